@@ -6,6 +6,7 @@
 #include "core/LibFun01.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
@@ -23,15 +24,31 @@ bool linesHoldCheques(int docId)
     return docId == 15 || docId == 16 || (docId >= 62 && docId <= 71) || (docId >= 136 && docId <= 139);
 }
 
-QString nameOf(const QHash<long long, QString>& names, long long actId)
-{
-    return actId > 0 ? names.value(actId).left(100) : QString();
-}
+// The accounts' names as the rows give them, cut once for a run: at most
+// 100 characters as a particular, 50 as a bank.
+class ShownNames {
+public:
+    explicit ShownNames(const QHash<long long, QString>& names)
+    {
+        m_names.reserve(names.size());
+        for (auto it = names.cbegin(); it != names.cend(); ++it)
+            m_names.insert(it.key(), {it->left(100), it->left(50)});
+    }
+    const QString& name(long long actId) const { return find(actId).name; }
+    const QString& bank(long long actId) const { return find(actId).bank; }
 
-QString bankOf(const QHash<long long, QString>& names, long long actId)
-{
-    return actId > 0 ? names.value(actId).left(50) : QString();
-}
+private:
+    struct Shown {
+        QString name, bank;
+    };
+    const Shown& find(long long actId) const
+    {
+        static const Shown none;
+        const auto it = actId > 0 ? m_names.constFind(actId) : m_names.cend();
+        return it == m_names.cend() ? none : *it;
+    }
+    QHash<long long, Shown> m_names;
+};
 
 // Document type codes by kind, made once a run instead of once a row.
 class TypeCodes {
@@ -76,11 +93,11 @@ void putAmount(Row& r, double own, double& balance)
 class RunTexts {
 public:
     const QString& type(int docId) { return m_types.of(docId); }
-    const QString& docNo(const ActBal::Posting& p)
+    const QString& docNo(long long file1Id, const QString& pref, long long no)
     {
-        if (p.file1Id != m_voucher || m_voucher == 0) {
-            m_voucher = p.file1Id;
-            m_docNo = docNoText(p.docPref, p.docNo);
+        if (file1Id != m_voucher || m_voucher == 0) {
+            m_voucher = file1Id;
+            m_docNo = docNoText(pref, no);
         }
         return m_docNo;
     }
@@ -95,7 +112,7 @@ private:
 // (emptied first).
 class Ledger {
 public:
-    Ledger(const Ask& ask, double opening, const QHash<long long, QString>& names, RunTexts& texts, QList<Row>& rows)
+    Ledger(const Ask& ask, double opening, const ShownNames& names, RunTexts& texts, QList<Row>& rows)
         : m_ask(ask), m_names(names), m_texts(texts), m_balance(opening), m_rows(rows)
     {
         m_rows.clear();
@@ -114,92 +131,122 @@ public:
 
     void reserve(qsizetype rows) { m_rows.reserve(rows + 1); }
 
-    // The account's postings of one voucher, [i, end) of the list.
-    void voucher(const QList<ActBal::Posting>& postings, qsizetype i, qsizetype end);
+    // A voucher of the account: its header and its count lines, of which the
+    // account's postings are every one when the header names the account,
+    // else those that name it. The header and lines are postings, or a
+    // stored voucher and its lines (their fields have the same names).
+    template <typename Header, typename Line>
+    void voucher(const Header& h, const Line* lines, qsizetype count);
 
 private:
-    Row voucherRow(const ActBal::Posting& p)
+    // The voucher's row, added.
+    template <typename Header>
+    Row& voucherRow(const Header& h)
     {
-        Row r;
-        r.DocDate = p.docDate;
-        r.DocNo = m_texts.docNo(p);
-        r.DocType = m_texts.type(p.docId);
+        Row& r = m_rows.emplace_back();
+        r.DocDate = h.docDate;
+        r.DocNo = m_texts.docNo(h.file1Id, h.docPref, h.docNo);
+        r.DocType = m_texts.type(h.docId);
         r.DocIND = QStringLiteral(" ");
-        r.TrnId = p.file1Id;
-        r.DocId = p.docId;
+        r.TrnId = h.file1Id;
+        r.DocId = h.docId;
         r.MdlId = kVoucherModule;
         if (m_ask.book == Book::Ledger) {
-            r.DocPref = p.docPref;
-            r.DocNoRpt = p.docNo;
+            r.DocPref = h.docPref;
+            r.DocNoRpt = h.docNo;
         }
         return r;
     }
 
     Ask m_ask;
-    const QHash<long long, QString>& m_names;
+    const ShownNames& m_names;
     RunTexts& m_texts;
     double m_balance;
     QList<Row>& m_rows;
 };
 
-void Ledger::voucher(const QList<ActBal::Posting>& postings, qsizetype i, qsizetype end)
+template <typename Header, typename Line>
+void Ledger::voucher(const Header& h, const Line* lines, qsizetype count)
 {
     const bool bank = m_ask.book == Book::Bank;
     const auto& names = m_names;
-    const ActBal::Posting& first = postings.at(i);
-    const bool headerIsAccount = first.headerAct == m_ask.actId;
-    const bool lineCheques = linesHoldCheques(first.docId);
+    const long long actId = m_ask.actId;
+    const bool headerIsAccount = h.headerAct == actId;
+    const auto posted = [&](const Line& l) { return headerIsAccount || (l.hasLine && l.lineAct == actId); };
+    const bool lineCheques = linesHoldCheques(h.docId);
+    // What the voucher moves the account by, summed posting by posting as
+    // the engine gives each its own amount (the header's on the first).
     double own = 0;
-    for (qsizetype k = i; k < end; ++k)
-        own += postings.at(k).own;
+    qsizetype postings = 0;
+    const Line* first = nullptr;
+    for (qsizetype k = 0; k < count; ++k) {
+        const Line& l = lines[k];
+        if (!posted(l))
+            continue;
+        double one = 0;
+        if (headerIsAccount && postings == 0)
+            one += ActBal::Signed(h.headerEffect, h.docAmt);
+        if (l.hasLine && l.lineAct == actId)
+            one += ActBal::Signed(l.lineEffect, l.amt);
+        own += one;
+        if (postings++ == 0)
+            first = &l;
+    }
+    if (postings == 0)
+        return;
 
-    Row r = voucherRow(first);
-    if (end - i == 1) {
-        r.Particulars = nameOf(names, headerIsAccount ? first.lineAct : first.headerAct);
-        const QString rmk1 = first.rmk1.trimmed();
-        r.Narration = (rmk1.isEmpty() && !bank ? first.rmk2.trimmed() : rmk1).left(255);
-        const QString chq2 = lineCheques && !bank ? first.chq2 : QString();
-        r.ChNo = (first.chq1.isEmpty() ? chq2 : first.chq1).left(20);
-        r.ChBank = first.drawnBank1 > 0 ? bankOf(names, first.drawnBank1)
-                                        : (lineCheques && !bank ? bankOf(names, first.drawnBank2) : QString());
+    Row& r = voucherRow(h);
+    if (postings == 1) {
+        r.Particulars = names.name(headerIsAccount ? first->lineAct : h.headerAct);
+        const QString rmk1 = h.rmk1.trimmed();
+        r.Narration = (rmk1.isEmpty() && !bank ? first->rmk2.trimmed() : rmk1).left(255);
+        const QString chq2 = lineCheques && !bank ? first->chq2 : QString();
+        r.ChNo = (h.chq1.isEmpty() ? chq2 : h.chq1).left(20);
+        r.ChBank = h.drawnBank1 > 0 ? names.bank(h.drawnBank1)
+                                    : (lineCheques && !bank ? names.bank(first->drawnBank2) : QString());
         putAmount(r, own, m_balance);
-        m_rows.append(std::move(r));
         return;
     }
 
     r.Particulars = QStringLiteral("(As per following detail)");
-    r.Narration = first.rmk1.trimmed().left(255);
-    r.ChNo = first.chq1.left(20);
-    r.ChBank = bankOf(names, first.drawnBank1);
+    r.Narration = h.rmk1.trimmed().left(255);
+    r.ChNo = h.chq1.left(20);
+    r.ChBank = names.bank(h.drawnBank1);
     putAmount(r, own, m_balance);
-    m_rows.append(std::move(r));
-    for (qsizetype k = i; k < end; ++k) {
-        const ActBal::Posting& p = postings.at(k);
-        Row in;
-        in.DocIND = k == i ? QStringLiteral(" ") : QStringLiteral("1");
+    for (const Line* p = first; p != lines + count; ++p) {
+        if (!posted(*p))
+            continue;
+        const bool isFirst = p == first;
+        Row& in = m_rows.emplace_back();
+        in.DocIND = isFirst ? QStringLiteral(" ") : QStringLiteral("1");
         // Under the account's own header a line is told as its other
         // side; a line naming the account is told as the header's.
-        in.Particulars = nameOf(names, headerIsAccount ? p.lineAct : p.headerAct);
-        const bool told = !bank || k == i;
+        in.Particulars = names.name(headerIsAccount ? p->lineAct : h.headerAct);
+        const bool told = !bank || isFirst;
         if (told)
-            in.Narration = p.rmk2.trimmed().left(255);
+            in.Narration = p->rmk2.trimmed().left(255);
         if (lineCheques && told) {
-            in.ChNo = p.chq2.left(20);
-            in.ChBank = bankOf(names, p.drawnBank2);
+            in.ChNo = p->chq2.left(20);
+            in.ChBank = names.bank(p->drawnBank2);
         }
-        const bool debit = p.lineEffect == QLatin1String("1");
-        const bool credit = p.lineEffect == QLatin1String("2");
-        const double amt = debit || credit ? p.amt : 0;
+        const bool debit = p->lineEffect == QLatin1String("1");
+        const bool credit = p->lineEffect == QLatin1String("2");
+        const double amt = debit || credit ? p->amt : 0;
         in.InnerCol = headerIsAccount ? (debit ? -amt : amt) : (debit ? amt : -amt);
-        in.TrnId = p.file1Id;
-        in.DocId = p.docId;
+        in.TrnId = h.file1Id;
+        in.DocId = h.docId;
         in.MdlId = kVoucherModule;
-        if (k > i && !bank) {
-            in.DocPref = p.docPref;
-            in.DocNoRpt = p.docNo;
+        if (!isFirst && !bank) {
+            in.DocPref = h.docPref;
+            in.DocNoRpt = h.docNo;
         }
-        m_rows.append(std::move(in));
     }
+}
+
+// A voucher's postings as the engine gives them, [i, end) of the list.
+void postingsVoucher(Ledger& ledger, const QList<ActBal::Posting>& postings, qsizetype i, qsizetype end)
+{
+    ledger.voucher(postings.at(i), postings.constData() + i, end - i);
 }
 
 }  // namespace
@@ -208,14 +255,15 @@ QList<Row> Rows(const Ask& ask, double opening, const QList<ActBal::Posting>& po
                 const QHash<long long, QString>& names)
 {
     RunTexts texts;
+    const ShownNames shown(names);
     QList<Row> rows;
-    Ledger ledger(ask, opening, names, texts, rows);
+    Ledger ledger(ask, opening, shown, texts, rows);
     ledger.reserve(postings.size());
     for (qsizetype i = 0; i < postings.size();) {
         qsizetype end = i + 1;
         while (end < postings.size() && postings.at(end).file1Id == postings.at(i).file1Id)
             ++end;
-        ledger.voucher(postings, i, end);
+        postingsVoucher(ledger, postings, i, end);
         i = end;
     }
     return rows;
@@ -271,14 +319,15 @@ QList<Row> Build(AppState& st, const Ask& ask)
 {
     const double opening = LibActBal02::LXActBal(ask.actId, ask.from, QStringLiteral("OP"), *st.gcnYear, *st.gcnMst,
                                                  st.gintNewId, st.gintOldId, st.gstrSttsId, ask.costId);
-    const QHash<long long, QString> names = AccountNames(*st.gcnMst, st.gintNewId);
+    const ShownNames names(AccountNames(*st.gcnMst, st.gintNewId));
     RunTexts texts;
     QList<Row> rows;
     Ledger ledger(ask, opening, names, texts, rows);
     // The rows are made as the vouchers come, so the postings are never held.
-    ActBal::EachVoucherPostings(
-        *st.gcnYear, {ask.actId}, ask.from, ask.to, booksOf(st, ask.costId),
-        [&](long long, const QList<ActBal::Posting>& postings) { ledger.voucher(postings, 0, postings.size()); });
+    ActBal::EachVoucherPostings(*st.gcnYear, {ask.actId}, ask.from, ask.to, booksOf(st, ask.costId),
+                                [&](long long, const QList<ActBal::Posting>& postings) {
+                                    postingsVoucher(ledger, postings, 0, postings.size());
+                                });
     return rows;
 }
 
@@ -317,14 +366,23 @@ QHash<long long, double> openingsOf(AppState& st, const Ask& ask)
 }  // namespace
 
 struct LedgerSet::Shared {
+    explicit Shared(const QHash<long long, QString>& accountNames) : names(accountNames) {}
     RunTexts texts;
+    ShownNames names;
+    // The most rows an account's ledger may have: the list of rows is given
+    // that room once rather than grown account by account.
+    qsizetype mostRows = 0;
 };
 
 LedgerSet::LedgerSet(AppState& st, const QList<long long>& actIds, const Ask& ask)
-    : m_actIds(actIds), m_ask(ask), m_openings(openingsOf(st, ask)), m_names(AccountNames(*st.gcnMst, st.gintNewId)),
+    : m_actIds(actIds), m_ask(ask), m_openings(openingsOf(st, ask)),
       m_postings(*st.gcnYear, actIds, ask.from, ask.to, yearBooksOf(st, ask.costId)),
-      m_shared(std::make_unique<Shared>())
+      m_shared(std::make_unique<Shared>(AccountNames(*st.gcnMst, st.gintNewId)))
 {
+    // A row a voucher, and one a posting where it has more.
+    for (long long actId : m_actIds)
+        m_shared->mostRows =
+            std::max(m_shared->mostRows, m_postings.voucherCount(actId) + m_postings.postingBound(actId));
 }
 
 LedgerSet::~LedgerSet() = default;
@@ -333,11 +391,11 @@ void LedgerSet::rows(qsizetype i, QList<Row>& rows)
 {
     Ask one = m_ask;
     one.actId = m_actIds.at(i);
-    Ledger ledger(one, m_openings.value(one.actId), m_names, m_shared->texts, rows);
-    // A voucher gives a row, and a row a posting when it has more than one.
-    ledger.reserve(m_postings.voucherCount(one.actId) + m_postings.postingBound(one.actId));
-    m_postings.eachVoucher(
-        one.actId, [&](const QList<ActBal::Posting>& postings) { ledger.voucher(postings, 0, postings.size()); });
+    Ledger ledger(one, m_openings.value(one.actId), m_shared->names, m_shared->texts, rows);
+    ledger.reserve(m_shared->mostRows);
+    m_postings.eachVoucherLines(one.actId,
+                                [&](const ActBal::PostingStore::Voucher& v, const ActBal::PostingStore::Line* lines,
+                                    qsizetype count) { ledger.voucher(v, lines, count); });
 }
 
 QList<QList<Row>> Ledgers(AppState& st, const QList<long long>& actIds, const Ask& ask)

@@ -116,7 +116,6 @@ private:
     QList<long long> m_actIds;
     Ask m_ask;
     QHash<long long, double> m_openings;
-    QHash<long long, QString> m_names;
     ActBal::PostingStore m_postings;
     std::unique_ptr<Shared> m_shared;
 };

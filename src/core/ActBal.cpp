@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace ActBal {
 namespace {
@@ -299,36 +300,56 @@ QList<Movement> Movements(Connection& yr, const QList<long long>& actIds, const 
     return out;
 }
 
+double Signed(const QString& effect, double amount)
+{
+    return effect == QLatin1String("1") ? amount : effect == QLatin1String("2") ? -amount : 0.0;
+}
+
 namespace {
 
 const QString kPostingColumns = QStringLiteral(
     "h.File1Id, h.DocId, h.DocPref, h.DocNo, h.DocDate, h.ActId, h.ActEffect, h.DocAmt, h.DocRmk, h.ChqNo, "
     "h.DrawnBank, l.File2Id, l.ActId, l.ActEffect, l.Amt, l.DocRmk, l.ChqNo, l.DrawnBank");
 
+// The header's fields from the columns of kPostingColumns, from column at
+// on, into a posting or a stored voucher (their fields have the same names).
+template <typename Columns, typename Header>
+void headerAt(const Columns& q, int at, Header& h)
+{
+    h.file1Id = q.integer(at + 0);
+    h.docId = static_cast<int>(q.integer(at + 1));
+    h.docPref = q.text(at + 2);
+    h.docNo = q.integer(at + 3);
+    h.docDate = q.date(at + 4);
+    h.headerAct = q.integer(at + 5);
+    h.headerEffect = q.text(at + 6);
+    h.docAmt = q.real(at + 7);
+    h.rmk1 = q.text(at + 8);
+    h.chq1 = q.text(at + 9);
+    h.drawnBank1 = q.integer(at + 10);
+}
+
+// Likewise the line's fields, into a posting or a stored line.
+template <typename Columns, typename Line>
+void lineAt(const Columns& q, int at, Line& l)
+{
+    l.hasLine = !q.isNull(at + 11);
+    l.file2Id = q.integer(at + 11);
+    l.lineAct = q.integer(at + 12);
+    l.lineEffect = q.text(at + 13);
+    l.amt = q.real(at + 14);
+    l.rmk2 = q.text(at + 15);
+    l.chq2 = q.text(at + 16);
+    l.drawnBank2 = q.integer(at + 17);
+}
+
 // A posting from the columns of kPostingColumns, from column at on.
 template <typename Columns>
 Posting postingAt(const Columns& q, int at)
 {
     Posting p;
-    p.file1Id = q.integer(at + 0);
-    p.docId = static_cast<int>(q.integer(at + 1));
-    p.docPref = q.text(at + 2);
-    p.docNo = q.integer(at + 3);
-    p.docDate = q.date(at + 4);
-    p.headerAct = q.integer(at + 5);
-    p.headerEffect = q.text(at + 6);
-    p.docAmt = q.real(at + 7);
-    p.rmk1 = q.text(at + 8);
-    p.chq1 = q.text(at + 9);
-    p.drawnBank1 = q.integer(at + 10);
-    p.hasLine = !q.isNull(at + 11);
-    p.file2Id = q.integer(at + 11);
-    p.lineAct = q.integer(at + 12);
-    p.lineEffect = q.text(at + 13);
-    p.amt = q.real(at + 14);
-    p.rmk2 = q.text(at + 15);
-    p.chq2 = q.text(at + 16);
-    p.drawnBank2 = q.integer(at + 17);
+    headerAt(q, at, p);
+    lineAt(q, at, p);
     return p;
 }
 
@@ -336,13 +357,10 @@ Posting postingAt(const Columns& q, int at)
 // account's previous posting, so a header counts on its voucher's first row.
 void putOwn(Posting& p, long long actId, long long lastVoucher)
 {
-    const auto sign = [](const QString& effect, double amount) {
-        return effect == QLatin1String("1") ? amount : effect == QLatin1String("2") ? -amount : 0.0;
-    };
     if (p.headerAct == actId && p.file1Id != lastVoucher)
-        p.own += sign(p.headerEffect, p.docAmt);
+        p.own += Signed(p.headerEffect, p.docAmt);
     if (p.hasLine && p.lineAct == actId)
-        p.own += sign(p.lineEffect, p.amt);
+        p.own += Signed(p.lineEffect, p.amt);
 }
 
 }  // namespace
@@ -427,63 +445,6 @@ void accountsInOrder(Connection& yr, const QList<long long>& actIds, const Heade
     hand();
 }
 
-// Every voucher of the period once, in date and voucher order, its lines in
-// their order (own not set); the date index gives that order unsorted.
-template <typename Each>
-void eachVoucherOfPeriod(Connection& yr, const HeaderTest& vch, Each&& each)
-{
-    const QString sql = QStringLiteral("SELECT ") + kPostingColumns +
-                        QStringLiteral(" FROM File1 h LEFT JOIN File2 l ON l.File1Id = h.File1Id WHERE 1 = 1") +
-                        vch.sql + QStringLiteral(" ORDER BY h.DocDate, h.File1Id, l.File2Id");
-    QList<Posting> voucher;
-    FileStatement::eachRow(yr, sql, vch.params, kBalanceStep, [&](const auto& q) {
-        Posting p = postingAt(q, 0);
-        if (!voucher.isEmpty() && p.file1Id != voucher.constFirst().file1Id) {
-            each(std::as_const(voucher));
-            voucher.clear();
-        }
-        voucher.append(std::move(p));
-    });
-    if (!voucher.isEmpty())
-        each(std::as_const(voucher));
-}
-
-// The accounts of the voucher's postings among those wanted: its header's
-// and those its lines name, each once.
-template <typename Each>
-void accountsOf(const QList<Posting>& voucher, const QSet<long long>& wanted, Each&& each)
-{
-    const long long header = voucher.constFirst().headerAct;
-    if (wanted.contains(header))
-        each(header);
-    for (qsizetype k = 0; k < voucher.size(); ++k) {
-        const Posting& p = voucher.at(k);
-        if (!p.hasLine || p.lineAct == header || !wanted.contains(p.lineAct))
-            continue;
-        const long long actId = p.lineAct;
-        if (std::none_of(voucher.cbegin(), voucher.cbegin() + k,
-                         [actId](const Posting& e) { return e.hasLine && e.lineAct == actId; }))
-            each(actId);
-    }
-}
-
-// The account's postings of a voucher of count rows: every row when its
-// header names the account, else the lines that name it (names(k)); made by
-// make(k) and given their own amount.
-template <typename Names, typename Make>
-void postingsOf(long long actId, bool header, qsizetype count, Names&& names, Make&& make, QList<Posting>& out)
-{
-    out.clear();
-    for (qsizetype k = 0; k < count; ++k) {
-        if (!header && !names(k))
-            continue;
-        Posting p = make(k);
-        p.own = 0;
-        putOwn(p, actId, out.isEmpty() ? 0 : p.file1Id);
-        out.append(std::move(p));
-    }
-}
-
 }  // namespace
 
 void EachVoucherPostings(Connection& yr, const QList<long long>& actIds, const QDate& from, const QDate& to,
@@ -504,84 +465,198 @@ PostingStore::PostingStore(Connection& yr, const QList<long long>& actIds, const
 {
     if (actIds.isEmpty())
         return;
+    for (long long actId : actIds)
+        if (!m_index.contains(actId))
+            m_index.insert(actId, m_index.size());
+    // (account, voucher) of each voucher kept for an account, in the order
+    // kept; sorted by account (stably) at the end.
+    std::vector<std::pair<qsizetype, const Voucher*>> kept;
     const HeaderTest vch = postingTest(books, from, to);
     // A short list keeps each account's postings of a voucher as a voucher
     // of their own; a long one keeps every voucher of the period once.
     if (actIds.size() <= kBoundIds) {
         accountsInOrder(yr, actIds, vch, [&](long long actId, const QList<Posting>& postings) {
-            m_ofAccount[actId].append(m_vouchers.size());
             add(postings);
+            kept.emplace_back(m_index.value(actId), &m_vouchers.back().back());
         });
-        return;
+    } else {
+        // The vouchers in date order (the date index gives it unsorted), each
+        // with its lines as they come; one that names no account wanted is
+        // dropped again.
+        const QString sql = QStringLiteral("SELECT ") + kPostingColumns +
+                            QStringLiteral(" FROM File1 h LEFT JOIN File2 l ON l.File1Id = h.File1Id WHERE 1 = 1") +
+                            vch.sql + QStringLiteral(" ORDER BY h.DocDate, h.File1Id, l.File2Id");
+        Voucher* v = nullptr;
+        const auto close = [&] {
+            const std::size_t before = kept.size();
+            if (const auto it = m_index.constFind(v->headerAct); it != m_index.cend())
+                kept.emplace_back(*it, v);
+            // Each account the lines name once, besides the header's.
+            const Line* lines = v->lines;
+            for (qsizetype k = 0; k < v->lineCount; ++k) {
+                const long long actId = lines[k].lineAct;
+                if (!lines[k].hasLine || actId == v->headerAct)
+                    continue;
+                const auto it = m_index.constFind(actId);
+                if (it != m_index.cend() &&
+                    std::none_of(lines, lines + k, [actId](const Line& e) { return e.hasLine && e.lineAct == actId; }))
+                    kept.emplace_back(*it, v);
+            }
+            if (kept.size() == before)
+                dropLast();
+        };
+        FileStatement::eachRow(yr, sql, vch.params, kBalanceStep, [&](const auto& q) {
+            const long long file1Id = q.integer(0);
+            if (!v || v->file1Id != file1Id) {
+                if (v)
+                    close();
+                v = &newVoucher();
+                headerAt(q, 0, *v);
+            }
+            lineAt(q, 0, newLine(*v));
+        });
+        if (v)
+            close();
     }
-    const QSet<long long> wanted(actIds.cbegin(), actIds.cend());
-    eachVoucherOfPeriod(yr, vch, [&](const QList<Posting>& voucher) {
-        bool kept = false;
-        accountsOf(voucher, wanted, [&](long long actId) {
-            m_ofAccount[actId].append(m_vouchers.size());
-            kept = true;
-        });
-        if (kept)
-            add(voucher);
-    });
+    m_first.assign(static_cast<std::size_t>(m_index.size()) + 1, 0);
+    for (const auto& [account, voucher] : kept)
+        ++m_first[static_cast<std::size_t>(account) + 1];
+    for (std::size_t a = 1; a < m_first.size(); ++a)
+        m_first[a] += m_first[a - 1];
+    m_ofAccounts.resize(kept.size());
+    std::vector<std::size_t> next = m_first;
+    for (const auto& [account, voucher] : kept)
+        m_ofAccounts[next[static_cast<std::size_t>(account)]++] = voucher;
+}
+
+namespace {
+
+// Items a block holds (a few megabytes of vouchers or lines).
+constexpr std::size_t kBlock = 16384;
+
+}  // namespace
+
+PostingStore::Voucher& PostingStore::newVoucher()
+{
+    if (m_vouchers.empty() || m_vouchers.back().size() == m_vouchers.back().capacity())
+        m_vouchers.emplace_back().reserve(kBlock);
+    return m_vouchers.back().emplace_back();
+}
+
+PostingStore::Line& PostingStore::newLine(Voucher& v)
+{
+    if (m_lines.empty() || m_lines.back().size() == m_lines.back().capacity()) {
+        // A full block: the voucher's lines so far move to the next with it.
+        const std::size_t count = static_cast<std::size_t>(v.lineCount);
+        m_lines.emplace_back().reserve(std::max(kBlock, 2 * count));
+        if (count > 0) {
+            std::vector<Line>& full = m_lines[m_lines.size() - 2];
+            const auto first = full.end() - static_cast<std::ptrdiff_t>(count);
+            m_lines.back().assign(std::make_move_iterator(first), std::make_move_iterator(full.end()));
+            full.erase(first, full.end());
+            v.lines = m_lines.back().data();
+        }
+    }
+    std::vector<Line>& block = m_lines.back();
+    if (v.lineCount++ == 0)
+        v.lines = block.data() + block.size();
+    return block.emplace_back();
+}
+
+void PostingStore::dropLast()
+{
+    const Voucher& v = m_vouchers.back().back();
+    std::vector<Line>& block = m_lines.back();
+    block.erase(block.end() - v.lineCount, block.end());
+    m_vouchers.back().pop_back();
 }
 
 void PostingStore::add(const QList<Posting>& voucher)
 {
     const Posting& f = voucher.constFirst();
-    m_vouchers.append(Voucher{f.file1Id, f.docId, static_cast<int>(voucher.size()), m_lines.size(), f.docPref, f.docNo,
-                              f.docDate, f.headerAct, f.headerEffect, f.docAmt, f.rmk1, f.chq1, f.drawnBank1});
+    Voucher& v = newVoucher();
+    v.file1Id = f.file1Id;
+    v.docId = f.docId;
+    v.docPref = f.docPref;
+    v.docNo = f.docNo;
+    v.docDate = f.docDate;
+    v.headerAct = f.headerAct;
+    v.headerEffect = f.headerEffect;
+    v.docAmt = f.docAmt;
+    v.rmk1 = f.rmk1;
+    v.chq1 = f.chq1;
+    v.drawnBank1 = f.drawnBank1;
     for (const Posting& p : voucher)
-        m_lines.append(Line{p.hasLine, p.file2Id, p.lineAct, p.lineEffect, p.amt, p.rmk2, p.chq2, p.drawnBank2});
+        newLine(v) = Line{p.hasLine, p.file2Id, p.lineAct, p.lineEffect, p.amt, p.rmk2, p.chq2, p.drawnBank2};
+}
+
+std::pair<const PostingStore::Voucher* const*, const PostingStore::Voucher* const*>
+PostingStore::vouchersOf(long long actId) const
+{
+    const auto it = m_index.constFind(actId);
+    if (it == m_index.cend())
+        return {nullptr, nullptr};
+    const Voucher* const* vouchers = m_ofAccounts.data();
+    const auto a = static_cast<std::size_t>(*it);
+    return {vouchers + m_first[a], vouchers + m_first[a + 1]};
+}
+
+qsizetype PostingStore::voucherCount(long long actId) const
+{
+    const auto [begin, end] = vouchersOf(actId);
+    return end - begin;
 }
 
 qsizetype PostingStore::postingBound(long long actId) const
 {
     qsizetype n = 0;
-    for (qsizetype at : m_ofAccount.value(actId))
-        n += m_vouchers.at(at).lineCount;
+    const auto [begin, end] = vouchersOf(actId);
+    for (auto v = begin; v != end; ++v)
+        n += (*v)->lineCount;
     return n;
+}
+
+void PostingStore::eachVoucherLines(long long actId, const EachVoucherLines& each) const
+{
+    const auto [begin, end] = vouchersOf(actId);
+    for (auto v = begin; v != end; ++v)
+        each(**v, (*v)->lines, (*v)->lineCount);
 }
 
 void PostingStore::eachVoucher(long long actId, const std::function<void(const QList<Posting>& postings)>& each) const
 {
-    const auto it = m_ofAccount.constFind(actId);
-    if (it == m_ofAccount.cend())
-        return;
     QList<Posting> own;
-    for (qsizetype at : *it) {
-        const Voucher& v = m_vouchers.at(at);
-        const auto line = [&](qsizetype k) -> const Line& { return m_lines.at(v.firstLine + k); };
-        postingsOf(
-            actId, v.headerAct == actId, v.lineCount,
-            [&](qsizetype k) { return line(k).hasLine && line(k).lineAct == actId; },
-            [&](qsizetype k) {
-                const Line& l = line(k);
-                Posting p;
-                p.file1Id = v.file1Id;
-                p.docId = v.docId;
-                p.docPref = v.docPref;
-                p.docNo = v.docNo;
-                p.docDate = v.docDate;
-                p.headerAct = v.headerAct;
-                p.headerEffect = v.headerEffect;
-                p.docAmt = v.docAmt;
-                p.rmk1 = v.rmk1;
-                p.chq1 = v.chq1;
-                p.drawnBank1 = v.drawnBank1;
-                p.hasLine = l.hasLine;
-                p.file2Id = l.file2Id;
-                p.lineAct = l.lineAct;
-                p.lineEffect = l.lineEffect;
-                p.amt = l.amt;
-                p.rmk2 = l.rmk2;
-                p.chq2 = l.chq2;
-                p.drawnBank2 = l.drawnBank2;
-                return p;
-            },
-            own);
+    eachVoucherLines(actId, [&](const Voucher& v, const Line* lines, qsizetype count) {
+        own.clear();
+        const bool header = v.headerAct == actId;
+        for (qsizetype k = 0; k < count; ++k) {
+            const Line& l = lines[k];
+            if (!header && !(l.hasLine && l.lineAct == actId))
+                continue;
+            Posting& p = own.emplace_back();
+            p.file1Id = v.file1Id;
+            p.docId = v.docId;
+            p.docPref = v.docPref;
+            p.docNo = v.docNo;
+            p.docDate = v.docDate;
+            p.headerAct = v.headerAct;
+            p.headerEffect = v.headerEffect;
+            p.docAmt = v.docAmt;
+            p.rmk1 = v.rmk1;
+            p.chq1 = v.chq1;
+            p.drawnBank1 = v.drawnBank1;
+            p.hasLine = l.hasLine;
+            p.file2Id = l.file2Id;
+            p.lineAct = l.lineAct;
+            p.lineEffect = l.lineEffect;
+            p.amt = l.amt;
+            p.rmk2 = l.rmk2;
+            p.chq2 = l.chq2;
+            p.drawnBank2 = l.drawnBank2;
+            putOwn(p, actId, own.size() == 1 ? 0 : p.file1Id);
+        }
         each(own);
-    }
+    });
 }
 
 }  // namespace ActBal

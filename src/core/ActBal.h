@@ -13,6 +13,8 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace ActBal {
 
@@ -108,6 +110,10 @@ struct Movement {
 QList<Movement> Movements(Connection& yr, const QList<long long>& actIds, const QDate& from, const QDate& to,
                           bool byDay, const Books& books);
 
+// What an amount moves its account by, debits positive: the amount for the
+// effect "1", less it for "2", else nothing.
+double Signed(const QString& effect, double amount);
+
 // One row of an account's postings: a voucher line with its header, or a
 // header without lines (hasLine false, the line fields empty).
 struct Posting {
@@ -161,17 +167,13 @@ public:
     // Throws DbError.
     PostingStore(Connection& yr, const QList<long long>& actIds, const QDate& from, const QDate& to,
                  const Books& books);
-
-    // The account's postings a voucher at a time, as EachVoucherPostings
-    // hands them over.
-    void eachVoucher(long long actId, const std::function<void(const QList<Posting>& postings)>& each) const;
-    // How many vouchers the account has postings in, and at most how many
-    // postings it has there.
-    qsizetype voucherCount(long long actId) const { return m_ofAccount.value(actId).size(); }
-    qsizetype postingBound(long long actId) const;
+    // Its vouchers point at its lines.
+    PostingStore(const PostingStore&) = delete;
+    PostingStore& operator=(const PostingStore&) = delete;
 
     // The header of a voucher and its lines (a header without lines has one
-    // line, hasLine false), the postings' fields without their amount own.
+    // line, hasLine false): the postings' fields, by the same names, without
+    // their amount own.
     struct Line {
         bool hasLine = false;
         long long file2Id = 0;
@@ -185,7 +187,7 @@ public:
         long long file1Id = 0;
         int docId = 0;
         int lineCount = 0;
-        qsizetype firstLine = 0;
+        const Line* lines = nullptr;  // the first of its lines in the store
         QString docPref;
         long long docNo = 0;
         QDate docDate;
@@ -196,13 +198,38 @@ public:
         long long drawnBank1 = 0;
     };
 
+    // The account's vouchers in order, each with all its lines: the
+    // account's postings there are every line when the header names it,
+    // else the lines that name it.
+    using EachVoucherLines = std::function<void(const Voucher& voucher, const Line* lines, qsizetype count)>;
+    void eachVoucherLines(long long actId, const EachVoucherLines& each) const;
+    // The account's postings a voucher at a time, as EachVoucherPostings
+    // hands them over.
+    void eachVoucher(long long actId, const std::function<void(const QList<Posting>& postings)>& each) const;
+    // How many vouchers the account has postings in, and at most how many
+    // postings it has there.
+    qsizetype voucherCount(long long actId) const;
+    qsizetype postingBound(long long actId) const;
+
 private:
     void add(const QList<Posting>& voucher);
+    // A new voucher, and a new line of the voucher in hand, kept in blocks
+    // that never move (a voucher's lines together in one), so that growing
+    // the store never copies what it holds.
+    Voucher& newVoucher();
+    Line& newLine(Voucher& v);
+    // The voucher in hand dropped with its lines.
+    void dropLast();
+    // The account's vouchers, [first, second).
+    std::pair<const Voucher* const*, const Voucher* const*> vouchersOf(long long actId) const;
 
-    QList<Voucher> m_vouchers;
-    QList<Line> m_lines;
-    // Each account's vouchers, by their place in m_vouchers.
-    QHash<long long, QList<qsizetype>> m_ofAccount;
+    std::vector<std::vector<Voucher>> m_vouchers;
+    std::vector<std::vector<Line>> m_lines;
+    // The first account's vouchers in order, then the second's..., each
+    // account's from m_first[its index] on.
+    QHash<long long, qsizetype> m_index;
+    std::vector<std::size_t> m_first;
+    std::vector<const Voucher*> m_ofAccounts;
 };
 
 }  // namespace ActBal

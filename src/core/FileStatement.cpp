@@ -3,6 +3,8 @@
 #include <QSqlDriver>
 #include <QSqlError>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -47,6 +49,20 @@ void FileStatement::bindInt(int at, long long v) { check(sqlite3_bind_int64(m_st
 
 void FileStatement::bindDouble(int at, double v) { check(sqlite3_bind_double(m_stmt, at + 1, v)); }
 
+void FileStatement::bindBytes(int at, const char* bytes, qsizetype n)
+{
+    // Kept until the run when there is room, so the file reads them in place
+    // rather than copying each.
+    if (m_bound.capacity() == 0)
+        m_bound.reserve(kBoundBytes);
+    if (m_bound.size() + static_cast<std::size_t>(n) <= m_bound.capacity()) {
+        const std::size_t from = m_bound.size();
+        m_bound.insert(m_bound.end(), bytes, bytes + n);
+        return check(sqlite3_bind_text(m_stmt, at + 1, m_bound.data() + from, static_cast<int>(n), SQLITE_STATIC));
+    }
+    check(sqlite3_bind_text(m_stmt, at + 1, bytes, static_cast<int>(n), SQLITE_TRANSIENT));
+}
+
 void FileStatement::bindText(int at, const QString& v)
 {
     if (v.isNull())
@@ -60,7 +76,7 @@ void FileStatement::bindText(int at, const QString& v)
         for (; i < n && u[i] < 0x80; ++i)
             bytes[i] = char(u[i]);
         if (i == n)
-            return check(sqlite3_bind_text(m_stmt, at + 1, bytes, static_cast<int>(n), SQLITE_TRANSIENT));
+            return bindBytes(at, bytes, n);
     }
     check(sqlite3_bind_text16(m_stmt, at + 1, v.utf16(), static_cast<int>(v.size() * sizeof(QChar)), SQLITE_TRANSIENT));
 }
@@ -81,7 +97,7 @@ void FileStatement::bindDate(int at, const QDate& v)
     two(day + 5, v.month());
     day[7] = '-';
     two(day + 8, v.day());
-    check(sqlite3_bind_text(m_stmt, at + 1, day, 10, SQLITE_TRANSIENT));
+    bindBytes(at, day, 10);
 }
 
 void FileStatement::bindValue(int at, const QVariant& value)
@@ -125,6 +141,7 @@ void FileStatement::run()
     const int rc = sqlite3_step(m_stmt);
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
+    m_bound.clear();
     if (rc != SQLITE_DONE)
         fail();
 }
@@ -137,8 +154,19 @@ long long FileStatement::integer(int c) const
     case SQLITE_INTEGER: return sqlite3_column_int64(m_stmt, c);
     case SQLITE_NULL: return 0;
     case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, c)).toLongLong();
-    default: return QVariant(text(c)).toLongLong();
+    default: break;
     }
+    // Plain digits (a number kept in a text column, as the kind of a voucher
+    // is) read as they stand; anything else as the driver's value converts.
+    const auto* s = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, c));
+    const int n = sqlite3_column_bytes(m_stmt, c);
+    if (n > 0 && n <= 18 && std::all_of(s, s + n, [](char ch) { return ch >= '0' && ch <= '9'; })) {
+        long long v = 0;
+        for (int i = 0; i < n; ++i)
+            v = v * 10 + (s[i] - '0');
+        return v;
+    }
+    return QVariant(text(c)).toLongLong();
 }
 
 double FileStatement::real(int c) const
@@ -164,6 +192,17 @@ QString FileStatement::text(int c) const
     const int n = sqlite3_column_bytes(m_stmt, c);
     if (n == 0)
         return empty;
+    // One ASCII character (an effect, a status, a kind) is shared from a
+    // table: such columns change from row to row.
+    if (n == 1 && static_cast<unsigned char>(s[0]) < 0x80) {
+        static const std::array<QString, 0x80> characters = [] {
+            std::array<QString, 0x80> all;
+            for (char16_t ch = 0; ch < 0x80; ++ch)
+                all[ch] = QString(QChar(ch));
+            return all;
+        }();
+        return characters[static_cast<unsigned char>(s[0])];
+    }
     // A text equal to the column's last one shares it: long reads repeat
     // their prefixes, kinds and names row after row.
     if (m_texts.size() <= size_t(c))

@@ -63,11 +63,16 @@ public:
 private:
     [[noreturn]] void fail() const;
     void check(int rc) const;
+    void bindBytes(int at, const char* bytes, qsizetype n);
 
     sqlite3* m_db;
     Connection& m_cn;
     QString m_step;
     sqlite3_stmt* m_stmt = nullptr;
+    // The bytes of the texts bound since the last run; never grown past
+    // their first room, as the file reads them where they lie.
+    static constexpr std::size_t kBoundBytes = 65536;
+    std::vector<char> m_bound;
     // The last date read: a long read meets the same day row after row.
     mutable char m_lastDay[10] = {};
     mutable QDate m_lastDate;

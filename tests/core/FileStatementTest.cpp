@@ -96,3 +96,69 @@ TEST(FileStatementTest, AStatementThatDoesNotPrepareThrowsWithItsStep)
         EXPECT_TRUE(e.step().contains(QStringLiteral("Reading the book")));
     }
 }
+
+// Texts of digits and of one character (a voucher's kind, an effect) read as
+// the driver's values convert, whatever surrounds them.
+TEST(FileStatementTest, ShortTextsAndDigitsReadAsTheDriversValuesConvert)
+{
+    QTemporaryDir dir;
+    auto cn = Connection::openSqlite(dir.filePath(QStringLiteral("t.db")));
+    cn->execRaw(QStringLiteral("CREATE TABLE T (S TEXT)"));
+    const QStringList texts{QStringLiteral("1"),
+                            QStringLiteral("2"),
+                            QStringLiteral("1"),
+                            QStringLiteral("x"),
+                            QStringLiteral(" "),
+                            QStringLiteral("0067"),
+                            QStringLiteral("-15"),
+                            QStringLiteral("+15"),
+                            QStringLiteral(" 15"),
+                            QStringLiteral("15 "),
+                            QStringLiteral("1.5"),
+                            QStringLiteral("999999999999999999"),
+                            QStringLiteral("9223372036854775807"),
+                            QStringLiteral("99999999999999999999"),
+                            QStringLiteral("₹"),
+                            QStringLiteral("12a")};
+    for (const QString& t : texts)
+        cn->execute(QStringLiteral("INSERT INTO T VALUES (?)"), {t});
+    FileStatement s(FileStatement::handle(*cn), *cn, QStringLiteral("SELECT S FROM T ORDER BY rowid"),
+                    QStringLiteral("Test"));
+    for (const QString& t : texts) {
+        SCOPED_TRACE(t.toStdString());
+        ASSERT_TRUE(s.next());
+        EXPECT_EQ(s.text(0), t);
+        EXPECT_EQ(s.integer(0), QVariant(t).toLongLong());
+    }
+    EXPECT_FALSE(s.next());
+}
+
+// Many texts bound to one statement of many rows, past the room kept for
+// them, are stored as given, row after row of runs.
+TEST(FileStatementTest, ManyTextsBoundToOneStatementAreStoredAsGiven)
+{
+    QTemporaryDir dir;
+    auto cn = Connection::openSqlite(dir.filePath(QStringLiteral("t.db")));
+    cn->execRaw(QStringLiteral("CREATE TABLE T (S TEXT, D TEXT)"));
+    constexpr int kRows = 300;
+    QString sql = QStringLiteral("INSERT INTO T VALUES (?, ?)");
+    for (int i = 1; i < kRows; ++i)
+        sql += QStringLiteral(", (?, ?)");
+    FileStatement s(FileStatement::handle(*cn), *cn, sql, QStringLiteral("Test"));
+    const auto text = [](int run, int i) { return QString(200 + i % 50, QChar(u'a' + (run + i) % 26)); };
+    for (int run = 0; run < 3; ++run) {
+        for (int i = 0; i < kRows; ++i) {
+            s.bindText(2 * i, text(run, i));
+            s.bindDate(2 * i + 1, QDate(2026, 4, 1).addDays(run * kRows + i));
+        }
+        s.run();
+    }
+    QSqlQuery q = cn->exec(QStringLiteral("SELECT S, D FROM T ORDER BY rowid"), {});
+    for (int run = 0; run < 3; ++run)
+        for (int i = 0; i < kRows; ++i) {
+            ASSERT_TRUE(q.next());
+            EXPECT_EQ(q.value(0).toString(), text(run, i)) << run << ' ' << i;
+            EXPECT_EQ(q.value(1).toString(), QDate(2026, 4, 1).addDays(run * kRows + i).toString(Qt::ISODate));
+        }
+    EXPECT_FALSE(q.next());
+}
