@@ -312,9 +312,9 @@ const QString kPostingColumns = QStringLiteral(
     "h.DrawnBank, l.File2Id, l.ActId, l.ActEffect, l.Amt, l.DocRmk, l.ChqNo, l.DrawnBank");
 
 // The header's fields from the columns of kPostingColumns, from column at
-// on, into a posting or a stored voucher (their fields have the same names).
-template <typename Columns, typename Header>
-void headerAt(const Columns& q, int at, Header& h)
+// on, into a posting or a stored voucher.
+template <typename Columns>
+void headerAt(const Columns& q, int at, PostingHeader& h)
 {
     h.file1Id = q.integer(at + 0);
     h.docId = static_cast<int>(q.integer(at + 1));
@@ -330,8 +330,8 @@ void headerAt(const Columns& q, int at, Header& h)
 }
 
 // Likewise the line's fields, into a posting or a stored line.
-template <typename Columns, typename Line>
-void lineAt(const Columns& q, int at, Line& l)
+template <typename Columns>
+void lineAt(const Columns& q, int at, PostingLine& l)
 {
     l.hasLine = !q.isNull(at + 11);
     l.file2Id = q.integer(at + 11);
@@ -573,21 +573,10 @@ void PostingStore::dropLast()
 
 void PostingStore::add(const QList<Posting>& voucher)
 {
-    const Posting& f = voucher.constFirst();
     Voucher& v = newVoucher();
-    v.file1Id = f.file1Id;
-    v.docId = f.docId;
-    v.docPref = f.docPref;
-    v.docNo = f.docNo;
-    v.docDate = f.docDate;
-    v.headerAct = f.headerAct;
-    v.headerEffect = f.headerEffect;
-    v.docAmt = f.docAmt;
-    v.rmk1 = f.rmk1;
-    v.chq1 = f.chq1;
-    v.drawnBank1 = f.drawnBank1;
+    static_cast<PostingHeader&>(v) = voucher.constFirst();
     for (const Posting& p : voucher)
-        newLine(v) = Line{p.hasLine, p.file2Id, p.lineAct, p.lineEffect, p.amt, p.rmk2, p.chq2, p.drawnBank2};
+        newLine(v) = p;
 }
 
 std::pair<const PostingStore::Voucher* const*, const PostingStore::Voucher* const*>

@@ -114,9 +114,8 @@ QList<Movement> Movements(Connection& yr, const QList<long long>& actIds, const 
 // effect "1", less it for "2", else nothing.
 double Signed(const QString& effect, double amount);
 
-// One row of an account's postings: a voucher line with its header, or a
-// header without lines (hasLine false, the line fields empty).
-struct Posting {
+// A voucher's header as the postings carry it.
+struct PostingHeader {
     long long file1Id = 0;
     int docId = 0;
     QString docPref;
@@ -127,6 +126,9 @@ struct Posting {
     double docAmt = 0;
     QString rmk1, chq1;
     long long drawnBank1 = 0;
+};
+// One of its lines (hasLine false, the fields empty: a header without lines).
+struct PostingLine {
     bool hasLine = false;
     long long file2Id = 0;
     long long lineAct = 0;
@@ -134,6 +136,10 @@ struct Posting {
     double amt = 0;
     QString rmk2, chq2;
     long long drawnBank2 = 0;
+};
+// One row of an account's postings: a voucher line with its header, or a
+// header without lines.
+struct Posting : PostingHeader, PostingLine {
     // What the row moves the account by, debits positive: the header amount
     // when the header names the account (on the voucher's first row only),
     // plus the line amount when the line names it. Summed over the rows of a
@@ -172,30 +178,11 @@ public:
     PostingStore& operator=(const PostingStore&) = delete;
 
     // The header of a voucher and its lines (a header without lines has one
-    // line, hasLine false): the postings' fields, by the same names, without
-    // their amount own.
-    struct Line {
-        bool hasLine = false;
-        long long file2Id = 0;
-        long long lineAct = 0;
-        QString lineEffect;
-        double amt = 0;
-        QString rmk2, chq2;
-        long long drawnBank2 = 0;
-    };
-    struct Voucher {
-        long long file1Id = 0;
-        int docId = 0;
+    // line, hasLine false): the postings' parts, without their amount own.
+    using Line = PostingLine;
+    struct Voucher : PostingHeader {
         int lineCount = 0;
         const Line* lines = nullptr;  // the first of its lines in the store
-        QString docPref;
-        long long docNo = 0;
-        QDate docDate;
-        long long headerAct = 0;
-        QString headerEffect;
-        double docAmt = 0;
-        QString rmk1, chq1;
-        long long drawnBank1 = 0;
     };
 
     // The account's vouchers in order, each with all its lines: the
