@@ -215,14 +215,11 @@ public:
                 copyStockHeader = std::make_unique<ColumnCopy<TradeRecords::StockHeader>>(
                     *header, QStringList{"DocId", "DocNo", "DocDate", "LinkId"}, QStringList{});
             }
+            // The lines of this batch's documents: those up to its last.
             const long long last = idOf(header->value(docs.last(), QStringLiteral("SPId")));
-            QVariantList lineParams = sel.params;
-            QString lineWhere = sel.where + QStringLiteral(" AND s.SPId <= ?");
+            const QString lineWhere = where + QStringLiteral(" AND s.SPId <= ?");
+            QVariantList lineParams = params;
             lineParams << last;
-            if (after) {
-                lineWhere += QStringLiteral(" AND s.SPId > ?");
-                lineParams << *after;
-            }
             QHash<long long, Rows> detail;
             for (const QSqlRecord& d :
                  readRows(*r.srcYear, QStringLiteral("SPDet"), QStringLiteral("d"),
