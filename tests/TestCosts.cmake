@@ -4,11 +4,11 @@
 # start these in the order the programs list them, the longest near the end.
 # Timings ctest kept from an earlier run still order every other test.
 set(kv_costs
-    "WorkstationsTest\\..*/Postgres" 90
-    "WorkstationsTest\\..*/Sqlite" 50
-    "PowerCutTest\\.AKilledSaveLeavesWholeBillsOnly/Postgres" 110
-    "PowerCutTest\\.AKilledSaveLeavesWholeBillsOnly/Sqlite" 50
-    "PowerCutTest\\.AKilledTransfer.*/Postgres" 50
+    "WorkstationsTest\\..*/Postgres" 45
+    "WorkstationsTest\\..*/Sqlite" 25
+    "PowerCutTest\\.AKilledSaveLeavesWholeBillsOnly/Postgres" 60
+    "PowerCutTest\\.AKilledSaveLeavesWholeBillsOnly/Sqlite" 30
+    "PowerCutTest\\.AKilledTransfer.*/Postgres" 30
     "PowerCutTest\\.AKilledTransfer.*/Sqlite" 20
     "PowerCutTest\\.AKilledCarry.*/Postgres" 30
     "ReadBackTest\\." 40

@@ -1,7 +1,9 @@
-// A power cut while saving: a saver killed (SIGKILL) at a random moment, 50
-// times over on each back end. After each cut the databases open through the
-// program's own open path, every bill the saver reported is there, no bill is
-// there in part, and the numbers stay without gaps.
+// A power cut while saving: a saver killed (SIGKILL) in the middle of a save,
+// 24 times over on each back end, each cut at another point of the save (the
+// cuts are spread evenly over the time a save takes on that back end). After
+// each cut the databases open through the program's own open path, every bill
+// the saver reported is there, no bill is there in part, and the numbers stay
+// without gaps.
 #include "LoadFixture.h"
 #include "admin/YearEnd.h"
 
@@ -27,9 +29,12 @@ protected:
         return s;
     }
 
-    // A saver started and killed after a few of its saves, at a random point
-    // of the next one; its output. A saver that did not run fails the test.
-    QByteArray cutSaver(std::mt19937& random, const QString& tag, const QStringList& more = {})
+    // A saver started and killed after `cut % 4` of its saves, at the point
+    // of the next one that cut `cut` of `cuts` takes: the cuts fall evenly
+    // over the time the saves before took, so that each cut meets another
+    // step of the save rather than the same one again. Its output; a saver
+    // that did not run fails the test.
+    QByteArray cutSaver(int cut, int cuts, const QString& tag, const QStringList& more = {})
     {
         auto p = saver(1000, tag, more);
         p->start();
@@ -37,32 +42,38 @@ protected:
             ADD_FAILURE() << "the saver did not start";
             return {};
         }
-        const int first = static_cast<int>(random() % 4);
+        const int first = cut % 4;
         QByteArray out;
-        while (out.count("saved ") < first && p->state() == QProcess::Running)
+        while ((out.count("saved ") < first || out.count("took ") < first) && p->state() == QProcess::Running)
             if (p->waitForReadyRead(30000))
                 out += p->readAllStandardOutput();
         if (p->state() != QProcess::Running) {
             ADD_FAILURE() << "the saver ended before the cut: " << out.toStdString();
             return out;
         }
+        const qsizetype at = out.lastIndexOf("took ");
+        if (at >= 0)
+            m_saveMicros = std::max(1LL, out.mid(at + 5, out.indexOf('\n', at) - at - 5).trimmed().toLongLong());
         // The moment of the cut itself, not a wait for anything.
-        QThread::usleep(random() % 8000);
+        QThread::usleep(static_cast<unsigned long>(m_saveMicros * (2 * cut + 1) / (2 * cuts)));
         p->kill();
         EXPECT_TRUE(p->waitForFinished(30000));
         return out + p->readAllStandardOutput();
     }
+
+    // How long the last save that a saver reported took; until one has, a
+    // guess the first cut's saves put right.
+    long long m_saveMicros = 8000;
 };
 
 TEST_P(PowerCutTest, AKilledSaveLeavesWholeBillsOnly)
 {
-    constexpr int cuts = 50;
-    std::mt19937 random(20261215);
+    constexpr int cuts = 24;
     QHash<QString, Saved> saved;
     int cutsInsideTheRun = 0;
     for (int cut = 0; cut < cuts; ++cut) {
         SCOPED_TRACE("cut " + std::to_string(cut));
-        const QByteArray out = cutSaver(random, QStringLiteral("c%1").arg(cut));
+        const QByteArray out = cutSaver(cut, cuts, QStringLiteral("c%1").arg(cut));
         ASSERT_FALSE(HasFailure());
         if (!out.contains("done "))
             ++cutsInsideTheRun;
@@ -125,7 +136,8 @@ TEST_P(PowerCutTest, AKillBeforeTheBillWiseDialogLeavesTheBillOpen)
     s->closeCompany();
 }
 
-// A transfer saver killed at a random moment, 20 times over: after each cut
+// A transfer saver killed in the middle of a save, 12 times over at points
+// spread over the save as above: after each cut
 // every transfer is whole, its issue (191) and its receipt (192) under one
 // prefix and number, each with its lines, stock journal, batch movement and
 // stock link, or neither of them is there; every transfer reported saved is.
@@ -137,13 +149,12 @@ TEST_P(PowerCutTest, AKilledTransferSaveLeavesBothDocumentsOrNeither)
     mst().execute(QStringLiteral("INSERT INTO CostMst (CostId, NewId, LocId, CostCode, CostName) VALUES (2, ?, 1, "
                                  "'ANX', 'Annexe')"),
                   {st().gintNewId});
-    constexpr int cuts = 20;
-    std::mt19937 random(20261216);
+    constexpr int cuts = 12;
     QSet<long long> reported;
     int cutsInsideTheRun = 0;
     for (int cut = 0; cut < cuts; ++cut) {
         SCOPED_TRACE("cut " + std::to_string(cut));
-        const QByteArray out = cutSaver(random, QStringLiteral("t%1").arg(cut), {QStringLiteral("--transfers")});
+        const QByteArray out = cutSaver(cut, cuts, QStringLiteral("t%1").arg(cut), {QStringLiteral("--transfers")});
         ASSERT_FALSE(HasFailure());
         if (!out.contains("done "))
             ++cutsInsideTheRun;

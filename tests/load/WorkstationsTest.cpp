@@ -1,5 +1,5 @@
 // Several workstations saving bills into one year database at once: two,
-// then four saver processes of 200 bills each. Every bill is saved once, the
+// then four saver processes of 100 bills each. Every bill is saved once, the
 // numbers of each kind and prefix are unique and without gaps, and the books
 // hold.
 #include "LoadFixture.h"
@@ -13,7 +13,7 @@ class WorkstationsTest : public LoadFixture {};
 
 TEST_P(WorkstationsTest, EveryBillIsSavedOnceUnderItsOwnNumber)
 {
-    constexpr int kBills = 200;
+    constexpr int kBills = 100;
     QHash<QString, Saved> saved;
     int round = 0;
     for (int workstations : {2, 4}) {

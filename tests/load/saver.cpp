@@ -10,6 +10,8 @@
 // --transfers it saves transfers from godown 1 to godown 2 instead (issue
 // and receipt), printing the issue's line:
 //     saved <issue SPId> 191 <prefix> <number> <tag>
+// After each saved line it prints "took <microseconds>", the time that save
+// took, so that a test can place its cut inside the next one.
 // With --carry it saves nothing: it prints "carrying" and carries the open year into the generated next year
 // (balances, stock and open items), then prints "carried <milliseconds>".
 #include "LoadCompany.h"
@@ -207,8 +209,11 @@ int main(int argc, char** argv)
 
     int saved = 0, busy = 0, failed = 0;
     constexpr int kTries = 200;
+    QElapsedTimer took;
+    auto sayTook = [&took] { say(QStringLiteral("took %1").arg(took.nsecsElapsed() / 1000)); };
     for (int i = 0; i < bills; ++i) {
         const QString billTag = QStringLiteral("%1-%2").arg(tag).arg(i);
+        took.start();
         if (p.isSet(QStringLiteral("transfers"))) {
             TransferSave::Input in = transfer();
             const TransferSave::Result r = TransferSave::Save(st, in);
@@ -223,6 +228,7 @@ int main(int argc, char** argv)
                     .arg(in.header.docPref)
                     .arg(r.docNo)
                     .arg(billTag));
+            sayTook();
             continue;
         }
         SalesSave::Input in = bill(partyId, i, billTag);
@@ -237,6 +243,7 @@ int main(int argc, char** argv)
                         .arg(r.spId)
                         .arg(in.header.docId)
                         .arg(in.header.docPref, r.docNo, billTag));
+                sayTook();
                 if (p.isSet(QStringLiteral("hold"))) {
                     say(QStringLiteral("dialog"));
                     for (;;)
