@@ -169,13 +169,13 @@ TEST_P(YearEndTest, NextYearCarriesBalancesStockAndOpenItems)
     EXPECT_EQ(row.value(4).toString(), QStringLiteral("00"));
 
     ConnectionPtr next = openYear(g.dbName);
-    // Cost centre 1: capital -10,000 plus the profit 450.50, cash 10,200,
-    // Rama 1,050.50; account 13 takes the rest. Cost centre 2: capital
-    // gets the profit again, Shiva -800.
-    EXPECT_EQ(balances(*next),
-              (QStringList{"1|1|10200.00|Auto", "1|13|-1701.00|Auto", "1|101|-9549.50|Auto", "1|102|1050.50|Auto",
-                           "2|13|349.50|Auto", "2|101|450.50|Auto", "2|103|-800.00|Auto"}));
-    EXPECT_EQ(next->value(QStringLiteral("SELECT count(DISTINCT DocNo) FROM OpBal")).toInt(), 7);
+    // The profit of 450.50 is credited to the capital once: cost centre 1
+    // made 1,250.50 of it (capital -11,250.50, cash 10,200, Rama 1,050.50)
+    // and cost centre 2 lost 800 (capital 800, Shiva -800). Both balance,
+    // so account 13 gets nothing.
+    EXPECT_EQ(balances(*next), (QStringList{"1|1|10200.00|Auto", "1|101|-11250.50|Auto", "1|102|1050.50|Auto",
+                                            "2|101|800.00|Auto", "2|103|-800.00|Auto"}));
+    EXPECT_EQ(next->value(QStringLiteral("SELECT count(DISTINCT DocNo) FROM OpBal")).toInt(), 5);
     EXPECT_EQ(toDate(next->value(QStringLiteral("SELECT min(DocDate) FROM OpBal"))), d(2027, 4, 1));
     // Plain products by name and godown; the batch product stays out.
     const QString a = QString::number(alpha), b = QString::number(beta);
