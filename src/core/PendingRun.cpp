@@ -19,24 +19,25 @@ void Mark(Connection& year, const QString& kind, int newId, int oldId)
 {
     if (Left(year, kind, newId, oldId))
         return;
-    year.execute(QStringLiteral("INSERT INTO PendRun (PendRunId, NewId, OldId, RunKind, RunDate) VALUES (?, ?, ?, ?, ?)"),
-                {year.nextKey(QStringLiteral("PendRun"), QStringLiteral("PendRunId"), kStep), newId, oldId, kind,
-                 QDate::currentDate()},
-                kStep);
+    year.execute(
+        QStringLiteral("INSERT INTO PendRun (PendRunId, NewId, OldId, RunKind, RunDate) VALUES (?, ?, ?, ?, ?)"),
+        {year.nextKey(QStringLiteral("PendRun"), QStringLiteral("PendRunId"), kStep), newId, oldId, kind,
+         QDate::currentDate()},
+        kStep);
 }
 
 void Clear(Connection& year, const QString& kind, int newId, int oldId)
 {
     Transaction tr(year);
     year.execute(QStringLiteral("DELETE FROM PendRun WHERE NewId = ? AND OldId = ? AND RunKind = ?"),
-                {newId, oldId, kind}, kStep);
+                 {newId, oldId, kind}, kStep);
     tr.commit();
 }
 
 bool Left(Connection& year, const QString& kind, int newId, int oldId)
 {
     return year.exists(QStringLiteral("SELECT 1 FROM PendRun WHERE NewId = ? AND OldId = ? AND RunKind = ?"),
-                      {newId, oldId, kind}, kStep);
+                       {newId, oldId, kind}, kStep);
 }
 
 void ShowCompleting(const QString& what)

@@ -186,6 +186,20 @@ TEST_P(YearEndTest, NextYearCarriesBalancesStockAndOpenItems)
     EXPECT_EQ(next->value(QStringLiteral("SELECT count(*) FROM AgA2")).toInt(), 0);
 }
 
+TEST_P(YearEndTest, TheProfitGoesOnceToTheFirstCapitalAccount)
+{
+    // A second partner's capital account receives nothing; a profit of
+    // 150 more than the books show (the stock values) goes to the first
+    // cost centre, where account 13 balances it.
+    TestAccount(st()).id(104).oldId(oldId).name(QStringLiteral("Partner Capital")).grpId(1).asEntered().insert();
+    set().exec("UPDATE StkSet SET Prof = 600.50 WHERE NewId = ?", {newId});
+    const YearEnd::Generated g = YearEnd::Generate(st(), nextYear());
+    ConnectionPtr next = openYear(g.dbName);
+    EXPECT_EQ(balances(*next), (QStringList{"1|1|10200.00|Auto", "1|13|150.00|Auto", "1|101|-11400.50|Auto",
+                                            "1|102|1050.50|Auto", "2|101|800.00|Auto", "2|103|-800.00|Auto"}));
+    EXPECT_DOUBLE_EQ(next->value(QStringLiteral("SELECT sum(OpAmt) FROM OpBal")).toDouble(), 0);
+}
+
 TEST_P(YearEndTest, RunFailingHalfWayKeepsNothing)
 {
     struct Case {
