@@ -8,6 +8,7 @@
 #include "core/ActBal.h"
 #include "core/BulkInsert.h"
 #include "core/LibFun01.h"
+#include "core/PendingRun.h"
 #include "core/SqlText.h"
 #include "stock/mdlPhrmTmp.h"
 #include "trade/DocRows.h"
@@ -218,30 +219,43 @@ int CarryAccountBalances(AppState& st, Connection& next, const NextYear& ny, Mod
         noCostCentre = true;
         return 0;
     }
-    struct Account {
-        long long actId;
-        bool capital;
-    };
-    QList<Account> accounts;
+    QList<long long> accounts;
+    QSet<long long> resultAccounts;  // income, expenses, sales and purchases: closed into the profit
+    long long capital = 0;           // the first account of group 1
     {
-        const QString skip = mode == Mode::Update ? QStringLiteral(" AND ActMst.ActId NOT IN (13, 14)") : QString();
         QSqlQuery q =
-            mst.exec(QStringLiteral("SELECT ActMst.ActId, ActGrpMst.ActGrpId FROM ActMst INNER JOIN ActGrpMst "
-                                    "ON ActMst.ActGrpId = ActGrpMst.ActGrpId WHERE ActMst.NewId = ?") +
-                         skip +
-                         QStringLiteral(" AND upper(trim(coalesce(ActGrpType, ''))) NOT IN ('INCO', 'EXPN', "
-                                        "'SALE', 'PURC') ORDER BY ActMst.ActId"),
+            mst.exec(QStringLiteral("SELECT ActMst.ActId, ActGrpMst.ActGrpId, CASE WHEN upper(trim(coalesce("
+                                    "ActGrpType, ''))) IN ('INCO', 'EXPN', 'SALE', 'PURC') THEN 1 ELSE 0 END "
+                                    "FROM ActMst INNER JOIN "
+                                    "ActGrpMst ON ActMst.ActGrpId = ActGrpMst.ActGrpId WHERE ActMst.NewId = ? "
+                                    "ORDER BY ActMst.ActId"),
                      {st.gintNewId}, kBalStep);
-        while (q.next())
-            accounts.append({q.value(0).toLongLong(), q.value(1).toLongLong() == 1});
+        while (q.next()) {
+            const long long actId = q.value(0).toLongLong();
+            if (q.value(2).toInt() == 1) {
+                resultAccounts.insert(actId);
+                continue;
+            }
+            if (mode == Mode::Update && (actId == 13 || actId == 14))
+                continue;
+            accounts << actId;
+            if (capital == 0 && q.value(1).toLongLong() == 1)
+                capital = actId;
+        }
     }
-    // The profit the final accounts stored goes to the capital accounts (group 1).
-    double profit = 0;
-    if (mode == Mode::Generate)
-        profit = num(st.gcnSet->value(QStringLiteral("SELECT Prof FROM StkSet WHERE NewId = ? AND OldId = ?"),
-                                      {st.gintNewId, st.gintOldId}, kBalStep));
+    // The profit the final accounts stored (positive for a profit) is added
+    // once, as a credit to the capital account: each cost centre takes the
+    // profit its own books show, and the first the rest (the stock values),
+    // so that the openings balance with nothing left to account 13.
+    QHash<long long, double> profitIn;  // cost centre -> profit added there
+    const bool addProfit = mode == Mode::Generate && capital > 0;
+    const double profit =
+        addProfit ? num(st.gcnSet->value(QStringLiteral("SELECT Prof FROM StkSet WHERE NewId = ? AND OldId = ?"),
+                                         {st.gintNewId, st.gintOldId}, kBalStep))
+                  : 0.0;
 
     QHash<long long, QHash<long long, double>> balances;  // cost centre -> account -> closing
+    double booked = 0;
     for (long long costId : std::as_const(costs)) {
         ActBal::Books books{.newId = st.gintNewId,
                             .oldId = st.gintOldId,
@@ -250,10 +264,20 @@ int CarryAccountBalances(AppState& st, Connection& next, const NextYear& ny, Mod
                             .yearStart = st.gdtFrDate,
                             .yearEnd = st.gdtToDate};
         QHash<long long, double>& b = balances[costId];
+        double result = 0;
         for (const ActBal::AccountBalance& a :
-             ActBal::Balances(*st.gcnYear, st.gdtToDate, ActBal::Upto::Through, books))
+             ActBal::Balances(*st.gcnYear, st.gdtToDate, ActBal::Upto::Through, books)) {
             b.insert(a.actId, a.balance);
+            if (resultAccounts.contains(a.actId))
+                result += a.balance;
+        }
+        if (addProfit) {
+            profitIn.insert(costId, -result);
+            booked += -result;
+        }
     }
+    if (addProfit)
+        profitIn[costs.first()] += profit - booked;
 
     TableRows op(next, QStringLiteral("OpBal"), QStringLiteral("NewId = ? AND OldId = ?"), {st.gintNewId, ny.oldId},
                  kBalStep);
@@ -286,18 +310,18 @@ int CarryAccountBalances(AppState& st, Connection& next, const NextYear& ny, Mod
     };
 
     int done = 0;
-    for (const Account& a : std::as_const(accounts)) {
+    for (long long actId : std::as_const(accounts)) {
         for (long long costId : std::as_const(costs)) {
-            const double amount =
-                LibFun01::RoundAmount(balances[costId].value(a.actId) + (a.capital ? profit : 0.0), 2);
-            const auto it = found.constFind({costId, a.actId});
+            const double amount = LibFun01::RoundAmount(
+                balances[costId].value(actId) - (actId == capital ? profitIn.value(costId) : 0.0), 2);
+            const auto it = found.constFind({costId, actId});
             if (amount == 0) {
                 if (it != found.cend())
                     op.remove(it.value());
                 continue;
             }
             if (it == found.cend()) {
-                found.insert({costId, a.actId}, op.add(newRow(costId, a.actId, amount)));
+                found.insert({costId, actId}, op.add(newRow(costId, actId, amount)));
                 continue;
             }
             const qsizetype r = it.value();
@@ -894,7 +918,6 @@ QHash<QPair<long long, int>, InwardRates> latestInward(AppState& st, const QHash
 int CarryBatches(AppState& st, Connection& next, const NextYear& ny, RateBy rateBy, const Progress& progress)
 {
     Connection& mst = *st.gcnMst;
-    mst.execute(QStringLiteral("UPDATE GdnMst SET LocId = 1 WHERE LocId <= 0"), {}, kBatchStep);
     const QList<int> godowns = locationGodowns(st, kBatchStep);
     struct Product {
         long long prdId;
@@ -1155,6 +1178,9 @@ Counts CarryForward(AppState& st, Connection& next, const NextYear& ny, const Ca
     if (c.stock) {
         step(mode == Mode::Update ? "Updating Product Stock ..." : "Updating Product Balances ...");
         n.stockRows = CarryProductStock(st, next, ny, c.rateBy, mode, progress);
+        // The products under batch control go batch by batch, in the same run.
+        if (mode == Mode::Generate)
+            n.stockRows += CarryBatches(st, next, ny, c.rateBy, {.step = {}, .advance = progress.advance});
     }
     if (c.unadjusted) {
         step("Updating Account Adjustments ...");
@@ -1166,12 +1192,22 @@ Counts CarryForward(AppState& st, Connection& next, const NextYear& ny, const Ca
 
 int CarryBatchStock(AppState& st, Connection& next, const NextYear& ny, RateBy rateBy, const Progress& progress)
 {
-    // The godowns' location fix-up goes with the carried rows or not at all.
-    Transaction trMst(*st.gcnMst);
+    const QString kind = QStringLiteral("BatchCarry");
+    // A run that stopped between its two commits is completed by this one,
+    // which carries every batch and fixes the godowns again.
+    if (PendingRun::Left(next, kind, st.gintNewId, ny.oldId))
+        PendingRun::ShowCompleting(QStringLiteral("The last transfer of the batch stock to the next year"));
+    Connection& mst = *st.gcnMst;
+    Transaction trMst(mst);
+    // The godowns without a location go to the first, and are carried there.
+    mst.execute(QStringLiteral("UPDATE GdnMst SET LocId = 1 WHERE LocId <= 0"), {}, kBatchStep);
     Transaction tr(next);
     const int n = CarryBatches(st, next, ny, rateBy, progress);
+    PendingRun::Mark(next, kind, st.gintNewId, ny.oldId);
     tr.commit();
+    PendingRun::BetweenCommits(kind);
     trMst.commit();
+    PendingRun::Clear(next, kind, st.gintNewId, ny.oldId);
     return n;
 }
 

@@ -5,6 +5,7 @@
 #include "core/Databases.h"
 #include "core/DbError.h"
 #include "core/LibFun01.h"
+#include "core/PendingRun.h"
 #include "core/Schema.h"
 #include "stock/LibPrdEnt.h"
 #include "stock/mdlPhrmTmp.h"
@@ -351,8 +352,17 @@ void MarkTaxedLines(Connection& cnYear)
 void RemoveForeignGdnCost(const AppState& st)
 {
     const QString step = QStringLiteral("Removing Godown/Cost");
-    st.gcnMst->execute(QStringLiteral("Delete from GdnMst where NewId <> ?"), {st.gintNewId}, step);
-    st.gcnMst->execute(QStringLiteral("Delete from CostMst where NewId <> ?"), {st.gintNewId}, step);
+    // The server's repair first gives every godown and cost centre of the
+    // masters the open company's id, so it removes none of them.
+    const bool server = st.backEnd() == BackEnd::Server;
+    for (const char* table : {"GdnMst", "CostMst"}) {
+        const QString t = QLatin1String(table);
+        if (server)
+            st.gcnMst->execute(QStringLiteral("Update %1 set NewId = ? where NewId <> ?").arg(t),
+                               {st.gintNewId, st.gintNewId}, step);
+        else
+            st.gcnMst->execute(QStringLiteral("Delete from %1 where NewId <> ?").arg(t), {st.gintNewId}, step);
+    }
 }
 
 void RemoveUnlinkedSalesPostings(const AppState& st)
@@ -404,8 +414,14 @@ void TrimPatientNames(Connection& cnYear)
 void Run(const AppState& st, const Progress& pg)
 {
     Connection& yr = *st.gcnYear;
+    Connection& mst = *st.gcnMst;
+    const QString kind = QStringLiteral("DataRepair");
+    // A run that stopped between its two commits is completed by this one:
+    // every step finds what is still to do.
+    if (PendingRun::Left(yr, kind, st.gintNewId, st.gintOldId))
+        PendingRun::ShowCompleting(QStringLiteral("The last data repair"));
     Transaction year(yr);
-    Transaction masters(*st.gcnMst);
+    Transaction masters(mst);
     RemoveOrphanBatches(yr);
     UpdatePrdEntEntry(st, pg);
     RemoveEmptyDocs(yr);
@@ -422,8 +438,11 @@ void Run(const AppState& st, const Progress& pg)
     RemoveForeignGdnCost(st);
     yr.execute(QStringLiteral("Delete from SP where SPId = 0"), {}, QStringLiteral("Updating data"));
     yr.execute(QStringLiteral("Delete from SPDet where SPDetId = 0"), {}, QStringLiteral("Updating data"));
-    masters.commit();
+    PendingRun::Mark(yr, kind, st.gintNewId, st.gintOldId);
     year.commit();
+    PendingRun::BetweenCommits(kind);
+    masters.commit();
+    PendingRun::Clear(yr, kind, st.gintNewId, st.gintOldId);
 }
 
 QStringList UpdateStructure(const AppState& st)

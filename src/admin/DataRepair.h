@@ -2,7 +2,7 @@
 // missing batch rows and movements, documents without lines, repeated
 // opening-stock movements, the reserved masters, unlinked and repeated engine
 // rows, open items dated outside the year, default cost centre and godown.
-// The whole run is one transaction on the year and masters databases.
+// The whole run is one transaction on the year and one on the masters.
 #pragma once
 
 #include "core/AppState.h"
@@ -42,7 +42,8 @@ int CorrectProductRates(const AppState& st);
 void TrimPatientNames(Connection& cnYear);
 
 // Runs every step in order; a failure or a cancel rolls all back (DbError,
-// Cancelled).
+// Cancelled). The year commits before the masters; a run that stopped
+// between the two is completed by the next run, which says so.
 void Run(const AppState& st, const Progress& pg = {});
 
 // Brings every database of the open company and year to today's structure;

@@ -148,7 +148,12 @@ std::optional<SalesFigures> salesFigures(AppState& st, long long spId, int docId
     f.freeGoodsRate = d.totRate;
     f.freeGoodsVal = d.totVal;
     const double salesReturn = inBillReturn(st, d.linkId);
-    const auto round = [&st](double amount) { return MdlMisc::RoundNetAmt(*st.gcnSys, st.gintNewId, amount); };
+    // As saved, the bill keeps the round-off it was saved with, whatever the
+    // company's rounding is now.
+    const BillTotals::RoundNet round =
+        asSaved ? BillTotals::RoundNet([roundUp = d.roundUp](double amount) { return amount + roundUp; })
+                : BillTotals::RoundNet(
+                      [&st](double amount) { return MdlMisc::RoundNetAmt(*st.gcnSys, st.gintNewId, amount); });
     // Every value from its rate: the discount, add-other, less-other and
     // free goods, then the tax on the discounted base, then those that
     // stand on the tax.
@@ -247,9 +252,11 @@ std::optional<PurchaseFigures> purchaseFigures(AppState& st, long long spId, int
     boxes.fgRate = d.totRate;
     boxes.fgVal = d.totVal;
     const int edit = asSaved ? PurFooter::Kept : PurFooter::None;
-    const PurFooter::Totals t = PurFooter::Compute(d.lines, boxes, edit, ls, d.sTaxType, [&st](double net) {
-        return MdlMisc::RoundNetAmt(*st.gcnSys, st.gintNewId, net, -1);
-    });
+    const PurFooter::RoundNet round =
+        asSaved ? PurFooter::RoundNet([roundUp = d.roundUp](double net) { return net + roundUp; })
+                : PurFooter::RoundNet(
+                      [&st](double net) { return MdlMisc::RoundNetAmt(*st.gcnSys, st.gintNewId, net, -1); });
+    const PurFooter::Totals t = PurFooter::Compute(d.lines, boxes, edit, ls, d.sTaxType, round);
 
     PurchaseSave::Footer& f = out.in.footer;
     f.discRate = t.fields.discRate;

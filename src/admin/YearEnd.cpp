@@ -68,17 +68,26 @@ void DropYearDb(const AppState& st, const QString& dbName)
         QFile::remove(path + QString::fromLatin1(end));
 }
 
-Found FindNextYear(const AppState& st, NextYear& out)
+// The company's year whose first (or last) day is the date; of two the latest made.
+static Found findYear(const AppState& st, const char* column, const QDate& date, NextYear& out)
 {
     QSqlQuery q = st.gcnSys->exec(QStringLiteral("SELECT OldId, DbName, OldFrDt, OldToDt FROM OldMst WHERE NewId = ? "
-                                                 "AND OldFrDt = ? ORDER BY OldId DESC"),
-                                  {st.gintNewId, st.gdtToDate.addDays(1)}, kGenStep);
+                                                 "AND %1 = ? ORDER BY OldId DESC")
+                                      .arg(QLatin1String(column)),
+                                  {st.gintNewId, date}, kGenStep);
     if (!q.next())
         return Found::NotGenerated;
     out = {q.value(0).toInt(), q.value(1).toString().trimmed(), toDate(q.value(2)), toDate(q.value(3))};
     if (out.dbName.isEmpty() || !Databases::exists(st, out.dbName))
         return Found::FileMissing;
     return Found::Ok;
+}
+
+Found FindNextYear(const AppState& st, NextYear& out) { return findYear(st, "OldFrDt", st.gdtToDate.addDays(1), out); }
+
+Found FindPreviousYear(const AppState& st, NextYear& out)
+{
+    return findYear(st, "OldToDt", st.gdtFrDate.addDays(-1), out);
 }
 
 void ShowNotFound(Found f, const QString& dbName)
@@ -164,6 +173,20 @@ int UpdateBatchStock(AppState& st, const NextYear& ny, RateBy rateBy, const Prog
 {
     ConnectionPtr year = Databases::openUpdated(st, ny.dbName, contextOf(st, ny.oldId, {ny.fr, ny.to}));
     return CarryBatchStock(st, *year, ny, rateBy, progress);
+}
+
+int UpdateBatchStockFrom(AppState& st, const NextYear& previous, RateBy rateBy, const Progress& progress)
+{
+    // The previous year read as the open one, the open year written as its next.
+    AppState from = st;
+    from.gcnYear =
+        Databases::openUpdated(st, previous.dbName, contextOf(st, previous.oldId, {previous.fr, previous.to}));
+    from.gstrYearDb = previous.dbName;
+    from.gintOldId = previous.oldId;
+    from.gdtFrDate = previous.fr;
+    from.gdtToDate = previous.to;
+    return CarryBatchStock(from, *st.gcnYear, {st.gintOldId, st.gstrYearDb, st.gdtFrDate, st.gdtToDate}, rateBy,
+                           progress);
 }
 
 }  // namespace YearEnd

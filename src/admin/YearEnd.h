@@ -52,6 +52,8 @@ enum class Found { Ok, NotGenerated, FileMissing };
 // Finds the next year of the open company; with two rows for one year the
 // latest made. Throws DbError.
 Found FindNextYear(const AppState& st, NextYear& out);
+// The year that ends the day before the open year starts. Throws DbError.
+Found FindPreviousYear(const AppState& st, NextYear& out);
 // Shows the box of a failed look-up.
 void ShowNotFound(Found f, const QString& dbName);
 
@@ -66,8 +68,10 @@ struct Carry {
     RateBy rateBy = RateBy::LastPurchase;
 };
 
-// Generation carries accounts 13 and 14 and adds the profit to group 1; the
-// update leaves both out and writes the fuller stock rows.
+// Generation carries accounts 13 and 14, credits the profit once to the
+// first capital account (group 1) and carries the batch-wise stock with the
+// product stock; the update leaves all that out and writes the fuller stock
+// rows.
 enum class Mode { Generate, Update };
 
 // Progress of a step: the text of the step starting (empty: none), then
@@ -127,11 +131,15 @@ QString BatchIdentity(long long prdId, const QVariant& no, const QVariant& expir
 // by godown of the location, carried into the next year's opening stock
 // (OpStk and its opening movement, kind 99, with the batch row PrdEnt). A
 // batch number whose balance is gone loses its opening rows; its batch row
-// stays. One transaction over the next year and the godown fix-up in the
-// masters. Gives the rows written or removed. Throws DbError or Cancelled.
+// stays. The next year commits in one transaction, then the godown fix-up in
+// the masters; a run that stopped between the two is completed by the next
+// run, which says so. Gives the rows written or removed. Throws DbError or
+// Cancelled.
 int CarryBatchStock(AppState& st, Connection& next, const NextYear& ny, RateBy rateBy, const Progress& progress = {});
 // The same into the next year's database, opened here.
 int UpdateBatchStock(AppState& st, const NextYear& ny, RateBy rateBy, const Progress& progress = {});
+// The same from the previous year (opened here) into the open year.
+int UpdateBatchStockFrom(AppState& st, const NextYear& previous, RateBy rateBy, const Progress& progress = {});
 
 // Adds the batch rows (PrdEnt) and batch movements (PrdEntDet) missing for
 // the lines of the open year's batch documents, in one transaction on the

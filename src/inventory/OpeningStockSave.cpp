@@ -50,11 +50,17 @@ QString batchKey(long long prdId, const QString& batchNo) { return DocRows::Batc
 // What the save finds already stored for the grid's products.
 struct Stored {
     QHash<long long, long long> baseUnit;                     // PrdId -> PrdUnit1Id
-    QHash<QString, QList<long long>> opStk;                   // product and batch -> OpStkIds
+    QHash<QString, QList<long long>> opStk;                   // product, batch and godown -> OpStkIds
     QHash<QString, long long> batch;                          // product and batch -> PrdEntId
     QHash<long long, std::pair<QString, QString>> batchText;  // PrdEntId -> RgEntNo, RgPgNo as stored
-    QHash<long long, long long> opening;                      // PrdEntId -> its opening PrdEntDetId
+    QHash<QPair<long long, long long>, long long> opening;    // PrdEntId and godown -> its opening PrdEntDetId
 };
+
+// A batch keeps one opening row and one opening movement in each godown.
+QString godownKey(long long prdId, const QString& batchNo, long long gdnId)
+{
+    return batchKey(prdId, batchNo) + QLatin1Char('\x1f') + QString::number(gdnId);
+}
 
 Stored readStored(AppState& st, const QList<long long>& prdIds)
 {
@@ -68,11 +74,12 @@ Stored readStored(AppState& st, const QList<long long>& prdIds)
             st.gcnMst->exec(QStringLiteral("Select PrdId, PrdUnit1Id from PrdMst") + w.sql(), w.params, kStep);
         while (u.next())
             s.baseUnit.insert(u.value(0).toLongLong(), u.value(1).toLongLong());
-        QSqlQuery o = yr.exec(QStringLiteral("Select OpStkId, PrdId, PrdExt1 from OpStk") + w.sql() +
+        QSqlQuery o = yr.exec(QStringLiteral("Select OpStkId, PrdId, PrdExt1, GdnId from OpStk") + w.sql() +
                                   QStringLiteral(" order by OpStkId"),
                               w.params, kStep);
         while (o.next())
-            s.opStk[batchKey(o.value(1).toLongLong(), o.value(2).toString())] << o.value(0).toLongLong();
+            s.opStk[godownKey(o.value(1).toLongLong(), o.value(2).toString(), o.value(3).toLongLong())]
+                << o.value(0).toLongLong();
         QSqlQuery b = yr.exec(QStringLiteral("Select PrdEntId, PrdId, RgEntNo, RgPgNo from PrdEnt") + w.sql() +
                                   QStringLiteral(" order by PrdEntId"),
                               w.params, kStep);
@@ -89,12 +96,14 @@ Stored readStored(AppState& st, const QList<long long>& prdIds)
             SqlText::Where m;
             m.add(QStringLiteral("DocId = 99"));
             idsIn(yr, m, QStringLiteral("PrdEntId"), bids);
-            QSqlQuery q = yr.exec(QStringLiteral("Select PrdEntDetId, PrdEntId from PrdEntDet") + m.sql() +
+            QSqlQuery q = yr.exec(QStringLiteral("Select PrdEntDetId, PrdEntId, GdnId from PrdEntDet") + m.sql() +
                                       QStringLiteral(" order by PrdEntDetId"),
                                   m.params, kStep);
-            while (q.next())
-                if (!s.opening.contains(q.value(1).toLongLong()))
-                    s.opening.insert(q.value(1).toLongLong(), q.value(0).toLongLong());
+            while (q.next()) {
+                const QPair<long long, long long> k{q.value(1).toLongLong(), q.value(2).toLongLong()};
+                if (!s.opening.contains(k))
+                    s.opening.insert(k, q.value(0).toLongLong());
+            }
         });
     });
     return s;
@@ -325,16 +334,18 @@ void SaveOpeningStock(AppState& st, const Input& in)
             written = true;
         }
         if (!written) {
-            QList<long long>& ids = stored.opStk[key];
+            // Matched in the chosen godown: the batch's rows in other
+            // godowns keep their stock.
+            QList<long long>& ids = stored.opStk[godownKey(l.prdId, l.batchNo, in.gdnId)];
             if (ids.size() >= 2) {
                 yr.execute(QStringLiteral("Delete from OpStk where PrdId = ? And NewId = ? And "
-                                          "upper(trim(PrdExt1)) = ?"),
-                           {l.prdId, st.gintNewId, l.batchNo.trimmed().toUpper()}, kStep);
+                                          "upper(trim(PrdExt1)) = ? And GdnId = ?"),
+                           {l.prdId, st.gintNewId, l.batchNo.trimmed().toUpper(), in.gdnId}, kStep);
                 ids.clear();
             }
             if (ids.size() == 1) {
-                // The row of this product and batch, wherever it stood, moves
-                // here; it keeps its tax type and free quantity.
+                // The row of this product and batch in this godown is
+                // rewritten; it keeps its tax type and free quantity.
                 opStkId = ids.first();
                 opStkRows.update(opStkId, cols);
             } else {
@@ -423,7 +434,7 @@ void SaveOpeningStock(AppState& st, const Input& in)
         m.costId = in.costId;
         m.userId = st.gintUserId;
         m.ext = QString();
-        const long long moveId = stored.opening.value(prdEntId);
+        const long long moveId = stored.opening.value({prdEntId, in.gdnId});
         if (moveId > 0) {
             // Found by its batch and kind: the keys it is indexed by stay.
             m.prdEntDetId = moveId;
@@ -436,7 +447,7 @@ void SaveOpeningStock(AppState& st, const Input& in)
         } else {
             m.prdEntDetId = keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"));
             moveRows.insert(TradeRecords::RowOf(m));
-            stored.opening.insert(prdEntId, *m.prdEntDetId);
+            stored.opening.insert({prdEntId, in.gdnId}, *m.prdEntDetId);
         }
     }
 
@@ -470,22 +481,26 @@ void SaveOpeningStock(AppState& st, const Input& in)
 int CheckNDel(AppState& st)
 {
     Connection& yr = *st.gcnYear;
+    const QString step = QStringLiteral("(CheckNDel) ");
     Transaction t(yr);
-    QSqlQuery q = yr.exec(QStringLiteral("Select PrdEntDet.PrdEntId from PrdEntDet, PrdEnt where PrdEntDet.PrdEntId = "
-                                         "PrdEnt.PrdEntId And PrdEnt.NewId = ? And PrdEntDet.DocId = 99 "
-                                         "group by PrdEntDet.PrdEntId having count(PrdEntDet.PrdEntDetId) > 1"),
-                          {st.gintNewId}, QStringLiteral("(CheckNDel) "));
-    QList<long long> ids;
+    // A batch has one opening movement in each godown it is kept in: only
+    // a godown holding two or more of them is doubled.
+    QSqlQuery q = yr.exec(QStringLiteral("Select PrdEntDet.PrdEntId, PrdEntDet.GdnId from PrdEntDet, PrdEnt where "
+                                         "PrdEntDet.PrdEntId = PrdEnt.PrdEntId And PrdEnt.NewId = ? And "
+                                         "PrdEntDet.DocId = 99 group by PrdEntDet.PrdEntId, PrdEntDet.GdnId having "
+                                         "count(PrdEntDet.PrdEntDetId) > 1"),
+                          {st.gintNewId}, step);
+    QList<std::pair<long long, long long>> doubled;
     while (q.next())
-        ids << q.value(0).toLongLong();
-    inChunks(yr, ids, [&](const QList<long long>& chunk) {
-        SqlText::Where w;
-        w.add(QStringLiteral("DocId = 99"));
-        idsIn(yr, w, QStringLiteral("PrdEntId"), chunk);
-        yr.execute(QStringLiteral("Delete from PrdEntDet") + w.sql(), w.params, QStringLiteral("(CheckNDel) "));
-    });
+        doubled.append({q.value(0).toLongLong(), q.value(1).toLongLong()});
+    for (const auto& [prdEntId, gdnId] : std::as_const(doubled))
+        yr.execute(QStringLiteral("Delete from PrdEntDet where DocId = 99 And PrdEntId = ? And GdnId = ?"),
+                   {prdEntId, gdnId}, step);
     t.commit();
-    return int(ids.size());
+    QSet<long long> batches;
+    for (const auto& d : std::as_const(doubled))
+        batches.insert(d.first);
+    return int(batches.size());
 }
 
 }  // namespace OpeningStockSave

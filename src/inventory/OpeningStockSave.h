@@ -24,7 +24,7 @@ struct Input {
     long long costId = 0;
     // The grid holds a selection shown from the stored rows: its lines carry
     // their rows (opStkId) and removed lines are deleted. Otherwise every
-    // line is matched by product and batch number, or added.
+    // line is matched by product, batch number and godown, or added.
     bool shown = false;
     QSet<long long> shownIds;  // the rows of that selection
     QList<OpStkLines::Line> lines;
@@ -49,8 +49,8 @@ void SaveOpeningStock(AppState& st, const Input& in);
 // kinds and godowns.
 double OpeningStockValue(AppState& st);
 
-// Removes every opening movement of a batch that has more than one; gives
-// the number of batches put right.
+// Removes the opening movements of a batch in a godown that has more than
+// one there; gives the number of batches put right.
 int CheckNDel(AppState& st);
 
 }  // namespace OpeningStockSave

@@ -6,6 +6,7 @@
 #include "admin/ui/frmStkNxtYr.h"
 #include "core/Databases.h"
 #include "core/DbError.h"
+#include "core/PendingRun.h"
 #include "support/StockFixture.h"
 
 #include <QLabel>
@@ -130,6 +131,65 @@ TEST_P(BatchCarryTest, FailedOrCancelledTransferKeepsNothing)
     YearEnd::UpdateBatchStock(st(), ny, YearEnd::RateBy::LastPurchase);
     EXPECT_EQ(next->value(QStringLiteral("SELECT Qty FROM OpStk WHERE PrdExt1 = 'B1'")).toDouble(), 7.0);
     EXPECT_EQ(mst().value(QStringLiteral("SELECT LocId FROM GdnMst WHERE GdnId = 7")).toInt(), 1);
+}
+
+TEST_P(BatchCarryTest, ATransferStoppedBetweenItsTwoCommitsIsCompletedByTheNext)
+{
+    const YearEnd::NextYear ny = generate();
+    ConnectionPtr next = Databases::openExisting(st(), ny.dbName);
+    mst().exec("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (7, ?, 0, 'Z', 'Store Z')", {newId});
+    PendingRun::SetBetweenCommits([](const QString&) {
+        throw DbError(DbError::Kind::Other, QStringLiteral("Updating"), QString(), QStringLiteral("cut"));
+    });
+    EXPECT_THROW(YearEnd::UpdateBatchStock(st(), ny, YearEnd::RateBy::LastPurchase), DbError);
+    PendingRun::SetBetweenCommits({});
+    // The next year is carried, the godown not yet moved: the note says so.
+    EXPECT_EQ(next->value(QStringLiteral("SELECT count(*) FROM OpStk")).toInt(), 2);
+    EXPECT_EQ(mst().value(QStringLiteral("SELECT LocId FROM GdnMst WHERE GdnId = 7")).toInt(), 0);
+    EXPECT_EQ(next->value(QStringLiteral("SELECT count(*) FROM PendRun")).toInt(), 1);
+    EXPECT_TRUE(rec.boxes.empty());
+
+    const QStringList carried = stock(*next);
+    YearEnd::UpdateBatchStock(st(), ny, YearEnd::RateBy::LastPurchase);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("The last transfer of the batch stock to the next year stopped after "
+                                                "the year was saved and before the masters were saved.\nThis run "
+                                                "completes it."));
+    EXPECT_EQ(mst().value(QStringLiteral("SELECT LocId FROM GdnMst WHERE GdnId = 7")).toInt(), 1);
+    EXPECT_EQ(next->value(QStringLiteral("SELECT count(*) FROM PendRun")).toInt(), 0);
+    EXPECT_EQ(stock(*next), carried);
+}
+
+TEST_P(BatchCarryTest, GeneratingWithProductStockCarriesTheBatchesAndTheTransferRunsFromEitherYear)
+{
+    YearEnd::Generation g;
+    g.period = YearEnd::NextPeriod(st());
+    g.carry.stock = true;
+    const YearEnd::Generated done = YearEnd::Generate(st(), g);
+    ConnectionPtr next = Databases::openExisting(st(), done.dbName);
+    // As the transfer writes them (see above), in the generation itself.
+    EXPECT_EQ(batches(*next), (QStringList{"1|B1|31/Mar/2028", "2| b1|30/Jun/2028"}));
+    EXPECT_EQ(stock(*next), (QStringList{"1|99|1|1|10.00|10.00|3.00|B1|31/Mar/2028|5.00|5.50|15.00|12.00|3.60|1",
+                                         "2|99|1|1|2.00|2.00|3.00| b1|30/Jun/2028|4.00|4.00|11.00|12.00|0.72|1"}));
+    EXPECT_EQ(movements(*next),
+              (QStringList{"1|1|0|99|1|10.00|3.00|5.00|5.50|15.00", "2|2|0|99|1|2.00|3.00|4.00|4.00|11.00"}));
+
+    // The transfer run with the new year open carries from the year before.
+    YearEnd::NextYear ny;
+    ASSERT_EQ(YearEnd::FindNextYear(st(), ny), YearEnd::Found::Ok);
+    AppState inNext = st();
+    inNext.gcnYear = Databases::openExisting(st(), ny.dbName);
+    inNext.gstrYearDb = ny.dbName;
+    inNext.gintOldId = ny.oldId;
+    inNext.gdtFrDate = ny.fr;
+    inNext.gdtToDate = ny.to;
+    move(b1, 93, d(2027, 1, 5), 4);
+    frmStkNxtYr w(inNext);
+    EXPECT_TRUE(w.cmdUpdate_Click());
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Completed process"));
+    EXPECT_EQ(next->value(QStringLiteral("SELECT Qty FROM OpStk WHERE PrdExt1 = 'B1'")).toDouble(), 6.0);
+    EXPECT_EQ(next->value(QStringLiteral("SELECT count(*) FROM OpStk")).toInt(), 2);
 }
 
 TEST_P(BatchCarryTest, RebuildRestoresBatchRowsRemovedByHand)

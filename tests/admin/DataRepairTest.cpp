@@ -5,6 +5,7 @@
 #include "admin/LXUtil04.h"
 #include "admin/ui/frmUpDatPhrm.h"
 #include "core/DbError.h"
+#include "core/PendingRun.h"
 #include "support/StockFixture.h"
 #include "support/TestRows.h"
 
@@ -193,7 +194,12 @@ TEST_P(DataRepairTest, RepairsTheBrokenYearAndASecondRunChangesNothing)
     EXPECT_EQ(mst().value("SELECT ActName FROM ActMst WHERE ActId = 28").toString(), QStringLiteral("Excise"));
     EXPECT_EQ(mst().value("SELECT ActName FROM ActMst WHERE ActId = 26").toString(), QStringLiteral("Round Off"));
     EXPECT_EQ(count(yr(), "SELECT GdnId * 10 + CostId FROM OpStk WHERE OpStkId = ?", {opTwice}), 11);
-    EXPECT_EQ(count(mst(), "SELECT count(*) FROM GdnMst WHERE GdnId = 9"), 0);
+    // A godown of another company's id: the embedded repair removes it, the
+    // server's takes it into the open company.
+    const bool server = st().backEnd() == BackEnd::Server;
+    EXPECT_EQ(count(mst(), "SELECT count(*) FROM GdnMst WHERE GdnId = 9"), server ? 1 : 0);
+    if (server)
+        EXPECT_EQ(count(mst(), "SELECT NewId FROM GdnMst WHERE GdnId = 9"), newId);
 
     const QStringList year = dumpDatabase(yr());
     const QStringList masters = dumpDatabase(mst());
@@ -223,6 +229,32 @@ TEST_P(DataRepairTest, AFailureOrACancelKeepsNothing)
     mst().execRaw(QStringLiteral("DROP TABLE ActGrpMst"));
     EXPECT_THROW(DataRepair::Run(st()), DbError);
     EXPECT_EQ(dumpDatabase(yr()), year);
+}
+
+TEST_P(DataRepairTest, ARunStoppedBetweenItsTwoCommitsIsCompletedByTheNext)
+{
+    const QStringList masters = dumpDatabase(mst());
+    PendingRun::SetBetweenCommits([](const QString&) {
+        throw DbError(DbError::Kind::Other, QStringLiteral("Updating data"), QString(), QStringLiteral("cut"));
+    });
+    EXPECT_THROW(DataRepair::Run(st()), DbError);
+    PendingRun::SetBetweenCommits({});
+    // The year is repaired, the masters are not yet: the note says so.
+    EXPECT_FALSE(has("PrdEntDet", "PrdEntDetId", orphanMove));
+    EXPECT_EQ(dumpDatabase(mst()), masters);
+    EXPECT_EQ(count(yr(), "SELECT count(*) FROM PendRun"), 1);
+    EXPECT_TRUE(rec.boxes.empty());
+
+    DataRepair::Run(st());
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Information message"));
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("The last data repair stopped after the year was saved and before "
+                                                "the masters were saved.\nThis run completes it."));
+    EXPECT_EQ(count(mst(), "SELECT count(*) FROM ActMst WHERE ActId IN (27, 28) AND ActGrpId = 24"), 2);
+    EXPECT_EQ(count(yr(), "SELECT count(*) FROM PendRun"), 0);
+    rec.clear();
+    DataRepair::Run(st());
+    EXPECT_TRUE(rec.boxes.empty());
 }
 
 TEST_P(DataRepairTest, WindowAsksFirstAndRunsBothButtons)

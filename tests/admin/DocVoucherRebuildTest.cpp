@@ -224,6 +224,49 @@ TEST_P(DocVoucherRebuildTest, CounterBillGetsOneDebitLinePerWayOfPayment)
               QStringList{QStringLiteral("n=1")});
 }
 
+TEST_P(DocVoucherRebuildTest, EachBillKeepsTheRoundOffItWasSavedWith)
+{
+    // The company's rounding (option positions 4 and 5: step and style).
+    const auto setRounding = [&](const char* codeAndStyle) {
+        QString res1 =
+            st().gcnSys->value(QStringLiteral("SELECT NewRes1 FROM NewMst WHERE NewId = ?"), {st().gintNewId})
+                .toString()
+                .leftJustified(5, QLatin1Char('0'));
+        res1.replace(3, 2, QString::fromLatin1(codeAndStyle));
+        st().gcnSys->execute(QStringLiteral("UPDATE NewMst SET NewRes1 = ? WHERE NewId = ?"), {res1, st().gintNewId});
+    };
+    // 200 less 19.60 saved under the nearest rupee: 180.40 made 180.00.
+    setRounding("62");
+    SalesSave::Input in = bill({LineSpec{}}, 93);
+    in.header.docNo = QStringLiteral("2");
+    in.header.docDate = QDate(2026, 7, 1);
+    in.footer.discVal = 19.60;
+    in.footer.net = 180.40;
+    in.footer.roundedNet = 180;
+    in.footer.roundOff = -0.40;
+    saveSale(in);
+    const long long spId =
+        yr().value(QStringLiteral("SELECT SPId FROM SP WHERE DocId = 93 AND DocNo = 2")).toLongLong();
+    const auto amounts = [&] {
+        return rows(yr(),
+                    QStringLiteral("SELECT h.DocAmt, (SELECT a.DocAmt FROM AgA1 a WHERE a.File1Id = h.File1Id) AS item "
+                                   "FROM File1 h JOIN SP s ON s.File1Id = h.File1Id WHERE s.SPId = ?"),
+                    {spId});
+    };
+    const QStringList saved = amounts();
+    ASSERT_EQ(saved, QStringList{QStringLiteral("docamt=180 item=180")});
+
+    // The rupee rounded up now would make it 181.00; the rebuild keeps 180.00.
+    setRounding("61");
+    EXPECT_EQ(Reprocess::RebuildVouchers(st(), wholeYear({93})), 2);
+    EXPECT_EQ(amounts(), saved);
+    EXPECT_EQ(rows(yr(),
+                   QStringLiteral("SELECT l.Amt FROM File2 l JOIN SP s ON s.File1Id = l.File1Id WHERE s.SPId = ? AND "
+                                  "l.ActId = 26"),
+                   {spId}),
+              QStringList{QStringLiteral("amt=0.4")});
+}
+
 INSTANTIATE_BOTH_BACKENDS(DocVoucherRebuildTest);
 
 }  // namespace

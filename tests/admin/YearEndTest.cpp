@@ -169,13 +169,13 @@ TEST_P(YearEndTest, NextYearCarriesBalancesStockAndOpenItems)
     EXPECT_EQ(row.value(4).toString(), QStringLiteral("00"));
 
     ConnectionPtr next = openYear(g.dbName);
-    // Cost centre 1: capital -10,000 plus the profit 450.50, cash 10,200,
-    // Rama 1,050.50; account 13 takes the rest. Cost centre 2: capital
-    // gets the profit again, Shiva -800.
-    EXPECT_EQ(balances(*next),
-              (QStringList{"1|1|10200.00|Auto", "1|13|-1701.00|Auto", "1|101|-9549.50|Auto", "1|102|1050.50|Auto",
-                           "2|13|349.50|Auto", "2|101|450.50|Auto", "2|103|-800.00|Auto"}));
-    EXPECT_EQ(next->value(QStringLiteral("SELECT count(DISTINCT DocNo) FROM OpBal")).toInt(), 7);
+    // The profit of 450.50 is credited to the capital once: cost centre 1
+    // made 1,250.50 of it (capital -11,250.50, cash 10,200, Rama 1,050.50)
+    // and cost centre 2 lost 800 (capital 800, Shiva -800). Both balance,
+    // so account 13 gets nothing.
+    EXPECT_EQ(balances(*next), (QStringList{"1|1|10200.00|Auto", "1|101|-11250.50|Auto", "1|102|1050.50|Auto",
+                                            "2|101|800.00|Auto", "2|103|-800.00|Auto"}));
+    EXPECT_EQ(next->value(QStringLiteral("SELECT count(DISTINCT DocNo) FROM OpBal")).toInt(), 5);
     EXPECT_EQ(toDate(next->value(QStringLiteral("SELECT min(DocDate) FROM OpBal"))), d(2027, 4, 1));
     // Plain products by name and godown; the batch product stays out.
     const QString a = QString::number(alpha), b = QString::number(beta);
@@ -184,6 +184,20 @@ TEST_P(YearEndTest, NextYearCarriesBalancesStockAndOpenItems)
     const QString y = QString::number(oldId);
     EXPECT_EQ(items(*next), (QStringList{y + "|93|WS|5|102|1|1050.50", y + "|92|P|3|103|2|800.00"}));
     EXPECT_EQ(next->value(QStringLiteral("SELECT count(*) FROM AgA2")).toInt(), 0);
+}
+
+TEST_P(YearEndTest, TheProfitGoesOnceToTheFirstCapitalAccount)
+{
+    // A second partner's capital account receives nothing; a profit of
+    // 150 more than the books show (the stock values) goes to the first
+    // cost centre, where account 13 balances it.
+    TestAccount(st()).id(104).oldId(oldId).name(QStringLiteral("Partner Capital")).grpId(1).asEntered().insert();
+    set().exec("UPDATE StkSet SET Prof = 600.50 WHERE NewId = ?", {newId});
+    const YearEnd::Generated g = YearEnd::Generate(st(), nextYear());
+    ConnectionPtr next = openYear(g.dbName);
+    EXPECT_EQ(balances(*next), (QStringList{"1|1|10200.00|Auto", "1|13|150.00|Auto", "1|101|-11400.50|Auto",
+                                            "1|102|1050.50|Auto", "2|101|800.00|Auto", "2|103|-800.00|Auto"}));
+    EXPECT_DOUBLE_EQ(next->value(QStringLiteral("SELECT sum(OpAmt) FROM OpBal")).toDouble(), 0);
 }
 
 TEST_P(YearEndTest, RunFailingHalfWayKeepsNothing)

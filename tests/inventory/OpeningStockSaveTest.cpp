@@ -145,35 +145,42 @@ TEST_P(OpeningStockSaveTest, ShownLinesAreRewrittenAndRemovedLinesLeave)
     EXPECT_DOUBLE_EQ(stockValue(), 7 * 2.5 + 12);
 }
 
-TEST_P(OpeningStockSaveTest, ANewLineTakesOverTheRowOfItsBatchAndTwoRowsOfABatchMakeOne)
+TEST_P(OpeningStockSaveTest, ANewLineTakesOverTheRowOfItsBatchInItsGodownAndTwoRowsOfABatchMakeOne)
 {
     const long long pcm = product(QStringLiteral("PARACIP 500"));
     const long long amx = product(QStringLiteral("AMOXY 250"));
-    OpLine elsewhere = line(pcm, "B1", 3, STRIP, 2);
-    elsewhere.taxType = 4;
-    elsewhere.freeQty = 9;
-    Input first = input({elsewhere});
+    // B1 kept in godown 1 and in the window's godown: each keeps its row.
+    Input first = input({line(pcm, "B1", 3, STRIP, 2)});
     first.gdnId = 1;
     OpeningStockSave::SaveOpeningStock(st(), first);
-    opening(amx, STRIP, 1, 1, 0, 1);
-    opening(amx, STRIP, 1, 1, 0, 2);
+    OpLine here = line(pcm, "B1", 4, STRIP, 2);
+    here.taxType = 4;
+    here.freeQty = 9;
+    OpeningStockSave::SaveOpeningStock(st(), input({here}));
+    opening(amx, STRIP, 1, 1, 0, GDN);
+    opening(amx, STRIP, 1, 1, 0, GDN);
+    opening(amx, STRIP, 2, 2, 0, 1);
     yr().execute("UPDATE OpStk SET PrdExt1 = ' a7 ' WHERE PrdId = ?", {amx});
 
     OpeningStockSave::SaveOpeningStock(
         st(), input({line(pcm, " b1 ", 6, STRIP, 2), line(amx, "A7", 5, STRIP, 4), line(amx, "a7", 8, STRIP, 4)}));
 
-    QSqlQuery q = yr().exec("SELECT GdnId, Qty, TaxType, Qty1 FROM OpStk WHERE PrdId = ?", {pcm});
+    QSqlQuery q = yr().exec("SELECT GdnId, Qty, TaxType, Qty1 FROM OpStk WHERE PrdId = ? ORDER BY GdnId", {pcm});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 3);
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), GDN);
     EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 6);
     EXPECT_EQ(q.value(2).toString().trimmed(), "4");
     EXPECT_DOUBLE_EQ(q.value(3).toDouble(), 9);
     EXPECT_FALSE(q.next());
-    EXPECT_EQ(count("SELECT count(*) FROM OpStk WHERE PrdId = ?", {amx}), 1);
-    EXPECT_DOUBLE_EQ(yr().value("SELECT Qty FROM OpStk WHERE PrdId = ?", {amx}).toDouble(), 8);
-    EXPECT_EQ(count("SELECT count(*) FROM PrdEntDet WHERE DocId = 99"), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM OpStk WHERE PrdId = ? AND GdnId = ?", {amx, GDN}), 1);
+    EXPECT_DOUBLE_EQ(yr().value("SELECT Qty FROM OpStk WHERE PrdId = ? AND GdnId = ?", {amx, GDN}).toDouble(), 8);
+    EXPECT_DOUBLE_EQ(yr().value("SELECT Qty FROM OpStk WHERE PrdId = ? AND GdnId = 1", {amx}).toDouble(), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM PrdEntDet WHERE DocId = 99"), 3);
     EXPECT_DOUBLE_EQ(batchBalance(pcm, "B1"), 6);
-    EXPECT_DOUBLE_EQ(batchBalance(pcm, "B1", 1), 0);
+    EXPECT_DOUBLE_EQ(batchBalance(pcm, "B1", 1), 3);
     EXPECT_DOUBLE_EQ(position(amx), 8);
 }
 
@@ -219,17 +226,27 @@ TEST_P(OpeningStockSaveTest, TheHeaderNeedsAGodownAndACostCentre)
     EXPECT_EQ(OpeningStockSave::ValidateOpStkHeader(in), "");
 }
 
-TEST_P(OpeningStockSaveTest, CheckAndCorrectRemovesDoubledOpeningMovements)
+TEST_P(OpeningStockSaveTest, CheckAndCorrectRemovesDoubledOpeningMovementsOfAGodown)
 {
     const long long pcm = product(QStringLiteral("PARACIP 500"));
     const long long once = batch(pcm, "B1");
     const long long twice = batch(pcm, "B2");
+    const long long twoGodowns = batch(pcm, "B3");
     move(once, 99, st().gdtFrDate, 5);
     move(twice, 99, st().gdtFrDate, 5);
     move(twice, 99, st().gdtFrDate, 5);
+    Move other;
+    other.gdnId = GDN;
+    move(twice, 99, st().gdtFrDate, 7, other);
+    // One opening movement in each of two godowns, as the carry-forward writes them.
+    move(twoGodowns, 99, st().gdtFrDate, 4);
+    move(twoGodowns, 99, st().gdtFrDate, 6, other);
     EXPECT_EQ(OpeningStockSave::CheckNDel(st()), 1);
     EXPECT_EQ(count("SELECT count(*) FROM PrdEntDet WHERE PrdEntId = ?", {once}), 1);
-    EXPECT_EQ(count("SELECT count(*) FROM PrdEntDet WHERE PrdEntId = ?", {twice}), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM PrdEntDet WHERE PrdEntId = ? AND GdnId = 1", {twice}), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM PrdEntDet WHERE PrdEntId = ? AND GdnId = ?", {twice, GDN}), 1);
+    EXPECT_DOUBLE_EQ(batchBalance(pcm, "B3", 1), 4);
+    EXPECT_DOUBLE_EQ(batchBalance(pcm, "B3", GDN), 6);
 }
 
 TEST_P(OpeningStockSaveTest, SelectionsPageByTwentyAndKeepTheirWorkRowsApart)

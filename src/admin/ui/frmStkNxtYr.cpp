@@ -3,6 +3,7 @@
 #include "admin/YearEnd.h"
 #include "admin/ui/YearRun.h"
 #include "core/Msg.h"
+#include "core/ui/ErrorBox.h"
 #include "core/ui/WindowBuild.h"
 
 #include <QHBoxLayout>
@@ -39,9 +40,23 @@ frmStkNxtYr::frmStkNxtYr(AppState& st, QWidget* parent) : QWidget(parent), m_st(
 
 bool frmStkNxtYr::cmdUpdate_Click()
 {
-    YearEnd::NextYear ny;
-    if (m_run.running || !YearRun::findNextYear(m_st, QStringLiteral("ValidYear"), ny))
+    if (m_run.running)
         return false;
+    // From the open year into its next, or, run in the next year itself,
+    // from the year before into the open one.
+    YearEnd::NextYear ny, previous;
+    YearEnd::Found next = YearEnd::Found::NotGenerated, before = YearEnd::Found::NotGenerated;
+    if (!ErrorBox::guard(QStringLiteral("ValidYear"), [&] {
+            next = YearEnd::FindNextYear(m_st, ny);
+            if (next == YearEnd::Found::NotGenerated)
+                before = YearEnd::FindPreviousYear(m_st, previous);
+        }))
+        return false;
+    const bool intoOpenYear = next == YearEnd::Found::NotGenerated && before == YearEnd::Found::Ok;
+    if (next != YearEnd::Found::Ok && !intoOpenYear) {
+        YearEnd::ShowNotFound(next, ny.dbName);
+        return false;
+    }
     lblMessage->setText(QStringLiteral("Updating Product Stock ..."));
     lblMessage->show();
     bool ok = false;
@@ -53,8 +68,12 @@ bool frmStkNxtYr::cmdUpdate_Click()
             lblPrd->setText(QStringLiteral("Tota products to carry are %1").arg(maximum));
             return bar(value, maximum);
         };
-        ok = YearRun::guard(QStringLiteral("Updating"),
-                            [&] { YearEnd::UpdateBatchStock(m_st, ny, YearRun::rateBy(OptVal), p); });
+        ok = YearRun::guard(QStringLiteral("Updating"), [&] {
+            if (intoOpenYear)
+                YearEnd::UpdateBatchStockFrom(m_st, previous, YearRun::rateBy(OptVal), p);
+            else
+                YearEnd::UpdateBatchStock(m_st, ny, YearRun::rateBy(OptVal), p);
+        });
     }
     if (!ok) {
         lblMessage->clear();
