@@ -65,6 +65,8 @@ struct Progress {
     // import); maximum 0 when the product step ends.
     std::function<void(int value, int maximum)> subSteps;
     std::function<void(const QString& title)> stepDone;
+    // After the masters' commit, before the year's (a test cuts the run there).
+    std::function<void()> mastersCommitted;
 };
 
 // Copies the masters of the source into the open company in the fixed order
@@ -100,6 +102,9 @@ struct Choice {
 // after the header: the masters' lines and an empty line when they were
 // chosen, then the families' lines. Throws DbError after rolling back.
 QStringList copyRun(AppState& st, const Source& src, Kind kind, const Choice& choice, const Progress& progress = {});
+// The runs of a kind that stopped between the masters' commit and the year's,
+// each as a sentence that says what to do. Throws DbError.
+QStringList unfinishedRuns(AppState& st, Kind kind);
 
 // The five header lines of the log.
 QStringList headerLines(const AppState& st, const QString& caption, const QDateTime& now);

@@ -7,6 +7,7 @@
 #include "accounts/BillWise.h"
 #include "accounts/OpeningBalances.h"
 #include "accounts/VoucherRecords.h"
+#include "core/BillAmount.h"
 #include "core/LibFun01.h"
 #include "trade/DocRows.h"
 #include "trade/RowBatch.h"
@@ -93,7 +94,9 @@ private:
 // The party's open item of a copied amount, as the bill-wise dialog stores it
 // when nothing is adjusted: the whole amount, when above zero. A negative
 // amount is one the dialog refuses; it gets no item and a line in the log.
-void addOpenItem(Run& r, const Accounts& accounts, BillWise::Item item, const QString& what)
+// The item is kept under the source voucher's id (0 for an opening balance)
+// for the settlements step.
+void addOpenItem(Run& r, const Accounts& accounts, BillWise::Item item, const QString& what, long long srcFile1Id)
 {
     if (!accounts.keepsItems(item.actId))
         return;
@@ -105,7 +108,9 @@ void addOpenItem(Run& r, const Accounts& accounts, BillWise::Item item, const QS
         return;
     item.grpId = accounts.group(item.actId);
     item.ext = LibFun01::Spaces(8);
-    BillWise::AddItem(r.year(), item);
+    const long long id = BillWise::AddItem(r.year(), item);
+    if (srcFile1Id > 0 || item.docId == BillWise::kOpeningDocId)
+        r.itemWritten(srcFile1Id, item.actId, item.actEffect, id, amount);
 }
 
 // Effects of a bill family: the party's line, the goods' account and line.
@@ -237,6 +242,7 @@ public:
                 }
                 detail[idOf(line->value(d, QStringLiteral("SPId")))] << d;
             }
+            readSourceVouchers(lineWhere, lineParams);
             for (const QSqlRecord& s : docs) {
                 const QString k = docKey(idOf(header->value(s, QStringLiteral("DocId"))),
                                          textAt(*header, s, QStringLiteral("DocPref")),
@@ -266,6 +272,12 @@ private:
     Accounts accounts;
     Posting post;
     RowBatch lines, stock, moves, voucherLines, links;
+    // The source's vouchers of this batch's documents, by the document's id.
+    struct SourceVoucher {
+        long long file1Id = 0;
+        double amount = 0;
+    };
+    QHash<long long, SourceVoucher> sourceVouchers;
     QSet<QString> present;              // documents of the open year, by kind, number and prefix
     QSet<long long> batchControlled;    // the open company's products kept by batch
     QHash<QString, long long> batches;  // its batches by product, batch number and expiry
@@ -312,6 +324,32 @@ private:
         }
     }
 
+    // The voucher each source document's save wrote, found through its link:
+    // it holds the bill's net as saved, with its taxes and round-off.
+    void readSourceVouchers(const QString& where, const QVariantList& params)
+    {
+        sourceVouchers.clear();
+        Connection& src = *r.srcYear;
+        if (!src.tableExists(QStringLiteral("MdlsDefM")) || !src.tableExists(QStringLiteral("File1")))
+            return;
+        const QList<int> modules = r.tradeModules();
+        QVariantList p;
+        for (int m : modules)
+            p << m;
+        p += params;
+        QSqlQuery q = src.exec(
+            QStringLiteral("SELECT m.MdlFrTrnId, f.File1Id, f.DocAmt FROM MdlsDefM m JOIN File1 f ON f.File1Id = "
+                           "m.EngnFrTrnId WHERE m.EngnId = 1 AND m.MdlId IN (%1) AND m.MdlFrTrnId IN (SELECT s.SPId "
+                           "FROM SP s WHERE %2) ORDER BY m.MdlDefMId")
+                .arg(SqlText::placeholders(modules.size()), where),
+            p, r.stepTitle);
+        while (q.next()) {
+            const long long spId = idOf(q.value(0));
+            if (!sourceVouchers.contains(spId))
+                sourceVouchers.insert(spId, {idOf(q.value(1)), LibFun01::Val(q.value(2))});
+        }
+    }
+
     static QString batchKey(long long prdId, const QString& batchNo, const QString& expiry)
     {
         return QStringLiteral("%1|%2|%3").arg(prdId).arg(key(batchNo), key(expiry));
@@ -322,24 +360,25 @@ private:
         return r.namesOf(table).translate(columns.value(s, column));
     }
 
-    // The document's value before rounding: the lines' goods less their
-    // discounts, then the footer's figures.
-    double netAmount(const QSqlRecord& s, const Rows& det) const
+    // The document's net as its save posted it: its voucher's amount; for a
+    // document without one, the bill's amount from its stored lines, taxes,
+    // footer and round-off.
+    double netAmount(const QSqlRecord& s, const Rows& det, long long srcSpId) const
     {
-        double v = 0;
+        if (const auto v = sourceVouchers.constFind(srcSpId); v != sourceVouchers.constEnd())
+            return v->amount;
+        double amount = BillAmount::Footer(s);
         for (const QSqlRecord& d : det)
-            v += num(*line, d, QStringLiteral("Qty")) * num(*line, d, QStringLiteral("Rate")) -
-                 num(*line, d, QStringLiteral("Disc1Val")) - num(*line, d, QStringLiteral("Disc2Val"));
-        const ColumnIndex& h = *header;
-        return v - num(h, s, QStringLiteral("DiscVal")) + num(h, s, QStringLiteral("STaxVal")) +
-               num(h, s, QStringLiteral("SurVal")) + num(h, s, QStringLiteral("TOTVal")) +
-               num(h, s, QStringLiteral("AddOthVal")) - num(h, s, QStringLiteral("LessOthVal"));
+            amount += BillAmount::LineAmount(d);
+        return LibFun01::RoundAmount(amount);
     }
 
     void copy(const QSqlRecord& s, const Rows& det)
     {
         const bool merge = r.merge();
-        const double net = netAmount(s, det);
+        const long long srcSpId = idOf(header->value(s, QStringLiteral("SPId")));
+        const long long srcFile1Id = sourceVouchers.value(srcSpId).file1Id;
+        const double net = netAmount(s, det, srcSpId);
         const QString docPref = textAt(*header, s, QStringLiteral("DocPref"));
 
         TradeRecords::Header h;
@@ -362,6 +401,9 @@ private:
         h.cntId = translate(QStringLiteral("ActMst"), *header, s, QStringLiteral("CNTId"));
         h.userId = r.st.gintUserId;
         h.spExt = QString("");
+        // The document names its own new voucher, not the source's id.
+        const long long file1Id = keys.take(QStringLiteral("File1"), QStringLiteral("File1Id"));
+        h.file1Id = file1Id;
         TradeRecords::Insert(yr, QStringLiteral("SP"), h, r.stepTitle);
 
         const bool movesStock = TradeRecords::Value(h.upStk).trimmed() == QLatin1String("1");
@@ -390,7 +432,8 @@ private:
         for (const QSqlRecord& d : det)
             copyLine(h, d, ++srNo, sf1Id, movesStock);
 
-        const long long file1Id = keys.take(QStringLiteral("File1"), QStringLiteral("File1Id"));
+        if (srcFile1Id > 0)
+            r.vouchers.insert(srcFile1Id, file1Id);
         const QDate today = QDate::currentDate();
         Voucher::Header v;
         v.file1Id = file1Id;
@@ -441,13 +484,18 @@ private:
         item.docAmt = net;
         item.actId = party;
         item.actEffect = post.partyEffect;
-        addOpenItem(r, accounts, item, (docPref + QString::number(v.docNo)).trimmed());
+        addOpenItem(r, accounts, item, (docPref + QString::number(v.docNo)).trimmed(), srcFile1Id);
 
         const int module = merge ? 20 : 2;
         for (const auto& [engine, engineId] : {std::pair<int, long long>{1, file1Id}, {2, sf1Id}}) {
             TradeDoc::LinkRow l{spId, v.docDate, v.docDate, engine, engineId, module};
             links.add(TradeDoc::LinkRowOf(r.st, keys.take(QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId")), l));
         }
+    }
+
+    static double movedQty(const TradeRecords::Line& l)
+    {
+        return TradeRecords::Value(l.qty) + TradeRecords::Value(l.qty1);
     }
 
     void copyLine(const TradeRecords::Header& h, const QSqlRecord& d, int srNo, long long sf1Id, bool movesStock)
@@ -474,7 +522,7 @@ private:
         if (movesStock) {
             sf2Id = keys.take(QStringLiteral("SF2"), QStringLiteral("SF2Id"));
             TradeRecords::StockLine sl = TradeRecords::StockLineOf(l, sf2Id, sf1Id);
-            sl.qty1.reset();  // the billed quantity moves; the free one is not written
+            sl.qty = movedQty(l);  // as the saves write it: billed and free
             stock.add(TradeRecords::RowOf(sl));
         }
 
@@ -501,7 +549,7 @@ private:
                                           TradeRecords::Value(h.docPref), TradeRecords::Value(h.docNo),
                                           TradeRecords::Value(h.gdnId),   TradeRecords::Value(h.costId)};
         TradeRecords::MoveValues v;
-        v.prdQty = l.qty;
+        v.prdQty = movedQty(l);
         v.prdRate = l.rate;
         v.unitId = l.unitId;
         v.basQty = l.basQty;
@@ -585,7 +633,7 @@ int copyOpeningBalances(Run& r, const DocFamily& f)
                     item.docAmt = std::abs(opAmt);
                     item.actId = actId;
                     item.actEffect = opAmt < 0 ? QStringLiteral("2") : QStringLiteral("1");
-                    addOpenItem(r, accounts, item, QString());
+                    addOpenItem(r, accounts, item, QString(), 0);
                 }
                 ++n;
             }

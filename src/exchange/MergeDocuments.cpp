@@ -3,6 +3,7 @@
 // each handed its document kinds and logged with its count.
 #include "exchange/MergeRun.h"
 
+#include "core/RunMarks.h"
 #include "core/SqlText.h"
 
 #include <algorithm>
@@ -112,7 +113,18 @@ void copyDocuments(Run& r, const QList<bool>& ticked)
         r.end(f.title);
         r.stepTitle = QStringLiteral("Merging documents");
     }
+    copySettlements(r);
     r.srcYear.reset();
+}
+
+QString markKind(Kind kind) { return kind == Kind::Merge ? QStringLiteral("Merge") : QStringLiteral("Import"); }
+
+// The source as a mark names it: its place, company and year.
+QString markKey(const Source& src)
+{
+    const QString where = src.place.backEnd == BackEnd::Files ? src.place.folder : QStringLiteral("(server)");
+    // The end of a long path names it well enough within the key's width.
+    return QStringLiteral("%1|%2|%3").arg(where.right(200)).arg(src.company.newId).arg(src.company.oldId);
 }
 
 }  // namespace
@@ -136,9 +148,29 @@ QStringList copyRun(AppState& st, const Source& src, Kind kind, const Choice& ch
         r.note(QString());
     }
     copyDocuments(r, choice.families);
+    // The masters commit first with a mark that the year's commit clears: a
+    // run cut off between the two leaves the mark, and the next run from the
+    // same source adds what is missing and clears it.
+    const QString step = QStringLiteral("Merge");
+    const QString kindText = markKind(kind), key = markKey(src);
+    RunMarks::Set(*st.gcnMst, kindText, key,
+                  QStringLiteral("The %1 from %2 (%3 to %4) stopped after the masters were saved and before the "
+                                 "documents were. Run it again from the same company and year to complete it.")
+                      .arg(kind == Kind::Merge ? QStringLiteral("merge") : QStringLiteral("import"), src.company.name,
+                           src.company.frDate.toString(QStringLiteral("dd/MM/yyyy")),
+                           src.company.toDate.toString(QStringLiteral("dd/MM/yyyy"))),
+                  step);
     masters.commit();
+    if (progress.mastersCommitted)
+        progress.mastersCommitted();
     documents.commit();
+    RunMarks::Clear(*st.gcnMst, kindText, key, step);
     return r.lines;
+}
+
+QStringList unfinishedRuns(AppState& st, Kind kind)
+{
+    return RunMarks::Unfinished(*st.gcnMst, markKind(kind), QStringLiteral("Merge"));
 }
 
 }  // namespace CompanyMerge

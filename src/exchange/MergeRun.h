@@ -105,6 +105,29 @@ public:
     QDate runDate = QDate::currentDate();
     int documentsAtOnce = 2000;  // as Choice says
 
+    // The open items this run wrote, by the source document's voucher (0
+    // for an opening balance), the open company's account and the side, and
+    // the source vouchers of the documents it copied with their new ids: the
+    // settlements step sets the source's adjustments between them.
+    struct ItemWritten {
+        long long agA1Id = 0;
+        double amount = 0;
+    };
+    QHash<QString, ItemWritten> items;
+    QHash<long long, long long> vouchers;
+    static QString itemKey(long long srcFile1Id, long long actId, const QString& effect)
+    {
+        return QStringLiteral("%1|%2|%3").arg(srcFile1Id).arg(actId).arg(effect.trimmed());
+    }
+    void itemWritten(long long srcFile1Id, long long actId, const QString& effect, long long agA1Id, double amount)
+    {
+        if (agA1Id > 0)
+            items.insert(itemKey(srcFile1Id, actId, effect), {agA1Id, amount});
+    }
+    // The modules whose links name a trade document's voucher: this
+    // edition's batch documents, or the older edition's.
+    QList<int> tradeModules() const { return merge() ? QList<int>{20} : QList<int>{2, 6}; }
+
     Connection& mst() { return *st.gcnMst; }
     Connection& srcMst() { return *src.mst; }
     Connection& year() { return *st.gcnYear; }
@@ -249,5 +272,9 @@ int copyQuotations(Run& r, const DocFamily& f);        // writes its own line
 int copyStockAdjustments(Run& r, const DocFamily& f);  // excess and shortage of stock
 int copyCashNotes(Run& r, const DocFamily& f);         // cash deposits and withdrawals
 int copyVouchers(Run& r, const DocFamily& f);          // receipts, payments, journals, debit and credit notes
+// After the families: the source's bill-wise adjustments made by a copied
+// document against an item this run wrote, each taken off the adjusting
+// document's own item, so that every party's outstanding is the source's.
+void copySettlements(Run& r);
 
 }  // namespace CompanyMerge

@@ -16,10 +16,6 @@ namespace {
 
 const QString kStep = QStringLiteral("Validating 4th Part");
 
-// The trade documents' module of the source: a voucher such a document owns
-// is the bill copier's to write.
-QList<int> tradeModules(const Run& r) { return r.merge() ? QList<int>{20} : QList<int>{2, 6}; }
-
 // A source query's rows with their columns found once; a column the source
 // lacks reads as Null.
 class SourceRows {
@@ -258,7 +254,7 @@ private:
     // The source headers that a trade document of the source owns.
     QSet<long long> tradeVouchers(const Window& w)
     {
-        const QList<int> modules = tradeModules(r);
+        const QList<int> modules = r.tradeModules();
         QVariantList params;
         for (int m : modules)
             params << m;
@@ -297,6 +293,7 @@ private:
         h.userId = r.st.gintUserId;
         h.file1Ext = QString("");
         Voucher::InsertHeader(yr, h, false);
+        r.vouchers.insert(s.header.file1Id, h.file1Id);
 
         QList<PartyAmount> postings;
         if (!cash)
@@ -324,11 +321,11 @@ private:
             for (const Voucher::Note& note : notes.value(s.header.file1Id))
                 Voucher::InsertNote(yr, h.file1Id, note);
         for (const PartyAmount& p : postings)
-            openItem(h, p);
+            openItem(h, p, s.header.file1Id);
     }
 
     // The party's amount stands on account, adjusted against nothing.
-    void openItem(const Voucher::Header& h, const PartyAmount& p)
+    void openItem(const Voucher::Header& h, const PartyAmount& p, long long srcFile1Id)
     {
         const auto a = accounts.constFind(p.actId);
         if (a == accounts.constEnd() || !a->settlesBills)
@@ -356,7 +353,10 @@ private:
         d.actEff = Voucher::Opposite(p.effect);
         d.file1Id = h.file1Id;
         d.amt = p.amt;
-        BillWise::AddItem(r.year(), BillWise::OwnItem(d, p.amt, a->grpId, BillWise::Fit8(QString())), r.runDate);
+        r.itemWritten(
+            srcFile1Id, p.actId, p.effect,
+            BillWise::AddItem(r.year(), BillWise::OwnItem(d, p.amt, a->grpId, BillWise::Fit8(QString())), r.runDate),
+            p.amt);
     }
 };
 

@@ -145,8 +145,7 @@ private:
         // Each bill is numbered and keyed as itself, so that an import keeps
         // every bill apart.
         x.line(6, QStringLiteral("<REFERENCE>%1</REFERENCE>").arg(TallyXml::text(reference())));
-        x.line(6, QStringLiteral("<VOUCHERNUMBER>%1</VOUCHERNUMBER>")
-                      .arg(TallyXml::text(purchase ? b.text("DocNo") : reference())));
+        x.line(6, QStringLiteral("<VOUCHERNUMBER>%1</VOUCHERNUMBER>").arg(TallyXml::text(reference())));
         x.line(6, QStringLiteral("<PARTYLEDGERNAME>%1</PARTYLEDGERNAME>").arg(party.name));
         x.line(6, QStringLiteral("<BASICBASEPARTYNAME>%1</BASICBASEPARTYNAME>").arg(party.name));
         for (const char* l : {"<CSTFORMISSUETYPE />", "<CSTFORMRECVTYPE />", "<FBTPAYMENTTYPE>Default</FBTPAYMENTTYPE>",
@@ -339,7 +338,8 @@ private:
     {
         const QString item = names.products.value(l.rec.value(QStringLiteral("PrdId")).toLongLong());
         const QString storedUnit = names.units.value(l.rec.value(QStringLiteral("UnitId")).toLongLong());
-        const QString unit = purchase ? TallyXml::text(storedUnit) : TallyXml::name(storedUnit);
+        // Named as the unit master names it.
+        const QString unit = TallyXml::name(storedUnit);
         const QString qty = num(l.rec.value(QStringLiteral("Qty")).toDouble());
         const double s = purchase ? -1 : 1;
         x.line(6, QStringLiteral("<ALLINVENTORYENTRIES.LIST>"));

@@ -69,7 +69,7 @@ void Currency(TallyXml& x)
     x.closeMessage();
 }
 
-void Run(AppState& st, const Choice& c, const QString& folder, const Progress& p)
+QStringList Run(AppState& st, const Choice& c, const QString& folder, const Progress& p)
 {
     const auto status = [&p](const char* text) {
         if (p.status)
@@ -79,18 +79,19 @@ void Run(AppState& st, const Choice& c, const QString& folder, const Progress& p
     Header(x, st.gstrCompName);
     // The masters go on every run: the vouchers name them.
     status("Account Master...");
-    TallyMasters::AccountGroups(st, x, p);
-    TallyMasters::GstLedgers(x, st.gdtFrDate, TallyXml::text(st.gstrCompName));
+    const TallyMasters::LedgerNames names = TallyMasters::ReadLedgerNames(st);
+    TallyMasters::AccountGroups(st, x, names, p);
+    TallyMasters::GstLedgers(x, st.gdtFrDate, TallyXml::text(st.gstrCompName), TallyMasters::BookLedgersMissing(names));
     TallyInventory::Units(st, x, p);
     TallyInventory::StockGroups(st, x, p);
     status("Voucher Types...");
     TallyInventory::VoucherTypes(x);
     const QHash<long long, TallyVouchers::Account> accounts = TallyVouchers::Accounts(st);
     if (c.retailSales || c.wholesaleSales || c.purchases) {
-        const TallyBills::Names names = TallyBills::ReadNames(st);
+        const TallyBills::Names items = TallyBills::ReadNames(st);
         for (const auto& [ticked, kind] : {std::pair{c.retailSales, 210}, {c.wholesaleSales, 93}, {c.purchases, 92}})
             if (ticked)
-                TallyBills::Write(st, x, kind, c.from, c.to, accounts, names, p);
+                TallyBills::Write(st, x, kind, c.from, c.to, accounts, items, p);
     }
     for (const bool payments : {false, true})
         if (payments ? c.payments : c.receipts)
@@ -98,13 +99,14 @@ void Run(AppState& st, const Choice& c, const QString& folder, const Progress& p
     Footer(x);
     save(QDir(folder).filePath(FileName), x);
     status("Completed Exporting.");
+    return names.notes;
 }
 
 void AccountMasters(AppState& st, const QString& folder)
 {
     TallyXml x;
     Header(x, st.gstrCompName);
-    TallyMasters::AccountGroups(st, x);
+    TallyMasters::AccountGroups(st, x, TallyMasters::ReadLedgerNames(st));
     Footer(x);
     save(QDir(folder).filePath(AccountMasterFileName), x);
 }

@@ -34,10 +34,11 @@ void Footer(TallyXml& x);
 // One TALLYMESSAGE element of two currency blocks.
 void Currency(TallyXml& x);
 
-// The whole export into folder/FileName. Throws DbError on a failed read
+// The whole export into folder/FileName; gives the notes of the run (the
+// ledgers whose names were made distinct). Throws DbError on a failed read
 // and std::runtime_error, with the sentence to show, on a file that cannot
 // be written.
-void Run(AppState& st, const Choice& c, const QString& folder, const Progress& p = {});
+QStringList Run(AppState& st, const Choice& c, const QString& folder, const Progress& p = {});
 // The account groups and their ledgers alone, into folder/AccountMasterFileName.
 void AccountMasters(AppState& st, const QString& folder);
 

@@ -1,12 +1,17 @@
 #include "exchange/TallyMasters.h"
 
 #include <QHash>
+#include <QSqlQuery>
+
+#include <algorithm>
 
 namespace TallyMasters {
 
 namespace {
 
 const QString kDuties = QStringLiteral("Duties and Taxes");
+const QString kSalesBook = QStringLiteral("Sales Account");
+const QString kPurchaseBook = QStringLiteral("Purchase Account");
 
 bool affectsStock(const QString& t)
 {
@@ -235,7 +240,7 @@ void LedgerBlock(TallyXml& x, const Ledger& l, const QDate& startingFrom, const 
     x.line(6, QStringLiteral("</LEDGER>"));
 }
 
-void GstLedgers(TallyXml& x, const QDate& startingFrom, const QString& holder)
+void GstLedgers(TallyXml& x, const QDate& startingFrom, const QString& holder, const QStringList& books)
 {
     x.openMessage();
     GroupBlock(x, kDuties, QStringLiteral("LIAB"));
@@ -271,7 +276,51 @@ void GstLedgers(TallyXml& x, const QDate& startingFrom, const QString& holder)
     put(QStringLiteral("Sales bill less value"), cess, QStringLiteral("Sales Accounts"), QStringLiteral("SALE"));
     put(QStringLiteral("Purchase bill add value"), cess, QStringLiteral("Purchase Accounts"), QStringLiteral("PURC"));
     put(QStringLiteral("Purchase bill less value"), cess, QStringLiteral("Purchase Accounts"), QStringLiteral("PURC"));
+    for (const QString& book : books) {
+        const bool sales = book == kSalesBook;
+        LedgerBlock(x,
+                    {book, sales ? QStringLiteral("Sales Accounts") : QStringLiteral("Purchase Accounts"),
+                     sales ? QStringLiteral("SALE") : QStringLiteral("PURC")},
+                    startingFrom, holder);
+    }
     x.closeMessage();
+}
+
+bool LedgerNames::has(const QString& name) const
+{
+    const QString k = name.trimmed().toUpper();
+    return std::any_of(byId.cbegin(), byId.cend(), [&](const QString& n) { return n.trimmed().toUpper() == k; });
+}
+
+LedgerNames ReadLedgerNames(AppState& st)
+{
+    LedgerNames out;
+    QSqlQuery q = st.gcnMst->exec(QStringLiteral("SELECT ActId, ActName FROM ActMst WHERE NewId = ? ORDER BY ActId"),
+                                  {st.gintNewId}, QStringLiteral("Export_Ledgers"));
+    QHash<QString, QString> taken;  // upper-cased ledger name: the stored name that took it
+    while (q.next()) {
+        const QString stored = q.value(1).toString();
+        const QString safe = TallyXml::name(stored);
+        QString name = safe;
+        for (int n = 2; taken.contains(name.trimmed().toUpper()); ++n)
+            name = QStringLiteral("%1 (%2)").arg(safe.trimmed()).arg(n);
+        if (name != safe)
+            out.notes << QStringLiteral("The ledger of account \"%1\" is exported as \"%2\": \"%3\" has its name once "
+                                        "the characters Tally refuses are taken out.")
+                             .arg(stored, name, taken.value(safe.trimmed().toUpper()));
+        taken.insert(name.trimmed().toUpper(), stored);
+        out.byId.insert(q.value(0).toLongLong(), name);
+    }
+    return out;
+}
+
+QStringList BookLedgersMissing(const LedgerNames& names)
+{
+    QStringList out;
+    for (const QString& book : {kSalesBook, kPurchaseBook})
+        if (!names.has(book))
+            out << book;
+    return out;
 }
 
 QString GstLedgerName(const QString& taxKind, double rate, const QString& docType)
@@ -293,7 +342,7 @@ QString GstLedgerName(const QString& taxKind, double rate, const QString& docTyp
     return QStringLiteral("ERROR");
 }
 
-void AccountGroups(AppState& st, TallyXml& x, const Progress& p)
+void AccountGroups(AppState& st, TallyXml& x, const LedgerNames& names, const Progress& p)
 {
     Connection& cn = *st.gcnMst;
     struct Group {
@@ -307,11 +356,14 @@ void AccountGroups(AppState& st, TallyXml& x, const Progress& p)
     while (g.next())
         groups.append({g.value(0).toLongLong(), g.value(1).toString(), g.value(2).toString()});
     QHash<long long, QStringList> accounts;
-    QSqlQuery a = cn.exec(QStringLiteral("SELECT a.ActGrpId, a.ActName FROM ActMst a JOIN ActGrpMst g "
-                                         "ON g.ActGrpId = a.ActGrpId WHERE g.NewId = ? ORDER BY a.ActName"),
+    QSqlQuery a = cn.exec(QStringLiteral("SELECT a.ActGrpId, a.ActName, a.ActId FROM ActMst a JOIN ActGrpMst g "
+                                         "ON g.ActGrpId = a.ActGrpId WHERE g.NewId = ? ORDER BY a.ActName, a.ActId"),
                           {st.gintNewId}, QStringLiteral("Validating 4th Part"));
-    while (a.next())
-        accounts[a.value(0).toLongLong()].append(a.value(1).toString());
+    while (a.next()) {
+        const long long id = a.value(2).toLongLong();
+        accounts[a.value(0).toLongLong()].append(names.byId.contains(id) ? names.byId.value(id)
+                                                                         : TallyXml::name(a.value(1).toString()));
+    }
     if (p.start && !groups.isEmpty())
         p.start(int(groups.size()));
     const QDate from = st.gdtFrDate;
@@ -324,7 +376,7 @@ void AccountGroups(AppState& st, TallyXml& x, const Progress& p)
         if (p.innerStart && !ledgers.isEmpty())
             p.innerStart(int(ledgers.size()));
         for (const QString& act : ledgers) {
-            LedgerBlock(x, {TallyXml::name(act), parent, grp.type}, from, holder);
+            LedgerBlock(x, {act, parent, grp.type}, from, holder);
             if (p.innerStep)
                 p.innerStep();
         }

@@ -1,5 +1,7 @@
 #include "exchange/TallyVouchers.h"
 
+#include "exchange/TallyMasters.h"
+
 #include <QHash>
 
 namespace TallyVouchers {
@@ -52,6 +54,7 @@ bool partyLedger(const QString& groupType)
 QHash<long long, Account> Accounts(AppState& st)
 {
     QHash<long long, Account> out;
+    const TallyMasters::LedgerNames names = TallyMasters::ReadLedgerNames(st);
     QSqlQuery q = st.gcnMst->exec(
         QStringLiteral("SELECT a.ActId, a.ActName, g.ActGrpType, d.MAdd1, d.MAdd2, d.MCity, d.MState FROM ActMst a "
                        "LEFT JOIN ActGrpMst g ON g.ActGrpId = a.ActGrpId LEFT JOIN ActDet d ON d.ActId = a.ActId "
@@ -59,9 +62,9 @@ QHash<long long, Account> Accounts(AppState& st)
         {st.gintNewId}, QStringLiteral("Export_WriteRct"));
     while (q.next())
         out.insert(q.value(0).toLongLong(),
-                   {TallyXml::name(q.value(1).toString()), q.value(2).toString(), TallyXml::name(q.value(3).toString()),
-                    TallyXml::name(q.value(4).toString()), TallyXml::name(q.value(5).toString()),
-                    TallyXml::name(q.value(6).toString())});
+                   {names.byId.value(q.value(0).toLongLong(), TallyXml::name(q.value(1).toString())),
+                    q.value(2).toString(), TallyXml::name(q.value(3).toString()), TallyXml::name(q.value(4).toString()),
+                    TallyXml::name(q.value(5).toString()), TallyXml::name(q.value(6).toString())});
     return out;
 }
 

@@ -235,13 +235,13 @@ TEST_P(CompanyMergeDocsTest, CopiesTheBillsAndBalancesOfTheOpenYearWithTheirRows
                       "3|1|1|" + strip + "|" + gdn + "|1.00|0.00|20.00|1.00|20.00|0.00|B2|",
                       "4|1|1|" + strip + "|" + gdn + "|100.00|0.00|8.00|100.00|8.00|0.00|b2|",
                       "6|1|" + cotton + "|" + strip + "|" + gdn + "|1.00|0.00|10.00|1.00|10.00|0.00||"}));
-    // Stock only for documents that move it; the free quantity is not moved.
+    // Stock only for documents that move it, billed and free quantity, as the saves write it.
     EXPECT_EQ(rows(yr(),
                    "SELECT f.DocId, f.DocNo, f.DocPrefix, f.PartyId, coalesce(f.GdnId, 0), coalesce(f.SManId, 0), "
                    "f.UserId, coalesce(s.SrNo, 0), coalesce(s.PrdId, 0), coalesce(s.Qty, 0.0) FROM SF1 f LEFT JOIN SF2 "
                    "s ON s.SF1Id = f.SF1Id ORDER BY f.SF1Id, "
                    "s.SF2Id"),
-              joined({"93|2|WS|" + rama + "|" + gdn + "|" + ravi + "|3|1|1|10.00",
+              joined({"93|2|WS|" + rama + "|" + gdn + "|" + ravi + "|3|1|1|12.00",
                       "93|2|WS|" + rama + "|" + gdn + "|" + ravi + "|3|2|" + cotton + "|2.00",
                       "92|7||" + rama + "|0|0|3|1|1|100.00", "96|1||" + rama + "|0|0|3|0|0|0.00",
                       "97|1||0|0|0|3|1|" + cotton + "|1.00", "97|2||" + rama + "|0|0|3|0|0|0.00"}));
@@ -253,17 +253,17 @@ TEST_P(CompanyMergeDocsTest, CopiesTheBillsAndBalancesOfTheOpenYearWithTheirRows
                          "d.Qty1, d.Rate1, d.Rate2, d.MRPRate, coalesce(s.SrNo, 0), CASE WHEN d.SF1Id = "
                          "coalesce(s.SF1Id, 0) THEN 1 ELSE 0 END FROM "
                          "PrdEntDet d LEFT JOIN SF2 s ON s.SF2Id = d.SF2Id ORDER BY d.PrdEntDetId"),
-              joined({"5|2|93|2|" + gdn + "|" + cost + "|10.00|12.00|2.00|9.50|1.00|25.00|1|1",
+              joined({"5|2|93|2|" + gdn + "|" + cost + "|12.00|12.00|2.00|9.50|1.00|25.00|1|1",
                       "6|3|93|3|0|0|1.00|20.00|0.00|0.00|0.00|25.00|0|1",
                       "6|4|92|7|0|0|100.00|8.00|0.00|0.00|0.00|25.00|1|1"}));
     EXPECT_EQ(rows(yr(), "SELECT SF1Id, SF2Id FROM PrdEntDet WHERE SPId = 3"), joined({"0|0"}));
 
-    // One voucher line each: the net of lines and footer against the
-    // family's account; round-off left out.
+    // One voucher line each: a bill without a voucher of its own in the
+    // source takes its amount from its lines, taxes, footer and round-off.
     EXPECT_EQ(rows(yr(), "SELECT f.DocId, f.DocNo, f.ActId, f.GrpId, f.ActEffect, f.DocAmt, f.CostId, f.DocTime, "
                          "l.ActId, l.GrpId, l.ActEffect, l.Amt, l.ACostId FROM File1 f JOIN File2 l ON l.File1Id "
                          "= f.File1Id ORDER BY f.File1Id"),
-              joined({"93|2|" + rama + "|" + debtors + "|1|210.00|" + cost + "|00:00|2|6|2|210.00|" + cost,
+              joined({"93|2|" + rama + "|" + debtors + "|1|211.40|" + cost + "|00:00|2|6|2|211.40|" + cost,
                       "93|3|" + cash + "|" + cashGrp + "|1|20.00|0|00:00|2|6|2|20.00|0",
                       "92|7|" + rama + "|" + debtors + "|2|800.00|0|00:00|3|7|1|800.00|0",
                       "96|1|" + rama + "|" + debtors + "|2|30.00|0|00:00|2|6|1|30.00|0",
@@ -278,6 +278,11 @@ TEST_P(CompanyMergeDocsTest, CopiesTheBillsAndBalancesOfTheOpenYearWithTheirRows
                    "m.MdlFrTrnId = 4 ORDER BY m.MdlDefMId"),
               joined({"3|1|20|1", "3|2|20|1", "4|1|20|1", "4|2|20|1"}));
     EXPECT_EQ(rows(yr(), "SELECT EngnFrTrnId FROM MdlsDefM WHERE MdlFrTrnId = 3 AND EngnId = 2"), joined({"0"}));
+    // Each copied bill names its own new voucher.
+    EXPECT_EQ(rows(yr(),
+                   "SELECT count(*) FROM SP s JOIN File1 f ON f.File1Id = s.File1Id AND f.DocDate = s.DocDate AND "
+                   "f.DocNo = s.DocNo WHERE s.SPId > 1"),
+              joined({"6"}));
 
     // Open items: a party's bill at its net, due after its days; none for a
     // cash party or a value below zero; opening items for party balances.
@@ -285,7 +290,7 @@ TEST_P(CompanyMergeDocsTest, CopiesTheBillsAndBalancesOfTheOpenYearWithTheirRows
                          "a.ActEffect, CASE WHEN a.File1Id = coalesce(f.File1Id, 0) THEN 1 ELSE 0 END FROM AgA1 a LEFT "
                          "JOIN File1 f ON "
                          "f.File1Id = a.File1Id AND a.DocId > 0 ORDER BY a.AgA1Id"),
-              joined({"" + rama + "|" + debtors + "|93|WS|2|2026-04-10|2026-04-25|210.00|1|1",
+              joined({"" + rama + "|" + debtors + "|93|WS|2|2026-04-10|2026-04-25|211.40|1|1",
                       rama + "|" + debtors + "|92||7|2026-05-01|2026-05-31|800.00|2|1",
                       rama + "|" + debtors + "|96||1|2026-06-01|2026-06-01|30.00|2|1",
                       "0|0|97||1|2026-07-01|2026-07-01|10.00|1|1",
@@ -554,6 +559,25 @@ TEST_P(CompanyMergeDocsTest, AWholeRunLeavesTheSumOfBothCompaniesBooks)
                                 double amt, int lineAct) {
         voucher(y, SrcId, SrcYear, id, docId, pref, no, d, act, eff, amt, lineAct);
     };
+    // A sale with its taxes, a second discount, an addition, a free piece
+    // and a round-off: 100 - 2 + 3.45 + 3.45 + 2 + 0.1 = 107, saved so.
+    TestBill(y)
+        .id(10)
+        .newId(SrcId)
+        .oldId(SrcYear)
+        .docId(93)
+        .pref("WS")
+        .no(4)
+        .date(QDate(2026, 4, 15))
+        .act1Id(40)
+        .upStk("1")
+        .set("AddOthVal", 2.0)
+        .set("RoundUp", 0.1)
+        .insert();
+    insertRow(y, "SPDet",
+              {"SPDetId", "SPId", "SrNo", "PrdId", "UnitId", "PGdnId", "Qty", "Qty1", "Rate", "BasQty", "BasRate",
+               "Disc3Val", "ExRate", "ExPUnit", "SGSTRate", "SGSTVal"},
+              {100, 10, 1, 21, 8, 5, 1.0, 1.0, 100.0, 2.0, 100.0, 2.0, 2.5, 3.45, 2.5, 3.45});
     voucher(yr(), st().gintNewId, st().gintOldId, 1, 67, "R", 50, QDate(2026, 4, 5), 1, "1", 40.0, 900);
     insertRow(yr(), "AgA1", {"AgA1Id", "NewId", "ActId", "ActEffect", "DocAmt", "DocId", "DocNo", "DocDate"},
               {1, st().gintNewId, 900, "2", 40.0, 67, 50, QDate(2026, 4, 5)});
@@ -564,9 +588,10 @@ TEST_P(CompanyMergeDocsTest, AWholeRunLeavesTheSumOfBothCompaniesBooks)
     srcVoucher(3, 92, "", 7, QDate(2026, 5, 1), 40, "2", 800.0, 3);
     srcVoucher(4, 96, "", 1, QDate(2026, 6, 1), 40, "2", 30.0, 2);
     srcVoucher(5, 97, "", 2, QDate(2026, 7, 2), 40, "1", -50.0, 3);
+    srcVoucher(6, 93, "WS", 4, QDate(2026, 4, 15), 40, "1", 107.0, 2);
     const QStringList link = {"MdlDefMId", "MdlId", "EngnId", "EngnFrTrnId", "MdlFrTrnId"};
     int linkId = 0;
-    for (auto [file1, spId] : {std::pair{1, 2}, {2, 3}, {3, 4}, {4, 6}, {5, 8}})
+    for (auto [file1, spId] : {std::pair{1, 2}, {2, 3}, {3, 4}, {4, 6}, {5, 8}, {6, 10}})
         insertRow(y, "MdlsDefM", link, {++linkId, 20, 1, file1, spId});
     const QStringList sf1 = {"SF1Id", "NewId", "OldId", "DocId", "DocPrefix", "DocNo", "DocDate", "PartyId"};
     const QStringList sf2 = {"SF2Id", "SF1Id", "SrNo", "PrdId", "Qty", "BasQty", "Qty1", "UnitId"};
@@ -582,6 +607,7 @@ TEST_P(CompanyMergeDocsTest, AWholeRunLeavesTheSumOfBothCompaniesBooks)
     // WS 2 moves its base quantity; WS 3 moves no stock.
     journal(1, 93, "WS", 2, QDate(2026, 4, 10), {{20, 12.0}, {21, 2.0}}, 2);
     journal(3, 92, "", 7, QDate(2026, 5, 1), {{20, 100.0}}, 4);
+    journal(4, 93, "WS", 4, QDate(2026, 4, 15), {{21, 2.0}}, 10);
 
     // A challan and a goods received note with their journals, a quotation
     // (no stock), excess and shortage, opening stock.
@@ -608,20 +634,28 @@ TEST_P(CompanyMergeDocsTest, AWholeRunLeavesTheSumOfBothCompaniesBooks)
     srcVoucher(15, 69, "J", 1, QDate(2026, 5, 12), 41, "1", 70.0, 45);
     srcVoucher(16, 70, "D", 1, QDate(2026, 5, 13), 40, "1", 25.0, 3);
     srcVoucher(17, 71, "C", 1, QDate(2026, 5, 14), 40, "2", 15.0, 2);
-    // The source's open items as its saves leave them.
-    const QStringList ag = {"AgA1Id", "NewId", "ActId", "ActEffect", "DocAmt", "DocId", "DocNo", "DocDate"};
+    // A receipt of the whole of WS 4.
+    srcVoucher(18, 67, "R", 2, QDate(2026, 4, 20), 1, "1", 107.0, 40);
+    // The source's open items as its saves leave them: R 1 set 60 against
+    // WS 2 and keeps 40; R 2 settled WS 4 whole and keeps nothing.
+    const QStringList ag = {"AgA1Id", "NewId", "ActId", "ActEffect", "DocAmt", "DocId", "DocNo", "DocDate", "File1Id"};
     int agId = 0;
-    for (auto [act, eff, amt, docId] : {std::tuple{40, "1", 1000.0, -1},
-                                        {42, "2", 500.0, -1},
-                                        {40, "1", 210.0, 93},
-                                        {40, "2", 800.0, 92},
-                                        {40, "2", 30.0, 96},
-                                        {40, "2", 100.0, 67},
-                                        {42, "1", 60.0, 68},
-                                        {45, "2", 70.0, 69},
-                                        {40, "1", 25.0, 70},
-                                        {40, "2", 15.0, 71}})
-        insertRow(y, "AgA1", ag, {++agId, SrcId, act, eff, amt, docId, agId, QDate(2026, 4, 1)});
+    for (auto [act, eff, amt, docId, file1] : {std::tuple{40, "1", 1000.0, -1, 0},
+                                               {42, "2", 500.0, -1, 0},
+                                               {40, "1", 210.0, 93, 1},
+                                               {40, "2", 800.0, 92, 3},
+                                               {40, "2", 30.0, 96, 4},
+                                               {40, "2", 40.0, 67, 13},
+                                               {42, "1", 60.0, 68, 14},
+                                               {45, "2", 70.0, 69, 15},
+                                               {40, "1", 25.0, 70, 16},
+                                               {40, "2", 15.0, 71, 17},
+                                               {40, "1", 107.0, 93, 6}})
+        insertRow(y, "AgA1", ag, {++agId, SrcId, act, eff, amt, docId, agId, QDate(2026, 4, 1), file1});
+    const QStringList adj = {"AgA2Id",  "AgA1Id",  "NewId", "OldId",     "DocId",  "DocPref", "DocNo",
+                             "DocDate", "File1Id", "ActId", "ActEffect", "DocAmt", "AdjAmt"};
+    insertRow(y, "AgA2", adj, {1, 3, SrcId, SrcYear, 67, "R", 1, QDate(2026, 5, 10), 13, 40, "2", 100.0, 60.0});
+    insertRow(y, "AgA2", adj, {2, 11, SrcId, SrcYear, 67, "R", 2, QDate(2026, 4, 20), 18, 40, "2", 107.0, 107.0});
 
     const Books target = booksOf(st(), yr(), mst(), st().gintNewId, st().gintOldId);
     const Books fromSrc = booksOf(st(), y, m, SrcId, SrcYear);
@@ -637,12 +671,49 @@ TEST_P(CompanyMergeDocsTest, AWholeRunLeavesTheSumOfBothCompaniesBooks)
     EXPECT_EQ(figures(after.balance), sum(target.balance, fromSrc.balance));
     EXPECT_EQ(figures(after.stock), sum(target.stock, fromSrc.stock));
     EXPECT_EQ(figures(after.open), sum(target.open, fromSrc.open));
+    // The bill keeps its saved amount, settled by the receipt that came with it.
+    const QString rama = id("SELECT ActId FROM ActMst WHERE ActName = 'Rama Agencies'");
+    EXPECT_EQ(rows(yr(), "SELECT f.DocAmt, a.DocAmt, g.AdjAmt, g.DocNo FROM File1 f JOIN AgA1 a ON a.File1Id = "
+                         "f.File1Id JOIN AgA2 g ON g.AgA1Id = a.AgA1Id WHERE f.DocId = '93' AND f.DocNo = 4"),
+              joined({"107.00|107.00|107.00|2"}));
+    EXPECT_EQ(rows(yr(), "SELECT count(*) FROM AgA1 WHERE DocId = 67 AND DocNo = 2 AND ActId = " + rama),
+              joined({"0"}));
 
     // A second run adds nothing.
     const QStringList m2 = dumpDatabase(mst()), y2 = dumpDatabase(yr());
     CompanyMerge::copyRun(st(), s, CompanyMerge::Kind::Merge, all);
     EXPECT_EQ(dumpDatabase(mst()), m2);
     EXPECT_EQ(dumpDatabase(yr()), y2);
+}
+
+// The masters commit before the year: a run cut off between the two leaves
+// the masters with a mark, the window says what to do, and the next run from
+// the same source brings the documents and clears the mark.
+TEST_P(CompanyMergeDocsTest, ARunCutBetweenItsTwoCommitsIsCompletedByTheNextOne)
+{
+    const CompanyMerge::Source s = source();
+    const CompanyMerge::Choice all = choiceOf({Sale, Purchase, SaleReturn, PurchaseReturn, OpeningBalance});
+    const QStringList year = dumpDatabase(yr());
+    CompanyMerge::Progress cut;
+    cut.mastersCommitted = [] { throw DbError(DbError::Kind::Other, "Merge", "1", "power cut"); };
+    EXPECT_THROW(CompanyMerge::copyRun(st(), s, CompanyMerge::Kind::Merge, all, cut), DbError);
+    EXPECT_EQ(yr().transactionDepth(), 0);
+    EXPECT_FALSE(id("SELECT ActId FROM ActMst WHERE ActName = 'Rama Agencies'").isEmpty());
+    EXPECT_EQ(dumpDatabase(yr()), year);
+    const QString text = "The merge from Source Traders (01/04/2026 to 31/03/2027) stopped after the masters were "
+                         "saved and before the documents were. Run it again from the same company and year to "
+                         "complete it.";
+    EXPECT_EQ(CompanyMerge::unfinishedRuns(st(), CompanyMerge::Kind::Merge), QStringList({text}));
+    EXPECT_TRUE(CompanyMerge::unfinishedRuns(st(), CompanyMerge::Kind::Import).isEmpty());
+    delete new frmMergePhrm(st());
+    EXPECT_EQ(rec.texts(), QStringList({text}));
+
+    EXPECT_EQ(familyLines(CompanyMerge::copyRun(st(), s, CompanyMerge::Kind::Merge, all)),
+              QStringList({"Sales Invoice Merged : 2", "Purchase Voucher Merged : 1", "Sales Return Merged : 1",
+                           "Purchase Return 2: its amount -50.00 is below zero; no open item was made for it.",
+                           "Purchase Return Merged : 2", "Opening Balance Merged : 3", "", "Accounts"}));
+    EXPECT_TRUE(CompanyMerge::unfinishedRuns(st(), CompanyMerge::Kind::Merge).isEmpty());
+    EXPECT_EQ(yr().value("SELECT count(*) FROM SP").toInt(), 7);
 }
 
 INSTANTIATE_BOTH_BACKENDS(CompanyMergeDocsTest);

@@ -212,7 +212,9 @@ TEST_P(TallyExportTest, TheMastersFileMatchesItsGoldenCopyAndReadsBack)
     }
     ASSERT_FALSE(r.hasError()) << r.errorString().toStdString() << " at line " << r.lineNumber();
     EXPECT_EQ(groups, QStringList({"CashHand", "Empty Group", "SUNDRY DEBTORS", "Duties and Taxes"}));
-    ASSERT_EQ(ledgers.size(), 3 + 44);
+    // The accounts' ledgers, the GST set and the two book ledgers the bills name.
+    ASSERT_EQ(ledgers.size(), 3 + 44 + 2);
+    EXPECT_EQ(ledgers.mid(47), QStringList({"Sales Account", "Purchase Account"}));
     EXPECT_EQ(stockItems, QStringList({"Cough Syrup 100ml ", "Aspirin ", "Paracetamol 500 "}));
     EXPECT_EQ(ledgers.mid(0, 3), QStringList({"CASH", "A  BC", "Zenith <Pharma>"}));
 }
@@ -405,12 +407,69 @@ TEST_P(TallyExportTest, SalesAndPurchaseBillsBalanceWithTheirTaxesByRate)
     EXPECT_TRUE(purchase.contains(QStringLiteral("<ISCAPVATTAXALTERED>No</ISCAPVATTAXALTERED>")));
     EXPECT_TRUE(entryOf(purchase, QStringLiteral("Dsouza")).isEmpty());
     EXPECT_TRUE(purchase.contains(QStringLiteral("<NARRATION>AB</NARRATION>")));
-    EXPECT_TRUE(purchase.contains(QStringLiteral("<VOUCHERNUMBER>77</VOUCHERNUMBER>")));
+    EXPECT_TRUE(purchase.contains(QStringLiteral("<VOUCHERNUMBER>P77</VOUCHERNUMBER>")));
     EXPECT_TRUE(purchase.contains(QStringLiteral("<REFERENCE>P77</REFERENCE>")));
     EXPECT_TRUE(purchase.contains(QStringLiteral("<RATE>10/B&lt;TL&gt;</RATE>")));
     EXPECT_TRUE(purchase.contains(QStringLiteral("<BASICBUYERNAME>Rama &amp; Sons</BASICBUYERNAME>")));
     EXPECT_NE(sale.section(QStringLiteral("<VOUCHERKEY>"), 1, 1).left(20),
               purchase.section(QStringLiteral("<VOUCHERKEY>"), 1, 1).left(20));
+}
+
+// Two purchases of one number in two series, two parties whose names meet
+// once cleaned, and a unit whose name the unit master cleans: read back by
+// an XML reader, every ledger a voucher names is a ledger master.
+TEST_P(TallyExportTest, PurchasesKeepTheirSeriesAndEveryLedgerTheyNameIsAMaster)
+{
+    TestAccount(st()).id(17).grpId(1).name(QStringLiteral("D'Souza")).insert();
+    TestAccount(st()).id(18).grpId(1).name(QStringLiteral("DSouza")).insert();
+    insertRow(mst(), "UnitMst", {"UnitId", "UnitName", "UnitSName"}, {3, "Box of 10", "Bx/10"});
+    const QStringList head{"SPId", "DocId", "DocPref", "DocNo", "NewId", "OldId", "SttsId", "DocDate", "Act1Id"};
+    const QStringList line{"SPDetId", "SPId", "SrNo", "PrdId", "UnitId", "Qty", "Rate"};
+    const QVariant n = st().gintNewId, o = st().gintOldId, s = st().gstrSttsId;
+    insertRow(yr(), "SP", head, {1, 92, "P", 77, n, o, s, QDate(2026, 5, 3), 17});
+    insertRow(yr(), "SPDet", line, {1, 1, 1, 33, 3, 2.0, 10.0});
+    insertRow(yr(), "SP", head, {2, 92, "Q", 77, n, o, s, QDate(2026, 5, 3), 18});
+    insertRow(yr(), "SPDet", line, {2, 2, 1, 33, 3, 1.0, 10.0});
+
+    const QStringList notes =
+        TallyExport::Run(st(), {.purchases = true, .from = QDate(2026, 5, 1), .to = QDate(2026, 5, 31)}, folder);
+    EXPECT_EQ(notes, QStringList({"The ledger of account \"DSouza\" is exported as \"DSouza (2)\": \"D'Souza\" has its "
+                                  "name once the characters Tally refuses are taken out."}));
+
+    QByteArray bytes = read();
+    bytes.replace("&#4; ", "");
+    QXmlStreamReader r(bytes);
+    QStringList masters, units, numbers, parties, named, rates;
+    QString element;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (!r.isStartElement())
+            continue;
+        const QString e = r.name().toString();
+        if (e == QLatin1String("LEDGER"))
+            masters << r.attributes().value(QLatin1String("NAME")).toString();
+        else if (e == QLatin1String("UNIT"))
+            units << r.attributes().value(QLatin1String("NAME")).toString();
+        else if (e == QLatin1String("VOUCHERNUMBER"))
+            numbers << r.readElementText();
+        else if (e == QLatin1String("PARTYLEDGERNAME"))
+            parties << r.readElementText();
+        else if (e == QLatin1String("LEDGERNAME"))
+            named << r.readElementText();
+        else if (e == QLatin1String("RATE"))
+            rates << r.readElementText();
+    }
+    ASSERT_FALSE(r.hasError()) << r.errorString().toStdString() << " at line " << r.lineNumber();
+    EXPECT_EQ(numbers, QStringList({"P77", "Q77"}));
+    EXPECT_EQ(parties, QStringList({"DSouza", "DSouza (2)"}));
+    EXPECT_EQ(masters.count(QStringLiteral("DSouza")), 1);
+    EXPECT_EQ(masters.count(QStringLiteral("DSouza (2)")), 1);
+    EXPECT_TRUE(named.contains(QStringLiteral("Purchase Account")));
+    for (const QString& ledger : named)
+        EXPECT_TRUE(ledger.isEmpty() || masters.contains(ledger)) << ledger.toStdString();
+    // The line's unit is the unit master's name.
+    EXPECT_TRUE(units.contains(QStringLiteral("Bx10")));
+    EXPECT_EQ(rates, QStringList({"10/Bx10", "10/Bx10"}));
 }
 
 TEST_P(TallyExportTest, TheAccountMasterFileHoldsOnlyTheGroupsAndTheirLedgers)

@@ -149,6 +149,11 @@ MergeWindow::MergeWindow(AppState& st, CompanyMerge::Kind kind, const QString& n
     connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
     setFolder(st.dataFolder.isEmpty() ? QDir::homePath() : st.dataFolder);
     resize(700, 420);
+    // A run cut off between its two commits says what to do.
+    ErrorBox::guard(QStringLiteral("Merge"), [&] {
+        for (const QString& text : CompanyMerge::unfinishedRuns(m_st, m_kind))
+            Msg::info(text);
+    });
 }
 
 void MergeWindow::setFolder(const QString& path) { m_folders.select(path); }

@@ -91,6 +91,8 @@ void frmExport::ExportData()
     MdlActivityLog::SaveActivityLog(m_st, QString(),
                                     QStringLiteral("Exported Sales POS and Sales Wholesle to Tally XML format."),
                                     QString(), 0, QString(), QDate::currentDate(), 0, 0);
+    for (const QString& note : std::as_const(m_notes))
+        MdlActivityLog::SaveActivityLog(m_st, QString(), note, QString(), 0, QString(), QDate::currentDate(), 0, 0);
 }
 
 bool frmExport::Export_Ledgers()
@@ -111,9 +113,10 @@ bool frmExport::Export_Ledgers()
     };
     p.innerStep = [this] { pg1->setValue(pg1->value() + 1); };
     bool written = false;
+    m_notes.clear();
     try {
-        written =
-            ErrorBox::guard(QStringLiteral("Export_Ledgers"), [&] { TallyExport::Run(m_st, choice(), folder, p); });
+        written = ErrorBox::guard(QStringLiteral("Export_Ledgers"),
+                                  [&] { m_notes = TallyExport::Run(m_st, choice(), folder, p); });
     } catch (const std::runtime_error& e) {
         Msg::info(QString::fromStdString(e.what()));
         return false;

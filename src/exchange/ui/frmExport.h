@@ -42,6 +42,7 @@ public:
 
 private:
     bool Export_Ledgers();
+    QStringList m_notes;  // of the last run: ledgers whose names were made distinct
 
     AppState& m_st;
 };
