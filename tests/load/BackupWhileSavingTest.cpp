@@ -29,10 +29,7 @@ protected:
         EXPECT_EQ(p->exitCode(), 0) << out.right(400).toStdString();
         return out;
     }
-    static QString integrity(Connection& cn)
-    {
-        return cn.value(QStringLiteral("PRAGMA integrity_check")).toString();
-    }
+    static QString integrity(Connection& cn) { return cn.value(QStringLiteral("PRAGMA integrity_check")).toString(); }
     QString yearFile() const
     {
         return QDir(env->st.dataFolder).filePath(Databases::yearDb(env->st.gintNewId, env->st.gintOldId));
@@ -81,8 +78,7 @@ TEST_P(BackupWhileSavingTest, ABackupTakenWhileBillsAreSavedLosesNoRow)
     EXPECT_TRUE(year->exists(QStringLiteral("SELECT 1 FROM Probe WHERE Tag = 'after'")));
 
     // The copy is whole and holds every bill saved before it was begun.
-    ConnectionPtr copy =
-        Connection::openSqliteChecked(QDir(folder).filePath(QFileInfo(yearPath).fileName()), false);
+    ConnectionPtr copy = Connection::openSqliteChecked(QDir(folder).filePath(QFileInfo(yearPath).fileName()), false);
     EXPECT_EQ(integrity(*copy), QStringLiteral("ok"));
     for (auto it = beforeBackup.cbegin(); it != beforeBackup.cend(); ++it)
         EXPECT_TRUE(copy->exists(QStringLiteral("SELECT 1 FROM SP WHERE DocRmk = ?"), {it.key()}))
