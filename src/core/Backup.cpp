@@ -3,12 +3,15 @@
 #include "core/Databases.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QThread>
 #include <filesystem>
 
 namespace Backup {
@@ -99,28 +102,50 @@ QString keptNote(bool kept)
 
 }  // namespace
 
-QString CopyDatabase(const QString& from, const QString& to)
+namespace {
+
+// A snapshot of an open database through SQLite, holding what the log has and
+// no half-written page, put in place of an earlier copy only when complete.
+QString snapshotInto(Connection& cn, const QString& to)
 {
     const bool kept = QFileInfo::exists(to);
     const QString part = to + QStringLiteral(".part");
     QFile::remove(part);
     QString why;
     try {
-        ConnectionPtr cn = Connection::openSqliteChecked(from, false);
-        // A snapshot through SQLite holds what the log has and no half-written page.
-        cn->exec(QStringLiteral("VACUUM INTO ?"), {part}, QStringLiteral("Backup"));
-        cn->close();
+        cn.exec(QStringLiteral("VACUUM INTO ?"), {part}, QStringLiteral("Backup"));
     } catch (const DbError& e) {
         why = problemPhrase(e);
     }
-    if (why.isEmpty() && replaceWith(part, to, why)) {
-        // A log left beside an earlier copy does not belong to this one.
+    if (why.isEmpty()) {
+        // A log left beside an earlier copy does not belong to this one: it
+        // goes before the copy takes the file's place, or SQLite would read
+        // it into the copy.
         QFile::remove(to + QStringLiteral("-wal"));
         QFile::remove(to + QStringLiteral("-shm"));
-        return {};
+        if (replaceWith(part, to, why))
+            return {};
     }
     QFile::remove(part);
     return why + keptNote(kept);
+}
+
+// Files of the data folder held alone by the restore, by file name.
+using Held = QHash<QString, ConnectionPtr>;
+
+Result copyInto(const AppState& st, const QString& folder, const QStringList& serverDatabases, const Held& held);
+
+}  // namespace
+
+QString CopyDatabase(const QString& from, const QString& to)
+{
+    ConnectionPtr cn;
+    try {
+        cn = Connection::openSqliteChecked(from, false);
+    } catch (const DbError& e) {
+        return problemPhrase(e) + keptNote(QFileInfo::exists(to));
+    }
+    return snapshotInto(*cn, to);
 }
 
 Result TakeBackup(const AppState& st, const QStringList& serverDatabases, const QDate& date)
@@ -228,6 +253,40 @@ QString restoreDump(const AppState& st, const QString& pgRestore, const QString&
 
 }  // namespace
 
+namespace {
+
+// How long the restore waits for another workstation to let go of a file.
+constexpr int kLockWaitMs = 1000;
+
+// Copies a backed-up file into a data file the restore holds alone, in one
+// transaction: a failed copy leaves the data file as it was.
+QString restoreInto(const QString& from, Connection& to)
+{
+    try {
+        ConnectionPtr src = Connection::openSqliteChecked(from, false);
+        Connection::copySqlite(*src, to, QStringLiteral("Restore"));
+    } catch (const DbError& e) {
+        return problemPhrase(e) + QStringLiteral(", so it was not copied; the file in the data folder was kept");
+    }
+    return {};
+}
+
+// Other sessions on a server database; one that has just ended may still be
+// listed for a moment.
+int otherSessions(const ServerInfo& server, const QString& db)
+{
+    QElapsedTimer waited;
+    waited.start();
+    int sessions = Connection::postgresSessions(server, db);
+    while (sessions > 0 && waited.elapsed() < kLockWaitMs) {
+        QThread::msleep(50);
+        sessions = Connection::postgresSessions(server, db);
+    }
+    return sessions;
+}
+
+}  // namespace
+
 Restored Restore(const AppState& st, const QString& from, const QDate& date)
 {
     Restored r;
@@ -238,25 +297,53 @@ Restored Restore(const AppState& st, const QString& from, const QDate& date)
         r.restored.failed << QStringLiteral("%1: this is the data folder itself").arg(from);
         return r;
     }
+    const QDir src(from);
+    const QDir data(st.dataFolder);
+    const QStringList files = DatabaseFiles(from);
+    // Nobody else may use what the restore replaces: each data file is held
+    // alone from before the safety copy until it is replaced.
+    Held held;
+    for (const QString& f : files) {
+        const QString path = data.filePath(f);
+        if (!QFileInfo::exists(path))
+            continue;
+        try {
+            held.insert(f, Connection::openSqliteExclusive(path, kLockWaitMs));
+        } catch (const DbError& e) {
+            if (e.isConcurrency())
+                r.inUse << QStringLiteral("%1: it is open on another workstation").arg(f);
+            // A file that cannot be read fails the safety copy, which names it.
+        }
+    }
     // The safety copy holds the server databases the restore replaces.
     const QStringList dumps = ServerDumps(st, from);
     QStringList replacing;
-    for (const QString& db : dumps)
-        if (Connection::postgresDatabaseExists(st.server, db))
-            replacing << db;
-    r.safety = CopyInto(st, QDir(st.dataFolder).filePath(SafetyFolderName(date)), replacing);
+    for (const QString& db : dumps) {
+        if (!Connection::postgresDatabaseExists(st.server, db))
+            continue;
+        replacing << db;
+        const int sessions = otherSessions(st.server, db);
+        if (sessions == 1)
+            r.inUse << QStringLiteral("%1: another session is connected to it").arg(db);
+        else if (sessions > 1)
+            r.inUse << QStringLiteral("%1: %2 other sessions are connected to it").arg(db).arg(sessions);
+    }
+    if (!r.inUse.isEmpty())
+        return r;
+    r.safety = copyInto(st, data.filePath(SafetyFolderName(date)), replacing, held);
     if (!r.safety.ok())
         return r;
     r.restored.folder = st.dataFolder;
-    const QDir src(from);
-    const QDir data(st.dataFolder);
-    for (const QString& f : DatabaseFiles(from)) {
-        const QString why = CopyDatabase(src.filePath(f), data.filePath(f));
+    for (const QString& f : files) {
+        const auto lock = held.constFind(f);
+        const QString why = lock != held.cend() ? restoreInto(src.filePath(f), **lock)
+                                                : CopyDatabase(src.filePath(f), data.filePath(f));
         if (why.isEmpty())
             r.restored.copied << f;
         else
             r.restored.failed << QStringLiteral("%1: %2.").arg(f, why);
     }
+    held.clear();
     if (dumps.isEmpty())
         return r;
     const QString pgRestore = QStandardPaths::findExecutable(QStringLiteral("pg_restore"));
@@ -277,6 +364,13 @@ Restored Restore(const AppState& st, const QString& from, const QDate& date)
 
 Result CopyInto(const AppState& st, const QString& folder, const QStringList& serverDatabases)
 {
+    return copyInto(st, folder, serverDatabases, {});
+}
+
+namespace {
+
+Result copyInto(const AppState& st, const QString& folder, const QStringList& serverDatabases, const Held& held)
+{
     Result r;
     const QDir data(st.dataFolder);
     r.folder = folder;
@@ -286,7 +380,18 @@ Result CopyInto(const AppState& st, const QString& folder, const QStringList& se
     }
     const QDir target(r.folder);
     for (const QString& f : DatabaseFiles(st.dataFolder)) {
-        const QString why = CopyDatabase(data.filePath(f), target.filePath(f));
+        QString why;
+        if (const auto cn = held.constFind(f); cn != held.cend()) {
+            // A file the restore holds alone is read through its own connection.
+            try {
+                (*cn)->quickCheck(QStringLiteral("Backup"));
+                why = snapshotInto(**cn, target.filePath(f));
+            } catch (const DbError& e) {
+                why = problemPhrase(e) + keptNote(QFileInfo::exists(target.filePath(f)));
+            }
+        } else {
+            why = CopyDatabase(data.filePath(f), target.filePath(f));
+        }
         if (why.isEmpty())
             r.copied << f;
         else
@@ -324,6 +429,8 @@ Result CopyInto(const AppState& st, const QString& folder, const QStringList& se
     }
     return r;
 }
+
+}  // namespace
 
 Msg::Box ResultBox(const Result& r)
 {

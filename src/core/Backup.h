@@ -49,14 +49,18 @@ QStringList ServerDumps(const AppState& st, const QString& from);
 QStringList HeldOpen(const AppState& st, const QString& from);
 struct Restored {
     QStringList refused;  // open in this program: nothing was restored
+    QStringList inUse;    // "name: why", used by another workstation: nothing was restored
     Result safety;        // the copy taken first; when it failed nothing was restored
     Result restored;
-    bool ok() const { return refused.isEmpty() && safety.ok() && restored.ok(); }
+    bool ok() const { return refused.isEmpty() && inUse.isEmpty() && safety.ok() && restored.ok(); }
 };
 // Copies the folder's database files into the data folder and restores its
 // server dumps into their databases, each complete or not at all, after a
 // safety copy of what they replace. Refuses when one would replace a
-// database the program has open, or when the safety copy is not complete.
+// database the program has open, or one that another workstation uses (a
+// file it has open, a server database with other sessions), or when the
+// safety copy is not complete. Each data file replaced is held alone from
+// before its safety copy until it is replaced.
 Restored Restore(const AppState& st, const QString& from, const QDate& date = QDate::currentDate());
 // The box that tells how the backup went, naming each database not copied.
 Msg::Box ResultBox(const Result& r);

@@ -1,5 +1,7 @@
 #include "core/Connection.h"
 
+#include "core/FileStatement.h"
+
 #include <QAtomicInt>
 #include <QDateTime>
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QSqlIndex>
 #include <QSqlRecord>
 #include <optional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -239,21 +242,34 @@ QString headerProblem(const QByteArray& head, qint64 fileSize, FileHeader& h)
     return QString();
 }
 
+// Reads bytes of the database file through the connection's own file handle:
+// a second handle of ours, once closed, would drop every lock this process
+// holds on the file. Fewer bytes than asked when the file is shorter.
+QByteArray readThroughSqlite(Connection& cn, qint64 offset, int size)
+{
+    sqlite3* db = FileStatement::handle(cn);
+    sqlite3_file* file = nullptr;
+    if (db == nullptr || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        file == nullptr || file->pMethods == nullptr)
+        return {};
+    QByteArray out(size, '\0');
+    const int rc = file->pMethods->xRead(file, out.data(), size, offset);
+    // Past the end of the file SQLite gives zeros, which no check takes for a page.
+    return rc == SQLITE_OK || rc == SQLITE_IOERR_SHORT_READ ? out : QByteArray();
+}
+
 // Every table and index starts on a b-tree page; a root page that is zeroed,
 // overwritten or beyond the end of the file gives the damage away.
-QString rootPageProblem(const QString& path, const FileHeader& h, const QList<qint64>& roots)
+QString rootPageProblem(Connection& cn, qint64 fileSize, const FileHeader& h, const QList<qint64>& roots)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return f.errorString();
-    const qint64 pages = h.pages > 0 ? h.pages : f.size() / h.pageSize;
+    const qint64 pages = h.pages > 0 ? h.pages : fileSize / h.pageSize;
     for (qint64 root : roots) {
         if (root < 1 || root > pages)
             return QStringLiteral("root page %1 is beyond the end of the file").arg(root);
-        char kind = 0;
-        if (!f.seek((root - 1) * h.pageSize + (root == 1 ? 100 : 0)) || !f.getChar(&kind))
+        const QByteArray kind = readThroughSqlite(cn, (root - 1) * h.pageSize + (root == 1 ? 100 : 0), 1);
+        if (kind.size() != 1)
             return QStringLiteral("root page %1 cannot be read").arg(root);
-        if (kind != 2 && kind != 5 && kind != 10 && kind != 13)
+        if (kind[0] != 2 && kind[0] != 5 && kind[0] != 10 && kind[0] != 13)
             return QStringLiteral("root page %1 is not a b-tree page").arg(root);
     }
     return QString();
@@ -276,50 +292,40 @@ std::shared_ptr<Connection> Connection::openSqliteChecked(const QString& path, b
     const QFileInfo wal(path + QStringLiteral("-wal"));
     if (fi.size() == 0 && (!wal.exists() || wal.size() == 0))
         throw refuse(QString(), QString(), FileProblem::Empty);
-    FileHeader header;
     // A log left over may hold pages the file does not have yet, so only
     // SQLite itself can judge such a file.
     const bool whole = check == FileCheck::Whole || wal.size() > 0;
-    if (fi.size() > 0) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            throw refuse(QString(), f.errorString(), FileProblem::Unreadable);
-        const QByteArray head = f.read(100);
-        if (!head.startsWith(QByteArray("SQLite format 3\0", 16)))
-            throw refuse(QStringLiteral("26"), QStringLiteral("file is not a database"), FileProblem::Damaged);
-        if (!whole) {
-            const QString problem = headerProblem(head, fi.size(), header);
-            if (!problem.isEmpty())
-                throw refuse(QStringLiteral("11"), problem, FileProblem::Damaged);
-        }
-    }
-    // Root may write anyway; a file marked read-only is still refused.
-    if (forWriting && (!fi.isWritable() || !fi.permissions().testFlag(QFileDevice::WriteOwner)))
-        throw refuse(QString(), QString(), FileProblem::ReadOnly);
 
+    // Every byte is read through SQLite's own handle, never one of ours.
     std::shared_ptr<Connection> cn = openSqliteFile(path, busyTimeoutMs);
     try {
-        if (!whole) {
-            QList<qint64> roots;
-            {
+        if (fi.size() > 0) {
+            const QByteArray head = readThroughSqlite(*cn, 0, 100);
+            if (head.isEmpty())
+                throw refuse(QString(), QStringLiteral("the file cannot be read"), FileProblem::Unreadable);
+            if (!head.startsWith(QByteArray("SQLite format 3\0", 16)))
+                throw refuse(QStringLiteral("26"), QStringLiteral("file is not a database"), FileProblem::Damaged);
+            FileHeader header;
+            if (!whole) {
+                const QString problem = headerProblem(head, fi.size(), header);
+                if (!problem.isEmpty())
+                    throw refuse(QStringLiteral("11"), problem, FileProblem::Damaged);
+                // The schema is read only once the header adds up.
+                QList<qint64> roots;
                 QSqlQuery q =
                     cn->exec(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE rootpage > 0"), {}, step);
                 while (q.next())
                     roots.append(q.value(0).toLongLong());
+                const QString rootProblem = rootPageProblem(*cn, fi.size(), header, roots);
+                if (!rootProblem.isEmpty())
+                    throw refuse(QStringLiteral("11"), rootProblem, FileProblem::Damaged);
             }
-            // Closing a second handle of the file drops every lock this
-            // process holds on it, so SQLite lets go of the file first.
-            cn.reset();
-            const QString problem = rootPageProblem(path, header, roots);
-            if (!problem.isEmpty())
-                throw refuse(QStringLiteral("11"), problem, FileProblem::Damaged);
-            cn = openSqliteFile(path, busyTimeoutMs);
-        } else {
-            QSqlQuery q = cn->exec(QStringLiteral("PRAGMA quick_check"), {}, step);
-            const QString first = q.next() ? q.value(0).toString() : QString();
-            if (first.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
-                throw refuse(QStringLiteral("11"), first.section(QLatin1Char('\n'), 0, 0), FileProblem::Damaged);
         }
+        // Root may write anyway; a file marked read-only is still refused.
+        if (forWriting && (!fi.isWritable() || !fi.permissions().testFlag(QFileDevice::WriteOwner)))
+            throw refuse(QString(), QString(), FileProblem::ReadOnly);
+        if (whole)
+            cn->quickCheck(step);
     } catch (const DbError& e) {
         if (e.isConcurrency())
             throw refuse(e.nativeCode(), e.description(), FileProblem::Locked);
@@ -330,6 +336,61 @@ std::shared_ptr<Connection> Connection::openSqliteChecked(const QString& path, b
     if (forWriting)
         cn->setSqliteModes();
     return cn;
+}
+
+void Connection::quickCheck(const QString& step)
+{
+    QSqlQuery q = exec(QStringLiteral("PRAGMA quick_check"), {}, step);
+    const QString first = q.next() ? q.value(0).toString() : QString();
+    if (first.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
+        throw DbError(DbError::Kind::NotOpen, step, QStringLiteral("11"), first.section(QLatin1Char('\n'), 0, 0),
+                      fileProblemText(m_name, FileProblem::Damaged), FileProblem::Damaged);
+}
+
+std::shared_ptr<Connection> Connection::openSqliteExclusive(const QString& path, int busyTimeoutMs)
+{
+    const QString step = QStringLiteral("Lock database");
+    std::shared_ptr<Connection> cn = openSqliteFile(path, busyTimeoutMs);
+    // Set before the first read: the lock taken then is never let go.
+    cn->execRaw(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), step);
+    cn->execRaw(QStringLiteral("BEGIN EXCLUSIVE"), step);
+    cn->execRaw(QStringLiteral("COMMIT"), step);
+    return cn;
+}
+
+void Connection::copySqlite(Connection& from, Connection& to, const QString& step)
+{
+    sqlite3* src = FileStatement::handle(from);
+    sqlite3* dst = FileStatement::handle(to);
+    if (src == nullptr || dst == nullptr)
+        throw DbError(DbError::Kind::Other, step, QString(), QStringLiteral("Both databases must be files."));
+    sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
+    int rc = b == nullptr ? sqlite3_extended_errcode(dst) : sqlite3_backup_step(b, -1);
+    if (b != nullptr) {
+        const int finished = sqlite3_backup_finish(b);
+        if (rc == SQLITE_DONE)
+            rc = finished;
+    }
+    if (rc == SQLITE_DONE || rc == SQLITE_OK)
+        return;
+    throw dbErrorFrom(
+        BackEnd::Files,
+        QSqlError(QString::fromUtf8(sqlite3_errstr(rc)), QString(), QSqlError::StatementError, QString::number(rc)),
+        step, to.name());
+}
+
+int Connection::postgresSessions(const ServerInfo& server, const QString& database)
+{
+    return withMaintenance(server, [&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("select count(*) from pg_stat_activity where datname = ? and pid <> "
+                                 "pg_backend_pid()"));
+        q.addBindValue(database);
+        if (!q.exec() || !q.next())
+            throw DbError(DbError::Kind::Other, QStringLiteral("Find sessions"), q.lastError().nativeErrorCode(),
+                          q.lastError().text());
+        return q.value(0).toInt();
+    });
 }
 
 bool Connection::postgresDatabaseExists(const ServerInfo& server, const QString& database)

@@ -54,12 +54,23 @@ public:
     static std::shared_ptr<Connection> openSqliteChecked(const QString& path, bool forWriting = true,
                                                          FileCheck check = FileCheck::Whole,
                                                          int busyTimeoutMs = defaultBusyTimeoutMs());
+    // Opens an existing SQLite file and holds it alone until the connection
+    // closes: no other connection, of this process or another, reads or
+    // writes it meanwhile. A file that another connection has open throws a
+    // concurrency DbError once the busy timeout has passed.
+    static std::shared_ptr<Connection> openSqliteExclusive(const QString& path, int busyTimeoutMs);
+    // Copies the whole database of one SQLite connection into another through
+    // SQLite's online backup: a consistent copy while others write, written
+    // into the target in one transaction.
+    static void copySqlite(Connection& from, Connection& to, const QString& step);
     // Opens a PostgreSQL database; with create, makes it first when missing.
     // Without create a missing database throws a DbError that says so.
     static std::shared_ptr<Connection> openPostgres(const ServerInfo& server, const QString& database,
                                                     bool create = true);
     static bool postgresDatabaseExists(const ServerInfo& server, const QString& database);
     static void dropPostgresDatabase(const ServerInfo& server, const QString& database);
+    // Sessions connected to the database, other than the server's own of this call.
+    static int postgresSessions(const ServerInfo& server, const QString& database);
     // The server refuses while anyone is connected to the database.
     static void renamePostgresDatabase(const ServerInfo& server, const QString& from, const QString& to);
 
@@ -73,6 +84,9 @@ public:
     const QString& name() const { return m_name; }
     bool isOpen() const;
     void close();
+    // SQLite's quick check of every page of the file; a damaged file throws a
+    // DbError that says so in plain words.
+    void quickCheck(const QString& step = {});
 
     // Runs a write (insert, update, delete) with bound values and gives the
     // number of rows it touched. The statement is prepared once per

@@ -5,6 +5,7 @@
 #include "core/ui/frmCompInfo.h"
 #include "core/ui/frmDelCmpPhrm.h"
 #include "core/ui/frmRestore.h"
+#include "core/Backup.h"
 #include "CoreWindowFixture.h"
 
 #include <QComboBox>
@@ -154,14 +155,24 @@ TEST_P(CompanyWindowsTest, BackupWindowNamesEveryFailedCopy)
     EXPECT_TRUE(w.cmdBackUp_Click());
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Completed back up of data")});
 
+    // The restore of the program's own backup: its connections close for it
+    // and the company and year open again afterwards.
+    const int newId = st().gintNewId;
+    const int oldId = st().gintOldId;
+    st().gintUserId = 7;
+    st().gcnSys->exec(QStringLiteral("UPDATE NewMst SET NewCity = 'After' WHERE NewId = ?"), {newId});
     rec.clear();
     frmRestore r(st());
     r.setFolder(to);
-    EXPECT_FALSE(r.cmdBackUp_Click());
-    ASSERT_EQ(rec.boxes.size(), 1u);
-    EXPECT_TRUE(rec.boxes[0].text.startsWith(QLatin1String("Nothing was restored: these databases are open in this "
-                                                           "program")));
-    EXPECT_TRUE(rec.boxes[0].text.contains(Databases::SysDb));
+    EXPECT_TRUE(r.cmdBackUp_Click()) << rec.texts().join('\n').toStdString();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Completed restoring of data")});
+    EXPECT_EQ(st().gintNewId, newId);
+    EXPECT_EQ(st().gintOldId, oldId);
+    EXPECT_EQ(st().gintUserId, 7);
+    ASSERT_TRUE(st().gcnYear && st().gcnYear->isOpen());
+    EXPECT_NE(st().gcnSys->value(QStringLiteral("SELECT NewCity FROM NewMst WHERE NewId = ?"), {newId}).toString(),
+              QStringLiteral("After"));
+    EXPECT_TRUE(QDir(data.filePath(Backup::SafetyFolderName(QDate::currentDate()))).exists(Databases::SysDb));
 }
 
 INSTANTIATE_BOTH_BACKENDS(CompanyWindowsTest);

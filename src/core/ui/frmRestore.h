@@ -1,6 +1,7 @@
 // "Restore Data": copies the database files of a chosen folder into the data
-// folder after a safety copy; refuses to replace a database the program has
-// open, and tells every file it could not copy.
+// folder after a safety copy. The program's own connections close for it and
+// open again afterwards; a database another workstation uses is refused, and
+// every file it could not copy is told.
 #pragma once
 
 #include "core/ui/DataFolderWindow.h"
