@@ -1,8 +1,7 @@
 #include "core/PendingRun.h"
 
 #include "core/Msg.h"
-
-#include <QDate>
+#include "core/RunMarks.h"
 
 namespace PendingRun {
 
@@ -15,29 +14,25 @@ std::function<void(const QString&)>& hook()
 }
 }  // namespace
 
+// The year's marks are kept by company and year, in the year's own table of
+// run marks.
+QString keyOf(int newId, int oldId) { return QStringLiteral("%1/%2").arg(newId).arg(oldId); }
+
 void Mark(Connection& year, const QString& kind, int newId, int oldId)
 {
-    if (Left(year, kind, newId, oldId))
-        return;
-    year.execute(
-        QStringLiteral("INSERT INTO PendRun (PendRunId, NewId, OldId, RunKind, RunDate) VALUES (?, ?, ?, ?, ?)"),
-        {year.nextKey(QStringLiteral("PendRun"), QStringLiteral("PendRunId"), kStep), newId, oldId, kind,
-         QDate::currentDate()},
-        kStep);
+    RunMarks::Set(year, kind, keyOf(newId, oldId), QString(), kStep);
 }
 
 void Clear(Connection& year, const QString& kind, int newId, int oldId)
 {
     Transaction tr(year);
-    year.execute(QStringLiteral("DELETE FROM PendRun WHERE NewId = ? AND OldId = ? AND RunKind = ?"),
-                 {newId, oldId, kind}, kStep);
+    RunMarks::Clear(year, kind, keyOf(newId, oldId), kStep);
     tr.commit();
 }
 
 bool Left(Connection& year, const QString& kind, int newId, int oldId)
 {
-    return year.exists(QStringLiteral("SELECT 1 FROM PendRun WHERE NewId = ? AND OldId = ? AND RunKind = ?"),
-                       {newId, oldId, kind}, kStep);
+    return RunMarks::Has(year, kind, keyOf(newId, oldId), kStep);
 }
 
 void ShowCompleting(const QString& what)

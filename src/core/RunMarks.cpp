@@ -19,6 +19,11 @@ void Clear(Connection& first, const QString& kind, const QString& key, const QSt
     first.execute(QStringLiteral("DELETE FROM RunMark WHERE RunKind = ? AND RunKey = ?"), {kind, key}, step);
 }
 
+bool Has(Connection& first, const QString& kind, const QString& key, const QString& step)
+{
+    return first.exists(QStringLiteral("SELECT 1 FROM RunMark WHERE RunKind = ? AND RunKey = ?"), {kind, key}, step);
+}
+
 QStringList Unfinished(Connection& first, const QString& kind, const QString& step)
 {
     QStringList texts;

@@ -16,6 +16,8 @@ namespace RunMarks {
 void Set(Connection& first, const QString& kind, const QString& key, const QString& text, const QString& step);
 // After the second commit. Throws DbError.
 void Clear(Connection& first, const QString& kind, const QString& key, const QString& step);
+// Whether the mark of this kind and key stands. Throws DbError.
+bool Has(Connection& first, const QString& kind, const QString& key, const QString& step);
 // The texts of the marks of a kind left standing, oldest first.
 QStringList Unfinished(Connection& first, const QString& kind, const QString& step);
 

@@ -146,7 +146,7 @@ TEST_P(BatchCarryTest, ATransferStoppedBetweenItsTwoCommitsIsCompletedByTheNext)
     // The next year is carried, the godown not yet moved: the note says so.
     EXPECT_EQ(next->value(QStringLiteral("SELECT count(*) FROM OpStk")).toInt(), 2);
     EXPECT_EQ(mst().value(QStringLiteral("SELECT LocId FROM GdnMst WHERE GdnId = 7")).toInt(), 0);
-    EXPECT_EQ(next->value(QStringLiteral("SELECT count(*) FROM PendRun")).toInt(), 1);
+    EXPECT_EQ(next->value(QStringLiteral("SELECT count(*) FROM RunMark")).toInt(), 1);
     EXPECT_TRUE(rec.boxes.empty());
 
     const QStringList carried = stock(*next);
@@ -156,7 +156,7 @@ TEST_P(BatchCarryTest, ATransferStoppedBetweenItsTwoCommitsIsCompletedByTheNext)
                                                 "the year was saved and before the masters were saved.\nThis run "
                                                 "completes it."));
     EXPECT_EQ(mst().value(QStringLiteral("SELECT LocId FROM GdnMst WHERE GdnId = 7")).toInt(), 1);
-    EXPECT_EQ(next->value(QStringLiteral("SELECT count(*) FROM PendRun")).toInt(), 0);
+    EXPECT_EQ(next->value(QStringLiteral("SELECT count(*) FROM RunMark")).toInt(), 0);
     EXPECT_EQ(stock(*next), carried);
 }
 

@@ -242,7 +242,7 @@ TEST_P(DataRepairTest, ARunStoppedBetweenItsTwoCommitsIsCompletedByTheNext)
     // The year is repaired, the masters are not yet: the note says so.
     EXPECT_FALSE(has("PrdEntDet", "PrdEntDetId", orphanMove));
     EXPECT_EQ(dumpDatabase(mst()), masters);
-    EXPECT_EQ(count(yr(), "SELECT count(*) FROM PendRun"), 1);
+    EXPECT_EQ(count(yr(), "SELECT count(*) FROM RunMark"), 1);
     EXPECT_TRUE(rec.boxes.empty());
 
     DataRepair::Run(st());
@@ -251,7 +251,7 @@ TEST_P(DataRepairTest, ARunStoppedBetweenItsTwoCommitsIsCompletedByTheNext)
     EXPECT_EQ(rec.boxes[0].text, QStringLiteral("The last data repair stopped after the year was saved and before "
                                                 "the masters were saved.\nThis run completes it."));
     EXPECT_EQ(count(mst(), "SELECT count(*) FROM ActMst WHERE ActId IN (27, 28) AND ActGrpId = 24"), 2);
-    EXPECT_EQ(count(yr(), "SELECT count(*) FROM PendRun"), 0);
+    EXPECT_EQ(count(yr(), "SELECT count(*) FROM RunMark"), 0);
     rec.clear();
     DataRepair::Run(st());
     EXPECT_TRUE(rec.boxes.empty());
