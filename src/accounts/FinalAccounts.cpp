@@ -101,6 +101,12 @@ double profitOf(const QList<Account>& accts, const QHash<long long, double>& amo
     return round2(stock.closing - stock.opening - pl);
 }
 
+void tellStep(const std::function<void(const QString&)>& step, const char* text)
+{
+    if (step)
+        step(QString::fromLatin1(text));
+}
+
 // One group of accounts in query order with the group's total.
 struct Group {
     long long grpId = 0;
@@ -434,6 +440,8 @@ double CarriedOpeningStock(Connection& yr, int newId, int oldId)
 
 QList<PLRow> ProfitLossRows(AppState& st, const ProfitLossAsk& ask)
 {
+    const auto step = [&](const char* text) { tellStep(ask.step, text); };
+    step("Step 1 of 5");
     const QList<Account> accts = accounts(st);
     const QHash<long long, double> amt = periodAmounts(st, ask.from, ask.to, ask.costId);
     auto of = [&](Kind k) { return groupsOf(accts, amt, [k](const Account& a) { return a.kind == k; }); };
@@ -443,16 +451,20 @@ QList<PLRow> ProfitLossRows(AppState& st, const ProfitLossAsk& ask)
         out.left(1, QStringLiteral("Opening stock"), ask.stock.opening);
     for (const Group& g : of(Kind::Purchase))
         out.leftGroup(1, g);
+    step("Step 2 of 5...");
     // Group 8 is one group whatever its type.
     for (const Group& g : of(Kind::Group8))
         out.leftGroup(1, g);
+    step("Step 3 of 5...");
     out.startRight(1);
     for (const Group& g : of(Kind::Sales))
         out.rightGroup(1, g);
     if (ask.stock.closing > 0)
         out.right(1, QStringLiteral("Closing stock"), ask.stock.closing);
+    step("Step 4 of 5...");
     for (const Group& g : of(Kind::Expense))
         out.leftGroup(2, g);
+    step("Step 5 of 5...");
     out.startRight(2);
     for (const Group& g : of(Kind::Income))
         out.rightGroup(2, g);
@@ -468,6 +480,8 @@ double NetProfit(AppState& st, const QDate& from, const QDate& to, long long cos
 
 BalanceSheet BalanceSheetRows(AppState& st, const BalanceSheetAsk& ask)
 {
+    const auto step = [&](const char* text) { tellStep(ask.step, text); };
+    step("Step 1 of 2 ...");
     const QList<Account> accts = accounts(st);
     // The profit of the year up to the date comes from the same balances.
     const QHash<long long, double> bal = balancesAt(st, ask.asOn, ActBal::Upto::Through, ask.costId);
@@ -527,6 +541,8 @@ BalanceSheet BalanceSheetRows(AppState& st, const BalanceSheetAsk& ask)
     // its balance calls for.
     auto isLiab = [](const Account& a) { return a.grpType.trimmed().toUpper() == QLatin1String("LIAB"); };
     for (bool liab : {true, false}) {
+        if (!liab)
+            step("Step 2 of 2 ...");
         const QList<Group> groups = groupsOf(
             accts, bal, [&](const Account& a) { return onBooks(a) && a.grpId != kCapitalGroup && isLiab(a) == liab; });
         for (const Group& g : groups) {

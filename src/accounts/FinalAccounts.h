@@ -104,6 +104,8 @@ struct ProfitLossAsk {
     long long costId = 0;
     bool detail = false;  // account entries under their groups
     StockValues stock;
+    // Told each step's text as the step starts ("Step 1 of 5" ...).
+    std::function<void(const QString&)> step;
 };
 // The rows of the profit and loss account of the period: opening stock,
 // purchase groups and group 8 on side 1 and the sales groups and closing
@@ -124,6 +126,8 @@ struct BalanceSheetAsk {
     long long costId = 0;
     bool detail = false;
     StockValues stock;  // opening stock of the year; closing stock at the date
+    // Told each step's text as the step starts ("Step 1 of 2 ...", "Step 2 of 2 ...").
+    std::function<void(const QString&)> step;
 };
 struct BalanceSheet {
     QList<PLRow> rows;

@@ -123,7 +123,7 @@ public:
         open.DrAmt = opening >= 0 ? opening : 0;
         open.CrAmt = opening < 0 ? -opening : 0;
         if (ask.book != Book::Bank) {
-            open.DocPref = QString();
+            open.DocPref = QStringLiteral("");  // empty, not Null
             open.DocNoRpt = 0;
         }
         m_rows.append(open);

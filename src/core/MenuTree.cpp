@@ -218,7 +218,7 @@ QList<Item> build()
         .serverMsg("BS is tempararily kept on hold.");
     // The partners' shares the balance sheet divides the profit by.
     b.win("mnuPrftShr2", "mnuActRpt2", "Profit Share Distribution", "FrmProfitShrDist11");
-    b.menu("mnuActMIS2", "mnuReports", "Accounts &MIS");
+    b.menu("mnuActMIS2", "mnuReports", "&Accounts MIS");
     b.win("mnuPrnLedgMulti2", "mnuActMIS2", "Print Multiple Ledger", "RptLedgerMulti");
 
     b.menu("mnuStkRpt2", "mnuReports", "S&tock Reports");

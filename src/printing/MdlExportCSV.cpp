@@ -41,12 +41,12 @@ QString CsvText(const AppState& st, const LvwReport& lv)
 }
 
 bool ExportListViewToCsv(const AppState& st, const LvwReport& lv, const std::function<QString()>& chooseFile,
-                         const QString& label)
+                         const QString& label, const QString& title)
 {
     const QString fileName = chooseFile();
     if (fileName.isEmpty())
         return false;
-    if (!TextPrintFile::Write(fileName, CsvText(st, lv).toUtf8(), label))
+    if (!TextPrintFile::Write(fileName, CsvText(st, lv).toUtf8(), label, title))
         return false;
     Msg::show({QCoreApplication::applicationName(), QStringLiteral("Export To CSV File Completed"), Msg::Icon::None,
                Msg::Ok, Msg::Ok});

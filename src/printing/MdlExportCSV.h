@@ -27,8 +27,8 @@ QString CsvText(const AppState& st, const LvwReport& lv);
 // Asks for the file (an empty answer writes nothing and says nothing), writes
 // the list under exactly that name in UTF-8, replacing an old file, and says
 // "Export To CSV File Completed". A file that cannot be written is reported
-// under the caller's label, and gives false.
+// under the caller's label and title, and gives false.
 bool ExportListViewToCsv(const AppState& st, const LvwReport& lv, const std::function<QString()>& chooseFile,
-                         const QString& label);
+                         const QString& label, const QString& title = QStringLiteral("Information Message"));
 
 }  // namespace MdlExportCSV

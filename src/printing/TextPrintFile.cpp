@@ -73,12 +73,11 @@ bool copyTo(const QString& fileName, const QString& device)
 
 }  // namespace
 
-bool Write(const QString& fileName, const QByteArray& bytes, const QString& label)
+bool Write(const QString& fileName, const QByteArray& bytes, const QString& label, const QString& title)
 {
     QFile f(fileName);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush()) {
-        Msg::show({QStringLiteral("Information Message"), label + QStringLiteral("75 ") + f.errorString(),
-                   Msg::Icon::Information});
+        Msg::show({title, label + QStringLiteral("75 ") + f.errorString(), Msg::Icon::Information});
         return false;
     }
     f.close();

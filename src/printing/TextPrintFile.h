@@ -15,9 +15,10 @@
 namespace TextPrintFile {
 
 // Writes the file anew (an old one is replaced). When it cannot be written,
-// shows label + "75 " + the reason in the "Information Message" box and
-// gives false; what was written before the failure stays.
-bool Write(const QString& fileName, const QByteArray& bytes, const QString& label);
+// shows label + "75 " + the reason in the box of that title and gives
+// false; what was written before the failure stays.
+bool Write(const QString& fileName, const QByteArray& bytes, const QString& label,
+           const QString& title = QStringLiteral("Information Message"));
 
 // Runs a program with its arguments and gives its exit code (-1 when it could
 // not be started). The program's runner starts the process; tests install

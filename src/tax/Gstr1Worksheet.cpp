@@ -238,6 +238,12 @@ void writeRows(Workbook::Template& t, const Rows& rows)
 
 const QString kTemplateName = QStringLiteral("KVDATGST.MDB");
 
+void tell(const Params& p, const QString& text)
+{
+    if (p.caption)
+        p.caption(text);
+}
+
 }  // namespace
 
 QString FileName(const QDate& from, const QDate& to)
@@ -398,6 +404,7 @@ QList<HsnRow> HSN_Summary(AppState& st, const Params& p)
     }
 
     // Step 1: each product sold in the period keeps one row with its code.
+    tell(p, QStringLiteral("Processing HSN Summary Step - 1 ..."));
     QList<long long> sold;
     {
         QSqlQuery q = yr.exec(QStringLiteral("Select distinct SPDet.PrdId from SP inner join SPDet on SPDet.SPId = "
@@ -427,6 +434,7 @@ QList<HsnRow> HSN_Summary(AppState& st, const Params& p)
     }
 
     // Step 2: the lines by product and unit, then by code.
+    tell(p, QStringLiteral("Processing HSN Summary Step - 2 ..."));
     QHash<long long, QString> units;
     {
         QSqlQuery q =
@@ -489,6 +497,7 @@ Result Exporting_GST_Offline_Sheet(AppState& st, const Params& p)
     const QString own = p.programFolder.isEmpty() ? QString() : QDir(p.programFolder).filePath(kTemplateName);
     const QString templatePath =
         !own.isEmpty() && QFileInfo::exists(own) ? own : QStringLiteral(":/templates/GSTR1.xlsx");
+    tell(p, QStringLiteral("Opening Excel File..."));
     Workbook::Template t;
     if (!t.open(templatePath) || !t.selectSheet(19)) {
         r.reason = QStringLiteral("The GSTR-1 template %1 could not be used: %2")
@@ -498,7 +507,11 @@ Result Exporting_GST_Offline_Sheet(AppState& st, const Params& p)
 
     Rows rows;
     try {
+        tell(p, QStringLiteral("Opening Database..."));
         rows = Collect(st, p);
+        tell(p, QStringLiteral("Generating Excel file for ") +
+                    QString::number(rows.b2b.size() + rows.b2cl.size() + rows.b2cs.size()) +
+                    QStringLiteral(" records."));
         rows.hsn = HSN_Summary(st, p);
     } catch (const DbError& e) {
         r.reason = e.userText(QStringLiteral("(Exporting_GST_Offline_Sheet) "), DbError::Form::Described);
@@ -513,6 +526,7 @@ Result Exporting_GST_Offline_Sheet(AppState& st, const Params& p)
             QStringLiteral("The file %1 is in use and could not be replaced.").arg(QDir::toNativeSeparators(path));
         return r;
     }
+    tell(p, QStringLiteral("Saving Excel File..."));
     if (!QDir().mkpath(folder) || !t.saveAs(path)) {
         r.reason =
             QStringLiteral("The file %1 could not be written: %2").arg(QDir::toNativeSeparators(path), t.error());
@@ -520,6 +534,7 @@ Result Exporting_GST_Offline_Sheet(AppState& st, const Params& p)
     }
     r.ok = true;
     r.path = path;
+    tell(p, QDir::toNativeSeparators(path));
     return r;
 }
 

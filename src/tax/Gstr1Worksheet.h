@@ -13,6 +13,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace Gstr1Worksheet {
 
 struct Params {
@@ -24,6 +26,8 @@ struct Params {
     int taxSystem2 = 0;      // company option string 2, position 50
     QString programFolder;   // where the tool's template KVDATGST.MDB is looked for
     QString outputFolder;    // where the workbook goes; the data folder when empty
+    // Told what the run is doing as each step starts (the window's caption).
+    std::function<void(const QString&)> caption;
 };
 
 struct B2bRow {

@@ -99,7 +99,11 @@ TEST_P(FinalAccountsTest, TrialBalanceRunReplacesTheWindowsLastRun)
 TEST_P(FinalAccountsTest, ProfitAndLossOfTheHandYear)
 {
     handYear();
-    const QList<PLRow> rows = ProfitLossRows(st(), {st().gdtFrDate, yearEnd, 0, false, stock});
+    QStringList steps;
+    const QList<PLRow> rows =
+        ProfitLossRows(st(), {st().gdtFrDate, yearEnd, 0, false, stock, [&](const QString& s) { steps << s; }});
+    EXPECT_EQ(steps,
+              (QStringList{"Step 1 of 5", "Step 2 of 5...", "Step 3 of 5...", "Step 4 of 5...", "Step 5 of 5..."}));
     // The second sales group takes the next row; the counter refund lowers
     // the sales group.
     EXPECT_EQ(rowTexts(rows), (QStringList{"1|1|Opening stock|25000|0|0|Sales Accounts|39300|6|0",
@@ -150,7 +154,9 @@ TEST_P(FinalAccountsTest, ProfitAndLossWithDetailAndAPeriod)
 TEST_P(FinalAccountsTest, BalanceSheetOfTheHandYearBalances)
 {
     handYear();
-    const BalanceSheet bs = BalanceSheetRows(st(), {yearEnd, 0, false, stock});
+    QStringList steps;
+    const BalanceSheet bs = BalanceSheetRows(st(), {yearEnd, 0, false, stock, [&](const QString& s) { steps << s; }});
+    EXPECT_EQ(steps, (QStringList{"Step 1 of 2 ...", "Step 2 of 2 ..."}));
     EXPECT_DOUBLE_EQ(bs.profit, 17600);
     EXPECT_TRUE(bs.hasCapital);
     EXPECT_EQ(

@@ -96,7 +96,11 @@ TEST_P(FinalAccountsWindowTest, ProfitAndLossScreenAddsGrossAndNet)
     w.DTPToDt->setDate(yearEnd);
     w.TxtOpStk->setText(QStringLiteral("25000"));
     w.TxtClStk->setText(QStringLiteral("28000"));
+    EXPECT_TRUE(w.picMsg->isHidden());
     w.cmdOk_Click();
+    // The last step's text stays shown.
+    EXPECT_FALSE(w.picMsg->isHidden());
+    EXPECT_EQ(w.picMsg->text(), QStringLiteral("Step 5 of 5..."));
     auto* screen = qobject_cast<FrmPNL*>(w.screen.data());
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->lblHdng->text(), QStringLiteral("  Profit & Loss Amount As On 01-04-2026 for All cost centres"));
@@ -121,6 +125,8 @@ TEST_P(FinalAccountsWindowTest, BalanceSheetScreenBalancesAndKeepsTheProfit)
     w.DTPFrDt->setDate(yearEnd);
     w.TxtClStk->setText(QStringLiteral("28000"));
     w.cmdOk_Click();
+    EXPECT_FALSE(w.picMsg->isHidden());
+    EXPECT_EQ(w.picMsg->text(), QStringLiteral("Step 2 of 2 ..."));
     EXPECT_EQ(w.txtHidPNL->text(), QStringLiteral("17600.00"));
     auto* screen = qobject_cast<FrmBS*>(w.screen.data());
     ASSERT_TRUE(screen);

@@ -44,6 +44,24 @@ TEST_P(LedgerBookTest, PartyLedgerOfTheYear)
                      200);
 }
 
+// The opening row's prefix is stored empty, not Null, and its number 0.
+TEST_P(LedgerBookTest, TheOpeningRowHasAnEmptyPrefix)
+{
+    long long run = 0;
+    const QList<LedgerBook::Row> rows = build(kRama, yearStart(), yearEnd(), 0, &run);
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_FALSE(rows.first().DocPref.isNull());
+    EXPECT_EQ(rows.first().DocPref.toString(), QString());
+    EXPECT_FALSE(rows.first().DocNoRpt.isNull());
+    EXPECT_EQ(rows.first().DocNoRpt.toInt(), 0);
+    EXPECT_EQ(datWk()
+                  .value(QStringLiteral("Select count(*) from ActLedg where ActLedgId = ? and DocIND = '0' and "
+                                        "DocPref = ''"),
+                         {run})
+                  .toInt(),
+              1);
+}
+
 TEST_P(LedgerBookTest, CashLedgerTellsAReceiptLineByLine)
 {
     EXPECT_EQ(shown(build(kCash, yearStart(), yearEnd())),

@@ -1,13 +1,17 @@
 // The year generation and next-year update windows: the proposed periods,
 // the options, and their messages around a generation.
 #include "admin/ui/frmGenYear.h"
+#include "admin/ui/frmHelp.h"
 #include "admin/ui/frmUpBalStk.h"
 #include "core/ui/DateField.h"
 #include "support/TestSupport.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace {
 
@@ -69,6 +73,35 @@ TEST_P(YearWindowsTest, GenerateThenUpdateNextYear)
     EXPECT_TRUE(up.cmdUpdate_Click());
     EXPECT_TRUE(rec.boxes.empty());
     EXPECT_EQ(up.lblMessage->text(), QStringLiteral("Account Balances Updated"));
+}
+
+// "&Help" shows the help of the window, once however often it is pressed;
+// its "&Ok" closes it.
+TEST_P(YearWindowsTest, HelpShowsTheHelpWindowAndOkClosesIt)
+{
+    frmGenYear w(st());
+    w.show();
+    EXPECT_EQ(w.CmdHelp->text(), QStringLiteral("&Help"));
+    QTest::keyClick(w.CmdHelp, Qt::Key_Space);
+    ASSERT_TRUE(w.help);
+    EXPECT_TRUE(w.help->isVisible());
+    EXPECT_EQ(w.help->windowTitle(), QStringLiteral("Help of Generate Year"));
+    const QStringList lines = w.help->lbl1->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 15);
+    EXPECT_EQ(lines.first(), QStringLiteral(" Thid Module Generates either Next or Previous financial year."));
+    EXPECT_EQ(lines.at(2), QStringLiteral(" 2.Can generate Previuos Financial Year."));
+    EXPECT_TRUE(lines.at(5).isEmpty());
+    EXPECT_TRUE(lines.at(11).isEmpty());
+    EXPECT_EQ(lines.last(), QStringLiteral("Carry Product Stock : Closing product stock of current year is carried as "
+                                           "opening product stock of next financial year."));
+    frmHelp* shown = w.help;
+    QTest::keyClick(w.CmdHelp, Qt::Key_Space);
+    EXPECT_EQ(w.help, shown);
+    EXPECT_EQ(w.help->cmdOk->text(), QStringLiteral("&Ok"));
+    w.help->cmdOk->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w.help);
+    EXPECT_TRUE(rec.boxes.empty());
 }
 
 INSTANTIATE_BOTH_BACKENDS(YearWindowsTest);

@@ -32,6 +32,11 @@ TEST(MenuTree, PathsQuotedInMessagesExist)
               QStringLiteral("Reports\\Accounts Reports\\Profit & Loss Account"));
 }
 
+TEST(MenuTree, CaptionsKeepTheirAccessKeys)
+{
+    EXPECT_EQ(MenuTree::find(QStringLiteral("mnuActMIS2"))->caption, QStringLiteral("&Accounts MIS"));
+}
+
 TEST(MenuTree, EntryItemsOpenNewWindowsWithTheirKindAndCaption)
 {
     struct Case {

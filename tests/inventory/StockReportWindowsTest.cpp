@@ -8,8 +8,11 @@
 #include "inventory/ui/RptNonMovItm.h"
 #include "inventory/ui/RptPhrmStk.h"
 #include "inventory/ui/RptSlwMovItm.h"
+#include "inventory/ui/RptStkLdgParty.h"
+#include "inventory/ui/RptStkLdgRate.h"
 #include "inventory/ui/RptStkVal.h"
 #include "inventory/ui/RptStockLedger.h"
+#include "masters/ui/frmSrchPrd.h"
 #include "printing/ReportRequest.h"
 
 #include "support/StockReportFixture.h"
@@ -24,6 +27,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -65,6 +72,71 @@ TEST_P(StockReportWindowsTest, LedgerAsksForAProductThenShowsItsLedger)
     const long long last = w.runId();
     w.close();
     EXPECT_EQ(rowsOf(QStringLiteral("StkLdgr"), QStringLiteral("SLId"), last), 0);
+}
+
+// The search button of the one-product ledgers: the product chosen in
+// "Search Product" fills the code and name boxes; a cancelled search empties
+// them, and Ok then asks for a product.
+TEST_P(StockReportWindowsTest, AdvanceSearchFillsOrEmptiesTheProductBoxes)
+{
+    struct Case {
+        const char* caption;
+        std::function<std::unique_ptr<StockReportFrame>()> open;
+        bool okAsksForTheProduct;  // the party window asks for its party first
+    } cases[] = {
+        {"&Advance Search", [&] { return std::make_unique<RptStockLedger>(st()); }, true},
+        {"&Advance Search", [&] { return std::make_unique<RptStkLdgRate>(st()); }, true},
+        {"&Advance Search ...",
+         [&] {
+             auto w = std::make_unique<RptStkLdgParty>(st());
+             w->OptPrd1->setChecked(true);
+             return w;
+         },
+         false},
+    };
+    // Presses the button and answers the dialog: the typed name searched
+    // and Ok, or Cancel when nothing is typed. Gives the dialog's caption.
+    auto search = [](QPushButton* button, const QString& typed) {
+        QString title;
+        QTimer::singleShot(0, [&] {
+            auto* dlg = qobject_cast<frmSrchPrd*>(QApplication::activeModalWidget());
+            if (!dlg)
+                return;
+            title = dlg->windowTitle();
+            if (typed.isEmpty()) {
+                dlg->cmdCancel->click();
+                return;
+            }
+            dlg->txtPrdName->setFocus();
+            QTest::keyClicks(dlg->txtPrdName, typed);
+            QTest::keyClick(dlg->txtPrdName, Qt::Key_Return);
+            dlg->cmdOk->click();
+        });
+        button->click();
+        return title;
+    };
+    for (const Case& c : cases) {
+        const std::unique_ptr<StockReportFrame> w = c.open();
+        show(*w);
+        SCOPED_TRACE(w->objectName().toStdString());
+        ASSERT_TRUE(w->cmdAdvSrchPrd);
+        EXPECT_EQ(w->cmdAdvSrchPrd->text(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(search(w->cmdAdvSrchPrd, QStringLiteral("zin")), QStringLiteral("Search Product"));
+        EXPECT_EQ(w->txtPrdId->text(), QStringLiteral("C%1").arg(zinco));
+        EXPECT_EQ(w->cboProduct->currentText(), QStringLiteral("ZINCO"));
+        EXPECT_EQ(w->prdId(), zinco);
+
+        search(w->cmdAdvSrchPrd, QString());
+        EXPECT_TRUE(w->txtPrdId->text().isEmpty());
+        EXPECT_TRUE(w->cboProduct->currentText().isEmpty());
+        EXPECT_EQ(w->prdId(), 0);
+        if (c.okAsksForTheProduct) {
+            w->cmdOk->click();
+            EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Please select a product for Ledger")});
+        }
+        rec.clear();
+        w->close();
+    }
 }
 
 TEST_P(StockReportWindowsTest, LedgerOfOneGodownToTheDocumentFile)

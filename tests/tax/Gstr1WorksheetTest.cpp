@@ -269,9 +269,19 @@ TEST_P(Gstr1WorksheetTest, ExportButtonAsksWritesAndNamesTheFile)
 
     rec.clear();
     rec.answers.push_back(Msg::Yes);
-    Export_To_GST_Offline_Worksheet(st(), may());
+    Params p = may();
+    QStringList captions;
+    p.caption = [&](const QString& text) { captions << text; };
+    Export_To_GST_Offline_Worksheet(st(), p);
     ASSERT_EQ(rec.boxes.size(), 2u);
     const QString path = QDir(out.path()).filePath(QStringLiteral("GSTR1_Excel_V1.4_May_May_2026.xlsx"));
+    const Rows rows = Collect(st(), may());
+    const qsizetype records = rows.b2b.size() + rows.b2cl.size() + rows.b2cs.size();
+    EXPECT_GT(records, 0);
+    EXPECT_EQ(captions, (QStringList{"Opening Excel File...", "Opening Database...",
+                                     QStringLiteral("Generating Excel file for %1 records.").arg(records),
+                                     "Processing HSN Summary Step - 1 ...", "Processing HSN Summary Step - 2 ...",
+                                     "Saving Excel File...", QDir::toNativeSeparators(path)}));
     EXPECT_EQ(rec.boxes[1].title, QStringLiteral("Information messge"));
     EXPECT_EQ(rec.boxes[1].text,
               QStringLiteral("Exporting of GSTR1 Excel Template completed and following file is created.\n\n") +

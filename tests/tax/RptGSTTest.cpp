@@ -259,6 +259,10 @@ TEST_P(RptGSTTest, GstR3BAndTheExportGetThePeriodAndOptions)
     ASSERT_EQ(exported.size(), 1);
     EXPECT_EQ(exported[0].from, QDate(2026, 7, 1));
     EXPECT_EQ(exported[0].to, QDate(2027, 3, 31));
+    // The export's captions show in the window's label.
+    ASSERT_TRUE(exported[0].caption);
+    exported[0].caption(QStringLiteral("Opening Database..."));
+    EXPECT_EQ(w.lblRptFile->text(), QStringLiteral("Opening Database..."));
     EXPECT_EQ(rec.texts(),
               QStringList{QStringLiteral("Date is after the selected financial year. 31-03-2027 will be assigned.")});
     EXPECT_EQ(gstr3B.size(), 1);

@@ -697,6 +697,15 @@ TEST_P(RptLvTaxDetailTest, WindowShowsBoldNetsDrivesTheProgressPrintsAndExports)
                                           "165.28", ""}));
     }
 
+    // A file that cannot be written is said so under the window's own title.
+    rec.clear();
+    w->chooseCsvFile = [&] { return printer.path(QStringLiteral("no such folder/linetax.csv")); };
+    QTest::keyClick(w->cmdCSV, Qt::Key_Space);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Informaiton Message"));
+    EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("(cmdCSV Click)"))) << rec.boxes[0].text.toStdString();
+    rec.clear();
+
     // Window mode opens the paper choice and prints in landscape.
     QStringList drawn;
     const auto previous = mdlKVWLvwPrnt::setGraphicsPrinter(

@@ -103,6 +103,15 @@ bool FinalStatementWindow::writeRun(const QList<FinalAccounts::PLRow>& rows)
     });
 }
 
+std::function<void(const QString&)> FinalStatementWindow::stepShower()
+{
+    return [this](const QString& text) {
+        picMsg->show();
+        picMsg->setText(text);
+        picMsg->repaint();
+    };
+}
+
 double FinalStatementWindow::stockValue(const QDate& date, int unitKind, const QString& kind)
 {
     double v = 0;
@@ -204,7 +213,7 @@ void RptPNL::cmdOk_Click()
     if (!ErrorBox::guardStep(QStringLiteral("(Printing) "), [&] {
             FinalAccounts::SaveStockValues(*m_st.gcnSet, m_st.gintNewId, m_st.gintOldId, stock);
             rows = FinalAccounts::ProfitLossRows(
-                m_st, {DTPFrDt->date(), DTPToDt->date(), costId, chkDet->isChecked(), stock});
+                m_st, {DTPFrDt->date(), DTPToDt->date(), costId, chkDet->isChecked(), stock, stepShower()});
         }))
         return;
     if (!writeRun(rows))
@@ -269,7 +278,7 @@ void RptBS::cmdOk_Click()
     FinalAccounts::BalanceSheet bs;
     if (!ErrorBox::guardStep(QStringLiteral("(Processing) "), [&] {
             bs = FinalAccounts::BalanceSheetRows(
-                m_st, {DTPFrDt->date(), cboCost->currentData().toLongLong(), chkDet->isChecked(), stock});
+                m_st, {DTPFrDt->date(), cboCost->currentData().toLongLong(), chkDet->isChecked(), stock, stepShower()});
         }))
         return;
     if (!bs.hasCapital)

@@ -56,6 +56,9 @@ protected:
     // The text print to its file and port, or the report file, by the
     // chosen destination; the screen is the caller's.
     void print(const QString& textFile, const QString& text, const QString& reportFile, const QList<QString>& formulas);
+    // Shows each step's text in picMsg as the build reaches it; the last
+    // stays shown.
+    std::function<void(const QString&)> stepShower();
     // The stock value of the date as "C&alculate Stock Values" takes it.
     double stockValue(const QDate& date, int unitKind, const QString& kind);
 

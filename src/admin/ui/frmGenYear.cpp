@@ -1,6 +1,7 @@
 #include "admin/ui/frmGenYear.h"
 
 #include "admin/ui/YearRun.h"
+#include "admin/ui/frmHelp.h"
 #include "core/Msg.h"
 #include "core/ui/DateField.h"
 #include "core/ui/ErrorBox.h"
@@ -86,6 +87,7 @@ frmGenYear::frmGenYear(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
     connect(DTPClDate, &DateField::dateChanged, this, [this] { DTPClDate_Change(); });
     connect(ChOvrWrt, &QCheckBox::clicked, this, [this] { ChOvrWrt_Click(); });
     connect(cmdGenerate, &QPushButton::clicked, this, [this] { cmdGenerate_Click(); });
+    connect(CmdHelp, &QPushButton::clicked, this, &frmGenYear::CmdHelp_Click);
     // While a run goes on, Close cancels it (and nothing of it is kept).
     YearRun::closeOrCancel(this, cmdClose, m_run);
 
@@ -101,6 +103,17 @@ void frmGenYear::propose(const YearEnd::Period& p)
 }
 
 void frmGenYear::print(const QString& line) { PicPrg->appendPlainText(line); }
+
+void frmGenYear::CmdHelp_Click()
+{
+    if (!help) {
+        help = new frmHelp(this);
+        help->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    help->open();
+    help->raise();
+    help->activateWindow();
+}
 
 void frmGenYear::optYear_Click(int index)
 {

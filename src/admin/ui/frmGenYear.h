@@ -6,6 +6,7 @@
 #include "admin/ui/YearRun.h"
 #include "core/AppState.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 
@@ -16,6 +17,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class frmHelp;
 
 class frmGenYear : public QWidget {
     Q_OBJECT
@@ -50,6 +52,10 @@ public:
     // Gives whether a year was generated.
     bool cmdGenerate_Click();
     bool CheckNewYear();
+    // Shows the help window (one at a time).
+    void CmdHelp_Click();
+
+    QPointer<frmHelp> help;
 
 private:
     void propose(const YearEnd::Period& p);

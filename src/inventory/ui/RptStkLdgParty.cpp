@@ -53,7 +53,7 @@ RptStkLdgParty::RptStkLdgParty(AppState& st, QWidget* parent)
     prdOpts->addWidget(OptPrd0);
     prdOpts->addWidget(OptPrd1);
     prdCol->addLayout(prdOpts);
-    addProduct(prdCol);
+    addProduct(prdCol, QStringLiteral("&Advance Search ..."));
     root->addWidget(prdFrame);
     root->addWidget(godownFrame());
     addUnit(root);

@@ -11,6 +11,7 @@
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
 #include "inventory/GdnTransferReport.h"
+#include "masters/ui/frmSrchPrd.h"
 #include "printing/ui/ReportPreview.h"
 #include "sales/GroupRates.h"
 #include "stock/StockMovement.h"
@@ -63,7 +64,7 @@ void StockReportFrame::addDates(QBoxLayout* into, const QString& endCaption)
         connect(d, &QLineEdit::editingFinished, this, [this, d] { clampDate(d); });
 }
 
-void StockReportFrame::addProduct(QBoxLayout* into)
+void StockReportFrame::addProduct(QBoxLayout* into, const QString& searchCaption)
 {
     txtPrdId = named<QLineEdit>(this, QStringLiteral("txtPrdId"));
     cboProduct = WindowBuild::listField(this, QStringLiteral("cboProduct"), true);
@@ -75,10 +76,34 @@ void StockReportFrame::addProduct(QBoxLayout* into)
     cboProduct->setEditText(QString());
     txtPrdId->installEventFilter(this);
     cboProduct->installEventFilter(this);
+    cmdAdvSrchPrd = WindowBuild::button(this, searchCaption, QStringLiteral("cmdAdvSrchPrd"));
+    connect(cmdAdvSrchPrd, &QPushButton::clicked, this, &StockReportFrame::cmdAdvSrchPrd_Click);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(cboProduct, 1);
+    nameRow->addWidget(cmdAdvSrchPrd);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Product Code :"), txtPrdId);
-    form->addRow(QStringLiteral("Product Name:"), cboProduct);
+    form->addRow(QStringLiteral("Product Name:"), nameRow);
     into->addLayout(form);
+}
+
+void StockReportFrame::cmdAdvSrchPrd_Click()
+{
+    {
+        frmSrchPrd search(m_st, this);
+        search.exec();
+    }
+    const long long id = m_st.glngSrchPrdId;
+    QString code;
+    QString name;
+    if (id > 0)
+        ErrorBox::guardStep(QStringLiteral("(Validating) "), [&] {
+            code = GroupRates::ProductCode(*m_st.gcnMst, id);
+            name = GroupRates::ProductName(*m_st.gcnMst, id);
+        });
+    m_prdId = id > 0 ? id : 0;
+    txtPrdId->setText(code);
+    cboProduct->setEditText(name);
 }
 
 StockReportFrame::ChoiceFrame StockReportFrame::choiceFrame(const QString& caption, const QString& allName,

@@ -47,6 +47,9 @@ public:
 
     bool txtPrdId_Validate();
     bool cboProduct_Validate();
+    // Shows "Search Product" and puts the product chosen there (none when it
+    // was cancelled) into the code and name boxes.
+    void cmdAdvSrchPrd_Click();
     bool CboGdn_Validate();
     bool cmbPrdGrp_Validate();
     bool cmbSource_Validate();
@@ -61,6 +64,7 @@ public:
     DateField* dtpEndDate = nullptr;
     QLineEdit* txtPrdId = nullptr;
     QComboBox* cboProduct = nullptr;
+    QPushButton* cmdAdvSrchPrd = nullptr;
     QRadioButton* OptGdn0 = nullptr;  // "All"
     QRadioButton* OptGdn1 = nullptr;  // "Selected"
     QComboBox* CboGdn = nullptr;
@@ -89,7 +93,8 @@ protected:
 
     // Control builders; each adds its frame or row to the layout.
     void addDates(QBoxLayout* into, const QString& endCaption = QStringLiteral("End Date :"));
-    void addProduct(QBoxLayout* into);
+    // The product code and name boxes with the search button of that caption.
+    void addProduct(QBoxLayout* into, const QString& searchCaption = QStringLiteral("&Advance Search"));
     QGroupBox* godownFrame(const QString& allName = QStringLiteral("OptGdn0"),
                            const QString& selName = QStringLiteral("OptGdn1"));
     // An "All" / "Selected" frame with its list of named ids: "All" disables

@@ -199,5 +199,5 @@ void ReportListWindow::cmdPrint_Click()
 
 void ReportListWindow::cmdCSV_Click()
 {
-    MdlExportCSV::ExportListViewToCsv(m_st, report(), chooseCsvFile, QStringLiteral("(CSV) "));
+    MdlExportCSV::ExportListViewToCsv(m_st, report(), chooseCsvFile, csvLabel, csvTitle);
 }

@@ -63,6 +63,10 @@ protected:
     ReportListWindow(AppState& st, QWidget* parent, Qt::WindowFlags flags, const QString& name, const QString& title,
                      const QString& listName, PrintChoice print, bool secondHeading = false);
 
+    // The label and title of the box that says the CSV file could not be written.
+    QString csvLabel = QStringLiteral("(CSV) ");
+    QString csvTitle = QStringLiteral("Information Message");
+
     // A row of a list item's cells, in the colour given when it is bold.
     static Row rowOf(const LvwItem& item, int columns, const QColor& boldColour);
     // Captions, widths (twips; 0 hides the column) and alignments of the list.

@@ -509,6 +509,12 @@ void RptGST::cmdExportSheet_Click()
 {
     checkYearDate(DTPFrDt);
     checkYearDate(DTPToDt);
-    if (ExportSheet)
-        ExportSheet(m_st, returnChoice());
+    if (!ExportSheet)
+        return;
+    GstReturnChoice c = returnChoice();
+    c.caption = [this](const QString& text) {
+        lblRptFile->setText(text);
+        lblRptFile->repaint();
+    };
+    ExportSheet(m_st, c);
 }

@@ -32,6 +32,8 @@ struct GstReturnChoice {
     GstRegister::Parties parties = GstRegister::Parties::Both;
     long long sectionId = 0;  // 0: all sections
     QString sectionName;
+    // Shows what the export is doing in the window's caption label.
+    std::function<void(const QString&)> caption;
 };
 
 class RptGST : public QWidget {

@@ -11,6 +11,8 @@ RptLvTaxDetail::RptLvTaxDetail(AppState& st, QWidget* parent)
     : TaxListWindow(st, parent, QStringLiteral("RptLvTaxDetail"))
 {
     cmdCSV->setText(QStringLiteral("CSV Files"));
+    csvLabel = QStringLiteral("(cmdCSV Click)");
+    csvTitle = QStringLiteral("Informaiton Message");
     addPrinterSetting();
 }
 

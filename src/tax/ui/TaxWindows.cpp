@@ -56,6 +56,7 @@ void exportGstr1(AppState& st, const GstReturnChoice& c)
     p.taxSystem1 = c.intTaxSystem1;
     p.taxSystem2 = c.intTaxSystem2;
     p.programFolder = st.installFolder;
+    p.caption = c.caption;
     Gstr1Worksheet::Export_To_GST_Offline_Worksheet(st, p);
 }
 
