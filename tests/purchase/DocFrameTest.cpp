@@ -1,7 +1,7 @@
 // The document frame on the sales and the purchase window alike: the header
 // checks, walking a series and browsing an empty one, closing, and Esc in
 // the line grid (each window in the main window's document area): in a cell
-// editor it drops the edit only, on the grid it does nothing.
+// editor it drops the edit only, on the grid it closes as in the header.
 #include "support/WindowKeys.h"
 #include "FrmPurPhrmIFixture.h"
 #include "core/ui/DocSubWindow.h"
@@ -157,26 +157,45 @@ TEST_P(DocFrameTest, EscInACellEditorDropsTheEditAndTheWindowStaysOpen)
     }
 }
 
-TEST_P(DocFrameTest, EscOnTheGridAsksNothingAndLeavesTheWindowOpen)
+// Esc on the grid is the window's, as in the header: it closes at once when
+// nothing was typed, and asks first when a line was.
+TEST_P(DocFrameTest, EscOnTheGridClosesAsTheHeaderDoes)
 {
-    for (const Kind& k : kinds) {
-        SCOPED_TRACE(k.name);
-        QMdiArea area;
-        QPointer<DocWindow> w = openAtCode(area, k);
-        ASSERT_TRUE(w);
-        // A question would be answered Yes, as a hasty user would.
-        rec.answers.push_back(Msg::Yes);
-        QTest::keyClick(w->Fg, Qt::Key_Escape);
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(w) << "Esc on the grid closed the window";
-        EXPECT_TRUE(w->isVisible());
-        EXPECT_TRUE(rec.boxes.empty());
-        EXPECT_EQ(area.subWindowList().size(), 1);
-        EXPECT_EQ(w->focusWidget(), w->Fg);
-        EXPECT_EQ(w->Fg->currentIndex().column(), k.codeCol);
-        rec.answers.clear();
-        rec.clear();
-    }
+    struct Case {
+        const char* what;
+        bool typed;
+        Msg::Button answer;
+        bool closes;
+    } cases[] = {
+        {"nothing typed", false, Msg::Yes, true},
+        {"a line typed, No", true, Msg::No, false},
+        {"a line typed, Yes", true, Msg::Yes, true},
+    };
+    for (const Kind& k : kinds)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(k.name) + ": " + c.what);
+            QMdiArea area;
+            QPointer<DocWindow> w = openAtCode(area, k);
+            ASSERT_TRUE(w);
+            if (c.typed) {
+                WindowKeys::typeKeys(QStringLiteral("PCM"));
+                WindowKeys::press(Qt::Key_Return);
+                ASSERT_EQ(w->cellText(0, k.nameCol), QStringLiteral("PARACETAMOL 500"));
+                goTo(*w, 0, k.codeCol);
+            }
+            rec.clear();
+            rec.answers.push_back(c.answer);
+            QTest::keyClick(w->Fg, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            // The sales window asks on every close, typed or not, as its header does.
+            const bool asks = c.typed || isSales(k.name);
+            EXPECT_EQ(rec.texts(), asks ? QStringList{QStringLiteral("Are uou sure to exit?")} : QStringList());
+            EXPECT_EQ(area.subWindowList().size(), c.closes ? 0 : 1);
+            if (!c.closes && w)
+                EXPECT_EQ(w->focusWidget(), w->Fg);
+            rec.answers.clear();
+            rec.clear();
+        }
 }
 
 TEST_P(DocFrameTest, BrowsingAnEmptySeriesSaysSo)
