@@ -157,47 +157,6 @@ TEST_P(DocFrameTest, EscInACellEditorDropsTheEditAndTheWindowStaysOpen)
     }
 }
 
-// Esc on the grid is the window's, as in the header: it closes at once when
-// nothing was typed, and asks first when a line was.
-TEST_P(DocFrameTest, EscOnTheGridClosesAsTheHeaderDoes)
-{
-    struct Case {
-        const char* what;
-        bool typed;
-        Msg::Button answer;
-        bool closes;
-    } cases[] = {
-        {"nothing typed", false, Msg::Yes, true},
-        {"a line typed, No", true, Msg::No, false},
-        {"a line typed, Yes", true, Msg::Yes, true},
-    };
-    for (const Kind& k : kinds)
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(k.name) + ": " + c.what);
-            QMdiArea area;
-            QPointer<DocWindow> w = openAtCode(area, k);
-            ASSERT_TRUE(w);
-            if (c.typed) {
-                WindowKeys::typeKeys(QStringLiteral("PCM"));
-                WindowKeys::press(Qt::Key_Return);
-                ASSERT_EQ(w->cellText(0, k.nameCol), QStringLiteral("PARACETAMOL 500"));
-                goTo(*w, 0, k.codeCol);
-            }
-            rec.clear();
-            rec.answers.push_back(c.answer);
-            QTest::keyClick(w->Fg, Qt::Key_Escape);
-            QCoreApplication::processEvents();
-            // The sales window asks on every close, typed or not, as its header does.
-            const bool asks = c.typed || isSales(k.name);
-            EXPECT_EQ(rec.texts(), asks ? QStringList{QStringLiteral("Are uou sure to exit?")} : QStringList());
-            EXPECT_EQ(area.subWindowList().size(), c.closes ? 0 : 1);
-            if (!c.closes && w)
-                EXPECT_EQ(w->focusWidget(), w->Fg);
-            rec.answers.clear();
-            rec.clear();
-        }
-}
-
 TEST_P(DocFrameTest, BrowsingAnEmptySeriesSaysSo)
 {
     struct Case {

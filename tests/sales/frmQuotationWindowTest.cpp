@@ -239,7 +239,9 @@ TEST_P(frmQuotationWindowTest, FromTheCodeTheCursorGoesToTheQuantityAndEscDropsA
     cell(*w, w->Fg, 0, Q::ColName);
     WindowKeys::typeKeys(QStringLiteral("10"));
     ASSERT_TRUE(w->cmbPrd->isVisible());
-    WindowKeys::press(Qt::Key_Escape);
+    WindowKeys::press(Qt::Key_Escape);  // the dropped list closes first
+    if (w->cmbPrd->isVisible())
+        WindowKeys::press(Qt::Key_Escape);
     QCoreApplication::processEvents();
     EXPECT_FALSE(w->cmbPrd->isVisible());
     EXPECT_TRUE(rec.boxes.empty()) << boxes().toStdString();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QList>
 #include <QWidget>
 
@@ -49,10 +50,21 @@ int exec(QDialog& dialog, QWidget* keysTo)
         qApp->installEventFilter(&ahead);
         QCoreApplication::processEvents();
         qApp->removeEventFilter(&ahead);
-        // Handled once the dialog stands, before any key typed later.
-        for (const Catcher::Key& k : ahead.keys)
+        // Characters go into a text box at once, after its seed; from the first
+        // other key on, the keys are handled once the dialog stands.
+        auto* box = qobject_cast<QLineEdit*>(keysTo);
+        bool posting = !box;
+        for (const Catcher::Key& k : ahead.keys) {
+            posting = posting || k.text.size() != 1 || !k.text[0].isPrint() ||
+                      (k.modifiers & (Qt::ControlModifier | Qt::AltModifier));
+            if (!posting) {
+                box->end(false);
+                box->insert(k.text);
+                continue;
+            }
             for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
                 QCoreApplication::postEvent(keysTo, new QKeyEvent(t, k.key, k.modifiers, k.text));
+        }
     }
     return dialog.exec();
 }
