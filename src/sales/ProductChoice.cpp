@@ -50,6 +50,8 @@ QString PickerSeed(int key, const QString& cellText)
         return cellText;
     if (key == 8)
         return cellText.left(cellText.size() - 1);
+    if (key <= 0)
+        return QString();
     return QString(QChar(key)).toUpper();
 }
 

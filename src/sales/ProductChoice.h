@@ -52,7 +52,7 @@ struct Dialogs {
 
 // The picker's search text for the key typed on the name cell: a blank
 // takes the cell's text, backspace the text without its last character,
-// any other key that character in upper case.
+// any other key that character in upper case (a key without one: empty).
 QString PickerSeed(int key, const QString& cellText);
 
 // A typed name split at each "-" for the quick add: at most the first five

@@ -9,6 +9,10 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -102,6 +106,29 @@ TEST_P(YearWindowsTest, HelpShowsTheHelpWindowAndOkClosesIt)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(w.help);
     EXPECT_TRUE(rec.boxes.empty());
+}
+
+// The run's steps and progress bar, shown when the run starts, take room of
+// their own below the options in the window as it opened.
+TEST_P(YearWindowsTest, TheRunsStepsShowBelowTheOptions)
+{
+    QMdiArea area;
+    area.resize(1300, 700);
+    auto* w = new frmGenYear(st());
+    QMdiSubWindow* sub = area.addSubWindow(w);
+    area.show();
+    sub->show();
+    QCoreApplication::processEvents();
+    w->PicPrg->show();
+    w->PrgBar->show();
+    QCoreApplication::processEvents();
+    for (QWidget* steps : std::initializer_list<QWidget*>{w->PicPrg, w->PrgBar}) {
+        ASSERT_TRUE(w->rect().contains(steps->geometry())) << steps->objectName().toStdString();
+        for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (c != w->PicPrg && c != w->PrgBar && c->isVisible())
+                EXPECT_FALSE(c->geometry().intersects(steps->geometry()))
+                    << c->objectName().toStdString() << " under " << steps->objectName().toStdString();
+    }
 }
 
 INSTANTIATE_BOTH_BACKENDS(YearWindowsTest);

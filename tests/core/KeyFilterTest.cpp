@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -91,6 +93,25 @@ TEST(KeyFilter, EnterInAnEditableListBoxMovesToTheNextField)
     QTest::keyClicks(typed, QStringLiteral("Sy"));
     QTest::keyClick(typed, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f.edits[2]);
+}
+
+// A file dialog's Enter saves under the name typed, as the toolkit's dialog
+// does: it does not move on to the next field.
+TEST(KeyFilter, EnterInAFileDialogsNameSavesUnderIt)
+{
+    KeyFilter::install();
+    QTemporaryDir dir;
+    QFileDialog dlg(nullptr, QString(), dir.path(), QStringLiteral("csv(comma delimited)(*.csv)"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    activate(&dlg);
+    auto* name = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("ledger.csv"));
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.selectedFiles(), QStringList{dir.filePath(QStringLiteral("ledger.csv"))});
 }
 
 TEST(KeyFilter, EnterOnAButtonPressesIt)

@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include "core/ui/DateField.h"
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -143,6 +144,42 @@ TEST_P(FrmGdn191WindowTest, ATransferTypedSavedShownAndDeleted)
     KVChkRgt::SetEditPasswordPrompt(previous);
     EXPECT_EQ(count(QStringLiteral("SP")), 0);
     EXPECT_DOUBLE_EQ(batchIn(b1, 1), 100);
+}
+
+// The cost centres the boxes show on a new transfer are the ones taken, a
+// cost centre added meanwhile is offered when its box is reached, and the
+// expiry heading shows whole.
+TEST_P(FrmGdn191WindowTest, TheCostCentresShownAreTakenAndOneAddedMeanwhileIsOffered)
+{
+    auto w = open();
+    ASSERT_TRUE(w);
+    type(*w, w->TxtDocPrefix, QStringLiteral("GT"));
+    rec.answers = {Msg::Yes};
+    type(*w, w->TxtDocNo, QStringLiteral("1"));
+    rec.clear();
+    const auto idOf = [this](const QString& name) {
+        return mst().value(QStringLiteral("SELECT CostId FROM CostMst WHERE CostName = ?"), {name}).toLongLong();
+    };
+    EXPECT_GT(w->state.frCostId, 0);
+    EXPECT_EQ(w->state.frCostId, idOf(w->CboFrCost->currentText()));
+    EXPECT_EQ(w->state.toCostId, idOf(w->CboToCost->currentText()));
+
+    mst().execute(QStringLiteral("INSERT INTO CostMst (CostId, NewId, LocId, CostCode, CostName) VALUES (9, ?, 1, "
+                                 "'WH', 'Warehouse')"),
+                  {st().gintNewId});
+    const QString before = w->CboToCost->currentText();
+    w->CboToCost->setFocus();
+    QCoreApplication::processEvents();
+    WindowKeys::closePopups(*w);
+    EXPECT_GE(w->CboToCost->findText(QStringLiteral("Warehouse")), 0);
+    EXPECT_EQ(w->CboToCost->currentText(), before);
+    type(*w, w->CboToCost, QStringLiteral("Warehouse"));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w->state.toCostId, 9);
+
+    // The heading is drawn with its padding; cut, it would end in an ellipsis.
+    const QString head = w->columnHeader(ColExpiry);
+    EXPECT_GT(w->columnWidth(ColExpiry), w->Fg->horizontalHeader()->fontMetrics().horizontalAdvance(head));
 }
 
 TEST_P(FrmGdn191WindowTest, ATransferBrowsedEditedAndPrinted)

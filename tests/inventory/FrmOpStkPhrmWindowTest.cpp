@@ -149,6 +149,28 @@ TEST_P(FrmOpStkPhrmWindowTest, LinesTypedByKeysAreSavedThenShownEditedAndSavedAg
     EXPECT_DOUBLE_EQ(set().value("SELECT OpStkValBS FROM StkSet").toDouble(), 5 * 2.5 + 30);
 }
 
+// The key that opens the picker or the date editor is the first of the
+// text, and the line's value is its quantity times its rate with its tax.
+TEST_P(FrmOpStkPhrmWindowTest, EveryKeyTypedOnTheNameAndExpiryCellsIsKept)
+{
+    QString seed;
+    w->pickProduct = [&](FrmOpStkPhrm& f, const QString& s) {
+        seed = s;
+        f.lngSelPrdId = pcm;
+        f.strselPrdName = QStringLiteral("PARACIP 500");
+    };
+    at(0, OpStkLines::ColName);
+    WindowKeys::typeKeys(QStringLiteral("p"));
+    EXPECT_EQ(seed, "P");
+    ASSERT_EQ(cell(0, OpStkLines::ColName), "PARACIP 500");
+    enter(0, OpStkLines::ColExpiry, QStringLiteral("31/12/2028"));
+    EXPECT_EQ(cell(0, OpStkLines::ColExpiry), "31/Dec/2028");
+    enter(0, OpStkLines::ColQty, QStringLiteral("100"));
+    enter(0, OpStkLines::ColRate, QStringLiteral("8"));
+    EXPECT_EQ(cell(0, OpStkLines::ColQty), "100.00");
+    EXPECT_EQ(cell(0, OpStkLines::ColValue), "896.00");  // 800 + 12%
+}
+
 // Delete takes a shown line out of what is saved and out of the totals.
 TEST_P(FrmOpStkPhrmWindowTest, DeleteRemovesAShownLineFromTheSaveAndTheTotals)
 {
@@ -289,7 +311,7 @@ TEST_P(FrmOpStkPhrmWindowTest, TheCompanyMayRefuseAProductOnTwoLines)
 TEST_P(FrmOpStkPhrmWindowTest, ANameNotInTheMasterIsAddedOnTheSpot)
 {
     QStringList parts;
-    w->pickProduct = [](FrmOpStkPhrm& f) {
+    w->pickProduct = [](FrmOpStkPhrm& f, const QString&) {
         f.lngSelPrdId = 0;
         f.strselPrdName = QStringLiteral("ZINC-TAB-10");
     };

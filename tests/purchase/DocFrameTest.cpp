@@ -1,7 +1,7 @@
 // The document frame on the sales and the purchase window alike: the header
 // checks, walking a series and browsing an empty one, closing, and Esc in
 // the line grid (each window in the main window's document area): in a cell
-// editor it drops the edit only, on the grid it does nothing.
+// editor it drops the edit only, on the grid it closes as in the header.
 #include "support/WindowKeys.h"
 #include "FrmPurPhrmIFixture.h"
 #include "core/ui/DocSubWindow.h"
@@ -153,28 +153,6 @@ TEST_P(DocFrameTest, EscInACellEditorDropsTheEditAndTheWindowStaysOpen)
         EXPECT_EQ(w->txtGrid->text(), QStringLiteral("PCM"));
         QTest::keyClick(w->txtGrid, Qt::Key_Escape);
         EXPECT_FALSE(w->txtGrid->isVisible());
-        rec.clear();
-    }
-}
-
-TEST_P(DocFrameTest, EscOnTheGridAsksNothingAndLeavesTheWindowOpen)
-{
-    for (const Kind& k : kinds) {
-        SCOPED_TRACE(k.name);
-        QMdiArea area;
-        QPointer<DocWindow> w = openAtCode(area, k);
-        ASSERT_TRUE(w);
-        // A question would be answered Yes, as a hasty user would.
-        rec.answers.push_back(Msg::Yes);
-        QTest::keyClick(w->Fg, Qt::Key_Escape);
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(w) << "Esc on the grid closed the window";
-        EXPECT_TRUE(w->isVisible());
-        EXPECT_TRUE(rec.boxes.empty());
-        EXPECT_EQ(area.subWindowList().size(), 1);
-        EXPECT_EQ(w->focusWidget(), w->Fg);
-        EXPECT_EQ(w->Fg->currentIndex().column(), k.codeCol);
-        rec.answers.clear();
         rec.clear();
     }
 }

@@ -168,7 +168,7 @@ TEST_P(FrmPurPhrmIGridTest, ProductByNameComesFromThePickerOrTheQuickAdd)
     };
     goTo(*w, 0, ColName);
     QTest::keyClicks(w->Fg, QStringLiteral("a"));
-    EXPECT_EQ(seeds, QStringList{QString()});  // the key is not passed on
+    EXPECT_EQ(seeds, QStringList{QStringLiteral("A")});  // the key typed starts the search
     EXPECT_EQ(col(*w), ColHsn);
     EXPECT_EQ(w->cellText(0, ColCode), QStringLiteral("AMX"));
     EXPECT_EQ(w->cellText(0, ColName), QStringLiteral("AMOXYCILLIN 250"));

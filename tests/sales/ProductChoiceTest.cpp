@@ -141,6 +141,7 @@ TEST_P(ProductChoiceTest, ThePickerIsSeededByTheKey)
     EXPECT_EQ(ProductChoice::PickerSeed(8, QStringLiteral("PARA")), "PAR");
     EXPECT_EQ(ProductChoice::PickerSeed(8, QString()), "");
     EXPECT_EQ(ProductChoice::PickerSeed('p', QStringLiteral("PARA")), "P");
+    EXPECT_EQ(ProductChoice::PickerSeed(0, QStringLiteral("PARA")), "");
 
     s.lines[0].cell[ColName] = QStringLiteral("AMOX");
     byName(0, 8);

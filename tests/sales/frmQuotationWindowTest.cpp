@@ -4,6 +4,7 @@
 #include "QuotationFixture.h"
 
 #include "core/KVChkRgt.h"
+#include "core/LibFun01.h"
 #include "core/MenuTree.h"
 #include "core/ui/DateField.h"
 #include "core/ui/WindowRegistry.h"
@@ -218,6 +219,36 @@ TEST_P(frmQuotationWindowTest, AQuotationTypedSavedFoundPrintedEditedAndDeleted)
 
 // The current cell of the grid with the focus is pale cyan, the other grid
 // shows none; a row is as high as the list editor that covers its cell.
+// A product taken by its code goes on to its quantity, whose amount shows at
+// once; Esc in the name list drops what was typed there without a word.
+TEST_P(frmQuotationWindowTest, FromTheCodeTheCursorGoesToTheQuantityAndEscDropsANameEdit)
+{
+    auto w = openNew();
+    ASSERT_TRUE(w);
+    cell(*w, w->Fg, 0, Q::ColCode);
+    enter(QStringLiteral("pcm"));
+    EXPECT_EQ(w->Fg->currentIndex().column(), Q::ColQty);
+    enter(QStringLiteral("10"));
+    EXPECT_TRUE(rec.boxes.empty()) << boxes().toStdString();
+    EXPECT_EQ(shown(w->Fg, 0, Q::ColName), QStringLiteral("PARACETAMOL 500"));
+    EXPECT_EQ(shown(w->Fg, 0, Q::ColQty), QStringLiteral("10"));
+    const double rate = LibFun01::Val(shown(w->Fg, 0, Q::ColRate));
+    EXPECT_GT(rate, 0);
+    EXPECT_EQ(shown(w->Fg, 0, Q::ColAmount), LibFun01::FormatAmount(rate * 10));
+
+    cell(*w, w->Fg, 0, Q::ColName);
+    WindowKeys::typeKeys(QStringLiteral("10"));
+    ASSERT_TRUE(w->cmbPrd->isVisible());
+    WindowKeys::press(Qt::Key_Escape);  // the dropped list closes first
+    if (w->cmbPrd->isVisible())
+        WindowKeys::press(Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->cmbPrd->isVisible());
+    EXPECT_TRUE(rec.boxes.empty()) << boxes().toStdString();
+    EXPECT_EQ(shown(w->Fg, 0, Q::ColName), QStringLiteral("PARACETAMOL 500"));
+    EXPECT_EQ(w->focusWidget(), w->Fg);
+}
+
 TEST_P(frmQuotationWindowTest, TheCurrentCellIsPaleCyanAndRowsFitTheirLists)
 {
     auto w = openNew();

@@ -69,7 +69,15 @@ frmGenYear::frmGenYear(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
     PicPrg->hide();
     PrgBar = named<QProgressBar>(this, QStringLiteral("PrgBar"));
     PrgBar->hide();
-    lay->addWidget(PicPrg);
+    // The window is laid out with room for the run's steps, so that showing
+    // them does not press the options together over them.
+    PicPrg->setMinimumHeight(PicPrg->fontMetrics().lineSpacing() * 8);
+    for (QWidget* w : std::initializer_list<QWidget*>{PicPrg, PrgBar}) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
+    lay->addWidget(PicPrg, 1);
     lay->addWidget(PrgBar);
 
     cmdGenerate = WindowBuild::button(this, QStringLiteral("&Generate"), QStringLiteral("cmdGenerate"));

@@ -339,7 +339,9 @@ void DocWindow::makeGrid(QAbstractItemModel* model)
     CboUnit1 = named<QComboBox>(Fg->viewport(), QStringLiteral("CboUnit1"));
     DTPFgDate = WindowBuild::gridDateField(Fg->viewport(), QStringLiteral("DTPFgDate"));
     cboTaxType = named<QComboBox>(Fg->viewport(), QStringLiteral("cboTaxType"));
-    KeyFilter::setEscapeStays(Fg);
+    // Esc in an editor drops its edit; on the grid itself it is the window's,
+    // as in the header: it closes, asking first when work was typed.
+    KeyFilter::setEscapeStays(Fg->viewport());
 }
 
 void DocWindow::watchGrid()
@@ -404,8 +406,8 @@ bool DocWindow::gridEvent(QObject* watched, QEvent* event)
 {
     if (!Fg)
         return false;
-    if (GridEditor::escapeKey(Fg, watched, event, {txtGrid, DTPFgDate, CboUnit1, cboTaxType},
-                              [this](QWidget* e) { hideEditor(e); }))
+    if (watched != Fg && GridEditor::escapeKey(Fg, watched, event, {txtGrid, DTPFgDate, CboUnit1, cboTaxType},
+                                               [this](QWidget* e) { hideEditor(e); }))
         return true;
     const QEvent::Type type = event->type();
     if (watched == Fg) {

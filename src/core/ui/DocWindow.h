@@ -111,7 +111,8 @@ protected:
     // The events of the grid and its editors: the grid's keys, the check of
     // the line left, Enter and the number keys in the text editor, Enter in
     // the date editor, an editor left without Enter; Esc cancels an editor's
-    // edit and means nothing on the grid. True: the event is taken.
+    // edit (on the grid it closes the window, as in the header). True: the
+    // event is taken.
     bool gridEvent(QObject* watched, QEvent* event);
     // The cursor entered a cell: the text editor closes and the line left is
     // checked (the cursor goes back to it when refused).

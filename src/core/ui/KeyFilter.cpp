@@ -340,6 +340,10 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && ke->modifiers() == Qt::NoModifier) {
         if (taggedNoEnter(w))
             return false;
+        // The toolkit's own dialogs (file, printer, page) take Enter as their default button.
+        if (const QWidget* win = w->window();
+            win->inherits("QFileDialog") || win->inherits("QPrintDialog") || win->inherits("QPageSetupDialog"))
+            return false;
         // Multi-line editors and open drop-downs keep their own Enter.
         if (qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w))
             return false;

@@ -195,6 +195,7 @@ void FrmGdn191::build()
     for (int c : {ColDiscRate, ColDiscVal, ColPrdId, ColBatchBal, ColUnitId, ColPrdNoCtrl, ColBatchRate, ColPrdEntId,
                   ColTaxTypeCode, ColBatchMrp})
         Fg->setColumnHidden(c, true);
+    WindowBuild::widenToHeadings(Fg);
     cmbPrd = named<QComboBox>(Fg->viewport(), QStringLiteral("cmbPrd"));
     cmbPrd->setEditable(true);
     cmbPrd->hide();
@@ -272,18 +273,35 @@ void FrmGdn191::populateLists()
         while (g.next())
             for (QComboBox* c : {CboFrGdn, CboToGdn})
                 c->addItem(g.value(1).toString(), g.value(0).toLongLong());
-        QSqlQuery c =
-            m_st.gcnMst->exec(QStringLiteral("SELECT CostName FROM CostMst WHERE NewId = ? ORDER BY CostName"),
-                              {m_st.gintNewId}, QStringLiteral("Populating"));
-        while (c.next())
-            for (QComboBox* b : {CboFrCost, CboToCost})
-                b->addItem(c.value(0).toString());
+        fillCostLists();
         QSqlQuery p =
             m_st.gcnMst->exec(QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE NewId = ? ORDER BY PrdName"),
                               {m_st.gintNewId}, QStringLiteral("Populating"));
         while (p.next())
             cmbPrd->addItem(p.value(1).toString(), p.value(0).toLongLong());
     });
+}
+
+void FrmGdn191::fillCostLists()
+{
+    QList<std::pair<QString, long long>> costs;
+    QSqlQuery c =
+        m_st.gcnMst->exec(QStringLiteral("SELECT CostName, CostId FROM CostMst WHERE NewId = ? ORDER BY CostName"),
+                          {m_st.gintNewId}, QStringLiteral("Populating"));
+    while (c.next())
+        costs.append({c.value(0).toString(), c.value(1).toLongLong()});
+    for (QComboBox* b : {CboFrCost, CboToCost}) {
+        bool same = b->count() == costs.size();
+        for (int i = 0; same && i < costs.size(); ++i)
+            same = b->itemText(i) == costs[i].first;
+        if (same)
+            continue;
+        const QString typed = b->currentText();
+        b->clear();
+        for (const auto& [name, id] : costs)
+            b->addItem(name, id);
+        b->setEditText(typed);
+    }
 }
 
 // --- the document frame's hooks
@@ -320,9 +338,9 @@ void FrmGdn191::setDefaults()
     for (QComboBox* c : {CboFrCost, CboFrGdn, CboToCost, CboToGdn})
         if (c->count() > 0)
             c->setCurrentIndex(0);
-    // The cost centres carry no id until they are checked by name.
-    state.frCostId = 0;
-    state.toCostId = 0;
+    // The cost centres shown are the ones taken, as the godowns are.
+    state.frCostId = CboFrCost->count() > 0 ? CboFrCost->itemData(0).toLongLong() : 0;
+    state.toCostId = CboToCost->count() > 0 ? CboToCost->itemData(0).toLongLong() : 0;
     state.frGdnId = CboFrGdn->count() > 0 ? CboFrGdn->itemData(0).toLongLong() : 0;
     state.toGdnId = CboToGdn->count() > 0 ? CboToGdn->itemData(0).toLongLong() : 0;
     state.intLinesGdnId = state.frGdnId;
@@ -963,6 +981,10 @@ bool FrmGdn191::eventFilter(QObject* watched, QEvent* event)
             return true;
     } else if (type == QEvent::FocusOut && !m_busy && watched == field) {
         m_leave.focusOut(field, event, this, m_busy);
+    } else if (type == QEvent::FocusIn && watched == field && (field == CboFrCost || field == CboToCost) &&
+               static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        // A cost centre added in its master meanwhile is offered.
+        step(QStringLiteral("Populating "), [&] { fillCostLists(); });
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -103,6 +103,8 @@ protected:
 private:
     void build();
     void populateLists();
+    // The cost centres of both sides, refilled only when the master changed (the typed text kept).
+    void fillCostLists();
     void setLines(QList<TransferDoc::Cells> lines);
     void refreshGrid();
     bool showTransfer(long long issueId, const QString& label);

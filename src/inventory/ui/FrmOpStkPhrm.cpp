@@ -20,7 +20,6 @@
 #include "inventory/OpStkLineFill.h"
 #include "inventory/OpeningStockImport.h"
 #include "masters/ProductLists.h"
-#include "masters/ui/frmSelectPrd.h"
 #include "sales/ui/ProductDialogs.h"
 #include "stock/mdlPhrmTmp.h"
 
@@ -283,10 +282,12 @@ FrmOpStkPhrm::FrmOpStkPhrm(AppState& st, QWidget* parent) : QWidget(parent), m_s
             PopulateFlex();
     });
 
-    pickProduct = [](FrmOpStkPhrm& w) {
-        frmSelectPrd dlg(w.m_st, &w);
-        dlg.frmParent = &w;
-        dlg.exec();
+    pickProduct = [](FrmOpStkPhrm& w, const QString& seed) {
+        const ProductChoice::Chosen p = ProductDialogs::Pick(w.m_st, &w, seed);
+        w.lngSelPrdId = p.prdId;
+        w.strselPrdName = p.name;
+        w.strSelPrdCode = p.code;
+        w.lngSelUnitId = p.unitId;
     };
     addProduct = [this](const QStringList& parts, const QString& name) {
         return ProductDialogs::Add(m_st, this, parts, name);
@@ -875,7 +876,7 @@ void FrmOpStkPhrm::openEditor(int key)
     const QModelIndex cell = m_grid->index(m_editRow, col);
     const QString text = cellText(*l, col, m_editRow);
     if (col == OpStkLines::ColName) {
-        SelectPrdFromList();
+        SelectPrdFromList(ProductChoice::PickerSeed(key, text));
         return;
     }
     if (col == OpStkLines::ColUnit) {
@@ -897,9 +898,11 @@ void FrmOpStkPhrm::openEditor(int key)
         return;
     }
     if (col == OpStkLines::ColExpiry) {
-        if (key == GridEditor::kSpaceKey && !text.isEmpty())
-            DTPFgDate->setDate(QDate::fromString(text, QStringLiteral("dd/MMM/yyyy")));
+        // The key that opens the editor is its first (a blank: the cell's date).
+        const QDate was = QDate::fromString(text, QStringLiteral("dd/MMM/yyyy"));
         GridEditor::placeOver(Fg, DTPFgDate, cell);
+        GridEditor::seedText(DTPFgDate, key, was.isValid() ? was.toString(DTPFgDate->displayFormat()) : QString(),
+                             false);
         return;
     }
     GridEditor::placeOver(Fg, txtGrid, cell);
@@ -922,12 +925,12 @@ bool FrmOpStkPhrm::allowChange(const OpStkLines::Line& l, long long unitId, doub
                                     qty);
 }
 
-void FrmOpStkPhrm::SelectPrdFromList()
+void FrmOpStkPhrm::SelectPrdFromList(const QString& seed)
 {
     lngSelPrdId = 0;
     strselPrdName.clear();
     strSelPrdCode.clear();
-    pickProduct(*this);
+    pickProduct(*this, seed);
     OpStkLines::Line* l = current();
     if (!l)
         return;

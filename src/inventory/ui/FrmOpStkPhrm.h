@@ -51,8 +51,9 @@ public:
     bool ValidateSrchPrd();
     long long searchProductId() const { return m_srchPrdId; }
 
-    // Opens the product picker over the current line (tests replace it).
-    std::function<void(FrmOpStkPhrm&)> pickProduct;
+    // Opens the product picker over the current line, its search text
+    // starting from the seed (tests replace it).
+    std::function<void(FrmOpStkPhrm&, const QString& seed)> pickProduct;
     // The quick product add for a name the picker did not find (tests replace it).
     std::function<ProductChoice::Chosen(const QStringList& parts, const QString& name)> addProduct;
 
@@ -108,7 +109,7 @@ private:
     // After an editor wrote its cell: the grid and the totals again, the cursor on.
     void cellWritten(QWidget* editor, bool moveOn);
     void deleteLine(int row);
-    void SelectPrdFromList();
+    void SelectPrdFromList(const QString& seed);
     bool ValidPrdCode(const QString& text);
     // Whether a stored line's batch may take the quantity (0: removed) without going negative.
     bool allowChange(const OpStkLines::Line& l, long long unitId, double qty);

@@ -233,7 +233,8 @@ public:
     bool ValidCol(int col, const QString& text);
     bool CheckLine(int row);
     void PopUnit(long long prdId);
-    void SelectPrd();
+    // The line's product picked by name, the picker starting from the seed.
+    void SelectPrd(const QString& seed);
     void cmdChange_Click();
     void cmdCalRate_Click();
     // The product picker and quick add; tests script them.

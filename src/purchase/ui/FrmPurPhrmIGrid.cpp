@@ -278,7 +278,7 @@ void FrmPurPhrmI::FGPrdName(int key)
     if (key == kBackspaceKey && cell.isEmpty())
         return;
     if (col == ColName) {
-        SelectPrd();
+        SelectPrd(ProductChoice::PickerSeed(key, cell));
         return;
     }
     if (col == ColUnit) {
@@ -434,17 +434,17 @@ void FrmPurPhrmI::applyResult(const PurLineContext::Result& r, int row)
 
 // --- the product of a line by name
 
-void FrmPurPhrmI::SelectPrd()
+void FrmPurPhrmI::SelectPrd(const QString& seed)
 {
     const int row = gridRow();
     PurLineContext::Context c = lineContext();
     PurLineFill::Lines g{state.lines, state.lngDelDetIds};
     PurLineFill::Hooks h;
     h.prdSetColor = [this](int r, long long id) { PrdSetColor(r, id); };
-    h.pickProduct = [this] {
-        // The key typed on the name cell is not passed to the picker.
+    h.pickProduct = [this, seed] {
+        // The picker starts from the key typed on the name cell, as the sales window's does.
         const ProductChoice::Chosen p =
-            productDialogs.pickProduct ? productDialogs.pickProduct(QString()) : ProductChoice::Chosen();
+            productDialogs.pickProduct ? productDialogs.pickProduct(seed) : ProductChoice::Chosen();
         lngSelPrdId = p.prdId;
         strselPrdName = p.name;
         strSelPrdCode = p.code;

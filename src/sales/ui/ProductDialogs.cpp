@@ -3,6 +3,7 @@
 #include "masters/ui/FrmProductAddMaster.h"
 #include "masters/ui/LookupParents.h"
 #include "masters/ui/frmSelectPrd.h"
+#include "core/ui/TypedAhead.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -22,7 +23,7 @@ ProductChoice::Chosen Pick(AppState& st, QWidget* parent, const QString& seed)
     frmSelectPrd dlg(st, parent);
     dlg.frmParent = &picked;
     dlg.txtPrdSel->setText(seed);
-    dlg.exec();
+    TypedAhead::exec(dlg, dlg.txtPrdSel);
     return chosenOf(picked);
 }
 

@@ -648,7 +648,11 @@ void frmQuotation::txtGrid_Enter()
     }
     txtGrid->clear();
     hideEditor(txtGrid);
-    moveTo(row, col >= ColAmount ? ColCode : col + 1);
+    // A product found by its code is named already: on to its quantity.
+    if (col == ColCode && row < state.lines.size() && state.lines[row].prdId > 0)
+        moveTo(row, ColQty);
+    else
+        moveTo(row, col >= ColAmount ? ColCode : col + 1);
 }
 
 // A column's commit: it writes the line's figures; false refuses the text.
@@ -963,6 +967,8 @@ bool frmQuotation::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
             if (ke->key() == Qt::Key_Escape) {
+                // Esc drops the edit: the list's leave check does not run.
+                state.blnCellCommitted = true;
                 GridEditor::close(list == cmbTerm ? fgTerm : Fg, list);
                 return true;
             }
