@@ -257,7 +257,7 @@ TEST_P(FrmSalCounterTest, TheFirstSaleIsFinishedByKeysAlone)
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(queryRows(yr(), QStringLiteral("Select d.Qty, d.Rate, h.DocNo from SPDet d join SP h on h.SPId = "
                                              "d.SPId")),
-              QStringList{QStringLiteral("5.00|10.00|1.00")});
+              QStringList{QStringLiteral("5.00|10.00|1")});
     EXPECT_EQ(w->LVWCust->topLevelItemCount(), 0);
     EXPECT_EQ(w->LblToDayAmt->text(), QStringLiteral("50"));
 }
