@@ -68,6 +68,30 @@ cntBase cntBaseOf(AppState& st, const CounterSlips::Line& l, long long firstUnit
             LibStk01::ReadConvertRate(st, st.gintNewId, l.prdId, fr, to, 1, l.rate, 2)};
 }
 
+struct cntStanding {
+    long long docNo = 0;
+    double net = 0;
+};
+// The counter bills of the date that these patient rows name and that
+// stand, by patient row.
+QHash<long long, cntStanding> cntStandingBills(Connection& yr, const QList<long long>& patInfoIds, const QDate& date)
+{
+    QHash<long long, cntStanding> out;
+    if (patInfoIds.isEmpty())
+        return out;
+    QVariantList params{kDocId, date};
+    for (long long id : patInfoIds)
+        params << id;
+    QSqlQuery q = yr.exec(QStringLiteral("Select p.PatInfoId, s.DocNo, coalesce(p.BillAmt, 0) from PatInfo p join SP s "
+                                         "on s.SPId = p.SPId where p.SPId > 0 and s.DocId = ? and s.DocDate = ? and "
+                                         "p.PatInfoId in (%1)")
+                              .arg(SqlText::placeholders(patInfoIds.size())),
+                          params, kCntStep);
+    while (q.next())
+        out.insert(q.value(0).toLongLong(), {q.value(1).toLongLong(), q.value(2).toDouble()});
+    return out;
+}
+
 class cntWriter {
 public:
     cntWriter(AppState& st, const Input& in, Result& r) : st(st), in(in), r(r), yr(*st.gcnYear), wk(*st.gcnDatWk) {}
@@ -94,15 +118,18 @@ public:
 
         Transaction tyr(yr);
         yr.lockForWrite(kCntStep);
-        if (const QVariant billed = patInfoId > 0 ? billedBefore(patInfoId) : QVariant(); billed.isValid()) {
-            // The bill stood but the slip's mark did not (a power cut
-            // between the two commits): mark it again with that bill's net
-            // and write no second bill.
+        const auto standing =
+            cntStandingBills(yr, patInfoId > 0 ? QList<long long>{patInfoId} : QList<long long>{}, in.date);
+        if (const auto bill = standing.constFind(patInfoId); bill != standing.cend()) {
+            // The bill stood but the slip's mark did not (the counter
+            // stopped between the two commits): mark it with that bill's
+            // net and write no second bill.
             tyr.rollback();
-            wk.execute(QStringLiteral("Update SalCnt set BillAmt = ? where SalCntId = ?"), {billed, in.salCntId},
+            wk.execute(QStringLiteral("Update SalCnt set BillAmt = ? where SalCntId = ?"), {bill->net, in.salCntId},
                        kCntStep);
             twk.commit();
-            r.status = Status::Taken;
+            r.status = Status::Repaired;
+            r.docNo = bill->docNo;
             return;
         }
         DocRows::SaveKeys keys(yr, kCntStep);
@@ -137,10 +164,12 @@ public:
         probe(Input::Probe::BeforeCommit);
         tyr.commit();
         try {
+            probe(Input::Probe::BillCommitted);
             twk.commit();
         } catch (const DbError&) {
             // The bill is committed but the slip is not marked: take the bill
-            // back, so the slip stays open and no bill stands without it.
+            // back, so the slip stays open and no bill stands without it. A
+            // counter that stops here leaves it to CloseBilledSlips.
             Transaction undo(yr);
             TradeDoc::DeleteWritten(yr, r.spId, links, true);
             if (patInfoId > 0)
@@ -157,15 +186,6 @@ private:
     {
         if (in.probe)
             in.probe(p);
-    }
-
-    // The net of the bill that the slip's patient row already names, when
-    // that bill stands; nothing otherwise.
-    QVariant billedBefore(long long patInfoId)
-    {
-        return yr.value(QStringLiteral("Select coalesce(p.BillAmt, 0) from PatInfo p join SP s on s.SPId = p.SPId "
-                                       "where p.PatInfoId = ? and p.SPId > 0"),
-                        {patInfoId}, kCntStep);
     }
 
     void header()
@@ -343,6 +363,45 @@ QString TakenText(long long custNo)
     return QStringLiteral("Customer No. %1 has already been billed at another counter.").arg(custNo);
 }
 
+QString RepairedText(long long custNo, long long docNo)
+{
+    return QStringLiteral("Customer No. %1 had already been billed as bill No. %2 before the counter stopped; its "
+                          "slip is now closed.")
+        .arg(custNo)
+        .arg(docNo);
+}
+
+QList<Repaired> CloseBilledSlips(AppState& st, const QDate& date)
+{
+    Connection& wk = *st.gcnDatWk;
+    Transaction twk(wk);
+    wk.lockForWrite(kCntStep);
+    struct Held {
+        long long salCntId, custNo, patInfoId;
+    };
+    QList<Held> open;
+    QList<long long> patInfoIds;
+    QSqlQuery q =
+        wk.exec(QStringLiteral("Select SalCntId, SrNo, PatInfoId from SalCnt where Billed = ? and DocDate = ? "
+                               "and PatInfoId > 0 order by SrNo"),
+                {CounterSlips::Open, date}, kCntStep);
+    while (q.next()) {
+        open << Held{q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong()};
+        patInfoIds << open.last().patInfoId;
+    }
+    q.finish();
+    const auto standing = cntStandingBills(*st.gcnYear, patInfoIds, date);
+    QList<Repaired> out;
+    for (const Held& o : open)
+        if (const auto bill = standing.constFind(o.patInfoId); bill != standing.cend()) {
+            wk.execute(QStringLiteral("Update SalCnt set Billed = ?, BillAmt = ? where SalCntId = ?"),
+                       {CounterSlips::Billed, bill->net, o.salCntId}, kCntStep);
+            out << Repaired{o.custNo, bill->docNo, bill->net};
+        }
+    twk.commit();
+    return out;
+}
+
 std::optional<Refusal> Validate(AppState& st, const Input& in)
 {
     const QString tVal = QStringLiteral("Validation Message");
@@ -400,6 +459,10 @@ Result Finalise(AppState& st, const Input& in)
     }
     if (r.status == Status::Taken) {
         Msg::show(cntInfo(TakenText(in.custNo), TitleMessage));
+        return r;
+    }
+    if (r.status == Status::Repaired) {
+        Msg::show(cntInfo(RepairedText(in.custNo, r.docNo), TitleMessage));
         return r;
     }
     st.glngSpId = r.spId;

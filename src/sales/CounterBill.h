@@ -35,7 +35,7 @@ struct Input {
     QString drName;
     long long drActId = 0;
     // Points a test may stop at (by throwing DbError).
-    enum class Probe { SlipTaken, Numbered, LinesWritten, OpenItemWritten, BeforeCommit };
+    enum class Probe { SlipTaken, Numbered, LinesWritten, OpenItemWritten, BeforeCommit, BillCommitted };
     std::function<void(Probe)> probe;
     double gross() const;
     double net() const { return CounterSlips::Net(footer, gross()); }
@@ -49,7 +49,9 @@ struct Refusal {
 // The checks before a bill is written; nothing when it may go on.
 std::optional<Refusal> Validate(AppState& st, const Input& in);
 
-enum class Status { Saved, Taken, Busy, Failed };
+// Repaired: the slip's bill stood already (the counter stopped between the
+// bill's commit and the slip's); the slip is marked billed, no bill written.
+enum class Status { Saved, Taken, Repaired, Busy, Failed };
 struct Result {
     Status status = Status::Failed;
     bool saved() const { return status == Status::Saved; }
@@ -67,5 +69,18 @@ QString TakenText(long long custNo);
 // the slip open and no bill. On success sets glngSpId, gstrAmtWords and
 // gdtDocDate.
 Result Finalise(AppState& st, const Input& in);
+
+// The bill and the slip live in two databases, committed one after the
+// other: a counter stopped between the two leaves the bill standing and its
+// slip open. These find such slips by the bill their patient row names.
+struct Repaired {
+    long long custNo = 0;
+    long long docNo = 0;  // the bill that stood
+    double net = 0;
+};
+QString RepairedText(long long custNo, long long docNo);
+// Marks billed, with their bills' nets, the open slips of the date whose
+// bills stand, in one transaction; what it marked. Throws DbError.
+QList<Repaired> CloseBilledSlips(AppState& st, const QDate& date);
 
 }  // namespace CounterBill

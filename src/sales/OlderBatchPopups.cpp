@@ -8,6 +8,7 @@
 #include "stock/LibStk01.h"
 #include "stock/StockSql.h"
 #include "stock/mdlPhrmTmp.h"
+#include "trade/LineEntry.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -209,6 +210,7 @@ Target TargetOf(Family f, int docKind)
         t.prdEntId = 23;
         t.partyRate = {7, 15, 16, 22};
         t.mrp = {17, 25};
+        t.lineStands = true;
         break;
     default: return Target();
     }
@@ -262,13 +264,19 @@ bool Ok(const Data& d, Family f, int docKind, const QDate& docDate, QList<Cells>
     put(row, t.batchNo, r.batchNo);
     put(row, t.expiry, r.expiry);
     put(row, t.unitName, d.unitName);
+    const double onLineQty = t.qty.isEmpty() ? 0 : LibFun01::Val(row.value(t.qty.first()).toString());
+    const double onLineRate = t.partyRate.isEmpty() ? 0 : LibFun01::Val(row.value(t.partyRate.first()).toString());
     for (int c : t.qty)
-        put(row, c, r.texts.value(2));
+        put(row, c,
+            t.lineStands && c != t.totQty ? BatchLines::Plain(LineEntry::BatchChoiceQty(onLineQty, r.available))
+                                          : r.texts.value(2));
     put(row, t.unitId, d.unitId);
     put(row, t.prdEntId, r.prdEntId);
     for (int c : t.purRate)
         put(row, c, r.texts.value(3));
-    const QString partyRate = r.partyRate == 0 && docKind == 93 ? r.texts.value(6) : r.texts.value(5);
+    QString partyRate = r.partyRate == 0 && docKind == 93 ? r.texts.value(6) : r.texts.value(5);
+    if (t.lineStands && r.partyRate == 0)
+        partyRate = fmt(LineEntry::BatchChoiceRate(r.partyRate, onLineRate));
     for (int c : t.partyRate)
         put(row, c, partyRate);
     put(row, t.mrp2, r.texts.value(6));

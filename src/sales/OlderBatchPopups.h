@@ -73,6 +73,9 @@ struct Target {
     QList<int> rate;     // frmPhrmQty and frmPhrmQtyDG: the list's rate
     int duplicate = -1;  // the batch-id column the duplicate test compares
     bool expiryTest = false;
+    // The line keeps its quantity (else 1) and, when the batch has no rate,
+    // its own rate, instead of the batch's whole stock and a rate of 0.
+    bool lineStands = false;
     bool valid() const { return totQty >= 0; }
 };
 // The caller's columns by pop-up and document kind (gintDocId); invalid for

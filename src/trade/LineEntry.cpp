@@ -3,6 +3,7 @@
 #include "core/SqlText.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace LineEntry {
 
@@ -13,6 +14,10 @@ double CalTotAmt(const LineArgs& a)
         amount += a.tax;
     return amount + a.addOnFG;
 }
+
+double BatchChoiceQty(double onLine, double available) { return std::min(onLine > 0 ? onLine : 1.0, available); }
+
+double BatchChoiceRate(double batchRate, double onLine) { return batchRate > 0 ? batchRate : onLine; }
 
 QString UnitNotFoundText(const QString& typed) { return MsgUnitNotFound + QStringLiteral("\r\n") + typed; }
 

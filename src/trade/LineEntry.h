@@ -29,6 +29,15 @@ struct LineArgs {
 // whose amount holds its tax already.
 double CalTotAmt(const LineArgs& a);
 
+// --- a batch chosen for a line
+
+// The quantity a line keeps when a batch is chosen for it: what the line
+// holds (else 1), never more than the batch has left.
+double BatchChoiceQty(double onLine, double available);
+// The rate a line takes from its chosen batch: the batch's rate, or the
+// line's own (its sales rate) when the batch has none.
+double BatchChoiceRate(double batchRate, double onLine);
+
 // --- the product's units
 
 inline const QString MsgUnitNotFound = QStringLiteral("The following Unit not found in master.");

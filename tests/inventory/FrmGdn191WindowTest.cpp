@@ -84,7 +84,8 @@ TEST_P(FrmGdn191WindowTest, ATransferTypedSavedShownAndDeleted)
     EXPECT_EQ(w->state.toGdnId, 2);
     EXPECT_EQ(w->state.toCostId, 2);
 
-    // Paracetamol by its code: the pop-up offers its batches in the Main Godown; B1 is taken.
+    // Paracetamol by its code: the pop-up offers its batches in the Main
+    // Godown; Enter takes B1, highlighted. The line starts with 1 of it.
     ModalScript dialogs;
     dialogs.next(QStringLiteral("frmPhrmQtyNew"), [](QDialog& d) {
         auto* list = d.findChild<QTreeWidget*>(QStringLiteral("lvwClrQty"));
@@ -92,13 +93,16 @@ TEST_P(FrmGdn191WindowTest, ATransferTypedSavedShownAndDeleted)
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             if (list->topLevelItem(i)->text(0).trimmed() == QLatin1String("B1"))
                 list->setCurrentItem(list->topLevelItem(i));
-        static_cast<OlderBatchDialog&>(d).cmdOk_Click();
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_FALSE(d.isVisible());
     });
     cell(*w, 0, ColCode);
     enter(QStringLiteral("PCM"));
     EXPECT_EQ(shown(*w, 0, ColName), QStringLiteral("PARACETAMOL 500"));
     EXPECT_EQ(shown(*w, 0, ColBatch), QStringLiteral("B1"));
-    EXPECT_EQ(Num(w->state.lines[0], ColQty), 100);
+    EXPECT_EQ(Num(w->state.lines[0], ColQty), 1);
+    EXPECT_EQ(Num(w->state.lines[0], ColBatchBal), 100);
     // Thirty strips of the hundred.
     cell(*w, 0, ColQty);
     enter(QStringLiteral("30"));

@@ -127,7 +127,8 @@ TEST_P(CounterBillTest, ASlipIsBilledOnceWhenTwoCountersFinaliseIt)
 }
 
 // A power cut took back a slip's billed mark after its bill stood: the
-// patient row names the bill, so the slip is marked again, not billed twice.
+// patient row names the bill, so the slip is marked again, not billed
+// twice, and the box says what happened.
 TEST_P(CounterBillTest, ASlipWhoseBilledMarkWasLostIsNotBilledAgain)
 {
     const auto s = slip(st());
@@ -139,13 +140,63 @@ TEST_P(CounterBillTest, ASlipWhoseBilledMarkWasLostIsNotBilledAgain)
     datWk().execute(QStringLiteral("Update SalCnt set Billed = '2', BillAmt = 0 where SalCntId = ?"), {s.salCntId});
 
     const CounterBill::Result again = CounterBill::Finalise(st(), in);
-    EXPECT_EQ(again.status, CounterBill::Status::Taken);
-    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Customer No. 1 has already been billed at another counter.")});
+    EXPECT_EQ(again.status, CounterBill::Status::Repaired);
+    EXPECT_EQ(again.docNo, 1);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Customer No. 1 had already been billed as bill No. 1 before the "
+                                                      "counter stopped; its slip is now closed.")});
     EXPECT_EQ(count(yr(), QStringLiteral("SP")), 1);
     EXPECT_EQ(count(yr(), QStringLiteral("File1")), 1);
     EXPECT_DOUBLE_EQ(batchBalance(b1), 96);
     EXPECT_EQ(billed(s.salCntId), QStringLiteral("1"));
     EXPECT_DOUBLE_EQ(CounterSlips::DayBilledTotal(datWk(), day), 100);
+}
+
+// The bill commits before the slip's mark. A failure between the two takes
+// the bill back; a counter killed there leaves the bill standing and its
+// slip open, which CloseBilledSlips (run by Start) marks with the bill's
+// net, once. A slip whose patient row names no bill stays open.
+TEST_P(CounterBillTest, AStopBetweenTheBillsCommitAndTheSlipsLeavesNothingHalfDone)
+{
+    const auto s = slip(st());
+    CounterSlips::Line l = batchLine(s.salCntId, b1, 4, 25);
+    CounterSlips::SaveLine(st(), l);
+    const auto other = slip(st(), QStringLiteral("RAVI"));
+    CounterSlips::Line o = looseLine(other.salCntId, 1, 10);
+    CounterSlips::SaveLine(st(), o);
+    Input in = input(st(), s.salCntId);
+    in.custNo = 1;
+    in.probe = [](Input::Probe p) {
+        if (p == Input::Probe::BillCommitted)
+            throw DbError(DbError::Kind::Other, QStringLiteral("(Finalising bill) "), QStringLiteral("13"),
+                          QStringLiteral("disk full"));
+    };
+    EXPECT_EQ(CounterBill::Finalise(st(), in).status, CounterBill::Status::Failed);
+    for (const char* table : {"SP", "SPDet", "SF1", "SF2", "File1", "File2", "MdlsDefM"})
+        EXPECT_EQ(count(yr(), QString::fromLatin1(table)), 0) << table;
+    EXPECT_DOUBLE_EQ(batchBalance(b1), 100);
+    EXPECT_EQ(yr().value(QStringLiteral("Select max(SPId) from PatInfo")).toLongLong(), 0);
+    EXPECT_EQ(billed(s.salCntId), QStringLiteral("2"));
+
+    struct Killed {};
+    in.probe = [](Input::Probe p) {
+        if (p == Input::Probe::BillCommitted)
+            throw Killed{};
+    };
+    EXPECT_THROW(CounterBill::Finalise(st(), in), Killed);
+    EXPECT_EQ(count(yr(), QStringLiteral("SP")), 1);
+    EXPECT_EQ(billed(s.salCntId), QStringLiteral("2"));
+
+    const QList<CounterBill::Repaired> closed = CounterBill::CloseBilledSlips(st(), day);
+    ASSERT_EQ(closed.size(), 1);
+    EXPECT_EQ(closed[0].custNo, 1);
+    EXPECT_EQ(closed[0].docNo, 1);
+    EXPECT_DOUBLE_EQ(closed[0].net, 100);
+    EXPECT_EQ(billed(s.salCntId), QStringLiteral("1"));
+    EXPECT_EQ(billed(other.salCntId), QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(CounterSlips::DayBilledTotal(datWk(), day), 100);
+    EXPECT_TRUE(CounterBill::CloseBilledSlips(st(), day).isEmpty());
+    EXPECT_EQ(count(yr(), QStringLiteral("SP")), 1);
+    EXPECT_DOUBLE_EQ(batchBalance(b1), 96);
 }
 
 // A bill saved elsewhere while this counter holds its slip: the number is

@@ -2,6 +2,7 @@
 // two lines entered by code (one through the batch pop-up), stored as the
 // cursor leaves each line, and finalised into a bill.
 #include "CounterFixture.h"
+#include "sales/CounterBill.h"
 #include "sales/ui/FrmPatInfo.h"
 #include "sales/ui/FrmSalCounter.h"
 #include "sales/ui/frmSalCntBalQty.h"
@@ -136,7 +137,7 @@ TEST_P(FrmSalCounterTest, ASlipEnteredByKeysIsStoredAndBilled)
     EXPECT_EQ(cell(*w, 0, FrmSalCounter::ColTotal), QStringLiteral("25.00"));
 
     // Line 2: a batch product; the pop-up offers its batches and OK takes
-    // the first with its whole quantity; the quantity is then lowered.
+    // the first, for one strip at its MRP; the quantity is then raised.
     QTest::keyClick(w->Fg, Qt::Key_Down);
     EXPECT_EQ(CounterSlips::DayLines(datWk(), day).size(), 1);
     w->Fg->setCurrentIndex(w->Fg->model()->index(1, FrmSalCounter::ColCustNo));
@@ -155,7 +156,8 @@ TEST_P(FrmSalCounterTest, ASlipEnteredByKeysIsStoredAndBilled)
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     EXPECT_EQ(cell(*w, 1, FrmSalCounter::ColBatch), QStringLiteral("A1"));
-    EXPECT_EQ(cell(*w, 1, FrmSalCounter::ColQty), QStringLiteral("100"));
+    EXPECT_EQ(cell(*w, 1, FrmSalCounter::ColQty), QStringLiteral("1"));
+    EXPECT_EQ(cell(*w, 1, FrmSalCounter::ColRate), QStringLiteral("12.00"));
     EXPECT_EQ(w->Fg->currentIndex().column(), FrmSalCounter::ColUnit);
     QTest::keyClick(w->Fg, Qt::Key_Return);
     EXPECT_EQ(w->Fg->currentIndex().column(), FrmSalCounter::ColQty);
@@ -189,6 +191,105 @@ TEST_P(FrmSalCounterTest, ASlipEnteredByKeysIsStoredAndBilled)
     EXPECT_EQ(w->LVWCust->topLevelItemCount(), 0);
     EXPECT_EQ(w->LblToDayAmt->text(), QStringLiteral("85"));
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// The day's first sale by keys alone: Start, F3 and the patient dialog, a
+// line of a batch that has no MRP (the product's sales rate stands, and the
+// quantity typed), Finalise Bill before a customer number is typed (the
+// line is stored all the same), the number and Enter, and Save. The bill
+// leaves the open customers and its net goes into the day's total.
+TEST_P(FrmSalCounterTest, TheFirstSaleIsFinishedByKeysAlone)
+{
+    KeyFilter::install();
+    const long long p1 = product(QStringLiteral("P1"));
+    const long long n1 = batch(p1, QStringLiteral("N1"), QStringLiteral("31/Dec/2027"));
+    move(n1, 99, d(2026, 4, 1), 90);
+    rate(p1, Rate{.date = d(2026, 4, 1), .unitId = STRIP, .salRate = 10});
+    auto w = open();
+    pressAlt(w.get(), Qt::Key_S);
+    ASSERT_TRUE(w->started());
+    ModalScript dialogs;
+    dialogs.next(QStringLiteral("FrmPatInfo"), [](QDialog& d) {
+        WindowKeys::closePopups(d);
+        WindowKeys::typeKeys(QStringLiteral("DR RAO"));
+        pressAlt(&d, Qt::Key_S);
+        EXPECT_FALSE(d.isVisible());
+    });
+    WindowKeys::press(Qt::Key_F3);
+    ASSERT_EQ(w->LVWCust->topLevelItemCount(), 1);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_EQ(QApplication::focusWidget(), w->Fg);
+
+    WindowKeys::typeKeys(QStringLiteral("1"));
+    WindowKeys::press(Qt::Key_Return);
+    dialogs.next(QStringLiteral("frmSalCntBalQty"), [](QDialog&) { WindowKeys::press(Qt::Key_Return); });
+    WindowKeys::typeKeys(code(p1));
+    WindowKeys::press(Qt::Key_Return);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    EXPECT_EQ(cell(*w, 0, FrmSalCounter::ColBatch), QStringLiteral("N1"));
+    EXPECT_EQ(cell(*w, 0, FrmSalCounter::ColQty), QStringLiteral("1"));
+    EXPECT_EQ(cell(*w, 0, FrmSalCounter::ColRate), QStringLiteral("10.00"));
+    WindowKeys::press(Qt::Key_Return);
+    ASSERT_EQ(w->Fg->currentIndex().column(), FrmSalCounter::ColQty);
+    WindowKeys::typeKeys(QStringLiteral("5"));
+    WindowKeys::press(Qt::Key_Return);
+    EXPECT_EQ(cell(*w, 0, FrmSalCounter::ColTotal), QStringLiteral("50.00"));
+    EXPECT_TRUE(CounterSlips::DayLines(datWk(), day).isEmpty());
+
+    // Finalise Bill with no number: the box, and the line stored first.
+    pressAlt(w.get(), Qt::Key_F);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Enter Customer No.")});
+    ASSERT_EQ(CounterSlips::DayLines(datWk(), day).size(), 1);
+    EXPECT_DOUBLE_EQ(CounterSlips::DayLines(datWk(), day)[0].qty, 5);
+    EXPECT_EQ(QApplication::focusWidget(), w->TxtCustNo);
+    rec.clear();
+    WindowKeys::typeKeys(QStringLiteral("1"));
+    WindowKeys::press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w->CmdFinBil);
+    WindowKeys::press(Qt::Key_Return);
+    ASSERT_TRUE(w->billing());
+    EXPECT_EQ(cell(*w, 0, FrmSalCounter::ColTotal), QStringLiteral("50.00"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("50.00"));
+    pressAlt(w.get(), Qt::Key_S);
+    EXPECT_TRUE(w->finalised()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(queryRows(yr(), QStringLiteral("Select d.Qty, d.Rate, h.DocNo from SPDet d join SP h on h.SPId = "
+                                             "d.SPId")),
+              QStringList{QStringLiteral("5.00|10.00|1")});
+    EXPECT_EQ(w->LVWCust->topLevelItemCount(), 0);
+    EXPECT_EQ(w->LblToDayAmt->text(), QStringLiteral("50"));
+}
+
+// A quantity typed into the open cell and a line not yet stored are kept
+// when a command reloads the grid before Enter or leaving the line.
+TEST_P(FrmSalCounterTest, FinaliseBillKeepsTheOpenCellAndTheLineNotYetStored)
+{
+    auto w = open();
+    start(*w);
+    looseLineByCode(*w);
+    w->Fg->setCurrentIndex(w->Fg->model()->index(0, FrmSalCounter::ColQty));
+    QTest::keyClicks(w->Fg, QStringLiteral("3"));
+    ASSERT_TRUE(w->txtGrid->isVisible());
+    w->TxtCustNo->setText(QStringLiteral("1"));
+    pressAlt(w.get(), Qt::Key_F);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(w->billing());
+    EXPECT_EQ(cell(*w, 0, FrmSalCounter::ColQty), QStringLiteral("3"));
+    EXPECT_EQ(cell(*w, 0, FrmSalCounter::ColTotal), QStringLiteral("75.00"));
+    ASSERT_EQ(CounterSlips::DayLines(datWk(), day).size(), 1);
+
+    // A line that may not be stored stops the command where it stands.
+    w->Fg->setFocus();
+    w->Fg->setCurrentIndex(w->Fg->model()->index(0, FrmSalCounter::ColDiscRate));
+    QTest::keyClicks(w->Fg, QStringLiteral("1"));
+    QTest::keyClicks(w->txtGrid, QStringLiteral("00"));
+    pressAlt(w.get(), Qt::Key_C);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Amount should not be less than or zero.")});
+    EXPECT_TRUE(w->billing());
+    EXPECT_EQ(QApplication::focusWidget(), w->Fg);
+    EXPECT_DOUBLE_EQ(CounterSlips::DayLines(datWk(), day)[0].disc1Rate, 0);
 }
 
 // Going from a typed line straight to "Customer No." to bill it stores the
@@ -415,6 +516,36 @@ TEST_P(FrmSalCounterTest, CloseAsksAndYesStopsTheTicker)
         EXPECT_EQ(w->isVisible(), open);
         EXPECT_EQ(w->Timer1->isActive(), open);
     }
+}
+
+// A counter that stopped after a bill's commit and before its slip's: the
+// next Start closes the slip and says which bill it had.
+TEST_P(FrmSalCounterTest, StartClosesASlipWhoseBillStoodAndSaysSo)
+{
+    const auto s = slip(st());
+    CounterSlips::Line l = looseLine(s.salCntId, 2, 25);
+    CounterSlips::SaveLine(st(), l);
+    CounterBill::Input in;
+    in.date = day;
+    in.salCntId = s.salCntId;
+    in.custNo = 1;
+    in.lines = CounterSlips::SlipLines(datWk(), s.salCntId);
+    struct Killed {};
+    in.probe = [](CounterBill::Input::Probe p) {
+        if (p == CounterBill::Input::Probe::BillCommitted)
+            throw Killed{};
+    };
+    EXPECT_THROW(CounterBill::Finalise(st(), in), Killed);
+    ASSERT_EQ(CounterSlips::OpenSlips(datWk(), day).size(), 1);
+
+    auto w = open();
+    QTest::mouseClick(w->CmdStart, Qt::LeftButton);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Customer No. 1 had already been billed as bill No. 1 before the "
+                                                      "counter stopped; its slip is now closed.")});
+    EXPECT_EQ(w->LVWCust->topLevelItemCount(), 0);
+    EXPECT_EQ(w->lines().size(), 1);
+    EXPECT_EQ(w->LblToDayAmt->text(), QStringLiteral("50"));
+    EXPECT_EQ(count(yr(), QStringLiteral("SP")), 1);
 }
 
 TEST_P(FrmSalCounterTest, ThePatientDialogRefusesAnEmptyDoctorAndCancelMakesNothing)

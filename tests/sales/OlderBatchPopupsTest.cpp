@@ -144,7 +144,7 @@ TEST(OlderBatchPopups, OkWritesIntoTheCallersColumns)
         {"transfer",
          Family::New,
          191,
-         {{6, "10"},
+         {{6, "1"},
           {19, "10"},
           {20, 11},
           {23, 44},
@@ -216,6 +216,31 @@ TEST(OlderBatchPopups, ExpiryAndDuplicateTests)
     QList<Cells> grid{Cells(30)};
     Ok(oneBatch("31/Dec/2027", 0), Family::New, 93, QDate(2026, 3, 5), grid, 0, 0);
     EXPECT_EQ(grid[0][8].toString(), "12.00");
+}
+
+// The transfer line keeps the quantity it holds (1 when none, at most the
+// batch's balance) and, when the batch has no rate, its own rate.
+TEST(OlderBatchPopups, TheTransferLineKeepsItsQuantityAndItsRateWhenTheBatchHasNone)
+{
+    struct Case {
+        const char* qty;
+        const char* rate;
+        double batchRate;
+        const char* wantQty;
+        const char* wantRate;
+    };
+    for (const Case c : {Case{"", "", 7, "1", "7.00"}, Case{"4", "10.00", 7, "4", "7.00"},
+                         Case{"25", "10.00", 0, "10", "10.00"}, Case{"", "10.00", 0, "1", "10.00"}}) {
+        SCOPED_TRACE(std::string(c.qty) + "/" + c.rate + "/" + std::to_string(c.batchRate));
+        QList<Cells> grid{Cells(30)};
+        grid[0][6] = QString::fromLatin1(c.qty);
+        grid[0][7] = QString::fromLatin1(c.rate);
+        EXPECT_TRUE(Ok(oneBatch("31/Dec/2027", c.batchRate), Family::New, 191, QDate(2026, 6, 1), grid, 0, 0));
+        EXPECT_EQ(grid[0][6].toString(), QString::fromLatin1(c.wantQty));
+        EXPECT_EQ(grid[0][19].toString(), QStringLiteral("10"));
+        for (int col : {7, 15, 16, 22})
+            EXPECT_EQ(grid[0][col].toString(), QString::fromLatin1(c.wantRate)) << col;
+    }
 }
 
 TEST(OlderBatchPopups, CancelZeroesTheTotQtyColumn)

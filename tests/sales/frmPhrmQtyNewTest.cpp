@@ -54,12 +54,16 @@ TEST_P(frmPhrmQtyNewTest, TransferTakesTheChosenBatch)
     ASSERT_EQ(list->topLevelItemCount(), 2);
     EXPECT_EQ(list->topLevelItem(1)->text(0), "B2");
     EXPECT_EQ(dlg.findChild<QLabel*>("LblUnit")->text(), "STRIP");
+    // Enter on the list takes the highlighted batch; the line keeps the
+    // quantity it holds, the batch's balance goes to its own column.
+    grid[0][6] = "5";
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down);
-    QTest::mouseClick(dlg.findChild<QPushButton*>("cmdOk"), Qt::LeftButton);
+    QTest::keyClick(list, Qt::Key_Return);
     EXPECT_FALSE(dlg.isVisible());
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
     EXPECT_EQ(grid[0][3].toString(), "B2");
-    EXPECT_EQ(grid[0][6].toString(), "12");
+    EXPECT_EQ(grid[0][6].toString(), "5");
     EXPECT_EQ(grid[0][19].toString(), "12");
     EXPECT_EQ(grid[0][23].toLongLong(), b2);
     EXPECT_EQ(grid[0][17].toString(), "20.00");

@@ -350,10 +350,50 @@ void FrmSalCounter::CmdStart_Click()
     CmdSave->setEnabled(false);
     CmdPrint->setEnabled(false);
     state.started = true;
+    closeBilledSlips();
     ListOpenSlips();
     loadDay();
     Fg->setFocus();
     moveTo(0, ColCustNo);
+}
+
+// Slips whose bills stood when the counter stopped are closed, and each
+// is told.
+void FrmSalCounter::closeBilledSlips()
+{
+    QList<CounterBill::Repaired> closed;
+    ErrorBox::guard(QStringLiteral("Loading"), [&] { closed = CounterBill::CloseBilledSlips(m_st, counterDate()); });
+    for (const CounterBill::Repaired& c : closed)
+        cntInfo(CounterBill::RepairedText(c.custNo, c.docNo), kCntTitleMessage);
+}
+
+// What the grid holds before a command reloads it: the open editor's value
+// confirmed as Enter would, and the current line stored. False, with the
+// focus back in the grid, when either is refused.
+bool FrmSalCounter::storeGridWork()
+{
+    if (!state.started)
+        return true;
+    QWidget* open = nullptr;
+    for (QWidget* e : std::initializer_list<QWidget*>{txtGrid, cmbPrd, CboUnit1, cboTaxType, DTPFgDate})
+        if (e->isVisible())
+            open = e;
+    if (open == txtGrid && !txtGrid->text().trimmed().isEmpty())
+        txtGrid_Enter();
+    else if (open == DTPFgDate)
+        DTPFgDate_Enter();
+    else if (auto* list = qobject_cast<QComboBox*>(open))
+        listEditor_Enter(list);
+    else if (open)
+        open->hide();
+    if ((open && open->isVisible()) || !CheckLineBeforeSave(gridRow())) {
+        if (open && open->isVisible())
+            open->setFocus();
+        else
+            Fg->setFocus();
+        return false;
+    }
+    return true;
 }
 
 void FrmSalCounter::loadDay()
@@ -495,6 +535,8 @@ void FrmSalCounter::newCustomer()
 
 void FrmSalCounter::CmdFinBil_Click()
 {
+    if (!storeGridWork())
+        return;
     const long long custNo = TxtCustNo->text().trimmed().toLongLong();
     if (custNo <= 0) {
         cntInfo(QStringLiteral("Enter Customer No."), kCntTitleMessage);
@@ -553,8 +595,8 @@ void FrmSalCounter::FinaliseCounterBill()
     }
     const CounterBill::Result r = CounterBill::Finalise(m_st, in);
     if (!r.saved()) {
-        if (r.status == CounterBill::Status::Taken)
-            CmdCancel_Click();
+        if (r.status == CounterBill::Status::Taken || r.status == CounterBill::Status::Repaired)
+            backToDay();
         return;
     }
     state.finalised = true;
@@ -563,7 +605,7 @@ void FrmSalCounter::FinaliseCounterBill()
 
 void FrmSalCounter::CmdSave_Click(bool print)
 {
-    if (!state.billing)
+    if (!state.billing || !storeGridWork())
         return;
     FinaliseCounterBill();
     if (!state.finalised)
@@ -576,6 +618,12 @@ void FrmSalCounter::CmdSave_Click(bool print)
 }
 
 void FrmSalCounter::CmdCancel_Click()
+{
+    if (storeGridWork())
+        backToDay();
+}
+
+void FrmSalCounter::backToDay()
 {
     state.billing = false;
     loadDay();
@@ -1154,10 +1202,12 @@ void FrmSalCounter::chooseBatch()
     l.expDate = b.expiry;
     l.unitId = batches.unitId;
     g.unitName = batches.unitName;
-    l.qty = b.remaining;
+    // The line keeps its quantity (1 for a new one) and, when the batch
+    // has no selling rate, the product's sales rate it was filled with.
+    l.qty = LineEntry::BatchChoiceQty(l.qty, b.remaining);
     g.avail = b.remaining;
-    l.rate = b.saleRate;
-    g.batchRate = b.saleRate;
+    l.rate = cntMoney(LineEntry::BatchChoiceRate(b.saleRate, l.rate));
+    g.batchRate = l.rate;
     l.prdEntId = b.prdEntId;
     l.mrpRate = b.mrp;
     l.basMrp = b.mrp;

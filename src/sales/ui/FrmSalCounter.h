@@ -128,6 +128,9 @@ private:
     void CmdFinBil_Click();
     void CmdSave_Click(bool print);
     void CmdCancel_Click();
+    void backToDay();
+    void closeBilledSlips();
+    bool storeGridWork();
     void newCustomer();
     void loadDay();
     void LoadSlipLines(const QList<CounterSlips::Line>& stored);

@@ -6,6 +6,7 @@
 #include "sales/ui/BatchListUi.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -41,6 +42,22 @@ OlderBatchDialog::OlderBatchDialog(AppState& st, Family family, QWidget* parent)
     connect(cmdOk, &QPushButton::clicked, this, &OlderBatchDialog::cmdOk_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &OlderBatchDialog::reject);
     connect(lvwClrQty, &QTreeWidget::itemDoubleClicked, this, &OlderBatchDialog::cmdOk_Click);
+    // Enter on the list takes the highlighted batch, as OK does, instead of
+    // moving on to the next control.
+    lvwClrQty->setProperty("tag", QStringLiteral("NOENTER"));
+    lvwClrQty->installEventFilter(this);
+}
+
+bool OlderBatchDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lvwClrQty && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            cmdOk_Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void OlderBatchDialog::setTarget(QList<Cells>* grid, int current, const QDate& docDate)
