@@ -88,7 +88,7 @@ TEST_P(QuotationPrintTest, TheStandardTextLayoutWritesItsFileAndSendsItToThePrin
     printWith("optTextMode");
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
     const QByteArray text = printed();
-    EXPECT_EQ(QString::fromLatin1(text), golden(QStringLiteral("sales/QuotationStandardText.txt")));
+    EXPECT_EQ(text.toStdString(), golden(QStringLiteral("sales/QuotationStandardText.txt")).toStdString());
     // A second reader: every line ends in CR LF, the title, the lines' sum and the net.
     const QList<QByteArray> lines = text.split('\n');
     ASSERT_GT(lines.size(), 30);
@@ -115,7 +115,7 @@ TEST_P(QuotationPrintTest, WithFactorySettingsTheQuotationPrintsToItsFileAndToTh
                                                     "> Text printer."));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromLatin1(f.readAll()), golden(QStringLiteral("sales/QuotationStandardText.txt")));
+    EXPECT_EQ(f.readAll().toStdString(), golden(QStringLiteral("sales/QuotationStandardText.txt")).toStdString());
 
     // The screen: the factory report of the quotation, with its lines and terms.
     std::vector<QString> pages;

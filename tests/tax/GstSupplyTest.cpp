@@ -88,7 +88,7 @@ protected:
         ctx.partyId = partyId;
         ctx.gdnId = 1;
         ctx.locId = 1;
-        LinePrices::FillTax(st(), ctx, l);
+        LinePrices::FillTax(st(), ctx, l, 0);
 
         SalesSave::Input in;
         SalesSave::Header& h = in.header;
