@@ -253,7 +253,7 @@ TEST_P(Gstr1WorkbookReadBackTest, WorkbookReadBackByASecondReader)
                 lines << row.join(QLatin1Char(','));
         return lines;
     };
-    EXPECT_EQ(sheet("b2b").mid(3),
+    EXPECT_EQ(sheet("b2b").mid(2),
               QStringList({QStringLiteral("GSTIN/UIN of Recipient,Receiver Name,Invoice Number,Invoice date,Invoice "
                                           "Value,Place Of Supply,Reverse Charge,Invoice Type,E-Commerce GSTIN,Rate,"
                                           "Taxable Value,Cess Amount"),
@@ -263,15 +263,15 @@ TEST_P(Gstr1WorkbookReadBackTest, WorkbookReadBackByASecondReader)
                                           "Regular,,18,1000,0"),
                            QStringLiteral("07AABCD1234E1Z2,Delhi Pharma,WS2,08-May-2026,2260,07-Delhi,N,Regular,,12,"
                                           "2000,20")}));
-    EXPECT_EQ(sheet("b2cl").mid(3),
+    EXPECT_EQ(sheet("b2cl").mid(2),
               QStringList({QStringLiteral("Invoice Number,Invoice date,Invoice Value,Place Of Supply,"
                                           "Rate,Taxable Value,Cess Amount,E-Commerce GSTIN"),
                            QStringLiteral("WS3,10-May-2026,280000,29-Karnataka,12,250000,0")}));
-    EXPECT_EQ(sheet("b2cs").mid(3),
+    EXPECT_EQ(sheet("b2cs").mid(2),
               QStringList({QStringLiteral("Type,Place Of Supply,Rate,Taxable Value,Cess Amount,E-Commerce GSTIN"),
                            QStringLiteral("OE,27-Maharashtra,12,300200,0"),
                            QStringLiteral("OE,27-Maharashtra,18,200,0"), QStringLiteral("OE,29-Karnataka,18,400,0")}));
-    EXPECT_EQ(sheet("hsn").mid(3),
+    EXPECT_EQ(sheet("hsn").mid(2),
               QStringList({QStringLiteral("HSN,Description,UQC,Total Quantity,Total Value,Taxable Value,Integrated "
                                           "Tax Amount,Central Tax Amount,State/UT Tax Amount,Cess Amount"),
                            QStringLiteral("30049011,Cough Syrup 100ml,BTL-BOTTLES,8,1888,1600,72,108,108,0"),
