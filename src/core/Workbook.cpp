@@ -663,18 +663,6 @@ QString Sheet::cell(int row, int col) const
     return rows[row].value(col);
 }
 
-bool Number(const QString& text, double& out)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty()) {
-        out = 0;
-        return true;
-    }
-    bool ok = false;
-    out = t.toDouble(&ok);
-    return ok;
-}
-
 bool ParseAddress(const QString& address, int& row, int& col)
 {
     const QString a = address.trimmed().toUpper().remove(QLatin1Char('$'));

@@ -34,9 +34,6 @@ struct ReadResult {
 // The file kind is told by its content, not by its name.
 ReadResult ReadFirstSheet(const QString& path);
 
-// A cell's text as a number: empty is 0; false when it is no number.
-bool Number(const QString& text, double& out);
-
 // Column and row of an A1-style address ("C12" -> 2, 11); false when it is
 // not one.
 bool ParseAddress(const QString& address, int& row, int& col);

@@ -1,5 +1,6 @@
 #include "exchange/ProductImport.h"
 
+#include "core/ImportCheck.h"
 #include "core/LXUtil01.h"
 #include "core/SqlText.h"
 #include "core/Workbook.h"
@@ -9,6 +10,7 @@
 #include <QProcess>
 #include <QSqlQuery>
 
+#include <limits>
 #include <utility>
 
 namespace ProductImport {
@@ -164,12 +166,8 @@ enum {
     ColS
 };
 
-QString tooLong(int row, const char* what, int width)
-{
-    return QStringLiteral("Row %1: the %2 is longer than %3 characters.").arg(row).arg(QLatin1String(what)).arg(width);
-}
-
-// The row as it will be written, or the message that refuses it.
+// The row as it will be written, or the message that refuses it. A row
+// without a name is taken as it stands: it adds nothing.
 QString readProductRow(const Workbook::Sheet& sheet, int n, ProductRow& r)
 {
     const auto cell = [&](int col) { return clean(sheet.cell(n - 1, col)); };
@@ -181,6 +179,8 @@ QString readProductRow(const Workbook::Sheet& sheet, int n, ProductRow& r)
         if (!r.parts[i].isEmpty())
             name += QLatin1Char('-') + r.parts[i];
     r.name = name.trimmed();
+    if (r.name.isEmpty())
+        return {};
     r.code = cell(ColA);
     r.details = cell(ColG);
     r.subGroup = cell(ColH).isEmpty() ? QStringLiteral("Undefined Sub Group") : cell(ColH);
@@ -188,37 +188,24 @@ QString readProductRow(const Workbook::Sheet& sheet, int n, ProductRow& r)
     r.unit = cell(ColJ).isEmpty() ? QStringLiteral("Nos") : cell(ColJ);
     r.bar = cell(ColK);
     r.mark = cell(ColS);
-    if (r.name.isEmpty())
-        return QStringLiteral("Row %1 has no product name.").arg(n);
-    const struct {
-        const QString& text;
-        const char* what;
-        int width;
-    } widths[] = {{r.name, "product name", 200},
-                  {r.code, "product code", 50},
-                  {r.details, "product details", 200},
-                  {r.subGroup, "sub group name", 100},
-                  {r.mainGroup, "main group name", 100},
-                  {r.unit, "unit name", 50},
-                  {r.bar, "bar code", 30},
-                  {r.mark, "product mark", 20}};
-    for (const auto& w : widths)
-        if (w.text.size() > w.width)
-            return tooLong(n, w.what, w.width);
-    const struct {
-        int col;
-        const char* what;
-        double* out;
-    } numbers[] = {{ColL, "MRP", &r.mrp},       {ColM, "sales rate", &r.salRate},
-                   {ColN, "rate A", &r.rateA},  {ColO, "purchase rate", &r.purRate},
-                   {ColP, "tax rate", &r.tax},  {ColQ, "SGST rate", &r.sgst},
-                   {ColR, "IGST rate", &r.igst}};
-    for (const auto& f : numbers)
-        if (!Workbook::Number(cell(f.col), *f.out))
-            return QStringLiteral("Row %1: the %2 \"%3\" is not a number.")
-                .arg(n)
-                .arg(QLatin1String(f.what), cell(f.col));
-    return {};
+    const QString where = ImportCheck::Row(n);
+    const QString why = ImportCheck::Texts(where, {{r.name, "product name", 200},
+                                                   {r.code, "product code", 50},
+                                                   {r.details, "product details", 200},
+                                                   {r.subGroup, "sub group name", 100},
+                                                   {r.mainGroup, "main group name", 100},
+                                                   {r.unit, "unit name", 50},
+                                                   {r.bar, "bar code", 30},
+                                                   {r.mark, "product mark", 20}});
+    if (!why.isEmpty())
+        return why;
+    return ImportCheck::Numbers(where, {{cell(ColL), "MRP", &r.mrp},
+                                        {cell(ColM), "sales rate", &r.salRate},
+                                        {cell(ColN), "rate A", &r.rateA},
+                                        {cell(ColO), "purchase rate", &r.purRate},
+                                        {cell(ColP), "tax rate", &r.tax},
+                                        {cell(ColQ), "SGST rate", &r.sgst},
+                                        {cell(ColR), "IGST rate", &r.igst}});
 }
 
 // The products' general rate rows of one day, read once; save writes or
@@ -372,7 +359,8 @@ Result ImportProductsWithGroups(AppState& st, const ProductParams& p, const Prog
         const QString why = readProductRow(book.sheet, n, r);
         if (!why.isEmpty())
             return refused(why);
-        rows << r;
+        if (!r.name.isEmpty())
+            rows << r;
     }
 
     Connection& mst = *st.gcnMst;
@@ -543,9 +531,24 @@ Result ImportParties(AppState& st, int kind, const QList<Party>& rows, const Pro
         const QString name = clean(rows[i].name);
         if (name.isEmpty())
             return refused(QStringLiteral("Row %1 of %2 has no name.").arg(i + 1).arg(table));
-        if (name.size() > 50)
-            return refused(
-                QStringLiteral("Row %1 of %2: the name is longer than 50 characters.").arg(i + 1).arg(table));
+        const Party& p = rows[i];
+        // The other texts are cut to their columns, as the table of the import says.
+        constexpr int any = std::numeric_limits<int>::max();
+        const QString why = ImportCheck::Texts(QStringLiteral("Row %1 of %2").arg(i + 1).arg(table),
+                                               {{name, "name", 50},
+                                                {p.code, "code", any},
+                                                {p.add1, "first address line", any},
+                                                {p.add2, "second address line", any},
+                                                {p.city, "city", any},
+                                                {p.pin, "PIN", any},
+                                                {p.phone1, "first phone", any},
+                                                {p.phone2, "second phone", any},
+                                                {p.phone3, "third phone", any},
+                                                {p.phone4, "fourth phone", any},
+                                                {p.lst, "LST number", any},
+                                                {p.cst, "CST number", any}});
+        if (!why.isEmpty())
+            return refused(why);
     }
     Connection& mst = *st.gcnMst;
     const Msg::Box done{QStringLiteral("Message"), QStringLiteral("Data Imported succesfully."), Msg::Icon::Information,

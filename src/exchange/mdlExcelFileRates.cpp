@@ -1,5 +1,6 @@
 #include "exchange/mdlExcelFileRates.h"
 
+#include "core/ImportCheck.h"
 #include "core/SqlText.h"
 #include "core/Workbook.h"
 
@@ -73,21 +74,17 @@ Result ImportProductListExcel(AppState& st, const QString& path, int match, int 
             if (key.isEmpty())
                 return n == firstRow ? refused(MsgNothing, MsgNothing)
                                      : refused(QStringLiteral("Row %1 has no product %2.").arg(n).arg(what));
-            if (key.size() > width)
-                return refused(
-                    QStringLiteral("Row %1: the product %2 is longer than %3 characters.").arg(n).arg(what).arg(width));
             Row r;
             r.number = n;
-            const struct {
-                int col;
-                const char* what;
-                double* out;
-            } numbers[] = {{ColRate, "sales rate", &r.rate}, {ColMrp, "MRP", &r.mrp}};
-            for (const auto& f : numbers)
-                if (!Workbook::Number(cell(f.col), *f.out))
-                    return refused(QStringLiteral("Row %1: the %2 \"%3\" is not a number.")
-                                       .arg(n)
-                                       .arg(QString::fromLatin1(f.what), cell(f.col)));
+            const QString where = ImportCheck::Row(n);
+            QString why = ImportCheck::Text(where, QStringLiteral("product ") + what, key, width);
+            if (why.isEmpty())
+                why = ImportCheck::Numbers(where,
+                                           {// A sales rate of 0 or less skips the row.
+                                            {cell(ColRate), "sales rate", &r.rate, -ImportCheck::MaxNumber},
+                                            {cell(ColMrp), "MRP", &r.mrp}});
+            if (!why.isEmpty())
+                return refused(why);
             r.prdId = products.value(key.toUpper());
             if (r.prdId == 0)
                 out.unknownRows << n;

@@ -1,5 +1,6 @@
 #include "inventory/OpeningStockImport.h"
 
+#include "core/ImportCheck.h"
 #include "core/LXUtil01.h"
 #include "core/LibFun01.h"
 #include "core/Options.h"
@@ -82,8 +83,8 @@ long long addProduct(AppState& st, const QString& name, long long subGroupId, lo
                                "PrdId4, PrdId5, PrdSpec, PrdTerifCls, PrdIdMark, PrdChaptHead, PrdExt1, PrdExt2, "
                                "UserId) values (?, ?, ?, ?, ?, '3', ?, ?, 0, 0, 0, ?, ?, ?, ?, ?, ?, '', '', '', '', "
                                "'', '', ?)"),
-                {id, st.gintNewId, st.gintLocId, name.left(200), code, subGroupId, unitId, noCtrl, parts[0], parts[1],
-                 parts[2], parts[3], parts[4], st.gintUserId},
+                {id, st.gintNewId, st.gintLocId, name, code, subGroupId, unitId, noCtrl, parts[0], parts[1], parts[2],
+                 parts[3], parts[4], st.gintUserId},
                 kStep);
     return id;
 }
@@ -141,19 +142,24 @@ Result ImportOpeningStockExcel(AppState& st, const QString& path, int firstRow, 
             return refused(info(QStringLiteral("Please Unit for Product - ") + cell(B_Name)));
         if (r.name.isEmpty())
             return refused(info(QStringLiteral("Row %1 has no product name.").arg(n)));
-        const struct {
-            int col;
-            const char* what;
-            double* out;
-        } numbers[] = {
-            {E_Qty, "quantity", &r.qty},          {G_Rate, "rate", &r.rate}, {H_Rate1, "stockist rate", &r.rate1},
-            {I_Rate2, "retailer rate", &r.rate2}, {J_Mrp, "MRP", &r.mrp},    {L_TaxRate, "tax rate", &r.taxRate},
-            {M_TaxVal, "tax amount", &r.taxVal}};
-        for (const auto& f : numbers)
-            if (!Workbook::Number(cell(f.col), *f.out))
-                return refused(info(QStringLiteral("Row %1: the %2 \"%3\" is not a number.")
-                                        .arg(n)
-                                        .arg(QString::fromLatin1(f.what), cell(f.col))));
+        // Texts as the masters and the batches store them: too long or a NUL is refused, never cut.
+        const QString where = ImportCheck::Row(n);
+        QString why = ImportCheck::Texts(where, {{r.name, "product name", 200},
+                                                 {r.code, "product code", 50},
+                                                 {r.batch, "batch number", 50},
+                                                 {r.unit, "unit name", 50},
+                                                 {r.subGroup, "sub group name", 100},
+                                                 {r.mainGroup, "main group name", 100}});
+        if (why.isEmpty())
+            why = ImportCheck::Numbers(where, {{cell(E_Qty), "quantity", &r.qty},
+                                               {cell(G_Rate), "rate", &r.rate},
+                                               {cell(H_Rate1), "stockist rate", &r.rate1},
+                                               {cell(I_Rate2), "retailer rate", &r.rate2},
+                                               {cell(J_Mrp), "MRP", &r.mrp},
+                                               {cell(L_TaxRate), "tax rate", &r.taxRate},
+                                               {cell(M_TaxVal), "tax amount", &r.taxVal}});
+        if (!why.isEmpty())
+            return refused(info(why));
         const QString expiry = cell(D_Expiry);
         if (!expiry.isEmpty()) {
             const QDate d = LibPrdEnt::ExpiryDate(expiry);
@@ -183,7 +189,7 @@ Result ImportOpeningStockExcel(AppState& st, const QString& path, int firstRow, 
             units.insert(uk, ProductLists::GetOrAddUnit(st, r.unit));
         const QString pk = r.name.toUpper();
         if (!products.contains(pk)) {
-            long long id = productByName(mst, st.gintNewId, r.name.left(200));
+            long long id = productByName(mst, st.gintNewId, r.name);
             if (id == 0)
                 id = addProduct(st, r.name, subs.value(sk), units.value(uk), r.code, noCtrl);
             products.insert(pk, id);

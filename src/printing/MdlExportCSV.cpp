@@ -8,9 +8,27 @@
 
 namespace MdlExportCSV {
 
+namespace {
+
+// A spreadsheet would run the cell as a formula: "=", "+", "@", or "-" not
+// followed by a digit (a negative amount stays a number).
+bool readAsFormula(const QString& value)
+{
+    if (value.isEmpty())
+        return false;
+    const QChar c = value.front();
+    if (c == QLatin1Char('=') || c == QLatin1Char('+') || c == QLatin1Char('@'))
+        return true;
+    return c == QLatin1Char('-') && !(value.size() > 1 && value[1].isDigit());
+}
+
+}  // namespace
+
 QString CsvValue(const QString& text)
 {
     QString value = LXUtil01::RemComma(text);
+    if (readAsFormula(value))
+        value.prepend(QLatin1Char('\''));
     if (!value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r')))
         return value;
     value.replace(QStringLiteral("\""), QStringLiteral("\"\""));

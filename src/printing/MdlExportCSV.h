@@ -16,6 +16,7 @@ namespace MdlExportCSV {
 inline const QString FileFilter = QStringLiteral("csv(comma delimited)(*.csv);;All Files(*.*)");
 
 // A value as the file holds it: trimmed, commas removed, upper-cased; a value
+// that a spreadsheet would run as a formula gets a leading apostrophe; a value
 // that still holds a double quote or a line break is quoted, its quotes
 // doubled, so that it stays one cell.
 QString CsvValue(const QString& text);

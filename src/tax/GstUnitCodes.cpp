@@ -7,64 +7,77 @@
 namespace GstUnitCodes {
 namespace {
 
-// Each code with the other ways shops write it.
+// The official unit quantity codes with their names as the GST tools list
+// them, and the other ways shops write each. A strip has no code of its own.
+struct Code {
+    const char* code;
+    const char* name;
+    QStringList words;
+};
+const QList<Code>& table()
+{
+    static const QList<Code> codes = {
+        {"BAG", "BAGS", {"BAGS"}},
+        {"BAL", "BALE", {"BALE", "BALES"}},
+        {"BDL", "BUNDLES", {"BUNDLE", "BUNDLES"}},
+        {"BKL", "BUCKLES", {"BUCKLE", "BUCKLES"}},
+        {"BOU", "BILLION OF UNITS", {}},
+        {"BOX", "BOX", {"BOXES", "BX"}},
+        {"BTL", "BOTTLES", {"BOTTLE", "BOTTLES", "BOT", "BTLS"}},
+        {"BUN", "BUNCHES", {"BUNCH", "BUNCHES"}},
+        {"CAN", "CANS", {"CANS"}},
+        {"CBM", "CUBIC METERS", {"CUBICMETER", "CUBICMETERS", "CUBICMETRE", "CUBICMETRES"}},
+        {"CCM",
+         "CUBIC CENTIMETERS",
+         {"CC", "CUBICCENTIMETER", "CUBICCENTIMETERS", "CUBICCENTIMETRE", "CUBICCENTIMETRES"}},
+        {"CMS", "CENTIMETERS", {"CM", "CENTIMETER", "CENTIMETERS", "CENTIMETRE", "CENTIMETRES"}},
+        {"CTN", "CARTONS", {"CARTON", "CARTONS", "CTNS"}},
+        {"DOZ", "DOZENS", {"DOZEN", "DOZENS"}},
+        {"DRM", "DRUMS", {"DRUM", "DRUMS"}},
+        {"GGK", "GREAT GROSS", {"GREATGROSS"}},
+        {"GMS", "GRAMMES", {"G", "GM", "GRAM", "GRAMS", "GRAMME", "GRAMMES", "GRM"}},
+        {"GRS", "GROSS", {"GROSS"}},
+        {"GYD", "GROSS YARDS", {"GROSSYARDS"}},
+        {"KGS", "KILOGRAMS", {"KG", "KILO", "KILOS", "KILOGRAM", "KILOGRAMS", "KILOGRAMME", "KILOGRAMMES"}},
+        {"KLR", "KILOLITRE", {"KL", "KILOLITRE", "KILOLITRES", "KILOLITER", "KILOLITERS"}},
+        {"KME", "KILOMETRE", {"KM", "KILOMETRE", "KILOMETRES", "KILOMETER", "KILOMETERS"}},
+        {"LTR", "LITRES", {"L", "LT", "LTRS", "LITRE", "LITRES", "LITER", "LITERS"}},
+        {"MLT", "MILILITRE", {"ML", "MLS", "MILLILITRE", "MILLILITRES", "MILILITRE", "MILLILITER", "MILLILITERS"}},
+        {"MTR", "METERS", {"M", "METER", "METERS", "METRE", "METRES", "MTRS"}},
+        {"MTS", "METRIC TON", {"METRICTON", "METRICTONS"}},
+        {"NOS", "NUMBERS", {"NO", "NUMBER", "NUMBERS"}},
+        {"OTH", "OTHERS", {"OTHER", "OTHERS"}},
+        {"PAC", "PACKS", {"PACK", "PACKS", "PACKET", "PACKETS", "PKT", "PKTS"}},
+        {"PCS", "PIECES", {"PC", "PIECE", "PIECES"}},
+        {"PRS", "PAIRS", {"PAIR", "PAIRS"}},
+        {"QTL", "QUINTAL", {"QUINTAL", "QUINTALS"}},
+        {"ROL", "ROLLS", {"ROLL", "ROLLS"}},
+        {"SET", "SETS", {"SETS"}},
+        {"SQF", "SQUARE FEET", {"SQFT", "SQUAREFEET"}},
+        {"SQM", "SQUARE METERS", {"SQMT", "SQUAREMETER", "SQUAREMETERS", "SQUAREMETRE", "SQUAREMETRES"}},
+        {"SQY", "SQUARE YARDS", {"SQYD", "SQUAREYARD", "SQUAREYARDS"}},
+        {"TBS", "TABLETS", {"TAB", "TABS", "TABLET", "TABLETS"}},
+        {"TGM", "TEN GROSS", {"TENGROSS"}},
+        {"THD", "THOUSANDS", {"THOUSAND", "THOUSANDS"}},
+        {"TON", "TONNES", {"TONNE", "TONNES", "TONS"}},
+        {"TUB", "TUBES", {"TUBE", "TUBES"}},
+        {"UGS", "US GALLONS", {"USGALLON", "USGALLONS"}},
+        {"UNT", "UNITS", {"UNIT", "UNITS"}},
+        {"YDS", "YARDS", {"YD", "YARD", "YARDS"}},
+    };
+    return codes;
+}
+
+// Each code by itself and by the other ways it is written.
 const QHash<QString, QString>& codes()
 {
     static const QHash<QString, QString> byWord = [] {
-        const QList<std::pair<const char*, QStringList>> table = {
-            {"BAG", {"BAGS"}},
-            {"BAL", {"BALE", "BALES"}},
-            {"BDL", {"BUNDLE", "BUNDLES"}},
-            {"BKL", {"BUCKLE", "BUCKLES"}},
-            {"BOU", {}},
-            {"BOX", {"BOXES", "BX"}},
-            {"BTL", {"BOTTLE", "BOTTLES", "BOT", "BTLS"}},
-            {"BUN", {"BUNCH", "BUNCHES"}},
-            {"CAN", {"CANS"}},
-            {"CBM", {"CUBICMETER", "CUBICMETERS", "CUBICMETRE", "CUBICMETRES"}},
-            {"CCM", {"CC", "CUBICCENTIMETER", "CUBICCENTIMETERS", "CUBICCENTIMETRE", "CUBICCENTIMETRES"}},
-            {"CMS", {"CM", "CENTIMETER", "CENTIMETERS", "CENTIMETRE", "CENTIMETRES"}},
-            {"CTN", {"CARTON", "CARTONS", "CTNS"}},
-            {"DOZ", {"DOZEN", "DOZENS"}},
-            {"DRM", {"DRUM", "DRUMS"}},
-            {"GGK", {"GREATGROSS"}},
-            {"GMS", {"G", "GM", "GRAM", "GRAMS", "GRAMME", "GRAMMES", "GRM"}},
-            {"GRS", {"GROSS"}},
-            {"GYD", {"GROSSYARDS"}},
-            {"KGS", {"KG", "KILO", "KILOS", "KILOGRAM", "KILOGRAMS", "KILOGRAMME", "KILOGRAMMES"}},
-            {"KLR", {"KL", "KILOLITRE", "KILOLITRES", "KILOLITER", "KILOLITERS"}},
-            {"KME", {"KM", "KILOMETRE", "KILOMETRES", "KILOMETER", "KILOMETERS"}},
-            {"LTR", {"L", "LT", "LTRS", "LITRE", "LITRES", "LITER", "LITERS"}},
-            {"MLT", {"ML", "MLS", "MILLILITRE", "MILLILITRES", "MILILITRE", "MILLILITER", "MILLILITERS"}},
-            {"MTR", {"M", "METER", "METERS", "METRE", "METRES", "MTRS"}},
-            {"MTS", {"METRICTON", "METRICTONS"}},
-            {"NOS", {"NO", "NUMBER", "NUMBERS"}},
-            {"OTH", {"OTHER", "OTHERS"}},
-            {"PAC", {"PACK", "PACKS", "PACKET", "PACKETS", "PKT", "PKTS"}},
-            {"PCS", {"PC", "PIECE", "PIECES"}},
-            {"PRS", {"PAIR", "PAIRS"}},
-            {"QTL", {"QUINTAL", "QUINTALS"}},
-            {"ROL", {"ROLL", "ROLLS"}},
-            {"SET", {"SETS"}},
-            {"SQF", {"SQFT", "SQUAREFEET"}},
-            {"SQM", {"SQMT", "SQUAREMETER", "SQUAREMETERS", "SQUAREMETRE", "SQUAREMETRES"}},
-            {"SQY", {"SQYD", "SQUAREYARD", "SQUAREYARDS"}},
-            {"STR", {"STRIP", "STRIPS", "STRP"}},
-            {"TBS", {"TAB", "TABS", "TABLET", "TABLETS"}},
-            {"TGM", {"TENGROSS"}},
-            {"THD", {"THOUSAND", "THOUSANDS"}},
-            {"TON", {"TONNE", "TONNES", "TONS"}},
-            {"TUB", {"TUBE", "TUBES"}},
-            {"UGS", {"USGALLON", "USGALLONS"}},
-            {"UNT", {"UNIT", "UNITS"}},
-            {"YDS", {"YD", "YARD", "YARDS"}},
-        };
         QHash<QString, QString> out;
-        for (const auto& [code, words] : table) {
-            const QString c = QString::fromLatin1(code);
-            out.insert(c, c);
-            for (const QString& w : words)
-                out.insert(w, c);
+        for (const Code& c : table()) {
+            const QString code = QString::fromLatin1(c.code);
+            out.insert(code, code);
+            for (const QString& w : c.words)
+                out.insert(w, code);
         }
         return out;
     }();
@@ -102,61 +115,19 @@ QString Uqc(const QString& gstCode, const QString& shortName, const QString& nam
     for (const QString& t : {gstCode, shortName, name})
         if (const QString code = codeOf(t); !code.isEmpty())
             return code;
-    return {};
+    return QStringLiteral("OTH");
 }
 
 QString ToolText(const QString& code)
 {
-    static const QHash<QString, QString> names{
-        {"BAG", "BAGS"},
-        {"BAL", "BALE"},
-        {"BDL", "BUNDLES"},
-        {"BKL", "BUCKLES"},
-        {"BOU", "BILLION OF UNITS"},
-        {"BOX", "BOX"},
-        {"BTL", "BOTTLES"},
-        {"BUN", "BUNCHES"},
-        {"CAN", "CANS"},
-        {"CBM", "CUBIC METERS"},
-        {"CCM", "CUBIC CENTIMETERS"},
-        {"CMS", "CENTIMETERS"},
-        {"CTN", "CARTONS"},
-        {"DOZ", "DOZENS"},
-        {"DRM", "DRUMS"},
-        {"GGK", "GREAT GROSS"},
-        {"GMS", "GRAMMES"},
-        {"GRS", "GROSS"},
-        {"GYD", "GROSS YARDS"},
-        {"KGS", "KILOGRAMS"},
-        {"KLR", "KILOLITRE"},
-        {"KME", "KILOMETRE"},
-        {"LTR", "LITRES"},
-        {"MLT", "MILILITRE"},
-        {"MTR", "METERS"},
-        {"MTS", "METRIC TON"},
-        {"NOS", "NUMBERS"},
-        {"OTH", "OTHERS"},
-        {"PAC", "PACKS"},
-        {"PCS", "PIECES"},
-        {"PRS", "PAIRS"},
-        {"QTL", "QUINTAL"},
-        {"ROL", "ROLLS"},
-        {"SET", "SETS"},
-        {"SQF", "SQUARE FEET"},
-        {"SQM", "SQUARE METERS"},
-        {"SQY", "SQUARE YARDS"},
-        {"TBS", "TABLETS"},
-        {"TGM", "TEN GROSS"},
-        {"THD", "THOUSANDS"},
-        {"TON", "TONNES"},
-        {"TUB", "TUBES"},
-        {"UGS", "US GALLONS"},
-        {"UNT", "UNITS"},
-        {"YDS", "YARDS"},
-    };
-    const QString c = code.trimmed().toUpper();
-    const auto it = names.constFind(c);
-    return it == names.cend() ? QStringLiteral("OTH-OTHERS") : c + QLatin1Char('-') + *it;
+    static const QHash<QString, QString> names = [] {
+        QHash<QString, QString> out;
+        for (const Code& c : table())
+            out.insert(QString::fromLatin1(c.code),
+                       QString::fromLatin1(c.code) + QLatin1Char('-') + QString::fromLatin1(c.name));
+        return out;
+    }();
+    return names.value(code.trimmed().toUpper(), QStringLiteral("OTH-OTHERS"));
 }
 
 }  // namespace GstUnitCodes

@@ -28,7 +28,7 @@ using LXLibBillAmount::Model;
 struct Columns {
     Model model = Model::None;
     QString centralRate, centralValue;
-    QString taxable;     // a line's taxable amount
+    QString taxable;     // a line's taxable amount (its value when it bears no tax)
     QString hsnTotal;    // a line's value with its taxes, for the HSN summary
     QString hsnTaxable;  // its taxable amount there
     QString hsnCode;     // the product master's column
@@ -93,11 +93,6 @@ Columns columnsOf(const Params& p)
     if (c.hsnTaxable.isEmpty())
         c.hsnTaxable = c.taxable;
     return c;
-}
-
-QString taxedSql(const Columns& c)
-{
-    return line(c.centralValue + QStringLiteral(" + SGSTVal + IGSTVal + CESSVal")) + QStringLiteral(" > 0");
 }
 
 // The bills of the open company and year, of the model's sales kinds, saved
@@ -303,10 +298,9 @@ Rows Collect(AppState& st, const Params& p)
             QStringLiteral("CASE WHEN %1 > 0 THEN %1 + %2 ELSE %3 END")
                 .arg(line(c.centralRate), line(QStringLiteral("SGSTRate")), line(QStringLiteral("IGSTRate")));
         QSqlQuery q =
-            yr.exec(QStringLiteral("Select SPDet.SPId, ") + rate + QStringLiteral(", sum(CASE WHEN ") + taxedSql(c) +
-                        QStringLiteral(" THEN ") + c.taxable + QStringLiteral(" ELSE 0 END), sum(") +
-                        line(QStringLiteral("CESSVal")) + QStringLiteral("), sum(") + billLines +
-                        QStringLiteral(") from SP inner join SPDet on SPDet.SPId = SP.SPId") + s.where +
+            yr.exec(QStringLiteral("Select SPDet.SPId, ") + rate + QStringLiteral(", sum(") + c.taxable +
+                        QStringLiteral("), sum(") + line(QStringLiteral("CESSVal")) + QStringLiteral("), sum(") +
+                        billLines + QStringLiteral(") from SP inner join SPDet on SPDet.SPId = SP.SPId") + s.where +
                         QStringLiteral(" group by SPDet.SPId, ") + rate,
                     s.params, step);
         while (q.next()) {
@@ -449,16 +443,14 @@ QList<HsnRow> HSN_Summary(AppState& st, const Params& p)
         long long lastLine = -1;
     };
     QMap<QString, Sum> byCode;
-    QSqlQuery q =
-        yr.exec(QStringLiteral("Select SPDet.PrdId, SPDet.UnitId, sum(") + line(QStringLiteral("Qty")) +
-                    QStringLiteral("), sum(") + c.hsnTotal + QStringLiteral("), sum(CASE WHEN ") + taxedSql(c) +
-                    QStringLiteral(" THEN ") + c.hsnTaxable + QStringLiteral(" ELSE 0 END), sum(") +
-                    line(QStringLiteral("IGSTVal")) + QStringLiteral("), sum(") + line(c.centralValue) +
-                    QStringLiteral("), sum(") + line(QStringLiteral("SGSTVal")) + QStringLiteral("), sum(") +
-                    line(QStringLiteral("CESSVal")) +
-                    QStringLiteral("), max(SPDet.SPDetId) from SP inner join SPDet on SPDet.SPId = SP.SPId") + s.where +
-                    QStringLiteral(" group by SPDet.PrdId, SPDet.UnitId"),
-                s.params, step);
+    QSqlQuery q = yr.exec(QStringLiteral("Select SPDet.PrdId, SPDet.UnitId, sum(") + line(QStringLiteral("Qty")) +
+                              QStringLiteral("), sum(") + c.hsnTotal + QStringLiteral("), sum(") + c.hsnTaxable +
+                              QStringLiteral("), sum(") + line(QStringLiteral("IGSTVal")) + QStringLiteral("), sum(") +
+                              line(c.centralValue) + QStringLiteral("), sum(") + line(QStringLiteral("SGSTVal")) +
+                              QStringLiteral("), sum(") + line(QStringLiteral("CESSVal")) +
+                              QStringLiteral("), max(SPDet.SPDetId) from SP inner join SPDet on SPDet.SPId = SP.SPId") +
+                              s.where + QStringLiteral(" group by SPDet.PrdId, SPDet.UnitId"),
+                          s.params, step);
     while (q.next()) {
         const long long prdId = q.value(0).toLongLong();
         const QString code = products.value(prdId).code;

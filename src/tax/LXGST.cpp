@@ -131,6 +131,20 @@ QString codeNumber(const QString& stored)
     return first < 0 ? QStringLiteral("0") : t.mid(first);
 }
 
+// A PIN as typed, blanks inside it left out ("411 019" is 411019).
+QString pinDigits(const QString& stored)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s"));
+    return QString(stored).remove(blanks);
+}
+
+// The portal takes six digits, the first not 0; an empty PIN is only warned of.
+bool pinTakes(const QString& stored)
+{
+    static const QRegularExpression form(QStringLiteral("^([1-9][0-9]{5})?$"));
+    return form.match(pinDigits(stored)).hasMatch();
+}
+
 QString dateText(const QVariant& v)
 {
     const QDate d = toDate(v);
@@ -160,33 +174,22 @@ bool portalTakes(const QString& docNo)
     return form.match(docNo).hasMatch();
 }
 
-// The portal's unit code of each line, in order; a unit without one is
-// named in the refusal instead.
-QStringList unitCodes(AppState& st, const QList<QSqlRecord>& lines, QStringList& refusals)
+// The portal's unit code of each line, in order ("OTH" for a unit that has none).
+QStringList unitCodes(AppState& st, const QList<QSqlRecord>& lines)
 {
     QHash<long long, QString> known;
     QStringList out;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const long long unitId = lines[i].value(QStringLiteral("UnitId")).toLongLong();
+    for (const QSqlRecord& line : lines) {
+        const long long unitId = line.value(QStringLiteral("UnitId")).toLongLong();
         if (!known.contains(unitId)) {
             QSqlQuery q =
                 st.gcnMst->exec(QStringLiteral("Select GSTUQC, UnitSName, UnitName from UnitMst where UnitId = ?"),
                                 {unitId}, QStringLiteral("Export_JSON_Bill"));
-            QString code, unitName;
-            if (q.next()) {
-                code =
-                    GstUnitCodes::Uqc(SqlText::text(q.value(0)), SqlText::text(q.value(1)), SqlText::text(q.value(2)));
-                unitName = SqlText::text(q.value(1)).trimmed();
-                if (unitName.isEmpty())
-                    unitName = SqlText::text(q.value(2)).trimmed();
-            }
-            known.insert(unitId, code);
-            if (code.isEmpty())
-                refusals << QStringLiteral("The unit \"%1\" (line %2) has no GST unit code that the e-way bill "
-                                           "portal takes (such as NOS, BOX, STR, TBS or BTL). Enter it in the unit "
-                                           "master.")
-                                .arg(unitName)
-                                .arg(plainNumber(number(lines[i], "SrNo")));
+            QString texts[3];
+            if (q.next())
+                for (int i = 0; i < 3; ++i)
+                    texts[i] = SqlText::text(q.value(i));
+            known.insert(unitId, GstUnitCodes::Uqc(texts[0], texts[1], texts[2]));
         }
         out << known.value(unitId);
     }
@@ -242,6 +245,14 @@ public:
     {
         raw(indent, key, JsonString(portalText(value)), comma);
     }
+    // A text cut to the length the portal takes.
+    void str(int indent, const char* key, const QString& value, qsizetype width)
+    {
+        QString t = portalText(value).left(width);
+        if (!t.isEmpty() && t.back().isHighSurrogate())
+            t.chop(1);
+        raw(indent, key, JsonString(t.trimmed()));
+    }
     void raw(int indent, const char* key, const QString& value, bool comma = true)
     {
         line(indent, QLatin1Char('"') + QLatin1String(key) + QStringLiteral("\":") + value +
@@ -253,7 +264,42 @@ private:
     QByteArray m_out;
 };
 
-void Export_JSON_Bill_Header(AppState& st, const Variant& v, const QSqlRecord& bill, Lines& out)
+// The bill's party as the file names it.
+struct Party {
+    bool found = false;
+    QString dbError, dbStep;  // a failed read
+    QString gstin, name, add1, add2, city, pin, state;
+};
+
+Party readParty(AppState& st, const Variant& v, const QSqlRecord& bill)
+{
+    Party p;
+    try {
+        QSqlQuery a = st.gcnMst->exec(
+            QStringLiteral("Select ActDet.%1, ActMst.ActName, ActDet.MAdd1, ActDet.MAdd2, ActDet.MCity, ActDet.MPin, "
+                           "ActMst.GSTStateCode from ActMst, ActDet where ActMst.ActId = ActDet.ActId and "
+                           "ActMst.ActId = ?")
+                .arg(v.gstin),
+            {bill.value(QStringLiteral("CNTId")).toLongLong()}, QStringLiteral("Export_JSON_Bill_Header"));
+        if (a.next()) {
+            const QSqlRecord r = a.record();
+            p.found = true;
+            p.gstin = SqlText::text(r.value(0));
+            p.name = text(r, "ActName");
+            p.add1 = text(r, "MAdd1");
+            p.add2 = text(r, "MAdd2");
+            p.city = text(r, "MCity");
+            p.pin = text(r, "MPin");
+            p.state = text(r, "GSTStateCode");
+        }
+    } catch (const DbError& e) {
+        p.dbError = e.description();
+        p.dbStep = e.step();
+    }
+    return p;
+}
+
+void Export_JSON_Bill_Header(AppState& st, const Variant& v, const QSqlRecord& bill, const Party& party, Lines& out)
 {
     const QString label = QStringLiteral("(Export_JSON_Bill_Header) ");
     const long long spId = bill.value(QStringLiteral("SPId")).toLongLong();
@@ -279,29 +325,11 @@ void Export_JSON_Bill_Header(AppState& st, const Variant& v, const QSqlRecord& b
                                           {bill.value(QStringLiteral("PrdId")).toLongLong()}))
             .trimmed();
 
-    QString gstin, name, add1, add2, city, pin, state;
-    try {
-        QSqlQuery a = st.gcnMst->exec(
-            QStringLiteral("Select ActDet.%1, ActMst.ActName, ActDet.MAdd1, ActDet.MAdd2, ActDet.MCity, ActDet.MPin, "
-                           "ActMst.GSTStateCode from ActMst, ActDet where ActMst.ActId = ActDet.ActId and "
-                           "ActMst.ActId = ?")
-                .arg(v.gstin),
-            {bill.value(QStringLiteral("CNTId")).toLongLong()}, QStringLiteral("Export_JSON_Bill_Header"));
-        if (a.next()) {
-            const QSqlRecord r = a.record();
-            gstin = SqlText::text(r.value(0));
-            name = text(r, "ActName");
-            add1 = text(r, "MAdd1");
-            add2 = text(r, "MAdd2");
-            city = text(r, "MCity");
-            pin = text(r, "MPin");
-            state = text(r, "GSTStateCode");
-        } else {
-            Msg::info(QStringLiteral("Customer information not found. JSON file may not be created successfully."));
-        }
-    } catch (const DbError& e) {
-        failed(label, e.description(), e.step());
-    }
+    if (!party.dbError.isEmpty())
+        failed(label, party.dbError, party.dbStep);
+    else if (!party.found)
+        Msg::info(QStringLiteral("Customer information not found. JSON file may not be created successfully."));
+    const QString &gstin = party.gstin, &state = party.state, &pin = party.pin;
     if (v.partyWarnings) {
         if (state.trimmed().isEmpty())
             Msg::validation(QStringLiteral("Please enter State of Customer in Account Master. JSON may not be "
@@ -325,19 +353,21 @@ void Export_JSON_Bill_Header(AppState& st, const Variant& v, const QSqlRecord& b
     // The bill keeps no ship-to or dispatch-from party: always a regular supply.
     out.raw(h, "transType", QStringLiteral("1"));
     out.str(h, "fromGstin", st.gstrCSTNo);
-    out.str(h, "fromTrdName", st.gstrCompName);
-    out.str(h, "fromAddr1", st.gstrCompAdd1);
-    out.str(h, "fromAddr2", st.gstrCompAdd2);
-    out.str(h, "fromPlace", st.gstrCompCity);
-    out.raw(h, "fromPincode", codeNumber(st.gstrCompPin));
+    // Trade names, addresses and places as long as the portal takes them.
+    constexpr qsizetype tradeName = 100, address = 120, place = 50;
+    out.str(h, "fromTrdName", st.gstrCompName, tradeName);
+    out.str(h, "fromAddr1", st.gstrCompAdd1, address);
+    out.str(h, "fromAddr2", st.gstrCompAdd2, address);
+    out.str(h, "fromPlace", st.gstrCompCity, place);
+    out.raw(h, "fromPincode", codeNumber(pinDigits(st.gstrCompPin)));
     out.raw(h, "fromStateCode", codeNumber(st.gstrGSTStateCode));
     out.raw(h, "actualFromStateCode", codeNumber(st.gstrGSTStateCode));
     out.str(h, "toGstin", gstin);
-    out.str(h, "toTrdName", name);
-    out.str(h, "toAddr1", add1);
-    out.str(h, "toAddr2", add2);
-    out.str(h, "toPlace", city);
-    out.raw(h, "toPincode", codeNumber(pin));
+    out.str(h, "toTrdName", party.name, tradeName);
+    out.str(h, "toAddr1", party.add1, address);
+    out.str(h, "toAddr2", party.add2, address);
+    out.str(h, "toPlace", party.city, place);
+    out.raw(h, "toPincode", codeNumber(pinDigits(pin)));
     out.raw(h, "toStateCode", codeNumber(state));
     out.raw(h, "actualToStateCode", codeNumber(state));
     out.raw(h, "totalValue", amountNumber(totalValue));
@@ -434,9 +464,18 @@ bool Export_JSON_Bill(AppState& st, long long spId)
         refusals << QStringLiteral("The bill number \"%1\" is not one the e-way bill portal takes: at most 16 "
                                    "letters, digits, \"/\" and \"-\", not starting with 0, \"/\" or \"-\".")
                         .arg(docNo);
+    const Party party = readParty(st, *v, bill);
+    if (!pinTakes(st.gstrCompPin))
+        refusals << QStringLiteral("The PIN code \"%1\" of the company \"%2\" is not six digits, as the e-way bill "
+                                   "portal takes it.")
+                        .arg(st.gstrCompPin.trimmed(), st.gstrCompName.trimmed());
+    if (!pinTakes(party.pin))
+        refusals << QStringLiteral("The PIN code \"%1\" of the party \"%2\" is not six digits, as the e-way bill "
+                                   "portal takes it. Enter it in the account master.")
+                        .arg(party.pin.trimmed(), party.name.trimmed());
     QStringList uqcs;
     try {
-        uqcs = unitCodes(st, lines, refusals);
+        uqcs = unitCodes(st, lines);
     } catch (const DbError& e) {
         failed(label, e.description(), e.step());
         return false;
@@ -450,7 +489,7 @@ bool Export_JSON_Bill(AppState& st, long long spId)
     out.line(0, QStringLiteral("{"));
     out.str(0, "version", QStringLiteral("1.0.0501"));
     out.line(8, QStringLiteral("\"billLists\":[{"));
-    Export_JSON_Bill_Header(st, *v, bill, out);
+    Export_JSON_Bill_Header(st, *v, bill, party, out);
     for (qsizetype i = 0; i < lines.size(); ++i)
         Export_JSON_Bill_Item(st, *v, lines[i], uqcs[i], i == lines.size() - 1, out);
     out.line(30, QStringLiteral("]"));

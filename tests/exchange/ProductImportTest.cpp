@@ -6,7 +6,6 @@
 #include "support/MenuWindow.h"
 #include "support/StockFixture.h"
 
-#include "core/Workbook.h"
 #include "core/ui/DateField.h"
 
 #include <QDir>
@@ -33,17 +32,8 @@ protected:
     // Rows of columns A to S, from row First on.
     QString sheet(const QString& name, const QList<QStringList>& rows)
     {
-        Workbook::Template t;
-        EXPECT_TRUE(t.open(testDataPath(QStringLiteral("core/lines.xlsx")))) << t.error().toStdString();
-        EXPECT_TRUE(t.selectSheet(1));
-        int n = First;
-        for (const QStringList& r : rows) {
-            for (int c = 0; c < r.size(); ++c)
-                t.setText(Workbook::ColumnName(c) + QString::number(n), r[c]);
-            ++n;
-        }
         const QString path = env->dir.filePath(name);
-        EXPECT_TRUE(t.saveAs(path)) << t.error().toStdString();
+        EXPECT_EQ(writeSheet(path, First, rows), QString());
         return path;
     }
 
@@ -174,9 +164,7 @@ TEST_P(ProductImportTest, NamesNewToTheCompanyAreAddedOnceForAllTheirRows)
 TEST_P(ProductImportTest, BadWorkbooksAndRowsImportNothing)
 {
     const QStringList ok = goodRows("15")[0];
-    QStringList noName = ok, badTax = ok, longName = ok, longGroup = ok;
-    noName[1].clear();
-    noName[2].clear();
+    QStringList badTax = ok, longName = ok, longGroup = ok;
     badTax[15] = "5%";
     longName[1] = QString(195, QLatin1Char('N'));  // with "-500MG" past 200
     longGroup[7] = QString(101, QLatin1Char('G'));
@@ -186,18 +174,18 @@ TEST_P(ProductImportTest, BadWorkbooksAndRowsImportNothing)
     text.close();
     const QString ok2 = sheet("ok.xlsx", {ok, ok});
 
-    const struct {
+    struct Case {
         QString path;
         int from, to;
         const char* title;
         const char* message;
-    } cases[] = {
+    };
+    std::vector<Case> cases{
         {ok2, 5, 5, "Message", "Please Provide Proper Range of Data."},
         {env->dir.filePath("none.xls"), First, First + 1, "Validation Message",
          "File 'Product List.xls' not found in the Selected path."},
         {text.fileName(), First, First + 1, "Information Message",
          "The file is not an Excel workbook (.xls or .xlsx)."},
-        {sheet("noname.xlsx", {ok, noName}), First, First + 1, "Information Message", "Row 12 has no product name."},
         {sheet("badtax.xlsx", {ok, badTax}), First, First + 1, "Information Message",
          "Row 12: the tax rate \"5%\" is not a number."},
         {sheet("longname.xlsx", {ok, longName}), First, First + 1, "Information Message",
@@ -205,6 +193,25 @@ TEST_P(ProductImportTest, BadWorkbooksAndRowsImportNothing)
         {sheet("longgroup.xlsx", {ok, longGroup}), First, First + 1, "Information Message",
          "Row 12: the sub group name is longer than 100 characters."},
     };
+    // Numbers that are no amounts: not finite, below 0 or too large.
+    const struct {
+        int col;
+        const char* text;
+        const char* message;
+    } numbers[] = {
+        {11, "nan", "Row 12: the MRP \"nan\" is not a number."},
+        {12, "inf", "Row 12: the sales rate \"inf\" is not a number."},
+        {13, "-inf", "Row 12: the rate A \"-inf\" is not a number."},
+        {14, "1e20", "Row 12: the purchase rate \"1e20\" is above 9999999999.99."},
+        {12, "-15", "Row 12: the sales rate \"-15\" is below 0."},
+        {17, "-0.01", "Row 12: the IGST rate \"-0.01\" is below 0."},
+    };
+    for (const auto& n : numbers) {
+        QStringList bad = ok;
+        bad[n.col] = QString::fromLatin1(n.text);
+        cases.push_back({sheet(QStringLiteral("bad%1.xlsx").arg(cases.size()), {ok, bad}), First, First + 1,
+                         "Information Message", n.message});
+    }
     const QStringList before = dumpDatabase(mst());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -220,6 +227,26 @@ TEST_P(ProductImportTest, BadWorkbooksAndRowsImportNothing)
     }
     EXPECT_EQ(dumpDatabase(mst()), before);
     EXPECT_EQ(mst().transactionDepth(), 0);
+}
+
+// A row without a name (blank, or past the data) adds nothing, and the rows
+// around it are imported.
+TEST_P(ProductImportTest, RowsWithoutANameAddNothingAndTheImportGoesOn)
+{
+    const QList<QStringList> good = goodRows("15");
+    const QString path =
+        sheet(QStringLiteral("gaps.xlsx"), {good[0], {}, {"", "", "", "", "", "", "", "", "", "Box"}, good[1]});
+    const int parts = count("PrdMst1");
+    // Rows 11 to 20: two named rows, two without a name, then six past the data.
+    const auto r = ImportProductsWithGroups(st(), params(path, 10));
+    ASSERT_TRUE(r.ok) << r.box.text.toStdString();
+    EXPECT_EQ(r.box.text, "Completed importing data from Excel sheet.");
+    EXPECT_EQ(r.added, 2);
+    EXPECT_EQ(r.rates, 2);
+    EXPECT_EQ(column("SELECT PrdName FROM PrdMst ORDER BY PrdId"), (QStringList{"PARACETAMOL-500MG", "DOLO \"650\""}));
+    // The name parts and units of the two named rows only.
+    EXPECT_EQ(count("PrdMst1"), parts + 2);
+    EXPECT_TRUE(column("SELECT UnitName FROM UnitMst WHERE UnitName = 'Box'").isEmpty());
 }
 
 // Rows as mdb-export prints them: names in the header, texts quoted.
@@ -262,15 +289,22 @@ TEST_P(ProductImportTest, PartiesAreAddedOnceWithTheirAddresses)
     EXPECT_EQ(r.added, 1);
     EXPECT_EQ(column("SELECT ActName, ActGrpId FROM ActMst WHERE ActUsrCode1 IN ('S1', 'S2')"), QStringList{"CIPLA|5"});
 
-    // A row without a name or with one too long adds nothing.
+    // A row without a name, with one too long or with a NUL character adds nothing.
     const QStringList before = dumpDatabase(mst());
     const struct {
         QString name;
         const char* message;
+        QString city;
     } cases[] = {{"  ", "Row 2 of Suppliers has no name."},
-                 {QString(51, QLatin1Char('A')), "Row 2 of Suppliers: the name is longer than 50 characters."}};
+                 {QString(51, QLatin1Char('A')), "Row 2 of Suppliers: the name is longer than 50 characters."},
+                 {QStringLiteral("NUL") + QChar(0) + QStringLiteral("NAME"),
+                  "Row 2 of Suppliers: the name holds a NUL character, which cannot be stored."},
+                 {"GOOD NAME", "Row 2 of Suppliers: the city holds a NUL character, which cannot be stored.",
+                  QStringLiteral("Pu") + QChar(0) + QStringLiteral("ne")}};
     for (const auto& c : cases) {
-        QList<Party> bad{Party{"NEW ONE"}, Party{c.name}};
+        Party second{c.name};
+        second.city = c.city;
+        QList<Party> bad{Party{"NEW ONE"}, second};
         r = ImportParties(st(), Suppliers, bad);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.box.text, QString::fromLatin1(c.message));

@@ -127,6 +127,9 @@ TEST_P(ProductListRatesTest, BadWorkbooksAndRowsImportNothing)
         sheet(QStringLiteral("badrate.xlsx"), {{"PCM", "PARACIP 500", "30", "25"}, {"X", "DOLO 650", "9", "eight"}});
     const QString badMrp =
         sheet(QStringLiteral("badmrp.xlsx"), {{"PCM", "PARACIP 500", "30", "25"}, {"X", "DOLO 650", "9x", "8"}});
+    const auto second = [&](const char* name, const char* mrp, const char* rate) {
+        return sheet(QString::fromLatin1(name), {{"PCM", "PARACIP 500", "30", "25"}, {"X", "DOLO 650", mrp, rate}});
+    };
     const QString tooLong =
         sheet(QStringLiteral("long.xlsx"), {{"PCM", "PARACIP 500", "30", "25"}, {"X", "", "9", "8"}});
     {
@@ -158,6 +161,17 @@ TEST_P(ProductListRatesTest, BadWorkbooksAndRowsImportNothing)
         {gap, ByCode, First, First + 2, "Information Message", "Row 12 has no product code."},
         {badRate, ByName, First, First + 1, "Information Message", "Row 12: the sales rate \"eight\" is not a number."},
         {badMrp, ByName, First, First + 1, "Information Message", "Row 12: the MRP \"9x\" is not a number."},
+        // Numbers that are no amounts; a sales rate below 0 only skips its row.
+        {second("inf.xlsx", "9", "inf"), ByName, First, First + 1, "Information Message",
+         "Row 12: the sales rate \"inf\" is not a number."},
+        {second("huge.xlsx", "9", "-1e20"), ByName, First, First + 1, "Information Message",
+         "Row 12: the sales rate \"-1e20\" is below -9999999999.99."},
+        {second("nanmrp.xlsx", "nan", "8"), ByName, First, First + 1, "Information Message",
+         "Row 12: the MRP \"nan\" is not a number."},
+        {second("negmrp.xlsx", "-9", "8"), ByName, First, First + 1, "Information Message",
+         "Row 12: the MRP \"-9\" is below 0."},
+        {second("hugemrp.xlsx", "1e20", "8"), ByName, First, First + 1, "Information Message",
+         "Row 12: the MRP \"1e20\" is above 9999999999.99."},
         // An .xls saved by LibreOffice, whose column L holds units.
         {testDataPath(QStringLiteral("core/lines.xls")), ByCode, 2, 3, "Information Message",
          "Row 2: the MRP \"Strip\" is not a number."},

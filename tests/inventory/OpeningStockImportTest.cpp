@@ -100,6 +100,62 @@ TEST_P(OpeningStockImportTest, BadFilesAndRowsImportNothing)
     EXPECT_EQ(count(mst(), "SELECT count(*) FROM PrdGrpMst"), groups);
 }
 
+// Numbers that are no amounts and texts longer than their columns are
+// refused with the row named, as in the product-list import; nothing is
+// added and no line comes back.
+TEST_P(OpeningStockImportTest, NumbersOutOfRangeAndTextsTooLongAreRefused)
+{
+    //                     A       B              C     D   E     F        G     H     I     J     K      L    M
+    //                     N           O
+    const QStringList ok{"NEW1", "NEW PRODUCT", "B1",  "",  "10", "STRIP",   "20",       "18",
+                         "19",   "25",          "VAT", "5", "",   "TABLETS", "MEDICINES"};
+    const QString good = env->dir.filePath(QStringLiteral("good.xlsx"));
+    ASSERT_EQ(writeSheet(good, 11, {ok, ok}), QString());
+    const struct {
+        int col;
+        QString text;
+        const char* message;
+    } cases[] = {
+        {4, "nan", "Row 12: the quantity \"nan\" is not a number."},
+        {6, "inf", "Row 12: the rate \"inf\" is not a number."},
+        {9, "1e20", "Row 12: the MRP \"1e20\" is above 9999999999.99."},
+        {4, "-5", "Row 12: the quantity \"-5\" is below 0."},
+        {8, "-0.5", "Row 12: the retailer rate \"-0.5\" is below 0."},
+        {12, "-1", "Row 12: the tax amount \"-1\" is below 0."},
+        {1, QString(201, QLatin1Char('N')), "Row 12: the product name is longer than 200 characters."},
+        {1, QString(10000, QLatin1Char('N')), "Row 12: the product name is longer than 200 characters."},
+        {0, QString(51, QLatin1Char('C')), "Row 12: the product code is longer than 50 characters."},
+        {2, QString(51, QLatin1Char('B')), "Row 12: the batch number is longer than 50 characters."},
+        {5, QString(51, QLatin1Char('U')), "Row 12: the unit name is longer than 50 characters."},
+        {13, QString(101, QLatin1Char('S')), "Row 12: the sub group name is longer than 100 characters."},
+        {14, QString(1000, QLatin1Char('M')), "Row 12: the main group name is longer than 100 characters."},
+    };
+    const QStringList before = dumpDatabase(mst());
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        QStringList bad = ok;
+        bad[c.col] = c.text;
+        const QString path = env->dir.filePath(QStringLiteral("bad%1.xlsx").arg(++n));
+        ASSERT_EQ(writeSheet(path, 11, {ok, bad}), QString());
+        const auto r = ImportOpeningStockExcel(st(), path, 11, 12);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.lines.isEmpty());
+        EXPECT_EQ(r.box.text, QString::fromLatin1(c.message));
+    }
+    EXPECT_EQ(dumpDatabase(mst()), before);
+
+    // The same rows within range are taken, the longest name whole.
+    QStringList longest = ok;
+    longest[1] = QString(200, QLatin1Char('N'));
+    ASSERT_EQ(writeSheet(good, 11, {ok, longest}), QString());
+    const auto r = ImportOpeningStockExcel(st(), good, 11, 12);
+    ASSERT_TRUE(r.ok) << r.box.text.toStdString();
+    ASSERT_EQ(r.lines.size(), 2);
+    EXPECT_EQ(r.lines[1].prdName, longest[1]);
+    EXPECT_EQ(mst().value("SELECT PrdName FROM PrdMst WHERE PrdId = ?", {r.lines[1].prdId}).toString(), longest[1]);
+}
+
 INSTANTIATE_BOTH_BACKENDS(OpeningStockImportTest);
 
 }  // namespace

@@ -101,6 +101,23 @@ TEST_F(CsvExport, SecondReaderGetsTheCellsOfTheList)
     EXPECT_EQ(readByPython(path(QStringLiteral("sales.csv"))), expected);
 }
 
+TEST_F(CsvExport, FormulasAreReadBackAsTextAndNegativeAmountsAsNumbers)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
+        GTEST_SKIP() << "no python3";
+    LvwReport lv;
+    lv.columns = {{QStringLiteral("Party Name"), 3000, 0}, {QStringLiteral("Amount"), 1200, 1}};
+    lv.items = {{QStringLiteral("=HYPERLINK(\"http://x\")"), {QStringLiteral("-15.00")}},
+                {QStringLiteral("@Shop"), {QStringLiteral("+5")}},
+                {QStringLiteral("-Dash"), {QStringLiteral("-")}}};
+    ASSERT_TRUE(exportTo(path(QStringLiteral("formula.csv")), lv));
+    const QList<QStringList> cells = readByPython(path(QStringLiteral("formula.csv")));
+    ASSERT_EQ(cells.size(), 10);
+    EXPECT_EQ(cells[7], (QStringList{"'=HYPERLINK(\"HTTP://X\")", "-15.00", ""}));
+    EXPECT_EQ(cells[8], (QStringList{"'@SHOP", "'+5", ""}));
+    EXPECT_EQ(cells[9], (QStringList{"'-DASH", "'-", ""}));
+}
+
 TEST_F(CsvExport, ValuesAreCleanedAndQuotedOnlyWhenTheyMustBe)
 {
     const struct {
@@ -116,6 +133,16 @@ TEST_F(CsvExport, ValuesAreCleanedAndQuotedOnlyWhenTheyMustBe)
         {QStringLiteral("one\ntwo"), QStringLiteral("\"ONE\nTWO\"")},
         {QStringLiteral("\nedge\n"), QStringLiteral("EDGE")},
         {QStringLiteral("गोली, 10"), QStringLiteral("गोली 10")},
+        // What a spreadsheet would run as a formula is kept as text.
+        {QStringLiteral("=cmd|' /C calc'!A0"), QStringLiteral("'=CMD|' /C CALC'!A0")},
+        {QStringLiteral(" +91 98220"), QStringLiteral("'+91 98220")},
+        {QStringLiteral("@SUM(A1)"), QStringLiteral("'@SUM(A1)")},
+        {QStringLiteral("-2+3"), QStringLiteral("-2+3")},
+        {QStringLiteral("-1,234.50"), QStringLiteral("-1234.50")},
+        {QStringLiteral("-A1"), QStringLiteral("'-A1")},
+        {QStringLiteral("-"), QStringLiteral("'-")},
+        {QStringLiteral("=\"x\"\n"), QStringLiteral("\"'=\"\"X\"\"\"")},
+        {QStringLiteral("A=B"), QStringLiteral("A=B")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MdlExportCSV::CsvValue(c.in), c.out) << c.in.toStdString();

@@ -3,11 +3,11 @@
 // -12 (38), 20 Apr +2 (40), 25 Apr the transfer 5 out and 5 in (40): the
 // month receives 37, issues 17 and closes at 40. YEAST TAB never moves,
 // ZINCO stays at its opening 4. The workbook is read back by our reader,
-// compared with a golden file, and opened by LibreOffice.
+// compared with a golden file, and read by a second reader (openpyxl).
 #include "core/Workbook.h"
 #include "stock/DailyStockSheet.h"
 
-#include "support/LibreOffice.h"
+#include "support/WorkbookReader.h"
 #include "support/StockReportFixture.h"
 
 #include <QDir>
@@ -150,31 +150,30 @@ TEST_P(DailyStockSheetTest, TheWorkbookHoldsTheCellsWhereTheyBelong)
 // The file is the same on both back ends: it is read back once.
 class DailyStockSheetReadBackTest : public DailyStockSheetTest {};
 
-TEST_P(DailyStockSheetReadBackTest, LibreOfficeOpensTheWorkbook)
+TEST_P(DailyStockSheetReadBackTest, ASecondReaderOpensTheWorkbook)
 {
-    if (!LibreOffice::Available())
-        GTEST_SKIP() << "LibreOffice is not installed";
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("dsr.xlsx"));
     ASSERT_EQ(DailyStockSheet::Write(st(), build(2), path), QString());
     QString error;
-    const QString csv = LibreOffice::ToCsv(path, &error);
-    ASSERT_FALSE(csv.isEmpty()) << error.toStdString();
-    const QStringList lines = csv.split(QLatin1Char('\n'));
-    ASSERT_GE(lines.size(), 11);
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("SD DAILY STOCK REPORT (DSR) FOR THE MONTH OF February-2027 (Qty "
-                                                   "in CLD),")));
+    const WorkbookReader::Book book = WorkbookReader::Read(path, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_FALSE(book.isEmpty());
+    const QList<QStringList>& rows = book.first().rows;
+    ASSERT_GE(rows.size(), 11);
+    EXPECT_EQ(rows[0].value(0), QStringLiteral("SD DAILY STOCK REPORT (DSR) FOR THE MONTH OF February-2027 (Qty in "
+                                               "CLD)"));
     // February 2027 has 28 days.
-    const QStringList days = lines[5].split(QLatin1Char(','));
+    const QStringList& days = rows[5];
     EXPECT_EQ(days.value(5), QStringLiteral("01-Feb-2027"));
     EXPECT_EQ(days.value(86), QStringLiteral("28-Feb-2027"));
     EXPECT_EQ(days.value(89), QStringLiteral(" "));
-    const QStringList paracipRow = lines[8].split(QLatin1Char(','));
+    const QStringList& paracipRow = rows[8];
     EXPECT_EQ(paracipRow.value(0), QStringLiteral("1"));
     EXPECT_EQ(paracipRow.value(1), QStringLiteral("PARACIP 500"));
     EXPECT_DOUBLE_EQ(paracipRow.value(4).toDouble(), 40);
     EXPECT_DOUBLE_EQ(paracipRow.value(100).toDouble(), 40);
-    EXPECT_EQ(lines[10].split(QLatin1Char(',')).value(1), QStringLiteral("ZINCO"));
+    EXPECT_EQ(rows[10].value(1), QStringLiteral("ZINCO"));
 }
 
 TEST(DailyStockSheetCells, MonthsYearsAndBlankDays)

@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include "core/Databases.h"
+#include "core/Workbook.h"
 
 #include <QAbstractButton>
 #include <QAtomicInt>
@@ -51,6 +52,20 @@ QString testDataPath(const QString& areaAndName)
     const int slash = areaAndName.indexOf(QLatin1Char('/'));
     return QDir(QStringLiteral(KV_TEST_SOURCE_DIR))
         .filePath(areaAndName.left(slash) + QStringLiteral("/data/") + areaAndName.mid(slash + 1));
+}
+
+QString writeSheet(const QString& path, int firstRow, const QList<QStringList>& rows)
+{
+    Workbook::Template t;
+    if (!t.open(testDataPath(QStringLiteral("core/lines.xlsx"))) || !t.selectSheet(1))
+        return t.error();
+    int n = firstRow;
+    for (const QStringList& r : rows) {
+        for (int c = 0; c < r.size(); ++c)
+            t.setText(Workbook::ColumnName(c) + QString::number(n), r[c]);
+        ++n;
+    }
+    return t.saveAs(path) ? QString() : t.error();
 }
 
 void pressAlt(QWidget* w, Qt::Key key)

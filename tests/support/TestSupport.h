@@ -33,6 +33,11 @@ QString golden(const QString& areaAndName);
 // Path of an input file of the tests, "area/name" under tests/<area>/data/.
 QString testDataPath(const QString& areaAndName);
 
+// A workbook for the imports at path: the rows' texts from column A on, the
+// first at worksheet row firstRow, in a copy of core/lines.xlsx (whose own
+// rows are above row 11). Empty when it was written, else why not.
+QString writeSheet(const QString& path, int firstRow, const QList<QStringList>& rows);
+
 // Presses Alt+key on the widget and waits until the button the mnemonic
 // pressed has been clicked (a mnemonic clicks after a short animation).
 void pressAlt(QWidget* w, Qt::Key key);

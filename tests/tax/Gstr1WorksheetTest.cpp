@@ -3,9 +3,9 @@
 #include "masters/GstStates.h"
 
 #include "core/Workbook.h"
-#include "support/LibreOffice.h"
 #include "support/TestRows.h"
 #include "support/TestSupport.h"
+#include "support/WorkbookReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -193,6 +193,31 @@ TEST_P(Gstr1WorksheetTest, HsnSummaryByCodeWorkedOutByHand)
               QStringLiteral("30051090"));
 }
 
+// Lines that bear no tax (exempt or nil-rated goods) count their value as
+// taxable value, in the bill's rows and in the HSN summary.
+TEST_P(Gstr1WorksheetTest, ExemptAndNilRatedLinesCountTheirValueAsTaxable)
+{
+    TestProduct(st()).id(704).name(QStringLiteral("Fresh Milk")).idMark(QStringLiteral("04012000")).insert();
+    TestProduct(st()).id(705).name(QStringLiteral("Cotton Roll")).idMark(QStringLiteral("30059090")).insert();
+    bill(11, 93, QStringLiteral("WS"), 8, QDate(2026, 5, 25), 6001).insert();
+    line(11, 1, 704, 1, 4, 25, {});                                  // exempt: no rate, no tax
+    line(11, 2, 705, 1, 10, 30, {{"Disc1Val", 20}, {"ExRate", 0}});  // nil-rated, after a discount
+    line(11, 3, 701, 1, 5, 100, {{"ExRate", 6}, {"ExPUnit", 30}, {"SGSTRate", 6}, {"SGSTVal", 30}});
+
+    const Rows rows = Collect(st(), may());
+    QStringList ws8;
+    for (const B2bRow& r : rows.b2b)
+        if (r.invoiceNo == QLatin1String("WS8"))
+            ws8 << QStringLiteral("%1|%2|%3").arg(r.rate).arg(r.taxable).arg(r.invoiceValue);
+    EXPECT_EQ(ws8, (QStringList{"0|380|940", "12|500|940"}));
+
+    QHash<QString, QString> hsn;
+    for (const HsnRow& r : HSN_Summary(st(), may()))
+        hsn.insert(r.hsn, QStringLiteral("%1|%2|%3").arg(r.totalValue).arg(r.taxable).arg(r.igst + r.cgst + r.sgst));
+    EXPECT_EQ(hsn.value(QStringLiteral("04012000")), QStringLiteral("100|100|0"));
+    EXPECT_EQ(hsn.value(QStringLiteral("30059090")), QStringLiteral("280|280|0"));
+}
+
 TEST_P(Gstr1WorksheetTest, HsnCodeChangedInTheMasterMovesTheLinesAndKeepsOneRowPerProduct)
 {
     HSN_Summary(st(), may());
@@ -213,22 +238,22 @@ class Gstr1WorkbookReadBackTest : public Gstr1WorksheetTest {};
 
 TEST_P(Gstr1WorkbookReadBackTest, WorkbookReadBackByASecondReader)
 {
-    if (!LibreOffice::Available())
-        GTEST_SKIP() << "LibreOffice is not installed";
     const Result r = Exporting_GST_Offline_Sheet(st(), may());
     ASSERT_TRUE(r.ok) << r.reason.toStdString();
     EXPECT_EQ(r.path, QDir(out.path()).filePath(QStringLiteral("GSTR1_Excel_V1.4_May_May_2026.xlsx")));
 
     QString error;
-    const QHash<QString, QString> sheets = LibreOffice::SheetsToCsv(r.path, &error);
+    const WorkbookReader::Book book = WorkbookReader::Read(r.path, &error);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    // The rows that hold something, each as its cells joined by commas.
     const auto sheet = [&](const char* name) {
-        QStringList lines = sheets.value(QString::fromLatin1(name)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        for (QString& l : lines)
-            l = l.trimmed();
+        QStringList lines;
+        for (const QStringList& row : WorkbookReader::Rows(book, QString::fromLatin1(name)))
+            if (!row.isEmpty())
+                lines << row.join(QLatin1Char(','));
         return lines;
     };
-    EXPECT_EQ(sheet("b2b").mid(3),
+    EXPECT_EQ(sheet("b2b").mid(2),
               QStringList({QStringLiteral("GSTIN/UIN of Recipient,Receiver Name,Invoice Number,Invoice date,Invoice "
                                           "Value,Place Of Supply,Reverse Charge,Invoice Type,E-Commerce GSTIN,Rate,"
                                           "Taxable Value,Cess Amount"),
@@ -238,16 +263,15 @@ TEST_P(Gstr1WorkbookReadBackTest, WorkbookReadBackByASecondReader)
                                           "Regular,,18,1000,0"),
                            QStringLiteral("07AABCD1234E1Z2,Delhi Pharma,WS2,08-May-2026,2260,07-Delhi,N,Regular,,12,"
                                           "2000,20")}));
-    EXPECT_EQ(sheet("b2cl").mid(3),
+    EXPECT_EQ(sheet("b2cl").mid(2),
               QStringList({QStringLiteral("Invoice Number,Invoice date,Invoice Value,Place Of Supply,"
                                           "Rate,Taxable Value,Cess Amount,E-Commerce GSTIN"),
-                           QStringLiteral("WS3,10-May-2026,280000,29-Karnataka,12,250000,0,")}));
-    EXPECT_EQ(
-        sheet("b2cs").mid(3),
-        QStringList({QStringLiteral("Type,Place Of Supply,Rate,Taxable Value,Cess Amount,E-Commerce GSTIN"),
-                     QStringLiteral("OE,27-Maharashtra,12,300200,0,"), QStringLiteral("OE,27-Maharashtra,18,200,0,"),
-                     QStringLiteral("OE,29-Karnataka,18,400,0,")}));
-    EXPECT_EQ(sheet("hsn").mid(3),
+                           QStringLiteral("WS3,10-May-2026,280000,29-Karnataka,12,250000,0")}));
+    EXPECT_EQ(sheet("b2cs").mid(2),
+              QStringList({QStringLiteral("Type,Place Of Supply,Rate,Taxable Value,Cess Amount,E-Commerce GSTIN"),
+                           QStringLiteral("OE,27-Maharashtra,12,300200,0"),
+                           QStringLiteral("OE,27-Maharashtra,18,200,0"), QStringLiteral("OE,29-Karnataka,18,400,0")}));
+    EXPECT_EQ(sheet("hsn").mid(2),
               QStringList({QStringLiteral("HSN,Description,UQC,Total Quantity,Total Value,Taxable Value,Integrated "
                                           "Tax Amount,Central Tax Amount,State/UT Tax Amount,Cess Amount"),
                            QStringLiteral("30049011,Cough Syrup 100ml,BTL-BOTTLES,8,1888,1600,72,108,108,0"),

@@ -370,7 +370,7 @@ TEST_P(EWayBillTest, UnitsAreWrittenAsThePortalsUnitCodes)
         const char* name;
         const char* uqc;
     } cases[] = {
-        {"STRIPS", "Strip", "Strip", "STR"},  {"0", "Tab", "Tablets", "TBS"},
+        {"STRIPS", "Strip", "Strip", "OTH"},  {"0", "Tab", "Tablets", "TBS"},
         {"", "BTL", "Bottle", "BTL"},         {"KGS-KILOGRAMS", "Kg", "Kilogram", "KGS"},
         {"0", "ml", "Millilitre", "MLT"},     {"Nos.", "", "", "NOS"},
         {"0", "Pcs", "Pieces", "PCS"},        {"BOX - BOX", "Bx", "Box", "BOX"},
@@ -397,7 +397,9 @@ TEST_P(EWayBillTest, UnitsAreWrittenAsThePortalsUnitCodes)
     }
 }
 
-TEST_P(EWayBillTest, AUnitWithoutAPortalCodeStopsTheFileAndIsNamed)
+// A unit that no official code fits is written as "OTH", as the GSTR-1
+// workbook writes it ("OTH-OTHERS").
+TEST_P(EWayBillTest, AUnitWithoutAnOfficialCodeIsWrittenAsOthers)
 {
     mst().execute(QStringLiteral("Insert into UnitMst (UnitId, UnitName, UnitSName, GSTUQC) values (61, 'Capsule', "
                                  "'CAP', '0')"));
@@ -405,12 +407,101 @@ TEST_P(EWayBillTest, AUnitWithoutAPortalCodeStopsTheFileAndIsNamed)
     line1(1);
     lines23(1);
     yr().execute(QStringLiteral("Update SPDet set UnitId = 61 where SPId = 1 and SrNo > 1"));
-    EXPECT_FALSE(LXGST::Export_JSON_Bill(st(), 1));
-    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral(
-                               "(Export_JSON_Bill) The unit \"CAP\" (line 2) has no GST unit code that the e-way bill "
-                               "portal takes (such as NOS, BOX, STR, TBS or BTL). Enter it in the unit master.\n"
-                               "JSON file not generated")});
-    EXPECT_FALSE(QFile::exists(file(QStringLiteral("Lumetra_Amber_Bill_12.JSON"))));
+    ASSERT_TRUE(LXGST::Export_JSON_Bill(st(), 1));
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(u'|').toStdString();
+    const QJsonArray items =
+        header(file(QStringLiteral("Lumetra_Amber_Bill_12.JSON"))).value(QStringLiteral("itemList")).toArray();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items.at(0).toObject().value(QStringLiteral("qtyUnit")).toString(), QStringLiteral("NOS"));
+    EXPECT_EQ(items.at(1).toObject().value(QStringLiteral("qtyUnit")).toString(), QStringLiteral("OTH"));
+    EXPECT_EQ(items.at(2).toObject().value(QStringLiteral("qtyUnit")).toString(), QStringLiteral("OTH"));
+}
+
+// A PIN typed with blanks is its digits; one that is not six digits stops
+// the file, naming whose it is.
+TEST_P(EWayBillTest, PinsAreTheirDigitsAndAPinNotOfSixDigitsStopsTheFile)
+{
+    const struct {
+        const char* company;
+        const char* party;
+        int fromPincode, toPincode;  // 0: refused
+        const char* refusal;
+    } cases[] = {
+        {"411001", "411 019", 411001, 411019, nullptr},
+        {" 411 001 ", " 411019\t", 411001, 411019, nullptr},
+        {"411001", "41101", 0, 0,
+         "The PIN code \"41101\" of the party \"Party\" is not six digits, as the e-way "
+         "bill portal takes it. Enter it in the account master."},
+        {"411001", "4110199", 0, 0,
+         "The PIN code \"4110199\" of the party \"Party\" is not six digits, as the "
+         "e-way bill portal takes it. Enter it in the account master."},
+        {"411001", "411-019", 0, 0,
+         "The PIN code \"411-019\" of the party \"Party\" is not six digits, as the "
+         "e-way bill portal takes it. Enter it in the account master."},
+        {"411001", "011001", 0, 0,
+         "The PIN code \"011001\" of the party \"Party\" is not six digits, as the "
+         "e-way bill portal takes it. Enter it in the account master."},
+        {"4110", "411019", 0, 0,
+         "The PIN code \"4110\" of the company \"Korvane Medicos\" is not six digits, as "
+         "the e-way bill portal takes it."},
+    };
+    long long id = 5200;
+    bill(1, QStringLiteral("A/"), 12, 0);
+    line1(1);
+    const QString path = file(QStringLiteral("Lumetra_Amber_Bill_12.JSON"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.party);
+        party(++id, QStringLiteral("Party"), QString(), QString(), QString::fromLatin1(c.party), QStringLiteral("27"));
+        yr().execute(QStringLiteral("Update SP set CNTId = ?"), {id});
+        st().gstrCompPin = QString::fromLatin1(c.company);
+        rec.clear();
+        QFile::remove(path);
+        if (!c.refusal) {
+            ASSERT_TRUE(LXGST::Export_JSON_Bill(st(), 1));
+            EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(u'|').toStdString();
+            const QJsonObject h = header(path);
+            EXPECT_EQ(h.value(QStringLiteral("fromPincode")).toInt(), c.fromPincode);
+            EXPECT_EQ(h.value(QStringLiteral("toPincode")).toInt(), c.toPincode);
+        } else {
+            EXPECT_FALSE(LXGST::Export_JSON_Bill(st(), 1));
+            EXPECT_FALSE(QFile::exists(path));
+            EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("(Export_JSON_Bill) ") + QString::fromLatin1(c.refusal) +
+                                               QStringLiteral("\nJSON file not generated")});
+        }
+    }
+}
+
+// Trade names (100), addresses (120) and places (50) longer than the portal
+// takes are cut; shorter ones are written whole.
+TEST_P(EWayBillTest, LongNamesAddressesAndPlacesAreCutToWhatThePortalTakes)
+{
+    st().gstrCompName = QString(150, QLatin1Char('K'));
+    st().gstrCompAdd1 = QString(119, QLatin1Char('A')) + QStringLiteral(" Road");
+    st().gstrCompAdd2 = QStringLiteral("Camp");
+    st().gstrCompCity = QString(60, QLatin1Char('P'));
+    const QString longName = QString(99, QLatin1Char('N')) + QStringLiteral("\u20b9XYZ");
+    // The party's address columns are shorter than the portal's.
+    party(5005, longName, QString(50, QLatin1Char('L')), QStringLiteral("MIDC"), QStringLiteral("411019"),
+          QStringLiteral("27"));
+    bill(1, QStringLiteral("A/"), 12, 5005);
+    line1(1);
+    ASSERT_TRUE(LXGST::Export_JSON_Bill(st(), 1));
+    const QJsonObject h = header(file(QStringLiteral("Lumetra_Amber_Bill_12.JSON")));
+    const struct {
+        const char* key;
+        QString text;
+    } cases[] = {
+        {"fromTrdName", QString(100, QLatin1Char('K'))},
+        {"fromAddr1", QString(119, QLatin1Char('A'))},  // the blank at the cut is trimmed
+        {"fromAddr2", QStringLiteral("Camp")},
+        {"fromPlace", QString(50, QLatin1Char('P'))},
+        {"toTrdName", QString(99, QLatin1Char('N')) + QStringLiteral("\u20b9")},
+        {"toAddr1", QString(50, QLatin1Char('L'))},
+        {"toAddr2", QStringLiteral("MIDC")},
+        {"toPlace", QStringLiteral("Pune")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(h.value(QLatin1String(c.key)).toString(), c.text) << c.key;
 }
 
 TEST_P(EWayBillTest, ABillNumberThePortalWouldRefuseStopsTheFile)
