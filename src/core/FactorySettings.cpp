@@ -1,6 +1,5 @@
 #include "core/FactorySettings.h"
 
-#include <QDate>
 #include <QSqlQuery>
 
 namespace FactorySettings {
@@ -9,21 +8,19 @@ namespace {
 
 const QString kStep = QStringLiteral("Factory settings");
 
-// Format kind 2 (text, catalogue "T") or 1 (report file, catalogue "W").
-void seedFormats(Connection& set, Connection& datSet, int newId, int kind, const QList<TextFormat>& formats)
+void seedTextFormats(Connection& set, Connection& datSet, int newId)
 {
-    const QString winText = kind == 2 ? QStringLiteral("T") : QStringLiteral("W");
     Transaction tr(set);
     long long next = set.value(QStringLiteral("SELECT max(PrnFrmtId) FROM PrnFrmt"), {}, kStep).toLongLong() + 1;
-    for (const TextFormat& f : formats) {
-        if (set.exists(QStringLiteral("SELECT 1 FROM PrnFrmt WHERE NewId = ? AND OldId = ? AND DocId = ?"),
-                       {newId, kind, f.docId}))
+    for (const TextFormat& f : TextFormats()) {
+        if (set.exists(QStringLiteral("SELECT 1 FROM PrnFrmt WHERE NewId = ? AND OldId = 2 AND DocId = ?"),
+                       {newId, f.docId}))
             continue;
         const int frmtListId =
             datSet
-                .value(QStringLiteral("SELECT FrmtListId FROM FrmtList WHERE DocId = ? AND WinText = ? AND "
+                .value(QStringLiteral("SELECT FrmtListId FROM FrmtList WHERE DocId = ? AND WinText = 'T' AND "
                                       "FrmtName = ? ORDER BY FrmtListId"),
-                       {f.docId, winText, f.code}, kStep)
+                       {f.docId, f.code}, kStep)
                 .toInt();
         const int formListId =
             datSet
@@ -31,8 +28,8 @@ void seedFormats(Connection& set, Connection& datSet, int newId, int kind, const
                        kStep)
                 .toInt();
         set.execute(QStringLiteral("INSERT INTO PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName, FrmtListId, "
-                                   "FormListId, RptHdng) VALUES (?, ?, ?, ?, ?, ?, ?, '')"),
-                    {next++, newId, kind, f.docId, f.code, frmtListId, formListId}, kStep);
+                                   "FormListId, RptHdng) VALUES (?, ?, 2, ?, ?, ?, ?, '')"),
+                    {next++, newId, f.docId, f.code, frmtListId, formListId}, kStep);
     }
     tr.commit();
 }
@@ -66,65 +63,7 @@ void seedMargins(Connection& frmt)
     tr.commit();
 }
 
-// The account of each GST component, made in Duties & Taxes when the company
-// has no account of that name.
-QList<long long> gstAccounts(Connection& mst, int newId, int oldId)
-{
-    QList<long long> ids;
-    Transaction tr(mst);
-    for (const GstComponent& g : kGstComponents) {
-        const QString name = QString::fromLatin1(g.accountName);
-        long long id = mst.value(QStringLiteral("SELECT min(ActId) FROM ActMst WHERE upper(trim(ActName)) = ?"),
-                                 {name.toUpper()}, kStep)
-                           .toLongLong();
-        if (id <= 0) {
-            id = mst.nextKey(QStringLiteral("ActMst"), QStringLiteral("ActId"), kStep);
-            const QDate today = QDate::currentDate();
-            mst.execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, LocId, ActName, ActType, ActGrpId, "
-                                       "ActUsrCode1, ActUsrCode2, Mstts, UserId, MOut, WID, EDT, MDT) "
-                                       "VALUES (?, ?, ?, 0, ?, '', ?, ?, 0, 0, 0, 0, 0, ?, ?)"),
-                        {id, newId, oldId, name, kDutiesAndTaxesGroup, name, today, today}, kStep);
-        }
-        ids << id;
-    }
-    tr.commit();
-    return ids;
-}
-
-void seedPostings(Connection& set, Connection& mst, int newId, int oldId, const QDate& yearStart)
-{
-    QList<int> missing;
-    for (int docId : PostingKinds())
-        if (!set.exists(QStringLiteral("SELECT 1 FROM TaxSet1 WHERE NewId = ? AND OldId = ? AND DocId = ?"),
-                        {newId, oldId, docId}))
-            missing << docId;
-    if (missing.isEmpty() || !yearStart.isValid())
-        return;
-    const QList<long long> accounts = gstAccounts(mst, newId, oldId);
-    Transaction tr(set);
-    for (int docId : missing) {
-        const long long id = set.nextKey(QStringLiteral("TaxSet1"), QStringLiteral("TaxSet1Id"), kStep);
-        set.execute(QStringLiteral("INSERT INTO TaxSet1 (TaxSet1Id, NewId, OldId, TaxDt, DocId, TaxRmk, TaxExt) "
-                                   "VALUES (?, ?, ?, ?, ?, '', '')"),
-                    {id, newId, oldId, yearStart, docId}, kStep);
-        for (qsizetype i = 0; i < accounts.size(); ++i)
-            set.execute(QStringLiteral("INSERT INTO TaxSet2 (TaxSet2Id, TaxSet1Id, ValType, STaxType, ValActId, "
-                                       "TaxSet2Ext1, TaxSet2Ext2) VALUES (?, ?, 2, ?, ?, 0, '')"),
-                        {set.nextKey(QStringLiteral("TaxSet2"), QStringLiteral("TaxSet2Id"), kStep), id,
-                         QString::fromLatin1(kGstComponents[i].sTaxType), accounts.at(i)},
-                        kStep);
-    }
-    tr.commit();
-}
-
 }  // namespace
-
-const QList<int>& PostingKinds()
-{
-    // Sales (wholesale, retail), purchase, and both returns.
-    static const QList<int> kinds{93, 210, 92, 96, 97};
-    return kinds;
-}
 
 const QList<TextFormat>& TextFormats()
 {
@@ -141,13 +80,6 @@ const QList<TextFormat>& TextFormats()
     return formats;
 }
 
-const QList<TextFormat>& ReportFormats()
-{
-    // The quotation prints its report in window mode, to the screen and to a file.
-    static const QList<TextFormat> formats{{77, QStringLiteral("RptQuotBill.rpt")}};
-    return formats;
-}
-
 const QStringList& TaxForms()
 {
     static const QStringList forms{QStringLiteral("FrmSalesPhrmI"), QStringLiteral("FrmPurPhrmI"),
@@ -157,15 +89,11 @@ const QStringList& TaxForms()
     return forms;
 }
 
-void Seed(Connection& set, Connection& frmt, Connection& datSet, int newId, int oldId, Connection* mst,
-          const QDate& yearStart)
+void Seed(Connection& set, Connection& frmt, Connection& datSet, int newId, int oldId)
 {
-    seedFormats(set, datSet, newId, 2, TextFormats());
-    seedFormats(set, datSet, newId, 1, ReportFormats());
+    seedTextFormats(set, datSet, newId);
     seedForms(set, newId, oldId);
     seedMargins(frmt);
-    if (mst)
-        seedPostings(set, *mst, newId, oldId, yearStart);
 }
 
 }  // namespace FactorySettings

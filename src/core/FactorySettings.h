@@ -17,9 +17,6 @@ struct TextFormat {
 };
 // The factory text format of each printable document kind.
 const QList<TextFormat>& TextFormats();
-// The factory report file (code: its file name) of the kinds whose print
-// dialog reads one.
-const QList<TextFormat>& ReportFormats();
 
 // Margins, in lines, of a factory margin row.
 inline constexpr int kTopMargin = 1;
@@ -31,24 +28,9 @@ inline const QString kFormString = QStringLiteral("01021200000000000000");
 // The entry windows that read their tax options from FormDef.
 const QStringList& TaxForms();
 
-// The GST posting components (TaxSet2 ValType 2 with these tax kinds) and
-// the names of their factory accounts (group Duties & Taxes).
-struct GstComponent {
-    const char* sTaxType;
-    const char* accountName;
-};
-inline constexpr GstComponent kGstComponents[] = {{"21", "CGST"}, {"22", "SGST"}, {"23", "IGST"}};
-inline constexpr long long kDutiesAndTaxesGroup = 24;
-// The kinds whose saves write a voucher, which get a factory posting
-// definition from the year's first day: each GST to its account.
-const QList<int>& PostingKinds();
-
-// Adds the missing factory rows of the company and year: PrnFrmt text and report rows
-// and FormDef rows (settings database), Frmt1 rows (format database), and,
-// with the masters connection, the GST accounts and the posting definitions
-// of the kinds that have none in the year (from yearStart). One transaction
-// per database. datSet holds the format catalogue.
-void Seed(Connection& set, Connection& frmt, Connection& datSet, int newId, int oldId, Connection* mst = nullptr,
-          const QDate& yearStart = {});
+// Adds the missing factory rows of the company and year: PrnFrmt text rows
+// and FormDef rows (settings database), Frmt1 rows (format database). One
+// transaction per database. datSet holds the format catalogue.
+void Seed(Connection& set, Connection& frmt, Connection& datSet, int newId, int oldId);
 
 }  // namespace FactorySettings

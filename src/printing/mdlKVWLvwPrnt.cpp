@@ -220,7 +220,7 @@ void Printing(AppState& st, const LvwReport& lv, long mode, int noCopy)
     if (!TextPrintFile::Write(fileName, TextReport(st, lv).toLatin1(), QStringLiteral("(Printing) ")))
         return;
     if (noCopy == 0)
-        TextPrintFile::SendToCompanyPrinter(st, fileName);
+        TextPrintFile::Send(fileName, MdlMisc::GetPrinterPort(st, st.gintNewId));
 }
 
 }  // namespace mdlKVWLvwPrnt

@@ -76,7 +76,6 @@ struct Footer {
     double disc1 = 0;  // line discount totals
     double disc2 = 0;
     double lineTax = 0;
-    GstStates::Totals gst;  // the GST within lineTax, by kind
 };
 
 struct Options {

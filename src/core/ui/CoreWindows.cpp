@@ -38,7 +38,6 @@ void registerAll()
     WindowRegistry::add<frmBackUp>(QStringLiteral("frmBackUp"));
     WindowRegistry::add<frmRestore>(QStringLiteral("frmRestore"));
     MdlMisc::SetPrinterLister([] { return QPrinterInfo::availablePrinterNames(); });
-    MdlMisc::SetDefaultPrinter([] { return QPrinterInfo::defaultPrinterName(); });
     KVChkRgt::SetEditPasswordPrompt([] { return frmEdtDelPass::Ask(); });
 }
 

@@ -90,7 +90,8 @@ void Job::Printing()
         return;
     }
     m_file.flush();
-    if (!TextPrintFile::CopyToCompanyPrinter(m_st, m_file.fileName()))
+    const QString port = MdlMisc::GetPrinterPort(m_st, m_st.gintNewId);
+    if (!TextPrintFile::Copy(m_file.fileName(), port.isEmpty() ? QStringLiteral("LPT1") : port))
         Msg::show({kMessage, QStringLiteral("Invalid Printer Name."), Msg::Icon::Critical});
     m_file.close();
 }

@@ -114,10 +114,12 @@ QString Print(AppState& st, const Frame& frame, Layout& layout)
     layout.footer(job);
     file.close();
 
-    const QString port = TextPrintFile::CompanyPrinter(st);
-    if (!port.isEmpty() && frame.announcePort)
+    QString port = MdlMisc::GetPrinterPort(st, st.gintNewId);
+    if (port.isEmpty())
+        port = QStringLiteral("LPT1");
+    else if (frame.announcePort)
         Msg::info(QStringLiteral("Now printing on ") + port);
-    TextPrintFile::SendToCompanyPrinter(st, path);
+    TextPrintFile::Send(path, port);
     return path;
 }
 
