@@ -157,6 +157,51 @@ TEST_P(DocFrameTest, EscInACellEditorDropsTheEditAndTheWindowStaysOpen)
     }
 }
 
+// Esc on the grid is the window's, as in the header: nothing typed, it
+// closes at once; with a typed line it asks, and No keeps the line.
+TEST_P(DocFrameTest, EscOnTheGridClosesAsInTheHeaderAskingWhenWorkWasTyped)
+{
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        {
+            QMdiArea area;
+            QPointer<DocWindow> w = openAtCode(area, k);
+            ASSERT_TRUE(w);
+            rec.clear();
+            QTest::keyClick(w->Fg, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(area.subWindowList().isEmpty());
+        }
+        QMdiArea area;
+        QPointer<DocWindow> w = openAtCode(area, k);
+        ASSERT_TRUE(w);
+        QTest::keyClicks(w->Fg, QStringLiteral("P"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("CM"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(w->cellText(0, k.nameCol), QStringLiteral("PARACETAMOL 500"));
+        goTo(*w, 0, k.codeCol);
+        rec.clear();
+        rec.answers.push_back(Msg::No);
+        QTest::keyClick(w->Fg, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Question);
+        ASSERT_TRUE(w) << "No closed the window";
+        EXPECT_EQ(area.subWindowList().size(), 1);
+        EXPECT_EQ(w->cellText(0, k.nameCol), QStringLiteral("PARACETAMOL 500"));
+
+        rec.clear();
+        rec.answers.push_back(Msg::Yes);
+        QTest::keyClick(w->Fg, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(rec.boxes.size(), 1u);
+        EXPECT_TRUE(area.subWindowList().isEmpty());
+        rec.answers.clear();
+        rec.clear();
+    }
+}
+
 TEST_P(DocFrameTest, BrowsingAnEmptySeriesSaysSo)
 {
     struct Case {

@@ -17,6 +17,7 @@
 #include "stock/mdlPhrmTmp.h"
 
 #include <QComboBox>
+#include <array>
 #include "core/ui/DateField.h"
 #include <QGridLayout>
 #include <QGroupBox>
@@ -688,8 +689,9 @@ void FrmGdn191::listEditor_Enter(QComboBox* list)
     Cells& c = state.lines[row];
     const QString text = list->currentText();
     if (text.trimmed().isEmpty()) {
-        for (int col : list == CboUnit1 ? std::initializer_list<int>{ColUnitId, ColUnit}
-                                        : std::initializer_list<int>{ColTaxTypeCode, ColTaxType})
+        const std::array<int, 2> cols =
+            list == CboUnit1 ? std::array<int, 2>{ColUnitId, ColUnit} : std::array<int, 2>{ColTaxTypeCode, ColTaxType};
+        for (int col : cols)
             c[col] = QVariant();
         m_grid->rowsChanged(row);
         hideEditor(list);
