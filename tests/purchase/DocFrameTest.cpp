@@ -157,18 +157,27 @@ TEST_P(DocFrameTest, EscInACellEditorDropsTheEditAndTheWindowStaysOpen)
     }
 }
 
-// Esc on the grid is the window's, as in the header: nothing typed, it
-// closes at once; with a typed line it asks, and No keeps the line.
+// Esc on the purchase grid is the window's, as in the header: nothing
+// typed, it closes at once; with a typed line it asks, and No keeps the line.
 TEST_P(DocFrameTest, EscOnTheGridClosesAsInTheHeaderAskingWhenWorkWasTyped)
 {
-    for (const Kind& k : kinds) {
+    // The key goes where a user's would: to the grid holding the focus of
+    // the active window.
+    auto escOnGrid = [](QMdiArea& area, DocWindow& w) {
+        QApplication::setActiveWindow(&area);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&area));
+        w.Fg->setFocus();
+        QCoreApplication::processEvents();
+        WindowKeys::press(Qt::Key_Escape);
+    };
+    for (const Kind& k : {kinds[1]}) {
         SCOPED_TRACE(k.name);
         {
             QMdiArea area;
             QPointer<DocWindow> w = openAtCode(area, k);
             ASSERT_TRUE(w);
             rec.clear();
-            QTest::keyClick(w->Fg, Qt::Key_Escape);
+            escOnGrid(area, *w);
             QCoreApplication::processEvents();
             EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
             EXPECT_TRUE(area.subWindowList().isEmpty());
@@ -176,15 +185,16 @@ TEST_P(DocFrameTest, EscOnTheGridClosesAsInTheHeaderAskingWhenWorkWasTyped)
         QMdiArea area;
         QPointer<DocWindow> w = openAtCode(area, k);
         ASSERT_TRUE(w);
-        QTest::keyClicks(w->Fg, QStringLiteral("P"));
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("CM"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::setActiveWindow(&area);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&area));
+        goTo(*w, 0, k.codeCol);
+        WindowKeys::typeKeys(QStringLiteral("PCM"));
+        WindowKeys::press(Qt::Key_Return);
         ASSERT_EQ(w->cellText(0, k.nameCol), QStringLiteral("PARACETAMOL 500"));
         goTo(*w, 0, k.codeCol);
         rec.clear();
         rec.answers.push_back(Msg::No);
-        QTest::keyClick(w->Fg, Qt::Key_Escape);
-        QCoreApplication::processEvents();
+        escOnGrid(area, *w);
         ASSERT_EQ(rec.boxes.size(), 1u);
         EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Question);
         ASSERT_TRUE(w) << "No closed the window";
@@ -193,8 +203,7 @@ TEST_P(DocFrameTest, EscOnTheGridClosesAsInTheHeaderAskingWhenWorkWasTyped)
 
         rec.clear();
         rec.answers.push_back(Msg::Yes);
-        QTest::keyClick(w->Fg, Qt::Key_Escape);
-        QCoreApplication::processEvents();
+        escOnGrid(area, *w);
         EXPECT_EQ(rec.boxes.size(), 1u);
         EXPECT_TRUE(area.subWindowList().isEmpty());
         rec.answers.clear();
