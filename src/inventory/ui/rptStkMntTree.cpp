@@ -96,7 +96,8 @@ rptStkMntTree::rptStkMntTree(AppState& st, QWidget* parent)
     connect(chRate, &QCheckBox::toggled, FrVal, &QWidget::setEnabled);
 
     ChkSalQty = named<QCheckBox>(this, QStringLiteral("ChkSalQty"), QStringLiteral("Sales &Quantity"));
-    chkSpec = named<QCheckBox>(this, QStringLiteral("chkSpec"), QStringLiteral("Display Report as per Specification"));
+    chkSpec =
+        named<QCheckBox>(this, QStringLiteral("chkSpec"), QStringLiteral("Display Report with Product Description"));
     CmdTransOpt = WindowBuild::button(this, QStringLiteral("&Transaction Options"), QStringLiteral("CmdTransOpt"));
     right->addWidget(ChkSalQty);
     right->addWidget(chkSpec);
