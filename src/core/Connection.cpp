@@ -607,8 +607,12 @@ long long Connection::nextKey(const QString& table, const QString& keyColumn, co
 
 bool Connection::exists(const QString& sql, const QVariantList& params, const QString& step)
 {
-    QSqlQuery q = exec(sql, params, step);
-    return q.next();
+    // Kept prepared: checks run once per row of a list (factory rows above
+    // all), and on the server each fresh statement costs two more round trips.
+    QSqlQuery& q = prepared(sql, params, step);
+    const bool found = q.next();
+    q.finish();
+    return found;
 }
 
 void Connection::begin(Durability durability)
