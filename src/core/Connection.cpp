@@ -462,8 +462,9 @@ std::shared_ptr<Connection> Connection::openPostgres(const ServerInfo& server, c
                           serverProblemText(database, FileProblem::Missing), FileProblem::Missing);
         throw failure;
     }
-    cn->execRaw(QStringLiteral("set client_min_messages = warning"), QStringLiteral("Open database"));
-    cn->execRaw(QStringLiteral("set lock_timeout = %1").arg(server.lockTimeoutMs), QStringLiteral("Open database"));
+    // One round trip for both: a test or a report opens many connections.
+    cn->execRaw(QStringLiteral("set client_min_messages = warning; set lock_timeout = %1").arg(server.lockTimeoutMs),
+                QStringLiteral("Open database"));
     return cn;
 }
 
