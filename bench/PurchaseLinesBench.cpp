@@ -17,22 +17,22 @@ QList<PurLine> purchaseLines(int n)
     QList<PurLine> lines;
     for (int i = 0; i < n; ++i) {
         PurLine l;
-        l.cell[ColSr] = i + 1;
-        l.cell[ColPrdId] = 1 + i;
-        l.cell[ColQty] = 1.0 + i % 7;
-        l.cell[ColFreeQty] = double(i % 3 == 0);
-        l.cell[ColRate] = 10.5 + i % 13;
-        l.cell[ColActualRate] = 10.5 + i % 13;
-        l.cell[ColMrp] = 15.0 + i % 13;
-        l.cell[ColDiscRate] = double(i % 5);
-        l.cell[ColDisc2Rate] = double(i % 2);
-        l.cell[ColTaxRate] = 6.0;
-        l.cell[ColSgstRate] = 6.0;
-        l.cell[ColTaxTypeCode] = i % 4 == 0 ? 6 : 4;
+        l.sr = i + 1;
+        l.productId = 1 + i;
+        l.qty = 1.0 + i % 7;
+        l.freeQty = double(i % 3 == 0);
+        l.rate = 10.5 + i % 13;
+        l.actualRate = 10.5 + i % 13;
+        l.mrp = 15.0 + i % 13;
+        l.discRate = double(i % 5);
+        l.disc2Rate = double(i % 2);
+        l.taxRate = 6.0;
+        l.sgstRate = 6.0;
+        l.taxCode = i % 4 == 0 ? 6 : 4;
         lines << l;
     }
     PurLine entry;
-    entry.cell[ColSr] = n + 1;
+    entry.sr = n + 1;
     lines << entry;
     return lines;
 }

@@ -60,20 +60,20 @@ Year* year(int backEnd)
     while (q.next() && y->lines.size() < kLines) {
         namespace PD = PurchaseDoc;
         PD::PurLine l;
-        l.cell[PD::ColSr] = int(y->lines.size()) + 1;
-        l.cell[PD::ColExpiry] = QDate(2028, 3, 31);
-        l.cell[PD::ColMfgDate] = QDate(2026, 3, 1);
-        l.cell[PD::ColQty] = 2;
-        l.cell[PD::ColFreeQty] = 1;
-        l.cell[PD::ColRate] = 10.5;
-        l.cell[PD::ColActualRate] = 10.5;
-        l.cell[PD::ColTotAmount] = 21;
-        l.cell[PD::ColPrdId] = q.value(0).toLongLong();
-        l.cell[PD::ColUnitId] = q.value(1).toInt();
-        l.cell[PD::ColPrdNoCtrl] = QStringLiteral("1");
-        l.cell[PD::ColMrp] = 15;
-        l.cell[PD::ColStockistRate] = 12;
-        l.cell[PD::ColRetailRate] = 13;
+        l.sr = int(y->lines.size()) + 1;
+        l.expiry = QDate(2028, 3, 31);
+        l.mfgDate = QDate(2026, 3, 1);
+        l.qty = 2;
+        l.freeQty = 1;
+        l.rate = 10.5;
+        l.actualRate = 10.5;
+        l.totAmount = 21;
+        l.productId = q.value(0).toLongLong();
+        l.unitId = q.value(1).toInt();
+        l.batchControl = QStringLiteral("1");
+        l.mrp = 15;
+        l.stockistRate = 12;
+        l.retailRate = 13;
         y->lines << l;
     }
     return c.emplace(backEnd, std::move(y)).first->second.get();
@@ -113,7 +113,7 @@ void BM_SavePurchase(benchmark::State& state)
         in.header.newDoc = true;
         in.header.docNo = QString::number(++docNo);
         for (PurchaseDoc::PurLine& l : in.lines)
-            l.cell[PurchaseDoc::ColBatch] = QStringLiteral("P%1-%2").arg(docNo).arg(l.cell[PurchaseDoc::ColSr].toInt());
+            l.batch = QStringLiteral("P%1-%2").arg(docNo).arg(l.sr.toInt());
     };
     // The first save of a connection prepares its statements; a shop's day is past that.
     next();

@@ -99,19 +99,16 @@ PurLine copyLine(Context& c, const NoteLine& n, int serial, const NoteRef* ref, 
 {
     AppState& st = c.st;
     PurLine l;
-    l.cell[ColSr] = serial;
-    step(r, label, [&] {
-        l.cell[ColCode] = masterText(c, QStringLiteral("SELECT PrdCode FROM PrdMst WHERE PrdId = ?"), n.prdId);
-    });
-    step(r, label, [&] {
-        l.cell[ColName] = masterText(c, QStringLiteral("SELECT PrdName FROM PrdMst WHERE PrdId = ?"), n.prdId);
-    });
-    l.cell[ColUnitId] = n.unitId;
-    step(r, label, [&] {
-        l.cell[ColUnit] = masterText(c, QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), n.unitId);
-    });
-    l.cell[ColQty] = n.qty;
-    l.cell[ColFreeQty] = n.qty1;
+    l.sr = serial;
+    step(r, label,
+         [&] { l.code = masterText(c, QStringLiteral("SELECT PrdCode FROM PrdMst WHERE PrdId = ?"), n.prdId); });
+    step(r, label,
+         [&] { l.name = masterText(c, QStringLiteral("SELECT PrdName FROM PrdMst WHERE PrdId = ?"), n.prdId); });
+    l.unitId = n.unitId;
+    step(r, label,
+         [&] { l.unit = masterText(c, QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), n.unitId); });
+    l.qty = n.qty;
+    l.freeQty = n.qty1;
     step(r, label, [&] {
         LibStk01::Position pos = LibStk01::Position::of(st, n.prdId, c.docDate);
         pos.kind = QStringLiteral("Cl");
@@ -119,38 +116,37 @@ PurLine copyLine(Context& c, const NoteLine& n, int serial, const NoteRef* ref, 
         pos.gdnId = n.pGdnId;
         pos.locId = st.gintLocId;
         const double balance = LibStk01::GetPos(st, StockSql::year(st), pos);
-        l.cell[ColStock] = LibFun01::FormatAmount(balance, 0) + QLatin1Char(' ') + LibStk01::GetUnit(st, n.prdId, 1);
+        l.stock = LibFun01::FormatAmount(balance, 0) + QLatin1Char(' ') + LibStk01::GetUnit(st, n.prdId, 1);
     });
-    l.cell[ColDiscRate] = n.disc1Rate;
-    l.cell[ColDisc2Rate] = n.disc3Rate;
-    l.cell[ColTaxTypeCode] = n.taxCode;
-    l.cell[ColTaxType] = PurLineContext::TaxTypeName(n.taxCode);
-    l.cell[ColTaxRate] = n.exRate;
-    l.cell[ColSgstRate] = n.sgst;
-    l.cell[ColIgstRate] = n.igst;
-    l.cell[ColCessRate] = n.cess;
-    l.cell[ColStockistRate] = n.disc2Rate;
-    l.cell[ColRetailRate] = n.disc2Val;
-    l.cell[ColPrdId] = n.prdId;
-    l.cell[ColBatch] = n.batch;
+    l.discRate = n.disc1Rate;
+    l.disc2Rate = n.disc3Rate;
+    l.taxCode = n.taxCode;
+    l.taxType = PurLineContext::TaxTypeName(n.taxCode);
+    l.taxRate = n.exRate;
+    l.sgstRate = n.sgst;
+    l.igstRate = n.igst;
+    l.cessRate = n.cess;
+    l.stockistRate = n.disc2Rate;
+    l.retailRate = n.disc2Val;
+    l.productId = n.prdId;
+    l.batch = n.batch;
     const QDate expiry = LibPrdEnt::ExpiryDate(n.expiry);
-    l.cell[ColExpiry] = expiry.isValid() ? QVariant(expiry) : QVariant(n.expiry.trimmed());
+    l.expiry = expiry.isValid() ? QVariant(expiry) : QVariant(n.expiry.trimmed());
     step(r, label, [&] {
-        l.cell[ColPrdNoCtrl] = masterText(c, QStringLiteral("SELECT PrdNoCtrl FROM PrdMst WHERE PrdId = ?"), n.prdId);
+        l.batchControl = masterText(c, QStringLiteral("SELECT PrdNoCtrl FROM PrdMst WHERE PrdId = ?"), n.prdId);
     });
     if (c.settings.taxInFooter())
-        for (int col = ColTaxRate; col <= ColCessVal; ++col)
-            l.cell[col] = 0.0;
+        TradeLines::ZeroTaxes(l);
 
     long long prdEntId = 0;
-    if (l.cell[ColPrdNoCtrl].toString() == QLatin1String("1"))
+    if (l.batchControl.toString() == QLatin1String("1"))
         step(r, label,
              [&] { prdEntId = LibPrdEnt::GetPrdEntId(n.prdId, st.gintNewId, n.batch, n.expiry, StockSql::year(st)); });
-    l.cell[ColPrdEntId] = prdEntId;
+    l.prdEntId = prdEntId;
 
     if (n.rate != 0) {
-        l.cell[ColRate] = PurLineAmounts::Money(n.qty4 != 0 ? n.qty4 : n.rate);
-        l.cell[ColActualRate] = PurLineAmounts::Money(n.rate);
+        l.rate = PurLineAmounts::Money(n.qty4 != 0 ? n.qty4 : n.rate);
+        l.actualRate = PurLineAmounts::Money(n.rate);
     } else {
         double rate = 0;
         step(r, label, [&] {
@@ -159,8 +155,8 @@ PurLine copyLine(Context& c, const NoteLine& n, int serial, const NoteRef* ref, 
         });
         if (rate == 0)
             rate = 1;
-        l.cell[ColRate] = PurLineAmounts::Money(rate);
-        l.cell[ColActualRate] = PurLineAmounts::Money(
+        l.rate = PurLineAmounts::Money(rate);
+        l.actualRate = PurLineAmounts::Money(
             c.settings.taxOnRate() ? PurLineAmounts::RateExTax(rate, n.qty, n.exRate, 0, n.taxCode) : rate);
     }
 
@@ -170,11 +166,11 @@ PurLine copyLine(Context& c, const NoteLine& n, int serial, const NoteRef* ref, 
             mrp = mdlPhrmTmp::GetBatchInRate(StockSql::year(st), st.gintNewId, st.gintOldId, n.prdId, prdEntId,
                                              c.docDate, n.pGdnId, st.gintLocId, 1);
         });
-    l.cell[ColMrp] = PurLineAmounts::Money(mrp == 0 ? 1 : mrp);
+    l.mrp = PurLineAmounts::Money(mrp == 0 ? 1 : mrp);
 
     if (ref) {
-        l.cell[ColGrnNo] = ref->docNo;
-        l.cell[ColGrnId] = ref->spId;
+        l.grnNo = ref->docNo;
+        l.grnId = ref->spId;
     }
     PurLineAmounts::CalPrdVal(l, c.settings);
     return l;
@@ -183,7 +179,7 @@ PurLine copyLine(Context& c, const NoteLine& n, int serial, const NoteRef* ref, 
 PurLine entryRow(int serial)
 {
     PurLine l;
-    l.cell[ColSr] = serial;
+    l.sr = serial;
     return l;
 }
 

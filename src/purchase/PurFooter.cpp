@@ -148,20 +148,20 @@ Totals Compute(QList<PurLine>& lines, const Fields& boxes, int footerEdit, const
             }
             PurLineAmounts::FooterTaxLine(l, s, footer);
         } else if (s.taxOnWhat == 1) {
-            t.taxableTotal += Num(l, ColTotAmount) - Num(l, ColTaxVal);
+            t.taxableTotal += Num(l.totAmount) - Num(l.taxVal);
         }
-        const double qty = Num(l, ColQty), free = Num(l, ColFreeQty), mrp = Num(l, ColMrp);
-        t.total += Num(l, ColTotAmount);
-        t.totFG += free * (s.taxOnRate() ? Num(l, ColActualRate) : mrp);
+        const double qty = Num(l.qty), free = Num(l.freeQty), mrp = Num(l.mrp);
+        t.total += Num(l.totAmount);
+        t.totFG += free * (s.taxOnRate() ? Num(l.actualRate) : mrp);
         t.totMRP += qty * mrp;
-        t.totVal += Num(l, ColAmount);
+        t.totVal += Num(l.amount);
         t.qty += qty;
-        t.disc1 += Num(l, ColDiscVal);
-        t.disc2 += Num(l, ColDisc2Val);
+        t.disc1 += Num(l.discVal);
+        t.disc2 += Num(l.disc2Val);
         // Only with tax in the lines are all four taxes in the line total; a
         // line under the footer's tax keeps stale values of the other three.
-        t.tax += s.taxPos == 2 ? PurLineAmounts::TaxValues(l) : Num(l, ColTaxVal);
-        t.add += Num(l, ColAdd);
+        t.tax += s.taxPos == 2 ? PurLineAmounts::TaxValues(l) : Num(l.taxVal);
+        t.add += Num(l.addLess);
         t.freeQty += free;
     }
     t.gross = Money(t.total);
@@ -251,18 +251,18 @@ CalRateResult CalRate(QList<PurLine>& lines, double pct, bool retail, bool withT
                             Msg::No};
     if ((ask ? ask(question) : Msg::show(question)) != Msg::Yes)
         return r;
-    const int target = retail ? ColRetailRate : ColStockistRate;
+    const TradeLines::Field target = retail ? &PurLine::retailRate : &PurLine::stockistRate;
     for (PurLine& l : lines) {
         if (!l.isProduct())
             continue;
         // The discount values are amounts of the whole line: per unit they
         // come off the unit rate.
-        const double qty = Num(l, ColQty);
-        const double discount = Num(l, ColDiscVal) + Num(l, ColDisc2Val);
-        double base = Num(l, ColRate) - (qty != 0 ? discount / qty : 0);
+        const double qty = Num(l.qty);
+        const double discount = Num(l.discVal) + Num(l.disc2Val);
+        double base = Num(l.rate) - (qty != 0 ? discount / qty : 0);
         if (withTax)
-            base += base * Num(l, ColTaxRate) / 100;
-        l.cell[target] = Money(base + base * pct / 100);
+            base += base * Num(l.taxRate) / 100;
+        l.*target = Money(base + base * pct / 100);
     }
     r.done = true;
     info(MsgCalRateDone);

@@ -9,32 +9,32 @@ using namespace PurchaseDoc;
 namespace PurLineAmounts {
 namespace {
 
-void put(PurLine& l, int col, double v) { l.cell[col] = Money(v); }
+void put(QVariant& cell, double v) { cell = Money(v); }
 
-constexpr int kTaxPairs[][2] = {
-    {ColTaxRate, ColTaxVal}, {ColSgstRate, ColSgstVal}, {ColIgstRate, ColIgstVal}, {ColCessRate, ColCessVal}};
+using TradeLines::TaxFields;
 
 // Disc Val from the amount, Disc Val2 from what the first leaves.
 void discounts(PurLine& l)
 {
-    put(l, ColDiscVal, Num(l, ColAmount) * Num(l, ColDiscRate) / 100);
-    put(l, ColDisc2Val, (Num(l, ColAmount) - Num(l, ColDiscVal)) * Num(l, ColDisc2Rate) / 100);
+    put(l.discVal, Num(l.amount) * Num(l.discRate) / 100);
+    put(l.disc2Val, (Num(l.amount) - Num(l.discVal)) * Num(l.disc2Rate) / 100);
 }
 
-double discountTotal(const PurLine& l) { return Num(l, ColDiscVal) + Num(l, ColDisc2Val); }
-int lineTaxType(const PurLine& l) { return int(Num(l, ColTaxTypeCode)); }
+double discountTotal(const PurLine& l) { return Num(l.discVal) + Num(l.disc2Val); }
+int lineTaxType(const PurLine& l) { return int(Num(l.taxCode)); }
 
 }  // namespace
 
-double Num(const PurLine& l, int col) { return LibFun01::Val(l.cell[col]); }
+double Num(const QVariant& cell) { return LibFun01::Val(cell); }
+double Num(const PurLine& l, int col) { return Num(PurchaseDoc::Cell(l, col)); }
 double Money(double v) { return LibFun01::RoundAmount(v, 0); }
 double RateForm(double v, int decInRate) { return LibFun01::RoundAmount(v, decInRate); }
 
 double TaxValues(const PurLine& l)
 {
     double taxes = 0;
-    for (const auto& pair : kTaxPairs)
-        taxes += Num(l, pair[1]);
+    for (const auto& [rate, value] : TaxFields)
+        taxes += Num(l.*value);
     return taxes;
 }
 
@@ -45,8 +45,8 @@ int ApplicableTaxType(const PurLine& l, const Settings& s, const FooterTax& f)
 
 void ClearDiscounts(PurLine& l)
 {
-    for (int c : {ColDiscRate, ColDiscVal, ColDisc2Rate, ColDisc2Val})
-        l.cell[c] = 0.0;
+    for (QVariant* cell : {&l.discRate, &l.discVal, &l.disc2Rate, &l.disc2Val})
+        *cell = 0.0;
 }
 
 double RateExTax(double rate, double qty, double taxRate, double taxVal, int taxType)
@@ -71,36 +71,35 @@ double CalTotAmt(double rate, double qty, double discount, double tax, int taxTy
 
 void CalPrdVal(PurLine& l, const Settings& s)
 {
-    const double qty = Num(l, ColQty);
-    const double actual = Num(l, ColActualRate);
-    put(l, ColAmount, qty * actual);
+    const double qty = Num(l.qty);
+    const double actual = Num(l.actualRate);
+    put(l.amount, qty * actual);
     discounts(l);
     const int type = lineTaxType(l);
-    const double base = s.taxOnRate() ? qty * actual - discountTotal(l) : qty * Num(l, ColMrp);
-    for (const auto& [rateCol, valCol] : kTaxPairs)
-        put(l, valCol, mdlPhrmTmp::CalTaxAmt(base, Num(l, rateCol), 0, s.taxOnRate() ? 0 : type));
-    put(l, ColTotAmount, CalTotAmt(actual, qty, discountTotal(l), TaxValues(l), type, s.taxPos, s.taxOnWhat));
+    const double base = s.taxOnRate() ? qty * actual - discountTotal(l) : qty * Num(l.mrp);
+    for (const auto& [rate, value] : TaxFields)
+        put(l.*value, mdlPhrmTmp::CalTaxAmt(base, Num(l.*rate), 0, s.taxOnRate() ? 0 : type));
+    put(l.totAmount, CalTotAmt(actual, qty, discountTotal(l), TaxValues(l), type, s.taxPos, s.taxOnWhat));
 }
 
 void AmountAndTotal(PurLine& l, const Settings& s)
 {
-    const double qty = Num(l, ColQty);
-    const double actual = Num(l, ColActualRate);
-    put(l, ColAmount, qty * actual);
-    put(l, ColTotAmount,
-        CalTotAmt(actual, qty, discountTotal(l), Num(l, ColTaxVal), lineTaxType(l), s.taxPos, s.taxOnWhat));
+    const double qty = Num(l.qty);
+    const double actual = Num(l.actualRate);
+    put(l.amount, qty * actual);
+    put(l.totAmount, CalTotAmt(actual, qty, discountTotal(l), Num(l.taxVal), lineTaxType(l), s.taxPos, s.taxOnWhat));
 }
 
 void FooterTaxLine(PurLine& l, const Settings& s, const FooterTax& f)
 {
     if (f.type == TaxIncluded)
         ClearDiscounts(l);
-    const double qty = Num(l, ColQty);
-    put(l, ColActualRate, s.taxOnRate() ? RateExTax(Num(l, ColRate), qty, f.rate, 0, f.type) : Num(l, ColRate));
-    const double actual = Num(l, ColActualRate);
-    put(l, ColAmount, qty * actual);
+    const double qty = Num(l.qty);
+    put(l.actualRate, s.taxOnRate() ? RateExTax(Num(l.rate), qty, f.rate, 0, f.type) : Num(l.rate));
+    const double actual = Num(l.actualRate);
+    put(l.amount, qty * actual);
     discounts(l);
-    put(l, ColTotAmount, CalTotAmt(actual, qty, discountTotal(l), 0, 0, s.taxPos, s.taxOnWhat));
+    put(l.totAmount, CalTotAmt(actual, qty, discountTotal(l), 0, 0, s.taxPos, s.taxOnWhat));
 }
 
 }  // namespace PurLineAmounts

@@ -31,7 +31,9 @@ struct FooterTax {
 // The tax type code that marks a price including its tax.
 inline constexpr int TaxIncluded = 6;
 
-// A cell read by its leading number (empty and text read 0).
+// A cell read by its leading number (empty and text read 0); the second
+// form reads it by the grid column, for the editors.
+double Num(const QVariant& cell);
 double Num(const PurchaseDoc::PurLine& l, int col);
 // Money with two decimals, and a rate or percentage in the rate decimals.
 double Money(double v);

@@ -17,7 +17,7 @@ bool isLastRow(const Lines& g, int row) { return row == g.lines.size() - 1; }
 PurLine emptyLine(int serial)
 {
     PurLine l;
-    l.cell[ColSr] = serial;
+    l.sr = serial;
     return l;
 }
 
@@ -41,8 +41,8 @@ void step(Result& r, const QString& label, F&& f)
 // row goes.
 void clearProduct(Lines& g, int row, Result& r, const Hooks& h)
 {
-    g.lines[row].cell[ColPrdId] = QString();
-    g.lines[row].cell[ColName] = QString();
+    g.lines[row].productId = QString();
+    g.lines[row].name = QString();
     if (!isLastRow(g, row)) {
         RemoveLine(g, row, h);
         r.recompute = true;
@@ -55,10 +55,10 @@ void RemoveLine(Lines& g, int row, const Hooks& h)
 {
     if (row < 0 || row >= g.lines.size() - 1)
         return;
-    g.delDetIds << (long long)LibFun01::Val(g.lines[row].cell[ColSpDetId]);
+    g.delDetIds << (long long)LibFun01::Val(g.lines[row].spDetId);
     g.lines.removeAt(row);
     for (int i = row; i < g.lines.size(); ++i)
-        g.lines[i].cell[ColSr] = i + 1;
+        g.lines[i].sr = i + 1;
     if (h.prdSetColor)
         h.prdSetColor(row, g.lines[row].prdId());
 }
@@ -71,14 +71,14 @@ void Fill(Context& c, Lines& g, int row, long long prdId, const ProductChoice::C
     const QString label = byPicker ? LabelByName : LabelByCode;
     if (h.prdSetColor)
         h.prdSetColor(row, prdId);
-    l.cell[ColPrdId] = prdId;
-    l.cell[ColName] = p.name;
+    l.productId = prdId;
+    l.name = p.name;
     if (byPicker)
-        l.cell[ColCode] = p.code;
+        l.code = p.code;
     step(r, label, [&] {
-        l.cell[ColHsn] = LibFun01::GetScalar(StockSql::masters(st),
-                                             QStringLiteral("SELECT PrdIdMark FROM PrdMst WHERE PrdId = ?"), {prdId})
-                             .toString();
+        l.hsn = LibFun01::GetScalar(StockSql::masters(st),
+                                    QStringLiteral("SELECT PrdIdMark FROM PrdMst WHERE PrdId = ?"), {prdId})
+                    .toString();
     });
     step(r, label, [&] {
         LibStk01::Position pos = LibStk01::Position::of(st, prdId, c.docDate);
@@ -87,32 +87,29 @@ void Fill(Context& c, Lines& g, int row, long long prdId, const ProductChoice::C
         pos.gdnId = c.gdnId;
         pos.locId = st.gintLocId;
         const double balance = LibStk01::GetPos(st, StockSql::year(st), pos);
-        l.cell[ColStock] = LibFun01::FormatAmount(balance, 0) + QLatin1Char(' ') + LibStk01::GetUnit(st, prdId, 1);
+        l.stock = LibFun01::FormatAmount(balance, 0) + QLatin1Char(' ') + LibStk01::GetUnit(st, prdId, 1);
     });
-    l.cell[ColUnitId] = p.unitId;
+    l.unitId = p.unitId;
     step(r, label, [&] {
-        l.cell[ColUnit] =
-            LibFun01::GetScalar(StockSql::masters(st), QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"),
-                                {p.unitId})
-                .toString();
+        l.unit = LibFun01::GetScalar(StockSql::masters(st),
+                                     QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {p.unitId})
+                     .toString();
     });
-    l.cell[ColQty] = 1.0;
+    l.qty = 1.0;
     if (byPicker)
-        l.cell[ColMfgDate] = c.today;
+        l.mfgDate = c.today;
     step(r, label, [&] {
-        l.cell[ColPrdNoCtrl] =
-            LibFun01::GetScalar(StockSql::masters(st), QStringLiteral("SELECT PrdNoCtrl FROM PrdMst WHERE PrdId = ?"),
-                                {prdId})
-                .toString()
-                .trimmed();
+        l.batchControl = LibFun01::GetScalar(StockSql::masters(st),
+                                             QStringLiteral("SELECT PrdNoCtrl FROM PrdMst WHERE PrdId = ?"), {prdId})
+                             .toString()
+                             .trimmed();
     });
     PurLineRates::DefaultRates(c, l, r.messages);
     if (c.applicableTaxType(l) == PurLineAmounts::TaxIncluded)
         PurLineAmounts::ClearDiscounts(l);
     PurLineRates::PickTax(c, l, r.messages);
     if (c.settings.taxInFooter())
-        for (int col = ColTaxRate; col <= ColCessVal; ++col)
-            l.cell[col] = 0.0;
+        TradeLines::ZeroTaxes(l);
     PurLineAmounts::CalPrdVal(l, c.settings);
     r.recompute = true;
     if (g.lines.last().isProduct())
@@ -127,8 +124,8 @@ Result ValidPrdCode(Context& c, Lines& g, int row, const QString& code, const Ho
         return r;
     }
     if (code.isEmpty()) {
-        g.lines[row].cell[ColCode] = QString();
-        g.lines[row].cell[ColName] = QString();
+        g.lines[row].code = QString();
+        g.lines[row].name = QString();
         if (!isLastRow(g, row)) {
             RemoveLine(g, row, h);
             r.recompute = true;
@@ -156,7 +153,7 @@ Result ValidPrdCode(Context& c, Lines& g, int row, const QString& code, const Ho
             LibFun01::GetScalar(mst, QStringLiteral("SELECT PrdUnit1Id FROM PrdMst WHERE PrdId = ?"), {prdId}));
     });
     Fill(c, g, row, prdId, p, false, r, h);
-    g.lines[row].cell[ColCode] = code;
+    g.lines[row].code = code;
     r.accepted = true;
     r.cursor = Cursor::Right;
     return r;

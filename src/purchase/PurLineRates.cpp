@@ -36,33 +36,32 @@ double field(const QVariantMap& row, const char* name)
     return StockSql::num(row.value(QString::fromLatin1(name).toLower()));
 }
 
-void money(PurLine& l, int col, double v) { l.cell[col] = Money(v); }
+void money(QVariant& cell, double v) { cell = Money(v); }
 
 // Columns 13, 12, 14, 31 and 32 when the source has nothing.
 void zeroRates(PurLine& l)
 {
-    for (int c : {ColActualRate, ColRate, ColMrp, ColStockistRate, ColRetailRate})
-        l.cell[c] = 0.0;
+    for (QVariant* cell : {&l.actualRate, &l.rate, &l.mrp, &l.stockistRate, &l.retailRate})
+        *cell = 0.0;
 }
 
 // The tax type code of the line and its name from the grid's list; a code
 // that no entry carries leaves the name.
 void setTaxType(PurLine& l, int code)
 {
-    l.cell[ColTaxTypeCode] = code;
+    l.taxCode = code;
     if (code <= 0)
-        l.cell[ColTaxType] = QString();
+        l.taxType = QString();
     else if (const QString name = PurLineContext::TaxTypeName(code); !name.isEmpty())
-        l.cell[ColTaxType] = name;
+        l.taxType = name;
 }
 
 // The master's purchase rate of the product in the line's unit.
 void masterRate(const Context& c, PurLine& l)
 {
-    money(l, ColActualRate,
-          mdlRptFun::GetPrdRate(StockSql::masters(c.st), c.docDate, l.prdId(), int(Num(l, ColUnitId)), c.partyId,
-                                c.gdnId, mdlRptFun::PurchaseRate, c.st.gintNewId, 0));
-    money(l, ColRate, Num(l, ColActualRate));
+    money(l.actualRate, mdlRptFun::GetPrdRate(StockSql::masters(c.st), c.docDate, l.prdId(), int(Num(l.unitId)),
+                                              c.partyId, c.gdnId, mdlRptFun::PurchaseRate, c.st.gintNewId, 0));
+    money(l.rate, Num(l.actualRate));
 }
 
 // What a source without a row falls back to: columns 13, 12, 14, 31 and 32
@@ -80,14 +79,14 @@ void openingOrMaster(const Context& c, PurLine& l, bool all)
         masterRate(c, l);
         return;
     }
-    money(l, ColActualRate, field(op, "Rate"));
-    l.cell[ColRate] = PurLineAmounts::RateForm(Num(l, ColActualRate), all ? c.settings.decInRate : 0);
-    money(l, ColMrp, field(op, "Rate3"));
+    money(l.actualRate, field(op, "Rate"));
+    l.rate = PurLineAmounts::RateForm(Num(l.actualRate), all ? c.settings.decInRate : 0);
+    money(l.mrp, field(op, "Rate3"));
     if (!all)
         return;
     setTaxType(l, int(LibFun01::Val(op.value(QStringLiteral("taxtype")).toString())));
-    money(l, ColStockistRate, field(op, "Rate1"));
-    money(l, ColRetailRate, field(op, "Rate2"));
+    money(l.stockistRate, field(op, "Rate1"));
+    money(l.retailRate, field(op, "Rate2"));
 }
 
 // Runs one source; a failed read is reported and the cells keep what the
@@ -118,18 +117,17 @@ void LastDocumentRate(const Context& c, PurLine& l, QList<Msg::Box>& messages)
                      {c.st.gintNewId, c.st.gintOldId, prdId, StockSql::dayAfter(c.docDate), c.docKind});
         if (!row.isEmpty()) {
             const long long unitId = (long long)field(row, "UnitId");
-            l.cell[ColUnitId] = unitId;
-            l.cell[ColUnit] =
-                StockSql::masters(c.st)
-                    .value(QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {unitId}, kStep)
-                    .toString();
-            l.cell[ColActualRate] = PurLineAmounts::RateForm(field(row, "Rate"), c.settings.decInRate);
-            money(l, ColMrp, field(row, "MRPRate"));
-            money(l, ColStockistRate, field(row, "Disc2Rate"));
-            money(l, ColRetailRate, field(row, "Disc2Val"));
-            money(l, ColDiscRate, field(row, "Disc1Rate"));
-            money(l, ColDisc2Rate, field(row, "Disc3Rate"));
-            money(l, ColRate, field(row, "Qty4"));
+            l.unitId = unitId;
+            l.unit = StockSql::masters(c.st)
+                         .value(QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {unitId}, kStep)
+                         .toString();
+            l.actualRate = PurLineAmounts::RateForm(field(row, "Rate"), c.settings.decInRate);
+            money(l.mrp, field(row, "MRPRate"));
+            money(l.stockistRate, field(row, "Disc2Rate"));
+            money(l.retailRate, field(row, "Disc2Val"));
+            money(l.discRate, field(row, "Disc1Rate"));
+            money(l.disc2Rate, field(row, "Disc3Rate"));
+            money(l.rate, field(row, "Qty4"));
             // A missing tax type reads as none.
             setTaxType(l, int(LibFun01::Val(row.value(QStringLiteral("prdext5")).toString().left(1))));
             return;
@@ -153,13 +151,13 @@ void AccountGroupRate(const Context& c, PurLine& l, QList<Msg::Box>& messages)
                          "ORDER BY AGDDate DESC, AGDId DESC"),
                      {c.st.gintNewId, prdId, StockSql::dayAfter(c.docDate), group});
         if (!row.isEmpty()) {
-            money(l, ColActualRate, field(row, "PurRate"));
-            money(l, ColMrp, field(row, "MRPRate"));
-            money(l, ColStockistRate, field(row, "StkRate"));
-            money(l, ColRetailRate, field(row, "RetailRate"));
-            money(l, ColDiscRate, field(row, "DiscRate1"));
-            money(l, ColDisc2Rate, field(row, "DiscRate2"));
-            money(l, ColRate, field(row, "PurRate"));
+            money(l.actualRate, field(row, "PurRate"));
+            money(l.mrp, field(row, "MRPRate"));
+            money(l.stockistRate, field(row, "StkRate"));
+            money(l.retailRate, field(row, "RetailRate"));
+            money(l.discRate, field(row, "DiscRate1"));
+            money(l.disc2Rate, field(row, "DiscRate2"));
+            money(l.rate, field(row, "PurRate"));
             setTaxType(l, int(field(row, "TaxType")));
             return;
         }
@@ -179,12 +177,12 @@ void RateHistoryRate(const Context& c, PurLine& l, QList<Msg::Box>& messages)
             zeroRates(l);
             return;
         }
-        l.cell[ColActualRate] = PurLineAmounts::RateForm(field(row, "PurRate"), c.settings.decInRate);
-        money(l, ColMrp, field(row, "MRP"));
-        money(l, ColStockistRate, field(row, "SalRate"));
-        money(l, ColRetailRate, field(row, "RateA"));
+        l.actualRate = PurLineAmounts::RateForm(field(row, "PurRate"), c.settings.decInRate);
+        money(l.mrp, field(row, "MRP"));
+        money(l.stockistRate, field(row, "SalRate"));
+        money(l.retailRate, field(row, "RateA"));
         setTaxType(l, int(field(row, "TaxType")));
-        l.cell[ColRate] = l.cell[ColActualRate];
+        l.rate = l.actualRate;
     });
 }
 
@@ -199,9 +197,11 @@ void DefaultRates(const Context& c, PurLine& l, QList<Msg::Box>& messages)
 
 void PickTax(const Context& c, PurLine& l, QList<Msg::Box>& messages)
 {
-    const std::pair<int, const char*> rates[] = {
-        {ColTaxRate, "TaxRate"}, {ColSgstRate, "SGSTRate"}, {ColIgstRate, "IGSTRate"}, {ColCessRate, "CESSRate"}};
-    for (auto [col, name] : rates) {
+    const std::pair<TradeLines::Field, const char*> rates[] = {{&PurLine::taxRate, "TaxRate"},
+                                                               {&PurLine::sgstRate, "SGSTRate"},
+                                                               {&PurLine::igstRate, "IGSTRate"},
+                                                               {&PurLine::cessRate, "CESSRate"}};
+    for (auto [field, name] : rates) {
         try {
             const QVariant v = StockSql::masters(c.st).value(
                 QStringLiteral(
@@ -209,7 +209,7 @@ void PickTax(const Context& c, PurLine& l, QList<Msg::Box>& messages)
                     "AND RateType = '1' AND DefType = '1' AND %1 > 0 ORDER BY RateDate DESC, PrtyWRateId DESC")
                     .arg(QLatin1String(name)),
                 {c.st.gintNewId, l.prdId(), StockSql::dayAfter(c.docDate)}, kStep);
-            l.cell[col] = v.isValid() && !v.isNull() ? QVariant(v.toDouble()) : QVariant();
+            l.*field = v.isValid() && !v.isNull() ? QVariant(v.toDouble()) : QVariant();
         } catch (const DbError& e) {
             messages << PurLineContext::Info(e.userText(LabelPickTax, DbError::Form::Described),
                                              QStringLiteral("Information message"));

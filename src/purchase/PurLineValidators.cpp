@@ -69,9 +69,9 @@ public:
     Result& r;
 
     double num(int col) const { return PurLineAmounts::Num(l, col); }
-    void money(int col, double v) { l.cell[col] = Money(v); }
-    void rate(int col, double v) { l.cell[col] = RateForm(v, c.settings.decInRate); }
-    void clear(int col) { l.cell[col] = QVariant(); }
+    void money(int col, double v) { PurchaseDoc::Cell(l, col) = Money(v); }
+    void rate(int col, double v) { PurchaseDoc::Cell(l, col) = RateForm(v, c.settings.decInRate); }
+    void clear(int col) { PurchaseDoc::Cell(l, col) = QVariant(); }
     bool taxOnRate() const { return c.settings.taxOnRate(); }
     bool taxInFooter() const { return c.settings.taxInFooter(); }
     int lineType() const { return int(num(ColTaxTypeCode)); }
@@ -114,8 +114,8 @@ public:
     void footerTaxReset()
     {
         if (taxInFooter()) {
-            l.cell[ColTaxRate] = 0.0;
-            l.cell[ColTaxVal] = 0.0;
+            l.taxRate = 0.0;
+            l.taxVal = 0.0;
         }
     }
     bool recompute()
@@ -140,7 +140,7 @@ public:
 bool ValidHSN(Run& x, const QString& text)
 {
     if (text.isEmpty()) {
-        x.l.cell[ColHsn] = QString();
+        x.l.hsn = QString();
         return true;
     }
     Connection& mst = StockSql::masters(x.c.st);
@@ -176,16 +176,16 @@ bool ValidHSN(Run& x, const QString& text)
 bool ValidBestBefore(Run& x, double v)
 {
     x.money(ColBestBefore, v);
-    const QDate mfg = dateOf(x.l.cell[ColMfgDate]);
+    const QDate mfg = dateOf(x.l.mfgDate);
     const double months = x.num(ColBestBefore);
     if (months <= 0) {
-        x.l.cell[ColExpiry] = mfg.isValid() ? QVariant(mfg) : QVariant();
+        x.l.expiry = mfg.isValid() ? QVariant(mfg) : QVariant();
         return true;
     }
     if (!mfg.isValid())
         x.info(LabelValidating + QStringLiteral("13 Type mismatch"), TitleBestBefore);
     else
-        x.l.cell[ColExpiry] = mfg.addMonths(qRound(months));
+        x.l.expiry = mfg.addMonths(qRound(months));
     return true;
 }
 
@@ -193,7 +193,7 @@ bool ValidExpiry(Run& x, const QString& text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty()) {
-        x.l.cell[ColExpiry] = x.c.today.addMonths(12);
+        x.l.expiry = x.c.today.addMonths(12);
         return true;
     }
     const QDate d = dateOf(LXDate::ParseMonthYear(t));
@@ -213,7 +213,7 @@ bool ValidExpiry(Run& x, const QString& text)
         if (n <= 3)
             x.info(ExpiringInMonthsText(n), TitleExpiry);
     }
-    x.l.cell[ColExpiry] = d;
+    x.l.expiry = d;
     return true;
 }
 
@@ -226,7 +226,7 @@ bool ValidQty(Run& x, double v, bool free)
             return false;
         }
     }
-    x.l.cell[free ? ColFreeQty : ColQty] = v;
+    PurchaseDoc::Cell(x.l, free ? ColFreeQty : ColQty) = v;
     if (!free) {
         x.taxIncludedReset();
         x.footerTaxReset();
@@ -248,7 +248,7 @@ bool ValidMRP(Run& x, double v)
 {
     if (v == 0)
         return false;
-    x.l.cell[ColMrp] = v;
+    x.l.mrp = v;
     x.footerTaxReset();
     return x.recompute();
 }
@@ -257,7 +257,7 @@ bool ValidAmount(Run& x, double v)
 {
     if (v <= 0)
         return false;
-    x.l.cell[ColAmount] = v;
+    x.l.amount = v;
     const double qty = x.num(ColQty);
     double actual = 0;
     if (x.divide(v, qty, actual))
@@ -267,8 +267,8 @@ bool ValidAmount(Run& x, double v)
     // net of, so that the rate again holds the amount's tax.
     double rate = x.num(ColActualRate);
     if (x.taxInFooter()) {
-        x.l.cell[ColTaxRate] = 0.0;
-        x.l.cell[ColTaxVal] = 0.0;
+        x.l.taxRate = 0.0;
+        x.l.taxVal = 0.0;
         if (x.c.footer.type == PurLineAmounts::TaxIncluded && x.taxOnRate())
             x.divide(v * (1 + x.c.footer.rate / 100), qty, rate);
     } else if (x.lineType() == PurLineAmounts::TaxIncluded && x.taxOnRate()) {
@@ -292,7 +292,7 @@ bool ValidDiscVal(Run& x, int col, double v)
 {
     if (v < 0)
         return false;
-    x.l.cell[col] = v;
+    PurchaseDoc::Cell(x.l, col) = v;
     double base = x.num(ColAmount), pct = 0;
     if (col == ColDisc2Val)
         base -= x.num(ColDiscVal);
@@ -303,7 +303,7 @@ bool ValidDiscVal(Run& x, int col, double v)
 
 bool ValidAdd(Run& x, double v)
 {
-    x.l.cell[ColAdd] = v;
+    x.l.addLess = v;
     x.actualRate();
     return x.recompute();
 }
@@ -327,7 +327,7 @@ bool ValidOtherTaxRate(Run& x, int col, double v)
 
 bool ValidTaxVal(Run& x, double v)
 {
-    x.l.cell[ColTaxVal] = v;
+    x.l.taxVal = v;
     const double qty = x.num(ColQty);
     if (x.taxOnRate() && x.taxInFooter()) {
         x.actualRate();
@@ -386,7 +386,7 @@ QVariant finalValue(const Run& x, int col, const QString& text)
     switch (col) {
     case ColHsn:
     case ColBatch: return text;
-    case ColExpiry: return x.l.cell[ColExpiry];
+    case ColExpiry: return x.l.expiry;
     case ColQty: return LibFun01::Val(text);
     case ColRate:
     case ColDiscRate:
@@ -500,7 +500,7 @@ Result Validate(Context& c, QList<PurLine>& lines, int row, int col, const QStri
         return r;
     }
     if (!validatorCleared(x, col))
-        x.l.cell[col] = finalValue(x, col, text);
+        PurchaseDoc::Cell(x.l, col) = finalValue(x, col, text);
     r.cursor = cursorAfter(col, r);
     return r;
 }
@@ -552,7 +552,7 @@ Result ChooseUnit(Context& c, QList<PurLine>& lines, int row, const QList<TradeD
     Run x(c, lines[row], r);
     if (text.isEmpty()) {
         x.clear(ColUnitId);
-        x.l.cell[ColUnit] = QString();
+        x.l.unit = QString();
         r.accepted = true;
         return r;
     }
@@ -566,8 +566,8 @@ Result ChooseUnit(Context& c, QList<PurLine>& lines, int row, const QList<TradeD
         x.info(MsgFreeQtyNegative, TitleQtyNegative);
         return refused(r);
     }
-    x.l.cell[ColUnit] = unit.name;
-    x.l.cell[ColUnitId] = unit.id;
+    x.l.unit = unit.name;
+    x.l.unitId = unit.id;
     try {
         x.money(ColRate, mdlRptFun::GetPrdRate(StockSql::masters(c.st), c.docDate, x.l.prdId(), int(unit.id), c.partyId,
                                                c.gdnId, mdlRptFun::PurchaseRate, c.st.gintNewId, 0));
@@ -595,14 +595,14 @@ Result ChooseTaxType(Context& c, QList<PurLine>& lines, int row, const QString& 
     Run x(c, lines[row], r);
     if (text.isEmpty()) {
         x.clear(ColTaxTypeCode);
-        x.l.cell[ColTaxType] = QString();
+        x.l.taxType = QString();
         r.accepted = true;
         return r;
     }
     if (selectedCode <= 0)
         return refused(r);
-    x.l.cell[ColTaxType] = text;
-    x.l.cell[ColTaxTypeCode] = selectedCode;
+    x.l.taxType = text;
+    x.l.taxCode = selectedCode;
     if (selectedCode == PurLineAmounts::TaxIncluded)
         PurLineAmounts::ClearDiscounts(x.l);
     actualAndTax(x, selectedCode);

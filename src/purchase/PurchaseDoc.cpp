@@ -18,6 +18,26 @@ namespace PurchaseDoc {
 namespace TR = TradeRecords;
 
 namespace {
+// The purchase grid's columns, in order, as fields of the line.
+constexpr QVariant TradeLine::*kColumnFields[ColCount] = {
+    &TradeLine::sr,         &TradeLine::code,       &TradeLine::name,         &TradeLine::hsn,
+    &TradeLine::batch,      &TradeLine::mfgDate,    &TradeLine::bestBefore,   &TradeLine::expiry,
+    &TradeLine::stock,      &TradeLine::qty,        &TradeLine::freeQty,      &TradeLine::unit,
+    &TradeLine::rate,       &TradeLine::actualRate, &TradeLine::mrp,          &TradeLine::amount,
+    &TradeLine::discRate,   &TradeLine::discVal,    &TradeLine::disc2Rate,    &TradeLine::disc2Val,
+    &TradeLine::addLess,    &TradeLine::taxType,    &TradeLine::taxRate,      &TradeLine::taxVal,
+    &TradeLine::sgstRate,   &TradeLine::sgstVal,    &TradeLine::igstRate,     &TradeLine::igstVal,
+    &TradeLine::cessRate,   &TradeLine::cessVal,    &TradeLine::totAmount,    &TradeLine::stockistRate,
+    &TradeLine::retailRate, &TradeLine::productId,  &TradeLine::unitId,       &TradeLine::prdEntId,
+    &TradeLine::taxCode,    &TradeLine::spDetId,    &TradeLine::batchControl, &TradeLine::grnNo,
+    &TradeLine::grnId};
+
+}  // namespace
+
+QVariant& Cell(PurLine& line, int col) { return line.*kColumnFields[col]; }
+const QVariant& Cell(const PurLine& line, int col) { return line.*kColumnFields[col]; }
+
+namespace {
 
 const QString kStep = QStringLiteral("Purchase document");
 
@@ -157,7 +177,7 @@ QString CellText(const PurLine& line, int col, int decInRate)
 {
     if (col < 0 || col >= ColCount)
         return QString();
-    const QVariant& v = line.cell[col];
+    const QVariant& v = PurchaseDoc::Cell(line, col);
     if (v.isNull() || !v.isValid())
         return QString();
     if (v.metaType() == QMetaType::fromType<QDate>())
@@ -176,7 +196,7 @@ QString CellText(const PurLine& line, int col, int decInRate)
 PurLine EmptyLine(int sr)
 {
     PurLine l;
-    l.cell[ColSr] = sr;
+    l.sr = sr;
     return l;
 }
 
@@ -314,70 +334,70 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, int decInRate)
     int sr = 0;
     for (const TR::Line& l : rows) {
         PurLine line;
-        auto& c = line.cell;
+        auto& c = line;
         const long long prdId = Value(l.prdId);
         const long long detId = Value(l.spDetId);
         const long long unitId = Value(l.unitId);
         const long long lineGdn = Value(l.pGdnId);
         const Product p = products.value(prdId);
         ++sr;
-        c[ColSr] = l.srNo.value_or(sr);
-        c[ColCode] = p.code;
-        c[ColName] = p.name;
-        c[ColHsn] = p.hsn;
-        c[ColBatch] = Value(l.rgEntNo);
+        c.sr = l.srNo.value_or(sr);
+        c.code = p.code;
+        c.name = p.name;
+        c.hsn = p.hsn;
+        c.batch = Value(l.rgEntNo);
         if (const QDate mfg = Value(l.dateMfg); mfg.isValid())
-            c[ColMfgDate] = mfg;
-        c[ColBestBefore] = Value(l.bestBefore);
+            c.mfgDate = mfg;
+        c.bestBefore = Value(l.bestBefore);
         const QDate expiry = LibPrdEnt::ExpiryDate(Value(l.rgPgNo));
-        c[ColExpiry] = expiry.isValid() ? QVariant(expiry) : QVariant(Value(l.rgPgNo));
-        c[ColStock] = BalanceStock(st, prdId, d.docDate, lineGdn);
-        c[ColQty] = Value(l.qty);
-        c[ColFreeQty] = Value(l.qty1);
-        c[ColUnit] = units.value(unitId);
+        c.expiry = expiry.isValid() ? QVariant(expiry) : QVariant(Value(l.rgPgNo));
+        c.stock = BalanceStock(st, prdId, d.docDate, lineGdn);
+        c.qty = Value(l.qty);
+        c.freeQty = Value(l.qty1);
+        c.unit = units.value(unitId);
         const double rate = Value(l.rate);
         const double qty = Value(l.qty);
         const double entered = Value(l.qty4);
-        c[ColRate] = LibFun01::RoundAmount(entered != 0 ? entered : rate, decInRate > 0 ? decInRate : 2);
-        c[ColActualRate] = LibFun01::RoundAmount(rate, decInRate > 0 ? decInRate : 2);
-        c[ColMrp] = LibFun01::RoundAmount(Value(l.mrpRate));
+        c.rate = LibFun01::RoundAmount(entered != 0 ? entered : rate, decInRate > 0 ? decInRate : 2);
+        c.actualRate = LibFun01::RoundAmount(rate, decInRate > 0 ? decInRate : 2);
+        c.mrp = LibFun01::RoundAmount(Value(l.mrpRate));
         const double amount = LibFun01::RoundAmount(rate * qty);
-        c[ColAmount] = amount;
+        c.amount = amount;
         const double discRate = LibFun01::RoundAmount(Value(l.disc1Rate), decInRate > 0 ? decInRate : 2);
-        c[ColDiscRate] = discRate;
+        c.discRate = discRate;
         const double discVal = LibFun01::RoundAmount(discRate * amount / 100);
-        c[ColDiscVal] = discVal;
+        c.discVal = discVal;
         const double disc2Rate = LibFun01::RoundAmount(Value(l.disc3Rate), decInRate > 0 ? decInRate : 2);
-        c[ColDisc2Rate] = disc2Rate;
+        c.disc2Rate = disc2Rate;
         const double disc2Val = LibFun01::RoundAmount(disc2Rate * (amount - discVal) / 100);
-        c[ColDisc2Val] = disc2Val;
-        c[ColAdd] = LibFun01::RoundAmount(Value(l.exVal));
+        c.disc2Val = disc2Val;
+        c.addLess = LibFun01::RoundAmount(Value(l.exVal));
         const QString taxCode = Value(l.prdExt5).left(1);
-        c[ColTaxType] = LineTaxName(taxCode);
-        c[ColTaxRate] = LibFun01::RoundAmount(Value(l.exRate));
-        c[ColTaxVal] = LibFun01::RoundAmount(Value(l.exPUnit));
-        c[ColSgstRate] = LibFun01::RoundAmount(Value(l.sgstRate));
-        c[ColSgstVal] = LibFun01::RoundAmount(Value(l.sgstVal));
-        c[ColIgstRate] = LibFun01::RoundAmount(Value(l.igstRate));
-        c[ColIgstVal] = LibFun01::RoundAmount(Value(l.igstVal));
-        c[ColCessRate] = LibFun01::RoundAmount(Value(l.cessRate));
-        c[ColCessVal] = LibFun01::RoundAmount(Value(l.cessVal));
-        c[ColTotAmount] = LibFun01::RoundAmount(rate * qty + Value(l.exPUnit) - (Value(l.disc1Val) + disc2Val) +
-                                                Value(l.sgstVal) + Value(l.igstVal) + Value(l.cessVal));
-        c[ColStockistRate] = LibFun01::RoundAmount(Value(l.disc2Rate));
-        c[ColRetailRate] = LibFun01::RoundAmount(Value(l.disc2Val));
-        c[ColPrdId] = prdId;
-        c[ColUnitId] = unitId;
+        c.taxType = LineTaxName(taxCode);
+        c.taxRate = LibFun01::RoundAmount(Value(l.exRate));
+        c.taxVal = LibFun01::RoundAmount(Value(l.exPUnit));
+        c.sgstRate = LibFun01::RoundAmount(Value(l.sgstRate));
+        c.sgstVal = LibFun01::RoundAmount(Value(l.sgstVal));
+        c.igstRate = LibFun01::RoundAmount(Value(l.igstRate));
+        c.igstVal = LibFun01::RoundAmount(Value(l.igstVal));
+        c.cessRate = LibFun01::RoundAmount(Value(l.cessRate));
+        c.cessVal = LibFun01::RoundAmount(Value(l.cessVal));
+        c.totAmount = LibFun01::RoundAmount(rate * qty + Value(l.exPUnit) - (Value(l.disc1Val) + disc2Val) +
+                                            Value(l.sgstVal) + Value(l.igstVal) + Value(l.cessVal));
+        c.stockistRate = LibFun01::RoundAmount(Value(l.disc2Rate));
+        c.retailRate = LibFun01::RoundAmount(Value(l.disc2Val));
+        c.productId = prdId;
+        c.unitId = unitId;
         long long prdEntId = moved.value(detId);
         if (prdEntId <= 0)
             prdEntId = LibPrdEnt::GetPrdEntId(prdId, st.gintNewId, Value(l.rgEntNo), Value(l.rgPgNo), yr);
-        c[ColPrdEntId] = prdEntId;
-        c[ColTaxTypeCode] = taxCode;
-        c[ColSpDetId] = detId;
-        c[ColPrdNoCtrl] = p.noCtrl;
-        c[ColGrnNo] = Value(l.lnkDocNo).trimmed();
+        c.prdEntId = prdEntId;
+        c.taxCode = taxCode;
+        c.spDetId = detId;
+        c.batchControl = p.noCtrl;
+        c.grnNo = Value(l.lnkDocNo).trimmed();
         if (l.lnkTrnId)
-            c[ColGrnId] = Value(l.lnkTrnId);
+            c.grnId = Value(l.lnkTrnId);
         if (Value(l.lnkTrnId) > 0)
             d.grnLines = true;
         // A line kept in another godown must not leave its batch negative

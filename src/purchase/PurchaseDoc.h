@@ -6,6 +6,7 @@
 #include "core/AppState.h"
 #include "core/DocFrame.h"
 #include "trade/TradeDoc.h"
+#include "trade/TradeLine.h"
 
 #include <QDate>
 #include <QList>
@@ -68,13 +69,11 @@ enum Col {
     ColCount = 41
 };
 
-// One grid line: the cells by column number; numbers as numbers, dates as
-// dates, texts as texts.
-struct PurLine {
-    std::array<QVariant, ColCount> cell;
-    long long prdId() const { return cell[ColPrdId].toLongLong(); }
-    bool isProduct() const { return prdId() > 0; }
-};
+// One grid line: the trade line, its fields mapped to the columns below.
+using PurLine = TradeLine;
+// The field a column shows and edits (the grid's only way in by number).
+QVariant& Cell(PurLine& line, int col);
+const QVariant& Cell(const PurLine& line, int col);
 
 inline const QString WindowName = QStringLiteral("FrmPurPhrmI");
 // The window's customisation rows are those of the purchase, whatever the kind.

@@ -39,13 +39,13 @@ bool isOrder(int docId) { return docId == PD::KindOrder; }
 bool hasVoucher(int docId) { return docId == PD::KindPurchase || docId == PD::KindSalesReturn; }
 QDate today() { return QDate::currentDate(); }
 
-bool isBatchLine(const PD::PurLine& l) { return l.cell[PD::ColPrdNoCtrl].toString().trimmed() == QLatin1String("1"); }
+bool isBatchLine(const PD::PurLine& l) { return l.batchControl.toString().trimmed() == QLatin1String("1"); }
 
 // Billed plus free quantity of a line in the product's base unit.
 double baseQty(AppState& st, const PD::PurLine& l, int baseUnit)
 {
-    const double qty = num(l.cell[PD::ColQty]) + num(l.cell[PD::ColFreeQty]);
-    const int unitId = static_cast<int>(num(l.cell[PD::ColUnitId]));
+    const double qty = num(l.qty) + num(l.freeQty);
+    const int unitId = static_cast<int>(num(l.unitId));
     if (unitId == baseUnit)
         return qty;
     return LibStk01::GetCnvQty(st, st.gintNewId, l.prdId(), unitId, baseUnit, qty);
@@ -218,15 +218,15 @@ private:
 
     void writeLine(const PD::PurLine& line)
     {
-        const auto& c = line.cell;
+        const auto& c = line;
         const long long prdId = line.prdId();
-        const int unitId = static_cast<int>(num(c[PD::ColUnitId]));
-        const double qty = num(c[PD::ColQty]);
-        const double free = num(c[PD::ColFreeQty]);
-        const double actualRate = num(c[PD::ColActualRate]);
-        const int srNo = static_cast<int>(num(c[PD::ColSr]));
+        const int unitId = static_cast<int>(num(c.unitId));
+        const double qty = num(c.qty);
+        const double free = num(c.freeQty);
+        const double actualRate = num(c.actualRate);
+        const int srNo = static_cast<int>(num(c.sr));
 
-        const long long grnId = static_cast<long long>(num(c[PD::ColGrnId]));
+        const long long grnId = static_cast<long long>(num(c.grnId));
         if (grnId > 0)
             yr.execute(QStringLiteral("Update SP set LinkId = ? where SPId = ?"), {r.spId, grnId}, kStep);
 
@@ -240,19 +240,19 @@ private:
         }
 
         // The line row: a saved line keeps its id and is rewritten in place.
-        const long long shownId = static_cast<long long>(num(c[PD::ColSpDetId]));
+        const long long shownId = static_cast<long long>(num(c.spDetId));
         const bool stored = shownId > 0 && m_stored.contains(shownId);
         const StoredLine old = stored ? m_stored.value(shownId) : StoredLine{};
         const long long spDetId = stored ? shownId : keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
         r.spDetIds << spDetId;
         const long long serial = ++m_serial;
-        const QDate expiry = CellDate(c[PD::ColExpiry]);
-        const QString batchNo = c[PD::ColBatch].toString();
+        const QDate expiry = CellDate(c.expiry);
+        const QString batchNo = c.batch.toString();
         const QString retlCode = RetailCodes::GenRetlCode(
-            st, yr, m_codes, {h.partyId, prdId, actualRate, num(c[PD::ColMrp]), spDetId, serial, batchNo, expiry});
-        const QDate mfgCell = CellDate(c[PD::ColMfgDate]);
+            st, yr, m_codes, {h.partyId, prdId, actualRate, num(c.mrp), spDetId, serial, batchNo, expiry});
+        const QDate mfgCell = CellDate(c.mfgDate);
         const QDate mfgDate = mfgCell.isValid() ? mfgCell : today();
-        const double bestBefore = num(c[PD::ColBestBefore]);
+        const double bestBefore = num(c.bestBefore);
 
         TR::Line d;
         d.srNo = srNo;
@@ -262,23 +262,23 @@ private:
         d.rate = actualRate;
         PutLineValues(d, line, in.options.taxPos);
         d.rgEntNo = batchNo;
-        d.rgPgNo = ExpiryText(c[PD::ColExpiry]);
+        d.rgPgNo = ExpiryText(c.expiry);
         d.prdExt3 = QString();
         d.prdExt4 = RetailCodes::SerialText(serial, old.prdExt4);
         d.prdExt5 = prdExt5(c, old.prdExt5, stored);
-        d.mrpRate = num(c[PD::ColMrp]);
+        d.mrpRate = num(c.mrp);
         d.retlCode = retlCode;
         d.qty1 = free;
         d.qty2 = 0;
         d.qty3 = 0;
-        d.qty4 = num(c[PD::ColRate]);
+        d.qty4 = num(c.rate);
         d.dateMfg = mfgDate;
         d.bestBefore = bestBefore;
         d.spDetExt = QString();
         d.basQty = money(basQty);
         d.basRate = money(basRate);
         d.pGdnId = h.gdnId;
-        d.lnkDocNo = c[PD::ColGrnNo].toString();
+        d.lnkDocNo = c.grnNo.toString();
         d.lnkTrnId = grnId;
         d.spDetId = spDetId;
         if (stored) {
@@ -310,7 +310,7 @@ private:
         e.newId = st.gintNewId;
         e.prdId = prdId;
         e.rgEntNo = batchNo;
-        e.rgPgNo = ExpiryText(c[PD::ColExpiry]);
+        e.rgPgNo = ExpiryText(c.expiry);
         e.mfgDate = mfgDate;
         e.prdExt3 = QString();
         e.prdExt4 = QString();
@@ -326,20 +326,20 @@ private:
         const TR::BatchMove b = TR::BatchMoveOf(
             st, {r.spId, r.links.sf1Id, h.docId, h.docDate, h.docPref, docNo(), h.gdnId, h.costId},
             keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId, spDetId, sf2Id,
-            {qty + free, actualRate, unitId, basQty, basRate, free, num(c[PD::ColStockistRate]),
-             num(c[PD::ColRetailRate]), num(c[PD::ColMrp]), retlCode});
+            {qty + free, actualRate, unitId, basQty, basRate, free, num(c.stockistRate), num(c.retailRate), num(c.mrp),
+             retlCode});
         m_batches.add(TR::RowOf(b));
     }
 
     // The line's tax type code heads PrdExt5; the rest of the stored text follows.
-    QString prdExt5(const std::array<QVariant, PD::ColCount>& c, const QString& stored, bool isStored) const
+    QString prdExt5(const PD::PurLine& c, const QString& stored, bool isStored) const
     {
         const QString rest = stored.mid(1);
         if (in.options.taxPos == 1)
             return isStored && !stored.isEmpty() ? QStringLiteral("0") + rest : QString();
-        if (num(c[PD::ColTaxRate]) > 0 && num(c[PD::ColTaxTypeCode]) <= 0)
+        if (num(c.taxRate) > 0 && num(c.taxCode) <= 0)
             return QStringLiteral("1") + rest;
-        return c[PD::ColTaxTypeCode].toString().trimmed() + rest;
+        return c.taxCode.toString().trimmed() + rest;
     }
 
     // The party's bill stands open from its commit on; the bill-wise dialog
@@ -394,23 +394,23 @@ void afterCommit(AppState& st, const Input& in)
     if (isOrder(h.docId))
         return;
     for (const PD::PurLine& line : in.lines) {
-        const auto& c = line.cell;
+        const auto& c = line;
         if (o.autoUpGenRate == 1) {
             LXUtil01::PrdRates p;
             p.prdId = line.prdId();
             p.date = h.docDate;
             p.newId = st.gintNewId;
-            p.unitId = static_cast<int>(num(c[PD::ColUnitId]));
-            p.PurRate = num(c[PD::ColRate]);
-            p.SalRate = num(c[PD::ColStockistRate]);
-            p.MRP = num(c[PD::ColMrp]);
-            p.DiscRate = num(c[PD::ColDiscRate]);
-            p.RateA = num(c[PD::ColRetailRate]);
-            p.TaxType = static_cast<int>(num(c[PD::ColTaxTypeCode]));
-            p.TaxRate = num(c[PD::ColTaxRate]);
-            p.SGSTRate = num(c[PD::ColSgstRate]);
-            p.IGSTRate = num(c[PD::ColIgstRate]);
-            p.CESSRate = num(c[PD::ColCessRate]);
+            p.unitId = static_cast<int>(num(c.unitId));
+            p.PurRate = num(c.rate);
+            p.SalRate = num(c.stockistRate);
+            p.MRP = num(c.mrp);
+            p.DiscRate = num(c.discRate);
+            p.RateA = num(c.retailRate);
+            p.TaxType = static_cast<int>(num(c.taxCode));
+            p.TaxRate = num(c.taxRate);
+            p.SGSTRate = num(c.sgstRate);
+            p.IGSTRate = num(c.igstRate);
+            p.CESSRate = num(c.cessRate);
             p.genFlag = o.autoUpGenRate;
             // A cash document asks with empty options, which write nothing.
             if (!h.cash) {
@@ -473,7 +473,7 @@ bool batchesStayPositive(AppState& st, const Input& in, const QDate& docDate, in
         const PD::PurLine& l = in.lines[i];
         if (!isBatchLine(l))
             continue;
-        const long long id = ids.value(BatchKey(l.prdId(), l.cell[PD::ColBatch].toString()));
+        const long long id = ids.value(BatchKey(l.prdId(), l.batch.toString()));
         if (id <= 0)
             continue;
         rowOf.insert(id, i);
@@ -498,27 +498,27 @@ bool batchesStayPositive(AppState& st, const Input& in, const QDate& docDate, in
 
 void PutLineValues(TradeRecords::Line& d, const PurchaseDoc::PurLine& line, int taxPos)
 {
-    const auto& c = line.cell;
-    d.disc1Rate = num(c[PD::ColDiscRate]);
-    d.disc1Val = num(c[PD::ColDiscVal]);
-    d.disc3Rate = num(c[PD::ColDisc2Rate]);
-    d.disc3Val = num(c[PD::ColDisc2Val]);
-    d.disc2Rate = num(c[PD::ColStockistRate]);
-    d.disc2Val = num(c[PD::ColRetailRate]);
+    const auto& c = line;
+    d.disc1Rate = num(c.discRate);
+    d.disc1Val = num(c.discVal);
+    d.disc3Rate = num(c.disc2Rate);
+    d.disc3Val = num(c.disc2Val);
+    d.disc2Rate = num(c.stockistRate);
+    d.disc2Val = num(c.retailRate);
     if (taxPos == 1) {
         d.exRate = 0;
         d.exPUnit = 0;
     } else if (taxPos == 2) {
-        d.exRate = num(c[PD::ColTaxRate]);
-        d.exPUnit = num(c[PD::ColTaxVal]);
+        d.exRate = num(c.taxRate);
+        d.exPUnit = num(c.taxVal);
     }
-    d.exVal = num(c[PD::ColAdd]);
-    d.sgstRate = num(c[PD::ColSgstRate]);
-    d.sgstVal = num(c[PD::ColSgstVal]);
-    d.igstRate = num(c[PD::ColIgstRate]);
-    d.igstVal = num(c[PD::ColIgstVal]);
-    d.cessRate = num(c[PD::ColCessRate]);
-    d.cessVal = num(c[PD::ColCessVal]);
+    d.exVal = num(c.addLess);
+    d.sgstRate = num(c.sgstRate);
+    d.sgstVal = num(c.sgstVal);
+    d.igstRate = num(c.igstRate);
+    d.igstVal = num(c.igstVal);
+    d.cessRate = num(c.cessRate);
+    d.cessVal = num(c.cessVal);
 }
 
 void PutTotals(Footer& f, const PurFooter::Totals& t)
@@ -552,16 +552,15 @@ CheckResult ValidatePurDoc(AppState& st, const Input& in)
         return refuse(c, MsgNoProduct, validation, Focus::Grid);
     const bool movedLater = !h.newDoc && h.loadedDate.isValid() && c.docDate > h.loadedDate;
     for (int i = 0; i < in.lines.size(); ++i) {
-        const auto& cell = in.lines[i].cell;
-        if (movedLater && !mdlPhrmTmp::AllowDateChange(st, *st.gcnYear, st.gintNewId, st.gintOldId, h.loadedDate,
-                                                       c.docDate, static_cast<int>(h.gdnId), st.gintLocId,
-                                                       static_cast<int>(num(cell[PD::ColUnitId])), in.lines[i].prdId(),
-                                                       static_cast<long long>(num(cell[PD::ColPrdEntId])),
-                                                       QString::number(h.spId), h.docId))
+        const auto& line = in.lines[i];
+        if (movedLater &&
+            !mdlPhrmTmp::AllowDateChange(st, *st.gcnYear, st.gintNewId, st.gintOldId, h.loadedDate, c.docDate,
+                                         static_cast<int>(h.gdnId), st.gintLocId, static_cast<int>(num(line.unitId)),
+                                         in.lines[i].prdId(), static_cast<long long>(num(line.prdEntId)),
+                                         QString::number(h.spId), h.docId))
             return refuse(c, MsgDateChange, QStringLiteral("Message"), Focus::Grid, i, Msg::Icon::Critical);
-        if (num(cell[PD::ColUnitId]) == 0)
-            return refuse(c, MsgNoUnit + cell[PD::ColName].toString(), QStringLiteral("Validation Message"),
-                          Focus::Grid, i);
+        if (num(line.unitId) == 0)
+            return refuse(c, MsgNoUnit + line.name.toString(), QStringLiteral("Validation Message"), Focus::Grid, i);
     }
     if (f.gross <= 0)
         return refuse(c, MsgZeroGross, validation, Focus::Grid);

@@ -143,7 +143,7 @@ protected:
         const QList<PurSpec> specs = smallSpecs();
         QList<PurLine> lines{pline(1, specs[0]), pline(2, specs[1])};
         for (PurLine& l : lines)
-            l.cell[ColTaxTypeCode] = 4;
+            l.taxCode = 4;
         return lines;
     }
 
@@ -644,10 +644,10 @@ TEST_P(FrmPurPhrmICommandsTest, AnEditThatDropsABatchAlreadySoldIsRefused)
     rec.clear();
     // The grid takes the batch's line out.
     ASSERT_EQ(w->lineCount(), 3);
-    w->state.lngDelDetIds << w->state.lines[0].cell[ColSpDetId].toLongLong();
+    w->state.lngDelDetIds << w->state.lines[0].spDetId.toLongLong();
     LoadedDoc kept;
     kept.lines << w->state.lines[1];
-    kept.lines[0].cell[ColSr] = 1;
+    kept.lines[0].sr = 1;
     w->DispBody(kept);
     press(w.get(), Qt::Key_S);
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Stock of batch No. N1 31/Mar/2028 will go negative.")});
@@ -724,7 +724,7 @@ TEST_P(FrmPurPhrmICommandsTest, ASellersBillBecomesThePurchaseOfAnotherCompanyLi
         EXPECT_DOUBLE_EQ(LibFun01::Val(w->cellText(i, ColQty)), l.qty);
         EXPECT_DOUBLE_EQ(LibFun01::Val(w->cellText(i, ColRate)), l.rate);
         EXPECT_EQ(w->cellText(i, ColBatch), l.batchNo);
-        EXPECT_EQ(w->state.lines[i].cell[ColExpiry].toDate(), l.expiry);
+        EXPECT_EQ(w->state.lines[i].expiry.toDate(), l.expiry);
         EXPECT_EQ(mst()
                       .value(QStringLiteral("SELECT PrdName FROM PrdMst WHERE PrdId = ? AND NewId = ?"),
                              {w->state.lines[i].prdId(), buyer})

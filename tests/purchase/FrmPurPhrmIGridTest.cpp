@@ -571,7 +571,7 @@ TEST_P(FrmPurPhrmIGridTest, KeystrokeOnALargeGridRecomputesQuickly)
     LoadedDoc d;
     for (int i = 0; i < 200; ++i) {
         d.lines << w->state.lines[0];
-        d.lines.last().cell[ColSr] = i + 1;
+        d.lines.last().sr = i + 1;
     }
     w->DispBody(d);
     ASSERT_EQ(w->lineCount(), 201);

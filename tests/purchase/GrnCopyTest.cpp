@@ -141,11 +141,11 @@ TEST_P(GrnCopyTest, ByNumberCopiesTheNotesHeaderAndLines)
     const QList<PurLine>& ls = *r.lines;
     ASSERT_EQ(ls.size(), 3);
     const PurLine& a = ls[0];
-    EXPECT_EQ(a.cell[ColSr].toInt(), 3);
-    EXPECT_EQ(a.cell[ColCode].toString(), QString("C%1").arg(prd));
-    EXPECT_EQ(a.cell[ColName].toString(), QStringLiteral("PARACIP 500"));
-    EXPECT_EQ(a.cell[ColUnit].toString(), QStringLiteral("STRIP"));
-    EXPECT_EQ(a.cell[ColStock].toString(), QStringLiteral("25.00 STRIP"));
+    EXPECT_EQ(a.sr.toInt(), 3);
+    EXPECT_EQ(a.code.toString(), QString("C%1").arg(prd));
+    EXPECT_EQ(a.name.toString(), QStringLiteral("PARACIP 500"));
+    EXPECT_EQ(a.unit.toString(), QStringLiteral("STRIP"));
+    EXPECT_EQ(a.stock.toString(), QStringLiteral("25.00 STRIP"));
     EXPECT_DOUBLE_EQ(num(a, ColQty), 10);
     EXPECT_DOUBLE_EQ(num(a, ColFreeQty), 1);
     EXPECT_DOUBLE_EQ(num(a, ColRate), 100);  // the rate as entered
@@ -153,16 +153,16 @@ TEST_P(GrnCopyTest, ByNumberCopiesTheNotesHeaderAndLines)
     EXPECT_DOUBLE_EQ(num(a, ColMrp), 150);
     EXPECT_DOUBLE_EQ(num(a, ColDiscRate), 10);
     EXPECT_DOUBLE_EQ(num(a, ColDisc2Rate), 5);
-    EXPECT_EQ(a.cell[ColTaxType].toString(), QStringLiteral("GST"));
+    EXPECT_EQ(a.taxType.toString(), QStringLiteral("GST"));
     EXPECT_DOUBLE_EQ(num(a, ColTaxRate), 12);
     EXPECT_DOUBLE_EQ(num(a, ColSgstRate), 6);
     EXPECT_DOUBLE_EQ(num(a, ColCessRate), 1);
     EXPECT_DOUBLE_EQ(num(a, ColStockistRate), 110);
     EXPECT_DOUBLE_EQ(num(a, ColRetailRate), 120);
-    EXPECT_EQ(a.cell[ColBatch].toString(), QStringLiteral("B1"));
-    EXPECT_EQ(a.cell[ColExpiry].toDate(), d(2028, 3, 31));
-    EXPECT_EQ(a.cell[ColPrdEntId].toLongLong(), bt);
-    EXPECT_TRUE(a.cell[ColGrnNo].toString().isEmpty());
+    EXPECT_EQ(a.batch.toString(), QStringLiteral("B1"));
+    EXPECT_EQ(a.expiry.toDate(), d(2028, 3, 31));
+    EXPECT_EQ(a.prdEntId.toLongLong(), bt);
+    EXPECT_TRUE(a.grnNo.toString().isEmpty());
     // Amount 900, discounts 90 and 40.50, taxes on 769.50.
     EXPECT_DOUBLE_EQ(num(a, ColAmount), 900);
     EXPECT_DOUBLE_EQ(num(a, ColDiscVal), 90);
@@ -172,11 +172,11 @@ TEST_P(GrnCopyTest, ByNumberCopiesTheNotesHeaderAndLines)
     EXPECT_DOUBLE_EQ(num(a, ColCessVal), 7.70);
     EXPECT_DOUBLE_EQ(num(a, ColTotAmount), 769.5 + 92.34 + 46.17 + 7.70);
     // A product without batch control keeps batch id 0; no tax type code, no name.
-    EXPECT_EQ(ls[1].cell[ColSr].toInt(), 4);
-    EXPECT_EQ(ls[1].cell[ColPrdEntId].toLongLong(), 0);
-    EXPECT_TRUE(ls[1].cell[ColTaxType].toString().isEmpty());
+    EXPECT_EQ(ls[1].sr.toInt(), 4);
+    EXPECT_EQ(ls[1].prdEntId.toLongLong(), 0);
+    EXPECT_TRUE(ls[1].taxType.toString().isEmpty());
     EXPECT_FALSE(ls[2].isProduct());
-    EXPECT_EQ(ls[2].cell[ColSr].toInt(), 3);
+    EXPECT_EQ(ls[2].sr.toInt(), 3);
 }
 
 TEST_P(GrnCopyTest, NumbersThatFindNoNoteAreIgnoredSilently)
@@ -343,14 +343,14 @@ TEST_P(GrnCopyTest, ByListAppendsTheTickedNotesLinesWithTheirNoteNumbers)
         {1, "GR8", g2, 3}, {2, "GR8", g2, 10}, {3, "G5", g1, 2}};
     for (int i = 0; i < 3; ++i) {
         const auto& [sr, no, id, qty] = want[i];
-        EXPECT_EQ(ls[i].cell[ColSr].toInt(), sr);
-        EXPECT_EQ(ls[i].cell[ColGrnNo].toString(), no);
-        EXPECT_EQ(ls[i].cell[ColGrnId].toLongLong(), id);
+        EXPECT_EQ(ls[i].sr.toInt(), sr);
+        EXPECT_EQ(ls[i].grnNo.toString(), no);
+        EXPECT_EQ(ls[i].grnId.toLongLong(), id);
         EXPECT_DOUBLE_EQ(num(ls[i], ColQty), qty);
     }
     EXPECT_EQ(ls[0].prdId(), prd);
     EXPECT_EQ(ls[2].prdId(), prd);  // same product, two notes: two lines
-    EXPECT_EQ(ls[3].cell[ColSr].toInt(), 4);
+    EXPECT_EQ(ls[3].sr.toInt(), 4);
     EXPECT_FALSE(ls[3].isProduct());
 }
 

@@ -103,31 +103,31 @@ TEST_P(PurLineFillTest, ByCodeFillsTheLineFromTheLastPurchase)
     EXPECT_TRUE(r.recompute);
     EXPECT_TRUE(r.messages.isEmpty());
     const PurLine& l = lines[0];
-    EXPECT_EQ(l.cell[ColCode].toString(), QString(" c%1 ").arg(prd).toLower()) << "the code stays as typed";
-    EXPECT_EQ(l.cell[ColName].toString(), "PARACIP 500");
-    EXPECT_EQ(l.cell[ColHsn].toString(), "3004");
-    EXPECT_EQ(l.cell[ColStock].toString(), "25.00 STRIP");
+    EXPECT_EQ(l.code.toString(), QString(" c%1 ").arg(prd).toLower()) << "the code stays as typed";
+    EXPECT_EQ(l.name.toString(), "PARACIP 500");
+    EXPECT_EQ(l.hsn.toString(), "3004");
+    EXPECT_EQ(l.stock.toString(), "25.00 STRIP");
     EXPECT_EQ(l.prdId(), prd);
     EXPECT_EQ(num(l, ColQty), 1);
-    EXPECT_EQ(l.cell[ColPrdNoCtrl].toString(), "1");
-    EXPECT_FALSE(l.cell[ColMfgDate].isValid()) << "the code path leaves the MFG date";
+    EXPECT_EQ(l.batchControl.toString(), "1");
+    EXPECT_FALSE(l.mfgDate.isValid()) << "the code path leaves the MFG date";
     // The last purchase's line: its unit, rates and tax type.
     EXPECT_EQ(num(l, ColUnitId), BOX);
-    EXPECT_EQ(l.cell[ColUnit].toString(), "BOX");
+    EXPECT_EQ(l.unit.toString(), "BOX");
     EXPECT_DOUBLE_EQ(num(l, ColRate), 100);
     EXPECT_DOUBLE_EQ(num(l, ColActualRate), 95.24);
     EXPECT_DOUBLE_EQ(num(l, ColMrp), 130);
     EXPECT_DOUBLE_EQ(num(l, ColStockistRate), 110);
     EXPECT_DOUBLE_EQ(num(l, ColRetailRate), 120);
     EXPECT_EQ(num(l, ColTaxTypeCode), 6);
-    EXPECT_EQ(l.cell[ColTaxType].toString(), "VATI");
+    EXPECT_EQ(l.taxType.toString(), "VATI");
     EXPECT_DOUBLE_EQ(num(l, ColDiscRate), 0) << "a tax-included line takes no discount";
     EXPECT_DOUBLE_EQ(num(l, ColDisc2Rate), 0);
     EXPECT_DOUBLE_EQ(num(l, ColAmount), 95.24);
     EXPECT_DOUBLE_EQ(num(l, ColTotAmount), 95.24);
     ASSERT_EQ(lines.size(), 2) << "a new entry row";
     EXPECT_FALSE(lines[1].isProduct());
-    EXPECT_EQ(lines[1].cell[ColSr].toInt(), 2);
+    EXPECT_EQ(lines[1].sr.toInt(), 2);
     EXPECT_EQ(coloured, (QList<std::pair<int, long long>>{{0, prd}}));
 }
 
@@ -152,7 +152,7 @@ TEST_P(PurLineFillTest, ByCodeRefusesAnUnknownCodeAndRemovesAnEmptiedLine)
     EXPECT_EQ(lines[0].prdId(), prd + 100);
     EXPECT_EQ(lines[1].prdId(), prd + 200);
     for (int i = 0; i < lines.size(); ++i)
-        EXPECT_EQ(lines[i].cell[ColSr].toInt(), i + 1);
+        EXPECT_EQ(lines[i].sr.toInt(), i + 1);
     EXPECT_EQ(delIds, (QList<long long>{41}));
     EXPECT_EQ(coloured.last(), (std::pair<int, long long>{0, prd + 100}));
 
@@ -180,9 +180,9 @@ TEST_P(PurLineFillTest, ByNameWithThePickerAndTheQuickAdd)
     r = PurLineFill::SelectPrd(c, grid, 0, hooks);
     EXPECT_TRUE(r.accepted);
     EXPECT_EQ(r.cursor, Cursor::Right);
-    EXPECT_EQ(lines[0].cell[ColCode].toString(), "P500");
-    EXPECT_EQ(lines[0].cell[ColMfgDate].toDate(), QDate(2026, 6, 20)) << "today";
-    EXPECT_EQ(lines[0].cell[ColUnit].toString(), "STRIP");
+    EXPECT_EQ(lines[0].code.toString(), "P500");
+    EXPECT_EQ(lines[0].mfgDate.toDate(), QDate(2026, 6, 20)) << "today";
+    EXPECT_EQ(lines[0].unit.toString(), "STRIP");
     EXPECT_DOUBLE_EQ(num(lines[0], ColRate), 42);
     EXPECT_DOUBLE_EQ(num(lines[0], ColTaxRate), 6);
     EXPECT_DOUBLE_EQ(num(lines[0], ColSgstRate), 6);
@@ -217,7 +217,7 @@ TEST_P(PurLineFillTest, ByNameWithThePickerAndTheQuickAdd)
     EXPECT_EQ(parts, (QStringList{"CROCIN", "500", "TAB"}));
     EXPECT_EQ(lines[0].prdId(), added);
     EXPECT_EQ(num(lines[0], ColUnitId), 0);
-    EXPECT_TRUE(lines[0].cell[ColUnit].toString().isEmpty());
+    EXPECT_TRUE(lines[0].unit.toString().isEmpty());
     EXPECT_EQ(lines.size(), 2);
 }
 
@@ -289,14 +289,14 @@ TEST_P(PurLineFillTest, TaxRatesFromTheGeneralRows)
     EXPECT_DOUBLE_EQ(num(l, ColTaxRate), 6) << "the latest positive CGST";
     EXPECT_DOUBLE_EQ(num(l, ColSgstRate), 9);
     EXPECT_DOUBLE_EQ(num(l, ColIgstRate), 12);
-    EXPECT_FALSE(l.cell[ColCessRate].isValid()) << "no positive CESS: the cell is emptied";
+    EXPECT_FALSE(l.cessRate.isValid()) << "no positive CESS: the cell is emptied";
 
     // With the tax in the footer the fill leaves every tax cell at 0.
     Context c = context(0, 1);
     hooks.pickProduct = [&] { return ProductChoice::Chosen{prd, "PARACIP 500", "P500", STRIP}; };
     PurLineFill::SelectPrd(c, grid, 0, hooks);
     for (int col = ColTaxRate; col <= ColCessVal; ++col)
-        EXPECT_EQ(lines[0].cell[col], QVariant(0.0)) << "column " << col;
+        EXPECT_EQ(PurchaseDoc::Cell(lines[0], col), QVariant(0.0)) << "column " << col;
 }
 
 TEST_P(PurLineFillTest, HsnCode)
@@ -342,7 +342,7 @@ TEST_P(PurLineFillTest, HsnCode)
         const QString chapt = mst().value("SELECT PrdChaptHead FROM PrdMst WHERE PrdId = ?", {prd}).toString();
         EXPECT_EQ(chapt, QString(c.questions == QStringList{blank} && c.answer == Msg::Yes ? "" : "X")) << c.name;
         if (c.accepted) {
-            EXPECT_EQ(l[0].cell[ColHsn].toString(), QString::fromLatin1(c.text)) << c.name << ": as typed";
+            EXPECT_EQ(l[0].hsn.toString(), QString::fromLatin1(c.text)) << c.name << ": as typed";
         }
     }
 }
@@ -369,7 +369,7 @@ TEST_P(PurLineFillTest, UnitList)
     EXPECT_TRUE(r.accepted);
     EXPECT_EQ(r.cursor, Cursor::Right);
     EXPECT_TRUE(r.recompute);
-    EXPECT_EQ(l[0].cell[ColUnit].toString(), "BOX");
+    EXPECT_EQ(l[0].unit.toString(), "BOX");
     EXPECT_EQ(num(l[0], ColUnitId), BOX);
     EXPECT_DOUBLE_EQ(num(l[0], ColRate), 95) << "the purchase rate of the new unit";
     EXPECT_DOUBLE_EQ(num(l[0], ColQty), 3) << "nothing converted";
@@ -386,13 +386,13 @@ TEST_P(PurLineFillTest, UnitList)
     EXPECT_EQ(r.messages[0].title, "Informative message");
 
     // A saved batch line asks the batch stock test with the new unit.
-    l[0].cell[ColPrdEntId] = 9;
+    l[0].prdEntId = 9;
     c.allowEditDel = [](const PurLine&, int unitId, double qty) { return !(unitId == CARTON && qty == 4); };
     r = PurLineValidators::ChooseUnit(c, l, 0, units, "CTN");
     EXPECT_FALSE(r.accepted);
     ASSERT_EQ(r.messages.size(), 1);
     EXPECT_EQ(r.messages[0].text, "New Quantity results in negative stock.");
-    EXPECT_EQ(l[0].cell[ColUnit].toString(), "BOX");
+    EXPECT_EQ(l[0].unit.toString(), "BOX");
 
     EXPECT_EQ(PurLineValidators::UnitConversionText(st(), prd), "BOX = 10 X STRIP");
     EXPECT_EQ(PurLineValidators::UnitConversionText(st(), prd + 1), "No Conversion");
@@ -401,7 +401,7 @@ TEST_P(PurLineFillTest, UnitList)
     EXPECT_TRUE(r.accepted);
     EXPECT_EQ(r.cursor, Cursor::Stay);
     EXPECT_FALSE(r.recompute);
-    EXPECT_FALSE(l[0].cell[ColUnitId].isValid());
+    EXPECT_FALSE(l[0].unitId.isValid());
 }
 
 INSTANTIATE_BOTH_BACKENDS(PurLineFillTest);

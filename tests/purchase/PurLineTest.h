@@ -18,10 +18,10 @@ using Cells = std::initializer_list<std::pair<int, QVariant>>;
 inline PurchaseDoc::PurLine line(Cells cells, int serial = 1)
 {
     PurchaseDoc::PurLine l;
-    l.cell[PurchaseDoc::ColSr] = serial;
-    l.cell[PurchaseDoc::ColPrdId] = 1;
+    l.sr = serial;
+    l.productId = 1;
     for (const auto& [col, v] : cells)
-        l.cell[col] = v;
+        PurchaseDoc::Cell(l, col) = v;
     return l;
 }
 
@@ -29,7 +29,7 @@ inline PurchaseDoc::PurLine line(Cells cells, int serial = 1)
 inline PurchaseDoc::PurLine entryRow(int serial)
 {
     PurchaseDoc::PurLine l;
-    l.cell[PurchaseDoc::ColSr] = serial;
+    l.sr = serial;
     return l;
 }
 

@@ -399,13 +399,13 @@ TEST_F(PurLineColumnsTest, QuantityClearsWhatTheSettingsForbid)
     const Result r = PurLineValidators::Validate(c, lines, 0, ColQty, "12.50");
     EXPECT_TRUE(r.accepted);
     EXPECT_TRUE(r.recompute);
-    EXPECT_EQ(lines[0].cell[ColQty], QVariant(12.5)) << "a plain number";
+    EXPECT_EQ(lines[0].qty, QVariant(12.5)) << "a plain number";
     for (int col : {ColTaxRate, ColTaxVal, ColDiscRate, ColDiscVal, ColDisc2Rate, ColDisc2Val})
         EXPECT_DOUBLE_EQ(num(lines[0], col), 0) << "column " << col;
     EXPECT_DOUBLE_EQ(num(lines[0], ColTotAmount), 1250);
 
     PurLineValidators::Validate(c, lines, 0, ColFreeQty, "2");
-    EXPECT_EQ(lines[0].cell[ColFreeQty], QVariant(2.0));
+    EXPECT_EQ(lines[0].freeQty, QVariant(2.0));
 }
 
 TEST_F(PurLineColumnsTest, ExpiryDate)
@@ -460,7 +460,7 @@ TEST_F(PurLineColumnsTest, ExpiryDate)
         QList<PurLine> lines{line({{ColExpiry, QDate(2030, 1, 1)}}), entryRow(2)};
         const Result r = PurLineValidators::Validate(ctx, lines, 0, ColExpiry, QString::fromLatin1(c.text));
         EXPECT_EQ(r.accepted, c.accepted) << c.name;
-        EXPECT_EQ(lines[0].cell[ColExpiry].toDate(), c.cell.isValid() ? c.cell : QDate(2030, 1, 1)) << c.name;
+        EXPECT_EQ(lines[0].expiry.toDate(), c.cell.isValid() ? c.cell : QDate(2030, 1, 1)) << c.name;
         EXPECT_EQ(texts(r), c.texts) << c.name;
         for (const Msg::Box& b : r.messages) {
             EXPECT_EQ(b.title, "Expiry date control Message") << c.name;
@@ -502,8 +502,8 @@ TEST_F(PurLineColumnsTest, BestBefore)
         QList<PurLine> lines{line({{ColMfgDate, c.mfg}, {ColExpiry, QDate(2030, 1, 1)}}), entryRow(2)};
         const Result r = PurLineValidators::Validate(ctx, lines, 0, ColBestBefore, QString::fromLatin1(c.text));
         EXPECT_TRUE(r.accepted) << c.name;
-        EXPECT_EQ(lines[0].cell[ColExpiry], c.expiry) << c.name;
-        EXPECT_EQ(lines[0].cell[ColBestBefore], QVariant(LibFun01::Val(QString::fromLatin1(c.text)))) << c.name;
+        EXPECT_EQ(lines[0].expiry, c.expiry) << c.name;
+        EXPECT_EQ(lines[0].bestBefore, QVariant(LibFun01::Val(QString::fromLatin1(c.text)))) << c.name;
         EXPECT_EQ(texts(r), c.texts) << c.name;
         if (!r.messages.isEmpty()) {
             EXPECT_EQ(r.messages[0].title, "Inforamtion Message") << c.name;
@@ -528,7 +528,7 @@ TEST_F(PurLineColumnsTest, TaxTypeList)
         EXPECT_TRUE(r.accepted);
         EXPECT_EQ(r.cursor, Cursor::Right);
         EXPECT_TRUE(r.recompute);
-        EXPECT_EQ(lines[0].cell[ColTaxType].toString(), name);
+        EXPECT_EQ(lines[0].taxType.toString(), name);
         EXPECT_EQ(num(lines[0], ColTaxTypeCode), code);
         return lines[0];
     };
@@ -555,8 +555,8 @@ TEST_F(PurLineColumnsTest, TaxTypeList)
     EXPECT_TRUE(r.accepted);
     EXPECT_EQ(r.cursor, Cursor::Stay);
     EXPECT_FALSE(r.recompute);
-    EXPECT_TRUE(lines[0].cell[ColTaxType].toString().isEmpty());
-    EXPECT_FALSE(lines[0].cell[ColTaxTypeCode].isValid());
+    EXPECT_TRUE(lines[0].taxType.toString().isEmpty());
+    EXPECT_FALSE(lines[0].taxCode.isValid());
 }
 
 }  // namespace

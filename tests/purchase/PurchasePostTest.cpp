@@ -170,8 +170,8 @@ TEST_P(PurchasePostTest, EveryTaxOfTheLinesPostsToTheTaxAccount)
     s.taxOnWhat = 2;
     for (int i = 0; i < 2; ++i) {
         for (const auto& [col, rate] : taxes[i])
-            in.lines[i].cell[col] = rate;
-        in.lines[i].cell[ColTaxTypeCode] = 4;
+            PurchaseDoc::Cell(in.lines[i], col) = rate;
+        in.lines[i].taxCode = 4;
         PurLineAmounts::CalPrdVal(in.lines[i], s);
     }
     const PurFooter::Totals t = PurFooter::Compute(in.lines, {}, PurFooter::None, s, 0, {});

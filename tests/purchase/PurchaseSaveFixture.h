@@ -44,29 +44,29 @@ protected:
     {
         using namespace PurchaseDoc;
         PurLine l;
-        auto& c = l.cell;
+        auto& c = l;
         const bool batched = s.prdId == 101;
-        c[ColSr] = sr;
-        c[ColName] = batched ? QStringLiteral("PARACETAMOL 500") : QStringLiteral("AMOXYCILLIN 250");
-        c[ColBatch] = batched ? s.batch : QString();
-        c[ColExpiry] = batched ? QVariant(QDate(2028, 3, 31)) : QVariant(QString());
-        c[ColMfgDate] = batched ? QVariant(QDate(2026, 4, 15)) : QVariant(QString());
-        c[ColBestBefore] = batched ? 24 : 0;
-        c[ColQty] = s.qty;
-        c[ColFreeQty] = s.free;
-        c[ColRate] = s.rate;
-        c[ColActualRate] = s.rate;
-        c[ColMrp] = s.mrp;
-        c[ColAmount] = s.qty * s.rate;
-        c[ColTotAmount] = s.qty * s.rate;
-        c[ColStockistRate] = s.stockist;
-        c[ColRetailRate] = s.retail;
-        c[ColPrdId] = s.prdId;
-        c[ColUnitId] = s.unitId;
-        c[ColPrdNoCtrl] = batched ? QStringLiteral("1") : QStringLiteral("0");
-        c[ColSpDetId] = s.spDetId > 0 ? QVariant(s.spDetId) : QVariant(QString());
-        c[ColGrnId] = s.grnId;
-        c[ColGrnNo] = s.grnId > 0 ? QStringLiteral("G%1").arg(s.grnId) : QString();
+        c.sr = sr;
+        c.name = batched ? QStringLiteral("PARACETAMOL 500") : QStringLiteral("AMOXYCILLIN 250");
+        c.batch = batched ? s.batch : QString();
+        c.expiry = batched ? QVariant(QDate(2028, 3, 31)) : QVariant(QString());
+        c.mfgDate = batched ? QVariant(QDate(2026, 4, 15)) : QVariant(QString());
+        c.bestBefore = batched ? 24 : 0;
+        c.qty = s.qty;
+        c.freeQty = s.free;
+        c.rate = s.rate;
+        c.actualRate = s.rate;
+        c.mrp = s.mrp;
+        c.amount = s.qty * s.rate;
+        c.totAmount = s.qty * s.rate;
+        c.stockistRate = s.stockist;
+        c.retailRate = s.retail;
+        c.productId = s.prdId;
+        c.unitId = s.unitId;
+        c.batchControl = batched ? QStringLiteral("1") : QStringLiteral("0");
+        c.spDetId = s.spDetId > 0 ? QVariant(s.spDetId) : QVariant(QString());
+        c.grnId = s.grnId;
+        c.grnNo = s.grnId > 0 ? QStringLiteral("G%1").arg(s.grnId) : QString();
         return l;
     }
 
@@ -115,10 +115,10 @@ protected:
         in.header.loadedPartyId = in.header.partyId;
         in.header.loadedDate = in.header.docDate;
         for (int i = 0; i < in.lines.size() && i < r.spDetIds.size(); ++i)
-            in.lines[i].cell[PurchaseDoc::ColSpDetId] = r.spDetIds[i];
+            in.lines[i].spDetId = r.spDetIds[i];
         for (auto& l : in.lines)
-            if (l.cell[PurchaseDoc::ColPrdNoCtrl].toString() == QLatin1String("1"))
-                l.cell[PurchaseDoc::ColPrdEntId] = batchId(l.cell[PurchaseDoc::ColBatch].toString());
+            if (l.batchControl.toString() == QLatin1String("1"))
+                l.prdEntId = batchId(l.batch.toString());
     }
 
     long long batchId(const QString& no)

@@ -22,13 +22,13 @@ protected:
     {
         PurchaseSave::Input in = doc(smallSpecs());
         in.options.taxPos = 2;
-        in.lines[0].cell[PurchaseDoc::ColTaxRate] = 5;
-        in.lines[0].cell[PurchaseDoc::ColTaxVal] = 10;
-        in.lines[0].cell[PurchaseDoc::ColDiscRate] = 1;
-        in.lines[0].cell[PurchaseDoc::ColDiscVal] = 2;
-        in.lines[1].cell[PurchaseDoc::ColTaxTypeCode] = 4;
-        in.lines[1].cell[PurchaseDoc::ColSgstRate] = 6;
-        in.lines[1].cell[PurchaseDoc::ColSgstVal] = 3;
+        in.lines[0].taxRate = 5;
+        in.lines[0].taxVal = 10;
+        in.lines[0].discRate = 1;
+        in.lines[0].discVal = 2;
+        in.lines[1].taxCode = 4;
+        in.lines[1].sgstRate = 6;
+        in.lines[1].sgstVal = 3;
         PurchaseSave::Header& h = in.header;
         h.orderNo = QStringLiteral("PO-3");
         h.orderDate = QDate(2026, 5, 1);
@@ -266,8 +266,8 @@ TEST_P(PurchaseSaveTest, SecondPurchaseOfABatchNumberReusesItsBatch)
     PurSpec again;
     again.batch = QStringLiteral("n1 ");
     PurchaseSave::Input second = doc({again});
-    second.lines[0].cell[PurchaseDoc::ColExpiry] = QDate(2029, 1, 31);
-    second.lines[0].cell[PurchaseDoc::ColBestBefore] = 30;
+    second.lines[0].expiry = QDate(2029, 1, 31);
+    second.lines[0].bestBefore = 30;
     const PurchaseSave::Result r = savePur(second);
     EXPECT_EQ(r.docNo, QStringLiteral("2"));
     EXPECT_EQ(rows(yr(), QStringLiteral("SELECT PrdEntId, RgPgNo, BestBfr FROM PrdEnt WHERE PrdEntId > 2")),
@@ -301,7 +301,7 @@ TEST_P(PurchaseSaveTest, EditRewritesLinesInPlaceAndKeepsHeaderIds)
     // The amoxycillin line goes, the paracetamol line doubles, a new line comes.
     in.header.delDetIds = {first.spDetIds[1]};
     in.lines.removeAt(1);
-    in.lines[0].cell[PurchaseDoc::ColQty] = 20;
+    in.lines[0].qty = 20;
     PurSpec extra;
     extra.batch = QStringLiteral("N2");
     extra.qty = 4;
@@ -356,7 +356,7 @@ TEST_P(PurchaseSaveTest, EditThatRemovesASoldBatchIsRefused)
              e.header.delDetIds = {first.spDetIds[0]};
              e.lines = {pline(1, amx)};
          }},
-        {"quantity below what was sold", [](PurchaseSave::Input& e) { e.lines[0].cell[PurchaseDoc::ColQty] = 5; }},
+        {"quantity below what was sold", [](PurchaseSave::Input& e) { e.lines[0].qty = 5; }},
         {"stock no longer moved", [](PurchaseSave::Input& e) { e.header.dontUpdateStock = true; }},
     };
     for (const Case& c : cases) {
@@ -373,7 +373,7 @@ TEST_P(PurchaseSaveTest, EditThatRemovesASoldBatchIsRefused)
     // Keeping what was sold is allowed.
     rec.clear();
     PurchaseSave::Input fine = in;
-    fine.lines[0].cell[PurchaseDoc::ColQty] = 6;
+    fine.lines[0].qty = 6;
     savePur(fine);
     EXPECT_TRUE(rec.boxes.empty());
 }
@@ -507,7 +507,7 @@ TEST_P(PurchaseSaveTest, ChecksRefuseWithTheirMessages)
          PurchaseSave::Focus::Godown},
         {"no line", [](PurchaseSave::Input& in) { in.lines.clear(); }, Shown::PurchaseSave::MsgNoProduct,
          PurchaseSave::Focus::Grid},
-        {"no unit", [](PurchaseSave::Input& in) { in.lines[0].cell[PurchaseDoc::ColUnitId] = QString(); },
+        {"no unit", [](PurchaseSave::Input& in) { in.lines[0].unitId = QString(); },
          QStringLiteral("Please select unit for Product PARACETAMOL 500"), PurchaseSave::Focus::Grid},
         {"zero gross", [](PurchaseSave::Input& in) { in.footer.gross = 0; }, Shown::PurchaseSave::MsgZeroGross,
          PurchaseSave::Focus::Grid},
@@ -611,7 +611,7 @@ TEST_P(PurchaseSaveTest, GoodsReceivedNotesAreLinkedAndReleased)
               QStringList{QStringLiteral("lnkdocno=G%1 lnktrnid=%1").arg(g.spId)});
     // The purchase edited without the note's line lets the note go.
     toEdit(pur, p);
-    pur.lines[0].cell[PurchaseDoc::ColGrnId] = 0;
+    pur.lines[0].grnId = 0;
     savePur(pur);
     EXPECT_EQ(yr().value(QStringLiteral("SELECT LinkId FROM SP WHERE SPId = ?"), {g.spId}).toLongLong(), 0);
 }
@@ -634,7 +634,7 @@ TEST_P(PurchaseSaveTest, SupplierAndRatesFollowTheCompanyOptions)
 
     // A purchase order touches neither.
     PurchaseSave::Input order = doc({PurSpec{}}, PurchaseDoc::KindOrder);
-    order.lines[0].cell[PurchaseDoc::ColPrdId] = 102;
+    order.lines[0].productId = 102;
     order.options.autoUpPurRate = 1;
     order.options.autoUpGenRate = 1;
     savePur(order);
@@ -667,7 +667,7 @@ TEST_P(PurchaseSaveTest, APartyPurchaseIsOpenFromItsCommit)
 
     PurchaseSave::Input edit = doc({PurSpec{}});
     toEdit(edit, first);
-    edit.lines[0].cell[PurchaseDoc::ColQty] = 12;
+    edit.lines[0].qty = 12;
     edit.footer.gross = edit.footer.net = edit.footer.roundedNet = 240;
     savePur(edit);
     EXPECT_EQ(items(), QStringList{open.arg(first.links.file1Id) + QStringLiteral("240")});

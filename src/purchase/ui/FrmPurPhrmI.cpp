@@ -697,7 +697,7 @@ void FrmPurPhrmI::RefreshBalStk()
     for (int r = 0; r + 1 < int(state.lines.size()); ++r)
         step(QStringLiteral("Updating Stock "), [&] {
             PurLine& l = state.lines[r];
-            l.cell[ColStock] = StockOn(m_st, l.prdId(), DTPDate->date(), state.ids.gdnId);
+            l.stock = StockOn(m_st, l.prdId(), DTPDate->date(), state.ids.gdnId);
         });
     m_grid->viewRows(&state.lines);
     if (CalFooter)
@@ -830,10 +830,10 @@ PurchaseDelete::Doc FrmPurPhrmI::deleteDoc() const
         const PurLine& l = state.lines[r];
         PurchaseDelete::Line line;
         line.prdId = l.prdId();
-        line.qty = LibFun01::Val(l.cell[ColQty]) + LibFun01::Val(l.cell[ColFreeQty]);
-        line.batchNo = l.cell[ColBatch].toString();
+        line.qty = LibFun01::Val(l.qty) + LibFun01::Val(l.freeQty);
+        line.batchNo = l.batch.toString();
         line.expiry = CellText(l, ColExpiry, settings.DecInRate);
-        line.grnId = static_cast<long long>(LibFun01::Val(l.cell[ColGrnId]));
+        line.grnId = static_cast<long long>(LibFun01::Val(l.grnId));
         d.lines.append(line);
     }
     return d;
@@ -845,8 +845,8 @@ bool FrmPurPhrmI::batchKept(const PurLine& l, const QDate& date, long long gdnId
     step(label, [&] {
         allowed = mdlPhrmTmp::AllowEditDel(
             m_st, *m_st.gcnYear, m_st.gintNewId, m_st.gintOldId, date, static_cast<int>(gdnId), m_st.gintLocId,
-            static_cast<int>(LibFun01::Val(l.cell[ColUnitId])), l.prdId(),
-            static_cast<long long>(LibFun01::Val(l.cell[ColPrdEntId])), QString::number(state.lngTrnId), LocalDocId, 0);
+            static_cast<int>(LibFun01::Val(l.unitId)), l.prdId(), static_cast<long long>(LibFun01::Val(l.prdEntId)),
+            QString::number(state.lngTrnId), LocalDocId, 0);
     });
     return allowed;
 }
@@ -897,7 +897,7 @@ bool FrmPurPhrmI::godownTaken(long long id)
     if (id != state.intGdnId && state.intGdnId > 0) {
         for (int r = 0; r + 1 < int(state.lines.size()); ++r) {
             const PurLine& l = state.lines[r];
-            if (LibFun01::Val(l.cell[ColPrdEntId]) <= 0)
+            if (LibFun01::Val(l.prdEntId) <= 0)
                 continue;
             if (!batchKept(l, state.dtDocDate, state.intGdnId, QStringLiteral("Validating "))) {
                 Msg::show({QString(), MsgNoGodownChange, Msg::Icon::Critical, Msg::Ok, Msg::Ok});

@@ -131,11 +131,11 @@ bool FrmPurPhrmI::CheckLine(int row)
     const PurLine& l = state.lines[row];
     if (!l.isProduct())
         return true;
-    if (Num(l, ColQty) <= 0 && Num(l, ColFreeQty) <= 0) {
+    if (Num(l.qty) <= 0 && Num(l.freeQty) <= 0) {
         Msg::show(box(kTitleValidation, QStringLiteral("Quantity and free quantity both can not be zero.")));
         return false;
     }
-    if (Num(l, ColMrp) <= 0) {
+    if (Num(l.mrp) <= 0) {
         Msg::show(box(QStringLiteral("Message"), QStringLiteral("Enter MRP Rate of the product")));
         return false;
     }
@@ -167,12 +167,12 @@ void FrmPurPhrmI::Fg_KeyPress(int key)
                         QStringLiteral("Can't Edit/Delete product name.\nProduct is imported from selected GRN.")));
         return;
     }
-    if (col <= ColUnit && Num(line, ColGrnId) > 0) {
+    if (col <= ColUnit && Num(line.grnId) > 0) {
         gridMessage(box(QStringLiteral("Message"), grnLineText(line, QStringLiteral("Can't Edit or Delete product.")),
                         Msg::Icon::Critical));
         return;
     }
-    if (col <= ColExpiry && Num(line, ColPrdEntId) > 0 &&
+    if (col <= ColExpiry && Num(line.prdEntId) > 0 &&
         !batchKept(line, state.dtDocDate, state.ids.gdnId, QStringLiteral("Fg Key Press ")) &&
         Msg::show({QStringLiteral("Confirmation question"),
                    QStringLiteral("Are you sure you want to delete ") + CellText(line, ColName, 0), Msg::Icon::Question,
@@ -184,15 +184,15 @@ void FrmPurPhrmI::Fg_KeyPress(int key)
         gridMessage(box(kTitleValidation, QStringLiteral("Please select the product first.")));
         return;
     }
-    if (col >= ColUnit && Num(line, ColQty) + Num(line, ColFreeQty) == 0) {
+    if (col >= ColUnit && Num(line.qty) + Num(line.freeQty) == 0) {
         gridMessage(box(kTitleValidationCaps, QStringLiteral("Quantity can not be zero."), Msg::Icon::Warning));
         return;
     }
-    if (col >= ColDiscRate && Num(line, ColAmount) == 0) {
+    if (col >= ColDiscRate && Num(line.amount) == 0) {
         gridMessage(box(kTitleValidationCaps, QStringLiteral("Amount can not be zero."), Msg::Icon::Warning));
         return;
     }
-    if ((col == ColTaxRate || col == ColTaxVal) && Num(line, ColMrp) == 0) {
+    if ((col == ColTaxRate || col == ColTaxVal) && Num(line.mrp) == 0) {
         gridMessage(box(QStringLiteral("Message"), QStringLiteral("Please enter MRP Rate of the product.")));
         return;
     }
@@ -229,13 +229,12 @@ void FrmPurPhrmI::Fg_KeyDown()
                         QStringLiteral("Can't Delete product name.\nProduct is imported from selected GRN.")));
         return;
     }
-    if (Num(line, ColGrnId) > 0) {
+    if (Num(line.grnId) > 0) {
         gridMessage(box(QStringLiteral("Message"), grnLineText(line, QStringLiteral("Can't Delete product.")),
                         Msg::Icon::Critical));
         return;
     }
-    if (Num(line, ColPrdEntId) > 0 &&
-        !batchKept(line, state.dtDocDate, state.ids.gdnId, QStringLiteral("FG Keydown ")) &&
+    if (Num(line.prdEntId) > 0 && !batchKept(line, state.dtDocDate, state.ids.gdnId, QStringLiteral("FG Keydown ")) &&
         Msg::show({QStringLiteral("Confirmation"), QStringLiteral("Are you sure you want to delete ") + name,
                    Msg::Icon::Question, Msg::Yes | Msg::No, Msg::Yes}) != Msg::Yes) {
         Fg->setFocus();
@@ -349,11 +348,11 @@ void FrmPurPhrmI::DTPFgDate_Enter()
     const QDate d = DTPFgDate->date();
     if (d.isValid()) {
         state.blnEnterKey = true;
-        state.lines[row].cell[col] = d;
+        PurchaseDoc::Cell(state.lines[row], col) = d;
         m_grid->rowsChanged(row);
         moveRight();
     } else {
-        state.lines[row].cell[col] = QVariant();
+        PurchaseDoc::Cell(state.lines[row], col) = QVariant();
         m_grid->rowsChanged(row);
     }
     hideEditor(DTPFgDate);

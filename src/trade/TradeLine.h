@@ -1,0 +1,70 @@
+// One line of a trade document (purchase now; sales and returns to follow),
+// named by what it holds. Each window's model maps its grid columns to these
+// fields; nothing else reads a line by column number.
+#pragma once
+
+#include <QVariant>
+
+#include <utility>
+
+// The fields stay QVariant while the line rules read them as the grid left
+// them: a cell tells empty from 0 (an empty rate box is not a zero rate),
+// holds the user's typed text until it is checked (an expiry typed as
+// "12/27"), and a date column takes a date or a number of months.
+struct TradeLine {
+    // product
+    QVariant sr, code, name, hsn;
+    QVariant productId;  // PrdId; prdId() reads it as a number
+    QVariant batchControl;  // PrdNoCtrl: "1" when the product keeps batches
+    // unit
+    QVariant unit, unitId;
+    // batch and its dates
+    QVariant batch, mfgDate, bestBefore, expiry;
+    QVariant prdEntId;  // the batch row's id
+    QVariant stock;  // the balance shown beside the line
+    // quantities
+    QVariant qty, freeQty;
+    // rates
+    QVariant rate, actualRate, mrp;
+    QVariant stockistRate, retailRate;
+    // discounts
+    QVariant discRate, discVal, disc2Rate, disc2Val;
+    QVariant addLess;  // the purchase line's add column
+    // tax: the type's name and code, then CGST (or the one tax before GST),
+    // SGST, IGST and cess
+    QVariant taxType, taxCode;
+    QVariant taxRate, taxVal, sgstRate, sgstVal, igstRate, igstVal, cessRate, cessVal;
+    // amounts
+    QVariant amount, totAmount;
+    // the saved line's ids
+    QVariant spDetId;
+    // the goods received note a purchase line was copied from
+    QVariant grnNo, grnId;
+
+    long long prdId() const { return productId.toLongLong(); }
+    bool isProduct() const { return prdId() > 0; }
+    bool operator==(const TradeLine&) const = default;
+};
+
+namespace TradeLines {
+
+using Field = QVariant TradeLine::*;
+
+// The four taxes of a line, rate and value: CGST (or the one tax before GST),
+// SGST, IGST and cess.
+inline constexpr std::pair<Field, Field> TaxFields[] = {{&TradeLine::taxRate, &TradeLine::taxVal},
+                                                         {&TradeLine::sgstRate, &TradeLine::sgstVal},
+                                                         {&TradeLine::igstRate, &TradeLine::igstVal},
+                                                         {&TradeLine::cessRate, &TradeLine::cessVal}};
+
+// With tax in the footer a line carries no tax of its own: its four rates and
+// values are 0.
+inline void ZeroTaxes(TradeLine& l)
+{
+    for (const auto& [rate, value] : TaxFields) {
+        l.*rate = 0.0;
+        l.*value = 0.0;
+    }
+}
+
+}  // namespace TradeLines
