@@ -48,14 +48,6 @@ Salesman salesman(AppState& st, const QString& where, const QVariant& value)
     return s;
 }
 
-long long idByName(AppState& st, const QString& table, const QString& idCol, const QString& nameCol,
-                   const QString& name)
-{
-    return num(st.gcnMst->value(
-        QStringLiteral("SELECT %1 FROM %2 WHERE NewId = ? AND upper(trim(%3)) = ?").arg(idCol, table, nameCol),
-        {st.gintNewId, key(name)}, kCheckStep));
-}
-
 }  // namespace
 
 // --- settings
@@ -342,21 +334,6 @@ QString CardHolderText(const QString& mType)
     return mType == QLatin1String("5") ? QStringLiteral("CARD HOLDER") : QStringLiteral("GENERAL");
 }
 
-long long GodownId(AppState& st, const QString& name)
-{
-    return idByName(st, QStringLiteral("GdnMst"), QStringLiteral("GdnId"), QStringLiteral("GdnName"), name);
-}
-
-long long CostId(AppState& st, const QString& name)
-{
-    return idByName(st, QStringLiteral("CostMst"), QStringLiteral("CostId"), QStringLiteral("CostName"), name);
-}
-
-long long AreaId(AppState& st, const QString& name)
-{
-    return idByName(st, QStringLiteral("AreaMst"), QStringLiteral("AreaId"), QStringLiteral("AreaName"), name);
-}
-
 Salesman SalesmanByName(AppState& st, const QString& name)
 {
     return salesman(st, QStringLiteral("upper(trim(ActName)) = ? ORDER BY ActId"), key(name));
@@ -381,37 +358,11 @@ Salesman SalesmanById(AppState& st, long long actId)
 
 // --- numbers
 
-long long NextDocNo(AppState& st, int docId, const QString& prefix)
-{
-    return num(st.gcnYear->value(QStringLiteral("SELECT max(DocNo) FROM SP WHERE NewId = ? AND OldId = ? AND "
-                                                "upper(trim(DocPref)) = ? AND DocId = ?"),
-                                 {st.gintNewId, st.gintOldId, key(prefix), docId}, kDocStep)) +
-           1;
-}
-
 QString DefaultPrefix(AppState& st, int docId)
 {
     return SqlText::text(st.gcnYear->value(QStringLiteral("SELECT DocPref FROM SP WHERE NewId = ? AND OldId = ? AND "
                                                           "DocId = ? ORDER BY DocDate DESC, SPId DESC"),
                                            {st.gintNewId, st.gintOldId, docId}, kDocStep));
-}
-
-long long FindDoc(AppState& st, int docId, const QString& prefix, long long docNo)
-{
-    return num(st.gcnYear->value(
-        QStringLiteral("SELECT SP.SPId FROM SP WHERE SP.NewId = ? AND SP.OldId = ? AND SP.DocId = ? AND "
-                       "upper(trim(SP.DocPref)) = ? AND SP.DocNo = ? AND "
-                       "EXISTS (SELECT 1 FROM SPDet WHERE SPDet.SPId = SP.SPId) ORDER BY SP.SPId"),
-        {st.gintNewId, st.gintOldId, docId, key(prefix), docNo}, kDocStep));
-}
-
-DocNumber NumberOf(AppState& st, long long spId)
-{
-    DocNumber n;
-    QSqlQuery q = st.gcnYear->exec(QStringLiteral("SELECT DocPref, DocNo FROM SP WHERE SPId = ?"), {spId}, kDocStep);
-    if (q.next())
-        n = {true, SqlText::text(q.value(0)), num(q.value(1))};
-    return n;
 }
 
 // --- loading

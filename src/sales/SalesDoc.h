@@ -25,12 +25,12 @@ inline const QString MsgTaxPosition =
                    "Please go the menu 'Utilities\\Entry Form Settings' and select 'Tax options'");
 inline const QString TitleInformative = QStringLiteral("Informative message");
 inline const QString TitleErrorBox = QStringLiteral("Inforamtion Message");
-inline const QString MsgNoPartyCode = QStringLiteral("There is no party with this code.");
-inline const QString MsgNoPartyName = QStringLiteral("There is no party with this name.\n Do you want to add new one?");
-inline const QString MsgNoGodown = QStringLiteral("Godown Name not found in the master.");
+using TradeDoc::MsgNoGodown;
+using TradeDoc::MsgNoPartyCode;
+using TradeDoc::MsgNoPartyName;
 inline const QString MsgGodownChange =
     QStringLiteral("Changing godown will remove all selected products.Do You want to proceed?");
-inline const QString MsgNoCost = QStringLiteral("Cost Name not found in the master.");
+using TradeDoc::MsgNoCost;
 inline const QString MsgNoArea = QStringLiteral("Area Name not found in the master.");
 inline const QString MsgNoSalesmanName = QStringLiteral("Sales Man Name not found in the master.");
 inline const QString MsgNoSalesmanCode = QStringLiteral("Sales Man Code not found in the master.");
@@ -219,10 +219,9 @@ using TradeDoc::PartyByName;
 int GrpRateKind(int partyType);
 QString CardHolderText(const QString& mType);
 
-// Ids of a godown, cost centre or area by name; 0 when none.
-long long GodownId(AppState& st, const QString& name);
-long long CostId(AppState& st, const QString& name);
-long long AreaId(AppState& st, const QString& name);
+using TradeDoc::AreaId;
+using TradeDoc::CostId;
+using TradeDoc::GodownId;
 struct Salesman {
     long long actId = 0;
     QString code;
@@ -234,18 +233,12 @@ Salesman SalesmanById(AppState& st, long long actId);
 
 // --- numbers of a series
 
-long long NextDocNo(AppState& st, int docId, const QString& prefix);
+using TradeDoc::NextDocNo;
 // Prefix of the latest-dated document of the kind; "" when none.
 QString DefaultPrefix(AppState& st, int docId);
-// SPId of the document of the series with that number and at least one line;
-// 0 when none.
-long long FindDoc(AppState& st, int docId, const QString& prefix, long long docNo);
-struct DocNumber {
-    bool found = false;
-    QString prefix;
-    long long docNo = 0;
-};
-DocNumber NumberOf(AppState& st, long long spId);
+using TradeDoc::DocNumber;
+using TradeDoc::FindDoc;
+using TradeDoc::NumberOf;
 using TradeDoc::Series;
 using TradeDoc::SeriesRow;
 

@@ -50,6 +50,14 @@ Party party(AppState& st, long long actId, bool cash, bool checkFit)
     return p;
 }
 
+long long idByName(AppState& st, const QString& table, const QString& idCol, const QString& nameCol,
+                   const QString& name)
+{
+    return num(st.gcnMst->value(
+        QStringLiteral("SELECT %1 FROM %2 WHERE NewId = ? AND upper(trim(%3)) = ?").arg(idCol, table, nameCol),
+        {st.gintNewId, key(name)}, kCheckStep));
+}
+
 }  // namespace
 
 Party PartyByCode(AppState& st, const QString& code, bool cash)
@@ -83,6 +91,47 @@ long long PartyGroup(AppState& st, long long actId, const QString& step)
         LibFun01::Val(st.gcnMst->value(QStringLiteral("Select ActGrpMst.ActGrpId from ActGrpMst, ActMst where "
                                                       "ActMst.ActGrpId = ActGrpMst.ActGrpId and ActMst.ActId = ?"),
                                        {actId}, step)));
+}
+
+long long GodownId(AppState& st, const QString& name)
+{
+    return idByName(st, QStringLiteral("GdnMst"), QStringLiteral("GdnId"), QStringLiteral("GdnName"), name);
+}
+
+long long CostId(AppState& st, const QString& name)
+{
+    return idByName(st, QStringLiteral("CostMst"), QStringLiteral("CostId"), QStringLiteral("CostName"), name);
+}
+
+long long AreaId(AppState& st, const QString& name)
+{
+    return idByName(st, QStringLiteral("AreaMst"), QStringLiteral("AreaId"), QStringLiteral("AreaName"), name);
+}
+
+long long NextDocNo(AppState& st, int docId, const QString& prefix)
+{
+    return num(st.gcnYear->value(QStringLiteral("SELECT max(DocNo) FROM SP WHERE NewId = ? AND OldId = ? AND "
+                                                "upper(trim(DocPref)) = ? AND DocId = ?"),
+                                 {st.gintNewId, st.gintOldId, key(prefix), docId}, kDocStep)) +
+           1;
+}
+
+long long FindDoc(AppState& st, int docId, const QString& prefix, long long docNo)
+{
+    return num(st.gcnYear->value(
+        QStringLiteral("SELECT SP.SPId FROM SP WHERE SP.NewId = ? AND SP.OldId = ? AND SP.DocId = ? AND "
+                       "upper(trim(SP.DocPref)) = ? AND SP.DocNo = ? AND "
+                       "EXISTS (SELECT 1 FROM SPDet WHERE SPDet.SPId = SP.SPId) ORDER BY SP.SPId"),
+        {st.gintNewId, st.gintOldId, docId, key(prefix), docNo}, kDocStep));
+}
+
+DocNumber NumberOf(AppState& st, long long spId)
+{
+    DocNumber n;
+    QSqlQuery q = st.gcnYear->exec(QStringLiteral("SELECT DocPref, DocNo FROM SP WHERE SPId = ?"), {spId}, kDocStep);
+    if (q.next())
+        n = {true, SqlText::text(q.value(0)), num(q.value(1))};
+    return n;
 }
 
 QList<SeriesRow> Series(AppState& st, int docId, const QString& prefix)

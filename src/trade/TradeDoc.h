@@ -22,6 +22,12 @@ struct Item {
 // Whether the document has gone to the server, and when.
 QString TransferText(int mOut, const QDate& mdt);
 
+// The messages of the header's checks.
+inline const QString MsgNoPartyCode = QStringLiteral("There is no party with this code.");
+inline const QString MsgNoPartyName = QStringLiteral("There is no party with this name.\n Do you want to add new one?");
+inline const QString MsgNoGodown = QStringLiteral("Godown Name not found in the master.");
+inline const QString MsgNoCost = QStringLiteral("Cost Name not found in the master.");
+
 // --- the party
 
 struct Party {
@@ -39,7 +45,23 @@ Party PartyById(AppState& st, long long actId);
 // The group of the party's account, 0 when the account or its group is missing.
 long long PartyGroup(AppState& st, long long actId, const QString& step);
 
+// Ids of a godown, cost centre or area by name; 0 when none.
+long long GodownId(AppState& st, const QString& name);
+long long CostId(AppState& st, const QString& name);
+long long AreaId(AppState& st, const QString& name);
+
 // --- a series
+
+long long NextDocNo(AppState& st, int docId, const QString& prefix);
+// SPId of the document of the series with that number and at least one line;
+// 0 when none.
+long long FindDoc(AppState& st, int docId, const QString& prefix, long long docNo);
+struct DocNumber {
+    bool found = false;
+    QString prefix;
+    long long docNo = 0;
+};
+DocNumber NumberOf(AppState& st, long long spId);
 
 struct SeriesRow {
     long long spId = 0;

@@ -126,7 +126,7 @@ TEST_P(FrmOpenBalTest, ShowListsTheCostCentresBalancesWithoutTheSystemAccounts)
     EXPECT_EQ(f.lblDrTotal->text(), QStringLiteral("1000.00"));
     EXPECT_EQ(f.lblCrTotal->text(), QStringLiteral("1500.00"));
     EXPECT_EQ(f.lblOpDiff->text(), QStringLiteral("2000.00 Cr"));
-    EXPECT_DOUBLE_EQ(f.lblOpDiff->property("tag").toDouble(), -2000);
+    EXPECT_DOUBLE_EQ(f.difference(), -2000);
     EXPECT_EQ(f.shownCostId(), 1);
     EXPECT_TRUE(f.CmdSave->isEnabled());
     EXPECT_FALSE(f.isChanged());
@@ -155,7 +155,7 @@ TEST_P(FrmOpenBalTest, ShowWithAnUnknownOrEmptyCostCentre)
     f.cboCost->setEditText(QString());
     f.cmdShow_Click();
     EXPECT_TRUE(rec.boxes.empty());
-    EXPECT_EQ(f.cboCost->property("tag").toString(), QString());
+    EXPECT_EQ(f.shownCostId(), 0);
 }
 
 TEST_P(FrmOpenBalTest, EntryByKeysAndSave)

@@ -309,14 +309,12 @@ void FrmOpenBal::cmdShow_Click()
     const QString name = cboCost->currentText();
     if (name.trimmed().isEmpty()) {
         m_costId = 0;
-        cboCost->setProperty("tag", QString());
         updateButtons();
         return;
     }
     bool shown = false;
     readGuard(QStringLiteral("(Show) "), [&] {
         m_costId = OpeningBalances::FindCostId(m_st, name);
-        cboCost->setProperty("tag", QString::number(m_costId));
         updateButtons();
         if (m_costId == 0) {
             Msg::validation(QStringLiteral("Cost Name not found in the master."), QStringLiteral("Validation Message"));
@@ -357,7 +355,7 @@ void FrmOpenBal::CalcTotals()
     const OpeningBalances::Totals t = OpeningBalances::CalcTotals(m_grid->rows(), m_stockText);
     lblDrTotal->setText(LibFun01::FormatAmount(t.dr));
     lblCrTotal->setText(LibFun01::FormatAmount(t.cr));
-    lblOpDiff->setProperty("tag", t.difference);
+    m_difference = t.difference;
     lblOpDiff->setText(LibFun03::DrCrText(t.difference));
 }
 

@@ -41,6 +41,8 @@ public:
     const QList<OpeningBalances::Row>& EntryRows() const { return m_grid->rows(); }
     // Cost centre of the last Show; 0 when none.
     long long shownCostId() const { return m_costId; }
+    // The difference of the totals last worked out (debit above 0).
+    double difference() const { return m_difference; }
     bool isChanged() const { return m_changed; }
 
     // How a new opening item's dialog and the report dialog are shown
@@ -99,6 +101,7 @@ private:
     AppState& m_st;
     RowsModel<OpeningBalances::Row>* m_grid = nullptr;  // the entry rows; the grid shows one more, empty
     long long m_costId = 0;                             // cost centre of the last Show
+    double m_difference = 0;                            // the totals' difference, as shown
     int m_costIndex = -1;                               // its entry in the list
     QString m_costName;
     QString m_stockText;          // the opening stock value as typed or fetched

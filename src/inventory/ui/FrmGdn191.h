@@ -8,7 +8,7 @@
 #include "core/ui/EntryGridModel.h"
 #include "inventory/TransferDoc.h"
 #include "inventory/TransferSave.h"
-#include "sales/ui/TradeDocWindow.h"
+#include "trade/ui/TradeDocWindow.h"
 
 #include <functional>
 

@@ -320,7 +320,7 @@ void FrmOpStkPhrm::PopulateCombos()
         while (q.next())
             box->addItem(q.value(1).toString(), q.value(0));
         box->setCurrentIndex(box->count() > 0 ? 0 : -1);
-        box->setProperty("id", box->count() > 0 ? box->itemData(0) : QVariant());
+        idOf(box) = box->count() > 0 ? box->itemData(0).toLongLong() : 0;
     };
     fill(cboCost, QStringLiteral("Select CostId, CostName from CostMst where NewId = ? Order by CostName"));
     fill(CboGdn, QStringLiteral("Select GdnId, GdnName from GdnMst where NewId = ? Order by GdnName"));
@@ -458,13 +458,15 @@ void FrmOpStkPhrm::PopulateSubGroups(long long mainGroupId)
     cmbSubGrp->setCurrentIndex(0);
 }
 
-long long FrmOpStkPhrm::boxId(QComboBox* box) const { return box->property("id").toLongLong(); }
+long long& FrmOpStkPhrm::idOf(const QComboBox* box) { return box == CboGdn ? m_ids.gdnId : m_ids.costId; }
+
+long long FrmOpStkPhrm::boxId(const QComboBox* box) const { return box == CboGdn ? m_ids.gdnId : m_ids.costId; }
 
 bool FrmOpStkPhrm::acceptBox(QComboBox* box, bool godown)
 {
     const QString text = box->currentText().trimmed();
     if (text.isEmpty()) {
-        box->setProperty("id", QVariant());
+        idOf(box) = 0;
         return true;
     }
     long long id = 0;
@@ -477,7 +479,7 @@ bool FrmOpStkPhrm::acceptBox(QComboBox* box, bool godown)
                     {m_st.gintNewId, text.toUpper()}, QStringLiteral("Validating "))
                 .toLongLong();
     });
-    box->setProperty("id", id);
+    idOf(box) = id;
     if (id == 0) {
         Msg::validation(godown ? QStringLiteral("Godown Name not found in the master.")
                                : QStringLiteral("Cost Name not found in the master."));
@@ -625,7 +627,7 @@ void FrmOpStkPhrm::CmdCancel_Click()
     for (QComboBox* b : {cboCost, CboGdn}) {
         b->setCurrentIndex(-1);
         b->setEditText(QString());
-        b->setProperty("id", QVariant());
+        idOf(b) = 0;
         b->setEnabled(true);
     }
     m_lines = {OpStkLines::Line()};

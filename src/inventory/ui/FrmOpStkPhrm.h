@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/DocFrame.h"
 #include "core/RowsModel.h"
 #include "inventory/OpStkLines.h"
 #include "inventory/OpeningStockLoad.h"
@@ -95,7 +96,9 @@ private:
     void ResetOpStkWindow();
     bool FindProductRow(long long prdId, int first, int last);
     bool acceptBox(QComboBox* box, bool godown);
-    long long boxId(QComboBox* box) const;
+    // The id taken for the godown or the cost centre list.
+    long long boxId(const QComboBox* box) const;
+    long long& idOf(const QComboBox* box);
     void refresh();
     bool gridKey(QKeyEvent* ke);
     void moveNext();
@@ -135,6 +138,7 @@ private:
     QList<OpeningStockSave::Removed> m_removed;
     bool m_shown = false;
     bool m_viewOnly = true;
+    DocFrame::Ids m_ids;  // the godown and cost centre taken, 0 for none
     long long m_lastGdnId = 0;
     long long m_lastCostId = 0;
     int m_editRow = -1;

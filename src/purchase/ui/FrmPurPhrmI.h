@@ -16,7 +16,7 @@
 #include "purchase/PurchasePrint.h"
 #include "purchase/PurchaseSave.h"
 #include "sales/ProductChoice.h"
-#include "sales/ui/TradeDocWindow.h"
+#include "trade/ui/TradeDocWindow.h"
 
 #include <QColor>
 #include <QWidget>

@@ -10,7 +10,7 @@
 #include "core/RowsModel.h"
 #include "sales/CounterSlips.h"
 #include "sales/SalesTicker.h"
-#include "sales/ui/TradeDocWindow.h"
+#include "trade/ui/TradeDocWindow.h"
 
 class QComboBox;
 class QLabel;

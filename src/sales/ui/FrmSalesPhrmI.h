@@ -17,7 +17,7 @@
 #include "sales/SalesPrint.h"
 #include "sales/SalesEWayBill.h"
 #include "sales/SalesTicker.h"
-#include "sales/ui/TradeDocWindow.h"
+#include "trade/ui/TradeDocWindow.h"
 
 #include <QColor>
 #include <QWidget>

@@ -8,7 +8,7 @@
 #include "core/RowsModel.h"
 #include "core/ui/EntryGridModel.h"
 #include "sales/QuotationDoc.h"
-#include "sales/ui/TradeDocWindow.h"
+#include "trade/ui/TradeDocWindow.h"
 
 #include <functional>
 

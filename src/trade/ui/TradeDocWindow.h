@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/ui/DocWindow.h"
-#include "sales/SalesDoc.h"
+#include "trade/TradeDoc.h"
 
 class QComboBox;
 class QLabel;
@@ -72,7 +72,7 @@ protected:
     // The kind of account the quick add of a new party makes.
     virtual int partyAddKind() const = 0;
     // A party was taken (by its name when byName).
-    virtual void partyTaken(const SalesDoc::Party& /*p*/, bool /*byName*/) {}
+    virtual void partyTaken(const TradeDoc::Party& /*p*/, bool /*byName*/) {}
     // The party's name was checked: taken, or a new party is being added.
     virtual void partyNameChecked() {}
 

@@ -1,10 +1,10 @@
-#include "sales/ui/TradeDocWindow.h"
+#include "trade/ui/TradeDocWindow.h"
 
 #include "core/LibFun01.h"
 #include "core/ui/DateField.h"
 #include "masters/ui/frmSrchPhrmDoc.h"
 #include "masters/ui/mdlAddNew.h"
-#include "sales/SalesDoc.h"
+#include "trade/TradeDoc.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -24,21 +24,21 @@ TradeDocWindow::TradeDocWindow(AppState& st, DocFrame::State& frame, Texts texts
 QList<DocFrame::SeriesRow> TradeDocWindow::readSeries(const QString& prefix)
 {
     QList<DocFrame::SeriesRow> rows;
-    for (const SalesDoc::SeriesRow& r : SalesDoc::Series(m_st, docKind(), prefix))
+    for (const TradeDoc::SeriesRow& r : TradeDoc::Series(m_st, docKind(), prefix))
         rows.append({r.spId, r.docNo});
     return rows;
 }
 
-long long TradeDocWindow::readNextNo(const QString& prefix) { return SalesDoc::NextDocNo(m_st, docKind(), prefix); }
+long long TradeDocWindow::readNextNo(const QString& prefix) { return TradeDoc::NextDocNo(m_st, docKind(), prefix); }
 
 long long TradeDocWindow::readFind(const QString& prefix, long long no)
 {
-    return SalesDoc::FindDoc(m_st, docKind(), prefix, no);
+    return TradeDoc::FindDoc(m_st, docKind(), prefix, no);
 }
 
 DocFrame::Number TradeDocWindow::readNumber(long long id)
 {
-    const SalesDoc::DocNumber n = SalesDoc::NumberOf(m_st, id);
+    const TradeDoc::DocNumber n = TradeDoc::NumberOf(m_st, id);
     return {n.found, n.prefix, n.docNo};
 }
 
@@ -47,8 +47,8 @@ bool TradeDocWindow::ValidatePartyCode()
     const QString code = TxtParty->text();
     if (code.trimmed().isEmpty())
         return true;
-    SalesDoc::Party p;
-    if (!step(QStringLiteral("Validating "), [&] { p = SalesDoc::PartyByCode(m_st, code, cashParties()); }))
+    TradeDoc::Party p;
+    if (!step(QStringLiteral("Validating "), [&] { p = TradeDoc::PartyByCode(m_st, code, cashParties()); }))
         return false;
     if (p.actId > 0 && p.fits) {
         m_frame.ids.partyId = p.actId;
@@ -60,7 +60,7 @@ bool TradeDocWindow::ValidatePartyCode()
         partyTaken(p, false);
         return true;
     }
-    Msg::show({QString(), SalesDoc::MsgNoPartyCode, Msg::Icon::None, Msg::Ok, Msg::Ok});
+    Msg::show({QString(), TradeDoc::MsgNoPartyCode, Msg::Icon::None, Msg::Ok, Msg::Ok});
     if (p.actId > 0) {
         m_frame.ids.partyId = 0;
         CmbParty->setCurrentIndex(-1);
@@ -78,8 +78,8 @@ bool TradeDocWindow::ValidatePartyName()
         m_frame.blnAddingParty = false;
         return true;
     }
-    SalesDoc::Party p;
-    if (!step(QStringLiteral("Validating "), [&] { p = SalesDoc::PartyByName(m_st, name, cashParties()); }))
+    TradeDoc::Party p;
+    if (!step(QStringLiteral("Validating "), [&] { p = TradeDoc::PartyByName(m_st, name, cashParties()); }))
         return false;
     if (p.actId > 0 && p.fits) {
         if (m_frame.blnAddingParty && CmbParty->findData(p.actId) < 0)
@@ -91,7 +91,7 @@ bool TradeDocWindow::ValidatePartyName()
         partyNameChecked();
         return true;
     }
-    if (DocSteps::askYesNo(SalesDoc::MsgNoPartyName)) {
+    if (DocSteps::askYesNo(TradeDoc::MsgNoPartyName)) {
         m_frame.blnAddingParty = true;
         mdlAddNew::AddParty(m_st, name, partyAddKind());
         partyNameChecked();
@@ -139,7 +139,7 @@ void TradeDocWindow::addHeaderChecks()
 
 bool TradeDocWindow::ValidateGodown()
 {
-    const long long id = listId(CboGdn, m_frame.ids.gdnId, &SalesDoc::GodownId, SalesDoc::MsgNoGodown);
+    const long long id = listId(CboGdn, m_frame.ids.gdnId, &TradeDoc::GodownId, TradeDoc::MsgNoGodown);
     if (id <= 0)
         return id == 0;
     return godownTaken(id);
@@ -147,7 +147,7 @@ bool TradeDocWindow::ValidateGodown()
 
 bool TradeDocWindow::ValidateCost()
 {
-    return listId(CboCost, m_frame.ids.costId, &SalesDoc::CostId, SalesDoc::MsgNoCost) >= 0;
+    return listId(CboCost, m_frame.ids.costId, &TradeDoc::CostId, TradeDoc::MsgNoCost) >= 0;
 }
 
 void TradeDocWindow::ValidateDate()
