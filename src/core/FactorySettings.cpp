@@ -1,5 +1,6 @@
 #include "core/FactorySettings.h"
 
+#include <QDate>
 #include <QSqlQuery>
 
 namespace FactorySettings {
@@ -8,19 +9,21 @@ namespace {
 
 const QString kStep = QStringLiteral("Factory settings");
 
-void seedTextFormats(Connection& set, Connection& datSet, int newId)
+// Format kind 2 (text, catalogue "T") or 1 (report file, catalogue "W").
+void seedFormats(Connection& set, Connection& datSet, int newId, int kind, const QList<TextFormat>& formats)
 {
+    const QString winText = kind == 2 ? QStringLiteral("T") : QStringLiteral("W");
     Transaction tr(set);
     long long next = set.value(QStringLiteral("SELECT max(PrnFrmtId) FROM PrnFrmt"), {}, kStep).toLongLong() + 1;
-    for (const TextFormat& f : TextFormats()) {
-        if (set.exists(QStringLiteral("SELECT 1 FROM PrnFrmt WHERE NewId = ? AND OldId = 2 AND DocId = ?"),
-                       {newId, f.docId}))
+    for (const TextFormat& f : formats) {
+        if (set.exists(QStringLiteral("SELECT 1 FROM PrnFrmt WHERE NewId = ? AND OldId = ? AND DocId = ?"),
+                       {newId, kind, f.docId}))
             continue;
         const int frmtListId =
             datSet
-                .value(QStringLiteral("SELECT FrmtListId FROM FrmtList WHERE DocId = ? AND WinText = 'T' AND "
+                .value(QStringLiteral("SELECT FrmtListId FROM FrmtList WHERE DocId = ? AND WinText = ? AND "
                                       "FrmtName = ? ORDER BY FrmtListId"),
-                       {f.docId, f.code}, kStep)
+                       {f.docId, winText, f.code}, kStep)
                 .toInt();
         const int formListId =
             datSet
@@ -28,8 +31,8 @@ void seedTextFormats(Connection& set, Connection& datSet, int newId)
                        kStep)
                 .toInt();
         set.execute(QStringLiteral("INSERT INTO PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName, FrmtListId, "
-                                   "FormListId, RptHdng) VALUES (?, ?, 2, ?, ?, ?, ?, '')"),
-                    {next++, newId, f.docId, f.code, frmtListId, formListId}, kStep);
+                                   "FormListId, RptHdng) VALUES (?, ?, ?, ?, ?, ?, ?, '')"),
+                    {next++, newId, kind, f.docId, f.code, frmtListId, formListId}, kStep);
     }
     tr.commit();
 }
@@ -63,7 +66,74 @@ void seedMargins(Connection& frmt)
     tr.commit();
 }
 
+// The account of each GST component: the company's own of that name, or
+// else the factory account (made at its first posting).
+QList<long long> gstAccounts(Connection& mst)
+{
+    QList<long long> ids;
+    for (const GstComponent& g : kGstComponents) {
+        const long long id = mst.value(QStringLiteral("SELECT min(ActId) FROM ActMst WHERE upper(trim(ActName)) = ?"),
+                                       {QString::fromLatin1(g.accountName).toUpper()}, kStep)
+                                 .toLongLong();
+        ids << (id > 0 ? id : g.actId);
+    }
+    return ids;
+}
+
+void seedPostings(Connection& set, Connection& mst, int newId, int oldId, const QDate& yearStart)
+{
+    QList<int> missing;
+    for (int docId : PostingKinds())
+        if (!set.exists(QStringLiteral("SELECT 1 FROM TaxSet1 WHERE NewId = ? AND OldId = ? AND DocId = ?"),
+                        {newId, oldId, docId}))
+            missing << docId;
+    if (missing.isEmpty() || !yearStart.isValid())
+        return;
+    const QList<long long> accounts = gstAccounts(mst);
+    Transaction tr(set);
+    for (int docId : missing) {
+        const long long id = set.nextKey(QStringLiteral("TaxSet1"), QStringLiteral("TaxSet1Id"), kStep);
+        set.execute(QStringLiteral("INSERT INTO TaxSet1 (TaxSet1Id, NewId, OldId, TaxDt, DocId, TaxRmk, TaxExt) "
+                                   "VALUES (?, ?, ?, ?, ?, '', '')"),
+                    {id, newId, oldId, yearStart, docId}, kStep);
+        for (qsizetype i = 0; i < accounts.size(); ++i)
+            set.execute(QStringLiteral("INSERT INTO TaxSet2 (TaxSet2Id, TaxSet1Id, ValType, STaxType, ValActId, "
+                                       "TaxSet2Ext1, TaxSet2Ext2) VALUES (?, ?, 2, ?, ?, 0, '')"),
+                        {set.nextKey(QStringLiteral("TaxSet2"), QStringLiteral("TaxSet2Id"), kStep), id,
+                         QString::fromLatin1(kGstComponents[i].sTaxType), accounts.at(i)},
+                        kStep);
+    }
+    tr.commit();
+}
+
 }  // namespace
+
+bool EnsureGstAccount(Connection& mst, int newId, int oldId, long long actId)
+{
+    if (mst.exists(QStringLiteral("SELECT 1 FROM ActMst WHERE ActId = ?"), {actId}, kStep))
+        return true;
+    for (const GstComponent& g : kGstComponents) {
+        if (g.actId != actId)
+            continue;
+        const QString name = QString::fromLatin1(g.accountName);
+        const QDate today = QDate::currentDate();
+        Transaction tr(mst);
+        mst.execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, LocId, ActName, ActType, ActGrpId, "
+                                   "ActUsrCode1, ActUsrCode2, Mstts, UserId, MOut, WID, EDT, MDT) "
+                                   "VALUES (?, ?, ?, 0, ?, '', ?, ?, 0, 0, 0, 0, 0, ?, ?)"),
+                    {actId, newId, oldId, name, kDutiesAndTaxesGroup, name, today, today}, kStep);
+        tr.commit();
+        return true;
+    }
+    return false;
+}
+
+const QList<int>& PostingKinds()
+{
+    // Sales (wholesale, retail), purchase, and both returns.
+    static const QList<int> kinds{93, 210, 92, 96, 97};
+    return kinds;
+}
 
 const QList<TextFormat>& TextFormats()
 {
@@ -80,6 +150,13 @@ const QList<TextFormat>& TextFormats()
     return formats;
 }
 
+const QList<TextFormat>& ReportFormats()
+{
+    // The quotation prints its report in window mode, to the screen and to a file.
+    static const QList<TextFormat> formats{{77, QStringLiteral("RptQuotBill.rpt")}};
+    return formats;
+}
+
 const QStringList& TaxForms()
 {
     static const QStringList forms{QStringLiteral("FrmSalesPhrmI"), QStringLiteral("FrmPurPhrmI"),
@@ -89,11 +166,15 @@ const QStringList& TaxForms()
     return forms;
 }
 
-void Seed(Connection& set, Connection& frmt, Connection& datSet, int newId, int oldId)
+void Seed(Connection& set, Connection& frmt, Connection& datSet, int newId, int oldId, Connection* mst,
+          const QDate& yearStart)
 {
-    seedTextFormats(set, datSet, newId);
+    seedFormats(set, datSet, newId, 2, TextFormats());
+    seedFormats(set, datSet, newId, 1, ReportFormats());
     seedForms(set, newId, oldId);
     seedMargins(frmt);
+    if (mst)
+        seedPostings(set, *mst, newId, oldId, yearStart);
 }
 
 }  // namespace FactorySettings

@@ -161,6 +161,9 @@ Totals Compute(QList<PurLine>& lines, const Fields& boxes, int footerEdit, const
         // Only with tax in the lines are all four taxes in the line total; a
         // line under the footer's tax keeps stale values of the other three.
         t.tax += s.taxPos == 2 ? PurLineAmounts::TaxValues(l) : Num(l, ColTaxVal);
+        if (s.taxPos == 2)
+            t.gst.addLine(Num(l, ColTaxVal), Num(l, ColSgstRate), Num(l, ColSgstVal), Num(l, ColIgstRate),
+                          Num(l, ColIgstVal));
         t.add += Num(l, ColAdd);
         t.freeQty += free;
     }
