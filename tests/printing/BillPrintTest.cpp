@@ -497,8 +497,8 @@ TEST_P(ContBillPrintTest, WindowModeMakesOneReportPerBill)
     click(w.optWinMode);
     pressAlt(&w, Qt::Key_O);
     ASSERT_EQ(rec.boxes.size(), 1u);
-    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Print format file not set. Got to (Utilities=>Document print "
-                                                "format setting) and set the print format."));
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Print format file not set. Got to (Utilities=>Document Print "
+                                                "Format Definition) and set the print format."));
     EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation Message"));
     rec.clear();
 
