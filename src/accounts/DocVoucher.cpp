@@ -55,18 +55,20 @@ Accounts footerAccounts(AppState& st, const Doc& b, double& mainLine)
         return a;
     mainLine -= b.roundOff;
     const auto def = PostingDefs::InForce(*st.gcnSet, st.gintNewId, st.gintOldId, b.docId, b.docDate);
+    long long* gstAccounts[] = {&a.cgst, &a.sgst, &a.igst};
+    const double gst[] = {money(b.gst.cgst), money(b.gst.sgst), money(b.gst.igst)};
+    for (int i = 0; i < 3; ++i) {
+        const FactorySettings::GstComponent& g = FactorySettings::kGstComponents[i];
+        // With no definition the factory one holds: each GST to its own account.
+        if (gst[i] > 0 && (*gstAccounts[i] = def ? def->account(2, QString::fromLatin1(g.sTaxType)) : g.actId) > 0) {
+            FactorySettings::EnsureGstAccount(*st.gcnMst, st.gintNewId, st.gintOldId, *gstAccounts[i]);
+            mainLine -= gst[i];
+        }
+    }
     if (!def)
         return a;
     if (b.discountTotal > 0 && (a.discount = def->account(1)) > 0)
         mainLine += b.discountTotal;
-    long long* gstAccounts[] = {&a.cgst, &a.sgst, &a.igst};
-    const double gst[] = {money(b.gst.cgst), money(b.gst.sgst), money(b.gst.igst)};
-    for (int i = 0; i < 3; ++i)
-        if (gst[i] > 0 &&
-            (*gstAccounts[i] = def->account(2, QString::fromLatin1(FactorySettings::kGstComponents[i].sTaxType))) > 0) {
-            FactorySettings::EnsureGstAccount(*st.gcnMst, st.gintNewId, st.gintOldId, *gstAccounts[i]);
-            mainLine -= gst[i];
-        }
     if (otherTax(b, a) > 0 && (a.tax = def->account(2, QStringLiteral("1"))) > 0)
         mainLine -= otherTax(b, a);
     if (b.addOther > 0 && (a.addOther = def->account(5)) > 0)

@@ -179,7 +179,7 @@ void openCompany(AppState& st, int newId, int oldId)
     st.gstrWhereCo = QStringLiteral("NewId = %1 And OldId = %2 And SttsId = '1'").arg(newId).arg(oldId);
     // A company made before the factory settings existed gets them on first use.
     if (st.gcnDatSet)
-        FactorySettings::Seed(*st.gcnSet, *st.gcnFrmt, *st.gcnDatSet, newId, oldId, st.gcnMst.get(), fr);
+        FactorySettings::Seed(*st.gcnSet, *st.gcnFrmt, *st.gcnDatSet, newId, oldId);
 }
 
 QDate financialYearStart(const QDate& d) { return QDate(d.month() >= 4 ? d.year() : d.year() - 1, 4, 1); }
@@ -271,8 +271,7 @@ QStringList createCompanyDatabases(const AppState& st, const NewYear& y, bool ke
         if (st.gcnDatSet) {
             ConnectionPtr set = openExisting(st, settingsDb(y.newId));
             ConnectionPtr frmt = openExisting(st, formatDb(y.newId));
-            ConnectionPtr mst = openExisting(st, masterDb(y.newId));
-            FactorySettings::Seed(*set, *frmt, *st.gcnDatSet, y.newId, y.oldId, mst.get(), y.frDate);
+            FactorySettings::Seed(*set, *frmt, *st.gcnDatSet, y.newId, y.oldId);
         }
     } catch (...) {
         for (const QString& f : made) {

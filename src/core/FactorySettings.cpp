@@ -66,46 +66,6 @@ void seedMargins(Connection& frmt)
     tr.commit();
 }
 
-// The account of each GST component: the company's own of that name, or
-// else the factory account (made at its first posting).
-QList<long long> gstAccounts(Connection& mst)
-{
-    QList<long long> ids;
-    for (const GstComponent& g : kGstComponents) {
-        const long long id = mst.value(QStringLiteral("SELECT min(ActId) FROM ActMst WHERE upper(trim(ActName)) = ?"),
-                                       {QString::fromLatin1(g.accountName).toUpper()}, kStep)
-                                 .toLongLong();
-        ids << (id > 0 ? id : g.actId);
-    }
-    return ids;
-}
-
-void seedPostings(Connection& set, Connection& mst, int newId, int oldId, const QDate& yearStart)
-{
-    QList<int> missing;
-    for (int docId : PostingKinds())
-        if (!set.exists(QStringLiteral("SELECT 1 FROM TaxSet1 WHERE NewId = ? AND OldId = ? AND DocId = ?"),
-                        {newId, oldId, docId}))
-            missing << docId;
-    if (missing.isEmpty() || !yearStart.isValid())
-        return;
-    const QList<long long> accounts = gstAccounts(mst);
-    Transaction tr(set);
-    for (int docId : missing) {
-        const long long id = set.nextKey(QStringLiteral("TaxSet1"), QStringLiteral("TaxSet1Id"), kStep);
-        set.execute(QStringLiteral("INSERT INTO TaxSet1 (TaxSet1Id, NewId, OldId, TaxDt, DocId, TaxRmk, TaxExt) "
-                                   "VALUES (?, ?, ?, ?, ?, '', '')"),
-                    {id, newId, oldId, yearStart, docId}, kStep);
-        for (qsizetype i = 0; i < accounts.size(); ++i)
-            set.execute(QStringLiteral("INSERT INTO TaxSet2 (TaxSet2Id, TaxSet1Id, ValType, STaxType, ValActId, "
-                                       "TaxSet2Ext1, TaxSet2Ext2) VALUES (?, ?, 2, ?, ?, 0, '')"),
-                        {set.nextKey(QStringLiteral("TaxSet2"), QStringLiteral("TaxSet2Id"), kStep), id,
-                         QString::fromLatin1(kGstComponents[i].sTaxType), accounts.at(i)},
-                        kStep);
-    }
-    tr.commit();
-}
-
 }  // namespace
 
 bool EnsureGstAccount(Connection& mst, int newId, int oldId, long long actId)
@@ -126,13 +86,6 @@ bool EnsureGstAccount(Connection& mst, int newId, int oldId, long long actId)
         return true;
     }
     return false;
-}
-
-const QList<int>& PostingKinds()
-{
-    // Sales (wholesale, retail), purchase, and both returns.
-    static const QList<int> kinds{93, 210, 92, 96, 97};
-    return kinds;
 }
 
 const QList<TextFormat>& TextFormats()
@@ -166,15 +119,12 @@ const QStringList& TaxForms()
     return forms;
 }
 
-void Seed(Connection& set, Connection& frmt, Connection& datSet, int newId, int oldId, Connection* mst,
-          const QDate& yearStart)
+void Seed(Connection& set, Connection& frmt, Connection& datSet, int newId, int oldId)
 {
     seedFormats(set, datSet, newId, 2, TextFormats());
     seedFormats(set, datSet, newId, 1, ReportFormats());
     seedForms(set, newId, oldId);
     seedMargins(frmt);
-    if (mst)
-        seedPostings(set, *mst, newId, oldId, yearStart);
 }
 
 }  // namespace FactorySettings

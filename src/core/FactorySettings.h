@@ -32,9 +32,10 @@ inline const QString kFormString = QStringLiteral("01021200000000000000");
 const QStringList& TaxForms();
 
 // The GST posting components (TaxSet2 ValType 2 with these tax kinds) and
-// their factory accounts (group Duties & Taxes). The accounts take free
-// reserved ids, below the first user account, and are made at their first
-// posting, so a new company's masters keep their ids and rows.
+// their factory accounts (group Duties & Taxes), where a kind with no posting
+// definition posts each GST. The accounts take free reserved ids, below the
+// first user account, and are made at their first posting, so a new
+// company's masters and settings keep their ids and rows.
 struct GstComponent {
     const char* sTaxType;
     const char* accountName;
@@ -45,17 +46,9 @@ inline constexpr long long kDutiesAndTaxesGroup = 24;
 // Makes the factory GST account actId when it is one and is missing; true
 // when the account exists afterwards.
 bool EnsureGstAccount(Connection& mst, int newId, int oldId, long long actId);
-// The kinds whose saves write a voucher, which get a factory posting
-// definition from the year's first day: each GST to its account.
-const QList<int>& PostingKinds();
-
-// Adds the missing factory rows of the company and year: PrnFrmt text and report rows
-// and FormDef rows (settings database), Frmt1 rows (format database), and,
-// with the masters connection, the posting definitions of the kinds that
-// have none in the year (from yearStart): each GST to the company's account
-// of that name, or else to its factory account. One transaction
-// per database. datSet holds the format catalogue.
-void Seed(Connection& set, Connection& frmt, Connection& datSet, int newId, int oldId, Connection* mst = nullptr,
-          const QDate& yearStart = {});
+// Adds the missing factory rows of the company and year: PrnFrmt text and
+// report rows and FormDef rows (settings database), Frmt1 rows (format
+// database). One transaction per database. datSet holds the format catalogue.
+void Seed(Connection& set, Connection& frmt, Connection& datSet, int newId, int oldId);
 
 }  // namespace FactorySettings
