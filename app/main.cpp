@@ -24,6 +24,7 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Korvane"));
     // One line per area: each area's window library registers its windows.
     CoreWindows::registerAll();
+    CoreWindows::useSystemDefaultPrinter();
     PrintingWindows::registerAll();
     MastersWindows::registerAll();
     AccountsWindows::registerAll();

@@ -2,6 +2,7 @@
 
 #include "accounts/VoucherRecords.h"
 #include "core/LibFun01.h"
+#include "core/FactorySettings.h"
 #include "masters/PostingDefs.h"
 
 #include <QSqlQuery>
@@ -40,6 +41,13 @@ long long groupOf(AppState& st, long long actId)
         .toLongLong();
 }
 
+// The tax left for the tax (VAT) account: all but the GST that has its own.
+double otherTax(const Doc& b, const Accounts& a)
+{
+    return money(b.taxTotal - (a.cgst > 0 ? b.gst.cgst : 0) - (a.sgst > 0 ? b.gst.sgst : 0) -
+                 (a.igst > 0 ? b.gst.igst : 0));
+}
+
 Accounts footerAccounts(AppState& st, const Doc& b, double& mainLine)
 {
     Accounts a;
@@ -47,12 +55,22 @@ Accounts footerAccounts(AppState& st, const Doc& b, double& mainLine)
         return a;
     mainLine -= b.roundOff;
     const auto def = PostingDefs::InForce(*st.gcnSet, st.gintNewId, st.gintOldId, b.docId, b.docDate);
+    long long* gstAccounts[] = {&a.cgst, &a.sgst, &a.igst};
+    const double gst[] = {money(b.gst.cgst), money(b.gst.sgst), money(b.gst.igst)};
+    for (int i = 0; i < 3; ++i) {
+        const FactorySettings::GstComponent& g = FactorySettings::kGstComponents[i];
+        // With no definition the factory one holds: each GST to its own account.
+        if (gst[i] > 0 && (*gstAccounts[i] = def ? def->account(2, QString::fromLatin1(g.sTaxType)) : g.actId) > 0) {
+            FactorySettings::EnsureGstAccount(*st.gcnMst, st.gintNewId, st.gintOldId, *gstAccounts[i]);
+            mainLine -= gst[i];
+        }
+    }
     if (!def)
         return a;
     if (b.discountTotal > 0 && (a.discount = def->account(1)) > 0)
         mainLine += b.discountTotal;
-    if (b.taxTotal > 0 && (a.tax = def->account(2, QStringLiteral("1"))) > 0)
-        mainLine -= b.taxTotal;
+    if (otherTax(b, a) > 0 && (a.tax = def->account(2, QStringLiteral("1"))) > 0)
+        mainLine -= otherTax(b, a);
     if (b.addOther > 0 && (a.addOther = def->account(5)) > 0)
         mainLine -= b.addOther;
     if (b.lessOther > 0 && (a.lessOther = def->account(6)) > 0)
@@ -120,7 +138,10 @@ void writeLines(AppState& st, const Doc& b, long long file1Id, const Accounts& a
     const double mainAmt = acc.any() ? mainLineAmt : b.roundedNet;
     FooterLine footer[] = {
         {QStringLiteral("6"), partySide(b), acc.discount, b.discountTotal},
-        {QStringLiteral("7"), otherSide(b), acc.tax, b.taxTotal},
+        {QStringLiteral("7"), otherSide(b), acc.tax, otherTax(b, acc)},
+        {QStringLiteral("18"), otherSide(b), acc.cgst, money(b.gst.cgst)},
+        {QStringLiteral("19"), otherSide(b), acc.sgst, money(b.gst.sgst)},
+        {QStringLiteral("20"), otherSide(b), acc.igst, money(b.gst.igst)},
         {QStringLiteral("8"), otherSide(b), acc.addOther, b.addOther},
         {QStringLiteral("9"), partySide(b), acc.lessOther, b.lessOther + b.salesReturn},
     };

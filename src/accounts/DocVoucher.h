@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "masters/GstStates.h"
 
 #include <QDate>
 #include <QString>
@@ -29,6 +30,9 @@ struct Doc {
     long long mainAccount = 2;
     double discountTotal = 0;  // footer discount + line discounts
     double taxTotal = 0;       // footer tax + line tax
+    // The line GST within taxTotal; each goes to its own account where the
+    // definition names one, the rest of taxTotal to the tax (VAT) account.
+    GstStates::Totals gst;
     double addOther = 0;
     double lessOther = 0;
     double salesReturn = 0;  // an in-bill return, carried by the less-other line
@@ -45,7 +49,13 @@ struct Accounts {
     long long tax = 0;
     long long addOther = 0;
     long long lessOther = 0;
-    bool any() const { return discount > 0 || tax > 0 || addOther > 0 || lessOther > 0; }
+    long long cgst = 0;
+    long long sgst = 0;
+    long long igst = 0;
+    bool any() const
+    {
+        return discount > 0 || tax > 0 || addOther > 0 || lessOther > 0 || cgst > 0 || sgst > 0 || igst > 0;
+    }
 };
 
 struct Written {

@@ -1,5 +1,6 @@
 #include "core/FactorySettings.h"
 
+#include <QDate>
 #include <QSqlQuery>
 
 namespace FactorySettings {
@@ -8,19 +9,21 @@ namespace {
 
 const QString kStep = QStringLiteral("Factory settings");
 
-void seedTextFormats(Connection& set, Connection& datSet, int newId)
+// Format kind 2 (text, catalogue "T") or 1 (report file, catalogue "W").
+void seedFormats(Connection& set, Connection& datSet, int newId, int kind, const QList<TextFormat>& formats)
 {
+    const QString winText = kind == 2 ? QStringLiteral("T") : QStringLiteral("W");
     Transaction tr(set);
     long long next = set.value(QStringLiteral("SELECT max(PrnFrmtId) FROM PrnFrmt"), {}, kStep).toLongLong() + 1;
-    for (const TextFormat& f : TextFormats()) {
-        if (set.exists(QStringLiteral("SELECT 1 FROM PrnFrmt WHERE NewId = ? AND OldId = 2 AND DocId = ?"),
-                       {newId, f.docId}))
+    for (const TextFormat& f : formats) {
+        if (set.exists(QStringLiteral("SELECT 1 FROM PrnFrmt WHERE NewId = ? AND OldId = ? AND DocId = ?"),
+                       {newId, kind, f.docId}))
             continue;
         const int frmtListId =
             datSet
-                .value(QStringLiteral("SELECT FrmtListId FROM FrmtList WHERE DocId = ? AND WinText = 'T' AND "
+                .value(QStringLiteral("SELECT FrmtListId FROM FrmtList WHERE DocId = ? AND WinText = ? AND "
                                       "FrmtName = ? ORDER BY FrmtListId"),
-                       {f.docId, f.code}, kStep)
+                       {f.docId, winText, f.code}, kStep)
                 .toInt();
         const int formListId =
             datSet
@@ -28,8 +31,8 @@ void seedTextFormats(Connection& set, Connection& datSet, int newId)
                        kStep)
                 .toInt();
         set.execute(QStringLiteral("INSERT INTO PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName, FrmtListId, "
-                                   "FormListId, RptHdng) VALUES (?, ?, 2, ?, ?, ?, ?, '')"),
-                    {next++, newId, f.docId, f.code, frmtListId, formListId}, kStep);
+                                   "FormListId, RptHdng) VALUES (?, ?, ?, ?, ?, ?, ?, '')"),
+                    {next++, newId, kind, f.docId, f.code, frmtListId, formListId}, kStep);
     }
     tr.commit();
 }
@@ -65,6 +68,26 @@ void seedMargins(Connection& frmt)
 
 }  // namespace
 
+bool EnsureGstAccount(Connection& mst, int newId, int oldId, long long actId)
+{
+    if (mst.exists(QStringLiteral("SELECT 1 FROM ActMst WHERE ActId = ?"), {actId}, kStep))
+        return true;
+    for (const GstComponent& g : kGstComponents) {
+        if (g.actId != actId)
+            continue;
+        const QString name = QString::fromLatin1(g.accountName);
+        const QDate today = QDate::currentDate();
+        Transaction tr(mst);
+        mst.execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, LocId, ActName, ActType, ActGrpId, "
+                                   "ActUsrCode1, ActUsrCode2, Mstts, UserId, MOut, WID, EDT, MDT) "
+                                   "VALUES (?, ?, ?, 0, ?, '', ?, ?, 0, 0, 0, 0, 0, ?, ?)"),
+                    {actId, newId, oldId, name, kDutiesAndTaxesGroup, name, today, today}, kStep);
+        tr.commit();
+        return true;
+    }
+    return false;
+}
+
 const QList<TextFormat>& TextFormats()
 {
     static const QList<TextFormat> formats = [] {
@@ -80,6 +103,13 @@ const QList<TextFormat>& TextFormats()
     return formats;
 }
 
+const QList<TextFormat>& ReportFormats()
+{
+    // The quotation prints its report in window mode, to the screen and to a file.
+    static const QList<TextFormat> formats{{77, QStringLiteral("RptQuotBill.rpt")}};
+    return formats;
+}
+
 const QStringList& TaxForms()
 {
     static const QStringList forms{QStringLiteral("FrmSalesPhrmI"), QStringLiteral("FrmPurPhrmI"),
@@ -91,7 +121,8 @@ const QStringList& TaxForms()
 
 void Seed(Connection& set, Connection& frmt, Connection& datSet, int newId, int oldId)
 {
-    seedTextFormats(set, datSet, newId);
+    seedFormats(set, datSet, newId, 2, TextFormats());
+    seedFormats(set, datSet, newId, 1, ReportFormats());
     seedForms(set, newId, oldId);
     seedMargins(frmt);
 }

@@ -17,6 +17,9 @@ struct TextFormat {
 };
 // The factory text format of each printable document kind.
 const QList<TextFormat>& TextFormats();
+// The factory report file (code: its file name) of the kinds whose print
+// dialog reads one.
+const QList<TextFormat>& ReportFormats();
 
 // Margins, in lines, of a factory margin row.
 inline constexpr int kTopMargin = 1;
@@ -28,9 +31,24 @@ inline const QString kFormString = QStringLiteral("01021200000000000000");
 // The entry windows that read their tax options from FormDef.
 const QStringList& TaxForms();
 
-// Adds the missing factory rows of the company and year: PrnFrmt text rows
-// and FormDef rows (settings database), Frmt1 rows (format database). One
-// transaction per database. datSet holds the format catalogue.
+// The GST posting components (TaxSet2 ValType 2 with these tax kinds) and
+// their factory accounts (group Duties & Taxes), where a kind with no posting
+// definition posts each GST. The accounts take free reserved ids, below the
+// first user account, and are made at their first posting, so a new
+// company's masters and settings keep their ids and rows.
+struct GstComponent {
+    const char* sTaxType;
+    const char* accountName;
+    long long actId;
+};
+inline constexpr GstComponent kGstComponents[] = {{"21", "CGST", 21}, {"22", "SGST", 22}, {"23", "IGST", 23}};
+inline constexpr long long kDutiesAndTaxesGroup = 24;
+// Makes the factory GST account actId when it is one and is missing; true
+// when the account exists afterwards.
+bool EnsureGstAccount(Connection& mst, int newId, int oldId, long long actId);
+// Adds the missing factory rows of the company and year: PrnFrmt text and
+// report rows and FormDef rows (settings database), Frmt1 rows (format
+// database). One transaction per database. datSet holds the format catalogue.
 void Seed(Connection& set, Connection& frmt, Connection& datSet, int newId, int oldId);
 
 }  // namespace FactorySettings

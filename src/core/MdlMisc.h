@@ -66,6 +66,11 @@ void SavePrintSet(Connection& set, int newId, const PrintSet& value);
 void SetPrinterLister(std::function<QStringList()> lister);
 // The installed printers' names, as the lister gives them.
 QStringList InstalledPrinters();
+// Where the system's default printer's name comes from (the program installs
+// it; none: no default printer).
+void SetDefaultPrinter(std::function<QString()> defaultPrinter);
+// The system's default printer; "" when there is none.
+QString DefaultPrinter();
 
 // --- lists kept in memory (implemented in MdlMiscLists.cpp)
 // The named field of the first row that matches the criteria "<column> <op>

@@ -14,6 +14,11 @@ std::function<QStringList()>& printerLister()
     static std::function<QStringList()> lister;
     return lister;
 }
+std::function<QString()>& defaultPrinter()
+{
+    static std::function<QString()> printer;
+    return printer;
+}
 std::function<bool(const QString&)>& builtInReports()
 {
     static std::function<bool(const QString&)> known;
@@ -77,6 +82,10 @@ bool GetPrintFolder(AppState& st, int newId)
 void SetPrinterLister(std::function<QStringList()> lister) { printerLister() = std::move(lister); }
 
 QStringList InstalledPrinters() { return printerLister() ? printerLister()() : QStringList(); }
+
+void SetDefaultPrinter(std::function<QString()> printer) { defaultPrinter() = std::move(printer); }
+
+QString DefaultPrinter() { return defaultPrinter() ? defaultPrinter()().trimmed() : QString(); }
 
 QString GetPrinterPort(AppState& st, int newId) { return GetPrinterPort(st, newId, InstalledPrinters()); }
 

@@ -1,5 +1,7 @@
 #include "masters/PostingDefs.h"
 
+#include "core/FactorySettings.h"
+
 namespace PostingDefs {
 
 const QList<ComponentInfo>& Components()
@@ -26,6 +28,10 @@ const QList<ComponentInfo>& Components()
         {Component::Warai, 13, "", "Warai ", "cmbWarai"},
         {Component::OtherExpenses, 14, "", "Oth Expences", "cmbOthExp"},
         {Component::Advance, 15, "", "Advance", "cmbAdv"},
+        // Each GST to its own account (the factory definitions name them).
+        {Component::Cgst, 2, FactorySettings::kGstComponents[0].sTaxType, "CGST", "cboCGST"},
+        {Component::Sgst, 2, FactorySettings::kGstComponents[1].sTaxType, "SGST", "cboSGST"},
+        {Component::Igst, 2, FactorySettings::kGstComponents[2].sTaxType, "IGST", "cboIGST"},
     };
     return list;
 }

@@ -37,8 +37,11 @@ enum class Component {
     Warai,
     OtherExpenses,
     Advance,
+    Cgst,
+    Sgst,
+    Igst,
 };
-inline constexpr int ComponentCount = 21;
+inline constexpr int ComponentCount = 24;
 
 struct ComponentInfo {
     Component component;
@@ -47,7 +50,7 @@ struct ComponentInfo {
     const char* caption;   // the window's caption, blanks included
     const char* listName;  // the window's account list
 };
-// All 21, in window order.
+// All 24, in window order.
 const QList<ComponentInfo>& Components();
 const ComponentInfo& Info(Component c);
 

@@ -1,5 +1,6 @@
 #include "printing/TextPrintFile.h"
 
+#include "core/DbError.h"
 #include "core/MdlMisc.h"
 #include "core/Msg.h"
 
@@ -114,6 +115,58 @@ bool Copy(const QString& fileName, const QString& port)
                ? runner()(QStringLiteral("lp"), {QStringLiteral("-d"), port.trimmed(), QStringLiteral("-o"),
                                                  QStringLiteral("raw"), fileName}) == 0
                : copyTo(fileName, device);
+}
+
+namespace {
+
+struct Target {
+    QString port;  // "" when the print stays in its file
+    bool chosen = true;
+};
+
+Target companyTarget(AppState& st)
+{
+    bool chosen = true;
+    if (st.gcnSet) {
+        try {
+            chosen = !MdlMisc::ReadPrintSet(*st.gcnSet, st.gintNewId).printName.isEmpty();
+        } catch (const DbError&) {
+            // The port look-up reads the setting again and says what failed.
+        }
+    }
+    if (chosen)
+        return {MdlMisc::GetPrinterPort(st, st.gintNewId), true};
+    return {MdlMisc::DefaultPrinter(), false};
+}
+
+}  // namespace
+
+QString CompanyPrinter(AppState& st) { return companyTarget(st).port; }
+
+bool CopyToCompanyPrinter(AppState& st, const QString& fileName)
+{
+    const Target t = companyTarget(st);
+    if (t.chosen)
+        return Copy(fileName, t.port);
+    const QString choose =
+        QStringLiteral("\n\nA text printer is chosen in Utilities > Company Preferences > Text printer.");
+    if (t.port.isEmpty()) {
+        Msg::info(QStringLiteral("No printer is set up: the print is in the file ") +
+                  QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()) + choose);
+        return true;
+    }
+    if (!Copy(fileName, t.port))
+        return false;
+    Msg::info(QStringLiteral("Printed on ") + t.port + QStringLiteral(", the system's default printer.") + choose);
+    return true;
+}
+
+bool SendToCompanyPrinter(AppState& st, const QString& fileName)
+{
+    const bool sent = CopyToCompanyPrinter(st, fileName);
+    if (!sent)
+        Msg::info(QStringLiteral("Please check your default printer is ready."));
+    return sent;
 }
 
 bool Send(const QString& fileName, const QString& port)

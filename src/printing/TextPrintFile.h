@@ -39,4 +39,16 @@ bool Copy(const QString& fileName, const QString& port);
 // ready.
 bool Send(const QString& fileName, const QString& port);
 
+// Where the company's text prints go: the printer or port chosen for the
+// company (MdlMisc::GetPrinterPort), else the system's default printer; ""
+// when neither (the print stays in its file).
+QString CompanyPrinter(AppState& st);
+// Copy to the company's text printer (MdlMisc::GetPrinterPort). With no
+// printer chosen yet, the file goes to the system's default printer, or,
+// where there is none, stays where it was written; the user is told where it
+// went and where a printer is chosen. False when a printer did not take it.
+bool CopyToCompanyPrinter(AppState& st, const QString& fileName);
+// The same, where a refusal shows that the printer is not ready (as Send).
+bool SendToCompanyPrinter(AppState& st, const QString& fileName);
+
 }  // namespace TextPrintFile

@@ -569,7 +569,7 @@ void PrintVoucher(AppState& st, Columns columns)
     const QString fileName = QDir(folder).filePath(FileName(st.gintDocId, columns));
     if (!TextPrintFile::Write(fileName, text->toLatin1(), kPrintVoucherLabel))
         return;
-    TextPrintFile::Send(fileName, MdlMisc::GetPrinterPort(st, st.gintNewId));
+    TextPrintFile::SendToCompanyPrinter(st, fileName);
 }
 
 }  // namespace VoucherText

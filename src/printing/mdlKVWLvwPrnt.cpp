@@ -220,7 +220,7 @@ void Printing(AppState& st, const LvwReport& lv, long mode, int noCopy)
     if (!TextPrintFile::Write(fileName, TextReport(st, lv).toLatin1(), QStringLiteral("(Printing) ")))
         return;
     if (noCopy == 0)
-        TextPrintFile::Send(fileName, MdlMisc::GetPrinterPort(st, st.gintNewId));
+        TextPrintFile::SendToCompanyPrinter(st, fileName);
 }
 
 }  // namespace mdlKVWLvwPrnt

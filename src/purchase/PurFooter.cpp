@@ -161,6 +161,8 @@ Totals Compute(QList<PurLine>& lines, const Fields& boxes, int footerEdit, const
         // Only with tax in the lines are all four taxes in the line total; a
         // line under the footer's tax keeps stale values of the other three.
         t.tax += s.taxPos == 2 ? PurLineAmounts::TaxValues(l) : Num(l.taxVal);
+        if (s.taxPos == 2)
+            t.gst.addLine(Num(l.taxVal), Num(l.sgstRate), Num(l.sgstVal), Num(l.igstRate), Num(l.igstVal));
         t.add += Num(l.addLess);
         t.freeQty += free;
     }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/Msg.h"
+#include "masters/GstStates.h"
 #include "purchase/PurLineAmounts.h"
 
 #include <QList>
@@ -64,6 +65,7 @@ struct Totals {
     double disc1 = 0;            // lblDisc1
     double disc2 = 0;            // lblDisc2
     double tax = 0;              // lblTax: the lines' taxes (all four with tax in the lines)
+    GstStates::Totals gst;       // the GST within tax, by kind
     double add = 0;              // lblAdd
     Fields fields;               // the boxes after the derivation
     int derived = 0;             // bits of the boxes the footer wrote

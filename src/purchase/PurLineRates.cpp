@@ -2,6 +2,7 @@
 
 #include "core/DbError.h"
 #include "core/LibFun01.h"
+#include "masters/GstStates.h"
 #include "stock/StockSql.h"
 #include "stock/mdlRptFun.h"
 
@@ -215,6 +216,11 @@ void PickTax(const Context& c, PurLine& l, QList<Msg::Box>& messages)
                                              QStringLiteral("Information message"));
         }
     }
+    guarded(messages, [&] {
+        const bool interstate = GstStates::Interstate(GstStates::Number(c.st.gstrGSTStateCode),
+                                                      GstStates::AccountState(StockSql::masters(c.st), c.partyId));
+        GstStates::KeepSupplyTaxes(interstate, l.taxRate, l.sgstRate, l.igstRate);
+    });
 }
 
 }  // namespace PurLineRates

@@ -30,6 +30,7 @@ DocVoucher::Doc VoucherOf(const PurchaseSave::Input& in, long long spId, long lo
     d.mainAccount = salesReturn ? 2 : 3;
     d.discountTotal = f.discVal + f.disc1 + f.disc2;
     d.taxTotal = f.sTaxVal + f.lineTax;
+    d.gst = f.gst;
     d.addOther = f.aoVal;
     d.lessOther = f.loVal;
     d.roundOff = f.roundOff;

@@ -530,6 +530,7 @@ void PutTotals(Footer& f, const PurFooter::Totals& t)
     f.disc1 = t.disc1;
     f.disc2 = t.disc2;
     f.lineTax = t.tax;
+    f.gst = t.gst;
 }
 
 CheckResult ValidatePurDoc(AppState& st, const Input& in)

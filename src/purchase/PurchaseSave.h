@@ -76,6 +76,7 @@ struct Footer {
     double disc1 = 0;  // line discount totals
     double disc2 = 0;
     double lineTax = 0;
+    GstStates::Totals gst;  // the GST within lineTax, by kind
 };
 
 struct Options {

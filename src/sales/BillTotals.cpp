@@ -138,10 +138,11 @@ SalesFooter::Totals Compute(QList<SalesLine>& lines, const SalesFooter::Fields& 
         // With tax in the lines all four taxes are in the line total and the
         // voucher moves them to the tax account; otherwise a line holds at
         // most its first tax (none once the footer carries the tax).
-        if (o.taxPos == 2)
+        if (o.taxPos == 2) {
             for (const auto& pair : kTaxPairs)
                 t.tax += num(l, pair[1]);
-        else
+            t.gst.addLine(t1, num(l, ColSgstRate), num(l, ColSgstVal), num(l, ColIgstRate), num(l, ColIgstVal));
+        } else
             t.tax += t1;
         t.add += num(l, ColAddOther);
         t.fullBillAmt += LibFun01::RoundHalfEven(mrp * q - d1 - d2 + t1, 2);

@@ -1,6 +1,7 @@
 #include "sales/LinePrices.h"
 
 #include "core/LibFun01.h"
+#include "masters/GstStates.h"
 #include "sales/BatchLines.h"
 #include "stock/StockSql.h"
 #include "stock/mdlPhrmTmp.h"
@@ -235,6 +236,9 @@ void FillTax(AppState& st, const Context& c, SalesLine& line, int previousTaxId)
             generalRow(st, l.prdId, c.billDate, QString::fromLatin1(name), QString::fromLatin1(name), l.unitId);
         line.cell[col] = v.isValid() ? v : QVariant();
     }
+    const bool interstate = GstStates::Interstate(GstStates::Number(st.gstrGSTStateCode),
+                                                  GstStates::AccountState(StockSql::masters(st), c.partyId));
+    GstStates::KeepSupplyTaxes(interstate, line.cell[ColTaxRate], line.cell[ColSgstRate], line.cell[ColIgstRate]);
     if (int(Num(line, ColTaxId)) == 6)
         zeroDiscount(line);
 }

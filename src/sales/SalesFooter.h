@@ -3,6 +3,7 @@
 // is worked out from the other. All results are money (two decimals).
 #pragma once
 
+#include "masters/GstStates.h"
 #include "trade/LineEntry.h"
 
 namespace SalesFooter {
@@ -69,6 +70,7 @@ struct Totals {
     double qty = 0, freeQty = 0;
     double disc1 = 0, disc2 = 0;  // the lines' discount values
     double tax = 0;               // lblTax: the lines' taxes (all four with tax in the lines)
+    GstStates::Totals gst;        // the GST within tax, by kind
     double add = 0;               // the lines' add-other values
     Fields fields;                // the footer after the derivation
     int derived = 0;              // bits of the footer fields written

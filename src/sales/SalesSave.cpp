@@ -384,6 +384,7 @@ Footer FooterOf(const SalesFooter::Totals& t)
     f.disc1 = money(t.disc1);
     f.disc2 = money(t.disc2);
     f.lineTax = money(t.tax);
+    f.gst = t.gst;
     f.salesReturn = money(t.salesReturn);
     f.custSaving = money(t.custSaving);
     f.totMrp = money(t.dispTotMRP);
@@ -402,6 +403,7 @@ SalesVoucher::Bill VoucherBill(const Header& h, const Footer& f)
     b.discountTotal = f.discVal + f.disc1 + f.disc2;
     // A walk-in bill has its footer tax cleared before the voucher is written.
     b.taxTotal = (h.cashSale ? 0.0 : f.sTaxVal) + f.lineTax;
+    b.gst = f.gst;
     b.addOther = f.aoVal;
     b.lessOther = f.loVal;
     b.salesReturn = f.salesReturn;

@@ -82,6 +82,7 @@ struct Footer {
     double disc1 = 0;  // line discount totals
     double disc2 = 0;
     double lineTax = 0;
+    GstStates::Totals gst;   // the GST within lineTax, by kind
     double salesReturn = 0;  // the in-bill return
     double custSaving = 0;
     double totMrp = 0;

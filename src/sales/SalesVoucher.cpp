@@ -20,6 +20,7 @@ Written Save(AppState& st, const Bill& bill)
     d.mainAccount = purchaseReturn ? 3 : 2;
     d.discountTotal = bill.discountTotal;
     d.taxTotal = bill.taxTotal;
+    d.gst = bill.gst;
     d.addOther = bill.addOther;
     d.lessOther = bill.lessOther;
     d.salesReturn = bill.salesReturn;

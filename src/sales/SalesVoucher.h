@@ -26,6 +26,7 @@ struct Bill {
     long long costId = 0;
     double discountTotal = 0;  // footer discount + line discounts 1 and 2
     double taxTotal = 0;       // footer tax + line tax
+    GstStates::Totals gst;     // the GST within the line tax
     double addOther = 0;
     double lessOther = 0;
     double salesReturn = 0;  // the in-bill return, carried by the less-other line

@@ -6,7 +6,7 @@
 #include "core/SqlText.h"
 #include "core/Workbook.h"
 #include "sales/LXLibBillAmount.h"
-#include "tax/GstStates.h"
+#include "masters/GstStates.h"
 #include "tax/GstUnitCodes.h"
 
 #include <QDir>

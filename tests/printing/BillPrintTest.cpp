@@ -497,8 +497,8 @@ TEST_P(ContBillPrintTest, WindowModeMakesOneReportPerBill)
     click(w.optWinMode);
     pressAlt(&w, Qt::Key_O);
     ASSERT_EQ(rec.boxes.size(), 1u);
-    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Print format file not set. Got to (Utilities=>Document print "
-                                                "format setting) and set the print format."));
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Print format file not set. Got to (Utilities=>Document Print "
+                                                "Format Definition) and set the print format."));
     EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation Message"));
     rec.clear();
 
@@ -640,17 +640,19 @@ TEST_P(BillPrintTest, StandardDialogsWithoutAReportFile)
         {"RptSales", 7, QStringLiteral("Report file name not found"), QStringLiteral("Validation Message")},
         {"RptSalesBill", 10, QStringLiteral("Report file name not found"), QStringLiteral("Validation Message")},
         {"RptQuotBill", 77,
-         QStringLiteral("Printing format for this has not been set.\n\nGo to menu 'Utilities\\Document print format "
-                        "setting', set the format and proceed."),
+         QStringLiteral("Printing format for this has not been set.\n\nGo to menu 'Utilities\\Document Print Format "
+                        "Definition', set the format and proceed."),
          QStringLiteral("Validation Message")},
         {"RptPur150", 150,
-         QStringLiteral("Print format for this not set.\n\nGo to menu 'Utilities\\Document print format setting' and "
-                        "set the print format for this document."),
+         QStringLiteral(
+             "Print format for this not set.\n\nGo to menu 'Utilities\\Document Print Format Definition' and "
+             "set the print format for this document."),
          QStringLiteral("Informative message")},
         // Only kind 150 has a report there, whatever the company set.
         {"RptPur150", 8,
-         QStringLiteral("Print format for this not set.\n\nGo to menu 'Utilities\\Document print format setting' and "
-                        "set the print format for this document."),
+         QStringLiteral(
+             "Print format for this not set.\n\nGo to menu 'Utilities\\Document Print Format Definition' and "
+             "set the print format for this document."),
          QStringLiteral("Informative message")},
     };
     for (const Case& c : cases) {

@@ -288,8 +288,19 @@ TEST_P(PurLineFillTest, TaxRatesFromTheGeneralRows)
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_DOUBLE_EQ(num(l, ColTaxRate), 6) << "the latest positive CGST";
     EXPECT_DOUBLE_EQ(num(l, ColSgstRate), 9);
-    EXPECT_DOUBLE_EQ(num(l, ColIgstRate), 12);
+    // The supplier has no state: a supply within the company's state has no IGST.
+    EXPECT_DOUBLE_EQ(num(l, ColIgstRate), 0);
     EXPECT_FALSE(l.cessRate.isValid()) << "no positive CESS: the cell is emptied";
+
+    // A supplier in another state charges IGST alone.
+    st().gstrGSTStateCode = QStringLiteral("27");
+    mst().exec("UPDATE ActMst SET GSTStateCode = '29' WHERE ActId = ?", {kParty});
+    PurLine other = PurLineTest::line({{ColPrdId, prd}});
+    PurLineRates::PickTax(context(), other, messages);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_DOUBLE_EQ(num(other, ColTaxRate), 0);
+    EXPECT_DOUBLE_EQ(num(other, ColSgstRate), 0);
+    EXPECT_DOUBLE_EQ(num(other, ColIgstRate), 12);
 
     // With the tax in the footer the fill leaves every tax cell at 0.
     Context c = context(0, 1);

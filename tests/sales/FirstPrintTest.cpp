@@ -6,10 +6,12 @@
 #include "core/MdlMisc.h"
 #include "printing/BillPrint.h"
 #include "printing/PrintFormatSettings.h"
+#include "printing/TextPrintFile.h"
 #include "printing/layouts/TextLayouts.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -51,6 +53,59 @@ TEST_P(FirstPrintTest, TheFirstBillPrintsToAFileInTheFactoryLayout)
     EXPECT_EQ(QString::fromLatin1(f.readAll()), golden(QStringLiteral("sales/FirstBillFactoryLayout.txt")));
     ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Printed to the file ") + QDir::toNativeSeparators(target));
+}
+
+// With no text printer chosen the bill goes to the system's default printer,
+// or, where there is none, stays in its file in the data folder; the message
+// says which and where a printer is chosen.
+TEST_P(FirstPrintTest, WithFactorySettingsTheBillGoesToTheDefaultPrinterOrStaysInItsFile)
+{
+    SalesSave::Input in = bill({LineSpec{}});
+    const SalesSave::Result r = SalesSave::SaveSalesDoc(st(), in);
+    ASSERT_TRUE(r.saved());
+    set().execute(QStringLiteral("DELETE FROM PrintSet"));
+    QStringList calls;
+    const TextPrintFile::Runner previous = TextPrintFile::setRunner([&](const QString& p, const QStringList& args) {
+        calls << p + QLatin1Char(' ') + args.join(QLatin1Char('|'));
+        return 0;
+    });
+    const QString choose =
+        QStringLiteral("\n\nA text printer is chosen in Utilities > Company Preferences > Text printer.");
+    struct Case {
+        const char* name;
+        QString defaultPrinter;
+    };
+    for (const Case& c :
+         {Case{"no printer at all", QString()}, Case{"a default printer", QStringLiteral("Office Laser")}}) {
+        SCOPED_TRACE(c.name);
+        rec.clear();
+        calls.clear();
+        MdlMisc::SetDefaultPrinter([&] { return c.defaultPrinter; });
+        st().gintDocId = 93;
+        st().glngSpId = r.spId;
+        BillPrint::RunTextCode(st(), BillPrint::PhrmBillCodes(), BillPrint::TextCode(st(), 93));
+        ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join(QLatin1Char('\n')).toStdString();
+        const QString text = rec.boxes[0].text;
+        const QString prefix = c.defaultPrinter.isEmpty()
+                                   ? QStringLiteral("No printer is set up: the print is in the file ")
+                                   : QStringLiteral("Printed on Office Laser, the system's default printer.");
+        ASSERT_TRUE(text.startsWith(prefix)) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(choose)) << text.toStdString();
+        // The file named is in the data folder and holds the bill.
+        const QString file = QDir::fromNativeSeparators(
+            c.defaultPrinter.isEmpty() ? text.mid(prefix.size()).chopped(choose.size())
+                                       : QDir(st().dataFolder).filePath(QStringLiteral("Bill8X6.txt")));
+        EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(st().dataFolder).absoluteFilePath());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        EXPECT_EQ(QString::fromLatin1(f.readAll()), golden(QStringLiteral("sales/FirstBillFactoryLayout.txt")));
+        if (c.defaultPrinter.isEmpty())
+            EXPECT_TRUE(calls.isEmpty());
+        else
+            EXPECT_EQ(calls, QStringList{QStringLiteral("lp -d|Office Laser|-o|raw|") + file});
+    }
+    MdlMisc::SetDefaultPrinter({});
+    TextPrintFile::setRunner(previous);
 }
 
 TEST_P(FirstPrintTest, TheSalesWindowsTaxOptionsAreSetForANewCompany)

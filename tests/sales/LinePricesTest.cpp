@@ -207,7 +207,8 @@ TEST_P(LinePricesTest, TaxTypeAndGstRates)
         EXPECT_EQ(CellText(l, ColTaxType), c.wantName) << c.name;
         EXPECT_DOUBLE_EQ(Num(l, ColTaxRate), 6) << c.name;
         EXPECT_DOUBLE_EQ(Num(l, ColSgstRate), 6) << c.name;
-        EXPECT_DOUBLE_EQ(Num(l, ColIgstRate), 12) << c.name;
+        // The party has no state: it buys within the company's state, so no IGST.
+        EXPECT_DOUBLE_EQ(Num(l, ColIgstRate), 0) << c.name;
         EXPECT_DOUBLE_EQ(Num(l, ColCessRate), 1) << c.name;
     }
 
@@ -224,6 +225,41 @@ TEST_P(LinePricesTest, TaxTypeAndGstRates)
     LinePrices::FillTax(st(), context(KindWholesale, "C"), kept, 1);
     EXPECT_EQ(Num(kept, ColTaxId), 1);
     EXPECT_EQ(CellText(kept, ColTaxType), "VAT");
+}
+
+TEST_P(LinePricesTest, ASupplyWithinTheStateTakesCgstAndSgstAndOneBetweenStatesIgst)
+{
+    st().gstrGSTStateCode = QStringLiteral("27");
+    struct Case {
+        const char* name;
+        QString partyState;
+        QString gstin;
+        double cgst, sgst, igst;  // the product's rates
+        double wantCgst, wantSgst, wantIgst;
+    };
+    const Case cases[] = {
+        {"a party in the company's state", "27", "", 6, 6, 12, 6, 6, 0},
+        {"the same state written without padding", " 27-Maharashtra", "", 6, 6, 12, 6, 6, 0},
+        {"a party in another state", "29", "", 6, 6, 12, 0, 0, 12},
+        {"a party without a state buys within the state", "", "", 6, 6, 12, 6, 6, 0},
+        {"the state of the party's GSTIN", "", "29ABCDE1234F1Z5", 6, 6, 12, 0, 0, 12},
+        {"only IGST given, within the state: halves", "27", "", 0, 0, 12, 6, 6, 0},
+        {"only CGST and SGST given, between states: their sum", "29", "", 2.5, 2.5, 0, 0, 0, 5},
+        {"a tax of the older kind stays as it is", "29", "", 5, 0, 0, 5, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mst().exec("DELETE FROM PrtyWRate");
+        mst().exec("DELETE FROM ActDet WHERE ActId = ?", {kParty});
+        mst().exec("UPDATE ActMst SET GSTStateCode = ? WHERE ActId = ?", {c.partyState, kParty});
+        mst().exec("INSERT INTO ActDet (ActId, Ext6) VALUES (?, ?)", {kParty, c.gstin});
+        generalRate(d(2026, 4, 1), STRIP, 55, 0, 4, c.cgst, c.sgst, c.igst);
+        SalesLine l = line("0");
+        LinePrices::FillTax(st(), context(KindWholesale, "9"), l, 0);
+        EXPECT_DOUBLE_EQ(Num(l, ColTaxRate), c.wantCgst);
+        EXPECT_DOUBLE_EQ(Num(l, ColSgstRate), c.wantSgst);
+        EXPECT_DOUBLE_EQ(Num(l, ColIgstRate), c.wantIgst);
+    }
 }
 
 TEST_P(LinePricesTest, TaxIncludedLinesLoseTheirDiscount)

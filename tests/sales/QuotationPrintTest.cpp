@@ -3,13 +3,17 @@
 // program does not have is named when chosen.
 #include "QuotationFixture.h"
 
+#include "core/MdlMisc.h"
 #include "printing/PrintFormatSettings.h"
+#include "printing/ReportDocument.h"
+#include "printing/ReportRequest.h"
 #include "printing/TextPrintFile.h"
 #include "printing/layouts/TextLayouts.h"
 #include "printing/ui/StdBillPrint.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -36,7 +40,7 @@ protected:
         s.gstrCSTNo = QStringLiteral("27150000123C");
         set().execute(QStringLiteral("DELETE FROM PrintSet WHERE NewId = ?"), {s.gintNewId});
         set().execute(QStringLiteral("INSERT INTO PrintSet (NewId, PrintName, LocFldr) VALUES (?, ?, ?)"),
-                      {s.gintNewId, QString(), printFolder.path()});
+                      {s.gintNewId, QStringLiteral("LPT1"), printFolder.path()});
         previousMap =
             TextPrintFile::setDeviceMap([this](const QString& port) { return QDir(devices.path()).filePath(port); });
         TextLayouts::RegisterAll();
@@ -80,14 +84,54 @@ protected:
 
 TEST_P(QuotationPrintTest, TheStandardTextLayoutWritesItsFileAndSendsItToThePrinter)
 {
-    // The standard layout has blocks for bills and the older document kinds
-    // only: a quotation gets its print file, empty, on the printer.
+    // The standard layout prints the quotation as a bill under its own title.
     printWith("optTextMode");
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(printed(), QByteArray());
+    const QByteArray text = printed();
+    EXPECT_EQ(text.toStdString(), golden(QStringLiteral("sales/QuotationStandardText.txt")).toStdString());
+    // A second reader: every line ends in CR LF, the title, the lines' sum and the net.
+    const QList<QByteArray> lines = text.split('\n');
+    ASSERT_GT(lines.size(), 30);
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+        EXPECT_TRUE(lines[i].endsWith('\r')) << "line " << i + 1;
+    EXPECT_TRUE(text.contains("QUOTATION"));
+    EXPECT_TRUE(text.contains("PARACETAMOL 500"));
+    EXPECT_FALSE(text.contains("Once sold will not be taken back"));
     QFile port(QDir(devices.path()).filePath(QStringLiteral("LPT1")));
-    EXPECT_TRUE(port.exists());
-    EXPECT_EQ(port.size(), 0);
+    ASSERT_TRUE(port.open(QIODevice::ReadOnly));
+    EXPECT_EQ(port.readAll(), text);
+}
+
+TEST_P(QuotationPrintTest, WithFactorySettingsTheQuotationPrintsToItsFileAndToTheScreen)
+{
+    set().execute(QStringLiteral("DELETE FROM PrintSet WHERE NewId = ?"), {st().gintNewId});
+    MdlMisc::SetDefaultPrinter({});
+    printWith("optTextMode");
+    const QString file = QDir(st().dataFolder).filePath(QStringLiteral("pur.txt"));
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("No printer is set up: the print is in the file ") +
+                                     QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()) +
+                                     QStringLiteral("\n\nA text printer is chosen in Utilities > Company Preferences "
+                                                    "> Text printer."));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().toStdString(), golden(QStringLiteral("sales/QuotationStandardText.txt")).toStdString());
+
+    // The screen: the factory report of the quotation, with its lines and terms.
+    std::vector<QString> pages;
+    auto previous = ReportRequest::setPresenter(
+        [&](std::shared_ptr<const ReportDocument> doc, const ReportRequest&) { pages.push_back(doc->text()); });
+    rec.clear();
+    st().gintDocId = 77;
+    st().glngSpId = spId;
+    RptQuotBill dlg(st());
+    dlg.optScreen->setChecked(true);
+    dlg.cmdOk_Click();
+    ReportRequest::setPresenter(std::move(previous));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("PARACETAMOL 500"))) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Within 3 days"))) << pages[0].toStdString();
 }
 
 TEST_P(QuotationPrintTest, ALayoutNotInTheProgramIsNamed)

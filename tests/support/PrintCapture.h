@@ -12,7 +12,7 @@
 
 class PrintCapture {
 protected:
-    // The company's print settings name no printer and the print folder;
+    // The company's print settings name the port LPT1 and the print folder;
     // the print formats are left for the test to set.
     void capturePrints(AppState& s, Connection& set)
     {
@@ -20,7 +20,7 @@ protected:
         s.gcnFrmt->execute(QStringLiteral("DELETE FROM Frmt1"));
         set.execute(QStringLiteral("DELETE FROM PrintSet WHERE NewId = ?"), {s.gintNewId});
         set.execute(QStringLiteral("INSERT INTO PrintSet (NewId, PrintName, LocFldr) VALUES (?, ?, ?)"),
-                    {s.gintNewId, QString(), printFolder.path()});
+                    {s.gintNewId, QStringLiteral("LPT1"), printFolder.path()});
         previousMap = TextPrintFile::setDeviceMap([this](const QString& port) {
             ports.append(port);
             return QDir(devices.path()).filePath(port);

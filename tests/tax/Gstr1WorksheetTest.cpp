@@ -1,6 +1,6 @@
 #include "tax/Gstr1Worksheet.h"
 
-#include "tax/GstStates.h"
+#include "masters/GstStates.h"
 
 #include "core/Workbook.h"
 #include "support/TestRows.h"

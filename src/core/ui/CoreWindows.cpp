@@ -41,4 +41,9 @@ void registerAll()
     KVChkRgt::SetEditPasswordPrompt([] { return frmEdtDelPass::Ask(); });
 }
 
+void useSystemDefaultPrinter()
+{
+    MdlMisc::SetDefaultPrinter([] { return QPrinterInfo::defaultPrinterName(); });
+}
+
 }  // namespace CoreWindows

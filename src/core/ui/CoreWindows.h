@@ -4,4 +4,7 @@
 
 namespace CoreWindows {
 void registerAll();
-}
+// Lets a text print with no printer chosen go to the system's default
+// printer queue. Only the program calls it: tests never reach a real queue.
+void useSystemDefaultPrinter();
+}  // namespace CoreWindows

@@ -71,7 +71,8 @@ void frmCompPref::LoadPreferences()
         const Preferences::CompanyStrings s = Preferences::LoadCompany(*m_st.gcnSys, m_st.gintNewId);
         flags->load({{1, s.res1}, {2, s.res2}, {3, s.res3}});
         const MdlMisc::PrintSet p = MdlMisc::ReadPrintSet(*m_st.gcnSet, m_st.gintNewId);
-        cboTextPrinter->setCurrentText(p.printName.isEmpty() ? QStringLiteral("LPT1") : p.printName);
+        // An empty setting stays empty: prints then go to the default printer.
+        cboTextPrinter->setCurrentText(p.printName);
         txtPrintFolder->setText(p.folder);
     });
     updateCharity();

@@ -48,6 +48,7 @@ frmActSetPrdNo::frmActSetPrdNo(AppState& st, QWidget* parent) : QWidget(parent),
     // Taxes and amounts on the left, the patti charges on the right.
     auto* grid = new QGridLayout;
     const QList<PostingDefs::ComponentInfo>& comps = PostingDefs::Components();
+    int rows[2] = {0, 0};
     for (int i = 0; i < comps.size(); ++i) {
         auto* cb = new QComboBox(this);
         cb->setObjectName(QString::fromLatin1(comps[i].listName));
@@ -55,7 +56,7 @@ frmActSetPrdNo::frmActSetPrdNo(AppState& st, QWidget* parent) : QWidget(parent),
         ListDropDown::install(cb);
         lists[size_t(i)] = cb;
         const bool right = comps[i].valType >= 8;
-        const int row = right ? i - static_cast<int>(PostingDefs::Component::Commission) : i;
+        const int row = rows[right ? 1 : 0]++;
         grid->addWidget(label(QString::fromLatin1(comps[i].caption), cb), row, right ? 2 : 0);
         grid->addWidget(cb, row, right ? 3 : 1);
     }

@@ -90,8 +90,7 @@ void Job::Printing()
         return;
     }
     m_file.flush();
-    const QString port = MdlMisc::GetPrinterPort(m_st, m_st.gintNewId);
-    if (!TextPrintFile::Copy(m_file.fileName(), port.isEmpty() ? QStringLiteral("LPT1") : port))
+    if (!TextPrintFile::CopyToCompanyPrinter(m_st, m_file.fileName()))
         Msg::show({kMessage, QStringLiteral("Invalid Printer Name."), Msg::Icon::Critical});
     m_file.close();
 }

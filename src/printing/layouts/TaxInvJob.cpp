@@ -114,12 +114,10 @@ QString Print(AppState& st, const Frame& frame, Layout& layout)
     layout.footer(job);
     file.close();
 
-    QString port = MdlMisc::GetPrinterPort(st, st.gintNewId);
-    if (port.isEmpty())
-        port = QStringLiteral("LPT1");
-    else if (frame.announcePort)
+    const QString port = TextPrintFile::CompanyPrinter(st);
+    if (!port.isEmpty() && frame.announcePort)
         Msg::info(QStringLiteral("Now printing on ") + port);
-    TextPrintFile::Send(path, port);
+    TextPrintFile::SendToCompanyPrinter(st, path);
     return path;
 }
 

@@ -98,9 +98,9 @@ void Engine::Printing()
     intPageNo = 1;
     dispatch();
     m_file.flush();
-    strPrnPort = MdlMisc::GetPrinterPort(m_st, m_st.gintNewId);
+    strPrnPort = TextPrintFile::CompanyPrinter(m_st);
     beforeCopy(strPrnPort);
-    if (!TextPrintFile::Copy(m_file.fileName(), strPrnPort.isEmpty() ? QStringLiteral("LPT1") : strPrnPort))
+    if (!TextPrintFile::CopyToCompanyPrinter(m_st, m_file.fileName()))
         Msg::show({kMessageTitle, QStringLiteral("Invalid Printer Name."), Msg::Icon::Critical});
     m_file.close();
 }

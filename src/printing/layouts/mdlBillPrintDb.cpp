@@ -14,13 +14,15 @@ using LibFun01::Spaces;
 
 // The body is padded to this many lines.
 constexpr int kBodyLines = 25;
+constexpr int kQuotation = 77;
 
 Params params()
 {
     Params p;
     p.fileName = QStringLiteral("pur.txt");
     p.readsMargins = false;
-    p.salesKinds = {7, 12, 93, 210};
+    // A quotation prints as a sales bill under its own title.
+    p.salesKinds = {7, 12, 77, 93, 210};
     return p;
 }
 
@@ -75,6 +77,8 @@ void BillPrintDb::PrintRHeadS()
         WriteLine(Spaces(25) + kDoubleWidth + QStringLiteral("SALES INVOICE"));
     else if (docId() == 12)
         WriteLine(Spaces(25) + kDoubleWidth + QStringLiteral("PURCHASE RETURN"));
+    else if (docId() == kQuotation)
+        WriteLine(Spaces(25) + kDoubleWidth + QStringLiteral("QUOTATION"));
     WriteLine(Rule());
     WriteLine(companyLine());
     WriteLine(kNormal + twoColumns(leftColumn(m_st.gstrCompAdd1), QStringLiteral("DocNo"), docNumber()));
@@ -144,9 +148,16 @@ void BillPrintDb::PrintRFooter()
     };
     for (qsizetype i = 0; i < amounts.size(); ++i)
         WriteLine(L(words[i], 45) + L(amounts[i].first, 18) + R(FormatAmount(amounts[i].second), 14));
-    WriteLine(L(QStringLiteral("  Received in good condition"), 45) + Rule(33));
+    const bool quotation = docId() == kQuotation;
+    WriteLine(L(quotation ? QString() : QStringLiteral("  Received in good condition"), 45) + Rule(33));
     WriteLine(Spaces(45) + L(QStringLiteral("  Net Amount"), 18) + R(FormatAmount(dblNetAmt), 14));
     WriteLine(Rule());
+    if (quotation) {
+        // A quotation sells nothing yet: no terms of sale and no invoice declaration.
+        writeSignature();
+        WriteLine(Rule());
+        return;
+    }
     for (const QString& text :
          {QStringLiteral("  Once sold will not be taken back. 24% interest p.a. after"),
           QStringLiteral("  30 days of due date. Warranty void if cheque bounces "),

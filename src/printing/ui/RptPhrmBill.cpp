@@ -3,6 +3,7 @@
 #include "core/MdlMisc.h"
 #include "core/Msg.h"
 #include "core/ui/WindowBuild.h"
+#include "printing/TextPrintFile.h"
 #include "printing/ui/ReportOutputChoice.h"
 #include "printing/ui/ReportPreview.h"
 
@@ -54,8 +55,10 @@ RptPhrmBill::RptPhrmBill(AppState& st, QWidget* parent) : QDialog(parent), Cr(st
     QGroupBox* mode = frame(this, QStringLiteral("Print Mode"), {optTextMode, optWinMode});
     lblTextPrinter = named<QLabel>(this, QStringLiteral("lblTextPrinter"));
     lblTextPrinter->setWordWrap(true);
-    lblTextPrinter->setText(QStringLiteral("Text printer: %1 (Utilities > Company Preferences > Text printer)")
-                                .arg(MdlMisc::GetPrinterPort(st, st.gintNewId)));
+    const QString printer = TextPrintFile::CompanyPrinter(st);
+    lblTextPrinter->setText(
+        QStringLiteral("Text printer: %1 (Utilities > Company Preferences > Text printer)")
+            .arg(printer.isEmpty() ? QStringLiteral("none, the print stays in its file") : printer));
     mode->layout()->addWidget(lblTextPrinter);
     root->addWidget(mode);
     root->addLayout(WindowBuild::buttonRow({cmdOk, cmdClose}));

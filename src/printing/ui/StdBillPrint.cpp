@@ -180,11 +180,12 @@ void StdBillPrint::cmdOk_Click()
     }
     if (fileName.isEmpty()) {
         if (m_kind == Kind::Quot)
-            Msg::validation(QStringLiteral("Printing format for this has not been set.\n\nGo to menu "
-                                           "'Utilities\\Document print format setting', set the format and proceed."));
+            Msg::validation(
+                QStringLiteral("Printing format for this has not been set.\n\nGo to menu "
+                               "'Utilities\\Document Print Format Definition', set the format and proceed."));
         else if (m_kind == Kind::Pur150)
-            Msg::validation(QStringLiteral("Print format for this not set.\n\nGo to menu 'Utilities\\Document print "
-                                           "format setting' and set the print format for this document."),
+            Msg::validation(QStringLiteral("Print format for this not set.\n\nGo to menu 'Utilities\\Document Print "
+                                           "Format Definition' and set the print format for this document."),
                             QStringLiteral("Informative message"));
         else
             Msg::validation(QStringLiteral("Report file name not found"));

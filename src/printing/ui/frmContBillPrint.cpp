@@ -90,8 +90,9 @@ void frmContBillPrint::cmdOk_Click()
     const QString code = BillPrint::TextCode(m_st, m_st.gintDocId);
     const MdlMisc::PrnFrmt row = MdlMisc::GetPrnFrmt(m_st, m_st.gintDocId, 1);
     if (!text && row.FrmtName.isEmpty()) {
-        Msg::validation(QStringLiteral("Print format file not set. Got to (Utilities=>Document print format setting) "
-                                       "and set the print format."));
+        Msg::validation(
+            QStringLiteral("Print format file not set. Got to (Utilities=>Document Print Format Definition) "
+                           "and set the print format."));
         return;
     }
     if (!text && !fraOutPut->prepare(Cr))

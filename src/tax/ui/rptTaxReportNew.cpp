@@ -337,6 +337,6 @@ void rptTaxReportNew::cmdPrint_Click()
         MdlMisc::GetPrintFolder(m_st, m_st.gintNewId);
         const QString file = TaxSummaryPrint::TextFileName(m_st);
         if (TextPrintFile::Write(file, TaxSummaryPrint::TextPrint(m_st, p, flags, bills).toLatin1(), label))
-            TextPrintFile::Send(file, MdlMisc::GetPrinterPort(m_st, m_st.gintNewId));
+            TextPrintFile::SendToCompanyPrinter(m_st, file);
     });
 }

@@ -1,6 +1,7 @@
-#include "tax/GstStates.h"
+#include "masters/GstStates.h"
 
 #include <QHash>
+#include <QSqlQuery>
 
 namespace GstStates {
 
@@ -64,6 +65,60 @@ QString PlaceOfSupply(int number)
     };
     const QString name = names.value(number);
     return name.isEmpty() ? QString() : QStringLiteral("%1-%2").arg(number, 2, 10, QLatin1Char('0')).arg(name);
+}
+
+int PartyState(const QString& stateCode, const QString& gstin)
+{
+    const int n = Number(stateCode);
+    return n > 0 ? n : Number(gstin);
+}
+
+int AccountState(Connection& mst, long long actId)
+{
+    if (actId <= 0)
+        return 0;
+    QSqlQuery q = mst.exec(QStringLiteral("Select ActMst.GSTStateCode, ActDet.Ext6 from ActMst left join ActDet on "
+                                          "ActDet.ActId = ActMst.ActId where ActMst.ActId = ?"),
+                           {actId}, QStringLiteral("Party's state"));
+    return q.next() ? PartyState(q.value(0).toString(), q.value(1).toString()) : 0;
+}
+
+bool Interstate(int companyState, int partyState)
+{
+    return companyState > 0 && partyState > 0 && companyState != partyState;
+}
+
+void KeepSupplyTaxes(bool interstate, QVariant& cgst, QVariant& sgst, QVariant& igst)
+{
+    const double c = cgst.toDouble();
+    const double s = sgst.toDouble();
+    const double i = igst.toDouble();
+    if (s == 0 && i == 0)
+        return;  // no GST rate: a tax of the older kind stays as it is
+    if (interstate) {
+        if (i == 0 && c + s != 0)
+            igst = c + s;
+        if (c != 0)
+            cgst = 0.0;
+        if (s != 0)
+            sgst = 0.0;
+    } else {
+        if (c == 0 && s == 0 && i != 0) {
+            cgst = i / 2;
+            sgst = i / 2;
+        }
+        if (i != 0)
+            igst = 0.0;
+    }
+}
+
+void Totals::addLine(double firstTax, double sgstRate, double sgstVal, double igstRate, double igstVal)
+{
+    if (sgstRate == 0 && igstRate == 0)
+        return;
+    cgst += firstTax;
+    sgst += sgstVal;
+    igst += igstVal;
 }
 
 }  // namespace GstStates
