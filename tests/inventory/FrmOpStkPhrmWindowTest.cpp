@@ -171,6 +171,44 @@ TEST_P(FrmOpStkPhrmWindowTest, EveryKeyTypedOnTheNameAndExpiryCellsIsKept)
     EXPECT_EQ(cell(0, OpStkLines::ColValue), "896.00");  // 800 + 12%
 }
 
+// Enter walks a new line cell by cell as a user types it: code, name,
+// batch, expiry, quantity and on; the value is the quantity times the rate.
+TEST_P(FrmOpStkPhrmWindowTest, EnterWalksTheLineAndTheValueIsQuantityTimesRate)
+{
+    // Keys landing on the name cell would open the product picker.
+    int picked = 0;
+    w->pickProduct = [&](FrmOpStkPhrm&, const QString&) { ++picked; };
+    at(0, OpStkLines::ColCode);
+    const auto typed = [](const QString& text) {
+        WindowKeys::typeKeys(text);
+        WindowKeys::press(Qt::Key_Return);
+    };
+    typed(code(amx));
+    EXPECT_EQ(w->Fg->currentIndex().column(), int(OpStkLines::ColName));
+    WindowKeys::press(Qt::Key_Return);
+    EXPECT_EQ(w->Fg->currentIndex().column(), int(OpStkLines::ColBatch));
+    typed(QStringLiteral("B1"));
+    EXPECT_EQ(w->Fg->currentIndex().column(), int(OpStkLines::ColExpiry));
+    typed(QStringLiteral("31/12/2028"));
+    EXPECT_EQ(w->Fg->currentIndex().column(), int(OpStkLines::ColQty));
+    typed(QStringLiteral("100"));
+    // On to the next column shown (the server hides some).
+    int next = OpStkLines::ColQty + 1;
+    while (w->Fg->isColumnHidden(next))
+        ++next;
+    EXPECT_EQ(w->Fg->currentIndex().column(), next);
+    at(0, OpStkLines::ColRate);
+    typed(QStringLiteral("8"));
+    EXPECT_EQ(picked, 0);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(cell(0, OpStkLines::ColBatch), "B1");
+    EXPECT_EQ(cell(0, OpStkLines::ColExpiry), "31/Dec/2028");
+    EXPECT_EQ(cell(0, OpStkLines::ColQty), "100.00");
+    EXPECT_EQ(cell(0, OpStkLines::ColRate), "8.00");
+    EXPECT_EQ(cell(0, OpStkLines::ColValue), "800.00");
+    EXPECT_EQ(w->LblTotAmt->text(), "800.00");
+}
+
 // Delete takes a shown line out of what is saved and out of the totals.
 TEST_P(FrmOpStkPhrmWindowTest, DeleteRemovesAShownLineFromTheSaveAndTheTotals)
 {

@@ -157,8 +157,8 @@ TEST_P(DocFrameTest, EscInACellEditorDropsTheEditAndTheWindowStaysOpen)
     }
 }
 
-// Esc on the purchase grid is the window's, as in the header: nothing
-// typed, it closes at once; with a typed line it asks, and No keeps the line.
+// Esc on the grid is the window's, as in the header: nothing typed, it
+// closes at once; with a typed line it asks, and No keeps the line.
 TEST_P(DocFrameTest, EscOnTheGridClosesAsInTheHeaderAskingWhenWorkWasTyped)
 {
     // The key goes where a user's would: to the grid holding the focus of
@@ -170,7 +170,7 @@ TEST_P(DocFrameTest, EscOnTheGridClosesAsInTheHeaderAskingWhenWorkWasTyped)
         QCoreApplication::processEvents();
         WindowKeys::press(Qt::Key_Escape);
     };
-    for (const Kind& k : {kinds[1]}) {
+    for (const Kind& k : kinds) {
         SCOPED_TRACE(k.name);
         {
             QMdiArea area;
@@ -241,16 +241,15 @@ TEST_P(DocFrameTest, BrowsingAnEmptySeriesSaysSo)
     }
 }
 
-TEST_P(DocFrameTest, CloseAsksFirstAndTheTitleBarAsksOnlyInSales)
+TEST_P(DocFrameTest, CloseAsksFirstAndTheTitleBarAsksOnlyWhenWorkWasTyped)
 {
     struct Case {
         const char* kind;
         const char* menuName;
         bool byAlt;  // Alt+L, else a click on Close
-        bool titleBarAsks;
     } cases[] = {
-        {"sales", "mnuSalesW1", false, true},
-        {"purchase", "mnuPurch1", true, false},
+        {"sales", "mnuSalesW1", false},
+        {"purchase", "mnuPurch1", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -279,14 +278,10 @@ TEST_P(DocFrameTest, CloseAsksFirstAndTheTitleBarAsksOnlyInSales)
         ASSERT_NE(w2, nullptr);
         rec.clear();
         rec.answers.push_back(Msg::No);
+        // Nothing typed: the title bar's close closes at once.
         w2->close();
-        if (c.titleBarAsks) {
-            EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Are uou sure to exit?")});
-            EXPECT_TRUE(w2->isVisible());
-        } else {
-            EXPECT_TRUE(rec.boxes.empty());
-            EXPECT_FALSE(w2->isVisible());
-        }
+        EXPECT_TRUE(rec.boxes.empty());
+        EXPECT_FALSE(w2->isVisible());
         rec.answers.clear();
         rec.clear();
     }

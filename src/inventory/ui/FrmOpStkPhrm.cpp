@@ -510,7 +510,15 @@ void FrmOpStkPhrm::ResetOpStkWindow()
     m_sel = {};
 }
 
-void FrmOpStkPhrm::refresh() { m_grid->viewRows(&m_lines); }
+void FrmOpStkPhrm::refresh()
+{
+    // Showing the rows again resets the model: the cursor stays on its cell,
+    // so Enter after a cell is written moves on from there.
+    const QModelIndex at = Fg->currentIndex();
+    m_grid->viewRows(&m_lines);
+    if (at.isValid() && at.row() < m_grid->rowCount())
+        Fg->setCurrentIndex(m_grid->index(at.row(), at.column()));
+}
 
 void FrmOpStkPhrm::ensureEntryLine()
 {

@@ -57,7 +57,6 @@ namespace {
 DocWindow::Texts salesTexts()
 {
     DocWindow::Texts t;
-    t.askOnClose = true;
     t.errorTitle = TitleErrorBox;
     t.addNewMsg = QStringLiteral("Do you want to add new Sales bill?");
     return t;
