@@ -26,7 +26,8 @@ inline QString savedRows(Connection& cn)
 // The golden file "sales/<name>-<back end>.txt" holds the rows.
 inline ::testing::AssertionResult rowsAsGolden(Connection& cn, const QString& name, BackEnd backEnd)
 {
-    const QString file = name + (backEnd == BackEnd::Server ? QStringLiteral("-Postgres.txt") : QStringLiteral("-Sqlite.txt"));
+    const QString file =
+        name + (backEnd == BackEnd::Server ? QStringLiteral("-Postgres.txt") : QStringLiteral("-Sqlite.txt"));
     const QString actual = savedRows(cn);
     if (actual == golden(QStringLiteral("sales/") + file))
         return ::testing::AssertionSuccess();
