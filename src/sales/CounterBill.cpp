@@ -11,7 +11,7 @@
 #include "stock/LibStk01.h"
 #include "stock/mdlPhrmTmp.h"
 #include "trade/DocRows.h"
-#include "trade/RowBatch.h"
+#include "trade/DocWriter.h"
 #include "trade/TradeDoc.h"
 #include "trade/TradeRecords.h"
 
@@ -36,24 +36,13 @@ Msg::Box cntInfo(const QString& text, const QString& title)
 }
 
 // The first unit of each product of the lines, in one read.
-QHash<long long, long long> cntFirstUnits(AppState& st, const QList<CounterSlips::Line>& lines)
+QHash<long long, int> cntFirstUnits(AppState& st, const QList<CounterSlips::Line>& lines)
 {
-    QList<long long> ids;
+    QVariantList ids;
     for (const auto& l : lines)
         if (!ids.contains(l.prdId))
             ids << l.prdId;
-    QHash<long long, long long> out;
-    if (ids.isEmpty())
-        return out;
-    QVariantList params;
-    for (long long id : ids)
-        params << id;
-    QSqlQuery q = st.gcnMst->exec(QStringLiteral("Select PrdId, PrdUnit1Id from PrdMst where PrdId in (%1)")
-                                      .arg(SqlText::placeholders(ids.size())),
-                                  params, kCntStep);
-    while (q.next())
-        out.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
-    return out;
+    return DocRows::BaseUnits(*st.gcnMst, ids, kCntStep);
 }
 
 struct cntBase {
@@ -92,9 +81,9 @@ QHash<long long, cntStanding> cntStandingBills(Connection& yr, const QList<long 
     return out;
 }
 
-class cntWriter {
+class cntWriter : DocRowsWriter {
 public:
-    cntWriter(AppState& st, const Input& in, Result& r) : st(st), in(in), r(r), yr(*st.gcnYear), wk(*st.gcnDatWk) {}
+    cntWriter(AppState& st, const Input& in, Result& r) : DocRowsWriter(st, kCntStep), in(in), r(r), wk(*st.gcnDatWk) {}
 
     void run()
     {
@@ -132,7 +121,6 @@ public:
             r.docNo = bill->docNo;
             return;
         }
-        DocRows::SaveKeys keys(yr, kCntStep);
         keys.readAll({{QStringLiteral("SP"), QStringLiteral("SPId")},
                       {QStringLiteral("SF1"), QStringLiteral("SF1Id")},
                       {QStringLiteral("SPDet"), QStringLiteral("SPDetId")},
@@ -149,12 +137,12 @@ public:
         r.sf1Id = TR::WriteStockHeader(
             yr, keys, TR::StockHeaderOf(st, kDocId, in.date, kCntCashAccount, kCntGodown, kCntCostCentre), kNoPrefix,
             r.docNo);
-        lines(keys);
+        lines();
         probe(Input::Probe::LinesWritten);
         if (patInfoId > 0)
             yr.execute(QStringLiteral("Update PatInfo set SPId = ?, BillAmt = ? where PatInfoId = ?"),
                        {r.spId, net, patInfoId}, kCntStep);
-        voucher(keys, net);
+        voucher(net);
         openItem(net);
         TradeDoc::Links links;
         links.file1Id = r.file1Id;
@@ -235,11 +223,9 @@ private:
         TR::Insert(yr, QStringLiteral("SP"), h, kCntStep);
     }
 
-    void lines(DocRows::SaveKeys& keys)
+    void lines()
     {
         const auto units = cntFirstUnits(st, in.lines);
-        RowBatch details(yr, QStringLiteral("SPDet"), kCntStep), stock(yr, QStringLiteral("SF2"), kCntStep),
-            batches(yr, QStringLiteral("PrdEntDet"), kCntStep);
         TR::MoveStamp stamp{r.spId, r.sf1Id, kDocId, in.date, kNoPrefix, r.docNo, kCntGodown, kCntCostCentre};
         for (const CounterSlips::Line& l : in.lines) {
             const cntBase base = cntBaseOf(st, l, units.value(l.prdId));
@@ -272,27 +258,25 @@ private:
             d.basQty = cntMoney(base.qty);
             d.basRate = cntMoney(base.rate);
             d.pGdnId = kCntGodown;
-            details.add(TR::RowOf(d));
+            m_details.add(TR::RowOf(d));
 
             const long long sf2Id = keys.take(QStringLiteral("SF2"), QStringLiteral("SF2Id"));
             TR::StockLine s = TR::StockLineOf(d, sf2Id, r.sf1Id);
             s.qty = l.qty + l.qty1;
             s.sf2Ext = QStringLiteral("");
-            stock.add(TR::RowOf(s));
+            m_stock.add(TR::RowOf(s));
 
             if (l.batchControl()) {
                 const long long moveId = keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"));
-                batches.add(TR::RowOf(TR::BatchMoveOf(
+                m_batches.add(TR::RowOf(TR::BatchMoveOf(
                     st, stamp, moveId, l.prdEntId, TR::Value(d.spDetId), sf2Id,
                     {s.qty, d.rate, d.unitId, base.qty, base.rate, 0.0, 0.0, 0.0, d.mrpRate, QStringLiteral("")})));
             }
         }
-        details.flush();
-        stock.flush();
-        batches.flush();
+        flushRows();
     }
 
-    void voucher(DocRows::SaveKeys& keys, double net)
+    void voucher(double net)
     {
         const QDate today = QDate::currentDate();
         Voucher::Header h;
@@ -341,10 +325,8 @@ private:
         probe(Input::Probe::OpenItemWritten);
     }
 
-    AppState& st;
     const Input& in;
     Result& r;
-    Connection& yr;
     Connection& wk;
 };
 

@@ -9,7 +9,7 @@
 #include "stock/LibStk01.h"
 #include "stock/mdlRptFun.h"
 #include "trade/DocRows.h"
-#include "trade/RowBatch.h"
+#include "trade/DocWriter.h"
 #include "trade/TradeRecords.h"
 
 #include <QHash>
@@ -44,11 +44,11 @@ CheckResult refuse(CheckResult c, const QString& text, Focus focus, int row = -1
     return c;
 }
 
-class Writer {
+// A quotation moves no stock: its lines and terms only.
+class Writer : DocRowsWriter {
 public:
     Writer(AppState& st, const Quotation& q, Result& r, const std::function<void(Probe)>& probe)
-        : st(st), q(q), yr(*st.gcnYear), keys(yr, kStep), r(r), probe(probe),
-          m_lines(yr, QStringLiteral("SPDet"), kStep), m_terms(yr, QStringLiteral("SPTerm"), kStep)
+        : DocRowsWriter(st, kStep), q(q), r(r), probe(probe), m_terms(yr, QStringLiteral("SPTerm"), kStep)
     {
     }
 
@@ -137,18 +137,11 @@ private:
 
     void lines()
     {
-        QHash<long long, int> firstUnit;
         QVariantList ids;
         for (const Line& l : q.lines)
             if (!ids.contains(l.prdId))
                 ids << l.prdId;
-        if (!ids.isEmpty()) {
-            QSqlQuery u = st.gcnMst->exec(QStringLiteral("SELECT PrdId, PrdUnit1Id FROM PrdMst WHERE PrdId IN (%1)")
-                                              .arg(SqlText::placeholders(ids.size())),
-                                          ids, kStep);
-            while (u.next())
-                firstUnit.insert(u.value(0).toLongLong(), static_cast<int>(LibFun01::Val(u.value(1))));
-        }
+        const QHash<long long, int> firstUnit = DocRows::BaseUnits(*st.gcnMst, ids, kStep);
         for (int i = 0; i < q.lines.size(); ++i) {
             const Line& l = q.lines[i];
             const int unit = static_cast<int>(l.unitId);
@@ -176,18 +169,15 @@ private:
             for (TR::Col<QString>* t :
                  {&d.rgEntNo, &d.rgPgNo, &d.prdExt3, &d.prdExt4, &d.prdExt5, &d.retlCode, &d.spDetExt})
                 *t = QString();
-            m_lines.add(TR::RowOf(d));
+            m_details.add(TR::RowOf(d));
         }
-        m_lines.flush();
+        flushRows();
     }
 
-    AppState& st;
     const Quotation& q;
-    Connection& yr;
-    DocRows::SaveKeys keys;
     Result& r;
     const std::function<void(Probe)>& probe;
-    RowBatch m_lines, m_terms;
+    RowBatch m_terms;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "core/LibFun01.h"
 #include "sales/SalesSave.h"
 #include "stock/mdlPhrmTmp.h"
+#include "trade/DocWriter.h"
 #include "trade/TradeDoc.h"
 #include "trade/TradeRecords.h"
 
@@ -34,10 +35,10 @@ bool readPending(AppState& st, long long spIdTemp, Pending& p)
     return true;
 }
 
-class Writer {
+class Writer : DocRowsWriter {
 public:
     Writer(AppState& st, const Bill& b, const Pending& p, const std::function<void(Probe)>& probe)
-        : st(st), b(b), p(p), yr(*st.gcnYear), m_probe(probe)
+        : DocRowsWriter(st, kStep), b(b), p(p), m_probe(probe)
     {
     }
 
@@ -58,6 +59,7 @@ public:
             yr.execute(QStringLiteral("Delete from SF2 where SF1Id = ?"), {r.links.sf1Id}, kStep);
         for (const TR::Line& line : p.lines)
             writeLine(line);
+        flushRows();
         probe(Probe::LinesWritten);
         const QDate today = QDate::currentDate();
         TradeDoc::WriteLink(st, yr, r.links.stkLinkId, {r.spId, today, today, 2, r.links.sf1Id});
@@ -98,7 +100,7 @@ private:
             return true;
         }
         r.links = {};
-        r.spId = yr.nextKey(QStringLiteral("SP"), QStringLiteral("SPId"), kStep);
+        r.spId = keys.take(QStringLiteral("SP"), QStringLiteral("SPId"));
         m_docPref = b.docPref.trimmed();
         r.docNo = SalesDoc::NextDocNo(st, KindReturn, m_docPref);
         row.spId = r.spId;
@@ -132,7 +134,7 @@ private:
         if (r.links.sf1Id > 0 && TR::Update(yr, QStringLiteral("SF1"), row))
             return;
         if (r.links.sf1Id <= 0)
-            r.links.sf1Id = yr.nextKey(QStringLiteral("SF1"), QStringLiteral("SF1Id"), kStep);
+            r.links.sf1Id = keys.take(QStringLiteral("SF1"), QStringLiteral("SF1Id"));
         row.sf1Id = r.links.sf1Id;
         row.docPrefix = m_docPref;
         row.docNo = r.docNo;
@@ -158,17 +160,16 @@ private:
     void writeLine(const TR::Line& line)
     {
         const long long prdId = line.prdId.value_or(0);
-        const long long spDetId = yr.nextKey(QStringLiteral("SPDet"), QStringLiteral("SPDetId"), kStep);
+        const long long spDetId = keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
         TR::Line d = line;
         d.spDetId = spDetId;
         d.spId = r.spId;
-        TR::Insert(yr, QStringLiteral("SPDet"), d);
+        m_details.add(TR::RowOf(d));
 
         long long sf2Id = 0;
         if (r.links.sf1Id > 0) {
-            sf2Id = yr.nextKey(QStringLiteral("SF2"), QStringLiteral("SF2Id"), kStep);
-            const TR::StockLine s = TR::StockLineOf(line, sf2Id, r.links.sf1Id);
-            TR::Insert(yr, QStringLiteral("SF2"), s);
+            sf2Id = keys.take(QStringLiteral("SF2"), QStringLiteral("SF2Id"));
+            m_stock.add(TR::RowOf(TR::StockLineOf(line, sf2Id, r.links.sf1Id)));
         }
 
         if (!batchControlled(prdId))
@@ -181,16 +182,14 @@ private:
                                                static_cast<int>(b.gdnId), st.gintLocId, {3, 4});
         const TR::BatchMove e = TR::BatchMoveOf(
             st, {r.spId, r.links.sf1Id, KindReturn, b.docDate, m_docPref, r.docNo, b.gdnId, b.costId},
-            yr.nextKey(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"), kStep), prdEntId, spDetId, sf2Id,
+            keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId, spDetId, sf2Id,
             {line.qty, line.rate, unitId, line.basQty, line.basRate, 0.0, LibFun01::RoundAmount(rates.value(0), 2),
              LibFun01::RoundAmount(rates.value(1), 2), line.mrpRate, QString()});
-        TR::Insert(yr, QStringLiteral("PrdEntDet"), e);
+        m_batches.add(TR::RowOf(e));
     }
 
-    AppState& st;
     const Bill& b;
     const Pending& p;
-    Connection& yr;
     const std::function<void(Probe)>& m_probe;
     Result r;
     QString m_docPref;

@@ -1,6 +1,8 @@
 // What the writer of a trade document's save holds: the company, the input
 // and the result it fills, the year's connection with the save's keys, and
 // the batched rows of the lines, the stock journal and the batch movements.
+// A save whose input has no trade header (counter, quotation, the return
+// posted with a bill) writes through DocRowsWriter alone.
 #pragma once
 
 #include "core/AppState.h"
@@ -12,15 +14,38 @@
 #include <type_traits>
 #include <utility>
 
+// The rows of any trade document's save: the year's connection with the
+// save's keys, and the batched rows of the lines, the stock journal and the
+// batch movements.
+class DocRowsWriter {
+protected:
+    DocRowsWriter(AppState& st, const QString& step)
+        : st(st), yr(*st.gcnYear), keys(yr, step), m_details(yr, QStringLiteral("SPDet"), step),
+          m_stock(yr, QStringLiteral("SF2"), step), m_batches(yr, QStringLiteral("PrdEntDet"), step)
+    {
+    }
+
+    // The rows still gathered, written.
+    void flushRows()
+    {
+        m_details.flush();
+        m_stock.flush();
+        m_batches.flush();
+    }
+
+    AppState& st;
+    Connection& yr;
+    DocRows::SaveKeys keys;
+    RowBatch m_details, m_stock, m_batches;
+};
+
 template <class Input, class Result>
-class DocWriter {
+class DocWriter : protected DocRowsWriter {
 protected:
     using Header = std::remove_cvref_t<decltype(std::declval<const Input&>().header)>;
 
     DocWriter(AppState& st, const Input& in, Result& r, const QString& step)
-        : st(st), in(in), h(in.header), yr(*st.gcnYear), keys(yr, step), r(r),
-          m_details(yr, QStringLiteral("SPDet"), step), m_stock(yr, QStringLiteral("SF2"), step),
-          m_batches(yr, QStringLiteral("PrdEntDet"), step)
+        : DocRowsWriter(st, step), in(in), h(in.header), r(r)
     {
     }
 
@@ -56,21 +81,9 @@ protected:
         s.sf1Id = r.links.sf1Id;
         r.links.sf1Id = TradeRecords::WriteStockHeader(yr, keys, s, h.docPref, docNo);
     }
-    // The rows still gathered, written.
-    void flushRows()
-    {
-        m_details.flush();
-        m_stock.flush();
-        m_batches.flush();
-    }
-
-    AppState& st;
     const Input& in;
     const Header& h;
-    Connection& yr;
-    DocRows::SaveKeys keys;
     Result& r;
-    RowBatch m_details, m_stock, m_batches;
     QHash<long long, int> m_baseUnit;   // each product's first unit
     QHash<QString, long long> m_batch;  // batch ids by their key
 };

@@ -2,6 +2,7 @@
 // batches and cash voucher; two counters at once; a failure part way; the
 // checks before a bill is written.
 #include "CounterFixture.h"
+#include "SavedRows.h"
 #include "core/DbError.h"
 #include "printing/layouts/TextLayouts.h"
 #include "sales/CounterBill.h"
@@ -106,6 +107,27 @@ TEST_P(CounterBillTest, ADayOfSlipsFromTwoCountersIsBilledWithItsStockAndCashVou
     EXPECT_EQ(billed(ravi.salCntId), QStringLiteral("1"));
     EXPECT_DOUBLE_EQ(CounterSlips::DayBilledTotal(datWk(), day), 305.25);
     EXPECT_TRUE(CounterSlips::OpenSlips(*other->gcnDatWk, day).isEmpty());
+}
+
+// Every column of every row a bill writes stays as it is.
+TEST_P(CounterBillTest, TheBillsRowsAreWrittenColumnByColumnAsBefore)
+{
+    const auto asha = slip(st(), QStringLiteral("ASHA"));
+    CounterSlips::Line a1 = batchLine(asha.salCntId, b1, 10);
+    CounterSlips::SaveLine(st(), a1);
+    CounterSlips::Line a2 = looseLine(asha.salCntId, 2, 25);
+    a2.taxType = 1;
+    a2.taxRate = 5;
+    a2.taxVal = 2.5;
+    CounterSlips::SaveLine(st(), a2);
+    CounterSlips::Line a3 = batchLine(asha.salCntId, b2, 1, 150);
+    a3.unitId = BOX;
+    a3.qty1 = 1;
+    CounterSlips::SaveLine(st(), a3);
+    Input in = input(st(), asha.salCntId, {.discRate = 10, .discVal = 17.25});
+    in.narration = QStringLiteral("PAID");
+    ASSERT_TRUE(CounterBill::Finalise(st(), in).saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(rowsAsGolden(yr(), QStringLiteral("counter-bill-rows"), GetParam()));
 }
 
 // The second counter to bill a slip finds it billed and writes nothing.

@@ -3,6 +3,7 @@
 // and terms, the number taken meanwhile, the read and the deletion, each all
 // or nothing.
 #include "QuotationFixture.h"
+#include "SavedRows.h"
 
 #include <QSqlQuery>
 
@@ -149,6 +150,19 @@ TEST_P(QuotationDocTest, ANewQuotationIsSavedWithItsLinesInTheFirstUnitAndItsTer
     yr().execute(QStringLiteral("UPDATE SP SET DocId = 93 WHERE SPId = ?"), {r.spId});
     EXPECT_FALSE(Load(st(), r.spId).has_value());
     EXPECT_TRUE(Load(st(), r.spId, true).has_value());
+}
+
+// Every column of every row a new quotation and its edit write stays as it is.
+TEST_P(QuotationDocTest, TheQuotationsRowsAreWrittenColumnByColumnAsBefore)
+{
+    Quotation q = quotation();
+    ASSERT_TRUE(Save(st(), q).saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    Quotation other = quotation();
+    ASSERT_TRUE(Save(st(), other).saved());
+    q.lines.removeLast();
+    q.terms.removeFirst();
+    ASSERT_TRUE(Save(st(), q).saved());
+    EXPECT_TRUE(rowsAsGolden(yr(), QStringLiteral("quotation-rows"), GetParam()));
 }
 
 TEST_P(QuotationDocTest, ANumberTakenMeanwhileGivesTheNextOfThePrefixWithoutAWord)

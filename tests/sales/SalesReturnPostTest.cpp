@@ -1,4 +1,5 @@
 #include "SalesSaveFixture.h"
+#include "SavedRows.h"
 #include "sales/SalesDelete.h"
 #include "sales/SalesReturnPost.h"
 #include "support/TestRows.h"
@@ -155,6 +156,19 @@ TEST_P(SalesReturnPostTest, NewBillWritesTheReturnWithItsRowsAndBothLinks)
                               .arg(r.links.sf1Id)});
     EXPECT_EQ(pendingRows(temp), 0);
     EXPECT_TRUE(orphans().isEmpty()) << orphans().join(QLatin1Char('\n')).toStdString();
+}
+
+// Every column of every row a posted return writes, new and rewritten, stays as it is.
+TEST_P(SalesReturnPostTest, TheReturnsRowsAreWrittenColumnByColumnAsBefore)
+{
+    SalesSave::Input in = bill({LineSpec{}});
+    const SalesSave::Result saved = saveBill(in);
+    const SalesReturnPost::Result first =
+        SalesReturnPost::Post(st(), billOf(in, saved, pending({Taken{}, Taken{102, QString(), 3, 20}})));
+    ASSERT_TRUE(first.posted);
+    const long long temp = pending({Taken{101, QStringLiteral("B1"), 4, 14}});
+    ASSERT_TRUE(SalesReturnPost::Post(st(), billOf(in, saved, temp, first)).posted);
+    EXPECT_TRUE(rowsAsGolden(yr(), QStringLiteral("return-post-rows"), GetParam()));
 }
 
 TEST_P(SalesReturnPostTest, ReturnIsNumberedInTheBillPrefixSeriesOfReturns)
