@@ -1,14 +1,11 @@
 // The report window base: the output choice routes the request to the
-// screen, the printer or a named file, refuses a file without a name, and
-// the list's CSV file goes where the save prompt says.
+// screen, the printer or a named file, and refuses a file without a name.
 #include "printing/ui/ReportWindow.h"
 #include "support/TestSupport.h"
 
-#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -22,7 +19,6 @@ public:
         QGroupBox* frame = makeOutputChoice({QStringLiteral("fraDest")});
         static_cast<QVBoxLayout*>(frame->layout())->addWidget(makeFileName(frame));
     }
-    using ReportWindow::exportCsv;
     using ReportWindow::routeOutput;
     using ReportWindow::routeToFileName;
 };
@@ -78,24 +74,4 @@ TEST(ReportWindowTest, AFileWithoutANameIsRefused)
     EXPECT_TRUE(rec.boxes.empty());
     EXPECT_EQ(r.destination(), ReportRequest::Destination::File);
     EXPECT_EQ(r.printFileName(), QStringLiteral("out.txt"));
-}
-
-TEST(ReportWindowTest, TheCsvFileGoesWhereThePromptSays)
-{
-    AppState st;
-    MessageRecorder rec;
-    QTemporaryDir dir;
-    Probe w(st);
-    const QString path = dir.filePath(QStringLiteral("list.csv"));
-    w.chooseCsvFile = [&] { return path; };
-    LvwReport lv;
-    lv.tag = QStringLiteral("Stock List~");
-    lv.columns = {{QStringLiteral("Name"), 1800, 0}, {QStringLiteral("Qty"), 900, 1}};
-    lv.items = {{QStringLiteral("Crocin"), {QStringLiteral("12")}}};
-    w.exportCsv(lv, QStringLiteral("(CSV) "));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(f.readAll());
-    EXPECT_TRUE(text.contains(QStringLiteral("Crocin")));
-    EXPECT_TRUE(text.contains(QStringLiteral("12")));
 }

@@ -62,17 +62,13 @@ QLineEdit* ReportWindow::makeFileName(QWidget* parent, const QString& name)
 void ReportWindow::routeOutput(ReportRequest& r, const QString& filePath) const
 {
     switch (output()) {
-    case Output::Printer:
-        r.setDestination(ReportRequest::Destination::Printer);
-        break;
+    case Output::Printer: r.setDestination(ReportRequest::Destination::Printer); break;
     case Output::File:
         r.setDestination(ReportRequest::Destination::File);
         if (!filePath.isNull())
             r.setPrintFileName(filePath);
         break;
-    case Output::Screen:
-        r.setDestination(ReportRequest::Destination::Window);
-        break;
+    case Output::Screen: r.setDestination(ReportRequest::Destination::Window); break;
     }
 }
 
