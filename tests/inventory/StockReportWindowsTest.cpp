@@ -309,7 +309,7 @@ TEST_P(StockReportWindowsTest, FastMovingItemsCheckThenRankTheProducts)
     w.cmdOk->click();
     ASSERT_TRUE(shown) << rec.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(today(shown->text()), golden(QStringLiteral("inventory/RptFstMovItm.txt")));
-    EXPECT_EQ(w.cr.sortFields().value(0), QStringLiteral("-{TempTbl1.TotQty}"));
+    EXPECT_EQ(w.Cr.sortFields().value(0), QStringLiteral("-{TempTbl1.TotQty}"));
     EXPECT_DOUBLE_EQ(datWk()
                          .value("SELECT totQty FROM TempTbl1 WHERE TempTbl1Id = ? AND PrdId = ?", {w.runId(), paracip})
                          .toDouble(),
@@ -336,7 +336,7 @@ TEST_P(StockReportWindowsTest, SlowAndNonMovingItemsCheckTheirDatesAndReportEver
     slow.cmdOk->click();
     ASSERT_TRUE(shown) << rec.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(rowsOf(QStringLiteral("TempTbl1"), QStringLiteral("TempTbl1Id"), slow.runId()), 3);
-    EXPECT_EQ(slow.cr.sortFields().value(0), QStringLiteral("+{TempTbl1.TotQty}"));
+    EXPECT_EQ(slow.Cr.sortFields().value(0), QStringLiteral("+{TempTbl1.TotQty}"));
     EXPECT_TRUE(shown->text().contains(QStringLiteral("Slow Moving Items Report From 01/04/2026 To 31/03/2027  For "
                                                       "All Godowns")))
         << shown->text().toStdString();
@@ -353,7 +353,7 @@ TEST_P(StockReportWindowsTest, SlowAndNonMovingItemsCheckTheirDatesAndReportEver
     EXPECT_FALSE(shown);
     // The run is built all the same: the two products that never moved.
     EXPECT_EQ(rowsOf(QStringLiteral("TempTbl1"), QStringLiteral("TempTbl1Id"), non.runId()), 2);
-    EXPECT_TRUE(non.cr.sortFields().isEmpty());
+    EXPECT_TRUE(non.Cr.sortFields().isEmpty());
 }
 
 INSTANTIATE_BOTH_BACKENDS(StockReportWindowsTest);

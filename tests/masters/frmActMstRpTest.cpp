@@ -36,9 +36,9 @@ protected:
 TEST_P(frmActMstRpTest, FileListsTheCompanysAccountsByGroup)
 {
     EXPECT_EQ(win->windowTitle(), QStringLiteral("Account Master Report"));
-    EXPECT_TRUE(win->Option1->isChecked());
+    EXPECT_TRUE(win->optScreen->isChecked());
     pressAlt(win.get(), Qt::Key_F);
-    ASSERT_TRUE(win->Option3->isChecked());
+    ASSERT_TRUE(win->optFile->isChecked());
     pressAlt(win.get(), Qt::Key_O);
     ASSERT_EQ(rec.texts(), QStringList{QStringLiteral("Please enter correct file name.")});
     EXPECT_EQ(QApplication::focusWidget(), win->txtFileName);

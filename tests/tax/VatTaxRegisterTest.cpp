@@ -347,7 +347,7 @@ TEST_P(TaxRegisterWindowsTest, TheCostCentreRegisterWithItsSummaryOnScreenAndToA
     w->cmdOk_Click();
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Please enter correct file name.")});
     rec.clear();
-    w->TxtFilename->setText(QStringLiteral("taxreg"));
+    w->txtFileName->setText(QStringLiteral("taxreg"));
     w->cmdOk_Click();
     EXPECT_TRUE(w->Cr.selectionFormula().endsWith(QStringLiteral(" and {SP.CostId} = 6")))
         << w->Cr.selectionFormula().toStdString();
@@ -392,7 +392,7 @@ TEST_P(TaxRegisterWindowsTest, TheAccountRegisterWithTheReverseCalculation)
         return true;
     };
     w->optFile->setChecked(true);
-    w->TxtFilename->setText(QStringLiteral("rev"));
+    w->txtFileName->setText(QStringLiteral("rev"));
     rec.clear();
     w->cmdOk_Click();
     EXPECT_EQ(asked, 1);

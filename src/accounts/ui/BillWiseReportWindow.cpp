@@ -6,8 +6,6 @@
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
 #include "printing/ui/OutputDialog.h"
-#include "printing/ui/ReportOutputChoice.h"
-#include "printing/ui/ReportPreview.h"
 #include "core/ui/DateField.h"
 
 #include <QAbstractItemView>
@@ -30,12 +28,9 @@ using WindowBuild::named;
 
 BillWiseReportWindow::BillWiseReportWindow(AppState& st, QWidget* parent, const QString& name, const QString& title,
                                            const QString& pickerLabel)
-    : QWidget(parent), Cr(st), m_st(st)
+    : ReportWindow(st, parent, {}, name, title)
 {
-    setObjectName(name);
-    setWindowTitle(title);
-    if (!ReportRequest::hasPresenter())
-        ReportPreview::install();
+    usePreview();
 
     txtActCode = named<QLineEdit>(this, QStringLiteral("txtActCode"));
     cmbActName = named<QComboBox>(this, QStringLiteral("cmbActName"));
@@ -49,20 +44,13 @@ BillWiseReportWindow::BillWiseReportWindow(AppState& st, QWidget* parent, const 
     picker->addWidget(txtActCode, 1);
     picker->addWidget(cmbActName, 3);
 
-    frDest = named<QGroupBox>(this, QStringLiteral("frDest"), QStringLiteral("Destination"));
-    optScreen = named<QRadioButton>(frDest, QStringLiteral("optScreen"), QStringLiteral("&Screen"));
-    optPrinter = named<QRadioButton>(frDest, QStringLiteral("optPrinter"), QStringLiteral("&Printer"));
-    optFile = named<QRadioButton>(frDest, QStringLiteral("optFile"), QStringLiteral("&File"));
-    txtFileName = named<QLineEdit>(frDest, QStringLiteral("txtFileName"));
-    auto* dest = new QVBoxLayout(frDest);
-    auto* destOptions = new QHBoxLayout;
-    destOptions->addWidget(optScreen);
-    destOptions->addWidget(optPrinter);
-    destOptions->addWidget(optFile);
-    dest->addLayout(destOptions);
+    frDest = makeOutputChoice({QStringLiteral("frDest"),
+                               QStringLiteral("Destination"),
+                               {QStringLiteral("&Screen"), QStringLiteral("&Printer"), QStringLiteral("&File")}});
+    makeFileName(frDest);
     auto* file = new QFormLayout;
     file->addRow(QStringLiteral("File Name"), txtFileName);
-    dest->addLayout(file);
+    static_cast<QVBoxLayout*>(frDest->layout())->addLayout(file);
 
     frPrMode = named<QGroupBox>(this, QStringLiteral("frPrMode"), QStringLiteral("Print Mode"));
     optWinMode = named<QRadioButton>(frPrMode, QStringLiteral("optWinMode"), QStringLiteral("&Window Mode"));
@@ -96,7 +84,6 @@ BillWiseReportWindow::BillWiseReportWindow(AppState& st, QWidget* parent, const 
     root->addWidget(pg);
     root->addLayout(buttons);
 
-    optScreen->setChecked(true);
     txtFileName->setEnabled(false);
     optTextMode->setChecked(true);
     frPrMode->setEnabled(false);
@@ -266,7 +253,7 @@ bool BillWiseReportWindow::eventFilter(QObject* watched, QEvent* event)
 bool BillWiseReportWindow::checkDestination()
 {
     ReportRequest probe(m_st);
-    return ReportOutputChoice::setDestination(probe, optPrinter, optFile, txtFileName);
+    return routeToFileName(probe);
 }
 
 bool BillWiseReportWindow::startRun()
@@ -288,7 +275,7 @@ void BillWiseReportWindow::prepareRequest()
     Cr.reset();
     Cr.SetReportWindow();
     Cr.setWindowState(ReportRequest::Maximised);
-    ReportOutputChoice::setDestination(Cr, optPrinter, optFile, txtFileName);
+    routeToFileName(Cr);
     Cr.setSelectionFormula(BillWiseRun::RunSelection(m_runId));
     BillWiseRun::SetCompanyFormulas(Cr, m_st);
 }

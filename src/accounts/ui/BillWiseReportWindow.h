@@ -7,10 +7,9 @@
 #include "accounts/BillWiseReports.h"
 #include "accounts/BillWiseRun.h"
 #include "core/AppState.h"
-#include "printing/ReportRequest.h"
+#include "printing/ui/ReportWindow.h"
 
 #include <QPair>
-#include <QWidget>
 #include <functional>
 
 class QCheckBox;
@@ -24,7 +23,7 @@ class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
 
-class BillWiseReportWindow : public QWidget {
+class BillWiseReportWindow : public ReportWindow {
     Q_OBJECT
 public:
     ~BillWiseReportWindow() override;
@@ -44,10 +43,6 @@ public:
     QComboBox* cmbActName = nullptr;
     DateField* DTPToDt = nullptr;
     QGroupBox* frDest = nullptr;
-    QRadioButton* optScreen = nullptr;
-    QRadioButton* optPrinter = nullptr;
-    QRadioButton* optFile = nullptr;
-    QLineEdit* txtFileName = nullptr;
     QGroupBox* frPrMode = nullptr;
     QRadioButton* optWinMode = nullptr;
     QRadioButton* optTextMode = nullptr;
@@ -56,7 +51,6 @@ public:
     QProgressBar* pg = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdClose = nullptr;
-    ReportRequest Cr;
 
 protected:
     BillWiseReportWindow(AppState& st, QWidget* parent, const QString& name, const QString& title,
@@ -102,7 +96,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    AppState& m_st;
     QString m_closeLabel = QStringLiteral("(Closing) ");  // error box of the run's deletion
 
 private:

@@ -4,7 +4,6 @@
 #include "core/Msg.h"
 #include "core/ui/DateField.h"
 #include "core/ui/LibProc02Ui.h"
-#include "printing/ui/ReportPreview.h"
 #include "core/ui/WindowBuild.h"
 #include "printing/ReportFormulas.h"
 
@@ -21,12 +20,9 @@ using WindowBuild::named;
 
 RegisterReportWindow::RegisterReportWindow(AppState& st, QWidget* parent, const QString& name, const QString& title,
                                            const Captions& captions)
-    : QWidget(parent), Cr(st), m_st(st)
+    : ReportWindow(st, parent, {}, name, title)
 {
-    setObjectName(name);
-    setWindowTitle(title);
-    if (!ReportRequest::hasPresenter())
-        ReportPreview::install();
+    usePreview();
     auto* outer = new QVBoxLayout(this);
     auto* dates = new QFormLayout;
     dtpfrom = WindowBuild::dateField(this, captions.fromName);
@@ -39,20 +35,12 @@ RegisterReportWindow::RegisterReportWindow(AppState& st, QWidget* parent, const 
     m_body = new QVBoxLayout;
     outer->addLayout(m_body);
 
-    fraDest = named<QGroupBox>(this, QStringLiteral("fraDest"), captions.destination);
-    optScreen = named<QRadioButton>(fraDest, QStringLiteral("optScreen"), captions.screen);
-    optPrinter = named<QRadioButton>(fraDest, QStringLiteral("optPrinter"), captions.printer);
-    optFile = named<QRadioButton>(fraDest, QStringLiteral("optFile"), captions.file);
-    txtFileName = named<QLineEdit>(fraDest, QStringLiteral("txtFileName"));
-    auto* dest = new QVBoxLayout(fraDest);
-    auto* options = new QHBoxLayout;
-    options->addWidget(optScreen);
-    options->addWidget(optPrinter);
-    options->addWidget(optFile);
-    dest->addLayout(options);
+    fraDest = makeOutputChoice(
+        {QStringLiteral("fraDest"), captions.destination, {captions.screen, captions.printer, captions.file}});
+    makeFileName(fraDest);
     auto* file = new QFormLayout;
     file->addRow(captions.fileName, txtFileName);
-    dest->addLayout(file);
+    static_cast<QVBoxLayout*>(fraDest->layout())->addLayout(file);
     if (!captions.fileOption || !captions.fileNameBox) {
         if (!captions.fileOption)
             optFile->hide();
@@ -65,7 +53,6 @@ RegisterReportWindow::RegisterReportWindow(AppState& st, QWidget* parent, const 
     cmdClose = WindowBuild::button(this, captions.close, captions.closeName);
     outer->addLayout(WindowBuild::buttonRow({cmdOk, cmdClose}));
 
-    optScreen->setChecked(true);
     txtFileName->setEnabled(false);
     for (QRadioButton* o : {optScreen, optPrinter})
         connect(o, &QRadioButton::clicked, this, [this] {
@@ -99,22 +86,14 @@ bool RegisterReportWindow::prepareRequest()
     // A line of the preview opens its voucher or document, as the ledger's do.
     AppState& st = m_st;
     Cr.setDrill([&st](const QVariant& file1Id) { LibProc02::ShowDoc(st, file1Id.toLongLong(), *st.gcnYear); });
-    if (optPrinter->isChecked()) {
-        Cr.setDestination(ReportRequest::Destination::Printer);
-    } else if (optFile->isChecked()) {
+    QString path;
+    if (output() == Output::File) {
         // The file stays inside the data folder, whatever the name says.
-        const QString path = LedgerText::FileInFolder(m_st.dataFolder, txtFileName->text().trimmed());
-        if (path.isEmpty()) {
-            Msg::show({QStringLiteral("Validation message"), QStringLiteral("Please enter correct file name."),
-                       Msg::Icon::Information, Msg::Ok, Msg::Ok});
-            txtFileName->setFocus();
-            return false;
-        }
-        Cr.setDestination(ReportRequest::Destination::File);
-        Cr.setPrintFileName(path);
-    } else {
-        Cr.setDestination(ReportRequest::Destination::Window);
+        path = LedgerText::FileInFolder(m_st.dataFolder, txtFileName->text().trimmed());
+        if (path.isEmpty())
+            return refuseFileName(txtFileName);
     }
+    routeOutput(Cr, path);
     return true;
 }
 

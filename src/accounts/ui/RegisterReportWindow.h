@@ -5,18 +5,14 @@
 #pragma once
 
 #include "core/AppState.h"
-#include "printing/ReportRequest.h"
-
-#include <QWidget>
+#include "printing/ui/ReportWindow.h"
 
 class DateField;
 class QGroupBox;
-class QLineEdit;
 class QPushButton;
-class QRadioButton;
 class QVBoxLayout;
 
-class RegisterReportWindow : public QWidget {
+class RegisterReportWindow : public ReportWindow {
     Q_OBJECT
 public:
     // The texts and names that differ between the windows.
@@ -43,13 +39,8 @@ public:
     DateField* dtpfrom = nullptr;
     DateField* dtpto = nullptr;  // none on a window of one date
     QGroupBox* fraDest = nullptr;
-    QRadioButton* optScreen = nullptr;
-    QRadioButton* optPrinter = nullptr;
-    QRadioButton* optFile = nullptr;
-    QLineEdit* txtFileName = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdClose = nullptr;
-    ReportRequest Cr;
 
 protected:
     RegisterReportWindow(AppState& st, QWidget* parent, const QString& name, const QString& title,
@@ -70,8 +61,6 @@ protected:
     // end, then the run; false after the engine's box.
     bool runReport(const QString& reportFile, const QList<QString>& dataFiles);
     bool serverBackEnd() const;
-
-    AppState& m_st;
 
 private:
     QVBoxLayout* m_body = nullptr;

@@ -120,13 +120,13 @@ void MovingItemsWindow::cmdOk_Click()
         return;
     const MovingItems::Choice c = choice();
     setCompanyFormulas();
-    cr.setFormula(6, QStringLiteral("RptHdng= '") + MovingItems::Heading(c) + QLatin1Char('\'') + godownFormula());
+    Cr.setFormula(6, QStringLiteral("RptHdng= '") + MovingItems::Heading(c) + QLatin1Char('\'') + godownFormula());
     setReportFile(QStringLiteral("RptStkVal"), m_st.gintSqlType != 1,
                   {m_st.gstrMstDb, m_st.gstrMstDb, m_st.gstrDatWkDb});
     const QString sort = MovingItems::SortField(m_kind);
     if (!sort.isEmpty())
-        cr.setSortField(0, sort);
-    cr.runAndReport();
+        Cr.setSortField(0, sort);
+    Cr.runAndReport();
     PrgBar->hide();
     PrgBar->setMaximum(1);
 }

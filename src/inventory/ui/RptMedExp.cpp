@@ -123,15 +123,15 @@ void RptMedExp::cmdOk_Click()
     const ExpiryAgeing::Choice c = choice();
     const bool expired = c.kind == ExpiryAgeing::Kind::Expired;
     setCompanyFormulas();
-    cr.setFormula(6, QStringLiteral("Mnth1 = %1").arg(c.a1));
-    cr.setFormula(7, QStringLiteral("Mnth2 = %1").arg(c.a2));
-    cr.setFormula(8, QStringLiteral("Mnth3 = %1").arg(c.a3));
-    cr.setFormula(9,
+    Cr.setFormula(6, QStringLiteral("Mnth1 = %1").arg(c.a1));
+    Cr.setFormula(7, QStringLiteral("Mnth2 = %1").arg(c.a2));
+    Cr.setFormula(8, QStringLiteral("Mnth3 = %1").arg(c.a3));
+    Cr.setFormula(9,
                   QStringLiteral("OnDate = date(%1,%2,%3)").arg(c.date.year()).arg(c.date.month()).arg(c.date.day()));
-    cr.setFormula(10, expired ? QStringLiteral("RptType = '2'") : QStringLiteral("RptType = '1'"));
-    cr.setFormula(11, expired ? QStringLiteral("RptHdng = 'Medicine Expired Report'")
+    Cr.setFormula(10, expired ? QStringLiteral("RptType = '2'") : QStringLiteral("RptType = '1'"));
+    Cr.setFormula(11, expired ? QStringLiteral("RptHdng = 'Medicine Expired Report'")
                               : QStringLiteral("RptHdng = 'Medicine Expiry Report'"));
     setReportFile(QStringLiteral("RptMedExp"), m_st.gintBackEnd >= 1 && m_st.gintBackEnd <= 3,
                   {m_st.gstrDatWkDb, m_st.gstrYearDb, m_st.gstrMstDb, m_st.gstrMstDb});
-    cr.runAndReport();
+    Cr.runAndReport();
 }

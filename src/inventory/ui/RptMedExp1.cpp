@@ -103,6 +103,6 @@ void RptMedExp1::cmdOk_Click()
     setReportFile(QStringLiteral("RptMedExp1"), m_st.gintSqlType != 1,
                   {m_st.gstrYearDb, m_st.gstrYearDb, m_st.gstrDatWkDb, m_st.gstrMstDb, m_st.gstrMstDb, m_st.gstrMstDb,
                    m_st.gstrMstDb});
-    cr.runAndReport();
-    lblrpt->setText(cr.reportFileName());
+    Cr.runAndReport();
+    lblrpt->setText(Cr.reportFileName());
 }

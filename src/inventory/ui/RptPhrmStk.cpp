@@ -157,7 +157,7 @@ void RptPhrmStk::cmdOk_Click()
     setReportFile(file, m_st.gintSqlType == 2,
                   {m_st.gstrMstDb, m_st.gstrYearDb, m_st.gstrYearDb, m_st.gstrMstDb, m_st.gstrMstDb});
     setCompanyFormulas();
-    cr.setFormula(6, QStringLiteral("FrDate= '") +
+    Cr.setFormula(6, QStringLiteral("FrDate= '") +
                          quoted(BatchStockSummary::Heading(choice(), CboUnit->currentText())) + QLatin1Char('\''));
-    cr.runAndReport();
+    Cr.runAndReport();
 }

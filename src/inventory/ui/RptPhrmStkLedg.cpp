@@ -102,9 +102,9 @@ void RptPhrmStkLedg::cmdOk_Click()
     setReportFile(QStringLiteral("RptPhrmStkLedg"), m_st.gintSqlType == 2,
                   {m_st.gstrMstDb, m_st.gstrYearDb, m_st.gstrYearDb});
     setCompanyFormulas();
-    cr.setFormula(6, QStringLiteral("FrDate= '") + DTPFrDt->date().toString(QStringLiteral("dd/MM/yyyy")) +
+    Cr.setFormula(6, QStringLiteral("FrDate= '") + DTPFrDt->date().toString(QStringLiteral("dd/MM/yyyy")) +
                          QLatin1Char('\''));
-    cr.setFormula(7, QStringLiteral("ToDate= '") + DTPToDt->date().toString(QStringLiteral("dd/MM/yyyy")) +
+    Cr.setFormula(7, QStringLiteral("ToDate= '") + DTPToDt->date().toString(QStringLiteral("dd/MM/yyyy")) +
                          QLatin1Char('\''));
-    cr.runAndReport();
+    Cr.runAndReport();
 }

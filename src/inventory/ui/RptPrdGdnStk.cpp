@@ -108,11 +108,11 @@ void RptPrdGdnStk::cmdOk_Click()
     if (!built || !startRequest(txtFileName))
         return;
     setCompanyFormulas();
-    cr.setFormula(6, QStringLiteral("DateRange= 'From ") + dtpFrDt->date().toString(QStringLiteral("dd-MM-yyyy")) +
+    Cr.setFormula(6, QStringLiteral("DateRange= 'From ") + dtpFrDt->date().toString(QStringLiteral("dd-MM-yyyy")) +
                          QStringLiteral(" To ") + dtpToDt->date().toString(QStringLiteral("dd-MM-yyyy")) +
                          QLatin1Char('\''));
     setReportFile(OptGdnGr->isChecked() ? QStringLiteral("RptGdnPrdStk") : QStringLiteral("RptPrdGdnStk"),
                   m_st.gintSqlType != 1, {m_st.gstrMstDb, m_st.gstrMstDb, m_st.gstrDatWkDb});
-    cr.runAndReport();
+    Cr.runAndReport();
     PrgBar->setMaximum(1);
 }

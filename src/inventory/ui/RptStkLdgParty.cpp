@@ -214,14 +214,14 @@ void RptStkLdgParty::cmdOk_Click()
     startRequest(nullptr);
     setReportFile(QStringLiteral("RptStkLdgrPrty"), m_st.gintSqlType != 1, {m_st.gstrDatWkDb});
     if (optFile->isChecked()) {
-        cr.setPrintFileType(17);
-        cr.setPrintFileName(QStringLiteral("\\RptStkLdgrPrty.txt"));
+        Cr.setPrintFileType(17);
+        Cr.setPrintFileName(QStringLiteral("\\RptStkLdgrPrty.txt"));
     }
-    cr.setFormula(0, QStringLiteral("DateValues = 'From date : ") +
+    Cr.setFormula(0, QStringLiteral("DateValues = 'From date : ") +
                          dtpStartDate->date().toString(QStringLiteral("dd/MM/yyyy")) +
                          QStringLiteral("    To Date : ") + dtpEndDate->date().toString(QStringLiteral("dd/MM/yyyy")) +
                          QLatin1Char('\'') + godownFormula());
     setCompanyFormulas();
-    cr.runAndReport();
+    Cr.runAndReport();
     PrgBar->hide();
 }

@@ -59,7 +59,7 @@ void RptStkLdgRate::cmdOk_Click()
         return;
     }
     startRequest(nullptr);
-    cr.setSelectionFormula(
+    Cr.setSelectionFormula(
         QStringLiteral("{StkLdgr.SLId} = %1 And {StkLdgr.TempId} = {TempStkRate.TempId}").arg(runId()));
     setReportFile(QStringLiteral("RptStkLdgrRate"), m_st.gintSqlType >= 2, {m_st.gstrDatWkDb, m_st.gstrDatWkDb});
     runLedgerReport(QStringLiteral("StkLdgrRate.doc"));

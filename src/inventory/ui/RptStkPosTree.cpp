@@ -115,12 +115,12 @@ void RptStkPosTree::cmdOk_Click()
                   m_st.gintSqlType != 1,
                   {m_st.gstrMstDb, m_st.gstrMstDb, m_st.gstrDatWkDb, m_st.gstrMstDb, m_st.gstrMstDb});
     setCompanyFormulas();
-    cr.setFormula(6, QStringLiteral("RptHdng= 'As On Date ") + d.toString(QStringLiteral("dd/MM/yyyy")) +
+    Cr.setFormula(6, QStringLiteral("RptHdng= 'As On Date ") + d.toString(QStringLiteral("dd/MM/yyyy")) +
                          QLatin1Char('\''));
     const QString source = choice().sourceId > 0 ? cmbSource->currentText().trimmed() : QStringLiteral("All");
-    cr.setFormula(7, QStringLiteral("PrdSource= 'Source of the Product/Supplier : ") + quoted(source) +
+    Cr.setFormula(7, QStringLiteral("PrdSource= 'Source of the Product/Supplier : ") + quoted(source) +
                          QLatin1Char('\'') + godownFormula());
-    cr.setFormula(8, QStringLiteral("Note = ''"));
-    cr.runAndReport();
+    Cr.setFormula(8, QStringLiteral("Note = ''"));
+    Cr.runAndReport();
     done();
 }

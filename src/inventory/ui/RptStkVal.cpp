@@ -87,11 +87,11 @@ void RptStkVal::cmdOk_Click()
     if (!startRequest(txtFileName))
         return;
     setCompanyFormulas();
-    cr.setFormula(6, QStringLiteral("RptHdng= 'Stock Valuation Report As On Date ") +
+    Cr.setFormula(6, QStringLiteral("RptHdng= 'Stock Valuation Report As On Date ") +
                          d.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('\'') + godownFormula());
     setReportFile(QStringLiteral("RptStkVal"), m_st.gintSqlType != 1,
                   {m_st.gstrMstDb, m_st.gstrMstDb, m_st.gstrDatWkDb});
-    cr.runAndReport();
+    Cr.runAndReport();
     PrgBar->hide();
     PrgBar->setMaximum(1);
 }

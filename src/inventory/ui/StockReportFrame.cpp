@@ -12,7 +12,6 @@
 #include "core/ui/WindowBuild.h"
 #include "inventory/GdnTransferReport.h"
 #include "masters/ui/frmSrchPrd.h"
-#include "printing/ui/ReportPreview.h"
 #include "sales/GroupRates.h"
 #include "stock/StockMovement.h"
 #include "stock/StockValuation.h"
@@ -38,12 +37,9 @@ using WindowBuild::named;
 
 StockReportFrame::StockReportFrame(AppState& st, QWidget* parent, const QString& name, const QString& title,
                                    const StockReportRun::Table& table)
-    : QWidget(parent), cr(st), m_st(st), m_table(table)
+    : ReportWindow(st, parent, {}, name, title), m_table(table)
 {
-    setObjectName(name);
-    setWindowTitle(title);
-    if (!ReportRequest::hasPresenter())
-        ReportPreview::install();
+    usePreview();
     PrgBar = named<QProgressBar>(this, QStringLiteral("PrgBar1"));
     PrgBar->hide();
 }
@@ -170,7 +166,7 @@ void StockReportFrame::addDestinationWithFile(QBoxLayout* into, const QStringLis
 
 void StockReportFrame::addFileRow(QBoxLayout* into, const QString& caption)
 {
-    txtFileName = named<QLineEdit>(this, QStringLiteral("txtFileName"));
+    makeFileName(this);
     auto* fileRow = new QFormLayout;
     fileRow->addRow(caption, txtFileName);
     into->addLayout(fileRow);
@@ -324,16 +320,7 @@ QGroupBox* StockReportFrame::destinationFrame(const QStringList& captions)
     const QStringList c = captions.isEmpty()
                               ? QStringList{QStringLiteral("Screen"), QStringLiteral("Printer"), QStringLiteral("File")}
                               : captions;
-    auto* frame = new QGroupBox(QStringLiteral("Destination"), this);
-    optScreen = named<QRadioButton>(frame, QStringLiteral("optScreen"), c.value(0));
-    optPrinter = named<QRadioButton>(frame, QStringLiteral("optPrinter"), c.value(1));
-    optFile = named<QRadioButton>(frame, QStringLiteral("optFile"), c.value(2));
-    auto* row = new QHBoxLayout(frame);
-    row->addWidget(optScreen);
-    row->addWidget(optPrinter);
-    row->addWidget(optFile);
-    optScreen->setChecked(true);
-    return frame;
+    return makeOutputChoice({QString(), QStringLiteral("Destination"), c});
 }
 
 QGroupBox* StockReportFrame::numberedDestination(const QStringList& captions)
@@ -525,45 +512,35 @@ QString StockReportFrame::dateValuesFormula() const { return dateValues() + godo
 
 bool StockReportFrame::startRequest(QLineEdit* fileName)
 {
-    if (optFile->isChecked() && fileName && fileName->text().trimmed().isEmpty()) {
-        Msg::validation(QStringLiteral("Please enter correct file name."), QStringLiteral("Validation message"));
-        fileName->setFocus();
-        return false;
-    }
-    cr.reset();
-    cr.SetReportWindow();
-    cr.setWindowState(ReportRequest::Maximised);
-    cr.setSelectionFormula(StockReportRun::Selection(m_table, m_runId));
-    if (optScreen->isChecked())
-        cr.setDestination(ReportRequest::Destination::Window);
-    else if (optPrinter->isChecked())
-        cr.setDestination(ReportRequest::Destination::Printer);
-    else
-        cr.setDestination(ReportRequest::Destination::File);
-    if (optFile->isChecked() && fileName)
-        cr.setPrintFileName(fileName->text().trimmed());
+    if (optFile->isChecked() && fileName && fileName->text().trimmed().isEmpty())
+        return refuseFileName(fileName);
+    Cr.reset();
+    Cr.SetReportWindow();
+    Cr.setWindowState(ReportRequest::Maximised);
+    Cr.setSelectionFormula(StockReportRun::Selection(m_table, m_runId));
+    routeOutput(Cr, fileName ? fileName->text().trimmed() : QString());
     return true;
 }
 
 void StockReportFrame::setReportFile(const QString& name, bool server, const QStringList& dataFiles)
 {
-    cr.setReportFileName(QLatin1Char('\\') + name + (server ? QStringLiteral("SQL.rpt") : QStringLiteral(".rpt")));
+    Cr.setReportFileName(QLatin1Char('\\') + name + (server ? QStringLiteral("SQL.rpt") : QStringLiteral(".rpt")));
     if (server)
         return;
-    cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
+    Cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
     for (int i = 0; i < dataFiles.size(); ++i)
-        cr.setDataFile(i, dataFiles.at(i));
+        Cr.setDataFile(i, dataFiles.at(i));
 }
 
 void StockReportFrame::runLedgerReport(const QString& docFile)
 {
     if (optFile->isChecked()) {
-        cr.setPrintFileType(17);
-        cr.setPrintFileName(QLatin1Char('\\') + docFile);
+        Cr.setPrintFileType(17);
+        Cr.setPrintFileName(QLatin1Char('\\') + docFile);
     }
-    cr.setFormula(0, dateValuesFormula());
+    Cr.setFormula(0, dateValuesFormula());
     setCompanyFormulas();
-    cr.runAndReport();
+    Cr.runAndReport();
     PrgBar->hide();
 }
 
@@ -610,11 +587,11 @@ QWidget* StockReportFrame::ledgerTreeOk(const std::function<bool()>& build, cons
     }
     startRequest(nullptr);
     // "Print Preview" is the report window; these ledgers go to no printer.
-    cr.setDestination(optFile->isChecked() ? ReportRequest::Destination::File : ReportRequest::Destination::Window);
+    Cr.setDestination(optFile->isChecked() ? ReportRequest::Destination::File : ReportRequest::Destination::Window);
     setReportFile(QStringLiteral("RptStkLdgrTree"), m_st.gintSqlType != 1,
                   {m_st.gstrDatWkDb, m_st.gstrMstDb, m_st.gstrMstDb, m_st.gstrMstDb});
     if (!heading.isEmpty())
-        cr.setFormula(6, QStringLiteral("RptHdng = '") + quoted(heading) + QLatin1Char('\''));
+        Cr.setFormula(6, QStringLiteral("RptHdng = '") + quoted(heading) + QLatin1Char('\''));
     runLedgerReport(QStringLiteral("StkLdgr.doc"));
     return nullptr;
 }
@@ -629,7 +606,7 @@ void StockReportFrame::setCompanyFormulas()
                                                          {"CompCity", m_st.gstrCompCity},
                                                          {"CompPin", m_st.gstrCompPin}};
     for (int i = 0; i < company.size(); ++i)
-        cr.setFormula(i + 1, QString::fromLatin1(company[i].first) + QStringLiteral("= '") + quoted(company[i].second) +
+        Cr.setFormula(i + 1, QString::fromLatin1(company[i].first) + QStringLiteral("= '") + quoted(company[i].second) +
                                  QLatin1Char('\''));
 }
 

@@ -6,12 +6,10 @@
 #pragma once
 
 #include "core/AppState.h"
-#include "printing/ReportRequest.h"
+#include "printing/ui/ReportWindow.h"
 #include "stock/StockMath.h"
 #include "stock/StockValuation.h"
 #include "stock/StockReportRun.h"
-
-#include <QWidget>
 
 #include <functional>
 
@@ -25,7 +23,7 @@ class QPushButton;
 class QRadioButton;
 class ProductTreeSelector;
 
-class StockReportFrame : public QWidget {
+class StockReportFrame : public ReportWindow {
     Q_OBJECT
 public:
     ~StockReportFrame() override;
@@ -78,14 +76,9 @@ public:
     QList<QRadioButton*> optStk;  // zero, non-zero, all, filter quantity
     QComboBox* CboComp = nullptr;
     QLineEdit* TxtQty = nullptr;
-    QRadioButton* optScreen = nullptr;
-    QRadioButton* optPrinter = nullptr;
-    QRadioButton* optFile = nullptr;
     QProgressBar* PrgBar = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancel = nullptr;
-    QLineEdit* txtFileName = nullptr;
-    ReportRequest cr;
 
 protected:
     StockReportFrame(AppState& st, QWidget* parent, const QString& name, const QString& title,
@@ -196,7 +189,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    AppState& m_st;
     // The titles of "Please select Godown" and "Please select a product for Ledger".
     QString godownTitle = QStringLiteral("Message..");
     QString productTitle = QStringLiteral("Message..");

@@ -134,8 +134,8 @@ void rptBnkStkSt::cmdOk_Click()
     BuildStatement();
     startRequest(nullptr);
     if (optFile->isChecked()) {
-        cr.setPrintFileType(2);
-        cr.setPrintFileName(QStringLiteral("StockMVRpt.txt"));
+        Cr.setPrintFileType(2);
+        Cr.setPrintFileName(QStringLiteral("StockMVRpt.txt"));
     }
     // The source narrows what prints, not the run.
     const long long source = cmbSource->currentText().trimmed().isEmpty() ? 0 : sourceId();
@@ -146,7 +146,7 @@ void rptBnkStkSt::cmdOk_Click()
             QStringList in;
             for (long long id : std::as_const(ids))
                 in << QString::number(id);
-            cr.setSelectionFormula(StockReportRun::Selection(BankStockStatement::Table(), runId()) +
+            Cr.setSelectionFormula(StockReportRun::Selection(BankStockStatement::Table(), runId()) +
                                    QStringLiteral(" And {StkMnt.PrdId} In [") + in.join(QLatin1Char(',')) +
                                    QLatin1Char(']'));
         }
@@ -154,12 +154,12 @@ void rptBnkStkSt::cmdOk_Click()
     const bool server = m_st.backEnd() != BackEnd::Files;
     setReportFile(chRate->isChecked() ? QStringLiteral("rptBnkStVal") : QStringLiteral("rptBnkStkSt"), server,
                   {m_st.gstrMstDb, m_st.gstrMstDb, m_st.gstrMstDb, m_st.gstrDatWkDb, m_st.gstrMstDb});
-    cr.setFormula(0, dateValues());
+    Cr.setFormula(0, dateValues());
     setCompanyFormulas();
-    cr.setFormula(6, QStringLiteral("PrdSource= 'Source of the Product/Supplier : ") +
+    Cr.setFormula(6, QStringLiteral("PrdSource= 'Source of the Product/Supplier : ") +
                          (source > 0 ? quoted(cmbSource->currentText().trimmed()) : QStringLiteral("All")) +
                          QLatin1Char('\'') + godownFormula());
-    cr.runAndReport();
+    Cr.runAndReport();
     PrgBar->hide();
     Picture1->clear();
 }

@@ -133,14 +133,14 @@ void rptStkMntDtPrd::cmdOk_Click()
     // The run is selected, so another window's or workstation's run never prints here.
     startRequest(nullptr);
     const QString fmt = QStringLiteral("dd/MM/yyyy");
-    cr.setFormula(0, QStringLiteral("DateValues = 'From date : ") + dtpStartDate->date().toString(fmt) +
+    Cr.setFormula(0, QStringLiteral("DateValues = 'From date : ") + dtpStartDate->date().toString(fmt) +
                          QStringLiteral("  To Date : ") + dtpEndDate->date().toString(fmt) + QLatin1Char('\'') +
                          godownFormula());
     setReportFile(QStringLiteral("rptStkMntDtPrd"), m_st.gintSqlType != 1, {m_st.gstrDatWkDb});
     if (optFile->isChecked()) {
-        cr.setPrintFileType(2);
-        cr.setPrintFileName(QStringLiteral("\\StkLdgr.txt"));
+        Cr.setPrintFileType(2);
+        Cr.setPrintFileName(QStringLiteral("\\StkLdgr.txt"));
     }
-    cr.runAndReport();
+    Cr.runAndReport();
     PrgBar->hide();
 }

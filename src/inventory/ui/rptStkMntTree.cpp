@@ -267,28 +267,28 @@ void rptStkMntTree::cmdOk_Click()
     }
 
     startRequest(nullptr);
-    cr.setDestination(optFile->isChecked() ? ReportRequest::Destination::File : ReportRequest::Destination::Window);
+    Cr.setDestination(optFile->isChecked() ? ReportRequest::Destination::File : ReportRequest::Destination::Window);
     if (optFile->isChecked()) {
-        cr.setPrintFileType(2);
-        cr.setPrintFileName(QStringLiteral("StockMVRpt.txt"));
+        Cr.setPrintFileType(2);
+        Cr.setPrintFileName(QStringLiteral("StockMVRpt.txt"));
     }
     const bool server = m_st.gintSqlType != 1;
     const QStringList dataFiles{m_st.gstrMstDb, m_st.gstrMstDb, m_st.gstrMstDb, m_st.gstrDatWkDb, m_st.gstrMstDb};
     if (chkGenStkRptForDia->isChecked() && !chkSpec->isChecked()) {
         // One file serves both back ends.
-        cr.setReportFileName(QStringLiteral("\\rptStkDiagnostic.rpt"));
+        Cr.setReportFileName(QStringLiteral("\\rptStkDiagnostic.rpt"));
         if (!server) {
-            cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
+            Cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
             for (int i = 0; i < dataFiles.size(); ++i)
-                cr.setDataFile(i, dataFiles.at(i));
+                Cr.setDataFile(i, dataFiles.at(i));
         }
     } else {
         setReportFile(reportFile(), server, dataFiles);
     }
-    cr.setFormula(0, dateValues());
+    Cr.setFormula(0, dateValues());
     setCompanyFormulas();
     const QString source = choice().sourceId > 0 ? cmbSource->currentText().trimmed() : QStringLiteral("All");
-    cr.setFormula(6, QStringLiteral("PrdSource= 'Source/Supplier of the Product: ") + quoted(source) +
+    Cr.setFormula(6, QStringLiteral("PrdSource= 'Source/Supplier of the Product: ") + quoted(source) +
                          QLatin1Char('\'') + godownFormula());
-    cr.runAndReport();
+    Cr.runAndReport();
 }

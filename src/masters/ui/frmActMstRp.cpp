@@ -1,7 +1,6 @@
 #include "masters/ui/frmActMstRp.h"
 
 #include "printing/ui/OutputDialog.h"
-#include "printing/ui/ReportPreview.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,41 +10,24 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-frmActMstRp::frmActMstRp(AppState& st, QWidget* parent) : QWidget(parent), Cr(st), m_st(st)
+frmActMstRp::frmActMstRp(AppState& st, QWidget* parent)
+    : ReportWindow(st, parent, {}, QStringLiteral("frmActMstRp"), QStringLiteral("Account Master Report"))
 {
-    setObjectName(QStringLiteral("frmActMstRp"));
-    setWindowTitle(QStringLiteral("Account Master Report"));
-    if (!ReportRequest::hasPresenter())
-        ReportPreview::install();
-
-    Frame1 = new QGroupBox(QStringLiteral("Out Put"), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Option1 = new QRadioButton(QStringLiteral("&Screen"), Frame1);
-    Option1->setObjectName(QStringLiteral("Option1"));
-    Option2 = new QRadioButton(QStringLiteral("&Printer"), Frame1);
-    Option2->setObjectName(QStringLiteral("Option2"));
-    Option3 = new QRadioButton(QStringLiteral("&File"), Frame1);
-    Option3->setObjectName(QStringLiteral("Option3"));
-    txtFileName = new QLineEdit(Frame1);
-    txtFileName->setObjectName(QStringLiteral("txtFileName"));
-
-    auto* options = new QHBoxLayout;
-    options->addWidget(Option1);
-    options->addWidget(Option2);
-    options->addWidget(Option3);
-    auto* frame = new QVBoxLayout(Frame1);
-    frame->addLayout(options);
-    frame->addWidget(txtFileName);
+    usePreview();
+    Frame1 = makeOutputChoice({QStringLiteral("Frame1"),
+                               QStringLiteral("Out Put"),
+                               {QStringLiteral("&Screen"), QStringLiteral("&Printer"), QStringLiteral("&File")},
+                               {QStringLiteral("Option1"), QStringLiteral("Option2"), QStringLiteral("Option3")}});
+    Frame1->layout()->addWidget(makeFileName(Frame1));
     QHBoxLayout* buttons = okCloseRow(this, cmdOk, cmdClose);
     auto* root = new QVBoxLayout(this);
     root->addWidget(Frame1);
     root->addLayout(buttons);
     resize(360, 213);  // 5400 by 3195 twips
 
-    Option1->setChecked(true);
     txtFileName->setEnabled(false);
-    for (QRadioButton* o : {Option1, Option2, Option3})
-        connect(o, &QRadioButton::toggled, this, [this] { txtFileName->setEnabled(Option3->isChecked()); });
+    for (QRadioButton* o : {optScreen, optPrinter, optFile})
+        connect(o, &QRadioButton::toggled, this, [this] { txtFileName->setEnabled(optFile->isChecked()); });
     connect(cmdOk, &QPushButton::clicked, this, &frmActMstRp::cmdOk_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
@@ -55,7 +37,7 @@ void frmActMstRp::cmdOk_Click()
     Cr.reset();
     Cr.SetReportWindow();
     Cr.setWindowState(ReportRequest::Maximised);
-    if (!ReportOutputChoice::setDestination(Cr, Option2, Option3, txtFileName))
+    if (!routeToFileName(Cr))
         return;
     Cr.setReportFileName(QStringLiteral("\\RptActMst.rpt"));
     Cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);

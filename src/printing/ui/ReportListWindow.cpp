@@ -5,7 +5,6 @@
 #include "core/ui/OpenOnEnter.h"
 #include "core/ui/TreeFill.h"
 #include "core/ui/WindowBuild.h"
-#include "printing/MdlExportCSV.h"
 #include "printing/ui/LvwPrint.h"
 
 #include <QEvent>
@@ -27,30 +26,19 @@ namespace {
 
 constexpr int kKeyRole = Qt::UserRole + 1;
 
-Qt::Alignment alignmentOf(int a) { return (a == 1 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter; }
-
 }  // namespace
 
 ReportListWindow::ReportListWindow(AppState& st, QWidget* parent, Qt::WindowFlags flags, const QString& name,
                                    const QString& title, const QString& listName, PrintChoice print, bool secondHeading)
-    : QWidget(parent, flags), m_st(st)
+    : ReportWindow(st, parent, flags, name, title)
 {
-    setObjectName(name);
-    setWindowTitle(title);
     lblHdng = named<QLabel>(this, QStringLiteral("lblHdng"));
     QFont bold = lblHdng->font();
     bold.setBold(true);
     lblHdng->setFont(bold);
     if (secondHeading)
         lblHead2 = named<QLabel>(this, QStringLiteral("lblHead2"));
-    m_list = named<QTreeWidget>(this, listName);
-    m_list->setRootIsDecorated(false);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setAlternatingRowColors(true);
-    m_list->setUniformRowHeights(true);
-    m_list->header()->setStretchLastSection(false);
+    m_list = makeList(listName);
 
     auto* frame = new QGroupBox(print == PrintChoice::Printers ? QStringLiteral("Print") : QString(), this);
     auto* choice = new QHBoxLayout(frame);
@@ -83,7 +71,6 @@ ReportListWindow::ReportListWindow(AppState& st, QWidget* parent, Qt::WindowFlag
     root->addLayout(bottom);
     resize(792, 480);
 
-    chooseCsvFile = [this] { return LvwPrint::ChooseCsvFile(this, m_st); };
     connect(cmdPrint, &QPushButton::clicked, this, &ReportListWindow::cmdPrint_Click);
     connect(cmdCSV, &QPushButton::clicked, this, &ReportListWindow::cmdCSV_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
@@ -99,15 +86,7 @@ ReportListWindow::ReportListWindow(AppState& st, QWidget* parent, Qt::WindowFlag
 void ReportListWindow::setColumns(const QList<LvwColumn>& columns)
 {
     m_columns = columns;
-    QStringList captions;
-    for (const LvwColumn& c : columns)
-        captions << c.text;
-    m_list->setHeaderLabels(captions);
-    for (int c = 0; c < columns.size(); ++c) {
-        m_list->setColumnWidth(c, int(columns[c].width / 15));
-        m_list->setColumnHidden(c, columns[c].width == 0);
-        m_list->headerItem()->setTextAlignment(c, alignmentOf(columns[c].alignment));
-    }
+    setListColumns(m_list, columns);
 }
 
 bool ReportListWindow::fill(const QString& label, const std::function<QList<Row>()>& build)
@@ -184,7 +163,7 @@ LvwReport ReportListWindow::report() const
 void ReportListWindow::cmdPrint_Click()
 {
     if (OptDest0) {
-        mdlKVWLvwPrnt::Printing(m_st, report(), OptDest0->isChecked() ? 0 : 1, 0);
+        printReport(report(), OptDest0->isChecked() ? 0 : 1);
         return;
     }
     if (!optText->isChecked() && !optWin->isChecked()) {
@@ -194,10 +173,7 @@ void ReportListWindow::cmdPrint_Click()
                    Msg::Icon::Information});
         return;
     }
-    mdlKVWLvwPrnt::Printing(m_st, report(), optText->isChecked() ? 0 : 1, 0);
+    printReport(report(), optText->isChecked() ? 0 : 1);
 }
 
-void ReportListWindow::cmdCSV_Click()
-{
-    MdlExportCSV::ExportListViewToCsv(m_st, report(), chooseCsvFile, csvLabel, csvTitle);
-}
+void ReportListWindow::cmdCSV_Click() { exportCsv(report(), csvLabel, csvTitle); }

@@ -3,13 +3,11 @@
 // or in graphics) and its CSV file. Each window gives its columns and rows.
 #pragma once
 
-#include "core/AppState.h"
-#include "printing/mdlKVWLvwPrnt.h"
+#include "printing/ui/ReportWindow.h"
 
 #include <QColor>
 #include <QStringList>
 #include <QVariant>
-#include <QWidget>
 
 #include <functional>
 
@@ -20,7 +18,7 @@ class QRadioButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class ReportListWindow : public QWidget {
+class ReportListWindow : public ReportWindow {
     Q_OBJECT
 public:
     // How the print is chosen: "Text Mode" / "Graphics Mode" (optText, optWin),
@@ -53,8 +51,6 @@ public:
     QPushButton* cmdCSV = nullptr;
     QPushButton* cmdClose = nullptr;
 
-    // The CSV file's save prompt; tests answer it.
-    std::function<QString()> chooseCsvFile;
     // Opens the key of a row on a double click or Enter; unset, a row opens
     // nothing.
     std::function<void(const QVariant&)> openKey;
@@ -85,7 +81,6 @@ protected:
     // Puts a window's own frame or button into the bottom row, after the
     // print choice.
     void addToBottom(QWidget* w);
-    AppState& m_st;
 
 private:
     QTreeWidgetItem* itemOf(const Row& row) const;

@@ -3,7 +3,6 @@
 #include "core/LibFun01.h"
 #include "core/ui/DateField.h"
 #include "core/ui/WindowBuild.h"
-#include "printing/MdlExportCSV.h"
 #include "printing/ui/LvwPrint.h"
 
 #include <QFormLayout>
@@ -18,16 +17,10 @@
 
 using WindowBuild::named;
 
-namespace {
-Qt::Alignment alignmentOf(int a) { return (a == 1 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter; }
-}  // namespace
-
 ShowListWindow::ShowListWindow(AppState& st, QWidget* parent, const QString& name, const QString& title,
                                const Names& names)
-    : QWidget(parent), m_st(st)
+    : ReportWindow(st, parent, {}, name, title)
 {
-    setObjectName(name);
-    setWindowTitle(title);
     frDate = WindowBuild::dateField(this, names.from);
     toDate = WindowBuild::dateField(this, names.to);
     frDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -40,14 +33,7 @@ ShowListWindow::ShowListWindow(AppState& st, QWidget* parent, const QString& nam
                     d->setDate(c);
             });
     cmdShow = WindowBuild::button(this, QStringLiteral("&Show"), QStringLiteral("cmdShow"));
-    list = named<QTreeWidget>(this, names.list);
-    list->setRootIsDecorated(false);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setAlternatingRowColors(true);
-    list->setUniformRowHeights(true);
-    list->header()->setStretchLastSection(false);
+    list = makeList(names.list);
     progress = named<QProgressBar>(this, names.progress);
     progress->setValue(0);
 
@@ -82,7 +68,6 @@ ShowListWindow::ShowListWindow(AppState& st, QWidget* parent, const QString& nam
     root->addLayout(bottom);
     resize(960, 590);
 
-    chooseCsvFile = [this] { return LvwPrint::ChooseCsvFile(this, m_st); };
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -91,16 +76,8 @@ void ShowListWindow::addPrintButton(QPushButton* button) { m_printRow->addWidget
 void ShowListWindow::setColumns(const QList<LvwColumn>& columns)
 {
     m_columns = columns;
-    QStringList captions;
-    for (const LvwColumn& c : columns)
-        captions << c.text;
     list->setColumnCount(int(columns.size()));
-    list->setHeaderLabels(captions);
-    for (int c = 0; c < columns.size(); ++c) {
-        list->setColumnWidth(c, int(columns[c].width / 15));
-        list->setColumnHidden(c, columns[c].width == 0);
-        list->headerItem()->setTextAlignment(c, alignmentOf(columns[c].alignment));
-    }
+    setListColumns(list, columns);
 }
 
 void ShowListWindow::showRows(const QList<QStringList>& rows, int boldRow, int boldFrom)
@@ -127,8 +104,8 @@ LvwReport ShowListWindow::report(const QString& heading) const { return LvwPrint
 void ShowListWindow::printList(const QString& heading, const QString& label)
 {
     if (OptExcelRpt->isChecked()) {
-        MdlExportCSV::ExportListViewToCsv(m_st, report(heading), chooseCsvFile, label);
+        exportCsv(report(heading), label);
         return;
     }
-    mdlKVWLvwPrnt::Printing(m_st, report(heading + QStringLiteral("~")), OptTxtMode->isChecked() ? 0 : 1, 0);
+    printReport(report(heading + QStringLiteral("~")), OptTxtMode->isChecked() ? 0 : 1);
 }

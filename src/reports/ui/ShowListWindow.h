@@ -4,12 +4,7 @@
 // graphics or writes it to a CSV file.
 #pragma once
 
-#include "core/AppState.h"
-#include "printing/mdlKVWLvwPrnt.h"
-
-#include <QWidget>
-
-#include <functional>
+#include "printing/ui/ReportWindow.h"
 
 class DateField;
 class QBoxLayout;
@@ -19,7 +14,7 @@ class QPushButton;
 class QRadioButton;
 class QTreeWidget;
 
-class ShowListWindow : public QWidget {
+class ShowListWindow : public ReportWindow {
     Q_OBJECT
 public:
     // The names and captions that differ between the windows.
@@ -36,9 +31,6 @@ public:
 
     // The list as the print and the CSV file read it, under the heading.
     LvwReport report(const QString& heading) const;
-
-    // The CSV file's save prompt; tests answer it.
-    std::function<QString()> chooseCsvFile;
 
     DateField* frDate = nullptr;
     DateField* toDate = nullptr;
@@ -67,8 +59,6 @@ protected:
     // Prints the list as the chosen option says; the CSV file takes the
     // heading alone, the print the heading as its first line.
     void printList(const QString& heading, const QString& label);
-
-    AppState& m_st;
 
 private:
     QList<LvwColumn> m_columns;

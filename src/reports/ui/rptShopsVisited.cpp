@@ -46,10 +46,8 @@ void fillCombo(QComboBox* box, const RegisterLists::Items& items)
 
 frmShopsVisited::frmShopsVisited(AppState& st, const ShopsVisited::Choice& c, const QString& group,
                                  const QString& salesman, QProgressBar* progress, QWidget* parent)
-    : QWidget(parent), m_st(st), m_choice(c)
+    : ReportWindow(st, parent, {}, QStringLiteral("frmShopsVisited"), QStringLiteral("Shops Visited")), m_choice(c)
 {
-    setObjectName(QStringLiteral("frmShopsVisited"));
-    setWindowTitle(QStringLiteral("Shops Visited"));
     lblHead1 = named<QLabel>(this, QStringLiteral("lblHead1"),
                              QStringLiteral("Group wise Salesman wise shops visited From :") +
                                  c.from.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" To:") +
@@ -113,8 +111,7 @@ void frmShopsVisited::FillList(QProgressBar* progress)
 
 void frmShopsVisited::cmdPrint_Click()
 {
-    mdlKVWLvwPrnt::Printing(m_st, LvwPrint::FromTree(lvwName, lvwName->property("tag").toString()),
-                            OptTxtMode->isChecked() ? 0 : 1, 0);
+    printReport(LvwPrint::FromTree(lvwName, lvwName->property("tag").toString()), OptTxtMode->isChecked() ? 0 : 1);
 }
 
 rptShopsVisited::rptShopsVisited(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "printing/ui/ReportWindow.h"
 #include "reports/ShopsVisited.h"
 
 #include <QPointer>
@@ -19,7 +20,7 @@ class QPushButton;
 class QRadioButton;
 class QTreeWidget;
 
-class frmShopsVisited : public QWidget {
+class frmShopsVisited : public ReportWindow {
     Q_OBJECT
 public:
     // salesman: the chosen salesman's name; empty for all salesmen.
@@ -39,7 +40,6 @@ public:
     QPushButton* cmdClose = nullptr;
 
 private:
-    AppState& m_st;
     ShopsVisited::Choice m_choice;
 };
 

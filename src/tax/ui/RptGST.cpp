@@ -9,7 +9,6 @@
 #include "core/ui/LXUtil01Ui.h"
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
-#include "printing/ui/ReportPreview.h"
 #include "sales/GroupRates.h"
 
 #include <QApplication>
@@ -76,12 +75,10 @@ void RptGST::setReturnSteps(ReturnStep gstr3B, ReturnStep exportSheet)
 }
 
 RptGST::RptGST(AppState& st, QWidget* parent)
-    : QWidget(parent), ShowGSTR3B(gstr3BStep()), ExportSheet(exportStep()), Cr(st), m_st(st)
+    : ReportWindow(st, parent, {}, QStringLiteral("RptGST"), QStringLiteral("GST Reports")), ShowGSTR3B(gstr3BStep()),
+      ExportSheet(exportStep())
 {
-    setObjectName(QStringLiteral("RptGST"));
-    setWindowTitle(QStringLiteral("GST Reports"));
-    if (!ReportRequest::hasPresenter())
-        ReportPreview::install();
+    usePreview();
     build();
     load();
 }
@@ -493,8 +490,7 @@ void RptGST::cmdOk_Click()
     Cr.setReportFileName(QStringLiteral("\\") + file.name);
     Cr.setWindowState(ReportRequest::Maximised);
     Cr.setSelectionFormula(GstRegister::RecordSelection(c));
-    Cr.setDestination(optPrinter->isChecked() ? ReportRequest::Destination::Printer
-                                              : ReportRequest::Destination::Window);
+    routeOutput(Cr, QString());
     Cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
     for (const auto& f : GstRegister::Formulas(m_st, c))
         Cr.setFormula(f.first, f.second);

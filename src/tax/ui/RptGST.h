@@ -5,10 +5,9 @@
 #pragma once
 
 #include "core/AppState.h"
-#include "printing/ReportRequest.h"
+#include "printing/ui/ReportWindow.h"
 #include "tax/GstRegister.h"
 
-#include <QWidget>
 #include <functional>
 
 class DateField;
@@ -36,7 +35,7 @@ struct GstReturnChoice {
     std::function<void(const QString&)> caption;
 };
 
-class RptGST : public QWidget {
+class RptGST : public ReportWindow {
     Q_OBJECT
 public:
     using ReturnStep = std::function<void(AppState&, const GstReturnChoice&)>;
@@ -83,11 +82,9 @@ public:
     QLabel* lblSec = nullptr;
     QComboBox* cmbSec = nullptr;
     QGroupBox* Frame2 = nullptr;
-    QRadioButton *optScreen = nullptr, *optPrinter = nullptr;
     QPushButton *cmdOk = nullptr, *cmdClose = nullptr, *cmdExportSheet = nullptr;
     QProgressBar* pg = nullptr;
     QLabel* lblRptFile = nullptr;
-    ReportRequest Cr;
 
     QString strModelCode;
     QString strSalesDocIds;
@@ -120,7 +117,6 @@ private:
                     const QString& notFound);
     static long long chosenData(const QComboBox* box);
 
-    AppState& m_st;
     GstRegister::Group m_group = GstRegister::Group::None;
     long long m_partyId = 0;
     long long m_productId = 0;

@@ -4,7 +4,6 @@
 #include "core/ui/ErrorBox.h"
 #include "core/ui/TreeFill.h"
 #include "core/ui/WindowBuild.h"
-#include "printing/MdlExportCSV.h"
 #include "printing/ui/LvwPrint.h"
 
 #include <QCoreApplication>
@@ -24,17 +23,17 @@ using WindowBuild::named;
 
 namespace {
 
-Qt::Alignment alignmentOf(int a)
+// This list also centres (2), which the base's alignment does not.
+Qt::Alignment threeWayAlignment(int a)
 {
     return (a == 1 ? Qt::AlignRight : a == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 
 }  // namespace
 
-RptLvTax::RptLvTax(AppState& st, QWidget* parent) : QWidget(parent, Qt::Window), m_st(st)
+RptLvTax::RptLvTax(AppState& st, QWidget* parent)
+    : ReportWindow(st, parent, Qt::Window, QStringLiteral("RptLvTax"), QStringLiteral("Tax Report"))
 {
-    setObjectName(QStringLiteral("RptLvTax"));
-    setWindowTitle(QStringLiteral("Tax Report"));
     setAttribute(Qt::WA_DeleteOnClose);
     lblHd = named<QLabel>(this, QStringLiteral("lblHd"), QStringLiteral("Heading"));
     QFont bold = lblHd->font();
@@ -79,7 +78,6 @@ RptLvTax::RptLvTax(AppState& st, QWidget* parent) : QWidget(parent, Qt::Window),
     move(0, 0);
     resize(1020, 597);
 
-    chooseCsvFile = [this] { return LvwPrint::ChooseCsvFile(this, m_st); };
     connect(optText, &QRadioButton::toggled, this, [this](bool on) { frPaperMode->setEnabled(!on); });
     connect(cmdPrint, &QPushButton::clicked, this, &RptLvTax::cmdPrint_Click);
     connect(cmdPrnSet, &QPushButton::clicked, this, &RptLvTax::cmdPrnSet_Click);
@@ -145,11 +143,11 @@ void RptLvTax::fill(const TaxRegister::Result& r)
     for (int c = 0; c < r.columns.size(); ++c) {
         lvwsales->setColumnWidth(c, int(r.columns[c].width / 15));
         lvwsales->setColumnHidden(c, r.columns[c].width == 0);
-        lvwsales->headerItem()->setTextAlignment(c, alignmentOf(r.columns[c].alignment));
+        lvwsales->headerItem()->setTextAlignment(c, threeWayAlignment(r.columns[c].alignment));
     }
     QList<Qt::Alignment> aligns;
     for (const TaxRegister::Column& c : r.columns)
-        aligns << alignmentOf(c.alignment);
+        aligns << threeWayAlignment(c.alignment);
     const auto add = [aligns](const QStringList& cells, const std::function<bool(int)>& bold) {
         auto* item = new QTreeWidgetItem(cells);
         for (int c = 0; c < aligns.size(); ++c) {
@@ -189,9 +187,6 @@ void RptLvTax::cmdPrint_Click()
                                  optLandscape->isChecked(), optPortate->isChecked());
 }
 
-void RptLvTax::cmdCSV_Click()
-{
-    MdlExportCSV::ExportListViewToCsv(m_st, report(), chooseCsvFile, QStringLiteral("(cmdCSV Click)"));
-}
+void RptLvTax::cmdCSV_Click() { exportCsv(report(), QStringLiteral("(cmdCSV Click)")); }
 
 void RptLvTax::cmdPrnSet_Click() { LvwPrint::ShowPrinterSettings(this, m_st); }

@@ -4,11 +4,10 @@
 #pragma once
 
 #include "core/AppState.h"
-#include "printing/mdlKVWLvwPrnt.h"
+#include "printing/ui/ReportWindow.h"
 #include "tax/TaxRegister.h"
 
 #include <QPointer>
-#include <QWidget>
 
 #include <functional>
 
@@ -19,7 +18,7 @@ class QPushButton;
 class QRadioButton;
 class QTreeWidget;
 
-class RptLvTax : public QWidget {
+class RptLvTax : public ReportWindow {
     Q_OBJECT
 public:
     explicit RptLvTax(AppState& st, QWidget* parent = nullptr);
@@ -54,13 +53,9 @@ public:
     QPushButton* cmdCSV = nullptr;
     QPushButton* cmdOk = nullptr;
 
-    // The CSV file's save prompt; tests answer it.
-    std::function<QString()> chooseCsvFile;
-
 private:
     TaxRegister::Params params() const;
     void fill(const TaxRegister::Result& r);
 
-    AppState& m_st;
     bool m_loaded = false;
 };

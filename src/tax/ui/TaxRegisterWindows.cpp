@@ -27,35 +27,30 @@ namespace {
 const QString kTitle = QStringLiteral("Report View Sale Detail");
 }  // namespace
 
-TaxRegisterWindow::TaxRegisterWindow(AppState& st, QWidget* parent) : QWidget(parent, Qt::Window), Cr(st), m_st(st)
+TaxRegisterWindow::TaxRegisterWindow(AppState& st, QWidget* parent)
+    : ReportWindow(st, parent, Qt::Window, QString(), kTitle)
 {
-    setWindowTitle(kTitle);
     setAttribute(Qt::WA_DeleteOnClose);
     DTPFrDt = WindowBuild::dateField(this, QStringLiteral("DTPFrDt"));
     DTPToDt = WindowBuild::dateField(this, QStringLiteral("DTPToDt"));
-    frOPut = new QGroupBox(QStringLiteral("OutPut"), this);
-    frOPut->setObjectName(QStringLiteral("frOPut"));
-    optScreen = named<QRadioButton>(frOPut, QStringLiteral("optScreen"), QStringLiteral("&Screen"));
-    optPrinter = named<QRadioButton>(frOPut, QStringLiteral("optPrinter"), QStringLiteral("&Printer"));
-    optFile = named<QRadioButton>(frOPut, QStringLiteral("optFile"), QStringLiteral("&File"));
-    TxtFilename = named<QLineEdit>(frOPut, QStringLiteral("TxtFilename"));
+    frOPut = makeOutputChoice({QStringLiteral("frOPut"),
+                               QStringLiteral("OutPut"),
+                               {QStringLiteral("&Screen"), QStringLiteral("&Printer"), QStringLiteral("&File")}});
+    makeFileName(frOPut, QStringLiteral("TxtFilename"));
     lblFilename = named<QLabel>(frOPut, QStringLiteral("lblFilename"), QStringLiteral("File Name"));
-    auto* out = new QGridLayout(frOPut);
-    out->addWidget(optScreen, 0, 0);
-    out->addWidget(optPrinter, 0, 1);
-    out->addWidget(optFile, 0, 2);
-    out->addWidget(lblFilename, 1, 0);
-    out->addWidget(TxtFilename, 1, 1, 1, 2);
+    auto* file = new QHBoxLayout;
+    file->addWidget(lblFilename);
+    file->addWidget(txtFileName, 1);
+    static_cast<QVBoxLayout*>(frOPut->layout())->addLayout(file);
     cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
     cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
     DTPFrDt->setDate(m_st.gdtFrDate);
     DTPToDt->setDate(LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, QDate::currentDate()));
-    optScreen->setChecked(true);
-    TxtFilename->hide();
+    txtFileName->hide();
     lblFilename->hide();
     for (QRadioButton* b : {optScreen, optPrinter, optFile})
         connect(b, &QRadioButton::toggled, this, [this] {
-            TxtFilename->setVisible(optFile->isChecked());
+            txtFileName->setVisible(optFile->isChecked());
             lblFilename->setVisible(optFile->isChecked());
         });
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
@@ -86,22 +81,13 @@ bool TaxRegisterWindow::prepare()
     Cr.SetReportWindow();
     Cr.setWindowState(ReportRequest::Maximised);
     m_printFile.clear();
-    if (optFile->isChecked()) {
-        const QString name = TxtFilename->text().trimmed();
-        const QString path = name.isEmpty() ? QString() : LedgerText::FileInFolder(m_st.dataFolder, name + ".Txt");
-        if (path.isEmpty()) {
-            Msg::show({QStringLiteral("Validation message"), QStringLiteral("Please enter correct file name."),
-                       Msg::Icon::Information, Msg::Ok, Msg::Ok});
-            TxtFilename->setFocus();
-            return false;
-        }
-        m_printFile = path;
-        Cr.setDestination(ReportRequest::Destination::File);
-        Cr.setPrintFileName(path);
-    } else {
-        Cr.setDestination(optPrinter->isChecked() ? ReportRequest::Destination::Printer
-                                                  : ReportRequest::Destination::Window);
+    if (output() == Output::File) {
+        const QString name = txtFileName->text().trimmed();
+        m_printFile = name.isEmpty() ? QString() : LedgerText::FileInFolder(m_st.dataFolder, name + ".Txt");
+        if (m_printFile.isEmpty())
+            return refuseFileName(txtFileName);
     }
+    routeOutput(Cr, m_printFile);
     return true;
 }
 

@@ -4,10 +4,8 @@
 #pragma once
 
 #include "core/AppState.h"
-#include "printing/ReportRequest.h"
+#include "printing/ui/ReportWindow.h"
 #include "tax/VatTaxRegister.h"
-
-#include <QWidget>
 
 #include <functional>
 
@@ -21,19 +19,14 @@ class QPushButton;
 class QRadioButton;
 
 // The dates, the output choice and Ok / Close both windows share.
-class TaxRegisterWindow : public QWidget {
+class TaxRegisterWindow : public ReportWindow {
     Q_OBJECT
 public:
     DateField* DTPFrDt = nullptr;
     DateField* DTPToDt = nullptr;
-    QRadioButton* optScreen = nullptr;
-    QRadioButton* optPrinter = nullptr;
-    QRadioButton* optFile = nullptr;
-    QLineEdit* TxtFilename = nullptr;
-    QLabel* lblFilename = nullptr;
+    QLabel* lblFilename = nullptr;  // over the file box, txtFileName (named "TxtFilename")
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdClose = nullptr;
-    ReportRequest Cr;
 
 protected:
     TaxRegisterWindow(AppState& st, QWidget* parent);
@@ -44,7 +37,6 @@ protected:
     bool prepare();
     void finish();
 
-    AppState& m_st;
     QGroupBox* frOPut = nullptr;
     QString m_printFile;
 };

@@ -4,7 +4,6 @@
 #include "core/ui/DateField.h"
 #include "core/ui/ErrorBox.h"
 #include "core/ui/WindowBuild.h"
-#include "printing/MdlExportCSV.h"
 #include "printing/ui/LvwPrint.h"
 
 #include <QFormLayout>
@@ -19,10 +18,9 @@
 
 using WindowBuild::named;
 
-rptLBT::rptLBT(AppState& st, QWidget* parent) : QWidget(parent, Qt::Window), m_st(st)
+rptLBT::rptLBT(AppState& st, QWidget* parent)
+    : ReportWindow(st, parent, Qt::Window, QStringLiteral("rptLBT"), QStringLiteral("LBT Report"))
 {
-    setObjectName(QStringLiteral("rptLBT"));
-    setWindowTitle(QStringLiteral("LBT Report"));
     setAttribute(Qt::WA_DeleteOnClose);
     DtpFrDate = WindowBuild::dateField(this, QStringLiteral("DtpFrDate"));
     dtpToDate = WindowBuild::dateField(this, QStringLiteral("dtpToDate"));
@@ -71,7 +69,6 @@ rptLBT::rptLBT(AppState& st, QWidget* parent) : QWidget(parent, Qt::Window), m_s
     dtpToDate->setDate(m_st.gdtToDate);
     optSal->setChecked(true);
     OptTxtMode->setChecked(true);
-    chooseCsvFile = [this] { return LvwPrint::ChooseCsvFile(this, m_st); };
     connect(cmdOk, &QPushButton::clicked, this, &rptLBT::PopLv);
     connect(cmdPrint, &QPushButton::clicked, this, &rptLBT::cmdPrint_Click);
     connect(cmdcancel, &QPushButton::clicked, this, &QWidget::close);
@@ -143,8 +140,8 @@ void rptLBT::cmdPrint_Click()
 {
     const QString heading = LocalBodyTax::Heading(kind(), DtpFrDate->date(), dtpToDate->date());
     if (OptExcelRpt->isChecked()) {
-        MdlExportCSV::ExportListViewToCsv(m_st, report(heading), chooseCsvFile, QStringLiteral("(cmdPrint Click)"));
+        exportCsv(report(heading), QStringLiteral("(cmdPrint Click)"));
         return;
     }
-    mdlKVWLvwPrnt::Printing(m_st, report(heading + QStringLiteral("~")), OptGrphMode->isChecked() ? 1 : 0, 0);
+    printReport(report(heading + QStringLiteral("~")), OptGrphMode->isChecked() ? 1 : 0);
 }

@@ -4,10 +4,8 @@
 #pragma once
 
 #include "core/AppState.h"
-#include "printing/mdlKVWLvwPrnt.h"
+#include "printing/ui/ReportWindow.h"
 #include "tax/LocalBodyTax.h"
-
-#include <QWidget>
 
 #include <functional>
 
@@ -17,7 +15,7 @@ class QPushButton;
 class QRadioButton;
 class QTreeWidget;
 
-class rptLBT : public QWidget {
+class rptLBT : public ReportWindow {
     Q_OBJECT
 public:
     explicit rptLBT(AppState& st, QWidget* parent = nullptr);
@@ -28,9 +26,6 @@ public:
     LocalBodyTax::Kind kind() const;
     // The list as the print and the CSV file read it.
     LvwReport report(const QString& tag) const;
-
-    // The CSV file's save prompt; tests answer it.
-    std::function<QString()> chooseCsvFile;
 
     DateField* DtpFrDate = nullptr;
     DateField* dtpToDate = nullptr;
@@ -48,5 +43,4 @@ public:
     QProgressBar* Pg = nullptr;
 
 private:
-    AppState& m_st;
 };

@@ -1,7 +1,6 @@
 #include "tax/ui/rptLX.h"
 
 #include "core/ui/WindowBuild.h"
-#include "printing/MdlExportCSV.h"
 #include "printing/ui/LvwPrint.h"
 
 #include <QButtonGroup>
@@ -18,10 +17,9 @@
 
 using WindowBuild::named;
 
-rptLX::rptLX(AppState& st, QWidget* parent) : QWidget(parent, Qt::Window), m_st(st)
+rptLX::rptLX(AppState& st, QWidget* parent)
+    : ReportWindow(st, parent, Qt::Window, QStringLiteral("rptLX"), QStringLiteral("Report"))
 {
-    setObjectName(QStringLiteral("rptLX"));
-    setWindowTitle(QStringLiteral("Report"));
     setAttribute(Qt::WA_DeleteOnClose);
     lblHdng = named<QLabel>(this, QStringLiteral("lblHdng"));
     lvwLedger = named<QTreeWidget>(this, QStringLiteral("lvwLedger"));
@@ -60,7 +58,6 @@ rptLX::rptLX(AppState& st, QWidget* parent) : QWidget(parent, Qt::Window), m_st(
     move(0, 0);
     resize(991, 597);
 
-    chooseCsvFile = [this] { return LvwPrint::ChooseCsvFile(this, m_st); };
     connect(cmdPrint, &QPushButton::clicked, this, &rptLX::cmdPrint_Click);
     connect(cmdPrintSet, &QPushButton::clicked, this, &rptLX::cmdPrintSet_Click);
     connect(cmdExport, &QPushButton::clicked, this, &rptLX::cmdExport_Click);
@@ -130,9 +127,6 @@ void rptLX::cmdPrint_Click()
                                  optLandScape->isChecked(), optPortate->isChecked());
 }
 
-void rptLX::cmdExport_Click()
-{
-    MdlExportCSV::ExportListViewToCsv(m_st, report(), chooseCsvFile, QStringLiteral("(CSV Export) "));
-}
+void rptLX::cmdExport_Click() { exportCsv(report(), QStringLiteral("(CSV Export) ")); }
 
 void rptLX::cmdPrintSet_Click() { LvwPrint::ShowPrinterSettings(this, m_st); }

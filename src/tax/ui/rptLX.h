@@ -4,12 +4,11 @@
 #pragma once
 
 #include "core/AppState.h"
-#include "printing/mdlKVWLvwPrnt.h"
+#include "printing/ui/ReportWindow.h"
 #include "tax/ListReportData.h"
 
 #include <QDate>
 #include <QPointer>
-#include <QWidget>
 
 #include <functional>
 
@@ -18,7 +17,7 @@ class QPushButton;
 class QRadioButton;
 class QTreeWidget;
 
-class rptLX : public QWidget {
+class rptLX : public ReportWindow {
     Q_OBJECT
 public:
     explicit rptLX(AppState& st, QWidget* parent = nullptr);
@@ -49,9 +48,6 @@ public:
     QPushButton* cmdExport = nullptr;
     QPushButton* cmdClose = nullptr;
 
-    // The CSV file's save prompt; tests answer it.
-    std::function<QString()> chooseCsvFile;
-
 protected:
     void showEvent(QShowEvent* e) override;
 
@@ -59,6 +55,5 @@ private:
     void load();
     void widen(int column, const QString& text);
 
-    AppState& m_st;
     bool m_loaded = false;
 };
