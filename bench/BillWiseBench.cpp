@@ -191,7 +191,7 @@ void runReports(benchmark::State& state, const QString& reportFile, const Collec
     for (auto _ : state) {
         runId = BillWiseRun::NewRun(*st.gcnDatWk, runId);
         const BillWiseReports::Collected c = collect(st);
-        BillWiseRun::WriteRows(*st.gcnDatWk, runId, c.rows);
+        runId = BillWiseRun::WriteRun(*st.gcnDatWk, c.rows);
         request(r, st, runId, reportFile);
         showFirstPage(r, page);
         rows = int(c.rows.size());

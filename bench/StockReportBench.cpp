@@ -13,6 +13,7 @@
 #include "stock/StockLedgerTree.h"
 #include "stock/StockReportRun.h"
 #include "stock/StockValuation.h"
+#include "stock/mdlRptFun.h"
 
 #include <benchmark/benchmark.h>
 
@@ -92,6 +93,26 @@ void BM_StockValuationReport(benchmark::State& state)
 }
 BENCHMARK(BM_StockValuationReport)
     ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// The closing stock of the final accounts at the year's end: every product
+// with stock valued at its last purchase rate, as the profit and loss
+// account and the balance sheet take it.
+void BM_FinalAccountsClosingStock(benchmark::State& state)
+{
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        double value = 0;
+        for (auto _ : state)
+            value = mdlRptFun::GetStkVal(y.st, *y.st.gcnMst, *y.st.gcnYear, y.st.gdtToDate, 1, 0, 0, 1, 0, 0,
+                                         QStringLiteral("CL"));
+        state.counters["value"] = value;
+    });
+}
+BENCHMARK(BM_FinalAccountsClosingStock)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);

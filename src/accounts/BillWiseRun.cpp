@@ -1,7 +1,9 @@
 #include "accounts/BillWiseRun.h"
 
+#include "core/BulkInsert.h"
 #include "core/LibFun01.h"
 #include "printing/ReportFormulas.h"
+#include "stock/StockReportRun.h"
 
 #include <QSqlQuery>
 
@@ -28,51 +30,54 @@ long long findAccount(Connection& mst, int newId, const QString& column, const Q
                                  {newId, value.trimmed().toUpper()}, kStep);
     return qRound64(LibFun01::Val(v));
 }
+
+// A new run takes the highest remaining id plus one.
+const StockReportRun::Table& table()
+{
+    static const StockReportRun::Table t{
+        .name = QStringLiteral("TmpBW"),
+        .runColumn = QStringLiteral("TmpBWId"),
+        .columns = {QStringLiteral("AgId"), QStringLiteral("DocPref"), QStringLiteral("DocNo"),
+                    QStringLiteral("DocDate"), QStringLiteral("DocType"), QStringLiteral("DueDate"),
+                    QStringLiteral("DocAmt"), QStringLiteral("AdjAmt"), QStringLiteral("BalAmt"),
+                    QStringLiteral("CurDate"), QStringLiteral("Interest"), QStringLiteral("Account"),
+                    QStringLiteral("DocPrefA"), QStringLiteral("DocNoA"), QStringLiteral("DocDateA"),
+                    QStringLiteral("DocTypeA"), QStringLiteral("Ext")},
+        .idAfterDelete = true};
+    return t;
+}
+
+void rowValues(const Row& r, QVariantList& params)
+{
+    params << r.AgId << r.DocPref << r.DocNo << r.DocDate << r.DocType << r.DueDate << r.DocAmt << r.AdjAmt << r.BalAmt
+           << r.CurDate << r.Interest << r.Account << r.DocPrefA << r.DocNoA << r.DocDateA << r.DocTypeA << r.Ext;
+}
 }  // namespace
 
 long long NewRun(Connection& datWk, long long lastRunId)
 {
-    Transaction t(datWk);
-    datWk.execute(QStringLiteral("Delete from TmpBW where TmpBWId = ?"), {lastRunId}, kStep);
-    const QVariant v = datWk.value(QStringLiteral("Select Max(TmpBWId) from TmpBW"), {}, kStep);
-    const long long id = (v.isValid() && !v.isNull() ? qRound64(v.toDouble()) : 0) + 1;
-    t.commit();
-    return id;
+    return StockReportRun::Replace(datWk, table(), lastRunId, QList<QVariantList>{});
 }
 
-void DeleteRun(Connection& datWk, long long runId)
+void DeleteRun(Connection& datWk, long long runId) { StockReportRun::Delete(datWk, table(), runId); }
+
+long long WriteRun(Connection& datWk, const QList<Row>& rows)
 {
-    Transaction t(datWk);
-    datWk.execute(QStringLiteral("Delete from TmpBW where TmpBWId = ?"), {runId}, kStep);
-    t.commit();
+    // Run 0 is never taken, so nothing is deleted.
+    return StockReportRun::Replace(datWk, table(), 0, rows.size(),
+                                   [&](qsizetype i, QVariantList& params) { rowValues(rows.at(i), params); });
 }
 
 void WriteRows(Connection& datWk, long long runId, const QList<Row>& rows)
 {
-    // Rows go in batches of one statement each: a run of thousands of rows
-    // costs a few round trips on the server. 50 rows of 18 values stay under
-    // every back end's limit of bound values.
-    constexpr int kBatch = 50;
-    const QString head = QStringLiteral(
-        "Insert into TmpBW (TmpBWId, AgId, DocPref, DocNo, DocDate, DocType, DueDate, DocAmt, AdjAmt, BalAmt, "
-        "CurDate, Interest, Account, DocPrefA, DocNoA, DocDateA, DocTypeA, Ext) values ");
-    const QString marks = QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     Transaction t(datWk);
-    for (qsizetype from = 0; from < rows.size(); from += kBatch) {
-        const qsizetype n = std::min<qsizetype>(kBatch, rows.size() - from);
-        QStringList values;
-        QVariantList params;
-        params.reserve(n * 18);
-        for (qsizetype i = from; i < from + n; ++i) {
-            const Row& r = rows.at(i);
-            values << marks;
-            params << runId << r.AgId << r.DocPref << r.DocNo << datWk.bindable(r.DocDate) << r.DocType
-                   << datWk.bindable(r.DueDate) << r.DocAmt << r.AdjAmt << r.BalAmt << datWk.bindable(r.CurDate)
-                   << r.Interest << r.Account << r.DocPrefA << r.DocNoA << datWk.bindable(r.DocDateA) << r.DocTypeA
-                   << r.Ext;
-        }
-        datWk.execute(head + values.join(QLatin1Char(',')), params, kStep);
-    }
+    BulkInsert::InsertValues(
+        datWk, table().name, QStringList{table().runColumn} + table().columns, rows.size(),
+        [&](qsizetype i, QVariantList& params) {
+            params << runId;
+            rowValues(rows.at(i), params);
+        },
+        kStep);
     t.commit();
 }
 

@@ -17,8 +17,9 @@ namespace BillWiseRun {
 
 // --- the run of TmpBW (gcnDatWk)
 
-// In one transaction: deletes the rows of lastRunId, then takes the highest
-// TmpBWId plus one (1 for an empty table). Throws DbError.
+// In one transaction under the work database's write lock: deletes the rows
+// of lastRunId, then takes the highest TmpBWId plus one (1 for an empty
+// table), the id of a run that found nothing. Throws DbError.
 long long NewRun(Connection& datWk, long long lastRunId);
 // Deletes the rows of runId in one transaction. Throws DbError.
 void DeleteRun(Connection& datWk, long long runId);
@@ -43,6 +44,10 @@ struct Row {
     QVariant DocTypeA;
     QVariant Ext;
 };
+// Writes the rows as a new run and gives its id: the highest TmpBWId plus
+// one, taken under the work database's write lock in the rows' own
+// transaction, so two workstations never share a run. Throws DbError.
+long long WriteRun(Connection& datWk, const QList<Row>& rows);
 // Adds the rows under runId in one transaction. Throws DbError.
 void WriteRows(Connection& datWk, long long runId, const QList<Row>& rows);
 

@@ -3,6 +3,7 @@
 #include "core/ActBal.h"
 #include "core/LibFun01.h"
 #include "core/LibFun03.h"
+#include "stock/StockReportRun.h"
 
 #include <QHash>
 #include <QMap>
@@ -269,34 +270,29 @@ private:
 
 QString numberText(double v) { return QString::number(v, 'g', 15); }
 
-// In the caller's transaction, under the work database's write lock: deletes
-// the rows of lastRunId from the tables and takes the highest id of the
-// first table plus one.
-long long newRun(Connection& datWk, const QStringList& tables, const QString& idColumn, long long lastRunId)
+// The runs' tables; a new run takes the highest remaining id plus one.
+const StockReportRun::Table& trialBalanceTable()
 {
-    datWk.lockForWrite(kStep);
-    for (const QString& table : tables)
-        datWk.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, idColumn), {lastRunId}, kStep);
-    const QVariant v = datWk.value(QStringLiteral("SELECT MAX(%1) FROM %2").arg(idColumn, tables.first()), {}, kStep);
-    return static_cast<long long>(num(v)) + 1;
+    static const StockReportRun::Table t{
+        .name = QStringLiteral("TBStd"),
+        .runColumn = QStringLiteral("TBStdId"),
+        .columns = {QStringLiteral("SrNo"), QStringLiteral("ActId"), QStringLiteral("ActGrpId"), QStringLiteral("Amt"),
+                    QStringLiteral("OpBal"), QStringLiteral("DrAmt"), QStringLiteral("CrAmt")},
+        .idAfterDelete = true};
+    return t;
 }
 
-// Inserts count rows in statements of a few dozen rows each (a few round
-// trips on the server); rowValues appends the values of one row.
-void insertRows(Connection& datWk, const QString& head, const QString& marks, qsizetype count,
-                const std::function<void(qsizetype, QVariantList&)>& rowValues)
+const StockReportRun::Table& statementTable()
 {
-    constexpr int kBatch = 50;
-    for (qsizetype from = 0; from < count; from += kBatch) {
-        const qsizetype n = std::min<qsizetype>(kBatch, count - from);
-        QStringList values;
-        QVariantList params;
-        for (qsizetype i = from; i < from + n; ++i) {
-            values << marks;
-            rowValues(i, params);
-        }
-        datWk.execute(head + values.join(QStringLiteral(", ")), params, kStep);
-    }
+    static const StockReportRun::Table t{
+        .name = QStringLiteral("PLStd"),
+        .runColumn = QStringLiteral("PLStdId"),
+        .columns = {QStringLiteral("SrNo"), QStringLiteral("Sec"), QStringLiteral("Part1"), QStringLiteral("val1"),
+                    QStringLiteral("GrpId1"), QStringLiteral("ActId1"), QStringLiteral("Part2"), QStringLiteral("val2"),
+                    QStringLiteral("GrpId2"), QStringLiteral("ActId2"), QStringLiteral("Ext")},
+        .companions = {QStringLiteral("PLStdDiff")},
+        .idAfterDelete = true};
+    return t;
 }
 
 }  // namespace
@@ -331,23 +327,16 @@ QList<TBRow> TrialBalanceRows(AppState& st, const QDate& asOn, long long costId)
 
 long long WriteTrialBalanceRun(Connection& datWk, long long lastRunId, const QList<TBRow>& rows)
 {
-    Transaction t(datWk);
-    const long long runId = newRun(datWk, {QStringLiteral("TBStd")}, QStringLiteral("TBStdId"), lastRunId);
-    insertRows(datWk,
-               QStringLiteral("INSERT INTO TBStd (TBStdId, SrNo, ActId, ActGrpId, Amt, OpBal, DrAmt, CrAmt) VALUES "),
-               QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?)"), rows.size(), [&](qsizetype i, QVariantList& params) {
-                   const TBRow& r = rows.at(i);
-                   params << runId << r.srNo << r.actId << r.grpId << r.amt << r.opBal << r.drAmt << r.crAmt;
-               });
-    t.commit();
-    return runId;
+    return StockReportRun::Replace(datWk, trialBalanceTable(), lastRunId, rows.size(),
+                                   [&](qsizetype i, QVariantList& params) {
+                                       const TBRow& r = rows.at(i);
+                                       params << r.srNo << r.actId << r.grpId << r.amt << r.opBal << r.drAmt << r.crAmt;
+                                   });
 }
 
 void DeleteTrialBalanceRun(Connection& datWk, long long runId)
 {
-    Transaction t(datWk);
-    datWk.execute(QStringLiteral("DELETE FROM TBStd WHERE TBStdId = ?"), {runId}, kStep);
-    t.commit();
+    StockReportRun::Delete(datWk, trialBalanceTable(), runId);
 }
 
 QList<TBRow> ReadTrialBalanceRun(Connection& datWk, long long runId, const QString& orderBy)
@@ -578,18 +567,6 @@ BalanceSheet BalanceSheetRows(AppState& st, const BalanceSheetAsk& ask)
 
 long long WriteStatementRun(Connection& datWk, long long lastRunId, const QList<PLRow>& rows)
 {
-    Transaction t(datWk);
-    const long long runId =
-        newRun(datWk, {QStringLiteral("PLStd"), QStringLiteral("PLStdDiff")}, QStringLiteral("PLStdId"), lastRunId);
-    insertRows(datWk,
-               QStringLiteral("INSERT INTO PLStd (PLStdId, SrNo, Sec, Part1, val1, GrpId1, ActId1, Part2, val2, "
-                              "GrpId2, ActId2, Ext) VALUES "),
-               QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')"), rows.size(),
-               [&](qsizetype i, QVariantList& params) {
-                   const PLRow& r = rows.at(i);
-                   params << runId << r.srNo << r.sec << r.part1 << r.val1 << r.grpId1 << r.actId1 << r.part2 << r.val2
-                          << r.grpId2 << r.actId2;
-               });
     // The difference carried into each section from the one before.
     QMap<int, SectionSums> sums;
     for (const PLRow& r : rows) {
@@ -599,23 +576,24 @@ long long WriteStatementRun(Connection& datWk, long long lastRunId, const QList<
         if (r.actId2 == 0)
             s.side2 += r.val2;
     }
-    double carry = 0;
-    for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
-        datWk.execute(QStringLiteral("INSERT INTO PLStdDiff (PLStdId, Sec, PreDiff) VALUES (?, ?, ?)"),
-                      {runId, it.key(), carry}, kStep);
-        carry = round2(it.value().side2 - it.value().side1);
-    }
-    t.commit();
-    return runId;
+    return StockReportRun::Replace(
+        datWk, statementTable(), lastRunId, rows.size(),
+        [&](qsizetype i, QVariantList& params) {
+            const PLRow& r = rows.at(i);
+            params << r.srNo << r.sec << r.part1 << r.val1 << r.grpId1 << r.actId1 << r.part2 << r.val2 << r.grpId2
+                   << r.actId2 << QStringLiteral("");
+        },
+        [&](Connection& cn, long long runId, long long) {
+            double carry = 0;
+            for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
+                cn.execute(QStringLiteral("INSERT INTO PLStdDiff (PLStdId, Sec, PreDiff) VALUES (?, ?, ?)"),
+                           {runId, it.key(), carry}, kStep);
+                carry = round2(it.value().side2 - it.value().side1);
+            }
+        });
 }
 
-void DeleteStatementRun(Connection& datWk, long long runId)
-{
-    Transaction t(datWk);
-    datWk.execute(QStringLiteral("DELETE FROM PLStd WHERE PLStdId = ?"), {runId}, kStep);
-    datWk.execute(QStringLiteral("DELETE FROM PLStdDiff WHERE PLStdId = ?"), {runId}, kStep);
-    t.commit();
-}
+void DeleteStatementRun(Connection& datWk, long long runId) { StockReportRun::Delete(datWk, statementTable(), runId); }
 
 QList<PLRow> ReadStatementRun(Connection& datWk, long long runId)
 {

@@ -2,6 +2,7 @@
 
 #include "core/LibActBal02.h"
 #include "core/LibFun01.h"
+#include "stock/StockReportRun.h"
 
 #include <QSqlQuery>
 
@@ -9,7 +10,17 @@ namespace ReminderLetters {
 
 namespace {
 const QString kStep = QStringLiteral("PopListView");
+
+// A new run takes the highest remaining id plus one.
+const StockReportRun::Table& table()
+{
+    static const StockReportRun::Table t{.name = QStringLiteral("RemLet"),
+                                         .runColumn = QStringLiteral("RemLetId"),
+                                         .columns = {QStringLiteral("ActId"), QStringLiteral("DrBal")},
+                                         .idAfterDelete = true};
+    return t;
 }
+}  // namespace
 
 QList<Debtor> Debtors(AppState& st, const QDate& date)
 {
@@ -31,23 +42,12 @@ QList<Debtor> Debtors(AppState& st, const QDate& date)
 
 long long WriteRun(Connection& datWk, long long lastRunId, const QList<Debtor>& debtors)
 {
-    DeleteRun(datWk, lastRunId);
-    Transaction t(datWk);
-    const long long runId =
-        datWk.nextKey(QStringLiteral("RemLet"), QStringLiteral("RemLetId"), QStringLiteral("PopTemTbl"));
-    for (const Debtor& d : debtors)
-        datWk.execute(QStringLiteral("Insert into RemLet (RemLetId, ActId, DrBal) values (?, ?, ?)"),
-                      {runId, d.actId, d.balance}, QStringLiteral("PopTemTbl"));
-    t.commit();
-    return runId;
+    return StockReportRun::Replace(datWk, table(), lastRunId, debtors.size(), [&](qsizetype i, QVariantList& params) {
+        params << debtors.at(i).actId << debtors.at(i).balance;
+    });
 }
 
-void DeleteRun(Connection& datWk, long long runId)
-{
-    Transaction t(datWk);
-    datWk.execute(QStringLiteral("Delete from RemLet where RemLetId = ?"), {runId}, QStringLiteral("PopTemTbl"));
-    t.commit();
-}
+void DeleteRun(Connection& datWk, long long runId) { StockReportRun::Delete(datWk, table(), runId); }
 
 const QList<Paper>& Papers()
 {

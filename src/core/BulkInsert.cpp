@@ -5,6 +5,7 @@
 
 #include <QDate>
 
+#include <algorithm>
 #include <optional>
 
 namespace BulkInsert {
@@ -88,6 +89,52 @@ private:
     QVariantList& m_out;
 };
 
+// Rows given as values, put one by one as the driver binds them.
+TypedRowValues typed(const RowValues& row, QVariantList& params)
+{
+    return [&row, &params](qsizetype i, Values& values) {
+        params.clear();
+        row(i, params);
+        for (const QVariant& v : std::as_const(params))
+            values.value(v);
+    };
+}
+
+// "INSERT INTO table (names) VALUES (?, ...), ..." for n rows.
+QString valuesStatement(const QString& table, const QStringList& names, qsizetype n)
+{
+    const QString marks = QLatin1Char('(') + SqlText::placeholders(names.size()) + QLatin1Char(')');
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, names.join(QStringLiteral(", "))) +
+           QStringList(n, marks).join(QStringLiteral(", "));
+}
+
+// The embedded file's rows go many to a prepared statement: binding is
+// what costs here, and one statement a row pays its step and reset per row.
+// Under the file's limit of bound values.
+void fileInsert(sqlite3* db, Connection& cn, const QString& table, const QStringList& names, qsizetype count,
+                const TypedRowValues& row, const QString& step)
+{
+    const qsizetype batch = std::max<qsizetype>(1, 900 / std::max<qsizetype>(1, names.size()));
+    const auto statement = [&](qsizetype n) { return valuesStatement(table, names, n); };
+    std::optional<FileStatement> full;
+    for (qsizetype from = 0; from < count; from += batch) {
+        const qsizetype n = std::min(batch, count - from);
+        std::optional<FileStatement> rest;
+        FileStatement* s = nullptr;
+        if (n == batch) {
+            if (!full)
+                full.emplace(db, cn, statement(batch), step);
+            s = &*full;
+        } else {
+            s = &rest.emplace(db, cn, statement(n), step);
+        }
+        FileValues values(*s);
+        for (qsizetype i = from; i < from + n; ++i)
+            row(i, values);
+        s->run();
+    }
+}
+
 }  // namespace
 
 void Arrays(const QList<QVariantList>& rows, const QList<int>& types, QStringList& casts, QVariantList& params)
@@ -114,19 +161,34 @@ void Arrays(const QList<QVariantList>& rows, const QList<int>& types, QStringLis
     }
 }
 
+void InsertValues(Connection& cn, const QString& table, const QStringList& columns, qsizetype count,
+                  const RowValues& row, const QString& step)
+{
+    if (count <= 0)
+        return;
+    QVariantList params;
+    if (sqlite3* db = FileStatement::handle(cn)) {
+        fileInsert(db, cn, table, columns, count, typed(row, params), step);
+        return;
+    }
+    // Well under the server's limit of bound values a statement.
+    const qsizetype batch = std::clamp<qsizetype>(30000 / std::max<qsizetype>(1, columns.size()), 1, 500);
+    const QString full = valuesStatement(table, columns, std::min(batch, count));
+    for (qsizetype from = 0; from < count; from += batch) {
+        const qsizetype n = std::min(batch, count - from);
+        params.clear();
+        params.reserve(n * columns.size());
+        for (qsizetype i = from; i < from + n; ++i)
+            row(i, params);
+        cn.execute(n == std::min(batch, count) ? full : valuesStatement(table, columns, n), params, step);
+    }
+}
+
 void Insert(Connection& cn, const QString& table, const QList<Column>& columns, qsizetype count, const RowValues& row,
             const QString& step)
 {
     QVariantList params;
-    Insert(
-        cn, table, columns, count,
-        [&](qsizetype i, Values& values) {
-            params.clear();
-            row(i, params);
-            for (const QVariant& v : std::as_const(params))
-                values.value(v);
-        },
-        step);
+    Insert(cn, table, columns, count, typed(row, params), step);
 }
 
 void Insert(Connection& cn, const QString& table, const QList<Column>& columns, qsizetype count,
@@ -141,30 +203,7 @@ void Insert(Connection& cn, const QString& table, const QList<Column>& columns, 
         types << c.type;
     }
     if (sqlite3* db = FileStatement::handle(cn)) {
-        // Rows go many to a prepared statement: binding is what costs here,
-        // and one statement a row pays its step and reset per row. Under the
-        // file's limit of bound values.
-        const qsizetype batch = std::max<qsizetype>(1, 900 / std::max<qsizetype>(1, names.size()));
-        const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, names.join(QStringLiteral(", ")));
-        const QString marks = QLatin1Char('(') + SqlText::placeholders(names.size()) + QLatin1Char(')');
-        const auto statement = [&](qsizetype n) { return head + QStringList(n, marks).join(QStringLiteral(", ")); };
-        std::optional<FileStatement> full;
-        for (qsizetype from = 0; from < count; from += batch) {
-            const qsizetype n = std::min(batch, count - from);
-            std::optional<FileStatement> rest;
-            FileStatement* s = nullptr;
-            if (n == batch) {
-                if (!full)
-                    full.emplace(db, cn, statement(batch), step);
-                s = &*full;
-            } else {
-                s = &rest.emplace(db, cn, statement(n), step);
-            }
-            FileValues values(*s);
-            for (qsizetype i = from; i < from + n; ++i)
-                row(i, values);
-            s->run();
-        }
+        fileInsert(db, cn, table, names, count, row, step);
         return;
     }
     const QString head = QStringLiteral("INSERT INTO %1 (%2) SELECT * FROM unnest(%3)");

@@ -32,6 +32,13 @@ using RowValues = std::function<void(qsizetype i, QVariantList& params)>;
 void Insert(Connection& cn, const QString& table, const QList<Column>& columns, qsizetype count, const RowValues& row,
             const QString& step);
 
+// Inserts count rows whose values are bound as they stand: the embedded file
+// as above, the server many rows to a statement of bound values, so no
+// column's type need be known (a Null or a text in a number column goes in
+// as a single insert would take it). Throws DbError.
+void InsertValues(Connection& cn, const QString& table, const QStringList& columns, qsizetype count,
+                  const RowValues& row, const QString& step);
+
 // A row's values put one a column in order, straight to the embedded file's
 // statement without a QVariant each (or gathered for the server's arrays).
 class Values {

@@ -1,5 +1,7 @@
 #include "stock/StockLedgerFifo.h"
 
+#include "core/BulkInsert.h"
+
 namespace StockLedgerFifo {
 
 namespace {
@@ -84,7 +86,7 @@ long long Replace(Connection& datWk, long long lastRunId, const StockLedger::Led
         datWk, StockLedger::Table(), lastRunId, StockLedger::Rows(led),
         [&](Connection& cn, long long runId, long long firstRowId) {
             cn.execute(QStringLiteral("DELETE FROM TempStkRate WHERE SLId = ?"), {lastRunId}, t.name);
-            StockReportRun::InsertRows(
+            BulkInsert::InsertValues(
                 cn, t.name, QStringList{t.runColumn} + t.columns, flat.size(),
                 [&](qsizetype i, QVariantList& params) {
                     params << runId << firstRowId + flat.at(i).line << flat.at(i).layer.balQty << flat.at(i).layer.rate;

@@ -1,5 +1,6 @@
-// The run of a stock report's work table: the rows of one build, under a run
-// id that no other window or workstation holds. Deleting the window's last
+// The run of a report's work table: the rows of one build, under a run id
+// that no other window or workstation holds. Every report run is written
+// here. Deleting the window's last
 // run, taking the id and writing the rows happen in one transaction that
 // holds the work database's write lock, so two workstations never take the
 // same id nor mix their rows, and a failed build leaves nothing behind.
@@ -22,6 +23,12 @@ struct Table {
     QString rowColumn;    // a row id unique over the table ("TempId"); empty: none
     QStringList columns;  // the columns each row gives, in order
     bool inYear = false;  // kept in the year database, not the work database
+    // Tables whose rows hang on the run by the same run column: they go with
+    // the run (the follow-up work writes them).
+    QStringList companions = {};
+    // The id is taken after the last run goes (the highest remaining plus
+    // one), not before it.
+    bool idAfterDelete = false;
 };
 
 // Work of the run's own transaction after its rows are written, such as rows
@@ -30,7 +37,7 @@ struct Table {
 using Follow = std::function<void(Connection& datWk, long long runId, long long firstRowId)>;
 
 // Replaces run lastRunId by a new run of the rows; returns its id (the
-// highest of the table plus one). Row ids, where the table has them, follow
+// highest of the table plus one), taken under the work database's write lock. Row ids, where the table has them, follow
 // the highest of the table in the order of the rows. Throws DbError.
 long long Replace(Connection& datWk, const Table& table, long long lastRunId, const QList<QVariantList>& rows,
                   const Follow& follow = {});
@@ -39,12 +46,8 @@ long long Replace(Connection& datWk, const Table& table, long long lastRunId, co
 long long Replace(Connection& datWk, const Table& table, long long lastRunId, qsizetype count,
                   const std::function<void(qsizetype i, QVariantList& params)>& row, const Follow& follow = {});
 
-// Inserts count rows into the columns of the table, many to a statement;
-// row(i, params) appends the values of row i. Throws DbError.
-void InsertRows(Connection& cn, const QString& table, const QStringList& columns, qsizetype count,
-                const std::function<void(qsizetype i, QVariantList& params)>& row, const QString& step);
-
-// Deletes the rows of runId in one transaction. Throws DbError.
+// Deletes the rows of runId (and of its companions) in one transaction.
+// Throws DbError.
 void Delete(Connection& datWk, const Table& table, long long runId);
 
 // "{Table.Run} = id", the selection formula of a run.

@@ -57,12 +57,14 @@ struct LineRate {
 // the latest ("DESC") or, for the landing rate, the earliest line.
 QHash<long long, LineRate> firstLines(const AppState& st, const Choice& c, const QList<int>& kinds, bool latest)
 {
+    // The final accounts value the stock of every location.
+    const int locId = c.basis == Basis::ClosingStock ? 0 : st.gintLocId;
     Where w;
     w.add(QStringLiteral("SP.NewId = ?"), st.gintNewId);
     w.add(QStringLiteral("SP.OldId = ?"), st.gintOldId);
     w.add(QStringLiteral("SP.DocDate < ?"), StockSql::dayAfter(c.date));
     w.addIn(QStringLiteral("SP.DocId"), kinds);
-    w.addIfPositive(QStringLiteral("SP.LocId"), st.gintLocId);
+    w.addIfPositive(QStringLiteral("SP.LocId"), locId);
     w.addIfPositive(QStringLiteral("SPDet.PGdnId"), c.gdnId);
     const QString order = latest ? QStringLiteral("SP.DocDate DESC, SP.SPId DESC, SPDet.SPDetId DESC")
                                  : QStringLiteral("SP.DocDate ASC, SP.SPId DESC, SPDet.SPDetId DESC");
@@ -92,12 +94,14 @@ QHash<long long, LineRate> firstLines(const AppState& st, const Choice& c, const
     return out;
 }
 
-// The product's first opening-stock row, as the opening-stock rate reads it.
-QHash<long long, LineRate> openingRows(const AppState& st)
+// The product's first opening-stock row, as the opening-stock rate reads it;
+// for the final accounts the first row of any kind with a rate above 0.
+QHash<long long, LineRate> openingRows(const AppState& st, bool withRate = false)
 {
     QSqlQuery q = StockSql::year(st).exec(
-        QStringLiteral("SELECT PrdId, Rate, BasRate, UnitId FROM OpStk WHERE DocId IN (84, 85, 98, 99) AND NewId = ? "
-                       "AND OldId = ? ORDER BY PrdId, OpStkId"),
+        QStringLiteral("SELECT PrdId, Rate, BasRate, UnitId FROM OpStk WHERE %1 AND NewId = ? AND OldId = ? ORDER BY "
+                       "PrdId, OpStkId")
+            .arg(withRate ? QStringLiteral("Rate > 0") : QStringLiteral("DocId IN (84, 85, 98, 99)")),
         {st.gintNewId, st.gintOldId}, kStep);
     QHash<long long, LineRate> out;
     while (q.next()) {
@@ -266,9 +270,9 @@ QHash<long long, double> Rates(const AppState& st, const Choice& c)
     if (c.retailSales)
         sales << 210;
     QList<RateOf> chain;
-    const bool purchase = c.basis == Basis::LastPurchase || c.basis == Basis::MasterPurchase ||
-                          c.basis == Basis::LastRevisedPurchase || c.basis == Basis::LatestLandingPurchase ||
-                          c.basis == Basis::LandedPurchase;
+    const bool purchase = c.basis == Basis::ClosingStock || c.basis == Basis::LastPurchase ||
+                          c.basis == Basis::MasterPurchase || c.basis == Basis::LastRevisedPurchase ||
+                          c.basis == Basis::LatestLandingPurchase || c.basis == Basis::LandedPurchase;
     switch (c.basis) {
     case Basis::LastPurchase: chain << source(firstLines(st, c, PurchaseKinds(), true), lineRate); break;
     case Basis::LastSales: chain << source(firstLines(st, c, sales, true), lineRate); break;
@@ -279,18 +283,23 @@ QHash<long long, double> Rates(const AppState& st, const Choice& c)
         chain << source(firstLines(st, c, PurchaseKinds(), true), latestLandingRate);
         break;
     case Basis::LandedPurchase: chain << source(firstLines(st, c, PurchaseKinds(), true), landedRate); break;
+    case Basis::ClosingStock:
+        chain << source(firstLines(st, c, {92, 94}, true), lineRate) << source(openingRows(st, true), lineRate)
+              << source(masterRows(st, c, byId, true), masterRate);
+        break;
     }
-    if (purchase) {
+    if (purchase && c.basis != Basis::ClosingStock) {
         chain << source(openingRows(st), openingRate);
         if (c.lineOf147)
             chain << source(firstLines(st, c, {147}, true), lineRate);
     }
 
+    const bool aboveZero = c.basis == Basis::ClosingStock;
     QHash<long long, double> out;
     for (const Product& p : std::as_const(byId)) {
-        for (const RateOf& rateOf : chain) {
-            const double r = rateOf(p.prdId);
-            if (r != 0) {
+        for (qsizetype k = 0; k < chain.size(); ++k) {
+            const double r = chain.at(k)(p.prdId);
+            if (aboveZero ? r > 0 || (k == chain.size() - 1 && r != 0) : r != 0) {
                 out.insert(p.prdId, r);
                 break;
             }
@@ -315,6 +324,27 @@ QList<Row> Build(const AppState& st, const Choice& c, const QHash<long long, dou
     for (const Product& p : list)
         rows.append({p.prdGrpId, p.prdId, quantities.value(p.prdId), rates.value(p.prdId)});
     return rows;
+}
+
+double Value(const AppState& st, const Choice& c, const QHash<long long, double>& quantities,
+             const std::function<void(int done, int total)>& progress)
+{
+    const QList<Product> list = products(st, c);
+    const int total = int(list.size());
+    if (progress)
+        progress(0, total);
+    const QHash<long long, double> rates = Rates(st, c);
+    double value = 0;
+    int done = 0;
+    // In the products' order, so the sum is the same whatever the hash order.
+    for (const Product& p : list) {
+        const double q = quantities.value(p.prdId);
+        if (q > 0)
+            value += q * rates.value(p.prdId);
+        if (progress)
+            progress(++done, total);
+    }
+    return value;
 }
 
 const StockReportRun::Table& Table()

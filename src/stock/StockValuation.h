@@ -13,6 +13,8 @@
 #include <QHash>
 #include <QList>
 
+#include <functional>
+
 namespace StockValuation {
 
 // LastRevisedPurchase takes the landing rate of the earliest purchase line up
@@ -20,7 +22,11 @@ namespace StockValuation {
 // latest line, its discounts taken as amounts when the line is in the unit.
 // LandedPurchase (the year-end carry's) takes the latest line's base rate
 // after both discounts and duty, less the bill discount plus tax and
-// charges; a line without base quantity gives no rate.
+// charges; a line without base quantity gives no rate. ClosingStock (the
+// final accounts') takes the latest purchase or goods received line (kinds
+// 92 and 94) of any location, else the product's first opening-stock row
+// with a rate, else the latest master purchase rate; the first rate above 0
+// counts, else the master's as it stands.
 enum class Basis {
     LastPurchase = 0,
     LastSales,
@@ -28,7 +34,8 @@ enum class Basis {
     MasterSales,
     LastRevisedPurchase,
     LatestLandingPurchase,
-    LandedPurchase
+    LandedPurchase,
+    ClosingStock
 };
 
 struct Choice {
@@ -71,6 +78,13 @@ QList<Row> Build(const AppState& st, const Choice& c, const QHash<long long, dou
 // The rate of every product that has one by a basis, in the product's unit
 // of the unit choice; products without a rate are absent. Throws DbError.
 QHash<long long, double> Rates(const AppState& st, const Choice& c);
+
+// The value of the products of the choice whose quantity (absent: 0) is
+// above 0, each at its rate by the basis: the closing stock of the profit
+// and loss account and the balance sheet. Told (0, products) first and then
+// each product done. Throws DbError.
+double Value(const AppState& st, const Choice& c, const QHash<long long, double>& quantities,
+             const std::function<void(int done, int total)>& progress = {});
 
 // TempTbl1 and its rows, in the order of the products, each with its value
 // (quantity times rate, to the paisa) for the report to total.

@@ -3,6 +3,7 @@
 #include "stock/LibStk01.h"
 #include "stock/StockMath.h"
 #include "stock/StockSql.h"
+#include "stock/StockValuation.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -273,7 +274,7 @@ double PrdCurRateNo(const AppState& st, Connection& cn, int newId, int oldId, co
     }
 }
 
-double GetStkVal(const AppState& st, Connection& cnMst, Connection& cnYear, const QDate& date, int rateKind,
+double GetStkVal(const AppState& st, Connection& /*cnMst*/, Connection& cnYear, const QDate& date, int rateKind,
                  long long prdGrpId, int gdnId, int locId, int unitKind, int costId, const QString& kind,
                  const Progress& progress)
 {
@@ -291,64 +292,21 @@ double GetStkVal(const AppState& st, Connection& cnMst, Connection& cnYear, cons
                          w.params, QStringLiteral("GetStkVal")));
     }
 
-    struct Product {
-        long long id;
-        int unitId;
-    };
-    std::vector<Product> products;
-    {
-        Where w;
-        w.add(QStringLiteral("NewId = ?"), st.gintNewId);
-        w.addIfPositive(QStringLiteral("PrdGrpId"), prdGrpId);
-        QSqlQuery q = cnMst.exec(QStringLiteral("SELECT PrdId, PrdUnit1Id2, PrdUnit1Id3 FROM PrdMst") + w.sql() +
-                                     QStringLiteral(" ORDER BY PrdName"),
-                                 w.params, QStringLiteral("GetStkVal"));
-        while (q.next()) {
-            int unit = 0;
-            if (unitKind == 1)
-                unit = std::max(0, q.value(1).toInt());
-            else if (unitKind == 2)
-                unit = std::max(0, q.value(2).toInt());
-            products.push_back({q.value(0).toLongLong(), unit});
-        }
-    }
-    const QHash<long long, double> qty =
-        LibStk01::StockPositions(st, date, date, cnYear, k, st.gintNewId, st.gintOldId, gdnId, locId, unitKind, 0);
-
-    const int total = int(products.size());
-    if (progress)
-        progress(0, total);
-    double value = 0;
-    int done = 0;
-    for (const Product& p : products) {
-        const double q = qty.value(p.id);
-        if (q > 0 && rateKind == 1) {
-            // Purchases and goods received up to the date, else the opening
-            // stock, else the master's purchase rate.
-            double rate = PrdCurRateNo(st, cnYear, st.gintNewId, st.gintOldId, date, p.id, QStringLiteral("92,94"),
-                                       QStringLiteral("Tns"), QStringLiteral("Pur"), gdnId, 0, p.unitId);
-            if (rate <= 0) {
-                QSqlQuery o = cnYear.exec(QStringLiteral("SELECT Rate, BasRate, UnitId FROM OpStk WHERE NewId = ? "
-                                                         "AND OldId = ? AND PrdId = ? AND Rate > 0 ORDER BY OpStkId "
-                                                         "LIMIT 1"),
-                                          {st.gintNewId, st.gintOldId, p.id}, QStringLiteral("GetStkVal"));
-                if (o.next()) {
-                    const int opUnit = o.value(2).toInt();
-                    rate = opUnit == p.unitId ? StockSql::num(o.value(0))
-                           : p.unitId == 0    ? StockSql::num(o.value(1))
-                                              : LibStk01::ConvertRate(cnMst, st.gintNewId, p.id, opUnit, p.unitId, 1,
-                                                                      StockSql::num(o.value(0)), 0);
-                }
-            }
-            if (rate <= 0)
-                rate = PrdCurRateNo(st, cnMst, st.gintNewId, st.gintOldId, date, p.id, QString(), QStringLiteral("Mst"),
-                                    QStringLiteral("Pur"), 0, 0, p.unitId);
-            value += q * rate;
-        }
-        if (progress)
-            progress(++done, total);
-    }
-    return value;
+    // Other rate kinds value nothing.
+    if (rateKind != 1)
+        return 0;
+    // One valuation with the stock valuation report: a few queries over all
+    // products, whatever their number.
+    StockValuation::Choice c;
+    c.date = date;
+    c.prdGrpId = prdGrpId;
+    c.gdnId = gdnId;
+    c.unitChoice = unitKind;
+    c.basis = StockValuation::Basis::ClosingStock;
+    return StockValuation::Value(
+        st, c,
+        LibStk01::StockPositions(st, date, date, cnYear, k, st.gintNewId, st.gintOldId, gdnId, locId, unitKind, 0),
+        progress);
 }
 
 }  // namespace mdlRptFun

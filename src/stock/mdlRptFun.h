@@ -48,9 +48,10 @@ using Progress = std::function<void(int value, int maximum)>;
 // Stock value of the open company and year: the products of the group (0:
 // all) with stock above 0 at the date (kind "OP" before it, "CL" up to it),
 // each in the unit of the unit kind (0 base, 1 second, 2 third unit) times
-// its rate. Rate kind 1: the last purchase rate up to the date, else the
-// opening-stock rate, else the last master purchase rate; other rate kinds
-// value nothing. "OP" on the year's first day for all groups is the
+// its rate. Rate kind 1: the stock valuation's closing-stock basis (the
+// last purchase rate up to the date, else the opening-stock rate, else the
+// last master purchase rate; its rates come from the masters of st); other
+// rate kinds value nothing. "OP" on the year's first day for all groups is the
 // opening stock's Qty x Rate (godown and cost centre when not 0).
 double GetStkVal(const AppState& st, Connection& cnMst, Connection& cnYear, const QDate& date, int rateKind,
                  long long prdGrpId, int gdnId, int locId, int unitKind, int costId, const QString& kind,

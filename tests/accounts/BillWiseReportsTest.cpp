@@ -2,6 +2,7 @@
 // table, on a small set of items and adjustments.
 #include "accounts/BillWiseReports.h"
 #include "accounts/BillWiseRun.h"
+#include "core/Databases.h"
 #include "accounts/BillWiseReportsData.h"
 
 #include <QSqlQuery>
@@ -306,6 +307,31 @@ TEST_P(BillWiseReportsTest, RunLifecycle)
     BillWiseRun::DeleteRun(datWk(), 2);
     EXPECT_EQ(runRows(2), 0);
     EXPECT_EQ(BillWiseRun::NewRun(datWk(), 3), 1);
+}
+
+// Two workstations start a run at once: each one's rows go under an id of
+// their own, taken with them under the write lock, and a window's next run
+// deletes its own rows only.
+TEST_P(BillWiseReportsTest, TwoWorkstationsStartingRunsAtOnceKeepTheirOwnRows)
+{
+    ConnectionPtr other = Databases::open(st(), Databases::DatWkDb);
+    BillWiseRun::Row r;
+    r.DocPref = QStringLiteral("A");
+    r.BalAmt = 1;
+    EXPECT_EQ(BillWiseRun::NewRun(datWk(), 0), BillWiseRun::NewRun(*other, 0));  // both found nothing yet
+    const long long here = BillWiseRun::WriteRun(datWk(), {r, r});
+    r.DocPref = QStringLiteral("B");
+    const long long there = BillWiseRun::WriteRun(*other, {r});
+    EXPECT_NE(here, there);
+    EXPECT_EQ(runRows(here), 2);
+    EXPECT_EQ(runRows(there), 1);
+    EXPECT_EQ(
+        datWk().value(QStringLiteral("SELECT count(*) FROM TmpBW WHERE TmpBWId = ? AND DocPref = 'B'"), {here}).toInt(),
+        0);
+    const long long next = BillWiseRun::NewRun(*other, there);
+    EXPECT_EQ(runRows(there), 0);
+    EXPECT_EQ(runRows(here), 2);
+    EXPECT_NE(next, here);
 }
 
 TEST_P(BillWiseReportsTest, KindLists)

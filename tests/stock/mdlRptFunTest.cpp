@@ -1,4 +1,5 @@
 #include "stock/mdlRptFun.h"
+#include "stock/StockValuation.h"
 
 #include "support/StockFixture.h"
 #include "support/TestRows.h"
@@ -185,6 +186,42 @@ TEST_P(mdlRptFunTest, StockValue)
     // Before the purchase the first product is valued at its opening rate.
     EXPECT_DOUBLE_EQ(value(d(2026, 4, 2), "OP", 0), 247);
     EXPECT_DOUBLE_EQ(value(d(2026, 5, 31), "CL", 0, 0, 0, 0, 2), 0);
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+// The closing stock of the final accounts is the stock valuation's total on
+// their basis, of the products with stock: the first product at its latest
+// goods received note (opening batch and journal), the second at the first
+// of its opening batches with a rate, the third at its master rate, a fourth
+// without stock; in the base and the second unit.
+TEST_P(mdlRptFunTest, TheFinalAccountsClosingStockIsTheValuationsTotal)
+{
+    opening(prd, BOX, 2, 20, 0, 1, 1, 100);
+    journal(92, d(2026, 5, 1), prd, BOX, 3, 30);
+    const long long second = product("SECOND");
+    opening(second, STRIP, 5, 5, 0, 2, 1, 0);
+    opening(second, STRIP, 4, 4, 0, 1, 1, 3);
+    const long long third = product("THIRD");
+    journal(92, d(2026, 5, 2), third, STRIP, 6, 6);
+    rate(third, {"1", 0, d(2026, 4, 1), STRIP, 8});
+    const long long fourth = product("FOURTH");
+    rate(fourth, {"1", 0, d(2026, 4, 1), STRIP, 9});
+
+    const QDate date(2026, 5, 31);
+    for (int unit : {0, 1}) {
+        StockValuation::Choice c;
+        c.date = date;
+        c.unitChoice = unit;
+        c.basis = StockValuation::Basis::ClosingStock;
+        double total = 0;
+        for (const QVariantList& row : StockValuation::Rows(StockValuation::Build(st(), c)))
+            if (row.at(2).toDouble() > 0)
+                total += row.at(5).toDouble();
+        const double closing = mdlRptFun::GetStkVal(st(), mst(), yr(), date, 1, 0, 0, 1, unit, 0, QStringLiteral("CL"));
+        EXPECT_NEAR(closing, total, 1e-9) << "unit choice " << unit;
+        // 50 strips at 11, 9 at 3 and 6 at 8.
+        EXPECT_NEAR(closing, 625, 1e-9) << "unit choice " << unit;
+    }
     EXPECT_TRUE(rec.boxes.empty());
 }
 

@@ -267,7 +267,9 @@ bool BillWiseReportWindow::startRun()
 
 bool BillWiseReportWindow::writeRows(const QString& label, const QList<BillWiseRun::Row>& rows)
 {
-    return ErrorBox::guardStep(label, [&] { BillWiseRun::WriteRows(*m_st.gcnDatWk, m_runId, rows); });
+    // The rows go under a run of their own, taken with them: the empty run
+    // taken at the start may meanwhile be another workstation's.
+    return ErrorBox::guardStep(label, [&] { m_runId = BillWiseRun::WriteRun(*m_st.gcnDatWk, rows); });
 }
 
 void BillWiseReportWindow::prepareRequest()
