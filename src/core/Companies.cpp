@@ -2,6 +2,7 @@
 
 #include "core/Databases.h"
 #include "core/Schema.h"
+#include "core/SqlText.h"
 
 #include <QFileInfo>
 #include <QSqlRecord>
@@ -299,6 +300,16 @@ Removal Remove(AppState& st, int newId, int oldId)
         }
     }
     return r;
+}
+
+QList<GstState> GSTStates(Connection& cnDatSet, const QString& step)
+{
+    QList<GstState> out;
+    QSqlQuery q = cnDatSet.exec(QStringLiteral("SELECT GSTStateName, GSTStateCode FROM GSTState ORDER BY GSTStateName"),
+                                {}, step);
+    while (q.next())
+        out.append({SqlText::text(q.value(0)), SqlText::text(q.value(1))});
+    return out;
 }
 
 }  // namespace Companies

@@ -87,4 +87,11 @@ struct Removal {
 // gone. The company's other databases stay.
 Removal Remove(AppState& st, int newId, int oldId);
 
+// The GST states by name, with their codes.
+struct GstState {
+    QString name;
+    QString code;
+};
+QList<GstState> GSTStates(Connection& cnDatSet, const QString& step);
+
 }  // namespace Companies

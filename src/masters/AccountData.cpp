@@ -1,5 +1,6 @@
 #include "masters/AccountData.h"
 
+#include "core/Companies.h"
 #include "core/LibFun01.h"
 #include "core/Schema.h"
 #include "core/SqlText.h"
@@ -475,11 +476,8 @@ QList<CodedItem> Areas(Connection& cnMst, int newId)
 QList<CodedItem> GSTStates(Connection& cnDatSet)
 {
     QList<CodedItem> out;
-    QSqlQuery q = cnDatSet.exec(QStringLiteral("SELECT GSTStateName, GSTStateCode FROM "
-                                               "GSTState ORDER BY GSTStateName"),
-                                {}, QStringLiteral("Populating"));
-    while (q.next())
-        out.append({SqlText::text(q.value(0)), SqlText::text(q.value(1))});
+    for (const Companies::GstState& s : Companies::GSTStates(cnDatSet, QStringLiteral("Populating")))
+        out.append({s.name, s.code});
     return out;
 }
 

@@ -14,6 +14,13 @@
 
 namespace ByDownDefs {
 
+// The ids the definition window's code boxes stand for; 0 for none.
+struct Chosen {
+    long long ownActId = 0;   // txtOwnAct
+    long long grpId = 0;      // txtActGrp
+    long long byDnActId = 0;  // txtByDnAct
+};
+
 struct Named {
     long long id = 0;
     QString code;

@@ -62,7 +62,7 @@ TEST_P(frmActDefByDnTest, OpensEmptyWithTheCandidatesOfEachField)
     for (QWidget* f : {static_cast<QWidget*>(w.txtOwnAct), static_cast<QWidget*>(w.txtActGrp),
                        static_cast<QWidget*>(w.txtByDnAct)}) {
         EXPECT_TRUE(qobject_cast<QLineEdit*>(f)->text().isEmpty());
-        EXPECT_EQ(frmActDefByDn::tagOf(f), 0);
+        EXPECT_EQ(w.idOf(f), 0);
     }
     EXPECT_EQ(w.lstAct->count(), 0);
     for (QPushButton* b : {w.cmdSaveOwn, w.cmdSave, w.cmdClose})
@@ -124,7 +124,7 @@ TEST_P(frmActDefByDnTest, OwnByDownAccountIsSavedOnce)
     QTest::keyClick(w.txtOwnAct, Qt::Key_Return);
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join('|').toStdString();
     EXPECT_EQ(w.cmbOwnAct->currentText(), QStringLiteral("Bye Down Expense"));
-    EXPECT_EQ(frmActDefByDn::tagOf(w.txtOwnAct), d.expense);
+    EXPECT_EQ(w.chosen.ownActId, d.expense);
     // Enter moved on to the name list, which drops down; Esc closes it.
     ASSERT_TRUE(w.cmbOwnAct->hasFocus());
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.cmbOwnAct->view()->isVisible(); }, 1000));
@@ -145,7 +145,7 @@ TEST_P(frmActDefByDnTest, OwnByDownAccountIsSavedOnce)
     // An emptied name forgets the account.
     enter(w.cmbOwnAct, QString());
     EXPECT_TRUE(w.txtOwnAct->text().isEmpty());
-    EXPECT_EQ(frmActDefByDn::tagOf(w.txtOwnAct), 0);
+    EXPECT_EQ(w.chosen.ownActId, 0);
 }
 
 TEST_P(frmActDefByDnTest, SupplierByDownAccountsAreSavedAndTheLastAddedShownAtOpening)
@@ -178,7 +178,7 @@ TEST_P(frmActDefByDnTest, SupplierByDownAccountsAreSavedAndTheLastAddedShownAtOp
 
         w.lstAct->setCurrentRow(0);  // Alpha Pharma
         EXPECT_TRUE(w.txtByDnAct->text().isEmpty());
-        EXPECT_EQ(frmActDefByDn::tagOf(w.txtByDnAct), 0);
+        EXPECT_EQ(w.chosen.byDnActId, 0);
         enter(w.cmbByDnAct, QStringLiteral("Bye Down Expense"));
         EXPECT_EQ(w.txtByDnAct->text(), QStringLiteral("BDE"));
         ASSERT_TRUE(w.cmdSave_Click());
@@ -204,7 +204,7 @@ TEST_P(frmActDefByDnTest, SupplierByDownAccountsAreSavedAndTheLastAddedShownAtOp
     EXPECT_EQ(again.lstAct->currentItem()->text(),
               QStringLiteral("Alpha Pharma"));  // the row added last
     EXPECT_EQ(again.cmbByDnAct->currentText(), QStringLiteral("Bye Down Expense"));
-    EXPECT_EQ(frmActDefByDn::tagOf(again.txtByDnAct), d.expense);
+    EXPECT_EQ(again.chosen.byDnActId, d.expense);
 }
 
 }  // namespace

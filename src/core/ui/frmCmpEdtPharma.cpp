@@ -35,11 +35,8 @@ void frmCmpEdtPharma::PopCombo()
 {
     ErrorBox::guard(QStringLiteral("PopCombo"), [&] {
         cmbState->clear();
-        QSqlQuery q = m_st.gcnDatSet->exec(
-            QStringLiteral("SELECT GSTStateName, GSTStateCode FROM GSTState ORDER BY GSTStateName"), {},
-            QStringLiteral("PopCombo"));
-        while (q.next())
-            cmbState->addItem(q.value(0).toString(), q.value(1).toInt());
+        for (const Companies::GstState& s : Companies::GSTStates(*m_st.gcnDatSet, QStringLiteral("PopCombo")))
+            cmbState->addItem(s.name, s.code.toInt());
         cmbState->setCurrentIndex(-1);
     });
 }

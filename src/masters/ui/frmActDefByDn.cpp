@@ -41,7 +41,6 @@ frmActDefByDn::frmActDefByDn(AppState& st, QWidget* parent) : QWidget(parent), m
         auto* le = new QLineEdit(this);
         le->setObjectName(QString::fromLatin1(name));
         le->setValidator(noApostrophe);
-        le->setProperty("tag", 0);
         le->installEventFilter(this);
         return le;
     };
@@ -122,7 +121,14 @@ frmActDefByDn::frmActDefByDn(AppState& st, QWidget* parent) : QWidget(parent), m
     txtOwnAct->setFocus();
 }
 
-long long frmActDefByDn::tagOf(const QWidget* w) { return w->property("tag").toLongLong(); }
+long long& frmActDefByDn::idRef(const QWidget* codeBox)
+{
+    if (codeBox == txtOwnAct)
+        return chosen.ownActId;
+    return codeBox == txtActGrp ? chosen.grpId : chosen.byDnActId;
+}
+
+long long frmActDefByDn::idOf(const QWidget* codeBox) const { return const_cast<frmActDefByDn*>(this)->idRef(codeBox); }
 
 void frmActDefByDn::setShown(QWidget* field, const QString& text)
 {
@@ -153,8 +159,8 @@ void frmActDefByDn::LoadDefinitions()
         for (QWidget* w : {static_cast<QWidget*>(txtOwnAct), static_cast<QWidget*>(cmbOwnAct),
                            static_cast<QWidget*>(txtActGrp), static_cast<QWidget*>(cmbActName)})
             setShown(w, {});
-        txtOwnAct->setProperty("tag", 0);
-        txtActGrp->setProperty("tag", 0);
+        chosen.ownActId = 0;
+        chosen.grpId = 0;
         lstAct->clear();
         emptyByDown();
 
@@ -175,7 +181,7 @@ void frmActDefByDn::showAccount(QLineEdit* code, QComboBox* name, long long actI
         actId > 0 ? ByDownDefs::Account(*m_st.gcnMst, m_st.gintNewId, actId) : std::nullopt;
     setShown(code, a ? a->code : QString());
     setShown(name, a ? a->name : QString());
-    code->setProperty("tag", a ? actId : 0);
+    idRef(code) = a ? actId : 0;
 }
 
 void frmActDefByDn::showGroup(long long grpId)
@@ -183,7 +189,7 @@ void frmActDefByDn::showGroup(long long grpId)
     const std::optional<ByDownDefs::Named> g = ByDownDefs::Group(*m_st.gcnMst, m_st.gintNewId, grpId);
     setShown(txtActGrp, g ? g->code : QString());
     setShown(cmbActName, g ? g->name : QString());
-    txtActGrp->setProperty("tag", g ? grpId : 0);
+    chosen.grpId = g ? grpId : 0;
     fillSuppliers(g ? grpId : 0, 0);
     emptyByDown();
 }
@@ -205,7 +211,7 @@ void frmActDefByDn::emptyByDown()
 {
     setShown(txtByDnAct, {});
     setShown(cmbByDnAct, {});
-    txtByDnAct->setProperty("tag", 0);
+    chosen.byDnActId = 0;
 }
 
 void frmActDefByDn::showSupplierAccount()
@@ -263,11 +269,11 @@ bool frmActDefByDn::ValidateField(QWidget* field)
     field->setProperty(kLooked, text);
     if (f == Field::GroupName) {  // an emptied name forgets the group and its suppliers
         setShown(txtActGrp, {});
-        txtActGrp->setProperty("tag", 0);
+        chosen.grpId = 0;
         lstAct->clear();
     } else if (field == nameBox) {
         setShown(codeBox, {});
-        codeBox->setProperty("tag", 0);
+        idRef(codeBox) = 0;
     }
     return true;
 }
@@ -285,7 +291,7 @@ bool frmActDefByDn::eventFilter(QObject* watched, QEvent* event)
 
 bool frmActDefByDn::cmdSaveOwn_Click()
 {
-    const long long act = tagOf(txtOwnAct);
+    const long long act = chosen.ownActId;
     if (act <= 0) {
         Msg::validation(QStringLiteral("Enter Own Bye Down Account Name"));
         cmbOwnAct->setFocus();
@@ -306,7 +312,7 @@ bool frmActDefByDn::cmdSave_Click()
         lstAct->setFocus();
         return false;
     }
-    const long long act = tagOf(txtByDnAct);
+    const long long act = chosen.byDnActId;
     if (act <= 0) {
         Msg::validation(QStringLiteral("Select By Down Account Name."));
         cmbByDnAct->setFocus();

@@ -1,9 +1,10 @@
 // "Account Definition - Bye Down": the company's own by-down expense account,
-// and for each supplier the account that receives its by-down amounts. Each
-// code box keeps the id it resolved in its "tag" property.
+// and for each supplier the account that receives its by-down amounts. The
+// ids the code boxes resolved are kept in the window's choice.
 #pragma once
 
 #include "core/AppState.h"
+#include "masters/ByDownDefs.h"
 
 #include <QWidget>
 
@@ -28,7 +29,9 @@ public:
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdClose = nullptr;
 
-    static long long tagOf(const QWidget* w);
+    ByDownDefs::Chosen chosen;
+    // The id a code box stands for.
+    long long idOf(const QWidget* codeBox) const;
 
     void LoadDefinitions();
     // The look-up of a field that is left; false when it was refused.
@@ -37,6 +40,7 @@ public:
     bool cmdSave_Click();
 
 protected:
+    long long& idRef(const QWidget* codeBox);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
