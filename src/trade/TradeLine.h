@@ -14,14 +14,14 @@
 struct TradeLine {
     // product
     QVariant sr, code, name, hsn;
-    QVariant productId;  // PrdId; prdId() reads it as a number
+    QVariant productId;     // PrdId; prdId() reads it as a number
     QVariant batchControl;  // PrdNoCtrl: "1" when the product keeps batches
     // unit
     QVariant unit, unitId;
     // batch and its dates
     QVariant batch, mfgDate, bestBefore, expiry;
     QVariant prdEntId;  // the batch row's id
-    QVariant stock;  // the balance shown beside the line
+    QVariant stock;     // the balance shown beside the line
     // quantities
     QVariant qty, freeQty;
     // rates
@@ -53,9 +53,9 @@ using Field = QVariant TradeLine::*;
 // The four taxes of a line, rate and value: CGST (or the one tax before GST),
 // SGST, IGST and cess.
 inline constexpr std::pair<Field, Field> TaxFields[] = {{&TradeLine::taxRate, &TradeLine::taxVal},
-                                                         {&TradeLine::sgstRate, &TradeLine::sgstVal},
-                                                         {&TradeLine::igstRate, &TradeLine::igstVal},
-                                                         {&TradeLine::cessRate, &TradeLine::cessVal}};
+                                                        {&TradeLine::sgstRate, &TradeLine::sgstVal},
+                                                        {&TradeLine::igstRate, &TradeLine::igstVal},
+                                                        {&TradeLine::cessRate, &TradeLine::cessVal}};
 
 // With tax in the footer a line carries no tax of its own: its four rates and
 // values are 0.
