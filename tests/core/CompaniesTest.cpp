@@ -109,10 +109,14 @@ TEST_P(CompaniesTest, CreationWritesRowsDatabasesAndStampedIds)
                        {made.newId, made.oldId})
                   .toInt(),
               0);
-    // A print format's OldId is its kind: the text formats stay text formats.
-    EXPECT_EQ(
-        x->value(QStringLiteral("SELECT count(*) FROM PrnFrmt WHERE NewId <> ? OR OldId <> 2"), {made.newId}).toInt(),
-        0);
+    // A print format's OldId is its kind: the text formats stay text formats,
+    // and the one factory report format (the quotation's, kind 1) stays one.
+    EXPECT_EQ(x->value(QStringLiteral("SELECT count(*) FROM PrnFrmt WHERE NewId <> ? OR (OldId <> 2 AND NOT "
+                                      "(OldId = 1 AND DocId = 77))"),
+                       {made.newId})
+                  .toInt(),
+              0);
+    EXPECT_EQ(x->value(QStringLiteral("SELECT count(*) FROM PrnFrmt WHERE OldId = 1 AND DocId = 77")).toInt(), 1);
     // The open company stays as it was; the window resets the ids.
     EXPECT_EQ(st().gintNewId, openNewId);
 }
@@ -166,7 +170,10 @@ TEST_P(FreshInstallTest, FirstCompanyAndCommonCounter)
     EXPECT_EQ(a.yearFile, QStringLiteral("T11.sdb"));
     ConnectionPtr x = Databases::openExisting(st, Databases::settingsDb(1));
     EXPECT_GT(x->value(QStringLiteral("SELECT count(*) FROM PrnFrmt")).toInt(), 0);
-    EXPECT_EQ(x->value(QStringLiteral("SELECT count(*) FROM PrnFrmt WHERE NewId <> 1 OR OldId <> 2")).toInt(), 0);
+    EXPECT_EQ(x->value(QStringLiteral("SELECT count(*) FROM PrnFrmt WHERE NewId <> 1 OR (OldId <> 2 AND NOT "
+                                      "(OldId = 1 AND DocId = 77))"))
+                  .toInt(),
+              0);
     x.reset();
 
     Companies::NewCompany cc;
