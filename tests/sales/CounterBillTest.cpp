@@ -31,6 +31,23 @@ protected:
         in.drName = QStringLiteral("DR RAO");
         return in;
     }
+    // Two loose strips at 25 with 5% tax.
+    CounterSlips::Line taxedLoose(long long salCntId)
+    {
+        CounterSlips::Line l = looseLine(salCntId, 2, 25);
+        l.taxType = 1;
+        l.taxRate = 5;
+        l.taxVal = 2.5;
+        return l;
+    }
+    // One box of ten strips of batch b, and a strip more.
+    CounterSlips::Line boxLine(long long salCntId, long long b)
+    {
+        CounterSlips::Line l = batchLine(salCntId, b, 1, 150);
+        l.unitId = BOX;
+        l.qty1 = 1;
+        return l;
+    }
     QString billed(long long salCntId)
     {
         return datWk().value(QStringLiteral("Select Billed from SalCnt where SalCntId = ?"), {salCntId}).toString();
@@ -57,14 +74,9 @@ TEST_P(CounterBillTest, ADayOfSlipsFromTwoCountersIsBilledWithItsStockAndCashVou
     const auto ravi = slip(*other, QStringLiteral("RAVI"));
     CounterSlips::Line a1 = batchLine(asha.salCntId, b1, 10);
     CounterSlips::SaveLine(st(), a1);
-    CounterSlips::Line a2 = looseLine(asha.salCntId, 2, 25);
-    a2.taxType = 1;
-    a2.taxRate = 5;
-    a2.taxVal = 2.5;
+    CounterSlips::Line a2 = taxedLoose(asha.salCntId);
     CounterSlips::SaveLine(*other, a2);  // the other counter adds to ASHA's slip
-    CounterSlips::Line r1 = batchLine(ravi.salCntId, b2, 1, 150);
-    r1.unitId = BOX;  // one box of ten strips
-    r1.qty1 = 1;
+    CounterSlips::Line r1 = boxLine(ravi.salCntId, b2);
     CounterSlips::SaveLine(*other, r1);
 
     const CounterBill::Result first =
@@ -115,14 +127,9 @@ TEST_P(CounterBillTest, TheBillsRowsAreWrittenColumnByColumnAsBefore)
     const auto asha = slip(st(), QStringLiteral("ASHA"));
     CounterSlips::Line a1 = batchLine(asha.salCntId, b1, 10);
     CounterSlips::SaveLine(st(), a1);
-    CounterSlips::Line a2 = looseLine(asha.salCntId, 2, 25);
-    a2.taxType = 1;
-    a2.taxRate = 5;
-    a2.taxVal = 2.5;
+    CounterSlips::Line a2 = taxedLoose(asha.salCntId);
     CounterSlips::SaveLine(st(), a2);
-    CounterSlips::Line a3 = batchLine(asha.salCntId, b2, 1, 150);
-    a3.unitId = BOX;
-    a3.qty1 = 1;
+    CounterSlips::Line a3 = boxLine(asha.salCntId, b2);
     CounterSlips::SaveLine(st(), a3);
     Input in = input(st(), asha.salCntId, {.discRate = 10, .discVal = 17.25});
     in.narration = QStringLiteral("PAID");
@@ -262,7 +269,9 @@ TEST_P(CounterBillTest, AFailurePartWayLeavesTheSlipOpenAndNoBill)
                 throw DbError(DbError::Kind::Other, QStringLiteral("(Finalising bill) "), QStringLiteral("13"),
                               QStringLiteral("disk full"));
         };
+        const QString before = savedRows(yr());
         const CounterBill::Result r = CounterBill::Finalise(st(), in);
+        EXPECT_EQ(savedRows(yr()), before);
         EXPECT_EQ(r.status, CounterBill::Status::Failed);
         ASSERT_EQ(rec.boxes.size(), 1u);
         EXPECT_TRUE(rec.boxes[0].text.contains(QStringLiteral("disk full"))) << rec.boxes[0].text.toStdString();

@@ -224,11 +224,13 @@ TEST_P(QuotationDocTest, ASaveThatFailsHalfWayLeavesNothingAndSaysSo)
     for (Probe at : {Probe::HeaderWritten, Probe::LinesWritten, Probe::BeforeCommit}) {
         rec.clear();
         Quotation q = quotation();
+        const QString before = savedRows(yr());
         const Result r = Save(st(), q, [at](Probe p) {
             if (p == at)
                 throw DbError(DbError::Kind::Other, QStringLiteral("Saving"), QStringLiteral("1"),
                               QStringLiteral("disk full"));
         });
+        EXPECT_EQ(savedRows(yr()), before);
         EXPECT_EQ(r.status, Status::Failed);
         EXPECT_EQ(rec.boxes.size(), 1u);
         for (const char* table : {"SP", "SPDet", "SPTerm"})

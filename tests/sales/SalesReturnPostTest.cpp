@@ -287,7 +287,9 @@ TEST_P(SalesReturnPostTest, FailureHalfWayLeavesNoReturnAndKeepsThePendingReturn
                 throw DbError(DbError::Kind::Other, QStringLiteral("SaveRFS"), QStringLiteral("1"),
                               QStringLiteral("stopped"));
         };
+        const QString before = savedRows(yr());
         EXPECT_THROW(SalesReturnPost::Post(st(), billOf(in, saved, temp), stop), DbError);
+        EXPECT_EQ(savedRows(yr()), before);
         EXPECT_EQ(returnRows(), 0);
         EXPECT_EQ(linkOf(saved.spId), 0);
         EXPECT_EQ(pendingRows(temp), 3);
