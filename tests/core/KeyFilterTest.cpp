@@ -95,6 +95,40 @@ TEST(KeyFilter, EnterInAnEditableListBoxMovesToTheNextField)
     EXPECT_EQ(QApplication::focusWidget(), f.edits[2]);
 }
 
+// An Alt-letter typed while a list is dropped closes the list on the entry
+// moved to and presses the window's button, in a window of its own and in a
+// document window.
+TEST(KeyFilter, AnAltLetterInADroppedListClosesItAndActsInTheWindow)
+{
+    for (const bool inDocument : {false, true}) {
+        SCOPED_TRACE(inDocument ? "document window" : "window of its own");
+        QMdiArea area;
+        area.resize(600, 400);
+        auto* f = new Form;
+        QWidget* top = f;
+        if (inDocument) {
+            area.addSubWindow(f)->show();
+            top = &area;
+        }
+        auto* cmb = new QComboBox(f);
+        cmb->addItems({QStringLiteral("Maharashtra"), QStringLiteral("Goa")});
+        f->layout()->addWidget(cmb);
+        int saved = 0;
+        QObject::connect(f->cmdSave, &QPushButton::clicked, [&saved] { ++saved; });
+        activate(top);
+        cmb->setFocus();
+        cmb->showPopup();
+        ASSERT_TRUE(cmb->view()->isVisible());
+        QTest::keyClick(cmb->view(), Qt::Key_Down);
+        QTest::keyClick(cmb->view(), Qt::Key_S, Qt::AltModifier);
+        EXPECT_FALSE(cmb->view()->isVisible());
+        EXPECT_EQ(cmb->currentText(), QStringLiteral("Goa"));
+        EXPECT_EQ(saved, 1);
+        if (!inDocument)
+            delete f;
+    }
+}
+
 // A file dialog's Enter saves under the name typed, as the toolkit's dialog
 // does: it does not move on to the next field.
 TEST(KeyFilter, EnterInAFileDialogsNameSavesUnderIt)

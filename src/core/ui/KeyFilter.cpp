@@ -1,6 +1,7 @@
 #include "core/ui/KeyFilter.h"
 
 #include "core/ui/DocSteps.h"
+#include "core/ui/ListDropDown.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -260,15 +261,44 @@ static std::function<void()> mnemonicAction(QWidget* window, const QKeySequence&
     };
 }
 
-static std::function<void()> documentMnemonic(QWidget* w, const QKeyEvent* ke)
+static bool isMnemonicKey(const QKeyEvent* ke)
 {
     const Qt::KeyboardModifiers mods = ke->modifiers() & ~Qt::KeypadModifier;
-    if (mods != Qt::AltModifier || ke->key() < Qt::Key_0 || ke->key() > Qt::Key_Z)
+    return mods == Qt::AltModifier && ke->key() >= Qt::Key_0 && ke->key() <= Qt::Key_Z;
+}
+
+static std::function<void()> documentMnemonic(QWidget* w, const QKeyEvent* ke)
+{
+    if (!isMnemonicKey(ke))
         return {};
     QWidget* doc = documentWindowOf(w);
     if (!doc)
         return {};
     return mnemonicAction(doc, QKeySequence(ke->keyCombination()));
+}
+
+// An Alt-letter typed while a list is dropped: the list closes on the entry
+// highlighted in it and the letter does what it does in the list's window
+// (Save typed with the state still dropped was lost in the popup).
+static bool mnemonicFromDroppedList(QWidget* w, QEvent* event)
+{
+    auto* ke = static_cast<QKeyEvent*>(event);
+    if (!isMnemonicKey(ke))
+        return false;
+    QWidget* popup = w->window();
+    auto* combo = popup && popup->windowType() == Qt::Popup ? qobject_cast<QComboBox*>(popup->parentWidget()) : nullptr;
+    if (!combo)
+        return false;
+    QWidget* doc = documentWindowOf(combo);
+    std::function<void()> act = mnemonicAction(doc ? doc : combo->window(), QKeySequence(ke->keyCombination()));
+    if (!act)
+        return false;
+    if (event->type() == QEvent::KeyPress) {
+        ListDropDown::takeDroppedEntry(combo);
+        act();
+    }
+    event->accept();
+    return true;
 }
 
 // A dialog or message box that closes hands the keyboard back to the window
@@ -311,6 +341,8 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return false;
     auto* w = qobject_cast<QWidget*>(watched);
+    if (w && QApplication::activePopupWidget() && w->window() == QApplication::activePopupWidget())
+        return mnemonicFromDroppedList(w, event);
     if (!w || (w != QApplication::focusWidget() && !(w->isWindow() && !QApplication::focusWidget())))
         return false;
     auto* ke = static_cast<QKeyEvent*>(event);
