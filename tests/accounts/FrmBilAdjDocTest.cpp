@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -111,6 +112,16 @@ TEST_P(FrmBilAdjDocTest, CaptionsControlsAndGridColumns)
     for (int c : {FrmBilAdjDoc::ColAmount, FrmBilAdjDoc::ColAdjusted})
         EXPECT_TRUE(dlg.Fg->model()->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>() &
                     Qt::AlignRight);
+}
+
+// The cursor starts on the adjusted amount, the last column: the bill's date
+// and number stay in view beside it.
+TEST_P(FrmBilAdjDocTest, EveryColumnShowsWithoutScrolling)
+{
+    FrmBilAdjDoc dlg(env->st);
+    openAt(dlg, 1000, 0, FrmBilAdjDoc::ColAdjusted);
+    EXPECT_EQ(dlg.Fg->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GE(dlg.Fg->columnViewportPosition(FrmBilAdjDoc::ColDate), 0);
 }
 
 TEST_P(FrmBilAdjDocTest, NewDocumentIsPrefilledOldestFirstAndSavedWithF12)

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -161,8 +162,16 @@ FrmBilAdjDoc::FrmBilAdjDoc(AppState& st, QWidget* parent) : QDialog(parent), m_s
     root->addWidget(frame);
     root->addWidget(Fg, 1);
     root->addLayout(buttons);
-    // 9,165 by 6,495 twips, 1,200 from the top and 1,500 from the left.
-    resize(611, 433);
+    // 9,165 by 6,495 twips, 1,200 from the top and 1,500 from the left;
+    // wider where the font needs it, so that every column and the bill's date
+    // show without scrolling.
+    int columns = 0;
+    for (int c = 0; c < BillWise::ColAgA1Id; ++c)
+        columns += Fg->columnWidth(c);
+    const QMargins m = root->contentsMargins();
+    const int needed = columns + Fg->verticalHeader()->sizeHint().width() + 2 * Fg->frameWidth() +
+                       Fg->verticalScrollBar()->sizeHint().width() + m.left() + m.right();
+    resize(qMax(611, needed), 433);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().topLeft() + QPoint(100, 80));
 
