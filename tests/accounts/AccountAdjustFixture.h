@@ -72,12 +72,17 @@ protected:
     long long voucher(int docId, const QString& pref, long long no, const QDate& date, long long actId,
                       const QString& side, double amt, const QString& remark = QStringLiteral(""))
     {
-        const long long id = yr().nextKey(QStringLiteral("File1"), QStringLiteral("File1Id"));
-        yr().execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, DocDate, GrpId, "
-                                    "ActId, ActEffect, DocAmt, DocRmk) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {id, QString::number(docId), pref, no, st().gintNewId, st().gintOldId, date, actId == 1 ? 2 : 4,
-                      actId, side, amt, remark});
-        return id;
+        return TestVoucher(st())
+            .docId(docId)
+            .pref(pref)
+            .no(no)
+            .date(date)
+            .grpId(actId == 1 ? 2 : 4)
+            .actId(actId)
+            .effect(side)
+            .amount(amt)
+            .remark(remark)
+            .insert();
     }
     void line(long long file1Id, long long grpId, long long actId, const QString& side, double amt,
               const QString& remark = QStringLiteral(""))

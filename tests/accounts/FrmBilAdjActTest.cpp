@@ -155,7 +155,7 @@ TEST_P(FrmBilAdjActTest, APartyCodeShowsItsItemsAndReportsAnOverAdjustedItem)
     activate(w);
     enter(w, w.TxtParty, QStringLiteral(" rama "));
 
-    EXPECT_EQ(w.TxtParty->property("tag").toLongLong(), party);
+    EXPECT_EQ(w.partyId(), party);
     EXPECT_EQ(w.CboParty->currentText(), QStringLiteral("RAMA MEDICALS"));
     EXPECT_EQ(rec.texts(), QStringList({"Negative differnce found for S9"}));
     EXPECT_EQ(titles(rec), QStringList({"Validation Message"}));
@@ -195,7 +195,7 @@ TEST_P(FrmBilAdjActTest, PartiesNotFoundOrNotPartiesAreRefusedAndTheFocusStays)
         SCOPED_TRACE(c.text);
         FrmBilAdjAct w(st());
         showParty(w);
-        ASSERT_EQ(w.TxtParty->property("tag").toLongLong(), party);
+        ASSERT_EQ(w.partyId(), party);
         rec.clear();
         QWidget* box = c.byName ? static_cast<QWidget*>(w.CboParty) : static_cast<QWidget*>(w.TxtParty);
         enter(w, box, QString::fromLatin1(c.text));
@@ -203,7 +203,7 @@ TEST_P(FrmBilAdjActTest, PartiesNotFoundOrNotPartiesAreRefusedAndTheFocusStays)
         EXPECT_EQ(rec.boxes[0].title, QString::fromLatin1(c.title));
         EXPECT_EQ(rec.boxes[0].icon, c.byName ? Msg::Icon::Information : Msg::Icon::None);
         EXPECT_TRUE(box->hasFocus());
-        EXPECT_EQ(w.TxtParty->property("tag").toLongLong(), c.partyKept ? party : 0);
+        EXPECT_EQ(w.partyId(), c.partyKept ? party : 0);
         EXPECT_EQ(w.LUnAdDr->model()->rowCount(), c.partyKept ? 1 : 0);
         if (!c.partyKept) {
             // The other box is emptied with the party.
@@ -221,7 +221,7 @@ TEST_P(FrmBilAdjActTest, ShowFindsThePartyByNameAndFillsItsCode)
     w.CboParty->setEditText(QStringLiteral("shyam agencies "));
     w.cmdShow->click();
     EXPECT_EQ(w.TxtParty->text(), QStringLiteral("SHYAM"));
-    EXPECT_EQ(w.TxtParty->property("tag").toLongLong(), other);
+    EXPECT_EQ(w.partyId(), other);
     EXPECT_EQ(shown(w.LUnAdCr), QStringList({"1|05-05-2026|R3|RCPT|250.00"}));
     EXPECT_TRUE(rec.boxes.empty());
 }

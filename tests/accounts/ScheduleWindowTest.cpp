@@ -122,7 +122,7 @@ TEST_P(ScheduleWindowTest, ChoosingTheGroupByCodeOrName)
     };
     for (const Case& c : cases) {
         rec.clear();
-        w->txtActCode->setProperty("Tag", QString());
+        w->grpChosen = 0;
         if (c.byCode)
             w->txtActCode->setText(QString::fromLatin1(c.typed));
         else
@@ -131,16 +131,16 @@ TEST_P(ScheduleWindowTest, ChoosingTheGroupByCodeOrName)
         EXPECT_EQ(ok, c.found) << c.typed;
         if (c.found) {
             EXPECT_TRUE(rec.texts().isEmpty()) << c.typed;
-            // The other box takes the group's code or name; the tag its id.
+            // The other box takes the group's code or name; the choice its id.
             if (c.byCode)
                 EXPECT_EQ(w->cmbActName->currentText(), QString::fromLatin1(c.name)) << c.typed;
             else
                 EXPECT_EQ(w->txtActCode->text(), QString::fromLatin1(c.code)) << c.typed;
-            EXPECT_EQ(w->txtActCode->property("Tag").toString(), QString::number(c.grpId)) << c.typed;
+            EXPECT_EQ(w->grpChosen, c.grpId) << c.typed;
         } else {
             EXPECT_EQ(rec.texts(), QStringList{QString::fromLatin1(c.message)});
             EXPECT_EQ(rec.boxes.at(0).title, QStringLiteral("Validation message"));
-            EXPECT_EQ(w->txtActCode->property("Tag").toString(), QString());
+            EXPECT_EQ(w->grpChosen, 0);
         }
     }
     // An empty name clears the choice.

@@ -13,11 +13,7 @@ class VoucherRenumberTest : public CompanyTest {
 protected:
     long long voucher(int docId, const QString& pref, long long no, const QDate& date)
     {
-        const long long id = ++m_file1Id;
-        yr().execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, DocDate) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, '1', ?)"),
-                     {id, QString::number(docId), pref, no, st().gintNewId, st().gintOldId, date});
-        return id;
+        return TestVoucher(st()).id(++m_file1Id).docId(docId).pref(pref).no(no).sttsId("1").date(date).insert();
     }
     long long trade(int docId, const QString& pref, long long no, const QDate& date)
     {

@@ -1,5 +1,6 @@
 #include "masters/DeleteData.h"
 #include "masters/ui/frmDelDat.h"
+#include "support/TestRows.h"
 #include "support/TestSupport.h"
 
 #include <QCheckBox>
@@ -30,7 +31,7 @@ protected:
         mst().exec(QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, RateDate) VALUES (1, ?, 7, ?), "
                                   "(2, ?, 7, ?), (3, ?, 7, ?)"),
                    {id, QDate(2025, 1, 5), id, QDate(2025, 1, 6), id + 1, QDate(2025, 1, 5)});
-        yr().exec(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocNo) VALUES (1, '15', 1)"));
+        TestVoucher(yr()).id(1).docId(15).no(1).insert();
         yr().exec(QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId) VALUES (1, ?, ?)"), {id, st().gintOldId});
         yr().exec(QStringLiteral("INSERT INTO OpStk (OpStkId, NewId, OldId) VALUES (1, ?, ?)"), {id, st().gintOldId});
         yr().exec(QStringLiteral("INSERT INTO PrdEnt (PrdEntId, NewId, PrdId) VALUES (1, ?, 7)"), {id});
@@ -131,9 +132,7 @@ TEST_P(DeleteDataTest, CashOptionAsksForBillVouchersAndKeepsChallansBilled)
             QStringLiteral("INSERT INTO DocIdDef (DocIdDefId, DocId, MdlId, DocType) VALUES (900, 10, 2, 'DLCH')"));
     const QDate d(2027, 1, 5);
     // Receipt R7 in cash, made from sales bill S 3 (not a cash bill).
-    yr().exec(QStringLiteral(
-                  "INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, DocDate, GrpId) VALUES (5, '15', 'R', 7, ?, 2)"),
-              {d});
+    TestVoucher(yr()).id(5).docId(15).pref("R").no(7).date(d).grpId(2).insert();
     yr().exec(QStringLiteral("INSERT INTO File2 (File2Id, File1Id) VALUES (1, 5)"));
     yr().exec(QStringLiteral(
         "INSERT INTO MdlsDefM (MdlDefMId, MdlId, EngnId, EngnFrTrnId, MdlFrTrnId) VALUES (1, 20, 1, 5, 10)"));

@@ -74,7 +74,7 @@ protected:
     // Search (F9) picks this id without the dialog.
     void pick(long long id)
     {
-        win->openSearch = [this, id] { win->lblId->setText(QString::number(id)); };
+        win->openSearch = [id] { return id; };
         reactivate();
         QTest::keyClick(win.get(), Qt::Key_F9);
     }

@@ -206,7 +206,7 @@ TEST_P(frmActSetPrdNoTest, SearchWithNoDefinitionsOffersNothing)
     w.cmdSearch->click();
     EXPECT_TRUE(ran);
     EXPECT_TRUE(rec.boxes.empty());  // Show is not run
-    EXPECT_TRUE(w.lblId->text().isEmpty());
+    EXPECT_EQ(w.heldId, 0);
 }
 
 TEST_P(frmActSetPrdNoTest, ADefinitionPickedInTheSearchIsShown)
@@ -238,7 +238,7 @@ TEST_P(frmActSetPrdNoTest, ADefinitionPickedInTheSearchIsShown)
     EXPECT_EQ(w.list(Component::AddOther)->currentText(), QStringLiteral("Interest on Excise"));
     EXPECT_EQ(w.list(Component::Cst)->currentIndex(), -1);
     // Held for that one Show: the next follows the kind and date chosen.
-    EXPECT_TRUE(w.lblId->text().isEmpty());
+    EXPECT_EQ(w.heldId, 0);
     choose(w, 92, QDate(2026, 4, 1));
     w.cmdShow->click();
     EXPECT_EQ(w.list(Component::Discount)->currentText(), QStringLiteral("Rounding"));

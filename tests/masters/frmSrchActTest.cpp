@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -19,13 +18,12 @@ protected:
         MastersWindowTest::SetUp();
         if (IsSkipped())
             return;
-        lblId.setText(QStringLiteral("5"));
         name.setText(QStringLiteral("OLD NAME"));
         code.setText(QStringLiteral("OLD"));
     }
     std::unique_ptr<frmSrchAct> open()
     {
-        auto dlg = std::make_unique<frmSrchAct>(st(), &lblId, &name, &code);
+        auto dlg = std::make_unique<frmSrchAct>(st(), &name, &code);
         dlg->show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
         return dlg;
@@ -37,7 +35,6 @@ protected:
             out << lv->topLevelItem(i)->text(c);
         return out;
     }
-    QLabel lblId;
     QLineEdit name, code;
 };
 
@@ -68,7 +65,7 @@ TEST_P(frmSrchActTest, ListsGroupedAccountsAndSortsCodesAsText)
     dlg->lvS->setFocus();
     QTest::keyClick(dlg->lvS, Qt::Key_Down);
     QTest::keyClick(dlg->lvS, Qt::Key_Return);
-    EXPECT_EQ(lblId.text(), QStringLiteral("31"));
+    EXPECT_EQ(dlg->picked, 31);
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
     EXPECT_EQ(name.text(), QStringLiteral("OLD NAME")) << "the caller loads the account itself";
 }
@@ -78,7 +75,7 @@ TEST_P(frmSrchActTest, CloseEmptiesTheCallersBoxes)
     auto dlg = open();
     pressAlt(dlg.get(), Qt::Key_C);
     EXPECT_FALSE(dlg->isVisible());
-    EXPECT_TRUE(lblId.text().isEmpty());
+    EXPECT_EQ(dlg->picked, 0);
     EXPECT_TRUE(name.text().isEmpty());
     EXPECT_TRUE(code.text().isEmpty());
 }
@@ -91,7 +88,7 @@ TEST_P(frmSrchActTest, OnlyUngroupedAccountsLeaveNothingToSelect)
     EXPECT_FALSE(dlg->cmdSelect->isEnabled());
     EXPECT_FALSE(dlg->lvS->isEnabled());
     QTest::keyClick(dlg.get(), Qt::Key_Escape);
-    EXPECT_TRUE(lblId.text().isEmpty());
+    EXPECT_EQ(dlg->picked, 0);
 }
 
 INSTANTIATE_BOTH_BACKENDS(frmSrchActTest);

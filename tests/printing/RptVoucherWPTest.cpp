@@ -53,12 +53,20 @@ protected:
 
         TestAccount(st()).id(501).oldId(st().gintOldId).name(QStringLiteral("Cash")).insert();
         TestAccount(st()).id(510).oldId(st().gintOldId).name(QStringLiteral("Party One")).insert();
-        yr().execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, DocDate, "
-                                    "ActId, ActEffect, DocAmt, DocRmk, ChqNo, DrawnBank) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {41, QStringLiteral("67"), QStringLiteral("RV/"), 7, st().gintNewId, st().gintOldId,
-                      QStringLiteral("1"), QDate(2026, 6, 15), 501, QStringLiteral("1"), 300.0,
-                      QStringLiteral("Received"), QString(), 0});
+        TestVoucher(st())
+            .id(41)
+            .docId(67)
+            .pref("RV/")
+            .no(7)
+            .sttsId("1")
+            .date(QDate(2026, 6, 15))
+            .actId(501)
+            .effect("1")
+            .amount(300.0)
+            .remark("Received")
+            .chqNo(QString())
+            .drawnBank(0)
+            .insert();
         yr().execute(
             QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt) VALUES (?, ?, ?, ?, ?)"),
             {1, 41, 510, QStringLiteral("2"), 300.0});

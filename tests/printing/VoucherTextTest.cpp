@@ -66,13 +66,21 @@ protected:
     // A voucher of number "RV/" + no dated 15/06/2026 with its lines.
     long long voucher(const Head& h, const QList<std::tuple<long long, QString, double>>& lines, long long no = 7)
     {
-        const long long id = ++m_lastId;
-        yr().execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, DocDate, "
-                                    "ActId, ActEffect, DocAmt, DocRmk, ChqNo, ChqDate, DrawnBank) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {id, QString::number(h.docId), QStringLiteral("RV/"), no, st().gintNewId, st().gintOldId,
-                      QStringLiteral("1"), QDate(2026, 6, 15), h.actId, h.actEffect, h.amount, h.narration, h.chqNo,
-                      QDate(2026, 6, 20), h.drawnBank});
+        const long long id = TestVoucher(st())
+                                 .id(++m_lastId)
+                                 .docId(h.docId)
+                                 .pref("RV/")
+                                 .no(no)
+                                 .sttsId("1")
+                                 .date(QDate(2026, 6, 15))
+                                 .actId(h.actId)
+                                 .effect(h.actEffect)
+                                 .amount(h.amount)
+                                 .remark(h.narration)
+                                 .chqNo(h.chqNo)
+                                 .chqDate(QDate(2026, 6, 20))
+                                 .drawnBank(h.drawnBank)
+                                 .insert();
         for (const auto& [actId, effect, amt] : lines)
             yr().execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt) "
                                         "VALUES (?, ?, ?, ?, ?)"),

@@ -86,3 +86,11 @@ TestBill::TestBill(AppState& st) : TestRow(QStringLiteral("SP"), QStringLiteral(
 }
 
 TestBill::TestBill(Connection& cn) : TestRow(QStringLiteral("SP"), QStringLiteral("SPId"), &cn) {}
+
+TestVoucher::TestVoucher(AppState& st) : TestRow(QStringLiteral("File1"), QStringLiteral("File1Id"), st.gcnYear.get())
+{
+    newId(st.gintNewId);
+    oldId(st.gintOldId);
+}
+
+TestVoucher::TestVoucher(Connection& cn) : TestRow(QStringLiteral("File1"), QStringLiteral("File1Id"), &cn) {}

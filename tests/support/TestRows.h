@@ -137,3 +137,30 @@ public:
     TestBill& upStk(const QString& v) { return set(QStringLiteral("UpStk"), v); }
     TestBill& amtRct(double v) { return set(QStringLiteral("AmtRct"), v); }
 };
+
+// A voucher header row (File1): a receipt, payment, journal, or the
+// accounts side of a bill. DocId is stored as text.
+class TestVoucher : public TestRow<TestVoucher> {
+public:
+    explicit TestVoucher(AppState& st);
+    explicit TestVoucher(Connection& cn);
+    TestVoucher& id(long long v) { return set(QStringLiteral("File1Id"), v); }
+    TestVoucher& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
+    TestVoucher& oldId(const QVariant& v) { return set(QStringLiteral("OldId"), v); }
+    TestVoucher& sttsId(const QString& v) { return set(QStringLiteral("SttsId"), v); }
+    TestVoucher& docId(const QVariant& v) { return set(QStringLiteral("DocId"), v.toString()); }
+    TestVoucher& pref(const QString& v) { return set(QStringLiteral("DocPref"), v); }
+    TestVoucher& no(const QVariant& v) { return set(QStringLiteral("DocNo"), v); }
+    TestVoucher& date(const QDate& v) { return set(QStringLiteral("DocDate"), v); }
+    TestVoucher& grpId(long long v) { return set(QStringLiteral("GrpId"), v); }
+    TestVoucher& actId(long long v) { return set(QStringLiteral("ActId"), v); }
+    // "D" or "C".
+    TestVoucher& effect(const QString& v) { return set(QStringLiteral("ActEffect"), v); }
+    TestVoucher& amount(double v) { return set(QStringLiteral("DocAmt"), v); }
+    TestVoucher& remark(const QString& v) { return set(QStringLiteral("DocRmk"), v); }
+    TestVoucher& chqNo(const QString& v) { return set(QStringLiteral("ChqNo"), v); }
+    TestVoucher& chqDate(const QDate& v) { return set(QStringLiteral("ChqDate"), v); }
+    TestVoucher& drawnBank(long long v) { return set(QStringLiteral("DrawnBank"), v); }
+    TestVoucher& costId(long long v) { return set(QStringLiteral("CostId"), v); }
+    TestVoucher& linkId(const QVariant& v) { return set(QStringLiteral("LinkId"), v); }
+};

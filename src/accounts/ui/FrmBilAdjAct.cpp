@@ -86,7 +86,6 @@ FrmBilAdjAct::FrmBilAdjAct(AppState& st, QWidget* parent) : QWidget(parent), m_s
     lblAcc = named<QLabel>(this, QStringLiteral("lblAcc"), QStringLiteral("Account"));
     TxtParty = named<QLineEdit>(this, QStringLiteral("TxtParty"));
     TxtParty->setValidator(noApostrophe);
-    TxtParty->setProperty("tag", 0);
     CboParty = named<QComboBox>(this, QStringLiteral("CboParty"));
     CboParty->setEditable(true);
     CboParty->setInsertPolicy(QComboBox::NoInsert);
@@ -221,8 +220,6 @@ QTableView* FrmBilAdjAct::makeList(const QString& name, List* model)
     return v;
 }
 
-long long FrmBilAdjAct::partyId() const { return TxtParty->property("tag").toLongLong(); }
-
 QLineEdit* FrmBilAdjAct::editorOf(Side side) const { return side == Side::Debit ? TxtDr : txtGrid; }
 
 QTableView* FrmBilAdjAct::listOf(Side side) const { return side == Side::Debit ? LUnAdDr : LUnAdCr; }
@@ -259,13 +256,12 @@ void FrmBilAdjAct::LoadParties()
 
 void FrmBilAdjAct::setParty(long long actId)
 {
-    TxtParty->setProperty("tag", actId);
+    m_state.actId = actId;
     LoadPartyItems();
 }
 
 void FrmBilAdjAct::clearParty()
 {
-    TxtParty->setProperty("tag", 0);
     m_state = AccountAdjust::State();
     ClearEditState();
     render();

@@ -41,8 +41,8 @@ public:
     // False when the reset failed (reported, nothing changed).
     bool ResetPartyItems();
 
-    // The party loaded (the tag of TxtParty); 0 for none.
-    long long partyId() const;
+    // The party loaded; 0 for none.
+    long long partyId() const { return m_state.actId; }
     const AccountAdjust::State& state() const { return m_state; }
 
     // Columns of the four lists: a tick in SrNo; the id and the original

@@ -1,5 +1,6 @@
 #include "accounts/ui/FrmPNL.h"
 
+#include "masters/MasterLookups.h"
 #include "accounts/FinalAccountsText.h"
 #include "accounts/ui/frmActTally.h"
 #include "core/LibFun01.h"
@@ -98,11 +99,7 @@ void FrmPNL::OpenLine()
     };
     ErrorBox::guardStep(QStringLiteral("(Drill down) "), [&] {
         auto name = [&](bool account, long long id) {
-            return LibFun01::GetScalar(*m_st.gcnMst,
-                                       account ? QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?")
-                                               : QStringLiteral("SELECT ActGrpName FROM ActGrpMst WHERE ActGrpId = ?"),
-                                       {id})
-                .toString();
+            return account ? MasterLookups::AccountName(m_st, id) : MasterLookups::AccountGroupName(m_st, id);
         };
         // Result lines have no ids: a missing value counts as 0.
         const long long grp1 = item->text(PlGrp1).toLongLong();

@@ -135,12 +135,13 @@ void FrmProfitShrDist11::ShowTotal()
     double total = 0;
     for (int r = 0; r < Fg->rowCount(); ++r)
         total += shareOf(Fg, r);
+    totalShare = LibFun01::RoundAmount(total, 2);  // the figure shown
     LblNet->setText(LibFun01::FormatAmount(total));
 }
 
 bool FrmProfitShrDist11::CheckTotal()
 {
-    const QString msg = ProfitShare::TotalCheck(LibFun01::Val(LblNet->text()));
+    const QString msg = ProfitShare::TotalCheck(totalShare);
     if (msg.isEmpty())
         return true;
     Msg::info(msg, QString());

@@ -32,6 +32,7 @@ public:
 
     long long currentAct = 0;
     double currentShare = 0;
+    double totalShare = 0;  // the partners' shares added up, as LblNet shows them
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -104,15 +104,13 @@ void RptSchedule::setActGrpId(qlonglong grpId)
         ErrorBox::guardStep(QStringLiteral("(Form Load) "),
                             [&] { g = ByDownDefs::Group(*m_st.gcnMst, m_st.gintNewId, grpId); });
     const bool fixed = g && !g->name.isEmpty();
-    txtActCode->setProperty("Tag", fixed ? QString::number(grpId) : QString());
+    grpChosen = fixed ? grpId : 0;
     txtActCode->setText(fixed ? g->code : QString());
     cmbActName->setEditText(fixed ? g->name : QString());
     for (QWidget* w :
          {static_cast<QWidget*>(txtActCode), static_cast<QWidget*>(cmbActName), static_cast<QWidget*>(lblActGrp)})
         w->setVisible(!fixed);
 }
-
-long long RptSchedule::chosenGroup() const { return txtActCode->property("Tag").toLongLong(); }
 
 bool RptSchedule::txtActCode_Validate()
 {
@@ -128,7 +126,7 @@ bool RptSchedule::txtActCode_Validate()
         txtActCode->selectAll();
         return false;
     }
-    txtActCode->setProperty("Tag", QString::number(g->id));
+    grpChosen = g->id;
     cmbActName->setEditText(g->name);
     return true;
 }
@@ -138,7 +136,7 @@ bool RptSchedule::cmbActName_Validate()
     const QString name = cmbActName->currentText();
     if (name.trimmed().isEmpty()) {
         txtActCode->clear();
-        txtActCode->setProperty("Tag", QString());
+        grpChosen = 0;
         return true;
     }
     std::optional<ByDownDefs::Named> g;
@@ -149,7 +147,7 @@ bool RptSchedule::cmbActName_Validate()
                    Msg::Ok, Msg::Ok});
         return false;
     }
-    txtActCode->setProperty("Tag", QString::number(g->id));
+    grpChosen = g->id;
     txtActCode->setText(g->code);
     return true;
 }
@@ -165,8 +163,8 @@ bool RptSchedule::eventFilter(QObject* watched, QEvent* event)
 
 bool RptSchedule::Build()
 {
-    return FinalAccountsUi::writeBalanceRun(
-        *cnDatWk, lngTBWrkId, pg, [&] { return Schedule::ScheduleRows(m_st, chosenGroup(), DTPFrDt->date()); });
+    return FinalAccountsUi::writeBalanceRun(*cnDatWk, lngTBWrkId, pg,
+                                            [&] { return Schedule::ScheduleRows(m_st, grpChosen, DTPFrDt->date()); });
 }
 
 QString RptSchedule::PrintSchedule() const
@@ -178,7 +176,7 @@ QString RptSchedule::PrintSchedule() const
 
 void RptSchedule::cmdOk_Click()
 {
-    if (chosenGroup() == 0) {
+    if (grpChosen == 0) {
         Msg::info(QStringLiteral("Select Account Group."), QStringLiteral("Validation Message"));
         txtActCode->setFocus();
         return;

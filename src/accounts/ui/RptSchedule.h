@@ -46,6 +46,7 @@ public:
     void cmdOk_Click();
 
     long long lngActGrpId = 0;
+    long long grpChosen = 0;  // the group of the run; 0 for none
     long long lngTBWrkId = 0;
     ConnectionPtr cnDatWk;
 
@@ -67,7 +68,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    long long chosenGroup() const;
     void printReport();
 
     AppState& m_st;

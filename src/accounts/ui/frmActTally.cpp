@@ -1,5 +1,6 @@
 #include "accounts/ui/frmActTally.h"
 
+#include "masters/MasterLookups.h"
 #include "accounts/ui/FinalAccountsOutput.h"
 #include "core/LibFun01.h"
 #include "core/LibFun03.h"
@@ -258,11 +259,8 @@ frmActTally* frmActTally::OpenAccount(AppState& st, long long costId, long long 
     w->intCostIdACT = costId;
     w->txtAct[0]->setText(QStringLiteral("YER"));
     w->txtAct[1]->setText(QString::number(actId));
-    ErrorBox::guardStep(QStringLiteral("(Drill down) "), [&] {
-        w->txtActGrp->setText(QString::number(
-            LibFun01::GetScalar(*st.gcnMst, QStringLiteral("SELECT ActGrpId FROM ActMst WHERE ActId = ?"), {actId})
-                .toLongLong()));
-    });
+    ErrorBox::guardStep(QStringLiteral("(Drill down) "),
+                        [&] { w->txtActGrp->setText(QString::number(MasterLookups::AccountGroupOf(st, actId))); });
     w->setCostCaption();
     w->DecideDisp();
     FinalAccountsUi::showScreen(st, w);
@@ -275,12 +273,8 @@ void frmActTally::setCostCaption()
         lblCostName->setText(QStringLiteral("All cost centres"));
         return;
     }
-    ErrorBox::guardStep(QStringLiteral("(Drill down) "), [&] {
-        lblCostName->setText(LibFun01::GetScalar(*m_st.gcnMst,
-                                                 QStringLiteral("SELECT CostName FROM CostMst WHERE CostId = ?"),
-                                                 {intCostIdACT})
-                                 .toString());
-    });
+    ErrorBox::guardStep(QStringLiteral("(Drill down) "),
+                        [&] { lblCostName->setText(MasterLookups::CostCentreName(m_st, intCostIdACT)); });
 }
 
 long long frmActTally::actId() const { return txtAct[1]->text().toLongLong(); }
@@ -341,13 +335,8 @@ void frmActTally::PopMonths()
     lblDay->clear();
     lwYear->clear();
     ErrorBox::guardStep(QStringLiteral("(Months) "), [&] {
-        lblGrp->setText(LibFun01::GetScalar(*m_st.gcnMst,
-                                            QStringLiteral("SELECT ActGrpName FROM ActGrpMst WHERE ActGrpId = ?"),
-                                            {grpId()})
-                            .toString());
-        lblAct->setText(
-            LibFun01::GetScalar(*m_st.gcnMst, QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), {actId()})
-                .toString());
+        lblGrp->setText(MasterLookups::AccountGroupName(m_st, grpId()));
+        lblAct->setText(MasterLookups::AccountName(m_st, actId()));
         pg->setRange(0, 12);
         QList<double> points;
         QStringList labels;

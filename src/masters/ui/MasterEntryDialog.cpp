@@ -83,13 +83,11 @@ MasterEntryDialog::MasterEntryDialog(AppState& st, SmallMasters::Kind kind, cons
     if (CboLoc)
         FillLocations();
     if (!idText.isEmpty()) {
+        m_id = idText.toLongLong();
         lblId->setText(idText);
-        ErrorBox::guardStep(QStringLiteral("Loading "),
-                            [&] { ShowEntry(SmallMasters::read(m_st, m_kind, idText.toLongLong())); });
+        ErrorBox::guardStep(QStringLiteral("Loading "), [&] { ShowEntry(SmallMasters::read(m_st, m_kind, m_id)); });
     }
 }
-
-long long MasterEntryDialog::id() const { return lblId->text().toLongLong(); }
 
 void MasterEntryDialog::focusOn(QWidget* w)
 {
@@ -146,6 +144,7 @@ bool MasterEntryDialog::SaveEntry()
     }
     if (newId <= 0)
         return false;
+    m_id = newId;
     lblId->setText(QString::number(newId));
     Msg::info(SmallMasters::def(m_kind).msgSaved, QCoreApplication::applicationName());
     txtName->setReadOnly(true);

@@ -33,7 +33,7 @@ public:
     QLineEdit* txtCode = nullptr;  // null when the master has no code
     QLineEdit* txtName = nullptr;
     QComboBox* CboLoc = nullptr;  // null without a location list
-    QLabel* lblId = nullptr;      // the row's id; empty for a new row until saved
+    QLabel* lblId = nullptr;      // shows the row's id; empty for a new row until saved
     // 0 "&Save", 1 "&Cancel"
     std::array<QPushButton*, 2> Command1{};
 
@@ -49,11 +49,12 @@ protected:
 
 private:
     void focusOn(QWidget* w);
-    long long id() const;
+    long long id() const { return m_id; }
     // A term that another row already has: box, box emptied, focus kept.
     bool refuseDuplicateTerm();
 
     AppState& m_st;
     SmallMasters::Kind m_kind;
+    long long m_id = 0;  // the row's id; 0 for a new row until saved
     bool m_checking = false;
 };

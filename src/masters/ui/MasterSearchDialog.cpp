@@ -2,14 +2,13 @@
 
 #include "masters/ui/MastersUi.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
-MasterSearchDialog::MasterSearchDialog(AppState& st, const QString& name, const QStringList& headers, QLabel* lblId,
+MasterSearchDialog::MasterSearchDialog(AppState& st, const QString& name, const QStringList& headers,
                                        QLineEdit* txtName, QLineEdit* txtCode, QWidget* parent)
-    : QDialog(parent), m_st(st), m_lblId(lblId), m_txtName(txtName), m_txtCode(txtCode)
+    : QDialog(parent), m_st(st), m_txtName(txtName), m_txtCode(txtCode)
 {
     setObjectName(name);
     setModal(true);
@@ -46,13 +45,13 @@ void MasterSearchDialog::cmdSelect_Click()
     QTreeWidgetItem* it = lvS->currentItem();
     if (!it)
         return;
-    m_lblId->setText(it->text(2));
+    picked = it->text(2).toLongLong();
     accept();
 }
 
 void MasterSearchDialog::cmdClose_Click()
 {
-    m_lblId->clear();
+    picked = 0;
     m_txtName->clear();
     m_txtCode->clear();
     QDialog::reject();

@@ -1,14 +1,13 @@
 // The pick list the account and group search dialogs share: name, code and
 // a hidden id per line; a header click sorts by that column as text; Select
-// or a double click writes the line's id into the master window's Id, Close
-// empties its Id, name and code.
+// or a double click picks the line's id for the master window, Close picks
+// none and empties the window's name and code.
 #pragma once
 
 #include "core/AppState.h"
 
 #include <QDialog>
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
@@ -19,12 +18,14 @@ public:
     QTreeWidget* lvS = nullptr;
     QPushButton* cmdSelect = nullptr;
     QPushButton* cmdClose = nullptr;
+    // The id picked; 0 when closed without one.
+    long long picked = 0;
 
     void cmdSelect_Click();
     void cmdClose_Click();
 
 protected:
-    MasterSearchDialog(AppState& st, const QString& name, const QStringList& headers, QLabel* lblId, QLineEdit* txtName,
+    MasterSearchDialog(AppState& st, const QString& name, const QStringList& headers, QLineEdit* txtName,
                        QLineEdit* txtCode, QWidget* parent);
     // Fills the list with (name, code, id) lines; none disables Select and the
     // list.
@@ -40,7 +41,6 @@ protected:
     AppState& m_st;
 
 private:
-    QLabel* m_lblId;
     QLineEdit* m_txtName;
     QLineEdit* m_txtCode;
 };

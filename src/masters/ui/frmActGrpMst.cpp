@@ -75,15 +75,20 @@ frmActGrpMst::frmActGrpMst(AppState& st, QWidget* parent) : QWidget(parent), m_s
     }
 
     openSearch = [this] {
-        frmSrchActGrp dlg(m_st, lblId, txtGrpName, txtGrpCode, this);
+        frmSrchActGrp dlg(m_st, txtGrpName, txtGrpCode, this);
         dlg.exec();
+        return dlg.picked;
     };
 
     ResetGroupForm();
     FillGroupTypes();
 }
 
-long long frmActGrpMst::id() const { return lblId->text().trimmed().toLongLong(); }
+void frmActGrpMst::setId(long long id)
+{
+    m_id = id;
+    lblId->setText(id != 0 ? QString::number(id) : QString());
+}
 
 void frmActGrpMst::setFieldsEnabled(bool on)
 {
@@ -105,7 +110,7 @@ void frmActGrpMst::setButtons(bool nw, bool edit, bool del, bool search, bool sa
 void frmActGrpMst::ResetGroupForm()
 {
     m_adding = false;
-    lblId->clear();
+    setId(0);
     txtGrpName->clear();
     txtGrpCode->clear();
     cmbGrpType->setCurrentIndex(-1);
@@ -156,7 +161,7 @@ bool frmActGrpMst::SaveGroup()
     if (!ErrorBox::guard(QStringLiteral("Save"),
                          [&] { c = AccountData::SaveGroup(m_st, g, m_adding, chkPNL->isChecked()); }))
         return false;
-    lblId->setText(QString::number(g.ActGrpId));
+    setId(g.ActGrpId);
     if (!c.ok()) {
         Msg::info(c.text, c.title);
         (c.field == AccountData::Field::Type ? static_cast<QWidget*>(cmbGrpType) : txtGrpName)->setFocus();
@@ -173,7 +178,7 @@ bool frmActGrpMst::ShowGroup()
     }
     if (!g) {
         Msg::show({QString(), AccountData::MsgGroupGoneShow, Msg::Icon::None, Msg::Ok, Msg::Ok});
-        lblId->clear();
+        setId(0);
         return false;
     }
     txtGrpName->setText(g->ActGrpName);
@@ -195,8 +200,7 @@ void frmActGrpMst::cmdNew_Click()
     m_adding = true;
     setFieldsEnabled(true);
     setButtons(false, false, false, false, true, true);
-    ErrorBox::guard(QStringLiteral("New"),
-                    [&] { lblId->setText(QString::number(AccountData::NextGroupId(*m_st.gcnMst))); });
+    ErrorBox::guard(QStringLiteral("New"), [&] { setId(AccountData::NextGroupId(*m_st.gcnMst)); });
     txtGrpName->setFocus();
 }
 
@@ -249,8 +253,8 @@ void frmActGrpMst::cmdDel_Click()
 
 void frmActGrpMst::cmdSearch_Click()
 {
-    openSearch();
-    if (lblId->text().isEmpty())
+    setId(openSearch());
+    if (id() == 0)
         return;
     if (ShowGroup()) {
         setButtons(false, true, true, true, false, true);

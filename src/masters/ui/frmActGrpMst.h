@@ -33,8 +33,9 @@ public:
     QPushButton* cmdCancel = nullptr;
     QPushButton* cmdClose = nullptr;
 
-    // Shows the search dialog over this window; tests may replace it.
-    std::function<void()> openSearch;
+    // Shows the search dialog over this window and gives the id picked, 0
+    // for none; tests may replace it.
+    std::function<long long()> openSearch;
 
     bool adding() const { return m_adding; }
 
@@ -56,7 +57,10 @@ public:
 private:
     void setFieldsEnabled(bool on);
     void setButtons(bool nw, bool edit, bool del, bool search, bool save, bool cancel);
-    long long id() const;
+    long long id() const { return m_id; }
+    // Takes the row's id and shows it in lblId (empty for 0).
+    void setId(long long id);
     AppState& m_st;
     bool m_adding = false;
+    long long m_id = 0;  // the row shown (or the id a new row takes); 0 for none
 };

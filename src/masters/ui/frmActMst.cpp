@@ -223,8 +223,9 @@ frmActMst::frmActMst(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
     CboMType->installEventFilter(new DropTyping(CboMType));
 
     openSearch = [this] {
-        frmSrchAct dlg(m_st, lblId, txtActName, txtActCode, this);
+        frmSrchAct dlg(m_st, txtActName, txtActCode, this);
         dlg.exec();
+        return dlg.picked;
     };
 
     SetFieldLengths();
@@ -247,7 +248,11 @@ QList<QWidget*> frmActMst::fields() const
             txtEXT6,    txtCP1,     txtCP2,   txtCP3,     txtEXT1,    txtEXT2,   txtEXT3,   txtEXT4,   txtEXT5};
 }
 
-long long frmActMst::id() const { return lblId->text().trimmed().toLongLong(); }
+void frmActMst::setId(long long id)
+{
+    m_id = id;
+    lblId->setText(id != 0 ? QString::number(id) : QString());
+}
 
 void frmActMst::SetFieldLengths()
 {
@@ -327,7 +332,7 @@ void frmActMst::ResetAccountForm()
     m_adding = false;
     txtActName->clear();
     txtActCode->clear();
-    lblId->clear();
+    setId(0);
     for (QLineEdit* b : detailBoxes())
         b->clear();
     chkLBT->setChecked(false);
@@ -350,7 +355,7 @@ void frmActMst::cmdNew_Click()
     txtActName->setReadOnly(false);
     SSTab1->setCurrentIndex(0);
     txtActName->setFocus();
-    lblId->clear();
+    setId(0);
 }
 
 void frmActMst::cmdEdit_Click()
@@ -444,7 +449,7 @@ bool frmActMst::SaveAccount()
     if (!ErrorBox::guardStep(QStringLiteral("Saving "), [&] { AccountData::SaveAccount(m_st, a, m_adding); })) {
         return false;
     }
-    lblId->setText(QString::number(a.ActId));
+    setId(a.ActId);
     SaveAccountDetails(a);
     if (m_adding && m_st.gintCmnCounter == 1)
         LXUtilCW::UpActCommon(this, 1);
@@ -482,7 +487,7 @@ bool frmActMst::ShowAccount()
     }
     if (!a) {
         Msg::show({QString(), AccountData::MsgAccountGone, Msg::Icon::None, Msg::Ok, Msg::Ok});
-        lblId->clear();
+        setId(0);
         return false;
     }
     txtActName->setText(a->ActName);
@@ -559,8 +564,8 @@ void frmActMst::cmdDel_Click()
 
 void frmActMst::cmdSearch_Click()
 {
-    openSearch();
-    if (lblId->text().isEmpty())
+    setId(openSearch());
+    if (id() == 0)
         return;
     if (ShowAccount()) {
         setButtons(false, true, true, true, false, true);

@@ -62,13 +62,6 @@ frmActSetPrdNo::frmActSetPrdNo(AppState& st, QWidget* parent) : QWidget(parent),
     }
     ListDropDown::install(cboDocId);
 
-    lblId = new QLabel(this);
-    lblId->setObjectName(QStringLiteral("lblId"));
-    lblId->hide();
-    lblDocId = new QLabel(this);
-    lblDocId->setObjectName(QStringLiteral("lblDocId"));
-    lblDocId->hide();
-
     cmdShow = new QPushButton(QStringLiteral("S&how"), this);
     cmdShow->setObjectName(QStringLiteral("cmdShow"));
     cmdSearch = new QPushButton(QStringLiteral("Sea&rch"), this);
@@ -141,12 +134,11 @@ void frmActSetPrdNo::ClearTaxLists()
 
 void frmActSetPrdNo::ShowDefinition()
 {
-    const bool held = !lblId->text().isEmpty();
+    const bool held = heldId != 0;
     std::optional<PostingDefs::Definition> d;
     if (!ErrorBox::guard(QStringLiteral("Account Posting Definition"), [&] {
             if (held)
-                d = PostingDefs::ById(*m_st.gcnSet, m_st.gintNewId, m_st.gintOldId, lblDocId->text().toInt(),
-                                      lblId->text().toInt());
+                d = PostingDefs::ById(*m_st.gcnSet, m_st.gintNewId, m_st.gintOldId, heldDocId, heldId);
             else
                 d = PostingDefs::OfDate(*m_st.gcnSet, m_st.gintNewId, m_st.gintOldId, cboDocId->currentData().toInt(),
                                         DTPDate->date());
@@ -155,8 +147,7 @@ void frmActSetPrdNo::ShowDefinition()
     }
     // The held definition is shown once; later Shows follow the kind and date
     // chosen.
-    lblId->clear();
-    lblDocId->clear();
+    heldId = heldDocId = 0;
     ClearTaxLists();
     if (!d || d->lines.isEmpty()) {
         Msg::info(kNotFound, kInformative);
@@ -193,9 +184,9 @@ void frmActSetPrdNo::cmdSearch_Click()
     ClearTaxLists();
     frmSrchActSet dlg(m_st, this);
     runSearch(dlg);
-    lblId->setText(dlg.lblId);
-    lblDocId->setText(dlg.lblId.isEmpty() ? QString() : QString::number(dlg.lblDocId));
-    if (lblId->text().isEmpty())
+    heldId = dlg.lblId.toInt();
+    heldDocId = heldId != 0 ? dlg.lblDocId : 0;
+    if (heldId == 0)
         return;
     ShowDefinition();
 }

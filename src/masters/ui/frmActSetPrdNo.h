@@ -13,7 +13,6 @@
 
 class QComboBox;
 class DateField;
-class QLabel;
 class QPushButton;
 class frmSrchActSet;
 
@@ -28,9 +27,10 @@ public:
     // (cboVAT ... cmbAdv); item 0 is "None".
     std::array<QComboBox*, PostingDefs::ComponentCount> lists{};
     QComboBox* list(PostingDefs::Component c) const { return lists[static_cast<size_t>(c)]; }
-    // The definition picked in the search dialog, until the next Show.
-    QLabel* lblId = nullptr;
-    QLabel* lblDocId = nullptr;
+    // The definition picked in the search dialog (its id and document
+    // kind), until the next Show; 0 for none.
+    int heldId = 0;
+    int heldDocId = 0;
     QPushButton* cmdShow = nullptr;
     QPushButton* cmdSearch = nullptr;
     QPushButton* cmdSave = nullptr;

@@ -4,10 +4,10 @@
 #include "masters/AccountData.h"
 #include "masters/ui/MastersUi.h"
 
-frmSrchAct::frmSrchAct(AppState& st, QLabel* lblId, QLineEdit* txtActName, QLineEdit* txtActCode, QWidget* parent)
+frmSrchAct::frmSrchAct(AppState& st, QLineEdit* txtActName, QLineEdit* txtActCode, QWidget* parent)
     : MasterSearchDialog(st, QStringLiteral("frmSrchAct"),
-                         {QStringLiteral("Act Name"), QStringLiteral("Code"), QStringLiteral("ActId")}, lblId,
-                         txtActName, txtActCode, parent)
+                         {QStringLiteral("Act Name"), QStringLiteral("Code"), QStringLiteral("ActId")}, txtActName,
+                         txtActCode, parent)
 {
     setWindowTitle(QStringLiteral("Search Accounts"));
     FillAccountList();

@@ -1,5 +1,5 @@
 // "Search Accounts": the company's accounts that lie in a group, by name,
-// for picking, over the account window's Id, name and code.
+// for picking, over the account window's name and code.
 #pragma once
 
 #include "masters/ui/MasterSearchDialog.h"
@@ -7,6 +7,6 @@
 class frmSrchAct : public MasterSearchDialog {
     Q_OBJECT
 public:
-    frmSrchAct(AppState& st, QLabel* lblId, QLineEdit* txtActName, QLineEdit* txtActCode, QWidget* parent = nullptr);
+    frmSrchAct(AppState& st, QLineEdit* txtActName, QLineEdit* txtActCode, QWidget* parent = nullptr);
     void FillAccountList();
 };

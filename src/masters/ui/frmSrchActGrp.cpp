@@ -4,9 +4,9 @@
 #include "masters/AccountData.h"
 #include "masters/ui/MastersUi.h"
 
-frmSrchActGrp::frmSrchActGrp(AppState& st, QLabel* lblId, QLineEdit* txtGrpName, QLineEdit* txtGrpCode, QWidget* parent)
+frmSrchActGrp::frmSrchActGrp(AppState& st, QLineEdit* txtGrpName, QLineEdit* txtGrpCode, QWidget* parent)
     : MasterSearchDialog(st, QStringLiteral("frmSrchActGrp"),
-                         {QStringLiteral("Act Group Name"), QStringLiteral("Code"), QStringLiteral("GrpId")}, lblId,
+                         {QStringLiteral("Act Group Name"), QStringLiteral("Code"), QStringLiteral("GrpId")},
                          txtGrpName, txtGrpCode, parent)
 {
     setWindowTitle(QStringLiteral("Search Account Group"));

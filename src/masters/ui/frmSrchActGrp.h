@@ -1,5 +1,5 @@
 // "Search Account Group": the company's groups by name for picking, over the
-// group window's Id, name and code.
+// group window's name and code.
 #pragma once
 
 #include "masters/ui/MasterSearchDialog.h"
@@ -7,6 +7,6 @@
 class frmSrchActGrp : public MasterSearchDialog {
     Q_OBJECT
 public:
-    frmSrchActGrp(AppState& st, QLabel* lblId, QLineEdit* txtGrpName, QLineEdit* txtGrpCode, QWidget* parent = nullptr);
+    frmSrchActGrp(AppState& st, QLineEdit* txtGrpName, QLineEdit* txtGrpCode, QWidget* parent = nullptr);
     void FillGroupList();
 };
