@@ -15,7 +15,6 @@
 #include <QLockFile>
 #include <QPointer>
 #include <QSet>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardPaths>
@@ -24,7 +23,13 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <spawn.h>
 #include <stdexcept>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
 
 std::optional<ServerInfo> testServer()
 {
@@ -265,26 +270,40 @@ QString dropStatement(const QString& name)
 
 // Runs the statements in a process of its own, which this test does not
 // wait for: each drop or copy of a database waits for a checkpoint of the
-// server. False when there is no psql to run them.
+// server. Spawned without copying this process's memory, as a fork would.
+// False when there is no psql to run them.
 bool runInBackground(const ServerInfo& server, const QStringList& statements)
 {
-    static const QString psql = QStandardPaths::findExecutable(QStringLiteral("psql"));
+    static const QByteArray psql = QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("psql")));
+    static std::vector<pid_t> started;
     if (psql.isEmpty())
         return false;
     if (statements.isEmpty())
         return true;
-    QStringList args{QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-w"),         QStringLiteral("-h"),
-                     server.host,          QStringLiteral("-p"), QString::number(server.port), QStringLiteral("-U"),
-                     server.user,          QStringLiteral("-d"), QStringLiteral("postgres")};
+    std::erase_if(started, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+    QList<QByteArray> args{psql, "-X",
+                           "-q", "-w",
+                           "-h", QFile::encodeName(server.host),
+                           "-p", QByteArray::number(server.port),
+                           "-U", server.user.toUtf8(),
+                           "-d", "postgres"};
     for (const QString& st : statements)
-        args << QStringLiteral("-c") << st;
-    QProcess p;
-    p.setProgram(psql);
-    p.setArguments(args);
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.setStandardErrorFile(QProcess::nullDevice());
-    return p.startDetached();
+        args << "-c" << st.toUtf8();
+    std::vector<char*> argv;
+    for (QByteArray& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    for (int fd : {0, 1, 2})
+        posix_spawn_file_actions_addopen(&files, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, psql.constData(), &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (rc != 0)
+        return false;
+    started.push_back(pid);
+    return true;
 }
 
 QStringList databasesLike(Connection& admin, const QString& prefix)
@@ -343,11 +362,12 @@ bool takeReadySet(Connection& admin, const QString& prefix)
 }
 
 // The copies of the templates for the next test to take, made after this
-// test's end; a few sets at most wait at any time.
+// test's end. At most 8 sets (85 MB each) wait: they stay on the server
+// until it stops.
 QStringList makeReadySet(Connection& admin, const QString& prefix)
 {
     QStringList creates;
-    if (readySets(admin).size() >= 16)
+    if (readySets(admin).size() >= 8)
         return creates;
     for (const QString& n : g_templateNames)
         creates << QStringLiteral("create database %1 template %2 strategy file_copy")
