@@ -362,7 +362,7 @@ bool takeReadySet(Connection& admin, const QString& prefix)
 }
 
 // The copies of the templates for the next test to take, made after this
-// test's end. At most 8 sets (85 MB each) wait: they stay on the server
+// test's end. About 8 sets at most (85 MB each) wait: they stay on the server
 // until it stops.
 QStringList makeReadySet(Connection& admin, const QString& prefix)
 {
