@@ -575,6 +575,13 @@ QSqlQuery Connection::exec(const QString& sql, const QVariantList& params, const
     ensureOpen(step);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
+    // On the server a prepared statement costs two more round trips (prepare
+    // and release); one without values gains nothing from them.
+    if (params.isEmpty() && m_backEnd == BackEnd::Server) {
+        if (!q.exec(sql))
+            throw errorFrom(q.lastError(), step);
+        return q;
+    }
     if (!q.prepare(sql))
         throw errorFrom(q.lastError(), step);
     for (int i = 0; i < params.size(); ++i)

@@ -326,18 +326,22 @@ Catalog readCatalog(Connection& cn)
 {
     Catalog c;
     if (cn.isServer()) {
-        QSqlQuery q = cn.exec(QStringLiteral("select c.relname, a.attname from pg_class c "
-                                             "join pg_namespace n on n.oid = c.relnamespace "
-                                             "join pg_attribute a on a.attrelid = c.oid "
-                                             "where n.nspname = current_schema() and c.relkind in ('r', 'p') "
-                                             "and a.attnum > 0 and not a.attisdropped order by c.relname, a.attnum"),
-                              {}, QStringLiteral("Read structure"));
-        while (q.next())
-            c.columns[q.value(0).toString().toLower()] << q.value(1).toString();
-        QSqlQuery ix = cn.exec(QStringLiteral("select indexname from pg_indexes where schemaname = current_schema()"),
-                               {}, QStringLiteral("Read structure"));
-        while (ix.next())
-            c.indexes.insert(ix.value(0).toString().toLower());
+        // Columns of the tables and the indexes in one statement: every open
+        // of a company runs this on each of its databases.
+        QSqlQuery q =
+            cn.exec(QStringLiteral("select c.relkind in ('i', 'I'), c.relname, a.attname from pg_class c "
+                                   "join pg_namespace n on n.oid = c.relnamespace "
+                                   "left join pg_attribute a on a.attrelid = c.oid and c.relkind in ('r', 'p') "
+                                   "and a.attnum > 0 and not a.attisdropped "
+                                   "where n.nspname = current_schema() and c.relkind in ('r', 'p', 'i', 'I') "
+                                   "order by c.relname, a.attnum"),
+                    {}, QStringLiteral("Read structure"));
+        while (q.next()) {
+            if (q.value(0).toBool())
+                c.indexes.insert(q.value(1).toString().toLower());
+            else if (!q.isNull(2))
+                c.columns[q.value(1).toString().toLower()] << q.value(2).toString();
+        }
         return c;
     }
     QStringList tables;

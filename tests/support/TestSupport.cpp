@@ -14,13 +14,22 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QPointer>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStandardPaths>
 #include <QTest>
+#include <QTime>
 #include <QWidget>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <spawn.h>
 #include <stdexcept>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
 
 std::optional<ServerInfo> testServer()
 {
@@ -235,6 +244,14 @@ QAtomicInt g_envCounter{0};
 
 QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
 
+// Seconds of the day this process started: with its id, names no later
+// process takes while this one's databases are still being dropped.
+int processStart()
+{
+    static const int start = QTime::currentTime().msecsSinceStartOfDay() / 1000;
+    return start;
+}
+
 // One connection to the server's own database for the whole test program:
 // each connection starts a server process, which cost more than most tests'
 // own work. It stays open until the program ends.
@@ -246,6 +263,49 @@ Connection& serverAdmin(const ServerInfo& server)
     return **admin;
 }
 
+QString dropStatement(const QString& name)
+{
+    return QStringLiteral("drop database if exists %1 with (force)").arg(quoted(name));
+}
+
+// Runs the statements in a process of its own, which this test does not
+// wait for: each drop or copy of a database waits for a checkpoint of the
+// server. Spawned without copying this process's memory, as a fork would.
+// False when there is no psql to run them.
+bool runInBackground(const ServerInfo& server, const QStringList& statements)
+{
+    static const QByteArray psql = QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("psql")));
+    static std::vector<pid_t> started;
+    if (psql.isEmpty())
+        return false;
+    if (statements.isEmpty())
+        return true;
+    std::erase_if(started, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+    QList<QByteArray> args{psql, "-X",
+                           "-q", "-w",
+                           "-h", QFile::encodeName(server.host),
+                           "-p", QByteArray::number(server.port),
+                           "-U", server.user.toUtf8(),
+                           "-d", "postgres"};
+    for (const QString& st : statements)
+        args << "-c" << st.toUtf8();
+    std::vector<char*> argv;
+    for (QByteArray& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    for (int fd : {0, 1, 2})
+        posix_spawn_file_actions_addopen(&files, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, psql.constData(), &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (rc != 0)
+        return false;
+    started.push_back(pid);
+    return true;
+}
+
 QStringList databasesLike(Connection& admin, const QString& prefix)
 {
     QSqlQuery q = admin.exec(QStringLiteral("select datname from pg_database where datname like ?"), {prefix + '%'});
@@ -253,6 +313,66 @@ QStringList databasesLike(Connection& admin, const QString& prefix)
     while (q.next())
         names << q.value(0).toString();
     return names;
+}
+
+const QString kTemplatePrefix = QStringLiteral("kvtpl_");
+// The names of the template databases after their prefix, in the order a
+// set is copied: a set whose last database exists is complete.
+QStringList g_templateNames;
+// Environments whose databases came from the templates; each leaves a
+// ready set behind for a later test.
+QSet<QString> g_fromTemplate;
+
+// Sets of ready copies of the templates, named after the template folder so
+// that a run with other templates on the same server never takes them.
+QString poolPrefix()
+{
+    return QStringLiteral("p%1_").arg(qHash(qEnvironmentVariable("KV_TEST_TEMPLATE_DIR")) & 0xffffff, 6, 16,
+                                      QLatin1Char('0'));
+}
+
+QStringList readySets(Connection& admin)
+{
+    QStringList sets;
+    if (g_templateNames.isEmpty())
+        return sets;
+    const QString last = g_templateNames.last();
+    for (const QString& n : databasesLike(admin, poolPrefix()))
+        if (n.startsWith(poolPrefix()) && n.endsWith(last))
+            sets << n.chopped(last.size());
+    return sets;
+}
+
+// Takes a ready set under the environment's own names: the renames of a set
+// are one transaction, so of two tests after the same set one gets it whole.
+bool takeReadySet(Connection& admin, const QString& prefix)
+{
+    for (const QString& set : readySets(admin)) {
+        QStringList renames;
+        for (const QString& n : g_templateNames)
+            renames << QStringLiteral("alter database %1 rename to %2").arg(quoted(set + n), quoted(prefix + n));
+        try {
+            admin.execRaw(renames.join(QStringLiteral("; ")), QStringLiteral("Take ready databases"));
+            return true;
+        } catch (const DbError&) {
+            // another test took it first
+        }
+    }
+    return false;
+}
+
+// The copies of the templates for the next test to take, made after this
+// test's end. About 8 sets at most (85 MB each) wait: they stay on the server
+// until it stops.
+QStringList makeReadySet(Connection& admin, const QString& prefix)
+{
+    QStringList creates;
+    if (readySets(admin).size() >= 8)
+        return creates;
+    for (const QString& n : g_templateNames)
+        creates << QStringLiteral("create database %1 template %2 strategy file_copy")
+                       .arg(quoted(poolPrefix() + prefix + n), quoted(kTemplatePrefix + n));
+    return creates;
 }
 }  // namespace
 
@@ -265,8 +385,9 @@ TestEnv::TestEnv(BackEnd backEnd)
     if (backEnd == BackEnd::Server) {
         if (auto s = testServer()) {
             st.server = *s;
-            st.server.catalogPrefix = QStringLiteral("t%1_%2_")
+            st.server.catalogPrefix = QStringLiteral("t%1_%2_%3_")
                                           .arg(QCoreApplication::applicationPid())
+                                          .arg(processStart())
                                           .arg(g_envCounter.fetchAndAddRelaxed(1));
         }
     }
@@ -277,12 +398,19 @@ TestEnv::~TestEnv()
     st.closeAll();
     if (st.backEnd() != BackEnd::Server || st.server.host.isEmpty())
         return;
-    // Drop every database this environment made.
+    // Drop every database this environment made, and make a ready set for a
+    // later test, while the next tests run.
     try {
         Connection& admin = serverAdmin(st.server);
-        for (const QString& n : databasesLike(admin, st.server.catalogPrefix))
-            admin.execRaw(QStringLiteral("drop database if exists %1 with (force)").arg(quoted(n)),
-                          QStringLiteral("Drop database"));
+        const QStringList names = databasesLike(admin, st.server.catalogPrefix);
+        QStringList statements;
+        for (const QString& n : names)
+            statements << dropStatement(n);
+        if (g_fromTemplate.remove(st.server.catalogPrefix))
+            statements << makeReadySet(admin, st.server.catalogPrefix);
+        if (!runInBackground(st.server, statements))
+            for (const QString& n : names)
+                admin.execRaw(dropStatement(n), QStringLiteral("Drop database"));
     } catch (const std::exception& e) {
         ADD_FAILURE() << "cleanup of test databases failed: " << e.what();
     }
@@ -301,7 +429,7 @@ bool restoreTemplate(AppState& st)
         return false;
     const bool server = st.backEnd() == BackEnd::Server;
     const QString folder = QDir(root).filePath(server ? QStringLiteral("server") : QStringLiteral("files"));
-    const QString tplPrefix = QStringLiteral("kvtpl_");
+    const QString& tplPrefix = kTemplatePrefix;
     {
         // The first test to come makes it; the others wait for it here.
         QDir().mkpath(folder);
@@ -319,6 +447,12 @@ bool restoreTemplate(AppState& st)
             t.server.catalogPrefix = tplPrefix;
             Databases::ensureInstallation(t);
             t.closeAll();
+            // A copy takes along the cache file of the system catalogue that
+            // the first connection after a change of structure writes: made
+            // here once, instead of by every test in each of its databases.
+            if (server)
+                for (const QString& n : databasesLike(serverAdmin(t.server), tplPrefix))
+                    Connection::openPostgres(t.server, n, false)->close();
             QFile mark(ready);
             if (!mark.open(QIODevice::WriteOnly))
                 return false;
@@ -331,10 +465,17 @@ bool restoreTemplate(AppState& st)
             throw std::runtime_error("copy of the template installation failed: " + f.toStdString());
     if (server) {
         Connection& admin = serverAdmin(st.server);
-        for (const QString& n : databasesLike(admin, tplPrefix))
-            admin.execRaw(QStringLiteral("create database %1 template %2 strategy file_copy")
-                              .arg(quoted(st.server.catalogPrefix + n.mid(tplPrefix.size())), quoted(n)),
-                          QStringLiteral("Copy template database"));
+        if (g_templateNames.isEmpty()) {
+            for (const QString& n : databasesLike(admin, tplPrefix))
+                g_templateNames << n.mid(tplPrefix.size());
+            g_templateNames.sort();
+        }
+        if (!takeReadySet(admin, st.server.catalogPrefix))
+            for (const QString& n : g_templateNames)
+                admin.execRaw(QStringLiteral("create database %1 template %2 strategy file_copy")
+                                  .arg(quoted(st.server.catalogPrefix + n), quoted(tplPrefix + n)),
+                              QStringLiteral("Copy template database"));
+        g_fromTemplate.insert(st.server.catalogPrefix);
     }
     return true;
 }
