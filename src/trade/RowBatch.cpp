@@ -1,6 +1,6 @@
 #include "trade/RowBatch.h"
 
-#include "core/SqlText.h"
+#include "core/BulkInsert.h"
 
 #include <utility>
 
@@ -24,11 +24,10 @@ void RowBatch::flush()
 {
     if (m_rows == 0)
         return;
-    const QString one = QLatin1Char('(') + SqlText::placeholders(m_cols.size()) + QLatin1Char(')');
-    m_cn.execute(
-        QStringLiteral("Insert into %1 (%2) values %3")
-            .arg(m_table, m_cols.join(QStringLiteral(", ")), QStringList(m_rows, one).join(QStringLiteral(", "))),
-        m_vals, m_step);
+    const qsizetype width = m_cols.size();
+    BulkInsert::InsertValues(
+        m_cn, m_table, m_cols, m_rows,
+        [&](qsizetype i, QVariantList& params) { params.append(m_vals.mid(i * width, width)); }, m_step);
     m_vals.clear();
     m_rows = 0;
 }

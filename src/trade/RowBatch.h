@@ -1,5 +1,5 @@
-// Rows of one table added together inside a save: one insert statement for
-// many rows, sent when enough have gathered and when flushed.
+// Rows of one table added together inside a save, sent through the bulk
+// insert when enough have gathered and when flushed.
 #pragma once
 
 #include "core/Connection.h"

@@ -68,11 +68,11 @@ TEST_P(FinalAccountsWindowTest, FileDestinationsWriteTheTextPrint)
     w.DTPToDt->setDate(yearEnd);
     w.TxtOpStk->setText(QStringLiteral("25000"));
     w.TxtClStk->setText(QStringLiteral("28000"));
-    w.output->optFile->setChecked(true);
+    w.optFile->setChecked(true);
     w.cmdOk_Click();
     EXPECT_EQ(rec.texts(), QStringList{"Please enter correct file name."});
     EXPECT_EQ(w.lngPLStdId, 0);
-    w.output->txtFileName->setText(QStringLiteral("pl.txt"));
+    w.txtFileName->setText(QStringLiteral("pl.txt"));
     w.cmdOk_Click();
     const QByteArray pl = readData(QStringLiteral("pl.txt"));
     EXPECT_TRUE(pl.contains("Net Profit")) << pl.constData();
@@ -83,8 +83,8 @@ TEST_P(FinalAccountsWindowTest, FileDestinationsWriteTheTextPrint)
 
     rptTotBal tb(st());
     tb.DTPFrDt->setDate(yearEnd);
-    tb.output->optFile->setChecked(true);
-    tb.output->txtFileName->setText(QStringLiteral("tb.txt"));
+    tb.optFile->setChecked(true);
+    tb.txtFileName->setText(QStringLiteral("tb.txt"));
     tb.cmdOk_Click();
     EXPECT_TRUE(readData(QStringLiteral("tb.txt")).contains("173300.00"));
 }
@@ -152,18 +152,18 @@ TEST_P(FinalAccountsWindowTest, OkChecksTheDatesAndTheOutput)
     w.DTPToDt->setDate(QDate(2026, 8, 31));
     w.cmdOk_Click();
     w.DTPFrDt->setDate(QDate(2026, 4, 1));
-    w.output->optPrinter->setChecked(true);
-    w.output->chSelPg->setChecked(true);
+    w.optPrinter->setChecked(true);
+    w.chSelPg->setChecked(true);
     w.cmdOk_Click();
     EXPECT_EQ(rec.texts(), (QStringList{"From Date can not be greater than To Date", "Enter Page No."}));
     EXPECT_EQ(w.lngPLStdId, 0);
     EXPECT_DOUBLE_EQ(FinalAccounts::LoadStockValues(set(), st().gintNewId, st().gintOldId).closing, 0);
-    EXPECT_FALSE(w.output->txtPgNo->text().size());
+    EXPECT_FALSE(w.txtPgNo->text().size());
     // Unticking empties and disables the page box.
-    w.output->txtPgNo->setText(QStringLiteral("2"));
-    w.output->chSelPg->setChecked(false);
-    EXPECT_TRUE(w.output->txtPgNo->text().isEmpty());
-    EXPECT_FALSE(w.output->txtPgNo->isEnabled());
+    w.txtPgNo->setText(QStringLiteral("2"));
+    w.chSelPg->setChecked(false);
+    EXPECT_TRUE(w.txtPgNo->text().isEmpty());
+    EXPECT_FALSE(w.txtPgNo->isEnabled());
 }
 
 INSTANTIATE_BOTH_BACKENDS(FinalAccountsWindowTest);

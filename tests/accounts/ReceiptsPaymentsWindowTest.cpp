@@ -188,8 +188,8 @@ TEST_P(ReceiptsPaymentsWindowTest, TextPrintIsDatedByTheEndOfThePeriod)
 {
     TextPrinterCapture printer;
     printer.install(st());
-    w->output->optFile->setChecked(true);
-    w->output->txtFileName->setText(QStringLiteral("rp.txt"));
+    w->optFile->setChecked(true);
+    w->txtFileName->setText(QStringLiteral("rp.txt"));
     w->cmdOk_Click();
     const QString text = writtenReport(st(), QStringLiteral("rp.txt"));
     EXPECT_EQ(text, golden(QStringLiteral("accounts/RcptPay.txt")));
@@ -199,7 +199,7 @@ TEST_P(ReceiptsPaymentsWindowTest, TextPrintIsDatedByTheEndOfThePeriod)
     EXPECT_EQ(figuresOf(text, QStringLiteral("Total : ")), (QList<double>{173300, 173300}));
     EXPECT_TRUE(printer.calls.isEmpty());
 
-    w->output->optPrinter->setChecked(true);
+    w->optPrinter->setChecked(true);
     w->cmdOk_Click();
     const QString path = QDir(st().dataFolder).filePath(QStringLiteral("TotBal.txt"));
     EXPECT_EQ(writtenReport(st(), QStringLiteral("TotBal.txt")), text);
@@ -216,8 +216,8 @@ TEST_P(ReceiptsPaymentsWindowTest, ReportFileGetsTheRunAndTheEndDate)
             handed = QStringList{r.reportFileName(), r.selectionFormula(), r.formulas().value(3),
                                  QString::number(static_cast<int>(r.destination()))};
         });
-    w->output->optPrinter->setChecked(true);
-    w->output->optWinMode->setChecked(true);
+    w->optPrinter->setChecked(true);
+    w->optWinMode->setChecked(true);
     w->cmdOk_Click();
     ReportRequest::setPresenter(std::move(previous));
     ASSERT_TRUE(shown) << rec.texts().join(QLatin1Char('|')).toStdString();

@@ -142,13 +142,13 @@ TEST_P(RptRmndLtrTest, EachPrintReplacesTheRunOfTheTickedDebtors)
     ASSERT_EQ(runs, 1);
     EXPECT_EQ(shownTo, ReportRequest::Destination::Printer);
     EXPECT_EQ(shown->pageCount(), 2);
-    EXPECT_EQ(w.CR.reportFileName(), QStringLiteral("\\RptRemLet.Rpt"));
-    EXPECT_EQ(w.CR.selectionFormula(), QStringLiteral("{RemLet.RemLetId} = 3"));
-    EXPECT_EQ(w.CR.dataFiles().value(0), st().gstrDatWkDb);
-    EXPECT_EQ(w.CR.dataFiles().value(1), st().gstrMstDb);
-    EXPECT_EQ(w.CR.formulas().value(6), QStringLiteral("CompState= 'Maharashtra'"));
-    EXPECT_EQ(w.CR.formulas().value(7), QStringLiteral("CompPhone=' / '"));
-    EXPECT_EQ(w.CR.formulas().value(8), QStringLiteral("OnDate = '30-09-2026'"));
+    EXPECT_EQ(w.Cr.reportFileName(), QStringLiteral("\\RptRemLet.Rpt"));
+    EXPECT_EQ(w.Cr.selectionFormula(), QStringLiteral("{RemLet.RemLetId} = 3"));
+    EXPECT_EQ(w.Cr.dataFiles().value(0), st().gstrDatWkDb);
+    EXPECT_EQ(w.Cr.dataFiles().value(1), st().gstrMstDb);
+    EXPECT_EQ(w.Cr.formulas().value(6), QStringLiteral("CompState= 'Maharashtra'"));
+    EXPECT_EQ(w.Cr.formulas().value(7), QStringLiteral("CompPhone=' / '"));
+    EXPECT_EQ(w.Cr.formulas().value(8), QStringLiteral("OnDate = '30-09-2026'"));
 
     w.CmdPreVw->click();
     EXPECT_EQ(w.runId(), 3);  // the highest left plus one
@@ -184,7 +184,7 @@ TEST_P(RptRmndLtrTest, TheLettersOfEachPaper)
     for (const Case& c : cases) {
         w.CboPpr->setCurrentIndex(c.paper);
         w.CmdPreVw->click();
-        EXPECT_EQ(w.CR.reportFileName().toStdString(), c.file);
+        EXPECT_EQ(w.Cr.reportFileName().toStdString(), c.file);
         ASSERT_TRUE(shown);
         EXPECT_EQ(shown->text(), golden(QString::fromUtf8(c.golden))) << c.golden;
     }

@@ -161,12 +161,12 @@ TEST_P(ScheduleWindowTest, FileAndReportOutputs)
 {
     handYear();
     auto w = window(1, "Schedules");
-    w->output->optFile->setChecked(true);
+    w->optFile->setChecked(true);
     w->cmdOk_Click();
     EXPECT_EQ(rec.texts(), QStringList{"Please enter correct file name."});
     EXPECT_EQ(w->lngTBWrkId, 0);
     rec.clear();
-    w->output->txtFileName->setText(QStringLiteral("capital.txt"));
+    w->txtFileName->setText(QStringLiteral("capital.txt"));
     w->cmdOk_Click();
     QFile f(QDir(st().dataFolder).filePath(QStringLiteral("capital.txt")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -180,8 +180,8 @@ TEST_P(ScheduleWindowTest, FileAndReportOutputs)
                              QString::number(static_cast<int>(r.destination()));
             EXPECT_TRUE(doc->text().contains(QStringLiteral("Anil Capital")));
         });
-    w->output->optPrinter->setChecked(true);
-    w->output->optWinMode->setChecked(true);
+    w->optPrinter->setChecked(true);
+    w->optWinMode->setChecked(true);
     w->cmdOk_Click();
     w->ChkPhone->setChecked(true);
     w->cmdOk_Click();

@@ -1,6 +1,7 @@
 #include "accounts/ui/FinalAccountsOutput.h"
 
 #include "core/LibFun01.h"
+#include "core/MdlMisc.h"
 #include "core/Msg.h"
 #include "core/ui/ErrorBox.h"
 #include "core/ui/WindowBuild.h"
@@ -10,6 +11,7 @@
 #include "printing/TextPrintFile.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,19 +26,18 @@
 
 using WindowBuild::named;
 
-FinalAccountsOutput::FinalAccountsOutput(QWidget* parent, const QString& printerCaption) : QWidget(parent)
+FinalAccountsWindow::FinalAccountsWindow(AppState& st, QWidget* parent, const QString& name, const QString& title,
+                                         const QString& printerCaption)
+    : ReportWindow(st, parent, Qt::WindowFlags(), name, title)
 {
-    frDest = named<QGroupBox>(this, QStringLiteral("frDest"), QStringLiteral("Destination"));
-    optScreen = named<QRadioButton>(frDest, QStringLiteral("optScreen"), QStringLiteral("&Screen"));
-    optPrinter = named<QRadioButton>(frDest, QStringLiteral("optPrinter"), printerCaption);
-    optFile = named<QRadioButton>(frDest, QStringLiteral("optFile"), QStringLiteral("&File"));
-    txtFileName = named<QLineEdit>(this, QStringLiteral("txtFileName"));
-    auto* dest = new QVBoxLayout(frDest);
-    dest->addWidget(optScreen);
-    dest->addWidget(optPrinter);
-    dest->addWidget(optFile);
+    usePreview();
+    m_output = new QWidget(this);
+    frDest = makeOutputChoice({QStringLiteral("frDest"),
+                               QStringLiteral("Destination"),
+                               {QStringLiteral("&Screen"), printerCaption, QStringLiteral("&File")}});
+    makeFileName(m_output);
 
-    frPrMode = named<QGroupBox>(this, QStringLiteral("frPrMode"), QStringLiteral("Print Mode"));
+    frPrMode = named<QGroupBox>(m_output, QStringLiteral("frPrMode"), QStringLiteral("Print Mode"));
     optTextMode = named<QRadioButton>(frPrMode, QStringLiteral("optTextMode"), QStringLiteral("Text Mode"));
     optWinMode = named<QRadioButton>(frPrMode, QStringLiteral("optWinMode"), QStringLiteral("Window Mode"));
     frSetting = named<QGroupBox>(frPrMode, QStringLiteral("frSetting"), QStringLiteral("Setting"));
@@ -62,16 +63,15 @@ FinalAccountsOutput::FinalAccountsOutput(QWidget* parent, const QString& printer
     auto* top = new QHBoxLayout;
     top->addWidget(frDest);
     top->addWidget(frPrMode);
-    auto* root = new QVBoxLayout(this);
+    auto* root = new QVBoxLayout(m_output);
     root->setContentsMargins(0, 0, 0, 0);
     root->addLayout(top);
     root->addLayout(file);
 
-    optScreen->setChecked(true);
     optTextMode->setChecked(true);
     OptA4->setChecked(true);
     for (QRadioButton* b : {optScreen, optPrinter, optFile, optTextMode, optWinMode})
-        connect(b, &QRadioButton::toggled, this, &FinalAccountsOutput::switchControls);
+        connect(b, &QRadioButton::toggled, this, &FinalAccountsWindow::switchControls);
     connect(chSelPg, &QCheckBox::toggled, this, [this](bool on) {
         txtPgNo->setEnabled(on);
         if (!on)
@@ -81,7 +81,7 @@ FinalAccountsOutput::FinalAccountsOutput(QWidget* parent, const QString& printer
     switchControls();
 }
 
-void FinalAccountsOutput::switchControls()
+void FinalAccountsWindow::switchControls()
 {
     const bool printer = optPrinter->isChecked();
     txtFileName->setEnabled(optFile->isChecked());
@@ -89,7 +89,7 @@ void FinalAccountsOutput::switchControls()
     frSetting->setEnabled(printer && optTextMode->isChecked());
 }
 
-FinalAccountsText::Pages FinalAccountsOutput::pages() const
+FinalAccountsText::Pages FinalAccountsWindow::pages() const
 {
     FinalAccountsText::Pages p;
     p.length = Opt12->isChecked() ? 69 : 65;
@@ -98,7 +98,7 @@ FinalAccountsText::Pages FinalAccountsOutput::pages() const
     return p;
 }
 
-bool FinalAccountsOutput::ready()
+bool FinalAccountsWindow::ready()
 {
     if (optFile->isChecked() && txtFileName->text().trimmed().isEmpty()) {
         Msg::info(QStringLiteral("Please enter correct file name."), QStringLiteral("Validation message"));
@@ -113,7 +113,7 @@ bool FinalAccountsOutput::ready()
     return true;
 }
 
-bool FinalAccountsOutput::writeText(const QString& path, const QString& text, const QString& port)
+bool FinalAccountsWindow::writeText(const QString& path, const QString& text, const QString& port)
 {
     if (!TextPrintFile::Write(path, text.toLatin1(), QStringLiteral("(Printing) ")))
         return false;
@@ -121,6 +121,17 @@ bool FinalAccountsOutput::writeText(const QString& path, const QString& text, co
     if (!port.isEmpty())
         TextPrintFile::Copy(path, port);
     return true;
+}
+
+void FinalAccountsWindow::writeToFileName(const QString& text)
+{
+    writeText(QDir(m_st.dataFolder).filePath(txtFileName->text().trimmed()), text, QString());
+}
+
+void FinalAccountsWindow::printToCompanyPrinter(const QString& textFile, const QString& text)
+{
+    MdlMisc::GetPrintFolder(m_st, m_st.gintNewId);
+    writeText(QDir(m_st.gstrPrnFldr).filePath(textFile), text, MdlMisc::GetPrinterPort(m_st, m_st.gintNewId));
 }
 
 namespace FinalAccountsUi {

@@ -1,13 +1,12 @@
-// What the final-accounts report windows share: the "Destination", "Print
-// Mode" and "Setting" frames with their switching, the page settings of the
-// text prints, the cost-centre list and the hand-over of a text print to its
-// file or the printer.
+// The family of the final-accounts report windows: the "Destination",
+// "Print Mode" and "Setting" frames with their switching, the page settings
+// of the text prints, the cost-centre list and the hand-over of a text print
+// to its file or the printer.
 #pragma once
 
 #include "accounts/FinalAccountsText.h"
 #include "core/AppState.h"
-
-#include <QWidget>
+#include "printing/ui/ReportWindow.h"
 
 #include <functional>
 
@@ -16,17 +15,10 @@ class QGroupBox;
 class QLineEdit;
 class QRadioButton;
 
-class FinalAccountsOutput : public QWidget {
+class FinalAccountsWindow : public ReportWindow {
     Q_OBJECT
 public:
-    // printerCaption: "&Printer" or "&Print / Preview".
-    FinalAccountsOutput(QWidget* parent, const QString& printerCaption);
-
     QGroupBox* frDest = nullptr;
-    QRadioButton* optScreen = nullptr;
-    QRadioButton* optPrinter = nullptr;
-    QRadioButton* optFile = nullptr;
-    QLineEdit* txtFileName = nullptr;
     QGroupBox* frPrMode = nullptr;
     QRadioButton* optTextMode = nullptr;
     QRadioButton* optWinMode = nullptr;
@@ -48,8 +40,24 @@ public:
     // is). False when the file could not be written (shown).
     static bool writeText(const QString& path, const QString& text, const QString& port);
 
+protected:
+    // printerCaption: "&Printer" or "&Print / Preview".
+    FinalAccountsWindow(AppState& st, QWidget* parent, const QString& name, const QString& title,
+                        const QString& printerCaption);
+
+    // The destination and print-mode frames over the file box, for the
+    // window's layout.
+    QWidget* outputFrames() const { return m_output; }
+    // The text print into the file the box names, in the data folder.
+    void writeToFileName(const QString& text);
+    // The text print into textFile in the print folder, sent to the
+    // company's printer port.
+    void printToCompanyPrinter(const QString& textFile, const QString& text);
+
 private:
     void switchControls();
+
+    QWidget* m_output = nullptr;
 };
 
 class QProgressBar;

@@ -53,17 +53,7 @@ RegisterReportWindow::RegisterReportWindow(AppState& st, QWidget* parent, const 
     cmdClose = WindowBuild::button(this, captions.close, captions.closeName);
     outer->addLayout(WindowBuild::buttonRow({cmdOk, cmdClose}));
 
-    txtFileName->setEnabled(false);
-    for (QRadioButton* o : {optScreen, optPrinter})
-        connect(o, &QRadioButton::clicked, this, [this] {
-            txtFileName->clear();
-            txtFileName->setEnabled(false);
-        });
-    connect(optFile, &QRadioButton::clicked, this, [this] {
-        txtFileName->setEnabled(true);
-        txtFileName->clear();
-        txtFileName->setFocus();
-    });
+    fileNameFollowsChoice();
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }

@@ -1,10 +1,8 @@
 #include "accounts/ui/RptPNL.h"
 
 #include "accounts/FinalAccountsText.h"
-#include "accounts/ui/FinalAccountsOutput.h"
 #include "accounts/ui/FrmPNL.h"
 #include "core/LibFun01.h"
-#include "core/MdlMisc.h"
 #include "core/Msg.h"
 #include "core/mdlDate.h"
 #include "core/ui/DateField.h"
@@ -12,13 +10,11 @@
 #include "core/ui/LibProc04Ui.h"
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
-#include "printing/ui/ReportPreview.h"
 #include "stock/mdlRptFun.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,13 +30,10 @@ namespace {
 QString dmy(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 }  // namespace
 
-FinalStatementWindow::FinalStatementWindow(AppState& st, const QString& name, const QString& printerCaption,
-                                           QWidget* parent)
-    : QWidget(parent), Cr(st), m_st(st)
+FinalStatementWindow::FinalStatementWindow(AppState& st, const QString& name, const QString& title,
+                                           const QString& printerCaption, QWidget* parent)
+    : FinalAccountsWindow(st, parent, name, title, printerCaption)
 {
-    setObjectName(name);
-    if (!ReportRequest::hasPresenter())
-        ReportPreview::install();
     cboCost = named<QComboBox>(this, QStringLiteral("cboCost"));
     ListDropDown::install(cboCost);
     TxtOpStk = named<QLineEdit>(this, QStringLiteral("TxtOpStk"));
@@ -50,7 +43,6 @@ FinalStatementWindow::FinalStatementWindow(AppState& st, const QString& name, co
         box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[./0-9]*")), box));
     cmdCal = WindowBuild::button(this, QStringLiteral("C&alculate Stock Values"), QStringLiteral("cmdCal"));
     chkDet = named<QCheckBox>(this, QStringLiteral("chkDet"), QStringLiteral("&Show detail"));
-    output = new FinalAccountsOutput(this, printerCaption);
     picMsg = named<QLabel>(this, QStringLiteral("picMsg"));
     pg = named<QProgressBar>(this, QStringLiteral("pg"));
     CmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("CmdOk"));
@@ -74,7 +66,7 @@ void FinalStatementWindow::layOut(const QList<QPair<QString, QWidget*>>& dates)
     m_root->addLayout(fields);
     m_root->addLayout(WindowBuild::buttonRow({cmdCal}));
     m_root->addWidget(chkDet);
-    m_root->addWidget(output);
+    m_root->addWidget(outputFrames());
     m_root->addWidget(picMsg);
     m_root->addWidget(pg);
     m_root->addLayout(WindowBuild::buttonRow({CmdOk, CmdClose}));
@@ -130,15 +122,12 @@ double FinalStatementWindow::stockValue(const QDate& date, int unitKind, const Q
 void FinalStatementWindow::print(const QString& textFile, const QString& text, const QString& reportFile,
                                  const QList<QString>& formulas)
 {
-    if (output->optFile->isChecked()) {
-        FinalAccountsOutput::writeText(QDir(m_st.dataFolder).filePath(output->txtFileName->text().trimmed()), text,
-                                       QString());
+    if (optFile->isChecked()) {
+        writeToFileName(text);
         return;
     }
-    if (output->optTextMode->isChecked()) {
-        MdlMisc::GetPrintFolder(m_st, m_st.gintNewId);
-        FinalAccountsOutput::writeText(QDir(m_st.gstrPrnFldr).filePath(textFile), text,
-                                       MdlMisc::GetPrinterPort(m_st, m_st.gintNewId));
+    if (optTextMode->isChecked()) {
+        printToCompanyPrinter(textFile, text);
         return;
     }
     Cr.reset();
@@ -165,9 +154,9 @@ void FinalStatementWindow::print(const QString& textFile, const QString& text, c
 // --- profit and loss
 
 RptPNL::RptPNL(AppState& st, QWidget* parent)
-    : FinalStatementWindow(st, QStringLiteral("RptPNL"), QStringLiteral("&Printer"), parent)
+    : FinalStatementWindow(st, QStringLiteral("RptPNL"), QStringLiteral("Profit & Loss Report"),
+                           QStringLiteral("&Printer"), parent)
 {
-    setWindowTitle(QStringLiteral("Profit & Loss Report"));
     DTPFrDt = WindowBuild::dateField(this, QStringLiteral("DTPFrDt"));
     DTPToDt = WindowBuild::dateField(this, QStringLiteral("DTPToDt"));
     layOut({{QStringLiteral("From Date"), DTPFrDt}, {QStringLiteral("To Date"), DTPToDt}});
@@ -205,7 +194,7 @@ void RptPNL::cmdOk_Click()
         DTPFrDt->setFocus();
         return;
     }
-    if (!output->ready())
+    if (!ready())
         return;
     const FinalAccounts::StockValues stock = stockValues();
     QList<FinalAccounts::PLRow> rows;
@@ -218,7 +207,7 @@ void RptPNL::cmdOk_Click()
         return;
     if (!writeRun(rows))
         return;
-    if (output->optScreen->isChecked()) {
+    if (optScreen->isChecked()) {
         if (screen)
             screen->close();
         auto* w = new FrmPNL(m_st, lngPLStdId,
@@ -231,7 +220,7 @@ void RptPNL::cmdOk_Click()
         return;
     }
     print(QStringLiteral("PNL.txt"),
-          FinalAccountsText::ProfitLoss(m_st, rows, DTPFrDt->date(), DTPToDt->date(), output->pages()),
+          FinalAccountsText::ProfitLoss(m_st, rows, DTPFrDt->date(), DTPToDt->date(), pages()),
           QStringLiteral("RptPNL"),
           {QStringLiteral("OnDate = 'From ") + dmy(DTPFrDt->date()) + QStringLiteral("  To ") + dmy(DTPToDt->date()) +
            QLatin1Char('\'')});
@@ -240,9 +229,9 @@ void RptPNL::cmdOk_Click()
 // --- balance sheet
 
 RptBS::RptBS(AppState& st, QWidget* parent)
-    : FinalStatementWindow(st, QStringLiteral("RptBS"), QStringLiteral("&Print / Preview"), parent)
+    : FinalStatementWindow(st, QStringLiteral("RptBS"), QStringLiteral("Balance Sheet"),
+                           QStringLiteral("&Print / Preview"), parent)
 {
-    setWindowTitle(QStringLiteral("Balance Sheet"));
     DTPFrDt = WindowBuild::dateField(this, QStringLiteral("DTPFrDt"));
     txtHidPNL = named<QLineEdit>(this, QStringLiteral("txtHidPNL"));
     txtHidPNL->hide();
@@ -272,7 +261,7 @@ void RptBS::cmdOk_Click()
         DTPFrDt->setFocus();
         return;
     }
-    if (!output->ready())
+    if (!ready())
         return;
     const FinalAccounts::StockValues stock = stockValues();
     FinalAccounts::BalanceSheet bs;
@@ -291,7 +280,7 @@ void RptBS::cmdOk_Click()
     ErrorBox::guardStep(QStringLiteral("(Printing) "), [&] {
         FinalAccounts::SaveStockValues(*m_st.gcnSet, m_st.gintNewId, m_st.gintOldId, stock, &bs.profit);
     });
-    if (output->optScreen->isChecked()) {
+    if (optScreen->isChecked()) {
         if (screen)
             screen->close();
         screen = new FrmBS(m_st, lngPLStdId,
@@ -303,7 +292,7 @@ void RptBS::cmdOk_Click()
         FinalAccountsUi::showScreen(m_st, screen);
         return;
     }
-    print(QStringLiteral("BS.txt"), FinalAccountsText::BalanceSheet(m_st, bs.rows, DTPFrDt->date(), output->pages()),
+    print(QStringLiteral("BS.txt"), FinalAccountsText::BalanceSheet(m_st, bs.rows, DTPFrDt->date(), pages()),
           QStringLiteral("RptBS"),
           {QStringLiteral("OnDate = '") + dmy(DTPFrDt->date()) + QLatin1Char('\''),
            QStringLiteral("CurDiff = ") + QString::number(bs.profit, 'g', 15)});

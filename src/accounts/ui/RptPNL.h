@@ -6,13 +6,11 @@
 #pragma once
 
 #include "accounts/FinalAccounts.h"
-#include "printing/ReportRequest.h"
+#include "accounts/ui/FinalAccountsOutput.h"
 
 #include <QPointer>
-#include <QWidget>
 
 class DateField;
-class FinalAccountsOutput;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -23,7 +21,7 @@ class QVBoxLayout;
 
 // What both windows share: the cost centre, the stock boxes and their
 // calculation, detail, the output and the run of PLStd.
-class FinalStatementWindow : public QWidget {
+class FinalStatementWindow : public FinalAccountsWindow {
     Q_OBJECT
 public:
     ~FinalStatementWindow() override;
@@ -39,15 +37,14 @@ public:
     QLineEdit* TxtClStk = nullptr;
     QPushButton* cmdCal = nullptr;
     QCheckBox* chkDet = nullptr;
-    FinalAccountsOutput* output = nullptr;
     QLabel* picMsg = nullptr;
     QProgressBar* pg = nullptr;
     QPushButton* CmdOk = nullptr;
     QPushButton* CmdClose = nullptr;
-    ReportRequest Cr;
 
 protected:
-    FinalStatementWindow(AppState& st, const QString& name, const QString& printerCaption, QWidget* parent);
+    FinalStatementWindow(AppState& st, const QString& name, const QString& title, const QString& printerCaption,
+                         QWidget* parent);
     // Lays the window out with its date fields first.
     void layOut(const QList<QPair<QString, QWidget*>>& dates);
     void closeEvent(QCloseEvent* e) override;
@@ -62,7 +59,6 @@ protected:
     // The stock value of the date as "C&alculate Stock Values" takes it.
     double stockValue(const QDate& date, int unitKind, const QString& kind);
 
-    AppState& m_st;
     QVBoxLayout* m_root = nullptr;
 };
 

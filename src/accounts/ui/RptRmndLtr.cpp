@@ -6,7 +6,6 @@
 #include "core/ui/ErrorBox.h"
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
-#include "printing/ui/ReportPreview.h"
 #include "core/ui/DateField.h"
 
 #include <QCloseEvent>
@@ -27,12 +26,11 @@ namespace {
 enum Column { ColName = 0, ColBal = 1, ColActId = 2 };
 }
 
-RptRmndLtr::RptRmndLtr(AppState& st, QWidget* parent) : QWidget(parent), CR(st), m_st(st)
+RptRmndLtr::RptRmndLtr(AppState& st, QWidget* parent)
+    : ReportWindow(st, parent, Qt::WindowFlags(), QStringLiteral("RptRmndLtr"),
+                   QStringLiteral("Reminder Letters for Payment"))
 {
-    setObjectName(QStringLiteral("RptRmndLtr"));
-    setWindowTitle(QStringLiteral("Reminder Letters for Payment"));
-    if (!ReportRequest::hasPresenter())
-        ReportPreview::install();
+    usePreview();
 
     LblDate = named<QLabel>(this, QStringLiteral("LblDate"), QStringLiteral("Sundry Debitors As On Date"));
     DTPDate = named<DateField>(this, QStringLiteral("DTPDate"));
@@ -159,24 +157,24 @@ void RptRmndLtr::runLetters(bool preview)
 {
     PopTemTbl();
     if (preview)
-        CR.reset();
-    CR.SetReportWindow();
-    CR.setWindowState(ReportRequest::Maximised);
-    CR.setSelectionFormula(QStringLiteral("{RemLet.RemLetId} = ") + QString::number(m_runId));
-    CR.setDestination(preview ? ReportRequest::Destination::Window : ReportRequest::Destination::Printer);
+        Cr.reset();
+    Cr.SetReportWindow();
+    Cr.setWindowState(ReportRequest::Maximised);
+    Cr.setSelectionFormula(QStringLiteral("{RemLet.RemLetId} = ") + QString::number(m_runId));
+    Cr.setDestination(preview ? ReportRequest::Destination::Window : ReportRequest::Destination::Printer);
     const int paper = CboPpr->currentData().toInt();
     ReminderLetters::Paper chosen = ReminderLetters::Papers().constFirst();
     for (const ReminderLetters::Paper& p : ReminderLetters::Papers())
         if (p.id == paper)
             chosen = p;
     if (m_st.gintSqlType == 1) {
-        CR.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd2);
-        CR.setDataFile(0, m_st.gstrDatWkDb);
-        CR.setDataFile(1, m_st.gstrMstDb);
-        CR.setDataFile(2, m_st.gstrMstDb);
-        CR.setReportFileName(chosen.file);
+        Cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd2);
+        Cr.setDataFile(0, m_st.gstrDatWkDb);
+        Cr.setDataFile(1, m_st.gstrMstDb);
+        Cr.setDataFile(2, m_st.gstrMstDb);
+        Cr.setReportFileName(chosen.file);
     } else {
-        CR.setReportFileName(chosen.serverFile);
+        Cr.setReportFileName(chosen.serverFile);
     }
     const QList<QPair<QString, QString>> formulas{
         {QStringLiteral("CompName= '"), m_st.gstrCompName},
@@ -188,8 +186,8 @@ void RptRmndLtr::runLetters(bool preview)
         {QStringLiteral("CompPhone='"), m_st.gstrCompPhone + QStringLiteral(" / ") + m_st.gstrCompExtra2},
         {QStringLiteral("OnDate = '"), DTPDate->date().toString(QStringLiteral("dd-MM-yyyy"))}};
     for (int i = 0; i < formulas.size(); ++i)
-        CR.setFormula(i + 1, formulas[i].first + formulas[i].second + QLatin1Char('\''));
-    CR.runAndReport();
+        Cr.setFormula(i + 1, formulas[i].first + formulas[i].second + QLatin1Char('\''));
+    Cr.runAndReport();
 }
 
 void RptRmndLtr::CmdPreVw_Click() { runLetters(true); }

@@ -3,10 +3,7 @@
 // letter on the chosen paper, to the screen or the printer.
 #pragma once
 
-#include "core/AppState.h"
-#include "printing/ReportRequest.h"
-
-#include <QWidget>
+#include "printing/ui/ReportWindow.h"
 
 class QComboBox;
 class DateField;
@@ -15,9 +12,8 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
-class QTreeWidget;
 
-class RptRmndLtr : public QWidget {
+class RptRmndLtr : public ReportWindow {
     Q_OBJECT
 public:
     explicit RptRmndLtr(AppState& st, QWidget* parent = nullptr);
@@ -43,7 +39,6 @@ public:
     QPushButton* CmdPrint = nullptr;
     QPushButton* CmdClose = nullptr;
     QProgressBar* PrgBar = nullptr;
-    ReportRequest CR;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -52,6 +47,5 @@ private:
     void runLetters(bool preview);
     void deleteRun(const QString& label);
 
-    AppState& m_st;
     long long m_runId = 0;
 };

@@ -3,10 +3,8 @@
 #include "accounts/FinalAccounts.h"
 #include "accounts/FinalAccountsText.h"
 #include "accounts/Schedule.h"
-#include "accounts/ui/FinalAccountsOutput.h"
 #include "accounts/ui/FrmSchedule.h"
 #include "core/LibFun01.h"
-#include "core/MdlMisc.h"
 #include "core/Msg.h"
 #include "core/mdlDate.h"
 #include "core/ui/DateField.h"
@@ -16,12 +14,10 @@
 #include "core/ui/WindowRegistry.h"
 #include "masters/AccountData.h"
 #include "masters/ByDownDefs.h"
-#include "printing/ui/ReportPreview.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,12 +35,11 @@ const QString kInformative = QStringLiteral("Informative message");
 
 RptSchedule::RptSchedule(AppState& st, QWidget* parent) : RptSchedule(st, OpenRequest{}, parent) {}
 
-RptSchedule::RptSchedule(AppState& st, const OpenRequest& req, QWidget* parent) : QWidget(parent), Cr(st), m_st(st)
+RptSchedule::RptSchedule(AppState& st, const OpenRequest& req, QWidget* parent)
+    : FinalAccountsWindow(st, parent, QStringLiteral("RptSchedule"),
+                          req.title.isEmpty() ? QStringLiteral("Schedule") : req.title,
+                          QStringLiteral("&Print Preview"))
 {
-    setObjectName(QStringLiteral("RptSchedule"));
-    setWindowTitle(req.title.isEmpty() ? QStringLiteral("Schedule") : req.title);
-    if (!ReportRequest::hasPresenter())
-        ReportPreview::install();
     txtActCode = named<QLineEdit>(this, QStringLiteral("txtActCode"));
     cmbActName = named<QComboBox>(this, QStringLiteral("cmbActName"));
     cmbActName->setEditable(true);
@@ -53,9 +48,8 @@ RptSchedule::RptSchedule(AppState& st, const OpenRequest& req, QWidget* parent) 
     lblActGrp = named<QLabel>(this, QStringLiteral("lblActGrp"), QStringLiteral("Account Group"));
     DTPFrDt = WindowBuild::dateField(this, QStringLiteral("DTPFrDt"));
     DTPFrDt->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    output = new FinalAccountsOutput(this, QStringLiteral("&Print Preview"));
-    ChkPhone = named<QCheckBox>(output->frPrMode, QStringLiteral("ChkPhone"), QStringLiteral("with Phone No"));
-    output->frPrMode->layout()->addWidget(ChkPhone);
+    ChkPhone = named<QCheckBox>(frPrMode, QStringLiteral("ChkPhone"), QStringLiteral("with Phone No"));
+    frPrMode->layout()->addWidget(ChkPhone);
     pg = named<QProgressBar>(this, QStringLiteral("pg"));
     lblRpt = named<QLabel>(this, QStringLiteral("lblRpt"));
     cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
@@ -69,7 +63,7 @@ RptSchedule::RptSchedule(AppState& st, const OpenRequest& req, QWidget* parent) 
     fields->addRow(QStringLiteral("As On Date"), DTPFrDt);
     auto* root = new QVBoxLayout(this);
     root->addLayout(fields);
-    root->addWidget(output);
+    root->addWidget(outputFrames());
     root->addWidget(pg);
     root->addWidget(lblRpt);
     root->addLayout(WindowBuild::buttonRow({cmdOk, cmdClose}));
@@ -170,7 +164,7 @@ bool RptSchedule::Build()
 QString RptSchedule::PrintSchedule() const
 {
     return FinalAccountsUi::balanceRunText(*cnDatWk, lngTBWrkId, [&](const QList<FinalAccounts::TBRow>& rows) {
-        return FinalAccountsText::Schedule(m_st, rows, cmbActName->currentText(), DTPFrDt->date(), output->pages());
+        return FinalAccountsText::Schedule(m_st, rows, cmbActName->currentText(), DTPFrDt->date(), pages());
     });
 }
 
@@ -181,24 +175,21 @@ void RptSchedule::cmdOk_Click()
         txtActCode->setFocus();
         return;
     }
-    if (!output->ready())
+    if (!ready())
         return;
     if (!Build())
         return;
-    if (output->optScreen->isChecked()) {
+    if (optScreen->isChecked()) {
         if (screen)
             screen->close();
         screen = new FrmSchedule(m_st, *cnDatWk, lngTBWrkId,
                                  windowTitle() + QStringLiteral(" As on Date : ") +
                                      DTPFrDt->date().toString(QStringLiteral("dd-MM-yyyy")));
         FinalAccountsUi::showScreen(m_st, screen);
-    } else if (output->optFile->isChecked()) {
-        FinalAccountsOutput::writeText(QDir(m_st.dataFolder).filePath(output->txtFileName->text().trimmed()),
-                                       PrintSchedule(), QString());
-    } else if (output->optTextMode->isChecked()) {
-        MdlMisc::GetPrintFolder(m_st, m_st.gintNewId);
-        FinalAccountsOutput::writeText(QDir(m_st.gstrPrnFldr).filePath(QStringLiteral("Schedule.txt")), PrintSchedule(),
-                                       MdlMisc::GetPrinterPort(m_st, m_st.gintNewId));
+    } else if (optFile->isChecked()) {
+        writeToFileName(PrintSchedule());
+    } else if (optTextMode->isChecked()) {
+        printToCompanyPrinter(QStringLiteral("Schedule.txt"), PrintSchedule());
     } else {
         printReport();
     }

@@ -5,15 +5,13 @@
 // groups 4 and 5, fixed by their menu items.
 #pragma once
 
+#include "accounts/ui/FinalAccountsOutput.h"
 #include "core/AppState.h"
 #include "core/ui/LeaveChecks.h"
-#include "printing/ReportRequest.h"
 
 #include <QPointer>
-#include <QWidget>
 
 class DateField;
-class FinalAccountsOutput;
 class FrmSchedule;
 class QCheckBox;
 class QComboBox;
@@ -23,7 +21,7 @@ class QProgressBar;
 class QPushButton;
 struct OpenRequest;
 
-class RptSchedule : public QWidget {
+class RptSchedule : public FinalAccountsWindow {
     Q_OBJECT
     // Set by the menu items; an open window takes up the group of a later
     // choice.
@@ -54,13 +52,11 @@ public:
     QComboBox* cmbActName = nullptr;
     QLabel* lblActGrp = nullptr;
     DateField* DTPFrDt = nullptr;
-    FinalAccountsOutput* output = nullptr;
     QCheckBox* ChkPhone = nullptr;
     QProgressBar* pg = nullptr;
     QLabel* lblRpt = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdClose = nullptr;
-    ReportRequest Cr;
     QPointer<FrmSchedule> screen;
 
 protected:
@@ -70,7 +66,6 @@ protected:
 private:
     void printReport();
 
-    AppState& m_st;
     LeaveChecks m_leave;
     bool m_busy = false;
 };

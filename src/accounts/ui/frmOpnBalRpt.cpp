@@ -2,68 +2,32 @@
 
 #include "accounts/ui/OpBalReportRun.h"
 #include "printing/ui/OutputDialog.h"
-#include "printing/ui/ReportPreview.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
-frmOpnBalRpt::frmOpnBalRpt(AppState& st, QWidget* parent) : QDialog(parent), Cr(st), m_st(st)
+frmOpnBalRpt::frmOpnBalRpt(AppState& st, QWidget* parent)
+    : ReportWindow(st, parent, Qt::Dialog, QStringLiteral("frmOpnBalRpt"), QStringLiteral("Opening Balance Report"))
 {
-    setObjectName(QStringLiteral("frmOpnBalRpt"));
-    setWindowTitle(QStringLiteral("Opening Balance Report"));
-    if (!ReportRequest::hasPresenter())
-        ReportPreview::install();
-
-    fraDestination = new QGroupBox(QStringLiteral("Destination"), this);
-    fraDestination->setObjectName(QStringLiteral("fraDestination"));
-    optScreen = new QRadioButton(QStringLiteral("Screen"), fraDestination);
-    optScreen->setObjectName(QStringLiteral("optScreen"));
-    optPrinter = new QRadioButton(QStringLiteral("Printer"), fraDestination);
-    optPrinter->setObjectName(QStringLiteral("optPrinter"));
-    optFile = new QRadioButton(QStringLiteral("File"), fraDestination);
-    optFile->setObjectName(QStringLiteral("optFile"));
-    txtFileName = new QLineEdit(fraDestination);
-    txtFileName->setObjectName(QStringLiteral("txtFileName"));
-
-    auto* options = new QHBoxLayout;
-    options->addWidget(optScreen);
-    options->addWidget(optPrinter);
-    options->addWidget(optFile);
+    usePreview();
+    fraDestination = makeOutputChoice({QStringLiteral("fraDestination")});
+    makeFileName(fraDestination);
     auto* file = new QFormLayout;
     file->addRow(QStringLiteral("File Name"), txtFileName);
-    auto* frame = new QVBoxLayout(fraDestination);
-    frame->addLayout(options);
-    frame->addLayout(file);
+    static_cast<QVBoxLayout*>(fraDestination->layout())->addLayout(file);
     QHBoxLayout* buttons = okCloseRow(this, cmdOk, cmdClose);
     auto* root = new QVBoxLayout(this);
     root->addWidget(fraDestination);
     root->addLayout(buttons);
     resize(428, 242);
 
-    optScreen->setChecked(true);
-    txtFileName->clear();
-    txtFileName->setEnabled(false);
-
-    for (QRadioButton* o : {optScreen, optPrinter, optFile})
-        connect(o, &QRadioButton::toggled, this, [this](bool on) {
-            if (on)
-                destinationChosen();
-        });
+    fileNameFollowsChoice();
     connect(cmdOk, &QPushButton::clicked, this, &frmOpnBalRpt::cmdOk_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
-}
-
-void frmOpnBalRpt::destinationChosen()
-{
-    txtFileName->clear();
-    txtFileName->setEnabled(optFile->isChecked());
-    if (optFile->isChecked())
-        txtFileName->setFocus();
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void frmOpnBalRpt::cmdOk_Click()
@@ -74,7 +38,7 @@ void frmOpnBalRpt::cmdOk_Click()
     Cr.setWindowState(ReportRequest::Maximised);
     Cr.setReportFileName(QStringLiteral("\\RptOpnBal.rpt"));
     Cr.setSelectionFormula(QString());
-    if (!ReportOutputChoice::setDestination(Cr, optPrinter, optFile, txtFileName))
+    if (!routeToFileName(Cr))
         return;
     Cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
     Cr.setFormula(1, QStringLiteral("CompName= '") + m_st.gstrCompName + QLatin1Char('\''));

@@ -2,17 +2,12 @@
 // one run per opening of the dialog.
 #pragma once
 
-#include "core/AppState.h"
-#include "printing/ReportRequest.h"
-
-#include <QDialog>
+#include "printing/ui/ReportWindow.h"
 
 class QGroupBox;
-class QLineEdit;
 class QPushButton;
-class QRadioButton;
 
-class frmOpnBalRpt : public QDialog {
+class frmOpnBalRpt : public ReportWindow {
     Q_OBJECT
 public:
     explicit frmOpnBalRpt(AppState& st, QWidget* parent = nullptr);
@@ -20,15 +15,6 @@ public:
     void cmdOk_Click();
 
     QGroupBox* fraDestination = nullptr;
-    QRadioButton* optScreen = nullptr;
-    QRadioButton* optPrinter = nullptr;
-    QRadioButton* optFile = nullptr;
-    QLineEdit* txtFileName = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdClose = nullptr;
-    ReportRequest Cr;
-
-private:
-    void destinationChosen();
-    AppState& m_st;
 };

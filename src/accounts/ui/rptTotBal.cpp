@@ -2,7 +2,6 @@
 
 #include "accounts/FinalAccounts.h"
 #include "accounts/FinalAccountsText.h"
-#include "accounts/ui/FinalAccountsOutput.h"
 #include "accounts/ui/frmTotBal.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
@@ -12,7 +11,6 @@
 #include "core/ui/LibProc04Ui.h"
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
-#include "printing/ui/ReportPreview.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -24,17 +22,13 @@
 
 using WindowBuild::named;
 
-rptTotBal::rptTotBal(AppState& st, QWidget* parent) : QWidget(parent), Cr(st), m_st(st)
+rptTotBal::rptTotBal(AppState& st, QWidget* parent)
+    : FinalAccountsWindow(st, parent, QStringLiteral("rptTotBal"), QStringLiteral("`"), QStringLiteral("&Printer"))
 {
-    setObjectName(QStringLiteral("rptTotBal"));
-    setWindowTitle(QStringLiteral("`"));
-    if (!ReportRequest::hasPresenter())
-        ReportPreview::install();
     DTPFrDt = WindowBuild::dateField(this, QStringLiteral("DTPFrDt"));
     DTPFrDt->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
     cboCost = named<QComboBox>(this, QStringLiteral("cboCost"));
     ListDropDown::install(cboCost);
-    output = new FinalAccountsOutput(this, QStringLiteral("&Printer"));
     pg = named<QProgressBar>(this, QStringLiteral("pg"));
     cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
     cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
@@ -44,7 +38,7 @@ rptTotBal::rptTotBal(AppState& st, QWidget* parent) : QWidget(parent), Cr(st), m
     fields->addRow(QStringLiteral("Cost Centre"), cboCost);
     auto* root = new QVBoxLayout(this);
     root->addLayout(fields);
-    root->addWidget(output);
+    root->addWidget(outputFrames());
     root->addWidget(pg);
     root->addLayout(WindowBuild::buttonRow({cmdOk, cmdClose}));
     resize(404, 340);
@@ -69,29 +63,27 @@ bool rptTotBal::PopTBStd()
 QString rptTotBal::PrintTotBal() const
 {
     return FinalAccountsUi::balanceRunText(*m_st.gcnDatWk, lngTBWrkId, [&](const QList<FinalAccounts::TBRow>& rows) {
-        return FinalAccountsText::TrialBalance(m_st, rows, DTPFrDt->date(), output->pages());
+        return FinalAccountsText::TrialBalance(m_st, rows, DTPFrDt->date(), pages());
     });
 }
 
 void rptTotBal::cmdOk_Click()
 {
-    if (!output->ready())
+    if (!ready())
         return;
     if (!PopTBStd())
         return;
     const QString program = m_st.dataFolder;
-    if (output->optScreen->isChecked()) {
+    if (optScreen->isChecked()) {
         const QString caption = QStringLiteral("Trial Balance of  - ") + cboCost->currentText();
         if (screen)
             screen->close();
         screen = new frmTotBal(m_st, lngTBWrkId, cboCost->currentData().toLongLong(), caption);
         FinalAccountsUi::showScreen(m_st, screen);
-    } else if (output->optFile->isChecked()) {
-        FinalAccountsOutput::writeText(QDir(program).filePath(output->txtFileName->text().trimmed()), PrintTotBal(),
-                                       QString());
-    } else if (output->optTextMode->isChecked()) {
-        FinalAccountsOutput::writeText(QDir(program).filePath(QStringLiteral("TotBal.txt")), PrintTotBal(),
-                                       QStringLiteral("LPT1"));
+    } else if (optFile->isChecked()) {
+        writeToFileName(PrintTotBal());
+    } else if (optTextMode->isChecked()) {
+        writeText(QDir(program).filePath(QStringLiteral("TotBal.txt")), PrintTotBal(), QStringLiteral("LPT1"));
     } else {
         Cr.reset();
         const bool files = m_st.backEnd() == BackEnd::Files;

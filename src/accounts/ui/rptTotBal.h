@@ -3,20 +3,17 @@
 // printer ("TotBal.txt"), the report preview or a text file.
 #pragma once
 
-#include "core/AppState.h"
-#include "printing/ReportRequest.h"
+#include "accounts/ui/FinalAccountsOutput.h"
 
 #include <QPointer>
-#include <QWidget>
 
 class DateField;
-class FinalAccountsOutput;
 class QComboBox;
 class QProgressBar;
 class QPushButton;
 class frmTotBal;
 
-class rptTotBal : public QWidget {
+class rptTotBal : public FinalAccountsWindow {
     Q_OBJECT
 public:
     explicit rptTotBal(AppState& st, QWidget* parent = nullptr);
@@ -31,13 +28,8 @@ public:
 
     DateField* DTPFrDt = nullptr;
     QComboBox* cboCost = nullptr;
-    FinalAccountsOutput* output = nullptr;
     QProgressBar* pg = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdClose = nullptr;
-    ReportRequest Cr;
     QPointer<frmTotBal> screen;
-
-private:
-    AppState& m_st;
 };

@@ -3,7 +3,6 @@
 #include "accounts/FinalAccounts.h"
 #include "accounts/FinalAccountsText.h"
 #include "accounts/LedgerBook.h"
-#include "accounts/ui/FinalAccountsOutput.h"
 #include "accounts/ui/frmTotBal_Ph.h"
 #include "core/LibFun01.h"
 #include "core/MdlMisc.h"
@@ -14,7 +13,6 @@
 #include "core/ui/WindowBuild.h"
 #include "core/ui/WindowRegistry.h"
 #include "printing/ReportError.h"
-#include "printing/ui/ReportPreview.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -38,12 +36,10 @@ const QStringList kCashAndBank{QStringLiteral("CASH"), QStringLiteral("BANK")};
 }  // namespace
 
 rptTotBal_Ph::rptTotBal_Ph(AppState& st, const OpenRequest& req, QWidget* parent)
-    : QWidget(parent), intDecide(req.args.value(QStringLiteral("intDecide"), 1).toInt()), Cr(st), m_st(st)
+    : FinalAccountsWindow(st, parent, QStringLiteral("rptTotBal_Ph"), QString(), QStringLiteral("&Print / Preview")),
+      intDecide(req.args.value(QStringLiteral("intDecide"), 1).toInt())
 {
-    setObjectName(QStringLiteral("rptTotBal_Ph"));
     setWindowTitle(receipts() ? QStringLiteral("Receipt and Payment account") : QStringLiteral("Trial Balance"));
-    if (!ReportRequest::hasPresenter())
-        ReportPreview::install();
     DTPFrDt = WindowBuild::dateField(this, QStringLiteral("DTPFrDt"));
     DTPFrDt->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
     DTPToDt = WindowBuild::dateField(this, QStringLiteral("DTPToDt"));
@@ -55,7 +51,6 @@ rptTotBal_Ph::rptTotBal_Ph(AppState& st, const OpenRequest& req, QWidget* parent
     cmbActName->setEditable(true);
     ListDropDown::install(cmbActName);
     chkDet = named<QCheckBox>(this, QStringLiteral("chkDet"), QStringLiteral("With detail"));
-    output = new FinalAccountsOutput(this, QStringLiteral("&Print / Preview"));
     pg = named<QProgressBar>(this, QStringLiteral("pg"));
     cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
     cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
@@ -70,7 +65,7 @@ rptTotBal_Ph::rptTotBal_Ph(AppState& st, const OpenRequest& req, QWidget* parent
     auto* root = new QVBoxLayout(this);
     root->addLayout(fields);
     root->addWidget(chkDet);
-    root->addWidget(output);
+    root->addWidget(outputFrames());
     root->addWidget(pg);
     root->addLayout(WindowBuild::buttonRow({cmdOk, cmdClose}));
     resize(427, 358);
@@ -174,32 +169,31 @@ QString rptTotBal_Ph::PrintTotBal() const
     ErrorBox::guardStep(QStringLiteral("(Trial balance print) "), [&] {
         text = FinalAccountsText::TrialBalance(
             m_st, FinalAccounts::ReadTrialBalanceRun(*m_st.gcnDatWk, lngTBWrkId, QStringLiteral("ActGrpId, ActId")),
-            balanceDate(), output->pages());
+            balanceDate(), pages());
     });
     return text;
 }
 
 void rptTotBal_Ph::cmdOk_Click()
 {
-    if (!output->ready())
+    if (!ready())
         return;
     if (!PopTBStd())
         return;
     const QString program = m_st.dataFolder;
-    if (output->optScreen->isChecked()) {
+    if (optScreen->isChecked()) {
         if (screen)
             screen->close();
         screen = new frmTotBal_Ph(m_st, receipts() ? 1 : 0, lngTBWrkId, DTPFrDt->date(), balanceDate());
         FinalAccountsUi::showScreen(m_st, screen);
-    } else if (output->optFile->isChecked()) {
-        FinalAccountsOutput::writeText(QDir(program).filePath(output->txtFileName->text().trimmed()), PrintTotBal(),
-                                       QString());
-    } else if (output->optTextMode->isChecked()) {
+    } else if (optFile->isChecked()) {
+        writeToFileName(PrintTotBal());
+    } else if (optTextMode->isChecked()) {
         QString port;
         ErrorBox::guardStep(QStringLiteral("(Trial balance print) "),
                             [&] { port = MdlMisc::GetPrinterPort(m_st, m_st.gintNewId); });
-        FinalAccountsOutput::writeText(QDir(program).filePath(QStringLiteral("TotBal.txt")), PrintTotBal(),
-                                       port.isEmpty() ? QStringLiteral("LPT1") : port);
+        writeText(QDir(program).filePath(QStringLiteral("TotBal.txt")), PrintTotBal(),
+                  port.isEmpty() ? QStringLiteral("LPT1") : port);
     } else {
         FinalAccountsUi::trialBalanceReport(Cr, m_st, QStringLiteral("\\RptTotBal.rpt"), lngTBWrkId, balanceDate(),
                                             true);

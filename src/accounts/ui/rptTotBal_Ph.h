@@ -5,14 +5,11 @@
 // than 1 it is a plain trial balance as on one date.
 #pragma once
 
-#include "core/AppState.h"
-#include "printing/ReportRequest.h"
+#include "accounts/ui/FinalAccountsOutput.h"
 
 #include <QPointer>
-#include <QWidget>
 
 class DateField;
-class FinalAccountsOutput;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -22,7 +19,7 @@ class QPushButton;
 class frmTotBal_Ph;
 struct OpenRequest;
 
-class rptTotBal_Ph : public QWidget {
+class rptTotBal_Ph : public FinalAccountsWindow {
     Q_OBJECT
     Q_PROPERTY(int intDecide MEMBER intDecide)
 public:
@@ -48,11 +45,9 @@ public:
     QLineEdit* txtActCode = nullptr;
     QComboBox* cmbActName = nullptr;
     QCheckBox* chkDet = nullptr;
-    FinalAccountsOutput* output = nullptr;
     QProgressBar* pg = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdClose = nullptr;
-    ReportRequest Cr;
     QPointer<frmTotBal_Ph> screen;
 
 protected:
@@ -63,6 +58,4 @@ private:
     void checkActCode();
     void checkActName();
     void deleteRun();
-
-    AppState& m_st;
 };

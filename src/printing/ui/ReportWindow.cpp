@@ -59,6 +59,18 @@ QLineEdit* ReportWindow::makeFileName(QWidget* parent, const QString& name)
     return txtFileName;
 }
 
+void ReportWindow::fileNameFollowsChoice()
+{
+    txtFileName->setEnabled(false);
+    for (QRadioButton* o : {optScreen, optPrinter, optFile})
+        connect(o, &QRadioButton::clicked, this, [this] {
+            txtFileName->clear();
+            txtFileName->setEnabled(optFile->isChecked());
+            if (optFile->isChecked())
+                txtFileName->setFocus();
+        });
+}
+
 void ReportWindow::routeOutput(ReportRequest& r, const QString& filePath) const
 {
     switch (output()) {

@@ -52,6 +52,9 @@ protected:
     QGroupBox* makeOutputChoice(const OutputNames& names);
     // The file name box under that object name, in the parent given.
     QLineEdit* makeFileName(QWidget* parent, const QString& name = QStringLiteral("txtFileName"));
+    // The file box on only while the file is chosen: emptied at each choice
+    // and given the focus when the file is chosen.
+    void fileNameFollowsChoice();
 
     // The request's destination from the output choice: the printer, the
     // file (named filePath, unless it is null), else the screen.

@@ -70,10 +70,9 @@ void rptTaxReportNew::setRegisterSteps(RegisterStep detail, RegisterStep custom)
 }
 
 rptTaxReportNew::rptTaxReportNew(AppState& st, QWidget* parent)
-    : QWidget(parent), DetailRegister(detailStep()), CustomRegister(customStep()), m_st(st)
+    : ReportWindow(st, parent, Qt::WindowFlags(), QStringLiteral("rptTaxReportNew"), QStringLiteral("Tax Report")),
+      DetailRegister(detailStep()), CustomRegister(customStep())
 {
-    setObjectName(QStringLiteral("rptTaxReportNew"));
-    setWindowTitle(QStringLiteral("Tax Report"));
     build();
     load();
 }

@@ -3,11 +3,10 @@
 // and custom registers are opened through steps set at start.
 #pragma once
 
-#include "core/AppState.h"
+#include "printing/ui/ReportWindow.h"
 #include "tax/TaxSummaryPrint.h"
 
 #include <QDate>
-#include <QWidget>
 
 #include <functional>
 
@@ -36,7 +35,7 @@ struct TaxReportRequest {
     rptTaxReportNew* ParantForm = nullptr;
 };
 
-class rptTaxReportNew : public QWidget {
+class rptTaxReportNew : public ReportWindow {
     Q_OBJECT
 public:
     using RegisterStep = std::function<void(AppState&, const TaxReportRequest&)>;
@@ -93,7 +92,6 @@ private:
     bool periodIsValid();
     QString taxTypeCode() const;
 
-    AppState& m_st;
     int intTrnType = 0;
     RptLvTax* m_lastRegister = nullptr;
 };
