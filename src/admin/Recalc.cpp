@@ -141,12 +141,12 @@ std::optional<SalesFigures> salesFigures(AppState& st, long long spId, int docId
     f.discVal = d.discVal;
     f.taxRate = d.sTaxRate;
     f.taxVal = d.sTaxVal;
-    f.addOtherRate = d.addOthRate;
-    f.addOtherVal = d.addOthVal;
-    f.lessOtherRate = d.lessOthRate;
-    f.lessOtherVal = d.lessOthVal;
-    f.freeGoodsRate = d.totRate;
-    f.freeGoodsVal = d.totVal;
+    f.aoRate = d.addOthRate;
+    f.aoVal = d.addOthVal;
+    f.loRate = d.lessOthRate;
+    f.loVal = d.lessOthVal;
+    f.fgRate = d.totRate;
+    f.fgVal = d.totVal;
     const double salesReturn = inBillReturn(st, d.linkId);
     // As saved, the bill keeps the round-off it was saved with, whatever the
     // company's rounding is now.
@@ -159,9 +159,8 @@ std::optional<SalesFigures> salesFigures(AppState& st, long long spId, int docId
     // stand on the tax.
     // As saved, the footer's values stand as they were typed.
     SalesFooter::Totals t;
-    const QList<int> steps =
-        asSaved ? QList<int>{SalesFooter::Kept}
-                : QList<int>{SalesFooter::TaxTypeChanged, SalesFooter::TaxRate, SalesFooter::TaxTypeChanged};
+    const QList<int> steps = asSaved ? QList<int>{SalesFooter::Kept}
+                                     : QList<int>{SalesFooter::None, SalesFooter::TaxRate, SalesFooter::None};
     for (int from : steps) {
         t = BillTotals::Compute(d.lines, f, from, o, salesReturn, round);
         f = t.fields;

@@ -1,7 +1,6 @@
 #include "purchase/PurFooter.h"
 
 #include "core/LibFun01.h"
-#include "stock/mdlPhrmTmp.h"
 
 using namespace PurchaseDoc;
 using PurLineAmounts::Money;
@@ -9,127 +8,11 @@ using PurLineAmounts::Num;
 
 namespace PurFooter {
 
-double& Fields::operator[](int code)
-{
-    double* boxes[] = {&discRate, &discVal, &taxRate, &taxVal, &aoRate, &aoVal, &loRate, &loVal, &fgRate, &fgVal};
-    return *boxes[code];
-}
-
-double Fields::operator[](int code) const { return (*const_cast<Fields*>(this))[code]; }
-
 QString BoxText(const Totals& t, int code)
 {
     const int decimals = code == AORate || code == LORate ? 5 : 0;
     return LibFun01::FormatAmount(t.fields[code], decimals);
 }
-
-namespace {
-
-constexpr int kFiveDecimals = 5;
-
-// One run's derivations over the boxes.
-class Derive {
-public:
-    Derive(Totals& t, const PurLineAmounts::Settings& s) : t(t), f(t.fields), s(s) {}
-
-    void discValFromRate()
-    {
-        const double base = s.taxOnWhat == 1 ? t.taxableTotal : t.total;
-        write(DiscVal, Money(base * f.discRate / 100));
-    }
-    void discRateFromVal() { write(DiscRate, Money(f.discVal * 100 / t.total)); }
-    void taxValFromRate() { write(TaxVal, Money(taxAmt(f.taxRate, 0))); }
-    void taxRateFromVal() { write(TaxRate, Money(taxAmt(0, f.taxVal))); }
-    void aoValFromRate() { write(AOVal, Money((t.total - f.discVal) * f.aoRate / 100)); }
-    void aoRateFromVal() { otherRate(AORate, f.aoVal); }
-    void loValFromRate() { write(LOVal, Money((t.total - f.discVal) * f.loRate / 100)); }
-    void loRateFromVal() { otherRate(LORate, f.loVal); }
-    void fgValFromRate() { write(FGVal, Money(t.totFG * f.fgRate / 100)); }
-    void fgRateFromVal() { write(FGRate, Money(f.fgVal * 100 / t.totFG)); }
-
-private:
-    Totals& t;
-    Fields& f;
-    const PurLineAmounts::Settings& s;
-
-    void write(int code, double v)
-    {
-        f[code] = v;
-        t.derived |= bit(code);
-    }
-    // On the rate basis a tax on top of the discounted gross; otherwise on
-    // the MRP total, contained in it for a tax-included kind.
-    double taxAmt(double rate, double value) const
-    {
-        if (s.taxOnRate())
-            return mdlPhrmTmp::CalTaxAmt(t.total - f.discVal, rate, value, 0);
-        return mdlPhrmTmp::CalTaxAmt(t.totMRP, rate, value, t.taxType);
-    }
-    // The add-other and less-other rates divide by the gross less the
-    // discount, which their guard does not cover: a zero base keeps the rate.
-    void otherRate(int code, double value)
-    {
-        const double base = t.total - f.discVal;
-        if (base == 0) {
-            t.messages << Msg::Box{QStringLiteral("Information Message"),
-                                   QStringLiteral("Calculating 11 Division by zero"), Msg::Icon::Information, Msg::Ok,
-                                   Msg::Ok};
-            return;
-        }
-        write(code, LibFun01::RoundAmount(value * 100 / base, kFiveDecimals));
-    }
-};
-
-void derive(Totals& t, int code, const PurLineAmounts::Settings& s)
-{
-    Derive d(t, s);
-    switch (code) {
-    case None:
-        d.discValFromRate();
-        d.taxValFromRate();
-        d.aoValFromRate();
-        d.loValFromRate();
-        d.fgValFromRate();
-        break;
-    case DiscRate:
-        d.discValFromRate();
-        d.taxValFromRate();
-        d.aoValFromRate();
-        d.loValFromRate();
-        break;
-    case DiscVal:
-        if (t.total > 0) {
-            d.discRateFromVal();
-            d.taxValFromRate();
-            d.aoValFromRate();
-            d.loValFromRate();
-        }
-        break;
-    case TaxRate: d.taxValFromRate(); break;
-    case TaxVal:
-        if (t.totMRP > 0)
-            d.taxRateFromVal();
-        break;
-    case AORate: d.aoValFromRate(); break;
-    case AOVal:
-        if (t.total > 0)
-            d.aoRateFromVal();
-        break;
-    case LORate: d.loValFromRate(); break;
-    case LOVal:
-        if (t.total > 0)
-            d.loRateFromVal();
-        break;
-    case FGRate: d.fgValFromRate(); break;
-    case FGVal:
-        if (t.totFG > 0)
-            d.fgRateFromVal();
-        break;
-    default: break;
-    }
-}
-
-}  // namespace
 
 Totals Compute(QList<PurLine>& lines, const Fields& boxes, int footerEdit, const PurLineAmounts::Settings& s,
                int footerType, const RoundNet& round)
@@ -137,7 +20,7 @@ Totals Compute(QList<PurLine>& lines, const Fields& boxes, int footerEdit, const
     Totals t;
     t.taxType = footerType > 0 ? footerType : FirstTaxType;
     t.fields = boxes;
-    const PurLineAmounts::FooterTax footer{t.taxType, boxes.taxRate, boxes.taxVal};
+    const TradeFooter::Tax footer{t.taxType, boxes.taxRate, boxes.taxVal};
     for (PurLine& l : lines) {
         if (!l.isProduct())
             continue;
@@ -168,7 +51,17 @@ Totals Compute(QList<PurLine>& lines, const Fields& boxes, int footerEdit, const
     }
     t.gross = Money(t.total);
     t.totFG = Money(t.totFG);
-    derive(t, footerEdit, s);
+    TradeFooter::Bases rules;
+    rules.total = t.total;
+    rules.discBase = s.taxOnWhat == 1 ? t.taxableTotal : t.total;
+    rules.discValBase = t.total;
+    rules.totMRP = t.totMRP;
+    rules.totFG = t.totFG;
+    rules.taxOnRate = s.taxOnRate();
+    rules.taxType = t.taxType;
+    rules.taxFollowsDiscount = true;
+    rules.fineOtherRates = true;
+    t.derived = TradeFooter::Derive(t.fields, footerEdit, rules, t.messages);
 
     const Fields& f = t.fields;
     const double tax = s.taxPos == 2 ? 0 : f.taxVal;
@@ -217,17 +110,6 @@ void Edit::remember(const Totals& t)
             known[box] = LibFun01::Val(BoxText(t, box));
     if (t.discountCleared)
         known.discRate = known.discVal = 0;
-}
-
-double Guard(const Totals& t, int box)
-{
-    switch (box) {
-    case TaxRate:
-    case TaxVal: return t.totMRP;
-    case FGRate:
-    case FGVal: return t.totFG;
-    default: return t.gross;
-    }
 }
 
 QString CalRateQuestion(bool retail, bool withTax)

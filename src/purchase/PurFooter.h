@@ -6,8 +6,8 @@
 #pragma once
 
 #include "core/Msg.h"
-#include "masters/GstStates.h"
 #include "purchase/PurLineAmounts.h"
+#include "trade/TradeFooter.h"
 
 #include <QList>
 #include <QString>
@@ -15,65 +15,13 @@
 
 namespace PurFooter {
 
-// The footer boxes by the code intFooterEdit takes while one is typed in;
-// None: every value follows from its rate.
-enum Code {
-    None = -1,
-    DiscRate = 0,  // TxtDiscRate
-    DiscVal = 1,   // TxtDiscVal
-    TaxRate = 2,   // TxtSTaxRate
-    TaxVal = 3,    // TxtSTaxVal
-    AORate = 4,    // TxtAORate
-    AOVal = 5,     // TxtAOVal
-    LORate = 6,    // TxtLORate
-    LOVal = 7,     // TxtLOVal
-    FGRate = 8,    // TxtFGRate
-    FGVal = 9,     // TxtFGVal
-    Kept = -2,     // a saved document shown: every box stays as saved
-};
-constexpr int bit(int code) { return 1 << code; }
-
-// The numbers in the ten boxes.
-struct Fields {
-    double discRate = 0, discVal = 0;
-    double taxRate = 0, taxVal = 0;
-    double aoRate = 0, aoVal = 0;
-    double loRate = 0, loVal = 0;
-    double fgRate = 0, fgVal = 0;
-    double& operator[](int code);
-    double operator[](int code) const;
-};
-
-// The footer tax kind when the list has none chosen: its first item, "GST".
-inline constexpr int FirstTaxType = 4;
-
-// What one run of the footer leaves: the figures the labels show and the
-// boxes after the derivation.
-struct Totals {
-    int taxType = FirstTaxType;  // the footer tax kind used (CboTax)
-    double total = 0;            // dblTotal: sum of the lines' Total Amount
-    double taxableTotal = 0;     // dblTaxableTot: lines' total less Tax Val (tax in the lines on the MRP)
-    double gross = 0;            // LblGross (two decimals)
-    double net = 0;              // LblNet
-    double roundedNet = 0;       // LblRndNet, dblRndNet
-    double roundOff = 0;         // LblRound
-    double totFG = 0;            // LblTotFG (two decimals)
-    double totMRP = 0;           // LblTotMRP (plain number)
-    double totVal = 0;           // lblTotVal: sum of Amount
-    double qty = 0;              // lblQty
-    double freeQty = 0;          // lblFreeQty
-    double disc1 = 0;            // lblDisc1
-    double disc2 = 0;            // lblDisc2
-    double tax = 0;              // lblTax: the lines' taxes (all four with tax in the lines)
-    GstStates::Totals gst;       // the GST within tax, by kind
-    double add = 0;              // lblAdd
-    Fields fields;               // the boxes after the derivation
-    int derived = 0;             // bits of the boxes the footer wrote
-    // A tax-included footer kind with tax in the footer: the two discount
-    // boxes were set to "0".
-    bool discountCleared = false;
-    QList<Msg::Box> messages;  // error boxes of the run, in order
-};
+// The footer's codes, boxes and totals are the trade footer's.
+using TradeFooter::bit;
+using TradeFooter::Fields;
+using TradeFooter::FirstTaxType;
+using TradeFooter::Guard;
+using TradeFooter::Totals;
+using enum TradeFooter::Code;
 
 // The text a box the footer wrote shows: two decimals, the add-other and
 // less-other rates worked back from their values with five.
@@ -116,8 +64,6 @@ struct Edit {
     // After a run: the boxes the footer wrote are known by their new text.
     void remember(const Totals& t);
 };
-// The label whose value must not be 0 before a box's Change recalculates.
-double Guard(const Totals& t, int box);
 
 // --- the "Calculate" tool
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "purchase/PurchaseDoc.h"
+#include "trade/TradeFooter.h"
 
 namespace PurLineAmounts {
 
@@ -22,11 +23,7 @@ struct Settings {
 };
 
 // The footer's tax kind and boxes as the lines read them.
-struct FooterTax {
-    int type = 0;      // item data of CboTax (6: tax included)
-    double rate = 0;   // TxtSTaxRate
-    double value = 0;  // TxtSTaxVal
-};
+using FooterTax = TradeFooter::Tax;
 
 // The tax type code that marks a price including its tax.
 inline constexpr int TaxIncluded = 6;

@@ -62,22 +62,7 @@ struct Header {
 };
 
 // The footer: what the user typed and what the totals worked out.
-struct Footer {
-    double discRate = 0, discVal = 0;
-    double sTaxRate = 0, sTaxVal = 0;
-    int sTaxType = 0;  // the footer tax list's code
-    double fgRate = 0, fgVal = 0;
-    double aoRate = 0, aoVal = 0;
-    double loRate = 0, loVal = 0;
-    double gross = 0;
-    double net = 0;
-    double roundOff = 0;  // rounded net less net
-    double roundedNet = 0;
-    double disc1 = 0;  // line discount totals
-    double disc2 = 0;
-    double lineTax = 0;
-    GstStates::Totals gst;  // the GST within lineTax, by kind
-};
+using Footer = TradeFooter::Saved;
 
 struct Options {
     int taxPos = 1;  // 1 tax in the footer, 2 in the lines

@@ -113,7 +113,7 @@ SalesFooter::Totals Compute(QList<SalesLine>& lines, const SalesFooter::Fields& 
     t.salesReturn = salesReturn;
     if (o.cash) {
         t.fields.taxRate = t.fields.taxVal = 0;
-        t.fields.freeGoodsRate = t.fields.freeGoodsVal = 0;
+        t.fields.fgRate = t.fields.fgVal = 0;
     }
     for (SalesLine& l : lines) {
         if (o.cash)
@@ -177,8 +177,8 @@ SalesFooter::Totals Compute(QList<SalesLine>& lines, const SalesFooter::Fields& 
 
     t.charity = true;
     const double saving = t.fullBillAmt != 0 ? t.fullBillAmt - t.net : 0;
-    t.fields.addOtherVal = saving * (o.cardHolder ? o.serChargeCard : o.serChargeOth) / 100;
-    t.derived |= SalesFooter::bit(SalesFooter::AddOtherVal);
+    t.fields.aoVal = saving * (o.cardHolder ? o.serChargeCard : o.serChargeOth) / 100;
+    t.derived |= SalesFooter::bit(SalesFooter::AOVal);
     t.addOtherPlain = true;
     const double again = money(SalesFooter::Net(t.fields, b)) - (o.taxPos == 2 ? salesReturn : 0);
     settle(again, money(again));

@@ -7,6 +7,7 @@
 
 #include "core/AppState.h"
 #include "core/DocFrame.h"
+#include "trade/TradeFooter.h"
 
 #include <QDate>
 #include <QHash>
@@ -157,13 +158,9 @@ struct LineFigures {
 double TaxBase(const LineFigures& f, bool taxOnRate);
 void Recompute(LineFigures& f, bool taxOnRate);
 
-// The footer: rate and value of discount, tax, add other and less other.
-struct Footer {
-    double discRate = 0, discVal = 0;
-    double taxRate = 0, taxVal = 0;
-    double aoRate = 0, aoVal = 0;
-    double loRate = 0, loVal = 0;
-};
+// The footer: rate and value of discount, tax, add other and less other
+// (the counter has no add-on free goods).
+using Footer = TradeFooter::Fields;
 // Changed field: -1 all, 0 discount rate, 1 discount value, 2 tax rate,
 // 3 tax value, 4 add-other rate, 5 add-other value, 6 less-other rate,
 // 7 less-other value. A value typed against a base of 0 derives no rate.

@@ -10,6 +10,7 @@
 #include "sales/BatchLines.h"
 #include "sales/SalesDoc.h"
 #include "trade/LineEntry.h"
+#include "trade/TradeFooter.h"
 
 #include <QDate>
 #include <QList>
@@ -19,12 +20,7 @@
 namespace LineValidators {
 
 // The footer tax the lines read while tax is entered in the footer.
-struct FooterTax {
-    int index = -1;    // selected entry of CboTax; -1 none
-    int type = 0;      // its item data (tax type code); 0 none
-    double rate = 0;   // TxtSTaxRate
-    double value = 0;  // TxtSTaxVal
-};
+using FooterTax = TradeFooter::Tax;
 
 // Asks a question and gives the button pressed; empty: Msg::show.
 using Ask = std::function<Msg::Button(const Msg::Box&)>;

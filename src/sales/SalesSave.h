@@ -70,23 +70,7 @@ struct Header {
 };
 
 // The footer: what the user typed and what the bill totals worked out.
-struct Footer {
-    double discRate = 0, discVal = 0;
-    double sTaxRate = 0, sTaxVal = 0;
-    double fgRate = 0, fgVal = 0;
-    double aoRate = 0, aoVal = 0;
-    double loRate = 0, loVal = 0;
-    double net = 0;
-    double roundedNet = 0;
-    double roundOff = 0;
-    double disc1 = 0;  // line discount totals
-    double disc2 = 0;
-    double lineTax = 0;
-    GstStates::Totals gst;   // the GST within lineTax, by kind
-    double salesReturn = 0;  // the in-bill return
-    double custSaving = 0;
-    double totMrp = 0;
-};
+using Footer = TradeFooter::Saved;
 
 struct Options {
     int taxPos = 1;  // 1 tax in the footer, 2 in the lines

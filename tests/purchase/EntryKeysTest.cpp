@@ -211,7 +211,7 @@ TEST_P(EntryKeysTest, TheGridShowsItsCursorOnlyWithTheFocus)
 {
     {
         auto w = newSale();
-        ExpectCursorOnlyWithFocus(w->Fg, w->txtDiscRate);
+        ExpectCursorOnlyWithFocus(w->Fg, w->TxtDiscRate);
     }
     QMdiArea area;
     QPointer<FrmPurPhrmI> w = newPurchaseIn(area);

@@ -92,11 +92,11 @@ void expectTotals(const Totals& t, const Want& w, const char* name)
     for (size_t i = 0; i < std::size(got); ++i)
         EXPECT_NEAR(got[i], want[i], 1e-9) << name << ": " << what[i];
     const Fields& f = t.fields;
-    const double gf[] = {f.discRate,    f.discVal,       f.taxRate,      f.taxVal,        f.addOtherRate,
-                         f.addOtherVal, f.lessOtherRate, f.lessOtherVal, f.freeGoodsRate, f.freeGoodsVal};
+    const double gf[] = {f.discRate, f.discVal, f.taxRate, f.taxVal, f.aoRate,
+                         f.aoVal,    f.loRate,  f.loVal,   f.fgRate, f.fgVal};
     const Fields& e = w.fields;
-    const double wf[] = {e.discRate,    e.discVal,       e.taxRate,      e.taxVal,        e.addOtherRate,
-                         e.addOtherVal, e.lessOtherRate, e.lessOtherVal, e.freeGoodsRate, e.freeGoodsVal};
+    const double wf[] = {e.discRate, e.discVal, e.taxRate, e.taxVal, e.aoRate,
+                         e.aoVal,    e.loRate,  e.loVal,   e.fgRate, e.fgVal};
     for (int i = 0; i < 10; ++i)
         EXPECT_NEAR(gf[i], wf[i], 1e-9) << name << ": footer field " << i;
     EXPECT_EQ(t.derived, w.derived) << name;
@@ -104,7 +104,7 @@ void expectTotals(const Totals& t, const Want& w, const char* name)
 
 TEST(BillTotals, MixedBills)
 {
-    const int minusOne = TaxTypeChanged;
+    const int minusOne = None;
     BillTotals::Options mrpFooter6 = opts(1, 1);
     mrpFooter6.footerTaxType = 6;
     const Case cases[] = {
@@ -129,7 +129,7 @@ TEST(BillTotals, MixedBills)
           4,
           0,
           {2, 12.94, 5, 31.69, 1, 6.34, 0.5, 3.20, 10, 4.20},
-          bit(DiscVal) | bit(AddOtherVal) | bit(LessOtherVal) | bit(FreeGoodsVal),
+          bit(DiscVal) | bit(AOVal) | bit(LOVal) | bit(FGVal),
           672.84,
           673,
           0.16},
@@ -158,7 +158,7 @@ TEST(BillTotals, MixedBills)
           4,
           0,
           {2, 12.94, 5, 31.69, 1, 6.34, 0.5, 3.20, 10, 4.20},
-          bit(DiscVal) | bit(AddOtherVal) | bit(LessOtherVal) | bit(FreeGoodsVal),
+          bit(DiscVal) | bit(AOVal) | bit(LOVal) | bit(FGVal),
           572.84,
           573,
           0.16},
@@ -189,7 +189,7 @@ TEST(BillTotals, MixedBills)
           10,
           132.7,  // every tax of the lines: 54 + 54 + 22.80 + 1.90
           {1, 12.25, 0, 50, 0, 0, 2, 24.26, 0, 7},
-          bit(DiscVal) | bit(AddOtherVal) | bit(LessOtherVal),
+          bit(DiscVal) | bit(AOVal) | bit(LOVal),
           1188.59,
           1089,
           0.41},
@@ -221,7 +221,7 @@ TEST(BillTotals, MixedBills)
           0,
           34.36,  // 12.68 + 12.68 + 4.50 + 4.50
           {10, 33.18, 0, 0, 0, 0, 0, 0, 5, 3},
-          bit(DiscVal) | bit(AddOtherVal) | bit(LessOtherVal) | bit(FreeGoodsVal),
+          bit(DiscVal) | bit(AOVal) | bit(LOVal) | bit(FGVal),
           315.82,
           315.82,
           0},
@@ -249,7 +249,7 @@ TEST(BillTotals, MixedBills)
           12,
           12,  // CGST and SGST
           {},
-          bit(DiscVal) | bit(AddOtherVal) | bit(LessOtherVal) | bit(FreeGoodsVal),
+          bit(DiscVal) | bit(AOVal) | bit(LOVal) | bit(FGVal),
           112,
           112,
           0},
@@ -286,7 +286,7 @@ TEST(BillTotals, MixedBills)
           0,
           0,
           {5, 10, 5, 12.5},
-          bit(DiscRate) | bit(TaxVal) | bit(AddOtherVal) | bit(LessOtherVal),
+          bit(DiscRate) | bit(TaxVal) | bit(AOVal) | bit(LOVal),
           202.5,
           202.5,
           0},
@@ -295,10 +295,10 @@ TEST(BillTotals, MixedBills)
          opts(1, 2),
          {L().qty(10).rate(100).mrp(120)},
          {0, 0, 0, 0, 5, 50, 0, 21, 0, 0},
-         LessOtherVal,
+         LOVal,
          0,
          false,
-         {1000, 0, 1200, 0, 1200, 0, 10, 0, 0, 0, 0, {0, 0, 0, 0, 5, 50, 2, 21}, bit(LessOtherRate), 1029, 1029, 0},
+         {1000, 0, 1200, 0, 1200, 0, 10, 0, 0, 0, 0, {0, 0, 0, 0, 5, 50, 2, 21}, bit(LORate), 1029, 1029, 0},
          {}},
         {"no product rows: everything 0",
          opts(1, 2),
@@ -307,22 +307,7 @@ TEST(BillTotals, MixedBills)
          minusOne,
          0,
          true,
-         {0,
-          0,
-          0,
-          0,
-          0,
-          0,
-          0,
-          0,
-          0,
-          0,
-          0,
-          {},
-          bit(DiscVal) | bit(AddOtherVal) | bit(LessOtherVal) | bit(FreeGoodsVal),
-          0,
-          0,
-          0},
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, {}, bit(DiscVal) | bit(AOVal) | bit(LOVal) | bit(FGVal), 0, 0, 0},
          {{0, ColFreeQty, 4}, {0, ColAddOther, 2}}},
     };
     for (const Case& c : cases) {
@@ -354,13 +339,13 @@ TEST(BillTotals, CashBillsClearWhatTheyDoNotUseAndKeepATypedDiscount)
     o.cash = true;
     QList<SalesLine> lines{
         L().qty(1).rate(112).mrp(120).gst(6, 6).kind(4).free(1).at(ColAddOther, 3).at(ColLessOther, 2), emptyRow()};
-    const Totals t = BillTotals::Compute(lines, {10, 5, 12, 9, 0, 0, 0, 0, 10, 4}, TaxTypeChanged, o, 0, {});
+    const Totals t = BillTotals::Compute(lines, {10, 5, 12, 9, 0, 0, 0, 0, 10, 4}, None, o, 0, {});
     for (int row : {0, 1})
         for (int col : {ColFreeQty, ColAddOther, ColLessOther})
             EXPECT_EQ(LibFun01::Val(lines[row].cell[col]), 0) << row << " " << col;
     EXPECT_DOUBLE_EQ(t.fields.discVal, 5);
     EXPECT_EQ(t.derived & bit(DiscVal), 0);
-    for (double v : {t.fields.taxRate, t.fields.taxVal, t.fields.freeGoodsRate, t.fields.freeGoodsVal})
+    for (double v : {t.fields.taxRate, t.fields.taxVal, t.fields.fgRate, t.fields.fgVal})
         EXPECT_EQ(v, 0);
     EXPECT_DOUBLE_EQ(t.totFG, 0);
     EXPECT_NEAR(t.net, 107, 1e-9);
@@ -385,11 +370,11 @@ TEST(BillTotals, RetailCharityPassChargesAShareOfTheSaving)
         o.serChargeCard = 5;
         o.cardHolder = c.cardHolder;
         QList<SalesLine> lines{L().qty(1).rate(112).mrp(120).gst(6, 6).kind(4)};
-        const Totals t = BillTotals::Compute(lines, {10, 5, 0, 0, 0, 20, 0, 0, 0, 0}, TaxTypeChanged, o, 0, rupee);
+        const Totals t = BillTotals::Compute(lines, {10, 5, 0, 0, 0, 20, 0, 0, 0, 0}, None, o, 0, rupee);
         EXPECT_TRUE(t.charity) << c.name;
         EXPECT_TRUE(t.addOtherPlain) << c.name;
-        EXPECT_NE(t.derived & bit(AddOtherVal), 0) << c.name;
-        EXPECT_NEAR(t.fields.addOtherVal, c.addOther, 1e-9) << c.name;
+        EXPECT_NE(t.derived & bit(AOVal), 0) << c.name;
+        EXPECT_NEAR(t.fields.aoVal, c.addOther, 1e-9) << c.name;
         EXPECT_NEAR(t.net, c.net, 1e-9) << c.name;
         EXPECT_NEAR(t.roundedNet, c.rounded, 1e-9) << c.name;
         EXPECT_NEAR(t.roundOff, c.roundOff, 1e-9) << c.name;

@@ -137,9 +137,9 @@ TEST_P(FrmSalesPhrmIChallansTest, TheLoadedNetLeavesOutReturnAndRounding)
     t.gross = 1000;
     t.fields.discVal = 50;
     t.fields.taxVal = 120.5;
-    t.fields.addOtherVal = 10;
-    t.fields.lessOtherVal = 5.25;
-    t.fields.freeGoodsVal = 2;
+    t.fields.aoVal = 10;
+    t.fields.loVal = 5.25;
+    t.fields.fgVal = 2;
     t.salesReturn = 300;
     t.roundOff = 0.25;
     w->KeepLoadedNet();

@@ -354,7 +354,7 @@ TEST_P(FrmSalesPhrmIGridTest, ALineWithoutQuantityCannotBeLeft)
     EXPECT_EQ(w->Fg->currentIndex().row(), 0);
     // Nor can the grid be left for another field.
     rec.clear();
-    w->txtDiscRate->setFocus();
+    w->TxtDiscRate->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(rec.texts(), QStringList({"Qty and Free Qty both can not zero."}));
     EXPECT_TRUE(w->Fg->hasFocus());
@@ -595,7 +595,7 @@ TEST_P(FrmSalesPhrmIGridTest, FooterAmountsOutOfRangeAreRefusedKeyByKey)
 {
     auto w = newBill();
     putLines(*w, 1);
-    TypedKeys::check({{w->txtDiscRate, "15", "0", "Percentage cannot be more than 100."},
+    TypedKeys::check({{w->TxtDiscRate, "15", "0", "Percentage cannot be more than 100."},
                       {w->TxtFrieghtValue, "1234567890", "0", "Amount cannot be more than 9999999999."}},
                      rec);
 }

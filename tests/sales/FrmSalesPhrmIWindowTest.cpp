@@ -663,7 +663,7 @@ TEST_P(FrmSalesPhrmIWindowTest, FooterKeysRecalculateTheBill)
         auto w = openWindow("mnuSalesW1");
         type(*w, w->TxtDocNo, QStringLiteral("1"));
         QTest::keyClick(w.get(), Qt::Key_F2);
-        ASSERT_TRUE(w->txtDiscRate->isEnabled());
+        ASSERT_TRUE(w->TxtDiscRate->isEnabled());
         EXPECT_EQ(w->LblGross->text(), QStringLiteral("650.00"));
         EXPECT_EQ(w->LblNet->text(), QStringLiteral("666.00"));
         auto* field = w->findChild<QLineEdit*>(QString::fromLatin1(c.field));
@@ -1254,7 +1254,7 @@ TEST_P(FrmSalesPhrmIWindowTest, RetailCharityChargesAShareOfTheCustomersSaving)
     EXPECT_EQ(w->LblNet->text(), QStringLiteral("663.90"));
     EXPECT_EQ(w->LblCustSaving->text(), QStringLiteral("236.1"));
     EXPECT_EQ(w->lblDispTotMRP->text(), QStringLiteral("900"));
-    EXPECT_DOUBLE_EQ(w->state.totals.fields.addOtherVal, 25.9);
+    EXPECT_DOUBLE_EQ(w->state.totals.fields.aoVal, 25.9);
     EXPECT_EQ(w->LblRndNet->text(), LibFun01::FormatAmount(w->state.totals.roundedNet));
 }
 
@@ -1271,7 +1271,7 @@ TEST_P(FrmSalesPhrmIWindowTest, FooterCaptionsHideWithTheirFieldsAndBrowseButton
         setFormString(options({{4, taxPos}, {20, '1'}}));
         auto w = openWindow("mnuSalesW1");
         QLabel* tax = captionOf(w->CboTax);
-        QLabel* disc = captionOf(w->txtDiscRate);
+        QLabel* disc = captionOf(w->TxtDiscRate);
         QLabel* net = captionOf(w->LblRndNet);
         ASSERT_TRUE(tax && disc && net);
         EXPECT_EQ(tax->text(), QStringLiteral("Tax"));

@@ -67,7 +67,7 @@ struct Case {
 
 std::ostream& operator<<(std::ostream& os, const Case& c) { return os << c.name; }
 
-const FooterTax kFooter6{1, 6, 12, 0};
+const FooterTax kFooter6{6, 12, 0, 1};
 
 const Case kCases[] = {
     // discounts
@@ -486,7 +486,7 @@ const Case kCases[] = {
      0,
      0,
      "1",
-     FooterTax{1, 6, 12, 12}},
+     FooterTax{6, 12, 12, 1}},
     {"RateOnARetailBillRecomputesBothDiscounts",
      ColRate,
      "100",

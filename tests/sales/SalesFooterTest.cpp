@@ -60,36 +60,35 @@ TEST(SalesFooter, TheChangedFieldDecidesWhatFollows)
         {"tax rate on the net of discount", TaxRate, {0, 100, 12, 0}, b, {0, 100, 12, 108}},
         {"tax rate contained in the MRP value", TaxRate, {0, 0, 20, 0}, mrp, {0, 0, 20, 200}},
         {"tax value back to its rate", TaxVal, {0, 100, 0, 90}, b, {0, 100, 10, 90}},
-        {"add-other rate after discount", AddOtherRate, {0, 100, 0, 0, 5, 0}, b, {0, 100, 0, 0, 5, 45}},
-        {"add-other value back to its rate", AddOtherVal, {0, 100, 0, 0, 0, 45}, b, {0, 100, 0, 0, 5, 45}},
+        {"add-other rate after discount", AORate, {0, 100, 0, 0, 5, 0}, b, {0, 100, 0, 0, 5, 45}},
+        {"add-other value back to its rate", AOVal, {0, 100, 0, 0, 0, 45}, b, {0, 100, 0, 0, 5, 45}},
         {"less-other rate includes the add-other",
-         LessOtherRate,
+         LORate,
          {0, 100, 0, 0, 0, 100, 10, 0},
          b,
          {0, 100, 0, 0, 0, 100, 10, 100}},
         {"less-other value back to a rate on the net of discount with the add other",
-         LessOtherVal,
+         LOVal,
          {0, 100, 0, 0, 0, 100, 0, 90},
          b,
          {0, 100, 0, 0, 0, 100, 9, 90}},
-        {"free goods rate", FreeGoodsRate, {0, 0, 0, 0, 0, 0, 0, 0, 25, 0}, b, {0, 0, 0, 0, 0, 0, 0, 0, 25, 50}},
-        {"free goods value", FreeGoodsVal, {0, 0, 0, 0, 0, 0, 0, 0, 0, 50}, b, {0, 0, 0, 0, 0, 0, 0, 0, 25, 50}},
+        {"free goods rate", FGRate, {0, 0, 0, 0, 0, 0, 0, 0, 25, 0}, b, {0, 0, 0, 0, 0, 0, 0, 0, 25, 50}},
+        {"free goods value", FGVal, {0, 0, 0, 0, 0, 0, 0, 0, 0, 50}, b, {0, 0, 0, 0, 0, 0, 0, 0, 25, 50}},
         {"tax type: discount, add-other, less-other and free goods again, tax kept",
-         TaxTypeChanged,
+         None,
          {10, 0, 5, 33, 2, 0, 0, 0, 10, 0},
          b,
          {10, 100, 5, 33, 2, 18, 0, 0, 10, 20}},
-        {"tax type, MRP base only with tax in the lines", TaxTypeChanged, {10, 0}, mrpLines, {10, 80}},
-        {"tax type in the retail window keeps the discount", TaxTypeChanged, {10, 7}, retail, {10, 7}},
+        {"tax type, MRP base only with tax in the lines", None, {10, 0}, mrpLines, {10, 80}},
+        {"tax type in the retail window keeps the discount", None, {10, 7}, retail, {10, 7}},
     };
     for (const Case& c : cases) {
         Fields f = c.in;
         Derive(f, c.code, c.bases);
-        const double got[] = {f.discRate,    f.discVal,       f.taxRate,      f.taxVal,        f.addOtherRate,
-                              f.addOtherVal, f.lessOtherRate, f.lessOtherVal, f.freeGoodsRate, f.freeGoodsVal};
-        const double want[] = {c.want.discRate,      c.want.discVal,     c.want.taxRate,       c.want.taxVal,
-                               c.want.addOtherRate,  c.want.addOtherVal, c.want.lessOtherRate, c.want.lessOtherVal,
-                               c.want.freeGoodsRate, c.want.freeGoodsVal};
+        const double got[] = {f.discRate, f.discVal, f.taxRate, f.taxVal, f.aoRate,
+                              f.aoVal,    f.loRate,  f.loVal,   f.fgRate, f.fgVal};
+        const double want[] = {c.want.discRate, c.want.discVal, c.want.taxRate, c.want.taxVal, c.want.aoRate,
+                               c.want.aoVal,    c.want.loRate,  c.want.loVal,   c.want.fgRate, c.want.fgVal};
         for (int i = 0; i < 10; ++i)
             EXPECT_DOUBLE_EQ(got[i], want[i]) << c.name << ", field " << i;
     }

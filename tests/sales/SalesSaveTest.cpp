@@ -328,7 +328,7 @@ TEST_P(SalesSaveTest, EveryTaxOfTheLinesPostsToTheTaxAccount)
     BillTotals::Options o;
     o.taxPos = 2;
     o.taxOnWhat = 2;
-    const SalesFooter::Totals t = BillTotals::Compute(in.lines, {}, SalesFooter::TaxTypeChanged, o, 0, {});
+    const SalesFooter::Totals t = BillTotals::Compute(in.lines, {}, SalesFooter::None, o, 0, {});
     in.options.taxPos = 2;
     in.footer.net = t.net;
     in.footer.roundedNet = t.roundedNet;

@@ -105,7 +105,7 @@ protected:
         BillTotals::Options o;
         o.taxPos = 2;
         o.taxOnWhat = 2;
-        t = BillTotals::Compute(in.lines, {}, SalesFooter::TaxTypeChanged, o, 0, {});
+        t = BillTotals::Compute(in.lines, {}, SalesFooter::None, o, 0, {});
         in.options.taxPos = 2;
         in.footer = SalesSave::FooterOf(t);
         const SalesSave::Result r = SalesSave::SaveSalesDoc(st(), in);

@@ -17,6 +17,7 @@
 #include "purchase/PurchaseSave.h"
 #include "sales/ProductChoice.h"
 #include "trade/ui/TradeDocWindow.h"
+#include "trade/ui/TradeFooterBoxes.h"
 
 #include <QColor>
 #include <QWidget>
@@ -35,7 +36,7 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 
-class FrmPurPhrmI : public TradeDocWindow {
+class FrmPurPhrmI : public TradeDocWindow, public TradeFooterBoxes {
     Q_OBJECT
 public:
     FrmPurPhrmI(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
@@ -113,28 +114,12 @@ public:
     QLabel* lblTax = nullptr;
     QLabel* lblAdd = nullptr;
     QLabel* LblFGT = nullptr;
-    QLabel* LblTotFG = nullptr;
     QLabel* lblUnitconv = nullptr;
     QPushButton* cmdChange = nullptr;
-    QLabel* LblGross = nullptr;
+    // The footer's boxes and figures are TradeFooterBoxes'.
     QLabel* LblDisc = nullptr;
     QLabel* LblAO = nullptr;
     QLabel* LblLO = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* TxtDiscRate = nullptr;
-    QLineEdit* TxtDiscVal = nullptr;
-    QLineEdit* TxtSTaxRate = nullptr;
-    QLineEdit* TxtSTaxVal = nullptr;
-    QLineEdit* TxtAORate = nullptr;
-    QLineEdit* TxtAOVal = nullptr;
-    QLineEdit* TxtLORate = nullptr;
-    QLineEdit* TxtLOVal = nullptr;
-    QLineEdit* TxtFGRate = nullptr;
-    QLineEdit* TxtFGVal = nullptr;
-    QLabel* LblTotMRP = nullptr;
-    QLabel* LblRound = nullptr;
-    QLabel* LblRndNet = nullptr;
-    QLabel* LblNet = nullptr;
     QLabel* LblRmk = nullptr;
     QPlainTextEdit* txtRmk = nullptr;
     QCheckBox* ChkUpStk = nullptr;
@@ -271,7 +256,6 @@ private:
     void footerRun(int code, const double* roundOff);
     void footerChanged(QLineEdit* box);
     void footerLeft(QLineEdit* box);
-    int footerCode(const QObject* box) const;
-    QList<QLineEdit*> m_footerBoxes;  // by PurFooter::Code
+    QList<QLineEdit*> m_footerBoxes;  // footerBoxes()
     bool m_footerBusy = false;        // the footer writes its own boxes
 };

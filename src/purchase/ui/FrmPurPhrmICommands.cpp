@@ -90,9 +90,7 @@ PurLineContext::Context FrmPurPhrmI::lineContext() const
     c.partyId = state.ids.partyId;
     c.gdnId = int(state.ids.gdnId);
     c.costId = int(state.ids.costId);
-    c.footer.type = CboTax->currentIndex() >= 0 ? CboTax->currentData().toInt() : 0;
-    c.footer.rate = numberIn(TxtSTaxRate);
-    c.footer.value = numberIn(TxtSTaxVal);
+    c.footer = footerTax();
     return c;
 }
 

@@ -29,8 +29,7 @@ QString plain(double v) { return QString::number(v, 'g', 15); }
 
 void FrmPurPhrmI::buildFooter()
 {
-    m_footerBoxes = {TxtDiscRate, TxtDiscVal, TxtSTaxRate, TxtSTaxVal, TxtAORate,
-                     TxtAOVal,    TxtLORate,  TxtLOVal,    TxtFGRate,  TxtFGVal};
+    m_footerBoxes = footerBoxes();
     for (QLineEdit* b : m_footerBoxes) {
         b->installEventFilter(this);
         connect(b, &QLineEdit::textChanged, this, [this, b] { footerChanged(b); });
@@ -38,14 +37,6 @@ void FrmPurPhrmI::buildFooter()
     CboTax->installEventFilter(this);
     connect(cmdCalculate, &QPushButton::clicked, this, &FrmPurPhrmI::cmdCalRate_Click);
     CalFooter = [this] { runFooter(); };
-}
-
-int FrmPurPhrmI::footerCode(const QObject* b) const
-{
-    for (int i = 0; i < m_footerBoxes.size(); ++i)
-        if (m_footerBoxes[i] == b)
-            return i;
-    return -1;
 }
 
 bool FrmPurPhrmI::footerEvent(QObject* watched, QEvent* event)
@@ -120,9 +111,7 @@ void FrmPurPhrmI::showSavedFooter(double roundOff) { footerRun(PurFooter::Kept, 
 
 void FrmPurPhrmI::footerRun(int code, const double* roundOff)
 {
-    PurFooter::Fields boxes;
-    for (int i = 0; i < m_footerBoxes.size(); ++i)
-        boxes[i] = LibFun01::Val(m_footerBoxes[i]->text());
+    const PurFooter::Fields boxes = footerFields();
     const PurLineContext::Context c = lineContext();
     const PurFooter::RoundNet round = [this, roundOff](double net) {
         return roundOff ? net + *roundOff : MdlMisc::RoundNetAmt(*m_st.gcnSys, m_st.gintNewId, net, -1);

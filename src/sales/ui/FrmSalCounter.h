@@ -72,6 +72,7 @@ public:
     QLineEdit *TxtDiscRate = nullptr, *TxtDiscVal = nullptr, *TxtSTaxRate = nullptr, *TxtSTaxVal = nullptr;
     QLineEdit *TxtAORate = nullptr, *TxtAOVal = nullptr, *TxtLORate = nullptr, *TxtLOVal = nullptr;
     QLineEdit* txtRmk = nullptr;
+    QComboBox* CboTax = nullptr;  // the footer's tax type
     QLabel* lblExpiring = nullptr;
     QLabel* picExpiring = nullptr;
     QTimer* Timer1 = nullptr;

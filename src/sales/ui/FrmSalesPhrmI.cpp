@@ -191,25 +191,8 @@ void FrmSalesPhrmI::build()
     FocusStyle::cursorOnlyWithFocus(Fg, QColor(192, 255, 255));
     watchGrid();
 
-    txtDiscRate = edit("txtDiscRate");
-    TxtDiscVal = edit("TxtDiscVal");
-    CboTax = list("CboTax", false);
-    TxtSTaxRate = edit("TxtSTaxRate");
-    TxtSTaxVal = edit("TxtSTaxVal");
-    Label1 = label("Label1", QStringLiteral("Add On FG"));
-    TxtFGRate = edit("TxtFGRate");
-    TxtFGVal = edit("TxtFGVal");
-    TxtAORate = edit("TxtAORate");
-    TxtAOVal = edit("TxtAOVal");
-    TxtLORate = edit("TxtLORate");
-    TxtLOVal = edit("TxtLOVal");
-    LblGross = value("LblGross");
-    LblNet = value("LblNet");
+    makeFooter(this, {QStringLiteral("txtDiscRate"), QStringLiteral("Add On FG"), 80});
     LblFGT = label("LblFGT", QStringLiteral("Free Qty Val"));
-    LblTotFG = value("LblTotFG");
-    LblTotMRP = value("LblTotMRP");
-    LblRound = value("LblRound");
-    LblRndNet = value("LblRndNet");
     Label3 = label("Label3", QStringLiteral("Total Profit"));
     LblNetPrft = value("LblNetPrft");
     lblQty = value("lblQty");
@@ -295,7 +278,7 @@ void FrmSalesPhrmI::build()
             foot->addWidget(w, fr, fc++);
         }
     };
-    footRow(0, {{"Discount", txtDiscRate},
+    footRow(0, {{"Discount", TxtDiscRate},
                 {nullptr, TxtDiscVal},
                 {"Tax", CboTax},
                 {nullptr, TxtSTaxRate},
@@ -827,7 +810,7 @@ void FrmSalesPhrmI::DisplaySalesDoc(const LoadedDoc& d)
     TxtTermDelevary->setText(d.terms);
     const int ft = CmbFrieghtType->findText(d.freightType);
     CmbFrieghtType->setCurrentIndex(ft);
-    txtDiscRate->setText(LibFun01::FormatAmount(d.discRate));
+    TxtDiscRate->setText(LibFun01::FormatAmount(d.discRate));
     TxtDiscVal->setText(LibFun01::FormatAmount(d.discVal));
     const int tax = CboTax->findData(d.sTaxType);
     CboTax->setCurrentIndex(tax >= 0 ? tax : 0);
@@ -901,7 +884,7 @@ void FrmSalesPhrmI::lockRetailBill(bool fromNumber)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{
              CboDrName, CboPatName, cmbAdd1,  cmbCity,     Fg,       TxtParty,   CmbParty,    TxtDocPrefix, TxtDocNo,
-             DTPDate,   LblGross,   txtRmk,   txtDiscRate, CboTax,   TxtDiscVal, TxtSTaxVal,  TxtSTaxRate,  TxtAORate,
+             DTPDate,   LblGross,   txtRmk,   TxtDiscRate, CboTax,   TxtDiscVal, TxtSTaxVal,  TxtSTaxRate,  TxtAORate,
              TxtAOVal,  TxtLORate,  TxtLOVal, TxtFGRate,   TxtFGVal, CmdSave,    CmdsavePrint})
         w->setEnabled(false);
     if (fromNumber)

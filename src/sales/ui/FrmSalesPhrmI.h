@@ -18,6 +18,7 @@
 #include "sales/SalesEWayBill.h"
 #include "sales/SalesTicker.h"
 #include "trade/ui/TradeDocWindow.h"
+#include "trade/ui/TradeFooterBoxes.h"
 
 #include <QColor>
 #include <QWidget>
@@ -41,7 +42,7 @@ class QRadioButton;
 class QTableView;
 class QTimer;
 
-class FrmSalesPhrmI : public TradeDocWindow {
+class FrmSalesPhrmI : public TradeDocWindow, public TradeFooterBoxes {
     Q_OBJECT
 public:
     FrmSalesPhrmI(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
@@ -288,24 +289,8 @@ public:
     QLabel* LblDrName = nullptr;
     QLabel* LblPatName = nullptr;
 
-    QLineEdit* txtDiscRate = nullptr;
-    QLineEdit* TxtDiscVal = nullptr;
-    QLineEdit* TxtSTaxRate = nullptr;
-    QLineEdit* TxtSTaxVal = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* TxtFGRate = nullptr;
-    QLineEdit* TxtFGVal = nullptr;
-    QLineEdit* TxtAORate = nullptr;
-    QLineEdit* TxtAOVal = nullptr;
-    QLineEdit* TxtLORate = nullptr;
-    QLineEdit* TxtLOVal = nullptr;
-    QLabel* LblGross = nullptr;
-    QLabel* LblNet = nullptr;
+    // The footer's boxes and figures are TradeFooterBoxes'.
     QLabel* LblFGT = nullptr;
-    QLabel* LblTotFG = nullptr;
-    QLabel* LblTotMRP = nullptr;
-    QLabel* LblRound = nullptr;
-    QLabel* LblRndNet = nullptr;
     QLabel* Label3 = nullptr;
     QLabel* LblNetPrft = nullptr;
     QLabel* lblQty = nullptr;
@@ -376,7 +361,6 @@ private:
     bool footerKey(QLineEdit* field, QKeyEvent* ke);
     void footerChange(QLineEdit* field);
     void footerValidate(QLineEdit* field);
-    int footerCode(const QLineEdit* field) const;
     void syncFooterLast();
     SalesDelete::Doc deleteDoc() const;
     void Fg_KeyPress(int key) override;
@@ -405,7 +389,7 @@ private:
     EntryGridModel<SalesDoc::SalesLine>* m_grid = nullptr;
     QList<SalesDoc::GridColumn> m_columns;
     int m_charWidth = 8;
-    QList<QLineEdit*> m_footer;          // the ten rate and value fields by code
+    QList<QLineEdit*> m_footer;          // footerBoxes()
     std::array<double, 10> m_lastFtr{};  // their values as last taken in
     bool m_inCalNet = false;
     ReturnCall returnCall();

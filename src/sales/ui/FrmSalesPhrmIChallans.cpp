@@ -65,7 +65,7 @@ void FrmSalesPhrmI::CmdDC_Click()
     QList<SalesLine> lines = ChallanInvoice::ReadChallans(m_st, chosen, b);
     lines.append(EmptyLine(int(lines.size()) + 1));
     setLines(std::move(lines));
-    intFtrEdit = SalesFooter::TaxTypeChanged;
+    intFtrEdit = SalesFooter::None;
     CalNet();
     // The challans moved the stock already.
     ChkUpStk->setChecked(true);

@@ -142,7 +142,7 @@ SalesSave::Input FrmSalesPhrmI::saveInput() const
     auto val = [](const QLineEdit* e) { return LibFun01::Val(e->text()); };
     // The figures the last recomputation worked out; the boxes as they show.
     f = SalesSave::FooterOf(state.totals);
-    f.discRate = val(txtDiscRate);
+    f.discRate = val(TxtDiscRate);
     f.discVal = val(TxtDiscVal);
     f.sTaxRate = val(TxtSTaxRate);
     f.sTaxVal = val(TxtSTaxVal);

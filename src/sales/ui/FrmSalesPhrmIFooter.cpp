@@ -27,32 +27,19 @@ namespace {
 // Whether a figure shows as nothing at two decimals.
 bool shownZero(double v) { return LibFun01::RoundAmount(v, 2) == 0; }
 
-// The footer values by field code.
-std::array<double*, 10> fieldsByCode(SalesFooter::Fields& f)
-{
-    return {&f.discRate,    &f.discVal,       &f.taxRate,      &f.taxVal,        &f.addOtherRate,
-            &f.addOtherVal, &f.lessOtherRate, &f.lessOtherVal, &f.freeGoodsRate, &f.freeGoodsVal};
-}
-
 double cellValue(const SalesLine& l, int col) { return LibFun01::Val(l.cell[col]); }
 
 }  // namespace
 
 void FrmSalesPhrmI::buildFooter()
 {
-    m_footer = {txtDiscRate, TxtDiscVal, TxtSTaxRate, TxtSTaxVal, TxtAORate,
-                TxtAOVal,    TxtLORate,  TxtLOVal,    TxtFGRate,  TxtFGVal};
+    m_footer = footerBoxes();
     for (QLineEdit* le : m_footer) {
         le->installEventFilter(this);
         connect(le, &QLineEdit::textChanged, this, [this, le] { footerChange(le); });
     }
     TxtFrieghtValue->installEventFilter(this);
     CboTax->installEventFilter(this);
-}
-
-int FrmSalesPhrmI::footerCode(const QLineEdit* field) const
-{
-    return int(m_footer.indexOf(const_cast<QLineEdit*>(field)));
 }
 
 void FrmSalesPhrmI::syncFooterLast()
@@ -97,9 +84,9 @@ bool FrmSalesPhrmI::footerKey(QLineEdit* field, QKeyEvent* ke)
     case SalesFooter::DiscRate: return footerTax6;
     case SalesFooter::DiscVal: return noGross || footerTax6;
     case SalesFooter::TaxVal:
-    case SalesFooter::AddOtherVal:
-    case SalesFooter::LessOtherVal: return noGross;
-    case SalesFooter::FreeGoodsVal: return shownZero(t.totFG);
+    case SalesFooter::AOVal:
+    case SalesFooter::LOVal: return noGross;
+    case SalesFooter::FGVal: return shownZero(t.totFG);
     default: return false;
     }
 }
@@ -109,11 +96,7 @@ void FrmSalesPhrmI::footerChange(QLineEdit* field)
     const int code = footerCode(field);
     if (code < 0 || m_inCalNet)
         return;
-    const SalesFooter::Totals& t = state.totals;
-    const double base = (code == SalesFooter::TaxRate || code == SalesFooter::TaxVal) ? t.totMRP
-                        : (code >= SalesFooter::FreeGoodsRate)                        ? t.totFG
-                                                                                      : t.gross;
-    if (shownZero(base))
+    if (shownZero(TradeFooter::Guard(state.totals, code)))
         return;
     const double v = LibFun01::Val(field->text());
     if (v != m_lastFtr[code] && intFtrEdit == code) {
@@ -125,7 +108,7 @@ void FrmSalesPhrmI::footerChange(QLineEdit* field)
 void FrmSalesPhrmI::footerValidate(QLineEdit* field)
 {
     const int code = footerCode(field);
-    if (code < 0 || code == SalesFooter::FreeGoodsRate)
+    if (code < 0 || code == SalesFooter::FGRate)
         return;
     const double v = LibFun01::Val(field->text());
     if (v != m_lastFtr[code] && intFtrEdit == code) {
@@ -139,7 +122,7 @@ void FrmSalesPhrmI::footerValidate(QLineEdit* field)
 
 void FrmSalesPhrmI::CboTax_LostFocus()
 {
-    intFtrEdit = SalesFooter::TaxTypeChanged;
+    intFtrEdit = SalesFooter::None;
     CalNet();
 }
 
@@ -152,10 +135,7 @@ void FrmSalesPhrmI::CalNet()
         CboTax->setCurrentIndex(0);
     if (pubSalCash == 1)
         ResetRetailFields(-1);
-    SalesFooter::Fields f;
-    auto values = fieldsByCode(f);
-    for (int i = 0; i < m_footer.size(); ++i)
-        *values[i] = LibFun01::Val(m_footer[i]->text());
+    const SalesFooter::Fields f = footerFields();
     const BillTotals::Options o =
         BillTotals::OptionsOf(settings, intLocalDocId, pubSalCash == 1, footerTaxType(), state.strMType);
     state.totals = BillTotals::Compute(state.lines, f, intFtrEdit, o, state.returnAmt, [this](double amount) {
@@ -186,18 +166,17 @@ void FrmSalesPhrmI::showTotals()
     show(LblRndNet, t.roundedNet);
     show(LblRound, t.roundOff);
 
-    SalesFooter::Fields f = t.fields;
-    const auto values = fieldsByCode(f);
+    const SalesFooter::Fields& f = t.fields;
     for (int i = 0; i < m_footer.size(); ++i) {
         if (!(t.derived & SalesFooter::bit(i)))
             continue;
-        const bool plain = t.addOtherPlain && i == SalesFooter::AddOtherVal;
-        m_footer[i]->setText(plain ? BatchLines::Plain(*values[i]) : LibFun01::FormatAmount(*values[i]));
-        m_lastFtr[i] = *values[i];
+        const bool plain = t.addOtherPlain && i == SalesFooter::AOVal;
+        m_footer[i]->setText(plain ? BatchLines::Plain(f[i]) : LibFun01::FormatAmount(f[i]));
+        m_lastFtr[i] = f[i];
     }
     // A discount rate or a change elsewhere takes the discount and tax
     // values in as they stand.
-    if (intFtrEdit == SalesFooter::TaxTypeChanged || intFtrEdit == SalesFooter::DiscRate) {
+    if (intFtrEdit == SalesFooter::None || intFtrEdit == SalesFooter::DiscRate) {
         m_lastFtr[SalesFooter::DiscVal] = f.discVal;
         m_lastFtr[SalesFooter::TaxVal] = f.taxVal;
     }

@@ -274,7 +274,7 @@ void FrmSalesPhrmI::Fg_KeyPress(int key)
         line.cell[ColEdited] = QStringLiteral("1");
     if (key == kApostrophe)
         key = kNoKey;
-    intFtrEdit = SalesFooter::TaxTypeChanged;
+    intFtrEdit = SalesFooter::None;
     switch (editorKind(col)) {
     case KindText:
     case KindNumber: FGPrdCode(key, editorKind(col)); break;
@@ -367,7 +367,7 @@ void FrmSalesPhrmI::txtGrid_Enter()
         hideEditor(txtGrid);
         return;
     }
-    intFtrEdit = SalesFooter::TaxTypeChanged;
+    intFtrEdit = SalesFooter::None;
     if (!CommitCell(row, col, text)) {
         txtGrid->setFocus();
         txtGrid->cursorForward(false);
@@ -473,8 +473,7 @@ bool FrmSalesPhrmI::CommitCell(int row, int col, const QString& text)
         default:
             if (LineValidators::Handles(col)) {
                 LineValidators::Context c(m_st, settings, state, intLocalDocId);
-                c.footer = {CboTax->currentIndex(), footerTaxType(), LibFun01::Val(TxtSTaxRate->text()),
-                            LibFun01::Val(TxtSTaxVal->text())};
+                c.footer = footerTax();
                 c.dontUpdateStock = ChkUpStk->isChecked();
                 c.services = BatchLines::DbServices(m_st, int(state.intGdnId), m_st.gintLocId);
                 const LineValidators::Result r = LineValidators::Validate(c, state.lines, row, col, text);
@@ -490,7 +489,7 @@ bool FrmSalesPhrmI::CommitCell(int row, int col, const QString& text)
     });
     if (!ran || !accepted)
         return false;
-    intFtrEdit = SalesFooter::TaxTypeChanged;
+    intFtrEdit = SalesFooter::None;
     refreshGrid();
     CalNet();
     return true;

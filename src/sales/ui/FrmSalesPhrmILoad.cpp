@@ -6,6 +6,6 @@ void FrmSalesPhrmI::KeepLoadedNet()
 {
     // Neither the return nor the rounding, wherever the tax is.
     const SalesFooter::Totals& t = state.totals;
-    state.dblLoadedNet = LibFun01::RoundAmount(t.gross - t.fields.discVal + t.fields.taxVal + t.fields.addOtherVal -
-                                               t.fields.lessOtherVal + t.fields.freeGoodsVal);
+    state.dblLoadedNet = LibFun01::RoundAmount(t.gross - t.fields.discVal + t.fields.taxVal + t.fields.aoVal -
+                                               t.fields.loVal + t.fields.fgVal);
 }

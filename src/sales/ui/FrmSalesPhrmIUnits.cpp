@@ -91,7 +91,7 @@ bool FrmSalesPhrmI::CboUnit1_Enter(int row)
     const Item unit = entries(CboUnit1).at(at);
     step(QStringLiteral("Key Press"), [&] { LineUnits::ChooseUnit(line, unit, lineUnitOptions(), converter(m_st)); });
     m_grid->rowsChanged(row);
-    intFtrEdit = SalesFooter::TaxTypeChanged;
+    intFtrEdit = SalesFooter::None;
     CalNet();
     leaveEditor(CboUnit1, Fg, true);
     return true;
@@ -115,7 +115,7 @@ bool FrmSalesPhrmI::cboTaxType_Enter(int row)
     const Item type = types.at(at);
     step(QStringLiteral("Key Press"), [&] { LineUnits::ChooseTaxType(line, type, lineUnitOptions()); });
     m_grid->rowsChanged(row);
-    intFtrEdit = SalesFooter::TaxTypeChanged;
+    intFtrEdit = SalesFooter::None;
     CalNet();
     leaveEditor(cboTaxType, Fg, true);
     return true;

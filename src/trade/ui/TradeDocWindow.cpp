@@ -196,8 +196,6 @@ void TradeDocWindow::showDue(const QDate& docDate, const QString& days)
     DTPDueDate->setDate(docDate.addDays(static_cast<qint64>(LibFun01::Val(days))));
 }
 
-int TradeDocWindow::footerTaxType() const { return CboTax->currentIndex() >= 0 ? CboTax->currentData().toInt() : 0; }
-
 void TradeDocWindow::fillList(QComboBox* cbo, const QList<TradeDoc::Item>& items)
 {
     cbo->clear();

@@ -22,15 +22,12 @@ public:
     bool ValidateCost();
     // The date kept inside the financial year, the due date following it.
     void ValidateDate();
-    // The footer's tax type; 0 none chosen.
-    int footerTaxType() const;
 
     // --- controls the window creates and lays out
     QLineEdit* TxtParty = nullptr;
     QComboBox* CmbParty = nullptr;
     QComboBox* CboGdn = nullptr;
     QComboBox* CboCost = nullptr;
-    QComboBox* CboTax = nullptr;  // the footer's tax type
     QLabel* LblDueDay = nullptr;
     QLineEdit* TxtDueDays = nullptr;
     QLabel* LblDueDt = nullptr;

@@ -1,0 +1,62 @@
+// The footer of a trade document window: the ten rate and value boxes by
+// their code, the footer's tax list, the caption of the add-on free goods and
+// the figures every kind shows (gross, free goods, MRP value, net, round-off
+// and rounded net). The controls are made once here with their names as
+// children of the window, so that the window's layout places them and its
+// tab order walks them; the window reads the boxes into the footer model
+// (trade/TradeFooter.h) and shows what its run wrote.
+#pragma once
+
+#include "trade/TradeFooter.h"
+
+#include <QList>
+#include <QString>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QObject;
+class QWidget;
+
+class TradeFooterBoxes {
+public:
+    // What a kind of window names or sizes its own way.
+    struct Kind {
+        QString discRateName = QStringLiteral("TxtDiscRate");
+        QString freeGoodsCaption;  // Label1
+        int figureWidth = 70;      // the least width of a figure label
+    };
+    // Makes the controls on the window in the order the focus walks them:
+    // discount, tax list, tax, add-on free goods, add other, less other,
+    // then the figures.
+    void makeFooter(QWidget* window, const Kind& kind);
+
+    // The boxes by TradeFooter::Code; -1 for another control.
+    QList<QLineEdit*> footerBoxes() const;
+    int footerCode(const QObject* box) const;
+    // The numbers typed in the boxes.
+    TradeFooter::Fields footerFields() const;
+    // The footer tax the lines read.
+    TradeFooter::Tax footerTax() const;
+    // The footer's tax type; 0 none chosen.
+    int footerTaxType() const;
+
+    QLineEdit* TxtDiscRate = nullptr;  // named by the kind
+    QLineEdit* TxtDiscVal = nullptr;
+    QComboBox* CboTax = nullptr;  // the footer's tax type
+    QLineEdit* TxtSTaxRate = nullptr;
+    QLineEdit* TxtSTaxVal = nullptr;
+    QLabel* Label1 = nullptr;  // the add-on free goods' caption
+    QLineEdit* TxtFGRate = nullptr;
+    QLineEdit* TxtFGVal = nullptr;
+    QLineEdit* TxtAORate = nullptr;
+    QLineEdit* TxtAOVal = nullptr;
+    QLineEdit* TxtLORate = nullptr;
+    QLineEdit* TxtLOVal = nullptr;
+    QLabel* LblGross = nullptr;
+    QLabel* LblNet = nullptr;
+    QLabel* LblTotFG = nullptr;
+    QLabel* LblTotMRP = nullptr;
+    QLabel* LblRound = nullptr;
+    QLabel* LblRndNet = nullptr;
+};
