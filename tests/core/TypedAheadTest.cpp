@@ -8,94 +8,74 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
+
+namespace {
+
+// A window with a cell that opens a search dialog seeded with "P"; once the
+// dialog shows, `whenShown` runs, what its box holds is read and it closes.
+struct Picker : QObject {
+    QWidget window;
+    QLineEdit* cell = new QLineEdit(&window);
+    QDialog dialog{&window};
+    QLineEdit* search = new QLineEdit(&dialog);
+    std::function<void()> whenShown = [] {};
+    QString seen;
+
+    Picker()
+    {
+        (new QVBoxLayout(&window))->addWidget(cell);
+        window.show();
+        cell->setFocus();
+        (new QVBoxLayout(&dialog))->addWidget(search);
+        search->setText(QStringLiteral("P"));
+        search->end(false);
+        dialog.installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show)
+            QTimer::singleShot(0, &dialog, [this] {
+                whenShown();
+                seen = search->text();
+                dialog.accept();
+            });
+        return false;
+    }
+    void run() { TypedAhead::exec(dialog, search); }
+};
+
+}  // namespace
 
 TEST(TypedAhead, KeysTheWindowGotWhileTheDialogWasMadeGoToItsBox)
 {
-    QWidget window;
-    auto* cell = new QLineEdit(&window);
-    (new QVBoxLayout(&window))->addWidget(cell);
-    window.show();
-    cell->setFocus();
-
-    QDialog dialog(&window);
-    auto* search = new QLineEdit(&dialog);
-    (new QVBoxLayout(&dialog))->addWidget(search);
-    search->setText(QStringLiteral("P"));
-    search->end(false);
+    Picker p;
     // Typed at the window before the dialog stands (a 10 ms typist, capitals
     // with Shift).
     for (const QChar c : QStringLiteral("ARA")) {
-        QCoreApplication::postEvent(cell, new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier));
-        QCoreApplication::postEvent(cell, new QKeyEvent(QEvent::KeyPress, c.unicode(), Qt::ShiftModifier, c));
-        QCoreApplication::postEvent(cell, new QKeyEvent(QEvent::KeyRelease, c.unicode(), Qt::ShiftModifier, c));
-        QCoreApplication::postEvent(cell, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier));
+        QCoreApplication::postEvent(p.cell, new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier));
+        QCoreApplication::postEvent(p.cell, new QKeyEvent(QEvent::KeyPress, c.unicode(), Qt::ShiftModifier, c));
+        QCoreApplication::postEvent(p.cell, new QKeyEvent(QEvent::KeyRelease, c.unicode(), Qt::ShiftModifier, c));
+        QCoreApplication::postEvent(p.cell, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier));
     }
-    // Once the dialog stands, what its box holds is read and the dialog closed.
-    struct OnShow : QObject {
-        QDialog* dialog;
-        QLineEdit* search;
-        QString seen;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Show)
-                QTimer::singleShot(0, dialog, [this] {
-                    seen = search->text();
-                    dialog->accept();
-                });
-            return false;
-        }
-    } onShow;
-    onShow.dialog = &dialog;
-    onShow.search = search;
-    dialog.installEventFilter(&onShow);
-    TypedAhead::exec(dialog, search);
-    const QString seen = onShow.seen;
-    EXPECT_EQ(seen, QStringLiteral("PARA"));
-    EXPECT_EQ(cell->text(), QString());
+    p.run();
+    EXPECT_EQ(p.seen, QStringLiteral("PARA"));
+    EXPECT_EQ(p.cell->text(), QString());
 }
 
 // The window manager hands the keyboard to the dialog only once it shows:
 // keys the blocked window still gets meanwhile go into the dialog's box.
 TEST(TypedAhead, KeysTheBlockedWindowGetsWhileTheDialogRunsGoToItsBox)
 {
-    QWidget window;
-    auto* cell = new QLineEdit(&window);
-    (new QVBoxLayout(&window))->addWidget(cell);
-    window.show();
-    cell->setFocus();
-
-    QDialog dialog(&window);
-    auto* search = new QLineEdit(&dialog);
-    (new QVBoxLayout(&dialog))->addWidget(search);
-    search->setText(QStringLiteral("P"));
-    search->end(false);
-    // Once the dialog shows, the window still gets a few keys.
-    struct OnShow : QObject {
-        QWidget* window;
-        QDialog* dialog;
-        QLineEdit* search;
-        QString seen;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Show)
-                QTimer::singleShot(0, dialog, [this] {
-                    for (const QChar c : QStringLiteral("ARA")) {
-                        QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, c);
-                        QCoreApplication::sendEvent(window->windowHandle(), &press);
-                    }
-                    seen = search->text();
-                    dialog->accept();
-                });
-            return false;
+    Picker p;
+    p.whenShown = [&p] {
+        for (const QChar c : QStringLiteral("ARA")) {
+            QKeyEvent press(QEvent::KeyPress, c.unicode(), Qt::NoModifier, c);
+            QCoreApplication::sendEvent(p.window.windowHandle(), &press);
         }
-    } onShow;
-    onShow.window = &window;
-    onShow.dialog = &dialog;
-    onShow.search = search;
-    dialog.installEventFilter(&onShow);
-    const QString& seen = onShow.seen;
-    TypedAhead::exec(dialog, search);
-    EXPECT_EQ(seen, QStringLiteral("PARA"));
-    EXPECT_EQ(cell->text(), QString());
+    };
+    p.run();
+    EXPECT_EQ(p.seen, QStringLiteral("PARA"));
+    EXPECT_EQ(p.cell->text(), QString());
 }
