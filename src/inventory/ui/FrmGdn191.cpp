@@ -1,5 +1,6 @@
 #include "inventory/ui/FrmGdn191.h"
 
+#include "masters/MasterLookups.h"
 #include "core/KVChkRgt.h"
 #include "core/LibFun01.h"
 #include "core/ui/DocSteps.h"
@@ -26,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -268,29 +268,20 @@ void FrmGdn191::populateLists()
     step(QStringLiteral("Populating "), [&] {
         for (QComboBox* c : {CboFrGdn, CboFrCost, CboToGdn, CboToCost, cmbPrd})
             c->clear();
-        QSqlQuery g =
-            m_st.gcnMst->exec(QStringLiteral("SELECT GdnId, GdnName FROM GdnMst WHERE NewId = ? ORDER BY GdnName"),
-                              {m_st.gintNewId}, QStringLiteral("Populating"));
-        while (g.next())
+        for (const auto& [id, name] : MasterLookups::Godowns(m_st, QStringLiteral("Populating")))
             for (QComboBox* c : {CboFrGdn, CboToGdn})
-                c->addItem(g.value(1).toString(), g.value(0).toLongLong());
+                c->addItem(name, id);
         fillCostLists();
-        QSqlQuery p =
-            m_st.gcnMst->exec(QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE NewId = ? ORDER BY PrdName"),
-                              {m_st.gintNewId}, QStringLiteral("Populating"));
-        while (p.next())
-            cmbPrd->addItem(p.value(1).toString(), p.value(0).toLongLong());
+        for (const auto& [id, name] : MasterLookups::Products(m_st, QStringLiteral("Populating")))
+            cmbPrd->addItem(name, id);
     });
 }
 
 void FrmGdn191::fillCostLists()
 {
     QList<std::pair<QString, long long>> costs;
-    QSqlQuery c =
-        m_st.gcnMst->exec(QStringLiteral("SELECT CostName, CostId FROM CostMst WHERE NewId = ? ORDER BY CostName"),
-                          {m_st.gintNewId}, QStringLiteral("Populating"));
-    while (c.next())
-        costs.append({c.value(0).toString(), c.value(1).toLongLong()});
+    for (const auto& [id, name] : MasterLookups::CostCentres(m_st, QStringLiteral("Populating")))
+        costs.append({name, id});
     for (QComboBox* b : {CboFrCost, CboToCost}) {
         bool same = b->count() == costs.size();
         for (int i = 0; same && i < costs.size(); ++i)
@@ -385,13 +376,11 @@ bool FrmGdn191::showTransfer(long long issueId, const QString& label)
 void FrmGdn191::showSides()
 {
     step(QStringLiteral("Displaying "), [&] {
-        auto name = [&](const char* sql, long long id) {
-            return m_st.gcnMst->value(QString::fromLatin1(sql), {id}, QStringLiteral("Displaying")).toString();
-        };
-        CboFrGdn->setEditText(name("SELECT GdnName FROM GdnMst WHERE GdnId = ?", state.frGdnId));
-        CboFrCost->setEditText(name("SELECT CostName FROM CostMst WHERE CostId = ?", state.frCostId));
-        CboToGdn->setEditText(name("SELECT GdnName FROM GdnMst WHERE GdnId = ?", state.toGdnId));
-        CboToCost->setEditText(name("SELECT CostName FROM CostMst WHERE CostId = ?", state.toCostId));
+        const QString step = QStringLiteral("Displaying");
+        CboFrGdn->setEditText(MasterLookups::GodownName(m_st, state.frGdnId, step));
+        CboFrCost->setEditText(MasterLookups::CostCentreName(m_st, state.frCostId, step));
+        CboToGdn->setEditText(MasterLookups::GodownName(m_st, state.toGdnId, step));
+        CboToCost->setEditText(MasterLookups::CostCentreName(m_st, state.toCostId, step));
     });
 }
 
