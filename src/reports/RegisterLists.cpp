@@ -1,5 +1,6 @@
 #include "reports/RegisterLists.h"
 
+#include "masters/MasterLookups.h"
 #include "core/Connection.h"
 #include "stock/PartyLedger.h"
 
@@ -39,12 +40,7 @@ Items AccountGroups(const AppState& st)
         {st.gintNewId}, QStringLiteral("(PopComboActGrp) "));
 }
 
-Items Salesmen(const AppState& st)
-{
-    return items(st,
-                 QStringLiteral("SELECT ActId, ActName FROM ActMst WHERE NewId = ? AND ActGrpId = 23 ORDER BY ActName"),
-                 {st.gintNewId}, QStringLiteral("(Loding Salseman) "));
-}
+Items Salesmen(const AppState& st) { return MasterLookups::Salesmen(st, QStringLiteral("(Loding Salseman) ")); }
 
 Items MainGroups(const AppState& st)
 {

@@ -4,6 +4,7 @@
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "core/Options.h"
+#include "masters/MasterLookups.h"
 #include "core/SavePolicy.h"
 #include "core/SqlText.h"
 #include "sales/SalesDoc.h"
@@ -1281,6 +1282,21 @@ long long PopTempSpSpDet(AppState& st, long long linkId)
     if (failed)
         throw *failed;
     return spId;
+}
+
+QList<Listed> PartyReturns(AppState& st, long long actId, const QString& step)
+{
+    QSqlQuery q = st.gcnYear->exec(
+        QStringLiteral("SELECT SPId, DocPref, DocNo, DocDate FROM SP WHERE DocId = ? AND NewId = ? AND "
+                       "OldId = ? AND CNTId = ? ORDER BY SPId"),
+        {KindWholesale, st.gintNewId, st.gintOldId, actId}, step);
+    // Every row is the one party's: its name is read once.
+    const QString party = MasterLookups::AccountName(st, actId, step);
+    QList<Listed> out;
+    while (q.next())
+        out.append({q.value(0).toLongLong(), SqlText::text(q.value(1)) + QString::number(q.value(2).toLongLong()),
+                    party, toDate(q.value(3))});
+    return out;
 }
 
 }  // namespace ReturnDoc

@@ -216,6 +216,16 @@ std::optional<Shown> ReadDocument(Ctx& c, long long spId);
 QString LatestPendingPrefix(AppState& st);
 long long NextPendingNo(AppState& st, const QString& prefix);
 
+// The wholesale returns of a party in this company and year, in the order
+// they were saved, as the search window lists them.
+struct Listed {
+    long long spId = 0;
+    QString docNo;  // prefix and number
+    QString party;
+    QDate docDate;
+};
+QList<Listed> PartyReturns(AppState& st, long long actId, const QString& step);
+
 // Row (0-based among the line rows) refused by the checks of the save, with
 // its message shown; -1 when every line is acceptable.
 int ValidateReturn(const QList<Line>& lines);

@@ -701,6 +701,27 @@ TEST_P(ReturnDocTest, FreeGoodsCarryTheirTaxOnMrp)
     EXPECT_EQ(rows[0].CellText(ReturnDoc::ColTotAmt), "68.00");
 }
 
+TEST_P(ReturnDocTest, PartyReturnsListTheWholesaleBillsOfThePartyInSavedOrder)
+{
+    auto bill = [&](long long id, int docId, long long party) {
+        TestBill(st()).id(id).docId(docId).pref("WS").no(id - 500).date(billDate).cntId(party).insert();
+    };
+    bill(507, ReturnDoc::KindWholesale, kParty);
+    bill(503, ReturnDoc::KindWholesale, kParty);
+    bill(504, ReturnDoc::KindWholesale, kParty + 1);
+    bill(505, 96, kParty);
+    TestBill(st()).id(506).docId(ReturnDoc::KindWholesale).oldId(st().gintOldId + 1).cntId(kParty).insert();
+
+    const QList<ReturnDoc::Listed> listed = ReturnDoc::PartyReturns(st(), kParty, {});
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed[0].spId, 503);
+    EXPECT_EQ(listed[0].docNo, "WS3");
+    EXPECT_EQ(listed[0].party, "RAMA MEDICALS");
+    EXPECT_EQ(listed[0].docDate, billDate);
+    EXPECT_EQ(listed[1].spId, 507);
+    EXPECT_TRUE(ReturnDoc::PartyReturns(st(), kParty + 2, {}).isEmpty());
+}
+
 INSTANTIATE_BOTH_BACKENDS(ReturnDocTest);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "purchase/ui/FrmPurPhrmI.h"
 
+#include "masters/MasterLookups.h"
 #include "core/ComputerSettings.h"
 #include "core/DbError.h"
 #include "core/KVChkRgt.h"
@@ -655,9 +656,8 @@ void FrmPurPhrmI::PrdSetColor(int row, long long prdId)
 {
     ErrorBox::guardWith(
         [&] {
-            const QString mark = QString::number(static_cast<long long>(LibFun01::Val(
-                m_st.gcnMst->value(QStringLiteral("SELECT PrdExt2 FROM PrdMst WHERE PrdId = ? AND NewId = ?"),
-                                   {prdId, m_st.gintNewId}, QStringLiteral("PrdSetColor")))));
+            const QString mark = QString::number(static_cast<long long>(
+                LibFun01::Val(MasterLookups::ProductColourMark(m_st, prdId, QStringLiteral("PrdSetColor")))));
             const int digit = mark.left(1).toInt();
             if (digit <= 0) {
                 m_grid->setRowColour(row, colourOf(kPlainProduct));

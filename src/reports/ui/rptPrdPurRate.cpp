@@ -1,5 +1,6 @@
 #include "reports/ui/rptPrdPurRate.h"
 
+#include "masters/MasterLookups.h"
 #include "core/Msg.h"
 #include "core/ui/DateField.h"
 #include "core/ui/ErrorBox.h"
@@ -81,7 +82,7 @@ bool rptPrdPurRate::cboProduct_Validate()
     ErrorBox::guard(QStringLiteral("(Validating) "), [&] {
         id = RegisterLists::ProductByName(m_st, text);
         if (id != 0)
-            code = m_st.gcnMst->value(QStringLiteral("SELECT PrdCode FROM PrdMst WHERE PrdId = ?"), {id}).toString();
+            code = MasterLookups::ProductCode(m_st, id);
     });
     if (id != 0) {
         txtPrdId->setText(code);
@@ -103,15 +104,8 @@ bool rptPrdPurRate::txtPrdId_Validate()
         return true;
     long long id = 0;
     QString name;
-    ErrorBox::guard(QStringLiteral("(Validating) "), [&] {
-        QSqlQuery q = m_st.gcnMst->exec(
-            QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE NewId = ? AND upper(trim(PrdCode)) = ?"),
-            {m_st.gintNewId, code.toUpper()});
-        if (q.next()) {
-            id = q.value(0).toLongLong();
-            name = q.value(1).toString();
-        }
-    });
+    ErrorBox::guard(QStringLiteral("(Validating) "),
+                    [&] { std::tie(id, name) = MasterLookups::ProductByCode(m_st, code); });
     if (id != 0) {
         cboProduct->setEditText(name);
         txtPrdId->setProperty("tag", QString::number(id));

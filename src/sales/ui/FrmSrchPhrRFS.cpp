@@ -95,18 +95,9 @@ void FrmSrchPhrRFS::Showing()
     const bool ok = ErrorBox::guardWith(
         [this] {
             lvwDoc->clear();
-            QSqlQuery q = m_st.gcnYear->exec(
-                QStringLiteral("SELECT SPId, DocPref, DocNo, DocDate, CNTId FROM SP WHERE DocId = ? AND NewId = ? AND "
-                               "OldId = ? AND CNTId = ? ORDER BY SPId"),
-                {ReturnDoc::KindWholesale, m_st.gintNewId, m_st.gintOldId, LngactId1}, QStringLiteral("(Showing) "));
-            while (q.next()) {
-                const QString party = SqlText::text(LibFun01::GetScalar(
-                    *m_st.gcnMst, QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), {q.value(4)}));
-                auto* item = new QTreeWidgetItem({SqlText::text(q.value(1)) + QString::number(q.value(2).toLongLong()),
-                                                  party, toDate(q.value(3)).toString(QStringLiteral("dd/MMM/yyyy")),
-                                                  QString::number(q.value(0).toLongLong())});
-                lvwDoc->addTopLevelItem(item);
-            }
+            for (const ReturnDoc::Listed& r : ReturnDoc::PartyReturns(m_st, LngactId1, QStringLiteral("(Showing) ")))
+                lvwDoc->addTopLevelItem(new QTreeWidgetItem(
+                    {r.docNo, r.party, r.docDate.toString(QStringLiteral("dd/MMM/yyyy")), QString::number(r.spId)}));
         },
         [](const DbError& e) {
             Msg::show({QStringLiteral("Information message"), QStringLiteral("(Showing) ") + e.description(),

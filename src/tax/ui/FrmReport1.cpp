@@ -1,5 +1,6 @@
 #include "tax/ui/FrmReport1.h"
 
+#include "masters/MasterLookups.h"
 #include "core/Msg.h"
 #include "core/mdlDate.h"
 #include "core/ui/DateField.h"
@@ -187,31 +188,21 @@ void FrmReport1::load()
 
 void FrmReport1::PopCombo()
 {
-    const auto fill = [](QComboBox* c, const QString& all, Connection& cn, const QString& sql,
-                         const QVariantList& binds) {
+    const auto fill = [](QComboBox* c, const QString& all, const MasterLookups::Items& items) {
         c->clear();
         c->addItem(all, 0LL);
-        QSqlQuery q = cn.exec(sql, binds, QStringLiteral("Popcombo"));
-        while (q.next())
-            c->addItem(q.value(1).toString(), q.value(0).toLongLong());
+        for (const auto& [id, name] : items)
+            c->addItem(name, id);
         c->setCurrentIndex(-1);
     };
     const QString all = QStringLiteral("<ALL>");
-    ErrorBox::guardStep(QStringLiteral("Popcombo"), [&] {
-        fill(CmbParty, all, *m_st.gcnMst,
-             QStringLiteral("SELECT ActMst.ActId, ActMst.ActName FROM ActMst JOIN ActGrpMst ON ActMst.ActGrpId = "
-                            "ActGrpMst.ActGrpId WHERE ActMst.NewId = ? AND ActGrpMst.ActGrpType IN ('ASST', 'LIAB', "
-                            "'EMPY', 'PRTY', 'CASH') ORDER BY ActMst.ActName"),
-             {m_st.gintNewId});
-        fill(cmbCust, all, *m_st.gcnCnt, QStringLiteral("SELECT CNTId, FName FROM CntMst ORDER BY FName"), {});
-        fill(cmbSalM, all, *m_st.gcnMst,
-             QStringLiteral("SELECT ActId, ActName FROM ActMst WHERE NewId = ? AND ActGrpId = 23 ORDER BY ActName"),
-             {m_st.gintNewId});
-        fill(cmbPrd, all, *m_st.gcnMst,
-             QStringLiteral("SELECT PrdId, COALESCE(PrdName, '') FROM PrdMst WHERE NewId = ? ORDER BY PrdName"),
-             {m_st.gintNewId});
-        fill(cmbSec, QStringLiteral("<All Sections>"), *m_st.gcnMst,
-             QStringLiteral("SELECT GdnId, GdnName FROM GdnMst ORDER BY GdnName"), {});
+    const QString step = QStringLiteral("Popcombo");
+    ErrorBox::guardStep(step, [&] {
+        fill(CmbParty, all, MasterLookups::AccountsOfTypes(m_st, MasterLookups::PartyTypes, step));
+        fill(cmbCust, all, MasterLookups::Customers(m_st, step));
+        fill(cmbSalM, all, MasterLookups::Salesmen(m_st, step));
+        fill(cmbPrd, all, MasterLookups::Products(m_st, step));
+        fill(cmbSec, QStringLiteral("<All Sections>"), MasterLookups::AllGodowns(m_st, step));
     });
 }
 

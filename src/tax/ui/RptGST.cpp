@@ -1,5 +1,6 @@
 #include "tax/ui/RptGST.h"
 
+#include "masters/MasterLookups.h"
 #include "accounts/BillWiseRun.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
@@ -60,10 +61,10 @@ QGroupBox* optionFrame(QWidget* parent, const QString& name, const QString& capt
     return frame;
 }
 
-void fill(QComboBox* box, QSqlQuery q)
+void fill(QComboBox* box, const MasterLookups::Items& items)
 {
-    while (q.next())
-        box->addItem(q.value(1).toString(), q.value(0).toLongLong());
+    for (const auto& [id, name] : items)
+        box->addItem(name, id);
 }
 
 }  // namespace
@@ -253,20 +254,16 @@ void RptGST::PopulatingProducts()
 {
     ErrorBox::guard(QStringLiteral("(Populating products) "), [&] {
         cmbProduct->clear();
-        fill(cmbProduct,
-             m_st.gcnMst->exec(QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE NewId = ? ORDER BY PrdName"),
-                               {m_st.gintNewId}, QStringLiteral("(Populating products) ")));
+        fill(cmbProduct, MasterLookups::Products(m_st, QStringLiteral("(Populating products) ")));
         cmbProduct->setCurrentIndex(-1);
     });
     ErrorBox::guard(QStringLiteral("(Populating products) "), [&] {
         CmbSelected->clear();
         fill(CmbSelected,
-             m_st.gcnMst->exec(QStringLiteral("SELECT ActMst.ActId, ActMst.ActName FROM ActMst JOIN ActGrpMst ON "
-                                              "ActMst.ActGrpId = ActGrpMst.ActGrpId WHERE ActMst.NewId = ? AND "
-                                              "ActGrpMst.ActGrpType IN (?, ?, ?, ?, ?) ORDER BY ActMst.ActName"),
-                               {m_st.gintNewId, QStringLiteral("ASST"), QStringLiteral("EMPLY"), QStringLiteral("PRTY"),
-                                QStringLiteral("CASH"), QStringLiteral("LIAB")},
-                               QStringLiteral("(Populating products) ")));
+             MasterLookups::AccountsOfTypes(m_st,
+                                            {QStringLiteral("ASST"), QStringLiteral("EMPLY"), QStringLiteral("PRTY"),
+                                             QStringLiteral("CASH"), QStringLiteral("LIAB")},
+                                            QStringLiteral("(Populating products) ")));
         CmbSelected->setCurrentIndex(-1);
     });
 }
@@ -279,24 +276,16 @@ void RptGST::PopulatingSalesman()
         cmbRptType->addItem(QStringLiteral("Standard"), 0);
         cmbRptType->addItem(QStringLiteral("Excise Manufacturing"), 1);
         cmbRptType->addItem(QStringLiteral("Labour Charges"), 2);
-        const QString accounts =
-            QStringLiteral("SELECT ActMst.ActId, ActMst.ActName FROM ActMst JOIN ActGrpMst ON ActMst.ActGrpId = "
-                           "ActGrpMst.ActGrpId WHERE ActMst.NewId = ? AND ActGrpMst.ActGrpType IN (%1) ORDER BY "
-                           "ActMst.ActName");
         cmbSalesman->clear();
         cmbSalesman->addItem(QStringLiteral("All Salesman"), 0);
-        fill(cmbSalesman,
-             m_st.gcnMst->exec(accounts.arg(QStringLiteral("?")), {m_st.gintNewId, QStringLiteral("EMPY")}, step));
+        fill(cmbSalesman, MasterLookups::AccountsOfTypes(m_st, {QStringLiteral("EMPY")}, step));
         cmbSalAct->clear();
         cmbSalAct->addItem(QStringLiteral("All Sales Accounts"), 0);
-        fill(cmbSalAct, m_st.gcnMst->exec(accounts.arg(QStringLiteral("?, ?")),
-                                          {m_st.gintNewId, QStringLiteral("SALE"), QStringLiteral("PURC")}, step));
+        fill(cmbSalAct, MasterLookups::AccountsOfTypes(m_st, {QStringLiteral("SALE"), QStringLiteral("PURC")}, step));
         cmbSec->clear();
         if (m_group == Group::Retail) {
             cmbSec->addItem(QStringLiteral("All Sections"), 0);
-            fill(cmbSec,
-                 m_st.gcnMst->exec(QStringLiteral("SELECT GdnId, GdnName FROM GdnMst WHERE NewId = ? ORDER BY GdnName"),
-                                   {m_st.gintNewId}, step));
+            fill(cmbSec, MasterLookups::Godowns(m_st, step));
         }
     });
     for (QComboBox* c : {cmbRptType, cmbSalesman, cmbSalAct, cmbSec})

@@ -1,5 +1,6 @@
 #include "tax/ui/TaxRegisterWindows.h"
 
+#include "masters/MasterLookups.h"
 #include "accounts/LedgerText.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
@@ -143,13 +144,8 @@ RptTaxAmber::RptTaxAmber(AppState& st, QWidget* parent) : TaxRegisterWindow(st, 
         for (auto [list, type] : {std::pair{CmbActPur, "PURC"}, std::pair{CmbActSal, "SALE"}}) {
             list->clear();
             list->addItem(QStringLiteral("All Account"));
-            QSqlQuery q =
-                m_st.gcnMst->exec(QStringLiteral("SELECT ActName FROM ActMst JOIN ActGrpMst ON "
-                                                 "ActMst.ActGrpId = ActGrpMst.ActGrpId WHERE ActMst.NewId = ? "
-                                                 "AND ActGrpType = ?"),
-                                  {m_st.gintNewId, QString::fromLatin1(type)}, QStringLiteral("(Populating) "));
-            while (q.next())
-                list->addItem(q.value(0).toString());
+            list->addItems(
+                MasterLookups::AccountNamesOfType(m_st, QString::fromLatin1(type), QStringLiteral("(Populating) ")));
             list->setCurrentIndex(0);
         }
     });
@@ -168,11 +164,7 @@ void RptTaxAmber::lookUpAccount(QComboBox* list)
 {
     lngActId = 0;
     ErrorBox::guard(QStringLiteral("(Validating) "), [&] {
-        lngActId =
-            m_st.gcnMst
-                ->value(QStringLiteral("SELECT ActId FROM ActMst WHERE NewId = ? AND upper(trim(ActName)) = ?"),
-                        {m_st.gintNewId, list->currentText().trimmed().toUpper()}, QStringLiteral("(Validating) "))
-                .toLongLong();
+        lngActId = MasterLookups::AccountByName(m_st, list->currentText(), QStringLiteral("(Validating) "));
     });
     strActName = list->currentText();
 }
@@ -270,21 +262,14 @@ RptTaxRegNew::RptTaxRegNew(AppState& st, QWidget* parent) : TaxRegisterWindow(st
     build(box);
     CmbCostCnt->addItem(QStringLiteral("All Cost Centres"), 0);
     ErrorBox::guard(QStringLiteral("Cost Centre"), [&] {
-        QSqlQuery q =
-            m_st.gcnMst->exec(QStringLiteral("SELECT CostId, CostName FROM CostMst WHERE NewId = ? ORDER BY CostName"),
-                              {m_st.gintNewId}, QStringLiteral("Cost Centre"));
-        while (q.next())
-            CmbCostCnt->addItem(q.value(1).toString(), q.value(0).toLongLong());
+        for (const auto& [id, name] : MasterLookups::CostCentres(m_st, QStringLiteral("Cost Centre")))
+            CmbCostCnt->addItem(name, id);
     });
     CmbCostCnt->setCurrentIndex(0);
     connect(CmbCostCnt, &QComboBox::currentTextChanged, this, [this](const QString& text) {
         lngCostId = 0;
         ErrorBox::guard(QStringLiteral("Cost Centre"), [&] {
-            lngCostId = m_st.gcnMst
-                            ->value(QStringLiteral("SELECT CostId FROM CostMst WHERE NewId = ? AND "
-                                                   "upper(trim(CostName)) = ?"),
-                                    {m_st.gintNewId, text.trimmed().toUpper()}, QStringLiteral("Cost Centre"))
-                            .toLongLong();
+            lngCostId = MasterLookups::CostCentreByName(m_st, text, QStringLiteral("Cost Centre"));
         });
     });
     connect(cmdOk, &QPushButton::clicked, this, &RptTaxRegNew::cmdOk_Click);

@@ -1,5 +1,6 @@
 #include "tax/ui/frmPrdTax.h"
 
+#include "masters/MasterLookups.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "core/ui/DateField.h"
@@ -145,11 +146,7 @@ frmPrdTax::frmPrdTax(AppState& st, long long prdId, QWidget* parent) : QDialog(p
     });
 
     dtpDate->setDate(QDate::currentDate());
-    ErrorBox::guard(kStep, [&] {
-        lblPrdName->setText(
-            m_st.gcnMst->value(QStringLiteral("SELECT PrdName FROM PrdMst WHERE PrdId = ?"), {m_prdId}, kStep)
-                .toString());
-    });
+    ErrorBox::guard(kStep, [&] { lblPrdName->setText(MasterLookups::ProductName(m_st, m_prdId, kStep)); });
     setEditing(false);
     loadDay();
 }
