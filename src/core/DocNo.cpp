@@ -25,7 +25,9 @@ TableInfo info(DocTable t)
     }
 }
 
-// Condition of the series and its bound values.
+// Condition of the series and its bound values. The prefix is compared as
+// the DocPrefNo indexes of the year's tables hold it: one index step finds
+// the highest number; the two must change together.
 QString seriesWhere(const TableInfo& ti, const Series& s, QVariantList& params)
 {
     QString where = QStringLiteral("NewId = ? and OldId = ? and upper(trim(coalesce(%1, ''))) = ? and DocId = ?")

@@ -69,6 +69,33 @@ QStringList splitRow(const QString& line)
     return out;
 }
 
+// The columns of an index: names, or an expression in parentheses (the
+// same form on both back ends) with its own commas.
+QStringList indexColumns(const QString& name, int lineNo, const QString& list)
+{
+    QStringList out;
+    QString item;
+    int depth = 0;
+    for (const QChar ch : list + QLatin1Char(',')) {
+        if (ch == QLatin1Char(',') && depth == 0) {
+            item = item.trimmed();
+            static const QRegularExpression nameRe(QStringLiteral(R"(^\w+$)"));
+            if (!nameRe.match(item).hasMatch() && !(item.startsWith('(') && item.endsWith(')')))
+                fail(name, lineNo, QStringLiteral("bad index column \"%1\"").arg(item));
+            out << item;
+            item.clear();
+            continue;
+        }
+        depth += ch == QLatin1Char('(') ? 1 : ch == QLatin1Char(')') ? -1 : 0;
+        if (depth < 0)
+            fail(name, lineNo, QStringLiteral("unbalanced parentheses in \"%1\"").arg(list));
+        item += ch;
+    }
+    if (depth != 0)
+        fail(name, lineNo, QStringLiteral("unbalanced parentheses in \"%1\"").arg(list));
+    return out;
+}
+
 }  // namespace
 
 Definition parse(const QString& name, const QString& text)
@@ -77,8 +104,7 @@ Definition parse(const QString& name, const QString& text)
     def.name = name;
     static const QRegularExpression tableRe(QStringLiteral(R"(^table\s+(\w+)(?:\s+key\s+\(?([\w\s,]+?)\)?)?\s*$)"));
     static const QRegularExpression colRe(QStringLiteral(R"(^(\w+)\s+(\w+)(?:\((\d+)\))?(?:\s+fill\s+(.*))?$)"));
-    static const QRegularExpression indexRe(
-        QStringLiteral(R"(^index\s+(\w+)\s+(\w+)\s*\(([\w\s,]+)\)(\s+unique)?\s*$)"));
+    static const QRegularExpression indexRe(QStringLiteral(R"(^index\s+(\w+)\s+(\w+)\s*\((.+)\)(\s+unique)?\s*$)"));
     static const QRegularExpression dropRe(QStringLiteral(R"(^drop\s+(\w+)\s+(\w+)\s*$)"));
     static const QRegularExpression seedRe(
         QStringLiteral(R"(^seed\s+(\w+)\s*\(([\w\s,]+)\)(?:\s+match\s*\(([\w\s,]+)\))?(\s+ifempty)?\s*$)"));
@@ -141,7 +167,8 @@ Definition parse(const QString& name, const QString& text)
             def.steps << t;
             mode = InTable;
         } else if (auto m2 = indexRe.match(line); m2.hasMatch()) {
-            def.steps << Index{m2.captured(1), m2.captured(2), splitList(m2.captured(3)), m2.hasCaptured(4)};
+            def.steps << Index{m2.captured(1), m2.captured(2), indexColumns(name, lineNo, m2.captured(3)),
+                               m2.hasCaptured(4)};
         } else if (auto m3 = dropRe.match(line); m3.hasMatch()) {
             def.steps << DropColumn{m3.captured(1), m3.captured(2)};
         } else if (line.startsWith(QLatin1String("sql "))) {
@@ -179,7 +206,7 @@ Definition parse(const QString& name, const QString& text)
             if (!t)
                 fail(name, 0, QStringLiteral("index %1 on unknown table %2").arg(ix->name, ix->table));
             for (const QString& c : ix->columns)
-                if (!t->column(c))
+                if (!c.startsWith('(') && !t->column(c))
                     fail(name, 0, QStringLiteral("index %1 on unknown column %2.%3").arg(ix->name, ix->table, c));
         }
     }

@@ -81,6 +81,34 @@ sql UPDATE Party SET MOut = 0 WHERE MOut < 0
     EXPECT_EQ(cn->value("SELECT count(*) FROM Party").toInt(), 3);
 }
 
+TEST_P(SchemaTest, AnIndexOnAnExpressionIsMadeOnBothBackEndsAndServesItsQuery)
+{
+    const Schema::Definition def = Schema::parse("test", R"(
+table Bill key BillId
+  BillId   long
+  DocId    int
+  DocPref  text(20)
+  DocNo    long
+index Bill PrefNo (DocId, (upper(trim(coalesce(DocPref, '')))), DocNo)
+)");
+    ConnectionPtr cn = env->scratch();
+    Schema::update(*cn, def, companyContext());
+    Schema::update(*cn, def, companyContext(), Schema::Mode::MissingOnly);
+    EXPECT_TRUE(cn->indexExists("Bill", "PrefNo"));
+    int id = 0;
+    for (const auto& [pref, no] : {std::pair<QVariant, int>{"cs", 4}, {" CS ", 9}, {"CT", 12}, {QVariant(), 3}})
+        cn->exec("INSERT INTO Bill (BillId, DocId, DocPref, DocNo) VALUES (?, ?, ?, ?)", {++id, 93, pref, no});
+    const QString highest = "SELECT max(DocNo) FROM Bill WHERE DocId = ? AND upper(trim(coalesce(DocPref, ''))) = ?";
+    EXPECT_EQ(cn->value(highest, {93, "CS"}).toInt(), 9);
+    EXPECT_EQ(cn->value(highest, {93, ""}).toInt(), 3);
+    if (GetParam() == BackEnd::Files) {
+        QSqlQuery plan = cn->exec("EXPLAIN QUERY PLAN " + highest, {93, "CS"});
+        ASSERT_TRUE(plan.next());
+        EXPECT_TRUE(plan.value(3).toString().contains("USING INDEX Bill_PrefNo"))
+            << plan.value(3).toString().toStdString();
+    }
+}
+
 TEST_P(SchemaTest, DroppedColumnGoesOnlyWhenNoRowHoldsAValue)
 {
     struct Case {
@@ -157,6 +185,8 @@ TEST(SchemaParse, FaultsNameTheLine)
         {"table A key AId\n  AId long\n  B varchar(3)\n", "line 3: unknown type"},
         {"  X int\n", "line 1: indented line outside"},
         {"table A key AId\n  AId long\nindex A Ix (Missing)\n", "unknown column"},
+        {"table A key AId\n  AId long\nindex A Ix (AId, (upper(AId))\n", "line 3: unbalanced parentheses"},
+        {"table A key AId\n  AId long\nindex A Ix (AId, upper(AId))\n", "line 3: bad index column"},
         {"table A key AId\n  AId long\nseed A (AId)\n  1 | 2\n", "line 4: seed row has 2 values"},
         {"table A\n  AId long\nseed A (AId)\n", "needs match or ifempty"},
         {"frobnicate\n", "line 1: cannot read"},
