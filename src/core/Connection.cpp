@@ -448,9 +448,25 @@ std::shared_ptr<Connection> Connection::openPostgres(const ServerInfo& server, c
         });
     }
     std::shared_ptr<Connection> cn(new Connection(BackEnd::Server, nextConnName(), database));
-    cn->m_db = pgDatabase(server, cn->m_connName, database);
-    if (!cn->m_db.open()) {
-        const DbError failure = cn->errorFrom(cn->m_db.lastError(), QStringLiteral("Open database"));
+    cn->connectPostgres(server, create);
+    return cn;
+}
+
+std::shared_ptr<Connection> Connection::openPostgresOnFirstUse(const ServerInfo& server, const QString& database,
+                                                               std::function<void(Connection&)> onConnect)
+{
+    std::shared_ptr<Connection> cn(new Connection(BackEnd::Server, nextConnName(), database));
+    cn->m_pendingServer = server;
+    cn->m_onConnect = std::move(onConnect);
+    return cn;
+}
+
+void Connection::connectPostgres(const ServerInfo& server, bool create)
+{
+    const QString& database = m_name;
+    m_db = pgDatabase(server, m_connName, database);
+    if (!m_db.open()) {
+        const DbError failure = errorFrom(m_db.lastError(), QStringLiteral("Open database"));
         bool missing = false;
         try {
             missing = !create && !postgresDatabaseExists(server, database);
@@ -463,15 +479,43 @@ std::shared_ptr<Connection> Connection::openPostgres(const ServerInfo& server, c
         throw failure;
     }
     // One round trip for both: a test or a report opens many connections.
-    cn->execRaw(QStringLiteral("set client_min_messages = warning; set lock_timeout = %1").arg(server.lockTimeoutMs),
-                QStringLiteral("Open database"));
-    return cn;
+    execRaw(QStringLiteral("set client_min_messages = warning; set lock_timeout = %1").arg(server.lockTimeoutMs),
+            QStringLiteral("Open database"));
 }
 
-bool Connection::isOpen() const { return m_db.isValid() && m_db.isOpen(); }
+void Connection::connectIfPending()
+{
+    if (!m_pendingServer)
+        return;
+    const ServerInfo server = *m_pendingServer;
+    m_pendingServer.reset();
+    try {
+        connectPostgres(server, false);
+    } catch (...) {
+        // Each later use tries again and says why it cannot.
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connName);
+        m_pendingServer = server;
+        throw;
+    }
+    const auto onConnect = std::move(m_onConnect);
+    m_onConnect = nullptr;
+    if (onConnect)
+        onConnect(*this);
+}
+
+QSqlDatabase& Connection::database()
+{
+    connectIfPending();
+    return m_db;
+}
+
+bool Connection::isOpen() const { return m_pendingServer || (m_db.isValid() && m_db.isOpen()); }
 
 void Connection::close()
 {
+    m_pendingServer.reset();
+    m_onConnect = nullptr;
     m_prepared.clear();
     if (!isOpen())
         return;
@@ -484,8 +528,9 @@ void Connection::close()
     m_db.close();
 }
 
-void Connection::ensureOpen(const QString& step) const
+void Connection::ensureOpen(const QString& step)
 {
+    connectIfPending();
     if (!isOpen())
         throw DbError(DbError::Kind::NotOpen, step, QString(), QStringLiteral("The connection is not open."));
 }

@@ -10,7 +10,9 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 // Back-end codes as the program's settings store them.
@@ -67,6 +69,13 @@ public:
     // Without create a missing database throws a DbError that says so.
     static std::shared_ptr<Connection> openPostgres(const ServerInfo& server, const QString& database,
                                                     bool create = true);
+    // A server connection that connects at its first use, and then runs
+    // onConnect (the structure check of the open path) before that use. It
+    // counts as open from the start: a caller that opens a dozen databases
+    // and uses a few starts only the server processes it needs. A database
+    // gone meanwhile throws at that first use, as a missing one does here.
+    static std::shared_ptr<Connection> openPostgresOnFirstUse(const ServerInfo& server, const QString& database,
+                                                              std::function<void(Connection&)> onConnect);
     static bool postgresDatabaseExists(const ServerInfo& server, const QString& database);
     static void dropPostgresDatabase(const ServerInfo& server, const QString& database);
     // Sessions connected to the database, other than the server's own of this call.
@@ -126,7 +135,7 @@ public:
     bool columnExists(const QString& table, const QString& column);
     bool indexExists(const QString& table, const QString& index);
 
-    QSqlDatabase& database() { return m_db; }
+    QSqlDatabase& database();
 
     // Binding form of a value for this back end (dates as ISO text on SQLite).
     QVariant bindable(const QVariant& v) const;
@@ -136,7 +145,9 @@ private:
     static std::shared_ptr<Connection> openSqliteFile(const QString& path, int busyTimeoutMs);
     void setSqliteModes();
     DbError errorFrom(const QSqlError& e, const QString& step) const;
-    void ensureOpen(const QString& step) const;
+    void ensureOpen(const QString& step);
+    void connectPostgres(const ServerInfo& server, bool create);
+    void connectIfPending();
 
     BackEnd m_backEnd;
     // Prepared writes and single-value reads, by text.
@@ -147,6 +158,9 @@ private:
     QSqlDatabase m_db;
     int m_depth = 0;
     bool m_lazy = false;  // the open transaction was begun lazy
+    // Set while a connection opened for its first use has not connected yet.
+    std::optional<ServerInfo> m_pendingServer;
+    std::function<void(Connection&)> m_onConnect;
     void endLazy();
 };
 

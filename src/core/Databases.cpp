@@ -104,8 +104,21 @@ ConnectionPtr openExisting(const AppState& st, const QString& fileName)
     return Connection::openSqliteChecked(localPath(st, fileName), true, Connection::FileCheck::Structure);
 }
 
+static thread_local int g_connectOnFirstUse = 0;
+
+ConnectOnFirstUse::ConnectOnFirstUse() { ++g_connectOnFirstUse; }
+ConnectOnFirstUse::~ConnectOnFirstUse() { --g_connectOnFirstUse; }
+
 ConnectionPtr openUpdated(const AppState& st, const QString& fileName, const Schema::Context& ctx, bool create)
 {
+    if (!create && g_connectOnFirstUse > 0 && useServer(st, fileName)) {
+        const QString kind = schemaKind(fileName);
+        return Connection::openPostgresOnFirstUse(
+            st.server, catalogName(st.server, fileName), [kind, ctx](Connection& cn) {
+                if (!kind.isEmpty())
+                    Schema::update(cn, Schema::definition(kind), ctx, Schema::Mode::MissingOnly);
+            });
+    }
     const bool existed = !create || exists(st, fileName);
     ConnectionPtr cn = create ? open(st, fileName, true) : openExisting(st, fileName);
     const QString kind = schemaKind(fileName);

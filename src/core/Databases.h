@@ -46,6 +46,16 @@ ConnectionPtr openExisting(const AppState& st, const QString& fileName);
 // lacks, a database made just now getting the full run with its fixed rows.
 // Without create, the database is opened by openExisting, then updated.
 ConnectionPtr openUpdated(const AppState& st, const QString& fileName, const Schema::Context& ctx, bool create = false);
+// While one lives (in this thread), openUpdated without create connects to a
+// server database at its first use and checks its structure then: the tests
+// open a fresh installation's dozen databases and most use a few of them.
+class ConnectOnFirstUse {
+public:
+    ConnectOnFirstUse();
+    ~ConnectOnFirstUse();
+    ConnectOnFirstUse(const ConnectOnFirstUse&) = delete;
+    ConnectOnFirstUse& operator=(const ConnectOnFirstUse&) = delete;
+};
 
 // Opens the shared databases into the state. With create (first start) any
 // that is missing is made; otherwise each must be there and sound.

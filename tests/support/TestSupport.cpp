@@ -484,9 +484,15 @@ bool restoreTemplate(AppState& st)
 
 void TestEnv::installCompany(const QDate& frDate, const QDate& toDate)
 {
-    if (restoreTemplate(st))
+    // A fresh copy of the templates: each server database connects at the
+    // test's first use of it (its structure checked then), since starting
+    // a server process per database cost most of a simple test's time. Every
+    // database is there for the tests that walk them all.
+    std::optional<Databases::ConnectOnFirstUse> onFirstUse;
+    if (restoreTemplate(st)) {
+        onFirstUse.emplace();
         Databases::openShared(st);
-    else
+    } else
         Databases::ensureInstallation(st);
     if (!st.gcnSys->exists(QStringLiteral("SELECT 1 FROM NewMst")))
         Databases::createCompany(st, QStringLiteral("Test Pharma"), frDate, toDate);
