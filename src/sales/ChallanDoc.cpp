@@ -96,14 +96,13 @@ QString overIssueText(const QString& prdName, double balance, double issue)
 // up to its date given back.
 double batchBalance(AppState& st, const Header& h, long long prdEntId, const QDate& docDate)
 {
-    return SalesChecks::BatchBalance(st, KindPharma, h.newDoc ? 0 : h.spId, prdEntId, h.gdnId, st.gdtToDate,
-                                     docDate);
+    return SalesChecks::BatchBalance(st, KindPharma, h.newDoc ? 0 : h.spId, prdEntId, h.gdnId, st.gdtToDate, docDate);
 }
 
 class Writer : DocWriter<Input, Result> {
 public:
     Writer(AppState& st, const Input& in, Result& r, const QList<OverIssue>& accepted)
-        : DocWriter(st, in, r, kStep), m_accepted(accepted)
+        : DocWriter(st, in, r, kStep), k(KindOf(in.header.docId)), m_accepted(accepted)
     {
     }
 
@@ -142,7 +141,8 @@ public:
                           {QStringLiteral("SF2"), QStringLiteral("SF2Id")},
                           {QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")}});
             yr.execute(QStringLiteral("Delete from SPDet where SPId = ?"), {r.spId}, kStep);
-            yr.execute(QStringLiteral("Delete from PrdEntDet where SPId = ?"), {r.spId}, kStep);
+            if (k.batches)
+                yr.execute(QStringLiteral("Delete from PrdEntDet where SPId = ?"), {r.spId}, kStep);
             if (h.links.sf1Id > 0)
                 yr.execute(QStringLiteral("Delete from SF2 where SF1Id = ?"), {h.links.sf1Id}, kStep);
         }
@@ -159,7 +159,8 @@ public:
             writeLine(line);
         flushRows();
         probe(Probe::LinesWritten);
-        TradeDoc::WriteLink(st, yr, r.links.stkLinkId, {r.spId, h.docDate, h.docDate, 2, r.links.sf1Id}, &keys);
+        TradeDoc::WriteLink(st, yr, r.links.stkLinkId, {r.spId, h.docDate, h.docDate, 2, r.links.sf1Id, k.mdlId},
+                            &keys);
         probe(Probe::BeforeCommit);
         tr.commit();
         r.status = Status::Saved;
@@ -174,7 +175,15 @@ private:
         const bool taxInLines = in.options.taxPos == 2;
         const QDate today = QDate::currentDate();
         TR::Header row = TR::HeaderOf(st);
-        TR::PutFooter(row, f, taxInLines);
+        if (k.batches) {
+            TR::PutFooter(row, f, taxInLines);
+        } else {
+            // The general challan's footer is its discount and round-off.
+            TR::PutFooter(row, Footer{}, true);
+            row.discRate = f.discRate;
+            row.discVal = f.discVal;
+            row.roundUp = f.roundOff;
+        }
         row.sManId = 0;
         row.gdnId = h.gdnId;
         row.costId = h.costId;
@@ -184,9 +193,9 @@ private:
         row.act1Id = h.partyId;
         row.grp2Id = 6;
         row.act2Id = 2;
-        row.cntId = h.partyId;
+        row.cntId = k.partyInCnt ? h.partyId : 0;
         row.dueDays = QString::number(h.docDate.daysTo(h.dueDate));
-        row.dcNo = QStringLiteral("0");
+        row.dcNo = k.batches ? QStringLiteral("0") : QString();
         row.dcDate = today;
         row.poNo = h.orderNo;
         row.poDate = h.orderDate;
@@ -197,17 +206,17 @@ private:
         row.termsDelevary = h.termsDelivery;
         row.billNo = QString();
         row.billDate = today;
-        row.sTaxType = QString::number(f.sTaxType);
+        row.sTaxType = k.batches ? QString::number(f.sTaxType) : QString();
         row.linkId = 0;
-        row.issTime = QString::number(h.doctorId);
+        row.issTime = k.batches ? QString::number(h.doctorId) : QStringLiteral("00:00");
         row.remvTime = QStringLiteral("00:00");
         row.docRmk = h.narration;
         row.file1Id = 0;
-        row.vehNo = h.doctorName;
+        row.vehNo = k.batches ? h.doctorName : QString();
         if (h.freightType == 1 || h.freightType == 2)
             row.freightType = QString::number(h.freightType);
         row.freightVal = h.freightVal;
-        row.tptName = QString();
+        row.tptName = k.batches ? QString() : h.dispThrough;
         row.upStk = QStringLiteral("1");
         row.dcgrn = 0;
         return writeHeader(row, h.newDoc, docNo());
@@ -225,7 +234,7 @@ private:
     {
         QList<long long> ids;
         for (const TradeLine& l : in.lines)
-            if (isBatchLine(l))
+            if (k.batches && isBatchLine(l))
                 ids << batchOf(l);
         if (ids.isEmpty())
             return true;
@@ -256,7 +265,7 @@ private:
         const long long prdId = c.prdId();
         const int unitId = unitOf(c);
         const double qty = num(c.qty);
-        const double free = num(c.freeQty);
+        const double free = k.batches ? num(c.freeQty) : 0.0;
         const double typedRate = num(c.rate);
         const int base = m_baseUnit.value(prdId);
         double basQty = qty + free;
@@ -274,24 +283,24 @@ private:
         d.prdId = prdId;
         d.qty = qty;
         d.unitId = unitId;
-        d.rate = num(c.actualRate);
-        d.disc1Rate = num(c.discRate);
-        d.disc1Val = num(c.discVal);
+        d.rate = k.batches ? num(c.actualRate) : typedRate;
+        d.disc1Rate = k.batches ? num(c.discRate) : 0.0;
+        d.disc1Val = k.batches ? num(c.discVal) : 0.0;
         d.disc2Rate = 0;
         d.disc2Val = 0;
-        d.exRate = taxInLines ? num(c.taxRate) : 0.0;
-        d.exPUnit = taxInLines ? num(c.taxVal) : 0.0;
-        d.rgEntNo = c.batch.toString();
-        d.rgPgNo = ExpiryText(c.expiry);
+        d.exRate = k.batches && taxInLines ? num(c.taxRate) : 0.0;
+        d.exPUnit = k.batches && taxInLines ? num(c.taxVal) : 0.0;
+        d.rgEntNo = k.batches ? c.batch.toString() : QString();
+        d.rgPgNo = k.batches ? ExpiryText(c.expiry) : QString();
         d.prdExt3 = QString();
         d.prdExt4 = QString();
-        d.prdExt5 = taxInLines ? c.taxCode.toString().trimmed() : QStringLiteral("0");
-        d.mrpRate = num(c.mrp);
+        d.prdExt5 = !k.batches ? QString() : taxInLines ? c.taxCode.toString().trimmed() : QStringLiteral("0");
+        d.mrpRate = k.batches ? num(c.mrp) : 0.0;
         d.retlCode = QString();
         d.qty1 = free;
         d.qty2 = 0;
         d.qty3 = 0;
-        d.qty4 = typedRate;
+        d.qty4 = k.batches ? typedRate : 0.0;
         d.spDetExt = QString();
         d.basQty = money(basQty);
         d.basRate = money(basRate);
@@ -301,9 +310,11 @@ private:
         const long long sf2Id = keys.take(QStringLiteral("SF2"), QStringLiteral("SF2Id"));
         TR::StockLine s = TR::StockLineOf(d, sf2Id, r.links.sf1Id);
         s.qty = qty + free;
+        if (!k.batches)
+            s.qty1.reset();
         m_stock.add(TR::RowOf(s));
 
-        if (!isBatchLine(c))
+        if (!k.batches || !isBatchLine(c))
             return;
         const TR::BatchMove b = TR::BatchMoveOf(
             st, {r.spId, r.links.sf1Id, h.docId, h.docDate, h.docPref, docNo(), h.gdnId, h.costId},
@@ -312,6 +323,7 @@ private:
         m_batches.add(TR::RowOf(b));
     }
 
+    const Kind& k;
     const QList<OverIssue>& m_accepted;
 };
 
@@ -323,8 +335,8 @@ SavePolicy::Boxes saveBoxes()
             [](const DbError& e) {
                 return Msg::Box{QStringLiteral("Informative message"),
                                 QStringLiteral("(Saving): ") + e.description() + QLatin1Char(' ') +
-                                    QString::number(e.number()) + QLatin1Char(' ') + e.step() +
-                                    QStringLiteral("\r\r") + QStringLiteral("Please save this bill after some time."),
+                                    QString::number(e.number()) + QLatin1Char(' ') + e.step() + QStringLiteral("\r\r") +
+                                    QStringLiteral("Please save this bill after some time."),
                                 Msg::Icon::Warning, Msg::Ok, Msg::Ok};
             }};
 }
@@ -345,11 +357,19 @@ BillText billText(AppState& st, long long billId)
     return b;
 }
 
-long long billByDcgrn(AppState& st, long long spId)
+// The kind of a stored challan; the pharmacy challan's when it is missing.
+const Kind& kindOfChallan(AppState& st, long long spId)
+{
+    return KindOf(
+        st.gcnYear->value(QStringLiteral("Select DocId from SP where SPId = ?"), {spId}, QStringLiteral("Reading"))
+            .toInt());
+}
+
+long long billByDcgrn(AppState& st, const Kind& k, long long spId)
 {
     return st.gcnYear
         ->value(QStringLiteral("Select SPId from SP where DocId = ? and DCGRN = ? and NewId = ? and OldId = ?"),
-                {KindSalesBill, spId, st.gintNewId, st.gintOldId}, QStringLiteral("Reading"))
+                {k.billKind, spId, st.gintNewId, st.gintOldId}, QStringLiteral("Reading"))
         .toLongLong();
 }
 
@@ -377,7 +397,8 @@ CheckResult ValidateDoc(AppState& st, const Input& in)
         say(kValidation, MsgNoDocNo);
         return refuse(r, Focus::DocNo);
     }
-    if (h.gdnId <= 0) {
+    const Kind& k = KindOf(h.docId);
+    if (k.godownNeeded && h.gdnId <= 0) {
         say(kMessage, MsgNoGodown);
         return refuse(r, Focus::Godown);
     }
@@ -386,11 +407,16 @@ CheckResult ValidateDoc(AppState& st, const Input& in)
         return refuse(r, Focus::Grid);
     }
     QHash<long long, int> baseUnit;
-    if (!guarded([&] { baseUnit = DocRows::BaseUnits(*st.gcnMst, productIds(in.lines), QStringLiteral("Validating")); }))
+    if (!guarded(
+            [&] { baseUnit = DocRows::BaseUnits(*st.gcnMst, productIds(in.lines), QStringLiteral("Validating")); }))
         return refuse(r, Focus::Grid);
     for (int i = 0; i < in.lines.size(); ++i) {
         const TradeLine& l = in.lines[i];
-        if (!isBatchLine(l))
+        if (!k.batches && num(l.qty) <= 0) {
+            say(kValidationCap, MsgZeroQty);
+            return refuse(r, Focus::Grid, i);
+        }
+        if (!k.batches || !isBatchLine(l))
             continue;
         const long long prdEntId = static_cast<long long>(num(l.prdEntId));
         for (int j = 0; j < in.lines.size(); ++j)
@@ -421,12 +447,15 @@ CheckResult ValidateDoc(AppState& st, const Input& in)
     return r;
 }
 
+const Kind& KindOf(int docId) { return docId == KindGeneral ? GeneralKind : PharmaKind; }
+
 long long BillOf(AppState& st, long long spId)
 {
     if (spId <= 0)
         return 0;
-    const long long bill = billByDcgrn(st, spId);
-    if (bill > 0)
+    const Kind& k = kindOfChallan(st, spId);
+    const long long bill = billByDcgrn(st, k, spId);
+    if (bill > 0 || !k.linkIdNamesBill)
         return bill;
     return st.gcnYear->value(QStringLiteral("Select LinkId from SP where SPId = ?"), {spId}, QStringLiteral("Reading"))
         .toLongLong();
@@ -443,7 +472,16 @@ QString EditRefusal(AppState& st, long long spId)
 
 Refusal DeleteRefusal(AppState& st, long long spId)
 {
-    if (billByDcgrn(st, spId) > 0)
+    const Kind& k = kindOfChallan(st, spId);
+    const long long bill = billByDcgrn(st, k, spId);
+    if (!k.linkIdNamesBill) {
+        if (bill <= 0)
+            return {};
+        return {QStringLiteral("Can't Delete. Sales bill '") + billText(st, bill).text +
+                    QStringLiteral("' is prepared using this challan."),
+                QString()};
+    }
+    if (bill > 0)
         return {MsgSalesMade, kMessage};
     return {SalesDelete::CheckChallanFree(st, KindPharma, spId), QString()};
 }
@@ -550,8 +588,8 @@ Loaded LoadDoc(AppState& st, long long spId, const Options& o)
         while (q.next())
             products.insert(q.value(0).toLongLong(),
                             {q.value(1).toString(), q.value(2).toString(), q.value(3).toString().trimmed()});
-        QSqlQuery u = st.gcnMst->exec(QStringLiteral("Select UnitId, UnitSName from UnitMst"), {},
-                                      QStringLiteral("Reading"));
+        QSqlQuery u =
+            st.gcnMst->exec(QStringLiteral("Select UnitId, UnitSName from UnitMst"), {}, QStringLiteral("Reading"));
         while (u.next())
             units.insert(u.value(0).toLongLong(), u.value(1).toString());
     }

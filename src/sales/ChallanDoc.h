@@ -18,7 +18,26 @@
 namespace ChallanDoc {
 
 inline constexpr int KindPharma = 95;
+inline constexpr int KindGeneral = 10;
 inline constexpr int KindSalesBill = 93;
+
+// What sets the two challans apart: the pharmacy challan (95) keeps batches,
+// needs a godown and becomes a wholesale bill (93), which may name it by its
+// DCGRN or by the challan's LinkId; the general challan (10) keeps no
+// batches, refuses a line without quantity and becomes a standard invoice
+// (7), which names it by its DCGRN only.
+struct Kind {
+    int docId;
+    int mdlId;     // the module of its stock link row
+    int billKind;  // the sales document made from it
+    bool batches;
+    bool godownNeeded;
+    bool linkIdNamesBill;
+    bool partyInCnt;  // CNTId holds the party (else 0)
+};
+inline constexpr Kind PharmaKind{KindPharma, 20, KindSalesBill, true, true, true, true};
+inline constexpr Kind GeneralKind{KindGeneral, 2, 7, false, false, false, false};
+const Kind& KindOf(int docId);
 
 inline const QString MsgNoParty = QStringLiteral("Please select the party.");
 inline const QString MsgNoDocNo = QStringLiteral("Please enter the document number.");
@@ -29,6 +48,8 @@ inline const QString MsgDueDate = QStringLiteral("The due date should be greathe
 inline const QString MsgDeleted = QStringLiteral("Can't save. Somebody else has deleted this record.");
 inline const QString MsgSalesMade = QStringLiteral("Can't delete. Sales has been made from this DC.");
 inline const QString MsgDeleteAsk = QStringLiteral("Are you sure to delete the DC?");
+inline const QString MsgDeleteAskGeneral = QStringLiteral("Are you sure to delete this DC?");
+inline const QString MsgZeroQty = QStringLiteral("Quantity can not be zero.");
 inline const QString MsgBusy =
     QStringLiteral("Someone else on network is working on same bill OR same data. Please save this bill after some "
                    "time. ");
@@ -36,15 +57,15 @@ inline const QString TitleBusy = QStringLiteral("Help message - Save bill after 
 
 struct Header {
     int docId = KindPharma;
-    bool newDoc = true;      // the new-document flag
-    long long spId = 0;      // lngTrnId of the edited challan
-    TradeDoc::Links links;   // its stock header and stock link
+    bool newDoc = true;     // the new-document flag
+    long long spId = 0;     // lngTrnId of the edited challan
+    TradeDoc::Links links;  // its stock header and stock link
     QString docPref;
-    QString docNo;           // the number box
+    QString docNo;  // the number box
     QDate docDate;
     QDate dueDate;
     long long partyId = 0;
-    QString partyName;       // for the stock log
+    QString partyName;  // for the stock log
     long long gdnId = 0;
     long long costId = 0;
     QString orderNo;

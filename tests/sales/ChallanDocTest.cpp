@@ -66,16 +66,17 @@ protected:
         in.footer.net = 42;
         return in;
     }
-    long long count(const QString& sql, const QVariantList& args = {})
+    long long count(const QString& sql, const QVariantList& args = {}) { return yr().value(sql, args).toLongLong(); }
+    long long stockLogRows()
     {
-        return yr().value(sql, args).toLongLong();
+        return st().gcnStkLog->value(QStringLiteral("SELECT count(*) FROM StkLog")).toLongLong();
     }
-    long long stockLogRows() { return st().gcnStkLog->value(QStringLiteral("SELECT count(*) FROM StkLog")).toLongLong(); }
     // Every row a challan's save writes, counted.
     QList<long long> written()
     {
         return {count(QStringLiteral("SELECT count(*) FROM SP WHERE DocId = 95")),
-                count(QStringLiteral("SELECT count(*) FROM SPDet")), count(QStringLiteral("SELECT count(*) FROM SF1")),
+                count(QStringLiteral("SELECT count(*) FROM SPDet")),
+                count(QStringLiteral("SELECT count(*) FROM SF1")),
                 count(QStringLiteral("SELECT count(*) FROM SF2")),
                 count(QStringLiteral("SELECT count(*) FROM PrdEntDet WHERE DocId = 95")),
                 count(QStringLiteral("SELECT count(*) FROM MdlsDefM"))};
@@ -93,9 +94,9 @@ TEST_P(ChallanDocTest, SavedLoadedEditedAndDeleted)
     EXPECT_EQ(queryRows(yr(), QStringLiteral("SELECT DocPref, DocNo, Act1Id, CNTId, Grp2Id, Act2Id, GdnId, LinkId, "
                                              "DCGRN, UpStk FROM SP")),
               QStringList{QStringLiteral("DC|1|%1|%1|6|2|2|0|0|1").arg(rama)});
-    EXPECT_EQ(queryRows(yr(), QStringLiteral("SELECT Qty, Qty1, BasQty, Rate, Qty4, PGdnId FROM SPDet ORDER BY SrNo")),
-              (QStringList{QStringLiteral("10.00|2.00|12.00|10.00|10.00|2"),
-                           QStringLiteral("3.00|0.00|3.00|4.00|4.00|2")}));
+    EXPECT_EQ(
+        queryRows(yr(), QStringLiteral("SELECT Qty, Qty1, BasQty, Rate, Qty4, PGdnId FROM SPDet ORDER BY SrNo")),
+        (QStringList{QStringLiteral("10.00|2.00|12.00|10.00|10.00|2"), QStringLiteral("3.00|0.00|3.00|4.00|4.00|2")}));
     EXPECT_EQ(queryRows(yr(), QStringLiteral("SELECT Qty, Qty1, BasQty FROM SF2 ORDER BY SrNo")),
               (QStringList{QStringLiteral("12.00|2.00|12.00"), QStringLiteral("3.00|0.00|3.00")}));
     EXPECT_EQ(queryRows(yr(), QStringLiteral("SELECT PrdEntId, PrdQty, BasQty, GdnId FROM PrdEntDet WHERE DocId = 95")),
@@ -224,14 +225,15 @@ TEST_P(ChallanDocTest, OverBalanceIssueAskedAndLoggedOnlyWhenSaved)
         ASSERT_FALSE(rec.boxes.empty());
         EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Message"));
         EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Issuing quantity is more than balance quantity\rProduct Name : "
-                                                     "CROCIN 650\rBalance quantity : 20\rIssuing quantity : 25\rDo "
-                                                     "you want to continue"));
+                                                    "CROCIN 650\rBalance quantity : 20\rIssuing quantity : 25\rDo "
+                                                    "you want to continue"));
         EXPECT_EQ(written()[0], c.saved ? 1 : 0);
         EXPECT_EQ(stockLogRows(), c.saved ? 1 : 0);
     }
-    EXPECT_EQ(queryRows(*st().gcnStkLog,
-                        QStringLiteral("SELECT DocType, DocPref, DocNo, PartyName, PrdName, BalQty, IssQty FROM StkLog")),
-              QStringList{QStringLiteral("DC|DC|1|RAMA MEDICALS|CROCIN 650|20.00|25.00")});
+    EXPECT_EQ(
+        queryRows(*st().gcnStkLog,
+                  QStringLiteral("SELECT DocType, DocPref, DocNo, PartyName, PrdName, BalQty, IssQty FROM StkLog")),
+        QStringList{QStringLiteral("DC|DC|1|RAMA MEDICALS|CROCIN 650|20.00|25.00")});
 }
 
 // Another workstation's issue between the checks and the save is caught in
@@ -252,8 +254,8 @@ TEST_P(ChallanDocTest, BalanceIsCheckedAgainInTheSave)
 // A failure at any step of the save leaves no challan; a later save writes it whole.
 TEST_P(ChallanDocTest, FailureDuringTheSaveLeavesNothing)
 {
-    for (CD::Probe stop : {CD::Probe::Numbered, CD::Probe::HeaderWritten, CD::Probe::LinesWritten,
-                           CD::Probe::BeforeCommit}) {
+    for (CD::Probe stop :
+         {CD::Probe::Numbered, CD::Probe::HeaderWritten, CD::Probe::LinesWritten, CD::Probe::BeforeCommit}) {
         SCOPED_TRACE(static_cast<int>(stop));
         rec.clear();
         CD::Input in = challan({batchLine(5), plainLine()});
@@ -286,8 +288,8 @@ TEST_P(ChallanDocTest, ChecksRefuseWithTheirMessages)
     const Case cases[] = {
         {"party", [](CD::Input& in) { in.header.partyId = 0; }, CD::MsgNoParty, QStringLiteral("Validation message"),
          CD::Focus::Party},
-        {"number", [](CD::Input& in) { in.header.docNo.clear(); }, CD::MsgNoDocNo,
-         QStringLiteral("Validation message"), CD::Focus::DocNo},
+        {"number", [](CD::Input& in) { in.header.docNo.clear(); }, CD::MsgNoDocNo, QStringLiteral("Validation message"),
+         CD::Focus::DocNo},
         {"godown", [](CD::Input& in) { in.header.gdnId = 0; }, CD::MsgNoGodown, QStringLiteral("Message"),
          CD::Focus::Godown},
         {"lines", [](CD::Input& in) { in.lines.clear(); }, CD::MsgNoProduct, QStringLiteral("Validation message"),
@@ -310,6 +312,62 @@ TEST_P(ChallanDocTest, ChecksRefuseWithTheirMessages)
         EXPECT_EQ(rec.boxes[0].title, c.title);
         EXPECT_EQ(written()[0], 0);
     }
+}
+
+// The general challan: no batches, no godown needed, the party not in
+// CNTId, its own link module, and a standard invoice (kind 7) that names it
+// in its DCGRN keeps it from being edited or deleted.
+TEST_P(ChallanDocTest, GeneralChallanSavedEditedRefusedAndDeleted)
+{
+    CD::Input in = challan({plainLine()});
+    in.header.docId = CD::KindGeneral;
+    in.header.gdnId = 0;
+    in.header.dispThrough = QStringLiteral("LORRY");
+    in.footer.discRate = 10;
+    in.footer.discVal = 1.2;
+    in.footer.sTaxRate = 5;  // a footer the general challan does not keep
+    const CD::Result r = CD::SaveDoc(st(), in);
+    ASSERT_TRUE(r.saved()) << rec.texts().join(u'|').toStdString();
+    EXPECT_EQ(
+        queryRows(yr(), QStringLiteral("SELECT DocId, Act1Id, CNTId, GdnId, TPTName, DiscRate, DiscVal, STaxRate, "
+                                       "LinkId, DCGRN FROM SP")),
+        QStringList{QStringLiteral("10|%1|0|0|LORRY|10.00|1.20|0.00|0|0").arg(rama)});
+    EXPECT_EQ(queryRows(yr(), QStringLiteral("SELECT Qty, Rate, BasQty, Qty4, MRPRate FROM SPDet")),
+              QStringList{QStringLiteral("3.00|4.00|3.00|0.00|0.00")});
+    EXPECT_EQ(queryRows(yr(), QStringLiteral("SELECT Qty FROM SF2")), QStringList{QStringLiteral("3.00")});
+    EXPECT_EQ(queryRows(yr(), QStringLiteral("SELECT MdlId, EngnId FROM MdlsDefM")),
+              QStringList{QStringLiteral("2|2")});
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM PrdEntDet WHERE DocId = 10")), 0);
+
+    CD::Input edit = challan({plainLine()});
+    edit.header.docId = CD::KindGeneral;
+    edit.header.newDoc = false;
+    edit.header.spId = r.spId;
+    edit.header.links = r.links;
+    edit.lines[0].qty = 5.0;
+    ASSERT_TRUE(CD::SaveDoc(st(), edit).saved());
+    EXPECT_EQ(queryRows(yr(), QStringLiteral("SELECT Qty FROM SF2")), QStringList{QStringLiteral("5.00")});
+
+    const long long invoice = header(7, QDate(2026, 6, 5), rama, QStringLiteral("I"), 3);
+    yr().execute(QStringLiteral("UPDATE SP SET DCGRN = ? WHERE SPId = ?"), {r.spId, invoice});
+    EXPECT_EQ(CD::EditRefusal(st(), r.spId),
+              QStringLiteral("Can't Edit/Update. Sales bill 'I3 Dated 05-06-2026' is prepared using this challan."));
+    EXPECT_EQ(CD::DeleteRefusal(st(), r.spId).text,
+              QStringLiteral("Can't Delete. Sales bill 'I3 Dated 05-06-2026' is prepared using this challan."));
+    EXPECT_EQ(CD::DeleteDoc(st(), r.spId, r.links), CD::Status::Invoiced);
+    // A wholesale bill naming it does not count for the general challan.
+    yr().execute(QStringLiteral("UPDATE SP SET DocId = 93 WHERE SPId = ?"), {invoice});
+    EXPECT_TRUE(CD::EditRefusal(st(), r.spId).isEmpty());
+    EXPECT_EQ(CD::DeleteDoc(st(), r.spId, r.links), CD::Status::Deleted);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SP WHERE DocId = 10")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SF2")), 0);
+
+    rec.clear();
+    CD::Input zero = challan({plainLine()});
+    zero.header.docId = CD::KindGeneral;
+    zero.lines[0].qty = 0.0;
+    EXPECT_EQ(CD::SaveDoc(st(), zero).status, CD::Status::Refused);
+    EXPECT_EQ(rec.texts(), QStringList{CD::MsgZeroQty});
 }
 
 INSTANTIATE_BOTH_BACKENDS(ChallanDocTest);

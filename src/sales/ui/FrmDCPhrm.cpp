@@ -191,8 +191,8 @@ void FrmDCPhrm::build()
     TxtFrieghtValue = edit("TxtFrieghtValue");
 
     const QList<Column> columns = Columns(m_st);
-    m_grid = new EntryGridModel<TradeLine>(columns, [](const TradeLine& l, int c) { return CellText(l, c); }, 1, 2,
-                                           this);
+    m_grid = new EntryGridModel<TradeLine>(
+        columns, [](const TradeLine& l, int c) { return CellText(l, c); }, 1, 2, this);
     makeGrid(m_grid);
     m_gridFirstCol = 1;
     const int charWidth = Fg->fontMetrics().horizontalAdvance(QLatin1Char('x'));
@@ -292,8 +292,7 @@ void FrmDCPhrm::build()
     under->addLayout(foot);
 
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b :
-         {CmdNew, CmdEdit, CmdSave, CmdsavePrint, CmdDelete, CmdPrint, CmdSearch, CmdCancel, CmdClose})
+    for (QPushButton* b : {CmdNew, CmdEdit, CmdSave, CmdsavePrint, CmdDelete, CmdPrint, CmdSearch, CmdCancel, CmdClose})
         buttons->addWidget(b);
     auto* root = new QVBoxLayout(this);
     root->addLayout(head);
@@ -431,8 +430,7 @@ void FrmDCPhrm::showTotals()
         if (!l.isProduct())
             continue;
         gross += LibFun01::Val(l.totAmount);
-        fg += LibFun01::Val(l.freeQty) *
-              LibFun01::Val(options.taxBase == 2 ? l.actualRate : l.mrp);
+        fg += LibFun01::Val(l.freeQty) * LibFun01::Val(options.taxBase == 2 ? l.actualRate : l.mrp);
         mrp += LibFun01::Val(l.qty) * LibFun01::Val(l.mrp);
     }
     const double net = gross - LibFun01::Val(TxtDiscVal->text()) + LibFun01::Val(TxtSTaxVal->text()) +
