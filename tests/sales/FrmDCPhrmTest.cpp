@@ -9,6 +9,7 @@
 #include "sales/ChallanDoc.h"
 #include "sales/ui/FrmDCPhrm.h"
 #include "sales/ui/SalesWindows.h"
+#include "support/WindowKeys.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -206,6 +207,29 @@ TEST_P(FrmDCPhrmTest, BrowsingStopsAtTheEndsOfTheSeries)
     w->cmdDown->click();
     EXPECT_EQ(rec.boxes.back().text, QStringLiteral("First Bill of the series"));
     EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("4"));
+}
+
+// The number bar: a saved challan's number shows it; a free number asks
+// before a new challan begins.
+TEST_P(FrmDCPhrmTest, TypedNumberShowsTheChallanOrAsksForANewOne)
+{
+    st().glngOpenSpId = 0;
+    auto* w = qobject_cast<FrmDCPhrm*>(LibProc02::ShowDocForm(st(), 95));
+    ASSERT_TRUE(w);
+    windows.emplace_back(w);
+    EXPECT_EQ(w->TxtDocPrefix->text(), QStringLiteral("DC"));  // the latest challan's prefix
+    WindowKeys::type(*w, w->TxtDocPrefix, QStringLiteral("DC"));
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("5"));
+    WindowKeys::type(*w, w->TxtDocNo, QStringLiteral("4"));
+    EXPECT_EQ(w->state.lngTrnId, spId);
+    EXPECT_EQ(shown(w, 0, 2), QStringLiteral("CROCIN 650"));
+    rec.answers = {Msg::Yes};
+    WindowKeys::type(*w, w->TxtDocNo, QStringLiteral("9"));
+    ASSERT_FALSE(rec.boxes.empty());
+    EXPECT_EQ(rec.boxes.back().text, QStringLiteral("Do you want to add new DC?"));
+    EXPECT_TRUE(w->state.blnNewDoc);
+    EXPECT_FALSE(w->TxtDocNo->isEnabled());
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("9"));
 }
 
 INSTANTIATE_BOTH_BACKENDS(FrmDCPhrmTest);

@@ -18,6 +18,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -302,6 +303,24 @@ void FrmDCPhrm::build()
     resize(dcTwips(11745), dcTwips(7170));
     for (QComboBox* c : {CmbParty, CboGdn, CboCost, CmbFrieghtType, CboTax})
         ListDropDown::install(c);
+    for (QObject* o :
+         std::initializer_list<QObject*>{TxtDocPrefix, TxtDocNo, TxtParty, TxtDueDays, CmbParty, CboGdn, CboCost,
+                                         DTPDate, CmbParty->lineEdit(), CboGdn->lineEdit(), CboCost->lineEdit()})
+        o->installEventFilter(this);
+}
+
+bool FrmDCPhrm::eventFilter(QObject* watched, QEvent* event)
+{
+    QObject* field = watched;
+    if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
+        field = le->parentWidget();
+    if (event->type() == QEvent::KeyPress) {
+        if (numberBarKey(field, static_cast<QKeyEvent*>(event), {TxtDueDays}))
+            return true;
+    } else if (event->type() == QEvent::FocusOut && !m_busy && watched == field) {
+        m_leave.focusOut(field, event, this, m_busy);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FrmDCPhrm::ReadFormSettings()

@@ -69,6 +69,9 @@ public:
     QLabel* LblDrName = nullptr;
     QLabel* LblNetPrft = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void build();
     void setLines(QList<TradeLine> lines);
