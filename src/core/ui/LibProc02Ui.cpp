@@ -82,6 +82,7 @@ QWidget* ShowDocForm(AppState& st, int docId)
         req.title = QStringLiteral("Purchase");
         w = OpenWindow(st, QStringLiteral("FrmPurPhrmI"), req, true);
         break;
+    case 95: w = OpenWindow(st, QStringLiteral("FrmDCPhrm"), req, false); break;
     case 96: w = OpenWindow(st, QStringLiteral("FrmSalRetPhrm"), {}, false); break;
     case 97: w = OpenWindow(st, QStringLiteral("FrmPurRetPhrm"), {}, false); break;
     case 7: w = routed(st, QStringLiteral("mnuSales1")); break;

@@ -4,6 +4,7 @@
 #include "masters/ui/frmPrdRate.h"
 #include "sales/ui/FrmActGrpDIsc.h"
 #include "sales/ui/FrmCharityScheme.h"
+#include "sales/ui/FrmDCPhrm.h"
 #include "sales/ui/FrmSalCounter.h"
 #include "sales/ui/FrmSalesPhrmI.h"
 #include "sales/ui/frmChngRate.h"
@@ -27,6 +28,7 @@ void registerAll()
     WindowRegistry::add<FrmCharityScheme>(QStringLiteral("FrmCharityScheme"));
     WindowRegistry::add<frmQuotation>(QStringLiteral("frmQuotation"));
     WindowRegistry::add<FrmSalCounter>(QStringLiteral("FrmSalCounter"));
+    WindowRegistry::add<FrmDCPhrm>(QStringLiteral("FrmDCPhrm"));
     frmPrdRate::searchRate = &frmSearchRate::Pick;
 }
 

@@ -1,0 +1,657 @@
+#include "sales/ChallanDoc.h"
+
+#include "core/DocNo.h"
+#include "core/LibFun01.h"
+#include "core/Msg.h"
+#include "core/SavePolicy.h"
+#include "printing/mdlTextPrint.h"
+#include "sales/SalesChecks.h"
+#include "sales/SalesDelete.h"
+#include "stock/LibPrdEnt.h"
+#include "stock/LibStk01.h"
+#include "stock/MdlStkLog.h"
+#include "stock/mdlPhrmTmp.h"
+#include "trade/DocRows.h"
+#include "trade/DocWriter.h"
+#include "trade/TradeRecords.h"
+
+#include <QSqlQuery>
+
+namespace ChallanDoc {
+namespace {
+
+namespace TR = TradeRecords;
+using DocRows::ExpiryText;
+
+const QString kStep = QStringLiteral("Saving");
+const QString kValidation = QStringLiteral("Validation message");
+const QString kValidationCap = QStringLiteral("Validation Message");
+const QString kMessage = QStringLiteral("Message");
+
+double num(const QVariant& v) { return LibFun01::Val(v); }
+double money(double v) { return LibFun01::FormatAmount(v).toDouble(); }
+QString plain(double v) { return QString::number(v); }
+
+void say(const QString& title, const QString& text, Msg::Icon icon = Msg::Icon::Information)
+{
+    Msg::show({title, text, icon, Msg::Ok, Msg::Ok});
+}
+
+bool isBatchLine(const TradeLine& l) { return l.batchControl.toString().trimmed() == QLatin1String("1"); }
+int unitOf(const TradeLine& l) { return static_cast<int>(num(l.unitId)); }
+
+CheckResult refuse(CheckResult r, Focus focus, int row = -1)
+{
+    r.ok = false;
+    r.focus = focus;
+    r.row = row;
+    return r;
+}
+
+// A read that fails during the checks stops them and says so: a balance
+// that could not be read is no ground to ask about short stock.
+template <class F>
+bool guarded(F&& f)
+{
+    try {
+        f();
+        return true;
+    } catch (const DbError& e) {
+        Msg::show(SaveFailureBox(QStringLiteral("Validating"), e));
+        return false;
+    }
+}
+
+QVariantList productIds(const QList<TradeLine>& lines)
+{
+    QVariantList ids;
+    for (const TradeLine& l : lines)
+        if (!ids.contains(l.prdId()))
+            ids << l.prdId();
+    return ids;
+}
+
+// The billed quantity of a line in the product's first unit: the balance is
+// kept in that unit, so the two are compared alike.
+double issueInBase(AppState& st, const TradeLine& l, int baseUnit)
+{
+    const double q = num(l.qty);
+    const int unit = unitOf(l);
+    if (unit <= 0 || baseUnit <= 0 || unit == baseUnit)
+        return q;
+    return LibStk01::ReadCnvQty(st, st.gintNewId, l.prdId(), unit, baseUnit, q);
+}
+
+QString overIssueText(const QString& prdName, double balance, double issue)
+{
+    return QStringList{QStringLiteral("Issuing quantity is more than balance quantity"),
+                       QStringLiteral("Product Name : ") + prdName,
+                       QStringLiteral("Balance quantity : ") + plain(balance),
+                       QStringLiteral("Issuing quantity : ") + plain(issue), QStringLiteral("Do you want to continue")}
+        .join(QLatin1Char('\r'));
+}
+
+// The batch balance a line may issue: the closing balance at the year's end
+// in the godown and location, with what this challan itself issued of it
+// up to its date given back.
+double batchBalance(AppState& st, const Header& h, long long prdEntId, const QDate& docDate)
+{
+    return SalesChecks::BatchBalance(st, KindPharma, h.newDoc ? 0 : h.spId, prdEntId, h.gdnId, st.gdtToDate, docDate);
+}
+
+class Writer : DocWriter<Input, Result> {
+public:
+    Writer(AppState& st, const Input& in, Result& r, const QList<OverIssue>& accepted)
+        : DocWriter(st, in, r, kStep), k(KindOf(in.header.docId)), m_accepted(accepted)
+    {
+    }
+
+    void run()
+    {
+        Transaction tr(yr);
+        yr.lockForWrite(kStep);
+        r.links = h.newDoc ? TradeDoc::Links{} : h.links;
+        r.spId = h.spId;
+        r.docNo = h.docNo;
+        // A bill made from the challan meanwhile keeps it as it was billed.
+        if (!h.newDoc) {
+            r.refusal = EditRefusal(st, h.spId);
+            if (!r.refusal.isEmpty()) {
+                tr.rollback();
+                r.status = Status::Invoiced;
+                return;
+            }
+        }
+        if (h.newDoc) {
+            const DocNo::Series series{DocNo::DocTable::SP, st.gintNewId, st.gintOldId, h.docPref, h.docId};
+            r.docNo = QString::number(DocNo::FreeDocNo(yr, series, static_cast<long long>(num(h.docNo))));
+            r.spId = yr.nextKey(QStringLiteral("SP"), QStringLiteral("SPId"), kStep);
+        }
+        probe(Probe::Numbered);
+        if (!header()) {
+            tr.rollback();
+            r.status = Status::Deleted;
+            return;
+        }
+        probe(Probe::HeaderWritten);
+        writeStockHeader(kStep, docNo());
+        if (!h.newDoc) {
+            // The rewritten lines take ids above the ones they replace.
+            keys.readAll({{QStringLiteral("SPDet"), QStringLiteral("SPDetId")},
+                          {QStringLiteral("SF2"), QStringLiteral("SF2Id")},
+                          {QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")}});
+            yr.execute(QStringLiteral("Delete from SPDet where SPId = ?"), {r.spId}, kStep);
+            if (k.batches)
+                yr.execute(QStringLiteral("Delete from PrdEntDet where SPId = ?"), {r.spId}, kStep);
+            if (h.links.sf1Id > 0)
+                yr.execute(QStringLiteral("Delete from SF2 where SF1Id = ?"), {h.links.sf1Id}, kStep);
+        }
+        m_baseUnit = DocRows::BaseUnits(*st.gcnMst, productIds(in.lines), kStep);
+        // Another workstation may have issued the batches since the checks:
+        // every batch line is checked again here, on the rows this
+        // transaction sees; a line the user did not accept short is refused.
+        if (!checkBalances()) {
+            tr.rollback();
+            r.status = Status::Short;
+            return;
+        }
+        for (const TradeLine& line : in.lines)
+            writeLine(line);
+        flushRows();
+        probe(Probe::LinesWritten);
+        TradeDoc::WriteLink(st, yr, r.links.stkLinkId, {r.spId, h.docDate, h.docDate, 2, r.links.sf1Id, k.mdlId},
+                            &keys);
+        probe(Probe::BeforeCommit);
+        tr.commit();
+        r.status = Status::Saved;
+    }
+
+private:
+    long long docNo() const { return static_cast<long long>(num(r.docNo)); }
+
+    bool header()
+    {
+        const Footer& f = in.footer;
+        const bool taxInLines = in.options.taxPos == 2;
+        const QDate today = QDate::currentDate();
+        TR::Header row = TR::HeaderOf(st);
+        if (k.batches) {
+            TR::PutFooter(row, f, taxInLines);
+        } else {
+            // The general challan's footer is its discount and round-off.
+            TR::PutFooter(row, Footer{}, true);
+            row.discRate = f.discRate;
+            row.discVal = f.discVal;
+            row.roundUp = f.roundOff;
+        }
+        row.sManId = 0;
+        row.gdnId = h.gdnId;
+        row.costId = h.costId;
+        row.docId = h.docId;
+        row.docDate = h.docDate;
+        row.grp1Id = TradeDoc::PartyGroup(st, h.partyId, kStep);
+        row.act1Id = h.partyId;
+        row.grp2Id = 6;
+        row.act2Id = 2;
+        row.cntId = k.partyInCnt ? h.partyId : 0;
+        row.dueDays = QString::number(h.docDate.daysTo(h.dueDate));
+        row.dcNo = k.batches ? QStringLiteral("0") : QString();
+        row.dcDate = today;
+        row.poNo = h.orderNo;
+        row.poDate = h.orderDate;
+        row.dispThrough = h.dispThrough;
+        row.dispDocNo = h.dispDocNo;
+        row.dispDocDate = h.dispDocDate;
+        row.destination = h.destination;
+        row.termsDelevary = h.termsDelivery;
+        row.billNo = QString();
+        row.billDate = today;
+        row.sTaxType = k.batches ? QString::number(f.sTaxType) : QString();
+        row.linkId = 0;
+        row.issTime = k.batches ? QString::number(h.doctorId) : QStringLiteral("00:00");
+        row.remvTime = QStringLiteral("00:00");
+        row.docRmk = h.narration;
+        row.file1Id = 0;
+        row.vehNo = k.batches ? h.doctorName : QString();
+        if (h.freightType == 1 || h.freightType == 2)
+            row.freightType = QString::number(h.freightType);
+        row.freightVal = h.freightVal;
+        row.tptName = k.batches ? QString() : h.dispThrough;
+        row.upStk = QStringLiteral("1");
+        row.dcgrn = 0;
+        return writeHeader(row, h.newDoc, docNo());
+    }
+
+    long long batchOf(const TradeLine& l)
+    {
+        const long long shown = static_cast<long long>(num(l.prdEntId));
+        if (shown > 0)
+            return shown;
+        return LibPrdEnt::GetPrdEntId(l.prdId(), st.gintNewId, l.batch.toString(), ExpiryText(l.expiry), yr);
+    }
+
+    bool checkBalances()
+    {
+        QList<long long> ids;
+        for (const TradeLine& l : in.lines)
+            if (k.batches && isBatchLine(l))
+                ids << batchOf(l);
+        if (ids.isEmpty())
+            return true;
+        const auto balances = mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, ids, st.gdtToDate,
+                                                        static_cast<int>(h.gdnId), st.gintLocId, QStringLiteral("CL"));
+        // What this challan issued of each batch went with its old lines above.
+        for (int i = 0; i < in.lines.size(); ++i) {
+            const TradeLine& l = in.lines[i];
+            if (!isBatchLine(l))
+                continue;
+            const double balance = LibFun01::RoundAmount(balances.value(batchOf(l)).balance(), 2);
+            const double issue = issueInBase(st, l, m_baseUnit.value(l.prdId()));
+            if (balance >= issue)
+                continue;
+            bool accepted = false;
+            for (const OverIssue& o : m_accepted)
+                accepted = accepted || o.row == i;
+            if (!accepted) {
+                r.refusal = overIssueText(l.name.toString(), balance, issue).section(QLatin1Char('\r'), 0, 2);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void writeLine(const TradeLine& c)
+    {
+        const long long prdId = c.prdId();
+        const int unitId = unitOf(c);
+        const double qty = num(c.qty);
+        const double free = k.batches ? num(c.freeQty) : 0.0;
+        const double typedRate = num(c.rate);
+        const int base = m_baseUnit.value(prdId);
+        double basQty = qty + free;
+        double basRate = typedRate;
+        if (unitId != base) {
+            basQty = LibStk01::ReadCnvQty(st, st.gintNewId, prdId, unitId, base, qty + free);
+            basRate = LibStk01::ReadConvertRate(st, st.gintNewId, prdId, unitId, base, 1, typedRate, 0);
+        }
+        const bool taxInLines = in.options.taxPos == 2;
+
+        TR::Line d;
+        d.spDetId = keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
+        d.spId = r.spId;
+        d.srNo = static_cast<int>(num(c.sr));
+        d.prdId = prdId;
+        d.qty = qty;
+        d.unitId = unitId;
+        d.rate = k.batches ? num(c.actualRate) : typedRate;
+        d.disc1Rate = k.batches ? num(c.discRate) : 0.0;
+        d.disc1Val = k.batches ? num(c.discVal) : 0.0;
+        d.disc2Rate = 0;
+        d.disc2Val = 0;
+        d.exRate = k.batches && taxInLines ? num(c.taxRate) : 0.0;
+        d.exPUnit = k.batches && taxInLines ? num(c.taxVal) : 0.0;
+        d.rgEntNo = k.batches ? c.batch.toString() : QString();
+        d.rgPgNo = k.batches ? ExpiryText(c.expiry) : QString();
+        d.prdExt3 = QString();
+        d.prdExt4 = QString();
+        d.prdExt5 = !k.batches ? QString() : taxInLines ? c.taxCode.toString().trimmed() : QStringLiteral("0");
+        d.mrpRate = k.batches ? num(c.mrp) : 0.0;
+        d.retlCode = QString();
+        d.qty1 = free;
+        d.qty2 = 0;
+        d.qty3 = 0;
+        d.qty4 = k.batches ? typedRate : 0.0;
+        d.spDetExt = QString();
+        d.basQty = money(basQty);
+        d.basRate = money(basRate);
+        d.pGdnId = h.gdnId;
+        m_details.add(TR::RowOf(d));
+
+        const long long sf2Id = keys.take(QStringLiteral("SF2"), QStringLiteral("SF2Id"));
+        TR::StockLine s = TR::StockLineOf(d, sf2Id, r.links.sf1Id);
+        s.qty = qty + free;
+        if (!k.batches)
+            s.qty1.reset();
+        m_stock.add(TR::RowOf(s));
+
+        if (!k.batches || !isBatchLine(c))
+            return;
+        const TR::BatchMove b = TR::BatchMoveOf(
+            st, {r.spId, r.links.sf1Id, h.docId, h.docDate, h.docPref, docNo(), h.gdnId, h.costId},
+            keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), batchOf(c), *d.spDetId, sf2Id,
+            {qty + free, num(c.actualRate), unitId, basQty, basRate, 0.0, 0.0, 0.0, num(c.mrp), QString()});
+        m_batches.add(TR::RowOf(b));
+    }
+
+    const Kind& k;
+    const QList<OverIssue>& m_accepted;
+};
+
+SavePolicy::Boxes saveBoxes()
+{
+    return {[](const DbError&) {
+                return Msg::Box{TitleBusy, MsgBusy, Msg::Icon::Information, Msg::Ok, Msg::Ok};
+            },
+            [](const DbError& e) {
+                return Msg::Box{QStringLiteral("Informative message"),
+                                QStringLiteral("(Saving): ") + e.description() + QLatin1Char(' ') +
+                                    QString::number(e.number()) + QLatin1Char(' ') + e.step() + QStringLiteral("\r\r") +
+                                    QStringLiteral("Please save this bill after some time."),
+                                Msg::Icon::Warning, Msg::Ok, Msg::Ok};
+            }};
+}
+
+struct BillText {
+    long long id = 0;
+    QString text;  // prefix, number, " Dated " and date
+};
+BillText billText(AppState& st, long long billId)
+{
+    BillText b;
+    b.id = billId;
+    QSqlQuery q = st.gcnYear->exec(QStringLiteral("Select DocPref, DocNo, DocDate from SP where SPId = ?"), {billId},
+                                   QStringLiteral("Reading"));
+    if (q.next())
+        b.text = q.value(0).toString() + q.value(1).toString() + QStringLiteral(" Dated ") +
+                 q.value(2).toDate().toString(QStringLiteral("dd-MM-yyyy"));
+    return b;
+}
+
+// The kind of a stored challan; the pharmacy challan's when it is missing.
+const Kind& kindOfChallan(AppState& st, long long spId)
+{
+    return KindOf(
+        st.gcnYear->value(QStringLiteral("Select DocId from SP where SPId = ?"), {spId}, QStringLiteral("Reading"))
+            .toInt());
+}
+
+long long billByDcgrn(AppState& st, const Kind& k, long long spId)
+{
+    return st.gcnYear
+        ->value(QStringLiteral("Select SPId from SP where DocId = ? and DCGRN = ? and NewId = ? and OldId = ?"),
+                {k.billKind, spId, st.gintNewId, st.gintOldId}, QStringLiteral("Reading"))
+        .toLongLong();
+}
+
+}  // namespace
+
+QString TaxKindName(int code)
+{
+    for (const TaxKind& k : TaxKinds)
+        if (k.code == code)
+            return QString::fromLatin1(k.name);
+    return QString();
+}
+
+CheckResult ValidateDoc(AppState& st, const Input& in)
+{
+    const Header& h = in.header;
+    CheckResult r;
+    r.docDate = LibFun01::CheckFinYearDate(st.gdtFrDate, st.gdtToDate, h.docDate);
+    r.dueDays = QString::number(r.docDate.daysTo(h.dueDate));
+    if (h.partyId <= 0) {
+        say(kValidation, MsgNoParty);
+        return refuse(r, Focus::Party);
+    }
+    if (h.docNo.trimmed().isEmpty()) {
+        say(kValidation, MsgNoDocNo);
+        return refuse(r, Focus::DocNo);
+    }
+    const Kind& k = KindOf(h.docId);
+    if (k.godownNeeded && h.gdnId <= 0) {
+        say(kMessage, MsgNoGodown);
+        return refuse(r, Focus::Godown);
+    }
+    if (in.lines.isEmpty()) {
+        say(kValidation, MsgNoProduct);
+        return refuse(r, Focus::Grid);
+    }
+    QHash<long long, int> baseUnit;
+    if (!guarded(
+            [&] { baseUnit = DocRows::BaseUnits(*st.gcnMst, productIds(in.lines), QStringLiteral("Validating")); }))
+        return refuse(r, Focus::Grid);
+    for (int i = 0; i < in.lines.size(); ++i) {
+        const TradeLine& l = in.lines[i];
+        if (!k.batches && num(l.qty) <= 0) {
+            say(kValidationCap, MsgZeroQty);
+            return refuse(r, Focus::Grid, i);
+        }
+        if (!k.batches || !isBatchLine(l))
+            continue;
+        const long long prdEntId = static_cast<long long>(num(l.prdEntId));
+        for (int j = 0; j < in.lines.size(); ++j)
+            if (j != i && isBatchLine(in.lines[j]) && static_cast<long long>(num(in.lines[j].prdEntId)) == prdEntId) {
+                say(kValidationCap, MsgSameBatch);
+                return refuse(r, Focus::Grid, i);
+            }
+        double issue = 0;
+        double balance = 0;
+        if (!guarded([&] {
+                issue = issueInBase(st, l, baseUnit.value(l.prdId()));
+                balance = batchBalance(st, h, prdEntId, r.docDate);
+            }))
+            return refuse(r, Focus::Grid, i);
+        if (balance < issue) {
+            const QString name = l.name.toString();
+            if (Msg::show({kMessage, overIssueText(name, balance, issue), Msg::Icon::Question, Msg::Yes | Msg::No,
+                           Msg::Yes}) != Msg::Yes)
+                return refuse(r, Focus::Grid, i);
+            r.accepted << OverIssue{i, name, balance, issue};
+        }
+    }
+    if (h.dueDate.isValid() && h.dueDate < r.docDate) {
+        say(kValidation, MsgDueDate);
+        return refuse(r, Focus::DueDate);
+    }
+    r.ok = true;
+    return r;
+}
+
+const Kind& KindOf(int docId) { return docId == KindGeneral ? GeneralKind : PharmaKind; }
+
+long long BillOf(AppState& st, long long spId)
+{
+    if (spId <= 0)
+        return 0;
+    const Kind& k = kindOfChallan(st, spId);
+    const long long bill = billByDcgrn(st, k, spId);
+    if (bill > 0 || !k.linkIdNamesBill)
+        return bill;
+    return st.gcnYear->value(QStringLiteral("Select LinkId from SP where SPId = ?"), {spId}, QStringLiteral("Reading"))
+        .toLongLong();
+}
+
+QString EditRefusal(AppState& st, long long spId)
+{
+    const long long bill = BillOf(st, spId);
+    if (bill <= 0)
+        return {};
+    return QStringLiteral("Can't Edit/Update. Sales bill '") + billText(st, bill).text +
+           QStringLiteral("' is prepared using this challan.");
+}
+
+Refusal DeleteRefusal(AppState& st, long long spId)
+{
+    const Kind& k = kindOfChallan(st, spId);
+    const long long bill = billByDcgrn(st, k, spId);
+    if (!k.linkIdNamesBill) {
+        if (bill <= 0)
+            return {};
+        return {QStringLiteral("Can't Delete. Sales bill '") + billText(st, bill).text +
+                    QStringLiteral("' is prepared using this challan."),
+                QString()};
+    }
+    if (bill > 0)
+        return {MsgSalesMade, kMessage};
+    return {SalesDelete::CheckChallanFree(st, KindPharma, spId), QString()};
+}
+
+Result Write(AppState& st, const Input& in, const CheckResult& check)
+{
+    Result r;
+    r.check = check;
+    Writer(st, in, r, check.accepted).run();
+    return r;
+}
+
+Result SaveDoc(AppState& st, Input& in)
+{
+    Result r;
+    const CheckResult check = ValidateDoc(st, in);
+    in.header.docDate = check.docDate;
+    const bool saved = SavePolicy::RunChecked<Result, CheckResult>(
+                           r, check, [&](Result& res) { res = Write(st, in, check); }, saveBoxes(), MsgDeleted) &&
+                       r.saved();
+    if (!saved) {
+        if (r.status == Status::Invoiced)
+            Msg::show({QString(), r.refusal, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+        else if (r.status == Status::Short)
+            say(kValidation, r.refusal);
+        return r;
+    }
+    in.header.docNo = r.docNo;
+    // The stock log follows a committed challan only: a refused or failed
+    // save leaves none behind.
+    for (const OverIssue& o : check.accepted)
+        MdlStkLog::SaveStkLog(st, QStringLiteral("DC"), in.header.docPref, static_cast<long long>(num(r.docNo)),
+                              check.docDate, in.header.partyName, o.prdName, o.balance, o.issue);
+    st.glngSpId = r.spId;
+    st.gstrAmtWords = mdlTextPrint::KvToWords(in.footer.net, 0);
+    st.gdtDocDate = check.docDate;
+    return r;
+}
+
+Status DeleteDoc(AppState& st, long long spId, const TradeDoc::Links& links)
+{
+    try {
+        Connection& yr = *st.gcnYear;
+        Transaction tr(yr);
+        yr.lockForWrite(QStringLiteral("Deleting"));
+        if (BillOf(st, spId) > 0) {
+            tr.rollback();
+            return Status::Invoiced;
+        }
+        TradeDoc::DeleteWritten(yr, spId, {0, 0, links.stkLinkId, links.sf1Id}, true);
+        tr.commit();
+        return Status::Deleted;
+    } catch (const DbError& e) {
+        Msg::show({QStringLiteral("Informative message"),
+                   e.userText(QStringLiteral("Deleting "), DbError::Form::Numbered) +
+                       QStringLiteral("\rThe challan was not deleted."),
+                   Msg::Icon::Warning, Msg::Ok, Msg::Ok});
+        return Status::Failed;
+    }
+}
+
+Loaded LoadDoc(AppState& st, long long spId, const Options& o)
+{
+    Loaded d;
+    Connection& yr = *st.gcnYear;
+    const auto doc = TR::ReadDoc(yr, spId, 0, QStringLiteral("Reading"));
+    if (!doc)
+        return d;
+    const TR::Header& h = doc->header;
+    TR::TakeIdentity(d, h);
+    TR::TakeFooter(d, h);
+    const long long cnt = TR::Value(h.cntId);
+    d.partyId = cnt > 0 ? cnt : TR::Value(h.act1Id);
+    d.gdnId = TR::Value(h.gdnId);
+    d.costId = TR::Value(h.costId);
+    d.orderNo = TR::Value(h.poNo);
+    d.orderDate = TR::Value(h.poDate);
+    d.dispThrough = TR::Value(h.dispThrough);
+    d.dispDocNo = TR::Value(h.dispDocNo);
+    d.dispDocDate = TR::Value(h.dispDocDate);
+    d.destination = TR::Value(h.destination);
+    d.termsDelivery = TR::Value(h.termsDelevary);
+    d.freightType = static_cast<int>(num(TR::Value(h.freightType)));
+    d.freightVal = TR::Value(h.freightVal);
+    d.narration = TR::Value(h.docRmk);
+    d.doctorId = static_cast<long long>(num(TR::Value(h.issTime)));
+    d.doctorName = d.doctorId != 0 ? st.gcnMst
+                                         ->value(QStringLiteral("Select ActName from ActMst where ActId = ?"),
+                                                 {d.doctorId}, QStringLiteral("Reading"))
+                                         .toString()
+                                   : TR::Value(h.vehNo);
+    d.links = TradeDoc::LinksOf(st, spId);
+
+    // The masters each line shows, read once for the challan.
+    struct Product {
+        QString code, name, noCtrl;
+    };
+    QHash<long long, Product> products;
+    QHash<long long, QString> units;
+    {
+        QSqlQuery q = st.gcnMst->exec(QStringLiteral("Select PrdId, PrdCode, PrdName, PrdNoCtrl from PrdMst where "
+                                                     "NewId = ?"),
+                                      {st.gintNewId}, QStringLiteral("Reading"));
+        while (q.next())
+            products.insert(q.value(0).toLongLong(),
+                            {q.value(1).toString(), q.value(2).toString(), q.value(3).toString().trimmed()});
+        QSqlQuery u =
+            st.gcnMst->exec(QStringLiteral("Select UnitId, UnitSName from UnitMst"), {}, QStringLiteral("Reading"));
+        while (u.next())
+            units.insert(u.value(0).toLongLong(), u.value(1).toString());
+    }
+    QList<long long> batchIds;
+    for (const TR::Line& l : doc->lines) {
+        TradeLine t;
+        const long long prdId = TR::Value(l.prdId);
+        const Product p = products.value(prdId);
+        const double qty = TR::Value(l.qty);
+        const double rate = TR::Value(l.rate);
+        const double typed = TR::Value(l.qty4);
+        t.sr = TR::Value(l.srNo);
+        t.productId = prdId;
+        t.code = p.code;
+        t.name = p.name;
+        t.batchControl = p.noCtrl;
+        t.unitId = TR::Value(l.unitId);
+        t.unit = units.value(TR::Value(l.unitId));
+        t.qty = qty;
+        t.freeQty = TR::Value(l.qty1);
+        t.actualRate = rate;
+        t.rate = typed != 0 ? typed : rate;
+        t.amount = LibFun01::RoundAmount(rate * qty, 2);
+        t.discRate = TR::Value(l.disc1Rate);
+        t.discVal = TR::Value(l.disc1Val);
+        t.taxRate = TR::Value(l.exRate);
+        t.taxVal = TR::Value(l.exPUnit);
+        t.totAmount = LibFun01::RoundAmount(rate * qty - TR::Value(l.disc1Val) + TR::Value(l.exPUnit), 2);
+        t.mrp = TR::Value(l.mrpRate);
+        const QString ext5 = TR::Value(l.prdExt5);
+        t.taxCode = ext5.left(1);
+        t.taxType = TaxKindName(static_cast<int>(num(ext5.left(1))));
+        t.batch = TR::Value(l.rgEntNo);
+        t.expiry = TR::Value(l.rgPgNo);
+        long long prdEntId = 0;
+        if (p.noCtrl == QLatin1String("1"))
+            prdEntId = LibPrdEnt::GetPrdEntId(prdId, st.gintNewId, TR::Value(l.rgEntNo), TR::Value(l.rgPgNo), yr);
+        t.prdEntId = prdEntId;
+        t.stock = 0.0;
+        if (prdEntId > 0)
+            batchIds << prdEntId;
+        d.lines << t;
+    }
+    // The balance a loaded line may issue: the batch's, with what this
+    // challan issued of it given back.
+    if (!batchIds.isEmpty()) {
+        const auto balances = mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, batchIds, st.gdtToDate,
+                                                        static_cast<int>(d.gdnId), st.gintLocId, QStringLiteral("CL"));
+        QHash<long long, double> own;
+        QSqlQuery q = yr.exec(QStringLiteral("Select PrdEntId, sum(BasQty) from PrdEntDet where SPId = ? and DocId = ? "
+                                             "group by PrdEntId"),
+                              {spId, KindPharma}, QStringLiteral("Reading"));
+        while (q.next())
+            own.insert(q.value(0).toLongLong(), num(q.value(1)));
+        for (TradeLine& t : d.lines) {
+            const long long id = static_cast<long long>(num(t.prdEntId));
+            if (id > 0)
+                t.stock = LibFun01::RoundAmount(balances.value(id).balance() + own.value(id), 2);
+        }
+    }
+    Q_UNUSED(o);
+    return d;
+}
+
+}  // namespace ChallanDoc

@@ -1,0 +1,202 @@
+// The delivery challan with batches (kind 95): its checks, its save of the
+// header, lines, stock journal, batch movements and stock link in one
+// transaction, the guard against changing a challan a sales bill was made
+// from, its deletion and its loading. Plain figures in and out, so a test
+// can save, load and delete without the window.
+#pragma once
+
+#include "core/AppState.h"
+#include "trade/TradeDoc.h"
+#include "trade/TradeFooter.h"
+#include "trade/TradeLine.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace ChallanDoc {
+
+inline constexpr int KindPharma = 95;
+inline constexpr int KindGeneral = 10;
+inline constexpr int KindSalesBill = 93;
+
+// What sets the two challans apart: the pharmacy challan (95) keeps batches,
+// needs a godown and becomes a wholesale bill (93), which may name it by its
+// DCGRN or by the challan's LinkId; the general challan (10) keeps no
+// batches, refuses a line without quantity and becomes a standard invoice
+// (7), which names it by its DCGRN only.
+struct Kind {
+    int docId;
+    int mdlId;     // the module of its stock link row
+    int billKind;  // the sales document made from it
+    bool batches;
+    bool godownNeeded;
+    bool linkIdNamesBill;
+    bool partyInCnt;  // CNTId holds the party (else 0)
+};
+inline constexpr Kind PharmaKind{KindPharma, 20, KindSalesBill, true, true, true, true};
+inline constexpr Kind GeneralKind{KindGeneral, 2, 7, false, false, false, false};
+const Kind& KindOf(int docId);
+
+inline const QString MsgNoParty = QStringLiteral("Please select the party.");
+inline const QString MsgNoDocNo = QStringLiteral("Please enter the document number.");
+inline const QString MsgNoGodown = QStringLiteral("Please select Godown.");
+inline const QString MsgNoProduct = QStringLiteral("Please select at least one product.");
+inline const QString MsgSameBatch = QStringLiteral("Product with same Batch no & Expiry date.");
+inline const QString MsgDueDate = QStringLiteral("The due date should be greather than or equal to document date");
+inline const QString MsgDeleted = QStringLiteral("Can't save. Somebody else has deleted this record.");
+inline const QString MsgSalesMade = QStringLiteral("Can't delete. Sales has been made from this DC.");
+inline const QString MsgDeleteAsk = QStringLiteral("Are you sure to delete the DC?");
+inline const QString MsgDeleteAskGeneral = QStringLiteral("Are you sure to delete this DC?");
+inline const QString MsgZeroQty = QStringLiteral("Quantity can not be zero.");
+inline const QString MsgBusy =
+    QStringLiteral("Someone else on network is working on same bill OR same data. Please save this bill after some "
+                   "time. ");
+inline const QString TitleBusy = QStringLiteral("Help message - Save bill after some time");
+
+struct Header {
+    int docId = KindPharma;
+    bool newDoc = true;     // the new-document flag
+    long long spId = 0;     // lngTrnId of the edited challan
+    TradeDoc::Links links;  // its stock header and stock link
+    QString docPref;
+    QString docNo;  // the number box
+    QDate docDate;
+    QDate dueDate;
+    long long partyId = 0;
+    QString partyName;  // for the stock log
+    long long gdnId = 0;
+    long long costId = 0;
+    QString orderNo;
+    QDate orderDate;
+    QString dispThrough, dispDocNo;
+    QDate dispDocDate;
+    QString destination, termsDelivery;
+    int freightType = 0;  // 1 "To Pay", 2 "Paid", 0 none chosen
+    double freightVal = 0;
+    QString narration;
+    long long doctorId = 0;
+    QString doctorName;
+    bool dontUpdateStock = false;  // a challan always moves stock
+};
+
+using Footer = TradeFooter::Saved;
+
+struct Options {
+    int taxPos = 1;   // 1 tax in the footer, 2 in the lines
+    int taxBase = 1;  // 2 tax on the rate, anything else on the MRP
+};
+
+enum class Probe { Numbered, HeaderWritten, LinesWritten, BeforeCommit };
+
+// The line fields the challan keeps: sr, code, name, productId,
+// batchControl, unit, unitId, batch, expiry, prdEntId, stock (the batch's
+// balance in base units), qty, freeQty, rate (as typed), actualRate, mrp,
+// discRate, discVal, taxType, taxCode, taxRate, taxVal, amount, totAmount.
+struct Input {
+    Header header;
+    Footer footer;
+    Options options;
+    QList<TradeLine> lines;  // without the empty entry row
+    std::function<void(Probe)> probe;
+};
+
+// A line issued beyond its batch's balance that the user accepted.
+struct OverIssue {
+    int row = -1;
+    QString prdName;
+    double balance = 0;
+    double issue = 0;
+};
+
+enum class Focus { None, Party, DocNo, Godown, Grid, DueDate };
+struct CheckResult {
+    bool ok = false;
+    Focus focus = Focus::None;
+    int row = -1;
+    QDate docDate;
+    QString dueDays;
+    QList<OverIssue> accepted;
+};
+// The checks before saving: the first that fails has shown its box.
+CheckResult ValidateDoc(AppState& st, const Input& in);
+
+enum class Status { Saved, Refused, Deleted, Invoiced, Short, Busy, Failed };
+struct Result {
+    Status status = Status::Failed;
+    bool saved() const { return status == Status::Saved; }
+    CheckResult check;
+    long long spId = 0;
+    QString docNo;
+    TradeDoc::Links links;
+    QString refusal;  // the guard's or the stock check's text
+};
+
+// One run of the write in its own transaction, after the checks. Throws
+// DbError after rolling back.
+Result Write(AppState& st, const Input& in, const CheckResult& check);
+// The checks, the write under the save policy, the boxes of a save that
+// gave up or was refused, and after the commit the stock log of the
+// accepted over-issues.
+Result SaveDoc(AppState& st, Input& in);
+
+// The bill made from the challan: one whose DCGRN names it, else its own
+// LinkId; 0 when none.
+long long BillOf(AppState& st, long long spId);
+// Why the challan may not be edited ("Can't Edit/Update. Sales bill ...");
+// empty when it may.
+QString EditRefusal(AppState& st, long long spId);
+// Why it may not be deleted, with the box's title; empty when it may.
+struct Refusal {
+    QString text;
+    QString title;
+};
+Refusal DeleteRefusal(AppState& st, long long spId);
+
+// Deletes the challan's rows in one transaction, the guard read again
+// inside it. Deleted, Invoiced (nothing deleted) or Failed (rolled back,
+// said).
+Status DeleteDoc(AppState& st, long long spId, const TradeDoc::Links& links);
+
+// A saved challan as the window shows it.
+struct Loaded {
+    bool found = false;
+    long long spId = 0;
+    int docId = 0;
+    QString docPref;
+    long long docNo = 0;
+    QDate docDate;
+    QString dueDays;
+    long long partyId = 0;
+    long long gdnId = 0, costId = 0;
+    QString orderNo;
+    QDate orderDate;
+    QString dispThrough, dispDocNo;
+    QDate dispDocDate;
+    QString destination, termsDelivery;
+    int freightType = 0;
+    double freightVal = 0;
+    QString narration;
+    long long doctorId = 0;
+    QString doctorName;
+    double discRate = 0, discVal = 0;
+    int sTaxType = 0;
+    double sTaxRate = 0, sTaxVal = 0;
+    double addOthRate = 0, addOthVal = 0, lessOthRate = 0, lessOthVal = 0;
+    double totRate = 0, totVal = 0;
+    double roundUp = 0;
+    TradeDoc::Links links;
+    QList<TradeLine> lines;
+};
+Loaded LoadDoc(AppState& st, long long spId, const Options& o);
+
+// The line tax kinds of the challan (code, name): "VATE" 1 to "VATI" 6.
+struct TaxKind {
+    int code;
+    const char* name;
+};
+inline constexpr TaxKind TaxKinds[] = {{1, "VATE"}, {2, "CST"}, {3, "LST"}, {4, "RST"}, {6, "VATI"}};
+QString TaxKindName(int code);
+
+}  // namespace ChallanDoc

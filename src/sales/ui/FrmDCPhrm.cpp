@@ -1,0 +1,636 @@
+#include "sales/ui/FrmDCPhrm.h"
+
+#include "core/KVChkRgt.h"
+#include "core/LibFun01.h"
+#include "core/Msg.h"
+#include "core/Options.h"
+#include "core/ui/DateField.h"
+#include "core/ui/LXUtil01Ui.h"
+#include "core/ui/LibProc01.h"
+#include "core/ui/ListDropDown.h"
+#include "core/ui/WindowBuild.h"
+#include "core/ui/WindowRegistry.h"
+#include "printing/mdlTextPrint.h"
+#include "printing/ui/RptPhrmBill.h"
+#include "sales/SalesDoc.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using WindowBuild::named;
+namespace CD = ChallanDoc;  // NOLINT
+
+namespace {
+
+const char* kDcTag = "tag";
+constexpr int kDcColumns = 28;
+constexpr int dcTwips(int t) { return t / 15; }
+
+QString dcMoney(const QVariant& v) { return v.isNull() ? QString() : LibFun01::FormatAmount(LibFun01::Val(v)); }
+QString dcPlain(const QVariant& v) { return v.isNull() ? QString() : QString::number(LibFun01::Val(v)); }
+
+DocWindow::Texts challanTexts()
+{
+    DocWindow::Texts t;
+    t.errorTitle = QStringLiteral("Information message");
+    t.addNewMsg = QStringLiteral("Do you want to add new DC?");
+    t.exitMsg = QStringLiteral("Are uou sure to exit?");
+    return t;
+}
+
+TradeLine dcEmptyLine(int sr)
+{
+    TradeLine l;
+    l.sr = sr;
+    return l;
+}
+
+}  // namespace
+
+QList<FrmDCPhrm::Column> FrmDCPhrm::Columns(const AppState& st)
+{
+    auto pad = [](const QString& t, int width) { return t.leftJustified(width, QLatin1Char(' ')); };
+    const QString blank = pad(QString(), 3);
+    return {{pad(QStringLiteral("Sr."), 3)},
+            {pad(QStringLiteral("Prod.Code"), 9)},
+            {pad(QStringLiteral("Product Name"), 74)},
+            {pad(st.gstrCapBatch, 17)},
+            {pad(st.gstrCapExpiry, 20)},
+            {pad(QStringLiteral("Unit"), 16)},
+            {pad(QStringLiteral("Qty"), 10), true},
+            {pad(QStringLiteral("Free Qty"), 10), true},
+            {pad(QStringLiteral("Rate"), 12), true},
+            {pad(QStringLiteral("Actual Rate"), 11), true},
+            {pad(QStringLiteral("Amount"), 17), true},
+            {pad(QStringLiteral("Disc Rate"), 9), true},
+            {pad(QStringLiteral("Disc value"), 11), true},
+            {pad(QStringLiteral("TaxType"), 9), true},
+            {pad(QStringLiteral("STax Rate"), 9), true},
+            {pad(QStringLiteral("STax value"), 11), true},
+            {pad(QStringLiteral("Tot Amount"), 17), true},
+            {blank},
+            {blank},
+            {blank},
+            {blank},
+            {blank},
+            {blank},
+            {pad(QStringLiteral("MRP"), 16), true},
+            {blank},
+            {blank},
+            {pad(QStringLiteral("Profit"), 12), true},
+            {pad(QStringLiteral("PurRate"), 7)}};
+}
+
+QString FrmDCPhrm::CellText(const TradeLine& l, int col)
+{
+    switch (col) {
+    case 0: return dcPlain(l.sr);
+    case 1: return l.code.toString();
+    case 2: return l.name.toString();
+    case 3: return l.batch.toString();
+    case 4: return DocRows::ExpiryText(l.expiry);
+    case 5: return l.unit.toString();
+    case 6: return dcPlain(l.qty);
+    case 7: return dcPlain(l.freeQty);
+    case 8: return dcMoney(l.rate);
+    case 9: return dcMoney(l.actualRate);
+    case 10: return dcMoney(l.amount);
+    case 11: return dcMoney(l.discRate);
+    case 12: return dcMoney(l.discVal);
+    case 13: return l.taxType.toString();
+    case 14: return dcMoney(l.taxRate);
+    case 15: return dcMoney(l.taxVal);
+    case 16: return dcMoney(l.totAmount);
+    case 17: return dcPlain(l.productId);
+    case 18: return dcPlain(l.stock);
+    case 19: return dcPlain(l.unitId);
+    case 20: return l.batchControl.toString();
+    case 22: return dcPlain(l.prdEntId);
+    case 23: return dcMoney(l.mrp);
+    case 24: return l.taxCode.toString();
+    default: return QString();
+    }
+}
+
+FrmDCPhrm::FrmDCPhrm(AppState& st, const OpenRequest& /*req*/, QWidget* parent)
+    : TradeDocWindow(st, state, challanTexts(), parent)
+{
+    setObjectName(QStringLiteral("FrmDCPhrm"));
+    setWindowTitle(QStringLiteral("DC"));
+    printDialog = [this](const QString& caption) {
+        RptPhrmBill dlg(m_st, this);
+        dlg.setWindowTitle(caption);
+        dlg.exec();
+    };
+    build();
+    ReadFormSettings();
+    // The total labels and the grid's editors.
+    for (QLabel* l : {LblGross, LblNet, LblTotFG, LblTotMRP, LblRndNet, LblRound, LblNetPrft})
+        l->setProperty(kDcTag, QStringLiteral("val"));
+    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboUnit1, DTPFgDate, cboTaxType, Fg})
+        w->setProperty(kDcTag, QStringLiteral("NOENTER"));
+    for (int c : {17, 18, 19, 20, 21, 22, 24, 25, 27})
+        Fg->setColumnHidden(c, true);
+    for (int c : {13, 14, 15})
+        Fg->setColumnHidden(c, options.taxPos != 2);
+    step(QStringLiteral("Loading "), [&] {
+        fillList(CboGdn, SalesDoc::Godowns(m_st));
+        fillList(CboCost, SalesDoc::CostCentres(m_st));
+        fillList(CmbParty, SalesDoc::Parties(m_st, true));
+    });
+    LibProc01::ClearDisableCtrls(this);
+    ResetDoc();
+    if (m_st.glngOpenSpId > 0) {
+        const long long id = m_st.glngOpenSpId;
+        show(id, QStringLiteral("Loading "));
+    }
+    m_st.glngOpenSpId = 0;
+}
+
+void FrmDCPhrm::build()
+{
+    auto label = [this](const char* name, const QString& text) {
+        return named<QLabel>(this, QString::fromLatin1(name), text);
+    };
+    auto edit = [this](const char* name, int maxLen = 0) {
+        auto* e = named<QLineEdit>(this, QString::fromLatin1(name));
+        if (maxLen > 0)
+            e->setMaxLength(maxLen);
+        return e;
+    };
+    auto date = [this](const char* name) { return WindowBuild::dateField(this, QString::fromLatin1(name)); };
+    auto list = [this](const char* name, bool editable) {
+        return WindowBuild::listField(this, QString::fromLatin1(name), editable);
+    };
+
+    makeArrows();
+    makeNumberBar();
+    TxtParty = edit("TxtParty");
+    CmbParty = list("CmbParty", true);
+    TxtDueDays = edit("TxtDueDays");
+    DTPDueDate = date("DTPDueDate");
+    CboGdn = list("CboGdn", true);
+    CboCost = list("cboCost", true);
+    txtOrderNo = edit("txtOrderNo", 20);
+    DTPOrderDate = date("DTPOrderDate");
+    TxtDispTrue = edit("TxtDispTrue", 50);
+    txtDispDocNo = edit("txtDispDocNo", 20);
+    DTPDispDocDate = date("DTPDispDocDate");
+    txtDestination = edit("txtDestination", 50);
+    TxtTermDelevary = edit("TxtTermDelevary", 50);
+    CmbFrieghtType = list("CmbFrieghtType", false);
+    CmbFrieghtType->addItems({QStringLiteral("To Pay"), QStringLiteral("Paid")});
+    TxtFrieghtValue = edit("TxtFrieghtValue");
+
+    const QList<Column> columns = Columns(m_st);
+    m_grid = new EntryGridModel<TradeLine>(
+        columns, [](const TradeLine& l, int c) { return CellText(l, c); }, 1, 2, this);
+    makeGrid(m_grid);
+    m_gridFirstCol = 1;
+    const int charWidth = Fg->fontMetrics().horizontalAdvance(QLatin1Char('x'));
+    for (int c = 0; c < kDcColumns; ++c)
+        Fg->setColumnWidth(c, int(columns[c].header.size()) * charWidth + 6);
+
+    makeFooter(this, {QStringLiteral("txtDiscRate"), QStringLiteral("Add on Free Goods"), 70});
+    CboTax->clear();
+    for (const CD::TaxKind& k : CD::TaxKinds)
+        CboTax->addItem(QString::fromLatin1(k.name), k.code);
+    cboTaxType->clear();
+    for (const CD::TaxKind& k : CD::TaxKinds)
+        cboTaxType->addItem(QString::fromLatin1(k.name), k.code);
+    txtRmk = edit("txtRmk");
+    LblDrName = label("LblDrName", QString());
+    LblNetPrft = label("LblNetPrft", QString());
+
+    Commands commands;
+    commands.edit = [this] { CmdEdit_Click(); };
+    commands.cancel = [this] { CmdCancel_Click(); };
+    commands.remove = [this] { CmdDelete_Click(); };
+    commands.print = [this] { cmdPrint_Click(); };
+    commands.save = [this] { CmdSave_Click(); };
+    commands.savePrint = [this] { CmdsavePrint_Click(); };
+    makeCommandBar(commands);
+    CmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    CmdClose->setObjectName(QStringLiteral("cmdClose"));
+    addHeaderChecks();
+    wireDueDate(true);
+
+    auto* head = new QGridLayout;
+    auto* series = new QVBoxLayout;
+    series->setSpacing(0);
+    series->addWidget(cmdUp);
+    series->addWidget(cmdDown);
+    int col = 0;
+    auto at = [&](int row, const QString& caption, QWidget* w, int span = 1) {
+        if (row == 0 && col == 0)
+            head->addLayout(series, 0, col++);
+        if (!caption.isEmpty())
+            head->addWidget(new QLabel(caption, this), row, col++);
+        head->addWidget(w, row, col, 1, span);
+        col += span;
+    };
+    at(0, QStringLiteral("Prefix"), TxtDocPrefix);
+    at(0, QStringLiteral("No"), TxtDocNo);
+    at(0, QStringLiteral("Date"), DTPDate);
+    at(0, QStringLiteral("DueDays"), TxtDueDays);
+    at(0, QStringLiteral("DueDate"), DTPDueDate);
+    col = 1;
+    at(1, QStringLiteral("Party"), TxtParty);
+    at(1, QString(), CmbParty, 3);
+    at(1, QStringLiteral("Godown"), CboGdn);
+    at(1, QStringLiteral("Cost"), CboCost);
+    col = 1;
+    at(2, QStringLiteral("Order No"), txtOrderNo);
+    at(2, QStringLiteral("Order Date"), DTPOrderDate);
+    at(2, QStringLiteral("Dispatch Through"), TxtDispTrue);
+    at(2, QStringLiteral("Dispatch Doc No"), txtDispDocNo);
+    at(2, QStringLiteral("Dispatch Date"), DTPDispDocDate);
+    col = 1;
+    at(3, QStringLiteral("Destination"), txtDestination);
+    at(3, QStringLiteral("Terms Of Delivery"), TxtTermDelevary);
+    at(3, QStringLiteral("Frieght Type"), CmbFrieghtType);
+    at(3, QStringLiteral("Frieght Value"), TxtFrieghtValue);
+    at(3, QString(), LblDrName);
+
+    auto* foot = new QGridLayout;
+    int fr = 0;
+    auto footRow = [&](QWidget* caption, QWidget* a, QWidget* b) {
+        foot->addWidget(caption, fr, 0);
+        if (a)
+            foot->addWidget(a, fr, 1);
+        if (b)
+            foot->addWidget(b, fr, 2);
+        ++fr;
+    };
+    footRow(new QLabel(QStringLiteral("Gross"), this), nullptr, LblGross);
+    footRow(new QLabel(QStringLiteral(" Discount "), this), TxtDiscRate, TxtDiscVal);
+    footRow(CboTax, TxtSTaxRate, TxtSTaxVal);
+    footRow(new QLabel(QStringLiteral("Add Other"), this), TxtAORate, TxtAOVal);
+    footRow(new QLabel(QStringLiteral("Less Other"), this), TxtLORate, TxtLOVal);
+    footRow(Label1, TxtFGRate, TxtFGVal);
+    footRow(new QLabel(QStringLiteral("Net"), this), LblRound, LblNet);
+    footRow(new QLabel(QStringLiteral("Rounded Net"), this), nullptr, LblRndNet);
+    auto* figures = new QGridLayout;
+    figures->addWidget(new QLabel(QStringLiteral("Narration"), this), 0, 0);
+    figures->addWidget(txtRmk, 0, 1, 1, 3);
+    figures->addWidget(new QLabel(QStringLiteral("Free Goods Total"), this), 1, 0);
+    figures->addWidget(LblTotFG, 1, 1);
+    figures->addWidget(new QLabel(QStringLiteral("MRP"), this), 1, 2);
+    figures->addWidget(LblTotMRP, 1, 3);
+    figures->addWidget(new QLabel(QStringLiteral("Total Profit"), this), 2, 0);
+    figures->addWidget(LblNetPrft, 2, 1);
+    auto* under = new QHBoxLayout;
+    under->addLayout(figures, 1);
+    under->addLayout(foot);
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {CmdNew, CmdEdit, CmdSave, CmdsavePrint, CmdDelete, CmdPrint, CmdSearch, CmdCancel, CmdClose})
+        buttons->addWidget(b);
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(head);
+    root->addWidget(Fg, 1);
+    root->addLayout(under);
+    root->addLayout(buttons);
+    resize(dcTwips(11745), dcTwips(7170));
+    for (QComboBox* c : {CmbParty, CboGdn, CboCost, CmbFrieghtType, CboTax})
+        ListDropDown::install(c);
+    for (QObject* o :
+         std::initializer_list<QObject*>{TxtDocPrefix, TxtDocNo, TxtParty, TxtDueDays, CmbParty, CboGdn, CboCost,
+                                         DTPDate, CmbParty->lineEdit(), CboGdn->lineEdit(), CboCost->lineEdit()})
+        o->installEventFilter(this);
+}
+
+bool FrmDCPhrm::eventFilter(QObject* watched, QEvent* event)
+{
+    QObject* field = watched;
+    if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
+        field = le->parentWidget();
+    if (event->type() == QEvent::KeyPress) {
+        if (numberBarKey(field, static_cast<QKeyEvent*>(event), {TxtDueDays}))
+            return true;
+    } else if (event->type() == QEvent::FocusOut && !m_busy && watched == field) {
+        m_leave.focusOut(field, event, this, m_busy);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmDCPhrm::ReadFormSettings()
+{
+    Options::FormOptions f;
+    step(QStringLiteral("Loading "),
+         [&] { f = Options::ReadFormOptions(*m_st.gcnSet, objectName(), m_st.gintNewId, m_st.gintOldId); });
+    options.taxPos = f.TaxPos;
+    options.taxBase = f.TaxOnWhat == 2 ? 2 : 1;
+    if (options.taxPos <= 0)
+        Msg::show({QStringLiteral("Informative message"),
+                   QStringLiteral("You had not defined where you want tax, in footer or in products.") +
+                       QStringLiteral("Please go the menu 'Utilities\\Entry Form Settings' and select 'Tax options'"),
+                   Msg::Icon::Information, Msg::Ok, Msg::Ok});
+}
+
+void FrmDCPhrm::setLines(QList<TradeLine> lines)
+{
+    lines.append(dcEmptyLine(int(lines.size()) + 1));
+    state.lines = std::move(lines);
+    m_grid->viewRows(&state.lines);
+}
+
+void FrmDCPhrm::clearDoc()
+{
+    LibProc01::ClearCtrls(this);
+    setLines({});
+    state.net = 0;
+}
+
+void FrmDCPhrm::ResetDoc()
+{
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, TxtDocNo, TxtDocPrefix, CmdNew, CmdClose,
+                                                      CmdSearch, CmdCancel})
+        w->setEnabled(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboUnit1, DTPFgDate, cboTaxType})
+        w->setVisible(false);
+    state.ids.partyId = 0;
+    state.ids.doctorId = 0;
+    CmbParty->setCurrentIndex(-1);
+    CmbParty->setEditText(QString());
+    LblDrName->clear();
+    for (QWidget* w : std::initializer_list<QWidget*>{CboTax, TxtSTaxRate, TxtSTaxVal})
+        w->setVisible(options.taxPos != 2);
+    LXUtil01::SetDefaultDates(m_st, this);
+    state.lngTrnId = 0;
+    state.links = {};
+    if (CboCost->count() > 0) {
+        CboCost->setCurrentIndex(0);
+        state.ids.costId = CboCost->currentData().toLongLong();
+    }
+    if (CboGdn->count() > 0) {
+        CboGdn->setCurrentIndex(0);
+        state.ids.gdnId = CboGdn->currentData().toLongLong();
+    }
+    state.blnNewDoc = false;
+    CmbFrieghtType->setCurrentIndex(0);
+    CboTax->setCurrentIndex(0);
+    step(QStringLiteral("Loading "), [&] { TxtDocPrefix->setText(SalesDoc::DefaultPrefix(m_st, docKind())); });
+}
+
+bool FrmDCPhrm::show(long long id, const QString& label)
+{
+    CD::Loaded d;
+    step(label, [&] { d = CD::LoadDoc(m_st, id, options); });
+    if (!d.found || d.docId != CD::KindPharma)
+        return false;
+    DisplayDoc(d);
+    for (QWidget* w : std::initializer_list<QWidget*>{CmdEdit, CmdDelete, CmdPrint, CmdNew, Fg})
+        w->setEnabled(true);
+    return true;
+}
+
+void FrmDCPhrm::DisplayDoc(const CD::Loaded& d)
+{
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    state.lngTrnId = d.spId;
+    state.links = d.links;
+    TxtDocPrefix->setText(d.docPref);
+    TxtDocNo->setText(QString::number(d.docNo));
+    state.lookedNo = TxtDocNo->text();
+    DTPDate->setDate(d.docDate);
+    showDue(d.docDate, d.dueDays);
+    LXUtil01::SelectComboText(CmbParty, d.partyId, QString());
+    state.ids.partyId = d.partyId;
+    step(QStringLiteral("Loading "), [&] { TxtParty->setText(TradeDoc::PartyById(m_st, d.partyId).code); });
+    txtDestination->setText(d.destination);
+    txtDispDocNo->setText(d.dispDocNo);
+    TxtDispTrue->setText(d.dispThrough);
+    DTPDispDocDate->setDate(d.dispDocDate.isValid() ? d.dispDocDate : d.docDate);
+    TxtFrieghtValue->setText(LibFun01::FormatAmount(d.freightVal));
+    txtOrderNo->setText(d.orderNo);
+    DTPOrderDate->setDate(d.orderDate.isValid() ? d.orderDate : d.docDate);
+    TxtTermDelevary->setText(d.termsDelivery);
+    state.ids.doctorId = d.doctorId;
+    LblDrName->setText(d.doctorName);
+    CmbFrieghtType->setCurrentIndex(d.freightType == 2 ? 1 : d.freightType == 1 ? 0 : -1);
+    TxtDiscRate->setText(LibFun01::FormatAmount(d.discRate));
+    TxtDiscVal->setText(LibFun01::FormatAmount(d.discVal));
+    TxtSTaxRate->setText(LibFun01::FormatAmount(d.sTaxRate));
+    TxtSTaxVal->setText(LibFun01::FormatAmount(d.sTaxVal));
+    TxtAORate->setText(LibFun01::FormatAmount(d.addOthRate));
+    TxtAOVal->setText(LibFun01::FormatAmount(d.addOthVal));
+    TxtLORate->setText(LibFun01::FormatAmount(d.lessOthRate));
+    TxtLOVal->setText(LibFun01::FormatAmount(d.lessOthVal));
+    TxtFGRate->setText(LibFun01::FormatAmount(d.totRate));
+    TxtFGVal->setText(LibFun01::FormatAmount(d.totVal));
+    LblRound->setText(LibFun01::FormatAmount(d.roundUp));
+    const int tax = CboTax->findData(d.sTaxType);
+    CboTax->setCurrentIndex(tax >= 0 ? tax : 0);
+    LXUtil01::SelectComboText(CboCost, d.costId, QString());
+    state.ids.costId = d.costId;
+    LXUtil01::SelectComboText(CboGdn, d.gdnId, QString());
+    state.ids.gdnId = d.gdnId;
+    txtRmk->setText(d.narration);
+    setLines(d.lines);
+    showTotals();
+}
+
+// The figures of the lines shown with the footer as saved.
+void FrmDCPhrm::showTotals()
+{
+    double gross = 0, fg = 0, mrp = 0;
+    for (const TradeLine& l : state.lines) {
+        if (!l.isProduct())
+            continue;
+        gross += LibFun01::Val(l.totAmount);
+        fg += LibFun01::Val(l.freeQty) * LibFun01::Val(options.taxBase == 2 ? l.actualRate : l.mrp);
+        mrp += LibFun01::Val(l.qty) * LibFun01::Val(l.mrp);
+    }
+    const double net = gross - LibFun01::Val(TxtDiscVal->text()) + LibFun01::Val(TxtSTaxVal->text()) +
+                       LibFun01::Val(TxtAOVal->text()) - LibFun01::Val(TxtLOVal->text()) +
+                       LibFun01::Val(TxtFGVal->text());
+    state.net = net;
+    LblGross->setText(LibFun01::FormatAmount(gross));
+    LblTotFG->setText(LibFun01::FormatAmount(fg));
+    LblTotMRP->setText(LibFun01::FormatAmount(mrp));
+    LblNet->setText(LibFun01::FormatAmount(net));
+    LblRndNet->setText(LibFun01::FormatAmount(net + LibFun01::Val(LblRound->text())));
+}
+
+void FrmDCPhrm::showBrowsed(long long id, const QString& label) { show(id, label); }
+bool FrmDCPhrm::showFound(long long id) { return show(id, QStringLiteral("Validating ")); }
+bool FrmDCPhrm::showSearched(long long id) { return show(id, QStringLiteral("Searching ")); }
+
+void FrmDCPhrm::enterNew()
+{
+    CmdsavePrint->setEnabled(true);
+    openNew();
+    setLines({});
+}
+
+void FrmDCPhrm::CmdEdit_Click()
+{
+    if (state.lngTrnId <= 0)
+        return;
+    QString refusal;
+    if (!step(QStringLiteral("Editing "), [&] { refusal = CD::EditRefusal(m_st, state.lngTrnId); }))
+        return;
+    if (!refusal.isEmpty()) {
+        Msg::show({QString(), refusal, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+        return;
+    }
+    if (!KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
+        return;
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    openForEdit({}, {txtGrid}, QStringLiteral("Validating "));
+    DTPDate->setFocus();
+}
+
+CD::Input FrmDCPhrm::saveInput() const
+{
+    CD::Input in;
+    CD::Header& h = in.header;
+    h.newDoc = state.blnNewDoc;
+    h.spId = state.lngTrnId;
+    h.links = state.links;
+    h.docPref = TxtDocPrefix->text();
+    h.docNo = TxtDocNo->text();
+    h.docDate = DTPDate->date();
+    h.dueDate = DTPDueDate->date();
+    h.partyId = state.ids.partyId;
+    h.partyName = CmbParty->currentText();
+    h.gdnId = state.ids.gdnId;
+    h.costId = state.ids.costId;
+    h.orderNo = txtOrderNo->text();
+    h.orderDate = DTPOrderDate->date();
+    h.dispThrough = TxtDispTrue->text();
+    h.dispDocNo = txtDispDocNo->text();
+    h.dispDocDate = DTPDispDocDate->date();
+    h.destination = txtDestination->text();
+    h.termsDelivery = TxtTermDelevary->text();
+    const QString freight = CmbFrieghtType->currentText();
+    h.freightType = freight == QLatin1String("To Pay") ? 1 : freight == QLatin1String("Paid") ? 2 : 0;
+    h.freightVal = LibFun01::Val(TxtFrieghtValue->text());
+    h.narration = txtRmk->text();
+    h.doctorId = state.ids.doctorId;
+    h.doctorName = LblDrName->text();
+    const TradeFooter::Fields f = footerFields();
+    CD::Footer& s = in.footer;
+    s.discRate = f.discRate;
+    s.discVal = f.discVal;
+    s.sTaxRate = f.taxRate;
+    s.sTaxVal = f.taxVal;
+    s.sTaxType = footerTaxType();
+    s.aoRate = f.aoRate;
+    s.aoVal = f.aoVal;
+    s.loRate = f.loRate;
+    s.loVal = f.loVal;
+    s.fgRate = f.fgRate;
+    s.fgVal = f.fgVal;
+    s.roundOff = LibFun01::Val(LblRound->text());
+    s.net = state.net;
+    in.options = options;
+    for (const TradeLine& l : state.lines)
+        if (l.isProduct())
+            in.lines << l;
+    return in;
+}
+
+void FrmDCPhrm::checkFocus(const CD::CheckResult& c)
+{
+    switch (c.focus) {
+    case CD::Focus::Party: TxtParty->setFocus(); break;
+    case CD::Focus::DocNo: TxtDocNo->setFocus(); break;
+    case CD::Focus::Godown: CboGdn->setFocus(); break;
+    case CD::Focus::DueDate: DTPDueDate->setFocus(); break;
+    case CD::Focus::Grid:
+        Fg->setFocus();
+        if (c.row >= 0)
+            setGridCell(c.row, 2);
+        break;
+    case CD::Focus::None: break;
+    }
+}
+
+void FrmDCPhrm::CmdSave_Click()
+{
+    state.blnSaved = false;
+    txtGrid->setVisible(false);
+    CD::Input in = saveInput();
+    const CD::Result r = CD::SaveDoc(m_st, in);
+    if (!r.saved()) {
+        checkFocus(r.check);
+        return;
+    }
+    state.blnSaved = true;
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    dropDoc();
+    TxtDocPrefix->setFocus();
+}
+
+void FrmDCPhrm::CmdsavePrint_Click()
+{
+    CmdSave_Click();
+    if (state.blnSaved) {
+        m_st.gintDocId = CD::KindPharma;
+        printDialog(QStringLiteral("Delivery Challan Report"));
+    }
+}
+
+void FrmDCPhrm::cmdPrint_Click()
+{
+    if (state.lngTrnId <= 0)
+        return;
+    putNumberBack(QStringLiteral("Printing "));
+    m_st.gintDocId = CD::KindPharma;
+    m_st.glngSpId = state.lngTrnId;
+    m_st.gstrAmtWords = mdlTextPrint::KvToWords(LibFun01::Val(LblNet->text()));
+    printDialog(QStringLiteral("Delivery Challan"));
+}
+
+void FrmDCPhrm::CmdDelete_Click()
+{
+    if (state.lngTrnId <= 0)
+        return;
+    if (!KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
+        return;
+    putNumberBack(QStringLiteral("Deleting "));
+    CD::Refusal refusal;
+    if (!step(QStringLiteral("Deleting "), [&] { refusal = CD::DeleteRefusal(m_st, state.lngTrnId); }))
+        return;
+    if (!refusal.text.isEmpty()) {
+        Msg::show({refusal.title, refusal.text, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+        return;
+    }
+    if (Msg::show({QString(), CD::MsgDeleteAsk, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::Yes}) != Msg::Yes)
+        return;
+    const CD::Status s = CD::DeleteDoc(m_st, state.lngTrnId, state.links);
+    if (s == CD::Status::Invoiced) {
+        const CD::Refusal again = CD::DeleteRefusal(m_st, state.lngTrnId);
+        Msg::show({again.title, again.text, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+        return;
+    }
+    if (s != CD::Status::Deleted)
+        return;
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    state.lngTrnId = 0;
+    clearDoc();
+    LibProc01::ClearDisableCtrls(this);
+    ResetDoc();
+    refreshBrowse(state.browse.prefix, QStringLiteral("Deleting "), true);
+    TxtDocPrefix->setFocus();
+}
+
+void FrmDCPhrm::CmdCancel_Click()
+{
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    dropDoc();
+    TxtDocPrefix->setFocus();
+    state.blnNewDoc = false;
+}
