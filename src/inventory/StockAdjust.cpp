@@ -188,11 +188,13 @@ CheckResult checkStock(AppState& st, const Input& in, CheckResult c)
                 return refuse(c, MsgOverBalance, QStringLiteral("Message"), firstRow.value(it.key()),
                               Msg::Icon::Critical);
         }
+        // Every batch's balance in one query.
+        const auto balances = needBatch.isEmpty()
+                                  ? QHash<long long, StockMath::BatchBalance>()
+                                  : mdlPhrmTmp::BatchBalances(*st.gcnYear, st.gintNewId, st.gintOldId, needBatch.keys(),
+                                                              st.gdtToDate, 0, 0, QStringLiteral("CL"));
         for (auto it = needBatch.cbegin(); it != needBatch.cend(); ++it) {
-            const double have = mdlPhrmTmp::BalanceOfBatch(*st.gcnYear, st.gintNewId, st.gintOldId, it.key(),
-                                                           st.gdtToDate, 0, 0, QStringLiteral("CL"))
-                                    .balance() +
-                                held.byBatch.value(it.key());
+            const double have = balances.value(it.key()).balance() + held.byBatch.value(it.key());
             if (have < it.value() - kTiny)
                 return refuse(c, MsgOverBalance, QStringLiteral("Message"), batchRow.value(it.key()),
                               Msg::Icon::Critical);
