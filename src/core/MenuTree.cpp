@@ -164,6 +164,11 @@ QList<Item> build()
     b.sep("mnuEntries");
     b.win("mnuOpStk1", "mnuEntries", "Ope&ning Stock", "FrmOpStkPhrm").onServer("FrmOpStkPhrmSQL");
     b.win("mnuGdnTrn1", "mnuEntries", "&Inter Godown Transfer", "FrmGdn191");
+    // The stock adjustments, beside the other stock documents.
+    b.win("mnuShortStkPhrm1", "mnuEntries", "Shortage of Stock - Batch", "FrmShortStkPhrm");
+    b.win("mnuExcsStkPhrm1", "mnuEntries", "Excess Of Stock - Batch", "FrmExcsStkPhrm");
+    b.win("mnuShortStk1", "mnuEntries", "Shortage of Stock", "FrmShortStk");
+    b.win("mnuExcsStk1", "mnuEntries", "Excess Of Stock", "FrmExcsStk");
     b.win("mnuQuickStk2", "mnuEntries", "&Quick Stock", "frmPhrmQtyI").fresh().key("Ctrl+S").arg("intDecide", 1);
     b.sep("mnuEntries");
     b.win("mnuRecVchr1", "mnuEntries", "Rec&eipt Voucher", "frmRecVchrWP");

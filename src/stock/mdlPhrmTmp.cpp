@@ -27,7 +27,8 @@ Part partOf(int docId, const QVariant& upStk)
 {
     if (kBatchOpening.contains(docId))
         return Part::Opening;
-    if (upStk.isNull() || upStk.toString().trimmed() != QLatin1String("1"))
+    // The stock adjustments have no document row: their movements always count.
+    if (upStk.isNull() ? !kBatchJournalOnly.contains(docId) : upStk.toString().trimmed() != QLatin1String("1"))
         return Part::None;
     if (kBatchInward.contains(docId))
         return Part::Inward;
@@ -71,7 +72,8 @@ struct MovementSums {
 };
 std::vector<MovementSums> movementSums(Connection& cnYear, int newId, int oldId, long long prdEntId, int gdnId,
                                        int locId, const QDate& from, const QDate& before, bool byDate,
-                                       const QList<long long>& spIds = {}, bool onlyListed = false)
+                                       const QList<long long>& spIds = {}, bool onlyListed = false,
+                                       const QString& listColumn = QStringLiteral("PrdEntDet.SPId"))
 {
     Where w = batchWhere(newId, oldId, prdEntId, gdnId, locId);
     // Opening rows whatever their date, the others in the range; the kinds
@@ -95,7 +97,7 @@ std::vector<MovementSums> movementSums(Connection& cnYear, int newId, int oldId,
     if (onlyListed) {
         if (spIds.isEmpty())
             return {};
-        w.conds << QStringLiteral("PrdEntDet.SPId IN (") + SqlText::placeholders(spIds.size()) + QLatin1Char(')');
+        w.conds << listColumn + QStringLiteral(" IN (") + SqlText::placeholders(spIds.size()) + QLatin1Char(')');
         for (long long id : spIds)
             w.params << id;
     }
@@ -308,8 +310,13 @@ double GetBatchRecIss(const AppState& st, Connection& cnYear, int newId, int old
     }
 }
 
-bool AllowEditDel(const AppState& st, Connection& cnYear, int newId, int oldId, const QDate& date, int gdnId, int locId,
-                  int unitId, long long prdId, long long prdEntId, const QString& spIds, int docId, double qty)
+namespace {
+
+// Whether the batch may hold newQty (in unitId) in place of what the listed
+// documents (by listColumn) hold of it now.
+bool allowEditDelOf(const AppState& st, Connection& cnYear, int newId, int oldId, const QDate& date, int gdnId,
+                    int locId, int unitId, long long prdId, long long prdEntId, const QList<long long>& ids,
+                    const QString& listColumn, int docId, double qty)
 {
     // What the listed documents hold of the batch now; all their rows count,
     // a document may carry the batch on more than one line.
@@ -319,7 +326,7 @@ bool AllowEditDel(const AppState& st, Connection& cnYear, int newId, int oldId, 
             sumsToBalance(movementSums(cnYear, newId, oldId, prdEntId, gdnId, locId, QDate(), QDate(), false)).opening;
     } else {
         const Balance b = sumsToBalance(
-            movementSums(cnYear, newId, oldId, prdEntId, gdnId, locId, QDate(), QDate(), false, idList(spIds), true));
+            movementSums(cnYear, newId, oldId, prdEntId, gdnId, locId, QDate(), QDate(), false, ids, true, listColumn));
         present = b.inward + b.outward;
     }
     // The balance is in base units; GetCnvQty answers unit 0 unchanged, so
@@ -343,6 +350,23 @@ bool AllowEditDel(const AppState& st, Connection& cnYear, int newId, int oldId, 
                   QStringLiteral(" will go negative."),
               kInfoTitle);
     return false;
+}
+
+}  // namespace
+
+bool AllowEditDel(const AppState& st, Connection& cnYear, int newId, int oldId, const QDate& date, int gdnId, int locId,
+                  int unitId, long long prdId, long long prdEntId, const QString& spIds, int docId, double qty)
+{
+    return allowEditDelOf(st, cnYear, newId, oldId, date, gdnId, locId, unitId, prdId, prdEntId, idList(spIds),
+                          QStringLiteral("PrdEntDet.SPId"), docId, qty);
+}
+
+bool AllowEditDelJournal(const AppState& st, Connection& cnYear, int newId, int oldId, const QDate& date, int gdnId,
+                         int locId, int unitId, long long prdId, long long prdEntId, long long sf1Id, int docId,
+                         double qty)
+{
+    return allowEditDelOf(st, cnYear, newId, oldId, date, gdnId, locId, unitId, prdId, prdEntId, {sf1Id},
+                          QStringLiteral("PrdEntDet.SF1Id"), docId, qty);
 }
 
 bool AllowDateChange(const AppState& /*st*/, Connection& cnYear, int newId, int oldId, const QDate& oldDate,

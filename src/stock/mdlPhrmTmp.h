@@ -17,6 +17,9 @@ namespace mdlPhrmTmp {
 inline const QList<int> kBatchOpening{99};
 inline const QList<int> kBatchInward{92, 94, 96, 101, 117, 119, 192};
 inline const QList<int> kBatchOutward{93, 95, 97, 100, 118, 120, 191, 210};
+// Kinds whose movements belong to a stock journal document alone (no SP
+// row): the stock adjustments with batches.
+inline const QList<int> kBatchJournalOnly{100, 101};
 inline const QList<int> kBatchRateKinds{92, 94, 96, 99, 101, 117, 119, 192};
 inline const QList<int> kBatchInRateKinds{92, 94, 96, 99, 101, 117, 119};
 inline const QList<int> kBatchPurKinds{92, 94, 96};
@@ -58,6 +61,11 @@ double GetBatchRecIss(const AppState& st, Connection& cnYear, int newId, int old
 // gives false at the first such date.
 bool AllowEditDel(const AppState& st, Connection& cnYear, int newId, int oldId, const QDate& date, int gdnId, int locId,
                   int unitId, long long prdId, long long prdEntId, const QString& spIds, int docId, double qty);
+
+// AllowEditDel for a stock journal document (the batch adjustments), named by its SF1Id.
+bool AllowEditDelJournal(const AppState& st, Connection& cnYear, int newId, int oldId, const QDate& date, int gdnId,
+                         int locId, int unitId, long long prdId, long long prdEntId, long long sf1Id, int docId,
+                         double qty);
 
 // May an inward document's batch quantity move from oldDate to newDate?
 // Earlier is always allowed; later must not leave an outward date in between

@@ -3,6 +3,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "inventory/ui/FrmGdn191.h"
 #include "inventory/ui/FrmOpStkPhrm.h"
+#include "inventory/ui/FrmStockAdjust.h"
 #include "inventory/ui/RptFrQtyLdgTree.h"
 #include "inventory/ui/RptGdnTransfer.h"
 #include "inventory/ui/RptFstMovItm.h"
@@ -52,6 +53,11 @@ void registerAll()
     // One opening-stock window; on the server back end it shows fewer columns.
     WindowRegistry::add<FrmOpStkPhrm>(QStringLiteral("FrmOpStkPhrm"));
     WindowRegistry::add<FrmOpStkPhrm>(QStringLiteral("FrmOpStkPhrmSQL"));
+    // One stock adjustment window, opened under the name of each of its kinds.
+    for (const StockAdjust::Kind& k : StockAdjust::Kinds())
+        WindowRegistry::add(k.window, [&k](AppState& st, const OpenRequest& req) -> QWidget* {
+            return new FrmStockAdjust(st, k, req);
+        });
 }
 
 }  // namespace InventoryWindows

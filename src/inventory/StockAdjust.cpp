@@ -1,0 +1,606 @@
+#include "inventory/StockAdjust.h"
+
+#include "core/DocNo.h"
+#include "core/LibFun01.h"
+#include "core/Msg.h"
+#include "core/SavePolicy.h"
+#include "core/SqlText.h"
+#include "stock/LibPrdEnt.h"
+#include "stock/LibStk01.h"
+#include "stock/mdlPhrmTmp.h"
+#include "stock/mdlRptFun.h"
+#include "trade/DocRows.h"
+#include "trade/DocWriter.h"
+#include "trade/TradeRecords.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace StockAdjust {
+namespace {
+
+namespace TR = TradeRecords;
+
+const QString kStep = QStringLiteral("Saving");
+const QString kCheckStep = QStringLiteral("Validating");
+const QString kExpiryFormat = QStringLiteral("dd/MMM/yyyy");
+constexpr double kTiny = 1e-9;
+
+double money(double v) { return LibFun01::FormatAmount(v).toDouble(); }
+
+Kind make(int docId, const char* window, bool out, bool batches)
+{
+    Kind k;
+    k.docId = docId;
+    k.window = QString::fromLatin1(window);
+    k.out = out;
+    k.batches = batches;
+    k.caption = out ? QStringLiteral("Shortage of Stock") : QStringLiteral("Excess Of Stock");
+    k.rateKind = out ? 2 : 1;
+    k.unitsOfProduct = !batches;
+    k.rateFollowsUnit = !batches;
+    k.localLists = docId == ShortPlain;
+    k.askClose = !batches;
+    k.liveOnly = !out;
+    k.defaultDates = docId == ExcsBatch;
+    k.firstListEntries = !batches;
+    k.deleteQuestion = docId == ShortBatch ? QStringLiteral("Are you sure to delete the bill?")
+                                           : QStringLiteral("Are you sure to delete the stock entry?");
+    k.viewer = batches ? QStringLiteral("RptPhrmStock") : QStringLiteral("RptStock");
+    k.reportCaption = out ? QStringLiteral("Shortage Stock Report") : QStringLiteral("Excess Stock Report");
+    return k;
+}
+
+SqlText::Where seriesWhere(AppState& st, const Kind& k)
+{
+    SqlText::Where w;
+    w.add(QStringLiteral("DocId = ?"), k.docId);
+    w.add(QStringLiteral("NewId = ?"), st.gintNewId);
+    w.add(QStringLiteral("OldId = ?"), st.gintOldId);
+    return w;
+}
+
+DocNo::Series seriesOf(AppState& st, const Kind& k, const QString& prefix)
+{
+    return {DocNo::DocTable::SF1, st.gintNewId, st.gintOldId, prefix, k.docId};
+}
+
+// A line's quantity and rate in the product's first unit.
+struct Base {
+    double qty = 0;
+    double rate = 0;
+};
+Base baseOf(AppState& st, const TradeLine& l, int baseUnit)
+{
+    const int unitId = static_cast<int>(Num(l.unitId));
+    const double qty = Num(l.qty);
+    const double rate = Num(l.rate);
+    if (unitId == baseUnit || unitId <= 0 || baseUnit <= 0)
+        return {qty, rate};
+    return {LibStk01::ReadCnvQty(st, st.gintNewId, l.prdId(), unitId, baseUnit, qty),
+            LibStk01::ReadConvertRate(st, st.gintNewId, l.prdId(), unitId, baseUnit, 1, rate, 0)};
+}
+
+QHash<long long, int> baseUnits(AppState& st, const QList<TradeLine>& lines, const QString& step)
+{
+    QVariantList ids;
+    for (const TradeLine& l : lines)
+        if (!ids.contains(l.prdId()))
+            ids << l.prdId();
+    return ids.isEmpty() ? QHash<long long, int>() : DocRows::BaseUnits(*st.gcnMst, ids, step);
+}
+
+QString expiryText(const QVariant& v)
+{
+    const QDate d = DocRows::CellDate(v);
+    return d.isValid() ? d.toString(kExpiryFormat) : v.toString().trimmed();
+}
+
+// The batch of a line by product, number and expiry; 0 when there is none.
+long long batchOf(AppState& st, const TradeLine& l)
+{
+    return LibPrdEnt::GetPrdEntId(l.prdId(), st.gintNewId, l.batch.toString(), expiryText(l.expiry), *st.gcnYear);
+}
+
+// What the stored document holds: base quantity by product and by batch.
+struct Held {
+    QHash<long long, double> byProduct;
+    QHash<long long, double> byBatch;
+    QHash<long long, long long> productOfBatch;
+    QDate docDate;
+};
+Held heldBy(AppState& st, long long sf1Id)
+{
+    Held h;
+    if (sf1Id <= 0)
+        return h;
+    Connection& yr = *st.gcnYear;
+    h.docDate = yr.value(QStringLiteral("SELECT DocDate FROM SF1 WHERE SF1Id = ?"), {sf1Id}, kCheckStep).toDate();
+    QSqlQuery q = yr.exec(QStringLiteral("SELECT PrdId, sum(BasQty) FROM SF2 WHERE SF1Id = ? GROUP BY PrdId"), {sf1Id},
+                          kCheckStep);
+    while (q.next())
+        h.byProduct.insert(q.value(0).toLongLong(), LibFun01::Val(q.value(1)));
+    QSqlQuery b = yr.exec(QStringLiteral("SELECT d.PrdEntId, e.PrdId, sum(d.BasQty) FROM PrdEntDet d, PrdEnt e WHERE "
+                                         "d.SF1Id = ? AND d.SPId = 0 AND e.PrdEntId = d.PrdEntId "
+                                         "GROUP BY d.PrdEntId, e.PrdId"),
+                          {sf1Id}, kCheckStep);
+    while (b.next()) {
+        h.byBatch.insert(b.value(0).toLongLong(), LibFun01::Val(b.value(2)));
+        h.productOfBatch.insert(b.value(0).toLongLong(), b.value(1).toLongLong());
+    }
+    return h;
+}
+
+double productStock(AppState& st, long long prdId, long long gdnId)
+{
+    LibStk01::Position p = LibStk01::Position::of(st, prdId, st.gdtToDate);
+    p.gdnId = static_cast<int>(gdnId);
+    return LibStk01::GetPos(st, *st.gcnYear, p);
+}
+
+CheckResult refuse(CheckResult c, const QString& text, const QString& title, int row = -1,
+                   Msg::Icon icon = Msg::Icon::Information)
+{
+    Msg::show({title, text, icon, Msg::Ok, Msg::Ok});
+    c.ok = false;
+    c.row = row;
+    return c;
+}
+
+// The stock tests: a shortage within what each product and batch holds (the
+// document's own stored quantities count as available again); an edited
+// excess that gives back less than later documents used of it refused.
+CheckResult checkStock(AppState& st, const Input& in, CheckResult c)
+{
+    const Kind& k = *in.kind;
+    const Header& h = in.header;
+    const QHash<long long, int> units = baseUnits(st, in.lines, kCheckStep);
+    const Held held = h.newDoc ? Held() : heldBy(st, h.sf1Id);
+    QHash<long long, double> needProduct;
+    QHash<long long, double> needBatch;
+    QHash<long long, int> firstRow;
+    QHash<long long, int> batchRow;
+    for (int r = 0; r < in.lines.size(); ++r) {
+        const TradeLine& l = in.lines[r];
+        if (!l.isProduct())
+            continue;
+        const double q = baseOf(st, l, units.value(l.prdId())).qty;
+        needProduct[l.prdId()] += q;
+        if (!firstRow.contains(l.prdId()))
+            firstRow.insert(l.prdId(), r);
+        if (k.batches) {
+            const long long b = batchOf(st, l);
+            if (b > 0) {
+                needBatch[b] += q;
+                if (!batchRow.contains(b))
+                    batchRow.insert(b, r);
+            } else if (k.out) {
+                // A shortage of a batch that does not exist takes what is not there.
+                return refuse(c, MsgOverBalance, QStringLiteral("Message"), r, Msg::Icon::Critical);
+            }
+        }
+    }
+    if (k.out) {
+        for (auto it = needProduct.cbegin(); it != needProduct.cend(); ++it) {
+            const double have = productStock(st, it.key(), h.gdnId) + held.byProduct.value(it.key());
+            if (have < it.value() - kTiny)
+                return refuse(c, MsgOverBalance, QStringLiteral("Message"), firstRow.value(it.key()),
+                              Msg::Icon::Critical);
+        }
+        // Every batch's balance in one query.
+        const auto balances = needBatch.isEmpty()
+                                  ? QHash<long long, StockMath::BatchBalance>()
+                                  : mdlPhrmTmp::BatchBalances(*st.gcnYear, st.gintNewId, st.gintOldId, needBatch.keys(),
+                                                              st.gdtToDate, 0, 0, QStringLiteral("CL"));
+        for (auto it = needBatch.cbegin(); it != needBatch.cend(); ++it) {
+            const double have = balances.value(it.key()).balance() + held.byBatch.value(it.key());
+            if (have < it.value() - kTiny)
+                return refuse(c, MsgOverBalance, QStringLiteral("Message"), batchRow.value(it.key()),
+                              Msg::Icon::Critical);
+        }
+        c.ok = true;
+        return c;
+    }
+    if (h.newDoc) {
+        c.ok = true;
+        return c;
+    }
+    // An edited excess: what it took in and later documents used stays.
+    for (auto it = held.byBatch.cbegin(); it != held.byBatch.cend(); ++it) {
+        const double now = needBatch.value(it.key());
+        if (now >= it.value() - kTiny)
+            continue;
+        if (!mdlPhrmTmp::AllowEditDelJournal(st, *st.gcnYear, st.gintNewId, st.gintOldId, held.docDate, 0, 0, 0,
+                                             held.productOfBatch.value(it.key()), it.key(), h.sf1Id, k.docId, now))
+            return refuse(c, MsgBatchUsed, QStringLiteral("Validation message"), batchRow.value(it.key(), -1));
+    }
+    for (auto it = held.byProduct.cbegin(); it != held.byProduct.cend(); ++it) {
+        const double less = it.value() - needProduct.value(it.key());
+        if (less > kTiny && productStock(st, it.key(), 0) - less < -kTiny)
+            return refuse(c, MsgBatchUsed, QStringLiteral("Validation message"), firstRow.value(it.key(), -1));
+    }
+    c.ok = true;
+    return c;
+}
+
+class Writer : DocWriter<Input, Result> {
+public:
+    Writer(AppState& st, const Input& in, Result& r) : DocWriter(st, in, r, kStep), k(*in.kind) {}
+
+    void run()
+    {
+        Transaction tr(yr);
+        yr.lockForWrite(kStep);
+        const long long shown = static_cast<long long>(LibFun01::Val(h.docNo));
+        r.docNo = shown;
+        r.sf1Id = h.sf1Id;
+        if (h.newDoc) {
+            r.docNo = DocNo::FreeDocNo(yr, seriesOf(st, k, h.docPref), shown);
+            r.renumbered = r.docNo != shown;
+        } else {
+            if (!yr.exists(QStringLiteral("SELECT 1 FROM SF1 WHERE SF1Id = ?"), {h.sf1Id}, kStep)) {
+                tr.rollback();
+                r.status = Status::Deleted;
+                return;
+            }
+            // Another workstation's save gives the lines new ids.
+            QList<long long> ids;
+            QSqlQuery q =
+                yr.exec(QStringLiteral("SELECT SF2Id FROM SF2 WHERE SF1Id = ? ORDER BY SF2Id"), {h.sf1Id}, kStep);
+            while (q.next())
+                ids << q.value(0).toLongLong();
+            QList<long long> shownIds = h.lineIds;
+            std::sort(shownIds.begin(), shownIds.end());
+            if (ids != shownIds) {
+                tr.rollback();
+                r.changed = true;
+                r.status = Status::Deleted;
+                return;
+            }
+            // The new lines take ids above the old ones, so a save always changes them.
+            keys.readAll({{QStringLiteral("SF2"), QStringLiteral("SF2Id")},
+                          {QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")}});
+            yr.execute(QStringLiteral("DELETE FROM SF2 WHERE SF1Id = ?"), {h.sf1Id}, kStep);
+            yr.execute(QStringLiteral("DELETE FROM PrdEntDet WHERE SF1Id = ? AND SPId = 0"), {h.sf1Id}, kStep);
+        }
+        probe(Probe::Numbered);
+        TR::StockHeader s = TR::StockHeaderOf(st, k.docId, h.docDate, 0, h.gdnId, h.costId);
+        s.sf1Id = h.newDoc ? 0 : h.sf1Id;
+        r.sf1Id = TR::WriteStockHeader(yr, keys, s, h.docPref, r.docNo);
+        m_baseUnit = baseUnits(st, in.lines, kStep);
+        for (const TradeLine& l : in.lines)
+            line(l);
+        flushRows();
+        probe(Probe::LinesWritten);
+        probe(Probe::BeforeCommit);
+        tr.commit();
+        r.status = Status::Saved;
+    }
+
+private:
+    void line(const TradeLine& l)
+    {
+        const long long prdId = l.prdId();
+        const Base base = baseOf(st, l, m_baseUnit.value(prdId));
+        const long long sf2Id = keys.take(QStringLiteral("SF2"), QStringLiteral("SF2Id"));
+        TR::StockLine s;
+        s.sf2Id = sf2Id;
+        s.sf1Id = r.sf1Id;
+        s.srNo = static_cast<int>(Num(l.sr));
+        s.prdId = prdId;
+        s.qty = Num(l.qty);
+        s.unitId = static_cast<long long>(Num(l.unitId));
+        s.rate = Num(l.rate);
+        s.sf2Ext = QString();
+        s.basQty = money(base.qty);
+        s.basRate = money(base.rate);
+        s.pGdnId = h.gdnId;
+        s.qty1 = 0.0;
+        m_stock.add(TR::RowOf(s));
+        LibStk01::UpdateStock(prdId, h.docDate, st.gintNewId, st.gintOldId, static_cast<int>(h.costId),
+                              static_cast<int>(h.gdnId), st.gintLocId, QStringLiteral("1"), yr, Num(l.qty),
+                              k.out ? QStringLiteral("O") : QStringLiteral("I"));
+        if (!k.batches)
+            return;
+        // A batch that exists is left as it is; a new one is added.
+        const QString expiry = expiryText(l.expiry);
+        const QString key = DocRows::BatchKey(prdId, l.batch.toString()) + QLatin1Char('|') + expiry.toUpper();
+        long long prdEntId = m_batch.value(key);
+        if (prdEntId <= 0)
+            prdEntId = LibPrdEnt::GetPrdEntId(prdId, st.gintNewId, l.batch.toString(), expiry, yr);
+        if (prdEntId <= 0) {
+            TR::Batch e;
+            prdEntId = keys.take(QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"));
+            e.prdEntId = prdEntId;
+            e.newId = st.gintNewId;
+            e.prdId = prdId;
+            e.rgEntNo = l.batch.toString();
+            e.rgPgNo = expiry;
+            e.prdExt3 = QString();
+            e.prdExt4 = QString();
+            e.prdExt5 = QString();
+            TR::Insert(yr, QStringLiteral("PrdEnt"), e);
+        }
+        m_batch.insert(key, prdEntId);
+        const TR::BatchMove b =
+            TR::BatchMoveOf(st, {0, r.sf1Id, k.docId, h.docDate, h.docPref, r.docNo, h.gdnId, h.costId},
+                            keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId, 0, sf2Id,
+                            {Num(l.qty), k.out ? 0.0 : Num(l.rate), static_cast<long long>(Num(l.unitId)),
+                             money(base.qty), money(base.rate), 0.0, 0.0, 0.0, 0.0, QString()});
+        m_batches.add(TR::RowOf(b));
+    }
+
+    const Kind& k;
+};
+
+}  // namespace
+
+const QList<Kind>& Kinds()
+{
+    static const QList<Kind> kinds{
+        make(ShortBatch, "FrmShortStkPhrm", true, true), make(ExcsBatch, "FrmExcsStkPhrm", false, true),
+        make(ShortPlain, "FrmShortStk", true, false), make(ExcsPlain, "FrmExcsStk", false, false)};
+    return kinds;
+}
+
+const Kind* KindOf(int docId)
+{
+    for (const Kind& k : Kinds())
+        if (k.docId == docId)
+            return &k;
+    return nullptr;
+}
+
+const Kind* KindOfWindow(const QString& window)
+{
+    for (const Kind& k : Kinds())
+        if (k.window.compare(window, Qt::CaseInsensitive) == 0)
+            return &k;
+    return nullptr;
+}
+
+double Num(const QVariant& v) { return LibFun01::Val(v); }
+
+QList<DocFrame::SeriesRow> Series(AppState& st, const Kind& k, const QString& prefix)
+{
+    SqlText::Where w = seriesWhere(st, k);
+    if (!prefix.trimmed().isEmpty())
+        w.add(QStringLiteral("upper(trim(DocPrefix)) = ?"), prefix.trimmed().toUpper());
+    if (k.liveOnly)
+        w.add(QStringLiteral("SttsId = ?"), static_cast<int>(LibFun01::Val(st.gstrSttsId)));
+    QSqlQuery q =
+        st.gcnYear->exec(QStringLiteral("SELECT SF1Id, DocNo FROM SF1") + w.sql() + QStringLiteral(" ORDER BY SF1Id"),
+                         w.params, QStringLiteral("Browsing"));
+    QList<DocFrame::SeriesRow> rows;
+    while (q.next())
+        rows.append({q.value(0).toLongLong(), q.value(1).toLongLong()});
+    return rows;
+}
+
+long long NextDocNo(AppState& st, const Kind& k, const QString& prefix)
+{
+    return DocNo::NextDocNo(*st.gcnYear, seriesOf(st, k, prefix));
+}
+
+long long FindDoc(AppState& st, const Kind& k, const QString& prefix, long long docNo)
+{
+    return DocNo::DocIdOfNo(*st.gcnYear, seriesOf(st, k, prefix), docNo);
+}
+
+DocFrame::Number NumberOf(AppState& st, long long sf1Id)
+{
+    QSqlQuery q = st.gcnYear->exec(QStringLiteral("SELECT DocPrefix, DocNo FROM SF1 WHERE SF1Id = ?"), {sf1Id},
+                                   QStringLiteral("Reading"));
+    if (!q.next())
+        return {};
+    return {true, q.value(0).toString(), q.value(1).toLongLong()};
+}
+
+QString DefaultPrefix(AppState& st, const Kind& k)
+{
+    const SqlText::Where w = seriesWhere(st, k);
+    QSqlQuery q = st.gcnYear->exec(QStringLiteral("SELECT DocPrefix FROM SF1") + w.sql() +
+                                       QStringLiteral(" ORDER BY DocDate DESC, SF1Id DESC"),
+                                   w.params, QStringLiteral("SetDefault"));
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+Loaded Load(AppState& st, long long sf1Id)
+{
+    Loaded d;
+    const QString step = QStringLiteral("Loading");
+    Connection& yr = *st.gcnYear;
+    QSqlQuery h = yr.exec(QStringLiteral("SELECT DocPrefix, DocNo, DocDate, GdnId, CostId FROM SF1 WHERE SF1Id = ?"),
+                          {sf1Id}, step);
+    if (!h.next())
+        return d;
+    d.sf1Id = sf1Id;
+    d.docPref = h.value(0).toString();
+    d.docNo = h.value(1).toLongLong();
+    d.docDate = h.value(2).toDate();
+    d.gdnId = h.value(3).toLongLong();
+    d.costId = h.value(4).toLongLong();
+    QSqlQuery q = yr.exec(QStringLiteral("SELECT s.SF2Id, s.SrNo, s.PrdId, s.Qty, s.UnitId, s.Rate, e.PrdEntId, "
+                                         "e.RgEntNo, e.RgPgNo FROM SF2 s LEFT JOIN PrdEntDet m ON m.SF1Id = s.SF1Id "
+                                         "AND m.SF2Id = s.SF2Id LEFT JOIN PrdEnt e ON e.PrdEntId = m.PrdEntId "
+                                         "WHERE s.SF1Id = ? ORDER BY s.SrNo, s.SF2Id"),
+                          {sf1Id}, step);
+    QVariantList prdIds, unitIds;
+    while (q.next()) {
+        TradeLine l;
+        l.sr = q.value(1).toInt();
+        l.productId = q.value(2).toLongLong();
+        l.qty = LibFun01::Val(q.value(3));
+        l.unitId = q.value(4).toLongLong();
+        l.rate = LibFun01::Val(q.value(5));
+        l.amount = money(Num(l.qty) * Num(l.rate));
+        l.prdEntId = q.value(6).isNull() ? 0LL : q.value(6).toLongLong();
+        l.batch = q.value(7).toString();
+        const QDate e = q.value(8).typeId() == QMetaType::QDate ? q.value(8).toDate()
+                                                                : LibPrdEnt::ExpiryDate(q.value(8).toString());
+        l.expiry = e.isValid() ? e.toString(kExpiryFormat) : q.value(8).toString();
+        d.lineIds << q.value(0).toLongLong();
+        if (!prdIds.contains(l.productId))
+            prdIds << l.productId;
+        if (!unitIds.contains(l.unitId))
+            unitIds << l.unitId;
+        d.lines << l;
+    }
+    if (d.lines.isEmpty())
+        return d;
+    QHash<long long, std::pair<QString, QString>> products;
+    QSqlQuery p = st.gcnMst->exec(QStringLiteral("SELECT PrdId, PrdCode, PrdName FROM PrdMst WHERE PrdId IN (%1)")
+                                      .arg(SqlText::placeholders(prdIds.size())),
+                                  prdIds, step);
+    while (p.next())
+        products.insert(p.value(0).toLongLong(), {p.value(1).toString(), p.value(2).toString()});
+    QHash<long long, QString> units;
+    QSqlQuery u = st.gcnMst->exec(QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst WHERE UnitId IN (%1)")
+                                      .arg(SqlText::placeholders(unitIds.size())),
+                                  unitIds, step);
+    while (u.next())
+        units.insert(u.value(0).toLongLong(), u.value(1).toString());
+    for (TradeLine& l : d.lines) {
+        l.code = products.value(l.prdId()).first;
+        l.name = products.value(l.prdId()).second;
+        l.unit = units.value(l.unitId.toLongLong());
+    }
+    d.found = true;
+    return d;
+}
+
+double RateOf(AppState& st, const Kind& k, long long prdId, int unitId, const QDate& date, long long gdnId,
+              int rateKind)
+{
+    return mdlRptFun::GetPrdRate(*st.gcnMst, date, prdId, unitId, 0, k.batches ? 0 : static_cast<int>(gdnId),
+                                 rateKind > 0 ? rateKind : k.rateKind, st.gintNewId, 0);
+}
+
+void FillProduct(AppState& st, const Kind& k, TradeLine& l, long long prdId, const QDate& date, long long gdnId)
+{
+    const QString step = QStringLiteral("Validating");
+    l.productId = prdId;
+    QSqlQuery p = st.gcnMst->exec(QStringLiteral("SELECT PrdCode, PrdName, PrdUnit1Id FROM PrdMst WHERE PrdId = ?"),
+                                  {prdId}, step);
+    const bool found = p.next();
+    l.code = found ? p.value(0).toString() : QString();
+    if (l.name.toString().isEmpty())
+        l.name = found ? p.value(1).toString() : QString();
+    const long long unitId = found ? p.value(2).toLongLong() : 0;
+    l.unitId = unitId;
+    l.unit = unitId > 0
+                 ? st.gcnMst->value(QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {unitId}, step)
+                       .toString()
+                 : QString();
+    l.qty = 1.0;
+    l.rate = money(RateOf(st, k, prdId, static_cast<int>(unitId), date, gdnId));
+    l.amount = money(Num(l.qty) * Num(l.rate));
+}
+
+CheckResult Check(AppState& st, const Input& in)
+{
+    CheckResult c;
+    c.docDate = LibFun01::CheckFinYearDate(st.gdtFrDate, st.gdtToDate, in.header.docDate);
+    if (in.lines.isEmpty())
+        return refuse(c, MsgNoProduct, QStringLiteral("Validation message"));
+    for (int r = 0; r < in.lines.size(); ++r)
+        if (Num(in.lines[r].qty) <= 0)
+            return refuse(c, MsgZeroQty, QStringLiteral("Validation Message"), r);
+    try {
+        Input dated = in;
+        dated.header.docDate = c.docDate;
+        return checkStock(st, dated, c);
+    } catch (const DbError& e) {
+        Msg::show({QStringLiteral("Information Message"), e.userText(kCheckStep, DbError::Form::Numbered),
+                   Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        c.ok = false;
+        return c;
+    }
+}
+
+Result Write(AppState& st, const Input& in)
+{
+    Result r;
+    Writer(st, in, r).run();
+    return r;
+}
+
+Result Save(AppState& st, Input& in)
+{
+    Header& h = in.header;
+    const CheckResult check = Check(st, in);
+    h.docDate = check.docDate;
+    Result w;
+    const auto box = [](const DbError& e) { return SaveFailureBox(kStep, e); };
+    bool changed = false;
+    const bool ok = SavePolicy::RunChecked<Result>(
+        w, check,
+        [&](Result& r) {
+            Writer(st, in, r).run();
+            changed = r.changed;
+            if (changed)
+                r.status = Status::Failed;
+        },
+        {box, box}, MsgDeleted);
+    if (changed) {
+        // Nothing was written: the other workstation's document stands.
+        w.changed = true;
+        w.status = Status::Deleted;
+        Msg::show({QString(), MsgChanged, Msg::Icon::Warning, Msg::Ok, Msg::Ok});
+        return w;
+    }
+    if (!ok) {
+        if (w.status == Status::Deleted && in.kind->defaultDates)
+            st.gdtDocDate = h.docDate;
+        return w;
+    }
+    h.docNo = QString::number(w.docNo);
+    st.glngSpId = w.sf1Id;
+    if (in.kind->defaultDates)
+        st.gdtDocDate = h.docDate;
+    return w;
+}
+
+bool CanDelete(AppState& st, const Kind& k, const Loaded& d)
+{
+    if (k.out)
+        return true;
+    Input in;
+    in.kind = &k;
+    in.header.newDoc = false;
+    in.header.sf1Id = d.sf1Id;
+    in.header.docDate = d.docDate;
+    CheckResult c;
+    c.docDate = d.docDate;
+    try {
+        return checkStock(st, in, c).ok;
+    } catch (const DbError& e) {
+        Msg::show({QStringLiteral("Information Message"), e.userText(kCheckStep, DbError::Form::Numbered),
+                   Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        return false;
+    }
+}
+
+void Delete(AppState& st, const Kind& k, long long sf1Id)
+{
+    if (sf1Id <= 0)
+        return;
+    Connection& yr = *st.gcnYear;
+    Transaction tr(yr);
+    const QString step = QStringLiteral("Deleting");
+    QSqlQuery q = yr.exec(QStringLiteral("SELECT s.PrdId, s.Qty, f.DocDate, f.GdnId, f.CostId FROM SF2 s, SF1 f WHERE "
+                                         "f.SF1Id = s.SF1Id AND s.SF1Id = ?"),
+                          {sf1Id}, step);
+    while (q.next())
+        LibStk01::UpdateStock(q.value(0).toLongLong(), q.value(2).toDate(), st.gintNewId, st.gintOldId,
+                              q.value(4).toInt(), q.value(3).toInt(), st.gintLocId, QStringLiteral("3"), yr,
+                              LibFun01::Val(q.value(1)), k.out ? QStringLiteral("O") : QStringLiteral("I"));
+    yr.execute(QStringLiteral("DELETE FROM SF2 WHERE SF1Id = ?"), {sf1Id}, step);
+    yr.execute(QStringLiteral("DELETE FROM SF1 WHERE SF1Id = ?"), {sf1Id}, step);
+    if (k.batches)
+        yr.execute(QStringLiteral("DELETE FROM PrdEntDet WHERE SF1Id = ? AND SPId = 0"), {sf1Id}, step);
+    tr.commit();
+}
+
+}  // namespace StockAdjust

@@ -1,0 +1,809 @@
+#include "inventory/ui/FrmStockAdjust.h"
+
+#include "core/KVChkRgt.h"
+#include "core/LibFun01.h"
+#include "core/ui/DateField.h"
+#include "core/ui/DocSteps.h"
+#include "core/ui/GridEditor.h"
+#include "core/ui/LXUtil01Ui.h"
+#include "core/ui/LibProc01.h"
+#include "core/ui/ListDropDown.h"
+#include "core/ui/WindowBuild.h"
+#include "core/ui/WindowRegistry.h"
+#include "inventory/TransferDoc.h"
+#include "masters/MasterLookups.h"
+#include "masters/ui/StockDocDialog.h"
+#include "printing/ui/StockViewers.h"
+#include "trade/LineEntry.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace SA = StockAdjust;
+using WindowBuild::named;
+
+namespace {
+
+FrmStockAdjust::Layout layoutOf(const SA::Kind& k)
+{
+    FrmStockAdjust::Layout l;
+    if (k.batches)
+        l = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    return l;
+}
+
+DocWindow::Texts textsOf()
+{
+    DocWindow::Texts t;
+    t.errorTitle = QStringLiteral("Information Message");
+    t.lastMsg = QStringLiteral("Last record of the series");
+    t.firstMsg = QStringLiteral("First record of the series");
+    t.noRecordsTitle = QStringLiteral("Search Record");
+    t.addNewMsg = QStringLiteral("Do you want to add new record?");
+    return t;
+}
+
+QString money(const QVariant& v) { return LibFun01::FormatAmount(SA::Num(v)); }
+
+QString cellOf(const FrmStockAdjust::Layout& c, const TradeLine& l, int col)
+{
+    const auto text = [](const QVariant& v) { return v.isValid() && !v.isNull() ? v.toString() : QString(); };
+    if (col == 0)
+        return text(l.sr);
+    if (col == c.code)
+        return text(l.code);
+    if (col == c.name)
+        return text(l.name);
+    if (col == c.batch)
+        return text(l.batch);
+    if (col == c.expiry)
+        return text(l.expiry);
+    if (col == c.qty)
+        return l.qty.isValid() ? QString::number(SA::Num(l.qty), 'g', 12) : QString();
+    if (col == c.unit)
+        return text(l.unit);
+    if (col == c.rate)
+        return l.isProduct() ? money(l.rate) : QString();
+    if (col == c.amount)
+        return l.isProduct() ? money(l.amount) : QString();
+    if (col == c.prdId)
+        return l.isProduct() ? QString::number(l.prdId()) : QString();
+    if (col == c.unitId)
+        return text(l.unitId);
+    if (col == c.prdEntId)
+        return text(l.prdEntId);
+    return QString();
+}
+
+QList<EntryGridModel<TradeLine>::Column> gridColumns(AppState& st, const SA::Kind& k, const FrmStockAdjust::Layout& c)
+{
+    // A heading's blanks set its width; ">" marks a right-aligned column.
+    const QStringList headers = k.batches ? QStringList{QStringLiteral("Sr."),
+                                                        QStringLiteral("Prod.Code"),
+                                                        QStringLiteral("Prod Name") + QString(55, QLatin1Char(' ')),
+                                                        st.gstrCapBatch + QString(5, QLatin1Char(' ')),
+                                                        st.gstrCapExpiry + QString(15, QLatin1Char(' ')),
+                                                        QStringLiteral(">Qty         "),
+                                                        QStringLiteral(">Unit          "),
+                                                        QStringLiteral(">Rate          "),
+                                                        QStringLiteral(">Amount      ")}
+                                          : QStringList{QStringLiteral("Sr."),
+                                                        QStringLiteral("Prod.Code"),
+                                                        QStringLiteral("Prod Name") + QString(67, QLatin1Char(' ')),
+                                                        QStringLiteral(">Qty        "),
+                                                        QStringLiteral(">Unit         "),
+                                                        QStringLiteral(">Rate            "),
+                                                        QStringLiteral(">Amount        ")};
+    QList<EntryGridModel<TradeLine>::Column> out;
+    for (int col = 0; col < c.count; ++col) {
+        QString h = col < headers.size() ? headers[col] : QString();
+        const bool right = h.startsWith(QLatin1Char('>'));
+        if (right)
+            h.remove(0, 1);
+        out.append({h,
+                    [c, col](const TradeLine& l, int) { return cellOf(c, l, col); },
+                    {},
+                    right ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter});
+    }
+    return out;
+}
+
+TradeLine emptyLine(int sr)
+{
+    TradeLine l;
+    l.sr = sr;
+    return l;
+}
+
+}  // namespace
+
+FrmStockAdjust::FrmStockAdjust(AppState& st, const SA::Kind& k, const OpenRequest&, QWidget* parent)
+    : TradeDocWindow(st, state, textsOf(), parent), kind(k), cols(layoutOf(k))
+{
+    setObjectName(kind.window);
+    setWindowTitle(kind.caption);
+    searchDoc = [this] {
+        lngSF1Id = state.lngTrnId;
+        if (kind.batches) {
+            frmSrchStkPhrm dlg(m_st, this);
+            dlg.exec();
+            return m_st.glngSrchDocId > 0 ? m_st.glngSrchDocId : state.lngTrnId;
+        }
+        frmSearchStk dlg(m_st, this);
+        (kind.out ? dlg.FrmShortStk : dlg.FrmExcsStk) = this;
+        dlg.exec();
+        return lngSF1Id;
+    };
+    printDialog = [this] {
+        if (kind.batches) {
+            RptPhrmStock dlg(m_st, StockReports::Document{lngTemp}, this);
+            dlg.setWindowTitle(kind.reportCaption);
+            dlg.exec();
+        } else {
+            RptStock dlg(m_st, StockReports::Document{lngTemp}, this);
+            dlg.setWindowTitle(kind.reportCaption);
+            dlg.exec();
+        }
+    };
+    build();
+    m_busy = true;
+    populateLists();
+    setLines({});
+    LibProc01::ClearDisableCtrls(this);
+    setDefaults();
+    m_busy = false;
+    if (m_st.glngOpenSpId > 0) {
+        if (showDoc(m_st.glngOpenSpId, QStringLiteral("Loading ")))
+            state.browse.close();
+        m_st.glngOpenSpId = 0;
+    }
+}
+
+FrmStockAdjust::~FrmStockAdjust() = default;
+
+void FrmStockAdjust::build()
+{
+    Commands commands;
+    commands.edit = [this] { CmdEdit_Click(); };
+    commands.cancel = [this] { CmdCancel_Click(); };
+    commands.remove = [this] { CmdDelete_Click(); };
+    commands.print = [this] { CmdPrint_Click(); };
+    commands.save = [this] { SaveDoc(); };
+    commands.savePrint = [this] { CmdsavePrint_Click(); };
+    commands.close = [this] { cmdClose_Click(); };
+    makeBars(commands);
+    CboGdn = WindowBuild::listField(this, QStringLiteral("CboGdn"), true);
+    CboCost = WindowBuild::listField(this, QStringLiteral("cboCost"), true);
+
+    m_grid = new EntryGridModel<TradeLine>(gridColumns(m_st, kind, cols), cols.code, cols.name, this);
+    makeGrid(m_grid);
+    m_gridFirstCol = cols.code;
+    m_gridKind.enterCellFocusesGrid = true;
+    for (int c : {cols.prdId, cols.unitId, cols.prdEntId})
+        if (c >= 0)
+            Fg->setColumnHidden(c, true);
+    WindowBuild::widenToHeadings(Fg);
+    cmbPrd = named<QComboBox>(Fg->viewport(), QStringLiteral("cmbPrd"));
+    cmbPrd->setEditable(true);
+    cmbPrd->hide();
+    // The batch windows list every unit; the others the line product's.
+    if (kind.batches)
+        CboUnit1->setObjectName(QStringLiteral("cmbUnit"));
+    CboUnit1->setEditable(true);
+    CboUnit1->setInsertPolicy(QComboBox::NoInsert);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, cmbPrd, CboUnit1, DTPFgDate, Fg})
+        w->setProperty("tag", QStringLiteral("NOENTER"));
+    cboTaxType->hide();
+
+    auto* head = new QHBoxLayout;
+    head->addWidget(new QLabel(QStringLiteral("Prefix"), this));
+    head->addWidget(TxtDocPrefix);
+    head->addWidget(new QLabel(QStringLiteral("No"), this));
+    head->addWidget(TxtDocNo);
+    head->addWidget(cmdUp);
+    head->addWidget(cmdDown);
+    head->addWidget(new QLabel(QStringLiteral("Date"), this));
+    head->addWidget(DTPDate);
+    head->addWidget(new QLabel(QStringLiteral("Godown"), this));
+    head->addWidget(CboGdn, 1);
+    head->addWidget(new QLabel(QStringLiteral("Cost"), this));
+    head->addWidget(CboCost, 1);
+    auto* foot = new QHBoxLayout;
+    for (QPushButton* b : {CmdNew, CmdEdit, CmdDelete, CmdSearch, CmdPrint, CmdSave, CmdsavePrint, CmdCancel, CmdClose})
+        foot->addWidget(b);
+    foot->addStretch(1);
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(head);
+    root->addWidget(Fg, 1);
+    root->addLayout(foot);
+    resize(744, 385);
+
+    const QList<QWidget*> order{cmdUp,    cmdDown, TxtDocPrefix, TxtDocNo,  DTPDate,   CboGdn,
+                                CboCost,  Fg,      CmdNew,       CmdEdit,   CmdDelete, CmdSearch,
+                                CmdPrint, CmdSave, CmdsavePrint, CmdCancel, CmdClose};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    for (QComboBox* c : {CboGdn, CboCost})
+        ListDropDown::install(c);
+    for (QObject* o :
+         std::initializer_list<QObject*>{TxtDocPrefix, TxtDocNo, DTPDate, CboGdn, CboCost, CboGdn->lineEdit(),
+                                         CboCost->lineEdit(), cmbPrd, cmbPrd->lineEdit()})
+        o->installEventFilter(this);
+    watchGrid();
+    watchListEditors();
+    addNumberChecks();
+    m_leave.add(CboGdn, [this] { return ValidateGodown(); });
+    m_leave.add(CboCost, [this] { return ValidateCost(); });
+    m_leave.add(DTPDate, [this] {
+        keepDateInYear();
+        return true;
+    });
+}
+
+void FrmStockAdjust::populateLists()
+{
+    step(QStringLiteral("Populating "), [&] {
+        for (QComboBox* c : {CboGdn, CboCost, cmbPrd})
+            c->clear();
+        for (const auto& [id, name] : MasterLookups::Godowns(m_st, QStringLiteral("Populating")))
+            CboGdn->addItem(name, id);
+        for (const auto& [id, name] : MasterLookups::CostCentres(m_st, QStringLiteral("Populating")))
+            CboCost->addItem(name, id);
+        for (const auto& [id, name] : MasterLookups::Products(m_st, QStringLiteral("Populating")))
+            cmbPrd->addItem(name, id);
+    });
+}
+
+// --- reads of the frame
+
+QList<DocFrame::SeriesRow> FrmStockAdjust::readSeries(const QString& prefix) { return SA::Series(m_st, kind, prefix); }
+long long FrmStockAdjust::readNextNo(const QString& prefix) { return SA::NextDocNo(m_st, kind, prefix); }
+long long FrmStockAdjust::readFind(const QString& prefix, long long no) { return SA::FindDoc(m_st, kind, prefix, no); }
+DocFrame::Number FrmStockAdjust::readNumber(long long id) { return SA::NumberOf(m_st, id); }
+
+// --- hooks
+
+void FrmStockAdjust::setLines(QList<TradeLine> lines)
+{
+    lines.append(emptyLine(int(lines.size()) + 1));
+    state.lines = std::move(lines);
+    m_grid->viewRows(&state.lines);
+}
+
+void FrmStockAdjust::clearDoc()
+{
+    LibProc01::ClearCtrls(this);
+    setLines({});
+    state.shown = {};
+}
+
+void FrmStockAdjust::setDefaults()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, TxtDocNo, TxtDocPrefix, CmdNew, CmdClose,
+                                                      CmdSearch, CmdCancel})
+        w->setEnabled(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, cmbPrd, CboUnit1, DTPFgDate, cboTaxType})
+        w->hide();
+    if (kind.defaultDates)
+        LXUtil01::SetDefaultDates(m_st, this);
+    state.lngLastRow = 0;
+    state.lngTrnId = 0;
+    lngSF1Id = 0;
+    state.ids.gdnId = 0;
+    state.ids.costId = 0;
+    CboGdn->setEditText(QString());
+    CboCost->setEditText(QString());
+    if (kind.firstListEntries) {
+        if (CboGdn->count() > 0) {
+            CboGdn->setCurrentIndex(0);
+            state.ids.gdnId = CboGdn->itemData(0).toLongLong();
+        }
+        if (CboCost->count() > 0) {
+            CboCost->setCurrentIndex(0);
+            state.ids.costId = CboCost->itemData(0).toLongLong();
+        }
+    }
+    state.blnNewDoc = false;
+    step(QStringLiteral("SetDefault "), [&] { TxtDocPrefix->setText(SA::DefaultPrefix(m_st, kind)); });
+}
+
+bool FrmStockAdjust::showDoc(long long id, const QString& label)
+{
+    SA::Loaded d;
+    if (!step(label, [&] { d = SA::Load(m_st, id); }) || !d.found)
+        return false;
+    const bool wasBusy = m_busy;
+    m_busy = true;
+    state.shown = d;
+    state.lngTrnId = d.sf1Id;
+    lngSF1Id = d.sf1Id;
+    lngTemp = d.sf1Id;
+    TxtDocPrefix->setText(d.docPref);
+    TxtDocNo->setText(QString::number(d.docNo));
+    state.lookedNo = TxtDocNo->text();
+    DTPDate->setDate(d.docDate);
+    state.ids.gdnId = d.gdnId;
+    state.ids.costId = d.costId;
+    step(QStringLiteral("Displaying "), [&] {
+        CboGdn->setEditText(MasterLookups::GodownName(m_st, d.gdnId, QStringLiteral("Displaying")));
+        CboCost->setEditText(MasterLookups::CostCentreName(m_st, d.costId, QStringLiteral("Displaying")));
+    });
+    setLines(d.lines);
+    for (QWidget* w : std::initializer_list<QWidget*>{CmdEdit, CmdDelete, CmdPrint, CmdSearch, Fg})
+        w->setEnabled(true);
+    m_busy = wasBusy;
+    return true;
+}
+
+void FrmStockAdjust::showBrowsed(long long id, const QString& label) { showDoc(id, label); }
+bool FrmStockAdjust::showFound(long long id) { return showDoc(id, QStringLiteral("Validating ")); }
+bool FrmStockAdjust::showSearched(long long id) { return showDoc(id, QStringLiteral("Search Click ")); }
+
+void FrmStockAdjust::beforeSearch()
+{
+    if (state.lngTrnId > 0)
+        putNumberBack(QStringLiteral("Search Click "));
+}
+
+void FrmStockAdjust::enterNew() { openNew(); }
+
+void FrmStockAdjust::newClicked()
+{
+    if (CmdSave->isEnabled())
+        state.blnNewDoc = true;
+}
+
+// --- commands
+
+void FrmStockAdjust::CmdEdit_Click()
+{
+    if (state.lngTrnId <= 0 || !KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
+        return;
+    m_busy = true;
+    openForEdit({}, {txtGrid, cmbPrd}, QStringLiteral("Edit Click "));
+    DTPDate->setFocus();
+    m_busy = false;
+}
+
+void FrmStockAdjust::CmdCancel_Click()
+{
+    m_busy = true;
+    dropDoc();
+    TxtDocPrefix->setFocus();
+    state.blnNewDoc = false;
+    m_busy = false;
+}
+
+void FrmStockAdjust::toIdle()
+{
+    m_busy = true;
+    LibProc01::ClearDisableCtrls(this);
+    clearDoc();
+    setDefaults();
+    state.lookedNo.clear();
+    TxtDocPrefix->setFocus();
+    m_busy = false;
+}
+
+void FrmStockAdjust::CmdDelete_Click()
+{
+    if (state.lngTrnId <= 0 || !KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
+        return;
+    putNumberBack(QStringLiteral("Deleting "));
+    bool may = false;
+    step(QStringLiteral("Deleting "), [&] { may = SA::CanDelete(m_st, kind, state.shown); });
+    if (!may || !DocSteps::askYesNo(kind.deleteQuestion))
+        return;
+    if (!DocSteps::stepTitled(QStringLiteral("Deleting "), QStringLiteral("Information Message"),
+                              DbError::Form::Numbered, [&] { SA::Delete(m_st, kind, state.lngTrnId); }))
+        return;
+    const QString prefix = state.browse.prefix;
+    toIdle();
+    refreshBrowse(prefix, QStringLiteral("Deleting "), true);
+}
+
+void FrmStockAdjust::CmdPrint_Click()
+{
+    putNumberBack(QStringLiteral("Print Click "));
+    m_st.gintDocId = kind.docId;
+    m_st.glngSpId = state.lngTrnId;
+    if (printDialog)
+        printDialog();
+}
+
+bool FrmStockAdjust::SaveDoc()
+{
+    if (txtGrid->isVisible())
+        txtGrid->hide();
+    SA::Input in;
+    in.kind = &kind;
+    SA::Header& h = in.header;
+    h.newDoc = state.blnNewDoc;
+    h.sf1Id = state.shown.sf1Id;
+    h.lineIds = state.shown.lineIds;
+    h.docPref = TxtDocPrefix->text();
+    h.docNo = TxtDocNo->text();
+    h.docDate = DTPDate->date();
+    h.gdnId = state.ids.gdnId;
+    h.costId = state.ids.costId;
+    in.lines = state.lines.mid(0, state.lines.size() - 1);
+    const SA::Result r = SA::Save(m_st, in);
+    DTPDate->setDate(h.docDate);
+    if (!r.saved()) {
+        if (r.status == SA::Status::Refused) {
+            Fg->setFocus();
+            if (r.check.row >= 0)
+                setGridCell(r.check.row, cols.qty);
+        }
+        return false;
+    }
+    lngTemp = r.sf1Id;
+    Msg::show({QString(), QStringLiteral("Record Saved."), Msg::Icon::Information, Msg::Ok, Msg::Ok});
+    toIdle();
+    return true;
+}
+
+void FrmStockAdjust::CmdsavePrint_Click()
+{
+    if (!SaveDoc())
+        return;
+    m_st.gintDocId = kind.docId;
+    if (printDialog)
+        printDialog();
+}
+
+void FrmStockAdjust::cmdClose_Click()
+{
+    if (kind.askClose && Msg::show({QString(), QStringLiteral("Are you sure to Quit?"), Msg::Icon::Question,
+                                    Msg::Yes | Msg::No, Msg::No}) != Msg::Yes)
+        return;
+    m_closing = true;
+    close();
+}
+
+// --- grid
+
+bool FrmStockAdjust::numberColumn(int col) const { return col == cols.qty || col == cols.rate || col == cols.amount; }
+
+void FrmStockAdjust::moveRight()
+{
+    const int row = gridRow();
+    const int col = gridCol();
+    setGridCell(row, col >= cols.amount ? cols.code : col + 1);
+}
+
+void FrmStockAdjust::gridMessage(const QString& text, const QString& title)
+{
+    Msg::show({title, text, Msg::Icon::Information, Msg::Ok, Msg::Ok});
+    Fg->setFocus();
+}
+
+bool FrmStockAdjust::checkGridRow(int row)
+{
+    if (row < 0 || row >= state.lines.size())
+        return true;
+    const TradeLine& l = state.lines[row];
+    if (l.isProduct() && SA::Num(l.qty) <= 0) {
+        Msg::show({QStringLiteral("Validation message"), SA::MsgZeroQty, Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        return false;
+    }
+    return true;
+}
+
+void FrmStockAdjust::Fg_KeyPress(int key)
+{
+    // A document shown and not being edited takes no keys.
+    if (!state.blnNewDoc && CmdEdit->isEnabled())
+        return;
+    const int row = gridRow();
+    const int col = gridCol();
+    if (row >= state.lines.size())
+        return;
+    if (key == GridEditor::kEnterKey) {
+        moveRight();
+        return;
+    }
+    if (col <= 0 || col > cols.amount)
+        return;
+    if (key == GridEditor::kApostropheKey)
+        key = GridEditor::kNoKey;
+    const TradeLine& line = state.lines[row];
+    if (col > cols.name && !line.isProduct())
+        return gridMessage(QStringLiteral("Please select the product first."), QStringLiteral("Validation message"));
+    if ((col == cols.unit || col == cols.rate || col == cols.amount) && SA::Num(line.qty) <= 0)
+        return gridMessage(QStringLiteral("Please enter Quantity."), QStringLiteral("Validation message"));
+    state.blnEditCommitted = false;
+    const QString cell = DocWindow::cellText(row, col);
+    if (key == GridEditor::kBackspaceKey && cell.isEmpty())
+        return;
+    const auto seed = [&](QComboBox* list) {
+        list->setEditText(key == GridEditor::kSpaceKey       ? cell
+                          : key == GridEditor::kBackspaceKey ? cell.chopped(1)
+                          : key != GridEditor::kNoKey        ? QString(QChar(key))
+                                                             : QString());
+    };
+    if (col == cols.name) {
+        placeEditor(cmbPrd);
+        seed(cmbPrd);
+        return;
+    }
+    if (col == cols.unit) {
+        CboUnit1->clear();
+        step(QStringLiteral("Populating "), [&] {
+            if (kind.unitsOfProduct) {
+                for (const TradeDoc::Item& u : LineEntry::FillUnitList(*m_st.gcnMst, line.prdId()))
+                    CboUnit1->addItem(u.name, u.id);
+            } else {
+                QSqlQuery q =
+                    m_st.gcnMst->exec(QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst ORDER BY UnitSName"), {},
+                                      QStringLiteral("Populating"));
+                while (q.next())
+                    CboUnit1->addItem(q.value(1).toString(), q.value(0).toLongLong());
+            }
+        });
+        const long long unitId = line.unitId.toLongLong();
+        CboUnit1->setCurrentIndex(unitId > 0 ? CboUnit1->findData(unitId) : -1);
+        placeEditor(CboUnit1);
+        if (key != GridEditor::kNoKey)
+            seed(CboUnit1);
+        CboUnit1->setProperty("navigated", false);
+        ListDropDown::drop(CboUnit1);
+        return;
+    }
+    if (col == cols.expiry) {
+        openDateEditor(key);
+        return;
+    }
+    placeEditor(txtGrid);
+    GridEditor::seedText(txtGrid, key, cell, numberColumn(col));
+}
+
+void FrmStockAdjust::Fg_KeyDown()
+{
+    if (!state.blnNewDoc && CmdEdit->isEnabled())
+        return;
+    const int row = gridRow();
+    const int col = gridCol();
+    if ((col != cols.code && col != cols.name) || row >= state.lines.size() || !state.lines[row].isProduct())
+        return;
+    if (Msg::show({QString(), QStringLiteral("Are you sure to delete the product?"), Msg::Icon::Question,
+                   Msg::Yes | Msg::No, Msg::No}) == Msg::Yes)
+        removeLine(row);
+    Fg->setFocus();
+}
+
+void FrmStockAdjust::removeLine(int row)
+{
+    if (row < 0 || row >= state.lines.size() - 1)
+        return;
+    // The later lines move up; the line numbers stay where they were.
+    for (int r = row; r + 1 < state.lines.size(); ++r) {
+        const QVariant sr = state.lines[r].sr;
+        state.lines[r] = state.lines[r + 1];
+        state.lines[r].sr = sr;
+    }
+    state.lines.removeLast();
+    m_grid->refresh(Fg, m_gridMoving);
+}
+
+void FrmStockAdjust::fillLine(int row, long long prdId)
+{
+    if (!step(QStringLiteral("Validating "),
+              [&] { SA::FillProduct(m_st, kind, state.lines[row], prdId, DTPDate->date(), state.ids.gdnId); }))
+        return;
+    if (state.lines.last().isProduct())
+        state.lines.append(emptyLine(int(state.lines.size()) + 1));
+    m_grid->refresh(Fg, m_gridMoving);
+}
+
+void FrmStockAdjust::productByName()
+{
+    const int row = gridRow();
+    const QString text = cmbPrd->currentText();
+    state.blnEditCommitted = true;
+    if (text.trimmed().isEmpty()) {
+        TradeLine& l = state.lines[row];
+        l.productId = QVariant();
+        l.name = QVariant();
+        l.code = QVariant();
+        hideEditor(cmbPrd);
+        if (row < state.lines.size() - 1)
+            removeLine(row);
+        else
+            m_grid->rowsChanged(row);
+        return;
+    }
+    long long prdId = 0;
+    step(QStringLiteral("Key Press "), [&] { prdId = TransferDoc::ProductByName(m_st, text); });
+    if (prdId <= 0) {
+        Msg::show({QStringLiteral("Informative message"),
+                   QStringLiteral("The following product not found in master.\n") + text, Msg::Icon::Information,
+                   Msg::Ok, Msg::Ok});
+        return;
+    }
+    hideEditor(cmbPrd);
+    state.lines[row].name = text;
+    fillLine(row, prdId);
+    setGridCell(row, cols.name + 1);
+    Fg->setFocus();
+}
+
+bool FrmStockAdjust::listEditorEvent(QObject* watched, QEvent* event) { return listEditorKeys(watched, event); }
+
+void FrmStockAdjust::listEditor_Enter(QComboBox* list)
+{
+    if (list != CboUnit1)
+        return;
+    state.blnEditCommitted = true;
+    const int row = gridRow();
+    if (row >= state.lines.size())
+        return;
+    TradeLine& l = state.lines[row];
+    const QString text = CboUnit1->currentText();
+    if (text.trimmed().isEmpty()) {
+        l.unitId = QVariant();
+        l.unit = QVariant();
+        m_grid->rowsChanged(row);
+        hideEditor(CboUnit1);
+        return;
+    }
+    QList<TradeDoc::Item> units;
+    for (int i = 0; i < CboUnit1->count(); ++i)
+        units << TradeDoc::Item{CboUnit1->itemData(i).toLongLong(), CboUnit1->itemText(i)};
+    const int at = LineEntry::FindEntry(units, text);
+    if (at < 0) {
+        Msg::show({QStringLiteral("Informative message"),
+                   QStringLiteral("The following Unit not found in master.\n") + text, Msg::Icon::Information, Msg::Ok,
+                   Msg::Ok});
+        CboUnit1->setFocus();
+        return;
+    }
+    l.unit = kind.unitsOfProduct ? units[at].name : text;
+    l.unitId = units[at].id;
+    // Without batches the purchase rate of the new unit is read; with batches the rate stays.
+    if (kind.rateFollowsUnit)
+        step(QStringLiteral("Key Press "), [&] {
+            l.rate = LibFun01::FormatAmount(SA::RateOf(m_st, kind, l.prdId(), static_cast<int>(units[at].id),
+                                                       DTPDate->date(), state.ids.gdnId, 1))
+                         .toDouble();
+            l.amount = LibFun01::FormatAmount(SA::Num(l.qty) * SA::Num(l.rate)).toDouble();
+        });
+    m_grid->rowsChanged(row);
+    hideEditor(CboUnit1);
+    moveRight();
+}
+
+void FrmStockAdjust::DTPFgDate_Enter()
+{
+    const int row = gridRow();
+    if (row >= state.lines.size())
+        return;
+    const QDate d = DTPFgDate->date();
+    if (d.isValid()) {
+        state.blnEditCommitted = true;
+        state.lines[row].expiry = d.toString(QStringLiteral("dd/MMM/yyyy"));
+    } else {
+        state.lines[row].expiry = QVariant();
+    }
+    m_grid->rowsChanged(row);
+    hideEditor(DTPFgDate);
+    if (d.isValid())
+        moveRight();
+}
+
+void FrmStockAdjust::txtGrid_Enter()
+{
+    state.blnEditCommitted = true;
+    const int col = gridCol();
+    const QString text = txtGrid->text();
+    if (text.isEmpty()) {
+        validCell(col, text);
+        hideEditor(txtGrid);
+        return;
+    }
+    const int rows = int(state.lines.size());
+    if (!validCell(col, text)) {
+        txtGrid->setFocus();
+        state.blnEditCommitted = false;
+        return;
+    }
+    txtGrid->clear();
+    hideEditor(txtGrid);
+    if (col == cols.code && int(state.lines.size()) < rows)
+        return;
+    moveRight();
+}
+
+// The check of an edited cell; it writes the cell and the figures that follow.
+bool FrmStockAdjust::validCell(int col, const QString& text)
+{
+    const int row = gridRow();
+    if (row >= state.lines.size())
+        return false;
+    TradeLine& l = state.lines[row];
+    const double x = LibFun01::Val(text);
+    const auto fmt = [](double v) { return LibFun01::FormatAmount(v).toDouble(); };
+    if (col == cols.code) {
+        if (text.trimmed().isEmpty()) {
+            l.code = QVariant();
+            l.name = QVariant();
+            state.blnEditCommitted = false;
+            if (row < state.lines.size() - 1)
+                removeLine(row);
+            return true;
+        }
+        long long prdId = 0;
+        step(QStringLiteral("Validating "), [&] { prdId = TransferDoc::ProductByCode(m_st, text); });
+        if (prdId < 1) {
+            Msg::show({QStringLiteral("Validation message"), QStringLiteral("There is no product with this code!"),
+                       Msg::Icon::Information, Msg::Ok, Msg::Ok});
+            state.blnEditCommitted = false;
+            return false;
+        }
+        l.name = QVariant();
+        fillLine(row, prdId);
+        state.lines[row].code = text;
+        state.blnEditCommitted = false;
+        m_grid->rowsChanged(row);
+        return true;
+    }
+    if (col == cols.batch) {
+        l.batch = text;
+    } else if (col == cols.qty) {
+        if (x <= 0)
+            return false;
+        l.qty = x;
+        l.amount = fmt(SA::Num(l.rate) * x);
+    } else if (col == cols.rate) {
+        l.rate = fmt(x);
+        l.amount = fmt(SA::Num(l.qty) * x);
+    } else if (col == cols.amount) {
+        l.amount = fmt(x);
+        l.rate = SA::Num(l.qty) > 0 ? fmt(x / SA::Num(l.qty)) : 0.0;
+    } else {
+        return true;
+    }
+    m_grid->rowsChanged(row);
+    return true;
+}
+
+bool FrmStockAdjust::eventFilter(QObject* watched, QEvent* event)
+{
+    if (gridEvent(watched, event))
+        return true;
+    const QEvent::Type type = event->type();
+    if ((watched == cmbPrd || watched == cmbPrd->lineEdit()) && type == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (ke->text() == QLatin1String("'"))
+            return true;
+        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+            productByName();
+            return true;
+        }
+        if (ke->key() == Qt::Key_Escape) {
+            hideEditor(cmbPrd);
+            return true;
+        }
+        return false;
+    }
+    QObject* field = watched;
+    if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
+        field = le->parentWidget();
+    if (type == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if ((field == CboGdn || field == CboCost) && ke->text() == QLatin1String("'"))
+            return true;
+        if (numberBarKey(field, ke, {}))
+            return true;
+    } else if (type == QEvent::FocusOut && !m_busy && watched == field) {
+        m_leave.focusOut(field, event, this, m_busy);
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,97 @@
+// The stock adjustment window: excess and shortage of stock, with or without
+// batches (FrmShortStkPhrm, FrmExcsStkPhrm, FrmShortStk, FrmExcsStk), one
+// window on the document frame whose kind row gives its direction, columns,
+// unit list, close question and print viewer.
+#pragma once
+
+#include "core/AppState.h"
+#include "core/ui/EntryGridModel.h"
+#include "inventory/StockAdjust.h"
+#include "masters/ui/LookupParents.h"
+#include "trade/ui/TradeDocWindow.h"
+
+#include <functional>
+
+struct OpenRequest;
+class QComboBox;
+
+class FrmStockAdjust : public TradeDocWindow, public StkDocParent {
+    Q_OBJECT
+public:
+    FrmStockAdjust(AppState& st, const StockAdjust::Kind& kind, const OpenRequest& req, QWidget* parent = nullptr);
+    ~FrmStockAdjust() override;
+
+    // The grid's columns by number (the kind's layout).
+    struct Layout {
+        int code = 1, name = 2, batch = -1, expiry = -1, qty = 3, unit = 4, rate = 5, amount = 6, prdId = 7, unitId = 8,
+            prdEntId = -1, count = 9;
+    };
+
+    struct State : DocFrame::State {
+        QList<TradeLine> lines;  // the last is the empty entry row
+        StockAdjust::Loaded shown;
+        bool blnEditCommitted = false;
+    };
+    State state;
+    const StockAdjust::Kind& kind;
+    const Layout cols;
+    long long lngTemp = 0;  // the document last loaded or saved: the one printed
+
+    // The print viewer of the document in lngTemp (tests replace it).
+    std::function<void()> printDialog;
+
+    void CmdEdit_Click();
+    void CmdCancel_Click();
+    void CmdDelete_Click();
+    void CmdPrint_Click();
+    bool SaveDoc();
+    void CmdsavePrint_Click();
+    void cmdClose_Click();
+
+    QComboBox* cmbPrd = nullptr;
+    // The unit list: cmbUnit (every unit) with batches, CboUnit1 (the product's units) without.
+    QComboBox* unitList() const { return CboUnit1; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    int docKind() const override { return kind.docId; }
+    int partyAddKind() const override { return 0; }
+    QList<DocFrame::SeriesRow> readSeries(const QString& prefix) override;
+    long long readNextNo(const QString& prefix) override;
+    long long readFind(const QString& prefix, long long no) override;
+    DocFrame::Number readNumber(long long id) override;
+    void clearDoc() override;
+    void setDefaults() override;
+    void showBrowsed(long long id, const QString& label) override;
+    bool showFound(long long id) override;
+    bool showSearched(long long id) override;
+    void enterNew() override;
+    void newClicked() override;
+    void beforeSearch() override;
+
+    void Fg_KeyPress(int key) override;
+    void Fg_KeyDown() override;
+    void txtGrid_Enter() override;
+    void DTPFgDate_Enter() override;
+    bool checkGridRow(int row) override;
+    bool numberColumn(int col) const override;
+    bool editorKeyed() const override { return state.blnEditCommitted; }
+    bool listEditorEvent(QObject* watched, QEvent* event) override;
+    void listEditor_Enter(QComboBox* list) override;
+
+private:
+    void build();
+    void populateLists();
+    void setLines(QList<TradeLine> lines);
+    bool showDoc(long long id, const QString& label);
+    void toIdle();
+    void moveRight();
+    bool validCell(int col, const QString& text);
+    void productByName();
+    void fillLine(int row, long long prdId);
+    void removeLine(int row);
+    void gridMessage(const QString& text, const QString& title);
+
+    EntryGridModel<TradeLine>* m_grid = nullptr;
+};

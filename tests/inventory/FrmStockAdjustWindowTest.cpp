@@ -1,0 +1,163 @@
+// The stock adjustment window of each kind driven with keys from its menu
+// item: a line typed in, saved, shown again by its number, printed and deleted.
+#include "core/KVChkRgt.h"
+#include "core/ui/KeyFilter.h"
+#include "core/ui/DateField.h"
+#include "core/ui/WindowRegistry.h"
+#include "inventory/ui/FrmStockAdjust.h"
+#include "inventory/ui/InventoryWindows.h"
+#include "stock/LibStk01.h"
+#include "support/MenuWindow.h"
+#include "support/StockFixture.h"
+#include "support/WindowKeys.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace SA = StockAdjust;
+
+namespace {
+
+class FrmStockAdjustWindowTest : public StockTest {
+protected:
+    void SetUp() override
+    {
+        StockTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        KeyFilter::install();
+        st().gstrStkInDocIds = QStringLiteral("92,94,96,101,192,99,83");
+        st().gstrStkOutDocIds = QStringLiteral("93,95,97,100,191,210,82");
+        WindowRegistry::clear();
+        InventoryWindows::registerAll();
+    }
+    static void cell(FrmStockAdjust& w, int row, int col)
+    {
+        if (!w.isActiveWindow()) {
+            w.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        }
+        w.Fg->setFocus();
+        w.Fg->setCurrentIndex(w.Fg->model()->index(row, col));
+        QCoreApplication::processEvents();
+    }
+    static void enter(const QString& text)
+    {
+        WindowKeys::typeKeys(text);
+        WindowKeys::press(Qt::Key_Return);
+    }
+    static QString shown(FrmStockAdjust& w, int row, int col)
+    {
+        return w.Fg->model()->index(row, col).data().toString();
+    }
+    double stock(long long prdId)
+    {
+        return LibStk01::GetPos(st(), yr(), LibStk01::Position::of(st(), prdId, st().gdtToDate));
+    }
+};
+
+TEST_P(FrmStockAdjustWindowTest, EachKindTypedSavedShownPrintedAndDeleted)
+{
+    const struct {
+        const char* menu;
+        const char* caption;
+        int docId;
+    } rows[] = {{"mnuShortStkPhrm1", "Shortage of Stock - Batch", SA::ShortBatch},
+                {"mnuExcsStkPhrm1", "Excess Of Stock - Batch", SA::ExcsBatch},
+                {"mnuShortStk1", "Shortage of Stock", SA::ShortPlain},
+                {"mnuExcsStk1", "Excess Of Stock", SA::ExcsPlain}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.menu);
+        const SA::Kind& k = *SA::KindOf(row.docId);
+        const long long prdId = product(k.window);
+        opening(prdId, STRIP, 100, 100);
+        move(batch(prdId), 99, QDate(2026, 4, 1), 100);
+        Rate r;
+        r.date = QDate(2026, 4, 1);
+        r.purRate = 4;
+        r.salRate = 6;
+        rate(prdId, r);
+        const QString code = QStringLiteral("C%1").arg(prdId);
+
+        auto w = openFromMenu<FrmStockAdjust>(st(), row.menu, row.caption);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->objectName(), k.window);
+        EXPECT_EQ(w->windowTitle(), k.caption);
+        EXPECT_EQ(w->unitList()->objectName(), k.batches ? QStringLiteral("cmbUnit") : QStringLiteral("CboUnit1"));
+        const auto& c = w->cols;
+
+        WindowKeys::type(*w, w->TxtDocPrefix, QStringLiteral("SA"));
+        rec.answers = {Msg::Yes};
+        WindowKeys::type(*w, w->TxtDocNo, QStringLiteral("1"));
+        ASSERT_TRUE(w->CmdSave->isEnabled()) << rec.texts().join(QLatin1Char('|')).toStdString();
+        rec.clear();
+        w->DTPDate->setDate(QDate(2026, 5, 10));
+
+        cell(*w, 0, c.code);
+        enter(code);
+        EXPECT_EQ(shown(*w, 0, c.name), k.window);
+        EXPECT_EQ(shown(*w, 0, c.unit), QStringLiteral("STRIP"));
+        // A shortage is priced at the sales rate, an excess at the purchase rate.
+        EXPECT_EQ(shown(*w, 0, c.rate), k.out ? QStringLiteral("6.00") : QStringLiteral("4.00"));
+        if (k.batches) {
+            cell(*w, 0, c.batch);
+            enter(QStringLiteral("B1"));
+            cell(*w, 0, c.expiry);
+            QTest::keyClick(w->Fg, Qt::Key_1);
+            w->DTPFgDate->setDate(QDate(2028, 3, 31));
+            WindowKeys::press(Qt::Key_Return);
+            EXPECT_EQ(shown(*w, 0, c.expiry), QStringLiteral("31/Mar/2028"));
+        }
+        cell(*w, 0, c.qty);
+        enter(QStringLiteral("10"));
+        EXPECT_EQ(shown(*w, 0, c.amount), k.out ? QStringLiteral("60.00") : QStringLiteral("40.00"));
+        rec.clear();
+
+        pressAlt(w.get(), Qt::Key_S);
+        EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Record Saved.")});
+        rec.clear();
+        EXPECT_DOUBLE_EQ(stock(prdId), k.out ? 90 : 110);
+        EXPECT_FALSE(w->CmdSave->isEnabled());
+        EXPECT_EQ(w->TxtDocPrefix->text(), QStringLiteral("SA"));
+        const long long saved = w->lngTemp;
+        EXPECT_GT(saved, 0);
+
+        WindowKeys::type(*w, w->TxtDocNo, QStringLiteral("1"));
+        EXPECT_EQ(w->state.lngTrnId, saved);
+        EXPECT_EQ(shown(*w, 0, c.qty), QStringLiteral("10"));
+        if (k.batches)
+            EXPECT_EQ(shown(*w, 0, c.batch), QStringLiteral("B1"));
+
+        int printedKind = 0;
+        long long printedDoc = 0;
+        w->printDialog = [&] {
+            printedKind = st().gintDocId;
+            printedDoc = w->lngTemp;
+        };
+        w->CmdPrint->click();
+        EXPECT_EQ(printedKind, k.docId);
+        EXPECT_EQ(printedDoc, saved);
+
+        KVChkRgt::SetEditPassword(st(), QStringLiteral("pass"));
+        const auto previous =
+            KVChkRgt::SetEditPasswordPrompt([]() -> std::optional<QString> { return QStringLiteral("pass"); });
+        rec.answers = {Msg::Yes};
+        pressAlt(w.get(), Qt::Key_D);
+        KVChkRgt::SetEditPasswordPrompt(previous);
+        EXPECT_EQ(rec.texts(), QStringList{k.deleteQuestion});
+        EXPECT_DOUBLE_EQ(stock(prdId), 100);
+        EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM SF1 WHERE SF1Id = ?"), {saved}).toInt(), 0);
+        rec.clear();
+        w->printDialog = {};
+        rec.answers = {Msg::Yes};
+        w->CmdClose->click();
+        rec.clear();
+    }
+}
+
+INSTANTIATE_BOTH_BACKENDS(FrmStockAdjustWindowTest);
+
+}  // namespace

@@ -1,0 +1,329 @@
+#include "inventory/StockAdjust.h"
+#include "printing/ReportRequest.h"
+#include "printing/StockReports.h"
+#include "stock/LibStk01.h"
+#include "stock/mdlPhrmTmp.h"
+#include "support/StockFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace SA = StockAdjust;
+
+namespace {
+
+struct ProbeStop {};
+
+}  // namespace
+
+class StockAdjustTest : public StockTest {
+protected:
+    const QDate day = QDate(2026, 5, 10);
+
+    void SetUp() override
+    {
+        StockTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        st().gstrStkInDocIds = QStringLiteral("92,94,96,101,192,99,83");
+        st().gstrStkOutDocIds = QStringLiteral("93,95,97,100,191,210,82");
+    }
+
+    // A product with 100 strips in stock, as batch B1 when batches count.
+    long long stocked(const QString& name, double qty = 100)
+    {
+        const long long prdId = product(name);
+        opening(prdId, STRIP, qty, qty);
+        const long long b = batch(prdId);
+        move(b, 99, QDate(2026, 4, 1), qty);
+        return prdId;
+    }
+
+    TradeLine line(int sr, long long prdId, double qty, int unitId = STRIP, double rate = 5,
+                   const QString& batchNo = QStringLiteral("B1"))
+    {
+        TradeLine l;
+        l.sr = sr;
+        l.productId = prdId;
+        l.qty = qty;
+        l.unitId = unitId;
+        l.rate = rate;
+        l.batch = batchNo;
+        l.expiry = QStringLiteral("31/Mar/2028");
+        return l;
+    }
+
+    SA::Input input(const SA::Kind& k, QList<TradeLine> lines)
+    {
+        SA::Input in;
+        in.kind = &k;
+        in.header.docPref = QStringLiteral("ST");
+        in.header.docNo = QString::number(SA::NextDocNo(st(), k, QStringLiteral("ST")));
+        in.header.docDate = day;
+        in.header.gdnId = 1;
+        in.header.costId = 1;
+        in.lines = std::move(lines);
+        return in;
+    }
+
+    // The edit of a loaded document with new lines.
+    SA::Input editOf(const SA::Kind& k, const SA::Loaded& d, QList<TradeLine> lines)
+    {
+        SA::Input in = input(k, std::move(lines));
+        in.header.newDoc = false;
+        in.header.sf1Id = d.sf1Id;
+        in.header.lineIds = d.lineIds;
+        in.header.docPref = d.docPref;
+        in.header.docNo = QString::number(d.docNo);
+        return in;
+    }
+
+    double stock(long long prdId)
+    {
+        return LibStk01::GetPos(st(), yr(), LibStk01::Position::of(st(), prdId, st().gdtToDate));
+    }
+    double batchStock(long long prdId)
+    {
+        const long long b =
+            yr().value(QStringLiteral("SELECT min(PrdEntId) FROM PrdEnt WHERE PrdId = ?"), {prdId}).toLongLong();
+        return mdlPhrmTmp::BalanceOfBatch(yr(), newId, oldId, b, st().gdtToDate, 0, 0, QStringLiteral("CL")).balance();
+    }
+    int count(const QString& table, long long sf1Id)
+    {
+        return yr().value(QStringLiteral("SELECT count(*) FROM %1 WHERE SF1Id = ?").arg(table), {sf1Id}).toInt();
+    }
+};
+
+// One table over the four kinds: a save moves the product's and the batch's
+// stock by the kind's direction, the document reads back, an edit and a
+// delete move it again, and the viewer prints the saved document.
+TEST_P(StockAdjustTest, SavesLoadsEditsDeletesAndPrintsEachKind)
+{
+    for (const SA::Kind& k : SA::Kinds()) {
+        SCOPED_TRACE(k.window.toStdString());
+        const long long prdId = stocked(k.window);
+        const double sign = k.out ? -1 : 1;
+        ASSERT_DOUBLE_EQ(stock(prdId), 100);
+
+        // A box is ten strips.
+        SA::Input in = input(k, {line(1, prdId, 2, BOX, 50)});
+        const SA::Result r = SA::Save(st(), in);
+        ASSERT_TRUE(r.saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(r.docNo, 1);
+        EXPECT_EQ(st().glngSpId, r.sf1Id);
+        EXPECT_DOUBLE_EQ(stock(prdId), 100 + sign * 20);
+        if (k.batches)
+            EXPECT_DOUBLE_EQ(batchStock(prdId), 100 + sign * 20);
+        EXPECT_EQ(
+            queryRows(yr(), QStringLiteral("SELECT DocId, DocPrefix, DocNo, GdnId, CostId FROM SF1 WHERE SF1Id = ?")
+                                .replace(QLatin1Char('?'), QString::number(r.sf1Id))),
+            QStringList{QStringLiteral("%1|ST|1|1|1").arg(k.docId)});
+        EXPECT_EQ(count(QStringLiteral("SF2"), r.sf1Id), 1);
+        EXPECT_EQ(count(QStringLiteral("PrdEntDet"), r.sf1Id), k.batches ? 1 : 0);
+        if (k.batches)
+            EXPECT_EQ(yr().value(QStringLiteral("SELECT PrdRate FROM PrdEntDet WHERE SF1Id = ?"), {r.sf1Id}).toDouble(),
+                      k.out ? 0.0 : 50.0);
+
+        SA::Loaded d = SA::Load(st(), r.sf1Id);
+        ASSERT_TRUE(d.found);
+        EXPECT_EQ(d.docPref, QStringLiteral("ST"));
+        EXPECT_EQ(d.docDate, day);
+        ASSERT_EQ(d.lines.size(), 1);
+        const TradeLine& l = d.lines[0];
+        EXPECT_EQ(l.name.toString(), k.window);
+        EXPECT_EQ(l.unit.toString(), QStringLiteral("BOX"));
+        EXPECT_DOUBLE_EQ(SA::Num(l.qty), 2);
+        EXPECT_DOUBLE_EQ(SA::Num(l.amount), 100);
+        EXPECT_EQ(l.batch.toString(), k.batches ? QStringLiteral("B1") : QString());
+        EXPECT_EQ(l.expiry.toString(), k.batches ? QStringLiteral("31/Mar/2028") : QString());
+
+        SA::Input edit = editOf(k, d, {line(1, prdId, 4)});
+        ASSERT_TRUE(SA::Save(st(), edit).saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_DOUBLE_EQ(stock(prdId), 100 + sign * 4);
+        if (k.batches)
+            EXPECT_DOUBLE_EQ(batchStock(prdId), 100 + sign * 4);
+        EXPECT_EQ(count(QStringLiteral("SF2"), r.sf1Id), 1);
+
+        ReportRequest print(st());
+        StockReports::setUpDocument(
+            print, st(), k.batches ? StockReports::Viewer::Batches : StockReports::Viewer::Plain, k.docId, {r.sf1Id});
+        EXPECT_EQ(print.selectionFormula(), QStringLiteral("{SF1.SF1Id} = %1").arg(r.sf1Id));
+
+        d = SA::Load(st(), r.sf1Id);
+        ASSERT_TRUE(SA::CanDelete(st(), k, d));
+        SA::Delete(st(), k, r.sf1Id);
+        EXPECT_DOUBLE_EQ(stock(prdId), 100);
+        if (k.batches)
+            EXPECT_DOUBLE_EQ(batchStock(prdId), 100);
+        EXPECT_EQ(count(QStringLiteral("SF1"), r.sf1Id), 0);
+        EXPECT_EQ(count(QStringLiteral("SF2"), r.sf1Id), 0);
+        EXPECT_EQ(count(QStringLiteral("PrdEntDet"), r.sf1Id), 0);
+        EXPECT_FALSE(SA::Load(st(), r.sf1Id).found);
+        EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM PrdEnt WHERE PrdId = ?"), {prdId}).toInt(), 1);
+        rec.clear();
+    }
+}
+
+// A shortage takes no more than the product and its batch hold; an edit
+// counts its own stored quantity as available again.
+TEST_P(StockAdjustTest, AShortageOverTheBalanceIsRefused)
+{
+    for (const SA::Kind& k : SA::Kinds()) {
+        if (!k.out)
+            continue;
+        SCOPED_TRACE(k.window.toStdString());
+        const long long prdId = stocked(k.window, 30);
+        SA::Input over = input(k, {line(1, prdId, 31)});
+        const SA::Result r = SA::Save(st(), over);
+        EXPECT_EQ(r.status, SA::Status::Refused);
+        EXPECT_EQ(r.check.row, 0);
+        ASSERT_FALSE(rec.boxes.empty());
+        EXPECT_EQ(rec.boxes.back().text, SA::MsgOverBalance);
+        EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM SF1 WHERE DocId = ?"), {k.docId}).toInt(), 0);
+
+        SA::Input all = input(k, {line(1, prdId, 30)});
+        const SA::Result saved = SA::Save(st(), all);
+        ASSERT_TRUE(saved.saved());
+        EXPECT_DOUBLE_EQ(stock(prdId), 0);
+        // The edit may take the same 30 again, not 31.
+        const SA::Loaded d = SA::Load(st(), saved.sf1Id);
+        SA::Input same = editOf(k, d, {line(1, prdId, 30)});
+        EXPECT_TRUE(SA::Save(st(), same).saved());
+        SA::Input more = editOf(k, SA::Load(st(), saved.sf1Id), {line(1, prdId, 31)});
+        EXPECT_EQ(SA::Save(st(), more).status, SA::Status::Refused);
+        if (k.batches) {
+            // A batch the product does not have holds nothing.
+            SA::Input none =
+                input(k, {line(1, stocked(k.window + QStringLiteral(" 2")), 1, STRIP, 5, QStringLiteral("B9"))});
+            EXPECT_EQ(SA::Save(st(), none).status, SA::Status::Refused);
+        }
+        rec.clear();
+    }
+}
+
+// An excess whose stock a later sale used can neither be deleted nor cut
+// below what is left of it.
+TEST_P(StockAdjustTest, AnExcessWhoseStockWasSoldIsRefusedOnDelete)
+{
+    for (const SA::Kind& k : SA::Kinds()) {
+        if (k.out)
+            continue;
+        SCOPED_TRACE(k.window.toStdString());
+        const long long prdId = product(k.window);
+        SA::Input in = input(k, {line(1, prdId, 50)});
+        const SA::Result r = SA::Save(st(), in);
+        ASSERT_TRUE(r.saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
+        // Thirty strips sold on a later day.
+        const QDate later(2026, 6, 1);
+        journal(93, later, prdId, STRIP, 30, 30);
+        if (k.batches)
+            move(yr().value(QStringLiteral("SELECT PrdEntId FROM PrdEnt WHERE PrdId = ?"), {prdId}).toLongLong(), 93,
+                 later, 30);
+        EXPECT_DOUBLE_EQ(stock(prdId), 20);
+
+        const SA::Loaded d = SA::Load(st(), r.sf1Id);
+        rec.clear();
+        EXPECT_FALSE(SA::CanDelete(st(), k, d));
+        ASSERT_FALSE(rec.boxes.empty());
+        EXPECT_EQ(rec.boxes.back().text, SA::MsgBatchUsed);
+        SA::Input cut = editOf(k, d, {line(1, prdId, 29)});
+        EXPECT_EQ(SA::Save(st(), cut).status, SA::Status::Refused);
+        SA::Input keep = editOf(k, d, {line(1, prdId, 30)});
+        EXPECT_TRUE(SA::Save(st(), keep).saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_DOUBLE_EQ(stock(prdId), 0);
+        rec.clear();
+    }
+}
+
+// A batch found by its number and expiry is used as it stands: its number,
+// expiry and extra columns stay.
+TEST_P(StockAdjustTest, AnExistingBatchRowIsLeftAsItIs)
+{
+    const SA::Kind& k = *SA::KindOf(SA::ExcsBatch);
+    const long long prdId = product();
+    const long long b = batch(prdId, QStringLiteral("b1 "), QStringLiteral("31/Mar/2028"));
+    yr().execute(QStringLiteral("UPDATE PrdEnt SET PrdExt5 = '3', PrdExt3 = 'X' WHERE PrdEntId = ?"), {b});
+    const QStringList before = queryRows(yr(), QStringLiteral("SELECT * FROM PrdEnt"));
+    SA::Input in = input(k, {line(1, prdId, 5)});
+    const SA::Result r = SA::Save(st(), in);
+    ASSERT_TRUE(r.saved());
+    EXPECT_EQ(queryRows(yr(), QStringLiteral("SELECT * FROM PrdEnt")), before);
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT PrdEntId FROM PrdEntDet WHERE SF1Id = ?"), {r.sf1Id}).toLongLong(), b);
+}
+
+// Of two workstations editing one document, the later save is refused and
+// says why; a document deleted meanwhile says so; nothing is written.
+TEST_P(StockAdjustTest, AnEditOfADocumentChangedOrDeletedMeanwhileIsRefused)
+{
+    const SA::Kind& k = *SA::KindOf(SA::ShortPlain);
+    const long long prdId = stocked(QStringLiteral("P"));
+    SA::Input in = input(k, {line(1, prdId, 5)});
+    const SA::Result r = SA::Save(st(), in);
+    ASSERT_TRUE(r.saved());
+    const SA::Loaded first = SA::Load(st(), r.sf1Id);
+    const SA::Loaded second = SA::Load(st(), r.sf1Id);
+    SA::Input a = editOf(k, first, {line(1, prdId, 6)});
+    ASSERT_TRUE(SA::Save(st(), a).saved());
+    rec.clear();
+    SA::Input b = editOf(k, second, {line(1, prdId, 7)});
+    const SA::Result late = SA::Save(st(), b);
+    EXPECT_FALSE(late.saved());
+    EXPECT_TRUE(late.changed);
+    EXPECT_EQ(rec.texts(), QStringList{SA::MsgChanged});
+    EXPECT_DOUBLE_EQ(stock(prdId), 94);
+
+    SA::Delete(st(), k, r.sf1Id);
+    rec.clear();
+    SA::Input gone = editOf(k, SA::Loaded{.sf1Id = r.sf1Id}, {line(1, prdId, 7)});
+    EXPECT_EQ(SA::Save(st(), gone).status, SA::Status::Deleted);
+    EXPECT_EQ(rec.texts(), QStringList{SA::MsgDeleted});
+    EXPECT_DOUBLE_EQ(stock(prdId), 100);
+}
+
+// A save stopped before its commit leaves nothing; a stopped edit leaves the
+// document as it was.
+TEST_P(StockAdjustTest, AStoppedSaveLeavesTheDocumentWholeOrAbsent)
+{
+    const SA::Kind& k = *SA::KindOf(SA::ShortBatch);
+    const long long prdId = stocked(QStringLiteral("P"));
+    SA::Input in = input(k, {line(1, prdId, 5), line(2, prdId, 3)});
+    in.probe = [](SA::Probe p) {
+        if (p == SA::Probe::BeforeCommit)
+            throw ProbeStop();
+    };
+    EXPECT_THROW(SA::Write(st(), in), ProbeStop);
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM SF1")).toInt(), 0);
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM SF2")).toInt(), 0);
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM PrdEntDet WHERE SF1Id > 0")).toInt(), 0);
+
+    in.probe = {};
+    const SA::Result r = SA::Save(st(), in);
+    ASSERT_TRUE(r.saved());
+    SA::Input edit = editOf(k, SA::Load(st(), r.sf1Id), {line(1, prdId, 1)});
+    edit.probe = [](SA::Probe p) {
+        if (p == SA::Probe::LinesWritten)
+            throw ProbeStop();
+    };
+    EXPECT_THROW(SA::Write(st(), edit), ProbeStop);
+    EXPECT_EQ(count(QStringLiteral("SF2"), r.sf1Id), 2);
+    EXPECT_EQ(count(QStringLiteral("PrdEntDet"), r.sf1Id), 2);
+    EXPECT_DOUBLE_EQ(stock(prdId), 92);
+}
+
+// Each window lists its own kind; an empty series proposes number 1.
+TEST_P(StockAdjustTest, NumbersAndBrowsesTheSeriesOfEachKind)
+{
+    const long long prdId = stocked(QStringLiteral("P"));
+    for (const SA::Kind& k : SA::Kinds()) {
+        SCOPED_TRACE(k.window.toStdString());
+        EXPECT_EQ(SA::NextDocNo(st(), k, QStringLiteral(" st ")), 1);
+        SA::Input in = input(k, {line(1, prdId, 1)});
+        const SA::Result r = SA::Save(st(), in);
+        ASSERT_TRUE(r.saved());
+        EXPECT_EQ(SA::NextDocNo(st(), k, QStringLiteral(" st ")), 2);
+        EXPECT_EQ(SA::FindDoc(st(), k, QStringLiteral("st"), 1), r.sf1Id);
+        EXPECT_EQ(SA::Series(st(), k, QString()).size(), 1);
+        EXPECT_EQ(SA::DefaultPrefix(st(), k), QStringLiteral("ST"));
+    }
+}
+
+INSTANTIATE_BOTH_BACKENDS(StockAdjustTest);
