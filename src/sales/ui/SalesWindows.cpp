@@ -5,6 +5,7 @@
 #include "sales/ui/FrmActGrpDIsc.h"
 #include "sales/ui/FrmCharityScheme.h"
 #include "sales/ui/FrmSalCounter.h"
+#include "sales/ui/FrmSalesBill.h"
 #include "sales/ui/FrmSalesPhrmI.h"
 #include "sales/ui/frmChngRate.h"
 #include "sales/ui/frmQuotation.h"
@@ -27,6 +28,8 @@ void registerAll()
     WindowRegistry::add<FrmCharityScheme>(QStringLiteral("FrmCharityScheme"));
     WindowRegistry::add<frmQuotation>(QStringLiteral("frmQuotation"));
     WindowRegistry::add<FrmSalCounter>(QStringLiteral("FrmSalCounter"));
+    WindowRegistry::add<FrmSalesBillOne>(QStringLiteral("FrmSalesBill"));
+    WindowRegistry::add<FrmSalesBillDG>(QStringLiteral("FrmSalesBillDG"));
     frmPrdRate::searchRate = &frmSearchRate::Pick;
 }
 
