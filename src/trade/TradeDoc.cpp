@@ -12,7 +12,6 @@ namespace {
 const QString kCheckStep = QStringLiteral("Sales header");
 const QString kDocStep = QStringLiteral("Sales document");
 const QString kSaveStep = QStringLiteral("Saving");
-constexpr int kTradeLink = 20;
 
 QString key(const QString& s) { return s.trimmed().toUpper(); }
 
@@ -149,7 +148,7 @@ QList<SeriesRow> Series(AppState& st, int docId, const QString& prefix)
     return out;
 }
 
-Links LinksOf(AppState& st, long long spId)
+Links LinksOf(AppState& st, long long spId, int mdlId)
 {
     Links l;
     if (spId <= 0)
@@ -157,7 +156,7 @@ Links LinksOf(AppState& st, long long spId)
     auto link = [&](int engine, long long& linkId, long long& engineId) {
         QSqlQuery q = st.gcnYear->exec(QStringLiteral("SELECT MdlDefMId, EngnFrTrnId FROM MdlsDefM WHERE MdlId = ? "
                                                       "AND EngnId = ? AND MdlFrTrnId = ? ORDER BY MdlDefMId"),
-                                       {kTradeLink, engine, spId}, kDocStep);
+                                       {mdlId, engine, spId}, kDocStep);
         if (q.next()) {
             linkId = num(q.value(0));
             engineId = num(q.value(1));

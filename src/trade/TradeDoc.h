@@ -81,7 +81,9 @@ struct Links {
     long long stkLinkId = 0;
     long long sf1Id = 0;
 };
-Links LinksOf(AppState& st, long long spId);
+// mdlId: the module of the document's kind (20 batch documents, 2 the
+// standard sales bill).
+Links LinksOf(AppState& st, long long spId, int mdlId = 20);
 
 // The voucher or stock link row of a document: updated in place when linkId
 // names one, else added under the next id (taken from keys when given),

@@ -40,6 +40,8 @@ struct TradeLine {
     QVariant spDetId;
     // the goods received note a purchase line was copied from
     QVariant grnNo, grnId;
+    // the line's own godown (a window with a godown on each line)
+    QVariant godown, gdnId;
 
     long long prdId() const { return productId.toLongLong(); }
     bool isProduct() const { return prdId() > 0; }

@@ -6,6 +6,7 @@
 #include "sales/ui/FrmCharityScheme.h"
 #include "sales/ui/FrmDCPhrm.h"
 #include "sales/ui/FrmSalCounter.h"
+#include "sales/ui/FrmSalesBill.h"
 #include "sales/ui/FrmSalesPhrmI.h"
 #include "sales/ui/frmChngRate.h"
 #include "sales/ui/frmQuotation.h"
@@ -29,6 +30,8 @@ void registerAll()
     WindowRegistry::add<frmQuotation>(QStringLiteral("frmQuotation"));
     WindowRegistry::add<FrmSalCounter>(QStringLiteral("FrmSalCounter"));
     WindowRegistry::add<FrmDCPhrm>(QStringLiteral("FrmDCPhrm"));
+    WindowRegistry::add<FrmSalesBillOne>(QStringLiteral("FrmSalesBill"));
+    WindowRegistry::add<FrmSalesBillDG>(QStringLiteral("FrmSalesBillDG"));
     frmPrdRate::searchRate = &frmSearchRate::Pick;
 }
 

@@ -1,0 +1,790 @@
+#include "sales/SalesBillDoc.h"
+
+#include "accounts/BillWise.h"
+#include "accounts/DocVoucher.h"
+#include "core/DbError.h"
+#include "core/DocNo.h"
+#include "core/KVChkRgt.h"
+#include "core/LibFun01.h"
+#include "core/MdlMisc.h"
+#include "core/Options.h"
+#include "core/SavePolicy.h"
+#include "core/SqlText.h"
+#include "printing/mdlTextPrint.h"
+#include "stock/LibStk01.h"
+#include "stock/mdlRptFun.h"
+#include "trade/DocRows.h"
+#include "trade/DocWriter.h"
+#include "trade/TradeRecords.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+namespace TR = TradeRecords;
+
+namespace SalesBillDoc {
+namespace {
+
+const QString kStep = QStringLiteral("Saving");
+const QString kLoadStep = QStringLiteral("Sales bill");
+const QString kDeleteStep = QStringLiteral("Deleting");
+constexpr long long kCashGroup = 2;
+constexpr long long kCashAccount = 1;
+
+double num(const QVariant& v) { return LibFun01::Val(v); }
+double money(double v) { return LibFun01::RoundAmount(v, 2); }
+bool oneGodown(Variant v) { return v == Variant::OneGodown; }
+
+// The footer tax counts in the net: always in the godown-per-line window.
+bool footerTaxInNet(Variant v, int taxPos) { return !oneGodown(v) || taxPos == TaxInFooter; }
+
+Msg::Box infoBox(const QString& title, const QString& text)
+{
+    return {title, text, Msg::Icon::Information, Msg::Ok, Msg::Ok};
+}
+
+CheckResult refuse(CheckResult c, const QString& text, Focus focus, const QString& title = TitleValidation,
+                   int row = -1)
+{
+    Msg::show(infoBox(title, text));
+    c.focus = focus;
+    c.row = row;
+    return c;
+}
+
+struct Input {
+    const Bill& header;
+    std::function<void(Probe)> probe;
+};
+
+class Writer : DocWriter<Input, Result> {
+public:
+    Writer(AppState& st, const Input& in, Result& r) : DocWriter(st, in, r, kStep) {}
+
+    void run()
+    {
+        Transaction tr(yr);
+        // The number, the ids and the challan's test are read under the
+        // year's write lock, so two workstations saving at once take them
+        // one after the other.
+        yr.lockForWrite(kStep);
+        r.spId = h.spId;
+        r.docNo = static_cast<long long>(num(h.docNo));
+        r.links = h.newDoc ? TradeDoc::Links{} : h.links;
+        if (h.newDoc) {
+            const DocNo::Series series{DocNo::DocTable::SP, st.gintNewId, st.gintOldId, h.docPref, Kind};
+            r.docNo = DocNo::FreeDocNo(yr, series, r.docNo);
+            r.spId = yr.nextKey(QStringLiteral("SP"), QStringLiteral("SPId"), kStep);
+        }
+        // The challan is tested again here: leaving its field was not enough
+        // when another workstation took it meanwhile.
+        if (h.dcSpId > 0 && BillOfChallan(st, h.dcSpId, r.spId) > 0) {
+            tr.rollback();
+            r.status = Status::Refused;
+            return;
+        }
+        probe(Probe::Numbered);
+        if (!header()) {
+            tr.rollback();
+            r.status = Status::Deleted;
+            return;
+        }
+        probe(Probe::HeaderWritten);
+        writeStockHeader(kStep, r.docNo);
+        if (!h.newDoc) {
+            yr.execute(QStringLiteral("Delete from SPDet where SPId = ?"), {r.spId}, kStep);
+            yr.execute(QStringLiteral("Delete from SF2 where SF1Id = ?"), {h.links.sf1Id}, kStep);
+        }
+        if (h.dontUpdateStock)
+            r.links.sf1Id = 0;
+        lookUp();
+        for (const TradeLine& l : h.lines)
+            writeLine(l);
+        flushRows();
+        probe(Probe::LinesWritten);
+        voucher();
+        openItem();
+        TradeDoc::WriteLink(st, yr, r.links.vchLinkId, {r.spId, h.docDate, h.docDate, 1, r.links.file1Id, LinkModule});
+        TradeDoc::WriteLink(st, yr, r.links.stkLinkId, {r.spId, h.docDate, h.docDate, 2, r.links.sf1Id, LinkModule});
+        probe(Probe::BeforeCommit);
+        tr.commit();
+        r.status = Status::Saved;
+    }
+
+private:
+    long long partyAct() const { return h.cash ? kCashAccount : h.partyId; }
+
+    bool header()
+    {
+        const QDate today = QDate::currentDate();
+        const TradeFooter::Fields& f = h.totals.fields;
+        TR::Header row = TR::HeaderOf(st);
+        row.sManId = 0;
+        row.gdnId = oneGodown(h.variant) ? h.gdnId : 0;
+        row.costId = h.costId;
+        row.docId = Kind;
+        row.docDate = h.docDate;
+        row.grp1Id = h.cash ? kCashGroup : TradeDoc::PartyGroup(st, h.partyId, kStep);
+        row.act1Id = partyAct();
+        row.grp2Id = 6;
+        row.act2Id = 2;
+        row.cntId = h.partyId;
+        row.dueDays = h.dueDays;
+        row.dcNo = h.dcNo;
+        row.dcDate = h.dcDate;
+        row.poNo = h.orderNo;
+        row.poDate = h.orderDate;
+        row.dispThrough = h.dispThrough;
+        row.dispDocNo = h.dispDocNo;
+        row.dispDocDate = h.dispDocDate;
+        row.destination = h.destination;
+        row.termsDelevary = h.terms;
+        row.billNo = QString();
+        row.billDate = today;
+        row.discRate = f.discRate;
+        row.discVal = money(f.discVal);
+        row.sTaxRate = f.taxRate;
+        row.sTaxVal = money(f.taxVal);
+        row.surRate = 0.0;
+        row.surVal = 0.0;
+        row.totRate = 0.0;
+        row.totVal = 0.0;
+        row.addOthRate = f.aoRate;
+        row.addOthVal = money(f.aoVal);
+        row.lessOthRate = f.loRate;
+        row.lessOthVal = money(f.loVal);
+        row.sTaxType = oneGodown(h.variant) ? QString::number(h.sTaxType) : QString();
+        row.amtRct = 0.0;
+        row.linkId = 0;
+        row.roundUp = money(h.totals.roundOff);
+        row.issDate = today;
+        row.issTime = QStringLiteral("00:00");
+        row.remvDate = today;
+        row.remvTime = QStringLiteral("00:00");
+        row.docRmk = h.narration;
+        row.file1Id = r.links.file1Id;
+        row.vehNo = QString();
+        row.lrNo = QString();
+        row.lrDate = today;
+        if (h.freightType == QLatin1String("To Pay"))
+            row.freightType = QStringLiteral("1");
+        else if (h.freightType == QLatin1String("Paid"))
+            row.freightType = QStringLiteral("2");
+        row.freightVal = h.freightVal;
+        row.tptName = h.dispThrough;
+        row.upStk = h.dontUpdateStock ? QStringLiteral("2") : QStringLiteral("1");
+        row.dcgrn = h.dcSpId;
+        row.spExt = QString();
+        return writeHeader(row, h.newDoc, r.docNo);
+    }
+
+    void lookUp()
+    {
+        QVariantList prdIds;
+        for (const TradeLine& l : h.lines)
+            if (!prdIds.contains(l.prdId()))
+                prdIds << l.prdId();
+        if (!prdIds.isEmpty())
+            m_baseUnit = DocRows::BaseUnits(*st.gcnMst, prdIds, kStep);
+    }
+
+    void writeLine(const TradeLine& l)
+    {
+        const bool one = oneGodown(h.variant);
+        const bool lineTax = one && h.taxPos != TaxInFooter;
+        const long long prdId = l.prdId();
+        const int unitId = static_cast<int>(num(l.unitId));
+        const double qty = num(l.qty);
+        const double free = one ? num(l.freeQty) : 0.0;
+        const double rate = num(l.rate);
+        const long long gdnId = one ? h.gdnId : static_cast<long long>(num(l.gdnId));
+        const int base = m_baseUnit.value(prdId);
+        double basQty = qty + free;
+        double basRate = rate;
+        if (unitId != base) {
+            basQty = LibStk01::ReadCnvQty(st, st.gintNewId, prdId, unitId, base, qty + free);
+            basRate = LibStk01::ReadConvertRate(st, st.gintNewId, prdId, unitId, base, 1, rate, 0);
+        }
+        TR::Line d;
+        d.spDetId = keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
+        d.spId = r.spId;
+        d.srNo = static_cast<int>(num(l.sr));
+        d.prdId = prdId;
+        d.qty = qty;
+        d.unitId = unitId;
+        d.rate = rate;
+        d.disc1Rate = num(l.discRate);
+        d.disc1Val = money(num(l.discVal));
+        d.disc2Rate = lineTax ? num(l.taxRate) : 0.0;
+        d.disc2Val = lineTax ? money(num(l.taxVal)) : 0.0;
+        d.exRate = 0.0;
+        d.exPUnit = 0.0;
+        d.rgEntNo = QString();
+        d.rgPgNo = QString();
+        d.prdExt3 = QString();
+        d.prdExt4 = QString();
+        if (!one)
+            d.prdExt5 = QString();
+        else
+            d.prdExt5 = h.taxPos == TaxInFooter ? QStringLiteral("0") : l.taxCode.toString().trimmed();
+        d.mrpRate = 0.0;
+        d.retlCode = QString();
+        d.qty1 = 0.0;
+        d.qty2 = 0.0;
+        d.qty3 = free;
+        d.qty4 = 0.0;
+        d.spDetExt = QString();
+        d.basQty = money(basQty);
+        d.basRate = money(basRate);
+        d.pGdnId = gdnId;
+        m_details.add(TR::RowOf(d));
+        if (h.dontUpdateStock)
+            return;
+        TR::StockLine s = TR::StockLineOf(d, keys.take(QStringLiteral("SF2"), QStringLiteral("SF2Id")), r.links.sf1Id);
+        s.qty = qty + free;
+        s.sf2Ext = QString();
+        s.pGdnId = gdnId;
+        m_stock.add(TR::RowOf(s));
+    }
+
+    // Two sides only: the party (or cash) debited and sales credited with
+    // the net, which holds the discount, tax, charges and rounding.
+    void voucher()
+    {
+        DocVoucher::Doc d;
+        d.docId = Kind;
+        d.spId = r.spId;
+        d.file1Id = r.links.file1Id;
+        d.docPref = h.docPref;
+        d.docNo = r.docNo;
+        d.docDate = h.docDate;
+        d.cash = h.cash;
+        d.partyId = h.partyId;
+        d.costId = h.costId;
+        d.roundedNet = money(h.totals.roundedNet);
+        r.links.file1Id = DocVoucher::Save(st, d).file1Id;
+    }
+
+    void openItem()
+    {
+        BillWise::WriteTradeItems(st, yr,
+                                  BillWise::TradeItem(st, partyAct(),
+                                                      {Kind, h.docPref, r.docNo, h.docDate, h.dueDate(),
+                                                       r.links.file1Id, money(h.totals.roundedNet)},
+                                                      false),
+                                  h.newDoc ? 0 : h.loadedActId);
+    }
+};
+
+QString text(const QVariant& v) { return SqlText::text(v); }
+
+// Names of the ids in one statement: id -> name.
+QHash<long long, QString> names(Connection& cn, const QString& sql, const QVariantList& ids)
+{
+    QHash<long long, QString> out;
+    if (ids.isEmpty())
+        return out;
+    QSqlQuery q = cn.exec(sql.arg(SqlText::placeholders(ids.size())), ids, kLoadStep);
+    while (q.next())
+        out.insert(q.value(0).toLongLong(), text(q.value(1)));
+    return out;
+}
+
+QString freightText(const QString& stored)
+{
+    if (stored.trimmed() == QLatin1String("1"))
+        return QStringLiteral("To Pay");
+    if (stored.trimmed() == QLatin1String("2"))
+        return QStringLiteral("Paid");
+    return stored;
+}
+
+}  // namespace
+
+Settings ReadSettings(AppState& st, Variant v, QList<Msg::Box>* missing)
+{
+    Settings s;
+    if (!oneGodown(v)) {
+        s.taxPos = TaxInFooter;
+        s.freeQtyOpt = 2;
+        return s;
+    }
+    const QString form = Options::ReadFormString(*st.gcnSet, QStringLiteral("FrmSalesBill"), st.gintNewId,
+                                                 st.gintOldId);
+    s.taxPos = static_cast<int>(LibFun01::Val(form.mid(3, 1)));
+    s.freeQtyOpt = static_cast<int>(LibFun01::Val(form.mid(4, 1)));
+    if (missing) {
+        if (s.taxPos <= 0)
+            *missing << infoBox(TitleInformative, MsgNoTaxPos);
+        if (s.freeQtyOpt == 0)
+            *missing << infoBox(TitleInformative, MsgNoFreeQtyOpt);
+    }
+    return s;
+}
+
+void TotalLine(TradeLine& l, Variant v, int taxPos)
+{
+    const double net = money(num(l.amount) - num(l.discVal));
+    if (oneGodown(v) && taxPos == TaxInLines) {
+        const double tax = money(net * num(l.taxRate) / 100);
+        l.taxVal = tax;
+        l.totAmount = money(net + tax);
+        return;
+    }
+    if (oneGodown(v))
+        l.taxVal = 0.0;
+    l.totAmount = net;
+}
+
+namespace {
+void afterAmount(TradeLine& l, Variant var, int taxPos)
+{
+    l.discVal = money(num(l.amount) * num(l.discRate) / 100);
+    TotalLine(l, var, taxPos);
+}
+}  // namespace
+
+bool TakeQty(TradeLine& l, double v, Variant var, int taxPos)
+{
+    if (v <= 0)
+        return false;
+    l.qty = v;
+    l.amount = money(v * num(l.rate));
+    afterAmount(l, var, taxPos);
+    return true;
+}
+
+bool TakeRate(TradeLine& l, double v, Variant var, int taxPos)
+{
+    if (v <= 0)
+        return false;
+    l.rate = money(v);
+    l.amount = money(v * num(l.qty));
+    afterAmount(l, var, taxPos);
+    return true;
+}
+
+bool TakeAmount(TradeLine& l, double v, Variant var, int taxPos)
+{
+    if (v <= 0)
+        return false;
+    const double qty = num(l.qty);
+    l.rate = qty == 0 ? 0.0 : money(v / qty);
+    l.amount = money(v);
+    afterAmount(l, var, taxPos);
+    return true;
+}
+
+void TakeDiscRate(TradeLine& l, double v, Variant var, int taxPos)
+{
+    l.discRate = v;
+    l.discVal = money(v * num(l.amount) / 100);
+    TotalLine(l, var, taxPos);
+}
+
+void TakeDiscVal(TradeLine& l, double v, Variant var, int taxPos)
+{
+    const double amount = num(l.amount);
+    if (amount != 0)
+        l.discRate = money(v * 100 / amount);
+    l.discVal = money(v);
+    TotalLine(l, var, taxPos);
+}
+
+bool TakeTaxRate(TradeLine& l, double v)
+{
+    if (num(l.taxCode) <= 0) {
+        Msg::show(infoBox(TitleValidation, MsgSelectTaxType));
+        return false;
+    }
+    const double net = money(num(l.amount) - num(l.discVal));
+    l.taxRate = v;
+    l.taxVal = money(net * v / 100);
+    l.totAmount = money(net + num(l.taxVal));
+    return true;
+}
+
+void TakeTaxVal(TradeLine& l, double v)
+{
+    const double net = money(num(l.amount) - num(l.discVal));
+    if (net != 0)
+        l.taxRate = money(v * 100 / net);
+    l.taxVal = money(v);
+    l.totAmount = money(net + v);
+}
+
+namespace {
+double rateFor(AppState& st, long long prdId, long long unitId, const QDate& date, long long partyId, long long gdnId)
+{
+    return money(mdlRptFun::GetPrdRate(*st.gcnMst, date, prdId, static_cast<int>(unitId), partyId,
+                                       static_cast<int>(gdnId), mdlRptFun::SalesRate, st.gintNewId));
+}
+double stockOf(AppState& st, long long prdId, const QDate& date, long long gdnId)
+{
+    LibStk01::Position p = LibStk01::Position::of(st, prdId, date);
+    p.frDate = date;
+    p.gdnId = static_cast<int>(gdnId);
+    p.locId = st.gintLocId;
+    return LibStk01::GetPos(st, *st.gcnYear, p);
+}
+}  // namespace
+
+bool FillProduct(AppState& st, TradeLine& l, long long prdId, const QDate& date, long long partyId, long long gdnId,
+                 Variant v, int taxPos)
+{
+    QSqlQuery p = st.gcnMst->exec(QStringLiteral("SELECT PrdMst.PrdCode, PrdMst.PrdName, PrdMst.PrdUnit1Id, "
+                                                 "UnitMst.UnitSName FROM PrdMst LEFT JOIN UnitMst ON "
+                                                 "PrdMst.PrdUnit1Id = UnitMst.UnitId WHERE PrdMst.PrdId = ?"),
+                                  {prdId}, kLoadStep);
+    if (!p.next())
+        return false;
+    l.productId = prdId;
+    l.code = text(p.value(0));
+    l.name = text(p.value(1));
+    l.unitId = static_cast<long long>(num(p.value(2)));
+    l.unit = text(p.value(3));
+    const long long gdn = oneGodown(v) ? gdnId : static_cast<long long>(num(l.gdnId));
+    l.stock = QString::number(stockOf(st, prdId, date, gdn), 'g', 15) + QLatin1Char(' ') + l.unit.toString();
+    l.qty = 1.0;
+    l.rate = rateFor(st, prdId, l.unitId.toLongLong(), date, partyId, gdn);
+    l.amount = money(num(l.qty) * num(l.rate));
+    afterAmount(l, v, taxPos);
+    return true;
+}
+
+void ChangeUnit(AppState& st, TradeLine& l, long long unitId, const QString& unit, const QDate& date,
+                long long partyId, long long gdnId, Variant v, int taxPos)
+{
+    l.unitId = unitId;
+    l.unit = unit;
+    const long long gdn = oneGodown(v) ? gdnId : static_cast<long long>(num(l.gdnId));
+    l.rate = rateFor(st, l.prdId(), unitId, date, partyId, gdn);
+    l.amount = money(num(l.qty) * num(l.rate));
+    afterAmount(l, v, taxPos);
+}
+
+void TakeGodown(AppState& st, TradeLine& l, long long gdnId, const QString& name, const QDate& date,
+                long long partyId)
+{
+    l.gdnId = gdnId;
+    l.godown = name;
+    if (!l.isProduct())
+        return;
+    const QString firstUnit =
+        st.gcnMst
+            ->value(QStringLiteral("SELECT UnitMst.UnitSName FROM PrdMst, UnitMst WHERE PrdMst.PrdUnit1Id = "
+                                   "UnitMst.UnitId AND PrdMst.PrdId = ?"),
+                    {l.prdId()}, kLoadStep)
+            .toString();
+    l.stock = LibFun01::FormatAmount(stockOf(st, l.prdId(), date, gdnId)) + QLatin1Char(' ') + firstUnit;
+    l.rate = rateFor(st, l.prdId(), l.unitId.toLongLong(), date, partyId, gdnId);
+    l.amount = money(num(l.qty) * num(l.rate));
+    afterAmount(l, Variant::GodownPerLine, 0);
+}
+
+Totals CalNet(AppState& st, const QList<TradeLine>& lines, const TradeFooter::Fields& boxes, int code, Variant v,
+              int taxPos)
+{
+    Totals t;
+    double gross = 0;
+    for (const TradeLine& l : lines)
+        gross += num(l.totAmount);
+    t.gross = money(gross);
+    t.fields = boxes;
+    TradeFooter::Bases b;
+    b.total = t.gross;
+    b.discBase = t.gross;
+    b.discValBase = t.gross;
+    b.totMRP = t.gross;  // the tax's rate is worked back only while there is a gross
+    b.taxOnRate = true;
+    b.taxFollowsDiscount = true;
+    QList<Msg::Box> none;
+    TradeFooter::Derive(t.fields, code, b, none);
+    const TradeFooter::Fields& f = t.fields;
+    const double tax = footerTaxInNet(v, taxPos) ? f.taxVal : 0.0;
+    t.net = money(t.gross - f.discVal + tax + f.aoVal - f.loVal);
+    t.roundedNet = money(MdlMisc::RoundNetAmt(*st.gcnSys, st.gintNewId, t.net, -1));
+    t.roundOff = money(t.roundedNet - t.net);
+    return t;
+}
+
+QDate Bill::dueDate() const { return docDate.addDays(static_cast<qint64>(LibFun01::Val(dueDays))); }
+
+CheckResult Check(AppState& st, const Bill& b)
+{
+    CheckResult c;
+    c.docDate = LibFun01::CheckFinYearDate(st.gdtFrDate, st.gdtToDate, b.docDate);
+    Bill in = b;
+    in.docDate = c.docDate;
+    if (b.partyId <= 0)
+        return refuse(c, MsgNoParty, Focus::Party);
+    if (static_cast<long long>(LibFun01::Val(b.docNo)) == 0)
+        return refuse(c, MsgNoDocNo, Focus::DocNo);
+    if (b.dcSpId > 0) {
+        const long long dcParty =
+            st.gcnYear->value(QStringLiteral("Select Act1Id from SP where SPId = ?"), {b.dcSpId}, kStep)
+                .toLongLong();
+        if (dcParty != (b.cash ? kCashAccount : b.partyId))
+            return refuse(c, MsgDcParty, Focus::PartyList, TitleValidationCap);
+    }
+    if (b.lines.isEmpty())
+        return refuse(c, MsgNoProduct, Focus::Grid);
+    for (int i = 0; i < b.lines.size(); ++i)
+        if (num(b.lines[i].totAmount) <= 0)
+            return refuse(c, MsgZeroTotal, Focus::Grid, TitleValidationCap, i);
+    if (b.totals.gross <= 0)
+        return refuse(c, MsgZeroGross, Focus::Grid);
+    if (b.totals.roundedNet <= 0)
+        return refuse(c, MsgZeroNet, Focus::Grid);
+    if (in.dueDate() < in.docDate)
+        return refuse(c, MsgDueDate, Focus::DueDate);
+    c.ok = true;
+    return c;
+}
+
+Result Save(AppState& st, Bill& b, const std::function<void(Probe)>& probe)
+{
+    const CheckResult check = Check(st, b);
+    b.docDate = check.docDate;
+    if (!oneGodown(b.variant))
+        b.gdnId = 0;
+    Result w;
+    const auto box = [](const DbError& e) { return SaveFailureBox(kStep, e); };
+    const Input in{b, probe};
+    if (!SavePolicy::RunChecked<Result>(
+            w, check, [&](Result& r) { Writer(st, in, r).run(); }, {box, box}, MsgDeleted))
+        return w;
+    if (w.status == Status::Refused) {
+        Msg::show(infoBox(TitleValidationCap, MsgDcUsed));
+        return w;
+    }
+    b.spId = w.spId;
+    b.docNo = QString::number(w.docNo);
+    b.links = w.links;
+    b.newDoc = false;
+    b.loadedActId = b.cash ? kCashAccount : b.partyId;
+    b.loadedDate = b.docDate;
+    st.glngSpId = w.spId;
+    st.gstrAmtWords = mdlTextPrint::KvToWords(b.totals.roundedNet, mdlTextPrint::kIndianWords);
+    st.gdtDocDate = b.docDate;
+    return w;
+}
+
+std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos)
+{
+    const std::optional<TR::Doc> d = TR::ReadDoc(*st.gcnYear, spId, Kind, kLoadStep);
+    if (!d)
+        return std::nullopt;
+    const TR::Header& h = d->header;
+    Bill b;
+    b.variant = v;
+    b.taxPos = taxPos;
+    b.spId = spId;
+    b.newDoc = false;
+    b.links = TradeDoc::LinksOf(st, spId, LinkModule);
+    b.loadedActId = TR::Value(h.act1Id);
+    b.docPref = TR::Value(h.docPref);
+    b.docNo = QString::number(TR::Value(h.docNo));
+    b.docDate = TR::Value(h.docDate);
+    b.loadedDate = b.docDate;
+    b.cash = TR::Value(h.grp1Id) == kCashGroup;
+    b.partyId = TR::Value(h.cntId);
+    b.dueDays = TR::Value(h.dueDays);
+    b.dcNo = TR::Value(h.dcNo);
+    b.dcSpId = TR::Value(h.dcgrn);
+    b.dcDate = TR::Value(h.dcDate);
+    b.orderNo = TR::Value(h.poNo);
+    b.orderDate = TR::Value(h.poDate);
+    b.dispThrough = TR::Value(h.dispThrough);
+    b.dispDocNo = TR::Value(h.dispDocNo);
+    b.dispDocDate = TR::Value(h.dispDocDate);
+    b.destination = TR::Value(h.destination);
+    b.terms = TR::Value(h.termsDelevary);
+    b.gdnId = oneGodown(v) ? TR::Value(h.gdnId) : 0;
+    b.costId = TR::Value(h.costId);
+    b.narration = TR::Value(h.docRmk);
+    b.dontUpdateStock = TR::Value(h.upStk).trimmed() == QLatin1String("2");
+    b.freightType = freightText(TR::Value(h.freightType));
+    b.freightVal = TR::Value(h.freightVal);
+    b.sTaxType = TR::TaxTypeOf(h);
+    TradeFooter::Fields& f = b.footer;
+    f.discRate = TR::Value(h.discRate);
+    f.discVal = TR::Value(h.discVal);
+    const bool footerTax = footerTaxInNet(v, taxPos);
+    f.taxRate = footerTax ? TR::Value(h.sTaxRate) : 0.0;
+    f.taxVal = footerTax ? TR::Value(h.sTaxVal) : 0.0;
+    f.aoRate = TR::Value(h.addOthRate);
+    f.aoVal = TR::Value(h.addOthVal);
+    f.loRate = TR::Value(h.lessOthRate);
+    f.loVal = TR::Value(h.lessOthVal);
+
+    QVariantList prdIds, unitIds, gdnIds;
+    for (const TR::Line& l : d->lines) {
+        prdIds << QVariant(TR::Value(l.prdId));
+        unitIds << QVariant(TR::Value(l.unitId));
+        gdnIds << QVariant(TR::Value(l.pGdnId));
+    }
+    const auto codes = names(*st.gcnMst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
+    const auto prds = names(*st.gcnMst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
+    const auto units =
+        names(*st.gcnMst, QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst WHERE UnitId IN (%1)"), unitIds);
+    const auto gdns = oneGodown(v) ? QHash<long long, QString>{}
+                                   : names(*st.gcnMst,
+                                           QStringLiteral("SELECT GdnId, GdnName FROM GdnMst WHERE GdnId IN (%1)"),
+                                           gdnIds);
+    const bool lineTax = oneGodown(v) && taxPos != TaxInFooter;
+    double gross = 0;
+    for (const TR::Line& l : d->lines) {
+        TradeLine x;
+        x.sr = TR::Value(l.srNo);
+        x.productId = TR::Value(l.prdId);
+        x.code = codes.value(x.prdId());
+        x.name = prds.value(x.prdId());
+        x.qty = TR::Value(l.qty);
+        x.unitId = TR::Value(l.unitId);
+        x.unit = units.value(TR::Value(l.unitId));
+        x.rate = TR::Value(l.rate);
+        x.amount = money(TR::Value(l.rate) * TR::Value(l.qty));
+        x.discRate = TR::Value(l.disc1Rate);
+        x.discVal = TR::Value(l.disc1Val);
+        if (oneGodown(v)) {
+            x.freeQty = TR::Value(l.qty3);
+            x.taxCode = LibFun01::Val(TR::Value(l.prdExt5).left(1));
+            x.taxRate = lineTax ? TR::Value(l.disc2Rate) : 0.0;
+            x.taxVal = lineTax ? TR::Value(l.disc2Val) : 0.0;
+        } else {
+            x.gdnId = TR::Value(l.pGdnId);
+            x.godown = gdns.value(TR::Value(l.pGdnId));
+        }
+        x.totAmount = money(num(x.amount) - num(x.discVal) + num(x.taxVal));
+        gross += num(x.totAmount);
+        b.lines << x;
+    }
+    // The bill as it was saved: its stored rounding, not worked out again.
+    Totals& t = b.totals;
+    t.fields = f;
+    t.gross = money(gross);
+    t.roundOff = TR::Value(h.roundUp);
+    t.net = money(t.gross - f.discVal + f.taxVal + f.aoVal - f.loVal);
+    t.roundedNet = money(t.net + t.roundOff);
+    return b;
+}
+
+bool MayEditOrDelete(AppState& st, const Bill& b)
+{
+    return KVChkRgt::CheckEditDelete(st, st.gintUserId, b.loadedDate.isValid() ? b.loadedDate : b.docDate);
+}
+
+void Delete(AppState& st, const Bill& b, const std::function<void()>& between)
+{
+    if (b.spId <= 0)
+        return;
+    Connection& yr = *st.gcnYear;
+    Transaction tr(yr);
+    const long long act = b.loadedActId;
+    if (act > 0 && !MdlMisc::IsAccountOfGroupType(*st.gcnMst, act, MdlMisc::kNoBillWiseGroupTypes))
+        BillWise::DeleteDocumentItems(
+            yr, BillWise::TradeItem(st, act,
+                                    {Kind, b.docPref, static_cast<long long>(LibFun01::Val(b.docNo)), b.loadedDate,
+                                     b.loadedDate.addDays(static_cast<qint64>(LibFun01::Val(b.dueDays))),
+                                     b.links.file1Id, money(b.totals.roundedNet)},
+                                    false));
+    TradeDoc::DeleteWritten(yr, b.spId, b.links, true);
+    if (between)
+        between();
+    tr.commit();
+}
+
+long long ChallanByNumber(AppState& st, const QString& typed)
+{
+    const QString key = typed.trimmed().toUpper();
+    if (key.isEmpty())
+        return 0;
+    QSqlQuery q = st.gcnYear->exec(QStringLiteral("Select SPId, DocPref, DocNo from SP where NewId = ? and OldId = ? "
+                                                  "and DocId = ? order by SPId"),
+                                   {st.gintNewId, st.gintOldId, KindChallan}, kLoadStep);
+    while (q.next())
+        if ((text(q.value(1)) + QString::number(q.value(2).toLongLong())).trimmed().toUpper() == key)
+            return q.value(0).toLongLong();
+    return 0;
+}
+
+long long BillOfChallan(AppState& st, long long challanId, long long exceptSpId)
+{
+    if (challanId <= 0)
+        return 0;
+    return st.gcnYear
+        ->value(QStringLiteral("Select SPId from SP where DocId = ? and DCGRN = ? and SPId <> ? order by SPId"),
+                {Kind, challanId, exceptSpId}, kLoadStep)
+        .toLongLong();
+}
+
+bool ReadChallan(AppState& st, Bill& b, long long challanId)
+{
+    const std::optional<TR::Doc> d = TR::ReadDoc(*st.gcnYear, challanId, KindChallan, kLoadStep);
+    if (!d)
+        return false;
+    const TR::Header& h = d->header;
+    if (TR::Value(h.grp1Id) == kCashGroup)
+        b.cash = true;
+    b.partyId = TR::Value(h.act1Id);
+    b.dcSpId = challanId;
+    b.destination = TR::Value(h.destination);
+    b.dcDate = TR::Value(h.docDate);
+    b.dispDocNo = TR::Value(h.dispDocNo);
+    b.dispThrough = TR::Value(h.dispThrough);
+    b.dispDocDate = TR::Value(h.dispDocDate);
+    b.freightVal = TR::Value(h.freightVal);
+    b.orderNo = TR::Value(h.poNo);
+    b.orderDate = TR::Value(h.poDate);
+    if (oneGodown(b.variant))
+        b.gdnId = TR::Value(h.gdnId);
+    b.costId = TR::Value(h.costId);
+    b.terms = TR::Value(h.termsDelevary);
+    b.freightType = freightText(TR::Value(h.freightType));
+
+    QVariantList prdIds, unitIds;
+    for (const TR::Line& l : d->lines)
+        prdIds << QVariant(TR::Value(l.prdId));
+    const QHash<long long, int> baseUnits = DocRows::BaseUnits(*st.gcnMst, prdIds, kLoadStep);
+    for (const TR::Line& l : d->lines) {
+        const long long unit = TR::Value(l.unitId);
+        unitIds << QVariant(unit > 0 ? unit : baseUnits.value(TR::Value(l.prdId)));
+    }
+    const auto codes = names(*st.gcnMst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
+    const auto prds = names(*st.gcnMst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
+    const auto units =
+        names(*st.gcnMst, QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst WHERE UnitId IN (%1)"), unitIds);
+    b.lines.clear();
+    for (int i = 0; i < d->lines.size(); ++i) {
+        const TR::Line& l = d->lines[i];
+        TradeLine x;
+        const long long prdId = TR::Value(l.prdId);
+        const long long unitId = unitIds[i].toLongLong();
+        x.sr = TR::Value(l.srNo);
+        x.productId = prdId;
+        x.code = codes.value(prdId);
+        x.name = prds.value(prdId);
+        x.unitId = unitId;
+        x.unit = units.value(unitId);
+        x.qty = TR::Value(l.qty);
+        double rate = money(TR::Value(l.rate));
+        if (rate == 0) {
+            const int gdn = oneGodown(b.variant) ? static_cast<int>(b.gdnId) : 0;
+            rate = money(mdlRptFun::GetPrdRate(*st.gcnMst, b.docDate, prdId, static_cast<int>(unitId), b.partyId, gdn,
+                                               mdlRptFun::SalesRate, st.gintNewId));
+        }
+        if (rate == 0)
+            rate = 1;
+        x.rate = rate;
+        x.amount = money(rate * num(x.qty));
+        x.totAmount = x.amount;
+        b.lines << x;
+    }
+    b.dontUpdateStock = true;
+    b.totals = CalNet(st, b.lines, b.footer, TradeFooter::None, b.variant, b.taxPos);
+    b.footer = b.totals.fields;
+    return true;
+}
+
+}  // namespace SalesBillDoc
