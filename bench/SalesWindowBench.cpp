@@ -87,17 +87,17 @@ void BM_SalesRecompute200Lines(benchmark::State& state)
     QList<SalesLine> lines;
     for (int i = 0; i < 200; ++i) {
         SalesLine l = EmptyLine(i + 1);
-        l.cell[ColPrdId] = 1 + i;
-        l.cell[ColQty] = 1.0 + i % 7;
-        l.cell[ColFreeQty] = double(i % 3 == 0);
-        l.cell[ColRate] = 10.5 + i % 13;
-        l.cell[ColActualRate] = 10.5 + i % 13;
-        l.cell[ColMrp] = 15.0 + i % 13;
-        l.cell[ColDiscRate] = double(i % 5);
-        l.cell[ColTaxRate] = 6.0;
-        l.cell[ColSgstRate] = 6.0;
-        l.cell[ColTaxId] = 4;
-        l.cell[ColProfit] = 1.25;
+        l.productId = 1 + i;
+        l.qty = 1.0 + i % 7;
+        l.freeQty = double(i % 3 == 0);
+        l.rate = 10.5 + i % 13;
+        l.actualRate = 10.5 + i % 13;
+        l.mrp = 15.0 + i % 13;
+        l.discRate = double(i % 5);
+        l.taxRate = 6.0;
+        l.sgstRate = 6.0;
+        l.taxCode = 4;
+        l.profit = 1.25;
         lines << l;
     }
     lines << EmptyLine(201);

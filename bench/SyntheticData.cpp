@@ -268,18 +268,18 @@ SalesSave::Input BillInput(const Bill& b)
     for (const BillLine& bl : b.lines) {
         SalesLine l = EmptyLine(int(in.lines.size()) + 1);
         const double amount = LibFun01::RoundAmount(bl.qty * bl.rate, 2);
-        l.cell[ColBatch] = bl.batchNo;
-        l.cell[ColExpiry] = bl.expiry;
-        l.cell[ColQty] = bl.qty;
-        l.cell[ColFreeQty] = bl.free;
-        l.cell[ColRate] = bl.rate;
-        l.cell[ColActualRate] = bl.rate;
-        l.cell[ColTotAmount] = amount;
-        l.cell[ColPrdId] = bl.prdId;
-        l.cell[ColUnitId] = bl.unitId;
-        l.cell[ColPrdNoCtrl] = QStringLiteral("1");
-        l.cell[ColPrdEntId] = bl.prdEntId;
-        l.cell[ColMrp] = bl.mrp;
+        l.batch = bl.batchNo;
+        l.expiry = bl.expiry;
+        l.qty = bl.qty;
+        l.freeQty = bl.free;
+        l.rate = bl.rate;
+        l.actualRate = bl.rate;
+        l.totAmount = amount;
+        l.productId = bl.prdId;
+        l.unitId = bl.unitId;
+        l.batchControl = QStringLiteral("1");
+        l.prdEntId = bl.prdEntId;
+        l.mrp = bl.mrp;
         in.lines << l;
         total += amount;
     }

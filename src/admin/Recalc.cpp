@@ -79,9 +79,9 @@ void pickTaxFromMaster(AppState& st, QList<SalesDoc::SalesLine>& lines, const QD
         const auto it = latest.constFind(l.prdId());
         if (!l.isProduct() || it == latest.constEnd())
             continue;
-        l.cell[SalesDoc::ColTaxRate] = it->rate;
+        l.taxRate = it->rate;
         if (!it->type.isEmpty())
-            l.cell[SalesDoc::ColTaxId] = it->type.left(1);
+            l.taxCode = it->type.left(1);
     }
 }
 

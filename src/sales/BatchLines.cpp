@@ -19,13 +19,13 @@ namespace {
 
 double money(double v, int decimals = 0) { return LibFun01::RoundAmount(v, decimals); }
 
-void set(SalesLine& l, int col, const QVariant& v) { l.cell[col] = v; }
+void set(QVariant& cell, const QVariant& v) { cell = v; }
 
 // The line's quantity in its base unit.
 double baseQty(const SalesLine& l, double qty, const Services& sv)
 {
-    const int unit = int(Num(l, ColUnitId));
-    const int base = int(Num(l, ColBasUnitId));
+    const int unit = int(Num(l.unitId));
+    const int base = int(Num(l.baseUnitId));
     if (unit <= 0 || base <= 0 || unit == base || !sv.cnvQty)
         return qty;
     return sv.cnvQty(l.prdId(), unit, base, qty);
@@ -33,7 +33,8 @@ double baseQty(const SalesLine& l, double qty, const Services& sv)
 
 }  // namespace
 
-double Num(const SalesLine& line, int col) { return LibFun01::Val(line.cell[col]); }
+double Num(const QVariant& cell) { return LibFun01::Val(cell); }
+double Num(const SalesLine& line, int col) { return Num(Cell(line, col)); }
 
 QString Plain(double v) { return QString::number(v, 'g', 15); }
 
@@ -90,46 +91,46 @@ void PutData(SalesLine& l, int sr, double remaining, int unit2, int unit3, long 
              const BatchRow& sel, const SpreadInput& in, const Services& sv)
 {
     const int dec = in.decRate;
-    set(l, ColSr, sr);
-    set(l, ColName, in.prdName);
-    set(l, ColBatch, row.batchNo);
-    set(l, ColMfgDate, row.mfgDate);
-    set(l, ColBestBefore, row.bestBefore);
-    set(l, ColExpiry, row.expiry);
-    set(l, ColUnit, in.unitName);
-    set(l, ColUnitId, in.unitId);
-    set(l, ColQty, remaining <= row.available ? remaining : row.available);
-    const double both = Num(l, ColQty) + Num(l, ColFreeQty);
-    set(l, ColQty2, money(sv.cnvQty(prdId, in.unitId, unit2, both), 2));
-    set(l, ColQty3, money(sv.cnvQty(prdId, in.unitId, unit3, both), 2));
+    set(l.sr, sr);
+    set(l.name, in.prdName);
+    set(l.batch, row.batchNo);
+    set(l.mfgDate, row.mfgDate);
+    set(l.bestBefore, row.bestBefore);
+    set(l.expiry, row.expiry);
+    set(l.unit, in.unitName);
+    set(l.unitId, in.unitId);
+    set(l.qty, remaining <= row.available ? remaining : row.available);
+    const double both = Num(l.qty) + Num(l.freeQty);
+    set(l.qty2, money(sv.cnvQty(prdId, in.unitId, unit2, both), 2));
+    set(l.qty3, money(sv.cnvQty(prdId, in.unitId, unit3, both), 2));
 
     const double selRate = (sel.partyRate == 0 || in.callerKind == KindRetail) ? sel.mrp : sel.partyRate;
-    set(l, ColRate, money(selRate, dec));
-    set(l, ColBasRate, money(selRate, dec));
+    set(l.rate, money(selRate, dec));
+    set(l.basRate, money(selRate, dec));
     if (in.rateSys == QLatin1String("9"))
-        set(l, ColRate, money(sv.genSalRate(prdId, in.docDate, in.unitId), dec));
+        set(l.rate, money(sv.genSalRate(prdId, in.docDate, in.unitId), dec));
     else if (in.rateSys == QLatin1String("A"))
-        set(l, ColRate, money(sv.prtySalRate(in.partyId, prdId, in.docDate), dec));
+        set(l.rate, money(sv.prtySalRate(in.partyId, prdId, in.docDate), dec));
     else if (in.rateSys == QLatin1String("C"))
-        set(l, ColRate, money(sv.grpSalRate(in.partyId, prdId, in.docDate, 1), dec));
+        set(l.rate, money(sv.grpSalRate(in.partyId, prdId, in.docDate, 1), dec));
 
-    set(l, ColTotQty, row.available);
-    set(l, ColPrdEntId, row.prdEntId);
+    set(l.available, row.available);
+    set(l.prdEntId, row.prdEntId);
     if (in.docKind == KindRetail) {
-        set(l, ColMrp, row.mrp);
-        set(l, ColRate, money(row.mrp, dec));
+        set(l.mrp, row.mrp);
+        set(l.rate, money(row.mrp, dec));
     } else if (in.rateSys == QLatin1String("C")) {
-        set(l, ColMrp, money(sv.grpSalRate(in.partyId, prdId, in.docDate, 6), dec));
+        set(l.mrp, money(sv.grpSalRate(in.partyId, prdId, in.docDate, 6), dec));
     } else if (in.rateSys == QLatin1String("0")) {
-        set(l, ColMrp, money(sv.mrpFromPurchase(prdId, in.docDate, in.unitId), 2));
+        set(l.mrp, money(sv.mrpFromPurchase(prdId, in.docDate, in.unitId), 2));
     } else if (row.hasMovement) {
         // The MRP the batch was bought at, as a chosen batch gives it; an
         // added line has no other.
-        set(l, ColMrp, money(row.mrp, 2));
+        set(l.mrp, money(row.mrp, 2));
     }
-    set(l, ColDiscVal2, money(row.retailRate, dec));
-    set(l, ColPurRate, money(row.purRate, dec));
-    set(l, ColLandRate, money(row.landRate, dec));
+    set(l.retailRate, money(row.retailRate, dec));
+    set(l.purRate, money(row.purRate, dec));
+    set(l.landRate, money(row.landRate, dec));
 }
 
 }  // namespace
@@ -143,8 +144,8 @@ SpreadResult BatchWseRowSplit(QList<SalesLine>& lines, int current, const QList<
     const BatchRow& sel = rows.value(selected < 0 || selected >= rows.size() ? 0 : selected);
     double remaining = RoundHalfEven(in.typedQty);
     const SalesLine& cur = lines.at(current);
-    const int unit2 = int(Num(cur, ColUnit2));
-    const int unit3 = int(Num(cur, ColUnit3));
+    const int unit2 = int(Num(cur.unit2));
+    const int unit3 = int(Num(cur.unit3));
     const long long prdId = cur.prdId() > 0 ? cur.prdId() : in.prdId;
 
     int target = current;
@@ -164,7 +165,7 @@ SpreadResult BatchWseRowSplit(QList<SalesLine>& lines, int current, const QList<
     }
     // Lines below the inserted ones keep their order under new numbers.
     for (int i = target; i < lines.size(); ++i)
-        lines[i].cell[ColSr] = i + 1;
+        lines[i].sr = i + 1;
     if (remaining > 0)
         res.message = QStringLiteral("Qty avalable for issue are ") + Plain(in.typedQty - remaining);
     return res;
@@ -179,7 +180,7 @@ QtyCheck CheckQty(const QList<SalesLine>& lines, int current, double v, const Qt
     const SalesLine& cur = lines.at(current);
     const int otherCol = o.freeQty ? ColQty : ColFreeQty;
     const double other = Num(cur, otherCol);
-    const double stock = Num(cur, ColTotQty);
+    const double stock = Num(cur.available);
     const bool batchWise = SalesDoc::CellText(cur, ColPrdNoCtrl).trimmed() == QLatin1String("1");
 
     if (batchWise && !o.dontUpdateStock) {
@@ -190,7 +191,7 @@ QtyCheck CheckQty(const QList<SalesLine>& lines, int current, double v, const Qt
             if (i == current || l.prdId() != cur.prdId() ||
                 SalesDoc::CellText(l, ColBatch).trimmed().toUpper() != batch)
                 continue;
-            sum += baseQty(l, Num(l, ColQty) + Num(l, ColFreeQty), sv);
+            sum += baseQty(l, Num(l.qty) + Num(l.freeQty), sv);
         }
         if (stock < sum) {
             const QString text = o.freeQty ? MsgBatchBalanceFree + SalesDoc::CellText(cur, ColBatch) +
@@ -204,7 +205,7 @@ QtyCheck CheckQty(const QList<SalesLine>& lines, int current, double v, const Qt
         return {Verdict::Accept, {}, {}};
     double b = stock;
     if (!o.freeQty && !o.newDoc)
-        b += baseQty(cur, Num(cur, ColQty) + Num(cur, ColFreeQty), sv);
+        b += baseQty(cur, Num(cur.qty) + Num(cur.freeQty), sv);
     if (b < baseQty(cur, v + other, sv)) {
         const QString text = MsgLedgerStock + Plain(b);
         if (batchWise || o.negStock == 1)
@@ -219,47 +220,47 @@ namespace {
 
 bool taxIncluded(const SalesLine& l, const LineOptions& o)
 {
-    return o.taxPos == 1 ? o.footerTaxId == 6 : int(Num(l, ColTaxId)) == 6;
+    return o.taxPos == 1 ? o.footerTaxId == 6 : int(Num(l.taxCode)) == 6;
 }
 
 void retailSecondDiscount(SalesLine& l, const LineOptions& o)
 {
-    const double qty = Num(l, ColQty);
-    const double taxRate = Num(l, ColTaxRate);
+    const double qty = Num(l.qty);
+    const double taxRate = Num(l.taxRate);
     if (o.docKind != KindRetail || taxRate <= 0 || qty <= 0)
         return;
-    const double rate = Num(l, ColRate);
+    const double rate = Num(l.rate);
     // A rate wholly discounted leaves nothing to take the tax out of.
-    const double pct = BillTotals::TaxContentPct(rate, Num(l, ColDiscVal), qty, taxRate).value_or(0);
-    set(l, ColDisc2Rate, money(pct, 3));
-    set(l, ColDisc2Val, money(Num(l, ColDisc2Rate) * (rate * qty - Num(l, ColDiscVal)) / 100));
+    const double pct = BillTotals::TaxContentPct(rate, Num(l.discVal), qty, taxRate).value_or(0);
+    set(l.disc2Rate, money(pct, 3));
+    set(l.disc2Val, money(Num(l.disc2Rate) * (rate * qty - Num(l.discVal)) / 100));
 }
 
 void lineTax(SalesLine& l, const LineOptions& o)
 {
-    const double qty = Num(l, ColQty);
-    const double free = Num(l, ColFreeQty);
-    const double actual = Num(l, ColActualRate);
+    const double qty = Num(l.qty);
+    const double free = Num(l.freeQty);
+    const double actual = Num(l.actualRate);
     if (o.taxPos == 1) {
-        set(l, ColTaxRate, 0.0);
-        set(l, ColTaxVal, 0.0);
+        set(l.taxRate, 0.0);
+        set(l.taxVal, 0.0);
     } else if (o.taxOnWhat == 2) {
-        const double base = qty * actual - (Num(l, ColDiscVal) + Num(l, ColDisc2Val));
-        set(l, ColTaxVal, money(mdlPhrmTmp::CalTaxAmt(base, Num(l, ColTaxRate), 0, 0)));
+        const double base = qty * actual - (Num(l.discVal) + Num(l.disc2Val));
+        set(l.taxVal, money(mdlPhrmTmp::CalTaxAmt(base, Num(l.taxRate), 0, 0)));
         if (o.addOthOpt == 2)
-            set(l, ColAddOnFG, money(mdlPhrmTmp::CalTaxAmt(free * actual, Num(l, ColTaxRate), 0, 0)));
+            set(l.addOnFree, money(mdlPhrmTmp::CalTaxAmt(free * actual, Num(l.taxRate), 0, 0)));
     } else {
-        const double mrp = Num(l, ColMrp);
-        set(l, ColTaxVal, money(mdlPhrmTmp::CalTaxAmt(qty * mrp, Num(l, ColTaxRate), 0, int(Num(l, ColTaxId)))));
+        const double mrp = Num(l.mrp);
+        set(l.taxVal, money(mdlPhrmTmp::CalTaxAmt(qty * mrp, Num(l.taxRate), 0, int(Num(l.taxCode)))));
         if (o.addOthOpt == 2)
-            set(l, ColAddOnFG, money(mdlPhrmTmp::CalTaxAmt(free * mrp, Num(l, ColTaxRate), 0, 0)));
+            set(l.addOnFree, money(mdlPhrmTmp::CalTaxAmt(free * mrp, Num(l.taxRate), 0, 0)));
     }
 }
 
 double profitOf(const SalesLine& l, const LineOptions& o, const Services& sv)
 {
-    return money(LineUnits::CalLineProfit(sv.convertRate, l.prdId(), Num(l, ColPurRate), Num(l, ColRate),
-                                          Num(l, ColQty), int(Num(l, ColUnitId)), o.decRate));
+    return money(LineUnits::CalLineProfit(sv.convertRate, l.prdId(), Num(l.purRate), Num(l.rate), Num(l.qty),
+                                          int(Num(l.unitId)), o.decRate));
 }
 
 }  // namespace
@@ -267,16 +268,16 @@ double profitOf(const SalesLine& l, const LineOptions& o, const Services& sv)
 void StoreQty(SalesLine& l, bool freeQty, double v, const LineOptions& o, const Services& sv)
 {
     if (freeQty)
-        set(l, ColFreeQty, money(v));
+        set(l.freeQty, money(v));
     else
-        set(l, ColQty, v);
+        set(l.qty, v);
     if (taxIncluded(l, o)) {
-        set(l, ColDiscRate, 0.0);
-        set(l, ColDiscVal, 0.0);
+        set(l.discRate, 0.0);
+        set(l.discVal, 0.0);
     }
-    const double qty = Num(l, ColQty);
-    set(l, ColAmount, money(qty * Num(l, ColActualRate)));
-    set(l, ColDiscVal, money(Num(l, ColAmount) * Num(l, ColDiscRate) / 100));
+    const double qty = Num(l.qty);
+    set(l.amount, money(qty * Num(l.actualRate)));
+    set(l.discVal, money(Num(l.amount) * Num(l.discRate) / 100));
     if (freeQty) {
         lineTax(l, o);
         retailSecondDiscount(l, o);
@@ -284,14 +285,14 @@ void StoreQty(SalesLine& l, bool freeQty, double v, const LineOptions& o, const 
         retailSecondDiscount(l, o);
         lineTax(l, o);
     }
-    set(l, ColTotAmount, BillTotals::LineTotal(l, Num(l, ColActualRate), Num(l, ColTaxVal), o.taxPos, o.taxOnWhat));
-    set(l, ColProfit, profitOf(l, o, sv));
+    set(l.totAmount, BillTotals::LineTotal(l, Num(l.actualRate), Num(l.taxVal), o.taxPos, o.taxOnWhat));
+    set(l.profit, profitOf(l, o, sv));
     if (freeQty)
-        set(l, ColFreeQty, v);
-    const double both = qty + Num(l, ColFreeQty);
-    const int unit = int(Num(l, ColUnitId));
-    set(l, ColQty2, money(sv.cnvQty(l.prdId(), unit, int(Num(l, ColUnit2)), both), 2));
-    set(l, ColQty3, money(sv.cnvQty(l.prdId(), unit, int(Num(l, ColUnit3)), both), 2));
+        set(l.freeQty, v);
+    const double both = qty + Num(l.freeQty);
+    const int unit = int(Num(l.unitId));
+    set(l.qty2, money(sv.cnvQty(l.prdId(), unit, int(Num(l.unit2)), both), 2));
+    set(l.qty3, money(sv.cnvQty(l.prdId(), unit, int(Num(l.unit3)), both), 2));
 }
 
 // --- completing the lines of a spread
@@ -301,35 +302,35 @@ void SetBatchWseRwos(QList<SalesLine>& lines, int first, int count, const LineOp
     if (first < 0 || first >= lines.size() || count <= 0)
         return;
     const SalesLine head = lines.at(first);
-    const double taxRate = Num(head, ColTaxRate);
-    const int taxId = int(Num(head, ColTaxId));
+    const double taxRate = Num(head.taxRate);
+    const int taxId = int(Num(head.taxCode));
     const int last = std::min<int>(int(lines.size()) - 1, first + count - 1);
     for (int i = first; i <= last; ++i) {
         SalesLine& l = lines[i];
-        set(l, ColSr, i + 1);
-        set(l, ColFreeQty, head.cell[ColFreeQty]);
-        const double rate = Num(l, ColRate);
-        const double qty = Num(l, ColQty);
-        set(l, ColActualRate, money(mdlPhrmTmp::CalRateExTax(rate, qty, taxRate, 0, taxId), o.decRate));
-        const double actual = Num(l, ColActualRate);
-        set(l, ColAmount, money(qty * actual));
-        set(l, ColDiscRate, money(Num(head, ColDiscRate)));
-        set(l, ColDiscVal, money(Num(l, ColAmount) * Num(l, ColDiscRate) / 100));
-        set(l, ColDisc2Rate, head.cell[ColDisc2Rate]);
-        set(l, ColDisc2Val, money(Num(l, ColDisc2Rate) * (rate * qty - Num(l, ColDiscVal)) / 100));
-        set(l, ColTaxType, head.cell[ColTaxType]);
-        set(l, ColTaxRate, money(taxRate));
-        set(l, ColTaxVal,
-            money(mdlPhrmTmp::CalTaxAmt(qty * actual - (Num(l, ColDiscVal) + Num(l, ColDisc2Val)), taxRate, 0, 0)));
-        for (int c : {ColSgstRate, ColSgstVal, ColIgstRate, ColIgstVal})
-            set(l, c, money(Num(head, c)));
-        for (int c : {ColAddOnFG, ColAddOther, ColLessOther, ColPrdId, ColUnitId, ColPrdNoCtrl, ColTaxId, ColMrpBas})
-            set(l, c, head.cell[c]);
-        const double tax = Num(l, ColTaxVal) + Num(l, ColSgstVal) + Num(l, ColIgstVal);
-        set(l, ColTotAmount, BillTotals::LineTotal(l, actual, tax, o.taxPos, o.taxOnWhat));
-        set(l, ColProfit, profitOf(l, o, sv));
-        for (int c : {ColDcNo, ColDcId, ColQtyAll})
-            set(l, c, head.cell[c]);
+        set(l.sr, i + 1);
+        set(l.freeQty, head.freeQty);
+        const double rate = Num(l.rate);
+        const double qty = Num(l.qty);
+        set(l.actualRate, money(mdlPhrmTmp::CalRateExTax(rate, qty, taxRate, 0, taxId), o.decRate));
+        const double actual = Num(l.actualRate);
+        set(l.amount, money(qty * actual));
+        set(l.discRate, money(Num(head.discRate)));
+        set(l.discVal, money(Num(l.amount) * Num(l.discRate) / 100));
+        set(l.disc2Rate, head.disc2Rate);
+        set(l.disc2Val, money(Num(l.disc2Rate) * (rate * qty - Num(l.discVal)) / 100));
+        set(l.taxType, head.taxType);
+        set(l.taxRate, money(taxRate));
+        set(l.taxVal, money(mdlPhrmTmp::CalTaxAmt(qty * actual - (Num(l.discVal) + Num(l.disc2Val)), taxRate, 0, 0)));
+        for (auto f : {&TradeLine::sgstRate, &TradeLine::sgstVal, &TradeLine::igstRate, &TradeLine::igstVal})
+            set(l.*f, money(Num(head.*f)));
+        for (auto f : {&TradeLine::addOnFree, &TradeLine::addOther, &TradeLine::lessOther, &TradeLine::productId,
+                       &TradeLine::unitId, &TradeLine::batchControl, &TradeLine::taxCode, &TradeLine::mrpPerBase})
+            set(l.*f, head.*f);
+        const double tax = Num(l.taxVal) + Num(l.sgstVal) + Num(l.igstVal);
+        set(l.totAmount, BillTotals::LineTotal(l, actual, tax, o.taxPos, o.taxOnWhat));
+        set(l.profit, profitOf(l, o, sv));
+        for (auto f : {&TradeLine::dcNo, &TradeLine::dcId, &TradeLine::savedQty})
+            set(l.*f, head.*f);
     }
 }
 

@@ -143,7 +143,8 @@ inline const QString TitleComplete = QStringLiteral("Information Message");
 // lines outside that range are left alone.
 void SetBatchWseRwos(QList<SalesDoc::SalesLine>& lines, int first, int count, const LineOptions& o, const Services& sv);
 
-// A cell as a number (empty or not numeric reads 0).
+// A field or a column's field as a number (empty or not numeric reads 0).
+double Num(const QVariant& cell);
 double Num(const SalesDoc::SalesLine& line, int col);
 // Plain number as a message shows it.
 QString Plain(double v);

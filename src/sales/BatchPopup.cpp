@@ -416,7 +416,7 @@ bool expiryTest(const BatchRow& b, const QDate& docDate, const QString& expiredT
 bool duplicate(const QList<SalesLine>& lines, int current, long long prdEntId)
 {
     for (int i = 0; i < lines.size(); ++i)
-        if (i != current && LibFun01::Val(lines.at(i).cell[ColPrdEntId]) == double(prdEntId)) {
+        if (i != current && LibFun01::Val(lines.at(i).prdEntId) == double(prdEntId)) {
             Msg::show({QStringLiteral("Message"), MsgDuplicate, Msg::Icon::Information});
             return true;
         }
@@ -428,28 +428,28 @@ bool duplicate(const QList<SalesLine>& lines, int current, long long prdEntId)
 void WriteBatch(SalesLine& l, const Data& d, const BatchRow& b, int dec)
 {
     const double rate = b.partyRate == 0 ? b.mrp : b.partyRate;
-    l.cell[ColBatch] = b.batchNo;
-    l.cell[ColMfgDate] = b.mfgDate;
-    l.cell[ColBestBefore] = b.bestBefore;
-    l.cell[ColExpiry] = b.expiry;
-    l.cell[ColUnit] = d.unitName;
-    l.cell[ColQty2] = 0;
-    l.cell[ColRate] = b.partyRate == 0 ? money(b.mrp, 2) : money(b.partyRate, dec);
-    l.cell[ColBasRate] = money(rate, dec);
-    l.cell[ColTotQty] = b.available;
-    l.cell[ColUnitId] = d.unitId;
-    l.cell[ColPrdEntId] = b.prdEntId;
-    l.cell[ColMrp] = money(b.mrp, 2);
-    l.cell[ColMrpBas] = money(b.mrp, 2);
-    l.cell[ColPurRate] = b.purRate;
-    l.cell[ColDiscVal2] = b.retailRate;
-    l.cell[ColLandRate] = b.landRate;
+    l.batch = b.batchNo;
+    l.mfgDate = b.mfgDate;
+    l.bestBefore = b.bestBefore;
+    l.expiry = b.expiry;
+    l.unit = d.unitName;
+    l.qty2 = 0;
+    l.rate = b.partyRate == 0 ? money(b.mrp, 2) : money(b.partyRate, dec);
+    l.basRate = money(rate, dec);
+    l.available = b.available;
+    l.unitId = d.unitId;
+    l.prdEntId = b.prdEntId;
+    l.mrp = money(b.mrp, 2);
+    l.mrpPerBase = money(b.mrp, 2);
+    l.purRate = b.purRate;
+    l.retailRate = b.retailRate;
+    l.landRate = b.landRate;
 }
 
 void Cancel(QList<SalesLine>& lines, int current, int docKind)
 {
     if (entryKind(docKind) && current >= 0 && current < lines.size())
-        lines[current].cell[ColTotQty] = 0;
+        lines[current].available = 0;
 }
 
 OkResult Ok(const Data& d, QList<SalesLine>& lines, int current, int selected, double typedQty, int docKind,

@@ -76,29 +76,29 @@ void fillMrp(AppState& st, const Context& ctx, SalesLine& line, const Row& r)
 {
     const LinePrices::Context& c = ctx.prices;
     const long long prdId = line.prdId();
-    const int unitId = int(Num(line, ColUnitId));
+    const int unitId = int(Num(line.unitId));
     const QString& sys = c.rateSys;
     if (sys == QLatin1String("9") || sys == QLatin1String("A"))
-        line.cell[ColMrp] = money(lastRate(st, c, prdId, unitId, 2));
+        line.mrp = money(lastRate(st, c, prdId, unitId, 2));
     else if (sys == QLatin1String("0"))
-        line.cell[ColMrp] =
+        line.mrp =
             money(mdlPhrmTmp::GetMRPfrPur(StockSql::system(st), StockSql::masters(st), StockSql::year(st), st.gintNewId,
                                           st.gintOldId, c.billDate, prdId, c.partyId, c.gdnId, c.locId, unitId));
     else if (sys == QLatin1String("C"))
-        line.cell[ColMrp] = money(StockSql::num(groupDefinition(st, c, prdId).value(QStringLiteral("MRPRate"))));
-    line.cell[ColMrpBas] = line.cell[ColMrp];
-    if (Num(line, ColMrp) <= 0)
-        line.cell[ColMrp] = r.mrp;
+        line.mrp = money(StockSql::num(groupDefinition(st, c, prdId).value(QStringLiteral("MRPRate"))));
+    line.mrpPerBase = line.mrp;
+    if (Num(line.mrp) <= 0)
+        line.mrp = r.mrp;
 }
 
 void fillRate(AppState& st, const Context& ctx, SalesLine& line, const Row& r)
 {
     const LinePrices::Context& c = ctx.prices;
     const long long prdId = line.prdId();
-    const int unitId = int(Num(line, ColUnitId));
+    const int unitId = int(Num(line.unitId));
     const QString& sys = c.rateSys;
     if (c.docKind == KindRetail) {
-        line.cell[ColRate] = CellText(line, ColMrp);
+        line.rate = CellText(line, ColMrp);
     } else {
         std::optional<double> rate;
         if (sys == QLatin1String("9"))
@@ -111,13 +111,13 @@ void fillRate(AppState& st, const Context& ctx, SalesLine& line, const Row& r)
         else if (sys == QLatin1String("0"))
             rate = lastRate(st, c, prdId, unitId, 1);
         if (rate)
-            line.cell[ColRate] = money(*rate);
+            line.rate = money(*rate);
     }
-    line.cell[ColBasRate] = line.cell[ColRate];
-    if (Num(line, ColRate) <= 0)
-        line.cell[ColRate] = r.rate;
-    if (Num(line, ColActualRate) <= 0)
-        line.cell[ColActualRate] = line.cell[ColRate];
+    line.basRate = line.rate;
+    if (Num(line.rate) <= 0)
+        line.rate = r.rate;
+    if (Num(line.actualRate) <= 0)
+        line.actualRate = line.rate;
 }
 
 void fillDiscount(AppState& st, const Context& ctx, SalesLine& line, const Row& r)
@@ -131,9 +131,9 @@ void fillDiscount(AppState& st, const Context& ctx, SalesLine& line, const Row& 
             {st.gintNewId, line.prdId(), StockSql::dayAfter(c.billDate)}, kStep));
     else if (c.discPickUp == 3)
         disc = StockSql::num(groupDefinition(st, c, line.prdId()).value(QStringLiteral("DiscRate1")));
-    line.cell[ColDiscRate] = disc;
+    line.discRate = disc;
     if (disc <= 0)
-        line.cell[ColDiscRate] = r.disc;
+        line.discRate = r.disc;
 }
 
 void lookUpTax(AppState& st, const Context& ctx, long long prdId, Working& w)
@@ -168,57 +168,57 @@ void fillTax(AppState& st, const Context& ctx, SalesLine& line, const Row& r, Wo
     } catch (const DbError& e) {
         onError(e.userText(ErrorLabel, DbError::Form::Numbered));
     }
-    line.cell[ColTaxId] = w.taxId;
-    line.cell[ColTaxRate] = w.taxRate;
+    line.taxCode = w.taxId;
+    line.taxRate = w.taxRate;
     if (w.taxId > 0)
         for (const Item& it : TaxTypes())
             if (it.id == w.taxId)
-                line.cell[ColTaxType] = it.name;
+                line.taxType = it.name;
     if (w.taxId == 6) {
-        line.cell[ColDiscRate] = 0;
-        line.cell[ColDiscVal] = 0;
+        line.discRate = 0;
+        line.discVal = 0;
     }
 
-    const double qty = Num(line, ColQty);
-    const double actual = Num(line, ColActualRate);
-    line.cell[ColAmount] = money(qty * actual);
-    line.cell[ColDiscVal] = money(Num(line, ColAmount) * Num(line, ColDiscRate) / 100);
-    const int taxType = int(Num(line, ColTaxId));
-    const double taxRate = Num(line, ColTaxRate);
+    const double qty = Num(line.qty);
+    const double actual = Num(line.actualRate);
+    line.amount = money(qty * actual);
+    line.discVal = money(Num(line.amount) * Num(line.discRate) / 100);
+    const int taxType = int(Num(line.taxCode));
+    const double taxRate = Num(line.taxRate);
     const bool addOnFG = ctx.addOthOpt == 2;
     if (ctx.prices.taxPos == 1) {
-        line.cell[ColTaxRate] = 0.0;
-        line.cell[ColTaxVal] = 0.0;
+        line.taxRate = 0.0;
+        line.taxVal = 0.0;
     } else if (ctx.taxOnWhat == 2) {
-        const double base = qty * actual - Num(line, ColDiscVal) - Num(line, ColDisc2Val);
-        line.cell[ColTaxVal] = money(mdlPhrmTmp::CalTaxAmt(base, taxRate, 0, taxType));
+        const double base = qty * actual - Num(line.discVal) - Num(line.disc2Val);
+        line.taxVal = money(mdlPhrmTmp::CalTaxAmt(base, taxRate, 0, taxType));
         if (addOnFG)
-            line.cell[ColAddOnFG] = money(mdlPhrmTmp::CalTaxAmt(Num(line, ColFreeQty) * actual, taxRate, 0, taxType));
+            line.addOnFree = money(mdlPhrmTmp::CalTaxAmt(Num(line.freeQty) * actual, taxRate, 0, taxType));
     } else {
-        const double mrp = Num(line, ColMrp);
-        line.cell[ColTaxVal] = money(mdlPhrmTmp::CalTaxAmt(qty * mrp, taxRate, 0, taxType));
+        const double mrp = Num(line.mrp);
+        line.taxVal = money(mdlPhrmTmp::CalTaxAmt(qty * mrp, taxRate, 0, taxType));
         if (addOnFG)
-            line.cell[ColAddOnFG] = money(mdlPhrmTmp::CalTaxAmt(Num(line, ColFreeQty) * mrp, taxRate, 0, taxType));
+            line.addOnFree = money(mdlPhrmTmp::CalTaxAmt(Num(line.freeQty) * mrp, taxRate, 0, taxType));
     }
-    if (ctx.prices.docKind == KindRetail && Num(line, ColTaxRate) > 0 && qty > 0) {
-        const double share = LibFun01::RoundAmount(100 - 100 / (1 + Num(line, ColTaxRate) / 100), 3);
-        line.cell[ColDisc2Rate] = share;
-        line.cell[ColDisc2Val] = money(share * (Num(line, ColRate) * qty - Num(line, ColDiscVal)) / 100);
+    if (ctx.prices.docKind == KindRetail && Num(line.taxRate) > 0 && qty > 0) {
+        const double share = LibFun01::RoundAmount(100 - 100 / (1 + Num(line.taxRate) / 100), 3);
+        line.disc2Rate = share;
+        line.disc2Val = money(share * (Num(line.rate) * qty - Num(line.discVal)) / 100);
     }
 
     if (CellText(line, ColTaxType).trimmed().isEmpty())
-        line.cell[ColTaxType] = r.taxType;
-    if (Num(line, ColTaxRate) <= 0)
-        line.cell[ColTaxRate] = r.taxRate;
-    if (Num(line, ColTaxId) <= 0)
-        line.cell[ColTaxId] = 1;
-    line.cell[ColPrdNoCtrl] = QStringLiteral("1");
+        line.taxType = r.taxType;
+    if (Num(line.taxRate) <= 0)
+        line.taxRate = r.taxRate;
+    if (Num(line.taxCode) <= 0)
+        line.taxCode = 1;
+    line.batchControl = QStringLiteral("1");
 
-    line.cell[ColAmount] = money(qty * Num(line, ColRate));
-    line.cell[ColDiscVal] = money(Num(line, ColAmount) * Num(line, ColDiscRate) / 100);
-    const double net = Num(line, ColAmount) - Num(line, ColDiscVal);
-    line.cell[ColTaxVal] = money(net * Num(line, ColTaxRate) / 100);
-    line.cell[ColTotAmount] = money(net + Num(line, ColTaxVal));
+    line.amount = money(qty * Num(line.rate));
+    line.discVal = money(Num(line.amount) * Num(line.discRate) / 100);
+    const double net = Num(line.amount) - Num(line.discVal);
+    line.taxVal = money(net * Num(line.taxRate) / 100);
+    line.totAmount = money(net + Num(line.taxVal));
 }
 
 struct Found {
@@ -356,29 +356,29 @@ int ImportLines(AppState& st, const Context& c, const Workbook::Sheet& sheet, QL
 
         SalesLine& line = lines[at];
         line = EmptyLine(at + 1);
-        line.cell[ColPrdId] = f.prdId;
-        line.cell[ColCode] = r.code;
-        line.cell[ColName] = f.name.trimmed().left(200);
-        line.cell[ColBatch] = r.batch;
-        line.cell[ColExpiry] = r.expiry;
+        line.productId = f.prdId;
+        line.code = r.code;
+        line.name = f.name.trimmed().left(200);
+        line.batch = r.batch;
+        line.expiry = r.expiry;
         guarded([&] {
             const QVariant entId = StockSql::year(st).value(
                 QStringLiteral("SELECT PrdEntId FROM PrdEnt WHERE NewId = ? AND PrdId = ? AND RgEntNo = ? "
                                "ORDER BY PrdEntId LIMIT 1"),
                 {st.gintNewId, f.prdId, r.batch}, kStep);
-            line.cell[ColPrdEntId] = entId.isValid() ? entId : QVariant();
+            line.prdEntId = entId.isValid() ? entId : QVariant();
         });
-        line.cell[ColQty] = r.qty;
-        line.cell[ColUnitId] = f.unitId;
-        line.cell[ColUnit] = r.unit;
-        line.cell[ColBasUnitId] = f.unitId;
-        line.cell[ColFreeQty] = r.freeQty;
+        line.qty = r.qty;
+        line.unitId = f.unitId;
+        line.unit = r.unit;
+        line.baseUnitId = f.unitId;
+        line.freeQty = r.freeQty;
         guarded([&] {
             LibStk01::Position p = LibStk01::Position::of(st, f.prdId, c.prices.billDate);
             p.gdnId = c.prices.gdnId;
             p.locId = 1;
             p.unitId = f.unitId;
-            line.cell[ColTotQty] = LibStk01::GetPos(st, StockSql::year(st), p);
+            line.available = LibStk01::GetPos(st, StockSql::year(st), p);
         });
         guarded([&] { fillMrp(st, c, line, r); });
         guarded([&] { fillRate(st, c, line, r); });

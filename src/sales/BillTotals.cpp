@@ -10,47 +10,45 @@ using namespace SalesDoc;
 namespace BillTotals {
 namespace {
 
-double num(const SalesLine& l, int col) { return LibFun01::Val(l.cell[col]); }
+double num(const QVariant& cell) { return LibFun01::Val(cell); }
 double money(double v, int decimals = 2) { return LibFun01::RoundAmount(v, decimals); }
-void set(SalesLine& l, int col, double v) { l.cell[col] = v; }
+void set(QVariant& cell, double v) { cell = v; }
 
-constexpr int kTaxPairs[][2] = {
-    {ColTaxRate, ColTaxVal}, {ColSgstRate, ColSgstVal}, {ColIgstRate, ColIgstVal}, {ColCessRate, ColCessVal}};
+using TradeLines::TaxFields;
 
 void footerTaxLine(SalesLine& l, const Options& o)
 {
-    set(l, ColActualRate, money(num(l, ColRate)));
-    set(l, ColAmount, money(num(l, ColQty) * num(l, ColActualRate)));
-    set(l, ColDiscVal, money(num(l, ColAmount) * num(l, ColDiscRate) / 100));
-    set(l, ColTotAmount, LineTotal(l, num(l, ColActualRate), 0, o.taxPos, o.taxOnWhat));
+    set(l.actualRate, money(num(l.rate)));
+    set(l.amount, money(num(l.qty) * num(l.actualRate)));
+    set(l.discVal, money(num(l.amount) * num(l.discRate) / 100));
+    set(l.totAmount, LineTotal(l, num(l.actualRate), 0, o.taxPos, o.taxOnWhat));
 }
 
 void productTaxLine(SalesLine& l, const Options& o)
 {
-    const double q = num(l, ColQty);
-    const double r = num(l, ColRate);
-    set(l, ColDiscVal, money(num(l, ColDiscRate) * (r * q) / 100));
-    const double d1 = num(l, ColDiscVal);
-    if (o.docKind == KindRetail && num(l, ColTaxRate) > 0 && q > 0) {
-        const double gst = num(l, ColTaxRate) + num(l, ColSgstRate) + num(l, ColIgstRate);
+    const double q = num(l.qty);
+    const double r = num(l.rate);
+    set(l.discVal, money(num(l.discRate) * (r * q) / 100));
+    const double d1 = num(l.discVal);
+    if (o.docKind == KindRetail && num(l.taxRate) > 0 && q > 0) {
+        const double gst = num(l.taxRate) + num(l.sgstRate) + num(l.igstRate);
         if (const auto pct = TaxContentPct(r, d1, q, gst))
-            set(l, ColDisc2Rate, money(*pct, 3));
+            set(l.disc2Rate, money(*pct, 3));
     }
-    set(l, ColDisc2Val, money(num(l, ColDisc2Rate) * (r * q - d1) / 100));
-    const int taxId = int(num(l, ColTaxId));
+    set(l.disc2Val, money(num(l.disc2Rate) * (r * q - d1) / 100));
+    const int taxId = int(num(l.taxCode));
     double taxes = 0;
-    for (const auto& [rateCol, valCol] : kTaxPairs) {
-        const double rate = num(l, rateCol);
+    for (const auto& [rateField, valField] : TaxFields) {
+        const double rate = num(l.*rateField);
         double v = 0;
         if (rate > 0) {
-            v = o.taxOnWhat == 2
-                    ? mdlPhrmTmp::CalTaxAmt(q * num(l, ColActualRate) - (d1 + num(l, ColDisc2Val)), rate, 0, 0)
-                    : mdlPhrmTmp::CalTaxAmt(q * num(l, ColMrp), rate, 0, taxId);
+            v = o.taxOnWhat == 2 ? mdlPhrmTmp::CalTaxAmt(q * num(l.actualRate) - (d1 + num(l.disc2Val)), rate, 0, 0)
+                                 : mdlPhrmTmp::CalTaxAmt(q * num(l.mrp), rate, 0, taxId);
         }
-        set(l, valCol, money(v));
-        taxes += num(l, valCol);
+        set(l.*valField, money(v));
+        taxes += num(l.*valField);
     }
-    set(l, ColTotAmount, LineTotal(l, num(l, ColActualRate), taxes, o.taxPos, o.taxOnWhat));
+    set(l.totAmount, LineTotal(l, num(l.actualRate), taxes, o.taxPos, o.taxOnWhat));
 }
 
 }  // namespace
@@ -74,15 +72,15 @@ double LineTotal(const SalesLine& l, double actualRate, double tax, int taxPos, 
 {
     SalesFooter::LineArgs a;
     a.rate = actualRate;
-    a.qty = num(l, ColQty);
-    a.disc = num(l, ColDiscVal) + num(l, ColDisc2Val);
+    a.qty = num(l.qty);
+    a.disc = num(l.discVal) + num(l.disc2Val);
     a.tax = tax;
-    a.taxId = int(num(l, ColTaxId));
+    a.taxId = int(num(l.taxCode));
     a.taxPos = taxPos;
     a.mrpRate = taxOnWhat;
-    a.addOnFG = num(l, ColAddOnFG);
-    a.addOther = num(l, ColAddOther);
-    a.lessOther = num(l, ColLessOther);
+    a.addOnFG = num(l.addOnFree);
+    a.addOther = num(l.addOther);
+    a.lessOther = num(l.lessOther);
     return money(SalesFooter::CalTotAmt(a));
 }
 
@@ -117,20 +115,19 @@ SalesFooter::Totals Compute(QList<SalesLine>& lines, const SalesFooter::Fields& 
     }
     for (SalesLine& l : lines) {
         if (o.cash)
-            for (int c : {ColFreeQty, ColAddOther, ColLessOther})
-                set(l, c, 0.0);
+            ClearCashFields(l);
         if (!l.isProduct())
             continue;
         RecomputeLine(l, o);
-        const double q = num(l, ColQty), f = num(l, ColFreeQty), mrp = num(l, ColMrp);
-        const double d1 = num(l, ColDiscVal), d2 = num(l, ColDisc2Val), t1 = num(l, ColTaxVal);
-        const double lineTotal = num(l, ColTotAmount);
+        const double q = num(l.qty), f = num(l.freeQty), mrp = num(l.mrp);
+        const double d1 = num(l.discVal), d2 = num(l.disc2Val), t1 = num(l.taxVal);
+        const double lineTotal = num(l.totAmount);
         if (o.taxPos != 1 && o.taxOnWhat == 1)
             t.taxableTotal += lineTotal - t1;
         t.gross += lineTotal;
-        t.totFG += f * (o.taxOnWhat == 2 ? num(l, ColActualRate) : mrp);
+        t.totFG += f * (o.taxOnWhat == 2 ? num(l.actualRate) : mrp);
         t.totMRP += q * mrp - (d1 + d2) + t1;
-        t.profit = money(t.profit + num(l, ColProfit));
+        t.profit = money(t.profit + num(l.profit));
         t.qty += q;
         t.freeQty += f;
         t.disc1 += d1;
@@ -139,12 +136,12 @@ SalesFooter::Totals Compute(QList<SalesLine>& lines, const SalesFooter::Fields& 
         // voucher moves them to the tax account; otherwise a line holds at
         // most its first tax (none once the footer carries the tax).
         if (o.taxPos == 2) {
-            for (const auto& pair : kTaxPairs)
-                t.tax += num(l, pair[1]);
-            t.gst.addLine(t1, num(l, ColSgstRate), num(l, ColSgstVal), num(l, ColIgstRate), num(l, ColIgstVal));
+            for (const auto& [rate, value] : TaxFields)
+                t.tax += num(l.*value);
+            t.gst.addLine(t1, num(l.sgstRate), num(l.sgstVal), num(l.igstRate), num(l.igstVal));
         } else
             t.tax += t1;
-        t.add += num(l, ColAddOther);
+        t.add += num(l.addOther);
         t.fullBillAmt += LibFun01::RoundHalfEven(mrp * q - d1 - d2 + t1, 2);
     }
     t.gross = money(t.gross);

@@ -87,20 +87,19 @@ QList<SalesLine> ReadChallans(AppState& st, const QList<long long>& challanIds, 
             auto n = [&r](const char* name) { return LibFun01::Val(r.value(QLatin1String(name))); };
             auto t = [&r](const char* name) { return SqlText::text(r.value(QLatin1String(name))); };
             SalesLine line;
-            auto& c = line.cell;
             const long long prdId = static_cast<long long>(n("PrdId"));
             const int unitId = static_cast<int>(n("UnitId"));
-            c[ColSr] = int(out.size()) + 1;
+            line.sr = int(out.size()) + 1;
             Product p;
             guarded([&] { p = productOf(st, prdId); });
-            c[ColCode] = p.code;
-            c[ColName] = p.name;
-            c[ColBatch] = t("RgEntNo");
+            line.code = p.code;
+            line.name = p.name;
+            line.batch = t("RgEntNo");
             const QDate expiry = LibPrdEnt::ExpiryDate(t("RgPgNo"));
-            c[ColExpiry] = expiry.isValid() ? QVariant(expiry) : QVariant(t("RgPgNo"));
-            guarded([&] { c[ColUnit] = unitName(st, unitId); });
-            c[ColQty] = n("Qty");
-            c[ColFreeQty] = n("Qty1");
+            line.expiry = expiry.isValid() ? QVariant(expiry) : QVariant(t("RgPgNo"));
+            guarded([&] { line.unit = unitName(st, unitId); });
+            line.qty = n("Qty");
+            line.freeQty = n("Qty1");
 
             double rate = n("Rate") != 0 ? (n("Qty4") != 0 ? n("Qty4") : n("Rate")) : 0;
             if (rate == 0) {
@@ -108,45 +107,45 @@ QList<SalesLine> ReadChallans(AppState& st, const QList<long long>& challanIds, 
                 guarded([&] { rate = RateWithoutChallanRate(st, prdId, unitId, b); });
             }
             rate = LibFun01::RoundAmount(rate, 0);
-            c[ColRate] = rate;
-            c[ColDiscRate] = LibFun01::RoundAmount(n("Disc1Rate"), 0);
+            line.rate = rate;
+            line.discRate = LibFun01::RoundAmount(n("Disc1Rate"), 0);
             const QString taxCode = t("PrdExt5").left(1);
-            c[ColTaxId] = taxCode;
-            c[ColTaxType] = QString();
+            line.taxCode = taxCode;
+            line.taxType = QString();
             for (const Item& tt : TaxTypes())
                 if (!taxCode.isEmpty() && tt.id == static_cast<long long>(LibFun01::Val(taxCode)))
-                    c[ColTaxType] = tt.name;
+                    line.taxType = tt.name;
             if (b.taxInFooter) {
-                c[ColTaxRate] = 0.0;
-                c[ColTaxVal] = 0.0;
+                line.taxRate = 0.0;
+                line.taxVal = 0.0;
             } else {
-                c[ColTaxRate] = LibFun01::RoundAmount(n("ExRate"), 0);
-                c[ColSgstRate] = LibFun01::RoundAmount(n("SGSTRate"), 0);
-                c[ColIgstRate] = LibFun01::RoundAmount(n("IGSTRate"), 0);
-                c[ColCessRate] = LibFun01::RoundAmount(n("CESSRate"), 0);
+                line.taxRate = LibFun01::RoundAmount(n("ExRate"), 0);
+                line.sgstRate = LibFun01::RoundAmount(n("SGSTRate"), 0);
+                line.igstRate = LibFun01::RoundAmount(n("IGSTRate"), 0);
+                line.cessRate = LibFun01::RoundAmount(n("CESSRate"), 0);
             }
-            c[ColPrdId] = prdId;
-            c[ColUnitId] = unitId;
-            c[ColPrdNoCtrl] = p.noCtrl;
+            line.productId = prdId;
+            line.unitId = unitId;
+            line.batchControl = p.noCtrl;
 
             SalesLineStock::Facts f;
             guarded([&] {
                 f = SalesLineStock::Of(st, prdId, p.noCtrl == QLatin1String("1"), t("RgEntNo"), t("RgPgNo"), unitId,
                                        b.billDate, b.gdnId);
             });
-            c[ColTotQty] = f.stock;
-            c[ColPrdEntId] = f.prdEntId;
-            c[ColPurRate] = LibFun01::RoundAmount(f.purRate, 0);
+            line.available = f.stock;
+            line.prdEntId = f.prdEntId;
+            line.purRate = LibFun01::RoundAmount(f.purRate, 0);
             guarded([&] {
-                c[ColBasRate] = LibStk01::ConvertRate(st, st.gintNewId, prdId, unitId, 0, 1, rate, b.decRate);
-                c[ColMrp] = LibFun01::RoundAmount(n("MRPRate"), 0);
-                c[ColMrpBas] = SalesLineStock::MrpPerBase(st, prdId, unitId, n("MRPRate"), b.decRate);
-                c[ColProfit] = SalesLineStock::LineProfit(st, prdId, unitId, rate, f.purRate, n("Qty"), b.decRate);
+                line.basRate = LibStk01::ConvertRate(st, st.gintNewId, prdId, unitId, 0, 1, rate, b.decRate);
+                line.mrp = LibFun01::RoundAmount(n("MRPRate"), 0);
+                line.mrpPerBase = SalesLineStock::MrpPerBase(st, prdId, unitId, n("MRPRate"), b.decRate);
+                line.profit = SalesLineStock::LineProfit(st, prdId, unitId, rate, f.purRate, n("Qty"), b.decRate);
             });
-            c[ColDcNo] = t("ChallanPref") + QString::number(static_cast<long long>(n("ChallanNo")));
-            c[ColDcId] = static_cast<long long>(n("ChallanId"));
+            line.dcNo = t("ChallanPref") + QString::number(static_cast<long long>(n("ChallanNo")));
+            line.dcId = static_cast<long long>(n("ChallanId"));
             const QVariant dcDate = r.value(QStringLiteral("ChallanDate"));
-            c[ColDcDate] = dcDate.isNull() || !dcDate.toDate().isValid() ? QDate::currentDate() : dcDate.toDate();
+            line.dcDate = dcDate.isNull() || !dcDate.toDate().isValid() ? QDate::currentDate() : dcDate.toDate();
             out.append(line);
         }
     }

@@ -21,7 +21,7 @@ namespace {
 
 double money(double v, int decimals = 0) { return LibFun01::RoundAmount(v, decimals); }
 
-void set(SalesLine& l, int col, const QVariant& v) { l.cell[col] = v; }
+void set(QVariant& cell, const QVariant& v) { cell = v; }
 
 // One fill on one line, with the settings and services it reads.
 class Fill {
@@ -84,8 +84,8 @@ QString unitShortName(AppState& st, long long unitId)
 
 void Fill::product()
 {
-    set(line(), ColSr, row + 1);
-    set(line(), ColPrdId, prdId);
+    set(line().sr, row + 1);
+    set(line().productId, prdId);
     step([&] {
         const std::optional<Product> p = ProductData::Load(StockSql::masters(st), st.gintNewId, prdId);
         SalesLine& l = line();
@@ -93,27 +93,27 @@ void Fill::product()
             // A product just added in the quick add comes without a unit:
             // it takes its first unit, as a product typed by code does.
             const long long unitId = picked->unitId > 0 || !p ? picked->unitId : p->PrdUnit1Id;
-            set(l, ColName, picked->name);
-            set(l, ColCode, picked->code);
-            set(l, ColUnitId, unitId);
-            set(l, ColUnit, unitShortName(st, unitId));
+            set(l.name, picked->name);
+            set(l.code, picked->code);
+            set(l.unitId, unitId);
+            set(l.unit, unitShortName(st, unitId));
         } else if (p) {
-            set(l, ColName, p->PrdName);
-            set(l, ColCode, p->PrdCode);
-            set(l, ColUnitId, p->PrdUnit1Id);
-            set(l, ColUnit, unitShortName(st, p->PrdUnit1Id));
+            set(l.name, p->PrdName);
+            set(l.code, p->PrdCode);
+            set(l.unitId, p->PrdUnit1Id);
+            set(l.unit, unitShortName(st, p->PrdUnit1Id));
         }
         if (!p) {
-            for (int col : {ColBasUnitId, ColUnit2, ColUnit3, ColPrdNoCtrl})
-                set(l, col, QStringLiteral("0"));
-            set(l, ColHsn, QString());
+            for (QVariant* f : {&l.baseUnitId, &l.unit2, &l.unit3, &l.batchControl})
+                set(*f, QStringLiteral("0"));
+            set(l.hsn, QString());
             return;
         }
-        set(l, ColHsn, p->PrdIdMark);
-        set(l, ColBasUnitId, p->PrdUnit1Id);
-        set(l, ColUnit2, p->PrdUnit1Id2);
-        set(l, ColUnit3, p->PrdUnit1Id3);
-        set(l, ColPrdNoCtrl, p->PrdNoCtrl);
+        set(l.hsn, p->PrdIdMark);
+        set(l.baseUnitId, p->PrdUnit1Id);
+        set(l.unit2, p->PrdUnit1Id2);
+        set(l.unit3, p->PrdUnit1Id3);
+        set(l.batchControl, p->PrdNoCtrl);
     });
 }
 
@@ -124,20 +124,20 @@ void Fill::stock()
         LibStk01::Position pos = LibStk01::Position::of(st, prdId, c.prices.billDate);
         pos.gdnId = c.prices.gdnId;
         pos.locId = 1;
-        pos.unitId = int(Num(l, ColBasUnitId));
+        pos.unitId = int(Num(l.baseUnitId));
         const double stock = LibStk01::GetPos(st, StockSql::year(st), pos);
-        set(l, ColTotQty, stock);
-        set(l, ColStock, BatchLines::Plain(stock) + QLatin1Char(' ') + unitShortName(st, pos.unitId));
+        set(l.available, stock);
+        set(l.stock, BatchLines::Plain(stock) + QLatin1Char(' ') + unitShortName(st, pos.unitId));
     });
     SalesLine& l = line();
     double qty = 0;
     if (CellText(l, ColPrdNoCtrl) == QLatin1String("1"))
         qty = 0;
-    else if (Num(l, ColTotQty) > 0 || c.negStock < 1)
+    else if (Num(l.available) > 0 || c.negStock < 1)
         qty = 1;
     else
         Msg::show({TitleValidation, MsgNoLedgerStock, Msg::Icon::Information});
-    set(l, ColQty, money(qty));
+    set(l.qty, money(qty));
 }
 
 // The retail bill's second discount takes the tax out of an MRP-inclusive
@@ -145,16 +145,16 @@ void Fill::stock()
 void Fill::secondDiscount()
 {
     SalesLine& l = line();
-    const double qty = Num(l, ColQty);
-    const double taxRate = Num(l, ColTaxRate);
+    const double qty = Num(l.qty);
+    const double taxRate = Num(l.taxRate);
     if (c.prices.docKind != KindRetail || taxRate <= 0 || qty <= 0)
         return;
-    const double rate = Num(l, ColRate);
-    const double net = rate - Num(l, ColDiscVal) / qty;
+    const double rate = Num(l.rate);
+    const double net = rate - Num(l.discVal) / qty;
     // A rate wholly discounted leaves no tax to take out.
     const double share = net == 0 ? 100 : (net / (1 + taxRate / 100)) * 100 / net;
-    set(l, ColDisc2Rate, money(100 - share, 3));
-    set(l, ColDisc2Val, money(Num(l, ColDisc2Rate) * (rate * qty - Num(l, ColDiscVal)) / 100));
+    set(l.disc2Rate, money(100 - share, 3));
+    set(l.disc2Val, money(Num(l.disc2Rate) * (rate * qty - Num(l.discVal)) / 100));
 }
 
 // Column 24 by the tax basis: on the discounted amount at the actual rate,
@@ -162,13 +162,12 @@ void Fill::secondDiscount()
 void Fill::lineTax(int decimals)
 {
     SalesLine& l = line();
-    const double qty = Num(l, ColQty);
+    const double qty = Num(l.qty);
     if (c.taxOnWhat == 2) {
-        const double base = qty * Num(l, ColActualRate) - (Num(l, ColDiscVal) + Num(l, ColDisc2Val));
-        set(l, ColTaxVal, money(mdlPhrmTmp::CalTaxAmt(base, Num(l, ColTaxRate), 0, 0)));
+        const double base = qty * Num(l.actualRate) - (Num(l.discVal) + Num(l.disc2Val));
+        set(l.taxVal, money(mdlPhrmTmp::CalTaxAmt(base, Num(l.taxRate), 0, 0)));
     } else {
-        set(l, ColTaxVal,
-            money(mdlPhrmTmp::CalTaxAmt(qty * Num(l, ColMrp), Num(l, ColTaxRate), 0, int(Num(l, ColTaxId))), decimals));
+        set(l.taxVal, money(mdlPhrmTmp::CalTaxAmt(qty * Num(l.mrp), Num(l.taxRate), 0, int(Num(l.taxCode))), decimals));
     }
 }
 
@@ -177,9 +176,9 @@ void Fill::addOnFreeGoods()
     if (c.addOthOpt != 2)
         return;
     SalesLine& l = line();
-    const double free = Num(l, ColFreeQty);
-    const double base = free * (c.taxOnWhat == 2 ? Num(l, ColActualRate) : Num(l, ColMrp));
-    set(l, ColAddOnFG, money(mdlPhrmTmp::CalTaxAmt(base, Num(l, ColTaxRate), 0, 0)));
+    const double free = Num(l.freeQty);
+    const double base = free * (c.taxOnWhat == 2 ? Num(l.actualRate) : Num(l.mrp));
+    set(l.addOnFree, money(mdlPhrmTmp::CalTaxAmt(base, Num(l.taxRate), 0, 0)));
 }
 
 // Columns 34 (line total) and 44 (profit).
@@ -187,20 +186,20 @@ void Fill::totals()
 {
     SalesLine& l = line();
     SalesFooter::LineArgs a;
-    a.rate = Num(l, ColActualRate);
-    a.qty = Num(l, ColQty);
-    a.disc = Num(l, ColDiscVal) + Num(l, ColDisc2Val);
-    a.tax = Num(l, ColTaxVal);
-    a.taxId = int(Num(l, ColTaxId));
+    a.rate = Num(l.actualRate);
+    a.qty = Num(l.qty);
+    a.disc = Num(l.discVal) + Num(l.disc2Val);
+    a.tax = Num(l.taxVal);
+    a.taxId = int(Num(l.taxCode));
     a.taxPos = c.prices.taxPos;
     a.mrpRate = c.taxOnWhat == 2 ? 2 : 1;
-    a.addOnFG = Num(l, ColAddOnFG);
-    a.addOther = Num(l, ColAddOther);
-    a.lessOther = Num(l, ColLessOther);
-    set(l, ColTotAmount, money(SalesFooter::CalTotAmt(a)));
+    a.addOnFG = Num(l.addOnFree);
+    a.addOther = Num(l.addOther);
+    a.lessOther = Num(l.lessOther);
+    set(l.totAmount, money(SalesFooter::CalTotAmt(a)));
     step([&] {
-        const double pur = sv.convertRate(prdId, 0, int(Num(l, ColUnitId)), Num(l, ColPurRate), c.prices.decRate);
-        set(l, ColProfit, money((Num(l, ColRate) - pur) * Num(l, ColQty)));
+        const double pur = sv.convertRate(prdId, 0, int(Num(l.unitId)), Num(l.purRate), c.prices.decRate);
+        set(l.profit, money((Num(l.rate) - pur) * Num(l.qty)));
     });
 }
 
@@ -219,19 +218,20 @@ Outcome Fill::run()
     step([&] {
         LinePrices::FillPrices(st, prices, line(), m.taxId);
         if (c.prices.taxPos != 1)
-            m.taxId = int(Num(line(), ColTaxId));
+            m.taxId = int(Num(line().taxCode));
     });
     SalesLine& l = line();
     // An empty rate (rate system "D") leaves the actual rate empty too.
-    set(l, ColActualRate, CellText(l, ColRate).isEmpty() ? QVariant() : QVariant(money(Num(l, ColRate))));
+    set(l.actualRate, CellText(l, ColRate).isEmpty() ? QVariant() : QVariant(money(Num(l.rate))));
 
     secondDiscount();
-    set(l, ColAmount, money(Num(l, ColQty) * Num(l, ColActualRate)));
-    set(l, ColDiscVal, money(Num(l, ColAmount) * Num(l, ColDiscRate) / 100));
+    set(l.amount, money(Num(l.qty) * Num(l.actualRate)));
+    set(l.discVal, money(Num(l.amount) * Num(l.discRate) / 100));
     if (c.prices.taxPos == 1) {
-        const int last = picked ? ColCessVal : ColTaxVal;
-        for (int col = ColTaxRate; col <= last; ++col)
-            set(l, col, 0.0);
+        if (picked)
+            TradeLines::ZeroTaxes(l);
+        else
+            l.taxRate = l.taxVal = 0.0;
     } else {
         step([&] {
             lineTax(0);
@@ -287,7 +287,7 @@ Outcome Fill::batch()
     r.params.decRate = c.prices.decRate;
     r.caller = {c.prices.docKind, c.prices.rateSys, c.prices.billDate, c.prices.partyId, c.prices.decRate};
     r.intQty = c.defQtyOne;
-    r.GetMRP = Num(line(), ColMrp);
+    r.GetMRP = Num(line().mrp);
     r.intDecRateBatch = c.prices.decRate;
     int written = 0;
     if (h.batchPopup) {
@@ -295,7 +295,7 @@ Outcome Fill::batch()
         written = h.batchPopup(s.lines, row, r);
     }
 
-    if (row >= s.lines.size() || Num(line(), ColTotQty) <= 0) {
+    if (row >= s.lines.size() || Num(line().available) <= 0) {
         DeleteGridRow(s.lines, row);
         if (h.calNet)
             h.calNet();
@@ -303,24 +303,22 @@ Outcome Fill::batch()
     }
 
     SalesLine& l = line();
-    set(l, ColDiscVal, money(Num(l, ColAmount) * Num(l, ColDiscRate) / 100));
+    set(l.discVal, money(Num(l.amount) * Num(l.discRate) / 100));
     secondDiscount();
     step([&] { LinePrices::RateAfterBatch(st, prices, l, picked ? c.prices.decRate : 2); });
     step([&] {
         const int dec = rateDecimals();
         if (c.taxOnWhat == 2) {
-            set(l, ColActualRate,
-                money(mdlPhrmTmp::CalRateExTax(Num(l, ColRate), Num(l, ColQty), Num(l, ColTaxRate), 0,
-                                               int(Num(l, ColTaxId))),
-                      dec));
+            set(l.actualRate,
+                money(mdlPhrmTmp::CalRateExTax(Num(l.rate), Num(l.qty), Num(l.taxRate), 0, int(Num(l.taxCode))), dec));
             lineTax(0);
         } else {
-            set(l, ColActualRate, money(Num(l, ColRate)));
+            set(l.actualRate, money(Num(l.rate)));
             lineTax(dec);
         }
         addOnFreeGoods();
     });
-    set(l, ColAmount, money(Num(l, ColQty) * Num(l, ColActualRate)));
+    set(l.amount, money(Num(l.qty) * Num(l.actualRate)));
     totals();
 
     BatchLines::LineOptions o;
@@ -371,7 +369,7 @@ void DeleteGridRow(QList<SalesLine>& lines, int row)
     if (lines.isEmpty())
         lines.append(EmptyLine(1));
     for (int i = row; i < lines.size(); ++i)
-        lines[i].cell[ColSr] = i + 1;
+        lines[i].sr = i + 1;
 }
 
 Outcome SelectProduct(AppState& st, const Context& c, SalesDoc::State& s, Memory& m, int row, long long prdId,

@@ -28,7 +28,7 @@ struct Line {
 };
 Line lineOf(const SalesLine& l)
 {
-    return {l.prdId(), int(Num(l, ColUnitId)), CellText(l, ColPrdNoCtrl).trimmed() == QLatin1String("0")};
+    return {l.prdId(), int(Num(l.unitId)), CellText(l, ColPrdNoCtrl).trimmed() == QLatin1String("0")};
 }
 
 // A column of the latest general rate row of the product whose `positive`
@@ -123,8 +123,8 @@ QString noCtrlRateSys(const QString& noCtrlOffRate)
 
 void zeroDiscount(SalesLine& line)
 {
-    line.cell[ColDiscRate] = 0;
-    line.cell[ColDiscVal] = 0;
+    line.discRate = 0;
+    line.discVal = 0;
 }
 
 }  // namespace
@@ -133,33 +133,33 @@ void FillMrp(AppState& st, const Context& c, SalesLine& line)
 {
     const Line l = lineOf(line);
     if (c.rateSys == QLatin1String("9") || c.rateSys == QLatin1String("A"))
-        line.cell[ColMrp] = money(lastRate(st, c, l, 2));
+        line.mrp = money(lastRate(st, c, l, 2));
     else if (c.rateSys == QLatin1String("0"))
-        line.cell[ColMrp] = money(mrpFromPurchase(st, c, l));
+        line.mrp = money(mrpFromPurchase(st, c, l));
     else if (c.rateSys == QLatin1String("C"))
-        line.cell[ColMrp] = money(grpRate(st, c, l.prdId, 6));
-    if (c.docKind == KindRetail && Num(line, ColMrp) <= 0)
-        line.cell[ColMrp] = money(mrpFromPurchase(st, c, l));
-    if (Num(line, ColMrp) <= 0) {
+        line.mrp = money(grpRate(st, c, l.prdId, 6));
+    if (c.docKind == KindRetail && Num(line.mrp) <= 0)
+        line.mrp = money(mrpFromPurchase(st, c, l));
+    if (Num(line.mrp) <= 0) {
         const QVariant rate3 =
             StockSql::year(st).value(QStringLiteral("SELECT Rate3 FROM OpStk WHERE PrdId = ? AND NewId = ? LIMIT 1"),
                                      {l.prdId, st.gintNewId}, kStep);
-        line.cell[ColMrp] = rate3.isValid() ? rate3 : QVariant();
+        line.mrp = rate3.isValid() ? rate3 : QVariant();
     }
-    line.cell[ColMrpBas] = line.cell[ColMrp];
+    line.mrpPerBase = line.mrp;
 }
 
 void FillRate(AppState& st, const Context& c, SalesLine& line)
 {
     const Line l = lineOf(line);
     if (c.docKind == KindRetail) {
-        line.cell[ColRate] = line.cell[ColMrp];
+        line.rate = line.mrp;
     } else {
         const QString sys = c.byName && l.noCtrl ? noCtrlRateSys(c.noCtrlOffRate) : c.rateSys;
         if (const auto r = rateBy(st, c, l, sys))
-            line.cell[ColRate] = money(*r);
+            line.rate = money(*r);
     }
-    line.cell[ColBasRate] = line.cell[ColRate];
+    line.basRate = line.rate;
 }
 
 void RateAfterBatch(AppState& st, const Context& c, SalesLine& line, int decimals)
@@ -168,9 +168,9 @@ void RateAfterBatch(AppState& st, const Context& c, SalesLine& line, int decimal
         return;
     const Line l = lineOf(line);
     if (c.rateSys == QLatin1String("9") || c.rateSys == QLatin1String("A"))
-        line.cell[ColRate] = money(*rateBy(st, c, l, c.rateSys), decimals);
+        line.rate = money(*rateBy(st, c, l, c.rateSys), decimals);
     else if (c.rateSys == QLatin1String("C"))
-        line.cell[ColRate] = money(grpRate(st, c, l.prdId, 1), decimals);
+        line.rate = money(grpRate(st, c, l.prdId, 1), decimals);
 }
 
 void FillDiscount(AppState& st, const Context& c, SalesLine& line)
@@ -181,7 +181,7 @@ void FillDiscount(AppState& st, const Context& c, SalesLine& line)
             generalRow(st, line.prdId(), c.billDate, QStringLiteral("DiscRate"), QStringLiteral("DiscRate")));
     else if (c.discPickUp == 3)
         disc = grpRate(st, c, line.prdId(), 4);
-    line.cell[ColDiscRate] = disc;
+    line.discRate = disc;
 }
 
 void FillTax(AppState& st, const Context& c, SalesLine& line, int previousTaxId)
@@ -205,8 +205,8 @@ void FillTax(AppState& st, const Context& c, SalesLine& line, int previousTaxId)
                 ? generalRow(st, l.prdId, c.billDate, QStringLiteral("TaxType"), QStringLiteral("TaxRate"))
                 : groupRow(st, c, l.prdId, QStringLiteral("TaxType"), true);
         const Item* it = itemOf((long long)StockSql::num(found));
-        line.cell[ColTaxType] = it ? it->name : QString();
-        line.cell[ColTaxId] = it ? int(it->id) : 0;
+        line.taxType = it ? it->name : QString();
+        line.taxCode = it ? int(it->id) : 0;
     } else {
         int type = previousTaxId;
         if (!byGroup) {
@@ -225,21 +225,21 @@ void FillTax(AppState& st, const Context& c, SalesLine& line, int previousTaxId)
             if (found.isValid())
                 type = int(StockSql::num(found));
         }
-        line.cell[ColTaxId] = type;
+        line.taxCode = type;
         if (const Item* it = type > 0 ? itemOf(type) : nullptr)
-            line.cell[ColTaxType] = it->name;
+            line.taxType = it->name;
     }
     const std::pair<int, const char*> rates[] = {
         {ColTaxRate, "TaxRate"}, {ColSgstRate, "SGSTRate"}, {ColIgstRate, "IGSTRate"}, {ColCessRate, "CESSRate"}};
     for (auto [col, name] : rates) {
         const QVariant v =
             generalRow(st, l.prdId, c.billDate, QString::fromLatin1(name), QString::fromLatin1(name), l.unitId);
-        line.cell[col] = v.isValid() ? v : QVariant();
+        Cell(line, col) = v.isValid() ? v : QVariant();
     }
     const bool interstate = GstStates::Interstate(GstStates::Number(st.gstrGSTStateCode),
                                                   GstStates::AccountState(StockSql::masters(st), c.partyId));
-    GstStates::KeepSupplyTaxes(interstate, line.cell[ColTaxRate], line.cell[ColSgstRate], line.cell[ColIgstRate]);
-    if (int(Num(line, ColTaxId)) == 6)
+    GstStates::KeepSupplyTaxes(interstate, line.taxRate, line.sgstRate, line.igstRate);
+    if (int(Num(line.taxCode)) == 6)
         zeroDiscount(line);
 }
 
@@ -248,7 +248,7 @@ void FillPrices(AppState& st, const Context& c, SalesLine& line, int previousTax
     FillMrp(st, c, line);
     FillRate(st, c, line);
     FillDiscount(st, c, line);
-    line.cell[ColPurRate] =
+    line.purRate =
         money(mdlRptFun::PrdCurRateNo(st, StockSql::year(st), st.gintNewId, st.gintOldId, c.billDate, line.prdId(),
                                       kPurKinds, QStringLiteral("Tns"), QStringLiteral("Pur"), c.gdnId, c.locId, 0));
     FillTax(st, c, line, previousTaxId);

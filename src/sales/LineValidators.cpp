@@ -39,11 +39,11 @@ public:
     SalesLine& l;
     Result& r;
 
-    double num(int col) const { return LibFun01::Val(l.cell[col]); }
+    double num(int col) const { return LibFun01::Val(Cell(l, col)); }
     // A computed figure, with two decimals unless others are given.
-    void put(int col, double v, int decimals = 0) { l.cell[col] = LibFun01::RoundAmount(v, decimals); }
+    void put(int col, double v, int decimals = 0) { Cell(l, col) = LibFun01::RoundAmount(v, decimals); }
     // The typed number as it stands.
-    void putTyped(int col, double v) { l.cell[col] = v; }
+    void putTyped(int col, double v) { Cell(l, col) = v; }
 
     bool taxOnRate() const { return c.settings.iMRPRate == 2; }
     bool taxInFooter() const { return c.settings.iTaxPos == 1; }
@@ -76,8 +76,8 @@ public:
     {
         if (!taxIncluded())
             return;
-        l.cell[ColDiscRate] = 0.0;
-        l.cell[ColDiscVal] = 0.0;
+        l.discRate = 0.0;
+        l.discVal = 0.0;
     }
 
     // The retail second discount takes taxRate percent of tax out of a rate
@@ -158,8 +158,8 @@ public:
     void amountFromActual() { put(ColAmount, num(ColQty) * num(ColActualRate)); }
     void clearFirstTax()
     {
-        l.cell[ColTaxRate] = 0.0;
-        l.cell[ColTaxVal] = 0.0;
+        l.taxRate = 0.0;
+        l.taxVal = 0.0;
     }
 
     bool done()
@@ -245,7 +245,7 @@ bool ValidMRP(Run& x, double v)
         else if (sys == QLatin1String("D") && c.settings.strDiscReq == QLatin1String("1") && c.docKind == KindRetail) {
             const double land = LibFun01::RoundAmount(x.num(ColLandRate), 2);
             if (land > 0)
-                x.l.cell[ColRate] = land;
+                x.l.rate = land;
         }
     } catch (const DbError& e) {
         x.dbError(e);
@@ -416,7 +416,7 @@ bool ValidOtherTaxVal(Run& x, int valCol, double v)
     const int rateCol = valCol - 1;
     const int guard = valCol == ColCessVal ? valCol : rateCol;
     if (x.num(guard) <= 0) {
-        x.l.cell[valCol] = 0.0;
+        Cell(x.l, valCol) = 0.0;
         return true;
     }
     x.putTyped(valCol, v);
@@ -429,11 +429,11 @@ bool ValidOtherTaxVal(Run& x, int valCol, double v)
 bool ValidHSN(Run& x, const QString& text)
 {
     if (text.isEmpty()) {
-        x.l.cell[ColHsn] = QString();
+        x.l.hsn = QString();
         return true;
     }
     const QString t = text.trimmed();
-    x.l.cell[ColHsn] = t;
+    x.l.hsn = t;
     Connection& mst = StockSql::masters(x.c.st);
     const long long prdId = x.l.prdId();
     const QString m = LibFun01::GetScalar(mst, QStringLiteral("SELECT PrdIdMark FROM PrdMst WHERE PrdId = ?"), {prdId})
@@ -543,7 +543,7 @@ bool dispatch(Run& x, QList<SalesLine>& lines, int row, int col, const QString& 
 QVariant finalValue(const Run& x, int col, const QString& text)
 {
     switch (col) {
-    case ColHsn: return x.l.cell[ColHsn];
+    case ColHsn: return x.l.hsn;
     case ColBatch: return text;
     case ColQty: return LibFun01::Val(text);
     case ColRate: return LibFun01::RoundAmount(LibFun01::Val(text), x.decRate());
@@ -609,7 +609,7 @@ Result Validate(Context& c, QList<SalesLine>& lines, int row, int col, const QSt
         x.dbError(e);
     }
     if (text.isEmpty()) {
-        x.l.cell[col] = QVariant();
+        Cell(x.l, col) = QVariant();
         r.accepted = true;
         return r;
     }
@@ -618,7 +618,7 @@ Result Validate(Context& c, QList<SalesLine>& lines, int row, int col, const QSt
         r.cursor = Cursor::Editor;
         return r;
     }
-    x.l.cell[col] = finalValue(x, col, text);
+    Cell(x.l, col) = finalValue(x, col, text);
     if (col == ColRate || (col == ColQty && c.docKind == KindRetail))
         r.cursor = Cursor::NextLineStart;
     return r;

@@ -69,8 +69,8 @@ bool ValidProductCode(AppState& st, const LineFill::Context& c, State& s, LineFi
     if (row < 0 || row >= s.lines.size())
         return false;
     if (typed.isEmpty()) {
-        s.lines[row].cell[ColCode] = QString();
-        s.lines[row].cell[ColName] = QString();
+        s.lines[row].code = QString();
+        s.lines[row].name = QString();
         if (!isLastRow(s, row))
             removeLine(s, row, h);
         colour(s, row, h);
@@ -113,8 +113,8 @@ Result ShowProduct(AppState& st, const LineFill::Context& c, State& s, LineFill:
         if (chosen.name.isEmpty())
             return Result::NothingChosen;
         if (!Msg::ask(NotFoundQuestion(chosen.name), TitleConfirm)) {
-            s.lines[row].cell[ColPrdId] = QString();
-            s.lines[row].cell[ColName] = QString();
+            s.lines[row].productId = QString();
+            s.lines[row].name = QString();
             if (!isLastRow(s, row))
                 removeLine(s, row, h);
             return Result::Cleared;
@@ -129,8 +129,8 @@ Result ShowProduct(AppState& st, const LineFill::Context& c, State& s, LineFill:
 
     if (h.prdSetColor)
         h.prdSetColor(row, chosen.prdId);
-    s.lines[row].cell[ColSr] = row + 1;
-    s.lines[row].cell[ColPrdId] = chosen.prdId;
+    s.lines[row].sr = row + 1;
+    s.lines[row].productId = chosen.prdId;
     const LineFill::Outcome o =
         LineFill::FillByName(st, c, s, m, row, chosen.prdId, {chosen.name, chosen.code, chosen.unitId}, h);
     if (d.showNote)

@@ -96,21 +96,21 @@ Result ValidateSalesDoc(AppState& st, const Input& in)
     const bool dateChanged =
         billDate.toString(QStringLiteral("yyyyMMdd")) != in.loadedDate.toString(QStringLiteral("yyyyMMdd"));
     for (int i = 0; i < in.lines.size(); ++i) {
-        const auto& c = in.lines[i].cell;
-        const double q = num(c[ColQty]);
-        const double f = num(c[ColFreeQty]);
+        const auto& c = in.lines[i];
+        const double q = num(c.qty);
+        const double f = num(c.freeQty);
         if (q == 0 && f == 0) {
             say(kValidationCap, MsgZeroQty);
             return refuse(r, Focus::Grid, i);
         }
-        if (q > 0 && !(num(c[ColTotAmount]) > 0)) {
+        if (q > 0 && !(num(c.totAmount) > 0)) {
             say(kValidationCap, MsgZeroTotal);
             return refuse(r, Focus::Grid, i);
         }
-        if (c[ColPrdNoCtrl].toString().trimmed() != QLatin1String("1"))
+        if (c.batchControl.toString().trimmed() != QLatin1String("1"))
             continue;
-        const long long prdEntId = static_cast<long long>(num(c[ColPrdEntId]));
-        const QString prdName = c[ColName].toString();
+        const long long prdEntId = static_cast<long long>(num(c.prdEntId));
+        const QString prdName = c.name.toString();
         const double issue = q + f;
         bool read = true;
         auto balanceOn = [&](const QDate& d) {
@@ -118,8 +118,8 @@ Result ValidateSalesDoc(AppState& st, const Input& in)
             read = guarded([&] { b = BatchBalance(st, in.docId, in.spId, prdEntId, in.gdnId, d, billDate); });
             return b;
         };
-        const bool checkable = in.addMode || num(c[ColEdited]) == 1;
-        if (checkable && issue > num(c[ColQtyAll]) && !in.dontUpdateStock) {
+        const bool checkable = in.addMode || num(c.edited) == 1;
+        if (checkable && issue > num(c.savedQty) && !in.dontUpdateStock) {
             double b = balanceOn(st.gdtToDate);
             if (!read)
                 return refuse(r, Focus::Grid, i);
@@ -141,7 +141,7 @@ Result ValidateSalesDoc(AppState& st, const Input& in)
             if (b < issue) {
                 say(kMessage,
                     QStringLiteral("Product Quantity on Date ") + billDate.toString(QStringLiteral("dd-MMM-yyyy")) +
-                        QStringLiteral(" is more than balance quantity. Batch No: ") + c[ColBatch].toString() +
+                        QStringLiteral(" is more than balance quantity. Batch No: ") + c.batch.toString() +
                         QStringLiteral(" Product: ") + prdName + QStringLiteral(" Balance Qty: ") + plain(b) +
                         QStringLiteral(" Invoice Qty: ") + plain(q),
                     Msg::Icon::Critical);
@@ -167,12 +167,12 @@ Result ValidateSalesDoc(AppState& st, const Input& in)
         for (const SalesLine& l : in.lines) {
             SalesStockCheck::Row row;
             row.prdId = l.prdId();
-            row.batchNo = l.cell[ColBatch].toString();
-            row.qty = num(l.cell[ColQty]);
-            row.freeQty = num(l.cell[ColFreeQty]);
-            row.available = num(l.cell[ColTotQty]);
-            row.marker = num(l.cell[ColPrdNoCtrl]);
-            row.edited = num(l.cell[ColEdited]) == 1;
+            row.batchNo = l.batch.toString();
+            row.qty = num(l.qty);
+            row.freeQty = num(l.freeQty);
+            row.available = num(l.available);
+            row.marker = num(l.batchControl);
+            row.edited = num(l.edited) == 1;
             rows << row;
         }
         const QString refusal = SalesStockCheck::CheckBatchStock(rows, !in.addMode);

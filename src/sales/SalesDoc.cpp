@@ -205,11 +205,40 @@ ColKinds InitialColKinds()
     return k;
 }
 
+namespace {
+// The sales grid's columns, in order, as fields of the line.
+constexpr QVariant TradeLine::*kColumnFields[ColCount] = {
+    &TradeLine::sr,         &TradeLine::code,       &TradeLine::name,         &TradeLine::hsn,
+    &TradeLine::batch,      &TradeLine::mfgDate,    &TradeLine::bestBefore,   &TradeLine::expiry,
+    &TradeLine::stock,      &TradeLine::unit,       &TradeLine::qty,          &TradeLine::freeQty,
+    &TradeLine::qty2,       &TradeLine::qty3,       &TradeLine::pack,         &TradeLine::rate,
+    &TradeLine::actualRate, &TradeLine::amount,     &TradeLine::discRate,     &TradeLine::discVal,
+    &TradeLine::disc2Rate,  &TradeLine::disc2Val,   &TradeLine::taxType,      &TradeLine::taxRate,
+    &TradeLine::taxVal,     &TradeLine::sgstRate,   &TradeLine::sgstVal,      &TradeLine::igstRate,
+    &TradeLine::igstVal,    &TradeLine::cessRate,   &TradeLine::cessVal,      &TradeLine::addOnFree,
+    &TradeLine::addOther,   &TradeLine::lessOther,  &TradeLine::totAmount,    &TradeLine::productId,
+    &TradeLine::available,  &TradeLine::unitId,     &TradeLine::batchControl, &TradeLine::basRate,
+    &TradeLine::prdEntId,   &TradeLine::mrp,        &TradeLine::taxCode,      &TradeLine::mrpPerBase,
+    &TradeLine::profit,     &TradeLine::purRate,    &TradeLine::dcNo,         &TradeLine::dcId,
+    &TradeLine::savedQty,   &TradeLine::retailRate, &TradeLine::unit2,        &TradeLine::unit3,
+    &TradeLine::dcDate,     &TradeLine::landRate,   &TradeLine::baseUnitId,   &TradeLine::edited,
+};
+}  // namespace
+
+QVariant& Cell(SalesLine& line, int col) { return line.*kColumnFields[col]; }
+const QVariant& Cell(const SalesLine& line, int col) { return line.*kColumnFields[col]; }
+
 SalesLine EmptyLine(int sr)
 {
     SalesLine l;
-    l.cell[ColSr] = sr;
+    l.sr = sr;
     return l;
+}
+
+void ClearCashFields(SalesLine& l)
+{
+    for (QVariant* f : {&l.freeQty, &l.addOther, &l.lessOther})
+        *f = 0.0;
 }
 
 TaxCaptions TaxCaptionsFor(const QDate& date)
@@ -223,7 +252,7 @@ QString CellText(const SalesLine& line, int col)
 {
     if (col < 0 || col >= ColCount)
         return QString();
-    const QVariant& v = line.cell[col];
+    const QVariant& v = Cell(line, col);
     if (v.isNull() || !v.isValid())
         return QString();
     if (v.metaType() == QMetaType::fromType<QDate>())
@@ -480,86 +509,85 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, bool taxInFooter)
     for (const TR::Line& l : rows) {
         const SalesLineStock::Facts& f = facts[sr];
         SalesLine line;
-        auto& c = line.cell;
         const long long prdId = Value(l.prdId);
         const Product p = products.value(prdId);
-        c[ColSr] = ++sr;
-        c[ColCode] = p.code;
-        c[ColName] = p.name;
-        c[ColHsn] = p.hsn;
-        c[ColBatch] = Value(l.rgEntNo);
+        line.sr = ++sr;
+        line.code = p.code;
+        line.name = p.name;
+        line.hsn = p.hsn;
+        line.batch = Value(l.rgEntNo);
         if (QDate mfg = Value(l.dateMfg); mfg.isValid())
-            c[ColMfgDate] = mfg;
+            line.mfgDate = mfg;
         if (l.bestBefore)
-            c[ColBestBefore] = Value(l.bestBefore);
+            line.bestBefore = Value(l.bestBefore);
         const QDate expiry = LibPrdEnt::ExpiryDate(Value(l.rgPgNo));
-        c[ColExpiry] = expiry.isValid() ? QVariant(expiry) : QVariant(Value(l.rgPgNo));
+        line.expiry = expiry.isValid() ? QVariant(expiry) : QVariant(Value(l.rgPgNo));
         const long long unitId = Value(l.unitId);
-        c[ColUnit] = units.value(unitId);
-        c[ColQty] = Value(l.qty);
-        c[ColFreeQty] = Value(l.qty1);
-        c[ColQty2] = Value(l.qty3);
-        c[ColQty3] = Value(l.qty5);
-        c[ColPack] = Value(l.qty2);
+        line.unit = units.value(unitId);
+        line.qty = Value(l.qty);
+        line.freeQty = Value(l.qty1);
+        line.qty2 = Value(l.qty3);
+        line.qty3 = Value(l.qty5);
+        line.pack = Value(l.qty2);
         const double rate = Value(l.rate);
-        c[ColRate] = LibFun01::RoundAmount(Value(l.qty4) == 0 ? rate : Value(l.qty4), decRate);
-        c[ColActualRate] = LibFun01::RoundAmount(rate, decRate);
-        c[ColAmount] = Value(l.qty) * rate;
-        c[ColDiscRate] = Value(l.disc1Rate);
-        c[ColDiscVal] = Value(l.disc1Val);
-        c[ColDisc2Rate] = Value(l.disc3Rate);
-        c[ColDisc2Val] = Value(l.disc3Val);
+        line.rate = LibFun01::RoundAmount(Value(l.qty4) == 0 ? rate : Value(l.qty4), decRate);
+        line.actualRate = LibFun01::RoundAmount(rate, decRate);
+        line.amount = Value(l.qty) * rate;
+        line.discRate = Value(l.disc1Rate);
+        line.discVal = Value(l.disc1Val);
+        line.disc2Rate = Value(l.disc3Rate);
+        line.disc2Val = Value(l.disc3Val);
         if (taxInFooter) {
             // The bill's tax is in the footer now: the lines carry none, and a
             // line saved with tax or add-on free goods says the settings changed.
-            c[ColTaxType] = QString();
-            for (int col : {ColTaxRate, ColTaxVal, ColAddOnFG, ColTaxId})
-                c[col] = 0.0;
+            line.taxType = QString();
+            for (QVariant* f : {&line.taxRate, &line.taxVal, &line.addOnFree, &line.taxCode})
+                *f = 0.0;
             if (Value(l.addOnFG) > 0 || Value(l.exPUnit) > 0)
                 d.otherSettings = true;
         } else {
             const QString taxCode = Value(l.prdExt5).left(1);
-            c[ColTaxId] = taxCode;
+            line.taxCode = taxCode;
             for (const Item& tt : TaxTypes())
                 if (tt.id == static_cast<long long>(LibFun01::Val(taxCode)) && !taxCode.isEmpty())
-                    c[ColTaxType] = tt.name;
-            c[ColTaxRate] = Value(l.exRate);
-            c[ColTaxVal] = Value(l.exPUnit);
-            c[ColSgstRate] = Value(l.sgstRate);
-            c[ColSgstVal] = Value(l.sgstVal);
-            c[ColIgstRate] = Value(l.igstRate);
-            c[ColIgstVal] = Value(l.igstVal);
-            c[ColCessRate] = Value(l.cessRate);
-            c[ColCessVal] = Value(l.cessVal);
-            c[ColAddOnFG] = Value(l.addOnFG);
+                    line.taxType = tt.name;
+            line.taxRate = Value(l.exRate);
+            line.taxVal = Value(l.exPUnit);
+            line.sgstRate = Value(l.sgstRate);
+            line.sgstVal = Value(l.sgstVal);
+            line.igstRate = Value(l.igstRate);
+            line.igstVal = Value(l.igstVal);
+            line.cessRate = Value(l.cessRate);
+            line.cessVal = Value(l.cessVal);
+            line.addOnFree = Value(l.addOnFG);
         }
-        c[ColAddOther] = Value(l.addOth);
-        c[ColLessOther] = Value(l.lessOth);
-        c[ColPrdId] = prdId;
-        c[ColUnitId] = unitId;
-        c[ColPrdNoCtrl] = p.noCtrl;
-        c[ColBasRate] = Value(l.basRate);
-        c[ColPrdEntId] = f.prdEntId;
-        c[ColTotQty] = f.stock;
-        c[ColPurRate] = LibFun01::RoundAmount(f.purRate, 0);
-        c[ColMrp] = Value(l.mrpRate);
-        c[ColMrpBas] = SalesLineStock::MrpPerBase(st, prdId, static_cast<int>(unitId), Value(l.mrpRate), 0);
-        c[ColProfit] = SalesLineStock::LineProfit(st, prdId, static_cast<int>(unitId), c[ColRate].toDouble(),
-                                                  c[ColPurRate].toDouble(), Value(l.qty), decRate);
-        c[ColDcNo] = Value(l.lnkDocNo).trimmed();
-        c[ColDcId] = Value(l.lnkTrnId);
-        c[ColQtyAll] = Value(l.qty) + Value(l.qty1);
-        c[ColDiscVal2] = Value(l.disc2Val);
-        c[ColUnit2] = p.unit2;
-        c[ColUnit3] = p.unit3;
+        line.addOther = Value(l.addOth);
+        line.lessOther = Value(l.lessOth);
+        line.productId = prdId;
+        line.unitId = unitId;
+        line.batchControl = p.noCtrl;
+        line.basRate = Value(l.basRate);
+        line.prdEntId = f.prdEntId;
+        line.available = f.stock;
+        line.purRate = LibFun01::RoundAmount(f.purRate, 0);
+        line.mrp = Value(l.mrpRate);
+        line.mrpPerBase = SalesLineStock::MrpPerBase(st, prdId, static_cast<int>(unitId), Value(l.mrpRate), 0);
+        line.profit = SalesLineStock::LineProfit(st, prdId, static_cast<int>(unitId), line.rate.toDouble(),
+                                                 line.purRate.toDouble(), Value(l.qty), decRate);
+        line.dcNo = Value(l.lnkDocNo).trimmed();
+        line.dcId = Value(l.lnkTrnId);
+        line.savedQty = Value(l.qty) + Value(l.qty1);
+        line.retailRate = Value(l.disc2Val);
+        line.unit2 = p.unit2;
+        line.unit3 = p.unit3;
         const QDate dc = Value(l.dcDateNew);
-        c[ColDcDate] = dc.isValid() ? dc : QDate::currentDate();
-        c[ColLandRate] = Value(l.landRate);
-        c[ColBasUnitId] = p.unit1;
-        if (num(c[ColDcId]) > 0)
+        line.dcDate = dc.isValid() ? dc : QDate::currentDate();
+        line.landRate = Value(l.landRate);
+        line.baseUnitId = p.unit1;
+        if (num(line.dcId) > 0)
             d.fromDC = true;
-        c[ColTotAmount] = Value(l.qty) * rate - Value(l.disc1Val) - Value(l.disc3Val) + LibFun01::Val(c[ColTaxVal]) +
-                          LibFun01::Val(c[ColSgstVal]) + LibFun01::Val(c[ColIgstVal]) + LibFun01::Val(c[ColCessVal]);
+        line.totAmount = Value(l.qty) * rate - Value(l.disc1Val) - Value(l.disc3Val) + LibFun01::Val(line.taxVal) +
+                         LibFun01::Val(line.sgstVal) + LibFun01::Val(line.igstVal) + LibFun01::Val(line.cessVal);
         d.lines.append(line);
     }
     return d;

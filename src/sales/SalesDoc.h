@@ -8,6 +8,7 @@
 #include "core/DocFrame.h"
 #include "sales/SalesFooter.h"
 #include "trade/TradeDoc.h"
+#include "trade/TradeLine.h"
 
 #include <QDate>
 #include <QList>
@@ -81,7 +82,7 @@ QString RateSysCaption(const QString& rateSys);
 // wholesale invoice's).
 int CustomisationKind(int docId);
 
-// --- the line grid: 56 columns whose numbers every part of the window uses
+// --- the line grid: its 56 columns, each showing one field of the line
 
 enum Col {
     ColSr = 0,
@@ -176,13 +177,11 @@ struct TaxCaptions {
 };
 TaxCaptions TaxCaptionsFor(const QDate& date);
 
-// One grid line: the cells by column number; numbers as numbers, dates as
-// dates, texts as texts.
-struct SalesLine {
-    std::array<QVariant, ColCount> cell;
-    long long prdId() const { return cell[ColPrdId].toLongLong(); }
-    bool isProduct() const { return prdId() > 0; }
-};
+// One grid line: the trade line, its fields mapped to the columns above.
+using SalesLine = TradeLine;
+// The field a column shows and edits (the grid's only way in by number).
+QVariant& Cell(SalesLine& line, int col);
+const QVariant& Cell(const SalesLine& line, int col);
 // What the grid shows in a cell.
 QString CellText(const SalesLine& line, int col);
 
@@ -337,5 +336,7 @@ struct State : DocFrame::State {
 };
 // An empty grid line numbered sr.
 SalesLine EmptyLine(int sr);
+// A cash bill's line gives no free goods and adds or takes off nothing.
+void ClearCashFields(SalesLine& l);
 
 }  // namespace SalesDoc

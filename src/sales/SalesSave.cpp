@@ -168,68 +168,66 @@ private:
 
     void writeLine(SalesLine line)
     {
-        auto& c = line.cell;
         if (h.cashSale)
-            for (int col : {ColFreeQty, ColAddOther, ColLessOther})
-                c[col] = 0;
+            ClearCashFields(line);
         const bool taxInLines = in.options.taxPos == 2;
         const long long prdId = line.prdId();
-        const int unitId = static_cast<int>(num(c[ColUnitId]));
-        const double qty = num(c[ColQty]);
-        const double free = num(c[ColFreeQty]);
-        const double actualRate = num(c[ColActualRate]);
+        const int unitId = static_cast<int>(num(line.unitId));
+        const double qty = num(line.qty);
+        const double free = num(line.freeQty);
+        const double actualRate = num(line.actualRate);
 
-        const long long dcId = static_cast<long long>(num(c[ColDcId]));
+        const long long dcId = static_cast<long long>(num(line.dcId));
         if (dcId > 0)
             yr.execute(QStringLiteral("Update SP set LinkId = ? where SPId = ?"), {r.spId, dcId}, kStep);
 
         const int base = m_baseUnit.value(prdId);
         double basQty = qty + free;
-        double basRate = num(c[ColRate]);
+        double basRate = num(line.rate);
         if (unitId != base) {
             basQty = LibStk01::ReadCnvQty(st, st.gintNewId, prdId, unitId, base, qty + free);
-            basRate = LibStk01::ReadConvertRate(st, st.gintNewId, prdId, unitId, base, 1, num(c[ColRate]),
+            basRate = LibStk01::ReadConvertRate(st, st.gintNewId, prdId, unitId, base, 1, num(line.rate),
                                                 in.options.decInRate);
         }
 
         const long long spDetId = keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
-        const QDate dcDate = DocRows::CellDate(c[ColDcDate]);
+        const QDate dcDate = DocRows::CellDate(line.dcDate);
         TR::Line d;
         d.spDetId = spDetId;
         d.spId = r.spId;
-        d.srNo = static_cast<int>(num(c[ColSr]));
+        d.srNo = static_cast<int>(num(line.sr));
         d.prdId = prdId;
         d.qty = qty;
         d.unitId = unitId;
         d.rate = actualRate;
         d.basQty = money(basQty);
         d.basRate = money(basRate);
-        d.mrpRate = num(c[ColMrp]);
+        d.mrpRate = num(line.mrp);
         d.retlCode = QString();
         PutLineValues(d, line, taxInLines);
-        d.rgEntNo = c[ColBatch].toString();
-        d.rgPgNo = DocRows::ExpiryText(c[ColExpiry]);
+        d.rgEntNo = line.batch.toString();
+        d.rgPgNo = DocRows::ExpiryText(line.expiry);
         d.prdExt3 = QString();
         d.prdExt4 = QString();
         d.qty1 = free;
-        d.qty2 = num(c[ColPack]);
-        d.qty3 = num(c[ColQty2]);
-        d.qty4 = num(c[ColRate]);
-        d.qty5 = num(c[ColQty3]);
+        d.qty2 = num(line.pack);
+        d.qty3 = num(line.qty2);
+        d.qty4 = num(line.rate);
+        d.qty5 = num(line.qty3);
         d.spDetExt = QString();
         d.pGdnId = h.gdnId;
         d.exumRate = 0;
         d.salRate = 0;
-        d.lnkDocNo = c[ColDcNo].toString() + QLatin1Char(' ');
+        d.lnkDocNo = line.dcNo.toString() + QLatin1Char(' ');
         d.dcDateNew = dcDate.isValid() ? dcDate : today();
         d.lnkTrnId = dcId;
         d.addOth = 0;
         d.lessOth = 0;
         // The batch's own dates, as the batch pop-up put them on the line.
-        const QDate mfg = DocRows::CellDate(c[ColMfgDate]);
+        const QDate mfg = DocRows::CellDate(line.mfgDate);
         d.dateMfg = mfg.isValid() ? mfg : today();
-        d.bestBefore = num(c[ColBestBefore]);
-        d.landRate = num(c[ColLandRate]);
+        d.bestBefore = num(line.bestBefore);
+        d.landRate = num(line.landRate);
         m_details.add(TR::RowOf(d));
 
         long long sf2Id = 0;
@@ -245,9 +243,9 @@ private:
                                   QStringLiteral("O"));
         }
 
-        if (c[ColPrdNoCtrl].toString().trimmed() != QLatin1String("1"))
+        if (line.batchControl.toString().trimmed() != QLatin1String("1"))
             return;
-        const long long prdEntId = m_batch.value(DocRows::BatchKey(prdId, c[ColBatch].toString()));
+        const long long prdEntId = m_batch.value(DocRows::BatchKey(prdId, line.batch.toString()));
         QList<double> rates{0, 0};
         if (prdEntId > 0)
             rates = mdlPhrmTmp::ReadBatchRates(st, yr, st.gintNewId, st.gintOldId, prdEntId, h.docDate, unitId,
@@ -256,7 +254,7 @@ private:
             st, {r.spId, r.links.sf1Id, h.docId, h.docDate, h.docPref, docNo(), h.gdnId, h.costId},
             keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId, spDetId, sf2Id,
             {qty + free, actualRate, unitId, basQty, basRate, 0.0, money(rates.value(0)), money(rates.value(1)),
-             num(c[ColMrp]), QString()});
+             num(line.mrp), QString()});
         m_batches.add(TR::RowOf(b));
     }
 
@@ -310,8 +308,8 @@ void writeRateHistory(AppState& st, const Input& in, long long partyActId)
     const Header& h = in.header;
     const long long party = partyActId == kCashAccount ? 0 : partyActId;
     for (const SalesLine& line : in.lines) {
-        const int unitId = static_cast<int>(num(line.cell[ColUnitId]));
-        const double rate = num(line.cell[ColRate]);
+        const int unitId = static_cast<int>(num(line.unitId));
+        const double rate = num(line.rate);
         if (h.salesmanId > 0)
             LXUtil01::UpRatePrd(st, *st.gcnMst, line.prdId(), h.docDate, h.salesmanId, 1, rate, st.gintNewId, unitId,
                                 o.autoUpGenRate, o.autoUpPrtyRate);
@@ -345,23 +343,22 @@ long long proposedId(AppState& st)
 
 void PutLineValues(TR::Line& d, const SalesLine& line, bool taxInLines)
 {
-    const auto& c = line.cell;
-    d.disc1Rate = num(c[ColDiscRate]);
-    d.disc1Val = money(num(c[ColDiscVal]));
-    d.disc2Rate = num(c[ColPurRate]);
-    d.disc2Val = num(c[ColDiscVal2]);
-    d.exRate = taxInLines ? money(num(c[ColTaxRate]), 4) : 0.0;
-    d.exPUnit = taxInLines ? money(num(c[ColTaxVal])) : 0.0;
-    d.prdExt5 = taxInLines ? c[ColTaxId].toString().trimmed() : QString();
-    d.addOnFG = money(num(c[ColAddOnFG]));
-    d.disc3Rate = num(c[ColDisc2Rate]);
-    d.disc3Val = money(num(c[ColDisc2Val]));
-    d.sgstRate = num(c[ColSgstRate]);
-    d.sgstVal = money(num(c[ColSgstVal]));
-    d.igstRate = num(c[ColIgstRate]);
-    d.igstVal = money(num(c[ColIgstVal]));
-    d.cessRate = num(c[ColCessRate]);
-    d.cessVal = money(num(c[ColCessVal]));
+    d.disc1Rate = num(line.discRate);
+    d.disc1Val = money(num(line.discVal));
+    d.disc2Rate = num(line.purRate);
+    d.disc2Val = num(line.retailRate);
+    d.exRate = taxInLines ? money(num(line.taxRate), 4) : 0.0;
+    d.exPUnit = taxInLines ? money(num(line.taxVal)) : 0.0;
+    d.prdExt5 = taxInLines ? line.taxCode.toString().trimmed() : QString();
+    d.addOnFG = money(num(line.addOnFree));
+    d.disc3Rate = num(line.disc2Rate);
+    d.disc3Val = money(num(line.disc2Val));
+    d.sgstRate = num(line.sgstRate);
+    d.sgstVal = money(num(line.sgstVal));
+    d.igstRate = num(line.igstRate);
+    d.igstVal = money(num(line.igstVal));
+    d.cessRate = num(line.cessRate);
+    d.cessVal = money(num(line.cessVal));
 }
 
 Footer FooterOf(const SalesFooter::Totals& t)

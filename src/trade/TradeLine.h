@@ -1,4 +1,4 @@
-// One line of a trade document (purchase now; sales and returns to follow),
+// One line of a trade document (purchase and sales; returns to follow),
 // named by what it holds. Each window's model maps its grid columns to these
 // fields; nothing else reads a line by column number.
 #pragma once
@@ -42,6 +42,22 @@ struct TradeLine {
     QVariant grnNo, grnId;
     // the line's own godown (a window with a godown on each line)
     QVariant godown, gdnId;
+
+    // --- what a sales line holds besides
+    // the quantity in the product's second and third units, and the pack
+    QVariant qty2, qty3, pack;
+    // the product's second and third unit names and its base unit's id
+    QVariant unit2, unit3, baseUnitId;
+    QVariant available;  // the batch's or product's balance as a number
+    QVariant savedQty;   // quantity and free of the saved line, for the stock check
+    QVariant edited;     // "1" once the line was changed after loading
+    // add-on free goods, add other and less other of the line
+    QVariant addOnFree, addOther, lessOther;
+    // the rate per base unit, the MRP per base unit, the purchase and landing
+    // rates of the batch and the line's profit
+    QVariant basRate, mrpPerBase, purRate, landRate, profit;
+    // the delivery challan a sales line was copied from
+    QVariant dcNo, dcId, dcDate;
 
     long long prdId() const { return productId.toLongLong(); }
     bool isProduct() const { return prdId() > 0; }

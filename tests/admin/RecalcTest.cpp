@@ -214,9 +214,9 @@ TEST_P(RecalcTest, PickUpTaxTakesTheLatestRateOfTheProduct)
         {st().gintNewId, QDate(2026, 4, 1), st().gintNewId, QDate(2026, 6, 1), st().gintNewId, QDate(2026, 5, 2)});
     SalesSave::Input in = bill({LineSpec{}});
     in.options.taxPos = 2;
-    in.lines[0].cell[SalesDoc::ColTaxRate] = 5;
-    in.lines[0].cell[SalesDoc::ColTaxVal] = 10;
-    in.lines[0].cell[SalesDoc::ColTaxId] = QStringLiteral("1");
+    in.lines[0].taxRate = 5;
+    in.lines[0].taxVal = 10;
+    in.lines[0].taxCode = QStringLiteral("1");
     in.footer.lineTax = 10;
     in.footer.net = in.footer.roundedNet = 210;
     const long long spId = save(in).spId;

@@ -42,11 +42,11 @@ Services fakeServices()
 SalesLine productLine(int sr)
 {
     SalesLine l = EmptyLine(sr);
-    l.cell[ColPrdId] = 5;
-    l.cell[ColName] = QStringLiteral("PARACIP 500");
-    l.cell[ColUnitId] = STRIP;
-    l.cell[ColUnit2] = BOX;
-    l.cell[ColUnit3] = CARTON;
+    l.productId = 5;
+    l.name = QStringLiteral("PARACIP 500");
+    l.unitId = STRIP;
+    l.unit2 = BOX;
+    l.unit3 = CARTON;
     return l;
 }
 
@@ -71,8 +71,8 @@ std::vector<double> qtys(const QList<SalesLine>& lines)
 {
     std::vector<double> q;
     for (const SalesLine& l : lines)
-        if (l.isProduct() || Num(l, ColQty) != 0)
-            q.push_back(Num(l, ColQty));
+        if (l.isProduct() || Num(l.qty) != 0)
+            q.push_back(Num(l.qty));
     return q;
 }
 
@@ -177,7 +177,7 @@ TEST(BatchLines, PurchaseReturnLinesKeepTheirBatches)
     BatchWseRowSplit(lines, 0, rows, 0, spreadInput(KindPurchaseReturn, 40), fakeServices());
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(CellText(lines[1], ColBatch), "X");
-    EXPECT_EQ(Num(lines[1], ColPrdEntId), 2);
+    EXPECT_EQ(Num(lines[1].prdEntId), 2);
 }
 
 TEST(BatchLines, SpreadWritesTheBatchColumns)
@@ -191,25 +191,25 @@ TEST(BatchLines, SpreadWritesTheBatchColumns)
     BatchWseRowSplit(lines, 0, {a, b}, 0, spreadInput(KindWholesale, 45), fakeServices());
     ASSERT_EQ(lines.size(), 3);
     const SalesLine& l = lines[1];
-    EXPECT_EQ(Num(l, ColSr), 2);
+    EXPECT_EQ(Num(l.sr), 2);
     EXPECT_EQ(CellText(l, ColName), "PARACIP 500");
     EXPECT_EQ(CellText(l, ColBatch), "B");
     EXPECT_EQ(CellText(l, ColExpiry), "31/Jan/2028");
     EXPECT_EQ(CellText(l, ColMfgDate), "01/Jan/2026");
     EXPECT_EQ(CellText(l, ColUnit), "STRIP");
-    EXPECT_EQ(Num(l, ColUnitId), STRIP);
-    EXPECT_EQ(Num(l, ColQty), 15);
-    EXPECT_EQ(Num(l, ColQty2), 1.5);
-    EXPECT_EQ(Num(l, ColQty3), 0.3);
-    EXPECT_EQ(Num(l, ColRate), 6) << "the selected row's party rate";
-    EXPECT_EQ(Num(l, ColBasRate), 6);
-    EXPECT_EQ(Num(l, ColTotQty), 30);
-    EXPECT_EQ(Num(l, ColPrdEntId), 102);
-    EXPECT_EQ(Num(l, ColMrp), 15) << "the batch's own MRP";
-    EXPECT_EQ(Num(l, ColDiscVal2), 11.11);
-    EXPECT_EQ(Num(l, ColPurRate), 4.44);
-    EXPECT_EQ(Num(l, ColLandRate), 5.56);
-    EXPECT_EQ(Num(lines[2], ColSr), 3);
+    EXPECT_EQ(Num(l.unitId), STRIP);
+    EXPECT_EQ(Num(l.qty), 15);
+    EXPECT_EQ(Num(l.qty2), 1.5);
+    EXPECT_EQ(Num(l.qty3), 0.3);
+    EXPECT_EQ(Num(l.rate), 6) << "the selected row's party rate";
+    EXPECT_EQ(Num(l.basRate), 6);
+    EXPECT_EQ(Num(l.available), 30);
+    EXPECT_EQ(Num(l.prdEntId), 102);
+    EXPECT_EQ(Num(l.mrp), 15) << "the batch's own MRP";
+    EXPECT_EQ(Num(l.retailRate), 11.11);
+    EXPECT_EQ(Num(l.purRate), 4.44);
+    EXPECT_EQ(Num(l.landRate), 5.56);
+    EXPECT_EQ(Num(lines[2].sr), 3);
 }
 
 TEST(BatchLines, RateOfTheSpreadLinesFollowsTheRateSystem)
@@ -238,11 +238,11 @@ TEST(BatchLines, RateOfTheSpreadLinesFollowsTheRateSystem)
                                    batchRow("B", "31/Dec/2027", 5, 2, c.partyRate, 15)};
         BatchWseRowSplit(lines, 0, rows, 0, spreadInput(c.kind, 3, c.rateSys), fakeServices());
         ASSERT_EQ(lines.size(), 3) << c.name;
-        EXPECT_EQ(Num(lines[1], ColRate), c.wantRate) << c.name;
-        EXPECT_EQ(Num(lines[1], ColBasRate), c.wantBasRate) << c.name;
-        EXPECT_EQ(lines[1].cell[ColMrp].isNull(), c.wantMrp.isNull()) << c.name;
+        EXPECT_EQ(Num(lines[1].rate), c.wantRate) << c.name;
+        EXPECT_EQ(Num(lines[1].basRate), c.wantBasRate) << c.name;
+        EXPECT_EQ(lines[1].mrp.isNull(), c.wantMrp.isNull()) << c.name;
         if (!c.wantMrp.isNull()) {
-            EXPECT_EQ(Num(lines[1], ColMrp), c.wantMrp.toDouble()) << c.name;
+            EXPECT_EQ(Num(lines[1].mrp), c.wantMrp.toDouble()) << c.name;
         }
     }
 }
@@ -250,8 +250,8 @@ TEST(BatchLines, RateOfTheSpreadLinesFollowsTheRateSystem)
 TEST(BatchLines, SpreadFromAnEarlierLineKeepsTheLinesBelow)
 {
     SalesLine other = productLine(2);
-    other.cell[ColPrdId] = 9;
-    other.cell[ColName] = QStringLiteral("OTHER");
+    other.productId = 9;
+    other.name = QStringLiteral("OTHER");
     QList<SalesLine> lines{productLine(1), other, EmptyLine(3)};
     const QList<BatchRow> rows{batchRow("A", "31/Dec/2027", 3, 1), batchRow("B", "31/Dec/2027", 30, 2)};
     const SpreadResult r = BatchWseRowSplit(lines, 0, rows, 0, spreadInput(KindWholesale, 5), fakeServices());
@@ -259,8 +259,8 @@ TEST(BatchLines, SpreadFromAnEarlierLineKeepsTheLinesBelow)
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(CellText(lines[1], ColBatch), "B");
     EXPECT_EQ(CellText(lines[2], ColName), "OTHER");
-    EXPECT_EQ(Num(lines[2], ColSr), 3);
-    EXPECT_EQ(Num(lines[3], ColSr), 4);
+    EXPECT_EQ(Num(lines[2].sr), 3);
+    EXPECT_EQ(Num(lines[3].sr), 4);
 }
 
 // --- quantity checks
@@ -269,12 +269,12 @@ SalesLine stockLine(double stock, bool batchWise, const QString& batchNo = QStri
                     double free = 0)
 {
     SalesLine l = productLine(1);
-    l.cell[ColTotQty] = stock;
-    l.cell[ColPrdNoCtrl] = batchWise ? QStringLiteral("1") : QStringLiteral("0");
-    l.cell[ColBatch] = batchNo;
-    l.cell[ColQty] = qty;
-    l.cell[ColFreeQty] = free;
-    l.cell[ColBasUnitId] = STRIP;
+    l.available = stock;
+    l.batchControl = batchWise ? QStringLiteral("1") : QStringLiteral("0");
+    l.batch = batchNo;
+    l.qty = qty;
+    l.freeQty = free;
+    l.baseUnitId = STRIP;
     return l;
 }
 
@@ -301,9 +301,9 @@ TEST(BatchLines, QuantityChecks)
         return o;
     };
     SalesLine boxLine = stockLine(10, false);
-    boxLine.cell[ColUnitId] = BOX;
+    boxLine.unitId = BOX;
     SalesLine otherProduct = stockLine(8, true, "B1", 5);
-    otherProduct.cell[ColPrdId] = 6;
+    otherProduct.productId = 6;
 
     const Case cases[] = {
         {"negative: refused silently",
@@ -414,13 +414,13 @@ TEST(BatchLines, QuantityChecks)
 SalesLine pricedLine()
 {
     SalesLine l = stockLine(100, true);
-    l.cell[ColRate] = 10.0;
-    l.cell[ColActualRate] = 10.0;
-    l.cell[ColDiscRate] = 10.0;
-    l.cell[ColTaxRate] = 12.0;
-    l.cell[ColTaxId] = 4;
-    l.cell[ColMrp] = 15.0;
-    l.cell[ColPurRate] = 6.0;
+    l.rate = 10.0;
+    l.actualRate = 10.0;
+    l.discRate = 10.0;
+    l.taxRate = 12.0;
+    l.taxCode = 4;
+    l.mrp = 15.0;
+    l.purRate = 6.0;
     return l;
 }
 
@@ -464,7 +464,7 @@ TEST(BatchLines, AnAcceptedQuantityRecomputesTheLine)
          false,
          5,
          onRate,
-         [](SalesLine& l) { l.cell[ColTaxId] = 6; },
+         [](SalesLine& l) { l.taxCode = 6; },
          {{ColDiscRate, 0}, {ColDiscVal, 0}, {ColAmount, 50}}},
         {"footer tax type 6",
          false,
@@ -486,13 +486,13 @@ TEST(BatchLines, AnAcceptedQuantityRecomputesTheLine)
          false,
          5,
          retail,
-         [](SalesLine& l) { l.cell[ColTaxRate] = 0.0; },
+         [](SalesLine& l) { l.taxRate = 0.0; },
          {{ColDisc2Rate, 0}, {ColDisc2Val, 0}}},
         {"free quantity under add-on free goods",
          true,
          2,
          addOn,
-         [](SalesLine& l) { l.cell[ColQty] = 5; },
+         [](SalesLine& l) { l.qty = 5; },
          {{ColFreeQty, 2}, {ColAddOnFG, 2.4}, {ColTotAmount, 52.8}, {ColQty2, 0.7}}},
     };
     for (const Case& c : cases) {
@@ -515,19 +515,19 @@ TEST(BatchLines, SpreadLinesTakeTheFirstLinesTerms)
     const SpreadResult r = BatchWseRowSplit(lines, 0, rows, 0, spreadInput(KindWholesale, 10), fakeServices());
     ASSERT_EQ(r.rowsWritten, 3);
     SalesLine& head = lines[0];
-    head.cell[ColFreeQty] = 1.0;
-    head.cell[ColDiscRate] = 10.0;
-    head.cell[ColDisc2Rate] = 5.0;
-    head.cell[ColTaxType] = QStringLiteral("GST");
-    head.cell[ColTaxRate] = 12.0;
-    head.cell[ColTaxId] = 4;
-    head.cell[ColSgstRate] = 6.0;
-    head.cell[ColSgstVal] = 2.4;
-    head.cell[ColPrdNoCtrl] = QStringLiteral("1");
-    head.cell[ColMrpBas] = 12.0;
-    head.cell[ColDcNo] = QStringLiteral("DC7");
+    head.freeQty = 1.0;
+    head.discRate = 10.0;
+    head.disc2Rate = 5.0;
+    head.taxType = QStringLiteral("GST");
+    head.taxRate = 12.0;
+    head.taxCode = 4;
+    head.sgstRate = 6.0;
+    head.sgstVal = 2.4;
+    head.batchControl = QStringLiteral("1");
+    head.mrpPerBase = 12.0;
+    head.dcNo = QStringLiteral("DC7");
     SalesLine other = productLine(5);
-    other.cell[ColPrdId] = 9;
+    other.productId = 9;
     lines.insert(3, other);  // a line of another product below the spread
     LineOptions o;
     o.docKind = KindWholesale;
@@ -536,49 +536,49 @@ TEST(BatchLines, SpreadLinesTakeTheFirstLinesTerms)
 
     for (int i = 0; i < 3; ++i) {
         const SalesLine& l = lines[i];
-        EXPECT_EQ(Num(l, ColSr), i + 1);
-        EXPECT_EQ(Num(l, ColFreeQty), 1) << i;
-        EXPECT_EQ(Num(l, ColActualRate), 10) << i;
-        EXPECT_EQ(Num(l, ColDiscRate), 10) << i;
-        EXPECT_EQ(Num(l, ColDisc2Rate), 5) << i;
+        EXPECT_EQ(Num(l.sr), i + 1);
+        EXPECT_EQ(Num(l.freeQty), 1) << i;
+        EXPECT_EQ(Num(l.actualRate), 10) << i;
+        EXPECT_EQ(Num(l.discRate), 10) << i;
+        EXPECT_EQ(Num(l.disc2Rate), 5) << i;
         EXPECT_EQ(CellText(l, ColTaxType), "GST") << i;
-        EXPECT_EQ(Num(l, ColTaxRate), 12) << i;
-        EXPECT_EQ(Num(l, ColTaxId), 4) << i;
-        EXPECT_EQ(Num(l, ColSgstVal), 2.4) << i;
-        EXPECT_EQ(Num(l, ColPrdId), 5) << i;
+        EXPECT_EQ(Num(l.taxRate), 12) << i;
+        EXPECT_EQ(Num(l.taxCode), 4) << i;
+        EXPECT_EQ(Num(l.sgstVal), 2.4) << i;
+        EXPECT_EQ(Num(l.productId), 5) << i;
         EXPECT_EQ(CellText(l, ColDcNo), "DC7") << i;
-        EXPECT_EQ(Num(l, ColPrdEntId), i + 1) << "each keeps its batch";
+        EXPECT_EQ(Num(l.prdEntId), i + 1) << "each keeps its batch";
     }
     // Line C: 2 x 10 = 20, discount 2, second discount 5% of 18 = 0.9,
     // tax 12% of 17.1 = 2.05, with the SGST 2.4 added to the total (tax in
     // the lines); profit (10 - 4) x 2.
     const SalesLine& c = lines[2];
-    EXPECT_EQ(Num(c, ColQty), 2);
-    EXPECT_EQ(Num(c, ColAmount), 20);
-    EXPECT_EQ(Num(c, ColDiscVal), 2);
-    EXPECT_EQ(Num(c, ColDisc2Val), 0.9);
-    EXPECT_EQ(Num(c, ColTaxVal), 2.05);
-    EXPECT_EQ(Num(c, ColTotAmount), 21.55);
-    EXPECT_EQ(Num(c, ColProfit), 12);
-    EXPECT_EQ(Num(lines[3], ColPrdId), 9) << "the other product's line is left alone";
-    EXPECT_TRUE(lines[3].cell[ColFreeQty].isNull());
+    EXPECT_EQ(Num(c.qty), 2);
+    EXPECT_EQ(Num(c.amount), 20);
+    EXPECT_EQ(Num(c.discVal), 2);
+    EXPECT_EQ(Num(c.disc2Val), 0.9);
+    EXPECT_EQ(Num(c.taxVal), 2.05);
+    EXPECT_EQ(Num(c.totAmount), 21.55);
+    EXPECT_EQ(Num(c.profit), 12);
+    EXPECT_EQ(Num(lines[3].productId), 9) << "the other product's line is left alone";
+    EXPECT_TRUE(lines[3].freeQty.isNull());
 }
 
 TEST(BatchLines, TaxIncludedLinesGetTheirOwnRateNetOfTax)
 {
     QList<SalesLine> lines{productLine(1), productLine(2), EmptyLine(3)};
-    lines[0].cell[ColRate] = 112.0;
-    lines[0].cell[ColQty] = 1;
-    lines[0].cell[ColTaxRate] = 12.0;
-    lines[0].cell[ColTaxId] = 6;
-    lines[1].cell[ColRate] = 224.0;
-    lines[1].cell[ColQty] = 2;
+    lines[0].rate = 112.0;
+    lines[0].qty = 1;
+    lines[0].taxRate = 12.0;
+    lines[0].taxCode = 6;
+    lines[1].rate = 224.0;
+    lines[1].qty = 2;
     LineOptions o;
     o.decRate = 2;
     SetBatchWseRwos(lines, 0, 2, o, fakeServices());
-    EXPECT_EQ(Num(lines[0], ColActualRate), 100);
-    EXPECT_EQ(Num(lines[1], ColActualRate), 200);
-    EXPECT_EQ(Num(lines[1], ColAmount), 400);
+    EXPECT_EQ(Num(lines[0].actualRate), 100);
+    EXPECT_EQ(Num(lines[1].actualRate), 200);
+    EXPECT_EQ(Num(lines[1].amount), 400);
 }
 
 }  // namespace

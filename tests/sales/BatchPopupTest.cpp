@@ -244,14 +244,14 @@ TEST_P(BatchPopupTest, AWholesaleLineTakesTheMrpItsBatchWasBoughtAt)
     const BatchLines::Services sv = BatchLines::DbServices(st(), 1, 1);
     for (const Case& c : cases) {
         QList<SalesLine> lines{EmptyLine(1)};
-        lines[0].cell[ColPrdId] = prd;
+        lines[0].productId = prd;
         // What the line fill put in before the pop-up: no sale yet, no MRP.
-        lines[0].cell[ColMrp] = 0;
+        lines[0].mrp = 0;
         const Caller caller{KindWholesale, c.rateSys, billDate, 0, 2};
         const OkResult r = Ok(data, lines, 0, 0, c.typed, KindWholesale, caller, sv);
         ASSERT_EQ(r.rowsWritten, c.mrps.size()) << c.name;
         for (int i = 0; i < c.mrps.size(); ++i)
-            EXPECT_DOUBLE_EQ(Num(lines[i], ColMrp), c.mrps[i]) << c.name << ", line " << i + 1;
+            EXPECT_DOUBLE_EQ(Num(lines[i].mrp), c.mrps[i]) << c.name << ", line " << i + 1;
     }
 }
 
@@ -285,9 +285,9 @@ BatchLines::Services sameUnits()
 SalesLine lineOf(long long prdEntId = 0)
 {
     SalesLine l = EmptyLine(1);
-    l.cell[ColPrdId] = 5;
+    l.productId = 5;
     if (prdEntId)
-        l.cell[ColPrdEntId] = prdEntId;
+        l.prdEntId = prdEntId;
     return l;
 }
 
@@ -414,7 +414,7 @@ TEST(BatchPopup, OkWithOneBatch)
         const Data d = listOf({batchRow("A", c.expiry, 30, 77)}, 100);
         QList<SalesLine> lines = c.lines;
         const int current = int(lines.size()) - 2;
-        lines[current].cell[ColTotQty] = 1;
+        lines[current].available = 1;
         Caller caller;
         caller.localDocId = c.kind;
         caller.docDate = march;
@@ -427,7 +427,7 @@ TEST(BatchPopup, OkWithOneBatch)
         }
         const SalesLine& l = lines[current];
         EXPECT_EQ(CellText(l, ColBatch) == "A", c.written) << c.name;
-        EXPECT_EQ(Num(l, ColTotQty), c.cancelled ? 0 : c.written ? 30 : 1) << c.name;
+        EXPECT_EQ(Num(l.available), c.cancelled ? 0 : c.written ? 30 : 1) << c.name;
     }
 }
 
@@ -445,28 +445,28 @@ TEST(BatchPopup, OneBatchWrittenIntoTheLine)
     const SalesLine& l = lines[0];
     EXPECT_EQ(CellText(l, ColBatch), "A");
     EXPECT_EQ(CellText(l, ColMfgDate), "01/Jan/2026");
-    EXPECT_EQ(Num(l, ColBestBefore), 24);
+    EXPECT_EQ(Num(l.bestBefore), 24);
     EXPECT_EQ(CellText(l, ColExpiry), "31/Dec/2027");
     EXPECT_EQ(CellText(l, ColUnit), "STRIP");
-    EXPECT_EQ(Num(l, ColQty2), 0);
-    EXPECT_DOUBLE_EQ(Num(l, ColRate), 6.456);
-    EXPECT_DOUBLE_EQ(Num(l, ColBasRate), 6.456);
-    EXPECT_EQ(Num(l, ColTotQty), 30);
-    EXPECT_EQ(Num(l, ColUnitId), 11);
-    EXPECT_EQ(Num(l, ColPrdEntId), 77);
-    EXPECT_DOUBLE_EQ(Num(l, ColMrp), 12.35);
-    EXPECT_DOUBLE_EQ(Num(l, ColMrpBas), 12.35);
-    EXPECT_DOUBLE_EQ(Num(l, ColPurRate), 4);
-    EXPECT_DOUBLE_EQ(Num(l, ColDiscVal2), 10);
-    EXPECT_DOUBLE_EQ(Num(l, ColLandRate), 4.5);
-    EXPECT_TRUE(l.cell[ColQty].isNull()) << "the user enters the quantity";
+    EXPECT_EQ(Num(l.qty2), 0);
+    EXPECT_DOUBLE_EQ(Num(l.rate), 6.456);
+    EXPECT_DOUBLE_EQ(Num(l.basRate), 6.456);
+    EXPECT_EQ(Num(l.available), 30);
+    EXPECT_EQ(Num(l.unitId), 11);
+    EXPECT_EQ(Num(l.prdEntId), 77);
+    EXPECT_DOUBLE_EQ(Num(l.mrp), 12.35);
+    EXPECT_DOUBLE_EQ(Num(l.mrpPerBase), 12.35);
+    EXPECT_DOUBLE_EQ(Num(l.purRate), 4);
+    EXPECT_DOUBLE_EQ(Num(l.retailRate), 10);
+    EXPECT_DOUBLE_EQ(Num(l.landRate), 4.5);
+    EXPECT_TRUE(l.qty.isNull()) << "the user enters the quantity";
 
     // Without a party rate the MRP is the rate.
     QList<SalesLine> mrpLines{lineOf(), EmptyLine(2)};
     Ok(listOf({batchRow("A", "31/Dec/2027", 30, 77, 0, 12.345)}, 100), mrpLines, 0, 0, 0, KindWholesale, caller,
        sameUnits());
-    EXPECT_DOUBLE_EQ(Num(mrpLines[0], ColRate), 12.35);
-    EXPECT_DOUBLE_EQ(Num(mrpLines[0], ColBasRate), 12.345);
+    EXPECT_DOUBLE_EQ(Num(mrpLines[0].rate), 12.35);
+    EXPECT_DOUBLE_EQ(Num(mrpLines[0].basRate), 12.345);
 }
 
 TEST(BatchPopup, OkWithATypedQuantitySpreadsIt)
@@ -481,8 +481,8 @@ TEST(BatchPopup, OkWithATypedQuantitySpreadsIt)
     EXPECT_TRUE(r.close);
     EXPECT_EQ(r.rowsWritten, 2);
     ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(Num(lines[0], ColQty), 30);
-    EXPECT_EQ(Num(lines[1], ColQty), 20);
+    EXPECT_EQ(Num(lines[0].qty), 30);
+    EXPECT_EQ(Num(lines[1].qty), 20);
     EXPECT_TRUE(rec.boxes.empty());
 
     QList<SalesLine> short_{lineOf(), EmptyLine(2)};
@@ -494,30 +494,30 @@ TEST(BatchPopup, TheLedgerTestComesFirst)
 {
     MessageRecorder rec;
     QList<SalesLine> lines{lineOf(), EmptyLine(2)};
-    lines[0].cell[ColTotQty] = 5;
+    lines[0].available = 5;
     const Data d = listOf({batchRow("A", "31/Dec/2027", 30, 1)}, -2);
     const OkResult r = Ok(d, lines, 0, 0, 0, KindWholesale, Caller(), sameUnits());
     EXPECT_TRUE(r.close);
     EXPECT_EQ(rec.texts(), QStringList({"Ledger stock Qty is -2 therefore this product can not be selected."}));
     EXPECT_EQ(rec.boxes.front().title, "Information message");
-    EXPECT_EQ(Num(lines[0], ColTotQty), 0);
+    EXPECT_EQ(Num(lines[0].available), 0);
 
     // Quick Stock writes nothing.
     rec.clear();
     QList<SalesLine> none{lineOf(), EmptyLine(2)};
-    none[0].cell[ColTotQty] = 5;
+    none[0].available = 5;
     Ok(d, none, 0, 0, 0, 0, Caller(), sameUnits(), true);
     EXPECT_EQ(rec.texts().size(), 1);
-    EXPECT_EQ(Num(none[0], ColTotQty), 5);
+    EXPECT_EQ(Num(none[0].available), 5);
 }
 
 TEST(BatchPopup, CancelGivesUpTheLine)
 {
     for (int kind : {93, 210, 95, 97, 118}) {
         QList<SalesLine> lines{lineOf(), EmptyLine(2)};
-        lines[0].cell[ColTotQty] = 5;
+        lines[0].available = 5;
         Cancel(lines, 0, kind);
-        EXPECT_EQ(Num(lines[0], ColTotQty), kind == 118 ? 5 : 0) << kind;
+        EXPECT_EQ(Num(lines[0].available), kind == 118 ? 5 : 0) << kind;
     }
 }
 

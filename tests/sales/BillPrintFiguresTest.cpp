@@ -50,8 +50,8 @@ protected:
         const LineSpec amx = twoBoxes();
         SalesSave::Input in = bill({LineSpec{}, amx});
         for (SalesDoc::SalesLine& l : in.lines) {
-            l.cell[SalesDoc::ColTaxRate] = 6;
-            l.cell[SalesDoc::ColSgstRate] = 6;
+            l.taxRate = 6;
+            l.sgstRate = 6;
         }
         BillTotals::Options o;
         o.taxPos = 2;

@@ -19,10 +19,10 @@ namespace {
 // A product line with the cells the recomputation reads.
 struct L {
     SalesLine l = EmptyLine(1);
-    L() { l.cell[ColPrdId] = 101; }
+    L() { l.productId = 101; }
     L& at(int col, double v)
     {
-        l.cell[col] = v;
+        Cell(l, col) = v;
         return *this;
     }
     L& qty(double q) { return at(ColQty, q); }
@@ -38,8 +38,8 @@ struct L {
 SalesLine emptyRow()
 {
     SalesLine l = EmptyLine(9);
-    l.cell[ColFreeQty] = 4;
-    l.cell[ColAddOther] = 2;
+    l.freeQty = 4;
+    l.addOther = 2;
     return l;
 }
 
@@ -317,7 +317,7 @@ TEST(BillTotals, MixedBills)
         expectTotals(t, c.want, c.name);
         EXPECT_FALSE(t.charity) << c.name;
         for (const CellWant& w : c.cells)
-            EXPECT_NEAR(LibFun01::Val(lines[w.row].cell[w.col]), w.value, 1e-9)
+            EXPECT_NEAR(LibFun01::Val(Cell(lines[w.row], w.col)), w.value, 1e-9)
                 << c.name << ": row " << w.row << " column " << w.col;
     }
 }
@@ -342,7 +342,7 @@ TEST(BillTotals, CashBillsClearWhatTheyDoNotUseAndKeepATypedDiscount)
     const Totals t = BillTotals::Compute(lines, {10, 5, 12, 9, 0, 0, 0, 0, 10, 4}, None, o, 0, {});
     for (int row : {0, 1})
         for (int col : {ColFreeQty, ColAddOther, ColLessOther})
-            EXPECT_EQ(LibFun01::Val(lines[row].cell[col]), 0) << row << " " << col;
+            EXPECT_EQ(LibFun01::Val(Cell(lines[row], col)), 0) << row << " " << col;
     EXPECT_DOUBLE_EQ(t.fields.discVal, 5);
     EXPECT_EQ(t.derived & bit(DiscVal), 0);
     for (double v : {t.fields.taxRate, t.fields.taxVal, t.fields.fgRate, t.fields.fgVal})
@@ -402,7 +402,7 @@ TEST(BillTotals, RetailTaxContentOnlyOnALineWithQuantityAndCgst)
     for (const Case& c : cases) {
         SalesLine l = L().qty(c.qty).rate(112).gst(c.cgst, c.cgst).at(ColIgstRate, c.igst).at(ColDisc2Rate, 3.5);
         BillTotals::RecomputeLine(l, opts(2, 2, KindRetail));
-        EXPECT_DOUBLE_EQ(LibFun01::Val(l.cell[ColDisc2Rate]), c.want) << c.name;
+        EXPECT_DOUBLE_EQ(LibFun01::Val(l.disc2Rate), c.want) << c.name;
     }
 }
 

@@ -63,50 +63,50 @@ TEST_P(ChallanInvoiceTest, LinesOfTheChallansInTheOrderChosen)
     const SalesLine& noRate = lines[0];
     EXPECT_EQ(CellText(noRate, ColCode), QStringLiteral("AMX"));
     EXPECT_EQ(CellText(noRate, ColDcNo), QStringLiteral("DC2"));
-    EXPECT_EQ(noRate.cell[ColDcId].toLongLong(), dc2);
-    EXPECT_EQ(noRate.cell[ColDcDate].toDate(), QDate(2026, 5, 3));
+    EXPECT_EQ(noRate.dcId.toLongLong(), dc2);
+    EXPECT_EQ(noRate.dcDate.toDate(), QDate(2026, 5, 3));
     // No purchase and no master rate: rate 1.
-    EXPECT_EQ(noRate.cell[ColRate].toDouble(), 1.0);
+    EXPECT_EQ(noRate.rate.toDouble(), 1.0);
 
     const SalesLine& b = lines[1];
     EXPECT_EQ(CellText(b, ColName), QStringLiteral("CROCIN 650"));
     EXPECT_EQ(CellText(b, ColBatch), QStringLiteral("c1 "));
     EXPECT_EQ(CellText(b, ColExpiry), QStringLiteral("31/Mar/2028"));
     EXPECT_EQ(CellText(b, ColUnit), QStringLiteral("Stp"));
-    EXPECT_EQ(b.cell[ColQty].toDouble(), 4);
-    EXPECT_EQ(b.cell[ColFreeQty].toDouble(), 1);
-    EXPECT_EQ(b.cell[ColRate].toDouble(), 18);
-    EXPECT_EQ(b.cell[ColDiscRate].toDouble(), 2.5);
+    EXPECT_EQ(b.qty.toDouble(), 4);
+    EXPECT_EQ(b.freeQty.toDouble(), 1);
+    EXPECT_EQ(b.rate.toDouble(), 18);
+    EXPECT_EQ(b.discRate.toDouble(), 2.5);
     EXPECT_EQ(CellText(b, ColTaxType), QStringLiteral("GST"));
     EXPECT_EQ(CellText(b, ColTaxId), QStringLiteral("4"));
-    EXPECT_EQ(b.cell[ColTaxRate].toDouble(), 6);
-    EXPECT_EQ(b.cell[ColSgstRate].toDouble(), 6);
+    EXPECT_EQ(b.taxRate.toDouble(), 6);
+    EXPECT_EQ(b.sgstRate.toDouble(), 6);
     EXPECT_EQ(CellText(b, ColPrdNoCtrl), QStringLiteral("1"));
     // The batch found by number and expiry whatever their case and blanks;
     // its closing stock without the challan's quantity added back.
-    EXPECT_EQ(b.cell[ColPrdEntId].toLongLong(), c1);
-    EXPECT_EQ(b.cell[ColTotQty].toDouble(), 145);
-    EXPECT_EQ(b.cell[ColPurRate].toDouble(), 7);
-    EXPECT_EQ(b.cell[ColMrpBas].toDouble(), 30);
-    EXPECT_EQ(b.cell[ColProfit].toDouble(), 44);  // (18 - 7) x 4
+    EXPECT_EQ(b.prdEntId.toLongLong(), c1);
+    EXPECT_EQ(b.available.toDouble(), 145);
+    EXPECT_EQ(b.purRate.toDouble(), 7);
+    EXPECT_EQ(b.mrpPerBase.toDouble(), 30);
+    EXPECT_EQ(b.profit.toDouble(), 44);  // (18 - 7) x 4
     EXPECT_EQ(CellText(b, ColDcNo), QStringLiteral("DC1"));
-    EXPECT_EQ(b.cell[ColDcId].toLongLong(), dc1);
-    EXPECT_EQ(b.cell[ColDcDate].toDate(), QDate(2026, 5, 1));
+    EXPECT_EQ(b.dcId.toLongLong(), dc1);
+    EXPECT_EQ(b.dcDate.toDate(), QDate(2026, 5, 1));
 
     const SalesLine& typed = lines[2];
-    EXPECT_EQ(typed.cell[ColRate].toDouble(), 16);  // the rate as typed on the challan
-    EXPECT_EQ(typed.cell[ColPrdEntId].toLongLong(), 0);
-    EXPECT_EQ(typed.cell[ColTotQty].toDouble(), 0);
-    EXPECT_EQ(typed.cell[ColPurRate].toDouble(), 4.25);  // the latest inward line
+    EXPECT_EQ(typed.rate.toDouble(), 16);  // the rate as typed on the challan
+    EXPECT_EQ(typed.prdEntId.toLongLong(), 0);
+    EXPECT_EQ(typed.available.toDouble(), 0);
+    EXPECT_EQ(typed.purRate.toDouble(), 4.25);  // the latest inward line
 }
 
 TEST_P(ChallanInvoiceTest, TaxInTheFooterReadsNoLineTax)
 {
     const QList<SalesLine> lines = ChallanInvoice::ReadChallans(st(), {dc1}, bill(true));
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0].cell[ColTaxRate].toDouble(), 0);
-    EXPECT_EQ(lines[0].cell[ColTaxVal].toDouble(), 0);
-    EXPECT_FALSE(lines[0].cell[ColSgstRate].isValid());
+    EXPECT_EQ(lines[0].taxRate.toDouble(), 0);
+    EXPECT_EQ(lines[0].taxVal.toDouble(), 0);
+    EXPECT_FALSE(lines[0].sgstRate.isValid());
 }
 
 TEST_P(ChallanInvoiceTest, RateOfALineWithoutOne)
@@ -117,7 +117,7 @@ TEST_P(ChallanInvoiceTest, RateOfALineWithoutOne)
                                  "0)"),
                   {st().gintNewId, rama, QDate(2026, 4, 1)});
     EXPECT_EQ(ChallanInvoice::RateWithoutChallanRate(st(), 102, 2, bill()), 9.5);
-    EXPECT_EQ(ChallanInvoice::ReadChallans(st(), {dc2}, bill()).at(0).cell[ColRate].toDouble(), 9.5);
+    EXPECT_EQ(ChallanInvoice::ReadChallans(st(), {dc2}, bill()).at(0).rate.toDouble(), 9.5);
 }
 
 TEST_P(ChallanInvoiceTest, ATiedChallanIsNotOfferedAgain)

@@ -247,8 +247,8 @@ TEST_P(FrmSalesPhrmIGridTest, KeysRefusedByTheDocumentsRulesSayWhy)
         {"line from a challan", "mnuSalesW1",
          [](FrmSalesPhrmI& w) {
              putLines(w, 1);
-             w.state.lines[0].cell[ColDcId] = 7;
-             w.state.lines[0].cell[ColDcNo] = QStringLiteral("DC-9");
+             w.state.lines[0].dcId = 7;
+             w.state.lines[0].dcNo = QStringLiteral("DC-9");
          },
          0, ColQty, challan, "Information Message"},
         {"no godown", "mnuSalesW1", [](FrmSalesPhrmI& w) { w.state.ids.gdnId = 0; }, 0, ColCode,
@@ -258,7 +258,7 @@ TEST_P(FrmSalesPhrmIGridTest, KeysRefusedByTheDocumentsRulesSayWhy)
         {"discount as large as the amount", "mnuSalesW1",
          [](FrmSalesPhrmI& w) {
              putLines(w, 1);
-             w.state.lines[0].cell[ColDiscVal] = 10.0;
+             w.state.lines[0].discVal = 10.0;
          },
          0, ColSgstRate, "Discount can not be greater or same as Amount.", "Validation Message"},
     };
@@ -611,15 +611,15 @@ TEST_P(FrmSalesPhrmIGridTest, FooterOfATwoLineBillShowsTheHandWorkedFiguresUnder
     } const cells[] = {{10, 20, 30, 5, 10}, {2, 50, 60, 0, 0}};
     for (int r = 0; r < 2; ++r) {
         SalesLine& l = w->state.lines[r];
-        l.cell[ColQty] = cells[r].qty;
-        l.cell[ColRate] = cells[r].rate;
-        l.cell[ColActualRate] = cells[r].rate;
-        l.cell[ColAmount] = cells[r].qty * cells[r].rate;
-        l.cell[ColMrp] = cells[r].mrp;
-        l.cell[ColDiscRate] = cells[r].discRate;
-        l.cell[ColDiscVal] = cells[r].discVal;
-        l.cell[ColTaxRate] = 6.0;
-        l.cell[ColSgstRate] = 6.0;
+        l.qty = cells[r].qty;
+        l.rate = cells[r].rate;
+        l.actualRate = cells[r].rate;
+        l.amount = cells[r].qty * cells[r].rate;
+        l.mrp = cells[r].mrp;
+        l.discRate = cells[r].discRate;
+        l.discVal = cells[r].discVal;
+        l.taxRate = 6.0;
+        l.sgstRate = 6.0;
     }
     w->CalNet();
     // Line 1: 10 x 20 = 200 less 10 is 190, CGST and SGST 11.40 each: 212.80.

@@ -816,23 +816,23 @@ TEST_P(FrmSalesPhrmIWindowTest, UnitAndTaxTypeListsChangeTheLineAndTheBill)
     // A box of 10 strips at 20 a strip: 200 a box, the quantity stays 10;
     // the recomputed bill shows the line's new figures.
     rec.clear();
-    w->state.lines[0].cell[ColBasRate] = 20.0;
-    w->state.lines[0].cell[ColBasUnitId] = 2;
+    w->state.lines[0].basRate = 20.0;
+    w->state.lines[0].baseUnitId = 2;
     w->CboUnit1->setEditText(QStringLiteral(" box"));
     EXPECT_TRUE(w->CboUnit1_Enter(0));
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(w->state.lines[0].cell[ColUnit].toString(), QStringLiteral("BOX"));
-    EXPECT_EQ(LibFun01::Val(w->state.lines[0].cell[ColUnitId]), 5);
-    EXPECT_EQ(LibFun01::Val(w->state.lines[0].cell[ColRate]), 200);
-    EXPECT_EQ(LibFun01::Val(w->state.lines[0].cell[ColQty]), 10);
-    EXPECT_EQ(LibFun01::Val(w->state.lines[0].cell[ColTotAmount]), 2000);
+    EXPECT_EQ(w->state.lines[0].unit.toString(), QStringLiteral("BOX"));
+    EXPECT_EQ(LibFun01::Val(w->state.lines[0].unitId), 5);
+    EXPECT_EQ(LibFun01::Val(w->state.lines[0].rate), 200);
+    EXPECT_EQ(LibFun01::Val(w->state.lines[0].qty), 10);
+    EXPECT_EQ(LibFun01::Val(w->state.lines[0].totAmount), 2000);
     EXPECT_EQ(w->LblGross->text(), QStringLiteral("2440.00"));
     EXPECT_DOUBLE_EQ(w->state.totals.gross, 2440);
 
     w->cboTaxType->setCurrentIndex(w->cboTaxType->findText(QStringLiteral("VAT")));
     EXPECT_TRUE(w->cboTaxType_Enter(0));
-    EXPECT_EQ(LibFun01::Val(w->state.lines[0].cell[ColTaxId]), 1);
-    EXPECT_EQ(w->state.lines[0].cell[ColTaxType].toString(), QStringLiteral("VAT"));
+    EXPECT_EQ(LibFun01::Val(w->state.lines[0].taxCode), 1);
+    EXPECT_EQ(w->state.lines[0].taxType.toString(), QStringLiteral("VAT"));
 }
 
 TEST_P(FrmSalesPhrmIWindowTest, DeleteAsksAndRemovesTheBill)
@@ -1211,15 +1211,15 @@ TEST_P(FrmSalesPhrmIWindowTest, BatchStockCheckRefusesAnOverIssue)
     type(*w, w->TxtDocNo, QStringLiteral("1"));
     // An edited line of batch B1 takes 10 and 1 free against 10 in stock.
     SalesLine& line = w->state.lines[0];
-    line.cell[ColPrdNoCtrl] = 1;
-    line.cell[ColEdited] = 1;
-    line.cell[ColTotQty] = 10.0;
+    line.batchControl = 1;
+    line.edited = 1;
+    line.available = 10.0;
     rec.clear();
     EXPECT_FALSE(w->CheckBatchStock());
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Available stock for Batch B1 in 10 and you are issue 10"));
     EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation message"));
-    line.cell[ColTotQty] = 11.0;
+    line.available = 11.0;
     rec.clear();
     EXPECT_TRUE(w->CheckBatchStock());
     EXPECT_TRUE(rec.boxes.empty());

@@ -56,9 +56,9 @@ protected:
     SalesLine priced(long long party, const QDate& billDate, int partyType = 2, long long prdId = 101)
     {
         SalesLine l = EmptyLine(1);
-        l.cell[ColPrdId] = prdId;
-        l.cell[ColUnitId] = 2;
-        l.cell[ColPrdNoCtrl] = QStringLiteral("0");
+        l.productId = prdId;
+        l.unitId = 2;
+        l.batchControl = QStringLiteral("0");
         LinePrices::Context c;
         c.docKind = KindWholesale;
         c.rateSys = QStringLiteral("C");
@@ -92,10 +92,10 @@ TEST_P(GroupRatesTest, AGroupsDefinitionPricesTheLinesOfItsPartiesOnly)
     };
     for (const Case& c : cases) {
         const SalesLine l = priced(c.party, QDate(2026, 6, 15), c.partyType);
-        EXPECT_DOUBLE_EQ(Num(l, ColMrp), c.mrp) << c.name;
-        EXPECT_DOUBLE_EQ(Num(l, ColRate), c.rate) << c.name;
-        EXPECT_DOUBLE_EQ(Num(l, ColDiscRate), c.disc) << c.name;
-        EXPECT_EQ(int(Num(l, ColTaxId)), c.taxId) << c.name;
+        EXPECT_DOUBLE_EQ(Num(l.mrp), c.mrp) << c.name;
+        EXPECT_DOUBLE_EQ(Num(l.rate), c.rate) << c.name;
+        EXPECT_DOUBLE_EQ(Num(l.discRate), c.disc) << c.name;
+        EXPECT_EQ(int(Num(l.taxCode)), c.taxId) << c.name;
     }
     // Another product of the same party has no definition.
     EXPECT_DOUBLE_EQ(Num(priced(hospital, QDate(2026, 6, 15), 2, 102), ColRate), 0);
@@ -116,9 +116,9 @@ TEST_P(GroupRatesTest, TheLatestDefinitionOnOrBeforeTheBillDateCounts)
     for (const auto& c : cases) {
         const SalesLine l = priced(hospital, c.billDate);
         const std::string at = c.billDate.toString(Qt::ISODate).toStdString();
-        EXPECT_DOUBLE_EQ(Num(l, ColRate), c.rate) << at;
-        EXPECT_DOUBLE_EQ(Num(l, ColDiscRate), c.disc) << at;
-        EXPECT_DOUBLE_EQ(Num(l, ColMrp), c.mrp) << at;
+        EXPECT_DOUBLE_EQ(Num(l.rate), c.rate) << at;
+        EXPECT_DOUBLE_EQ(Num(l.discRate), c.disc) << at;
+        EXPECT_DOUBLE_EQ(Num(l.mrp), c.mrp) << at;
     }
 }
 

@@ -41,26 +41,26 @@ TEST_P(LineFillTest, AProductTypedByCodeFillsTheLine)
     EXPECT_EQ(CellText(l, ColCode), "PCM");
     EXPECT_EQ(CellText(l, ColName), "PARACETAMOL 500");
     EXPECT_EQ(CellText(l, ColHsn), "3004");
-    EXPECT_EQ(Num(l, ColUnitId), 2);
+    EXPECT_EQ(Num(l.unitId), 2);
     EXPECT_EQ(CellText(l, ColUnit), "Stp");
-    EXPECT_EQ(Num(l, ColBasUnitId), 2);
-    EXPECT_EQ(Num(l, ColUnit2), 1);
-    EXPECT_EQ(Num(l, ColUnit3), 0);
+    EXPECT_EQ(Num(l.baseUnitId), 2);
+    EXPECT_EQ(Num(l.unit2), 1);
+    EXPECT_EQ(Num(l.unit3), 0);
     EXPECT_EQ(CellText(l, ColPrdNoCtrl), "0");
-    EXPECT_EQ(Num(l, ColTotQty), 25);
+    EXPECT_EQ(Num(l.available), 25);
     EXPECT_EQ(CellText(l, ColStock), "25 Stp");
-    EXPECT_EQ(Num(l, ColQty), 1);
-    EXPECT_EQ(Num(l, ColRate), 20);
-    EXPECT_EQ(Num(l, ColBasRate), 20);
-    EXPECT_EQ(Num(l, ColActualRate), 20);
+    EXPECT_EQ(Num(l.qty), 1);
+    EXPECT_EQ(Num(l.rate), 20);
+    EXPECT_EQ(Num(l.basRate), 20);
+    EXPECT_EQ(Num(l.actualRate), 20);
     EXPECT_EQ(CellText(l, ColAmount), "20.00");
     EXPECT_EQ(CellText(l, ColTaxType), "GST");
-    EXPECT_EQ(Num(l, ColTaxId), 4);
-    EXPECT_EQ(Num(l, ColTaxRate), 6);
-    EXPECT_EQ(Num(l, ColSgstRate), 6);
+    EXPECT_EQ(Num(l.taxCode), 4);
+    EXPECT_EQ(Num(l.taxRate), 6);
+    EXPECT_EQ(Num(l.sgstRate), 6);
     EXPECT_EQ(CellText(l, ColTaxVal), "1.20");
-    EXPECT_DOUBLE_EQ(Num(l, ColTotAmount), lineTotal(20, 1, 0, 1.2, 4));
-    EXPECT_DOUBLE_EQ(Num(l, ColProfit), 20);
+    EXPECT_DOUBLE_EQ(Num(l.totAmount), lineTotal(20, 1, 0, 1.2, 4));
+    EXPECT_DOUBLE_EQ(Num(l.profit), 20);
     EXPECT_EQ(l.prdId(), 101);
 
     EXPECT_FALSE(s.lines.at(1).isProduct());
@@ -120,7 +120,7 @@ TEST_P(LineFillTest, ABatchRefusedByThePopupRemovesTheLine)
     calNets = 0;
     st().gintDocId = 5;
     popup = [](QList<SalesLine>& lines, int row) {
-        lines[row].cell[ColTotQty] = 0;  // what Cancel leaves
+        lines[row].available = 0;  // what Cancel leaves
         return 0;
     };
 
@@ -189,7 +189,7 @@ TEST_P(LineFillTest, AQuantitySpreadOverBatchesCompletesEveryBatchLine)
     EXPECT_EQ(LineFill::SelectProduct(st(), context(), s, memory, 1, kBatchPrd, hooks), LineFill::Outcome::Filled);
 
     ASSERT_EQ(s.lines.size(), 4);
-    EXPECT_EQ(s.lines.at(0).cell, before.cell) << "the other product's line is left alone";
+    EXPECT_EQ(s.lines.at(0), before) << "the other product's line is left alone";
     struct Want {
         const char* batch;
         double qty;
@@ -205,12 +205,12 @@ TEST_P(LineFillTest, AQuantitySpreadOverBatchesCompletesEveryBatchLine)
         EXPECT_EQ(l.prdId(), kBatchPrd);
         EXPECT_EQ(CellText(l, ColSr), QString::number(2 + i));
         EXPECT_EQ(CellText(l, ColBatch), want[i].batch);
-        EXPECT_EQ(Num(l, ColQty), want[i].qty);
-        EXPECT_EQ(Num(l, ColRate), 10);
-        EXPECT_EQ(Num(l, ColTaxRate), 12);
+        EXPECT_EQ(Num(l.qty), want[i].qty);
+        EXPECT_EQ(Num(l.rate), 10);
+        EXPECT_EQ(Num(l.taxRate), 12);
         EXPECT_EQ(CellText(l, ColAmount), want[i].amount);
         EXPECT_EQ(CellText(l, ColTaxVal), want[i].tax);
-        EXPECT_DOUBLE_EQ(Num(l, ColTotAmount), want[i].total);
+        EXPECT_DOUBLE_EQ(Num(l.totAmount), want[i].total);
     }
     EXPECT_FALSE(s.lines.at(3).isProduct());
     EXPECT_EQ(CellText(s.lines.at(3), ColSr), "4");
@@ -224,9 +224,9 @@ TEST_P(LineFillTest, RateAfterTheBatchTakesTheFillsDecimals)
                                  "SalRate, DefType) VALUES (1, ?, ?, 2, '2', ?, ?, 10.1234, '1')"),
                   {st().gintNewId, kBatchPrd, QDate(2026, 4, 1), rama});
     popup = [](QList<SalesLine>& lines, int row) {
-        lines[row].cell[ColBatch] = QStringLiteral("B1");
-        lines[row].cell[ColTotQty] = 5;
-        lines[row].cell[ColQty] = 1;
+        lines[row].batch = QStringLiteral("B1");
+        lines[row].available = 5;
+        lines[row].qty = 1;
         return 1;
     };
     LineFill::Context c = context();
@@ -248,12 +248,12 @@ TEST_P(LineFillTest, RetailSecondDiscountTakesTheTaxOutOfTheMrp)
     LineFill::Context c = context(KindRetail);
     LineFill::SelectProduct(st(), c, s, memory, 0, 101, hooks);
     const SalesLine& l = s.lines.at(0);
-    EXPECT_EQ(Num(l, ColMrp), 112);
-    EXPECT_EQ(Num(l, ColRate), 112);
-    EXPECT_DOUBLE_EQ(Num(l, ColDisc2Rate), 10.714);
+    EXPECT_EQ(Num(l.mrp), 112);
+    EXPECT_EQ(Num(l.rate), 112);
+    EXPECT_DOUBLE_EQ(Num(l.disc2Rate), 10.714);
     EXPECT_EQ(CellText(l, ColDisc2Val), "12.00");
     EXPECT_EQ(CellText(l, ColTaxVal), "12.00");
-    EXPECT_DOUBLE_EQ(Num(l, ColTotAmount), lineTotal(112, 1, 12, 12, 4));
+    EXPECT_DOUBLE_EQ(Num(l.totAmount), lineTotal(112, 1, 12, 12, 4));
 
     // Tax in the footer: no tax rate when the second discount runs.
     s.lines = {EmptyLine(1)};
@@ -307,7 +307,7 @@ TEST_P(LineFillTest, AProductMissingFromTheMasterIsWithoutNumberControl)
         EXPECT_EQ(CellText(l, col), "0") << "column " << col;
     EXPECT_EQ(CellText(l, ColHsn), "");
     EXPECT_EQ(l.prdId(), 999);
-    EXPECT_EQ(Num(l, ColQty), 1);
+    EXPECT_EQ(Num(l.qty), 1);
     EXPECT_TRUE(requests.empty());
 }
 
@@ -315,7 +315,7 @@ TEST_P(LineFillTest, ABatchProductWithoutDefinitionKeepsThePreviousTaxType)
 {
     stock(kBatchPrd, 8);
     popup = [](QList<SalesLine>& lines, int row) {
-        lines[row].cell[ColTotQty] = 5;
+        lines[row].available = 5;
         return 1;
     };
     LineFill::Context c = context();
@@ -362,7 +362,7 @@ TEST_P(LineFillTest, TheByNameFillTakesThePickersNameCodeAndUnit)
     const SalesLine& l = s.lines.at(0);
     EXPECT_EQ(CellText(l, ColName), "Paracetamol tabs");
     EXPECT_EQ(CellText(l, ColCode), "P-1");
-    EXPECT_EQ(Num(l, ColUnitId), 2);
+    EXPECT_EQ(Num(l.unitId), 2);
     EXPECT_EQ(CellText(l, ColUnit), "Stp");
     EXPECT_EQ(CellText(l, ColHsn), "3004");
 

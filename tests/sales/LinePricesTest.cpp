@@ -30,9 +30,9 @@ protected:
     SalesLine line(const QString& noCtrl = QStringLiteral("1"))
     {
         SalesLine l = EmptyLine(1);
-        l.cell[ColPrdId] = prd;
-        l.cell[ColUnitId] = STRIP;
-        l.cell[ColPrdNoCtrl] = noCtrl;
+        l.productId = prd;
+        l.unitId = STRIP;
+        l.batchControl = noCtrl;
         return l;
     }
 
@@ -84,14 +84,14 @@ TEST_P(LinePricesTest, ARetailLineWithoutAnyMrpStaysEmpty)
     EXPECT_TRUE(CellText(l, ColMrpBas).isEmpty());
     EXPECT_TRUE(CellText(l, ColRate).isEmpty());
     EXPECT_TRUE(CellText(l, ColBasRate).isEmpty());
-    EXPECT_EQ(Num(l, ColDiscRate), 0);
+    EXPECT_EQ(Num(l.discRate), 0);
 
     // The opening stock's Rate3 is the last source.
     opening(prd, STRIP, 1, 1, 0, 1, 1, 9, 14.5);
     SalesLine o = line();
     LinePrices::FillPrices(st(), context(KindRetail, "D"), o);
-    EXPECT_DOUBLE_EQ(Num(o, ColMrp), 14.5);
-    EXPECT_DOUBLE_EQ(Num(o, ColRate), 14.5) << "a retail bill's rate is its MRP";
+    EXPECT_DOUBLE_EQ(Num(o.mrp), 14.5);
+    EXPECT_DOUBLE_EQ(Num(o.rate), 14.5) << "a retail bill's rate is its MRP";
 }
 
 TEST_P(LinePricesTest, MrpAndRateByTheRateSystem)
@@ -127,12 +127,12 @@ TEST_P(LinePricesTest, MrpAndRateByTheRateSystem)
         SalesLine l = line();
         LinePrices::FillPrices(st(), context(c.kind, c.rateSys, c.partyType), l);
         EXPECT_EQ(CellText(l, ColMrp).isEmpty(), c.mrp.isNull()) << c.name;
-        EXPECT_DOUBLE_EQ(Num(l, ColMrp), c.mrp.toDouble()) << c.name;
-        EXPECT_DOUBLE_EQ(Num(l, ColMrpBas), c.mrp.toDouble()) << c.name;
+        EXPECT_DOUBLE_EQ(Num(l.mrp), c.mrp.toDouble()) << c.name;
+        EXPECT_DOUBLE_EQ(Num(l.mrpPerBase), c.mrp.toDouble()) << c.name;
         EXPECT_EQ(CellText(l, ColRate).isEmpty(), c.rate.isNull()) << c.name;
-        EXPECT_DOUBLE_EQ(Num(l, ColRate), c.rate.toDouble()) << c.name;
-        EXPECT_DOUBLE_EQ(Num(l, ColBasRate), c.rate.toDouble()) << c.name;
-        EXPECT_DOUBLE_EQ(Num(l, ColPurRate), 40) << c.name;
+        EXPECT_DOUBLE_EQ(Num(l.rate), c.rate.toDouble()) << c.name;
+        EXPECT_DOUBLE_EQ(Num(l.basRate), c.rate.toDouble()) << c.name;
+        EXPECT_DOUBLE_EQ(Num(l.purRate), 40) << c.name;
     }
 
     // By name without number control the rate follows NoCtrlOffRate.
@@ -141,7 +141,7 @@ TEST_P(LinePricesTest, MrpAndRateByTheRateSystem)
     byName.noCtrlOffRate = QStringLiteral("3");
     SalesLine n = line("0");
     LinePrices::FillRate(st(), byName, n);
-    EXPECT_DOUBLE_EQ(Num(n, ColRate), 51);
+    EXPECT_DOUBLE_EQ(Num(n.rate), 51);
     byName.noCtrlOffRate = QStringLiteral("7");
     SalesLine none = line("0");
     LinePrices::FillRate(st(), byName, none);
@@ -149,12 +149,12 @@ TEST_P(LinePricesTest, MrpAndRateByTheRateSystem)
 
     // After the batch pop-up: "C" takes the stockist rate whatever the party.
     SalesLine after = line();
-    after.cell[ColRate] = 7.0;
+    after.rate = 7.0;
     LinePrices::RateAfterBatch(st(), context(KindWholesale, "C", 3), after, 2);
-    EXPECT_DOUBLE_EQ(Num(after, ColRate), 45);
-    after.cell[ColRate] = 7.0;
+    EXPECT_DOUBLE_EQ(Num(after.rate), 45);
+    after.rate = 7.0;
     LinePrices::RateAfterBatch(st(), context(KindWholesale, "0"), after, 2);
-    EXPECT_DOUBLE_EQ(Num(after, ColRate), 7) << "the pop-up's rate stays";
+    EXPECT_DOUBLE_EQ(Num(after.rate), 7) << "the pop-up's rate stays";
 }
 
 TEST_P(LinePricesTest, DiscountPickUp)
@@ -167,7 +167,7 @@ TEST_P(LinePricesTest, DiscountPickUp)
         c.discPickUp = pickUp;
         SalesLine l = line();
         LinePrices::FillDiscount(st(), c, l);
-        EXPECT_DOUBLE_EQ(Num(l, ColDiscRate), want) << pickUp;
+        EXPECT_DOUBLE_EQ(Num(l.discRate), want) << pickUp;
         EXPECT_EQ(CellText(l, ColDiscRate), pickUp == 1 ? "7.5" : pickUp == 3 ? "3" : "0");
     }
     LinePrices::Context c = context(KindWholesale, "D");
@@ -203,18 +203,18 @@ TEST_P(LinePricesTest, TaxTypeAndGstRates)
     for (const Case& c : cases) {
         SalesLine l = line(c.noCtrl);
         LinePrices::FillTax(st(), context(c.kind, c.rateSys), l, 0);
-        EXPECT_EQ(Num(l, ColTaxId), c.wantId) << c.name;
+        EXPECT_EQ(Num(l.taxCode), c.wantId) << c.name;
         EXPECT_EQ(CellText(l, ColTaxType), c.wantName) << c.name;
-        EXPECT_DOUBLE_EQ(Num(l, ColTaxRate), 6) << c.name;
-        EXPECT_DOUBLE_EQ(Num(l, ColSgstRate), 6) << c.name;
+        EXPECT_DOUBLE_EQ(Num(l.taxRate), 6) << c.name;
+        EXPECT_DOUBLE_EQ(Num(l.sgstRate), 6) << c.name;
         // The party has no state: it buys within the company's state, so no IGST.
-        EXPECT_DOUBLE_EQ(Num(l, ColIgstRate), 0) << c.name;
-        EXPECT_DOUBLE_EQ(Num(l, ColCessRate), 1) << c.name;
+        EXPECT_DOUBLE_EQ(Num(l.igstRate), 0) << c.name;
+        EXPECT_DOUBLE_EQ(Num(l.cessRate), 1) << c.name;
     }
 
     // A line in boxes finds the box rates only; a unit without definitions none.
     SalesLine inBoxes = line("0");
-    inBoxes.cell[ColUnitId] = CARTON;
+    inBoxes.unitId = CARTON;
     LinePrices::FillTax(st(), context(KindWholesale, "9"), inBoxes, 0);
     EXPECT_TRUE(CellText(inBoxes, ColTaxRate).isEmpty());
     EXPECT_TRUE(CellText(inBoxes, ColSgstRate).isEmpty());
@@ -223,7 +223,7 @@ TEST_P(LinePricesTest, TaxTypeAndGstRates)
     mst().exec("DELETE FROM ActGrpDisc");
     SalesLine kept = line("1");
     LinePrices::FillTax(st(), context(KindWholesale, "C"), kept, 1);
-    EXPECT_EQ(Num(kept, ColTaxId), 1);
+    EXPECT_EQ(Num(kept.taxCode), 1);
     EXPECT_EQ(CellText(kept, ColTaxType), "VAT");
 }
 
@@ -256,9 +256,9 @@ TEST_P(LinePricesTest, ASupplyWithinTheStateTakesCgstAndSgstAndOneBetweenStatesI
         generalRate(d(2026, 4, 1), STRIP, 55, 0, 4, c.cgst, c.sgst, c.igst);
         SalesLine l = line("0");
         LinePrices::FillTax(st(), context(KindWholesale, "9"), l, 0);
-        EXPECT_DOUBLE_EQ(Num(l, ColTaxRate), c.wantCgst);
-        EXPECT_DOUBLE_EQ(Num(l, ColSgstRate), c.wantSgst);
-        EXPECT_DOUBLE_EQ(Num(l, ColIgstRate), c.wantIgst);
+        EXPECT_DOUBLE_EQ(Num(l.taxRate), c.wantCgst);
+        EXPECT_DOUBLE_EQ(Num(l.sgstRate), c.wantSgst);
+        EXPECT_DOUBLE_EQ(Num(l.igstRate), c.wantIgst);
     }
 }
 
@@ -269,13 +269,13 @@ TEST_P(LinePricesTest, TaxIncludedLinesLoseTheirDiscount)
     c.discPickUp = 1;
     SalesLine l = line("0");
     LinePrices::FillPrices(st(), c, l);
-    EXPECT_EQ(Num(l, ColTaxId), 0) << "no list item has code 6";
+    EXPECT_EQ(Num(l.taxCode), 0) << "no list item has code 6";
     EXPECT_EQ(CellText(l, ColDiscRate), "5");
 
     SalesLine batchLine = line("1");
     purchase(40, 60, 6);
     LinePrices::FillPrices(st(), c, batchLine);
-    EXPECT_EQ(Num(batchLine, ColTaxId), 6);
+    EXPECT_EQ(Num(batchLine.taxCode), 6);
     EXPECT_EQ(CellText(batchLine, ColDiscRate), "0");
     EXPECT_EQ(CellText(batchLine, ColDiscVal), "0.00");
 
@@ -285,7 +285,7 @@ TEST_P(LinePricesTest, TaxIncludedLinesLoseTheirDiscount)
     SalesLine footer = line("0");
     LinePrices::FillPrices(st(), c, footer);
     EXPECT_EQ(CellText(footer, ColDiscRate), "0");
-    EXPECT_TRUE(footer.cell[ColTaxId].isNull()) << "no tax look-up with the tax in the footer";
+    EXPECT_TRUE(footer.taxCode.isNull()) << "no tax look-up with the tax in the footer";
 }
 
 INSTANTIATE_BOTH_BACKENDS(LinePricesTest);

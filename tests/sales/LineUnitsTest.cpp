@@ -28,17 +28,17 @@ protected:
     SalesLine stripLine(long long prd)
     {
         SalesLine l = EmptyLine(1);
-        l.cell[ColPrdId] = prd;
-        l.cell[ColUnit] = QStringLiteral("STRIP");
-        l.cell[ColUnitId] = STRIP;
-        l.cell[ColBasUnitId] = STRIP;
-        l.cell[ColBasRate] = 10.0;
-        l.cell[ColMrpBas] = 12.0;
-        l.cell[ColRate] = 10.0;
-        l.cell[ColActualRate] = 10.0;
-        l.cell[ColMrp] = 12.0;
-        l.cell[ColQty] = 3.0;
-        l.cell[ColTaxId] = 4;
+        l.productId = prd;
+        l.unit = QStringLiteral("STRIP");
+        l.unitId = STRIP;
+        l.baseUnitId = STRIP;
+        l.basRate = 10.0;
+        l.mrpPerBase = 12.0;
+        l.rate = 10.0;
+        l.actualRate = 10.0;
+        l.mrp = 12.0;
+        l.qty = 3.0;
+        l.taxCode = 4;
         return l;
     }
 };
@@ -110,12 +110,12 @@ TEST_P(LineUnitsTest, ChoosingAUnitTurnsTheRatesIntoIt)
     };
     for (const Case& c : cases) {
         SalesLine l = stripLine(prd);
-        l.cell[ColTaxRate] = c.taxRate;
-        l.cell[ColDiscRate] = c.discRate;
+        l.taxRate = c.taxRate;
+        l.discRate = c.discRate;
         const QString name = c.unit == BOX ? QStringLiteral("BOX") : QStringLiteral("STRIP");
         LineUnits::ChooseUnit(l, {c.unit, name}, c.o, convert());
-        EXPECT_EQ(l.cell[ColUnit].toString(), name) << c.name;
-        EXPECT_EQ(l.cell[ColUnitId].toInt(), c.unit) << c.name;
+        EXPECT_EQ(l.unit.toString(), name) << c.name;
+        EXPECT_EQ(l.unitId.toInt(), c.unit) << c.name;
         for (const auto& [col, v] : c.want)
             EXPECT_NEAR(Num(l, col), v, 1e-9) << c.name << ": column " << col;
     }
@@ -125,28 +125,28 @@ TEST_P(LineUnitsTest, ARetailUnitChoiceSetsTheTaxContentAsSecondDiscount)
 {
     const long long prd = product();
     SalesLine l = stripLine(prd);
-    l.cell[ColBasRate] = 112.0;
-    l.cell[ColQty] = 1.0;
-    l.cell[ColTaxRate] = 6.0;
-    l.cell[ColSgstRate] = 6.0;
+    l.basRate = 112.0;
+    l.qty = 1.0;
+    l.taxRate = 6.0;
+    l.sgstRate = 6.0;
     LineUnits::Options o;
     o.docKind = KindRetail;
     LineUnits::ChooseUnit(l, {STRIP, QStringLiteral("STRIP")}, o, convert());
-    EXPECT_DOUBLE_EQ(Num(l, ColDisc2Rate), 5.66);
-    EXPECT_DOUBLE_EQ(Num(l, ColDisc2Val), 6.34);
+    EXPECT_DOUBLE_EQ(Num(l.disc2Rate), 5.66);
+    EXPECT_DOUBLE_EQ(Num(l.disc2Val), 6.34);
 }
 
 TEST_P(LineUnitsTest, EmptyTextsClearTheUnitAndTheTaxType)
 {
     SalesLine l = stripLine(product());
-    l.cell[ColTaxType] = QStringLiteral("GST");
+    l.taxType = QStringLiteral("GST");
     LineUnits::ClearUnit(l);
     LineUnits::ClearTaxType(l);
-    EXPECT_TRUE(l.cell[ColUnit].toString().isEmpty());
-    EXPECT_EQ(Num(l, ColUnitId), 0);
-    EXPECT_TRUE(l.cell[ColTaxType].toString().isEmpty());
-    EXPECT_EQ(Num(l, ColTaxId), 0);
-    EXPECT_EQ(Num(l, ColRate), 10);
+    EXPECT_TRUE(l.unit.toString().isEmpty());
+    EXPECT_EQ(Num(l.unitId), 0);
+    EXPECT_TRUE(l.taxType.toString().isEmpty());
+    EXPECT_EQ(Num(l.taxCode), 0);
+    EXPECT_EQ(Num(l.rate), 10);
 }
 
 TEST_P(LineUnitsTest, ChoosingATaxType)
@@ -165,16 +165,16 @@ TEST_P(LineUnitsTest, ChoosingATaxType)
     };
     for (const Case& c : cases) {
         SalesLine l = EmptyLine(1);
-        l.cell[ColPrdId] = 5;
-        l.cell[ColQty] = 2.0;
-        l.cell[ColRate] = 25.0;
-        l.cell[ColMrp] = 50.0;
-        l.cell[ColTaxRate] = 5.0;
+        l.productId = 5;
+        l.qty = 2.0;
+        l.rate = 25.0;
+        l.mrp = 50.0;
+        l.taxRate = 5.0;
         LineUnits::Options o;
         o.taxOnWhat = c.taxOnWhat;
         LineUnits::ChooseTaxType(l, c.type, o);
-        EXPECT_EQ(l.cell[ColTaxType].toString(), c.type.name) << c.name;
-        EXPECT_EQ(Num(l, ColTaxId), c.type.id) << c.name;
+        EXPECT_EQ(l.taxType.toString(), c.type.name) << c.name;
+        EXPECT_EQ(Num(l.taxCode), c.type.id) << c.name;
         for (const auto& [col, v] : c.want)
             EXPECT_NEAR(Num(l, col), v, 1e-9) << c.name << ": column " << col;
     }
@@ -187,13 +187,13 @@ TEST_P(LineUnitsTest, LineProfit)
     EXPECT_DOUBLE_EQ(LineUnits::CalLineProfit(convert(), prd, 10.004, 15, 3, BOX, 2), 15);
     EXPECT_NEAR(LineUnits::CalLineProfit(convert(), prd, 10.004, 15, 3, 0, 3), 14.988, 1e-9);
     SalesLine l = EmptyLine(1);
-    l.cell[ColPrdId] = prd;
-    l.cell[ColPurRate] = 7.333;
-    l.cell[ColRate] = 9.5;
-    l.cell[ColQty] = 4.0;
-    l.cell[ColUnitId] = STRIP;
+    l.productId = prd;
+    l.purRate = 7.333;
+    l.rate = 9.5;
+    l.qty = 4.0;
+    l.unitId = STRIP;
     LineUnits::StoreLineProfit(l, convert(), 0);
-    EXPECT_DOUBLE_EQ(Num(l, ColProfit), 8.68);  // (9.50 - 7.33) x 4
+    EXPECT_DOUBLE_EQ(Num(l.profit), 8.68);  // (9.50 - 7.33) x 4
 }
 
 INSTANTIATE_BOTH_BACKENDS(LineUnitsTest);

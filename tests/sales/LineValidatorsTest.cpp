@@ -24,11 +24,11 @@ const QString kDivByZero = QStringLiteral("Validating 11 Division by zero");
 SalesLine baseLine()
 {
     SalesLine l = EmptyLine(1);
-    l.cell[ColPrdId] = 101;
-    l.cell[ColUnitId] = 2;
+    l.productId = 101;
+    l.unitId = 2;
     for (auto [col, v] :
          Cells{{ColQty, 2}, {ColRate, 100}, {ColActualRate, 100}, {ColAmount, 200}, {ColMrp, 120}, {ColTaxId, 4}})
-        l.cell[col] = v;
+        Cell(l, col) = v;
     return l;
 }
 
@@ -553,7 +553,7 @@ TEST_P(LineCellTest, WritesTheLine)
     c.services.convertRate = [](long long, int, int, double rate, int dec) { return LibFun01::RoundAmount(rate, dec); };
     QList<SalesLine> lines{baseLine(), EmptyLine(2)};
     for (auto [col, v] : k.line)
-        lines[0].cell[col] = v;
+        Cell(lines[0], col) = v;
 
     const Result r = Validate(c, lines, 0, k.col, QString::fromLatin1(k.text));
 
@@ -570,7 +570,7 @@ TEST_P(LineCellTest, WritesTheLine)
         EXPECT_EQ(r.messages[i].icon, Msg::Icon::Information);
     }
     EXPECT_TRUE(rec.boxes.empty());
-    EXPECT_TRUE(lines[1].cell[ColTotAmount].isNull()) << "only the current line changes";
+    EXPECT_TRUE(lines[1].totAmount.isNull()) << "only the current line changes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, LineCellTest, ::testing::ValuesIn(kCases),
@@ -586,15 +586,15 @@ protected:
 
 TEST_F(LineCellEditTest, AnEmptyEditorRecomputesFromZeroThenClearsTheCell)
 {
-    lines[0].cell[ColDiscRate] = 10;
-    lines[0].cell[ColDiscVal] = 20;
+    lines[0].discRate = 10;
+    lines[0].discVal = 20;
     const Result r = Validate(c, lines, 0, ColDiscRate, QString());
     EXPECT_TRUE(r.accepted);
     EXPECT_TRUE(r.recompute);
     EXPECT_EQ(r.cursor, Cursor::Stay);
-    EXPECT_TRUE(lines[0].cell[ColDiscRate].isNull());
-    EXPECT_DOUBLE_EQ(Num(lines[0], ColDiscVal), 0);
-    EXPECT_DOUBLE_EQ(Num(lines[0], ColTotAmount), 200);
+    EXPECT_TRUE(lines[0].discRate.isNull());
+    EXPECT_DOUBLE_EQ(Num(lines[0].discVal), 0);
+    EXPECT_DOUBLE_EQ(Num(lines[0].totAmount), 200);
 }
 
 TEST_F(LineCellEditTest, AnEmptyEditorClearsARefusedCellWithoutRecomputing)
@@ -602,7 +602,7 @@ TEST_F(LineCellEditTest, AnEmptyEditorClearsARefusedCellWithoutRecomputing)
     const Result r = Validate(c, lines, 0, ColMrp, QString());
     EXPECT_TRUE(r.accepted);
     EXPECT_FALSE(r.recompute);
-    EXPECT_TRUE(lines[0].cell[ColMrp].isNull());
+    EXPECT_TRUE(lines[0].mrp.isNull());
 }
 
 TEST_F(LineCellEditTest, ColumnsOfOtherEditorsAreNotHandled)
@@ -614,7 +614,7 @@ TEST_F(LineCellEditTest, ColumnsOfOtherEditorsAreNotHandled)
         EXPECT_FALSE(r.handled) << col;
         EXPECT_FALSE(r.accepted) << col;
     }
-    EXPECT_EQ(lines[0].cell, before.cell);
+    EXPECT_EQ(lines[0], before);
     EXPECT_TRUE(Handles(ColHsn));
     EXPECT_TRUE(Handles(ColQty));
 }
@@ -622,32 +622,32 @@ TEST_F(LineCellEditTest, ColumnsOfOtherEditorsAreNotHandled)
 TEST_F(LineCellEditTest, TextColumnsKeepTheirText)
 {
     EXPECT_TRUE(Validate(c, lines, 0, ColBatch, QStringLiteral("b-07")).accepted);
-    EXPECT_EQ(lines[0].cell[ColBatch].toString(), QStringLiteral("b-07"));
+    EXPECT_EQ(lines[0].batch.toString(), QStringLiteral("b-07"));
     EXPECT_TRUE(Validate(c, lines, 0, ColPack, QStringLiteral("10's")).accepted);
-    EXPECT_EQ(lines[0].cell[ColPack].toString(), QStringLiteral("10's"));
+    EXPECT_EQ(lines[0].pack.toString(), QStringLiteral("10's"));
 }
 
 TEST_F(LineCellEditTest, TheRetailSecondDiscountLeavesItsWorkingRates)
 {
     Context retail(st, baseSettings(), KindRetail);
     retail.services = c.services;
-    lines[0].cell[ColTaxRate] = 12;
+    lines[0].taxRate = 12;
     Validate(retail, lines, 0, ColDiscRate, QStringLiteral("0"));
     EXPECT_NEAR(retail.netRate, 100 / 1.12, 1e-9);
     EXPECT_NEAR(retail.netPct, 100 / 1.12, 1e-9);
-    EXPECT_DOUBLE_EQ(Num(lines[0], ColDisc2Rate), 10.714);
+    EXPECT_DOUBLE_EQ(Num(lines[0].disc2Rate), 10.714);
 }
 
 TEST_F(LineCellEditTest, ARateUsedUpByTheFirstDiscountKeepsTheSecond)
 {
     Context retail(st, baseSettings(), KindRetail);
-    lines[0].cell[ColTaxRate] = 6;
-    lines[0].cell[ColDiscVal] = 200;
-    lines[0].cell[ColDisc2Rate] = 3;
+    lines[0].taxRate = 6;
+    lines[0].discVal = 200;
+    lines[0].disc2Rate = 3;
     const Result r = Validate(retail, lines, 0, ColAddOnFG, QStringLiteral("0"));
     EXPECT_TRUE(r.accepted);
     EXPECT_TRUE(r.recompute);
-    EXPECT_DOUBLE_EQ(Num(lines[0], ColDisc2Rate), 3);
+    EXPECT_DOUBLE_EQ(Num(lines[0].disc2Rate), 3);
     ASSERT_EQ(r.messages.size(), 1);
     EXPECT_EQ(r.messages[0].text, kDivByZero);
 }
@@ -744,7 +744,7 @@ TEST_P(LineValidatorsTest, HsnCodes)
     for (const HsnCase& k : kHsnCases) {
         SCOPED_TRACE(k.name);
         setMasterHsn(QString::fromLatin1(k.master));
-        lines[0].cell[ColHsn] = QStringLiteral("old");
+        lines[0].hsn = QStringLiteral("old");
         rec.clear();
         if (k.answer)
             rec.answers.push_back(Msg::Button(k.answer));
@@ -755,7 +755,7 @@ TEST_P(LineValidatorsTest, HsnCodes)
         EXPECT_FALSE(r.recompute);
         EXPECT_EQ(r.cursor, k.accepted ? Cursor::Stay : Cursor::Editor);
         EXPECT_EQ(masterHsn(), QString::fromLatin1(k.masterAfter));
-        EXPECT_EQ(lines[0].cell[ColHsn].toString(), QString::fromLatin1(k.cellAfter));
+        EXPECT_EQ(lines[0].hsn.toString(), QString::fromLatin1(k.cellAfter));
         if (!k.answer) {
             EXPECT_TRUE(rec.boxes.empty());
             EXPECT_TRUE(r.messages.isEmpty());
@@ -780,7 +780,7 @@ TEST_P(LineValidatorsTest, HsnCodes)
 
 TEST_P(LineValidatorsTest, AnEmptyHsnEditorLeavesTheMasterAlone)
 {
-    lines[0].cell[ColHsn] = QStringLiteral("3004");
+    lines[0].hsn = QStringLiteral("3004");
     Context c = context(KindWholesale, QStringLiteral("0"));
     const Result r = validate(c, ColHsn, QString());
     EXPECT_TRUE(r.accepted);
@@ -838,15 +838,15 @@ TEST_P(LineValidatorsTest, MrpRepicksTheRateByTheRateSystem)
     };
     for (const RateCase& k : cases) {
         SCOPED_TRACE(std::string(k.sys) + " party type " + std::to_string(k.partyType));
-        lines[0].cell[ColRate] = 100;
+        lines[0].rate = 100;
         Context c = context(KindWholesale, QString::fromLatin1(k.sys), k.partyType);
         c.partyId = k.party;
         const Result r = validate(c, ColMrp, QStringLiteral("150"));
         EXPECT_TRUE(r.accepted);
         EXPECT_TRUE(r.recompute);
-        EXPECT_DOUBLE_EQ(Num(lines[0], ColMrp), 150);
-        EXPECT_DOUBLE_EQ(Num(lines[0], ColRate), k.rate);
-        EXPECT_DOUBLE_EQ(Num(lines[0], ColActualRate), 100) << "only the bill recomputation follows";
+        EXPECT_DOUBLE_EQ(Num(lines[0].mrp), 150);
+        EXPECT_DOUBLE_EQ(Num(lines[0].rate), k.rate);
+        EXPECT_DOUBLE_EQ(Num(lines[0].actualRate), 100) << "only the bill recomputation follows";
         EXPECT_TRUE(r.messages.isEmpty());
     }
     EXPECT_TRUE(rec.boxes.empty());
@@ -867,25 +867,25 @@ TEST_P(LineValidatorsTest, MrpOnACharityRetailBillTakesTheLandingRate)
         {KindWholesale, "1", 38.456, 100},
     };
     for (const CharityCase& k : cases) {
-        lines[0].cell[ColRate] = 100;
-        lines[0].cell[ColLandRate] = k.land;
+        lines[0].rate = 100;
+        lines[0].landRate = k.land;
         Context c = context(k.kind, QStringLiteral("D"));
         c.settings.strDiscReq = QString::fromLatin1(k.discReq);
         EXPECT_TRUE(validate(c, ColMrp, QStringLiteral("90")).accepted);
-        EXPECT_DOUBLE_EQ(Num(lines[0], ColRate), k.rate) << k.kind << " " << k.discReq;
+        EXPECT_DOUBLE_EQ(Num(lines[0].rate), k.rate) << k.kind << " " << k.discReq;
     }
 }
 
 TEST_P(LineValidatorsTest, AFailedRateLookUpIsShownAndTheBillRecomputed)
 {
     mst().execRaw(QStringLiteral("DROP TABLE PrtyWRate"));
-    lines[0].cell[ColRate] = 100;
+    lines[0].rate = 100;
     Context c = context(KindWholesale, QStringLiteral("9"));
     const Result r = validate(c, ColMrp, QStringLiteral("150"));
     EXPECT_TRUE(r.accepted);
     EXPECT_TRUE(r.recompute);
-    EXPECT_DOUBLE_EQ(Num(lines[0], ColRate), 100);
-    EXPECT_DOUBLE_EQ(Num(lines[0], ColMrp), 150);
+    EXPECT_DOUBLE_EQ(Num(lines[0].rate), 100);
+    EXPECT_DOUBLE_EQ(Num(lines[0].mrp), 150);
     ASSERT_EQ(r.messages.size(), 1);
     EXPECT_TRUE(r.messages[0].text.startsWith(QStringLiteral("Validating "))) << r.messages[0].text.toStdString();
     EXPECT_EQ(r.messages[0].title, QStringLiteral("Inforamtion Message"));
@@ -896,13 +896,13 @@ TEST_P(LineValidatorsTest, AFailedRateLookUpIsShownAndTheBillRecomputed)
 TEST_P(LineValidatorsTest, QuantitiesAreCheckedAgainstTheBatch)
 {
     for (SalesLine* l : {&lines[0]}) {
-        l->cell[ColPrdNoCtrl] = QStringLiteral("1");
-        l->cell[ColBatch] = QStringLiteral("B1");
-        l->cell[ColTotQty] = 9;
-        l->cell[ColTaxRate] = 12;
+        l->batchControl = QStringLiteral("1");
+        l->batch = QStringLiteral("B1");
+        l->available = 9;
+        l->taxRate = 12;
     }
     SalesLine second = lines[0];
-    second.cell[ColQty] = 5;
+    second.qty = 5;
     lines.insert(1, second);
     Context c = context(KindWholesale, QStringLiteral("0"));
 
@@ -912,25 +912,25 @@ TEST_P(LineValidatorsTest, QuantitiesAreCheckedAgainstTheBatch)
     ASSERT_EQ(refused.messages.size(), 1);
     EXPECT_EQ(refused.messages[0].text, QStringLiteral("This is more than balance quantity!9"));
     EXPECT_EQ(refused.messages[0].title, QStringLiteral("Validation message"));
-    EXPECT_DOUBLE_EQ(Num(lines[0], ColQty), 2);
+    EXPECT_DOUBLE_EQ(Num(lines[0].qty), 2);
 
     const Result ok = validate(c, ColQty, QStringLiteral("3"));
     EXPECT_TRUE(ok.accepted);
     EXPECT_TRUE(ok.recompute);
     EXPECT_EQ(ok.cursor, Cursor::Stay);
-    EXPECT_DOUBLE_EQ(Num(lines[0], ColQty), 3);
-    EXPECT_DOUBLE_EQ(Num(lines[0], ColAmount), 300);
-    EXPECT_DOUBLE_EQ(Num(lines[0], ColTaxVal), 36);
+    EXPECT_DOUBLE_EQ(Num(lines[0].qty), 3);
+    EXPECT_DOUBLE_EQ(Num(lines[0].amount), 300);
+    EXPECT_DOUBLE_EQ(Num(lines[0].taxVal), 36);
 
     const Result free = validate(c, ColFreeQty, QStringLiteral("0.5"));
     EXPECT_TRUE(free.accepted);
-    EXPECT_DOUBLE_EQ(Num(lines[0], ColFreeQty), 0.5);
+    EXPECT_DOUBLE_EQ(Num(lines[0].freeQty), 0.5);
 }
 
 TEST_P(LineValidatorsTest, StockBeyondTheLedgerIsAskedByTheNegativeStockOption)
 {
-    lines[0].cell[ColPrdNoCtrl] = QStringLiteral("0");
-    lines[0].cell[ColTotQty] = 4;
+    lines[0].batchControl = QStringLiteral("0");
+    lines[0].available = 4;
     Context c = context(KindRetail, QStringLiteral("0"));
     c.settings.intNegStock = 2;
 
@@ -941,13 +941,13 @@ TEST_P(LineValidatorsTest, StockBeyondTheLedgerIsAskedByTheNegativeStockOption)
     EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Qty + Free Qty is more than ledger stock quantity 4"));
     EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Confirmation question"));
     EXPECT_EQ(rec.boxes[0].defaultButton, Msg::No);
-    EXPECT_DOUBLE_EQ(Num(lines[0], ColQty), 2);
+    EXPECT_DOUBLE_EQ(Num(lines[0].qty), 2);
 
     rec.answers.push_back(Msg::Yes);
     const Result yes = validate(c, ColQty, QStringLiteral("6"));
     EXPECT_TRUE(yes.accepted);
     EXPECT_EQ(yes.cursor, Cursor::NextLineStart) << "a retail quantity starts the next line";
-    EXPECT_DOUBLE_EQ(Num(lines[0], ColQty), 6);
+    EXPECT_DOUBLE_EQ(Num(lines[0].qty), 6);
 }
 
 TEST_P(LineValidatorsTest, ScriptedQuestionsDoNotReachTheMessageService)
@@ -977,11 +977,11 @@ TEST_P(LineValidatorsTest, TheProfitTakesThePurchaseRateToTheRateDecimals)
     EXPECT_EQ(c.partyId, rama);
     EXPECT_EQ(c.partyType, 3);
     EXPECT_FALSE(c.newDoc);
-    lines[0].cell[ColQty] = 3;
-    lines[0].cell[ColPurRate] = 100.456;
+    lines[0].qty = 3;
+    lines[0].purRate = 100.456;
     const Result r = validate(c, ColRate, QStringLiteral("120"));
     EXPECT_TRUE(r.accepted);
-    EXPECT_DOUBLE_EQ(Num(lines[0], ColProfit), 58.62);
+    EXPECT_DOUBLE_EQ(Num(lines[0].profit), 58.62);
     EXPECT_TRUE(rec.boxes.empty());
 }
 

@@ -143,7 +143,7 @@ TEST_P(ProductChoiceTest, ThePickerIsSeededByTheKey)
     EXPECT_EQ(ProductChoice::PickerSeed('p', QStringLiteral("PARA")), "P");
     EXPECT_EQ(ProductChoice::PickerSeed(0, QStringLiteral("PARA")), "");
 
-    s.lines[0].cell[ColName] = QStringLiteral("AMOX");
+    s.lines[0].name = QStringLiteral("AMOX");
     byName(0, 8);
     EXPECT_EQ(seeds, QStringList{QStringLiteral("AMO")});
 }
@@ -200,7 +200,7 @@ TEST_P(ProductChoiceTest, ANameNotInTheMasterMayBeAdded)
     EXPECT_EQ(l.prdId(), 120);
     EXPECT_EQ(CellText(l, ColName), "CROCIN-500-TAB");
     EXPECT_EQ(CellText(l, ColCode), "CR5");
-    EXPECT_EQ(Num(l, ColUnitId), 2) << "the new product's first unit";
+    EXPECT_EQ(Num(l.unitId), 2) << "the new product's first unit";
     EXPECT_EQ(notes.size(), 1);
 }
 
@@ -237,7 +237,7 @@ TEST_P(ProductChoiceTest, TheNoteFollowsEvenWhenNoBatchWasTaken)
 {
     stock(kBatchPrd, 5);
     popup = [](QList<SalesLine>& lines, int row) {
-        lines[row].cell[ColTotQty] = 0;
+        lines[row].available = 0;
         return 0;
     };
     picked = {kBatchPrd, QStringLiteral("CROCIN 650"), QStringLiteral("CRC"), 2};

@@ -58,12 +58,11 @@ TEST_P(SalesChecksTest, EachCheckRefusesWithItsMessageAndField)
          QStringLiteral("Please select at least one product."), SalesChecks::Focus::Grid, -1},
         {"zero quantities",
          [](SalesChecks::Input& in) {
-             in.lines[1].cell[SalesDoc::ColQty] = 0;
-             in.lines[1].cell[SalesDoc::ColFreeQty] = 0;
+             in.lines[1].qty = 0;
+             in.lines[1].freeQty = 0;
          },
          vM, QStringLiteral("Qty and Free Qty can not be zero."), SalesChecks::Focus::Grid, 1},
-        {"zero total",
-         [](SalesChecks::Input& in) { in.lines[1].cell[SalesDoc::ColTotAmount] = QStringLiteral("0.00"); }, vM,
+        {"zero total", [](SalesChecks::Input& in) { in.lines[1].totAmount = QStringLiteral("0.00"); }, vM,
          QStringLiteral("Total Amount can not be zero."), SalesChecks::Focus::Grid, 1},
         {"net", [](SalesChecks::Input& in) { in.net = 0; }, vm, QStringLiteral("The net value is zero."),
          SalesChecks::Focus::Grid, -1},
@@ -100,9 +99,9 @@ TEST_P(SalesChecksTest, AGoodBillPassesAndGetsItsDueDays)
         {"plain", [](SalesChecks::Input&) {}},
         {"free goods only",
          [](SalesChecks::Input& in) {
-             in.lines[0].cell[SalesDoc::ColQty] = 0;
-             in.lines[0].cell[SalesDoc::ColFreeQty] = 2;
-             in.lines[0].cell[SalesDoc::ColTotAmount] = 0;
+             in.lines[0].qty = 0;
+             in.lines[0].freeQty = 2;
+             in.lines[0].totAmount = 0;
          }},
         {"due date on the bill date", [](SalesChecks::Input& in) { in.dueDate = in.docDate; }},
         {"hidden due date",
@@ -187,7 +186,7 @@ TEST_P(SalesChecksTest, EditedBillChecksOnlyWhatChanged)
     SalesChecks::Input in = good({over});
     in.addMode = false;
     in.spId = 40;
-    in.lines[0].cell[SalesDoc::ColQtyAll] = 2;
+    in.lines[0].savedQty = 2;
     SalesChecks::Result r = SalesChecks::ValidateSalesDoc(st(), in);
     EXPECT_TRUE(r.ok);
     EXPECT_TRUE(rec.boxes.empty());
@@ -203,7 +202,7 @@ TEST_P(SalesChecksTest, EditedBillChecksOnlyWhatChanged)
     // Don't Update Stock runs no stock check at all.
     rec.clear();
     in.dontUpdateStock = true;
-    in.lines[0].cell[SalesDoc::ColTotQty] = 1;
+    in.lines[0].available = 1;
     EXPECT_TRUE(SalesChecks::ValidateSalesDoc(st(), in).ok);
     EXPECT_TRUE(rec.boxes.empty());
 }

@@ -221,15 +221,15 @@ protected:
         QList<SalesDoc::SalesLine> ls;
         for (int i = 0; i < count; ++i) {
             SalesDoc::SalesLine l = SalesDoc::EmptyLine(i + 1);
-            l.cell[SalesDoc::ColPrdId] = 101 + i % 2;
-            l.cell[SalesDoc::ColCode] = QStringLiteral("P%1").arg(i + 1);
-            l.cell[SalesDoc::ColName] = QStringLiteral("PRODUCT %1").arg(i + 1);
-            l.cell[SalesDoc::ColPrdNoCtrl] = QStringLiteral("0");
-            l.cell[SalesDoc::ColQty] = qty;
-            l.cell[SalesDoc::ColRate] = 5.0;
-            l.cell[SalesDoc::ColActualRate] = 5.0;
-            l.cell[SalesDoc::ColAmount] = qty * 5;
-            l.cell[SalesDoc::ColTotQty] = 100.0;
+            l.productId = 101 + i % 2;
+            l.code = QStringLiteral("P%1").arg(i + 1);
+            l.name = QStringLiteral("PRODUCT %1").arg(i + 1);
+            l.batchControl = QStringLiteral("0");
+            l.qty = qty;
+            l.rate = 5.0;
+            l.actualRate = 5.0;
+            l.amount = qty * 5;
+            l.available = 100.0;
             ls << l;
         }
         ls << SalesDoc::EmptyLine(count + 1);

@@ -47,24 +47,24 @@ TEST_P(SalesLoadLinesTest, LinesCarryTheirBatchStockAndPurchaseRate)
     ASSERT_EQ(d.lines.size(), 3);
     for (int i : {0, 1}) {
         const SalesLine& l = d.lines[i];
-        EXPECT_EQ(l.cell[ColPrdEntId].toLongLong(), c1);
+        EXPECT_EQ(l.prdEntId.toLongLong(), c1);
         // 100 + 50 - 30 - 17: the bill's own 17 are added back by the window.
-        EXPECT_EQ(l.cell[ColTotQty].toDouble(), 103);
-        EXPECT_EQ(l.cell[ColPurRate].toDouble(), 7);
-        EXPECT_EQ(l.cell[ColMrpBas].toDouble(), 30);
+        EXPECT_EQ(l.available.toDouble(), 103);
+        EXPECT_EQ(l.purRate.toDouble(), 7);
+        EXPECT_EQ(l.mrpPerBase.toDouble(), 30);
     }
-    EXPECT_EQ(d.lines[0].cell[ColProfit].toDouble(), 110);  // (18 - 7) x 10
-    EXPECT_EQ(d.lines[0].cell[ColQtyAll].toDouble(), 12);
+    EXPECT_EQ(d.lines[0].profit.toDouble(), 110);  // (18 - 7) x 10
+    EXPECT_EQ(d.lines[0].savedQty.toDouble(), 12);
     const SalesLine& plain = d.lines[2];
-    EXPECT_EQ(plain.cell[ColPrdEntId].toLongLong(), 0);
-    EXPECT_EQ(plain.cell[ColTotQty].toDouble(), 0);
-    EXPECT_EQ(plain.cell[ColPurRate].toDouble(), 4.25);
-    EXPECT_EQ(plain.cell[ColProfit].toDouble(), 167.5);
+    EXPECT_EQ(plain.prdEntId.toLongLong(), 0);
+    EXPECT_EQ(plain.available.toDouble(), 0);
+    EXPECT_EQ(plain.purRate.toDouble(), 4.25);
+    EXPECT_EQ(plain.profit.toDouble(), 167.5);
     EXPECT_EQ(CellText(plain, ColRate), QStringLiteral("21"));  // no typed rate: the actual one
     EXPECT_EQ(CellText(plain, ColActualRate), QStringLiteral("21"));
     EXPECT_FALSE(d.fromDC);
     // No challan date stored: today.
-    EXPECT_EQ(plain.cell[ColDcDate].toDate(), QDate::currentDate());
+    EXPECT_EQ(plain.dcDate.toDate(), QDate::currentDate());
 }
 
 // The lines' batches are read for the whole bill at once: each line still
@@ -106,9 +106,9 @@ TEST_P(SalesLoadLinesTest, EachLineTakesItsOwnBatchAmongMany)
     ASSERT_EQ(d.lines.size(), std::size(cases));
     for (qsizetype i = 0; i < d.lines.size(); ++i) {
         SCOPED_TRACE(cases[i].batchNo);
-        EXPECT_EQ(d.lines[i].cell[ColPrdEntId].toLongLong(), cases[i].prdEntId);
-        EXPECT_EQ(d.lines[i].cell[ColTotQty].toDouble(), cases[i].stock);
-        EXPECT_EQ(d.lines[i].cell[ColPurRate].toDouble(), cases[i].purRate);
+        EXPECT_EQ(d.lines[i].prdEntId.toLongLong(), cases[i].prdEntId);
+        EXPECT_EQ(d.lines[i].available.toDouble(), cases[i].stock);
+        EXPECT_EQ(d.lines[i].purRate.toDouble(), cases[i].purRate);
     }
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
 }
@@ -123,8 +123,8 @@ TEST_P(SalesLoadLinesTest, ALineFromAChallanMarksTheBill)
     ASSERT_EQ(d.lines.size(), 1);
     EXPECT_TRUE(d.fromDC);
     EXPECT_EQ(CellText(d.lines[0], ColDcNo), QStringLiteral("DC7"));
-    EXPECT_EQ(d.lines[0].cell[ColDcId].toLongLong(), 41);
-    EXPECT_EQ(d.lines[0].cell[ColDcDate].toDate(), QDate(2026, 5, 2));
+    EXPECT_EQ(d.lines[0].dcId.toLongLong(), 41);
+    EXPECT_EQ(d.lines[0].dcDate.toDate(), QDate(2026, 5, 2));
 }
 
 TEST_P(SalesLoadLinesTest, TaxInTheFooterLoadsNoLineTax)
@@ -144,8 +144,8 @@ TEST_P(SalesLoadLinesTest, TaxInTheFooterLoadsNoLineTax)
         const SalesLine& l = d.lines[0];
         EXPECT_EQ(CellText(l, ColTaxType), QString());
         for (int col : {ColTaxRate, ColTaxVal, ColAddOnFG, ColTaxId})
-            EXPECT_EQ(l.cell[col].toDouble(), 0) << col;
-        EXPECT_FALSE(l.cell[ColSgstRate].isValid());  // saved 6, not loaded
+            EXPECT_EQ(Cell(l, col).toDouble(), 0) << col;
+        EXPECT_FALSE(l.sgstRate.isValid());  // saved 6, not loaded
     }
 }
 
@@ -157,8 +157,8 @@ TEST_P(SalesLoadLinesTest, TheWindowSeesTheBillsOwnQuantitiesAsAvailable)
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->state.lines.size(), 4);  // the three lines and the entry row
     // 103 in stock plus the 12 and 5 this bill issued of the batch.
-    EXPECT_EQ(w->state.lines[0].cell[ColTotQty].toDouble(), 120);
-    EXPECT_EQ(w->state.lines[1].cell[ColTotQty].toDouble(), 120);
+    EXPECT_EQ(w->state.lines[0].available.toDouble(), 120);
+    EXPECT_EQ(w->state.lines[1].available.toDouble(), 120);
     EXPECT_EQ(CellText(w->state.lines[3], ColSr), QStringLiteral("4"));
     EXPECT_FALSE(w->state.lines[3].isProduct());
 }

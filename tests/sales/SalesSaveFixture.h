@@ -80,29 +80,27 @@ protected:
     SalesDoc::SalesLine line(int sr, const LineSpec& s)
     {
         SalesDoc::SalesLine l = SalesDoc::EmptyLine(sr);
-        auto& c = l.cell;
         const bool batched = s.prdId == 101;
-        c[SalesDoc::ColName] = s.prdId == 101 ? QStringLiteral("PARACETAMOL 500") : QStringLiteral("AMOXYCILLIN 250");
-        c[SalesDoc::ColBatch] = batched ? s.batch : QString();
-        c[SalesDoc::ColExpiry] = batched ? QVariant(QDate(2028, 3, 31)) : QVariant(QString());
-        c[SalesDoc::ColQty] = s.qty;
-        c[SalesDoc::ColFreeQty] = s.free;
-        c[SalesDoc::ColRate] = s.rate;
-        c[SalesDoc::ColActualRate] = s.rate;
-        c[SalesDoc::ColAmount] = s.qty * s.rate;
-        c[SalesDoc::ColTotAmount] = s.qty * s.rate;
-        c[SalesDoc::ColPrdId] = s.prdId;
-        c[SalesDoc::ColTotQty] = s.avail;
-        c[SalesDoc::ColUnitId] = s.unitId;
-        c[SalesDoc::ColPrdNoCtrl] = batched ? QStringLiteral("1") : QStringLiteral("0");
-        c[SalesDoc::ColPrdEntId] =
-            batched ? (s.prdEntId > 0 ? s.prdEntId : (s.batch == QLatin1String("B2") ? b2 : b1)) : 0;
-        c[SalesDoc::ColMrp] = 30;
-        c[SalesDoc::ColTaxId] = 4;
+        l.name = s.prdId == 101 ? QStringLiteral("PARACETAMOL 500") : QStringLiteral("AMOXYCILLIN 250");
+        l.batch = batched ? s.batch : QString();
+        l.expiry = batched ? QVariant(QDate(2028, 3, 31)) : QVariant(QString());
+        l.qty = s.qty;
+        l.freeQty = s.free;
+        l.rate = s.rate;
+        l.actualRate = s.rate;
+        l.amount = s.qty * s.rate;
+        l.totAmount = s.qty * s.rate;
+        l.productId = s.prdId;
+        l.available = s.avail;
+        l.unitId = s.unitId;
+        l.batchControl = batched ? QStringLiteral("1") : QStringLiteral("0");
+        l.prdEntId = batched ? (s.prdEntId > 0 ? s.prdEntId : (s.batch == QLatin1String("B2") ? b2 : b1)) : 0;
+        l.mrp = 30;
+        l.taxCode = 4;
         if (s.dcId > 0) {
-            c[SalesDoc::ColDcId] = s.dcId;
-            c[SalesDoc::ColDcNo] = QStringLiteral("DC%1").arg(s.dcId);
-            c[SalesDoc::ColDcDate] = QDate(2026, 5, 2);
+            l.dcId = s.dcId;
+            l.dcNo = QStringLiteral("DC%1").arg(s.dcId);
+            l.dcDate = QDate(2026, 5, 2);
         }
         return l;
     }

@@ -23,13 +23,13 @@ protected:
         pcm.free = 2;
         const LineSpec amx = twoBoxes();
         SalesSave::Input in = bill({pcm, amx});
-        in.lines[0].cell[SalesDoc::ColTaxRate] = 6;
-        in.lines[0].cell[SalesDoc::ColTaxVal] = 12.345;
-        in.lines[0].cell[SalesDoc::ColDiscRate] = 1;
-        in.lines[0].cell[SalesDoc::ColDiscVal] = 2.004;
-        in.lines[0].cell[SalesDoc::ColPurRate] = 8.5;
-        in.lines[0].cell[SalesDoc::ColDiscVal2] = 3;
-        in.lines[0].cell[SalesDoc::ColLandRate] = 11;
+        in.lines[0].taxRate = 6;
+        in.lines[0].taxVal = 12.345;
+        in.lines[0].discRate = 1;
+        in.lines[0].discVal = 2.004;
+        in.lines[0].purRate = 8.5;
+        in.lines[0].retailRate = 3;
+        in.lines[0].landRate = 11;
         in.options.taxPos = 2;
         SalesSave::Header& h = in.header;
         h.salesmanId = salesman;
@@ -299,10 +299,10 @@ TEST_P(SalesSaveTest, LinesStoreTheBatchManufacturingDate)
     loaded.batch = QStringLiteral("B2");
     LineSpec without;
     SalesSave::Input in = bill({fromPopup, loaded, without});
-    in.lines[0].cell[SalesDoc::ColMfgDate] = QStringLiteral("01/Jun/2026");
-    in.lines[0].cell[SalesDoc::ColBestBefore] = 24;
-    in.lines[1].cell[SalesDoc::ColMfgDate] = QDate(2025, 11, 30);
-    in.lines[1].cell[SalesDoc::ColBestBefore] = 18;
+    in.lines[0].mfgDate = QStringLiteral("01/Jun/2026");
+    in.lines[0].bestBefore = 24;
+    in.lines[1].mfgDate = QDate(2025, 11, 30);
+    in.lines[1].bestBefore = 18;
     save(in);
     EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SrNo, DateMfg, BestBefore FROM SPDet ORDER BY SrNo")),
               (QStringList{QStringLiteral("srno=1 datemfg=2026-06-01 bestbefore=24"),
@@ -321,10 +321,10 @@ TEST_P(SalesSaveTest, EveryTaxOfTheLinesPostsToTheTaxAccount)
     const LineSpec amx = twoBoxes();
     SalesSave::Input in = bill({LineSpec{}, amx});
     // 10 x 20 with CGST and SGST 6 %, 2 x 50 with IGST 12 % and cess 1 %.
-    in.lines[0].cell[SalesDoc::ColTaxRate] = 6;
-    in.lines[0].cell[SalesDoc::ColSgstRate] = 6;
-    in.lines[1].cell[SalesDoc::ColIgstRate] = 12;
-    in.lines[1].cell[SalesDoc::ColCessRate] = 1;
+    in.lines[0].taxRate = 6;
+    in.lines[0].sgstRate = 6;
+    in.lines[1].igstRate = 12;
+    in.lines[1].cessRate = 1;
     BillTotals::Options o;
     o.taxPos = 2;
     o.taxOnWhat = 2;
@@ -364,8 +364,8 @@ TEST_P(SalesSaveTest, TaxPositionAndFreightTypeChooseTheirColumns)
         in.footer.sTaxRate = 5;
         in.footer.sTaxVal = 14.5;
         in.header.freightType = QString::fromLatin1(c.freight);
-        in.lines[0].cell[SalesDoc::ColTaxRate] = 6;
-        in.lines[0].cell[SalesDoc::ColTaxVal] = 1.2;
+        in.lines[0].taxRate = 6;
+        in.lines[0].taxVal = 1.2;
         save(in);
         EXPECT_EQ(rows(yr(), QStringLiteral("SELECT STaxRate, STaxVal, FreightType FROM SP")),
                   QStringList{QString::fromLatin1(c.header)})
@@ -385,7 +385,7 @@ TEST_P(SalesSaveTest, CashSaleStoresNoFreeGoodsAndPostsToCash)
     SalesSave::Input in = bill({l}, SalesDoc::KindRetail);
     in.header.cashSale = true;
     in.header.cashOption = true;
-    in.lines[0].cell[SalesDoc::ColAddOther] = 4;
+    in.lines[0].addOther = 4;
     save(in);
     EXPECT_EQ(rows(yr(), QStringLiteral("SELECT Grp1Id, Act1Id, CNTId FROM SP")),
               QStringList{QStringLiteral("grp1id=2 act1id=1 cntid=%1").arg(rama)});

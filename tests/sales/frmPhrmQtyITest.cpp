@@ -39,8 +39,8 @@ protected:
         move(b1, 92, d(2026, 4, 10), 30, m);
         move(b2, 92, d(2026, 4, 11), 30, m);
         SalesLine l = EmptyLine(1);
-        l.cell[ColPrdId] = prd;
-        l.cell[ColTotQty] = 1;
+        l.productId = prd;
+        l.available = 1;
         lines = {l, EmptyLine(2)};
         st().gintDocId = KindWholesale;
     }
@@ -94,7 +94,7 @@ TEST_P(frmPhrmQtyITest, ListsTheBatchesInExpiryOrder)
 TEST_P(frmPhrmQtyITest, AProductWithoutBatchesLeavesOnlyCancel)
 {
     prd = product(QStringLiteral("NO BATCH"));
-    lines[0].cell[ColPrdId] = prd;
+    lines[0].productId = prd;
     frmPhrmQtyI dlg(st());
     open(dlg, 0);
     EXPECT_FALSE(child<QTreeWidget>(dlg, "lvwClrQty")->isEnabled());
@@ -102,7 +102,7 @@ TEST_P(frmPhrmQtyITest, AProductWithoutBatchesLeavesOnlyCancel)
     EXPECT_TRUE(child<QLineEdit>(dlg, "TxtQty")->text().isEmpty());
     QTest::mouseClick(child<QPushButton>(dlg, "cmdCancel"), Qt::LeftButton);
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(Num(lines[0], ColTotQty), 0);
+    EXPECT_EQ(Num(lines[0].available), 0);
 }
 
 TEST_P(frmPhrmQtyITest, TheQuantityBoxTakesDigitsUpToWhatCanBeSold)
@@ -132,10 +132,10 @@ TEST_P(frmPhrmQtyITest, OkWritesTheChosenBatch)
     QTest::mouseClick(child<QPushButton>(dlg, "cmdOk"), Qt::LeftButton);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(CellText(lines[0], ColBatch), "B1");
-    EXPECT_EQ(Num(lines[0], ColPrdEntId), b1);
-    EXPECT_EQ(Num(lines[0], ColTotQty), 30);
-    EXPECT_EQ(Num(lines[0], ColRate), 20) << "no party: the MRP";
-    EXPECT_EQ(Num(lines[0], ColPurRate), 11);
+    EXPECT_EQ(Num(lines[0].prdEntId), b1);
+    EXPECT_EQ(Num(lines[0].available), 30);
+    EXPECT_EQ(Num(lines[0].rate), 20) << "no party: the MRP";
+    EXPECT_EQ(Num(lines[0].purRate), 11);
     EXPECT_TRUE(rec.boxes.empty());
 }
 
@@ -151,9 +151,9 @@ TEST_P(frmPhrmQtyITest, ATypedQuantityIsSpreadOverTheBatches)
     EXPECT_EQ(dlg.rowsWritten(), 2);
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(CellText(lines[0], ColBatch), "B2");
-    EXPECT_EQ(Num(lines[0], ColQty), 30);
+    EXPECT_EQ(Num(lines[0].qty), 30);
     EXPECT_EQ(CellText(lines[1], ColBatch), "B1");
-    EXPECT_EQ(Num(lines[1], ColQty), 15);
+    EXPECT_EQ(Num(lines[1].qty), 15);
 }
 
 TEST_P(frmPhrmQtyITest, EscGivesTheLineUp)
@@ -162,7 +162,7 @@ TEST_P(frmPhrmQtyITest, EscGivesTheLineUp)
     open(dlg);
     QTest::keyClick(&dlg, Qt::Key_Escape);
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(Num(lines[0], ColTotQty), 0);
+    EXPECT_EQ(Num(lines[0].available), 0);
 }
 
 TEST_P(frmPhrmQtyITest, QuickStockShowsTheChosenProduct)

@@ -277,10 +277,10 @@ SalesDelete::Doc FrmSalesPhrmI::deleteDoc() const
     for (const SalesLine& l : state.lines) {
         SalesDelete::Line line;
         line.prdId = l.prdId();
-        line.qty = LibFun01::Val(l.cell[ColQty]);
-        line.batchNo = l.cell[ColBatch].toString();
+        line.qty = LibFun01::Val(l.qty);
+        line.batchNo = l.batch.toString();
         line.expiry = CellText(l, ColExpiry);
-        line.challanId = static_cast<long long>(LibFun01::Val(l.cell[ColDcId]));
+        line.challanId = static_cast<long long>(LibFun01::Val(l.dcId));
         if (line.prdId > 0 || line.challanId > 0)
             d.lines << line;
     }
@@ -526,7 +526,7 @@ void FrmSalesPhrmI::cmdExport_Click()
     for (const SalesLine& l : state.lines) {
         if (!l.isProduct())
             continue;
-        auto num = [&l](int c) { return LibFun01::Val(l.cell[c]); };
+        auto num = [&l](int c) { return LibFun01::Val(Cell(l, c)); };
         ExportPurchase::Line e;
         e.srNo = int(num(ColSr));
         e.prdCode = CellText(l, ColCode).trimmed();
@@ -546,7 +546,7 @@ void FrmSalesPhrmI::cmdExport_Click()
         e.taxRate = num(ColTaxRate);
         e.taxVal = num(ColTaxVal);
         e.batchNo = CellText(l, ColBatch);
-        e.expiry = l.cell[ColExpiry].toDate();
+        e.expiry = l.expiry.toDate();
         e.lineTax = CellText(l, ColTaxId);
         e.addOther = num(ColAddOther);
         e.taxType = CellText(l, ColTaxType).trimmed();

@@ -27,7 +27,7 @@ namespace {
 // Whether a figure shows as nothing at two decimals.
 bool shownZero(double v) { return LibFun01::RoundAmount(v, 2) == 0; }
 
-double cellValue(const SalesLine& l, int col) { return LibFun01::Val(l.cell[col]); }
+double cellValue(const QVariant& cell) { return LibFun01::Val(cell); }
 
 }  // namespace
 
@@ -199,12 +199,12 @@ QList<SalesStockCheck::Row> stockRows(const QList<SalesLine>& lines, QList<int>*
             continue;
         SalesStockCheck::Row r;
         r.prdId = l.prdId();
-        r.batchNo = l.cell[ColBatch].toString();
-        r.qty = cellValue(l, ColQty);
-        r.freeQty = cellValue(l, ColFreeQty);
-        r.available = cellValue(l, ColTotQty);
-        r.marker = cellValue(l, ColPrdNoCtrl);
-        r.edited = cellValue(l, ColEdited) == 1;
+        r.batchNo = l.batch.toString();
+        r.qty = cellValue(l.qty);
+        r.freeQty = cellValue(l.freeQty);
+        r.available = cellValue(l.available);
+        r.marker = cellValue(l.batchControl);
+        r.edited = cellValue(l.edited) == 1;
         rows << r;
         if (at)
             at->append(i);
@@ -229,7 +229,7 @@ void FrmSalesPhrmI::PopBalQty()
     QList<SalesStockCheck::Row> rows = stockRows(state.lines, &at);
     SalesStockCheck::PopBalQty(rows);
     for (int k = 0; k < rows.size(); ++k)
-        state.lines[at[k]].cell[ColTotQty] = rows[k].available;
+        state.lines[at[k]].available = rows[k].available;
     m_grid->rowsChanged();
 }
 
@@ -238,8 +238,7 @@ void FrmSalesPhrmI::ResetRetailFields(int row)
     if (pubSalCash != 1)
         return;
     if (row >= 0 && row < state.lines.size() && state.lines[row].isProduct()) {
-        for (int c : {ColFreeQty, ColAddOther, ColLessOther})
-            state.lines[row].cell[c] = 0.0;
+        ClearCashFields(state.lines[row]);
         m_grid->rowsChanged(row);
     }
     for (QLineEdit* le : {TxtDueDays, TxtDcNo, TxtDispTrue, TxtSalCode, txtOrderNo, txtDispDocNo, TxtTermDelevary,

@@ -109,7 +109,7 @@ void FrmSalesPhrmI::moveDownHome()
 void FrmSalesPhrmI::refreshGrid()
 {
     for (int i = 0; i < state.lines.size(); ++i)
-        state.lines[i].cell[ColSr] = i + 1;
+        state.lines[i].sr = i + 1;
     m_grid->refresh(Fg, m_gridMoving);
 }
 
@@ -172,11 +172,11 @@ bool FrmSalesPhrmI::ValidateGridRow(int row)
     const SalesLine& l = state.lines[row];
     if (!l.isProduct())
         return true;
-    if (Num(l, ColQty) == 0 && Num(l, ColFreeQty) == 0) {
+    if (Num(l.qty) == 0 && Num(l.freeQty) == 0) {
         DocSteps::info(QStringLiteral("Qty and Free Qty both can not zero."), QStringLiteral("Message"));
         return false;
     }
-    if (Num(l, ColQty) > 0 && Num(l, ColTotAmount) <= 0) {
+    if (Num(l.qty) > 0 && Num(l.totAmount) <= 0) {
         DocSteps::info(QStringLiteral("Amount should not be less than or zero."), QStringLiteral("Validation message"));
         return false;
     }
@@ -212,7 +212,7 @@ void FrmSalesPhrmI::Fg_KeyPress(int key)
             moveRight();
         return;
     }
-    const bool batchLine = Num(line, ColPrdNoCtrl) == 1;
+    const bool batchLine = Num(line.batchControl) == 1;
     if ((col == ColBatch || col == ColExpiry) && batchLine)
         return;
     if (editorKind(col) == KindReadOnly)
@@ -222,7 +222,7 @@ void FrmSalesPhrmI::Fg_KeyPress(int key)
         refuseKey();
         return;
     }
-    if (lineColumn(col) && Num(line, ColDcId) > 0) {
+    if (lineColumn(col) && Num(line.dcId) > 0) {
         challanMessage(CellText(line, ColDcNo));
         refuseKey();
         return;
@@ -258,20 +258,20 @@ void FrmSalesPhrmI::Fg_KeyPress(int key)
         refuseKey();
         return;
     }
-    if (col > ColDiscVal && Num(line, ColAmount) > 0 && Num(line, ColAmount) - Num(line, ColDiscVal) <= 0) {
+    if (col > ColDiscVal && Num(line.amount) > 0 && Num(line.amount) - Num(line.discVal) <= 0) {
         Msg::show({QStringLiteral("Validation Message"),
                    QStringLiteral("Discount can not be greater or same as Amount."), Msg::Icon::Warning, Msg::Ok,
                    Msg::Ok});
         refuseKey();
         return;
     }
-    if (col > ColRate && Num(line, ColQty) == 0)
+    if (col > ColRate && Num(line.qty) == 0)
         return;
     if (col == ColAmount && settings.iMRPRate == 2 &&
-        ((settings.iTaxPos == 1 && footerTaxType() == 6) || (settings.iTaxPos == 2 && Num(line, ColTaxId) == 6)))
+        ((settings.iTaxPos == 1 && footerTaxType() == 6) || (settings.iTaxPos == 2 && Num(line.taxCode) == 6)))
         return;
     if ((col == ColBatch || col == ColQty || col == ColFreeQty) && line.isProduct() && !state.blnNewDoc)
-        line.cell[ColEdited] = QStringLiteral("1");
+        line.edited = QStringLiteral("1");
     if (key == kApostrophe)
         key = kNoKey;
     intFtrEdit = SalesFooter::None;
@@ -297,7 +297,7 @@ void FrmSalesPhrmI::Fg_KeyDown()
     const SalesLine& line = state.lines[row];
     if ((col != ColCode && col != ColName) || !line.isProduct())
         return;
-    if (Num(line, ColDcId) > 0) {
+    if (Num(line.dcId) > 0) {
         challanMessage(CellText(line, ColDcNo));
     } else if (state.ids.linkDocId > 0) {
         challanMessage(TxtDcNo->text());
@@ -318,7 +318,7 @@ void FrmSalesPhrmI::DeleteGridRow(int first, int last)
         // The serials stay where they are: every lower line moves up a row.
         for (int r = first; r <= last && r + 1 < lines.size(); ++r)
             for (int c = ColSr + 1; c < ColCount; ++c)
-                lines[r].cell[c] = lines[r + 1].cell[c];
+                Cell(lines[r], c) = Cell(lines[r + 1], c);
         lines.removeLast();
         m_gridMoving = true;
         refreshGrid();
@@ -361,7 +361,7 @@ void FrmSalesPhrmI::txtGrid_Enter()
         // The column's check still runs; the cell is cleared whatever it says.
         CommitCell(row, col, text);
         if (row < state.lines.size() && col != ColCode) {
-            state.lines[row].cell[col] = QVariant();
+            Cell(state.lines[row], col) = QVariant();
             m_grid->rowsChanged(row);
         }
         hideEditor(txtGrid);
@@ -379,7 +379,7 @@ void FrmSalesPhrmI::txtGrid_Enter()
         setGridCell(gridRow(), ColQty);
         // A batch taken without a quantity leaves the line waiting for one.
         const SalesLine& l = state.lines[gridRow()];
-        const bool awaitsQty = l.isProduct() && Num(l, ColQty) == 0 && Num(l, ColFreeQty) == 0;
+        const bool awaitsQty = l.isProduct() && Num(l.qty) == 0 && Num(l.freeQty) == 0;
         if (intLocalDocId != KindWholesale && !awaitsQty)
             moveDownHome();
     } else if (col == ColQty && intLocalDocId == KindRetail) {
@@ -406,12 +406,12 @@ void FrmSalesPhrmI::FGPrdName(int key)
     if (col == ColUnit) {
         const SalesLine& l = state.lines[row];
         FillUnitList(l.prdId());
-        CboUnit1->setCurrentIndex(CboUnit1->findData(int(Num(l, ColUnitId))));
+        CboUnit1->setCurrentIndex(CboUnit1->findData(int(Num(l.unitId))));
         placeEditor(CboUnit1);
         return;
     }
     if (col == ColTaxType) {
-        const int at = cboTaxType->findData(int(Num(state.lines[row], ColTaxId)));
+        const int at = cboTaxType->findData(int(Num(state.lines[row].taxCode)));
         if (at >= 0)
             cboTaxType->setCurrentIndex(at);
         placeEditor(cboTaxType);
@@ -443,7 +443,7 @@ void FrmSalesPhrmI::DTPFgDate_Enter()
     const int row = gridRow();
     const int col = gridCol();
     if (!DTPFgDate->date().isValid()) {
-        state.lines[row].cell[col] = QVariant();
+        Cell(state.lines[row], col) = QVariant();
         m_grid->rowsChanged(row);
         hideEditor(DTPFgDate);
         return;
@@ -527,7 +527,7 @@ bool FrmSalesPhrmI::commitQty(int row, bool freeQty, double v)
 // Stores the value of a cell as typed until its own check takes it over.
 void FrmSalesPhrmI::storeCell(int row, int col, const QString& text)
 {
-    QVariant& cell = state.lines[row].cell[col];
+    QVariant& cell = Cell(state.lines[row], col);
     switch (col) {
     case ColHsn:
     case ColBatch: cell = text; break;
@@ -537,21 +537,21 @@ void FrmSalesPhrmI::storeCell(int row, int col, const QString& text)
         cell = d.isValid() ? QVariant(d) : QVariant(text);
         // A batch's expiry is its manufacturing date too until one is given.
         if (col == ColExpiry && d.isValid())
-            state.lines[row].cell[ColMfgDate] = d;
+            state.lines[row].mfgDate = d;
         break;
     }
     case ColUnit: {
         const int at = CboUnit1->findText(text);
         cell = text;
         if (at >= 0)
-            state.lines[row].cell[ColUnitId] = CboUnit1->itemData(at).toInt();
+            state.lines[row].unitId = CboUnit1->itemData(at).toInt();
         break;
     }
     case ColTaxType: {
         const int at = cboTaxType->findText(text);
         cell = text;
         if (at >= 0)
-            state.lines[row].cell[ColTaxId] = cboTaxType->itemData(at).toInt();
+            state.lines[row].taxCode = cboTaxType->itemData(at).toInt();
         break;
     }
     case ColRate:
@@ -567,8 +567,8 @@ bool FrmSalesPhrmI::ValidProductCode(int row, const QString& text)
 {
     blnEditorKeyed = false;
     if (text.trimmed().isEmpty()) {
-        state.lines[row].cell[ColCode] = QVariant();
-        state.lines[row].cell[ColName] = QVariant();
+        state.lines[row].code = QVariant();
+        state.lines[row].name = QVariant();
         m_grid->rowsChanged(row);
         if (row < state.lines.size() - 1)
             DeleteGridRow(row, int(state.lines.size()) - 2);
