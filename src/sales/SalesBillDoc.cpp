@@ -309,8 +309,8 @@ Settings ReadSettings(AppState& st, Variant v, QList<Msg::Box>* missing)
         s.freeQtyOpt = 2;
         return s;
     }
-    const QString form = Options::ReadFormString(*st.gcnSet, QStringLiteral("FrmSalesBill"), st.gintNewId,
-                                                 st.gintOldId);
+    const QString form =
+        Options::ReadFormString(*st.gcnSet, QStringLiteral("FrmSalesBill"), st.gintNewId, st.gintOldId);
     s.taxPos = static_cast<int>(LibFun01::Val(form.mid(3, 1)));
     s.freeQtyOpt = static_cast<int>(LibFun01::Val(form.mid(4, 1)));
     if (missing) {
@@ -452,8 +452,8 @@ bool FillProduct(AppState& st, TradeLine& l, long long prdId, const QDate& date,
     return true;
 }
 
-void ChangeUnit(AppState& st, TradeLine& l, long long unitId, const QString& unit, const QDate& date,
-                long long partyId, long long gdnId, Variant v, int taxPos)
+void ChangeUnit(AppState& st, TradeLine& l, long long unitId, const QString& unit, const QDate& date, long long partyId,
+                long long gdnId, Variant v, int taxPos)
 {
     l.unitId = unitId;
     l.unit = unit;
@@ -463,8 +463,7 @@ void ChangeUnit(AppState& st, TradeLine& l, long long unitId, const QString& uni
     afterAmount(l, v, taxPos);
 }
 
-void TakeGodown(AppState& st, TradeLine& l, long long gdnId, const QString& name, const QDate& date,
-                long long partyId)
+void TakeGodown(AppState& st, TradeLine& l, long long gdnId, const QString& name, const QDate& date, long long partyId)
 {
     l.gdnId = gdnId;
     l.godown = name;
@@ -522,8 +521,7 @@ CheckResult Check(AppState& st, const Bill& b)
         return refuse(c, MsgNoDocNo, Focus::DocNo);
     if (b.dcSpId > 0) {
         const long long dcParty =
-            st.gcnYear->value(QStringLiteral("Select Act1Id from SP where SPId = ?"), {b.dcSpId}, kStep)
-                .toLongLong();
+            st.gcnYear->value(QStringLiteral("Select Act1Id from SP where SPId = ?"), {b.dcSpId}, kStep).toLongLong();
         if (dcParty != (b.cash ? kCashAccount : b.partyId))
             return refuse(c, MsgDcParty, Focus::PartyList, TitleValidationCap);
     }
@@ -624,14 +622,16 @@ std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos)
         unitIds << QVariant(TR::Value(l.unitId));
         gdnIds << QVariant(TR::Value(l.pGdnId));
     }
-    const auto codes = names(*st.gcnMst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
-    const auto prds = names(*st.gcnMst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
+    const auto codes =
+        names(*st.gcnMst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
+    const auto prds =
+        names(*st.gcnMst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
     const auto units =
         names(*st.gcnMst, QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst WHERE UnitId IN (%1)"), unitIds);
-    const auto gdns = oneGodown(v) ? QHash<long long, QString>{}
-                                   : names(*st.gcnMst,
-                                           QStringLiteral("SELECT GdnId, GdnName FROM GdnMst WHERE GdnId IN (%1)"),
-                                           gdnIds);
+    const auto gdns =
+        oneGodown(v)
+            ? QHash<long long, QString>{}
+            : names(*st.gcnMst, QStringLiteral("SELECT GdnId, GdnName FROM GdnMst WHERE GdnId IN (%1)"), gdnIds);
     const bool lineTax = oneGodown(v) && taxPos != TaxInFooter;
     double gross = 0;
     for (const TR::Line& l : d->lines) {
@@ -751,8 +751,10 @@ bool ReadChallan(AppState& st, Bill& b, long long challanId)
         const long long unit = TR::Value(l.unitId);
         unitIds << QVariant(unit > 0 ? unit : baseUnits.value(TR::Value(l.prdId)));
     }
-    const auto codes = names(*st.gcnMst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
-    const auto prds = names(*st.gcnMst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
+    const auto codes =
+        names(*st.gcnMst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
+    const auto prds =
+        names(*st.gcnMst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
     const auto units =
         names(*st.gcnMst, QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst WHERE UnitId IN (%1)"), unitIds);
     b.lines.clear();

@@ -41,8 +41,7 @@ inline const QString MsgNoProduct = QStringLiteral("Please select at least one p
 inline const QString MsgZeroTotal = QStringLiteral("Total Amount can not be zero.");
 inline const QString MsgZeroGross = QStringLiteral("The gross value of voucher is zero.");
 inline const QString MsgZeroNet = QStringLiteral("The net value is zero.");
-inline const QString MsgDueDate =
-    QStringLiteral("The due date should be greather than or equal to document date");
+inline const QString MsgDueDate = QStringLiteral("The due date should be greather than or equal to document date");
 inline const QString MsgDeleted = QStringLiteral("Can't save. Somebody else has deleted this record.");
 inline const QString MsgConfirmDelete = QStringLiteral("Are you sure to delete the bill?");
 inline const QString MsgSelectTaxType = QStringLiteral("Please select the tax type.");
@@ -93,12 +92,11 @@ bool FillProduct(AppState& st, TradeLine& l, long long prdId, const QDate& date,
                  Variant v, int taxPos);
 // The line in another of the product's units: the sales rate of that unit,
 // the quantity kept.
-void ChangeUnit(AppState& st, TradeLine& l, long long unitId, const QString& unit, const QDate& date,
-                long long partyId, long long gdnId, Variant v, int taxPos);
+void ChangeUnit(AppState& st, TradeLine& l, long long unitId, const QString& unit, const QDate& date, long long partyId,
+                long long gdnId, Variant v, int taxPos);
 // The godown-per-line window's godown of a line: its stock there and its
 // rate for that godown.
-void TakeGodown(AppState& st, TradeLine& l, long long gdnId, const QString& name, const QDate& date,
-                long long partyId);
+void TakeGodown(AppState& st, TradeLine& l, long long gdnId, const QString& name, const QDate& date, long long partyId);
 
 // --- the totals
 

@@ -67,11 +67,11 @@ protected:
     // The debits and credits of the bill's voucher.
     std::pair<double, double> sides(long long file1Id)
     {
-        const double dr = one(QStringLiteral("SELECT DocAmt FROM File1 WHERE File1Id = ? AND ActEffect = '1'"),
-                              {file1Id}) +
-                          one(QStringLiteral("SELECT coalesce(sum(Amt), 0) FROM File2 WHERE File1Id = ? AND "
-                                             "ActEffect = '1'"),
-                              {file1Id});
+        const double dr =
+            one(QStringLiteral("SELECT DocAmt FROM File1 WHERE File1Id = ? AND ActEffect = '1'"), {file1Id}) +
+            one(QStringLiteral("SELECT coalesce(sum(Amt), 0) FROM File2 WHERE File1Id = ? AND "
+                               "ActEffect = '1'"),
+                {file1Id});
         const double cr = one(QStringLiteral("SELECT coalesce(sum(Amt), 0) FROM File2 WHERE File1Id = ? AND "
                                              "ActEffect = '2'"),
                               {file1Id});
@@ -109,9 +109,9 @@ TEST_P(SalesBillDocTest, TheLineRulesWorkEachAmountToTwoDecimals)
         double taxVal, total;
     };
     // Quantity 3 at 12.50 with 10% discount and a 5% line tax.
-    for (const Case& c : {Case{"tax in the lines", TaxInLines, 1.69, 35.44},
-                          Case{"tax in the footer", TaxInFooter, 0, 33.75},
-                          Case{"tax position not set: totalled without tax", 0, 0, 33.75}}) {
+    for (const Case& c :
+         {Case{"tax in the lines", TaxInLines, 1.69, 35.44}, Case{"tax in the footer", TaxInFooter, 0, 33.75},
+          Case{"tax position not set: totalled without tax", 0, 0, 33.75}}) {
         TradeLine l;
         l.rate = 12.5;
         l.taxRate = 5.0;
@@ -216,14 +216,15 @@ TEST_P(SalesBillDocTest, EachCheckRefusesWithItsMessageAndWritesNothing)
     };
     const QList<Case> cases = {
         {"no party", [](SalesBillDoc::Bill& b) { b.partyId = 0; }, MsgNoParty, TitleValidation, Focus::Party},
-        {"no number", [](SalesBillDoc::Bill& b) { b.docNo = QStringLiteral("0"); }, MsgNoDocNo, TitleValidation, Focus::DocNo},
+        {"no number", [](SalesBillDoc::Bill& b) { b.docNo = QStringLiteral("0"); }, MsgNoDocNo, TitleValidation,
+         Focus::DocNo},
         {"no line", [](SalesBillDoc::Bill& b) { b.lines.clear(); }, MsgNoProduct, TitleValidation, Focus::Grid},
-        {"a line of no total", [](SalesBillDoc::Bill& b) { b.lines[1].totAmount = 0.0; }, MsgZeroTotal, TitleValidationCap,
-         Focus::Grid},
+        {"a line of no total", [](SalesBillDoc::Bill& b) { b.lines[1].totAmount = 0.0; }, MsgZeroTotal,
+         TitleValidationCap, Focus::Grid},
         {"no gross", [](SalesBillDoc::Bill& b) { b.totals.gross = 0; }, MsgZeroGross, TitleValidation, Focus::Grid},
         {"no net", [](SalesBillDoc::Bill& b) { b.totals.roundedNet = 0; }, MsgZeroNet, TitleValidation, Focus::Grid},
-        {"due before the date", [](SalesBillDoc::Bill& b) { b.dueDays = QStringLiteral("-1"); }, MsgDueDate, TitleValidation,
-         Focus::DueDate},
+        {"due before the date", [](SalesBillDoc::Bill& b) { b.dueDays = QStringLiteral("-1"); }, MsgDueDate,
+         TitleValidation, Focus::DueDate},
     };
     for (const Case& c : cases) {
         SalesBillDoc::Bill b = bill();
@@ -275,9 +276,10 @@ TEST_P(SalesBillDocTest, ANewBillIsSavedWithItsStockVoucherOpenItemAndLinksAndRe
               QStringList({QStringLiteral("actid=%1 docid=7 docno=1 duedate=2026-05-25 docamt=%2")
                                .arg(rama)
                                .arg(b.totals.roundedNet)}));
-    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT MdlId, EngnId, MdlFrTrnId, EngnFrTrnId FROM MdlsDefM ORDER BY EngnId")),
-              QStringList({QStringLiteral("mdlid=2 engnid=1 mdlfrtrnid=%1 engnfrtrnid=%2").arg(sp).arg(r.links.file1Id),
-                           QStringLiteral("mdlid=2 engnid=2 mdlfrtrnid=%1 engnfrtrnid=%2").arg(sp).arg(r.links.sf1Id)}));
+    EXPECT_EQ(
+        rows(yr(), QStringLiteral("SELECT MdlId, EngnId, MdlFrTrnId, EngnFrTrnId FROM MdlsDefM ORDER BY EngnId")),
+        QStringList({QStringLiteral("mdlid=2 engnid=1 mdlfrtrnid=%1 engnfrtrnid=%2").arg(sp).arg(r.links.file1Id),
+                     QStringLiteral("mdlid=2 engnid=2 mdlfrtrnid=%1 engnfrtrnid=%2").arg(sp).arg(r.links.sf1Id)}));
     EXPECT_EQ(st().glngSpId, sp);
 
     const std::optional<SalesBillDoc::Bill> l = Load(st(), sp, Variant::OneGodown, TaxInLines);
@@ -375,9 +377,8 @@ TEST_P(SalesBillDocTest, ADeleteRemovesEverythingTheSaveWroteAndAFailureRemovesN
                  DbError);
     EXPECT_EQ(savedRows(yr()), before);
     Delete(st(), l);
-    for (const char* sql :
-         {"SELECT count(*) FROM SP WHERE SPId = ?", "SELECT count(*) FROM SPDet WHERE SPId = ?",
-          "SELECT count(*) FROM MdlsDefM WHERE MdlFrTrnId = ?"})
+    for (const char* sql : {"SELECT count(*) FROM SP WHERE SPId = ?", "SELECT count(*) FROM SPDet WHERE SPId = ?",
+                            "SELECT count(*) FROM MdlsDefM WHERE MdlFrTrnId = ?"})
         EXPECT_EQ(one(QString::fromLatin1(sql), {b.spId}), 0) << sql;
     EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM SF1 WHERE SF1Id = ?"), {l.links.sf1Id}), 0);
     EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM SF2 WHERE SF1Id = ?"), {l.links.sf1Id}), 0);
@@ -513,7 +514,8 @@ TEST_P(SalesBillDocTest, AProductFillsItsLineWithItsFirstUnitAndTheStockGoesOutW
     SalesBillDoc::Bill b = bill();
     ASSERT_TRUE(Save(st(), b).saved());
     const double was = before.stock.toString().section(QLatin1Char(' '), 0, 0).toDouble();
-    EXPECT_DOUBLE_EQ(fill().stock.toString().section(QLatin1Char(' '), 0, 0).toDouble(), was - 20);  // 2 boxes of 10 strips
+    EXPECT_DOUBLE_EQ(fill().stock.toString().section(QLatin1Char(' '), 0, 0).toDouble(),
+                     was - 20);  // 2 boxes of 10 strips
     SalesBillDoc::Bill l = *Load(st(), b.spId, Variant::OneGodown, TaxInLines);
     Delete(st(), l);
     EXPECT_DOUBLE_EQ(fill().stock.toString().section(QLatin1Char(' '), 0, 0).toDouble(), was);

@@ -214,8 +214,8 @@ void FrmSalesBill::build()
     m_gridFirstCol = 1;
     m_gridKind.enterCellFocusesGrid = true;
     for (int c = 0; c < m_cols.size(); ++c)
-        if (m_cols[c].field == &BillLine::productId || m_cols[c].field == &BillLine::unitId || m_cols[c].field == &BillLine::taxCode ||
-            m_cols[c].field == &BillLine::gdnId)
+        if (m_cols[c].field == &BillLine::productId || m_cols[c].field == &BillLine::unitId ||
+            m_cols[c].field == &BillLine::taxCode || m_cols[c].field == &BillLine::gdnId)
             Fg->setColumnHidden(c, true);
     if (isOne()) {
         if (settings.taxPos == SB::TaxInFooter)
@@ -243,8 +243,8 @@ void FrmSalesBill::build()
     TradeFooterBoxes::Kind kind;
     makeFooter(this, kind);
     billFillTaxTypes(CboTax);
-    for (QWidget* w : std::initializer_list<QWidget*>{Label1, TxtFGRate, TxtFGVal, LblTotFG, LblTotMRP, LblRound,
-                                                      LblRndNet})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Label1, TxtFGRate, TxtFGVal, LblTotFG, LblTotMRP, LblRound, LblRndNet})
         w->hide();
     if (isOne() && settings.taxPos == SB::TaxInLines)
         for (QWidget* w : std::initializer_list<QWidget*>{CboTax, TxtSTaxRate, TxtSTaxVal})
@@ -324,11 +324,16 @@ void FrmSalesBill::build()
     foot->addWidget(new QLabel(QStringLiteral("Net"), this), 2, 5);
     foot->addWidget(LblNet, 2, 6, 1, 2);
     auto* details = new QGridLayout;
-    const QList<std::pair<const char*, QWidget*>> detailFields{
-        {"Frieght Type", CmbFrieghtType},    {"Frieght Value", TxtFrieghtValue},   {"Order No", TxtOrderNo},
-        {"Order Date", DTPOrderDate},        {"Dispatch Doc No", TxtDispDocNo},    {"Dispatch Date", DTPDispDocDate},
-        {"Dispatch Through", TxtDispTrue},   {"Destination", TxtDestination},      {"Terms Of Delivery", TxtTermDelevary},
-        {"Narration", txtRmk}};
+    const QList<std::pair<const char*, QWidget*>> detailFields{{"Frieght Type", CmbFrieghtType},
+                                                               {"Frieght Value", TxtFrieghtValue},
+                                                               {"Order No", TxtOrderNo},
+                                                               {"Order Date", DTPOrderDate},
+                                                               {"Dispatch Doc No", TxtDispDocNo},
+                                                               {"Dispatch Date", DTPDispDocDate},
+                                                               {"Dispatch Through", TxtDispTrue},
+                                                               {"Destination", TxtDestination},
+                                                               {"Terms Of Delivery", TxtTermDelevary},
+                                                               {"Narration", txtRmk}};
     for (int i = 0; i < detailFields.size(); ++i) {
         details->addWidget(new QLabel(QString::fromLatin1(detailFields[i].first), this), i / 3, (i % 3) * 2);
         details->addWidget(detailFields[i].second, i / 3, (i % 3) * 2 + 1);
@@ -360,9 +365,7 @@ void FrmSalesBill::build()
             return;
         TxtParty->clear();
         state.ids.partyId = 0;
-        step(QStringLiteral("Populating "), [&] {
-            billFill(CmbParty, QuotationDoc::Parties(m_st));
-        });
+        step(QStringLiteral("Populating "), [&] { billFill(CmbParty, QuotationDoc::Parties(m_st)); });
     });
 }
 
@@ -372,14 +375,14 @@ void FrmSalesBill::fillLists()
         billFill(CmbParty, QuotationDoc::Parties(m_st));
         billFill(cmbPrd, QuotationDoc::Products(m_st));
         QList<TradeDoc::Item> gdns, costs;
-        QSqlQuery g = m_st.gcnMst->exec(
-            QStringLiteral("Select GdnId, GdnName from GdnMst where NewId = ? Order by GdnName"), {m_st.gintNewId},
-            QStringLiteral("Populating "));
+        QSqlQuery g =
+            m_st.gcnMst->exec(QStringLiteral("Select GdnId, GdnName from GdnMst where NewId = ? Order by GdnName"),
+                              {m_st.gintNewId}, QStringLiteral("Populating "));
         while (g.next())
             gdns.append({g.value(0).toLongLong(), g.value(1).toString()});
-        QSqlQuery c = m_st.gcnMst->exec(
-            QStringLiteral("Select CostId, CostName from CostMst where NewId = ? Order by CostName"),
-            {m_st.gintNewId}, QStringLiteral("Populating "));
+        QSqlQuery c =
+            m_st.gcnMst->exec(QStringLiteral("Select CostId, CostName from CostMst where NewId = ? Order by CostName"),
+                              {m_st.gintNewId}, QStringLiteral("Populating "));
         while (c.next())
             costs.append({c.value(0).toLongLong(), c.value(1).toString()});
         billFill(CboGdn, gdns);
@@ -401,9 +404,8 @@ void FrmSalesBill::setLines(QList<TradeLine> lines)
 void FrmSalesBill::CalNet(int code)
 {
     const QList<TradeLine> lines = state.lines.mid(0, state.lines.size() - 1);
-    step(QStringLiteral("Calculating "), [&] {
-        state.totals = SalesBillDoc::CalNet(m_st, lines, footerFields(), code, variant, settings.taxPos);
-    });
+    step(QStringLiteral("Calculating "),
+         [&] { state.totals = SalesBillDoc::CalNet(m_st, lines, footerFields(), code, variant, settings.taxPos); });
     const QScopedValueRollback<bool> busy(m_busy, true);
     const TradeFooter::Fields& f = state.totals.fields;
     const QList<QLineEdit*> boxes = footerBoxes();
@@ -448,7 +450,7 @@ bool FrmSalesBill::fillLine(int row, long long prdId)
     bool filled = false;
     step(QStringLiteral("Validating "), [&] {
         filled = SB::FillProduct(m_st, l, prdId, DTPDate->date(), state.ids.partyId, state.ids.gdnId, variant,
-                             settings.taxPos);
+                                 settings.taxPos);
     });
     if (!filled)
         return false;
@@ -536,8 +538,8 @@ void FrmSalesBill::setDefaults()
     for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, TxtDocPrefix, TxtDocNo, CmdNew, CmdSearch,
                                                       CmdCancel, CmdClose})
         w->setEnabled(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, cmbPrd, CboUnit1, cmbPrdTax, cmbLineGdn, DTPFgDate,
-                                                      cboTaxType})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{txtGrid, cmbPrd, CboUnit1, cmbPrdTax, cmbLineGdn, DTPFgDate, cboTaxType})
         w->hide();
     LXUtil01::SetDefaultDates(m_st, this);
     state.lngTrnId = 0;
@@ -918,8 +920,8 @@ void FrmSalesBill::openList(QComboBox* list, int key, const QString& cell, const
     list->setCurrentIndex(billNum(id) > 0 ? list->findData(id.toLongLong()) : -1);
     if (list->isEditable())
         list->setEditText(key == GridEditor::kSpaceKey || key == GridEditor::kNoKey ? cell
-                          : key == GridEditor::kBackspaceKey                       ? cell.chopped(1)
-                                                                                   : QString(QChar(key)));
+                          : key == GridEditor::kBackspaceKey                        ? cell.chopped(1)
+                                                                                    : QString(QChar(key)));
     if (list->isVisible() && list->count() > 0)
         ListDropDown::drop(list);
 }
@@ -961,7 +963,7 @@ bool FrmSalesBill::listEnter(QComboBox* list)
         if (at >= 0)
             step(QStringLiteral("Key Press "), [&] {
                 SB::ChangeUnit(m_st, l, units[at].id, units[at].name, DTPDate->date(), state.ids.partyId,
-                           state.ids.gdnId, variant, settings.taxPos);
+                               state.ids.gdnId, variant, settings.taxPos);
             });
         hideEditor(CboUnit1);
     } else if (list == cmbPrdTax) {
@@ -976,7 +978,7 @@ bool FrmSalesBill::listEnter(QComboBox* list)
         }
         step(QStringLiteral("Key Press "), [&] {
             SB::TakeGodown(m_st, l, cmbLineGdn->currentData().toLongLong(), cmbLineGdn->currentText(), DTPDate->date(),
-                       state.ids.partyId);
+                           state.ids.partyId);
         });
         hideEditor(cmbLineGdn);
     }

@@ -82,7 +82,7 @@ public:
     QPlainTextEdit* txtRmk = nullptr;
     QLineEdit* TxtRound = nullptr;
     QComboBox* cmbPrd = nullptr;
-    QComboBox* cmbPrdTax = nullptr;  // the line's tax type
+    QComboBox* cmbPrdTax = nullptr;   // the line's tax type
     QComboBox* cmbLineGdn = nullptr;  // the line's godown (godown-per-line window)
 
 protected:
