@@ -50,19 +50,18 @@ SalesDoc::SalesLine line(int sr, long long prdId, double qty, double rate)
 {
     using namespace SalesDoc;
     SalesLine l = EmptyLine(sr);
-    auto& c = l.cell;
     const bool batched = prdId == LoadCompany::kBatched;
-    c[ColPrdId] = prdId;
-    c[ColBatch] = batched ? LoadCompany::kBatch : QString();
-    c[ColExpiry] = batched ? QVariant(QDate(2028, 3, 31)) : QVariant(QString());
-    c[ColQty] = qty;
-    c[ColRate] = rate;
-    c[ColActualRate] = rate;
-    c[ColAmount] = qty * rate;
-    c[ColTotAmount] = qty * rate;
-    c[ColUnitId] = LoadCompany::kStrip;
-    c[ColPrdNoCtrl] = batched ? QStringLiteral("1") : QStringLiteral("0");
-    c[ColMrp] = 30;
+    l.productId = prdId;
+    l.batch = batched ? LoadCompany::kBatch : QString();
+    l.expiry = batched ? QVariant(QDate(2028, 3, 31)) : QVariant(QString());
+    l.qty = qty;
+    l.rate = rate;
+    l.actualRate = rate;
+    l.amount = qty * rate;
+    l.totAmount = qty * rate;
+    l.unitId = LoadCompany::kStrip;
+    l.batchControl = batched ? QStringLiteral("1") : QStringLiteral("0");
+    l.mrp = 30;
     return l;
 }
 

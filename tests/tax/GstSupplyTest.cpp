@@ -69,17 +69,16 @@ protected:
     long long sell(long long partyId, int no, SalesFooter::Totals& t)
     {
         SalesLine l = EmptyLine(1);
-        auto& c = l.cell;
-        c[ColName] = QStringLiteral("AMOXYCILLIN 250");
-        c[ColQty] = 8;
-        c[ColFreeQty] = 0;
-        c[ColRate] = 10;
-        c[ColActualRate] = 10;
-        c[ColPrdId] = kPrd;
-        c[ColTotQty] = 100;
-        c[ColUnitId] = kStrip;
-        c[ColPrdNoCtrl] = QStringLiteral("0");
-        c[ColMrp] = 30;
+        l.name = QStringLiteral("AMOXYCILLIN 250");
+        l.qty = 8;
+        l.freeQty = 0;
+        l.rate = 10;
+        l.actualRate = 10;
+        l.productId = kPrd;
+        l.available = 100;
+        l.unitId = kStrip;
+        l.batchControl = QStringLiteral("0");
+        l.mrp = 30;
         LinePrices::Context ctx;
         ctx.docKind = 93;
         ctx.rateSys = QStringLiteral("9");
