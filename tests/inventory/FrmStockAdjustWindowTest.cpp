@@ -88,6 +88,11 @@ TEST_P(FrmStockAdjustWindowTest, EachKindTypedSavedShownPrintedAndDeleted)
         EXPECT_EQ(w->windowTitle(), k.caption);
         EXPECT_EQ(w->unitList()->objectName(), k.batches ? QStringLiteral("cmbUnit") : QStringLiteral("CboUnit1"));
         const auto& c = w->cols;
+        // A new document's date is today, or the year's date for the excess kinds.
+        if (!k.defaultDates)
+            EXPECT_EQ(w->DTPDate->date(), QDate::currentDate());
+        else
+            EXPECT_TRUE(w->DTPDate->date() >= st().gdtFrDate && w->DTPDate->date() <= st().gdtToDate);
 
         WindowKeys::type(*w, w->TxtDocPrefix, QStringLiteral("SA"));
         rec.answers = {Msg::Yes};

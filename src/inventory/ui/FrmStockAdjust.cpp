@@ -157,6 +157,9 @@ FrmStockAdjust::FrmStockAdjust(AppState& st, const SA::Kind& k, const OpenReques
     populateLists();
     setLines({});
     LibProc01::ClearDisableCtrls(this);
+    // The date starts on today, as a new date picker does; it then keeps its
+    // value from one document to the next.
+    DTPDate->setDate(QDate::currentDate());
     setDefaults();
     m_busy = false;
     if (m_st.glngOpenSpId > 0) {
