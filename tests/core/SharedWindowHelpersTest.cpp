@@ -283,6 +283,7 @@ TEST_P(WindowHelpersDbTest, ShowDocOpensTheDocumentOrTheVoucher)
 {
     WindowRegistry::add<DrillFakeDoc>(QStringLiteral("FrmSalesPhrmI"));
     WindowRegistry::add<DrillFakeDoc>(QStringLiteral("frmJVWP"));
+    WindowRegistry::add<DrillFakeDoc>(QStringLiteral("FrmDCPhrm"));
     Connection& year = *st().gcnYear;
     year.execute(QStringLiteral("INSERT INTO File1 (File1Id, NewId, OldId, DocId) VALUES (10, ?, ?, 210), "
                                 "(11, ?, ?, 69), (12, ?, ?, 92), (13, ?, ?, 68), (14, ?, ?, 95)"),
@@ -316,8 +317,12 @@ TEST_P(WindowHelpersDbTest, ShowDocOpensTheDocumentOrTheVoucher)
               QStringLiteral("The window of this document (frmPayVchrWP) is not part of this program yet."));
     EXPECT_EQ(st().glngOpenSpId, 0);
     rec.clear();
-    // A challan is not opened from here; no voucher, or File1Id 0, opens nothing.
-    EXPECT_EQ(LibProc02::ShowDoc(st(), 14, year), nullptr);
+    // A challan opens its own window on the challan.
+    w.reset(LibProc02::ShowDoc(st(), 14, year));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->property("openSpId").toLongLong(), 503);
+    EXPECT_EQ(w->property("docId").toInt(), 95);
+    // No voucher, or File1Id 0, opens nothing.
     EXPECT_EQ(LibProc02::ShowDoc(st(), 99, year), nullptr);
     EXPECT_EQ(LibProc02::ShowDoc(st(), 0, year), nullptr);
     EXPECT_TRUE(rec.boxes.empty());

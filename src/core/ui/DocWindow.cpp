@@ -1,5 +1,6 @@
 #include "core/ui/DocWindow.h"
 
+#include "core/KVChkRgt.h"
 #include "core/LibFun01.h"
 #include "core/ui/DateField.h"
 #include "core/ui/GridEditor.h"
@@ -117,6 +118,35 @@ void DocWindow::dropDoc()
     LibProc01::ClearDisableCtrls(this);
     setDefaults();
     m_frame.lookedNo.clear();
+}
+
+void DocWindow::cancelDoc(QWidget* focus)
+{
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    dropDoc();
+    focus->setFocus();
+    m_frame.blnNewDoc = false;
+}
+
+void DocWindow::toEmptyView(QWidget* focus)
+{
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    LibProc01::ClearDisableCtrls(this);
+    clearDoc();
+    setDefaults();
+    m_frame.lookedNo.clear();
+    if (focus)
+        focus->setFocus();
+}
+
+bool DocWindow::openShownForEdit(std::initializer_list<QWidget*> hidden)
+{
+    if (m_frame.lngTrnId <= 0 || !KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
+        return false;
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    openForEdit({}, hidden, QStringLiteral("Edit Click "));
+    DTPDate->setFocus();
+    return true;
 }
 
 void DocWindow::openForEdit(std::initializer_list<QWidget*> off, std::initializer_list<QWidget*> hidden,

@@ -202,6 +202,16 @@ protected:
     // The document on screen dropped (Cancel): the window emptied, its
     // fields disabled, the defaults in, no browse set.
     void dropDoc();
+    // Cancel: the document dropped, no new one begun, the focus on the field given.
+    void cancelDoc(QWidget* focus);
+    // The window back to its empty view (after a save or a delete): every
+    // field cleared and disabled, the kind's defaults in, no number looked
+    // up; the focus on the field given, if any.
+    void toEmptyView(QWidget* focus = nullptr);
+    // Edit's frame part for a kind checked by the user's right alone: with a
+    // document shown and the right, it is opened for editing with the editors
+    // given hidden and the focus on the date; false when refused.
+    bool openShownForEdit(std::initializer_list<QWidget*> hidden);
     // The document shown opened for editing: every field enabled but the
     // number bar, the series buttons, the commands and the kind's own
     // (off); the editors given hidden; the number put back as stored.
@@ -255,12 +265,16 @@ protected:
     // The window emptied: fields and lines.
     virtual void clearDoc() = 0;
     virtual void setDefaults() = 0;
+    // The kind's document shown, a failed read reported under the label;
+    // false when it could not be shown. The three below show through it
+    // unless a kind does more.
+    virtual bool showDocument(long long /*id*/, const QString& /*label*/) { return false; }
     // A document of the series shown by the up and down buttons.
-    virtual void showBrowsed(long long id, const QString& label) = 0;
+    virtual void showBrowsed(long long id, const QString& label) { showDocument(id, label); }
     // The document of a typed number; false when it could not be shown.
-    virtual bool showFound(long long id) = 0;
+    virtual bool showFound(long long id) { return showDocument(id, QStringLiteral("Validating ")); }
     // The document picked in the search; false when it could not be shown.
-    virtual bool showSearched(long long id) = 0;
+    virtual bool showSearched(long long id) { return showDocument(id, QStringLiteral("Search Click ")); }
     // A number is looked up.
     virtual void numberLookup() {}
     // Whether a number not in the series starts a new document.

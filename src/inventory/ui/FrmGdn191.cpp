@@ -384,12 +384,6 @@ void FrmGdn191::showSides()
     });
 }
 
-void FrmGdn191::showBrowsed(long long id, const QString& label) { showTransfer(id, label); }
-
-bool FrmGdn191::showFound(long long id) { return showTransfer(id, QStringLiteral("Validating ")); }
-
-bool FrmGdn191::showSearched(long long id) { return showTransfer(id, QStringLiteral("Search Click ")); }
-
 void FrmGdn191::beforeSearch()
 {
     if (state.lngTrnId > 0)
@@ -406,35 +400,11 @@ void FrmGdn191::newClicked()
         state.blnNewDoc = true;
 }
 
-void FrmGdn191::CmdEdit_Click()
-{
-    if (state.lngTrnId <= 0 || !KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
-        return;
-    m_busy = true;
-    openForEdit({}, {txtGrid, cmbPrd}, QStringLiteral("Edit Click "));
-    DTPDate->setFocus();
-    m_busy = false;
-}
+void FrmGdn191::CmdEdit_Click() { openShownForEdit({txtGrid, cmbPrd}); }
 
-void FrmGdn191::CmdCancel_Click()
-{
-    m_busy = true;
-    dropDoc();
-    TxtDocPrefix->setFocus();
-    state.blnNewDoc = false;
-    m_busy = false;
-}
+void FrmGdn191::CmdCancel_Click() { cancelDoc(TxtDocPrefix); }
 
-void FrmGdn191::toIdle()
-{
-    m_busy = true;
-    LibProc01::ClearDisableCtrls(this);
-    clearDoc();
-    setDefaults();
-    state.lookedNo.clear();
-    TxtDocPrefix->setFocus();
-    m_busy = false;
-}
+void FrmGdn191::toIdle() { toEmptyView(TxtDocPrefix); }
 
 void FrmGdn191::CmdDelete_Click()
 {

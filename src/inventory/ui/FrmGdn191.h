@@ -83,9 +83,7 @@ protected:
     long long readFind(const QString& prefix, long long no) override;
     void clearDoc() override;
     void setDefaults() override;
-    void showBrowsed(long long id, const QString& label) override;
-    bool showFound(long long id) override;
-    bool showSearched(long long id) override;
+    bool showDocument(long long id, const QString& label) override { return showTransfer(id, label); }
     void enterNew() override;
     void beforeSearch() override;
     void newClicked() override;

@@ -345,10 +345,6 @@ bool FrmStockAdjust::showDoc(long long id, const QString& label)
     return true;
 }
 
-void FrmStockAdjust::showBrowsed(long long id, const QString& label) { showDoc(id, label); }
-bool FrmStockAdjust::showFound(long long id) { return showDoc(id, QStringLiteral("Validating ")); }
-bool FrmStockAdjust::showSearched(long long id) { return showDoc(id, QStringLiteral("Search Click ")); }
-
 void FrmStockAdjust::beforeSearch()
 {
     if (state.lngTrnId > 0)
@@ -365,35 +361,11 @@ void FrmStockAdjust::newClicked()
 
 // --- commands
 
-void FrmStockAdjust::CmdEdit_Click()
-{
-    if (state.lngTrnId <= 0 || !KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
-        return;
-    m_busy = true;
-    openForEdit({}, {txtGrid, cmbPrd}, QStringLiteral("Edit Click "));
-    DTPDate->setFocus();
-    m_busy = false;
-}
+void FrmStockAdjust::CmdEdit_Click() { openShownForEdit({txtGrid, cmbPrd}); }
 
-void FrmStockAdjust::CmdCancel_Click()
-{
-    m_busy = true;
-    dropDoc();
-    TxtDocPrefix->setFocus();
-    state.blnNewDoc = false;
-    m_busy = false;
-}
+void FrmStockAdjust::CmdCancel_Click() { cancelDoc(TxtDocPrefix); }
 
-void FrmStockAdjust::toIdle()
-{
-    m_busy = true;
-    LibProc01::ClearDisableCtrls(this);
-    clearDoc();
-    setDefaults();
-    state.lookedNo.clear();
-    TxtDocPrefix->setFocus();
-    m_busy = false;
-}
+void FrmStockAdjust::toIdle() { toEmptyView(TxtDocPrefix); }
 
 void FrmStockAdjust::CmdDelete_Click()
 {

@@ -63,9 +63,7 @@ protected:
     DocFrame::Number readNumber(long long id) override;
     void clearDoc() override;
     void setDefaults() override;
-    void showBrowsed(long long id, const QString& label) override;
-    bool showFound(long long id) override;
-    bool showSearched(long long id) override;
+    bool showDocument(long long id, const QString& label) override { return showDoc(id, label); }
     void enterNew() override;
     void newClicked() override;
     void beforeSearch() override;

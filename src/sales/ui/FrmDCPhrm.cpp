@@ -627,10 +627,4 @@ void FrmDCPhrm::CmdDelete_Click()
     TxtDocPrefix->setFocus();
 }
 
-void FrmDCPhrm::CmdCancel_Click()
-{
-    const QScopedValueRollback<bool> busy(m_busy, true);
-    dropDoc();
-    TxtDocPrefix->setFocus();
-    state.blnNewDoc = false;
-}
+void FrmDCPhrm::CmdCancel_Click() { cancelDoc(TxtDocPrefix); }

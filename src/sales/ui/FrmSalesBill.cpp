@@ -655,22 +655,9 @@ void FrmSalesBill::CmdEdit_Click()
     DTPDate->setFocus();
 }
 
-void FrmSalesBill::toIdle()
-{
-    const QScopedValueRollback<bool> busy(m_busy, true);
-    LibProc01::ClearDisableCtrls(this);
-    clearDoc();
-    setDefaults();
-    state.lookedNo.clear();
-}
+void FrmSalesBill::toIdle() { toEmptyView(); }
 
-void FrmSalesBill::CmdCancel_Click()
-{
-    const QScopedValueRollback<bool> busy(m_busy, true);
-    dropDoc();
-    cmdUp->setFocus();
-    state.blnNewDoc = false;
-}
+void FrmSalesBill::CmdCancel_Click() { cancelDoc(cmdUp); }
 
 void FrmSalesBill::CmdDelete_Click()
 {

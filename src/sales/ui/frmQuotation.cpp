@@ -368,30 +368,13 @@ void frmQuotation::enterNew() { openNew(); }
 
 void frmQuotation::CmdEdit_Click()
 {
-    if (state.lngTrnId <= 0 || !KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
-        return;
-    const QScopedValueRollback<bool> busy(m_busy, true);
-    openForEdit({}, {txtGrid, cmbPrd, CboUnit1, cmbTerm, txtValue}, QStringLiteral("Edit Click "));
-    m_shownByArrows = false;
-    DTPDate->setFocus();
+    if (openShownForEdit({txtGrid, cmbPrd, CboUnit1, cmbTerm, txtValue}))
+        m_shownByArrows = false;
 }
 
-void frmQuotation::toIdle()
-{
-    const QScopedValueRollback<bool> busy(m_busy, true);
-    LibProc01::ClearDisableCtrls(this);
-    clearDoc();
-    setDefaults();
-    state.lookedNo.clear();
-}
+void frmQuotation::toIdle() { toEmptyView(); }
 
-void frmQuotation::CmdCancel_Click()
-{
-    const QScopedValueRollback<bool> busy(m_busy, true);
-    dropDoc();
-    cmdUp->setFocus();
-    state.blnNewDoc = false;
-}
+void frmQuotation::CmdCancel_Click() { cancelDoc(cmdUp); }
 
 void frmQuotation::CmdDelete_Click()
 {
