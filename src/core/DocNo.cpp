@@ -26,7 +26,7 @@ TableInfo info(DocTable t)
 }
 
 // Condition of the series and its bound values. The prefix is compared as
-// the DocPrefNo indexes of the year's tables hold it: one index step finds
+// the prefix indexes of the year's tables hold it: one index step finds
 // the highest number; the two must change together.
 QString seriesWhere(const TableInfo& ti, const Series& s, QVariantList& params)
 {
@@ -43,13 +43,19 @@ QString seriesWhere(const TableInfo& ti, const Series& s, QVariantList& params)
 
 }  // namespace
 
-long long NextDocNo(Connection& cn, const Series& series)
+QString NextDocNoText(const Series& series, QVariantList& params)
 {
     const TableInfo ti = info(series.table);
-    QVariantList params;
+    params.clear();
     const QString where = seriesWhere(ti, series, params);
-    const QVariant v = cn.value(QStringLiteral("Select max(DocNo) from %1 where %2").arg(ti.table, where), params,
-                                QStringLiteral("NextDocNo"));
+    return QStringLiteral("Select max(DocNo) from %1 where %2").arg(ti.table, where);
+}
+
+long long NextDocNo(Connection& cn, const Series& series)
+{
+    QVariantList params;
+    const QString text = NextDocNoText(series, params);
+    const QVariant v = cn.value(text, params, QStringLiteral("NextDocNo"));
     if (!v.isValid() || v.isNull())
         return 1;
     return static_cast<long long>(v.toDouble()) + 1;

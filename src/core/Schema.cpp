@@ -106,6 +106,7 @@ Definition parse(const QString& name, const QString& text)
     static const QRegularExpression colRe(QStringLiteral(R"(^(\w+)\s+(\w+)(?:\((\d+)\))?(?:\s+fill\s+(.*))?$)"));
     static const QRegularExpression indexRe(QStringLiteral(R"(^index\s+(\w+)\s+(\w+)\s*\((.+)\)(\s+unique)?\s*$)"));
     static const QRegularExpression dropRe(QStringLiteral(R"(^drop\s+(\w+)\s+(\w+)\s*$)"));
+    static const QRegularExpression dropIndexRe(QStringLiteral(R"(^drop\s+index\s+(\w+)\s+(\w+)\s*$)"));
     static const QRegularExpression seedRe(
         QStringLiteral(R"(^seed\s+(\w+)\s*\(([\w\s,]+)\)(?:\s+match\s*\(([\w\s,]+)\))?(\s+ifempty)?\s*$)"));
 
@@ -169,6 +170,8 @@ Definition parse(const QString& name, const QString& text)
         } else if (auto m2 = indexRe.match(line); m2.hasMatch()) {
             def.steps << Index{m2.captured(1), m2.captured(2), indexColumns(name, lineNo, m2.captured(3)),
                                m2.hasCaptured(4)};
+        } else if (auto m5 = dropIndexRe.match(line); m5.hasMatch()) {
+            def.steps << DropIndex{m5.captured(1), m5.captured(2)};
         } else if (auto m3 = dropRe.match(line); m3.hasMatch()) {
             def.steps << DropColumn{m3.captured(1), m3.captured(2)};
         } else if (line.startsWith(QLatin1String("sql "))) {
@@ -455,6 +458,16 @@ void dropColumn(Connection& cn, Catalog& cat, const DropColumn& d)
     it->removeIf([&](const QString& c) { return c.compare(d.column, Qt::CaseInsensitive) == 0; });
 }
 
+void dropIndex(Connection& cn, Catalog& cat, const DropIndex& d)
+{
+    const QString stored = (d.table + '_' + d.name).toLower();
+    if (!cat.indexes.contains(stored))
+        return;
+    cn.execRaw(QStringLiteral("DROP INDEX %1_%2").arg(d.table, d.name),
+               QStringLiteral("Drop index %1.%2").arg(d.table, d.name));
+    cat.indexes.remove(stored);
+}
+
 // One form for a key value whatever the back end returned, compared as the
 // databases compare a bound value: numbers as numbers, dates as ISO text.
 QString keyForm(const QVariant& v)
@@ -557,6 +570,8 @@ void update(Connection& cn, const Definition& def, const Context& ctx, Mode mode
                 updateIndex(cn, cat, *ix);
             else if (const DropColumn* d = std::get_if<DropColumn>(&s))
                 dropColumn(cn, cat, *d);
+            else if (const DropIndex* di = std::get_if<DropIndex>(&s))
+                dropIndex(cn, cat, *di);
             else if (const Sql* q = std::get_if<Sql>(&s); q && mode == Mode::Full) {
                 const QString text = substituted(q->text, ctx);
                 cn.execRaw(text, text);

@@ -40,6 +40,12 @@ struct DropColumn {
     QString column;
 };
 
+// An index of ours that an older program made and this one no longer wants.
+struct DropIndex {
+    QString table;
+    QString name;
+};
+
 struct Sql {
     QString text;
 };
@@ -54,7 +60,7 @@ struct Seed {
     QList<QStringList> rows;
 };
 
-using Step = std::variant<Table, Index, DropColumn, Sql, Seed>;
+using Step = std::variant<Table, Index, DropColumn, DropIndex, Sql, Seed>;
 
 struct Definition {
     QString name;

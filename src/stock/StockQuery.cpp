@@ -49,7 +49,7 @@ Sql kindCondition(const Journal& j, const QList<int>& dated)
 }
 
 // Headers of the company and year (and location) meeting a kind condition.
-Sql headers(const Journal& j, const Sql& kinds, const QString& columns = QStringLiteral("SF1.SF1Id"))
+SqlText::Where headerWhere(const Journal& j, const Sql& kinds)
 {
     SqlText::Where w;
     w.add(QStringLiteral("SF1.NewId = ?"), j.newId);
@@ -57,7 +57,7 @@ Sql headers(const Journal& j, const Sql& kinds, const QString& columns = QString
     w.addIfPositive(QStringLiteral("SF1.LocId"), j.locId);
     w.conds << kinds.text;
     w.params << kinds.params;
-    return {QStringLiteral("SELECT %1 FROM SF1").arg(columns) + w.sql(), w.params};
+    return w;
 }
 
 // One product: its lines joined to their headers, summed by unit and kind;
@@ -142,11 +142,12 @@ std::vector<UnitSums> foldKinds(QSqlQuery& q, const Journal& j)
     return out;
 }
 
-// Every product: one pass over the lines, each joined to the chosen headers
-// through a small table of (header, sign) made once; the join keeps SF2 as
-// the outer loop, so with the covering index the pass runs in product order
-// and needs no sort. The header table carries the sign, so a line is looked
-// up once whatever the sums asked for.
+// Every product: one pass over the lines, each joined to its header by the
+// header's key; the join keeps SF2 as the outer loop, so with the covering
+// index the pass runs in product order and needs no sort. The header is
+// found by its key, never through a table of chosen headers: SQLite judged
+// such a table small when an index of SF1 matched the company and year, and
+// then scanned it whole for every line.
 Sql journalOfAll(const Journal& j, const QList<int>& dated, bool ordered)
 {
     Sql out;
@@ -157,21 +158,19 @@ Sql journalOfAll(const Journal& j, const QList<int>& dated, bool ordered)
         for (int id : j.outward)
             out.params << id;
     }
-    const Sql chosen = headers(j, kindCondition(j, dated), QStringLiteral("SF1.SF1Id, %1 AS sgn").arg(sign));
-    out.params << chosen.params;
-    auto sum = [](bool wanted, const QString& col) {
-        return wanted ? QStringLiteral("sum(h.sgn * coalesce(SF2.%1, 0))").arg(col) : QStringLiteral("0");
-    };
-    SqlText::Where w;
-    w.conds << QStringLiteral("h.SF1Id = SF2.SF1Id");
+    SqlText::Where w = headerWhere(j, kindCondition(j, dated));
+    w.conds.prepend(QStringLiteral("SF1.SF1Id = SF2.SF1Id"));
     w.addIfPositive(QStringLiteral("SF2.PGdnId"), j.gdnId);
-    out.text = QStringLiteral("WITH h AS MATERIALIZED (") + chosen.text +
-               QStringLiteral(") SELECT SF2.PrdId, SF2.UnitId, %1, %2, %3 FROM SF2 CROSS JOIN h")
+    auto sum = [](bool wanted, const QString& col) {
+        return wanted ? QStringLiteral("sum(l.sgn * coalesce(l.%1, 0))").arg(col) : QStringLiteral("0");
+    };
+    out.text = QStringLiteral("SELECT l.PrdId, l.UnitId, %1, %2, %3 FROM (SELECT SF2.PrdId, SF2.UnitId, SF2.BasQty, "
+                              "SF2.Qty, SF2.Qty1, %4 AS sgn FROM SF2 CROSS JOIN SF1")
                    .arg(sum(j.bas, QStringLiteral("BasQty")), sum(j.qty, QStringLiteral("Qty")),
-                        sum(j.free, QStringLiteral("Qty1"))) +
+                        sum(j.free, QStringLiteral("Qty1")), sign) +
                w.sql() +
-               (ordered ? QStringLiteral(" GROUP BY SF2.PrdId, SF2.UnitId")
-                        : QStringLiteral(" GROUP BY SF2.PrdId + 0, SF2.UnitId"));
+               (ordered ? QStringLiteral(") AS l GROUP BY l.PrdId, l.UnitId")
+                        : QStringLiteral(") AS l GROUP BY l.PrdId + 0, l.UnitId"));
     out.params << w.params;
     return out;
 }
@@ -240,6 +239,13 @@ std::vector<UnitSums> journalSums(Connection& cnYear, const Journal& j)
     const Sql sql = journalOfAll(j, dated, hasStockIndex(cnYear));
     QSqlQuery q = cnYear.exec(sql.text, sql.params, QStringLiteral("Stock journal"));
     return readSums(q);
+}
+
+QString journalOfAllText(Connection& cnYear, const Journal& j, QVariantList& params)
+{
+    const Sql sql = journalOfAll(j, datedKinds(j), hasStockIndex(cnYear));
+    params = sql.params;
+    return sql.text;
 }
 
 std::vector<UnitSums> positionSums(Connection& cnYear, const Journal& j)

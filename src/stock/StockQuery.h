@@ -53,8 +53,11 @@ void addTo(std::vector<UnitSums>& sums, long long prdId, int unitId, double bas,
 // Journal lines (SF2 with their SF1 header) summed by product and unit.
 // One product: the lines by the covering index SF2 (PrdId, UnitId, SF1Id,
 // ...), each header by its key. Every product: one pass over SF2 in product
-// order, keeping the lines whose header is among the chosen ones.
+// order, each line's header found by its key and kept when it is chosen.
 std::vector<UnitSums> journalSums(Connection& cnYear, const Journal& j);
+// The statement of that pass over every product and its bound values, for a
+// look at the database's plan.
+QString journalOfAllText(Connection& cnYear, const Journal& j, QVariantList& params);
 
 // Opening-stock rows (whatever their date) summed by product and unit
 // (index OpStk (PrdId) for one product).

@@ -109,6 +109,23 @@ index Bill PrefNo (DocId, (upper(trim(coalesce(DocPref, '')))), DocNo)
     }
 }
 
+TEST_P(SchemaTest, AnIndexNoLongerWantedIsDroppedOnceAndTheRestStay)
+{
+    const QString table = "table Bill key BillId\n  BillId long\n  DocId int\n  DocNo long\n";
+    ConnectionPtr cn = env->scratch();
+    Schema::update(*cn, Schema::parse("test", table + "index Bill Old (DocNo, DocId)\nindex Bill Kind (DocId)\n"),
+                   companyContext());
+    ASSERT_TRUE(cn->indexExists("Bill", "Old"));
+    const Schema::Definition now =
+        Schema::parse("test", table + "drop index Bill Old\nindex Bill Kind (DocId)\nindex Bill New (DocId, DocNo)\n");
+    for (Schema::Mode mode : {Schema::Mode::MissingOnly, Schema::Mode::MissingOnly, Schema::Mode::Full}) {
+        Schema::update(*cn, now, companyContext(), mode);
+        EXPECT_FALSE(cn->indexExists("Bill", "Old"));
+        EXPECT_TRUE(cn->indexExists("Bill", "Kind"));
+        EXPECT_TRUE(cn->indexExists("Bill", "New"));
+    }
+}
+
 TEST_P(SchemaTest, DroppedColumnGoesOnlyWhenNoRowHoldsAValue)
 {
     struct Case {

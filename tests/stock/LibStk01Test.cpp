@@ -1,3 +1,4 @@
+#include "core/DocNo.h"
 #include "stock/LibStk01.h"
 #include "stock/StockQuery.h"
 
@@ -174,6 +175,49 @@ TEST_P(LibStk01Test, PositionsOfManyProductsMatchTheSingleLookUp)
     EXPECT_TRUE(StockQuery::hasStockIndex(yr()));
     compare();
     EXPECT_TRUE(rec.boxes.empty());
+}
+
+// Without statistics SQLite takes an equality on the leading columns of an
+// index as selective. The company and year are the same on every row of a
+// year, so an index led by them must not win over the date or the key.
+TEST_P(LibStk01Test, TheYearsQueriesReadByTheirOwnIndexes)
+{
+    if (GetParam() != BackEnd::Files)
+        GTEST_SKIP() << "the plan asked for is the embedded database's";
+    auto plan = [&](const QString& sql, const QVariantList& params) {
+        QStringList lines;
+        QSqlQuery q = yr().exec("EXPLAIN QUERY PLAN " + sql, params);
+        while (q.next())
+            lines << q.value(3).toString();
+        return lines.join('\n');
+    };
+    StockQuery::Journal j;
+    j.newId = newId;
+    j.oldId = oldId;
+    j.inward = {92, 96};
+    j.outward = {93, 95};
+    j.before = d(2027, 4, 1);
+    j.bas = j.qty = true;
+    j.withAlwaysInward = true;
+    QVariantList params;
+    const QString all = plan(StockQuery::journalOfAllText(yr(), j, params), params);
+    EXPECT_TRUE(all.contains("SEARCH SF1 USING INTEGER PRIMARY KEY")) << all.toStdString();
+    EXPECT_FALSE(all.contains("SCAN SF1")) << all.toStdString();
+
+    for (const char* table : {"SF1", "File1"}) {
+        const QString period =
+            plan(QString("SELECT * FROM %1 WHERE NewId = ? AND OldId = ? AND DocDate >= ? AND DocDate <= ?").arg(table),
+                 {newId, oldId, d(2026, 10, 1), d(2026, 10, 1)});
+        EXPECT_TRUE(period.contains("DocDate>")) << table << ": " << period.toStdString();
+    }
+    // The next number of a series is one step of the prefix index, even
+    // where another index of the kind holds every column the look-up reads.
+    for (const DocNo::DocTable table : {DocNo::DocTable::SP, DocNo::DocTable::SF1, DocNo::DocTable::File1}) {
+        const DocNo::Series series{table, newId, oldId, " ab ", 93};
+        QVariantList p;
+        const QString next = plan(DocNo::NextDocNoText(series, p), p);
+        EXPECT_TRUE(next.contains("_DocPrefKey (DocId=?")) << next.toStdString();
+    }
 }
 
 TEST_P(LibStk01Test, MovementByKindsAndClasses)
