@@ -421,14 +421,28 @@ bool mapSheet(const QString& xml, SheetMap& m)
     return !x.hasError() && m.data.to > m.data.from;
 }
 
-QString cellXml(int row, int col, const QString& style, const QVariant& value)
+// A cell appended to the sheet's text: a quarter's return is some hundred
+// thousand cells, so nothing is formatted into strings of its own.
+void appendCell(QString& out, int row, int col, const QString& style, const QVariant& value)
 {
-    const QString ref = ColumnName(col) + QString::number(row + 1);
-    const QString s = style.isEmpty() ? QString() : QStringLiteral(" s=\"%1\"").arg(style);
-    if (value.typeId() == QMetaType::Double)
-        return QStringLiteral("<c r=\"%1\"%2><v>%3</v></c>").arg(ref, s, numberText(value.toDouble()));
-    return QStringLiteral("<c r=\"%1\"%2 t=\"inlineStr\"><is><t xml:space=\"preserve\">%3</t></is></c>")
-        .arg(ref, s, value.toString().toHtmlEscaped());
+    out += QLatin1String("<c r=\"");
+    out += ColumnName(col);
+    out += QString::number(row + 1);
+    out += QLatin1Char('"');
+    if (!style.isEmpty()) {
+        out += QLatin1String(" s=\"");
+        out += style;
+        out += QLatin1Char('"');
+    }
+    if (value.typeId() == QMetaType::Double) {
+        out += QLatin1String("><v>");
+        out += numberText(value.toDouble());
+        out += QLatin1String("</v></c>");
+        return;
+    }
+    out += QLatin1String(" t=\"inlineStr\"><is><t xml:space=\"preserve\">");
+    out += value.toString().toHtmlEscaped();
+    out += QLatin1String("</t></is></c>");
 }
 
 QString rangeRef(int lastRow, int lastCol)
@@ -445,11 +459,15 @@ QString fillSheet(const QString& xml, const SheetMap& m, const QMap<int, QMap<in
                 return style;
         return QString();
     };
+    const QStringView text(xml);
+    QString data;
     auto newRow = [&](int r, const QMap<int, QVariant>& set) {
-        QString out = QStringLiteral("<row r=\"%1\">").arg(r + 1);
+        data += QLatin1String("<row r=\"");
+        data += QString::number(r + 1);
+        data += QLatin1String("\">");
         for (auto it = set.cbegin(); it != set.cend(); ++it)
-            out += cellXml(r, it.key(), colStyle(it.key()), it.value());
-        return out + QStringLiteral("</row>");
+            appendCell(data, r, it.key(), colStyle(it.key()), it.value());
+        data += QLatin1String("</row>");
     };
     static const QRegularExpression spans(QStringLiteral("\\s+spans=\"[^\"]*\""));
     auto changedRow = [&](const RowAt& row, const QMap<int, QVariant>& set) {
@@ -457,45 +475,43 @@ QString fillSheet(const QString& xml, const SheetMap& m, const QMap<int, QMap<in
         tag.remove(spans);
         if (row.empty)
             tag = tag.left(tag.lastIndexOf(QLatin1Char('/'))) + QLatin1Char('>');
-        QString out = tag;
+        data += tag;
         auto next = set.cbegin();
         const QString style = row.style;
         auto fresh = [&](int col) { return style.isEmpty() ? colStyle(col) : style; };
         for (const CellAt& c : row.cells) {
             for (; next != set.cend() && next.key() < c.col; ++next)
-                out += cellXml(row.row, next.key(), fresh(next.key()), next.value());
+                appendCell(data, row.row, next.key(), fresh(next.key()), next.value());
             if (next != set.cend() && next.key() == c.col) {
-                out += cellXml(row.row, c.col, c.style, next.value());
+                appendCell(data, row.row, c.col, c.style, next.value());
                 ++next;
             } else {
-                out += xml.mid(c.span.from, c.span.to - c.span.from);
+                data += text.mid(c.span.from, c.span.to - c.span.from);
             }
         }
         for (; next != set.cend(); ++next)
-            out += cellXml(row.row, next.key(), fresh(next.key()), next.value());
+            appendCell(data, row.row, next.key(), fresh(next.key()), next.value());
         if (!row.empty && !row.cells.isEmpty())
-            out += xml.mid(row.cells.last().span.to, row.span.to - row.cells.last().span.to);
+            data += text.mid(row.cells.last().span.to, row.span.to - row.cells.last().span.to);
         else
-            out += QStringLiteral("</row>");
-        return out;
+            data += QLatin1String("</row>");
     };
 
-    QString data;
     auto pending = cells.cbegin();
     qsizetype copied = m.dataTagEnd;
     int lastRow = 0, lastCol = 0;
     for (const RowAt& row : m.rows) {
         for (; pending != cells.cend() && pending.key() < row.row; ++pending) {
-            data += xml.mid(copied, row.span.from - copied);
+            data += text.mid(copied, row.span.from - copied);
             copied = row.span.from;
-            data += newRow(pending.key(), pending.value());
+            newRow(pending.key(), pending.value());
         }
-        data += xml.mid(copied, row.span.from - copied);
+        data += text.mid(copied, row.span.from - copied);
         if (pending != cells.cend() && pending.key() == row.row) {
-            data += changedRow(row, pending.value());
+            changedRow(row, pending.value());
             ++pending;
         } else {
-            data += xml.mid(row.span.from, row.span.to - row.span.from);
+            data += text.mid(row.span.from, row.span.to - row.span.from);
         }
         copied = row.span.to;
         lastRow = std::max(lastRow, row.row);
@@ -503,7 +519,7 @@ QString fillSheet(const QString& xml, const SheetMap& m, const QMap<int, QMap<in
             lastCol = std::max(lastCol, c.col);
     }
     for (; pending != cells.cend(); ++pending)
-        data += newRow(pending.key(), pending.value());
+        newRow(pending.key(), pending.value());
     for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
         lastRow = std::max(lastRow, it.key());
         if (!it.value().isEmpty())
@@ -516,7 +532,7 @@ QString fillSheet(const QString& xml, const SheetMap& m, const QMap<int, QMap<in
         tag = tag.left(tag.lastIndexOf(QLatin1Char('/'))) + QLatin1Char('>');
         out = xml.left(m.data.from) + tag + data + QStringLiteral("</sheetData>") + xml.mid(m.data.to);
     } else {
-        data += xml.mid(copied, m.data.to - copied);
+        data += text.mid(copied, m.data.to - copied);
         out = xml.left(m.dataTagEnd) + data + xml.mid(m.data.to);
     }
     if (m.dimension.to > m.dimension.from) {

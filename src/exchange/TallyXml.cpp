@@ -3,12 +3,29 @@
 #include "core/LXUtil01.h"
 #include "core/LibFun01.h"
 
-void TallyXml::line(int indent, const QString& text) { m_lines << QString(indent, QLatin1Char(' ')) + text; }
+// The file is made as its bytes straight away: a month of bills is tens of
+// megabytes, and a list of line strings cost more than the writing itself.
+void TallyXml::line(int indent, const QString& text)
+{
+    m_bytes.append(indent, ' ');
+    m_bytes.append(text.toUtf8());
+    m_bytes.append("\r\n");
+}
+
+void TallyXml::pair(int indent, const QString& tag, QByteArrayView text)
+{
+    const QByteArray t = tag.toUtf8();
+    m_bytes.append(indent, ' ');
+    m_bytes.append('<').append(t).append('>');
+    m_bytes.append(text);
+    m_bytes.append("</").append(t).append(">\r\n");
+}
 
 void TallyXml::values(int indent, const QStringList& tags, const QString& text)
 {
+    const QByteArray v = text.toUtf8();
     for (const QString& t : tags)
-        line(indent, QStringLiteral("<%1>%2</%1>").arg(t, text));
+        pair(indent, t, v);
 }
 
 void TallyXml::flag(int indent, const QString& tag, bool yes) { values(indent, {tag}, yesNo(yes)); }
@@ -32,13 +49,10 @@ void TallyXml::openMessage() { line(4, QStringLiteral("<TALLYMESSAGE xmlns:UDF=\
 
 void TallyXml::closeMessage() { line(4, QStringLiteral("</TALLYMESSAGE>")); }
 
-QByteArray TallyXml::bytes() const
+QStringList TallyXml::lines() const
 {
-    QByteArray out;
-    for (const QString& l : m_lines) {
-        out += l.toUtf8();
-        out += "\r\n";
-    }
+    QStringList out = QString::fromUtf8(m_bytes).split(QStringLiteral("\r\n"));
+    out.removeLast();  // after the last line's end
     return out;
 }
 
@@ -65,9 +79,9 @@ QString TallyXml::negated(double v)
 
 void TallyXml::blankPairs(int indent, const QStringList& tags, int blanks)
 {
-    const QString gap(blanks, QLatin1Char(' '));
+    const QByteArray gap(blanks, ' ');
     for (const QString& t : tags)
-        line(indent, QStringLiteral("<%1>%2</%1>").arg(t, gap));
+        pair(indent, t, gap);
 }
 
 const QStringList& TallyXml::standardLists()

@@ -32,9 +32,9 @@ public:
     void openMessage();
     void closeMessage();
 
-    const QStringList& lines() const { return m_lines; }
+    QStringList lines() const;
     // The file's bytes: UTF-8, each line ended by CR LF.
-    QByteArray bytes() const;
+    const QByteArray& bytes() const { return m_bytes; }
 
     // A stored name as the file carries it: the characters the import does
     // not take removed, then "<" and ">" written as entities so that the
@@ -53,5 +53,6 @@ public:
     static QString yesNo(bool yes) { return yes ? QStringLiteral("Yes") : QStringLiteral("No"); }
 
 private:
-    QStringList m_lines;
+    void pair(int indent, const QString& tag, QByteArrayView text);
+    QByteArray m_bytes;
 };
