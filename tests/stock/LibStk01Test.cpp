@@ -42,20 +42,24 @@ protected:
     {
         return posOf(prd, fr, to, kind, gdn, loc, unit, mode);
     }
+    LibStk01::Position position(long long p, const QDate& fr, const QDate& to, const QString& kind, int gdn, int loc,
+                                int unit, int mode)
+    {
+        return {.prdId = p,
+                .kind = kind,
+                .frDate = fr,
+                .toDate = to,
+                .newId = newId,
+                .oldId = oldId,
+                .gdnId = gdn,
+                .locId = loc,
+                .unitId = unit,
+                .mode = mode};
+    }
     double posOf(long long p, const QDate& fr, const QDate& to, const QString& kind, int gdn, int loc, int unit,
                  int mode)
     {
-        return LibStk01::GetPos(st(), yr(),
-                                {.prdId = p,
-                                 .kind = kind,
-                                 .frDate = fr,
-                                 .toDate = to,
-                                 .newId = newId,
-                                 .oldId = oldId,
-                                 .gdnId = gdn,
-                                 .locId = loc,
-                                 .unitId = unit,
-                                 .mode = mode});
+        return LibStk01::GetPos(st(), yr(), position(p, fr, to, kind, gdn, loc, unit, mode));
     }
 };
 
@@ -198,17 +202,8 @@ TEST_P(LibStk01Test, PositionsOfAListOfProductsMatchGetPos)
                                      .arg(gdn)
                                      .arg(loc)
                                      .toStdString());
-                    const QHash<long long, double> got = LibStk01::GetPositions(st(), yr(),
-                                                                                {.kind = kind,
-                                                                                 .frDate = fr,
-                                                                                 .toDate = to,
-                                                                                 .newId = newId,
-                                                                                 .oldId = oldId,
-                                                                                 .gdnId = gdn,
-                                                                                 .locId = loc,
-                                                                                 .unitId = unit,
-                                                                                 .mode = mode},
-                                                                                listed);
+                    const QHash<long long, double> got =
+                        LibStk01::GetPositions(st(), yr(), position(0, fr, to, kind, gdn, loc, unit, mode), listed);
                     ASSERT_EQ(got.size(), listed.size());
                     for (long long p : listed)
                         EXPECT_NEAR(got.value(p), posOf(p, fr, to, kind, gdn, loc, unit, mode), 1e-9)
