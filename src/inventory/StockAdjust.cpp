@@ -100,10 +100,40 @@ QString expiryText(const QVariant& v)
     return d.isValid() ? d.toString(kExpiryFormat) : v.toString().trimmed();
 }
 
-// The batch of a line by product, number and expiry; 0 when there is none.
-long long batchOf(AppState& st, const TradeLine& l)
+// Each line's batch by product, number and expiry, found as GetPrdEntId
+// finds one (the first by id), for every line in one query (index PrdEnt
+// (PrdId)); 0 where there is none.
+QList<long long> batchesOf(AppState& st, Connection& yr, const QList<TradeLine>& lines, const QString& step)
 {
-    return LibPrdEnt::GetPrdEntId(l.prdId(), st.gintNewId, l.batch.toString(), expiryText(l.expiry), *st.gcnYear);
+    QList<long long> out(lines.size(), 0);
+    QList<long long> prdIds;
+    for (const TradeLine& l : lines)
+        if (l.isProduct() && !prdIds.contains(l.prdId()))
+            prdIds << l.prdId();
+    if (prdIds.isEmpty())
+        return out;
+    SqlText::Where w;
+    w.add(QStringLiteral("NewId = ?"), st.gintNewId);
+    w.addIn(QStringLiteral("PrdId"), prdIds);
+    QSqlQuery q = yr.exec(QStringLiteral("SELECT PrdEntId, PrdId, RgEntNo, RgPgNo FROM PrdEnt") + w.sql() +
+                              QStringLiteral(" ORDER BY PrdEntId"),
+                          w.params, step);
+    QHash<QString, QList<std::pair<long long, QVariant>>> byNumber;
+    while (q.next())
+        byNumber[DocRows::BatchKey(q.value(1).toLongLong(), q.value(2).toString())].append(
+            {q.value(0).toLongLong(), q.value(3)});
+    for (int i = 0; i < lines.size(); ++i) {
+        const TradeLine& l = lines[i];
+        if (!l.isProduct())
+            continue;
+        const QString expiry = expiryText(l.expiry);
+        for (const auto& [id, stored] : byNumber.value(DocRows::BatchKey(l.prdId(), l.batch.toString())))
+            if (LibPrdEnt::SameExpiry(stored, expiry)) {
+                out[i] = id;
+                break;
+            }
+    }
+    return out;
 }
 
 // What the stored document holds: base quantity by product and by batch.
@@ -176,6 +206,7 @@ Refusal stockRefusal(AppState& st, const Input& in)
     QHash<long long, double> needBatch;
     QHash<long long, int> firstRow;
     QHash<long long, int> batchRow;
+    const QList<long long> batches = k.batches ? batchesOf(st, *st.gcnYear, in.lines, kCheckStep) : QList<long long>();
     for (int r = 0; r < in.lines.size(); ++r) {
         const TradeLine& l = in.lines[r];
         if (!l.isProduct())
@@ -185,7 +216,7 @@ Refusal stockRefusal(AppState& st, const Input& in)
         if (!firstRow.contains(l.prdId()))
             firstRow.insert(l.prdId(), r);
         if (k.batches) {
-            const long long b = batchOf(st, l);
+            const long long b = batches[r];
             if (b > 0) {
                 needBatch[b] += q;
                 if (!batchRow.contains(b))
@@ -311,8 +342,9 @@ public:
         s.sf1Id = h.newDoc ? 0 : h.sf1Id;
         r.sf1Id = TR::WriteStockHeader(yr, keys, s, h.docPref, r.docNo);
         m_baseUnit = baseUnits(st, in.lines, kStep);
-        for (const TradeLine& l : in.lines)
-            line(l);
+        m_found = k.batches ? batchesOf(st, yr, in.lines, kStep) : QList<long long>();
+        for (int i = 0; i < in.lines.size(); ++i)
+            line(in.lines[i], m_found.value(i));
         flushRows();
         probe(Probe::LinesWritten);
         probe(Probe::BeforeCommit);
@@ -321,7 +353,7 @@ public:
     }
 
 private:
-    void line(const TradeLine& l)
+    void line(const TradeLine& l, long long found)
     {
         const long long prdId = l.prdId();
         const Base base = baseOf(st, l, m_baseUnit.value(prdId));
@@ -350,7 +382,7 @@ private:
         const QString key = DocRows::BatchKey(prdId, l.batch.toString()) + QLatin1Char('|') + expiry.toUpper();
         long long prdEntId = m_batch.value(key);
         if (prdEntId <= 0)
-            prdEntId = LibPrdEnt::GetPrdEntId(prdId, st.gintNewId, l.batch.toString(), expiry, yr);
+            prdEntId = found;
         if (prdEntId <= 0) {
             TR::Batch e;
             prdEntId = keys.take(QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"));
@@ -374,6 +406,7 @@ private:
     }
 
     const Kind& k;
+    QList<long long> m_found;  // each line's batch as stored before the save
 };
 
 }  // namespace
