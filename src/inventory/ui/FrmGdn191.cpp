@@ -780,25 +780,10 @@ void FrmGdn191::productByName()
 
 void FrmGdn191::txtGrid_Enter()
 {
-    state.blnGridCommit = true;
     const int row = gridRow();
     const int col = gridCol();
     const QString text = txtGrid->text();
-    if (text.isEmpty()) {
-        validCell(col, text);
-        hideEditor(txtGrid);
-        return;
-    }
-    const int rows = int(state.lines.size());
-    if (!validCell(col, text)) {
-        txtGrid->setFocus();
-        state.blnGridCommit = false;
-        return;
-    }
-    txtGrid->clear();
-    hideEditor(txtGrid);
-    // A line the code's batch choice removed takes nothing more.
-    if (col == ColCode && int(state.lines.size()) < rows)
+    if (!commitText(state.blnGridCommit))
         return;
     if (col != ColCode && row < state.lines.size()) {
         Cells& c = state.lines[row];

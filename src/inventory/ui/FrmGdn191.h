@@ -97,6 +97,8 @@ protected:
     bool lineHasProduct(int row) const override;
     void removeLine(int row) override;
     void fieldFocusIn(QObject* field) override;
+    bool validCell(int col, const QString& text) override;
+    int lineCount() const override { return int(state.lines.size()); }
 
 private:
     void build();
@@ -112,7 +114,6 @@ private:
     TransferDoc::Fill fillOf(long long rateGdnId, bool lookUpTax) const;
     // The product fill of a line, its batch, and the line's removal when no batch was chosen.
     void fillLine(int row, long long prdId, long long rateGdnId, bool lookUpTax);
-    bool validCell(int col, const QString& text);
     void openList(QComboBox* list, int key);
     // The stock rates of a line without batch control follow its typed batch and expiry.
     void batchTyped(int row);

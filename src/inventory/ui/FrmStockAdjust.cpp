@@ -668,25 +668,8 @@ void FrmStockAdjust::DTPFgDate_Enter()
 
 void FrmStockAdjust::txtGrid_Enter()
 {
-    state.blnEditCommitted = true;
-    const int col = gridCol();
-    const QString text = txtGrid->text();
-    if (text.isEmpty()) {
-        validCell(col, text);
-        hideEditor(txtGrid);
-        return;
-    }
-    const int rows = int(state.lines.size());
-    if (!validCell(col, text)) {
-        txtGrid->setFocus();
-        state.blnEditCommitted = false;
-        return;
-    }
-    txtGrid->clear();
-    hideEditor(txtGrid);
-    if (col == cols.code && int(state.lines.size()) < rows)
-        return;
-    moveRight();
+    if (commitText(state.blnEditCommitted))
+        moveRight();
 }
 
 // The check of an edited cell; it writes the cell and the figures that follow.

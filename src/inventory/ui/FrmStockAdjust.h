@@ -77,6 +77,8 @@ protected:
     bool lineHasProduct(int row) const override;
     void removeLine(int row) override;
     bool fieldKey(QObject* field, QKeyEvent* ke) override;
+    bool validCell(int col, const QString& text) override;
+    int lineCount() const override { return int(state.lines.size()); }
 
 private:
     void build();
@@ -85,7 +87,6 @@ private:
     bool showDoc(long long id, const QString& label);
     void toIdle();
     void moveRight();
-    bool validCell(int col, const QString& text);
     void fillLine(int row, long long prdId);
     void gridMessage(const QString& text, const QString& title);
 

@@ -88,3 +88,25 @@ void StockDocWindow::deleteShown(const QString& question, bool numberFirst, cons
     toEmptyView(TxtDocPrefix);
     refreshBrowse(prefix, label, true);
 }
+
+bool StockDocWindow::commitText(bool& committed)
+{
+    committed = true;
+    const int col = gridCol();
+    const QString text = txtGrid->text();
+    if (text.isEmpty()) {
+        validCell(col, text);
+        hideEditor(txtGrid);
+        return false;
+    }
+    const int rows = lineCount();
+    if (!validCell(col, text)) {
+        txtGrid->setFocus();
+        committed = false;
+        return false;
+    }
+    txtGrid->clear();
+    hideEditor(txtGrid);
+    // A line the code took away (cleared, or left without a batch) takes nothing more.
+    return !(col == m_gridFirstCol && lineCount() < rows);
+}

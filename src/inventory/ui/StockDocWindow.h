@@ -28,6 +28,15 @@ protected:
     // Whether the line of a grid row holds a product; that line removed.
     virtual bool lineHasProduct(int row) const = 0;
     virtual void removeLine(int row) = 0;
+    // The check of an edited cell; it writes the cell and what follows.
+    virtual bool validCell(int col, const QString& text) = 0;
+    virtual int lineCount() const = 0;
+    // The text editor's Enter: the column's check (run on an empty text
+    // too, which keeps the cell as it was), the editor hidden when it
+    // passes. True when the line takes the text and the cursor moves on;
+    // false when the editor stays open, the text was empty or the code
+    // removed the line. `committed` is the kind's committed mark.
+    bool commitText(bool& committed);
     // A key on a header field (a list for its line box) the kind takes itself.
     virtual bool fieldKey(QObject* /*field*/, QKeyEvent* /*ke*/) { return false; }
     // A header field got the focus.
