@@ -1,9 +1,10 @@
 #include "inventory/StockAdjust.h"
 
+#include "inventory/StockDocSave.h"
+
 #include "core/DocNo.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
-#include "core/SavePolicy.h"
 #include "core/SqlText.h"
 #include "stock/LibPrdEnt.h"
 #include "stock/LibStk01.h"
@@ -45,6 +46,8 @@ Kind make(int docId, const char* window, bool out, bool batches)
     k.liveOnly = !out;
     k.defaultDates = docId == ExcsBatch;
     k.firstListEntries = !batches;
+    k.numberBeforePassword = docId == ExcsPlain;
+    k.plainFont = !batches;
     k.deleteQuestion = docId == ShortBatch ? QStringLiteral("Are you sure to delete the bill?")
                                            : QStringLiteral("Are you sure to delete the stock entry?");
     k.viewer = batches ? QStringLiteral("RptPhrmStock") : QStringLiteral("RptStock");
@@ -97,10 +100,40 @@ QString expiryText(const QVariant& v)
     return d.isValid() ? d.toString(kExpiryFormat) : v.toString().trimmed();
 }
 
-// The batch of a line by product, number and expiry; 0 when there is none.
-long long batchOf(AppState& st, const TradeLine& l)
+// Each line's batch by product, number and expiry, found as GetPrdEntId
+// finds one (the first by id), for every line in one query (index PrdEnt
+// (PrdId)); 0 where there is none.
+QList<long long> batchesOf(AppState& st, Connection& yr, const QList<TradeLine>& lines, const QString& step)
 {
-    return LibPrdEnt::GetPrdEntId(l.prdId(), st.gintNewId, l.batch.toString(), expiryText(l.expiry), *st.gcnYear);
+    QList<long long> out(lines.size(), 0);
+    QList<long long> prdIds;
+    for (const TradeLine& l : lines)
+        if (l.isProduct() && !prdIds.contains(l.prdId()))
+            prdIds << l.prdId();
+    if (prdIds.isEmpty())
+        return out;
+    SqlText::Where w;
+    w.add(QStringLiteral("NewId = ?"), st.gintNewId);
+    w.addIn(QStringLiteral("PrdId"), prdIds);
+    QSqlQuery q = yr.exec(QStringLiteral("SELECT PrdEntId, PrdId, RgEntNo, RgPgNo FROM PrdEnt") + w.sql() +
+                              QStringLiteral(" ORDER BY PrdEntId"),
+                          w.params, step);
+    QHash<QString, QList<std::pair<long long, QVariant>>> byNumber;
+    while (q.next())
+        byNumber[DocRows::BatchKey(q.value(1).toLongLong(), q.value(2).toString())].append(
+            {q.value(0).toLongLong(), q.value(3)});
+    for (int i = 0; i < lines.size(); ++i) {
+        const TradeLine& l = lines[i];
+        if (!l.isProduct())
+            continue;
+        const QString expiry = expiryText(l.expiry);
+        for (const auto& [id, stored] : byNumber.value(DocRows::BatchKey(l.prdId(), l.batch.toString())))
+            if (LibPrdEnt::SameExpiry(stored, expiry)) {
+                out[i] = id;
+                break;
+            }
+    }
+    return out;
 }
 
 // What the stored document holds: base quantity by product and by batch.
@@ -132,26 +165,38 @@ Held heldBy(AppState& st, long long sf1Id)
     return h;
 }
 
-double productStock(AppState& st, long long prdId, long long gdnId)
+// The stock of each product in the godown (0 every godown), in one query.
+QHash<long long, double> productStocks(AppState& st, const QList<long long>& prdIds, long long gdnId)
 {
-    LibStk01::Position p = LibStk01::Position::of(st, prdId, st.gdtToDate);
+    LibStk01::Position p = LibStk01::Position::of(st, 0, st.gdtToDate);
     p.gdnId = static_cast<int>(gdnId);
-    return LibStk01::GetPos(st, *st.gcnYear, p);
+    return LibStk01::GetPositions(st, *st.gcnYear, p, prdIds);
 }
 
-CheckResult refuse(CheckResult c, const QString& text, const QString& title, int row = -1,
-                   Msg::Icon icon = Msg::Icon::Information)
+// Why a document may not be saved or deleted: the boxes to show (after any
+// transaction), the line to go back to.
+struct Refusal {
+    QList<Msg::Box> boxes;
+    int row = -1;
+    bool refused() const { return !boxes.isEmpty(); }
+};
+
+Refusal refusal(const QString& text, const QString& title, int row = -1, Msg::Icon icon = Msg::Icon::Information)
 {
-    Msg::show({title, text, icon, Msg::Ok, Msg::Ok});
-    c.ok = false;
-    c.row = row;
-    return c;
+    Refusal f;
+    f.boxes << Msg::Box{title, text, icon, Msg::Ok, Msg::Ok};
+    f.row = row;
+    return f;
 }
+
+Refusal overBalance(int row) { return refusal(MsgOverBalance, QStringLiteral("Message"), row, Msg::Icon::Critical); }
 
 // The stock tests: a shortage within what each product and batch holds (the
 // document's own stored quantities count as available again); an edited
 // excess that gives back less than later documents used of it refused.
-CheckResult checkStock(AppState& st, const Input& in, CheckResult c)
+// Shows nothing (it runs inside the deletion's transaction too); a failed
+// read throws DbError.
+Refusal stockRefusal(AppState& st, const Input& in)
 {
     const Kind& k = *in.kind;
     const Header& h = in.header;
@@ -161,6 +206,7 @@ CheckResult checkStock(AppState& st, const Input& in, CheckResult c)
     QHash<long long, double> needBatch;
     QHash<long long, int> firstRow;
     QHash<long long, int> batchRow;
+    const QList<long long> batches = k.batches ? batchesOf(st, *st.gcnYear, in.lines, kCheckStep) : QList<long long>();
     for (int r = 0; r < in.lines.size(); ++r) {
         const TradeLine& l = in.lines[r];
         if (!l.isProduct())
@@ -170,23 +216,23 @@ CheckResult checkStock(AppState& st, const Input& in, CheckResult c)
         if (!firstRow.contains(l.prdId()))
             firstRow.insert(l.prdId(), r);
         if (k.batches) {
-            const long long b = batchOf(st, l);
+            const long long b = batches[r];
             if (b > 0) {
                 needBatch[b] += q;
                 if (!batchRow.contains(b))
                     batchRow.insert(b, r);
             } else if (k.out) {
                 // A shortage of a batch that does not exist takes what is not there.
-                return refuse(c, MsgOverBalance, QStringLiteral("Message"), r, Msg::Icon::Critical);
+                return overBalance(r);
             }
         }
     }
     if (k.out) {
+        const QHash<long long, double> stocks = productStocks(st, needProduct.keys(), h.gdnId);
         for (auto it = needProduct.cbegin(); it != needProduct.cend(); ++it) {
-            const double have = productStock(st, it.key(), h.gdnId) + held.byProduct.value(it.key());
+            const double have = stocks.value(it.key()) + held.byProduct.value(it.key());
             if (have < it.value() - kTiny)
-                return refuse(c, MsgOverBalance, QStringLiteral("Message"), firstRow.value(it.key()),
-                              Msg::Icon::Critical);
+                return overBalance(firstRow.value(it.key()));
         }
         // Every batch's balance in one query.
         const auto balances = needBatch.isEmpty()
@@ -196,32 +242,59 @@ CheckResult checkStock(AppState& st, const Input& in, CheckResult c)
         for (auto it = needBatch.cbegin(); it != needBatch.cend(); ++it) {
             const double have = balances.value(it.key()).balance() + held.byBatch.value(it.key());
             if (have < it.value() - kTiny)
-                return refuse(c, MsgOverBalance, QStringLiteral("Message"), batchRow.value(it.key()),
-                              Msg::Icon::Critical);
+                return overBalance(batchRow.value(it.key()));
         }
-        c.ok = true;
-        return c;
+        return {};
     }
-    if (h.newDoc) {
-        c.ok = true;
-        return c;
-    }
+    if (h.newDoc)
+        return {};
     // An edited excess: what it took in and later documents used stays.
+    const QString title = QStringLiteral("Validation message");
     for (auto it = held.byBatch.cbegin(); it != held.byBatch.cend(); ++it) {
         const double now = needBatch.value(it.key());
         if (now >= it.value() - kTiny)
             continue;
-        if (!mdlPhrmTmp::AllowEditDelJournal(st, *st.gcnYear, st.gintNewId, st.gintOldId, held.docDate, 0, 0, 0,
-                                             held.productOfBatch.value(it.key()), it.key(), h.sf1Id, k.docId, now))
-            return refuse(c, MsgBatchUsed, QStringLiteral("Validation message"), batchRow.value(it.key(), -1));
+        const QString why =
+            mdlPhrmTmp::EditDelJournalRefusal(st, *st.gcnYear, st.gintNewId, st.gintOldId, held.docDate, 0, 0, 0,
+                                              held.productOfBatch.value(it.key()), it.key(), h.sf1Id, k.docId, now);
+        if (!why.isEmpty()) {
+            Refusal f = refusal(MsgBatchUsed, title, batchRow.value(it.key(), -1));
+            f.boxes.prepend({QStringLiteral("Information message"), why, Msg::Icon::Information, Msg::Ok, Msg::Ok});
+            return f;
+        }
     }
-    for (auto it = held.byProduct.cbegin(); it != held.byProduct.cend(); ++it) {
-        const double less = it.value() - needProduct.value(it.key());
-        if (less > kTiny && productStock(st, it.key(), 0) - less < -kTiny)
-            return refuse(c, MsgBatchUsed, QStringLiteral("Validation message"), firstRow.value(it.key(), -1));
-    }
-    c.ok = true;
-    return c;
+    QList<long long> less;
+    for (auto it = held.byProduct.cbegin(); it != held.byProduct.cend(); ++it)
+        if (it.value() - needProduct.value(it.key()) > kTiny)
+            less << it.key();
+    const QHash<long long, double> stocks = productStocks(st, less, 0);
+    for (long long prdId : less)
+        if (stocks.value(prdId) - (held.byProduct.value(prdId) - needProduct.value(prdId)) < -kTiny)
+            return refusal(MsgBatchUsed, title, firstRow.value(prdId, -1));
+    return {};
+}
+
+// The boxes of a refusal, shown once nothing is held.
+void say(const Refusal& f)
+{
+    for (const Msg::Box& b : f.boxes)
+        Msg::show(b);
+}
+
+void sayReadFailure(const DbError& e)
+{
+    Msg::show({QStringLiteral("Information Message"), e.userText(kCheckStep, DbError::Form::Numbered),
+               Msg::Icon::Information, Msg::Ok, Msg::Ok});
+}
+
+// The document as a deletion sees it: an edit to no lines.
+Input deletionOf(const Kind& k, long long sf1Id)
+{
+    Input in;
+    in.kind = &k;
+    in.header.newDoc = false;
+    in.header.sf1Id = sf1Id;
+    return in;
 }
 
 class Writer : DocWriter<Input, Result> {
@@ -269,8 +342,9 @@ public:
         s.sf1Id = h.newDoc ? 0 : h.sf1Id;
         r.sf1Id = TR::WriteStockHeader(yr, keys, s, h.docPref, r.docNo);
         m_baseUnit = baseUnits(st, in.lines, kStep);
-        for (const TradeLine& l : in.lines)
-            line(l);
+        m_found = k.batches ? batchesOf(st, yr, in.lines, kStep) : QList<long long>();
+        for (int i = 0; i < in.lines.size(); ++i)
+            line(in.lines[i], m_found.value(i));
         flushRows();
         probe(Probe::LinesWritten);
         probe(Probe::BeforeCommit);
@@ -279,7 +353,7 @@ public:
     }
 
 private:
-    void line(const TradeLine& l)
+    void line(const TradeLine& l, long long found)
     {
         const long long prdId = l.prdId();
         const Base base = baseOf(st, l, m_baseUnit.value(prdId));
@@ -308,7 +382,7 @@ private:
         const QString key = DocRows::BatchKey(prdId, l.batch.toString()) + QLatin1Char('|') + expiry.toUpper();
         long long prdEntId = m_batch.value(key);
         if (prdEntId <= 0)
-            prdEntId = LibPrdEnt::GetPrdEntId(prdId, st.gintNewId, l.batch.toString(), expiry, yr);
+            prdEntId = found;
         if (prdEntId <= 0) {
             TR::Batch e;
             prdEntId = keys.take(QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"));
@@ -332,6 +406,7 @@ private:
     }
 
     const Kind& k;
+    QList<long long> m_found;  // each line's batch as stored before the save
 };
 
 }  // namespace
@@ -361,6 +436,58 @@ const Kind* KindOfWindow(const QString& window)
 }
 
 double Num(const QVariant& v) { return LibFun01::Val(v); }
+
+namespace {
+
+// A master list of the kind: its table, id and name columns.
+struct Master {
+    const char* table;
+    const char* idCol;
+    const char* nameCol;
+};
+constexpr Master kGodowns{"GdnMst", "GdnId", "GdnName"};
+constexpr Master kCosts{"CostMst", "CostId", "CostName"};
+
+// The company's rows, this location's only where the kind says so.
+SqlText::Where masterWhere(AppState& st, const Kind& k)
+{
+    SqlText::Where w;
+    w.add(QStringLiteral("NewId = ?"), st.gintNewId);
+    if (k.localLists)
+        w.add(QStringLiteral("LocId = ?"), st.gintLocId);
+    return w;
+}
+
+QList<Item> masterList(AppState& st, const Kind& k, const Master& m)
+{
+    const SqlText::Where w = masterWhere(st, k);
+    QSqlQuery q =
+        st.gcnMst->exec(QStringLiteral("SELECT %1, %2 FROM %3")
+                                .arg(QLatin1String(m.idCol), QLatin1String(m.nameCol), QLatin1String(m.table)) +
+                            w.sql() + QStringLiteral(" ORDER BY %1").arg(QLatin1String(m.nameCol)),
+                        w.params, QStringLiteral("Populating"));
+    QList<Item> out;
+    while (q.next())
+        out.append({q.value(0).toLongLong(), q.value(1).toString()});
+    return out;
+}
+
+long long masterId(AppState& st, const Kind& k, const Master& m, const QString& name)
+{
+    SqlText::Where w = masterWhere(st, k);
+    w.add(QStringLiteral("upper(trim(%1)) = ?").arg(QLatin1String(m.nameCol)), name.trimmed().toUpper());
+    return static_cast<long long>(LibFun01::Val(
+        st.gcnMst->value(QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(m.idCol), QLatin1String(m.table)) +
+                             w.sql() + QStringLiteral(" ORDER BY %1").arg(QLatin1String(m.idCol)),
+                         w.params, kCheckStep)));
+}
+
+}  // namespace
+
+QList<Item> Godowns(AppState& st, const Kind& k) { return masterList(st, k, kGodowns); }
+QList<Item> CostCentres(AppState& st, const Kind& k) { return masterList(st, k, kCosts); }
+long long GodownId(AppState& st, const Kind& k, const QString& name) { return masterId(st, k, kGodowns, name); }
+long long CostId(AppState& st, const Kind& k, const QString& name) { return masterId(st, k, kCosts, name); }
 
 QList<DocFrame::SeriesRow> Series(AppState& st, const Kind& k, const QString& prefix)
 {
@@ -502,21 +629,26 @@ CheckResult Check(AppState& st, const Input& in)
 {
     CheckResult c;
     c.docDate = LibFun01::CheckFinYearDate(st.gdtFrDate, st.gdtToDate, in.header.docDate);
+    Refusal f;
     if (in.lines.isEmpty())
-        return refuse(c, MsgNoProduct, QStringLiteral("Validation message"));
-    for (int r = 0; r < in.lines.size(); ++r)
+        f = refusal(MsgNoProduct, QStringLiteral("Validation message"));
+    for (int r = 0; r < in.lines.size() && !f.refused(); ++r)
         if (Num(in.lines[r].qty) <= 0)
-            return refuse(c, MsgZeroQty, QStringLiteral("Validation Message"), r);
+            f = refusal(MsgZeroQty, QStringLiteral("Validation Message"), r);
     try {
-        Input dated = in;
-        dated.header.docDate = c.docDate;
-        return checkStock(st, dated, c);
+        if (!f.refused()) {
+            Input dated = in;
+            dated.header.docDate = c.docDate;
+            f = stockRefusal(st, dated);
+        }
     } catch (const DbError& e) {
-        Msg::show({QStringLiteral("Information Message"), e.userText(kCheckStep, DbError::Form::Numbered),
-                   Msg::Icon::Information, Msg::Ok, Msg::Ok});
-        c.ok = false;
+        sayReadFailure(e);
         return c;
     }
+    say(f);
+    c.ok = !f.refused();
+    c.row = f.row;
+    return c;
 }
 
 Result Write(AppState& st, const Input& in)
@@ -528,21 +660,17 @@ Result Write(AppState& st, const Input& in)
 
 Result Save(AppState& st, Input& in)
 {
-    Header& h = in.header;
-    const CheckResult check = Check(st, in);
-    h.docDate = check.docDate;
     Result w;
-    const auto box = [](const DbError& e) { return SaveFailureBox(kStep, e); };
     bool changed = false;
-    const bool ok = SavePolicy::RunChecked<Result>(
-        w, check,
+    const bool saved = StockDocSave::Run<Result>(
+        st, in.header, w, Check(st, in),
         [&](Result& r) {
             Writer(st, in, r).run();
             changed = r.changed;
             if (changed)
                 r.status = Status::Failed;
         },
-        {box, box}, MsgDeleted);
+        kStep, MsgDeleted, in.kind->defaultDates);
     if (changed) {
         // Nothing was written: the other workstation's document stands.
         w.changed = true;
@@ -550,15 +678,8 @@ Result Save(AppState& st, Input& in)
         Msg::show({QString(), MsgChanged, Msg::Icon::Warning, Msg::Ok, Msg::Ok});
         return w;
     }
-    if (!ok) {
-        if (w.status == Status::Deleted && in.kind->defaultDates)
-            st.gdtDocDate = h.docDate;
-        return w;
-    }
-    h.docNo = QString::number(w.docNo);
-    st.glngSpId = w.sf1Id;
-    if (in.kind->defaultDates)
-        st.gdtDocDate = h.docDate;
+    if (saved)
+        st.glngSpId = w.sf1Id;
     return w;
 }
 
@@ -566,41 +687,49 @@ bool CanDelete(AppState& st, const Kind& k, const Loaded& d)
 {
     if (k.out)
         return true;
-    Input in;
-    in.kind = &k;
-    in.header.newDoc = false;
-    in.header.sf1Id = d.sf1Id;
-    in.header.docDate = d.docDate;
-    CheckResult c;
-    c.docDate = d.docDate;
     try {
-        return checkStock(st, in, c).ok;
+        const Refusal f = stockRefusal(st, deletionOf(k, d.sf1Id));
+        say(f);
+        return !f.refused();
     } catch (const DbError& e) {
-        Msg::show({QStringLiteral("Information Message"), e.userText(kCheckStep, DbError::Form::Numbered),
-                   Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        sayReadFailure(e);
         return false;
     }
 }
 
-void Delete(AppState& st, const Kind& k, long long sf1Id)
+bool Delete(AppState& st, const Kind& k, long long sf1Id)
 {
     if (sf1Id <= 0)
-        return;
+        return true;
     Connection& yr = *st.gcnYear;
-    Transaction tr(yr);
     const QString step = QStringLiteral("Deleting");
-    QSqlQuery q = yr.exec(QStringLiteral("SELECT s.PrdId, s.Qty, f.DocDate, f.GdnId, f.CostId FROM SF2 s, SF1 f WHERE "
-                                         "f.SF1Id = s.SF1Id AND s.SF1Id = ?"),
-                          {sf1Id}, step);
-    while (q.next())
-        LibStk01::UpdateStock(q.value(0).toLongLong(), q.value(2).toDate(), st.gintNewId, st.gintOldId,
-                              q.value(4).toInt(), q.value(3).toInt(), st.gintLocId, QStringLiteral("3"), yr,
-                              LibFun01::Val(q.value(1)), k.out ? QStringLiteral("O") : QStringLiteral("I"));
-    yr.execute(QStringLiteral("DELETE FROM SF2 WHERE SF1Id = ?"), {sf1Id}, step);
-    yr.execute(QStringLiteral("DELETE FROM SF1 WHERE SF1Id = ?"), {sf1Id}, step);
-    if (k.batches)
-        yr.execute(QStringLiteral("DELETE FROM PrdEntDet WHERE SF1Id = ? AND SPId = 0"), {sf1Id}, step);
-    tr.commit();
+    Refusal f;
+    {
+        Transaction tr(yr);
+        yr.lockForWrite(step);
+        // The check before the question is asked again here: a sale saved
+        // since then may have used the stock this document took in.
+        if (!k.out)
+            f = stockRefusal(st, deletionOf(k, sf1Id));
+        if (f.refused()) {
+            tr.rollback();
+        } else {
+            QSqlQuery q = yr.exec(QStringLiteral("SELECT s.PrdId, s.Qty, f.DocDate, f.GdnId, f.CostId FROM SF2 s, "
+                                                 "SF1 f WHERE f.SF1Id = s.SF1Id AND s.SF1Id = ?"),
+                                  {sf1Id}, step);
+            while (q.next())
+                LibStk01::UpdateStock(q.value(0).toLongLong(), q.value(2).toDate(), st.gintNewId, st.gintOldId,
+                                      q.value(4).toInt(), q.value(3).toInt(), st.gintLocId, QStringLiteral("3"), yr,
+                                      LibFun01::Val(q.value(1)), k.out ? QStringLiteral("O") : QStringLiteral("I"));
+            yr.execute(QStringLiteral("DELETE FROM SF2 WHERE SF1Id = ?"), {sf1Id}, step);
+            yr.execute(QStringLiteral("DELETE FROM SF1 WHERE SF1Id = ?"), {sf1Id}, step);
+            if (k.batches)
+                yr.execute(QStringLiteral("DELETE FROM PrdEntDet WHERE SF1Id = ? AND SPId = 0"), {sf1Id}, step);
+            tr.commit();
+        }
+    }
+    say(f);
+    return !f.refused();
 }
 
 }  // namespace StockAdjust

@@ -19,18 +19,20 @@ namespace StockAdjust {
 // One kind of adjustment: its window, direction, lines and texts.
 struct Kind {
     int docId = 0;
-    QString window;                 // the window's name
-    QString caption;                // the window's caption
-    bool out = false;               // a shortage takes stock out
-    bool batches = false;           // lines carry a batch number and expiry
-    int rateKind = 0;               // the rate a chosen product takes: 2 sales, 1 purchase
-    bool unitsOfProduct = false;    // the unit list holds the product's units (else every unit)
-    bool rateFollowsUnit = false;   // a unit change reads the purchase rate again
-    bool localLists = false;        // godowns and cost centres of this location only
-    bool askClose = false;          // Close asks "Are you sure to Quit?"
-    bool liveOnly = false;          // browsing walks live documents only
-    bool defaultDates = false;      // the date follows the last document saved
-    bool firstListEntries = false;  // a new document starts with the first godown and cost centre
+    QString window;                     // the window's name
+    QString caption;                    // the window's caption
+    bool out = false;                   // a shortage takes stock out
+    bool batches = false;               // lines carry a batch number and expiry
+    int rateKind = 0;                   // the rate a chosen product takes: 2 sales, 1 purchase
+    bool unitsOfProduct = false;        // the unit list holds the product's units (else every unit)
+    bool rateFollowsUnit = false;       // a unit change reads the purchase rate again
+    bool localLists = false;            // godowns and cost centres of this location only
+    bool askClose = false;              // Close asks "Are you sure to Quit?"
+    bool liveOnly = false;              // browsing walks live documents only
+    bool defaultDates = false;          // the date follows the last document saved
+    bool firstListEntries = false;      // a new document starts with the first godown and cost centre
+    bool numberBeforePassword = false;  // Edit and Delete show the stored number before the password
+    bool plainFont = false;             // the grid and its text editor in "Verdana"
     QString deleteQuestion;
     QString viewer;         // the print viewer's name
     QString reportCaption;  // the viewer's caption
@@ -50,6 +52,19 @@ inline const QString MsgChanged = QStringLiteral("Can't save. Somebody else has 
 inline const QString MsgOverBalance = QStringLiteral("Product Quantity is more than balance quantity");
 inline const QString MsgBatchUsed =
     QStringLiteral("The stock of this entry has been used. It can not be edited or deleted.");
+
+// --- the header's lists
+struct Item {
+    long long id = 0;
+    QString name;
+};
+// The godowns and cost centres the kind lists, by name: of the company, or
+// of this location only (localLists).
+QList<Item> Godowns(AppState& st, const Kind& k);
+QList<Item> CostCentres(AppState& st, const Kind& k);
+// The id of a name in those lists (trimmed, any case); 0 when none.
+long long GodownId(AppState& st, const Kind& k, const QString& name);
+long long CostId(AppState& st, const Kind& k, const QString& name);
 
 // --- reads of the series
 QList<DocFrame::SeriesRow> Series(AppState& st, const Kind& k, const QString& prefix);
@@ -137,7 +152,9 @@ Result Save(AppState& st, Input& in);
 // elsewhere may not (the box said so). A failed read says so and refuses.
 bool CanDelete(AppState& st, const Kind& k, const Loaded& d);
 // The document, its lines and batch movements in one transaction; the batch
-// rows stay. Throws DbError after rolling back.
-void Delete(AppState& st, const Kind& k, long long sf1Id);
+// rows stay. An excess is checked again as CanDelete does, under the year's
+// write lock: refused, nothing goes and the boxes say so after the rollback
+// (false). Throws DbError after rolling back.
+bool Delete(AppState& st, const Kind& k, long long sf1Id);
 
 }  // namespace StockAdjust

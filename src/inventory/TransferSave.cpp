@@ -1,9 +1,10 @@
 #include "inventory/TransferSave.h"
 
+#include "inventory/StockDocSave.h"
+
 #include "core/DocNo.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
-#include "core/SavePolicy.h"
 #include "core/SqlText.h"
 #include "printing/mdlTextPrint.h"
 #include "stock/LibStk01.h"
@@ -375,26 +376,19 @@ Result Write(AppState& st, const Input& in)
 Result Save(AppState& st, Input& in)
 {
     Header& h = in.header;
-    const CheckResult check = CheckTransfer(st, in);
-    h.docDate = check.docDate;
+    const QString shown = h.docNo.trimmed();
     Result w;
-    const auto box = [](const DbError& e) { return SaveFailureBox(kStep, e); };
-    if (!SavePolicy::RunChecked<Result>(
-            w, check, [&](Result& r) { Writer(st, in, r).run(); }, {box, box}, MsgDeleted)) {
-        if (w.status == Status::Deleted)
-            st.gdtDocDate = h.docDate;
+    if (!StockDocSave::Run<Result>(
+            st, h, w, CheckTransfer(st, in), [&](Result& r) { Writer(st, in, r).run(); }, kStep, MsgDeleted, true))
         return w;
-    }
     if (w.renumbered)
         Msg::show({QStringLiteral("Information message"),
                    QStringLiteral("Number %1 was taken meanwhile; the transfer is saved as number %2.")
-                       .arg(h.docNo.trimmed())
+                       .arg(shown)
                        .arg(w.docNo),
                    Msg::Icon::Information, Msg::Ok, Msg::Ok});
-    h.docNo = QString::number(w.docNo);
     st.glngSpId = w.issueId;
     st.gstrAmtWords = mdlTextPrint::KvToWords(Net(in.lines), mdlTextPrint::kIndianWords);
-    st.gdtDocDate = h.docDate;
     return w;
 }
 

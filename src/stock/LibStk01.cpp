@@ -8,6 +8,8 @@
 
 #include <QSqlQuery>
 #include <cmath>
+#include <optional>
+#include <unordered_map>
 
 using SqlText::Where;
 using StockMath::Quantity;
@@ -119,15 +121,15 @@ Quantity movement(const AppState& st, Connection& cnYear, const QList<int>& kind
 
 }  // namespace
 
-double GetPos(const AppState& st, Connection& cnYear, const Position& p)
+namespace {
+
+// The journal query of a position; nothing for a kind or mode that names none.
+std::optional<StockQuery::Journal> positionJournal(const AppState& st, const Position& p)
 {
-    const int mode = p.mode;
-    const int unitId = p.unitId;
     const QString k = p.kind.trimmed().toUpper();
     // Any other kind names no position; the batch balance answers it the same way.
-    if ((k != QLatin1String("OP") && k != QLatin1String("CL")) || mode < 0 || mode > 2)
-        return 0;
-
+    if ((k != QLatin1String("OP") && k != QLatin1String("CL")) || p.mode < 0 || p.mode > 2)
+        return std::nullopt;
     StockQuery::Journal jq;
     jq.newId = p.newId;
     jq.oldId = p.oldId;
@@ -137,17 +139,49 @@ double GetPos(const AppState& st, Connection& cnYear, const Position& p)
     stockKinds(st, jq.inward, jq.outward);
     jq.withAlwaysInward = true;
     jq.before = positionBound(k, p.frDate, p.toDate);
+    jq.bas = p.unitId <= 0;
+    jq.qty = p.unitId > 0;
+    jq.free = p.mode != 0;
+    return jq;
+}
 
-    jq.bas = unitId <= 0;
-    jq.qty = unitId > 0;
-    jq.free = mode != 0;
+double positionOf(const AppState& st, const Position& p, long long prdId, const std::vector<StockQuery::UnitSums>& rows)
+{
+    StockQuery::Converter conv(st.gcnMst.get(), p.newId, prdId);
+    return StockMath::positionByMode(StockQuery::inUnit(rows, p.unitId, conv, p.mode != 0), p.mode);
+}
 
+}  // namespace
+
+double GetPos(const AppState& st, Connection& cnYear, const Position& p)
+{
+    const std::optional<StockQuery::Journal> jq = positionJournal(st, p);
+    if (!jq)
+        return 0;
     // Opening stock and journal in one query (index OpStk (PrdId); SF2 by
     // its covering index on PrdId, SF1 by its key).
     std::vector<StockQuery::UnitSums> rows;
-    retried(QStringLiteral("GetPos "), [&] { rows = StockQuery::positionSums(cnYear, jq); });
-    StockQuery::Converter conv(st.gcnMst.get(), p.newId, p.prdId);
-    return StockMath::positionByMode(StockQuery::inUnit(rows, unitId, conv, mode != 0), mode);
+    retried(QStringLiteral("GetPos "), [&] { rows = StockQuery::positionSums(cnYear, *jq); });
+    return positionOf(st, p, p.prdId, rows);
+}
+
+QHash<long long, double> GetPositions(const AppState& st, Connection& cnYear, const Position& p,
+                                      const QList<long long>& prdIds)
+{
+    QHash<long long, double> out;
+    for (long long id : prdIds)
+        out.insert(id, 0.0);
+    std::optional<StockQuery::Journal> jq = positionJournal(st, p);
+    if (!jq || out.isEmpty())
+        return out;
+    jq->prdIds = out.keys();
+    // The same query as GetPos's over the listed products, by the same indexes.
+    std::unordered_map<long long, std::vector<StockQuery::UnitSums>> byProduct;
+    for (const StockQuery::UnitSums& u : StockQuery::positionSums(cnYear, *jq))
+        byProduct[u.prdId].push_back(u);
+    for (const auto& [prdId, rows] : byProduct)
+        out.insert(prdId, positionOf(st, p, prdId, rows));
+    return out;
 }
 
 namespace {

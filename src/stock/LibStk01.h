@@ -42,6 +42,11 @@ struct Position {
     }
 };
 double GetPos(const AppState& st, Connection& cnYear, const Position& p);
+// GetPos of each of the products (p.prdId is not read) in one query; a
+// product without rows answers 0. A failing read throws DbError: a check
+// that reads it never goes on with a fallback 0.
+QHash<long long, double> GetPositions(const AppState& st, Connection& cnYear, const Position& p,
+                                      const QList<long long>& prdIds);
 
 // GetPos of every product with stock rows, in one pass over the journal:
 // unitKind 0 the base unit, 1 each product's second unit, 2 its third (a

@@ -60,7 +60,16 @@ SqlText::Where headerWhere(const Journal& j, const Sql& kinds)
     return w;
 }
 
-// One product: its lines joined to their headers, summed by unit and kind;
+// The product condition of a position: one product, or a list.
+void addProducts(SqlText::Where& w, const Journal& j, const QString& column)
+{
+    if (j.prdIds.isEmpty())
+        w.add(column + QStringLiteral(" = ?"), j.prdId);
+    else
+        w.addIn(column, j.prdIds);
+}
+
+// One product (or a few): its lines joined to their headers, summed by unit and kind;
 // the kinds are told apart afterwards, over these few sums. Kind lists in
 // the statement would make SQLite build a temporary table for each at every
 // call, which costs more than the whole look-up.
@@ -69,7 +78,7 @@ Sql journalOfProduct(const Journal& j, bool opening)
     Sql out;
     if (opening) {
         SqlText::Where w;
-        w.add(QStringLiteral("PrdId = ?"), j.prdId);
+        addProducts(w, j, QStringLiteral("PrdId"));
         w.add(QStringLiteral("NewId = ?"), j.newId);
         w.add(QStringLiteral("OldId = ?"), j.oldId);
         w.addIfPositive(QStringLiteral("GdnId"), j.gdnId);
@@ -79,7 +88,7 @@ Sql journalOfProduct(const Journal& j, bool opening)
         out.params = w.params;
     }
     SqlText::Where w;
-    w.add(QStringLiteral("SF2.PrdId = ?"), j.prdId);
+    addProducts(w, j, QStringLiteral("SF2.PrdId"));
     w.add(QStringLiteral("SF1.NewId = ?"), j.newId);
     w.add(QStringLiteral("SF1.OldId = ?"), j.oldId);
     w.addIfPositive(QStringLiteral("SF2.PGdnId"), j.gdnId);

@@ -33,7 +33,8 @@ struct UnitSums {
 struct Journal {
     int newId = 0;
     int oldId = 0;
-    long long prdId = 0;  // 0: every product
+    long long prdId = 0;      // 0: every product
+    QList<long long> prdIds;  // for positionSums: these products, in place of prdId
     int gdnId = 0;
     int locId = 0;
     QList<int> inward;              // counted as they are
@@ -63,7 +64,8 @@ QString journalOfAllText(Connection& cnYear, const Journal& j, QVariantList& par
 // (index OpStk (PrdId) for one product).
 std::vector<UnitSums> openingSums(Connection& cnYear, int newId, int oldId, long long prdId, int gdnId, int locId);
 
-// Opening stock and journal of one product (j.prdId above 0) in one query.
+// Opening stock and journal of one product (j.prdId above 0), or of the
+// products of j.prdIds, in one query.
 std::vector<UnitSums> positionSums(Connection& cnYear, const Journal& j);
 
 // Whether the year database has the covering index of SF2 (PrdId, UnitId,

@@ -312,11 +312,11 @@ double GetBatchRecIss(const AppState& st, Connection& cnYear, int newId, int old
 
 namespace {
 
-// Whether the batch may hold newQty (in unitId) in place of what the listed
-// documents (by listColumn) hold of it now.
-bool allowEditDelOf(const AppState& st, Connection& cnYear, int newId, int oldId, const QDate& date, int gdnId,
-                    int locId, int unitId, long long prdId, long long prdEntId, const QList<long long>& ids,
-                    const QString& listColumn, int docId, double qty)
+// Why the batch may not hold newQty (in unitId) in place of what the listed
+// documents (by listColumn) hold of it now; empty when it may.
+QString editDelRefusalOf(const AppState& st, Connection& cnYear, int newId, int oldId, const QDate& date, int gdnId,
+                         int locId, int unitId, long long prdId, long long prdEntId, const QList<long long>& ids,
+                         const QString& listColumn, int docId, double qty)
 {
     // What the listed documents hold of the batch now; all their rows count,
     // a document may carry the batch on more than one line.
@@ -340,15 +340,25 @@ bool allowEditDelOf(const AppState& st, Connection& cnYear, int newId, int oldId
     const std::optional<QDate> bad = StockMath::firstNegativeDate(
         opening, days, outwardDates(cnYear, newId, oldId, prdEntId, gdnId, locId, date), date, present, newQty);
     if (!bad)
-        return true;
+        return QString();
     QSqlQuery q = cnYear.exec(QStringLiteral("SELECT RgEntNo, RgPgNo FROM PrdEnt WHERE PrdEntId = ?"), {prdEntId},
                               QStringLiteral("Batch"));
     const bool found = q.next();
     const QString batchNo = found && !q.value(0).isNull() ? q.value(0).toString() : QString();
     const QString expiry = found ? expiryText(q.value(1)) : QString();
-    Msg::info(QStringLiteral("Stock of batch No. ") + batchNo + QLatin1Char(' ') + expiry +
-                  QStringLiteral(" will go negative."),
-              kInfoTitle);
+    return QStringLiteral("Stock of batch No. ") + batchNo + QLatin1Char(' ') + expiry +
+           QStringLiteral(" will go negative.");
+}
+
+bool allowEditDelOf(const AppState& st, Connection& cnYear, int newId, int oldId, const QDate& date, int gdnId,
+                    int locId, int unitId, long long prdId, long long prdEntId, const QList<long long>& ids,
+                    const QString& listColumn, int docId, double qty)
+{
+    const QString refusal = editDelRefusalOf(st, cnYear, newId, oldId, date, gdnId, locId, unitId, prdId, prdEntId, ids,
+                                             listColumn, docId, qty);
+    if (refusal.isEmpty())
+        return true;
+    Msg::info(refusal, kInfoTitle);
     return false;
 }
 
@@ -361,12 +371,12 @@ bool AllowEditDel(const AppState& st, Connection& cnYear, int newId, int oldId, 
                           QStringLiteral("PrdEntDet.SPId"), docId, qty);
 }
 
-bool AllowEditDelJournal(const AppState& st, Connection& cnYear, int newId, int oldId, const QDate& date, int gdnId,
-                         int locId, int unitId, long long prdId, long long prdEntId, long long sf1Id, int docId,
-                         double qty)
+QString EditDelJournalRefusal(const AppState& st, Connection& cnYear, int newId, int oldId, const QDate& date,
+                              int gdnId, int locId, int unitId, long long prdId, long long prdEntId, long long sf1Id,
+                              int docId, double qty)
 {
-    return allowEditDelOf(st, cnYear, newId, oldId, date, gdnId, locId, unitId, prdId, prdEntId, {sf1Id},
-                          QStringLiteral("PrdEntDet.SF1Id"), docId, qty);
+    return editDelRefusalOf(st, cnYear, newId, oldId, date, gdnId, locId, unitId, prdId, prdEntId, {sf1Id},
+                            QStringLiteral("PrdEntDet.SF1Id"), docId, qty);
 }
 
 bool AllowDateChange(const AppState& /*st*/, Connection& cnYear, int newId, int oldId, const QDate& oldDate,

@@ -62,10 +62,12 @@ double GetBatchRecIss(const AppState& st, Connection& cnYear, int newId, int old
 bool AllowEditDel(const AppState& st, Connection& cnYear, int newId, int oldId, const QDate& date, int gdnId, int locId,
                   int unitId, long long prdId, long long prdEntId, const QString& spIds, int docId, double qty);
 
-// AllowEditDel for a stock journal document (the batch adjustments), named by its SF1Id.
-bool AllowEditDelJournal(const AppState& st, Connection& cnYear, int newId, int oldId, const QDate& date, int gdnId,
-                         int locId, int unitId, long long prdId, long long prdEntId, long long sf1Id, int docId,
-                         double qty);
+// AllowEditDel for a stock journal document (the batch adjustments), named
+// by its SF1Id, without the box: its text, empty when allowed (the check
+// runs inside the deleting transaction too, where no box may wait).
+QString EditDelJournalRefusal(const AppState& st, Connection& cnYear, int newId, int oldId, const QDate& date,
+                              int gdnId, int locId, int unitId, long long prdId, long long prdEntId, long long sf1Id,
+                              int docId, double qty);
 
 // May an inward document's batch quantity move from oldDate to newDate?
 // Earlier is always allowed; later must not leave an outward date in between

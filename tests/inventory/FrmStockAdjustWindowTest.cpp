@@ -8,6 +8,7 @@
 #include "inventory/ui/InventoryWindows.h"
 #include "stock/LibStk01.h"
 #include "support/MenuWindow.h"
+#include "support/ShownTexts.h"
 #include "support/StockFixture.h"
 #include "support/WindowKeys.h"
 
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <tuple>
 
 namespace SA = StockAdjust;
 
@@ -161,6 +163,92 @@ TEST_P(FrmStockAdjustWindowTest, EachKindTypedSavedShownPrintedAndDeleted)
         w->CmdClose->click();
         rec.clear();
     }
+}
+
+// What the four windows do apart: the plain shortage lists and accepts the
+// godowns and cost centres of this location only; the plain windows' grid
+// and text editor are in Verdana; the plain excess puts the stored number
+// back before the password, so also when the password is refused.
+TEST_P(FrmStockAdjustWindowTest, EachKindsListsFontAndNumberBeforeThePassword)
+{
+    const int here = st().gintLocId;
+    for (const auto& [id, name, loc] : {std::tuple{901, "NEAR STORE", here}, std::tuple{902, "FAR STORE", here + 1}}) {
+        mst().exec("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnName) VALUES (?, ?, ?, ?)",
+                   {id, newId, loc, QString::fromLatin1(name)});
+        mst().exec("INSERT INTO CostMst (CostId, NewId, LocId, CostName) VALUES (?, ?, ?, ?)",
+                   {id, newId, loc, QString::fromLatin1(name) + QStringLiteral(" COST")});
+    }
+    const long long prdId = product();
+    opening(prdId, STRIP, 100, 100);
+    move(batch(prdId), 99, QDate(2026, 4, 1), 100);
+    KVChkRgt::SetEditPassword(st(), QStringLiteral("pass"));
+    const auto previous =
+        KVChkRgt::SetEditPasswordPrompt([]() -> std::optional<QString> { return QStringLiteral("no"); });
+    for (const SA::Kind& k : SA::Kinds()) {
+        SCOPED_TRACE(k.window.toStdString());
+        SA::Input in;
+        in.kind = &k;
+        in.header.docPref = QStringLiteral("LX");
+        in.header.docNo = QStringLiteral("1");
+        in.header.docDate = QDate(2026, 5, 10);
+        TradeLine l;
+        l.sr = 1;
+        l.productId = prdId;
+        l.qty = 1.0;
+        l.unitId = STRIP;
+        l.rate = 1.0;
+        l.batch = QStringLiteral("B1");
+        l.expiry = QStringLiteral("31/Mar/2028");
+        in.lines = {l};
+        ASSERT_TRUE(SA::Save(st(), in).saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
+        rec.clear();
+
+        auto w = std::make_unique<FrmStockAdjust>(st(), k, OpenRequest{});
+        w->show();
+        const bool local = k.docId == SA::ShortPlain;
+        EXPECT_GE(w->CboGdn->findText(QStringLiteral("NEAR STORE")), 0);
+        EXPECT_GE(w->CboCost->findText(QStringLiteral("NEAR STORE COST")), 0);
+        EXPECT_EQ(w->CboGdn->findText(QStringLiteral("FAR STORE")) >= 0, !local);
+        EXPECT_EQ(w->CboCost->findText(QStringLiteral("FAR STORE COST")) >= 0, !local);
+        const bool plain = !k.batches;
+        EXPECT_EQ(w->Fg->font().family() == QStringLiteral("Verdana"), plain);
+        EXPECT_EQ(w->txtGrid->font().family() == QStringLiteral("Verdana"), plain);
+
+        // The number typed over the shown document's, then Edit and Delete refused by the password.
+        WindowKeys::type(*w, w->TxtDocPrefix, QStringLiteral("LX"));
+        WindowKeys::type(*w, w->TxtDocNo, QStringLiteral("1"));
+        ASSERT_GT(w->state.lngTrnId, 0);
+        const bool before = k.docId == SA::ExcsPlain;
+        for (QPushButton* b : {w->CmdEdit, w->CmdDelete}) {
+            SCOPED_TRACE(b->objectName().toStdString());
+            w->TxtDocNo->setText(QStringLiteral("77"));
+            rec.clear();
+            b->click();
+            EXPECT_EQ(rec.texts(), QStringList{KVChkRgt::MsgWrongEditPass});
+            EXPECT_EQ(w->TxtDocNo->text(), before ? QStringLiteral("1") : QStringLiteral("77"));
+        }
+
+        // A new document: a godown of another location is known to all but the plain shortage.
+        rec.answers = {Msg::Yes};
+        WindowKeys::type(*w, w->TxtDocNo, QStringLiteral("2"));
+        ASSERT_TRUE(w->CmdSave->isEnabled()) << rec.texts().join(QLatin1Char('|')).toStdString();
+        rec.clear();
+        WindowKeys::type(*w, w->CboGdn, QStringLiteral(" far store "));
+        EXPECT_EQ(rec.texts(),
+                  local ? QStringList{QStringLiteral("Godown Name not found in the master.")} : QStringList());
+        EXPECT_EQ(w->state.ids.gdnId, local ? 0 : 902);
+        rec.clear();
+        w->CboGdn->setEditText(QString());
+        WindowKeys::type(*w, w->CboCost, QStringLiteral("far store cost"));
+        EXPECT_EQ(rec.texts(),
+                  local ? QStringList{QStringLiteral("Cost Name not found in the master.")} : QStringList());
+        EXPECT_EQ(w->state.ids.costId, local ? 0 : 902);
+        rec.clear();
+        w->CboCost->setEditText(QString());
+        w->CmdCancel->click();
+        rec.clear();
+    }
+    KVChkRgt::SetEditPasswordPrompt(previous);
 }
 
 INSTANTIATE_BOTH_BACKENDS(FrmStockAdjustWindowTest);

@@ -150,7 +150,7 @@ TEST_P(StockAdjustTest, SavesLoadsEditsDeletesAndPrintsEachKind)
 
         d = SA::Load(st(), r.sf1Id);
         ASSERT_TRUE(SA::CanDelete(st(), k, d));
-        SA::Delete(st(), k, r.sf1Id);
+        EXPECT_TRUE(SA::Delete(st(), k, r.sf1Id));
         EXPECT_DOUBLE_EQ(stock(prdId), 100);
         if (k.batches)
             EXPECT_DOUBLE_EQ(batchStock(prdId), 100);
@@ -201,7 +201,8 @@ TEST_P(StockAdjustTest, AShortageOverTheBalanceIsRefused)
 }
 
 // An excess whose stock a later sale used can neither be deleted nor cut
-// below what is left of it.
+// below what is left of it; a sale saved after the Delete button's check
+// and before the deletion is caught inside the deletion.
 TEST_P(StockAdjustTest, AnExcessWhoseStockWasSoldIsRefusedOnDelete)
 {
     for (const SA::Kind& k : SA::Kinds()) {
@@ -212,12 +213,21 @@ TEST_P(StockAdjustTest, AnExcessWhoseStockWasSoldIsRefusedOnDelete)
         SA::Input in = input(k, {line(1, prdId, 50)});
         const SA::Result r = SA::Save(st(), in);
         ASSERT_TRUE(r.saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(SA::CanDelete(st(), k, SA::Load(st(), r.sf1Id)));
         // Thirty strips sold on a later day.
         const QDate later(2026, 6, 1);
         journal(93, later, prdId, STRIP, 30, 30);
         if (k.batches)
             move(yr().value(QStringLiteral("SELECT PrdEntId FROM PrdEnt WHERE PrdId = ?"), {prdId}).toLongLong(), 93,
                  later, 30);
+        EXPECT_DOUBLE_EQ(stock(prdId), 20);
+        rec.clear();
+        EXPECT_FALSE(SA::Delete(st(), k, r.sf1Id));
+        ASSERT_FALSE(rec.boxes.empty());
+        EXPECT_EQ(rec.boxes.back().text, SA::MsgBatchUsed);
+        EXPECT_EQ(count(QStringLiteral("SF1"), r.sf1Id), 1);
+        EXPECT_EQ(count(QStringLiteral("SF2"), r.sf1Id), 1);
+        EXPECT_EQ(count(QStringLiteral("PrdEntDet"), r.sf1Id), k.batches ? 1 : 0);
         EXPECT_DOUBLE_EQ(stock(prdId), 20);
 
         const SA::Loaded d = SA::Load(st(), r.sf1Id);

@@ -43,20 +43,24 @@ protected:
     {
         return posOf(prd, fr, to, kind, gdn, loc, unit, mode);
     }
+    LibStk01::Position position(long long p, const QDate& fr, const QDate& to, const QString& kind, int gdn, int loc,
+                                int unit, int mode)
+    {
+        return {.prdId = p,
+                .kind = kind,
+                .frDate = fr,
+                .toDate = to,
+                .newId = newId,
+                .oldId = oldId,
+                .gdnId = gdn,
+                .locId = loc,
+                .unitId = unit,
+                .mode = mode};
+    }
     double posOf(long long p, const QDate& fr, const QDate& to, const QString& kind, int gdn, int loc, int unit,
                  int mode)
     {
-        return LibStk01::GetPos(st(), yr(),
-                                {.prdId = p,
-                                 .kind = kind,
-                                 .frDate = fr,
-                                 .toDate = to,
-                                 .newId = newId,
-                                 .oldId = oldId,
-                                 .gdnId = gdn,
-                                 .locId = loc,
-                                 .unitId = unit,
-                                 .mode = mode});
+        return LibStk01::GetPos(st(), yr(), position(p, fr, to, kind, gdn, loc, unit, mode));
     }
 };
 
@@ -218,6 +222,42 @@ TEST_P(LibStk01Test, TheYearsQueriesReadByTheirOwnIndexes)
         const QString next = plan(DocNo::NextDocNoText(series, p), p);
         EXPECT_TRUE(next.contains("_DocPrefKey (DocId=?")) << next.toStdString();
     }
+
+// The positions of a list of products in one query answer as GetPos does
+// for each, in any unit, mode, godown and location; a product without rows
+// answers 0 and no other product is read.
+TEST_P(LibStk01Test, PositionsOfAListOfProductsMatchGetPos)
+{
+    const long long p2 = product("SECOND");
+    opening(p2, CARTON, 1, 50);
+    journal(93, d(2026, 5, 1), p2, BOX, 2, 20, 1);
+    const long long untouched = product("NO ROWS");
+    const QList<long long> listed{prd, p2, untouched};
+    const QDate fr(2026, 4, 1), to(2027, 3, 31);
+    for (const char* kind : {"CL", "OP"}) {
+        for (int unit : {0, STRIP}) {
+            for (int mode : {0, 1}) {
+                for (const auto& [gdn, loc] : {std::pair{0, 0}, std::pair{2, 0}, std::pair{0, 2}}) {
+                    SCOPED_TRACE(QString("%1 unit %2 mode %3 godown %4 location %5")
+                                     .arg(kind)
+                                     .arg(unit)
+                                     .arg(mode)
+                                     .arg(gdn)
+                                     .arg(loc)
+                                     .toStdString());
+                    const QHash<long long, double> got =
+                        LibStk01::GetPositions(st(), yr(), position(0, fr, to, kind, gdn, loc, unit, mode), listed);
+                    ASSERT_EQ(got.size(), listed.size());
+                    for (long long p : listed)
+                        EXPECT_NEAR(got.value(p), posOf(p, fr, to, kind, gdn, loc, unit, mode), 1e-9)
+                            << "product " << p;
+                }
+            }
+        }
+    }
+    EXPECT_NE(LibStk01::GetPositions(st(), yr(), LibStk01::Position::of(st(), 0, to), {prd}).value(prd), 0);
+    EXPECT_TRUE(LibStk01::GetPositions(st(), yr(), LibStk01::Position::of(st(), 0, to), {}).isEmpty());
+    EXPECT_TRUE(rec.boxes.empty());
 }
 
 TEST_P(LibStk01Test, MovementByKindsAndClasses)

@@ -103,7 +103,7 @@ QList<EntryGridModel<Cells>::Column> gridColumns(AppState& st)
 }  // namespace
 
 FrmGdn191::FrmGdn191(AppState& st, const OpenRequest&, QWidget* parent)
-    : TradeDocWindow(st, state, transferTexts(), parent)
+    : StockDocWindow(st, state, transferTexts(), parent)
 {
     setObjectName(QStringLiteral("FrmGdn191"));
     setWindowTitle(QStringLiteral("Inter Cost Center Transfer"));
@@ -408,18 +408,11 @@ void FrmGdn191::toIdle() { toEmptyView(TxtDocPrefix); }
 
 void FrmGdn191::CmdDelete_Click()
 {
-    if (state.lngTrnId <= 0 || !KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
-        return;
-    putNumberBack(QStringLiteral("Deleting "));
-    if (!askYesNo(QStringLiteral("Are you sure to delete the bill?")))
-        return;
     // Both documents go together or not at all; a failure keeps the transfer on screen.
-    if (!DocSteps::stepTitled(QStringLiteral("Deleting "), QStringLiteral("Information Message"),
-                              DbError::Form::Numbered, [&] { TransferSave::Delete(m_st, state.shown); }))
-        return;
-    const QString prefix = state.browse.prefix;
-    toIdle();
-    refreshBrowse(prefix, QStringLiteral("Deleting "), true);
+    deleteShown(QStringLiteral("Are you sure to delete the bill?"), false, {}, [this] {
+        TransferSave::Delete(m_st, state.shown);
+        return true;
+    });
 }
 
 void FrmGdn191::CmdPrint_Click()
@@ -707,31 +700,15 @@ void FrmGdn191::batchTyped(int row)
     m_grid->rowsChanged(row);
 }
 
-void FrmGdn191::Fg_KeyDown()
+bool FrmGdn191::lineHasProduct(int row) const
 {
-    if (!state.blnNewDoc && CmdEdit->isEnabled())
-        return;
-    const int row = gridRow();
-    const int col = gridCol();
-    if ((col != ColCode && col != ColName) || row >= state.lines.size() || Id(state.lines[row], ColPrdId) <= 0)
-        return;
-    if (Msg::show({QString(), QStringLiteral("Are you sure to delete the product?"), Msg::Icon::Question,
-                   Msg::Yes | Msg::No, Msg::No}) == Msg::Yes)
-        removeLine(row);
-    Fg->setFocus();
+    return row >= 0 && row < state.lines.size() && Id(state.lines[row], ColPrdId) > 0;
 }
 
 void FrmGdn191::removeLine(int row)
 {
-    if (row < 0 || row >= state.lines.size() - 1)
+    if (!removeRow(state.lines, row, [](Cells& l) -> QVariant& { return l[ColSr]; }))
         return;
-    // The later lines move up; the serial numbers stay where they were.
-    for (int r = row; r + 1 < state.lines.size(); ++r) {
-        const QVariant sr = state.lines[r][ColSr];
-        state.lines[r] = state.lines[r + 1];
-        state.lines[r][ColSr] = sr;
-    }
-    state.lines.removeLast();
     refreshGrid();
     Calculating();
 }
@@ -803,25 +780,10 @@ void FrmGdn191::productByName()
 
 void FrmGdn191::txtGrid_Enter()
 {
-    state.blnGridCommit = true;
     const int row = gridRow();
     const int col = gridCol();
     const QString text = txtGrid->text();
-    if (text.isEmpty()) {
-        validCell(col, text);
-        hideEditor(txtGrid);
-        return;
-    }
-    const int rows = int(state.lines.size());
-    if (!validCell(col, text)) {
-        txtGrid->setFocus();
-        state.blnGridCommit = false;
-        return;
-    }
-    txtGrid->clear();
-    hideEditor(txtGrid);
-    // A line the code's batch choice removed takes nothing more.
-    if (col == ColCode && int(state.lines.size()) < rows)
+    if (!commitText(state.blnGridCommit))
         return;
     if (col != ColCode && row < state.lines.size()) {
         Cells& c = state.lines[row];
@@ -915,37 +877,9 @@ bool FrmGdn191::validCell(int col, const QString& text)
     return true;
 }
 
-bool FrmGdn191::eventFilter(QObject* watched, QEvent* event)
+void FrmGdn191::fieldFocusIn(QObject* field)
 {
-    if (gridEvent(watched, event))
-        return true;
-    const QEvent::Type type = event->type();
-    if ((watched == cmbPrd || watched == cmbPrd->lineEdit()) && type == QEvent::KeyPress) {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if (ke->text() == QLatin1String("'"))
-            return true;
-        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-            productByName();
-            return true;
-        }
-        if (ke->key() == Qt::Key_Escape) {
-            hideEditor(cmbPrd);
-            return true;
-        }
-        return false;
-    }
-    QObject* field = watched;
-    if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
-        field = le->parentWidget();
-    if (type == QEvent::KeyPress) {
-        if (numberBarKey(field, static_cast<QKeyEvent*>(event), {}))
-            return true;
-    } else if (type == QEvent::FocusOut && !m_busy && watched == field) {
-        m_leave.focusOut(field, event, this, m_busy);
-    } else if (type == QEvent::FocusIn && watched == field && (field == CboFrCost || field == CboToCost) &&
-               static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-        // A cost centre added in its master meanwhile is offered.
+    // A cost centre added in its master meanwhile is offered.
+    if (field == CboFrCost || field == CboToCost)
         step(QStringLiteral("Populating "), [&] { fillCostLists(); });
-    }
-    return QWidget::eventFilter(watched, event);
 }

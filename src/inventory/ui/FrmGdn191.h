@@ -8,7 +8,7 @@
 #include "core/ui/EntryGridModel.h"
 #include "inventory/TransferDoc.h"
 #include "inventory/TransferSave.h"
-#include "trade/ui/TradeDocWindow.h"
+#include "inventory/ui/StockDocWindow.h"
 
 #include <functional>
 
@@ -18,7 +18,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 
-class FrmGdn191 : public TradeDocWindow {
+class FrmGdn191 : public StockDocWindow {
     Q_OBJECT
 public:
     FrmGdn191(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
@@ -64,7 +64,6 @@ public:
     QComboBox* CboFrCost = nullptr;
     QComboBox* CboToGdn = nullptr;
     QComboBox* CboToCost = nullptr;
-    QComboBox* cmbPrd = nullptr;
     // The account picker of each side: hidden, so a transfer names no account.
     QLineEdit* TxtFrParty = nullptr;
     QComboBox* CmbFrParty = nullptr;
@@ -76,8 +75,6 @@ public:
     QLabel* LblNet = nullptr;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
     int docKind() const override { return TransferDoc::KindIssue; }
     int partyAddKind() const override { return 0; }
     long long readFind(const QString& prefix, long long no) override;
@@ -89,7 +86,6 @@ protected:
     void newClicked() override;
 
     void Fg_KeyPress(int key) override;
-    void Fg_KeyDown() override;
     void txtGrid_Enter() override;
     void DTPFgDate_Enter() override;
     bool listEditorEvent(QObject* watched, QEvent* event) override;
@@ -97,6 +93,12 @@ protected:
     bool numberColumn(int col) const override;
     bool editorKeyed() const override { return state.blnGridCommit; }
     void gridFocusIn() override;
+    void productByName() override;
+    bool lineHasProduct(int row) const override;
+    void removeLine(int row) override;
+    void fieldFocusIn(QObject* field) override;
+    bool validCell(int col, const QString& text) override;
+    int lineCount() const override { return int(state.lines.size()); }
 
 private:
     void build();
@@ -112,12 +114,9 @@ private:
     TransferDoc::Fill fillOf(long long rateGdnId, bool lookUpTax) const;
     // The product fill of a line, its batch, and the line's removal when no batch was chosen.
     void fillLine(int row, long long prdId, long long rateGdnId, bool lookUpTax);
-    bool validCell(int col, const QString& text);
-    void productByName();
     void openList(QComboBox* list, int key);
     // The stock rates of a line without batch control follow its typed batch and expiry.
     void batchTyped(int row);
-    void removeLine(int row);
     void gridMessage(const QString& text, const QString& title, Msg::Icon icon);
     bool listCheck(QComboBox* cbo, long long& kept, bool godown);
 

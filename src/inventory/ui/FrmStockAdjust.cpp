@@ -1,9 +1,7 @@
 #include "inventory/ui/FrmStockAdjust.h"
 
-#include "core/KVChkRgt.h"
 #include "core/LibFun01.h"
 #include "core/ui/DateField.h"
-#include "core/ui/DocSteps.h"
 #include "core/ui/GridEditor.h"
 #include "core/ui/LXUtil01Ui.h"
 #include "core/ui/LibProc01.h"
@@ -17,6 +15,7 @@
 #include "trade/LineEntry.h"
 
 #include <QComboBox>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -125,7 +124,7 @@ TradeLine emptyLine(int sr)
 }  // namespace
 
 FrmStockAdjust::FrmStockAdjust(AppState& st, const SA::Kind& k, const OpenRequest&, QWidget* parent)
-    : TradeDocWindow(st, state, textsOf(), parent), kind(k), cols(layoutOf(k))
+    : StockDocWindow(st, state, textsOf(), parent), kind(k), cols(layoutOf(k))
 {
     setObjectName(kind.window);
     setWindowTitle(kind.caption);
@@ -204,6 +203,9 @@ void FrmStockAdjust::build()
     for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, cmbPrd, CboUnit1, DTPFgDate, Fg})
         w->setProperty("tag", QStringLiteral("NOENTER"));
     cboTaxType->hide();
+    if (kind.plainFont)
+        for (QWidget* w : std::initializer_list<QWidget*>{Fg, txtGrid})
+            w->setFont(QFont(QStringLiteral("Verdana")));
 
     auto* head = new QHBoxLayout;
     head->addWidget(new QLabel(QStringLiteral("Prefix"), this));
@@ -242,8 +244,19 @@ void FrmStockAdjust::build()
     watchGrid();
     watchListEditors();
     addNumberChecks();
-    m_leave.add(CboGdn, [this] { return ValidateGodown(); });
-    m_leave.add(CboCost, [this] { return ValidateCost(); });
+    // The kind's lists decide which names are known.
+    m_leave.add(CboGdn, [this] {
+        return listId(
+                   CboGdn, state.ids.gdnId,
+                   [this](AppState& st, const QString& name) { return SA::GodownId(st, kind, name); },
+                   TradeDoc::MsgNoGodown) >= 0;
+    });
+    m_leave.add(CboCost, [this] {
+        return listId(
+                   CboCost, state.ids.costId,
+                   [this](AppState& st, const QString& name) { return SA::CostId(st, kind, name); },
+                   TradeDoc::MsgNoCost) >= 0;
+    });
     m_leave.add(DTPDate, [this] {
         keepDateInYear();
         return true;
@@ -255,10 +268,10 @@ void FrmStockAdjust::populateLists()
     step(QStringLiteral("Populating "), [&] {
         for (QComboBox* c : {CboGdn, CboCost, cmbPrd})
             c->clear();
-        for (const auto& [id, name] : MasterLookups::Godowns(m_st, QStringLiteral("Populating")))
-            CboGdn->addItem(name, id);
-        for (const auto& [id, name] : MasterLookups::CostCentres(m_st, QStringLiteral("Populating")))
-            CboCost->addItem(name, id);
+        for (const SA::Item& g : SA::Godowns(m_st, kind))
+            CboGdn->addItem(g.name, g.id);
+        for (const SA::Item& c : SA::CostCentres(m_st, kind))
+            CboCost->addItem(c.name, c.id);
         for (const auto& [id, name] : MasterLookups::Products(m_st, QStringLiteral("Populating")))
             cmbPrd->addItem(name, id);
     });
@@ -361,7 +374,13 @@ void FrmStockAdjust::newClicked()
 
 // --- commands
 
-void FrmStockAdjust::CmdEdit_Click() { openShownForEdit({txtGrid, cmbPrd}); }
+void FrmStockAdjust::CmdEdit_Click()
+{
+    // Where the kind says so, the stored number is back even when the password is refused.
+    if (kind.numberBeforePassword && state.lngTrnId > 0)
+        putNumberBack(QStringLiteral("Edit Click "));
+    openShownForEdit({txtGrid, cmbPrd});
+}
 
 void FrmStockAdjust::CmdCancel_Click() { cancelDoc(TxtDocPrefix); }
 
@@ -369,19 +388,10 @@ void FrmStockAdjust::toIdle() { toEmptyView(TxtDocPrefix); }
 
 void FrmStockAdjust::CmdDelete_Click()
 {
-    if (state.lngTrnId <= 0 || !KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
-        return;
-    putNumberBack(QStringLiteral("Deleting "));
-    bool may = false;
-    step(QStringLiteral("Deleting "), [&] { may = SA::CanDelete(m_st, kind, state.shown); });
-    if (!may || !DocSteps::askYesNo(kind.deleteQuestion))
-        return;
-    if (!DocSteps::stepTitled(QStringLiteral("Deleting "), QStringLiteral("Information Message"),
-                              DbError::Form::Numbered, [&] { SA::Delete(m_st, kind, state.lngTrnId); }))
-        return;
-    const QString prefix = state.browse.prefix;
-    toIdle();
-    refreshBrowse(prefix, QStringLiteral("Deleting "), true);
+    // Where the kind says so, the number and the check come before the password.
+    deleteShown(
+        kind.deleteQuestion, kind.numberBeforePassword, [this] { return SA::CanDelete(m_st, kind, state.shown); },
+        [this] { return SA::Delete(m_st, kind, state.lngTrnId); });
 }
 
 void FrmStockAdjust::CmdPrint_Click()
@@ -540,32 +550,15 @@ void FrmStockAdjust::Fg_KeyPress(int key)
     GridEditor::seedText(txtGrid, key, cell, numberColumn(col));
 }
 
-void FrmStockAdjust::Fg_KeyDown()
+bool FrmStockAdjust::lineHasProduct(int row) const
 {
-    if (!state.blnNewDoc && CmdEdit->isEnabled())
-        return;
-    const int row = gridRow();
-    const int col = gridCol();
-    if ((col != cols.code && col != cols.name) || row >= state.lines.size() || !state.lines[row].isProduct())
-        return;
-    if (Msg::show({QString(), QStringLiteral("Are you sure to delete the product?"), Msg::Icon::Question,
-                   Msg::Yes | Msg::No, Msg::No}) == Msg::Yes)
-        removeLine(row);
-    Fg->setFocus();
+    return row >= 0 && row < state.lines.size() && state.lines[row].isProduct();
 }
 
 void FrmStockAdjust::removeLine(int row)
 {
-    if (row < 0 || row >= state.lines.size() - 1)
-        return;
-    // The later lines move up; the line numbers stay where they were.
-    for (int r = row; r + 1 < state.lines.size(); ++r) {
-        const QVariant sr = state.lines[r].sr;
-        state.lines[r] = state.lines[r + 1];
-        state.lines[r].sr = sr;
-    }
-    state.lines.removeLast();
-    m_grid->refresh(Fg, m_gridMoving);
+    if (removeRow(state.lines, row, [](TradeLine& l) -> QVariant& { return l.sr; }))
+        m_grid->refresh(Fg, m_gridMoving);
 }
 
 void FrmStockAdjust::fillLine(int row, long long prdId)
@@ -675,25 +668,8 @@ void FrmStockAdjust::DTPFgDate_Enter()
 
 void FrmStockAdjust::txtGrid_Enter()
 {
-    state.blnEditCommitted = true;
-    const int col = gridCol();
-    const QString text = txtGrid->text();
-    if (text.isEmpty()) {
-        validCell(col, text);
-        hideEditor(txtGrid);
-        return;
-    }
-    const int rows = int(state.lines.size());
-    if (!validCell(col, text)) {
-        txtGrid->setFocus();
-        state.blnEditCommitted = false;
-        return;
-    }
-    txtGrid->clear();
-    hideEditor(txtGrid);
-    if (col == cols.code && int(state.lines.size()) < rows)
-        return;
-    moveRight();
+    if (commitText(state.blnEditCommitted))
+        moveRight();
 }
 
 // The check of an edited cell; it writes the cell and the figures that follow.
@@ -749,36 +725,8 @@ bool FrmStockAdjust::validCell(int col, const QString& text)
     return true;
 }
 
-bool FrmStockAdjust::eventFilter(QObject* watched, QEvent* event)
+bool FrmStockAdjust::fieldKey(QObject* field, QKeyEvent* ke)
 {
-    if (gridEvent(watched, event))
-        return true;
-    const QEvent::Type type = event->type();
-    if ((watched == cmbPrd || watched == cmbPrd->lineEdit()) && type == QEvent::KeyPress) {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if (ke->text() == QLatin1String("'"))
-            return true;
-        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-            productByName();
-            return true;
-        }
-        if (ke->key() == Qt::Key_Escape) {
-            hideEditor(cmbPrd);
-            return true;
-        }
-        return false;
-    }
-    QObject* field = watched;
-    if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
-        field = le->parentWidget();
-    if (type == QEvent::KeyPress) {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if ((field == CboGdn || field == CboCost) && ke->text() == QLatin1String("'"))
-            return true;
-        if (numberBarKey(field, ke, {}))
-            return true;
-    } else if (type == QEvent::FocusOut && !m_busy && watched == field) {
-        m_leave.focusOut(field, event, this, m_busy);
-    }
-    return QWidget::eventFilter(watched, event);
+    // An apostrophe cannot be typed into the godown or the cost centre.
+    return (field == CboGdn || field == CboCost) && ke->text() == QLatin1String("'");
 }

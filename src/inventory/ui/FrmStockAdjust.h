@@ -8,14 +8,14 @@
 #include "core/ui/EntryGridModel.h"
 #include "inventory/StockAdjust.h"
 #include "masters/ui/LookupParents.h"
-#include "trade/ui/TradeDocWindow.h"
+#include "inventory/ui/StockDocWindow.h"
 
 #include <functional>
 
 struct OpenRequest;
 class QComboBox;
 
-class FrmStockAdjust : public TradeDocWindow, public StkDocParent {
+class FrmStockAdjust : public StockDocWindow, public StkDocParent {
     Q_OBJECT
 public:
     FrmStockAdjust(AppState& st, const StockAdjust::Kind& kind, const OpenRequest& req, QWidget* parent = nullptr);
@@ -48,13 +48,10 @@ public:
     void CmdsavePrint_Click();
     void cmdClose_Click();
 
-    QComboBox* cmbPrd = nullptr;
     // The unit list: cmbUnit (every unit) with batches, CboUnit1 (the product's units) without.
     QComboBox* unitList() const { return CboUnit1; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
     int docKind() const override { return kind.docId; }
     int partyAddKind() const override { return 0; }
     QList<DocFrame::SeriesRow> readSeries(const QString& prefix) override;
@@ -69,7 +66,6 @@ protected:
     void beforeSearch() override;
 
     void Fg_KeyPress(int key) override;
-    void Fg_KeyDown() override;
     void txtGrid_Enter() override;
     void DTPFgDate_Enter() override;
     bool checkGridRow(int row) override;
@@ -77,6 +73,12 @@ protected:
     bool editorKeyed() const override { return state.blnEditCommitted; }
     bool listEditorEvent(QObject* watched, QEvent* event) override;
     void listEditor_Enter(QComboBox* list) override;
+    void productByName() override;
+    bool lineHasProduct(int row) const override;
+    void removeLine(int row) override;
+    bool fieldKey(QObject* field, QKeyEvent* ke) override;
+    bool validCell(int col, const QString& text) override;
+    int lineCount() const override { return int(state.lines.size()); }
 
 private:
     void build();
@@ -85,10 +87,7 @@ private:
     bool showDoc(long long id, const QString& label);
     void toIdle();
     void moveRight();
-    bool validCell(int col, const QString& text);
-    void productByName();
     void fillLine(int row, long long prdId);
-    void removeLine(int row);
     void gridMessage(const QString& text, const QString& title);
 
     EntryGridModel<TradeLine>* m_grid = nullptr;

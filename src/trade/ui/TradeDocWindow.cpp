@@ -105,7 +105,8 @@ bool TradeDocWindow::ValidatePartyName()
     return false;
 }
 
-long long TradeDocWindow::listId(QComboBox* cbo, long long& kept, long long (*lookup)(AppState&, const QString&),
+long long TradeDocWindow::listId(QComboBox* cbo, long long& kept,
+                                 const std::function<long long(AppState&, const QString&)>& lookup,
                                  const QString& notFound)
 {
     const QString name = cbo->currentText();

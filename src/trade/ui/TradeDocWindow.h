@@ -39,7 +39,7 @@ protected:
     void addHeaderChecks();
     // The id of the name typed into a master list, kept in `kept`: 0 for an
     // empty list, -1 refused (not found, with the message).
-    long long listId(QComboBox* cbo, long long& kept, long long (*lookup)(AppState&, const QString&),
+    long long listId(QComboBox* cbo, long long& kept, const std::function<long long(AppState&, const QString&)>& lookup,
                      const QString& notFound);
 
     // A master list refilled with the entries, none chosen.

@@ -1,0 +1,112 @@
+#include "inventory/ui/StockDocWindow.h"
+
+#include "core/KVChkRgt.h"
+#include "core/ui/DocSteps.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
+
+bool StockDocWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (gridEvent(watched, event))
+        return true;
+    const QEvent::Type type = event->type();
+    if ((watched == cmbPrd || watched == cmbPrd->lineEdit()) && type == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (ke->text() == QLatin1String("'"))
+            return true;
+        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+            productByName();
+            return true;
+        }
+        if (ke->key() == Qt::Key_Escape) {
+            hideEditor(cmbPrd);
+            return true;
+        }
+        return false;
+    }
+    QObject* field = watched;
+    if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
+        field = le->parentWidget();
+    if (type == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (fieldKey(field, ke) || numberBarKey(field, ke, {}))
+            return true;
+    } else if (type == QEvent::FocusOut && !m_busy && watched == field) {
+        m_leave.focusOut(field, event, this, m_busy);
+    } else if (type == QEvent::FocusIn && watched == field &&
+               static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        fieldFocusIn(field);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void StockDocWindow::Fg_KeyDown()
+{
+    if (!m_frame.blnNewDoc && CmdEdit->isEnabled())
+        return;
+    const int row = gridRow();
+    const int col = gridCol();
+    if ((col != m_gridFirstCol && col != m_gridNameCol) || !lineHasProduct(row))
+        return;
+    if (Msg::show({QString(), QStringLiteral("Are you sure to delete the product?"), Msg::Icon::Question,
+                   Msg::Yes | Msg::No, Msg::No}) == Msg::Yes)
+        removeLine(row);
+    Fg->setFocus();
+}
+
+void StockDocWindow::deleteShown(const QString& question, bool numberFirst, const std::function<bool()>& may,
+                                 const std::function<bool()>& remove)
+{
+    if (m_frame.lngTrnId <= 0)
+        return;
+    const QString label = QStringLiteral("Deleting ");
+    const auto numberAndCheck = [&] {
+        putNumberBack(label);
+        bool ok = !may;
+        if (may)
+            step(label, [&] { ok = may(); });
+        return ok;
+    };
+    if (numberFirst && !numberAndCheck())
+        return;
+    if (!KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
+        return;
+    if (!numberFirst && !numberAndCheck())
+        return;
+    if (!DocSteps::askYesNo(question))
+        return;
+    bool removed = false;
+    if (!DocSteps::stepTitled(label, QStringLiteral("Information Message"), DbError::Form::Numbered,
+                              [&] { removed = remove(); }) ||
+        !removed)
+        return;
+    const QString prefix = m_frame.browse.prefix;
+    toEmptyView(TxtDocPrefix);
+    refreshBrowse(prefix, label, true);
+}
+
+bool StockDocWindow::commitText(bool& committed)
+{
+    committed = true;
+    const int col = gridCol();
+    const QString text = txtGrid->text();
+    if (text.isEmpty()) {
+        validCell(col, text);
+        hideEditor(txtGrid);
+        return false;
+    }
+    const int rows = lineCount();
+    if (!validCell(col, text)) {
+        txtGrid->setFocus();
+        committed = false;
+        return false;
+    }
+    txtGrid->clear();
+    hideEditor(txtGrid);
+    // A line the code took away (cleared, or left without a batch) takes nothing more.
+    return !(col == m_gridFirstCol && lineCount() < rows);
+}

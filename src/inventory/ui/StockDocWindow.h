@@ -1,0 +1,67 @@
+// What the stock document windows (the transfer and the stock adjustment)
+// share on the trade document frame: the product list over the grid and its
+// keys, the event filter of their header fields, the removal of a line from
+// the keyboard and the Delete command.
+#pragma once
+
+#include "trade/ui/TradeDocWindow.h"
+
+#include <functional>
+
+class QComboBox;
+class QKeyEvent;
+
+class StockDocWindow : public TradeDocWindow {
+    Q_OBJECT
+public:
+    using TradeDocWindow::TradeDocWindow;
+
+    QComboBox* cmbPrd = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The Delete key on a line's code or name: the question, then the line goes.
+    void Fg_KeyDown() override;
+
+    // The product named in cmbPrd, taken with Enter.
+    virtual void productByName() = 0;
+    // Whether the line of a grid row holds a product; that line removed.
+    virtual bool lineHasProduct(int row) const = 0;
+    virtual void removeLine(int row) = 0;
+    // The check of an edited cell; it writes the cell and what follows.
+    virtual bool validCell(int col, const QString& text) = 0;
+    virtual int lineCount() const = 0;
+    // The text editor's Enter: the column's check (run on an empty text
+    // too, which keeps the cell as it was), the editor hidden when it
+    // passes. True when the line takes the text and the cursor moves on;
+    // false when the editor stays open, the text was empty or the code
+    // removed the line. `committed` is the kind's committed mark.
+    bool commitText(bool& committed);
+    // A key on a header field (a list for its line box) the kind takes itself.
+    virtual bool fieldKey(QObject* /*field*/, QKeyEvent* /*ke*/) { return false; }
+    // A header field got the focus.
+    virtual void fieldFocusIn(QObject* /*field*/) {}
+
+    // Delete: the password, the stored number back and `may` (before the
+    // password where numberFirst), the question, then `remove` in its step
+    // (false: refused, the document stays). When the document went, the
+    // window is empty and the series is read again.
+    void deleteShown(const QString& question, bool numberFirst, const std::function<bool()>& may,
+                     const std::function<bool()>& remove);
+
+    // The lines below a row move up a row, their line numbers staying where
+    // they were; the entry row is never removed. False when nothing moved.
+    template <class Line, class Sr>
+    static bool removeRow(QList<Line>& lines, int row, Sr sr)
+    {
+        if (row < 0 || row >= lines.size() - 1)
+            return false;
+        for (int r = row; r + 1 < lines.size(); ++r) {
+            const QVariant kept = sr(lines[r]);
+            lines[r] = lines[r + 1];
+            sr(lines[r]) = kept;
+        }
+        lines.removeLast();
+        return true;
+    }
+};
