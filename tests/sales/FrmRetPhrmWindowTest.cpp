@@ -166,13 +166,17 @@ TEST_P(FrmRetPhrmWindowTest, BothKindsShownEditedPrintedAndDeleted)
         w->CmdEdit->click();
         EXPECT_TRUE(w->CmdSave->isEnabled());
         w->txtRmk->setText(QStringLiteral("second"));
+        // A less-other value typed in the footer lowers the net saved.
+        w->TxtLOVal->setText(QStringLiteral("5"));
+        Q_EMIT w->TxtLOVal->editingFinished();
+        EXPECT_EQ(w->LblNet->text(), QStringLiteral("35.00"));
         w->CmdSave->click();
         EXPECT_TRUE(w->state.blnSaved) << rec.texts().join(u'|').toStdString();
         EXPECT_EQ(boundRows(QStringLiteral("SELECT SPId, DocNo, DocRmk FROM SP WHERE DocId = ?"), {c.kind}),
                   QStringList{QStringLiteral("%1|4|second").arg(spId)});
         EXPECT_EQ(yr().value(QStringLiteral("SELECT DocAmt FROM File1 WHERE DocId = ?"), {QString::number(c.kind)})
                       .toDouble(),
-                  40);
+                  35);
 
         // Shown again and deleted after the question.
         windows.clear();

@@ -272,6 +272,12 @@ void FrmRetPhrm::build()
         cboTaxType->addItem(QString::fromLatin1(k.name), k.code);
     }
     txtRmk = edit("txtRmk");
+    // A footer box changed by the user gives a new net.
+    for (QLineEdit* box : footerBoxes())
+        connect(box, &QLineEdit::editingFinished, this, [this] {
+            if (!m_busy)
+                CalFooter();
+        });
 
     Commands commands;
     commands.edit = [this] { CmdEdit_Click(); };
