@@ -1,6 +1,7 @@
 // The stand-alone return windows: opened by the drill-down on a return of
 // either kind, shown, edited and saved, printed, deleted; the sales return
 // copies an old bill typed in its box.
+#include "BoundRows.h"
 #include "ChallanData.h"
 
 #include "core/KVChkRgt.h"
@@ -14,9 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <gtest/gtest.h>
 
@@ -98,20 +96,6 @@ protected:
         }
         return w;
     }
-    // The rows of a query with its values bound, as queryRows gives them.
-    QStringList boundRows(const QString& sql, const QVariantList& args)
-    {
-        QStringList out;
-        QSqlQuery q = yr().exec(sql, args);
-        while (q.next()) {
-            QStringList r;
-            for (int i = 0; i < q.record().count(); ++i)
-                r << (q.value(i).typeId() == QMetaType::Double ? QString::number(q.value(i).toDouble(), 'f', 2)
-                                                               : q.value(i).toString());
-            out << r.join(QLatin1Char('|'));
-        }
-        return out;
-    }
     QString shown(FrmRetPhrm* w, int row, int col) const { return w->Fg->model()->index(row, col).data().toString(); }
     long long returns(int kind)
     {
@@ -172,7 +156,7 @@ TEST_P(FrmRetPhrmWindowTest, BothKindsShownEditedPrintedAndDeleted)
         EXPECT_EQ(w->LblNet->text(), QStringLiteral("35.00"));
         w->CmdSave->click();
         EXPECT_TRUE(w->state.blnSaved) << rec.texts().join(u'|').toStdString();
-        EXPECT_EQ(boundRows(QStringLiteral("SELECT SPId, DocNo, DocRmk FROM SP WHERE DocId = ?"), {c.kind}),
+        EXPECT_EQ(boundRows(yr(), QStringLiteral("SELECT SPId, DocNo, DocRmk FROM SP WHERE DocId = ?"), {c.kind}),
                   QStringList{QStringLiteral("%1|4|second").arg(spId)});
         EXPECT_EQ(yr().value(QStringLiteral("SELECT DocAmt FROM File1 WHERE DocId = ?"), {QString::number(c.kind)})
                       .toDouble(),

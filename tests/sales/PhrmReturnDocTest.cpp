@@ -1,11 +1,9 @@
 #include "sales/PhrmReturnDoc.h"
 
+#include "BoundRows.h"
 #include "ChallanData.h"
 #include "core/DbError.h"
 #include "stock/mdlPhrmTmp.h"
-
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <gtest/gtest.h>
 
@@ -69,20 +67,6 @@ protected:
         in.footer.roundedNet = gross;
         return in;
     }
-    // The rows of a query with its values bound, as queryRows gives them.
-    QStringList boundRows(const QString& sql, const QVariantList& args)
-    {
-        QStringList out;
-        QSqlQuery q = yr().exec(sql, args);
-        while (q.next()) {
-            QStringList r;
-            for (int i = 0; i < q.record().count(); ++i)
-                r << (q.value(i).typeId() == QMetaType::Double ? QString::number(q.value(i).toDouble(), 'f', 2)
-                                                               : q.value(i).toString());
-            out << r.join(QLatin1Char('|'));
-        }
-        return out;
-    }
     long long count(const QString& sql, const QVariantList& args = {}) { return yr().value(sql, args).toLongLong(); }
     // Every row a return's save writes, counted.
     QList<long long> written()
@@ -142,16 +126,18 @@ TEST_P(PhrmReturnDocTest, BothKindsSavedLoadedEditedAndDeleted)
         const RD::Result r = RD::SaveDoc(st(), in);
         ASSERT_TRUE(r.saved()) << rec.texts().join(u'|').toStdString();
         EXPECT_EQ(written(), (QList<long long>{1, 1, 1, 1, 1, 1, 1, 2, 1}));
-        EXPECT_EQ(boundRows(QStringLiteral("SELECT Act1Id, Grp2Id, Act2Id, DCGRN FROM SP WHERE SPId = ?"), {r.spId}),
-                  QStringList{c.party});
+        EXPECT_EQ(
+            boundRows(yr(), QStringLiteral("SELECT Act1Id, Grp2Id, Act2Id, DCGRN FROM SP WHERE SPId = ?"), {r.spId}),
+            QStringList{c.party});
         EXPECT_EQ(queryRows(yr(), QStringLiteral("SELECT f.ActEffect, f.DocAmt, l.GrpId, l.ActId, l.ActEffect, l.Amt "
                                                  "FROM File1 f, File2 l WHERE l.File1Id = f.File1Id")),
                   QStringList{c.voucher});
         EXPECT_DOUBLE_EQ(unbalanced(), 0);
         EXPECT_EQ(count(QStringLiteral("SELECT File1Id FROM SP WHERE SPId = ?"), {r.spId}), r.links.file1Id);
         // Free goods move on the sales return only.
-        EXPECT_EQ(boundRows(QStringLiteral("SELECT PrdEntId, PrdQty, GdnId FROM PrdEntDet WHERE SPId = ?"), {r.spId}),
-                  QStringList{QStringLiteral("%1|%2|2").arg(b1).arg(sales ? QStringLiteral("4.00") : "3.00")});
+        EXPECT_EQ(
+            boundRows(yr(), QStringLiteral("SELECT PrdEntId, PrdQty, GdnId FROM PrdEntDet WHERE SPId = ?"), {r.spId}),
+            QStringList{QStringLiteral("%1|%2|2").arg(b1).arg(sales ? QStringLiteral("4.00") : "3.00")});
         EXPECT_DOUBLE_EQ(balance(), c.balanceAfter);
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM AgA1 WHERE ActId = ? AND DocId = ?"),
                         {in.header.partyId, c.kind}),
@@ -279,10 +265,11 @@ TEST_P(PhrmReturnDocTest, EachLineKeepsItsGodownWhenSavedAgain)
     again.footer = in.footer;
     again.lines = d.lines;
     ASSERT_TRUE(RD::SaveDoc(st(), again).saved());
-    EXPECT_EQ(boundRows(QStringLiteral("SELECT SrNo, PGdnId FROM SPDet WHERE SPId = ? ORDER BY SrNo"), {r.spId}),
+    EXPECT_EQ(boundRows(yr(), QStringLiteral("SELECT SrNo, PGdnId FROM SPDet WHERE SPId = ? ORDER BY SrNo"), {r.spId}),
               (QStringList{QStringLiteral("1|2"), QStringLiteral("2|3")}));
-    EXPECT_EQ(boundRows(QStringLiteral("SELECT GdnId FROM PrdEntDet WHERE SPId = ? ORDER BY PrdEntDetId"), {r.spId}),
-              (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(
+        boundRows(yr(), QStringLiteral("SELECT GdnId FROM PrdEntDet WHERE SPId = ? ORDER BY PrdEntDetId"), {r.spId}),
+        (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
 }
 
 TEST_P(PhrmReturnDocTest, OldBillFoundByPrefixAndNumberApartLessEarlierReturns)
