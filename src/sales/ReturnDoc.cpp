@@ -443,10 +443,10 @@ Line lineFrom(Ctx& c, const QSqlRecord& r)
     CalLineTotAmt(s, l);
     l.setPlain(ColPrdId, double(prd));
     l.setText(ColBatch, SqlText::text(v("RgEntNo")));
-    l.cell[ColMfg] = storedDate(v("DateMfg"));
+    l.cell(ColMfg) = storedDate(v("DateMfg"));
     if (!v("BestBefore").isNull())
         l.setPlain(ColBestBefore, n("BestBefore"));
-    l.cell[ColExpiry] = storedDate(v("RgPgNo"));
+    l.cell(ColExpiry) = storedDate(v("RgPgNo"));
     l.setText(ColNoCtrl,
               SqlText::text(mstValue(st, QStringLiteral("SELECT PrdNoCtrl FROM PrdMst WHERE PrdId = ?"), {prd})));
 
@@ -603,7 +603,7 @@ TradeRecords::Line lineOf(Ctx& c, long long detId, long long spId, const Line& l
         basRate = LibStk01::ReadConvertRate(st, st.gintNewId, prd, unit, first, 1, l.num(ColActRate), 0);
     }
     auto amt = [&l](int col) { return LibFun01::RoundAmount(l.num(col)); };
-    const QDate expiry = toDate(l.cell[ColExpiry]);
+    const QDate expiry = toDate(l.cell(ColExpiry));
     QString rgPgNo = expiry.isValid() ? expiry.toString(kDateFormat) : l.text(ColExpiry);
     const QString e = QStringLiteral("");
     TR::Line d;
@@ -732,9 +732,31 @@ Settings ReadSettings(AppState& st)
 
 // --- a line
 
+namespace {
+// The return grid's columns, in order, as fields of the line.
+constexpr QVariant TradeLine::*kColumnFields[ColCount] = {
+    &TradeLine::sr,         &TradeLine::code,       &TradeLine::name,       &TradeLine::batch,
+    &TradeLine::mfgDate,    &TradeLine::bestBefore, &TradeLine::expiry,     &TradeLine::unit,
+    &TradeLine::qty,        &TradeLine::freeQty,    &TradeLine::qty2,       &TradeLine::qty3,
+    &TradeLine::rate,       &TradeLine::actualRate, &TradeLine::amount,     &TradeLine::discRate,
+    &TradeLine::discVal,    &TradeLine::disc2Rate,  &TradeLine::disc2Val,   &TradeLine::taxType,
+    &TradeLine::taxRate,    &TradeLine::taxVal,     &TradeLine::sgstRate,   &TradeLine::sgstVal,
+    &TradeLine::igstRate,   &TradeLine::igstVal,    &TradeLine::cessRate,   &TradeLine::cessVal,
+    &TradeLine::addOnFree,  &TradeLine::addOther,   &TradeLine::lessOther,  &TradeLine::totAmount,
+    &TradeLine::productId,  &TradeLine::available,  &TradeLine::unitId,     &TradeLine::batchControl,
+    &TradeLine::basRate,    &TradeLine::prdEntId,   &TradeLine::mrp,        &TradeLine::taxCode,
+    &TradeLine::mrpPerBase, &TradeLine::profit,     &TradeLine::purRate,    &TradeLine::dcNo,
+    &TradeLine::dcId,       &TradeLine::savedQty,   &TradeLine::savedDisc2, &TradeLine::unit2,
+    &TradeLine::unit3,
+};
+}  // namespace
+
+QVariant& Line::cell(int col) { return this->*kColumnFields[col]; }
+const QVariant& Line::cell(int col) const { return this->*kColumnFields[col]; }
+
 double Line::num(int col) const
 {
-    const QVariant& v = cell[col];
+    const QVariant& v = cell(col);
     if (!v.isValid() || v.isNull() || v.typeId() == QMetaType::QDate)
         return 0;
     if (v.typeId() == QMetaType::QString)
@@ -744,7 +766,7 @@ double Line::num(int col) const
 
 QString Line::CellText(int col) const
 {
-    const QVariant& v = cell[col];
+    const QVariant& v = cell(col);
     if (!v.isValid() || v.isNull())
         return {};
     if (v.typeId() == QMetaType::QString)
@@ -757,13 +779,13 @@ QString Line::CellText(int col) const
 void Line::setNum(int col, double v, int decimals)
 {
     const int d = decimals <= 0 ? 2 : decimals;
-    cell[col] = LibFun01::RoundAmount(v, d);
+    cell(col) = LibFun01::RoundAmount(v, d);
     dec[col] = qint8(d);
 }
 
 void Line::setPlain(int col, double v)
 {
-    cell[col] = v;
+    cell(col) = v;
     dec[col] = -1;
 }
 
@@ -1108,7 +1130,7 @@ void DeleteGridRow(QList<Line>& rows, int row)
 {
     for (int i = row; i < rows.size() - 1; ++i)
         for (int col = 1; col < ColCount; ++col) {
-            rows[i].cell[col] = rows[i + 1].cell[col];
+            rows[i].cell(col) = rows[i + 1].cell(col);
             rows[i].dec[col] = rows[i + 1].dec[col];
         }
     rows.removeLast();

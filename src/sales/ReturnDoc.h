@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "trade/TradeLine.h"
 
 #include <QDate>
 #include <QList>
@@ -108,13 +109,15 @@ struct Header {
     long long costId = 0;
 };
 
-// One grid row. A cell is empty, a text, a date or a number; a number keeps
-// the decimals it is shown with (-1: as a plain number).
-struct Line {
+// One grid row on the typed trade line; a table maps each grid column to a
+// field. A cell is empty, a text, a date or a number; a number keeps the
+// decimals it is shown with (-1: as a plain number).
+struct Line : TradeLine {
     Line() { dec.fill(-1); }
-    std::array<QVariant, ColCount> cell;
     std::array<qint8, ColCount> dec;
 
+    QVariant& cell(int col);
+    const QVariant& cell(int col) const;
     // The number a cell's text begins with; 0 for an empty or other text.
     double num(int col) const;
     QString text(int col) const { return CellText(col); }
@@ -124,9 +127,9 @@ struct Line {
     // plain: kept as it is.
     void setNum(int col, double v, int decimals = 0);
     void setPlain(int col, double v);
-    void setText(int col, const QString& t) { cell[col] = t; }
-    void setDate(int col, const QDate& d) { cell[col] = d; }
-    void clear(int col) { cell[col] = QVariant(); }
+    void setText(int col, const QString& t) { cell(col) = t; }
+    void setDate(int col, const QDate& d) { cell(col) = d; }
+    void clear(int col) { cell(col) = QVariant(); }
     long long prdId() const { return (long long)num(ColPrdId); }
     int taxId() const { return int(num(ColTaxId)); }
     bool isBatch() const { return CellText(ColNoCtrl) == QLatin1String("1"); }

@@ -1,4 +1,4 @@
-// One line of a trade document (purchase and sales; returns to follow),
+// One line of a trade document (purchase, sales and returns),
 // named by what it holds. Each window's model maps its grid columns to these
 // fields; nothing else reads a line by column number.
 #pragma once
@@ -48,9 +48,10 @@ struct TradeLine {
     QVariant qty2, qty3, pack;
     // the product's second and third unit names and its base unit's id
     QVariant unit2, unit3, baseUnitId;
-    QVariant available;  // the batch's or product's balance as a number
-    QVariant savedQty;   // quantity and free of the saved line, for the stock check
-    QVariant edited;     // "1" once the line was changed after loading
+    QVariant available;   // the batch's or product's balance as a number
+    QVariant savedQty;    // quantity and free of the saved line, for the stock check
+    QVariant savedDisc2;  // the saved line's second discount value
+    QVariant edited;      // "1" once the line was changed after loading
     // add-on free goods, add other and less other of the line
     QVariant addOnFree, addOther, lessOther;
     // the rate per base unit, the MRP per base unit, the purchase and landing

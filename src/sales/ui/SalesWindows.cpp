@@ -5,6 +5,7 @@
 #include "sales/ui/FrmActGrpDIsc.h"
 #include "sales/ui/FrmCharityScheme.h"
 #include "sales/ui/FrmDCPhrm.h"
+#include "sales/ui/FrmRetPhrm.h"
 #include "sales/ui/FrmSalCounter.h"
 #include "sales/ui/FrmSalesBill.h"
 #include "sales/ui/FrmSalesPhrmI.h"
@@ -30,6 +31,8 @@ void registerAll()
     WindowRegistry::add<frmQuotation>(QStringLiteral("frmQuotation"));
     WindowRegistry::add<FrmSalCounter>(QStringLiteral("FrmSalCounter"));
     WindowRegistry::add<FrmDCPhrm>(QStringLiteral("FrmDCPhrm"));
+    WindowRegistry::add<FrmSalRetPhrm>(QStringLiteral("FrmSalRetPhrm"));
+    WindowRegistry::add<FrmPurRetPhrm>(QStringLiteral("FrmPurRetPhrm"));
     WindowRegistry::add<FrmSalesBillOne>(QStringLiteral("FrmSalesBill"));
     WindowRegistry::add<FrmSalesBillDG>(QStringLiteral("FrmSalesBillDG"));
     frmPrdRate::searchRate = &frmSearchRate::Pick;

@@ -1,0 +1,832 @@
+#include "sales/PhrmReturnDoc.h"
+
+#include "accounts/BillWise.h"
+#include "accounts/DocVoucher.h"
+#include "core/DocNo.h"
+#include "core/LibFun01.h"
+#include "core/MdlMisc.h"
+#include "core/Msg.h"
+#include "core/SavePolicy.h"
+#include "printing/mdlTextPrint.h"
+#include "stock/LibPrdEnt.h"
+#include "stock/LibStk01.h"
+#include "stock/mdlPhrmTmp.h"
+#include "trade/DocRows.h"
+#include "trade/DocWriter.h"
+#include "trade/TradeRecords.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+namespace PhrmReturnDoc {
+namespace {
+
+namespace TR = TradeRecords;
+using DocRows::ExpiryText;
+
+const QString kStep = QStringLiteral("Saving");
+const QString kRead = QStringLiteral("Reading");
+const QString kValidation = QStringLiteral("Validation message");
+const QString kValidationCap = QStringLiteral("Validation Message");
+const QString kMessage = QStringLiteral("Message");
+
+double num(const QVariant& v) { return LibFun01::Val(v); }
+double money(double v) { return LibFun01::FormatAmount(v).toDouble(); }
+long long id(const QVariant& v) { return static_cast<long long>(num(v)); }
+
+void say(const QString& title, const QString& text, Msg::Icon icon = Msg::Icon::Information)
+{
+    Msg::show({title, text, icon, Msg::Ok, Msg::Ok});
+}
+
+bool isBatchLine(const TradeLine& l) { return l.batchControl.toString().trimmed() == QLatin1String("1"); }
+int unitOf(const TradeLine& l) { return static_cast<int>(num(l.unitId)); }
+// The line's own godown when it has one, else the header's.
+long long godownOf(const Header& h, const TradeLine& l) { return id(l.gdnId) > 0 ? id(l.gdnId) : h.gdnId; }
+QString batchKey(long long prdId, const QString& batch)
+{
+    return QString::number(prdId) + QLatin1Char('|') + batch.trimmed().toUpper();
+}
+
+QVariantList productIds(const QList<TradeLine>& lines)
+{
+    QVariantList ids;
+    for (const TradeLine& l : lines)
+        if (!ids.contains(l.prdId()))
+            ids << l.prdId();
+    return ids;
+}
+
+// Billed plus free quantity of a line and its rate, in the product's first unit.
+struct Base {
+    double qty = 0;
+    double rate = 0;
+};
+Base baseOf(AppState& st, const Kind& k, const TradeLine& l, int baseUnit)
+{
+    const double moved = num(l.qty) + (k.freeGoods ? num(l.freeQty) : 0.0);
+    const int unit = unitOf(l);
+    if (unit == baseUnit || baseUnit <= 0)
+        return {moved, num(l.rate)};
+    return {LibStk01::ReadCnvQty(st, st.gintNewId, l.prdId(), unit, baseUnit, moved),
+            LibStk01::ReadConvertRate(st, st.gintNewId, l.prdId(), unit, baseUnit, 1, num(l.rate), 0)};
+}
+
+// What earlier sales returns took of each product and batch of the old bill,
+// in first units; the return being edited left out.
+QHash<QString, double> returnedOf(Connection& yr, long long billSpId, long long ownSpId, const QString& step)
+{
+    QHash<QString, double> out;
+    QSqlQuery q = yr.exec(QStringLiteral("Select d.PrdId, d.RgEntNo, d.BasQty from SPDet d, SP s where s.SPId = "
+                                         "d.SPId and s.DocId = ? and s.DCGRN = ? and s.SPId <> ?"),
+                          {KindSalesReturn, billSpId, ownSpId}, step);
+    while (q.next())
+        out[batchKey(q.value(0).toLongLong(), q.value(1).toString())] += num(q.value(2));
+    return out;
+}
+
+// What the old bill sold of each product and batch, in first units.
+QHash<QString, double> soldOf(Connection& yr, long long billSpId, const QString& step)
+{
+    QHash<QString, double> out;
+    QSqlQuery q = yr.exec(QStringLiteral("Select PrdId, RgEntNo, BasQty from SPDet where SPId = ?"), {billSpId}, step);
+    while (q.next())
+        out[batchKey(q.value(0).toLongLong(), q.value(1).toString())] += num(q.value(2));
+    return out;
+}
+
+TR::Header headerRow(AppState& st, const Kind& k, const Header& h, const Footer& f, const Options& o, long long file1Id)
+{
+    const QDate today = QDate::currentDate();
+    TR::Header row = TR::HeaderOf(st);
+    TR::PutFooter(row, f, o.taxPos == 2);
+    if (!k.freeGoods) {
+        row.totRate = 0.0;
+        row.totVal = 0.0;
+    }
+    row.roundUp = k.rounding ? money(f.roundOff) : 0.0;
+    row.sManId = 0;
+    row.gdnId = h.gdnId;
+    row.costId = h.costId;
+    row.docId = k.docId;
+    row.docDate = h.docDate;
+    row.grp1Id = TradeDoc::PartyGroup(st, h.partyId, kStep);
+    row.act1Id = h.partyId;
+    row.grp2Id = k.grp2Id;
+    row.act2Id = k.act2Id;
+    row.cntId = 0;
+    row.dueDays = QString::number(h.docDate.daysTo(h.dueDate));
+    row.dcNo = k.dispatch ? h.dcNo : QString();
+    row.dcDate = k.dispatch ? h.dcDate : today;
+    row.poNo = k.dispatch ? h.orderNo : QString();
+    row.poDate = k.dispatch ? h.orderDate : today;
+    row.billNo = k.oldBill ? h.billNo : QString();
+    row.billDate = k.oldBill && h.billDate.isValid() ? h.billDate : today;
+    row.dispThrough = k.dispatch ? h.dispThrough : QString();
+    row.dispDocNo = k.dispatch ? h.dispDocNo : QString();
+    row.dispDocDate = k.dispatch ? h.dispDocDate : today;
+    row.destination = k.dispatch ? h.destination : QString();
+    row.termsDelevary = k.dispatch ? h.termsDelivery : QString();
+    row.surRate = 0.0;
+    row.surVal = 0.0;
+    row.sTaxType = QString::number(f.sTaxType);
+    row.amtRct = 0.0;
+    row.linkId = 0;
+    row.issTime = QStringLiteral("00:00");
+    row.remvTime = QStringLiteral("00:00");
+    row.docRmk = h.narration;
+    row.file1Id = file1Id;
+    row.vehNo = QString();
+    row.lrNo = QString();
+    row.lrDate = today;
+    if (k.dispatch && (h.freightType == 1 || h.freightType == 2))
+        row.freightType = QString::number(h.freightType);
+    row.freightVal = k.dispatch ? h.freightVal : 0.0;
+    row.tptName = k.dispatch ? h.dispThrough : QString();
+    row.upStk = QStringLiteral("1");
+    // The old sales bill the return was copied from, so later returns
+    // against it are deducted.
+    row.dcgrn = k.oldBill ? h.billSpId : 0;
+    row.spExt = QString();
+    return row;
+}
+
+class Writer : DocWriter<Input, Result> {
+public:
+    Writer(AppState& st, const Input& in, Result& r) : DocWriter(st, in, r, kStep), k(KindOf(in.header.docId)) {}
+
+    void run()
+    {
+        Transaction tr(yr);
+        // Numbers, ids and the balances are read under the year's write
+        // lock, so two workstations saving at once take them in turn.
+        yr.lockForWrite(kStep);
+        r.links = h.newDoc ? TradeDoc::Links{} : h.links;
+        r.spId = h.spId;
+        r.docNo = id(h.docNo);
+        if (h.newDoc) {
+            const DocNo::Series series{DocNo::DocTable::SP, st.gintNewId, st.gintOldId, h.docPref, k.docId};
+            r.docNo = DocNo::FreeDocNo(yr, series, r.docNo);
+            r.spId = yr.nextKey(QStringLiteral("SP"), QStringLiteral("SPId"), kStep);
+        }
+        probe(Probe::Numbered);
+        TR::Header row = headerRow(st, k, h, in.footer, in.options, r.links.file1Id);
+        if (!writeHeader(row, h.newDoc, r.docNo)) {
+            tr.rollback();
+            r.status = Status::Deleted;
+            return;
+        }
+        probe(Probe::HeaderWritten);
+        writeStockHeader(kStep, r.docNo);
+        if (!h.newDoc) {
+            keys.readAll({{QStringLiteral("SPDet"), QStringLiteral("SPDetId")},
+                          {QStringLiteral("SF2"), QStringLiteral("SF2Id")},
+                          {QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")}});
+            yr.execute(QStringLiteral("Delete from SPDet where SPId = ?"), {r.spId}, kStep);
+            yr.execute(QStringLiteral("Delete from PrdEntDet where SPId = ?"), {r.spId}, kStep);
+            if (h.links.sf1Id > 0)
+                yr.execute(QStringLiteral("Delete from SF2 where SF1Id = ?"), {h.links.sf1Id}, kStep);
+        }
+        m_baseUnit = DocRows::BaseUnits(*st.gcnMst, productIds(in.lines), kStep);
+        for (const TradeLine& l : in.lines)
+            m_base << baseOf(st, k, l, m_baseUnit.value(l.prdId()));
+        // Both checks read the rows this transaction sees, after the
+        // return's own old rows went: another workstation's issue or return
+        // since the window's checks counts.
+        if (!k.inward && !checkBalances()) {
+            tr.rollback();
+            r.status = Status::Short;
+            return;
+        }
+        if (k.oldBill && h.billSpId > 0 && !checkOverReturn()) {
+            tr.rollback();
+            r.status = Status::OverReturn;
+            return;
+        }
+        for (int i = 0; i < in.lines.size(); ++i)
+            writeLine(in.lines[i], m_base[i]);
+        flushRows();
+        probe(Probe::LinesWritten);
+        voucher();
+        openItem();
+        probe(Probe::VoucherWritten);
+        TradeDoc::WriteLink(st, yr, r.links.vchLinkId, {r.spId, h.docDate, h.docDate, 1, r.links.file1Id, 20}, &keys);
+        TradeDoc::WriteLink(st, yr, r.links.stkLinkId, {r.spId, h.docDate, h.docDate, 2, r.links.sf1Id, 20}, &keys);
+        probe(Probe::BeforeCommit);
+        tr.commit();
+        r.status = Status::Saved;
+    }
+
+private:
+    double posted() const { return money(k.rounding ? in.footer.roundedNet : in.footer.net); }
+
+    long long batchOf(const TradeLine& l)
+    {
+        const long long found =
+            LibPrdEnt::GetPrdEntId(l.prdId(), st.gintNewId, l.batch.toString(), ExpiryText(l.expiry), yr);
+        return found > 0 ? found : id(l.prdEntId);
+    }
+
+    // A purchase return takes goods out of batches: none may go below zero
+    // at the year's end in its godown.
+    bool checkBalances()
+    {
+        QHash<long long, double> need;
+        QHash<long long, int> firstRow;
+        QHash<long long, long long> godown;
+        for (int i = 0; i < in.lines.size(); ++i) {
+            const TradeLine& l = in.lines[i];
+            if (!isBatchLine(l))
+                continue;
+            const long long b = batchOf(l);
+            need[b] += m_base[i].qty;
+            if (!firstRow.contains(b)) {
+                firstRow.insert(b, i);
+                godown.insert(b, godownOf(h, l));
+            }
+        }
+        for (auto it = need.cbegin(); it != need.cend(); ++it) {
+            const auto bal =
+                mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, QList<long long>{it.key()}, st.gdtToDate,
+                                          static_cast<int>(godown.value(it.key())), st.gintLocId, QStringLiteral("CL"));
+            if (LibFun01::RoundAmount(bal.value(it.key()).balance(), 2) + 0.005 < it.value()) {
+                r.row = firstRow.value(it.key());
+                r.refusal = MsgOverBalance;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // A sales return copied from an old bill gives back no more of a
+    // product and batch than the bill sold less the earlier returns.
+    bool checkOverReturn()
+    {
+        const QHash<QString, double> sold = soldOf(yr, h.billSpId, kStep);
+        const QHash<QString, double> returned = returnedOf(yr, h.billSpId, r.spId, kStep);
+        QHash<QString, double> mine;
+        for (int i = 0; i < in.lines.size(); ++i) {
+            const TradeLine& l = in.lines[i];
+            const QString key = batchKey(l.prdId(), l.batch.toString());
+            mine[key] += m_base[i].qty;
+            const double left = LibFun01::RoundAmount(sold.value(key) - returned.value(key), 2);
+            if (mine[key] > left + 0.005) {
+                r.row = i;
+                r.refusal = MsgOverReturn + l.name.toString() + QStringLiteral(" (") +
+                            LibFun01::FormatAmount(std::max(0.0, left)) + QLatin1Char(')');
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void writeLine(const TradeLine& c, const Base& b)
+    {
+        const long long prdId = c.prdId();
+        const int unitId = unitOf(c);
+        const double qty = num(c.qty);
+        const double free = k.freeGoods ? num(c.freeQty) : 0.0;
+        const double rate = num(c.rate);
+        const bool taxInLines = in.options.taxPos == 2;
+        const long long gdnId = godownOf(h, c);
+
+        TR::Line d;
+        d.spDetId = keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
+        d.spId = r.spId;
+        d.srNo = static_cast<int>(num(c.sr));
+        d.prdId = prdId;
+        d.qty = qty;
+        d.unitId = unitId;
+        d.rate = rate;
+        d.disc1Rate = num(c.discRate);
+        d.disc1Val = num(c.discVal);
+        d.disc2Rate = k.freeGoods ? num(c.stockistRate) : 0.0;
+        d.disc2Val = k.freeGoods ? num(c.retailRate) : 0.0;
+        d.exRate = taxInLines ? num(c.taxRate) : 0.0;
+        d.exPUnit = taxInLines ? num(c.taxVal) : 0.0;
+        d.rgEntNo = c.batch.toString();
+        d.rgPgNo = ExpiryText(c.expiry);
+        d.prdExt3 = QString();
+        d.prdExt4 = QString();
+        d.prdExt5 = taxInLines ? c.taxCode.toString().trimmed() : QStringLiteral("0");
+        d.mrpRate = num(c.mrp);
+        d.retlCode = QString();
+        d.qty1 = free;
+        d.qty2 = 0.0;
+        d.qty3 = 0.0;
+        d.qty4 = 0.0;
+        d.spDetExt = QString();
+        d.basQty = money(b.qty);
+        d.basRate = money(b.rate);
+        d.pGdnId = gdnId;
+        m_details.add(TR::RowOf(d));
+
+        const long long sf2Id = keys.take(QStringLiteral("SF2"), QStringLiteral("SF2Id"));
+        TR::StockLine s = TR::StockLineOf(d, sf2Id, r.links.sf1Id);
+        s.qty = qty + free;
+        s.sf2Ext = QString();
+        s.pGdnId = gdnId;
+        if (!k.freeGoods)
+            s.qty1.reset();
+        m_stock.add(TR::RowOf(s));
+
+        if (!isBatchLine(c))
+            return;
+        long long prdEntId = 0;
+        if (k.writesBatch) {
+            // Goods coming back find their batch or add it.
+            const QString key = batchKey(prdId, c.batch.toString()) + QLatin1Char('|') + ExpiryText(c.expiry);
+            prdEntId = m_batch.value(key);
+            if (prdEntId <= 0)
+                prdEntId = LibPrdEnt::GetPrdEntId(prdId, st.gintNewId, c.batch.toString(), ExpiryText(c.expiry), yr);
+            if (prdEntId <= 0) {
+                TR::Batch e;
+                e.prdEntId = prdEntId = keys.take(QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"));
+                e.newId = st.gintNewId;
+                e.prdId = prdId;
+                e.rgEntNo = c.batch.toString();
+                e.rgPgNo = ExpiryText(c.expiry);
+                e.prdExt3 = QString();
+                e.prdExt4 = QString();
+                e.prdExt5 = QString();
+                TR::Insert(yr, QStringLiteral("PrdEnt"), e);
+            }
+            m_batch.insert(key, prdEntId);
+        } else {
+            prdEntId = batchOf(c);
+        }
+        const TR::BatchMove m = TR::BatchMoveOf(
+            st, {r.spId, r.links.sf1Id, k.docId, h.docDate, h.docPref, r.docNo, gdnId, h.costId},
+            keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId, *d.spDetId, sf2Id,
+            {qty + free, rate, unitId, b.qty, b.rate, 0.0, k.freeGoods ? num(c.stockistRate) : 0.0,
+             k.freeGoods ? num(c.retailRate) : 0.0, num(c.mrp), QString()});
+        m_batches.add(TR::RowOf(m));
+    }
+
+    // Two sides only: the party and the kind's reserved account, the posted
+    // net on each, so the voucher balances whatever the footer holds.
+    void voucher()
+    {
+        DocVoucher::Doc d;
+        d.docId = k.docId;
+        d.spId = r.spId;
+        d.file1Id = r.links.file1Id;
+        d.docPref = h.docPref;
+        d.docNo = r.docNo;
+        d.docDate = h.docDate;
+        d.partyId = h.partyId;
+        d.costId = h.costId;
+        d.partyCredited = k.inward;
+        d.mainGroup = k.grp2Id;
+        d.mainAccount = k.act2Id;
+        d.roundedNet = posted();
+        r.links.file1Id = DocVoucher::Save(st, d).file1Id;
+    }
+
+    // The return's own open item, written here so that a cancelled
+    // bill-wise dialog cannot leave the return without it.
+    void openItem()
+    {
+        BillWise::WriteTradeItems(
+            st, yr,
+            BillWise::TradeItem(st, h.partyId,
+                                {k.docId, h.docPref, r.docNo, h.docDate, h.dueDate, r.links.file1Id, posted()},
+                                k.inward),
+            h.newDoc ? 0 : h.loadedPartyId);
+    }
+
+    const Kind& k;
+    QList<Base> m_base;
+};
+
+SavePolicy::Boxes saveBoxes()
+{
+    return {[](const DbError&) {
+                return Msg::Box{TitleBusy, MsgBusy, Msg::Icon::Information, Msg::Ok, Msg::Ok};
+            },
+            [](const DbError& e) {
+                return Msg::Box{QStringLiteral("Informative message"),
+                                QStringLiteral("(Saving): ") + e.description() + QLatin1Char(' ') +
+                                    QString::number(e.number()) + QLatin1Char(' ') + e.step() + QStringLiteral("\r\r") +
+                                    QStringLiteral("Please save this bill after some time."),
+                                Msg::Icon::Warning, Msg::Ok, Msg::Ok};
+            }};
+}
+
+CheckResult refuse(CheckResult r, Focus focus, int row = -1)
+{
+    r.ok = false;
+    r.focus = focus;
+    r.row = row;
+    return r;
+}
+
+}  // namespace
+
+const Kind& KindOf(int docId) { return docId == KindPurchaseReturn ? PurchaseReturnKind : SalesReturnKind; }
+
+double Net(int taxPos, double gross, const Footer& f)
+{
+    const double tax = taxPos == 2 ? 0.0 : f.sTaxVal;
+    return money(gross - f.discVal + tax + f.aoVal - f.loVal + f.fgVal);
+}
+
+CheckResult ValidateDoc(AppState& st, const Input& in)
+{
+    const Header& h = in.header;
+    const Kind& k = KindOf(h.docId);
+    CheckResult r;
+    r.docDate = LibFun01::CheckFinYearDate(st.gdtFrDate, st.gdtToDate, h.docDate);
+    if (h.partyId <= 0) {
+        say(kValidation, MsgNoParty);
+        return refuse(r, Focus::Party);
+    }
+    if (h.docNo.trimmed().isEmpty()) {
+        say(kValidation, MsgNoDocNo);
+        return refuse(r, Focus::DocNo);
+    }
+    if (h.gdnId <= 0) {
+        say(kMessage, MsgNoGodown);
+        return refuse(r, Focus::Godown);
+    }
+    if (in.lines.isEmpty()) {
+        say(kValidation, MsgNoProduct);
+        return refuse(r, Focus::Grid);
+    }
+    double gross = 0;
+    for (int i = 0; i < in.lines.size(); ++i) {
+        const TradeLine& l = in.lines[i];
+        if (k.inward && num(l.amount) <= 0) {
+            say(kValidationCap, MsgZeroAmount);
+            return refuse(r, Focus::Grid, i);
+        }
+        if (num(l.totAmount) <= 0) {
+            say(kValidationCap, MsgZeroTotal);
+            return refuse(r, Focus::Grid, i);
+        }
+        gross += num(l.totAmount);
+        if (!k.inward && isBatchLine(l)) {
+            for (int j = 0; j < i; ++j)
+                if (isBatchLine(in.lines[j]) && id(in.lines[j].prdEntId) == id(l.prdEntId)) {
+                    say(kValidationCap, MsgSameBatch);
+                    return refuse(r, Focus::Grid, i);
+                }
+        }
+        // Moving an edited return's date later may leave a batch short at an
+        // issue that its goods were needed for.
+        if (k.inward && !h.newDoc && h.loadedDate.isValid() && r.docDate > h.loadedDate && isBatchLine(l) &&
+            !mdlPhrmTmp::AllowDateChange(st, *st.gcnYear, st.gintNewId, st.gintOldId, h.loadedDate, r.docDate,
+                                         static_cast<int>(godownOf(h, l)), st.gintLocId, unitOf(l), l.prdId(),
+                                         id(l.prdEntId), QString::number(h.spId), k.docId)) {
+            say(kMessage, MsgDateChange, Msg::Icon::Critical);
+            return refuse(r, Focus::Grid, i);
+        }
+    }
+    if (money(gross) <= 0) {
+        say(kValidation, MsgZeroGross);
+        return refuse(r, Focus::Grid);
+    }
+    if (Net(in.options.taxPos, gross, in.footer) <= 0) {
+        say(kValidation, MsgZeroNet);
+        return refuse(r, Focus::Grid);
+    }
+    if (h.dueDate.isValid() && h.dueDate < r.docDate) {
+        say(kValidation, MsgDueDate);
+        return refuse(r, Focus::DueDate);
+    }
+    r.ok = true;
+    return r;
+}
+
+Result Write(AppState& st, const Input& in, const CheckResult& check)
+{
+    Result r;
+    r.check = check;
+    Writer(st, in, r).run();
+    return r;
+}
+
+Result SaveDoc(AppState& st, Input& in)
+{
+    Result r;
+    const CheckResult check = ValidateDoc(st, in);
+    in.header.docDate = check.docDate;
+    const bool saved = SavePolicy::RunChecked<Result, CheckResult>(
+                           r, check, [&](Result& res) { res = Write(st, in, check); }, saveBoxes(), MsgDeleted) &&
+                       r.saved();
+    if (!saved) {
+        if (r.status == Status::Short)
+            say(kMessage, r.refusal, Msg::Icon::Critical);
+        else if (r.status == Status::OverReturn)
+            say(kValidationCap, r.refusal);
+        else if (r.status == Status::Deleted)
+            st.gdtDocDate = check.docDate;
+        return r;
+    }
+    in.header.docNo = QString::number(r.docNo);
+    st.glngSpId = r.spId;
+    st.gstrAmtWords = mdlTextPrint::KvToWords(in.footer.net, 0);
+    st.gdtDocDate = check.docDate;
+    return r;
+}
+
+Loaded LoadDoc(AppState& st, long long spId)
+{
+    Loaded d;
+    Connection& yr = *st.gcnYear;
+    const auto doc = TR::ReadDoc(yr, spId, 0, kRead);
+    if (!doc)
+        return d;
+    const TR::Header& h = doc->header;
+    const int docId = TR::Value(h.docId);
+    if (docId != KindSalesReturn && docId != KindPurchaseReturn)
+        return d;
+    const Kind& k = KindOf(docId);
+    TR::TakeIdentity(d, h);
+    TR::TakeFooter(d, h);
+    d.dueDate = d.docDate.addDays(static_cast<long long>(num(d.dueDays)));
+    d.partyId = TR::Value(h.act1Id);
+    d.costId = TR::Value(h.costId);
+    d.billNo = TR::Value(h.billNo);
+    d.billDate = TR::Value(h.billDate);
+    d.billSpId = k.oldBill ? TR::Value(h.dcgrn) : 0;
+    d.dcNo = TR::Value(h.dcNo);
+    d.dcDate = TR::Value(h.dcDate);
+    d.orderNo = TR::Value(h.poNo);
+    d.orderDate = TR::Value(h.poDate);
+    d.dispThrough = TR::Value(h.dispThrough);
+    d.dispDocNo = TR::Value(h.dispDocNo);
+    d.dispDocDate = TR::Value(h.dispDocDate);
+    d.destination = TR::Value(h.destination);
+    d.termsDelivery = TR::Value(h.termsDelevary);
+    d.freightType = static_cast<int>(num(TR::Value(h.freightType)));
+    d.freightVal = TR::Value(h.freightVal);
+    d.narration = TR::Value(h.docRmk);
+    d.links = TradeDoc::LinksOf(st, spId);
+    d.gdnId = doc->lines.isEmpty() ? TR::Value(h.gdnId) : TR::Value(doc->lines.first().pGdnId);
+
+    // The masters each line shows, read once for the return.
+    struct Product {
+        QString code, name, noCtrl;
+    };
+    QHash<long long, Product> products;
+    QHash<long long, QString> units;
+    {
+        QSqlQuery q =
+            st.gcnMst->exec(QStringLiteral("Select PrdId, PrdCode, PrdName, PrdNoCtrl from PrdMst where NewId = ?"),
+                            {st.gintNewId}, kRead);
+        while (q.next())
+            products.insert(q.value(0).toLongLong(),
+                            {q.value(1).toString(), q.value(2).toString(), q.value(3).toString().trimmed()});
+        QSqlQuery u = st.gcnMst->exec(QStringLiteral("Select UnitId, UnitSName from UnitMst"), {}, kRead);
+        while (u.next())
+            units.insert(u.value(0).toLongLong(), u.value(1).toString());
+    }
+    QHash<long long, long long> movedBatch;  // SPDetId -> PrdEntId
+    {
+        QSqlQuery q = yr.exec(QStringLiteral("Select SPDetId, PrdEntId from PrdEntDet where SPId = ?"), {spId}, kRead);
+        while (q.next())
+            movedBatch.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
+    }
+    QList<long long> batchIds;
+    for (const TR::Line& l : doc->lines) {
+        TradeLine t;
+        const long long prdId = TR::Value(l.prdId);
+        const Product p = products.value(prdId);
+        const double qty = TR::Value(l.qty);
+        const double rate = TR::Value(l.rate);
+        t.sr = TR::Value(l.srNo);
+        t.productId = prdId;
+        t.code = p.code;
+        t.name = p.name;
+        t.batchControl = p.noCtrl;
+        t.unitId = TR::Value(l.unitId);
+        t.unit = units.value(TR::Value(l.unitId));
+        t.qty = qty;
+        t.freeQty = TR::Value(l.qty1);
+        t.rate = rate;
+        t.amount = LibFun01::RoundAmount(rate * qty, 2);
+        t.discRate = TR::Value(l.disc1Rate);
+        t.discVal = TR::Value(l.disc1Val);
+        t.taxRate = TR::Value(l.exRate);
+        t.taxVal = TR::Value(l.exPUnit);
+        t.totAmount = LibFun01::RoundAmount(rate * qty + TR::Value(l.exPUnit) - TR::Value(l.disc1Val), 2);
+        t.stockistRate = TR::Value(l.disc2Rate);
+        t.retailRate = TR::Value(l.disc2Val);
+        t.mrp = TR::Value(l.mrpRate);
+        t.taxCode = TR::Value(l.prdExt5).left(1);
+        t.batch = TR::Value(l.rgEntNo);
+        t.expiry = TR::Value(l.rgPgNo);
+        t.spDetId = TR::Value(l.spDetId);
+        // Each line keeps its godown, so a return entered with one per line
+        // keeps them when it is saved again.
+        t.gdnId = TR::Value(l.pGdnId);
+        long long prdEntId = movedBatch.value(TR::Value(l.spDetId));
+        if (prdEntId <= 0)
+            prdEntId = LibPrdEnt::GetPrdEntId(prdId, st.gintNewId, TR::Value(l.rgEntNo), TR::Value(l.rgPgNo), yr);
+        t.prdEntId = prdEntId;
+        t.stock = 0.0;
+        if (prdEntId > 0)
+            batchIds << prdEntId;
+        d.gross += num(t.totAmount);
+        if (id(t.gdnId) != d.gdnId && prdEntId > 0 &&
+            !mdlPhrmTmp::AllowEditDel(st, yr, st.gintNewId, st.gintOldId, d.docDate, static_cast<int>(id(t.gdnId)),
+                                      st.gintLocId, static_cast<int>(num(t.unitId)), prdId, prdEntId,
+                                      QString::number(spId), docId, 0))
+            d.oneGodown = false;
+        d.lines << t;
+    }
+    if (!batchIds.isEmpty()) {
+        const auto balances = mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, batchIds, d.docDate,
+                                                        static_cast<int>(d.gdnId), st.gintLocId, QStringLiteral("CL"));
+        for (TradeLine& t : d.lines)
+            if (id(t.prdEntId) > 0)
+                t.stock = LibFun01::RoundAmount(balances.value(id(t.prdEntId)).balance(), 2);
+    }
+    d.gross = money(d.gross);
+    // As stored: the footer tax value and the stored round-off.
+    d.net = money(d.gross - d.discVal + d.sTaxVal + d.addOthVal - d.lessOthVal + d.totVal);
+    d.roundedNet = money(d.net + d.roundUp);
+    return d;
+}
+
+DeleteResult DeleteDoc(AppState& st, const Loaded& doc)
+{
+    const Kind& k = KindOf(doc.docId);
+    if (!doc.oneGodown) {
+        Msg::show({kMessage, MsgMultiGodownDelete, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+        return {Status::Refused, MsgMultiGodownDelete};
+    }
+    const QString step = QStringLiteral("Deleting");
+    try {
+        Connection& yr = *st.gcnYear;
+        Transaction tr(yr);
+        yr.lockForWrite(step);
+        // Goods a sales return brought in may have been issued since: the
+        // test runs here, on the rows the delete sees.
+        if (k.inward)
+            for (const TradeLine& l : doc.lines)
+                if (!mdlPhrmTmp::AllowEditDel(st, yr, st.gintNewId, st.gintOldId, doc.docDate,
+                                              static_cast<int>(doc.gdnId), st.gintLocId,
+                                              static_cast<int>(num(l.unitId)), l.prdId(), id(l.prdEntId),
+                                              QString::number(doc.spId), k.docId, 0)) {
+                    tr.rollback();
+                    Msg::show({QString(), MsgInUse, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+                    return {Status::Refused, MsgInUse};
+                }
+        const double amt = k.rounding ? doc.roundedNet : doc.net;
+        BillWise::DeleteDocumentItems(
+            yr, BillWise::TradeItem(st, doc.partyId,
+                                    {k.docId, doc.docPref, doc.docNo, doc.docDate, doc.dueDate, doc.links.file1Id, amt},
+                                    k.inward));
+        TradeDoc::DeleteWritten(yr, doc.spId, doc.links, true);
+        tr.commit();
+        return {Status::Deleted, QString()};
+    } catch (const DbError& e) {
+        Msg::show({QStringLiteral("Informative message"),
+                   e.userText(QStringLiteral("Deleting "), DbError::Form::Numbered) +
+                       QStringLiteral("\rThe document was not deleted."),
+                   Msg::Icon::Warning, Msg::Ok, Msg::Ok});
+        return {Status::Failed, QString()};
+    }
+}
+
+BillNo SplitBillNo(const QString& typed)
+{
+    const QString t = typed.trimmed().toUpper();
+    int i = int(t.size());
+    while (i > 0 && t.at(i - 1).isDigit())
+        --i;
+    BillNo b;
+    b.number = t.mid(i).toLongLong();
+    QString prefix = t.left(i);
+    if (prefix.endsWith(QLatin1Char(' ')) || prefix.endsWith(QLatin1Char('-')))
+        prefix.chop(1);
+    b.prefix = prefix.trimmed();
+    return b;
+}
+
+long long FindBill(AppState& st, const BillNo& no)
+{
+    if (no.number <= 0)
+        return 0;
+    return TradeDoc::FindDoc(st, KindWholesaleBill, no.prefix, no.number);
+}
+
+double ExpiryDiscRate(const QDate& expiry, const QDate& returnDate)
+{
+    const QDate e = expiry.isValid() ? expiry : returnDate;
+    // Calendar month boundaries between the two dates.
+    const int months = (returnDate.year() - e.year()) * 12 + returnDate.month() - e.month();
+    if (months > 3)
+        return -1;
+    if (months >= -3)
+        return 30;
+    return 0;
+}
+
+Copied CopyBill(AppState& st, long long billSpId, const QDate& returnDate, long long ownSpId, const Options& o)
+{
+    Copied c;
+    Connection& yr = *st.gcnYear;
+    const auto doc = TR::ReadDoc(yr, billSpId, KindWholesaleBill, kRead);
+    if (!doc)
+        return c;
+    const TR::Header& h = doc->header;
+    c.found = true;
+    c.billSpId = billSpId;
+    c.partyId = TR::Value(h.cntId);
+    c.gdnId = TR::Value(h.gdnId);
+    c.costId = TR::Value(h.costId);
+    c.billDate = TR::Value(h.docDate);
+    c.footer.discRate = TR::Value(h.discRate);
+    c.footer.discVal = TR::Value(h.discVal);
+    c.footer.sTaxRate = TR::Value(h.sTaxRate);
+    c.footer.sTaxVal = TR::Value(h.sTaxVal);
+    c.footer.aoRate = TR::Value(h.addOthRate);
+    c.footer.aoVal = TR::Value(h.addOthVal);
+    c.footer.loRate = TR::Value(h.lessOthRate);
+    c.footer.loVal = TR::Value(h.lessOthVal);
+
+    QHash<QString, double> returned = returnedOf(yr, billSpId, ownSpId, kRead);
+    QHash<long long, QString> moves1, moves2;
+    QHash<long long, long long> moveBatch;
+    {
+        QSqlQuery q = yr.exec(QStringLiteral("Select SPDetId, PrdEntId, Rate1, Rate2 from PrdEntDet where SPId = ?"),
+                              {billSpId}, kRead);
+        while (q.next()) {
+            moveBatch.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
+            moves1.insert(q.value(0).toLongLong(), q.value(2).toString());
+            moves2.insert(q.value(0).toLongLong(), q.value(3).toString());
+        }
+    }
+    int sr = 0;
+    for (const TR::Line& l : doc->lines) {
+        const long long prdId = TR::Value(l.prdId);
+        const QString batch = TR::Value(l.rgEntNo);
+        const QString expiryText = TR::Value(l.rgPgNo);
+        const QString name =
+            st.gcnMst->value(QStringLiteral("Select PrdName from PrdMst where PrdId = ?"), {prdId}, kRead).toString();
+        const double disc = ExpiryDiscRate(LibPrdEnt::ExpiryDate(expiryText), returnDate);
+        if (!expiryText.trimmed().isEmpty() && disc < 0) {
+            c.expired << name;
+            continue;
+        }
+        // Earlier returns of the product and batch come off the bill's lines in turn.
+        const QString key = batchKey(prdId, batch);
+        const double basQty = TR::Value(l.basQty);
+        const double taken = std::min(basQty, returned.value(key));
+        returned[key] -= taken;
+        const double leftBase = basQty - taken;
+        if (leftBase <= 0.005)
+            continue;
+        const double billed = TR::Value(l.qty);
+        const double free = TR::Value(l.qty1);
+        double qty = billed, freeQty = free;
+        if (taken > 0 && basQty > 0) {
+            const double left = LibFun01::RoundAmount((billed + free) * leftBase / basQty, 2);
+            qty = std::min(billed, left);
+            freeQty = LibFun01::RoundAmount(left - qty, 2);
+        }
+        const double rate = TR::Value(l.rate);
+        TradeLine t;
+        t.sr = ++sr;
+        t.productId = prdId;
+        t.name = name;
+        QSqlQuery p =
+            st.gcnMst->exec(QStringLiteral("Select PrdCode, PrdNoCtrl from PrdMst where PrdId = ?"), {prdId}, kRead);
+        if (p.next()) {
+            t.code = p.value(0).toString();
+            t.batchControl = p.value(1).toString().trimmed();
+        }
+        t.batch = batch;
+        t.expiry = expiryText;
+        t.unitId = TR::Value(l.unitId);
+        t.qty = money(qty);
+        t.freeQty = freeQty;
+        t.rate = money(rate);
+        t.amount = money(rate * qty);
+        t.discRate = money(TR::Value(l.disc1Rate) + std::max(0.0, disc));
+        t.discVal = money(num(t.discRate) * rate * qty / 100);
+        t.taxRate = money(TR::Value(l.exRate));
+        t.taxCode = TR::Value(l.prdExt5).left(1);
+        t.mrp = money(TR::Value(l.mrpRate));
+        const double taxBase = o.taxOnWhat == 2 ? num(t.amount) - num(t.discVal) : qty * num(t.mrp);
+        t.taxVal = money(mdlPhrmTmp::CalTaxAmt(taxBase, num(t.taxRate), 0, static_cast<int>(num(t.taxCode))));
+        t.totAmount = money(num(t.amount) - num(t.discVal) + num(t.taxVal));
+        const long long spDetId = TR::Value(l.spDetId);
+        if (moveBatch.contains(spDetId)) {
+            t.prdEntId = moveBatch.value(spDetId);
+            t.stockistRate = money(num(moves1.value(spDetId)));
+            t.retailRate = money(num(moves2.value(spDetId)));
+        } else {
+            t.prdEntId = LibPrdEnt::GetPrdEntId(prdId, st.gintNewId, batch, expiryText, yr);
+            t.stockistRate = 0.0;
+            t.retailRate = 0.0;
+        }
+        c.lines << t;
+    }
+    return c;
+}
+
+}  // namespace PhrmReturnDoc

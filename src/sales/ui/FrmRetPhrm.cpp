@@ -1,0 +1,803 @@
+#include "sales/ui/FrmRetPhrm.h"
+
+#include "core/KVChkRgt.h"
+#include "core/LibFun01.h"
+#include "core/MdlMisc.h"
+#include "core/Msg.h"
+#include "core/Options.h"
+#include "core/ui/DateField.h"
+#include "core/ui/LXUtil01Ui.h"
+#include "core/ui/LibProc01.h"
+#include "core/ui/ListDropDown.h"
+#include "core/ui/WindowBuild.h"
+#include "core/ui/WindowRegistry.h"
+#include "printing/mdlTextPrint.h"
+#include "printing/ui/RptPhrmBill.h"
+#include "sales/ChallanDoc.h"
+#include "sales/SalesDoc.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using WindowBuild::named;
+namespace RD = PhrmReturnDoc;  // NOLINT
+
+namespace {
+
+constexpr int retTwips(int t) { return t / 15; }
+
+QString retMoney(const QVariant& v) { return v.isNull() ? QString() : LibFun01::FormatAmount(LibFun01::Val(v)); }
+QString retPlain(const QVariant& v) { return v.isNull() ? QString() : QString::number(LibFun01::Val(v)); }
+
+DocWindow::Texts returnTexts()
+{
+    DocWindow::Texts t;
+    t.errorTitle = QStringLiteral("Information Message");
+    t.exitMsg = QStringLiteral("Are uou sure to exit?");
+    return t;
+}
+
+TradeLine retEmptyLine(int sr)
+{
+    TradeLine l;
+    l.sr = sr;
+    return l;
+}
+
+// The grid's fields by column, of each kind.
+using Field = QVariant TradeLine::*;
+const QList<Field>& salesFields()
+{
+    static const QList<Field> f{
+        &TradeLine::sr,          &TradeLine::code,         &TradeLine::name,       &TradeLine::batch,
+        &TradeLine::expiry,      &TradeLine::stock,        &TradeLine::qty,        &TradeLine::freeQty,
+        &TradeLine::unit,        &TradeLine::rate,         &TradeLine::amount,     &TradeLine::discRate,
+        &TradeLine::discVal,     &TradeLine::taxType,      &TradeLine::taxRate,    &TradeLine::taxVal,
+        &TradeLine::totAmount,   &TradeLine::stockistRate, &TradeLine::retailRate, &TradeLine::mrp,
+        &TradeLine::productId,   &TradeLine::unitId,       &TradeLine::prdEntId,   &TradeLine::taxCode,
+        &TradeLine::batchControl};
+    return f;
+}
+const QList<Field>& purchaseFields()
+{
+    static const QList<Field> f{
+        &TradeLine::sr,        &TradeLine::code,     &TradeLine::name,      &TradeLine::batch,
+        &TradeLine::expiry,    &TradeLine::unit,     &TradeLine::qty,       &TradeLine::rate,
+        &TradeLine::amount,    &TradeLine::discRate, &TradeLine::discVal,   &TradeLine::taxType,
+        &TradeLine::taxRate,   &TradeLine::taxVal,   &TradeLine::totAmount, &TradeLine::mrp,
+        &TradeLine::productId, &TradeLine::stock,    &TradeLine::unitId,    &TradeLine::batchControl,
+        &TradeLine::basRate,   &TradeLine::prdEntId, &TradeLine::taxCode,   &TradeLine::mrpPerBase};
+    return f;
+}
+const QList<Field>& fieldsOf(int docId) { return docId == RD::KindPurchaseReturn ? purchaseFields() : salesFields(); }
+
+}  // namespace
+
+QList<FrmRetPhrm::Column> FrmRetPhrm::Columns(const AppState& st, int docId)
+{
+    auto pad = [](const QString& t, int blanks) { return t + QString(blanks, QLatin1Char(' ')); };
+    if (docId == RD::KindPurchaseReturn) {
+        const QString blank = pad(QString(), 3);
+        return {{QStringLiteral("Sr.")},
+                {QStringLiteral("Prod.Code")},
+                {pad(QStringLiteral("Product Name"), 22)},
+                {pad(st.gstrCapBatch, 5)},
+                {pad(st.gstrCapExpiry, 15)},
+                {pad(QStringLiteral("Unit"), 8)},
+                {pad(QStringLiteral("Qty"), 7), true},
+                {pad(QStringLiteral("Rate"), 8), true},
+                {pad(QStringLiteral("Amount"), 11), true},
+                {QStringLiteral("Disc Rate"), true},
+                {pad(QStringLiteral("Disc value"), 1), true},
+                {pad(QStringLiteral("Tax Type"), 4)},
+                {QStringLiteral("STax Rate"), true},
+                {pad(QStringLiteral("STax value"), 1), true},
+                {pad(QStringLiteral("Tot Amount"), 7), true},
+                {pad(QStringLiteral("MRP"), 8), true},
+                {blank},
+                {blank},
+                {blank},
+                {blank},
+                {blank},
+                {blank},
+                {blank},
+                {QString()}};
+    }
+    return {{QStringLiteral("Sr.")},
+            {QStringLiteral("Prod.Code")},
+            {pad(QStringLiteral("Product Name"), 42)},
+            {pad(st.gstrCapBatch, 2)},
+            {pad(st.gstrCapExpiry, 4)},
+            {pad(QStringLiteral("Bal. Stk."), 6)},
+            {pad(QStringLiteral("Qty"), 6), true},
+            {QStringLiteral("Free Qty"), true},
+            {pad(QStringLiteral("Unit"), 8)},
+            {pad(QStringLiteral("Rate"), 8), true},
+            {pad(QStringLiteral("Amount"), 11), true},
+            {QStringLiteral("Disc Rate"), true},
+            {QStringLiteral("Disc Val"), true},
+            {pad(QStringLiteral("Tax Type"), 4)},
+            {pad(QStringLiteral("STaxRate"), 6), true},
+            {pad(QStringLiteral("STaxVal"), 9), true},
+            {QStringLiteral("Total Amount"), true},
+            {QStringLiteral("Stockist Rate"), true},
+            {QStringLiteral("Retail Rate"), true},
+            {pad(QStringLiteral("MRP"), 8), true},
+            {QStringLiteral("PrdId")},
+            {QStringLiteral("UnitId")},
+            {QStringLiteral("PrdEntId")},
+            {QStringLiteral("TaxId")},
+            {QStringLiteral("PrdNoCtrl")}};
+}
+
+QString FrmRetPhrm::CellText(int docId, const TradeLine& l, int col)
+{
+    const QList<Field>& fields = fieldsOf(docId);
+    if (col < 0 || col >= fields.size())
+        return QString();
+    const Field f = fields[col];
+    const QVariant& v = l.*f;
+    if (f == &TradeLine::expiry)
+        return DocRows::ExpiryText(v);
+    if (f == &TradeLine::rate || f == &TradeLine::amount || f == &TradeLine::discRate || f == &TradeLine::discVal ||
+        f == &TradeLine::taxRate || f == &TradeLine::taxVal || f == &TradeLine::totAmount ||
+        f == &TradeLine::stockistRate || f == &TradeLine::retailRate || f == &TradeLine::mrp)
+        return retMoney(v);
+    if (f == &TradeLine::sr || f == &TradeLine::qty || f == &TradeLine::freeQty || f == &TradeLine::productId ||
+        f == &TradeLine::unitId || f == &TradeLine::prdEntId || f == &TradeLine::stock)
+        return retPlain(v);
+    return v.toString();
+}
+
+FrmRetPhrm::FrmRetPhrm(AppState& st, int docId, QWidget* parent)
+    : TradeDocWindow(st, state, returnTexts(), parent), kind(RD::KindOf(docId))
+{
+    setObjectName(docId == RD::KindPurchaseReturn ? QStringLiteral("FrmPurRetPhrm") : QStringLiteral("FrmSalRetPhrm"));
+    setWindowTitle(QString::fromLatin1(kind.title));
+    printDialog = [this](const QString& caption) {
+        RptPhrmBill dlg(m_st, this);
+        dlg.setWindowTitle(caption);
+        dlg.exec();
+    };
+    build();
+    Options::FormOptions f;
+    step(QStringLiteral("Loading "),
+         [&] { f = Options::ReadFormOptions(*m_st.gcnSet, objectName(), m_st.gintNewId, m_st.gintOldId); });
+    options.taxPos = f.TaxPos;
+    options.taxOnWhat = f.TaxOnWhat == 2 ? 2 : 1;
+    if (options.taxPos <= 0)
+        Msg::show({QStringLiteral("Informative message"),
+                   QStringLiteral("You had not defined where you want tax, in footer or in products.") +
+                       QStringLiteral("Please go the menu 'Utilities\\Entry Form Settings' and select 'Discount "
+                                      "options'"),
+                   Msg::Icon::Information, Msg::Ok, Msg::Ok});
+    for (QLabel* l : {LblGross, LblNet, LblRndNet, LblRound, LblTotFG})
+        l->setProperty("tag", QStringLiteral("val"));
+    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboUnit1, DTPFgDate, cboTaxType, Fg})
+        w->setProperty("tag", QStringLiteral("NOENTER"));
+    const bool sales = kind.docId == RD::KindSalesReturn;
+    for (int c = sales ? 20 : 16; c < int(fieldsOf(kind.docId).size()); ++c)
+        Fg->setColumnHidden(c, true);
+    for (int c : sales ? QList<int>{13, 14, 15} : QList<int>{11, 12, 13})
+        Fg->setColumnHidden(c, options.taxPos == 1);
+    step(QStringLiteral("Loading "), [&] {
+        fillList(CboGdn, SalesDoc::Godowns(m_st));
+        fillList(CboCost, SalesDoc::CostCentres(m_st));
+        fillList(CmbParty, SalesDoc::Parties(m_st, true));
+    });
+    LibProc01::ClearDisableCtrls(this);
+    ResetDoc();
+    // The drill-down's return is read once, while the window loads.
+    if (m_st.glngOpenSpId > 0) {
+        const long long id = m_st.glngOpenSpId;
+        show(id, QStringLiteral("Loading "));
+    }
+    m_st.glngOpenSpId = 0;
+}
+
+FrmSalRetPhrm::FrmSalRetPhrm(AppState& st, const OpenRequest& /*req*/, QWidget* parent)
+    : FrmRetPhrm(st, RD::KindSalesReturn, parent)
+{
+}
+
+FrmPurRetPhrm::FrmPurRetPhrm(AppState& st, const OpenRequest& /*req*/, QWidget* parent)
+    : FrmRetPhrm(st, RD::KindPurchaseReturn, parent)
+{
+}
+
+void FrmRetPhrm::build()
+{
+    auto edit = [this](const char* name, int maxLen = 0) {
+        auto* e = named<QLineEdit>(this, QString::fromLatin1(name));
+        if (maxLen > 0)
+            e->setMaxLength(maxLen);
+        return e;
+    };
+    auto date = [this](const char* name) { return WindowBuild::dateField(this, QString::fromLatin1(name)); };
+    auto list = [this](const char* name, bool editable) {
+        return WindowBuild::listField(this, QString::fromLatin1(name), editable);
+    };
+
+    makeArrows();
+    makeNumberBar();
+    TxtDocPrefix->setMaxLength(20);
+    TxtParty = edit("TxtParty");
+    CmbParty = list("CmbParty", true);
+    TxtDueDays = edit("TxtDueDays");
+    DTPDueDate = date("DTPDueDate");
+    CboGdn = list("CboGdn", true);
+    CboCost = list("cboCost", true);
+    if (kind.oldBill) {
+        TxtBillNo = edit("TxtBillNo", 20);
+        dtpBillDt = date("dtpBillDt");
+    }
+    if (kind.dispatch) {
+        TxtDcNo = edit("TxtDcNo", 20);
+        DTPDCDate = date("DTPDCDate");
+        txtOrderNo = edit("txtOrderNo", 20);
+        DTPOrderDate = date("DTPOrderDate");
+        TxtDispTrue = edit("TxtDispTrue", 50);
+        txtDispDocNo = edit("txtDispDocNo", 20);
+        DTPDispDocDate = date("DTPDispDocDate");
+        txtDestination = edit("txtDestination", 50);
+        TxtTermDelevary = edit("TxtTermDelevary", 50);
+        CmbFrieghtType = list("CmbFrieghtType", false);
+        CmbFrieghtType->addItems({QStringLiteral("To Pay"), QStringLiteral("Paid")});
+        TxtFrieghtValue = edit("TxtFrieghtValue");
+    }
+
+    const QList<Column> columns = Columns(m_st, kind.docId);
+    const int docId = kind.docId;
+    m_grid = new EntryGridModel<TradeLine>(
+        columns, [docId](const TradeLine& l, int c) { return CellText(docId, l, c); }, 1, 2, this);
+    makeGrid(m_grid);
+    m_gridFirstCol = 1;
+    const int charWidth = Fg->fontMetrics().horizontalAdvance(QLatin1Char('x'));
+    for (int c = 0; c < int(columns.size()); ++c)
+        Fg->setColumnWidth(c, int(columns[c].header.size()) * charWidth + 6);
+
+    makeFooter(this, {QStringLiteral("txtDiscRate"), QStringLiteral("Add on Free Goods"), 70});
+    CboTax->clear();
+    cboTaxType->clear();
+    for (const ChallanDoc::TaxKind& k : ChallanDoc::TaxKinds) {
+        CboTax->addItem(QString::fromLatin1(k.name), k.code);
+        cboTaxType->addItem(QString::fromLatin1(k.name), k.code);
+    }
+    txtRmk = edit("txtRmk");
+    // A footer box changed by the user gives a new net.
+    for (QLineEdit* box : footerBoxes())
+        connect(box, &QLineEdit::editingFinished, this, [this] {
+            if (!m_busy)
+                CalFooter();
+        });
+
+    Commands commands;
+    commands.edit = [this] { CmdEdit_Click(); };
+    commands.cancel = [this] { CmdCancel_Click(); };
+    commands.remove = [this] { CmdDelete_Click(); };
+    commands.print = [this] { cmdPrint_Click(); };
+    commands.save = [this] { CmdSave_Click(); };
+    commands.savePrint = [this] { CmdsavePrint_Click(); };
+    makeCommandBar(commands);
+    CmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    CmdClose->setObjectName(QStringLiteral("cmdClose"));
+    addHeaderChecks();
+    wireDueDate(true);
+
+    auto* head = new QGridLayout;
+    auto* series = new QVBoxLayout;
+    series->setSpacing(0);
+    series->addWidget(cmdUp);
+    series->addWidget(cmdDown);
+    int col = 0;
+    auto at = [&](int row, const QString& caption, QWidget* w, int span = 1) {
+        if (row == 0 && col == 0)
+            head->addLayout(series, 0, col++);
+        if (!caption.isEmpty())
+            head->addWidget(new QLabel(caption, this), row, col++);
+        head->addWidget(w, row, col, 1, span);
+        col += span;
+    };
+    at(0, QStringLiteral("Doc"), new QLabel(QStringLiteral("Prefix"), this));
+    at(0, QString(), TxtDocPrefix);
+    at(0, QStringLiteral("No"), TxtDocNo);
+    at(0, QStringLiteral("Date"), DTPDate);
+    at(0, QStringLiteral("DueDays"), TxtDueDays);
+    at(0, QStringLiteral("DueDate"), DTPDueDate);
+    col = 1;
+    at(1, QStringLiteral("Party"), TxtParty);
+    at(1, QString(), CmbParty, 3);
+    at(1, QStringLiteral("Godown"), CboGdn);
+    at(1, QStringLiteral("Cost"), CboCost);
+    col = 1;
+    if (kind.oldBill) {
+        at(2, QStringLiteral("Old Bill No :"), TxtBillNo);
+        at(2, QStringLiteral("Bill Date"), dtpBillDt);
+    }
+    if (kind.dispatch) {
+        at(2, QStringLiteral("DC No"), TxtDcNo);
+        at(2, QStringLiteral("DC Date"), DTPDCDate);
+        at(2, QStringLiteral("Order No"), txtOrderNo);
+        at(2, QStringLiteral("Order Date"), DTPOrderDate);
+        at(2, QStringLiteral("Dispatch Through"), TxtDispTrue);
+        col = 1;
+        at(3, QStringLiteral("Dispatch Doc No"), txtDispDocNo);
+        at(3, QStringLiteral("Dispatch Date"), DTPDispDocDate);
+        at(3, QStringLiteral("Destination"), txtDestination);
+        at(3, QStringLiteral("Terms Of Delivery"), TxtTermDelevary);
+        at(3, QStringLiteral("Frieght Type"), CmbFrieghtType);
+        at(3, QStringLiteral("Frieght Value"), TxtFrieghtValue);
+    }
+
+    auto* foot = new QGridLayout;
+    int fr = 0;
+    auto footRow = [&](QWidget* caption, QWidget* a, QWidget* b) {
+        foot->addWidget(caption, fr, 0);
+        if (a)
+            foot->addWidget(a, fr, 1);
+        if (b)
+            foot->addWidget(b, fr, 2);
+        ++fr;
+    };
+    footRow(new QLabel(QStringLiteral("Gross"), this), nullptr, LblGross);
+    footRow(new QLabel(QStringLiteral(" Discount "), this), TxtDiscRate, TxtDiscVal);
+    footRow(CboTax, TxtSTaxRate, TxtSTaxVal);
+    footRow(new QLabel(QStringLiteral("Add Other"), this), TxtAORate, TxtAOVal);
+    footRow(new QLabel(QStringLiteral("Less Other"), this), TxtLORate, TxtLOVal);
+    footRow(Label1, TxtFGRate, TxtFGVal);
+    footRow(new QLabel(QStringLiteral("Net"), this), LblRound, LblNet);
+    footRow(new QLabel(QStringLiteral("Rounded Net"), this), nullptr, LblRndNet);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label1, TxtFGRate, TxtFGVal, LblRound, LblRndNet, LblTotFG})
+        w->setVisible(kind.freeGoods);
+    auto* figures = new QGridLayout;
+    figures->addWidget(new QLabel(QStringLiteral("Narration"), this), 0, 0);
+    figures->addWidget(txtRmk, 0, 1, 1, 3);
+    figures->addWidget(new QLabel(QStringLiteral("Free Goods Total"), this), 1, 0);
+    figures->addWidget(LblTotFG, 1, 1);
+    figures->addWidget(new QLabel(QStringLiteral("MRP"), this), 1, 2);
+    figures->addWidget(LblTotMRP, 1, 3);
+    auto* under = new QHBoxLayout;
+    under->addLayout(figures, 1);
+    under->addLayout(foot);
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {CmdNew, CmdEdit, CmdSave, CmdsavePrint, CmdDelete, CmdPrint, CmdSearch, CmdCancel, CmdClose})
+        buttons->addWidget(b);
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(head);
+    root->addWidget(Fg, 1);
+    root->addLayout(under);
+    root->addLayout(buttons);
+    resize(retTwips(kind.dispatch ? 11745 : 11910), retTwips(kind.dispatch ? 6825 : 6855));
+    for (QComboBox* c : {CmbParty, CboGdn, CboCost, CboTax})
+        ListDropDown::install(c);
+    for (QObject* o :
+         std::initializer_list<QObject*>{TxtDocPrefix, TxtDocNo, TxtParty, TxtDueDays, CmbParty, CboGdn, CboCost,
+                                         DTPDate, CmbParty->lineEdit(), CboGdn->lineEdit(), CboCost->lineEdit()})
+        o->installEventFilter(this);
+    if (TxtBillNo)
+        TxtBillNo->installEventFilter(this);
+}
+
+bool FrmRetPhrm::eventFilter(QObject* watched, QEvent* event)
+{
+    QObject* field = watched;
+    if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
+        field = le->parentWidget();
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // The old bill's number goes into a look-up: no apostrophe.
+        if (watched == TxtBillNo && key->text() == QLatin1String("'"))
+            return true;
+        if (numberBarKey(field, key, {TxtDueDays}))
+            return true;
+    } else if (event->type() == QEvent::FocusOut && !m_busy && watched == TxtBillNo) {
+        TxtBillNo_Validate();
+    } else if (event->type() == QEvent::FocusOut && !m_busy && watched == field) {
+        m_leave.focusOut(field, event, this, m_busy);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmRetPhrm::setLines(QList<TradeLine> lines)
+{
+    lines.append(retEmptyLine(int(lines.size()) + 1));
+    state.lines = std::move(lines);
+    m_grid->viewRows(&state.lines);
+}
+
+void FrmRetPhrm::clearDoc()
+{
+    LibProc01::ClearCtrls(this);
+    setLines({});
+    state.gross = state.net = state.roundedNet = 0;
+    state.billSpId = 0;
+}
+
+void FrmRetPhrm::ResetDoc()
+{
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, TxtDocNo, TxtDocPrefix, CmdNew, CmdClose,
+                                                      CmdSearch, CmdCancel})
+        w->setEnabled(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboUnit1, DTPFgDate, cboTaxType})
+        w->setVisible(false);
+    state.ids.partyId = 0;
+    CmbParty->setCurrentIndex(-1);
+    CmbParty->setEditText(QString());
+    for (QWidget* w : std::initializer_list<QWidget*>{CboTax, TxtSTaxRate, TxtSTaxVal})
+        w->setVisible(options.taxPos != 2);
+    LXUtil01::SetDefaultDates(m_st, this);
+    state.lngTrnId = 0;
+    state.links = {};
+    state.oneGodown = true;
+    state.loadedPartyId = 0;
+    state.loadedDate = QDate();
+    state.billSpId = 0;
+    if (CboCost->count() > 0) {
+        CboCost->setCurrentIndex(0);
+        state.ids.costId = CboCost->currentData().toLongLong();
+    }
+    if (CboGdn->count() > 0) {
+        CboGdn->setCurrentIndex(0);
+        state.ids.gdnId = CboGdn->currentData().toLongLong();
+    }
+    state.blnNewDoc = false;
+    if (CmbFrieghtType)
+        CmbFrieghtType->setCurrentIndex(0);
+    CboTax->setCurrentIndex(0);
+    step(QStringLiteral("Loading "), [&] { TxtDocPrefix->setText(SalesDoc::DefaultPrefix(m_st, docKind())); });
+}
+
+bool FrmRetPhrm::show(long long id, const QString& label)
+{
+    RD::Loaded d;
+    step(label, [&] { d = RD::LoadDoc(m_st, id); });
+    if (!d.found || d.docId != kind.docId)
+        return false;
+    DisplayDoc(d);
+    for (QWidget* w : std::initializer_list<QWidget*>{CmdEdit, CmdDelete, CmdPrint, CmdNew, Fg})
+        w->setEnabled(true);
+    return true;
+}
+
+void FrmRetPhrm::DisplayDoc(const RD::Loaded& d)
+{
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    state.lngTrnId = d.spId;
+    state.links = d.links;
+    state.oneGodown = d.oneGodown;
+    state.loadedPartyId = d.partyId;
+    state.loadedDate = d.docDate;
+    state.billSpId = d.billSpId;
+    TxtDocPrefix->setText(d.docPref);
+    TxtDocNo->setText(QString::number(d.docNo));
+    state.lookedNo = TxtDocNo->text();
+    DTPDate->setDate(d.docDate);
+    showDue(d.docDate, d.dueDays);
+    LXUtil01::SelectComboText(CmbParty, d.partyId, QString());
+    state.ids.partyId = d.partyId;
+    step(QStringLiteral("Displaying "), [&] { TxtParty->setText(TradeDoc::PartyById(m_st, d.partyId).code); });
+    if (kind.oldBill) {
+        TxtBillNo->setText(d.billNo);
+        dtpBillDt->setDate(d.billDate.isValid() ? d.billDate : d.docDate);
+    }
+    if (kind.dispatch) {
+        TxtDcNo->setText(d.dcNo);
+        DTPDCDate->setDate(d.dcDate.isValid() ? d.dcDate : d.docDate);
+        txtOrderNo->setText(d.orderNo);
+        DTPOrderDate->setDate(d.orderDate.isValid() ? d.orderDate : d.docDate);
+        TxtDispTrue->setText(d.dispThrough);
+        txtDispDocNo->setText(d.dispDocNo);
+        DTPDispDocDate->setDate(d.dispDocDate.isValid() ? d.dispDocDate : d.docDate);
+        txtDestination->setText(d.destination);
+        TxtTermDelevary->setText(d.termsDelivery);
+        CmbFrieghtType->setCurrentIndex(d.freightType == 2 ? 1 : d.freightType == 1 ? 0 : -1);
+        TxtFrieghtValue->setText(LibFun01::FormatAmount(d.freightVal));
+    }
+    TxtDiscRate->setText(LibFun01::FormatAmount(d.discRate));
+    TxtDiscVal->setText(LibFun01::FormatAmount(d.discVal));
+    TxtSTaxRate->setText(LibFun01::FormatAmount(d.sTaxRate));
+    TxtSTaxVal->setText(LibFun01::FormatAmount(d.sTaxVal));
+    TxtAORate->setText(LibFun01::FormatAmount(d.addOthRate));
+    TxtAOVal->setText(LibFun01::FormatAmount(d.addOthVal));
+    TxtLORate->setText(LibFun01::FormatAmount(d.lessOthRate));
+    TxtLOVal->setText(LibFun01::FormatAmount(d.lessOthVal));
+    TxtFGRate->setText(LibFun01::FormatAmount(d.totRate));
+    TxtFGVal->setText(LibFun01::FormatAmount(d.totVal));
+    LblRound->setText(LibFun01::FormatAmount(d.roundUp));
+    const int tax = CboTax->findData(d.sTaxType);
+    CboTax->setCurrentIndex(tax >= 0 ? tax : 0);
+    LXUtil01::SelectComboText(CboCost, d.costId, QString());
+    state.ids.costId = d.costId;
+    LXUtil01::SelectComboText(CboGdn, d.gdnId, QString());
+    state.ids.gdnId = d.gdnId;
+    txtRmk->setText(d.narration);
+    QList<TradeLine> lines = d.lines;
+    for (TradeLine& l : lines)
+        l.taxType = ChallanDoc::TaxKindName(static_cast<int>(LibFun01::Val(l.taxCode)));
+    setLines(lines);
+    // As stored: the stored round-off, not a new rounding.
+    state.gross = d.gross;
+    state.net = d.net;
+    state.roundedNet = d.roundedNet;
+    LblGross->setText(LibFun01::FormatAmount(d.gross));
+    LblNet->setText(LibFun01::FormatAmount(d.net));
+    LblRndNet->setText(LibFun01::FormatAmount(d.roundedNet));
+}
+
+void FrmRetPhrm::CalFooter()
+{
+    double gross = 0, mrp = 0;
+    for (const TradeLine& l : state.lines) {
+        if (!l.isProduct())
+            continue;
+        gross += LibFun01::Val(l.totAmount);
+        mrp += LibFun01::Val(l.qty) * LibFun01::Val(l.mrp);
+    }
+    RD::Footer f;
+    const TradeFooter::Fields b = footerFields();
+    f.discVal = b.discVal;
+    f.sTaxVal = b.taxVal;
+    f.aoVal = b.aoVal;
+    f.loVal = b.loVal;
+    f.fgVal = kind.freeGoods ? b.fgVal : 0.0;
+    state.gross = LibFun01::RoundAmount(gross, 2);
+    state.net = RD::Net(options.taxPos, state.gross, f);
+    state.roundedNet = state.net;
+    if (kind.rounding)
+        step(QStringLiteral("Calculating "),
+             [&] { state.roundedNet = MdlMisc::RoundNetAmt(*m_st.gcnSys, m_st.gintNewId, state.net); });
+    LblGross->setText(LibFun01::FormatAmount(state.gross));
+    LblTotMRP->setText(LibFun01::FormatAmount(mrp));
+    LblNet->setText(LibFun01::FormatAmount(state.net));
+    LblRndNet->setText(LibFun01::FormatAmount(state.roundedNet));
+    LblRound->setText(LibFun01::FormatAmount(state.roundedNet - state.net));
+}
+
+void FrmRetPhrm::showBrowsed(long long id, const QString& label) { show(id, label); }
+bool FrmRetPhrm::showFound(long long id) { return show(id, QStringLiteral("Validating ")); }
+bool FrmRetPhrm::showSearched(long long id) { return show(id, QStringLiteral("Searching ")); }
+
+void FrmRetPhrm::enterNew()
+{
+    CmdsavePrint->setEnabled(true);
+    openNew();
+    setLines({});
+    if (TxtBillNo)
+        TxtBillNo->setProperty("tag", QStringLiteral("0"));
+}
+
+void FrmRetPhrm::CmdEdit_Click()
+{
+    if (state.lngTrnId <= 0)
+        return;
+    if (!state.oneGodown) {
+        Msg::show({QStringLiteral("Message"),
+                   QStringLiteral("This document is saved as multiple godown product. Editing this may result in "
+                                  "negative balance quantity."),
+                   Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+        return;
+    }
+    if (!KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
+        return;
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    openForEdit({}, {txtGrid}, QStringLiteral("Validating "));
+    DTPDate->setFocus();
+}
+
+void FrmRetPhrm::TxtBillNo_Validate()
+{
+    if (!TxtBillNo || !TxtBillNo->isEnabled())
+        return;
+    if (TxtBillNo->text().trimmed().isEmpty()) {
+        TxtBillNo->setProperty("tag", QStringLiteral("0"));
+        state.billSpId = 0;
+        return;
+    }
+    long long billId = 0;
+    if (!step(QStringLiteral("Validating "), [&] { billId = RD::FindBill(m_st, RD::SplitBillNo(TxtBillNo->text())); }))
+        return;
+    TxtBillNo->setProperty("tag", QString::number(billId));
+    if (billId <= 0)
+        return;
+    if (Msg::show({QString(), RD::MsgCopyAsk, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::Yes}) != Msg::Yes) {
+        TxtBillNo->setProperty("tag", QString());
+        return;
+    }
+    RD::Copied c;
+    if (!step(QStringLiteral("Validating "),
+              [&] { c = RD::CopyBill(m_st, billId, DTPDate->date(), state.blnNewDoc ? 0 : state.lngTrnId, options); }))
+        return;
+    if (!c.found) {
+        TxtBillNo->setProperty("tag", QString());
+        return;
+    }
+    if (state.ids.partyId > 0 && state.ids.partyId != c.partyId &&
+        Msg::show({QString(), RD::MsgOtherParty, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::Yes}) != Msg::Yes) {
+        TxtBillNo->setProperty("tag", QString());
+        return;
+    }
+    for (const QString& name : c.expired)
+        Msg::show({QStringLiteral("Message"),
+                   RD::MsgExpired + QLatin1Char('\n') + QLatin1Char('\'') + name + QLatin1Char('\''),
+                   Msg::Icon::Information, Msg::Ok, Msg::Ok});
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    state.billSpId = billId;
+    state.ids.partyId = c.partyId;
+    LXUtil01::SelectComboText(CmbParty, c.partyId, QString());
+    step(QStringLiteral("Validating "), [&] { TxtParty->setText(TradeDoc::PartyById(m_st, c.partyId).code); });
+    LXUtil01::SelectComboText(CboGdn, c.gdnId, QString());
+    state.ids.gdnId = c.gdnId;
+    LXUtil01::SelectComboText(CboCost, c.costId, QString());
+    state.ids.costId = c.costId;
+    dtpBillDt->setDate(c.billDate);
+    TxtDiscRate->setText(LibFun01::FormatAmount(c.footer.discRate));
+    TxtDiscVal->setText(LibFun01::FormatAmount(c.footer.discVal));
+    TxtSTaxRate->setText(LibFun01::FormatAmount(c.footer.sTaxRate));
+    TxtSTaxVal->setText(LibFun01::FormatAmount(c.footer.sTaxVal));
+    TxtAORate->setText(LibFun01::FormatAmount(c.footer.aoRate));
+    TxtAOVal->setText(LibFun01::FormatAmount(c.footer.aoVal));
+    TxtLORate->setText(LibFun01::FormatAmount(c.footer.loRate));
+    TxtLOVal->setText(LibFun01::FormatAmount(c.footer.loVal));
+    QList<TradeLine> lines = c.lines;
+    for (TradeLine& l : lines)
+        l.taxType = ChallanDoc::TaxKindName(static_cast<int>(LibFun01::Val(l.taxCode)));
+    setLines(lines);
+    CalFooter();
+}
+
+RD::Input FrmRetPhrm::saveInput() const
+{
+    RD::Input in;
+    RD::Header& h = in.header;
+    h.docId = kind.docId;
+    h.newDoc = state.blnNewDoc;
+    h.spId = state.lngTrnId;
+    h.links = state.links;
+    h.docPref = TxtDocPrefix->text();
+    h.docNo = TxtDocNo->text();
+    h.docDate = DTPDate->date();
+    h.dueDate = DTPDueDate->date();
+    h.partyId = state.ids.partyId;
+    h.loadedPartyId = state.loadedPartyId;
+    h.loadedDate = state.loadedDate;
+    h.gdnId = state.ids.gdnId;
+    h.costId = state.ids.costId;
+    if (kind.oldBill) {
+        h.billNo = TxtBillNo->text();
+        h.billDate = dtpBillDt->date();
+        h.billSpId = state.billSpId;
+    }
+    if (kind.dispatch) {
+        h.dcNo = TxtDcNo->text();
+        h.dcDate = DTPDCDate->date();
+        h.orderNo = txtOrderNo->text();
+        h.orderDate = DTPOrderDate->date();
+        h.dispThrough = TxtDispTrue->text();
+        h.dispDocNo = txtDispDocNo->text();
+        h.dispDocDate = DTPDispDocDate->date();
+        h.destination = txtDestination->text();
+        h.termsDelivery = TxtTermDelevary->text();
+        const QString freight = CmbFrieghtType->currentText();
+        h.freightType = freight == QLatin1String("To Pay") ? 1 : freight == QLatin1String("Paid") ? 2 : 0;
+        h.freightVal = LibFun01::Val(TxtFrieghtValue->text());
+    }
+    h.narration = txtRmk->text();
+    const TradeFooter::Fields f = footerFields();
+    RD::Footer& s = in.footer;
+    s.discRate = f.discRate;
+    s.discVal = f.discVal;
+    s.sTaxRate = f.taxRate;
+    s.sTaxVal = f.taxVal;
+    s.sTaxType = footerTaxType();
+    s.aoRate = f.aoRate;
+    s.aoVal = f.aoVal;
+    s.loRate = f.loRate;
+    s.loVal = f.loVal;
+    s.fgRate = kind.freeGoods ? f.fgRate : 0.0;
+    s.fgVal = kind.freeGoods ? f.fgVal : 0.0;
+    s.gross = state.gross;
+    s.net = state.net;
+    s.roundedNet = kind.rounding ? state.roundedNet : state.net;
+    s.roundOff = s.roundedNet - s.net;
+    in.options = options;
+    for (const TradeLine& l : state.lines)
+        if (l.isProduct())
+            in.lines << l;
+    return in;
+}
+
+void FrmRetPhrm::checkFocus(const RD::CheckResult& c)
+{
+    switch (c.focus) {
+    case RD::Focus::Party: TxtParty->setFocus(); break;
+    case RD::Focus::DocNo: TxtDocNo->setFocus(); break;
+    case RD::Focus::Godown: CboGdn->setFocus(); break;
+    case RD::Focus::DueDate: DTPDueDate->setFocus(); break;
+    case RD::Focus::Grid:
+        Fg->setFocus();
+        if (c.row >= 0)
+            setGridCell(c.row, 2);
+        break;
+    case RD::Focus::None: break;
+    }
+}
+
+void FrmRetPhrm::CmdSave_Click()
+{
+    state.blnSaved = false;
+    txtGrid->setVisible(false);
+    RD::Input in = saveInput();
+    const RD::Result r = RD::SaveDoc(m_st, in);
+    if (!r.saved()) {
+        checkFocus(r.check);
+        if (r.row >= 0) {
+            Fg->setFocus();
+            setGridCell(r.row, 2);
+        }
+        return;
+    }
+    state.blnSaved = true;
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    dropDoc();
+    TxtDocPrefix->setFocus();
+}
+
+void FrmRetPhrm::CmdsavePrint_Click()
+{
+    CmdSave_Click();
+    if (state.blnSaved) {
+        m_st.gintDocId = kind.docId;
+        printDialog(QString::fromLatin1(kind.printCaption));
+    }
+}
+
+void FrmRetPhrm::cmdPrint_Click()
+{
+    if (state.lngTrnId <= 0)
+        return;
+    putNumberBack(QStringLiteral("Printing "));
+    m_st.gintDocId = kind.docId;
+    m_st.glngSpId = state.lngTrnId;
+    m_st.gstrAmtWords = mdlTextPrint::KvToWords(state.net);
+    printDialog(QString::fromLatin1(kind.printCaption));
+}
+
+void FrmRetPhrm::CmdDelete_Click()
+{
+    if (state.lngTrnId <= 0)
+        return;
+    if (!KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
+        return;
+    putNumberBack(QStringLiteral("Deleting "));
+    RD::Loaded d;
+    if (!step(QStringLiteral("Deleting "), [&] { d = RD::LoadDoc(m_st, state.lngTrnId); }) || !d.found)
+        return;
+    d.oneGodown = d.oneGodown && state.oneGodown;
+    if (!d.oneGodown) {
+        Msg::show({QStringLiteral("Message"), RD::MsgMultiGodownDelete, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+        return;
+    }
+    if (Msg::show({QString(), RD::MsgDeleteAsk, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::Yes}) != Msg::Yes)
+        return;
+    if (RD::DeleteDoc(m_st, d).status != RD::Status::Deleted)
+        return;
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    state.lngTrnId = 0;
+    clearDoc();
+    LibProc01::ClearDisableCtrls(this);
+    ResetDoc();
+    refreshBrowse(state.browse.prefix, QStringLiteral("Deleting "), true);
+    TxtDocPrefix->setFocus();
+}
+
+void FrmRetPhrm::CmdCancel_Click() { cancelDoc(TxtDocPrefix); }

@@ -1,0 +1,115 @@
+// The stand-alone return windows with batches on the document frame: the
+// sales return (FrmSalRetPhrm, kind 96) and the purchase return
+// (FrmPurRetPhrm, kind 97), one window whose kind table says what differs.
+// They number, find, browse, show, edit, save, delete and print returns;
+// the sales return copies an old sales bill typed in "Old Bill No :".
+#pragma once
+
+#include "core/AppState.h"
+#include "core/ui/EntryGridModel.h"
+#include "sales/PhrmReturnDoc.h"
+#include "trade/TradeLine.h"
+#include "trade/ui/TradeDocWindow.h"
+#include "trade/ui/TradeFooterBoxes.h"
+
+#include <functional>
+
+struct OpenRequest;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+class FrmRetPhrm : public TradeDocWindow, public TradeFooterBoxes {
+    Q_OBJECT
+public:
+    FrmRetPhrm(AppState& st, int docId, QWidget* parent = nullptr);
+
+    struct State : DocFrame::State {
+        TradeDoc::Links links;   // the voucher, stock header and links of the return shown
+        QList<TradeLine> lines;  // the lines, then the empty entry row
+        bool blnSaved = false;   // the last save committed
+        bool oneGodown = true;   // Edit and Delete refuse while false
+        long long loadedPartyId = 0;
+        QDate loadedDate;
+        long long billSpId = 0;  // the old bill copied
+        double gross = 0, net = 0, roundedNet = 0;
+    };
+    State state;
+    PhrmReturnDoc::Options options;
+    const PhrmReturnDoc::Kind& kind;
+
+    // The grid's columns of the kind: title (its width in characters) and alignment.
+    struct Column {
+        QString header;
+        bool right = false;
+    };
+    static QList<Column> Columns(const AppState& st, int docId);
+    static QString CellText(int docId, const TradeLine& l, int col);
+
+    void ResetDoc();
+    void DisplayDoc(const PhrmReturnDoc::Loaded& d);
+    void CmdEdit_Click();
+    void CmdSave_Click();
+    void CmdsavePrint_Click();
+    void CmdDelete_Click();
+    void cmdPrint_Click();
+    void CmdCancel_Click();
+    // The old bill typed in TxtBillNo copied in, after the questions.
+    void TxtBillNo_Validate();
+    // The return on screen as the save takes it.
+    PhrmReturnDoc::Input saveInput() const;
+    // The footer's gross, net and rounded net from the lines and the boxes.
+    void CalFooter();
+
+    // The print dialog (RptPhrmBill) with its caption; tests replace it.
+    std::function<void(const QString& caption)> printDialog;
+
+    // --- controls (the number bar, party, godown, cost and due fields are the frame's)
+    QLineEdit* TxtBillNo = nullptr;  // sales return
+    DateField* dtpBillDt = nullptr;
+    QLineEdit* TxtDcNo = nullptr;  // purchase return: the dispatch block
+    DateField* DTPDCDate = nullptr;
+    QLineEdit* txtOrderNo = nullptr;
+    DateField* DTPOrderDate = nullptr;
+    QLineEdit* TxtDispTrue = nullptr;
+    QLineEdit* txtDispDocNo = nullptr;
+    DateField* DTPDispDocDate = nullptr;
+    QLineEdit* txtDestination = nullptr;
+    QLineEdit* TxtTermDelevary = nullptr;
+    QComboBox* CmbFrieghtType = nullptr;
+    QLineEdit* TxtFrieghtValue = nullptr;
+    QLineEdit* txtRmk = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void setLines(QList<TradeLine> lines);
+    void checkFocus(const PhrmReturnDoc::CheckResult& c);
+
+    int docKind() const override { return kind.docId; }
+    void clearDoc() override;
+    void setDefaults() override { ResetDoc(); }
+    void showBrowsed(long long id, const QString& label) override;
+    bool showFound(long long id) override;
+    bool showSearched(long long id) override;
+    void enterNew() override;
+    void beforeSearch() override { putNumberBack(QStringLiteral("Validating ")); }
+    int partyAddKind() const override { return kind.inward ? 4 : 5; }
+    bool show(long long id, const QString& label);
+
+    EntryGridModel<TradeLine>* m_grid = nullptr;
+};
+
+class FrmSalRetPhrm : public FrmRetPhrm {
+    Q_OBJECT
+public:
+    FrmSalRetPhrm(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
+};
+
+class FrmPurRetPhrm : public FrmRetPhrm {
+    Q_OBJECT
+public:
+    FrmPurRetPhrm(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
+};

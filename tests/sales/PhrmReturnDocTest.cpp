@@ -1,0 +1,345 @@
+#include "sales/PhrmReturnDoc.h"
+
+#include "BoundRows.h"
+#include "ChallanData.h"
+#include "core/DbError.h"
+#include "stock/mdlPhrmTmp.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace RD = PhrmReturnDoc;
+
+class PhrmReturnDocTest : public ChallanData {
+protected:
+    void SetUp() override
+    {
+        ChallanData::SetUp();
+        if (IsSkipped())
+            return;
+        supplier = addAccount(QStringLiteral("ACME PHARMA"), QStringLiteral("ACME"), 5, 0, QString());
+        mst().execute(QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (3, ?, 1, "
+                                     "'FRT', 'Front Store')"),
+                      {st().gintNewId});
+        b1 = batch(103, QStringLiteral("B1"), QStringLiteral("30/Jun/2028"));
+        move(b1, 99, QDate(2026, 4, 1), 20, 5);
+    }
+
+    TradeLine batchLine(double qty, double free = 0, const QString& batchNo = QStringLiteral("B1"))
+    {
+        TradeLine l;
+        l.sr = 1;
+        l.productId = 103;
+        l.code = QStringLiteral("CRO");
+        l.name = QStringLiteral("CROCIN 650");
+        l.batchControl = QStringLiteral("1");
+        l.unitId = 2;
+        l.batch = batchNo;
+        l.expiry = QStringLiteral("30/Jun/2028");
+        l.prdEntId = batchNo == QLatin1String("B1") ? b1 : 0;
+        l.qty = qty;
+        l.freeQty = free;
+        l.rate = 10.0;
+        l.amount = 10.0 * qty;
+        l.totAmount = 10.0 * qty;
+        l.mrp = 15.0;
+        l.stockistRate = 8.0;
+        l.retailRate = 9.0;
+        return l;
+    }
+    RD::Input doc(int kind, QList<TradeLine> lines)
+    {
+        RD::Input in;
+        in.header.docId = kind;
+        in.header.docPref = QStringLiteral("R");
+        in.header.docNo = QStringLiteral("1");
+        in.header.docDate = QDate(2026, 6, 1);
+        in.header.dueDate = QDate(2026, 6, 1);
+        in.header.partyId = kind == RD::KindSalesReturn ? rama : supplier;
+        in.header.gdnId = 2;
+        in.header.costId = 2;
+        double gross = 0;
+        for (const TradeLine& l : lines)
+            gross += l.totAmount.toDouble();
+        in.lines = std::move(lines);
+        in.footer.net = gross;
+        in.footer.roundedNet = gross;
+        return in;
+    }
+    long long count(const QString& sql, const QVariantList& args = {}) { return yr().value(sql, args).toLongLong(); }
+    // Every row a return's save writes, counted.
+    QList<long long> written()
+    {
+        return {count(QStringLiteral("SELECT count(*) FROM SP WHERE DocId IN (96, 97)")),
+                count(QStringLiteral("SELECT count(*) FROM SPDet d, SP s WHERE s.SPId = d.SPId AND s.DocId IN (96, "
+                                     "97)")),
+                count(QStringLiteral("SELECT count(*) FROM SF1")),
+                count(QStringLiteral("SELECT count(*) FROM SF2")),
+                count(QStringLiteral("SELECT count(*) FROM PrdEntDet WHERE DocId IN (96, 97)")),
+                count(QStringLiteral("SELECT count(*) FROM File1")),
+                count(QStringLiteral("SELECT count(*) FROM File2")),
+                count(QStringLiteral("SELECT count(*) FROM MdlsDefM")),
+                count(QStringLiteral("SELECT count(*) FROM AgA1"))};
+    }
+    double balance()
+    {
+        return mdlPhrmTmp::BatchBalances(yr(), st().gintNewId, st().gintOldId, QList<long long>{b1}, st().gdtToDate, 2,
+                                         1, QStringLiteral("CL"))
+            .value(b1)
+            .balance();
+    }
+    // The voucher's debits less its credits.
+    double unbalanced()
+    {
+        const double h = yr().value(QStringLiteral("SELECT sum(CASE WHEN ActEffect = '1' THEN DocAmt ELSE -DocAmt END) "
+                                                   "FROM File1"))
+                             .toDouble();
+        const double l =
+            yr().value(QStringLiteral("SELECT sum(CASE WHEN ActEffect = '1' THEN Amt ELSE -Amt END) FROM File2"))
+                .toDouble();
+        return h + l;
+    }
+
+    long long supplier = 0;
+    long long b1 = 0;
+};
+
+TEST_P(PhrmReturnDocTest, BothKindsSavedLoadedEditedAndDeleted)
+{
+    struct Case {
+        int kind;
+        QString party;         // Act1Id, Grp2Id, Act2Id, DCGRN
+        QString voucher;       // File1 side and amount, File2 account, side and amount
+        double balanceAfter;   // the batch after the save of 3 + 1 free
+        double balanceEdited;  // after the edit to 5
+    };
+    const Case cases[] = {
+        {RD::KindSalesReturn, QStringLiteral("%1|6|2|0").arg(rama), QStringLiteral("2|30.00|6|2|1|30.00"), 24, 25},
+        {RD::KindPurchaseReturn, QStringLiteral("%1|7|3|0").arg(supplier), QStringLiteral("1|30.00|7|3|2|30.00"), 17,
+         15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const bool sales = c.kind == RD::KindSalesReturn;
+        RD::Input in = doc(c.kind, {batchLine(3, 1)});
+        const RD::Result r = RD::SaveDoc(st(), in);
+        ASSERT_TRUE(r.saved()) << rec.texts().join(u'|').toStdString();
+        EXPECT_EQ(written(), (QList<long long>{1, 1, 1, 1, 1, 1, 1, 2, 1}));
+        EXPECT_EQ(
+            boundRows(yr(), QStringLiteral("SELECT Act1Id, Grp2Id, Act2Id, DCGRN FROM SP WHERE SPId = ?"), {r.spId}),
+            QStringList{c.party});
+        EXPECT_EQ(queryRows(yr(), QStringLiteral("SELECT f.ActEffect, f.DocAmt, l.GrpId, l.ActId, l.ActEffect, l.Amt "
+                                                 "FROM File1 f, File2 l WHERE l.File1Id = f.File1Id")),
+                  QStringList{c.voucher});
+        EXPECT_DOUBLE_EQ(unbalanced(), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT File1Id FROM SP WHERE SPId = ?"), {r.spId}), r.links.file1Id);
+        // Free goods move on the sales return only.
+        EXPECT_EQ(
+            boundRows(yr(), QStringLiteral("SELECT PrdEntId, PrdQty, GdnId FROM PrdEntDet WHERE SPId = ?"), {r.spId}),
+            QStringList{QStringLiteral("%1|%2|2").arg(b1).arg(sales ? QStringLiteral("4.00") : "3.00")});
+        EXPECT_DOUBLE_EQ(balance(), c.balanceAfter);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM AgA1 WHERE ActId = ? AND DocId = ?"),
+                        {in.header.partyId, c.kind}),
+                  1);
+
+        RD::Loaded d = RD::LoadDoc(st(), r.spId);
+        ASSERT_TRUE(d.found);
+        EXPECT_EQ(d.docId, c.kind);
+        EXPECT_EQ(d.partyId, in.header.partyId);
+        EXPECT_EQ(d.gdnId, 2);
+        EXPECT_EQ(d.links.file1Id, r.links.file1Id);
+        EXPECT_EQ(d.links.sf1Id, r.links.sf1Id);
+        ASSERT_EQ(d.lines.size(), 1);
+        EXPECT_EQ(d.lines[0].prdEntId.toLongLong(), b1);
+        EXPECT_DOUBLE_EQ(d.net, 30);
+
+        RD::Input edit = doc(c.kind, {batchLine(5)});
+        edit.header.newDoc = false;
+        edit.header.spId = r.spId;
+        edit.header.links = d.links;
+        edit.header.loadedPartyId = d.partyId;
+        edit.header.loadedDate = d.docDate;
+        const RD::Result e = RD::SaveDoc(st(), edit);
+        ASSERT_TRUE(e.saved()) << rec.texts().join(u'|').toStdString();
+        EXPECT_EQ(e.spId, r.spId);
+        EXPECT_EQ(e.links.file1Id, r.links.file1Id);
+        EXPECT_EQ(e.links.vchLinkId, r.links.vchLinkId);
+        EXPECT_EQ(written(), (QList<long long>{1, 1, 1, 1, 1, 1, 1, 2, 1}));
+        EXPECT_DOUBLE_EQ(balance(), c.balanceEdited);
+        EXPECT_DOUBLE_EQ(count(QStringLiteral("SELECT DocAmt FROM AgA1")), 50);
+        EXPECT_DOUBLE_EQ(unbalanced(), 0);
+
+        const RD::DeleteResult del = RD::DeleteDoc(st(), RD::LoadDoc(st(), r.spId));
+        EXPECT_EQ(del.status, RD::Status::Deleted);
+        EXPECT_EQ(written(), (QList<long long>{0, 0, 0, 0, 0, 0, 0, 0, 0}));
+        EXPECT_DOUBLE_EQ(balance(), 20);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM PrdEnt WHERE PrdEntId = ?"), {b1}), 1);
+    }
+}
+
+TEST_P(PhrmReturnDocTest, NewBatchOfASalesReturnIsAddedAndKept)
+{
+    RD::Input in = doc(RD::KindSalesReturn, {batchLine(2, 0, QStringLiteral("nb9"))});
+    const RD::Result r = RD::SaveDoc(st(), in);
+    ASSERT_TRUE(r.saved());
+    const long long nb = count(QStringLiteral("SELECT PrdEntId FROM PrdEnt WHERE RgEntNo = 'nb9'"));
+    EXPECT_GT(nb, b1);
+    EXPECT_EQ(count(QStringLiteral("SELECT PrdEntId FROM PrdEntDet WHERE SPId = ?"), {r.spId}), nb);
+    EXPECT_EQ(RD::DeleteDoc(st(), RD::LoadDoc(st(), r.spId)).status, RD::Status::Deleted);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM PrdEnt WHERE PrdEntId = ?"), {nb}), 1);
+}
+
+TEST_P(PhrmReturnDocTest, PurchaseReturnBeyondTheBatchIsRefused)
+{
+    // Another workstation issued 15 of the 20 after the window's checks: the
+    // save tests the balance again inside its transaction.
+    move(b1, 93, QDate(2026, 5, 1), 15, 5);
+    RD::Input in = doc(RD::KindPurchaseReturn, {batchLine(6)});
+    const RD::Result r = RD::SaveDoc(st(), in);
+    EXPECT_EQ(r.status, RD::Status::Short);
+    EXPECT_EQ(r.row, 0);
+    EXPECT_EQ(written(), (QList<long long>{0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    ASSERT_FALSE(rec.boxes.empty());
+    EXPECT_EQ(rec.boxes.back().text, RD::MsgOverBalance);
+
+    // Two lines on one batch are refused before the save.
+    rec.clear();
+    RD::Input twice = doc(RD::KindPurchaseReturn, {batchLine(1), batchLine(1)});
+    EXPECT_EQ(RD::SaveDoc(st(), twice).status, RD::Status::Refused);
+    ASSERT_FALSE(rec.boxes.empty());
+    EXPECT_EQ(rec.boxes.back().text, RD::MsgSameBatch);
+}
+
+TEST_P(PhrmReturnDocTest, AFailureAnywhereInTheSaveLeavesNothing)
+{
+    for (int kind : {RD::KindSalesReturn, RD::KindPurchaseReturn})
+        for (RD::Probe stop : {RD::Probe::Numbered, RD::Probe::HeaderWritten, RD::Probe::LinesWritten,
+                               RD::Probe::VoucherWritten, RD::Probe::BeforeCommit}) {
+            SCOPED_TRACE(static_cast<int>(stop));
+            rec.clear();
+            RD::Input in = doc(kind, {batchLine(2)});
+            in.probe = [stop](RD::Probe p) {
+                if (p == stop)
+                    throw DbError(DbError::Kind::Other, QStringLiteral("Saving"), QStringLiteral("7"),
+                                  QStringLiteral("disk I/O error"));
+            };
+            const RD::Result r = RD::SaveDoc(st(), in);
+            EXPECT_EQ(r.status, RD::Status::Failed);
+            EXPECT_EQ(written(), (QList<long long>{0, 0, 0, 0, 0, 0, 0, 0, 0}));
+            ASSERT_EQ(rec.boxes.size(), 1u);
+            EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Informative message"));
+        }
+}
+
+TEST_P(PhrmReturnDocTest, DeleteOfAReturnWhoseGoodsWereSoldIsRefusedWhole)
+{
+    RD::Input in = doc(RD::KindSalesReturn, {batchLine(3, 0, QStringLiteral("NB"))});
+    const RD::Result r = RD::SaveDoc(st(), in);
+    ASSERT_TRUE(r.saved());
+    const long long nb = count(QStringLiteral("SELECT PrdEntId FROM PrdEnt WHERE RgEntNo = 'NB'"));
+    move(nb, 93, QDate(2026, 6, 10), 2, 10);
+    rec.clear();
+    const RD::DeleteResult del = RD::DeleteDoc(st(), RD::LoadDoc(st(), r.spId));
+    EXPECT_EQ(del.status, RD::Status::Refused);
+    EXPECT_EQ(del.refusal, RD::MsgInUse);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SP WHERE SPId = ?"), {r.spId}), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM AgA1")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM File2")), 1);
+}
+
+TEST_P(PhrmReturnDocTest, EachLineKeepsItsGodownWhenSavedAgain)
+{
+    RD::Input in = doc(RD::KindSalesReturn, {batchLine(2), batchLine(1, 0, QStringLiteral("B2"))});
+    in.lines[1].sr = 2;
+    in.lines[1].gdnId = 3;
+    const RD::Result r = RD::SaveDoc(st(), in);
+    ASSERT_TRUE(r.saved());
+    RD::Loaded d = RD::LoadDoc(st(), r.spId);
+    RD::Input again;
+    again.header = in.header;
+    again.header.newDoc = false;
+    again.header.spId = r.spId;
+    again.header.links = d.links;
+    again.header.loadedPartyId = d.partyId;
+    again.footer = in.footer;
+    again.lines = d.lines;
+    ASSERT_TRUE(RD::SaveDoc(st(), again).saved());
+    EXPECT_EQ(boundRows(yr(), QStringLiteral("SELECT SrNo, PGdnId FROM SPDet WHERE SPId = ? ORDER BY SrNo"), {r.spId}),
+              (QStringList{QStringLiteral("1|2"), QStringLiteral("2|3")}));
+    EXPECT_EQ(
+        boundRows(yr(), QStringLiteral("SELECT GdnId FROM PrdEntDet WHERE SPId = ? ORDER BY PrdEntDetId"), {r.spId}),
+        (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
+}
+
+TEST_P(PhrmReturnDocTest, OldBillFoundByPrefixAndNumberApartLessEarlierReturns)
+{
+    const long long a17 = header(93, QDate(2026, 5, 1), rama, QStringLiteral("A"), 17);
+    Line sold;
+    sold.prdId = 103;
+    sold.qty = 10;
+    sold.rate = 10;
+    sold.mrp = 15;
+    sold.batchNo = QStringLiteral("B1");
+    sold.expiry = QStringLiteral("30/Jun/2028");
+    line(a17, 1, sold);
+    const long long a1_7 = header(93, QDate(2026, 5, 2), rama, QStringLiteral("A1"), 7);
+    line(a1_7, 1, sold);
+    yr().execute(QStringLiteral("UPDATE SPDet SET BasQty = Qty"));
+
+    EXPECT_EQ(RD::FindBill(st(), RD::SplitBillNo(QStringLiteral(" a17 "))), a17);
+    EXPECT_EQ(RD::FindBill(st(), RD::SplitBillNo(QStringLiteral("A1 7"))), a1_7);
+    EXPECT_EQ(RD::FindBill(st(), RD::SplitBillNo(QStringLiteral("A1-7"))), a1_7);
+    EXPECT_EQ(RD::FindBill(st(), RD::SplitBillNo(QStringLiteral("A99"))), 0);
+
+    RD::Copied c = RD::CopyBill(st(), a17, QDate(2026, 6, 1), 0, {});
+    ASSERT_TRUE(c.found);
+    EXPECT_EQ(c.partyId, rama);
+    ASSERT_EQ(c.lines.size(), 1);
+    EXPECT_DOUBLE_EQ(c.lines[0].qty.toDouble(), 10);
+
+    // A first return of 4 against the bill leaves 6 to copy.
+    RD::Input first = doc(RD::KindSalesReturn, {batchLine(4)});
+    first.header.billNo = QStringLiteral("A17");
+    first.header.billSpId = a17;
+    ASSERT_TRUE(RD::SaveDoc(st(), first).saved());
+    c = RD::CopyBill(st(), a17, QDate(2026, 6, 1), 0, {});
+    ASSERT_EQ(c.lines.size(), 1);
+    EXPECT_DOUBLE_EQ(c.lines[0].qty.toDouble(), 6);
+
+    // More than is left is refused inside the save, nothing written.
+    rec.clear();
+    RD::Input second = doc(RD::KindSalesReturn, {batchLine(7)});
+    second.header.docNo = QStringLiteral("2");
+    second.header.billSpId = a17;
+    const RD::Result r = RD::SaveDoc(st(), second);
+    EXPECT_EQ(r.status, RD::Status::OverReturn);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SP WHERE DocId = 96")), 1);
+    ASSERT_FALSE(rec.boxes.empty());
+    EXPECT_TRUE(rec.boxes.back().text.startsWith(RD::MsgOverReturn));
+    second.lines = {batchLine(6)};
+    EXPECT_TRUE(RD::SaveDoc(st(), second).saved());
+}
+
+TEST(PhrmReturnDocRules, ExpiryDiscountAndNet)
+{
+    const QDate ret(2026, 6, 15);
+    EXPECT_DOUBLE_EQ(RD::ExpiryDiscRate(QDate(2026, 2, 28), ret), -1);  // four months before
+    EXPECT_DOUBLE_EQ(RD::ExpiryDiscRate(QDate(2026, 3, 1), ret), 30);   // three months before
+    EXPECT_DOUBLE_EQ(RD::ExpiryDiscRate(QDate(2026, 8, 31), ret), 30);
+    EXPECT_DOUBLE_EQ(RD::ExpiryDiscRate(QDate(2026, 10, 1), ret), 0);
+    EXPECT_DOUBLE_EQ(RD::ExpiryDiscRate(QDate(), ret), 30);
+
+    RD::Footer f;
+    f.discVal = 50;
+    f.sTaxVal = 38;
+    f.aoVal = 9.5;
+    EXPECT_DOUBLE_EQ(RD::Net(1, 1000, f), 997.5);
+    EXPECT_DOUBLE_EQ(RD::Net(2, 1000, f), 959.5);
+    // An unset tax position still gives a net.
+    EXPECT_DOUBLE_EQ(RD::Net(0, 1000, f), 997.5);
+}
+
+INSTANTIATE_BOTH_BACKENDS(PhrmReturnDocTest);
+
+}  // namespace
