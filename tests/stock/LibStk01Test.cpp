@@ -222,6 +222,7 @@ TEST_P(LibStk01Test, TheYearsQueriesReadByTheirOwnIndexes)
         const QString next = plan(DocNo::NextDocNoText(series, p), p);
         EXPECT_TRUE(next.contains("_DocPrefKey (DocId=?")) << next.toStdString();
     }
+}
 
 // The positions of a list of products in one query answer as GetPos does
 // for each, in any unit, mode, godown and location; a product without rows
