@@ -89,10 +89,9 @@ QHash<long long, long long> groupsOf(Connection& mst, const QVariantList& actIds
     QHash<long long, long long> out;
     if (actIds.isEmpty())
         return out;
-    QSqlQuery q =
-        mst.exec(QStringLiteral("Select ActId, ActGrpId from ActMst where ActId in (%1)")
-                     .arg(SqlText::placeholders(actIds.size())),
-                 actIds, step);
+    QSqlQuery q = mst.exec(QStringLiteral("Select ActId, ActGrpId from ActMst where ActId in (%1)")
+                               .arg(SqlText::placeholders(actIds.size())),
+                           actIds, step);
     while (q.next())
         out.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
     return out;
@@ -235,8 +234,8 @@ QList<double> Shares(const QList<Line>& lines, const TradeFooter::Fields& f, dou
     double sum = 0;
     for (const Line& l : lines) {
         const double a = num(l.totAmount);
-        const double share = money(a - a * f.discRate / 100 + a * f.taxRate / 100 + a * f.aoRate / 100 -
-                                   a * f.loRate / 100);
+        const double share =
+            money(a - a * f.discRate / 100 + a * f.taxRate / 100 + a * f.aoRate / 100 - a * f.loRate / 100);
         out << share;
         sum = money(sum + share);
     }
@@ -420,8 +419,8 @@ public:
             yr.execute(QStringLiteral("Delete from SPDet where SPId = ?"), {r.spId}, kStep);
             yr.execute(QStringLiteral("Delete from PrdEntDet where SPId = ?"), {r.spId}, kStep);
             yr.execute(QStringLiteral("Delete from SF2 where SF1Id = ?"), {h.links.sf1Id}, kStep);
-            yr.execute(QStringLiteral("Update SP set LinkId = 0 where DocId = ? and LinkId = ?"),
-                       {KindChallan, r.spId}, kStep);
+            yr.execute(QStringLiteral("Update SP set LinkId = 0 where DocId = ? and LinkId = ?"), {KindChallan, r.spId},
+                       kStep);
         }
         if (h.dontUpdateStock)
             r.links.sf1Id = 0;
@@ -555,9 +554,7 @@ private:
         d.rgPgNo = DocRows::ExpiryText(l.expiry);
         d.prdExt3 = k.lineAccount ? QString::number(static_cast<long long>(num(l.actId))) : QString();
         d.prdExt4 = QString();
-        d.prdExt5 = !plain() ? QString()
-                    : taxInLines ? l.taxCode.toString().trimmed().left(1)
-                                 : QStringLiteral("0");
+        d.prdExt5 = !plain() ? QString() : taxInLines ? l.taxCode.toString().trimmed().left(1) : QStringLiteral("0");
         d.mrpRate = plain() ? num(l.mrp) : 0.0;
         d.retlCode = QString();
         d.qty1 = free;
@@ -586,12 +583,10 @@ private:
         const long long prdEntId = static_cast<long long>(num(l.prdEntId));
         if (prdEntId <= 0)
             throw DbError(DbError::Kind::Other, kStep, QString(), MsgUnknownBatch);
-        const TR::BatchMove mv =
-            TR::BatchMoveOf(st, {r.spId, r.links.sf1Id, k.docId, h.docDate, h.docPref, r.docNo, gdnId, h.costId},
-                            keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId,
-                            TR::Value(d.spDetId), sf2Id,
-                            {qty + free, rate, unitId, basQty, basRate, 0.0, 0.0, 0.0, plain() ? num(l.mrp) : 0.0,
-                             QString()});
+        const TR::BatchMove mv = TR::BatchMoveOf(
+            st, {r.spId, r.links.sf1Id, k.docId, h.docDate, h.docPref, r.docNo, gdnId, h.costId},
+            keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId, TR::Value(d.spDetId),
+            sf2Id, {qty + free, rate, unitId, basQty, basRate, 0.0, 0.0, 0.0, plain() ? num(l.mrp) : 0.0, QString()});
         m_batches.add(TR::RowOf(mv));
     }
 
@@ -766,28 +761,30 @@ std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos, bo
         gdnIds << QVariant(TR::Value(l.pGdnId));
         actIds << QVariant(static_cast<long long>(LibFun01::Val(TR::Value(l.prdExt3))));
     }
-    const auto codes = names(*st.gcnMst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
-    const auto prds = names(*st.gcnMst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
+    const auto codes =
+        names(*st.gcnMst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
+    const auto prds =
+        names(*st.gcnMst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
     const auto ctrl =
         names(*st.gcnMst, QStringLiteral("SELECT PrdId, PrdNoCtrl FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
     const auto units =
         names(*st.gcnMst, QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst WHERE UnitId IN (%1)"), unitIds);
-    const auto gdns = v == Variant::GodownPerLine
-                          ? names(*st.gcnMst, QStringLiteral("SELECT GdnId, GdnName FROM GdnMst WHERE GdnId IN (%1)"),
-                                  gdnIds)
-                          : QHash<long long, QString>{};
+    const auto gdns =
+        v == Variant::GodownPerLine
+            ? names(*st.gcnMst, QStringLiteral("SELECT GdnId, GdnName FROM GdnMst WHERE GdnId IN (%1)"), gdnIds)
+            : QHash<long long, QString>{};
     const auto actNames =
-        k.lineAccount ? names(*st.gcnMst, QStringLiteral("SELECT ActId, ActName FROM ActMst WHERE ActId IN (%1)"),
-                              actIds)
-                      : QHash<long long, QString>{};
+        k.lineAccount
+            ? names(*st.gcnMst, QStringLiteral("SELECT ActId, ActName FROM ActMst WHERE ActId IN (%1)"), actIds)
+            : QHash<long long, QString>{};
     const auto actCodes =
-        k.lineAccount ? names(*st.gcnMst,
-                              QStringLiteral("SELECT ActId, ActUsrCode1 FROM ActMst WHERE ActId IN (%1)"), actIds)
-                      : QHash<long long, QString>{};
+        k.lineAccount
+            ? names(*st.gcnMst, QStringLiteral("SELECT ActId, ActUsrCode1 FROM ActMst WHERE ActId IN (%1)"), actIds)
+            : QHash<long long, QString>{};
     QHash<long long, long long> batchOf;
     {
-        QSqlQuery q = st.gcnYear->exec(QStringLiteral("Select SPDetId, PrdEntId from PrdEntDet where SPId = ?"),
-                                       {spId}, kLoadStep);
+        QSqlQuery q = st.gcnYear->exec(QStringLiteral("Select SPDetId, PrdEntId from PrdEntDet where SPId = ?"), {spId},
+                                       kLoadStep);
         while (q.next())
             batchOf.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
     }
@@ -859,8 +856,7 @@ void Delete(AppState& st, const Bill& b, const std::function<void()>& between)
                                      b.loadedDate, b.loadedDate.addDays(static_cast<qint64>(LibFun01::Val(b.dueDays))),
                                      b.links.file1Id, money(b.totals.roundedNet)},
                                     false));
-    yr.execute(QStringLiteral("Update SP set LinkId = 0 where DocId = ? and LinkId = ?"), {KindChallan, b.spId},
-               kStep);
+    yr.execute(QStringLiteral("Update SP set LinkId = 0 where DocId = ? and LinkId = ?"), {KindChallan, b.spId}, kStep);
     TradeDoc::DeleteWritten(yr, b.spId, b.links, true);
     if (between)
         between();
@@ -931,8 +927,10 @@ bool ReadChallan(AppState& st, Bill& b, long long challanId)
         prdIds << QVariant(TR::Value(l.prdId));
         unitIds << QVariant(TR::Value(l.unitId));
     }
-    const auto codes = names(*st.gcnMst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
-    const auto prds = names(*st.gcnMst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
+    const auto codes =
+        names(*st.gcnMst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
+    const auto prds =
+        names(*st.gcnMst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
     const auto ctrl =
         names(*st.gcnMst, QStringLiteral("SELECT PrdId, PrdNoCtrl FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
     const auto units =

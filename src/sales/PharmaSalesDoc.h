@@ -49,7 +49,8 @@ inline const QString MsgCopyDc = QStringLiteral("Do you want to copy contents of
 inline const QString MsgDcOtherParty =
     QStringLiteral("This DC no. is not of selected party. Do you want to copy and change the party name.");
 // Not in the older windows, which wrote such lines with batch 0 or no account.
-inline const QString MsgUnknownBatch = QStringLiteral("The batch of this product is not found. Please select the batch.");
+inline const QString MsgUnknownBatch =
+    QStringLiteral("The batch of this product is not found. Please select the batch.");
 inline const QString MsgNoSalesAccount = QStringLiteral("Please select the sales account.");
 
 // The four windows.
@@ -60,15 +61,15 @@ struct Kind {
     Variant variant;
     int docId;
     const char* window;
-    bool headerGodown;   // one godown for the bill, checked before a save
-    bool cash;           // the cash or credit option
-    bool freeQty;        // a free quantity (moves stock with the billed one)
-    bool rounds;         // the net rounded as the company rounds
-    bool footerFG;       // the add-on free goods boxes
-    bool lineAccount;    // a sales account on each line (SPDet.PrdExt3)
-    bool billAccount;    // one chosen sales account for the bill
+    bool headerGodown;    // one godown for the bill, checked before a save
+    bool cash;            // the cash or credit option
+    bool freeQty;         // a free quantity (moves stock with the billed one)
+    bool rounds;          // the net rounded as the company rounds
+    bool footerFG;        // the add-on free goods boxes
+    bool lineAccount;     // a sales account on each line (SPDet.PrdExt3)
+    bool billAccount;     // one chosen sales account for the bill
     bool everyLineBatch;  // every line names a batch; else only batch-controlled products
-    bool challan;        // the delivery challan read-in
+    bool challan;         // the delivery challan read-in
     OlderBatchPopups::Family popup;
 };
 const Kind& KindOf(Variant v);
@@ -167,7 +168,7 @@ struct CheckResult {
 // number and expiry) and the balances of all of them read at once, in base
 // units, with what the bill being edited already took from them back in.
 struct BatchView {
-    QList<long long> prdEntIds;          // per line; 0 none or not needed
+    QList<long long> prdEntIds;        // per line; 0 none or not needed
     QHash<QString, double> available;  // by batch and godown (Key)
     static QString Key(long long prdEntId, long long gdnId);
 };

@@ -22,7 +22,11 @@ protected:
         SalesSaveFixture::SetUp();
         if (IsSkipped())
             return;
-        TestAccount(st()).id(kExportSales).grpId(6).code(QStringLiteral("SEXP")).name(QStringLiteral("Export Sales"))
+        TestAccount(st())
+            .id(kExportSales)
+            .grpId(6)
+            .code(QStringLiteral("SEXP"))
+            .name(QStringLiteral("Export Sales"))
             .insert();
     }
 
@@ -91,9 +95,8 @@ protected:
             one(QStringLiteral("SELECT DocAmt FROM File1 WHERE File1Id = ? AND ActEffect = '1'"), {file1Id}) +
             one(QStringLiteral("SELECT coalesce(sum(Amt), 0) FROM File2 WHERE File1Id = ? AND ActEffect = '1'"),
                 {file1Id});
-        const double cr =
-            one(QStringLiteral("SELECT coalesce(sum(Amt), 0) FROM File2 WHERE File1Id = ? AND ActEffect = '2'"),
-                {file1Id});
+        const double cr = one(
+            QStringLiteral("SELECT coalesce(sum(Amt), 0) FROM File2 WHERE File1Id = ? AND ActEffect = '2'"), {file1Id});
         return {dr, cr};
     }
     void expectBalanced(long long file1Id, double net, const char* at)
@@ -177,10 +180,11 @@ TEST_P(PharmaSalesDocTest, EachKindSavesLoadsEditsAndDeletesWithItsStockBatchesV
             EXPECT_EQ(l->lines[1].actId.toLongLong(), kExportSales);
         if (k.billAccount)
             EXPECT_EQ(l->salesActId, kExportSales);
-        EXPECT_FALSE(P::Load(st(), sp, k.variant == P::Variant::ChosenAccount ? P::Variant::AccountPerLine
-                                                                               : P::Variant::ChosenAccount,
-                             P::TaxInFooter)
-                         .has_value());
+        EXPECT_FALSE(
+            P::Load(st(), sp,
+                    k.variant == P::Variant::ChosenAccount ? P::Variant::AccountPerLine : P::Variant::ChosenAccount,
+                    P::TaxInFooter)
+                .has_value());
 
         // The edit takes back what the bill took before it counts the balance.
         ASSERT_TRUE(P::TakeQty(l->lines[0], 99, k.variant, P::TaxInFooter));
@@ -198,9 +202,9 @@ TEST_P(PharmaSalesDocTest, EachKindSavesLoadsEditsAndDeletesWithItsStockBatchesV
 
         P::Delete(st(), *l);
         EXPECT_DOUBLE_EQ(balance(b1), bal1);
-        for (const char* sql : {"SELECT count(*) FROM SP WHERE SPId = ?", "SELECT count(*) FROM SPDet WHERE SPId = ?",
-                                "SELECT count(*) FROM PrdEntDet WHERE SPId = ?",
-                                "SELECT count(*) FROM MdlsDefM WHERE MdlFrTrnId = ?"})
+        for (const char* sql :
+             {"SELECT count(*) FROM SP WHERE SPId = ?", "SELECT count(*) FROM SPDet WHERE SPId = ?",
+              "SELECT count(*) FROM PrdEntDet WHERE SPId = ?", "SELECT count(*) FROM MdlsDefM WHERE MdlFrTrnId = ?"})
             EXPECT_EQ(one(QString::fromLatin1(sql), {sp}), 0) << sql;
         EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM File2 WHERE File1Id = ?"), {r.links.file1Id}), 0);
         EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM SF1 WHERE SF1Id = ?"), {r.links.sf1Id}), 0);
@@ -228,8 +232,8 @@ TEST_P(PharmaSalesDocTest, TheSharesOfTheAccountPerLineBillAddUpToTheNet)
     m1.mrp = 10.0;
     m2.qty = 2.0;
     m2.mrp = 30.0;
-    EXPECT_DOUBLE_EQ(
-        P::CalNet(st(), P::Variant::Plain, {m1, m2}, {}, TradeFooter::None, P::TaxInFooter, false).totMRP, 70);
+    EXPECT_DOUBLE_EQ(P::CalNet(st(), P::Variant::Plain, {m1, m2}, {}, TradeFooter::None, P::TaxInFooter, false).totMRP,
+                     70);
 }
 
 TEST_P(PharmaSalesDocTest, EachFaultRefusesTheSaveWithItsMessageAndWritesNothing)
@@ -241,8 +245,8 @@ TEST_P(PharmaSalesDocTest, EachFaultRefusesTheSaveWithItsMessageAndWritesNothing
         QString msg;
     };
     const Case cases[] = {
-        {"a batch that is not found", P::Variant::Plain,
-         [](P::Bill& b) { b.lines[1].batch = QStringLiteral("NOPE"); }, P::MsgUnknownBatch},
+        {"a batch that is not found", P::Variant::Plain, [](P::Bill& b) { b.lines[1].batch = QStringLiteral("NOPE"); },
+         P::MsgUnknownBatch},
         {"a batch of another expiry", P::Variant::AccountPerLine,
          [](P::Bill& b) { b.lines[0].expiry = QStringLiteral("30/Apr/2028"); }, P::MsgUnknownBatch},
         {"kind 120 without its sales account", P::Variant::ChosenAccount, [](P::Bill& b) { b.salesActId = 0; },
@@ -312,9 +316,9 @@ TEST_P(PharmaSalesDocTest, ABillOfTheMainSalesWindowEditedHereKeepsABalancedVouc
     l->totals = P::CalNet(st(), l->variant, l->lines, l->footer, TradeFooter::None, l->taxPos, true);
     ASSERT_TRUE(P::Save(st(), *l).saved());
     expectBalanced(saved.links.file1Id, 90, "edited here");
-    EXPECT_EQ(one(QStringLiteral("SELECT Amt FROM File2 WHERE File1Id = ? AND ActId = ?"),
-                  {saved.links.file1Id, kDiscAct}),
-              10);
+    EXPECT_EQ(
+        one(QStringLiteral("SELECT Amt FROM File2 WHERE File1Id = ? AND ActId = ?"), {saved.links.file1Id, kDiscAct}),
+        10);
     EXPECT_DOUBLE_EQ(balance(b1), 95);
 }
 
