@@ -10,6 +10,7 @@
 #include "core/SavePolicy.h"
 #include "core/SqlText.h"
 #include "printing/mdlTextPrint.h"
+#include "sales/SalesBillDoc.h"
 #include "sales/SalesVoucher.h"
 #include "stock/LibStk01.h"
 #include "stock/mdlPhrmTmp.h"
@@ -108,6 +109,51 @@ QHash<long long, QString> names(Connection& cn, const QString& sql, const QVaria
     return out;
 }
 
+// The names of the lines' products and units, each read in one statement.
+struct LineNames {
+    QHash<long long, QString> codes, prds, ctrl, units;
+    LineNames(AppState& st, const QList<TradeRecords::Line>& lines)
+    {
+        QVariantList prdIds, unitIds;
+        for (const TradeRecords::Line& l : lines) {
+            prdIds << QVariant(TradeRecords::Value(l.prdId));
+            unitIds << QVariant(TradeRecords::Value(l.unitId));
+        }
+        Connection& mst = *st.gcnMst;
+        codes = names(mst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
+        prds = names(mst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
+        ctrl = names(mst, QStringLiteral("SELECT PrdId, PrdNoCtrl FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
+        units = names(mst, QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst WHERE UnitId IN (%1)"), unitIds);
+    }
+    // The product and unit of a saved line, its batch and quantities.
+    void fill(Line& x, const TradeRecords::Line& l, long long prdEntId) const
+    {
+        const long long prdId = TradeRecords::Value(l.prdId);
+        x.sr = TradeRecords::Value(l.srNo);
+        x.productId = prdId;
+        x.code = codes.value(prdId);
+        x.name = prds.value(prdId);
+        x.batchControl = ctrl.value(prdId).trimmed();
+        x.unitId = TradeRecords::Value(l.unitId);
+        x.unit = units.value(TradeRecords::Value(l.unitId));
+        x.batch = TradeRecords::Value(l.rgEntNo);
+        x.expiry = TradeRecords::Value(l.rgPgNo);
+        x.prdEntId = prdEntId;
+        x.qty = TradeRecords::Value(l.qty);
+    }
+};
+
+// The batch of each line of a document, by its line's id.
+QHash<long long, long long> batchesOf(AppState& st, long long spId)
+{
+    QHash<long long, long long> out;
+    QSqlQuery q =
+        st.gcnYear->exec(QStringLiteral("Select SPDetId, PrdEntId from PrdEntDet where SPId = ?"), {spId}, kLoadStep);
+    while (q.next())
+        out.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
+    return out;
+}
+
 QString freightText(const QString& stored)
 {
     if (stored.trimmed() == QLatin1String("1"))
@@ -136,50 +182,35 @@ QString BatchView::Key(long long prdEntId, long long gdnId)
 
 // --- the line rules
 
-void TotalLine(Line& l, Variant v, int taxPos)
-{
-    const double net = money(num(l.amount) - num(l.discVal));
-    if (lineTax(v, taxPos)) {
-        l.taxVal = money(net * num(l.taxRate) / 100);
-        l.totAmount = money(net + num(l.taxVal));
-        return;
-    }
-    l.taxVal = 0.0;
-    l.totAmount = net;
-}
-
+// The standard bill's line rules: this family's lines total alike, with
+// tax of their own only in the plain window with tax in the lines.
 namespace {
+int billTaxPos(Variant v, int taxPos)
+{
+    return lineTax(v, taxPos) ? SalesBillDoc::TaxInLines : SalesBillDoc::TaxInFooter;
+}
+constexpr SalesBillDoc::Variant kOneGodown = SalesBillDoc::Variant::OneGodown;
 void afterAmount(Line& l, Variant v, int taxPos)
 {
-    l.discVal = money(num(l.amount) * num(l.discRate) / 100);
-    TotalLine(l, v, taxPos);
+    SalesBillDoc::TakeDiscRate(l, num(l.discRate), kOneGodown, billTaxPos(v, taxPos));
 }
 }  // namespace
 
+void TotalLine(Line& l, Variant v, int taxPos) { SalesBillDoc::TotalLine(l, kOneGodown, billTaxPos(v, taxPos)); }
+
 bool TakeQty(Line& l, double v, Variant var, int taxPos)
 {
-    if (v <= 0)
-        return false;
-    l.qty = v;
-    l.amount = money(v * num(l.rate));
-    afterAmount(l, var, taxPos);
-    return true;
+    return SalesBillDoc::TakeQty(l, v, kOneGodown, billTaxPos(var, taxPos));
 }
 
 bool TakeRate(Line& l, double v, Variant var, int taxPos)
 {
-    if (v <= 0)
-        return false;
-    l.rate = money(v);
-    l.amount = money(v * num(l.qty));
-    afterAmount(l, var, taxPos);
-    return true;
+    return SalesBillDoc::TakeRate(l, v, kOneGodown, billTaxPos(var, taxPos));
 }
 
 void TakeDiscRate(Line& l, double v, Variant var, int taxPos)
 {
-    l.discRate = v;
-    afterAmount(l, var, taxPos);
+    SalesBillDoc::TakeDiscRate(l, v, kOneGodown, billTaxPos(var, taxPos));
 }
 
 // --- the totals
@@ -754,21 +785,12 @@ std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos, bo
                            .toLongLong();
 
     // Every look-up of the lines in one statement each.
-    QVariantList prdIds, unitIds, gdnIds, actIds;
+    QVariantList gdnIds, actIds;
     for (const TR::Line& l : d->lines) {
-        prdIds << QVariant(TR::Value(l.prdId));
-        unitIds << QVariant(TR::Value(l.unitId));
         gdnIds << QVariant(TR::Value(l.pGdnId));
         actIds << QVariant(static_cast<long long>(LibFun01::Val(TR::Value(l.prdExt3))));
     }
-    const auto codes =
-        names(*st.gcnMst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
-    const auto prds =
-        names(*st.gcnMst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
-    const auto ctrl =
-        names(*st.gcnMst, QStringLiteral("SELECT PrdId, PrdNoCtrl FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
-    const auto units =
-        names(*st.gcnMst, QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst WHERE UnitId IN (%1)"), unitIds);
+    const LineNames lineNames(st, d->lines);
     const auto gdns =
         v == Variant::GodownPerLine
             ? names(*st.gcnMst, QStringLiteral("SELECT GdnId, GdnName FROM GdnMst WHERE GdnId IN (%1)"), gdnIds)
@@ -781,30 +803,13 @@ std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos, bo
         k.lineAccount
             ? names(*st.gcnMst, QStringLiteral("SELECT ActId, ActUsrCode1 FROM ActMst WHERE ActId IN (%1)"), actIds)
             : QHash<long long, QString>{};
-    QHash<long long, long long> batchOf;
-    {
-        QSqlQuery q = st.gcnYear->exec(QStringLiteral("Select SPDetId, PrdEntId from PrdEntDet where SPId = ?"), {spId},
-                                       kLoadStep);
-        while (q.next())
-            batchOf.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
-    }
+    const QHash<long long, long long> batchOf = batchesOf(st, spId);
     const bool tl = lineTax(v, taxPos);
     for (const TR::Line& l : d->lines) {
         Line x;
-        const long long prdId = TR::Value(l.prdId);
-        x.sr = TR::Value(l.srNo);
-        x.productId = prdId;
-        x.code = codes.value(prdId);
-        x.name = prds.value(prdId);
-        x.batchControl = ctrl.value(prdId).trimmed();
-        x.batch = TR::Value(l.rgEntNo);
-        x.expiry = TR::Value(l.rgPgNo);
-        x.prdEntId = batchOf.value(TR::Value(l.spDetId));
-        x.qty = TR::Value(l.qty);
+        lineNames.fill(x, l, batchOf.value(TR::Value(l.spDetId)));
         if (k.freeQty)
             x.freeQty = TR::Value(l.qty1);
-        x.unitId = TR::Value(l.unitId);
-        x.unit = units.value(TR::Value(l.unitId));
         x.rate = TR::Value(l.rate);
         x.amount = money(TR::Value(l.rate) * TR::Value(l.qty));
         x.discRate = TR::Value(l.disc1Rate);
@@ -922,39 +927,15 @@ bool ReadChallan(AppState& st, Bill& b, long long challanId)
         b.sTaxType = TR::TaxTypeOf(h);
 
     const QList<TR::Line> lines = TR::ReadLines(*st.gcnYear, QStringLiteral("SPDet"), challanId, kLoadStep);
-    QVariantList prdIds, unitIds;
-    for (const TR::Line& l : lines) {
-        prdIds << QVariant(TR::Value(l.prdId));
-        unitIds << QVariant(TR::Value(l.unitId));
-    }
-    const auto codes =
-        names(*st.gcnMst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
-    const auto prds =
-        names(*st.gcnMst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
-    const auto ctrl =
-        names(*st.gcnMst, QStringLiteral("SELECT PrdId, PrdNoCtrl FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
-    const auto units =
-        names(*st.gcnMst, QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst WHERE UnitId IN (%1)"), unitIds);
-    QHash<long long, long long> batchOf;
-    {
-        QSqlQuery q = st.gcnYear->exec(QStringLiteral("Select SPDetId, PrdEntId from PrdEntDet where SPId = ?"),
-                                       {challanId}, kLoadStep);
-        while (q.next())
-            batchOf.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
-    }
+    const LineNames lineNames(st, lines);
+    const QHash<long long, long long> batchOf = batchesOf(st, challanId);
     const bool tl = lineTax(b.variant, b.taxPos);
     b.lines.clear();
     for (const TR::Line& l : lines) {
         Line x;
-        const long long prdId = TR::Value(l.prdId);
+        lineNames.fill(x, l, batchOf.value(TR::Value(l.spDetId)));
+        const long long prdId = x.prdId();
         const long long unitId = TR::Value(l.unitId);
-        x.sr = TR::Value(l.srNo);
-        x.productId = prdId;
-        x.code = codes.value(prdId);
-        x.name = prds.value(prdId);
-        x.unitId = unitId;
-        x.unit = units.value(unitId);
-        x.qty = TR::Value(l.qty);
         x.freeQty = TR::Value(l.qty1);
         double rate = money(TR::Value(l.rate));
         if (rate == 0)
@@ -968,10 +949,6 @@ bool ReadChallan(AppState& st, Bill& b, long long challanId)
         x.taxCode = LibFun01::Val(TR::Value(l.prdExt5).left(1));
         x.taxRate = tl ? money(TR::Value(l.exRate)) : 0.0;
         x.mrp = money(TR::Value(l.mrpRate));
-        x.batchControl = ctrl.value(prdId).trimmed();
-        x.batch = TR::Value(l.rgEntNo);
-        x.expiry = TR::Value(l.rgPgNo);
-        x.prdEntId = batchOf.value(TR::Value(l.spDetId));
         afterAmount(x, b.variant, b.taxPos);
         b.lines << x;
     }

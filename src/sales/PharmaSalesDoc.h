@@ -12,6 +12,7 @@
 
 #include "core/AppState.h"
 #include "sales/OlderBatchPopups.h"
+#include "sales/SalesBillDoc.h"
 #include "trade/TradeDoc.h"
 #include "trade/TradeFooter.h"
 #include "trade/TradeLine.h"
@@ -28,22 +29,23 @@ namespace PharmaSalesDoc {
 inline constexpr int KindChallan = 95;
 inline constexpr int LinkModule = 20;
 
-inline const QString Caption = QStringLiteral("Sales Bill\\Invoice");
-inline const QString TitleValidation = QStringLiteral("Validation message");
-inline const QString TitleValidationCap = QStringLiteral("Validation Message");
+// The texts the standard sales bill has too are its own.
+using SalesBillDoc::Caption;
+using SalesBillDoc::TitleValidation;
+using SalesBillDoc::TitleValidationCap;
 inline const QString TitleMessage = QStringLiteral("Message");
-inline const QString MsgNoParty = QStringLiteral("Please select the party.");
-inline const QString MsgNoDocNo = QStringLiteral("Please enter the document number.");
+using SalesBillDoc::MsgNoDocNo;
+using SalesBillDoc::MsgNoParty;
 inline const QString MsgNoGodown = QStringLiteral("Please select Godown.");
-inline const QString MsgNoProduct = QStringLiteral("Please select at least one product.");
-inline const QString MsgZeroTotal = QStringLiteral("Total Amount can not be zero.");
+using SalesBillDoc::MsgNoProduct;
+using SalesBillDoc::MsgZeroTotal;
 inline const QString MsgNoAccount = QStringLiteral("Enter Account Name.");
 inline const QString MsgSameBatch = QStringLiteral("Product with same Batch no & Expiry date.");
 inline const QString MsgOverBalance = QStringLiteral("Product Quantity is more than balance quantity");
-inline const QString MsgZeroGross = QStringLiteral("The gross value of voucher is zero.");
-inline const QString MsgZeroNet = QStringLiteral("The net value is zero.");
-inline const QString MsgDueDate = QStringLiteral("The due date should be greather than or equal to document date");
-inline const QString MsgDeleted = QStringLiteral("Can't save. Somebody else has deleted this record.");
+using SalesBillDoc::MsgDeleted;
+using SalesBillDoc::MsgDueDate;
+using SalesBillDoc::MsgZeroGross;
+using SalesBillDoc::MsgZeroNet;
 inline const QString MsgDcUsed = QStringLiteral("Sales Invoice is already prepared from this DC.");
 inline const QString MsgCopyDc = QStringLiteral("Do you want to copy contents of DC.");
 inline const QString MsgDcOtherParty =
@@ -76,8 +78,8 @@ const Kind& KindOf(Variant v);
 const QList<Kind>& Kinds();
 
 // Where the entry form keeps the tax: 1 in the footer, 2 in the lines.
-inline constexpr int TaxInFooter = 1;
-inline constexpr int TaxInLines = 2;
+using SalesBillDoc::TaxInFooter;
+using SalesBillDoc::TaxInLines;
 
 // A line: the typed trade line with the sales account of the line (kind 118).
 struct Line : TradeLine {

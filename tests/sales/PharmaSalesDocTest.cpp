@@ -364,6 +364,43 @@ TEST_P(PharmaSalesDocTest, AChallanReadInMovesNoStockAgainMarksTheChallanBilledA
     EXPECT_EQ(P::BillOfChallan(st(), dc, 0), 0);
 }
 
+TEST_P(PharmaSalesDocTest, ACashBillDebitsCashWithoutAnOpenItemAndTheGodownPerLineBillKeepsEachLinesGodown)
+{
+    P::Bill cash = bill(P::Variant::Plain);
+    cash.cash = true;
+    const P::Result c = P::Save(st(), cash);
+    ASSERT_TRUE(c.saved());
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT Grp1Id, Act1Id, CNTId FROM SP WHERE SPId = ?"), {c.spId}),
+              QStringList({QStringLiteral("grp1id=2 act1id=1 cntid=%1").arg(rama)}));
+    EXPECT_EQ(one(QStringLiteral("SELECT ActId FROM File1 WHERE File1Id = ?"), {c.links.file1Id}), 1);
+    expectBalanced(c.links.file1Id, cash.totals.roundedNet, "cash");
+    EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM AgA1")), 0);
+
+    yr().execute(QStringLiteral("UPDATE PrdEntDet SET GdnId = 2 WHERE PrdEntId = ? AND DocId = 99"), {b2});
+    P::Bill dg = bill(P::Variant::GodownPerLine);
+    dg.docNo = QStringLiteral("2");
+    dg.lines[1].gdnId = 2;
+    const P::Result r = P::Save(st(), dg);
+    ASSERT_TRUE(r.saved());
+    EXPECT_EQ(rows(yr(),
+                   QStringLiteral("SELECT SPDet.PGdnId, PrdEntDet.GdnId FROM SPDet, PrdEntDet WHERE "
+                                  "SPDet.SPDetId = PrdEntDet.SPDetId AND SPDet.SPId = ? ORDER BY SPDet.SrNo"),
+                   {r.spId}),
+              QStringList({QStringLiteral("pgdnid=1 gdnid=1"), QStringLiteral("pgdnid=2 gdnid=2")}));
+    EXPECT_EQ(one(QStringLiteral("SELECT GdnId FROM SF1 WHERE SF1Id = ?"), {r.links.sf1Id}), 1);
+
+    // Ticked "Don't Update Stock" on an edit drops the stock journal; the batches count nothing then.
+    P::Bill l = *P::Load(st(), r.spId, P::Variant::GodownPerLine, P::TaxInFooter);
+    EXPECT_EQ(l.lines[1].gdnId.toLongLong(), 2);
+    l.dontUpdateStock = true;
+    const double before = balance(b1);
+    ASSERT_TRUE(P::Save(st(), l).saved());
+    EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM SF1 WHERE SF1Id = ?"), {r.links.sf1Id}), 0);
+    EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM SF2 WHERE SF1Id = ?"), {r.links.sf1Id}), 0);
+    EXPECT_DOUBLE_EQ(balance(b1), before + 10);
+    EXPECT_TRUE(orphans().isEmpty()) << orphans().join(QLatin1Char(' ')).toStdString();
+}
+
 INSTANTIATE_BOTH_BACKENDS(PharmaSalesDocTest);
 
 }  // namespace pharma_sales_doc_test
