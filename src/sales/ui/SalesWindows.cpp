@@ -7,6 +7,7 @@
 #include "sales/ui/FrmDCPhrm.h"
 #include "sales/ui/FrmSalCounter.h"
 #include "sales/ui/FrmSalesBill.h"
+#include "sales/ui/FrmSalesPhrm.h"
 #include "sales/ui/FrmSalesPhrmI.h"
 #include "sales/ui/frmChngRate.h"
 #include "sales/ui/frmQuotation.h"
@@ -32,6 +33,10 @@ void registerAll()
     WindowRegistry::add<FrmDCPhrm>(QStringLiteral("FrmDCPhrm"));
     WindowRegistry::add<FrmSalesBillOne>(QStringLiteral("FrmSalesBill"));
     WindowRegistry::add<FrmSalesBillDG>(QStringLiteral("FrmSalesBillDG"));
+    WindowRegistry::add<FrmSalesPhrmPlain>(QStringLiteral("FrmSalesPhrm"));
+    WindowRegistry::add<FrmSalesPhrmDG>(QStringLiteral("FrmSalesPhrmDG"));
+    WindowRegistry::add<FrmSalPhrmAct>(QStringLiteral("FrmSalPhrmAct"));
+    WindowRegistry::add<FrmSalPhrmN>(QStringLiteral("FrmSalPhrmN"));
     frmPrdRate::searchRate = &frmSearchRate::Pick;
 }
 
