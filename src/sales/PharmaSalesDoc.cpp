@@ -196,16 +196,29 @@ void afterAmount(Line& l, Variant v, int taxPos)
 }
 }  // namespace
 
-void TotalLine(Line& l, Variant v, int taxPos) { SalesBillDoc::TotalLine(l, kOneGodown, billTaxPos(v, taxPos)); }
+// The line's profit over the batch's purchase rate.
+namespace {
+bool withProfit(Line& l, bool ok = true)
+{
+    l.profit = money((num(l.rate) - money(num(l.purRate))) * num(l.qty));
+    return ok;
+}
+}  // namespace
+
+void TotalLine(Line& l, Variant v, int taxPos)
+{
+    SalesBillDoc::TotalLine(l, kOneGodown, billTaxPos(v, taxPos));
+    withProfit(l);
+}
 
 bool TakeQty(Line& l, double v, Variant var, int taxPos)
 {
-    return SalesBillDoc::TakeQty(l, v, kOneGodown, billTaxPos(var, taxPos));
+    return withProfit(l, SalesBillDoc::TakeQty(l, v, kOneGodown, billTaxPos(var, taxPos)));
 }
 
 bool TakeRate(Line& l, double v, Variant var, int taxPos)
 {
-    return SalesBillDoc::TakeRate(l, v, kOneGodown, billTaxPos(var, taxPos));
+    return withProfit(l, SalesBillDoc::TakeRate(l, v, kOneGodown, billTaxPos(var, taxPos)));
 }
 
 void TakeDiscRate(Line& l, double v, Variant var, int taxPos)

@@ -29,7 +29,11 @@ protected:
         SalesSaveFixture::SetUp();
         if (IsSkipped())
             return;
-        TestAccount(st()).id(kExportSales).grpId(6).code(QStringLiteral("SEXP")).name(QStringLiteral("Export Sales"))
+        TestAccount(st())
+            .id(kExportSales)
+            .grpId(6)
+            .code(QStringLiteral("SEXP"))
+            .name(QStringLiteral("Export Sales"))
             .insert();
     }
 
@@ -50,12 +54,16 @@ protected:
             ++popups;
             return true;
         };
+        w->showBillWise = [this](const BillWise::BillDoc& doc, const QString& operation) {
+            settlements << QStringLiteral("%1 %2 %3").arg(operation).arg(doc.actId).arg(doc.amt);
+        };
         w->show();
         w->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         return std::unique_ptr<FrmSalesPhrm>(w);
     }
     int popups = 0;
+    QStringList settlements;  // the bill-wise dialogs shown
 };
 
 TEST_P(FrmSalesPhrmWindowTest, EachWindowEntersSavesAndOpensAgainABillOfItsKind)
@@ -76,6 +84,9 @@ TEST_P(FrmSalesPhrmWindowTest, EachWindowEntersSavesAndOpensAgainABillOfItsKind)
         w->TxtDocPrefix->setText(QStringLiteral("PW"));
         w->CmdNew_Click();
         ASSERT_TRUE(w->state.blnNewDoc);
+        // A new bill starts as a cash bill where the window has the option.
+        EXPECT_EQ(w->optCash->isChecked(), k.cash);
+        w->optCredit->setChecked(true);
         w->state.ids.partyId = rama;
         w->state.ids.gdnId = 1;
         w->TxtParty->setText(QStringLiteral("RAMA"));
@@ -101,11 +112,13 @@ TEST_P(FrmSalesPhrmWindowTest, EachWindowEntersSavesAndOpensAgainABillOfItsKind)
         w->TxtDiscRate->setText(QStringLiteral("10"));
         w->CalNet(TradeFooter::DiscRate);
         EXPECT_EQ(w->TxtDiscVal->text(), QStringLiteral("20.00"));
+        settlements.clear();
         ASSERT_TRUE(w->CmdSave_Click());
         const long long spId = st().glngSpId;
+        // The settlement follows the commit, for the bill's party and amount.
+        EXPECT_EQ(settlements, QStringList({QStringLiteral("1 %1 180").arg(rama)}));
         EXPECT_EQ(yr().value(QStringLiteral("SELECT DocId FROM SP WHERE SPId = ?"), {spId}).toInt(), k.docId);
-        EXPECT_EQ(yr().value(QStringLiteral("SELECT PrdEntId FROM PrdEntDet WHERE SPId = ?"), {spId}).toLongLong(),
-                  b1);
+        EXPECT_EQ(yr().value(QStringLiteral("SELECT PrdEntId FROM PrdEntDet WHERE SPId = ?"), {spId}).toLongLong(), b1);
         w.reset();
 
         st().glngOpenSpId = spId;

@@ -1,5 +1,6 @@
 #include "sales/ui/FrmSalesPhrm.h"
 
+#include "accounts/ui/FrmBilAdjDoc.h"
 #include "core/LibFun01.h"
 #include "core/MdlMisc.h"
 #include "core/Options.h"
@@ -15,6 +16,7 @@
 #include "printing/mdlTextPrint.h"
 #include "printing/ui/StdBillPrint.h"
 #include "sales/QuotationDoc.h"
+#include "sales/SalesAfterSave.h"
 #include "sales/SalesBillDoc.h"
 #include "sales/SalesDoc.h"
 #include "sales/ui/frmPhrmQtyNew.h"
@@ -55,8 +57,7 @@ QList<FrmSalesPhrm::Column> phColumnsOf(const AppState& st, const PS::Kind& k)
 {
     using C = FrmSalesPhrm::Column;
     const bool plain = k.variant == PS::Variant::Plain;
-    QList<C> c{C{QStringLiteral("Sr."), &PhLine::sr, 3, false},
-               C{QStringLiteral("Prod.Code"), &PhLine::code, 0, false},
+    QList<C> c{C{QStringLiteral("Sr."), &PhLine::sr, 3, false}, C{QStringLiteral("Prod.Code"), &PhLine::code, 0, false},
                C{QStringLiteral("Product Name") + QString(40, QLatin1Char(' ')), &PhLine::name, 2, false},
                C{st.gstrCapBatch + QStringLiteral("   "), &PhLine::batch, 2, false},
                C{st.gstrCapExpiry + QStringLiteral("      "), &PhLine::expiry, 3, false}};
@@ -151,6 +152,11 @@ FrmSalesPhrm::FrmSalesPhrm(AppState& st, const OpenRequest& /*req*/, PS::Variant
         dlg.exec();
     };
     batchPopup = [this](int row) { return openBatchPopup(row); };
+    showBillWise = [this](const BillWise::BillDoc& doc, const QString& operation) {
+        FrmBilAdjDoc dlg(m_st, this);
+        dlg.PopGrid({*m_st.gcnMst, *m_st.gcnYear, doc, operation});
+        dlg.exec();
+    };
     if (v == PS::Variant::Plain)
         step(QStringLiteral("Loading "), [&] {
             const QString form =
@@ -367,10 +373,10 @@ void FrmSalesPhrm::build()
     resize(800, 480);
 
     ListDropDown::install(CmbParty);
-    for (QObject* o : std::initializer_list<QObject*>{
-             TxtDocPrefix, TxtDocNo, DTPDate, TxtParty, CmbParty, CmbParty->lineEdit(), CboGdn, CboCost, TxtDcNo,
-             txtActCode, cmbPrd, cmbPrd->lineEdit(), CboUnit1->lineEdit(), cmbAct, cmbAct->lineEdit(), CboGdnLine,
-             cboTaxType})
+    for (QObject* o :
+         std::initializer_list<QObject*>{TxtDocPrefix, TxtDocNo, DTPDate, TxtParty, CmbParty, CmbParty->lineEdit(),
+                                         CboGdn, CboCost, TxtDcNo, txtActCode, cmbPrd, cmbPrd->lineEdit(),
+                                         CboUnit1->lineEdit(), cmbAct, cmbAct->lineEdit(), CboGdnLine, cboTaxType})
         o->installEventFilter(this);
     watchGrid();
     addHeaderChecks();
@@ -402,7 +408,8 @@ void FrmSalesPhrm::fillLists()
     step(QStringLiteral("Populating "), [&] {
         phFill(CmbParty, QuotationDoc::Parties(m_st));
         phFill(cmbPrd, QuotationDoc::Products(m_st));
-        const auto gdns = phItems(m_st, QStringLiteral("Select GdnId, GdnName from GdnMst where NewId = ? Order by GdnName"));
+        const auto gdns =
+            phItems(m_st, QStringLiteral("Select GdnId, GdnName from GdnMst where NewId = ? Order by GdnName"));
         phFill(CboGdn, gdns);
         phFill(CboGdnLine, gdns);
         phFill(CboCost,
@@ -524,10 +531,9 @@ bool FrmSalesPhrm::takeAccount(int row, const QString& name)
         if (cmbAct->itemText(i).trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0)
             id = cmbAct->itemData(i).toLongLong();
     if (id <= 0) {
-        const bool any = m_st.gcnMst
-                             ->exists(QStringLiteral("Select 1 from ActMst where NewId = ? and "
-                                                     "upper(trim(ActName)) = ?"),
-                                      {m_st.gintNewId, name.trimmed().toUpper()});
+        const bool any = m_st.gcnMst->exists(QStringLiteral("Select 1 from ActMst where NewId = ? and "
+                                                            "upper(trim(ActName)) = ?"),
+                                             {m_st.gintNewId, name.trimmed().toUpper()});
         if (!any)
             Msg::show({QStringLiteral("Search message"), QStringLiteral("There is no account with this name!"),
                        Msg::Icon::Warning, Msg::Ok, Msg::Ok});
@@ -616,7 +622,8 @@ bool FrmSalesPhrm::openBatchPopup(int row)
     OlderBatchDialog dlg(m_st, kind.popup, this);
     dlg.setTarget(&grid, row, DTPDate->date());
     const Line& l = state.lines[row];
-    const long long gdn = variant == PS::Variant::GodownPerLine ? static_cast<long long>(phNum(l.gdnId)) : state.ids.gdnId;
+    const long long gdn =
+        variant == PS::Variant::GodownPerLine ? static_cast<long long>(phNum(l.gdnId)) : state.ids.gdnId;
     m_st.gintDocId = kind.docId;
     if (!step(QStringLiteral("Batch "), [&] {
             dlg.showPhrmQty(l.prdId(), DTPDate->date(), state.lngTrnId, m_st.gintNewId, m_st.gintOldId,
@@ -856,6 +863,8 @@ bool FrmSalesPhrm::CmdSave_Click()
     if (txtGrid->isVisible())
         txtGrid->hide();
     PS::Bill b = input();
+    const long long loadedAct = state.loaded.loadedActId;
+    const bool newDoc = b.newDoc;
     const PS::Result r = PS::Save(m_st, b);
     DTPDate->setDate(b.docDate);
     if (!r.saved()) {
@@ -874,7 +883,25 @@ bool FrmSalesPhrm::CmdSave_Click()
         }
         return false;
     }
-    state.blnSaved = true;
+    // After the commit: the party's settlement in the bill-wise dialog.
+    SalesAfterSave::Saved saved;
+    saved.spId = r.spId;
+    saved.docId = kind.docId;
+    saved.newDoc = newDoc;
+    saved.partyActId = b.partyAct();
+    saved.loadedPartyId = newDoc ? 0 : loadedAct;
+    saved.file1Id = r.links.file1Id;
+    saved.prefix = b.docPref;
+    saved.docNo = b.docNo;
+    saved.docDate = b.docDate;
+    saved.dueDate = b.dueDate();
+    saved.roundedNet = b.totals.roundedNet;
+    saved.netText = LibFun01::FormatAmount(b.totals.net);
+    SalesAfterSave::Steps steps;
+    steps.billWise = showBillWise;
+    const bool settled = step(QStringLiteral("Saving "), [&] { SalesAfterSave::Run(m_st, saved, {}, steps); });
+    m_st.gstrAmtWords = mdlTextPrint::KvToWords(b.totals.net, mdlTextPrint::kIndianWords);
+    state.blnSaved = settled;
     toEmptyView();
     TxtDocPrefix->setFocus();
     return true;
@@ -1046,14 +1073,13 @@ void FrmSalesPhrm::Fg_KeyPress(int key)
     }
     // The columns open in order: a quantity before what follows it, an amount
     // before the discounts, a discount short of the amount before the tax.
-    const QString gate = col > column(&PhLine::qty) && phNum(l.qty) == 0 && l.isProduct()
-                             ? QStringLiteral("Quantity can not be zero.")
-                         : col > column(&PhLine::amount) && phNum(l.amount) == 0 && l.isProduct()
-                             ? QStringLiteral("Amount can not be zero.")
-                         : col > column(&PhLine::discVal) && l.isProduct() && phNum(l.discVal) > 0 &&
-                                 phNum(l.discVal) == phNum(l.amount)
-                             ? QStringLiteral("Amount and Discount can not be same.")
-                             : QString();
+    const QString gate =
+        col > column(&PhLine::qty) && phNum(l.qty) == 0 && l.isProduct() ? QStringLiteral("Quantity can not be zero.")
+        : col > column(&PhLine::amount) && phNum(l.amount) == 0 && l.isProduct()
+            ? QStringLiteral("Amount can not be zero.")
+        : col > column(&PhLine::discVal) && l.isProduct() && phNum(l.discVal) > 0 && phNum(l.discVal) == phNum(l.amount)
+            ? QStringLiteral("Amount and Discount can not be same.")
+            : QString();
     if (!gate.isEmpty()) {
         DocSteps::info(gate, PS::TitleValidationCap);
         return;
@@ -1141,8 +1167,7 @@ bool FrmSalesPhrm::listEnter(QComboBox* list)
         if (at >= 0)
             step(QStringLiteral("Key Press "), [&] {
                 SalesBillDoc::ChangeUnit(m_st, l, units[at].id, units[at].name, DTPDate->date(), state.ids.partyId,
-                                         state.ids.gdnId, SalesBillDoc::Variant::OneGodown,
-                                         SalesBillDoc::TaxInFooter);
+                                         state.ids.gdnId, SalesBillDoc::Variant::OneGodown, SalesBillDoc::TaxInFooter);
                 PS::TotalLine(l, variant, taxPos);
             });
         hideEditor(CboUnit1);

@@ -4,10 +4,12 @@
 // (120, one chosen sales account). One window on the document frame; what
 // differs is the kind's row of PharmaSalesDoc's table. It numbers, finds,
 // browses, shows, edits, saves, deletes and prints bills; the bill's rules
-// are PharmaSalesDoc's.
+// are PharmaSalesDoc's. The party's settlement follows the commit, as in the
+// main sales window: the bill-wise dialog is never shown inside the save.
 #pragma once
 
 #include "core/AppState.h"
+#include "accounts/BillWise.h"
 #include "core/ui/EntryGridModel.h"
 #include "sales/PharmaSalesDoc.h"
 #include "trade/ui/TradeDocWindow.h"
@@ -49,6 +51,9 @@ public:
     // line (true when a batch was chosen); tests replace them.
     std::function<void()> printDialog;
     std::function<bool(int row)> batchPopup;
+    // The bill-wise dialog, shown after the commit with the bill and "1" new
+    // or "2" edited; tests replace it.
+    std::function<void(const BillWise::BillDoc& doc, const QString& operation)> showBillWise;
 
     // A grid column: its heading, the line's field, its editing kind (0 text,
     // 1 number, 2 list, 3 read-only) and whether it shows an amount.
@@ -90,11 +95,11 @@ public:
     QLineEdit* TxtDestination = nullptr;
     QLineEdit* TxtTermDelevary = nullptr;
     QPlainTextEdit* txtRmk = nullptr;
-    QLineEdit* txtActCode = nullptr;    // kind 120: the sales account
-    QComboBox* cmbActName = nullptr;    // kind 120
-    QComboBox* cmbPrd = nullptr;        // the product list over a cell
-    QComboBox* cmbAct = nullptr;        // kind 118: the line's account
-    QComboBox* CboGdnLine = nullptr;    // the line's godown (godown per line)
+    QLineEdit* txtActCode = nullptr;  // kind 120: the sales account
+    QComboBox* cmbActName = nullptr;  // kind 120
+    QComboBox* cmbPrd = nullptr;      // the product list over a cell
+    QComboBox* cmbAct = nullptr;      // kind 118: the line's account
+    QComboBox* CboGdnLine = nullptr;  // the line's godown (godown per line)
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
