@@ -154,6 +154,28 @@ QHash<long long, long long> batchesOf(AppState& st, long long spId)
     return out;
 }
 
+// The purchase rate (per first unit) of each batch's first purchase, read for
+// all the bill's batches in one statement.
+QHash<long long, double> purchaseRates(AppState& st, const QHash<long long, long long>& batchOf)
+{
+    QHash<long long, double> out;
+    QVariantList ids;
+    for (long long id : batchOf)
+        if (id > 0 && !ids.contains(id))
+            ids << id;
+    if (ids.isEmpty())
+        return out;
+    QSqlQuery q = st.gcnYear->exec(
+        QStringLiteral("Select PrdEntId, BasRate from PrdEntDet where NewId = ? and OldId = ? and DocId in (92, 94, "
+                       "96) and PrdEntId in (%1) order by PrdEntDetId")
+            .arg(SqlText::placeholders(ids.size())),
+        QVariantList{st.gintNewId, st.gintOldId} + ids, kLoadStep);
+    while (q.next())
+        if (!out.contains(q.value(0).toLongLong()))
+            out.insert(q.value(0).toLongLong(), q.value(1).toDouble());
+    return out;
+}
+
 QString freightText(const QString& stored)
 {
     if (stored.trimmed() == QLatin1String("1"))
@@ -817,6 +839,7 @@ std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos, bo
             ? names(*st.gcnMst, QStringLiteral("SELECT ActId, ActUsrCode1 FROM ActMst WHERE ActId IN (%1)"), actIds)
             : QHash<long long, QString>{};
     const QHash<long long, long long> batchOf = batchesOf(st, spId);
+    const QHash<long long, double> purRates = purchaseRates(st, batchOf);
     const bool tl = lineTax(v, taxPos);
     for (const TR::Line& l : d->lines) {
         Line x;
@@ -844,6 +867,8 @@ std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos, bo
             x.actCode = actCodes.value(act);
         }
         x.totAmount = money(num(x.amount) - num(x.discVal) + num(x.taxVal));
+        x.purRate = purRates.value(x.prdEntId.toLongLong());
+        withProfit(x);
         b.lines << x;
     }
     // The bill as it was saved: its stored footer and rounding.

@@ -306,10 +306,18 @@ TEST_P(PharmaSalesDocTest, ABillOfTheMainSalesWindowEditedHereKeepsABalancedVouc
     ASSERT_TRUE(saved.saved());
     ASSERT_GT(one(QStringLiteral("SELECT count(*) FROM File2 WHERE File1Id = ?"), {saved.links.file1Id}), 1);
 
+    // The batch came in by a purchase at 12 a strip: the loaded line's profit.
+    yr().execute(
+        QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, DocId, "
+                       "DocDate, PrdQty, UnitId, BasQty, BasRate) VALUES (?, ?, ?, ?, 1, 1, 0, 92, ?, 0, 2, "
+                       "0, 12)"),
+        {yr().nextKey(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), b1, st().gintNewId, st().gintOldId,
+         QDate(2026, 4, 2)});
     std::optional<P::Bill> l = P::Load(st(), saved.spId, P::Variant::Plain, P::TaxInFooter);
     ASSERT_TRUE(l.has_value());
     ASSERT_EQ(l->lines.size(), 1);
     EXPECT_EQ(l->lines[0].prdEntId.toLongLong(), b1);
+    EXPECT_DOUBLE_EQ(l->lines[0].profit.toDouble(), 80);
     EXPECT_DOUBLE_EQ(l->totals.net, 180);
     ASSERT_TRUE(P::TakeQty(l->lines[0], 5, l->variant, l->taxPos));
     l->footer = l->totals.fields;
