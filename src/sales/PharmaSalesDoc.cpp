@@ -165,14 +165,22 @@ QHash<long long, double> purchaseRates(AppState& st, const QHash<long long, long
             ids << id;
     if (ids.isEmpty())
         return out;
+    // The first row of each batch picked here: an ORDER BY on the row id
+    // would have the engine walk the whole table instead of the batch index.
+    QHash<long long, long long> firstRow;
     QSqlQuery q = st.gcnYear->exec(
-        QStringLiteral("Select PrdEntId, BasRate from PrdEntDet where NewId = ? and OldId = ? and DocId in (92, 94, "
-                       "96) and PrdEntId in (%1) order by PrdEntDetId")
+        QStringLiteral("Select PrdEntId, BasRate, PrdEntDetId from PrdEntDet where PrdEntId in (%1) and DocId in (92, "
+                       "94, 96) and NewId = ? and OldId = ?")
             .arg(SqlText::placeholders(ids.size())),
-        QVariantList{st.gintNewId, st.gintOldId} + ids, kLoadStep);
-    while (q.next())
-        if (!out.contains(q.value(0).toLongLong()))
-            out.insert(q.value(0).toLongLong(), q.value(1).toDouble());
+        ids + QVariantList{st.gintNewId, st.gintOldId}, kLoadStep);
+    while (q.next()) {
+        const long long id = q.value(0).toLongLong();
+        const long long row = q.value(2).toLongLong();
+        if (!firstRow.contains(id) || row < firstRow.value(id)) {
+            firstRow.insert(id, row);
+            out.insert(id, q.value(1).toDouble());
+        }
+    }
     return out;
 }
 
@@ -327,16 +335,18 @@ BatchView ReadBatches(AppState& st, const Bill& b)
     QHash<QString, long long> byKey;
     QHash<long long, long long> productOf;
     if (!prdIds.isEmpty()) {
-        QSqlQuery q = yr.exec(QStringLiteral("Select PrdEntId, PrdId, RgEntNo, RgPgNo from PrdEnt where NewId = ? "
-                                             "and PrdId in (%1) order by PrdEntId")
+        // No ORDER BY on the row id: it would walk the whole register.
+        QSqlQuery q = yr.exec(QStringLiteral("Select PrdEntId, PrdId, RgEntNo, RgPgNo from PrdEnt where PrdId in (%1) "
+                                             "and NewId = ?")
                                   .arg(SqlText::placeholders(prdIds.size())),
-                              QVariantList{st.gintNewId} + prdIds, kStep);
+                              prdIds + QVariantList{st.gintNewId}, kStep);
         while (q.next()) {
             const long long id = q.value(0).toLongLong();
             const long long prd = q.value(1).toLongLong();
             productOf.insert(id, prd);
             const QString key = DocRows::BatchKey(prd, text(q.value(2))) + QLatin1Char('|') + expiryKey(q.value(3));
-            if (!byKey.contains(key))
+            // The first batch of that number and expiry.
+            if (!byKey.contains(key) || id < byKey.value(key))
                 byKey.insert(key, id);
         }
     }
