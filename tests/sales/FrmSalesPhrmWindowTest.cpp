@@ -2,8 +2,9 @@
 // a bill entered through its cells (the batch through the pop-up's hook) and
 // saved, opened again on its id; the product code typed into the grid and
 // the batch cell's key opening the pop-up.
-#include "SalesSaveFixture.h"
+#include "PharmaFixture.h"
 
+#include "core/ui/LibProc02Ui.h"
 #include "core/ui/WindowRegistry.h"
 #include "sales/ui/FrmSalesPhrm.h"
 #include "sales/ui/SalesWindows.h"
@@ -20,23 +21,8 @@ namespace pharma_window_test {
 namespace P = PharmaSalesDoc;
 using PL = P::Line;
 
-class FrmSalesPhrmWindowTest : public SalesSaveFixture {
+class FrmSalesPhrmWindowTest : public PharmaFixture {
 protected:
-    static constexpr long long kExportSales = 61;
-
-    void SetUp() override
-    {
-        SalesSaveFixture::SetUp();
-        if (IsSkipped())
-            return;
-        TestAccount(st())
-            .id(kExportSales)
-            .grpId(6)
-            .code(QStringLiteral("SEXP"))
-            .name(QStringLiteral("Export Sales"))
-            .insert();
-    }
-
     std::unique_ptr<FrmSalesPhrm> open(const char* form)
     {
         WindowRegistry::clear();
@@ -132,8 +118,18 @@ TEST_P(FrmSalesPhrmWindowTest, EachWindowEntersSavesAndOpensAgainABillOfItsKind)
         EXPECT_TRUE(shown->CmdEdit->isEnabled());
         if (k.billAccount)
             EXPECT_EQ(shown->cmbActName->currentText(), QStringLiteral("Export Sales"));
+        const P::Bill loaded = shown->state.loaded;
+        shown.reset();
+        // The drill-down opens the kinds with sales accounts in their windows.
+        if (k.docId != 93) {
+            st().glngOpenSpId = spId;
+            std::unique_ptr<FrmSalesPhrm> drilled(qobject_cast<FrmSalesPhrm*>(LibProc02::ShowDocForm(st(), k.docId)));
+            ASSERT_TRUE(drilled);
+            EXPECT_EQ(drilled->objectName(), QString::fromLatin1(k.window));
+            EXPECT_EQ(drilled->state.lngTrnId, spId);
+        }
         // Deleted, so that the next kind starts from the fixture's stock.
-        PharmaSalesDoc::Delete(st(), shown->state.loaded);
+        PharmaSalesDoc::Delete(st(), loaded);
     }
 }
 

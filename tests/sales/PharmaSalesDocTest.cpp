@@ -3,7 +3,7 @@
 // balanced voucher, open item and links; a bill of the main sales window
 // edited here; the challan read-in; the faults mended (unknown batch, no
 // sales account, one batch balance for all kinds, a failing save rolled back).
-#include "SalesSaveFixture.h"
+#include "PharmaFixture.h"
 #include "SavedRows.h"
 #include "sales/PharmaSalesDoc.h"
 #include "stock/mdlPhrmTmp.h"
@@ -12,23 +12,9 @@ namespace pharma_sales_doc_test {
 
 namespace P = PharmaSalesDoc;
 
-class PharmaSalesDocTest : public SalesSaveFixture {
+class PharmaSalesDocTest : public PharmaFixture {
 protected:
-    static constexpr long long kExportSales = 61;
     using SalesSaveFixture::bill;
-
-    void SetUp() override
-    {
-        SalesSaveFixture::SetUp();
-        if (IsSkipped())
-            return;
-        TestAccount(st())
-            .id(kExportSales)
-            .grpId(6)
-            .code(QStringLiteral("SEXP"))
-            .name(QStringLiteral("Export Sales"))
-            .insert();
-    }
 
     // A line of paracetamol from a batch: qty strips at rate.
     P::Line line(const P::Bill& b, int sr, const QString& batch, double qty, double rate, double free = 0)
