@@ -83,6 +83,9 @@ QWidget* ShowDocForm(AppState& st, int docId)
         w = OpenWindow(st, QStringLiteral("FrmPurPhrmI"), req, true);
         break;
     case 95: w = OpenWindow(st, QStringLiteral("FrmDCPhrm"), req, false); break;
+    // The older pharmacy bills with sales accounts open in their own windows.
+    case 118: w = OpenWindow(st, QStringLiteral("FrmSalPhrmAct"), req, false); break;
+    case 120: w = OpenWindow(st, QStringLiteral("FrmSalPhrmN"), req, false); break;
     case 96: w = OpenWindow(st, QStringLiteral("FrmSalRetPhrm"), {}, false); break;
     case 97: w = OpenWindow(st, QStringLiteral("FrmPurRetPhrm"), {}, false); break;
     case 7: w = routed(st, QStringLiteral("mnuSales1")); break;

@@ -8,6 +8,7 @@
 #include "sales/ui/FrmRetPhrm.h"
 #include "sales/ui/FrmSalCounter.h"
 #include "sales/ui/FrmSalesBill.h"
+#include "sales/ui/FrmSalesPhrm.h"
 #include "sales/ui/FrmSalesPhrmI.h"
 #include "sales/ui/frmChngRate.h"
 #include "sales/ui/frmQuotation.h"
@@ -35,6 +36,10 @@ void registerAll()
     WindowRegistry::add<FrmPurRetPhrm>(QStringLiteral("FrmPurRetPhrm"));
     WindowRegistry::add<FrmSalesBillOne>(QStringLiteral("FrmSalesBill"));
     WindowRegistry::add<FrmSalesBillDG>(QStringLiteral("FrmSalesBillDG"));
+    WindowRegistry::add<FrmSalesPhrmPlain>(QStringLiteral("FrmSalesPhrm"));
+    WindowRegistry::add<FrmSalesPhrmDG>(QStringLiteral("FrmSalesPhrmDG"));
+    WindowRegistry::add<FrmSalPhrmAct>(QStringLiteral("FrmSalPhrmAct"));
+    WindowRegistry::add<FrmSalPhrmN>(QStringLiteral("FrmSalPhrmN"));
     frmPrdRate::searchRate = &frmSearchRate::Pick;
 }
 

@@ -1,0 +1,1009 @@
+#include "sales/PharmaSalesDoc.h"
+
+#include "accounts/BillWise.h"
+#include "accounts/DocVoucher.h"
+#include "core/DbError.h"
+#include "core/DocNo.h"
+#include "core/KVChkRgt.h"
+#include "core/LibFun01.h"
+#include "core/MdlMisc.h"
+#include "core/SavePolicy.h"
+#include "core/SqlText.h"
+#include "printing/mdlTextPrint.h"
+#include "sales/SalesBillDoc.h"
+#include "sales/SalesVoucher.h"
+#include "stock/LibStk01.h"
+#include "stock/mdlPhrmTmp.h"
+#include "stock/mdlRptFun.h"
+#include "trade/DocRows.h"
+#include "trade/DocWriter.h"
+#include "trade/TradeRecords.h"
+
+#include <QSqlQuery>
+
+namespace TR = TradeRecords;
+
+namespace PharmaSalesDoc {
+namespace {
+
+using Family = OlderBatchPopups::Family;
+
+const QString kStep = QStringLiteral("Saving");
+const QString kLoadStep = QStringLiteral("Sales bill");
+constexpr long long kCashGroup = 2;
+constexpr long long kCashAccount = 1;
+constexpr long long kSalesGroup = 6;
+constexpr long long kSalesAccount = 2;
+
+double num(const QVariant& v) { return LibFun01::Val(v); }
+double money(double v) { return LibFun01::RoundAmount(v, 2); }
+QString text(const QVariant& v) { return SqlText::text(v); }
+
+// The kind table: what each window does its own way.
+const QList<Kind> kKinds{
+    {Variant::Plain, 93, "FrmSalesPhrm", true, true, true, true, true, false, false, false, true, Family::New},
+    {Variant::GodownPerLine, 93, "FrmSalesPhrmDG", false, false, false, false, false, false, false, false, false,
+     Family::Godown},
+    {Variant::AccountPerLine, 118, "FrmSalPhrmAct", false, false, false, false, false, true, false, true, false,
+     Family::Plain},
+    {Variant::ChosenAccount, 120, "FrmSalPhrmN", false, false, false, false, false, false, true, true, false,
+     Family::Plain},
+};
+
+bool lineTax(Variant v, int taxPos) { return v == Variant::Plain && taxPos == TaxInLines; }
+
+Msg::Box infoBox(const QString& title, const QString& text)
+{
+    return {title, text, Msg::Icon::Information, Msg::Ok, Msg::Ok};
+}
+
+CheckResult refuse(CheckResult c, const QString& text, Focus focus, const QString& title = TitleValidation,
+                   int row = -1, Msg::Icon icon = Msg::Icon::Information)
+{
+    Msg::show({title, text, icon, Msg::Ok, Msg::Ok});
+    c.focus = focus;
+    c.row = row;
+    return c;
+}
+
+long long lineGodown(const Bill& b, const Line& l)
+{
+    return b.variant == Variant::GodownPerLine ? static_cast<long long>(num(l.gdnId)) : b.gdnId;
+}
+
+bool needsBatch(const Bill& b, const Line& l)
+{
+    return b.kind().everyLineBatch || l.batchControl.toString().trimmed() == QLatin1String("1");
+}
+
+// The quantity a line moves: billed and, where the kind has it, free.
+double moved(const Bill& b, const Line& l) { return num(l.qty) + (b.kind().freeQty ? num(l.freeQty) : 0.0); }
+
+QString expiryKey(const QVariant& v)
+{
+    const QDate d = DocRows::CellDate(v);
+    return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : v.toString().trimmed().toUpper();
+}
+
+QHash<long long, long long> groupsOf(Connection& mst, const QVariantList& actIds, const QString& step)
+{
+    QHash<long long, long long> out;
+    if (actIds.isEmpty())
+        return out;
+    QSqlQuery q = mst.exec(QStringLiteral("Select ActId, ActGrpId from ActMst where ActId in (%1)")
+                               .arg(SqlText::placeholders(actIds.size())),
+                           actIds, step);
+    while (q.next())
+        out.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
+    return out;
+}
+
+QHash<long long, QString> names(Connection& cn, const QString& sql, const QVariantList& ids)
+{
+    QHash<long long, QString> out;
+    if (ids.isEmpty())
+        return out;
+    QSqlQuery q = cn.exec(sql.arg(SqlText::placeholders(ids.size())), ids, kLoadStep);
+    while (q.next())
+        out.insert(q.value(0).toLongLong(), text(q.value(1)));
+    return out;
+}
+
+// The names of the lines' products and units, each read in one statement.
+struct LineNames {
+    QHash<long long, QString> codes, prds, ctrl, units;
+    LineNames(AppState& st, const QList<TradeRecords::Line>& lines)
+    {
+        QVariantList prdIds, unitIds;
+        for (const TradeRecords::Line& l : lines) {
+            prdIds << QVariant(TradeRecords::Value(l.prdId));
+            unitIds << QVariant(TradeRecords::Value(l.unitId));
+        }
+        Connection& mst = *st.gcnMst;
+        codes = names(mst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
+        prds = names(mst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
+        ctrl = names(mst, QStringLiteral("SELECT PrdId, PrdNoCtrl FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
+        units = names(mst, QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst WHERE UnitId IN (%1)"), unitIds);
+    }
+    // The product and unit of a saved line, its batch and quantities.
+    void fill(Line& x, const TradeRecords::Line& l, long long prdEntId) const
+    {
+        const long long prdId = TradeRecords::Value(l.prdId);
+        x.sr = TradeRecords::Value(l.srNo);
+        x.productId = prdId;
+        x.code = codes.value(prdId);
+        x.name = prds.value(prdId);
+        x.batchControl = ctrl.value(prdId).trimmed();
+        x.unitId = TradeRecords::Value(l.unitId);
+        x.unit = units.value(TradeRecords::Value(l.unitId));
+        x.batch = TradeRecords::Value(l.rgEntNo);
+        x.expiry = TradeRecords::Value(l.rgPgNo);
+        x.prdEntId = prdEntId;
+        x.qty = TradeRecords::Value(l.qty);
+    }
+};
+
+// The batch of each line of a document, by its line's id.
+QHash<long long, long long> batchesOf(AppState& st, long long spId)
+{
+    QHash<long long, long long> out;
+    QSqlQuery q =
+        st.gcnYear->exec(QStringLiteral("Select SPDetId, PrdEntId from PrdEntDet where SPId = ?"), {spId}, kLoadStep);
+    while (q.next())
+        out.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
+    return out;
+}
+
+// The purchase rate (per first unit) of each batch's first purchase, read for
+// all the bill's batches in one statement.
+QHash<long long, double> purchaseRates(AppState& st, const QHash<long long, long long>& batchOf)
+{
+    QHash<long long, double> out;
+    QVariantList ids;
+    for (long long id : batchOf)
+        if (id > 0 && !ids.contains(id))
+            ids << id;
+    if (ids.isEmpty())
+        return out;
+    // The first row of each batch picked here: an ORDER BY on the row id
+    // would have the engine walk the whole table instead of the batch index.
+    QHash<long long, long long> firstRow;
+    QSqlQuery q = st.gcnYear->exec(
+        QStringLiteral("Select PrdEntId, BasRate, PrdEntDetId from PrdEntDet where PrdEntId in (%1) and DocId in (92, "
+                       "94, 96) and NewId = ? and OldId = ?")
+            .arg(SqlText::placeholders(ids.size())),
+        ids + QVariantList{st.gintNewId, st.gintOldId}, kLoadStep);
+    while (q.next()) {
+        const long long id = q.value(0).toLongLong();
+        const long long row = q.value(2).toLongLong();
+        if (!firstRow.contains(id) || row < firstRow.value(id)) {
+            firstRow.insert(id, row);
+            out.insert(id, q.value(1).toDouble());
+        }
+    }
+    return out;
+}
+
+QString freightText(const QString& stored)
+{
+    if (stored.trimmed() == QLatin1String("1"))
+        return QStringLiteral("To Pay");
+    if (stored.trimmed() == QLatin1String("2"))
+        return QStringLiteral("Paid");
+    return stored;
+}
+
+}  // namespace
+
+const QList<Kind>& Kinds() { return kKinds; }
+
+const Kind& KindOf(Variant v)
+{
+    for (const Kind& k : kKinds)
+        if (k.variant == v)
+            return k;
+    return kKinds.front();
+}
+
+QString BatchView::Key(long long prdEntId, long long gdnId)
+{
+    return QString::number(prdEntId) + QLatin1Char('/') + QString::number(gdnId);
+}
+
+// --- the line rules
+
+// The standard bill's line rules: this family's lines total alike, with
+// tax of their own only in the plain window with tax in the lines.
+namespace {
+int billTaxPos(Variant v, int taxPos)
+{
+    return lineTax(v, taxPos) ? SalesBillDoc::TaxInLines : SalesBillDoc::TaxInFooter;
+}
+constexpr SalesBillDoc::Variant kOneGodown = SalesBillDoc::Variant::OneGodown;
+void afterAmount(Line& l, Variant v, int taxPos)
+{
+    SalesBillDoc::TakeDiscRate(l, num(l.discRate), kOneGodown, billTaxPos(v, taxPos));
+}
+}  // namespace
+
+// The line's profit over the batch's purchase rate.
+namespace {
+bool withProfit(Line& l, bool ok = true)
+{
+    l.profit = money((num(l.rate) - money(num(l.purRate))) * num(l.qty));
+    return ok;
+}
+}  // namespace
+
+void TotalLine(Line& l, Variant v, int taxPos)
+{
+    SalesBillDoc::TotalLine(l, kOneGodown, billTaxPos(v, taxPos));
+    withProfit(l);
+}
+
+bool TakeQty(Line& l, double v, Variant var, int taxPos)
+{
+    return withProfit(l, SalesBillDoc::TakeQty(l, v, kOneGodown, billTaxPos(var, taxPos)));
+}
+
+bool TakeRate(Line& l, double v, Variant var, int taxPos)
+{
+    return withProfit(l, SalesBillDoc::TakeRate(l, v, kOneGodown, billTaxPos(var, taxPos)));
+}
+
+void TakeDiscRate(Line& l, double v, Variant var, int taxPos)
+{
+    SalesBillDoc::TakeDiscRate(l, v, kOneGodown, billTaxPos(var, taxPos));
+}
+
+// --- the totals
+
+TradeFooter::Totals CalNet(AppState& st, Variant v, const QList<Line>& lines, const TradeFooter::Fields& boxes,
+                           int code, int taxPos, bool taxOnRate)
+{
+    const Kind& k = KindOf(v);
+    TradeFooter::Totals t;
+    double gross = 0, fg = 0, mrp = 0, profit = 0;
+    // Each line's own figures: never the current row's.
+    for (const Line& l : lines) {
+        gross += num(l.totAmount);
+        t.disc1 += num(l.discVal);
+        if (k.freeQty)
+            fg += num(l.freeQty) * (taxOnRate ? num(l.rate) : num(l.mrp));
+        mrp += num(l.qty) * num(l.mrp) - num(l.discVal) + num(l.taxVal);
+        profit += num(l.profit);
+        t.tax += lineTax(v, taxPos) ? num(l.taxVal) : 0.0;
+    }
+    t.gross = money(gross);
+    t.total = t.gross;
+    t.totFG = k.footerFG ? money(fg) : 0.0;
+    t.totMRP = k.footerFG ? mrp : 0.0;
+    t.profit = money(profit);
+    t.fields = boxes;
+    if (!k.footerFG) {
+        t.fields.fgRate = 0;
+        t.fields.fgVal = 0;
+    }
+    TradeFooter::Bases b;
+    b.total = t.gross;
+    b.discBase = t.gross;
+    b.discValBase = t.gross;
+    b.taxOnRate = !k.footerFG || taxOnRate;
+    b.totMRP = b.taxOnRate ? t.gross : t.totMRP;
+    b.totFG = t.totFG;
+    b.taxFollowsDiscount = true;
+    QList<Msg::Box> none;
+    t.derived = TradeFooter::Derive(t.fields, code, b, none);
+    const TradeFooter::Fields& f = t.fields;
+    const double tax = lineTax(v, taxPos) ? 0.0 : f.taxVal;
+    t.net = money(t.gross - f.discVal + tax + f.aoVal - f.loVal + f.fgVal);
+    t.roundedNet = k.rounds ? money(MdlMisc::RoundNetAmt(*st.gcnSys, st.gintNewId, t.net, -1)) : t.net;
+    t.roundOff = money(t.roundedNet - t.net);
+    return t;
+}
+
+QList<double> Shares(const QList<Line>& lines, const TradeFooter::Fields& f, double net)
+{
+    QList<double> out;
+    double sum = 0;
+    for (const Line& l : lines) {
+        const double a = num(l.totAmount);
+        const double share =
+            money(a - a * f.discRate / 100 + a * f.taxRate / 100 + a * f.aoRate / 100 - a * f.loRate / 100);
+        out << share;
+        sum = money(sum + share);
+    }
+    if (!out.isEmpty() && sum != net)
+        out.last() = money(out.last() + (net - sum));
+    return out;
+}
+
+// --- a bill
+
+QDate Bill::dueDate() const { return docDate.addDays(static_cast<qint64>(LibFun01::Val(dueDays))); }
+long long Bill::partyAct() const { return kind().cash && cash ? kCashAccount : partyId; }
+
+BatchView ReadBatches(AppState& st, const Bill& b)
+{
+    BatchView out;
+    Connection& yr = *st.gcnYear;
+    QVariantList prdIds;
+    for (const Line& l : b.lines)
+        if (needsBatch(b, l) && !prdIds.contains(l.prdId()))
+            prdIds << l.prdId();
+    // The product's batches by number and expiry, and which batch belongs to which product.
+    QHash<QString, long long> byKey;
+    QHash<long long, long long> productOf;
+    if (!prdIds.isEmpty()) {
+        // No ORDER BY on the row id: it would walk the whole register.
+        QSqlQuery q = yr.exec(QStringLiteral("Select PrdEntId, PrdId, RgEntNo, RgPgNo from PrdEnt where PrdId in (%1) "
+                                             "and NewId = ?")
+                                  .arg(SqlText::placeholders(prdIds.size())),
+                              prdIds + QVariantList{st.gintNewId}, kStep);
+        while (q.next()) {
+            const long long id = q.value(0).toLongLong();
+            const long long prd = q.value(1).toLongLong();
+            productOf.insert(id, prd);
+            const QString key = DocRows::BatchKey(prd, text(q.value(2))) + QLatin1Char('|') + expiryKey(q.value(3));
+            // The first batch of that number and expiry.
+            if (!byKey.contains(key) || id < byKey.value(key))
+                byKey.insert(key, id);
+        }
+    }
+    QHash<long long, QList<long long>> byGodown;
+    for (const Line& l : b.lines) {
+        long long id = 0;
+        if (needsBatch(b, l)) {
+            const long long chosen = static_cast<long long>(num(l.prdEntId));
+            if (chosen > 0 && productOf.value(chosen) == l.prdId())
+                id = chosen;
+            else
+                id = byKey.value(DocRows::BatchKey(l.prdId(), l.batch.toString()) + QLatin1Char('|') +
+                                 expiryKey(l.expiry));
+        }
+        out.prdEntIds << id;
+        if (id > 0 && !byGodown[lineGodown(b, l)].contains(id))
+            byGodown[lineGodown(b, l)] << id;
+    }
+    // What the bill being edited already took, back in.
+    QHash<QString, double> own;
+    if (!b.newDoc && b.spId > 0) {
+        QSqlQuery q = yr.exec(QStringLiteral("Select PrdEntDet.PrdEntId, PrdEntDet.GdnId, PrdEntDet.BasQty from "
+                                             "PrdEntDet, SP where PrdEntDet.SPId = SP.SPId and SP.UpStk = '1' and "
+                                             "PrdEntDet.SPId = ? and PrdEntDet.DocId = ?"),
+                              {b.spId, b.kind().docId}, kStep);
+        while (q.next()) {
+            const long long id = q.value(0).toLongLong();
+            const double qty = q.value(2).toDouble();
+            own[BatchView::Key(id, q.value(1).toLongLong())] += qty;
+            own[BatchView::Key(id, 0)] += qty;
+        }
+    }
+    for (auto it = byGodown.cbegin(); it != byGodown.cend(); ++it) {
+        const auto bal = mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, it.value(), st.gdtToDate,
+                                                   static_cast<int>(it.key()), st.gintLocId, QStringLiteral("CL"));
+        for (long long id : it.value()) {
+            const QString key = BatchView::Key(id, it.key());
+            out.available.insert(key, bal.value(id).balance() + own.value(key));
+        }
+    }
+    return out;
+}
+
+CheckResult Check(AppState& st, Bill& b)
+{
+    const Kind& k = b.kind();
+    CheckResult c;
+    c.docDate = LibFun01::CheckFinYearDate(st.gdtFrDate, st.gdtToDate, b.docDate);
+    if (b.partyId <= 0)
+        return refuse(c, MsgNoParty, Focus::Party);
+    if (static_cast<long long>(LibFun01::Val(b.docNo)) == 0)
+        return refuse(c, MsgNoDocNo, Focus::DocNo);
+    if (k.headerGodown && b.gdnId <= 0)
+        return refuse(c, MsgNoGodown, Focus::Godown, TitleMessage);
+    if (k.billAccount && b.salesActId <= 0)
+        return refuse(c, MsgNoSalesAccount, Focus::SalesAccount);
+    if (b.lines.isEmpty())
+        return refuse(c, MsgNoProduct, Focus::Grid);
+    const BatchView batches = ReadBatches(st, b);
+    const QVariantList prdIds = [&] {
+        QVariantList ids;
+        for (const Line& l : b.lines)
+            ids << l.prdId();
+        return ids;
+    }();
+    const QHash<long long, int> baseUnits = DocRows::BaseUnits(*st.gcnMst, prdIds, kStep);
+    for (int i = 0; i < b.lines.size(); ++i) {
+        Line& l = b.lines[i];
+        if (num(l.totAmount) <= 0)
+            return refuse(c, MsgZeroTotal, Focus::Grid, TitleValidationCap, i);
+        if (k.lineAccount && num(l.actId) <= 0)
+            return refuse(c, MsgNoAccount, Focus::Grid, TitleValidationCap, i);
+        if (!needsBatch(b, l))
+            continue;
+        const long long id = batches.prdEntIds[i];
+        if (id <= 0)
+            return refuse(c, MsgUnknownBatch, Focus::Grid, TitleValidationCap, i);
+        l.prdEntId = id;
+        for (int j = 0; j < i; ++j)
+            if (batches.prdEntIds[j] == id && lineGodown(b, b.lines[j]) == lineGodown(b, l))
+                return refuse(c, MsgSameBatch, Focus::Grid, TitleValidationCap, i);
+        // A bill that moves no stock (made from a challan) takes nothing from its batches.
+        if (b.dontUpdateStock)
+            continue;
+        const int unit = static_cast<int>(num(l.unitId));
+        const int base = baseUnits.value(l.prdId());
+        double qty = moved(b, l);
+        if (unit != base && base > 0)
+            qty = LibStk01::ReadCnvQty(st, st.gintNewId, l.prdId(), unit, base, qty);
+        if (qty > batches.available.value(BatchView::Key(id, lineGodown(b, l))) + 1e-9)
+            return refuse(c, MsgOverBalance, Focus::Grid, TitleMessage, i, Msg::Icon::Critical);
+    }
+    if (b.totals.gross <= 0)
+        return refuse(c, MsgZeroGross, Focus::Grid);
+    if (b.totals.net <= 0)
+        return refuse(c, MsgZeroNet, Focus::Grid);
+    Bill in = b;
+    in.docDate = c.docDate;
+    if (in.dueDate() < in.docDate)
+        return refuse(c, MsgDueDate, Focus::DueDate);
+    c.ok = true;
+    return c;
+}
+
+namespace {
+
+struct Input {
+    const Bill& header;
+    std::function<void(Probe)> probe;
+};
+
+class Writer : DocWriter<Input, Result> {
+public:
+    Writer(AppState& st, const Input& in, Result& r) : DocWriter(st, in, r, kStep), k(h.kind()) {}
+
+    void run()
+    {
+        Transaction tr(yr);
+        // The number, the ids and the challan's test under the year's write
+        // lock: two workstations saving at once take them one after the other.
+        yr.lockForWrite(kStep);
+        r.spId = h.spId;
+        r.docNo = static_cast<long long>(num(h.docNo));
+        r.links = h.newDoc ? TradeDoc::Links{} : h.links;
+        if (h.newDoc) {
+            const DocNo::Series series{DocNo::DocTable::SP, st.gintNewId, st.gintOldId, h.docPref, k.docId};
+            r.docNo = DocNo::FreeDocNo(yr, series, r.docNo);
+            r.spId = yr.nextKey(QStringLiteral("SP"), QStringLiteral("SPId"), kStep);
+        }
+        // The challan is tested again here: leaving its field was not enough
+        // when another workstation billed it meanwhile.
+        if (h.dcSpId > 0 && BillOfChallan(st, h.dcSpId, r.spId) > 0) {
+            tr.rollback();
+            r.status = Status::Refused;
+            return;
+        }
+        probe(Probe::Numbered);
+        if (!header()) {
+            tr.rollback();
+            r.status = Status::Deleted;
+            return;
+        }
+        probe(Probe::HeaderWritten);
+        writeStockHeader(kStep, r.docNo);
+        if (!h.newDoc) {
+            yr.execute(QStringLiteral("Delete from SPDet where SPId = ?"), {r.spId}, kStep);
+            yr.execute(QStringLiteral("Delete from PrdEntDet where SPId = ?"), {r.spId}, kStep);
+            yr.execute(QStringLiteral("Delete from SF2 where SF1Id = ?"), {h.links.sf1Id}, kStep);
+            yr.execute(QStringLiteral("Update SP set LinkId = 0 where DocId = ? and LinkId = ?"), {KindChallan, r.spId},
+                       kStep);
+        }
+        if (h.dontUpdateStock)
+            r.links.sf1Id = 0;
+        // The challan is billed, as the main sales window marks it.
+        if (h.dcSpId > 0)
+            yr.execute(QStringLiteral("Update SP set LinkId = ? where SPId = ?"), {r.spId, h.dcSpId}, kStep);
+        lookUp();
+        for (const Line& l : h.lines)
+            writeLine(l);
+        flushRows();
+        probe(Probe::LinesWritten);
+        voucher();
+        BillWise::WriteTradeItems(st, yr,
+                                  BillWise::TradeItem(st, h.partyAct(),
+                                                      {k.docId, h.docPref, r.docNo, h.docDate, h.dueDate(),
+                                                       r.links.file1Id, money(h.totals.roundedNet)},
+                                                      false),
+                                  h.newDoc ? 0 : h.loadedActId);
+        TradeDoc::WriteLink(st, yr, r.links.vchLinkId, {r.spId, h.docDate, h.docDate, 1, r.links.file1Id, LinkModule});
+        TradeDoc::WriteLink(st, yr, r.links.stkLinkId, {r.spId, h.docDate, h.docDate, 2, r.links.sf1Id, LinkModule});
+        probe(Probe::BeforeCommit);
+        tr.commit();
+        r.status = Status::Saved;
+    }
+
+private:
+    bool plain() const { return k.variant == Variant::Plain; }
+
+    bool header()
+    {
+        const TradeFooter::Fields& f = h.totals.fields;
+        TR::Header row = TR::HeaderOf(st);
+        row.sManId = plain() ? h.salesmanId : 0;
+        row.gdnId = k.variant == Variant::GodownPerLine ? lineGodown(h, h.lines.value(0)) : h.gdnId;
+        row.costId = h.costId;
+        row.docId = k.docId;
+        row.docDate = h.docDate;
+        const long long act = h.partyAct();
+        row.grp1Id = act == kCashAccount ? kCashGroup : TradeDoc::PartyGroup(st, act, kStep);
+        row.act1Id = act;
+        row.grp2Id = kSalesGroup;
+        row.act2Id = kSalesAccount;
+        row.cntId = h.partyId;
+        row.dueDays = h.dueDays;
+        row.dcNo = h.dcNo;
+        row.dcDate = h.dcDate;
+        row.poNo = h.orderNo;
+        row.poDate = h.orderDate;
+        row.dispThrough = h.dispThrough;
+        row.dispDocNo = h.dispDocNo;
+        row.dispDocDate = h.dispDocDate;
+        row.destination = h.destination;
+        row.termsDelevary = h.terms;
+        row.billNo = QString();
+        row.discRate = f.discRate;
+        row.discVal = money(f.discVal);
+        const bool footerTax = !lineTax(k.variant, h.taxPos);
+        row.sTaxRate = footerTax ? f.taxRate : 0.0;
+        row.sTaxVal = footerTax ? money(f.taxVal) : 0.0;
+        row.surRate = 0.0;
+        row.surVal = 0.0;
+        row.totRate = f.fgRate;
+        row.totVal = money(f.fgVal);
+        row.addOthRate = f.aoRate;
+        row.addOthVal = money(f.aoVal);
+        row.lessOthRate = f.loRate;
+        row.lessOthVal = money(f.loVal);
+        row.sTaxType = plain() ? QString::number(h.sTaxType) : QString();
+        row.amtRct = 0.0;
+        row.linkId = 0;
+        row.roundUp = money(h.totals.roundOff);
+        row.issTime = plain() ? QString::number(h.doctorId) : QStringLiteral("00:00");
+        row.remvTime = plain() ? QString::number(h.areaId) : QStringLiteral("00:00");
+        row.docRmk = h.narration;
+        row.file1Id = r.links.file1Id;
+        row.vehNo = plain() ? h.doctorName : QString();
+        row.lrNo = QString();
+        if (h.freightType == QLatin1String("To Pay"))
+            row.freightType = QStringLiteral("1");
+        else if (h.freightType == QLatin1String("Paid"))
+            row.freightType = QStringLiteral("2");
+        row.freightVal = h.freightVal;
+        row.tptName = plain() ? h.patientName : h.dispThrough;
+        row.upStk = h.dontUpdateStock ? QStringLiteral("2") : QStringLiteral("1");
+        row.dcgrn = k.challan ? h.dcSpId : 0;
+        row.spExt = QString();
+        return writeHeader(row, h.newDoc, r.docNo);
+    }
+
+    void lookUp()
+    {
+        QVariantList prdIds;
+        for (const Line& l : h.lines)
+            if (!prdIds.contains(l.prdId()))
+                prdIds << l.prdId();
+        if (!prdIds.isEmpty())
+            m_baseUnit = DocRows::BaseUnits(*st.gcnMst, prdIds, kStep);
+    }
+
+    void writeLine(const Line& l)
+    {
+        const long long prdId = l.prdId();
+        const int unitId = static_cast<int>(num(l.unitId));
+        const double qty = num(l.qty);
+        const double free = k.freeQty ? num(l.freeQty) : 0.0;
+        const double rate = num(l.rate);
+        const long long gdnId = lineGodown(h, l);
+        const int base = m_baseUnit.value(prdId);
+        double basQty = qty + free;
+        double basRate = rate;
+        if (unitId != base && base > 0) {
+            basQty = LibStk01::ReadCnvQty(st, st.gintNewId, prdId, unitId, base, qty + free);
+            basRate = LibStk01::ReadConvertRate(st, st.gintNewId, prdId, unitId, base, 1, rate, 0);
+        }
+        const bool taxInLines = lineTax(k.variant, h.taxPos);
+        TR::Line d;
+        d.spDetId = keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
+        d.spId = r.spId;
+        d.srNo = static_cast<int>(num(l.sr));
+        d.prdId = prdId;
+        d.qty = qty;
+        d.unitId = unitId;
+        d.rate = rate;
+        d.disc1Rate = num(l.discRate);
+        d.disc1Val = money(num(l.discVal));
+        d.disc2Rate = 0.0;
+        d.disc2Val = 0.0;
+        d.exRate = taxInLines ? num(l.taxRate) : 0.0;
+        d.exPUnit = taxInLines ? money(num(l.taxVal)) : 0.0;
+        d.rgEntNo = l.batch.toString();
+        d.rgPgNo = DocRows::ExpiryText(l.expiry);
+        d.prdExt3 = k.lineAccount ? QString::number(static_cast<long long>(num(l.actId))) : QString();
+        d.prdExt4 = QString();
+        d.prdExt5 = !plain() ? QString() : taxInLines ? l.taxCode.toString().trimmed().left(1) : QStringLiteral("0");
+        d.mrpRate = plain() ? num(l.mrp) : 0.0;
+        d.retlCode = QString();
+        d.qty1 = free;
+        d.qty2 = 0.0;
+        d.qty3 = 0.0;
+        d.qty4 = 0.0;
+        d.spDetExt = QString();
+        d.basQty = money(basQty);
+        d.basRate = money(basRate);
+        d.pGdnId = gdnId;
+        m_details.add(TR::RowOf(d));
+
+        long long sf2Id = 0;
+        if (!h.dontUpdateStock) {
+            sf2Id = keys.take(QStringLiteral("SF2"), QStringLiteral("SF2Id"));
+            TR::StockLine s = TR::StockLineOf(d, sf2Id, r.links.sf1Id);
+            s.qty = qty + free;
+            s.sf2Ext = QString();
+            s.pGdnId = gdnId;
+            m_stock.add(TR::RowOf(s));
+        }
+        if (!needsBatch(h, l))
+            return;
+        // The check found the batch; one gone meanwhile refuses the save
+        // rather than write a movement of no batch.
+        const long long prdEntId = static_cast<long long>(num(l.prdEntId));
+        if (prdEntId <= 0)
+            throw DbError(DbError::Kind::Other, kStep, QString(), MsgUnknownBatch);
+        const TR::BatchMove mv = TR::BatchMoveOf(
+            st, {r.spId, r.links.sf1Id, k.docId, h.docDate, h.docPref, r.docNo, gdnId, h.costId},
+            keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId, TR::Value(d.spDetId),
+            sf2Id, {qty + free, rate, unitId, basQty, basRate, 0.0, 0.0, 0.0, plain() ? num(l.mrp) : 0.0, QString()});
+        m_batches.add(TR::RowOf(mv));
+    }
+
+    // The whole voucher written again, balanced: the main sales window's
+    // footer lines of a bill edited here are put right, not left beside it.
+    void voucher()
+    {
+        const double net = money(h.totals.roundedNet);
+        if (k.docId == 93) {
+            SalesVoucher::Bill v;
+            v.docId = k.docId;
+            v.spId = r.spId;
+            v.file1Id = r.links.file1Id;
+            v.docPref = h.docPref;
+            v.docNo = r.docNo;
+            v.docDate = h.docDate;
+            v.cash = h.partyAct() == kCashAccount;
+            v.partyId = h.partyId;
+            v.costId = h.costId;
+            double lineDisc = 0;
+            for (const Line& l : h.lines)
+                lineDisc += num(l.discVal);
+            v.discountTotal = money(h.totals.fields.discVal + lineDisc);
+            v.taxTotal = money((lineTax(k.variant, h.taxPos) ? 0.0 : h.totals.fields.taxVal) + h.totals.tax);
+            v.addOther = money(h.totals.fields.aoVal);
+            v.lessOther = money(h.totals.fields.loVal);
+            v.roundOff = money(h.totals.roundOff);
+            v.roundedNet = net;
+            r.links.file1Id = SalesVoucher::Save(st, v).file1Id;
+            return;
+        }
+        const long long salesAct = k.billAccount ? h.salesActId : kSalesAccount;
+        QVariantList acts{salesAct};
+        for (const Line& l : h.lines)
+            acts << static_cast<long long>(num(l.actId));
+        const QHash<long long, long long> groups = groupsOf(*st.gcnMst, acts, kStep);
+        DocVoucher::Doc d;
+        d.docId = k.docId;
+        d.spId = r.spId;
+        d.file1Id = r.links.file1Id;
+        d.docPref = h.docPref;
+        d.docNo = r.docNo;
+        d.docDate = h.docDate;
+        d.partyId = h.partyId;
+        d.costId = h.costId;
+        d.mainGroup = groups.value(salesAct, kSalesGroup);
+        d.mainAccount = salesAct;
+        d.roundedNet = net;
+        r.links.file1Id = DocVoucher::Save(st, d).file1Id;
+        if (!k.lineAccount)
+            return;
+        // One credit line per bill line, its share of the net.
+        yr.execute(QStringLiteral("Delete from File2 where File1Id = ?"), {r.links.file1Id}, kStep);
+        const QList<double> shares = Shares(h.lines, h.totals.fields, net);
+        for (int i = 0; i < h.lines.size(); ++i) {
+            const long long act = static_cast<long long>(num(h.lines[i].actId));
+            yr.execute(QStringLiteral("Insert into File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, ChqNo, "
+                                      "ChqDate, DrawnBank, DocRmk) values (?, ?, ?, ?, '2', ?, '', ?, 0, '')"),
+                       {yr.nextKey(QStringLiteral("File2"), QStringLiteral("File2Id")), r.links.file1Id,
+                        groups.value(act), act, shares[i], QDate::currentDate()},
+                       kStep);
+        }
+    }
+
+    const Kind& k;
+};
+
+}  // namespace
+
+Result Save(AppState& st, Bill& b, const std::function<void(Probe)>& probe)
+{
+    const CheckResult check = Check(st, b);
+    b.docDate = check.docDate;
+    b.docId = b.kind().docId;
+    // The stock journal's header takes the first line's godown.
+    if (b.variant == Variant::GodownPerLine)
+        b.gdnId = b.lines.isEmpty() ? 0 : static_cast<long long>(num(b.lines.front().gdnId));
+    Result w;
+    const auto box = [](const DbError& e) { return SaveFailureBox(kStep, e); };
+    const Input in{b, probe};
+    if (!SavePolicy::RunChecked<Result>(
+            w, check, [&](Result& r) { Writer(st, in, r).run(); }, {box, box}, MsgDeleted))
+        return w;
+    if (w.status == Status::Refused) {
+        Msg::show(infoBox(TitleValidationCap, MsgDcUsed));
+        return w;
+    }
+    b.spId = w.spId;
+    b.docNo = QString::number(w.docNo);
+    b.links = w.links;
+    b.newDoc = false;
+    b.loadedActId = b.partyAct();
+    b.loadedDate = b.docDate;
+    st.glngSpId = w.spId;
+    st.gstrAmtWords = mdlTextPrint::KvToWords(b.totals.net, mdlTextPrint::kIndianWords);
+    st.gdtDocDate = b.docDate;
+    return w;
+}
+
+std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos, bool taxOnRate)
+{
+    const Kind& k = KindOf(v);
+    const std::optional<TR::Doc> d = TR::ReadDoc(*st.gcnYear, spId, k.docId, kLoadStep);
+    if (!d)
+        return std::nullopt;
+    const TR::Header& h = d->header;
+    Bill b;
+    b.variant = v;
+    b.taxPos = taxPos;
+    b.taxOnRate = taxOnRate;
+    b.spId = spId;
+    b.newDoc = false;
+    b.links = TradeDoc::LinksOf(st, spId, LinkModule);
+    b.loadedActId = TR::Value(h.act1Id);
+    b.docPref = TR::Value(h.docPref);
+    b.docNo = QString::number(TR::Value(h.docNo));
+    b.docDate = TR::Value(h.docDate);
+    b.loadedDate = b.docDate;
+    b.cash = k.cash && TR::Value(h.grp1Id) == kCashGroup;
+    b.partyId = TR::Value(h.cntId) > 0 ? TR::Value(h.cntId) : TR::Value(h.act1Id);
+    b.dueDays = TR::Value(h.dueDays);
+    b.dcNo = TR::Value(h.dcNo);
+    b.dcSpId = k.challan ? TR::Value(h.dcgrn) : 0;
+    b.dcDate = TR::Value(h.dcDate);
+    b.orderNo = TR::Value(h.poNo);
+    b.orderDate = TR::Value(h.poDate);
+    b.dispThrough = TR::Value(h.dispThrough);
+    b.dispDocNo = TR::Value(h.dispDocNo);
+    b.dispDocDate = TR::Value(h.dispDocDate);
+    b.destination = TR::Value(h.destination);
+    b.terms = TR::Value(h.termsDelevary);
+    b.gdnId = v == Variant::GodownPerLine ? 0 : TR::Value(h.gdnId);
+    b.costId = TR::Value(h.costId);
+    b.salesmanId = TR::Value(h.sManId);
+    if (k.variant == Variant::Plain) {
+        b.doctorId = static_cast<long long>(LibFun01::Val(TR::Value(h.issTime)));
+        b.areaId = static_cast<long long>(LibFun01::Val(TR::Value(h.remvTime)));
+        b.doctorName = TR::Value(h.vehNo);
+        b.patientName = TR::Value(h.tptName);
+    }
+    b.narration = TR::Value(h.docRmk);
+    b.dontUpdateStock = TR::Value(h.upStk).trimmed() == QLatin1String("2");
+    b.freightType = freightText(TR::Value(h.freightType));
+    b.freightVal = TR::Value(h.freightVal);
+    b.sTaxType = TR::TaxTypeOf(h);
+    TradeFooter::Fields& f = b.footer;
+    f.discRate = TR::Value(h.discRate);
+    f.discVal = TR::Value(h.discVal);
+    const bool footerTax = !lineTax(v, taxPos);
+    f.taxRate = footerTax ? TR::Value(h.sTaxRate) : 0.0;
+    f.taxVal = footerTax ? TR::Value(h.sTaxVal) : 0.0;
+    f.aoRate = TR::Value(h.addOthRate);
+    f.aoVal = TR::Value(h.addOthVal);
+    f.loRate = TR::Value(h.lessOthRate);
+    f.loVal = TR::Value(h.lessOthVal);
+    if (k.footerFG) {
+        f.fgRate = TR::Value(h.totRate);
+        f.fgVal = TR::Value(h.totVal);
+    }
+    if (k.billAccount && b.links.file1Id > 0)
+        b.salesActId = st.gcnYear
+                           ->value(QStringLiteral("Select ActId from File2 where File1Id = ? and ActEffect = '2' "
+                                                  "order by File2Id"),
+                                   {b.links.file1Id}, kLoadStep)
+                           .toLongLong();
+
+    // Every look-up of the lines in one statement each.
+    QVariantList gdnIds, actIds;
+    for (const TR::Line& l : d->lines) {
+        gdnIds << QVariant(TR::Value(l.pGdnId));
+        actIds << QVariant(static_cast<long long>(LibFun01::Val(TR::Value(l.prdExt3))));
+    }
+    const LineNames lineNames(st, d->lines);
+    const auto gdns =
+        v == Variant::GodownPerLine
+            ? names(*st.gcnMst, QStringLiteral("SELECT GdnId, GdnName FROM GdnMst WHERE GdnId IN (%1)"), gdnIds)
+            : QHash<long long, QString>{};
+    const auto actNames =
+        k.lineAccount
+            ? names(*st.gcnMst, QStringLiteral("SELECT ActId, ActName FROM ActMst WHERE ActId IN (%1)"), actIds)
+            : QHash<long long, QString>{};
+    const auto actCodes =
+        k.lineAccount
+            ? names(*st.gcnMst, QStringLiteral("SELECT ActId, ActUsrCode1 FROM ActMst WHERE ActId IN (%1)"), actIds)
+            : QHash<long long, QString>{};
+    const QHash<long long, long long> batchOf = batchesOf(st, spId);
+    const QHash<long long, double> purRates = purchaseRates(st, batchOf);
+    const bool tl = lineTax(v, taxPos);
+    for (const TR::Line& l : d->lines) {
+        Line x;
+        lineNames.fill(x, l, batchOf.value(TR::Value(l.spDetId)));
+        if (k.freeQty)
+            x.freeQty = TR::Value(l.qty1);
+        x.rate = TR::Value(l.rate);
+        x.amount = money(TR::Value(l.rate) * TR::Value(l.qty));
+        x.discRate = TR::Value(l.disc1Rate);
+        x.discVal = TR::Value(l.disc1Val);
+        x.mrp = TR::Value(l.mrpRate);
+        if (v == Variant::Plain) {
+            x.taxCode = LibFun01::Val(TR::Value(l.prdExt5).left(1));
+            x.taxRate = tl ? TR::Value(l.exRate) : 0.0;
+            x.taxVal = tl ? TR::Value(l.exPUnit) : 0.0;
+        }
+        if (v == Variant::GodownPerLine) {
+            x.gdnId = TR::Value(l.pGdnId);
+            x.godown = gdns.value(TR::Value(l.pGdnId));
+        }
+        if (k.lineAccount) {
+            const long long act = static_cast<long long>(LibFun01::Val(TR::Value(l.prdExt3)));
+            x.actId = act;
+            x.actName = actNames.value(act);
+            x.actCode = actCodes.value(act);
+        }
+        x.totAmount = money(num(x.amount) - num(x.discVal) + num(x.taxVal));
+        x.purRate = purRates.value(x.prdEntId.toLongLong());
+        withProfit(x);
+        b.lines << x;
+    }
+    // The bill as it was saved: its stored footer and rounding.
+    b.totals = CalNet(st, v, b.lines, f, TradeFooter::Kept, taxPos, taxOnRate);
+    b.totals.roundOff = k.rounds ? TR::Value(h.roundUp) : 0.0;
+    b.totals.roundedNet = money(b.totals.net + b.totals.roundOff);
+    return b;
+}
+
+bool MayEditOrDelete(AppState& st, const Bill& b)
+{
+    return KVChkRgt::CheckEditDelete(st, st.gintUserId, b.loadedDate.isValid() ? b.loadedDate : b.docDate);
+}
+
+void Delete(AppState& st, const Bill& b, const std::function<void()>& between)
+{
+    if (b.spId <= 0)
+        return;
+    Connection& yr = *st.gcnYear;
+    // Rolled back by its end when a step throws: nothing stays half deleted.
+    Transaction tr(yr);
+    yr.lockForWrite(kStep);
+    const long long act = b.loadedActId;
+    if (act > 0 && !MdlMisc::IsAccountOfGroupType(*st.gcnMst, act, MdlMisc::kNoBillWiseGroupTypes))
+        BillWise::DeleteDocumentItems(
+            yr, BillWise::TradeItem(st, act,
+                                    {b.kind().docId, b.docPref, static_cast<long long>(LibFun01::Val(b.docNo)),
+                                     b.loadedDate, b.loadedDate.addDays(static_cast<qint64>(LibFun01::Val(b.dueDays))),
+                                     b.links.file1Id, money(b.totals.roundedNet)},
+                                    false));
+    yr.execute(QStringLiteral("Update SP set LinkId = 0 where DocId = ? and LinkId = ?"), {KindChallan, b.spId}, kStep);
+    TradeDoc::DeleteWritten(yr, b.spId, b.links, true);
+    if (between)
+        between();
+    tr.commit();
+}
+
+long long ChallanByNumber(AppState& st, const QString& typed, const QDate& billDate)
+{
+    const QString key = typed.trimmed().toUpper();
+    if (key.isEmpty())
+        return 0;
+    QSqlQuery q = st.gcnYear->exec(QStringLiteral("Select SPId, DocPref, DocNo from SP where NewId = ? and OldId = ? "
+                                                  "and DocId = ? and DocDate <= ? order by SPId"),
+                                   {st.gintNewId, st.gintOldId, KindChallan, billDate}, kLoadStep);
+    while (q.next())
+        if (text(q.value(1)).trimmed().toUpper() + QString::number(q.value(2).toLongLong()) == key)
+            return q.value(0).toLongLong();
+    return 0;
+}
+
+long long BillOfChallan(AppState& st, long long challanId, long long exceptSpId)
+{
+    if (challanId <= 0)
+        return 0;
+    Connection& yr = *st.gcnYear;
+    // Billed here (DCGRN) or by the main sales window (the challan's LinkId).
+    const long long here = yr.value(QStringLiteral("Select SPId from SP where DocId = 93 and DCGRN = ? and SPId <> ? "
+                                                   "order by SPId"),
+                                    {challanId, exceptSpId}, kLoadStep)
+                               .toLongLong();
+    if (here > 0)
+        return here;
+    const long long linked =
+        yr.value(QStringLiteral("Select LinkId from SP where SPId = ?"), {challanId}, kLoadStep).toLongLong();
+    return linked > 0 && linked != exceptSpId ? linked : 0;
+}
+
+bool ReadChallan(AppState& st, Bill& b, long long challanId)
+{
+    const std::optional<TR::Header> hd = TR::ReadHeader(*st.gcnYear, QStringLiteral("SP"), challanId, kLoadStep);
+    if (!hd || TR::Value(hd->docId) != KindChallan)
+        return false;
+    const TR::Header& h = *hd;
+    const long long act = TR::Value(h.act1Id);
+    b.cash = MdlMisc::IsAccountOfGroupType(*st.gcnMst, act, QStringLiteral("'CASH'"));
+    b.partyId = act;
+    b.dcSpId = challanId;
+    b.dcDate = TR::Value(h.docDate);
+    b.destination = TR::Value(h.destination);
+    b.dispDocNo = TR::Value(h.dispDocNo);
+    b.dispThrough = TR::Value(h.dispThrough);
+    b.dispDocDate = TR::Value(h.dispDocDate);
+    b.orderNo = TR::Value(h.poNo);
+    b.orderDate = TR::Value(h.poDate);
+    b.terms = TR::Value(h.termsDelevary);
+    b.costId = TR::Value(h.costId);
+    b.gdnId = TR::Value(h.gdnId);
+    b.footer.discRate = money(TR::Value(h.discRate));
+    b.footer.taxRate = money(TR::Value(h.sTaxRate));
+    b.footer.aoRate = money(TR::Value(h.addOthRate));
+    b.footer.loRate = money(TR::Value(h.lessOthRate));
+    if (TR::TaxTypeOf(h) > 0)
+        b.sTaxType = TR::TaxTypeOf(h);
+
+    const QList<TR::Line> lines = TR::ReadLines(*st.gcnYear, QStringLiteral("SPDet"), challanId, kLoadStep);
+    const LineNames lineNames(st, lines);
+    const QHash<long long, long long> batchOf = batchesOf(st, challanId);
+    const bool tl = lineTax(b.variant, b.taxPos);
+    b.lines.clear();
+    for (const TR::Line& l : lines) {
+        Line x;
+        lineNames.fill(x, l, batchOf.value(TR::Value(l.spDetId)));
+        const long long prdId = x.prdId();
+        const long long unitId = TR::Value(l.unitId);
+        x.freeQty = TR::Value(l.qty1);
+        double rate = money(TR::Value(l.rate));
+        if (rate == 0)
+            rate = money(mdlRptFun::GetPrdRate(*st.gcnMst, b.docDate, prdId, static_cast<int>(unitId), b.partyId,
+                                               static_cast<int>(b.gdnId), mdlRptFun::SalesRate, st.gintNewId));
+        if (rate == 0)
+            rate = 1;
+        x.rate = rate;
+        x.amount = money(rate * num(x.qty));
+        x.discRate = money(TR::Value(l.disc1Rate));
+        x.taxCode = LibFun01::Val(TR::Value(l.prdExt5).left(1));
+        x.taxRate = tl ? money(TR::Value(l.exRate)) : 0.0;
+        x.mrp = money(TR::Value(l.mrpRate));
+        afterAmount(x, b.variant, b.taxPos);
+        b.lines << x;
+    }
+    b.dontUpdateStock = true;
+    b.totals = CalNet(st, b.variant, b.lines, b.footer, TradeFooter::None, b.taxPos, b.taxOnRate);
+    b.footer = b.totals.fields;
+    return true;
+}
+
+}  // namespace PharmaSalesDoc

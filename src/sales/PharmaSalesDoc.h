@@ -1,0 +1,223 @@
+// The older pharmacy sales bills with batches, in four windows of one
+// design: one godown for the bill with cash or credit and the challan
+// read-in (kind 93), a godown on each line (93), a sales account on each
+// line (118) and one chosen sales account for the bill (120). What differs
+// between them is one row of the kind table; the rest is shared: the line
+// rules, the totals, the checks before a save, the save (header and lines,
+// stock journal, batch movements, a balanced voucher, the party's open item
+// and the two links in one transaction under the save policy), the read, the
+// delete and the read-in of a delivery challan. Takes plain figures, so a
+// test can save without the window.
+#pragma once
+
+#include "core/AppState.h"
+#include "sales/OlderBatchPopups.h"
+#include "sales/SalesBillDoc.h"
+#include "trade/TradeDoc.h"
+#include "trade/TradeFooter.h"
+#include "trade/TradeLine.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace PharmaSalesDoc {
+
+inline constexpr int KindChallan = 95;
+inline constexpr int LinkModule = 20;
+
+// The texts the standard sales bill has too are its own.
+using SalesBillDoc::Caption;
+using SalesBillDoc::TitleValidation;
+using SalesBillDoc::TitleValidationCap;
+inline const QString TitleMessage = QStringLiteral("Message");
+using SalesBillDoc::MsgNoDocNo;
+using SalesBillDoc::MsgNoParty;
+inline const QString MsgNoGodown = QStringLiteral("Please select Godown.");
+using SalesBillDoc::MsgNoProduct;
+using SalesBillDoc::MsgZeroTotal;
+inline const QString MsgNoAccount = QStringLiteral("Enter Account Name.");
+inline const QString MsgSameBatch = QStringLiteral("Product with same Batch no & Expiry date.");
+inline const QString MsgOverBalance = QStringLiteral("Product Quantity is more than balance quantity");
+using SalesBillDoc::MsgDeleted;
+using SalesBillDoc::MsgDueDate;
+using SalesBillDoc::MsgZeroGross;
+using SalesBillDoc::MsgZeroNet;
+inline const QString MsgDcUsed = QStringLiteral("Sales Invoice is already prepared from this DC.");
+inline const QString MsgCopyDc = QStringLiteral("Do you want to copy contents of DC.");
+inline const QString MsgDcOtherParty =
+    QStringLiteral("This DC no. is not of selected party. Do you want to copy and change the party name.");
+// Not in the older windows, which wrote such lines with batch 0 or no account.
+inline const QString MsgUnknownBatch =
+    QStringLiteral("The batch of this product is not found. Please select the batch.");
+inline const QString MsgNoSalesAccount = QStringLiteral("Please select the sales account.");
+
+// The four windows.
+enum class Variant { Plain, GodownPerLine, AccountPerLine, ChosenAccount };
+
+// What differs between the windows: one row each.
+struct Kind {
+    Variant variant;
+    int docId;
+    const char* window;
+    bool headerGodown;    // one godown for the bill, checked before a save
+    bool cash;            // the cash or credit option
+    bool freeQty;         // a free quantity (moves stock with the billed one)
+    bool rounds;          // the net rounded as the company rounds
+    bool footerFG;        // the add-on free goods boxes
+    bool lineAccount;     // a sales account on each line (SPDet.PrdExt3)
+    bool billAccount;     // one chosen sales account for the bill
+    bool everyLineBatch;  // every line names a batch; else only batch-controlled products
+    bool challan;         // the delivery challan read-in
+    OlderBatchPopups::Family popup;
+};
+const Kind& KindOf(Variant v);
+const QList<Kind>& Kinds();
+
+// Where the entry form keeps the tax: 1 in the footer, 2 in the lines.
+using SalesBillDoc::TaxInFooter;
+using SalesBillDoc::TaxInLines;
+
+// A line: the typed trade line with the sales account of the line (kind 118).
+struct Line : TradeLine {
+    QVariant actId, actCode, actName;
+    QVariant actAmt;  // the line's credit share, worked out by the save
+    bool operator==(const Line&) const = default;
+};
+
+// --- the line rules
+
+// The line's tax and total after its amount and discount are known (tax in
+// the lines only in the plain window).
+void TotalLine(Line& l, Variant v, int taxPos);
+// What the editors of the quantity, rate and discount take; false refuses a
+// value of 0 or less and leaves the line as it was.
+bool TakeQty(Line& l, double v, Variant var, int taxPos);
+bool TakeRate(Line& l, double v, Variant var, int taxPos);
+void TakeDiscRate(Line& l, double v, Variant var, int taxPos);
+
+// --- the totals
+
+// The bill worked out from its lines and footer boxes: the boxes that follow
+// from the one typed last (code, TradeFooter::None after a grid edit), the
+// free goods, MRP and profit totals, the net and, where the kind rounds, the
+// rounded net.
+TradeFooter::Totals CalNet(AppState& st, Variant v, const QList<Line>& lines, const TradeFooter::Fields& boxes,
+                           int code, int taxPos, bool taxOnRate);
+
+// The credit share of each line (kind 118): each line's total with the footer
+// rates, the rounding difference on the last line, so that the shares add up
+// to the net.
+QList<double> Shares(const QList<Line>& lines, const TradeFooter::Fields& f, double net);
+
+// --- a bill
+
+struct Bill {
+    Variant variant = Variant::Plain;
+    int docId = 93;  // the kind's, set by the save
+    int taxPos = TaxInFooter;
+    bool taxOnRate = true;
+    long long spId = 0;  // the bill shown or edited; 0 for a new one
+    bool newDoc = true;
+    TradeDoc::Links links;
+    long long loadedActId = 0;  // Act1Id as loaded
+    QDate loadedDate;
+    QString docPref;
+    QString docNo;
+    QDate docDate;
+    bool cash = false;
+    long long partyId = 0;
+    QString dueDays;
+    QString dcNo;
+    long long dcSpId = 0;  // the challan read in (DCGRN)
+    QDate dcDate;
+    QString orderNo;
+    QDate orderDate;
+    QString dispThrough, dispDocNo;
+    QDate dispDocDate;
+    QString destination, terms;
+    long long gdnId = 0;  // the header godown
+    long long costId = 0;
+    long long salesmanId = 0, areaId = 0, doctorId = 0;
+    QString doctorName, patientName;
+    QString narration;
+    bool dontUpdateStock = false;
+    QString freightType;
+    double freightVal = 0;
+    int sTaxType = 1;
+    long long salesActId = 0;  // kind 120: the chosen sales account
+    TradeFooter::Fields footer;
+    TradeFooter::Totals totals;
+    QList<Line> lines;  // without the empty entry row
+
+    const Kind& kind() const { return KindOf(variant); }
+    QDate dueDate() const;
+    long long partyAct() const;  // Act1Id: the cash account on a cash bill
+};
+
+enum class Focus { None, Party, DocNo, Godown, Grid, DueDate, SalesAccount };
+struct CheckResult {
+    bool ok = false;
+    Focus focus = Focus::None;
+    int row = -1;
+    QDate docDate;
+};
+
+// Each line's batch found (the batch the pop-up chose, else by product,
+// number and expiry) and the balances of all of them read at once, in base
+// units, with what the bill being edited already took from them back in.
+struct BatchView {
+    QList<long long> prdEntIds;        // per line; 0 none or not needed
+    QHash<QString, double> available;  // by batch and godown (Key)
+    static QString Key(long long prdEntId, long long gdnId);
+};
+BatchView ReadBatches(AppState& st, const Bill& b);
+
+// The checks before a save, in order; the first that fails shows its box.
+// Puts the batch ids into the lines.
+CheckResult Check(AppState& st, Bill& b);
+
+enum class Probe { Numbered, HeaderWritten, LinesWritten, BeforeCommit };
+enum class Status { Saved, Refused, Deleted, Busy, Failed };
+struct Result {
+    Status status = Status::Failed;
+    bool saved() const { return status == Status::Saved; }
+    CheckResult check;
+    long long spId = 0;
+    long long docNo = 0;
+    TradeDoc::Links links;
+};
+
+// The checks, then one transaction under the save policy. A new bill whose
+// number was taken meanwhile takes the next of its series; a challan billed
+// meanwhile refuses the save. The open item is written inside; the bill-wise
+// dialog is for the window after the commit. A failure rolls back and is
+// shown.
+Result Save(AppState& st, Bill& b, const std::function<void(Probe)>& probe = {});
+
+// The bill of that id with its lines, batches, accounts, links and footer;
+// none when it is missing, has no line or is of another kind than v's.
+std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos, bool taxOnRate = true);
+
+bool MayEditOrDelete(AppState& st, const Bill& b);
+// The bill with its lines, stock journal, batch movements, voucher, links and
+// open item, in one transaction; its challan is free again. Throws DbError
+// after rolling back.
+void Delete(AppState& st, const Bill& b, const std::function<void()>& between = {});
+
+// --- the challan read-in (plain window)
+
+// The challan (kind 95) dated on or before the bill whose prefix and number
+// were typed together; 0 when none.
+long long ChallanByNumber(AppState& st, const QString& typed, const QDate& billDate);
+// The bill (other than the one edited) already made from the challan, here
+// or in the main sales window; 0 when none.
+long long BillOfChallan(AppState& st, long long challanId, long long exceptSpId);
+// The challan's header and lines copied into the bill, which then moves no
+// stock of its own; false when the challan is missing.
+bool ReadChallan(AppState& st, Bill& b, long long challanId);
+
+}  // namespace PharmaSalesDoc

@@ -1,0 +1,1257 @@
+#include "sales/ui/FrmSalesPhrm.h"
+
+#include "accounts/ui/FrmBilAdjDoc.h"
+#include "core/LibFun01.h"
+#include "core/MdlMisc.h"
+#include "core/Options.h"
+#include "core/SqlText.h"
+#include "core/ui/DateField.h"
+#include "core/ui/DocSteps.h"
+#include "core/ui/FocusStyle.h"
+#include "core/ui/GridEditor.h"
+#include "core/ui/LXUtil01Ui.h"
+#include "core/ui/LibProc01.h"
+#include "core/ui/ListDropDown.h"
+#include "core/ui/WindowBuild.h"
+#include "printing/mdlTextPrint.h"
+#include "printing/ui/StdBillPrint.h"
+#include "sales/QuotationDoc.h"
+#include "sales/SalesAfterSave.h"
+#include "sales/SalesBillDoc.h"
+#include "sales/SalesDoc.h"
+#include "sales/ui/frmPhrmQtyNew.h"
+#include "trade/LineEntry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopedValueRollback>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace PS = PharmaSalesDoc;
+using WindowBuild::named;
+using PhLine = PharmaSalesDoc::Line;
+
+namespace {
+
+double phNum(const QVariant& v) { return LibFun01::Val(v); }
+
+DocWindow::Texts phTexts()
+{
+    DocWindow::Texts t;
+    t.errorTitle = QStringLiteral("Information Message");
+    return t;
+}
+
+// The columns of a kind: what every window has, then what its row adds.
+QList<FrmSalesPhrm::Column> phColumnsOf(const AppState& st, const PS::Kind& k)
+{
+    using C = FrmSalesPhrm::Column;
+    const bool plain = k.variant == PS::Variant::Plain;
+    QList<C> c{C{QStringLiteral("Sr."), &PhLine::sr, 3, false}, C{QStringLiteral("Prod.Code"), &PhLine::code, 0, false},
+               C{QStringLiteral("Product Name") + QString(40, QLatin1Char(' ')), &PhLine::name, 2, false},
+               C{st.gstrCapBatch + QStringLiteral("   "), &PhLine::batch, 2, false},
+               C{st.gstrCapExpiry + QStringLiteral("      "), &PhLine::expiry, 3, false}};
+    if (k.variant == PS::Variant::GodownPerLine)
+        c << C{QStringLiteral("Godown      "), &PhLine::godown, 2, false};
+    c << C{QStringLiteral("Unit            "), &PhLine::unit, 2, false}
+      << C{QStringLiteral("Qty       "), &PhLine::qty, 1, true};
+    if (k.freeQty)
+        c << C{QStringLiteral("Free Qty  "), &PhLine::freeQty, 1, true};
+    c << C{QStringLiteral("Rate        "), &PhLine::rate, 1, true}
+      << C{QStringLiteral("Amount           "), &PhLine::amount, 3, true}
+      << C{QStringLiteral("Disc Rate"), &PhLine::discRate, 1, true}
+      << C{QStringLiteral("Disc value "), &PhLine::discVal, 3, true};
+    if (plain)
+        c << C{QStringLiteral("TaxType  "), &PhLine::taxType, 2, false}
+          << C{QStringLiteral("STax Rate"), &PhLine::taxRate, 1, true}
+          << C{QStringLiteral("STax value "), &PhLine::taxVal, 3, true};
+    c << C{QStringLiteral("Tot Amount       "), &PhLine::totAmount, 3, true};
+    if (k.lineAccount)
+        c << C{QStringLiteral("Act.Code  "), &PhLine::actCode, 3, false}
+          << C{QStringLiteral("Account Name        "), &PhLine::actName, 2, false};
+    if (plain)
+        c << C{QStringLiteral("MRP             "), &PhLine::mrp, 3, true}
+          << C{QStringLiteral("Profit      "), &PhLine::profit, 3, true};
+    c << C{QStringLiteral("   "), &PhLine::productId, 3, false} << C{QStringLiteral("   "), &PhLine::unitId, 3, false}
+      << C{QStringLiteral("   "), &PhLine::prdEntId, 3, false};
+    return c;
+}
+
+QList<EntryGridModel<PhLine>::Column> phGridColumns(const QList<FrmSalesPhrm::Column>& cols)
+{
+    using C = EntryGridModel<PhLine>::Column;
+    QList<C> out;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    for (const FrmSalesPhrm::Column& c : cols) {
+        const auto field = c.field;
+        if (field == &PhLine::sr) {
+            out << C(c.heading, [](const PhLine&, int row) { return QString::number(row + 1); });
+            continue;
+        }
+        const bool amount = c.amount;
+        out << C(
+            c.heading,
+            [field, amount](const PhLine& l, int) {
+                const QVariant& v = l.*field;
+                if (!amount || !l.isProduct() || v.isNull())
+                    return v.toString();
+                return LibFun01::FormatAmount(phNum(v));
+            },
+            {}, amount ? right : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    }
+    return out;
+}
+
+void phFill(QComboBox* cbo, const QList<TradeDoc::Item>& items)
+{
+    cbo->clear();
+    for (const TradeDoc::Item& i : items)
+        cbo->addItem(i.name, i.id);
+    cbo->setCurrentIndex(-1);
+}
+
+// The tax types of the footer and line lists.
+void phFillTaxTypes(QComboBox* cbo)
+{
+    cbo->clear();
+    const std::pair<const char*, int> types[] = {{"VATE", 1}, {"CST", 2}, {"LST", 3}, {"RST", 4}, {"VATI", 6}};
+    for (const auto& [name, code] : types)
+        cbo->addItem(QString::fromLatin1(name), code);
+    cbo->setCurrentIndex(0);
+}
+
+QList<TradeDoc::Item> phItems(AppState& st, const QString& sql)
+{
+    QList<TradeDoc::Item> out;
+    QSqlQuery q = st.gcnMst->exec(sql, {st.gintNewId}, QStringLiteral("Populating "));
+    while (q.next())
+        out.append({q.value(0).toLongLong(), q.value(1).toString()});
+    return out;
+}
+
+}  // namespace
+
+FrmSalesPhrm::FrmSalesPhrm(AppState& st, const OpenRequest& /*req*/, PS::Variant v, QWidget* parent)
+    : TradeDocWindow(st, state, phTexts(), parent), variant(v), kind(PS::KindOf(v)), m_cols(phColumnsOf(st, kind))
+{
+    setObjectName(QString::fromLatin1(kind.window));
+    setWindowTitle(PS::Caption);
+    printDialog = [this] {
+        RptSales dlg(m_st, this);
+        dlg.setWindowTitle(QStringLiteral("Sales Invoice Report"));
+        dlg.exec();
+    };
+    batchPopup = [this](int row) { return openBatchPopup(row); };
+    showBillWise = [this](const BillWise::BillDoc& doc, const QString& operation) {
+        FrmBilAdjDoc dlg(m_st, this);
+        dlg.PopGrid({*m_st.gcnMst, *m_st.gcnYear, doc, operation});
+        dlg.exec();
+    };
+    if (v == PS::Variant::Plain)
+        step(QStringLiteral("Loading "), [&] {
+            const QString form =
+                Options::ReadFormString(*m_st.gcnSet, QString::fromLatin1(kind.window), m_st.gintNewId, m_st.gintOldId);
+            taxPos = LibFun01::Val(form.mid(3, 1)) == PS::TaxInLines ? PS::TaxInLines : PS::TaxInFooter;
+            taxOnRate = LibFun01::Val(form.mid(5, 1)) == 2;
+        });
+    build();
+    m_busy = true;
+    fillLists();
+    setLines({});
+    LibProc01::ClearDisableCtrls(this);
+    setDefaults();
+    m_busy = false;
+    if (m_st.glngOpenSpId > 0) {
+        if (showBill(m_st.glngOpenSpId, QStringLiteral("Loading "))) {
+            for (QWidget* w : std::initializer_list<QWidget*>{CmdEdit, CmdDelete, CmdPrint})
+                w->setEnabled(true);
+            state.browse.close();
+        }
+        m_st.glngOpenSpId = 0;
+    }
+}
+
+FrmSalesPhrm::~FrmSalesPhrm() = default;
+
+FrmSalesPhrmPlain::FrmSalesPhrmPlain(AppState& st, const OpenRequest& req, QWidget* parent)
+    : FrmSalesPhrm(st, req, PS::Variant::Plain, parent)
+{
+}
+FrmSalesPhrmDG::FrmSalesPhrmDG(AppState& st, const OpenRequest& req, QWidget* parent)
+    : FrmSalesPhrm(st, req, PS::Variant::GodownPerLine, parent)
+{
+}
+FrmSalPhrmAct::FrmSalPhrmAct(AppState& st, const OpenRequest& req, QWidget* parent)
+    : FrmSalesPhrm(st, req, PS::Variant::AccountPerLine, parent)
+{
+}
+FrmSalPhrmN::FrmSalPhrmN(AppState& st, const OpenRequest& req, QWidget* parent)
+    : FrmSalesPhrm(st, req, PS::Variant::ChosenAccount, parent)
+{
+}
+
+int FrmSalesPhrm::column(Field f) const
+{
+    for (int i = 0; i < m_cols.size(); ++i)
+        if (m_cols[i].field == f)
+            return i;
+    return -1;
+}
+
+bool FrmSalesPhrm::numberColumn(int col) const { return col >= 0 && col < m_cols.size() && m_cols[col].kind == 1; }
+
+void FrmSalesPhrm::build()
+{
+    Commands commands;
+    commands.edit = [this] { CmdEdit_Click(); };
+    commands.cancel = [this] { CmdCancel_Click(); };
+    commands.remove = [this] { CmdDelete_Click(); };
+    commands.print = [this] { CmdPrint_Click(); };
+    commands.save = [this] { CmdSave_Click(); };
+    commands.savePrint = [this] { CmdsavePrint_Click(); };
+    commands.close = [this] { CmdClose_Click(); };
+    makeBars(commands);
+    optCash = named<QRadioButton>(this, QStringLiteral("optCash"), QStringLiteral("Cash"));
+    optCredit = named<QRadioButton>(this, QStringLiteral("optCredit"), QStringLiteral("Credit"));
+    optCredit->setChecked(true);
+    TxtParty = named<QLineEdit>(this, QStringLiteral("TxtParty"));
+    CmbParty = WindowBuild::listField(this, QStringLiteral("CmbParty"), true);
+    TxtDueDays = named<QLineEdit>(this, QStringLiteral("TxtDueDays"));
+    DTPDueDate = WindowBuild::dateField(this, QStringLiteral("DTPDueDate"));
+    TxtDcNo = named<QLineEdit>(this, QStringLiteral("TxtDcNo"));
+    DTPDCDate = WindowBuild::dateField(this, QStringLiteral("DTPDCDate"));
+    CboGdn = WindowBuild::listField(this, QStringLiteral("CboGdn"), true);
+    CboCost = WindowBuild::listField(this, QStringLiteral("CboCost"), true);
+    ChkUpStk = named<QCheckBox>(this, QStringLiteral("ChkUpStk"), QStringLiteral("Don't Update Stock"));
+    txtActCode = named<QLineEdit>(this, QStringLiteral("txtActCode"));
+    cmbActName = WindowBuild::listField(this, QStringLiteral("cmbActName"), true);
+
+    m_grid = new EntryGridModel<PhLine>(phGridColumns(m_cols), 1, 2, this);
+    makeGrid(m_grid);
+    m_gridFirstCol = 1;
+    m_gridKind.enterCellFocusesGrid = true;
+    for (Field f : {&PhLine::productId, &PhLine::unitId, &PhLine::prdEntId})
+        Fg->setColumnHidden(column(f), true);
+    if (taxPos == PS::TaxInFooter && variant == PS::Variant::Plain)
+        for (Field f : {&PhLine::taxType, &PhLine::taxRate, &PhLine::taxVal})
+            Fg->setColumnHidden(column(f), true);
+    cmbPrd = named<QComboBox>(Fg->viewport(), QStringLiteral("cmbPrd"));
+    cmbPrd->setEditable(true);
+    CboUnit1->setEditable(true);
+    cmbAct = named<QComboBox>(Fg->viewport(), QStringLiteral("cmbAct"));
+    cmbAct->setEditable(true);
+    CboGdnLine = named<QComboBox>(Fg->viewport(), QStringLiteral("CboGdnLine"));
+    for (QWidget* w : std::initializer_list<QWidget*>{Fg, txtGrid, cmbPrd, CboUnit1, cmbAct, CboGdnLine, cboTaxType})
+        w->setProperty("tag", QStringLiteral("NOENTER"));
+    for (QWidget* w : std::initializer_list<QWidget*>{cmbPrd, cmbAct, CboGdnLine})
+        w->hide();
+    Fg->verticalHeader()->setDefaultSectionSize(cmbPrd->sizeHint().height());
+    FocusStyle::cursorOnlyWithFocus(Fg, QColor(192, 255, 255));
+    WindowBuild::widenToHeadings(Fg);
+
+    TradeFooterBoxes::Kind footerKind;
+    makeFooter(this, footerKind);
+    phFillTaxTypes(CboTax);
+    if (!kind.footerFG)
+        for (QWidget* w : std::initializer_list<QWidget*>{Label1, TxtFGRate, TxtFGVal, LblTotFG, LblTotMRP})
+            w->hide();
+    if (variant != PS::Variant::Plain || taxPos == PS::TaxInLines)
+        CboTax->hide();
+    if (!kind.rounds)
+        for (QWidget* w : std::initializer_list<QWidget*>{LblRound, LblRndNet})
+            w->hide();
+
+    CmbFrieghtType = WindowBuild::listField(this, QStringLiteral("CmbFrieghtType"), true);
+    CmbFrieghtType->addItems({QStringLiteral("To Pay"), QStringLiteral("Paid")});
+    TxtFrieghtValue = named<QLineEdit>(this, QStringLiteral("TxtFrieghtValue"));
+    TxtOrderNo = named<QLineEdit>(this, QStringLiteral("TxtOrderNo"));
+    DTPOrderDate = WindowBuild::dateField(this, QStringLiteral("DTPOrderDate"));
+    TxtDispDocNo = named<QLineEdit>(this, QStringLiteral("TxtDispDocNo"));
+    DTPDispDocDate = WindowBuild::dateField(this, QStringLiteral("DTPDispDocDate"));
+    TxtDispTrue = named<QLineEdit>(this, QStringLiteral("TxtDispTrue"));
+    TxtDestination = named<QLineEdit>(this, QStringLiteral("TxtDestination"));
+    TxtTermDelevary = named<QLineEdit>(this, QStringLiteral("TxtTermDelevary"));
+    txtRmk = named<QPlainTextEdit>(this, QStringLiteral("txtRmk"));
+    txtRmk->setTabChangesFocus(true);
+    txtRmk->setMaximumHeight(40);
+
+    auto* head = new QGridLayout;
+    head->addWidget(cmdUp, 0, 0);
+    head->addWidget(cmdDown, 0, 1);
+    head->addWidget(new QLabel(QStringLiteral("Prefix"), this), 0, 2);
+    head->addWidget(TxtDocPrefix, 0, 3);
+    head->addWidget(new QLabel(QStringLiteral("No"), this), 0, 4);
+    head->addWidget(TxtDocNo, 0, 5);
+    head->addWidget(new QLabel(QStringLiteral("Date"), this), 0, 6);
+    head->addWidget(DTPDate, 0, 7);
+    head->addWidget(new QLabel(QStringLiteral("DueDays"), this), 0, 8);
+    head->addWidget(TxtDueDays, 0, 9);
+    head->addWidget(DTPDueDate, 0, 10);
+    head->addWidget(optCash, 1, 2);
+    head->addWidget(optCredit, 1, 3);
+    head->addWidget(new QLabel(QStringLiteral("Party"), this), 1, 4);
+    head->addWidget(TxtParty, 1, 5);
+    head->addWidget(CmbParty, 1, 6, 1, 3);
+    head->addWidget(new QLabel(QStringLiteral("DC No"), this), 1, 9);
+    head->addWidget(TxtDcNo, 1, 10);
+    head->addWidget(DTPDCDate, 1, 11);
+    head->addWidget(new QLabel(QStringLiteral("Godown"), this), 2, 2);
+    head->addWidget(CboGdn, 2, 3, 1, 2);
+    head->addWidget(new QLabel(QStringLiteral("Cost"), this), 2, 5);
+    head->addWidget(CboCost, 2, 6, 1, 2);
+    head->addWidget(ChkUpStk, 2, 8, 1, 2);
+    head->addWidget(new QLabel(QStringLiteral("Sales Account"), this), 3, 2);
+    head->addWidget(txtActCode, 3, 3);
+    head->addWidget(cmbActName, 3, 4, 1, 3);
+    const bool plain = variant == PS::Variant::Plain;
+    for (QWidget* w : std::initializer_list<QWidget*>{optCash, optCredit})
+        w->setVisible(kind.cash);
+    for (QWidget* w : std::initializer_list<QWidget*>{TxtDcNo, DTPDCDate})
+        w->setVisible(plain);
+    CboGdn->setVisible(variant != PS::Variant::GodownPerLine);
+    head->itemAtPosition(2, 2)->widget()->setVisible(variant != PS::Variant::GodownPerLine);
+    for (QWidget* w : std::initializer_list<QWidget*>{head->itemAtPosition(3, 2)->widget(), txtActCode, cmbActName})
+        w->setVisible(kind.billAccount);
+    head->itemAtPosition(1, 9)->widget()->setVisible(plain);
+
+    auto* foot = new QGridLayout;
+    foot->addWidget(new QLabel(QStringLiteral("Gross"), this), 0, 0);
+    foot->addWidget(LblGross, 0, 1);
+    foot->addWidget(new QLabel(QStringLiteral(" Discount "), this), 0, 2);
+    foot->addWidget(TxtDiscRate, 0, 3);
+    foot->addWidget(TxtDiscVal, 0, 4);
+    foot->addWidget(CboTax, 0, 5);
+    foot->addWidget(TxtSTaxRate, 0, 6);
+    foot->addWidget(TxtSTaxVal, 0, 7);
+    foot->addWidget(new QLabel(QStringLiteral("Add Other"), this), 1, 2);
+    foot->addWidget(TxtAORate, 1, 3);
+    foot->addWidget(TxtAOVal, 1, 4);
+    foot->addWidget(new QLabel(QStringLiteral("Less Other"), this), 1, 5);
+    foot->addWidget(TxtLORate, 1, 6);
+    foot->addWidget(TxtLOVal, 1, 7);
+    foot->addWidget(Label1, 2, 2);
+    foot->addWidget(TxtFGRate, 2, 3);
+    foot->addWidget(TxtFGVal, 2, 4);
+    foot->addWidget(LblTotFG, 2, 5);
+    foot->addWidget(LblTotMRP, 2, 6);
+    foot->addWidget(new QLabel(QStringLiteral("Net"), this), 3, 2);
+    foot->addWidget(LblNet, 3, 3);
+    foot->addWidget(LblRound, 3, 4);
+    foot->addWidget(LblRndNet, 3, 5);
+    auto* details = new QGridLayout;
+    const QList<std::pair<const char*, QWidget*>> detailFields{{"Frieght Type", CmbFrieghtType},
+                                                               {"Frieght Value", TxtFrieghtValue},
+                                                               {"Order No", TxtOrderNo},
+                                                               {"Order Date", DTPOrderDate},
+                                                               {"Dispatch Doc No", TxtDispDocNo},
+                                                               {"Dispatch Date", DTPDispDocDate},
+                                                               {"Dispatch Through", TxtDispTrue},
+                                                               {"Destination", TxtDestination},
+                                                               {"Terms Of Delivery", TxtTermDelevary},
+                                                               {"Narration", txtRmk}};
+    for (int i = 0; i < detailFields.size(); ++i) {
+        details->addWidget(new QLabel(QString::fromLatin1(detailFields[i].first), this), i / 3, (i % 3) * 2);
+        details->addWidget(detailFields[i].second, i / 3, (i % 3) * 2 + 1);
+    }
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(head);
+    root->addWidget(Fg, 3);
+    root->addLayout(foot);
+    root->addLayout(details);
+    root->addLayout(WindowBuild::buttonRow(
+        {CmdNew, CmdEdit, CmdDelete, CmdSearch, CmdSave, CmdsavePrint, CmdPrint, CmdCancel, CmdClose}));
+    resize(800, 480);
+
+    ListDropDown::install(CmbParty);
+    for (QObject* o :
+         std::initializer_list<QObject*>{TxtDocPrefix, TxtDocNo, DTPDate, TxtParty, CmbParty, CmbParty->lineEdit(),
+                                         CboGdn, CboCost, TxtDcNo, txtActCode, cmbPrd, cmbPrd->lineEdit(),
+                                         CboUnit1->lineEdit(), cmbAct, cmbAct->lineEdit(), CboGdnLine, cboTaxType})
+        o->installEventFilter(this);
+    watchGrid();
+    addHeaderChecks();
+    m_leave.add(TxtDcNo, [this] { return TxtDcNo_Validate(); });
+    m_leave.add(txtActCode, [this] { return txtActCode_Validate(); });
+    connect(cmbActName, &QComboBox::activated, this, [this](int i) {
+        state.salesActId = cmbActName->itemData(i).toLongLong();
+        txtActCode->setText(TradeDoc::PartyById(m_st, state.salesActId).code);
+    });
+    wireDueDate(true);
+    for (QLineEdit* box : footerBoxes()) {
+        connect(box, &QLineEdit::textEdited, this, [this, box] { footerTyped(box, false); });
+        connect(box, &QLineEdit::editingFinished, this, [this, box] { footerTyped(box, true); });
+    }
+    connect(CboTax, &QComboBox::activated, this, [this] {
+        if (!m_busy && editing())
+            CalNet();
+    });
+    connect(optCash, &QRadioButton::toggled, this, [this](bool) {
+        if (m_busy)
+            return;
+        TxtParty->clear();
+        state.ids.partyId = 0;
+    });
+}
+
+void FrmSalesPhrm::fillLists()
+{
+    step(QStringLiteral("Populating "), [&] {
+        phFill(CmbParty, QuotationDoc::Parties(m_st));
+        phFill(cmbPrd, QuotationDoc::Products(m_st));
+        const auto gdns =
+            phItems(m_st, QStringLiteral("Select GdnId, GdnName from GdnMst where NewId = ? Order by GdnName"));
+        phFill(CboGdn, gdns);
+        phFill(CboGdnLine, gdns);
+        phFill(CboCost,
+               phItems(m_st, QStringLiteral("Select CostId, CostName from CostMst where NewId = ? Order by CostName")));
+        const auto sales = phItems(m_st, QStringLiteral("Select ActMst.ActId, ActMst.ActName from ActMst, ActGrpMst "
+                                                        "where ActMst.ActGrpId = ActGrpMst.ActGrpId and "
+                                                        "ActGrpMst.ActGrpType = 'SALE' and ActMst.NewId = ? "
+                                                        "Order by ActMst.ActName"));
+        phFill(cmbAct, sales);
+        phFill(cmbActName, sales);
+    });
+    phFillTaxTypes(cboTaxType);
+}
+
+// --- the lines and totals
+
+void FrmSalesPhrm::setLines(QList<Line> lines)
+{
+    lines.append(Line{});
+    state.lines = std::move(lines);
+    m_grid->viewRows(&state.lines);
+}
+
+void FrmSalesPhrm::CalNet(int code)
+{
+    const QList<Line> lines = state.lines.mid(0, state.lines.size() - 1);
+    step(QStringLiteral("Calculating "),
+         [&] { state.totals = PS::CalNet(m_st, variant, lines, footerFields(), code, taxPos, taxOnRate); });
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    const TradeFooter::Fields& f = state.totals.fields;
+    const QList<QLineEdit*> boxes = footerBoxes();
+    for (int c = 0; c < boxes.size(); ++c)
+        if (c != code && (f[c] != footerFields()[c] || boxes[c]->text().isEmpty()))
+            boxes[c]->setText(LibFun01::FormatAmount(f[c]));
+    showTotals();
+}
+
+void FrmSalesPhrm::showTotals()
+{
+    const TradeFooter::Totals& t = state.totals;
+    LblGross->setText(LibFun01::FormatAmount(t.gross));
+    LblNet->setText(LibFun01::FormatAmount(t.net));
+    LblRndNet->setText(LibFun01::FormatAmount(t.roundedNet));
+    LblRound->setText(LibFun01::FormatAmount(t.roundOff));
+    LblTotFG->setText(LibFun01::FormatAmount(t.totFG));
+    LblTotMRP->setText(QString::number(t.totMRP, 'g', 15));
+}
+
+void FrmSalesPhrm::footerTyped(QLineEdit* box, bool leaving)
+{
+    if (m_busy || !editing())
+        return;
+    const int code = footerCode(box);
+    state.intFooterEdit = code;
+    if (leaving || TradeFooter::Guard(state.totals, code) != 0)
+        CalNet(code);
+    if (leaving) {
+        const QScopedValueRollback<bool> busy(m_busy, true);
+        box->setText(LibFun01::FormatAmount(phNum(box->text())));
+    }
+}
+
+void FrmSalesPhrm::lineChanged(int row)
+{
+    m_grid->rowsChanged(row);
+    state.intFooterEdit = TradeFooter::None;
+    CalNet();
+}
+
+bool FrmSalesPhrm::fillLine(int row, long long prdId)
+{
+    Line& l = state.lines[row];
+    bool filled = false;
+    step(QStringLiteral("Validating "), [&] {
+        filled = SalesBillDoc::FillProduct(m_st, l, prdId, DTPDate->date(), state.ids.partyId,
+                                           variant == PS::Variant::GodownPerLine ? 0 : state.ids.gdnId,
+                                           SalesBillDoc::Variant::OneGodown, SalesBillDoc::TaxInFooter);
+        if (filled) {
+            l.batchControl = m_st.gcnMst
+                                 ->value(QStringLiteral("Select PrdNoCtrl from PrdMst where PrdId = ?"), {prdId},
+                                         QStringLiteral("Validating "))
+                                 .toString()
+                                 .trimmed();
+            l.batch = QVariant();
+            l.expiry = QVariant();
+            l.prdEntId = QVariant();
+            PS::TotalLine(l, variant, taxPos);
+        }
+    });
+    if (!filled)
+        return false;
+    if (state.lines.last().isProduct())
+        state.lines.append(Line{});
+    m_grid->refresh(Fg, m_gridMoving);
+    lineChanged(row);
+    return true;
+}
+
+void FrmSalesPhrm::removeLine(int row)
+{
+    if (row < 0 || row >= state.lines.size() - 1)
+        return;
+    state.lines.removeAt(row);
+    m_grid->refresh(Fg, m_gridMoving);
+    CalNet();
+}
+
+bool FrmSalesPhrm::takeAccount(int row, const QString& name)
+{
+    Line& l = state.lines[row];
+    if (name.trimmed().isEmpty()) {
+        l.actId = QVariant();
+        l.actCode = QVariant();
+        l.actName = QVariant();
+        return true;
+    }
+    long long id = 0;
+    for (int i = 0; i < cmbAct->count(); ++i)
+        if (cmbAct->itemText(i).trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            id = cmbAct->itemData(i).toLongLong();
+    if (id <= 0) {
+        const bool any = m_st.gcnMst->exists(QStringLiteral("Select 1 from ActMst where NewId = ? and "
+                                                            "upper(trim(ActName)) = ?"),
+                                             {m_st.gintNewId, name.trimmed().toUpper()});
+        if (!any)
+            Msg::show({QStringLiteral("Search message"), QStringLiteral("There is no account with this name!"),
+                       Msg::Icon::Warning, Msg::Ok, Msg::Ok});
+        else
+            DocSteps::info(QStringLiteral("There is no Account with this name."), QStringLiteral("validation Message"));
+        return false;
+    }
+    const TradeDoc::Party a = TradeDoc::PartyById(m_st, id);
+    l.actId = id;
+    l.actCode = a.code;
+    l.actName = a.name;
+    return true;
+}
+
+bool FrmSalesPhrm::commitCell(int row, int col, const QString& text)
+{
+    if (row < 0 || row >= state.lines.size() || col < 0 || col >= m_cols.size())
+        return false;
+    Line& l = state.lines[row];
+    const Field field = m_cols[col].field;
+    const double x = LibFun01::Val(text);
+    if (field == &PhLine::code) {
+        if (text.trimmed().isEmpty()) {
+            if (row < state.lines.size() - 1)
+                removeLine(row);
+            return true;
+        }
+        long long prdId = 0;
+        // The code is bound, never pasted into the look-up.
+        if (!step(QStringLiteral("Validating "), [&] { prdId = QuotationDoc::ProductByCode(m_st, text); }))
+            return false;
+        if (prdId <= 0) {
+            DocSteps::info(QuotationDoc::MsgNoProductCode, PS::TitleValidation);
+            return false;
+        }
+        return fillLine(row, prdId);
+    }
+    if (field == &PhLine::actName) {
+        if (!takeAccount(row, text))
+            return false;
+        m_grid->rowsChanged(row);
+        return true;
+    }
+    if (field == &PhLine::batch) {
+        l.batch = text.trimmed();
+        l.prdEntId = QVariant();
+        m_grid->rowsChanged(row);
+        return true;
+    }
+    if (text.isEmpty())
+        return true;
+    bool ok = true;
+    if (field == &PhLine::qty)
+        ok = PS::TakeQty(l, x, variant, taxPos);
+    else if (field == &PhLine::rate)
+        ok = PS::TakeRate(l, x, variant, taxPos);
+    else if (field == &PhLine::discRate)
+        PS::TakeDiscRate(l, x, variant, taxPos);
+    else if (field == &PhLine::taxRate) {
+        l.taxRate = x;
+        PS::TotalLine(l, variant, taxPos);
+    } else if (field == &PhLine::freeQty)
+        l.freeQty = x;
+    if (ok)
+        lineChanged(row);
+    return ok;
+}
+
+// The kind's batch pop-up over the line: its rows made from the lines at the
+// columns the pop-up writes, the chosen batch read back into the line.
+bool FrmSalesPhrm::openBatchPopup(int row)
+{
+    const OlderBatchPopups::Target t = OlderBatchPopups::TargetOf(kind.popup, kind.docId);
+    if (!t.valid() || row >= state.lines.size() || !state.lines[row].isProduct())
+        return false;
+    const int width = 30;
+    QList<OlderBatchPopups::Cells> grid;
+    for (const Line& l : state.lines) {
+        OlderBatchPopups::Cells c(width);
+        if (t.prdEntId >= 0)
+            c[t.prdEntId] = l.prdEntId;
+        if (t.duplicate >= 0)
+            c[t.duplicate] = l.prdEntId;
+        grid << c;
+    }
+    OlderBatchDialog dlg(m_st, kind.popup, this);
+    dlg.setTarget(&grid, row, DTPDate->date());
+    const Line& l = state.lines[row];
+    const long long gdn =
+        variant == PS::Variant::GodownPerLine ? static_cast<long long>(phNum(l.gdnId)) : state.ids.gdnId;
+    m_st.gintDocId = kind.docId;
+    if (!step(QStringLiteral("Batch "), [&] {
+            dlg.showPhrmQty(l.prdId(), DTPDate->date(), state.lngTrnId, m_st.gintNewId, m_st.gintOldId,
+                            static_cast<int>(gdn), m_st.gintLocId, static_cast<int>(phNum(l.unitId)),
+                            state.ids.partyId);
+        }))
+        return false;
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    const OlderBatchPopups::Cells& c = grid[row];
+    Line& x = state.lines[row];
+    x.batch = c.value(t.batchNo);
+    x.expiry = c.value(t.expiry);
+    if (t.prdEntId >= 0)
+        x.prdEntId = c.value(t.prdEntId);
+    if (t.mrp2 >= 0)
+        x.mrp = phNum(c.value(t.mrp2));
+    if (!t.purRate.isEmpty())
+        x.purRate = phNum(c.value(t.purRate.first()));
+    lineChanged(row);
+    return true;
+}
+
+// --- the frame's hooks
+
+void FrmSalesPhrm::clearDoc()
+{
+    LibProc01::ClearCtrls(this);
+    txtRmk->clear();
+    state.ids = {};
+    state.loaded = {};
+    state.totals = {};
+    state.salesActId = 0;
+    state.intFooterEdit = TradeFooter::None;
+    setLines({});
+    for (QLabel* l : {LblGross, LblNet, LblRndNet, LblRound, LblTotFG, LblTotMRP})
+        l->clear();
+}
+
+void FrmSalesPhrm::setDefaults()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, TxtDocPrefix, TxtDocNo, CmdNew, CmdSearch,
+                                                      CmdCancel, CmdClose})
+        w->setEnabled(true);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{txtGrid, cmbPrd, CboUnit1, cmbAct, CboGdnLine, DTPFgDate, cboTaxType})
+        w->hide();
+    LXUtil01::SetDefaultDates(m_st, this);
+    state.lngTrnId = 0;
+    state.blnNewDoc = false;
+    state.intFooterEdit = TradeFooter::None;
+    optCredit->setChecked(true);
+    if (kind.cash)
+        optCash->setChecked(true);
+    CboTax->setCurrentIndex(0);
+    if (CboCost->count() > 0) {
+        CboCost->setCurrentIndex(0);
+        state.ids.costId = CboCost->currentData().toLongLong();
+    }
+    if (kind.headerGodown && CboGdn->count() > 0) {
+        CboGdn->setCurrentIndex(0);
+        state.ids.gdnId = CboGdn->currentData().toLongLong();
+    }
+    step(QStringLiteral("SetDefault "), [&] { TxtDocPrefix->setText(SalesDoc::DefaultPrefix(m_st, kind.docId)); });
+}
+
+bool FrmSalesPhrm::showBill(long long spId, const QString& label)
+{
+    std::optional<PS::Bill> b;
+    if (!step(label, [&] { b = PS::Load(m_st, spId, variant, taxPos, taxOnRate); }) || !b)
+        return false;
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    state.loaded = *b;
+    state.lngTrnId = b->spId;
+    TxtDocPrefix->setText(b->docPref);
+    TxtDocNo->setText(b->docNo);
+    state.lookedNo = b->docNo;
+    DTPDate->setDate(b->docDate);
+    showDue(b->docDate, b->dueDays);
+    (b->cash ? optCash : optCredit)->setChecked(true);
+    state.ids.partyId = b->partyId;
+    const TradeDoc::Party p = TradeDoc::PartyById(m_st, b->partyId);
+    TxtParty->setText(p.code);
+    const int at = CmbParty->findData(b->partyId);
+    CmbParty->setCurrentIndex(at);
+    if (at < 0)
+        CmbParty->setEditText(p.name);
+    TxtDcNo->setText(b->dcNo);
+    state.ids.linkDocId = b->dcSpId;
+    DTPDCDate->setDate(b->dcDate);
+    state.ids.gdnId = b->gdnId;
+    CboGdn->setCurrentIndex(CboGdn->findData(b->gdnId));
+    state.ids.costId = b->costId;
+    CboCost->setCurrentIndex(CboCost->findData(b->costId));
+    state.salesActId = b->salesActId;
+    if (kind.billAccount) {
+        txtActCode->setText(TradeDoc::PartyById(m_st, b->salesActId).code);
+        cmbActName->setCurrentIndex(cmbActName->findData(b->salesActId));
+    }
+    ChkUpStk->setChecked(b->dontUpdateStock);
+    CmbFrieghtType->setEditText(b->freightType);
+    TxtFrieghtValue->setText(LibFun01::FormatAmount(b->freightVal));
+    TxtOrderNo->setText(b->orderNo);
+    DTPOrderDate->setDate(b->orderDate);
+    TxtDispDocNo->setText(b->dispDocNo);
+    DTPDispDocDate->setDate(b->dispDocDate);
+    TxtDispTrue->setText(b->dispThrough);
+    TxtDestination->setText(b->destination);
+    TxtTermDelevary->setText(b->terms);
+    txtRmk->setPlainText(b->narration);
+    const int tax = CboTax->findData(b->sTaxType);
+    CboTax->setCurrentIndex(tax < 0 ? 0 : tax);
+    const QList<QLineEdit*> boxes = footerBoxes();
+    for (int c = 0; c < boxes.size(); ++c)
+        boxes[c]->setText(LibFun01::FormatAmount(b->footer[c]));
+    for (Line& l : b->lines)
+        l.taxType = cboTaxType->itemText(cboTaxType->findData(l.taxCode.toInt()));
+    setLines(b->lines);
+    state.totals = b->totals;
+    showTotals();
+    CmdPrint->setEnabled(true);
+    Fg->setEnabled(true);
+    return true;
+}
+
+void FrmSalesPhrm::showBrowsed(long long id, const QString& label)
+{
+    if (showBill(id, label))
+        for (QWidget* w : std::initializer_list<QWidget*>{CmdEdit, CmdDelete, CmdPrint})
+            w->setEnabled(true);
+}
+
+bool FrmSalesPhrm::showFound(long long id)
+{
+    if (!showBill(id, QStringLiteral("Validating ")))
+        return false;
+    for (QWidget* w : std::initializer_list<QWidget*>{CmdEdit, CmdDelete, CmdPrint, CmdSearch})
+        w->setEnabled(true);
+    return true;
+}
+
+bool FrmSalesPhrm::showSearched(long long id) { return showFound(id); }
+
+void FrmSalesPhrm::beforeSearch()
+{
+    if (state.lngTrnId > 0)
+        putNumberBack(QStringLiteral("Search Click "));
+}
+
+void FrmSalesPhrm::enterNew() { openNew(); }
+
+// --- commands
+
+bool FrmSalesPhrm::editing() const { return state.blnNewDoc || (state.lngTrnId > 0 && !CmdEdit->isEnabled()); }
+
+void FrmSalesPhrm::CmdEdit_Click()
+{
+    if (state.lngTrnId <= 0 || !PS::MayEditOrDelete(m_st, state.loaded))
+        return;
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    openForEdit({}, {txtGrid, cmbPrd, CboUnit1, cmbAct, CboGdnLine, cboTaxType}, QStringLiteral("Edit Click "));
+    state.blnNewDoc = false;
+    ChkUpStk->setEnabled(state.ids.linkDocId <= 0);
+    DTPDate->setFocus();
+}
+
+void FrmSalesPhrm::CmdCancel_Click() { cancelDoc(cmdUp); }
+
+void FrmSalesPhrm::CmdDelete_Click()
+{
+    if (state.lngTrnId <= 0 || !PS::MayEditOrDelete(m_st, state.loaded))
+        return;
+    putNumberBack(QStringLiteral("Deleting "));
+    if (Msg::show({QString(), SalesBillDoc::MsgConfirmDelete, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::Yes}) !=
+        Msg::Yes)
+        return;
+    const PS::Bill b = state.loaded;
+    if (!step(QStringLiteral("Deleting "), [&] { PS::Delete(m_st, b); }))
+        return;
+    const QString prefix = state.browse.prefix;
+    toEmptyView();
+    cmdUp->setFocus();
+    refreshBrowse(prefix, QStringLiteral("Deleting "), true);
+}
+
+void FrmSalesPhrm::CmdPrint_Click()
+{
+    m_st.gintDocId = kind.docId;
+    m_st.glngSpId = state.lngTrnId;
+    putNumberBack(QStringLiteral("Print Click "));
+    m_st.gstrAmtWords = mdlTextPrint::KvToWords(state.totals.net, mdlTextPrint::kIndianWords);
+    if (printDialog)
+        printDialog();
+}
+
+PS::Bill FrmSalesPhrm::input() const
+{
+    PS::Bill b = state.loaded;
+    b.variant = variant;
+    b.taxPos = taxPos;
+    b.taxOnRate = taxOnRate;
+    b.newDoc = state.blnNewDoc;
+    b.spId = state.blnNewDoc ? 0 : state.lngTrnId;
+    b.docPref = TxtDocPrefix->text();
+    b.docNo = TxtDocNo->text();
+    b.docDate = DTPDate->date();
+    b.cash = kind.cash && optCash->isChecked();
+    b.partyId = state.ids.partyId;
+    b.dueDays = TxtDueDays->text();
+    b.dcNo = TxtDcNo->text();
+    b.dcSpId = kind.challan ? state.ids.linkDocId : 0;
+    b.dcDate = DTPDCDate->date();
+    b.orderNo = TxtOrderNo->text();
+    b.orderDate = DTPOrderDate->date();
+    b.dispThrough = TxtDispTrue->text();
+    b.dispDocNo = TxtDispDocNo->text();
+    b.dispDocDate = DTPDispDocDate->date();
+    b.destination = TxtDestination->text();
+    b.terms = TxtTermDelevary->text();
+    b.gdnId = variant == PS::Variant::GodownPerLine ? 0 : state.ids.gdnId;
+    b.costId = state.ids.costId;
+    b.narration = txtRmk->toPlainText();
+    b.dontUpdateStock = ChkUpStk->isChecked();
+    b.freightType = CmbFrieghtType->currentText();
+    b.freightVal = phNum(TxtFrieghtValue->text());
+    b.sTaxType = CboTax->currentData().toInt();
+    b.salesActId = state.salesActId;
+    b.footer = footerFields();
+    b.totals = state.totals;
+    b.lines = state.lines.mid(0, state.lines.size() - 1);
+    return b;
+}
+
+bool FrmSalesPhrm::CmdSave_Click()
+{
+    state.blnSaved = false;
+    if (txtGrid->isVisible())
+        txtGrid->hide();
+    PS::Bill b = input();
+    const long long loadedAct = state.loaded.loadedActId;
+    const bool newDoc = b.newDoc;
+    const PS::Result r = PS::Save(m_st, b);
+    DTPDate->setDate(b.docDate);
+    if (!r.saved()) {
+        switch (r.check.focus) {
+        case PS::Focus::Party: TxtParty->setFocus(); break;
+        case PS::Focus::DocNo: TxtDocNo->setFocus(); break;
+        case PS::Focus::Godown: CboGdn->setFocus(); break;
+        case PS::Focus::DueDate: DTPDueDate->setFocus(); break;
+        case PS::Focus::SalesAccount: txtActCode->setFocus(); break;
+        case PS::Focus::Grid:
+            Fg->setFocus();
+            if (r.check.row >= 0)
+                moveTo(r.check.row, gridCol());
+            break;
+        case PS::Focus::None: break;
+        }
+        return false;
+    }
+    // After the commit: the party's settlement in the bill-wise dialog.
+    SalesAfterSave::Saved saved;
+    saved.spId = r.spId;
+    saved.docId = kind.docId;
+    saved.newDoc = newDoc;
+    saved.partyActId = b.partyAct();
+    saved.loadedPartyId = newDoc ? 0 : loadedAct;
+    saved.file1Id = r.links.file1Id;
+    saved.prefix = b.docPref;
+    saved.docNo = b.docNo;
+    saved.docDate = b.docDate;
+    saved.dueDate = b.dueDate();
+    saved.roundedNet = b.totals.roundedNet;
+    saved.netText = LibFun01::FormatAmount(b.totals.net);
+    SalesAfterSave::Steps steps;
+    steps.billWise = showBillWise;
+    const bool settled = step(QStringLiteral("Saving "), [&] { SalesAfterSave::Run(m_st, saved, {}, steps); });
+    m_st.gstrAmtWords = mdlTextPrint::KvToWords(b.totals.net, mdlTextPrint::kIndianWords);
+    state.blnSaved = settled;
+    toEmptyView();
+    TxtDocPrefix->setFocus();
+    return true;
+}
+
+void FrmSalesPhrm::CmdsavePrint_Click()
+{
+    if (!CmdSave_Click())
+        return;
+    m_st.gintDocId = kind.docId;
+    if (printDialog)
+        printDialog();
+}
+
+void FrmSalesPhrm::CmdClose_Click()
+{
+    m_closing = true;
+    close();
+}
+
+bool FrmSalesPhrm::txtActCode_Validate()
+{
+    if (m_busy || !editing() || !kind.billAccount)
+        return true;
+    const QString code = txtActCode->text().trimmed();
+    if (code.isEmpty())
+        return true;
+    long long id = 0;
+    step(QStringLiteral("Validating "), [&] {
+        id = m_st.gcnMst
+                 ->value(QStringLiteral("Select ActId from ActMst where NewId = ? and upper(trim(ActUsrCode1)) = ?"),
+                         {m_st.gintNewId, code.toUpper()}, QStringLiteral("Validating "))
+                 .toLongLong();
+    });
+    if (id <= 0 || cmbActName->findData(id) < 0) {
+        DocSteps::info(TradeDoc::MsgNoPartyCode, QString());
+        state.salesActId = 0;
+        cmbActName->setCurrentIndex(-1);
+        return false;
+    }
+    state.salesActId = id;
+    cmbActName->setCurrentIndex(cmbActName->findData(id));
+    return true;
+}
+
+// --- the challan read-in
+
+bool FrmSalesPhrm::TxtDcNo_Validate()
+{
+    if (m_busy || !editing() || !kind.challan)
+        return true;
+    const QString typed = TxtDcNo->text();
+    if (typed.trimmed().isEmpty()) {
+        state.ids.linkDocId = 0;
+        return true;
+    }
+    long long dc = 0;
+    if (!step(QStringLiteral("Validating "), [&] { dc = PS::ChallanByNumber(m_st, typed, DTPDate->date()); }))
+        return false;
+    state.ids.linkDocId = dc;
+    if (dc <= 0)
+        return true;
+    if (Msg::show({PS::TitleMessage, PS::MsgCopyDc, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::Yes}) != Msg::Yes) {
+        ChkUpStk->setEnabled(true);
+        setLines({});
+        state.ids.linkDocId = 0;
+        return true;
+    }
+    long long used = 0;
+    if (!step(QStringLiteral("Validating "), [&] { used = PS::BillOfChallan(m_st, dc, state.lngTrnId); }))
+        return false;
+    if (used > 0) {
+        DocSteps::info(PS::MsgDcUsed, PS::TitleValidationCap);
+        return false;
+    }
+    const long long dcParty =
+        m_st.gcnYear->value(QStringLiteral("Select Act1Id from SP where SPId = ?"), {dc}).toLongLong();
+    if (state.ids.partyId > 0 && state.ids.partyId != dcParty &&
+        Msg::show({QString(), PS::MsgDcOtherParty, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::No}) != Msg::Yes) {
+        state.ids.linkDocId = 0;
+        return true;
+    }
+    PS::Bill b = input();
+    bool read = false;
+    if (!step(QStringLiteral("Validating "), [&] { read = PS::ReadChallan(m_st, b, dc); }) || !read) {
+        state.ids.linkDocId = 0;
+        return true;
+    }
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    (b.cash ? optCash : optCredit)->setChecked(true);
+    state.ids.partyId = b.partyId;
+    TxtParty->setText(TradeDoc::PartyById(m_st, b.partyId).code);
+    CmbParty->setCurrentIndex(CmbParty->findData(b.partyId));
+    TxtDestination->setText(b.destination);
+    DTPDCDate->setDate(b.dcDate);
+    TxtDispDocNo->setText(b.dispDocNo);
+    TxtDispTrue->setText(b.dispThrough);
+    DTPDispDocDate->setDate(b.dispDocDate);
+    TxtOrderNo->setText(b.orderNo);
+    DTPOrderDate->setDate(b.orderDate);
+    TxtTermDelevary->setText(b.terms);
+    state.ids.gdnId = b.gdnId;
+    CboGdn->setCurrentIndex(CboGdn->findData(b.gdnId));
+    state.ids.costId = b.costId;
+    CboCost->setCurrentIndex(CboCost->findData(b.costId));
+    const int tax = CboTax->findData(b.sTaxType);
+    if (tax >= 0)
+        CboTax->setCurrentIndex(tax);
+    const QList<QLineEdit*> boxes = footerBoxes();
+    for (int c = 0; c < boxes.size(); ++c)
+        boxes[c]->setText(LibFun01::FormatAmount(b.footer[c]));
+    setLines(b.lines);
+    state.totals = b.totals;
+    showTotals();
+    ChkUpStk->setChecked(true);
+    ChkUpStk->setEnabled(false);
+    return true;
+}
+
+// --- the grid
+
+void FrmSalesPhrm::moveTo(int row, int col)
+{
+    const QScopedValueRollback<bool> moving(m_gridMoving, true);
+    setGridCell(row, col);
+}
+
+void FrmSalesPhrm::gridFocusIn()
+{
+    if (!Fg->currentIndex().isValid())
+        moveTo(0, 1);
+}
+
+void FrmSalesPhrm::Fg_KeyPress(int key)
+{
+    if (!editing())
+        return;
+    const int row = gridRow();
+    const int col = gridCol();
+    if (row >= state.lines.size() || col < 0 || col >= m_cols.size())
+        return;
+    Line& l = state.lines[row];
+    if (key == GridEditor::kEnterKey) {
+        int next = col + 1;
+        while (next < m_cols.size() && (m_cols[next].kind == 3 || Fg->isColumnHidden(next)))
+            ++next;
+        setGridCell(row, next >= m_cols.size() ? 1 : next);
+        return;
+    }
+    if (m_cols[col].kind == 3 || key == GridEditor::kApostropheKey)
+        return;
+    const Field field = m_cols[col].field;
+    if (kind.headerGodown && state.ids.gdnId <= 0) {
+        Msg::show({PS::TitleMessage, PS::MsgNoGodown, Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        CboGdn->setFocus();
+        return;
+    }
+    if (col > column(&PhLine::name) && !l.isProduct()) {
+        DocSteps::info(QStringLiteral("Please select the product first."), PS::TitleValidation);
+        return;
+    }
+    // A line read in from a challan keeps its product, unit and quantity.
+    if (kind.challan && state.ids.linkDocId > 0 && l.batchControl.toString() == QLatin1String("1") &&
+        (field == &PhLine::code || field == &PhLine::name || field == &PhLine::unit || field == &PhLine::qty)) {
+        Msg::show({PS::TitleMessage,
+                   QStringLiteral("Product is imported from selected DC.\nCan't Edit/Delete product name."),
+                   Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        return;
+    }
+    // The columns open in order: a quantity before what follows it, an amount
+    // before the discounts, a discount short of the amount before the tax.
+    const QString gate =
+        col > column(&PhLine::qty) && phNum(l.qty) == 0 && l.isProduct() ? QStringLiteral("Quantity can not be zero.")
+        : col > column(&PhLine::amount) && phNum(l.amount) == 0 && l.isProduct()
+            ? QStringLiteral("Amount can not be zero.")
+        : col > column(&PhLine::discVal) && l.isProduct() && phNum(l.discVal) > 0 && phNum(l.discVal) == phNum(l.amount)
+            ? QStringLiteral("Amount and Discount can not be same.")
+            : QString();
+    if (!gate.isEmpty()) {
+        DocSteps::info(gate, PS::TitleValidationCap);
+        return;
+    }
+    state.intFooterEdit = TradeFooter::None;
+    state.blnEnterPressed = false;
+    const QString cell = cellText(row, col);
+    if (field == &PhLine::name)
+        return openList(cmbPrd, key, cell, l.productId);
+    if (field == &PhLine::batch) {
+        if (batchPopup)
+            batchPopup(row);
+        return;
+    }
+    if (field == &PhLine::unit) {
+        CboUnit1->clear();
+        step(QStringLiteral("Populating "), [&] {
+            for (const TradeDoc::Item& u : LineEntry::FillUnitList(*m_st.gcnMst, l.prdId()))
+                CboUnit1->addItem(u.name, u.id);
+        });
+        return openList(CboUnit1, key, cell, l.unitId);
+    }
+    if (field == &PhLine::taxType)
+        return openList(cboTaxType, key, cell, l.taxCode);
+    if (field == &PhLine::godown)
+        return openList(CboGdnLine, key, cell, l.gdnId);
+    if (field == &PhLine::actName)
+        return openList(cmbAct, key, cell, l.actId);
+    openTextEditor(key, numberColumn(col));
+}
+
+void FrmSalesPhrm::openList(QComboBox* list, int key, const QString& cell, const QVariant& id)
+{
+    GridEditor::openOver(Fg, list, {list});
+    list->setCurrentIndex(phNum(id) > 0 ? list->findData(id.toLongLong()) : -1);
+    if (list->isEditable())
+        list->setEditText(key == GridEditor::kSpaceKey || key == GridEditor::kNoKey ? cell
+                          : key == GridEditor::kBackspaceKey                        ? cell.chopped(1)
+                                                                                    : QString(QChar(key)));
+    if (list->isVisible() && list->count() > 0)
+        ListDropDown::drop(list);
+}
+
+bool FrmSalesPhrm::listEnter(QComboBox* list)
+{
+    state.blnEnterPressed = true;
+    const int row = gridRow();
+    const int col = gridCol();
+    if (row >= state.lines.size())
+        return true;
+    Line& l = state.lines[row];
+    if (list == cmbPrd) {
+        const QString text = cmbPrd->currentText();
+        if (text.trimmed().isEmpty()) {
+            hideEditor(cmbPrd);
+            return true;
+        }
+        long long prdId = 0;
+        // The name is bound, never pasted into the look-up.
+        if (!step(QStringLiteral("Key Press "), [&] { prdId = QuotationDoc::ProductByName(m_st, text); }))
+            return false;
+        if (prdId <= 0) {
+            DocSteps::info(QuotationDoc::ProductNotFoundText(text), QStringLiteral("Informative message"));
+            state.blnEnterPressed = false;
+            return false;
+        }
+        // Kinds 118 and 120 take a product once.
+        if (variant == PS::Variant::AccountPerLine || variant == PS::Variant::ChosenAccount)
+            for (int i = 0; i < state.lines.size(); ++i)
+                if (i != row && state.lines[i].prdId() == prdId) {
+                    DocSteps::info(QStringLiteral("This product is already selected!"), PS::TitleValidation);
+                    state.blnEnterPressed = false;
+                    return false;
+                }
+        hideEditor(cmbPrd);
+        fillLine(row, prdId);
+        moveTo(row, column(&PhLine::batch));
+        return true;
+    }
+    if (list == CboUnit1) {
+        QList<TradeDoc::Item> units;
+        for (int i = 0; i < CboUnit1->count(); ++i)
+            units.append({CboUnit1->itemData(i).toLongLong(), CboUnit1->itemText(i)});
+        const int at = LineEntry::FindEntry(units, CboUnit1->currentText());
+        if (at >= 0)
+            step(QStringLiteral("Key Press "), [&] {
+                SalesBillDoc::ChangeUnit(m_st, l, units[at].id, units[at].name, DTPDate->date(), state.ids.partyId,
+                                         state.ids.gdnId, SalesBillDoc::Variant::OneGodown, SalesBillDoc::TaxInFooter);
+                PS::TotalLine(l, variant, taxPos);
+            });
+        hideEditor(CboUnit1);
+    } else if (list == cboTaxType) {
+        l.taxCode = cboTaxType->currentData().toInt();
+        l.taxType = cboTaxType->currentText();
+        hideEditor(cboTaxType);
+    } else if (list == CboGdnLine) {
+        if (CboGdnLine->currentIndex() < 0) {
+            Msg::show({QString(), QStringLiteral("Please Select Godown"), Msg::Icon::Information, Msg::Ok, Msg::Ok});
+            state.blnEnterPressed = false;
+            return false;
+        }
+        step(QStringLiteral("Key Press "), [&] {
+            SalesBillDoc::TakeGodown(m_st, l, CboGdnLine->currentData().toLongLong(), CboGdnLine->currentText(),
+                                     DTPDate->date(), state.ids.partyId);
+        });
+        hideEditor(CboGdnLine);
+    } else if (list == cmbAct) {
+        if (!takeAccount(row, cmbAct->currentText())) {
+            state.blnEnterPressed = false;
+            return false;
+        }
+        hideEditor(cmbAct);
+    }
+    lineChanged(row);
+    moveTo(row, col + 1);
+    return true;
+}
+
+void FrmSalesPhrm::txtGrid_Enter()
+{
+    state.blnEnterPressed = true;
+    const int row = gridRow();
+    const int col = gridCol();
+    if (!commitCell(row, col, txtGrid->text())) {
+        state.blnEnterPressed = false;
+        txtGrid->setFocus();
+        return;
+    }
+    txtGrid->clear();
+    hideEditor(txtGrid);
+    // A product found by its code is named already: on to its batch.
+    if (m_cols[col].field == &PhLine::code && row < state.lines.size() && state.lines[row].isProduct())
+        moveTo(row, column(&PhLine::batch));
+    else
+        moveTo(row, col + 1 < m_cols.size() ? col + 1 : 1);
+}
+
+// --- events
+
+bool FrmSalesPhrm::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    for (QComboBox* list : {cmbPrd, CboUnit1, cboTaxType, CboGdnLine, cmbAct}) {
+        if (watched != list && watched != list->lineEdit())
+            continue;
+        if (type == QEvent::KeyPress) {
+            auto* ke = static_cast<QKeyEvent*>(event);
+            if (ke->text() == QLatin1String("'"))
+                return true;
+            if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+                list->hidePopup();
+                listEnter(list);
+                return true;
+            }
+            if (ke->key() == Qt::Key_Escape) {
+                state.blnEnterPressed = true;
+                GridEditor::close(Fg, list);
+                return true;
+            }
+        }
+        return false;
+    }
+    if (gridEvent(watched, event))
+        return true;
+    QObject* field = watched;
+    if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
+        field = le->parentWidget();
+    if (type == QEvent::KeyPress) {
+        if (numberBarKey(field, static_cast<QKeyEvent*>(event), {}))
+            return true;
+    } else if (type == QEvent::FocusOut && !m_busy && watched == field) {
+        m_leave.focusOut(field, event, this, m_busy);
+    }
+    return QWidget::eventFilter(watched, event);
+}

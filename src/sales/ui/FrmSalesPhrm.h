@@ -1,0 +1,164 @@
+// The older pharmacy sales windows: FrmSalesPhrm (kind 93, one godown, cash
+// or credit, the challan read-in), FrmSalesPhrmDG (93, a godown on each
+// line), FrmSalPhrmAct (118, a sales account on each line) and FrmSalPhrmN
+// (120, one chosen sales account). One window on the document frame; what
+// differs is the kind's row of PharmaSalesDoc's table. It numbers, finds,
+// browses, shows, edits, saves, deletes and prints bills; the bill's rules
+// are PharmaSalesDoc's. The party's settlement follows the commit, as in the
+// main sales window: the bill-wise dialog is never shown inside the save.
+#pragma once
+
+#include "core/AppState.h"
+#include "accounts/BillWise.h"
+#include "core/ui/EntryGridModel.h"
+#include "sales/PharmaSalesDoc.h"
+#include "trade/ui/TradeDocWindow.h"
+#include "trade/ui/TradeFooterBoxes.h"
+
+#include <functional>
+
+struct OpenRequest;
+class QCheckBox;
+class QComboBox;
+class QPlainTextEdit;
+class QRadioButton;
+
+class FrmSalesPhrm : public TradeDocWindow, public TradeFooterBoxes {
+    Q_OBJECT
+public:
+    using Line = PharmaSalesDoc::Line;
+    using Field = QVariant Line::*;
+
+    FrmSalesPhrm(AppState& st, const OpenRequest& req, PharmaSalesDoc::Variant v, QWidget* parent = nullptr);
+    ~FrmSalesPhrm() override;
+
+    struct State : DocFrame::State {
+        QList<Line> lines;  // the last is the empty entry row
+        PharmaSalesDoc::Bill loaded;
+        long long salesActId = 0;  // kind 120
+        bool blnSaved = false;
+        bool blnEnterPressed = false;
+        int intFooterEdit = TradeFooter::None;
+        TradeFooter::Totals totals;
+    };
+    State state;
+    const PharmaSalesDoc::Variant variant;
+    const PharmaSalesDoc::Kind& kind;
+    int taxPos = PharmaSalesDoc::TaxInFooter;
+    bool taxOnRate = true;
+
+    // The print dialog of the bill in glngSpId, and the batch pop-up of a
+    // line (true when a batch was chosen); tests replace them.
+    std::function<void()> printDialog;
+    std::function<bool(int row)> batchPopup;
+    // The bill-wise dialog, shown after the commit with the bill and "1" new
+    // or "2" edited; tests replace it.
+    std::function<void(const BillWise::BillDoc& doc, const QString& operation)> showBillWise;
+
+    // A grid column: its heading, the line's field, its editing kind (0 text,
+    // 1 number, 2 list, 3 read-only) and whether it shows an amount.
+    struct Column {
+        QString heading;
+        Field field;
+        int kind;
+        bool amount;
+    };
+    const QList<Column>& columns() const { return m_cols; }
+    int column(Field f) const;
+
+    void CmdEdit_Click();
+    void CmdCancel_Click();
+    void CmdDelete_Click();
+    void CmdPrint_Click();
+    bool CmdSave_Click();
+    void CmdsavePrint_Click();
+    void CmdClose_Click();
+    bool TxtDcNo_Validate();
+    bool txtActCode_Validate();
+    void CalNet(int code = TradeFooter::None);
+    // A grid cell's text committed as its editor would: false refuses it.
+    bool commitCell(int row, int col, const QString& text);
+    PharmaSalesDoc::Bill input() const;
+
+    QRadioButton* optCash = nullptr;
+    QRadioButton* optCredit = nullptr;
+    QLineEdit* TxtDcNo = nullptr;
+    DateField* DTPDCDate = nullptr;
+    QCheckBox* ChkUpStk = nullptr;
+    QComboBox* CmbFrieghtType = nullptr;
+    QLineEdit* TxtFrieghtValue = nullptr;
+    QLineEdit* TxtOrderNo = nullptr;
+    DateField* DTPOrderDate = nullptr;
+    QLineEdit* TxtDispDocNo = nullptr;
+    DateField* DTPDispDocDate = nullptr;
+    QLineEdit* TxtDispTrue = nullptr;
+    QLineEdit* TxtDestination = nullptr;
+    QLineEdit* TxtTermDelevary = nullptr;
+    QPlainTextEdit* txtRmk = nullptr;
+    QLineEdit* txtActCode = nullptr;  // kind 120: the sales account
+    QComboBox* cmbActName = nullptr;  // kind 120
+    QComboBox* cmbPrd = nullptr;      // the product list over a cell
+    QComboBox* cmbAct = nullptr;      // kind 118: the line's account
+    QComboBox* CboGdnLine = nullptr;  // the line's godown (godown per line)
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    int docKind() const override { return kind.docId; }
+    int partyAddKind() const override { return 0; }
+    void clearDoc() override;
+    void setDefaults() override;
+    void showBrowsed(long long id, const QString& label) override;
+    bool showFound(long long id) override;
+    bool showSearched(long long id) override;
+    void enterNew() override;
+    void beforeSearch() override;
+
+    void Fg_KeyPress(int key) override;
+    void txtGrid_Enter() override;
+    bool numberColumn(int col) const override;
+    bool editorKeyed() const override { return state.blnEnterPressed; }
+    void gridFocusIn() override;
+
+private:
+    void build();
+    void fillLists();
+    void setLines(QList<Line> lines);
+    bool showBill(long long spId, const QString& label);
+    bool editing() const;
+    void moveTo(int row, int col);
+    void removeLine(int row);
+    void lineChanged(int row);
+    bool fillLine(int row, long long prdId);
+    bool takeAccount(int row, const QString& name);
+    bool openBatchPopup(int row);
+    void openList(QComboBox* list, int key, const QString& cell, const QVariant& id);
+    bool listEnter(QComboBox* list);
+    void showTotals();
+    void footerTyped(QLineEdit* box, bool leaving);
+
+    QList<Column> m_cols;
+    EntryGridModel<Line>* m_grid = nullptr;
+};
+
+// The four windows of the entry form's routes.
+class FrmSalesPhrmPlain : public FrmSalesPhrm {
+    Q_OBJECT
+public:
+    FrmSalesPhrmPlain(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
+};
+class FrmSalesPhrmDG : public FrmSalesPhrm {
+    Q_OBJECT
+public:
+    FrmSalesPhrmDG(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
+};
+class FrmSalPhrmAct : public FrmSalesPhrm {
+    Q_OBJECT
+public:
+    FrmSalPhrmAct(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
+};
+class FrmSalPhrmN : public FrmSalesPhrm {
+    Q_OBJECT
+public:
+    FrmSalPhrmN(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
+};

@@ -1,0 +1,400 @@
+// The older pharmacy sales bills without the window, over the four kinds of
+// the kind table: save, load, edit and delete with their stock, batches,
+// balanced voucher, open item and links; a bill of the main sales window
+// edited here; the challan read-in; the faults mended (unknown batch, no
+// sales account, one batch balance for all kinds, a failing save rolled back).
+#include "PharmaFixture.h"
+#include "SavedRows.h"
+#include "sales/PharmaSalesDoc.h"
+#include "stock/mdlPhrmTmp.h"
+
+namespace pharma_sales_doc_test {
+
+namespace P = PharmaSalesDoc;
+
+class PharmaSalesDocTest : public PharmaFixture {
+protected:
+    using SalesSaveFixture::bill;
+
+    // A line of paracetamol from a batch: qty strips at rate.
+    P::Line line(const P::Bill& b, int sr, const QString& batch, double qty, double rate, double free = 0)
+    {
+        P::Line l;
+        l.sr = sr;
+        l.productId = 101LL;
+        l.unitId = 2;
+        l.batchControl = QStringLiteral("1");
+        l.batch = batch;
+        l.expiry = QStringLiteral("31/Mar/2028");
+        l.rate = rate;
+        l.mrp = 30.0;
+        l.taxCode = 1;
+        if (P::KindOf(b.variant).freeQty)
+            l.freeQty = free;
+        if (b.variant == P::Variant::GodownPerLine)
+            l.gdnId = 1;
+        if (P::KindOf(b.variant).lineAccount) {
+            l.actId = sr == 1 ? 2LL : kExportSales;
+        }
+        EXPECT_TRUE(P::TakeQty(l, qty, b.variant, b.taxPos));
+        return l;
+    }
+
+    // A credit bill of RAMA in godown 1: 10 strips of batch B1 at 20 (2 free
+    // where the kind has free goods) and 3 of batch B2 at 10, 5% discount.
+    P::Bill bill(P::Variant v)
+    {
+        P::Bill b;
+        b.variant = v;
+        b.taxPos = P::TaxInFooter;
+        b.docPref = QStringLiteral("PH");
+        b.docNo = QStringLiteral("1");
+        b.docDate = QDate(2026, 5, 10);
+        b.partyId = rama;
+        b.dueDays = QStringLiteral("15");
+        b.gdnId = 1;
+        b.costId = 1;
+        b.freightType = QStringLiteral("Paid");
+        if (P::KindOf(v).billAccount)
+            b.salesActId = kExportSales;
+        b.lines = {line(b, 1, QStringLiteral("B1"), 10, 20, 2), line(b, 2, QStringLiteral("B2"), 3, 10)};
+        b.footer.discRate = 5;
+        recompute(b);
+        return b;
+    }
+    void recompute(P::Bill& b)
+    {
+        b.totals = P::CalNet(st(), b.variant, b.lines, b.footer, TradeFooter::None, b.taxPos, b.taxOnRate);
+        b.footer = b.totals.fields;
+    }
+    double one(const QString& sql, const QVariantList& p = {}) { return yr().value(sql, p).toDouble(); }
+    double balance(long long prdEntId)
+    {
+        return mdlPhrmTmp::BalanceOfBatch(yr(), st().gintNewId, st().gintOldId, prdEntId, st().gdtToDate, 1,
+                                          st().gintLocId, QStringLiteral("CL"))
+            .balance();
+    }
+    // The debits and credits of a voucher.
+    std::pair<double, double> sides(long long file1Id)
+    {
+        const double dr =
+            one(QStringLiteral("SELECT DocAmt FROM File1 WHERE File1Id = ? AND ActEffect = '1'"), {file1Id}) +
+            one(QStringLiteral("SELECT coalesce(sum(Amt), 0) FROM File2 WHERE File1Id = ? AND ActEffect = '1'"),
+                {file1Id});
+        const double cr = one(
+            QStringLiteral("SELECT coalesce(sum(Amt), 0) FROM File2 WHERE File1Id = ? AND ActEffect = '2'"), {file1Id});
+        return {dr, cr};
+    }
+    void expectBalanced(long long file1Id, double net, const char* at)
+    {
+        const auto [dr, cr] = sides(file1Id);
+        EXPECT_NEAR(one(QStringLiteral("SELECT DocAmt FROM File1 WHERE File1Id = ?"), {file1Id}), net, 0.005) << at;
+        EXPECT_NEAR(cr, dr, 0.005) << at;
+    }
+    // A delivery challan of RAMA dated 2 May that took 4 strips of B1.
+    long long challan()
+    {
+        const long long id = yr().nextKey(QStringLiteral("SP"), QStringLiteral("SPId"));
+        TestBill(st())
+            .id(id)
+            .docId(P::KindChallan)
+            .pref(QStringLiteral("dc"))
+            .no(12)
+            .date(QDate(2026, 5, 2))
+            .set(QStringLiteral("Grp1Id"), 4)
+            .act1Id(rama)
+            .cntId(rama)
+            .gdnId(1)
+            .set(QStringLiteral("CostId"), 1)
+            .set(QStringLiteral("UpStk"), QStringLiteral("1"))
+            .set(QStringLiteral("Destination"), QStringLiteral("Pune"))
+            .insert();
+        yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, RgEntNo, "
+                                    "RgPgNo) VALUES (?, ?, 1, 101, 4, 2, 15, 'B1', '31/Mar/2028')"),
+                     {id * 10, id});
+        yr().execute(QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, "
+                                    "SPDetId, DocId, DocDate, PrdQty, UnitId, BasQty) VALUES (?, ?, ?, ?, 1, ?, ?, ?, "
+                                    "95, ?, 4, 2, 4)"),
+                     {yr().nextKey(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), b1, st().gintNewId,
+                      st().gintOldId, st().gintLocId, id, id * 10, QDate(2026, 5, 2)});
+        return id;
+    }
+};
+
+TEST_P(PharmaSalesDocTest, EachKindSavesLoadsEditsAndDeletesWithItsStockBatchesVoucherOpenItemAndLinks)
+{
+    for (const P::Kind& k : P::Kinds()) {
+        SCOPED_TRACE(k.window);
+        const double bal1 = balance(b1), bal2 = balance(b2);
+        P::Bill b = bill(k.variant);
+        const P::Result r = P::Save(st(), b);
+        ASSERT_TRUE(r.saved());
+        const long long sp = r.spId;
+        const double out1 = k.freeQty ? 12 : 10;
+        EXPECT_EQ(one(QStringLiteral("SELECT DocId FROM SP WHERE SPId = ?"), {sp}), k.docId);
+        EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM SPDet WHERE SPId = ?"), {sp}), 2);
+        EXPECT_EQ(one(QStringLiteral("SELECT sum(Qty) FROM SF2 WHERE SF1Id = ?"), {r.links.sf1Id}), out1 + 3);
+        // One balance for every kind, in base units: the batches go down by what left.
+        EXPECT_DOUBLE_EQ(balance(b1), bal1 - out1);
+        EXPECT_DOUBLE_EQ(balance(b2), bal2 - 3);
+        EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM PrdEntDet WHERE SPId = ? AND PrdEntId IN (?, ?) AND "
+                                     "GdnId = 1 AND DocId = ?"),
+                      {sp, b1, b2, k.docId}),
+                  2);
+        expectBalanced(r.links.file1Id, b.totals.roundedNet, "new");
+        if (k.lineAccount) {
+            const QList<double> shares = P::Shares(b.lines, b.totals.fields, b.totals.roundedNet);
+            EXPECT_EQ(one(QStringLiteral("SELECT Amt FROM File2 WHERE File1Id = ? AND ActId = ?"),
+                          {r.links.file1Id, kExportSales}),
+                      shares[1]);
+        }
+        if (k.billAccount)
+            EXPECT_EQ(one(QStringLiteral("SELECT ActId FROM File2 WHERE File1Id = ?"), {r.links.file1Id}),
+                      kExportSales);
+        EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT DocAmt FROM AgA1 WHERE ActId = ? AND DocId = ?"), {rama, k.docId}),
+                         b.totals.roundedNet);
+        EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM MdlsDefM WHERE MdlId = 20 AND MdlFrTrnId = ?"), {sp}), 2);
+
+        std::optional<P::Bill> l = P::Load(st(), sp, k.variant, P::TaxInFooter);
+        ASSERT_TRUE(l.has_value());
+        ASSERT_EQ(l->lines.size(), 2);
+        EXPECT_EQ(l->lines[0].prdEntId.toLongLong(), b1);
+        EXPECT_EQ(l->lines[1].batch.toString(), QStringLiteral("B2"));
+        EXPECT_DOUBLE_EQ(l->totals.roundedNet, b.totals.roundedNet);
+        EXPECT_EQ(l->links.file1Id, r.links.file1Id);
+        if (k.lineAccount)
+            EXPECT_EQ(l->lines[1].actId.toLongLong(), kExportSales);
+        if (k.billAccount)
+            EXPECT_EQ(l->salesActId, kExportSales);
+        EXPECT_FALSE(
+            P::Load(st(), sp,
+                    k.variant == P::Variant::ChosenAccount ? P::Variant::AccountPerLine : P::Variant::ChosenAccount,
+                    P::TaxInFooter)
+                .has_value());
+
+        // The edit takes back what the bill took before it counts the balance.
+        ASSERT_TRUE(P::TakeQty(l->lines[0], 99, k.variant, P::TaxInFooter));
+        if (k.freeQty)
+            l->lines[0].freeQty = 1.0;
+        recompute(*l);
+        const P::Result e = P::Save(st(), *l);
+        ASSERT_TRUE(e.saved());
+        EXPECT_EQ(e.spId, sp);
+        EXPECT_EQ(e.links.file1Id, r.links.file1Id);
+        EXPECT_DOUBLE_EQ(balance(b1), bal1 - (k.freeQty ? 100 : 99));
+        expectBalanced(r.links.file1Id, l->totals.roundedNet, "edited");
+        EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM File2 WHERE File1Id = ?"), {r.links.file1Id}),
+                  k.lineAccount ? 2 : 1);
+
+        P::Delete(st(), *l);
+        EXPECT_DOUBLE_EQ(balance(b1), bal1);
+        for (const char* sql :
+             {"SELECT count(*) FROM SP WHERE SPId = ?", "SELECT count(*) FROM SPDet WHERE SPId = ?",
+              "SELECT count(*) FROM PrdEntDet WHERE SPId = ?", "SELECT count(*) FROM MdlsDefM WHERE MdlFrTrnId = ?"})
+            EXPECT_EQ(one(QString::fromLatin1(sql), {sp}), 0) << sql;
+        EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM File2 WHERE File1Id = ?"), {r.links.file1Id}), 0);
+        EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM SF1 WHERE SF1Id = ?"), {r.links.sf1Id}), 0);
+        EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM AgA1 WHERE DocId = ?"), {k.docId}), 0);
+    }
+    EXPECT_TRUE(orphans().isEmpty()) << orphans().join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_P(PharmaSalesDocTest, TheSharesOfTheAccountPerLineBillAddUpToTheNet)
+{
+    P::Line a, b;
+    a.totAmount = 100.0;
+    b.totAmount = 50.0;
+    TradeFooter::Fields f;
+    f.discRate = 10;
+    f.taxRate = 5;
+    const TradeFooter::Totals t =
+        P::CalNet(st(), P::Variant::AccountPerLine, {a, b}, f, TradeFooter::None, P::TaxInFooter, true);
+    EXPECT_DOUBLE_EQ(t.net, 141.75);
+    EXPECT_DOUBLE_EQ(t.roundedNet, 141.75);
+    EXPECT_EQ(P::Shares({a, b}, t.fields, t.net), (QList<double>{95.0, 46.75}));
+    // Each line's own MRP counts in the MRP total, not the current row's.
+    P::Line m1 = a, m2 = b;
+    m1.qty = 1.0;
+    m1.mrp = 10.0;
+    m2.qty = 2.0;
+    m2.mrp = 30.0;
+    EXPECT_DOUBLE_EQ(P::CalNet(st(), P::Variant::Plain, {m1, m2}, {}, TradeFooter::None, P::TaxInFooter, false).totMRP,
+                     70);
+}
+
+TEST_P(PharmaSalesDocTest, EachFaultRefusesTheSaveWithItsMessageAndWritesNothing)
+{
+    struct Case {
+        const char* name;
+        P::Variant v;
+        std::function<void(P::Bill&)> spoil;
+        QString msg;
+    };
+    const Case cases[] = {
+        {"a batch that is not found", P::Variant::Plain, [](P::Bill& b) { b.lines[1].batch = QStringLiteral("NOPE"); },
+         P::MsgUnknownBatch},
+        {"a batch of another expiry", P::Variant::AccountPerLine,
+         [](P::Bill& b) { b.lines[0].expiry = QStringLiteral("30/Apr/2028"); }, P::MsgUnknownBatch},
+        {"kind 120 without its sales account", P::Variant::ChosenAccount, [](P::Bill& b) { b.salesActId = 0; },
+         P::MsgNoSalesAccount},
+        {"kind 118 with a line without account", P::Variant::AccountPerLine,
+         [](P::Bill& b) { b.lines[1].actId = QVariant(); }, P::MsgNoAccount},
+        {"more than the batch holds", P::Variant::ChosenAccount,
+         [this](P::Bill& b) {
+             P::TakeQty(b.lines[1], 6, b.variant, b.taxPos);
+             recompute(b);
+         },
+         P::MsgOverBalance},
+        {"one batch on two lines", P::Variant::GodownPerLine,
+         [](P::Bill& b) { b.lines[1].batch = QStringLiteral("b1 "); }, P::MsgSameBatch},
+        {"no godown", P::Variant::Plain, [](P::Bill& b) { b.gdnId = 0; }, P::MsgNoGodown},
+    };
+    const QString before = savedRows(yr());
+    for (const Case& c : cases) {
+        rec.clear();
+        P::Bill b = bill(c.v);
+        c.spoil(b);
+        const P::Result r = P::Save(st(), b);
+        EXPECT_EQ(r.status, P::Status::Refused) << c.name;
+        ASSERT_FALSE(rec.boxes.empty()) << c.name;
+        EXPECT_EQ(rec.boxes[0].text, c.msg) << c.name;
+        EXPECT_EQ(savedRows(yr()), before) << c.name;
+    }
+}
+
+TEST_P(PharmaSalesDocTest, ASaveThatFailsHalfWayLeavesNothingAndSaysSo)
+{
+    for (P::Probe at : {P::Probe::HeaderWritten, P::Probe::LinesWritten, P::Probe::BeforeCommit}) {
+        rec.clear();
+        P::Bill b = bill(P::Variant::AccountPerLine);
+        const QString before = savedRows(yr());
+        const P::Result r = P::Save(st(), b, [at](P::Probe p) {
+            if (p == at)
+                throw DbError(DbError::Kind::Other, QStringLiteral("Saving"), QStringLiteral("1"),
+                              QStringLiteral("disk full"));
+        });
+        EXPECT_EQ(r.status, P::Status::Failed);
+        EXPECT_EQ(savedRows(yr()), before);
+        EXPECT_EQ(rec.boxes.size(), 1u);
+        EXPECT_TRUE(b.newDoc);
+    }
+}
+
+TEST_P(PharmaSalesDocTest, ABillOfTheMainSalesWindowEditedHereKeepsABalancedVoucher)
+{
+    discountDefinition(93);
+    SalesSave::Input in = bill({LineSpec{}});
+    in.footer.discRate = 10;
+    in.footer.discVal = 20;
+    in.footer.net = 180;
+    in.footer.roundedNet = 180;
+    const SalesSave::Result saved = SalesSave::SaveSalesDoc(st(), in);
+    ASSERT_TRUE(saved.saved());
+    ASSERT_GT(one(QStringLiteral("SELECT count(*) FROM File2 WHERE File1Id = ?"), {saved.links.file1Id}), 1);
+
+    // The batch came in by a purchase at 12 a strip: the loaded line's profit.
+    yr().execute(
+        QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, DocId, "
+                       "DocDate, PrdQty, UnitId, BasQty, BasRate) VALUES (?, ?, ?, ?, 1, 1, 0, 92, ?, 0, 2, "
+                       "0, 12)"),
+        {yr().nextKey(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), b1, st().gintNewId, st().gintOldId,
+         QDate(2026, 4, 2)});
+    std::optional<P::Bill> l = P::Load(st(), saved.spId, P::Variant::Plain, P::TaxInFooter);
+    ASSERT_TRUE(l.has_value());
+    ASSERT_EQ(l->lines.size(), 1);
+    EXPECT_EQ(l->lines[0].prdEntId.toLongLong(), b1);
+    EXPECT_DOUBLE_EQ(l->lines[0].profit.toDouble(), 80);
+    EXPECT_DOUBLE_EQ(l->totals.net, 180);
+    ASSERT_TRUE(P::TakeQty(l->lines[0], 5, l->variant, l->taxPos));
+    l->footer = l->totals.fields;
+    l->totals = P::CalNet(st(), l->variant, l->lines, l->footer, TradeFooter::None, l->taxPos, true);
+    ASSERT_TRUE(P::Save(st(), *l).saved());
+    expectBalanced(saved.links.file1Id, 90, "edited here");
+    EXPECT_EQ(
+        one(QStringLiteral("SELECT Amt FROM File2 WHERE File1Id = ? AND ActId = ?"), {saved.links.file1Id, kDiscAct}),
+        10);
+    EXPECT_DOUBLE_EQ(balance(b1), 95);
+}
+
+TEST_P(PharmaSalesDocTest, AChallanReadInMovesNoStockAgainMarksTheChallanBilledAndCannotBeBilledTwice)
+{
+    const long long dc = challan();
+    EXPECT_EQ(P::ChallanByNumber(st(), QStringLiteral(" DC12"), QDate(2026, 5, 10)), dc);
+    EXPECT_EQ(P::ChallanByNumber(st(), QStringLiteral("DC 12"), QDate(2026, 5, 10)), 0);
+    EXPECT_EQ(P::ChallanByNumber(st(), QStringLiteral("DC12"), QDate(2026, 5, 1)), 0);
+    const double bal = balance(b1);
+    EXPECT_DOUBLE_EQ(bal, 96);
+
+    P::Bill b = bill(P::Variant::Plain);
+    b.partyId = 0;
+    ASSERT_TRUE(P::ReadChallan(st(), b, dc));
+    EXPECT_EQ(b.partyId, rama);
+    EXPECT_TRUE(b.dontUpdateStock);
+    ASSERT_EQ(b.lines.size(), 1);
+    EXPECT_EQ(b.lines[0].prdEntId.toLongLong(), b1);
+    EXPECT_DOUBLE_EQ(b.totals.gross, 60);  // 4 at 15, the challan's footer rates
+    P::Bill second = b;
+    const P::Result r = P::Save(st(), b);
+    ASSERT_TRUE(r.saved());
+    EXPECT_DOUBLE_EQ(balance(b1), bal);
+    EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM SF2")), 0);
+    EXPECT_EQ(one(QStringLiteral("SELECT LinkId FROM SP WHERE SPId = ?"), {dc}), r.spId);
+    EXPECT_EQ(one(QStringLiteral("SELECT DCGRN FROM SP WHERE SPId = ?"), {r.spId}), dc);
+    EXPECT_EQ(P::BillOfChallan(st(), dc, 0), r.spId);
+    EXPECT_EQ(P::BillOfChallan(st(), dc, r.spId), 0);
+
+    // Another workstation had read the same challan in: its save is refused.
+    rec.clear();
+    second.docNo = QStringLiteral("2");
+    const QString before = savedRows(yr());
+    EXPECT_EQ(P::Save(st(), second).status, P::Status::Refused);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, P::MsgDcUsed);
+    EXPECT_EQ(savedRows(yr()), before);
+
+    // The bill deleted, the challan is free again.
+    P::Delete(st(), *P::Load(st(), r.spId, P::Variant::Plain, P::TaxInFooter));
+    EXPECT_EQ(one(QStringLiteral("SELECT LinkId FROM SP WHERE SPId = ?"), {dc}), 0);
+    EXPECT_EQ(P::BillOfChallan(st(), dc, 0), 0);
+}
+
+TEST_P(PharmaSalesDocTest, ACashBillDebitsCashWithoutAnOpenItemAndTheGodownPerLineBillKeepsEachLinesGodown)
+{
+    P::Bill cash = bill(P::Variant::Plain);
+    cash.cash = true;
+    const P::Result c = P::Save(st(), cash);
+    ASSERT_TRUE(c.saved());
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT Grp1Id, Act1Id, CNTId FROM SP WHERE SPId = ?"), {c.spId}),
+              QStringList({QStringLiteral("grp1id=2 act1id=1 cntid=%1").arg(rama)}));
+    EXPECT_EQ(one(QStringLiteral("SELECT ActId FROM File1 WHERE File1Id = ?"), {c.links.file1Id}), 1);
+    expectBalanced(c.links.file1Id, cash.totals.roundedNet, "cash");
+    EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM AgA1")), 0);
+
+    yr().execute(QStringLiteral("UPDATE PrdEntDet SET GdnId = 2 WHERE PrdEntId = ? AND DocId = 99"), {b2});
+    P::Bill dg = bill(P::Variant::GodownPerLine);
+    dg.docNo = QStringLiteral("2");
+    dg.lines[1].gdnId = 2;
+    const P::Result r = P::Save(st(), dg);
+    ASSERT_TRUE(r.saved());
+    EXPECT_EQ(rows(yr(),
+                   QStringLiteral("SELECT SPDet.PGdnId, PrdEntDet.GdnId FROM SPDet, PrdEntDet WHERE "
+                                  "SPDet.SPDetId = PrdEntDet.SPDetId AND SPDet.SPId = ? ORDER BY SPDet.SrNo"),
+                   {r.spId}),
+              QStringList({QStringLiteral("pgdnid=1 gdnid=1"), QStringLiteral("pgdnid=2 gdnid=2")}));
+    EXPECT_EQ(one(QStringLiteral("SELECT GdnId FROM SF1 WHERE SF1Id = ?"), {r.links.sf1Id}), 1);
+
+    // Ticked "Don't Update Stock" on an edit drops the stock journal; the batches count nothing then.
+    P::Bill l = *P::Load(st(), r.spId, P::Variant::GodownPerLine, P::TaxInFooter);
+    EXPECT_EQ(l.lines[1].gdnId.toLongLong(), 2);
+    l.dontUpdateStock = true;
+    const double before = balance(b1);
+    ASSERT_TRUE(P::Save(st(), l).saved());
+    EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM SF1 WHERE SF1Id = ?"), {r.links.sf1Id}), 0);
+    EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM SF2 WHERE SF1Id = ?"), {r.links.sf1Id}), 0);
+    EXPECT_DOUBLE_EQ(balance(b1), before + 10);
+    EXPECT_TRUE(orphans().isEmpty()) << orphans().join(QLatin1Char(' ')).toStdString();
+}
+
+INSTANTIATE_BOTH_BACKENDS(PharmaSalesDocTest);
+
+}  // namespace pharma_sales_doc_test
