@@ -47,8 +47,9 @@ void RuleD0(TradeLine& l, const Rules& r)
 
 void RuleA(TradeLine& l, const Rules& r)
 {
-    l.actualRate = r.onRate() ? cents(challanRateExTax(LineNum(l.rate), LineNum(l.qty), GovRate(l, r), 0, GovKind(l, r)))
-                              : cents(LineNum(l.rate));
+    l.actualRate = r.onRate()
+                       ? cents(challanRateExTax(LineNum(l.rate), LineNum(l.qty), GovRate(l, r), 0, GovKind(l, r)))
+                       : cents(LineNum(l.rate));
 }
 
 void RuleV(TradeLine& l) { l.amount = cents(LineNum(l.qty) * LineNum(l.actualRate)); }
@@ -63,14 +64,16 @@ void RuleT(TradeLine& l, const Rules& r)
         return;
     }
     const double q = LineNum(l.qty);
-    l.taxVal = r.onRate() ? cents(mdlPhrmTmp::CalTaxAmt(q * LineNum(l.actualRate) - LineNum(l.discVal), LineNum(l.taxRate), 0, 0))
-                          : cents(mdlPhrmTmp::CalTaxAmt(q * LineNum(l.mrp), LineNum(l.taxRate), 0, int(LineNum(l.taxCode))));
+    l.taxVal =
+        r.onRate()
+            ? cents(mdlPhrmTmp::CalTaxAmt(q * LineNum(l.actualRate) - LineNum(l.discVal), LineNum(l.taxRate), 0, 0))
+            : cents(mdlPhrmTmp::CalTaxAmt(q * LineNum(l.mrp), LineNum(l.taxRate), 0, int(LineNum(l.taxCode))));
 }
 
 void RuleL(TradeLine& l, const Rules& r)
 {
-    l.totAmount = cents(LineTotal(LineNum(l.actualRate), LineNum(l.qty), LineNum(l.discVal), LineNum(l.taxVal), int(LineNum(l.taxCode)),
-                                  r.taxPos, r.taxBase));
+    l.totAmount = cents(LineTotal(LineNum(l.actualRate), LineNum(l.qty), LineNum(l.discVal), LineNum(l.taxVal),
+                                  int(LineNum(l.taxCode)), r.taxPos, r.taxBase));
 }
 
 void RuleP(TradeLine& l, double purRateInUnit) { l.profit = cents((LineNum(l.rate) - purRateInUnit) * LineNum(l.qty)); }

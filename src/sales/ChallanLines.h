@@ -63,7 +63,7 @@ struct Totals {
     double gross = 0, totFG = 0, totMRP = 0, profit = 0;
     double net = 0, roundedNet = 0, roundOff = 0;
     TradeFooter::Fields fields;
-    int derived = 0;              // the boxes the run wrote
+    int derived = 0;               // the boxes the run wrote
     bool discountCleared = false;  // a tax-included footer kind zeroed the discount
 };
 // Recomputes the lines' figures the footer governs and the totals; the

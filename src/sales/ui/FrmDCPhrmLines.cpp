@@ -310,9 +310,8 @@ void FrmDCPhrm::productByName(int row, int key)
 void FrmDCPhrm::fillLine(int row, long long prdId)
 {
     TradeLine& l = state.lines[row];
-    if (!step(QStringLiteral("Validating "), [&] {
-            CD::FillProduct(m_st, l, prdId, DTPDate->date(), state.ids.partyId, state.ids.gdnId);
-        }))
+    if (!step(QStringLiteral("Validating "),
+              [&] { CD::FillProduct(m_st, l, prdId, DTPDate->date(), state.ids.partyId, state.ids.gdnId); }))
         return;
     CL::Fill(l, lineRules(), purRateInUnit(l));
     if (state.lines.last().isProduct())
@@ -528,10 +527,10 @@ void FrmDCPhrm::footerTyped(QLineEdit* box, bool leaving)
     const double value = LibFun01::Val(box->text());
     if (!leaving) {
         footerDriver = code;
-        const double base = code == TradeFooter::TaxRate || code == TradeFooter::TaxVal ? LibFun01::Val(LblTotMRP->text())
-                            : code == TradeFooter::FGRate || code == TradeFooter::FGVal
-                                ? LibFun01::Val(LblTotFG->text())
-                                : LibFun01::Val(LblGross->text());
+        const double base =
+            code == TradeFooter::TaxRate || code == TradeFooter::TaxVal ? LibFun01::Val(LblTotMRP->text())
+            : code == TradeFooter::FGRate || code == TradeFooter::FGVal ? LibFun01::Val(LblTotFG->text())
+                                                                        : LibFun01::Val(LblGross->text());
         if (base == 0 || value == m_footerSeen[code])
             return;
         CalcTotals();
