@@ -75,12 +75,7 @@ QList<Row> Read(AppState& st, const QList<int>& kinds, const QDate& from, const 
 {
     // The bill of a challan: the one its LinkId names, else the first of its
     // kind's sales document (93 for the pharmacy challan, 7 for the general
-    // one) whose DCGRN names it.
-    const QString dcgrnBill = QStringLiteral(
-        "(SELECT min(b.SPId) FROM SP b WHERE b.DCGRN = c.SPId AND b.NewId = c.NewId AND b.OldId = c.OldId AND "
-        "b.DocId = CASE WHEN c.DocId = 10 THEN 7 ELSE 93 END)");
-    const QString link =
-        QStringLiteral("CASE WHEN coalesce(c.LinkId, 0) > 0 THEN c.LinkId ELSE coalesce(%1, 0) END").arg(dcgrnBill);
+    // one) whose DCGRN names it, read once for the year and joined.
     SqlText::Where w;
     w.add(QStringLiteral("c.NewId = ?"), st.gintNewId);
     w.add(QStringLiteral("c.OldId = ?"), st.gintOldId);
@@ -95,16 +90,20 @@ QList<Row> Read(AppState& st, const QList<int>& kinds, const QDate& from, const 
             "(SELECT sum(%1) FROM SPDet bd WHERE bd.SPId = b.SPId), b.DiscVal, b.STaxVal, b.TOTVal, b.AddOthVal, "
             "b.LessOthVal, b.RoundUp FROM (SELECT c.SPId, c.DocPref, c.DocNo, c.DocDate, c.Act1Id, c.DocRmk, "
             "count(d.SPDetId) AS Lines, sum(%2) AS LineSum, c.DiscVal, c.STaxVal, c.TOTVal, c.AddOthVal, "
-            "c.LessOthVal, c.RoundUp, %3 AS Link FROM SP c LEFT JOIN SPDet d ON d.SPId = c.SPId%4 GROUP BY c.SPId, "
-            "c.DocPref, c.DocNo, c.DocDate, c.Act1Id, c.DocRmk, c.DiscVal, c.STaxVal, c.TOTVal, c.AddOthVal, "
-            "c.LessOthVal, c.RoundUp, c.LinkId, c.DocId, c.NewId, c.OldId) x LEFT JOIN SP b ON b.SPId = x.Link "
-            "AND x.Link > 0 WHERE %5 ORDER BY x.DocDate, x.SPId")
-            .arg(kLineSum.arg(QStringLiteral("bd")), kLineSum.arg(QStringLiteral("d")), link, w.sql(),
+            "c.LessOthVal, c.RoundUp, CASE WHEN coalesce(c.LinkId, 0) > 0 THEN c.LinkId ELSE "
+            "coalesce(min(g.BillId), 0) END AS Link FROM SP c LEFT JOIN SPDet d ON d.SPId = c.SPId LEFT JOIN "
+            "(SELECT DCGRN, DocId, min(SPId) AS BillId FROM SP WHERE NewId = ? AND OldId = ? AND DocId IN (7, 93) "
+            "AND DCGRN > 0 GROUP BY DCGRN, DocId) g ON g.DCGRN = c.SPId AND g.DocId = CASE WHEN c.DocId = 10 THEN "
+            "7 ELSE 93 END%3 GROUP BY c.SPId, c.DocPref, c.DocNo, c.DocDate, c.Act1Id, c.DocRmk, c.DiscVal, "
+            "c.STaxVal, c.TOTVal, c.AddOthVal, c.LessOthVal, c.RoundUp, c.LinkId) x LEFT JOIN SP b ON b.SPId = "
+            "x.Link AND x.Link > 0 WHERE %4 ORDER BY x.DocDate, x.SPId")
+            .arg(kLineSum.arg(QStringLiteral("bd")), kLineSum.arg(QStringLiteral("d")), w.sql(),
                  mode == Mode::Pending ? QStringLiteral("x.Link <= 0") : QStringLiteral("x.Link > 0"));
+    const QVariantList params = QVariantList{st.gintNewId, st.gintOldId} + w.params;
     QList<Row> rows;
     QSet<long long> accounts;
     QList<std::pair<long long, long long>> parties;  // challan party, bill party
-    QSqlQuery q = st.gcnYear->exec(sql, w.params, kStep);
+    QSqlQuery q = st.gcnYear->exec(sql, params, kStep);
     while (q.next()) {
         Row r;
         r.challanId = q.value(0).toLongLong();

@@ -651,6 +651,10 @@ Loaded LoadDoc(AppState& st, long long spId, const Options& o)
                 t.stock = LibFun01::RoundAmount(balances.value(id).balance() + own.value(id), 2);
         }
     }
+    // The base unit of each line, for the balance check of an edited line.
+    const QHash<long long, int> base = DocRows::BaseUnits(*st.gcnMst, productIds(d.lines), QStringLiteral("Reading"));
+    for (TradeLine& t : d.lines)
+        t.baseUnitId = base.value(t.prdId());
     Q_UNUSED(o);
     return d;
 }

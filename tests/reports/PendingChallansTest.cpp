@@ -107,8 +107,7 @@ TEST_P(PendingChallansTest, WindowRunsTheReportOverItsOwnRun)
     EXPECT_GT(first, 0);
     QList<QStringList> details = lines(ReportLine::Kind::Detail);
     ASSERT_EQ(details.size(), 1);
-    EXPECT_EQ(details[0].mid(1, 5),
-              (QStringList{"A1", "01/07/2026", "City Hospital", "29.00", ""}));
+    EXPECT_EQ(details[0].mid(1, 5), (QStringList{"A1", "01/07/2026", "City Hospital", "29.00", ""}));
 
     w->optNonPend->setChecked(true);
     run(*w);
