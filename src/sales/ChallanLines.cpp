@@ -89,6 +89,25 @@ void Fill(TradeLine& l, const Rules& r, double purRateInUnit)
     RuleP(l, purRateInUnit);
 }
 
+void Requantify(TradeLine& l, const Rules& r, double purRateInUnit)
+{
+    RuleD0(l, r);
+    RuleV(l);
+    RuleD(l);
+    RuleT(l, r);
+    RuleL(l, r);
+    RuleP(l, purRateInUnit);
+}
+
+void Reprice(TradeLine& l, const Rules& r)
+{
+    RuleD0(l, r);
+    RuleA(l, r);
+    RuleT(l, r);
+    RuleV(l);
+    RuleL(l, r);
+}
+
 bool Typed(TradeLine& l, int col, double x, const Rules& r, double purRateInUnit)
 {
     switch (col) {
@@ -96,29 +115,15 @@ bool Typed(TradeLine& l, int col, double x, const Rules& r, double purRateInUnit
         if (x <= 0)
             return false;
         l.qty = x;
-        RuleD0(l, r);
-        RuleV(l);
-        RuleD(l);
-        RuleT(l, r);
-        RuleL(l, r);
-        RuleP(l, purRateInUnit);
+        Requantify(l, r, purRateInUnit);
         return true;
     case Free:
         l.freeQty = x;
-        RuleD0(l, r);
-        RuleV(l);
-        RuleD(l);
-        RuleT(l, r);
-        RuleL(l, r);
-        RuleP(l, purRateInUnit);
+        Requantify(l, r, purRateInUnit);
         return true;
     case Rate:
         l.rate = cents(x);
-        RuleD0(l, r);
-        RuleA(l, r);
-        RuleT(l, r);
-        RuleV(l);
-        RuleL(l, r);
+        Reprice(l, r);
         RuleP(l, purRateInUnit);
         return true;
     case Amount: {
@@ -152,11 +157,7 @@ bool Typed(TradeLine& l, int col, double x, const Rules& r, double purRateInUnit
     }
     case TaxRate:
         l.taxRate = cents(x);
-        RuleD0(l, r);
-        RuleA(l, r);
-        RuleT(l, r);
-        RuleV(l);
-        RuleL(l, r);
+        Reprice(l, r);
         return true;
     case TaxVal: {
         l.taxVal = cents(x);

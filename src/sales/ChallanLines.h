@@ -52,6 +52,11 @@ void RuleP(TradeLine& l, double purRateInUnit);
 // actual rate, amount, discount, tax, total and profit.
 void Fill(TradeLine& l, const Rules& r, double purRateInUnit);
 
+// After a new quantity: discount, amount, tax, total and profit.
+void Requantify(TradeLine& l, const Rules& r, double purRateInUnit);
+// After a new rate or tax: the actual rate, tax, amount and total.
+void Reprice(TradeLine& l, const Rules& r);
+
 // A typed number in a column of the line applied with the figures that
 // follow from it. false: refused (a quantity of 0 or less); the balance
 // check is the window's, which knows the units.

@@ -340,13 +340,8 @@ void FrmDCPhrm::chooseBatch(int row)
         // A batch chosen without a quantity starts at one, or at its balance when less.
         if (CL::LineNum(l.qty) <= 0)
             l.qty = std::min(1.0, CL::LineNum(l.stock));
-        CL::RuleD0(l, rules);
         CL::RuleA(l, rules);
-        CL::RuleV(l);
-        CL::RuleD(l);
-        CL::RuleT(l, rules);
-        CL::RuleL(l, rules);
-        CL::RuleP(l, purRateInUnit(l));
+        CL::Requantify(l, rules, purRateInUnit(l));
     }
     if (state.lines.last().isProduct())
         state.lines.append(TradeLine{});
@@ -460,12 +455,7 @@ void FrmDCPhrm::taxKindChosen(int row)
         return;
     l.taxType = cboTaxType->itemText(at);
     l.taxCode = QString::number(cboTaxType->itemData(at).toInt());
-    const CL::Rules rules = lineRules();
-    CL::RuleD0(l, rules);
-    CL::RuleA(l, rules);
-    CL::RuleT(l, rules);
-    CL::RuleV(l);
-    CL::RuleL(l, rules);
+    CL::Reprice(l, lineRules());
     CalcTotals();
     hideEditor(cboTaxType);
     moveRight();
