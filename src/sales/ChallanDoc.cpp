@@ -11,6 +11,7 @@
 #include "stock/LibStk01.h"
 #include "stock/MdlStkLog.h"
 #include "stock/mdlPhrmTmp.h"
+#include "stock/mdlRptFun.h"
 #include "trade/DocRows.h"
 #include "trade/DocWriter.h"
 #include "trade/TradeRecords.h"
@@ -650,8 +651,67 @@ Loaded LoadDoc(AppState& st, long long spId, const Options& o)
                 t.stock = LibFun01::RoundAmount(balances.value(id).balance() + own.value(id), 2);
         }
     }
+    // The base unit of each line, for the balance check of an edited line.
+    const QHash<long long, int> base = DocRows::BaseUnits(*st.gcnMst, productIds(d.lines), QStringLiteral("Reading"));
+    for (TradeLine& t : d.lines)
+        t.baseUnitId = base.value(t.prdId());
     Q_UNUSED(o);
     return d;
+}
+
+void FillProduct(AppState& st, TradeLine& l, long long prdId, const QDate& date, long long partyId, long long gdnId)
+{
+    const QString step = QStringLiteral("Validating");
+    QSqlQuery q = st.gcnMst->exec(
+        QStringLiteral("SELECT p.PrdName, p.PrdUnit1Id, u.UnitSName, p.PrdNoCtrl FROM PrdMst p LEFT JOIN UnitMst u ON "
+                       "u.UnitId = p.PrdUnit1Id WHERE p.PrdId = ?"),
+        {prdId}, step);
+    if (!q.next())
+        return;
+    l.productId = prdId;
+    l.name = q.value(0).toString();
+    const int unitId = q.value(1).toInt();
+    l.unitId = unitId;
+    l.baseUnitId = unitId;
+    l.unit = q.value(2).toString();
+    l.batchControl = q.value(3).toString().trimmed();
+    const bool batches = l.batchControl.toString() == QLatin1String("1");
+    l.qty = batches ? 0.0 : 1.0;
+    l.freeQty = QVariant();
+    l.stock = 0.0;
+    const auto rate = [&](int kind) {
+        return LibFun01::RoundAmount(mdlPhrmTmp::GetPrtyLstRate(*st.gcnSys, *st.gcnMst, *st.gcnYear, st.gintNewId,
+                                                                st.gintOldId, date, prdId, QStringLiteral("92"),
+                                                                partyId, int(gdnId), st.gintLocId, unitId, kind),
+                                     0);
+    };
+    l.rate = rate(1);
+    l.mrp = rate(2);
+    l.basRate = l.rate;
+    l.mrpPerBase = l.mrp;
+    l.purRate =
+        LibFun01::RoundAmount(mdlRptFun::PrdCurRateNo(st, *st.gcnYear, st.gintNewId, st.gintOldId, date, prdId,
+                                                      QStringLiteral("92,94,96,99,101,117,119"), QStringLiteral("Tns"),
+                                                      QStringLiteral("Pur"), int(gdnId), st.gintLocId, 0),
+                              0);
+}
+
+double QtyInBase(AppState& st, const TradeLine& l, double qty)
+{
+    const int unit = l.unitId.toInt();
+    const int base = l.baseUnitId.toInt();
+    if (unit <= 0 || base <= 0 || unit == base)
+        return qty;
+    return LibStk01::ReadCnvQty(st, st.gintNewId, l.prdId(), unit, base, qty);
+}
+
+double RateInUnit(AppState& st, const TradeLine& l, double baseRate)
+{
+    const int unit = l.unitId.toInt();
+    const int base = l.baseUnitId.toInt();
+    if (unit <= 0 || base <= 0 || unit == base)
+        return baseRate;
+    return LibStk01::ReadConvertRate(st, st.gintNewId, l.prdId(), base, unit, 1, baseRate, 0);
 }
 
 }  // namespace ChallanDoc

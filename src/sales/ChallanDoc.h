@@ -191,6 +191,16 @@ struct Loaded {
 };
 Loaded LoadDoc(AppState& st, long long spId, const Options& o);
 
+// A product as a new challan line takes it: its name, first (base) unit and
+// that unit's name, batch control, the party's last rate and MRP at the date
+// in that unit, and its purchase rate in the base unit (purRate). Throws
+// DbError.
+void FillProduct(AppState& st, TradeLine& l, long long prdId, const QDate& date, long long partyId, long long gdnId);
+// A quantity of the line's unit in the product's base unit; a rate of the
+// base unit in the line's unit. Throws DbError.
+double QtyInBase(AppState& st, const TradeLine& l, double qty);
+double RateInUnit(AppState& st, const TradeLine& l, double baseRate);
+
 // The line tax kinds of the challan (code, name): "VATE" 1 to "VATI" 6.
 struct TaxKind {
     int code;

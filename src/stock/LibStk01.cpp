@@ -1,4 +1,5 @@
 #include "stock/LibStk01.h"
+#include "stock/NetAmount.h"
 
 #include "core/LibFun01.h"
 #include "stock/StockMath.h"
@@ -437,6 +438,18 @@ void UpdateStock(long long, const QDate&, int, int, int, int, int, const QString
 {
 }
 
+double NetAmountOf(const NetParts& p)
+{
+    if (p.lines == 0)
+        return 0;
+    double total = p.lineSum - p.discVal + p.sTaxVal + p.totVal + p.addOthVal - p.lessOthVal + p.roundUp;
+    // The amounts are kept to paise first, as the bill keeps them, then
+    // to rupees when the document carries no round-off of its own.
+    if (p.roundUp == 0)
+        total = std::round(LibFun01::RoundAmount(total, 2));
+    return LibFun01::RoundAmount(total, 2);
+}
+
 double CalculateNetAmount(long long spId, Connection& cnYear)
 {
     double total = 0;
@@ -446,23 +459,27 @@ double CalculateNetAmount(long long spId, Connection& cnYear)
                            "coalesce(Disc3Val, 0) + coalesce(ExPUnit, 0) + coalesce(SGSTVal, 0) + "
                            "coalesce(IGSTVal, 0) + coalesce(CESSVal, 0)) FROM SPDet WHERE SPId = ?"),
             {spId}, QStringLiteral("Calculate Net Amount"));
+        NetParts p;
         if (!lines.next() || lines.value(0).toLongLong() == 0) {
             total = 0;
             return;
         }
-        total = StockSql::num(lines.value(1));
+        p.lines = lines.value(0).toLongLong();
+        p.lineSum = StockSql::num(lines.value(1));
         QSqlQuery head = cnYear.exec(QStringLiteral("SELECT DiscVal, STaxVal, TOTVal, AddOthVal, LessOthVal, RoundUp "
                                                     "FROM SP WHERE SPId = ?"),
                                      {spId}, QStringLiteral("Calculate Net Amount"));
-        if (!head.next())
+        if (!head.next()) {
+            total = p.lineSum;
             return;
-        const double roundUp = StockSql::num(head.value(5));
-        total += -StockSql::num(head.value(0)) + StockSql::num(head.value(1)) + StockSql::num(head.value(2)) +
-                 StockSql::num(head.value(3)) - StockSql::num(head.value(4)) + roundUp;
-        // The amounts are kept to paise first, as the bill keeps them, then
-        // to rupees when the document carries no round-off of its own.
-        if (roundUp == 0)
-            total = std::round(LibFun01::RoundAmount(total, 2));
+        }
+        p.discVal = StockSql::num(head.value(0));
+        p.sTaxVal = StockSql::num(head.value(1));
+        p.totVal = StockSql::num(head.value(2));
+        p.addOthVal = StockSql::num(head.value(3));
+        p.lessOthVal = StockSql::num(head.value(4));
+        p.roundUp = StockSql::num(head.value(5));
+        total = NetAmountOf(p);
     });
     return ok ? LibFun01::RoundAmount(total, 2) : 0;
 }

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ protected:
         prompted = true;
         // Tax in the footer, so the window opens without asking.
         st().gcnSet->execute(QStringLiteral("UPDATE FormDef SET Ext1 = '00010200' WHERE FormName = 'FrmDCPhrm'"));
-        const long long b1 = batch(103, QStringLiteral("B1"), QStringLiteral("30/Jun/2028"));
+        b1 = batch(103, QStringLiteral("B1"), QStringLiteral("30/Jun/2028"));
         move(b1, 99, QDate(2026, 4, 1), 20, 5);
         CD::Input in;
         in.header.docPref = QStringLiteral("DC");
@@ -94,7 +95,55 @@ protected:
         yr().execute(QStringLiteral("UPDATE SP SET LinkId = ? WHERE SPId = ?"), {bill, spId});
     }
 
+    // A new challan begun under DC 9 in the back store for RAMA.
+    FrmDCPhrm* openNewChallan()
+    {
+        st().glngOpenSpId = 0;
+        auto* w = qobject_cast<FrmDCPhrm*>(LibProc02::ShowDocForm(st(), 95));
+        if (!w)
+            return nullptr;
+        windows.emplace_back(w);
+        w->printDialog = [this](const QString& caption) { printed << caption; };
+        WindowKeys::type(*w, w->TxtDocPrefix, QStringLiteral("DC"));
+        rec.answers = {Msg::Yes};
+        WindowKeys::type(*w, w->TxtDocNo, QStringLiteral("9"));
+        WindowKeys::type(*w, w->TxtParty, QStringLiteral("RAMA"));
+        WindowKeys::type(*w, w->CboGdn, QStringLiteral("Back Store"));
+        rec.clear();
+        return w;
+    }
+    static void cell(FrmDCPhrm& w, int row, int col)
+    {
+        if (!w.isActiveWindow()) {
+            w.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        }
+        w.Fg->setFocus();
+        w.Fg->setCurrentIndex(w.Fg->model()->index(row, col));
+        QCoreApplication::processEvents();
+    }
+    static void enter(const QString& text)
+    {
+        WindowKeys::typeKeys(text);
+        WindowKeys::press(Qt::Key_Return);
+    }
+    // The batch pop-up choosing B1 with the balance left after the first challan.
+    int chooseB1(FrmDCPhrm* w, int row)
+    {
+        TradeLine& l = w->state.lines[row];
+        l.batch = QStringLiteral("B1");
+        l.expiry = QStringLiteral("30/Jun/2028");
+        l.prdEntId = b1;
+        l.available = 16.0;
+        l.rate = 10.0;
+        l.basRate = 10.0;
+        l.mrp = 15.0;
+        l.mrpPerBase = 15.0;
+        return 1;
+    }
+
     long long spId = 0;
+    long long b1 = 0;
     QStringList printed;
     KVChkRgt::PasswordPrompt previousPrompt;
     bool prompted = false;
@@ -230,6 +279,107 @@ TEST_P(FrmDCPhrmTest, TypedNumberShowsTheChallanOrAsksForANewOne)
     EXPECT_TRUE(w->state.blnNewDoc);
     EXPECT_FALSE(w->TxtDocNo->isEnabled());
     EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("9"));
+}
+
+// Lines typed by code and by name: the batch pop-up, the balance check, the
+// amounts, a deleted line, the footer discount, then the save.
+TEST_P(FrmDCPhrmTest, LinesTypedWithBatchesAndSaved)
+{
+    FrmDCPhrm* w = openNewChallan();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->state.blnNewDoc);
+    // The pop-up left without a batch: the line goes.
+    w->pickBatch = [](int) { return 0; };
+    cell(*w, 0, 1);
+    enter(QStringLiteral(" cro "));
+    EXPECT_FALSE(w->state.lines[0].isProduct());
+    EXPECT_EQ(w->state.lines.size(), 1);
+    // A code no product has keeps the editor open.
+    cell(*w, 0, 1);
+    enter(QStringLiteral("NONE"));
+    ASSERT_FALSE(rec.boxes.empty());
+    EXPECT_EQ(rec.boxes.back().text, QStringLiteral("There is no product with this code!"));
+    EXPECT_TRUE(w->txtGrid->isVisible());
+    WindowKeys::press(Qt::Key_Escape);
+    rec.clear();
+
+    w->pickBatch = [this, w](int row) { return chooseB1(w, row); };
+    cell(*w, 0, 1);
+    enter(QStringLiteral("cro"));
+    EXPECT_EQ(shown(w, 0, 2), QStringLiteral("CROCIN 650"));
+    EXPECT_EQ(shown(w, 0, 3), QStringLiteral("B1"));
+    EXPECT_EQ(shown(w, 0, 6), QStringLiteral("1"));
+    EXPECT_EQ(shown(w, 0, 16), QStringLiteral("10.00"));
+    EXPECT_EQ(shown(w, 1, 0), QStringLiteral("2"));
+    cell(*w, 0, 6);
+    enter(QStringLiteral("17"));
+    ASSERT_EQ(rec.texts(), QStringList{QStringLiteral("This is more than balance quantity!")});
+    rec.clear();
+    w->txtGrid->selectAll();
+    enter(QStringLiteral("3"));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
+    EXPECT_EQ(shown(w, 0, 6), QStringLiteral("3"));
+    EXPECT_EQ(shown(w, 0, 10), QStringLiteral("30.00"));
+    EXPECT_EQ(w->LblGross->text(), QStringLiteral("30.00"));
+    cell(*w, 0, 7);
+    enter(QStringLiteral("14"));
+    ASSERT_EQ(rec.texts(), QStringList{QStringLiteral("This is more than balance quantity! 16")});
+    rec.clear();
+    WindowKeys::press(Qt::Key_Escape);
+
+    // By name: the picker's product, without batches, at quantity 1.
+    QString seed;
+    w->pickProduct = [&seed](const QString& s) {
+        seed = s;
+        ProductChoice::Chosen c;
+        c.prdId = 101;
+        c.name = QStringLiteral("PARACETAMOL 500");
+        c.code = QStringLiteral("PCM");
+        return c;
+    };
+    cell(*w, 1, 2);
+    QTest::keyClick(w->Fg, Qt::Key_P);
+    EXPECT_EQ(seed, QStringLiteral("P"));
+    EXPECT_EQ(shown(w, 1, 2), QStringLiteral("PARACETAMOL 500"));
+    EXPECT_EQ(shown(w, 1, 6), QStringLiteral("1"));
+    cell(*w, 1, 8);
+    enter(QStringLiteral("5"));
+    EXPECT_EQ(shown(w, 1, 16), QStringLiteral("5.00"));
+    EXPECT_EQ(w->LblGross->text(), QStringLiteral("35.00"));
+    // Deleted after the question: the entry row follows as line 2.
+    cell(*w, 1, 1);
+    rec.answers = {Msg::Yes};
+    WindowKeys::press(Qt::Key_Delete);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Are you sure to delete the product?")});
+    rec.clear();
+    EXPECT_EQ(w->state.lines.size(), 2);
+    EXPECT_EQ(shown(w, 1, 0), QStringLiteral("2"));
+    EXPECT_TRUE(shown(w, 1, 2).isEmpty());
+    EXPECT_EQ(w->LblGross->text(), QStringLiteral("30.00"));
+
+    WindowKeys::type(*w, w->TxtDiscRate, QStringLiteral("10"));
+    EXPECT_EQ(w->TxtDiscVal->text(), QStringLiteral("3.00"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("27.00"));
+
+    w->CmdSave->click();
+    EXPECT_TRUE(w->state.blnSaved) << rec.texts().join(u'|').toStdString();
+    EXPECT_EQ(queryRows(yr(), QStringLiteral("SELECT d.PrdId, CAST(d.Qty AS INTEGER), d.RgEntNo, CAST(s.DiscVal AS "
+                                             "INTEGER) FROM SPDet d JOIN SP s ON s.SPId = d.SPId WHERE s.DocId = 95 "
+                                             "AND s.DocNo = 9")),
+              QStringList{QStringLiteral("103|3|B1|3")});
+}
+
+// A saved challan shown and not being edited takes no keys in its grid.
+TEST_P(FrmDCPhrmTest, ShownChallanGridTakesNoKeys)
+{
+    FrmDCPhrm* w = openOnChallan();
+    ASSERT_TRUE(w);
+    cell(*w, 0, 6);
+    QTest::keyClick(w->Fg, Qt::Key_7);
+    EXPECT_FALSE(w->txtGrid->isVisible());
+    WindowKeys::press(Qt::Key_Delete);
+    EXPECT_TRUE(rec.boxes.empty());
+    EXPECT_EQ(shown(w, 0, 6), QStringLiteral("4"));
 }
 
 INSTANTIATE_BOTH_BACKENDS(FrmDCPhrmTest);

@@ -10,6 +10,7 @@
 #include "reports/ui/RptPrdWsePrft.h"
 #include "reports/ui/RptPhDtwse.h"
 #include "reports/ui/RptPhPrdWse.h"
+#include "reports/ui/RptPendDocs.h"
 #include "reports/ui/RptPhSummary.h"
 #include "reports/ui/RptPhPrtyWse.h"
 #include "reports/ui/RptSalesSM.h"
@@ -51,6 +52,7 @@ void registerAll()
     WindowRegistry::add<frmSalesMIS>(QStringLiteral("frmSalesMIS"));
     WindowRegistry::add<RptGrpSal>(QStringLiteral("RptGrpSal"));
     WindowRegistry::add<RptSalesSM>(QStringLiteral("RptSalesSM"));
+    WindowRegistry::add<RptPendDocs>(QStringLiteral("RptPendDocs"));
 }
 
 }  // namespace ReportsWindows

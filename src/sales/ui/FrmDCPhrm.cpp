@@ -11,7 +11,9 @@
 #include "core/ui/WindowBuild.h"
 #include "core/ui/WindowRegistry.h"
 #include "printing/mdlTextPrint.h"
+#include "masters/ui/FrmPrdSelect.h"
 #include "printing/ui/RptPhrmBill.h"
+#include "sales/ui/frmPhrmQtyI.h"
 #include "sales/SalesDoc.h"
 
 #include <QComboBox>
@@ -114,9 +116,13 @@ QString FrmDCPhrm::CellText(const TradeLine& l, int col)
     case 18: return dcPlain(l.stock);
     case 19: return dcPlain(l.unitId);
     case 20: return l.batchControl.toString();
+    case 21: return dcMoney(l.basRate);
     case 22: return dcPlain(l.prdEntId);
     case 23: return dcMoney(l.mrp);
     case 24: return l.taxCode.toString();
+    case 25: return dcMoney(l.mrpPerBase);
+    case 26: return dcMoney(l.profit);
+    case 27: return dcMoney(l.purRate);
     default: return QString();
     }
 }
@@ -130,6 +136,33 @@ FrmDCPhrm::FrmDCPhrm(AppState& st, const OpenRequest& /*req*/, QWidget* parent)
         RptPhrmBill dlg(m_st, this);
         dlg.setWindowTitle(caption);
         dlg.exec();
+    };
+    pickProduct = [this](const QString& seed) {
+        FrmPrdSelect& dlg = FrmPrdSelect::shared(m_st);
+        dlg.frmMe = this;
+        dlg.fgMe = Fg;
+        dlg.txtPrdId->setText(QStringLiteral("0"));
+        dlg.txtPrd->setText(seed);
+        dlg.exec();
+        ProductChoice::Chosen c;
+        c.prdId = static_cast<long long>(LibFun01::Val(dlg.txtPrdId->text()));
+        c.name = dlg.txtPrd->text();
+        c.code = dlg.TxtPrdCode->text();
+        c.unitId = static_cast<long long>(LibFun01::Val(dlg.TxtUnit1->text()));
+        return c;
+    };
+    pickBatch = [this](int row) {
+        TradeLine& l = state.lines[row];
+        frmPhrmQtyI dlg(m_st, this);
+        BatchPopup::Caller caller;
+        caller.localDocId = CD::KindPharma;
+        caller.docDate = DTPDate->date();
+        caller.partyId = state.ids.partyId;
+        dlg.setTarget(&state.lines, row, caller);
+        dlg.showPhrmQty(l.prdId(), m_st.gdtToDate, state.lngTrnId, m_st.gintNewId, m_st.gintOldId, int(state.ids.gdnId),
+                        m_st.gintLocId, l.unitId.toInt(), state.ids.partyId, 0);
+        dlg.exec();
+        return dlg.rowsWritten();
     };
     build();
     ReadFormSettings();
@@ -196,6 +229,11 @@ void FrmDCPhrm::build()
         columns, [](const TradeLine& l, int c) { return CellText(l, c); }, 1, 2, this);
     makeGrid(m_grid);
     m_gridFirstCol = 1;
+    m_gridKind.enterCellFocusesGrid = true;
+    cboTaxType->setEditable(true);
+    cboTaxType->setInsertPolicy(QComboBox::NoInsert);
+    CboUnit1->setEditable(true);
+    CboUnit1->setInsertPolicy(QComboBox::NoInsert);
     const int charWidth = Fg->fontMetrics().horizontalAdvance(QLatin1Char('x'));
     for (int c = 0; c < kDcColumns; ++c)
         Fg->setColumnWidth(c, int(columns[c].header.size()) * charWidth + 6);
@@ -307,10 +345,27 @@ void FrmDCPhrm::build()
          std::initializer_list<QObject*>{TxtDocPrefix, TxtDocNo, TxtParty, TxtDueDays, CmbParty, CboGdn, CboCost,
                                          DTPDate, CmbParty->lineEdit(), CboGdn->lineEdit(), CboCost->lineEdit()})
         o->installEventFilter(this);
+    watchGrid();
+    watchListEditors();
+    for (QLineEdit* box : footerBoxes()) {
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::textEdited, this, [this, box] { footerTyped(box, false); });
+        connect(box, &QLineEdit::editingFinished, this, [this, box] { footerTyped(box, true); });
+    }
+    connect(CboTax, &QComboBox::activated, this, [this] {
+        if (m_footerBusy || m_busy || readOnlyGrid())
+            return;
+        footerDriver = TradeFooter::None;
+        CalcTotals();
+    });
 }
 
 bool FrmDCPhrm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (gridEvent(watched, event))
+        return true;
+    if (auto* box = qobject_cast<QLineEdit*>(watched); box && footerCode(box) >= 0 && event->type() == QEvent::KeyPress)
+        return footerKey(box, static_cast<QKeyEvent*>(event));
     QObject* field = watched;
     if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
         field = le->parentWidget();
@@ -439,6 +494,8 @@ void FrmDCPhrm::DisplayDoc(const CD::Loaded& d)
     txtRmk->setText(d.narration);
     setLines(d.lines);
     showTotals();
+    m_footerSeen = footerFields();
+    footerDriver = TradeFooter::None;
 }
 
 // The figures of the lines shown with the footer as saved.
@@ -472,6 +529,8 @@ void FrmDCPhrm::enterNew()
     CmdsavePrint->setEnabled(true);
     openNew();
     setLines({});
+    footerDriver = TradeFooter::None;
+    m_footerSeen = {};
 }
 
 void FrmDCPhrm::CmdEdit_Click()

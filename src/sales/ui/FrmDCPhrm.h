@@ -7,6 +7,8 @@
 #include "core/AppState.h"
 #include "core/ui/EntryGridModel.h"
 #include "sales/ChallanDoc.h"
+#include "sales/ChallanLines.h"
+#include "sales/ProductChoice.h"
 #include "trade/TradeLine.h"
 #include "trade/ui/TradeDocWindow.h"
 #include "trade/ui/TradeFooterBoxes.h"
@@ -54,6 +56,18 @@ public:
 
     // The print dialog (RptPhrmBill) with its caption; tests replace it.
     std::function<void(const QString& caption)> printDialog;
+    // The product picker (FrmPrdSelect) seeded with the text; tests replace it.
+    std::function<ProductChoice::Chosen(const QString& seed)> pickProduct;
+    // The batch pop-up (frmPhrmQtyI) writing the chosen batch into the line
+    // of the row: its batch, expiry, rate, MRP and balance (available); tests
+    // replace it. Gives the lines it wrote from the row on (0: none).
+    std::function<int(int row)> pickBatch;
+
+    // The footer box typed last (TradeFooter::Code); None after a grid edit.
+    int footerDriver = TradeFooter::None;
+    // The lines' figures the footer governs and the totals recomputed.
+    void CalcTotals();
+    ChallanLines::Rules lineRules() const;
 
     // --- controls (the number bar, party, godown, cost and due fields are the frame's)
     QLineEdit* txtOrderNo = nullptr;
@@ -72,6 +86,16 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    void Fg_KeyPress(int key) override;
+    void Fg_KeyDown() override;
+    void txtGrid_Enter() override;
+    void DTPFgDate_Enter() override;
+    bool numberColumn(int col) const override;
+    bool editorKeyed() const override { return m_committed; }
+    bool listEditorEvent(QObject* watched, QEvent* event) override;
+    void listEditor_Enter(QComboBox* list) override;
+    int firstFreeLine() const override;
+
 private:
     void build();
     void setLines(QList<TradeLine> lines);
@@ -89,6 +113,29 @@ private:
     void beforeSearch() override { putNumberBack(QStringLiteral("Validating ")); }
     int partyAddKind() const override { return 4; }
     bool show(long long id, const QString& label);
+
+    // --- line entry
+    bool readOnlyGrid() const;
+    void gridMessage(const QString& title, const QString& text, bool warning);
+    void moveRight();
+    void refreshLines();
+    bool validCell(int col, const QString& text);
+    bool productByCode(int row, const QString& text);
+    void productByName(int row, int key);
+    void fillLine(int row, long long prdId);
+    void chooseBatch(int row);
+    void removeLine(int row);
+    bool overBalance(const TradeLine& l, double qty, double free) const;
+    double purRateInUnit(const TradeLine& l) const;
+    void openUnitList(int row, int key);
+    void unitChosen(int row);
+    void taxKindChosen(int row);
+    void footerTyped(QLineEdit* box, bool leaving);
+    bool footerKey(QLineEdit* box, QKeyEvent* ke);
+
+    bool m_committed = false;   // Enter in an editor is being handled
+    bool m_footerBusy = false;  // the run writes the footer boxes
+    TradeFooter::Fields m_footerSeen;
 
     EntryGridModel<TradeLine>* m_grid = nullptr;
 };

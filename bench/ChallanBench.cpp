@@ -1,0 +1,177 @@
+// The delivery challan: saving a new 50-line pharmacy challan with its checks
+// (each batch's balance read again inside the save) in a year of 20,000 journal
+// lines; and the pending-challan report's read and run of the work table over
+// a year whose documents are a quarter challans (5,000, half of them billed).
+// On the embedded back end (argument 0) and on the PostgreSQL server of
+// KV_TEST_PGHOST (argument 1). Each iteration is one save, or one report run.
+#include "SyntheticData.h"
+#include "core/Msg.h"
+#include "reports/PendingChallans.h"
+#include "sales/ChallanDoc.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace ChallanBench {
+
+constexpr int kLines = 50;
+
+struct Year {
+    QTemporaryDir dir;
+    AppState st;
+    QList<TradeLine> lines;
+    long long docNo = 0;  // the last number saved, over every run
+    std::string error;
+};
+
+void dropYears();
+
+std::map<int, std::unique_ptr<Year>>& cache()
+{
+    static std::map<int, std::unique_ptr<Year>> years = [] {
+        qAddPostRoutine(dropYears);
+        return std::map<int, std::unique_ptr<Year>>();
+    }();
+    return years;
+}
+
+void dropYears()
+{
+    for (auto& [backEnd, y] : cache())
+        SyntheticData::DropServerCatalogs(y->st);
+    cache().clear();
+}
+
+Year* year(int backEnd)
+{
+    auto& c = cache();
+    if (auto it = c.find(backEnd); it != c.end())
+        return it->second.get();
+    auto y = std::make_unique<Year>();
+    AppState& st = y->st;
+    if (backEnd == 1 && !SyntheticData::UseTestServer(st, QStringLiteral("dcbench"))) {
+        y->error = "no PostgreSQL server (KV_TEST_PGHOST)";
+        return c.emplace(backEnd, std::move(y)).first->second.get();
+    }
+    SyntheticData::MakeCompany(st, y->dir.path());
+    SyntheticData::Recipe recipe;
+    recipe.products = 500;
+    recipe.journalLines = 200000;
+    SyntheticData::Generate(st, recipe);
+    st.gintUserId = -1;
+    // A quarter of the documents become challans; every other one billed by
+    // the document after it.
+    st.gcnYear->execute(QStringLiteral("UPDATE SP SET DocId = 95, Act1Id = 0, LinkId = 0 WHERE SPId % 4 = 0"));
+    st.gcnYear->execute(QStringLiteral("UPDATE SP SET LinkId = SPId + 1 WHERE SPId % 8 = 0"));
+    // The first batch of fifty products, each with plenty in godown 1.
+    QSqlQuery q =
+        st.gcnYear->exec(QStringLiteral("SELECT min(PrdEntId), PrdId FROM PrdEnt GROUP BY PrdId ORDER BY PrdId"));
+    QList<std::pair<long long, long long>> batches;
+    while (q.next() && batches.size() < kLines)
+        batches.append({q.value(0).toLongLong(), q.value(1).toLongLong()});
+    long long moveId = st.gcnYear->nextKey(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"));
+    QHash<long long, int> units;
+    QSqlQuery u = st.gcnMst->exec(QStringLiteral("SELECT PrdId, PrdUnit1Id FROM PrdMst"));
+    while (u.next())
+        units.insert(u.value(0).toLongLong(), u.value(1).toInt());
+    for (const auto& [prdEntId, prdId] : batches) {
+        st.gcnYear->execute(
+            QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, DocId, "
+                           "DocDate, PrdQty, UnitId, BasQty) VALUES (?, ?, ?, ?, 1, ?, 0, 99, ?, 1000000, ?, 1000000)"),
+            {moveId++, prdEntId, st.gintNewId, st.gintOldId, st.gintLocId, st.gdtFrDate, units.value(prdId)});
+        TradeLine l;
+        l.sr = int(y->lines.size()) + 1;
+        l.productId = prdId;
+        l.name = QStringLiteral("P%1").arg(prdId);
+        l.batchControl = QStringLiteral("1");
+        l.unitId = units.value(prdId);
+        l.prdEntId = prdEntId;
+        l.batch = QStringLiteral("BATCH%1").arg(prdEntId);
+        l.expiry = QStringLiteral("31/Mar/2028");
+        l.stock = 1000000.0;
+        l.qty = 2.0;
+        l.rate = 10.5;
+        l.actualRate = 10.5;
+        l.mrp = 15.0;
+        l.amount = 21.0;
+        l.totAmount = 21.0;
+        y->lines << l;
+    }
+    return c.emplace(backEnd, std::move(y)).first->second.get();
+}
+
+void BM_SaveChallan(benchmark::State& state)
+{
+    Year* y = year(int(state.range(0)));
+    if (!y->error.empty()) {
+        state.SkipWithError(y->error.c_str());
+        return;
+    }
+    if (y->lines.size() < kLines) {
+        state.SkipWithError("not enough batches");
+        return;
+    }
+    const Msg::Handler previous = Msg::setHandler([&](const Msg::Box& b) {
+        state.SkipWithError(qPrintable(b.text));
+        return b.defaultButton;
+    });
+    ChallanDoc::Input in;
+    in.header.docPref = QStringLiteral("DCB");
+    in.header.docDate = QDate(2026, 9, 30);
+    in.header.dueDate = in.header.docDate;
+    in.header.partyId = 1;
+    in.header.gdnId = 1;
+    in.header.costId = 1;
+    in.lines = y->lines;
+    auto save = [&] {
+        in.header.newDoc = true;
+        in.header.spId = 0;
+        in.header.links = {};
+        in.header.docNo = QString::number(++y->docNo);
+        return ChallanDoc::SaveDoc(y->st, in).saved();
+    };
+    // The first save of a connection prepares its statements.
+    if (!save()) {
+        state.SkipWithError("the challan was not saved");
+        Msg::setHandler(previous);
+        return;
+    }
+    for (auto _ : state) {
+        if (!save()) {
+            state.SkipWithError("the challan was not saved");
+            break;
+        }
+    }
+    Msg::setHandler(previous);
+}
+
+// The report's whole run for the year: the grouped read and the work table.
+void BM_PendingChallans(benchmark::State& state)
+{
+    Year* y = year(int(state.range(0)));
+    if (!y->error.empty()) {
+        state.SkipWithError(y->error.c_str());
+        return;
+    }
+    long long run = 0;
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        for (const auto mode : {PendingChallans::Mode::Pending, PendingChallans::Mode::Billed}) {
+            const QList<PendingChallans::Row> r =
+                PendingChallans::Read(y->st, {95}, y->st.gdtFrDate, y->st.gdtToDate, mode);
+            run = PendingChallans::Write(y->st, run, r);
+            rows = r.size();
+        }
+    }
+    state.counters["billed"] = double(rows);
+    PendingChallans::Drop(y->st, run);
+}
+
+}  // namespace ChallanBench
+
+BENCHMARK(ChallanBench::BM_SaveChallan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ChallanBench::BM_PendingChallans)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

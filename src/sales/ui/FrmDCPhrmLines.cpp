@@ -1,0 +1,551 @@
+// The line side of the pharmacy challan window: keys in the grid, the cell
+// editors, the product by code or by name, the batch pop-up, the units, the
+// line tax kind, the footer boxes and the totals run after every change.
+#include "core/LibFun01.h"
+#include "core/MdlMisc.h"
+#include "core/Msg.h"
+#include "core/ui/DateField.h"
+#include "core/ui/GridEditor.h"
+#include "core/ui/ListDropDown.h"
+#include "masters/ui/FrmPrdSelect.h"
+#include "sales/ui/FrmDCPhrm.h"
+#include "sales/ui/frmPhrmQtyI.h"
+#include "stock/LibStk01.h"
+#include "trade/LineEntry.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QTableView>
+
+namespace CD = ChallanDoc;  // NOLINT
+namespace CL = ChallanLines;
+
+namespace {
+
+constexpr int kLastCol = 26;  // the profit: Enter there starts the next line
+
+// How a column's cell is edited: 0 text, 1 number, 2 list, 3 not at all, 4 date.
+int dcEntryKind(int col)
+{
+    switch (col) {
+    case 1:
+    case 3: return 0;
+    case 2:
+    case 5:
+    case 13: return 2;
+    case 4: return 4;
+    case 6:
+    case 7:
+    case 8:
+    case 10:
+    case 11:
+    case 12:
+    case 14:
+    case 15: return 1;
+    default: return 3;
+    }
+}
+
+bool dcBatchProduct(const TradeLine& l) { return l.batchControl.toString().trimmed() == QLatin1String("1"); }
+
+QString dcPlainNumber(double v) { return QString::number(v, 'g', 12); }
+
+}  // namespace
+
+CL::Rules FrmDCPhrm::lineRules() const
+{
+    CL::Rules r;
+    r.taxPos = options.taxPos;
+    r.taxBase = options.taxBase;
+    r.footerKind = CboTax->currentIndex() >= 0 ? CboTax->currentData().toInt() : 1;
+    r.footerRate = LibFun01::Val(TxtSTaxRate->text());
+    return r;
+}
+
+bool FrmDCPhrm::readOnlyGrid() const { return !state.blnNewDoc && CmdEdit->isEnabled(); }
+
+bool FrmDCPhrm::numberColumn(int col) const { return dcEntryKind(col) == 1; }
+
+int FrmDCPhrm::firstFreeLine() const
+{
+    for (int r = 0; r < state.lines.size(); ++r)
+        if (!state.lines[r].isProduct())
+            return r;
+    return -1;
+}
+
+void FrmDCPhrm::gridMessage(const QString& title, const QString& text, bool warning)
+{
+    Msg::show({title, text, warning ? Msg::Icon::Warning : Msg::Icon::Information, Msg::Ok, Msg::Ok});
+    Fg->setFocus();
+}
+
+void FrmDCPhrm::moveRight()
+{
+    const int col = gridCol();
+    if (col < kLastCol)
+        setGridCell(gridRow(), col + 1);
+}
+
+void FrmDCPhrm::refreshLines()
+{
+    for (int r = 0; r < state.lines.size(); ++r)
+        state.lines[r].sr = r + 1;
+    m_grid->refresh(Fg, m_gridMoving);
+}
+
+double FrmDCPhrm::purRateInUnit(const TradeLine& l) const
+{
+    double rate = CL::LineNum(l.purRate);
+    step(QStringLiteral("Calculating "), [&] { rate = CD::RateInUnit(m_st, l, rate); });
+    return rate;
+}
+
+bool FrmDCPhrm::overBalance(const TradeLine& l, double qty, double free) const
+{
+    if (!dcBatchProduct(l))
+        return false;
+    double issue = qty + free;
+    step(QStringLiteral("Validating "), [&] { issue = CD::QtyInBase(m_st, l, issue); });
+    return CL::LineNum(l.stock) < issue;
+}
+
+void FrmDCPhrm::Fg_KeyPress(int key)
+{
+    if (readOnlyGrid())
+        return;
+    const int row = gridRow();
+    const int col = gridCol();
+    if (row >= state.lines.size())
+        return;
+    const TradeLine& l = state.lines[row];
+    if (key == GridEditor::kEnterKey) {
+        if (col == 2 && !l.isProduct()) {
+            focusNextChild();
+            return;
+        }
+        if (col >= kLastCol)
+            setGridCell(row + 1, 1);
+        else
+            moveRight();
+        return;
+    }
+    const int kind = dcEntryKind(col);
+    if ((col == 3 || col == 4) && dcBatchProduct(l))
+        return;
+    if (kind == 3)
+        return;
+    if (state.ids.gdnId <= 0) {
+        Msg::show({QStringLiteral("Message"), CD::MsgNoGodown, Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        CboGdn->setFocus();
+        return;
+    }
+    if (col > 2 && !l.isProduct())
+        return gridMessage(QStringLiteral("Validation message"), QStringLiteral("Please select the product first."),
+                           false);
+    if (col >= 7 && CL::LineNum(l.qty) == 0)
+        return gridMessage(QStringLiteral("Validation Message"), CD::MsgZeroQty, true);
+    if (col >= 14 && l.taxType.toString().isEmpty())
+        return gridMessage(QStringLiteral("Validation Message"), QStringLiteral("Please Select Tax Type."), true);
+    const double v = CL::LineNum(l.amount);
+    if (col > 12 && v > 0 && v - CL::LineNum(l.discVal) <= 0)
+        return gridMessage(QStringLiteral("Validation Message"),
+                           QStringLiteral("Discount can not be greater or same as Amount."), true);
+    const CL::Rules rules = lineRules();
+    if (((col == CL::Amount && rules.onRate()) || col == CL::DiscRate || col == CL::DiscVal) &&
+        CL::DiscountLocked(l, rules))
+        return;
+    if (key == GridEditor::kApostropheKey)
+        key = GridEditor::kNoKey;
+    footerDriver = TradeFooter::None;
+    m_committed = false;
+    if (kind == 4) {
+        openDateEditor(key);
+        return;
+    }
+    if (kind == 2) {
+        if (col == 2)
+            productByName(row, key);
+        else if (col == 5)
+            openUnitList(row, key);
+        else if (columnWidth(col) > 0)
+            placeEditor(cboTaxType);
+        return;
+    }
+    openTextEditor(key, kind == 1);
+}
+
+void FrmDCPhrm::Fg_KeyDown()
+{
+    if (readOnlyGrid())
+        return;
+    const int row = gridRow();
+    const int col = gridCol();
+    if ((col != 1 && col != 2) || row >= state.lines.size() || !state.lines[row].isProduct())
+        return;
+    if (Msg::show({QString(), QStringLiteral("Are you sure to delete the product?"), Msg::Icon::Question,
+                   Msg::Yes | Msg::No, Msg::No}) == Msg::Yes)
+        removeLine(row);
+    Fg->setFocus();
+}
+
+// The later lines move up and keep consecutive numbers; the entry row is
+// only emptied.
+void FrmDCPhrm::removeLine(int row)
+{
+    if (row < 0 || row >= state.lines.size())
+        return;
+    if (row == state.lines.size() - 1)
+        state.lines[row] = TradeLine{};
+    else
+        state.lines.removeAt(row);
+    refreshLines();
+    CalcTotals();
+}
+
+void FrmDCPhrm::txtGrid_Enter()
+{
+    m_committed = true;
+    const int col = gridCol();
+    const QString text = txtGrid->text();
+    if (text.isEmpty()) {
+        validCell(col, text);
+        m_committed = false;
+        hideEditor(txtGrid);
+        return;
+    }
+    footerDriver = TradeFooter::None;
+    const int rows = int(state.lines.size());
+    if (!validCell(col, text)) {
+        m_committed = false;
+        txtGrid->setFocus();
+        return;
+    }
+    m_committed = false;
+    txtGrid->clear();
+    hideEditor(txtGrid);
+    if (col == 1 && int(state.lines.size()) < rows)
+        return;
+    moveRight();
+}
+
+// The check of a typed cell; it writes the cell and what follows from it.
+bool FrmDCPhrm::validCell(int col, const QString& text)
+{
+    const int row = gridRow();
+    if (row >= state.lines.size())
+        return false;
+    if (col == 1)
+        return productByCode(row, text);
+    TradeLine& l = state.lines[row];
+    if (col == 3) {
+        l.batch = text;
+        refreshLines();
+        return true;
+    }
+    if (dcEntryKind(col) != 1)
+        return true;
+    const double x = LibFun01::Val(text);
+    if (col == CL::Qty && x > 0 && overBalance(l, x, CL::LineNum(l.freeQty))) {
+        Msg::show({QStringLiteral("Validation message"), QStringLiteral("This is more than balance quantity!"),
+                   Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        return false;
+    }
+    if (col == CL::Free && overBalance(l, CL::LineNum(l.qty), x)) {
+        Msg::show({QStringLiteral("Validation message"),
+                   QStringLiteral("This is more than balance quantity! ") + dcPlainNumber(CL::LineNum(l.stock)),
+                   Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        return false;
+    }
+    if (!CL::Typed(l, col, x, lineRules(), purRateInUnit(l)))
+        return false;
+    CalcTotals();
+    return true;
+}
+
+bool FrmDCPhrm::productByCode(int row, const QString& text)
+{
+    if (text.trimmed().isEmpty()) {
+        removeLine(row);
+        return true;
+    }
+    long long prdId = 0;
+    if (!step(QStringLiteral("Validating "), [&] { prdId = ProductChoice::ProductIdByCode(m_st, text); }))
+        return false;
+    if (prdId < 1) {
+        Msg::show({QStringLiteral("Validation message"), QStringLiteral("There is no product with this code!"),
+                   Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        return false;
+    }
+    state.lines[row] = TradeLine{};
+    state.lines[row].code = text;
+    fillLine(row, prdId);
+    return true;
+}
+
+void FrmDCPhrm::productByName(int row, int key)
+{
+    const QString cell = cellText(row, 2);
+    const QString seed = key == GridEditor::kSpaceKey       ? cell
+                         : key == GridEditor::kBackspaceKey ? cell.chopped(cell.isEmpty() ? 0 : 1)
+                         : key != GridEditor::kNoKey        ? QString(QChar(key)).toUpper()
+                                                            : QString();
+    const ProductChoice::Chosen c = pickProduct(seed);
+    if (c.prdId <= 0) {
+        removeLine(row);
+        Fg->setFocus();
+        return;
+    }
+    state.lines[row] = TradeLine{};
+    state.lines[row].code = c.code;
+    fillLine(row, c.prdId);
+    Fg->setFocus();
+    if (row < state.lines.size() && state.lines[row].isProduct())
+        setGridCell(row, 3);
+}
+
+void FrmDCPhrm::fillLine(int row, long long prdId)
+{
+    TradeLine& l = state.lines[row];
+    if (!step(QStringLiteral("Validating "),
+              [&] { CD::FillProduct(m_st, l, prdId, DTPDate->date(), state.ids.partyId, state.ids.gdnId); }))
+        return;
+    CL::Fill(l, lineRules(), purRateInUnit(l));
+    if (state.lines.last().isProduct())
+        state.lines.append(TradeLine{});
+    refreshLines();
+    CalcTotals();
+    if (dcBatchProduct(state.lines[row]))
+        chooseBatch(row);
+}
+
+void FrmDCPhrm::chooseBatch(int row)
+{
+    m_st.gintDocId = CD::KindPharma;
+    const int written = pickBatch ? pickBatch(row) : 0;
+    if (row >= state.lines.size() || written <= 0 || CL::LineNum(state.lines[row].available) <= 0) {
+        removeLine(row);
+        txtGrid->clear();
+        return;
+    }
+    const CL::Rules rules = lineRules();
+    for (int r = row; r < row + written && r < state.lines.size(); ++r) {
+        TradeLine& l = state.lines[r];
+        if (!l.isProduct())
+            continue;
+        l.stock = CL::LineNum(l.available);
+        // A batch chosen without a quantity starts at one, or at its balance when less.
+        if (CL::LineNum(l.qty) <= 0)
+            l.qty = std::min(1.0, CL::LineNum(l.stock));
+        CL::RuleA(l, rules);
+        CL::Requantify(l, rules, purRateInUnit(l));
+    }
+    if (state.lines.last().isProduct())
+        state.lines.append(TradeLine{});
+    refreshLines();
+    CalcTotals();
+}
+
+void FrmDCPhrm::openUnitList(int row, int key)
+{
+    const TradeLine& l = state.lines[row];
+    CboUnit1->clear();
+    step(QStringLiteral("Populating "), [&] {
+        for (const TradeDoc::Item& u : LineEntry::FillUnitList(*m_st.gcnMst, l.prdId()))
+            CboUnit1->addItem(u.name, u.id);
+    });
+    const long long unitId = l.unitId.toLongLong();
+    CboUnit1->setCurrentIndex(unitId > 0 ? CboUnit1->findData(unitId) : -1);
+    placeEditor(CboUnit1);
+    const QString cell = cellText(row, 5);
+    if (key != GridEditor::kNoKey)
+        CboUnit1->setEditText(key == GridEditor::kSpaceKey       ? cell
+                              : key == GridEditor::kBackspaceKey ? cell.chopped(cell.isEmpty() ? 0 : 1)
+                                                                 : QString(QChar(key)));
+    CboUnit1->setProperty("navigated", false);
+    ListDropDown::drop(CboUnit1);
+}
+
+bool FrmDCPhrm::listEditorEvent(QObject* watched, QEvent* event) { return listEditorKeys(watched, event); }
+
+void FrmDCPhrm::listEditor_Enter(QComboBox* list)
+{
+    const int row = gridRow();
+    if (row >= state.lines.size())
+        return;
+    m_committed = true;
+    if (list == CboUnit1)
+        unitChosen(row);
+    else if (list == cboTaxType)
+        taxKindChosen(row);
+    m_committed = false;
+}
+
+void FrmDCPhrm::unitChosen(int row)
+{
+    TradeLine& l = state.lines[row];
+    const QString text = CboUnit1->currentText();
+    if (text.trimmed().isEmpty()) {
+        l.unitId = QVariant();
+        l.unit = QVariant();
+        refreshLines();
+        hideEditor(CboUnit1);
+        return;
+    }
+    QList<TradeDoc::Item> units;
+    for (int i = 0; i < CboUnit1->count(); ++i)
+        units << TradeDoc::Item{CboUnit1->itemData(i).toLongLong(), CboUnit1->itemText(i)};
+    const int at = LineEntry::FindEntry(units, text);
+    if (at < 0) {
+        Msg::show({LineEntry::TitleUnitNotFound, LineEntry::UnitNotFoundText(text), Msg::Icon::Information, Msg::Ok,
+                   Msg::Ok});
+        CboUnit1->setFocus();
+        return;
+    }
+    l.unit = units[at].name;
+    l.unitId = units[at].id;
+    // The line in the new unit: the quantity from the batch's balance (none
+    // without batches), no free goods, the rate and MRP converted.
+    step(QStringLiteral("Key Press "), [&] {
+        const int base = l.baseUnitId.toInt();
+        const int unit = int(units[at].id);
+        const bool same = base <= 0 || base == unit;
+        const double b = CL::LineNum(l.stock);
+        l.qty = same ? b : LibStk01::ReadCnvQty(m_st, m_st.gintNewId, l.prdId(), base, unit, b);
+        l.freeQty = 0.0;
+        const auto conv = [&](const QVariant& perBase) {
+            const double v = CL::LineNum(perBase);
+            return LibFun01::RoundAmount(
+                same ? v : LibStk01::ReadConvertRate(m_st, m_st.gintNewId, l.prdId(), base, unit, 1, v, 0), 0);
+        };
+        l.rate = conv(l.basRate);
+        l.mrp = conv(l.mrpPerBase);
+    });
+    const CL::Rules rules = lineRules();
+    CL::RuleA(l, rules);
+    CL::RuleT(l, rules);
+    CL::RuleV(l);
+    CL::RuleD(l);
+    CL::RuleL(l, rules);
+    CL::RuleP(l, purRateInUnit(l));
+    CalcTotals();
+    hideEditor(CboUnit1);
+    moveRight();
+}
+
+void FrmDCPhrm::taxKindChosen(int row)
+{
+    TradeLine& l = state.lines[row];
+    const QString text = cboTaxType->currentText().trimmed();
+    if (text.isEmpty()) {
+        l.taxCode = QVariant();
+        l.taxType = QVariant();
+        refreshLines();
+        hideEditor(cboTaxType);
+        return;
+    }
+    int at = -1;
+    for (int i = 0; i < cboTaxType->count(); ++i)
+        if (cboTaxType->itemText(i).compare(text, Qt::CaseInsensitive) == 0)
+            at = i;
+    if (at < 0)
+        return;
+    l.taxType = cboTaxType->itemText(at);
+    l.taxCode = QString::number(cboTaxType->itemData(at).toInt());
+    CL::Reprice(l, lineRules());
+    CalcTotals();
+    hideEditor(cboTaxType);
+    moveRight();
+}
+
+void FrmDCPhrm::DTPFgDate_Enter()
+{
+    const int row = gridRow();
+    if (row >= state.lines.size())
+        return;
+    const QDate d = DTPFgDate->date();
+    state.lines[row].expiry = d.isValid() ? QVariant(d.toString(QStringLiteral("dd/MMM/yyyy"))) : QVariant();
+    refreshLines();
+    hideEditor(DTPFgDate);
+    if (d.isValid())
+        moveRight();
+}
+
+void FrmDCPhrm::CalcTotals()
+{
+    const QScopedValueRollback<bool> busy(m_footerBusy, true);
+    if (CboTax->currentIndex() < 0 && CboTax->count() > 0)
+        CboTax->setCurrentIndex(0);
+    const auto round = [this](double net) {
+        double rounded = net;
+        step(QStringLiteral("Calculating "),
+             [&] { rounded = MdlMisc::RoundNetAmt(*m_st.gcnSys, m_st.gintNewId, net, -1); });
+        return rounded;
+    };
+    const CL::Totals t = CL::CalcTotals(state.lines, lineRules(), footerFields(), footerDriver, round);
+    int written = t.derived;
+    if (t.discountCleared)
+        written |= TradeFooter::bit(TradeFooter::DiscRate) | TradeFooter::bit(TradeFooter::DiscVal);
+    const QList<QLineEdit*> boxes = footerBoxes();
+    for (int code = 0; code < TradeFooter::BoxCount && code < boxes.size(); ++code)
+        if (written & TradeFooter::bit(code))
+            boxes[code]->setText(LibFun01::FormatAmount(t.fields[code]));
+    m_footerSeen = t.fields;
+    state.net = t.net;
+    LblGross->setText(LibFun01::FormatAmount(t.gross));
+    LblTotFG->setText(LibFun01::FormatAmount(t.totFG));
+    LblTotMRP->setText(LibFun01::FormatAmount(t.totMRP));
+    LblNetPrft->setText(LibFun01::FormatAmount(t.profit));
+    LblNet->setText(LibFun01::FormatAmount(t.net));
+    LblRndNet->setText(LibFun01::FormatAmount(t.roundedNet));
+    LblRound->setText(LibFun01::FormatAmount(t.roundOff));
+    refreshLines();
+}
+
+// A footer box typed: it drives the run while its base is not 0; left, it
+// drives it whatever the base, and shows its number formatted.
+void FrmDCPhrm::footerTyped(QLineEdit* box, bool leaving)
+{
+    if (m_footerBusy || m_busy || readOnlyGrid())
+        return;
+    const int code = footerCode(box);
+    if (code < 0)
+        return;
+    const double value = LibFun01::Val(box->text());
+    if (!leaving) {
+        footerDriver = code;
+        const double base =
+            code == TradeFooter::TaxRate || code == TradeFooter::TaxVal ? LibFun01::Val(LblTotMRP->text())
+            : code == TradeFooter::FGRate || code == TradeFooter::FGVal ? LibFun01::Val(LblTotFG->text())
+                                                                        : LibFun01::Val(LblGross->text());
+        if (base == 0 || value == m_footerSeen[code])
+            return;
+        CalcTotals();
+        return;
+    }
+    if (footerDriver == code && value != m_footerSeen[code])
+        CalcTotals();
+    const QScopedValueRollback<bool> busy(m_footerBusy, true);
+    if (!box->text().isEmpty())
+        box->setText(LibFun01::FormatAmount(LibFun01::Val(box->text())));
+}
+
+// Only the full stop, the slash, the digits, Backspace and Enter pass.
+bool FrmDCPhrm::footerKey(QLineEdit* box, QKeyEvent* ke)
+{
+    const QString t = ke->text();
+    if (t.isEmpty() || ke->key() == Qt::Key_Backspace || ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
+        return false;
+    const QChar c = t.at(0);
+    if (c < QLatin1Char('.') || c > QLatin1Char('9'))
+        return true;
+    const int code = footerCode(box);
+    const CL::Rules rules = lineRules();
+    if ((code == TradeFooter::DiscRate || code == TradeFooter::DiscVal) && rules.taxPos == 1 &&
+        rules.footerKind == CL::TaxIncluded)
+        return true;
+    return false;
+}
