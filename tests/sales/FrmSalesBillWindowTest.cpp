@@ -70,16 +70,7 @@ protected:
         w.DTPDate->setDate(QDate(2026, 5, 10));
         rec.clear();
     }
-    static void cell(FrmSalesBill& w, int row, int col)
-    {
-        if (!w.isActiveWindow()) {
-            w.activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-        }
-        w.Fg->setFocus();
-        w.Fg->setCurrentIndex(w.Fg->model()->index(row, col));
-        QCoreApplication::processEvents();
-    }
+    static void cell(FrmSalesBill& w, int row, int col) { WindowKeys::cell(w, w.Fg, row, col); }
     static void enter(const QString& text)
     {
         WindowKeys::typeKeys(text);

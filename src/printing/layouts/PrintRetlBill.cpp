@@ -1,8 +1,6 @@
 #include "printing/layouts/PrintRetlBill.h"
 
-#include "core/DbError.h"
 #include "core/LibFun01.h"
-#include "core/Msg.h"
 #include "printing/layouts/RetailBill.h"
 #include "printing/layouts/StdBillShown.h"
 
@@ -14,16 +12,9 @@ using TextBill::PlainNumber;
 
 void Printing(AppState& st)
 {
-    if (!st.gcnYear || !st.gcnMst)
-        return;
     StdBillShown::Bill b;
-    try {
-        b = StdBillShown::Read(st, st.glngSpId);
-    } catch (const DbError& e) {
-        Msg::show({QStringLiteral("Error"), QString::number(e.number()) + QLatin1Char('\n') + e.description(),
-                   Msg::Icon::Critical});
+    if (!StdBillShown::ReadForPrint(st, b))
         return;
-    }
     const QString rule = c15 + TextBill::Rule(75);
     QStringList out;
     out << Spaces(qMax(0, 20 - static_cast<int>(st.gstrCompName.size()))) + c14 + st.gstrCompName;

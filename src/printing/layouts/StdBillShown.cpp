@@ -81,6 +81,20 @@ Bill Read(AppState& st, long long spId)
     return b;
 }
 
+bool ReadForPrint(AppState& st, Bill& b)
+{
+    if (!st.gcnYear || !st.gcnMst)
+        return false;
+    try {
+        b = Read(st, st.glngSpId);
+    } catch (const DbError& e) {
+        Msg::show({QStringLiteral("Error"), QString::number(e.number()) + QLatin1Char('\n') + e.description(),
+                   Msg::Icon::Critical});
+        return false;
+    }
+    return true;
+}
+
 void WriteAndSend(AppState& st, const QString& fileName, const QStringList& lines)
 {
     if (!MdlMisc::GetPrintFolder(st, st.gintNewId))

@@ -40,6 +40,10 @@ struct Bill {
 // missing. Throws DbError.
 Bill Read(AppState& st, long long spId);
 
+// The bill glngSpId for a layout: false, with the failure's box, when it
+// cannot be read.
+bool ReadForPrint(AppState& st, Bill& b);
+
 // Writes the lines into the print folder's file (replaced) and copies it to
 // the company's text printer; failures are shown as the retail layouts show
 // them and the file stays in the folder.

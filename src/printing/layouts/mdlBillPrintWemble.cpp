@@ -27,8 +27,8 @@ constexpr int kBodyLines = 33;
 
 void showError(const DbError& e)
 {
-    Msg::show(
-        {QStringLiteral("Error"), QString::number(e.number()) + QLatin1Char('\n') + e.description(), Msg::Icon::Critical});
+    Msg::show({QStringLiteral("Error"), QString::number(e.number()) + QLatin1Char('\n') + e.description(),
+               Msg::Icon::Critical});
 }
 
 struct Party {
@@ -61,15 +61,9 @@ Party partyOf(AppState& st, long long actId)
 
 void Printing(AppState& st)
 {
-    if (!st.gcnYear || !st.gcnMst)
-        return;
     StdBillShown::Bill b;
-    try {
-        b = StdBillShown::Read(st, st.glngSpId);
-    } catch (const DbError& e) {
-        showError(e);
+    if (!StdBillShown::ReadForPrint(st, b))
         return;
-    }
     const Party party = partyOf(st, b.partyId);
     const QString rule = c15 + TextBill::Rule(75);
     QStringList out;
@@ -108,17 +102,18 @@ void Printing(AppState& st)
         out << QString();
     const QString words = mdlTextPrint::KvToWords(b.net, mdlTextPrint::kIndianWords);
     out << rule;
-    out << c15 + L(QStringLiteral(" C.S.T.No.") + st.gstrCSTNo, 50) + QStringLiteral(" Gross     :") + R(A(b.gross), 12);
+    out << c15 + L(QStringLiteral(" C.S.T.No.") + st.gstrCSTNo, 50) + QStringLiteral(" Gross     :") +
+               R(A(b.gross), 12);
     out << c15 + L(QStringLiteral(" B.S.T.No.") + st.gstrSSTNo, 50) + QStringLiteral(" Discount  :") +
                R(QStringLiteral("-") + A(b.discVal), 12);
     out << c15 + L(QStringLiteral(" Rs. ") + words.left(45), 50) + QStringLiteral(" Transport :") + R(A(b.aoVal), 12);
     // The bill's own round-off, so that the figures add up to the net.
-    out << c15 + L(QStringLiteral("     ") + words.mid(45), 50) + QStringLiteral(" Round Off :") +
-               R(A(b.roundOff), 12);
+    out << c15 + L(QStringLiteral("     ") + words.mid(45), 50) + QStringLiteral(" Round Off :") + R(A(b.roundOff), 12);
     out << rule;
     out << c15 + R(QStringLiteral("  Net Amt :   ") + A(b.net) + QLatin1Char(' '), 75);
-    out << c15 + L(QStringLiteral(" Order No  :") + b.orderNo, 20) + L(QStringLiteral("  Dated :") + Date(b.orderDate), 20) +
-               QStringLiteral(" Dispatch To : ") + b.destination;
+    out << c15 + L(QStringLiteral(" Order No  :") + b.orderNo, 20) +
+               L(QStringLiteral("  Dated :") + Date(b.orderDate), 20) + QStringLiteral(" Dispatch To : ") +
+               b.destination;
     out << c15 + L(QStringLiteral(" Challan No:") + b.dcNo, 20) + L(QStringLiteral("  Dated :") + Date(b.dcDate), 20) +
                QStringLiteral(" Throught    : ") + b.dispThrough;
     out << rule;
