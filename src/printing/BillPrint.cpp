@@ -82,6 +82,7 @@ const CodeTable& SalesCodes()
         {QStringLiteral("17"), layout("MdlRetlNuvik")},         {QStringLiteral("18"), layout("MdlPrintBrisel")},
         {QStringLiteral("19"), layout("MdlDunmo8X6")},          {QStringLiteral("20"), layout("MdlPelko8X6")},
         {QStringLiteral("21"), layout("MdlBriselSNR")},         {QStringLiteral("25"), layout("MdlYarbelTrd8X6")},
+        {QStringLiteral("26"), layout("mdlBillPrintWemble")},
     };
     return t;
 }

@@ -124,23 +124,8 @@ private:
         row.costId = h.costId;
         row.docId = Kind;
         row.docDate = h.docDate;
-        row.grp1Id = h.cash ? kCashGroup : TradeDoc::PartyGroup(st, h.partyId, kStep);
-        row.act1Id = partyAct();
-        row.grp2Id = 6;
-        row.act2Id = 2;
-        row.cntId = h.partyId;
-        row.dueDays = h.dueDays;
-        row.dcNo = h.dcNo;
-        row.dcDate = h.dcDate;
-        row.poNo = h.orderNo;
-        row.poDate = h.orderDate;
-        row.dispThrough = h.dispThrough;
-        row.dispDocNo = h.dispDocNo;
-        row.dispDocDate = h.dispDocDate;
-        row.destination = h.destination;
-        row.termsDelevary = h.terms;
-        row.billNo = QString();
-        row.billDate = today;
+        TR::PutSaleSides(row, h.cash ? kCashGroup : TradeDoc::PartyGroup(st, h.partyId, kStep), partyAct(), h.partyId);
+        TR::PutReferences(row, h);
         row.discRate = f.discRate;
         row.discVal = money(f.discVal);
         row.sTaxRate = f.taxRate;
@@ -166,11 +151,6 @@ private:
         row.vehNo = QString();
         row.lrNo = QString();
         row.lrDate = today;
-        if (h.freightType == QLatin1String("To Pay"))
-            row.freightType = QStringLiteral("1");
-        else if (h.freightType == QLatin1String("Paid"))
-            row.freightType = QStringLiteral("2");
-        row.freightVal = h.freightVal;
         row.tptName = h.dispThrough;
         row.upStk = h.dontUpdateStock ? QStringLiteral("2") : QStringLiteral("1");
         row.dcgrn = h.dcSpId;
@@ -198,13 +178,7 @@ private:
         const double free = one ? num(l.freeQty) : 0.0;
         const double rate = num(l.rate);
         const long long gdnId = one ? h.gdnId : static_cast<long long>(num(l.gdnId));
-        const int base = m_baseUnit.value(prdId);
-        double basQty = qty + free;
-        double basRate = rate;
-        if (unitId != base) {
-            basQty = LibStk01::ReadCnvQty(st, st.gintNewId, prdId, unitId, base, qty + free);
-            basRate = LibStk01::ReadConvertRate(st, st.gintNewId, prdId, unitId, base, 1, rate, 0);
-        }
+        const DocRows::Base base = DocRows::InBaseUnit(st, prdId, unitId, m_baseUnit.value(prdId), qty + free, rate, 0);
         TR::Line d;
         d.spDetId = keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
         d.spId = r.spId;
@@ -234,8 +208,8 @@ private:
         d.qty3 = free;
         d.qty4 = 0.0;
         d.spDetExt = QString();
-        d.basQty = money(basQty);
-        d.basRate = money(basRate);
+        d.basQty = money(base.qty);
+        d.basRate = money(base.rate);
         d.pGdnId = gdnId;
         m_details.add(TR::RowOf(d));
         if (h.dontUpdateStock)
@@ -320,6 +294,20 @@ Settings ReadSettings(AppState& st, Variant v, QList<Msg::Box>* missing)
             *missing << infoBox(TitleInformative, MsgNoFreeQtyOpt);
     }
     return s;
+}
+
+QList<TradeDoc::Item> Parties(AppState& st, bool cash)
+{
+    QList<TradeDoc::Item> out;
+    QSqlQuery q = st.gcnMst->exec(
+        QStringLiteral("SELECT ActMst.ActId, ActMst.ActName FROM ActMst, ActGrpMst WHERE ActMst.ActGrpId = "
+                       "ActGrpMst.ActGrpId AND ActMst.NewId = ? AND ActGrpMst.ActGrpType IN ('ASST', 'LIAB', 'EMPY', "
+                       "'PRTY'%1) ORDER BY ActMst.ActName")
+            .arg(cash ? QStringLiteral(", 'CASH'") : QString()),
+        {st.gintNewId}, kLoadStep);
+    while (q.next())
+        out.append({q.value(0).toLongLong(), text(q.value(1))});
+    return out;
 }
 
 void TotalLine(TradeLine& l, Variant v, int taxPos)

@@ -66,6 +66,9 @@ struct Settings {
 // option that is not set, in order (the opening goes on after them).
 Settings ReadSettings(AppState& st, Variant v, QList<Msg::Box>* missing = nullptr);
 
+// The party list of a cash bill (cash accounts too) or a credit bill, by name.
+QList<TradeDoc::Item> Parties(AppState& st, bool cash);
+
 // --- the line rules (fields of TradeLine: qty, freeQty, rate, amount,
 // discRate, discVal, taxCode, taxRate, taxVal, totAmount, gdnId)
 

@@ -103,23 +103,8 @@ private:
         row.sManId = h.salesmanId;
         row.docId = h.docId;
         row.docDate = h.docDate;
-        row.grp1Id = grp;
-        row.act1Id = act;
-        row.grp2Id = 6;
-        row.act2Id = 2;
-        row.cntId = h.partyId;
-        row.dueDays = h.dueDays;
-        row.dcNo = h.dcNo;
-        row.dcDate = h.dcDate;
-        row.poNo = h.orderNo;
-        row.poDate = h.orderDate;
-        row.dispThrough = h.dispThrough;
-        row.dispDocNo = h.dispDocNo;
-        row.dispDocDate = h.dispDocDate;
-        row.destination = h.destination;
-        row.termsDelevary = h.terms;
-        row.billNo = QString();
-        row.billDate = today();
+        TR::PutSaleSides(row, grp, act, h.partyId);
+        TR::PutReferences(row, h);
         // A saved challan is free again until a bill takes it.
         if (h.docId == KindChallan)
             row.linkId = 0;
@@ -128,11 +113,6 @@ private:
         row.docRmk = h.narration;
         row.file1Id = r.links.file1Id;
         row.vehNo = h.doctorName;
-        if (h.freightType == QLatin1String("To Pay"))
-            row.freightType = QStringLiteral("1");
-        else if (h.freightType == QLatin1String("Paid"))
-            row.freightType = QStringLiteral("2");
-        row.freightVal = h.freightVal;
         row.tptName = h.patientName;
         row.upStk = h.dontUpdateStock ? QStringLiteral("2") : QStringLiteral("1");
         row.dcgrn = h.dcgrn;
@@ -181,14 +161,10 @@ private:
         if (dcId > 0)
             yr.execute(QStringLiteral("Update SP set LinkId = ? where SPId = ?"), {r.spId, dcId}, kStep);
 
-        const int base = m_baseUnit.value(prdId);
-        double basQty = qty + free;
-        double basRate = num(line.rate);
-        if (unitId != base) {
-            basQty = LibStk01::ReadCnvQty(st, st.gintNewId, prdId, unitId, base, qty + free);
-            basRate = LibStk01::ReadConvertRate(st, st.gintNewId, prdId, unitId, base, 1, num(line.rate),
-                                                in.options.decInRate);
-        }
+        const DocRows::Base base = DocRows::InBaseUnit(st, prdId, unitId, m_baseUnit.value(prdId), qty + free,
+                                                       num(line.rate), in.options.decInRate);
+        const double basQty = base.qty;
+        const double basRate = base.rate;
 
         const long long spDetId = keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
         const QDate dcDate = DocRows::CellDate(line.dcDate);

@@ -2,6 +2,7 @@
 
 #include "core/LibFun01.h"
 #include "core/SqlText.h"
+#include "stock/LibStk01.h"
 
 #include <QSqlQuery>
 
@@ -100,6 +101,14 @@ QHash<QString, long long> FirstBatches(Connection& yr, long long newId, const QV
             out.insert(k, b.value(0).toLongLong());
     }
     return out;
+}
+
+Base InBaseUnit(AppState& st, long long prdId, int unitId, int baseUnit, double qty, double rate, int decimals)
+{
+    if (unitId == baseUnit)
+        return {qty, rate};
+    return {LibStk01::ReadCnvQty(st, st.gintNewId, prdId, unitId, baseUnit, qty),
+            LibStk01::ReadConvertRate(st, st.gintNewId, prdId, unitId, baseUnit, 1, rate, decimals)};
 }
 
 }  // namespace DocRows

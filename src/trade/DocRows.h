@@ -3,6 +3,7 @@
 // a batch number and the ids a save takes.
 #pragma once
 
+#include "core/AppState.h"
 #include "core/Connection.h"
 
 #include <QDate>
@@ -36,6 +37,14 @@ QString BatchKey(long long prdId, const QString& batchNo);
 
 // Each product's first unit (PrdUnit1Id), read at once.
 QHash<long long, int> BaseUnits(Connection& mst, const QVariantList& prdIds, const QString& step);
+
+// A line's quantity and rate in its product's first unit: as they stand when
+// the line is in that unit, else converted (the rate to `decimals`).
+struct Base {
+    double qty = 0;
+    double rate = 0;
+};
+Base InBaseUnit(AppState& st, long long prdId, int unitId, int baseUnit, double qty, double rate, int decimals);
 // The first batch of each batch number of the products, whatever its
 // expiry, by BatchKey.
 QHash<QString, long long> FirstBatches(Connection& yr, long long newId, const QVariantList& prdIds,

@@ -81,6 +81,15 @@ Header HeaderOf(AppState& st)
     return h;
 }
 
+void PutSaleSides(Header& h, long long grp1Id, long long act1Id, long long cntId)
+{
+    h.grp1Id = grp1Id;
+    h.act1Id = act1Id;
+    h.grp2Id = 6;
+    h.act2Id = 2;
+    h.cntId = cntId;
+}
+
 StockLine StockLineOf(const Line& l, long long sf2Id, long long sf1Id)
 {
     StockLine s;

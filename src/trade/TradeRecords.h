@@ -404,6 +404,37 @@ void PutFooter(Header& h, const Footer& f, bool taxInLines)
     h.roundUp = f.roundOff;
 }
 
+// The two sides of a sales header: the party (or the cash account) debited
+// under its group, the sales account 2 of group 6 credited, and the party
+// chosen kept as the customer.
+void PutSaleSides(Header& h, long long grp1Id, long long act1Id, long long cntId);
+
+// The references of a sales header as its window holds them (due days, the
+// challan, the order, the dispatch, the terms and the freight; "To Pay" is
+// stored as 1 and "Paid" as 2, another text leaves the column unwritten),
+// with no bill number of the buyer's and today's date for it.
+template <class Refs>
+void PutReferences(Header& h, const Refs& r)
+{
+    h.dueDays = r.dueDays;
+    h.dcNo = r.dcNo;
+    h.dcDate = r.dcDate;
+    h.poNo = r.orderNo;
+    h.poDate = r.orderDate;
+    h.dispThrough = r.dispThrough;
+    h.dispDocNo = r.dispDocNo;
+    h.dispDocDate = r.dispDocDate;
+    h.destination = r.destination;
+    h.termsDelevary = r.terms;
+    h.billNo = QString();
+    h.billDate = QDate::currentDate();
+    if (r.freightType == QLatin1String("To Pay"))
+        h.freightType = QStringLiteral("1");
+    else if (r.freightType == QLatin1String("Paid"))
+        h.freightType = QStringLiteral("2");
+    h.freightVal = r.freightVal;
+}
+
 // What names a loaded document: found, its id, kind, number, date and due days.
 template <class Loaded>
 void TakeIdentity(Loaded& d, const Header& h)

@@ -1,16 +1,28 @@
 // The standard sales bill windows: opened under the entry form's names, a
 // new bill entered through the grid's cells and saved, opened again on its
-// id as the ledger opens it, and the godown column of the per-line window.
+// id as the ledger opens it, the godown column of the per-line window, a
+// bill typed key by key into the grid and the footer and saved and printed,
+// and the party by name: a cash account only on a cash bill, a new name
+// offered to the account window.
 #include "SalesSaveFixture.h"
 
+#include "core/LibFun01.h"
+#include "core/ui/DateField.h"
 #include "core/ui/WindowRegistry.h"
+#include "masters/ui/frmActMst.h"
 #include "sales/ui/FrmSalesBill.h"
 #include "sales/ui/SalesWindows.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+
+#include "support/WindowKeys.h"
 
 namespace salesbill_window_test {
 
@@ -46,6 +58,27 @@ protected:
         EXPECT_FALSE(w.commitCell(0, w.column(&TL::qty), QStringLiteral("0")));
         EXPECT_EQ(w.state.lines.size(), 2);  // the line and the entry row
         EXPECT_EQ(w.LblGross->text(), QStringLiteral("200.00"));
+    }
+    static void type(QWidget& w, QWidget* field, const QString& text) { WindowKeys::type(w, field, text); }
+    // The window on a new bill SB 1 dated 10/05/2026.
+    void newBill(FrmSalesBill& w)
+    {
+        type(w, w.TxtDocPrefix, QStringLiteral("SB"));
+        rec.answers = {Msg::Yes};
+        type(w, w.TxtDocNo, QStringLiteral("1"));
+        ASSERT_TRUE(w.state.blnNewDoc);
+        w.DTPDate->setDate(QDate(2026, 5, 10));
+        rec.clear();
+    }
+    static void cell(FrmSalesBill& w, int row, int col) { WindowKeys::cell(w, w.Fg, row, col); }
+    static void enter(const QString& text)
+    {
+        WindowKeys::typeKeys(text);
+        WindowKeys::press(Qt::Key_Return);
+    }
+    static QString shown(FrmSalesBill& w, int row, TradeLines::Field f)
+    {
+        return w.Fg->model()->index(row, w.column(f)).data().toString();
     }
 };
 
@@ -108,6 +141,124 @@ TEST_P(FrmSalesBillWindowTest, ThePerLineWindowTakesAGodownOnEachLine)
     ASSERT_TRUE(w->CmdSave_Click());
     EXPECT_EQ(yr().value(QStringLiteral("SELECT PGdnId FROM SPDet")).toInt(), 2);
     EXPECT_EQ(yr().value(QStringLiteral("SELECT GdnId FROM SP")).toInt(), 0);
+}
+
+TEST_P(FrmSalesBillWindowTest, ABillTypedKeyByKeyIsSavedAndHandedToThePrintDialog)
+{
+    EntryForms::SaveFormString(st(), QStringLiteral("FrmSalesBill"), QStringLiteral("00012"));
+    auto w = open("frmSalesBill");
+    ASSERT_TRUE(w);
+    QList<long long> printed;
+    w->printDialog = [&] { printed << (st().gintDocId == Kind ? st().glngSpId : -1); };
+    newBill(*w);
+    type(*w, w->TxtParty, QStringLiteral("rama"));
+    EXPECT_EQ(w->CmbParty->currentText(), QStringLiteral("RAMA MEDICALS"));
+    EXPECT_TRUE(w->Fg->isColumnHidden(w->column(&TL::freeQty)));
+
+    // A key on the quantity before a product is refused.
+    cell(*w, 0, w->column(&TL::qty));
+    WindowKeys::typeKeys(QStringLiteral("5"));
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Please select the product first.")});
+    EXPECT_FALSE(w->txtGrid->isVisible());
+    rec.clear();
+    // The product by its code, in small letters: its name, first unit,
+    // quantity 1; the cursor goes on to the quantity.
+    cell(*w, 0, w->column(&TL::code));
+    enter(QStringLiteral("pcm"));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
+    EXPECT_EQ(shown(*w, 0, &TL::name), QStringLiteral("PARACETAMOL 500"));
+    EXPECT_EQ(shown(*w, 0, &TL::unit), QStringLiteral("Stp"));
+    EXPECT_EQ(shown(*w, 0, &TL::qty), QStringLiteral("1.00"));
+    EXPECT_EQ(w->Fg->currentIndex().column(), w->column(&TL::qty));
+    EXPECT_EQ(w->Fg->model()->rowCount(), 2);
+    // A quantity of 0 is refused and the editor stays; then 3, a rate of
+    // 12.50 and a 10% discount.
+    enter(QStringLiteral("0"));
+    EXPECT_TRUE(w->txtGrid->isVisible());
+    w->txtGrid->clear();
+    enter(QStringLiteral("3"));
+    cell(*w, 0, w->column(&TL::rate));
+    enter(QStringLiteral("12.5"));
+    EXPECT_EQ(shown(*w, 0, &TL::amount), QStringLiteral("37.50"));
+    cell(*w, 0, w->column(&TL::discRate));
+    enter(QStringLiteral("10"));
+    EXPECT_EQ(shown(*w, 0, &TL::discVal), QStringLiteral("3.75"));
+    EXPECT_EQ(shown(*w, 0, &TL::totAmount), QStringLiteral("33.75"));
+    EXPECT_EQ(w->LblGross->text(), QStringLiteral("33.75"));
+    // A letter on the rate opens its editor empty; Esc drops it.
+    cell(*w, 0, w->column(&TL::rate));
+    WindowKeys::typeKeys(QStringLiteral("x"));
+    EXPECT_TRUE(w->txtGrid->isVisible());
+    EXPECT_TRUE(w->txtGrid->text().isEmpty());
+    WindowKeys::press(Qt::Key_Escape);
+    EXPECT_EQ(shown(*w, 0, &TL::rate), QStringLiteral("12.50"));
+    // Delete on the line's code asks; No keeps it.
+    cell(*w, 0, w->column(&TL::code));
+    rec.answers = {Msg::No};
+    WindowKeys::press(Qt::Key_Delete);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Are you sure to delete the product?")});
+    EXPECT_EQ(w->state.lines.size(), 2);
+    rec.clear();
+
+    // The footer: a discount rate, an add-other rate typed with a letter
+    // (dropped) and a less-other value, each taken on the gross less the
+    // discount and written with two decimals when left.
+    type(*w, w->TxtDiscRate, QStringLiteral("10"));
+    EXPECT_EQ(w->TxtDiscRate->text(), QStringLiteral("10.00"));
+    EXPECT_EQ(w->TxtDiscVal->text(), QStringLiteral("3.38"));
+    type(*w, w->TxtAORate, QStringLiteral("a5"));
+    EXPECT_EQ(w->TxtAORate->text(), QStringLiteral("5.00"));
+    EXPECT_EQ(w->TxtAOVal->text(), QStringLiteral("1.52"));
+    type(*w, w->TxtLOVal, QStringLiteral("2"));
+    EXPECT_EQ(w->TxtLOVal->text(), QStringLiteral("2.00"));
+    EXPECT_EQ(w->TxtLORate->text(), QStringLiteral("6.59"));
+    EXPECT_DOUBLE_EQ(w->state.totals.net, 29.89);
+    EXPECT_EQ(w->LblNet->text(), LibFun01::FormatAmount(w->state.totals.roundedNet));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
+
+    // Save & Print by its access key: the saved bill goes to the dialog and
+    // the window is idle again.
+    pressAlt(w.get(), Qt::Key_A);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
+    const long long spId = yr().value(QStringLiteral("SELECT SPId FROM SP WHERE DocId = 7")).toLongLong();
+    ASSERT_GT(spId, 0);
+    EXPECT_EQ(printed, QList<long long>{spId});
+    EXPECT_FALSE(w->state.blnNewDoc);
+    EXPECT_TRUE(w->TxtDocNo->text().isEmpty());
+    EXPECT_DOUBLE_EQ(yr().value(QStringLiteral("SELECT LessOthVal FROM SP WHERE SPId = ?"), {spId}).toDouble(), 2);
+}
+
+TEST_P(FrmSalesBillWindowTest, APartyByNameIsACashAccountOnlyOnACashBillAndANewNameGoesToTheAccountWindow)
+{
+    EntryForms::SaveFormString(st(), QStringLiteral("FrmSalesBill"), QStringLiteral("00011"));
+    auto w = open("frmSalesBill");
+    ASSERT_TRUE(w);
+    newBill(*w);
+    EXPECT_TRUE(w->optCredit->isChecked());
+    EXPECT_LT(w->CmbParty->findText(QStringLiteral("Cash Account")), 0);
+    rec.answers = {Msg::No};
+    type(*w, w->CmbParty, QStringLiteral("cash account"));
+    EXPECT_EQ(rec.texts(), QStringList{TradeDoc::MsgNoPartyName});
+    EXPECT_EQ(w->state.ids.partyId, 0);
+    rec.clear();
+    w->optCash->click();
+    EXPECT_GE(w->CmbParty->findText(QStringLiteral("Cash Account")), 0);
+    type(*w, w->CmbParty, QStringLiteral("cash account"));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
+    EXPECT_EQ(w->state.ids.partyId, 1);
+
+    // A name no account has: Yes opens the account window on a new party of
+    // that name among the sundry debtors.
+    rec.answers = {Msg::Yes};
+    type(*w, w->CmbParty, QStringLiteral("New Traders"));
+    frmActMst* account = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* a = qobject_cast<frmActMst*>(top); a && a->isVisible())
+            account = a;
+    ASSERT_NE(account, nullptr) << rec.texts().join(u'|').toStdString();
+    EXPECT_EQ(account->txtActName->text(), QStringLiteral("NEW TRADERS"));
+    EXPECT_EQ(account->cmbGrp->currentText(), QStringLiteral("Sundry Debtors"));
+    account->close();
 }
 
 INSTANTIATE_BOTH_BACKENDS(FrmSalesBillWindowTest);

@@ -74,4 +74,17 @@ inline void type(QWidget& w, QWidget* field, const QString& text)
     closePopups(w);
 }
 
+// The grid's cell made current with the grid in focus; the window is made
+// active first.
+inline void cell(QWidget& w, QAbstractItemView* grid, int row, int col)
+{
+    if (!w.isActiveWindow()) {
+        w.activateWindow();
+        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(&w);
+    }
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(row, col));
+    QCoreApplication::processEvents();
+}
+
 }  // namespace WindowKeys

@@ -16,9 +16,11 @@
 #include "printing/layouts/MdlSal8X6Fenwy.h"
 #include "printing/layouts/MdlTeskPrint.h"
 #include "printing/layouts/MdlYarbelTrd8X6.h"
+#include "printing/layouts/PrintRetlBill.h"
 #include "printing/layouts/TaxInvPrint.h"
 #include "printing/layouts/mdlBill8X6.h"
 #include "printing/layouts/mdlBillPrintDb.h"
+#include "printing/layouts/mdlBillPrintWemble.h"
 #include "printing/layouts/mdSendra8X6.h"
 #include "printing/layouts/mdlCntr8X6Ph.h"
 #include "printing/layouts/mdlOrlint8X6.h"
@@ -103,6 +105,8 @@ void RegisterAll()
     Add(QStringLiteral("MdlPrintBrisel"), [](AppState& st, int) { MdlPrintBrisel::Printing(st); });
     Add(QStringLiteral("MdlBriselSNR"), [](AppState& st, int) { MdlBriselSNR::Printing(st); });
     Add(QStringLiteral("MdlTeskPrint"), [](AppState& st, int) { MdlTeskPrint::Printing(st); });
+    Add(QStringLiteral("RptSales.PrintRetlBill"), [](AppState& st, int) { PrintRetlBill::Printing(st); });
+    Add(QStringLiteral("mdlBillPrintWemble"), [](AppState& st, int) { mdlBillPrintWemble::Printing(st); });
 }
 
 }  // namespace TextLayouts

@@ -355,8 +355,11 @@ void FrmSalesBill::build()
     watchGrid();
     addHeaderChecks();
     m_leave.add(TxtDcNo, [this] { return TxtDcNo_Validate(); });
+    for (QObject* o : std::initializer_list<QObject*>{TxtFrieghtValue, TxtDueDays})
+        o->installEventFilter(this);
     wireDueDate(true);
     for (QLineEdit* box : footerBoxes()) {
+        box->installEventFilter(this);
         connect(box, &QLineEdit::textEdited, this, [this, box] { footerTyped(box, false); });
         connect(box, &QLineEdit::editingFinished, this, [this, box] { footerTyped(box, true); });
     }
@@ -365,14 +368,14 @@ void FrmSalesBill::build()
             return;
         TxtParty->clear();
         state.ids.partyId = 0;
-        step(QStringLiteral("Populating "), [&] { billFill(CmbParty, QuotationDoc::Parties(m_st)); });
+        step(QStringLiteral("Populating "), [&] { billFill(CmbParty, SB::Parties(m_st, optCash->isChecked())); });
     });
 }
 
 void FrmSalesBill::fillLists()
 {
     step(QStringLiteral("Populating "), [&] {
-        billFill(CmbParty, QuotationDoc::Parties(m_st));
+        billFill(CmbParty, SB::Parties(m_st, false));
         billFill(cmbPrd, QuotationDoc::Products(m_st));
         QList<TradeDoc::Item> gdns, costs;
         QSqlQuery g =
@@ -866,9 +869,13 @@ void FrmSalesBill::Fg_KeyPress(int key)
         setGridCell(row, next >= m_cols.size() ? 1 : next);
         return;
     }
-    if (m_cols[col].kind == 3 || key == GridEditor::kApostropheKey)
+    if (m_cols[col].kind == 3)
         return;
     const auto field = m_cols[col].field;
+    if (col > column(&BillLine::name) && !l.isProduct()) {
+        DocSteps::info(QStringLiteral("Please select the product first."), SB::TitleValidation);
+        return;
+    }
     // The columns open in order: a quantity before what follows it, an amount
     // before the discounts, a discount short of the amount before the tax.
     const QString gate = col > column(&BillLine::qty) && billNum(l.qty) == 0 && l.isProduct()
@@ -882,6 +889,8 @@ void FrmSalesBill::Fg_KeyPress(int key)
         Msg::show({SB::TitleValidationCap, gate, Msg::Icon::Warning, Msg::Ok, Msg::Ok});
         return;
     }
+    if (key == GridEditor::kApostropheKey)
+        return;
     state.blnCellCommitted = false;
     const QString cell = cellText(row, col);
     if (field == &BillLine::name)
@@ -899,6 +908,27 @@ void FrmSalesBill::Fg_KeyPress(int key)
     if (field == &BillLine::godown)
         return openList(cmbLineGdn, key, cell, l.gdnId);
     openTextEditor(key, numberColumn(col));
+}
+
+void FrmSalesBill::Fg_KeyDown()
+{
+    const int row = gridRow();
+    const int col = gridCol();
+    if (!editing() || row >= state.lines.size() - 1 || !state.lines[row].isProduct())
+        return;
+    if (m_cols[col].field == &BillLine::code || m_cols[col].field == &BillLine::name)
+        askDeleteLine([&] { removeLine(row); });
+}
+
+bool FrmSalesBill::cashParties() const { return optCash->isChecked(); }
+
+bool FrmSalesBill::checkGridRow(int row)
+{
+    if (row < 0 || row >= state.lines.size() || !state.lines[row].isProduct() ||
+        billNum(state.lines[row].totAmount) > 0)
+        return true;
+    DocSteps::info(QStringLiteral("Amount should not be less than or zero."), SB::TitleValidation);
+    return false;
 }
 
 void FrmSalesBill::openList(QComboBox* list, int key, const QString& cell, const QVariant& id)
@@ -1017,6 +1047,19 @@ bool FrmSalesBill::eventFilter(QObject* watched, QEvent* event)
             }
         }
         return false;
+    }
+    if (type == QEvent::KeyPress) {
+        // Amounts take the decimal point, the slash and digits; the due days
+        // digits only; the challan number no apostrophe.
+        const int key = GridEditor::typedKey(static_cast<QKeyEvent*>(event));
+        const bool digit = key >= '0' && key <= '9';
+        if ((footerCode(watched) >= 0 || watched == TxtFrieghtValue) && !GridEditor::numberKey(key))
+            return true;
+        if (watched == TxtDueDays && !digit && key != GridEditor::kNoKey && key != GridEditor::kBackspaceKey &&
+            key != GridEditor::kEnterKey)
+            return true;
+        if (watched == TxtDcNo && key == GridEditor::kApostropheKey)
+            return true;
     }
     if (gridEvent(watched, event))
         return true;

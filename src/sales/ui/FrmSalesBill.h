@@ -89,7 +89,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     int docKind() const override { return SalesBillDoc::Kind; }
-    int partyAddKind() const override { return 0; }
+    int partyAddKind() const override { return 4; }
     void clearDoc() override;
     void setDefaults() override;
     void showBrowsed(long long id, const QString& label) override;
@@ -98,7 +98,10 @@ protected:
     void enterNew() override;
     void beforeSearch() override;
 
+    bool cashParties() const override;
     void Fg_KeyPress(int key) override;
+    void Fg_KeyDown() override;
+    bool checkGridRow(int row) override;
     void txtGrid_Enter() override;
     bool numberColumn(int col) const override;
     bool editorKeyed() const override { return state.blnCellCommitted; }

@@ -572,10 +572,7 @@ void frmQuotation::Fg_KeyDown()
     const int col = gridCol();
     if (!editing() || (col != ColCode && col != ColName) || row >= state.lines.size() || state.lines[row].prdId <= 0)
         return;
-    if (Msg::show({QString(), QStringLiteral("Are you sure to delete the product?"), Msg::Icon::Question,
-                   Msg::Yes | Msg::No, Msg::No}) == Msg::Yes)
-        removeLine(row);
-    Fg->setFocus();
+    askDeleteLine([&] { removeLine(row); });
 }
 
 void frmQuotation::removeLine(int row)

@@ -125,6 +125,14 @@ long long TradeDocWindow::listId(QComboBox* cbo, long long& kept,
     return id;
 }
 
+void TradeDocWindow::askDeleteLine(const std::function<void()>& remove)
+{
+    if (Msg::show({QString(), QStringLiteral("Are you sure to delete the product?"), Msg::Icon::Question,
+                   Msg::Yes | Msg::No, Msg::No}) == Msg::Yes)
+        remove();
+    Fg->setFocus();
+}
+
 void TradeDocWindow::addHeaderChecks()
 {
     addNumberChecks();

@@ -52,6 +52,9 @@ protected:
         int type = 0;
     };
     void showTaxCaptions(const TaxColumns& cols, const QString& rate, const QString& value, bool typeShown);
+    // Delete on a line's product: asks, and on Yes runs remove; the grid
+    // keeps the focus whatever the answer.
+    void askDeleteLine(const std::function<void()>& remove);
     // The due days and the due date set each other from the date: on the
     // user's own edits only (typedOnly), else on every change.
     void wireDueDate(bool typedOnly);
