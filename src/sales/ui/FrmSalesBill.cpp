@@ -14,6 +14,7 @@
 #include "printing/ui/StdBillPrint.h"
 #include "sales/QuotationDoc.h"
 #include "sales/SalesDoc.h"
+#include "sales/ui/BillGridColumns.h"
 #include "trade/LineEntry.h"
 
 #include <QApplication>
@@ -85,39 +86,6 @@ QList<FrmSalesBill::Column> billColumnsOf(SB::Variant v)
             C{QStringLiteral("   "), &BillLine::productId, 3, false},
             C{QStringLiteral("   "), &BillLine::unitId, 3, false},
             C{QStringLiteral("   "), &BillLine::gdnId, 3, false}};
-}
-
-QList<EntryGridModel<TradeLine>::Column> billGridColumns(const QList<FrmSalesBill::Column>& cols)
-{
-    using C = EntryGridModel<TradeLine>::Column;
-    QList<C> out;
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    for (const FrmSalesBill::Column& c : cols) {
-        const auto field = c.field;
-        if (field == &BillLine::sr) {
-            out << C(c.heading, [](const TradeLine&, int row) { return QString::number(row + 1); });
-            continue;
-        }
-        const bool amount = c.amount;
-        out << C(
-            c.heading,
-            [field, amount](const TradeLine& l, int) {
-                const QVariant& v = l.*field;
-                if (!amount || !l.isProduct() || v.isNull())
-                    return v.toString();
-                return LibFun01::FormatAmount(billNum(v));
-            },
-            {}, amount ? right : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
-    }
-    return out;
-}
-
-void billFill(QComboBox* cbo, const QList<TradeDoc::Item>& items)
-{
-    cbo->clear();
-    for (const TradeDoc::Item& i : items)
-        cbo->addItem(i.name, i.id);
-    cbo->setCurrentIndex(-1);
 }
 
 void billFillTaxTypes(QComboBox* cbo)
@@ -209,7 +177,7 @@ void FrmSalesBill::build()
     CboCost = WindowBuild::listField(this, QStringLiteral("CboCost"), true);
     ChkUpStk = named<QCheckBox>(this, QStringLiteral("ChkUpStk"), QStringLiteral("Don't Update Stock"));
 
-    m_grid = new EntryGridModel<TradeLine>(billGridColumns(m_cols), 1, 2, this);
+    m_grid = new EntryGridModel<TradeLine>(BillGridColumns(m_cols, &TradeLine::sr), 1, 2, this);
     makeGrid(m_grid);
     m_gridFirstCol = 1;
     m_gridKind.enterCellFocusesGrid = true;
@@ -368,15 +336,15 @@ void FrmSalesBill::build()
             return;
         TxtParty->clear();
         state.ids.partyId = 0;
-        step(QStringLiteral("Populating "), [&] { billFill(CmbParty, SB::Parties(m_st, optCash->isChecked())); });
+        step(QStringLiteral("Populating "), [&] { fillList(CmbParty, SB::Parties(m_st, optCash->isChecked())); });
     });
 }
 
 void FrmSalesBill::fillLists()
 {
     step(QStringLiteral("Populating "), [&] {
-        billFill(CmbParty, SB::Parties(m_st, false));
-        billFill(cmbPrd, QuotationDoc::Products(m_st));
+        fillList(CmbParty, SB::Parties(m_st, false));
+        fillList(cmbPrd, QuotationDoc::Products(m_st));
         QList<TradeDoc::Item> gdns, costs;
         QSqlQuery g =
             m_st.gcnMst->exec(QStringLiteral("Select GdnId, GdnName from GdnMst where NewId = ? Order by GdnName"),
@@ -388,9 +356,9 @@ void FrmSalesBill::fillLists()
                               {m_st.gintNewId}, QStringLiteral("Populating "));
         while (c.next())
             costs.append({c.value(0).toLongLong(), c.value(1).toString()});
-        billFill(CboGdn, gdns);
-        billFill(cmbLineGdn, gdns);
-        billFill(CboCost, costs);
+        fillList(CboGdn, gdns);
+        fillList(cmbLineGdn, gdns);
+        fillList(CboCost, costs);
     });
     billFillTaxTypes(cmbPrdTax);
 }

@@ -19,6 +19,7 @@
 #include "sales/SalesAfterSave.h"
 #include "sales/SalesBillDoc.h"
 #include "sales/SalesDoc.h"
+#include "sales/ui/BillGridColumns.h"
 #include "sales/ui/frmPhrmQtyNew.h"
 #include "trade/LineEntry.h"
 
@@ -85,39 +86,6 @@ QList<FrmSalesPhrm::Column> phColumnsOf(const AppState& st, const PS::Kind& k)
     c << C{QStringLiteral("   "), &PhLine::productId, 3, false} << C{QStringLiteral("   "), &PhLine::unitId, 3, false}
       << C{QStringLiteral("   "), &PhLine::prdEntId, 3, false};
     return c;
-}
-
-QList<EntryGridModel<PhLine>::Column> phGridColumns(const QList<FrmSalesPhrm::Column>& cols)
-{
-    using C = EntryGridModel<PhLine>::Column;
-    QList<C> out;
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    for (const FrmSalesPhrm::Column& c : cols) {
-        const auto field = c.field;
-        if (field == &PhLine::sr) {
-            out << C(c.heading, [](const PhLine&, int row) { return QString::number(row + 1); });
-            continue;
-        }
-        const bool amount = c.amount;
-        out << C(
-            c.heading,
-            [field, amount](const PhLine& l, int) {
-                const QVariant& v = l.*field;
-                if (!amount || !l.isProduct() || v.isNull())
-                    return v.toString();
-                return LibFun01::FormatAmount(phNum(v));
-            },
-            {}, amount ? right : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
-    }
-    return out;
-}
-
-void phFill(QComboBox* cbo, const QList<TradeDoc::Item>& items)
-{
-    cbo->clear();
-    for (const TradeDoc::Item& i : items)
-        cbo->addItem(i.name, i.id);
-    cbo->setCurrentIndex(-1);
 }
 
 // The tax types of the footer and line lists.
@@ -236,7 +204,7 @@ void FrmSalesPhrm::build()
     txtActCode = named<QLineEdit>(this, QStringLiteral("txtActCode"));
     cmbActName = WindowBuild::listField(this, QStringLiteral("cmbActName"), true);
 
-    m_grid = new EntryGridModel<PhLine>(phGridColumns(m_cols), 1, 2, this);
+    m_grid = new EntryGridModel<PhLine>(BillGridColumns<PhLine>(m_cols, &PhLine::sr), 1, 2, this);
     makeGrid(m_grid);
     m_gridFirstCol = 1;
     m_gridKind.enterCellFocusesGrid = true;
@@ -406,20 +374,20 @@ void FrmSalesPhrm::build()
 void FrmSalesPhrm::fillLists()
 {
     step(QStringLiteral("Populating "), [&] {
-        phFill(CmbParty, QuotationDoc::Parties(m_st));
-        phFill(cmbPrd, QuotationDoc::Products(m_st));
+        fillList(CmbParty, QuotationDoc::Parties(m_st));
+        fillList(cmbPrd, QuotationDoc::Products(m_st));
         const auto gdns =
             phItems(m_st, QStringLiteral("Select GdnId, GdnName from GdnMst where NewId = ? Order by GdnName"));
-        phFill(CboGdn, gdns);
-        phFill(CboGdnLine, gdns);
-        phFill(CboCost,
-               phItems(m_st, QStringLiteral("Select CostId, CostName from CostMst where NewId = ? Order by CostName")));
+        fillList(CboGdn, gdns);
+        fillList(CboGdnLine, gdns);
+        fillList(CboCost, phItems(m_st, QStringLiteral(
+                                            "Select CostId, CostName from CostMst where NewId = ? Order by CostName")));
         const auto sales = phItems(m_st, QStringLiteral("Select ActMst.ActId, ActMst.ActName from ActMst, ActGrpMst "
                                                         "where ActMst.ActGrpId = ActGrpMst.ActGrpId and "
                                                         "ActGrpMst.ActGrpType = 'SALE' and ActMst.NewId = ? "
                                                         "Order by ActMst.ActName"));
-        phFill(cmbAct, sales);
-        phFill(cmbActName, sales);
+        fillList(cmbAct, sales);
+        fillList(cmbActName, sales);
     });
     phFillTaxTypes(cboTaxType);
 }

@@ -79,14 +79,6 @@ QList<RowsModel<Term>::Column> termColumns()
               [](const Term& t, int) { return t.termId > 0 ? QString::number(t.termId) : QString(); })};
 }
 
-void fill(QComboBox* cbo, const QList<TradeDoc::Item>& items)
-{
-    cbo->clear();
-    for (const TradeDoc::Item& i : items)
-        cbo->addItem(i.name, i.id);
-    cbo->setCurrentIndex(-1);
-}
-
 }  // namespace
 
 frmQuotation::frmQuotation(AppState& st, const OpenRequest& req, QWidget* parent)
@@ -246,9 +238,9 @@ void frmQuotation::build()
 void frmQuotation::fillLists()
 {
     step(QStringLiteral("Populating "), [&] {
-        fill(CmbParty, Parties(m_st));
-        fill(cmbPrd, Products(m_st));
-        fill(cmbTerm, Terms(m_st));
+        fillList(CmbParty, Parties(m_st));
+        fillList(cmbPrd, Products(m_st));
+        fillList(cmbTerm, Terms(m_st));
     });
 }
 
