@@ -11,7 +11,7 @@
 #include <QVariant>
 
 template <class Line, class Col>
-QList<typename EntryGridModel<Line>::Column> BillGridColumns(const QList<Col>& cols, QVariant Line::* serial)
+QList<typename EntryGridModel<Line>::Column> BillGridColumns(const QList<Col>& cols, QVariant Line::*serial)
 {
     using C = typename EntryGridModel<Line>::Column;
     QList<C> out;
