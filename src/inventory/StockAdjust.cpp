@@ -300,6 +300,9 @@ Input deletionOf(const Kind& k, long long sf1Id)
 class Writer : DocWriter<Input, Result> {
 public:
     Writer(AppState& st, const Input& in, Result& r) : DocWriter(st, in, r, kStep), k(*in.kind) {}
+    // Why the stock tests refused the document under the write lock, shown
+    // by the caller once the transaction is gone.
+    const Refusal& refusal() const { return m_refusal; }
 
     void run()
     {
@@ -311,6 +314,8 @@ public:
         if (h.newDoc) {
             r.docNo = DocNo::FreeDocNo(yr, seriesOf(st, k, h.docPref), shown);
             r.renumbered = r.docNo != shown;
+            if (!stockStillThere(tr))
+                return;
         } else {
             if (!yr.exists(QStringLiteral("SELECT 1 FROM SF1 WHERE SF1Id = ?"), {h.sf1Id}, kStep)) {
                 tr.rollback();
@@ -331,6 +336,8 @@ public:
                 r.status = Status::Deleted;
                 return;
             }
+            if (!stockStillThere(tr))
+                return;
             // The new lines take ids above the old ones, so a save always changes them.
             keys.readAll({{QStringLiteral("SF2"), QStringLiteral("SF2Id")},
                           {QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")}});
@@ -353,6 +360,19 @@ public:
     }
 
 private:
+    // The stock tests of the check again, under the write lock: a sale saved
+    // since the check may have taken what a shortage issues, or used what an
+    // edited excess took in.
+    bool stockStillThere(Transaction& tr)
+    {
+        m_refusal = stockRefusal(st, in);
+        if (!m_refusal.refused())
+            return true;
+        tr.rollback();
+        r.status = Status::Refused;
+        return false;
+    }
+
     void line(const TradeLine& l, long long found)
     {
         const long long prdId = l.prdId();
@@ -407,6 +427,7 @@ private:
 
     const Kind& k;
     QList<long long> m_found;  // each line's batch as stored before the save
+    Refusal m_refusal;
 };
 
 }  // namespace
@@ -662,15 +683,19 @@ Result Save(AppState& st, Input& in)
 {
     Result w;
     bool changed = false;
+    Refusal refused;
     const bool saved = StockDocSave::Run<Result>(
         st, in.header, w, Check(st, in),
         [&](Result& r) {
-            Writer(st, in, r).run();
+            Writer writer(st, in, r);
+            writer.run();
+            refused = writer.refusal();
             changed = r.changed;
             if (changed)
                 r.status = Status::Failed;
         },
         kStep, MsgDeleted, in.kind->defaultDates);
+    say(refused);
     if (changed) {
         // Nothing was written: the other workstation's document stands.
         w.changed = true;

@@ -197,6 +197,22 @@ TEST_P(StockAdjustTest, AShortageOverTheBalanceIsRefused)
             EXPECT_EQ(SA::Save(st(), none).status, SA::Status::Refused);
         }
         rec.clear();
+
+        // A sale saved after the check took part of what the shortage issues:
+        // the save tests the stock again under the write lock.
+        const long long sold = stocked(k.window + QStringLiteral(" 3"), 30);
+        SA::Input late = input(k, {line(1, sold, 30)});
+        ASSERT_TRUE(SA::Check(st(), late).ok);
+        const QDate day(2026, 6, 1);
+        journal(93, day, sold, STRIP, 5, 5);
+        if (k.batches)
+            move(yr().value(QStringLiteral("SELECT PrdEntId FROM PrdEnt WHERE PrdId = ?"), {sold}).toLongLong(), 93,
+                 day, 5);
+        const int before = yr().value(QStringLiteral("SELECT count(*) FROM SF1 WHERE DocId = ?"), {k.docId}).toInt();
+        EXPECT_EQ(SA::Write(st(), late).status, SA::Status::Refused);
+        EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM SF1 WHERE DocId = ?"), {k.docId}).toInt(), before);
+        EXPECT_DOUBLE_EQ(stock(sold), 25);
+        rec.clear();
     }
 }
 
