@@ -468,14 +468,7 @@ public:
         // The number, the ids and the challan's test under the year's write
         // lock: two workstations saving at once take them one after the other.
         yr.lockForWrite(kStep);
-        r.spId = h.spId;
-        r.docNo = static_cast<long long>(num(h.docNo));
-        r.links = h.newDoc ? TradeDoc::Links{} : h.links;
-        if (h.newDoc) {
-            const DocNo::Series series{DocNo::DocTable::SP, st.gintNewId, st.gintOldId, h.docPref, k.docId};
-            r.docNo = DocNo::FreeDocNo(yr, series, r.docNo);
-            r.spId = yr.nextKey(QStringLiteral("SP"), QStringLiteral("SPId"), kStep);
-        }
+        takeNumber(k.docId, static_cast<long long>(num(h.docNo)), kStep);
         // The challan is tested again here: leaving its field was not enough
         // when another workstation billed it meanwhile.
         if (h.dcSpId > 0 && BillOfChallan(st, h.dcSpId, r.spId) > 0) {

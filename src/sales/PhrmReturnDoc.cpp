@@ -161,14 +161,7 @@ public:
         // Numbers, ids and the balances are read under the year's write
         // lock, so two workstations saving at once take them in turn.
         yr.lockForWrite(kStep);
-        r.links = h.newDoc ? TradeDoc::Links{} : h.links;
-        r.spId = h.spId;
-        r.docNo = id(h.docNo);
-        if (h.newDoc) {
-            const DocNo::Series series{DocNo::DocTable::SP, st.gintNewId, st.gintOldId, h.docPref, k.docId};
-            r.docNo = DocNo::FreeDocNo(yr, series, r.docNo);
-            r.spId = yr.nextKey(QStringLiteral("SP"), QStringLiteral("SPId"), kStep);
-        }
+        takeNumber(k.docId, id(h.docNo), kStep);
         probe(Probe::Numbered);
         TR::Header row = headerRow(st, k, h, in.footer, in.options, r.links.file1Id);
         if (!writeHeader(row, h.newDoc, r.docNo)) {

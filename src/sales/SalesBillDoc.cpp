@@ -68,14 +68,7 @@ public:
         // year's write lock, so two workstations saving at once take them
         // one after the other.
         yr.lockForWrite(kStep);
-        r.spId = h.spId;
-        r.docNo = static_cast<long long>(num(h.docNo));
-        r.links = h.newDoc ? TradeDoc::Links{} : h.links;
-        if (h.newDoc) {
-            const DocNo::Series series{DocNo::DocTable::SP, st.gintNewId, st.gintOldId, h.docPref, Kind};
-            r.docNo = DocNo::FreeDocNo(yr, series, r.docNo);
-            r.spId = yr.nextKey(QStringLiteral("SP"), QStringLiteral("SPId"), kStep);
-        }
+        takeNumber(Kind, static_cast<long long>(num(h.docNo)), kStep);
         // The challan is tested again here: leaving its field was not enough
         // when another workstation took it meanwhile.
         if (h.dcSpId > 0 && BillOfChallan(st, h.dcSpId, r.spId) > 0) {

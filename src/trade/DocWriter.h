@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/DocNo.h"
 #include "trade/DocRows.h"
 #include "trade/RowBatch.h"
 #include "trade/TradeRecords.h"
@@ -47,6 +48,20 @@ protected:
     DocWriter(AppState& st, const Input& in, Result& r, const QString& step)
         : DocRowsWriter(st, step), in(in), h(in.header), r(r)
     {
+    }
+
+    // The document's id, number and links as its save starts, under the
+    // write lock: an edited one keeps its own; a new one takes the shown
+    // number while its series has it free (else the next) and a new id.
+    void takeNumber(int docId, long long shownNo, const QString& step)
+    {
+        r.spId = h.spId;
+        r.docNo = shownNo;
+        r.links = h.newDoc ? decltype(r.links){} : h.links;
+        if (!h.newDoc)
+            return;
+        r.docNo = DocNo::FreeDocNo(yr, {DocNo::DocTable::SP, st.gintNewId, st.gintOldId, h.docPref, docId}, shownNo);
+        r.spId = yr.nextKey(QStringLiteral("SP"), QStringLiteral("SPId"), step);
     }
 
     // The tests' hook at a step of the save.
