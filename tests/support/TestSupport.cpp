@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLockFile>
 #include <QPointer>
 #include <QSet>
@@ -27,6 +28,7 @@
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -268,38 +270,50 @@ QString dropStatement(const QString& name)
     return QStringLiteral("drop database if exists %1 with (force)").arg(quoted(name));
 }
 
-// Runs the statements in a process of its own, which this test does not
+// Runs a psql script in a process of its own, which this test does not
 // wait for: each drop or copy of a database waits for a checkpoint of the
-// server. Spawned without copying this process's memory, as a fork would.
-// False when there is no psql to run them.
-bool runInBackground(const ServerInfo& server, const QStringList& statements)
+// server. Spawned without copying this process's memory, as a fork would;
+// the script goes in through a pipe. False when there is no psql to run it.
+bool runInBackground(const ServerInfo& server, const QByteArray& script, const QStringList& variables)
 {
     static const QByteArray psql = QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("psql")));
     static std::vector<pid_t> started;
     if (psql.isEmpty())
         return false;
-    if (statements.isEmpty())
-        return true;
     std::erase_if(started, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
     QList<QByteArray> args{psql, "-X",
                            "-q", "-w",
+                           "-v", "ON_ERROR_STOP=1",
                            "-h", QFile::encodeName(server.host),
                            "-p", QByteArray::number(server.port),
                            "-U", server.user.toUtf8(),
                            "-d", "postgres"};
-    for (const QString& st : statements)
-        args << "-c" << st.toUtf8();
+    for (const QString& v : variables)
+        args << "-v" << v.toUtf8();
     std::vector<char*> argv;
     for (QByteArray& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    // The whole script goes into the pipe before psql starts (it is far
+    // smaller than a pipe holds), so no write meets a psql that has ended.
+    int pipeFds[2];
+    if (script.size() > 32768 || pipe2(pipeFds, O_CLOEXEC) != 0)
+        return false;
+    const bool written = write(pipeFds[1], script.constData(), static_cast<size_t>(script.size())) == script.size();
+    close(pipeFds[1]);
+    if (!written) {
+        close(pipeFds[0]);
+        return false;
+    }
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
-    for (int fd : {0, 1, 2})
-        posix_spawn_file_actions_addopen(&files, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&files, pipeFds[0], 0);
+    for (int fd : {1, 2})
+        posix_spawn_file_actions_addopen(&files, fd, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, psql.constData(), &files, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&files);
+    close(pipeFds[0]);
     if (rc != 0)
         return false;
     started.push_back(pid);
@@ -317,11 +331,12 @@ QStringList databasesLike(Connection& admin, const QString& prefix)
 
 const QString kTemplatePrefix = QStringLiteral("kvtpl_");
 // The names of the template databases after their prefix, in the order a
-// set is copied: a set whose last database exists is complete.
+// set is copied.
 QStringList g_templateNames;
-// Environments whose databases came from the templates; each leaves a
-// ready set behind for a later test.
-QSet<QString> g_fromTemplate;
+// Environments whose databases came from the templates, by the prefix they
+// took, with the prefix they were made with: each leaves a ready set behind
+// for a later test.
+QHash<QString, QString> g_fromTemplate;
 
 // Sets of ready copies of the templates, named after the template folder so
 // that a run with other templates on the same server never takes them.
@@ -331,48 +346,38 @@ QString poolPrefix()
                                       QLatin1Char('0'));
 }
 
-QStringList readySets(Connection& admin)
+// A ready set is complete when its file is in this folder (the script that
+// copies it writes the file last). A test takes a set by removing its file,
+// which only one test can do, and keeps the set's names: taking a set needs
+// no connection of its own to the server, which cost more than the take.
+QString readySetFolder() { return qEnvironmentVariable("KV_TEST_TEMPLATE_DIR") + QStringLiteral("/server.sets"); }
+
+QStringList readySets() { return QDir(readySetFolder()).entryList(QDir::Files); }
+
+QString takeReadySet()
 {
-    QStringList sets;
-    if (g_templateNames.isEmpty())
-        return sets;
-    const QString last = g_templateNames.last();
-    for (const QString& n : databasesLike(admin, poolPrefix()))
-        if (n.startsWith(poolPrefix()) && n.endsWith(last))
-            sets << n.chopped(last.size());
-    return sets;
+    const QDir sets(readySetFolder());
+    for (const QString& set : readySets())
+        if (QFile::remove(sets.filePath(set)))
+            return set;
+    return {};
 }
 
-// Takes a ready set under the environment's own names: the renames of a set
-// are one transaction, so of two tests after the same set one gets it whole.
-bool takeReadySet(Connection& admin, const QString& prefix)
+// The script lines that copy the templates for the next test to take,
+// after this test's end. About 8 sets at most (85 MB each) wait: they stay
+// on the server until it stops.
+QByteArray makeReadySet(const QString& prefix)
 {
-    for (const QString& set : readySets(admin)) {
-        QStringList renames;
-        for (const QString& n : g_templateNames)
-            renames << QStringLiteral("alter database %1 rename to %2").arg(quoted(set + n), quoted(prefix + n));
-        try {
-            admin.execRaw(renames.join(QStringLiteral("; ")), QStringLiteral("Take ready databases"));
-            return true;
-        } catch (const DbError&) {
-            // another test took it first
-        }
-    }
-    return false;
-}
-
-// The copies of the templates for the next test to take, made after this
-// test's end. About 8 sets at most (85 MB each) wait: they stay on the server
-// until it stops.
-QStringList makeReadySet(Connection& admin, const QString& prefix)
-{
-    QStringList creates;
-    if (readySets(admin).size() >= 8)
-        return creates;
+    if (readySets().size() >= 8)
+        return {};
+    QByteArray script;
+    const QString set = poolPrefix() + prefix;
     for (const QString& n : g_templateNames)
-        creates << QStringLiteral("create database %1 template %2 strategy file_copy")
-                       .arg(quoted(poolPrefix() + prefix + n), quoted(kTemplatePrefix + n));
-    return creates;
+        script += QStringLiteral("create database %1 template %2 strategy file_copy;\n")
+                      .arg(quoted(set + n), quoted(kTemplatePrefix + n))
+                      .toUtf8();
+    script += "\\o '" + QFile::encodeName(QDir(readySetFolder()).filePath(set)) + "'\n\\o\n";
+    return script;
 }
 }  // namespace
 
@@ -401,16 +406,19 @@ TestEnv::~TestEnv()
     // Drop every database this environment made, and make a ready set for a
     // later test, while the next tests run.
     try {
-        Connection& admin = serverAdmin(st.server);
-        const QStringList names = databasesLike(admin, st.server.catalogPrefix);
-        QStringList statements;
-        for (const QString& n : names)
-            statements << dropStatement(n);
-        if (g_fromTemplate.remove(st.server.catalogPrefix))
-            statements << makeReadySet(admin, st.server.catalogPrefix);
-        if (!runInBackground(st.server, statements))
-            for (const QString& n : names)
+        const auto made = g_fromTemplate.constFind(st.server.catalogPrefix);
+        const QString own = made != g_fromTemplate.cend() ? made.value() : st.server.catalogPrefix;
+        QByteArray script = "select format('drop database if exists %I with (force)', datname) from pg_database "
+                            "where starts_with(datname, :'taken') or starts_with(datname, :'own') \\gexec\n";
+        if (made != g_fromTemplate.cend())
+            script += makeReadySet(own);
+        g_fromTemplate.remove(st.server.catalogPrefix);
+        if (!runInBackground(st.server, script,
+                             {QStringLiteral("taken=") + st.server.catalogPrefix, QStringLiteral("own=") + own})) {
+            Connection& admin = serverAdmin(st.server);
+            for (const QString& n : databasesLike(admin, st.server.catalogPrefix))
                 admin.execRaw(dropStatement(n), QStringLiteral("Drop database"));
+        }
     } catch (const std::exception& e) {
         ADD_FAILURE() << "cleanup of test databases failed: " << e.what();
     }
@@ -450,12 +458,24 @@ bool restoreTemplate(AppState& st)
             // A copy takes along the cache file of the system catalogue that
             // the first connection after a change of structure writes: made
             // here once, instead of by every test in each of its databases.
-            if (server)
-                for (const QString& n : databasesLike(serverAdmin(t.server), tplPrefix))
+            QStringList names;
+            if (server) {
+                for (const QString& n : databasesLike(serverAdmin(t.server), tplPrefix)) {
                     Connection::openPostgres(t.server, n, false)->close();
+                    names << n.mid(tplPrefix.size());
+                }
+                names.sort();
+                QDir().mkpath(readySetFolder());
+            }
+            // The template databases' names, for the tests that copy them.
             QFile mark(ready);
-            if (!mark.open(QIODevice::WriteOnly))
+            if (!mark.open(QIODevice::WriteOnly) || mark.write(names.join(QLatin1Char('\n')).toUtf8()) < 0)
                 return false;
+        }
+        if (server && g_templateNames.isEmpty()) {
+            QFile mark(ready);
+            if (mark.open(QIODevice::ReadOnly))
+                g_templateNames = QString::fromUtf8(mark.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         }
     }
     QDir().mkpath(st.dataFolder);
@@ -464,18 +484,16 @@ bool restoreTemplate(AppState& st)
         if (!QFile::copy(from.filePath(f), QDir(st.dataFolder).filePath(f)))
             throw std::runtime_error("copy of the template installation failed: " + f.toStdString());
     if (server) {
-        Connection& admin = serverAdmin(st.server);
-        if (g_templateNames.isEmpty()) {
-            for (const QString& n : databasesLike(admin, tplPrefix))
-                g_templateNames << n.mid(tplPrefix.size());
-            g_templateNames.sort();
-        }
-        if (!takeReadySet(admin, st.server.catalogPrefix))
+        const QString own = st.server.catalogPrefix;
+        const QString set = takeReadySet();
+        if (!set.isEmpty())
+            st.server.catalogPrefix = set;
+        else
             for (const QString& n : g_templateNames)
-                admin.execRaw(QStringLiteral("create database %1 template %2 strategy file_copy")
-                                  .arg(quoted(st.server.catalogPrefix + n), quoted(tplPrefix + n)),
-                              QStringLiteral("Copy template database"));
-        g_fromTemplate.insert(st.server.catalogPrefix);
+                serverAdmin(st.server).execRaw(QStringLiteral("create database %1 template %2 strategy file_copy")
+                                                   .arg(quoted(own + n), quoted(tplPrefix + n)),
+                                               QStringLiteral("Copy template database"));
+        g_fromTemplate.insert(st.server.catalogPrefix, own);
     }
     return true;
 }
