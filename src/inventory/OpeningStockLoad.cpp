@@ -228,4 +228,46 @@ QList<Line> NextPage(AppState& st, Selection& sel, int count)
     return out;
 }
 
+namespace {
+
+Items itemsOf(QSqlQuery q)
+{
+    Items out;
+    while (q.next())
+        out.append({q.value(0).toLongLong(), q.value(1).toString()});
+    return out;
+}
+
+}  // namespace
+
+Items SubGroups(AppState& st, long long mainGroupId, const QString& step)
+{
+    return itemsOf(st.gcnMst->exec(QStringLiteral("Select PrdGrpId, PrdGrpName from PrdGrpMst where NewId = ? And "
+                                                  "PrdGrpMnId = ? order by PrdGrpName"),
+                                   {st.gintNewId, mainGroupId}, step));
+}
+
+Items SearchNames(AppState& st, const QString& step)
+{
+    return itemsOf(st.gcnMst->exec(QStringLiteral("Select PrdId, upper(PrdName) from PrdMst where NewId = ? "
+                                                  "Order by upper(PrdName)"),
+                                   {st.gintNewId}, step));
+}
+
+long long ProductByName(AppState& st, const QString& name, const QString& step)
+{
+    return st.gcnMst
+        ->value(QStringLiteral("Select PrdId from PrdMst where NewId = ? And upper(trim(PrdName)) = ? order by PrdId"),
+                {st.gintNewId, name.trimmed().toUpper()}, step)
+        .toLongLong();
+}
+
+long long GodownByName(AppState& st, const QString& name, const QString& step)
+{
+    return st.gcnMst
+        ->value(QStringLiteral("Select GdnId from GdnMst where NewId = ? And upper(trim(GdnName)) = ?"),
+                {st.gintNewId, name.trimmed().toUpper()}, step)
+        .toLongLong();
+}
+
 }  // namespace OpeningStockLoad

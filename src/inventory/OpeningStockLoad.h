@@ -8,6 +8,8 @@
 #include "inventory/OpStkLines.h"
 
 #include <QList>
+#include <QPair>
+#include <QString>
 
 namespace OpeningStockLoad {
 
@@ -35,5 +37,16 @@ QList<OpStkLines::Line> NextPage(AppState& st, Selection& sel, int count = kPage
 // writes the products under it, in one transaction.
 long long WriteTempProducts(AppState& st, const QList<long long>& prdIds);
 void DeleteTempProducts(AppState& st, long long tempId);
+
+// The window's header lists and the names its boxes take, of the open
+// company; each throws DbError with the step.
+using Items = QList<QPair<long long, QString>>;
+// The sub groups of the main group (0: those under none), by name.
+Items SubGroups(AppState& st, long long mainGroupId, const QString& step);
+// Every product's name in capitals, in that order: the server's search list.
+Items SearchNames(AppState& st, const QString& step);
+// The first product, godown of the name (any case, trimmed); 0 when none.
+long long ProductByName(AppState& st, const QString& name, const QString& step);
+long long GodownByName(AppState& st, const QString& name, const QString& step);
 
 }  // namespace OpeningStockLoad

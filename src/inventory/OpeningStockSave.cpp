@@ -5,6 +5,7 @@
 #include "stock/LXUtil01.h"
 #include "stock/LibStk01.h"
 #include "trade/DocRows.h"
+#include "trade/DocWriter.h"
 #include "trade/TradeRecords.h"
 
 #include <QHash>
@@ -267,6 +268,197 @@ double OpeningStockValue(AppState& st)
     return v.isNull() ? 0.0 : v.toDouble();
 }
 
+namespace {
+
+// The rows of the save under the year's write lock: the OpStk rows, the
+// batches and their opening movements. A stored row is rewritten where it
+// stands, so the three tables are gathered in BulkRows rather than the
+// writer's insert-only batches.
+class Writer : DocRowsWriter {
+public:
+    Writer(AppState& st, const Input& in)
+        : DocRowsWriter(st, kStep), in(in), opStkRows(yr, QStringLiteral("OpStk"), QStringLiteral("OpStkId")),
+          batchRows(yr, QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId")),
+          moveRows(yr, QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"))
+    {
+    }
+
+    void write(const QList<long long>& prdIds)
+    {
+        if (in.shown)
+            for (const Removed& r : in.removed) {
+                if (r.opStkId > 0 && in.shownIds.contains(r.opStkId))
+                    yr.execute(QStringLiteral("Delete from OpStk where OpStkId = ?"), {r.opStkId}, kStep);
+                if (r.prdEntDetId > 0)
+                    yr.execute(QStringLiteral("Delete from PrdEntDet where PrdEntDetId = ?"), {r.prdEntDetId}, kStep);
+            }
+
+        Stored stored = readStored(st, prdIds);
+        QSet<long long> stillThere;  // rows of the shown selection that stand yet
+        if (in.shown)
+            inChunks(yr, QList<long long>(in.shownIds.begin(), in.shownIds.end()), [&](const QList<long long>& ids) {
+                SqlText::Where w;
+                idsIn(yr, w, QStringLiteral("OpStkId"), ids);
+                QSqlQuery q = yr.exec(QStringLiteral("Select OpStkId from OpStk") + w.sql(), w.params, kStep);
+                while (q.next())
+                    stillThere.insert(q.value(0).toLongLong());
+            });
+        // The batch and movement rows without their keys, for a rewrite.
+        const auto unkeyed = [](DocRows::Row row) {
+            row.cols.removeFirst();
+            row.vals.removeFirst();
+            return row;
+        };
+        for (int i = 0; i < in.lines.size(); ++i) {
+            const Line& l = in.lines[i];
+            const int srNo = i + 1;
+            const DocRows::Base base =
+                DocRows::InBaseUnit(st, l.prdId, int(l.unitId), int(stored.baseUnit.value(l.prdId)), l.qty, l.rate, 0);
+            const double basQty = base.qty, basRate = base.rate;
+            const QString key = batchKey(l.prdId, l.batchNo);
+            DocRows::Row cols = lineColumns(st, in, l, srNo, basQty, basRate);
+
+            long long opStkId = 0;
+            bool written = false;
+            if (in.shown && l.opStkId > 0 && in.shownIds.contains(l.opStkId) && stillThere.contains(l.opStkId)) {
+                wholeRow(cols, l);
+                opStkRows.update(l.opStkId, cols);
+                opStkId = l.opStkId;
+                written = true;
+            }
+            if (!written) {
+                // Matched in the chosen godown: the batch's rows in other
+                // godowns keep their stock.
+                QList<long long>& ids = stored.opStk[godownKey(l.prdId, l.batchNo, in.gdnId)];
+                if (ids.size() >= 2) {
+                    yr.execute(QStringLiteral("Delete from OpStk where PrdId = ? And NewId = ? And "
+                                              "upper(trim(PrdExt1)) = ? And GdnId = ?"),
+                               {l.prdId, st.gintNewId, l.batchNo.trimmed().toUpper(), in.gdnId}, kStep);
+                    ids.clear();
+                }
+                if (ids.size() == 1) {
+                    // The row of this product and batch in this godown is
+                    // rewritten; it keeps its tax type and free quantity.
+                    opStkId = ids.first();
+                    opStkRows.update(opStkId, cols);
+                } else {
+                    opStkId = keys.take(QStringLiteral("OpStk"), QStringLiteral("OpStkId"));
+                    wholeRow(cols, l);
+                    DocRows::Row row;
+                    row.set("OpStkId", opStkId);
+                    row.cols += cols.cols;
+                    row.vals += cols.vals;
+                    opStkRows.insert(row);
+                    ids = {opStkId};
+                    written = true;
+                }
+            }
+            if (written && (in.updateRate || in.updateTax)) {
+                LXUtil01::PrdRates r;
+                r.prdId = l.prdId;
+                r.date = st.gdtFrDate;
+                r.newId = st.gintNewId;
+                r.unitId = int(l.unitId);
+                r.PurRate = l.rate;
+                r.SalRate = l.rate1;
+                r.MRP = l.mrp;
+                r.RateA = l.rate2;
+                r.TaxType = l.taxType;
+                r.TaxRate = l.taxRate;
+                r.SGSTRate = l.sgstRate;
+                r.IGSTRate = l.igstRate;
+                r.CESSRate = l.cessRate;
+                r.genFlag = 1;
+                r.rateOption = in.updateRate ? QStringLiteral("YES") : QStringLiteral("NO");
+                r.taxOption = in.updateTax ? QStringLiteral("YES") : QStringLiteral("NO");
+                rates << r;
+            }
+
+            const QDate expiry = DocRows::CellDate(l.expiry);
+            TradeRecords::Batch b;
+            b.newId = st.gintNewId;
+            b.prdId = l.prdId;
+            b.rgEntNo = l.batchNo;
+            b.rgPgNo = expiry.isValid() ? expiry.toString(QStringLiteral("dd/MMM/yyyy")) : QString();
+            b.prdExt3 = QString();
+            b.prdExt4 = QString();
+            b.prdExt5 = QString();
+            long long prdEntId = stored.batch.value(key);
+            if (prdEntId > 0) {
+                // A batch that stands as the line has it is left alone.
+                if (stored.batchText.value(prdEntId) != std::pair{*b.rgEntNo, *b.rgPgNo}) {
+                    b.prdEntId = prdEntId;
+                    batchRows.update(prdEntId, unkeyed(TradeRecords::RowOf(b)));
+                    stored.batchText.insert(prdEntId, {*b.rgEntNo, *b.rgPgNo});
+                }
+            } else {
+                prdEntId = keys.take(QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"));
+                b.prdEntId = prdEntId;
+                batchRows.insert(TradeRecords::RowOf(b));
+                stored.batch.insert(key, prdEntId);
+                stored.batchText.insert(prdEntId, {*b.rgEntNo, *b.rgPgNo});
+            }
+
+            TradeRecords::BatchMove m;
+            m.prdEntId = prdEntId;
+            m.newId = st.gintNewId;
+            m.oldId = st.gintOldId;
+            m.gdnId = in.gdnId;
+            m.locId = st.gintLocId;
+            m.docId = 99;
+            m.spId = opStkId;
+            m.spDetId = 0;
+            m.sf1Id = 0;
+            m.sf2Id = 0;
+            m.docDate = st.gdtFrDate;
+            m.docPref = QString();
+            m.docNo = 0;
+            m.prdQty = l.qty;
+            m.unitId = l.unitId;
+            m.prdRate = l.rate;
+            m.basQty = basQty;
+            m.basRate = basRate;
+            m.qty1 = 0.0;
+            m.qty2 = 0.0;
+            m.qty3 = 0.0;
+            m.rate1 = l.rate1;
+            m.rate2 = l.rate2;
+            m.mrpRate = l.mrp;
+            m.costId = in.costId;
+            m.userId = st.gintUserId;
+            m.ext = QString();
+            const long long moveId = stored.opening.value({prdEntId, in.gdnId});
+            if (moveId > 0) {
+                // Found by its batch and kind: the keys it is indexed by stay.
+                m.prdEntDetId = moveId;
+                m.prdEntId.reset();
+                m.docId.reset();
+                m.spDetId.reset();
+                m.sf1Id.reset();
+                m.sf2Id.reset();
+                moveRows.update(moveId, unkeyed(TradeRecords::RowOf(m)));
+            } else {
+                m.prdEntDetId = keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"));
+                moveRows.insert(TradeRecords::RowOf(m));
+                stored.opening.insert({prdEntId, in.gdnId}, *m.prdEntDetId);
+            }
+        }
+
+        opStkRows.flush();
+        batchRows.flush();
+        moveRows.flush();
+        yr.execute(QStringLiteral("update OpStk set CostId = 1 where CostId = 0"), {}, kStep);
+    }
+
+    QList<LXUtil01::PrdRates> rates;  // the masters' rates to update after the commit
+
+private:
+    const Input& in;
+    BulkRows opStkRows, batchRows, moveRows;
+};
+
+}  // namespace
+
 void SaveOpeningStock(AppState& st, const Input& in)
 {
     Connection& yr = *st.gcnYear;
@@ -280,181 +472,11 @@ void SaveOpeningStock(AppState& st, const Input& in)
                 prdIds << l.prdId;
             }
     }
-    QList<LXUtil01::PrdRates> rates;
 
     Transaction ty(yr);
     yr.lockForWrite(kStep);
-    DocRows::SaveKeys keys(yr, kStep);
-
-    if (in.shown)
-        for (const Removed& r : in.removed) {
-            if (r.opStkId > 0 && in.shownIds.contains(r.opStkId))
-                yr.execute(QStringLiteral("Delete from OpStk where OpStkId = ?"), {r.opStkId}, kStep);
-            if (r.prdEntDetId > 0)
-                yr.execute(QStringLiteral("Delete from PrdEntDet where PrdEntDetId = ?"), {r.prdEntDetId}, kStep);
-        }
-
-    Stored stored = readStored(st, prdIds);
-    QSet<long long> stillThere;  // rows of the shown selection that stand yet
-    if (in.shown)
-        inChunks(yr, QList<long long>(in.shownIds.begin(), in.shownIds.end()), [&](const QList<long long>& ids) {
-            SqlText::Where w;
-            idsIn(yr, w, QStringLiteral("OpStkId"), ids);
-            QSqlQuery q = yr.exec(QStringLiteral("Select OpStkId from OpStk") + w.sql(), w.params, kStep);
-            while (q.next())
-                stillThere.insert(q.value(0).toLongLong());
-        });
-    BulkRows opStkRows(yr, QStringLiteral("OpStk"), QStringLiteral("OpStkId"));
-    BulkRows batchRows(yr, QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"));
-    BulkRows moveRows(yr, QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"));
-    // The batch and movement rows without their keys, for a rewrite.
-    const auto unkeyed = [](DocRows::Row row) {
-        row.cols.removeFirst();
-        row.vals.removeFirst();
-        return row;
-    };
-    for (int i = 0; i < in.lines.size(); ++i) {
-        const Line& l = in.lines[i];
-        const int srNo = i + 1;
-        const long long baseUnit = stored.baseUnit.value(l.prdId);
-        double basQty = l.qty, basRate = l.rate;
-        if (l.unitId != baseUnit) {
-            basQty = LibStk01::ReadCnvQty(st, st.gintNewId, l.prdId, int(l.unitId), int(baseUnit), l.qty);
-            basRate = LibStk01::ReadConvertRate(st, st.gintNewId, l.prdId, int(l.unitId), int(baseUnit), 1, l.rate, 0);
-        }
-        const QString key = batchKey(l.prdId, l.batchNo);
-        DocRows::Row cols = lineColumns(st, in, l, srNo, basQty, basRate);
-
-        long long opStkId = 0;
-        bool written = false;
-        if (in.shown && l.opStkId > 0 && in.shownIds.contains(l.opStkId) && stillThere.contains(l.opStkId)) {
-            wholeRow(cols, l);
-            opStkRows.update(l.opStkId, cols);
-            opStkId = l.opStkId;
-            written = true;
-        }
-        if (!written) {
-            // Matched in the chosen godown: the batch's rows in other
-            // godowns keep their stock.
-            QList<long long>& ids = stored.opStk[godownKey(l.prdId, l.batchNo, in.gdnId)];
-            if (ids.size() >= 2) {
-                yr.execute(QStringLiteral("Delete from OpStk where PrdId = ? And NewId = ? And "
-                                          "upper(trim(PrdExt1)) = ? And GdnId = ?"),
-                           {l.prdId, st.gintNewId, l.batchNo.trimmed().toUpper(), in.gdnId}, kStep);
-                ids.clear();
-            }
-            if (ids.size() == 1) {
-                // The row of this product and batch in this godown is
-                // rewritten; it keeps its tax type and free quantity.
-                opStkId = ids.first();
-                opStkRows.update(opStkId, cols);
-            } else {
-                opStkId = keys.take(QStringLiteral("OpStk"), QStringLiteral("OpStkId"));
-                wholeRow(cols, l);
-                DocRows::Row row;
-                row.set("OpStkId", opStkId);
-                row.cols += cols.cols;
-                row.vals += cols.vals;
-                opStkRows.insert(row);
-                ids = {opStkId};
-                written = true;
-            }
-        }
-        if (written && (in.updateRate || in.updateTax)) {
-            LXUtil01::PrdRates r;
-            r.prdId = l.prdId;
-            r.date = st.gdtFrDate;
-            r.newId = st.gintNewId;
-            r.unitId = int(l.unitId);
-            r.PurRate = l.rate;
-            r.SalRate = l.rate1;
-            r.MRP = l.mrp;
-            r.RateA = l.rate2;
-            r.TaxType = l.taxType;
-            r.TaxRate = l.taxRate;
-            r.SGSTRate = l.sgstRate;
-            r.IGSTRate = l.igstRate;
-            r.CESSRate = l.cessRate;
-            r.genFlag = 1;
-            r.rateOption = in.updateRate ? QStringLiteral("YES") : QStringLiteral("NO");
-            r.taxOption = in.updateTax ? QStringLiteral("YES") : QStringLiteral("NO");
-            rates << r;
-        }
-
-        const QDate expiry = DocRows::CellDate(l.expiry);
-        TradeRecords::Batch b;
-        b.newId = st.gintNewId;
-        b.prdId = l.prdId;
-        b.rgEntNo = l.batchNo;
-        b.rgPgNo = expiry.isValid() ? expiry.toString(QStringLiteral("dd/MMM/yyyy")) : QString();
-        b.prdExt3 = QString();
-        b.prdExt4 = QString();
-        b.prdExt5 = QString();
-        long long prdEntId = stored.batch.value(key);
-        if (prdEntId > 0) {
-            // A batch that stands as the line has it is left alone.
-            if (stored.batchText.value(prdEntId) != std::pair{*b.rgEntNo, *b.rgPgNo}) {
-                b.prdEntId = prdEntId;
-                batchRows.update(prdEntId, unkeyed(TradeRecords::RowOf(b)));
-                stored.batchText.insert(prdEntId, {*b.rgEntNo, *b.rgPgNo});
-            }
-        } else {
-            prdEntId = keys.take(QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"));
-            b.prdEntId = prdEntId;
-            batchRows.insert(TradeRecords::RowOf(b));
-            stored.batch.insert(key, prdEntId);
-            stored.batchText.insert(prdEntId, {*b.rgEntNo, *b.rgPgNo});
-        }
-
-        TradeRecords::BatchMove m;
-        m.prdEntId = prdEntId;
-        m.newId = st.gintNewId;
-        m.oldId = st.gintOldId;
-        m.gdnId = in.gdnId;
-        m.locId = st.gintLocId;
-        m.docId = 99;
-        m.spId = opStkId;
-        m.spDetId = 0;
-        m.sf1Id = 0;
-        m.sf2Id = 0;
-        m.docDate = st.gdtFrDate;
-        m.docPref = QString();
-        m.docNo = 0;
-        m.prdQty = l.qty;
-        m.unitId = l.unitId;
-        m.prdRate = l.rate;
-        m.basQty = basQty;
-        m.basRate = basRate;
-        m.qty1 = 0.0;
-        m.qty2 = 0.0;
-        m.qty3 = 0.0;
-        m.rate1 = l.rate1;
-        m.rate2 = l.rate2;
-        m.mrpRate = l.mrp;
-        m.costId = in.costId;
-        m.userId = st.gintUserId;
-        m.ext = QString();
-        const long long moveId = stored.opening.value({prdEntId, in.gdnId});
-        if (moveId > 0) {
-            // Found by its batch and kind: the keys it is indexed by stay.
-            m.prdEntDetId = moveId;
-            m.prdEntId.reset();
-            m.docId.reset();
-            m.spDetId.reset();
-            m.sf1Id.reset();
-            m.sf2Id.reset();
-            moveRows.update(moveId, unkeyed(TradeRecords::RowOf(m)));
-        } else {
-            m.prdEntDetId = keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"));
-            moveRows.insert(TradeRecords::RowOf(m));
-            stored.opening.insert({prdEntId, in.gdnId}, *m.prdEntDetId);
-        }
-    }
-
-    opStkRows.flush();
-    batchRows.flush();
-    moveRows.flush();
-    yr.execute(QStringLiteral("update OpStk set CostId = 1 where CostId = 0"), {}, kStep);
+    Writer w(st, in);
+    w.write(prdIds);
     const double value = OpeningStockValue(st);
 
     Transaction ts(set);
@@ -474,7 +496,7 @@ void SaveOpeningStock(AppState& st, const Input& in)
     ty.commit();
     ts.commit();
 
-    for (const LXUtil01::PrdRates& r : rates)
+    for (const LXUtil01::PrdRates& r : w.rates)
         LXUtil01::UpPrdRates(st, *st.gcnMst, r);
 }
 

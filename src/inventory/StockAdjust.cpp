@@ -69,20 +69,16 @@ DocNo::Series seriesOf(AppState& st, const Kind& k, const QString& prefix)
     return {DocNo::DocTable::SF1, st.gintNewId, st.gintOldId, prefix, k.docId};
 }
 
-// A line's quantity and rate in the product's first unit.
-struct Base {
-    double qty = 0;
-    double rate = 0;
-};
-Base baseOf(AppState& st, const TradeLine& l, int baseUnit)
+// A line's quantity and rate in the product's first unit; a line or a
+// product without a unit keeps its own.
+DocRows::Base baseOf(AppState& st, const TradeLine& l, int baseUnit)
 {
     const int unitId = static_cast<int>(Num(l.unitId));
     const double qty = Num(l.qty);
     const double rate = Num(l.rate);
-    if (unitId == baseUnit || unitId <= 0 || baseUnit <= 0)
+    if (unitId <= 0 || baseUnit <= 0)
         return {qty, rate};
-    return {LibStk01::ReadCnvQty(st, st.gintNewId, l.prdId(), unitId, baseUnit, qty),
-            LibStk01::ReadConvertRate(st, st.gintNewId, l.prdId(), unitId, baseUnit, 1, rate, 0)};
+    return DocRows::InBaseUnit(st, l.prdId(), unitId, baseUnit, qty, rate, 0);
 }
 
 QHash<long long, int> baseUnits(AppState& st, const QList<TradeLine>& lines, const QString& step)
@@ -376,7 +372,7 @@ private:
     void line(const TradeLine& l, long long found)
     {
         const long long prdId = l.prdId();
-        const Base base = baseOf(st, l, m_baseUnit.value(prdId));
+        const DocRows::Base base = baseOf(st, l, m_baseUnit.value(prdId));
         const long long sf2Id = keys.take(QStringLiteral("SF2"), QStringLiteral("SF2Id"));
         TR::StockLine s;
         s.sf2Id = sf2Id;

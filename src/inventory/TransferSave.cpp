@@ -40,20 +40,10 @@ QHash<long long, int> baseUnits(AppState& st, const QList<Cells>& lines, const Q
 }
 
 // A line's quantity and rate in the product's first unit.
-struct Base {
-    double qty = 0;
-    double rate = 0;
-};
-Base baseOf(AppState& st, const Cells& c, int baseUnit)
+DocRows::Base baseOf(AppState& st, const Cells& c, int baseUnit)
 {
-    const int unitId = static_cast<int>(Num(c, ColUnitId));
-    const double qty = Num(c, ColQty);
-    const double rate = Num(c, ColRate);
-    if (unitId == baseUnit)
-        return {qty, rate};
-    const long long prdId = Id(c, ColPrdId);
-    return {LibStk01::ReadCnvQty(st, st.gintNewId, prdId, unitId, baseUnit, qty),
-            LibStk01::ReadConvertRate(st, st.gintNewId, prdId, unitId, baseUnit, 1, rate, 0)};
+    return DocRows::InBaseUnit(st, Id(c, ColPrdId), static_cast<int>(Num(c, ColUnitId)), baseUnit, Num(c, ColQty),
+                               Num(c, ColRate), 0);
 }
 
 CheckResult refuse(CheckResult c, const QString& text, const QString& title, Focus focus, int row = -1,
@@ -280,7 +270,7 @@ private:
     void line(const Cells& c, int docId, long long spId, const TransferDoc::Side& side, long long sf1Id)
     {
         const long long prdId = Id(c, ColPrdId);
-        const Base base = baseOf(st, c, m_baseUnit.value(prdId));
+        const DocRows::Base base = baseOf(st, c, m_baseUnit.value(prdId));
         const long long spDetId = keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
         TR::Line d;
         d.spDetId = spDetId;

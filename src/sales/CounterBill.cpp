@@ -45,16 +45,12 @@ QHash<long long, int> cntFirstUnits(AppState& st, const QList<CounterSlips::Line
     return DocRows::BaseUnits(*st.gcnMst, ids, kCntStep);
 }
 
-struct cntBase {
-    double qty = 0, rate = 0;
-};
-cntBase cntBaseOf(AppState& st, const CounterSlips::Line& l, long long firstUnit)
+DocRows::Base cntBaseOf(AppState& st, const CounterSlips::Line& l, long long firstUnit)
 {
-    if (firstUnit <= 0 || l.unitId <= 0 || l.unitId == firstUnit)
+    if (firstUnit <= 0 || l.unitId <= 0)
         return {l.qty + l.qty1, l.rate};
-    const int fr = static_cast<int>(l.unitId), to = static_cast<int>(firstUnit);
-    return {LibStk01::ReadCnvQty(st, st.gintNewId, l.prdId, fr, to, l.qty + l.qty1),
-            LibStk01::ReadConvertRate(st, st.gintNewId, l.prdId, fr, to, 1, l.rate, 2)};
+    return DocRows::InBaseUnit(st, l.prdId, static_cast<int>(l.unitId), static_cast<int>(firstUnit), l.qty + l.qty1,
+                               l.rate, 2);
 }
 
 struct cntStanding {
@@ -228,7 +224,7 @@ private:
         const auto units = cntFirstUnits(st, in.lines);
         TR::MoveStamp stamp{r.spId, r.sf1Id, kDocId, in.date, kNoPrefix, r.docNo, kCntGodown, kCntCostCentre};
         for (const CounterSlips::Line& l : in.lines) {
-            const cntBase base = cntBaseOf(st, l, units.value(l.prdId));
+            const DocRows::Base base = cntBaseOf(st, l, units.value(l.prdId));
             TR::Line d;
             d.spDetId = keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
             d.spId = r.spId;

@@ -144,14 +144,10 @@ private:
         const QHash<long long, int> firstUnit = DocRows::BaseUnits(*st.gcnMst, ids, kStep);
         for (int i = 0; i < q.lines.size(); ++i) {
             const Line& l = q.lines[i];
-            const int unit = static_cast<int>(l.unitId);
-            const int first = firstUnit.value(l.prdId);
-            double basQty = l.qty;
-            double basRate = l.rate;
-            if (unit != first) {
-                basQty = LibStk01::ReadCnvQty(st, st.gintNewId, l.prdId, unit, first, l.qty);
-                basRate = LibStk01::ReadConvertRate(st, st.gintNewId, l.prdId, unit, first, 1, l.rate, 0);
-            }
+            const DocRows::Base base = DocRows::InBaseUnit(st, l.prdId, static_cast<int>(l.unitId),
+                                                           firstUnit.value(l.prdId), l.qty, l.rate, 0);
+            const double basQty = base.qty;
+            const double basRate = base.rate;
             TR::Line d;
             d.spDetId = keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
             d.spId = r.spId;

@@ -333,6 +333,9 @@ struct State : DocFrame::State {
     double returnAmt = 0;
     // The bill's figures as the last recomputation left them.
     SalesFooter::Totals totals;
+    // The doctor's and patient's names the bill is saved with (LblDrName, LblPatName).
+    QString doctorName;
+    QString patientName;
 };
 // An empty grid line numbered sr.
 SalesLine EmptyLine(int sr);

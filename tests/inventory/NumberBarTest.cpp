@@ -63,7 +63,8 @@ protected:
                 TransferSave::Input in = transfer({{}});
                 in.header.docNo = QString::fromLatin1(no);
                 saveXfer(in);
-                ids << FindIssue(st(), QString::fromLatin1(k.prefix), QString::fromLatin1(no).toLongLong());
+                ids << TransferDoc::FindIssue(st(), QString::fromLatin1(k.prefix),
+                                              QString::fromLatin1(no).toLongLong());
             }
         }
         return ids;

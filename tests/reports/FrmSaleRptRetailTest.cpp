@@ -71,7 +71,7 @@ TEST_P(FrmSaleRptRetailTest, SummaryAndDetailForTheChoicesWithTheirMessages)
     QTest::keyClick(w->txtPrd, Qt::Key_Return);
     QTest::keyClick(w->txtPrd, Qt::Key_B);
     EXPECT_EQ(w->txtPrd->text(), QStringLiteral("BETA SYRUP"));
-    EXPECT_EQ(w->txtPrd->property("tag").toString(), QString::number(beta));
+    EXPECT_EQ(w->choice().prdId, beta);
     w->cmdShow->click();
     EXPECT_EQ(w->Lv->columnCount(), 17);
     ASSERT_EQ(w->Lv->topLevelItemCount(), 2);
@@ -84,7 +84,7 @@ TEST_P(FrmSaleRptRetailTest, SummaryAndDetailForTheChoicesWithTheirMessages)
     QTest::keyClick(w->txtPrd, Qt::Key_Backspace);
     EXPECT_EQ(seeds, (QStringList{"B", "BETA SYRU"}));
     EXPECT_EQ(w->txtPrd->text(), QStringLiteral("<ALL>"));
-    EXPECT_EQ(w->txtPrd->property("tag").toString(), QStringLiteral("0"));
+    EXPECT_EQ(w->choice().prdId, 0);
 
     // A period without a retail bill.
     w->dtpToDate->setDate(d(2026, 4, 4));

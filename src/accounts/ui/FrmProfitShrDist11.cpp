@@ -82,8 +82,7 @@ FrmProfitShrDist11::FrmProfitShrDist11(AppState& st, QWidget* parent) : QWidget(
     connect(Fg, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (m_filling || row < 0)
             return;
-        const QTableWidgetItem* id = Fg->item(row, ColId);
-        currentAct = id ? id->text().toLongLong() : 0;
+        currentAct = m_actIds.value(row);
         ShowCostShare();
     });
     connect(Fg, &QTableWidget::cellChanged, this, [this](int r, int c) { shareEdited(Fg, r, c); });
@@ -100,14 +99,20 @@ void FrmProfitShrDist11::LoadGrids()
     ErrorBox::guardStep(QStringLiteral("(Load) "), [&] {
         const QList<ProfitShare::CostCentre> costs = ProfitShare::CostCentres(m_st);
         FgCost->setRowCount(int(costs.size()) + 1);
-        for (int i = 0; i < costs.size(); ++i)
+        m_costIds.clear();
+        for (int i = 0; i < costs.size(); ++i) {
             setRow(FgCost, i, i + 1, costs.at(i).name, QString(), costs.at(i).costId);
+            m_costIds << costs.at(i).costId;
+        }
         setRow(FgCost, int(costs.size()), 0, QString(), QString(), 0);
         const QList<ProfitShare::Partner> partners = ProfitShare::Partners(m_st);
         Fg->setRowCount(int(partners.size()) + 1);
-        for (int i = 0; i < partners.size(); ++i)
+        m_actIds.clear();
+        for (int i = 0; i < partners.size(); ++i) {
             setRow(Fg, i, i + 1, partners.at(i).name, LibFun01::FormatAmount(partners.at(i).share),
                    partners.at(i).actId);
+            m_actIds << partners.at(i).actId;
+        }
         setRow(Fg, int(partners.size()), 0, QString(), QString(), 0);
         currentAct = partners.isEmpty() ? 0 : partners.first().actId;
         currentShare = partners.isEmpty() ? 0 : partners.first().share;
@@ -124,8 +129,7 @@ void FrmProfitShrDist11::ShowCostShare()
     ErrorBox::guardStep(QStringLiteral("(Display share) "),
                         [&] { shares = ProfitShare::CostShares(m_st, currentAct); });
     for (int r = 0; r + 1 < FgCost->rowCount(); ++r) {
-        const long long costId = FgCost->item(r, ColId)->text().toLongLong();
-        FgCost->item(r, ColShare)->setText(LibFun01::FormatAmount(shares.value(costId)));
+        FgCost->item(r, ColShare)->setText(LibFun01::FormatAmount(shares.value(m_costIds.value(r))));
     }
     m_filling = false;
 }
@@ -154,7 +158,7 @@ bool FrmProfitShrDist11::FgCost_Validate()
     QList<QPair<long long, double>> shares;
     for (int r = 0; r + 1 < FgCost->rowCount(); ++r) {
         sum += shareOf(FgCost, r);
-        shares.append({FgCost->item(r, ColId)->text().toLongLong(), shareOf(FgCost, r)});
+        shares.append({m_costIds.value(r), shareOf(FgCost, r)});
     }
     const QString msg = ProfitShare::CostTotalCheck(sum, currentShare);
     if (!msg.isEmpty()) {
@@ -178,7 +182,7 @@ void FrmProfitShrDist11::shareEdited(QTableWidget* grid, int row, int col)
     m_filling = false;
     if (grid == Fg) {
         ShowTotal();
-        currentAct = Fg->item(row, ColId)->text().toLongLong();
+        currentAct = m_actIds.value(row);
         currentShare = v;
         FgCost->setFocus();
         FgCost->setCurrentCell(0, ColShare);
@@ -189,8 +193,8 @@ bool FrmProfitShrDist11::eventFilter(QObject* watched, QEvent* event)
 {
     // Leaving the cost centres checks and saves them, or keeps the focus there.
     if (watched == FgCost && event->type() == QEvent::FocusIn && Fg->currentRow() >= 0) {
-        if (const QTableWidgetItem* id = Fg->item(Fg->currentRow(), ColId)) {
-            currentAct = id->text().toLongLong();
+        if (Fg->item(Fg->currentRow(), ColId)) {
+            currentAct = m_actIds.value(Fg->currentRow());
             currentShare = shareOf(Fg, Fg->currentRow());
         }
     }

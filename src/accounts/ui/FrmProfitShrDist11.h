@@ -6,6 +6,7 @@
 
 #include "core/AppState.h"
 
+#include <QList>
 #include <QWidget>
 
 class QLabel;
@@ -43,4 +44,8 @@ private:
 
     AppState& m_st;
     bool m_filling = false;
+    // The ids of the rows of Fg (accounts) and FgCost (cost centres); the
+    // empty last row has none.
+    QList<long long> m_actIds;
+    QList<long long> m_costIds;
 };

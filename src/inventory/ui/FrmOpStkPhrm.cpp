@@ -19,6 +19,7 @@
 #include "core/ui/MdlMiscUi.h"
 #include "inventory/OpStkLineFill.h"
 #include "inventory/OpeningStockImport.h"
+#include "masters/MasterLookups.h"
 #include "masters/ProductLists.h"
 #include "sales/ui/ProductDialogs.h"
 #include "stock/mdlPhrmTmp.h"
@@ -37,7 +38,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -56,7 +56,7 @@ QString amount(double v) { return LibFun01::FormatAmount(v); }
 // A rate or figure cell: empty on a line without a product.
 QString figure(const OpStkLines::Line& l, double v) { return l.hasProduct() ? amount(v) : QString(); }
 
-QString cellText(const OpStkLines::Line& l, int col, int row)
+QString lineText(const OpStkLines::Line& l, int col, int row)
 {
     switch (col) {
     case OpStkLines::ColSr: return QString::number(row + 1);
@@ -97,7 +97,18 @@ double leadingNumber(const QString& text) { return LibFun01::Val(text); }
 
 }  // namespace
 
-FrmOpStkPhrm::FrmOpStkPhrm(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
+namespace {
+
+DocWindow::Texts opStkTexts()
+{
+    DocWindow::Texts t;
+    t.errorTitle = QStringLiteral("KvPharma");
+    return t;
+}
+
+}  // namespace
+
+FrmOpStkPhrm::FrmOpStkPhrm(AppState& st, QWidget* parent) : DocWindow(st, state, opStkTexts(), parent)
 {
     m_server = st.backEnd() == BackEnd::Server;
     setObjectName(m_server ? QStringLiteral("FrmOpStkPhrmSQL") : QStringLiteral("FrmOpStkPhrm"));
@@ -123,29 +134,21 @@ FrmOpStkPhrm::FrmOpStkPhrm(AppState& st, QWidget* parent) : QWidget(parent), m_s
     CmdSearch = button(this, "CmdSearch", "Sea&rch");
     CmdSearch->setEnabled(false);
 
-    Fg = new QTableView(this);
-    Fg->setObjectName(QStringLiteral("Fg"));
-    Fg->setProperty("tag", QStringLiteral("NOENTER"));
-    Fg->setFont(QFont(QStringLiteral("Verdana")));
-    Fg->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Fg->setSelectionMode(QAbstractItemView::SingleSelection);
-    Fg->setTabKeyNavigation(false);
-    Fg->setSelectionBehavior(QAbstractItemView::SelectItems);
-    // The cell being entered is pale cyan; a cell left, or the grid without the focus, white.
-    FocusStyle::cursorOnlyWithFocus(Fg, QColor(192, 255, 255));
-    Fg->verticalHeader()->hide();
     QList<RowsModel<OpStkLines::Line>::Column> cols;
     for (int c = 0; c < OpStkLines::ColCount; ++c) {
         const OpStkLines::Column& k = OpStkLines::Columns()[c];
         cols.append({k.caption,
-                     [c](const OpStkLines::Line& l, int row) { return cellText(l, c, row); },
+                     [c](const OpStkLines::Line& l, int row) { return lineText(l, c, row); },
                      {},
                      k.right ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter});
     }
     m_grid = new RowsModel<OpStkLines::Line>(cols, {}, this);
-    m_lines = {OpStkLines::Line()};
-    m_grid->viewRows(&m_lines);
-    Fg->setModel(m_grid);
+    m_grid->viewRows(&state.lines);
+    makeGrid(m_grid);
+    Fg->setProperty("tag", QStringLiteral("NOENTER"));
+    Fg->setFont(QFont(QStringLiteral("Verdana")));
+    // The cell being entered is pale cyan; a cell left, or the grid without the focus, white.
+    FocusStyle::cursorOnlyWithFocus(Fg, QColor(192, 255, 255));
     const int cw = Fg->fontMetrics().horizontalAdvance(QLatin1Char('x'));
     const int compType = Options::ReadCompanyOptions(*st.gcnSys, st.gintNewId).CompType;
     for (int c = 0; c < OpStkLines::ColCount; ++c) {
@@ -155,29 +158,20 @@ FrmOpStkPhrm::FrmOpStkPhrm(AppState& st, QWidget* parent) : QWidget(parent), m_s
         Fg->setColumnWidth(c, hidden ? 0 : std::min(OpStkLines::Columns()[c].width, 30) * cw);
         Fg->setColumnHidden(c, hidden);
     }
-    Fg->installEventFilter(this);
-
-    txtGrid = new QLineEdit(Fg->viewport());
-    txtGrid->setObjectName(QStringLiteral("txtGrid"));
-    CboUnit1 = new QComboBox(Fg->viewport());
-    CboUnit1->setObjectName(QStringLiteral("CboUnit1"));
-    CboUnit1->setEditable(true);
-    CboUnit1->setInsertPolicy(QComboBox::NoInsert);
-    cboTaxType = new QComboBox(Fg->viewport());
-    cboTaxType->setObjectName(QStringLiteral("cboTaxType"));
-    cboTaxType->setEditable(true);
-    cboTaxType->setInsertPolicy(QComboBox::NoInsert);
+    for (QComboBox* list : {CboUnit1, cboTaxType}) {
+        list->setEditable(true);
+        list->setInsertPolicy(QComboBox::NoInsert);
+    }
     for (const OpStkLines::TaxType& t : OpStkLines::TaxTypes())
         cboTaxType->addItem(t.name, t.code);
-    DTPFgDate = WindowBuild::gridDateField(Fg->viewport(), QStringLiteral("DTPFgDate"));
     DTPFgDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     for (QWidget* ed : {static_cast<QWidget*>(txtGrid), static_cast<QWidget*>(CboUnit1),
                         static_cast<QWidget*>(cboTaxType), static_cast<QWidget*>(DTPFgDate)}) {
         ed->setProperty("tag", QStringLiteral("NOENTER"));
         ed->hide();
-        ed->installEventFilter(this);
     }
-    CboUnit1->lineEdit()->installEventFilter(this);
+    watchGrid();
+    watchListEditors();
     cboTaxType->lineEdit()->installEventFilter(this);
 
     TxtFrom = new QLineEdit(this);
@@ -278,7 +272,7 @@ FrmOpStkPhrm::FrmOpStkPhrm(AppState& st, QWidget* parent) : QWidget(parent), m_s
     connect(CboGdn, &QComboBox::activated, this, [this] { acceptBox(CboGdn, true); });
     connect(cboCost, &QComboBox::activated, this, [this] { acceptBox(cboCost, false); });
     connect(Fg->verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this](int v) {
-        if (m_shown && v >= Fg->verticalScrollBar()->maximum())
+        if (state.shown && v >= Fg->verticalScrollBar()->maximum())
             PopulateFlex();
     });
 
@@ -309,21 +303,21 @@ FrmOpStkPhrm::FrmOpStkPhrm(AppState& st, QWidget* parent) : QWidget(parent), m_s
     ErrorBox::guard(QStringLiteral("Loading "), [&] { LXUtil01::ApplyFormCustomisation(m_st, this, 99); });
     CmdSave->setEnabled(true);
     CmdEdit->setEnabled(false);
-    m_viewOnly = true;
+    state.viewOnly = true;
 }
 
 void FrmOpStkPhrm::PopulateCombos()
 {
-    const auto fill = [&](QComboBox* box, const QString& sql) {
+    const QString step = QStringLiteral("Populating ");
+    const auto fill = [&](QComboBox* box, const MasterLookups::Items& items) {
         box->clear();
-        QSqlQuery q = m_st.gcnMst->exec(sql, {m_st.gintNewId}, QStringLiteral("Populating "));
-        while (q.next())
-            box->addItem(q.value(1).toString(), q.value(0));
+        for (const auto& [id, name] : items)
+            box->addItem(name, id);
         box->setCurrentIndex(box->count() > 0 ? 0 : -1);
         idOf(box) = box->count() > 0 ? box->itemData(0).toLongLong() : 0;
     };
-    fill(cboCost, QStringLiteral("Select CostId, CostName from CostMst where NewId = ? Order by CostName"));
-    fill(CboGdn, QStringLiteral("Select GdnId, GdnName from GdnMst where NewId = ? Order by GdnName"));
+    fill(cboCost, MasterLookups::CostCentres(m_st, step));
+    fill(CboGdn, MasterLookups::Godowns(m_st, step));
     cmbMnGrp->clear();
     cmbMnGrp->addItem(QStringLiteral("<All>"), 0);
     for (const NamedRow& g : ProductLists::MainGroups(*m_st.gcnMst, m_st.gintNewId))
@@ -334,11 +328,8 @@ void FrmOpStkPhrm::PopulateCombos()
     m_srchMode = SrchFull;
     m_srchPos[SrchFull] = m_srchPos[SrchFiltered] = -1;
     if (m_server) {
-        QSqlQuery q = m_st.gcnMst->exec(QStringLiteral("Select upper(PrdName), PrdId from PrdMst where NewId = ? "
-                                                       "Order by upper(PrdName)"),
-                                        {m_st.gintNewId}, QStringLiteral("Populating "));
-        while (q.next())
-            CboSrchPrd->addItem(q.value(0).toString(), q.value(1));
+        for (const auto& [id, name] : OpeningStockLoad::SearchNames(m_st, step))
+            CboSrchPrd->addItem(name, id);
     } else if (m_st.grsPrdList) {
         int pos = 0;
         MdlMisc::PopPrdCombo(CboSrchPrd, *m_st.grsPrdList, pos);
@@ -415,22 +406,17 @@ void FrmOpStkPhrm::srchMore()
 
 bool FrmOpStkPhrm::ValidateSrchPrd()
 {
-    m_srchName = CboSrchPrd->currentText();
-    m_srchPrdId = 0;
-    const QString name = m_srchName.trimmed();
+    state.srchName = CboSrchPrd->currentText();
+    state.srchPrdId = 0;
+    const QString name = state.srchName.trimmed();
     if (name.isEmpty()) {
         CmdSearch->setEnabled(false);
         return true;
     }
     ErrorBox::guard(QStringLiteral("Validating "), [&] {
-        m_srchPrdId =
-            m_st.gcnMst
-                ->value(QStringLiteral("Select PrdId from PrdMst where NewId = ? And upper(trim(PrdName)) = ? "
-                                       "order by PrdId"),
-                        {m_st.gintNewId, name.toUpper()}, QStringLiteral("Validating "))
-                .toLongLong();
+        state.srchPrdId = OpeningStockLoad::ProductByName(m_st, name, QStringLiteral("Validating "));
     });
-    if (m_srchPrdId <= 0) {
+    if (state.srchPrdId <= 0) {
         Msg::info(QStringLiteral("Product Name not found."), QStringLiteral("message"));
         CboSrchPrd->setFocus();
         return false;
@@ -449,18 +435,16 @@ void FrmOpStkPhrm::PopulateSubGroups(long long mainGroupId)
     cmbSubGrp->clear();
     cmbSubGrp->addItem(QStringLiteral("<All>"), 0);
     ErrorBox::guard(QStringLiteral("(Populating sub group) "), [&] {
-        QSqlQuery q = m_st.gcnMst->exec(QStringLiteral("Select PrdGrpId, PrdGrpName from PrdGrpMst where NewId = ? And "
-                                                       "PrdGrpMnId = ? order by PrdGrpName"),
-                                        {m_st.gintNewId, mainGroupId}, QStringLiteral("(Populating sub group) "));
-        while (q.next())
-            cmbSubGrp->addItem(q.value(1).toString(), q.value(0));
+        for (const auto& [id, name] :
+             OpeningStockLoad::SubGroups(m_st, mainGroupId, QStringLiteral("(Populating sub group) ")))
+            cmbSubGrp->addItem(name, id);
     });
     cmbSubGrp->setCurrentIndex(0);
 }
 
-long long& FrmOpStkPhrm::idOf(const QComboBox* box) { return box == CboGdn ? m_ids.gdnId : m_ids.costId; }
+long long& FrmOpStkPhrm::idOf(const QComboBox* box) { return box == CboGdn ? state.ids.gdnId : state.ids.costId; }
 
-long long FrmOpStkPhrm::boxId(const QComboBox* box) const { return box == CboGdn ? m_ids.gdnId : m_ids.costId; }
+long long FrmOpStkPhrm::boxId(const QComboBox* box) const { return box == CboGdn ? state.ids.gdnId : state.ids.costId; }
 
 bool FrmOpStkPhrm::acceptBox(QComboBox* box, bool godown)
 {
@@ -471,13 +455,9 @@ bool FrmOpStkPhrm::acceptBox(QComboBox* box, bool godown)
     }
     long long id = 0;
     ErrorBox::guard(QStringLiteral("Validating "), [&] {
-        id =
-            m_st.gcnMst
-                ->value(
-                    godown ? QStringLiteral("Select GdnId from GdnMst where NewId = ? And upper(trim(GdnName)) = ?")
-                           : QStringLiteral("Select CostId from CostMst where NewId = ? And upper(trim(CostName)) = ?"),
-                    {m_st.gintNewId, text.toUpper()}, QStringLiteral("Validating "))
-                .toLongLong();
+        const QString step = QStringLiteral("Validating ");
+        id = godown ? OpeningStockLoad::GodownByName(m_st, text, step)
+                    : MasterLookups::CostCentreByName(m_st, text, step);
     });
     idOf(box) = id;
     if (id == 0) {
@@ -485,9 +465,9 @@ bool FrmOpStkPhrm::acceptBox(QComboBox* box, bool godown)
                                : QStringLiteral("Cost Name not found in the master."));
         return false;
     }
-    long long& last = godown ? m_lastGdnId : m_lastCostId;
+    long long& last = godown ? state.lastGdnId : state.lastCostId;
     if (id != last) {
-        m_shown = false;
+        state.shown = false;
         cboCost->setEnabled(true);
         CmdSave->setEnabled(true);
         last = id;
@@ -503,11 +483,11 @@ void FrmOpStkPhrm::ResetOpStkWindow()
     CmdEdit->setEnabled(false);
     CmdSave->setEnabled(false);
     cboCost->setEnabled(true);
-    m_removed.clear();
-    m_shown = false;
-    m_lastCostId = 0;
-    m_lastGdnId = 0;
-    m_sel = {};
+    state.removed.clear();
+    state.shown = false;
+    state.lastCostId = 0;
+    state.lastGdnId = 0;
+    state.sel = {};
 }
 
 void FrmOpStkPhrm::refresh()
@@ -515,20 +495,20 @@ void FrmOpStkPhrm::refresh()
     // Showing the rows again resets the model: the cursor stays on its cell,
     // so Enter after a cell is written moves on from there.
     const QModelIndex at = Fg->currentIndex();
-    m_grid->viewRows(&m_lines);
+    m_grid->viewRows(&state.lines);
     if (at.isValid() && at.row() < m_grid->rowCount())
         Fg->setCurrentIndex(m_grid->index(at.row(), at.column()));
 }
 
 void FrmOpStkPhrm::ensureEntryLine()
 {
-    if (m_lines.isEmpty() || m_lines.last().hasProduct())
-        m_lines << OpStkLines::Line();
+    if (state.lines.isEmpty() || state.lines.last().hasProduct())
+        state.lines << OpStkLines::Line();
 }
 
-void FrmOpStkPhrm::TotalQty() { lblTotQty->setText(amount(OpStkLines::TotalQty(m_lines))); }
+void FrmOpStkPhrm::TotalQty() { lblTotQty->setText(amount(OpStkLines::TotalQty(state.lines))); }
 
-void FrmOpStkPhrm::TotalAmount() { LblTotAmt->setText(amount(OpStkLines::TotalAmount(m_lines))); }
+void FrmOpStkPhrm::TotalAmount() { LblTotAmt->setText(amount(OpStkLines::TotalAmount(state.lines))); }
 
 void FrmOpStkPhrm::CmdShow_Click()
 {
@@ -550,33 +530,33 @@ void FrmOpStkPhrm::CmdShow_Click()
     const bool ok = ErrorBox::guard(QStringLiteral("Displaying "), [&] {
         OpeningStockLoad::Selection sel = OpeningStockLoad::OpenSelection(m_st, boxId(CboGdn), boxId(cboCost), sub);
         QList<OpStkLines::Line> page = OpeningStockLoad::NextPage(m_st, sel);
-        m_sel = std::move(sel);
-        m_lines = page;
-        m_lines << OpStkLines::Line();
+        state.sel = std::move(sel);
+        state.lines = page;
+        state.lines << OpStkLines::Line();
     });
     if (!ok)
         return;
-    m_viewOnly = true;
-    m_removed.clear();
+    state.viewOnly = true;
+    state.removed.clear();
     refresh();
-    lblTotQty->setText(amount(m_sel.totalQty));
-    LblTotAmt->setText(amount(m_sel.totalAmount));
-    PrgBar1->setRange(0, std::max<int>(1, int(m_sel.ids.size())));
+    lblTotQty->setText(amount(state.sel.totalQty));
+    LblTotAmt->setText(amount(state.sel.totalAmount));
+    PrgBar1->setRange(0, std::max<int>(1, int(state.sel.ids.size())));
     PrgBar1->setValue(0);
     CmdEdit->setEnabled(true);
-    m_shown = true;
+    state.shown = true;
     cmdExcel->setEnabled(false);
 }
 
 void FrmOpStkPhrm::PopulateFlex()
 {
-    if (!m_shown || m_sel.exhausted())
+    if (!state.shown || state.sel.exhausted())
         return;
     ErrorBox::guard(QStringLiteral("Populating Flex "), [&] {
-        const QList<OpStkLines::Line> page = OpeningStockLoad::NextPage(m_st, m_sel);
-        m_lines.removeLast();
-        m_lines += page;
-        m_lines << OpStkLines::Line();
+        const QList<OpStkLines::Line> page = OpeningStockLoad::NextPage(m_st, state.sel);
+        state.lines.removeLast();
+        state.lines += page;
+        state.lines << OpStkLines::Line();
         advanceProgress(int(page.size()));
     });
     refresh();
@@ -584,8 +564,8 @@ void FrmOpStkPhrm::PopulateFlex()
 
 bool FrmOpStkPhrm::FindProductRow(long long prdId, int first, int last)
 {
-    for (int r = std::max(0, first); r <= last && r < m_lines.size(); ++r)
-        if (m_lines[r].prdId == prdId) {
+    for (int r = std::max(0, first); r <= last && r < state.lines.size(); ++r)
+        if (state.lines[r].prdId == prdId) {
             Fg->setCurrentIndex(m_grid->index(r, std::max(curCol(), int(OpStkLines::ColCode))));
             Fg->scrollTo(Fg->currentIndex());
             Fg->setFocus();
@@ -597,21 +577,21 @@ bool FrmOpStkPhrm::FindProductRow(long long prdId, int first, int last)
 void FrmOpStkPhrm::CmdSearch_Click()
 {
     // A name typed and not yet left is checked as leaving the box would.
-    if (CboSrchPrd->currentText() != m_srchName && !ValidateSrchPrd())
+    if (CboSrchPrd->currentText() != state.srchName && !ValidateSrchPrd())
         return;
-    const long long prdId = m_srchPrdId;
+    const long long prdId = state.srchPrdId;
     if (prdId <= 0)
         return;
     PrgBar1->setVisible(true);
     PrgBar1->setValue(0);
     // Onward from the next row, through the pages not loaded yet, then from the top.
     const int from = curRow();
-    int last = int(m_lines.size()) - 1;
+    int last = int(state.lines.size()) - 1;
     bool found = FindProductRow(prdId, from + 1, last);
-    while (!found && m_shown && !m_sel.exhausted()) {
+    while (!found && state.shown && !state.sel.exhausted()) {
         PopulateFlex();
-        found = FindProductRow(prdId, last, int(m_lines.size()) - 1);
-        last = int(m_lines.size()) - 1;
+        found = FindProductRow(prdId, last, int(state.lines.size()) - 1);
+        last = int(state.lines.size()) - 1;
     }
     if (!found)
         FindProductRow(prdId, 0, from);
@@ -623,7 +603,7 @@ void FrmOpStkPhrm::CmdEdit_Click()
     if (!KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
         return;
     cboCost->setEnabled(false);
-    m_viewOnly = false;
+    state.viewOnly = false;
     CmdSave->setEnabled(true);
     CmdEdit->setEnabled(false);
     Fg->setFocus();
@@ -638,7 +618,7 @@ void FrmOpStkPhrm::CmdCancel_Click()
         idOf(b) = 0;
         b->setEnabled(true);
     }
-    m_lines = {OpStkLines::Line()};
+    state.lines = {OpStkLines::Line()};
     refresh();
     LblTotAmt->clear();
     lblTotQty->clear();
@@ -658,12 +638,12 @@ bool FrmOpStkPhrm::SaveOpeningStock()
         (in.gdnId <= 0 ? CboGdn : cboCost)->setFocus();
         return false;
     }
-    in.shown = m_shown;
-    in.shownIds = QSet<long long>(m_sel.ids.begin(), m_sel.ids.end());
+    in.shown = state.shown;
+    in.shownIds = QSet<long long>(state.sel.ids.begin(), state.sel.ids.end());
     for (const OpStkLines::Line& l : lines())
         if (l.hasProduct())
             in.lines << l;
-    in.removed = m_removed;
+    in.removed = state.removed;
     in.updateRate = chkUpRate->isChecked();
     in.updateTax = chkUpTax->isChecked();
     const SavePolicy::Outcome out =
@@ -696,13 +676,13 @@ void FrmOpStkPhrm::cmdExcel_Click()
         Msg::show(r.box);
         return;
     }
-    m_lines = r.lines;
-    m_lines << OpStkLines::Line();
-    m_removed.clear();
+    state.lines = r.lines;
+    state.lines << OpStkLines::Line();
+    state.removed.clear();
     refresh();
     CmdEdit->setEnabled(false);
     cboCost->setEnabled(false);
-    m_shown = false;
+    state.shown = false;
     TotalQty();
     TotalAmount();
 }
@@ -746,7 +726,7 @@ int FrmOpStkPhrm::curCol() const
 OpStkLines::Line* FrmOpStkPhrm::current()
 {
     const int r = curRow();
-    return r >= 0 && r < m_lines.size() ? &m_lines[r] : nullptr;
+    return r >= 0 && r < state.lines.size() ? &state.lines[r] : nullptr;
 }
 
 void FrmOpStkPhrm::moveNext()
@@ -757,7 +737,7 @@ void FrmOpStkPhrm::moveNext()
         ++col;
     if (col >= OpStkLines::ColCount || col > OpStkLines::ColValue) {
         col = OpStkLines::ColCode;
-        row = std::min(row + 1, int(m_lines.size()) - 1);
+        row = std::min(row + 1, int(state.lines.size()) - 1);
     }
     Fg->setCurrentIndex(m_grid->index(row, col));
 }
@@ -776,7 +756,8 @@ bool FrmOpStkPhrm::eventFilter(QObject* watched, QEvent* event)
         // Leaving the search box checks its name; the box's own list and
         // another window do not leave it.
         const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
-        if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason && CboSrchPrd->currentText() != m_srchName)
+        if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason &&
+            CboSrchPrd->currentText() != state.srchName)
             ValidateSrchPrd();
         return QWidget::eventFilter(watched, event);
     }
@@ -786,79 +767,45 @@ bool FrmOpStkPhrm::eventFilter(QObject* watched, QEvent* event)
         event->accept();
         return true;
     }
-    if (event->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, event);
-    auto* ke = static_cast<QKeyEvent*>(event);
-    if (watched == Fg)
-        return gridKey(ke);
-    if (ke->text() == QLatin1String("'"))
-        return true;
-    if (watched == CboSrchPrd || watched == CboSrchPrd->lineEdit())
-        return !m_server && srchKey(ke);
-    const bool enter = isEnter(ke);
-    for (QComboBox* list : {CboUnit1, cboTaxType})
-        if (watched == list->view()) {
-            // In the dropped list Enter takes the entry moved to with the
-            // arrows, else the text typed; typing goes into the text.
-            switch (ListDropDown::gridListKey(list, watched, ke, list == cboTaxType)) {
-            case ListDropDown::GridKey::Enter:
-                if (list == CboUnit1)
-                    commitUnit();
-                else
-                    commitTaxType();
-                return true;
-            case ListDropDown::GridKey::Taken: return true;
-            case ListDropDown::GridKey::Passed: return false;
-            }
-        }
-    if (ke->key() == Qt::Key_Escape) {
-        GridEditor::close(Fg, static_cast<QWidget*>(watched == CboUnit1->lineEdit()     ? CboUnit1
-                                                    : watched == cboTaxType->lineEdit() ? cboTaxType
-                                                                                        : watched));
-        return true;
+    if (event->type() == QEvent::KeyPress && watched != Fg) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (ke->text() == QLatin1String("'"))
+            return true;
+        if (watched == CboSrchPrd || watched == CboSrchPrd->lineEdit())
+            return !m_server && srchKey(ke);
     }
-    if (watched == txtGrid) {
-        if (enter)
-            return commitText(), true;
-        const OpStkLines::Kind kind = OpStkLines::Columns()[m_editCol].kind;
-        if (kind == OpStkLines::Kind::Number && !ke->text().isEmpty() && ke->key() != Qt::Key_Backspace) {
-            const QChar c = ke->text()[0];
-            if (c.unicode() < 46 || c.unicode() > 57)
-                return true;
-        }
-        return false;
-    }
-    if ((watched == CboUnit1 || watched == CboUnit1->lineEdit()) && enter)
-        return commitUnit(), true;
-    if ((watched == cboTaxType || watched == cboTaxType->lineEdit()) && enter)
-        return commitTaxType(), true;
-    if (watched == DTPFgDate && enter) {
-        if (DTPFgDate->acceptInput())
-            commitDate();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
+    return gridEvent(watched, event) || QWidget::eventFilter(watched, event);
 }
 
-bool FrmOpStkPhrm::gridKey(QKeyEvent* ke)
+void FrmOpStkPhrm::Fg_KeyPress(int key)
 {
-    if (isEnter(ke)) {
+    if (key == GridEditor::kEnterKey) {
         moveNext();
-        return true;
+        return;
     }
-    if (ke->key() == Qt::Key_Delete) {
-        if (!readOnly() && (curCol() == OpStkLines::ColCode || curCol() == OpStkLines::ColName) && current() &&
-            current()->hasProduct())
-            deleteLine(curRow());
-        return true;
-    }
-    const int key = GridEditor::typedKey(ke);
-    if (key == GridEditor::kNoKey)
-        return false;
     if (readOnly())
-        return true;
+        return;
     openEditor(key == GridEditor::kApostropheKey ? GridEditor::kNoKey : key);
-    return true;
+}
+
+void FrmOpStkPhrm::Fg_KeyDown()
+{
+    if (!readOnly() && (curCol() == OpStkLines::ColCode || curCol() == OpStkLines::ColName) && current() &&
+        current()->hasProduct())
+        deleteLine(curRow());
+}
+
+bool FrmOpStkPhrm::numberColumn(int col) const
+{
+    return col >= 0 && col < OpStkLines::ColCount && OpStkLines::Columns()[col].kind == OpStkLines::Kind::Number;
+}
+
+void FrmOpStkPhrm::listEditor_Enter(QComboBox* list)
+{
+    if (list == CboUnit1)
+        commitUnit();
+    else
+        commitTaxType();
 }
 
 void FrmOpStkPhrm::openEditor(int key)
@@ -879,12 +826,11 @@ void FrmOpStkPhrm::openEditor(int key)
         Fg->setFocus();
         return;
     }
-    if (key == GridEditor::kBackspaceKey && cellText(*l, col, curRow()).isEmpty())
+    if (key == GridEditor::kBackspaceKey && lineText(*l, col, curRow()).isEmpty())
         return;
     m_editRow = curRow();
     m_editCol = col;
-    const QModelIndex cell = m_grid->index(m_editRow, col);
-    const QString text = cellText(*l, col, m_editRow);
+    const QString text = lineText(*l, col, m_editRow);
     if (col == OpStkLines::ColName) {
         SelectPrdFromList(ProductChoice::PickerSeed(key, text));
         return;
@@ -894,7 +840,7 @@ void FrmOpStkPhrm::openEditor(int key)
         for (const auto& [id, name] : OpStkLineFill::Units(m_st, l->prdId))
             CboUnit1->addItem(name, id);
         CboUnit1->setCurrentIndex(CboUnit1->findData(l->unitId));
-        GridEditor::placeOver(Fg, CboUnit1, cell);
+        placeEditor(CboUnit1);
         if (key != GridEditor::kSpaceKey)
             CboUnit1->setEditText(key == GridEditor::kBackspaceKey ? text.chopped(1) : QString(QChar(key)));
         CboUnit1->setProperty("navigated", false);
@@ -903,19 +849,19 @@ void FrmOpStkPhrm::openEditor(int key)
     }
     if (col == OpStkLines::ColTaxType) {
         cboTaxType->setCurrentIndex(cboTaxType->findData(l->taxType));
-        GridEditor::placeOver(Fg, cboTaxType, cell);
+        placeEditor(cboTaxType);
         dropList(cboTaxType);
         return;
     }
     if (col == OpStkLines::ColExpiry) {
         // The key that opens the editor is its first (a blank: the cell's date).
         const QDate was = QDate::fromString(text, QStringLiteral("dd/MMM/yyyy"));
-        GridEditor::placeOver(Fg, DTPFgDate, cell);
+        placeEditor(DTPFgDate);
         GridEditor::seedText(DTPFgDate, key, was.isValid() ? was.toString(DTPFgDate->displayFormat()) : QString(),
                              false);
         return;
     }
-    GridEditor::placeOver(Fg, txtGrid, cell);
+    placeEditor(txtGrid);
     GridEditor::seedText(txtGrid, key, text, OpStkLines::Columns()[col].kind == OpStkLines::Kind::Number);
 }
 
@@ -955,8 +901,8 @@ void FrmOpStkPhrm::SelectPrdFromList(const QString& seed)
             // Cancelled: the line loses its product and, unless it is the last, goes.
             l->prdId = 0;
             l->prdName.clear();
-            if (curRow() < m_lines.size() - 1)
-                m_lines.removeAt(curRow());
+            if (curRow() < state.lines.size() - 1)
+                state.lines.removeAt(curRow());
             refresh();
             return;
         }
@@ -976,14 +922,14 @@ void FrmOpStkPhrm::SelectPrdFromList(const QString& seed)
 
 bool FrmOpStkPhrm::ValidPrdCode(const QString& text)
 {
-    OpStkLines::Line* l = &m_lines[m_editRow];
+    OpStkLines::Line* l = &state.lines[m_editRow];
     if (text.trimmed().isEmpty()) {
         if (l->hasProduct() && l->opStkId > 0)
-            m_removed << OpeningStockSave::Removed{l->opStkId, l->prdEntDetId};
+            state.removed << OpeningStockSave::Removed{l->opStkId, l->prdEntDetId};
         l->prdCode.clear();
         l->prdName.clear();
-        if (m_shown && m_editRow < m_lines.size() - 1) {
-            m_lines.removeAt(m_editRow);
+        if (state.shown && m_editRow < state.lines.size() - 1) {
+            state.lines.removeAt(m_editRow);
             PopulateFlex();
         } else
             l->prdId = 0;
@@ -1007,11 +953,11 @@ bool FrmOpStkPhrm::ValidPrdCode(const QString& text)
 
 bool FrmOpStkPhrm::commitText()
 {
-    if (m_editRow < 0 || m_editRow >= m_lines.size())
+    if (m_editRow < 0 || m_editRow >= state.lines.size())
         return false;
     const QString text = txtGrid->text();
     const double t = leadingNumber(text);
-    OpStkLines::Line& l = m_lines[m_editRow];
+    OpStkLines::Line& l = state.lines[m_editRow];
     bool ok = true;
     switch (m_editCol) {
     case OpStkLines::ColCode: ok = ValidPrdCode(text); break;
@@ -1097,7 +1043,7 @@ bool FrmOpStkPhrm::commitText()
 
 void FrmOpStkPhrm::cellWritten(QWidget* editor, bool moveOn)
 {
-    GridEditor::close(Fg, editor);
+    hideEditor(editor);
     refresh();
     TotalQty();
     TotalAmount();
@@ -1107,12 +1053,12 @@ void FrmOpStkPhrm::cellWritten(QWidget* editor, bool moveOn)
 
 bool FrmOpStkPhrm::commitUnit()
 {
-    OpStkLines::Line& l = m_lines[m_editRow];
+    OpStkLines::Line& l = state.lines[m_editRow];
     const QString text = CboUnit1->currentText().trimmed();
     if (text.isEmpty()) {
         l.unitId = 0;
         l.unitName.clear();
-        GridEditor::close(Fg, CboUnit1);
+        hideEditor(CboUnit1);
         refresh();
         return true;
     }
@@ -1143,7 +1089,7 @@ bool FrmOpStkPhrm::commitUnit()
 
 bool FrmOpStkPhrm::commitTaxType()
 {
-    OpStkLines::Line& l = m_lines[m_editRow];
+    OpStkLines::Line& l = state.lines[m_editRow];
     const QString text = cboTaxType->currentText().trimmed();
     if (text.isEmpty()) {
         l.taxType = 0;
@@ -1163,7 +1109,7 @@ bool FrmOpStkPhrm::commitTaxType()
 
 void FrmOpStkPhrm::commitDate()
 {
-    OpStkLines::Line& l = m_lines[m_editRow];
+    OpStkLines::Line& l = state.lines[m_editRow];
     const QDate d = DTPFgDate->date();
     l.expiry = d.isValid() ? d.toString(QStringLiteral("dd/MMM/yyyy")) : QString();
     cellWritten(DTPFgDate, true);
@@ -1171,7 +1117,7 @@ void FrmOpStkPhrm::commitDate()
 
 void FrmOpStkPhrm::deleteLine(int row)
 {
-    OpStkLines::Line& l = m_lines[row];
+    OpStkLines::Line& l = state.lines[row];
     if (l.stored() && !allowChange(l, l.unitId, 0)) {
         Msg::show({QStringLiteral("KvPharma"), QStringLiteral("Can't Delete. Some Transactions are using this entry."),
                    Msg::Icon::Critical, Msg::Ok, Msg::Ok});
@@ -1185,12 +1131,12 @@ void FrmOpStkPhrm::deleteLine(int row)
     }
     // The line leaves what is saved as well as the grid and the totals.
     if (l.opStkId > 0)
-        m_removed << OpeningStockSave::Removed{l.opStkId, l.prdEntDetId};
-    m_lines.removeAt(row);
+        state.removed << OpeningStockSave::Removed{l.opStkId, l.prdEntDetId};
+    state.lines.removeAt(row);
     ensureEntryLine();
     refresh();
     TotalQty();
     TotalAmount();
-    Fg->setCurrentIndex(m_grid->index(std::min(row, int(m_lines.size()) - 1), OpStkLines::ColCode));
+    Fg->setCurrentIndex(m_grid->index(std::min(row, int(state.lines.size()) - 1), OpStkLines::ColCode));
     Fg->setFocus();
 }

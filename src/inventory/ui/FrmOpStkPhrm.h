@@ -2,38 +2,35 @@
 // centre at the start of the year, batch by batch, typed on a grid or read
 // from a workbook, shown again page by page and saved in one go. The server
 // back end shows the same window without the free quantity and GST columns.
+// It stands on the document frame for its grid, editors and keys; it keeps
+// no series of its own.
 #pragma once
 
 #include "core/AppState.h"
-#include "core/DocFrame.h"
 #include "core/RowsModel.h"
-#include "inventory/OpStkLines.h"
-#include "inventory/OpeningStockLoad.h"
-#include "inventory/OpeningStockSave.h"
+#include "core/ui/DocWindow.h"
+#include "inventory/OpStkState.h"
 #include "masters/ui/LookupParents.h"
 #include "sales/ProductChoice.h"
 
-#include <QWidget>
 #include <functional>
 
 class QCheckBox;
 class QComboBox;
-class DateField;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QTableView;
 
-class FrmOpStkPhrm : public QWidget, public PrdSelParent {
+class FrmOpStkPhrm : public DocWindow, public PrdSelParent {
     Q_OBJECT
 public:
     explicit FrmOpStkPhrm(AppState& st, QWidget* parent = nullptr);
 
     // Lines of the grid, without the entry line.
-    QList<OpStkLines::Line> lines() const { return m_lines.mid(0, m_lines.size() - 1); }
-    bool blnShown() const { return m_shown; }
-    bool blnViewOnly() const { return m_viewOnly; }
+    QList<OpStkLines::Line> lines() const { return state.lines.mid(0, state.lines.size() - 1); }
+    bool blnShown() const { return state.shown; }
+    bool blnViewOnly() const { return state.viewOnly; }
     bool serverForm() const { return m_server; }
 
     void CmdShow_Click();
@@ -50,7 +47,7 @@ public:
     // The search box's product, found when the box is left; false (and said
     // so) when its name is no product's.
     bool ValidateSrchPrd();
-    long long searchProductId() const { return m_srchPrdId; }
+    long long searchProductId() const { return state.srchPrdId; }
 
     // Opens the product picker over the current line, its search text
     // starting from the seed (tests replace it).
@@ -63,13 +60,7 @@ public:
     QComboBox* cmbMnGrp = nullptr;
     QComboBox* cmbSubGrp = nullptr;
     QComboBox* CboSrchPrd = nullptr;
-    QPushButton* CmdSearch = nullptr;
     QPushButton* CmdShow = nullptr;
-    QTableView* Fg = nullptr;
-    QLineEdit* txtGrid = nullptr;
-    QComboBox* CboUnit1 = nullptr;
-    QComboBox* cboTaxType = nullptr;
-    DateField* DTPFgDate = nullptr;
     QLineEdit* TxtFrom = nullptr;
     QLineEdit* TxtTo = nullptr;
     QPushButton* cmdExcel = nullptr;
@@ -79,16 +70,28 @@ public:
     QLabel* lblTotQty = nullptr;
     QLabel* LblTotAmt = nullptr;
     QProgressBar* PrgBar1 = nullptr;
-    QPushButton* CmdEdit = nullptr;
-    QPushButton* CmdCancel = nullptr;
-    QPushButton* CmdSave = nullptr;
-    QPushButton* CmdPrint = nullptr;
-    QPushButton* CmdClose = nullptr;
     QPushButton* cmdCheckNDel = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* e) override;
+
+    // The frame's hooks: the window keeps no series; the grid's keys and editors.
+    int docKind() const override { return 99; }
+    QList<DocFrame::SeriesRow> readSeries(const QString& /*prefix*/) override { return {}; }
+    long long readNextNo(const QString& /*prefix*/) override { return 0; }
+    long long readFind(const QString& /*prefix*/, long long /*no*/) override { return 0; }
+    DocFrame::Number readNumber(long long /*id*/) override { return {}; }
+    void clearDoc() override {}
+    void setDefaults() override {}
+    void enterNew() override {}
+    void Fg_KeyPress(int key) override;
+    void Fg_KeyDown() override;
+    void txtGrid_Enter() override { commitText(); }
+    void DTPFgDate_Enter() override { commitDate(); }
+    bool numberColumn(int col) const override;
+    bool listEditorEvent(QObject* watched, QEvent* event) override { return listEditorKeys(watched, event); }
+    void listEditor_Enter(QComboBox* list) override;
 
 private:
     void PopulateCombos();
@@ -100,7 +103,6 @@ private:
     long long boxId(const QComboBox* box) const;
     long long& idOf(const QComboBox* box);
     void refresh();
-    bool gridKey(QKeyEvent* ke);
     void moveNext();
     void openEditor(int key);
     void dropList(QComboBox* list);
@@ -116,7 +118,7 @@ private:
     bool ValidPrdCode(const QString& text);
     // Whether a stored line's batch may take the quantity (0: removed) without going negative.
     bool allowChange(const OpStkLines::Line& l, long long unitId, double qty);
-    bool readOnly() const { return m_shown && m_viewOnly; }
+    bool readOnly() const { return state.shown && state.viewOnly; }
     int curRow() const;
     int curCol() const;
     OpStkLines::Line* current();
@@ -130,21 +132,11 @@ private:
     void srchMore();
     void advanceProgress(int rows);
 
-    AppState& m_st;
+    OpStkState state;
     bool m_server = false;
     RowsModel<OpStkLines::Line>* m_grid = nullptr;
-    QList<OpStkLines::Line> m_lines;  // the last one is the empty entry line
-    OpeningStockLoad::Selection m_sel;
-    QList<OpeningStockSave::Removed> m_removed;
-    bool m_shown = false;
-    bool m_viewOnly = true;
-    DocFrame::Ids m_ids;  // the godown and cost centre taken, 0 for none
-    long long m_lastGdnId = 0;
-    long long m_lastCostId = 0;
     int m_editRow = -1;
     int m_editCol = -1;
     SrchMode m_srchMode = SrchFull;
     int m_srchPos[2] = {-1, -1};
-    long long m_srchPrdId = 0;
-    QString m_srchName;  // the text m_srchPrdId was found for
 };

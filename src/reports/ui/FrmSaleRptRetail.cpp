@@ -92,7 +92,7 @@ FrmSaleRptRetail::FrmSaleRptRetail(AppState& st, QWidget* parent)
     cmbAct->setCurrentIndex(0);
     cmbPat->setCurrentIndex(0);
     txtPrd->setText(kAll);
-    txtPrd->setProperty("tag", QStringLiteral("0"));
+    m_prdId = 0;
     OptTxtMode->setChecked(true);
     connect(optSum, &QRadioButton::toggled, this, &FrmSaleRptRetail::showType);
     connect(cmdShow, &QPushButton::clicked, this, &FrmSaleRptRetail::cmdShow_Click);
@@ -139,7 +139,7 @@ RetailSales::Choice FrmSaleRptRetail::choice() const
     c.toDate = dtpToDate->date();
     c.patient = cmbPat->currentText();
     c.actId = cmbAct->currentIndex() > 0 ? cmbAct->currentData().toLongLong() : 0;
-    c.prdId = txtPrd->property("tag").toLongLong();
+    c.prdId = m_prdId;
     c.detail = OptDet->isChecked();
     return c;
 }
@@ -191,12 +191,12 @@ void FrmSaleRptRetail::txtPrd_KeyPress(int key, const QString& text)
     pickProduct(seed);
     if (lngSelPrdId > 0) {
         txtPrd->setText(strselPrdName);
-        txtPrd->setProperty("tag", QString::number(lngSelPrdId));
+        m_prdId = lngSelPrdId;
         txtPrd->selectAll();
         cmdShow->setFocus();
     } else {
         txtPrd->setText(kAll);
-        txtPrd->setProperty("tag", QStringLiteral("0"));
+        m_prdId = 0;
     }
 }
 

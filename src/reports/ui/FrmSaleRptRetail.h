@@ -50,6 +50,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    long long m_prdId = 0;  // the product chosen in txtPrd, 0 for all
     void showType();
     void txtPrd_KeyPress(int key, const QString& text);
 };

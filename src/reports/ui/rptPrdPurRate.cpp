@@ -74,7 +74,6 @@ bool rptPrdPurRate::cboProduct_Validate()
     const QString text = cboProduct->currentText().trimmed();
     if (text.isEmpty()) {
         txtPrdId->clear();
-        txtPrdId->setProperty("tag", QString());
         return true;
     }
     long long id = 0;
@@ -86,14 +85,12 @@ bool rptPrdPurRate::cboProduct_Validate()
     });
     if (id != 0) {
         txtPrdId->setText(code);
-        txtPrdId->setProperty("tag", QString::number(id));
         return true;
     }
     m_validating = true;
     Msg::validation(QStringLiteral("Product not found."));
     m_validating = false;
     txtPrdId->clear();
-    txtPrdId->setProperty("tag", QString());
     return false;
 }
 
@@ -108,14 +105,12 @@ bool rptPrdPurRate::txtPrdId_Validate()
                     [&] { std::tie(id, name) = MasterLookups::ProductByCode(m_st, code); });
     if (id != 0) {
         cboProduct->setEditText(name);
-        txtPrdId->setProperty("tag", QString::number(id));
         return true;
     }
     m_validating = true;
     Msg::validation(QStringLiteral("Product Not found"));
     m_validating = false;
     cboProduct->setEditText(QString());
-    txtPrdId->setProperty("tag", QString());
     return false;
 }
 

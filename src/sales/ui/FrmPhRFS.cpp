@@ -221,9 +221,6 @@ void FrmPhRFS::SetBillLabels(const ReturnCall& call)
     m_hdr.costId = call.costId;
     LblDocDate->setText(call.billDate.toString(kRfsDateText));
     LblPartyName->setText(call.partyName);
-    LblPartyName->setProperty("tag", QString::number(call.partyId));
-    LblGdn->setProperty("tag", QString::number(call.gdnId));
-    LblCost->setProperty("tag", QString::number(call.costId));
 }
 
 void FrmPhRFS::Form_Load()
@@ -428,7 +425,7 @@ void FrmPhRFS::cmdShow_Click()
     if (TxtDocNo->isEnabled() && TxtDocNo->isVisible())
         TxtDocNo->setFocus();
     FrmSrchPhrRFS search(m_st, this);
-    search.LngactId1 = (long long)LibFun01::Val(LblPartyName->property("tag"));
+    search.LngactId1 = m_hdr.partyId;
     m_st.glngSrchDocId = 0;
     search.exec();
     if (m_st.glngSrchDocId == 0)

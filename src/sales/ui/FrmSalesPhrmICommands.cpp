@@ -114,8 +114,8 @@ SalesSave::Input FrmSalesPhrmI::saveInput() const
     h.salesmanId = state.ids.salesmanId;
     h.areaId = CboArea->currentIndex() >= 0 ? CboArea->currentData().toLongLong() : 0;
     h.doctorId = state.ids.doctorId;
-    h.doctorName = LblDrName->text();
-    h.patientName = LblPatName->text();
+    h.doctorName = state.doctorName;
+    h.patientName = state.patientName;
     h.dueDays = TxtDueDays->text();
     h.dcNo = TxtDcNo->text();
     h.dcDate = DTPDCDate->date();
