@@ -5,7 +5,6 @@
 #include "core/Msg.h"
 #include "core/SavePolicy.h"
 #include "printing/mdlTextPrint.h"
-#include "sales/SalesChecks.h"
 #include "sales/SalesDelete.h"
 #include "stock/LibPrdEnt.h"
 #include "stock/LibStk01.h"
@@ -49,20 +48,6 @@ CheckResult refuse(CheckResult r, Focus focus, int row = -1)
     return r;
 }
 
-// A read that fails during the checks stops them and says so: a balance
-// that could not be read is no ground to ask about short stock.
-template <class F>
-bool guarded(F&& f)
-{
-    try {
-        f();
-        return true;
-    } catch (const DbError& e) {
-        Msg::show(SaveFailureBox(QStringLiteral("Validating"), e));
-        return false;
-    }
-}
-
 QVariantList productIds(const QList<TradeLine>& lines)
 {
     QVariantList ids;
@@ -90,14 +75,6 @@ QString overIssueText(const QString& prdName, double balance, double issue)
                        QStringLiteral("Balance quantity : ") + plain(balance),
                        QStringLiteral("Issuing quantity : ") + plain(issue), QStringLiteral("Do you want to continue")}
         .join(QLatin1Char('\r'));
-}
-
-// The batch balance a line may issue: the closing balance at the year's end
-// in the godown and location, with what this challan itself issued of it
-// up to its date given back.
-double batchBalance(AppState& st, const Header& h, long long prdEntId, const QDate& docDate)
-{
-    return SalesChecks::BatchBalance(st, KindPharma, h.newDoc ? 0 : h.spId, prdEntId, h.gdnId, st.gdtToDate, docDate);
 }
 
 class Writer : DocWriter<Input, Result> {
@@ -163,7 +140,17 @@ public:
         TradeDoc::WriteLink(st, yr, r.links.stkLinkId, {r.spId, h.docDate, h.docDate, 2, r.links.sf1Id, k.mdlId},
                             &keys);
         probe(Probe::BeforeCommit);
-        tr.commit();
+        // The log rows are committed before the challan: a kill between the
+        // two commits cannot lose the log of a saved challan, and a commit
+        // that fails takes them away again.
+        const QList<long long> logged = logAccepted();
+        try {
+            probe(Probe::StockLogged);
+            tr.commit();
+        } catch (...) {
+            MdlStkLog::DropRows(st, logged);
+            throw;
+        }
         r.status = Status::Saved;
     }
 
@@ -231,6 +218,15 @@ private:
         return LibPrdEnt::GetPrdEntId(l.prdId(), st.gintNewId, l.batch.toString(), ExpiryText(l.expiry), yr);
     }
 
+    QList<long long> logAccepted()
+    {
+        QList<MdlStkLog::Row> rows;
+        for (const OverIssue& o : m_accepted)
+            rows << MdlStkLog::Row{QStringLiteral("DC"), h.docPref, docNo(),   h.docDate,
+                                   h.partyName,          o.prdName, o.balance, o.issue};
+        return MdlStkLog::WriteRows(st, rows);
+    }
+
     bool checkBalances()
     {
         QList<long long> ids;
@@ -253,12 +249,13 @@ private:
             bool accepted = false;
             for (const OverIssue& o : m_accepted)
                 accepted = accepted || o.row == i;
-            if (!accepted) {
+            if (accepted)
+                continue;
+            if (r.shortLines.isEmpty())
                 r.refusal = overIssueText(l.name.toString(), balance, issue).section(QLatin1Char('\r'), 0, 2);
-                return false;
-            }
+            r.shortLines << OverIssue{i, l.name.toString(), balance, issue};
         }
-        return true;
+        return r.shortLines.isEmpty();
     }
 
     void writeLine(const TradeLine& c)
@@ -305,7 +302,7 @@ private:
         d.spDetExt = QString();
         d.basQty = money(basQty);
         d.basRate = money(basRate);
-        d.pGdnId = h.gdnId;
+        d.pGdnId = h.godownPerLine ? static_cast<long long>(num(c.gdnId)) : h.gdnId;
         m_details.add(TR::RowOf(d));
 
         const long long sf2Id = keys.take(QStringLiteral("SF2"), QStringLiteral("SF2Id"));
@@ -407,10 +404,6 @@ CheckResult ValidateDoc(AppState& st, const Input& in)
         say(kValidation, MsgNoProduct);
         return refuse(r, Focus::Grid);
     }
-    QHash<long long, int> baseUnit;
-    if (!guarded(
-            [&] { baseUnit = DocRows::BaseUnits(*st.gcnMst, productIds(in.lines), QStringLiteral("Validating")); }))
-        return refuse(r, Focus::Grid);
     for (int i = 0; i < in.lines.size(); ++i) {
         const TradeLine& l = in.lines[i];
         if (!k.batches && num(l.qty) <= 0) {
@@ -425,20 +418,6 @@ CheckResult ValidateDoc(AppState& st, const Input& in)
                 say(kValidationCap, MsgSameBatch);
                 return refuse(r, Focus::Grid, i);
             }
-        double issue = 0;
-        double balance = 0;
-        if (!guarded([&] {
-                issue = issueInBase(st, l, baseUnit.value(l.prdId()));
-                balance = batchBalance(st, h, prdEntId, r.docDate);
-            }))
-            return refuse(r, Focus::Grid, i);
-        if (balance < issue) {
-            const QString name = l.name.toString();
-            if (Msg::show({kMessage, overIssueText(name, balance, issue), Msg::Icon::Question, Msg::Yes | Msg::No,
-                           Msg::Yes}) != Msg::Yes)
-                return refuse(r, Focus::Grid, i);
-            r.accepted << OverIssue{i, name, balance, issue};
-        }
     }
     if (h.dueDate.isValid() && h.dueDate < r.docDate) {
         say(kValidation, MsgDueDate);
@@ -498,12 +477,27 @@ Result Write(AppState& st, const Input& in, const CheckResult& check)
 Result SaveDoc(AppState& st, Input& in)
 {
     Result r;
-    const CheckResult check = ValidateDoc(st, in);
+    CheckResult check = ValidateDoc(st, in);
     in.header.docDate = check.docDate;
-    const bool saved = SavePolicy::RunChecked<Result, CheckResult>(
-                           r, check, [&](Result& res) { res = Write(st, in, check); }, saveBoxes(), MsgDeleted) &&
-                       r.saved();
-    if (!saved) {
+    for (;;) {
+        const bool ran = SavePolicy::RunChecked<Result, CheckResult>(
+            r, check, [&](Result& res) { res = Write(st, in, check); }, saveBoxes(), MsgDeleted);
+        if (!ran || r.status != Status::Short || r.shortLines.isEmpty())
+            break;
+        // Each short line asked in turn; all accepted, the save runs again
+        // with them (and asks about any line another save has made short
+        // meanwhile).
+        for (const OverIssue& o : r.shortLines) {
+            if (Msg::show({kMessage, overIssueText(o.prdName, o.balance, o.issue), Msg::Icon::Question,
+                           Msg::Yes | Msg::No, Msg::Yes}) != Msg::Yes) {
+                r.status = Status::Refused;
+                r.check = refuse(check, Focus::Grid, o.row);
+                return r;
+            }
+            check.accepted << o;
+        }
+    }
+    if (!r.saved()) {
         if (r.status == Status::Invoiced)
             Msg::show({QString(), r.refusal, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
         else if (r.status == Status::Short)
@@ -511,11 +505,6 @@ Result SaveDoc(AppState& st, Input& in)
         return r;
     }
     in.header.docNo = r.docNo;
-    // The stock log follows a committed challan only: a refused or failed
-    // save leaves none behind.
-    for (const OverIssue& o : check.accepted)
-        MdlStkLog::SaveStkLog(st, QStringLiteral("DC"), in.header.docPref, static_cast<long long>(num(r.docNo)),
-                              check.docDate, in.header.partyName, o.prdName, o.balance, o.issue);
     st.glngSpId = r.spId;
     st.gstrAmtWords = mdlTextPrint::KvToWords(in.footer.net, 0);
     st.gdtDocDate = check.docDate;
@@ -574,7 +563,7 @@ Loaded LoadDoc(AppState& st, long long spId, const Options& o)
                                                  {d.doctorId}, QStringLiteral("Reading"))
                                          .toString()
                                    : TR::Value(h.vehNo);
-    d.links = TradeDoc::LinksOf(st, spId);
+    d.links = TradeDoc::LinksOf(st, spId, KindOf(d.docId).mdlId);
 
     // The masters each line shows, read once for the challan.
     struct Product {
@@ -608,6 +597,7 @@ Loaded LoadDoc(AppState& st, long long spId, const Options& o)
         t.name = p.name;
         t.batchControl = p.noCtrl;
         t.unitId = TR::Value(l.unitId);
+        t.gdnId = TR::Value(l.pGdnId);
         t.unit = units.value(TR::Value(l.unitId));
         t.qty = qty;
         t.freeQty = TR::Value(l.qty1);
@@ -694,6 +684,63 @@ void FillProduct(AppState& st, TradeLine& l, long long prdId, const QDate& date,
                                                       QStringLiteral("92,94,96,99,101,117,119"), QStringLiteral("Tns"),
                                                       QStringLiteral("Pur"), int(gdnId), st.gintLocId, 0),
                               0);
+}
+
+double GeneralRate(AppState& st, const TradeLine& l, const QDate& date, long long partyId, long long gdnId)
+{
+    return mdlRptFun::GetPrdRate(*st.gcnMst, date, l.prdId(), unitOf(l), partyId, static_cast<int>(gdnId),
+                                 mdlRptFun::SalesRate, st.gintNewId);
+}
+
+void GeneralBalances(AppState& st, QList<TradeLine>& lines, const QDate& date, long long gdnId)
+{
+    // One read of the positions per godown of the lines.
+    QHash<long long, QList<long long>> byGodown;
+    for (const TradeLine& l : lines)
+        if (l.isProduct())
+            byGodown[gdnId >= 0 ? gdnId : static_cast<long long>(num(l.gdnId))] << l.prdId();
+    QHash<long long, QHash<long long, double>> pos;
+    for (auto it = byGodown.cbegin(); it != byGodown.cend(); ++it) {
+        LibStk01::Position p = LibStk01::Position::of(st, 0, date);
+        p.gdnId = static_cast<int>(it.key());
+        p.locId = st.gintLocId;
+        pos.insert(it.key(), LibStk01::GetPositions(st, *st.gcnYear, p, it.value()));
+    }
+    QHash<long long, QString> unitNames;
+    for (TradeLine& l : lines) {
+        if (!l.isProduct())
+            continue;
+        if (!unitNames.contains(l.prdId()))
+            unitNames.insert(l.prdId(), LibStk01::GetUnit(st, l.prdId(), 1));
+        const long long g = gdnId >= 0 ? gdnId : static_cast<long long>(num(l.gdnId));
+        l.available = pos.value(g).value(l.prdId());
+        l.stock = LibFun01::FormatAmount(num(l.available)) + QLatin1Char(' ') + unitNames.value(l.prdId());
+    }
+}
+
+void FillGeneral(AppState& st, TradeLine& l, long long prdId, const QDate& date, long long partyId, long long gdnId)
+{
+    QSqlQuery q = st.gcnMst->exec(
+        QStringLiteral("SELECT p.PrdCode, p.PrdName, p.PrdUnit1Id, u.UnitSName FROM PrdMst p LEFT JOIN UnitMst u ON "
+                       "u.UnitId = p.PrdUnit1Id WHERE p.PrdId = ?"),
+        {prdId}, QStringLiteral("Validating"));
+    if (!q.next())
+        return;
+    l.productId = prdId;
+    if (l.code.toString().isEmpty())
+        l.code = q.value(0).toString();
+    l.name = q.value(1).toString();
+    l.unitId = q.value(2).toInt();
+    l.baseUnitId = l.unitId;
+    l.unit = q.value(3).toString();
+    l.batchControl = QStringLiteral("0");
+    l.qty = 1.0;
+    l.rate = money(GeneralRate(st, l, date, partyId, gdnId));
+    l.amount = money(num(l.qty) * num(l.rate));
+    QList<TradeLine> one{l};
+    GeneralBalances(st, one, date, gdnId);
+    l.stock = one[0].stock;
+    l.available = one[0].available;
 }
 
 double QtyInBase(AppState& st, const TradeLine& l, double qty)

@@ -79,6 +79,8 @@ struct Header {
     long long doctorId = 0;
     QString doctorName;
     bool dontUpdateStock = false;  // a challan always moves stock
+    // Each line names its godown (TradeLine::gdnId), which its rows keep.
+    bool godownPerLine = false;
 };
 
 using Footer = TradeFooter::Saved;
@@ -88,7 +90,7 @@ struct Options {
     int taxBase = 1;  // 2 tax on the rate, anything else on the MRP
 };
 
-enum class Probe { Numbered, HeaderWritten, LinesWritten, BeforeCommit };
+enum class Probe { Numbered, HeaderWritten, LinesWritten, BeforeCommit, StockLogged };
 
 // The line fields the challan keeps: sr, code, name, productId,
 // batchControl, unit, unitId, batch, expiry, prdEntId, stock (the batch's
@@ -119,7 +121,8 @@ struct CheckResult {
     QString dueDays;
     QList<OverIssue> accepted;
 };
-// The checks before saving: the first that fails has shown its box.
+// The checks before saving: the first that fails has shown its box. The
+// batch balances are not read here but once, inside the save.
 CheckResult ValidateDoc(AppState& st, const Input& in);
 
 enum class Status { Saved, Refused, Deleted, Invoiced, Short, Busy, Failed };
@@ -131,14 +134,20 @@ struct Result {
     QString docNo;
     TradeDoc::Links links;
     QString refusal;  // the guard's or the stock check's text
+    // Short: the lines issued beyond their batch's balance that the user
+    // has not accepted, in line order.
+    QList<OverIssue> shortLines;
 };
 
-// One run of the write in its own transaction, after the checks. Throws
-// DbError after rolling back.
+// One run of the write in its own transaction, after the checks: every
+// batch balance of the challan read in one query under the write lock, a
+// line short of its batch and not accepted refuses the run (Short); the
+// stock log of the accepted lines written just before the commit and
+// dropped when the commit fails. Throws DbError after rolling back.
 Result Write(AppState& st, const Input& in, const CheckResult& check);
-// The checks, the write under the save policy, the boxes of a save that
-// gave up or was refused, and after the commit the stock log of the
-// accepted over-issues.
+// The checks, the write under the save policy, the question for each line
+// short of its batch (a yes runs the write again with the line accepted) and
+// the boxes of a save that gave up or was refused.
 Result SaveDoc(AppState& st, Input& in);
 
 // The bill made from the challan: one whose DCGRN names it, else its own
@@ -196,6 +205,18 @@ Loaded LoadDoc(AppState& st, long long spId, const Options& o);
 // in that unit, and its purchase rate in the base unit (purRate). Throws
 // DbError.
 void FillProduct(AppState& st, TradeLine& l, long long prdId, const QDate& date, long long partyId, long long gdnId);
+// A product as a new line of the general challan takes it: code, name, first
+// unit and its name, quantity 1, the sales rate of the party, godown and
+// unit at the date, the amount, and the balance text (the closing stock at
+// the date in the godown, a blank and the first unit's short name). Throws
+// DbError.
+void FillGeneral(AppState& st, TradeLine& l, long long prdId, const QDate& date, long long partyId, long long gdnId);
+// The balance text of each general challan line at the date in the godown
+// (the lines' own godown where gdnId is negative). Throws DbError.
+void GeneralBalances(AppState& st, QList<TradeLine>& lines, const QDate& date, long long gdnId);
+// The sales rate of the line's product in its unit. Throws DbError.
+double GeneralRate(AppState& st, const TradeLine& l, const QDate& date, long long partyId, long long gdnId);
+
 // A quantity of the line's unit in the product's base unit; a rate of the
 // base unit in the line's unit. Throws DbError.
 double QtyInBase(AppState& st, const TradeLine& l, double qty);

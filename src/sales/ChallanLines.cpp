@@ -227,4 +227,20 @@ Totals CalcTotals(QList<TradeLine>& lines, const Rules& r, const TradeFooter::Fi
     return t;
 }
 
+GeneralTotals CalcGeneral(const QList<TradeLine>& lines, double discRate, double discVal, int driver)
+{
+    GeneralTotals t;
+    for (const TradeLine& l : lines)
+        t.gross += LineNum(l.amount);
+    t.gross = LibFun01::RoundAmount(t.gross, 2);
+    t.discRate = discRate;
+    t.discVal = discVal;
+    if (driver == -1 || driver == 0)
+        t.discVal = LibFun01::RoundAmount(t.gross * discRate / 100, 2);
+    else if (driver == 1 && t.gross > 0)
+        t.discRate = LibFun01::RoundAmount(discVal * 100 / t.gross, 2);
+    t.net = LibFun01::RoundAmount(t.gross - t.discVal, 2);
+    return t;
+}
+
 }  // namespace ChallanLines

@@ -77,4 +77,12 @@ struct Totals {
 Totals CalcTotals(QList<TradeLine>& lines, const Rules& r, const TradeFooter::Fields& boxes, int driver,
                   const std::function<double(double)>& round);
 
+// The general challan's footer: the gross of the line amounts, the discount
+// worked out from the box typed last (driver -1 or 0 the rate, 1 the value,
+// which needs a gross above 0) and the net before rounding.
+struct GeneralTotals {
+    double gross = 0, discRate = 0, discVal = 0, net = 0;
+};
+GeneralTotals CalcGeneral(const QList<TradeLine>& lines, double discRate, double discVal, int driver);
+
 }  // namespace ChallanLines

@@ -1,7 +1,14 @@
 #include "sales/ChallanDoc.h"
 
 #include "ChallanData.h"
+#include "core/MdlMisc.h"
+#include "printing/BillPrint.h"
+#include "printing/layouts/TextLayouts.h"
 
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -236,6 +243,67 @@ TEST_P(ChallanDocTest, OverBalanceIssueAskedAndLoggedOnlyWhenSaved)
         QStringList{QStringLiteral("DC|DC|1|RAMA MEDICALS|CROCIN 650|20.00|25.00")});
 }
 
+// The stock log of an accepted line is committed before the challan, so no
+// end of the process between the two commits can lose it; a commit that
+// fails after it takes the log rows away again.
+TEST_P(ChallanDocTest, StockLogIsCommittedBeforeTheChallanAndDroppedWhenItFails)
+{
+    struct Case {
+        const char* name;
+        bool failAtCommit;
+    };
+    for (const Case c : {Case{"commit fails", true}, Case{"commit stands", false}}) {
+        SCOPED_TRACE(c.name);
+        rec.clear();
+        rec.answers = {Msg::Yes};
+        CD::Input in = challan({batchLine(25)});
+        long long loggedBeforeCommit = -1;
+        in.probe = [&](CD::Probe p) {
+            if (p != CD::Probe::StockLogged)
+                return;
+            loggedBeforeCommit = stockLogRows();
+            if (c.failAtCommit)
+                throw DbError(DbError::Kind::Other, QStringLiteral("Saving"), QStringLiteral("7"),
+                              QStringLiteral("disk I/O error"));
+        };
+        const CD::Result r = CD::SaveDoc(st(), in);
+        EXPECT_EQ(r.saved(), !c.failAtCommit);
+        EXPECT_EQ(loggedBeforeCommit, 1);
+        EXPECT_EQ(written()[0], c.failAtCommit ? 0 : 1);
+        EXPECT_EQ(stockLogRows(), c.failAtCommit ? 0 : 1);
+    }
+}
+
+// The balances are read once, in the save: a challan of two short lines asks
+// about each, and a no to the second saves nothing and points at that line.
+TEST_P(ChallanDocTest, EachShortLineIsAskedInTheSave)
+{
+    const long long b2 = batch(103, QStringLiteral("B2"), QStringLiteral("30/Jun/2029"));
+    move(b2, 99, QDate(2026, 4, 1), 4, 5);
+    TradeLine second = batchLine(6);
+    second.sr = 2;
+    second.batch = QStringLiteral("B2");
+    second.expiry = QStringLiteral("30/Jun/2029");
+    second.prdEntId = b2;
+    for (const Msg::Button last : {Msg::No, Msg::Yes}) {
+        SCOPED_TRACE(last == Msg::Yes ? "both accepted" : "second refused");
+        rec.clear();
+        rec.answers = {Msg::Yes, last};
+        CD::Input in = challan({batchLine(25), second});
+        const CD::Result r = CD::SaveDoc(st(), in);
+        ASSERT_EQ(rec.boxes.size(), 2u) << rec.texts().join(u'|').toStdString();
+        EXPECT_TRUE(rec.boxes[1].text.contains(QStringLiteral("Balance quantity : 4\rIssuing quantity : 6")));
+        EXPECT_EQ(r.saved(), last == Msg::Yes);
+        if (last == Msg::No) {
+            EXPECT_EQ(r.status, CD::Status::Refused);
+            EXPECT_EQ(r.check.focus, CD::Focus::Grid);
+            EXPECT_EQ(r.check.row, 1);
+        }
+        EXPECT_EQ(written()[0], last == Msg::Yes ? 1 : 0);
+        EXPECT_EQ(stockLogRows(), last == Msg::Yes ? 2 : 0);
+    }
+}
+
 // Another workstation's issue between the checks and the save is caught in
 // the save, which refuses a line the user was not asked about.
 TEST_P(ChallanDocTest, BalanceIsCheckedAgainInTheSave)
@@ -368,6 +436,59 @@ TEST_P(ChallanDocTest, GeneralChallanSavedEditedRefusedAndDeleted)
     zero.lines[0].qty = 0.0;
     EXPECT_EQ(CD::SaveDoc(st(), zero).status, CD::Status::Refused);
     EXPECT_EQ(rec.texts(), QStringList{CD::MsgZeroQty});
+}
+
+// A saved challan printed in a challan text layout (format code 9): the file
+// as a whole against its golden copy, and each line's columns read back
+// from the text against what was saved.
+TEST_P(ChallanDocTest, SavedChallanPrintsItsFiguresInTheTextLayout)
+{
+    TextLayouts::RegisterAll();
+    CD::Input in = challan({batchLine(10, 2), plainLine()});
+    in.header.docPref = QStringLiteral("DCP");
+    in.header.docNo = QStringLiteral("7");
+    const CD::Result r = CD::SaveDoc(st(), in);
+    ASSERT_TRUE(r.saved()) << rec.texts().join(u'|').toStdString();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString target = QDir(folder.path()).filePath(QStringLiteral("challan.txt"));
+    MdlMisc::SavePrintSet(set(), st().gintNewId, {target, folder.path()});
+    rec.clear();
+    st().gintDocId = CD::KindPharma;
+    st().glngSpId = r.spId;
+    BillPrint::RunTextCode(st(), BillPrint::PhrmBillCodes(), QStringLiteral("9"));
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << rec.texts().join(u'|').toStdString();
+    const QString text = QString::fromLatin1(f.readAll());
+    EXPECT_EQ(text, golden(QStringLiteral("sales/ChallanRavoltMedDC.txt")));
+
+    // The second reader: the customer copy of each line (right of the "|"),
+    // split at its runs of blanks, read from its last column back.
+    QList<QStringList> rows;
+    QString total;
+    for (const QString& line : text.split(QRegularExpression(QStringLiteral("\\r?\\n")))) {
+        const int bar = line.indexOf(QStringLiteral("  |  "));
+        if (bar >= 0)
+            rows << line.mid(bar + 5).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        else if (line.contains(QStringLiteral("Received By")))
+            total = line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).last();
+    }
+    ASSERT_EQ(rows.size(), 3);  // the heading and the two lines
+    struct Expect {
+        QString sr, qty, free, mrp, rate, amount;
+    };
+    const Expect lines[] = {{"1", "10", "2", "15.00", "10.00", "100.00"}, {"2", "3", "0", "0.00", "4.00", "12.00"}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const QStringList& c = rows[i + 1];
+        ASSERT_GE(c.size(), 8);
+        const qsizetype n = c.size();
+        EXPECT_EQ(c[0], lines[i].sr);
+        EXPECT_EQ((QStringList{c[n - 6], c[n - 5], c[n - 4], c[n - 3], c[n - 2]}),
+                  (QStringList{lines[i].qty, lines[i].free, lines[i].mrp, lines[i].rate, lines[i].amount}));
+    }
+    EXPECT_TRUE(rows[1].contains(QStringLiteral("B1")));
+    EXPECT_EQ(total, QStringLiteral("112.00"));
 }
 
 INSTANTIATE_BOTH_BACKENDS(ChallanDocTest);

@@ -5,6 +5,7 @@
 #include "sales/ui/FrmActGrpDIsc.h"
 #include "sales/ui/FrmCharityScheme.h"
 #include "sales/ui/FrmDCPhrm.h"
+#include "sales/ui/frmDC.h"
 #include "sales/ui/FrmRetPhrm.h"
 #include "sales/ui/FrmSalCounter.h"
 #include "sales/ui/FrmSalesBill.h"
@@ -32,6 +33,10 @@ void registerAll()
     WindowRegistry::add<frmQuotation>(QStringLiteral("frmQuotation"));
     WindowRegistry::add<FrmSalCounter>(QStringLiteral("FrmSalCounter"));
     WindowRegistry::add<FrmDCPhrm>(QStringLiteral("FrmDCPhrm"));
+    WindowRegistry::add<frmDC>(QStringLiteral("frmDC"));
+    WindowRegistry::add(QStringLiteral("frmDCDG"), [](AppState& st, const OpenRequest& req) -> QWidget* {
+        return new frmDC(st, req, nullptr, frmDC::GodownPerLine());
+    });
     WindowRegistry::add<FrmSalRetPhrm>(QStringLiteral("FrmSalRetPhrm"));
     WindowRegistry::add<FrmPurRetPhrm>(QStringLiteral("FrmPurRetPhrm"));
     WindowRegistry::add<FrmSalesBillOne>(QStringLiteral("FrmSalesBill"));

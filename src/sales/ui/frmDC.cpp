@@ -1,0 +1,1040 @@
+#include "sales/ui/frmDC.h"
+
+#include "core/KVChkRgt.h"
+#include "core/LibFun01.h"
+#include "core/MdlMisc.h"
+#include "core/Msg.h"
+#include "core/ui/DateField.h"
+#include "core/ui/GridEditor.h"
+#include "core/ui/LXUtil01Ui.h"
+#include "core/ui/LibProc01.h"
+#include "core/ui/ListDropDown.h"
+#include "core/ui/WindowBuild.h"
+#include "core/ui/WindowRegistry.h"
+#include "printing/mdlTextPrint.h"
+#include "printing/ui/StdBillPrint.h"
+#include "sales/ChallanLines.h"
+#include "sales/ProductChoice.h"
+#include "sales/QuotationDoc.h"
+#include "sales/SalesDoc.h"
+#include "trade/LineEntry.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using WindowBuild::named;
+namespace CD = ChallanDoc;  // NOLINT
+
+namespace {
+
+const QString kValidation = QStringLiteral("Validation message");
+
+QString gdMoney(const QVariant& v) { return v.isNull() ? QString() : LibFun01::FormatAmount(LibFun01::Val(v)); }
+double gdNum(const QVariant& v) { return LibFun01::Val(v); }
+
+DocWindow::Texts generalTexts()
+{
+    DocWindow::Texts t;
+    t.errorTitle = QStringLiteral("Information message");
+    t.addNewMsg = QStringLiteral("Do you want to add new delivery challan?");
+    t.exitMsg = QStringLiteral("Are you sure to Quit?");
+    return t;
+}
+
+void info(const QString& title, const QString& text)
+{
+    Msg::show({title, text, Msg::Icon::Information, Msg::Ok, Msg::Ok});
+}
+
+}  // namespace
+
+const frmDC::Kind& frmDC::General()
+{
+    static const Kind k{"frmDC",
+                        false,
+                        {{Col::Sr, "Sr.", 3},
+                         {Col::Code, "Prod.Code ", 10},
+                         {Col::Name, "Product Name", 78},
+                         {Col::Bal, "Bal.Stk.", 10},
+                         {Col::Qty, "Qty", 13, true},
+                         {Col::Unit, "Unit", 13},
+                         {Col::Rate, "Rate", 24, true},
+                         {Col::Amount, "Amount", 24, true},
+                         {Col::PrdId, "", 0},
+                         {Col::UnitId, "", 0}}};
+    return k;
+}
+
+const frmDC::Kind& frmDC::GodownPerLine()
+{
+    static const Kind k{"frmDCDG",
+                        true,
+                        {{Col::Sr, "Sr.", 3},
+                         {Col::Code, "Prod.Code ", 10},
+                         {Col::Name, "Product Name", 52},
+                         {Col::Godown, "Godown", 45},
+                         {Col::Bal, "Bal.Stk.", 17},
+                         {Col::Qty, "Qty", 13, true},
+                         {Col::Unit, "Unit", 13},
+                         {Col::Rate, "Rate", 24, true},
+                         {Col::Amount, "Amount", 24, true},
+                         {Col::PrdId, "", 0},
+                         {Col::UnitId, "", 0},
+                         {Col::GdnId, "", 0}}};
+    return k;
+}
+
+int frmDC::col(Col c) const
+{
+    for (int i = 0; i < kind.columns.size(); ++i)
+        if (kind.columns[i].content == c)
+            return i;
+    return -1;
+}
+
+QString frmDC::CellText(const TradeLine& l, int column) const
+{
+    if (column < 0 || column >= kind.columns.size())
+        return QString();
+    switch (kind.columns[column].content) {
+    case Col::Sr: return l.sr.isNull() ? QString() : QString::number(gdNum(l.sr));
+    case Col::Code: return l.code.toString();
+    case Col::Name: return l.name.toString();
+    case Col::Godown: return l.godown.toString();
+    case Col::Bal: return l.stock.toString();
+    case Col::Qty: return l.qty.isNull() ? QString() : QString::number(gdNum(l.qty));
+    case Col::Unit: return l.unit.toString();
+    case Col::Rate: return gdMoney(l.rate);
+    case Col::Amount: return gdMoney(l.amount);
+    case Col::PrdId: return l.isProduct() ? QString::number(l.prdId()) : QString();
+    case Col::UnitId: return l.unitId.toString();
+    case Col::GdnId: return l.gdnId.toString();
+    }
+    return QString();
+}
+
+frmDC::frmDC(AppState& st, const OpenRequest& /*req*/, QWidget* parent, const Kind& k)
+    : TradeDocWindow(st, state, generalTexts(), parent), kind(k)
+{
+    setObjectName(QString::fromLatin1(kind.name));
+    setWindowTitle(QStringLiteral("DC"));
+    printDialog = [this](const QString& caption) {
+        RptSalesBill dlg(m_st, this);
+        dlg.setWindowTitle(caption);
+        dlg.exec();
+    };
+    build();
+    step(QStringLiteral("Loading "), [&] {
+        // The godown-per-line form lists the location's godowns and cost centres only.
+        const QString loc = kind.godownPerLine ? QStringLiteral(" AND LocId = ?") : QString();
+        const QVariantList args =
+            kind.godownPerLine ? QVariantList{m_st.gintNewId, m_st.gintLocId} : QVariantList{m_st.gintNewId};
+        auto items = [&](const QString& sql) {
+            QList<TradeDoc::Item> out;
+            QSqlQuery q = m_st.gcnMst->exec(sql, args, QStringLiteral("Loading"));
+            while (q.next())
+                out << TradeDoc::Item{q.value(0).toLongLong(), q.value(1).toString()};
+            return out;
+        };
+        const QList<TradeDoc::Item> godowns =
+            items(QStringLiteral("SELECT GdnId, GdnName FROM GdnMst WHERE NewId = ?") + loc +
+                  QStringLiteral(" ORDER BY GdnName"));
+        fillList(kind.godownPerLine ? GdnList : CboGdn, godowns);
+        fillList(CboCost, items(QStringLiteral("SELECT CostId, CostName FROM CostMst WHERE NewId = ?") + loc +
+                                QStringLiteral(" ORDER BY CostName")));
+        fillList(CmbParty, SalesDoc::Parties(m_st, true));
+        fillList(CboPrd, QuotationDoc::Products(m_st));
+    });
+    LibProc01::ClearDisableCtrls(this);
+    ResetDoc();
+    if (m_st.glngOpenSpId > 0)
+        showChallan(m_st.glngOpenSpId, QStringLiteral("Loading "));
+    m_st.glngOpenSpId = 0;
+}
+
+void frmDC::build()
+{
+    auto edit = [this](const char* name, int maxLen = 0) {
+        auto* e = named<QLineEdit>(this, QString::fromLatin1(name));
+        if (maxLen > 0)
+            e->setMaxLength(maxLen);
+        return e;
+    };
+    auto date = [this](const char* name) { return WindowBuild::dateField(this, QString::fromLatin1(name)); };
+    auto list = [this](const char* name, bool editable) {
+        return WindowBuild::listField(this, QString::fromLatin1(name), editable);
+    };
+
+    makeArrows();
+    makeNumberBar();
+    TxtDueDays = edit("TxtDueDays", 4);
+    DTPDueDate = date("DTPDueDate");
+    TxtParty = edit("TxtParty");
+    CmbParty = list("CmbParty", true);
+    CboGdn = list("CboGdn", true);
+    CboCost = list("cboCost", true);
+    txtOrderNo = edit("txtOrderNo", 20);
+    DTPOrderDate = date("DTPOrderDate");
+    txtDispDocNo = edit("txtDispDocNo", 20);
+    DTPDispDocDate = date("DTPDispDocDate");
+    TxtDispTrue = edit("TxtDispTrue", 50);
+    txtDestination = edit("txtDestination", 50);
+    TxtTermDelevary = edit("TxtTermDelevary", 50);
+    CmbFrieghtType = list("CmbFrieghtType", false);
+    CmbFrieghtType->addItems({QStringLiteral("To Pay"), QStringLiteral("Paid")});
+    TxtFrieghtValue = edit("TxtFrieghtValue");
+    txtRmk = edit("txtRmk");
+
+    struct Heading {
+        QString header;
+        bool right;
+    };
+    QList<Heading> columns;
+    for (const Column& c : kind.columns)
+        columns.append({QString::fromLatin1(c.title).leftJustified(c.width, QLatin1Char(' ')), c.right});
+    m_grid = new EntryGridModel<TradeLine>(
+        columns, [this](const TradeLine& l, int c) { return CellText(l, c); }, 1, 2, this);
+    makeGrid(m_grid);
+    m_gridFirstCol = 1;
+    m_gridKind.enterCellFocusesGrid = true;
+    CboUnit1->setEditable(true);
+    CboUnit1->setInsertPolicy(QComboBox::NoInsert);
+    CboPrd = new QComboBox(this);
+    CboPrd->setObjectName(QStringLiteral("CboPrd"));
+    GdnList = new QComboBox(this);
+    // The godown list of a line is the window's CboGdn in the per-line form.
+    GdnList->setObjectName(kind.godownPerLine ? QStringLiteral("CboGdn") : QStringLiteral("GdnList"));
+    if (kind.godownPerLine)
+        CboGdn->setObjectName(QStringLiteral("HeaderGdn"));
+    for (QComboBox* c : {CboPrd, GdnList}) {
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->setProperty("tag", QStringLiteral("NOENTER"));
+        c->hide();
+        c->installEventFilter(this);
+        c->lineEdit()->installEventFilter(this);
+        c->view()->installEventFilter(this);
+    }
+    m_gridKind.editors = {CboPrd, GdnList};
+    const int charWidth = Fg->fontMetrics().horizontalAdvance(QLatin1Char('x'));
+    for (int c = 0; c < kind.columns.size(); ++c) {
+        Fg->setColumnWidth(c, kind.columns[c].width * charWidth + 6);
+        if (kind.columns[c].width == 0)
+            Fg->setColumnHidden(c, true);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboUnit1, Fg})
+        w->setProperty("tag", QStringLiteral("NOENTER"));
+
+    LblGross = named<QLabel>(this, QStringLiteral("LblGross"));
+    txtDiscRate = edit("txtDiscRate");
+    TxtDiscVal = edit("TxtDiscVal");
+    TxtRound = edit("TxtRound");
+    TxtRound->setReadOnly(true);
+    LblNet = named<QLabel>(this, QStringLiteral("LblNet"));
+
+    Commands commands;
+    commands.edit = [this] { CmdEdit_Click(); };
+    commands.cancel = [this] { CmdCancel_Click(); };
+    commands.remove = [this] { CmdDelete_Click(); };
+    commands.print = [this] { cmdPrint_Click(); };
+    commands.save = [this] { CmdSave_Click(); };
+    commands.savePrint = [this] { CmdsavePrint_Click(); };
+    makeCommandBar(commands);
+    CmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    CmdClose->setObjectName(QStringLiteral("cmdClose"));
+    addHeaderChecks();
+    wireDueDate(true);
+
+    auto* head = new QGridLayout;
+    int r = 0, c = 0;
+    auto at = [&](const QString& caption, QWidget* w, int span = 1) {
+        if (!caption.isEmpty())
+            head->addWidget(new QLabel(caption, this), r, c++);
+        head->addWidget(w, r, c, 1, span);
+        c += span;
+    };
+    auto nextRow = [&] { ++r, c = 0; };
+    head->addWidget(cmdUp, r, c++);
+    head->addWidget(cmdDown, r, c++);
+    at(QStringLiteral("Prefix"), TxtDocPrefix);
+    at(QStringLiteral("No"), TxtDocNo);
+    at(QStringLiteral("Date"), DTPDate);
+    at(QStringLiteral("DueDays"), TxtDueDays);
+    at(QStringLiteral("DueDate"), DTPDueDate);
+    nextRow();
+    at(QStringLiteral("Party"), TxtParty);
+    at(QString(), CmbParty, 3);
+    if (!kind.godownPerLine)
+        at(QStringLiteral("Godown"), CboGdn);
+    else
+        CboGdn->hide();
+    at(QStringLiteral("Cost"), CboCost);
+    nextRow();
+    at(QStringLiteral("Order No"), txtOrderNo);
+    at(QStringLiteral("Order Date"), DTPOrderDate);
+    at(QStringLiteral("Dispatch Doc No"), txtDispDocNo);
+    at(QStringLiteral("Dispatch Date"), DTPDispDocDate);
+    at(QStringLiteral("Dispatch Through"), TxtDispTrue);
+    nextRow();
+    at(QStringLiteral("Destination"), txtDestination);
+    at(QStringLiteral("Terms Of Delivery"), TxtTermDelevary);
+    at(QStringLiteral("Frieght Type"), CmbFrieghtType);
+    at(QStringLiteral("Frieght Value"), TxtFrieghtValue);
+
+    auto* foot = new QGridLayout;
+    foot->addWidget(new QLabel(QStringLiteral("Narration"), this), 0, 0);
+    foot->addWidget(txtRmk, 0, 1, 1, 3);
+    foot->addWidget(new QLabel(QStringLiteral("Gross"), this), 0, 4);
+    foot->addWidget(LblGross, 0, 5);
+    foot->addWidget(new QLabel(QStringLiteral(" Discount "), this), 1, 0);
+    foot->addWidget(txtDiscRate, 1, 1);
+    foot->addWidget(TxtDiscVal, 1, 2);
+    foot->addWidget(new QLabel(QStringLiteral("Rounded To"), this), 1, 3);
+    foot->addWidget(TxtRound, 1, 4);
+    foot->addWidget(new QLabel(QStringLiteral("Net"), this), 2, 4);
+    foot->addWidget(LblNet, 2, 5);
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {CmdNew, CmdEdit, CmdDelete, CmdSearch, CmdPrint, CmdSave, CmdsavePrint, CmdCancel, CmdClose})
+        buttons->addWidget(b);
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(head);
+    root->addWidget(Fg, 1);
+    root->addLayout(foot);
+    root->addLayout(buttons);
+    resize(11910 / 15, 6660 / 15);
+    for (QComboBox* cb : {CmbParty, CboGdn, CboCost, CmbFrieghtType})
+        ListDropDown::install(cb);
+    for (QObject* o : std::initializer_list<QObject*>{TxtDocPrefix, TxtDocNo, TxtParty, TxtDueDays, CmbParty, CboGdn,
+                                                      CboCost, DTPDate, TxtFrieghtValue, CmbParty->lineEdit(),
+                                                      CboGdn->lineEdit(), CboCost->lineEdit()})
+        o->installEventFilter(this);
+    for (QLineEdit* box : {txtDiscRate, TxtDiscVal}) {
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::textEdited, this, [this, box] { discountTyped(box, false); });
+        connect(box, &QLineEdit::editingFinished, this, [this, box] { discountTyped(box, true); });
+    }
+    watchGrid();
+    watchListEditors();
+}
+
+// Only the full stop, the slash, the digits, Backspace and Enter pass.
+static bool amountKeyRefused(QKeyEvent* ke)
+{
+    const QString t = ke->text();
+    if (t.isEmpty() || ke->key() == Qt::Key_Backspace || ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
+        return false;
+    const QChar ch = t.at(0);
+    return ch < QLatin1Char('.') || ch > QLatin1Char('9');
+}
+
+bool frmDC::eventFilter(QObject* watched, QEvent* event)
+{
+    for (QComboBox* list : {CboPrd, GdnList}) {
+        if (watched != list && watched != list->lineEdit() && watched != list->view())
+            continue;
+        if (event->type() == QEvent::KeyPress) {
+            auto* ke = static_cast<QKeyEvent*>(event);
+            if (ListDropDown::gridListKey(list, watched, ke, false) == ListDropDown::GridKey::Enter) {
+                listEditor_Enter(list);
+                return true;
+            }
+            if (ke->text() == QLatin1String("'"))
+                return true;
+        } else if (event->type() == QEvent::FocusOut && watched != list->view() && list->isVisible() && !m_committed &&
+                   GridEditor::leftForControl(list, static_cast<QFocusEvent*>(event))) {
+            // Left without Enter: a product named is still taken, without moving on.
+            if (list == CboPrd && gridRow() < state.lines.size())
+                productByName(gridRow(), CboPrd->currentText(), false);
+            hideEditor(list);
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    if (gridEvent(watched, event))
+        return true;
+    if (auto* box = qobject_cast<QLineEdit*>(watched);
+        box && (box == txtDiscRate || box == TxtDiscVal || box == TxtFrieghtValue) &&
+        event->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (amountKeyRefused(ke))
+            return true;
+        if (box != TxtFrieghtValue && ke->key() != Qt::Key_Return && ke->key() != Qt::Key_Enter)
+            discDriver = box == txtDiscRate ? 0 : 1;
+        return false;
+    }
+    QObject* field = watched;
+    if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
+        field = le->parentWidget();
+    if (event->type() == QEvent::KeyPress) {
+        if (numberBarKey(field, static_cast<QKeyEvent*>(event), {TxtDueDays}))
+            return true;
+    } else if (event->type() == QEvent::FocusOut && !m_busy && watched == field) {
+        m_leave.focusOut(field, event, this, m_busy);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool frmDC::readOnlyGrid() const { return !state.blnNewDoc && CmdEdit->isEnabled(); }
+
+bool frmDC::numberColumn(int column) const
+{
+    const int q = col(Col::Qty), r = col(Col::Rate), a = col(Col::Amount);
+    return column == q || column == r || column == a;
+}
+
+int frmDC::firstFreeLine() const
+{
+    for (int r = 0; r < state.lines.size(); ++r)
+        if (!state.lines[r].isProduct())
+            return r;
+    return -1;
+}
+
+long long frmDC::lineGodown(const TradeLine& l) const
+{
+    return kind.godownPerLine ? static_cast<long long>(gdNum(l.gdnId)) : state.ids.gdnId;
+}
+
+void frmDC::setLines(QList<TradeLine> lines)
+{
+    TradeLine empty;
+    empty.sr = int(lines.size()) + 1;
+    lines.append(empty);
+    state.lines = std::move(lines);
+    m_grid->viewRows(&state.lines);
+}
+
+void frmDC::refreshLines()
+{
+    for (int r = 0; r < state.lines.size(); ++r)
+        state.lines[r].sr = r + 1;
+    m_grid->refresh(Fg, m_gridMoving);
+}
+
+void frmDC::clearDoc()
+{
+    LibProc01::ClearCtrls(this);
+    setLines({});
+    state.net = 0;
+}
+
+void frmDC::ResetDoc()
+{
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    for (QWidget* w : std::initializer_list<QWidget*>{TxtDocPrefix, TxtDocNo, cmdUp, cmdDown, CmdNew, CmdClose,
+                                                      CmdSearch, CmdCancel})
+        w->setEnabled(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboPrd, CboUnit1, GdnList})
+        w->setVisible(false);
+    state.ids.partyId = 0;
+    CmbParty->setCurrentIndex(-1);
+    CmbParty->setEditText(QString());
+    if (CboCost->count() > 0) {
+        CboCost->setCurrentIndex(0);
+        state.ids.costId = CboCost->currentData().toLongLong();
+    }
+    state.ids.gdnId = 0;
+    if (!kind.godownPerLine && CboGdn->count() > 0) {
+        CboGdn->setCurrentIndex(0);
+        state.ids.gdnId = CboGdn->currentData().toLongLong();
+    }
+    state.lngTrnId = 0;
+    state.links = {};
+    state.net = 0;
+    state.blnNewDoc = false;
+    discDriver = -1;
+    m_seenRate = m_seenVal = -1;
+    m_committed = false;
+    CmbFrieghtType->setCurrentIndex(1);
+    LXUtil01::SetDefaultDates(m_st, this);
+    step(QStringLiteral("Loading "), [&] { TxtDocPrefix->setText(SalesDoc::DefaultPrefix(m_st, docKind())); });
+}
+
+bool frmDC::showChallan(long long id, const QString& label)
+{
+    CD::Loaded d;
+    step(label, [&] {
+        d = CD::LoadDoc(m_st, id, {});
+        if (d.found && d.docId == CD::KindGeneral)
+            CD::GeneralBalances(m_st, d.lines, d.docDate, kind.godownPerLine ? -1 : d.gdnId);
+    });
+    if (!d.found || d.docId != CD::KindGeneral)
+        return false;
+    DisplayDoc(d);
+    for (QWidget* w : std::initializer_list<QWidget*>{CmdEdit, CmdDelete, CmdPrint, Fg})
+        w->setEnabled(true);
+    return true;
+}
+
+void frmDC::DisplayDoc(const CD::Loaded& d)
+{
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    state.lngTrnId = d.spId;
+    state.links = d.links;
+    TxtDocPrefix->setText(d.docPref);
+    TxtDocNo->setText(QString::number(d.docNo));
+    state.lookedNo = TxtDocNo->text();
+    DTPDate->setDate(d.docDate);
+    showDue(d.docDate, d.dueDays);
+    LXUtil01::SelectComboText(CmbParty, d.partyId, QString());
+    state.ids.partyId = d.partyId;
+    step(QStringLiteral("Loading "), [&] { TxtParty->setText(TradeDoc::PartyById(m_st, d.partyId).code); });
+    txtDestination->setText(d.destination);
+    txtDispDocNo->setText(d.dispDocNo);
+    TxtDispTrue->setText(d.dispThrough);
+    DTPDispDocDate->setDate(d.dispDocDate.isValid() ? d.dispDocDate : d.docDate);
+    TxtFrieghtValue->setText(LibFun01::FormatAmount(d.freightVal));
+    txtOrderNo->setText(d.orderNo);
+    DTPOrderDate->setDate(d.orderDate.isValid() ? d.orderDate : d.docDate);
+    TxtTermDelevary->setText(d.termsDelivery);
+    CmbFrieghtType->setCurrentIndex(d.freightType == 1 ? 0 : d.freightType == 2 ? 1 : -1);
+    txtDiscRate->setText(LibFun01::FormatAmount(d.discRate));
+    TxtDiscVal->setText(LibFun01::FormatAmount(d.discVal));
+    TxtRound->setText(LibFun01::FormatAmount(d.roundUp));
+    if (!kind.godownPerLine) {
+        LXUtil01::SelectComboText(CboGdn, d.gdnId, QString());
+        state.ids.gdnId = d.gdnId;
+    }
+    LXUtil01::SelectComboText(CboCost, d.costId, QString());
+    state.ids.costId = d.costId;
+    txtRmk->setText(d.narration);
+    QList<TradeLine> lines = d.lines;
+    if (kind.godownPerLine) {
+        QHash<long long, QString> names;
+        for (int i = 0; i < GdnList->count(); ++i)
+            names.insert(GdnList->itemData(i).toLongLong(), GdnList->itemText(i));
+        for (TradeLine& l : lines)
+            l.godown = names.value(static_cast<long long>(gdNum(l.gdnId)));
+    }
+    double gross = 0;
+    for (const TradeLine& l : lines)
+        gross += gdNum(l.amount);
+    setLines(lines);
+    // The stored footer, not a new rounding.
+    state.net = LibFun01::RoundAmount(gross - d.discVal + d.roundUp, 2);
+    LblGross->setText(LibFun01::FormatAmount(gross));
+    LblNet->setText(LibFun01::FormatAmount(state.net));
+    m_seenRate = d.discRate;
+    m_seenVal = d.discVal;
+    discDriver = -1;
+}
+
+void frmDC::enterNew()
+{
+    openNew();
+    setLines({});
+    CalcTotals();
+}
+
+void frmDC::CalcTotals()
+{
+    const QScopedValueRollback<bool> busy(m_footerBusy, true);
+    const ChallanLines::GeneralTotals t = ChallanLines::CalcGeneral(state.lines, LibFun01::Val(txtDiscRate->text()),
+                                                                    LibFun01::Val(TxtDiscVal->text()), discDriver);
+    LblGross->setText(LibFun01::FormatAmount(t.gross));
+    if (discDriver == 1 && t.gross > 0)
+        txtDiscRate->setText(LibFun01::FormatAmount(t.discRate));
+    else if (discDriver != 1)
+        TxtDiscVal->setText(LibFun01::FormatAmount(t.discVal));
+    m_seenRate = t.discRate;
+    m_seenVal = t.discVal;
+    double rounded = t.net;
+    step(QStringLiteral("Calculating "),
+         [&] { rounded = MdlMisc::RoundNetAmt(*m_st.gcnSys, m_st.gintNewId, t.net, -1); });
+    state.net = LibFun01::RoundAmount(rounded, 2);
+    LblNet->setText(LibFun01::FormatAmount(state.net));
+    TxtRound->setText(LibFun01::FormatAmount(state.net - t.net));
+    refreshLines();
+}
+
+// A discount box typed drives the run while the gross is not 0 and its value changed.
+void frmDC::discountTyped(QLineEdit* box, bool leaving)
+{
+    if (m_footerBusy || m_busy || readOnlyGrid())
+        return;
+    const int code = box == txtDiscRate ? 0 : 1;
+    const double v = LibFun01::Val(box->text());
+    if (LibFun01::Val(LblGross->text()) != 0 && discDriver == code && v != (code == 0 ? m_seenRate : m_seenVal))
+        CalcTotals();
+    if (leaving && !box->text().isEmpty()) {
+        const QScopedValueRollback<bool> busy(m_footerBusy, true);
+        box->setText(LibFun01::FormatAmount(v));
+    }
+}
+
+void frmDC::Fg_KeyPress(int key)
+{
+    if (readOnlyGrid())
+        return;
+    const int row = gridRow();
+    const int column = gridCol();
+    if (row >= state.lines.size())
+        return;
+    const TradeLine& l = state.lines[row];
+    if (key == GridEditor::kEnterKey) {
+        setGridCell(row, column == col(Col::Amount) ? 1 : column + 1);
+        return;
+    }
+    const Col c = kind.columns.value(column).content;
+    if (c == Col::Bal || c == Col::PrdId || c == Col::UnitId || c == Col::GdnId || c == Col::Sr)
+        return;
+    if ((c == Col::Godown || column >= col(Col::Qty)) && !l.isProduct())
+        return info(kValidation, QStringLiteral("Please select the product first."));
+    if (column > col(Col::Qty) && gdNum(l.qty) <= 0)
+        return info(kValidation, CD::MsgZeroQty);
+    if (key == GridEditor::kApostropheKey)
+        return;
+    m_committed = false;
+    if (c == Col::Name)
+        return openList(CboPrd, row, key);
+    if (c == Col::Unit)
+        return openList(CboUnit1, row, key);
+    if (c == Col::Godown)
+        return openList(GdnList, row, key);
+    openTextEditor(key, c != Col::Code);
+}
+
+void frmDC::Fg_KeyDown()
+{
+    if (readOnlyGrid())
+        return;
+    const int row = gridRow();
+    const int column = gridCol();
+    if ((column != 1 && column != 2) || row >= state.lines.size() || !state.lines[row].isProduct())
+        return;
+    askDeleteLine([this, row] { removeLine(row); });
+}
+
+// The rows below move up; the serials stay in order.
+void frmDC::removeLine(int row)
+{
+    if (row < 0 || row >= state.lines.size() - 1)
+        return;
+    state.lines.removeAt(row);
+    CalcTotals();
+}
+
+void frmDC::openList(QComboBox* list, int row, int key)
+{
+    const TradeLine& l = state.lines[row];
+    const QString cell = cellText(row, gridCol());
+    if (key == GridEditor::kBackspaceKey && cell.isEmpty())
+        return;
+    if (list == CboUnit1) {
+        CboUnit1->clear();
+        step(QStringLiteral("Populating "), [&] {
+            for (const TradeDoc::Item& u : LineEntry::FillUnitList(*m_st.gcnMst, l.prdId()))
+                CboUnit1->addItem(u.name, u.id);
+        });
+    } else if (list == GdnList) {
+        // Each godown with the product's balance in it at the challan's date.
+        QList<TradeLine> probe;
+        QList<TradeDoc::Item> godowns;
+        step(QStringLiteral("Populating "), [&] {
+            QSqlQuery q =
+                m_st.gcnMst->exec(QStringLiteral("SELECT GdnId, GdnName FROM GdnMst WHERE NewId = ? AND LocId = ? "
+                                                 "ORDER BY GdnName"),
+                                  {m_st.gintNewId, m_st.gintLocId}, QStringLiteral("Populating"));
+            while (q.next())
+                godowns << TradeDoc::Item{q.value(0).toLongLong(), q.value(1).toString()};
+            for (const TradeDoc::Item& g : godowns) {
+                TradeLine p = l;
+                p.gdnId = g.id;
+                probe << p;
+            }
+            CD::GeneralBalances(m_st, probe, DTPDate->date(), -1);
+        });
+        GdnList->clear();
+        for (int i = 0; i < godowns.size(); ++i)
+            GdnList->addItem(godowns[i].name + QStringLiteral(" (") + probe[i].stock.toString() + QLatin1Char(')'),
+                             godowns[i].id);
+        GdnList->addItem(QStringLiteral(" "), 0);
+        GdnList->setCurrentIndex(GdnList->findData(l.gdnId.toLongLong()));
+    }
+    placeEditor(list);
+    list->show();
+    list->raise();
+    list->setFocus();
+    if (list == CboPrd) {
+        const int at = l.isProduct() ? CboPrd->findData(l.prdId()) : -1;
+        CboPrd->setCurrentIndex(at);
+    }
+    if (list != GdnList && key != GridEditor::kNoKey)
+        list->setEditText(key == GridEditor::kSpaceKey       ? cell
+                          : key == GridEditor::kBackspaceKey ? cell.chopped(1)
+                                                             : QString(QChar(key)));
+    ListDropDown::drop(list);
+}
+
+void frmDC::listEditor_Enter(QComboBox* list)
+{
+    const int row = gridRow();
+    if (row >= state.lines.size())
+        return;
+    m_committed = true;
+    if (list == CboPrd) {
+        if (productByName(row, CboPrd->currentText(), true)) {
+            hideEditor(CboPrd);
+            Fg->setFocus();
+        }
+    } else if (list == CboUnit1) {
+        unitChosen(row);
+    } else if (list == GdnList) {
+        godownChosen(row);
+    }
+    m_committed = false;
+}
+
+bool frmDC::productByName(int row, const QString& text, bool moveOn)
+{
+    TradeLine& l = state.lines[row];
+    if (text.trimmed().isEmpty()) {
+        l.productId = QVariant();
+        l.name = QVariant();
+        l.code = QVariant();
+        if (!moveOn)
+            removeLine(row);
+        refreshLines();
+        return true;
+    }
+    long long prdId = 0;
+    if (!step(QStringLiteral("Validating "), [&] { prdId = QuotationDoc::ProductByName(m_st, text); }))
+        return false;
+    if (prdId <= 0) {
+        info(QStringLiteral("Informative message"),
+             QStringLiteral("The following product not found in master.") + QStringLiteral("\r\n") + text);
+        CboPrd->setFocus();
+        return false;
+    }
+    fillLine(row, prdId, QString());
+    if (moveOn)
+        setGridCell(row, gridCol() + 1);
+    return true;
+}
+
+bool frmDC::productByCode(int row, const QString& text)
+{
+    if (text.trimmed().isEmpty()) {
+        state.lines[row].code = QVariant();
+        state.lines[row].name = QVariant();
+        removeLine(row);
+        refreshLines();
+        return true;
+    }
+    long long prdId = 0;
+    if (!step(QStringLiteral("Validating "), [&] { prdId = ProductChoice::ProductIdByCode(m_st, text); }))
+        return false;
+    if (prdId < 1) {
+        info(kValidation, QStringLiteral("There is no product with this code!"));
+        return false;
+    }
+    fillLine(row, prdId, text);
+    return true;
+}
+
+void frmDC::fillLine(int row, long long prdId, const QString& code)
+{
+    TradeLine l;
+    l.code = code;
+    if (kind.godownPerLine) {
+        // The line keeps its godown when its product changes.
+        l.gdnId = state.lines[row].gdnId;
+        l.godown = state.lines[row].godown;
+    }
+    if (!step(QStringLiteral("Validating "),
+              [&] { CD::FillGeneral(m_st, l, prdId, DTPDate->date(), state.ids.partyId, lineGodown(l)); }))
+        return;
+    if (!code.isEmpty())
+        l.stock = QString::number(gdNum(l.available)) + l.stock.toString().mid(l.stock.toString().indexOf(u' '));
+    state.lines[row] = l;
+    if (state.lines.last().isProduct()) {
+        TradeLine empty;
+        state.lines.append(empty);
+    }
+    CalcTotals();
+}
+
+void frmDC::unitChosen(int row)
+{
+    TradeLine& l = state.lines[row];
+    const QString text = CboUnit1->currentText();
+    if (text.trimmed().isEmpty()) {
+        l.unitId = QVariant();
+        l.unit = QVariant();
+        refreshLines();
+        hideEditor(CboUnit1);
+        Fg->setFocus();
+        return;
+    }
+    QList<TradeDoc::Item> units;
+    for (int i = 0; i < CboUnit1->count(); ++i)
+        units << TradeDoc::Item{CboUnit1->itemData(i).toLongLong(), CboUnit1->itemText(i)};
+    const int at = LineEntry::FindEntry(units, text);
+    if (at < 0) {
+        info(LineEntry::TitleUnitNotFound, LineEntry::UnitNotFoundText(text));
+        CboUnit1->setFocus();
+        return;
+    }
+    l.unit = units[at].name;
+    l.unitId = units[at].id;
+    step(QStringLiteral("Key Press "), [&] {
+        l.rate = LibFun01::FormatAmount(CD::GeneralRate(m_st, l, DTPDate->date(), state.ids.partyId, lineGodown(l)))
+                     .toDouble();
+    });
+    l.amount = LibFun01::RoundAmount(gdNum(l.qty) * gdNum(l.rate), 2);
+    CalcTotals();
+    hideEditor(CboUnit1);
+    Fg->setFocus();
+    setGridCell(row, gridCol() + 1);
+}
+
+void frmDC::godownChosen(int row)
+{
+    TradeLine& l = state.lines[row];
+    // The entry chosen, or the one whose godown name was typed.
+    const QString typed = GdnList->currentText().trimmed();
+    int at = GdnList->currentIndex();
+    if (at < 0 || GdnList->itemText(at).trimmed().compare(typed, Qt::CaseInsensitive) != 0)
+        for (int i = 0; i < GdnList->count(); ++i) {
+            const QString item = GdnList->itemText(i);
+            const QString name = item.left(item.lastIndexOf(QStringLiteral(" (")));
+            if (!typed.isEmpty() && (item.trimmed().compare(typed, Qt::CaseInsensitive) == 0 ||
+                                     name.trimmed().compare(typed, Qt::CaseInsensitive) == 0))
+                at = i;
+        }
+    if (at < 0) {
+        info(QString(), QStringLiteral("Please Select Godown"));
+        return;
+    }
+    l.godown = GdnList->itemText(at);
+    l.gdnId = GdnList->itemData(at).toLongLong();
+    step(QStringLiteral("Key Press "), [&] {
+        QList<TradeLine> one{l};
+        CD::GeneralBalances(m_st, one, DTPDate->date(), -1);
+        l.stock = one[0].stock;
+        l.rate = LibFun01::FormatAmount(CD::GeneralRate(m_st, l, DTPDate->date(), state.ids.partyId, lineGodown(l)))
+                     .toDouble();
+    });
+    l.amount = LibFun01::RoundAmount(gdNum(l.qty) * gdNum(l.rate), 2);
+    CalcTotals();
+    hideEditor(GdnList);
+    Fg->setFocus();
+    setGridCell(row, col(Col::Bal));
+}
+
+void frmDC::txtGrid_Enter()
+{
+    m_committed = true;
+    const int column = gridCol();
+    const QString text = txtGrid->text();
+    const int rows = int(state.lines.size());
+    if (!text.isEmpty() && !validCell(column, text)) {
+        m_committed = false;
+        txtGrid->setFocus();
+        return;
+    }
+    if (text.isEmpty())
+        validCell(column, text);
+    m_committed = false;
+    txtGrid->clear();
+    hideEditor(txtGrid);
+    Fg->setFocus();
+    if (text.isEmpty() || (column == 1 && int(state.lines.size()) < rows))
+        return;
+    setGridCell(gridRow(), column == col(Col::Amount) ? 1 : column == 1 ? 2 : column + 1);
+}
+
+bool frmDC::validCell(int column, const QString& text)
+{
+    const int row = gridRow();
+    if (row >= state.lines.size())
+        return false;
+    if (column == 1)
+        return productByCode(row, text);
+    TradeLine& l = state.lines[row];
+    const double v = LibFun01::Val(text);
+    if (text.isEmpty())
+        return column != col(Col::Qty);
+    if (column == col(Col::Qty)) {
+        if (v <= 0)
+            return false;
+        l.qty = v;
+        l.amount = LibFun01::RoundAmount(v * gdNum(l.rate), 2);
+    } else if (column == col(Col::Rate)) {
+        l.rate = LibFun01::RoundAmount(v, 2);
+        l.amount = LibFun01::RoundAmount(v * gdNum(l.qty), 2);
+    } else if (column == col(Col::Amount)) {
+        l.amount = LibFun01::RoundAmount(v, 2);
+        l.rate = LibFun01::RoundAmount(v / gdNum(l.qty), 2);
+    } else {
+        return true;
+    }
+    CalcTotals();
+    return true;
+}
+
+bool frmDC::checkGridRow(int row)
+{
+    if (row < 0 || row >= state.lines.size())
+        return true;
+    const TradeLine& l = state.lines[row];
+    if (l.isProduct() && gdNum(l.qty) <= 0) {
+        info(kValidation, QStringLiteral("Quantity should not be zero."));
+        return false;
+    }
+    return true;
+}
+
+bool frmDC::listEditorEvent(QObject* watched, QEvent* event) { return listEditorKeys(watched, event); }
+
+CD::Input frmDC::saveInput() const
+{
+    CD::Input in;
+    CD::Header& h = in.header;
+    h.docId = CD::KindGeneral;
+    h.godownPerLine = kind.godownPerLine;
+    h.newDoc = state.blnNewDoc;
+    h.spId = state.lngTrnId;
+    h.links = state.links;
+    h.docPref = TxtDocPrefix->text();
+    h.docNo = TxtDocNo->text();
+    h.docDate = DTPDate->date();
+    h.dueDate = DTPDueDate->date();
+    h.partyId = state.ids.partyId;
+    h.partyName = CmbParty->currentText();
+    h.gdnId = kind.godownPerLine ? 0 : state.ids.gdnId;
+    h.costId = state.ids.costId;
+    h.orderNo = txtOrderNo->text();
+    h.orderDate = DTPOrderDate->date();
+    h.dispThrough = TxtDispTrue->text();
+    h.dispDocNo = txtDispDocNo->text();
+    h.dispDocDate = DTPDispDocDate->date();
+    h.destination = txtDestination->text();
+    h.termsDelivery = TxtTermDelevary->text();
+    const QString freight = CmbFrieghtType->currentText();
+    h.freightType = freight == QLatin1String("To Pay") ? 1 : freight == QLatin1String("Paid") ? 2 : 0;
+    h.freightVal = LibFun01::Val(TxtFrieghtValue->text());
+    h.narration = txtRmk->text();
+    in.footer.discRate = LibFun01::Val(txtDiscRate->text());
+    in.footer.discVal = LibFun01::Val(TxtDiscVal->text());
+    in.footer.roundOff = LibFun01::Val(TxtRound->text());
+    in.footer.net = state.net;
+    for (const TradeLine& l : state.lines)
+        if (l.isProduct())
+            in.lines << l;
+    return in;
+}
+
+void frmDC::checkFocus(const CD::CheckResult& c)
+{
+    switch (c.focus) {
+    case CD::Focus::Party: TxtParty->setFocus(); break;
+    case CD::Focus::DocNo: TxtDocNo->setFocus(); break;
+    case CD::Focus::DueDate: DTPDueDate->setFocus(); break;
+    case CD::Focus::Grid:
+        Fg->setFocus();
+        if (c.row >= 0)
+            setGridCell(c.row, col(Col::Qty));
+        break;
+    default: break;
+    }
+}
+
+void frmDC::CmdSave_Click()
+{
+    state.blnSaved = false;
+    txtGrid->setVisible(false);
+    CD::Input in = saveInput();
+    const CD::Result r = CD::SaveDoc(m_st, in);
+    if (!r.saved()) {
+        checkFocus(r.check);
+        return;
+    }
+    state.blnSaved = true;
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    dropDoc();
+    TxtDocPrefix->setFocus();
+}
+
+void frmDC::CmdsavePrint_Click()
+{
+    CmdSave_Click();
+    if (state.blnSaved) {
+        m_st.gintDocId = CD::KindGeneral;
+        printDialog(QStringLiteral("Delivery Challan Report"));
+    }
+}
+
+void frmDC::cmdPrint_Click()
+{
+    if (state.lngTrnId <= 0)
+        return;
+    putNumberBack(QStringLiteral("Printing "));
+    m_st.gintDocId = CD::KindGeneral;
+    m_st.glngSpId = state.lngTrnId;
+    m_st.gstrAmtWords = mdlTextPrint::KvToWords(LibFun01::Val(LblNet->text()), 0);
+    printDialog(QStringLiteral("Delivery Challan Report"));
+}
+
+void frmDC::CmdEdit_Click()
+{
+    if (state.lngTrnId <= 0)
+        return;
+    putNumberBack(QStringLiteral("Editing "));
+    QString refusal;
+    if (!step(QStringLiteral("Editing "), [&] { refusal = CD::EditRefusal(m_st, state.lngTrnId); }))
+        return;
+    if (!refusal.isEmpty()) {
+        Msg::show({QString(), refusal, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+        return;
+    }
+    if (!KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
+        return;
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    openForEdit({}, {txtGrid, CboPrd, GdnList}, QStringLiteral("Validating "));
+    DTPDate->setFocus();
+}
+
+void frmDC::CmdDelete_Click()
+{
+    if (state.lngTrnId <= 0)
+        return;
+    putNumberBack(QStringLiteral("Deleting "));
+    CD::Refusal refusal;
+    if (!step(QStringLiteral("Deleting "), [&] { refusal = CD::DeleteRefusal(m_st, state.lngTrnId); }))
+        return;
+    if (!refusal.text.isEmpty()) {
+        Msg::show({refusal.title, refusal.text, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+        return;
+    }
+    if (!KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
+        return;
+    if (Msg::show({QString(), CD::MsgDeleteAskGeneral, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::Yes}) != Msg::Yes)
+        return;
+    const CD::Status s = CD::DeleteDoc(m_st, state.lngTrnId, state.links);
+    if (s == CD::Status::Invoiced) {
+        const CD::Refusal again = CD::DeleteRefusal(m_st, state.lngTrnId);
+        Msg::show({again.title, again.text, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+        return;
+    }
+    if (s != CD::Status::Deleted)
+        return;
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    state.lngTrnId = 0;
+    clearDoc();
+    LibProc01::ClearDisableCtrls(this);
+    ResetDoc();
+    refreshBrowse(state.browse.prefix, QStringLiteral("Deleting "), true);
+    TxtDocPrefix->setFocus();
+}
+
+void frmDC::CmdCancel_Click() { cancelDoc(TxtDocPrefix); }
