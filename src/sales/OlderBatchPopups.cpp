@@ -21,16 +21,6 @@ namespace {
 
 const QString kStep = QStringLiteral("Quantity of Selected Product");
 
-QList<int> ownKinds(Family f)
-{
-    switch (f) {
-    case Family::New: return {93, 95, 97, 118, 120, 191};
-    case Family::Plain: return {93, 95, 97, 118, 120, 210};
-    case Family::Godown: return {93, 95, 97, 118, 120};
-    }
-    return {};
-}
-
 QString fmt(double v) { return LibFun01::FormatAmount(v); }
 
 // The MRP of an inward movement of each batch (the first one found).
@@ -61,6 +51,30 @@ QString WindowName(Family f)
     case Family::Godown: return QStringLiteral("frmPhrmQtyDG");
     }
     return {};
+}
+
+QList<int> OwnKinds(Family f)
+{
+    switch (f) {
+    case Family::New: return {93, 95, 97, 118, 120, 191};
+    case Family::Plain: return {93, 95, 97, 118, 120, 210};
+    case Family::Godown: return {93, 95, 97, 118, 120};
+    }
+    return {};
+}
+
+QHash<long long, double> Available(Connection& cnYear, Family f, int newId, int oldId,
+                                   const QList<long long>& prdEntIds, const QDate& date, int gdnId, int locId,
+                                   long long spId)
+{
+    const QString kind = QStringLiteral("CL");
+    const auto bal = mdlPhrmTmp::BatchBalances(cnYear, newId, oldId, prdEntIds, date, gdnId, locId, kind);
+    const auto own =
+        mdlPhrmTmp::DocBatchMoves(cnYear, newId, oldId, prdEntIds, spId, OwnKinds(f), date, gdnId, locId, kind);
+    QHash<long long, double> out;
+    for (long long id : prdEntIds)
+        out.insert(id, bal.value(id).balance() + own.value(id).outward);
+    return out;
 }
 
 QList<Column> Columns(Family f, int partyType, int compType)
@@ -104,9 +118,6 @@ Data Load(AppState& st, Family f, const Params& in)
     d.unitId = prd.unitId;
     d.unitName = prd.unitName;
 
-    const auto balances =
-        mdlPhrmTmp::BatchBalances(cnYear, p.newId, p.oldId, p.prdId, p.date, p.gdnId, p.locId, QStringLiteral("CL"));
-    const auto own = BatchPopup::OwnIssues(cnYear, p, ownKinds(f));
     QHash<long long, BatchPopup::Inward> inward;
     QHash<long long, double> mrps;
     if (f == Family::New)
@@ -117,6 +128,8 @@ Data Load(AppState& st, Family f, const Params& in)
     if (p.unitId > 0 && d.unitId > 0 && p.unitId != d.unitId)
         unitCnv = LibStk01::GetCnvQty(st, p.newId, p.prdId, d.unitId, p.unitId, 1);
 
+    QList<Row> batches;
+    QList<long long> ids;
     QSqlQuery q =
         cnYear.exec(QStringLiteral("SELECT PrdEntId, RgEntNo, RgPgNo FROM PrdEnt WHERE PrdId = ? ORDER BY PrdEntId"),
                     {p.prdId}, kStep);
@@ -125,7 +138,13 @@ Data Load(AppState& st, Family f, const Params& in)
         r.prdEntId = q.value(0).toLongLong();
         r.batchNo = SqlText::text(q.value(1));
         r.expiry = SqlText::text(q.value(2));
-        r.available = LibFun01::RoundAmount(balances.value(r.prdEntId).balance() * unitCnv, 2) + own.value(r.prdEntId);
+        batches << r;
+        ids << r.prdEntId;
+    }
+    const auto available = Available(cnYear, f, p.newId, p.oldId, ids, p.date, p.gdnId, p.locId, p.spId);
+    for (Row r : batches) {
+        // Converted with what the document took, both being base quantities.
+        r.available = LibFun01::RoundAmount(available.value(r.prdEntId) * unitCnv, 2);
         if (LibFun01::RoundAmount(r.available, 2) <= 0)
             continue;
         if (f == Family::New) {
@@ -309,7 +328,7 @@ double GetQty(AppState& st, long long prdId, const QString& batchNo, const QStri
         if (leaveOutOwn)
             w.add(QStringLiteral("d.SPId <> ?"), spId);
         return StockSql::num(StockSql::year(st).value(
-            QStringLiteral("SELECT sum(d.PrdQty) FROM PrdEntDet d INNER JOIN PrdEnt ON PrdEnt.PrdEntId = d.PrdEntId") +
+            QStringLiteral("SELECT sum(d.BasQty) FROM PrdEntDet d INNER JOIN PrdEnt ON PrdEnt.PrdEntId = d.PrdEntId") +
                 w.sql(),
             w.params, kStep));
     };

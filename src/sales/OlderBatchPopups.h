@@ -9,6 +9,7 @@
 #include "sales/BatchPopup.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -56,6 +57,19 @@ struct Data {
 };
 
 QList<Column> Columns(Family f, int partyType, int compType);
+// The kinds whose issues of the document itself count as available again.
+QList<int> OwnKinds(Family f);
+
+// What the listed batches hold, in base units: opening plus inward less
+// outward up to the date in the godown and location (each when above 0),
+// with what the document spId itself took from them (its rows of the
+// family's own kinds) back in. The one balance the pop-ups list (converted
+// to the line's unit) and the older bills check a save against. Failures
+// reach the caller.
+QHash<long long, double> Available(Connection& cnYear, Family f, int newId, int oldId,
+                                   const QList<long long>& prdEntIds, const QDate& date, int gdnId, int locId,
+                                   long long spId);
+
 // Failures reach the caller.
 Data Load(AppState& st, Family f, const Params& p);
 
@@ -91,8 +105,8 @@ bool Ok(const Data& d, Family f, int docKind, const QDate& docDate, QList<Cells>
 void Cancel(Family f, int docKind, QList<Cells>& grid, int current);
 
 // Available quantity of the batch of that number and expiry (frmPhrmQty's
-// GetQty): its inward movements less its outward ones other than the
-// document's own, up to the date.
+// GetQty), in base units: its inward movements less its outward ones other
+// than the document's own, up to the date.
 double GetQty(AppState& st, long long prdId, const QString& batchNo, const QString& expiry, int newId, int oldId,
               const QDate& date, long long spId);
 

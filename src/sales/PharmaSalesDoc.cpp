@@ -365,29 +365,49 @@ BatchView ReadBatches(AppState& st, const Bill& b)
         if (id > 0 && !byGodown[lineGodown(b, l)].contains(id))
             byGodown[lineGodown(b, l)] << id;
     }
-    // What the bill being edited already took, back in.
-    QHash<QString, double> own;
-    if (!b.newDoc && b.spId > 0) {
-        QSqlQuery q = yr.exec(QStringLiteral("Select PrdEntDet.PrdEntId, PrdEntDet.GdnId, PrdEntDet.BasQty from "
-                                             "PrdEntDet, SP where PrdEntDet.SPId = SP.SPId and SP.UpStk = '1' and "
-                                             "PrdEntDet.SPId = ? and PrdEntDet.DocId = ?"),
-                              {b.spId, b.kind().docId}, kStep);
-        while (q.next()) {
-            const long long id = q.value(0).toLongLong();
-            const double qty = q.value(2).toDouble();
-            own[BatchView::Key(id, q.value(1).toLongLong())] += qty;
-            own[BatchView::Key(id, 0)] += qty;
-        }
-    }
+    // The pop-ups' balance, with what the bill being edited already took back in.
+    const long long own = b.newDoc ? 0 : b.spId;
     for (auto it = byGodown.cbegin(); it != byGodown.cend(); ++it) {
-        const auto bal = mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, it.value(), st.gdtToDate,
-                                                   static_cast<int>(it.key()), st.gintLocId, QStringLiteral("CL"));
-        for (long long id : it.value()) {
-            const QString key = BatchView::Key(id, it.key());
-            out.available.insert(key, bal.value(id).balance() + own.value(key));
-        }
+        const auto available = OlderBatchPopups::Available(yr, b.kind().popup, st.gintNewId, st.gintOldId, it.value(),
+                                                           st.gdtToDate, static_cast<int>(it.key()), st.gintLocId, own);
+        for (long long id : it.value())
+            out.available.insert(BatchView::Key(id, it.key()), available.value(id));
     }
     return out;
+}
+
+double InBaseUnits(AppState& st, const Line& l, double qty, int baseUnit)
+{
+    const int unit = static_cast<int>(num(l.unitId));
+    if (unit != baseUnit && baseUnit > 0)
+        return LibStk01::ReadCnvQty(st, st.gintNewId, l.prdId(), unit, baseUnit, qty);
+    return qty;
+}
+
+bool WithinBalance(AppState& st, const Line& l, double qty)
+{
+    const long long prdId = l.prdId();
+    const int base = DocRows::BaseUnits(*st.gcnMst, {prdId}, QStringLiteral("Validating ")).value(prdId);
+    return InBaseUnits(st, l, qty, base) <= num(l.available) + 1e-9;
+}
+
+TradeDoc::Party SalesAccount(AppState& st, const QString& typed, bool byCode)
+{
+    TradeDoc::Party p;
+    const QString col = byCode ? QStringLiteral("ActUsrCode1") : QStringLiteral("ActName");
+    QSqlQuery q = st.gcnMst->exec(
+        QStringLiteral("Select ActMst.ActId, ActMst.ActUsrCode1, ActMst.ActName, ActGrpMst.ActGrpType from ActMst "
+                       "left join ActGrpMst on ActGrpMst.ActGrpId = ActMst.ActGrpId where ActMst.NewId = ? and "
+                       "upper(trim(ActMst.%1)) = ? order by ActMst.ActId")
+            .arg(col),
+        {st.gintNewId, typed.trimmed().toUpper()}, QStringLiteral("Validating "));
+    if (q.next()) {
+        p.actId = q.value(0).toLongLong();
+        p.code = text(q.value(1));
+        p.name = text(q.value(2));
+        p.fits = text(q.value(3)).trimmed().toUpper() == QLatin1String("SALE");
+    }
+    return p;
 }
 
 CheckResult Check(AppState& st, Bill& b)
@@ -431,11 +451,7 @@ CheckResult Check(AppState& st, Bill& b)
         // A bill that moves no stock (made from a challan) takes nothing from its batches.
         if (b.dontUpdateStock)
             continue;
-        const int unit = static_cast<int>(num(l.unitId));
-        const int base = baseUnits.value(l.prdId());
-        double qty = moved(b, l);
-        if (unit != base && base > 0)
-            qty = LibStk01::ReadCnvQty(st, st.gintNewId, l.prdId(), unit, base, qty);
+        const double qty = InBaseUnits(st, l, moved(b, l), baseUnits.value(l.prdId()));
         if (qty > batches.available.value(BatchView::Key(id, lineGodown(b, l))) + 1e-9)
             return refuse(c, MsgOverBalance, Focus::Grid, TitleMessage, i, Msg::Icon::Critical);
     }
@@ -874,6 +890,11 @@ std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos, bo
         withProfit(x);
         b.lines << x;
     }
+    // What each batch line may take: the balance its save checks.
+    const BatchView view = ReadBatches(st, b);
+    for (int i = 0; i < b.lines.size(); ++i)
+        if (view.prdEntIds.value(i) > 0)
+            b.lines[i].available = view.available.value(BatchView::Key(view.prdEntIds[i], lineGodown(b, b.lines[i])));
     // The bill as it was saved: its stored footer and rounding.
     b.totals = CalNet(st, v, b.lines, f, TradeFooter::Kept, taxPos, taxOnRate);
     b.totals.roundOff = k.rounds ? TR::Value(h.roundUp) : 0.0;

@@ -55,6 +55,14 @@ inline const QString MsgUnknownBatch =
     QStringLiteral("The batch of this product is not found. Please select the batch.");
 inline const QString MsgNoSalesAccount = QStringLiteral("Please select the sales account.");
 
+inline const QString MsgChangeGodown =
+    QStringLiteral("Changing godown will remove all selected products.Do You want to proceed?");
+inline const QString MsgNoAccountName =
+    QStringLiteral("There is no account with this name.\n Do you want to add new one?");
+// The account groups a new party and a new sales account are added to.
+inline constexpr int PartyGroup = 4;
+inline constexpr int SalesGroup = 6;
+
 // The four windows.
 enum class Variant { Plain, GodownPerLine, AccountPerLine, ChosenAccount };
 
@@ -87,6 +95,18 @@ struct Line : TradeLine {
     QVariant actAmt;  // the line's credit share, worked out by the save
     bool operator==(const Line&) const = default;
 };
+
+// A quantity of the line's unit in the product's base units, the units the
+// batch balances are counted in.
+double InBaseUnits(AppState& st, const Line& l, double qty, int baseUnit);
+// Whether the line's batch (its balance in available, as the pop-up or the
+// load left it) holds that quantity of the line's unit.
+bool WithinBalance(AppState& st, const Line& l, double qty);
+inline const QString MsgMoreThanBalance = QStringLiteral("This is more than balance quantity!");
+
+// The company's account of that name (or code): its id (0 when none), code
+// and name; fits when it is a sales account (group type SALE).
+TradeDoc::Party SalesAccount(AppState& st, const QString& typed, bool byCode);
 
 // --- the line rules
 

@@ -284,6 +284,20 @@ QHash<long long, StockMath::BatchBalance> BatchBalances(Connection& cnYear, int 
     return balancesWhere(cnYear, newId, oldId, w, QStringLiteral("PrdEntDet"), date, gdnId, locId, kind);
 }
 
+QHash<long long, StockMath::BatchBalance> DocBatchMoves(Connection& cnYear, int newId, int oldId,
+                                                        const QList<long long>& prdEntIds, long long spId,
+                                                        const QList<int>& docKinds, const QDate& date, int gdnId,
+                                                        int locId, const QString& kind)
+{
+    if (prdEntIds.isEmpty() || spId <= 0 || docKinds.isEmpty())
+        return {};
+    Where w;
+    w.addIn(QStringLiteral("PrdEntDet.PrdEntId"), prdEntIds);
+    w.add(QStringLiteral("PrdEntDet.SPId = ?"), spId);
+    w.addIn(QStringLiteral("PrdEntDet.DocId"), docKinds);
+    return balancesWhere(cnYear, newId, oldId, w, QStringLiteral("PrdEntDet"), date, gdnId, locId, kind);
+}
+
 double GetBatchRecIss(const AppState& st, Connection& cnYear, int newId, int oldId, int gdnId, int locId,
                       long long /*prdId*/, const QDate& frDate, const QDate& toDate, long long prdEntId, int part,
                       int unitId)

@@ -46,6 +46,13 @@ QHash<long long, StockMath::BatchBalance> BatchBalances(Connection& cnYear, int 
 QHash<long long, StockMath::BatchBalance> BatchBalances(Connection& cnYear, int newId, int oldId,
                                                         const QList<long long>& prdEntIds, const QDate& date, int gdnId,
                                                         int locId, const QString& kind);
+// The same parts over the rows of one document (its SPId, of the given kinds)
+// only: what that document moved in those batches, counted as the balances
+// count it.
+QHash<long long, StockMath::BatchBalance> DocBatchMoves(Connection& cnYear, int newId, int oldId,
+                                                        const QList<long long>& prdEntIds, long long spId,
+                                                        const QList<int>& docKinds, const QDate& date, int gdnId,
+                                                        int locId, const QString& kind);
 
 // part 1 the inward and part 2 the outward quantity dated frDate to toDate;
 // part 3 the balance at the start of frDate (the opening rows, and when

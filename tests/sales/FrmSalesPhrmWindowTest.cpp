@@ -3,15 +3,18 @@
 // saved, opened again on its id; the product code typed into the grid and
 // the batch cell's key opening the pop-up.
 #include "PharmaFixture.h"
+#include "support/WindowKeys.h"
 
 #include "core/ui/LibProc02Ui.h"
 #include "core/ui/WindowRegistry.h"
 #include "sales/ui/FrmSalesPhrm.h"
 #include "sales/ui/SalesWindows.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
@@ -19,6 +22,7 @@
 namespace pharma_window_test {
 
 namespace P = PharmaSalesDoc;
+using namespace WindowKeys;
 using PL = P::Line;
 
 class FrmSalesPhrmWindowTest : public PharmaFixture {
@@ -37,6 +41,7 @@ protected:
             l.batch = QStringLiteral("B1");
             l.expiry = QStringLiteral("31/Mar/2028");
             l.prdEntId = b1;
+            l.available = 100.0;
             ++popups;
             return true;
         };
@@ -160,6 +165,191 @@ TEST_P(FrmSalesPhrmWindowTest, ACodeTypedIntoTheGridFillsTheLineAndAKeyOnTheBatc
     EXPECT_EQ(popups, 1);
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].text, P::MsgNoGodown);
+}
+
+// A batch line takes no more than its batch holds (100 strips of B1): the
+// quantity, with the free quantity where the window has it.
+TEST_P(FrmSalesPhrmWindowTest, ABatchLineTakesNoMoreThanItsBatchHolds)
+{
+    for (const P::Kind& k : P::Kinds()) {
+        SCOPED_TRACE(k.window);
+        auto w = open(k.window);
+        ASSERT_TRUE(w);
+        w->TxtDocPrefix->setText(QStringLiteral("PW"));
+        w->CmdNew_Click();
+        w->state.ids.partyId = rama;
+        w->state.ids.gdnId = 1;
+        ASSERT_TRUE(w->commitCell(0, w->column(&PL::code), QStringLiteral("pcm")));
+        ASSERT_TRUE(w->batchPopup(0));
+        rec.clear();
+        EXPECT_FALSE(w->commitCell(0, w->column(&PL::qty), QStringLiteral("101")));
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].text, P::MsgMoreThanBalance);
+        EXPECT_EQ(rec.boxes[0].title, P::TitleValidation);
+        EXPECT_TRUE(w->commitCell(0, w->column(&PL::qty), QStringLiteral("99")));
+        EXPECT_EQ(w->state.lines[0].qty.toDouble(), 99);
+        if (k.freeQty) {
+            rec.clear();
+            EXPECT_FALSE(w->commitCell(0, w->column(&PL::freeQty), QStringLiteral("2")));
+            ASSERT_EQ(rec.boxes.size(), 1u);
+            EXPECT_EQ(rec.boxes[0].text, P::MsgMoreThanBalance + QStringLiteral(" 100"));
+            EXPECT_TRUE(w->commitCell(0, w->column(&PL::freeQty), QStringLiteral("1")));
+        }
+    }
+}
+
+// The plain window's lines belong to its godown: another godown asks first;
+// No keeps the lines and the field, Yes empties the grid.
+TEST_P(FrmSalesPhrmWindowTest, AnotherGodownAsksBeforeItEmptiesTheLines)
+{
+    auto w = open("FrmSalesPhrm");
+    ASSERT_TRUE(w);
+    w->TxtDocPrefix->setText(QStringLiteral("PW"));
+    w->CmdNew_Click();
+    w->state.ids.partyId = rama;
+    const long long first = w->state.ids.gdnId;
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(w->commitCell(0, w->column(&PL::code), QStringLiteral("pcm")));
+    ASSERT_EQ(w->state.lines.size(), 2);
+    const int other = w->CboGdn->findData(first == 2 ? 1LL : 2LL);
+    ASSERT_GE(other, 0);
+    for (const Msg::Button answer : {Msg::No, Msg::Yes}) {
+        rec.clear();
+        rec.answers = {answer};
+        w->CboGdn->setCurrentIndex(other);
+        EXPECT_EQ(w->ValidateGodown(), answer == Msg::Yes);
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].text, P::MsgChangeGodown);
+        EXPECT_EQ(w->state.lines.size(), answer == Msg::Yes ? 1 : 2);
+    }
+    // The same godown again, or one with no lines: no question.
+    rec.clear();
+    EXPECT_TRUE(w->ValidateGodown());
+    w->CboGdn->setCurrentIndex(w->CboGdn->findData(first));
+    EXPECT_TRUE(w->ValidateGodown());
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+// Tab walks the header in the order of its fields, the lists drop down as
+// the keys reach them, and the typed texts drop the apostrophe (the freight
+// value takes figures, "." and "/" only).
+TEST_P(FrmSalesPhrmWindowTest, TabWalksTheHeaderInItsOrderAndTheFieldsDropWhatTheyDoNotTake)
+{
+    auto w = open("FrmSalPhrmN");
+    ASSERT_TRUE(w);
+    w->TxtDocPrefix->setText(QStringLiteral("PW"));
+    rec.clear();
+    w->CmdNew_Click();
+    ASSERT_TRUE(w->state.blnNewDoc);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Do you want to add new Sales bill?"));
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Question"));
+    w->TxtParty->setFocus();
+    QCoreApplication::processEvents();
+    QStringList walked;
+    for (int i = 0; i < 30 && walked.size() < 24; ++i) {
+        QWidget* f = QApplication::focusWidget();
+        while (f && f->objectName().isEmpty())
+            f = f->parentWidget();
+        const QString name = f ? f->objectName() : QString();
+        if (walked.isEmpty() || walked.last() != name)
+            walked << name;
+        if (name == QLatin1String("Fg"))
+            break;
+        closePopups(*w);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        closePopups(*w);
+    }
+    const QStringList expected{"TxtParty",        "CmbParty",
+                               "TxtDueDays",      "DTPDueDate",
+                               "TxtDcNo",         "DTPDCDate",
+                               "CboGdn",          "CboCost",
+                               "TxtOrderNo",      "DTPOrderDate",
+                               "TxtDispDocNo",    "DTPDispDocDate",
+                               "TxtDispTrue",     "TxtDestination",
+                               "TxtTermDelevary", "CmbFrieghtType",
+                               "TxtFrieghtValue", "txtRmk",
+                               "ChkUpStk",        "cmbActName",
+                               "txtActCode",      "Fg"};
+    EXPECT_EQ(walked, expected);
+
+    w->TxtDestination->setFocus();
+    QTest::keyClicks(w->TxtDestination, QStringLiteral("O'Hara"));
+    EXPECT_EQ(w->TxtDestination->text(), QStringLiteral("OHara"));
+    w->TxtFrieghtValue->setFocus();
+    QTest::keyClicks(w->TxtFrieghtValue, QStringLiteral("12a.5/'x"));
+    EXPECT_EQ(w->TxtFrieghtValue->text(), QStringLiteral("12.5/"));
+    w->txtRmk->setFocus();
+    QTest::keyClicks(w->txtRmk, QStringLiteral("it's"));
+    EXPECT_EQ(w->txtRmk->toPlainText(), QStringLiteral("its"));
+
+    // Close asks first; No leaves the window open.
+    rec.clear();
+    rec.answers = {Msg::No};
+    w->CmdClose->click();
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Are uou sure to exit?"));
+    EXPECT_TRUE(w->isVisible());
+}
+
+// A sales account typed by name that is not one: the question whether to add
+// it; No refuses the name and clears the code, Yes opens the account master
+// for a sales account of that name, and once it is saved there the name is
+// taken and joins the list. A party added from here goes to the party group.
+TEST_P(FrmSalesPhrmWindowTest, ANameThatIsNoAccountAsksToAddANewOne)
+{
+    auto w = open("FrmSalPhrmN");
+    ASSERT_TRUE(w);
+    QStringList added;
+    w->addAccount = [&](const QString& name, int group) { added << QStringLiteral("%1 %2").arg(name).arg(group); };
+    w->TxtDocPrefix->setText(QStringLiteral("PW"));
+    w->CmdNew_Click();
+    ASSERT_TRUE(w->state.blnNewDoc);
+    w->txtActCode->setText(QStringLiteral("SEXP"));
+    ASSERT_TRUE(w->txtActCode_Validate());
+
+    struct Case {
+        const char* name;
+        QString typed;
+        Msg::Button answer;
+        bool ok;
+        QString added;
+    };
+    const Case cases[] = {
+        {"a party is no sales account", QStringLiteral("RAMA MEDICALS"), Msg::No, false, QString()},
+        {"a new name, added", QStringLiteral("Local Sales"), Msg::Yes, false, QStringLiteral("Local Sales 6")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec.clear();
+        added.clear();
+        rec.answers = {c.answer};
+        w->cmbActName->setEditText(c.typed);
+        EXPECT_EQ(w->cmbActName_Validate(), c.ok);
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].text, P::MsgNoAccountName);
+        EXPECT_EQ(added, c.added.isEmpty() ? QStringList() : QStringList{c.added});
+        if (c.answer == Msg::No) {
+            EXPECT_TRUE(w->txtActCode->text().isEmpty());
+            EXPECT_EQ(w->state.salesActId, 0);
+        }
+    }
+    // Saved in the account master meanwhile: leaving the name again takes it.
+    TestAccount(st())
+        .id(62)
+        .grpId(P::SalesGroup)
+        .code(QStringLiteral("SLOC"))
+        .name(QStringLiteral("LOCAL SALES"))
+        .insert();
+    rec.clear();
+    w->cmbActName->setEditText(QStringLiteral("Local Sales"));
+    EXPECT_TRUE(w->cmbActName_Validate());
+    EXPECT_TRUE(rec.boxes.empty());
+    EXPECT_EQ(w->state.salesActId, 62);
+    EXPECT_EQ(w->txtActCode->text(), QStringLiteral("SLOC"));
+    EXPECT_GE(w->cmbActName->findData(62LL), 0);
+    EXPECT_FALSE(w->state.blnAddingParty);
 }
 
 INSTANTIATE_BOTH_BACKENDS(FrmSalesPhrmWindowTest);

@@ -262,6 +262,66 @@ TEST_P(PharmaSalesDocTest, EachFaultRefusesTheSaveWithItsMessageAndWritesNothing
     }
 }
 
+// A bill in boxes of a batch kept in strips: the pop-up of every kind lists
+// the balance the save checks against, the bill's own issue back in and both
+// converted alike, and the batch's quantity is counted in base units.
+TEST_P(PharmaSalesDocTest, ThePopUpAndTheSaveCountOneBatchBalanceInBaseUnits)
+{
+    mst().execute(QStringLiteral("UPDATE PrdMst SET PrdNoCtrl = '1' WHERE PrdId = 102"));
+    const long long a1 = batch(102, QStringLiteral("A1"), 50, 4, 5);
+    for (const P::Kind& k : P::Kinds()) {
+        SCOPED_TRACE(k.window);
+        P::Bill b = bill(k.variant);
+        P::Line& l = b.lines[1];
+        l.productId = 102LL;
+        l.batch = QStringLiteral("A1");
+        l.unitId = kBox;
+        l.freeQty = QVariant();
+        ASSERT_TRUE(P::TakeQty(l, 2, b.variant, b.taxPos));
+        recompute(b);
+        const P::Result r = P::Save(st(), b);
+        ASSERT_TRUE(r.saved());
+        EXPECT_EQ(one(QStringLiteral("SELECT BasQty FROM PrdEntDet WHERE SPId = ? AND PrdEntId = ?"), {r.spId, a1}),
+                  20);
+
+        OlderBatchPopups::Params p;
+        p.prdId = 102;
+        p.date = st().gdtToDate;
+        p.spId = r.spId;
+        p.newId = st().gintNewId;
+        p.oldId = st().gintOldId;
+        p.gdnId = 1;
+        p.locId = st().gintLocId;
+        p.unitId = kBox;
+        const OlderBatchPopups::Data d = OlderBatchPopups::Load(st(), k.popup, p);
+        ASSERT_EQ(d.rows.size(), 1);
+        EXPECT_DOUBLE_EQ(d.rows[0].available, 5) << "50 strips less 20 taken, the bill's 20 back in: 5 boxes";
+        p.unitId = 0;
+        EXPECT_DOUBLE_EQ(OlderBatchPopups::Load(st(), k.popup, p).rows[0].available, 50);
+        EXPECT_DOUBLE_EQ(OlderBatchPopups::GetQty(st(), 102, QStringLiteral("A1"), QStringLiteral("31/Mar/2028"),
+                                                  st().gintNewId, st().gintOldId, st().gdtToDate, 0),
+                         30);
+
+        // The save's check takes the same 5 boxes and refuses more.
+        std::optional<P::Bill> e = P::Load(st(), r.spId, k.variant, P::TaxInFooter);
+        ASSERT_TRUE(e.has_value());
+        EXPECT_DOUBLE_EQ(e->lines[1].available.toDouble(), 50) << "the loaded line may take the batch's 50 strips";
+        EXPECT_TRUE(P::WithinBalance(st(), e->lines[1], 5));
+        EXPECT_FALSE(P::WithinBalance(st(), e->lines[1], 5.1));
+        for (const auto& [qty, ok] : {std::pair{5.0, true}, std::pair{5.1, false}}) {
+            rec.clear();
+            ASSERT_TRUE(P::TakeQty(e->lines[1], qty, k.variant, P::TaxInFooter));
+            recompute(*e);
+            EXPECT_EQ(P::Check(st(), *e).ok, ok) << qty;
+            if (!ok) {
+                ASSERT_FALSE(rec.boxes.empty());
+                EXPECT_EQ(rec.boxes[0].text, P::MsgOverBalance);
+            }
+        }
+        P::Delete(st(), *e);
+    }
+}
+
 TEST_P(PharmaSalesDocTest, ASaveThatFailsHalfWayLeavesNothingAndSaysSo)
 {
     for (P::Probe at : {P::Probe::HeaderWritten, P::Probe::LinesWritten, P::Probe::BeforeCommit}) {

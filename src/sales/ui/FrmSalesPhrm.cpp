@@ -13,8 +13,10 @@
 #include "core/ui/LibProc01.h"
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
+#include "masters/ui/mdlAddNew.h"
 #include "printing/mdlTextPrint.h"
 #include "printing/ui/StdBillPrint.h"
+#include "sales/BatchLines.h"
 #include "sales/QuotationDoc.h"
 #include "sales/SalesAfterSave.h"
 #include "sales/SalesBillDoc.h"
@@ -50,6 +52,7 @@ DocWindow::Texts phTexts()
 {
     DocWindow::Texts t;
     t.errorTitle = QStringLiteral("Information Message");
+    t.addNewMsg = QStringLiteral("Do you want to add new Sales bill?");
     return t;
 }
 
@@ -125,6 +128,7 @@ FrmSalesPhrm::FrmSalesPhrm(AppState& st, const OpenRequest& /*req*/, PS::Variant
         dlg.PopGrid({*m_st.gcnMst, *m_st.gcnYear, doc, operation});
         dlg.exec();
     };
+    addAccount = [this](const QString& name, int group) { mdlAddNew::AddParty(m_st, name, group); };
     if (v == PS::Variant::Plain)
         step(QStringLiteral("Loading "), [&] {
             const QString form =
@@ -250,6 +254,13 @@ void FrmSalesPhrm::build()
     TxtDestination = named<QLineEdit>(this, QStringLiteral("TxtDestination"));
     TxtTermDelevary = named<QLineEdit>(this, QStringLiteral("TxtTermDelevary"));
     txtRmk = named<QPlainTextEdit>(this, QStringLiteral("txtRmk"));
+    for (auto [box, most] : std::initializer_list<std::pair<QLineEdit*, int>>{{TxtOrderNo, 20},
+                                                                              {TxtDispDocNo, 20},
+                                                                              {TxtDispTrue, 50},
+                                                                              {TxtDestination, 50},
+                                                                              {TxtTermDelevary, 50},
+                                                                              {TxtDcNo, 20}})
+        box->setMaxLength(most);
     txtRmk->setTabChangesFocus(true);
     txtRmk->setMaximumHeight(40);
 
@@ -281,16 +292,12 @@ void FrmSalesPhrm::build()
     head->addWidget(new QLabel(QStringLiteral("Sales Account"), this), 3, 2);
     head->addWidget(txtActCode, 3, 3);
     head->addWidget(cmbActName, 3, 4, 1, 3);
-    const bool plain = variant == PS::Variant::Plain;
     for (QWidget* w : std::initializer_list<QWidget*>{optCash, optCredit})
         w->setVisible(kind.cash);
-    for (QWidget* w : std::initializer_list<QWidget*>{TxtDcNo, DTPDCDate})
-        w->setVisible(plain);
     CboGdn->setVisible(variant != PS::Variant::GodownPerLine);
     head->itemAtPosition(2, 2)->widget()->setVisible(variant != PS::Variant::GodownPerLine);
     for (QWidget* w : std::initializer_list<QWidget*>{head->itemAtPosition(3, 2)->widget(), txtActCode, cmbActName})
         w->setVisible(kind.billAccount);
-    head->itemAtPosition(1, 9)->widget()->setVisible(plain);
 
     auto* foot = new QGridLayout;
     foot->addWidget(new QLabel(QStringLiteral("Gross"), this), 0, 0);
@@ -331,29 +338,102 @@ void FrmSalesPhrm::build()
         details->addWidget(new QLabel(QString::fromLatin1(detailFields[i].first), this), i / 3, (i % 3) * 2);
         details->addWidget(detailFields[i].second, i / 3, (i % 3) * 2 + 1);
     }
+    // The header's fields in their order, then the lines and the footer.
     auto* root = new QVBoxLayout(this);
     root->addLayout(head);
+    root->addLayout(details);
     root->addWidget(Fg, 3);
     root->addLayout(foot);
-    root->addLayout(details);
     root->addLayout(WindowBuild::buttonRow(
         {CmdNew, CmdEdit, CmdDelete, CmdSearch, CmdSave, CmdsavePrint, CmdPrint, CmdCancel, CmdClose}));
     resize(800, 480);
 
-    ListDropDown::install(CmbParty);
-    for (QObject* o :
-         std::initializer_list<QObject*>{TxtDocPrefix, TxtDocNo, DTPDate, TxtParty, CmbParty, CmbParty->lineEdit(),
-                                         CboGdn, CboCost, TxtDcNo, txtActCode, cmbPrd, cmbPrd->lineEdit(),
-                                         CboUnit1->lineEdit(), cmbAct, cmbAct->lineEdit(), CboGdnLine, cboTaxType})
+    // Enter and Tab walk the header in the order of its fields.
+    const QList<QWidget*> order{cmdUp,
+                                cmdDown,
+                                TxtDocPrefix,
+                                TxtDocNo,
+                                DTPDate,
+                                optCash,
+                                optCredit,
+                                TxtParty,
+                                CmbParty,
+                                TxtDueDays,
+                                DTPDueDate,
+                                TxtDcNo,
+                                DTPDCDate,
+                                CboGdn,
+                                CboCost,
+                                TxtOrderNo,
+                                DTPOrderDate,
+                                TxtDispDocNo,
+                                DTPDispDocDate,
+                                TxtDispTrue,
+                                TxtDestination,
+                                TxtTermDelevary,
+                                CmbFrieghtType,
+                                TxtFrieghtValue,
+                                txtRmk,
+                                ChkUpStk,
+                                cmbActName,
+                                txtActCode,
+                                Fg,
+                                TxtDiscRate,
+                                TxtDiscVal,
+                                CboTax,
+                                TxtSTaxRate,
+                                TxtSTaxVal,
+                                TxtAORate,
+                                TxtAOVal,
+                                TxtLORate,
+                                TxtLOVal,
+                                TxtFGRate,
+                                TxtFGVal,
+                                CmdNew,
+                                CmdEdit,
+                                CmdDelete,
+                                CmdSearch,
+                                CmdSave,
+                                CmdsavePrint,
+                                CmdPrint,
+                                CmdCancel,
+                                CmdClose};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    for (QComboBox* list : {CmbParty, CboGdn, CboCost, CmbFrieghtType, cmbActName})
+        ListDropDown::install(list);
+    for (QObject* o : std::initializer_list<QObject*>{TxtDocPrefix,
+                                                      TxtDocNo,
+                                                      DTPDate,
+                                                      TxtParty,
+                                                      CmbParty,
+                                                      CmbParty->lineEdit(),
+                                                      CboGdn,
+                                                      CboCost,
+                                                      TxtDcNo,
+                                                      txtActCode,
+                                                      cmbActName,
+                                                      cmbActName->lineEdit(),
+                                                      TxtOrderNo,
+                                                      TxtDispDocNo,
+                                                      TxtDispTrue,
+                                                      TxtDestination,
+                                                      TxtTermDelevary,
+                                                      TxtFrieghtValue,
+                                                      txtRmk,
+                                                      cmbPrd,
+                                                      cmbPrd->lineEdit(),
+                                                      CboUnit1->lineEdit(),
+                                                      cmbAct,
+                                                      cmbAct->lineEdit(),
+                                                      CboGdnLine,
+                                                      cboTaxType})
         o->installEventFilter(this);
     watchGrid();
     addHeaderChecks();
     m_leave.add(TxtDcNo, [this] { return TxtDcNo_Validate(); });
     m_leave.add(txtActCode, [this] { return txtActCode_Validate(); });
-    connect(cmbActName, &QComboBox::activated, this, [this](int i) {
-        state.salesActId = cmbActName->itemData(i).toLongLong();
-        txtActCode->setText(TradeDoc::PartyById(m_st, state.salesActId).code);
-    });
+    m_leave.add(cmbActName, [this] { return cmbActName_Validate(); });
     wireDueDate(true);
     for (QLineEdit* box : footerBoxes()) {
         connect(box, &QLineEdit::textEdited, this, [this, box] { footerTyped(box, false); });
@@ -553,6 +633,8 @@ bool FrmSalesPhrm::commitCell(int row, int col, const QString& text)
     }
     if (text.isEmpty())
         return true;
+    if ((field == &PhLine::qty || field == &PhLine::freeQty) && !withinBalance(row, field, x))
+        return false;
     bool ok = true;
     if (field == &PhLine::qty)
         ok = PS::TakeQty(l, x, variant, taxPos);
@@ -568,6 +650,28 @@ bool FrmSalesPhrm::commitCell(int row, int col, const QString& text)
     if (ok)
         lineChanged(row);
     return ok;
+}
+
+// A batch line's quantity (with the free quantity where the kind has it)
+// against its batch's balance; a refusal says so.
+bool FrmSalesPhrm::withinBalance(int row, Field field, double typed)
+{
+    const Line& l = state.lines[row];
+    if (l.batchControl.toString().trimmed() != QLatin1String("1"))
+        return true;
+    const bool free = field == &PhLine::freeQty;
+    double qty = typed;
+    if (kind.freeQty)
+        qty += phNum(free ? l.qty : l.freeQty);
+    bool within = true;
+    if (!step(QStringLiteral("Validating "), [&] { within = PS::WithinBalance(m_st, l, qty); }))
+        return false;
+    if (within)
+        return true;
+    DocSteps::info(free ? PS::MsgMoreThanBalance + QLatin1Char(' ') + BatchLines::Plain(phNum(l.available))
+                        : PS::MsgMoreThanBalance,
+                   PS::TitleValidation);
+    return false;
 }
 
 // The kind's batch pop-up over the line: its rows made from the lines at the
@@ -594,17 +698,35 @@ bool FrmSalesPhrm::openBatchPopup(int row)
         variant == PS::Variant::GodownPerLine ? static_cast<long long>(phNum(l.gdnId)) : state.ids.gdnId;
     m_st.gintDocId = kind.docId;
     if (!step(QStringLiteral("Batch "), [&] {
-            dlg.showPhrmQty(l.prdId(), DTPDate->date(), state.lngTrnId, m_st.gintNewId, m_st.gintOldId,
-                            static_cast<int>(gdn), m_st.gintLocId, static_cast<int>(phNum(l.unitId)),
-                            state.ids.partyId);
+            // The balance the save checks: to the year's last day, in base units.
+            dlg.showPhrmQty(l.prdId(), m_st.gdtToDate, state.lngTrnId, m_st.gintNewId, m_st.gintOldId,
+                            static_cast<int>(gdn), m_st.gintLocId, 0, state.ids.partyId);
         }))
         return false;
-    if (dlg.exec() != QDialog::Accepted)
-        return false;
+    const bool taken = dlg.exec() == QDialog::Accepted;
     const OlderBatchPopups::Cells& c = grid[row];
+    // Cancelled, or no batch with a balance: the line goes.
+    const double balance = phNum(c.value(t.totQty));
+    if (!taken || balance <= 0) {
+        removeLine(row);
+        return false;
+    }
     Line& x = state.lines[row];
     x.batch = c.value(t.batchNo);
     x.expiry = c.value(t.expiry);
+    // The whole balance at the batch's rate, in the product's first unit.
+    x.available = balance;
+    if (t.unitId >= 0)
+        x.unitId = c.value(t.unitId);
+    if (t.unitName >= 0)
+        x.unit = c.value(t.unitName);
+    if (!t.qty.isEmpty())
+        PS::TakeQty(x, phNum(c.value(t.qty.first())), variant, taxPos);
+    if (kind.freeQty)
+        x.freeQty = 0.0;
+    const QList<int> rates = t.partyRate.isEmpty() ? t.rate : t.partyRate;
+    if (!rates.isEmpty() && phNum(c.value(rates.first())) > 0)
+        PS::TakeRate(x, phNum(c.value(rates.first())), variant, taxPos);
     if (t.prdEntId >= 0)
         x.prdEntId = c.value(t.prdEntId);
     if (t.mrp2 >= 0)
@@ -654,6 +776,7 @@ void FrmSalesPhrm::setDefaults()
     if (kind.headerGodown && CboGdn->count() > 0) {
         CboGdn->setCurrentIndex(0);
         state.ids.gdnId = CboGdn->currentData().toLongLong();
+        state.intCurGdnId = state.ids.gdnId;
     }
     step(QStringLiteral("SetDefault "), [&] { TxtDocPrefix->setText(SalesDoc::DefaultPrefix(m_st, kind.docId)); });
 }
@@ -683,6 +806,7 @@ bool FrmSalesPhrm::showBill(long long spId, const QString& label)
     state.ids.linkDocId = b->dcSpId;
     DTPDCDate->setDate(b->dcDate);
     state.ids.gdnId = b->gdnId;
+    state.intCurGdnId = b->gdnId;
     CboGdn->setCurrentIndex(CboGdn->findData(b->gdnId));
     state.ids.costId = b->costId;
     CboCost->setCurrentIndex(CboCost->findData(b->costId));
@@ -884,11 +1008,26 @@ void FrmSalesPhrm::CmdsavePrint_Click()
         printDialog();
 }
 
-void FrmSalesPhrm::CmdClose_Click()
+// The plain window's lines are of its godown: another godown empties them,
+// when the user agrees.
+bool FrmSalesPhrm::godownTaken(long long id)
 {
-    m_closing = true;
-    close();
+    if (variant != PS::Variant::Plain || m_busy)
+        return true;
+    if (id != state.intCurGdnId && state.intCurGdnId > 0 && state.lines.size() > 1) {
+        if (!DocSteps::askYesNo(PS::MsgChangeGodown))
+            return false;
+        setLines({});
+        CalNet();
+    }
+    state.intCurGdnId = id;
+    return true;
 }
+
+// A cash bill takes cash accounts too; the kinds without the option always do.
+bool FrmSalesPhrm::cashParties() const { return !kind.cash || optCash->isChecked(); }
+
+void FrmSalesPhrm::CmdClose_Click() { closeAsked(); }
 
 bool FrmSalesPhrm::txtActCode_Validate()
 {
@@ -897,22 +1036,67 @@ bool FrmSalesPhrm::txtActCode_Validate()
     const QString code = txtActCode->text().trimmed();
     if (code.isEmpty())
         return true;
-    long long id = 0;
-    step(QStringLiteral("Validating "), [&] {
-        id = m_st.gcnMst
-                 ->value(QStringLiteral("Select ActId from ActMst where NewId = ? and upper(trim(ActUsrCode1)) = ?"),
-                         {m_st.gintNewId, code.toUpper()}, QStringLiteral("Validating "))
-                 .toLongLong();
-    });
-    if (id <= 0 || cmbActName->findData(id) < 0) {
+    TradeDoc::Party a;
+    if (!step(QStringLiteral("Validating "), [&] { a = PS::SalesAccount(m_st, code, true); }))
+        return false;
+    if (a.actId <= 0 || !a.fits) {
         DocSteps::info(TradeDoc::MsgNoPartyCode, QString());
-        state.salesActId = 0;
-        cmbActName->setCurrentIndex(-1);
+        if (a.actId > 0) {
+            state.salesActId = 0;
+            cmbActName->setCurrentIndex(-1);
+            cmbActName->setEditText(QString());
+        }
         return false;
     }
-    state.salesActId = id;
-    cmbActName->setCurrentIndex(cmbActName->findData(id));
+    state.salesActId = a.actId;
+    state.blnAddingParty = false;
+    showSalesAccount(a);
     return true;
+}
+
+bool FrmSalesPhrm::cmbActName_Validate()
+{
+    if (m_busy || !editing() || !kind.billAccount)
+        return true;
+    const QString name = cmbActName->currentText().trimmed();
+    if (name.isEmpty()) {
+        txtActCode->clear();
+        state.salesActId = 0;
+        state.blnAddingParty = false;
+        return true;
+    }
+    TradeDoc::Party a;
+    if (!step(QStringLiteral("Validating "), [&] { a = PS::SalesAccount(m_st, name, false); }))
+        return false;
+    if (a.actId > 0 && a.fits) {
+        // An account just added from here joins the list once.
+        if (state.blnAddingParty && cmbActName->findData(a.actId) < 0)
+            cmbActName->addItem(name.toUpper(), a.actId);
+        state.blnAddingParty = false;
+        state.salesActId = a.actId;
+        showSalesAccount(a);
+        return true;
+    }
+    if (DocSteps::askYesNo(PS::MsgNoAccountName)) {
+        state.blnAddingParty = true;
+        if (addAccount)
+            addAccount(name, PS::SalesGroup);
+        return false;
+    }
+    state.blnAddingParty = false;
+    txtActCode->clear();
+    state.salesActId = 0;
+    return false;
+}
+
+void FrmSalesPhrm::showSalesAccount(const TradeDoc::Party& a)
+{
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    txtActCode->setText(a.code);
+    const int at = cmbActName->findData(a.actId);
+    cmbActName->setCurrentIndex(at);
+    if (at < 0)
+        cmbActName->setEditText(a.name);
 }
 
 // --- the challan read-in
@@ -972,6 +1156,7 @@ bool FrmSalesPhrm::TxtDcNo_Validate()
     DTPOrderDate->setDate(b.orderDate);
     TxtTermDelevary->setText(b.terms);
     state.ids.gdnId = b.gdnId;
+    state.intCurGdnId = b.gdnId;
     CboGdn->setCurrentIndex(CboGdn->findData(b.gdnId));
     state.ids.costId = b.costId;
     CboCost->setCurrentIndex(CboCost->findData(b.costId));
@@ -1216,7 +1401,13 @@ bool FrmSalesPhrm::eventFilter(QObject* watched, QEvent* event)
     if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
         field = le->parentWidget();
     if (type == QEvent::KeyPress) {
-        if (numberBarKey(field, static_cast<QKeyEvent*>(event), {}))
+        auto* ke = static_cast<QKeyEvent*>(event);
+        // The freight value takes the figures, "." and "/" only.
+        const QString typed = ke->text();
+        if (field == TxtFrieghtValue && !typed.isEmpty() && typed.at(0).isPrint() &&
+            !QStringLiteral("./0123456789").contains(typed))
+            return true;
+        if (numberBarKey(field, ke, {}))
             return true;
     } else if (type == QEvent::FocusOut && !m_busy && watched == field) {
         m_leave.focusOut(field, event, this, m_busy);

@@ -35,7 +35,8 @@ public:
     struct State : DocFrame::State {
         QList<Line> lines;  // the last is the empty entry row
         PharmaSalesDoc::Bill loaded;
-        long long salesActId = 0;  // kind 120
+        long long salesActId = 0;   // kind 120
+        long long intCurGdnId = 0;  // the godown of the lines (plain window)
         bool blnSaved = false;
         bool blnEnterPressed = false;
         int intFooterEdit = TradeFooter::None;
@@ -54,6 +55,9 @@ public:
     // The bill-wise dialog, shown after the commit with the bill and "1" new
     // or "2" edited; tests replace it.
     std::function<void(const BillWise::BillDoc& doc, const QString& operation)> showBillWise;
+    // The account master opened on a new account of that name and group;
+    // tests replace it.
+    std::function<void(const QString& name, int group)> addAccount;
 
     // A grid column: its heading, the line's field, its editing kind (0 text,
     // 1 number, 2 list, 3 read-only) and whether it shows an amount.
@@ -75,6 +79,7 @@ public:
     void CmdClose_Click();
     bool TxtDcNo_Validate();
     bool txtActCode_Validate();
+    bool cmbActName_Validate();
     void CalNet(int code = TradeFooter::None);
     // A grid cell's text committed as its editor would: false refuses it.
     bool commitCell(int row, int col, const QString& text);
@@ -105,7 +110,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     int docKind() const override { return kind.docId; }
-    int partyAddKind() const override { return 0; }
+    int partyAddKind() const override { return PharmaSalesDoc::PartyGroup; }
+    bool cashParties() const override;
+    bool godownTaken(long long id) override;
     void clearDoc() override;
     void setDefaults() override;
     void showBrowsed(long long id, const QString& label) override;
@@ -132,6 +139,8 @@ private:
     bool fillLine(int row, long long prdId);
     bool takeAccount(int row, const QString& name);
     bool openBatchPopup(int row);
+    bool withinBalance(int row, Field field, double typed);
+    void showSalesAccount(const TradeDoc::Party& a);
     void openList(QComboBox* list, int key, const QString& cell, const QVariant& id);
     bool listEnter(QComboBox* list);
     void showTotals();
