@@ -149,8 +149,8 @@ void ExpiryEntered(TradeLine& l, const QDate& expiry, const QDate& docDate, cons
 double ListRate(AppState& st, const TradeLine& l, const FillArgs& a)
 {
     const long rateKind = a.docId == 97 ? mdlRptFun::SalesRate : mdlRptFun::PurchaseRate;
-    return rl2(mdlRptFun::GetPrdRate(*st.gcnMst, a.date, l.prdId(), l.unitId.toInt(), a.partyId, int(a.gdnId),
-                                     rateKind, st.gintNewId));
+    return rl2(mdlRptFun::GetPrdRate(*st.gcnMst, a.date, l.prdId(), l.unitId.toInt(), a.partyId, int(a.gdnId), rateKind,
+                                     st.gintNewId));
 }
 
 bool FillProduct(AppState& st, TradeLine& l, long long prdId, const FillArgs& a, const Rules& r)

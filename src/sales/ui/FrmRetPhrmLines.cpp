@@ -30,9 +30,8 @@ int retEntryKind(LineField f)
     if (f == &TradeLine::code || f == &TradeLine::batch)
         return 0;
     if (f == &TradeLine::qty || f == &TradeLine::freeQty || f == &TradeLine::rate || f == &TradeLine::amount ||
-        f == &TradeLine::discRate || f == &TradeLine::discVal || f == &TradeLine::taxRate ||
-        f == &TradeLine::taxVal || f == &TradeLine::stockistRate || f == &TradeLine::retailRate ||
-        f == &TradeLine::mrp)
+        f == &TradeLine::discRate || f == &TradeLine::discVal || f == &TradeLine::taxRate || f == &TradeLine::taxVal ||
+        f == &TradeLine::stockistRate || f == &TradeLine::retailRate || f == &TradeLine::mrp)
         return 1;
     if (f == &TradeLine::name || f == &TradeLine::unit || f == &TradeLine::taxType)
         return 2;
@@ -80,10 +79,7 @@ int FrmRetPhrm::lastCol() const { return fieldCol(sales() ? &TradeLine::mrp : &T
 
 bool FrmRetPhrm::numberColumn(int col) const { return retEntryKind(fieldAt(col)) == 1; }
 
-RL::FillArgs FrmRetPhrm::fillArgs() const
-{
-    return {kind.docId, DTPDate->date(), state.ids.partyId, state.ids.gdnId};
-}
+RL::FillArgs FrmRetPhrm::fillArgs() const { return {kind.docId, DTPDate->date(), state.ids.partyId, state.ids.gdnId}; }
 
 void FrmRetPhrm::gridMessage(const QString& title, const QString& text, bool warning)
 {
@@ -299,8 +295,7 @@ bool FrmRetPhrm::validCell(int col, const QString& text)
         if (!sales() && retBatchLine(l)) {
             double base = v;
             step(QStringLiteral("Validating "), [&] {
-                base = LibStk01::ReadCnvQty(m_st, m_st.gintNewId, l.prdId(), l.unitId.toInt(), l.baseUnitId.toInt(),
-                                            v);
+                base = LibStk01::ReadCnvQty(m_st, m_st.gintNewId, l.prdId(), l.unitId.toInt(), l.baseUnitId.toInt(), v);
             });
             if (l.baseUnitId.toInt() <= 0 || l.baseUnitId.toInt() == l.unitId.toInt())
                 base = v;
