@@ -5,16 +5,20 @@
 #include "ChallanData.h"
 
 #include "core/KVChkRgt.h"
+#include "core/LibFun01.h"
 #include "core/ui/LibProc02Ui.h"
 #include "core/ui/WindowRegistry.h"
 #include "sales/PhrmReturnDoc.h"
+#include "sales/SalesSave.h"
 #include "sales/ui/FrmRetPhrm.h"
 #include "sales/ui/SalesWindows.h"
+#include "support/WindowKeys.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +104,34 @@ protected:
     long long returns(int kind)
     {
         return yr().value(QStringLiteral("SELECT count(*) FROM SP WHERE DocId = ?"), {kind}).toLongLong();
+    }
+
+    // A new return of the kind for the party, in the back store.
+    FrmRetPhrm* openNew(int kind, const QString& party)
+    {
+        FrmRetPhrm* w = open(kind, 0);
+        if (!w)
+            return nullptr;
+        w->CmdNew->click();
+        WindowKeys::type(*w, w->TxtParty, party);
+        WindowKeys::type(*w, w->CboGdn, QStringLiteral("Back Store"));
+        rec.clear();
+        return w;
+    }
+    static void cell(FrmRetPhrm& w, int row, int col)
+    {
+        if (!w.isActiveWindow()) {
+            w.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        }
+        w.Fg->setFocus();
+        w.Fg->setCurrentIndex(w.Fg->model()->index(row, col));
+        QCoreApplication::processEvents();
+    }
+    static void enter(const QString& text)
+    {
+        WindowKeys::typeKeys(text);
+        WindowKeys::press(Qt::Key_Return);
     }
 
     long long supplier = 0, b1 = 0;
@@ -210,6 +242,230 @@ TEST_P(FrmRetPhrmWindowTest, OldBillCopiedIntoANewSalesReturn)
     const RD::Input in = w->saveInput();
     EXPECT_EQ(in.header.billSpId, bill);
     ASSERT_EQ(in.lines.size(), 1);
+}
+
+// A sales return typed line by line: product by code, its batch found by
+// number, quantity, rate and discount, then saved with its batch movement.
+TEST_P(FrmRetPhrmWindowTest, SalesReturnLinesTypedAndSaved)
+{
+    FrmRetPhrm* w = openNew(RD::KindSalesReturn, QStringLiteral("RAMA"));
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->state.blnNewDoc);
+    // Nothing typed beyond the name before a product.
+    cell(*w, 0, 6);
+    QTest::keyClick(w->Fg, Qt::Key_4);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Please select the product first.")});
+    rec.clear();
+    cell(*w, 0, 1);
+    enter(QStringLiteral("NONE"));
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("There is no product with this code!")});
+    EXPECT_TRUE(w->txtGrid->isVisible());
+    WindowKeys::press(Qt::Key_Escape);
+    rec.clear();
+
+    cell(*w, 0, 1);
+    enter(QStringLiteral("cro"));
+    EXPECT_EQ(shown(w, 0, 2), QStringLiteral("CROCIN 650"));
+    // The product's stock in the godown (the stock journal holds none) and its first unit.
+    EXPECT_EQ(shown(w, 0, 5), QStringLiteral("0.00 ") + w->state.lines[0].unit.toString());
+    EXPECT_EQ(shown(w, 0, 6), QStringLiteral("1"));
+    EXPECT_EQ(shown(w, 1, 0), QStringLiteral("2"));
+    cell(*w, 0, 3);
+    enter(QStringLiteral("b1"));
+    EXPECT_EQ(w->state.lines[0].prdEntId.toLongLong(), b1);
+    EXPECT_EQ(shown(w, 0, 4), QStringLiteral("30/Jun/2028"));
+    cell(*w, 0, 6);
+    enter(QStringLiteral("4"));
+    cell(*w, 0, 9);
+    enter(QStringLiteral("10"));
+    EXPECT_EQ(shown(w, 0, 10), QStringLiteral("40.00"));
+    cell(*w, 0, 11);
+    enter(QStringLiteral("10"));
+    EXPECT_EQ(shown(w, 0, 12), QStringLiteral("4.00"));
+    EXPECT_EQ(shown(w, 0, 16), QStringLiteral("36.00"));
+    EXPECT_EQ(w->LblGross->text(), QStringLiteral("36.00"));
+    // Enter on the MRP goes back to the code of the same line.
+    cell(*w, 0, 19);
+    WindowKeys::press(Qt::Key_Return);
+    EXPECT_EQ(w->Fg->currentIndex().column(), 1);
+    EXPECT_EQ(w->Fg->currentIndex().row(), 0);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
+
+    w->CmdSave->click();
+    EXPECT_TRUE(w->state.blnSaved) << rec.texts().join(u'|').toStdString();
+    EXPECT_EQ(boundRows(yr(),
+                        QStringLiteral("SELECT d.PrdId, CAST(d.Qty AS INTEGER), d.RgEntNo, CAST(d.Disc1Val AS INTEGER) "
+                                       "FROM SPDet d JOIN SP s ON s.SPId = d.SPId WHERE s.DocId = ?"),
+                        {RD::KindSalesReturn}),
+              QStringList{QStringLiteral("103|4|b1|4")});
+    EXPECT_EQ(boundRows(yr(),
+                        QStringLiteral("SELECT CAST(BasQty AS INTEGER) FROM PrdEntDet WHERE DocId = ? AND "
+                                       "PrdEntId = ?"),
+                        {RD::KindSalesReturn, b1}),
+              QStringList{QStringLiteral("4")});
+}
+
+// A saved return's batch sold after it: the quantity may not fall below
+// what the sale took, and the line can neither be changed nor deleted.
+TEST_P(FrmRetPhrmWindowTest, SavedBatchLineGuardedByLaterSales)
+{
+    const long long spId = saved(RD::KindSalesReturn, 4);
+    move(b1, 93, QDate(2026, 6, 10), 22, 10);
+    FrmRetPhrm* w = open(RD::KindSalesReturn, spId);
+    ASSERT_TRUE(w);
+    w->CmdEdit->click();
+    rec.clear();
+    cell(*w, 0, 6);
+    enter(QStringLiteral("1"));
+    ASSERT_EQ(rec.boxes.size(), 2u) << rec.texts().join(u'|').toStdString();
+    EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("Stock of batch No. B1")));
+    EXPECT_EQ(rec.boxes[1].text, QStringLiteral("New Quantity results in  negative stock."));
+    EXPECT_TRUE(w->txtGrid->isVisible());
+    rec.clear();
+    w->txtGrid->selectAll();
+    enter(QStringLiteral("3"));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
+    EXPECT_EQ(shown(w, 0, 6), QStringLiteral("3"));
+    cell(*w, 0, 1);
+    QTest::keyClick(w->Fg, Qt::Key_X);
+    ASSERT_FALSE(rec.boxes.empty());
+    EXPECT_EQ(rec.boxes.back().text, QStringLiteral("Can't Delete/Change. Some Transactions are using this entry."));
+    rec.clear();
+    WindowKeys::press(Qt::Key_Delete);
+    ASSERT_FALSE(rec.boxes.empty());
+    EXPECT_EQ(rec.boxes.back().text, QStringLiteral("Can't Delete. Some Transactions are using this entry."));
+    EXPECT_TRUE(w->state.lines[0].isProduct());
+}
+
+// A purchase return's batch product takes its batch from the pop-up; more
+// than the batch holds is refused; a cancelled pop-up drops the line.
+TEST_P(FrmRetPhrmWindowTest, PurchaseReturnLineTakesItsBatchFromThePopup)
+{
+    FrmRetPhrm* w = openNew(RD::KindPurchaseReturn, QStringLiteral("ACME"));
+    ASSERT_TRUE(w);
+    w->pickBatch = [w](int row) { w->state.lines[row].stock = 0.0; };
+    cell(*w, 0, 1);
+    enter(QStringLiteral("CRO"));
+    EXPECT_FALSE(w->state.lines[0].isProduct());
+    EXPECT_EQ(w->state.lines.size(), 1);
+    w->pickBatch = [this, w](int row) {
+        TradeLine& l = w->state.lines[row];
+        l.batch = QStringLiteral("B1");
+        l.expiry = QStringLiteral("30/Jun/2028");
+        l.prdEntId = b1;
+        l.stock = 20.0;
+        l.qty = 20.0;
+        l.rate = 5.0;
+        l.basRate = 5.0;
+    };
+    cell(*w, 0, 1);
+    enter(QStringLiteral("CRO"));
+    EXPECT_EQ(shown(w, 0, 6), QStringLiteral("20"));
+    EXPECT_EQ(shown(w, 0, 14), QStringLiteral("100.00"));
+    cell(*w, 0, 6);
+    enter(QStringLiteral("25"));
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("This is more than balance quantity!")});
+    rec.clear();
+    w->txtGrid->selectAll();
+    enter(QStringLiteral("6"));
+    EXPECT_EQ(shown(w, 0, 14), QStringLiteral("30.00"));
+    // The batch cells of a batch line take no keys.
+    cell(*w, 0, 3);
+    QTest::keyClick(w->Fg, Qt::Key_X);
+    EXPECT_FALSE(w->txtGrid->isVisible());
+    w->CmdSave->click();
+    EXPECT_TRUE(w->state.blnSaved) << rec.texts().join(u'|').toStdString();
+    EXPECT_EQ(boundRows(yr(),
+                        QStringLiteral("SELECT CAST(BasQty AS INTEGER) FROM PrdEntDet WHERE DocId = ? AND "
+                                       "PrdEntId = ?"),
+                        {RD::KindPurchaseReturn, b1}),
+              QStringList{QStringLiteral("6")});
+}
+
+// A purchase return saved by the sales window, opened, edited and saved in
+// the return window, keeps its lines, stock, batch movement and balanced
+// voucher, and opens again in the sales window.
+TEST_P(FrmRetPhrmWindowTest, PurchaseReturnOfTheSalesWindowKeepsItsFigures)
+{
+    SalesSave::Input in;
+    SalesSave::Header& h = in.header;
+    h.docId = RD::KindPurchaseReturn;
+    h.docPref = QStringLiteral("PR");
+    h.docNo = QStringLiteral("3");
+    h.docDate = QDate(2026, 6, 1);
+    h.partyId = supplier;
+    h.gdnId = 2;
+    h.costId = 2;
+    h.dueDays = QStringLiteral("0");
+    h.dcNo = QStringLiteral("DC-7");
+    h.dispThrough = QStringLiteral("ROAD");
+    SalesDoc::SalesLine l = SalesDoc::EmptyLine(1);
+    l.name = QStringLiteral("CROCIN 650");
+    l.productId = 103;
+    l.batchControl = QStringLiteral("1");
+    l.batch = QStringLiteral("B1");
+    l.expiry = QDate(2028, 6, 30);
+    l.prdEntId = b1;
+    l.unitId = 2;
+    l.qty = 4.0;
+    l.freeQty = 0.0;
+    l.rate = 10.0;
+    l.actualRate = 10.0;
+    l.amount = 40.0;
+    l.totAmount = 40.0;
+    l.available = 20.0;
+    l.mrp = 15.0;
+    l.taxCode = 4;
+    in.lines << l;
+    in.footer.net = in.footer.roundedNet = 40;
+    const SalesSave::Result made = SalesSave::SaveSalesDoc(st(), in);
+    ASSERT_TRUE(made.saved()) << rec.texts().join(u'|').toStdString();
+    rec.clear();
+    const auto figures = [this] {
+        QStringList out;
+        out << boundRows(yr(),
+                         QStringLiteral("SELECT DocPref, DocNo, Act1Id, GdnId, CostId, DcNo, DispThrough, "
+                                        "CAST(DiscVal AS INTEGER) FROM SP WHERE DocId = 97"),
+                         {});
+        out << boundRows(yr(),
+                         QStringLiteral("SELECT PrdId, CAST(Qty AS INTEGER), CAST(Rate AS INTEGER), RgEntNo, "
+                                        "CAST(BasQty AS INTEGER), UnitId FROM SPDet"),
+                         {});
+        out << boundRows(yr(),
+                         QStringLiteral("SELECT PrdEntId, CAST(BasQty AS INTEGER), GdnId FROM PrdEntDet WHERE "
+                                        "DocId = 97"),
+                         {});
+        out << boundRows(yr(), QStringLiteral("SELECT PrdId, CAST(Qty AS INTEGER), CAST(BasQty AS INTEGER) FROM SF2"),
+                         {});
+        out << boundRows(yr(),
+                         QStringLiteral("SELECT ActId, ActEffect, CAST(DocAmt AS INTEGER) FROM File1 WHERE "
+                                        "DocId = '97'"),
+                         {});
+        out << boundRows(yr(), QStringLiteral("SELECT GrpId, ActId, ActEffect, CAST(Amt AS INTEGER) FROM File2"), {});
+        return out;
+    };
+    const QStringList before = figures();
+
+    FrmRetPhrm* w = open(RD::KindPurchaseReturn, made.spId);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(shown(w, 0, 6), QStringLiteral("4"));
+    w->CmdEdit->click();
+    w->txtRmk->setText(QStringLiteral("edited here"));
+    w->CmdSave->click();
+    EXPECT_TRUE(w->state.blnSaved) << rec.texts().join(u'|').toStdString();
+    EXPECT_EQ(figures(), before);
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT DocRmk FROM SP WHERE SPId = ?"), {made.spId}).toString(),
+              QStringLiteral("edited here"));
+    // Balanced: the party's side is the other side's total.
+    EXPECT_DOUBLE_EQ(yr().value(QStringLiteral("SELECT sum(Amt) FROM File2")).toDouble(),
+                     yr().value(QStringLiteral("SELECT sum(DocAmt) FROM File1")).toDouble());
+
+    const SalesDoc::LoadedDoc back = SalesDoc::LoadDoc(st(), made.spId, RD::KindPurchaseReturn, true);
+    ASSERT_TRUE(back.found);
+    ASSERT_EQ(back.lines.size(), 1);
+    EXPECT_EQ(back.lines[0].prdId(), 103);
+    EXPECT_DOUBLE_EQ(LibFun01::Val(back.lines[0].qty), 4);
+    EXPECT_EQ(back.lines[0].prdEntId.toLongLong(), b1);
 }
 
 INSTANTIATE_BOTH_BACKENDS(FrmRetPhrmWindowTest);

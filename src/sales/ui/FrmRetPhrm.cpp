@@ -15,7 +15,10 @@
 #include "printing/ui/RptPhrmBill.h"
 #include "sales/ChallanDoc.h"
 #include "sales/SalesDoc.h"
+#include "masters/ui/FrmPrdSelect.h"
+#include "sales/ui/frmPhrmQtyNew.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -151,11 +154,22 @@ QString FrmRetPhrm::CellText(int docId, const TradeLine& l, int col)
         f == &TradeLine::taxRate || f == &TradeLine::taxVal || f == &TradeLine::totAmount ||
         f == &TradeLine::stockistRate || f == &TradeLine::retailRate || f == &TradeLine::mrp)
         return retMoney(v);
+    // The sales return shows the stock as text with its unit.
+    if (f == &TradeLine::stock && v.typeId() == QMetaType::QString)
+        return v.toString();
     if (f == &TradeLine::sr || f == &TradeLine::qty || f == &TradeLine::freeQty || f == &TradeLine::productId ||
         f == &TradeLine::unitId || f == &TradeLine::prdEntId || f == &TradeLine::stock)
         return retPlain(v);
     return v.toString();
 }
+
+QVariant TradeLine::*FrmRetPhrm::fieldAt(int col) const
+{
+    const QList<Field>& fields = fieldsOf(kind.docId);
+    return col >= 0 && col < fields.size() ? fields[col] : nullptr;
+}
+
+int FrmRetPhrm::fieldCol(QVariant TradeLine::*field) const { return int(fieldsOf(kind.docId).indexOf(field)); }
 
 FrmRetPhrm::FrmRetPhrm(AppState& st, int docId, QWidget* parent)
     : TradeDocWindow(st, state, returnTexts(), parent), kind(RD::KindOf(docId))
@@ -166,6 +180,44 @@ FrmRetPhrm::FrmRetPhrm(AppState& st, int docId, QWidget* parent)
         RptPhrmBill dlg(m_st, this);
         dlg.setWindowTitle(caption);
         dlg.exec();
+    };
+    pickProduct = [this](const QString& seed) {
+        FrmPrdSelect& dlg = FrmPrdSelect::shared(m_st);
+        dlg.frmMe = this;
+        dlg.fgMe = Fg;
+        dlg.txtPrdId->setText(QStringLiteral("0"));
+        dlg.txtPrd->setText(seed);
+        dlg.exec();
+        ProductChoice::Chosen c;
+        c.prdId = static_cast<long long>(LibFun01::Val(dlg.txtPrdId->text()));
+        c.name = dlg.txtPrd->text();
+        c.code = dlg.TxtPrdCode->text();
+        c.unitId = static_cast<long long>(LibFun01::Val(dlg.TxtUnit1->text()));
+        return c;
+    };
+    // The pop-up works on the grid's cells by column; the row goes back
+    // into the line.
+    pickBatch = [this](int row) {
+        const QList<Field>& fields = fieldsOf(kind.docId);
+        QList<OlderBatchPopups::Cells> cells;
+        for (const TradeLine& l : state.lines) {
+            OlderBatchPopups::Cells c;
+            for (const Field f : fields)
+                c << l.*f;
+            cells << c;
+        }
+        frmPhrmQtyNew dlg(m_st, this);
+        dlg.setTarget(&cells, row, DTPDate->date());
+        const TradeLine& l = state.lines[row];
+        step(QStringLiteral("Validating "), [&] {
+            dlg.showPhrmQty(l.prdId(), m_st.gdtToDate, state.lngTrnId, m_st.gintNewId, m_st.gintOldId,
+                            int(state.ids.gdnId), m_st.gintLocId, 0, state.ids.partyId);
+        });
+        dlg.exec();
+        TradeLine& line = state.lines[row];
+        for (int c = 0; c < fields.size() && c < cells[row].size(); ++c)
+            line.*fields[c] = cells[row][c];
+        line.mrpPerBase = line.mrp;
     };
     build();
     Options::FormOptions f;
@@ -385,10 +437,21 @@ void FrmRetPhrm::build()
         o->installEventFilter(this);
     if (TxtBillNo)
         TxtBillNo->installEventFilter(this);
+    // Typed units and tax kinds are looked up, not added; the lists' views
+    // exist before the grid's events are watched.
+    for (QComboBox* c : {CboUnit1, cboTaxType}) {
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->view();
+    }
+    watchGrid();
+    watchListEditors();
 }
 
 bool FrmRetPhrm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (gridEvent(watched, event))
+        return true;
     QObject* field = watched;
     if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
         field = le->parentWidget();
@@ -477,6 +540,7 @@ void FrmRetPhrm::DisplayDoc(const RD::Loaded& d)
     state.oneGodown = d.oneGodown;
     state.loadedPartyId = d.partyId;
     state.loadedDate = d.docDate;
+    m_checkDate = d.docDate;
     state.billSpId = d.billSpId;
     TxtDocPrefix->setText(d.docPref);
     TxtDocNo->setText(QString::number(d.docNo));

@@ -8,6 +8,8 @@
 #include "core/AppState.h"
 #include "core/ui/EntryGridModel.h"
 #include "sales/PhrmReturnDoc.h"
+#include "sales/PhrmReturnLines.h"
+#include "sales/ProductChoice.h"
 #include "trade/TradeLine.h"
 #include "trade/ui/TradeDocWindow.h"
 #include "trade/ui/TradeFooterBoxes.h"
@@ -63,6 +65,15 @@ public:
 
     // The print dialog (RptPhrmBill) with its caption; tests replace it.
     std::function<void(const QString& caption)> printDialog;
+    // The product selection dialog (FrmPrdSelect) seeded with the text;
+    // tests replace it.
+    std::function<ProductChoice::Chosen(const QString& seed)> pickProduct;
+    // The batch pop-up (frmPhrmQtyNew) of a purchase return's line: writes
+    // the chosen batch into the row, or its balance 0 when cancelled; tests
+    // replace it.
+    std::function<void(int row)> pickBatch;
+    // The line rules of the window's settings.
+    PhrmReturnLines::Rules lineRules() const { return {options.taxPos, options.taxOnWhat}; }
 
     // --- controls (the number bar, party, godown, cost and due fields are the frame's)
     QLineEdit* TxtBillNo = nullptr;  // sales return
@@ -83,6 +94,16 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    void Fg_KeyPress(int key) override;
+    void Fg_KeyDown() override;
+    void txtGrid_Enter() override;
+    void DTPFgDate_Enter() override;
+    bool checkGridRow(int row) override;
+    bool numberColumn(int col) const override;
+    bool editorKeyed() const override { return m_committed; }
+    bool listEditorEvent(QObject* watched, QEvent* event) override { return listEditorKeys(watched, event); }
+    void listEditor_Enter(QComboBox* list) override;
+
 private:
     void build();
     void setLines(QList<TradeLine> lines);
@@ -98,6 +119,32 @@ private:
     void beforeSearch() override { putNumberBack(QStringLiteral("Validating ")); }
     int partyAddKind() const override { return kind.inward ? 4 : 5; }
     bool show(long long id, const QString& label);
+
+    // --- line entry
+    bool sales() const { return kind.docId == PhrmReturnDoc::KindSalesReturn; }
+    bool readOnlyGrid() const;
+    int lastCol() const;
+    int fieldCol(QVariant TradeLine::*field) const;
+    QVariant TradeLine::*fieldAt(int col) const;
+    void gridMessage(const QString& title, const QString& text, bool warning);
+    void moveRight();
+    void refreshLines();
+    bool validCell(int col, const QString& text);
+    bool productByCode(int row, const QString& text);
+    void productByName(int row, int key);
+    void fillLine(int row, long long prdId);
+    void chooseBatch(int row);
+    void removeLine(int row);
+    // The batch-use test of a sales return's saved batch line: may the
+    // return hold qty of the batch in that unit? Says why not.
+    bool batchAllows(const TradeLine& l, int unitId, double qty);
+    PhrmReturnLines::FillArgs fillArgs() const;
+    void openUnitList(int row, int key);
+    void unitChosen(int row);
+    void taxKindChosen(int row);
+
+    bool m_committed = false;  // Enter in an editor is being handled
+    QDate m_checkDate;         // the date the batch-use test starts from
 
     EntryGridModel<TradeLine>* m_grid = nullptr;
 };

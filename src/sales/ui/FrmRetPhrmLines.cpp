@@ -1,0 +1,539 @@
+// The line side of the stand-alone return windows: keys in the grid, the
+// cell editors, the product by code or by name, the batch pop-up of the
+// purchase return, the batch-use test of a sales return's saved batch line,
+// units, the line tax kind and the footer run after every change.
+#include "core/LibFun01.h"
+#include "core/Msg.h"
+#include "core/ui/DateField.h"
+#include "core/ui/GridEditor.h"
+#include "core/ui/ListDropDown.h"
+#include "sales/ui/FrmRetPhrm.h"
+#include "stock/LibPrdEnt.h"
+#include "stock/LibStk01.h"
+#include "stock/mdlPhrmTmp.h"
+#include "trade/LineEntry.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace RL = PhrmReturnLines;  // NOLINT
+
+using LineField = QVariant TradeLine::*;
+
+namespace {
+
+// How a field's cell is edited: 0 text, 1 number, 2 list, 3 not at all, 4 date.
+int retEntryKind(LineField f)
+{
+    if (f == &TradeLine::code || f == &TradeLine::batch)
+        return 0;
+    if (f == &TradeLine::qty || f == &TradeLine::freeQty || f == &TradeLine::rate || f == &TradeLine::amount ||
+        f == &TradeLine::discRate || f == &TradeLine::discVal || f == &TradeLine::taxRate || f == &TradeLine::taxVal ||
+        f == &TradeLine::stockistRate || f == &TradeLine::retailRate || f == &TradeLine::mrp)
+        return 1;
+    if (f == &TradeLine::name || f == &TradeLine::unit || f == &TradeLine::taxType)
+        return 2;
+    if (f == &TradeLine::expiry)
+        return 4;
+    return 3;
+}
+
+bool retBatchLine(const TradeLine& l) { return l.batchControl.toString().trimmed() == QLatin1String("1"); }
+
+QDate retExpiry(const TradeLine& l)
+{
+    if (l.expiry.typeId() == QMetaType::QDate)
+        return l.expiry.toDate();
+    return LibPrdEnt::ExpiryDate(l.expiry.toString());
+}
+
+RL::Value retValueOf(LineField f)
+{
+    if (f == &TradeLine::qty)
+        return RL::Value::Qty;
+    if (f == &TradeLine::freeQty)
+        return RL::Value::Free;
+    if (f == &TradeLine::rate)
+        return RL::Value::Rate;
+    if (f == &TradeLine::amount)
+        return RL::Value::Amount;
+    if (f == &TradeLine::discRate)
+        return RL::Value::DiscRate;
+    if (f == &TradeLine::discVal)
+        return RL::Value::DiscVal;
+    if (f == &TradeLine::taxRate)
+        return RL::Value::TaxRate;
+    if (f == &TradeLine::taxVal)
+        return RL::Value::TaxVal;
+    return RL::Value::Mrp;
+}
+
+}  // namespace
+
+bool FrmRetPhrm::readOnlyGrid() const { return !state.blnNewDoc && CmdEdit->isEnabled(); }
+
+// Enter on it goes back to the code of the same line.
+int FrmRetPhrm::lastCol() const { return fieldCol(sales() ? &TradeLine::mrp : &TradeLine::totAmount); }
+
+bool FrmRetPhrm::numberColumn(int col) const { return retEntryKind(fieldAt(col)) == 1; }
+
+RL::FillArgs FrmRetPhrm::fillArgs() const { return {kind.docId, DTPDate->date(), state.ids.partyId, state.ids.gdnId}; }
+
+void FrmRetPhrm::gridMessage(const QString& title, const QString& text, bool warning)
+{
+    Msg::show({title, text, warning ? Msg::Icon::Warning : Msg::Icon::Information, Msg::Ok, Msg::Ok});
+    Fg->setFocus();
+}
+
+void FrmRetPhrm::moveRight()
+{
+    const int col = gridCol();
+    if (col < int(Columns(m_st, kind.docId).size()) - 1)
+        setGridCell(gridRow(), col + 1);
+}
+
+void FrmRetPhrm::refreshLines()
+{
+    for (int r = 0; r < state.lines.size(); ++r)
+        state.lines[r].sr = r + 1;
+    m_grid->refresh(Fg, m_gridMoving);
+}
+
+bool FrmRetPhrm::batchAllows(const TradeLine& l, int unitId, double qty)
+{
+    if (!sales() || LibFun01::Val(l.prdEntId) <= 0)
+        return true;
+    bool allowed = true;
+    step(QStringLiteral("Validating "), [&] {
+        allowed = mdlPhrmTmp::AllowEditDel(m_st, *m_st.gcnYear, m_st.gintNewId, m_st.gintOldId, m_checkDate,
+                                           int(state.ids.gdnId), m_st.gintLocId, unitId, l.prdId(),
+                                           static_cast<long long>(LibFun01::Val(l.prdEntId)),
+                                           QString::number(state.lngTrnId), kind.docId, qty);
+    });
+    return allowed;
+}
+
+bool FrmRetPhrm::checkGridRow(int row)
+{
+    if (row < 0 || row >= state.lines.size() || !state.lines[row].isProduct())
+        return true;
+    const TradeLine& l = state.lines[row];
+    if ((!sales() || RL::Num(l.amount) > 0) && RL::Num(l.totAmount) > 0)
+        return true;
+    Msg::show({QStringLiteral("Validation message"), RL::MsgLeaveZero, Msg::Icon::Information, Msg::Ok, Msg::Ok});
+    return false;
+}
+
+void FrmRetPhrm::Fg_KeyPress(int key)
+{
+    if (state.blnNewDoc)
+        m_checkDate = DTPDate->date();
+    if (readOnlyGrid())
+        return;
+    const int row = gridRow();
+    const int col = gridCol();
+    if (row < 0 || row >= state.lines.size())
+        return;
+    const TradeLine& l = state.lines[row];
+    if (key == GridEditor::kEnterKey) {
+        if (col >= lastCol())
+            setGridCell(row, 1);
+        else
+            moveRight();
+        return;
+    }
+    const LineField f = fieldAt(col);
+    const int entry = retEntryKind(f);
+    const bool batchCols = col >= 1 && col <= 4;
+    if (!sales() && batchCols && col >= 3 && retBatchLine(l))
+        return;
+    if (entry == 3)
+        return;
+    if (sales() && batchCols && LibFun01::Val(l.prdEntId) > 0 && !batchAllows(l, l.unitId.toInt(), 0)) {
+        Msg::show({QString(), RL::MsgInUseChange, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+        Fg->setFocus();
+        return;
+    }
+    if (!sales() && state.ids.gdnId <= 0) {
+        Msg::show({QStringLiteral("Message"), PhrmReturnDoc::MsgNoGodown, Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        CboGdn->setFocus();
+        return;
+    }
+    if (col >= 3 && !l.isProduct())
+        return gridMessage(QStringLiteral("Validation message"), RL::MsgNoProduct, false);
+    if (sales() && col >= 5 && RL::ExpiredTooLong(retExpiry(l), DTPDate->date()))
+        return gridMessage(QStringLiteral("Message"), RL::MsgExpiredLine, false);
+    if (col >= 7 && RL::Num(l.qty) == 0)
+        return gridMessage(QStringLiteral("Validation Message"), RL::MsgZeroQty, true);
+    if (col >= (sales() ? 11 : 9) && RL::Num(l.amount) == 0)
+        return gridMessage(QStringLiteral("Validation Message"), RL::MsgZeroAmount, true);
+    if (!sales() && col >= 11 && RL::Num(l.amount) - RL::Num(l.discVal) == 0)
+        return gridMessage(QStringLiteral("Validation Message"), RL::MsgAmountIsDiscount, true);
+    if (key == GridEditor::kApostropheKey)
+        key = GridEditor::kNoKey;
+    m_committed = false;
+    if (entry == 4) {
+        openDateEditor(key);
+        return;
+    }
+    if (entry == 2) {
+        if (f == &TradeLine::name)
+            productByName(row, key);
+        else if (f == &TradeLine::unit)
+            openUnitList(row, key);
+        else if (columnWidth(col) > 0)
+            placeEditor(cboTaxType);
+        return;
+    }
+    openTextEditor(key, entry == 1);
+}
+
+void FrmRetPhrm::Fg_KeyDown()
+{
+    if (state.blnNewDoc)
+        m_checkDate = DTPDate->date();
+    if (readOnlyGrid())
+        return;
+    const int row = gridRow();
+    const int col = gridCol();
+    if ((col != 1 && col != 2) || row >= state.lines.size() || !state.lines[row].isProduct())
+        return;
+    const TradeLine& l = state.lines[row];
+    if (sales() && LibFun01::Val(l.prdEntId) > 0 && !batchAllows(l, l.unitId.toInt(), 0)) {
+        Msg::show({QString(), RL::MsgInUseDelete, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+        Fg->setFocus();
+        return;
+    }
+    if (Msg::show({QString(), RL::MsgDeleteLine, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::No}) == Msg::Yes)
+        removeLine(row);
+    Fg->setFocus();
+}
+
+// The later lines move up and keep consecutive numbers; the entry row is
+// only emptied.
+void FrmRetPhrm::removeLine(int row)
+{
+    if (row < 0 || row >= state.lines.size())
+        return;
+    if (row == state.lines.size() - 1)
+        state.lines[row] = TradeLine{};
+    else
+        state.lines.removeAt(row);
+    refreshLines();
+    CalFooter();
+}
+
+void FrmRetPhrm::txtGrid_Enter()
+{
+    m_committed = true;
+    const int col = gridCol();
+    const QString text = txtGrid->text();
+    if (text.isEmpty()) {
+        validCell(col, text);
+        m_committed = false;
+        hideEditor(txtGrid);
+        return;
+    }
+    const int rows = int(state.lines.size());
+    if (!validCell(col, text)) {
+        m_committed = false;
+        txtGrid->setFocus();
+        return;
+    }
+    m_committed = false;
+    txtGrid->clear();
+    hideEditor(txtGrid);
+    if (col == 1 && int(state.lines.size()) < rows)
+        return;
+    if (col >= lastCol())
+        setGridCell(gridRow(), 1);
+    else
+        moveRight();
+}
+
+// The check of a typed cell; it writes the cell and what follows from it.
+bool FrmRetPhrm::validCell(int col, const QString& text)
+{
+    const int row = gridRow();
+    if (row < 0 || row >= state.lines.size())
+        return false;
+    const LineField f = fieldAt(col);
+    if (f == &TradeLine::code)
+        return productByCode(row, text);
+    TradeLine& l = state.lines[row];
+    if (f == &TradeLine::batch) {
+        if (!text.isEmpty())
+            l.batch = text;
+        if (sales()) {
+            RL::FoundBatch b;
+            step(QStringLiteral("Validating "), [&] { b = RL::FindBatch(m_st, l.prdId(), text); });
+            l.prdEntId = b.prdEntId;
+            if (b.expiry.isValid())
+                l.expiry = b.expiry.toString(QStringLiteral("dd/MMM/yyyy"));
+        }
+        refreshLines();
+        return true;
+    }
+    if (retEntryKind(f) != 1)
+        return true;
+    const double v = LibFun01::Val(text);
+    if (f == &TradeLine::stockistRate || f == &TradeLine::retailRate) {
+        l.*f = v;
+        refreshLines();
+        return true;
+    }
+    const RL::Value what = retValueOf(f);
+    if (text.isEmpty() && (what == RL::Value::Qty || what == RL::Value::Rate || what == RL::Value::Amount))
+        return false;
+    if (what == RL::Value::Qty && v > 0) {
+        if (sales() && !batchAllows(l, l.unitId.toInt(), v + RL::Num(l.freeQty))) {
+            Msg::show({QStringLiteral("Message"), RL::MsgQtyNegative, Msg::Icon::Information, Msg::Ok, Msg::Ok});
+            return false;
+        }
+        if (!sales() && retBatchLine(l)) {
+            double base = v;
+            step(QStringLiteral("Validating "), [&] {
+                base = LibStk01::ReadCnvQty(m_st, m_st.gintNewId, l.prdId(), l.unitId.toInt(), l.baseUnitId.toInt(), v);
+            });
+            if (l.baseUnitId.toInt() <= 0 || l.baseUnitId.toInt() == l.unitId.toInt())
+                base = v;
+            if (base > RL::Num(l.stock)) {
+                Msg::show({QStringLiteral("Validation message"), RL::MsgOverBalance, Msg::Icon::Information, Msg::Ok,
+                           Msg::Ok});
+                return false;
+            }
+        }
+    }
+    if (what == RL::Value::Free && sales() && !batchAllows(l, l.unitId.toInt(), RL::Num(l.qty) + v)) {
+        Msg::show({QStringLiteral("Message"), RL::MsgQtyNegative, Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        return false;
+    }
+    if (!RL::Typed(l, what, v, lineRules()))
+        return false;
+    refreshLines();
+    CalFooter();
+    return true;
+}
+
+bool FrmRetPhrm::productByCode(int row, const QString& text)
+{
+    if (text.trimmed().isEmpty()) {
+        if (row == state.lines.size() - 1) {
+            state.lines[row].code = QVariant();
+            state.lines[row].name = QVariant();
+            refreshLines();
+        } else {
+            removeLine(row);
+        }
+        return true;
+    }
+    long long prdId = 0;
+    if (!step(QStringLiteral("Validating "), [&] { prdId = ProductChoice::ProductIdByCode(m_st, text); }))
+        return false;
+    if (prdId < 1) {
+        Msg::show({QStringLiteral("Validation message"), RL::MsgNoCode, Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        return false;
+    }
+    state.lines[row].code = text;
+    fillLine(row, prdId);
+    return true;
+}
+
+void FrmRetPhrm::productByName(int row, int key)
+{
+    const ProductChoice::Chosen c = pickProduct(ProductChoice::PickerSeed(key, cellText(row, 2)));
+    if (c.prdId <= 0 || c.name.isEmpty()) {
+        if (c.name.isEmpty()) {
+            if (row == state.lines.size() - 1) {
+                state.lines[row].productId = QVariant();
+                state.lines[row].name = QVariant();
+                refreshLines();
+            } else {
+                removeLine(row);
+            }
+        }
+        Fg->setFocus();
+        return;
+    }
+    state.lines[row].code = c.code;
+    fillLine(row, c.prdId);
+    Fg->setFocus();
+}
+
+void FrmRetPhrm::fillLine(int row, long long prdId)
+{
+    TradeLine& l = state.lines[row];
+    bool found = false;
+    if (!step(QStringLiteral("Validating "), [&] { found = RL::FillProduct(m_st, l, prdId, fillArgs(), lineRules()); }))
+        return;
+    if (!found)
+        return;
+    if (state.lines.last().isProduct())
+        state.lines.append(TradeLine{});
+    refreshLines();
+    CalFooter();
+    if (!sales() && retBatchLine(state.lines[row]))
+        chooseBatch(row);
+}
+
+// The pop-up writes the batch, its whole balance as the quantity and its
+// rates; a line left without a batch goes.
+void FrmRetPhrm::chooseBatch(int row)
+{
+    m_st.gintDocId = kind.docId;
+    if (pickBatch)
+        pickBatch(row);
+    if (row >= state.lines.size())
+        return;
+    TradeLine& l = state.lines[row];
+    if (RL::Num(l.stock) <= 0) {
+        removeLine(row);
+        txtGrid->clear();
+        return;
+    }
+    RL::Compute(l, lineRules());
+    refreshLines();
+    CalFooter();
+}
+
+void FrmRetPhrm::openUnitList(int row, int key)
+{
+    const TradeLine& l = state.lines[row];
+    CboUnit1->clear();
+    step(QStringLiteral("Populating "), [&] {
+        for (const TradeDoc::Item& u : LineEntry::FillUnitList(*m_st.gcnMst, l.prdId()))
+            CboUnit1->addItem(u.name, u.id);
+    });
+    const long long unitId = l.unitId.toLongLong();
+    CboUnit1->setCurrentIndex(unitId > 0 ? CboUnit1->findData(unitId) : -1);
+    placeEditor(CboUnit1);
+    const QString cell = cellText(row, fieldCol(&TradeLine::unit));
+    if (key != GridEditor::kNoKey)
+        CboUnit1->setEditText(key == GridEditor::kSpaceKey       ? cell
+                              : key == GridEditor::kBackspaceKey ? cell.chopped(cell.isEmpty() ? 0 : 1)
+                                                                 : QString(QChar(key)));
+    ListDropDown::drop(CboUnit1);
+}
+
+void FrmRetPhrm::listEditor_Enter(QComboBox* list)
+{
+    const int row = gridRow();
+    if (row < 0 || row >= state.lines.size())
+        return;
+    m_committed = true;
+    if (list == CboUnit1)
+        unitChosen(row);
+    else if (list == cboTaxType)
+        taxKindChosen(row);
+    m_committed = false;
+}
+
+void FrmRetPhrm::unitChosen(int row)
+{
+    TradeLine& l = state.lines[row];
+    const QString text = CboUnit1->currentText();
+    if (text.trimmed().isEmpty()) {
+        l.unitId = QVariant();
+        l.unit = QVariant();
+        refreshLines();
+        hideEditor(CboUnit1);
+        return;
+    }
+    QList<TradeDoc::Item> units;
+    for (int i = 0; i < CboUnit1->count(); ++i)
+        units << TradeDoc::Item{CboUnit1->itemData(i).toLongLong(), CboUnit1->itemText(i)};
+    const int at = LineEntry::FindEntry(units, text);
+    if (at < 0) {
+        Msg::show({LineEntry::TitleUnitNotFound, LineEntry::UnitNotFoundText(text), Msg::Icon::Information, Msg::Ok,
+                   Msg::Ok});
+        CboUnit1->setFocus();
+        return;
+    }
+    const int unit = int(units[at].id);
+    if (sales() && !batchAllows(l, unit, RL::Num(l.qty) + RL::Num(l.freeQty))) {
+        Msg::show({QStringLiteral("Message"), RL::MsgUnitNegative, Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        CboUnit1->setFocus();
+        return;
+    }
+    TradeLine changed = l;
+    changed.unit = units[at].name;
+    changed.unitId = unit;
+    const bool ok = step(QStringLiteral("Key Press "), [&] {
+        if (sales()) {
+            // The same number now counts in the new unit, at its list rate.
+            changed.rate = RL::ListRate(m_st, changed, fillArgs());
+            return;
+        }
+        // The batch's balance and rates, kept per first unit, in the new unit.
+        const int base = changed.baseUnitId.toInt();
+        const bool same = base <= 0 || base == unit;
+        const double b = RL::Num(changed.stock);
+        changed.qty = same ? b : LibStk01::ReadCnvQty(m_st, m_st.gintNewId, changed.prdId(), base, unit, b);
+        const auto conv = [&](const QVariant& perBase) {
+            const double v = RL::Num(perBase);
+            return LibFun01::RoundAmount(
+                same ? v : LibStk01::ReadConvertRate(m_st, m_st.gintNewId, changed.prdId(), base, unit, 1, v, 0), 2);
+        };
+        changed.rate = conv(changed.basRate);
+        changed.mrp = conv(changed.mrpPerBase);
+    });
+    if (!ok)
+        return;
+    const RL::Rules rules = lineRules();
+    RL::Compute(changed, rules);
+    changed.totAmount = RL::Total(changed, rules, true);
+    l = changed;
+    refreshLines();
+    CalFooter();
+    hideEditor(CboUnit1);
+    moveRight();
+}
+
+void FrmRetPhrm::taxKindChosen(int row)
+{
+    TradeLine& l = state.lines[row];
+    const QString text = cboTaxType->currentText().trimmed();
+    if (text.isEmpty()) {
+        l.taxCode = QVariant();
+        l.taxType = QVariant();
+        refreshLines();
+        hideEditor(cboTaxType);
+        return;
+    }
+    const int at = cboTaxType->currentIndex();
+    if (at < 0)
+        return;
+    l.taxType = cboTaxType->itemText(at);
+    l.taxCode = QString::number(cboTaxType->itemData(at).toInt());
+    const RL::Rules rules = lineRules();
+    l.taxVal = RL::LineTax(l, rules);
+    l.totAmount = RL::Total(l, rules, false);
+    refreshLines();
+    CalFooter();
+    hideEditor(cboTaxType);
+    moveRight();
+}
+
+void FrmRetPhrm::DTPFgDate_Enter()
+{
+    const int row = gridRow();
+    if (row < 0 || row >= state.lines.size())
+        return;
+    TradeLine& l = state.lines[row];
+    const QDate d = DTPFgDate->date();
+    m_committed = true;
+    if (!d.isValid())
+        l.expiry = QVariant();
+    else if (sales())
+        RL::ExpiryEntered(l, d, DTPDate->date(), lineRules());
+    else
+        l.expiry = d.toString(QStringLiteral("dd/MMM/yyyy"));
+    refreshLines();
+    CalFooter();
+    hideEditor(DTPFgDate);
+    m_committed = false;
+    if (d.isValid())
+        moveRight();
+}
