@@ -180,14 +180,14 @@ const StockReportRun::Table& RunTable()
 
 long long WriteRun(Connection& datWk, long long lastRunId, const QList<Row>& rows)
 {
-    QList<QVariantList> values;
-    values.reserve(rows.size());
-    for (const Row& r : rows)
-        values.append(
-            {r.SrNo > 0 ? QVariant(r.SrNo) : QVariant(), r.File1Id, r.DocId > 0 ? QVariant(r.DocId) : QVariant(),
-             r.DocDate.isValid() ? QVariant(r.DocDate) : QVariant(), r.DocNo.isEmpty() ? QVariant() : QVariant(r.DocNo),
-             r.Particuler, r.DocRmk, r.DrAmt, r.CrAmt, r.OpAmt});
-    return StockReportRun::Replace(datWk, RunTable(), lastRunId, values);
+    // Each row is bound as it is written: a year's day book is a million rows.
+    return StockReportRun::Replace(datWk, RunTable(), lastRunId, rows.size(), [&](qsizetype i, QVariantList& p) {
+        const Row& r = rows.at(i);
+        p << (r.SrNo > 0 ? QVariant(r.SrNo) : QVariant()) << r.File1Id << (r.DocId > 0 ? QVariant(r.DocId) : QVariant())
+          << (r.DocDate.isValid() ? QVariant(r.DocDate) : QVariant())
+          << (r.DocNo.isEmpty() ? QVariant() : QVariant(r.DocNo)) << r.Particuler << r.DocRmk << r.DrAmt << r.CrAmt
+          << r.OpAmt;
+    });
 }
 
 void DeleteRun(Connection& datWk, long long runId) { StockReportRun::Delete(datWk, RunTable(), runId); }

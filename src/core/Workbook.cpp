@@ -606,7 +606,13 @@ bool Template::selectSheet(int position)
 void Template::set(const QString& address, const QVariant& value)
 {
     int row = 0, col = 0;
-    if (m_sheet.isEmpty() || !ParseAddress(address, row, col))
+    if (ParseAddress(address, row, col))
+        set(row, col, value);
+}
+
+void Template::set(int row, int col, const QVariant& value)
+{
+    if (m_sheet.isEmpty() || row < 0 || col < 0)
         return;
     m_cells[m_sheet][row][col] = value;
 }
@@ -614,6 +620,10 @@ void Template::set(const QString& address, const QVariant& value)
 void Template::setText(const QString& address, const QString& text) { set(address, text); }
 
 void Template::setNumber(const QString& address, double value) { set(address, value); }
+
+void Template::setText(int row, int col, const QString& text) { set(row, col, text); }
+
+void Template::setNumber(int row, int col, double value) { set(row, col, value); }
 
 bool Template::saveAs(const QString& path)
 {

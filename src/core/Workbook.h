@@ -54,6 +54,9 @@ public:
     // selected sheet; a bad address is ignored.
     void setText(const QString& address, const QString& text);
     void setNumber(const QString& address, double value);
+    // The same by row and column, both from 0 (A1 is 0, 0).
+    void setText(int row, int col, const QString& text);
+    void setNumber(int row, int col, double value);
     // Writes the workbook to the path, replacing a file there; false with
     // error() when it cannot.
     bool saveAs(const QString& path);
@@ -61,6 +64,7 @@ public:
 
 private:
     void set(const QString& address, const QVariant& value);
+    void set(int row, int col, const QVariant& value);
 
     QStringList m_names;  // the parts in their order in the file
     QHash<QString, QByteArray> m_parts;

@@ -17,6 +17,7 @@
 #include <QMap>
 #include <QSet>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
 
 namespace Gstr1Worksheet {
@@ -170,12 +171,9 @@ QString dateText(const QVariant& v) { return QLocale::c().toString(toDate(v), QS
 
 void writeRows(Workbook::Template& t, const Rows& rows)
 {
-    const auto text = [&t](int col, int row, const QString& v) {
-        t.setText(Workbook::ColumnName(col) + QString::number(row), v);
-    };
-    const auto number = [&t](int col, int row, double v) {
-        t.setNumber(Workbook::ColumnName(col) + QString::number(row), round2(v));
-    };
+    // Rows counted from 1, as the sheet shows them.
+    const auto text = [&t](int col, int row, const QString& v) { t.setText(row - 1, col, v); };
+    const auto number = [&t](int col, int row, double v) { t.setNumber(row - 1, col, round2(v)); };
     t.selectSheet(2);
     int row = 5;
     for (const B2bRow& r : rows.b2b) {
@@ -250,12 +248,29 @@ QString FileName(const QDate& from, const QDate& to)
            QString::number(to.year()) + QStringLiteral(".xlsx");
 }
 
-Rows Collect(AppState& st, const Params& p)
+namespace {
+
+// A product and unit's sums over the period's lines, for the HSN summary.
+struct UnitSum {
+    double qty = 0, totalValue = 0, taxable = 0, igst = 0, cgst = 0, sgst = 0, cess = 0;
+    long long lastLine = -1;
+};
+
+// What one pass over the period's lines gives: the bills with their rate
+// groups and, when asked, the HSN sums by product and unit.
+struct LinePass {
+    QList<Bill> bills;
+    QList<long long> sold;  // the products sold, as first met
+    QHash<QPair<long long, long long>, UnitSum> units;
+};
+
+// What a pass gathers: the bills, the HSN sums or both.
+enum Gather { Bills = 1, Hsn = 2 };
+
+LinePass readLines(AppState& st, const Params& p, const Columns& c, int gather)
 {
-    Rows out;
-    const Columns c = columnsOf(p);
-    if (c.model == Model::None)
-        return out;
+    const bool bills = gather & Bills, hsn = gather & Hsn;
+    LinePass out;
     Connection& yr = *st.gcnYear;
     const Selection s = selection(st, p);
     const QString step = QStringLiteral("Exporting_GST_Offline_Sheet");
@@ -271,9 +286,8 @@ Rows Collect(AppState& st, const Params& p)
             ? QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END").arg(retailInclusive, incl.lines, excl.lines)
             : excl.lines;
 
-    QList<Bill> bills;
     QHash<long long, qsizetype> index;
-    {
+    if (bills) {
         QSqlQuery q = yr.exec(QStringLiteral("Select SP.SPId, SP.DocId, SP.DocPref, SP.DocNo, SP.DocDate, SP.CNTId, "
                                              "SP.Act1Id, ") +
                                   excl.footer + QStringLiteral(" from SP") + s.where +
@@ -289,32 +303,66 @@ Rows Collect(AppState& st, const Params& p)
             b.cntId = q.value(5).toLongLong();
             b.act1Id = q.value(6).toLongLong();
             b.footer = q.value(7).toDouble();
-            index.insert(b.spId, bills.size());
-            bills << b;
-        }
-    }
-    {
-        const QString rate =
-            QStringLiteral("CASE WHEN %1 > 0 THEN %1 + %2 ELSE %3 END")
-                .arg(line(c.centralRate), line(QStringLiteral("SGSTRate")), line(QStringLiteral("IGSTRate")));
-        QSqlQuery q =
-            yr.exec(QStringLiteral("Select SPDet.SPId, ") + rate + QStringLiteral(", sum(") + c.taxable +
-                        QStringLiteral("), sum(") + line(QStringLiteral("CESSVal")) + QStringLiteral("), sum(") +
-                        billLines + QStringLiteral(") from SP inner join SPDet on SPDet.SPId = SP.SPId") + s.where +
-                        QStringLiteral(" group by SPDet.SPId, ") + rate,
-                    s.params, step);
-        while (q.next()) {
-            const auto it = index.constFind(q.value(0).toLongLong());
-            if (it == index.cend())
-                continue;
-            Bill& b = bills[*it];
-            Group& g = b.groups[rateKey(q.value(1).toDouble())];
-            g.taxable += q.value(2).toDouble();
-            g.cess += q.value(3).toDouble();
-            b.lines += q.value(4).toDouble();
+            index.insert(b.spId, out.bills.size());
+            out.bills << b;
         }
     }
 
+    // Every line of the period once: its bill's rate group and, for the HSN
+    // summary, its product and unit.
+    const QString rate =
+        QStringLiteral("CASE WHEN %1 > 0 THEN %1 + %2 ELSE %3 END")
+            .arg(line(c.centralRate), line(QStringLiteral("SGSTRate")), line(QStringLiteral("IGSTRate")));
+    QString columns = QStringLiteral("SPDet.SPId, ") + (bills ? rate : QStringLiteral("0")) + QStringLiteral(", ") +
+                      c.taxable + QStringLiteral(", ") + line(QStringLiteral("CESSVal")) + QStringLiteral(", ") +
+                      (bills ? billLines : QStringLiteral("0"));
+    // Most models count the same taxable amount in both: it is read once.
+    const bool ownTaxable = c.hsnTaxable != c.taxable;
+    if (hsn)
+        columns += QStringLiteral(", SPDet.PrdId, SPDet.UnitId, SPDet.SPDetId, ") + line(QStringLiteral("Qty")) +
+                   QStringLiteral(", ") + c.hsnTotal + QStringLiteral(", ") + line(QStringLiteral("IGSTVal")) +
+                   QStringLiteral(", ") + line(c.centralValue) + QStringLiteral(", ") +
+                   line(QStringLiteral("SGSTVal")) + (ownTaxable ? QStringLiteral(", ") + c.hsnTaxable : QString());
+    QSqlQuery q = yr.exec(QStringLiteral("Select ") + columns +
+                              QStringLiteral(" from SP inner join SPDet on SPDet.SPId = SP.SPId") + s.where,
+                          s.params, step);
+    QSet<long long> seen;
+    while (q.next()) {
+        const double taxable = q.value(2).toDouble(), cess = q.value(3).toDouble();
+        if (const auto it = bills ? index.constFind(q.value(0).toLongLong()) : index.cend(); it != index.cend()) {
+            Bill& b = out.bills[*it];
+            Group& g = b.groups[rateKey(q.value(1).toDouble())];
+            g.taxable += taxable;
+            g.cess += cess;
+            b.lines += q.value(4).toDouble();
+        }
+        if (!hsn)
+            continue;
+        const long long prdId = q.value(5).toLongLong();
+        const auto key = qMakePair(prdId, q.value(6).toLongLong());
+        auto u = out.units.find(key);
+        if (u == out.units.end()) {
+            u = out.units.insert(key, {});
+            if (!seen.contains(prdId)) {
+                seen.insert(prdId);
+                out.sold << prdId;
+            }
+        }
+        u->lastLine = std::max(u->lastLine, q.value(7).toLongLong());
+        u->qty += q.value(8).toDouble();
+        u->totalValue += q.value(9).toDouble();
+        u->igst += q.value(10).toDouble();
+        u->cgst += q.value(11).toDouble();
+        u->sgst += q.value(12).toDouble();
+        u->taxable += ownTaxable ? q.value(13).toDouble() : taxable;
+        u->cess += cess;
+    }
+    return out;
+}
+
+Rows billRows(AppState& st, const Columns& c, const QList<Bill>& bills)
+{
+    Rows out;
     const QHash<long long, Party> acts = accounts(st, c);
     const QHash<long long, Party> cnts = c.model == Model::Retail ? contacts(st) : QHash<long long, Party>();
     const int ownState = GstStates::Number(st.gstrGSTStateCode);
@@ -375,13 +423,10 @@ Rows Collect(AppState& st, const Params& p)
     return out;
 }
 
-QList<HsnRow> HSN_Summary(AppState& st, const Params& p)
+// Brings PrdHSN up to date for the products sold and sums the lines by code.
+QList<HsnRow> hsnRows(AppState& st, const Params& p, const Columns& c, const LinePass& lines)
 {
-    const Columns c = columnsOf(p);
-    if (c.model == Model::None)
-        return {};
     Connection& yr = *st.gcnYear;
-    const Selection s = selection(st, p);
     const QString step = QStringLiteral("HSN_Summary");
 
     struct Product {
@@ -399,22 +444,13 @@ QList<HsnRow> HSN_Summary(AppState& st, const Params& p)
 
     // Step 1: each product sold in the period keeps one row with its code.
     tell(p, QStringLiteral("Processing HSN Summary Step - 1 ..."));
-    QList<long long> sold;
-    {
-        QSqlQuery q = yr.exec(QStringLiteral("Select distinct SPDet.PrdId from SP inner join SPDet on SPDet.SPId = "
-                                             "SP.SPId") +
-                                  s.where,
-                              s.params, step);
-        while (q.next())
-            sold << q.value(0).toLongLong();
-    }
-    if (!sold.isEmpty()) {
+    if (!lines.sold.isEmpty()) {
         Transaction tr(yr);
         QHash<long long, QVariant> known;
         QSqlQuery q = yr.exec(QStringLiteral("Select PrdId, HSNCode from PrdHSN"), {}, step);
         while (q.next())
             known.insert(q.value(0).toLongLong(), q.value(1));
-        for (long long prdId : sold) {
+        for (long long prdId : lines.sold) {
             QString code = products.value(prdId).code;
             if (code.isNull())
                 code = QStringLiteral("");  // never Null
@@ -442,41 +478,54 @@ QList<HsnRow> HSN_Summary(AppState& st, const Params& p)
         HsnRow row;
         long long lastLine = -1;
     };
+    // Product and unit in order, as the grouped sums always came.
+    QList<QPair<long long, long long>> keys = lines.units.keys();
+    std::sort(keys.begin(), keys.end());
     QMap<QString, Sum> byCode;
-    QSqlQuery q = yr.exec(QStringLiteral("Select SPDet.PrdId, SPDet.UnitId, sum(") + line(QStringLiteral("Qty")) +
-                              QStringLiteral("), sum(") + c.hsnTotal + QStringLiteral("), sum(") + c.hsnTaxable +
-                              QStringLiteral("), sum(") + line(QStringLiteral("IGSTVal")) + QStringLiteral("), sum(") +
-                              line(c.centralValue) + QStringLiteral("), sum(") + line(QStringLiteral("SGSTVal")) +
-                              QStringLiteral("), sum(") + line(QStringLiteral("CESSVal")) +
-                              QStringLiteral("), max(SPDet.SPDetId) from SP inner join SPDet on SPDet.SPId = SP.SPId") +
-                              s.where + QStringLiteral(" group by SPDet.PrdId, SPDet.UnitId"),
-                          s.params, step);
-    while (q.next()) {
-        const long long prdId = q.value(0).toLongLong();
-        const QString code = products.value(prdId).code;
+    for (const auto& key : keys) {
+        const UnitSum& u = *lines.units.constFind(key);
+        const QString code = products.value(key.first).code;
         if (code.isEmpty())
             continue;
         Sum& sum = byCode[code];
         HsnRow& r = sum.row;
         r.hsn = code;
-        r.qty += q.value(2).toDouble();
-        r.totalValue += q.value(3).toDouble();
-        r.taxable += q.value(4).toDouble();
-        r.igst += q.value(5).toDouble();
-        r.cgst += q.value(6).toDouble();
-        r.sgst += q.value(7).toDouble();
-        r.cess += q.value(8).toDouble();
+        r.qty += u.qty;
+        r.totalValue += u.totalValue;
+        r.taxable += u.taxable;
+        r.igst += u.igst;
+        r.cgst += u.cgst;
+        r.sgst += u.sgst;
+        r.cess += u.cess;
         // The description and unit of the code's latest line.
-        if (const long long last = q.value(9).toLongLong(); last > sum.lastLine) {
-            sum.lastLine = last;
-            r.description = products.value(prdId).name;
-            r.uqc = units.value(q.value(1).toLongLong(), GstUnitCodes::ToolText({}));
+        if (u.lastLine > sum.lastLine) {
+            sum.lastLine = u.lastLine;
+            r.description = products.value(key.first).name;
+            r.uqc = units.value(key.second, GstUnitCodes::ToolText({}));
         }
     }
     QList<HsnRow> out;
     for (const Sum& sum : byCode)
         out << sum.row;
     return out;
+}
+
+}  // namespace
+
+Rows Collect(AppState& st, const Params& p)
+{
+    const Columns c = columnsOf(p);
+    if (c.model == Model::None)
+        return {};
+    return billRows(st, c, readLines(st, p, c, Bills).bills);
+}
+
+QList<HsnRow> HSN_Summary(AppState& st, const Params& p)
+{
+    const Columns c = columnsOf(p);
+    if (c.model == Model::None)
+        return {};
+    return hsnRows(st, p, c, readLines(st, p, c, Hsn));
 }
 
 Result Exporting_GST_Offline_Sheet(AppState& st, const Params& p)
@@ -500,11 +549,14 @@ Result Exporting_GST_Offline_Sheet(AppState& st, const Params& p)
     Rows rows;
     try {
         tell(p, QStringLiteral("Opening Database..."));
-        rows = Collect(st, p);
+        // One pass over the lines for the bills and the HSN summary.
+        const Columns c = columnsOf(p);
+        const LinePass lines = readLines(st, p, c, Bills | Hsn);
+        rows = billRows(st, c, lines.bills);
         tell(p, QStringLiteral("Generating Excel file for ") +
                     QString::number(rows.b2b.size() + rows.b2cl.size() + rows.b2cs.size()) +
                     QStringLiteral(" records."));
-        rows.hsn = HSN_Summary(st, p);
+        rows.hsn = hsnRows(st, p, c, lines);
     } catch (const DbError& e) {
         r.reason = e.userText(QStringLiteral("(Exporting_GST_Offline_Sheet) "), DbError::Form::Described);
         return r;

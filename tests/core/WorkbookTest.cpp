@@ -149,6 +149,41 @@ TEST(WorkbookTest, ATemplateKeepsWhatItHoldsBesideTheCellsSet)
     EXPECT_FALSE(bad.open(dir.filePath(QStringLiteral("none.xlsx"))));
 }
 
+// A cell set by row and column is the cell of its address, byte for byte.
+TEST(WorkbookTest, CellsSetByRowAndColumnWriteWhatTheirAddressesWrite)
+{
+    QTemporaryDir dir;
+    Workbook::Template byAddress, byPlace;
+    ASSERT_TRUE(byAddress.open(testDataPath(QStringLiteral("core/lines.xlsx"))));
+    ASSERT_TRUE(byPlace.open(testDataPath(QStringLiteral("core/lines.xlsx"))));
+    const struct {
+        const char* address;
+        int row, col;
+        QVariant value;
+    } cells[] = {
+        {"A1", 0, 0, QStringLiteral("Code")},
+        {"B2", 1, 1, 12.5},
+        {"AA7", 6, 26, QStringLiteral("far")},
+        {"C9", 8, 2, 2.5},
+    };
+    for (const auto& c : cells) {
+        if (c.value.typeId() == QMetaType::Double) {
+            byAddress.setNumber(QString::fromLatin1(c.address), c.value.toDouble());
+            byPlace.setNumber(c.row, c.col, c.value.toDouble());
+        } else {
+            byAddress.setText(QString::fromLatin1(c.address), c.value.toString());
+            byPlace.setText(c.row, c.col, c.value.toString());
+        }
+    }
+    byPlace.setText(-1, 0, QStringLiteral("no place"));  // ignored, as a bad address is
+    const QString a = dir.filePath(QStringLiteral("a.xlsx")), b = dir.filePath(QStringLiteral("b.xlsx"));
+    ASSERT_TRUE(byAddress.saveAs(a) && byPlace.saveAs(b));
+    QFile fa(a), fb(b);
+    ASSERT_TRUE(fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly));
+    EXPECT_EQ(fa.readAll(), fb.readAll());
+    EXPECT_EQ(Workbook::ReadFirstSheet(b).sheet.cell(6, 26), QStringLiteral("far"));
+}
+
 TEST(WorkbookTest, ColumnNames)
 {
     const std::pair<int, const char*> cases[] = {{0, "A"}, {25, "Z"}, {26, "AA"}, {51, "AZ"}, {98, "CU"}, {100, "CW"}};
