@@ -19,6 +19,7 @@
 #include "core/Databases.h"
 #include "core/Msg.h"
 #include "inventory/TransferSave.h"
+#include "sales/PharmaSalesDoc.h"
 #include "sales/SalesDoc.h"
 #include "sales/SalesSave.h"
 
@@ -37,14 +38,17 @@ void say(const QString& line)
     std::fflush(stdout);
 }
 
-// Bills alternate between two wholesale series and the challans, so the
-// numbers of more than one kind and prefix are taken at once.
+// Bills alternate between two wholesale series, the challans and the older
+// pharmacy bill (its own save), so the numbers of more than one kind and
+// prefix are taken at once.
 struct Series {
     int docId;
     const char* prefix;
+    bool pharma = false;
 };
 constexpr Series kSeries[] = {
-    {SalesDoc::KindWholesale, "WS"}, {SalesDoc::KindWholesale, "WB"}, {SalesDoc::KindChallan, "DC"}};
+    {SalesDoc::KindWholesale, "WS"}, {SalesDoc::KindWholesale, "WB"}, {SalesDoc::KindChallan, "DC"}, {93, "PH", true}};
+constexpr int kSeriesCount = sizeof(kSeries) / sizeof(kSeries[0]);
 
 SalesDoc::SalesLine line(int sr, long long prdId, double qty, double rate)
 {
@@ -67,7 +71,7 @@ SalesDoc::SalesLine line(int sr, long long prdId, double qty, double rate)
 
 SalesSave::Input bill(long long partyId, int i, const QString& tag)
 {
-    const Series& s = kSeries[i % 3];
+    const Series& s = kSeries[i % kSeriesCount];
     SalesSave::Input in;
     SalesSave::Header& h = in.header;
     h.docId = s.docId;
@@ -83,6 +87,38 @@ SalesSave::Input bill(long long partyId, int i, const QString& tag)
     in.footer.net = 50;
     in.footer.roundedNet = 50;
     return in;
+}
+
+// The older pharmacy bill of the same two lines.
+PharmaSalesDoc::Bill pharmaBill(AppState& st, long long partyId, const QString& tag)
+{
+    namespace P = PharmaSalesDoc;
+    P::Bill b;
+    b.docPref = QStringLiteral("PH");
+    b.docNo = QStringLiteral("1");
+    b.docDate = QDate(2026, 5, 10);
+    b.partyId = partyId;
+    b.gdnId = 1;
+    b.costId = 1;
+    b.dueDays = QStringLiteral("15");
+    b.narration = tag;
+    for (long long prdId : {LoadCompany::kBatched, LoadCompany::kPlain}) {
+        const bool batched = prdId == LoadCompany::kBatched;
+        P::Line l;
+        l.sr = int(b.lines.size()) + 1;
+        l.productId = prdId;
+        l.unitId = LoadCompany::kStrip;
+        l.batchControl = batched ? QStringLiteral("1") : QStringLiteral("0");
+        l.batch = batched ? LoadCompany::kBatch : QString();
+        l.expiry = batched ? QStringLiteral("31/Mar/2028") : QString();
+        l.rate = batched ? 20.0 : 15.0;
+        l.mrp = 30.0;
+        P::TakeQty(l, batched ? 1 : 2, b.variant, b.taxPos);
+        b.lines << l;
+    }
+    b.totals = P::CalNet(st, b.variant, b.lines, b.footer, TradeFooter::None, b.taxPos, b.taxOnRate);
+    b.footer = b.totals.fields;
+    return b;
 }
 
 // A transfer of one strip of the batch and two of the plain product.
@@ -228,6 +264,38 @@ int main(int argc, char** argv)
                     .arg(r.docNo)
                     .arg(billTag));
             sayTook();
+            continue;
+        }
+        if (kSeries[i % kSeriesCount].pharma) {
+            PharmaSalesDoc::Bill b = pharmaBill(st, partyId, billTag);
+            bool done = false;
+            for (int attempt = 0; attempt < kTries && !done; ++attempt) {
+                const PharmaSalesDoc::Result r = PharmaSalesDoc::Save(st, b);
+                using PS = PharmaSalesDoc::Status;
+                switch (r.status) {
+                case PS::Saved:
+                    done = true;
+                    ++saved;
+                    say(QStringLiteral("saved %1 %2 %3 %4 %5")
+                            .arg(r.spId)
+                            .arg(b.kind().docId)
+                            .arg(b.docPref)
+                            .arg(r.docNo)
+                            .arg(billTag));
+                    sayTook();
+                    break;
+                case PS::Busy: ++busy; break;
+                case PS::Failed: ++failed; break;
+                case PS::Refused:
+                case PS::Deleted: say(QStringLiteral("refused ") + billTag); return 1;
+                }
+                if (!done)
+                    QThread::msleep(QRandomGenerator::global()->bounded(1, 20));
+            }
+            if (!done) {
+                say(QStringLiteral("lost ") + billTag);
+                break;
+            }
             continue;
         }
         SalesSave::Input in = bill(partyId, i, billTag);
