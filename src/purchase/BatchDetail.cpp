@@ -35,19 +35,42 @@ void spread(AppState& st, const Product& p, std::array<QString, 3>& boxes, int u
 // The columns of a row in the order SaveRow binds them, after the key.
 const QStringList& termColumns()
 {
-    static const QStringList cols{
-        QStringLiteral("PrdCode"),        QStringLiteral("PrdName"),        QStringLiteral("BatchNo"),
-        QStringLiteral("ExpDate"),        QStringLiteral("MRP"),            QStringLiteral("QtyPur"),
-        QStringLiteral("QtyFreePur"),     QStringLiteral("RateUnit1Pur"),   QStringLiteral("RateUnit2Pur"),
-        QStringLiteral("RateUnit3Pur"),   QStringLiteral("SchemeDiscAmt"),  QStringLiteral("SchemeDiscRate1"),
-        QStringLiteral("SchemeDiscRate2"), QStringLiteral("CDDisc"),        QStringLiteral("NetWCD"),
-        QStringLiteral("LRate"),          QStringLiteral("RateUnit1Sal"),   QStringLiteral("RateUnit2Sal"),
-        QStringLiteral("RateUnit3Sal"),   QStringLiteral("SchemeQtySal"),   QStringLiteral("SchemeFreeSal"),
-        QStringLiteral("SchemeDisc1Sal"), QStringLiteral("SchemeDisc2Sal"), QStringLiteral("RateUnit1SalWS"),
-        QStringLiteral("RateUnit2SalWS"), QStringLiteral("RateUnit3SalWS"), QStringLiteral("SchemeQtySalWS"),
-        QStringLiteral("SchemeFreeWS"),   QStringLiteral("Scheme1DiscWS"),  QStringLiteral("Scheme2DiscWS"),
-        QStringLiteral("RMargine"),       QStringLiteral("WMargine"),       QStringLiteral("TaxType"),
-        QStringLiteral("TaxRAte"),        QStringLiteral("TaxVal"),         QStringLiteral("TaxId")};
+    static const QStringList cols{QStringLiteral("PrdCode"),
+                                  QStringLiteral("PrdName"),
+                                  QStringLiteral("BatchNo"),
+                                  QStringLiteral("ExpDate"),
+                                  QStringLiteral("MRP"),
+                                  QStringLiteral("QtyPur"),
+                                  QStringLiteral("QtyFreePur"),
+                                  QStringLiteral("RateUnit1Pur"),
+                                  QStringLiteral("RateUnit2Pur"),
+                                  QStringLiteral("RateUnit3Pur"),
+                                  QStringLiteral("SchemeDiscAmt"),
+                                  QStringLiteral("SchemeDiscRate1"),
+                                  QStringLiteral("SchemeDiscRate2"),
+                                  QStringLiteral("CDDisc"),
+                                  QStringLiteral("NetWCD"),
+                                  QStringLiteral("LRate"),
+                                  QStringLiteral("RateUnit1Sal"),
+                                  QStringLiteral("RateUnit2Sal"),
+                                  QStringLiteral("RateUnit3Sal"),
+                                  QStringLiteral("SchemeQtySal"),
+                                  QStringLiteral("SchemeFreeSal"),
+                                  QStringLiteral("SchemeDisc1Sal"),
+                                  QStringLiteral("SchemeDisc2Sal"),
+                                  QStringLiteral("RateUnit1SalWS"),
+                                  QStringLiteral("RateUnit2SalWS"),
+                                  QStringLiteral("RateUnit3SalWS"),
+                                  QStringLiteral("SchemeQtySalWS"),
+                                  QStringLiteral("SchemeFreeWS"),
+                                  QStringLiteral("Scheme1DiscWS"),
+                                  QStringLiteral("Scheme2DiscWS"),
+                                  QStringLiteral("RMargine"),
+                                  QStringLiteral("WMargine"),
+                                  QStringLiteral("TaxType"),
+                                  QStringLiteral("TaxRAte"),
+                                  QStringLiteral("TaxVal"),
+                                  QStringLiteral("TaxId")};
     return cols;
 }
 
@@ -64,12 +87,13 @@ QVariantList termValues(const Terms& t)
     const std::optional<QDate> expiry = ExpiryOf(t.expDate);
     QVariantList v{t.prdCode.trimmed(), t.prdName.trimmed(), t.batchNo.trimmed(),
                    expiry ? expiry->toString(kExpiryForm) : QString()};
-    for (const QString* box : {&t.mrp, &t.qtyPur, &t.qtyFreePur, &t.ratePur[0], &t.ratePur[1], &t.ratePur[2],
-                               &t.schemeDiscAmt, &t.schemeDiscRate1, &t.schemeDiscRate2, &t.cdDisc, &t.netWCD,
-                               &t.lRate, &t.rateSal[0], &t.rateSal[1], &t.rateSal[2], &t.schemeQtySal,
-                               &t.schemeFreeSal, &t.schemeDisc1Sal, &t.schemeDisc2Sal, &t.rateSalWS[0],
-                               &t.rateSalWS[1], &t.rateSalWS[2], &t.schemeQtySalWS, &t.schemeFreeWS, &t.scheme1DiscWS,
-                               &t.scheme2DiscWS, &t.rMargine, &t.wMargine})
+    for (const QString* box :
+         {&t.mrp,           &t.qtyPur,        &t.qtyFreePur,      &t.ratePur[0],      &t.ratePur[1],
+          &t.ratePur[2],    &t.schemeDiscAmt, &t.schemeDiscRate1, &t.schemeDiscRate2, &t.cdDisc,
+          &t.netWCD,        &t.lRate,         &t.rateSal[0],      &t.rateSal[1],      &t.rateSal[2],
+          &t.schemeQtySal,  &t.schemeFreeSal, &t.schemeDisc1Sal,  &t.schemeDisc2Sal,  &t.rateSalWS[0],
+          &t.rateSalWS[1],  &t.rateSalWS[2],  &t.schemeQtySalWS,  &t.schemeFreeWS,    &t.scheme1DiscWS,
+          &t.scheme2DiscWS, &t.rMargine,      &t.wMargine})
         v << Val(*box);
     v << taxName(t.taxId) << Val(t.taxRate) << Val(t.taxVal) << t.taxId;
     return v;
@@ -207,8 +231,8 @@ void WholesaleMarginLeft(AppState& st, const Product& p, Terms& t)
 std::optional<QDate> ExpiryOf(const QString& text)
 {
     const QString s = text.trimmed();
-    for (const QString& form : {QStringLiteral("dd/MMM/yyyy"), QStringLiteral("dd/MM/yyyy"), kExpiryForm,
-                                QStringLiteral("yyyy-MM-dd")}) {
+    for (const QString& form :
+         {QStringLiteral("dd/MMM/yyyy"), QStringLiteral("dd/MM/yyyy"), kExpiryForm, QStringLiteral("yyyy-MM-dd")}) {
         const QDate d = QDate::fromString(s, form);
         if (d.isValid())
             return d;
@@ -233,10 +257,10 @@ void SaveRow(AppState& st, const RowKey& key, const Terms& t)
 std::optional<Terms> ReadRow(AppState& st, const RowKey& key)
 {
     const QStringList& cols = termColumns();
-    QSqlQuery q = st.gcnYear->exec(
-        QStringLiteral("SELECT %1 FROM TempBatchDetail WHERE CompName = ? AND TempId = ? AND SrNo = ?")
-            .arg(cols.join(QStringLiteral(", "))),
-        {key.workstation, key.docKey, key.srNo}, kStep);
+    QSqlQuery q =
+        st.gcnYear->exec(QStringLiteral("SELECT %1 FROM TempBatchDetail WHERE CompName = ? AND TempId = ? AND SrNo = ?")
+                             .arg(cols.join(QStringLiteral(", "))),
+                         {key.workstation, key.docKey, key.srNo}, kStep);
     if (!q.next())
         return std::nullopt;
     Terms t;
@@ -248,12 +272,12 @@ std::optional<Terms> ReadRow(AppState& st, const RowKey& key)
     t.batchNo = text();
     const QDate expiry = QDate::fromString(text(), kExpiryForm);
     t.expDate = expiry.isValid() ? expiry.toString(QStringLiteral("dd/MMM/yyyy")) : QString();
-    for (QString* box : {&t.mrp, &t.qtyPur, &t.qtyFreePur, &t.ratePur[0], &t.ratePur[1], &t.ratePur[2],
-                         &t.schemeDiscAmt, &t.schemeDiscRate1, &t.schemeDiscRate2, &t.cdDisc, &t.netWCD, &t.lRate,
-                         &t.rateSal[0], &t.rateSal[1], &t.rateSal[2], &t.schemeQtySal, &t.schemeFreeSal,
-                         &t.schemeDisc1Sal, &t.schemeDisc2Sal, &t.rateSalWS[0], &t.rateSalWS[1], &t.rateSalWS[2],
-                         &t.schemeQtySalWS, &t.schemeFreeWS, &t.scheme1DiscWS, &t.scheme2DiscWS, &t.rMargine,
-                         &t.wMargine})
+    for (QString* box : {&t.mrp,           &t.qtyPur,        &t.qtyFreePur,      &t.ratePur[0],      &t.ratePur[1],
+                         &t.ratePur[2],    &t.schemeDiscAmt, &t.schemeDiscRate1, &t.schemeDiscRate2, &t.cdDisc,
+                         &t.netWCD,        &t.lRate,         &t.rateSal[0],      &t.rateSal[1],      &t.rateSal[2],
+                         &t.schemeQtySal,  &t.schemeFreeSal, &t.schemeDisc1Sal,  &t.schemeDisc2Sal,  &t.rateSalWS[0],
+                         &t.rateSalWS[1],  &t.rateSalWS[2],  &t.schemeQtySalWS,  &t.schemeFreeWS,    &t.scheme1DiscWS,
+                         &t.scheme2DiscWS, &t.rMargine,      &t.wMargine})
         *box = number();
     ++i;  // the tax type's name follows from its id
     t.taxRate = number();

@@ -19,7 +19,9 @@ protected:
             return;
         // A pack of three strips, sold by the pack first.
         mst().execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (4, 'Pack', 'Pck')"));
-        product(103, QStringLiteral("CTZ"), QStringLiteral("CETIRIZINE"), QStringLiteral("3004")).units(4, 2, 0).insert();
+        product(103, QStringLiteral("CTZ"), QStringLiteral("CETIRIZINE"), QStringLiteral("3004"))
+            .units(4, 2, 0)
+            .insert();
         mst().execute(QStringLiteral("INSERT INTO UnitCnv (UnitCnvId, NewId, PrdId, FrUnitId, ToUnitId, Factor) "
                                      "VALUES (2, ?, 103, 4, 2, 3)"),
                       {st().gintNewId});
@@ -72,8 +74,7 @@ TEST_P(BatchDetailTest, SchemesTaxNetAndLandingRates)
         QString net, taxVal, landing;
     };
     const Case cases[] = {
-        {"the worked example", "10", "2", "100", "60", "10", "0", "2", "5", 95, 85.5, 85.5, "74.81", "41.454",
-         "73.31"},
+        {"the worked example", "10", "2", "100", "60", "10", "0", "2", "5", 95, 85.5, 85.5, "74.81", "41.454", "73.31"},
         {"no schemes", "8", "0", "10.5", "0", "0", "0", "0", "0", 10.5, 10.5, 10.5, "10.5", "0", "10.5"},
         // Neither quantity: no spreading over them, and no division by zero.
         {"no quantity", "", "", "100", "60", "0", "0", "0", "5", 100, 100, 100, "0", "-3", "0"},

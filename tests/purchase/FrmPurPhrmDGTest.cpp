@@ -145,9 +145,9 @@ TEST_P(FrmPurPhrmDGTest, EachLineTakesItsGodownAndTheSaveMovesStockThere)
     EXPECT_TRUE(w->blnSaved) << rec.texts().join(u'|').toStdString();
     const long long first = w->cboGdnLine->itemData(1).toLongLong();
     const long long second = w->cboGdnLine->itemData(0).toLongLong();
-    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SrNo, PGdnId FROM SPDet ORDER BY SrNo")),
-              (QStringList{QStringLiteral("srno=1 pgdnid=%1").arg(first),
-                           QStringLiteral("srno=2 pgdnid=%1").arg(second)}));
+    EXPECT_EQ(
+        rows(yr(), QStringLiteral("SELECT SrNo, PGdnId FROM SPDet ORDER BY SrNo")),
+        (QStringList{QStringLiteral("srno=1 pgdnid=%1").arg(first), QStringLiteral("srno=2 pgdnid=%1").arg(second)}));
     EXPECT_EQ(rows(yr(), QStringLiteral("SELECT GdnId FROM SP")), QStringList{QStringLiteral("gdnid=%1").arg(first)});
     EXPECT_EQ(rows(yr(), QStringLiteral("SELECT GdnId, BasQty FROM PrdEntDet WHERE DocId = 92 ORDER BY PrdEntDetId")),
               (QStringList{QStringLiteral("gdnid=%1 basqty=10").arg(first),

@@ -49,8 +49,8 @@ protected:
 
     double balance(long long prdEntId, int gdnId)
     {
-        return mdlPhrmTmp::BalanceOfBatch(yr(), st().gintNewId, st().gintOldId, prdEntId, QDate(2026, 12, 31), gdnId,
-                                          1, QStringLiteral("CL"))
+        return mdlPhrmTmp::BalanceOfBatch(yr(), st().gintNewId, st().gintOldId, prdEntId, QDate(2026, 12, 31), gdnId, 1,
+                                          QStringLiteral("CL"))
             .balance();
     }
 
@@ -87,8 +87,8 @@ protected:
         x.gdnId = d.gdnId;
         x.deleteBatches = PD::KindOf(PD::Variant::GodownPerLine).deleteBatches;
         for (const PD::PurLine& l : d.lines)
-            x.lines.append({l.prdId(), l.qty.toDouble() + l.freeQty.toDouble(), l.batch.toString(),
-                            l.expiry.toString(), 0, l.prdEntId.toLongLong(), l.gdnId.toLongLong()});
+            x.lines.append({l.prdId(), l.qty.toDouble() + l.freeQty.toDouble(), l.batch.toString(), l.expiry.toString(),
+                            0, l.prdEntId.toLongLong(), l.gdnId.toLongLong()});
         return x;
     }
 };
@@ -101,9 +101,9 @@ TEST_P(PurchaseDGSaveTest, SaveMovesStockIntoEachLinesGodownWithBatchesVoucherAn
     // The header and the stock journal take the first line's godown.
     EXPECT_EQ(rows(yr(), QStringLiteral("SELECT GdnId, DocId FROM SP")), QStringList{"gdnid=2 docid=92"});
     EXPECT_EQ(rows(yr(), QStringLiteral("SELECT GdnId FROM SF1")), QStringList{"gdnid=2"});
-    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SrNo, PGdnId, Qty, Qty1 FROM SPDet ORDER BY SrNo")),
-              (QStringList{"srno=1 pgdnid=2 qty=10 qty1=2", "srno=2 pgdnid=1 qty=5 qty1=0",
-                           "srno=3 pgdnid=1 qty=2 qty1=0"}));
+    EXPECT_EQ(
+        rows(yr(), QStringLiteral("SELECT SrNo, PGdnId, Qty, Qty1 FROM SPDet ORDER BY SrNo")),
+        (QStringList{"srno=1 pgdnid=2 qty=10 qty1=2", "srno=2 pgdnid=1 qty=5 qty1=0", "srno=3 pgdnid=1 qty=2 qty1=0"}));
     EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SrNo, PGdnId, Qty, BasQty FROM SF2 ORDER BY SrNo")),
               (QStringList{"srno=1 pgdnid=2 qty=12 basqty=12", "srno=2 pgdnid=1 qty=5 basqty=5",
                            "srno=3 pgdnid=1 qty=2 basqty=20"}));
@@ -136,8 +136,7 @@ TEST_P(PurchaseDGSaveTest, BatchIsFoundByNumberAndExpiryAndAFoundOneStaysAsItIs)
 {
     // B1 of the fixture expires on 31 March 2028; its row carries marks of its own.
     yr().execute(QStringLiteral("UPDATE PrdEnt SET PrdExt3 = 'kept', BestBfr = 7 WHERE PrdEntId = ?"), {b1});
-    const QStringList before =
-        rows(yr(), QStringLiteral("SELECT * FROM PrdEnt WHERE PrdEntId = %1").arg(b1));
+    const QStringList before = rows(yr(), QStringLiteral("SELECT * FROM PrdEnt WHERE PrdEntId = %1").arg(b1));
     PurchaseSave::Input in = dgDoc();
     in.lines[0].batch = QStringLiteral(" b1 ");
     in.lines[1].batch = QStringLiteral("B1");

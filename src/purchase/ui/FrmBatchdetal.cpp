@@ -250,8 +250,7 @@ void FrmBatchdetal::DispText()
     txtItCode->setText(StrPrdCode10);
     txtBNo->setText(StrBatch.isEmpty() ? StrBatchNo10 : StrBatch);
     try {
-        if (const std::optional<Terms> t =
-                ReadRow(m_st, {ComputerSettings::ComputerName(), intTempId, intRow}))
+        if (const std::optional<Terms> t = ReadRow(m_st, {ComputerSettings::ComputerName(), intTempId, intRow}))
             setTerms(*t);
     } catch (const DbError& e) {
         error(QStringLiteral("Disptext"), e);
