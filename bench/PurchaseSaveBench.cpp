@@ -9,6 +9,7 @@
 #include "SyntheticData.h"
 #include "YearData.h"
 #include "core/Msg.h"
+#include "purchase/PurchaseDelete.h"
 #include "purchase/PurchaseSave.h"
 
 #include <QSqlQuery>
@@ -83,6 +84,42 @@ Year* year(int backEnd)
     return c.emplace(backEnd, std::move(y)).first->second.get();
 }
 
+// Saves the purchase once (the first save of a connection prepares its
+// statements; a shop's day is past that), then once an iteration, each save
+// under the next number with batch numbers the year has not seen. A failing
+// save would say so in a box; here it stops the run.
+void runSaves(benchmark::State& state, AppState& st, PurchaseSave::Input& in, long long& docNo, const QString& batch)
+{
+    const Msg::Handler previous = Msg::setHandler([&](const Msg::Box& b) {
+        state.SkipWithError(qPrintable(b.text));
+        return b.defaultButton;
+    });
+    auto next = [&] {
+        in.header.newDoc = true;
+        in.header.docNo = QString::number(++docNo);
+        for (PurchaseDoc::PurLine& l : in.lines)
+            l.batch = batch.arg(docNo).arg(l.sr.toInt());
+    };
+    next();
+    if (!PurchaseSave::SavePurDoc(st, in).saved()) {
+        state.SkipWithError("the purchase was not saved");
+        Msg::setHandler(previous);
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        next();
+        state.ResumeTiming();
+        const PurchaseSave::Result r = PurchaseSave::SavePurDoc(st, in);
+        if (!r.saved()) {
+            state.SkipWithError("the purchase was not saved");
+            break;
+        }
+        benchmark::DoNotOptimize(r.spId);
+    }
+    Msg::setHandler(previous);
+}
+
 void BM_SavePurchase(benchmark::State& state)
 {
     Year* y = year(int(state.range(0)));
@@ -94,11 +131,6 @@ void BM_SavePurchase(benchmark::State& state)
         state.SkipWithError("not enough products");
         return;
     }
-    // A failing save would say so in a box; here it stops the run.
-    const Msg::Handler previous = Msg::setHandler([&](const Msg::Box& b) {
-        state.SkipWithError(qPrintable(b.text));
-        return b.defaultButton;
-    });
     PurchaseSave::Input in;
     in.header.docPref = QStringLiteral("PB");
     in.header.docDate = QDate(2026, 9, 30);
@@ -112,32 +144,7 @@ void BM_SavePurchase(benchmark::State& state)
     in.footer.net = kLines * 21 - 50;
     in.footer.roundedNet = in.footer.net;
     long long docNo = 0;
-    // Every save brings batch numbers the year has not seen.
-    auto next = [&] {
-        in.header.newDoc = true;
-        in.header.docNo = QString::number(++docNo);
-        for (PurchaseDoc::PurLine& l : in.lines)
-            l.batch = QStringLiteral("P%1-%2").arg(docNo).arg(l.sr.toInt());
-    };
-    // The first save of a connection prepares its statements; a shop's day is past that.
-    next();
-    if (!PurchaseSave::SavePurDoc(y->st, in).saved()) {
-        state.SkipWithError("the purchase was not saved");
-        Msg::setHandler(previous);
-        return;
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        next();
-        state.ResumeTiming();
-        const PurchaseSave::Result r = PurchaseSave::SavePurDoc(y->st, in);
-        if (!r.saved()) {
-            state.SkipWithError("the purchase was not saved");
-            break;
-        }
-        benchmark::DoNotOptimize(r.spId);
-    }
-    Msg::setHandler(previous);
+    runSaves(state, y->st, in, docNo, QStringLiteral("P%1-%2"));
 }
 
 void BM_SavePurchaseDG50Lines(benchmark::State& state)
@@ -154,10 +161,6 @@ void BM_SavePurchaseDG50Lines(benchmark::State& state)
             st.gcnMst->execute(
                 QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnName) VALUES (2, ?, 1, 'BENCH STORE')"),
                 {st.gintNewId});
-        const Msg::Handler previous = Msg::setHandler([&](const Msg::Box& b) {
-            state.SkipWithError(qPrintable(b.text));
-            return b.defaultButton;
-        });
         PurchaseSave::Input in;
         in.header.variant = PurchaseDoc::Variant::GodownPerLine;
         in.header.docPref = QStringLiteral("PG");
@@ -187,31 +190,36 @@ void BM_SavePurchaseDG50Lines(benchmark::State& state)
         }
         in.footer.gross = in.footer.net = in.footer.roundedNet = gross;
         static long long docNo = 800000;
-        auto next = [&] {
-            in.header.newDoc = true;
-            in.header.docNo = QString::number(++docNo);
-            for (PurchaseDoc::PurLine& l : in.lines)
-                l.batch = QStringLiteral("G%1-%2").arg(docNo).arg(l.sr.toInt());
-        };
-        // The first save of a connection prepares its statements.
-        next();
-        if (!PurchaseSave::SavePurDoc(st, in).saved()) {
-            state.SkipWithError("the purchase was not saved");
-            Msg::setHandler(previous);
+        runSaves(state, st, in, docNo, QStringLiteral("G%1-%2"));
+    });
+}
+
+// The delete's test of the last of those purchases: every line's batch in
+// its godown against the later movements, all batches read in one query.
+void BM_PurchaseDGDeleteCheck(benchmark::State& state)
+{
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        AppState& st = y.st;
+        const long long spId = st.gcnYear
+                                   ->value(QStringLiteral("SELECT max(SPId) FROM SP WHERE DocId = 92 AND DocPref = "
+                                                          "'PG'"))
+                                   .toLongLong();
+        if (spId <= 0) {
+            state.SkipWithError("no purchase with a godown on each line (run BM_SavePurchaseDG50Lines first)");
             return;
         }
-        for (auto _ : state) {
-            state.PauseTiming();
-            next();
-            state.ResumeTiming();
-            const PurchaseSave::Result r = PurchaseSave::SavePurDoc(st, in);
-            if (!r.saved()) {
-                state.SkipWithError("the purchase was not saved");
-                break;
-            }
-            benchmark::DoNotOptimize(r.spId);
-        }
-        Msg::setHandler(previous);
+        const PurchaseDoc::LoadedDoc d =
+            PurchaseDoc::LoadDoc(st, spId, PurchaseDoc::KindPurchase, 2, PurchaseDoc::Variant::GodownPerLine);
+        PurchaseDelete::Doc doc;
+        doc.spId = spId;
+        doc.docDate = d.docDate;
+        doc.gdnId = d.gdnId;
+        for (const PurchaseDoc::PurLine& l : d.lines)
+            doc.lines.append(
+                {l.prdId(), 0, l.batch.toString(), QString(), 0, l.prdEntId.toLongLong(), l.gdnId.toLongLong()});
+        for (auto _ : state)
+            benchmark::DoNotOptimize(PurchaseDelete::FirstLineInUse(st, doc));
+        state.counters["lines"] = double(doc.lines.size());
     });
 }
 
@@ -219,3 +227,4 @@ void BM_SavePurchaseDG50Lines(benchmark::State& state)
 
 BENCHMARK(PurchaseSaveBench::BM_SavePurchase)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PurchaseSaveBench::BM_SavePurchaseDG50Lines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PurchaseSaveBench::BM_PurchaseDGDeleteCheck)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
