@@ -3,8 +3,13 @@
 // discount line and both links, in a year of 20,000 journal lines; on the
 // embedded back end (argument 0) and on the PostgreSQL server of
 // KV_TEST_PGHOST (argument 1). Each iteration is one save with its checks.
+// BM_SavePurchaseDG50Lines saves a 50-line purchase with a godown on each
+// line (two godowns, every line a new batch) in the benchmark year (see
+// YearData.h); target 50 ms embedded.
 #include "SyntheticData.h"
+#include "YearData.h"
 #include "core/Msg.h"
+#include "purchase/PurchaseDelete.h"
 #include "purchase/PurchaseSave.h"
 
 #include <QSqlQuery>
@@ -79,6 +84,42 @@ Year* year(int backEnd)
     return c.emplace(backEnd, std::move(y)).first->second.get();
 }
 
+// Saves the purchase once (the first save of a connection prepares its
+// statements; a shop's day is past that), then once an iteration, each save
+// under the next number with batch numbers the year has not seen. A failing
+// save would say so in a box; here it stops the run.
+void runSaves(benchmark::State& state, AppState& st, PurchaseSave::Input& in, long long& docNo, const QString& batch)
+{
+    const Msg::Handler previous = Msg::setHandler([&](const Msg::Box& b) {
+        state.SkipWithError(qPrintable(b.text));
+        return b.defaultButton;
+    });
+    auto next = [&] {
+        in.header.newDoc = true;
+        in.header.docNo = QString::number(++docNo);
+        for (PurchaseDoc::PurLine& l : in.lines)
+            l.batch = batch.arg(docNo).arg(l.sr.toInt());
+    };
+    next();
+    if (!PurchaseSave::SavePurDoc(st, in).saved()) {
+        state.SkipWithError("the purchase was not saved");
+        Msg::setHandler(previous);
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        next();
+        state.ResumeTiming();
+        const PurchaseSave::Result r = PurchaseSave::SavePurDoc(st, in);
+        if (!r.saved()) {
+            state.SkipWithError("the purchase was not saved");
+            break;
+        }
+        benchmark::DoNotOptimize(r.spId);
+    }
+    Msg::setHandler(previous);
+}
+
 void BM_SavePurchase(benchmark::State& state)
 {
     Year* y = year(int(state.range(0)));
@@ -90,11 +131,6 @@ void BM_SavePurchase(benchmark::State& state)
         state.SkipWithError("not enough products");
         return;
     }
-    // A failing save would say so in a box; here it stops the run.
-    const Msg::Handler previous = Msg::setHandler([&](const Msg::Box& b) {
-        state.SkipWithError(qPrintable(b.text));
-        return b.defaultButton;
-    });
     PurchaseSave::Input in;
     in.header.docPref = QStringLiteral("PB");
     in.header.docDate = QDate(2026, 9, 30);
@@ -108,34 +144,87 @@ void BM_SavePurchase(benchmark::State& state)
     in.footer.net = kLines * 21 - 50;
     in.footer.roundedNet = in.footer.net;
     long long docNo = 0;
-    // Every save brings batch numbers the year has not seen.
-    auto next = [&] {
-        in.header.newDoc = true;
-        in.header.docNo = QString::number(++docNo);
-        for (PurchaseDoc::PurLine& l : in.lines)
-            l.batch = QStringLiteral("P%1-%2").arg(docNo).arg(l.sr.toInt());
-    };
-    // The first save of a connection prepares its statements; a shop's day is past that.
-    next();
-    if (!PurchaseSave::SavePurDoc(y->st, in).saved()) {
-        state.SkipWithError("the purchase was not saved");
-        Msg::setHandler(previous);
-        return;
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        next();
-        state.ResumeTiming();
-        const PurchaseSave::Result r = PurchaseSave::SavePurDoc(y->st, in);
-        if (!r.saved()) {
-            state.SkipWithError("the purchase was not saved");
-            break;
+    runSaves(state, y->st, in, docNo, QStringLiteral("P%1-%2"));
+}
+
+void BM_SavePurchaseDG50Lines(benchmark::State& state)
+{
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        const SyntheticData::Bill sample = YearData::SampleBill(y, kLines, QDate(2026, 9, 30));
+        if (sample.lines.size() < kLines) {
+            state.SkipWithError("not enough products");
+            return;
         }
-        benchmark::DoNotOptimize(r.spId);
-    }
-    Msg::setHandler(previous);
+        AppState& st = y.st;
+        // The year's copy takes a second godown for the odd lines.
+        if (!st.gcnMst->exists(QStringLiteral("SELECT GdnId FROM GdnMst WHERE GdnId = 2")))
+            st.gcnMst->execute(
+                QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnName) VALUES (2, ?, 1, 'BENCH STORE')"),
+                {st.gintNewId});
+        PurchaseSave::Input in;
+        in.header.variant = PurchaseDoc::Variant::GodownPerLine;
+        in.header.docPref = QStringLiteral("PG");
+        in.header.docDate = sample.date;
+        in.header.dueDate = sample.date.addDays(30);
+        in.header.partyId = sample.partyId;
+        in.header.costId = 1;
+        in.options.taxPos = 2;
+        double gross = 0;
+        for (const SyntheticData::BillLine& s : sample.lines) {
+            PurchaseDoc::PurLine l;
+            l.sr = int(in.lines.size()) + 1;
+            l.productId = s.prdId;
+            l.unitId = s.unitId;
+            l.expiry = QDate(2028, 3, 31);
+            l.qty = 4;
+            l.freeQty = 1;
+            l.rate = l.actualRate = 10.5;
+            l.amount = 42.0;
+            l.taxRate = 5;
+            l.taxVal = 2.1;
+            l.totAmount = 44.1;
+            l.mrp = 15;
+            l.gdnId = in.lines.size() % 2 == 0 ? 1 : 2;
+            gross += 44.1;
+            in.lines << l;
+        }
+        in.footer.gross = in.footer.net = in.footer.roundedNet = gross;
+        static long long docNo = 800000;
+        runSaves(state, st, in, docNo, QStringLiteral("G%1-%2"));
+    });
+}
+
+// The delete's test of the last of those purchases: every line's batch in
+// its godown against the later movements, all batches read in one query.
+void BM_PurchaseDGDeleteCheck(benchmark::State& state)
+{
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        AppState& st = y.st;
+        const long long spId = st.gcnYear
+                                   ->value(QStringLiteral("SELECT max(SPId) FROM SP WHERE DocId = 92 AND DocPref = "
+                                                          "'PG'"))
+                                   .toLongLong();
+        if (spId <= 0) {
+            state.SkipWithError("no purchase with a godown on each line (run BM_SavePurchaseDG50Lines first)");
+            return;
+        }
+        const PurchaseDoc::LoadedDoc d =
+            PurchaseDoc::LoadDoc(st, spId, PurchaseDoc::KindPurchase, 2, PurchaseDoc::Variant::GodownPerLine);
+        PurchaseDelete::Doc doc;
+        doc.spId = spId;
+        doc.docDate = d.docDate;
+        doc.gdnId = d.gdnId;
+        for (const PurchaseDoc::PurLine& l : d.lines)
+            doc.lines.append(
+                {l.prdId(), 0, l.batch.toString(), QString(), 0, l.prdEntId.toLongLong(), l.gdnId.toLongLong()});
+        for (auto _ : state)
+            benchmark::DoNotOptimize(PurchaseDelete::FirstLineInUse(st, doc));
+        state.counters["lines"] = double(doc.lines.size());
+    });
 }
 
 }  // namespace PurchaseSaveBench
 
 BENCHMARK(PurchaseSaveBench::BM_SavePurchase)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PurchaseSaveBench::BM_SavePurchaseDG50Lines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PurchaseSaveBench::BM_PurchaseDGDeleteCheck)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

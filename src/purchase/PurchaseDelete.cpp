@@ -3,10 +3,12 @@
 #include "accounts/BillWise.h"
 #include "accounts/LibFin01.h"
 #include "core/MdlMisc.h"
+#include "core/Msg.h"
 #include "core/SqlText.h"
 #include "purchase/PurchaseDoc.h"
 #include "stock/LibPrdEnt.h"
 #include "stock/LibStk01.h"
+#include "stock/mdlPhrmTmp.h"
 
 #include <QSqlQuery>
 
@@ -35,7 +37,28 @@ void run(Connection& yr, const char* sql, long long id)
         yr.execute(QString::fromLatin1(sql), {id}, kStep);
 }
 
+long long godownOf(const Doc& d, const Line& l) { return l.gdnId > 0 ? l.gdnId : d.gdnId; }
+
 }  // namespace
+
+int FirstLineInUse(AppState& st, const Doc& d)
+{
+    QList<mdlPhrmTmp::DocBatch> tests;
+    QList<int> rows;
+    for (int i = 0; i < d.lines.size(); ++i) {
+        if (d.lines[i].prdEntId <= 0)
+            continue;
+        tests.append({d.lines[i].prdEntId, static_cast<int>(godownOf(d, d.lines[i])), 0});
+        rows << i;
+    }
+    Connection& yr = *st.gcnYear;
+    const int bad =
+        mdlPhrmTmp::FirstRefusedEdit(yr, st.gintNewId, st.gintOldId, st.gintLocId, d.spId, d.docDate, tests);
+    if (bad < 0)
+        return -1;
+    Msg::info(mdlPhrmTmp::NegativeBatchText(yr, tests[bad].prdEntId), QStringLiteral("Information message"));
+    return rows[bad];
+}
 
 QString LinkGuardMessage(AppState& st, int docId, long long spId, bool fromEdit)
 {
@@ -75,7 +98,7 @@ void DeletePurDoc(AppState& st, const Doc& d)
     if (!d.dontUpdateStock)
         for (const Line& line : d.lines)
             LibStk01::UpdateStock(line.prdId, d.docDate, st.gintNewId, st.gintOldId, static_cast<int>(d.costId),
-                                  static_cast<int>(d.gdnId), st.gintLocId, QStringLiteral("3"), yr, line.qty,
+                                  static_cast<int>(godownOf(d, line)), st.gintLocId, QStringLiteral("3"), yr, line.qty,
                                   QStringLiteral("I"));
     for (const Line& line : d.lines)
         run(yr, "UPDATE SP SET LinkId = 0 WHERE SPId = ?", line.grnId);
@@ -85,7 +108,7 @@ void DeletePurDoc(AppState& st, const Doc& d)
                     st, d.partyId, {d.docId, d.docPref, d.docNo, d.docDate, d.dueDate, d.file1Id, d.roundedNet}, true));
     // A batch goes only when nothing else moves it; this document's own
     // movements are still there, so its batches stay while they are used.
-    for (const Line& line : d.lines) {
+    for (const Line& line : d.deleteBatches ? d.lines : QList<Line>{}) {
         const QString expiry = line.expiry.trimmed().isEmpty()
                                    ? QDate::currentDate().toString(QStringLiteral("dd/MMM/yyyy"))
                                    : line.expiry;

@@ -21,8 +21,10 @@ struct Line {
     long long prdId = 0;
     double qty = 0;  // billed plus free
     QString batchNo;
-    QString expiry;       // as the grid shows it
-    long long grnId = 0;  // the goods received note the line came from; 0 for none
+    QString expiry;          // as the grid shows it
+    long long grnId = 0;     // the goods received note the line came from; 0 for none
+    long long prdEntId = 0;  // the saved line's batch
+    long long gdnId = 0;     // the line's own godown; 0 takes the document's
 };
 
 struct Doc {
@@ -40,10 +42,16 @@ struct Doc {
     long long costId = 0;
     long long gdnId = 0;
     bool dontUpdateStock = false;
+    bool deleteBatches = true;  // batches nothing else moves go with the document
     double net = 0;
     double roundedNet = 0;
     QList<Line> lines;
 };
+
+// The first line whose batch, in its godown, later documents still need
+// (the batch's box shown), -1 when none: every batch of the document is
+// read in one query.
+int FirstLineInUse(AppState& st, const Doc& d);
 
 // One transaction on the year connection; nothing is done for spId 0.
 // Throws DbError after rolling back: then nothing is deleted.

@@ -30,7 +30,7 @@ constexpr QVariant TradeLine::*kColumnFields[ColCount] = {
     &TradeLine::cessRate,   &TradeLine::cessVal,    &TradeLine::totAmount,    &TradeLine::stockistRate,
     &TradeLine::retailRate, &TradeLine::productId,  &TradeLine::unitId,       &TradeLine::prdEntId,
     &TradeLine::taxCode,    &TradeLine::spDetId,    &TradeLine::batchControl, &TradeLine::grnNo,
-    &TradeLine::grnId};
+    &TradeLine::grnId,      &TradeLine::godown,     &TradeLine::gdnId};
 
 }  // namespace
 
@@ -55,6 +55,15 @@ bool amountColumn(int col)
 }
 
 }  // namespace
+
+const Kind& KindOf(Variant v)
+{
+    static const Kind kinds[] = {
+        {Variant::OneGodown, "FrmPurPhrmI", false, false, false, false, true},
+        {Variant::GodownPerLine, "FrmPurPhrmDG", true, true, true, true, false},
+    };
+    return kinds[v == Variant::GodownPerLine ? 1 : 0];
+}
 
 QString KindCaption(int docId)
 {
@@ -136,6 +145,8 @@ QList<GridColumn> GridColumns(const AppState& st)
         {QStringLiteral("TaxId"), 0, false, EntryReadOnly},
         {QStringLiteral("GRN No"), 4, false, EntryReadOnly},
         {QStringLiteral("GRN Id"), 0, false, EntryReadOnly},
+        {QStringLiteral("Godown"), 22, false, EntryList},
+        {QStringLiteral("GdnId"), 0, false, EntryReadOnly},
     };
     QList<GridColumn> out;
     for (const C& c : cols)
@@ -154,9 +165,11 @@ std::array<int, ColCount> ColumnKinds()
     return out;
 }
 
-QList<int> HiddenColumns(const Settings& s)
+QList<int> HiddenColumns(const Settings& s, Variant v)
 {
-    QList<int> out{ColPrdId, ColUnitId, ColPrdEntId, ColTaxTypeCode, ColSpDetId, ColPrdNoCtrl, ColGrnId};
+    QList<int> out{ColPrdId, ColUnitId, ColPrdEntId, ColTaxTypeCode, ColSpDetId, ColPrdNoCtrl, ColGrnId, ColGdnId};
+    if (!KindOf(v).lineGodown)
+        out << ColGodown;
     if (s.TaxPos != 2)
         out << ColTaxType << ColTaxRate << ColTaxVal;
     if (s.CompType == 2)
@@ -250,7 +263,7 @@ QString BalanceStock(AppState& st, long long prdId, const QDate& date, long long
     return LibFun01::FormatAmount(StockOn(st, prdId, date, gdnId)) + QLatin1Char(' ') + LibStk01::GetUnit(st, prdId, 1);
 }
 
-LoadedDoc LoadDoc(AppState& st, long long spId, int docId, int decInRate)
+LoadedDoc LoadDoc(AppState& st, long long spId, int docId, int decInRate, Variant v)
 {
     using TR::Value;
     LoadedDoc d;
@@ -319,6 +332,16 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, int decInRate)
             st.gcnMst->exec(QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst") + uw.sql(), uw.params, kStep);
         while (uq.next())
             units.insert(uq.value(0).toLongLong(), SqlText::text(uq.value(1)));
+    }
+
+    // The lines' godowns by name, with a godown on each line.
+    const bool perLine = KindOf(v).lineGodown;
+    QHash<long long, QString> godowns;
+    if (perLine) {
+        QSqlQuery gq =
+            st.gcnMst->exec(QStringLiteral("SELECT GdnId, GdnName FROM GdnMst WHERE NewId = ?"), {st.gintNewId}, kStep);
+        while (gq.next())
+            godowns.insert(gq.value(0).toLongLong(), SqlText::text(gq.value(1)));
     }
 
     // Each line's batch as its first movement names it.
@@ -400,9 +423,13 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, int decInRate)
             c.grnId = Value(l.lnkTrnId);
         if (Value(l.lnkTrnId) > 0)
             d.grnLines = true;
+        if (perLine) {
+            c.gdnId = lineGdn;
+            c.godown = godowns.value(lineGdn);
+        }
         // A line kept in another godown must not leave its batch negative
         // there; the test shows its own box.
-        if (lineGdn != d.gdnId &&
+        if (!perLine && lineGdn != d.gdnId &&
             !mdlPhrmTmp::AllowEditDel(st, yr, st.gintNewId, st.gintOldId, d.docDate, static_cast<int>(lineGdn),
                                       st.gintLocId, static_cast<int>(unitId), prdId, prdEntId, QString::number(d.spId),
                                       d.docId, 0))

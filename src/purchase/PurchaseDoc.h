@@ -66,7 +66,10 @@ enum Col {
     ColPrdNoCtrl = 38,    // caption "TaxId": the product's batch-control flag
     ColGrnNo = 39,
     ColGrnId = 40,
-    ColCount = 41
+    // The line's godown, shown only where each line names its own.
+    ColGodown = 41,
+    ColGdnId = 42,
+    ColCount = 43
 };
 
 // One grid line: the trade line, its fields mapped to the columns below.
@@ -76,6 +79,32 @@ QVariant& Cell(PurLine& line, int col);
 const QVariant& Cell(const PurLine& line, int col);
 
 inline const QString WindowName = QStringLiteral("FrmPurPhrmI");
+
+// The purchase window's variants: one godown for the document, or a godown
+// on each line (a purchase only).
+enum class Variant { OneGodown, GodownPerLine };
+
+// What differs between the variants: one row each.
+struct Kind {
+    Variant variant;
+    const char* window;
+    bool lineGodown;      // each line names its godown; the header takes the first line's
+    bool everyLineBatch;  // every line makes or finds a batch, not only batch-controlled products
+    // The batch is found by its number and expiry and an existing one is
+    // left as it stands; else by its number alone, a later purchase setting
+    // its expiry and dates.
+    bool batchByExpiry;
+    bool needsExpiry;    // a line without an expiry is refused
+    bool deleteBatches;  // a deleted document takes its batches nothing else moves
+};
+const Kind& KindOf(Variant v);
+
+inline const QString WindowNameDG = QStringLiteral("FrmPurPhrmDG");
+inline const QString MsgLineGodown = QStringLiteral("Select Godown of the product.");
+inline const QString MsgLineTotal = QStringLiteral("Total Amount can not be zero.");
+inline const QString MsgLineAmount = QStringLiteral("Amount should not be less than or zero.");
+// Not in the older window, which wrote an empty expiry as empty text.
+inline const QString MsgNoExpiry = QStringLiteral("Please enter the expiry date of the batch.");
 // The window's customisation rows are those of the purchase, whatever the kind.
 inline constexpr int CustomisationKind = KindPurchase;
 
@@ -122,7 +151,7 @@ QList<GridColumn> GridColumns(const AppState& st);
 // Entry kind of every column (column 0 has none).
 std::array<int, ColCount> ColumnKinds();
 // Columns of width 0 by the settings, as the window sets them at load.
-QList<int> HiddenColumns(const Settings& s);
+QList<int> HiddenColumns(const Settings& s, Variant v = Variant::OneGodown);
 
 // Captions of columns 22 and 23 and whether column 21 shows, by the date.
 struct TaxCaptions {
@@ -188,7 +217,8 @@ struct LoadedDoc {
 };
 // The document with its lines; docId 0 takes any kind. A document without
 // lines is not found. Throws DbError.
-LoadedDoc LoadDoc(AppState& st, long long spId, int docId, int decInRate);
+// With a godown on each line, each line shows its own godown.
+LoadedDoc LoadDoc(AppState& st, long long spId, int docId, int decInRate, Variant v = Variant::OneGodown);
 
 // Closing stock of the product on the date in the godown (all godowns for
 // 0), in base units, billed and free together.

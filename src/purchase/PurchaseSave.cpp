@@ -9,6 +9,7 @@
 #include "printing/mdlTextPrint.h"
 #include "purchase/PurchasePost.h"
 #include "stock/LXUtil01.h"
+#include "stock/LibPrdEnt.h"
 #include "stock/LibStk01.h"
 #include "stock/mdlPhrmTmp.h"
 #include "trade/DocRows.h"
@@ -40,6 +41,42 @@ bool hasVoucher(int docId) { return docId == PD::KindPurchase || docId == PD::Ki
 QDate today() { return QDate::currentDate(); }
 
 bool isBatchLine(const PD::PurLine& l) { return l.batchControl.toString().trimmed() == QLatin1String("1"); }
+const PD::Kind& kindOf(const Header& h) { return PD::KindOf(h.variant); }
+// Whether the line moves a batch: batch-controlled products, or every line
+// where each names its batch.
+bool movesBatch(const Header& h, const PD::PurLine& l) { return kindOf(h).everyLineBatch || isBatchLine(l); }
+// The godown a line's stock enters.
+long long lineGodown(const Header& h, const PD::PurLine& l)
+{
+    return kindOf(h).lineGodown ? static_cast<long long>(num(l.gdnId)) : h.gdnId;
+}
+// A batch by its number and its expiry (yyyyMMdd, or the text as stored when it is no date).
+QString expiryKey(const QVariant& v)
+{
+    const QDate d = v.typeId() == QMetaType::QDate ? v.toDate() : LibPrdEnt::ExpiryDate(v.toString());
+    return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : v.toString().trimmed().toUpper();
+}
+QString batchExpiryKey(long long prdId, const QString& batchNo, const QVariant& expiry)
+{
+    return BatchKey(prdId, batchNo) + QLatin1Char('|') + expiryKey(expiry);
+}
+// The products' batches by number and expiry (the first of each), read at once.
+QHash<QString, long long> batchesByExpiry(Connection& yr, long long newId, const QVariantList& prdIds)
+{
+    QHash<QString, long long> out;
+    if (prdIds.isEmpty())
+        return out;
+    QSqlQuery b = yr.exec(QStringLiteral("Select PrdEntId, PrdId, RgEntNo, RgPgNo from PrdEnt where NewId = ? and "
+                                         "PrdId in (%1) order by PrdEntId")
+                              .arg(SqlText::placeholders(prdIds.size())),
+                          QVariantList{newId} + prdIds, kStep);
+    while (b.next()) {
+        const QString k = batchExpiryKey(b.value(1).toLongLong(), SqlText::text(b.value(2)), b.value(3));
+        if (!out.contains(k))
+            out.insert(k, b.value(0).toLongLong());
+    }
+    return out;
+}
 
 // Billed plus free quantity of a line in the product's base unit.
 double baseQty(AppState& st, const PD::PurLine& l, int baseUnit)
@@ -51,11 +88,11 @@ double baseQty(AppState& st, const PD::PurLine& l, int baseUnit)
     return LibStk01::GetCnvQty(st, st.gintNewId, l.prdId(), unitId, baseUnit, qty);
 }
 
-QVariantList productIds(const QList<PD::PurLine>& lines, bool batchesOnly)
+QVariantList productIds(const QList<PD::PurLine>& lines, bool batchesOnly, bool everyLine = false)
 {
     QVariantList ids;
     for (const PD::PurLine& l : lines)
-        if ((!batchesOnly || isBatchLine(l)) && !ids.contains(l.prdId()))
+        if ((!batchesOnly || everyLine || isBatchLine(l)) && !ids.contains(l.prdId()))
             ids << l.prdId();
     return ids;
 }
@@ -65,10 +102,20 @@ QHash<long long, int> baseUnits(AppState& st, const QList<PD::PurLine>& lines)
     return DocRows::BaseUnits(*st.gcnMst, productIds(lines, false), kStep);
 }
 
-// Batch ids of the products' batch numbers (the first of a number, whatever its expiry).
-QHash<QString, long long> batchIds(AppState& st, Connection& yr, const QList<PD::PurLine>& lines)
+// Batch ids of the lines' batches: by number and expiry where the kind
+// finds them so, else the first of a number, whatever its expiry.
+QHash<QString, long long> batchIds(AppState& st, Connection& yr, const Header& h, const QList<PD::PurLine>& lines)
 {
-    return DocRows::FirstBatches(yr, st.gintNewId, productIds(lines, true), kStep);
+    const QVariantList ids = productIds(lines, true, kindOf(h).everyLineBatch);
+    if (kindOf(h).batchByExpiry)
+        return batchesByExpiry(yr, st.gintNewId, ids);
+    return DocRows::FirstBatches(yr, st.gintNewId, ids, kStep);
+}
+QString lineBatchKey(const Header& h, const PD::PurLine& l)
+{
+    if (kindOf(h).batchByExpiry)
+        return batchExpiryKey(l.prdId(), l.batch.toString(), l.expiry);
+    return BatchKey(l.prdId(), l.batch.toString());
 }
 
 // A saved line as stored: what its rewrite keeps.
@@ -206,7 +253,7 @@ private:
     {
         m_baseUnit = baseUnits(st, in.lines);
         if (!isOrder(h.docId))
-            m_batch = batchIds(st, yr, in.lines);
+            m_batch = batchIds(st, yr, h, in.lines);
         m_serial = RetailCodes::LastSerial(st, yr);
         if (h.newDoc)
             return;
@@ -230,14 +277,10 @@ private:
         if (grnId > 0)
             yr.execute(QStringLiteral("Update SP set LinkId = ? where SPId = ?"), {r.spId, grnId}, kStep);
 
-        const int base = m_baseUnit.value(prdId);
-        double basQty = qty + free;
-        double basRate = actualRate;
-        if (unitId != base) {
-            basQty = LibStk01::ReadCnvQty(st, st.gintNewId, prdId, unitId, base, qty + free);
-            basRate =
-                LibStk01::ReadConvertRate(st, st.gintNewId, prdId, unitId, base, 1, actualRate, in.options.decInRate);
-        }
+        const DocRows::Base inBase = DocRows::InBaseUnit(st, prdId, unitId, m_baseUnit.value(prdId), qty + free,
+                                                         actualRate, in.options.decInRate);
+        const double basQty = inBase.qty;
+        const double basRate = inBase.rate;
 
         // The line row: a saved line keeps its id and is rewritten in place.
         const long long shownId = static_cast<long long>(num(c.spDetId));
@@ -277,7 +320,8 @@ private:
         d.spDetExt = QString();
         d.basQty = money(basQty);
         d.basRate = money(basRate);
-        d.pGdnId = h.gdnId;
+        const long long gdnId = lineGodown(h, line);
+        d.pGdnId = gdnId;
         d.lnkDocNo = c.grnNo.toString();
         d.lnkTrnId = grnId;
         d.spDetId = spDetId;
@@ -297,14 +341,16 @@ private:
             s.qty = qty + free;
             m_stock.add(TR::RowOf(s));
             LibStk01::UpdateStock(prdId, h.docDate, st.gintNewId, st.gintOldId, static_cast<int>(h.costId),
-                                  static_cast<int>(h.gdnId), st.gintLocId, QStringLiteral("1"), yr, qty + free,
+                                  static_cast<int>(gdnId), st.gintLocId, QStringLiteral("1"), yr, qty + free,
                                   QStringLiteral("I"));
         }
 
-        if (!isBatchLine(line))
+        if (!movesBatch(h, line))
             return;
-        // The batch number names the batch: a later purchase of it sets its expiry and dates.
-        const QString key = BatchKey(prdId, batchNo);
+        // The batch number names the batch: a later purchase of it sets its
+        // expiry and dates. Where number and expiry name it, a batch found
+        // stays as it stands.
+        const QString key = lineBatchKey(h, line);
         long long prdEntId = m_batch.value(key);
         TR::Batch e;
         e.newId = st.gintNewId;
@@ -317,14 +363,15 @@ private:
         e.prdExt5 = QString();
         e.bestBfr = bestBefore;
         e.prdEntId = prdEntId;
-        if (prdEntId <= 0 || !TR::Update(yr, QStringLiteral("PrdEnt"), e)) {
+        const bool keep = prdEntId > 0 && kindOf(h).batchByExpiry;
+        if (!keep && (prdEntId <= 0 || !TR::Update(yr, QStringLiteral("PrdEnt"), e))) {
             prdEntId = keys.take(QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"));
             e.prdEntId = prdEntId;
             TR::Insert(yr, QStringLiteral("PrdEnt"), e);
             m_batch.insert(key, prdEntId);
         }
         const TR::BatchMove b = TR::BatchMoveOf(
-            st, {r.spId, r.links.sf1Id, h.docId, h.docDate, h.docPref, docNo(), h.gdnId, h.costId},
+            st, {r.spId, r.links.sf1Id, h.docId, h.docDate, h.docPref, docNo(), gdnId, h.costId},
             keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId, spDetId, sf2Id,
             {qty + free, actualRate, unitId, basQty, basRate, free, num(c.stockistRate), num(c.retailRate), num(c.mrp),
              retlCode});
@@ -445,53 +492,90 @@ CheckResult refuse(CheckResult c, const QString& text, const QString& title, Foc
 }
 
 // An edit may not take from a batch more than its later issues leave: each
-// batch the stored document moved is tested with what the lines now hold.
+// batch the stored document moved (in each godown) is tested with what the
+// lines now hold, all batches read at once.
 bool batchesStayPositive(AppState& st, const Input& in, const QDate& docDate, int& row)
 {
     const Header& h = in.header;
     if (h.newDoc || isOrder(h.docId))
         return true;
+    const bool perLine = kindOf(h).lineGodown;
     Connection& yr = *st.gcnYear;
+    auto key = [](long long prdEntId, long long gdnId) {
+        return QString::number(prdEntId) + u'|' + QString::number(gdnId);
+    };
     struct Held {
-        long long prdId = 0;
+        long long prdEntId = 0;
+        long long gdnId = 0;
         double qty = 0;
     };
-    QHash<long long, Held> before;
-    QSqlQuery q = yr.exec(QStringLiteral("Select d.PrdEntId, e.PrdId, sum(d.BasQty) from PrdEntDet d, SP s, PrdEnt e "
-                                         "where d.SPId = ? and s.SPId = d.SPId and e.PrdEntId = d.PrdEntId and "
-                                         "s.UpStk = '1' group by d.PrdEntId, e.PrdId"),
+    QHash<QString, Held> before;
+    QSqlQuery q = yr.exec(QStringLiteral("Select d.PrdEntId, d.GdnId, sum(d.BasQty) from PrdEntDet d, SP s "
+                                         "where d.SPId = ? and s.SPId = d.SPId and s.UpStk = '1' "
+                                         "group by d.PrdEntId, d.GdnId"),
                           {h.spId}, kStep);
-    while (q.next())
-        before.insert(q.value(0).toLongLong(), {q.value(1).toLongLong(), num(q.value(2))});
+    while (q.next()) {
+        const long long id = q.value(0).toLongLong();
+        const long long gdn = perLine ? q.value(1).toLongLong() : h.gdnId;
+        Held& held = before[key(id, gdn)];
+        held.prdEntId = id;
+        held.gdnId = gdn;
+        held.qty += num(q.value(2));
+    }
     if (before.isEmpty())
         return true;
     const QHash<long long, int> units = baseUnits(st, in.lines);
-    const QHash<QString, long long> ids = batchIds(st, yr, in.lines);
-    QHash<long long, double> after;
-    QHash<long long, int> rowOf;
+    const QHash<QString, long long> ids = batchIds(st, yr, h, in.lines);
+    QHash<QString, double> after;
+    QHash<QString, int> rowOf;
     for (int i = 0; i < in.lines.size(); ++i) {
         const PD::PurLine& l = in.lines[i];
-        if (!isBatchLine(l))
+        if (!movesBatch(h, l))
             continue;
-        const long long id = ids.value(BatchKey(l.prdId(), l.batch.toString()));
+        const long long id = ids.value(lineBatchKey(h, l));
         if (id <= 0)
             continue;
-        rowOf.insert(id, i);
+        const QString k = key(id, lineGodown(h, l));
+        rowOf.insert(k, i);
         if (!h.dontUpdateStock)
-            after[id] += baseQty(st, l, units.value(l.prdId()));
+            after[k] += baseQty(st, l, units.value(l.prdId()));
     }
+    QList<mdlPhrmTmp::DocBatch> tests;
+    QStringList keys;
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
         const double now = after.value(it.key());
         if (now >= it->qty - 1e-9)
             continue;
-        if (!mdlPhrmTmp::AllowEditDel(st, yr, st.gintNewId, st.gintOldId, std::min(h.loadedDate, docDate),
-                                      static_cast<int>(h.gdnId), st.gintLocId, 0, it->prdId, it.key(),
-                                      QString::number(h.spId), h.docId, now)) {
-            row = rowOf.value(it.key(), -1);
-            return false;
-        }
+        tests.append({it->prdEntId, static_cast<int>(it->gdnId), now});
+        keys << it.key();
     }
-    return true;
+    const int bad = mdlPhrmTmp::FirstRefusedEdit(yr, st.gintNewId, st.gintOldId, st.gintLocId, h.spId,
+                                                 std::min(h.loadedDate, docDate), tests);
+    if (bad < 0)
+        return true;
+    Msg::info(mdlPhrmTmp::NegativeBatchText(yr, tests[bad].prdEntId), QStringLiteral("Information message"));
+    row = rowOf.value(keys[bad], -1);
+    return false;
+}
+
+// Whether a saved document may move to a later date: no batch of it in its
+// godown may go below 0 on a day in between (all batches read at once).
+// The line refused, else -1.
+int dateChangeRefused(AppState& st, const Input& in, const QDate& docDate)
+{
+    const Header& h = in.header;
+    QList<mdlPhrmTmp::DocBatch> tests;
+    QList<int> rows;
+    for (int i = 0; i < in.lines.size(); ++i) {
+        const long long id = static_cast<long long>(num(in.lines[i].prdEntId));
+        if (id <= 0)
+            continue;
+        tests.append({id, static_cast<int>(lineGodown(h, in.lines[i])), 0});
+        rows << i;
+    }
+    const int bad = mdlPhrmTmp::FirstRefusedDateChange(*st.gcnYear, st.gintNewId, st.gintOldId, st.gintLocId, h.spId,
+                                                       h.loadedDate, docDate, tests);
+    return bad < 0 ? -1 : rows[bad];
 }
 
 }  // namespace
@@ -533,6 +617,12 @@ void PutTotals(Footer& f, const PurFooter::Totals& t)
     f.gst = t.gst;
 }
 
+void TakeLineGodown(Header& h, const QList<PurchaseDoc::PurLine>& lines)
+{
+    if (kindOf(h).lineGodown)
+        h.gdnId = lines.isEmpty() ? 0 : static_cast<long long>(num(lines.first().gdnId));
+}
+
 CheckResult ValidatePurDoc(AppState& st, const Input& in)
 {
     const Header& h = in.header;
@@ -541,27 +631,33 @@ CheckResult ValidatePurDoc(AppState& st, const Input& in)
     c.docDate = LibFun01::CheckFinYearDate(st.gdtFrDate, st.gdtToDate, h.docDate);
     c.dueDays = QString::number(c.docDate.daysTo(h.dueDate));
     const QString validation = QStringLiteral("Validation message");
+    const QString validationCap = QStringLiteral("Validation Message");
+    const PD::Kind& kind = kindOf(h);
     if (h.partyId <= 0)
         return refuse(c, MsgNoParty, validation, Focus::Party);
     if (h.docNo.trimmed().isEmpty())
         return refuse(c, MsgNoDocNo, validation, Focus::DocNo);
     // A godown the master no longer has counts as none chosen.
-    if (h.gdnId <= 0 ||
-        !st.gcnMst->exists(QStringLiteral("Select GdnId from GdnMst where GdnId = ?"), {h.gdnId}, kStep))
+    if (!kind.lineGodown &&
+        (h.gdnId <= 0 ||
+         !st.gcnMst->exists(QStringLiteral("Select GdnId from GdnMst where GdnId = ?"), {h.gdnId}, kStep)))
         return refuse(c, MsgNoGodown, QStringLiteral("Message"), Focus::Godown);
     if (in.lines.isEmpty())
         return refuse(c, MsgNoProduct, validation, Focus::Grid);
-    const bool movedLater = !h.newDoc && h.loadedDate.isValid() && c.docDate > h.loadedDate;
     for (int i = 0; i < in.lines.size(); ++i) {
         const auto& line = in.lines[i];
-        if (movedLater &&
-            !mdlPhrmTmp::AllowDateChange(st, *st.gcnYear, st.gintNewId, st.gintOldId, h.loadedDate, c.docDate,
-                                         static_cast<int>(h.gdnId), st.gintLocId, static_cast<int>(num(line.unitId)),
-                                         in.lines[i].prdId(), static_cast<long long>(num(line.prdEntId)),
-                                         QString::number(h.spId), h.docId))
-            return refuse(c, MsgDateChange, QStringLiteral("Message"), Focus::Grid, i, Msg::Icon::Critical);
+        if (kind.lineGodown && num(line.gdnId) <= 0)
+            return refuse(c, PD::MsgLineGodown, validationCap, Focus::Grid, i);
+        if (kind.lineGodown && num(line.totAmount) <= 0)
+            return refuse(c, PD::MsgLineTotal, validationCap, Focus::Grid, i);
+        if (kind.needsExpiry && movesBatch(h, line) && !CellDate(line.expiry).isValid())
+            return refuse(c, PD::MsgNoExpiry, validationCap, Focus::Grid, i);
         if (num(line.unitId) == 0)
-            return refuse(c, MsgNoUnit + line.name.toString(), QStringLiteral("Validation Message"), Focus::Grid, i);
+            return refuse(c, MsgNoUnit + line.name.toString(), validationCap, Focus::Grid, i);
+    }
+    if (!h.newDoc && h.loadedDate.isValid() && c.docDate > h.loadedDate) {
+        if (const int i = dateChangeRefused(st, in, c.docDate); i >= 0)
+            return refuse(c, MsgDateChange, QStringLiteral("Message"), Focus::Grid, i, Msg::Icon::Critical);
     }
     if (f.gross <= 0)
         return refuse(c, MsgZeroGross, validation, Focus::Grid);
@@ -582,13 +678,16 @@ CheckResult ValidatePurDoc(AppState& st, const Input& in)
 Result Write(AppState& st, const Input& in)
 {
     Result r;
-    Writer(st, in, r).run();
+    Input taken = in;
+    TakeLineGodown(taken.header, taken.lines);
+    Writer(st, taken, r).run();
     return r;
 }
 
 Result SavePurDoc(AppState& st, Input& in)
 {
     Header& h = in.header;
+    TakeLineGodown(h, in.lines);
     const CheckResult check = ValidatePurDoc(st, in);
     h.docDate = check.docDate;
     Result w;

@@ -35,16 +35,17 @@ inline const QString TitleConcurrent = QStringLiteral("Help message - Save bill 
 // The header as the window holds it.
 struct Header {
     int docId = PurchaseDoc::KindPurchase;  // LocalDocId
-    bool newDoc = true;                     // blnNewDoc
-    long long spId = 0;                     // lngTrnId of the edited document
-    TradeDoc::Links links;                  // its voucher, stock header and link rows
-    QString docPref;                        // as typed
-    QString docNo;                          // the number box
+    PurchaseDoc::Variant variant = PurchaseDoc::Variant::OneGodown;
+    bool newDoc = true;     // blnNewDoc
+    long long spId = 0;     // lngTrnId of the edited document
+    TradeDoc::Links links;  // its voucher, stock header and link rows
+    QString docPref;        // as typed
+    QString docNo;          // the number box
     QDate docDate;
     QDate dueDate;
     long long partyId = 0;  // tag of the party box, for cash documents too
     bool cash = false;      // optCash
-    long long gdnId = 0;    // the chosen godown
+    long long gdnId = 0;    // the chosen godown; with a godown on each line, the first line's (the save sets it)
     long long costId = 0;
     bool dontUpdateStock = false;
     QString grnNo;  // the goods received note the document was made from
@@ -100,6 +101,9 @@ struct CheckResult {
     QString dueDays;  // due date less document date, in days
 };
 CheckResult ValidatePurDoc(AppState& st, const Input& in);
+
+// With a godown on each line the header's godown is the first line's.
+void TakeLineGodown(Header& h, const QList<PurchaseDoc::PurLine>& lines);
 
 enum class Status { Saved, Refused, Deleted, Busy, Failed };
 

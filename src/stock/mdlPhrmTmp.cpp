@@ -355,14 +355,67 @@ QString editDelRefusalOf(const AppState& st, Connection& cnYear, int newId, int 
         opening, days, outwardDates(cnYear, newId, oldId, prdEntId, gdnId, locId, date), date, present, newQty);
     if (!bad)
         return QString();
-    QSqlQuery q = cnYear.exec(QStringLiteral("SELECT RgEntNo, RgPgNo FROM PrdEnt WHERE PrdEntId = ?"), {prdEntId},
-                              QStringLiteral("Batch"));
-    const bool found = q.next();
-    const QString batchNo = found && !q.value(0).isNull() ? q.value(0).toString() : QString();
-    const QString expiry = found ? expiryText(q.value(1)) : QString();
-    return QStringLiteral("Stock of batch No. ") + batchNo + QLatin1Char(' ') + expiry +
-           QStringLiteral(" will go negative.");
+    return NegativeBatchText(cnYear, prdEntId);
 }
+
+// What the walks of one batch in one godown read: its opening, its days,
+// its outward dates and what the document itself holds of it.
+struct BatchWalk {
+    double opening = 0;
+    std::vector<BatchDay> days;
+    std::vector<QDate> outDates;
+    Balance own;
+};
+
+// The walks of the document's batches in their godowns, from one query.
+QHash<QString, BatchWalk> batchWalks(Connection& cnYear, int newId, int oldId, int locId, long long spId,
+                                     const QList<DocBatch>& batches)
+{
+    auto key = [](long long prdEntId, int gdnId) { return QString::number(prdEntId) + u'|' + QString::number(gdnId); };
+    QHash<QString, BatchWalk> out;
+    QList<long long> ids;
+    for (const DocBatch& b : batches) {
+        out.insert(key(b.prdEntId, b.gdnId), {});
+        if (!ids.contains(b.prdEntId))
+            ids << b.prdEntId;
+    }
+    if (ids.isEmpty())
+        return out;
+    Where w;
+    w.addIn(QStringLiteral("PrdEntDet.PrdEntId"), ids);
+    w.add(QStringLiteral("PrdEntDet.NewId = ?"), newId);
+    w.add(QStringLiteral("PrdEntDet.OldId = ?"), oldId);
+    w.addIfPositive(QStringLiteral("PrdEntDet.LocId"), locId);
+    const QString keys = QStringLiteral("PrdEntDet.PrdEntId, PrdEntDet.GdnId, PrdEntDet.DocDate, PrdEntDet.DocId, "
+                                        "SP.UpStk, CASE WHEN PrdEntDet.SPId = ? THEN 1 ELSE 0 END");
+    QSqlQuery q = cnYear.exec(QStringLiteral("SELECT %1, sum(coalesce(PrdEntDet.BasQty, 0)) FROM PrdEntDet LEFT JOIN "
+                                             "SP ON SP.SPId = PrdEntDet.SPId")
+                                      .arg(keys) +
+                                  w.sql() + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6"),
+                              QVariantList{spId} + w.params, QStringLiteral("Batch movements"));
+    while (q.next()) {
+        auto it = out.find(key(q.value(0).toLongLong(), q.value(1).toInt()));
+        if (it == out.end())
+            continue;
+        const QDate date = toDate(q.value(2));
+        const int docId = q.value(3).toInt();
+        const Part p = partOf(docId, q.value(4));
+        const double qty = StockSql::num(q.value(6));
+        if (q.value(5).toInt() == 1)
+            addTo(it->own, p, qty);
+        if (p == Part::Opening)
+            it->opening += qty;
+        else if (p == Part::Inward)
+            it->days.push_back({date, qty, 0});
+        else if (p == Part::Outward)
+            it->days.push_back({date, 0, qty});
+        if (kBatchOutward.contains(docId))
+            it->outDates.push_back(date);
+    }
+    return out;
+}
+
+QString walkKey(const DocBatch& b) { return QString::number(b.prdEntId) + u'|' + QString::number(b.gdnId); }
 
 bool allowEditDelOf(const AppState& st, Connection& cnYear, int newId, int oldId, const QDate& date, int gdnId,
                     int locId, int unitId, long long prdId, long long prdEntId, const QList<long long>& ids,
@@ -391,6 +444,45 @@ QString EditDelJournalRefusal(const AppState& st, Connection& cnYear, int newId,
 {
     return editDelRefusalOf(st, cnYear, newId, oldId, date, gdnId, locId, unitId, prdId, prdEntId, {sf1Id},
                             QStringLiteral("PrdEntDet.SF1Id"), docId, qty);
+}
+
+QString NegativeBatchText(Connection& cnYear, long long prdEntId)
+{
+    QSqlQuery q = cnYear.exec(QStringLiteral("SELECT RgEntNo, RgPgNo FROM PrdEnt WHERE PrdEntId = ?"), {prdEntId},
+                              QStringLiteral("Batch"));
+    const bool found = q.next();
+    const QString batchNo = found && !q.value(0).isNull() ? q.value(0).toString() : QString();
+    const QString expiry = found ? expiryText(q.value(1)) : QString();
+    return QStringLiteral("Stock of batch No. ") + batchNo + QLatin1Char(' ') + expiry +
+           QStringLiteral(" will go negative.");
+}
+
+int FirstRefusedEdit(Connection& cnYear, int newId, int oldId, int locId, long long spId, const QDate& date,
+                     const QList<DocBatch>& batches)
+{
+    const QHash<QString, BatchWalk> walks = batchWalks(cnYear, newId, oldId, locId, spId, batches);
+    for (int i = 0; i < batches.size(); ++i) {
+        const BatchWalk& w = walks[walkKey(batches[i])];
+        if (StockMath::firstNegativeDate(w.opening, w.days, w.outDates, date, w.own.inward + w.own.outward,
+                                         batches[i].newQty))
+            return i;
+    }
+    return -1;
+}
+
+int FirstRefusedDateChange(Connection& cnYear, int newId, int oldId, int locId, long long spId, const QDate& oldDate,
+                           const QDate& newDate, const QList<DocBatch>& batches)
+{
+    if (newDate < oldDate)
+        return -1;
+    const QHash<QString, BatchWalk> walks = batchWalks(cnYear, newId, oldId, locId, spId, batches);
+    for (int i = 0; i < batches.size(); ++i) {
+        const BatchWalk& w = walks[walkKey(batches[i])];
+        if (!StockMath::dateChangeAllowed(w.opening, w.days, w.outDates, oldDate, newDate,
+                                          w.own.inward + w.own.outward))
+            return i;
+    }
+    return -1;
 }
 
 bool AllowDateChange(const AppState& /*st*/, Connection& cnYear, int newId, int oldId, const QDate& oldDate,

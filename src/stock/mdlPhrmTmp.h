@@ -83,6 +83,23 @@ bool AllowDateChange(const AppState& st, Connection& cnYear, int newId, int oldI
                      const QDate& newDate, int gdnId, int locId, int unitId, long long prdId, long long prdEntId,
                      const QString& spId, int docId);
 
+// A batch in a godown that a document moves, and the quantity (base units)
+// the document is to hold of it there: 0 to test its removal.
+struct DocBatch {
+    long long prdEntId = 0;
+    int gdnId = 0;
+    double newQty = 0;
+};
+// AllowEditDel and AllowDateChange over all of a document's batches, each
+// batch's movements read in one query; the index of the first batch
+// refused, -1 when none is. No box: NegativeBatchText gives the refusal.
+int FirstRefusedEdit(Connection& cnYear, int newId, int oldId, int locId, long long spId, const QDate& date,
+                     const QList<DocBatch>& batches);
+int FirstRefusedDateChange(Connection& cnYear, int newId, int oldId, int locId, long long spId, const QDate& oldDate,
+                           const QDate& newDate, const QList<DocBatch>& batches);
+// "Stock of batch No. " with the batch's number and expiry and " will go negative.".
+QString NegativeBatchText(Connection& cnYear, long long prdEntId);
+
 // A rate of the batch's newest inward movement (by date, then Rate1 and
 // Rate2 highest): selector 1 PrdRate, 2 MRPRate, 3 Rate1, 4 Rate2, other 0;
 // converted into the unit when it differs. A failure shows "(Reading batch

@@ -161,8 +161,8 @@ TEST_P(FrmPurPhrmIWindowTest, ColumnsFollowTaxPositionCompanyTypeAndDate)
             EXPECT_EQ(rec.boxes[1].title, QStringLiteral("Message"));
         }
         rec.clear();
-        QList<int> hidden{ColPrdId,   ColUnitId,    ColPrdEntId, ColTaxTypeCode,
-                          ColSpDetId, ColPrdNoCtrl, ColGrnId,    ColTaxType};  // the year is after 1 July 2017
+        QList<int> hidden{ColPrdId, ColUnitId,  ColPrdEntId, ColTaxTypeCode, ColSpDetId, ColPrdNoCtrl,
+                          ColGrnId, ColTaxType, ColGodown,   ColGdnId};  // the year is after 1 July 2017
         hidden << c.hidden;
         for (int col = 0; col < ColCount; ++col)
             EXPECT_EQ(w->columnWidth(col) == 0, hidden.contains(col)) << col;

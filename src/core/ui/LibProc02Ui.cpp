@@ -1,4 +1,6 @@
 #include "core/ui/LibProc02Ui.h"
+
+#include "core/DbError.h"
 #include "core/ui/ErrorBox.h"
 
 #include "core/LibFun01.h"
@@ -78,10 +80,23 @@ QWidget* ShowDocForm(AppState& st, int docId)
         if (w && docId == 210)
             w->setWindowTitle(w->windowTitle() + QStringLiteral(" Walk In"));
         break;
-    case 92:
+    case 92: {
         req.title = QStringLiteral("Purchase");
-        w = OpenWindow(st, QStringLiteral("FrmPurPhrmI"), req, true);
+        // A purchase whose lines lie in several godowns opens in the window
+        // with a godown on each line, where it can be edited and deleted.
+        bool perLine = false;
+        try {
+            perLine = st.gcnYear && st.glngOpenSpId > 0 &&
+                      st.gcnYear
+                              ->value(QStringLiteral("SELECT count(DISTINCT PGdnId) FROM SPDet WHERE SPId = ?"),
+                                      {st.glngOpenSpId}, QStringLiteral("Opening"))
+                              .toInt() > 1;
+        } catch (const DbError&) {
+            perLine = false;
+        }
+        w = OpenWindow(st, perLine ? QStringLiteral("FrmPurPhrmDG") : QStringLiteral("FrmPurPhrmI"), req, true);
         break;
+    }
     case 95: w = OpenWindow(st, QStringLiteral("FrmDCPhrm"), req, false); break;
     // The older pharmacy bills with sales accounts open in their own windows.
     case 118: w = OpenWindow(st, QStringLiteral("FrmSalPhrmAct"), req, false); break;

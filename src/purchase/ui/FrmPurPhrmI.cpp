@@ -70,9 +70,14 @@ DocWindow::Texts purchaseTexts()
 }  // namespace
 
 FrmPurPhrmI::FrmPurPhrmI(AppState& st, const OpenRequest& req, QWidget* parent)
-    : TradeDocWindow(st, state, purchaseTexts(), parent)
+    : FrmPurPhrmI(st, req, Variant::OneGodown, parent)
 {
-    setObjectName(QStringLiteral("FrmPurPhrmI"));
+}
+
+FrmPurPhrmI::FrmPurPhrmI(AppState& st, const OpenRequest& req, Variant v, QWidget* parent)
+    : TradeDocWindow(st, state, purchaseTexts(), parent), variant(v)
+{
+    setObjectName(QString::fromLatin1(KindOf(v).window));
     // The opener's kind is known before the load.
     if (req.docId > 0)
         LocalDocId = req.docId;
@@ -85,7 +90,31 @@ FrmPurPhrmI::FrmPurPhrmI(AppState& st, const OpenRequest& req, QWidget* parent)
         FormDef();
 }
 
-FrmPurPhrmI::~FrmPurPhrmI() = default;
+FrmPurPhrmI::~FrmPurPhrmI()
+{
+    // The batch details typed here go with the window.
+    try {
+        if (m_st.gcnYear)
+            BatchDetail::DropRows(m_st, ComputerSettings::ComputerName(), m_batchDocKey);
+    } catch (const DbError&) {
+        // Work rows only; the next window keys its own.
+    }
+}
+
+FrmPurPhrmDG::FrmPurPhrmDG(AppState& st, const OpenRequest& req, QWidget* parent)
+    : FrmPurPhrmI(
+          st,
+          [&] {
+              // A purchase only.
+              OpenRequest r = req;
+              r.docId = KindPurchase;
+              if (r.title.isEmpty())
+                  r.title = QStringLiteral("Purchase");
+              return r;
+          }(),
+          Variant::GodownPerLine, parent)
+{
+}
 
 void FrmPurPhrmI::build()
 {
@@ -365,7 +394,7 @@ void FrmPurPhrmI::Form_Load()
     if (m_st.glngOpenSpId > 0) {
         const long long id = m_st.glngOpenSpId;
         LoadedDoc d;
-        step(QStringLiteral("Loading "), [&] { d = LoadDoc(m_st, id, 0, settings.DecInRate); });
+        step(QStringLiteral("Loading "), [&] { d = LoadDoc(m_st, id, 0, settings.DecInRate, variant); });
         if (d.found) {
             DispHeader(d);
             for (QWidget* w : std::initializer_list<QWidget*>{CmdEdit, CmdDelete, CmdPrint})
@@ -396,8 +425,11 @@ void FrmPurPhrmI::SetProp()
     m_charWidth = Fg->fontMetrics().horizontalAdvance(QLatin1Char('x'));
     for (int c = 0; c < ColCount; ++c)
         Fg->setColumnWidth(c, std::max(1, int(m_columns[c].header.size())) * m_charWidth + 6);
-    for (int c : HiddenColumns(settings))
+    for (int c : HiddenColumns(settings, variant))
         Fg->setColumnHidden(c, true);
+    // A line's godown follows its expiry.
+    if (lineGodown())
+        Fg->horizontalHeader()->moveSection(ColGodown, ColExpiry + 1);
     state.ColumnKind = ColumnKinds();
 }
 
@@ -427,6 +459,10 @@ void FrmPurPhrmI::SetMaxLen()
 
 void FrmPurPhrmI::SetKindFields()
 {
+    // Each line names its godown; the header has none to choose.
+    if (lineGodown())
+        for (QWidget* w : std::initializer_list<QWidget*>{LblGdn, CboGdn})
+            w->setVisible(false);
     const QList<QWidget*> grn{txtGRNNo, CmdGRN, DTPGRNDate, LblGrnNo, LblGrnDt};
     for (QWidget* w : grn)
         w->setVisible(LocalDocId == KindPurchase || LocalDocId == KindGrn);
@@ -698,7 +734,7 @@ void FrmPurPhrmI::showDoc(const LoadedDoc& d)
 bool FrmPurPhrmI::showFound(long long id)
 {
     LoadedDoc d;
-    step(QStringLiteral("Validating "), [&] { d = LoadDoc(m_st, id, LocalDocId, settings.DecInRate); });
+    step(QStringLiteral("Validating "), [&] { d = LoadDoc(m_st, id, LocalDocId, settings.DecInRate, variant); });
     if (!d.found)
         return false;
     CmdSearch->setEnabled(true);
@@ -727,7 +763,7 @@ void FrmPurPhrmI::setNewState()
 void FrmPurPhrmI::showBrowsed(long long id, const QString& label)
 {
     LoadedDoc d;
-    step(label, [&] { d = LoadDoc(m_st, id, LocalDocId, settings.DecInRate); });
+    step(label, [&] { d = LoadDoc(m_st, id, LocalDocId, settings.DecInRate, variant); });
     if (d.found)
         showDoc(d);
 }
@@ -737,7 +773,7 @@ void FrmPurPhrmI::beforeSearch() { putNumberBack(QStringLiteral("Validating "));
 bool FrmPurPhrmI::showSearched(long long id)
 {
     LoadedDoc d;
-    step(QStringLiteral("Searching "), [&] { d = LoadDoc(m_st, id, 0, settings.DecInRate); });
+    step(QStringLiteral("Searching "), [&] { d = LoadDoc(m_st, id, 0, settings.DecInRate, variant); });
     if (d.found)
         showDoc(d);
     return d.found;
@@ -808,6 +844,7 @@ PurchaseDelete::Doc FrmPurPhrmI::deleteDoc() const
     d.costId = state.ids.costId;
     d.gdnId = state.ids.gdnId;
     d.dontUpdateStock = ChkUpStk->isChecked();
+    d.deleteBatches = KindOf(variant).deleteBatches;
     d.net = LibFun01::RoundAmount(footerTotals.net, 2);
     d.roundedNet = LibFun01::RoundAmount(footerTotals.roundedNet, 2);
     for (int r = 0; r + 1 < int(state.lines.size()); ++r) {
@@ -818,6 +855,8 @@ PurchaseDelete::Doc FrmPurPhrmI::deleteDoc() const
         line.batchNo = l.batch.toString();
         line.expiry = CellText(l, ColExpiry, settings.DecInRate);
         line.grnId = static_cast<long long>(LibFun01::Val(l.grnId));
+        line.prdEntId = static_cast<long long>(LibFun01::Val(l.prdEntId));
+        line.gdnId = lineGodown() ? static_cast<long long>(LibFun01::Val(l.gdnId)) : 0;
         d.lines.append(line);
     }
     return d;
@@ -839,6 +878,17 @@ bool FrmPurPhrmI::ChkDelStock()
 {
     if (!oneGodown(QStringLiteral("Deleting")))
         return false;
+    // Each line's batch in its own godown, all read at once.
+    if (lineGodown()) {
+        int inUse = -1;
+        if (!step(QStringLiteral("Deleting "), [&] { inUse = PurchaseDelete::FirstLineInUse(m_st, deleteDoc()); }))
+            return false;
+        if (inUse < 0)
+            return true;
+        Msg::show({QString(), QStringLiteral("Can't Delete. Some Transactions are using this entry."),
+                   Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+        return false;
+    }
     for (int r = 0; r + 1 < int(state.lines.size()); ++r) {
         const PurLine& l = state.lines[r];
         const bool allowed = batchKept(l, DTPDate->date(), state.ids.gdnId, QStringLiteral("Deleting "));
@@ -903,6 +953,13 @@ void FrmPurPhrmI::setLeaveChecks()
 
 bool FrmPurPhrmI::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == Fg && event->type() == QEvent::KeyPress) {
+        const auto* ke = static_cast<QKeyEvent*>(event);
+        if (ke->key() == Qt::Key_B && ke->modifiers() == Qt::ControlModifier) {
+            OpenBatchDetails();
+            return true;
+        }
+    }
     if (gridEvent(watched, event) || footerEvent(watched, event) || headerPageDown(watched, event))
         return true;
     const QEvent::Type type = event->type();

@@ -7,6 +7,7 @@
 #include "core/AppState.h"
 #include "core/ui/EntryGridModel.h"
 #include "printing/BillPrint.h"
+#include "purchase/BatchDetail.h"
 #include "purchase/GrnCopy.h"
 #include "purchase/PurchaseAfterSave.h"
 #include "purchase/PurchaseDelete.h"
@@ -35,12 +36,18 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTableView;
+class FrmBatchdetal;
 
 class FrmPurPhrmI : public TradeDocWindow, public TradeFooterBoxes {
     Q_OBJECT
 public:
     FrmPurPhrmI(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
+    FrmPurPhrmI(AppState& st, const OpenRequest& req, PurchaseDoc::Variant v, QWidget* parent = nullptr);
     ~FrmPurPhrmI() override;
+
+    // One godown for the document, or a godown on each line.
+    const PurchaseDoc::Variant variant = PurchaseDoc::Variant::OneGodown;
+    bool lineGodown() const { return PurchaseDoc::KindOf(variant).lineGodown; }
 
     // --- public members
     int LocalDocId = PurchaseDoc::KindPurchase;
@@ -105,6 +112,8 @@ public:
     QPushButton* cmdCalculate = nullptr;
 
     QComboBox* cmbPrd = nullptr;
+    // The godown list laid over a line's godown cell (a godown on each line).
+    QComboBox* cboGdnLine = nullptr;
 
     QLabel* lblTotVal = nullptr;
     QLabel* lblQty = nullptr;
@@ -167,8 +176,15 @@ private:
     // Whether the line's batch stays above 0 without this document in the
     // godown (the test shows its own box when not).
     bool batchKept(const PurchaseDoc::PurLine& l, const QDate& date, long long gdnId, const QString& label);
+    // The godown a line's stock is in: its own where each line names one.
+    long long lineGdn(const PurchaseDoc::PurLine& l) const
+    {
+        return lineGodown() ? l.gdnId.toLongLong() : state.ids.gdnId;
+    }
 
     EntryGridModel<PurchaseDoc::PurLine>* m_grid = nullptr;
+    // The batch details' work rows of the document being entered here.
+    const int m_batchDocKey = BatchDetail::NextDocKey();
     QList<PurchaseDoc::GridColumn> m_columns;
     QGridLayout* m_head = nullptr;
     int m_charWidth = 8;
@@ -218,10 +234,19 @@ public:
     bool ValidCol(int col, const QString& text);
     bool CheckLine(int row);
     void PopUnit(long long prdId);
+    // Every godown with the product's closing stock in it, and a blank last item.
+    void FillGodownList(long long prdId);
     // The line's product picked by name, the picker starting from the seed.
     void SelectPrd(const QString& seed);
     void cmdChange_Click();
     void cmdCalRate_Click();
+    // The batch details of the current line (Ctrl+B in the grid): its terms
+    // kept in this window's work rows and handed back to the line.
+    void OpenBatchDetails();
+    // Takes the batch terms into the line.
+    void TakeBatchTerms(int row, const BatchDetail::Terms& t);
+    // Shows the batch details window, set up; tests replace it.
+    std::function<void(FrmBatchdetal&)> showBatchDetails;
     // The product picker and quick add; tests script them.
     ProductChoice::Dialogs productDialogs;
     // The unit conversion dialog (FrmUnitCnv) of a product; tests replace it.
@@ -258,4 +283,12 @@ private:
     void footerLeft(QLineEdit* box);
     QList<QLineEdit*> m_footerBoxes;  // footerBoxes()
     bool m_footerBusy = false;        // the footer writes its own boxes
+};
+
+// The purchase with a godown on each line: the purchase window with the
+// godown column, its header godown the first line's.
+class FrmPurPhrmDG : public FrmPurPhrmI {
+    Q_OBJECT
+public:
+    FrmPurPhrmDG(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
 };

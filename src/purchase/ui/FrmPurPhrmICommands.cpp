@@ -101,6 +101,7 @@ PurchaseSave::Input FrmPurPhrmI::saveInput() const
     PurchaseSave::Input in;
     PurchaseSave::Header& h = in.header;
     h.docId = LocalDocId;
+    h.variant = variant;
     h.newDoc = state.blnNewDoc;
     h.spId = state.lngTrnId;
     h.links = state.links;

@@ -17,10 +17,15 @@
 #include "purchase/PurLineValidators.h"
 #include "sales/ui/ProductDialogs.h"
 #include "core/ui/DateField.h"
+#include "core/ui/WindowBuild.h"
+#include "core/ComputerSettings.h"
+#include "purchase/ui/FrmBatchdetal.h"
+#include "sales/SalesDoc.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +70,11 @@ void FrmPurPhrmI::buildGrid()
     DTPFgDate->setDisplayFormat(kDateFormat);
     watchGrid();
     watchListEditors();
+    cboGdnLine = WindowBuild::named<QComboBox>(Fg->viewport(), QStringLiteral("CboGdnLine"));
+    cboGdnLine->setProperty("tag", QStringLiteral("NOENTER"));
+    cboGdnLine->hide();
+    for (QObject* o : std::initializer_list<QObject*>{cboGdnLine, cboGdnLine->view()})
+        o->installEventFilter(this);
     connect(cmdChange, &QPushButton::clicked, this, &FrmPurPhrmI::cmdChange_Click);
     productDialogs = ProductDialogs::Make(m_st, this, {});
     unitConversion = [this](long long prdId) {
@@ -76,11 +86,15 @@ void FrmPurPhrmI::buildGrid()
 
 // --- the grid's cursor
 
-// One column to the right, hidden columns included: a key there opens nothing.
+// One column to the right as the grid shows them, hidden columns included:
+// a key there opens nothing. The godown column, where shown, follows the expiry.
 void FrmPurPhrmI::moveRight()
 {
-    if (gridCol() + 1 < ColCount)
-        setGridCell(gridRow(), gridCol() + 1);
+    QHeaderView* head = Fg->horizontalHeader();
+    const int next = head->visualIndex(gridCol()) + 1;
+    const int last = lineGodown() ? ColCount : ColGodown;
+    if (next < last)
+        setGridCell(gridRow(), head->logicalIndex(next));
 }
 
 // The lines may have grown or shrunk: the view is told and keeps its cursor.
@@ -110,7 +124,17 @@ void FrmPurPhrmI::gridFocusIn()
         setGridCell(0, ColCode);
 }
 
-bool FrmPurPhrmI::listEditorEvent(QObject* watched, QEvent* event) { return listEditorKeys(watched, event); }
+bool FrmPurPhrmI::listEditorEvent(QObject* watched, QEvent* event)
+{
+    if (cboGdnLine && (watched == cboGdnLine || watched == cboGdnLine->view()) && event->type() == QEvent::KeyPress) {
+        switch (ListDropDown::gridListKey(cboGdnLine, watched, static_cast<QKeyEvent*>(event), true)) {
+        case ListDropDown::GridKey::Enter: listEditor_Enter(cboGdnLine); return true;
+        case ListDropDown::GridKey::Taken: return true;
+        case ListDropDown::GridKey::Passed: return false;
+        }
+    }
+    return listEditorKeys(watched, event);
+}
 
 void FrmPurPhrmI::showUnitConversion(int row)
 {
@@ -131,6 +155,16 @@ bool FrmPurPhrmI::CheckLine(int row)
     const PurLine& l = state.lines[row];
     if (!l.isProduct())
         return true;
+    if (lineGodown()) {
+        if (Num(l.gdnId) <= 0) {
+            Msg::show(box(kTitleValidation, MsgLineGodown));
+            return false;
+        }
+        if (Num(l.totAmount) <= 0) {
+            Msg::show(box(kTitleValidation, MsgLineAmount));
+            return false;
+        }
+    }
     if (Num(l.qty) <= 0 && Num(l.freeQty) <= 0) {
         Msg::show(box(kTitleValidation, QStringLiteral("Quantity and free quantity both can not be zero.")));
         return false;
@@ -162,33 +196,35 @@ void FrmPurPhrmI::Fg_KeyPress(int key)
     }
     if (state.ColumnKind[col] == EntryReadOnly)
         return;
-    if (col <= ColUnit && state.ids.linkDocId > 0) {
+    // The godown column stands where the grid shows it: after the expiry.
+    const int pos = col == ColGodown ? ColStock : col;
+    if (pos <= ColUnit && state.ids.linkDocId > 0) {
         gridMessage(box(QStringLiteral("Imformation message"),
                         QStringLiteral("Can't Edit/Delete product name.\nProduct is imported from selected GRN.")));
         return;
     }
-    if (col <= ColUnit && Num(line.grnId) > 0) {
+    if (pos <= ColUnit && Num(line.grnId) > 0) {
         gridMessage(box(QStringLiteral("Message"), grnLineText(line, QStringLiteral("Can't Edit or Delete product.")),
                         Msg::Icon::Critical));
         return;
     }
-    if (col <= ColExpiry && Num(line.prdEntId) > 0 &&
-        !batchKept(line, state.dtDocDate, state.ids.gdnId, QStringLiteral("Fg Key Press ")) &&
+    if ((col <= ColExpiry || col == ColGodown) && Num(line.prdEntId) > 0 &&
+        !batchKept(line, state.dtDocDate, lineGdn(line), QStringLiteral("Fg Key Press ")) &&
         Msg::show({QStringLiteral("Confirmation question"),
                    QStringLiteral("Are you sure you want to delete ") + CellText(line, ColName, 0), Msg::Icon::Question,
                    Msg::Yes | Msg::No, Msg::Yes}) != Msg::Yes) {
         Fg->setFocus();
         return;
     }
-    if (col >= ColHsn && !line.isProduct()) {
+    if (pos >= ColHsn && !line.isProduct()) {
         gridMessage(box(kTitleValidation, QStringLiteral("Please select the product first.")));
         return;
     }
-    if (col >= ColUnit && Num(line.qty) + Num(line.freeQty) == 0) {
+    if (pos >= ColUnit && Num(line.qty) + Num(line.freeQty) == 0) {
         gridMessage(box(kTitleValidationCaps, QStringLiteral("Quantity can not be zero."), Msg::Icon::Warning));
         return;
     }
-    if (col >= ColDiscRate && Num(line.amount) == 0) {
+    if (pos >= ColDiscRate && Num(line.amount) == 0) {
         gridMessage(box(kTitleValidationCaps, QStringLiteral("Amount can not be zero."), Msg::Icon::Warning));
         return;
     }
@@ -234,7 +270,7 @@ void FrmPurPhrmI::Fg_KeyDown()
                         Msg::Icon::Critical));
         return;
     }
-    if (Num(line.prdEntId) > 0 && !batchKept(line, state.dtDocDate, state.ids.gdnId, QStringLiteral("FG Keydown ")) &&
+    if (Num(line.prdEntId) > 0 && !batchKept(line, state.dtDocDate, lineGdn(line), QStringLiteral("FG Keydown ")) &&
         Msg::show({QStringLiteral("Confirmation"), QStringLiteral("Are you sure you want to delete ") + name,
                    Msg::Icon::Question, Msg::Yes | Msg::No, Msg::Yes}) != Msg::Yes) {
         Fg->setFocus();
@@ -291,6 +327,15 @@ void FrmPurPhrmI::FGPrdName(int key)
         ListDropDown::drop(CboUnit1);
         return;
     }
+    if (col == ColGodown) {
+        FillGodownList(state.lines[row].prdId());
+        const int at = cboGdnLine->findData(state.lines[row].gdnId.toLongLong());
+        cboGdnLine->setCurrentIndex(at);
+        placeEditor(cboGdnLine);
+        cboGdnLine->setFocus();
+        ListDropDown::drop(cboGdnLine);
+        return;
+    }
     if (col == ColTaxType) {
         // The list keeps its selection; the cell does not seed it.
         placeEditor(cboTaxType);
@@ -302,6 +347,21 @@ void FrmPurPhrmI::FGSDate(int key)
 {
     state.blnEnterKey = false;
     openDateEditor(key);
+}
+
+void FrmPurPhrmI::FillGodownList(long long prdId)
+{
+    cboGdnLine->clear();
+    ErrorBox::guardWith(
+        [&] {
+            for (const SalesDoc::Item& g : SalesDoc::Godowns(m_st))
+                cboGdnLine->addItem(g.name + QLatin1Char(' ') + BalanceStock(m_st, prdId, DTPDate->date(), g.id), g.id);
+        },
+        [](const DbError& e) {
+            Msg::show(box(TitleErrorBox, e.userText(QStringLiteral("Populating "), DbError::Form::Numbered)));
+        });
+    cboGdnLine->addItem(QStringLiteral(" "), 0);
+    cboGdnLine->setCurrentIndex(-1);
 }
 
 void FrmPurPhrmI::PopUnit(long long prdId)
@@ -365,6 +425,27 @@ void FrmPurPhrmI::listEditor_Enter(QComboBox* list)
     PurLineContext::Context c = lineContext();
     PurLineContext::Result r;
     const QString text = list->currentText();
+    if (list == cboGdnLine) {
+        if (cboGdnLine->currentIndex() < 0) {
+            Msg::show(box(QString(), QStringLiteral("Please Select Godown")));
+            cboGdnLine->setFocus();
+            return;
+        }
+        PurLine& l = state.lines[row];
+        const long long gdnId = cboGdnLine->currentData().toLongLong();
+        l.gdnId = gdnId;
+        l.godown = gdnId > 0 ? text : QString();
+        ErrorBox::guardWith(
+            [&] { l.stock = BalanceStock(m_st, l.prdId(), DTPDate->date(), gdnId); },
+            [](const DbError& e) {
+                Msg::show(box(TitleErrorBox, e.userText(QStringLiteral("Populating "), DbError::Form::Numbered)));
+            });
+        cboGdnLine->hidePopup();
+        hideEditor(cboGdnLine);
+        refreshGrid();
+        moveRight();
+        return;
+    }
     if (list == CboUnit1) {
         QList<SalesDoc::Item> units;
         for (int i = 0; i < CboUnit1->count(); ++i)
@@ -470,4 +551,82 @@ void FrmPurPhrmI::cmdChange_Click()
     if (unitConversion)
         unitConversion(prdId);
     showUnitConversion(row);
+}
+
+// --- the batch details of a line
+
+void FrmPurPhrmI::OpenBatchDetails()
+{
+    if (!keyGate())
+        return;
+    const int row = gridRow();
+    if (row < 0 || row >= lineCount() || !state.lines[row].isProduct())
+        return;
+    const PurLine& l = state.lines[row];
+    FrmBatchdetal dlg(m_st, this);
+    const int sr = static_cast<int>(Num(l.sr));
+    std::optional<BatchDetail::Terms> stored;
+    ErrorBox::guardWith(
+        [&] {
+            stored = BatchDetail::ReadRow(m_st, {ComputerSettings::ComputerName(), m_batchDocKey, sr});
+        },
+        [](const DbError& e) {
+            Msg::show(box(TitleErrorBox, e.userText(QStringLiteral("Disptext"), DbError::Form::Numbered)));
+        });
+    dlg.StrBatchNo10 = stored ? CellText(l, ColBatch, 0) : QStringLiteral("New");
+    dlg.StrBatch = CellText(l, ColBatch, 0);
+    dlg.strPrdName10 = CellText(l, ColName, 0);
+    dlg.StrPrdCode10 = CellText(l, ColCode, 0);
+    dlg.LngPrdIdBat = l.prdId();
+    dlg.intTempId = m_batchDocKey;
+    dlg.intRow = sr;
+    dlg.transfer = [this, row](const BatchDetail::Terms& t) { TakeBatchTerms(row, t); };
+    dlg.load();
+    if (!stored) {
+        // A line without terms yet starts from what the line holds.
+        dlg.txtBNo->setText(CellText(l, ColBatch, 0));
+        if (const QDate expiry = l.expiry.toDate(); expiry.isValid())
+            dlg.txtExpDate->setText(expiry.toString(QStringLiteral("dd/MMM/yyyy")));
+        dlg.txtMRP->setText(CellText(l, ColMrp, 0));
+        dlg.txtQtyPur->setText(CellText(l, ColQty, 0));
+        dlg.txtQtyFreePur->setText(CellText(l, ColFreeQty, 0));
+    }
+    if (showBatchDetails)
+        showBatchDetails(dlg);
+    else
+        dlg.exec();
+    Fg->setFocus();
+}
+
+void FrmPurPhrmI::TakeBatchTerms(int row, const BatchDetail::Terms& t)
+{
+    if (row < 0 || row >= lineCount())
+        return;
+    using BatchDetail::Val;
+    PurLine& l = state.lines[row];
+    l.batch = t.batchNo.trimmed();
+    if (const std::optional<QDate> expiry = BatchDetail::ExpiryOf(t.expDate))
+        l.expiry = *expiry;
+    l.mrp = Val(t.mrp);
+    if (Val(t.qtyPur) > 0)
+        l.qty = Val(t.qtyPur);
+    l.freeQty = Val(t.qtyFreePur);
+    // The purchase rate of the line's own unit.
+    const BatchDetail::Product p = [&] {
+        BatchDetail::Product out;
+        ErrorBox::guardWith([&] { out = BatchDetail::ReadProduct(m_st, l.prdId()); }, [](const DbError&) {});
+        return out;
+    }();
+    for (int u = 0; u < 3; ++u)
+        if (p.units[u] > 0 && p.units[u] == static_cast<int>(Num(l.unitId)) && Val(t.ratePur[u]) > 0)
+            l.rate = l.actualRate = Val(t.ratePur[u]);
+    l.discRate = Val(t.schemeDiscRate1);
+    l.disc2Rate = Val(t.schemeDiscRate2);
+    l.stockistRate = Val(t.rateSalWS[0]);
+    l.retailRate = Val(t.rateSal[0]);
+    if (settings.TaxPos == 2)
+        l.taxRate = Val(t.taxRate);
+    PurLineAmounts::CalPrdVal(l, lineContext().settings);
+    refreshGrid();
+    CalFooter();
 }

@@ -5,6 +5,10 @@
 
 namespace PurchaseWindows {
 
-void registerAll() { WindowRegistry::add<FrmPurPhrmI>(QStringLiteral("FrmPurPhrmI")); }
+void registerAll()
+{
+    WindowRegistry::add<FrmPurPhrmI>(QStringLiteral("FrmPurPhrmI"));
+    WindowRegistry::add<FrmPurPhrmDG>(QStringLiteral("FrmPurPhrmDG"));
+}
 
 }  // namespace PurchaseWindows

@@ -1,0 +1,222 @@
+// The purchase window with a godown on each line, driven with keys: the
+// godown column after the expiry, its list with each godown's stock, the
+// check of a line without a godown, the save with each line's godown; and
+// the batch details window opened from a line, its terms handed back.
+#include "FrmPurPhrmIFixture.h"
+#include "core/ComputerSettings.h"
+#include "purchase/ui/FrmBatchdetal.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QTest>
+
+using namespace PurchaseDoc;
+
+namespace {
+
+class FrmPurPhrmDGTest : public PurWindowFixture {
+protected:
+    void SetUp() override
+    {
+        PurWindowFixture::SetUp();
+        if (IsSkipped())
+            return;
+        setPurForm(options({{4, '2'}, {6, '2'}}));
+    }
+
+    std::unique_ptr<FrmPurPhrmI> openDG()
+    {
+        WindowRegistry::clear();
+        PurchaseWindows::registerAll();
+        auto* w = qobject_cast<FrmPurPhrmI*>(WindowRegistry::create(QStringLiteral("FrmPurPhrmDG"), st(), {}));
+        EXPECT_NE(w, nullptr);
+        if (!w)
+            return nullptr;
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        w->showBillWise = [](const BillWise::BillDoc&, const QString&) {};
+        rec.answers.push_back(Msg::Yes);
+        pressAlt(w, Qt::Key_N);
+        WindowKeys::closePopups(*w);
+        rec.clear();
+        rec.answers.clear();
+        return std::unique_ptr<FrmPurPhrmI>(w);
+    }
+    static void goTo(FrmPurPhrmI& w, int row, int col)
+    {
+        w.Fg->setFocus();
+        w.Fg->setCurrentIndex(w.Fg->model()->index(row, col));
+    }
+    static void typeCell(FrmPurPhrmI& w, const QString& text)
+    {
+        QTest::keyClicks(w.Fg, text.left(1));
+        QWidget* editor = QApplication::focusWidget();
+        if (text.size() > 1)
+            QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    static int col(const FrmPurPhrmI& w) { return w.Fg->currentIndex().column(); }
+    // The rows as "column=value" texts (numbers in their plain form).
+    QStringList rows(Connection& cn, const QString& sql)
+    {
+        QStringList out;
+        QSqlQuery q = cn.exec(sql);
+        while (q.next()) {
+            QStringList cols;
+            for (int i = 0; i < q.record().count(); ++i)
+                cols << q.record().fieldName(i).toLower() + u'=' + QString::number(q.value(i).toDouble(), 'g', 15);
+            out << cols.join(u' ');
+        }
+        return out;
+    }
+
+    // Types a line of paracetamol: code, batch, expiry, godown (by its place
+    // in the list), quantity and rate.
+    void typeLine(FrmPurPhrmI& w, int row, const QString& batch, int godownItem, const QString& qty)
+    {
+        goTo(w, row, ColCode);
+        typeCell(w, QStringLiteral("pcm"));
+        goTo(w, row, ColBatch);
+        typeCell(w, batch);
+        goTo(w, row, ColExpiry);
+        typeCell(w, QStringLiteral("03/2028"));
+        ASSERT_EQ(col(w), ColGodown);
+        QTest::keyClick(w.Fg, Qt::Key_Space);
+        ASSERT_TRUE(w.cboGdnLine->isVisible());
+        w.cboGdnLine->setCurrentIndex(godownItem);
+        w.cboGdnLine->hidePopup();
+        QTest::keyClick(w.cboGdnLine, Qt::Key_Return);
+        EXPECT_EQ(col(w), ColStock);
+        goTo(w, row, ColQty);
+        typeCell(w, qty);
+        goTo(w, row, ColRate);
+        typeCell(w, QStringLiteral("20"));
+        goTo(w, row, ColMrp);
+        typeCell(w, QStringLiteral("30"));
+    }
+};
+
+TEST_P(FrmPurPhrmDGTest, EachLineTakesItsGodownAndTheSaveMovesStockThere)
+{
+    auto w = openDG();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->objectName(), QStringLiteral("FrmPurPhrmDG"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Purchase"));
+    EXPECT_FALSE(w->CboGdn->isVisible());
+    // The godown column stands after the expiry.
+    EXPECT_EQ(w->Fg->horizontalHeader()->visualIndex(ColGodown), ColExpiry + 1);
+    EXPECT_GT(w->columnWidth(ColGodown), 0);
+    EXPECT_EQ(w->columnWidth(ColGdnId), 0);
+
+    PurWindowDriver::type(*w, w->TxtParty, QStringLiteral("SHREE"));
+    typeLine(*w, 0, QStringLiteral("N7"), 1, QStringLiteral("10"));
+    // The list names each godown with the product's stock in it, a blank last.
+    ASSERT_GE(w->cboGdnLine->count(), 3);
+    EXPECT_EQ(w->cboGdnLine->itemText(w->cboGdnLine->count() - 1), QStringLiteral(" "));
+    EXPECT_EQ(w->state.lines[0].gdnId.toLongLong(), w->cboGdnLine->itemData(1).toLongLong());
+    typeLine(*w, 1, QStringLiteral("N7"), 0, QStringLiteral("4"));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
+
+    // A line left without a godown is refused with its message.
+    goTo(*w, 2, ColCode);
+    typeCell(*w, QStringLiteral("pcm"));
+    goTo(*w, 2, ColQty);
+    typeCell(*w, QStringLiteral("1"));
+    EXPECT_FALSE(w->CheckLine(2));
+    ASSERT_FALSE(rec.boxes.empty());
+    EXPECT_EQ(rec.boxes.back().text, QStringLiteral("Select Godown of the product."));
+    rec.clear();
+    // The third line goes.
+    goTo(*w, 2, ColCode);
+    rec.answers.push_back(Msg::Yes);
+    QTest::keyClick(w->Fg, Qt::Key_Delete);
+    rec.answers.clear();
+    rec.clear();
+    ASSERT_EQ(w->lineCount(), 3);
+
+    w->CmdSave->click();
+    EXPECT_TRUE(w->blnSaved) << rec.texts().join(u'|').toStdString();
+    const long long first = w->cboGdnLine->itemData(1).toLongLong();
+    const long long second = w->cboGdnLine->itemData(0).toLongLong();
+    EXPECT_EQ(
+        rows(yr(), QStringLiteral("SELECT SrNo, PGdnId FROM SPDet ORDER BY SrNo")),
+        (QStringList{QStringLiteral("srno=1 pgdnid=%1").arg(first), QStringLiteral("srno=2 pgdnid=%1").arg(second)}));
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT GdnId FROM SP")), QStringList{QStringLiteral("gdnid=%1").arg(first)});
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT GdnId, BasQty FROM PrdEntDet WHERE DocId = 92 ORDER BY PrdEntDetId")),
+              (QStringList{QStringLiteral("gdnid=%1 basqty=10").arg(first),
+                           QStringLiteral("gdnid=%1 basqty=4").arg(second)}));
+}
+
+TEST_P(FrmPurPhrmDGTest, BatchDetailsOpenFromALineAndHandTheirTermsBack)
+{
+    auto w = openDG();
+    ASSERT_TRUE(w);
+    goTo(*w, 0, ColCode);
+    typeCell(*w, QStringLiteral("pcm"));
+    goTo(*w, 0, ColBatch);
+    int shown = 0;
+    w->showBatchDetails = [&](FrmBatchdetal& dlg) {
+        ++shown;
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("BatchDetails"));
+        EXPECT_EQ(dlg.txtItName->text(), QStringLiteral("PARACETAMOL 500"));
+        EXPECT_TRUE(dlg.cmdSave->isVisibleTo(&dlg));
+        EXPECT_FALSE(dlg.cmdUpdate->isVisibleTo(&dlg));
+        dlg.txtBNo->setText(QStringLiteral("BD1"));
+        dlg.txtExpDate->setText(QString());
+        // No expiry: refused, nothing written or handed over.
+        EXPECT_FALSE(dlg.cmdSave_Click());
+        ASSERT_FALSE(rec.boxes.empty());
+        EXPECT_EQ(rec.boxes.back().text, QStringLiteral("Please enter the expiry date of the batch."));
+        rec.clear();
+        dlg.txtExpDate->setText(QStringLiteral("30/Jun/2028"));
+        dlg.txtMRP->setText(QStringLiteral("45"));
+        dlg.txtQtyPur->setText(QStringLiteral("6"));
+        dlg.txtQtyFreePur->setText(QStringLiteral("1"));
+        dlg.txtRatePur[0]->setText(QStringLiteral("25"));
+        dlg.txtSchemeDiscRate1->setText(QStringLiteral("2"));
+        EXPECT_TRUE(dlg.cmdSave_Click());
+    };
+    QTest::keyClick(w->Fg, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(shown, 1);
+    const PurLine& l = w->state.lines[0];
+    EXPECT_EQ(l.batch.toString(), QStringLiteral("BD1"));
+    EXPECT_EQ(l.expiry.toDate(), QDate(2028, 6, 30));
+    EXPECT_DOUBLE_EQ(l.mrp.toDouble(), 45);
+    EXPECT_DOUBLE_EQ(l.qty.toDouble(), 6);
+    EXPECT_DOUBLE_EQ(l.freeQty.toDouble(), 1);
+    EXPECT_DOUBLE_EQ(l.rate.toDouble(), 25);
+    EXPECT_DOUBLE_EQ(l.discRate.toDouble(), 2);
+    EXPECT_EQ(w->cellText(0, ColAmount), QStringLiteral("150.00"));
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM TempBatchDetail WHERE CompName = ?"),
+                         {ComputerSettings::ComputerName()})
+                  .toInt(),
+              1);
+
+    // Opened again, the line's row is shown and Update replaces Save.
+    w->showBatchDetails = [&](FrmBatchdetal& dlg) {
+        ++shown;
+        EXPECT_FALSE(dlg.cmdSave->isVisibleTo(&dlg));
+        EXPECT_TRUE(dlg.cmdUpdate->isVisibleTo(&dlg));
+        EXPECT_EQ(dlg.txtMRP->text(), QStringLiteral("45"));
+        dlg.txtMRP->setText(QStringLiteral("48"));
+        EXPECT_TRUE(dlg.cmdUpdate_Click());
+    };
+    QTest::keyClick(w->Fg, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(shown, 2);
+    EXPECT_DOUBLE_EQ(w->state.lines[0].mrp.toDouble(), 48);
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM TempBatchDetail")).toInt(), 1);
+    // The window's rows go with it.
+    w.reset();
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM TempBatchDetail")).toInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FrmPurPhrmDGTest, ::testing::Values(BackEnd::Files), backEndName);
+
+}  // namespace
