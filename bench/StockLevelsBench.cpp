@@ -7,7 +7,7 @@
 #include "stock/GodownStock.h"
 #include "stock/PartyLedger.h"
 #include "stock/StockPosition.h"
-#include "stock/StockReportRun.h"
+#include "core/ReportRun.h"
 
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
@@ -29,9 +29,9 @@ void BM_StockPositionReport(benchmark::State& state)
         size_t rows = 0;
         for (auto _ : state) {
             const QList<StockPosition::Row> pos = StockPosition::Build(y.st, {.date = kOn, .subGroups = groups});
-            run = StockReportRun::Replace(*y.st.gcnDatWk, StockPosition::Table(), run, StockPosition::Rows(pos));
+            run = ReportRun::Replace(*y.st.gcnDatWk, StockPosition::Table(), run, StockPosition::Rows(pos));
             auto doc = YearData::FirstPage(y.st, QStringLiteral("\\RptStkPos.rpt"),
-                                           StockReportRun::Selection(StockPosition::Table(), run));
+                                           ReportRun::Selection(StockPosition::Table(), run));
             rows = size_t(pos.size());
             benchmark::DoNotOptimize(doc);
         }
@@ -53,9 +53,9 @@ void BM_GodownStockReport(benchmark::State& state)
         for (auto _ : state) {
             const QList<GodownStock::Row> gdn =
                 GodownStock::Build(y.st, {.frDate = y.st.gdtFrDate, .toDate = kOn, .byGodown = true});
-            run = StockReportRun::Replace(*y.st.gcnDatWk, GodownStock::Table(), run, GodownStock::Rows(gdn));
+            run = ReportRun::Replace(*y.st.gcnDatWk, GodownStock::Table(), run, GodownStock::Rows(gdn));
             auto doc = YearData::FirstPage(y.st, QStringLiteral("\\RptGdnPrdStk.rpt"),
-                                           StockReportRun::Selection(GodownStock::Table(), run));
+                                           ReportRun::Selection(GodownStock::Table(), run));
             rows = size_t(gdn.size());
             benchmark::DoNotOptimize(doc);
         }
@@ -83,9 +83,9 @@ void BM_PartyLedgerReport(benchmark::State& state)
         for (auto _ : state) {
             const QList<QVariantList> led = PartyLedger::Rows(
                 PartyLedger::Build(y.st, {.partyId = party, .frDate = y.st.gdtFrDate, .toDate = y.st.gdtToDate}));
-            run = StockReportRun::Replace(*y.st.gcnDatWk, StockLedger::Table(), run, led);
+            run = ReportRun::Replace(*y.st.gcnDatWk, StockLedger::Table(), run, led);
             auto doc = YearData::FirstPage(y.st, QStringLiteral("\\RptStkLdgrPrty.rpt"),
-                                           StockReportRun::Selection(StockLedger::Table(), run));
+                                           ReportRun::Selection(StockLedger::Table(), run));
             rows = size_t(led.size());
             benchmark::DoNotOptimize(doc);
         }

@@ -11,7 +11,7 @@
 #include "stock/StockLedger.h"
 #include "stock/StockMovement.h"
 #include "stock/StockLedgerTree.h"
-#include "stock/StockReportRun.h"
+#include "core/ReportRun.h"
 #include "stock/StockValuation.h"
 #include "stock/mdlRptFun.h"
 
@@ -31,9 +31,9 @@ void BM_StockLedgerReport(benchmark::State& state)
             prd = prd % y.recipe.products + 1;
             const StockLedger::Ledger led =
                 StockLedger::Build(y.st, {.prdId = prd, .frDate = y.st.gdtFrDate, .toDate = y.st.gdtToDate});
-            run = StockReportRun::Replace(*y.st.gcnDatWk, StockLedger::Table(), run, StockLedger::Rows(led));
+            run = ReportRun::Replace(*y.st.gcnDatWk, StockLedger::Table(), run, StockLedger::Rows(led));
             auto doc = YearData::FirstPage(y.st, QStringLiteral("\\RptStkLdgr.rpt"),
-                                           StockReportRun::Selection(StockLedger::Table(), run));
+                                           ReportRun::Selection(StockLedger::Table(), run));
             lines = size_t(led.lines.size());
             benchmark::DoNotOptimize(doc);
         }
@@ -82,9 +82,9 @@ void BM_StockValuationReport(benchmark::State& state)
         size_t rows = 0;
         for (auto _ : state) {
             const QList<StockValuation::Row> val = StockValuation::Build(y.st, {.date = kValuedOn, .basis = basis});
-            run = StockReportRun::Replace(*y.st.gcnDatWk, StockValuation::Table(), run, StockValuation::Rows(val));
+            run = ReportRun::Replace(*y.st.gcnDatWk, StockValuation::Table(), run, StockValuation::Rows(val));
             auto doc = YearData::FirstPage(y.st, QStringLiteral("\\RptStkVal.rpt"),
-                                           StockReportRun::Selection(StockValuation::Table(), run));
+                                           ReportRun::Selection(StockValuation::Table(), run));
             rows = size_t(val.size());
             benchmark::DoNotOptimize(doc);
         }
@@ -127,10 +127,10 @@ void BM_FastMovingItemsReport(benchmark::State& state)
         const MovingItems::Choice c{.kind = MovingItems::Kind::Fast, .frDate = y.st.gdtFrDate, .toDate = kValuedOn};
         for (auto _ : state) {
             const QList<MovingItems::Row> items = MovingItems::Build(y.st, c);
-            run = StockReportRun::Replace(*y.st.gcnDatWk, StockValuation::Table(), run, StockValuation::Rows(items));
-            auto doc = YearData::FirstPage(y.st, QStringLiteral("\\RptStkVal.rpt"),
-                                           StockReportRun::Selection(StockValuation::Table(), run),
-                                           MovingItems::SortField(c.kind));
+            run = ReportRun::Replace(*y.st.gcnDatWk, StockValuation::Table(), run, StockValuation::Rows(items));
+            auto doc =
+                YearData::FirstPage(y.st, QStringLiteral("\\RptStkVal.rpt"),
+                                    ReportRun::Selection(StockValuation::Table(), run), MovingItems::SortField(c.kind));
             rows = size_t(items.size());
             benchmark::DoNotOptimize(doc);
         }
@@ -161,8 +161,8 @@ void BM_StockMovementReport(benchmark::State& state)
         size_t rows = 0;
         for (auto _ : state) {
             const QList<StockMovement::Row> mv = StockMovement::Build(y.st, c);
-            run = StockReportRun::Replace(*y.st.gcnDatWk, StockMovement::Table(), run, StockMovement::Rows(mv));
-            auto doc = YearData::FirstPage(y.st, file, StockReportRun::Selection(StockMovement::Table(), run));
+            run = ReportRun::Replace(*y.st.gcnDatWk, StockMovement::Table(), run, StockMovement::Rows(mv));
+            auto doc = YearData::FirstPage(y.st, file, ReportRun::Selection(StockMovement::Table(), run));
             rows = size_t(mv.size());
             benchmark::DoNotOptimize(doc);
         }

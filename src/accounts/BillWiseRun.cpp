@@ -3,7 +3,7 @@
 #include "core/BulkInsert.h"
 #include "core/LibFun01.h"
 #include "printing/ReportFormulas.h"
-#include "stock/StockReportRun.h"
+#include "core/ReportRun.h"
 
 #include <QSqlQuery>
 
@@ -32,9 +32,9 @@ long long findAccount(Connection& mst, int newId, const QString& column, const Q
 }
 
 // A new run takes the highest remaining id plus one.
-const StockReportRun::Table& table()
+const ReportRun::Table& table()
 {
-    static const StockReportRun::Table t{
+    static const ReportRun::Table t{
         .name = QStringLiteral("TmpBW"),
         .runColumn = QStringLiteral("TmpBWId"),
         .columns = {QStringLiteral("AgId"), QStringLiteral("DocPref"), QStringLiteral("DocNo"),
@@ -56,16 +56,16 @@ void rowValues(const Row& r, QVariantList& params)
 
 long long NewRun(Connection& datWk, long long lastRunId)
 {
-    return StockReportRun::Replace(datWk, table(), lastRunId, QList<QVariantList>{});
+    return ReportRun::Replace(datWk, table(), lastRunId, QList<QVariantList>{});
 }
 
-void DeleteRun(Connection& datWk, long long runId) { StockReportRun::Delete(datWk, table(), runId); }
+void DeleteRun(Connection& datWk, long long runId) { ReportRun::Delete(datWk, table(), runId); }
 
 long long WriteRun(Connection& datWk, const QList<Row>& rows)
 {
     // Run 0 is never taken, so nothing is deleted.
-    return StockReportRun::Replace(datWk, table(), 0, rows.size(),
-                                   [&](qsizetype i, QVariantList& params) { rowValues(rows.at(i), params); });
+    return ReportRun::Replace(datWk, table(), 0, rows.size(),
+                              [&](qsizetype i, QVariantList& params) { rowValues(rows.at(i), params); });
 }
 
 void WriteRows(Connection& datWk, long long runId, const QList<Row>& rows)

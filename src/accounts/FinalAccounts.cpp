@@ -3,7 +3,7 @@
 #include "core/ActBal.h"
 #include "core/LibFun01.h"
 #include "core/LibFun03.h"
-#include "stock/StockReportRun.h"
+#include "core/ReportRun.h"
 
 #include <QHash>
 #include <QMap>
@@ -271,9 +271,9 @@ private:
 QString numberText(double v) { return QString::number(v, 'g', 15); }
 
 // The runs' tables; a new run takes the highest remaining id plus one.
-const StockReportRun::Table& trialBalanceTable()
+const ReportRun::Table& trialBalanceTable()
 {
-    static const StockReportRun::Table t{
+    static const ReportRun::Table t{
         .name = QStringLiteral("TBStd"),
         .runColumn = QStringLiteral("TBStdId"),
         .columns = {QStringLiteral("SrNo"), QStringLiteral("ActId"), QStringLiteral("ActGrpId"), QStringLiteral("Amt"),
@@ -282,9 +282,9 @@ const StockReportRun::Table& trialBalanceTable()
     return t;
 }
 
-const StockReportRun::Table& statementTable()
+const ReportRun::Table& statementTable()
 {
-    static const StockReportRun::Table t{
+    static const ReportRun::Table t{
         .name = QStringLiteral("PLStd"),
         .runColumn = QStringLiteral("PLStdId"),
         .columns = {QStringLiteral("SrNo"), QStringLiteral("Sec"), QStringLiteral("Part1"), QStringLiteral("val1"),
@@ -327,17 +327,14 @@ QList<TBRow> TrialBalanceRows(AppState& st, const QDate& asOn, long long costId)
 
 long long WriteTrialBalanceRun(Connection& datWk, long long lastRunId, const QList<TBRow>& rows)
 {
-    return StockReportRun::Replace(datWk, trialBalanceTable(), lastRunId, rows.size(),
-                                   [&](qsizetype i, QVariantList& params) {
-                                       const TBRow& r = rows.at(i);
-                                       params << r.srNo << r.actId << r.grpId << r.amt << r.opBal << r.drAmt << r.crAmt;
-                                   });
+    return ReportRun::Replace(datWk, trialBalanceTable(), lastRunId, rows.size(),
+                              [&](qsizetype i, QVariantList& params) {
+                                  const TBRow& r = rows.at(i);
+                                  params << r.srNo << r.actId << r.grpId << r.amt << r.opBal << r.drAmt << r.crAmt;
+                              });
 }
 
-void DeleteTrialBalanceRun(Connection& datWk, long long runId)
-{
-    StockReportRun::Delete(datWk, trialBalanceTable(), runId);
-}
+void DeleteTrialBalanceRun(Connection& datWk, long long runId) { ReportRun::Delete(datWk, trialBalanceTable(), runId); }
 
 QList<TBRow> ReadTrialBalanceRun(Connection& datWk, long long runId, const QString& orderBy)
 {
@@ -576,7 +573,7 @@ long long WriteStatementRun(Connection& datWk, long long lastRunId, const QList<
         if (r.actId2 == 0)
             s.side2 += r.val2;
     }
-    return StockReportRun::Replace(
+    return ReportRun::Replace(
         datWk, statementTable(), lastRunId, rows.size(),
         [&](qsizetype i, QVariantList& params) {
             const PLRow& r = rows.at(i);
@@ -593,7 +590,7 @@ long long WriteStatementRun(Connection& datWk, long long lastRunId, const QList<
         });
 }
 
-void DeleteStatementRun(Connection& datWk, long long runId) { StockReportRun::Delete(datWk, statementTable(), runId); }
+void DeleteStatementRun(Connection& datWk, long long runId) { ReportRun::Delete(datWk, statementTable(), runId); }
 
 QList<PLRow> ReadStatementRun(Connection& datWk, long long runId)
 {

@@ -2,7 +2,7 @@
 
 #include "core/LibActBal02.h"
 #include "core/LibFun01.h"
-#include "stock/StockReportRun.h"
+#include "core/ReportRun.h"
 
 #include <QSqlQuery>
 
@@ -12,12 +12,12 @@ namespace {
 const QString kStep = QStringLiteral("PopListView");
 
 // A new run takes the highest remaining id plus one.
-const StockReportRun::Table& table()
+const ReportRun::Table& table()
 {
-    static const StockReportRun::Table t{.name = QStringLiteral("RemLet"),
-                                         .runColumn = QStringLiteral("RemLetId"),
-                                         .columns = {QStringLiteral("ActId"), QStringLiteral("DrBal")},
-                                         .idAfterDelete = true};
+    static const ReportRun::Table t{.name = QStringLiteral("RemLet"),
+                                    .runColumn = QStringLiteral("RemLetId"),
+                                    .columns = {QStringLiteral("ActId"), QStringLiteral("DrBal")},
+                                    .idAfterDelete = true};
     return t;
 }
 }  // namespace
@@ -42,12 +42,12 @@ QList<Debtor> Debtors(AppState& st, const QDate& date)
 
 long long WriteRun(Connection& datWk, long long lastRunId, const QList<Debtor>& debtors)
 {
-    return StockReportRun::Replace(datWk, table(), lastRunId, debtors.size(), [&](qsizetype i, QVariantList& params) {
+    return ReportRun::Replace(datWk, table(), lastRunId, debtors.size(), [&](qsizetype i, QVariantList& params) {
         params << debtors.at(i).actId << debtors.at(i).balance;
     });
 }
 
-void DeleteRun(Connection& datWk, long long runId) { StockReportRun::Delete(datWk, table(), runId); }
+void DeleteRun(Connection& datWk, long long runId) { ReportRun::Delete(datWk, table(), runId); }
 
 const QList<Paper>& Papers()
 {

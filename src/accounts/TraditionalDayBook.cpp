@@ -2,7 +2,7 @@
 
 #include "core/FurModTemp.h"
 #include "core/LibActBal02.h"
-#include "stock/StockReportRun.h"
+#include "core/ReportRun.h"
 
 #include <QHash>
 #include <QSet>
@@ -15,14 +15,14 @@ namespace {
 const QString kStep = QStringLiteral("Day Book");
 constexpr long long kCashAccount = 1;
 
-const StockReportRun::Table& runTable()
+const ReportRun::Table& runTable()
 {
-    static const StockReportRun::Table table{
-        QStringLiteral("DayBook"),
-        QStringLiteral("DBId"),
-        QStringLiteral("RowNo"),
-        {QStringLiteral("ActId"), QStringLiteral("DocNo"), QStringLiteral("DocType"), QStringLiteral("DbtAmt"),
-         QStringLiteral("CdtAmt"), QStringLiteral("OpBal"), QStringLiteral("ClBal")}};
+    static const ReportRun::Table table{QStringLiteral("DayBook"),
+                                        QStringLiteral("DBId"),
+                                        QStringLiteral("RowNo"),
+                                        {QStringLiteral("ActId"), QStringLiteral("DocNo"), QStringLiteral("DocType"),
+                                         QStringLiteral("DbtAmt"), QStringLiteral("CdtAmt"), QStringLiteral("OpBal"),
+                                         QStringLiteral("ClBal")}};
     return table;
 }
 
@@ -117,10 +117,10 @@ long long Fill(AppState& st, const QDate& date, long long lastRunId, const Progr
     values.reserve(rows.size());
     for (const Row& r : rows)
         values.append({r.ActId, r.DocNo.left(50), r.DocType.left(10), r.DbtAmt, r.CdtAmt, r.OpBal, r.ClBal});
-    return StockReportRun::Replace(*st.gcnDatWk, runTable(), lastRunId, values);
+    return ReportRun::Replace(*st.gcnDatWk, runTable(), lastRunId, values);
 }
 
-void DeleteRun(Connection& datWk, long long runId) { StockReportRun::Delete(datWk, runTable(), runId); }
+void DeleteRun(Connection& datWk, long long runId) { ReportRun::Delete(datWk, runTable(), runId); }
 
 QList<Row> ReadRun(Connection& datWk, long long runId)
 {

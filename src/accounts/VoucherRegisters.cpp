@@ -3,7 +3,7 @@
 #include "accounts/LedgerBook.h"
 #include "core/LibFun01.h"
 #include "core/SqlText.h"
-#include "stock/StockReportRun.h"
+#include "core/ReportRun.h"
 
 #include <QSqlQuery>
 #include <utility>
@@ -166,22 +166,22 @@ Run Fill(AppState& st, const Ask& ask, long long lastRunId)
     return run;
 }
 
-const StockReportRun::Table& RunTable()
+const ReportRun::Table& RunTable()
 {
-    static const StockReportRun::Table table{
-        QStringLiteral("JVTempReg"),
-        QStringLiteral("TempId"),
-        QStringLiteral("RowNo"),
-        {QStringLiteral("SrNo"), QStringLiteral("File1Id"), QStringLiteral("DocId"), QStringLiteral("DocDate"),
-         QStringLiteral("DocNo"), QStringLiteral("Particuler"), QStringLiteral("DocRmk"), QStringLiteral("DrAmt"),
-         QStringLiteral("CrAmt"), QStringLiteral("OpAmt")}};
+    static const ReportRun::Table table{QStringLiteral("JVTempReg"),
+                                        QStringLiteral("TempId"),
+                                        QStringLiteral("RowNo"),
+                                        {QStringLiteral("SrNo"), QStringLiteral("File1Id"), QStringLiteral("DocId"),
+                                         QStringLiteral("DocDate"), QStringLiteral("DocNo"),
+                                         QStringLiteral("Particuler"), QStringLiteral("DocRmk"),
+                                         QStringLiteral("DrAmt"), QStringLiteral("CrAmt"), QStringLiteral("OpAmt")}};
     return table;
 }
 
 long long WriteRun(Connection& datWk, long long lastRunId, const QList<Row>& rows)
 {
     // Each row is bound as it is written: a year's day book is a million rows.
-    return StockReportRun::Replace(datWk, RunTable(), lastRunId, rows.size(), [&](qsizetype i, QVariantList& p) {
+    return ReportRun::Replace(datWk, RunTable(), lastRunId, rows.size(), [&](qsizetype i, QVariantList& p) {
         const Row& r = rows.at(i);
         p << (r.SrNo > 0 ? QVariant(r.SrNo) : QVariant()) << r.File1Id << (r.DocId > 0 ? QVariant(r.DocId) : QVariant())
           << (r.DocDate.isValid() ? QVariant(r.DocDate) : QVariant())
@@ -190,7 +190,7 @@ long long WriteRun(Connection& datWk, long long lastRunId, const QList<Row>& row
     });
 }
 
-void DeleteRun(Connection& datWk, long long runId) { StockReportRun::Delete(datWk, RunTable(), runId); }
+void DeleteRun(Connection& datWk, long long runId) { ReportRun::Delete(datWk, RunTable(), runId); }
 
 QList<Row> ReadRun(Connection& datWk, long long runId)
 {

@@ -6,7 +6,7 @@
 
 #include "core/AppState.h"
 #include "printing/mdlKVWLvwPrnt.h"
-#include "sales/GroupRates.h"
+#include "trade/GroupRates.h"
 
 #include <QDate>
 #include <QList>

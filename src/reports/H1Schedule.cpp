@@ -36,9 +36,9 @@ Patient patientOf(const QSqlQuery& q)
 
 }  // namespace
 
-const StockReportRun::Table& Table()
+const ReportRun::Table& Table()
 {
-    static const StockReportRun::Table t{
+    static const ReportRun::Table t{
         QStringLiteral("TmpH1"), QStringLiteral("TmpH1Id"), QString(), {QStringLiteral("PrdId")}, true};
     return t;
 }
@@ -57,8 +57,8 @@ Result Run(const AppState& st, const QDate& frDate, const QDate& toDate, Kind ki
     }
     Connection& year = StockSql::year(st);
     Result r;
-    r.runId = StockReportRun::Replace(year, Table(), lastRunId, drugs.size(),
-                                      [&](qsizetype i, QVariantList& params) { params << drugs.at(i); });
+    r.runId = ReportRun::Replace(year, Table(), lastRunId, drugs.size(),
+                                 [&](qsizetype i, QVariantList& params) { params << drugs.at(i); });
 
     Where w;
     w.add(QStringLiteral("SPDet.PrdId IN (SELECT PrdId FROM TmpH1 WHERE TmpH1Id = ?)"), r.runId);
@@ -126,6 +126,6 @@ QStringList TotalRow(double total)
             QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("Total"), QString::number(total)};
 }
 
-void DeleteRun(const AppState& st, long long runId) { StockReportRun::Delete(StockSql::year(st), Table(), runId); }
+void DeleteRun(const AppState& st, long long runId) { ReportRun::Delete(StockSql::year(st), Table(), runId); }
 
 }  // namespace H1Schedule

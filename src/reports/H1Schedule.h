@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/AppState.h"
-#include "stock/StockReportRun.h"
+#include "core/ReportRun.h"
 
 #include <QDate>
 #include <QList>
@@ -25,7 +25,7 @@ struct Result {
 };
 
 // TmpH1 and its column after the run id.
-const StockReportRun::Table& Table();
+const ReportRun::Table& Table();
 
 // Replaces run lastRunId of TmpH1 by the company's H1 drugs and reads their
 // lines of the period in date and document order. Throws DbError.

@@ -58,12 +58,12 @@ Job Area(const AppState& st, const AreaChoice& c)
     return s;
 }
 
-const StockReportRun::Table& AreaTable()
+const ReportRun::Table& AreaTable()
 {
-    static const StockReportRun::Table t{QStringLiteral("TmpArea"),
-                                         QStringLiteral("TAreaId"),
-                                         QString(),
-                                         {QStringLiteral("SpId"), QStringLiteral("TmpAreaID")}};
+    static const ReportRun::Table t{QStringLiteral("TmpArea"),
+                                    QStringLiteral("TAreaId"),
+                                    QString(),
+                                    {QStringLiteral("SpId"), QStringLiteral("TmpAreaID")}};
     return t;
 }
 
@@ -75,10 +75,10 @@ long long FillAreaRun(const AppState& st, Connection& datWk, int docId, long lon
         {st.gintNewId, st.gintOldId, docId}, QStringLiteral("(Printing) "));
     while (q.next())
         rows << QVariantList{q.value(0).toLongLong(), static_cast<long long>(LibFun01::Val(q.value(1)))};
-    return StockReportRun::Replace(datWk, AreaTable(), lastRunId, rows);
+    return ReportRun::Replace(datWk, AreaTable(), lastRunId, rows);
 }
 
-void DeleteAreaRun(Connection& datWk, long long runId) { StockReportRun::Delete(datWk, AreaTable(), runId); }
+void DeleteAreaRun(Connection& datWk, long long runId) { ReportRun::Delete(datWk, AreaTable(), runId); }
 
 Job CashCredit(const AppState& st, const CashCreditChoice& c)
 {

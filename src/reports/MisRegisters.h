@@ -4,7 +4,7 @@
 #pragma once
 
 #include "reports/RegisterReport.h"
-#include "stock/StockReportRun.h"
+#include "core/ReportRun.h"
 
 namespace MisRegisters {
 
@@ -22,7 +22,7 @@ struct AreaChoice {
 RegisterReport::Job Area(const AppState& st, const AreaChoice& c);
 
 // TmpArea: the bills of a short area register run with their area.
-const StockReportRun::Table& AreaTable();
+const ReportRun::Table& AreaTable();
 // Replaces run lastRunId by every bill of the kind in the open year with the
 // number its RemvTime holds (0 for none); returns the new run id. Throws DbError.
 long long FillAreaRun(const AppState& st, Connection& datWk, int docId, long long lastRunId);

@@ -2,7 +2,7 @@
 
 #include "core/LibFun01.h"
 #include "core/SqlText.h"
-#include "stock/StockReportRun.h"
+#include "core/ReportRun.h"
 #include "stock/StockSql.h"
 
 namespace PartyWiseList {
@@ -17,9 +17,9 @@ QString dashDate(const QVariant& v)
     return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString();
 }
 
-const StockReportRun::Table& table()
+const ReportRun::Table& table()
 {
-    static const StockReportRun::Table t{
+    static const ReportRun::Table t{
         QStringLiteral("TempAct"), QStringLiteral("TempId"), QString(), {QStringLiteral("TempActId")}};
     return t;
 }
@@ -161,11 +161,11 @@ long long CollectParties(const AppState& st, int docId, const QDate& from, const
         ids << q.value(0).toLongLong();
     Connection& mst = StockSql::masters(st);
     if (ids.isEmpty()) {
-        StockReportRun::Delete(mst, table(), lastRunId);
+        ReportRun::Delete(mst, table(), lastRunId);
         return 0;
     }
-    return StockReportRun::Replace(mst, table(), lastRunId, ids.size(),
-                                   [&](qsizetype i, QVariantList& p) { p << ids.at(i); });
+    return ReportRun::Replace(mst, table(), lastRunId, ids.size(),
+                              [&](qsizetype i, QVariantList& p) { p << ids.at(i); });
 }
 
 QList<Party> Parties(const AppState& st, long long runId, long long partyId)
@@ -184,6 +184,6 @@ QList<Party> Parties(const AppState& st, long long runId, long long partyId)
     return out;
 }
 
-void DeleteRun(const AppState& st, long long runId) { StockReportRun::Delete(StockSql::masters(st), table(), runId); }
+void DeleteRun(const AppState& st, long long runId) { ReportRun::Delete(StockSql::masters(st), table(), runId); }
 
 }  // namespace PartyWiseList

@@ -388,9 +388,9 @@ QList<Row> Build(const AppState& st, const Choice& c)
     return out;
 }
 
-const StockReportRun::Table& Table()
+const ReportRun::Table& Table()
 {
-    static const StockReportRun::Table t{
+    static const ReportRun::Table t{
         QStringLiteral("PrdPrft"),
         QStringLiteral("PrdPrftId"),
         QStringLiteral("TempId"),
@@ -407,7 +407,7 @@ const StockReportRun::Table& Table()
 long long Fill(const AppState& st, Connection& datWk, const Choice& c, long long lastRunId)
 {
     const QList<Row> rows = Build(st, c);
-    return StockReportRun::Replace(datWk, Table(), lastRunId, rows.size(), [&](qsizetype i, QVariantList& p) {
+    return ReportRun::Replace(datWk, Table(), lastRunId, rows.size(), [&](qsizetype i, QVariantList& p) {
         const Row& r = rows.at(i);
         p << r.prdId << SqlText::notNull(r.prdName.left(100)) << SqlText::notNull(r.subGroup.left(100))
           << SqlText::notNull(r.mainGroup.left(100)) << r.docDate << SqlText::notNull(r.docNo.left(50))
@@ -424,7 +424,7 @@ double LineProfit(const Row& r, Mode mode)
     return r.isuQty.toDouble() * r.rate - r.rctQty.toDouble() * r.profit;
 }
 
-void DeleteRun(Connection& datWk, long long runId) { StockReportRun::Delete(datWk, Table(), runId); }
+void DeleteRun(Connection& datWk, long long runId) { ReportRun::Delete(datWk, Table(), runId); }
 
 QString Heading(const QDate& frDate, const QDate& toDate)
 {

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "core/AppState.h"
-#include "stock/StockReportRun.h"
+#include "core/ReportRun.h"
 
 #include <QDate>
 #include <QList>
@@ -84,7 +84,7 @@ double CalcNetRate(const AppState& st, const QDate& date, long long prdId, const
 QList<Row> Build(const AppState& st, const Choice& c);
 
 // PrdPrft and its columns after the run and row ids.
-const StockReportRun::Table& Table();
+const ReportRun::Table& Table();
 
 // Replaces run lastRunId by the rows of the choice; returns the new run id.
 // Throws DbError.

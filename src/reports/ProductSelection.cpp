@@ -1,7 +1,7 @@
 #include "reports/ProductSelection.h"
 
 #include "core/SqlText.h"
-#include "stock/StockReportRun.h"
+#include "core/ReportRun.h"
 #include "stock/StockSql.h"
 
 #include <QSet>
@@ -10,13 +10,12 @@ namespace ProductSelection {
 
 namespace {
 
-const StockReportRun::Table& table()
+const ReportRun::Table& table()
 {
-    static const StockReportRun::Table t{
-        QStringLiteral("PrdAdv"),
-        QStringLiteral("Id"),
-        QString(),
-        {QStringLiteral("PrdId"), QStringLiteral("PrdCode"), QStringLiteral("PrdName")}};
+    static const ReportRun::Table t{QStringLiteral("PrdAdv"),
+                                    QStringLiteral("Id"),
+                                    QString(),
+                                    {QStringLiteral("PrdId"), QStringLiteral("PrdCode"), QStringLiteral("PrdName")}};
     return t;
 }
 
@@ -75,14 +74,13 @@ long long StorePicked(const AppState& st, const QString& pickedIds, long long la
                          {SqlText::text(q.value(1)), SqlText::text(q.value(2)) + QStringLiteral("  (") +
                                                          SqlText::text(q.value(3)) + QLatin1Char(')')});
     }
-    return StockReportRun::Replace(
-        StockSql::datWk(st), table(), lastRunId, ids.size(), [&](qsizetype i, QVariantList& p) {
-            const auto n = names.value(ids.at(i));
-            p << ids.at(i) << SqlText::notNull(n.first.left(50)) << SqlText::notNull(n.second.left(255));
-        });
+    return ReportRun::Replace(StockSql::datWk(st), table(), lastRunId, ids.size(), [&](qsizetype i, QVariantList& p) {
+        const auto n = names.value(ids.at(i));
+        p << ids.at(i) << SqlText::notNull(n.first.left(50)) << SqlText::notNull(n.second.left(255));
+    });
 }
 
-void DeleteRun(const AppState& st, long long runId) { StockReportRun::Delete(StockSql::datWk(st), table(), runId); }
+void DeleteRun(const AppState& st, long long runId) { ReportRun::Delete(StockSql::datWk(st), table(), runId); }
 
 RegisterReport::Job Job(const AppState& st, const Choice& c)
 {

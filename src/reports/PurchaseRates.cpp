@@ -106,27 +106,27 @@ QList<Row> Build(const AppState& st)
     return rows;
 }
 
-const StockReportRun::Table& Table()
+const ReportRun::Table& Table()
 {
-    static const StockReportRun::Table t{QStringLiteral("TmpPurRate"),
-                                         QStringLiteral("RunId"),
-                                         QStringLiteral("TmpPurRateId"),
-                                         {QStringLiteral("DocDate"), QStringLiteral("DocNo"), QStringLiteral("PrdId"),
-                                          QStringLiteral("Product"), QStringLiteral("PurRate"),
-                                          QStringLiteral("FinalRate")}};
+    static const ReportRun::Table t{QStringLiteral("TmpPurRate"),
+                                    QStringLiteral("RunId"),
+                                    QStringLiteral("TmpPurRateId"),
+                                    {QStringLiteral("DocDate"), QStringLiteral("DocNo"), QStringLiteral("PrdId"),
+                                     QStringLiteral("Product"), QStringLiteral("PurRate"),
+                                     QStringLiteral("FinalRate")}};
     return t;
 }
 
 long long Fill(const AppState& st, Connection& datWk, long long lastRunId)
 {
     const QList<Row> rows = Build(st);
-    return StockReportRun::Replace(datWk, Table(), lastRunId, rows.size(), [&](qsizetype i, QVariantList& p) {
+    return ReportRun::Replace(datWk, Table(), lastRunId, rows.size(), [&](qsizetype i, QVariantList& p) {
         const Row& r = rows.at(i);
         p << r.docDate << SqlText::notNull(r.docNo.left(50)) << r.prdId << SqlText::notNull(r.product.left(255))
           << r.purRate << r.finalRate;
     });
 }
 
-void DeleteRun(Connection& datWk, long long runId) { StockReportRun::Delete(datWk, Table(), runId); }
+void DeleteRun(Connection& datWk, long long runId) { ReportRun::Delete(datWk, Table(), runId); }
 
 }  // namespace PurchaseRates

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/AppState.h"
-#include "stock/StockReportRun.h"
+#include "core/ReportRun.h"
 
 #include <QDate>
 #include <QList>
@@ -34,7 +34,7 @@ QString ProductText(const AppState& st, const QString& name, const QString& spec
 QList<Row> Build(const AppState& st);
 
 // TmpPurRate and its columns after the run and row ids.
-const StockReportRun::Table& Table();
+const ReportRun::Table& Table();
 
 // Replaces run lastRunId by the rows of the open year; returns the new run id.
 // Throws DbError.

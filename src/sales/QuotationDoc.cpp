@@ -5,7 +5,7 @@
 #include "core/Msg.h"
 #include "core/SavePolicy.h"
 #include "core/SqlText.h"
-#include "sales/GroupRates.h"
+#include "trade/GroupRates.h"
 #include "stock/LibStk01.h"
 #include "stock/mdlRptFun.h"
 #include "trade/DocRows.h"

@@ -56,14 +56,14 @@ QList<Row> Build(const AppState& st, const Choice& c)
     return out;
 }
 
-const StockReportRun::Table& Table()
+const ReportRun::Table& Table()
 {
-    static const StockReportRun::Table t{QStringLiteral("StkMnt"),
-                                         QStringLiteral("StkId"),
-                                         QString(),
-                                         {QStringLiteral("PrdId"), QStringLiteral("OpQty"), QStringLiteral("RctQty"),
-                                          QStringLiteral("IsuQty"), QStringLiteral("ClStk"), QStringLiteral("Rate"),
-                                          QStringLiteral("StkVal")}};
+    static const ReportRun::Table t{QStringLiteral("StkMnt"),
+                                    QStringLiteral("StkId"),
+                                    QString(),
+                                    {QStringLiteral("PrdId"), QStringLiteral("OpQty"), QStringLiteral("RctQty"),
+                                     QStringLiteral("IsuQty"), QStringLiteral("ClStk"), QStringLiteral("Rate"),
+                                     QStringLiteral("StkVal")}};
     return t;
 }
 

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "core/AppState.h"
-#include "stock/StockReportRun.h"
+#include "core/ReportRun.h"
 #include "stock/StockValuation.h"
 
 #include <QDate>
@@ -46,7 +46,7 @@ QList<Row> Build(const AppState& st, const Choice& c);
 
 // StkMnt with the columns the statement writes; StkVal is the closing value
 // the value report prints.
-const StockReportRun::Table& Table();
+const ReportRun::Table& Table();
 QList<QVariantList> Rows(const QList<Row>& rows);
 
 }  // namespace BankStockStatement

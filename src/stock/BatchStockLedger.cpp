@@ -114,15 +114,15 @@ QList<Row> Build(const AppState& st, const Choice& c)
     return rows;
 }
 
-const StockReportRun::Table& Table()
+const ReportRun::Table& Table()
 {
-    static const StockReportRun::Table t{
-        QStringLiteral("TempTblLedg"),
-        QStringLiteral("RunId"),
-        QStringLiteral("TempLedgId"),
-        {QStringLiteral("PrdEntId"), QStringLiteral("DocDate"), QStringLiteral("DocId"), QStringLiteral("DocNo"),
-         QStringLiteral("DocType"), QStringLiteral("Particular"), QStringLiteral("ReIs"), QStringLiteral("BalQty")},
-        true};
+    static const ReportRun::Table t{QStringLiteral("TempTblLedg"),
+                                    QStringLiteral("RunId"),
+                                    QStringLiteral("TempLedgId"),
+                                    {QStringLiteral("PrdEntId"), QStringLiteral("DocDate"), QStringLiteral("DocId"),
+                                     QStringLiteral("DocNo"), QStringLiteral("DocType"), QStringLiteral("Particular"),
+                                     QStringLiteral("ReIs"), QStringLiteral("BalQty")},
+                                    true};
     return t;
 }
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "core/AppState.h"
-#include "stock/StockReportRun.h"
+#include "core/ReportRun.h"
 
 #include <QDate>
 #include <QList>
@@ -38,7 +38,7 @@ struct Row {
 // The rows, batch by batch in product then batch order. Throws DbError.
 QList<Row> Build(const AppState& st, const Choice& c);
 
-const StockReportRun::Table& Table();
+const ReportRun::Table& Table();
 QList<QVariantList> Rows(const QList<Row>& rows);
 
 }  // namespace BatchStockLedger

@@ -171,17 +171,17 @@ QString Heading(const Choice& c, const QString& unitText)
                        : QStringLiteral("Batch Number Wise Stock Summary of All Godowns") + dates;
 }
 
-const StockReportRun::Table& Table()
+const ReportRun::Table& Table()
 {
-    static const StockReportRun::Table t{
-        QStringLiteral("TempTbl"),
-        QStringLiteral("RunId"),
-        QStringLiteral("TempId"),
-        {QStringLiteral("PrdEntId"), QStringLiteral("PrdId"), QStringLiteral("Opening"), QStringLiteral("Received"),
-         QStringLiteral("Issued"), QStringLiteral("BalQty"), QStringLiteral("GdnName"), QStringLiteral("PurRate"),
-         QStringLiteral("SalRate"), QStringLiteral("MRPRate"), QStringLiteral("TaxType"), QStringLiteral("TaxRate"),
-         QStringLiteral("StkVal")},
-        true};
+    static const ReportRun::Table t{QStringLiteral("TempTbl"),
+                                    QStringLiteral("RunId"),
+                                    QStringLiteral("TempId"),
+                                    {QStringLiteral("PrdEntId"), QStringLiteral("PrdId"), QStringLiteral("Opening"),
+                                     QStringLiteral("Received"), QStringLiteral("Issued"), QStringLiteral("BalQty"),
+                                     QStringLiteral("GdnName"), QStringLiteral("PurRate"), QStringLiteral("SalRate"),
+                                     QStringLiteral("MRPRate"), QStringLiteral("TaxType"), QStringLiteral("TaxRate"),
+                                     QStringLiteral("StkVal")},
+                                    true};
     return t;
 }
 

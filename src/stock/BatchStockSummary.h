@@ -7,7 +7,7 @@
 #pragma once
 
 #include "core/AppState.h"
-#include "stock/StockReportRun.h"
+#include "core/ReportRun.h"
 
 #include <QDate>
 #include <QList>
@@ -58,7 +58,7 @@ QList<Row> Build(const AppState& st, const Choice& c);
 // godown, the dates and the unit's text.
 QString Heading(const Choice& c, const QString& unitText);
 
-const StockReportRun::Table& Table();
+const ReportRun::Table& Table();
 QList<QVariantList> Rows(const Choice& c, const QList<Row>& rows);
 
 }  // namespace BatchStockSummary

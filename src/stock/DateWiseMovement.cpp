@@ -131,14 +131,14 @@ QList<Row> Build(const AppState& st, const Choice& c)
     return rows;
 }
 
-const StockReportRun::Table& Table()
+const ReportRun::Table& Table()
 {
-    static const StockReportRun::Table t{QStringLiteral("StkMntDtPrd"),
-                                         QStringLiteral("STDID"),
-                                         QString(),
-                                         {QStringLiteral("PrdId"), QStringLiteral("PrdName"), QStringLiteral("DocDate"),
-                                          QStringLiteral("OpQty"), QStringLiteral("RctQty"), QStringLiteral("IsuQty"),
-                                          QStringLiteral("ClStk")}};
+    static const ReportRun::Table t{QStringLiteral("StkMntDtPrd"),
+                                    QStringLiteral("STDID"),
+                                    QString(),
+                                    {QStringLiteral("PrdId"), QStringLiteral("PrdName"), QStringLiteral("DocDate"),
+                                     QStringLiteral("OpQty"), QStringLiteral("RctQty"), QStringLiteral("IsuQty"),
+                                     QStringLiteral("ClStk")}};
     return t;
 }
 

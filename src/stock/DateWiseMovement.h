@@ -8,7 +8,7 @@
 #pragma once
 
 #include "core/AppState.h"
-#include "stock/StockReportRun.h"
+#include "core/ReportRun.h"
 
 #include <QDate>
 #include <QList>
@@ -46,7 +46,7 @@ struct Row {
 // date order. Throws DbError.
 QList<Row> Build(const AppState& st, const Choice& c);
 
-const StockReportRun::Table& Table();
+const ReportRun::Table& Table();
 QList<QVariantList> Rows(const QList<Row>& rows);
 
 }  // namespace DateWiseMovement

@@ -99,15 +99,15 @@ QList<Row> Build(const AppState& st, const Choice& c)
     return rows;
 }
 
-const StockReportRun::Table& Table()
+const ReportRun::Table& Table()
 {
-    static const StockReportRun::Table t{
-        QStringLiteral("TmpMedExp"),
-        QStringLiteral("MedExpId"),
-        QStringLiteral("SrNo"),
-        {QStringLiteral("PrdEntId"), QStringLiteral("GdnId"), QStringLiteral("Stock"), QStringLiteral("PurRate"),
-         QStringLiteral("SalRate"), QStringLiteral("Mnth1Stk"), QStringLiteral("Mnth2Stk"), QStringLiteral("Mnth3Stk"),
-         QStringLiteral("Mnth4Stk"), QStringLiteral("PrdId"), QStringLiteral("PurActId")}};
+    static const ReportRun::Table t{QStringLiteral("TmpMedExp"),
+                                    QStringLiteral("MedExpId"),
+                                    QStringLiteral("SrNo"),
+                                    {QStringLiteral("PrdEntId"), QStringLiteral("GdnId"), QStringLiteral("Stock"),
+                                     QStringLiteral("PurRate"), QStringLiteral("SalRate"), QStringLiteral("Mnth1Stk"),
+                                     QStringLiteral("Mnth2Stk"), QStringLiteral("Mnth3Stk"), QStringLiteral("Mnth4Stk"),
+                                     QStringLiteral("PrdId"), QStringLiteral("PurActId")}};
     return t;
 }
 

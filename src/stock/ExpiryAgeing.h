@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/AppState.h"
-#include "stock/StockReportRun.h"
+#include "core/ReportRun.h"
 
 #include <QDate>
 #include <QHash>
@@ -48,7 +48,7 @@ QList<Row> Build(const AppState& st, const Choice& c);
 // to the date, in stored order, every godown and location. Throws DbError.
 QHash<long long, double> FirstRates(const AppState& st, const QList<int>& kinds, const QDate& date);
 
-const StockReportRun::Table& Table();
+const ReportRun::Table& Table();
 QList<QVariantList> Rows(const QList<Row>& rows);
 
 }  // namespace ExpiryAgeing

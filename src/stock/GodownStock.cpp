@@ -149,14 +149,14 @@ QList<Row> Build(const AppState& st, const Choice& c)
     return rows;
 }
 
-const StockReportRun::Table& Table()
+const ReportRun::Table& Table()
 {
-    static const StockReportRun::Table t{QStringLiteral("StkMntGdn"),
-                                         QStringLiteral("StkGdnId"),
-                                         QStringLiteral("SrNo"),
-                                         {QStringLiteral("GdnId"), QStringLiteral("PrdId"), QStringLiteral("OpQty"),
-                                          QStringLiteral("RctQty"), QStringLiteral("IsuQty"), QStringLiteral("ClStk"),
-                                          QStringLiteral("Rate")}};
+    static const ReportRun::Table t{QStringLiteral("StkMntGdn"),
+                                    QStringLiteral("StkGdnId"),
+                                    QStringLiteral("SrNo"),
+                                    {QStringLiteral("GdnId"), QStringLiteral("PrdId"), QStringLiteral("OpQty"),
+                                     QStringLiteral("RctQty"), QStringLiteral("IsuQty"), QStringLiteral("ClStk"),
+                                     QStringLiteral("Rate")}};
     return t;
 }
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/AppState.h"
-#include "stock/StockReportRun.h"
+#include "core/ReportRun.h"
 #include "stock/StockValuation.h"
 
 #include <QDate>
@@ -38,7 +38,7 @@ struct Row {
 // included, in the order of the report chosen. Throws DbError.
 QList<Row> Build(const AppState& st, const Choice& c);
 
-const StockReportRun::Table& Table();
+const ReportRun::Table& Table();
 QList<QVariantList> Rows(const QList<Row>& rows);
 
 }  // namespace GodownStock

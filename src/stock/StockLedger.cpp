@@ -361,15 +361,15 @@ QList<Line> Running(std::span<const Movement> moves, double opQty, int unitId, c
     return lines;
 }
 
-const StockReportRun::Table& Table()
+const ReportRun::Table& Table()
 {
-    static const StockReportRun::Table t{QStringLiteral("StkLdgr"),
-                                         QStringLiteral("SLId"),
-                                         QStringLiteral("TempId"),
-                                         {QStringLiteral("PrdId"), QStringLiteral("PrdName"), QStringLiteral("DocDate"),
-                                          QStringLiteral("DocNo"), QStringLiteral("DocType"),
-                                          QStringLiteral("PartyName"), QStringLiteral("OpQty"), QStringLiteral("ClStk"),
-                                          QStringLiteral("RctQty"), QStringLiteral("IsuQty"), QStringLiteral("Rate")}};
+    static const ReportRun::Table t{QStringLiteral("StkLdgr"),
+                                    QStringLiteral("SLId"),
+                                    QStringLiteral("TempId"),
+                                    {QStringLiteral("PrdId"), QStringLiteral("PrdName"), QStringLiteral("DocDate"),
+                                     QStringLiteral("DocNo"), QStringLiteral("DocType"), QStringLiteral("PartyName"),
+                                     QStringLiteral("OpQty"), QStringLiteral("ClStk"), QStringLiteral("RctQty"),
+                                     QStringLiteral("IsuQty"), QStringLiteral("Rate")}};
     return t;
 }
 
@@ -443,13 +443,13 @@ QList<QVariantList> Rows(const Ledger& ledger)
     return rows;
 }
 
-const StockReportRun::Table& GroupedTable()
+const ReportRun::Table& GroupedTable()
 {
-    static const StockReportRun::Table t{
-        QStringLiteral("StkLdgr"), QStringLiteral("SLId"), QStringLiteral("TempId"),
-        Table().columns + QStringList{QStringLiteral("PrdSubGrp"), QStringLiteral("PrdMnGrp"), QStringLiteral("TrnId"),
-                                      QStringLiteral("DocId"), QStringLiteral("MdlId"), QStringLiteral("DocUnitId"),
-                                      QStringLiteral("Unit")}};
+    static const ReportRun::Table t{QStringLiteral("StkLdgr"), QStringLiteral("SLId"), QStringLiteral("TempId"),
+                                    Table().columns + QStringList{QStringLiteral("PrdSubGrp"),
+                                                                  QStringLiteral("PrdMnGrp"), QStringLiteral("TrnId"),
+                                                                  QStringLiteral("DocId"), QStringLiteral("MdlId"),
+                                                                  QStringLiteral("DocUnitId"), QStringLiteral("Unit")}};
     return t;
 }
 
@@ -471,8 +471,8 @@ QList<QVariantList> GroupedRows(const QList<Ledger>& ledgers)
 long long ReplaceGrouped(Connection& datWk, long long lastRunId, const QList<Ledger>& ledgers)
 {
     GroupedLines lines(ledgers);
-    return StockReportRun::Replace(datWk, GroupedTable(), lastRunId, lines.count(),
-                                   [&](qsizetype, QVariantList& params) { lines.next(params); });
+    return ReportRun::Replace(datWk, GroupedTable(), lastRunId, lines.count(),
+                              [&](qsizetype, QVariantList& params) { lines.next(params); });
 }
 
 }  // namespace StockLedger

@@ -9,7 +9,7 @@
 #include "core/AppState.h"
 #include "core/SqlText.h"
 #include "stock/StockQuery.h"
-#include "stock/StockReportRun.h"
+#include "core/ReportRun.h"
 
 #include <QDate>
 #include <QHash>
@@ -131,12 +131,12 @@ Ledger Build(const AppState& st, const Choice& c);
 QList<Ledger> BuildMany(const AppState& st, const Choice& c, const QList<long long>& prdIds);
 
 // StkLdgr and the rows of a ledger in its column order.
-const StockReportRun::Table& Table();
+const ReportRun::Table& Table();
 QList<QVariantList> Rows(const Ledger& ledger);
 
 // Every column of StkLdgr, as the ledgers by product group fill it: names
 // upper-cased, groups, header ids, kinds, units.
-const StockReportRun::Table& GroupedTable();
+const ReportRun::Table& GroupedTable();
 QList<QVariantList> GroupedRows(const QList<Ledger>& ledgers);
 // Writes the ledgers as run lastRunId's successor of GroupedTable(), as
 // GroupedRows gives them, without copying the rows; returns the run id.

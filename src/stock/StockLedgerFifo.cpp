@@ -61,12 +61,12 @@ QList<QList<Layer>> Layers(const StockLedger::Ledger& led)
     return out;
 }
 
-const StockReportRun::Table& LayerTable()
+const ReportRun::Table& LayerTable()
 {
-    static const StockReportRun::Table t{QStringLiteral("TempStkRate"),
-                                         QStringLiteral("SLId"),
-                                         QString(),
-                                         {QStringLiteral("TempId"), QStringLiteral("BalQty"), QStringLiteral("Rate")}};
+    static const ReportRun::Table t{QStringLiteral("TempStkRate"),
+                                    QStringLiteral("SLId"),
+                                    QString(),
+                                    {QStringLiteral("TempId"), QStringLiteral("BalQty"), QStringLiteral("Rate")}};
     return t;
 }
 
@@ -81,8 +81,8 @@ long long Replace(Connection& datWk, long long lastRunId, const StockLedger::Led
     for (qsizetype i = 0; i < layers.size(); ++i)
         for (const Layer& l : layers.at(i))
             flat.append({i, l});
-    const StockReportRun::Table& t = LayerTable();
-    return StockReportRun::Replace(
+    const ReportRun::Table& t = LayerTable();
+    return ReportRun::Replace(
         datWk, StockLedger::Table(), lastRunId, StockLedger::Rows(led),
         [&](Connection& cn, long long runId, long long firstRowId) {
             cn.execute(QStringLiteral("DELETE FROM TempStkRate WHERE SLId = ?"), {lastRunId}, t.name);

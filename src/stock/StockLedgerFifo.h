@@ -7,7 +7,7 @@
 
 #include "core/AppState.h"
 #include "stock/StockLedger.h"
-#include "stock/StockReportRun.h"
+#include "core/ReportRun.h"
 
 #include <QList>
 
@@ -26,7 +26,7 @@ struct Layer {
 // that moves nothing change no layer.
 QList<QList<Layer>> Layers(const StockLedger::Ledger& led);
 
-const StockReportRun::Table& LayerTable();
+const ReportRun::Table& LayerTable();
 
 // Replaces run lastRunId of StkLdgr and its layers by the ledger's; returns
 // the new run id. Throws DbError.

@@ -192,16 +192,16 @@ double Value(double clStk, double rate) { return clStk > 0 ? clStk * rate : 0; }
 
 double Value(const Row& r) { return Value(r.clStk, r.rate); }
 
-const StockReportRun::Table& Table()
+const ReportRun::Table& Table()
 {
-    static const StockReportRun::Table t{
-        QStringLiteral("StkMnt"),
-        QStringLiteral("StkId"),
-        QString(),
-        {QStringLiteral("PrdId"), QStringLiteral("PrdName"), QStringLiteral("PrdSubGrp"), QStringLiteral("PrdMnGrp"),
-         QStringLiteral("Unit"), QStringLiteral("OpQty"), QStringLiteral("RctQty"), QStringLiteral("IsuQty"),
-         QStringLiteral("ClStk"), QStringLiteral("SalQty"), QStringLiteral("SalRate"), QStringLiteral("Rate"),
-         QStringLiteral("StkVal"), QStringLiteral("SalVal")}};
+    static const ReportRun::Table t{QStringLiteral("StkMnt"),
+                                    QStringLiteral("StkId"),
+                                    QString(),
+                                    {QStringLiteral("PrdId"), QStringLiteral("PrdName"), QStringLiteral("PrdSubGrp"),
+                                     QStringLiteral("PrdMnGrp"), QStringLiteral("Unit"), QStringLiteral("OpQty"),
+                                     QStringLiteral("RctQty"), QStringLiteral("IsuQty"), QStringLiteral("ClStk"),
+                                     QStringLiteral("SalQty"), QStringLiteral("SalRate"), QStringLiteral("Rate"),
+                                     QStringLiteral("StkVal"), QStringLiteral("SalVal")}};
     return t;
 }
 

@@ -9,7 +9,7 @@
 
 #include "core/AppState.h"
 #include "stock/StockMath.h"
-#include "stock/StockReportRun.h"
+#include "core/ReportRun.h"
 #include "stock/StockValuation.h"
 
 #include <QDate>
@@ -85,7 +85,7 @@ QList<Row> Build(const AppState& st, const Choice& c);
 double Value(double clStk, double rate);
 double Value(const Row& r);
 
-const StockReportRun::Table& Table();
+const ReportRun::Table& Table();
 QList<QVariantList> Rows(const QList<Row>& rows);
 // The rows of a run, by main group, sub group and product name.
 QList<Row> ReadRun(Connection& datWk, long long runId);

@@ -87,14 +87,13 @@ QList<Row> Build(const AppState& st, const Choice& c)
     return rows;
 }
 
-const StockReportRun::Table& Table()
+const ReportRun::Table& Table()
 {
-    static const StockReportRun::Table t{QStringLiteral("StkPos"),
-                                         QStringLiteral("StkPosId"),
-                                         QStringLiteral("SrNo"),
-                                         {QStringLiteral("PrdId"), QStringLiteral("BalStk"), QStringLiteral("MinLevel"),
-                                          QStringLiteral("MaxLevel"), QStringLiteral("Dificit"),
-                                          QStringLiteral("OverStk")}};
+    static const ReportRun::Table t{QStringLiteral("StkPos"),
+                                    QStringLiteral("StkPosId"),
+                                    QStringLiteral("SrNo"),
+                                    {QStringLiteral("PrdId"), QStringLiteral("BalStk"), QStringLiteral("MinLevel"),
+                                     QStringLiteral("MaxLevel"), QStringLiteral("Dificit"), QStringLiteral("OverStk")}};
     return t;
 }
 

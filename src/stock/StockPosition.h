@@ -8,7 +8,7 @@
 
 #include "core/AppState.h"
 #include "stock/StockMath.h"
-#include "stock/StockReportRun.h"
+#include "core/ReportRun.h"
 
 #include <QDate>
 #include <QList>
@@ -50,7 +50,7 @@ Row Against(long long prdId, double balStk, double minLevel, double maxLevel);
 // One row per product kept, in name order. Throws DbError.
 QList<Row> Build(const AppState& st, const Choice& c);
 
-const StockReportRun::Table& Table();
+const ReportRun::Table& Table();
 QList<QVariantList> Rows(const QList<Row>& rows);
 
 }  // namespace StockPosition

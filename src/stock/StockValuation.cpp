@@ -347,13 +347,13 @@ double Value(const AppState& st, const Choice& c, const QHash<long long, double>
     return value;
 }
 
-const StockReportRun::Table& Table()
+const ReportRun::Table& Table()
 {
-    static const StockReportRun::Table t{QStringLiteral("TempTbl1"),
-                                         QStringLiteral("TempTbl1Id"),
-                                         QStringLiteral("SrNo"),
-                                         {QStringLiteral("PrdGrpId"), QStringLiteral("PrdId"), QStringLiteral("BalQty"),
-                                          QStringLiteral("Rate"), QStringLiteral("totQty"), QStringLiteral("StkVal")}};
+    static const ReportRun::Table t{QStringLiteral("TempTbl1"),
+                                    QStringLiteral("TempTbl1Id"),
+                                    QStringLiteral("SrNo"),
+                                    {QStringLiteral("PrdGrpId"), QStringLiteral("PrdId"), QStringLiteral("BalQty"),
+                                     QStringLiteral("Rate"), QStringLiteral("totQty"), QStringLiteral("StkVal")}};
     return t;
 }
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "core/AppState.h"
-#include "stock/StockReportRun.h"
+#include "core/ReportRun.h"
 
 #include <QDate>
 #include <QHash>
@@ -88,7 +88,7 @@ double Value(const AppState& st, const Choice& c, const QHash<long long, double>
 
 // TempTbl1 and its rows, in the order of the products, each with its value
 // (quantity times rate, to the paisa) for the report to total.
-const StockReportRun::Table& Table();
+const ReportRun::Table& Table();
 QList<QVariantList> Rows(const QList<Row>& rows);
 
 }  // namespace StockValuation

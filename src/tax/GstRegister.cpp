@@ -2,7 +2,7 @@
 
 #include "core/DbError.h"
 #include "printing/ReportFormulas.h"
-#include "stock/StockReportRun.h"
+#include "core/ReportRun.h"
 #include "tax/GstModel.h"
 
 #include <QHash>
@@ -25,12 +25,12 @@ int digitAt(const QString& text, int position)
     return c.isDigit() ? c.digitValue() : 0;
 }
 
-const StockReportRun::Table& locationTable()
+const ReportRun::Table& locationTable()
 {
-    static const StockReportRun::Table t{QStringLiteral("TempLocation"),
-                                         QStringLiteral("TLId"),
-                                         QStringLiteral("TId"),
-                                         {QStringLiteral("PrdId"), QStringLiteral("Location")}};
+    static const ReportRun::Table t{QStringLiteral("TempLocation"),
+                                    QStringLiteral("TLId"),
+                                    QStringLiteral("TId"),
+                                    {QStringLiteral("PrdId"), QStringLiteral("Location")}};
     return t;
 }
 
@@ -341,11 +341,11 @@ long long Populating(AppState& st, const Choice& c, long long lastRunId)
     rows.reserve(products.size());
     for (long long prdId : products)
         rows.append({prdId, locations.value(prdId)});
-    return StockReportRun::Replace(*st.gcnDatWk, locationTable(), lastRunId, rows);
+    return ReportRun::Replace(*st.gcnDatWk, locationTable(), lastRunId, rows);
 }
 
-void DeleteRun(AppState& st, long long runId) { StockReportRun::Delete(*st.gcnDatWk, locationTable(), runId); }
+void DeleteRun(AppState& st, long long runId) { ReportRun::Delete(*st.gcnDatWk, locationTable(), runId); }
 
-QString RunSelection(long long runId) { return StockReportRun::Selection(locationTable(), runId); }
+QString RunSelection(long long runId) { return ReportRun::Selection(locationTable(), runId); }
 
 }  // namespace GstRegister

@@ -1,7 +1,7 @@
 #include "tax/Gstr3B.h"
 
 #include "core/LibFun01.h"
-#include "stock/StockReportRun.h"
+#include "core/ReportRun.h"
 #include "tax/LXUtilTax.h"
 
 #include <optional>
@@ -130,7 +130,7 @@ const QStringList& Columns()
 
 namespace {
 
-StockReportRun::Table table()
+ReportRun::Table table()
 {
     return {QStringLiteral("Tax3B"), QStringLiteral("TaxId"), QString(), QStringList{QStringLiteral("Sr")} + Columns()};
 }
@@ -148,7 +148,7 @@ long long WriteRun(Connection& datWk, const QList<Row>& rows)
         values << v;
     }
     // No earlier run to replace: each summary takes a fresh id.
-    return StockReportRun::Replace(datWk, table(), -1, values);
+    return ReportRun::Replace(datWk, table(), -1, values);
 }
 
 ListReportData::Table ReadRun(Connection& datWk, long long runId)
@@ -167,7 +167,7 @@ ListReportData::Table ReadRun(Connection& datWk, long long runId)
     return t;
 }
 
-void DeleteRun(Connection& datWk, long long runId) { StockReportRun::Delete(datWk, table(), runId); }
+void DeleteRun(Connection& datWk, long long runId) { ReportRun::Delete(datWk, table(), runId); }
 
 QString Title(const Params& p)
 {

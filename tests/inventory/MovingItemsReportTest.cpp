@@ -2,7 +2,7 @@
 // the sort field each window sets (figures of tests/stock/MovingItemsTest.cpp).
 #include "printing/ReportRequest.h"
 #include "stock/MovingItems.h"
-#include "stock/StockReportRun.h"
+#include "core/ReportRun.h"
 
 #include "support/StockReportFixture.h"
 
@@ -26,13 +26,13 @@ TEST_P(MovingItemsReportTest, TheReportSortsOnTheMovedQuantity)
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.kind));
         const MovingItems::Choice ch{.kind = c.kind, .frDate = d(2026, 4, 1), .toDate = d(2027, 3, 31)};
-        const long long run = StockReportRun::Replace(datWk(), StockValuation::Table(), 0,
-                                                      StockValuation::Rows(MovingItems::Build(st(), ch)));
+        const long long run =
+            ReportRun::Replace(datWk(), StockValuation::Table(), 0, StockValuation::Rows(MovingItems::Build(st(), ch)));
         EXPECT_EQ(datWk().value("SELECT sum(totQty) FROM TempTbl1 WHERE TempTbl1Id = ?", {run}).toDouble(),
                   c.kind == K::NonMoving ? 0 : 70);
         ReportRequest r(st());
         r.setReportFileName(QStringLiteral("\\RptStkVal.rpt"));
-        r.setSelectionFormula(StockReportRun::Selection(StockValuation::Table(), run));
+        r.setSelectionFormula(ReportRun::Selection(StockValuation::Table(), run));
         const QString sort = MovingItems::SortField(c.kind);
         if (!sort.isEmpty())
             r.setSortField(0, sort);

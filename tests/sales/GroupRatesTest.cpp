@@ -1,7 +1,7 @@
 // Account-group definitions as stored by their window's logic and as a new
 // bill line of a party reads them.
 #include "sales/BatchLines.h"
-#include "sales/GroupRates.h"
+#include "trade/GroupRates.h"
 #include "sales/LinePrices.h"
 #include "SalesFixture.h"
 #include "support/TestRows.h"

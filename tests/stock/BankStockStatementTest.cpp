@@ -4,7 +4,7 @@
 // 12 + 10 + the transfer's 5 = 27, so the opening worked back is 20. ZINCO
 // holds its opening 4; YEAST TAB nothing.
 #include "stock/BankStockStatement.h"
-#include "stock/StockReportRun.h"
+#include "core/ReportRun.h"
 
 #include "support/StockReportFixture.h"
 
@@ -109,10 +109,10 @@ TEST_P(BankStockStatementTest, ALineWithoutQuantityStillGivesItsLandingRate)
 TEST_P(BankStockStatementTest, RunsOfTwoWorkstationsStayApart)
 {
     const QList<QVariantList> rows = BankStockStatement::Rows(build({.withRate = true}));
-    const StockReportRun::Table& t = BankStockStatement::Table();
-    const long long theirs = StockReportRun::Replace(datWk(), t, 0, rows);
-    const long long mine = StockReportRun::Replace(datWk(), t, 0, rows);
-    StockReportRun::Replace(datWk(), t, mine, rows);
+    const ReportRun::Table& t = BankStockStatement::Table();
+    const long long theirs = ReportRun::Replace(datWk(), t, 0, rows);
+    const long long mine = ReportRun::Replace(datWk(), t, 0, rows);
+    ReportRun::Replace(datWk(), t, mine, rows);
     EXPECT_EQ(datWk().value("SELECT count(*) FROM StkMnt WHERE StkId = ?", {mine}).toInt(), 0);
     EXPECT_EQ(datWk().value("SELECT count(*) FROM StkMnt WHERE StkId = ?", {theirs}).toInt(), 3);
     EXPECT_DOUBLE_EQ(

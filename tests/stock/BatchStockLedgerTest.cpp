@@ -1,7 +1,7 @@
 // The batch-wise stock ledger over the two batches of the stock report
 // fixture, worked out by hand, and its runs in the year database.
 #include "stock/BatchStockLedger.h"
-#include "stock/StockReportRun.h"
+#include "core/ReportRun.h"
 
 #include "support/StockReportFixture.h"
 
@@ -102,10 +102,10 @@ TEST_P(BatchStockLedgerTest, FiltersAndBatchesWithoutStock)
 TEST_P(BatchStockLedgerTest, RunsOfTwoWorkstationsStayApart)
 {
     const QList<QVariantList> rows = BatchStockLedger::Rows(build({}));
-    const StockReportRun::Table& t = BatchStockLedger::Table();
-    const long long mine = StockReportRun::Replace(yr(), t, 0, rows);
-    const long long theirs = StockReportRun::Replace(yr(), t, 0, rows);
-    const long long again = StockReportRun::Replace(yr(), t, mine, rows);
+    const ReportRun::Table& t = BatchStockLedger::Table();
+    const long long mine = ReportRun::Replace(yr(), t, 0, rows);
+    const long long theirs = ReportRun::Replace(yr(), t, 0, rows);
+    const long long again = ReportRun::Replace(yr(), t, mine, rows);
     auto count = [&](long long run) {
         return yr().value("SELECT count(*) FROM TempTblLedg WHERE RunId = ?", {run}).toInt();
     };

@@ -4,7 +4,7 @@
 // run with its headings and totals.
 #include "stock/StockLedger.h"
 #include "stock/StockLedgerTree.h"
-#include "stock/StockReportRun.h"
+#include "core/ReportRun.h"
 
 #include "support/StockReportFixture.h"
 
@@ -145,7 +145,7 @@ TEST_P(StockLedgerTreeTest, ManyProductsAnswerAsTheLedgerOfEachInBoxesFromMidYea
 TEST_P(StockLedgerTreeTest, TheRunCarriesGroupsKindsAndUnitsAndTheListTotalsThem)
 {
     const QList<QVariantList> rows = StockLedger::GroupedRows(tree({1, 2}));
-    const long long run = StockReportRun::Replace(datWk(), StockLedger::GroupedTable(), 0, rows);
+    const long long run = ReportRun::Replace(datWk(), StockLedger::GroupedTable(), 0, rows);
     QSqlQuery q = datWk().exec("SELECT PrdName, PrdSubGrp, PrdMnGrp, TrnId, DocId, MdlId, DocUnitId, Unit FROM StkLdgr "
                                "WHERE SLId = ? ORDER BY TempId",
                                {run});
@@ -216,7 +216,7 @@ TEST_P(StockLedgerTreeTest, TheLedgersWrittenStraightGiveTheRowsOfTheirCopy)
     none.lines.clear();
     ledgers.insert(1, none);
     const long long copied =
-        StockReportRun::Replace(datWk(), StockLedger::GroupedTable(), 0, StockLedger::GroupedRows(ledgers));
+        ReportRun::Replace(datWk(), StockLedger::GroupedTable(), 0, StockLedger::GroupedRows(ledgers));
     const long long straight = StockLedger::ReplaceGrouped(datWk(), 0, ledgers);
     EXPECT_EQ(straight, copied + 1);
     const QList<QStringList> rows = stored(copied);
@@ -237,7 +237,7 @@ TEST_P(StockLedgerTreeTest, ListOfALineThatMovesNothingAndOfSubGroupsOfOneNameUn
     yr().exec("UPDATE SF2 SET Rate = 4, BasRate = 4 WHERE SF1Id = ?", {sf1});
     mst().exec("UPDATE PrdGrpMst SET PrdGrpName = 'TABLETS' WHERE PrdGrpId = 2");
     const long long run =
-        StockReportRun::Replace(datWk(), StockLedger::GroupedTable(), 0, StockLedger::GroupedRows(tree({1, 2})));
+        ReportRun::Replace(datWk(), StockLedger::GroupedTable(), 0, StockLedger::GroupedRows(tree({1, 2})));
     const QList<StockLedgerTree::ListRow> list = StockLedgerTree::ListRows(datWk(), run);
     // GENERAL's TABLETS closes before PHARMA's TABLETS opens, each with its own totals.
     ASSERT_GE(list.size(), 12);

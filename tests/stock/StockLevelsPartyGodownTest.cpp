@@ -16,7 +16,7 @@
 #include "stock/PartyLedger.h"
 #include "stock/StockMovement.h"
 #include "stock/StockPosition.h"
-#include "stock/StockReportRun.h"
+#include "core/ReportRun.h"
 
 #include "support/StockReportFixture.h"
 
@@ -138,7 +138,7 @@ TEST_P(StockLevelsPartyGodownTest, PositionEdgesOfTheLevels)
 TEST_P(StockLevelsPartyGodownTest, PositionRunAndProductSources)
 {
     const QList<StockPosition::Row> rows = StockPosition::Build(st(), {.date = d(2026, 5, 31), .subGroups = {1, 2}});
-    const long long run = StockReportRun::Replace(datWk(), StockPosition::Table(), 0, StockPosition::Rows(rows));
+    const long long run = ReportRun::Replace(datWk(), StockPosition::Table(), 0, StockPosition::Rows(rows));
     QSqlQuery q =
         datWk().exec("SELECT PrdId, BalStk, Dificit, OverStk FROM StkPos WHERE StkPosId = ? ORDER BY PrdId", {run});
     QList<QVariantList> got;
@@ -206,7 +206,7 @@ TEST_P(StockLevelsPartyGodownTest, ExpiryRangeRunSharesTheAgeingTable)
 {
     const QList<ExpiryRange::Row> rows =
         ExpiryRange::Build(st(), {.date = d(2026, 5, 31), .onDate = false, .first = d(2026, 6, 1)});
-    const long long run = StockReportRun::Replace(datWk(), ExpiryAgeing::Table(), 0, ExpiryRange::Rows(rows));
+    const long long run = ReportRun::Replace(datWk(), ExpiryAgeing::Table(), 0, ExpiryRange::Rows(rows));
     QSqlQuery q = datWk().exec("SELECT PrdEntId, Stock, SalRate, PurActId, Mnth1Stk + Mnth2Stk + Mnth3Stk + Mnth4Stk, "
                                "GdnId FROM TmpMedExp WHERE MedExpId = ? ORDER BY SrNo",
                                {run});
@@ -298,7 +298,7 @@ TEST_P(StockLevelsPartyGodownTest, PartyLedgerOfASupplierAndOfOneGodown)
         PartyLedger::Build(st(), {.partyId = 103, .frDate = d(2026, 4, 1), .toDate = d(2027, 3, 31)}).isEmpty());
 
     // The run: every row under the run id, the opening repeated.
-    const long long run = StockReportRun::Replace(datWk(), StockLedger::Table(), 0, PartyLedger::Rows(year));
+    const long long run = ReportRun::Replace(datWk(), StockLedger::Table(), 0, PartyLedger::Rows(year));
     EXPECT_EQ(datWk().value("SELECT count(*) FROM StkLdgr WHERE SLId = ? AND PartyName = ?", {run, name}).toInt(), 2);
 }
 
@@ -377,8 +377,7 @@ TEST_P(StockLevelsPartyGodownTest, FreeQuantityLedger)
     EXPECT_TRUE(FreeQtyLedger::Build(st(), {.frDate = d(2026, 4, 1), .toDate = d(2027, 3, 31)}).isEmpty());
 
     // The run carries every column of the tree ledgers.
-    const long long run =
-        StockReportRun::Replace(datWk(), StockLedger::GroupedTable(), 0, StockLedger::GroupedRows(strips));
+    const long long run = ReportRun::Replace(datWk(), StockLedger::GroupedTable(), 0, StockLedger::GroupedRows(strips));
     QSqlQuery q = datWk().exec("SELECT PrdMnGrp, PrdSubGrp, Unit, DocId, MdlId, DocNo FROM StkLdgr WHERE SLId = ? "
                                "ORDER BY TempId",
                                {run});
@@ -446,10 +445,10 @@ TEST_P(StockLevelsPartyGodownTest, GodownRunsOfTwoWindowsStayApart)
 {
     const QList<QVariantList> rows =
         GodownStock::Rows(GodownStock::Build(st(), {.frDate = d(2026, 4, 1), .toDate = d(2026, 4, 30)}));
-    const StockReportRun::Table& t = GodownStock::Table();
-    const long long theirs = StockReportRun::Replace(datWk(), t, 0, rows);
-    const long long mine = StockReportRun::Replace(datWk(), t, 0, rows);
-    const long long again = StockReportRun::Replace(datWk(), t, mine, rows);
+    const ReportRun::Table& t = GodownStock::Table();
+    const long long theirs = ReportRun::Replace(datWk(), t, 0, rows);
+    const long long mine = ReportRun::Replace(datWk(), t, 0, rows);
+    const long long again = ReportRun::Replace(datWk(), t, mine, rows);
     auto count = [&](long long run) {
         return datWk().value("SELECT count(*) FROM StkMntGdn WHERE StkGdnId = ?", {run}).toInt();
     };

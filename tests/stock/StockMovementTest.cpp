@@ -3,7 +3,7 @@
 #include "stock/DateWiseMovement.h"
 #include "stock/StockLedgerTree.h"
 #include "stock/StockMovement.h"
-#include "stock/StockReportRun.h"
+#include "core/ReportRun.h"
 
 #include "support/StockMovementFixture.h"
 
@@ -233,8 +233,8 @@ TEST_P(StockMovementReportTest, RunIsReadBackByGroupsWithItsValues)
     SM c = year();
     c.withRate = true;
     const QList<StockMovement::Row> rows = build(c);
-    const long long other = StockReportRun::Replace(datWk(), StockMovement::Table(), 0, StockMovement::Rows(rows));
-    const long long run = StockReportRun::Replace(datWk(), StockMovement::Table(), 0, StockMovement::Rows(rows));
+    const long long other = ReportRun::Replace(datWk(), StockMovement::Table(), 0, StockMovement::Rows(rows));
+    const long long run = ReportRun::Replace(datWk(), StockMovement::Table(), 0, StockMovement::Rows(rows));
     EXPECT_NE(run, other);
     const QList<StockMovement::Row> back = StockMovement::ReadRun(datWk(), run);
     // LIQUIDS before MEDICINES.
@@ -243,7 +243,7 @@ TEST_P(StockMovementReportTest, RunIsReadBackByGroupsWithItsValues)
     EXPECT_DOUBLE_EQ(back[2].rate, 7);
     EXPECT_DOUBLE_EQ(
         datWk().value("SELECT StkVal FROM StkMnt WHERE StkId = ? AND PrdId = ?", {run, paracip}).toDouble(), 280);
-    StockReportRun::Delete(datWk(), StockMovement::Table(), run);
+    ReportRun::Delete(datWk(), StockMovement::Table(), run);
     EXPECT_TRUE(StockMovement::ReadRun(datWk(), run).isEmpty());
     EXPECT_EQ(StockMovement::ReadRun(datWk(), other).size(), 3);
 }
@@ -326,10 +326,10 @@ TEST_P(DateWiseMovementTest, GodownsPeriodAndBoxes)
 TEST_P(DateWiseMovementTest, RunsOfTwoWorkstationsStayApart)
 {
     const auto rows = DateWiseMovement::Rows(build(d(2026, 4, 1), d(2027, 3, 31), {paracip}));
-    const StockReportRun::Table& t = DateWiseMovement::Table();
-    const long long theirs = StockReportRun::Replace(datWk(), t, 0, rows);
-    const long long mine = StockReportRun::Replace(datWk(), t, 0, rows);
-    StockReportRun::Replace(datWk(), t, mine, rows);
+    const ReportRun::Table& t = DateWiseMovement::Table();
+    const long long theirs = ReportRun::Replace(datWk(), t, 0, rows);
+    const long long mine = ReportRun::Replace(datWk(), t, 0, rows);
+    ReportRun::Replace(datWk(), t, mine, rows);
     EXPECT_EQ(datWk().value("SELECT count(*) FROM StkMntDtPrd WHERE STDID = ?", {theirs}).toInt(), 6);
     EXPECT_EQ(datWk().value("SELECT count(*) FROM StkMntDtPrd WHERE STDID = ?", {mine}).toInt(), 0);
 }

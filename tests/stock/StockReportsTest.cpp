@@ -3,7 +3,7 @@
 #include "stock/BatchStockSummary.h"
 #include "stock/ExpiryAgeing.h"
 #include "stock/StockLedger.h"
-#include "stock/StockReportRun.h"
+#include "core/ReportRun.h"
 #include "stock/StockValuation.h"
 
 #include "support/StockReportFixture.h"
@@ -124,12 +124,12 @@ TEST_P(StockReportsTest, LedgerOfAnUnknownProductIsEmpty)
 
 TEST_P(StockReportsTest, LedgerRunReplacesTheWindowsPreviousRunOnly)
 {
-    const StockReportRun::Table& t = StockLedger::Table();
+    const ReportRun::Table& t = StockLedger::Table();
     const QList<QVariantList> rows = StockLedger::Rows(ledger(d(2026, 4, 1), d(2027, 3, 31)));
-    const long long other = StockReportRun::Replace(datWk(), t, 0, rows);  // another workstation's run
-    const long long first = StockReportRun::Replace(datWk(), t, 0, rows);
+    const long long other = ReportRun::Replace(datWk(), t, 0, rows);  // another workstation's run
+    const long long first = ReportRun::Replace(datWk(), t, 0, rows);
     EXPECT_NE(first, other);
-    const long long second = StockReportRun::Replace(datWk(), t, first, rows);
+    const long long second = ReportRun::Replace(datWk(), t, first, rows);
     EXPECT_GT(second, first);
     auto count = [&](long long run) {
         return datWk().value("SELECT count(*) FROM StkLdgr WHERE SLId = ?", {run}).toInt();
@@ -143,7 +143,7 @@ TEST_P(StockReportsTest, LedgerRunReplacesTheWindowsPreviousRunOnly)
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("OPST"));
     EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 20);
     EXPECT_EQ(datWk().value("SELECT count(DISTINCT TempId) FROM StkLdgr").toInt(), 16);
-    StockReportRun::Delete(datWk(), t, second);
+    ReportRun::Delete(datWk(), t, second);
     EXPECT_EQ(count(second), 0);
     EXPECT_EQ(count(other), 8);
 }
@@ -218,7 +218,7 @@ TEST_P(StockReportsTest, ValuationOfOneGroupInBoxesAndOnAnEarlierDate)
 TEST_P(StockReportsTest, ValuationRunCarriesTheValues)
 {
     const QList<StockValuation::Row> rows = value(StockValuation::Basis::LastPurchase, d(2026, 5, 31));
-    const long long run = StockReportRun::Replace(datWk(), StockValuation::Table(), 0, StockValuation::Rows(rows));
+    const long long run = ReportRun::Replace(datWk(), StockValuation::Table(), 0, StockValuation::Rows(rows));
     QSqlQuery q = datWk().exec("SELECT PrdId, StkVal, totQty FROM TempTbl1 WHERE TempTbl1Id = ? ORDER BY SrNo", {run});
     QList<std::pair<long long, double>> got;
     while (q.next()) {
@@ -364,10 +364,10 @@ TEST_P(StockReportsTest, BatchSummaryRunsOfTwoWorkstationsStayApart)
 {
     const BatchStockSummary::Choice c{.frDate = st().gdtFrDate, .asOnDate = d(2026, 5, 31)};
     const QList<QVariantList> rows = BatchStockSummary::Rows(c, BatchStockSummary::Build(st(), c));
-    const StockReportRun::Table& t = BatchStockSummary::Table();
-    const long long mine = StockReportRun::Replace(yr(), t, 0, rows);
-    const long long theirs = StockReportRun::Replace(yr(), t, 0, rows);
-    StockReportRun::Replace(yr(), t, mine, rows);
+    const ReportRun::Table& t = BatchStockSummary::Table();
+    const long long mine = ReportRun::Replace(yr(), t, 0, rows);
+    const long long theirs = ReportRun::Replace(yr(), t, 0, rows);
+    ReportRun::Replace(yr(), t, mine, rows);
     EXPECT_EQ(yr().value("SELECT count(*) FROM TempTbl WHERE RunId = ?", {theirs}).toInt(), 2);
     EXPECT_EQ(yr().value("SELECT count(*) FROM TempTbl WHERE RunId = ?", {mine}).toInt(), 0);
     EXPECT_DOUBLE_EQ(yr().value("SELECT sum(StkVal) FROM TempTbl WHERE RunId = ?", {theirs}).toDouble(),

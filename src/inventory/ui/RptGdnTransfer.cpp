@@ -7,7 +7,7 @@
 #include "core/ui/WindowBuild.h"
 #include "inventory/ui/LvwGdnTransfer.h"
 #include "masters/ui/MastersUi.h"
-#include "sales/GroupRates.h"
+#include "trade/GroupRates.h"
 
 #include <QApplication>
 #include <QCheckBox>

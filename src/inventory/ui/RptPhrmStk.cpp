@@ -7,7 +7,7 @@
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
 #include "inventory/GdnTransferReport.h"
-#include "sales/GroupRates.h"
+#include "trade/GroupRates.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "core/ui/DateField.h"
 #include "core/ui/ErrorBox.h"
 #include "core/ui/WindowBuild.h"
-#include "sales/GroupRates.h"
+#include "trade/GroupRates.h"
 
 #include <QCheckBox>
 #include <QComboBox>

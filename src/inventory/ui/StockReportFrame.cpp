@@ -12,7 +12,7 @@
 #include "core/ui/WindowBuild.h"
 #include "inventory/GdnTransferReport.h"
 #include "masters/ui/frmSrchPrd.h"
-#include "sales/GroupRates.h"
+#include "trade/GroupRates.h"
 #include "stock/StockMovement.h"
 #include "stock/StockValuation.h"
 
@@ -36,7 +36,7 @@
 using WindowBuild::named;
 
 StockReportFrame::StockReportFrame(AppState& st, QWidget* parent, const QString& name, const QString& title,
-                                   const StockReportRun::Table& table)
+                                   const ReportRun::Table& table)
     : ReportWindow(st, parent, {}, name, title), m_table(table)
 {
     usePreview();
@@ -517,7 +517,7 @@ bool StockReportFrame::startRequest(QLineEdit* fileName)
     Cr.reset();
     Cr.SetReportWindow();
     Cr.setWindowState(ReportRequest::Maximised);
-    Cr.setSelectionFormula(StockReportRun::Selection(m_table, m_runId));
+    Cr.setSelectionFormula(ReportRun::Selection(m_table, m_runId));
     routeOutput(Cr, fileName ? fileName->text().trimmed() : QString());
     return true;
 }
@@ -612,8 +612,8 @@ void StockReportFrame::setCompanyFormulas()
 
 bool StockReportFrame::replaceRun(const QString& label, const QList<QVariantList>& rows)
 {
-    return replaceRunWith(
-        label, [&](Connection& cn, long long last) { return StockReportRun::Replace(cn, m_table, last, rows); });
+    return replaceRunWith(label,
+                          [&](Connection& cn, long long last) { return ReportRun::Replace(cn, m_table, last, rows); });
 }
 
 bool StockReportFrame::populateRun(const QString& label, const std::function<QList<QVariantList>()>& build)
@@ -632,7 +632,7 @@ bool StockReportFrame::replaceRunWith(const QString& label,
     return ErrorBox::guardStep(label, [&] { m_runId = replace(workDb(), m_runId); });
 }
 
-void StockReportFrame::deleteRunRows(Connection& cn, long long runId) { StockReportRun::Delete(cn, m_table, runId); }
+void StockReportFrame::deleteRunRows(Connection& cn, long long runId) { ReportRun::Delete(cn, m_table, runId); }
 
 Connection& StockReportFrame::workDb() const { return m_table.inYear ? *m_st.gcnYear : *m_st.gcnDatWk; }
 

@@ -9,7 +9,7 @@
 #include "printing/ui/ReportWindow.h"
 #include "stock/StockMath.h"
 #include "stock/StockValuation.h"
-#include "stock/StockReportRun.h"
+#include "core/ReportRun.h"
 
 #include <functional>
 
@@ -82,7 +82,7 @@ public:
 
 protected:
     StockReportFrame(AppState& st, QWidget* parent, const QString& name, const QString& title,
-                     const StockReportRun::Table& table);
+                     const ReportRun::Table& table);
 
     // Control builders; each adds its frame or row to the layout.
     void addDates(QBoxLayout* into, const QString& endCaption = QStringLiteral("End Date :"));
@@ -204,7 +204,7 @@ private:
                   const QString& title = QStringLiteral("Validation Message"));
     void refuse(const QString& text, QWidget* focus, const QString& title = QStringLiteral("Validation Message"));
 
-    const StockReportRun::Table& m_table;
+    const ReportRun::Table& m_table;
     long long m_runId = 0;
     long long m_prdId = 0;
     long long m_gdnId = 0;

@@ -146,7 +146,7 @@ void rptBnkStkSt::cmdOk_Click()
             QStringList in;
             for (long long id : std::as_const(ids))
                 in << QString::number(id);
-            Cr.setSelectionFormula(StockReportRun::Selection(BankStockStatement::Table(), runId()) +
+            Cr.setSelectionFormula(ReportRun::Selection(BankStockStatement::Table(), runId()) +
                                    QStringLiteral(" And {StkMnt.PrdId} In [") + in.join(QLatin1Char(',')) +
                                    QLatin1Char(']'));
         }

@@ -11,7 +11,7 @@
 #include "inventory/ui/LVWStkMnt.h"
 #include "inventory/ui/ProductTreeSelector.h"
 #include "masters/ui/MastersUi.h"
-#include "sales/GroupRates.h"
+#include "trade/GroupRates.h"
 
 #include <QApplication>
 #include <QCheckBox>

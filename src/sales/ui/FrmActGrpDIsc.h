@@ -7,7 +7,7 @@
 
 #include "core/AppState.h"
 #include "core/RowsModel.h"
-#include "sales/GroupRates.h"
+#include "trade/GroupRates.h"
 
 #include <QWidget>
 

@@ -10,7 +10,7 @@
 #include "core/ui/LXUtil01Ui.h"
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
-#include "sales/GroupRates.h"
+#include "trade/GroupRates.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
-#include "stock/StockReportRun.h"
+#include "core/ReportRun.h"
 
 #include "core/BulkInsert.h"
 
-namespace StockReportRun {
+namespace ReportRun {
 
 namespace {
 
@@ -72,4 +72,4 @@ QString Selection(const Table& table, long long runId)
     return QStringLiteral("{%1.%2} = %3").arg(table.name, table.runColumn).arg(runId);
 }
 
-}  // namespace StockReportRun
+}  // namespace ReportRun

@@ -1,4 +1,4 @@
-#include "sales/GroupRates.h"
+#include "trade/GroupRates.h"
 
 #include "core/LibFun01.h"
 #include "core/SqlText.h"

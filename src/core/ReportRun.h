@@ -15,7 +15,7 @@
 
 #include <functional>
 
-namespace StockReportRun {
+namespace ReportRun {
 
 struct Table {
     QString name;         // "StkLdgr"
@@ -53,4 +53,4 @@ void Delete(Connection& datWk, const Table& table, long long runId);
 // "{Table.Run} = id", the selection formula of a run.
 QString Selection(const Table& table, long long runId);
 
-}  // namespace StockReportRun
+}  // namespace ReportRun
