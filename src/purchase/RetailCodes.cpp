@@ -77,15 +77,21 @@ QString LftPad(int width, const QString& text, const QString& fill)
     return LibFun01::RepeatText(fill, width - static_cast<int>(text.size())) + text;
 }
 
+QString LastSerialText()
+{
+    // Serials are six digits, so the highest text is the highest number. It
+    // is read down the PrdExt4 index, one step, not over every line of the
+    // year.
+    return QStringLiteral("Select PrdExt4 from SPDet where PrdExt4 >= '000000' and PrdExt4 < '999999~' "
+                          "order by PrdExt4 desc limit 1");
+}
+
 long long LastSerial(AppState& st, Connection& yr)
 {
-    // Serials are six digits, so the highest text is the highest number. A
-    // year database holds the lines of its one year.
+    // A year database holds the lines of its one year.
     Q_UNUSED(st);
-    const QVariant v = yr.value(QStringLiteral("Select max(substr(PrdExt4, 1, 6)) from SPDet where PrdExt4 >= '000000' "
-                                               "and PrdExt4 < '999999~'"),
-                                {}, kRetailStep);
-    return static_cast<long long>(LibFun01::Val(v));
+    const QVariant v = yr.value(LastSerialText(), {}, kRetailStep);
+    return static_cast<long long>(LibFun01::Val(v.toString().left(6)));
 }
 
 QString SerialText(long long serial, const QString& storedPrdExt4)

@@ -36,6 +36,7 @@ QString LftPad(int width, const QString& text, const QString& fill);
 // characters of PrdExt4), read on the year connection so a save sees its
 // own lines; 0 when none.
 long long LastSerial(AppState& st, Connection& yr);
+QString LastSerialText();  // its statement, for the plan test
 
 // PrdExt4 of a line with its new serial: six digits, then the stored text
 // from its seventh character.

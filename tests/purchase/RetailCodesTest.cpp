@@ -2,6 +2,7 @@
 
 #include "purchase/RetailCodes.h"
 
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
@@ -95,6 +96,26 @@ TEST_P(RetailCodesTest, SavedLinesCarryTheirCodes)
               QStringList{QStringLiteral("prdext4=000001 retlcode=0000001")});
     EXPECT_EQ(rows(yr(), QStringLiteral("SELECT Ext FROM PrdEntDet WHERE DocId = 92")),
               QStringList{QStringLiteral("ext=0000001")});
+}
+
+// The highest serial is the number in the first six characters of the
+// highest line; text outside the serials' range is no serial.
+TEST_P(RetailCodesTest, LastSerialIsTheHighestLinesNumber)
+{
+    EXPECT_EQ(RetailCodes::LastSerial(st(), yr()), 0);
+    int id = 0;
+    for (const char* ext : {"000009ABC", "000120", "000017ZZZZ", "ABC999", ""})
+        yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, PrdId, PrdExt4) VALUES (?, 1, 101, ?)"),
+                     {++id, QString::fromLatin1(ext)});
+    EXPECT_EQ(RetailCodes::LastSerial(st(), yr()), 120);
+    if (GetParam() != BackEnd::Files)
+        return;
+    QSqlQuery q = yr().exec(QStringLiteral("EXPLAIN QUERY PLAN ") + RetailCodes::LastSerialText());
+    QStringList plan;
+    while (q.next())
+        plan << q.value(3).toString();
+    EXPECT_TRUE(plan.join('\n').contains(QStringLiteral("USING COVERING INDEX SPDet_PrdExt4")))
+        << plan.join('\n').toStdString();
 }
 
 INSTANTIATE_BOTH_BACKENDS(RetailCodesTest);
