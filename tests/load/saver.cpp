@@ -20,6 +20,7 @@
 #include "core/Msg.h"
 #include "inventory/TransferSave.h"
 #include "sales/PharmaSalesDoc.h"
+#include "sales/PhrmReturnDoc.h"
 #include "sales/SalesDoc.h"
 #include "sales/SalesSave.h"
 
@@ -38,16 +39,20 @@ void say(const QString& line)
     std::fflush(stdout);
 }
 
-// Bills alternate between two wholesale series, the challans and the older
-// pharmacy bill (its own save), so the numbers of more than one kind and
-// prefix are taken at once.
+// Bills alternate between two wholesale series, the challans, the older
+// pharmacy bill and the stand-alone sales return (each its own save), so the
+// numbers of more than one kind and prefix are taken at once.
+enum class Save { Sales, Pharma, Return };
 struct Series {
     int docId;
     const char* prefix;
-    bool pharma = false;
+    Save save = Save::Sales;
 };
-constexpr Series kSeries[] = {
-    {SalesDoc::KindWholesale, "WS"}, {SalesDoc::KindWholesale, "WB"}, {SalesDoc::KindChallan, "DC"}, {93, "PH", true}};
+constexpr Series kSeries[] = {{SalesDoc::KindWholesale, "WS"},
+                              {SalesDoc::KindWholesale, "WB"},
+                              {SalesDoc::KindChallan, "DC"},
+                              {93, "PH", Save::Pharma},
+                              {PhrmReturnDoc::KindSalesReturn, "SR", Save::Return}};
 constexpr int kSeriesCount = sizeof(kSeries) / sizeof(kSeries[0]);
 
 SalesDoc::SalesLine line(int sr, long long prdId, double qty, double rate)
@@ -119,6 +124,41 @@ PharmaSalesDoc::Bill pharmaBill(AppState& st, long long partyId, const QString& 
     b.totals = P::CalNet(st, b.variant, b.lines, b.footer, TradeFooter::None, b.taxPos, b.taxOnRate);
     b.footer = b.totals.fields;
     return b;
+}
+
+// A stand-alone sales return of the same two lines.
+PhrmReturnDoc::Input salesReturn(long long partyId, const QString& tag)
+{
+    PhrmReturnDoc::Input in;
+    PhrmReturnDoc::Header& h = in.header;
+    h.docId = PhrmReturnDoc::KindSalesReturn;
+    h.docPref = QStringLiteral("SR");
+    h.docNo = QStringLiteral("1");
+    h.docDate = QDate(2026, 5, 10);
+    h.dueDate = h.docDate;
+    h.partyId = partyId;
+    h.gdnId = 1;
+    h.costId = 1;
+    h.narration = tag;
+    for (long long prdId : {LoadCompany::kBatched, LoadCompany::kPlain}) {
+        const bool batched = prdId == LoadCompany::kBatched;
+        TradeLine l;
+        l.sr = int(in.lines.size()) + 1;
+        l.productId = prdId;
+        l.unitId = LoadCompany::kStrip;
+        l.batchControl = batched ? QStringLiteral("1") : QStringLiteral("0");
+        l.batch = batched ? LoadCompany::kBatch : QString();
+        l.expiry = batched ? QStringLiteral("31/Mar/2028") : QString();
+        l.qty = batched ? 1.0 : 2.0;
+        l.rate = batched ? 20.0 : 15.0;
+        l.amount = l.qty.toDouble() * l.rate.toDouble();
+        l.totAmount = l.amount;
+        l.mrp = 30.0;
+        in.lines << l;
+    }
+    in.footer.net = 50;
+    in.footer.roundedNet = 50;
+    return in;
 }
 
 // A transfer of one strip of the batch and two of the plain product.
@@ -266,38 +306,51 @@ int main(int argc, char** argv)
             sayTook();
             continue;
         }
-        if (kSeries[i % kSeriesCount].pharma) {
-            PharmaSalesDoc::Bill b = pharmaBill(st, partyId, billTag);
-            bool done = false;
-            for (int attempt = 0; attempt < kTries && !done; ++attempt) {
-                const PharmaSalesDoc::Result r = PharmaSalesDoc::Save(st, b);
-                using PS = PharmaSalesDoc::Status;
-                switch (r.status) {
-                case PS::Saved:
-                    done = true;
+        // The older pharmacy bill and the return: saved again while another
+        // workstation is in the way.
+        auto saveOther = [&](auto save, int docId, const QString& pref) {
+            for (int attempt = 0; attempt < kTries; ++attempt) {
+                const auto r = save();
+                using S = decltype(r.status);
+                if (r.status == S::Saved) {
                     ++saved;
                     say(QStringLiteral("saved %1 %2 %3 %4 %5")
                             .arg(r.spId)
-                            .arg(b.kind().docId)
-                            .arg(b.docPref)
+                            .arg(docId)
+                            .arg(pref)
                             .arg(r.docNo)
                             .arg(billTag));
                     sayTook();
-                    break;
-                case PS::Busy: ++busy; break;
-                case PS::Failed: ++failed; break;
-                case PS::Refused:
-                case PS::Deleted: say(QStringLiteral("refused ") + billTag); return 1;
+                    return 1;
                 }
-                if (!done)
-                    QThread::msleep(QRandomGenerator::global()->bounded(1, 20));
+                if (r.status == S::Busy)
+                    ++busy;
+                else if (r.status == S::Failed)
+                    ++failed;
+                else
+                    return -1;
+                QThread::msleep(QRandomGenerator::global()->bounded(1, 20));
             }
-            if (!done) {
-                say(QStringLiteral("lost ") + billTag);
-                break;
-            }
-            continue;
+            return 0;
+        };
+        int other = 2;  // not one of these
+        if (kSeries[i % kSeriesCount].save == Save::Pharma) {
+            PharmaSalesDoc::Bill b = pharmaBill(st, partyId, billTag);
+            other = saveOther([&] { return PharmaSalesDoc::Save(st, b); }, b.kind().docId, b.docPref);
+        } else if (kSeries[i % kSeriesCount].save == Save::Return) {
+            PhrmReturnDoc::Input r = salesReturn(partyId, billTag);
+            other = saveOther([&] { return PhrmReturnDoc::SaveDoc(st, r); }, r.header.docId, r.header.docPref);
         }
+        if (other == -1) {
+            say(QStringLiteral("refused ") + billTag);
+            return 1;
+        }
+        if (other == 0) {
+            say(QStringLiteral("lost ") + billTag);
+            break;
+        }
+        if (other == 1)
+            continue;
         SalesSave::Input in = bill(partyId, i, billTag);
         bool done = false;
         for (int attempt = 0; attempt < kTries && !done; ++attempt) {
