@@ -128,7 +128,7 @@ QString FrmDCPhrm::CellText(const TradeLine& l, int col)
 }
 
 FrmDCPhrm::FrmDCPhrm(AppState& st, const OpenRequest& /*req*/, QWidget* parent)
-    : TradeDocWindow(st, state, challanTexts(), parent)
+    : ChallanWindow(st, challanTexts(), parent)
 {
     setObjectName(QStringLiteral("FrmDCPhrm"));
     setWindowTitle(QStringLiteral("DC"));
@@ -617,31 +617,6 @@ void FrmDCPhrm::checkFocus(const CD::CheckResult& c)
     }
 }
 
-void FrmDCPhrm::CmdSave_Click()
-{
-    state.blnSaved = false;
-    txtGrid->setVisible(false);
-    CD::Input in = saveInput();
-    const CD::Result r = CD::SaveDoc(m_st, in);
-    if (!r.saved()) {
-        checkFocus(r.check);
-        return;
-    }
-    state.blnSaved = true;
-    const QScopedValueRollback<bool> busy(m_busy, true);
-    dropDoc();
-    TxtDocPrefix->setFocus();
-}
-
-void FrmDCPhrm::CmdsavePrint_Click()
-{
-    CmdSave_Click();
-    if (state.blnSaved) {
-        m_st.gintDocId = CD::KindPharma;
-        printDialog(QStringLiteral("Delivery Challan Report"));
-    }
-}
-
 void FrmDCPhrm::cmdPrint_Click()
 {
     if (state.lngTrnId <= 0)
@@ -669,21 +644,5 @@ void FrmDCPhrm::CmdDelete_Click()
     }
     if (Msg::show({QString(), CD::MsgDeleteAsk, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::Yes}) != Msg::Yes)
         return;
-    const CD::Status s = CD::DeleteDoc(m_st, state.lngTrnId, state.links);
-    if (s == CD::Status::Invoiced) {
-        const CD::Refusal again = CD::DeleteRefusal(m_st, state.lngTrnId);
-        Msg::show({again.title, again.text, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
-        return;
-    }
-    if (s != CD::Status::Deleted)
-        return;
-    const QScopedValueRollback<bool> busy(m_busy, true);
-    state.lngTrnId = 0;
-    clearDoc();
-    LibProc01::ClearDisableCtrls(this);
-    ResetDoc();
-    refreshBrowse(state.browse.prefix, QStringLiteral("Deleting "), true);
-    TxtDocPrefix->setFocus();
+    deleteAsked();
 }
-
-void FrmDCPhrm::CmdCancel_Click() { cancelDoc(TxtDocPrefix); }

@@ -10,7 +10,7 @@
 #include "sales/ChallanLines.h"
 #include "sales/ProductChoice.h"
 #include "trade/TradeLine.h"
-#include "trade/ui/TradeDocWindow.h"
+#include "sales/ui/ChallanWindow.h"
 #include "trade/ui/TradeFooterBoxes.h"
 
 #include <functional>
@@ -20,18 +20,11 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 
-class FrmDCPhrm : public TradeDocWindow, public TradeFooterBoxes {
+class FrmDCPhrm : public ChallanWindow, public TradeFooterBoxes {
     Q_OBJECT
 public:
     FrmDCPhrm(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
 
-    struct State : DocFrame::State {
-        TradeDoc::Links links;   // the stock header and link of the challan shown
-        QList<TradeLine> lines;  // the lines, then the empty entry row
-        bool blnSaved = false;   // the last save committed
-        double net = 0;          // LblNet
-    };
-    State state;
     ChallanDoc::Options options;
 
     // The grid's columns: title (its width in characters) and alignment.
@@ -43,19 +36,13 @@ public:
     static QString CellText(const TradeLine& l, int col);
 
     void ReadFormSettings();
-    void ResetDoc();
+    void ResetDoc() override;
     void DisplayDoc(const ChallanDoc::Loaded& d);
     void CmdEdit_Click();
-    void CmdSave_Click();
-    void CmdsavePrint_Click();
     void CmdDelete_Click();
     void cmdPrint_Click();
-    void CmdCancel_Click();
-    // The challan on screen as the save takes it.
-    ChallanDoc::Input saveInput() const;
+    ChallanDoc::Input saveInput() const override;
 
-    // The print dialog (RptPhrmBill) with its caption; tests replace it.
-    std::function<void(const QString& caption)> printDialog;
     // The product picker (FrmPrdSelect) seeded with the text; tests replace it.
     std::function<ProductChoice::Chosen(const QString& seed)> pickProduct;
     // The batch pop-up (frmPhrmQtyI) writing the chosen batch into the line
@@ -69,17 +56,7 @@ public:
     void CalcTotals();
     ChallanLines::Rules lineRules() const;
 
-    // --- controls (the number bar, party, godown, cost and due fields are the frame's)
-    QLineEdit* txtOrderNo = nullptr;
-    DateField* DTPOrderDate = nullptr;
-    QLineEdit* TxtDispTrue = nullptr;
-    QLineEdit* txtDispDocNo = nullptr;
-    DateField* DTPDispDocDate = nullptr;
-    QLineEdit* txtDestination = nullptr;
-    QLineEdit* TxtTermDelevary = nullptr;
-    QComboBox* CmbFrieghtType = nullptr;
-    QLineEdit* TxtFrieghtValue = nullptr;
-    QLineEdit* txtRmk = nullptr;
+    // --- controls of its own
     QLabel* LblDrName = nullptr;
     QLabel* LblNetPrft = nullptr;
 
@@ -91,7 +68,6 @@ protected:
     void txtGrid_Enter() override;
     void DTPFgDate_Enter() override;
     bool numberColumn(int col) const override;
-    bool editorKeyed() const override { return m_committed; }
     bool listEditorEvent(QObject* watched, QEvent* event) override;
     void listEditor_Enter(QComboBox* list) override;
     int firstFreeLine() const override;
@@ -101,7 +77,7 @@ private:
     void setLines(QList<TradeLine> lines);
     void showTotals();
     void print(const QString& caption);
-    void checkFocus(const ChallanDoc::CheckResult& c);
+    void checkFocus(const ChallanDoc::CheckResult& c) override;
 
     int docKind() const override { return ChallanDoc::KindPharma; }
     void clearDoc() override;
@@ -133,8 +109,6 @@ private:
     void footerTyped(QLineEdit* box, bool leaving);
     bool footerKey(QLineEdit* box, QKeyEvent* ke);
 
-    bool m_committed = false;   // Enter in an editor is being handled
-    bool m_footerBusy = false;  // the run writes the footer boxes
     TradeFooter::Fields m_footerSeen;
 
     EntryGridModel<TradeLine>* m_grid = nullptr;

@@ -123,7 +123,7 @@ QString frmDC::CellText(const TradeLine& l, int column) const
 }
 
 frmDC::frmDC(AppState& st, const OpenRequest& /*req*/, QWidget* parent, const Kind& k)
-    : TradeDocWindow(st, state, generalTexts(), parent), kind(k)
+    : ChallanWindow(st, generalTexts(), parent), kind(k)
 {
     setObjectName(QString::fromLatin1(kind.name));
     setWindowTitle(QStringLiteral("DC"));
@@ -949,31 +949,6 @@ void frmDC::checkFocus(const CD::CheckResult& c)
     }
 }
 
-void frmDC::CmdSave_Click()
-{
-    state.blnSaved = false;
-    txtGrid->setVisible(false);
-    CD::Input in = saveInput();
-    const CD::Result r = CD::SaveDoc(m_st, in);
-    if (!r.saved()) {
-        checkFocus(r.check);
-        return;
-    }
-    state.blnSaved = true;
-    const QScopedValueRollback<bool> busy(m_busy, true);
-    dropDoc();
-    TxtDocPrefix->setFocus();
-}
-
-void frmDC::CmdsavePrint_Click()
-{
-    CmdSave_Click();
-    if (state.blnSaved) {
-        m_st.gintDocId = CD::KindGeneral;
-        printDialog(QStringLiteral("Delivery Challan Report"));
-    }
-}
-
 void frmDC::cmdPrint_Click()
 {
     if (state.lngTrnId <= 0)
@@ -1020,21 +995,5 @@ void frmDC::CmdDelete_Click()
         return;
     if (Msg::show({QString(), CD::MsgDeleteAskGeneral, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::Yes}) != Msg::Yes)
         return;
-    const CD::Status s = CD::DeleteDoc(m_st, state.lngTrnId, state.links);
-    if (s == CD::Status::Invoiced) {
-        const CD::Refusal again = CD::DeleteRefusal(m_st, state.lngTrnId);
-        Msg::show({again.title, again.text, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
-        return;
-    }
-    if (s != CD::Status::Deleted)
-        return;
-    const QScopedValueRollback<bool> busy(m_busy, true);
-    state.lngTrnId = 0;
-    clearDoc();
-    LibProc01::ClearDisableCtrls(this);
-    ResetDoc();
-    refreshBrowse(state.browse.prefix, QStringLiteral("Deleting "), true);
-    TxtDocPrefix->setFocus();
+    deleteAsked();
 }
-
-void frmDC::CmdCancel_Click() { cancelDoc(TxtDocPrefix); }

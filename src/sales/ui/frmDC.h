@@ -9,7 +9,7 @@
 #include "core/ui/EntryGridModel.h"
 #include "sales/ChallanDoc.h"
 #include "trade/TradeLine.h"
-#include "trade/ui/TradeDocWindow.h"
+#include "sales/ui/ChallanWindow.h"
 
 #include <functional>
 
@@ -18,7 +18,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 
-class frmDC : public TradeDocWindow {
+class frmDC : public ChallanWindow {
     Q_OBJECT
 public:
     // What a grid column holds.
@@ -41,47 +41,24 @@ public:
 
     frmDC(AppState& st, const OpenRequest& req, QWidget* parent = nullptr, const Kind& kind = General());
 
-    struct State : DocFrame::State {
-        TradeDoc::Links links;   // the stock header and link of the challan shown
-        QList<TradeLine> lines;  // the lines, then the empty entry row
-        bool blnSaved = false;   // the last save committed
-        double net = 0;          // the net label, rounded
-    };
-    State state;
     const Kind& kind;
 
     // The grid column of a content; -1 when the kind has none.
     int col(Col c) const;
     QString CellText(const TradeLine& l, int column) const;
 
-    void ResetDoc();
+    void ResetDoc() override;
     void DisplayDoc(const ChallanDoc::Loaded& d);
     void CmdEdit_Click();
-    void CmdSave_Click();
-    void CmdsavePrint_Click();
     void CmdDelete_Click();
     void cmdPrint_Click();
-    void CmdCancel_Click();
     void CalcTotals();
-    ChallanDoc::Input saveInput() const;
-
-    // The print dialog (RptSalesBill) with its caption; tests replace it.
-    std::function<void(const QString& caption)> printDialog;
+    ChallanDoc::Input saveInput() const override;
 
     // The discount box typed last: -1 none, 0 the rate, 1 the value.
     int discDriver = -1;
 
-    // --- controls (the number bar, party, godown, cost and due fields are the frame's)
-    QLineEdit* txtOrderNo = nullptr;
-    DateField* DTPOrderDate = nullptr;
-    QLineEdit* TxtDispTrue = nullptr;
-    QLineEdit* txtDispDocNo = nullptr;
-    DateField* DTPDispDocDate = nullptr;
-    QLineEdit* txtDestination = nullptr;
-    QLineEdit* TxtTermDelevary = nullptr;
-    QComboBox* CmbFrieghtType = nullptr;
-    QLineEdit* TxtFrieghtValue = nullptr;
-    QLineEdit* txtRmk = nullptr;
+    // --- controls of its own
     QLabel* LblGross = nullptr;
     QLineEdit* txtDiscRate = nullptr;
     QLineEdit* TxtDiscVal = nullptr;
@@ -96,7 +73,6 @@ protected:
     void Fg_KeyDown() override;
     void txtGrid_Enter() override;
     bool numberColumn(int column) const override;
-    bool editorKeyed() const override { return m_committed; }
     bool checkGridRow(int row) override;
     bool listEditorEvent(QObject* watched, QEvent* event) override;
     void listEditor_Enter(QComboBox* list) override;
@@ -108,7 +84,7 @@ private:
     void refreshLines();
     bool readOnlyGrid() const;
     bool showChallan(long long id, const QString& label);
-    void checkFocus(const ChallanDoc::CheckResult& c);
+    void checkFocus(const ChallanDoc::CheckResult& c) override;
     long long lineGodown(const TradeLine& l) const;
 
     int docKind() const override { return ChallanDoc::KindGeneral; }
@@ -131,8 +107,6 @@ private:
     void godownChosen(int row);
     void discountTyped(QLineEdit* box, bool leaving);
 
-    bool m_committed = false;  // Enter in an editor is being handled
-    bool m_footerBusy = false;
     double m_seenRate = -1, m_seenVal = -1;
     EntryGridModel<TradeLine>* m_grid = nullptr;
 };

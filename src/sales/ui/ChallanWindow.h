@@ -1,0 +1,62 @@
+// What the two challan windows share: the challan on screen, its dispatch
+// fields and the commands that save it, save and print it, cancel it and
+// delete it once asked.
+#pragma once
+
+#include "sales/ChallanDoc.h"
+#include "trade/TradeLine.h"
+#include "trade/ui/TradeDocWindow.h"
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+class ChallanWindow : public TradeDocWindow {
+    Q_OBJECT
+public:
+    ChallanWindow(AppState& st, Texts texts, QWidget* parent = nullptr);
+
+    struct State : DocFrame::State {
+        TradeDoc::Links links;   // the stock header and link of the challan shown
+        QList<TradeLine> lines;  // the lines, then the empty entry row
+        bool blnSaved = false;   // the last save committed
+        double net = 0;          // the net label
+    };
+    State state;
+
+    virtual void ResetDoc() = 0;
+    void CmdSave_Click();
+    void CmdsavePrint_Click();
+    void CmdCancel_Click();
+    // The challan on screen as the save takes it.
+    virtual ChallanDoc::Input saveInput() const = 0;
+
+    // The print dialog with its caption; tests replace it.
+    std::function<void(const QString& caption)> printDialog;
+
+    // --- controls (the number bar, party, godown, cost and due fields are the frame's)
+    QLineEdit* txtOrderNo = nullptr;
+    DateField* DTPOrderDate = nullptr;
+    QLineEdit* TxtDispTrue = nullptr;
+    QLineEdit* txtDispDocNo = nullptr;
+    DateField* DTPDispDocDate = nullptr;
+    QLineEdit* txtDestination = nullptr;
+    QLineEdit* TxtTermDelevary = nullptr;
+    QComboBox* CmbFrieghtType = nullptr;
+    QLineEdit* TxtFrieghtValue = nullptr;
+    QLineEdit* txtRmk = nullptr;
+
+protected:
+    // The field a refused save points at.
+    virtual void checkFocus(const ChallanDoc::CheckResult& c) = 0;
+    // Deletes the challan shown once the user has said yes: a challan billed
+    // meanwhile is refused with its box; a deleted one leaves an empty window.
+    void deleteAsked();
+
+    bool editorKeyed() const override { return m_committed; }
+
+    bool m_committed = false;   // Enter in an editor is being handled
+    bool m_footerBusy = false;  // the run writes the footer boxes
+};
