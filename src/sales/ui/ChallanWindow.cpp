@@ -1,8 +1,13 @@
 #include "sales/ui/ChallanWindow.h"
 
+#include "core/LibFun01.h"
 #include "core/Msg.h"
+#include "core/ui/DateField.h"
+#include "core/ui/LXUtil01Ui.h"
 #include "core/ui/LibProc01.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QScopedValueRollback>
 
 namespace CD = ChallanDoc;
@@ -56,4 +61,26 @@ void ChallanWindow::deleteAsked()
     ResetDoc();
     refreshBrowse(state.browse.prefix, QStringLiteral("Deleting "), true);
     TxtDocPrefix->setFocus();
+}
+
+void ChallanWindow::showHeader(const CD::Loaded& d)
+{
+    state.lngTrnId = d.spId;
+    state.links = d.links;
+    TxtDocPrefix->setText(d.docPref);
+    TxtDocNo->setText(QString::number(d.docNo));
+    state.lookedNo = TxtDocNo->text();
+    DTPDate->setDate(d.docDate);
+    showDue(d.docDate, d.dueDays);
+    LXUtil01::SelectComboText(CmbParty, d.partyId, QString());
+    state.ids.partyId = d.partyId;
+    step(QStringLiteral("Loading "), [&] { TxtParty->setText(TradeDoc::PartyById(m_st, d.partyId).code); });
+    txtDestination->setText(d.destination);
+    txtDispDocNo->setText(d.dispDocNo);
+    TxtDispTrue->setText(d.dispThrough);
+    DTPDispDocDate->setDate(d.dispDocDate.isValid() ? d.dispDocDate : d.docDate);
+    TxtFrieghtValue->setText(LibFun01::FormatAmount(d.freightVal));
+    txtOrderNo->setText(d.orderNo);
+    DTPOrderDate->setDate(d.orderDate.isValid() ? d.orderDate : d.docDate);
+    TxtTermDelevary->setText(d.termsDelivery);
 }

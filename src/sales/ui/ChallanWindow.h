@@ -54,6 +54,8 @@ protected:
     // Deletes the challan shown once the user has said yes: a challan billed
     // meanwhile is refused with its box; a deleted one leaves an empty window.
     void deleteAsked();
+    // The loaded challan's number, date, party and dispatch fields.
+    void showHeader(const ChallanDoc::Loaded& d);
 
     bool editorKeyed() const override { return m_committed; }
 

@@ -453,24 +453,7 @@ bool FrmDCPhrm::show(long long id, const QString& label)
 void FrmDCPhrm::DisplayDoc(const CD::Loaded& d)
 {
     const QScopedValueRollback<bool> busy(m_busy, true);
-    state.lngTrnId = d.spId;
-    state.links = d.links;
-    TxtDocPrefix->setText(d.docPref);
-    TxtDocNo->setText(QString::number(d.docNo));
-    state.lookedNo = TxtDocNo->text();
-    DTPDate->setDate(d.docDate);
-    showDue(d.docDate, d.dueDays);
-    LXUtil01::SelectComboText(CmbParty, d.partyId, QString());
-    state.ids.partyId = d.partyId;
-    step(QStringLiteral("Loading "), [&] { TxtParty->setText(TradeDoc::PartyById(m_st, d.partyId).code); });
-    txtDestination->setText(d.destination);
-    txtDispDocNo->setText(d.dispDocNo);
-    TxtDispTrue->setText(d.dispThrough);
-    DTPDispDocDate->setDate(d.dispDocDate.isValid() ? d.dispDocDate : d.docDate);
-    TxtFrieghtValue->setText(LibFun01::FormatAmount(d.freightVal));
-    txtOrderNo->setText(d.orderNo);
-    DTPOrderDate->setDate(d.orderDate.isValid() ? d.orderDate : d.docDate);
-    TxtTermDelevary->setText(d.termsDelivery);
+    showHeader(d);
     state.ids.doctorId = d.doctorId;
     LblDrName->setText(d.doctorName);
     CmbFrieghtType->setCurrentIndex(d.freightType == 2 ? 1 : d.freightType == 1 ? 0 : -1);
