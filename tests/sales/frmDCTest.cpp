@@ -4,6 +4,7 @@
 #include "ChallanData.h"
 
 #include "core/KVChkRgt.h"
+#include "core/ui/DateField.h"
 #include "core/ui/LibProc02Ui.h"
 #include "core/ui/WindowRegistry.h"
 #include "sales/ChallanDoc.h"
@@ -93,6 +94,10 @@ TEST_P(frmDCTest, ChallanTypedSavedShownEditedAndDeleted)
     frmDC* w = open(QStringLiteral("frmDC"));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->objectName(), QStringLiteral("frmDC"));
+    // No editor stands over the grid of the empty window.
+    for (QWidget* e :
+         std::initializer_list<QWidget*>{w->txtGrid, w->CboUnit1, w->DTPFgDate, w->cboTaxType, w->CboPrd, w->GdnList})
+        EXPECT_FALSE(e->isVisible()) << e->objectName().toStdString();
     begin(w);
     ASSERT_TRUE(w->state.blnNewDoc) << rec.texts().join(u'|').toStdString();
     cell(*w, 0, 1);

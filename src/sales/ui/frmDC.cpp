@@ -433,7 +433,7 @@ void frmDC::ResetDoc()
     for (QWidget* w : std::initializer_list<QWidget*>{TxtDocPrefix, TxtDocNo, cmdUp, cmdDown, CmdNew, CmdClose,
                                                       CmdSearch, CmdCancel})
         w->setEnabled(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboPrd, CboUnit1, GdnList})
+    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboPrd, CboUnit1, GdnList, DTPFgDate, cboTaxType})
         w->setVisible(false);
     state.ids.partyId = 0;
     CmbParty->setCurrentIndex(-1);
