@@ -6,6 +6,7 @@
 #include "core/ComputerSettings.h"
 #include "purchase/ui/FrmBatchdetal.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -215,6 +216,32 @@ TEST_P(FrmPurPhrmDGTest, BatchDetailsOpenFromALineAndHandTheirTermsBack)
     // The window's rows go with it.
     w.reset();
     EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM TempBatchDetail")).toInt(), 0);
+}
+
+// The main window's menu keeps Ctrl+B for the balance sheet; on the grid the
+// key still opens the batch details and the menu's command stays untouched.
+TEST_P(FrmPurPhrmDGTest, CtrlBOnTheGridBeatsTheMenusShortcut)
+{
+    auto w = openDG();
+    ASSERT_TRUE(w);
+    QAction menuKey(QStringLiteral("Balance Sheet"), w.get());
+    menuKey.setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
+    w->addAction(&menuKey);
+    int menuFired = 0;
+    QObject::connect(&menuKey, &QAction::triggered, [&] { ++menuFired; });
+    goTo(*w, 0, ColCode);
+    typeCell(*w, QStringLiteral("pcm"));
+    goTo(*w, 0, ColBatch);
+    int shown = 0;
+    w->showBatchDetails = [&](FrmBatchdetal&) { ++shown; };
+    QTest::keyClick(w->Fg, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(menuFired, 0);
+    // Elsewhere in the window the menu's key is the menu's.
+    w->TxtBillNo->setFocus();
+    QTest::keyClick(w->TxtBillNo, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(menuFired, 1);
+    EXPECT_EQ(shown, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FrmPurPhrmDGTest, ::testing::Values(BackEnd::Files), backEndName);

@@ -953,10 +953,14 @@ void FrmPurPhrmI::setLeaveChecks()
 
 bool FrmPurPhrmI::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Fg && event->type() == QEvent::KeyPress) {
-        const auto* ke = static_cast<QKeyEvent*>(event);
+    if (watched == Fg && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        auto* ke = static_cast<QKeyEvent*>(event);
         if (ke->key() == Qt::Key_B && ke->modifiers() == Qt::ControlModifier) {
-            OpenBatchDetails();
+            // The main window's Ctrl+B (balance sheet) must not take the key
+            // from the grid: claim it, then act on the key press.
+            if (event->type() == QEvent::KeyPress)
+                OpenBatchDetails();
+            event->accept();
             return true;
         }
     }
