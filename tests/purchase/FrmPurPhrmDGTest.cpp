@@ -4,6 +4,7 @@
 // the batch details window opened from a line, its terms handed back.
 #include "FrmPurPhrmIFixture.h"
 #include "core/ComputerSettings.h"
+#include "purchase/PurLineAmounts.h"
 #include "purchase/ui/FrmBatchdetal.h"
 
 #include <QAction>
@@ -216,6 +217,40 @@ TEST_P(FrmPurPhrmDGTest, BatchDetailsOpenFromALineAndHandTheirTermsBack)
     // The window's rows go with it.
     w.reset();
     EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM TempBatchDetail")).toInt(), 0);
+}
+
+// Close (and Esc) hands the terms back as Save does: a line opened without
+// terms of its own gets back the rate, discounts and tax it had.
+TEST_P(FrmPurPhrmDGTest, ClosingTheBatchDetailsKeepsTheLinesTerms)
+{
+    auto w = openDG();
+    ASSERT_TRUE(w);
+    goTo(*w, 0, ColCode);
+    typeCell(*w, QStringLiteral("pcm"));
+    for (const auto& [c, text] : {std::pair{ColQty, "10"}, {ColRate, "20"}, {ColDiscRate, "5"}}) {
+        goTo(*w, 0, c);
+        typeCell(*w, QString::fromLatin1(text));
+    }
+    const PurLine before = w->state.lines[0];
+    ASSERT_GT(PurLineAmounts::Num(before.rate), 0);
+    ASSERT_DOUBLE_EQ(PurLineAmounts::Num(before.discRate), 5);
+    const QString total = w->cellText(0, ColTotAmount);
+    goTo(*w, 0, ColBatch);
+    int shown = 0;
+    w->showBatchDetails = [&](FrmBatchdetal& dlg) {
+        ++shown;
+        dlg.txtBNo->setText(QStringLiteral("BD2"));
+        dlg.txtExpDate->setText(QStringLiteral("30/Jun/2028"));
+        EXPECT_TRUE(dlg.cmdClose_Click());
+    };
+    QTest::keyClick(w->Fg, Qt::Key_B, Qt::ControlModifier);
+    ASSERT_EQ(shown, 1);
+    const PurLine& l = w->state.lines[0];
+    EXPECT_EQ(l.batch.toString(), QStringLiteral("BD2"));
+    for (auto f : {&PurLine::rate, &PurLine::discRate, &PurLine::disc2Rate, &PurLine::taxRate, &PurLine::stockistRate,
+                   &PurLine::retailRate, &PurLine::qty, &PurLine::mrp})
+        EXPECT_DOUBLE_EQ(PurLineAmounts::Num(l.*f), PurLineAmounts::Num(before.*f));
+    EXPECT_EQ(w->cellText(0, ColTotAmount), total);
 }
 
 // The main window's menu keeps Ctrl+B for the balance sheet; on the grid the

@@ -555,6 +555,18 @@ void FrmPurPhrmI::cmdChange_Click()
 
 // --- the batch details of a line
 
+namespace {
+
+// The product's units for the batch details; none when it cannot be read.
+BatchDetail::Product lineProduct(AppState& st, long long prdId)
+{
+    BatchDetail::Product out;
+    ErrorBox::guardWith([&] { out = BatchDetail::ReadProduct(st, prdId); }, [](const DbError&) {});
+    return out;
+}
+
+}  // namespace
+
 void FrmPurPhrmI::OpenBatchDetails()
 {
     if (!keyGate())
@@ -590,6 +602,17 @@ void FrmPurPhrmI::OpenBatchDetails()
         dlg.txtMRP->setText(CellText(l, ColMrp, 0));
         dlg.txtQtyPur->setText(CellText(l, ColQty, 0));
         dlg.txtQtyFreePur->setText(CellText(l, ColFreeQty, 0));
+        // Close hands every term back to the line: an empty box would wipe
+        // the line's rate, discounts and tax.
+        const BatchDetail::Product p = lineProduct(m_st, l.prdId());
+        for (int u = 0; u < 3; ++u)
+            if (p.units[u] > 0 && p.units[u] == static_cast<int>(Num(l.unitId)))
+                dlg.txtRatePur[u]->setText(CellText(l, ColRate, 0));
+        dlg.txtSchemeDiscRate1->setText(CellText(l, ColDiscRate, 0));
+        dlg.txtSchemeDiscRate2->setText(CellText(l, ColDisc2Rate, 0));
+        dlg.txtRateSalWS[0]->setText(CellText(l, ColStockistRate, 0));
+        dlg.txtRateSal[0]->setText(CellText(l, ColRetailRate, 0));
+        dlg.txtTaxRate->setText(CellText(l, ColTaxRate, 0));
     }
     if (showBatchDetails)
         showBatchDetails(dlg);
@@ -612,11 +635,7 @@ void FrmPurPhrmI::TakeBatchTerms(int row, const BatchDetail::Terms& t)
         l.qty = Val(t.qtyPur);
     l.freeQty = Val(t.qtyFreePur);
     // The purchase rate of the line's own unit.
-    const BatchDetail::Product p = [&] {
-        BatchDetail::Product out;
-        ErrorBox::guardWith([&] { out = BatchDetail::ReadProduct(m_st, l.prdId()); }, [](const DbError&) {});
-        return out;
-    }();
+    const BatchDetail::Product p = lineProduct(m_st, l.prdId());
     for (int u = 0; u < 3; ++u)
         if (p.units[u] > 0 && p.units[u] == static_cast<int>(Num(l.unitId)) && Val(t.ratePur[u]) > 0)
             l.rate = l.actualRate = Val(t.ratePur[u]);
