@@ -1,6 +1,6 @@
 // Product-wise profit of every product (the 50 sub groups of the year, see
-// YearData.h) over the whole year: the run computed and written, and the
-// ledger list the list window shows read back. Second argument: 0 "All
+// YearData.h) over the whole year, as the list window makes it: its first
+// page, and the whole list with the run written. Second argument: 0 "All
 // Transactions", 1 "Profit as per Sales" at the revised purchase rate.
 // First argument 0 embedded, 1 the PostgreSQL server of KV_TEST_PGHOST.
 #include "YearData.h"
