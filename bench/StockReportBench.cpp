@@ -48,8 +48,9 @@ BENCHMARK(BM_StockLedgerReport)
     ->ReportAggregatesOnly(true);
 
 // The stock ledger of every product (the 50 sub groups of the year) over the
-// whole year: the ledgers from one pass over the journal, the run written and
-// the list the ledger list window shows read back.
+// whole year, as the ledger list window makes it: every list row made from
+// the journal a piece of products at a time in the order shown, then the run
+// written from the ledgers.
 void BM_StockLedgerTreeReport(benchmark::State& state)
 {
     YearData::OnYear(state, [&](YearData::Year& y) {
@@ -59,10 +60,14 @@ void BM_StockLedgerTreeReport(benchmark::State& state)
         long long run = 0;
         qsizetype lines = 0, listed = 0;
         for (auto _ : state) {
-            const QList<StockLedger::Ledger> ledgers =
-                StockLedgerTree::Build(y.st, {.frDate = y.st.gdtFrDate, .toDate = y.st.gdtToDate}, groups);
+            StockLedgerTree::ListPages pages(y.st, {.frDate = y.st.gdtFrDate, .toDate = y.st.gdtToDate}, groups,
+                                             y.st.gcnDatWk->isServer());
+            QList<StockLedgerTree::ListRow> rows;
+            while (pages.more(2000, rows)) {
+            }
+            const QList<StockLedger::Ledger> ledgers = pages.ledgers();
             run = StockLedger::ReplaceGrouped(*y.st.gcnDatWk, run, ledgers);
-            listed = StockLedgerTree::ListRows(*y.st.gcnDatWk, run).size();
+            listed = rows.size();
             lines = 0;
             for (const StockLedger::Ledger& led : ledgers)
                 lines += led.lines.size();
@@ -72,6 +77,32 @@ void BM_StockLedgerTreeReport(benchmark::State& state)
     });
 }
 BENCHMARK(BM_StockLedgerTreeReport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same ledger's first page of 500 list rows, what the window shows before
+// it makes the rest from the event loop.
+void BM_StockLedgerTreeFirstPage(benchmark::State& state)
+{
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        QList<long long> groups;
+        for (long long g = 1; g <= 50; ++g)
+            groups << g;
+        qsizetype listed = 0;
+        for (auto _ : state) {
+            StockLedgerTree::ListPages pages(y.st, {.frDate = y.st.gdtFrDate, .toDate = y.st.gdtToDate}, groups,
+                                             y.st.gcnDatWk->isServer());
+            QList<StockLedgerTree::ListRow> rows;
+            pages.more(500, rows);
+            listed = rows.size();
+        }
+        state.counters["listed"] = double(listed);
+    });
+}
+BENCHMARK(BM_StockLedgerTreeFirstPage)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 // Second argument: the basis (0 last purchase rate, 1 last sales rate).
 void BM_StockValuationReport(benchmark::State& state)

@@ -13,6 +13,7 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <utility>
 
 using SqlText::Where;
@@ -116,17 +117,19 @@ QString typeCode(int docId) { return FurModTemp::GetDocType(docId).trimmed().toU
 QVariant quantity(const QVariant& v) { return v.isValid() ? v : QVariant(QMetaType::fromType<double>()); }
 
 // The lines of one product in a list ordered by product: [from, to).
-template <typename T, typename Id>
-std::pair<qsizetype, qsizetype> linesOf(const QList<T>& list, qsizetype from, long long prdId, Id idOf)
+template <typename List, typename Id>
+std::pair<qsizetype, qsizetype> linesOf(const List& list, qsizetype from, long long prdId, Id idOf)
 {
-    while (from < list.size() && idOf(list.at(from)) < prdId)
+    const auto size = qsizetype(list.size());
+    while (from < size && idOf(list[from]) < prdId)
         ++from;
     qsizetype to = from;
-    while (to < list.size() && idOf(list.at(to)) == prdId)
+    while (to < size && idOf(list[to]) == prdId)
         ++to;
     return {from, to};
 }
 
+// A product's row head; the texts are made once and shared by its rows.
 Row headRow(const StockLedger::Ledger& h, double opQty)
 {
     Row r;
@@ -154,32 +157,78 @@ Where periodLines(const AppState& st, const Choice& c, const QList<long long>& p
     return w;
 }
 
-void allTransactions(const AppState& st, const Choice& c, const QList<StockLedger::Ledger>& heads,
-                     const QList<long long>& prdIds, const QHash<long long, double>& opQty,
-                     const QHash<long long, Opening>& ops, QList<Row>& out)
+// What the rows of every product share, read once for the run: the heads,
+// the stock before the start, the opening-stock rows and the rates that do
+// not hang on the period's lines.
+struct Maker {
+    const AppState& st;
+    Choice c;
+    QList<long long> prdIds;
+    QList<StockLedger::Ledger> heads;  // product id order
+    QHash<long long, double> opQty;
+    QHash<long long, Opening> ops;
+    QHash<long long, double> lastRates;  // all transactions from past the year's first day
+    QHash<long long, double> costs;      // as per sales at a rate of the valuation
+    StockLedger::Directions dir;
+
+    Maker(const AppState& s, const Choice& ch)
+        : st(s), c(ch), prdIds(StockLedgerTree::ProductsOf(s, ch.subGroupIds)), heads(StockLedger::Heads(s, prdIds, 0))
+    {
+        if (heads.isEmpty())
+            return;
+        // Every product's stock before the start date, in one pass over the journal.
+        opQty = LibStk01::StockPositions(st, c.frDate, c.toDate, StockSql::year(st), QStringLiteral("OP"), st.gintNewId,
+                                         st.gintOldId, 0, st.gintLocId, 0, 0);
+        ops = openings(st, prdIds);
+        dir = StockLedger::Directions::of(st);
+        if (c.mode == Mode::AllTransactions) {
+            // Past the year's first day the opening is valued at the latest purchase before it.
+            if (c.frDate != st.gdtFrDate)
+                lastRates = StockValuation::Rates(
+                    st, {.date = c.frDate, .basis = StockValuation::Basis::LastPurchase, .lineOf147 = false});
+        } else if (c.basis != RateBasis::RevisedPurchase) {
+            costs = StockValuation::Rates(st, {.date = c.toDate,
+                                               .basis = c.basis == RateBasis::LastPurchase
+                                                            ? StockValuation::Basis::LastPurchase
+                                                            : StockValuation::Basis::MasterPurchase,
+                                               .lineOf147 = false});
+        }
+    }
+
+    // The rows of these heads (in product id order; ids their products, or
+    // every product of the run), appended product by product.
+    void rows(const QList<StockLedger::Ledger>& hs, const QList<long long>& ids, QList<Row>& out) const
+    {
+        if (c.mode == Mode::AllTransactions)
+            allTransactions(hs, ids, out);
+        else
+            asPerSales(hs, ids, out);
+    }
+
+    void allTransactions(const QList<StockLedger::Ledger>& hs, const QList<long long>& ids, QList<Row>& out) const;
+    void asPerSales(const QList<StockLedger::Ledger>& hs, const QList<long long>& ids, QList<Row>& out) const;
+};
+
+void Maker::allTransactions(const QList<StockLedger::Ledger>& hs, const QList<long long>& ids, QList<Row>& out) const
 {
+    const QList<long long>& prdIds = ids;
     const Where w = periodLines(st, c, prdIds, QStringLiteral("SF1"), QStringLiteral("SF2"));
-    const QList<StockLedger::Movement> moves = StockLedger::JournalMovements(st, w, kStep);
+    const std::vector<StockLedger::Movement> moves = StockLedger::JournalMovements(st, w, kStep);
     QSet<long long> parties;
     for (const StockLedger::Movement& m : moves)
         parties.insert(m.partyId);
     const QHash<long long, QString> names = StockSql::partyNames(st, parties);
-    const StockLedger::Directions dir = StockLedger::Directions::of(st);
-    // Past the year's first day the opening is valued at the latest purchase before it.
-    QHash<long long, double> lastRates;
-    if (c.frDate != st.gdtFrDate)
-        lastRates = StockValuation::Rates(
-            st, {.date = c.frDate, .basis = StockValuation::Basis::LastPurchase, .lineOf147 = false});
 
     qsizetype at = 0;
-    for (const StockLedger::Ledger& h : heads) {
+    for (const StockLedger::Ledger& h : hs) {
         const auto [from, to] = linesOf(moves, at, h.prdId, [](const StockLedger::Movement& m) { return m.prdId; });
         at = to;
         const double open = opQty.value(h.prdId);
+        const Row head = headRow(h, open);
         double bal = open;
         const Opening op = ops.value(h.prdId);
         if (open != 0) {
-            Row r = headRow(h, open);
+            Row r = head;
             const double rate = lastRates.value(h.prdId) != 0 ? lastRates.value(h.prdId) : op.basRate;
             r.docDate = c.frDate;
             r.docType = QStringLiteral("OPST");
@@ -195,11 +244,11 @@ void allTransactions(const AppState& st, const Choice& c, const QList<StockLedge
             out.append(std::move(r));
         }
         for (qsizetype i = from; i < to; ++i) {
-            const StockLedger::Movement& m = moves.at(i);
+            const StockLedger::Movement& m = moves[size_t(i)];
             const QString type = typeCode(m.docId);
             if (type != QLatin1String("SALE") && type != QLatin1String("PURC"))
                 continue;
-            Row r = headRow(h, open);
+            Row r = head;
             r.docDate = m.docDate;
             r.docNo = m.docNo;
             r.docType = type;
@@ -227,10 +276,9 @@ void allTransactions(const AppState& st, const Choice& c, const QList<StockLedge
     }
 }
 
-void asPerSales(const AppState& st, const Choice& c, const QList<StockLedger::Ledger>& heads,
-                const QList<long long>& prdIds, const QHash<long long, double>& opQty,
-                const QHash<long long, Opening>& ops, QList<Row>& out)
+void Maker::asPerSales(const QList<StockLedger::Ledger>& hs, const QList<long long>& ids, QList<Row>& out) const
 {
+    const QList<long long>& prdIds = ids;
     Where w = periodLines(st, c, prdIds, QStringLiteral("SP"), QStringLiteral("SPDet"));
     switch (c.party) {
     case Party::Customer: w.add(QStringLiteral("SP.CNTId = ?"), c.custId); break;
@@ -251,7 +299,6 @@ void asPerSales(const AppState& st, const Choice& c, const QList<StockLedger::Le
     }
     const QHash<long long, QString> names = StockSql::partyNames(st, parties);
 
-    QHash<long long, double> costs;
     QList<DocLine> purchases;
     if (c.basis == RateBasis::RevisedPurchase) {
         Where p;
@@ -261,29 +308,24 @@ void asPerSales(const AppState& st, const Choice& c, const QList<StockLedger::Le
         p.add(QStringLiteral("SP.DocDate < ?"), StockSql::dayAfter(c.toDate));
         p.addIn(QStringLiteral("SP.DocId"), PurchaseKinds());
         purchases = docLines(st, p);
-    } else {
-        costs = StockValuation::Rates(st, {.date = c.toDate,
-                                           .basis = c.basis == RateBasis::LastPurchase
-                                                        ? StockValuation::Basis::LastPurchase
-                                                        : StockValuation::Basis::MasterPurchase,
-                                           .lineOf147 = false});
     }
     StockQuery::Conversions conversions(StockSql::masters(st), st.gintNewId);
 
     qsizetype at = 0, pAt = 0;
-    for (const StockLedger::Ledger& h : heads) {
+    for (const StockLedger::Ledger& h : hs) {
         const auto [from, to] = linesOf(sales, at, h.prdId, [](const DocLine& l) { return l.prdId; });
         at = to;
         const auto [pFrom, pTo] = linesOf(purchases, pAt, h.prdId, [](const DocLine& l) { return l.prdId; });
         pAt = pTo;
         const double open = opQty.value(h.prdId);
+        const Row head = headRow(h, open);
         const Opening op = ops.value(h.prdId);
         double bal = open;
         qsizetype latest = pFrom;  // purchases before it are dated on or before the sale
         StockQuery::Converter conv = conversions.converter(h.prdId, h.baseUnit);
         for (qsizetype i = from; i < to; ++i) {
             const DocLine& l = sales.at(i);
-            Row r = headRow(h, open);
+            Row r = head;
             r.docDate = l.docDate;
             r.docNo = l.docNo;
             r.docType = QStringLiteral("SALE");
@@ -371,20 +413,9 @@ double CalcNetRate(const AppState& st, const QDate& date, long long prdId, const
 
 QList<Row> Build(const AppState& st, const Choice& c)
 {
-    const QList<long long> prdIds = StockLedgerTree::ProductsOf(st, c.subGroupIds);
-    const QList<StockLedger::Ledger> heads = StockLedger::Heads(st, prdIds, 0);
+    const Maker m(st, c);
     QList<Row> out;
-    if (heads.isEmpty())
-        return out;
-    // Every product's stock before the start date, in one pass over the journal.
-    const QHash<long long, double> opQty =
-        LibStk01::StockPositions(st, c.frDate, c.toDate, StockSql::year(st), QStringLiteral("OP"), st.gintNewId,
-                                 st.gintOldId, 0, st.gintLocId, 0, 0);
-    const QHash<long long, Opening> ops = openings(st, prdIds);
-    if (c.mode == Mode::AllTransactions)
-        allTransactions(st, c, heads, prdIds, opQty, ops, out);
-    else
-        asPerSales(st, c, heads, prdIds, opQty, ops, out);
+    m.rows(m.heads, m.prdIds, out);
     return out;
 }
 
@@ -406,14 +437,18 @@ const ReportRun::Table& Table()
 
 long long Fill(const AppState& st, Connection& datWk, const Choice& c, long long lastRunId)
 {
-    const QList<Row> rows = Build(st, c);
+    return WriteRun(datWk, c.mode, lastRunId, Build(st, c));
+}
+
+long long WriteRun(Connection& datWk, Mode mode, long long lastRunId, const QList<Row>& rows)
+{
     return ReportRun::Replace(datWk, Table(), lastRunId, rows.size(), [&](qsizetype i, QVariantList& p) {
         const Row& r = rows.at(i);
         p << r.prdId << SqlText::notNull(r.prdName.left(100)) << SqlText::notNull(r.subGroup.left(100))
           << SqlText::notNull(r.mainGroup.left(100)) << r.docDate << SqlText::notNull(r.docNo.left(50))
           << SqlText::notNull(r.docType.left(5)) << SqlText::notNull(r.partyName.left(100)) << r.opQty
           << quantity(r.clStk) << quantity(r.rctQty) << quantity(r.isuQty) << r.rate << r.profit << r.trnId << r.docId
-          << 0 << r.docUnitId << SqlText::notNull(r.unit.left(10)) << LineProfit(r, c.mode);
+          << 0 << r.docUnitId << SqlText::notNull(r.unit.left(10)) << LineProfit(r, mode);
     });
 }
 
@@ -491,6 +526,160 @@ void read(const QSqlQuery& q, Stored& s)
     s.lineProfit = num(q.value(17));
 }
 
+// A row as the run stores it and ListRows reads it back.
+void storedOf(const Row& r, Mode mode, Stored& s)
+{
+    s.prdId = r.prdId;
+    s.prdName = SqlText::notNull(r.prdName.left(100)).trimmed();
+    s.subGroup = SqlText::notNull(r.subGroup.left(100)).trimmed();
+    s.mainGroup = SqlText::notNull(r.mainGroup.left(100)).trimmed();
+    s.date = r.docDate;
+    s.docNo = SqlText::notNull(r.docNo.left(50));
+    s.docType = SqlText::notNull(r.docType.left(5));
+    s.party = SqlText::notNull(r.partyName.left(100)).trimmed();
+    s.opQty = r.opQty;
+    s.rct = num(r.rctQty);
+    s.isu = num(r.isuQty);
+    s.rate = r.rate;
+    s.profit = r.profit;
+    s.bal = num(r.clStk);
+    s.trnId = QString::number(r.trnId);
+    s.docId = QString::number(r.docId);
+    s.mdlId = QStringLiteral("0");
+    s.lineProfit = LineProfit(r, mode);
+}
+
+// The list's rows of stored rows in list order: headings, lines, totals and
+// at the end the total profit.
+class Layout {
+public:
+    explicit Layout(Mode mode) : m_mode(mode) {}
+
+    // Lays out the next row that read(s) gives; false when none was left.
+    bool next(const std::function<bool(Stored&)>& read, QList<ListRow>& out)
+    {
+        return m_walker.next(
+            [&](int slot, GroupedLedger::Keys& keys) {
+                Stored& s = m_lines[slot];
+                if (!read(s))
+                    return false;
+                keys = {s.prdId, s.subGroup, s.mainGroup};
+                return true;
+            },
+            [&](GroupedLedger::Step step, int slot) { lay(step, m_lines[slot], out); });
+    }
+    bool atEnd() const { return m_walker.atEnd(); }
+
+    // The closing rows after the last line.
+    void close(QList<ListRow>& out) const
+    {
+        out.append(listRow(ListRow::Kind::Blank));
+        ListRow closing = listRow(ListRow::Kind::TotalProfit);
+        closing.cells[Particulars] = QStringLiteral(" Total Profit");
+        closing.cells[Profit] = amount(m_totalProfit);
+        closing.profit = m_totalProfit;
+        out.append(std::move(closing));
+    }
+
+private:
+    void lay(GroupedLedger::Step step, const Stored& s, QList<ListRow>& out)
+    {
+        using GroupedLedger::Step;
+        switch (step) {
+        case Step::Blank: out.append(listRow(ListRow::Kind::Blank)); break;
+        case Step::MainGroup: out.append(heading(ListRow::Kind::MainGroup, s.mainGroup)); break;
+        case Step::SubGroup: out.append(heading(ListRow::Kind::SubGroup, s.subGroup)); break;
+        case Step::Product: out.append(heading(ListRow::Kind::Product, s.prdName)); break;
+        case Step::Line: {
+            double received = 0, recRate = 0, isuRate = 0, shown = 0;
+            if (m_mode == Mode::AllTransactions) {
+                received = s.docType.trimmed().toUpper() == QLatin1String("OPST") ? s.opQty : s.rct;
+                recRate = s.isu == 0 ? s.rate : 0;
+                isuRate = s.isu == 0 ? 0 : s.rate;
+                m_prdProfit += s.profit;
+                m_totalProfit += s.profit;
+                shown = m_prdProfit;
+            } else {
+                received = s.rct;
+                recRate = s.profit;
+                isuRate = s.rate;
+                m_prdProfit += s.lineProfit;
+                m_totalProfit += s.lineProfit;
+                shown = s.lineProfit;
+            }
+            ListRow r = listRow(ListRow::Kind::Line);
+            r.cells[Date] = dateText(s.date);
+            r.cells[DocNo] = s.docNo;
+            r.cells[Type] = s.docType;
+            r.cells[Particulars] = s.party;
+            r.cells[RecQty] = positive(received);
+            r.cells[RecRate] = positive(recRate);
+            r.cells[IsuQty] = positive(s.isu);
+            r.cells[IsuRate] = positive(isuRate);
+            r.cells[BalQty] = amount(s.bal);
+            r.cells[Profit] = amount(shown);
+            r.cells[TrnId] = s.trnId;
+            r.cells[DocId] = s.docId;
+            r.cells[MdlId] = s.mdlId;
+            out.append(std::move(r));
+            // The stored quantities, so the opening's is no receipt.
+            m_prdRct += s.rct;
+            m_subRct += s.rct;
+            m_mainRct += s.rct;
+            m_prdIsu += s.isu;
+            m_subIsu += s.isu;
+            m_mainIsu += s.isu;
+            break;
+        }
+        case Step::ProductTotal:
+            m_subProfit += m_prdProfit;
+            m_mainProfit += m_prdProfit;
+            out.append(
+                total(ListRow::Kind::ProductTotal, QStringLiteral("Product Total"), m_prdRct, m_prdIsu, m_prdProfit));
+            m_prdRct = m_prdIsu = m_prdProfit = 0;
+            break;
+        case Step::SubGroupTotal:
+            out.append(total(ListRow::Kind::SubGroupTotal, QStringLiteral("Sub Group Total"), m_subRct, m_subIsu,
+                             m_subProfit));
+            m_subRct = m_subIsu = m_subProfit = 0;
+            break;
+        case Step::MainGroupTotal:
+            out.append(total(ListRow::Kind::MainGroupTotal, QStringLiteral("Main Group Total"), m_mainRct, m_mainIsu,
+                             m_mainProfit));
+            m_mainRct = m_mainIsu = m_mainProfit = 0;
+            break;
+        }
+    }
+
+    QString dateText(const QDate& d)
+    {
+        auto it = m_dates.constFind(d.toJulianDay());
+        if (it == m_dates.constEnd())
+            it = m_dates.insert(d.toJulianDay(), d.toString(QStringLiteral("dd-MM-yyyy")));
+        return *it;
+    }
+
+    Mode m_mode;
+    QHash<qint64, QString> m_dates;
+    GroupedLedger::Walker m_walker;
+    Stored m_lines[2];
+    double m_prdRct = 0, m_prdIsu = 0, m_subRct = 0, m_subIsu = 0, m_mainRct = 0, m_mainIsu = 0;
+    double m_prdProfit = 0, m_subProfit = 0, m_mainProfit = 0, m_totalProfit = 0;
+};
+
+// The order of ListRows: main group, sub group and product name as stored,
+// then product id, the order of the run's row ids.
+bool listedBefore(const StockLedger::Ledger& a, const StockLedger::Ledger& b)
+{
+    if (const int m = a.mainGroup.left(100).compare(b.mainGroup.left(100)))
+        return m < 0;
+    if (const int g = a.subGroup.left(100).compare(b.subGroup.left(100)))
+        return g < 0;
+    if (const int n = a.prdName.trimmed().toUpper().left(100).compare(b.prdName.trimmed().toUpper().left(100)))
+        return n < 0;
+    return a.prdId < b.prdId;
+}
+
 }  // namespace
 
 QList<ListRow> ListRows(Connection& datWk, long long runId, Mode mode)
@@ -502,92 +691,108 @@ QList<ListRow> ListRows(Connection& datWk, long long runId, Mode mode)
                        "PrdMnGrp, PrdSubGrp, PrdName, TempId"),
         {runId}, QStringLiteral("FillList"));
     QList<ListRow> out;
-    double prdRct = 0, prdIsu = 0, subRct = 0, subIsu = 0, mainRct = 0, mainIsu = 0;
-    double prdProfit = 0, subProfit = 0, mainProfit = 0, totalProfit = 0;
-    Stored lines[2];
-    using GroupedLedger::Step;
-    GroupedLedger::Walk(
-        [&](int slot, GroupedLedger::Keys& keys) {
-            if (!q.next())
+    Layout layout(mode);
+    const auto next = [&](Stored& s) {
+        if (!q.next())
+            return false;
+        read(q, s);
+        return true;
+    };
+    while (layout.next(next, out)) {
+    }
+    layout.close(out);
+    return out;
+}
+
+struct ListPages::State {
+    Maker maker;
+    QList<StockLedger::Ledger> order;  // every head, in list order
+    qsizetype nextHead = 0;
+    qsizetype pieceSize = 8;
+    QList<Row> made;   // the rows made so far, in list order
+    qsizetype at = 0;  // the next row to lay out
+    Layout layout;
+    bool done = false;
+
+    State(const AppState& st, const Choice& c, qsizetype firstPiece)
+        : maker(st, c), order(maker.heads), pieceSize(std::max<qsizetype>(1, firstPiece)), layout(c.mode)
+    {
+        std::stable_sort(order.begin(), order.end(), listedBefore);
+    }
+
+    // The rows of the next n heads in list order.
+    void makePiece(qsizetype n)
+    {
+        // Each product's rows are made in product id order, then put in list order.
+        QList<StockLedger::Ledger> heads = order.mid(nextHead, n);
+        nextHead += heads.size();
+        std::sort(heads.begin(), heads.end(), [](const auto& a, const auto& b) { return a.prdId < b.prdId; });
+        QList<long long> ids;
+        ids.reserve(heads.size());
+        for (const StockLedger::Ledger& h : heads)
+            ids << h.prdId;
+        QList<Row> rows;
+        maker.rows(heads, heads.size() == maker.heads.size() ? maker.prdIds : ids, rows);
+        QHash<long long, std::pair<qsizetype, qsizetype>> of;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            auto it = of.find(rows.at(i).prdId);
+            if (it == of.end())
+                of.insert(rows.at(i).prdId, {i, i + 1});
+            else
+                it->second = i + 1;
+        }
+        made.reserve(made.size() + rows.size());
+        for (qsizetype h = nextHead - heads.size(); h < nextHead; ++h) {
+            const auto it = of.constFind(order.at(h).prdId);
+            if (it == of.constEnd())
+                continue;
+            for (qsizetype i = it->first; i < it->second; ++i)
+                made.append(std::move(rows[i]));
+        }
+    }
+
+    bool read(Stored& s)
+    {
+        while (at >= made.size()) {
+            if (nextHead >= order.size())
                 return false;
-            Stored& s = lines[slot];
-            read(q, s);
-            keys = {s.prdId, s.subGroup, s.mainGroup};
-            return true;
-        },
-        [&](Step step, int slot) {
-            const Stored& s = lines[slot];
-            switch (step) {
-            case Step::Blank: out.append(listRow(ListRow::Kind::Blank)); break;
-            case Step::MainGroup: out.append(heading(ListRow::Kind::MainGroup, s.mainGroup)); break;
-            case Step::SubGroup: out.append(heading(ListRow::Kind::SubGroup, s.subGroup)); break;
-            case Step::Product: out.append(heading(ListRow::Kind::Product, s.prdName)); break;
-            case Step::Line: {
-                double received = 0, recRate = 0, isuRate = 0, shown = 0;
-                if (mode == Mode::AllTransactions) {
-                    received = s.docType.trimmed().toUpper() == QLatin1String("OPST") ? s.opQty : s.rct;
-                    recRate = s.isu == 0 ? s.rate : 0;
-                    isuRate = s.isu == 0 ? 0 : s.rate;
-                    prdProfit += s.profit;
-                    totalProfit += s.profit;
-                    shown = prdProfit;
-                } else {
-                    received = s.rct;
-                    recRate = s.profit;
-                    isuRate = s.rate;
-                    prdProfit += s.lineProfit;
-                    totalProfit += s.lineProfit;
-                    shown = s.lineProfit;
-                }
-                ListRow r = listRow(ListRow::Kind::Line);
-                r.cells[Date] = s.date.toString(QStringLiteral("dd-MM-yyyy"));
-                r.cells[DocNo] = s.docNo;
-                r.cells[Type] = s.docType;
-                r.cells[Particulars] = s.party;
-                r.cells[RecQty] = positive(received);
-                r.cells[RecRate] = positive(recRate);
-                r.cells[IsuQty] = positive(s.isu);
-                r.cells[IsuRate] = positive(isuRate);
-                r.cells[BalQty] = amount(s.bal);
-                r.cells[Profit] = amount(shown);
-                r.cells[TrnId] = s.trnId;
-                r.cells[DocId] = s.docId;
-                r.cells[MdlId] = s.mdlId;
-                out.append(std::move(r));
-                // The stored quantities, so the opening's is no receipt.
-                prdRct += s.rct;
-                subRct += s.rct;
-                mainRct += s.rct;
-                prdIsu += s.isu;
-                subIsu += s.isu;
-                mainIsu += s.isu;
-                break;
-            }
-            case Step::ProductTotal:
-                subProfit += prdProfit;
-                mainProfit += prdProfit;
-                out.append(
-                    total(ListRow::Kind::ProductTotal, QStringLiteral("Product Total"), prdRct, prdIsu, prdProfit));
-                prdRct = prdIsu = prdProfit = 0;
-                break;
-            case Step::SubGroupTotal:
-                out.append(
-                    total(ListRow::Kind::SubGroupTotal, QStringLiteral("Sub Group Total"), subRct, subIsu, subProfit));
-                subRct = subIsu = subProfit = 0;
-                break;
-            case Step::MainGroupTotal:
-                out.append(total(ListRow::Kind::MainGroupTotal, QStringLiteral("Main Group Total"), mainRct, mainIsu,
-                                 mainProfit));
-                mainRct = mainIsu = mainProfit = 0;
-                break;
-            }
-        });
-    out.append(listRow(ListRow::Kind::Blank));
-    ListRow closing = listRow(ListRow::Kind::TotalProfit);
-    closing.cells[Particulars] = QStringLiteral(" Total Profit");
-    closing.cells[Profit] = amount(totalProfit);
-    closing.profit = totalProfit;
-    out.append(std::move(closing));
+            makePiece(pieceSize);
+            // The first piece is small, for the first page; later ones larger, for fewer queries.
+            pieceSize = std::min<qsizetype>(pieceSize * 2, 400);
+        }
+        storedOf(made.at(at++), maker.c.mode, s);
+        return true;
+    }
+};
+
+ListPages::ListPages(const AppState& st, const Choice& c, qsizetype firstPiece)
+    : d(std::make_unique<State>(st, c, firstPiece))
+{
+}
+
+ListPages::~ListPages() = default;
+
+bool ListPages::more(qsizetype n, QList<ListRow>& out)
+{
+    const qsizetype target = out.size() + n;
+    while (!d->done && out.size() < target)
+        if (!d->layout.next([this](Stored& s) { return d->read(s); }, out) || d->layout.atEnd()) {
+            // The last line read ahead says the list has ended.
+            d->layout.close(out);
+            d->done = true;
+        }
+    return !d->done;
+}
+
+bool ListPages::done() const { return d->done; }
+
+QList<Row> ListPages::rows()
+{
+    // Rows not laid out yet are made without their list rows.
+    if (d->nextHead < d->order.size())
+        d->makePiece(d->order.size() - d->nextHead);
+    QList<Row> out = d->made;
+    std::stable_sort(out.begin(), out.end(), [](const Row& a, const Row& b) { return a.prdId < b.prdId; });
     return out;
 }
 

@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+
 namespace ProductProfit {
 
 // The values are the document kinds the list window is handed.
@@ -89,6 +91,8 @@ const ReportRun::Table& Table();
 // Replaces run lastRunId by the rows of the choice; returns the new run id.
 // Throws DbError.
 long long Fill(const AppState& st, Connection& datWk, const Choice& c, long long lastRunId);
+// The same for rows already made (as Build gives them). Throws DbError.
+long long WriteRun(Connection& datWk, Mode mode, long long lastRunId, const QList<Row>& rows);
 
 // A row's profit as the ledger and the report files show it: under "All
 // Transactions" its signed value, as per sales the selling value of the
@@ -123,5 +127,29 @@ struct ListRow {
 // and row, with group headings, product, sub-group and main-group totals and
 // the closing total profit. Throws DbError.
 QList<ListRow> ListRows(Connection& datWk, long long runId, Mode mode);
+
+// The same list made straight from the books, a few products at a time in
+// the order it is shown, so the first page waits only for its own products.
+// Throws DbError.
+class ListPages {
+public:
+    // firstPiece: the products made for the first page; later pieces grow.
+    ListPages(const AppState& st, const Choice& c, qsizetype firstPiece = 8);
+    ~ListPages();
+    ListPages(const ListPages&) = delete;
+    ListPages& operator=(const ListPages&) = delete;
+
+    // Appends at least n more rows (fewer at the end, which closes with the
+    // total profit); true while some remain. Throws DbError.
+    bool more(qsizetype n, QList<ListRow>& out);
+    bool done() const;
+    // Every row in product order as Build gives them, for the run of
+    // PrdPrft; those not yet listed are made now. Throws DbError.
+    QList<Row> rows();
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
 
 }  // namespace ProductProfit

@@ -6,47 +6,54 @@ namespace {
 bool sameGroup(const QString& a, const QString& b) { return a == b || a.toUpper() == b.toUpper(); }
 }  // namespace
 
-void Walk(const std::function<bool(int slot, Keys& keys)>& read, const std::function<void(Step, int slot)>& step)
+void Walk(const Read& read, const StepOf& step)
+{
+    Walker w;
+    while (w.next(read, step)) {
+    }
+}
+
+bool Walker::next(const Read& read, const StepOf& step)
 {
     // The next line is read ahead to tell where a group closes.
-    Keys keys[2];
-    int next = 0;
-    bool hasNext = read(next, keys[next]);
-    bool mainDue = true, subDue = true, prdDue = true;
-    bool first = true;
-    while (hasNext) {
-        const int cur = next;
-        next = 1 - cur;
-        hasNext = read(next, keys[next]);
-        if (prdDue && !first)
-            step(Step::Blank, cur);
-        first = false;
-        if (mainDue)
-            step(Step::MainGroup, cur);
-        if (subDue)
-            step(Step::SubGroup, cur);
-        if (prdDue)
-            step(Step::Product, cur);
-        step(Step::Line, cur);
-        mainDue = subDue = prdDue = false;
-
-        const Keys& l = keys[cur];
-        const Keys& n = keys[next];
-        const bool mainEnds = !hasNext || !sameGroup(n.mainGroup, l.mainGroup);
-        const bool subEnds = mainEnds || !sameGroup(n.subGroup, l.subGroup);
-        if (subEnds || n.prdId != l.prdId) {
-            step(Step::ProductTotal, cur);
-            prdDue = true;
-        }
-        if (subEnds) {
-            step(Step::SubGroupTotal, cur);
-            subDue = true;
-        }
-        if (mainEnds) {
-            step(Step::MainGroupTotal, cur);
-            mainDue = true;
-        }
+    if (!m_started) {
+        m_started = true;
+        m_hasNext = read(m_next, m_keys[m_next]);
     }
+    if (!m_hasNext)
+        return false;
+    const int cur = m_next;
+    m_next = 1 - cur;
+    m_hasNext = read(m_next, m_keys[m_next]);
+    if (m_prdDue && !m_first)
+        step(Step::Blank, cur);
+    m_first = false;
+    if (m_mainDue)
+        step(Step::MainGroup, cur);
+    if (m_subDue)
+        step(Step::SubGroup, cur);
+    if (m_prdDue)
+        step(Step::Product, cur);
+    step(Step::Line, cur);
+    m_mainDue = m_subDue = m_prdDue = false;
+
+    const Keys& l = m_keys[cur];
+    const Keys& n = m_keys[m_next];
+    const bool mainEnds = !m_hasNext || !sameGroup(n.mainGroup, l.mainGroup);
+    const bool subEnds = mainEnds || !sameGroup(n.subGroup, l.subGroup);
+    if (subEnds || n.prdId != l.prdId) {
+        step(Step::ProductTotal, cur);
+        m_prdDue = true;
+    }
+    if (subEnds) {
+        step(Step::SubGroupTotal, cur);
+        m_subDue = true;
+    }
+    if (mainEnds) {
+        step(Step::MainGroupTotal, cur);
+        m_mainDue = true;
+    }
+    return true;
 }
 
 }  // namespace GroupedLedger

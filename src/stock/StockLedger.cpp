@@ -8,6 +8,7 @@
 
 #include <QSet>
 #include <QSqlQuery>
+#include <algorithm>
 #include <span>
 
 using SqlText::Where;
@@ -183,94 +184,145 @@ QList<Ledger> Heads(const AppState& st, const QList<long long>& prdIds, int unit
     return out;
 }
 
-QList<Ledger> BuildMany(const AppState& st, const Choice& c, const QList<long long>& prdIds)
-{
-    const QList<Ledger> heads = Heads(st, prdIds, c.unitChoice);
-    if (heads.isEmpty())
-        return {};
-    const bool one = prdIds.size() == 1;
-    Connection& mst = StockSql::masters(st);
-    QList<long long> order;
-    for (const Ledger& h : heads)
-        order << h.prdId;
-    const QSet<long long> known(order.begin(), order.end());
-
-    // Openings: one product by its own position query, many in one pass.
+struct Pieces::Shared {
+    const AppState& st;
+    Choice c;
+    QList<Ledger> heads;
+    bool one = false;
     QHash<long long, double> openings;
-    if (one) {
-        const long long id = order.constFirst();
-        LibStk01::Position pos{.prdId = id,
-                               .kind = QStringLiteral("OP"),
-                               .frDate = c.frDate,
-                               .toDate = c.toDate,
-                               .newId = st.gintNewId,
-                               .oldId = st.gintOldId,
-                               .gdnId = c.gdnId,
-                               .locId = st.gintLocId,
-                               .unitId = heads.constFirst().unitId,
-                               .mode = 0};
-        openings.insert(id, LibStk01::GetPos(st, StockSql::year(st), pos));
-    } else {
-        openings = LibStk01::StockPositions(st, c.frDate, c.toDate, StockSql::year(st), QStringLiteral("OP"),
-                                            st.gintNewId, st.gintOldId, c.gdnId, st.gintLocId, c.unitChoice, 0);
+    QHash<long long, OpeningRow> rates;
+    QHash<long long, FirstOpening> firsts;
+    Directions dir;
+    StockQuery::Conversions conversions;
+
+    Shared(const AppState& s, const Choice& ch, const QList<long long>& prdIds)
+        : st(s), c(ch), heads(Heads(s, prdIds, ch.unitChoice)), one(prdIds.size() == 1),
+          conversions(StockSql::masters(s), s.gintNewId)
+    {
+        if (heads.isEmpty())
+            return;
+        QList<long long> order;
+        for (const Ledger& h : heads)
+            order << h.prdId;
+        // Openings: one product by its own position query, many in one pass.
+        if (one) {
+            const long long id = order.constFirst();
+            LibStk01::Position pos{.prdId = id,
+                                   .kind = QStringLiteral("OP"),
+                                   .frDate = c.frDate,
+                                   .toDate = c.toDate,
+                                   .newId = st.gintNewId,
+                                   .oldId = st.gintOldId,
+                                   .gdnId = c.gdnId,
+                                   .locId = st.gintLocId,
+                                   .unitId = heads.constFirst().unitId,
+                                   .mode = 0};
+            openings.insert(id, LibStk01::GetPos(st, StockSql::year(st), pos));
+        } else {
+            openings = LibStk01::StockPositions(st, c.frDate, c.toDate, StockSql::year(st), QStringLiteral("OP"),
+                                                st.gintNewId, st.gintOldId, c.gdnId, st.gintLocId, c.unitChoice, 0);
+        }
+        rates = openingRates(st, order.size() <= kIdList ? order : QList<long long>{});
+        firsts = firstOpenings(st, order.size() <= kIdList ? order : QList<long long>{});
+        dir = Directions::of(st);
     }
+};
+
+Pieces::Pieces(const AppState& st, const Choice& c, const QList<long long>& prdIds)
+    : d(std::make_unique<Shared>(st, c, prdIds))
+{
+}
+
+Pieces::~Pieces() = default;
+
+const QList<Ledger>& Pieces::heads() const { return d->heads; }
+
+QList<Ledger> Pieces::build(const QList<Ledger>& wanted)
+{
+    if (wanted.isEmpty())
+        return {};
+    const AppState& st = d->st;
+    const Choice& c = d->c;
+    Connection& mst = StockSql::masters(st);
+    // The journal is read in product order; the ledgers go back in the order asked.
+    QList<Ledger> heads = wanted;
+    std::stable_sort(heads.begin(), heads.end(), [](const Ledger& a, const Ledger& b) { return a.prdId < b.prdId; });
+    QList<long long> ids;
+    ids.reserve(heads.size());
+    for (const Ledger& h : heads)
+        ids << h.prdId;
+    const QSet<long long> known(ids.begin(), ids.end());
 
     Where w;
-    addProducts(w, QStringLiteral("SF2.PrdId"), prdIds, QString(), 0);
+    addProducts(w, QStringLiteral("SF2.PrdId"), ids, QString(), 0);
     w.add(QStringLiteral("SF1.NewId = ?"), st.gintNewId);
     w.add(QStringLiteral("SF1.OldId = ?"), st.gintOldId);
     w.add(QStringLiteral("SF1.DocDate >= ?"), c.frDate);
     w.add(QStringLiteral("SF1.DocDate < ?"), StockSql::dayAfter(c.toDate));
     w.addIfPositive(QStringLiteral("SF1.LocId"), st.gintLocId);
     w.addIfPositive(QStringLiteral("SF2.PGdnId"), c.gdnId);
-    const QList<Movement> moves = JournalMovements(st, w, kStep);
+    const std::vector<Movement> moves = JournalMovements(st, w, kStep);
     QSet<long long> parties;
     for (const Movement& m : moves)
         if (m.partyId > 0 && known.contains(m.prdId))
             parties.insert(m.partyId);
 
     const QHash<long long, QString> names = StockSql::partyNames(st, parties);
-    const QHash<long long, OpeningRow> rates = openingRates(st, order.size() <= kIdList ? order : QList<long long>{});
-    const QHash<long long, FirstOpening> firsts =
-        firstOpenings(st, order.size() <= kIdList ? order : QList<long long>{});
-    const Directions dir = Directions::of(st);
-    StockQuery::Conversions conversions(mst, st.gintNewId);
     auto partyOf = [&](const Movement& m, const QString& docType) { return PartyOf(docType, names.value(m.partyId)); };
 
+    QHash<long long, qsizetype> at;
     QList<Ledger> out;
-    qsizetype r = 0;
+    out.reserve(heads.size());
+    size_t r = 0;
     for (const Ledger& head : heads) {
         const long long id = head.prdId;
-        while (r < moves.size() && moves.at(r).prdId < id)
+        while (r < moves.size() && moves[r].prdId < id)
             ++r;
-        qsizetype end = r;
-        while (end < moves.size() && moves.at(end).prdId == id)
+        size_t end = r;
+        while (end < moves.size() && moves[end].prdId == id)
             ++end;
-        const double opQty = openings.value(id);
-        if (!one && opQty == 0 && end == r)
+        const double opQty = d->openings.value(id);
+        if (!d->one && opQty == 0 && end == r)
             continue;
         Ledger led = head;
         led.opQty = opQty;
         // One product reads its own conversions; many read every product's once.
         StockQuery::Converter conv =
-            one ? StockQuery::Converter(&mst, st.gintNewId, id) : conversions.converter(id, led.baseUnit);
+            d->one ? StockQuery::Converter(&mst, st.gintNewId, id) : d->conversions.converter(id, led.baseUnit);
         if (opQty != 0) {
-            const FirstOpening first = firsts.value(id);
-            Line open = OpeningLine(c.frDate, opQty, rateOf(rates.value(id), led.unitId, conv),
+            const FirstOpening first = d->firsts.value(id);
+            Line open = OpeningLine(c.frDate, opQty, rateOf(d->rates.value(id), led.unitId, conv),
                                     QStringLiteral("Opening Stock"));
             open.docId = first.docId;
             open.docUnitId = first.unitId;
             led.lines.append(std::move(open));
         }
-        led.lines = Running(std::span<const Movement>(moves).subspan(r, end - r), opQty, led.unitId, dir, conv, partyOf,
-                            std::move(led.lines));
+        led.lines = Running(std::span<const Movement>(moves).subspan(r, end - r), opQty, led.unitId, d->dir, conv,
+                            partyOf, std::move(led.lines));
         r = end;
+        at.insert(id, out.size());
         out.append(std::move(led));
     }
-    return out;
+    if (out.size() < 2)
+        return out;
+    // Back in the order asked.
+    QList<Ledger> ordered;
+    ordered.reserve(out.size());
+    for (const Ledger& h : wanted) {
+        const auto it = at.constFind(h.prdId);
+        if (it != at.constEnd() && out[*it].prdId == h.prdId)
+            ordered.append(std::move(out[*it]));
+    }
+    return ordered;
 }
 
-QList<Movement> JournalMovements(const AppState& st, const SqlText::Where& w, const QString& step)
+QList<Ledger> BuildMany(const AppState& st, const Choice& c, const QList<long long>& prdIds)
+{
+    Pieces pieces(st, c, prdIds);
+    return pieces.build(pieces.heads());
+}
+
+std::vector<Movement> JournalMovements(const AppState& st, const SqlText::Where& w, const QString& step)
 {
     QSqlQuery q = StockSql::year(st).exec(
         QStringLiteral("SELECT SF2.PrdId, SF1.DocDate, SF1.DocPrefix, SF1.DocNo, SF1.PartyId, SF2.Qty, SF1.DocId, "
@@ -278,9 +330,10 @@ QList<Movement> JournalMovements(const AppState& st, const SqlText::Where& w, co
                        "= SF1.SF1Id") +
             w.sql() + QStringLiteral(" ORDER BY SF2.PrdId, SF1.DocDate, SF1.SF1Id, SF2.SF2Id"),
         w.params, step);
-    QList<Movement> moves;
+    std::vector<Movement> moves;
+    moves.reserve(4096);
     while (q.next()) {
-        Movement m;
+        Movement& m = moves.emplace_back();
         m.prdId = q.value(0).toLongLong();
         m.docDate = toDate(q.value(1));
         m.docNo = SqlText::text(q.value(2)) + QLatin1Char(' ') + SqlText::text(q.value(3));
@@ -292,7 +345,6 @@ QList<Movement> JournalMovements(const AppState& st, const SqlText::Where& w, co
         m.basQty = StockSql::num(q.value(9));
         m.basRate = StockSql::num(q.value(10));
         m.trnId = q.value(11).toLongLong();
-        moves.append(std::move(m));
     }
     return moves;
 }

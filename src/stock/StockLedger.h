@@ -18,7 +18,9 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <span>
+#include <vector>
 
 namespace StockLedger {
 
@@ -68,7 +70,7 @@ struct Movement {
 
 // The journal lines (SF1 with SF2) meeting the conditions, in product, date
 // and document order. Throws DbError.
-QList<Movement> JournalMovements(const AppState& st, const SqlText::Where& w, const QString& step);
+std::vector<Movement> JournalMovements(const AppState& st, const SqlText::Where& w, const QString& step);
 
 // The inward and outward document kinds of the application state.
 struct Directions {
@@ -129,6 +131,30 @@ Ledger Build(const AppState& st, const Choice& c);
 // from one pass over the journal. A product with neither an opening nor a
 // line in the range gives no ledger. Throws DbError.
 QList<Ledger> BuildMany(const AppState& st, const Choice& c, const QList<long long>& prdIds);
+
+// The ledgers of many products made a few at a time: what every piece
+// shares (the heads, openings, opening rates and conversions) read once,
+// each piece's journal lines by one query over its own products, so the
+// first ledgers need not wait for the whole journal.
+class Pieces {
+public:
+    // Throws DbError.
+    Pieces(const AppState& st, const Choice& c, const QList<long long>& prdIds);
+    ~Pieces();
+    Pieces(const Pieces&) = delete;
+    Pieces& operator=(const Pieces&) = delete;
+
+    // The products' heads in product id order (Heads()).
+    const QList<Ledger>& heads() const;
+    // The ledgers of these heads, in their order; a product with neither an
+    // opening nor a line in the range gives none (but a lone product does).
+    // Throws DbError.
+    QList<Ledger> build(const QList<Ledger>& heads);
+
+private:
+    struct Shared;
+    std::unique_ptr<Shared> d;
+};
 
 // StkLdgr and the rows of a ledger in its column order.
 const ReportRun::Table& Table();

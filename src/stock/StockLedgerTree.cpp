@@ -7,6 +7,8 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+
 using SqlText::Where;
 
 namespace StockLedgerTree {
@@ -129,6 +131,151 @@ void read(const QSqlQuery& q, Line& l)
     l.mdlId = q.value(16).toString();
 }
 
+// The list's rows of lines in list order: headings, lines and totals.
+class Layout {
+public:
+    explicit Layout(const QString& dateFormat) : m_format(dateFormat) {}
+
+    // Lays out the next line that read(l) gives; false when none was left.
+    bool next(const std::function<bool(Line&)>& read, QList<ListRow>& out)
+    {
+        using GroupedLedger::Step;
+        return m_walker.next(
+            [&](int slot, GroupedLedger::Keys& keys) {
+                Line& l = m_lines[slot];
+                if (!read(l))
+                    return false;
+                keys = {l.prdId, l.subGroup, l.mainGroup};
+                return true;
+            },
+            [&](Step step, int slot) { lay(step, m_lines[slot], out); });
+    }
+    bool atEnd() const { return m_walker.atEnd(); }
+
+private:
+    QString dateText(const QDate& d)
+    {
+        auto it = m_dates.constFind(d.toJulianDay());
+        if (it == m_dates.constEnd())
+            it = m_dates.insert(d.toJulianDay(), d.toString(m_format));
+        return *it;
+    }
+
+    void lay(GroupedLedger::Step step, const Line& l, QList<ListRow>& out)
+    {
+        using GroupedLedger::Step;
+        switch (step) {
+        case Step::Blank: out.append(row(ListRow::Kind::Blank)); break;
+        case Step::MainGroup: {
+            ListRow r = row(ListRow::Kind::MainGroup);
+            r.cells[Particulars] = l.mainGroup;
+            out.append(std::move(r));
+            break;
+        }
+        case Step::SubGroup: {
+            ListRow r = row(ListRow::Kind::SubGroup);
+            r.cells[Particulars] = QStringLiteral("  ") + l.subGroup;
+            out.append(std::move(r));
+            break;
+        }
+        case Step::Product: {
+            ListRow r = row(ListRow::Kind::Product);
+            r.cells[Particulars] = QStringLiteral("    ") + l.prdName;
+            r.cells[RecQty] = QStringLiteral(" ") + l.unit;
+            out.append(std::move(r));
+            break;
+        }
+        case Step::Line: {
+            const double received =
+                l.docType.trimmed().toUpper() == QLatin1String("OPST") ? l.opQty : StockSql::num(l.rct);
+            const double issued = StockSql::num(l.isu);
+            // A line that moves nothing has no issue: its rate stands as an issue rate.
+            const bool receipt = !l.isu.isNull() && issued == 0;
+            ListRow r = row(ListRow::Kind::Line);
+            r.cells[Date] = dateText(l.date);
+            r.cells[DocNo] = l.docNo;
+            r.cells[Type] = l.docType;
+            r.cells[Particulars] = l.party;
+            r.cells[RecQty] = positive(received);
+            r.cells[RecRate] = positive(receipt ? l.rate : 0);
+            r.cells[IsuQty] = positive(issued);
+            r.cells[IsuRate] = positive(receipt ? 0 : l.rate);
+            r.cells[BalQty] = l.bal.isNull() ? QString() : LibFun01::FormatAmount(StockSql::num(l.bal), 2);
+            r.cells[TrnId] = l.trnId;
+            r.cells[DocId] = l.docId;
+            r.cells[MdlId] = l.mdlId;
+            out.append(std::move(r));
+            m_prdRct += received;
+            m_subRct += received;
+            m_mainRct += received;
+            m_prdIsu += issued;
+            m_subIsu += issued;
+            m_mainIsu += issued;
+            break;
+        }
+        case Step::ProductTotal:
+            out.append(total(ListRow::Kind::ProductTotal, QStringLiteral("Product Total"), m_prdRct, m_prdIsu));
+            m_prdRct = m_prdIsu = 0;
+            break;
+        case Step::SubGroupTotal:
+            out.append(total(ListRow::Kind::SubGroupTotal, QStringLiteral("Sub Group Total"), m_subRct, m_subIsu));
+            m_subRct = m_subIsu = 0;
+            break;
+        case Step::MainGroupTotal:
+            out.append(total(ListRow::Kind::MainGroupTotal, QStringLiteral("Main Group Total"), m_mainRct, m_mainIsu));
+            m_mainRct = m_mainIsu = 0;
+            break;
+        }
+    }
+
+    QString m_format;
+    QHash<qint64, QString> m_dates;
+    GroupedLedger::Walker m_walker;
+    Line m_lines[2];
+    double m_prdRct = 0, m_prdIsu = 0, m_subRct = 0, m_subIsu = 0, m_mainRct = 0, m_mainIsu = 0;
+};
+
+// A ledger line as the run stores it and ListRows reads it back.
+void lineOf(const StockLedger::Ledger& led, const StockLedger::Line& s, Line& l)
+{
+    l.prdId = led.prdId;
+    l.prdName = SqlText::notNull(led.prdName.trimmed().toUpper());
+    l.mainGroup = SqlText::notNull(led.mainGroup.left(100)).trimmed();
+    l.subGroup = SqlText::notNull(led.subGroup.left(100)).trimmed();
+    l.unit = SqlText::notNull(led.unitName.left(10)).trimmed();
+    l.date = s.docDate;
+    l.docNo = SqlText::notNull(s.docNo);
+    l.docType = SqlText::notNull(s.docType.left(5));
+    l.party = SqlText::notNull(s.partyName).trimmed();
+    l.opQty = s.opQty;
+    l.rct = s.rctQty;
+    l.isu = s.isuQty;
+    l.bal = s.clStk;
+    l.rate = s.rate;
+    l.trnId = QString::number(s.trnId);
+    l.docId = QString::number(s.docId);
+    l.mdlId = QStringLiteral("0");
+}
+
+// The order of ListRows: main group, sub group and product name as stored
+// (a missing group sorts first on the embedded back end, last on the
+// server), then product id, which is the order of the run's row ids.
+bool listedBefore(const StockLedger::Ledger& a, const StockLedger::Ledger& b, bool nullsLast)
+{
+    const auto group = [nullsLast](const QString& x, const QString& y) {
+        if (x.isNull() != y.isNull())
+            return x.isNull() != nullsLast ? -1 : 1;
+        return x.compare(y);
+    };
+    if (const int m = group(a.mainGroup.left(100), b.mainGroup.left(100)))
+        return m < 0;
+    if (const int g = group(a.subGroup.left(100), b.subGroup.left(100)))
+        return g < 0;
+    if (const int n = a.prdName.trimmed().toUpper().compare(b.prdName.trimmed().toUpper()))
+        return n < 0;
+    return a.prdId < b.prdId;
+}
+
 }  // namespace
 
 QList<ListRow> ListRows(Connection& datWk, long long runId, const QString& dateFormat)
@@ -138,92 +285,92 @@ QList<ListRow> ListRows(Connection& datWk, long long runId, const QString& dateF
                        "RctQty, IsuQty, ClStk, Rate, TrnId, DocId, MdlId FROM StkLdgr WHERE SLId = ? ORDER BY "
                        "PrdMnGrp, PrdSubGrp, PrdName, TempId"),
         {runId}, QStringLiteral("FillList"));
-    QHash<qint64, QString> dates;
-    auto dateText = [&](const QDate& d) {
-        auto it = dates.constFind(d.toJulianDay());
-        if (it == dates.constEnd())
-            it = dates.insert(d.toJulianDay(), d.toString(dateFormat));
-        return *it;
-    };
-
     QList<ListRow> out;
-    double prdRct = 0, prdIsu = 0, subRct = 0, subIsu = 0, mainRct = 0, mainIsu = 0;
-    Line lines[2];
-    using GroupedLedger::Step;
-    GroupedLedger::Walk(
-        [&](int slot, GroupedLedger::Keys& keys) {
-            if (!q.next())
+    Layout layout(dateFormat);
+    const auto read = [&](Line& l) {
+        if (!q.next())
+            return false;
+        StockLedgerTree::read(q, l);
+        return true;
+    };
+    while (layout.next(read, out)) {
+    }
+    return out;
+}
+
+struct ListPages::State {
+    StockLedger::Pieces pieces;
+    QList<StockLedger::Ledger> order;  // every head, in list order
+    qsizetype nextHead = 0;
+    qsizetype pieceSize = 8;
+    QList<StockLedger::Ledger> made;  // the ledgers made so far, in list order
+    qsizetype ledger = 0, line = 0;   // the next line to lay out
+    Layout layout;
+    bool done = false;
+
+    State(const AppState& st, const StockLedger::Choice& c, const QList<long long>& prdIds, bool nullsLast,
+          const QString& dateFormat, qsizetype firstPiece)
+        : pieces(st, c, prdIds), order(pieces.heads()), pieceSize(std::max<qsizetype>(1, firstPiece)),
+          layout(dateFormat)
+    {
+        std::stable_sort(order.begin(), order.end(),
+                         [nullsLast](const auto& a, const auto& b) { return listedBefore(a, b, nullsLast); });
+    }
+
+    // The next line in list order, making the next piece of ledgers when the
+    // made ones are laid out.
+    bool read(Line& l)
+    {
+        while (ledger >= made.size() || line >= made.at(ledger).lines.size()) {
+            if (ledger < made.size()) {
+                ++ledger;
+                line = 0;
+                continue;
+            }
+            if (nextHead >= order.size())
                 return false;
-            Line& l = lines[slot];
-            read(q, l);
-            keys = {l.prdId, l.subGroup, l.mainGroup};
-            return true;
-        },
-        [&](Step step, int slot) {
-            const Line& l = lines[slot];
-            switch (step) {
-            case Step::Blank: out.append(row(ListRow::Kind::Blank)); break;
-            case Step::MainGroup: {
-                ListRow r = row(ListRow::Kind::MainGroup);
-                r.cells[Particulars] = l.mainGroup;
-                out.append(std::move(r));
-                break;
-            }
-            case Step::SubGroup: {
-                ListRow r = row(ListRow::Kind::SubGroup);
-                r.cells[Particulars] = QStringLiteral("  ") + l.subGroup;
-                out.append(std::move(r));
-                break;
-            }
-            case Step::Product: {
-                ListRow r = row(ListRow::Kind::Product);
-                r.cells[Particulars] = QStringLiteral("    ") + l.prdName;
-                r.cells[RecQty] = QStringLiteral(" ") + l.unit;
-                out.append(std::move(r));
-                break;
-            }
-            case Step::Line: {
-                const double received =
-                    l.docType.trimmed().toUpper() == QLatin1String("OPST") ? l.opQty : StockSql::num(l.rct);
-                const double issued = StockSql::num(l.isu);
-                // A line that moves nothing has no issue: its rate stands as an issue rate.
-                const bool receipt = !l.isu.isNull() && issued == 0;
-                ListRow r = row(ListRow::Kind::Line);
-                r.cells[Date] = dateText(l.date);
-                r.cells[DocNo] = l.docNo;
-                r.cells[Type] = l.docType;
-                r.cells[Particulars] = l.party;
-                r.cells[RecQty] = positive(received);
-                r.cells[RecRate] = positive(receipt ? l.rate : 0);
-                r.cells[IsuQty] = positive(issued);
-                r.cells[IsuRate] = positive(receipt ? 0 : l.rate);
-                r.cells[BalQty] = l.bal.isNull() ? QString() : LibFun01::FormatAmount(StockSql::num(l.bal), 2);
-                r.cells[TrnId] = l.trnId;
-                r.cells[DocId] = l.docId;
-                r.cells[MdlId] = l.mdlId;
-                out.append(std::move(r));
-                prdRct += received;
-                subRct += received;
-                mainRct += received;
-                prdIsu += issued;
-                subIsu += issued;
-                mainIsu += issued;
-                break;
-            }
-            case Step::ProductTotal:
-                out.append(total(ListRow::Kind::ProductTotal, QStringLiteral("Product Total"), prdRct, prdIsu));
-                prdRct = prdIsu = 0;
-                break;
-            case Step::SubGroupTotal:
-                out.append(total(ListRow::Kind::SubGroupTotal, QStringLiteral("Sub Group Total"), subRct, subIsu));
-                subRct = subIsu = 0;
-                break;
-            case Step::MainGroupTotal:
-                out.append(total(ListRow::Kind::MainGroupTotal, QStringLiteral("Main Group Total"), mainRct, mainIsu));
-                mainRct = mainIsu = 0;
-                break;
-            }
-        });
+            const qsizetype n = std::min(pieceSize, order.size() - nextHead);
+            made += pieces.build(order.mid(nextHead, n));
+            nextHead += n;
+            // The first piece is small, for the first page; later ones larger, for fewer queries.
+            pieceSize = std::min<qsizetype>(pieceSize * 2, 400);
+        }
+        const StockLedger::Ledger& led = made.at(ledger);
+        lineOf(led, led.lines.at(line++), l);
+        return true;
+    }
+};
+
+ListPages::ListPages(const AppState& st, const StockLedger::Choice& c, const QList<long long>& subGroupIds,
+                     bool nullsLast, const QString& dateFormat, qsizetype firstPiece)
+    : d(std::make_unique<State>(st, c, ProductsOf(st, subGroupIds), nullsLast, dateFormat, firstPiece))
+{
+}
+
+ListPages::~ListPages() = default;
+
+bool ListPages::more(qsizetype n, QList<ListRow>& out)
+{
+    const qsizetype target = out.size() + n;
+    while (!d->done && out.size() < target)
+        if (!d->layout.next([this](Line& l) { return d->read(l); }, out))
+            d->done = true;
+    // The last line read ahead says the list has ended.
+    d->done = d->done || d->layout.atEnd();
+    return !d->done;
+}
+
+bool ListPages::done() const { return d->done; }
+
+QList<StockLedger::Ledger> ListPages::ledgers()
+{
+    // Ledgers not laid out yet are made without their list rows.
+    if (d->nextHead < d->order.size()) {
+        d->made += d->pieces.build(d->order.mid(d->nextHead));
+        d->nextHead = d->order.size();
+    }
+    QList<StockLedger::Ledger> out = d->made;
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.prdId < b.prdId; });
     return out;
 }
 

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace StockLedgerTree {
 
 struct SubGroup {
@@ -60,5 +62,31 @@ const QList<Column>& Columns();
 // The list of run runId of StkLdgr, ordered by main group, sub group, product
 // name and row, its dates in the format given. Throws DbError.
 QList<ListRow> ListRows(Connection& datWk, long long runId, const QString& dateFormat = QStringLiteral("dd/MM/yyyy"));
+
+// The same list made straight from the journal, a few products at a time in
+// the order it is shown, so the first page waits only for its own products.
+// nullsLast: the back end sorts a missing group last (the server), as
+// ListRows of the run would. Throws DbError.
+class ListPages {
+public:
+    // firstPiece: the products made for the first page; later pieces grow.
+    ListPages(const AppState& st, const StockLedger::Choice& c, const QList<long long>& subGroupIds, bool nullsLast,
+              const QString& dateFormat = QStringLiteral("dd/MM/yyyy"), qsizetype firstPiece = 8);
+    ~ListPages();
+    ListPages(const ListPages&) = delete;
+    ListPages& operator=(const ListPages&) = delete;
+
+    // Appends at least n more rows (fewer at the end); true while some
+    // remain. Throws DbError.
+    bool more(qsizetype n, QList<ListRow>& out);
+    bool done() const;
+    // Every ledger, in product id order as Build gives them, for the run of
+    // StkLdgr; those not yet listed are made now. Throws DbError.
+    QList<StockLedger::Ledger> ledgers();
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
 
 }  // namespace StockLedgerTree

@@ -266,6 +266,52 @@ TEST_P(ProductProfitTest, TheLedgerWindowShowsTheTotalProfitRedOrGreen)
     }
 }
 
+TEST_P(ProductProfitTest, TheFirstPageShownEarlyIsTheHeadOfTheWholeRunsList)
+{
+    struct Case {
+        Mode mode;
+        RateBasis basis;
+        QList<long long> groups;
+        QDate fr;
+    };
+    const QList<Case> cases{{Mode::AllTransactions, RateBasis::RevisedPurchase, {1, 2}, d(2026, 4, 1)},
+                            {Mode::AllTransactions, RateBasis::RevisedPurchase, {2, 1}, d(2026, 4, 15)},
+                            {Mode::AsPerSales, RateBasis::RevisedPurchase, {1, 2}, d(2026, 4, 1)},
+                            {Mode::AsPerSales, RateBasis::LastPurchase, {1, 2}, d(2026, 4, 1)},
+                            {Mode::AsPerSales, RateBasis::MasterPurchase, {1}, d(2026, 4, 1)},
+                            {Mode::AsPerSales, RateBasis::RevisedPurchase, {}, d(2026, 4, 1)}};
+    const auto texts = [](const QList<ProductProfit::ListRow>& rows) {
+        QList<QStringList> out;
+        for (const ProductProfit::ListRow& r : rows)
+            out << (QStringList{QString::number(int(r.kind)), QString::number(r.profit, 'f', 6)} + r.cells);
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode) * 100 + int(c.basis) * 10 + int(c.groups.size()));
+        ProductProfit::Choice ch = choice(c.mode, c.basis);
+        ch.subGroupIds = c.groups;
+        ch.frDate = c.fr;
+        const long long whole = ProductProfit::Fill(st(), datWk(), ch, 0);
+        const QList<QStringList> expected = texts(ProductProfit::ListRows(datWk(), whole, c.mode));
+
+        // A product to a piece, so every piece but the first reads the books anew.
+        ProductProfit::ListPages pages(st(), ch, 1);
+        QList<ProductProfit::ListRow> shown;
+        const bool remain = pages.more(3, shown);
+        EXPECT_EQ(remain, expected.size() > shown.size());
+        ASSERT_LE(shown.size(), expected.size());
+        EXPECT_GE(shown.size(), std::min<qsizetype>(3, expected.size()));
+        EXPECT_EQ(texts(shown), expected.mid(0, shown.size()));
+        while (pages.more(2, shown)) {
+        }
+        EXPECT_TRUE(pages.done());
+        EXPECT_EQ(texts(shown), expected);
+        // The run written from the pages holds the rows of the whole run.
+        const long long run = ProductProfit::WriteRun(datWk(), c.mode, whole, pages.rows());
+        EXPECT_EQ(texts(ProductProfit::ListRows(datWk(), run, c.mode)), expected);
+    }
+}
+
 // The lines of a rich-text file as a word processor reads them: one paragraph
 // a line, the escapes undone, the page breaks and print date left out.
 QStringList paragraphs(const QByteArray& rtf)

@@ -254,6 +254,53 @@ TEST_P(StockLedgerTreeTest, ListOfALineThatMovesNothingAndOfSubGroupsOfOneNameUn
     EXPECT_EQ(cells(list.last(), {4, 6}), (QStringList{"67.00", "27.00"}));
 }
 
+TEST_P(StockLedgerTreeTest, TheFirstPageShownEarlyIsTheHeadOfTheWholeRunsList)
+{
+    struct Case {
+        QList<long long> groups;
+        int unitChoice;
+        int gdn;
+        QDate fr;
+        bool sameSubGroupNames;
+    };
+    const QList<Case> cases{{{1, 2}, 0, 0, d(2026, 4, 1), false},   {{1, 2}, 1, 0, d(2026, 4, 16), false},
+                            {{1}, 0, 2, d(2026, 4, 1), false},      {{2, 1}, 0, 0, d(2026, 4, 1), true},
+                            {{1, 2, 3}, 1, 1, d(2026, 5, 1), true}, {{}, 0, 0, d(2026, 4, 1), false}};
+    const auto texts = [](const QList<StockLedgerTree::ListRow>& rows) {
+        QList<QStringList> out;
+        for (const StockLedgerTree::ListRow& r : rows)
+            out << (QStringList{QString::number(int(r.kind))} + r.cells);
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.groups.size()) * 1000 + c.unitChoice * 100 + c.gdn * 10 + c.fr.month());
+        if (c.sameSubGroupNames)
+            mst().exec("UPDATE PrdGrpMst SET PrdGrpName = 'TABLETS' WHERE PrdGrpId = 2");
+        const StockLedger::Choice choice{
+            .frDate = c.fr, .toDate = d(2027, 3, 31), .gdnId = c.gdn, .unitChoice = c.unitChoice};
+        const long long whole = StockLedger::ReplaceGrouped(datWk(), 0, StockLedgerTree::Build(st(), choice, c.groups));
+        const QList<QStringList> expected = texts(StockLedgerTree::ListRows(datWk(), whole));
+
+        // A product to a piece, so every piece but the first reads the journal anew.
+        StockLedgerTree::ListPages pages(st(), choice, c.groups, datWk().isServer(), QStringLiteral("dd/MM/yyyy"), 1);
+        QList<StockLedgerTree::ListRow> shown;
+        const bool remain = pages.more(3, shown);
+        EXPECT_EQ(remain, expected.size() > shown.size());
+        ASSERT_LE(shown.size(), expected.size());
+        EXPECT_GE(shown.size(), std::min<qsizetype>(3, expected.size()));
+        EXPECT_EQ(texts(shown), expected.mid(0, shown.size()));
+        while (pages.more(2, shown)) {
+        }
+        EXPECT_TRUE(pages.done());
+        EXPECT_EQ(texts(shown), expected);
+        // The run written from the pages lists the same rows.
+        const long long run = StockLedger::ReplaceGrouped(datWk(), whole, pages.ledgers());
+        EXPECT_EQ(texts(StockLedgerTree::ListRows(datWk(), run)), expected);
+        if (c.sameSubGroupNames)
+            mst().exec("UPDATE PrdGrpMst SET PrdGrpName = 'SYRUPS' WHERE PrdGrpId = 2");
+    }
+}
+
 TEST(StockLedgerTreeHeading, DatesAndGodown)
 {
     EXPECT_EQ(StockLedgerTree::Heading(QDate(2026, 4, 1), QDate(2026, 5, 31), 0, QString()),

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 
 LVWStkLdg::LVWStkLdg(AppState& st, RptStkLdgrTree* rptFrm)
     : ReportListWindow(st, rptFrm, Qt::Window, QStringLiteral("LVWStkLdg"), QStringLiteral("Ledger"),
@@ -19,8 +20,20 @@ void LVWStkLdg::FillList(RptStkLdgrTree* rptFrm)
 {
     lblHdng->setText(StockLedgerTree::Heading(rptFrm->dtpStartDate->date(), rptFrm->dtpEndDate->date(), rptFrm->gdnId(),
                                               rptFrm->CboGdn->currentText()));
-    fill(QStringLiteral("(FillList) "),
-         [&] { return rowsOf(StockLedgerTree::ListRows(*m_st.gcnDatWk, rptFrm->lSLID())); });
+    const std::shared_ptr<StockLedgerTree::ListPages> pages = rptFrm->pages();
+    if (!pages)
+        return;
+    // The first page shows as soon as its ledgers are made; the run is
+    // written when the last one is.
+    QPointer<RptStkLdgrTree> frm(rptFrm);
+    fillInPages(QStringLiteral("(FillList) "), [pages, frm](qsizetype n, QList<Row>& rows) {
+        QList<StockLedgerTree::ListRow> list;
+        const bool remain = pages->more(n, list);
+        rows += rowsOf(list);
+        if (!remain && frm)
+            frm->writeRun();
+        return remain;
+    });
 }
 
 QList<LvwColumn> LVWStkLdg::columnsOf(const QList<StockLedgerTree::Column>& columns)

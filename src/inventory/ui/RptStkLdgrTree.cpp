@@ -36,9 +36,25 @@ bool RptStkLdgrTree::InsertStockRecords()
     const QList<long long> groups = tree->selectedGroups();
     PrgBar->setMinimum(0);
     PrgBar->setValue(0);
+    m_pages.reset();
+    // The list sorts as the work database would sort the run.
+    const bool nullsLast = m_st.gcnDatWk->isServer();
+    if (!ErrorBox::guardStep(QStringLiteral("(InsertStockRecords) "), [&] {
+            m_pages = std::make_shared<StockLedgerTree::ListPages>(m_st, choice(), groups, nullsLast);
+        }))
+        return false;
+    // On the screen the list makes the ledgers as it shows them and writes
+    // the run once the last is made.
+    if (optScreen->isChecked())
+        return true;
+    return writeRun();
+}
+
+bool RptStkLdgrTree::writeRun()
+{
     const QString label = QStringLiteral("(InsertStockRecords) ");
     QList<StockLedger::Ledger> ledgers;
-    if (!ErrorBox::guardStep(label, [&] { ledgers = StockLedgerTree::Build(m_st, choice(), groups); }))
+    if (!m_pages || !ErrorBox::guardStep(label, [&] { ledgers = m_pages->ledgers(); }))
         return false;
     qsizetype lines = 0;
     for (const StockLedger::Ledger& led : ledgers)

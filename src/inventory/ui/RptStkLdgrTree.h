@@ -5,6 +5,9 @@
 
 #include "inventory/ui/StockReportFrame.h"
 #include "stock/StockLedger.h"
+#include "stock/StockLedgerTree.h"
+
+#include <memory>
 
 class LVWStkLdg;
 class ProductTreeSelector;
@@ -15,8 +18,13 @@ public:
     explicit RptStkLdgrTree(AppState& st, QWidget* parent = nullptr);
 
     StockLedger::Choice choice() const;
-    // Builds the run of StkLdgr; false when the build failed.
+    // Starts the ledgers of the checked groups; for the report window or the
+    // file also writes their run of StkLdgr. False after an error's box.
     bool InsertStockRecords();
+    // The list of the ledgers InsertStockRecords started, made as it is shown.
+    std::shared_ptr<StockLedgerTree::ListPages> pages() const { return m_pages; }
+    // Writes every ledger as the window's run; false after an error's box.
+    bool writeRun();
     // Checks, builds and shows the run: the list window for "Screen"
     // (returned, shown modal), else the report.
     LVWStkLdg* cmdOk_Click();
@@ -25,4 +33,7 @@ public:
     long long lSLID() const { return runId(); }
 
     ProductTreeSelector* tree = nullptr;
+
+private:
+    std::shared_ptr<StockLedgerTree::ListPages> m_pages;
 };

@@ -130,7 +130,9 @@ QTreeWidgetItem* ReportListWindow::itemOf(const Row& row) const
             f.setBold(true);
             item->setFont(c, f);
         }
-        if (row.colour.isValid())
+        if (row.blackColumns.contains(c))
+            item->setForeground(c, QBrush(Qt::black));
+        else if (row.colour.isValid())
             item->setForeground(c, QBrush(row.colour));
     }
     return item;

@@ -29,9 +29,10 @@ public:
     struct Row {
         QStringList cells;
         bool bold = false;
-        QColor colour;           // invalid: the list's own
-        QVariant key;            // what a drill-down opens; null: nothing
-        QList<int> boldColumns;  // single cells shown bold (list columns from 0)
+        QColor colour;            // invalid: the list's own
+        QVariant key;             // what a drill-down opens; null: nothing
+        QList<int> boldColumns;   // single cells shown bold (list columns from 0)
+        QList<int> blackColumns;  // single cells shown black beside the row's colour
     };
 
     void cmdPrint_Click();

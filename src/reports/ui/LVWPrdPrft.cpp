@@ -1,7 +1,5 @@
 #include "reports/ui/LVWPrdPrft.h"
 
-#include "core/ui/TreeFill.h"
-
 #include <QLabel>
 #include <QTreeWidget>
 
@@ -16,19 +14,35 @@ LVWPrdPrft::LVWPrdPrft(AppState& st, QWidget* parent, long long runId, const QDa
     FillList();
 }
 
+LVWPrdPrft::LVWPrdPrft(AppState& st, QWidget* parent, std::shared_ptr<ProductProfit::ListPages> pages,
+                       const QDate& frDate, const QDate& toDate, ProductProfit::Mode mode,
+                       std::function<void()> whenMade)
+    : ReportListWindow(st, parent, Qt::Window, QStringLiteral("LVWPrdPrft"), QStringLiteral("Ledger"),
+                       QStringLiteral("lvwLedger"), PrintChoice::Modes),
+      m_runId(0), m_frDate(frDate), m_toDate(toDate), m_mode(mode), m_pages(std::move(pages)),
+      m_whenMade(std::move(whenMade))
+{
+    lvwLedger = list();
+    setColumns(columnsOf(mode));
+    FillList();
+}
+
 void LVWPrdPrft::FillList()
 {
     lblHdng->setText(ProductProfit::Heading(m_frDate, m_toDate));
-    QList<ProductProfit::ListRow> rows;
-    if (!fill(QStringLiteral("(FillList) "), [&] {
-            rows = ProductProfit::ListRows(*m_st.gcnDatWk, m_runId, m_mode);
-            return rowsOf(rows);
-        }))
+    if (!m_pages) {
+        fill(QStringLiteral("(FillList) "),
+             [&] { return rowsOf(ProductProfit::ListRows(*m_st.gcnDatWk, m_runId, m_mode)); });
         return;
-    // The closing row's caption stays black beside its coloured total.
-    TreeFill::Finish(lvwLedger);
-    if (QTreeWidgetItem* last = lvwLedger->topLevelItem(lvwLedger->topLevelItemCount() - 1))
-        last->setForeground(3, QBrush(Qt::black));
+    }
+    fillInPages(QStringLiteral("(FillList) "), [pages = m_pages, whenMade = m_whenMade](qsizetype n, QList<Row>& rows) {
+        QList<ProductProfit::ListRow> list;
+        const bool remain = pages->more(n, list);
+        rows += rowsOf(list);
+        if (!remain && whenMade)
+            whenMade();
+        return remain;
+    });
 }
 
 QList<LvwColumn> LVWPrdPrft::columnsOf(ProductProfit::Mode mode)
@@ -70,6 +84,8 @@ QList<ReportListWindow::Row> LVWPrdPrft::rowsOf(const QList<ProductProfit::ListR
         case Kind::TotalProfit:
             r.bold = true;
             r.colour = row.profit < 0 ? QColor(Qt::red) : QColor(0, 128, 0);
+            // The caption stays black beside its coloured total.
+            r.blackColumns = {3};
             break;
         case Kind::Blank:
         case Kind::Line: break;

@@ -8,6 +8,9 @@
 
 #include <QDate>
 
+#include <functional>
+#include <memory>
+
 class LVWPrdPrft : public ReportListWindow {
     Q_OBJECT
 public:
@@ -15,6 +18,11 @@ public:
     // global another window may have changed since.
     LVWPrdPrft(AppState& st, QWidget* parent, long long runId, const QDate& frDate, const QDate& toDate,
                ProductProfit::Mode mode);
+
+    // The list made as it is shown: the first page at once, the rest from
+    // the event loop; whenMade runs once the last row is made.
+    LVWPrdPrft(AppState& st, QWidget* parent, std::shared_ptr<ProductProfit::ListPages> pages, const QDate& frDate,
+               const QDate& toDate, ProductProfit::Mode mode, std::function<void()> whenMade);
 
     void FillList();
 
@@ -31,4 +39,6 @@ private:
     QDate m_frDate;
     QDate m_toDate;
     ProductProfit::Mode m_mode;
+    std::shared_ptr<ProductProfit::ListPages> m_pages;
+    std::function<void()> m_whenMade;
 };

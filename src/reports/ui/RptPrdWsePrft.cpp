@@ -234,30 +234,54 @@ void RptPrdWsePrft::cmdOk_Click()
     PrgBar1->setRange(0, 0);
     PrgBar1->show();
     const ProductProfit::Choice c = choice();
-    // The run replaces the last one in one transaction; a failed run keeps nothing.
-    const bool filled = ErrorBox::guardWith(
-        [&] { lSLID = ProductProfit::Fill(m_st, *m_st.gcnDatWk, c, lSLID); },
-        [](const DbError& e) { Msg::error(e.userText(QStringLiteral("(Processing) "), DbError::Form::Plain)); });
-    PrgBar1->setRange(0, 1);
-    PrgBar1->setValue(1);
-    if (!filled) {
-        PrgBar1->hide();
-        return;
-    }
+    const auto failed = [](const DbError& e) {
+        Msg::error(e.userText(QStringLiteral("(Processing) "), DbError::Form::Plain));
+    };
     if (optScreen->isChecked()) {
+        // The list shows its first page as soon as its products are made and
+        // writes the run once the last row is.
+        std::shared_ptr<ProductProfit::ListPages> pages;
+        const bool started =
+            ErrorBox::guardWith([&] { pages = std::make_shared<ProductProfit::ListPages>(m_st, c); }, failed);
+        PrgBar1->setRange(0, 1);
+        PrgBar1->setValue(1);
+        if (!started) {
+            PrgBar1->hide();
+            return;
+        }
         // An open list of the earlier run would show rows that are gone.
         if (m_ledger)
             m_ledger->close();
+        QPointer<RptPrdWsePrft> self(this);
         ErrorBox::guard(QStringLiteral("Printing"), [&] {
-            auto* ledger = new LVWPrdPrft(m_st, this, lSLID, c.frDate, c.toDate, c.mode);
+            auto* ledger = new LVWPrdPrft(m_st, this, pages, c.frDate, c.toDate, c.mode, [self, pages, mode = c.mode] {
+                if (self)
+                    self->writeRun(*pages, mode);
+            });
             ledger->setAttribute(Qt::WA_DeleteOnClose);
             m_ledger = ledger;
             MastersUi::showWindow(m_st, ledger);
         });
         return;
     }
+    // The run replaces the last one in one transaction; a failed run keeps nothing.
+    const bool filled =
+        ErrorBox::guardWith([&] { lSLID = ProductProfit::Fill(m_st, *m_st.gcnDatWk, c, lSLID); }, failed);
+    PrgBar1->setRange(0, 1);
+    PrgBar1->setValue(1);
+    if (!filled) {
+        PrgBar1->hide();
+        return;
+    }
     runReport(c.mode);
     PrgBar1->hide();
+}
+
+bool RptPrdWsePrft::writeRun(ProductProfit::ListPages& pages, ProductProfit::Mode mode)
+{
+    return ErrorBox::guardWith(
+        [&] { lSLID = ProductProfit::WriteRun(*m_st.gcnDatWk, mode, lSLID, pages.rows()); },
+        [](const DbError& e) { Msg::error(e.userText(QStringLiteral("(Processing) "), DbError::Form::Plain)); });
 }
 
 void RptPrdWsePrft::runReport(ProductProfit::Mode mode)
