@@ -431,7 +431,10 @@ bool ensureKeeper()
 // could be started.
 bool askKeeperToDrop(const QStringList& prefixes)
 {
-    if (!ensureKeeper())
+    // The keeper needs the templates made (it copies them); a run whose
+    // tests made none drops as before.
+    if (!QFileInfo::exists(qEnvironmentVariable("KV_TEST_TEMPLATE_DIR") + QStringLiteral("/server/.ready")) ||
+        !ensureKeeper())
         return false;
     const QDir folder(dropFolder());
     if (!folder.mkpath(QStringLiteral(".")))
@@ -562,7 +565,8 @@ TestEnv::~TestEnv()
         const bool fromTemplate = made != g_fromTemplate.cend();
         const QString own = fromTemplate ? made.value() : st.server.catalogPrefix;
         g_fromTemplate.remove(st.server.catalogPrefix);
-        if (fromTemplate && askKeeperToDrop({st.server.catalogPrefix, own}))
+        if (askKeeperToDrop(fromTemplate ? QStringList{st.server.catalogPrefix, own}
+                                         : QStringList{st.server.catalogPrefix}))
             return;
         QByteArray script = "select format('drop database if exists %I with (force)', datname) from pg_database "
                             "where starts_with(datname, :'taken') or starts_with(datname, :'own') \\gexec\n";
