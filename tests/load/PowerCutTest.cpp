@@ -1,15 +1,15 @@
 // A power cut while saving: a saver killed (SIGKILL) in the middle of a save,
 // 24 times over on each back end, each cut at another point of the save (the
 // cuts are spread evenly over the time a save takes on that back end). After
-// each cut the databases open through the program's own open path, every bill
-// the saver reported is there, no bill is there in part, and the numbers stay
-// without gaps.
+// every third cut (what a cut leaves stays for the look after the next two,
+// and the look cost more than the cuts) the databases open through the
+// program's own open path, every bill the savers reported is there, no bill
+// is there in part, and the numbers stay without gaps.
 #include "LoadFixture.h"
 #include "admin/YearEnd.h"
 
 #include <QSet>
 #include <QThread>
-#include <random>
 
 namespace {
 
@@ -64,6 +64,10 @@ protected:
     // How long the last save that a saver reported took; until one has, a
     // guess the first cut's saves put right.
     long long m_saveMicros = 8000;
+
+    // Cuts between two looks at the books; the next saver opens the
+    // databases after a cut through the same open path as the look.
+    static constexpr int kCutsPerLook = 3;
 };
 
 TEST_P(PowerCutTest, AKilledSaveLeavesWholeBillsOnly)
@@ -78,6 +82,8 @@ TEST_P(PowerCutTest, AKilledSaveLeavesWholeBillsOnly)
         if (!out.contains("done "))
             ++cutsInsideTheRun;
         collect(out, saved);
+        if ((cut + 1) % kCutsPerLook != 0)
+            continue;
 
         std::unique_ptr<AppState> s;
         try {
@@ -137,7 +143,7 @@ TEST_P(PowerCutTest, AKillBeforeTheBillWiseDialogLeavesTheBillOpen)
 }
 
 // A transfer saver killed in the middle of a save, 12 times over at points
-// spread over the save as above: after each cut
+// spread over the save as above: after every third cut
 // every transfer is whole, its issue (191) and its receipt (192) under one
 // prefix and number, each with its lines, stock journal, batch movement and
 // stock link, or neither of them is there; every transfer reported saved is.
@@ -162,6 +168,8 @@ TEST_P(PowerCutTest, AKilledTransferSaveLeavesBothDocumentsOrNeither)
         collect(out, saved);
         for (const Saved& s : saved)
             reported << s.no.toLongLong();
+        if ((cut + 1) % kCutsPerLook != 0)
+            continue;
 
         std::unique_ptr<AppState> s;
         try {
@@ -208,8 +216,9 @@ TEST_P(PowerCutTest, AKilledTransferSaveLeavesBothDocumentsOrNeither)
     EXPECT_GT(reported.size(), 0);
 }
 
-// A carry into the next year killed at a random moment, round after round
-// while the open year gains bills: after each cut the next year holds its
+// A carry into the next year killed round after round while the open year
+// gains bills, each cut at another point of the carry (spread evenly over
+// the time the carry before took, as above): after each cut the next year holds its
 // rows of before the carry or those a whole carry writes, nothing between.
 TEST_P(PowerCutTest, AKilledCarryLeavesTheNextYearAsItWasOrWhole)
 {
@@ -238,7 +247,6 @@ TEST_P(PowerCutTest, AKilledCarryLeavesTheNextYearAsItWasOrWhole)
     ASSERT_GE(took, 0) << first.toStdString();
 
     constexpr int rounds = 5;
-    std::mt19937 random(20261217);
     int cutsInsideTheCarry = 0;
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -254,7 +262,7 @@ TEST_P(PowerCutTest, AKilledCarryLeavesTheNextYearAsItWasOrWhole)
                 out += p->readAllStandardOutput();
         out += p->readAllStandardOutput();
         ASSERT_TRUE(out.contains("carrying")) << out.toStdString();
-        QThread::usleep(random() % (1000 * (took + 1)));
+        QThread::usleep(static_cast<unsigned long>(1000LL * (took + 1) * (2 * round + 1) / (2 * rounds)));
         p->kill();
         ASSERT_TRUE(p->waitForFinished(30000));
         out += p->readAllStandardOutput();

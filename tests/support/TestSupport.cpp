@@ -7,6 +7,7 @@
 #include <QAtomicInt>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QEvent>
@@ -21,9 +22,12 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTime>
+#include <QThread>
 #include <QWidget>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdexcept>
@@ -322,7 +326,8 @@ bool runInBackground(const ServerInfo& server, const QByteArray& script, const Q
 
 QStringList databasesLike(Connection& admin, const QString& prefix)
 {
-    QSqlQuery q = admin.exec(QStringLiteral("select datname from pg_database where datname like ?"), {prefix + '%'});
+    // Not "like": the underscores of the prefixes would match any letter.
+    QSqlQuery q = admin.exec(QStringLiteral("select datname from pg_database where starts_with(datname, ?)"), {prefix});
     QStringList names;
     while (q.next())
         names << q.value(0).toString();
@@ -379,7 +384,156 @@ QByteArray makeReadySet(const QString& prefix)
     script += "\\o '" + QFile::encodeName(QDir(readySetFolder()).filePath(set)) + "'\n\\o\n";
     return script;
 }
+
+// One process per test run keeps the ready sets and drops what the tests
+// leave: before it, each server test started a psql of its own for that,
+// which cost a process start and a server process, each more than the
+// drops and copies themselves. A test asks for its drop by a file in
+// server.drops (written under a hidden name, then renamed), naming the
+// prefixes of its databases one a line.
+QString dropFolder() { return qEnvironmentVariable("KV_TEST_TEMPLATE_DIR") + QStringLiteral("/server.drops"); }
+QString keeperLockPath() { return qEnvironmentVariable("KV_TEST_TEMPLATE_DIR") + QStringLiteral("/server.keeper"); }
+
+// Starts the keeper unless one runs: this program again, in a session of
+// its own (so that nothing waits for it as it outlives this test), its
+// output thrown away.
+bool ensureKeeper()
+{
+    QLockFile probe(keeperLockPath());
+    probe.setStaleLockTime(0);
+    if (!probe.tryLock(0))
+        return probe.error() == QLockFile::LockFailedError;
+    probe.unlock();
+    // Its own path as its name, which the lock file records and checks.
+    static QByteArray exe = QFile::encodeName(QCoreApplication::applicationFilePath());
+    char* argv[] = {exe.data(), nullptr};
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        env.push_back(*e);
+    QByteArray mark = "KV_TEST_SET_KEEPER=1";
+    env.push_back(mark.data());
+    env.push_back(nullptr);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    for (int fd : {0, 1, 2})
+        posix_spawn_file_actions_addopen(&files, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, exe.constData(), &files, &attr, argv, env.data());
+    posix_spawn_file_actions_destroy(&files);
+    posix_spawnattr_destroy(&attr);
+    return rc == 0;
+}
+
+// Hands this test's databases to the keeper to drop; false when no keeper
+// could be started.
+bool askKeeperToDrop(const QStringList& prefixes)
+{
+    // The keeper needs the templates made (it copies them); a run whose
+    // tests made none drops as before.
+    if (!QFileInfo::exists(qEnvironmentVariable("KV_TEST_TEMPLATE_DIR") + QStringLiteral("/server/.ready")) ||
+        !ensureKeeper())
+        return false;
+    const QDir folder(dropFolder());
+    if (!folder.mkpath(QStringLiteral(".")))
+        return false;
+    const QString name = prefixes.first();
+    QFile f(folder.filePath(QLatin1Char('.') + name));
+    if (!f.open(QIODevice::WriteOnly) || f.write(prefixes.join(QLatin1Char('\n')).toUtf8()) < 0)
+        return false;
+    f.close();
+    return QFile::rename(f.fileName(), folder.filePath(name));
+}
 }  // namespace
+
+int runSetKeeper(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const std::optional<ServerInfo> server = testServer();
+    const QString root = qEnvironmentVariable("KV_TEST_TEMPLATE_DIR");
+    if (!server || root.isEmpty())
+        return 1;
+    QLockFile lock(keeperLockPath());
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0))
+        return 0;
+    {
+        QFile mark(QDir(root).filePath(QStringLiteral("server/.ready")));
+        if (!mark.open(QIODevice::ReadOnly))
+            return 1;
+        g_templateNames = QString::fromUtf8(mark.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    QDir().mkpath(dropFolder());
+    QDir().mkpath(readySetFolder());
+    // Connections side by side: each copy and drop waits for a checkpoint,
+    // which the server makes once for all that wait together (with three,
+    // most tests of a busy run found no set ready).
+    constexpr int kWorkers = 8;
+    constexpr int kReadySets = 8;
+    std::atomic<bool> stop{false};
+    std::atomic<int> making{0};
+    std::atomic<int> setCounter{0};
+    std::atomic<qint64> lastWork{QDateTime::currentMSecsSinceEpoch()};
+    auto work = [&] {
+        try {
+            ConnectionPtr admin = Connection::openPostgres(*server, QStringLiteral("postgres"), false);
+            const QDir drops(dropFolder());
+            while (!stop) {
+                // Gone with the run that made it (its folder removed), or idle.
+                if (!QFileInfo::exists(root) || QDateTime::currentMSecsSinceEpoch() - lastWork > 60000) {
+                    stop = true;
+                    break;
+                }
+                bool worked = false;
+                if (readySets().size() + making.fetch_add(1) < kReadySets) {
+                    const QString set =
+                        poolPrefix() +
+                        QStringLiteral("k%1_%2_").arg(QCoreApplication::applicationPid()).arg(setCounter.fetch_add(1));
+                    for (const QString& n : g_templateNames)
+                        admin->execRaw(QStringLiteral("create database %1 template %2 strategy file_copy")
+                                           .arg(quoted(set + n), quoted(kTemplatePrefix + n)),
+                                       QStringLiteral("Copy template database"));
+                    QFile done(QDir(readySetFolder()).filePath(set));
+                    done.open(QIODevice::WriteOnly);
+                    worked = true;
+                }
+                making.fetch_sub(1);
+                for (const QString& request : drops.entryList(QDir::Files)) {
+                    // Renamed to a hidden name: only one worker takes it.
+                    const QString taken = drops.filePath(QStringLiteral(".taken-") + request);
+                    if (!QFile::rename(drops.filePath(request), taken))
+                        continue;
+                    QFile f(taken);
+                    QStringList prefixes;
+                    if (f.open(QIODevice::ReadOnly))
+                        prefixes = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+                    f.close();
+                    for (const QString& prefix : prefixes)
+                        for (const QString& n : databasesLike(*admin, prefix))
+                            admin->execRaw(dropStatement(n), QStringLiteral("Drop database"));
+                    f.remove();
+                    worked = true;
+                    break;
+                }
+                if (worked)
+                    lastWork = QDateTime::currentMSecsSinceEpoch();
+                else
+                    QThread::msleep(100);
+            }
+        } catch (const std::exception&) {
+            // The server has gone (the run ended): nothing is left to keep.
+            stop = true;
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int i = 0; i < kWorkers; ++i)
+        workers.emplace_back(work);
+    for (std::thread& t : workers)
+        t.join();
+    return 0;
+}
 
 TestEnv::TestEnv(BackEnd backEnd)
 {
@@ -404,15 +558,20 @@ TestEnv::~TestEnv()
     if (st.backEnd() != BackEnd::Server || st.server.host.isEmpty())
         return;
     // Drop every database this environment made, and make a ready set for a
-    // later test, while the next tests run.
+    // later test, while the next tests run: by the keeper, or else by a psql
+    // of this test's own.
     try {
         const auto made = g_fromTemplate.constFind(st.server.catalogPrefix);
-        const QString own = made != g_fromTemplate.cend() ? made.value() : st.server.catalogPrefix;
+        const bool fromTemplate = made != g_fromTemplate.cend();
+        const QString own = fromTemplate ? made.value() : st.server.catalogPrefix;
+        g_fromTemplate.remove(st.server.catalogPrefix);
+        if (askKeeperToDrop(fromTemplate ? QStringList{st.server.catalogPrefix, own}
+                                         : QStringList{st.server.catalogPrefix}))
+            return;
         QByteArray script = "select format('drop database if exists %I with (force)', datname) from pg_database "
                             "where starts_with(datname, :'taken') or starts_with(datname, :'own') \\gexec\n";
-        if (made != g_fromTemplate.cend())
+        if (fromTemplate)
             script += makeReadySet(own);
-        g_fromTemplate.remove(st.server.catalogPrefix);
         if (!runInBackground(st.server, script,
                              {QStringLiteral("taken=") + st.server.catalogPrefix, QStringLiteral("own=") + own})) {
             Connection& admin = serverAdmin(st.server);
@@ -488,11 +647,15 @@ bool restoreTemplate(AppState& st)
         const QString set = takeReadySet();
         if (!set.isEmpty())
             st.server.catalogPrefix = set;
-        else
+        else {
+            // None ready: the keeper (started now when none runs) makes
+            // them for the later tests.
+            ensureKeeper();
             for (const QString& n : g_templateNames)
                 serverAdmin(st.server).execRaw(QStringLiteral("create database %1 template %2 strategy file_copy")
                                                    .arg(quoted(own + n), quoted(tplPrefix + n)),
                                                QStringLiteral("Copy template database"));
+        }
         g_fromTemplate.insert(st.server.catalogPrefix, own);
     }
     return true;

@@ -5,8 +5,14 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+// The keeper of the test server's ready sets of databases (support/TestSupport.cpp):
+// this program, started again by a test with KV_TEST_SET_KEEPER set.
+int runSetKeeper(int argc, char** argv);
+
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsSet("KV_TEST_SET_KEEPER"))
+        return runSetKeeper(argc, argv);
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     Allocator::keepFreedMemory();
