@@ -3,6 +3,7 @@
 #include "core/Connection.h"
 #include "core/LibFun01.h"
 #include "core/SqlText.h"
+#include "stock/LibPrdEnt.h"
 #include "stock/LibStk01.h"
 
 #include <QSqlQuery>
@@ -296,6 +297,83 @@ int NextDocKey()
 {
     static std::atomic<int> next{0};
     return ++next;
+}
+
+namespace {
+
+// The movement's columns that fill the boxes, in the order movementOf reads them.
+const QString kMovementColumns = QStringLiteral(
+    "PrdEntDet.DocId, PrdEnt.RgEntNo, PrdEnt.RgPgNo, PrdEnt.PrdExt5, PrdEntDet.MRPRate, PrdEntDet.PrdQty, "
+    "PrdEntDet.Qty1, PrdEntDet.BasRate, PrdEntDet.RateUnit2, PrdEntDet.RateUnit3, PrdEntDet.DiscVal, "
+    "PrdEntDet.Disc1Rate, PrdEntDet.Disc2Rate, PrdEntDet.Disc3Rate, PrdEntDet.LandRate1, PrdEntDet.LandRate2, "
+    "PrdEntDet.SalRate, PrdEntDet.SaleRateUnit2, PrdEntDet.SaleRateUnit3, PrdEntDet.SchmQty, PrdEntDet.SchmFreeQty, "
+    "PrdEntDet.SchmRate1, PrdEntDet.SchmRate2, PrdEntDet.SaleRateUnit1WS, PrdEntDet.SaleRateUnit2WS, "
+    "PrdEntDet.SaleRateUnit3WS, PrdEntDet.SchmQtyWS, PrdEntDet.SchmFreeQtyWS, PrdEntDet.SchmRate1WS, "
+    "PrdEntDet.SchmRate2WS, PrdEntDet.WMargine, PrdEntDet.RMargine");
+
+std::optional<Movement> movementOf(QSqlQuery& q)
+{
+    if (!q.next())
+        return std::nullopt;
+    Movement m;
+    int i = 0;
+    m.docId = q.value(i++).toInt();
+    Terms& t = m.terms;
+    t.batchNo = SqlText::text(q.value(i++)).trimmed();
+    const QVariant expiry = q.value(i++);
+    const QDate d = expiry.typeId() == QMetaType::QDate || expiry.typeId() == QMetaType::QDateTime
+                        ? expiry.toDate()
+                        : LibPrdEnt::ExpiryDate(SqlText::text(expiry));
+    t.expDate = d.isValid() ? d.toString(QStringLiteral("dd/MMM/yyyy")) : QString();
+    m.batchTaxKind = SqlText::text(q.value(i++));
+    // A column left empty shows nothing, not a failure.
+    auto number = [&] {
+        const QVariant v = q.value(i++);
+        return v.isNull() ? QString() : PlainText(LibFun01::Val(v));
+    };
+    for (QString* box : {&t.mrp,          &t.qtyPur,        &t.qtyFreePur,      &t.ratePur[0],      &t.ratePur[1],
+                         &t.ratePur[2],   &t.schemeDiscAmt, &t.schemeDiscRate1, &t.schemeDiscRate2, &t.cdDisc,
+                         &t.netWCD,       &t.lRate,         &t.rateSal[0],      &t.rateSal[1],      &t.rateSal[2],
+                         &t.schemeQtySal, &t.schemeFreeSal, &t.schemeDisc1Sal,  &t.schemeDisc2Sal,  &t.rateSalWS[0],
+                         &t.rateSalWS[1], &t.rateSalWS[2],  &t.schemeQtySalWS,  &t.schemeFreeWS,    &t.scheme1DiscWS,
+                         &t.scheme2DiscWS})
+        *box = number();
+    // The margins show 0 where none is stored.
+    for (QString* box : {&t.wMargine, &t.rMargine}) {
+        const QVariant v = q.value(i++);
+        *box = PlainText(v.isNull() ? 0.0 : LibFun01::Val(v));
+    }
+    return m;
+}
+
+}  // namespace
+
+std::optional<Movement> FindMovement(AppState& st, long long prdId, const QString& batchNo)
+{
+    QSqlQuery q = st.gcnYear->exec(QStringLiteral("SELECT %1 FROM PrdEnt, PrdEntDet WHERE PrdEnt.PrdEntId = "
+                                                  "PrdEntDet.PrdEntId AND PrdEnt.RgEntNo = ? AND PrdEnt.PrdId = ? "
+                                                  "ORDER BY PrdEntDet.PrdEntDetId")
+                                       .arg(kMovementColumns),
+                                   {batchNo.trimmed(), prdId}, kStep);
+    return movementOf(q);
+}
+
+std::optional<Movement> MovementOf(AppState& st, long long prdEntId, int docId)
+{
+    QSqlQuery q = st.gcnYear->exec(QStringLiteral("SELECT %1 FROM PrdEnt, PrdEntDet WHERE PrdEnt.PrdEntId = "
+                                                  "PrdEntDet.PrdEntId AND PrdEntDet.DocId = ? AND PrdEnt.PrdEntId = ? "
+                                                  "ORDER BY PrdEntDet.PrdEntDetId")
+                                       .arg(kMovementColumns),
+                                   {docId, prdEntId}, kStep);
+    return movementOf(q);
+}
+
+int MovementTaxId(const QString& batchTaxKind, int lineTaxId)
+{
+    const QString k = batchTaxKind.trimmed();
+    if (k.isEmpty() || !k.at(0).isDigit() || k.at(0) == QLatin1Char('0'))
+        return TaxTypes()[0].id;
+    return lineTaxId;
 }
 
 }  // namespace BatchDetail

@@ -108,4 +108,26 @@ void DropRows(AppState& st, const QString& workstation, int docKey);
 // A number for a document being entered in this process: the work rows' key.
 int NextDocKey();
 
+// --- the terms stored with a saved batch movement
+
+inline constexpr int KindRetailInvoice = 210;
+
+// A batch movement as the window shows it: its kind, the terms it holds
+// (the tax rate and value are not among them) and the tax type its batch
+// names.
+struct Movement {
+    int docId = 0;
+    Terms terms;
+    QString batchTaxKind;  // the batch's PrdExt5
+};
+// The first stored movement of the product's batch with that number
+// (trimmed), of whatever kind; none when there is none. Throws DbError.
+std::optional<Movement> FindMovement(AppState& st, long long prdId, const QString& batchNo);
+// The first stored movement of the kind in the batch; none when there is
+// none. Throws DbError.
+std::optional<Movement> MovementOf(AppState& st, long long prdEntId, int docId);
+// The tax type a movement selects: VATE when the batch's tax kind starts
+// with 0 or no digit, else the line's own (0: none).
+int MovementTaxId(const QString& batchTaxKind, int lineTaxId);
+
 }  // namespace BatchDetail

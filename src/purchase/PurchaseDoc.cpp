@@ -244,25 +244,6 @@ QString LineTaxName(const QString& code)
     return QString();
 }
 
-double StockOn(AppState& st, long long prdId, const QDate& date, long long gdnId)
-{
-    LibStk01::Position p;
-    p.prdId = prdId;
-    p.kind = QStringLiteral("CL");
-    p.frDate = date;
-    p.toDate = date;
-    p.newId = st.gintNewId;
-    p.oldId = st.gintOldId;
-    p.gdnId = static_cast<int>(gdnId);
-    p.locId = st.gintLocId;
-    return LibStk01::GetPos(st, *st.gcnYear, p);
-}
-
-QString BalanceStock(AppState& st, long long prdId, const QDate& date, long long gdnId)
-{
-    return LibFun01::FormatAmount(StockOn(st, prdId, date, gdnId)) + QLatin1Char(' ') + LibStk01::GetUnit(st, prdId, 1);
-}
-
 LoadedDoc LoadDoc(AppState& st, long long spId, int docId, int decInRate, Variant v)
 {
     using TR::Value;

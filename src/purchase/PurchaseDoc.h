@@ -5,6 +5,7 @@
 
 #include "core/AppState.h"
 #include "core/DocFrame.h"
+#include "trade/LineEntry.h"
 #include "trade/TradeDoc.h"
 #include "trade/TradeLine.h"
 
@@ -220,11 +221,9 @@ struct LoadedDoc {
 // With a godown on each line, each line shows its own godown.
 LoadedDoc LoadDoc(AppState& st, long long spId, int docId, int decInRate, Variant v = Variant::OneGodown);
 
-// Closing stock of the product on the date in the godown (all godowns for
-// 0), in base units, billed and free together.
-double StockOn(AppState& st, long long prdId, const QDate& date, long long gdnId);
-// The same as a displayed line's balance column shows it ("12.00 Stp").
-QString BalanceStock(AppState& st, long long prdId, const QDate& date, long long gdnId);
+// A line's stock in a godown, and as its balance column shows it.
+using LineEntry::BalanceStock;
+using LineEntry::StockOn;
 
 // --- what the window keeps about the document on screen
 

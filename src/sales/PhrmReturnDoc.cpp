@@ -99,7 +99,8 @@ TR::Header headerRow(AppState& st, const Kind& k, const Header& h, const Footer&
 {
     const QDate today = QDate::currentDate();
     TR::Header row = TR::HeaderOf(st);
-    TR::PutFooter(row, f, o.taxPos == 2);
+    // With a godown per line the footer tax is always kept, beside the lines'.
+    TR::PutFooter(row, f, !k.lineGodown && o.taxPos == 2);
     if (!k.freeGoods) {
         row.totRate = 0.0;
         row.totVal = 0.0;
@@ -129,7 +130,7 @@ TR::Header headerRow(AppState& st, const Kind& k, const Header& h, const Footer&
     row.termsDelevary = k.dispatch ? h.termsDelivery : QString();
     row.surRate = 0.0;
     row.surVal = 0.0;
-    row.sTaxType = QString::number(f.sTaxType);
+    row.sTaxType = k.lineGodown ? QString() : QString::number(f.sTaxType);
     row.amtRct = 0.0;
     row.linkId = 0;
     row.issTime = QStringLiteral("00:00");
@@ -153,7 +154,10 @@ TR::Header headerRow(AppState& st, const Kind& k, const Header& h, const Footer&
 
 class Writer : DocWriter<Input, Result> {
 public:
-    Writer(AppState& st, const Input& in, Result& r) : DocWriter(st, in, r, kStep), k(KindOf(in.header.docId)) {}
+    Writer(AppState& st, const Input& in, Result& r)
+        : DocWriter(st, in, r, kStep), k(KindOf(in.header.docId, in.header.godownPerLine))
+    {
+    }
 
     void run()
     {
@@ -221,34 +225,40 @@ private:
     }
 
     // A purchase return takes goods out of batches: none may go below zero
-    // at the year's end in its godown.
+    // at the year's end in the godown each line takes it from. One query
+    // per godown for all its batches.
     bool checkBalances()
     {
-        QHash<long long, double> need;
-        QHash<long long, int> firstRow;
-        QHash<long long, long long> godown;
+        using Key = std::pair<long long, long long>;  // godown, batch
+        QHash<Key, double> need;
+        QHash<Key, int> firstRow;
+        QHash<long long, QList<long long>> batchesIn;
         for (int i = 0; i < in.lines.size(); ++i) {
             const TradeLine& l = in.lines[i];
             if (!isBatchLine(l))
                 continue;
-            const long long b = batchOf(l);
-            need[b] += m_base[i].qty;
-            if (!firstRow.contains(b)) {
-                firstRow.insert(b, i);
-                godown.insert(b, godownOf(h, l));
+            const Key key{godownOf(h, l), batchOf(l)};
+            need[key] += m_base[i].qty;
+            if (!firstRow.contains(key)) {
+                firstRow.insert(key, i);
+                batchesIn[key.first] << key.second;
             }
         }
-        for (auto it = need.cbegin(); it != need.cend(); ++it) {
-            const auto bal =
-                mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, QList<long long>{it.key()}, st.gdtToDate,
-                                          static_cast<int>(godown.value(it.key())), st.gintLocId, QStringLiteral("CL"));
-            if (LibFun01::RoundAmount(bal.value(it.key()).balance(), 2) + 0.005 < it.value()) {
-                r.row = firstRow.value(it.key());
-                r.refusal = MsgOverBalance;
-                return false;
+        for (auto g = batchesIn.cbegin(); g != batchesIn.cend(); ++g) {
+            const auto bal = mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, g.value(), st.gdtToDate,
+                                                       static_cast<int>(g.key()), st.gintLocId, QStringLiteral("CL"));
+            for (long long b : g.value()) {
+                const Key key{g.key(), b};
+                // The first line short is the one shown.
+                if (LibFun01::RoundAmount(bal.value(b).balance(), 2) + 0.005 < need.value(key) &&
+                    (r.row < 0 || firstRow.value(key) < r.row))
+                    r.row = firstRow.value(key);
             }
         }
-        return true;
+        if (r.row < 0)
+            return true;
+        r.refusal = MsgOverBalance;
+        return false;
     }
 
     // A sales return copied from an old bill gives back no more of a
@@ -280,8 +290,9 @@ private:
         const double qty = num(c.qty);
         const double free = k.freeGoods ? num(c.freeQty) : 0.0;
         const double rate = num(c.rate);
-        const bool taxInLines = in.options.taxPos == 2;
+        const bool taxInLines = k.lineGodown || in.options.taxPos == 2;
         const long long gdnId = godownOf(h, c);
+        const double mrp = k.lineGodown ? 0.0 : num(c.mrp);
 
         TR::Line d;
         d.spDetId = keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
@@ -301,8 +312,8 @@ private:
         d.rgPgNo = ExpiryText(c.expiry);
         d.prdExt3 = QString();
         d.prdExt4 = QString();
-        d.prdExt5 = taxInLines ? c.taxCode.toString().trimmed() : QStringLiteral("0");
-        d.mrpRate = num(c.mrp);
+        d.prdExt5 = k.lineGodown ? QString() : taxInLines ? c.taxCode.toString().trimmed() : QStringLiteral("0");
+        d.mrpRate = mrp;
         d.retlCode = QString();
         d.qty1 = free;
         d.qty2 = 0.0;
@@ -352,7 +363,7 @@ private:
             st, {r.spId, r.links.sf1Id, k.docId, h.docDate, h.docPref, r.docNo, gdnId, h.costId},
             keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId, *d.spDetId, sf2Id,
             {qty + free, rate, unitId, b.qty, b.rate, 0.0, k.freeGoods ? num(c.stockistRate) : 0.0,
-             k.freeGoods ? num(c.retailRate) : 0.0, num(c.mrp), QString()});
+             k.freeGoods ? num(c.retailRate) : 0.0, mrp, QString()});
         m_batches.add(TR::RowOf(m));
     }
 
@@ -416,7 +427,18 @@ CheckResult refuse(CheckResult r, Focus focus, int row = -1)
 
 }  // namespace
 
-const Kind& KindOf(int docId) { return docId == KindPurchaseReturn ? PurchaseReturnKind : SalesReturnKind; }
+const Kind& KindOf(int docId, bool lineGodown)
+{
+    if (docId != KindPurchaseReturn)
+        return SalesReturnKind;
+    return lineGodown ? PurchaseReturnDGKind : PurchaseReturnKind;
+}
+
+void TakeLineGodown(Header& h, const QList<TradeLine>& lines)
+{
+    if (KindOf(h.docId, h.godownPerLine).lineGodown)
+        h.gdnId = lines.isEmpty() ? 0 : id(lines.first().gdnId);
+}
 
 double Net(int taxPos, double gross, const Footer& f)
 {
@@ -427,7 +449,7 @@ double Net(int taxPos, double gross, const Footer& f)
 CheckResult ValidateDoc(AppState& st, const Input& in)
 {
     const Header& h = in.header;
-    const Kind& k = KindOf(h.docId);
+    const Kind& k = KindOf(h.docId, h.godownPerLine);
     CheckResult r;
     r.docDate = LibFun01::CheckFinYearDate(st.gdtFrDate, st.gdtToDate, h.docDate);
     if (h.partyId <= 0) {
@@ -438,7 +460,7 @@ CheckResult ValidateDoc(AppState& st, const Input& in)
         say(kValidation, MsgNoDocNo);
         return refuse(r, Focus::DocNo);
     }
-    if (h.gdnId <= 0) {
+    if (!k.lineGodown && h.gdnId <= 0) {
         say(kMessage, MsgNoGodown);
         return refuse(r, Focus::Godown);
     }
@@ -449,6 +471,12 @@ CheckResult ValidateDoc(AppState& st, const Input& in)
     double gross = 0;
     for (int i = 0; i < in.lines.size(); ++i) {
         const TradeLine& l = in.lines[i];
+        // The window keeps a line from being left without its godown; a
+        // line that comes without one is refused all the same.
+        if (k.lineGodown && id(l.gdnId) <= 0) {
+            say(kMessage, MsgLineGodown);
+            return refuse(r, Focus::Grid, i);
+        }
         if (k.inward && num(l.amount) <= 0) {
             say(kValidationCap, MsgZeroAmount);
             return refuse(r, Focus::Grid, i);
@@ -495,13 +523,16 @@ Result Write(AppState& st, const Input& in, const CheckResult& check)
 {
     Result r;
     r.check = check;
-    Writer(st, in, r).run();
+    Input taken = in;
+    TakeLineGodown(taken.header, taken.lines);
+    Writer(st, taken, r).run();
     return r;
 }
 
 Result SaveDoc(AppState& st, Input& in)
 {
     Result r;
+    TakeLineGodown(in.header, in.lines);
     const CheckResult check = ValidateDoc(st, in);
     in.header.docDate = check.docDate;
     const bool saved = SavePolicy::RunChecked<Result, CheckResult>(
@@ -523,7 +554,7 @@ Result SaveDoc(AppState& st, Input& in)
     return r;
 }
 
-Loaded LoadDoc(AppState& st, long long spId)
+Loaded LoadDoc(AppState& st, long long spId, bool godownPerLine)
 {
     Loaded d;
     Connection& yr = *st.gcnYear;
@@ -622,14 +653,32 @@ Loaded LoadDoc(AppState& st, long long spId)
         if (prdEntId > 0)
             batchIds << prdEntId;
         d.gross += num(t.totAmount);
-        if (id(t.gdnId) != d.gdnId && prdEntId > 0 &&
+        if (!godownPerLine && id(t.gdnId) != d.gdnId && prdEntId > 0 &&
             !mdlPhrmTmp::AllowEditDel(st, yr, st.gintNewId, st.gintOldId, d.docDate, static_cast<int>(id(t.gdnId)),
                                       st.gintLocId, static_cast<int>(num(t.unitId)), prdId, prdEntId,
                                       QString::number(spId), docId, 0))
             d.oneGodown = false;
         d.lines << t;
     }
-    if (!batchIds.isEmpty()) {
+    if (!batchIds.isEmpty() && godownPerLine) {
+        // Each line's godown at the year's end, what this return takes
+        // counted back: one query per godown.
+        QHash<long long, QList<long long>> batchesIn;
+        for (const TradeLine& t : d.lines)
+            if (id(t.prdEntId) > 0 && !batchesIn.value(id(t.gdnId)).contains(id(t.prdEntId)))
+                batchesIn[id(t.gdnId)] << id(t.prdEntId);
+        for (auto g = batchesIn.cbegin(); g != batchesIn.cend(); ++g) {
+            const int gdn = static_cast<int>(g.key());
+            const auto bal = mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, g.value(), st.gdtToDate, gdn,
+                                                       st.gintLocId, QStringLiteral("CL"));
+            const auto own = mdlPhrmTmp::DocBatchMoves(yr, st.gintNewId, st.gintOldId, g.value(), spId, {docId},
+                                                       st.gdtToDate, gdn, st.gintLocId, QStringLiteral("CL"));
+            for (TradeLine& t : d.lines)
+                if (id(t.prdEntId) > 0 && id(t.gdnId) == g.key())
+                    t.stock = LibFun01::RoundAmount(
+                        bal.value(id(t.prdEntId)).balance() - own.value(id(t.prdEntId)).balance(), 2);
+        }
+    } else if (!batchIds.isEmpty()) {
         const auto balances = mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, batchIds, d.docDate,
                                                         static_cast<int>(d.gdnId), st.gintLocId, QStringLiteral("CL"));
         for (TradeLine& t : d.lines)

@@ -36,16 +36,34 @@ struct Kind {
     bool rounding;             // the voucher posts the rounded net
     bool writesBatch;          // a batch row is found or added (else only found)
     bool oldBill;              // copied from an old sales bill
+    // Each line names the godown its goods leave from and the header takes
+    // the first line's; the line tax is a plain percentage kept beside the
+    // footer tax, with no tax type and no MRP.
+    bool lineGodown = false;
 };
 inline constexpr Kind SalesReturnKind{
     KindSalesReturn, "Sales Return", "Sales Return Report", 6, 2, true, false, true, true, true, true};
 inline constexpr Kind PurchaseReturnKind{
     KindPurchaseReturn, "Purchase Return", "Purchase Return Report", 7, 3, false, true, false, false, false, false};
-const Kind& KindOf(int docId);
+inline constexpr Kind PurchaseReturnDGKind{KindPurchaseReturn,
+                                           "Purchase Return",
+                                           "Purchase Return Report",
+                                           7,
+                                           3,
+                                           false,
+                                           true,
+                                           false,
+                                           false,
+                                           false,
+                                           false,
+                                           true};
+const Kind& KindOf(int docId, bool lineGodown = false);
+inline const QString WindowNameDG = QStringLiteral("FrmPurRetPhrmDG");
 
 inline const QString MsgNoParty = QStringLiteral("Please select the party.");
 inline const QString MsgNoDocNo = QStringLiteral("Please enter the document number.");
 inline const QString MsgNoGodown = QStringLiteral("Please select Godown.");
+inline const QString MsgLineGodown = QStringLiteral("Enter Godown of the product.");
 inline const QString MsgNoProduct = QStringLiteral("Please select at least one product.");
 inline const QString MsgZeroAmount = QStringLiteral("Amount can not be zero.");
 inline const QString MsgZeroTotal = QStringLiteral("Total Amount can not be zero.");
@@ -84,7 +102,8 @@ struct Header {
     long long partyId = 0;
     long long loadedPartyId = 0;  // the edited return's party
     QDate loadedDate;             // the edited return's date
-    long long gdnId = 0;
+    long long gdnId = 0;          // with a godown per line: the first line's, taken by the save
+    bool godownPerLine = false;
     long long costId = 0;
     // sales return: the old bill as typed, its date and the bill found (0 none)
     QString billNo;
@@ -195,7 +214,11 @@ struct Loaded {
     TradeDoc::Links links;
     QList<TradeLine> lines;
 };
-Loaded LoadDoc(AppState& st, long long spId);
+// With a godown per line, each batch line's balance is that of its own
+// godown at the year's end with what the return itself takes counted back.
+Loaded LoadDoc(AppState& st, long long spId, bool godownPerLine = false);
+// With a godown per line the header's godown is the first line's.
+void TakeLineGodown(Header& h, const QList<TradeLine>& lines);
 
 // Deletes the return and everything its save wrote (its open item too) in
 // one transaction: all or nothing. Deleted; Refused when a later issue uses

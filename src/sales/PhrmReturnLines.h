@@ -30,6 +30,9 @@ inline const QString MsgDeleteLine = QStringLiteral("Are you sure to delete the 
 inline const QString MsgQtyNegative = QStringLiteral("New Quantity results in  negative stock.");
 inline const QString MsgUnitNegative = QStringLiteral("New Quantity results in negative stock.");
 inline const QString MsgOverBalance = QStringLiteral("This is more than balance quantity!");
+// With a godown per line: a key in a cell after the godown before one is chosen.
+inline const QString MsgNoLineGodown = QStringLiteral("Enter godown of the product.");
+inline const QString MsgSelectGodown = QStringLiteral("Please Select Godown");
 
 // A cell's number by the leading-number rule (empty reads 0).
 double Num(const QVariant& v);

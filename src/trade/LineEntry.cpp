@@ -1,11 +1,49 @@
 #include "trade/LineEntry.h"
 
+#include "core/LibFun01.h"
 #include "core/SqlText.h"
+#include "stock/LibStk01.h"
 
 #include <QSqlQuery>
 #include <algorithm>
 
 namespace LineEntry {
+
+double StockOn(AppState& st, long long prdId, const QDate& date, long long gdnId)
+{
+    LibStk01::Position p;
+    p.prdId = prdId;
+    p.kind = QStringLiteral("CL");
+    p.frDate = date;
+    p.toDate = date;
+    p.newId = st.gintNewId;
+    p.oldId = st.gintOldId;
+    p.gdnId = static_cast<int>(gdnId);
+    p.locId = st.gintLocId;
+    return LibStk01::GetPos(st, *st.gcnYear, p);
+}
+
+QString BalanceStock(AppState& st, long long prdId, const QDate& date, long long gdnId)
+{
+    return LibFun01::FormatAmount(StockOn(st, prdId, date, gdnId)) + QLatin1Char(' ') + LibStk01::GetUnit(st, prdId, 1);
+}
+
+QList<LineGodown> LineGodowns(AppState& st, long long prdId, const QDate& date, bool locationOnly)
+{
+    const QString step = QStringLiteral("Populating ");
+    QSqlQuery q = locationOnly ? st.gcnMst->exec(QStringLiteral("SELECT GdnId, GdnName FROM GdnMst WHERE NewId = ? AND "
+                                                                "LocId = ? ORDER BY GdnName"),
+                                                 {st.gintNewId, st.gintLocId}, step)
+                               : st.gcnMst->exec(QStringLiteral("SELECT GdnId, GdnName FROM GdnMst WHERE NewId = ? "
+                                                                "ORDER BY GdnName"),
+                                                 {st.gintNewId}, step);
+    QList<LineGodown> out;
+    while (q.next())
+        out << LineGodown{q.value(0).toLongLong(), q.value(1).toString(), QString()};
+    for (LineGodown& g : out)
+        g.stock = BalanceStock(st, prdId, date, g.id);
+    return out;
+}
 
 double CalTotAmt(const LineArgs& a)
 {

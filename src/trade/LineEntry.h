@@ -2,13 +2,33 @@
 // units a product is entered in, and the questions of a typed HSN code.
 #pragma once
 
+#include "core/AppState.h"
 #include "core/Connection.h"
 #include "trade/TradeDoc.h"
+
+#include <QDate>
 
 #include <QList>
 #include <QString>
 
 namespace LineEntry {
+
+// --- the godown of a line
+
+// Closing stock of the product on the date in the godown (all godowns for
+// 0), in base units, billed and free together. Throws DbError.
+double StockOn(AppState& st, long long prdId, const QDate& date, long long gdnId);
+// The same as a displayed line's balance column shows it ("12.00 Stp").
+QString BalanceStock(AppState& st, long long prdId, const QDate& date, long long gdnId);
+// The godowns a line may name, each with the product's stock in it, by
+// name: the company's, or only the location's. Throws DbError.
+struct LineGodown {
+    long long id = 0;
+    QString name;
+    QString stock;  // "12.00 Stp"
+    QString label() const { return name + QLatin1Char(' ') + stock; }
+};
+QList<LineGodown> LineGodowns(AppState& st, long long prdId, const QDate& date, bool locationOnly);
 
 // --- a line's amount
 

@@ -3,6 +3,11 @@
 #include "PurchaseSaveFixture.h"
 
 #include "purchase/BatchDetail.h"
+#include "purchase/ui/FrmBatchdetal.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -205,6 +210,109 @@ TEST_P(BatchDetailTest, ExpiryIsReadAsADateOrNotAtAll)
     EXPECT_EQ(BD::ExpiryOf(QStringLiteral(" 03/04/2028 ")), QDate(2028, 4, 3));
     EXPECT_FALSE(BD::ExpiryOf(QString()).has_value());
     EXPECT_FALSE(BD::ExpiryOf(QStringLiteral("soon")).has_value());
+}
+
+// A batch's stored movements: the first of any kind fills the boxes when
+// the batch number is left, one of a given kind is shown to be closed, a
+// retail invoice's locked.
+TEST_P(BatchDetailTest, StoredMovementsOfTheBatchFillTheBoxes)
+{
+    yr().execute(QStringLiteral("INSERT INTO PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo, PrdExt5) VALUES (41, ?, "
+                                "103, 'C1', '30/Jun/2028', '0')"),
+                 {st().gintNewId});
+    yr().execute(QStringLiteral("INSERT INTO PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo, PrdExt5) VALUES (42, ?, "
+                                "103, 'T''2', '31/Dec/2028', '4')"),
+                 {st().gintNewId});
+    const QString move = QStringLiteral(
+        "INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, DocId, DocDate, PrdQty, "
+        "Qty1, BasRate, RateUnit2, MRPRate, DiscVal, Disc1Rate, Disc2Rate, Disc3Rate, LandRate1, LandRate2, SalRate, "
+        "SaleRateUnit2, SchmQty, SchmFreeQty, SchmRate1, SchmRate2, SaleRateUnit1WS, SaleRateUnit2WS, SchmQtyWS, "
+        "SchmFreeQtyWS, SchmRate1WS, SchmRate2WS, RMargine, WMargine) VALUES (?, ?, ?, ?, 2, 1, 0, ?, ?, ?, 2, 100, "
+        "33.33, 112, 60, 10, 0, 2, 74.81, 73.31, 100, 33.33, 10, 1, 5, 0, 92.4, 30.8, 20, 2, 3, 0, 12, ?)");
+    yr().execute(move, {501, 41, st().gintNewId, st().gintOldId, 92, QDate(2026, 5, 1), 10, QVariant()});
+    yr().execute(move, {502, 41, st().gintNewId, st().gintOldId, 210, QDate(2026, 5, 2), 4, 15});
+    yr().execute(move, {503, 42, st().gintNewId, st().gintOldId, 92, QDate(2026, 5, 3), 7, 10});
+
+    const std::optional<BD::Movement> first = BD::FindMovement(st(), 103, QStringLiteral(" C1 "));
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->docId, 92);
+    const BD::Terms& t = first->terms;
+    EXPECT_EQ(t.expDate, QStringLiteral("30/Jun/2028"));
+    EXPECT_EQ(t.mrp, QStringLiteral("112"));
+    EXPECT_EQ(t.qtyPur, QStringLiteral("10"));
+    EXPECT_EQ(t.qtyFreePur, QStringLiteral("2"));
+    EXPECT_EQ(t.ratePur, (std::array<QString, 3>{QStringLiteral("100"), QStringLiteral("33.33"), QString()}));
+    EXPECT_EQ(t.schemeDiscAmt, QStringLiteral("60"));
+    EXPECT_EQ(t.cdDisc, QStringLiteral("2"));
+    EXPECT_EQ(t.netWCD, QStringLiteral("74.81"));
+    EXPECT_EQ(t.lRate, QStringLiteral("73.31"));
+    EXPECT_EQ(t.rateSal[0], QStringLiteral("100"));
+    EXPECT_EQ(t.schemeQtySal, QStringLiteral("10"));
+    EXPECT_EQ(t.rateSalWS[1], QStringLiteral("30.8"));
+    EXPECT_EQ(t.scheme1DiscWS, QStringLiteral("3"));
+    EXPECT_EQ(t.rMargine, QStringLiteral("12"));
+    // No wholesale margin stored shows 0.
+    EXPECT_EQ(t.wMargine, QStringLiteral("0"));
+    EXPECT_EQ(BD::MovementOf(st(), 41, 210)->terms.qtyPur, QStringLiteral("4"));
+    EXPECT_FALSE(BD::MovementOf(st(), 41, 96).has_value());
+    EXPECT_FALSE(BD::FindMovement(st(), 103, QStringLiteral("NONE")).has_value());
+    // A number with an apostrophe is bound, not pasted.
+    EXPECT_EQ(BD::FindMovement(st(), 103, QStringLiteral("T'2"))->terms.qtyPur, QStringLiteral("7"));
+
+    struct TaxCase {
+        QString batchKind;
+        int lineTax;
+        int shown;
+    };
+    for (const TaxCase& c :
+         {TaxCase{QStringLiteral("0"), 6, 1}, TaxCase{QString(), 6, 1}, TaxCase{QStringLiteral("x"), 6, 1},
+          TaxCase{QStringLiteral("4"), 6, 6}, TaxCase{QStringLiteral("4"), 0, 0}})
+        EXPECT_EQ(BD::MovementTaxId(c.batchKind, c.lineTax), c.shown) << c.batchKind.toStdString();
+
+    // In the window: leaving the batch number fills the boxes, the tax rate
+    // and value as they were.
+    FrmBatchdetal w(st());
+    w.StrBatchNo10 = QStringLiteral("New");
+    w.LngPrdIdBat = 103;
+    w.lineTaxId = 6;
+    w.load();
+    w.txtTaxRate->setText(QStringLiteral("5.00"));
+    w.txtBNo->setText(QStringLiteral("C1"));
+    w.txtBNo_Validate();
+    EXPECT_EQ(w.txtMRP->text(), QStringLiteral("112"));
+    EXPECT_EQ(w.txtExpDate->text(), QStringLiteral("30/Jun/2028"));
+    EXPECT_EQ(w.txtLRate->text(), QStringLiteral("73.31"));
+    EXPECT_EQ(w.txtTaxRate->text(), QStringLiteral("5.00"));
+    EXPECT_EQ(w.cmbTaxType->currentText(), QStringLiteral("VATE"));
+    EXPECT_EQ(w.txtBNo->text(), QStringLiteral("C1"));
+
+    // A retail invoice's movement, shown only to be closed, locked.
+    FrmBatchdetal shown(st());
+    shown.StrBatchNo10 = QStringLiteral("New");
+    shown.LngPrdIdBat = 103;
+    shown.LngDocId = 210;
+    shown.lineTaxRate = QStringLiteral("12.00");
+    shown.lineTaxVal = QStringLiteral("3.60");
+    shown.load();
+    shown.DispPrdEntDet(41);
+    EXPECT_FALSE(shown.cmdSave->isVisibleTo(&shown));
+    EXPECT_FALSE(shown.cmdUpdate->isVisibleTo(&shown));
+    EXPECT_EQ(shown.txtQtyPur->text(), QStringLiteral("4"));
+    EXPECT_EQ(shown.txtWMargine->text(), QStringLiteral("15"));
+    EXPECT_EQ(shown.txtTaxRate->text(), QStringLiteral("12.00"));
+    EXPECT_EQ(shown.txtTaxVal->text(), QStringLiteral("3.60"));
+    EXPECT_TRUE(shown.txtMRP->isReadOnly());
+    EXPECT_FALSE(shown.cmbTaxType->isEnabled());
+    // A purchase's movement is shown open to change.
+    FrmBatchdetal open(st());
+    open.StrBatchNo10 = QStringLiteral("New");
+    open.LngPrdIdBat = 103;
+    open.LngDocId = 92;
+    open.load();
+    open.DispPrdEntDet(41);
+    EXPECT_EQ(open.txtQtyPur->text(), QStringLiteral("10"));
+    EXPECT_FALSE(open.txtMRP->isReadOnly());
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
 }
 
 INSTANTIATE_BOTH_BACKENDS(BatchDetailTest);

@@ -468,6 +468,158 @@ TEST_P(FrmRetPhrmWindowTest, PurchaseReturnOfTheSalesWindowKeepsItsFigures)
     EXPECT_EQ(back.lines[0].prdEntId.toLongLong(), b1);
 }
 
+// The purchase return with a godown on each line: a line takes its godown
+// from the location's list before its batch, whose pop-up looks in that
+// godown; the return is saved with each line's godown, opened by the
+// drill-down in the same window, edited and deleted.
+TEST_P(FrmRetPhrmWindowTest, GodownPerLineReturnTypedSavedShownEditedAndDeleted)
+{
+    mst().execute(QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (3, ?, 1, 'FRT', "
+                                 "'Front Store')"),
+                  {st().gintNewId});
+    mst().execute(QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (4, ?, 2, 'FAR', "
+                                 "'Far Store')"),
+                  {st().gintNewId});
+    const long long b2 = batch(103, QStringLiteral("B2"), QStringLiteral("31/Dec/2028"));
+    yr().execute(
+        QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, "
+                       "SPDetId, DocId, DocDate, PrdQty, UnitId, BasQty, BasRate) VALUES (?, ?, ?, ?, 3, 1, 0, "
+                       "0, 99, ?, 10, 2, 10, 5)"),
+        {yr().nextKey(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), b2, st().gintNewId, st().gintOldId,
+         QDate(2026, 4, 1)});
+
+    auto* w = qobject_cast<FrmRetPhrm*>(LibProc02::OpenWindow(st(), RD::WindowNameDG, {}, true));
+    ASSERT_TRUE(w);
+    windows.emplace_back(w);
+    EXPECT_EQ(w->objectName(), RD::WindowNameDG);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Purchase Return"));
+    EXPECT_EQ(w->Fg->model()->columnCount(), 22);
+    EXPECT_EQ(w->Fg->model()->headerData(3, Qt::Horizontal).toString().trimmed(), QStringLiteral("Godown"));
+    EXPECT_FALSE(w->CboGdn->isVisibleTo(w));
+    EXPECT_FALSE(w->CboTax->isVisibleTo(w));
+    EXPECT_TRUE(w->TxtSTaxRate->isVisibleTo(w));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
+    QList<int> popupGodowns;
+    w->pickBatch = [&](int row) {
+        TradeLine& l = w->state.lines[row];
+        popupGodowns << l.gdnId.toInt();
+        l.batch = QStringLiteral("B2");
+        l.expiry = QStringLiteral("31/Dec/2028");
+        l.prdEntId = b2;
+        l.stock = 10.0;
+        l.qty = 10.0;
+        l.rate = 5.0;
+        l.basRate = 5.0;
+    };
+    w->CmdNew->click();
+    WindowKeys::type(*w, w->TxtParty, QStringLiteral("ACME"));
+    rec.clear();
+
+    cell(*w, 0, 1);
+    enter(QStringLiteral("CRO"));
+    // No pop-up until the godown is chosen, and nothing past the godown without it.
+    EXPECT_TRUE(popupGodowns.isEmpty());
+    EXPECT_EQ(shown(w, 0, 2), QStringLiteral("CROCIN 650"));
+    cell(*w, 0, 7);
+    QTest::keyClick(w->Fg, Qt::Key_4);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Enter godown of the product.")});
+    rec.clear();
+
+    cell(*w, 0, 3);
+    QTest::keyClick(w->Fg, Qt::Key_F);
+    ASSERT_TRUE(w->CboGdnLine->isVisible());
+    // The location's godowns only, each with the product's stock.
+    EXPECT_LT(w->CboGdnLine->findData(4), 0);
+    ASSERT_GE(w->CboGdnLine->findData(3), 0);
+    EXPECT_TRUE(w->CboGdnLine->itemText(w->CboGdnLine->findData(3)).startsWith(QStringLiteral("Front Store ")));
+    WindowKeys::closePopups(*w);
+    w->CboGdnLine->setCurrentIndex(w->CboGdnLine->findData(3));
+    QTest::keyClick(w->CboGdnLine, Qt::Key_Return);
+    EXPECT_EQ(popupGodowns, QList<int>{3});
+    EXPECT_EQ(shown(w, 0, 3), QStringLiteral("Front Store"));
+    EXPECT_EQ(shown(w, 0, 4), QStringLiteral("B2"));
+    EXPECT_EQ(shown(w, 0, 14), QStringLiteral("50.00"));
+    cell(*w, 0, 7);
+    enter(QStringLiteral("11"));
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("This is more than balance quantity!")});
+    rec.clear();
+    w->txtGrid->selectAll();
+    enter(QStringLiteral("4"));
+    cell(*w, 0, 12);
+    enter(QStringLiteral("5"));
+    EXPECT_EQ(shown(w, 0, 13), QStringLiteral("1.00"));
+    EXPECT_EQ(shown(w, 0, 14), QStringLiteral("21.00"));
+    EXPECT_EQ(w->LblGross->text(), QStringLiteral("21.00"));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
+
+    w->CmdSave->click();
+    ASSERT_TRUE(w->state.blnSaved) << rec.texts().join(u'|').toStdString();
+    const long long spId = yr().value(QStringLiteral("SELECT SPId FROM SP WHERE DocId = 97")).toLongLong();
+    EXPECT_EQ(boundRows(yr(), QStringLiteral("SELECT GdnId, STaxType FROM SP WHERE SPId = ?"), {spId}),
+              QStringList{QStringLiteral("3|")});
+    EXPECT_EQ(boundRows(yr(),
+                        QStringLiteral("SELECT PGdnId, CAST(Qty AS INTEGER), CAST(ExPUnit AS INTEGER) FROM SPDet "
+                                       "WHERE SPId = ?"),
+                        {spId}),
+              QStringList{QStringLiteral("3|4|1")});
+    EXPECT_EQ(boundRows(yr(),
+                        QStringLiteral("SELECT PrdEntId, GdnId, CAST(BasQty AS INTEGER) FROM PrdEntDet WHERE SPId = ?"),
+                        {spId}),
+              QStringList{QStringLiteral("%1|3|4").arg(b2)});
+
+    // A second line in the other godown, added where the return is saved.
+    RD::Loaded d = RD::LoadDoc(st(), spId, true);
+    RD::Input in;
+    in.header.docId = RD::KindPurchaseReturn;
+    in.header.godownPerLine = true;
+    in.header.newDoc = false;
+    in.header.spId = spId;
+    in.header.links = d.links;
+    in.header.docPref = d.docPref;
+    in.header.docNo = QString::number(d.docNo);
+    in.header.docDate = in.header.dueDate = d.docDate;
+    in.header.partyId = in.header.loadedPartyId = supplier;
+    in.header.costId = d.costId;
+    TradeLine second = d.lines[0];
+    second.sr = 2;
+    second.gdnId = 2;
+    second.batch = QStringLiteral("B1");
+    second.expiry = QStringLiteral("30/Jun/2028");
+    second.prdEntId = b1;
+    in.lines = {d.lines[0], second};
+    in.footer.net = in.footer.roundedNet = 42;
+    ASSERT_TRUE(RD::SaveDoc(st(), in).saved()) << rec.texts().join(u'|').toStdString();
+    rec.clear();
+
+    // The drill-down opens a return whose lines lie in two godowns here.
+    FrmRetPhrm* v = open(RD::KindPurchaseReturn, spId);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->objectName(), RD::WindowNameDG);
+    EXPECT_EQ(shown(v, 0, 3), QStringLiteral("Front Store"));
+    EXPECT_EQ(shown(v, 1, 3), QStringLiteral("Back Store"));
+    EXPECT_EQ(shown(v, 1, 16), QStringLiteral("20"));
+    v->CmdEdit->click();
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
+    EXPECT_TRUE(v->state.blnNewDoc || !v->CmdEdit->isEnabled());
+    cell(*v, 1, 7);
+    enter(QStringLiteral("2"));
+    v->CmdSave->click();
+    ASSERT_TRUE(v->state.blnSaved) << rec.texts().join(u'|').toStdString();
+    EXPECT_EQ(boundRows(yr(),
+                        QStringLiteral("SELECT SrNo, PGdnId, CAST(Qty AS INTEGER) FROM SPDet WHERE SPId = ? ORDER BY "
+                                       "SrNo"),
+                        {spId}),
+              (QStringList{QStringLiteral("1|3|4"), QStringLiteral("2|2|2")}));
+    EXPECT_DOUBLE_EQ(yr().value(QStringLiteral("SELECT sum(Amt) FROM File2")).toDouble(),
+                     yr().value(QStringLiteral("SELECT sum(DocAmt) FROM File1")).toDouble());
+
+    FrmRetPhrm* x = open(RD::KindPurchaseReturn, spId);
+    ASSERT_TRUE(x);
+    x->CmdDelete->click();
+    EXPECT_EQ(returns(RD::KindPurchaseReturn), 0) << rec.texts().join(u'|').toStdString();
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM PrdEntDet WHERE DocId = 97")).toLongLong(), 0);
+}
+
 INSTANTIATE_BOTH_BACKENDS(FrmRetPhrmWindowTest);
 
 }  // namespace

@@ -272,6 +272,153 @@ TEST_P(PhrmReturnDocTest, EachLineKeepsItsGodownWhenSavedAgain)
         (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
 }
 
+// A return with a godown on each line: each line leaves its own godown, the
+// header takes the first line's, the line and footer taxes are both kept, a
+// line is held to its batch's balance in its own godown, and a failed save
+// leaves nothing.
+TEST_P(PhrmReturnDocTest, GodownPerLineSavedLoadedEditedAndDeleted)
+{
+    const long long b2 = batch(103, QStringLiteral("B2"), QStringLiteral("31/Dec/2028"));
+    {
+        const long long id = yr().nextKey(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"));
+        yr().execute(QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, "
+                                    "SPDetId, DocId, DocDate, PrdQty, UnitId, BasQty, BasRate) VALUES (?, ?, ?, ?, 3, "
+                                    "1, 0, 0, 99, ?, 10, 2, 10, 5)"),
+                     {id, b2, st().gintNewId, st().gintOldId, QDate(2026, 4, 1)});
+    }
+    auto balanceIn = [&](long long b, int gdnId) {
+        return mdlPhrmTmp::BatchBalances(yr(), st().gintNewId, st().gintOldId, QList<long long>{b}, st().gdtToDate,
+                                         gdnId, 1, QStringLiteral("CL"))
+            .value(b)
+            .balance();
+    };
+    auto line = [&](long long b, long long gdnId, double qty, int sr) {
+        TradeLine l = batchLine(qty);
+        l.sr = sr;
+        l.batch = b == b1 ? QStringLiteral("B1") : QStringLiteral("B2");
+        l.expiry = b == b1 ? QStringLiteral("30/Jun/2028") : QStringLiteral("31/Dec/2028");
+        l.prdEntId = b;
+        l.gdnId = gdnId;
+        l.taxRate = 5.0;
+        l.taxVal = qty * 10 * 5 / 100;
+        l.totAmount = qty * 10 * 1.05;
+        return l;
+    };
+    auto dg = [&](QList<TradeLine> lines) {
+        RD::Input in = doc(RD::KindPurchaseReturn, std::move(lines));
+        in.header.godownPerLine = true;
+        in.header.gdnId = 0;
+        in.options.taxPos = 1;
+        double gross = 0;
+        for (const TradeLine& l : in.lines)
+            gross += l.totAmount.toDouble();
+        in.footer.sTaxRate = 10;
+        in.footer.sTaxVal = gross / 10;
+        in.footer.net = in.footer.roundedNet = gross * 1.1;
+        return in;
+    };
+
+    RD::Input in = dg({line(b2, 3, 4, 1), line(b1, 2, 3, 2)});
+    const RD::Result r = RD::SaveDoc(st(), in);
+    ASSERT_TRUE(r.saved()) << rec.texts().join(u'|').toStdString();
+    EXPECT_EQ(boundRows(yr(),
+                        QStringLiteral("SELECT s.GdnId, f.GdnId, s.STaxRate, s.STaxVal FROM SP s, SF1 f WHERE "
+                                       "s.SPId = ? AND f.SF1Id = ?"),
+                        {r.spId, r.links.sf1Id}),
+              QStringList{QStringLiteral("3|3|10.00|7.35")});
+    EXPECT_EQ(boundRows(yr(),
+                        QStringLiteral("SELECT SrNo, PGdnId, ExRate, ExPUnit, MRPRate FROM SPDet WHERE SPId = ? "
+                                       "ORDER BY SrNo"),
+                        {r.spId}),
+              (QStringList{QStringLiteral("1|3|5.00|2.00|0.00"), QStringLiteral("2|2|5.00|1.50|0.00")}));
+    EXPECT_EQ(
+        boundRows(yr(), QStringLiteral("SELECT PGdnId, Qty FROM SF2 WHERE SF1Id = ? ORDER BY SrNo"), {r.links.sf1Id}),
+        (QStringList{QStringLiteral("3|4.00"), QStringLiteral("2|3.00")}));
+    EXPECT_EQ(boundRows(yr(),
+                        QStringLiteral("SELECT PrdEntId, GdnId, BasQty FROM PrdEntDet WHERE SPId = ? ORDER BY "
+                                       "PrdEntDetId"),
+                        {r.spId}),
+              (QStringList{QStringLiteral("%1|3|4.00").arg(b2), QStringLiteral("%1|2|3.00").arg(b1)}));
+    EXPECT_DOUBLE_EQ(balanceIn(b2, 3), 6);
+    EXPECT_DOUBLE_EQ(balanceIn(b1, 2), 17);
+    EXPECT_DOUBLE_EQ(unbalanced(), 0);
+    EXPECT_EQ(queryRows(yr(), QStringLiteral("SELECT ActId, DocAmt FROM AgA1")),
+              QStringList{QStringLiteral("%1|80.85").arg(supplier)});
+
+    // Shown with each line's godown and the batch's balance there, this
+    // return's own quantity counted back.
+    RD::Loaded d = RD::LoadDoc(st(), r.spId, true);
+    ASSERT_TRUE(d.found);
+    EXPECT_TRUE(d.oneGodown);
+    EXPECT_EQ(d.gdnId, 3);
+    ASSERT_EQ(d.lines.size(), 2);
+    EXPECT_EQ(d.lines[0].gdnId.toLongLong(), 3);
+    EXPECT_DOUBLE_EQ(d.lines[0].stock.toDouble(), 10);
+    EXPECT_EQ(d.lines[1].gdnId.toLongLong(), 2);
+    EXPECT_DOUBLE_EQ(d.lines[1].stock.toDouble(), 20);
+    EXPECT_DOUBLE_EQ(d.net, 80.85);
+
+    auto editOf = [&](QList<TradeLine> lines) {
+        RD::Input e = dg(std::move(lines));
+        e.header.newDoc = false;
+        e.header.spId = r.spId;
+        e.header.links = d.links;
+        e.header.loadedPartyId = d.partyId;
+        e.header.loadedDate = d.docDate;
+        return e;
+    };
+    // B1 has 20 in godown 2 but none in godown 3.
+    rec.clear();
+    RD::Input moved = editOf({line(b2, 3, 4, 1), line(b1, 3, 3, 2)});
+    const RD::Result refused = RD::SaveDoc(st(), moved);
+    EXPECT_EQ(refused.status, RD::Status::Short);
+    EXPECT_EQ(refused.row, 1);
+    ASSERT_FALSE(rec.boxes.empty());
+    EXPECT_EQ(rec.boxes.back().text, RD::MsgOverBalance);
+    EXPECT_DOUBLE_EQ(balanceIn(b1, 2), 17);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SPDet WHERE SPId = ?"), {r.spId}), 2);
+
+    // The lines' order turned: the header follows the new first line.
+    RD::Input edit = editOf({line(b1, 2, 2, 1), line(b2, 3, 5, 2)});
+    const RD::Result e = RD::SaveDoc(st(), edit);
+    ASSERT_TRUE(e.saved()) << rec.texts().join(u'|').toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT GdnId FROM SP WHERE SPId = ?"), {r.spId}), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT GdnId FROM SF1 WHERE SF1Id = ?"), {r.links.sf1Id}), 2);
+    EXPECT_DOUBLE_EQ(balanceIn(b2, 3), 5);
+    EXPECT_DOUBLE_EQ(balanceIn(b1, 2), 18);
+    EXPECT_EQ(written(), (QList<long long>{1, 2, 1, 2, 2, 1, 1, 2, 1}));
+    EXPECT_DOUBLE_EQ(unbalanced(), 0);
+
+    const RD::DeleteResult del = RD::DeleteDoc(st(), RD::LoadDoc(st(), r.spId, true));
+    EXPECT_EQ(del.status, RD::Status::Deleted);
+    EXPECT_EQ(written(), (QList<long long>{0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_DOUBLE_EQ(balanceIn(b2, 3), 10);
+    EXPECT_DOUBLE_EQ(balanceIn(b1, 2), 20);
+
+    // A line without its godown is refused before the save.
+    rec.clear();
+    RD::Input none = dg({line(b1, 0, 1, 1)});
+    EXPECT_EQ(RD::SaveDoc(st(), none).status, RD::Status::Refused);
+    ASSERT_FALSE(rec.boxes.empty());
+    EXPECT_EQ(rec.boxes.back().text, RD::MsgLineGodown);
+
+    for (RD::Probe stop : {RD::Probe::LinesWritten, RD::Probe::BeforeCommit}) {
+        SCOPED_TRACE(static_cast<int>(stop));
+        rec.clear();
+        RD::Input failing = dg({line(b2, 3, 1, 1), line(b1, 2, 1, 2)});
+        failing.probe = [stop](RD::Probe p) {
+            if (p == stop)
+                throw DbError(DbError::Kind::Other, QStringLiteral("Saving"), QStringLiteral("7"),
+                              QStringLiteral("disk I/O error"));
+        };
+        EXPECT_EQ(RD::SaveDoc(st(), failing).status, RD::Status::Failed);
+        EXPECT_EQ(written(), (QList<long long>{0, 0, 0, 0, 0, 0, 0, 0, 0}));
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Informative message"));
+        EXPECT_TRUE(rec.boxes[0].text.contains(QStringLiteral("Please save this bill after some time.")));
+    }
+}
+
 TEST_P(PhrmReturnDocTest, OldBillFoundByPrefixAndNumberApartLessEarlierReturns)
 {
     const long long a17 = header(93, QDate(2026, 5, 1), rama, QStringLiteral("A"), 17);

@@ -67,6 +67,25 @@ QString VoucherWindowOf(int docId)
     }
 }
 
+namespace {
+
+// A purchase or purchase return whose lines lie in several godowns opens in
+// the window with a godown on each line, where it can be edited and deleted.
+bool linesInSeveralGodowns(AppState& st)
+{
+    try {
+        return st.gcnYear && st.glngOpenSpId > 0 &&
+               st.gcnYear
+                       ->value(QStringLiteral("SELECT count(DISTINCT PGdnId) FROM SPDet WHERE SPId = ?"),
+                               {st.glngOpenSpId}, QStringLiteral("Opening"))
+                       .toInt() > 1;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+}  // namespace
+
 QWidget* ShowDocForm(AppState& st, int docId)
 {
     QWidget* w = nullptr;
@@ -80,29 +99,21 @@ QWidget* ShowDocForm(AppState& st, int docId)
         if (w && docId == 210)
             w->setWindowTitle(w->windowTitle() + QStringLiteral(" Walk In"));
         break;
-    case 92: {
+    case 92:
         req.title = QStringLiteral("Purchase");
-        // A purchase whose lines lie in several godowns opens in the window
-        // with a godown on each line, where it can be edited and deleted.
-        bool perLine = false;
-        try {
-            perLine = st.gcnYear && st.glngOpenSpId > 0 &&
-                      st.gcnYear
-                              ->value(QStringLiteral("SELECT count(DISTINCT PGdnId) FROM SPDet WHERE SPId = ?"),
-                                      {st.glngOpenSpId}, QStringLiteral("Opening"))
-                              .toInt() > 1;
-        } catch (const DbError&) {
-            perLine = false;
-        }
-        w = OpenWindow(st, perLine ? QStringLiteral("FrmPurPhrmDG") : QStringLiteral("FrmPurPhrmI"), req, true);
+        w = OpenWindow(st, linesInSeveralGodowns(st) ? QStringLiteral("FrmPurPhrmDG") : QStringLiteral("FrmPurPhrmI"),
+                       req, true);
         break;
-    }
     case 95: w = OpenWindow(st, QStringLiteral("FrmDCPhrm"), req, false); break;
     // The older pharmacy bills with sales accounts open in their own windows.
     case 118: w = OpenWindow(st, QStringLiteral("FrmSalPhrmAct"), req, false); break;
     case 120: w = OpenWindow(st, QStringLiteral("FrmSalPhrmN"), req, false); break;
     case 96: w = OpenWindow(st, QStringLiteral("FrmSalRetPhrm"), {}, false); break;
-    case 97: w = OpenWindow(st, QStringLiteral("FrmPurRetPhrm"), {}, false); break;
+    case 97:
+        w = OpenWindow(st,
+                       linesInSeveralGodowns(st) ? QStringLiteral("FrmPurRetPhrmDG") : QStringLiteral("FrmPurRetPhrm"),
+                       {}, false);
+        break;
     case 7: w = routed(st, QStringLiteral("mnuSales1")); break;
     case 10: w = routed(st, QStringLiteral("mnuDC1")); break;
     default: break;

@@ -363,8 +363,62 @@ bool FrmBatchdetal::store(const QString& label)
     return true;
 }
 
+// The movement's terms over the boxes; the item, the batch number as typed
+// and the tax rate and value stay.
+void FrmBatchdetal::showMovement(const Movement& m)
+{
+    Terms t = m.terms;
+    const Terms now = terms();
+    t.prdCode = now.prdCode;
+    t.prdName = now.prdName;
+    t.batchNo = now.batchNo;
+    t.taxRate = now.taxRate;
+    t.taxVal = now.taxVal;
+    t.taxId = MovementTaxId(m.batchTaxKind, lineTaxId);
+    setTerms(t);
+}
+
+void FrmBatchdetal::DispPrdEntDet(long long prdEntId)
+{
+    cmdSave->setVisible(false);
+    cmdUpdate->setVisible(false);
+    std::optional<Movement> m;
+    try {
+        m = MovementOf(m_st, prdEntId, static_cast<int>(LngDocId));
+    } catch (const DbError& e) {
+        error(QStringLiteral("Disptext"), e);
+        return;
+    }
+    if (!m)
+        return;
+    showMovement(*m);
+    txtTaxRate->setText(lineTaxRate);
+    txtTaxVal->setText(lineTaxVal);
+    if (m->docId == KindRetailInvoice)
+        disbleCtrl();
+}
+
+void FrmBatchdetal::txtBNo_Validate()
+{
+    if (txtBNo->isReadOnly() || txtBNo->text().trimmed().isEmpty())
+        return;
+    std::optional<Movement> m;
+    try {
+        m = FindMovement(m_st, LngPrdIdBat, txtBNo->text());
+    } catch (const DbError& e) {
+        error(QStringLiteral("Validating "), e);
+        return;
+    }
+    if (m)
+        showMovement(*m);
+}
+
 void FrmBatchdetal::leave(QLineEdit* b)
 {
+    if (b == txtBNo) {
+        txtBNo_Validate();
+        return;
+    }
     Terms t = terms();
     const QString before = b->text();
     if (b == txtExpDate) {

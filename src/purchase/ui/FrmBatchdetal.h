@@ -26,8 +26,13 @@ public:
     QString strPrdName10;
     QString StrPrdCode10;
     long long LngPrdIdBat = 0;
-    int intTempId = 0;  // the document being entered (BatchDetail::NextDocKey)
-    int intRow = 0;     // the line's row in the grid
+    int intTempId = 0;       // the document being entered (BatchDetail::NextDocKey)
+    int intRow = 0;          // the line's row in the grid
+    long long LngDocId = 0;  // the kind of the movement DispPrdEntDet shows
+    // The opener's line: its tax type (0 none), tax rate and tax value,
+    // shown with a stored movement.
+    int lineTaxId = 0;
+    QString lineTaxRate, lineTaxVal;
     // The terms handed to the line once they are stored.
     std::function<void(const BatchDetail::Terms&)> transfer;
     // --- results
@@ -39,6 +44,12 @@ public:
     void DispText();
     // Every box read-only.
     void disbleCtrl();
+    // The terms stored with the batch's movement of kind LngDocId, only to
+    // be closed; read-only when the movement is a retail invoice's.
+    void DispPrdEntDet(long long prdEntId);
+    // Leaving the batch number: the terms of the batch's first stored
+    // movement, when it has one (the tax rate and value stay).
+    void txtBNo_Validate();
     BatchDetail::Terms terms() const;
     void setTerms(const BatchDetail::Terms& t);
 
@@ -72,6 +83,7 @@ private:
     void build();
     void SetUnitCaptions();
     void leave(QLineEdit* box);
+    void showMovement(const BatchDetail::Movement& m);
     bool store(const QString& label);
     AppState& m_st;
     BatchDetail::Product m_product;

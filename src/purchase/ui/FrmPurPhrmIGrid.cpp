@@ -3,6 +3,7 @@
 // one place an edited value is checked, the check of a line that is left,
 // the removal of a line with the Delete key and the unit-conversion label.
 #include "purchase/ui/FrmPurPhrmI.h"
+#include "trade/LineEntry.h"
 
 #include "core/DbError.h"
 #include "core/LibFun01.h"
@@ -354,8 +355,8 @@ void FrmPurPhrmI::FillGodownList(long long prdId)
     cboGdnLine->clear();
     ErrorBox::guardWith(
         [&] {
-            for (const SalesDoc::Item& g : SalesDoc::Godowns(m_st))
-                cboGdnLine->addItem(g.name + QLatin1Char(' ') + BalanceStock(m_st, prdId, DTPDate->date(), g.id), g.id);
+            for (const LineEntry::LineGodown& g : LineEntry::LineGodowns(m_st, prdId, DTPDate->date(), false))
+                cboGdnLine->addItem(g.label(), g.id);
         },
         [](const DbError& e) {
             Msg::show(box(TitleErrorBox, e.userText(QStringLiteral("Populating "), DbError::Form::Numbered)));

@@ -80,14 +80,57 @@ const QList<Field>& purchaseFields()
         &TradeLine::basRate,   &TradeLine::prdEntId, &TradeLine::taxCode,   &TradeLine::mrpPerBase};
     return f;
 }
-const QList<Field>& fieldsOf(int docId) { return docId == RD::KindPurchaseReturn ? purchaseFields() : salesFields(); }
+// With a godown per line: the godown after the name, no tax type and no MRP
+// shown; the hidden columns carry the ids and the batch's balance and MRP.
+const QList<Field>& godownFields()
+{
+    static const QList<Field> f{
+        &TradeLine::sr,      &TradeLine::code,    &TradeLine::name,         &TradeLine::godown,
+        &TradeLine::batch,   &TradeLine::expiry,  &TradeLine::unit,         &TradeLine::qty,
+        &TradeLine::rate,    &TradeLine::amount,  &TradeLine::discRate,     &TradeLine::discVal,
+        &TradeLine::taxRate, &TradeLine::taxVal,  &TradeLine::totAmount,    &TradeLine::productId,
+        &TradeLine::stock,   &TradeLine::unitId,  &TradeLine::batchControl, &TradeLine::gdnId,
+        &TradeLine::mrp,     &TradeLine::prdEntId};
+    return f;
+}
+const QList<Field>& fieldsOf(const RD::Kind& k)
+{
+    if (k.lineGodown)
+        return godownFields();
+    return k.docId == RD::KindPurchaseReturn ? purchaseFields() : salesFields();
+}
 
 }  // namespace
 
-QList<FrmRetPhrm::Column> FrmRetPhrm::Columns(const AppState& st, int docId)
+QList<FrmRetPhrm::Column> FrmRetPhrm::Columns(const AppState& st, const RD::Kind& k)
 {
     auto pad = [](const QString& t, int blanks) { return t + QString(blanks, QLatin1Char(' ')); };
-    if (docId == RD::KindPurchaseReturn) {
+    if (k.lineGodown) {
+        const QString blank = pad(QString(), 3);
+        return {{QStringLiteral("Sr.")},
+                {QStringLiteral("Prod.Code")},
+                {pad(QStringLiteral("Product Name"), 22)},
+                {pad(QStringLiteral("Godown"), 13)},
+                {pad(st.gstrCapBatch, 5)},
+                {pad(st.gstrCapExpiry, 11)},
+                {pad(QStringLiteral("Unit"), 8)},
+                {pad(QStringLiteral("Qty"), 7), true},
+                {pad(QStringLiteral("Rate"), 8), true},
+                {pad(QStringLiteral("Amount"), 11), true},
+                {QStringLiteral("Disc Rate"), true},
+                {pad(QStringLiteral("Disc value"), 1), true},
+                {QStringLiteral("STax Rate"), true},
+                {pad(QStringLiteral("STax value"), 1), true},
+                {pad(QStringLiteral("Tot Amount"), 7), true},
+                {blank},
+                {blank},
+                {blank},
+                {blank},
+                {blank},
+                {blank},
+                {blank}};
+    }
+    if (k.docId == RD::KindPurchaseReturn) {
         const QString blank = pad(QString(), 3);
         return {{QStringLiteral("Sr.")},
                 {QStringLiteral("Prod.Code")},
@@ -141,9 +184,9 @@ QList<FrmRetPhrm::Column> FrmRetPhrm::Columns(const AppState& st, int docId)
             {QStringLiteral("PrdNoCtrl")}};
 }
 
-QString FrmRetPhrm::CellText(int docId, const TradeLine& l, int col)
+QString FrmRetPhrm::CellText(const RD::Kind& k, const TradeLine& l, int col)
 {
-    const QList<Field>& fields = fieldsOf(docId);
+    const QList<Field>& fields = fieldsOf(k);
     if (col < 0 || col >= fields.size())
         return QString();
     const Field f = fields[col];
@@ -158,23 +201,25 @@ QString FrmRetPhrm::CellText(int docId, const TradeLine& l, int col)
     if (f == &TradeLine::stock && v.typeId() == QMetaType::QString)
         return v.toString();
     if (f == &TradeLine::sr || f == &TradeLine::qty || f == &TradeLine::freeQty || f == &TradeLine::productId ||
-        f == &TradeLine::unitId || f == &TradeLine::prdEntId || f == &TradeLine::stock)
+        f == &TradeLine::unitId || f == &TradeLine::prdEntId || f == &TradeLine::stock || f == &TradeLine::gdnId)
         return retPlain(v);
     return v.toString();
 }
 
 QVariant TradeLine::*FrmRetPhrm::fieldAt(int col) const
 {
-    const QList<Field>& fields = fieldsOf(kind.docId);
+    const QList<Field>& fields = fieldsOf(kind);
     return col >= 0 && col < fields.size() ? fields[col] : nullptr;
 }
 
-int FrmRetPhrm::fieldCol(QVariant TradeLine::*field) const { return int(fieldsOf(kind.docId).indexOf(field)); }
+int FrmRetPhrm::fieldCol(QVariant TradeLine::*field) const { return int(fieldsOf(kind).indexOf(field)); }
 
-FrmRetPhrm::FrmRetPhrm(AppState& st, int docId, QWidget* parent)
-    : TradeDocWindow(st, state, returnTexts(), parent), kind(RD::KindOf(docId))
+FrmRetPhrm::FrmRetPhrm(AppState& st, int docId, QWidget* parent, bool lineGodown)
+    : TradeDocWindow(st, state, returnTexts(), parent), kind(RD::KindOf(docId, lineGodown))
 {
-    setObjectName(docId == RD::KindPurchaseReturn ? QStringLiteral("FrmPurRetPhrm") : QStringLiteral("FrmSalRetPhrm"));
+    setObjectName(kind.lineGodown                   ? RD::WindowNameDG
+                  : docId == RD::KindPurchaseReturn ? QStringLiteral("FrmPurRetPhrm")
+                                                    : QStringLiteral("FrmSalRetPhrm"));
     setWindowTitle(QString::fromLatin1(kind.title));
     printDialog = [this](const QString& caption) {
         RptPhrmBill dlg(m_st, this);
@@ -195,10 +240,10 @@ FrmRetPhrm::FrmRetPhrm(AppState& st, int docId, QWidget* parent)
         c.unitId = static_cast<long long>(LibFun01::Val(dlg.TxtUnit1->text()));
         return c;
     };
-    // The pop-up works on the grid's cells by column; the row goes back
-    // into the line.
+    // The pop-up works on the purchase return's cells by column, whatever
+    // the grid shows; the row goes back into the line.
     pickBatch = [this](int row) {
-        const QList<Field>& fields = fieldsOf(kind.docId);
+        const QList<Field>& fields = purchaseFields();
         QList<OlderBatchPopups::Cells> cells;
         for (const TradeLine& l : state.lines) {
             OlderBatchPopups::Cells c;
@@ -211,7 +256,7 @@ FrmRetPhrm::FrmRetPhrm(AppState& st, int docId, QWidget* parent)
         const TradeLine& l = state.lines[row];
         step(QStringLiteral("Validating "), [&] {
             dlg.showPhrmQty(l.prdId(), m_st.gdtToDate, state.lngTrnId, m_st.gintNewId, m_st.gintOldId,
-                            int(state.ids.gdnId), m_st.gintLocId, 0, state.ids.partyId);
+                            int(lineGodownOf(l)), m_st.gintLocId, 0, state.ids.partyId);
         });
         dlg.exec();
         TradeLine& line = state.lines[row];
@@ -221,8 +266,15 @@ FrmRetPhrm::FrmRetPhrm(AppState& st, int docId, QWidget* parent)
     };
     build();
     Options::FormOptions f;
-    step(QStringLiteral("Loading "),
-         [&] { f = Options::ReadFormOptions(*m_st.gcnSet, objectName(), m_st.gintNewId, m_st.gintOldId); });
+    // With a godown per line no settings are read: the line tax and the
+    // footer tax are both always there.
+    if (kind.lineGodown) {
+        f.TaxPos = 1;
+        f.TaxOnWhat = 2;
+    } else {
+        step(QStringLiteral("Loading "),
+             [&] { f = Options::ReadFormOptions(*m_st.gcnSet, objectName(), m_st.gintNewId, m_st.gintOldId); });
+    }
     options.taxPos = f.TaxPos;
     options.taxOnWhat = f.TaxOnWhat == 2 ? 2 : 1;
     if (options.taxPos <= 0)
@@ -233,15 +285,18 @@ FrmRetPhrm::FrmRetPhrm(AppState& st, int docId, QWidget* parent)
                    Msg::Icon::Information, Msg::Ok, Msg::Ok});
     for (QLabel* l : {LblGross, LblNet, LblRndNet, LblRound, LblTotFG})
         l->setProperty("tag", QStringLiteral("val"));
-    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboUnit1, DTPFgDate, cboTaxType, Fg})
+    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboUnit1, DTPFgDate, cboTaxType, CboGdnLine, Fg})
         w->setProperty("tag", QStringLiteral("NOENTER"));
-    const bool sales = kind.docId == RD::KindSalesReturn;
-    for (int c = sales ? 20 : 16; c < int(fieldsOf(kind.docId).size()); ++c)
+    // The columns after the MRP (after the total with a godown per line) hold ids.
+    for (int c = fieldCol(kind.lineGodown ? &TradeLine::totAmount : &TradeLine::mrp) + 1;
+         c < int(fieldsOf(kind).size()); ++c)
         Fg->setColumnHidden(c, true);
-    for (int c : sales ? QList<int>{13, 14, 15} : QList<int>{11, 12, 13})
-        Fg->setColumnHidden(c, options.taxPos == 1);
+    if (!kind.lineGodown)
+        for (Field f : {&TradeLine::taxType, &TradeLine::taxRate, &TradeLine::taxVal})
+            Fg->setColumnHidden(fieldCol(f), options.taxPos == 1);
     step(QStringLiteral("Loading "), [&] {
-        fillList(CboGdn, SalesDoc::Godowns(m_st));
+        if (!kind.lineGodown)
+            fillList(CboGdn, SalesDoc::Godowns(m_st));
         fillList(CboCost, SalesDoc::CostCentres(m_st));
         fillList(CmbParty, SalesDoc::Parties(m_st, true));
     });
@@ -262,6 +317,11 @@ FrmSalRetPhrm::FrmSalRetPhrm(AppState& st, const OpenRequest& /*req*/, QWidget* 
 
 FrmPurRetPhrm::FrmPurRetPhrm(AppState& st, const OpenRequest& /*req*/, QWidget* parent)
     : FrmRetPhrm(st, RD::KindPurchaseReturn, parent)
+{
+}
+
+FrmPurRetPhrmDG::FrmPurRetPhrmDG(AppState& st, const OpenRequest& /*req*/, QWidget* parent)
+    : FrmRetPhrm(st, RD::KindPurchaseReturn, parent, true)
 {
 }
 
@@ -306,10 +366,10 @@ void FrmRetPhrm::build()
         TxtFrieghtValue = edit("TxtFrieghtValue");
     }
 
-    const QList<Column> columns = Columns(m_st, kind.docId);
-    const int docId = kind.docId;
+    const QList<Column> columns = Columns(m_st, kind);
+    const RD::Kind& k = kind;
     m_grid = new EntryGridModel<TradeLine>(
-        columns, [docId](const TradeLine& l, int c) { return CellText(docId, l, c); }, 1, 2, this);
+        columns, [&k](const TradeLine& l, int c) { return CellText(k, l, c); }, 1, 2, this);
     makeGrid(m_grid);
     m_gridFirstCol = 1;
     const int charWidth = Fg->fontMetrics().horizontalAdvance(QLatin1Char('x'));
@@ -367,7 +427,11 @@ void FrmRetPhrm::build()
     col = 1;
     at(1, QStringLiteral("Party"), TxtParty);
     at(1, QString(), CmbParty, 3);
-    at(1, QStringLiteral("Godown"), CboGdn);
+    // With a godown per line the header has none; the box stays hidden.
+    if (kind.lineGodown)
+        CboGdn->hide();
+    else
+        at(1, QStringLiteral("Godown"), CboGdn);
     at(1, QStringLiteral("Cost"), CboCost);
     col = 1;
     if (kind.oldBill) {
@@ -401,7 +465,12 @@ void FrmRetPhrm::build()
     };
     footRow(new QLabel(QStringLiteral("Gross"), this), nullptr, LblGross);
     footRow(new QLabel(QStringLiteral(" Discount "), this), TxtDiscRate, TxtDiscVal);
-    footRow(CboTax, TxtSTaxRate, TxtSTaxVal);
+    if (kind.lineGodown) {
+        CboTax->hide();
+        footRow(named<QLabel>(this, QStringLiteral("LblSTax"), QStringLiteral("S.Tax ")), TxtSTaxRate, TxtSTaxVal);
+    } else {
+        footRow(CboTax, TxtSTaxRate, TxtSTaxVal);
+    }
     footRow(new QLabel(QStringLiteral("Add Other"), this), TxtAORate, TxtAOVal);
     footRow(new QLabel(QStringLiteral("Less Other"), this), TxtLORate, TxtLOVal);
     footRow(Label1, TxtFGRate, TxtFGVal);
@@ -414,8 +483,12 @@ void FrmRetPhrm::build()
     figures->addWidget(txtRmk, 0, 1, 1, 3);
     figures->addWidget(new QLabel(QStringLiteral("Free Goods Total"), this), 1, 0);
     figures->addWidget(LblTotFG, 1, 1);
-    figures->addWidget(new QLabel(QStringLiteral("MRP"), this), 1, 2);
-    figures->addWidget(LblTotMRP, 1, 3);
+    if (kind.lineGodown) {
+        LblTotMRP->hide();
+    } else {
+        figures->addWidget(new QLabel(QStringLiteral("MRP"), this), 1, 2);
+        figures->addWidget(LblTotMRP, 1, 3);
+    }
     auto* under = new QHBoxLayout;
     under->addLayout(figures, 1);
     under->addLayout(foot);
@@ -444,6 +517,11 @@ void FrmRetPhrm::build()
         c->setInsertPolicy(QComboBox::NoInsert);
         c->view();
     }
+    CboGdnLine = named<QComboBox>(Fg->viewport(), QStringLiteral("CboGdnLine"));
+    CboGdnLine->hide();
+    m_gridKind.editors << CboGdnLine;
+    for (QObject* o : std::initializer_list<QObject*>{CboGdnLine, CboGdnLine->view()})
+        o->installEventFilter(this);
     watchGrid();
     watchListEditors();
 }
@@ -491,13 +569,14 @@ void FrmRetPhrm::ResetDoc()
     for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, TxtDocNo, TxtDocPrefix, CmdNew, CmdClose,
                                                       CmdSearch, CmdCancel})
         w->setEnabled(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboUnit1, DTPFgDate, cboTaxType})
+    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboUnit1, DTPFgDate, cboTaxType, CboGdnLine})
         w->setVisible(false);
     state.ids.partyId = 0;
     CmbParty->setCurrentIndex(-1);
     CmbParty->setEditText(QString());
-    for (QWidget* w : std::initializer_list<QWidget*>{CboTax, TxtSTaxRate, TxtSTaxVal})
-        w->setVisible(options.taxPos != 2);
+    for (QWidget* w : std::initializer_list<QWidget*>{TxtSTaxRate, TxtSTaxVal})
+        w->setVisible(kind.lineGodown || options.taxPos != 2);
+    CboTax->setVisible(!kind.lineGodown && options.taxPos != 2);
     LXUtil01::SetDefaultDates(m_st, this);
     state.lngTrnId = 0;
     state.links = {};
@@ -509,7 +588,8 @@ void FrmRetPhrm::ResetDoc()
         CboCost->setCurrentIndex(0);
         state.ids.costId = CboCost->currentData().toLongLong();
     }
-    if (CboGdn->count() > 0) {
+    state.ids.gdnId = 0;
+    if (!kind.lineGodown && CboGdn->count() > 0) {
         CboGdn->setCurrentIndex(0);
         state.ids.gdnId = CboGdn->currentData().toLongLong();
     }
@@ -523,7 +603,7 @@ void FrmRetPhrm::ResetDoc()
 bool FrmRetPhrm::show(long long id, const QString& label)
 {
     RD::Loaded d;
-    step(label, [&] { d = RD::LoadDoc(m_st, id); });
+    step(label, [&] { d = RD::LoadDoc(m_st, id, kind.lineGodown); });
     if (!d.found || d.docId != kind.docId)
         return false;
     DisplayDoc(d);
@@ -586,8 +666,17 @@ void FrmRetPhrm::DisplayDoc(const RD::Loaded& d)
     state.ids.gdnId = d.gdnId;
     txtRmk->setText(d.narration);
     QList<TradeLine> lines = d.lines;
-    for (TradeLine& l : lines)
+    QHash<long long, QString> godowns;
+    if (kind.lineGodown)
+        step(QStringLiteral("Displaying "), [&] {
+            for (const TradeDoc::Item& g : SalesDoc::Godowns(m_st))
+                godowns.insert(g.id, g.name);
+        });
+    for (TradeLine& l : lines) {
         l.taxType = ChallanDoc::TaxKindName(static_cast<int>(LibFun01::Val(l.taxCode)));
+        if (kind.lineGodown)
+            l.godown = godowns.value(l.gdnId.toLongLong());
+    }
     setLines(lines);
     // As stored: the stored round-off, not a new rounding.
     state.gross = d.gross;
@@ -734,7 +823,8 @@ RD::Input FrmRetPhrm::saveInput() const
     h.partyId = state.ids.partyId;
     h.loadedPartyId = state.loadedPartyId;
     h.loadedDate = state.loadedDate;
-    h.gdnId = state.ids.gdnId;
+    h.gdnId = kind.lineGodown ? 0 : state.ids.gdnId;
+    h.godownPerLine = kind.lineGodown;
     h.costId = state.ids.costId;
     if (kind.oldBill) {
         h.billNo = TxtBillNo->text();
@@ -844,7 +934,7 @@ void FrmRetPhrm::CmdDelete_Click()
         return;
     putNumberBack(QStringLiteral("Deleting "));
     RD::Loaded d;
-    if (!step(QStringLiteral("Deleting "), [&] { d = RD::LoadDoc(m_st, state.lngTrnId); }) || !d.found)
+    if (!step(QStringLiteral("Deleting "), [&] { d = RD::LoadDoc(m_st, state.lngTrnId, kind.lineGodown); }) || !d.found)
         return;
     d.oneGodown = d.oneGodown && state.oneGodown;
     if (!d.oneGodown) {

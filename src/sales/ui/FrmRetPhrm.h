@@ -1,6 +1,7 @@
 // The stand-alone return windows with batches on the document frame: the
 // sales return (FrmSalRetPhrm, kind 96) and the purchase return
-// (FrmPurRetPhrm, kind 97), one window whose kind table says what differs.
+// (FrmPurRetPhrm, kind 97), one window whose kind table says what differs;
+// FrmPurRetPhrmDG is the purchase return with a godown on each line.
 // They number, find, browse, show, edit, save, delete and print returns;
 // the sales return copies an old sales bill typed in "Old Bill No :".
 #pragma once
@@ -24,7 +25,7 @@ class QLineEdit;
 class FrmRetPhrm : public TradeDocWindow, public TradeFooterBoxes {
     Q_OBJECT
 public:
-    FrmRetPhrm(AppState& st, int docId, QWidget* parent = nullptr);
+    FrmRetPhrm(AppState& st, int docId, QWidget* parent = nullptr, bool lineGodown = false);
 
     struct State : DocFrame::State {
         TradeDoc::Links links;   // the voucher, stock header and links of the return shown
@@ -45,8 +46,13 @@ public:
         QString header;
         bool right = false;
     };
-    static QList<Column> Columns(const AppState& st, int docId);
-    static QString CellText(int docId, const TradeLine& l, int col);
+    static QList<Column> Columns(const AppState& st, const PhrmReturnDoc::Kind& k);
+    static QList<Column> Columns(const AppState& st, int docId) { return Columns(st, PhrmReturnDoc::KindOf(docId)); }
+    static QString CellText(const PhrmReturnDoc::Kind& k, const TradeLine& l, int col);
+    static QString CellText(int docId, const TradeLine& l, int col)
+    {
+        return CellText(PhrmReturnDoc::KindOf(docId), l, col);
+    }
 
     void ResetDoc();
     void DisplayDoc(const PhrmReturnDoc::Loaded& d);
@@ -72,8 +78,13 @@ public:
     // the chosen batch into the row, or its balance 0 when cancelled; tests
     // replace it.
     std::function<void(int row)> pickBatch;
-    // The line rules of the window's settings.
-    PhrmReturnLines::Rules lineRules() const { return {options.taxPos, options.taxOnWhat}; }
+    // The line rules of the window's settings; with a godown per line the
+    // line tax is always a percentage of the amount less discount.
+    PhrmReturnLines::Rules lineRules() const
+    {
+        return kind.lineGodown ? PhrmReturnLines::Rules{2, 2}
+                               : PhrmReturnLines::Rules{options.taxPos, options.taxOnWhat};
+    }
 
     // --- controls (the number bar, party, godown, cost and due fields are the frame's)
     QLineEdit* TxtBillNo = nullptr;  // sales return
@@ -90,6 +101,7 @@ public:
     QComboBox* CmbFrieghtType = nullptr;
     QLineEdit* TxtFrieghtValue = nullptr;
     QLineEdit* txtRmk = nullptr;
+    QComboBox* CboGdnLine = nullptr;  // the line's godown (godown per line)
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -101,7 +113,7 @@ protected:
     bool checkGridRow(int row) override;
     bool numberColumn(int col) const override;
     bool editorKeyed() const override { return m_committed; }
-    bool listEditorEvent(QObject* watched, QEvent* event) override { return listEditorKeys(watched, event); }
+    bool listEditorEvent(QObject* watched, QEvent* event) override;
     void listEditor_Enter(QComboBox* list) override;
 
 private:
@@ -142,6 +154,13 @@ private:
     void openUnitList(int row, int key);
     void unitChosen(int row);
     void taxKindChosen(int row);
+    // The line's godown: the location's godowns with the product's stock in
+    // each; choosing one reprices the line and, for a batch product, opens
+    // the batch pop-up for that godown.
+    void openGodownList(int row, int key);
+    void godownChosen(int row);
+    // The godown the line's goods leave from.
+    long long lineGodownOf(const TradeLine& l) const;
 
     bool m_committed = false;  // Enter in an editor is being handled
     QDate m_checkDate;         // the date the batch-use test starts from
@@ -159,4 +178,10 @@ class FrmPurRetPhrm : public FrmRetPhrm {
     Q_OBJECT
 public:
     FrmPurRetPhrm(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
+};
+
+class FrmPurRetPhrmDG : public FrmRetPhrm {
+    Q_OBJECT
+public:
+    FrmPurRetPhrmDG(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
 };

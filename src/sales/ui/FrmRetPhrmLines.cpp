@@ -1,7 +1,8 @@
 // The line side of the stand-alone return windows: keys in the grid, the
 // cell editors, the product by code or by name, the batch pop-up of the
 // purchase return, the batch-use test of a sales return's saved batch line,
-// units, the line tax kind and the footer run after every change.
+// units, the line tax kind, the line's godown (godown per line) and the
+// footer run after every change.
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "core/ui/DateField.h"
@@ -12,6 +13,8 @@
 #include "stock/LibStk01.h"
 #include "stock/mdlPhrmTmp.h"
 #include "trade/LineEntry.h"
+
+#include <QKeyEvent>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -33,7 +36,7 @@ int retEntryKind(LineField f)
         f == &TradeLine::discRate || f == &TradeLine::discVal || f == &TradeLine::taxRate || f == &TradeLine::taxVal ||
         f == &TradeLine::stockistRate || f == &TradeLine::retailRate || f == &TradeLine::mrp)
         return 1;
-    if (f == &TradeLine::name || f == &TradeLine::unit || f == &TradeLine::taxType)
+    if (f == &TradeLine::name || f == &TradeLine::unit || f == &TradeLine::taxType || f == &TradeLine::godown)
         return 2;
     if (f == &TradeLine::expiry)
         return 4;
@@ -81,6 +84,11 @@ bool FrmRetPhrm::numberColumn(int col) const { return retEntryKind(fieldAt(col))
 
 RL::FillArgs FrmRetPhrm::fillArgs() const { return {kind.docId, DTPDate->date(), state.ids.partyId, state.ids.gdnId}; }
 
+long long FrmRetPhrm::lineGodownOf(const TradeLine& l) const
+{
+    return kind.lineGodown ? static_cast<long long>(RL::Num(l.gdnId)) : state.ids.gdnId;
+}
+
 void FrmRetPhrm::gridMessage(const QString& title, const QString& text, bool warning)
 {
     Msg::show({title, text, warning ? Msg::Icon::Warning : Msg::Icon::Information, Msg::Ok, Msg::Ok});
@@ -90,7 +98,7 @@ void FrmRetPhrm::gridMessage(const QString& title, const QString& text, bool war
 void FrmRetPhrm::moveRight()
 {
     const int col = gridCol();
-    if (col < int(Columns(m_st, kind.docId).size()) - 1)
+    if (col < Fg->model()->columnCount() - 1)
         setGridCell(gridRow(), col + 1);
 }
 
@@ -120,10 +128,15 @@ bool FrmRetPhrm::checkGridRow(int row)
     if (row < 0 || row >= state.lines.size() || !state.lines[row].isProduct())
         return true;
     const TradeLine& l = state.lines[row];
-    if ((!sales() || RL::Num(l.amount) > 0) && RL::Num(l.totAmount) > 0)
-        return true;
-    Msg::show({QStringLiteral("Validation message"), RL::MsgLeaveZero, Msg::Icon::Information, Msg::Ok, Msg::Ok});
-    return false;
+    if ((sales() && RL::Num(l.amount) <= 0) || RL::Num(l.totAmount) <= 0) {
+        Msg::show({QStringLiteral("Validation message"), RL::MsgLeaveZero, Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        return false;
+    }
+    if (kind.lineGodown && RL::Num(l.gdnId) <= 0) {
+        Msg::show({QStringLiteral("Message"), PhrmReturnDoc::MsgLineGodown, Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        return false;
+    }
+    return true;
 }
 
 void FrmRetPhrm::Fg_KeyPress(int key)
@@ -147,7 +160,8 @@ void FrmRetPhrm::Fg_KeyPress(int key)
     const LineField f = fieldAt(col);
     const int entry = retEntryKind(f);
     const bool batchCols = col >= 1 && col <= 4;
-    if (!sales() && batchCols && col >= 3 && retBatchLine(l))
+    // A batch product's batch and expiry come from the pop-up.
+    if (!sales() && (f == &TradeLine::batch || f == &TradeLine::expiry) && retBatchLine(l))
         return;
     if (entry == 3)
         return;
@@ -156,7 +170,7 @@ void FrmRetPhrm::Fg_KeyPress(int key)
         Fg->setFocus();
         return;
     }
-    if (!sales() && state.ids.gdnId <= 0) {
+    if (!sales() && !kind.lineGodown && state.ids.gdnId <= 0) {
         Msg::show({QStringLiteral("Message"), PhrmReturnDoc::MsgNoGodown, Msg::Icon::Information, Msg::Ok, Msg::Ok});
         CboGdn->setFocus();
         return;
@@ -165,11 +179,13 @@ void FrmRetPhrm::Fg_KeyPress(int key)
         return gridMessage(QStringLiteral("Validation message"), RL::MsgNoProduct, false);
     if (sales() && col >= 5 && RL::ExpiredTooLong(retExpiry(l), DTPDate->date()))
         return gridMessage(QStringLiteral("Message"), RL::MsgExpiredLine, false);
-    if (col >= 7 && RL::Num(l.qty) == 0)
+    if (kind.lineGodown && col > fieldCol(&TradeLine::godown) && RL::Num(l.gdnId) <= 0)
+        return gridMessage(QStringLiteral("Validation Message"), RL::MsgNoLineGodown, true);
+    if (col >= (sales() ? 7 : fieldCol(&TradeLine::rate)) && RL::Num(l.qty) == 0)
         return gridMessage(QStringLiteral("Validation Message"), RL::MsgZeroQty, true);
-    if (col >= (sales() ? 11 : 9) && RL::Num(l.amount) == 0)
+    if (col >= fieldCol(&TradeLine::discRate) && RL::Num(l.amount) == 0)
         return gridMessage(QStringLiteral("Validation Message"), RL::MsgZeroAmount, true);
-    if (!sales() && col >= 11 && RL::Num(l.amount) - RL::Num(l.discVal) == 0)
+    if (!sales() && !kind.lineGodown && col >= 11 && RL::Num(l.amount) - RL::Num(l.discVal) == 0)
         return gridMessage(QStringLiteral("Validation Message"), RL::MsgAmountIsDiscount, true);
     if (key == GridEditor::kApostropheKey)
         key = GridEditor::kNoKey;
@@ -183,6 +199,8 @@ void FrmRetPhrm::Fg_KeyPress(int key)
             productByName(row, key);
         else if (f == &TradeLine::unit)
             openUnitList(row, key);
+        else if (f == &TradeLine::godown)
+            openGodownList(row, key);
         else if (columnWidth(col) > 0)
             placeEditor(cboTaxType);
         return;
@@ -365,8 +383,17 @@ void FrmRetPhrm::productByName(int row, int key)
 void FrmRetPhrm::fillLine(int row, long long prdId)
 {
     TradeLine& l = state.lines[row];
+    // Another product starts the line afresh: its godown, batch and figures go.
+    if (kind.lineGodown && l.prdId() != prdId) {
+        TradeLine fresh;
+        fresh.sr = l.sr;
+        fresh.code = l.code;
+        l = fresh;
+    }
+    RL::FillArgs args = fillArgs();
+    args.gdnId = lineGodownOf(l);
     bool found = false;
-    if (!step(QStringLiteral("Validating "), [&] { found = RL::FillProduct(m_st, l, prdId, fillArgs(), lineRules()); }))
+    if (!step(QStringLiteral("Validating "), [&] { found = RL::FillProduct(m_st, l, prdId, args, lineRules()); }))
         return;
     if (!found)
         return;
@@ -374,7 +401,8 @@ void FrmRetPhrm::fillLine(int row, long long prdId)
         state.lines.append(TradeLine{});
     refreshLines();
     CalFooter();
-    if (!sales() && retBatchLine(state.lines[row]))
+    // With a godown per line the batch is chosen with the godown.
+    if (!sales() && !kind.lineGodown && retBatchLine(state.lines[row]))
         chooseBatch(row);
 }
 
@@ -423,7 +451,9 @@ void FrmRetPhrm::listEditor_Enter(QComboBox* list)
     if (row < 0 || row >= state.lines.size())
         return;
     m_committed = true;
-    if (list == CboUnit1)
+    if (list == CboGdnLine)
+        godownChosen(row);
+    else if (list == CboUnit1)
         unitChosen(row);
     else if (list == cboTaxType)
         taxKindChosen(row);
@@ -536,4 +566,71 @@ void FrmRetPhrm::DTPFgDate_Enter()
     m_committed = false;
     if (d.isValid())
         moveRight();
+}
+
+bool FrmRetPhrm::listEditorEvent(QObject* watched, QEvent* event)
+{
+    if (CboGdnLine && (watched == CboGdnLine || watched == CboGdnLine->view()) && event->type() == QEvent::KeyPress) {
+        switch (ListDropDown::gridListKey(CboGdnLine, watched, static_cast<QKeyEvent*>(event), true)) {
+        case ListDropDown::GridKey::Enter: listEditor_Enter(CboGdnLine); return true;
+        case ListDropDown::GridKey::Taken: return true;
+        case ListDropDown::GridKey::Passed: return false;
+        }
+    }
+    return listEditorKeys(watched, event);
+}
+
+void FrmRetPhrm::openGodownList(int row, int /*key*/)
+{
+    const TradeLine& l = state.lines[row];
+    CboGdnLine->clear();
+    step(QStringLiteral("Populating "), [&] {
+        for (const LineEntry::LineGodown& g : LineEntry::LineGodowns(m_st, l.prdId(), DTPDate->date(), true)) {
+            CboGdnLine->addItem(g.label(), g.id);
+            CboGdnLine->setItemData(CboGdnLine->count() - 1, g.name, Qt::UserRole + 1);
+        }
+    });
+    const long long gdnId = static_cast<long long>(RL::Num(l.gdnId));
+    CboGdnLine->setCurrentIndex(gdnId > 0 ? CboGdnLine->findData(gdnId) : -1);
+    placeEditor(CboGdnLine);
+    CboGdnLine->setFocus();
+    ListDropDown::drop(CboGdnLine);
+}
+
+void FrmRetPhrm::godownChosen(int row)
+{
+    const int at = CboGdnLine->currentIndex();
+    const long long gdnId = at >= 0 ? CboGdnLine->itemData(at).toLongLong() : 0;
+    if (gdnId <= 0) {
+        Msg::show({QString(), RL::MsgSelectGodown, Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        CboGdnLine->setFocus();
+        return;
+    }
+    TradeLine& l = state.lines[row];
+    l.gdnId = gdnId;
+    l.godown = CboGdnLine->itemData(at, Qt::UserRole + 1).toString();
+    RL::FillArgs args = fillArgs();
+    args.gdnId = gdnId;
+    step(QStringLiteral("Validating "), [&] { l.rate = RL::ListRate(m_st, l, args); });
+    RL::Compute(l, lineRules());
+    CboGdnLine->hidePopup();
+    hideEditor(CboGdnLine);
+    refreshLines();
+    CalFooter();
+    // A batch product's batch is chosen in this godown; the pop-up left
+    // without one takes the line away.
+    if (retBatchLine(l)) {
+        l.batch = QVariant();
+        l.expiry = QVariant();
+        l.prdEntId = QVariant();
+        l.stock = QVariant();
+        const qsizetype before = state.lines.size();
+        chooseBatch(row);
+        if (state.lines.size() < before) {
+            Fg->setFocus();
+            return;
+        }
+    }
+    moveRight();
+    Fg->setFocus();
 }

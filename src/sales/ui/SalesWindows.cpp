@@ -39,6 +39,7 @@ void registerAll()
     });
     WindowRegistry::add<FrmSalRetPhrm>(QStringLiteral("FrmSalRetPhrm"));
     WindowRegistry::add<FrmPurRetPhrm>(QStringLiteral("FrmPurRetPhrm"));
+    WindowRegistry::add<FrmPurRetPhrmDG>(QStringLiteral("FrmPurRetPhrmDG"));
     WindowRegistry::add<FrmSalesBillOne>(QStringLiteral("FrmSalesBill"));
     WindowRegistry::add<FrmSalesBillDG>(QStringLiteral("FrmSalesBillDG"));
     WindowRegistry::add<FrmSalesPhrmPlain>(QStringLiteral("FrmSalesPhrm"));
