@@ -10,6 +10,7 @@ const QList<KnownForm>& KnownForms()
         {QStringLiteral("FrmSalesPhrmI"), QStringLiteral("Sales Invoice - Pharma")},
         {QStringLiteral("FrmPurPhrmI"), QStringLiteral("Purchase - Pharma")},
         {QStringLiteral("FrmDCPhrm"), QStringLiteral("Delivery Challan - Pharma")},
+        {QStringLiteral("FrmDCPhrmDG"), QStringLiteral("Delivery Challan - Pharma, Godown per Line")},
         {QStringLiteral("FrmSalCounter"), QStringLiteral("Counter Sales")},
         {QStringLiteral("FrmSalRetPhrm"), QStringLiteral("Sales Return - Pharma")},
         {QStringLiteral("FrmPurRetPhrm"), QStringLiteral("Purchase Return - Pharma")},
@@ -32,7 +33,8 @@ const QList<Route>& Routes()
          {QStringLiteral("frmSalesBill"), QStringLiteral("frmSalesBillDG")}},
         {QStringLiteral("mnuDC1"),
          QStringLiteral("Delivery challan"),
-         {QStringLiteral("frmDC"), QStringLiteral("frmDCDG")}},
+         {QStringLiteral("frmDC"), QStringLiteral("frmDCDG"), QStringLiteral("FrmDCPhrm"),
+          QStringLiteral("FrmDCPhrmDG")}},
     };
     return routes;
 }

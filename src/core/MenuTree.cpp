@@ -160,7 +160,7 @@ QList<Item> build()
     b.win("mnuSalCntr1", "mnuEntries", "Sales Coun&ter - 2", "FrmSalCounter");
     b.win("mnuQtn1", "mnuEntries", "&Quotation Entry", "frmQuotation").fresh(77);
     b.routed("mnuSales1", "mnuEntries", "Sales &Bill", "frmSalesBill,frmSalesBillDG");
-    b.routed("mnuDC1", "mnuEntries", "&Challan", "frmDC,frmDCDG");
+    b.routed("mnuDC1", "mnuEntries", "&Challan", "frmDC,frmDCDG,FrmDCPhrm,FrmDCPhrmDG");
     b.sep("mnuEntries");
     b.win("mnuOpStk1", "mnuEntries", "Ope&ning Stock", "FrmOpStkPhrm").onServer("FrmOpStkPhrmSQL");
     b.win("mnuGdnTrn1", "mnuEntries", "&Inter Godown Transfer", "FrmGdn191");

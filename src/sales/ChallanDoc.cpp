@@ -227,22 +227,31 @@ private:
         return MdlStkLog::WriteRows(st, rows);
     }
 
+    long long godownOf(const TradeLine& l) const
+    {
+        return h.godownPerLine ? static_cast<long long>(num(l.gdnId)) : h.gdnId;
+    }
+
     bool checkBalances()
     {
-        QList<long long> ids;
+        // The batches of each godown read in one query.
+        QHash<long long, QList<long long>> ids;
         for (const TradeLine& l : in.lines)
             if (k.batches && isBatchLine(l))
-                ids << batchOf(l);
+                ids[godownOf(l)] << batchOf(l);
         if (ids.isEmpty())
             return true;
-        const auto balances = mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, ids, st.gdtToDate,
-                                                        static_cast<int>(h.gdnId), st.gintLocId, QStringLiteral("CL"));
+        QHash<long long, QHash<long long, StockMath::BatchBalance>> balances;
+        for (auto it = ids.cbegin(); it != ids.cend(); ++it)
+            balances.insert(it.key(),
+                            mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, it.value(), st.gdtToDate,
+                                                      static_cast<int>(it.key()), st.gintLocId, QStringLiteral("CL")));
         // What this challan issued of each batch went with its old lines above.
         for (int i = 0; i < in.lines.size(); ++i) {
             const TradeLine& l = in.lines[i];
             if (!isBatchLine(l))
                 continue;
-            const double balance = LibFun01::RoundAmount(balances.value(batchOf(l)).balance(), 2);
+            const double balance = LibFun01::RoundAmount(balances.value(godownOf(l)).value(batchOf(l)).balance(), 2);
             const double issue = issueInBase(st, l, m_baseUnit.value(l.prdId()));
             if (balance >= issue)
                 continue;
@@ -302,7 +311,7 @@ private:
         d.spDetExt = QString();
         d.basQty = money(basQty);
         d.basRate = money(basRate);
-        d.pGdnId = h.godownPerLine ? static_cast<long long>(num(c.gdnId)) : h.gdnId;
+        d.pGdnId = godownOf(c);
         m_details.add(TR::RowOf(d));
 
         const long long sf2Id = keys.take(QStringLiteral("SF2"), QStringLiteral("SF2Id"));
@@ -315,7 +324,7 @@ private:
         if (!k.batches || !isBatchLine(c))
             return;
         const TR::BatchMove b = TR::BatchMoveOf(
-            st, {r.spId, r.links.sf1Id, h.docId, h.docDate, h.docPref, docNo(), h.gdnId, h.costId},
+            st, {r.spId, r.links.sf1Id, h.docId, h.docDate, h.docPref, docNo(), godownOf(c), h.costId},
             keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), batchOf(c), *d.spDetId, sf2Id,
             {qty + free, num(c.actualRate), unitId, basQty, basRate, 0.0, 0.0, 0.0, num(c.mrp), QString()});
         m_batches.add(TR::RowOf(b));
@@ -396,7 +405,7 @@ CheckResult ValidateDoc(AppState& st, const Input& in)
         return refuse(r, Focus::DocNo);
     }
     const Kind& k = KindOf(h.docId);
-    if (k.godownNeeded && h.gdnId <= 0) {
+    if (k.godownNeeded && !h.godownPerLine && h.gdnId <= 0) {
         say(kMessage, MsgNoGodown);
         return refuse(r, Focus::Godown);
     }
@@ -408,6 +417,10 @@ CheckResult ValidateDoc(AppState& st, const Input& in)
         const TradeLine& l = in.lines[i];
         if (!k.batches && num(l.qty) <= 0) {
             say(kValidationCap, MsgZeroQty);
+            return refuse(r, Focus::Grid, i);
+        }
+        if (k.godownNeeded && h.godownPerLine && num(l.gdnId) <= 0) {
+            say(kMessage, MsgNoLineGodown);
             return refuse(r, Focus::Grid, i);
         }
         if (!k.batches || !isBatchLine(l))
@@ -484,6 +497,13 @@ Result SaveDoc(AppState& st, Input& in)
             r, check, [&](Result& res) { res = Write(st, in, check); }, saveBoxes(), MsgDeleted);
         if (!ran || r.status != Status::Short || r.shortLines.isEmpty())
             break;
+        // With a godown per line a short batch is not issued at all.
+        if (in.header.godownPerLine) {
+            Msg::show({kMessage, MsgShortInGodown, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+            r.status = Status::Refused;
+            r.check = refuse(check, Focus::Grid, r.shortLines.first().row);
+            return r;
+        }
         // Each short line asked in turn; all accepted, the save runs again
         // with them (and asks about any line another save has made short
         // meanwhile).
@@ -583,7 +603,8 @@ Loaded LoadDoc(AppState& st, long long spId, const Options& o)
         while (u.next())
             units.insert(u.value(0).toLongLong(), u.value(1).toString());
     }
-    QList<long long> batchIds;
+    // The batches of each line's godown (the header's when a line names none).
+    QHash<long long, QList<long long>> batchIds;
     for (const TR::Line& l : doc->lines) {
         TradeLine t;
         const long long prdId = TR::Value(l.prdId);
@@ -620,15 +641,20 @@ Loaded LoadDoc(AppState& st, long long spId, const Options& o)
             prdEntId = LibPrdEnt::GetPrdEntId(prdId, st.gintNewId, TR::Value(l.rgEntNo), TR::Value(l.rgPgNo), yr);
         t.prdEntId = prdEntId;
         t.stock = 0.0;
+        if (t.gdnId.toLongLong() <= 0)
+            t.gdnId = d.gdnId;
         if (prdEntId > 0)
-            batchIds << prdEntId;
+            batchIds[t.gdnId.toLongLong()] << prdEntId;
         d.lines << t;
     }
     // The balance a loaded line may issue: the batch's, with what this
     // challan issued of it given back.
     if (!batchIds.isEmpty()) {
-        const auto balances = mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, batchIds, st.gdtToDate,
-                                                        static_cast<int>(d.gdnId), st.gintLocId, QStringLiteral("CL"));
+        QHash<long long, QHash<long long, StockMath::BatchBalance>> balances;
+        for (auto it = batchIds.cbegin(); it != batchIds.cend(); ++it)
+            balances.insert(it.key(),
+                            mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, it.value(), st.gdtToDate,
+                                                      static_cast<int>(it.key()), st.gintLocId, QStringLiteral("CL")));
         QHash<long long, double> own;
         QSqlQuery q = yr.exec(QStringLiteral("Select PrdEntId, sum(BasQty) from PrdEntDet where SPId = ? and DocId = ? "
                                              "group by PrdEntId"),
@@ -638,7 +664,8 @@ Loaded LoadDoc(AppState& st, long long spId, const Options& o)
         for (TradeLine& t : d.lines) {
             const long long id = static_cast<long long>(num(t.prdEntId));
             if (id > 0)
-                t.stock = LibFun01::RoundAmount(balances.value(id).balance() + own.value(id), 2);
+                t.stock =
+                    LibFun01::RoundAmount(balances.value(t.gdnId.toLongLong()).value(id).balance() + own.value(id), 2);
         }
     }
     // The base unit of each line, for the balance check of an edited line.
@@ -741,6 +768,41 @@ void FillGeneral(AppState& st, TradeLine& l, long long prdId, const QDate& date,
     GeneralBalances(st, one, date, gdnId);
     l.stock = one[0].stock;
     l.available = one[0].available;
+}
+
+QList<GodownBalance> LineGodowns(AppState& st, const TradeLine& l, const QDate& date)
+{
+    QList<GodownBalance> out;
+    QList<TradeLine> probe;
+    QSqlQuery q = st.gcnMst->exec(
+        QStringLiteral("SELECT GdnId, GdnName FROM GdnMst WHERE NewId = ? AND LocId = ? ORDER BY GdnName"),
+        {st.gintNewId, st.gintLocId}, QStringLiteral("Populating"));
+    while (q.next()) {
+        out << GodownBalance{q.value(0).toLongLong(), q.value(1).toString(), QString()};
+        TradeLine p = l;
+        p.gdnId = out.last().id;
+        probe << p;
+    }
+    if (!l.isProduct())
+        return out;
+    if (!isBatchLine(l)) {
+        GeneralBalances(st, probe, date, -1);
+        for (int i = 0; i < out.size(); ++i)
+            out[i].balance = probe[i].stock.toString();
+        return out;
+    }
+    // A batch product's balance is what its batches hold there, counted as
+    // the batch pop-up and the save's check count them.
+    const QString unit = LibStk01::GetUnit(st, l.prdId(), 1);
+    for (GodownBalance& g : out) {
+        double sum = 0;
+        const auto batches = mdlPhrmTmp::BatchBalances(*st.gcnYear, st.gintNewId, st.gintOldId, l.prdId(), st.gdtToDate,
+                                                       static_cast<int>(g.id), st.gintLocId, QStringLiteral("CL"));
+        for (const StockMath::BatchBalance& b : batches)
+            sum += b.balance();
+        g.balance = LibFun01::FormatAmount(sum) + QLatin1Char(' ') + unit;
+    }
+    return out;
 }
 
 double QtyInBase(AppState& st, const TradeLine& l, double qty)

@@ -50,6 +50,8 @@ inline const QString MsgSalesMade = QStringLiteral("Can't delete. Sales has been
 inline const QString MsgDeleteAsk = QStringLiteral("Are you sure to delete the DC?");
 inline const QString MsgDeleteAskGeneral = QStringLiteral("Are you sure to delete this DC?");
 inline const QString MsgZeroQty = QStringLiteral("Quantity can not be zero.");
+inline const QString MsgNoLineGodown = QStringLiteral("Enter Godown of the product.");
+inline const QString MsgShortInGodown = QStringLiteral("Product Quantity is more than balance quantity");
 inline const QString MsgBusy =
     QStringLiteral("Someone else on network is working on same bill OR same data. Please save this bill after some "
                    "time. ");
@@ -79,7 +81,9 @@ struct Header {
     long long doctorId = 0;
     QString doctorName;
     bool dontUpdateStock = false;  // a challan always moves stock
-    // Each line names its godown (TradeLine::gdnId), which its rows keep.
+    // Each line names its godown (TradeLine::gdnId), which its rows keep;
+    // its batches are checked and moved there. A pharmacy challan so made
+    // refuses a line short of its batch outright.
     bool godownPerLine = false;
 };
 
@@ -216,6 +220,16 @@ void FillGeneral(AppState& st, TradeLine& l, long long prdId, const QDate& date,
 void GeneralBalances(AppState& st, QList<TradeLine>& lines, const QDate& date, long long gdnId);
 // The sales rate of the line's product in its unit. Throws DbError.
 double GeneralRate(AppState& st, const TradeLine& l, const QDate& date, long long partyId, long long gdnId);
+
+// The godowns of the location, each with the balance text of the line's
+// product in it: its stock at the date as GeneralBalances gives it, or for a
+// batch product what its batches hold at the year's end. Throws DbError.
+struct GodownBalance {
+    long long id = 0;
+    QString name;
+    QString balance;
+};
+QList<GodownBalance> LineGodowns(AppState& st, const TradeLine& l, const QDate& date);
 
 // A quantity of the line's unit in the product's base unit; a rate of the
 // base unit in the line's unit. Throws DbError.

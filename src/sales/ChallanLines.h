@@ -15,8 +15,9 @@ namespace ChallanLines {
 
 inline constexpr int TaxIncluded = 6;  // "VATI": the tax inside the rate or MRP
 
-// The grid's columns that take a typed number.
-enum Col { Qty = 6, Free = 7, Rate = 8, Amount = 10, DiscRate = 11, DiscVal = 12, TaxRate = 14, TaxVal = 15 };
+// The figures of a line that are typed; each window places them in its own
+// grid columns.
+enum Col { Qty, Free, Rate, Amount, DiscRate, DiscVal, TaxRate, TaxVal };
 
 struct Rules {
     int taxPos = 1;   // 1 tax in the footer, 2 in the lines
@@ -57,7 +58,7 @@ void Requantify(TradeLine& l, const Rules& r, double purRateInUnit);
 // After a new rate or tax: the actual rate, tax, amount and total.
 void Reprice(TradeLine& l, const Rules& r);
 
-// A typed number in a column of the line applied with the figures that
+// A typed number in a figure of the line applied with the figures that
 // follow from it. false: refused (a quantity of 0 or less); the balance
 // check is the window's, which knows the units.
 bool Typed(TradeLine& l, int col, double x, const Rules& r, double purRateInUnit);

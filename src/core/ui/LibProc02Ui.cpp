@@ -1,6 +1,7 @@
 #include "core/ui/LibProc02Ui.h"
 
 #include "core/DbError.h"
+#include "core/EntryForms.h"
 #include "core/ui/ErrorBox.h"
 
 #include "core/LibFun01.h"
@@ -47,6 +48,30 @@ QWidget* routed(AppState& st, const QString& menuName)
     return nullptr;
 }
 
+// A document whose lines lie in several godowns opens in the window with a
+// godown on each line, where it can be edited and deleted.
+bool linesInSeveralGodowns(AppState& st)
+{
+    try {
+        return st.gcnYear && st.glngOpenSpId > 0 &&
+               st.gcnYear
+                       ->value(QStringLiteral("SELECT count(DISTINCT PGdnId) FROM SPDet WHERE SPId = ?"),
+                               {st.glngOpenSpId}, QStringLiteral("Opening"))
+                       .toInt() > 1;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+bool routedTo(AppState& st, const QString& menuName, const QString& form)
+{
+    try {
+        return EntryForms::RoutedForm(st, menuName).compare(form, Qt::CaseInsensitive) == 0;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 QString VoucherWindowOf(int docId)
@@ -67,25 +92,6 @@ QString VoucherWindowOf(int docId)
     }
 }
 
-namespace {
-
-// A purchase or purchase return whose lines lie in several godowns opens in
-// the window with a godown on each line, where it can be edited and deleted.
-bool linesInSeveralGodowns(AppState& st)
-{
-    try {
-        return st.gcnYear && st.glngOpenSpId > 0 &&
-               st.gcnYear
-                       ->value(QStringLiteral("SELECT count(DISTINCT PGdnId) FROM SPDet WHERE SPId = ?"),
-                               {st.glngOpenSpId}, QStringLiteral("Opening"))
-                       .toInt() > 1;
-    } catch (const DbError&) {
-        return false;
-    }
-}
-
-}  // namespace
-
 QWidget* ShowDocForm(AppState& st, int docId)
 {
     QWidget* w = nullptr;
@@ -104,7 +110,14 @@ QWidget* ShowDocForm(AppState& st, int docId)
         w = OpenWindow(st, linesInSeveralGodowns(st) ? QStringLiteral("FrmPurPhrmDG") : QStringLiteral("FrmPurPhrmI"),
                        req, true);
         break;
-    case 95: w = OpenWindow(st, QStringLiteral("FrmDCPhrm"), req, false); break;
+    case 95: {
+        // The challan menu's pharmacy form with a godown per line opens
+        // every pharmacy challan.
+        const bool perLine =
+            linesInSeveralGodowns(st) || routedTo(st, QStringLiteral("mnuDC1"), QStringLiteral("FrmDCPhrmDG"));
+        w = OpenWindow(st, perLine ? QStringLiteral("FrmDCPhrmDG") : QStringLiteral("FrmDCPhrm"), req, false);
+        break;
+    }
     // The older pharmacy bills with sales accounts open in their own windows.
     case 118: w = OpenWindow(st, QStringLiteral("FrmSalPhrmAct"), req, false); break;
     case 120: w = OpenWindow(st, QStringLiteral("FrmSalPhrmN"), req, false); break;

@@ -3,10 +3,14 @@
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "core/ui/DateField.h"
+#include "core/ui/GridEditor.h"
+#include "core/ui/ListDropDown.h"
 #include "core/ui/LXUtil01Ui.h"
 #include "core/ui/LibProc01.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 
@@ -83,4 +87,44 @@ void ChallanWindow::showHeader(const CD::Loaded& d)
     txtOrderNo->setText(d.orderNo);
     DTPOrderDate->setDate(d.orderDate.isValid() ? d.orderDate : d.docDate);
     TxtTermDelevary->setText(d.termsDelivery);
+}
+
+int ChallanWindow::ChosenGodown(const QComboBox* list)
+{
+    const QString typed = list->currentText().trimmed();
+    int at = list->currentIndex();
+    if (at >= 0 && list->itemText(at).trimmed().compare(typed, Qt::CaseInsensitive) == 0)
+        return at;
+    at = -1;
+    for (int i = 0; i < list->count(); ++i) {
+        const QString item = list->itemText(i);
+        const QString name = item.left(item.lastIndexOf(QStringLiteral(" (")));
+        if (!typed.isEmpty() && (item.trimmed().compare(typed, Qt::CaseInsensitive) == 0 ||
+                                 name.trimmed().compare(typed, Qt::CaseInsensitive) == 0))
+            at = i;
+    }
+    return at;
+}
+
+bool ChallanWindow::ownListEvent(QComboBox* list, QObject* watched, QEvent* event, bool& taken,
+                                 const std::function<void()>& left)
+{
+    taken = false;
+    if (watched != list && watched != list->lineEdit() && watched != list->view())
+        return false;
+    if (event->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (ListDropDown::gridListKey(list, watched, ke, false) == ListDropDown::GridKey::Enter) {
+            listEditor_Enter(list);
+            taken = true;
+        } else if (ke->text() == QLatin1String("'")) {
+            taken = true;
+        }
+    } else if (event->type() == QEvent::FocusOut && watched != list->view() && list->isVisible() && !m_committed &&
+               GridEditor::leftForControl(list, static_cast<QFocusEvent*>(event))) {
+        if (left)
+            left();
+        hideEditor(list);
+    }
+    return true;
 }

@@ -33,6 +33,11 @@ public:
     // The challan on screen as the save takes it.
     virtual ChallanDoc::Input saveInput() const = 0;
 
+    // The entry of a line's godown list ("name (balance)") that is chosen, or
+    // whose text or godown name was typed, case and outer blanks aside; -1
+    // when none.
+    static int ChosenGodown(const QComboBox* list);
+
     // The print dialog with its caption; tests replace it.
     std::function<void(const QString& caption)> printDialog;
 
@@ -58,6 +63,13 @@ protected:
     void showHeader(const ChallanDoc::Loaded& d);
 
     bool editorKeyed() const override { return m_committed; }
+    // The events of a list editor of the window's own laid over the grid:
+    // Enter goes to listEditor_Enter, an apostrophe is dropped, and the list
+    // left for another control without Enter runs left (when given) and
+    // hides. false when the event is not the list's; taken says whether it
+    // was consumed.
+    bool ownListEvent(QComboBox* list, QObject* watched, QEvent* event, bool& taken,
+                      const std::function<void()>& left = {});
 
     bool m_committed = false;   // Enter in an editor is being handled
     bool m_footerBusy = false;  // the run writes the footer boxes

@@ -34,7 +34,6 @@ namespace CD = ChallanDoc;  // NOLINT
 namespace {
 
 const char* kDcTag = "tag";
-constexpr int kDcColumns = 28;
 constexpr int dcTwips(int t) { return t / 15; }
 
 QString dcMoney(const QVariant& v) { return v.isNull() ? QString() : LibFun01::FormatAmount(LibFun01::Val(v)); }
@@ -58,80 +57,111 @@ TradeLine dcEmptyLine(int sr)
 
 }  // namespace
 
-QList<FrmDCPhrm::Column> FrmDCPhrm::Columns(const AppState& st)
+const FrmDCPhrm::Kind& FrmDCPhrm::Pharma()
 {
-    auto pad = [](const QString& t, int width) { return t.leftJustified(width, QLatin1Char(' ')); };
-    const QString blank = pad(QString(), 3);
-    return {{pad(QStringLiteral("Sr."), 3)},
-            {pad(QStringLiteral("Prod.Code"), 9)},
-            {pad(QStringLiteral("Product Name"), 74)},
-            {pad(st.gstrCapBatch, 17)},
-            {pad(st.gstrCapExpiry, 20)},
-            {pad(QStringLiteral("Unit"), 16)},
-            {pad(QStringLiteral("Qty"), 10), true},
-            {pad(QStringLiteral("Free Qty"), 10), true},
-            {pad(QStringLiteral("Rate"), 12), true},
-            {pad(QStringLiteral("Actual Rate"), 11), true},
-            {pad(QStringLiteral("Amount"), 17), true},
-            {pad(QStringLiteral("Disc Rate"), 9), true},
-            {pad(QStringLiteral("Disc value"), 11), true},
-            {pad(QStringLiteral("TaxType"), 9), true},
-            {pad(QStringLiteral("STax Rate"), 9), true},
-            {pad(QStringLiteral("STax value"), 11), true},
-            {pad(QStringLiteral("Tot Amount"), 17), true},
-            {blank},
-            {blank},
-            {blank},
-            {blank},
-            {blank},
-            {blank},
-            {pad(QStringLiteral("MRP"), 16), true},
-            {blank},
-            {blank},
-            {pad(QStringLiteral("Profit"), 12), true},
-            {pad(QStringLiteral("PurRate"), 7)}};
+    static const Kind k{"FrmDCPhrm",
+                        "DC",
+                        false,
+                        {{Col::Sr, "Sr.", 3},
+                         {Col::Code, "Prod.Code", 9},
+                         {Col::Name, "Product Name", 74},
+                         {Col::Batch, "", 17},
+                         {Col::Expiry, "", 20},
+                         {Col::Unit, "Unit", 16},
+                         {Col::Qty, "Qty", 10, true},
+                         {Col::Free, "Free Qty", 10, true},
+                         {Col::Rate, "Rate", 12, true},
+                         {Col::ActualRate, "Actual Rate", 11, true},
+                         {Col::Amount, "Amount", 17, true},
+                         {Col::DiscRate, "Disc Rate", 9, true},
+                         {Col::DiscVal, "Disc value", 11, true},
+                         {Col::TaxType, "TaxType", 9, true},
+                         {Col::TaxRate, "STax Rate", 9, true},
+                         {Col::TaxVal, "STax value", 11, true},
+                         {Col::TotAmount, "Tot Amount", 17, true},
+                         {Col::PrdId, "", 3, false, true},
+                         {Col::Stock, "", 3, false, true},
+                         {Col::UnitId, "", 3, false, true},
+                         {Col::BatchCtrl, "", 3, false, true},
+                         {Col::BasRate, "", 3, false, true},
+                         {Col::PrdEntId, "", 3, false, true},
+                         {Col::Mrp, "MRP", 16, true},
+                         {Col::TaxCode, "", 3, false, true},
+                         {Col::MrpPerBase, "", 3, false, true},
+                         {Col::Profit, "Profit", 12, true},
+                         {Col::PurRate, "PurRate", 7, false, true}}};
+    return k;
 }
 
-QString FrmDCPhrm::CellText(const TradeLine& l, int col)
+const FrmDCPhrm::Kind& FrmDCPhrm::GodownPerLine()
 {
-    switch (col) {
-    case 0: return dcPlain(l.sr);
-    case 1: return l.code.toString();
-    case 2: return l.name.toString();
-    case 3: return l.batch.toString();
-    case 4: return DocRows::ExpiryText(l.expiry);
-    case 5: return l.unit.toString();
-    case 6: return dcPlain(l.qty);
-    case 7: return dcPlain(l.freeQty);
-    case 8: return dcMoney(l.rate);
-    case 9: return dcMoney(l.actualRate);
-    case 10: return dcMoney(l.amount);
-    case 11: return dcMoney(l.discRate);
-    case 12: return dcMoney(l.discVal);
-    case 13: return l.taxType.toString();
-    case 14: return dcMoney(l.taxRate);
-    case 15: return dcMoney(l.taxVal);
-    case 16: return dcMoney(l.totAmount);
-    case 17: return dcPlain(l.productId);
-    case 18: return dcPlain(l.stock);
-    case 19: return dcPlain(l.unitId);
-    case 20: return l.batchControl.toString();
-    case 21: return dcMoney(l.basRate);
-    case 22: return dcPlain(l.prdEntId);
-    case 23: return dcMoney(l.mrp);
-    case 24: return l.taxCode.toString();
-    case 25: return dcMoney(l.mrpPerBase);
-    case 26: return dcMoney(l.profit);
-    case 27: return dcMoney(l.purRate);
-    default: return QString();
+    static const Kind k{"FrmDCPhrmDG", "Delivery Challan", true, [] {
+                            QList<Column> c = Pharma().columns;
+                            c[2].width = 52;
+                            c.insert(3, {Col::Godown, "Godown", 24});
+                            c.append({Col::GdnId, "", 3, false, true});
+                            return c;
+                        }()};
+    return k;
+}
+
+int FrmDCPhrm::col(Col c) const
+{
+    for (int i = 0; i < kind.columns.size(); ++i)
+        if (kind.columns[i].content == c)
+            return i;
+    return -1;
+}
+
+FrmDCPhrm::Col FrmDCPhrm::content(int column) const
+{
+    return column >= 0 && column < kind.columns.size() ? kind.columns[column].content : Col::Sr;
+}
+
+QString FrmDCPhrm::CellText(const TradeLine& l, int column) const
+{
+    if (column < 0 || column >= kind.columns.size())
+        return QString();
+    switch (kind.columns[column].content) {
+    case Col::Sr: return dcPlain(l.sr);
+    case Col::Code: return l.code.toString();
+    case Col::Name: return l.name.toString();
+    case Col::Godown: return l.godown.toString();
+    case Col::Batch: return l.batch.toString();
+    case Col::Expiry: return DocRows::ExpiryText(l.expiry);
+    case Col::Unit: return l.unit.toString();
+    case Col::Qty: return dcPlain(l.qty);
+    case Col::Free: return dcPlain(l.freeQty);
+    case Col::Rate: return dcMoney(l.rate);
+    case Col::ActualRate: return dcMoney(l.actualRate);
+    case Col::Amount: return dcMoney(l.amount);
+    case Col::DiscRate: return dcMoney(l.discRate);
+    case Col::DiscVal: return dcMoney(l.discVal);
+    case Col::TaxType: return l.taxType.toString();
+    case Col::TaxRate: return dcMoney(l.taxRate);
+    case Col::TaxVal: return dcMoney(l.taxVal);
+    case Col::TotAmount: return dcMoney(l.totAmount);
+    case Col::PrdId: return dcPlain(l.productId);
+    case Col::Stock: return dcPlain(l.stock);
+    case Col::UnitId: return dcPlain(l.unitId);
+    case Col::BatchCtrl: return l.batchControl.toString();
+    case Col::BasRate: return dcMoney(l.basRate);
+    case Col::PrdEntId: return dcPlain(l.prdEntId);
+    case Col::Mrp: return dcMoney(l.mrp);
+    case Col::TaxCode: return l.taxCode.toString();
+    case Col::MrpPerBase: return dcMoney(l.mrpPerBase);
+    case Col::Profit: return dcMoney(l.profit);
+    case Col::PurRate: return dcMoney(l.purRate);
+    case Col::GdnId: return dcPlain(l.gdnId);
     }
+    return QString();
 }
 
-FrmDCPhrm::FrmDCPhrm(AppState& st, const OpenRequest& /*req*/, QWidget* parent)
-    : ChallanWindow(st, challanTexts(), parent)
+FrmDCPhrm::FrmDCPhrm(AppState& st, const OpenRequest& /*req*/, QWidget* parent, const Kind& k)
+    : ChallanWindow(st, challanTexts(), parent), kind(k)
 {
-    setObjectName(QStringLiteral("FrmDCPhrm"));
-    setWindowTitle(QStringLiteral("DC"));
+    setObjectName(QString::fromLatin1(kind.name));
+    setWindowTitle(QString::fromLatin1(kind.caption));
     printDialog = [this](const QString& caption) {
         RptPhrmBill dlg(m_st, this);
         dlg.setWindowTitle(caption);
@@ -159,7 +189,7 @@ FrmDCPhrm::FrmDCPhrm(AppState& st, const OpenRequest& /*req*/, QWidget* parent)
         caller.docDate = DTPDate->date();
         caller.partyId = state.ids.partyId;
         dlg.setTarget(&state.lines, row, caller);
-        dlg.showPhrmQty(l.prdId(), m_st.gdtToDate, state.lngTrnId, m_st.gintNewId, m_st.gintOldId, int(state.ids.gdnId),
+        dlg.showPhrmQty(l.prdId(), m_st.gdtToDate, state.lngTrnId, m_st.gintNewId, m_st.gintOldId, int(lineGodown(l)),
                         m_st.gintLocId, l.unitId.toInt(), state.ids.partyId, 0);
         dlg.exec();
         return dlg.rowsWritten();
@@ -169,12 +199,12 @@ FrmDCPhrm::FrmDCPhrm(AppState& st, const OpenRequest& /*req*/, QWidget* parent)
     // The total labels and the grid's editors.
     for (QLabel* l : {LblGross, LblNet, LblTotFG, LblTotMRP, LblRndNet, LblRound, LblNetPrft})
         l->setProperty(kDcTag, QStringLiteral("val"));
-    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboUnit1, DTPFgDate, cboTaxType, Fg})
+    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboUnit1, DTPFgDate, cboTaxType, GdnList, Fg})
         w->setProperty(kDcTag, QStringLiteral("NOENTER"));
-    for (int c : {17, 18, 19, 20, 21, 22, 24, 25, 27})
-        Fg->setColumnHidden(c, true);
-    for (int c : {13, 14, 15})
-        Fg->setColumnHidden(c, options.taxPos != 2);
+    for (int c = 0; c < kind.columns.size(); ++c)
+        Fg->setColumnHidden(c, kind.columns[c].hidden);
+    for (Col c : {Col::TaxType, Col::TaxRate, Col::TaxVal})
+        Fg->setColumnHidden(col(c), options.taxPos != 2);
     step(QStringLiteral("Loading "), [&] {
         fillList(CboGdn, SalesDoc::Godowns(m_st));
         fillList(CboCost, SalesDoc::CostCentres(m_st));
@@ -224,9 +254,19 @@ void FrmDCPhrm::build()
     CmbFrieghtType->addItems({QStringLiteral("To Pay"), QStringLiteral("Paid")});
     TxtFrieghtValue = edit("TxtFrieghtValue");
 
-    const QList<Column> columns = Columns(m_st);
+    struct Heading {
+        QString header;
+        bool right;
+    };
+    QList<Heading> columns;
+    for (const Column& c : kind.columns) {
+        const QString title = c.content == Col::Batch    ? m_st.gstrCapBatch
+                              : c.content == Col::Expiry ? m_st.gstrCapExpiry
+                                                         : QString::fromLatin1(c.title);
+        columns.append({title.leftJustified(c.width, QLatin1Char(' ')), c.right});
+    }
     m_grid = new EntryGridModel<TradeLine>(
-        columns, [](const TradeLine& l, int c) { return CellText(l, c); }, 1, 2, this);
+        columns, [this](const TradeLine& l, int c) { return CellText(l, c); }, 1, 2, this);
     makeGrid(m_grid);
     m_gridFirstCol = 1;
     m_gridKind.enterCellFocusesGrid = true;
@@ -234,8 +274,19 @@ void FrmDCPhrm::build()
     cboTaxType->setInsertPolicy(QComboBox::NoInsert);
     CboUnit1->setEditable(true);
     CboUnit1->setInsertPolicy(QComboBox::NoInsert);
+    GdnList = new QComboBox(this);
+    // The godown list of a line is the window's CboGdn in the per-line form,
+    // where the header godown is hidden.
+    GdnList->setObjectName(kind.godownPerLine ? QStringLiteral("CboGdn") : QStringLiteral("GdnList"));
+    GdnList->setEditable(true);
+    GdnList->setInsertPolicy(QComboBox::NoInsert);
+    GdnList->hide();
+    GdnList->installEventFilter(this);
+    GdnList->lineEdit()->installEventFilter(this);
+    GdnList->view()->installEventFilter(this);
+    m_gridKind.editors = {GdnList};
     const int charWidth = Fg->fontMetrics().horizontalAdvance(QLatin1Char('x'));
-    for (int c = 0; c < kDcColumns; ++c)
+    for (int c = 0; c < int(columns.size()); ++c)
         Fg->setColumnWidth(c, int(columns[c].header.size()) * charWidth + 6);
 
     makeFooter(this, {QStringLiteral("txtDiscRate"), QStringLiteral("Add on Free Goods"), 70});
@@ -284,7 +335,12 @@ void FrmDCPhrm::build()
     col = 1;
     at(1, QStringLiteral("Party"), TxtParty);
     at(1, QString(), CmbParty, 3);
-    at(1, QStringLiteral("Godown"), CboGdn);
+    if (kind.godownPerLine) {
+        CboGdn->setObjectName(QStringLiteral("HeaderGdn"));
+        CboGdn->hide();
+    } else {
+        at(1, QStringLiteral("Godown"), CboGdn);
+    }
     at(1, QStringLiteral("Cost"), CboCost);
     col = 1;
     at(2, QStringLiteral("Order No"), txtOrderNo);
@@ -362,6 +418,9 @@ void FrmDCPhrm::build()
 
 bool FrmDCPhrm::eventFilter(QObject* watched, QEvent* event)
 {
+    bool taken = false;
+    if (ownListEvent(GdnList, watched, event, taken))
+        return taken || QWidget::eventFilter(watched, event);
     if (gridEvent(watched, event))
         return true;
     if (auto* box = qobject_cast<QLineEdit*>(watched); box && footerCode(box) >= 0 && event->type() == QEvent::KeyPress)
@@ -380,6 +439,12 @@ bool FrmDCPhrm::eventFilter(QObject* watched, QEvent* event)
 
 void FrmDCPhrm::ReadFormSettings()
 {
+    if (kind.godownPerLine) {
+        // Its footer always takes the tax, worked out on the rates.
+        options.taxPos = 1;
+        options.taxBase = 2;
+        return;
+    }
     Options::FormOptions f;
     step(QStringLiteral("Loading "),
          [&] { f = Options::ReadFormOptions(*m_st.gcnSet, objectName(), m_st.gintNewId, m_st.gintOldId); });
@@ -412,7 +477,7 @@ void FrmDCPhrm::ResetDoc()
     for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, TxtDocNo, TxtDocPrefix, CmdNew, CmdClose,
                                                       CmdSearch, CmdCancel})
         w->setEnabled(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboUnit1, DTPFgDate, cboTaxType})
+    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboUnit1, DTPFgDate, cboTaxType, GdnList})
         w->setVisible(false);
     state.ids.partyId = 0;
     state.ids.doctorId = 0;
@@ -428,7 +493,8 @@ void FrmDCPhrm::ResetDoc()
         CboCost->setCurrentIndex(0);
         state.ids.costId = CboCost->currentData().toLongLong();
     }
-    if (CboGdn->count() > 0) {
+    state.ids.gdnId = 0;
+    if (!kind.godownPerLine && CboGdn->count() > 0) {
         CboGdn->setCurrentIndex(0);
         state.ids.gdnId = CboGdn->currentData().toLongLong();
     }
@@ -472,10 +538,19 @@ void FrmDCPhrm::DisplayDoc(const CD::Loaded& d)
     CboTax->setCurrentIndex(tax >= 0 ? tax : 0);
     LXUtil01::SelectComboText(CboCost, d.costId, QString());
     state.ids.costId = d.costId;
-    LXUtil01::SelectComboText(CboGdn, d.gdnId, QString());
-    state.ids.gdnId = d.gdnId;
+    QList<TradeLine> lines = d.lines;
+    if (kind.godownPerLine) {
+        QHash<long long, QString> names;
+        for (int i = 0; i < CboGdn->count(); ++i)
+            names.insert(CboGdn->itemData(i).toLongLong(), CboGdn->itemText(i));
+        for (TradeLine& l : lines)
+            l.godown = names.value(l.gdnId.toLongLong());
+    } else {
+        LXUtil01::SelectComboText(CboGdn, d.gdnId, QString());
+        state.ids.gdnId = d.gdnId;
+    }
     txtRmk->setText(d.narration);
-    setLines(d.lines);
+    setLines(lines);
     showTotals();
     m_footerSeen = footerFields();
     footerDriver = TradeFooter::None;
@@ -530,7 +605,7 @@ void FrmDCPhrm::CmdEdit_Click()
     if (!KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
         return;
     const QScopedValueRollback<bool> busy(m_busy, true);
-    openForEdit({}, {txtGrid}, QStringLiteral("Validating "));
+    openForEdit({}, {txtGrid, GdnList}, QStringLiteral("Validating "));
     DTPDate->setFocus();
 }
 
@@ -538,6 +613,7 @@ CD::Input FrmDCPhrm::saveInput() const
 {
     CD::Input in;
     CD::Header& h = in.header;
+    h.godownPerLine = kind.godownPerLine;
     h.newDoc = state.blnNewDoc;
     h.spId = state.lngTrnId;
     h.links = state.links;
@@ -581,6 +657,9 @@ CD::Input FrmDCPhrm::saveInput() const
     for (const TradeLine& l : state.lines)
         if (l.isProduct())
             in.lines << l;
+    // The header rows carry the godown of the first line.
+    if (kind.godownPerLine)
+        h.gdnId = in.lines.isEmpty() ? 0 : in.lines.first().gdnId.toLongLong();
     return in;
 }
 
@@ -594,7 +673,7 @@ void FrmDCPhrm::checkFocus(const CD::CheckResult& c)
     case CD::Focus::Grid:
         Fg->setFocus();
         if (c.row >= 0)
-            setGridCell(c.row, 2);
+            setGridCell(c.row, col(Col::Name));
         break;
     case CD::Focus::None: break;
     }
@@ -608,7 +687,7 @@ void FrmDCPhrm::cmdPrint_Click()
     m_st.gintDocId = CD::KindPharma;
     m_st.glngSpId = state.lngTrnId;
     m_st.gstrAmtWords = mdlTextPrint::KvToWords(LibFun01::Val(LblNet->text()));
-    printDialog(QStringLiteral("Delivery Challan"));
+    printDialog(kind.godownPerLine ? QStringLiteral("Delivery Challan Report") : QStringLiteral("Delivery Challan"));
 }
 
 void FrmDCPhrm::CmdDelete_Click()

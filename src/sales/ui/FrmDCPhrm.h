@@ -1,7 +1,9 @@
 // The delivery challan window with batches (kind 95): it numbers, finds,
 // browses, shows, edits, saves, deletes and prints challans on the
 // document frame; a challan made into a sales bill is neither edited nor
-// deleted.
+// deleted. One class for both forms: with one godown for the challan
+// (FrmDCPhrm) and with a godown per line (FrmDCPhrmDG), told apart by their
+// row of the kind table.
 #pragma once
 
 #include "core/AppState.h"
@@ -23,17 +25,69 @@ class QLineEdit;
 class FrmDCPhrm : public ChallanWindow, public TradeFooterBoxes {
     Q_OBJECT
 public:
-    FrmDCPhrm(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
+    // What a grid column holds.
+    enum class Col {
+        Sr,
+        Code,
+        Name,
+        Godown,
+        Batch,
+        Expiry,
+        Unit,
+        Qty,
+        Free,
+        Rate,
+        ActualRate,
+        Amount,
+        DiscRate,
+        DiscVal,
+        TaxType,
+        TaxRate,
+        TaxVal,
+        TotAmount,
+        PrdId,
+        Stock,
+        UnitId,
+        BatchCtrl,
+        BasRate,
+        PrdEntId,
+        Mrp,
+        TaxCode,
+        MrpPerBase,
+        Profit,
+        PurRate,
+        GdnId
+    };
+    // The row of the kind table: the window's name and caption, whether each
+    // line names its godown, and its grid's columns with their titles (the
+    // batch and expiry columns take the company's captions), widths in
+    // characters and alignment; hidden columns hold the line's ids and
+    // figures the rules need.
+    struct Column {
+        Col content;
+        const char* title;
+        int width;
+        bool right = false;
+        bool hidden = false;
+    };
+    struct Kind {
+        const char* name;
+        const char* caption;
+        bool godownPerLine;
+        QList<Column> columns;
+    };
+    static const Kind& Pharma();
+    static const Kind& GodownPerLine();
 
+    FrmDCPhrm(AppState& st, const OpenRequest& req, QWidget* parent = nullptr, const Kind& kind = Pharma());
+
+    const Kind& kind;
     ChallanDoc::Options options;
 
-    // The grid's columns: title (its width in characters) and alignment.
-    struct Column {
-        QString header;
-        bool right = false;
-    };
-    static QList<Column> Columns(const AppState& st);
-    static QString CellText(const TradeLine& l, int col);
+    // The grid column of a content; -1 when the kind has none.
+    int col(Col c) const;
+    Col content(int column) const;
+    QString CellText(const TradeLine& l, int column) const;
 
     void ReadFormSettings();
     void ResetDoc() override;
@@ -59,6 +113,7 @@ public:
     // --- controls of its own
     QLabel* LblDrName = nullptr;
     QLabel* LblNetPrft = nullptr;
+    QComboBox* GdnList = nullptr;  // the godown list over a line's godown column (CboGdn of FrmDCPhrmDG)
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -71,6 +126,7 @@ protected:
     bool listEditorEvent(QObject* watched, QEvent* event) override;
     void listEditor_Enter(QComboBox* list) override;
     int firstFreeLine() const override;
+    bool checkGridRow(int row) override;
 
 private:
     void build();
@@ -106,6 +162,9 @@ private:
     void openUnitList(int row, int key);
     void unitChosen(int row);
     void taxKindChosen(int row);
+    void openGodownList(int row);
+    void godownChosen(int row);
+    long long lineGodown(const TradeLine& l) const;
     void footerTyped(QLineEdit* box, bool leaving);
     bool footerKey(QLineEdit* box, QKeyEvent* ke);
 

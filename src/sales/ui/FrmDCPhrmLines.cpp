@@ -13,6 +13,7 @@
 #include "stock/LibStk01.h"
 #include "trade/LineEntry.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,27 +26,44 @@ namespace CL = ChallanLines;
 
 namespace {
 
-constexpr int kLastCol = 26;  // the profit: Enter there starts the next line
+using Col = FrmDCPhrm::Col;
 
 // How a column's cell is edited: 0 text, 1 number, 2 list, 3 not at all, 4 date.
-int dcEntryKind(int col)
+int dcEntryKind(Col c)
 {
-    switch (col) {
-    case 1:
-    case 3: return 0;
-    case 2:
-    case 5:
-    case 13: return 2;
-    case 4: return 4;
-    case 6:
-    case 7:
-    case 8:
-    case 10:
-    case 11:
-    case 12:
-    case 14:
-    case 15: return 1;
+    switch (c) {
+    case Col::Code:
+    case Col::Batch: return 0;
+    case Col::Name:
+    case Col::Godown:
+    case Col::Unit:
+    case Col::TaxType: return 2;
+    case Col::Expiry: return 4;
+    case Col::Qty:
+    case Col::Free:
+    case Col::Rate:
+    case Col::Amount:
+    case Col::DiscRate:
+    case Col::DiscVal:
+    case Col::TaxRate:
+    case Col::TaxVal: return 1;
     default: return 3;
+    }
+}
+
+// The line figure a number column types; -1 for none.
+int dcTypedFigure(Col c)
+{
+    switch (c) {
+    case Col::Qty: return CL::Qty;
+    case Col::Free: return CL::Free;
+    case Col::Rate: return CL::Rate;
+    case Col::Amount: return CL::Amount;
+    case Col::DiscRate: return CL::DiscRate;
+    case Col::DiscVal: return CL::DiscVal;
+    case Col::TaxRate: return CL::TaxRate;
+    case Col::TaxVal: return CL::TaxVal;
+    default: return -1;
     }
 }
 
@@ -67,7 +85,7 @@ CL::Rules FrmDCPhrm::lineRules() const
 
 bool FrmDCPhrm::readOnlyGrid() const { return !state.blnNewDoc && CmdEdit->isEnabled(); }
 
-bool FrmDCPhrm::numberColumn(int col) const { return dcEntryKind(col) == 1; }
+bool FrmDCPhrm::numberColumn(int col) const { return dcEntryKind(content(col)) == 1; }
 
 int FrmDCPhrm::firstFreeLine() const
 {
@@ -86,7 +104,7 @@ void FrmDCPhrm::gridMessage(const QString& title, const QString& text, bool warn
 void FrmDCPhrm::moveRight()
 {
     const int col = gridCol();
-    if (col < kLastCol)
+    if (col < this->col(Col::Profit))
         setGridCell(gridRow(), col + 1);
 }
 
@@ -122,40 +140,43 @@ void FrmDCPhrm::Fg_KeyPress(int key)
     if (row >= state.lines.size())
         return;
     const TradeLine& l = state.lines[row];
+    const Col c = content(col);
     if (key == GridEditor::kEnterKey) {
-        if (col == 2 && !l.isProduct()) {
+        if (c == Col::Name && !l.isProduct()) {
             focusNextChild();
             return;
         }
-        if (col >= kLastCol)
+        if (col >= this->col(Col::Profit))
             setGridCell(row + 1, 1);
         else
             moveRight();
         return;
     }
-    const int kind = dcEntryKind(col);
-    if ((col == 3 || col == 4) && dcBatchProduct(l))
+    const int kind = dcEntryKind(c);
+    if ((c == Col::Batch || c == Col::Expiry) && dcBatchProduct(l))
         return;
     if (kind == 3)
         return;
-    if (state.ids.gdnId <= 0) {
+    if (!this->kind.godownPerLine && state.ids.gdnId <= 0) {
         Msg::show({QStringLiteral("Message"), CD::MsgNoGodown, Msg::Icon::Information, Msg::Ok, Msg::Ok});
         CboGdn->setFocus();
         return;
     }
-    if (col > 2 && !l.isProduct())
+    if (col > this->col(Col::Name) && !l.isProduct())
         return gridMessage(QStringLiteral("Validation message"), QStringLiteral("Please select the product first."),
                            false);
-    if (col >= 7 && CL::LineNum(l.qty) == 0)
+    if (this->kind.godownPerLine && col > this->col(Col::Godown) && lineGodown(l) <= 0)
+        return gridMessage(QStringLiteral("Validation Message"), QStringLiteral("Enter godown of the product."), true);
+    if (col > this->col(Col::Qty) && CL::LineNum(l.qty) == 0)
         return gridMessage(QStringLiteral("Validation Message"), CD::MsgZeroQty, true);
-    if (col >= 14 && l.taxType.toString().isEmpty())
+    if (col >= this->col(Col::TaxRate) && l.taxType.toString().isEmpty())
         return gridMessage(QStringLiteral("Validation Message"), QStringLiteral("Please Select Tax Type."), true);
     const double v = CL::LineNum(l.amount);
-    if (col > 12 && v > 0 && v - CL::LineNum(l.discVal) <= 0)
+    if (col > this->col(Col::DiscVal) && v > 0 && v - CL::LineNum(l.discVal) <= 0)
         return gridMessage(QStringLiteral("Validation Message"),
                            QStringLiteral("Discount can not be greater or same as Amount."), true);
     const CL::Rules rules = lineRules();
-    if (((col == CL::Amount && rules.onRate()) || col == CL::DiscRate || col == CL::DiscVal) &&
+    if (((c == Col::Amount && rules.onRate()) || c == Col::DiscRate || c == Col::DiscVal) &&
         CL::DiscountLocked(l, rules))
         return;
     if (key == GridEditor::kApostropheKey)
@@ -167,10 +188,12 @@ void FrmDCPhrm::Fg_KeyPress(int key)
         return;
     }
     if (kind == 2) {
-        if (col == 2)
+        if (c == Col::Name)
             productByName(row, key);
-        else if (col == 5)
+        else if (c == Col::Unit)
             openUnitList(row, key);
+        else if (c == Col::Godown)
+            openGodownList(row);
         else if (columnWidth(col) > 0)
             placeEditor(cboTaxType);
         return;
@@ -183,8 +206,8 @@ void FrmDCPhrm::Fg_KeyDown()
     if (readOnlyGrid())
         return;
     const int row = gridRow();
-    const int col = gridCol();
-    if ((col != 1 && col != 2) || row >= state.lines.size() || !state.lines[row].isProduct())
+    const Col c = content(gridCol());
+    if ((c != Col::Code && c != Col::Name) || row >= state.lines.size() || !state.lines[row].isProduct())
         return;
     if (Msg::show({QString(), QStringLiteral("Are you sure to delete the product?"), Msg::Icon::Question,
                    Msg::Yes | Msg::No, Msg::No}) == Msg::Yes)
@@ -227,7 +250,7 @@ void FrmDCPhrm::txtGrid_Enter()
     m_committed = false;
     txtGrid->clear();
     hideEditor(txtGrid);
-    if (col == 1 && int(state.lines.size()) < rows)
+    if (content(col) == Col::Code && int(state.lines.size()) < rows)
         return;
     moveRight();
 }
@@ -238,29 +261,31 @@ bool FrmDCPhrm::validCell(int col, const QString& text)
     const int row = gridRow();
     if (row >= state.lines.size())
         return false;
-    if (col == 1)
+    const Col c = content(col);
+    if (c == Col::Code)
         return productByCode(row, text);
     TradeLine& l = state.lines[row];
-    if (col == 3) {
+    if (c == Col::Batch) {
         l.batch = text;
         refreshLines();
         return true;
     }
-    if (dcEntryKind(col) != 1)
+    const int figure = dcTypedFigure(c);
+    if (figure < 0)
         return true;
     const double x = LibFun01::Val(text);
-    if (col == CL::Qty && x > 0 && overBalance(l, x, CL::LineNum(l.freeQty))) {
+    if (c == Col::Qty && x > 0 && overBalance(l, x, CL::LineNum(l.freeQty))) {
         Msg::show({QStringLiteral("Validation message"), QStringLiteral("This is more than balance quantity!"),
                    Msg::Icon::Information, Msg::Ok, Msg::Ok});
         return false;
     }
-    if (col == CL::Free && overBalance(l, CL::LineNum(l.qty), x)) {
+    if (c == Col::Free && overBalance(l, CL::LineNum(l.qty), x)) {
         Msg::show({QStringLiteral("Validation message"),
                    QStringLiteral("This is more than balance quantity! ") + dcPlainNumber(CL::LineNum(l.stock)),
                    Msg::Icon::Information, Msg::Ok, Msg::Ok});
         return false;
     }
-    if (!CL::Typed(l, col, x, lineRules(), purRateInUnit(l)))
+    if (!CL::Typed(l, figure, x, lineRules(), purRateInUnit(l)))
         return false;
     CalcTotals();
     return true;
@@ -288,7 +313,7 @@ bool FrmDCPhrm::productByCode(int row, const QString& text)
 
 void FrmDCPhrm::productByName(int row, int key)
 {
-    const QString cell = cellText(row, 2);
+    const QString cell = cellText(row, col(Col::Name));
     const QString seed = key == GridEditor::kSpaceKey       ? cell
                          : key == GridEditor::kBackspaceKey ? cell.chopped(cell.isEmpty() ? 0 : 1)
                          : key != GridEditor::kNoKey        ? QString(QChar(key)).toUpper()
@@ -304,21 +329,22 @@ void FrmDCPhrm::productByName(int row, int key)
     fillLine(row, c.prdId);
     Fg->setFocus();
     if (row < state.lines.size() && state.lines[row].isProduct())
-        setGridCell(row, 3);
+        setGridCell(row, col(Col::Name) + 1);
 }
 
 void FrmDCPhrm::fillLine(int row, long long prdId)
 {
     TradeLine& l = state.lines[row];
     if (!step(QStringLiteral("Validating "),
-              [&] { CD::FillProduct(m_st, l, prdId, DTPDate->date(), state.ids.partyId, state.ids.gdnId); }))
+              [&] { CD::FillProduct(m_st, l, prdId, DTPDate->date(), state.ids.partyId, lineGodown(l)); }))
         return;
     CL::Fill(l, lineRules(), purRateInUnit(l));
     if (state.lines.last().isProduct())
         state.lines.append(TradeLine{});
     refreshLines();
     CalcTotals();
-    if (dcBatchProduct(state.lines[row]))
+    // With a godown per line the batch comes with the line's godown.
+    if (!kind.godownPerLine && dcBatchProduct(state.lines[row]))
         chooseBatch(row);
 }
 
@@ -360,7 +386,7 @@ void FrmDCPhrm::openUnitList(int row, int key)
     const long long unitId = l.unitId.toLongLong();
     CboUnit1->setCurrentIndex(unitId > 0 ? CboUnit1->findData(unitId) : -1);
     placeEditor(CboUnit1);
-    const QString cell = cellText(row, 5);
+    const QString cell = cellText(row, col(Col::Unit));
     if (key != GridEditor::kNoKey)
         CboUnit1->setEditText(key == GridEditor::kSpaceKey       ? cell
                               : key == GridEditor::kBackspaceKey ? cell.chopped(cell.isEmpty() ? 0 : 1)
@@ -381,6 +407,8 @@ void FrmDCPhrm::listEditor_Enter(QComboBox* list)
         unitChosen(row);
     else if (list == cboTaxType)
         taxKindChosen(row);
+    else if (list == GdnList)
+        godownChosen(row);
     m_committed = false;
 }
 
@@ -548,4 +576,80 @@ bool FrmDCPhrm::footerKey(QLineEdit* box, QKeyEvent* ke)
         rules.footerKind == CL::TaxIncluded)
         return true;
     return false;
+}
+
+long long FrmDCPhrm::lineGodown(const TradeLine& l) const
+{
+    return kind.godownPerLine ? static_cast<long long>(CL::LineNum(l.gdnId)) : state.ids.gdnId;
+}
+
+// The location's godowns, each with the product's balance in it.
+void FrmDCPhrm::openGodownList(int row)
+{
+    const TradeLine& l = state.lines[row];
+    QList<CD::GodownBalance> godowns;
+    if (!step(QStringLiteral("Populating "), [&] { godowns = CD::LineGodowns(m_st, l, DTPDate->date()); }))
+        return;
+    GdnList->clear();
+    for (const CD::GodownBalance& g : godowns)
+        GdnList->addItem(g.name + QStringLiteral(" (") + g.balance + QLatin1Char(')'), g.id);
+    GdnList->setCurrentIndex(GdnList->findData(l.gdnId.toLongLong()));
+    placeEditor(GdnList);
+    GdnList->show();
+    GdnList->raise();
+    GdnList->setFocus();
+    ListDropDown::drop(GdnList);
+}
+
+// The line takes the godown and, with batches, a batch of that godown from
+// the pop-up (cancelled, the line goes).
+void FrmDCPhrm::godownChosen(int row)
+{
+    if (GdnList->currentText().trimmed().isEmpty()) {
+        Msg::show({QString(), QStringLiteral("Please Select Godown"), Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        return;
+    }
+    const int at = ChosenGodown(GdnList);
+    if (at < 0) {
+        Msg::show({QStringLiteral("Message"), QStringLiteral("Godwn not found in the master."), Msg::Icon::Information,
+                   Msg::Ok, Msg::Ok});
+        return;
+    }
+    TradeLine& l = state.lines[row];
+    const QString item = GdnList->itemText(at);
+    l.godown = item.left(item.lastIndexOf(QStringLiteral(" (")));
+    l.gdnId = GdnList->itemData(at).toLongLong();
+    hideEditor(GdnList);
+    Fg->setFocus();
+    if (!dcBatchProduct(l)) {
+        refreshLines();
+        moveRight();
+        return;
+    }
+    // Another godown's batch: the line starts again from its balance.
+    l.batch = QVariant();
+    l.expiry = QVariant();
+    l.prdEntId = QVariant();
+    l.qty = 0.0;
+    l.freeQty = QVariant();
+    chooseBatch(row);
+    if (row < state.lines.size() && state.lines[row].isProduct())
+        setGridCell(row, col(Col::Unit));
+}
+
+// A line of the godown-per-line form is left only with its godown.
+bool FrmDCPhrm::checkGridRow(int row)
+{
+    if (!kind.godownPerLine || row < 0 || row >= state.lines.size() || readOnlyGrid())
+        return true;
+    // Going into one of the line's editors (its godown list) is not leaving it.
+    if (const QWidget* now = QApplication::focusWidget(); now && now != Fg && inGrid(now))
+        return true;
+    const TradeLine& l = state.lines[row];
+    if (l.isProduct() && lineGodown(l) <= 0) {
+        Msg::show({QStringLiteral("Message"), QStringLiteral("Enter Godown of the product."), Msg::Icon::Information,
+                   Msg::Ok, Msg::Ok});
+        return false;
+    }
+    return true;
 }

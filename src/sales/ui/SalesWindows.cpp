@@ -33,6 +33,9 @@ void registerAll()
     WindowRegistry::add<frmQuotation>(QStringLiteral("frmQuotation"));
     WindowRegistry::add<FrmSalCounter>(QStringLiteral("FrmSalCounter"));
     WindowRegistry::add<FrmDCPhrm>(QStringLiteral("FrmDCPhrm"));
+    WindowRegistry::add(QStringLiteral("FrmDCPhrmDG"), [](AppState& st, const OpenRequest& req) -> QWidget* {
+        return new FrmDCPhrm(st, req, nullptr, FrmDCPhrm::GodownPerLine());
+    });
     WindowRegistry::add<frmDC>(QStringLiteral("frmDC"));
     WindowRegistry::add(QStringLiteral("frmDCDG"), [](AppState& st, const OpenRequest& req) -> QWidget* {
         return new frmDC(st, req, nullptr, frmDC::GodownPerLine());

@@ -339,26 +339,15 @@ static bool amountKeyRefused(QKeyEvent* ke)
 
 bool frmDC::eventFilter(QObject* watched, QEvent* event)
 {
-    for (QComboBox* list : {CboPrd, GdnList}) {
-        if (watched != list && watched != list->lineEdit() && watched != list->view())
-            continue;
-        if (event->type() == QEvent::KeyPress) {
-            auto* ke = static_cast<QKeyEvent*>(event);
-            if (ListDropDown::gridListKey(list, watched, ke, false) == ListDropDown::GridKey::Enter) {
-                listEditor_Enter(list);
-                return true;
-            }
-            if (ke->text() == QLatin1String("'"))
-                return true;
-        } else if (event->type() == QEvent::FocusOut && watched != list->view() && list->isVisible() && !m_committed &&
-                   GridEditor::leftForControl(list, static_cast<QFocusEvent*>(event))) {
-            // Left without Enter: a product named is still taken, without moving on.
-            if (list == CboPrd && gridRow() < state.lines.size())
-                productByName(gridRow(), CboPrd->currentText(), false);
-            hideEditor(list);
-        }
-        return QWidget::eventFilter(watched, event);
-    }
+    bool taken = false;
+    // Left without Enter: a product named is still taken, without moving on.
+    if (ownListEvent(CboPrd, watched, event, taken,
+                     [this] {
+                         if (gridRow() < state.lines.size())
+                             productByName(gridRow(), CboPrd->currentText(), false);
+                     }) ||
+        ownListEvent(GdnList, watched, event, taken))
+        return taken || QWidget::eventFilter(watched, event);
     if (gridEvent(watched, event))
         return true;
     if (auto* box = qobject_cast<QLineEdit*>(watched);
@@ -620,26 +609,11 @@ void frmDC::openList(QComboBox* list, int row, int key)
         });
     } else if (list == GdnList) {
         // Each godown with the product's balance in it at the challan's date.
-        QList<TradeLine> probe;
-        QList<TradeDoc::Item> godowns;
-        step(QStringLiteral("Populating "), [&] {
-            QSqlQuery q =
-                m_st.gcnMst->exec(QStringLiteral("SELECT GdnId, GdnName FROM GdnMst WHERE NewId = ? AND LocId = ? "
-                                                 "ORDER BY GdnName"),
-                                  {m_st.gintNewId, m_st.gintLocId}, QStringLiteral("Populating"));
-            while (q.next())
-                godowns << TradeDoc::Item{q.value(0).toLongLong(), q.value(1).toString()};
-            for (const TradeDoc::Item& g : godowns) {
-                TradeLine p = l;
-                p.gdnId = g.id;
-                probe << p;
-            }
-            CD::GeneralBalances(m_st, probe, DTPDate->date(), -1);
-        });
+        QList<CD::GodownBalance> godowns;
+        step(QStringLiteral("Populating "), [&] { godowns = CD::LineGodowns(m_st, l, DTPDate->date()); });
         GdnList->clear();
-        for (int i = 0; i < godowns.size(); ++i)
-            GdnList->addItem(godowns[i].name + QStringLiteral(" (") + probe[i].stock.toString() + QLatin1Char(')'),
-                             godowns[i].id);
+        for (const CD::GodownBalance& g : godowns)
+            GdnList->addItem(g.name + QStringLiteral(" (") + g.balance + QLatin1Char(')'), g.id);
         GdnList->addItem(QStringLiteral(" "), 0);
         GdnList->setCurrentIndex(GdnList->findData(l.gdnId.toLongLong()));
     }
@@ -783,17 +757,7 @@ void frmDC::unitChosen(int row)
 void frmDC::godownChosen(int row)
 {
     TradeLine& l = state.lines[row];
-    // The entry chosen, or the one whose godown name was typed.
-    const QString typed = GdnList->currentText().trimmed();
-    int at = GdnList->currentIndex();
-    if (at < 0 || GdnList->itemText(at).trimmed().compare(typed, Qt::CaseInsensitive) != 0)
-        for (int i = 0; i < GdnList->count(); ++i) {
-            const QString item = GdnList->itemText(i);
-            const QString name = item.left(item.lastIndexOf(QStringLiteral(" (")));
-            if (!typed.isEmpty() && (item.trimmed().compare(typed, Qt::CaseInsensitive) == 0 ||
-                                     name.trimmed().compare(typed, Qt::CaseInsensitive) == 0))
-                at = i;
-        }
+    const int at = ChosenGodown(GdnList);
     if (at < 0) {
         info(QString(), QStringLiteral("Please Select Godown"));
         return;

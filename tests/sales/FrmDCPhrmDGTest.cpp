@@ -1,0 +1,410 @@
+// The pharmacy challan with a godown per line: each line's godown chosen
+// from the location's godowns with their balances, its batch taken and
+// checked there, its rows written there; shown, edited and deleted again;
+// a challan a sales bill was made from is neither edited nor deleted.
+#include "ChallanData.h"
+
+#include "core/EntryForms.h"
+#include "core/KVChkRgt.h"
+#include "core/ui/DateField.h"
+#include "core/ui/LibProc02Ui.h"
+#include "core/ui/WindowRegistry.h"
+#include "sales/ChallanDoc.h"
+#include "sales/ui/FrmDCPhrm.h"
+#include "sales/ui/SalesWindows.h"
+#include "stock/mdlPhrmTmp.h"
+#include "support/WindowKeys.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace CD = ChallanDoc;
+using Col = FrmDCPhrm::Col;
+
+class FrmDCPhrmDGTest : public ChallanData {
+protected:
+    void SetUp() override
+    {
+        ChallanData::SetUp();
+        if (IsSkipped())
+            return;
+        WindowRegistry::clear();
+        SalesWindows::registerAll();
+        KVChkRgt::SetEditPassword(st(), QStringLiteral("pass"));
+        previousPrompt =
+            KVChkRgt::SetEditPasswordPrompt([]() -> std::optional<QString> { return QStringLiteral("pass"); });
+        prompted = true;
+        mst().execute(QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (7, ?, 1, "
+                                     "'FRONT', 'Front Store'), (8, ?, 2, 'FAR', 'Far Store')"),
+                      {st().gintNewId, st().gintNewId});
+        // B1: 20 in the back store; B2: 6 in the front store.
+        b1 = batch(103, QStringLiteral("B1"), QStringLiteral("30/Jun/2028"));
+        move(b1, 99, QDate(2026, 4, 1), 20, 5);
+        b2 = batch(103, QStringLiteral("B2"), QStringLiteral("31/Dec/2028"));
+        const long long id = yr().nextKey(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"));
+        yr().execute(QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, "
+                                    "SPDetId, DocId, DocDate, PrdQty, UnitId, BasQty, BasRate) VALUES (?, ?, ?, ?, 7, "
+                                    "1, 0, 0, 99, ?, 6, 2, 6, 5)"),
+                     {id, b2, st().gintNewId, st().gintOldId, QDate(2026, 4, 1)});
+    }
+
+    void TearDown() override
+    {
+        windows.clear();
+        if (prompted)
+            KVChkRgt::SetEditPasswordPrompt(previousPrompt);
+        ChallanData::TearDown();
+    }
+
+    FrmDCPhrm* track(QWidget* opened)
+    {
+        auto* w = qobject_cast<FrmDCPhrm*>(opened);
+        if (!w)
+            return nullptr;
+        windows.emplace_back(w);
+        w->printDialog = [this](const QString& caption) { printed << caption; };
+        // The pop-up gives the godown's batch: B1 in the back store, B2 in the front store.
+        w->pickBatch = [this, w](int row) {
+            TradeLine& l = w->state.lines[row];
+            godownsAsked << l.gdnId.toLongLong();
+            const bool back = l.gdnId.toLongLong() == 2;
+            l.batch = back ? QStringLiteral("B1") : QStringLiteral("B2");
+            l.expiry = back ? QStringLiteral("30/Jun/2028") : QStringLiteral("31/Dec/2028");
+            l.prdEntId = back ? b1 : b2;
+            l.available = back ? 20.0 : 6.0;
+            l.rate = 10.0;
+            l.basRate = 10.0;
+            l.mrp = 15.0;
+            l.mrpPerBase = 15.0;
+            return 1;
+        };
+        static_cast<QWidget*>(w)->show();
+        if (!w->isActiveWindow()) {
+            w->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        }
+        return w;
+    }
+    FrmDCPhrm* openByName(long long openId = 0)
+    {
+        st().glngOpenSpId = openId;
+        return track(LibProc02::OpenWindow(st(), QStringLiteral("FrmDCPhrmDG"), {}, true));
+    }
+    // The window the drill-down opens on the challan.
+    FrmDCPhrm* drillDown(long long spId)
+    {
+        st().glngOpenSpId = spId;
+        return track(LibProc02::ShowDocForm(st(), 95));
+    }
+    void cell(FrmDCPhrm& w, int row, Col c)
+    {
+        w.Fg->setFocus();
+        w.Fg->setCurrentIndex(w.Fg->model()->index(row, w.col(c)));
+        QCoreApplication::processEvents();
+    }
+    static void enter(const QString& text)
+    {
+        WindowKeys::typeKeys(text);
+        WindowKeys::press(Qt::Key_Return);
+    }
+    QString shown(FrmDCPhrm* w, int row, Col c) const
+    {
+        return w->Fg->model()->index(row, w->col(c)).data().toString();
+    }
+    void chooseGodown(FrmDCPhrm& w, int row, const QString& typed)
+    {
+        cell(w, row, Col::Godown);
+        WindowKeys::typeKeys(QStringLiteral("x"));
+        ASSERT_TRUE(w.GdnList->isVisible()) << rec.texts().join(u'|').toStdString() << " at "
+                                            << w.Fg->currentIndex().row() << "," << w.Fg->currentIndex().column();
+        w.GdnList->hidePopup();
+        w.GdnList->setEditText(typed);
+        QTest::keyClick(w.GdnList->lineEdit(), Qt::Key_Return);
+    }
+    double balance(long long prdEntId, int gdnId)
+    {
+        return mdlPhrmTmp::BalanceOfBatch(yr(), st().gintNewId, st().gintOldId, prdEntId, st().gdtToDate, gdnId,
+                                          st().gintLocId, QStringLiteral("CL"))
+            .balance();
+    }
+    // A challan of the two batches saved without the window: B1 from the back
+    // store, B2 from the front store.
+    long long saved(double q1 = 5, double q2 = 4)
+    {
+        CD::Input in;
+        in.header.godownPerLine = true;
+        in.header.docPref = QStringLiteral("DC");
+        in.header.docNo = QStringLiteral("3");
+        in.header.docDate = QDate(2026, 6, 1);
+        in.header.dueDate = in.header.docDate;
+        in.header.partyId = rama;
+        in.header.gdnId = 2;
+        in.lines << line(1, b1, 2, q1) << line(2, b2, 7, q2);
+        const CD::Result r = CD::SaveDoc(st(), in);
+        EXPECT_TRUE(r.saved()) << rec.texts().join(u'|').toStdString();
+        rec.clear();
+        return r.spId;
+    }
+    TradeLine line(int sr, long long batchId, long long gdnId, double qty)
+    {
+        TradeLine l;
+        l.sr = sr;
+        l.productId = 103;
+        l.batchControl = QStringLiteral("1");
+        l.unitId = 2;
+        l.gdnId = gdnId;
+        l.batch = batchId == b1 ? QStringLiteral("B1") : QStringLiteral("B2");
+        l.expiry = batchId == b1 ? QStringLiteral("30/Jun/2028") : QStringLiteral("31/Dec/2028");
+        l.prdEntId = batchId;
+        l.name = QStringLiteral("CROCIN 650");
+        l.qty = qty;
+        l.rate = 10.0;
+        l.actualRate = 10.0;
+        return l;
+    }
+    long long challans() { return yr().value(QStringLiteral("SELECT count(*) FROM SP WHERE DocId = 95")).toLongLong(); }
+
+    long long b1 = 0, b2 = 0;
+    QList<long long> godownsAsked;
+    QStringList printed;
+    KVChkRgt::PasswordPrompt previousPrompt;
+    bool prompted = false;
+    std::vector<std::unique_ptr<QWidget>> windows;
+};
+
+TEST_P(FrmDCPhrmDGTest, TypedInTwoGodownsSavedShownEditedAndDeleted)
+{
+    FrmDCPhrm* w = openByName();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->objectName(), QStringLiteral("FrmDCPhrmDG"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Delivery Challan"));
+    EXPECT_EQ(w->GdnList->objectName(), QStringLiteral("CboGdn"));
+    EXPECT_TRUE(w->CboGdn->isHidden());  // no header godown
+    // No editor stands over the grid of the empty window.
+    for (QWidget* e : std::initializer_list<QWidget*>{w->txtGrid, w->CboUnit1, w->DTPFgDate, w->cboTaxType, w->GdnList})
+        EXPECT_FALSE(e->isVisible()) << e->objectName().toStdString();
+    EXPECT_EQ(w->col(Col::Godown), 3);
+    EXPECT_EQ(w->col(Col::Qty), 7);
+
+    WindowKeys::type(*w, w->TxtDocPrefix, QStringLiteral("DC"));
+    rec.answers = {Msg::Yes};
+    WindowKeys::type(*w, w->TxtDocNo, QStringLiteral("9"));
+    WindowKeys::type(*w, w->TxtParty, QStringLiteral("RAMA"));
+    rec.clear();
+    ASSERT_TRUE(w->state.blnNewDoc);
+
+    // The batch waits for the line's godown; typing on needs it first.
+    cell(*w, 0, Col::Code);
+    enter(QStringLiteral("CRO"));
+    ASSERT_TRUE(w->state.lines[0].isProduct()) << rec.texts().join(u'|').toStdString();
+    EXPECT_TRUE(godownsAsked.isEmpty());
+    cell(*w, 0, Col::Qty);
+    WindowKeys::typeKeys(QStringLiteral("5"));
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Enter godown of the product.")});
+    rec.clear();
+
+    // The list holds the location's godowns with the product's balance in each.
+    cell(*w, 0, Col::Godown);
+    WindowKeys::typeKeys(QStringLiteral("x"));
+    ASSERT_TRUE(w->GdnList->isVisible());
+    QStringList items;
+    for (int i = 0; i < w->GdnList->count(); ++i)
+        items << w->GdnList->itemText(i);
+    EXPECT_EQ(items.size(), 3) << items.join(u'|').toStdString();  // with the fixture's main godown
+    EXPECT_TRUE(items.filter(QStringLiteral("Far Store")).isEmpty());
+    ASSERT_EQ(items.filter(QStringLiteral("Back Store (")).size(), 1);
+    EXPECT_TRUE(items.filter(QStringLiteral("Back Store ("))[0].startsWith(QStringLiteral("Back Store (20.00")))
+        << items.join(u'|').toStdString();
+    EXPECT_TRUE(items.filter(QStringLiteral("Front Store ("))[0].startsWith(QStringLiteral("Front Store (6.00")))
+        << items.join(u'|').toStdString();
+    w->GdnList->hidePopup();
+    // A name of no godown of the location is refused.
+    w->GdnList->setEditText(QStringLiteral("Far Store"));
+    QTest::keyClick(w->GdnList->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Godwn not found in the master.")});
+    EXPECT_EQ(w->state.lines[0].gdnId.toLongLong(), 0);
+    rec.clear();
+    w->GdnList->setEditText(QStringLiteral(" back store "));
+    QTest::keyClick(w->GdnList->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(w->state.lines[0].gdnId.toLongLong(), 2) << rec.texts().join(u'|').toStdString();
+    EXPECT_EQ(shown(w, 0, Col::Godown), QStringLiteral("Back Store"));
+    EXPECT_EQ(godownsAsked, QList<long long>{2});
+    EXPECT_EQ(shown(w, 0, Col::Batch), QStringLiteral("B1"));
+    cell(*w, 0, Col::Qty);
+    enter(QStringLiteral("5"));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
+
+    // The second line's batch comes from the front store, with its balance there.
+    cell(*w, 1, Col::Code);
+    enter(QStringLiteral("CRO"));
+    ASSERT_TRUE(w->state.lines[1].isProduct());
+    chooseGodown(*w, 1, QStringLiteral("Front Store"));
+    EXPECT_EQ(w->state.lines[1].gdnId.toLongLong(), 7);
+    EXPECT_EQ(shown(w, 1, Col::Batch), QStringLiteral("B2"));
+    cell(*w, 1, Col::Qty);
+    enter(QStringLiteral("7"));
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("This is more than balance quantity!")});
+    rec.clear();
+    w->txtGrid->selectAll();
+    enter(QStringLiteral("4"));
+    EXPECT_EQ(w->LblGross->text(), QStringLiteral("90.00"));
+
+    w->CmdSave_Click();
+    ASSERT_TRUE(w->state.blnSaved) << rec.texts().join(u'|').toStdString();
+    const long long spId = yr().value(QStringLiteral("SELECT SPId FROM SP WHERE DocId = 95")).toLongLong();
+    EXPECT_EQ(queryRows(yr(), QStringLiteral("SELECT GdnId FROM SP WHERE DocId = 95")),
+              QStringList{QStringLiteral("2")});  // the first line's
+    EXPECT_EQ(queryRows(yr(), QStringLiteral("SELECT GdnId FROM SF1")), QStringList{QStringLiteral("2")});
+    EXPECT_EQ(queryRows(yr(), QStringLiteral("SELECT PGdnId, CAST(Qty AS INTEGER) FROM SPDet ORDER BY SrNo")),
+              (QStringList{QStringLiteral("2|5"), QStringLiteral("7|4")}));
+    EXPECT_EQ(queryRows(yr(), QStringLiteral("SELECT PGdnId FROM SF2 ORDER BY SrNo")),
+              (QStringList{QStringLiteral("2"), QStringLiteral("7")}));
+    EXPECT_EQ(queryRows(yr(), QStringLiteral("SELECT PrdEntId, GdnId FROM PrdEntDet WHERE DocId = 95 ORDER BY GdnId")),
+              (QStringList{QStringLiteral("%1|2").arg(b1), QStringLiteral("%1|7").arg(b2)}));
+    EXPECT_DOUBLE_EQ(balance(b1, 2), 15);
+    EXPECT_DOUBLE_EQ(balance(b2, 7), 2);
+
+    // The drill-down opens a challan of two godowns in this form, each line
+    // with its godown and its batch's balance there, its own issue given back.
+    FrmDCPhrm* again = drillDown(spId);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->objectName(), QStringLiteral("FrmDCPhrmDG"));
+    ASSERT_EQ(again->state.lngTrnId, spId);
+    EXPECT_EQ(shown(again, 0, Col::Godown), QStringLiteral("Back Store"));
+    EXPECT_EQ(shown(again, 1, Col::Godown), QStringLiteral("Front Store"));
+    EXPECT_EQ(shown(again, 0, Col::Stock), QStringLiteral("20"));
+    EXPECT_EQ(shown(again, 1, Col::Stock), QStringLiteral("6"));
+
+    // Edited: the front-store line takes all of its batch.
+    rec.clear();
+    again->CmdEdit_Click();
+    ASSERT_TRUE(again->CmdSave->isEnabled()) << rec.texts().join(u'|').toStdString();
+    cell(*again, 1, Col::Qty);
+    enter(QStringLiteral("6"));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
+    again->CmdSave_Click();
+    ASSERT_TRUE(again->state.blnSaved) << rec.texts().join(u'|').toStdString();
+    EXPECT_EQ(challans(), 1);
+    EXPECT_DOUBLE_EQ(balance(b1, 2), 15);
+    EXPECT_DOUBLE_EQ(balance(b2, 7), 0);
+
+    // Deleted: the stock is back in both godowns.
+    FrmDCPhrm* third = drillDown(spId);
+    ASSERT_NE(third, nullptr);
+    rec.clear();
+    rec.answers = {Msg::Yes};
+    third->CmdDelete_Click();
+    EXPECT_EQ(rec.texts(), QStringList{CD::MsgDeleteAsk});
+    EXPECT_EQ(challans(), 0);
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM PrdEntDet WHERE DocId = 95")).toLongLong(), 0);
+    EXPECT_DOUBLE_EQ(balance(b1, 2), 20);
+    EXPECT_DOUBLE_EQ(balance(b2, 7), 6);
+}
+
+// A batch is checked in the line's own godown: B1 holds 20 in the back store
+// and nothing in the front store. Refused outright, nothing written, nothing logged.
+TEST_P(FrmDCPhrmDGTest, ABatchShortInItsLineGodownIsRefused)
+{
+    CD::Input in;
+    in.header.godownPerLine = true;
+    in.header.docPref = QStringLiteral("DC");
+    in.header.docNo = QStringLiteral("1");
+    in.header.docDate = QDate(2026, 6, 1);
+    in.header.dueDate = in.header.docDate;
+    in.header.partyId = rama;
+    in.header.partyName = QStringLiteral("RAMA MEDICALS");
+    in.header.gdnId = 7;
+    in.lines << line(1, b1, 7, 3);
+    rec.answers = {Msg::Yes, Msg::Yes};
+    const CD::Result r = CD::SaveDoc(st(), in);
+    EXPECT_EQ(r.status, CD::Status::Refused);
+    EXPECT_EQ(r.check.focus, CD::Focus::Grid);
+    EXPECT_EQ(r.check.row, 0);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, CD::MsgShortInGodown);
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Message"));
+    EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Critical);
+    EXPECT_EQ(challans(), 0);
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM PrdEntDet WHERE DocId = 95")).toLongLong(), 0);
+    EXPECT_EQ(st().gcnStkLog->value(QStringLiteral("SELECT count(*) FROM StkLog")).toLongLong(), 0);
+
+    // A line without its godown is refused before the write.
+    rec.clear();
+    in.lines[0].gdnId = 0;
+    EXPECT_EQ(CD::SaveDoc(st(), in).status, CD::Status::Refused);
+    EXPECT_EQ(rec.texts(), QStringList{CD::MsgNoLineGodown});
+
+    // From the back store the same line is issued.
+    rec.clear();
+    in.lines[0].gdnId = 2;
+    EXPECT_TRUE(CD::SaveDoc(st(), in).saved()) << rec.texts().join(u'|').toStdString();
+    EXPECT_DOUBLE_EQ(balance(b1, 2), 17);
+}
+
+// A challan made into a sales bill: Edit and Delete refuse it, and a bill
+// made while the challan is being edited or after the delete was asked is
+// caught again inside the save's and the delete's transactions.
+TEST_P(FrmDCPhrmDGTest, AnInvoicedChallanIsNeitherEditedNorDeleted)
+{
+    const long long spId = saved();
+    FrmDCPhrm* w = drillDown(spId);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->objectName(), QStringLiteral("FrmDCPhrmDG"));
+    w->CmdEdit_Click();
+    ASSERT_TRUE(w->CmdSave->isEnabled()) << rec.texts().join(u'|').toStdString();
+    const long long bill = header(93, QDate(2026, 6, 5), rama, QStringLiteral("S"), 7);
+    yr().execute(QStringLiteral("UPDATE SP SET LinkId = ? WHERE SPId = ?"), {bill, spId});
+    const QString editRefused =
+        QStringLiteral("Can't Edit/Update. Sales bill 'S7 Dated 05-06-2026' is prepared using this challan.");
+    rec.clear();
+    w->txtRmk->setText(QStringLiteral("changed"));
+    w->CmdSave_Click();
+    EXPECT_FALSE(w->state.blnSaved);
+    EXPECT_EQ(rec.texts(), QStringList{editRefused});
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT DocRmk FROM SP WHERE SPId = ?"), {spId}).toString(), QString());
+
+    FrmDCPhrm* shown = drillDown(spId);
+    ASSERT_NE(shown, nullptr);
+    rec.clear();
+    shown->CmdEdit_Click();
+    shown->CmdDelete_Click();
+    EXPECT_EQ(rec.texts(),
+              (QStringList{editRefused, QStringLiteral("Can't Delete. Sales bill 'S7 Dated 05-06-2026' is prepared "
+                                                       "using this challan.")}));
+    EXPECT_TRUE(shown->CmdEdit->isEnabled());  // still viewing
+    EXPECT_EQ(CD::DeleteDoc(st(), spId, shown->state.links), CD::Status::Invoiced);
+    EXPECT_EQ(challans(), 1);
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM PrdEntDet WHERE DocId = 95")).toLongLong(), 2);
+}
+
+// The challan menu routed to this form opens it, and the drill-down then
+// opens every pharmacy challan in it.
+TEST_P(FrmDCPhrmDGTest, TheChallanMenuRoutedToItOpensItForEveryPharmacyChallan)
+{
+    const long long spId = saved();
+    yr().execute(QStringLiteral("UPDATE SPDet SET PGdnId = 2 WHERE SPId = ?"), {spId});
+    FrmDCPhrm* twin = drillDown(spId);
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(twin->objectName(), QStringLiteral("FrmDCPhrm"));
+    EntryForms::SetRoute(st(), QStringLiteral("mnuDC1"), QStringLiteral("FrmDCPhrmDG"));
+    FrmDCPhrm* w = drillDown(spId);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->objectName(), QStringLiteral("FrmDCPhrmDG"));
+    EXPECT_EQ(w->state.lngTrnId, spId);
+    bool listed = false;
+    for (const EntryForms::Route& r : EntryForms::Routes())
+        listed = listed || (r.menuName == QLatin1String("mnuDC1") && r.forms.contains(QStringLiteral("FrmDCPhrmDG")));
+    EXPECT_TRUE(listed);
+}
+
+INSTANTIATE_BOTH_BACKENDS(FrmDCPhrmDGTest);
+
+}  // namespace
