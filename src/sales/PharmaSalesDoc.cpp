@@ -42,7 +42,7 @@ QString text(const QVariant& v) { return SqlText::text(v); }
 // The kind table: what each window does its own way.
 const QList<Kind> kKinds{
     {Variant::Plain, 93, "FrmSalesPhrm", true, true, true, true, true, false, false, false, true, Family::New},
-    {Variant::GodownPerLine, 93, "FrmSalesPhrmDG", false, false, false, false, false, false, false, false, false,
+    {Variant::GodownPerLine, 93, "FrmSalesPhrmDG", false, true, false, false, false, false, false, false, false,
      Family::Godown},
     {Variant::AccountPerLine, 118, "FrmSalPhrmAct", false, false, false, false, false, true, false, true, false,
      Family::Plain},
@@ -230,7 +230,9 @@ void afterAmount(Line& l, Variant v, int taxPos)
 namespace {
 bool withProfit(Line& l, bool ok = true)
 {
-    l.profit = money((num(l.rate) - money(num(l.purRate))) * num(l.qty));
+    // A refused value leaves the line as it was, its profit too.
+    if (ok)
+        l.profit = money((num(l.rate) - money(num(l.purRate))) * num(l.qty));
     return ok;
 }
 }  // namespace
@@ -254,6 +256,29 @@ bool TakeRate(Line& l, double v, Variant var, int taxPos)
 void TakeDiscRate(Line& l, double v, Variant var, int taxPos)
 {
     SalesBillDoc::TakeDiscRate(l, v, kOneGodown, billTaxPos(var, taxPos));
+}
+
+bool TakeAmount(Line& l, double v, Variant var, int taxPos)
+{
+    return withProfit(l, SalesBillDoc::TakeAmount(l, v, kOneGodown, billTaxPos(var, taxPos)));
+}
+
+void TakeDiscVal(Line& l, double v, Variant var, int taxPos)
+{
+    SalesBillDoc::TakeDiscVal(l, v, kOneGodown, billTaxPos(var, taxPos));
+}
+
+std::optional<LineFault> CheckLine(const Line& l, Variant v)
+{
+    if (!l.isProduct())
+        return std::nullopt;
+    if (num(l.totAmount) <= 0)
+        return LineFault{MsgLineAmount, TitleValidation};
+    if (v == Variant::GodownPerLine && num(l.gdnId) <= 0)
+        return LineFault{MsgLineGodown, TitleMessage};
+    if (v == Variant::AccountPerLine && num(l.actId) <= 0)
+        return LineFault{MsgNoAccount, TitleValidation};
+    return std::nullopt;
 }
 
 // --- the totals
@@ -389,6 +414,25 @@ bool WithinBalance(AppState& st, const Line& l, double qty)
     const long long prdId = l.prdId();
     const int base = DocRows::BaseUnits(*st.gcnMst, {prdId}, QStringLiteral("Validating ")).value(prdId);
     return InBaseUnits(st, l, qty, base) <= num(l.available) + 1e-9;
+}
+
+QList<TradeDoc::Item> Parties(AppState& st, Variant v, bool cash)
+{
+    const Kind& k = KindOf(v);
+    const bool withCash = cash || !k.cash;
+    QString sql =
+        QStringLiteral("SELECT ActMst.ActId, ActMst.ActName FROM ActMst, ActGrpMst WHERE ActMst.NewId = ? AND "
+                       "ActMst.ActGrpId = ActGrpMst.ActGrpId AND ActGrpMst.ActGrpType IN ('ASST', 'LIAB', "
+                       "'EMPY', 'PRTY'") +
+        (withCash ? QStringLiteral(", 'CASH') ") : QStringLiteral(") "));
+    if (cash && v == Variant::Plain)
+        sql += QStringLiteral("AND ActMst.ActId <> 13 ");
+    sql += QStringLiteral("ORDER BY ActMst.ActName");
+    QList<TradeDoc::Item> out;
+    QSqlQuery q = st.gcnMst->exec(sql, {st.gintNewId}, QStringLiteral("Populating "));
+    while (q.next())
+        out.append({q.value(0).toLongLong(), q.value(1).toString()});
+    return out;
 }
 
 TradeDoc::Party SalesAccount(AppState& st, const QString& typed, bool byCode)

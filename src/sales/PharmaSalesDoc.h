@@ -34,6 +34,7 @@ using SalesBillDoc::Caption;
 using SalesBillDoc::TitleValidation;
 using SalesBillDoc::TitleValidationCap;
 inline const QString TitleMessage = QStringLiteral("Message");
+inline const QString CaptionPrintReport = QStringLiteral("Sales Invoice Report");
 using SalesBillDoc::MsgNoDocNo;
 using SalesBillDoc::MsgNoParty;
 inline const QString MsgNoGodown = QStringLiteral("Please select Godown.");
@@ -104,6 +105,12 @@ double InBaseUnits(AppState& st, const Line& l, double qty, int baseUnit);
 bool WithinBalance(AppState& st, const Line& l, double qty);
 inline const QString MsgMoreThanBalance = QStringLiteral("This is more than balance quantity!");
 
+// The party list: a credit bill's parties (asset, liability, employee and
+// party accounts), a cash bill's with the cash accounts too; the plain
+// window's cash list leaves out account 13, the opening difference. The
+// kinds without the option list the cash parties.
+QList<TradeDoc::Item> Parties(AppState& st, Variant v, bool cash);
+
 // The company's account of that name (or code): its id (0 when none), code
 // and name; fits when it is a sales account (group type SALE).
 TradeDoc::Party SalesAccount(AppState& st, const QString& typed, bool byCode);
@@ -118,6 +125,20 @@ void TotalLine(Line& l, Variant v, int taxPos);
 bool TakeQty(Line& l, double v, Variant var, int taxPos);
 bool TakeRate(Line& l, double v, Variant var, int taxPos);
 void TakeDiscRate(Line& l, double v, Variant var, int taxPos);
+// An amount typed: the rate follows from the quantity (false for 0 or less);
+// a discount value typed: its per cent follows from the amount.
+bool TakeAmount(Line& l, double v, Variant var, int taxPos);
+void TakeDiscVal(Line& l, double v, Variant var, int taxPos);
+// The amount check of a line with a product: its total above 0, and in the
+// kinds with them its godown and its sales account; the box of the first that
+// fails, none when the line passes.
+struct LineFault {
+    QString text, title;
+};
+std::optional<LineFault> CheckLine(const Line& l, Variant v);
+inline const QString MsgLineAmount = QStringLiteral("Amount should not be less than or zero.");
+inline const QString MsgLineGodown = QStringLiteral("Enter Godown of the product.");
+inline const QString MsgLineGodownKey = QStringLiteral("Enter godown of the product.");
 
 // --- the totals
 

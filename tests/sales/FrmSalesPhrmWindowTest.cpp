@@ -5,7 +5,10 @@
 #include "PharmaFixture.h"
 #include "support/WindowKeys.h"
 
+#include "core/LibFun01.h"
+#include "core/ui/DateField.h"
 #include "core/ui/LibProc02Ui.h"
+#include "sales/SalesDoc.h"
 #include "core/ui/WindowRegistry.h"
 #include "sales/ui/FrmSalesPhrm.h"
 #include "sales/ui/SalesWindows.h"
@@ -53,6 +56,21 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         return std::unique_ptr<FrmSalesPhrm>(w);
     }
+    // A new credit bill of RAMA in godown 1 with one line of batch B1.
+    void enterBill(FrmSalesPhrm& w, const QString& qty, const QString& rate)
+    {
+        w.TxtDocPrefix->setText(QStringLiteral("PW"));
+        w.CmdNew_Click();
+        ASSERT_TRUE(w.state.blnNewDoc);
+        w.optCredit->setChecked(true);
+        w.state.ids.partyId = rama;
+        w.state.ids.gdnId = 1;
+        w.TxtParty->setText(QStringLiteral("RAMA"));
+        ASSERT_TRUE(w.commitCell(0, w.column(&PL::code), QStringLiteral("pcm")));
+        ASSERT_TRUE(w.batchPopup(0));
+        ASSERT_TRUE(w.commitCell(0, w.column(&PL::qty), qty));
+        ASSERT_TRUE(w.commitCell(0, w.column(&PL::rate), rate));
+    }
     int popups = 0;
     QStringList settlements;  // the bill-wise dialogs shown
 };
@@ -71,6 +89,23 @@ TEST_P(FrmSalesPhrmWindowTest, EachWindowEntersSavesAndOpensAgainABillOfItsKind)
         EXPECT_EQ(w->column(&PL::godown) >= 0, k.variant == P::Variant::GodownPerLine);
         EXPECT_EQ(w->txtActCode->isVisibleTo(w.get()), k.billAccount);
         EXPECT_EQ(w->optCash->isVisibleTo(w.get()), k.cash);
+        // The footer's captions, where the kind has their figures.
+        const auto captionShown = [&](const QString& text) {
+            for (QLabel* l : w->findChildren<QLabel*>())
+                if (l->text() == text && l->isVisibleTo(w.get()))
+                    return true;
+            return false;
+        };
+        const bool plain = k.variant == P::Variant::Plain;
+        EXPECT_EQ(captionShown(QStringLiteral("Free Goods Total")), plain);
+        EXPECT_EQ(captionShown(QStringLiteral("Add on Free Goods")), plain);
+        EXPECT_EQ(captionShown(QStringLiteral("Rounded Net")), plain);
+        EXPECT_EQ(captionShown(QStringLiteral("Total Profit")), plain);
+        EXPECT_EQ(captionShown(QStringLiteral("S.Tax ")), !plain);
+        EXPECT_TRUE(captionShown(QStringLiteral("Gross")));
+        EXPECT_TRUE(captionShown(QStringLiteral(" Discount ")));
+        for (QWidget* f : std::initializer_list<QWidget*>{w->CboArea, w->TxtSalCode, w->CboSalName})
+            EXPECT_EQ(f->isVisibleTo(w.get()), k.variant == P::Variant::Plain) << f->objectName().toStdString();
 
         w->TxtDocPrefix->setText(QStringLiteral("PW"));
         w->CmdNew_Click();
@@ -121,6 +156,12 @@ TEST_P(FrmSalesPhrmWindowTest, EachWindowEntersSavesAndOpensAgainABillOfItsKind)
         ASSERT_EQ(shown->state.lines.size(), 2);
         EXPECT_EQ(shown->state.lines[0].batch.toString(), QStringLiteral("B1"));
         EXPECT_TRUE(shown->CmdEdit->isEnabled());
+        // Print: the kind-93 forms' invoice, the others' report.
+        QString printed;
+        shown->printDialog = [&] { printed = shown->printCaption; };
+        shown->CmdPrint_Click();
+        EXPECT_EQ(printed, k.docId == 93 ? QStringLiteral("Sales Invoice") : QStringLiteral("Sales Invoice Report"));
+        EXPECT_EQ(st().glngSpId, spId);
         if (k.billAccount)
             EXPECT_EQ(shown->cmbActName->currentText(), QStringLiteral("Export Sales"));
         const P::Bill loaded = shown->state.loaded;
@@ -284,13 +325,23 @@ TEST_P(FrmSalesPhrmWindowTest, TabWalksTheHeaderInItsOrderAndTheFieldsDropWhatTh
     QTest::keyClicks(w->txtRmk, QStringLiteral("it's"));
     EXPECT_EQ(w->txtRmk->toPlainText(), QStringLiteral("its"));
 
-    // Close asks first; No leaves the window open.
+    // The sales-account form closes at once; the kind-93 forms ask first,
+    // and No leaves the window open.
     rec.clear();
-    rec.answers = {Msg::No};
     w->CmdClose->click();
-    ASSERT_EQ(rec.boxes.size(), 1u);
-    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Are uou sure to exit?"));
-    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(rec.boxes.empty());
+    EXPECT_FALSE(w->isVisible());
+    for (const char* form : {"FrmSalesPhrm", "FrmSalesPhrmDG"}) {
+        SCOPED_TRACE(form);
+        auto asks = open(form);
+        ASSERT_TRUE(asks);
+        rec.clear();
+        rec.answers = {Msg::No};
+        asks->CmdClose->click();
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Are uou sure to exit?"));
+        EXPECT_TRUE(asks->isVisible());
+    }
 }
 
 // A sales account typed by name that is not one: the question whether to add
@@ -350,6 +401,330 @@ TEST_P(FrmSalesPhrmWindowTest, ANameThatIsNoAccountAsksToAddANewOne)
     EXPECT_EQ(w->txtActCode->text(), QStringLiteral("SLOC"));
     EXPECT_GE(w->cmbActName->findData(62LL), 0);
     EXPECT_FALSE(w->state.blnAddingParty);
+}
+
+// The plain window's sales area and salesman: each name or code checked on
+// leaving (found by any case and outer blanks, refused with its box and the
+// id 0), saved with the bill, shown again when it is opened; Tab reaches them
+// after the cost centre.
+TEST_P(FrmSalesPhrmWindowTest, TheAreaAndSalesmanAreCheckedSavedAndShownAgain)
+{
+    auto w = open("FrmSalesPhrm");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->CboArea->count(), 2);
+    EXPECT_EQ(w->CboArea->itemText(0), QStringLiteral("North"));
+    EXPECT_GE(w->CboSalName->findData(salesman), 0);
+    ASSERT_NO_FATAL_FAILURE(enterBill(*w, QStringLiteral("2"), QStringLiteral("20")));
+
+    struct Case {
+        const char* name;
+        QWidget* field;
+        QString typed;
+        bool ok;
+        QString box;
+        long long areaId, salesmanId;
+        QString code, salesmanName;
+    };
+    const Case cases[] = {
+        {"an unknown area", w->CboArea, QStringLiteral("East"), false, SalesDoc::MsgNoArea, 0, 0, {}, {}},
+        {"an area in another case", w->CboArea, QStringLiteral(" south "), true, {}, 2, 0, {}, {}},
+        {"an unknown salesman code",
+         w->TxtSalCode,
+         QStringLiteral("SM9"),
+         false,
+         SalesDoc::MsgNoSalesmanCode,
+         2,
+         0,
+         QStringLiteral("SM9"),
+         {}},
+        {"a salesman's code",
+         w->TxtSalCode,
+         QStringLiteral("sm1"),
+         true,
+         {},
+         2,
+         salesman,
+         QStringLiteral("sm1"),
+         QStringLiteral("RAVI KUMAR")},
+        {"an unknown salesman name", w->CboSalName, QStringLiteral("NOBODY"), false, SalesDoc::MsgNoSalesmanName, 2, 0,
+         QStringLiteral("sm1"), QStringLiteral("NOBODY")},
+        {"a party is no salesman", w->CboSalName, QStringLiteral("RAMA MEDICALS"), false, SalesDoc::MsgNoSalesmanName,
+         2, 0, QStringLiteral("sm1"), QStringLiteral("RAMA MEDICALS")},
+        {"the name cleared", w->CboSalName, QString(), true, {}, 2, 0, QString(), QString()},
+        {"a salesman's name",
+         w->CboSalName,
+         QStringLiteral(" ravi kumar"),
+         true,
+         {},
+         2,
+         salesman,
+         QStringLiteral("SM1"),
+         QStringLiteral(" ravi kumar")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec.clear();
+        bool ok = false;
+        if (c.field == w->CboArea) {
+            w->CboArea->setEditText(c.typed);
+            ok = w->CboArea_Validate();
+        } else if (c.field == w->TxtSalCode) {
+            w->TxtSalCode->setText(c.typed);
+            ok = w->TxtSalCode_Validate();
+        } else {
+            w->CboSalName->setEditText(c.typed);
+            ok = w->CboSalName_Validate();
+        }
+        EXPECT_EQ(ok, c.ok);
+        if (c.box.isEmpty()) {
+            EXPECT_TRUE(rec.boxes.empty());
+        } else {
+            ASSERT_EQ(rec.boxes.size(), 1u);
+            EXPECT_EQ(rec.boxes[0].text, c.box);
+            EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Message"));
+        }
+        EXPECT_EQ(w->state.ids.areaId, c.areaId);
+        EXPECT_EQ(w->state.ids.salesmanId, c.salesmanId);
+        EXPECT_EQ(w->TxtSalCode->text(), c.code);
+        EXPECT_EQ(w->CboSalName->currentText(), c.salesmanName);
+    }
+
+    // Tab walks from the cost centre through the area and the salesman.
+    w->CboCost->setFocus();
+    QStringList walked;
+    for (int i = 0; i < 4; ++i) {
+        closePopups(*w);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        closePopups(*w);
+        QWidget* f = QApplication::focusWidget();
+        while (f && f->objectName().isEmpty())
+            f = f->parentWidget();
+        walked << (f ? f->objectName() : QString());
+    }
+    EXPECT_EQ(walked, QStringList({"CboArea", "TxtSalCode", "CboSalName", "TxtOrderNo"}));
+    ASSERT_TRUE(w->CmdSave_Click());
+    const long long spId = st().glngSpId;
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT SManId FROM SP WHERE SPId = ?"), {spId}).toLongLong(), salesman);
+    EXPECT_EQ(LibFun01::Val(yr().value(QStringLiteral("SELECT RemvTime FROM SP WHERE SPId = ?"), {spId})), 2);
+    // Emptied for the next bill.
+    EXPECT_TRUE(w->CboArea->currentText().isEmpty());
+    EXPECT_TRUE(w->TxtSalCode->text().isEmpty());
+    w.reset();
+
+    st().glngOpenSpId = spId;
+    auto shown = open("FrmSalesPhrm");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->CboArea->currentText(), QStringLiteral("South"));
+    EXPECT_EQ(shown->TxtSalCode->text(), QStringLiteral("SM1"));
+    EXPECT_EQ(shown->CboSalName->currentText(), QStringLiteral("RAVI KUMAR"));
+    EXPECT_EQ(shown->state.ids.areaId, 2);
+    EXPECT_EQ(shown->state.ids.salesmanId, salesman);
+    // Edited and saved again without touching them: they stay.
+    shown->CmdEdit_Click();
+    ASSERT_TRUE(shown->CmdSave_Click());
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT SManId FROM SP WHERE SPId = ?"), {spId}).toLongLong(), salesman);
+    EXPECT_EQ(LibFun01::Val(yr().value(QStringLiteral("SELECT RemvTime FROM SP WHERE SPId = ?"), {spId})), 2);
+}
+
+// The party list follows the cash or credit choice: a credit bill lists no
+// cash account, a cash bill does; the plain window's cash list leaves out
+// account 13, the godown-per-line window's keeps it, and the kinds without
+// the choice list the cash parties. Changing the choice empties the party.
+TEST_P(FrmSalesPhrmWindowTest, ThePartyListFollowsTheCashOrCreditChoice)
+{
+    if (!mst().exists(QStringLiteral("SELECT 1 FROM ActMst WHERE ActId = 13")))
+        TestAccount(st()).id(13).grpId(4).code(QStringLiteral("OBD")).name(QStringLiteral("OPENING DIFF")).insert();
+    mst().execute(QStringLiteral("UPDATE ActMst SET ActGrpId = 4 WHERE ActId = 13"));
+    const long long cashAct =
+        mst()
+            .value(QStringLiteral("SELECT ActMst.ActId FROM ActMst, ActGrpMst WHERE ActMst.ActGrpId = "
+                                  "ActGrpMst.ActGrpId AND ActGrpMst.ActGrpType = 'CASH' AND ActMst.NewId = ? "
+                                  "ORDER BY ActMst.ActId"),
+                   {st().gintNewId})
+            .toLongLong();
+    ASSERT_GT(cashAct, 0);
+    struct Case {
+        const char* window;
+        bool cash;
+        bool listsCash, lists13;
+    };
+    const Case cases[] = {
+        {"FrmSalesPhrm", true, true, false},  {"FrmSalesPhrm", false, false, true},
+        {"FrmSalesPhrmDG", true, true, true}, {"FrmSalesPhrmDG", false, false, true},
+        {"FrmSalPhrmAct", false, true, true}, {"FrmSalPhrmN", false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + (c.cash ? " cash" : " credit"));
+        auto w = open(c.window);
+        ASSERT_TRUE(w);
+        w->TxtDocPrefix->setText(QStringLiteral("PW"));
+        w->CmdNew_Click();
+        ASSERT_TRUE(w->state.blnNewDoc);
+        w->TxtParty->setText(QStringLiteral("RAMA"));
+        ASSERT_TRUE(w->ValidatePartyCode());
+        ASSERT_EQ(w->state.ids.partyId, rama);
+        (c.cash ? w->optCash : w->optCredit)->setChecked(true);
+        if (w->optCash->isVisibleTo(w.get()) && !c.cash) {
+            EXPECT_TRUE(w->TxtParty->text().isEmpty());
+            EXPECT_EQ(w->state.ids.partyId, 0);
+        }
+        EXPECT_GE(w->CmbParty->findData(rama), 0);
+        EXPECT_EQ(w->CmbParty->findData(cashAct) >= 0, c.listsCash);
+        EXPECT_EQ(w->CmbParty->findData(13LL) >= 0, c.lists13);
+        EXPECT_LT(w->CmbParty->findData(kExportSales), 0);
+    }
+}
+
+// The grid's keys in each form: a typed code is looked up bound, never
+// pasted into the query; the amount and the discount value are typed like
+// the rate, an empty discount cell is 0; Enter past the last cell goes on to
+// the next line in the plain form and back to the first cell of the same
+// line in the others; Delete on a line asks first; the godown-per-line form
+// wants the line's godown before its batch.
+TEST_P(FrmSalesPhrmWindowTest, TheGridKeysOfEachFormTypeMoveDeleteAndGate)
+{
+    for (const P::Kind& k : P::Kinds()) {
+        SCOPED_TRACE(k.window);
+        auto w = open(k.window);
+        ASSERT_TRUE(w);
+        w->TxtDocPrefix->setText(QStringLiteral("PW"));
+        w->CmdNew_Click();
+        w->state.ids.partyId = rama;
+        w->state.ids.gdnId = 1;
+        rec.clear();
+        EXPECT_FALSE(w->commitCell(0, w->column(&PL::code), QStringLiteral("PCM' OR '1'='1")));
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].text, QStringLiteral("There is no product with this code!"));
+        ASSERT_TRUE(w->commitCell(0, w->column(&PL::code), QStringLiteral("pcm")));
+        if (k.variant == P::Variant::GodownPerLine) {
+            rec.clear();
+            const int before = popups;
+            cell(*w, w->Fg, 0, w->column(&PL::batch));
+            QTest::keyClick(w->Fg, Qt::Key_Space);
+            EXPECT_EQ(popups, before);
+            ASSERT_EQ(rec.boxes.size(), 1u);
+            EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Enter godown of the product."));
+            EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation Message"));
+            w->state.lines[0].gdnId = 1;
+        }
+        ASSERT_TRUE(w->batchPopup(0));
+        ASSERT_TRUE(w->commitCell(0, w->column(&PL::qty), QStringLiteral("10")));
+        ASSERT_TRUE(w->commitCell(0, w->column(&PL::rate), QStringLiteral("20")));
+        EXPECT_FALSE(w->commitCell(0, w->column(&PL::amount), QStringLiteral("0")));
+        ASSERT_TRUE(w->commitCell(0, w->column(&PL::amount), QStringLiteral("300")));
+        EXPECT_DOUBLE_EQ(w->state.lines[0].rate.toDouble(), 30);
+        ASSERT_TRUE(w->commitCell(0, w->column(&PL::discVal), QStringLiteral("30")));
+        EXPECT_DOUBLE_EQ(w->state.lines[0].discRate.toDouble(), 10);
+        EXPECT_EQ(w->LblGross->text(), QStringLiteral("270.00"));
+        ASSERT_TRUE(w->commitCell(0, w->column(&PL::discRate), QString()));
+        EXPECT_DOUBLE_EQ(w->state.lines[0].discVal.toDouble(), 0);
+        EXPECT_EQ(w->LblGross->text(), QStringLiteral("300.00"));
+        ASSERT_TRUE(w->commitCell(0, w->column(&PL::rate), QString()));
+        EXPECT_DOUBLE_EQ(w->state.lines[0].rate.toDouble(), 30);
+        if (k.lineAccount)
+            ASSERT_TRUE(w->commitCell(0, w->column(&PL::actName), QStringLiteral("export sales")));
+
+        int last = -1;
+        for (int c = 0; c < w->columns().size(); ++c)
+            if (w->columns()[c].kind != 3 && !w->Fg->isColumnHidden(c))
+                last = c;
+        cell(*w, w->Fg, 0, last);
+        QTest::keyClick(w->Fg, Qt::Key_Return);
+        const bool plain = k.variant == P::Variant::Plain;
+        EXPECT_EQ(w->Fg->currentIndex().row(), plain ? 1 : 0);
+        EXPECT_EQ(w->Fg->currentIndex().column(), 1);
+
+        for (const Msg::Button answer : {Msg::No, Msg::Yes}) {
+            rec.clear();
+            rec.answers = {answer};
+            cell(*w, w->Fg, 0, w->column(&PL::name));
+            QTest::keyClick(w->Fg, Qt::Key_Delete);
+            ASSERT_EQ(rec.boxes.size(), 1u);
+            EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Are you sure to delete the product?"));
+            EXPECT_EQ(w->state.lines.size(), answer == Msg::Yes ? 1 : 2);
+        }
+        EXPECT_TRUE(w->LblGross->text().isEmpty() || w->LblGross->text() == QStringLiteral("0.00"));
+        // The empty entry line has nothing to delete.
+        rec.clear();
+        QTest::keyClick(w->Fg, Qt::Key_Delete);
+        EXPECT_TRUE(rec.boxes.empty());
+        if (plain) {
+            // Enter on the name of the empty line leaves the grid.
+            cell(*w, w->Fg, 0, w->column(&PL::name));
+            QTest::keyClick(w->Fg, Qt::Key_Return);
+            EXPECT_FALSE(w->Fg->hasFocus());
+        }
+    }
+}
+
+// A product without batches takes a typed batch and a picked expiry; a batch
+// product's expiry comes with its batch and opens no editor.
+TEST_P(FrmSalesPhrmWindowTest, AProductWithoutBatchesTakesATypedBatchAndAPickedExpiry)
+{
+    auto w = open("FrmSalesPhrm");
+    ASSERT_TRUE(w);
+    w->TxtDocPrefix->setText(QStringLiteral("PW"));
+    w->CmdNew_Click();
+    w->state.ids.partyId = rama;
+    ASSERT_TRUE(w->commitCell(0, w->column(&PL::code), QStringLiteral("amx")));
+    ASSERT_NE(w->state.lines[0].batchControl.toString(), QStringLiteral("1"));
+    cell(*w, w->Fg, 0, w->column(&PL::batch));
+    QTest::keyClick(w->Fg, 'L');
+    EXPECT_EQ(popups, 0);
+    ASSERT_TRUE(w->txtGrid->isVisible());
+    QTest::keyClicks(w->txtGrid, QStringLiteral("OT7"));
+    QTest::keyClick(w->txtGrid, Qt::Key_Return);
+    EXPECT_EQ(w->state.lines[0].batch.toString(), QStringLiteral("LOT7"));
+    EXPECT_EQ(w->Fg->currentIndex().column(), w->column(&PL::expiry));
+    QTest::keyClick(w->Fg, Qt::Key_Space);
+    ASSERT_TRUE(w->DTPFgDate->isVisible());
+    w->DTPFgDate->setText(QStringLiteral("30/06/2028"));
+    QTest::keyClick(w->DTPFgDate, Qt::Key_Return);
+    EXPECT_EQ(w->state.lines[0].expiry.toString(), QStringLiteral("30/Jun/2028"));
+    EXPECT_FALSE(w->DTPFgDate->isVisible());
+
+    ASSERT_TRUE(w->commitCell(1, w->column(&PL::code), QStringLiteral("pcm")));
+    ASSERT_TRUE(w->batchPopup(1));
+    // The first line priced, so that the cursor may leave it.
+    ASSERT_TRUE(w->commitCell(0, w->column(&PL::rate), QStringLiteral("5")));
+    cell(*w, w->Fg, 1, w->column(&PL::expiry));
+    ASSERT_EQ(w->Fg->currentIndex().row(), 1);
+    QTest::keyClick(w->Fg, Qt::Key_Space);
+    EXPECT_FALSE(w->DTPFgDate->isVisible());
+    EXPECT_EQ(w->state.lines[1].expiry.toString(), QStringLiteral("31/Mar/2028"));
+}
+
+// A loaded plain bill shows its doctor and patient; the next bill starts
+// without them.
+TEST_P(FrmSalesPhrmWindowTest, APlainBillShowsItsDoctorAndPatientWhenLoaded)
+{
+    auto w = open("FrmSalesPhrm");
+    ASSERT_TRUE(w);
+    ASSERT_NO_FATAL_FAILURE(enterBill(*w, QStringLiteral("2"), QStringLiteral("20")));
+    ASSERT_TRUE(w->CmdSave_Click());
+    const long long spId = st().glngSpId;
+    struct Case {
+        const char* name;
+        long long doctorId;
+        QString shown;
+    };
+    const Case cases[] = {{"a doctor's account", rama, QStringLiteral("RAMA MEDICALS")},
+                          {"a doctor by name", 0, QStringLiteral("DR ROY")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        yr().execute(QStringLiteral("UPDATE SP SET IssTime = ?, VehNo = 'DR ROY', TPTName = 'ANIL' WHERE SPId = ?"),
+                     {QString::number(c.doctorId), spId});
+        st().glngOpenSpId = spId;
+        auto shown = open("FrmSalesPhrm");
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->LblDrName->text(), c.shown);
+        EXPECT_EQ(shown->LblPatName->text(), QStringLiteral("ANIL"));
+        EXPECT_EQ(shown->LblNetPrft->text().isEmpty(), false);
+        shown->CmdCancel_Click();
+        EXPECT_TRUE(shown->LblDrName->text().isEmpty());
+        EXPECT_TRUE(shown->LblPatName->text().isEmpty());
+    }
 }
 
 INSTANTIATE_BOTH_BACKENDS(FrmSalesPhrmWindowTest);

@@ -420,15 +420,25 @@ TEST_P(PharmaSalesDocTest, AChallanReadInMovesNoStockAgainMarksTheChallanBilledA
 
 TEST_P(PharmaSalesDocTest, ACashBillDebitsCashWithoutAnOpenItemAndTheGodownPerLineBillKeepsEachLinesGodown)
 {
-    P::Bill cash = bill(P::Variant::Plain);
-    cash.cash = true;
-    const P::Result c = P::Save(st(), cash);
-    ASSERT_TRUE(c.saved());
-    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT Grp1Id, Act1Id, CNTId FROM SP WHERE SPId = ?"), {c.spId}),
-              QStringList({QStringLiteral("grp1id=2 act1id=1 cntid=%1").arg(rama)}));
-    EXPECT_EQ(one(QStringLiteral("SELECT ActId FROM File1 WHERE File1Id = ?"), {c.links.file1Id}), 1);
-    expectBalanced(c.links.file1Id, cash.totals.roundedNet, "cash");
-    EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM AgA1")), 0);
+    // Both kind-93 forms take cash bills, and load them as cash bills.
+    for (const P::Variant v : {P::Variant::Plain, P::Variant::GodownPerLine}) {
+        SCOPED_TRACE(P::KindOf(v).window);
+        P::Bill cash = bill(v);
+        cash.docNo = v == P::Variant::Plain ? QStringLiteral("1") : QStringLiteral("7");
+        cash.cash = true;
+        const P::Result c = P::Save(st(), cash);
+        ASSERT_TRUE(c.saved());
+        EXPECT_EQ(rows(yr(), QStringLiteral("SELECT Grp1Id, Act1Id, CNTId FROM SP WHERE SPId = ?"), {c.spId}),
+                  QStringList({QStringLiteral("grp1id=2 act1id=1 cntid=%1").arg(rama)}));
+        EXPECT_EQ(one(QStringLiteral("SELECT ActId FROM File1 WHERE File1Id = ?"), {c.links.file1Id}), 1);
+        expectBalanced(c.links.file1Id, cash.totals.roundedNet, "cash");
+        EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM AgA1")), 0);
+        const std::optional<P::Bill> got = P::Load(st(), c.spId, v, P::TaxInFooter);
+        ASSERT_TRUE(got);
+        EXPECT_TRUE(got->cash);
+        EXPECT_EQ(got->partyId, rama);
+        P::Delete(st(), *got);
+    }
 
     yr().execute(QStringLiteral("UPDATE PrdEntDet SET GdnId = 2 WHERE PrdEntId = ? AND DocId = 99"), {b2});
     P::Bill dg = bill(P::Variant::GodownPerLine);
@@ -453,6 +463,93 @@ TEST_P(PharmaSalesDocTest, ACashBillDebitsCashWithoutAnOpenItemAndTheGodownPerLi
     EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM SF2 WHERE SF1Id = ?"), {r.links.sf1Id}), 0);
     EXPECT_DOUBLE_EQ(balance(b1), before + 10);
     EXPECT_TRUE(orphans().isEmpty()) << orphans().join(QLatin1Char(' ')).toStdString();
+}
+
+// The line check before the cursor leaves a line: a total of 0 or less in
+// every kind, no godown on the godown-per-line form's line, no account on the
+// account-per-line form's; a line without a product always passes.
+TEST_P(PharmaSalesDocTest, ALineLeftWithoutItsAmountGodownOrAccountIsHeld)
+{
+    struct Case {
+        const char* name;
+        P::Variant v;
+        std::function<void(P::Line&)> spoil;
+        QString text, title;
+    };
+    const Case cases[] = {
+        {"a whole line", P::Variant::Plain, [](P::Line&) {}, {}, {}},
+        {"a total of 0", P::Variant::Plain, [](P::Line& l) { l.totAmount = 0.0; }, P::MsgLineAmount,
+         QStringLiteral("Validation message")},
+        {"a total below 0", P::Variant::ChosenAccount, [](P::Line& l) { l.totAmount = -1.0; }, P::MsgLineAmount,
+         QStringLiteral("Validation message")},
+        {"no godown", P::Variant::GodownPerLine, [](P::Line& l) { l.gdnId = 0; }, P::MsgLineGodown,
+         QStringLiteral("Message")},
+        {"no godown where the bill has one", P::Variant::Plain, [](P::Line& l) { l.gdnId = 0; }, {}, {}},
+        {"no account", P::Variant::AccountPerLine, [](P::Line& l) { l.actId = QVariant(); }, P::MsgNoAccount,
+         QStringLiteral("Validation message")},
+        {"no product",
+         P::Variant::AccountPerLine,
+         [](P::Line& l) {
+             l = P::Line{};
+             l.totAmount = 0.0;
+         },
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const P::Bill b = bill(c.v);
+        P::Line l = b.lines[0];
+        c.spoil(l);
+        const std::optional<P::LineFault> f = P::CheckLine(l, c.v);
+        EXPECT_EQ(f.has_value(), !c.text.isEmpty());
+        if (f) {
+            EXPECT_EQ(f->text, c.text);
+            EXPECT_EQ(f->title, c.title);
+        }
+    }
+}
+
+// An amount typed gives the rate (refused at 0), a discount value typed gives
+// its per cent; the line's total and profit follow.
+TEST_P(PharmaSalesDocTest, AnAmountOrADiscountValueTypedGivesTheRateOrThePerCent)
+{
+    for (const P::Kind& k : P::Kinds()) {
+        SCOPED_TRACE(k.window);
+        P::Bill b = bill(k.variant);
+        P::Line l = b.lines[0];  // 10 strips at 20
+        l.purRate = 12.0;
+        const P::Line before = l;
+        EXPECT_FALSE(P::TakeAmount(l, 0, b.variant, b.taxPos));
+        EXPECT_EQ(l, before);
+        ASSERT_TRUE(P::TakeAmount(l, 300, b.variant, b.taxPos));
+        EXPECT_DOUBLE_EQ(l.rate.toDouble(), 30);
+        EXPECT_DOUBLE_EQ(l.amount.toDouble(), 300);
+        EXPECT_DOUBLE_EQ(l.profit.toDouble(), 180);
+        P::TakeDiscVal(l, 30, b.variant, b.taxPos);
+        EXPECT_DOUBLE_EQ(l.discRate.toDouble(), 10);
+        EXPECT_DOUBLE_EQ(l.totAmount.toDouble(), 270);
+    }
+}
+
+// The plain bill's doctor and patient come back with it: the doctor by his
+// account where the bill names one, else by the name it kept.
+TEST_P(PharmaSalesDocTest, ThePlainBillKeepsItsDoctorAndPatient)
+{
+    P::Bill b = bill(P::Variant::Plain);
+    b.doctorId = salesman;
+    b.doctorName = QStringLiteral("DR ROY");
+    b.patientName = QStringLiteral("ANIL");
+    b.salesmanId = salesman;
+    b.areaId = 2;
+    ASSERT_TRUE(P::Save(st(), b).saved());
+    const std::optional<P::Bill> got = P::Load(st(), st().glngSpId, P::Variant::Plain, P::TaxInFooter);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->doctorId, salesman);
+    EXPECT_EQ(got->doctorName, QStringLiteral("DR ROY"));
+    EXPECT_EQ(got->patientName, QStringLiteral("ANIL"));
+    EXPECT_EQ(got->salesmanId, salesman);
+    EXPECT_EQ(got->areaId, 2);
 }
 
 INSTANTIATE_BOTH_BACKENDS(PharmaSalesDocTest);

@@ -62,19 +62,20 @@ QList<FrmSalesPhrm::Column> phColumnsOf(const AppState& st, const PS::Kind& k)
     using C = FrmSalesPhrm::Column;
     const bool plain = k.variant == PS::Variant::Plain;
     QList<C> c{C{QStringLiteral("Sr."), &PhLine::sr, 3, false}, C{QStringLiteral("Prod.Code"), &PhLine::code, 0, false},
-               C{QStringLiteral("Product Name") + QString(40, QLatin1Char(' ')), &PhLine::name, 2, false},
-               C{st.gstrCapBatch + QStringLiteral("   "), &PhLine::batch, 2, false},
-               C{st.gstrCapExpiry + QStringLiteral("      "), &PhLine::expiry, 3, false}};
+               C{QStringLiteral("Product Name") + QString(40, QLatin1Char(' ')), &PhLine::name, 2, false}};
+    // The line's godown before its batch, which is found in that godown.
     if (k.variant == PS::Variant::GodownPerLine)
         c << C{QStringLiteral("Godown      "), &PhLine::godown, 2, false};
+    c << C{st.gstrCapBatch + QStringLiteral("   "), &PhLine::batch, 2, false}
+      << C{st.gstrCapExpiry + QStringLiteral("      "), &PhLine::expiry, 4, false};
     c << C{QStringLiteral("Unit            "), &PhLine::unit, 2, false}
       << C{QStringLiteral("Qty       "), &PhLine::qty, 1, true};
     if (k.freeQty)
         c << C{QStringLiteral("Free Qty  "), &PhLine::freeQty, 1, true};
     c << C{QStringLiteral("Rate        "), &PhLine::rate, 1, true}
-      << C{QStringLiteral("Amount           "), &PhLine::amount, 3, true}
+      << C{QStringLiteral("Amount           "), &PhLine::amount, 1, true}
       << C{QStringLiteral("Disc Rate"), &PhLine::discRate, 1, true}
-      << C{QStringLiteral("Disc value "), &PhLine::discVal, 3, true};
+      << C{QStringLiteral("Disc value "), &PhLine::discVal, 1, true};
     if (plain)
         c << C{QStringLiteral("TaxType  "), &PhLine::taxType, 2, false}
           << C{QStringLiteral("STax Rate"), &PhLine::taxRate, 1, true}
@@ -113,13 +114,14 @@ QList<TradeDoc::Item> phItems(AppState& st, const QString& sql)
 }  // namespace
 
 FrmSalesPhrm::FrmSalesPhrm(AppState& st, const OpenRequest& /*req*/, PS::Variant v, QWidget* parent)
-    : TradeDocWindow(st, state, phTexts(), parent), variant(v), kind(PS::KindOf(v)), m_cols(phColumnsOf(st, kind))
+    : TradeDocWindow(st, state, phTexts(), parent), areaSalesman(st, state.ids, phTexts().errorTitle), variant(v),
+      kind(PS::KindOf(v)), m_cols(phColumnsOf(st, kind))
 {
     setObjectName(QString::fromLatin1(kind.window));
     setWindowTitle(PS::Caption);
     printDialog = [this] {
         RptSales dlg(m_st, this);
-        dlg.setWindowTitle(QStringLiteral("Sales Invoice Report"));
+        dlg.setWindowTitle(printCaption);
         dlg.exec();
     };
     batchPopup = [this](int row) { return openBatchPopup(row); };
@@ -204,6 +206,12 @@ void FrmSalesPhrm::build()
     DTPDCDate = WindowBuild::dateField(this, QStringLiteral("DTPDCDate"));
     CboGdn = WindowBuild::listField(this, QStringLiteral("CboGdn"), true);
     CboCost = WindowBuild::listField(this, QStringLiteral("CboCost"), true);
+    CboArea = WindowBuild::listField(this, QStringLiteral("CboArea"), true);
+    TxtSalCode = named<QLineEdit>(this, QStringLiteral("TxtSalCode"));
+    CboSalName = WindowBuild::listField(this, QStringLiteral("CboSalName"), true);
+    areaSalesman.CboArea = CboArea;
+    areaSalesman.TxtSalCode = TxtSalCode;
+    areaSalesman.CboSalName = CboSalName;
     ChkUpStk = named<QCheckBox>(this, QStringLiteral("ChkUpStk"), QStringLiteral("Don't Update Stock"));
     txtActCode = named<QLineEdit>(this, QStringLiteral("txtActCode"));
     cmbActName = WindowBuild::listField(this, QStringLiteral("cmbActName"), true);
@@ -289,6 +297,24 @@ void FrmSalesPhrm::build()
     head->addWidget(new QLabel(QStringLiteral("Cost"), this), 2, 5);
     head->addWidget(CboCost, 2, 6, 1, 2);
     head->addWidget(ChkUpStk, 2, 8, 1, 2);
+    auto* lblArea = new QLabel(QStringLiteral("Sales Area"), this);
+    auto* lblSalesman = new QLabel(QStringLiteral("Sales Man"), this);
+    head->addWidget(lblArea, 4, 2);
+    head->addWidget(CboArea, 4, 3, 1, 2);
+    head->addWidget(lblSalesman, 4, 5);
+    head->addWidget(TxtSalCode, 4, 6);
+    head->addWidget(CboSalName, 4, 7, 1, 2);
+    LblDrName = named<QLabel>(this, QStringLiteral("LblDrName"));
+    LblPatName = named<QLabel>(this, QStringLiteral("LblPatName"));
+    auto* lblDr = new QLabel(QStringLiteral("DrName"), this);
+    auto* lblPat = new QLabel(QStringLiteral("PatName"), this);
+    head->addWidget(lblDr, 4, 9);
+    head->addWidget(LblDrName, 4, 10);
+    head->addWidget(lblPat, 4, 11);
+    head->addWidget(LblPatName, 4, 12);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblArea, CboArea, lblSalesman, TxtSalCode, CboSalName, lblDr,
+                                                      LblDrName, lblPat, LblPatName})
+        w->setVisible(variant == PS::Variant::Plain);
     head->addWidget(new QLabel(QStringLiteral("Sales Account"), this), 3, 2);
     head->addWidget(txtActCode, 3, 3);
     head->addWidget(cmbActName, 3, 4, 1, 3);
@@ -300,12 +326,20 @@ void FrmSalesPhrm::build()
         w->setVisible(kind.billAccount);
 
     auto* foot = new QGridLayout;
+    const bool plain = variant == PS::Variant::Plain;
+    // A caption beside a footer figure, shown where the kind has the figure.
+    const auto caption = [this](const char* text, bool shown) {
+        auto* l = new QLabel(QString::fromLatin1(text), this);
+        l->setVisible(shown);
+        return l;
+    };
     foot->addWidget(new QLabel(QStringLiteral("Gross"), this), 0, 0);
     foot->addWidget(LblGross, 0, 1);
     foot->addWidget(new QLabel(QStringLiteral(" Discount "), this), 0, 2);
     foot->addWidget(TxtDiscRate, 0, 3);
     foot->addWidget(TxtDiscVal, 0, 4);
     foot->addWidget(CboTax, 0, 5);
+    foot->addWidget(caption("S.Tax ", !plain), 0, 5);
     foot->addWidget(TxtSTaxRate, 0, 6);
     foot->addWidget(TxtSTaxVal, 0, 7);
     foot->addWidget(new QLabel(QStringLiteral("Add Other"), this), 1, 2);
@@ -314,15 +348,22 @@ void FrmSalesPhrm::build()
     foot->addWidget(new QLabel(QStringLiteral("Less Other"), this), 1, 5);
     foot->addWidget(TxtLORate, 1, 6);
     foot->addWidget(TxtLOVal, 1, 7);
+    Label1->setText(QStringLiteral("Add on Free Goods"));
     foot->addWidget(Label1, 2, 2);
     foot->addWidget(TxtFGRate, 2, 3);
     foot->addWidget(TxtFGVal, 2, 4);
-    foot->addWidget(LblTotFG, 2, 5);
-    foot->addWidget(LblTotMRP, 2, 6);
+    foot->addWidget(caption("Free Goods Total", kind.footerFG), 2, 5);
+    foot->addWidget(LblTotFG, 2, 6);
+    foot->addWidget(LblTotMRP, 2, 7);
     foot->addWidget(new QLabel(QStringLiteral("Net"), this), 3, 2);
     foot->addWidget(LblNet, 3, 3);
     foot->addWidget(LblRound, 3, 4);
-    foot->addWidget(LblRndNet, 3, 5);
+    foot->addWidget(caption("Rounded Net", kind.rounds), 3, 5);
+    foot->addWidget(LblRndNet, 3, 6);
+    LblNetPrft = named<QLabel>(this, QStringLiteral("LblNetPrft"));
+    foot->addWidget(caption("Total Profit", plain), 4, 2);
+    foot->addWidget(LblNetPrft, 4, 3);
+    LblNetPrft->setVisible(plain);
     auto* details = new QGridLayout;
     const QList<std::pair<const char*, QWidget*>> detailFields{{"Frieght Type", CmbFrieghtType},
                                                                {"Frieght Value", TxtFrieghtValue},
@@ -349,58 +390,22 @@ void FrmSalesPhrm::build()
     resize(800, 480);
 
     // Enter and Tab walk the header in the order of its fields.
-    const QList<QWidget*> order{cmdUp,
-                                cmdDown,
-                                TxtDocPrefix,
-                                TxtDocNo,
-                                DTPDate,
-                                optCash,
-                                optCredit,
-                                TxtParty,
-                                CmbParty,
-                                TxtDueDays,
-                                DTPDueDate,
-                                TxtDcNo,
-                                DTPDCDate,
-                                CboGdn,
-                                CboCost,
-                                TxtOrderNo,
-                                DTPOrderDate,
-                                TxtDispDocNo,
-                                DTPDispDocDate,
-                                TxtDispTrue,
-                                TxtDestination,
-                                TxtTermDelevary,
-                                CmbFrieghtType,
-                                TxtFrieghtValue,
-                                txtRmk,
-                                ChkUpStk,
-                                cmbActName,
-                                txtActCode,
-                                Fg,
-                                TxtDiscRate,
-                                TxtDiscVal,
-                                CboTax,
-                                TxtSTaxRate,
-                                TxtSTaxVal,
-                                TxtAORate,
-                                TxtAOVal,
-                                TxtLORate,
-                                TxtLOVal,
-                                TxtFGRate,
-                                TxtFGVal,
-                                CmdNew,
-                                CmdEdit,
-                                CmdDelete,
-                                CmdSearch,
-                                CmdSave,
-                                CmdsavePrint,
-                                CmdPrint,
-                                CmdCancel,
-                                CmdClose};
+    const QList<QWidget*> order{cmdUp,           cmdDown,        TxtDocPrefix,    TxtDocNo,
+                                DTPDate,         optCash,        optCredit,       TxtParty,
+                                CmbParty,        TxtDueDays,     DTPDueDate,      TxtDcNo,
+                                DTPDCDate,       CboGdn,         CboCost,         CboArea,
+                                TxtSalCode,      CboSalName,     TxtOrderNo,      DTPOrderDate,
+                                TxtDispDocNo,    DTPDispDocDate, TxtDispTrue,     TxtDestination,
+                                TxtTermDelevary, CmbFrieghtType, TxtFrieghtValue, txtRmk,
+                                ChkUpStk,        cmbActName,     txtActCode,      Fg,
+                                TxtDiscRate,     TxtDiscVal,     CboTax,          TxtSTaxRate,
+                                TxtSTaxVal,      TxtAORate,      TxtAOVal,        TxtLORate,
+                                TxtLOVal,        TxtFGRate,      TxtFGVal,        CmdNew,
+                                CmdEdit,         CmdDelete,      CmdSearch,       CmdSave,
+                                CmdsavePrint,    CmdPrint,       CmdCancel,       CmdClose};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
-    for (QComboBox* list : {CmbParty, CboGdn, CboCost, CmbFrieghtType, cmbActName})
+    for (QComboBox* list : {CmbParty, CboGdn, CboCost, CboArea, CboSalName, CmbFrieghtType, cmbActName})
         ListDropDown::install(list);
     for (QObject* o : std::initializer_list<QObject*>{TxtDocPrefix,
                                                       TxtDocNo,
@@ -410,6 +415,11 @@ void FrmSalesPhrm::build()
                                                       CmbParty->lineEdit(),
                                                       CboGdn,
                                                       CboCost,
+                                                      CboArea,
+                                                      CboArea->lineEdit(),
+                                                      TxtSalCode,
+                                                      CboSalName,
+                                                      CboSalName->lineEdit(),
                                                       TxtDcNo,
                                                       txtActCode,
                                                       cmbActName,
@@ -434,6 +444,11 @@ void FrmSalesPhrm::build()
     m_leave.add(TxtDcNo, [this] { return TxtDcNo_Validate(); });
     m_leave.add(txtActCode, [this] { return txtActCode_Validate(); });
     m_leave.add(cmbActName, [this] { return cmbActName_Validate(); });
+    if (variant == PS::Variant::Plain) {
+        m_leave.add(CboArea, [this] { return m_busy || !editing() || CboArea_Validate(); });
+        m_leave.add(TxtSalCode, [this] { return m_busy || !editing() || TxtSalCode_Validate(); });
+        m_leave.add(CboSalName, [this] { return m_busy || !editing() || CboSalName_Validate(); });
+    }
     wireDueDate(true);
     for (QLineEdit* box : footerBoxes()) {
         connect(box, &QLineEdit::textEdited, this, [this, box] { footerTyped(box, false); });
@@ -443,18 +458,19 @@ void FrmSalesPhrm::build()
         if (!m_busy && editing())
             CalNet();
     });
+    // Cash or credit: the party goes and the list is read for the choice.
     connect(optCash, &QRadioButton::toggled, this, [this](bool) {
         if (m_busy)
             return;
         TxtParty->clear();
         state.ids.partyId = 0;
+        fillParties();
     });
 }
 
 void FrmSalesPhrm::fillLists()
 {
     step(QStringLiteral("Populating "), [&] {
-        fillList(CmbParty, QuotationDoc::Parties(m_st));
         fillList(cmbPrd, QuotationDoc::Products(m_st));
         const auto gdns =
             phItems(m_st, QStringLiteral("Select GdnId, GdnName from GdnMst where NewId = ? Order by GdnName"));
@@ -470,6 +486,20 @@ void FrmSalesPhrm::fillLists()
         fillList(cmbActName, sales);
     });
     phFillTaxTypes(cboTaxType);
+    if (variant == PS::Variant::Plain)
+        areaSalesman.fill();
+    fillParties();
+}
+
+void FrmSalesPhrm::fillParties()
+{
+    const bool cash = cashParties();
+    if (m_partiesCash == int(cash))
+        return;
+    step(QStringLiteral("Populating "), [&] {
+        fillList(CmbParty, PS::Parties(m_st, variant, cash));
+        m_partiesCash = int(cash);
+    });
 }
 
 // --- the lines and totals
@@ -504,6 +534,7 @@ void FrmSalesPhrm::showTotals()
     LblRound->setText(LibFun01::FormatAmount(t.roundOff));
     LblTotFG->setText(LibFun01::FormatAmount(t.totFG));
     LblTotMRP->setText(QString::number(t.totMRP, 'g', 15));
+    LblNetPrft->setText(LibFun01::FormatAmount(t.profit));
 }
 
 void FrmSalesPhrm::footerTyped(QLineEdit* box, bool leaving)
@@ -631,7 +662,10 @@ bool FrmSalesPhrm::commitCell(int row, int col, const QString& text)
         m_grid->rowsChanged(row);
         return true;
     }
-    if (text.isEmpty())
+    // An empty discount or tax cell is 0; an empty quantity, rate or amount
+    // leaves the line as it was.
+    const bool zeroWhenEmpty = field == &PhLine::discRate || field == &PhLine::discVal || field == &PhLine::taxRate;
+    if (text.trimmed().isEmpty() && !zeroWhenEmpty)
         return true;
     if ((field == &PhLine::qty || field == &PhLine::freeQty) && !withinBalance(row, field, x))
         return false;
@@ -640,6 +674,10 @@ bool FrmSalesPhrm::commitCell(int row, int col, const QString& text)
         ok = PS::TakeQty(l, x, variant, taxPos);
     else if (field == &PhLine::rate)
         ok = PS::TakeRate(l, x, variant, taxPos);
+    else if (field == &PhLine::amount)
+        ok = PS::TakeAmount(l, x, variant, taxPos);
+    else if (field == &PhLine::discVal)
+        PS::TakeDiscVal(l, x, variant, taxPos);
     else if (field == &PhLine::discRate)
         PS::TakeDiscRate(l, x, variant, taxPos);
     else if (field == &PhLine::taxRate) {
@@ -749,7 +787,7 @@ void FrmSalesPhrm::clearDoc()
     state.salesActId = 0;
     state.intFooterEdit = TradeFooter::None;
     setLines({});
-    for (QLabel* l : {LblGross, LblNet, LblRndNet, LblRound, LblTotFG, LblTotMRP})
+    for (QLabel* l : {LblGross, LblNet, LblRndNet, LblRound, LblTotFG, LblTotMRP, LblNetPrft, LblDrName, LblPatName})
         l->clear();
 }
 
@@ -768,6 +806,7 @@ void FrmSalesPhrm::setDefaults()
     optCredit->setChecked(true);
     if (kind.cash)
         optCash->setChecked(true);
+    fillParties();
     CboTax->setCurrentIndex(0);
     if (CboCost->count() > 0) {
         CboCost->setCurrentIndex(0);
@@ -795,6 +834,7 @@ bool FrmSalesPhrm::showBill(long long spId, const QString& label)
     DTPDate->setDate(b->docDate);
     showDue(b->docDate, b->dueDays);
     (b->cash ? optCash : optCredit)->setChecked(true);
+    fillParties();
     state.ids.partyId = b->partyId;
     const TradeDoc::Party p = TradeDoc::PartyById(m_st, b->partyId);
     TxtParty->setText(p.code);
@@ -810,6 +850,16 @@ bool FrmSalesPhrm::showBill(long long spId, const QString& label)
     CboGdn->setCurrentIndex(CboGdn->findData(b->gdnId));
     state.ids.costId = b->costId;
     CboCost->setCurrentIndex(CboCost->findData(b->costId));
+    if (variant == PS::Variant::Plain) {
+        areaSalesman.show(b->areaId, b->salesmanId);
+        // The doctor by his account, else by the name the bill kept.
+        state.ids.doctorId = b->doctorId;
+        QString doctor = b->doctorName;
+        if (b->doctorId > 0)
+            step(label, [&] { doctor = TradeDoc::PartyById(m_st, b->doctorId).name; });
+        LblDrName->setText(doctor);
+        LblPatName->setText(b->patientName);
+    }
     state.salesActId = b->salesActId;
     if (kind.billAccount) {
         txtActCode->setText(TradeDoc::PartyById(m_st, b->salesActId).code);
@@ -907,6 +957,8 @@ void FrmSalesPhrm::CmdPrint_Click()
     m_st.glngSpId = state.lngTrnId;
     putNumberBack(QStringLiteral("Print Click "));
     m_st.gstrAmtWords = mdlTextPrint::KvToWords(state.totals.net, mdlTextPrint::kIndianWords);
+    // The kind-93 forms print a "Sales Invoice"; the others their report.
+    printCaption = kind.docId == 93 ? QStringLiteral("Sales Invoice") : PS::CaptionPrintReport;
     if (printDialog)
         printDialog();
 }
@@ -937,6 +989,9 @@ PS::Bill FrmSalesPhrm::input() const
     b.terms = TxtTermDelevary->text();
     b.gdnId = variant == PS::Variant::GodownPerLine ? 0 : state.ids.gdnId;
     b.costId = state.ids.costId;
+    const bool plain = variant == PS::Variant::Plain;
+    b.salesmanId = plain ? state.ids.salesmanId : 0;
+    b.areaId = plain ? state.ids.areaId : 0;
     b.narration = txtRmk->toPlainText();
     b.dontUpdateStock = ChkUpStk->isChecked();
     b.freightType = CmbFrieghtType->currentText();
@@ -1004,6 +1059,7 @@ void FrmSalesPhrm::CmdsavePrint_Click()
     if (!CmdSave_Click())
         return;
     m_st.gintDocId = kind.docId;
+    printCaption = PS::CaptionPrintReport;
     if (printDialog)
         printDialog();
 }
@@ -1027,7 +1083,14 @@ bool FrmSalesPhrm::godownTaken(long long id)
 // A cash bill takes cash accounts too; the kinds without the option always do.
 bool FrmSalesPhrm::cashParties() const { return !kind.cash || optCash->isChecked(); }
 
-void FrmSalesPhrm::CmdClose_Click() { closeAsked(); }
+// The kind-93 forms ask before they close; the others close at once.
+void FrmSalesPhrm::CmdClose_Click()
+{
+    if (kind.docId == 93)
+        return closeAsked();
+    m_closing = true;
+    close();
+}
 
 bool FrmSalesPhrm::txtActCode_Validate()
 {
@@ -1144,6 +1207,7 @@ bool FrmSalesPhrm::TxtDcNo_Validate()
     }
     const QScopedValueRollback<bool> busy(m_busy, true);
     (b.cash ? optCash : optCredit)->setChecked(true);
+    fillParties();
     state.ids.partyId = b.partyId;
     TxtParty->setText(TradeDoc::PartyById(m_st, b.partyId).code);
     CmbParty->setCurrentIndex(CmbParty->findData(b.partyId));
@@ -1197,11 +1261,22 @@ void FrmSalesPhrm::Fg_KeyPress(int key)
     if (row >= state.lines.size() || col < 0 || col >= m_cols.size())
         return;
     Line& l = state.lines[row];
+    const bool plain = variant == PS::Variant::Plain;
     if (key == GridEditor::kEnterKey) {
+        // The plain window leaves the grid from the name of an empty line.
+        if (plain && m_cols[col].field == &PhLine::name && !l.isProduct()) {
+            focusNextChild();
+            return;
+        }
         int next = col + 1;
         while (next < m_cols.size() && (m_cols[next].kind == 3 || Fg->isColumnHidden(next)))
             ++next;
-        setGridCell(row, next >= m_cols.size() ? 1 : next);
+        // Past the last cell: the plain window goes on to the next line,
+        // the others back to the first cell of the same line.
+        if (next < m_cols.size())
+            setGridCell(row, next);
+        else
+            setGridCell(plain && row + 1 < state.lines.size() ? row + 1 : row, 1);
         return;
     }
     if (m_cols[col].kind == 3 || key == GridEditor::kApostropheKey)
@@ -1209,6 +1284,8 @@ void FrmSalesPhrm::Fg_KeyPress(int key)
     const Field field = m_cols[col].field;
     if (kind.headerGodown && state.ids.gdnId <= 0) {
         Msg::show({PS::TitleMessage, PS::MsgNoGodown, Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        // Sent there, not leaving: the line is not checked on the way.
+        const QScopedValueRollback<bool> busy(m_busy, true);
         CboGdn->setFocus();
         return;
     }
@@ -1224,17 +1301,19 @@ void FrmSalesPhrm::Fg_KeyPress(int key)
                    Msg::Icon::Information, Msg::Ok, Msg::Ok});
         return;
     }
-    // The columns open in order: a quantity before what follows it, an amount
-    // before the discounts, a discount short of the amount before the tax.
-    const QString gate =
-        col > column(&PhLine::qty) && phNum(l.qty) == 0 && l.isProduct() ? QStringLiteral("Quantity can not be zero.")
-        : col > column(&PhLine::amount) && phNum(l.amount) == 0 && l.isProduct()
-            ? QStringLiteral("Amount can not be zero.")
-        : col > column(&PhLine::discVal) && l.isProduct() && phNum(l.discVal) > 0 && phNum(l.discVal) == phNum(l.amount)
-            ? QStringLiteral("Amount and Discount can not be same.")
-            : QString();
+    // The columns open in order: a line's godown before its batch, a quantity
+    // before what follows it, an amount before the discounts, a discount short
+    // of the amount before the tax.
+    const QString gate = variant == PS::Variant::GodownPerLine && col >= column(&PhLine::batch) && phNum(l.gdnId) <= 0
+                             ? PS::MsgLineGodownKey
+                         : col > column(&PhLine::qty) && phNum(l.qty) == 0 ? QStringLiteral("Quantity can not be zero.")
+                         : col > column(&PhLine::amount) && phNum(l.amount) == 0
+                             ? QStringLiteral("Amount can not be zero.")
+                         : plain && col > column(&PhLine::discVal) && phNum(l.amount) - phNum(l.discVal) == 0
+                             ? QStringLiteral("Amount and Discount can not be same.")
+                             : QString();
     if (!gate.isEmpty()) {
-        DocSteps::info(gate, PS::TitleValidationCap);
+        Msg::show({PS::TitleValidationCap, gate, Msg::Icon::Warning, Msg::Ok, Msg::Ok});
         return;
     }
     state.intFooterEdit = TradeFooter::None;
@@ -1242,9 +1321,19 @@ void FrmSalesPhrm::Fg_KeyPress(int key)
     const QString cell = cellText(row, col);
     if (field == &PhLine::name)
         return openList(cmbPrd, key, cell, l.productId);
+    // A batch line's batch comes from the pop-up and its expiry with it; a
+    // product without batches takes a typed batch and a picked expiry.
+    const bool batchLine = kind.everyLineBatch || l.batchControl.toString().trimmed() == QLatin1String("1");
     if (field == &PhLine::batch) {
+        if (!batchLine)
+            return openTextEditor(key, false);
         if (batchPopup)
             batchPopup(row);
+        return;
+    }
+    if (field == &PhLine::expiry) {
+        if (!batchLine)
+            openDateEditor(key);
         return;
     }
     if (field == &PhLine::unit) {
@@ -1262,6 +1351,31 @@ void FrmSalesPhrm::Fg_KeyPress(int key)
     if (field == &PhLine::actName)
         return openList(cmbAct, key, cell, l.actId);
     openTextEditor(key, numberColumn(col));
+}
+
+bool FrmSalesPhrm::checkGridRow(int row)
+{
+    if (row < 0 || row >= state.lines.size())
+        return true;
+    const std::optional<PS::LineFault> fault = PS::CheckLine(state.lines[row], variant);
+    if (!fault)
+        return true;
+    DocSteps::info(fault->text, fault->title);
+    return false;
+}
+
+// Delete on a line's code or name removes it, when the user agrees.
+void FrmSalesPhrm::Fg_KeyDown()
+{
+    if (!editing())
+        return;
+    const int row = gridRow();
+    const int col = gridCol();
+    if (row < 0 || row >= state.lines.size() - 1 || col < 0 || col >= m_cols.size() || !state.lines[row].isProduct())
+        return;
+    if (m_cols[col].field != &PhLine::code && m_cols[col].field != &PhLine::name)
+        return;
+    askDeleteLine([this, row] { removeLine(row); });
 }
 
 void FrmSalesPhrm::openList(QComboBox* list, int key, const QString& cell, const QVariant& id)
@@ -1349,6 +1463,21 @@ bool FrmSalesPhrm::listEnter(QComboBox* list)
     lineChanged(row);
     moveTo(row, col + 1);
     return true;
+}
+
+void FrmSalesPhrm::DTPFgDate_Enter()
+{
+    state.blnEnterPressed = true;
+    const int row = gridRow();
+    if (row < 0 || row >= state.lines.size())
+        return;
+    const QDate d = DTPFgDate->date();
+    state.lines[row].expiry = d.isValid() ? QVariant(d.toString(QStringLiteral("dd/MMM/yyyy"))) : QVariant();
+    m_grid->rowsChanged(row);
+    hideEditor(DTPFgDate);
+    if (d.isValid())
+        moveTo(row, gridCol() + 1);
+    Fg->setFocus();
 }
 
 void FrmSalesPhrm::txtGrid_Enter()

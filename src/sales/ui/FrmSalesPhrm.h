@@ -12,6 +12,7 @@
 #include "accounts/BillWise.h"
 #include "core/ui/EntryGridModel.h"
 #include "sales/PharmaSalesDoc.h"
+#include "sales/ui/AreaSalesman.h"
 #include "trade/ui/TradeDocWindow.h"
 #include "trade/ui/TradeFooterBoxes.h"
 
@@ -19,6 +20,7 @@
 
 struct OpenRequest;
 class QCheckBox;
+class QLabel;
 class QComboBox;
 class QPlainTextEdit;
 class QRadioButton;
@@ -43,6 +45,7 @@ public:
         TradeFooter::Totals totals;
     };
     State state;
+    AreaSalesman areaSalesman;  // the plain window's area and salesman
     const PharmaSalesDoc::Variant variant;
     const PharmaSalesDoc::Kind& kind;
     int taxPos = PharmaSalesDoc::TaxInFooter;
@@ -51,6 +54,7 @@ public:
     // The print dialog of the bill in glngSpId, and the batch pop-up of a
     // line (true when a batch was chosen); tests replace them.
     std::function<void()> printDialog;
+    QString printCaption;  // the print dialog's caption, set before it is shown
     std::function<bool(int row)> batchPopup;
     // The bill-wise dialog, shown after the commit with the bill and "1" new
     // or "2" edited; tests replace it.
@@ -80,6 +84,9 @@ public:
     bool TxtDcNo_Validate();
     bool txtActCode_Validate();
     bool cmbActName_Validate();
+    bool CboArea_Validate() { return areaSalesman.areaLeft(); }
+    bool TxtSalCode_Validate() { return areaSalesman.codeLeft(); }
+    bool CboSalName_Validate() { return areaSalesman.nameLeft(); }
     void CalNet(int code = TradeFooter::None);
     // A grid cell's text committed as its editor would: false refuses it.
     bool commitCell(int row, int col, const QString& text);
@@ -102,6 +109,12 @@ public:
     QPlainTextEdit* txtRmk = nullptr;
     QLineEdit* txtActCode = nullptr;  // kind 120: the sales account
     QComboBox* cmbActName = nullptr;  // kind 120
+    QComboBox* CboArea = nullptr;     // the plain window's sales area
+    QLineEdit* TxtSalCode = nullptr;  // and salesman, by code and name
+    QComboBox* CboSalName = nullptr;
+    QLabel* LblDrName = nullptr;      // the plain window's doctor and patient
+    QLabel* LblPatName = nullptr;     // of a loaded bill, shown only
+    QLabel* LblNetPrft = nullptr;     // the lines' profit
     QComboBox* cmbPrd = nullptr;      // the product list over a cell
     QComboBox* cmbAct = nullptr;      // kind 118: the line's account
     QComboBox* CboGdnLine = nullptr;  // the line's godown (godown per line)
@@ -122,7 +135,10 @@ protected:
     void beforeSearch() override;
 
     void Fg_KeyPress(int key) override;
+    void Fg_KeyDown() override;
+    bool checkGridRow(int row) override;
     void txtGrid_Enter() override;
+    void DTPFgDate_Enter() override;
     bool numberColumn(int col) const override;
     bool editorKeyed() const override { return state.blnEnterPressed; }
     void gridFocusIn() override;
@@ -130,6 +146,8 @@ protected:
 private:
     void build();
     void fillLists();
+    // The party list of the cash or credit choice, read again when it changed.
+    void fillParties();
     void setLines(QList<Line> lines);
     bool showBill(long long spId, const QString& label);
     bool editing() const;
@@ -148,6 +166,7 @@ private:
 
     QList<Column> m_cols;
     EntryGridModel<Line>* m_grid = nullptr;
+    int m_partiesCash = -1;  // the party list's choice: 1 cash, 0 credit, -1 not read
 };
 
 // The four windows of the entry form's routes.

@@ -65,7 +65,7 @@ DocWindow::Texts salesTexts()
 }  // namespace
 
 FrmSalesPhrmI::FrmSalesPhrmI(AppState& st, const OpenRequest& req, QWidget* parent)
-    : TradeDocWindow(st, state, salesTexts(), parent)
+    : TradeDocWindow(st, state, salesTexts(), parent), areaSalesman(st, state.ids, salesTexts().errorTitle)
 {
     setObjectName(QStringLiteral("FrmSalesPhrmI"));
     // The opener's kind and cash flag are known before the load.
@@ -123,6 +123,9 @@ void FrmSalesPhrmI::build()
     LblSalMan = label("LblSalMan", QStringLiteral("Salesman"));
     TxtSalCode = edit("TxtSalCode");
     CboSalName = list("CboSalName", true);
+    areaSalesman.CboArea = CboArea;
+    areaSalesman.TxtSalCode = TxtSalCode;
+    areaSalesman.CboSalName = CboSalName;
     LblDueDay = label("LblDueDay", QStringLiteral("Due Days"));
     TxtDueDays = edit("TxtDueDays");
     LblDueDt = label("LblDueDt", QStringLiteral("Due Date"));
@@ -1086,63 +1089,9 @@ bool FrmSalesPhrmI::godownTaken(long long id)
     return true;
 }
 
-bool FrmSalesPhrmI::ValidateArea()
-{
-    const QString name = CboArea->currentText();
-    if (name.trimmed().isEmpty()) {
-        state.ids.areaId = 0;
-        return true;
-    }
-    long long id = 0;
-    if (!step(QStringLiteral("Validating "), [&] { id = AreaId(m_st, name); }))
-        return false;
-    state.ids.areaId = id;
-    if (id == 0) {
-        info(MsgNoArea, QStringLiteral("Message"));
-        return false;
-    }
-    return true;
-}
-
-bool FrmSalesPhrmI::ValidateSalesmanName()
-{
-    const QString name = CboSalName->currentText();
-    if (name.trimmed().isEmpty()) {
-        state.ids.salesmanId = 0;
-        TxtSalCode->clear();
-        return true;
-    }
-    Salesman s;
-    if (!step(QStringLiteral("Validating "), [&] { s = SalesmanByName(m_st, name); }))
-        return false;
-    state.ids.salesmanId = s.actId;
-    if (s.actId == 0) {
-        info(MsgNoSalesmanName, QStringLiteral("Message"));
-        return false;
-    }
-    TxtSalCode->setText(s.code);
-    return true;
-}
-
-bool FrmSalesPhrmI::ValidateSalesmanCode()
-{
-    const QString code = TxtSalCode->text();
-    if (code.trimmed().isEmpty())
-        return true;
-    Salesman s;
-    if (!step(QStringLiteral("Validating "), [&] { s = SalesmanByCode(m_st, code); }))
-        return false;
-    state.ids.salesmanId = s.actId;
-    if (s.actId == 0) {
-        info(MsgNoSalesmanCode, QStringLiteral("Message"));
-        return false;
-    }
-    const int at = CboSalName->findData(s.actId);
-    CboSalName->setCurrentIndex(at);
-    if (at < 0)
-        CboSalName->setEditText(s.name);
-    return true;
-}
+bool FrmSalesPhrmI::ValidateArea() { return areaSalesman.areaLeft(); }
+bool FrmSalesPhrmI::ValidateSalesmanName() { return areaSalesman.nameLeft(); }
+bool FrmSalesPhrmI::ValidateSalesmanCode() { return areaSalesman.codeLeft(); }
 
 // --- events
 

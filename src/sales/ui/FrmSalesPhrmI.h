@@ -14,6 +14,7 @@
 #include "sales/LineUnits.h"
 #include "sales/ProductChoice.h"
 #include "sales/SalesDoc.h"
+#include "sales/ui/AreaSalesman.h"
 #include "sales/SalesPrint.h"
 #include "sales/SalesEWayBill.h"
 #include "sales/SalesTicker.h"
@@ -53,6 +54,7 @@ public:
     int pubSalCash = 0;
     SalesDoc::Settings settings;
     SalesDoc::State state;
+    AreaSalesman areaSalesman;
 
     // --- procedures
     void ReadFormSettings();
