@@ -11,11 +11,13 @@
 #include "accounts/TraditionalDayBook.h"
 #include "accounts/VoucherRegisters.h"
 #include "accounts/VoucherSave.h"
+#include "accounts/ui/VoucherRegisterWindow.h"
 #include "accounts/ui/frmLedgerCash.h"
 #include "core/ActBal.h"
 #include "core/AppStart.h"
 #include "core/DocNo.h"
 #include "core/LibActBal02.h"
+#include "core/ui/DateField.h"
 #include "printing/ReportRequest.h"
 
 #include <QCoreApplication>
@@ -337,6 +339,40 @@ static void BM_DayBook(benchmark::State& state)
     VoucherRegisters::DeleteRun(*st.gcnDatWk, run);
 }
 BENCHMARK(BM_DayBook)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The day book of the whole year on the screen as its window shows it: to
+// its first page (the rows of the first days read, the page laid out and
+// handed to the preview) (0), and to the whole report, read on from there
+// without the work table (1).
+static void BM_DayBookShown(benchmark::State& state)
+{
+    AppState& st = year().st;
+    frmDayBookRpt w(st);
+    w.dtpfrom->setDate(st.gdtFrDate);
+    w.dtpto->setDate(st.gdtToDate);
+    std::shared_ptr<const ReportDocument> shown;
+    const ReportRequest::Presenter old = ReportRequest::setPresenter(
+        [&](std::shared_ptr<const ReportDocument> doc, const ReportRequest&) { shown = std::move(doc); });
+    int pages = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        w.cmdOk_Click();
+        if (!shown) {
+            state.SkipWithError("nothing shown");
+            break;
+        }
+        benchmark::DoNotOptimize(shown->pages.at(0).lines.size());
+        if (state.range(0) == 1)
+            shown->pages.finish();
+        pages = shown->pageCount();
+        rows = shown->rowCount;
+        shown.reset();  // the preview closes: the reading stops
+    }
+    ReportRequest::setPresenter(old);
+    state.counters["pages"] = pages;
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_DayBookShown)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The traditional day book of a mid-year day: the cash balances, the sales
 // and purchase totals and every other posting of the day.

@@ -6,6 +6,7 @@
 #include "core/ReportRun.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <utility>
 
 namespace VoucherRegisters {
@@ -107,14 +108,13 @@ QList<Row> Rows(Kind kind, const QList<Voucher>& vouchers, const QHash<long long
     const bool dayBook = kind == Kind::DayBook;
     const QVariant zero = dayBook ? QVariant(0.0) : QVariant();
     QList<Row> rows;
-    int serial = 0;
     for (const Voucher& v : vouchers) {
-        ++serial;
         ++run.vouchers;
         const bool debit = v.effect == QLatin1String("1");
         const bool credit = v.effect == QLatin1String("2");
         Row h;
-        h.SrNo = dayBook ? serial : 0;
+        // Numbered on from the run's earlier reads.
+        h.SrNo = dayBook ? run.vouchers : 0;
         h.File1Id = v.file1Id;
         h.DocId = dayBook ? v.docId : 0;
         h.DocDate = v.docDate;
@@ -166,6 +166,42 @@ Run Fill(AppState& st, const Ask& ask, long long lastRunId)
     return run;
 }
 
+DayBookReader::DayBookReader(AppState& st, const Ask& ask)
+    : m_st(st), m_ask(ask), m_names(LedgerBook::AccountNames(*st.gcnMst, st.gintNewId)), m_next(ask.from)
+{
+    m_ask.kind = Kind::DayBook;
+}
+
+bool DayBookReader::next(qsizetype rows, QList<Row>& out)
+{
+    const qsizetype start = out.size();
+    while (!atEnd() && out.size() - start < rows) {
+        Ask part = m_ask;
+        part.from = m_next;
+        part.to = std::min(m_ask.to, m_next.addDays(m_days - 1));
+        out += Rows(Kind::DayBook, Vouchers(m_st, part), m_names, m_run);
+        m_next = part.to.addDays(1);
+        // Quiet days widen the next read; a year of busy days keeps it short.
+        if (out.size() - start < rows)
+            m_days = std::min<qint64>(m_days * 2, 366);
+    }
+    return !atEnd();
+}
+
+bool DayBookReader::nextValues(qsizetype rows, QList<QVariantList>& out)
+{
+    QList<Row> read;
+    const bool remain = next(rows, read);
+    out.reserve(out.size() + read.size());
+    for (const Row& r : std::as_const(read)) {
+        QVariantList values;
+        values.reserve(10);
+        AppendValues(r, values);
+        out << std::move(values);
+    }
+    return remain;
+}
+
 const ReportRun::Table& RunTable()
 {
     static const ReportRun::Table table{QStringLiteral("JVTempReg"),
@@ -178,16 +214,30 @@ const ReportRun::Table& RunTable()
     return table;
 }
 
+const QStringList& RunFields()
+{
+    static const QStringList fields = [] {
+        QStringList out;
+        for (const QString& c : RunTable().columns)
+            out << RunTable().name + QLatin1Char('.') + c;
+        return out;
+    }();
+    return fields;
+}
+
+void AppendValues(const Row& r, QVariantList& p)
+{
+    p << (r.SrNo > 0 ? QVariant(r.SrNo) : QVariant()) << r.File1Id << (r.DocId > 0 ? QVariant(r.DocId) : QVariant())
+      << (r.DocDate.isValid() ? QVariant(r.DocDate) : QVariant())
+      << (r.DocNo.isEmpty() ? QVariant() : QVariant(r.DocNo)) << r.Particuler << r.DocRmk << r.DrAmt << r.CrAmt
+      << r.OpAmt;
+}
+
 long long WriteRun(Connection& datWk, long long lastRunId, const QList<Row>& rows)
 {
     // Each row is bound as it is written: a year's day book is a million rows.
-    return ReportRun::Replace(datWk, RunTable(), lastRunId, rows.size(), [&](qsizetype i, QVariantList& p) {
-        const Row& r = rows.at(i);
-        p << (r.SrNo > 0 ? QVariant(r.SrNo) : QVariant()) << r.File1Id << (r.DocId > 0 ? QVariant(r.DocId) : QVariant())
-          << (r.DocDate.isValid() ? QVariant(r.DocDate) : QVariant())
-          << (r.DocNo.isEmpty() ? QVariant() : QVariant(r.DocNo)) << r.Particuler << r.DocRmk << r.DrAmt << r.CrAmt
-          << r.OpAmt;
-    });
+    return ReportRun::Replace(datWk, RunTable(), lastRunId, rows.size(),
+                              [&](qsizetype i, QVariantList& p) { AppendValues(rows.at(i), p); });
 }
 
 void DeleteRun(Connection& datWk, long long runId) { ReportRun::Delete(datWk, RunTable(), runId); }

@@ -88,6 +88,35 @@ QList<Voucher> Vouchers(AppState& st, const Ask& ask);
 // period without vouchers writes nothing (runId 0). Throws DbError.
 Run Fill(AppState& st, const Ask& ask, long long lastRunId);
 
+// The day book read a few days at a time, in the order it is shown: each
+// read is one query over the next days of the ask, so the first page's rows
+// exist long before the year's. The rows and messages are those of Fill.
+class DayBookReader {
+public:
+    DayBookReader(AppState& st, const Ask& ask);
+    // Appends the rows of the next days, at least `rows` of them unless the
+    // period ends first; false when nothing remains. Throws DbError.
+    bool next(qsizetype rows, QList<Row>& out);
+    // The same rows as the run's values (RunFields), as a report reads them.
+    bool nextValues(qsizetype rows, QList<QVariantList>& out);
+    bool atEnd() const { return m_next > m_ask.to; }
+    // The vouchers listed so far and those found without lines.
+    const Run& run() const { return m_run; }
+
+private:
+    AppState& m_st;
+    Ask m_ask;
+    QHash<long long, QString> m_names;
+    QDate m_next;
+    qint64 m_days = 1;
+    Run m_run;
+};
+
+// The run table's columns as a report names them ("JVTempReg.SrNo" ...) and a
+// row's values in that order, as the run holds them.
+const QStringList& RunFields();
+void AppendValues(const Row& r, QVariantList& values);
+
 // Writes rows as a new run after deleting lastRunId's; gives its id.
 long long WriteRun(Connection& datWk, long long lastRunId, const QList<Row>& rows);
 void DeleteRun(Connection& datWk, long long runId);

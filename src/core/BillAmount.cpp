@@ -1,5 +1,6 @@
 #include "core/BillAmount.h"
 
+#include "core/BillAmountColumns.h"
 #include "core/LibFun01.h"
 
 #include <span>
@@ -40,7 +41,43 @@ double sum(const QSqlRecord& r, std::span<const Term> terms)
     return total;
 }
 
+// A missing column (-1) reads as an invalid value, as a missing name does.
+double valueAt(const QSqlRecord& r, int i) { return LibFun01::Val(r.value(i)); }
+
+template <std::size_t N>
+void find(const QSqlRecord& shape, const Term (&terms)[N], int (&at)[N])
+{
+    for (std::size_t i = 0; i < N; ++i)
+        at[i] = shape.indexOf(QLatin1String(terms[i].column));
+}
+
+template <std::size_t N>
+double sumAt(const QSqlRecord& r, const Term (&terms)[N], const int (&at)[N])
+{
+    double total = 0;
+    for (std::size_t i = 0; i < N; ++i)
+        total += terms[i].sign * valueAt(r, at[i]);
+    return total;
+}
+
 }  // namespace
+
+Columns::Columns(const QSqlRecord& shape)
+    : m_qty(shape.indexOf(QLatin1String("Qty"))), m_rate(shape.indexOf(QLatin1String("Rate")))
+{
+    find(shape, kLineLess, m_less);
+    find(shape, kLineTax, m_tax);
+    find(shape, kFooter, m_footer);
+}
+
+double Columns::lineTax(const QSqlRecord& line) const { return sumAt(line, kLineTax, m_tax); }
+
+double Columns::lineTaxable(const QSqlRecord& line) const
+{
+    return valueAt(line, m_qty) * valueAt(line, m_rate) + sumAt(line, kLineLess, m_less);
+}
+
+double Columns::footer(const QSqlRecord& head) const { return sumAt(head, kFooter, m_footer); }
 
 QString LineSql() { return sql(kLineTax, sql(kLineLess, QStringLiteral("(Qty * Rate)"))); }
 

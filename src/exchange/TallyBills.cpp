@@ -1,6 +1,6 @@
 #include "exchange/TallyBills.h"
 
-#include "core/BillAmount.h"
+#include "core/BillAmountColumns.h"
 #include "core/LibFun01.h"
 
 #include <QSqlRecord>
@@ -21,9 +21,27 @@ QString num(double v) { return QString::number(v == 0 ? 0.0 : v, 'g', 15); }
 double round2(double v) { return LibFun01::FormatAmount(v).toDouble(); }
 QString ymd(const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); }
 
+// Where the query's columns stand, found once for all its rows.
+class Shape {
+public:
+    explicit Shape(const QSqlRecord& r) : amounts(r), m_shape(r) {}
+    QVariant value(const QSqlRecord& r, const char* column) const
+    {
+        auto it = m_at.constFind(column);
+        if (it == m_at.cend())
+            it = m_at.insert(column, m_shape.indexOf(QLatin1String(column)));
+        return r.value(*it);
+    }
+    const BillAmount::Columns amounts;
+
+private:
+    QSqlRecord m_shape;
+    mutable QHash<const char*, int> m_at;  // by the column's literal
+};
+
 struct Line {
     QSqlRecord rec;
-    double taxable = 0, gross = 0;
+    double taxable = 0, gross = 0, amount = 0;
 };
 
 struct Bill {
@@ -61,8 +79,8 @@ const TaxGroup kTaxes[] = {{"ExRate", "ExPUnit", {2.5, 6, 9, 14}, QStringLiteral
 class Writer {
 public:
     Writer(TallyXml& x, const Bill& b, bool purchase, const QHash<long long, TallyVouchers::Account>& accounts,
-           const Names& names, const AppState& st, const std::function<void()>& lineDone)
-        : x(x), b(b), purchase(purchase), accounts(accounts), names(names), st(st), lineDone(lineDone)
+           const Names& names, const AppState& st, const std::function<void()>& lineDone, const Shape& shape)
+        : x(x), b(b), purchase(purchase), accounts(accounts), names(names), st(st), lineDone(lineDone), shape(shape)
     {
     }
 
@@ -70,9 +88,9 @@ public:
     {
         const TallyVouchers::Account party = accounts.value(b.head.value(QStringLiteral("Act1Id")).toLongLong());
         const QString book = accounts.value(b.head.value(QStringLiteral("Act2Id")).toLongLong()).name;
-        double amount = BillAmount::Footer(b.head);
+        double amount = shape.amounts.footer(b.head);
         for (const Line& l : b.lines)
-            amount += BillAmount::LineAmount(l.rec);
+            amount += l.amount;
         amount = round2(amount);
         header(party);
         // A sale credits what the bill is made of and debits the party; a
@@ -310,12 +328,12 @@ private:
             // without a rate falls in none.
             QList<double> sums(g.rates.size() + 1, 0.0);
             for (const Line& l : b.lines) {
-                const QVariant value = l.rec.value(QLatin1String(g.valueColumn));
+                const QVariant value = shape.value(l.rec, g.valueColumn);
                 if (!g.rateColumn) {
                     sums[0] += value.toDouble();
                     continue;
                 }
-                const QVariant rate = l.rec.value(QLatin1String(g.rateColumn));
+                const QVariant rate = shape.value(l.rec, g.rateColumn);
                 if (rate.isNull())
                     continue;
                 const qsizetype at = g.rates.indexOf(rate.toDouble());
@@ -336,11 +354,11 @@ private:
 
     void inventory(const Line& l)
     {
-        const QString item = names.products.value(l.rec.value(QStringLiteral("PrdId")).toLongLong());
-        const QString storedUnit = names.units.value(l.rec.value(QStringLiteral("UnitId")).toLongLong());
+        const QString item = names.products.value(shape.value(l.rec, "PrdId").toLongLong());
+        const QString storedUnit = names.units.value(shape.value(l.rec, "UnitId").toLongLong());
         // Named as the unit master names it.
         const QString unit = TallyXml::name(storedUnit);
-        const QString qty = num(l.rec.value(QStringLiteral("Qty")).toDouble());
+        const QString qty = num(shape.value(l.rec, "Qty").toDouble());
         const double s = purchase ? -1 : 1;
         x.line(6, QStringLiteral("<ALLINVENTORYENTRIES.LIST>"));
         x.line(8, QStringLiteral("<STOCKITEMNAME>%1</STOCKITEMNAME>").arg(item));
@@ -351,7 +369,7 @@ private:
                   QStringLiteral("ISTRACKCOMPONENT"), QStringLiteral("ISTRACKPRODUCTION"),
                   QStringLiteral("ISPRIMARYITEM"), QStringLiteral("ISSCRAP")},
                  QStringLiteral("No"));
-        x.line(8, QStringLiteral("<RATE>%1/%2</RATE>").arg(num(l.rec.value(QStringLiteral("Rate")).toDouble()), unit));
+        x.line(8, QStringLiteral("<RATE>%1/%2</RATE>").arg(num(shape.value(l.rec, "Rate").toDouble()), unit));
         x.line(8, QStringLiteral("<AMOUNT>%1</AMOUNT>").arg(num(s * l.taxable)));
         x.line(8, QStringLiteral("<ACTUALQTY>%1</ACTUALQTY>").arg(qty));
         x.line(8, QStringLiteral("<BILLEDQTY>%1</BILLEDQTY>").arg(qty));
@@ -395,6 +413,7 @@ private:
     const Names& names;
     const AppState& st;
     const std::function<void()>& lineDone;  // after each line's inventory entry
+    const Shape& shape;
 };
 
 }  // namespace
@@ -433,16 +452,19 @@ void Write(AppState& st, TallyXml& x, int docId, const QDate& from, const QDate&
             "SP.DocId = ? AND SP.DocDate >= ? AND SP.DocDate <= ? ORDER BY SP.DocDate, SP.SPId, SPDet.SrNo"),
         {st.gintNewId, st.gintOldId, st.gstrSttsId, docId, from, to}, QStringLiteral("Export_WriteSales"));
     QList<Bill> bills;
+    const Shape shape(q.record());
+    const int exVal = q.record().indexOf(QStringLiteral("ExVal"));
     while (q.next()) {
         const QSqlRecord r = q.record();
         if (bills.isEmpty() || bills.last().id() != r.value(0).toLongLong())
             bills.append({r, {}});
         Line l{r};
-        l.taxable = BillAmount::LineTaxable(r);
+        l.taxable = shape.amounts.lineTaxable(r);
+        l.amount = shape.amounts.lineAmount(r);
         // A purchase line's excise belongs to what it cost.
         if (purchase)
-            l.taxable += LibFun01::Val(r.value(QStringLiteral("ExVal")));
-        l.gross = l.taxable + BillAmount::LineTax(r);
+            l.taxable += LibFun01::Val(r.value(exVal));
+        l.gross = l.taxable + shape.amounts.lineTax(r);
         bills.last().lines.append(l);
     }
     if (p.start && !bills.isEmpty())
@@ -451,7 +473,7 @@ void Write(AppState& st, TallyXml& x, int docId, const QDate& from, const QDate&
         x.openMessage();
         if (p.innerStart && !b.lines.isEmpty())
             p.innerStart(int(b.lines.size()));
-        Writer(x, b, purchase, accounts, names, st, p.innerStep).run();
+        Writer(x, b, purchase, accounts, names, st, p.innerStep, shape).run();
         x.closeMessage();
         if (p.step)
             p.step();

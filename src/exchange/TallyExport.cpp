@@ -13,14 +13,19 @@ namespace TallyExport {
 
 namespace {
 
+[[noreturn]] void refused(const QString& path, const QSaveFile& f)
+{
+    throw std::runtime_error(QStringLiteral("The file %1 could not be written: %2")
+                                 .arg(QDir::toNativeSeparators(path), f.errorString())
+                                 .toStdString());
+}
+
 void save(const QString& path, const TallyXml& x)
 {
     QSaveFile f(path);
     const QByteArray bytes = x.bytes();
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw std::runtime_error(QStringLiteral("The file %1 could not be written: %2")
-                                     .arg(QDir::toNativeSeparators(path), f.errorString())
-                                     .toStdString());
+        refused(path, f);
 }
 
 }  // namespace
@@ -75,7 +80,14 @@ QStringList Run(AppState& st, const Choice& c, const QString& folder, const Prog
         if (p.status)
             p.status(QString::fromLatin1(text));
     };
+    // The file is written as it is made; it takes the place of the old one
+    // only when whole.
+    const QString path = QDir(folder).filePath(FileName);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        refused(path, file);
     TallyXml x;
+    x.streamTo(&file);
     Header(x, st.gstrCompName);
     // The masters go on every run: the vouchers name them.
     status("Account Master...");
@@ -97,7 +109,8 @@ QStringList Run(AppState& st, const Choice& c, const QString& folder, const Prog
         if (payments ? c.payments : c.receipts)
             TallyVouchers::Write(st, x, payments, c.from, c.to, accounts, p);
     Footer(x);
-    save(QDir(folder).filePath(FileName), x);
+    if (!x.flush() || !file.commit())
+        refused(path, file);
     status("Completed Exporting.");
     return names.notes;
 }

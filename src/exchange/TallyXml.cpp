@@ -10,6 +10,17 @@ void TallyXml::line(int indent, const QString& text)
     m_bytes.append(indent, ' ');
     m_bytes.append(text.toUtf8());
     m_bytes.append("\r\n");
+    sendFull();
+}
+
+bool TallyXml::flush()
+{
+    if (m_sink && !m_bytes.isEmpty()) {
+        if (!m_refused && m_sink->write(m_bytes) != m_bytes.size())
+            m_refused = true;
+        m_bytes.truncate(0);  // keeps its room for the next megabyte
+    }
+    return !m_refused;
 }
 
 void TallyXml::pair(int indent, const QString& tag, QByteArrayView text)
@@ -19,6 +30,7 @@ void TallyXml::pair(int indent, const QString& tag, QByteArrayView text)
     m_bytes.append('<').append(t).append('>');
     m_bytes.append(text);
     m_bytes.append("</").append(t).append(">\r\n");
+    sendFull();
 }
 
 void TallyXml::values(int indent, const QStringList& tags, const QString& text)

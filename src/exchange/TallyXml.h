@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -33,8 +34,13 @@ public:
     void closeMessage();
 
     QStringList lines() const;
-    // The file's bytes: UTF-8, each line ended by CR LF.
+    // The file's bytes: UTF-8, each line ended by CR LF (those not yet sent).
     const QByteArray& bytes() const { return m_bytes; }
+    // Sends the bytes to the device a megabyte at a time as they are made,
+    // so that a month of bills never stands whole in memory.
+    void streamTo(QIODevice* device) { m_sink = device; }
+    // Sends what is held; false when the device refused any of it.
+    bool flush();
 
     // A stored name as the file carries it: the characters the import does
     // not take removed, then "<" and ">" written as entities so that the
@@ -54,5 +60,12 @@ public:
 
 private:
     void pair(int indent, const QString& tag, QByteArrayView text);
+    void sendFull()
+    {
+        if (m_sink && m_bytes.size() >= (1 << 20))
+            flush();
+    }
     QByteArray m_bytes;
+    QIODevice* m_sink = nullptr;
+    bool m_refused = false;
 };

@@ -602,42 +602,66 @@ private:
     void paginate(ReportDocument& doc, const QList<ReportLine>& header, QList<BodyLine> body,
                   const QList<ReportLine>& footer, std::function<ReportLine(const BodyLine&)> make) const
     {
-        const double pageHeight = doc.bodySize().height();
-        double headerHeight = 0, footerHeight = 0;
-        for (const ReportLine& l : header)
-            headerHeight += l.height;
-        for (const ReportLine& l : footer)
-            footerHeight += l.height;
-        // Always room for at least one line, whatever the header.
-        const double room = qMax(m_h.normal * 2, pageHeight - headerHeight - footerHeight);
+        auto pager = std::make_shared<Pager>(doc.bodySize().height(), m_h.normal, header, footer, std::move(make));
+        pager->body = std::move(body);
+        pager->breakPages(true);
+        const int pages = pager->pages(true);
+        doc.pages = ReportPages(pages, [pager, pages](int p) { return pager->page(p, pages); });
+    }
 
-        QList<int> starts{0};  // the first body line of each page
-        double used = 0;
-        for (int i = 0; i < body.size(); ++i) {
-            double need = body[i].height;
-            // A group heading does not stay alone at the foot of a page.
-            if (body[i].kind == ReportLine::Kind::GroupHeader && i + 1 < body.size())
-                need += body[i + 1].height;
-            if (used > 0 && used + need > room + 0.01) {
-                starts << i;
-                used = 0;
-            }
-            used += body[i].height;
+public:
+    // The page breaks of a body that may still grow, and the making of a page.
+    struct Pager {
+        Pager(double pageHeight, double lineHeight, const QList<ReportLine>& header, const QList<ReportLine>& footer,
+              std::function<ReportLine(const BodyLine&)> make)
+            : header(header), footer(footer), make(std::move(make))
+        {
+            double headerHeight = 0, footerHeight = 0;
+            for (const ReportLine& l : header)
+                headerHeight += l.height;
+            for (const ReportLine& l : footer)
+                footerHeight += l.height;
+            // Always room for at least one line, whatever the header.
+            room = qMax(lineHeight * 2, pageHeight - headerHeight - footerHeight);
+            footerTop = pageHeight - footerHeight;
         }
-        const int pages = int(starts.size());
-        starts << int(body.size());
 
-        doc.pages = ReportPages(pages, [header, footer, body = std::move(body), starts = std::move(starts), pages,
-                                        footerTop = pageHeight - footerHeight, make = std::move(make)](int p) {
+        // Breaks the lines not yet placed; a group heading at the end waits
+        // for its next line unless the body is whole.
+        void breakPages(bool whole)
+        {
+            for (; placed < body.size(); ++placed) {
+                const qsizetype i = placed;
+                double need = body[i].height;
+                // A group heading does not stay alone at the foot of a page.
+                if (body[i].kind == ReportLine::Kind::GroupHeader) {
+                    if (i + 1 < body.size())
+                        need += body[i + 1].height;
+                    else if (!whole)
+                        break;
+                }
+                if (used > 0 && used + need > room + 0.01) {
+                    starts << int(i);
+                    used = 0;
+                }
+                used += body[i].height;
+            }
+        }
+        // Pages that are complete; with the body whole, every page.
+        int pages(bool whole) const { return int(starts.size()) - (whole ? 0 : 1); }
+
+        ReportPage page(int p, int pages) const
+        {
+            const int end = p + 1 < starts.size() ? starts[p + 1] : int(body.size());
             ReportPage page;
-            page.lines.reserve(header.size() + starts[p + 1] - starts[p] + footer.size());
+            page.lines.reserve(header.size() + end - starts[p] + footer.size());
             double y = 0;
             for (ReportLine l : header) {
                 l.y = y;
                 y += l.height;
                 page.lines << l;
             }
-            for (int i = starts[p]; i < starts[p + 1]; ++i) {
+            for (int i = starts[p]; i < end; ++i) {
                 ReportLine l = make(body[i]);
                 l.y = y;
                 y += l.height;
@@ -656,19 +680,101 @@ private:
                 l.text.replace(QStringLiteral("{Pages}"), QString::number(pages), Qt::CaseInsensitive);
             }
             return page;
+        }
+
+        const QList<ReportLine> header, footer;
+        const std::function<ReportLine(const BodyLine&)> make;
+        double room = 0, footerTop = 0;
+        QList<BodyLine> body;
+        QList<int> starts{0};  // the first body line of each page
+        qsizetype placed = 0;
+        double used = 0;
+    };
+
+    // The document of a run whose rows are still read (no groups, letters,
+    // labels or subreports): its pages grow as add() gives rows.
+    ReportDocument startGrowing()
+    {
+        ReportDocument doc = run();  // no rows yet: the frame, columns and title
+        QList<ReportLine> header = headerLines(), footer;
+        if (!header.isEmpty())
+            header << blank();
+        header << captionLine() << rule();
+        if (!m_def.footer.isEmpty()) {
+            footer << rule();
+            for (const ReportBand& b : m_def.footer)
+                footer << textLine(ReportLine::Kind::Footer, substitute(b.text, nullptr), b);
+        }
+        const std::shared_ptr<const Layout> self = shared_from_this();
+        m_pager = std::make_shared<Pager>(doc.bodySize().height(), m_h.normal, header, footer,
+                                          [self](const BodyLine& b) { return self->line(b); });
+        for (int c = 0; c < m_columns.size(); ++c)
+            if (m_columns[c].total != ReportColumn::Total::None)
+                m_totalled << c;
+        m_grand = QList<double>(m_columns.size(), 0.0);
+        std::weak_ptr<Pager> pager = m_pager;
+        doc.pages = ReportPages(0, [pager, self](int p) {
+            const std::shared_ptr<Pager> g = pager.lock();
+            return g ? g->page(p, g->pages(self->m_whole)) : ReportPage{};
         });
+        m_pages = doc.pages;
+        return doc;
     }
 
+    void add(QList<QVariantList> rows)
+    {
+        for (QVariantList& row : rows) {
+            const int r = int(m_rows.size());
+            m_rows << std::move(row);
+            m_pager->body << BodyLine{ReportLine::Kind::Detail, m_h.normal, r, r + 1, 0, {}};
+            for (int c : std::as_const(m_totalled))
+                m_grand[c] +=
+                    m_columns[c].total == ReportColumn::Total::Count ? 1.0 : LibFun01::Val(cell(c, m_rows[r]));
+        }
+        m_pager->breakPages(false);
+        m_pages.grow(m_pager->pages(false));
+    }
+
+    // The totals and the last page; the pages made before are made again
+    // with the page count.
+    void finish()
+    {
+        if (m_whole)
+            return;
+        if (!m_def.totalsLabel.isEmpty() && (!m_totalled.isEmpty() || !m_rows.isEmpty())) {
+            m_pager->body << BodyLine{ReportLine::Kind::Rule, m_h.rule, -1, 0, 0, {}};
+            m_pager->body << BodyLine{ReportLine::Kind::Totals, m_h.normal, -1, 0, 0, m_grand};
+        }
+        m_pager->breakPages(true);
+        m_whole = true;
+        m_pages.grow(m_pager->pages(true));
+        m_pages.setWhole();
+    }
+
+    int rowCount() const { return int(m_rows.size()); }
+    bool canGrow() const
+    {
+        return m_def.groups.isEmpty() && !m_def.summaryOnly && m_def.labelsAcross <= 0 && !m_def.isLetter() &&
+               m_def.subreports.isEmpty();
+    }
+
+private:
     const ReportDefinition m_def;
     const Formulas m_formulas;
     const QHash<QString, QString> m_types;
-    const QList<QVariantList> m_rows;
+    QList<QVariantList> m_rows;  // grows while a run is read
     QHash<QString, int> m_index;
     QList<ReportColumn> m_columns;
     QList<int> m_colIndex;
     QList<std::optional<double>> m_over, m_upto;
     int m_drillIndex = -1;
     Heights m_h{};
+    // A growing run's state.
+    std::shared_ptr<Pager> m_pager;
+    ReportPages m_pages;
+    QList<int> m_totalled;
+    QList<double> m_grand;
+    bool m_whole = false;
 };
 
 // The selection's conditions on looked-up tables go apart from the ones the
@@ -1276,6 +1382,37 @@ ReportDocument build(const AppState& st, const ReportDefinition& def, const QStr
     doc.subreports = sections;
     return doc;
 }
+
+struct Growing::Impl {
+    std::shared_ptr<Layout> layout;
+};
+
+Growing::Growing(const ReportDefinition& def, const QStringList& fields, const Formulas& formulas)
+    : m_impl(std::make_shared<Impl>())
+{
+    const QString kind = def.data == QLatin1String("work") ? QStringLiteral("datawork") : def.data;
+    QHash<QString, QString> types;
+    for (const QString& f : fields) {
+        const int dot = int(f.indexOf(QLatin1Char('.')));
+        const QString t = schemaType(kind, f.left(dot), f.mid(dot + 1));
+        if (!t.isEmpty() && t != QLatin1String("?"))
+            types.insert(f.toLower(), t);
+    }
+    auto layout = std::make_shared<Layout>(def, fields, QList<QVariantList>{}, formulas, types);
+    if (!layout->canGrow())
+        throw ReportError(ReportError::Formula,
+                          QStringLiteral("The report %1 cannot be shown while it is read.").arg(def.name));
+    m_doc = std::make_shared<ReportDocument>(layout->startGrowing());
+    m_impl->layout = std::move(layout);
+}
+
+void Growing::add(QList<QVariantList> rows)
+{
+    m_impl->layout->add(std::move(rows));
+    m_doc->rowCount = m_impl->layout->rowCount();
+}
+
+void Growing::finish() { m_impl->layout->finish(); }
 
 ReportDocument layout(const ReportDefinition& def, const QStringList& fields, const QList<QVariantList>& rows,
                       const Formulas& formulas, const QHash<QString, QString>& fieldTypes)

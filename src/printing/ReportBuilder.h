@@ -8,6 +8,7 @@
 #include "printing/ReportDocument.h"
 
 #include <QHash>
+#include <memory>
 #include <optional>
 
 namespace ReportBuilder {
@@ -49,5 +50,24 @@ ReportDocument build(const AppState& st, const ReportDefinition& def, const QStr
 // Lays out rows already read (values in the order of Query::fields).
 ReportDocument layout(const ReportDefinition& def, const QStringList& fields, const QList<QVariantList>& rows,
                       const Formulas& formulas, const QHash<QString, QString>& fieldTypes = {});
+
+// A report laid out while its rows are still read, for a definition without
+// groups, letters, labels or subreports: each page is added once its rows
+// are in, so the preview shows the first page while the rest is read; the
+// totals and the page count follow at finish(). Throws ReportError.
+class Growing {
+public:
+    // Values in the order of fields ("Table.Column").
+    Growing(const ReportDefinition& def, const QStringList& fields, const Formulas& formulas);
+    // The document; its pages grow with add() and are whole after finish().
+    std::shared_ptr<ReportDocument> document() const { return m_doc; }
+    void add(QList<QVariantList> rows);
+    void finish();
+
+private:
+    struct Impl;
+    std::shared_ptr<Impl> m_impl;
+    std::shared_ptr<ReportDocument> m_doc;
+};
 
 }  // namespace ReportBuilder

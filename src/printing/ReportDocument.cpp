@@ -18,7 +18,6 @@ QString fit(const QString& text, int width, Qt::Alignment align)
 
 ReportPages::ReportPages(QList<ReportPage> pages) : m_store(std::make_shared<Store>())
 {
-    m_store->pages.reserve(std::size_t(pages.size()));
     for (ReportPage& p : pages)
         m_store->pages.emplace_back(std::move(p));
     m_store->laidOut = pages.size();
@@ -42,6 +41,48 @@ const ReportPage& ReportPages::at(qsizetype page) const
 }
 
 ReportPage ReportPages::value(qsizetype page) const { return page >= 0 && page < size() ? at(page) : ReportPage{}; }
+
+void ReportPages::finish() const
+{
+    if (m_store && m_store->finish) {
+        // Taken first: the finisher ends by making the run whole.
+        const std::function<void()> f = m_store->finish;
+        f();
+    }
+}
+
+void ReportPages::onChange(std::function<void()> changed) const
+{
+    if (m_store)
+        m_store->changed = std::move(changed);
+}
+
+void ReportPages::grow(int count)
+{
+    if (!m_store || count <= size())
+        return;
+    m_store->pages.resize(std::size_t(count));
+    if (m_store->changed)
+        m_store->changed();
+}
+
+void ReportPages::setFinisher(std::function<void()> finish)
+{
+    if (m_store)
+        m_store->finish = std::move(finish);
+}
+
+void ReportPages::setWhole()
+{
+    if (!m_store)
+        return;
+    m_store->finish = nullptr;
+    for (std::optional<ReportPage>& p : m_store->pages)
+        p.reset();
+    m_store->laidOut = 0;
+    if (m_store->changed)
+        m_store->changed();
+}
 
 bool ReportPages::isLaidOut(qsizetype page) const
 {

@@ -11,8 +11,8 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <deque>
 #include <optional>
-#include <vector>
 
 struct ReportLine {
     enum class Kind { Header, ColumnHeader, Rule, GroupHeader, Detail, GroupFooter, Totals, Footer, Blank };
@@ -33,8 +33,9 @@ struct ReportPage {
 };
 
 // The pages of a report. A long report lays a page out when it is first
-// read, so the preview shows the first page without waiting for the others;
-// the count is known from the start. Copies share what is laid out.
+// read, so the preview shows the first page without waiting for the others.
+// The count is known from the start, or, for a report whose rows are still
+// being read, grows until the run is whole. Copies share what is laid out.
 class ReportPages {
 public:
     using Maker = std::function<ReportPage(int page)>;
@@ -53,6 +54,19 @@ public:
     const ReportPage& last() const { return at(size() - 1); }
     bool isLaidOut(qsizetype page) const;
     qsizetype laidOutCount() const { return m_store ? m_store->laidOut : 0; }
+
+    // A run still growing: pages are added as their rows are read.
+    bool isWhole() const { return !m_store || !m_store->finish; }
+    // Reads the rest of a growing run now (before printing or the last page).
+    void finish() const;
+    // Called after the pages grow or the run becomes whole; one per copy set.
+    void onChange(std::function<void()> changed) const;
+    // For the run's reader: more pages exist; finish() reads the rest.
+    void grow(int count);
+    void setFinisher(std::function<void()> finish);
+    // The run is whole: pages laid out already are made again (their page
+    // count was not known), and the watcher is told.
+    void setWhole();
 
     class const_iterator {
     public:
@@ -76,9 +90,11 @@ public:
 
 private:
     struct Store {
-        std::vector<std::optional<ReportPage>> pages;  // sized once: references stay valid
+        std::deque<std::optional<ReportPage>> pages;  // grows at the end only: references stay valid
         Maker make;
         qsizetype laidOut = 0;
+        std::function<void()> finish;  // set while the run grows
+        std::function<void()> changed;
     };
     std::shared_ptr<Store> m_store;
 };

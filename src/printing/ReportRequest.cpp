@@ -7,7 +7,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QTimer>
+#include <limits>
 
 namespace {
 
@@ -123,7 +126,56 @@ QString ReportRequest::outputPath() const
     return QDir(m_st.dataFolder).filePath(name);
 }
 
-std::shared_ptr<const ReportDocument> ReportRequest::build() const
+namespace {
+
+ReportBuilder::Formulas formulasOf(const QMap<int, QString>& texts)
+{
+    ReportBuilder::Formulas formulas;
+    for (const QString& text : texts) {
+        const auto [name, value] = ReportBuilder::parseFormula(text);
+        formulas.insert(name.toLower(), value);
+    }
+    return formulas;
+}
+
+// A report shown while its rows are read.
+struct FedRun {
+    ReportBuilder::Growing growing;
+    ReportRequest::Feed more;
+    std::weak_ptr<const ReportDocument> shown;
+    qsizetype slice = 0;  // rows read at a time
+    bool whole = false;
+    // Reads up to n more rows; the run is whole when none remain or the
+    // preview has gone.
+    void step(qsizetype n)
+    {
+        if (whole)
+            return;
+        QList<QVariantList> rows;
+        const bool remain = shown.expired() ? false : more(n, rows);
+        growing.add(std::move(rows));
+        if (!remain) {
+            whole = true;
+            more = nullptr;
+            growing.finish();
+        }
+    }
+};
+
+// The next slice from the event loop; each pending slice keeps the run.
+void feedLater(const std::shared_ptr<FedRun>& run, QPointer<QObject> context)
+{
+    if (run->whole || !context)
+        return;
+    QTimer::singleShot(0, context.data(), [run, context] {
+        run->step(run->slice);
+        feedLater(run, context);
+    });
+}
+
+}  // namespace
+
+ReportDefinition ReportRequest::definition() const
 {
     if (m_reportFileName.trimmed().isEmpty())
         throw ReportError(ReportError::NoReportFile, QStringLiteral("No report file was given."));
@@ -146,20 +198,48 @@ std::shared_ptr<const ReportDocument> ReportRequest::build() const
         sorts.append({{m.captured(2), m.captured(3)}, m.captured(1) == QLatin1String("-")});
     }
     def->order = sorts + def->order;
+    return *def;
+}
 
-    const auto formulasOf = [](const QMap<int, QString>& texts) {
-        ReportBuilder::Formulas formulas;
-        for (const QString& text : texts) {
-            const auto [name, value] = ReportBuilder::parseFormula(text);
-            formulas.insert(name.toLower(), value);
-        }
-        return formulas;
-    };
+std::shared_ptr<const ReportDocument> ReportRequest::build() const
+{
+    const ReportDefinition def = definition();
     ReportBuilder::Subreports subreports;
     for (auto it = m_subreports.constBegin(); it != m_subreports.constEnd(); ++it)
         subreports.insert(it.key(), {it->selection, formulasOf(it->formulas)});
     return std::make_shared<const ReportDocument>(
-        ReportBuilder::build(m_st, *def, m_selection, formulasOf(m_formulas), subreports));
+        ReportBuilder::build(m_st, def, m_selection, formulasOf(m_formulas), subreports));
+}
+
+std::shared_ptr<const ReportDocument> ReportRequest::showFed(const QStringList& fields, QList<QVariantList> first,
+                                                             Feed more, QObject* context, qsizetype slice)
+{
+    if (m_destination != Destination::Window)
+        throw ReportError(ReportError::Output, QStringLiteral("A report read while it is shown goes to the screen."));
+    if (!presenter())
+        throw ReportError(ReportError::Viewer, QStringLiteral("No report window is available."));
+    auto run = std::make_shared<FedRun>(FedRun{ReportBuilder::Growing(definition(), fields, formulasOf(m_formulas)),
+                                               std::move(more),
+                                               {},
+                                               qMax<qsizetype>(1, slice),
+                                               false});
+    const std::shared_ptr<ReportDocument> doc = run->growing.document();
+    // The preview holds the document; once it lets go, the reading stops.
+    std::shared_ptr<const ReportDocument> shown(doc.get(), [doc](const ReportDocument*) {});
+    run->shown = shown;
+    std::weak_ptr<FedRun> weak = run;
+    doc->pages.setFinisher([weak] {
+        if (const std::shared_ptr<FedRun> r = weak.lock())
+            while (!r->whole)
+                r->step(std::numeric_limits<qsizetype>::max());
+    });
+    run->growing.add(std::move(first));
+    // The preview opens on a whole first page.
+    while (doc->pageCount() == 0 && !run->whole)
+        run->step(run->slice);
+    presenter()(shown, *this);
+    feedLater(run, context);
+    return shown;
 }
 
 void ReportRequest::run()

@@ -7,10 +7,12 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "printing/ReportDefinition.h"
 #include "printing/ReportDocument.h"
 #include "printing/ReportError.h"
 
 #include <QMap>
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -107,6 +109,19 @@ public:
     bool runAndReport();
     // The report as run() would send it, without sending it.
     std::shared_ptr<const ReportDocument> build() const;
+
+    // The report over rows the caller reads (values in the order of fields,
+    // "Table.Column") instead of its table, shown on the screen at once with
+    // the first rows. more(n, rows) appends about n more rows (slice) and says
+    // whether any remain; it is called a slice at a time from the event loop
+    // while context stands, and for all the rest when the preview needs the
+    // whole report (printing, the last page). Reading stops when the preview
+    // closes. For definitions without groups or subreports. Throws ReportError.
+    using Feed = std::function<bool(qsizetype, QList<QVariantList>&)>;
+    std::shared_ptr<const ReportDocument> showFed(const QStringList& fields, QList<QVariantList> first, Feed more,
+                                                  QObject* context, qsizetype slice);
+    // The report file's definition with the sort fields put first.
+    ReportDefinition definition() const;
 
     // Shows a built report in the preview window or sends it to the printer.
     // The windows library installs the real one; tests install their own.

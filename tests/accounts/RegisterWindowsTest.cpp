@@ -121,6 +121,67 @@ TEST_P(RegisterWindowsTest, APreviewLineOpensItsVoucher)
     WindowRegistry::clear();
 }
 
+// The day book on the screen shows its first page while the rest is read,
+// without the work table; that page, and the whole report once read, are
+// those of the run written whole for a file.
+TEST_P(RegisterWindowsTest, DayBookShownWhileReadIsTheWholeRunsReport)
+{
+    // 120 payments over four days of June: several pages.
+    for (int i = 0; i < 120; ++i) {
+        header(100 + i, 68, QStringLiteral("P"), 100 + i, QDate(2026, 6, 1 + i / 30), 1, kRent, "1", 10 + i,
+               QStringLiteral("Rent part ") + QString::number(i));
+        line(100 + i, 100 + i, kCash, "2", 10 + i);
+    }
+    std::shared_ptr<const ReportDocument> shown;
+    int presented = 0;
+    const ReportRequest::Presenter old =
+        ReportRequest::setPresenter([&](std::shared_ptr<const ReportDocument> doc, const ReportRequest&) {
+            shown = std::move(doc);
+            ++presented;
+        });
+    frmDayBookRpt day(st());
+    day.firstRows = 1;
+    day.dtpfrom->setDate(QDate(2026, 6, 20));
+    day.dtpto->setDate(QDate(2026, 6, 30));
+    day.cmdOk_Click();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("No record found")});
+    EXPECT_EQ(presented, 0);
+
+    rec.boxes.clear();
+    day.dtpfrom->setDate(yearStart());
+    day.dtpto->setDate(yearEnd());
+    ASSERT_TRUE(day.optScreen->isChecked());
+    day.cmdOk_Click();
+    ReportRequest::setPresenter(old);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(presented, 1);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Missing records in File2 of 6")});
+    EXPECT_EQ(runRows(QStringLiteral("JVTempReg")), 0);
+    EXPECT_FALSE(shown->pages.isWhole());
+    const int early = shown->pageCount();
+    ASSERT_GE(early, 1);
+    QString firstEarly = shown->pageText(0);
+
+    // The rest comes from the event loop.
+    for (int i = 0; i < 10000 && !shown->pages.isWhole(); ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(shown->pages.isWhole());
+    EXPECT_EQ(rec.texts().size(), 1);
+
+    toFile(day, QStringLiteral("whole.txt"));
+    day.cmdOk_Click();
+    const std::shared_ptr<const ReportDocument> whole = day.Cr.build();
+    ASSERT_GT(whole->pageCount(), early);
+    EXPECT_GT(whole->rowCount, 240);
+    EXPECT_EQ(runRows(QStringLiteral("JVTempReg")), whole->rowCount);
+    EXPECT_EQ(shown->rowCount, whole->rowCount);
+    EXPECT_EQ(shown->text(), whole->text());
+    // The early first page lacked only the page count.
+    firstEarly.replace(QStringLiteral("Page 1 of %1").arg(early),
+                       QStringLiteral("Page 1 of %1").arg(whole->pageCount()));
+    EXPECT_EQ(firstEarly, whole->pageText(0));
+}
+
 TEST_P(RegisterWindowsTest, RegisterChecksAndMessages)
 {
     frmDebitNoteRegRpt notes(st());

@@ -7,11 +7,13 @@
 #include "core/ui/ErrorBox.h"
 #include "core/ui/WindowBuild.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <optional>
 
 using VoucherRegisters::Kind;
 using WindowBuild::named;
@@ -55,15 +57,21 @@ VoucherRegisterWindow::~VoucherRegisterWindow()
     }
 }
 
-bool VoucherRegisterWindow::InfoTemp()
+VoucherRegisters::Ask VoucherRegisterWindow::ask() const
 {
-    const VoucherRegisters::Member& m = VoucherRegisters::MemberOf(m_kind);
     VoucherRegisters::Ask ask;
     ask.kind = m_kind;
     ask.from = dtpfrom->date();
     ask.to = dtpto->date();
     ask.byPrefix = ChkPref && ChkPref->isChecked();
     ask.prefix = TxtPref ? TxtPref->text() : QString();
+    return ask;
+}
+
+bool VoucherRegisterWindow::InfoTemp()
+{
+    const VoucherRegisters::Member& m = VoucherRegisters::MemberOf(m_kind);
+    const VoucherRegisters::Ask ask = this->ask();
     VoucherRegisters::Run run;
     if (!ErrorBox::guardStep(m.fillLabel,
                              [&] { run = VoucherRegisters::Fill(m_st, ask, rowsWritten ? lngTempId : 0); }))
@@ -76,28 +84,93 @@ bool VoucherRegisterWindow::InfoTemp()
                    Msg::Ok});
         return false;
     }
-    for (long long id : run.withoutLines)
-        Msg::show({QStringLiteral("Information"),
-                   m_kind == Kind::DayBook ? QStringLiteral("Missing records in File2 of ") + QString::number(id)
-                                           : QStringLiteral("Missing records in File2"),
-                   Msg::Icon::Information, Msg::Ok, Msg::Ok});
+    missingLines(m_kind, run.withoutLines, 0);
     return true;
+}
+
+void VoucherRegisterWindow::missingLines(Kind kind, const QList<long long>& ids, qsizetype from)
+{
+    for (qsizetype i = from; i < ids.size(); ++i)
+        Msg::show({QStringLiteral("Information"),
+                   kind == Kind::DayBook ? QStringLiteral("Missing records in File2 of ") + QString::number(ids[i])
+                                         : QStringLiteral("Missing records in File2"),
+                   Msg::Icon::Information, Msg::Ok, Msg::Ok});
+}
+
+void VoucherRegisterWindow::setTitleAndFile()
+{
+    const VoucherRegisters::Member& m = VoucherRegisters::MemberOf(m_kind);
+    setCompanyFormulas();
+    const QString fmt = QStringLiteral("dd/MM/yyyy");
+    const QString title = m.title + QStringLiteral("From") + QStringLiteral("  ") + dtpfrom->date().toString(fmt) +
+                          QStringLiteral(" to ") + dtpto->date().toString(fmt);
+    Cr.setFormula(5, QStringLiteral("RptTitle= '") + title + QLatin1Char('\''));
 }
 
 void VoucherRegisterWindow::cmdOk_Click()
 {
+    // The day book on the screen shows its first page while the rest is read.
+    if (m_kind == Kind::DayBook && output() == Output::Screen && ReportRequest::hasPresenter()) {
+        showDayBook();
+        return;
+    }
     if (!InfoTemp())
         return;
     if (!prepareRequest())
         return;
     const VoucherRegisters::Member& m = VoucherRegisters::MemberOf(m_kind);
     Cr.setSelectionFormula(QStringLiteral("{JVTempReg.TempId} = ") + QString::number(lngTempId));
-    setCompanyFormulas();
-    const QString fmt = QStringLiteral("dd/MM/yyyy");
-    const QString title = m.title + QStringLiteral("From") + QStringLiteral("  ") + dtpfrom->date().toString(fmt) +
-                          QStringLiteral(" to ") + dtpto->date().toString(fmt);
-    Cr.setFormula(5, QStringLiteral("RptTitle= '") + title + QLatin1Char('\''));
+    setTitleAndFile();
     runReport(m.report + (serverBackEnd() ? QStringLiteral("SQL.rpt") : QStringLiteral(".rpt")), {m_st.gstrDatWkDb});
+}
+
+void VoucherRegisterWindow::showDayBook()
+{
+    const VoucherRegisters::Member& m = VoucherRegisters::MemberOf(m_kind);
+    if (!prepareRequest())
+        return;
+    // Rows straight from the reads, in the order shown: the work table is
+    // left to the printer and the file, which read the run whole.
+    struct Reading {
+        std::optional<VoucherRegisters::DayBookReader> reader;
+        qsizetype told = 0;  // vouchers without lines already told
+    };
+    auto reading = std::make_shared<Reading>();
+    AppState& st = m_st;
+    const QString label = m.fillLabel;
+    ReportRequest::Feed more = [reading, &st, label](qsizetype n, QList<QVariantList>& out) {
+        // The company may have been closed under a preview still reading.
+        if (!reading->reader || !st.gcnYear || !st.gcnMst)
+            return false;
+        bool remain = false;
+        if (!ErrorBox::guardStep(label, [&] { remain = reading->reader->nextValues(n, out); }))
+            return false;
+        const QList<long long>& missing = reading->reader->run().withoutLines;
+        missingLines(Kind::DayBook, missing, reading->told);
+        reading->told = missing.size();
+        return remain;
+    };
+    if (!ErrorBox::guardStep(m.fillLabel, [&] { reading->reader.emplace(m_st, ask()); }))
+        return;
+    QList<QVariantList> first;
+    const bool remain = more(firstRows, first);
+    if (first.isEmpty()) {
+        if (!remain)
+            Msg::show({QStringLiteral("Information"), QStringLiteral("No record found"), Msg::Icon::Information,
+                       Msg::Ok, Msg::Ok});
+        return;
+    }
+    setTitleAndFile();
+    Cr.setReportFileName(QStringLiteral("\\") + m.report +
+                         (serverBackEnd() ? QStringLiteral("SQL.rpt") : QStringLiteral(".rpt")));
+    if (!remain)
+        more = [](qsizetype, QList<QVariantList>&) { return false; };
+    try {
+        // Fed from the application's loop: the preview outlives this window.
+        shown = Cr.showFed(VoucherRegisters::RunFields(), std::move(first), std::move(more), qApp, firstRows);
+    } catch (const ReportError& e) {
+        Msg::error(e.printingText(), QStringLiteral("Information message"));
+    }
 }
 
 void VoucherRegisterWindow::deleteRun(const QString& label)

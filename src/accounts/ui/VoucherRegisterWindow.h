@@ -6,6 +6,8 @@
 #include "accounts/VoucherRegisters.h"
 #include "accounts/ui/RegisterReportWindow.h"
 
+#include <memory>
+
 class QCheckBox;
 
 class VoucherRegisterWindow : public RegisterReportWindow {
@@ -19,6 +21,11 @@ public:
 
     long long lngTempId = 0;  // the last run
     bool rowsWritten = false;
+    // The day book on the screen: how many rows are read at once, first and
+    // then from the event loop (tests set a small number), and the document
+    // shown, still growing while it is read.
+    qsizetype firstRows = 500;
+    std::weak_ptr<const ReportDocument> shown;
     QCheckBox* ChkPref = nullptr;  // the day book's prefix filter
     QLineEdit* TxtPref = nullptr;
 
@@ -27,6 +34,10 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    VoucherRegisters::Ask ask() const;
+    void showDayBook();
+    void setTitleAndFile();
+    static void missingLines(VoucherRegisters::Kind kind, const QList<long long>& ids, qsizetype from);
     void deleteRun(const QString& label);
     VoucherRegisters::Kind m_kind;
 };

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
@@ -162,10 +163,16 @@ ReportPreview::ReportPreview(std::shared_ptr<const ReportDocument> doc, const Re
     connect(cmdFirst, &QToolButton::clicked, this, [this] { showPage(0); });
     connect(cmdPrevious, &QToolButton::clicked, this, [this] { showPage(m_page - 1); });
     connect(cmdNext, &QToolButton::clicked, this, [this] { showPage(m_page + 1); });
-    connect(cmdLast, &QToolButton::clicked, this, [this] { showPage(m_doc->pageCount() - 1); });
+    connect(cmdLast, &QToolButton::clicked, this, &ReportPreview::showLastPage);
     connect(txtPage, &QLineEdit::returnPressed, this, [this] { showPage(txtPage->text().toInt() - 1); });
     connect(cboZoom, &QComboBox::activated, this, [this](int i) { setZoom(cboZoom->itemData(i).toDouble()); });
     connect(cmdPrint, &QToolButton::clicked, this, [this] { printDocument(*m_doc, this); });
+    // A report still read grows under the window: the count and buttons follow.
+    QPointer<ReportPreview> self(this);
+    m_doc->pages.onChange([self] {
+        if (self)
+            self->pagesChanged();
+    });
     connect(cmdExport, &QToolButton::clicked, this, &ReportPreview::exportPdf);
     connect(cmdClose, &QToolButton::clicked, this, &QWidget::close);
 
@@ -177,7 +184,7 @@ ReportPreview::ReportPreview(std::shared_ptr<const ReportDocument> doc, const Re
     key(QKeySequence(Qt::Key_PageDown), [this] { showPage(m_page + 1); });
     key(QKeySequence(Qt::Key_PageUp), [this] { showPage(m_page - 1); });
     key(QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { showPage(0); });
-    key(QKeySequence(Qt::CTRL | Qt::Key_End), [this] { showPage(m_doc->pageCount() - 1); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_End), [this] { showLastPage(); });
     key(QKeySequence(Qt::Key_Escape), [this] { close(); });
     if (options.showPrint)
         key(QKeySequence::Print, [this] { printDocument(*m_doc, this); });
@@ -193,6 +200,24 @@ void ReportPreview::drillLine(int line)
     const ReportLine& l = m_doc->pages.at(m_page).lines.at(line);
     if (l.kind == ReportLine::Kind::Detail && !l.drill.isNull())
         m_drill(l.drill);
+}
+
+void ReportPreview::showLastPage()
+{
+    m_doc->pages.finish();
+    showPage(m_doc->pageCount() - 1);
+}
+
+void ReportPreview::pagesChanged()
+{
+    const int pages = m_doc->pageCount();
+    static_cast<QIntValidator*>(const_cast<QValidator*>(txtPage->validator()))->setTop(qMax(1, pages));
+    lblPageCount->setText(m_doc->pages.isWhole() ? QStringLiteral("of %1").arg(pages)
+                                                 : QStringLiteral("of %1+").arg(pages));
+    cmdNext->setEnabled(m_page + 1 < pages);
+    cmdLast->setEnabled(m_page + 1 < pages || !m_doc->pages.isWhole());
+    // Pages shown before the count was known are made again with it.
+    picPage->update();
 }
 
 void ReportPreview::install()
@@ -217,6 +242,7 @@ void ReportPreview::install()
 
 bool ReportPreview::printDocument(const ReportDocument& doc, QWidget* parent)
 {
+    doc.pages.finish();
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(ReportOutput::pageLayout(doc));
     printer.setDocName(doc.title);
@@ -257,6 +283,7 @@ void ReportPreview::setZoom(double zoom)
 
 bool ReportPreview::savePdf(const QString& fileName)
 {
+    m_doc->pages.finish();
     try {
         ReportOutput::writePdf(*m_doc, fileName);
         return true;
@@ -289,13 +316,10 @@ double ReportPreview::effectiveZoom() const
 
 void ReportPreview::refresh()
 {
-    const int pages = m_doc->pageCount();
     txtPage->setText(QString::number(m_page + 1));
-    lblPageCount->setText(QStringLiteral("of %1").arg(pages));
     cmdFirst->setEnabled(m_page > 0);
     cmdPrevious->setEnabled(m_page > 0);
-    cmdNext->setEnabled(m_page + 1 < pages);
-    cmdLast->setEnabled(m_page + 1 < pages);
+    pagesChanged();
     picPage->setPage(m_doc.get(), m_page, effectiveZoom());
     scrPage->verticalScrollBar()->setValue(0);
 }

@@ -54,6 +54,8 @@ public:
     int currentPage() const { return m_page; }  // 0-based
     double zoom() const { return m_zoom; }
     void showPage(int page);
+    // The last page, once a report still read is whole.
+    void showLastPage();
     // Zoom as a factor (1.0 = 100%); 0 fits the page width, -1 the whole page.
     void setZoom(double zoom);
     bool savePdf(const QString& fileName);
@@ -76,6 +78,7 @@ protected:
 
 private:
     void refresh();
+    void pagesChanged();
     double effectiveZoom() const;
     void exportPdf();
     void drillLine(int line);
