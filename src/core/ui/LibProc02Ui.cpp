@@ -86,11 +86,7 @@ QWidget* ShowDocForm(AppState& st, int docId)
         // with a godown on each line, where it can be edited and deleted.
         bool perLine = false;
         try {
-            perLine = st.gcnYear && st.glngOpenSpId > 0 &&
-                      st.gcnYear
-                              ->value(QStringLiteral("SELECT count(DISTINCT PGdnId) FROM SPDet WHERE SPId = ?"),
-                                      {st.glngOpenSpId}, QStringLiteral("Opening"))
-                              .toInt() > 1;
+            perLine = st.gcnYear && st.glngOpenSpId > 0 && LibProc02::LineGodownCount(*st.gcnYear, st.glngOpenSpId) > 1;
         } catch (const DbError&) {
             perLine = false;
         }
