@@ -301,6 +301,21 @@ long long FindAccountOfType(Connection& mst, int newId, const QString& groupType
     return qRound64(LibFun01::Val(v));
 }
 
+QString PrintAddress(Connection& mst, long long actId)
+{
+    QSqlQuery q = mst.exec(QStringLiteral("Select MAdd1, MAdd2, MCity, MPhoneO from ActDet where ActId = ?"), {actId},
+                           QStringLiteral("(Printing) "));
+    if (!q.next())
+        return {};
+    QStringList parts;
+    for (int i = 0; i < 4; ++i) {
+        if (q.value(i).isNull())
+            return {};
+        parts << q.value(i).toString();
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
 namespace {
 
 ActBal::Books booksOf(const AppState& st, long long costId)

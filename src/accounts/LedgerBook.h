@@ -74,6 +74,9 @@ QHash<long long, QString> AccountNames(Connection& mst, int newId);
 QList<QPair<long long, QString>> AccountsOfType(Connection& mst, int newId, const QString& groupType);
 enum class Key { Code, Name };
 long long FindAccountOfType(Connection& mst, int newId, const QString& groupType, Key key, const QString& text);
+// The account's address line and office phone as the printed ledger heads
+// them, blank-separated; empty unless all four are stored.
+QString PrintAddress(Connection& mst, long long actId);
 
 using Progress = std::function<void(int done, int total)>;
 

@@ -19,4 +19,12 @@ DrillTarget Target(Connection& cnYear, long long file1Id)
     return t;
 }
 
+int LineGodownCount(Connection& cnYear, long long spId)
+{
+    return cnYear
+        .value(QStringLiteral("SELECT count(DISTINCT PGdnId) FROM SPDet WHERE SPId = ?"), {spId},
+               QStringLiteral("Opening"))
+        .toInt();
+}
+
 }  // namespace LibProc02

@@ -16,4 +16,7 @@ struct DrillTarget {
 // kind; throws DbError.
 DrillTarget Target(Connection& cnYear, long long file1Id);
 
+// How many godowns the lines of the trade document lie in; throws DbError.
+int LineGodownCount(Connection& cnYear, long long spId);
+
 }  // namespace LibProc02

@@ -150,4 +150,45 @@ QPair<long long, QString> ProductByCode(const AppState& st, const QString& code,
     return {0, QString()};
 }
 
+long long ProductByName(const AppState& st, const QString& name, const QString& step)
+{
+    return one(st, QStringLiteral("SELECT PrdId FROM PrdMst WHERE NewId = ? AND upper(trim(PrdName)) = ?"),
+               {st.gintNewId, name.trimmed().toUpper()}, step)
+        .toLongLong();
+}
+
+QHash<long long, CodeName> ProductCodesNames(const AppState& st, const QList<long long>& prdIds, const QString& step)
+{
+    QHash<long long, CodeName> out;
+    if (prdIds.isEmpty())
+        return out;
+    QVariantList params;
+    for (long long id : prdIds)
+        params << id;
+    QSqlQuery q = st.gcnMst->exec(QStringLiteral("SELECT PrdId, PrdCode, PrdName FROM PrdMst WHERE PrdId IN (%1)")
+                                      .arg(SqlText::placeholders(prdIds.size())),
+                                  params, step);
+    while (q.next())
+        out.insert(q.value(0).toLongLong(), {q.value(1).toString(), q.value(2).toString()});
+    return out;
+}
+
+QHash<long long, QString> UnitShortNames(const AppState& st, const QString& step)
+{
+    QHash<long long, QString> out;
+    for (const auto& [id, name] : items(*st.gcnMst, QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst"), {}, step))
+        out.insert(id, name);
+    return out;
+}
+
+QString UnitShortName(const AppState& st, long long unitId, const QString& step)
+{
+    return one(st, QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {unitId}, step).toString();
+}
+
+Items Units(const AppState& st, const QString& step)
+{
+    return items(*st.gcnMst, QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst ORDER BY UnitSName"), {}, step);
+}
+
 }  // namespace MasterLookups

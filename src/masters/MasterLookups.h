@@ -6,6 +6,7 @@
 
 #include "core/AppState.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -51,5 +52,21 @@ long long CostCentreByName(const AppState& st, const QString& name, const QStrin
 // The product whose code is typed (trimmed, any case): id and name; id 0
 // when none.
 QPair<long long, QString> ProductByCode(const AppState& st, const QString& code, const QString& step = {});
+// The product whose name is typed (trimmed, any case); 0 when none.
+long long ProductByName(const AppState& st, const QString& name, const QString& step = {});
+
+// The codes and names of the products (any company), read at once; an id
+// that is no product is left out.
+struct CodeName {
+    QString code;
+    QString name;
+};
+QHash<long long, CodeName> ProductCodesNames(const AppState& st, const QList<long long>& prdIds,
+                                             const QString& step = {});
+// The short name of every unit, and of one (empty when there is none).
+QHash<long long, QString> UnitShortNames(const AppState& st, const QString& step = {});
+QString UnitShortName(const AppState& st, long long unitId, const QString& step = {});
+// Every unit by short name, id first.
+Items Units(const AppState& st, const QString& step = {});
 
 }  // namespace MasterLookups

@@ -113,6 +113,50 @@ QString TextCode(AppState& st, int docId)
     return {};
 }
 
+QString ReportFile(AppState& st, int docId)
+{
+    return st.gcnSet
+        ->value(QStringLiteral("Select FrmtName from PrnFrmt where NewId = ? And OldId = 1 And DocId = ?"),
+                {st.gintNewId, docId}, QStringLiteral("Report print format"))
+        .toString()
+        .trimmed();
+}
+
+bool OfficeCopy(AppState& st, long long spId)
+{
+    return LibFun01::Val(st.gcnYear->value(QStringLiteral("Select SttsId from SP where SPId = ?"), {spId},
+                                           QStringLiteral("Document status"))) != 1;
+}
+
+namespace {
+
+// The first row's columns as texts; empty without a row.
+QStringList firstRow(Connection& cn, const QString& sql, const QVariantList& params, const QString& step, int columns)
+{
+    QSqlQuery q = cn.exec(sql, params, step);
+    QStringList out;
+    if (q.next())
+        for (int i = 0; i < columns; ++i)
+            out << q.value(i).toString();
+    return out;
+}
+
+}  // namespace
+
+QStringList ReportHeadLines(AppState& st, int docId)
+{
+    return firstRow(
+        *st.gcnSet,
+        QStringLiteral("Select Line1, Line2, Line3, Line4, Line5 from RptHead where NewId = ? and DocId = ?"),
+        {st.gintNewId, docId}, QStringLiteral("Report heading"), 5);
+}
+
+QStringList PartCaptions(AppState& st)
+{
+    return firstRow(*st.gcnMst, QStringLiteral("Select Cap1, Cap2, Cap3 from PrdCaption where NewId = ?"),
+                    {st.gintNewId}, QStringLiteral("Part captions"), 3);
+}
+
 void RunTextCode(AppState& st, const CodeTable& table, const QString& code)
 {
     const auto it = table.constFind(code);

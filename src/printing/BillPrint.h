@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace BillPrint {
@@ -45,6 +46,16 @@ const CodeTable& SalesBillCodes();  // challans and other standard documents
 
 // The company's text layout code for the document kind ("" without a row).
 QString TextCode(AppState& st, int docId);
+// The company's report file for the document kind, trimmed ("" without a
+// row); throws DbError.
+QString ReportFile(AppState& st, int docId);
+// Whether the saved document is printed as the office copy: its status is
+// other than 1. Throws DbError.
+bool OfficeCopy(AppState& st, long long spId);
+// The five heading lines of the document kind's report; empty without a row.
+QStringList ReportHeadLines(AppState& st, int docId);
+// The company's three part captions as stored; empty without a row.
+QStringList PartCaptions(AppState& st);
 // Runs the code's layout. An unknown code says "Either selected printing
 // format is not valid OR format not selected."; a known code whose layout is
 // not in the program names that layout.

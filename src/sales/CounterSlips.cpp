@@ -63,13 +63,31 @@ QList<Line> cntReadLines(Connection& wk, const QString& where, const QVariantLis
     return out;
 }
 
-long long cntFirstUnit(AppState& st, long long prdId)
+}  // namespace
+
+long long FirstUnit(AppState& st, long long prdId)
 {
     return st.gcnMst->value(QStringLiteral("Select PrdUnit1Id from PrdMst where PrdId = ?"), {prdId}, kCntLines)
         .toLongLong();
 }
 
-}  // namespace
+Product ProductForLine(AppState& st, long long prdId)
+{
+    QSqlQuery q = st.gcnMst->exec(QStringLiteral("Select p.PrdName, p.PrdCode, p.PrdUnit1Id, u.UnitSName, "
+                                                 "p.PrdNoCtrl from PrdMst p left join UnitMst u on u.UnitId = "
+                                                 "p.PrdUnit1Id where p.PrdId = ?"),
+                                  {prdId}, QStringLiteral("(Product) "));
+    Product p;
+    if (!q.next())
+        return p;
+    p.found = true;
+    p.name = q.value(0).toString();
+    p.code = q.value(1).toString();
+    p.unitId = q.value(2).toLongLong();
+    p.unitName = q.value(3).toString();
+    p.noCtrl = q.value(4).toString().trimmed();
+    return p;
+}
 
 long long CustomerNo(Connection& wk, const QDate& date)
 {
@@ -229,7 +247,7 @@ void SaveLine(AppState& st, Line& l)
     if (l.salCntId <= 0)
         return;
     Connection& wk = cntWork(st);
-    const long long base = cntFirstUnit(st, l.prdId);
+    const long long base = FirstUnit(st, l.prdId);
     if (base > 0 && l.unitId > 0 && l.unitId != base) {
         l.basQty = LibStk01::ReadCnvQty(st, st.gintNewId, l.prdId, static_cast<int>(l.unitId), static_cast<int>(base),
                                         l.qty + l.qty1);

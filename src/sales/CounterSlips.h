@@ -42,6 +42,24 @@ struct Line {
     double total() const { return qty * rate - disc1Val + taxVal; }
 };
 
+// --- products
+
+// The product's first unit; 0 when there is no such product.
+long long FirstUnit(AppState& st, long long prdId);
+
+// A product as a new counter line takes it: its names, its first unit with
+// that unit's short name (empty when the unit is gone) and its batch
+// control; found false when no product has the id.
+struct Product {
+    bool found = false;
+    QString name;
+    QString code;
+    long long unitId = 0;
+    QString unitName;
+    QString noCtrl;
+};
+Product ProductForLine(AppState& st, long long prdId);
+
 // --- slips
 
 // The lowest positive number no open slip of the date holds.

@@ -446,6 +446,12 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, bool taxInFooter)
     d.trptMode = Value(h.trptMode);
     d.dontUpdateStock = Value(h.upStk) == QLatin1String("2");
     d.transferText = TransferText(Value(h.mOut), Value(h.mdt));
+    d.doctorId = static_cast<long long>(LibFun01::Val(Value(h.issTime)));
+    d.doctorName = d.doctorId != 0
+                       ? SqlText::text(st.gcnMst->value(QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"),
+                                                        {d.doctorId}, kDocStep))
+                       : Value(h.vehNo);
+    d.patientName = Value(h.tptName);
     d.links = LinksOf(st, d.spId);
     if (d.linkId > 0)
         d.rtnLinks = LinksOf(st, d.linkId);

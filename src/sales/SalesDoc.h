@@ -287,6 +287,11 @@ struct LoadedDoc {
     QString trptMode;
     bool dontUpdateStock = false;
     QString transferText;
+    // The doctor (IssTime, an account id, 0 for a doctor typed) and his name:
+    // the account's when chosen, else the name typed (VehNo); the patient (TPTName).
+    long long doctorId = 0;
+    QString doctorName;
+    QString patientName;
     Links links, rtnLinks;
     QList<SalesLine> lines;
     bool fromDC = false;

@@ -3,6 +3,7 @@
 // that replace each other and runs of two workstations.
 #include "accounts/LedgerBook.h"
 #include "accounts/LedgerYear.h"
+#include "support/TestRows.h"
 #include "core/LibActBal02.h"
 
 #include <QStringList>
@@ -228,6 +229,19 @@ TEST_P(LedgerBookTest, ALongListOfAccountsGivesEachAccountsOwnLedger)
                            "05/04|R1|RCPT| |Cash Account|0|Receipt of April|||0|400|-400|1",
                            "10/04|J9|JV| |(As per following detail)|0|Late entry|||0|50|-450|9",
                            "||| |SITA STORES|-25|own account|||0|0|0|9", "|||1|RAMA MEDICALS|-50||||0|0|0|9"}));
+}
+
+TEST_P(LedgerBookTest, ThePrintedAddressNeedsAllFourParts)
+{
+    const QStringList cols{"ActId", "MAdd1", "MAdd2", "MCity", "MPhoneO"};
+    insertRow(mst(), QStringLiteral("ActDet"), cols, {90001, "12 Main Rd", "Shivaji Nagar", "Pune", "020-555"});
+    insertRow(mst(), QStringLiteral("ActDet"), cols, {90002, "", "", "Pune", "020-555"});
+    insertRow(mst(), QStringLiteral("ActDet"), {"ActId", "MAdd1", "MCity", "MPhoneO"},
+              {90003, "12 Main Rd", "Pune", "1"});
+    EXPECT_EQ(LedgerBook::PrintAddress(mst(), 90001), QStringLiteral("12 Main Rd Shivaji Nagar Pune 020-555"));
+    EXPECT_EQ(LedgerBook::PrintAddress(mst(), 90002), QStringLiteral("  Pune 020-555")) << "empty parts are parts";
+    EXPECT_EQ(LedgerBook::PrintAddress(mst(), 90003), QString()) << "a part never written";
+    EXPECT_EQ(LedgerBook::PrintAddress(mst(), 90004), QString()) << "no row";
 }
 
 INSTANTIATE_BOTH_BACKENDS(LedgerBookTest);

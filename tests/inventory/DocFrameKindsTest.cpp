@@ -1,9 +1,10 @@
 // Every document window on the document frame, opened from its menu item as
 // the main window opens it: each stands on the frame (its grid and the
 // frame's cell editors, hidden over the grid), keeps a number bar or not as
-// its kind does, and opens on an empty grid without a message.
+// its kind does, and opens on an empty grid with no message but its own.
 #include "TransferFixture.h"
 
+#include "accounts/ui/AccountsWindows.h"
 #include "core/ui/DateField.h"
 #include "core/ui/DocWindow.h"
 #include "inventory/ui/InventoryWindows.h"
@@ -21,8 +22,9 @@ class DocFrameKindsTest : public TransferFixture {};
 
 struct Kind {
     const char* menu;
-    const char* window;  // the window's object name
-    bool numbered;       // it keeps a series: the number bar
+    const char* window;             // the window's object name
+    bool numbered;                  // it keeps a series: the number bar
+    const char* message = nullptr;  // what it says as it opens on an empty company
 };
 
 constexpr Kind kKinds[] = {
@@ -34,6 +36,7 @@ constexpr Kind kKinds[] = {
     {"mnuGdnTrn1", "FrmGdn191", true},           {"mnuShortStkPhrm1", "FrmShortStkPhrm", true},
     {"mnuExcsStkPhrm1", "FrmExcsStkPhrm", true}, {"mnuShortStk1", "FrmShortStk", true},
     {"mnuExcsStk1", "FrmExcsStk", true},         {"mnuOpStk1", "FrmOpStkPhrm", false},
+    {"mnuActStk1", "FrmOpenBal", false},         {"mnuGrpDisc1", "FrmActGrpDIsc", false, "There is no Information."},
 };
 
 TEST_P(DocFrameKindsTest, EveryDocumentWindowStandsOnTheFrameAndOpensOnAnEmptyGrid)
@@ -42,6 +45,7 @@ TEST_P(DocFrameKindsTest, EveryDocumentWindowStandsOnTheFrameAndOpensOnAnEmptyGr
     SalesWindows::registerAll();
     PurchaseWindows::registerAll();
     InventoryWindows::registerAll();
+    AccountsWindows::registerAll();
     for (const Kind& k : kKinds) {
         SCOPED_TRACE(k.menu);
         rec.clear();
@@ -49,7 +53,7 @@ TEST_P(DocFrameKindsTest, EveryDocumentWindowStandsOnTheFrameAndOpensOnAnEmptyGr
         ASSERT_NE(w, nullptr);
         WindowKeys::closePopups(*w);
         EXPECT_EQ(w->objectName(), QString::fromLatin1(k.window));
-        EXPECT_EQ(rec.texts(), QStringList());
+        EXPECT_EQ(rec.texts(), k.message ? QStringList{QString::fromLatin1(k.message)} : QStringList());
 
         // The grid and the frame's editors over its cells, hidden.
         ASSERT_NE(w->Fg, nullptr);

@@ -77,6 +77,28 @@ TEST_P(MasterLookupsTest, IdsByNameTypedInAnyCase)
     EXPECT_EQ(MasterLookups::CostCentreByName(st(), "away"), 0);
     EXPECT_EQ(MasterLookups::ProductByCode(st(), " cro"), qMakePair(901LL, QStringLiteral("CROCIN")));
     EXPECT_EQ(MasterLookups::ProductByCode(st(), "XYZ").first, 0);
+    EXPECT_EQ(MasterLookups::ProductByName(st(), " aspirin  "), 902);
+    EXPECT_EQ(MasterLookups::ProductByName(st(), "other crocin"), 0) << "another company's product";
+    EXPECT_EQ(MasterLookups::ProductByName(st(), "ASP"), 0);
+}
+
+TEST_P(MasterLookupsTest, CodesAndNamesOfManyProductsAndTheUnitsAtOnce)
+{
+    const auto found = MasterLookups::ProductCodesNames(st(), {901, 903, 999999, 901});
+    EXPECT_EQ(found.size(), 2) << "an id that is no product is left out";
+    EXPECT_EQ(found.value(901).code, QStringLiteral("CRO"));
+    EXPECT_EQ(found.value(901).name, QStringLiteral("CROCIN"));
+    EXPECT_EQ(found.value(903).name, QStringLiteral("OTHER CROCIN"));
+    EXPECT_TRUE(MasterLookups::ProductCodesNames(st(), {}).isEmpty());
+
+    insertRow(mst(), QStringLiteral("UnitMst"), {"UnitId", "UnitSName"}, {9101, "ZZBOX"});
+    insertRow(mst(), QStringLiteral("UnitMst"), {"UnitId", "UnitSName"}, {9102, "AASTRIP"});
+    EXPECT_EQ(MasterLookups::UnitShortNames(st()).value(9101), QStringLiteral("ZZBOX"));
+    EXPECT_EQ(MasterLookups::UnitShortName(st(), 9102), QStringLiteral("AASTRIP"));
+    EXPECT_EQ(MasterLookups::UnitShortName(st(), 999999), QString());
+    const MasterLookups::Items units = MasterLookups::Units(st());
+    EXPECT_EQ(idsAmong(units, {9101, 9102}), (QList<long long>{9102, 9101})) << "by short name";
+    EXPECT_EQ(units.size(), MasterLookups::UnitShortNames(st()).size());
 }
 
 TEST_P(MasterLookupsTest, ListsOfTheCompanyByName)

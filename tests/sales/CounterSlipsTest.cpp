@@ -115,6 +115,28 @@ TEST_P(CounterSlipsTest, LinesAreStoredInTheFirstUnitAndKeepTheirNumberWhenSaved
     EXPECT_EQ(CounterSlips::SlipLines(datWk(), s.salCntId).size(), 1);
 }
 
+TEST_P(CounterSlipsTest, ANewLineTakesTheProductsNamesFirstUnitAndBatchControl)
+{
+    const CounterSlips::Product p = CounterSlips::ProductForLine(st(), prd);
+    ASSERT_TRUE(p.found);
+    EXPECT_EQ(p.name, QStringLiteral("PARACIP 500"));
+    EXPECT_EQ(p.unitId, STRIP);
+    EXPECT_EQ(p.unitName, QStringLiteral("STRIP"));
+    EXPECT_EQ(p.noCtrl, QStringLiteral("1"));
+    EXPECT_EQ(CounterSlips::FirstUnit(st(), prd), STRIP);
+    EXPECT_EQ(CounterSlips::ProductForLine(st(), loose).noCtrl, QStringLiteral("0"));
+
+    // A first unit gone from the masters leaves the unit's name empty.
+    mst().execute(QStringLiteral("Update PrdMst set PrdUnit1Id = 9999 where PrdId = ?"), {loose});
+    const CounterSlips::Product gone = CounterSlips::ProductForLine(st(), loose);
+    EXPECT_TRUE(gone.found);
+    EXPECT_EQ(gone.unitId, 9999);
+    EXPECT_EQ(gone.unitName, QString());
+
+    EXPECT_FALSE(CounterSlips::ProductForLine(st(), 999999).found);
+    EXPECT_EQ(CounterSlips::FirstUnit(st(), 999999), 0);
+}
+
 TEST_P(CounterSlipsTest, ASlipMadeAtOneCounterShowsAtTheOther)
 {
     auto other = otherStation();

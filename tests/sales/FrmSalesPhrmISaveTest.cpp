@@ -1,5 +1,6 @@
 // The sales window's Save (F6) and Save & Print (F12) on a new wholesale bill.
 #include "SalesSaveFixture.h"
+#include "support/WindowKeys.h"
 #include "core/MenuTree.h"
 #include "core/ui/DateField.h"
 #include "core/ui/KeyFilter.h"
@@ -30,10 +31,10 @@ protected:
         set().execute(QStringLiteral("DELETE FROM FormDef2"));
     }
 
-    // A wholesale window on a new bill for RAMA MEDICALS with one line of B1.
-    std::unique_ptr<FrmSalesPhrmI> newBill(bool withParty = true)
+    // A wholesale window (or the menu's) on a new bill for RAMA MEDICALS with one line of B1.
+    std::unique_ptr<FrmSalesPhrmI> newBill(bool withParty = true, const char* menu = "mnuSalesW1")
     {
-        std::unique_ptr<FrmSalesPhrmI> w = createWindow("mnuSalesW1");
+        std::unique_ptr<FrmSalesPhrmI> w = createWindow(menu);
         EXPECT_NE(w, nullptr);
         w->wireSaveCommands();
         // The party's settlement after the save is the follow-ups' own test.
@@ -101,6 +102,29 @@ TEST_P(FrmSalesPhrmISaveTest, SaveWritesTheBillAndClearsTheWindow)
     EXPECT_EQ(w->state.lngTrnId, 0);
     EXPECT_FALSE(w->state.lines.first().isProduct());
     EXPECT_EQ(w->state.ids.partyId, 0);
+}
+
+TEST_P(FrmSalesPhrmISaveTest, ARetailBillIsSavedWithItsDoctorAndPatientAndShowsThemWhenOpenedAgain)
+{
+    auto w = newBill(true, "mnuSalesR1");
+    const QString no = w->TxtDocNo->text();
+    w->CboPatName->setEditText(QStringLiteral(" ASHA KULKARNI "));
+    w->CboDrName->setEditText(QStringLiteral("DR RAO"));
+    EXPECT_EQ(w->LblDrName->text(), QStringLiteral("DR RAO"));
+    EXPECT_EQ(w->LblPatName->text(), QStringLiteral("ASHA KULKARNI"));
+    QTest::keyClick(w.get(), Qt::Key_F6);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(w->blnSaved);
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT DocId, VehNo, TPTName, IssTime FROM SP")),
+              QStringList{QStringLiteral("docid=210 vehno=DR RAO tptname=ASHA KULKARNI isstime=0")});
+
+    // Opened again by its number, the bill names them.
+    WindowKeys::type(*w, w->TxtDocNo, no);
+    EXPECT_EQ(w->state.lngTrnId, 1);
+    EXPECT_EQ(w->LblDrName->text(), QStringLiteral("DR RAO"));
+    EXPECT_EQ(w->LblPatName->text(), QStringLiteral("ASHA KULKARNI"));
+    EXPECT_EQ(w->state.doctorName, QStringLiteral("DR RAO"));
+    EXPECT_EQ(w->state.patientName, QStringLiteral("ASHA KULKARNI"));
 }
 
 TEST_P(FrmSalesPhrmISaveTest, SaveTurnsThePendingReturnIntoItsOwnDocument)

@@ -2,6 +2,7 @@
 
 #include "accounts/ui/FrmBilAdjDoc.h"
 #include "accounts/ui/RptOpBal.h"
+#include "core/ui/DateField.h"
 #include "core/ui/GridEditor.h"
 #include "core/ui/ErrorBox.h"
 #include "core/ui/ListDropDown.h"
@@ -104,18 +105,9 @@ QList<Grid::Column> gridColumns(const QStringList& captions)
     };
 }
 
-// Keys the amount takes: "." to "9" and Backspace.
-bool amountKey(const QKeyEvent* ke)
-{
-    if (ke->key() == Qt::Key_Backspace)
-        return true;
-    const QString t = ke->text();
-    return t.size() == 1 && t[0].unicode() >= 46 && t[0].unicode() <= 57;
-}
-
 }  // namespace
 
-FrmOpenBal::FrmOpenBal(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
+FrmOpenBal::FrmOpenBal(AppState& st, QWidget* parent) : SeriesFreeWindow(st, state, {}, parent)
 {
     setObjectName(QStringLiteral("FrmOpenBal"));
     setWindowTitle(QStringLiteral("Account Opening Balance"));
@@ -128,18 +120,6 @@ FrmOpenBal::FrmOpenBal(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
     cboCost->setMinimumWidth(220);
     cmdShow = button(this, "cmdShow", "S&how");
 
-    Fg = new QTableView(this);
-    Fg->setObjectName(QStringLiteral("Fg"));
-    Fg->setProperty("tag",
-                    QStringLiteral("NOENTER"));  // the grid moves on Enter itself
-    QFont gridFont(QStringLiteral("Verdana"));
-    gridFont.setPointSize(font().pointSize());
-    Fg->setFont(gridFont);
-    Fg->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Fg->setSelectionMode(QAbstractItemView::SingleSelection);
-    Fg->setSelectionBehavior(QAbstractItemView::SelectItems);
-    Fg->setTabKeyNavigation(false);
-    Fg->verticalHeader()->hide();
     const QString headings = QStringLiteral("Sr.|Act.Code|Account Name                                "
                                             "          |Opening Balance|Dr/Cr |Remark      "
                                             "                                      ");
@@ -150,7 +130,12 @@ FrmOpenBal::FrmOpenBal(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
     labels << QString();
     m_grid = new Grid(
         gridColumns(labels), [](const Row& r) { return r.actId > 0; }, this);
-    Fg->setModel(m_grid);
+    makeGrid(m_grid);
+    Fg->setProperty("tag",
+                    QStringLiteral("NOENTER"));  // the grid moves on Enter itself
+    QFont gridFont(QStringLiteral("Verdana"));
+    gridFont.setPointSize(font().pointSize());
+    Fg->setFont(gridFont);
     // The current cell stands out whether or not the grid has the focus.
     QPalette pal = Fg->palette();
     for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
@@ -169,20 +154,21 @@ FrmOpenBal::FrmOpenBal(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
     Fg->horizontalHeader()->setSectionResizeMode(ColRemark, QHeaderView::Stretch);
     Fg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    txtGrid = new QLineEdit(Fg->viewport());
-    txtGrid->setObjectName(QStringLiteral("txtGrid"));
     cmbAct = new QComboBox(Fg->viewport());
     cmbAct->setObjectName(QStringLiteral("cmbAct"));
     cmbAct->setEditable(true);
     cmbAct->setInsertPolicy(QComboBox::NoInsert);
     cmbDrCr = new QComboBox(Fg->viewport());
     cmbDrCr->setObjectName(QStringLiteral("cmbDrCr"));
+    m_gridKind.editors = {cmbAct, cmbDrCr};
     for (QWidget* ed :
-         {static_cast<QWidget*>(txtGrid), static_cast<QWidget*>(cmbAct), static_cast<QWidget*>(cmbDrCr)}) {
+         {static_cast<QWidget*>(txtGrid), static_cast<QWidget*>(cmbAct), static_cast<QWidget*>(cmbDrCr),
+          static_cast<QWidget*>(CboUnit1), static_cast<QWidget*>(DTPFgDate), static_cast<QWidget*>(cboTaxType)}) {
         ed->setProperty("tag", QStringLiteral("NOENTER"));
         ed->hide();
         ed->installEventFilter(this);
     }
+    watchGrid();
     cmbAct->lineEdit()->installEventFilter(this);
     // Both lists drop down when they get the focus; typing into the dropped
     // account list still goes to its text.
@@ -211,7 +197,7 @@ FrmOpenBal::FrmOpenBal(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
     pg = new QProgressBar(this);
     pg->setObjectName(QStringLiteral("pg"));
     pg->setTextVisible(false);
-    CmdSave = button(this, "CmdSave", "&Save");
+    CmdSave = button(this, "CmdSave", "&Save");  // the frame's
     cmdPrint = button(this, "cmdPrint", "&Print");
     cmdClose = button(this, "cmdClose", "X  C&lose");
 
@@ -256,7 +242,6 @@ FrmOpenBal::FrmOpenBal(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
     setTabOrder(CmdSave, cmdPrint);
     setTabOrder(cmdPrint, cmdClose);
 
-    Fg->installEventFilter(this);
     cboCost->installEventFilter(this);
     cboCost->lineEdit()->installEventFilter(this);
 
@@ -269,7 +254,7 @@ FrmOpenBal::FrmOpenBal(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdGetStkVal, &QPushButton::clicked, this, &FrmOpenBal::cmdGetStkVal_Click);
     connect(txtOpStkVal, &QLineEdit::textChanged, this, [this](const QString& t) {
-        m_stockText = t;
+        state.stockText = t;
         CalcTotals();
     });
     connect(Fg->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& cur) {
@@ -301,39 +286,39 @@ void FrmOpenBal::FillLists()
     cmbDrCr->setCurrentIndex(0);
 }
 
-void FrmOpenBal::updateButtons() { CmdSave->setEnabled(m_costId > 0); }
+void FrmOpenBal::updateButtons() { CmdSave->setEnabled(state.costId > 0); }
 
 void FrmOpenBal::cmdShow_Click()
 {
     hideEditors();
     const QString name = cboCost->currentText();
     if (name.trimmed().isEmpty()) {
-        m_costId = 0;
+        state.costId = 0;
         updateButtons();
         return;
     }
     bool shown = false;
     readGuard(QStringLiteral("(Show) "), [&] {
-        m_costId = OpeningBalances::FindCostId(m_st, name);
+        state.costId = OpeningBalances::FindCostId(m_st, name);
         updateButtons();
-        if (m_costId == 0) {
+        if (state.costId == 0) {
             Msg::validation(QStringLiteral("Cost Name not found in the master."), QStringLiteral("Validation Message"));
             return;
         }
-        m_costName = name.trimmed();
-        m_costIndex = -1;
-        for (int i = 0; i < cboCost->count() && m_costIndex < 0; ++i)
-            if (cboCost->itemText(i).trimmed().toUpper() == m_costName.toUpper())
-                m_costIndex = i;
+        state.costName = name.trimmed();
+        state.costIndex = -1;
+        for (int i = 0; i < cboCost->count() && state.costIndex < 0; ++i)
+            if (cboCost->itemText(i).trimmed().toUpper() == state.costName.toUpper())
+                state.costIndex = i;
         OpeningBalances::EnsureSystemAccounts(m_st);
-        txtOpStkVal->setText(OpeningBalances::StoredStockValue(m_st, m_costId));
+        txtOpStkVal->setText(OpeningBalances::StoredStockValue(m_st, state.costId));
         ShowBalances();
         shown = true;
     });
     if (!shown)
         return;
     CalcTotals();
-    m_changed = false;
+    state.changed = false;
     // Codes typed next belong in the grid, not in the cost-centre box.
     Fg->setFocus(Qt::OtherFocusReason);
     moveTo(0, ColCode);
@@ -341,7 +326,7 @@ void FrmOpenBal::cmdShow_Click()
 
 void FrmOpenBal::ShowBalances()
 {
-    m_grid->setRows(OpeningBalances::StoredRows(m_st, m_costId));
+    m_grid->setRows(OpeningBalances::StoredRows(m_st, state.costId));
     const int n = int(m_grid->rows().size());
     pg->setRange(0, n == 0 ? 1 : n);
     pg->setValue(n);
@@ -352,10 +337,10 @@ void FrmOpenBal::ShowBalances()
 
 void FrmOpenBal::CalcTotals()
 {
-    const OpeningBalances::Totals t = OpeningBalances::CalcTotals(m_grid->rows(), m_stockText);
+    const OpeningBalances::Totals t = OpeningBalances::CalcTotals(m_grid->rows(), state.stockText);
     lblDrTotal->setText(LibFun01::FormatAmount(t.dr));
     lblCrTotal->setText(LibFun01::FormatAmount(t.cr));
-    m_difference = t.difference;
+    state.difference = t.difference;
     lblOpDiff->setText(LibFun03::DrCrText(t.difference));
 }
 
@@ -384,21 +369,21 @@ bool FrmOpenBal::settleItem(const OpeningBalances::BillWiseStep& b, BillWise::Lo
 bool FrmOpenBal::CmdSave_Click()
 {
     hideEditors();
-    if (m_costId <= 0) {
+    if (state.costId <= 0) {
         Msg::validation(QStringLiteral("Nothing saved: choose a cost centre and press Show first."),
                         QStringLiteral("Validation message"));
         return false;
     }
-    const OpeningBalances::Totals t = OpeningBalances::CalcTotals(m_grid->rows(), m_stockText);
+    const OpeningBalances::Totals t = OpeningBalances::CalcTotals(m_grid->rows(), state.stockText);
     if (!ErrorBox::guardWith(
             [&] {
                 OpeningBalances::Save(
-                    m_st, m_costId, m_grid->rows(), t.difference, m_stockText,
+                    m_st, state.costId, m_grid->rows(), t.difference, state.stockText,
                     [this](const OpeningBalances::BillWiseStep& b, BillWise::Loaded& l) { return settleItem(b, l); });
             },
             [](const DbError& e) { Msg::show(OpeningBalances::SaveErrorBox(e)); }))
         return false;
-    m_changed = false;
+    state.changed = false;
     Msg::show({QString(), QStringLiteral("Records Saved."), Msg::Icon::None, Msg::Ok, Msg::Ok});
     ResetWindow();
     return true;
@@ -411,10 +396,10 @@ void FrmOpenBal::ResetWindow()
         b->setEnabled(true);
     updateButtons();
     // The box names the cost centre whose rows the grid holds.
-    if (m_costIndex >= 0)
-        cboCost->setCurrentIndex(m_costIndex);
-    else if (m_costId > 0)
-        cboCost->setEditText(m_costName);
+    if (state.costIndex >= 0)
+        cboCost->setCurrentIndex(state.costIndex);
+    else if (state.costId > 0)
+        cboCost->setEditText(state.costName);
     else
         cboCost->setCurrentIndex(cboCost->count() > 0 ? 0 : -1);
 }
@@ -429,7 +414,7 @@ void FrmOpenBal::cmdPrint_Click()
 
 void FrmOpenBal::closeEvent(QCloseEvent* e)
 {
-    if (m_changed) {
+    if (state.changed) {
         const Msg::Button b = Msg::show({QString(), QStringLiteral("Do you want to save the changes?"),
                                          Msg::Icon::Question, Msg::Yes | Msg::No | Msg::Cancel, Msg::Yes});
         if (b == Msg::Cancel || (b == Msg::Yes && !CmdSave_Click())) {
@@ -447,8 +432,6 @@ long long FrmOpenBal::actIdOf(int row) const
     const Row* r = m_grid->row(row);
     return r ? r->actId : 0;
 }
-
-QString FrmOpenBal::cellText(int row, int col) const { return m_grid->index(row, col).data().toString(); }
 
 bool FrmOpenBal::edit(int row, int col, const QVariant& value)
 {
@@ -484,55 +467,37 @@ void FrmOpenBal::setAccount(int row, long long actId, const QString& code, const
 
 // --- keys on the grid
 
-void FrmOpenBal::gridEnter()
+void FrmOpenBal::Fg_KeyPress(int key)
 {
     const int row = currentRow();
     const int col = currentColumn();
-    if (row < 0)
+    if (key == GridEditor::kEnterKey) {
+        if (row >= 0)
+            moveTo(row, col >= ColRemark ? ColCode : col + 1);
         return;
-    moveTo(row, col >= ColRemark ? ColCode : col + 1);
-}
-
-bool FrmOpenBal::gridKey(QKeyEvent* ke)
-{
-    if (isEnter(ke)) {
-        gridEnter();
-        return true;
     }
-    const bool backspace = ke->key() == Qt::Key_Backspace;
-    const QString t = ke->text();
-    if (!backspace &&
-        (t.isEmpty() || t[0].unicode() < 32 || (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))))
-        return false;  // navigation, Esc and the window's keys
-    if (isApostrophe(ke))
-        return true;
-    const int row = currentRow();
-    const int col = currentColumn();
-    if (row < 0 || col == ColActId || col == ColSr)
-        return true;
+    if (key == GridEditor::kApostropheKey || row < 0 || col == ColActId || col == ColSr)
+        return;
     if ((col == ColAmount || col == ColDrCr || col == ColRemark) && actIdOf(row) <= 0) {
         Msg::validation(QStringLiteral("Please select the Account first."), QStringLiteral("Validation message"));
         Fg->setFocus();
-        return true;
+        return;
     }
     if ((col == ColAmount || col == ColDrCr) && m_grid->row(row) && m_grid->row(row)->amount != 0 &&
         !KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate())) {
         Fg->setFocus();
-        return true;
+        return;
     }
     const QString text = cellText(row, col);
-    const bool space = ke->key() == Qt::Key_Space;
+    const bool backspace = key == GridEditor::kBackspaceKey;
+    const bool space = key == GridEditor::kSpaceKey;
+    const QString t = backspace ? QString() : QString(QChar(key));
+    if (backspace && text.isEmpty() && (col == ColName || col == ColDrCr))
+        return;
+    state.changed = true;
     switch (col) {
-    case ColName:
-        if (backspace && text.isEmpty())
-            return true;
-        m_changed = true;
-        openAct(row, space ? text : backspace ? text.left(text.size() - 1) : t);
-        break;
+    case ColName: openAct(row, space ? text : backspace ? text.left(text.size() - 1) : t); break;
     case ColDrCr:
-        if (backspace && text.isEmpty())
-            return true;
-        m_changed = true;
         if ((space && !text.isEmpty()) || backspace) {
             const int i = cmbDrCr->findText(space ? text : text.left(text.size() - 1));
             if (i >= 0)
@@ -541,28 +506,23 @@ bool FrmOpenBal::gridKey(QKeyEvent* ke)
         openDrCr(row);
         break;
     case ColAmount:
-        m_changed = true;
         if (backspace)
             openText(row, col, text.left(text.size() - 1), false);
-        else if (amountKey(ke))
-            openText(row, col, t, false);
         else
-            openText(row, col, QString(), false);
+            openText(row, col, GridEditor::numberKey(key) ? t : QString(), false);
         break;
     default:  // code, remark
-        m_changed = true;
         if (space)
             openText(row, col, text, true);
         else
             openText(row, col, backspace ? text.left(text.size() - 1) : t, false);
         break;
     }
-    return true;
 }
 
 // --- editors
 
-void FrmOpenBal::placeEditor(QWidget* editor, int row, int col, Qt::FocusReason reason)
+void FrmOpenBal::openEditorAt(QWidget* editor, int row, int col, Qt::FocusReason reason)
 {
     m_editRow = row;
     m_editCol = col;
@@ -574,7 +534,7 @@ void FrmOpenBal::openText(int row, int col, const QString& start, bool selectAll
     txtGrid->setText(start);
     // Not as a field entered by Tab: the key that opened the editor is its
     // first character and must not be selected over.
-    placeEditor(txtGrid, row, col, Qt::PopupFocusReason);
+    openEditorAt(txtGrid, row, col, Qt::PopupFocusReason);
     if (selectAll)
         txtGrid->selectAll();
     else
@@ -589,12 +549,12 @@ void FrmOpenBal::openAct(int row, const QString& start)
     cmbAct->setEditText(start);
     // Entered as by Tab, so the list drops down; the caret then goes after the
     // key that opened it.
-    placeEditor(cmbAct, row, ColName, Qt::TabFocusReason);
+    openEditorAt(cmbAct, row, ColName, Qt::TabFocusReason);
     cmbAct->lineEdit()->setCursorPosition(int(start.size()));
     m_actNavigated = false;
 }
 
-void FrmOpenBal::openDrCr(int row) { placeEditor(cmbDrCr, row, ColDrCr, Qt::TabFocusReason); }
+void FrmOpenBal::openDrCr(int row) { openEditorAt(cmbDrCr, row, ColDrCr, Qt::TabFocusReason); }
 
 void FrmOpenBal::syncActList()
 {
@@ -743,8 +703,14 @@ bool FrmOpenBal::eventFilter(QObject* watched, QEvent* event)
     }
     if (type == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);
-        if (watched == Fg)
-            return gridKey(ke);
+        if (watched == Fg || watched == txtGrid) {
+            // The frame's keys of the grid and its text editor; a key the
+            // editor takes is a change.
+            const bool taken = gridEvent(watched, event);
+            if (!taken && watched == txtGrid && !ke->text().isEmpty())
+                state.changed = true;
+            return taken;
+        }
         if (watched == cmbDrCr->view() && isEnter(ke)) {
             // Enter in the dropped list takes the entry and goes on, as Enter
             // in the closed list does.
@@ -775,19 +741,6 @@ bool FrmOpenBal::eventFilter(QObject* watched, QEvent* event)
             }
             return false;
         }
-        if (watched == txtGrid) {
-            if (isApostrophe(ke))
-                return true;
-            if (isEnter(ke)) {
-                commitText();
-                return true;
-            }
-            if (m_editCol == ColAmount && !ke->text().isEmpty() && ke->text()[0].unicode() >= 32 && !amountKey(ke))
-                return true;
-            if (!ke->text().isEmpty())
-                m_changed = true;
-            return false;
-        }
         if (watched == cmbAct || watched == cmbAct->lineEdit()) {
             if (isApostrophe(ke))
                 return true;
@@ -796,7 +749,7 @@ bool FrmOpenBal::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
             if (!ke->text().isEmpty())
-                m_changed = true;
+                state.changed = true;
             return false;
         }
         if (watched == cmbDrCr) {

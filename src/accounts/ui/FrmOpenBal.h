@@ -1,14 +1,17 @@
 // "Account Opening Balance": the opening balances of the company's accounts
 // in one cost centre at a time, the opening stock value (account 14) and the
 // difference that account 13 takes up. Party-like accounts get their opening
-// amounts as bill-wise items through the bill-wise dialog.
+// amounts as bill-wise items through the bill-wise dialog. It stands on the
+// document frame for its grid and the text editor over it; the account and
+// Dr/Cr lists are its own editors over the cells.
 #pragma once
 
+#include "accounts/OpenBalState.h"
 #include "accounts/OpeningBalances.h"
 #include "core/AppState.h"
 #include "core/RowsModel.h"
+#include "core/ui/SeriesFreeWindow.h"
 
-#include <QWidget>
 #include <functional>
 
 class FrmBilAdjDoc;
@@ -18,9 +21,8 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QTableView;
 
-class FrmOpenBal : public QWidget {
+class FrmOpenBal : public SeriesFreeWindow {
     Q_OBJECT
 public:
     explicit FrmOpenBal(AppState& st, QWidget* parent = nullptr);
@@ -40,10 +42,10 @@ public:
     // The entry rows of the grid as they stand.
     const QList<OpeningBalances::Row>& EntryRows() const { return m_grid->rows(); }
     // Cost centre of the last Show; 0 when none.
-    long long shownCostId() const { return m_costId; }
+    long long shownCostId() const { return state.costId; }
     // The difference of the totals last worked out (debit above 0).
-    double difference() const { return m_difference; }
-    bool isChanged() const { return m_changed; }
+    double difference() const { return state.difference; }
+    bool isChanged() const { return state.changed; }
 
     // How a new opening item's dialog and the report dialog are shown
     // (modally); tests replace them.
@@ -52,8 +54,6 @@ public:
 
     QComboBox* cboCost = nullptr;
     QPushButton* cmdShow = nullptr;
-    QTableView* Fg = nullptr;  // shows m_grid
-    QLineEdit* txtGrid = nullptr;
     QComboBox* cmbAct = nullptr;
     QComboBox* cmbDrCr = nullptr;
     QLineEdit* txtOpStkVal = nullptr;
@@ -62,7 +62,6 @@ public:
     QLabel* lblCrTotal = nullptr;
     QLabel* lblOpDiff = nullptr;
     QProgressBar* pg = nullptr;
-    QPushButton* CmdSave = nullptr;
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdClose = nullptr;
 
@@ -70,8 +69,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* e) override;
 
+    // The frame's grid hooks.
+    void Fg_KeyPress(int key) override;
+    void txtGrid_Enter() override { commitText(); }
+    bool numberColumn(int col) const override { return col == ColAmount; }
+
 private:
-    bool gridKey(QKeyEvent* ke);
     void gridEnter();
     void openText(int row, int col, const QString& start, bool selectAll);
     void openAct(int row, const QString& start);
@@ -89,25 +92,16 @@ private:
     int currentColumn() const;
     // Writes an edited value into the row through the grid's model.
     bool edit(int row, int col, const QVariant& value);
-    // What a cell shows; the entry row shows only its number.
-    QString cellText(int row, int col) const;
     long long actIdOf(int row) const;
-    void placeEditor(QWidget* editor, int row, int col, Qt::FocusReason reason);
+    void openEditorAt(QWidget* editor, int row, int col, Qt::FocusReason reason);
     bool settleItem(const OpeningBalances::BillWiseStep& b, BillWise::Loaded& l);
     void updateButtons();
     void syncActList();
     void takeActListChoice();
 
-    AppState& m_st;
+    OpenBalState state;
     RowsModel<OpeningBalances::Row>* m_grid = nullptr;  // the entry rows; the grid shows one more, empty
-    long long m_costId = 0;                             // cost centre of the last Show
-    double m_difference = 0;                            // the totals' difference, as shown
-    int m_costIndex = -1;                               // its entry in the list
-    QString m_costName;
-    QString m_stockText;          // the opening stock value as typed or fetched
-    bool m_actNavigated = false;  // the account list's choice was moved with the keys
-    bool m_changed = false;
-    bool m_busy = false;  // an editor is being closed or a message is up
+    bool m_actNavigated = false;                        // the account list's choice was moved with the keys
     int m_editRow = -1;
     int m_editCol = -1;
 };

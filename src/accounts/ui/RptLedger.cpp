@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 using WindowBuild::named;
@@ -259,13 +258,8 @@ void RptLedger::showScreen()
                             DTPToDt->date().toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(". Cost Centre: ") +
                             (cboCost->currentText().isEmpty() ? LibProc04::AllCostCentres : cboCost->currentText());
     QString address;
-    ErrorBox::guardStep(QStringLiteral("(Printing) "), [&] {
-        QSqlQuery q = m_st.gcnMst->exec(
-            QStringLiteral("Select MAdd1, MAdd2, MCity, MPhoneO from ActDet where ActId = ?"), {chosenId()});
-        if (q.next() && !q.value(0).isNull() && !q.value(1).isNull() && !q.value(2).isNull() && !q.value(3).isNull())
-            address = q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString() + QLatin1Char(' ') +
-                      q.value(2).toString() + QLatin1Char(' ') + q.value(3).toString();
-    });
+    ErrorBox::guardStep(QStringLiteral("(Printing) "),
+                        [&] { address = LedgerBook::PrintAddress(*m_st.gcnMst, chosenId()); });
     address += QStringLiteral("  ");
     if (!screen) {
         if (auto* main = qobject_cast<MDIPharma*>(m_st.gfrmMain))

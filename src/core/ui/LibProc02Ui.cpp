@@ -53,11 +53,7 @@ QWidget* routed(AppState& st, const QString& menuName)
 bool linesInSeveralGodowns(AppState& st)
 {
     try {
-        return st.gcnYear && st.glngOpenSpId > 0 &&
-               st.gcnYear
-                       ->value(QStringLiteral("SELECT count(DISTINCT PGdnId) FROM SPDet WHERE SPId = ?"),
-                               {st.glngOpenSpId}, QStringLiteral("Opening"))
-                       .toInt() > 1;
+        return st.gcnYear && st.glngOpenSpId > 0 && LibProc02::LineGodownCount(*st.gcnYear, st.glngOpenSpId) > 1;
     } catch (const DbError&) {
         return false;
     }

@@ -108,7 +108,7 @@ DocWindow::Texts opStkTexts()
 
 }  // namespace
 
-FrmOpStkPhrm::FrmOpStkPhrm(AppState& st, QWidget* parent) : DocWindow(st, state, opStkTexts(), parent)
+FrmOpStkPhrm::FrmOpStkPhrm(AppState& st, QWidget* parent) : SeriesFreeWindow(st, state, opStkTexts(), parent)
 {
     m_server = st.backEnd() == BackEnd::Server;
     setObjectName(m_server ? QStringLiteral("FrmOpStkPhrmSQL") : QStringLiteral("FrmOpStkPhrm"));

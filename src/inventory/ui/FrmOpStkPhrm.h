@@ -8,7 +8,7 @@
 
 #include "core/AppState.h"
 #include "core/RowsModel.h"
-#include "core/ui/DocWindow.h"
+#include "core/ui/SeriesFreeWindow.h"
 #include "inventory/OpStkState.h"
 #include "masters/ui/LookupParents.h"
 #include "sales/ProductChoice.h"
@@ -22,7 +22,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
-class FrmOpStkPhrm : public DocWindow, public PrdSelParent {
+class FrmOpStkPhrm : public SeriesFreeWindow, public PrdSelParent {
     Q_OBJECT
 public:
     explicit FrmOpStkPhrm(AppState& st, QWidget* parent = nullptr);
@@ -76,15 +76,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* e) override;
 
-    // The frame's hooks: the window keeps no series; the grid's keys and editors.
+    // The frame's hooks: the grid's keys and editors.
     int docKind() const override { return 99; }
-    QList<DocFrame::SeriesRow> readSeries(const QString& /*prefix*/) override { return {}; }
-    long long readNextNo(const QString& /*prefix*/) override { return 0; }
-    long long readFind(const QString& /*prefix*/, long long /*no*/) override { return 0; }
-    DocFrame::Number readNumber(long long /*id*/) override { return {}; }
-    void clearDoc() override {}
-    void setDefaults() override {}
-    void enterNew() override {}
     void Fg_KeyPress(int key) override;
     void Fg_KeyDown() override;
     void txtGrid_Enter() override { commitText(); }

@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -526,11 +525,8 @@ void FrmStockAdjust::Fg_KeyPress(int key)
                 for (const TradeDoc::Item& u : LineEntry::FillUnitList(*m_st.gcnMst, line.prdId()))
                     CboUnit1->addItem(u.name, u.id);
             } else {
-                QSqlQuery q =
-                    m_st.gcnMst->exec(QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst ORDER BY UnitSName"), {},
-                                      QStringLiteral("Populating"));
-                while (q.next())
-                    CboUnit1->addItem(q.value(1).toString(), q.value(0).toLongLong());
+                for (const auto& [id, name] : MasterLookups::Units(m_st, QStringLiteral("Populating")))
+                    CboUnit1->addItem(name, id);
             }
         });
         const long long unitId = line.unitId.toLongLong();

@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace {
@@ -167,12 +166,7 @@ void StdBillPrint::cmdOk_Click()
     QString fileName;
     if (m_kind != Kind::Pur150 || m_st.gintDocId == 150) {
         try {
-            fileName = m_st.gcnSet
-                           ->value(QStringLiteral("Select FrmtName from PrnFrmt where NewId = ? And OldId = 1 And "
-                                                  "DocId = ?"),
-                                   {m_st.gintNewId, m_st.gintDocId}, QStringLiteral("Report print format"))
-                           .toString()
-                           .trimmed();
+            fileName = BillPrint::ReportFile(m_st, m_st.gintDocId);
         } catch (const DbError& e) {
             LibFun01::ShowReadError(e, m_st.gcnSet->name());
             return;
@@ -215,8 +209,7 @@ void StdBillPrint::setReport(const QString& fileName)
 
     bool office = false;
     if (m_kind == Kind::Sales || (m_kind == Kind::SalesBill && docId == 7))
-        office = LibFun01::Val(m_st.gcnYear->value(QStringLiteral("Select SttsId from SP where SPId = ?"),
-                                                   {m_st.glngSpId}, QStringLiteral("Document status"))) != 1;
+        office = BillPrint::OfficeCopy(m_st, m_st.glngSpId);
     const QString phone = m_kind == Kind::Sales || m_kind == Kind::Pur150
                               ? m_st.gstrCompPhone + QStringLiteral(" / ") + m_st.gstrCompExtra2
                               : m_st.gstrCompPhone;
@@ -225,13 +218,9 @@ void StdBillPrint::setReport(const QString& fileName)
 
     switch (m_kind) {
     case Kind::Sales: {
-        QSqlQuery q = m_st.gcnSet->exec(
-            QStringLiteral("Select Line1, Line2, Line3, Line4, Line5 from RptHead where NewId = ? and DocId = ?"),
-            {m_st.gintNewId, docId}, QStringLiteral("Report heading"));
-        const bool found = q.next();
+        const QStringList lines = BillPrint::ReportHeadLines(m_st, docId);
         for (int i = 0; i < 5; ++i)
-            Cr.setFormula(10 + i,
-                          QStringLiteral("txtLine%1='%2'").arg(i + 1).arg(found ? q.value(i).toString() : QString()));
+            Cr.setFormula(10 + i, QStringLiteral("txtLine%1='%2'").arg(i + 1).arg(lines.value(i)));
         files(Cr, m_st, {0, 1}, {2, 3, 4, 5});
         break;
     }
@@ -253,11 +242,9 @@ void StdBillPrint::setReport(const QString& fileName)
             files(Cr, m_st, {0, 1}, {2, 3, 4, 5, 6, 7});
         } else if (BillPrint::IsOneOf(
                        fileName, {"RPTDC3PART.RPT", "RPTSALRET3PART.RPT", "RPTPUR3PART.RPT", "RPTPURRET3PART.RPT"})) {
-            QSqlQuery q = m_st.gcnMst->exec(QStringLiteral("Select Cap1, Cap2, Cap3 from PrdCaption where NewId = ?"),
-                                            {m_st.gintNewId}, QStringLiteral("Part captions"));
-            if (q.next())
-                for (int i = 0; i < 3; ++i)
-                    Cr.setFormula(11 + i, QStringLiteral("Part%1='%2'").arg(i + 1).arg(q.value(i).toString()));
+            const QStringList caps = BillPrint::PartCaptions(m_st);
+            for (int i = 0; i < caps.size(); ++i)
+                Cr.setFormula(11 + i, QStringLiteral("Part%1='%2'").arg(i + 1).arg(caps[i]));
             files(Cr, m_st, {0, 1}, {2, 3, 4, 5, 6, 7, 8});
         } else {
             files(Cr, m_st, {0, 1}, {2, 3, 4, 5});

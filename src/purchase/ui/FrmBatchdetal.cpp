@@ -4,6 +4,7 @@
 #include "core/DbError.h"
 #include "core/Msg.h"
 #include "core/ui/WindowBuild.h"
+#include "masters/MasterLookups.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 using namespace BatchDetail;
@@ -212,10 +212,7 @@ void FrmBatchdetal::SetUnitCaptions()
         QString name;
         if (id > 0) {
             try {
-                name = m_st.gcnMst
-                           ->value(QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {id},
-                                   QStringLiteral("Unit captions"))
-                           .toString();
+                name = MasterLookups::UnitShortName(m_st, id, QStringLiteral("Unit captions"));
             } catch (const DbError& e) {
                 error(QStringLiteral("Close btn "), e);
             }

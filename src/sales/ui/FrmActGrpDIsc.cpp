@@ -42,10 +42,6 @@ const QString kGrpHeadings = QStringLiteral(
     "|>Disc2   |>MRP      |>Sales Rate |>Retail Rate |Tax Type |>Tax Rate  |PrdId|AGDId|TaxId");
 const QString kGrpInfo = QStringLiteral("Information message");
 const QString kGrpMassage = QStringLiteral("Information Massage");
-constexpr int kGrpEntryKey = Qt::UserRole;
-constexpr int kGrpEntryGroup = Qt::UserRole + 1;
-constexpr int kGrpEntryDate = Qt::UserRole + 2;
-
 bool enterKey(const QKeyEvent* ke)
 {
     return (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) && ke->modifiers() == Qt::NoModifier;
@@ -138,7 +134,7 @@ double* grpNumberOf(GroupRates::Line& l, int col)
 
 }  // namespace
 
-FrmActGrpDIsc::FrmActGrpDIsc(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
+FrmActGrpDIsc::FrmActGrpDIsc(AppState& st, QWidget* parent) : SeriesFreeWindow(st, state, {}, parent)
 {
     setObjectName(QStringLiteral("FrmActGrpDIsc"));
     setWindowTitle(QStringLiteral("Account Group Wise Discount"));
@@ -151,10 +147,12 @@ FrmActGrpDIsc::FrmActGrpDIsc(AppState& st, QWidget* parent) : QWidget(parent), m
     DtpDate->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
     DtpDate->setCalendarPopup(true);
     DtpDate->setDate(QDate::currentDate());
-    Fg = named<QTableView>(this, QStringLiteral("Fg"));
+    m_grid = new RowsModel<GroupRates::Line>(grpGridColumns(), {}, this);
+    m_grid->viewRows(&state.lines);
+    makeGrid(m_grid);
     using WindowBuild::button;
     cmdNew = button(this, QStringLiteral("&New"), QStringLiteral("cmdNew"));
-    CmdEdit = button(this, QStringLiteral("&Edit"), QStringLiteral("CmdEdit"));
+    CmdEdit = button(this, QStringLiteral("&Edit"), QStringLiteral("CmdEdit"));  // the frame's
     CmdSave = button(this, QStringLiteral("&Save"), QStringLiteral("CmdSave"));
     cmdDelete = button(this, QStringLiteral("&Delete"), QStringLiteral("cmdDelete"));
     CmdPrint = button(this, QStringLiteral("&Print"), QStringLiteral("CmdPrint"));
@@ -164,14 +162,6 @@ FrmActGrpDIsc::FrmActGrpDIsc(AppState& st, QWidget* parent) : QWidget(parent), m
     pg->setTextVisible(false);
     lblRpt = named<QLabel>(this, QStringLiteral("lblRpt"));
 
-    m_grid = new RowsModel<GroupRates::Line>(grpGridColumns(), {}, this);
-    m_lines = {GroupRates::Line{}};
-    m_grid->viewRows(&m_lines);
-    Fg->setModel(m_grid);
-    Fg->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Fg->setSelectionMode(QAbstractItemView::SingleSelection);
-    Fg->setTabKeyNavigation(false);
-    Fg->verticalHeader()->hide();
     QPalette pal = Fg->palette();
     for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
         pal.setColor(g, QPalette::Highlight, QColor(192, 255, 255));
@@ -183,25 +173,25 @@ FrmActGrpDIsc::FrmActGrpDIsc(AppState& st, QWidget* parent) : QWidget(parent), m
     for (int c = 0; c < heads.size(); ++c)
         Fg->setColumnWidth(c, (int(heads[c].size()) + 1) * charWidth);
 
-    txtGrid = named<QLineEdit>(Fg->viewport(), QStringLiteral("txtGrid"));
     txtGrid->setFocusPolicy(Qt::ClickFocus);
     cmbprd = named<QComboBox>(Fg->viewport(), QStringLiteral("cmbprd"));
     cmbprd->setEditable(true);
     cmbprd->setInsertPolicy(QComboBox::NoInsert);
     cmbprd->setStyleSheet(QStringLiteral("QComboBox { background: rgb(192, 255, 192); }"));
-    cboTaxType = named<QComboBox>(Fg->viewport(), QStringLiteral("cboTaxType"));
     cboTaxType->setStyleSheet(QStringLiteral("QComboBox { background: rgb(128, 255, 255); }"));
+    m_gridKind.editors = {cmbprd};
     for (QWidget* ed :
-         {static_cast<QWidget*>(txtGrid), static_cast<QWidget*>(cmbprd), static_cast<QWidget*>(cboTaxType)}) {
+         {static_cast<QWidget*>(txtGrid), static_cast<QWidget*>(cmbprd), static_cast<QWidget*>(cboTaxType),
+          static_cast<QWidget*>(CboUnit1), static_cast<QWidget*>(DTPFgDate)}) {
         ed->hide();
         ed->installEventFilter(this);
     }
+    watchGrid();
     cmbprd->lineEdit()->installEventFilter(this);
     ListDropDown::install(cmbprd);
     ListDropDown::install(cboTaxType);
     cmbprd->view()->installEventFilter(this);
     cboTaxType->view()->installEventFilter(this);
-    Fg->installEventFilter(this);
 
     auto* head = new QGridLayout;
     auto* grpLabel = new QLabel(QStringLiteral("A/C Group"), this);
@@ -249,14 +239,15 @@ FrmActGrpDIsc::FrmActGrpDIsc(AppState& st, QWidget* parent) : QWidget(parent), m
     setButtons(false, false, false, false, true);
     cmbAcGroup->setEnabled(false);
     DtpDate->setEnabled(false);
-    m_editable = true;
+    state.editable = true;
     FillList();
 }
 
 void FrmActGrpDIsc::Setproperties()
 {
-    for (QWidget* w : {static_cast<QWidget*>(Fg), static_cast<QWidget*>(txtGrid), static_cast<QWidget*>(cmbprd),
-                       static_cast<QWidget*>(cboTaxType)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(Fg), static_cast<QWidget*>(txtGrid), static_cast<QWidget*>(cmbprd),
+          static_cast<QWidget*>(cboTaxType), static_cast<QWidget*>(CboUnit1), static_cast<QWidget*>(DTPFgDate)})
         w->setProperty("tag", QStringLiteral("NOENTER"));
     Fg->verticalHeader()->setMinimumSectionSize(cmbAcGroup->sizeHint().height());
     Fg->verticalHeader()->setDefaultSectionSize(cmbAcGroup->sizeHint().height());
@@ -288,20 +279,17 @@ void FrmActGrpDIsc::FillList()
 {
     m_busy = true;
     lvwDoc->clear();
+    state.defs.clear();
     grpStepGuard(QStringLiteral("(Activate) "), kGrpInfo, [&] {
-        const QList<GroupRates::Definition> defs = GroupRates::Definitions(*m_st.gcnMst);
-        if (defs.isEmpty()) {
+        state.defs = GroupRates::Definitions(*m_st.gcnMst);
+        if (state.defs.isEmpty()) {
             Msg::show({QStringLiteral("Search for Voucher"), QStringLiteral("There is no Information."),
                        Msg::Icon::Information, Msg::Ok, Msg::Ok});
             return;
         }
-        for (const GroupRates::Definition& d : defs) {
-            auto* it = new QTreeWidgetItem(
+        for (const GroupRates::Definition& d : state.defs)
+            new QTreeWidgetItem(
                 lvwDoc, {QString::number(d.agdId), d.actGrpName, d.date.toString(QStringLiteral("dd-MMM-yyyy"))});
-            it->setData(0, kGrpEntryKey, d.agdId);
-            it->setData(0, kGrpEntryGroup, d.actGrpId);
-            it->setData(0, kGrpEntryDate, d.date);
-        }
     });
     m_busy = false;
 }
@@ -322,12 +310,11 @@ void FrmActGrpDIsc::Default()
     cmbAcGroup->setCurrentIndex(-1);
     pg->hide();
     setButtons(false, false, false, false, true);
-    m_lines = {GroupRates::Line{}};
+    state.lines = {GroupRates::Line{}};
     changed();
     Setproperties();
-    m_enter = false;
-    m_removed.clear();
-    m_editable = false;
+    state.removed.clear();
+    state.editable = false;
 }
 
 void FrmActGrpDIsc::cmdNew_Click()
@@ -337,11 +324,11 @@ void FrmActGrpDIsc::cmdNew_Click()
     CmdSave->setEnabled(true);
     PopCombo();
     hideEditors();
-    m_lines = {GroupRates::Line{}};
+    state.lines = {GroupRates::Line{}};
     // Removals of a definition left for a new one are not carried into it.
-    m_removed.clear();
+    state.removed.clear();
     changed();
-    m_editable = true;
+    state.editable = true;
 }
 
 void FrmActGrpDIsc::cmdCancel_Click() { Default(); }
@@ -350,24 +337,29 @@ void FrmActGrpDIsc::CmdEdit_Click()
 {
     txtGrid->setEnabled(true);
     cmbprd->setEnabled(true);
-    m_editable = true;
+    state.editable = true;
     setButtons(true, false, false, false, false);
+}
+
+const GroupRates::Definition* FrmActGrpDIsc::chosenDef() const
+{
+    const int i = lvwDoc->indexOfTopLevelItem(lvwDoc->currentItem());
+    return i >= 0 && i < state.defs.size() ? &state.defs[i] : nullptr;
 }
 
 void FrmActGrpDIsc::lvwDoc_Click()
 {
-    QTreeWidgetItem* it = lvwDoc->currentItem();
-    if (!it)
+    const GroupRates::Definition* d = chosenDef();
+    if (!d)
         return;
-    const long long key = it->data(0, kGrpEntryKey).toLongLong();
-    const QDate date = it->data(0, kGrpEntryDate).toDate();
+    const GroupRates::Definition def = *d;
     grpStepGuard(QStringLiteral("(List click) "), kGrpInfo, [&] {
-        const long long grp = GroupRates::GroupOf(*m_st.gcnMst, key);
-        LXUtil01::SelectComboText(cmbAcGroup, grp > 0 ? grp : it->data(0, kGrpEntryGroup).toLongLong(), QString());
+        const long long grp = GroupRates::GroupOf(*m_st.gcnMst, def.agdId);
+        LXUtil01::SelectComboText(cmbAcGroup, grp > 0 ? grp : def.actGrpId, QString());
     });
-    DtpDate->setDate(date);
-    ShowDefinition(it->data(0, kGrpEntryGroup).toLongLong(), date);
-    m_editable = false;
+    DtpDate->setDate(def.date);
+    ShowDefinition(def.actGrpId, def.date);
+    state.editable = false;
     CmdEdit->setEnabled(true);
     cmdDelete->setEnabled(true);
     CmdPrint->setEnabled(true);
@@ -387,8 +379,8 @@ void FrmActGrpDIsc::ShowDefinition(long long actGrpId, const QDate& date)
         pg->setValue(int(lines.size()));
     }
     pg->hide();
-    m_lines = lines;
-    m_lines.append(GroupRates::Line{});
+    state.lines = lines;
+    state.lines.append(GroupRates::Line{});
     changed();
 }
 
@@ -403,13 +395,13 @@ bool FrmActGrpDIsc::SaveGroupRates()
     // Rows left without a product have nothing to define.
     QList<GroupRates::Line> rows;
     QList<int> at;
-    QList<long long> removed = m_removed;
-    for (int i = 0; i + 1 < m_lines.size(); ++i) {
-        if (m_lines[i].prdId > 0) {
-            rows << m_lines[i];
+    QList<long long> removed = state.removed;
+    for (int i = 0; i + 1 < state.lines.size(); ++i) {
+        if (state.lines[i].prdId > 0) {
+            rows << state.lines[i];
             at << i;
-        } else if (m_lines[i].agdId > 0) {
-            removed << m_lines[i].agdId;  // a stored row whose product was emptied
+        } else if (state.lines[i].agdId > 0) {
+            removed << state.lines[i].agdId;  // a stored row whose product was emptied
         }
     }
     const bool saved = ErrorBox::guardWith(
@@ -421,7 +413,7 @@ bool FrmActGrpDIsc::SaveGroupRates()
     if (!saved)
         return false;
     for (int k = 0; k < at.size(); ++k)
-        m_lines[at[k]] = rows[k];
+        state.lines[at[k]] = rows[k];
     changed();
     if (removed.isEmpty()) {
         Msg::info(QStringLiteral("No product is deleted."), kGrpInfo);
@@ -434,23 +426,24 @@ bool FrmActGrpDIsc::SaveGroupRates()
 
 void FrmActGrpDIsc::cmdDelete_Click()
 {
-    QTreeWidgetItem* it = lvwDoc->currentItem();
-    if (!it)
+    const GroupRates::Definition* d = chosenDef();
+    if (!d)
         return;
+    const GroupRates::Definition def = *d;
     if (!Msg::ask(QStringLiteral("Are you sure you want to delete?"), QStringLiteral("Warning"), Msg::No))
         return;
-    const bool done = grpStepGuard(QStringLiteral("(Delete) "), kGrpMassage, [&] {
-        GroupRates::Delete(*m_st.gcnMst, it->data(0, kGrpEntryGroup).toLongLong(), it->data(0, kGrpEntryDate).toDate());
-    });
+    const bool done = grpStepGuard(QStringLiteral("(Delete) "), kGrpMassage,
+                                   [&] { GroupRates::Delete(*m_st.gcnMst, def.actGrpId, def.date); });
     if (done)
         Msg::info(QStringLiteral("Delete all product definition of selected account group completed"), kGrpInfo);
 }
 
 void FrmActGrpDIsc::CmdPrint_Click()
 {
-    QTreeWidgetItem* it = lvwDoc->currentItem();
-    if (!it)
+    const GroupRates::Definition* d = chosenDef();
+    if (!d)
         return;
+    const GroupRates::Definition def = *d;
     const QDate date = DtpDate->date();
     ReportRequest r(m_st);
     r.reset();
@@ -459,9 +452,8 @@ void FrmActGrpDIsc::CmdPrint_Click()
     ReportFormulas::setCompany(r, m_st, 0);
     r.setFormula(5, QStringLiteral("CompPhone = '") + m_st.gstrCompPhone + QLatin1Char(',') + m_st.gstrCompExtra2 +
                         QLatin1Char('\''));
-    r.setFormula(6, QStringLiteral("RptTitle = 'Account Group wise Definitino of  ") + it->text(1) +
-                        QStringLiteral(" As on date ") + it->data(0, kGrpEntryDate).toDate().toString(Qt::ISODate) +
-                        QLatin1Char('\''));
+    r.setFormula(6, QStringLiteral("RptTitle = 'Account Group wise Definitino of  ") + def.actGrpName +
+                        QStringLiteral(" As on date ") + def.date.toString(Qt::ISODate) + QLatin1Char('\''));
     r.setDestination(ReportRequest::Destination::Window);
     if (m_st.gintBackEnd == static_cast<int>(BackEnd::Files)) {
         for (int slot = 0; slot < 3; ++slot)
@@ -469,7 +461,7 @@ void FrmActGrpDIsc::CmdPrint_Click()
         r.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
     }
     r.setSelectionFormula(QStringLiteral("{ActGrpDisc.ActGrpId} = %1 and {ActGrpDisc.AGDDate} = date(%2,%3,%4)")
-                              .arg(it->data(0, kGrpEntryGroup).toLongLong())
+                              .arg(def.actGrpId)
                               .arg(date.year())
                               .arg(date.month(), 2, 10, QLatin1Char('0'))
                               .arg(date.day(), 2, 10, QLatin1Char('0')));
@@ -494,13 +486,11 @@ void FrmActGrpDIsc::changed(int row)
     m_grid->rowsChanged(row);
     // A change in the number of rows resets the view; the cursor stays where it was.
     if (cur.isValid() && !Fg->currentIndex().isValid())
-        Fg->setCurrentIndex(m_grid->index(std::min(cur.row(), int(m_lines.size()) - 1), cur.column()));
+        Fg->setCurrentIndex(m_grid->index(std::min(cur.row(), int(state.lines.size()) - 1), cur.column()));
 }
 
 int FrmActGrpDIsc::currentRow() const { return Fg->currentIndex().row(); }
 int FrmActGrpDIsc::currentColumn() const { return Fg->currentIndex().column(); }
-
-QString FrmActGrpDIsc::cellText(int row, int col) const { return m_grid->index(row, col).data().toString(); }
 
 bool FrmActGrpDIsc::isNumberColumn(int col) const
 {
@@ -510,101 +500,90 @@ bool FrmActGrpDIsc::isNumberColumn(int col) const
 
 void FrmActGrpDIsc::moveTo(int row, int col)
 {
-    if (row < 0 || row >= m_lines.size())
+    if (row < 0 || row >= state.lines.size())
         return;
     Fg->setCurrentIndex(m_grid->index(row, std::clamp(col, int(GroupRates::ColPrdCode), int(GroupRates::ColTaxRate))));
 }
 
-bool FrmActGrpDIsc::gridKey(QKeyEvent* ke)
+void FrmActGrpDIsc::Fg_KeyPress(int key)
 {
-    const bool enter = enterKey(ke);
-    const bool backspace = ke->key() == Qt::Key_Backspace;
-    const QString t = ke->text();
-    if (!enter && !backspace &&
-        (t.isEmpty() || t[0].unicode() < 32 || (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))))
-        return false;  // navigation and the window's keys
-    if (!m_editable)
-        return true;
     const int row = currentRow();
     const int col = currentColumn();
-    if (row < 0)
-        return true;
-    if (enter) {
+    if (!state.editable || row < 0)
+        return;
+    if (key == GridEditor::kEnterKey) {
         if (col == GroupRates::ColTaxRate)
             moveTo(row + 1, GroupRates::ColPrdCode);
         else
             moveTo(row, col + 1);
-        return true;
+        return;
     }
     if (col == GroupRates::ColSr)
-        return true;
-    if (col >= GroupRates::ColPurRate && m_lines[row].prdId <= 0) {
+        return;
+    if (col >= GroupRates::ColPurRate && state.lines[row].prdId <= 0) {
         Msg::info(QStringLiteral("Please select the Product Name "), kGrpInfo);
         Fg->setFocus();
-        return true;
+        return;
     }
-    if (apostropheKey(ke))
-        return true;
+    if (key == GridEditor::kApostropheKey)
+        return;
     if (col == GroupRates::ColPrdName || col == GroupRates::ColTaxType)
-        FGPrdName(ke);
+        FGPrdName(key);
     else
-        FGPrdCode(ke, col != GroupRates::ColPrdCode);
-    return true;
+        FGPrdCode(key, col != GroupRates::ColPrdCode);
 }
 
 // What an editor opened by the key starts with: Space the cell's text,
 // Backspace the text without its last character, another key itself
 // (accepted: false gives an empty editor); nothing for Backspace on an empty
 // cell, which opens no editor.
-std::optional<QString> FrmActGrpDIsc::editorStart(const QKeyEvent* ke, bool accepted)
+std::optional<QString> FrmActGrpDIsc::editorStart(int key, bool accepted)
 {
-    m_enter = false;
     const QString text = cellText(currentRow(), currentColumn());
-    if (ke->key() == Qt::Key_Backspace)
+    if (key == GridEditor::kBackspaceKey)
         return text.isEmpty() ? std::nullopt : std::optional<QString>(text.left(text.size() - 1));
-    if (ke->key() == Qt::Key_Space)
+    if (key == GridEditor::kSpaceKey)
         return text;
-    return accepted ? ke->text() : QString();
+    return accepted ? QString(QChar(key)) : QString();
 }
 
-void FrmActGrpDIsc::FGPrdCode(QKeyEvent* ke, bool numberMode)
+void FrmActGrpDIsc::FGPrdCode(int key, bool numberMode)
 {
     const int row = currentRow();
     const int col = currentColumn();
-    const QChar c = ke->text().isEmpty() ? QChar() : ke->text().at(0);
-    const std::optional<QString> opened = editorStart(ke, !numberMode || (c.unicode() >= 43 && c.unicode() <= 57));
+    const std::optional<QString> opened = editorStart(key, !numberMode || (key >= 43 && key <= 57));
     if (!opened)
         return;
     const QString start = *opened;
     txtGrid->setText(start);
-    placeEditor(txtGrid, row, col, Qt::PopupFocusReason);
-    if (ke->key() == Qt::Key_Space)
+    openEditorAt(txtGrid, row, col, Qt::PopupFocusReason);
+    if (key == GridEditor::kSpaceKey)
         txtGrid->selectAll();
     else
         txtGrid->setCursorPosition(int(start.size()));
 }
 
-void FrmActGrpDIsc::FGPrdName(QKeyEvent* ke)
+void FrmActGrpDIsc::FGPrdName(int key)
 {
     const int row = currentRow();
     const int col = currentColumn();
-    const std::optional<QString> opened = editorStart(ke, true);
+    const std::optional<QString> opened = editorStart(key, true);
     if (!opened)
         return;
     if (col == GroupRates::ColTaxType) {
-        placeEditor(cboTaxType, row, col, Qt::TabFocusReason);
+        openEditorAt(cboTaxType, row, col, Qt::TabFocusReason);
         return;
     }
-    const long long prdId = m_lines[row].prdId;
+    const long long prdId = state.lines[row].prdId;
     cmbprd->setCurrentIndex(prdId > 0 ? cmbprd->findData(prdId) : -1);
     const QString start = *opened;
     cmbprd->setEditText(start);
-    placeEditor(cmbprd, row, col, Qt::TabFocusReason);
+    openEditorAt(cmbprd, row, col, Qt::TabFocusReason);
     cmbprd->lineEdit()->setCursorPosition(int(start.size()));
     m_prdNavigated = false;
 }
 
-void FrmActGrpDIsc::placeEditor(QWidget* editor, int row, int col, Qt::FocusReason reason)
+void FrmActGrpDIsc::openEditorAt(QWidget* editor, int row, int col, Qt::FocusReason reason)
 {
     m_editRow = row;
     m_editCol = col;
@@ -633,7 +612,6 @@ void FrmActGrpDIsc::commitText()
     if (row < 0)
         return;
     const QString text = txtGrid->text();
-    m_enter = true;
     m_busy = true;
     const bool accepted = ColValid(row, col, text);
     m_busy = false;
@@ -647,7 +625,7 @@ void FrmActGrpDIsc::commitText()
     }
     txtGrid->clear();
     hideEditors();
-    moveTo(std::min(row, int(m_lines.size()) - 1), col + 1);
+    moveTo(std::min(row, int(state.lines.size()) - 1), col + 1);
 }
 
 bool FrmActGrpDIsc::ColValid(int row, int col, const QString& text)
@@ -657,7 +635,7 @@ bool FrmActGrpDIsc::ColValid(int row, int col, const QString& text)
         grpStepGuard(QStringLiteral("(ValidCol_gPrdCode) "), kGrpMassage, [&] { ok = ValidCol_gPrdCode(row, text); });
         return ok;
     }
-    GroupRates::Line& l = m_lines[row];
+    GroupRates::Line& l = state.lines[row];
     double* v = grpNumberOf(l, col);
     if (!v)
         return true;
@@ -670,12 +648,11 @@ bool FrmActGrpDIsc::ColValid(int row, int col, const QString& text)
 bool FrmActGrpDIsc::ValidCol_gPrdCode(int row, const QString& text)
 {
     if (text.isEmpty()) {
-        m_lines[row].prdCode.clear();
-        m_lines[row].prdName.clear();
-        m_enter = false;
-        if (row + 1 < m_lines.size()) {
-            if (m_lines[row].agdId > 0)
-                m_removed << m_lines[row].agdId;
+        state.lines[row].prdCode.clear();
+        state.lines[row].prdName.clear();
+        if (row + 1 < state.lines.size()) {
+            if (state.lines[row].agdId > 0)
+                state.removed << state.lines[row].agdId;
             RemRow(row);
         }
         changed();
@@ -684,19 +661,17 @@ bool FrmActGrpDIsc::ValidCol_gPrdCode(int row, const QString& text)
     const long long prdId = GroupRates::ProductByCode(*m_st.gcnMst, m_st.gintNewId, text);
     if (prdId < 1) {
         Msg::validation(QStringLiteral("There is no product with this code!"), QStringLiteral("Validation message"));
-        m_enter = false;
         return false;
     }
     if (DupPrd(prdId, row))
         return false;
     setProduct(row, prdId, text, GroupRates::ProductName(*m_st.gcnMst, prdId));
-    m_enter = false;
     return true;
 }
 
 bool FrmActGrpDIsc::DupPrd(long long prdId, int row)
 {
-    if (GroupRates::DuplicateRow(m_lines, prdId, row) < 0)
+    if (GroupRates::DuplicateRow(state.lines, prdId, row) < 0)
         return false;
     Msg::validation(QStringLiteral("This product is already selected!"), QStringLiteral("Validation message"));
     return true;
@@ -704,15 +679,15 @@ bool FrmActGrpDIsc::DupPrd(long long prdId, int row)
 
 void FrmActGrpDIsc::RemRow(int row)
 {
-    if (row < 0 || row + 1 >= m_lines.size())
+    if (row < 0 || row + 1 >= state.lines.size())
         return;
-    m_lines.removeAt(row);
+    state.lines.removeAt(row);
     changed();
 }
 
 void FrmActGrpDIsc::setProduct(int row, long long prdId, const QString& code, const QString& name)
 {
-    GroupRates::Line& l = m_lines[row];
+    GroupRates::Line& l = state.lines[row];
     l.prdId = prdId;
     l.prdCode = code;
     l.prdName = name;
@@ -722,29 +697,27 @@ void FrmActGrpDIsc::setProduct(int row, long long prdId, const QString& code, co
 
 void FrmActGrpDIsc::appendEmptyRowIfNeeded()
 {
-    if (m_lines.isEmpty() || m_lines.last().prdId > 0)
-        m_lines.append(GroupRates::Line{});
+    if (state.lines.isEmpty() || state.lines.last().prdId > 0)
+        state.lines.append(GroupRates::Line{});
 }
 
 void FrmActGrpDIsc::commitPrd(bool fromEnter)
 {
     const int row = m_editRow;
-    if (row < 0 || row >= m_lines.size())
+    if (row < 0 || row >= state.lines.size())
         return;
-    if (fromEnter)
-        m_enter = true;
     const QString text = cmbprd->currentText();
     m_busy = true;
     if (text.trimmed().isEmpty()) {
-        GroupRates::Line& l = m_lines[row];
+        GroupRates::Line& l = state.lines[row];
         // A stored row taken out of the grid is deleted by the next save.
         const long long stored = l.agdId;
         l.prdId = 0;
         l.prdName.clear();
         l.prdCode.clear();
-        if (!fromEnter && row + 1 < m_lines.size()) {
+        if (!fromEnter && row + 1 < state.lines.size()) {
             if (stored > 0)
-                m_removed << stored;
+                state.removed << stored;
             RemRow(row);
         }
         changed();
@@ -784,11 +757,10 @@ void FrmActGrpDIsc::commitPrd(bool fromEnter)
 void FrmActGrpDIsc::commitTax()
 {
     const int row = m_editRow;
-    if (row < 0 || row >= m_lines.size())
+    if (row < 0 || row >= state.lines.size())
         return;
-    m_enter = true;
     const int i = cboTaxType->currentIndex();
-    m_lines[row].taxType = i >= 0 ? cboTaxType->itemData(i).toInt() : 0;
+    state.lines[row].taxType = i >= 0 ? cboTaxType->itemData(i).toInt() : 0;
     changed(row);
     hideEditors();
     if (i >= 0)
@@ -801,7 +773,7 @@ bool FrmActGrpDIsc::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);
         if (watched == Fg)
-            return gridKey(ke);
+            return gridEvent(watched, event);
         if (watched == cboTaxType->view() && enterKey(ke)) {
             ListDropDown::takeDroppedEntry(cboTaxType);
             commitTax();
@@ -833,15 +805,8 @@ bool FrmActGrpDIsc::eventFilter(QObject* watched, QEvent* event)
                 commit();
             return apostropheKey(ke) || enterKey(ke);
         };
-        if (watched == txtGrid) {
-            if (editorKey([this] { commitText(); }))
-                return true;
-            const QString t = ke->text();
-            if (isNumberColumn(m_editCol) && ke->key() != Qt::Key_Backspace && !t.isEmpty() && t[0].unicode() >= 32 &&
-                !(t[0].unicode() >= 46 && t[0].unicode() <= 57))
-                return true;
-            return false;
-        }
+        if (watched == txtGrid)
+            return gridEvent(watched, event);
         if (watched == cmbprd || watched == cmbprd->lineEdit())
             return editorKey([this] { commitPrd(true); });
         if (watched == cboTaxType)

@@ -2,14 +2,16 @@
 // account group, one product a row. The list shows every definition; New,
 // Edit, Save and Delete write ActGrpDisc. Cells are edited in floating
 // editors over the grid: the code in a text box, the name in the product
-// list, the tax type in its list, the numbers in the text box.
+// list, the tax type in its list, the numbers in the text box. It stands on
+// the document frame for its grid, text editor and tax-type list; the
+// product list is its own editor over the cells.
 #pragma once
 
 #include "core/AppState.h"
 #include "core/RowsModel.h"
+#include "core/ui/SeriesFreeWindow.h"
+#include "sales/ActGrpDiscState.h"
 #include "trade/GroupRates.h"
-
-#include <QWidget>
 
 #include <optional>
 
@@ -20,10 +22,9 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QTableView;
 class QTreeWidget;
 
-class FrmActGrpDIsc : public QWidget {
+class FrmActGrpDIsc : public SeriesFreeWindow {
     Q_OBJECT
 public:
     explicit FrmActGrpDIsc(AppState& st, QWidget* parent = nullptr);
@@ -43,24 +44,18 @@ public:
     void lvwDoc_Click();
 
     // The grid's rows; the last one is the empty row for the next product.
-    const QList<GroupRates::Line>& Lines() const { return m_lines; }
-    const QList<long long>& RemovedIds() const { return m_removed; }
-    bool isEditable() const { return m_editable; }
+    const QList<GroupRates::Line>& Lines() const { return state.lines; }
+    const QList<long long>& RemovedIds() const { return state.removed; }
+    bool isEditable() const { return state.editable; }
 
     QTreeWidget* lvwDoc = nullptr;
     QComboBox* cmbAcGroup = nullptr;
     DateField* DtpDate = nullptr;
-    QTableView* Fg = nullptr;
     QPushButton* cmdNew = nullptr;
-    QPushButton* CmdEdit = nullptr;
-    QPushButton* CmdSave = nullptr;
     QPushButton* cmdDelete = nullptr;
-    QPushButton* CmdPrint = nullptr;
     QPushButton* cmdCancel = nullptr;
     QPushButton* cmdClose = nullptr;
-    QLineEdit* txtGrid = nullptr;
     QComboBox* cmbprd = nullptr;
-    QComboBox* cboTaxType = nullptr;
     QProgressBar* pg = nullptr;
     QLabel* lblRpt = nullptr;
 
@@ -68,15 +63,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* e) override;
 
+    // The frame's grid hooks.
+    void Fg_KeyPress(int key) override;
+    void txtGrid_Enter() override { commitText(); }
+    bool numberColumn(int col) const override { return isNumberColumn(col); }
+
 private:
     void Setproperties();
     void ShowDefinition(long long agdId, const QDate& date);
     void setButtons(bool save, bool edit, bool del, bool print, bool neu);
-    bool gridKey(QKeyEvent* ke);
-    std::optional<QString> editorStart(const QKeyEvent* ke, bool accepted);
-    void FGPrdCode(QKeyEvent* ke, bool numberMode);
-    void FGPrdName(QKeyEvent* ke);
-    void placeEditor(QWidget* editor, int row, int col, Qt::FocusReason reason);
+    // The definition of the list's current entry; null when none.
+    const GroupRates::Definition* chosenDef() const;
+    std::optional<QString> editorStart(int key, bool accepted);
+    void FGPrdCode(int key, bool numberMode);
+    void FGPrdName(int key);
+    void openEditorAt(QWidget* editor, int row, int col, Qt::FocusReason reason);
     void hideEditors();
     void commitText();
     bool ColValid(int row, int col, const QString& text);
@@ -91,16 +92,10 @@ private:
     void changed(int row = -1);
     int currentRow() const;
     int currentColumn() const;
-    QString cellText(int row, int col) const;
     bool isNumberColumn(int col) const;
 
-    AppState& m_st;
+    ActGrpDiscState state;
     RowsModel<GroupRates::Line>* m_grid = nullptr;
-    QList<GroupRates::Line> m_lines;
-    QList<long long> m_removed;
-    bool m_editable = false;
-    bool m_enter = false;
-    bool m_busy = false;
     bool m_prdNavigated = false;  // an entry of the dropped product list was picked with the arrows
     int m_editRow = -1;
     int m_editCol = -1;

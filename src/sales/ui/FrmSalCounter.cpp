@@ -2,7 +2,6 @@
 
 #include "core/LibFun01.h"
 #include "core/Msg.h"
-#include "core/SqlText.h"
 #include "core/ui/DateField.h"
 #include "core/ui/ErrorBox.h"
 #include "core/ui/FocusStyle.h"
@@ -11,6 +10,7 @@
 #include "core/ui/KeyFilter.h"
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
+#include "masters/MasterLookups.h"
 #include "sales/CounterBill.h"
 #include "sales/CounterPrint.h"
 #include "sales/ui/FrmPatInfo.h"
@@ -35,7 +35,6 @@
 #include <QScopedValueRollback>
 #include <QPushButton>
 #include <QShortcut>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
@@ -414,26 +413,9 @@ void FrmSalCounter::LoadSlipLines(const QList<CounterSlips::Line>& stored)
             if (l.batchControl())
                 batchIds << l.prdEntId;
         }
-        struct Master {
-            QString code, name;
-        };
-        QHash<long long, Master> products;
-        QHash<long long, QString> units;
-        if (!prdIds.isEmpty()) {
-            QVariantList params;
-            for (long long id : prdIds)
-                params << id;
-            QSqlQuery q =
-                m_st.gcnMst->exec(QStringLiteral("Select PrdId, PrdCode, PrdName from PrdMst where PrdId in (%1)")
-                                      .arg(SqlText::placeholders(prdIds.size())),
-                                  params, QStringLiteral("Loading"));
-            while (q.next())
-                products.insert(q.value(0).toLongLong(), {q.value(1).toString(), q.value(2).toString()});
-            QSqlQuery u = m_st.gcnMst->exec(QStringLiteral("Select UnitId, UnitSName from UnitMst"), {},
-                                            QStringLiteral("Loading"));
-            while (u.next())
-                units.insert(u.value(0).toLongLong(), u.value(1).toString());
-        }
+        const auto products = MasterLookups::ProductCodesNames(m_st, prdIds, QStringLiteral("Loading"));
+        const auto units = prdIds.isEmpty() ? QHash<long long, QString>{}
+                                            : MasterLookups::UnitShortNames(m_st, QStringLiteral("Loading"));
         const auto balances = batchIds.isEmpty()
                                   ? QHash<long long, StockMath::BatchBalance>{}
                                   : mdlPhrmTmp::BatchBalances(*m_st.gcnYear, m_st.gintNewId, m_st.gintOldId, batchIds,
@@ -878,11 +860,8 @@ void FrmSalCounter::openEditor(int c, int key)
         QComboBox* list = c == ColName ? cmbPrd : c == ColUnit ? CboUnit1 : cboTaxType;
         if (c == ColName && cmbPrd->count() == 0)
             ErrorBox::guard(QStringLiteral("Loading"), [&] {
-                QSqlQuery q = m_st.gcnMst->exec(
-                    QStringLiteral("Select PrdName, PrdId from PrdMst where NewId = ? order by PrdName"),
-                    {m_st.gintNewId}, QStringLiteral("Loading"));
-                while (q.next())
-                    cmbPrd->addItem(q.value(0).toString(), q.value(1));
+                for (const auto& [id, name] : MasterLookups::Products(m_st, QStringLiteral("Loading")))
+                    cmbPrd->addItem(name, id);
             });
         if (c == ColUnit) {
             CboUnit1->clear();
@@ -936,8 +915,7 @@ bool FrmSalCounter::ValidateGridCell(int c, const QString& text)
         long long first = 0;
         double inFirst = qty + free;
         ErrorBox::guard(QStringLiteral("(Quantity) "), [&] {
-            first = m_st.gcnMst->value(QStringLiteral("Select PrdUnit1Id from PrdMst where PrdId = ?"), {l.prdId})
-                        .toLongLong();
+            first = CounterSlips::FirstUnit(m_st, l.prdId);
             inFirst = LibStk01::GetCnvQty(m_st, m_st.gintNewId, l.prdId, int(l.unitId), int(first), qty + free);
         });
         return inFirst > g.avail;
@@ -953,13 +931,8 @@ bool FrmSalCounter::ValidateGridCell(int c, const QString& text)
             return true;
         }
         long long prdId = 0;
-        if (!ErrorBox::guard(QStringLiteral("(Product code) "), [&] {
-                prdId = m_st.gcnMst
-                            ->value(QStringLiteral("Select PrdId from PrdMst where NewId = ? and upper(trim(PrdCode)) "
-                                                   "= ?"),
-                                    {m_st.gintNewId, text.trimmed().toUpper()})
-                            .toLongLong();
-            }))
+        if (!ErrorBox::guard(QStringLiteral("(Product code) "),
+                             [&] { prdId = MasterLookups::ProductByCode(m_st, text).first; }))
             return false;
         if (prdId < 1) {
             cntInfo(QStringLiteral("There is no product with this code!"), kCntTitleVal);
@@ -1031,12 +1004,7 @@ void FrmSalCounter::confirmList(QComboBox* list)
             return;
         }
         long long prdId = 0;
-        ErrorBox::guard(QStringLiteral("(Product name) "), [&] {
-            prdId = m_st.gcnMst
-                        ->value(QStringLiteral("Select PrdId from PrdMst where NewId = ? and upper(trim(PrdName)) = ?"),
-                                {m_st.gintNewId, text.toUpper()})
-                        .toLongLong();
-        });
+        ErrorBox::guard(QStringLiteral("(Product name) "), [&] { prdId = MasterLookups::ProductByName(m_st, text); });
         if (prdId < 1) {
             cntInfo(QStringLiteral("The following product not found in master.") + QLatin1Char('\n') +
                         list->currentText(),
@@ -1070,8 +1038,7 @@ void FrmSalCounter::confirmList(QComboBox* list)
         const int unitId = CboUnit1->itemData(found).toInt();
         g.unitName = CboUnit1->itemText(found);
         ErrorBox::guard(QStringLiteral("(Unit) "), [&] {
-            const int first =
-                m_st.gcnMst->value(QStringLiteral("Select PrdUnit1Id from PrdMst where PrdId = ?"), {l.prdId}).toInt();
+            const int first = int(CounterSlips::FirstUnit(m_st, l.prdId));
             l.unitId = unitId;
             l.qty = LibStk01::GetCnvQty(m_st, m_st.gintNewId, l.prdId, first, unitId, g.avail);
             l.qty1 = 0;
@@ -1116,12 +1083,7 @@ bool FrmSalCounter::productLeft()
         return true;
     }
     long long prdId = 0;
-    if (!ErrorBox::guard(QStringLiteral("(Product name) "), [&] {
-            prdId = m_st.gcnMst
-                        ->value(QStringLiteral("Select PrdId from PrdMst where NewId = ? and upper(trim(PrdName)) = ?"),
-                                {m_st.gintNewId, text.trimmed().toUpper()})
-                        .toLongLong();
-        }))
+    if (!ErrorBox::guard(QStringLiteral("(Product name) "), [&] { prdId = MasterLookups::ProductByName(m_st, text); }))
         return false;
     if (prdId < 1) {
         cntInfo(QStringLiteral("The following product not found in master.") + QLatin1Char('\n') + text,
@@ -1152,20 +1114,17 @@ void FrmSalCounter::placeProduct(long long prdId, bool byCode)
     GridLine& g = state.lines[gridRow()];
     CounterSlips::Line& l = g.line;
     ErrorBox::guard(QStringLiteral("(Product) "), [&] {
-        QSqlQuery q = m_st.gcnMst->exec(QStringLiteral("Select p.PrdName, p.PrdCode, p.PrdUnit1Id, u.UnitSName, "
-                                                       "p.PrdNoCtrl from PrdMst p left join UnitMst u on u.UnitId = "
-                                                       "p.PrdUnit1Id where p.PrdId = ?"),
-                                        {prdId}, QStringLiteral("(Product) "));
-        if (!q.next())
+        const CounterSlips::Product p = CounterSlips::ProductForLine(m_st, prdId);
+        if (!p.found)
             return;
         l.prdId = prdId;
         if (byCode)
-            g.name = q.value(0).toString();
+            g.name = p.name;
         else
-            g.code = q.value(1).toString();
-        l.unitId = q.value(2).toLongLong();
-        g.unitName = q.value(3).toString();
-        l.noCtrl = q.value(4).toString().trimmed();
+            g.code = p.code;
+        l.unitId = p.unitId;
+        g.unitName = p.unitName;
+        l.noCtrl = p.noCtrl;
         l.qty = l.batchControl() ? 0 : 1;
         l.rate = cntMoney(mdlRptFun::GetPrdRate(*m_st.gcnMst, counterDate(), prdId, int(l.unitId), 1, 1,
                                                 mdlRptFun::SalesRate, m_st.gintNewId));

@@ -340,6 +340,12 @@ void FrmSalesPhrmI::build()
     for (QObject* o : std::initializer_list<QObject*>{lblDoctor, lblExpiring, CboPatName, CboPatName->lineEdit(),
                                                       CboDrName->lineEdit()})
         o->installEventFilter(this);
+    // The retail bill is saved with the doctor and patient its boxes name.
+    for (QComboBox* c : {CboDrName, CboPatName})
+        connect(c, &QComboBox::editTextChanged, this, [this] {
+            if (pubSalCash == 1)
+                setDoctorPatient(CboDrName->currentText(), CboPatName->currentText());
+        });
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     connect(Timer1, &QTimer::timeout, this, &FrmSalesPhrmI::DisplayExpiredStock);
@@ -584,6 +590,7 @@ void FrmSalesPhrmI::SetDocDefaults()
     CmbParty->setCurrentIndex(-1);
     CmbParty->setEditText(QString());
     state.ids.doctorId = 0;
+    setDoctorPatient(QString(), QString());
     for (QLabel* l : {lblDoctor, lblPatient, lblSalRtrn, LblCardHolder, lblDispTotMRP, lblMsg})
         l->clear();
     state.returnAmt = 0;
@@ -836,6 +843,8 @@ void FrmSalesPhrmI::DisplaySalesDoc(const LoadedDoc& d)
     txtKM->setText(QString::number(d.distKm));
     cmbTrptMode->setCurrentIndex(cmbTrptMode->findText(d.trptMode));
     ChkUpStk->setChecked(d.dontUpdateStock);
+    state.ids.doctorId = d.doctorId;
+    setDoctorPatient(d.doctorName, d.patientName);
     SetVisibleFields();
     lblMsg->setText(d.transferText);
     intFtrEdit = kNoFooterEdit;

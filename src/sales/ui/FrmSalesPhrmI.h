@@ -94,6 +94,9 @@ public:
     void DispPathLastInfo();
     void ShowPatInfo();
     void ShowPatLabels();
+    // The doctor's and patient's names the bill is saved with, shown in
+    // LblDrName and LblPatName.
+    void setDoctorPatient(const QString& doctor, const QString& patient);
     // Run by the save after its commit in the retail window, with PatSPId
     // set to the saved bill.
     void SavePatInfo();

@@ -418,6 +418,14 @@ void FrmSalesPhrmI::ShowPatLabels()
     lblPatient->setText(d.patName);
 }
 
+void FrmSalesPhrmI::setDoctorPatient(const QString& doctor, const QString& patient)
+{
+    state.doctorName = doctor.trimmed();
+    state.patientName = patient.trimmed();
+    LblDrName->setText(state.doctorName);
+    LblPatName->setText(state.patientName);
+}
+
 void FrmSalesPhrmI::SavePatInfo()
 {
     PatientInfo::Details d;

@@ -8,6 +8,7 @@
 #include "core/ui/ErrorBox.h"
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
+#include "masters/MasterLookups.h"
 #include "printing/TextPrintFile.h"
 #include "tax/ui/RptLvTax.h"
 #include "tax/ui/TaxSummaryPage.h"
@@ -24,7 +25,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 using WindowBuild::named;
@@ -205,13 +205,9 @@ void rptTaxReportNew::PopCombo()
     cmbTaxType->setCurrentIndex(0);
     cmbParty->clear();
     ErrorBox::guardStep(QStringLiteral("(PopCombo) "), [this] {
-        QSqlQuery q = m_st.gcnMst->exec(
-            QStringLiteral("SELECT ActMst.ActId, ActMst.ActName FROM ActMst JOIN ActGrpMst ON ActMst.ActGrpId = "
-                           "ActGrpMst.ActGrpId WHERE ActMst.NewId = ? AND ActGrpMst.ActGrpType IN ('ASST', 'LIAB', "
-                           "'EMPY', 'PRTY', 'CASH') ORDER BY ActMst.ActName"),
-            {m_st.gintNewId}, QStringLiteral("(PopCombo) "));
-        while (q.next())
-            cmbParty->addItem(q.value(1).toString(), q.value(0).toLongLong());
+        for (const auto& [id, name] :
+             MasterLookups::AccountsOfTypes(m_st, MasterLookups::PartyTypes, QStringLiteral("(PopCombo) ")))
+            cmbParty->addItem(name, id);
     });
     cmbParty->setCurrentIndex(-1);
     cmbParty->setEditText(kAllParties);
