@@ -4,7 +4,11 @@
 // on the year's busiest batch (the one with the most movements), must take
 // under 5 ms; a 50-line return must save (number, header, lines, stock
 // journal, batches, voucher, open item, links) in under 30 ms.
+// BM_SaveReturnDG50 saves a 50-line purchase return with a godown on each
+// line (the odd lines from a second godown): the balance check reads each
+// godown's batches in one query, then the same rows as above are written.
 #include "YearData.h"
+#include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "sales/PhrmReturnDoc.h"
 #include "stock/mdlPhrmTmp.h"
@@ -141,9 +145,78 @@ void BM_SaveReturn50(benchmark::State& state)
     });
 }
 
+void BM_SaveReturnDG50(benchmark::State& state)
+{
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        const QuietBoxes quiet(state);
+        RD::Input in = returnOf(y, kLines);
+        if (in.lines.size() < kLines) {
+            state.SkipWithError("not enough batches");
+            return;
+        }
+        AppState& st = y.st;
+        Connection& yr = *st.gcnYear;
+        if (!st.gcnMst->exists(QStringLiteral("SELECT GdnId FROM GdnMst WHERE GdnId = 2")))
+            st.gcnMst->execute(
+                QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnName) VALUES (2, ?, 1, 'BENCH STORE')"),
+                {st.gintNewId});
+        // Opening stock of every line's batch in both godowns, so that the
+        // runs never take a batch short.
+        {
+            Transaction tr(yr);
+            long long next = yr.nextKey(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"));
+            for (const TradeLine& l : in.lines)
+                for (int gdn : {1, 2})
+                    yr.execute(
+                        QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, "
+                                       "LocId, SPId, SPDetId, DocId, DocDate, PrdQty, UnitId, BasQty, BasRate) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, 0, 0, 99, ?, 1000000, ?, 1000000, 1)"),
+                        {next++, l.prdEntId, st.gintNewId, st.gintOldId, gdn, st.gintLocId, st.gdtFrDate, l.unitId});
+            tr.commit();
+        }
+        in.header.docId = RD::KindPurchaseReturn;
+        in.header.docPref = QStringLiteral("PRG");
+        in.header.godownPerLine = true;
+        in.header.gdnId = 0;
+        double gross = 0;
+        for (int i = 0; i < in.lines.size(); ++i) {
+            TradeLine& l = in.lines[i];
+            l.gdnId = i % 2 == 0 ? 1 : 2;
+            l.qty = 1;
+            l.amount = l.rate;
+            l.taxRate = 5.0;
+            l.taxVal = LibFun01::RoundAmount(l.rate.toDouble() * 0.05, 2);
+            l.totAmount = l.rate.toDouble() + l.taxVal.toDouble();
+            gross += l.totAmount.toDouble();
+        }
+        in.footer.net = in.footer.roundedNet = gross;
+        in.header.docNo = QString::number(nextNo());
+        if (!RD::Write(st, in, {true}).saved()) {
+            state.SkipWithError("the return was not saved");
+            return;
+        }
+        for (auto _ : state) {
+            in.header.docNo = QString::number(nextNo());
+            const RD::Result r = RD::Write(st, in, {true});
+            if (!r.saved()) {
+                state.SkipWithError("the return was not saved");
+                break;
+            }
+            benchmark::DoNotOptimize(r.spId);
+        }
+    });
+}
+
 }  // namespace ReturnBench
 
 BENCHMARK(ReturnBench::BM_ReturnBatchUseCheck)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(ReturnBench::BM_SaveReturnDG50)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
