@@ -118,6 +118,26 @@ void BM_ReturnBatchUseCheck(benchmark::State& state)
     });
 }
 
+// Saves the return once (the first save of a connection prepares its
+// statements), then once per run under a new number.
+void saveRuns(benchmark::State& state, AppState& st, RD::Input& in)
+{
+    in.header.docNo = QString::number(nextNo());
+    if (!RD::Write(st, in, {true}).saved()) {
+        state.SkipWithError("the return was not saved");
+        return;
+    }
+    for (auto _ : state) {
+        in.header.docNo = QString::number(nextNo());
+        const RD::Result r = RD::Write(st, in, {true});
+        if (!r.saved()) {
+            state.SkipWithError("the return was not saved");
+            break;
+        }
+        benchmark::DoNotOptimize(r.spId);
+    }
+}
+
 void BM_SaveReturn50(benchmark::State& state)
 {
     YearData::OnYear(state, [&](YearData::Year& y) {
@@ -127,21 +147,7 @@ void BM_SaveReturn50(benchmark::State& state)
             state.SkipWithError("not enough batches");
             return;
         }
-        // The first save of a connection prepares its statements.
-        in.header.docNo = QString::number(nextNo());
-        if (!RD::Write(y.st, in, {true}).saved()) {
-            state.SkipWithError("the return was not saved");
-            return;
-        }
-        for (auto _ : state) {
-            in.header.docNo = QString::number(nextNo());
-            const RD::Result r = RD::Write(y.st, in, {true});
-            if (!r.saved()) {
-                state.SkipWithError("the return was not saved");
-                break;
-            }
-            benchmark::DoNotOptimize(r.spId);
-        }
+        saveRuns(state, y.st, in);
     });
 }
 
@@ -190,20 +196,7 @@ void BM_SaveReturnDG50(benchmark::State& state)
             gross += l.totAmount.toDouble();
         }
         in.footer.net = in.footer.roundedNet = gross;
-        in.header.docNo = QString::number(nextNo());
-        if (!RD::Write(st, in, {true}).saved()) {
-            state.SkipWithError("the return was not saved");
-            return;
-        }
-        for (auto _ : state) {
-            in.header.docNo = QString::number(nextNo());
-            const RD::Result r = RD::Write(st, in, {true});
-            if (!r.saved()) {
-                state.SkipWithError("the return was not saved");
-                break;
-            }
-            benchmark::DoNotOptimize(r.spId);
-        }
+        saveRuns(state, st, in);
     });
 }
 

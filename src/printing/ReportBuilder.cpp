@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 namespace ReportBuilder {
@@ -183,17 +184,8 @@ public:
             return doc;
         }
 
-        // Header and footer lines with the formulas put in; {Page} and
-        // {Pages} wait for the page count.
-        QList<ReportLine> header = headerLines(), footer;
-        if (!header.isEmpty())
-            header << blank();
-        header << captionLine() << rule();
-        if (!m_def.footer.isEmpty()) {
-            footer << rule();
-            for (const ReportBand& b : m_def.footer)
-                footer << textLine(ReportLine::Kind::Footer, substitute(b.text, nullptr), b);
-        }
+        QList<ReportLine> header, footer;
+        std::tie(header, footer) = pageFrame();
 
         // The subreports' lines are laid out already; the body's wait for their page.
         auto fixed = std::make_shared<const QList<ReportLine>>(before + after);
@@ -691,11 +683,10 @@ public:
         double used = 0;
     };
 
-    // The document of a run whose rows are still read (no groups, letters,
-    // labels or subreports): its pages grow as add() gives rows.
-    ReportDocument startGrowing()
+    // Header and footer lines with the formulas put in; {Page} and {Pages}
+    // wait for the page count.
+    std::pair<QList<ReportLine>, QList<ReportLine>> pageFrame() const
     {
-        ReportDocument doc = run();  // no rows yet: the frame, columns and title
         QList<ReportLine> header = headerLines(), footer;
         if (!header.isEmpty())
             header << blank();
@@ -705,6 +696,16 @@ public:
             for (const ReportBand& b : m_def.footer)
                 footer << textLine(ReportLine::Kind::Footer, substitute(b.text, nullptr), b);
         }
+        return {header, footer};
+    }
+
+    // The document of a run whose rows are still read (no groups, letters,
+    // labels or subreports): its pages grow as add() gives rows.
+    ReportDocument startGrowing()
+    {
+        ReportDocument doc = run();  // no rows yet: the frame, columns and title
+        QList<ReportLine> header, footer;
+        std::tie(header, footer) = pageFrame();
         const std::shared_ptr<const Layout> self = shared_from_this();
         m_pager = std::make_shared<Pager>(doc.bodySize().height(), m_h.normal, header, footer,
                                           [self](const BodyLine& b) { return self->line(b); });
