@@ -423,23 +423,16 @@ void FrmDCPhrm::unitChosen(int row)
         hideEditor(CboUnit1);
         return;
     }
-    QList<TradeDoc::Item> units;
-    for (int i = 0; i < CboUnit1->count(); ++i)
-        units << TradeDoc::Item{CboUnit1->itemData(i).toLongLong(), CboUnit1->itemText(i)};
-    const int at = LineEntry::FindEntry(units, text);
-    if (at < 0) {
-        Msg::show({LineEntry::TitleUnitNotFound, LineEntry::UnitNotFoundText(text), Msg::Icon::Information, Msg::Ok,
-                   Msg::Ok});
-        CboUnit1->setFocus();
+    const std::optional<TradeDoc::Item> chosen = typedUnit();
+    if (!chosen)
         return;
-    }
-    l.unit = units[at].name;
-    l.unitId = units[at].id;
+    l.unit = chosen->name;
+    l.unitId = chosen->id;
     // The line in the new unit: the quantity from the batch's balance (none
     // without batches), no free goods, the rate and MRP converted.
     step(QStringLiteral("Key Press "), [&] {
         const int base = l.baseUnitId.toInt();
-        const int unit = int(units[at].id);
+        const int unit = int(chosen->id);
         const bool same = base <= 0 || base == unit;
         const double b = CL::LineNum(l.stock);
         l.qty = same ? b : LibStk01::ReadCnvQty(m_st, m_st.gintNewId, l.prdId(), base, unit, b);

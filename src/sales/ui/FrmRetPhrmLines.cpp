@@ -471,24 +471,17 @@ void FrmRetPhrm::unitChosen(int row)
         hideEditor(CboUnit1);
         return;
     }
-    QList<TradeDoc::Item> units;
-    for (int i = 0; i < CboUnit1->count(); ++i)
-        units << TradeDoc::Item{CboUnit1->itemData(i).toLongLong(), CboUnit1->itemText(i)};
-    const int at = LineEntry::FindEntry(units, text);
-    if (at < 0) {
-        Msg::show({LineEntry::TitleUnitNotFound, LineEntry::UnitNotFoundText(text), Msg::Icon::Information, Msg::Ok,
-                   Msg::Ok});
-        CboUnit1->setFocus();
+    const std::optional<TradeDoc::Item> chosen = typedUnit();
+    if (!chosen)
         return;
-    }
-    const int unit = int(units[at].id);
+    const int unit = int(chosen->id);
     if (sales() && !batchAllows(l, unit, RL::Num(l.qty) + RL::Num(l.freeQty))) {
         Msg::show({QStringLiteral("Message"), RL::MsgUnitNegative, Msg::Icon::Information, Msg::Ok, Msg::Ok});
         CboUnit1->setFocus();
         return;
     }
     TradeLine changed = l;
-    changed.unit = units[at].name;
+    changed.unit = chosen->name;
     changed.unitId = unit;
     const bool ok = step(QStringLiteral("Key Press "), [&] {
         if (sales()) {

@@ -732,17 +732,11 @@ void frmDC::unitChosen(int row)
         Fg->setFocus();
         return;
     }
-    QList<TradeDoc::Item> units;
-    for (int i = 0; i < CboUnit1->count(); ++i)
-        units << TradeDoc::Item{CboUnit1->itemData(i).toLongLong(), CboUnit1->itemText(i)};
-    const int at = LineEntry::FindEntry(units, text);
-    if (at < 0) {
-        info(LineEntry::TitleUnitNotFound, LineEntry::UnitNotFoundText(text));
-        CboUnit1->setFocus();
+    const std::optional<TradeDoc::Item> chosen = typedUnit();
+    if (!chosen)
         return;
-    }
-    l.unit = units[at].name;
-    l.unitId = units[at].id;
+    l.unit = chosen->name;
+    l.unitId = chosen->id;
     step(QStringLiteral("Key Press "), [&] {
         l.rate = LibFun01::FormatAmount(CD::GeneralRate(m_st, l, DTPDate->date(), state.ids.partyId, lineGodown(l)))
                      .toDouble();

@@ -4,6 +4,7 @@
 #include "core/ui/DateField.h"
 #include "masters/ui/frmSrchPhrmDoc.h"
 #include "masters/ui/mdlAddNew.h"
+#include "trade/LineEntry.h"
 #include "trade/TradeDoc.h"
 
 #include <QComboBox>
@@ -131,6 +132,22 @@ void TradeDocWindow::askDeleteLine(const std::function<void()>& remove)
                    Msg::Yes | Msg::No, Msg::No}) == Msg::Yes)
         remove();
     Fg->setFocus();
+}
+
+std::optional<TradeDoc::Item> TradeDocWindow::typedUnit()
+{
+    const QString text = CboUnit1->currentText();
+    QList<TradeDoc::Item> units;
+    for (int i = 0; i < CboUnit1->count(); ++i)
+        units << TradeDoc::Item{CboUnit1->itemData(i).toLongLong(), CboUnit1->itemText(i)};
+    const int at = LineEntry::FindEntry(units, text);
+    if (at < 0) {
+        Msg::show({LineEntry::TitleUnitNotFound, LineEntry::UnitNotFoundText(text), Msg::Icon::Information, Msg::Ok,
+                   Msg::Ok});
+        CboUnit1->setFocus();
+        return std::nullopt;
+    }
+    return units[at];
 }
 
 void TradeDocWindow::addHeaderChecks()

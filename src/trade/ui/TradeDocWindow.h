@@ -6,6 +6,8 @@
 #include "core/ui/DocWindow.h"
 #include "trade/TradeDoc.h"
 
+#include <optional>
+
 class QComboBox;
 class QLabel;
 
@@ -55,6 +57,9 @@ protected:
     // Delete on a line's product: asks, and on Yes runs remove; the grid
     // keeps the focus whatever the answer.
     void askDeleteLine(const std::function<void()>& remove);
+    // The unit typed or picked in the unit list among its entries; none after
+    // the not-found box, with the focus kept in the list.
+    std::optional<TradeDoc::Item> typedUnit();
     // The due days and the due date set each other from the date: on the
     // user's own edits only (typedOnly), else on every change.
     void wireDueDate(bool typedOnly);
