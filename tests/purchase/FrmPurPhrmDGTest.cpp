@@ -231,14 +231,21 @@ TEST_P(FrmPurPhrmDGTest, ClosingTheBatchDetailsKeepsTheLinesTerms)
         goTo(*w, 0, c);
         typeCell(*w, QString::fromLatin1(text));
     }
+    // A tax type, for the window to take when a looked-up batch has a tax kind.
+    w->DTPDate->setDate(QDate(2017, 6, 30));  // the tax type column shows before GST
+    goTo(*w, 0, ColTaxType);
+    QTest::keyClicks(w->Fg, QStringLiteral(" "));
+    WindowKeys::pickInList(*w, w->cboTaxType, QStringLiteral("VATE"));
     const PurLine before = w->state.lines[0];
     ASSERT_GT(PurLineAmounts::Num(before.rate), 0);
     ASSERT_DOUBLE_EQ(PurLineAmounts::Num(before.discRate), 5);
+    ASSERT_EQ(PurLineAmounts::Num(before.taxCode), 1);
     const QString total = w->cellText(0, ColTotAmount);
     goTo(*w, 0, ColBatch);
     int shown = 0;
     w->showBatchDetails = [&](FrmBatchdetal& dlg) {
         ++shown;
+        EXPECT_EQ(dlg.lineTaxId, static_cast<int>(PurLineAmounts::Num(before.taxCode)));
         dlg.txtBNo->setText(QStringLiteral("BD2"));
         dlg.txtExpDate->setText(QStringLiteral("30/Jun/2028"));
         EXPECT_TRUE(dlg.cmdClose_Click());
