@@ -1,6 +1,7 @@
 #include "core/LXUtil01.h"
 #include "core/ui/FrmScrollSet.h"
 #include "core/ui/FrmTransOpt.h"
+#include "core/ui/GridEditor.h"
 #include "core/ui/LXUtil01Ui.h"
 #include "core/ui/LibProc01.h"
 #include "core/ui/LibProc02Ui.h"
@@ -117,6 +118,32 @@ TEST(WindowHelpers, ClearDisableThenEnable)
     for (QWidget* w :
          std::initializer_list<QWidget*>{f.txtName, f.cboUnit, f.lstGrp, f.chkTax, f.optA, f.Fg, f.dtpFrom, f.cmdSave})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+}
+
+// A grid editor covers the current cell whichever widget owns it: the
+// grid's viewport, or the window that holds the grid below other boxes.
+TEST(WindowHelpers, AGridEditorOpensOverTheCurrentCell)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(new QLineEdit);
+    layout->addWidget(new QLineEdit);
+    auto* grid = new QTableWidget(4, 3);
+    layout->addWidget(grid);
+    window.resize(500, 400);
+    window.show();
+    grid->setCurrentCell(2, 1);
+    const QRect cell = grid->visualRect(grid->currentIndex());
+    const QPoint cellAt = grid->viewport()->mapToGlobal(cell.topLeft());
+    for (QWidget* owner : {static_cast<QWidget*>(grid->viewport()), &window}) {
+        auto* editor = new QComboBox(owner);
+        editor->hide();
+        GridEditor::openOver(grid, editor, {editor});
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(editor->mapToGlobal(QPoint(0, 0)), cellAt) << owner->metaObject()->className();
+        EXPECT_EQ(editor->width(), cell.width());
+        delete editor;
+    }
 }
 
 TEST(WindowHelpers, SelectComboTextByTextOrItemData)

@@ -14,7 +14,11 @@ namespace GridEditor {
 void placeOver(QAbstractItemView* grid, QWidget* editor, const QModelIndex& cell, Qt::FocusReason reason)
 {
     grid->scrollTo(cell);
-    const QRect r = grid->visualRect(cell);
+    QRect r = grid->visualRect(cell);
+    // The cell's rectangle is in the viewport's coordinates; an editor that
+    // the window owns takes it in its own.
+    if (QWidget* owner = editor->parentWidget(); owner && owner != grid->viewport())
+        r.moveTopLeft(owner->mapFromGlobal(grid->viewport()->mapToGlobal(r.topLeft())));
     editor->setGeometry(r.x(), r.y(), r.width(), std::max(r.height(), editor->sizeHint().height()));
     editor->show();
     editor->raise();
