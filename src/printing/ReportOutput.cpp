@@ -3,6 +3,7 @@
 #include "printing/ReportError.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -94,6 +95,21 @@ QPageLayout pageLayout(const ReportDocument& doc)
                        QMarginsF(doc.margin, doc.margin, doc.margin, doc.margin), QPageLayout::Point);
 }
 
+QFont cellFont(const QFont& font, const QString& text, double width, QPaintDevice* device)
+{
+    const QFontMetricsF fm(font, device);
+    if (fm.horizontalAdvance(text) <= width || font.pixelSize() <= 0)
+        return font;
+    const int floor = std::max(1, font.pixelSize() * 3 / 5);
+    QFont f = font;
+    for (int size = font.pixelSize() - 1; size >= floor; --size) {
+        f.setPixelSize(size);
+        if (QFontMetricsF(f, device).horizontalAdvance(text) <= width)
+            break;
+    }
+    return f;
+}
+
 void paintPage(QPainter& painter, const ReportDocument& doc, int page)
 {
     if (page < 0 || page >= doc.pages.size())
@@ -138,7 +154,15 @@ void paintPage(QPainter& painter, const ReportDocument& doc, int page)
             const Qt::Alignment a = l.kind == ReportLine::Kind::ColumnHeader && !(columns[c].align & Qt::AlignRight)
                                         ? Qt::Alignment(Qt::AlignLeft)
                                         : columns[c].align;
-            painter.drawText(r, int(a | Qt::AlignVCenter), fm.elidedText(l.cells[c], Qt::ElideRight, r.width()));
+            const QFont fitted = cellFont(current, l.cells[c], r.width(), painter.device());
+            if (fitted == current) {
+                painter.drawText(r, int(a | Qt::AlignVCenter), fm.elidedText(l.cells[c], Qt::ElideRight, r.width()));
+                continue;
+            }
+            painter.setFont(fitted);
+            const QFontMetricsF small(fitted, painter.device());
+            painter.drawText(r, int(a | Qt::AlignVCenter), small.elidedText(l.cells[c], Qt::ElideRight, r.width()));
+            painter.setFont(current);
         }
     }
     painter.restore();

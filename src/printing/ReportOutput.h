@@ -4,11 +4,13 @@
 
 #include "printing/ReportDocument.h"
 
+#include <QFont>
 #include <QPageLayout>
 #include <QString>
 
 class QPainter;
 class QPagedPaintDevice;
+class QPaintDevice;
 
 namespace ReportOutput {
 
@@ -23,6 +25,11 @@ QPageLayout pageLayout(const ReportDocument& doc);
 // Paints one page with the painter's unit as one point and (0,0) at the
 // top-left corner inside the margins.
 void paintPage(QPainter& painter, const ReportDocument& doc, int page);
+
+// The font a cell's text is painted in: the line's font, made smaller (to
+// three fifths at the least) when the text is wider than its column, so that
+// a total or a date is shown whole rather than cut short.
+QFont cellFont(const QFont& font, const QString& text, double width, QPaintDevice* device);
 
 // Paints pages first..last (0-based, inclusive) on a printer or PDF writer
 // whose page layout is already set; false when the device cannot be painted.

@@ -9,6 +9,8 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -160,6 +162,34 @@ TEST(ReportPages, FilesAreTheWholeLayout)
         EXPECT_EQ(pages[p].section(QLatin1Char('|'), 1), QStringLiteral("Page %1 of 8").arg(p + 1));
     EXPECT_EQ(pages[0].section(QLatin1Char('|'), 0, 0), QStringLiteral("57"));
     EXPECT_EQ(pages[7].section(QLatin1Char('|'), 0, 0), QStringLiteral("12"));
+}
+
+}  // namespace
+
+namespace {
+
+// A total wider than its column is painted smaller, whole; one that would
+// need less than three fifths of the type size is cut at that size.
+TEST(ReportPages, ACellWiderThanItsColumnIsPaintedSmallerNotCutShort)
+{
+    QImage page(600, 200, QImage::Format_RGB32);
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setPixelSize(9);
+    font.setBold(true);
+    const QString total = QStringLiteral("34985217.40");
+    const double whole = QFontMetricsF(font, &page).horizontalAdvance(total);
+    struct Case {
+        double width;
+        bool smaller, fits;
+    };
+    for (const Case& c :
+         {Case{whole + 1, false, true}, Case{whole * 0.85, true, true}, Case{whole * 0.4, true, false}}) {
+        const QFont f = ReportOutput::cellFont(font, total, c.width, &page);
+        EXPECT_EQ(f.pixelSize() < 9, c.smaller) << c.width;
+        EXPECT_GE(f.pixelSize(), 5) << c.width;
+        EXPECT_EQ(f.bold(), true);
+        EXPECT_EQ(QFontMetricsF(f, &page).horizontalAdvance(total) <= c.width, c.fits) << c.width;
+    }
 }
 
 }  // namespace
