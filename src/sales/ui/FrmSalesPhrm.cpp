@@ -36,7 +36,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QVBoxLayout>
 
