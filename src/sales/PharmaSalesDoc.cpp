@@ -10,6 +10,7 @@
 #include "core/SavePolicy.h"
 #include "core/SqlText.h"
 #include "printing/mdlTextPrint.h"
+#include "sales/ChallanInvoice.h"
 #include "sales/SalesBillDoc.h"
 #include "sales/SalesDoc.h"
 #include "sales/SalesVoucher.h"
@@ -1146,9 +1147,12 @@ bool ReadChallan(AppState& st, Bill& b, long long challanId)
         const long long unitId = TR::Value(l.unitId);
         x.freeQty = TR::Value(l.qty1);
         double rate = money(TR::Value(l.rate));
+        // A line without a rate is priced as the main sales window prices it:
+        // the last purchase for the party's type, else the sales rate.
         if (rate == 0)
-            rate = money(mdlRptFun::GetPrdRate(*st.gcnMst, b.docDate, prdId, static_cast<int>(unitId), b.partyId,
-                                               static_cast<int>(b.gdnId), mdlRptFun::SalesRate, st.gintNewId));
+            rate = money(ChallanInvoice::RateWithoutChallanRate(
+                st, prdId, static_cast<int>(unitId),
+                {b.partyId, b.docDate, static_cast<int>(b.gdnId), !lineTax(b.variant, b.taxPos), 0}));
         if (rate == 0)
             rate = 1;
         x.rate = rate;

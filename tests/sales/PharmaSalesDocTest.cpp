@@ -682,6 +682,47 @@ TEST_P(PharmaSalesDocTest, APickedProductTakesItsRateFromTheRateListTheLastPurch
     EXPECT_TRUE(rec.boxes.empty());
 }
 
+// A challan line without a rate is read in at the product's last purchase
+// rate for the party's type, else at the party's sales rate, else at 1.
+TEST_P(PharmaSalesDocTest, AChallanLineWithoutARateTakesTheLastPurchaseElseTheSalesRate)
+{
+    st().gcnSys->execute(QStringLiteral("UPDATE NewMst SET NewRes1 = ? WHERE NewId = ?"),
+                         {QStringLiteral("00000000030"), st().gintNewId});
+    const long long dc = challan();
+    yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate) VALUES (?, ?, 2, "
+                                "102, 2, 2, 0)"),
+                 {dc * 10 + 1, dc});
+    auto readRate = [&] {
+        P::Bill b = bill(P::Variant::Plain);
+        EXPECT_TRUE(P::ReadChallan(st(), b, dc));
+        for (const P::Line& l : b.lines)
+            if (l.prdId() == 102)
+                return std::pair{l.rate.toDouble(), l.amount.toDouble()};
+        ADD_FAILURE() << "the line is not read in";
+        return std::pair{0.0, 0.0};
+    };
+    EXPECT_EQ(readRate(), (std::pair{1.0, 2.0}));
+    mst().execute(QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, ActId, RateType, RateDate, UnitId, "
+                                 "PurRate, SalRate, MRP, RateA) VALUES (1, ?, 102, ?, '2', ?, 2, 0, 25, 32, 0)"),
+                  {st().gintNewId, rama, QDate(2026, 4, 1)});
+    EXPECT_EQ(readRate(), (std::pair{25.0, 50.0}));
+    const long long pur = yr().nextKey(QStringLiteral("SP"), QStringLiteral("SPId"));
+    TestBill(st())
+        .id(pur)
+        .docId(92)
+        .pref(QStringLiteral("PU"))
+        .no(1)
+        .date(QDate(2026, 5, 1))
+        .locId(1)
+        .gdnId(1)
+        .insert();
+    yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasRate, MRPRate, "
+                                "PGdnId) VALUES (?, ?, 1, 102, 10, 2, 21, 21, 30, 1)"),
+                 {pur * 10, pur});
+    EXPECT_EQ(readRate(), (std::pair{21.0, 42.0}));
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
 // The window's lists and look-ups: the sales accounts, a name of any account,
 // and the party of a saved document.
 TEST_P(PharmaSalesDocTest, TheListsAndLookUpsOfTheWindowReadTheCompanysMasters)
