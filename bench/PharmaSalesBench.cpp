@@ -95,6 +95,26 @@ void BM_PharmaLoadBill100Lines(benchmark::State& state)
     });
 }
 
+// One product picked into the plain window: its master row, stock, the
+// party's rate and MRP from the last purchase and the last inward purchase
+// rate, each one bound and indexed look-up.
+void BM_PharmaProductFill(benchmark::State& state)
+{
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        long long prdId = 0;
+        for (auto _ : state) {
+            P::Line l;
+            prdId = prdId % 1000 + 1;
+            if (!P::FillProduct(y.st, l, prdId, QDate(2026, 9, 30), SyntheticData::kFirstParty + 1, 1,
+                                P::Variant::Plain, P::TaxInFooter, true)) {
+                state.SkipWithError("no such product");
+                break;
+            }
+            benchmark::DoNotOptimize(l.rate);
+        }
+    });
+}
+
 }  // namespace PharmaSalesBench
 
 BENCHMARK(PharmaSalesBench::BM_PharmaSaveBill100Lines)
@@ -108,6 +128,13 @@ BENCHMARK(PharmaSalesBench::BM_PharmaLoadBill100Lines)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(PharmaSalesBench::BM_PharmaProductFill)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

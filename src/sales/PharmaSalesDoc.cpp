@@ -10,7 +10,9 @@
 #include "core/SavePolicy.h"
 #include "core/SqlText.h"
 #include "printing/mdlTextPrint.h"
+#include "sales/ChallanInvoice.h"
 #include "sales/SalesBillDoc.h"
+#include "sales/SalesDoc.h"
 #include "sales/SalesVoucher.h"
 #include "stock/LibStk01.h"
 #include "stock/mdlPhrmTmp.h"
@@ -210,24 +212,43 @@ QString BatchView::Key(long long prdEntId, long long gdnId)
     return QString::number(prdEntId) + QLatin1Char('/') + QString::number(gdnId);
 }
 
+// --- the lists
+
+QList<TradeDoc::Item> Godowns(AppState& st) { return SalesDoc::Godowns(st); }
+QList<TradeDoc::Item> CostCentres(AppState& st) { return SalesDoc::CostCentres(st); }
+
+QList<TradeDoc::Item> SalesAccounts(AppState& st)
+{
+    QList<TradeDoc::Item> out;
+    QSqlQuery q = st.gcnMst->exec(QStringLiteral("SELECT ActMst.ActId, ActMst.ActName FROM ActMst, ActGrpMst WHERE "
+                                                 "ActMst.ActGrpId = ActGrpMst.ActGrpId AND ActGrpMst.ActGrpType = "
+                                                 "'SALE' AND ActMst.NewId = ? ORDER BY ActMst.ActName"),
+                                  {st.gintNewId}, QStringLiteral("Populating "));
+    while (q.next())
+        out.append({q.value(0).toLongLong(), text(q.value(1))});
+    return out;
+}
+
+bool AccountNamed(AppState& st, const QString& name)
+{
+    return st.gcnMst->exists(QStringLiteral("SELECT 1 FROM ActMst WHERE NewId = ? AND upper(trim(ActName)) = ?"),
+                             {st.gintNewId, name.trimmed().toUpper()});
+}
+
+long long PartyOf(AppState& st, long long spId)
+{
+    return st.gcnYear->value(QStringLiteral("SELECT Act1Id FROM SP WHERE SPId = ?"), {spId}, kLoadStep).toLongLong();
+}
+
 // --- the line rules
 
-// The standard bill's line rules: this family's lines total alike, with
-// tax of their own only in the plain window with tax in the lines.
+// The standard bill's line rules for the quantity, rate, amount and
+// discount; the tax and total are this family's own.
 namespace {
-int billTaxPos(Variant v, int taxPos)
-{
-    return lineTax(v, taxPos) ? SalesBillDoc::TaxInLines : SalesBillDoc::TaxInFooter;
-}
 constexpr SalesBillDoc::Variant kOneGodown = SalesBillDoc::Variant::OneGodown;
-void afterAmount(Line& l, Variant v, int taxPos)
-{
-    SalesBillDoc::TakeDiscRate(l, num(l.discRate), kOneGodown, billTaxPos(v, taxPos));
-}
-}  // namespace
+constexpr int kNoLineTax = SalesBillDoc::TaxInFooter;
 
 // The line's profit over the batch's purchase rate.
-namespace {
 bool withProfit(Line& l, bool ok = true)
 {
     // A refused value leaves the line as it was, its profit too.
@@ -235,37 +256,119 @@ bool withProfit(Line& l, bool ok = true)
         l.profit = money((num(l.rate) - money(num(l.purRate))) * num(l.qty));
     return ok;
 }
+
+// What the line's tax is counted on.
+double taxBase(const Line& l, bool taxOnRate)
+{
+    return taxOnRate ? num(l.qty) * num(l.rate) - num(l.discVal) : num(l.qty) * num(l.mrp);
+}
+int taxType(const Line& l) { return static_cast<int>(num(l.taxCode)); }
+
+void afterAmount(Line& l, Variant v, int taxPos, bool taxOnRate = true)
+{
+    SalesBillDoc::TakeDiscRate(l, num(l.discRate), kOneGodown, kNoLineTax);
+    TotalLine(l, v, taxPos, taxOnRate);
+}
+
+// The tax cells typed: the total always adds the tax.
+void totalWithTax(Line& l)
+{
+    l.totAmount = money(num(l.amount) - num(l.discVal) + num(l.taxVal));
+    withProfit(l);
+}
 }  // namespace
 
-void TotalLine(Line& l, Variant v, int taxPos)
+void TotalLine(Line& l, Variant v, int taxPos, bool taxOnRate)
 {
-    SalesBillDoc::TotalLine(l, kOneGodown, billTaxPos(v, taxPos));
+    const double net = money(num(l.amount) - num(l.discVal));
+    if (lineTax(v, taxPos)) {
+        l.taxVal = money(mdlPhrmTmp::CalTaxAmt(taxBase(l, taxOnRate), num(l.taxRate), 0, taxType(l)));
+        l.totAmount = money(net + num(l.taxVal));
+    } else {
+        l.taxVal = 0.0;
+        l.totAmount = net;
+    }
     withProfit(l);
 }
 
-bool TakeQty(Line& l, double v, Variant var, int taxPos)
+bool TakeQty(Line& l, double v, Variant var, int taxPos, bool taxOnRate)
 {
-    return withProfit(l, SalesBillDoc::TakeQty(l, v, kOneGodown, billTaxPos(var, taxPos)));
+    if (!SalesBillDoc::TakeQty(l, v, kOneGodown, kNoLineTax))
+        return false;
+    TotalLine(l, var, taxPos, taxOnRate);
+    return true;
 }
 
-bool TakeRate(Line& l, double v, Variant var, int taxPos)
+bool TakeRate(Line& l, double v, Variant var, int taxPos, bool taxOnRate)
 {
-    return withProfit(l, SalesBillDoc::TakeRate(l, v, kOneGodown, billTaxPos(var, taxPos)));
+    if (!SalesBillDoc::TakeRate(l, v, kOneGodown, kNoLineTax))
+        return false;
+    TotalLine(l, var, taxPos, taxOnRate);
+    return true;
 }
 
-void TakeDiscRate(Line& l, double v, Variant var, int taxPos)
+void TakeDiscRate(Line& l, double v, Variant var, int taxPos, bool taxOnRate)
 {
-    SalesBillDoc::TakeDiscRate(l, v, kOneGodown, billTaxPos(var, taxPos));
+    SalesBillDoc::TakeDiscRate(l, v, kOneGodown, kNoLineTax);
+    TotalLine(l, var, taxPos, taxOnRate);
 }
 
-bool TakeAmount(Line& l, double v, Variant var, int taxPos)
+bool TakeAmount(Line& l, double v, Variant var, int taxPos, bool taxOnRate)
 {
-    return withProfit(l, SalesBillDoc::TakeAmount(l, v, kOneGodown, billTaxPos(var, taxPos)));
+    if (!SalesBillDoc::TakeAmount(l, v, kOneGodown, kNoLineTax))
+        return false;
+    TotalLine(l, var, taxPos, taxOnRate);
+    return true;
 }
 
-void TakeDiscVal(Line& l, double v, Variant var, int taxPos)
+void TakeDiscVal(Line& l, double v, Variant var, int taxPos, bool taxOnRate)
 {
-    SalesBillDoc::TakeDiscVal(l, v, kOneGodown, billTaxPos(var, taxPos));
+    SalesBillDoc::TakeDiscVal(l, v, kOneGodown, kNoLineTax);
+    TotalLine(l, var, taxPos, taxOnRate);
+}
+
+void TakeTaxRate(Line& l, double v, bool taxOnRate)
+{
+    l.taxRate = v;
+    l.taxVal = money(mdlPhrmTmp::CalTaxAmt(taxBase(l, taxOnRate), v, 0, taxType(l)));
+    totalWithTax(l);
+}
+
+void TakeTaxVal(Line& l, double v, bool taxOnRate)
+{
+    l.taxVal = money(v);
+    l.taxRate = money(mdlPhrmTmp::CalTaxAmt(taxBase(l, taxOnRate), 0, v, taxType(l)));
+    totalWithTax(l);
+}
+
+bool FillProduct(AppState& st, Line& l, long long prdId, const QDate& date, long long partyId, long long gdnId,
+                 Variant v, int taxPos, bool taxOnRate)
+{
+    if (!SalesBillDoc::FillProduct(st, l, prdId, date, partyId, gdnId, kOneGodown, kNoLineTax))
+        return false;
+    l.batchControl =
+        text(st.gcnMst->value(QStringLiteral("SELECT PrdNoCtrl FROM PrdMst WHERE PrdId = ?"), {prdId}, kLoadStep))
+            .trimmed();
+    l.batch = QVariant();
+    l.expiry = QVariant();
+    l.prdEntId = QVariant();
+    if (v == Variant::Plain) {
+        const int unit = static_cast<int>(num(l.unitId));
+        const int gdn = static_cast<int>(gdnId);
+        auto last = [&](int kind) {
+            return money(mdlPhrmTmp::GetPrtyLstRate(*st.gcnSys, *st.gcnMst, *st.gcnYear, st.gintNewId, st.gintOldId,
+                                                    date, prdId, QStringLiteral("92"), partyId, gdn, st.gintLocId, unit,
+                                                    kind));
+        };
+        l.rate = last(1);
+        l.mrp = last(2);
+        l.purRate = money(mdlRptFun::PrdCurRateNo(st, *st.gcnYear, st.gintNewId, st.gintOldId, date, prdId,
+                                                  QStringLiteral("92,94,96,99,101,117,119"), QStringLiteral("Tns"),
+                                                  QStringLiteral("Pur"), gdn, st.gintLocId, 0));
+        l.amount = money(num(l.qty) * num(l.rate));
+    }
+    afterAmount(l, v, taxPos, taxOnRate);
+    return true;
 }
 
 std::optional<LineFault> CheckLine(const Line& l, Variant v)
@@ -1044,9 +1147,12 @@ bool ReadChallan(AppState& st, Bill& b, long long challanId)
         const long long unitId = TR::Value(l.unitId);
         x.freeQty = TR::Value(l.qty1);
         double rate = money(TR::Value(l.rate));
+        // A line without a rate is priced as the main sales window prices it:
+        // the last purchase for the party's type, else the sales rate.
         if (rate == 0)
-            rate = money(mdlRptFun::GetPrdRate(*st.gcnMst, b.docDate, prdId, static_cast<int>(unitId), b.partyId,
-                                               static_cast<int>(b.gdnId), mdlRptFun::SalesRate, st.gintNewId));
+            rate = money(ChallanInvoice::RateWithoutChallanRate(
+                st, prdId, static_cast<int>(unitId),
+                {b.partyId, b.docDate, static_cast<int>(b.gdnId), !lineTax(b.variant, b.taxPos), 0}));
         if (rate == 0)
             rate = 1;
         x.rate = rate;
@@ -1055,7 +1161,7 @@ bool ReadChallan(AppState& st, Bill& b, long long challanId)
         x.taxCode = LibFun01::Val(TR::Value(l.prdExt5).left(1));
         x.taxRate = tl ? money(TR::Value(l.exRate)) : 0.0;
         x.mrp = money(TR::Value(l.mrpRate));
-        afterAmount(x, b.variant, b.taxPos);
+        afterAmount(x, b.variant, b.taxPos, b.taxOnRate);
         b.lines << x;
     }
     b.dontUpdateStock = true;

@@ -115,20 +115,48 @@ QList<TradeDoc::Item> Parties(AppState& st, Variant v, bool cash);
 // and name; fits when it is a sales account (group type SALE).
 TradeDoc::Party SalesAccount(AppState& st, const QString& typed, bool byCode);
 
+// The lists of the window: the company's godowns, cost centres and sales
+// accounts (group type SALE), by name.
+QList<TradeDoc::Item> Godowns(AppState& st);
+QList<TradeDoc::Item> CostCentres(AppState& st);
+QList<TradeDoc::Item> SalesAccounts(AppState& st);
+// Whether the company has an account of that name (trimmed, any case).
+bool AccountNamed(AppState& st, const QString& name);
+// The party (Act1Id) of a saved document; 0 when none.
+long long PartyOf(AppState& st, long long spId);
+
 // --- the line rules
 
 // The line's tax and total after its amount and discount are known (tax in
-// the lines only in the plain window).
-void TotalLine(Line& l, Variant v, int taxPos);
+// the lines only in the plain window). The tax is that of the line's tax type
+// (type 6 contained in the amount) on its quantity at rate less discount, or
+// with taxOnRate false on its quantity at MRP.
+void TotalLine(Line& l, Variant v, int taxPos, bool taxOnRate = true);
 // What the editors of the quantity, rate and discount take; false refuses a
 // value of 0 or less and leaves the line as it was.
-bool TakeQty(Line& l, double v, Variant var, int taxPos);
-bool TakeRate(Line& l, double v, Variant var, int taxPos);
-void TakeDiscRate(Line& l, double v, Variant var, int taxPos);
+bool TakeQty(Line& l, double v, Variant var, int taxPos, bool taxOnRate = true);
+bool TakeRate(Line& l, double v, Variant var, int taxPos, bool taxOnRate = true);
+void TakeDiscRate(Line& l, double v, Variant var, int taxPos, bool taxOnRate = true);
 // An amount typed: the rate follows from the quantity (false for 0 or less);
 // a discount value typed: its per cent follows from the amount.
-bool TakeAmount(Line& l, double v, Variant var, int taxPos);
-void TakeDiscVal(Line& l, double v, Variant var, int taxPos);
+bool TakeAmount(Line& l, double v, Variant var, int taxPos, bool taxOnRate = true);
+void TakeDiscVal(Line& l, double v, Variant var, int taxPos, bool taxOnRate = true);
+// A tax per cent typed: the tax value follows; a tax value typed: the per
+// cent that gives it on the line's base and tax type follows (0 without a
+// base). Either way the total is the amount less discount plus the tax.
+void TakeTaxRate(Line& l, double v, bool taxOnRate);
+void TakeTaxVal(Line& l, double v, bool taxOnRate);
+
+// The line filled for a product picked by code or name: its code, name,
+// first unit, number control (batch and expiry then come from the pop-up),
+// quantity 1 and the sales rate for the party. The plain window prices it
+// from the party's rate list when the company takes its rates from there,
+// else from the product's last purchase line by the party's type, with the
+// MRP of that line and the purchase rate of the last inward line; its tax
+// type and rate and its discount rate stay. False when the product is
+// missing (the line stays as it was).
+bool FillProduct(AppState& st, Line& l, long long prdId, const QDate& date, long long partyId, long long gdnId,
+                 Variant v, int taxPos, bool taxOnRate);
 // The amount check of a line with a product: its total above 0, and in the
 // kinds with them its godown and its sales account; the box of the first that
 // fails, none when the line passes.

@@ -727,6 +727,75 @@ TEST_P(FrmSalesPhrmWindowTest, APlainBillShowsItsDoctorAndPatientWhenLoaded)
     }
 }
 
+// The footer boxes of every window take figures, "." and "/" only; any other
+// key but Enter, a dropped one too, makes the box the one being typed.
+TEST_P(FrmSalesPhrmWindowTest, TheFooterBoxesTakeFiguresPointAndSlashOnly)
+{
+    for (const P::Kind& k : P::Kinds()) {
+        SCOPED_TRACE(k.window);
+        auto w = open(k.window);
+        ASSERT_TRUE(w);
+        w->TxtDocPrefix->setText(QStringLiteral("PW"));
+        w->CmdNew_Click();
+        ASSERT_TRUE(w->state.blnNewDoc);
+        int typed = 0;
+        for (QLineEdit* box : w->footerBoxes()) {
+            if (!box->isEnabled() || !box->isVisibleTo(w.get()))
+                continue;
+            SCOPED_TRACE(box->objectName().toStdString());
+            box->setFocus();
+            box->clear();
+            w->state.intFooterEdit = TradeFooter::None;
+            QTest::keyClick(box, Qt::Key_X);
+            EXPECT_EQ(box->text(), QString());
+            EXPECT_EQ(w->state.intFooterEdit, w->footerCode(box));
+            QTest::keyClicks(box, QStringLiteral("7b-,5.2'/ 1"));
+            EXPECT_EQ(box->text(), QStringLiteral("75.2/1"));
+            ++typed;
+        }
+        EXPECT_GE(typed, 8);
+    }
+}
+
+// The plain window with the tax in the lines: a tax value typed into a line
+// gives its per cent by the line's tax type, and an empty one is 0.
+TEST_P(FrmSalesPhrmWindowTest, ATaxValueTypedIntoAPlainLineGivesItsPerCent)
+{
+    auto w = open("FrmSalesPhrm");
+    ASSERT_TRUE(w);
+    w->taxPos = P::TaxInLines;
+    w->taxOnRate = true;
+    enterBill(*w, QStringLiteral("10"), QStringLiteral("20"));
+    const int col = w->column(&PL::taxVal);
+    ASSERT_GE(col, 0);
+    // Shown as with the tax in the lines: a key on the cell opens its editor.
+    w->Fg->setColumnHidden(col, false);
+    w->state.lines[0].taxCode = 1;
+    w->Fg->setFocus();
+    w->Fg->setCurrentIndex(w->Fg->model()->index(0, col));
+    QTest::keyClick(w->Fg, Qt::Key_3);
+    ASSERT_TRUE(w->txtGrid->isVisible());
+    QTest::keyClicks(w->txtGrid, QStringLiteral("0"));
+    QTest::keyClick(w->txtGrid, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(w->state.lines[0].taxVal.toDouble(), 30);
+    EXPECT_DOUBLE_EQ(w->state.lines[0].taxRate.toDouble(), 15);
+    EXPECT_DOUBLE_EQ(w->state.lines[0].totAmount.toDouble(), 230);
+    struct Case {
+        int code;
+        const char* typed;
+        double rate, tot;
+    };
+    for (const Case& c : std::vector<Case>{{1, "24", 12, 224}, {6, "24", 13.64, 224}, {1, "", 0, 200}}) {
+        SCOPED_TRACE(c.typed);
+        w->state.lines[0].taxCode = c.code;
+        ASSERT_TRUE(w->commitCell(0, col, QString::fromLatin1(c.typed)));
+        const PL& l = w->state.lines[0];
+        EXPECT_DOUBLE_EQ(l.taxRate.toDouble(), c.rate);
+        EXPECT_DOUBLE_EQ(l.totAmount.toDouble(), c.tot);
+        EXPECT_EQ(w->LblGross->text(), LibFun01::FormatAmount(c.tot));
+    }
+}
+
 INSTANTIATE_BOTH_BACKENDS(FrmSalesPhrmWindowTest);
 
 }  // namespace pharma_window_test

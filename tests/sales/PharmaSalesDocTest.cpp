@@ -5,6 +5,7 @@
 // sales account, one batch balance for all kinds, a failing save rolled back).
 #include "PharmaFixture.h"
 #include "SavedRows.h"
+#include "core/LibFun01.h"
 #include "sales/PharmaSalesDoc.h"
 #include "stock/mdlPhrmTmp.h"
 
@@ -550,6 +551,193 @@ TEST_P(PharmaSalesDocTest, ThePlainBillKeepsItsDoctorAndPatient)
     EXPECT_EQ(got->patientName, QStringLiteral("ANIL"));
     EXPECT_EQ(got->salesmanId, salesman);
     EXPECT_EQ(got->areaId, 2);
+}
+
+// A tax value typed into a line gives the per cent that makes it on the
+// line's base (amount less discount, or quantity at MRP) by its tax type
+// (VATI contained in the base); a per cent typed gives the value. Either way
+// the total adds the tax.
+TEST_P(PharmaSalesDocTest, ATaxValueOrPerCentTypedIntoALineGivesTheOtherByTheLinesTaxType)
+{
+    struct Case {
+        const char* name;
+        int code;
+        bool onRate;
+        double discRate;
+        bool typedValue;  // else a per cent typed
+        double typed;
+        double taxRate, taxVal, tot;
+    };
+    // 10 strips at 20 (amount 200), MRP 30 (300 at MRP).
+    const std::vector<Case> cases{
+        {"VATE value on the rate", 1, true, 0, true, 24, 12, 24, 224},
+        {"VATI value on the rate", 6, true, 0, true, 24, 13.64, 24, 224},
+        {"VATE value on the MRP", 1, false, 0, true, 24, 8, 24, 224},
+        {"VATI value on the MRP", 6, false, 0, true, 30, 11.11, 30, 230},
+        {"value after a 10% discount", 1, true, 10, true, 18, 10, 18, 198},
+        {"a value of 0", 1, true, 0, true, 0, 0, 0, 200},
+        {"VATE per cent on the rate", 1, true, 0, false, 12, 12, 24, 224},
+        {"VATI per cent on the rate", 6, true, 0, false, 12, 12, 21.43, 221.43},
+        {"CST per cent on the MRP", 2, false, 0, false, 4, 4, 12, 212},
+        {"per cent after a 10% discount", 3, true, 10, false, 5, 5, 9, 189},
+    };
+    P::Bill b = bill(P::Variant::Plain);
+    b.taxPos = P::TaxInLines;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        P::Line l = line(b, 1, QStringLiteral("B1"), 10, 20);
+        l.taxCode = c.code;
+        P::TakeDiscRate(l, c.discRate, b.variant, b.taxPos, c.onRate);
+        if (c.typedValue)
+            P::TakeTaxVal(l, c.typed, c.onRate);
+        else
+            P::TakeTaxRate(l, c.typed, c.onRate);
+        EXPECT_DOUBLE_EQ(l.taxRate.toDouble(), c.taxRate);
+        EXPECT_DOUBLE_EQ(l.taxVal.toDouble(), c.taxVal);
+        EXPECT_DOUBLE_EQ(l.totAmount.toDouble(), c.tot);
+    }
+    EXPECT_TRUE(rec.boxes.empty());
+
+    // The per cent stays with the line: a new quantity takes the tax again by
+    // its type, while with the tax in the footer the line carries none.
+    P::Line l = line(b, 1, QStringLiteral("B1"), 10, 20);
+    l.taxCode = 6;
+    P::TakeTaxRate(l, 12, true);
+    ASSERT_TRUE(P::TakeQty(l, 5, b.variant, b.taxPos, true));
+    EXPECT_DOUBLE_EQ(l.taxVal.toDouble(), 10.71);
+    EXPECT_DOUBLE_EQ(l.totAmount.toDouble(), 110.71);
+    ASSERT_TRUE(P::TakeQty(l, 5, b.variant, P::TaxInFooter, true));
+    EXPECT_DOUBLE_EQ(l.taxVal.toDouble(), 0);
+    EXPECT_DOUBLE_EQ(l.totAmount.toDouble(), 100);
+}
+
+// A product picked into the plain window is priced from the party's rate list
+// when the company takes its rates from there, else from the product's last
+// purchase in the bill's godown by the party's type, with that purchase's MRP
+// and the last inward line's purchase rate; the other windows take the
+// standard sales rate.
+TEST_P(PharmaSalesDocTest, APickedProductTakesItsRateFromTheRateListTheLastPurchaseOrTheSalesRate)
+{
+    auto inward = [&](int docId, const QDate& date, int gdn, double rate, double mrp, double disc2Rate,
+                      double disc2Val) {
+        const long long spId = yr().nextKey(QStringLiteral("SP"), QStringLiteral("SPId"));
+        TestBill(st())
+            .id(spId)
+            .docId(docId)
+            .pref(QStringLiteral("PU"))
+            .no(spId)
+            .date(date)
+            .locId(1)
+            .gdnId(gdn)
+            .insert();
+        yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasRate, "
+                                    "MRPRate, Disc2Rate, Disc2Val, PGdnId) VALUES (?, ?, 1, 102, 10, 2, ?, ?, ?, ?, ?, "
+                                    "?)"),
+                     {spId * 10, spId, rate, rate, mrp, disc2Rate, disc2Val, gdn});
+    };
+    inward(92, QDate(2026, 5, 1), 1, 21, 30, 18, 19);
+    inward(92, QDate(2026, 5, 3), 2, 99, 99, 99, 99);  // another godown's
+    inward(94, QDate(2026, 5, 5), 1, 22, 35, 0, 0);    // not a purchase bill, but inward
+    mst().execute(QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, ActId, RateType, RateDate, UnitId, "
+                                 "PurRate, SalRate, MRP, RateA) VALUES (1, ?, 102, ?, '2', ?, 2, 0, 25, 32, 0)"),
+                  {st().gintNewId, rama, QDate(2026, 4, 1)});
+    struct Case {
+        const char* name;
+        P::Variant v;
+        const char* res1;  // company type at 10, the rate option at 11
+        long long prdId;
+        double rate, mrp, purRate;
+    };
+    const std::vector<Case> cases{
+        {"retail party of a retail company: the purchase rate", P::Variant::Plain, "00000000030", 102, 21, 30, 22},
+        {"retail party of a stockist: the purchase's second discount value", P::Variant::Plain, "00000000020", 102, 19,
+         30, 22},
+        {"rates from the rate list: the party's", P::Variant::Plain, "00000000032", 102, 25, 32, 22},
+        {"never bought: nothing", P::Variant::Plain, "00000000030", 101, 0, 0, 0},
+        {"godown per line: the sales rate", P::Variant::GodownPerLine, "00000000030", 102, 25, 0, 0},
+        {"account per line: the sales rate", P::Variant::AccountPerLine, "00000000030", 102, 25, 0, 0},
+        {"chosen account: the sales rate", P::Variant::ChosenAccount, "00000000030", 102, 25, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        st().gcnSys->execute(QStringLiteral("UPDATE NewMst SET NewRes1 = ? WHERE NewId = ?"),
+                             {QString::fromLatin1(c.res1), st().gintNewId});
+        P::Line l;
+        l.discRate = 10.0;  // kept from the line's product before
+        ASSERT_TRUE(P::FillProduct(st(), l, c.prdId, QDate(2026, 5, 10), rama, c.v == P::Variant::GodownPerLine ? 0 : 1,
+                                   c.v, P::TaxInFooter, true));
+        EXPECT_EQ(l.prdId(), c.prdId);
+        EXPECT_EQ(l.batchControl.toString(), c.prdId == 101 ? QStringLiteral("1") : QStringLiteral("0"));
+        EXPECT_DOUBLE_EQ(l.qty.toDouble(), 1);
+        EXPECT_DOUBLE_EQ(l.rate.toDouble(), c.rate);
+        EXPECT_DOUBLE_EQ(LibFun01::Val(l.mrp), c.mrp);
+        EXPECT_DOUBLE_EQ(LibFun01::Val(l.purRate), c.purRate);
+        EXPECT_DOUBLE_EQ(l.amount.toDouble(), c.rate);
+        EXPECT_DOUBLE_EQ(l.discRate.toDouble(), 10);
+        EXPECT_DOUBLE_EQ(l.totAmount.toDouble(), LibFun01::RoundAmount(c.rate * 0.9, 2));
+    }
+    P::Line none;
+    EXPECT_FALSE(P::FillProduct(st(), none, 999, QDate(2026, 5, 10), rama, 1, P::Variant::Plain, P::TaxInFooter, true));
+    EXPECT_FALSE(none.isProduct());
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+// A challan line without a rate is read in at the product's last purchase
+// rate for the party's type, else at the party's sales rate, else at 1.
+TEST_P(PharmaSalesDocTest, AChallanLineWithoutARateTakesTheLastPurchaseElseTheSalesRate)
+{
+    st().gcnSys->execute(QStringLiteral("UPDATE NewMst SET NewRes1 = ? WHERE NewId = ?"),
+                         {QStringLiteral("00000000030"), st().gintNewId});
+    const long long dc = challan();
+    yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate) VALUES (?, ?, 2, "
+                                "102, 2, 2, 0)"),
+                 {dc * 10 + 1, dc});
+    auto readRate = [&] {
+        P::Bill b = bill(P::Variant::Plain);
+        EXPECT_TRUE(P::ReadChallan(st(), b, dc));
+        for (const P::Line& l : b.lines)
+            if (l.prdId() == 102)
+                return std::pair{l.rate.toDouble(), l.amount.toDouble()};
+        ADD_FAILURE() << "the line is not read in";
+        return std::pair{0.0, 0.0};
+    };
+    EXPECT_EQ(readRate(), (std::pair{1.0, 2.0}));
+    mst().execute(QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, ActId, RateType, RateDate, UnitId, "
+                                 "PurRate, SalRate, MRP, RateA) VALUES (1, ?, 102, ?, '2', ?, 2, 0, 25, 32, 0)"),
+                  {st().gintNewId, rama, QDate(2026, 4, 1)});
+    EXPECT_EQ(readRate(), (std::pair{25.0, 50.0}));
+    const long long pur = yr().nextKey(QStringLiteral("SP"), QStringLiteral("SPId"));
+    TestBill(st())
+        .id(pur)
+        .docId(92)
+        .pref(QStringLiteral("PU"))
+        .no(1)
+        .date(QDate(2026, 5, 1))
+        .locId(1)
+        .gdnId(1)
+        .insert();
+    yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasRate, MRPRate, "
+                                "PGdnId) VALUES (?, ?, 1, 102, 10, 2, 21, 21, 30, 1)"),
+                 {pur * 10, pur});
+    EXPECT_EQ(readRate(), (std::pair{21.0, 42.0}));
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+// The window's lists and look-ups: the sales accounts, a name of any account,
+// and the party of a saved document.
+TEST_P(PharmaSalesDocTest, TheListsAndLookUpsOfTheWindowReadTheCompanysMasters)
+{
+    QStringList sales;
+    for (const TradeDoc::Item& i : P::SalesAccounts(st()))
+        sales << i.name;
+    EXPECT_TRUE(sales.contains(QStringLiteral("Export Sales")));
+    EXPECT_FALSE(sales.contains(QStringLiteral("RAMA MEDICALS")));
+    EXPECT_FALSE(P::Godowns(st()).isEmpty());
+    EXPECT_FALSE(P::CostCentres(st()).isEmpty());
+    EXPECT_TRUE(P::AccountNamed(st(), QStringLiteral("  rama medicals ")));
+    EXPECT_FALSE(P::AccountNamed(st(), QStringLiteral("rama' or '1'='1")));
+    EXPECT_EQ(P::PartyOf(st(), challan()), rama);
+    EXPECT_EQ(P::PartyOf(st(), 987654), 0);
 }
 
 INSTANTIATE_BOTH_BACKENDS(PharmaSalesDocTest);

@@ -36,7 +36,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -79,7 +78,7 @@ QList<FrmSalesPhrm::Column> phColumnsOf(const AppState& st, const PS::Kind& k)
     if (plain)
         c << C{QStringLiteral("TaxType  "), &PhLine::taxType, 2, false}
           << C{QStringLiteral("STax Rate"), &PhLine::taxRate, 1, true}
-          << C{QStringLiteral("STax value "), &PhLine::taxVal, 3, true};
+          << C{QStringLiteral("STax value "), &PhLine::taxVal, 1, true};
     c << C{QStringLiteral("Tot Amount       "), &PhLine::totAmount, 3, true};
     if (k.lineAccount)
         c << C{QStringLiteral("Act.Code  "), &PhLine::actCode, 3, false}
@@ -100,15 +99,6 @@ void phFillTaxTypes(QComboBox* cbo)
     for (const auto& [name, code] : types)
         cbo->addItem(QString::fromLatin1(name), code);
     cbo->setCurrentIndex(0);
-}
-
-QList<TradeDoc::Item> phItems(AppState& st, const QString& sql)
-{
-    QList<TradeDoc::Item> out;
-    QSqlQuery q = st.gcnMst->exec(sql, {st.gintNewId}, QStringLiteral("Populating "));
-    while (q.next())
-        out.append({q.value(0).toLongLong(), q.value(1).toString()});
-    return out;
 }
 
 }  // namespace
@@ -451,6 +441,7 @@ void FrmSalesPhrm::build()
     }
     wireDueDate(true);
     for (QLineEdit* box : footerBoxes()) {
+        box->installEventFilter(this);
         connect(box, &QLineEdit::textEdited, this, [this, box] { footerTyped(box, false); });
         connect(box, &QLineEdit::editingFinished, this, [this, box] { footerTyped(box, true); });
     }
@@ -472,16 +463,11 @@ void FrmSalesPhrm::fillLists()
 {
     step(QStringLiteral("Populating "), [&] {
         fillList(cmbPrd, QuotationDoc::Products(m_st));
-        const auto gdns =
-            phItems(m_st, QStringLiteral("Select GdnId, GdnName from GdnMst where NewId = ? Order by GdnName"));
+        const auto gdns = PS::Godowns(m_st);
         fillList(CboGdn, gdns);
         fillList(CboGdnLine, gdns);
-        fillList(CboCost, phItems(m_st, QStringLiteral(
-                                            "Select CostId, CostName from CostMst where NewId = ? Order by CostName")));
-        const auto sales = phItems(m_st, QStringLiteral("Select ActMst.ActId, ActMst.ActName from ActMst, ActGrpMst "
-                                                        "where ActMst.ActGrpId = ActGrpMst.ActGrpId and "
-                                                        "ActGrpMst.ActGrpType = 'SALE' and ActMst.NewId = ? "
-                                                        "Order by ActMst.ActName"));
+        fillList(CboCost, PS::CostCentres(m_st));
+        const auto sales = PS::SalesAccounts(m_st);
         fillList(cmbAct, sales);
         fillList(cmbActName, sales);
     });
@@ -563,20 +549,9 @@ bool FrmSalesPhrm::fillLine(int row, long long prdId)
     Line& l = state.lines[row];
     bool filled = false;
     step(QStringLiteral("Validating "), [&] {
-        filled = SalesBillDoc::FillProduct(m_st, l, prdId, DTPDate->date(), state.ids.partyId,
-                                           variant == PS::Variant::GodownPerLine ? 0 : state.ids.gdnId,
-                                           SalesBillDoc::Variant::OneGodown, SalesBillDoc::TaxInFooter);
-        if (filled) {
-            l.batchControl = m_st.gcnMst
-                                 ->value(QStringLiteral("Select PrdNoCtrl from PrdMst where PrdId = ?"), {prdId},
-                                         QStringLiteral("Validating "))
-                                 .toString()
-                                 .trimmed();
-            l.batch = QVariant();
-            l.expiry = QVariant();
-            l.prdEntId = QVariant();
-            PS::TotalLine(l, variant, taxPos);
-        }
+        filled =
+            PS::FillProduct(m_st, l, prdId, DTPDate->date(), state.ids.partyId,
+                            variant == PS::Variant::GodownPerLine ? 0 : state.ids.gdnId, variant, taxPos, taxOnRate);
     });
     if (!filled)
         return false;
@@ -610,9 +585,8 @@ bool FrmSalesPhrm::takeAccount(int row, const QString& name)
         if (cmbAct->itemText(i).trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0)
             id = cmbAct->itemData(i).toLongLong();
     if (id <= 0) {
-        const bool any = m_st.gcnMst->exists(QStringLiteral("Select 1 from ActMst where NewId = ? and "
-                                                            "upper(trim(ActName)) = ?"),
-                                             {m_st.gintNewId, name.trimmed().toUpper()});
+        bool any = false;
+        step(QStringLiteral("Validating "), [&] { any = PS::AccountNamed(m_st, name); });
         if (!any)
             Msg::show({QStringLiteral("Search message"), QStringLiteral("There is no account with this name!"),
                        Msg::Icon::Warning, Msg::Ok, Msg::Ok});
@@ -664,26 +638,28 @@ bool FrmSalesPhrm::commitCell(int row, int col, const QString& text)
     }
     // An empty discount or tax cell is 0; an empty quantity, rate or amount
     // leaves the line as it was.
-    const bool zeroWhenEmpty = field == &PhLine::discRate || field == &PhLine::discVal || field == &PhLine::taxRate;
+    const bool zeroWhenEmpty = field == &PhLine::discRate || field == &PhLine::discVal || field == &PhLine::taxRate ||
+                               field == &PhLine::taxVal;
     if (text.trimmed().isEmpty() && !zeroWhenEmpty)
         return true;
     if ((field == &PhLine::qty || field == &PhLine::freeQty) && !withinBalance(row, field, x))
         return false;
     bool ok = true;
     if (field == &PhLine::qty)
-        ok = PS::TakeQty(l, x, variant, taxPos);
+        ok = PS::TakeQty(l, x, variant, taxPos, taxOnRate);
     else if (field == &PhLine::rate)
-        ok = PS::TakeRate(l, x, variant, taxPos);
+        ok = PS::TakeRate(l, x, variant, taxPos, taxOnRate);
     else if (field == &PhLine::amount)
-        ok = PS::TakeAmount(l, x, variant, taxPos);
+        ok = PS::TakeAmount(l, x, variant, taxPos, taxOnRate);
     else if (field == &PhLine::discVal)
-        PS::TakeDiscVal(l, x, variant, taxPos);
+        PS::TakeDiscVal(l, x, variant, taxPos, taxOnRate);
     else if (field == &PhLine::discRate)
-        PS::TakeDiscRate(l, x, variant, taxPos);
-    else if (field == &PhLine::taxRate) {
-        l.taxRate = x;
-        PS::TotalLine(l, variant, taxPos);
-    } else if (field == &PhLine::freeQty)
+        PS::TakeDiscRate(l, x, variant, taxPos, taxOnRate);
+    else if (field == &PhLine::taxRate)
+        PS::TakeTaxRate(l, x, taxOnRate);
+    else if (field == &PhLine::taxVal)
+        PS::TakeTaxVal(l, x, taxOnRate);
+    else if (field == &PhLine::freeQty)
         l.freeQty = x;
     if (ok)
         lineChanged(row);
@@ -759,18 +735,20 @@ bool FrmSalesPhrm::openBatchPopup(int row)
     if (t.unitName >= 0)
         x.unit = c.value(t.unitName);
     if (!t.qty.isEmpty())
-        PS::TakeQty(x, phNum(c.value(t.qty.first())), variant, taxPos);
+        PS::TakeQty(x, phNum(c.value(t.qty.first())), variant, taxPos, taxOnRate);
     if (kind.freeQty)
         x.freeQty = 0.0;
     const QList<int> rates = t.partyRate.isEmpty() ? t.rate : t.partyRate;
     if (!rates.isEmpty() && phNum(c.value(rates.first())) > 0)
-        PS::TakeRate(x, phNum(c.value(rates.first())), variant, taxPos);
+        PS::TakeRate(x, phNum(c.value(rates.first())), variant, taxPos, taxOnRate);
     if (t.prdEntId >= 0)
         x.prdEntId = c.value(t.prdEntId);
     if (t.mrp2 >= 0)
         x.mrp = phNum(c.value(t.mrp2));
     if (!t.purRate.isEmpty())
         x.purRate = phNum(c.value(t.purRate.first()));
+    // The tax may be on the batch's MRP, and the profit is over its purchase rate.
+    PS::TotalLine(x, variant, taxPos, taxOnRate);
     lineChanged(row);
     return true;
 }
@@ -1192,8 +1170,9 @@ bool FrmSalesPhrm::TxtDcNo_Validate()
         DocSteps::info(PS::MsgDcUsed, PS::TitleValidationCap);
         return false;
     }
-    const long long dcParty =
-        m_st.gcnYear->value(QStringLiteral("Select Act1Id from SP where SPId = ?"), {dc}).toLongLong();
+    long long dcParty = 0;
+    if (!step(QStringLiteral("Validating "), [&] { dcParty = PS::PartyOf(m_st, dc); }))
+        return false;
     if (state.ids.partyId > 0 && state.ids.partyId != dcParty &&
         Msg::show({QString(), PS::MsgDcOtherParty, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::No}) != Msg::Yes) {
         state.ids.linkDocId = 0;
@@ -1435,12 +1414,13 @@ bool FrmSalesPhrm::listEnter(QComboBox* list)
             step(QStringLiteral("Key Press "), [&] {
                 SalesBillDoc::ChangeUnit(m_st, l, units[at].id, units[at].name, DTPDate->date(), state.ids.partyId,
                                          state.ids.gdnId, SalesBillDoc::Variant::OneGodown, SalesBillDoc::TaxInFooter);
-                PS::TotalLine(l, variant, taxPos);
+                PS::TotalLine(l, variant, taxPos, taxOnRate);
             });
         hideEditor(CboUnit1);
     } else if (list == cboTaxType) {
         l.taxCode = cboTaxType->currentData().toInt();
         l.taxType = cboTaxType->currentText();
+        PS::TotalLine(l, variant, taxPos, taxOnRate);
         hideEditor(cboTaxType);
     } else if (list == CboGdnLine) {
         if (CboGdnLine->currentIndex() < 0) {
@@ -1523,6 +1503,16 @@ bool FrmSalesPhrm::eventFilter(QObject* watched, QEvent* event)
             }
         }
         return false;
+    }
+    if (type == QEvent::KeyPress && footerCode(watched) >= 0) {
+        // The footer boxes take figures, "." and "/" only; any other key but
+        // Enter, a dropped one too, makes the box the one being typed.
+        auto* ke = static_cast<QKeyEvent*>(event);
+        const int key = GridEditor::typedKey(ke);
+        if (key != GridEditor::kEnterKey && (key != GridEditor::kNoKey || ke->key() == Qt::Key_Delete))
+            state.intFooterEdit = footerCode(watched);
+        if (!GridEditor::numberKey(key))
+            return true;
     }
     if (gridEvent(watched, event))
         return true;
