@@ -49,34 +49,54 @@ BENCHMARK(BM_StockLedgerReport)
 
 // The stock ledger of every product (the 50 sub groups of the year) over the
 // whole year, as the ledger list window makes it: every list row made from
-// the journal a piece of products at a time in the order shown, then the run
-// written from the ledgers.
+// the journal a piece of products at a time in the order shown (the list
+// writes no run).
 void BM_StockLedgerTreeReport(benchmark::State& state)
 {
     YearData::OnYear(state, [&](YearData::Year& y) {
         QList<long long> groups;
         for (long long g = 1; g <= 50; ++g)
             groups << g;
-        long long run = 0;
-        qsizetype lines = 0, listed = 0;
+        qsizetype listed = 0;
         for (auto _ : state) {
             StockLedgerTree::ListPages pages(y.st, {.frDate = y.st.gdtFrDate, .toDate = y.st.gdtToDate}, groups,
                                              y.st.gcnDatWk->isServer());
-            QList<StockLedgerTree::ListRow> rows;
-            while (pages.more(2000, rows)) {
+            // A slice at a time, let go once shown, as the window takes them.
+            listed = 0;
+            for (bool remain = true; remain;) {
+                QList<StockLedgerTree::ListRow> rows;
+                remain = pages.more(2000, rows);
+                listed += rows.size();
             }
+        }
+        state.counters["listed"] = double(listed);
+    });
+}
+BENCHMARK(BM_StockLedgerTreeReport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same ledgers' run as the report window and the file read it: every
+// ledger made, then written to the work table.
+void BM_StockLedgerTreeRun(benchmark::State& state)
+{
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        QList<long long> groups;
+        for (long long g = 1; g <= 50; ++g)
+            groups << g;
+        long long run = 0;
+        qsizetype lines = 0;
+        for (auto _ : state) {
+            StockLedgerTree::ListPages pages(y.st, {.frDate = y.st.gdtFrDate, .toDate = y.st.gdtToDate}, groups,
+                                             y.st.gcnDatWk->isServer());
             const QList<StockLedger::Ledger> ledgers = pages.ledgers();
             run = StockLedger::ReplaceGrouped(*y.st.gcnDatWk, run, ledgers);
-            listed = rows.size();
             lines = 0;
             for (const StockLedger::Ledger& led : ledgers)
                 lines += led.lines.size();
         }
         state.counters["lines"] = double(lines);
-        state.counters["listed"] = double(listed);
     });
 }
-BENCHMARK(BM_StockLedgerTreeReport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StockLedgerTreeRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same ledger's first page of 500 list rows, what the window shows before
 // it makes the rest from the event loop.

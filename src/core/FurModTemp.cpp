@@ -1,5 +1,6 @@
 #include "core/FurModTemp.h"
 
+#include <array>
 #include <initializer_list>
 
 namespace FurModTemp {
@@ -46,7 +47,9 @@ const Group kGroups[] = {
 
 }  // namespace
 
-QString DocTypeCode(int docId)
+namespace {
+
+QString codeOf(int docId)
 {
     // 17 to 48 carry no code.
     if (docId >= 17 && docId <= 48)
@@ -58,6 +61,22 @@ QString DocTypeCode(int docId)
         }
     }
     return QString();
+}
+
+}  // namespace
+
+QString DocTypeCode(int docId)
+{
+    // Made once: ledgers ask it for every line, and a shared text costs no copy.
+    static const std::array<QString, 512> kCodes = [] {
+        std::array<QString, 512> codes;
+        for (int k = 0; k < int(codes.size()); ++k)
+            codes[size_t(k)] = codeOf(k - 1);
+        return codes;
+    }();
+    if (docId >= -1 && docId + 1 < int(kCodes.size()))
+        return kCodes[size_t(docId + 1)];
+    return codeOf(docId);
 }
 
 QString GetDocType(int docId) { return DocTypeCode(docId); }

@@ -1,5 +1,6 @@
 #include "reports/ProductProfit.h"
 
+#include "core/FileStatement.h"
 #include "core/FurModTemp.h"
 #include "core/LibFun01.h"
 #include "core/SqlText.h"
@@ -88,27 +89,28 @@ struct DocLine {
 
 QList<DocLine> docLines(const AppState& st, const Where& w)
 {
-    QSqlQuery q = StockSql::year(st).exec(
+    QList<DocLine> out;
+    // Straight from the file's statement on the embedded back end: a year's
+    // sales lines are read a value per column and line.
+    FileStatement::eachRow(
+        StockSql::year(st),
         QStringLiteral("SELECT SPDet.PrdId, SP.SPId, SP.DocDate, SP.DocPref, SP.DocNo, SP.CNTId, SP.DocId, "
                        "SPDet.UnitId, SPDet.Rate, SPDet.Qty, SPDet.Qty1, SPDet.Disc1Val, SPDet.Disc3Val, "
                        "SPDet.ExPUnit, SP.DiscRate, SP.STaxRate, SP.AddOthRate, SP.LessOthRate FROM SP INNER JOIN "
                        "SPDet ON SPDet.SPId = SP.SPId") +
             w.sql() + QStringLiteral(" ORDER BY SPDet.PrdId, SP.DocDate, SP.SPId, SPDet.SPDetId"),
-        w.params, kStep);
-    QList<DocLine> out;
-    while (q.next()) {
-        DocLine l;
-        l.prdId = q.value(0).toLongLong();
-        l.spId = q.value(1).toLongLong();
-        l.docDate = toDate(q.value(2));
-        l.docNo = SqlText::text(q.value(3)) + QLatin1Char(' ') + SqlText::text(q.value(4));
-        l.partyId = q.value(5).toLongLong();
-        l.docId = q.value(6).toInt();
-        l.unitId = q.value(7).toInt();
-        l.net = {num(q.value(8)),  num(q.value(9)),  num(q.value(10)), num(q.value(11)), num(q.value(12)),
-                 num(q.value(13)), num(q.value(14)), num(q.value(15)), num(q.value(16)), num(q.value(17))};
-        out.append(std::move(l));
-    }
+        w.params, kStep, [&](const auto& q) {
+            DocLine& l = out.emplace_back();
+            l.prdId = q.integer(0);
+            l.spId = q.integer(1);
+            l.docDate = q.date(2);
+            l.docNo = q.text(3) + QLatin1Char(' ') + q.text(4);
+            l.partyId = q.integer(5);
+            l.docId = int(q.integer(6));
+            l.unitId = int(q.integer(7));
+            l.net = {q.real(8),  q.real(9),  q.real(10), q.real(11), q.real(12),
+                     q.real(13), q.real(14), q.real(15), q.real(16), q.real(17)};
+        });
     return out;
 }
 
@@ -709,8 +711,9 @@ struct ListPages::State {
     QList<StockLedger::Ledger> order;  // every head, in list order
     qsizetype nextHead = 0;
     qsizetype pieceSize = 8;
-    QList<Row> made;   // the rows made so far, in list order
-    qsizetype at = 0;  // the next row to lay out
+    QList<Row> made;       // the last piece's rows, in list order
+    qsizetype at = 0;      // the next row to lay out
+    bool dropped = false;  // laid-out rows were let go
     Layout layout;
     bool done = false;
 
@@ -756,6 +759,10 @@ struct ListPages::State {
         while (at >= made.size()) {
             if (nextHead >= order.size())
                 return false;
+            // The list keeps its rows, not the run's rows they came from.
+            dropped = dropped || !made.isEmpty();
+            made.clear();
+            at = 0;
             makePiece(pieceSize);
             // The first piece is small, for the first page; later ones larger, for fewer queries.
             pieceSize = std::min<qsizetype>(pieceSize * 2, 400);
@@ -788,6 +795,12 @@ bool ListPages::done() const { return d->done; }
 
 QList<Row> ListPages::rows()
 {
+    // Rows let go once laid out are made again, all at once as Build makes them.
+    if (d->dropped) {
+        QList<Row> out;
+        d->maker.rows(d->maker.heads, d->maker.prdIds, out);
+        return out;
+    }
     // Rows not laid out yet are made without their list rows.
     if (d->nextHead < d->order.size())
         d->makePiece(d->order.size() - d->nextHead);

@@ -144,7 +144,8 @@ public:
     bool more(qsizetype n, QList<ListRow>& out);
     bool done() const;
     // Every row in product order as Build gives them, for the run of
-    // PrdPrft; those not yet listed are made now. Throws DbError.
+    // PrdPrft; those not yet listed, or let go once listed, are made now.
+    // Throws DbError.
     QList<Row> rows();
 
 private:
@@ -153,3 +154,7 @@ private:
 };
 
 }  // namespace ProductProfit
+
+// Moved as bytes when a list grows: a year's run holds a row per journal line.
+Q_DECLARE_TYPEINFO(ProductProfit::Row, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(ProductProfit::ListRow, Q_RELOCATABLE_TYPE);

@@ -1,5 +1,6 @@
 #include "stock/StockLedger.h"
 
+#include "core/FileStatement.h"
 #include "core/FurModTemp.h"
 #include "core/SqlText.h"
 #include "stock/LibStk01.h"
@@ -194,6 +195,7 @@ struct Pieces::Shared {
     QHash<long long, FirstOpening> firsts;
     Directions dir;
     StockQuery::Conversions conversions;
+    std::vector<Movement> moves;  // the last piece's journal lines
 
     Shared(const AppState& s, const Choice& ch, const QList<long long>& prdIds)
         : st(s), c(ch), heads(Heads(s, prdIds, ch.unitChoice)), one(prdIds.size() == 1),
@@ -261,7 +263,9 @@ QList<Ledger> Pieces::build(const QList<Ledger>& wanted)
     w.add(QStringLiteral("SF1.DocDate < ?"), StockSql::dayAfter(c.toDate));
     w.addIfPositive(QStringLiteral("SF1.LocId"), st.gintLocId);
     w.addIfPositive(QStringLiteral("SF2.PGdnId"), c.gdnId);
-    const std::vector<Movement> moves = JournalMovements(st, w, kStep);
+    // One room for every piece's lines: a year's pieces need not each take fresh memory.
+    std::vector<Movement>& moves = d->moves;
+    JournalMovements(st, w, kStep, moves);
     QSet<long long> parties;
     for (const Movement& m : moves)
         if (m.partyId > 0 && known.contains(m.prdId))
@@ -324,29 +328,37 @@ QList<Ledger> BuildMany(const AppState& st, const Choice& c, const QList<long lo
 
 std::vector<Movement> JournalMovements(const AppState& st, const SqlText::Where& w, const QString& step)
 {
-    QSqlQuery q = StockSql::year(st).exec(
+    std::vector<Movement> moves;
+    moves.reserve(4096);
+    JournalMovements(st, w, step, moves);
+    return moves;
+}
+
+void JournalMovements(const AppState& st, const SqlText::Where& w, const QString& step, std::vector<Movement>& moves)
+{
+    moves.clear();
+    // Straight from the file's statement on the embedded back end: a year's
+    // journal is read a piece at a time, a value per column and line.
+    FileStatement::eachRow(
+        StockSql::year(st),
         QStringLiteral("SELECT SF2.PrdId, SF1.DocDate, SF1.DocPrefix, SF1.DocNo, SF1.PartyId, SF2.Qty, SF1.DocId, "
                        "SF2.Rate, SF2.UnitId, SF2.BasQty, SF2.BasRate, SF1.SF1Id FROM SF1 INNER JOIN SF2 ON SF2.SF1Id "
                        "= SF1.SF1Id") +
             w.sql() + QStringLiteral(" ORDER BY SF2.PrdId, SF1.DocDate, SF1.SF1Id, SF2.SF2Id"),
-        w.params, step);
-    std::vector<Movement> moves;
-    moves.reserve(4096);
-    while (q.next()) {
-        Movement& m = moves.emplace_back();
-        m.prdId = q.value(0).toLongLong();
-        m.docDate = toDate(q.value(1));
-        m.docNo = SqlText::text(q.value(2)) + QLatin1Char(' ') + SqlText::text(q.value(3));
-        m.partyId = q.value(4).toLongLong();
-        m.qty = StockSql::num(q.value(5));
-        m.docId = q.value(6).toInt();
-        m.rate = StockSql::num(q.value(7));
-        m.unitId = q.value(8).toInt();
-        m.basQty = StockSql::num(q.value(9));
-        m.basRate = StockSql::num(q.value(10));
-        m.trnId = q.value(11).toLongLong();
-    }
-    return moves;
+        w.params, step, [&](const auto& q) {
+            Movement& m = moves.emplace_back();
+            m.prdId = q.integer(0);
+            m.docDate = q.date(1);
+            m.docNo = q.text(2) + QLatin1Char(' ') + q.text(3);
+            m.partyId = q.integer(4);
+            m.qty = q.real(5);
+            m.docId = int(q.integer(6));
+            m.rate = q.real(7);
+            m.unitId = int(q.integer(8));
+            m.basQty = q.real(9);
+            m.basRate = q.real(10);
+            m.trnId = q.integer(11);
+        });
 }
 
 Directions Directions::of(const AppState& st)

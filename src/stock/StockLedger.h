@@ -71,6 +71,9 @@ struct Movement {
 // The journal lines (SF1 with SF2) meeting the conditions, in product, date
 // and document order. Throws DbError.
 std::vector<Movement> JournalMovements(const AppState& st, const SqlText::Where& w, const QString& step);
+// The same into moves (cleared first), whose room a caller reading piece
+// after piece keeps. Throws DbError.
+void JournalMovements(const AppState& st, const SqlText::Where& w, const QString& step, std::vector<Movement>& moves);
 
 // The inward and outward document kinds of the application state.
 struct Directions {
@@ -170,3 +173,7 @@ QList<QVariantList> GroupedRows(const QList<Ledger>& ledgers);
 long long ReplaceGrouped(Connection& datWk, long long lastRunId, const QList<Ledger>& ledgers);
 
 }  // namespace StockLedger
+
+// Moved as bytes when a list grows: a year's ledgers hold a line per journal line.
+Q_DECLARE_TYPEINFO(StockLedger::Line, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(StockLedger::Ledger, Q_RELOCATABLE_TYPE);

@@ -235,14 +235,24 @@ private:
     double m_prdRct = 0, m_prdIsu = 0, m_subRct = 0, m_subIsu = 0, m_mainRct = 0, m_mainIsu = 0;
 };
 
-// A ledger line as the run stores it and ListRows reads it back.
-void lineOf(const StockLedger::Ledger& led, const StockLedger::Line& s, Line& l)
+// A ledger's part of its lines as the run stores it and ListRows reads it back.
+void headOf(const StockLedger::Ledger& led, Line& l)
 {
     l.prdId = led.prdId;
     l.prdName = SqlText::notNull(led.prdName.trimmed().toUpper());
     l.mainGroup = SqlText::notNull(led.mainGroup.left(100)).trimmed();
     l.subGroup = SqlText::notNull(led.subGroup.left(100)).trimmed();
     l.unit = SqlText::notNull(led.unitName.left(10)).trimmed();
+}
+
+// A ledger line so, after its ledger's part (head) made once for its lines.
+void lineOf(const Line& head, const StockLedger::Line& s, Line& l)
+{
+    l.prdId = head.prdId;
+    l.prdName = head.prdName;
+    l.mainGroup = head.mainGroup;
+    l.subGroup = head.subGroup;
+    l.unit = head.unit;
     l.date = s.docDate;
     l.docNo = SqlText::notNull(s.docNo);
     l.docType = SqlText::notNull(s.docType.left(5));
@@ -303,8 +313,11 @@ struct ListPages::State {
     QList<StockLedger::Ledger> order;  // every head, in list order
     qsizetype nextHead = 0;
     qsizetype pieceSize = 8;
-    QList<StockLedger::Ledger> made;  // the ledgers made so far, in list order
+    QList<StockLedger::Ledger> made;  // the last piece's ledgers, in list order
     qsizetype ledger = 0, line = 0;   // the next line to lay out
+    bool dropped = false;             // laid-out ledgers were let go
+    Line head;                        // the ledger's part of its lines
+    qsizetype headLedger = -1;        // of this ledger
     Layout layout;
     bool done = false;
 
@@ -329,14 +342,24 @@ struct ListPages::State {
             }
             if (nextHead >= order.size())
                 return false;
+            // The list keeps its rows, not the ledgers they came from: a year's
+            // ledgers need not stay in memory for a list that writes no run.
+            dropped = dropped || !made.isEmpty();
+            made.clear();
+            ledger = 0;
+            headLedger = -1;
             const qsizetype n = std::min(pieceSize, order.size() - nextHead);
-            made += pieces.build(order.mid(nextHead, n));
+            made = pieces.build(order.mid(nextHead, n));
             nextHead += n;
             // The first piece is small, for the first page; later ones larger, for fewer queries.
             pieceSize = std::min<qsizetype>(pieceSize * 2, 400);
         }
         const StockLedger::Ledger& led = made.at(ledger);
-        lineOf(led, led.lines.at(line++), l);
+        if (headLedger != ledger) {
+            headOf(led, head);
+            headLedger = ledger;
+        }
+        lineOf(head, led.lines.at(line++), l);
         return true;
     }
 };
@@ -364,12 +387,10 @@ bool ListPages::done() const { return d->done; }
 
 QList<StockLedger::Ledger> ListPages::ledgers()
 {
-    // Ledgers not laid out yet are made without their list rows.
-    if (d->nextHead < d->order.size()) {
-        d->made += d->pieces.build(d->order.mid(d->nextHead));
-        d->nextHead = d->order.size();
-    }
-    QList<StockLedger::Ledger> out = d->made;
+    // Those let go are made again; those not laid out yet without their list rows.
+    QList<StockLedger::Ledger> out =
+        d->dropped ? d->pieces.build(d->order)
+                   : d->made + d->pieces.build(d->order.mid(std::min(d->nextHead, d->order.size())));
     std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.prdId < b.prdId; });
     return out;
 }

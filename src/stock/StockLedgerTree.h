@@ -81,7 +81,8 @@ public:
     bool more(qsizetype n, QList<ListRow>& out);
     bool done() const;
     // Every ledger, in product id order as Build gives them, for the run of
-    // StkLdgr; those not yet listed are made now. Throws DbError.
+    // StkLdgr; those not yet listed, or let go once listed, are made now.
+    // Throws DbError.
     QList<StockLedger::Ledger> ledgers();
 
 private:
@@ -90,3 +91,5 @@ private:
 };
 
 }  // namespace StockLedgerTree
+
+Q_DECLARE_TYPEINFO(StockLedgerTree::ListRow, Q_RELOCATABLE_TYPE);

@@ -26,6 +26,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -51,6 +53,21 @@ protected:
     int rows(Connection& cn, const QString& table, const QString& run, long long id)
     {
         return cn.value(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(table, run), {id}).toInt();
+    }
+    // A run of StkLdgr as the report reads it, every column but the ids, in row order.
+    QList<QStringList> ledgerRun(long long id)
+    {
+        QSqlQuery q = datWk().exec(QStringLiteral("SELECT %1 FROM StkLdgr WHERE SLId = ? ORDER BY TempId")
+                                       .arg(StockLedger::GroupedTable().columns.join(QStringLiteral(", "))),
+                                   {id});
+        QList<QStringList> out;
+        while (q.next()) {
+            QStringList r;
+            for (int c = 0; c < q.record().count(); ++c)
+                r << (q.value(c).isNull() ? QStringLiteral("<null>") : q.value(c).toString());
+            out << r;
+        }
+        return out;
     }
 };
 
@@ -117,7 +134,9 @@ TEST_P(StockLedgerWindowsTest, TreeLedgerShowsItsListWhichPrintsAndExports)
     EXPECT_EQ(list->lvwLedger->topLevelItem(10)->foreground(3).color(), QColor(Qt::blue));
     EXPECT_EQ(list->lvwLedger->topLevelItem(9)->foreground(3).color(), QColor(Qt::magenta));
     EXPECT_TRUE(list->lvwLedger->isColumnHidden(9));
-    EXPECT_EQ(rows(datWk(), QStringLiteral("StkLdgr"), QStringLiteral("SLId"), w.lSLID()), 9);
+    // The list on the screen writes no run; printing and the file read the list.
+    EXPECT_EQ(w.lSLID(), 0);
+    EXPECT_EQ(datWk().value(QStringLiteral("SELECT count(*) FROM StkLdgr")).toInt(), 0);
 
     QTest::keyClick(list->cmdPrint, Qt::Key_Space);
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Please select 'Text mode' for dot matrix printer, and, "
@@ -162,6 +181,11 @@ TEST_P(StockLedgerWindowsTest, TreeLedgerPreviewAndFile)
     EXPECT_EQ(w.cmdOk_Click(), nullptr);
     ASSERT_TRUE(shown) << rec.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(today(shown->text()), golden(QStringLiteral("inventory/RptStkLdgrTree.txt")));
+    // The preview's run holds the rows of the ledgers made whole.
+    const long long whole =
+        StockLedger::ReplaceGrouped(datWk(), 0, StockLedgerTree::Build(st(), w.choice(), w.tree->selectedGroups()));
+    EXPECT_EQ(ledgerRun(w.lSLID()).size(), 8);
+    EXPECT_EQ(ledgerRun(w.lSLID()), ledgerRun(whole));
 
     w.optFile->setChecked(true);
     w.cmdOk_Click();

@@ -1,6 +1,6 @@
 // The product-wise profit window over the hand-worked year: its load, its
-// checks and their messages, a run on screen and one in the report, each
-// replacing the last, and its run's rows deleted when it closes.
+// checks and their messages, a list on screen without a run and runs in the
+// report, each replacing the last, and its run's rows deleted when it closes.
 #include "reports/ui/RptPrdWsePrft.h"
 
 #include "core/ui/DateField.h"
@@ -77,24 +77,32 @@ TEST_P(RptPrdWsePrftTest, ChecksThenRunsOnScreenAndInTheReportAndDeletesItsRunOn
     EXPECT_EQ(w->cmbCust->currentIndex(), -1);
 
     // All transactions of both groups on screen; the doctor is not read here.
+    // The list writes no run: printing and the file read the list.
     rec.clear();
     w->cmbDoctor->setCurrentIndex(0);
     w->chSel->setChecked(true);
     EXPECT_EQ(w->TvwPrd->topLevelItem(0)->child(0)->checkState(0), Qt::Checked);
     w->cmdOk_Click();
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join('|').toStdString();
-    const long long first = w->lSLID;
-    EXPECT_GT(first, 0);
-    EXPECT_EQ(rowsOf(first), 7);
+    EXPECT_EQ(w->lSLID, 0);
+    EXPECT_EQ(datWk().value("SELECT count(*) FROM PrdPrft").toInt(), 0);
     ASSERT_NE(w->ledger(), nullptr);
     QTreeWidget* list = w->ledger()->lvwLedger;
     ASSERT_GT(list->topLevelItemCount(), 0);
     EXPECT_EQ(list->topLevelItem(list->topLevelItemCount() - 1)->text(9), QStringLiteral("-42.00"));
     EXPECT_FALSE(w->PrgBar1->isHidden());
 
+    // The same in the report's preview writes the run the report reads.
+    w->optPrinter->click();
+    w->cmdOk_Click();
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join('|').toStdString();
+    const long long first = w->lSLID;
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(rowsOf(first), 7);
+    EXPECT_TRUE(w->Cr.reportFileName().startsWith(QStringLiteral("\\RptPrdPrftAll")));
+
     // As per sales for the doctor, in the report's preview: the run replaces the first.
     w->OptSale->click();
-    w->optPrinter->click();
     w->cmdOk_Click();
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join('|').toStdString();
     const long long second = w->lSLID;

@@ -5,7 +5,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QPointer>
 
 LVWStkLdg::LVWStkLdg(AppState& st, RptStkLdgrTree* rptFrm)
     : ReportListWindow(st, rptFrm, Qt::Window, QStringLiteral("LVWStkLdg"), QStringLiteral("Ledger"),
@@ -23,15 +22,12 @@ void LVWStkLdg::FillList(RptStkLdgrTree* rptFrm)
     const std::shared_ptr<StockLedgerTree::ListPages> pages = rptFrm->pages();
     if (!pages)
         return;
-    // The first page shows as soon as its ledgers are made; the run is
-    // written when the last one is.
-    QPointer<RptStkLdgrTree> frm(rptFrm);
-    fillInPages(QStringLiteral("(FillList) "), [pages, frm](qsizetype n, QList<Row>& rows) {
+    // The first page shows as soon as its ledgers are made, the rest from
+    // the event loop; printing and the file read the list, not a run.
+    fillInPages(QStringLiteral("(FillList) "), [pages](qsizetype n, QList<Row>& rows) {
         QList<StockLedgerTree::ListRow> list;
         const bool remain = pages->more(n, list);
         rows += rowsOf(list);
-        if (!remain && frm)
-            frm->writeRun();
         return remain;
     });
 }

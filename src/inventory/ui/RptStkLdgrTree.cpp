@@ -43,8 +43,8 @@ bool RptStkLdgrTree::InsertStockRecords()
             m_pages = std::make_shared<StockLedgerTree::ListPages>(m_st, choice(), groups, nullsLast);
         }))
         return false;
-    // On the screen the list makes the ledgers as it shows them and writes
-    // the run once the last is made.
+    // On the screen the list makes the ledgers as it shows them and needs no
+    // run: the report window and the file read the run whole.
     if (optScreen->isChecked())
         return true;
     return writeRun();

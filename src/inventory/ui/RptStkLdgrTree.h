@@ -19,7 +19,8 @@ public:
 
     StockLedger::Choice choice() const;
     // Starts the ledgers of the checked groups; for the report window or the
-    // file also writes their run of StkLdgr. False after an error's box.
+    // file also writes their run of StkLdgr (the list on the screen shows the
+    // ledgers without one). False after an error's box.
     bool InsertStockRecords();
     // The list of the ledgers InsertStockRecords started, made as it is shown.
     std::shared_ptr<StockLedgerTree::ListPages> pages() const { return m_pages; }

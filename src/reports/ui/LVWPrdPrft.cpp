@@ -15,12 +15,10 @@ LVWPrdPrft::LVWPrdPrft(AppState& st, QWidget* parent, long long runId, const QDa
 }
 
 LVWPrdPrft::LVWPrdPrft(AppState& st, QWidget* parent, std::shared_ptr<ProductProfit::ListPages> pages,
-                       const QDate& frDate, const QDate& toDate, ProductProfit::Mode mode,
-                       std::function<void()> whenMade)
+                       const QDate& frDate, const QDate& toDate, ProductProfit::Mode mode)
     : ReportListWindow(st, parent, Qt::Window, QStringLiteral("LVWPrdPrft"), QStringLiteral("Ledger"),
                        QStringLiteral("lvwLedger"), PrintChoice::Modes),
-      m_runId(0), m_frDate(frDate), m_toDate(toDate), m_mode(mode), m_pages(std::move(pages)),
-      m_whenMade(std::move(whenMade))
+      m_runId(0), m_frDate(frDate), m_toDate(toDate), m_mode(mode), m_pages(std::move(pages))
 {
     lvwLedger = list();
     setColumns(columnsOf(mode));
@@ -35,12 +33,10 @@ void LVWPrdPrft::FillList()
              [&] { return rowsOf(ProductProfit::ListRows(*m_st.gcnDatWk, m_runId, m_mode)); });
         return;
     }
-    fillInPages(QStringLiteral("(FillList) "), [pages = m_pages, whenMade = m_whenMade](qsizetype n, QList<Row>& rows) {
+    fillInPages(QStringLiteral("(FillList) "), [pages = m_pages](qsizetype n, QList<Row>& rows) {
         QList<ProductProfit::ListRow> list;
         const bool remain = pages->more(n, list);
         rows += rowsOf(list);
-        if (!remain && whenMade)
-            whenMade();
         return remain;
     });
 }

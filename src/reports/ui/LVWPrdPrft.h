@@ -8,7 +8,6 @@
 
 #include <QDate>
 
-#include <functional>
 #include <memory>
 
 class LVWPrdPrft : public ReportListWindow {
@@ -20,9 +19,9 @@ public:
                ProductProfit::Mode mode);
 
     // The list made as it is shown: the first page at once, the rest from
-    // the event loop; whenMade runs once the last row is made.
+    // the event loop. Printing and the file read the list, not a run.
     LVWPrdPrft(AppState& st, QWidget* parent, std::shared_ptr<ProductProfit::ListPages> pages, const QDate& frDate,
-               const QDate& toDate, ProductProfit::Mode mode, std::function<void()> whenMade);
+               const QDate& toDate, ProductProfit::Mode mode);
 
     void FillList();
 
@@ -40,5 +39,4 @@ private:
     QDate m_toDate;
     ProductProfit::Mode m_mode;
     std::shared_ptr<ProductProfit::ListPages> m_pages;
-    std::function<void()> m_whenMade;
 };

@@ -239,7 +239,7 @@ void RptPrdWsePrft::cmdOk_Click()
     };
     if (optScreen->isChecked()) {
         // The list shows its first page as soon as its products are made and
-        // writes the run once the last row is.
+        // needs no run: the report window and the file read the run whole.
         std::shared_ptr<ProductProfit::ListPages> pages;
         const bool started =
             ErrorBox::guardWith([&] { pages = std::make_shared<ProductProfit::ListPages>(m_st, c); }, failed);
@@ -252,12 +252,8 @@ void RptPrdWsePrft::cmdOk_Click()
         // An open list of the earlier run would show rows that are gone.
         if (m_ledger)
             m_ledger->close();
-        QPointer<RptPrdWsePrft> self(this);
         ErrorBox::guard(QStringLiteral("Printing"), [&] {
-            auto* ledger = new LVWPrdPrft(m_st, this, pages, c.frDate, c.toDate, c.mode, [self, pages, mode = c.mode] {
-                if (self)
-                    self->writeRun(*pages, mode);
-            });
+            auto* ledger = new LVWPrdPrft(m_st, this, pages, c.frDate, c.toDate, c.mode);
             ledger->setAttribute(Qt::WA_DeleteOnClose);
             m_ledger = ledger;
             MastersUi::showWindow(m_st, ledger);
@@ -275,13 +271,6 @@ void RptPrdWsePrft::cmdOk_Click()
     }
     runReport(c.mode);
     PrgBar1->hide();
-}
-
-bool RptPrdWsePrft::writeRun(ProductProfit::ListPages& pages, ProductProfit::Mode mode)
-{
-    return ErrorBox::guardWith(
-        [&] { lSLID = ProductProfit::WriteRun(*m_st.gcnDatWk, mode, lSLID, pages.rows()); },
-        [](const DbError& e) { Msg::error(e.userText(QStringLiteral("(Processing) "), DbError::Form::Plain)); });
 }
 
 void RptPrdWsePrft::runReport(ProductProfit::Mode mode)

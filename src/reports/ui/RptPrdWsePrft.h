@@ -60,8 +60,6 @@ protected:
 private:
     void partyChosen(QRadioButton* chosen);
     void runReport(ProductProfit::Mode mode);
-    // Writes the listed rows as the window's run; false after the error's box.
-    bool writeRun(ProductProfit::ListPages& pages, ProductProfit::Mode mode);
     void deleteRun();
 
     QPointer<LVWPrdPrft> m_ledger;
