@@ -109,16 +109,30 @@ static thread_local int g_connectOnFirstUse = 0;
 ConnectOnFirstUse::ConnectOnFirstUse() { ++g_connectOnFirstUse; }
 ConnectOnFirstUse::~ConnectOnFirstUse() { --g_connectOnFirstUse; }
 
+static bool connectsOnFirstUse(const AppState& st, const QString& fileName)
+{
+    return g_connectOnFirstUse > 0 && useServer(st, fileName);
+}
+
+// The structure check, and then what else the open path does to the
+// database, run at its first use.
+static ConnectionPtr openOnFirstUse(const AppState& st, const QString& fileName, const Schema::Context& ctx,
+                                    std::function<void(Connection&)> then = {})
+{
+    const QString kind = schemaKind(fileName);
+    return Connection::openPostgresOnFirstUse(
+        st.server, catalogName(st.server, fileName), [kind, ctx, then = std::move(then)](Connection& cn) {
+            if (!kind.isEmpty())
+                Schema::update(cn, Schema::definition(kind), ctx, Schema::Mode::MissingOnly);
+            if (then)
+                then(cn);
+        });
+}
+
 ConnectionPtr openUpdated(const AppState& st, const QString& fileName, const Schema::Context& ctx, bool create)
 {
-    if (!create && g_connectOnFirstUse > 0 && useServer(st, fileName)) {
-        const QString kind = schemaKind(fileName);
-        return Connection::openPostgresOnFirstUse(
-            st.server, catalogName(st.server, fileName), [kind, ctx](Connection& cn) {
-                if (!kind.isEmpty())
-                    Schema::update(cn, Schema::definition(kind), ctx, Schema::Mode::MissingOnly);
-            });
-    }
+    if (!create && connectsOnFirstUse(st, fileName))
+        return openOnFirstUse(st, fileName, ctx);
     const bool existed = !create || exists(st, fileName);
     ConnectionPtr cn = create ? open(st, fileName, true) : openExisting(st, fileName);
     const QString kind = schemaKind(fileName);
@@ -169,9 +183,21 @@ void openCompany(AppState& st, int newId, int oldId)
     // Made only with the company or year: a lost or broken file is reported,
     // never made anew empty. The connections opened before a failure close
     // with these locals.
+    // A company made before the factory settings existed gets them on first
+    // use: at once, or with the databases connected at first use, at the
+    // first use of each (a company's open then connects to neither).
+    const ConnectionPtr datSet = st.gcnDatSet;
+    const bool seedOnFirstUse =
+        datSet && connectsOnFirstUse(st, settingsDb(newId)) && connectsOnFirstUse(st, formatDb(newId));
     ConnectionPtr mst = openUpdated(st, masterDb(newId), ctx);
-    ConnectionPtr set = openUpdated(st, settingsDb(newId), ctx);
-    ConnectionPtr frmt = openUpdated(st, formatDb(newId), ctx);
+    ConnectionPtr set = seedOnFirstUse ? openOnFirstUse(st, settingsDb(newId), ctx,
+                                                        [datSet, newId, oldId](Connection& cn) {
+                                                            FactorySettings::SeedSettings(cn, *datSet, newId, oldId);
+                                                        })
+                                       : openUpdated(st, settingsDb(newId), ctx);
+    ConnectionPtr frmt = seedOnFirstUse ? openOnFirstUse(st, formatDb(newId), ctx,
+                                                         [](Connection& cn) { FactorySettings::SeedMargins(cn); })
+                                        : openUpdated(st, formatDb(newId), ctx);
     ConnectionPtr sec = openUpdated(st, usersDb(newId), ctx);
     ConnectionPtr year = openUpdated(st, yearFile.isEmpty() ? yearDb(newId, oldId) : yearFile, ctx);
     st.gcnMst = mst;
@@ -190,8 +216,7 @@ void openCompany(AppState& st, int newId, int oldId)
     st.gstrSecDb = usersDb(newId);
     st.gstrYearDb = yearFile;
     st.gstrWhereCo = QStringLiteral("NewId = %1 And OldId = %2 And SttsId = '1'").arg(newId).arg(oldId);
-    // A company made before the factory settings existed gets them on first use.
-    if (st.gcnDatSet)
+    if (datSet && !seedOnFirstUse)
         FactorySettings::Seed(*st.gcnSet, *st.gcnFrmt, *st.gcnDatSet, newId, oldId);
 }
 

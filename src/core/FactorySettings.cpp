@@ -119,12 +119,19 @@ const QStringList& TaxForms()
     return forms;
 }
 
-void Seed(Connection& set, Connection& frmt, Connection& datSet, int newId, int oldId)
+void SeedSettings(Connection& set, Connection& datSet, int newId, int oldId)
 {
     seedFormats(set, datSet, newId, 2, TextFormats());
     seedFormats(set, datSet, newId, 1, ReportFormats());
     seedForms(set, newId, oldId);
-    seedMargins(frmt);
+}
+
+void SeedMargins(Connection& frmt) { seedMargins(frmt); }
+
+void Seed(Connection& set, Connection& frmt, Connection& datSet, int newId, int oldId)
+{
+    SeedSettings(set, datSet, newId, oldId);
+    SeedMargins(frmt);
 }
 
 }  // namespace FactorySettings

@@ -50,5 +50,9 @@ bool EnsureGstAccount(Connection& mst, int newId, int oldId, long long actId);
 // report rows and FormDef rows (settings database), Frmt1 rows (format
 // database). One transaction per database. datSet holds the format catalogue.
 void Seed(Connection& set, Connection& frmt, Connection& datSet, int newId, int oldId);
+// The same, one database at a time: the settings database's rows, and the
+// format database's.
+void SeedSettings(Connection& set, Connection& datSet, int newId, int oldId);
+void SeedMargins(Connection& frmt);
 
 }  // namespace FactorySettings
