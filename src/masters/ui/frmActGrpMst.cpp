@@ -1,5 +1,6 @@
 #include "masters/ui/frmActGrpMst.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/ui/ErrorBox.h"
 #include "core/Msg.h"
 #include "core/ui/ListDropDown.h"
@@ -21,21 +22,17 @@ frmActGrpMst::frmActGrpMst(AppState& st, QWidget* parent) : QWidget(parent), m_s
     setObjectName(QStringLiteral("frmActGrpMst"));
     setWindowTitle(QStringLiteral("Account Group Master"));
 
-    lblId = new QLabel(this);
-    lblId->setObjectName(QStringLiteral("lblId"));
+    lblId = WindowBuild::named<QLabel>(this, QStringLiteral("lblId"));
     lblId->setFrameShape(QFrame::Panel);
     lblId->setFrameShadow(QFrame::Sunken);
-    txtGrpName = new QLineEdit(this);
-    txtGrpName->setObjectName(QStringLiteral("txtGrpName"));
+    txtGrpName = WindowBuild::named<QLineEdit>(this, QStringLiteral("txtGrpName"));
     txtGrpName->setMaxLength(50);  // the column's width
-    txtGrpCode = new QLineEdit(this);
-    txtGrpCode->setObjectName(QStringLiteral("txtGrpCode"));
+    txtGrpCode = WindowBuild::named<QLineEdit>(this, QStringLiteral("txtGrpCode"));
     txtGrpCode->setMaxLength(20);
-    cmbGrpType = new QComboBox(this);
-    cmbGrpType->setObjectName(QStringLiteral("cmbGrpType"));
+    cmbGrpType = WindowBuild::named<QComboBox>(this, QStringLiteral("cmbGrpType"));
     ListDropDown::install(cmbGrpType);
-    chkPNL = new QCheckBox(QStringLiteral("This is trading account Group"), this);
-    chkPNL->setObjectName(QStringLiteral("chkPNL"));
+    chkPNL =
+        WindowBuild::named<QCheckBox>(this, QStringLiteral("chkPNL"), QStringLiteral("This is trading account Group"));
 
     MastersUi::commandButtons(this, QStringLiteral("C&lose"));
 

@@ -1,5 +1,6 @@
 #include "masters/ui/frmActMst.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/ui/ErrorBox.h"
 #include "core/KVChkRgt.h"
 #include "core/Msg.h"
@@ -76,17 +77,14 @@ frmActMst::frmActMst(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
     setWindowTitle(QStringLiteral("Account Master"));
 
     const auto box = [](QWidget* parent, const QString& name) {
-        auto* b = new QLineEdit(parent);
-        b->setObjectName(name);
+        auto* b = WindowBuild::named<QLineEdit>(parent, name);
         return b;
     };
     const auto list = [](QWidget* parent, const QString& name) {
-        auto* c = new QComboBox(parent);
-        c->setObjectName(name);
+        auto* c = WindowBuild::named<QComboBox>(parent, name);
         return c;
     };
-    lblId = new QLabel(this);
-    lblId->setObjectName(QStringLiteral("lblId"));
+    lblId = WindowBuild::named<QLabel>(this, QStringLiteral("lblId"));
     lblId->setFrameShape(QFrame::Panel);
     lblId->setFrameShadow(QFrame::Sunken);
     lblId->setMinimumWidth(80);
@@ -95,14 +93,11 @@ frmActMst::frmActMst(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
     cmbGrp = list(this, QStringLiteral("cmbGrp"));
     CboMType = list(this, QStringLiteral("CboMType"));
     cboActType = list(this, QStringLiteral("cboActType"));
-    chkLBT = new QCheckBox(QStringLiteral("LBT Party"), this);
-    chkLBT->setObjectName(QStringLiteral("chkLBT"));
+    chkLBT = WindowBuild::named<QCheckBox>(this, QStringLiteral("chkLBT"), QStringLiteral("LBT Party"));
 
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1 = WindowBuild::named<QTabWidget>(this, QStringLiteral("SSTab1"));
     SSTab1->tabBar()->setFocusPolicy(Qt::NoFocus);
-    FrameActMst = new QGroupBox(SSTab1);
-    FrameActMst->setObjectName(QStringLiteral("FrameActMst"));
+    FrameActMst = WindowBuild::named<QGroupBox>(SSTab1, QStringLiteral("FrameActMst"));
     TxtAdd1 = box(FrameActMst, QStringLiteral("TxtAdd1"));
     TxtAdd2 = box(FrameActMst, QStringLiteral("TxtAdd2"));
     TxtAdd3 = box(FrameActMst, QStringLiteral("TxtAdd3"));
