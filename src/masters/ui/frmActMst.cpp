@@ -71,7 +71,7 @@ public:
 
 }  // namespace
 
-frmActMst::frmActMst(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
+frmActMst::frmActMst(AppState& st, QWidget* parent) : MasterFormWindow(st, parent)
 {
     setObjectName(QStringLiteral("frmActMst"));
     setWindowTitle(QStringLiteral("Account Master"));
@@ -133,7 +133,7 @@ frmActMst::frmActMst(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
     txtEXT4 = box(extras, QStringLiteral("txtEXT4"));
     txtEXT5 = box(extras, QStringLiteral("txtEXT5"));
 
-    MastersUi::commandButtons(this, QStringLiteral("X  C&lose"));
+    makeCommands(QStringLiteral("X  C&lose"));
 
     // --- layout, in the order Enter moves through the fields
     auto* head = new QFormLayout;
@@ -243,12 +243,6 @@ QList<QWidget*> frmActMst::fields() const
             txtEXT6,    txtCP1,     txtCP2,   txtCP3,     txtEXT1,    txtEXT2,   txtEXT3,   txtEXT4,   txtEXT5};
 }
 
-void frmActMst::setId(long long id)
-{
-    m_id = id;
-    lblId->setText(id != 0 ? QString::number(id) : QString());
-}
-
 void frmActMst::SetFieldLengths()
 {
     txtActName->setMaxLength(50);
@@ -293,17 +287,6 @@ void frmActMst::FillLists()
         for (const CodedItem& s : AccountData::GSTStates(*m_st.gcnDatSet))
             cmbState->addItem(s.caption, s.code);
     });
-}
-
-void frmActMst::setButtons(bool nw, bool edit, bool del, bool search, bool save, bool cancel)
-{
-    cmdNew->setEnabled(nw);
-    cmdEdit->setEnabled(edit);
-    cmdDel->setEnabled(del);
-    cmdSearch->setEnabled(search);
-    cmdSave->setEnabled(save);
-    cmdCancel->setEnabled(cancel);
-    cmdClose->setEnabled(true);
 }
 
 void frmActMst::setFieldsEnabled(bool on)
@@ -553,23 +536,6 @@ void frmActMst::cmdDel_Click()
                    Msg::No}) != Msg::Yes)
         return;
     ErrorBox::guardStep(QStringLiteral("Deleting "), [&] { AccountData::DeleteAccount(*m_st.gcnMst, id()); });
-    ResetAccountForm();
-    cmdNew->setFocus();
-}
-
-void frmActMst::cmdSearch_Click()
-{
-    setId(openSearch());
-    if (id() == 0)
-        return;
-    if (ShowAccount()) {
-        setButtons(false, true, true, true, false, true);
-        cmdEdit->setFocus();
-    }
-}
-
-void frmActMst::cmdCancel_Click()
-{
     ResetAccountForm();
     cmdNew->setFocus();
 }
