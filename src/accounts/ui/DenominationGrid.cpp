@@ -43,8 +43,7 @@ using namespace denominationgrid;
 DenominationGrid::DenominationGrid(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("DenominationGrid"));
-    Fg = new QTableView(this);
-    Fg->setObjectName(QStringLiteral("Fg"));
+    Fg = WindowBuild::named<QTableView>(this, QStringLiteral("Fg"));
     Fg->setProperty("tag", QStringLiteral("NOENTER"));
     QFont verdana(QStringLiteral("Verdana"));
     verdana.setPointSize(font().pointSize());
@@ -67,8 +66,7 @@ DenominationGrid::DenominationGrid(QWidget* parent) : QWidget(parent)
     }
     Fg->setPalette(pal);
 
-    txtGrid = new QLineEdit(Fg->viewport());
-    txtGrid->setObjectName(QStringLiteral("txtGrid"));
+    txtGrid = WindowBuild::named<QLineEdit>(Fg->viewport(), QStringLiteral("txtGrid"));
     txtGrid->setProperty("tag", QStringLiteral("NOENTER"));
     txtGrid->setFont(verdana);
     txtGrid->setAlignment(Qt::AlignRight);

@@ -1,5 +1,6 @@
 #include "accounts/ui/FrmBilAdjDoc.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/FurModTemp.h"
 #include "core/LibFun01.h"
 #include "core/RowsModel.h"
@@ -73,8 +74,7 @@ FrmBilAdjDoc::FrmBilAdjDoc(AppState& st, QWidget* parent) : QDialog(parent), m_s
     setModal(true);
 
     const auto label = [this](const QString& name, const QString& caption) {
-        auto* l = new QLabel(caption, this);
-        l->setObjectName(name);
+        auto* l = WindowBuild::named<QLabel>(this, name, caption);
         return l;
     };
     lblAcc = label(QStringLiteral("lblAcc"), QStringLiteral("Account"));
@@ -91,8 +91,7 @@ FrmBilAdjDoc::FrmBilAdjDoc(AppState& st, QWidget* parent) : QDialog(parent), m_s
     FgModel = new AdjGrid(adjGridColumns(), {}, this);
     FgModel->setObjectName(QStringLiteral("FgModel"));
     FgModel->viewRows(&m_data.rows);
-    Fg = new QTableView(this);
-    Fg->setObjectName(QStringLiteral("Fg"));
+    Fg = WindowBuild::named<QTableView>(this, QStringLiteral("Fg"));
     Fg->setModel(FgModel);
     Fg->verticalHeader()->setVisible(false);
     Fg->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -115,8 +114,7 @@ FrmBilAdjDoc::FrmBilAdjDoc(AppState& st, QWidget* parent) : QDialog(parent), m_s
     for (int c = BillWise::ColAgA1Id; c < BillWise::ColCount; ++c)
         Fg->setColumnHidden(c, true);
 
-    txtGrid = new QLineEdit(Fg->viewport());
-    txtGrid->setObjectName(QStringLiteral("txtGrid"));
+    txtGrid = WindowBuild::named<QLineEdit>(Fg->viewport(), QStringLiteral("txtGrid"));
     txtGrid->setProperty("tag", QStringLiteral("NOENTER"));
     txtGrid->setAlignment(Qt::AlignRight);
     // Only keys reach it: no pasting or dropping past its key rules.
@@ -126,12 +124,11 @@ FrmBilAdjDoc::FrmBilAdjDoc(AppState& st, QWidget* parent) : QDialog(parent), m_s
     Fg->verticalHeader()->setMinimumSectionSize(txtGrid->sizeHint().height());
     Fg->verticalHeader()->setDefaultSectionSize(txtGrid->sizeHint().height());
 
-    ChZero = new QCheckBox(QStringLiteral("Accept &Total Amount On Account"), this);
-    ChZero->setObjectName(QStringLiteral("ChZero"));
-    CmdAdjust = new QPushButton(QStringLiteral("&Auto Adjust"), this);
-    CmdAdjust->setObjectName(QStringLiteral("CmdAdjust"));
-    CmdSaveClose = new QPushButton(QStringLiteral("&Save && Close (F12)"), this);
-    CmdSaveClose->setObjectName(QStringLiteral("CmdSaveClose"));
+    ChZero = WindowBuild::named<QCheckBox>(this, QStringLiteral("ChZero"),
+                                           QStringLiteral("Accept &Total Amount On Account"));
+    CmdAdjust = WindowBuild::named<QPushButton>(this, QStringLiteral("CmdAdjust"), QStringLiteral("&Auto Adjust"));
+    CmdSaveClose =
+        WindowBuild::named<QPushButton>(this, QStringLiteral("CmdSaveClose"), QStringLiteral("&Save && Close (F12)"));
     for (QPushButton* b : {CmdAdjust, CmdSaveClose})
         b->setAutoDefault(false);
 

@@ -1,5 +1,6 @@
 #include "accounts/ui/FrmOpenBal.h"
 
+#include "core/ui/WindowBuild.h"
 #include "accounts/ui/FrmBilAdjDoc.h"
 #include "accounts/ui/RptOpBal.h"
 #include "core/ui/DateField.h"
@@ -39,8 +40,7 @@ const QString kAccountStep = QStringLiteral("(Account) ");
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption)
 {
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
+    auto* b = WindowBuild::named<QPushButton>(parent, QString::fromLatin1(name), QString::fromLatin1(caption));
     b->setAutoDefault(false);
     return b;
 }
@@ -112,8 +112,7 @@ FrmOpenBal::FrmOpenBal(AppState& st, QWidget* parent) : SeriesFreeWindow(st, sta
     setObjectName(QStringLiteral("FrmOpenBal"));
     setWindowTitle(QStringLiteral("Account Opening Balance"));
 
-    cboCost = new QComboBox(this);
-    cboCost->setObjectName(QStringLiteral("cboCost"));
+    cboCost = WindowBuild::named<QComboBox>(this, QStringLiteral("cboCost"));
     cboCost->setEditable(true);
     cboCost->setInsertPolicy(QComboBox::NoInsert);
     cboCost->setProperty("tag", QStringLiteral("NOENTER"));
@@ -154,12 +153,10 @@ FrmOpenBal::FrmOpenBal(AppState& st, QWidget* parent) : SeriesFreeWindow(st, sta
     Fg->horizontalHeader()->setSectionResizeMode(ColRemark, QHeaderView::Stretch);
     Fg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    cmbAct = new QComboBox(Fg->viewport());
-    cmbAct->setObjectName(QStringLiteral("cmbAct"));
+    cmbAct = WindowBuild::named<QComboBox>(Fg->viewport(), QStringLiteral("cmbAct"));
     cmbAct->setEditable(true);
     cmbAct->setInsertPolicy(QComboBox::NoInsert);
-    cmbDrCr = new QComboBox(Fg->viewport());
-    cmbDrCr->setObjectName(QStringLiteral("cmbDrCr"));
+    cmbDrCr = WindowBuild::named<QComboBox>(Fg->viewport(), QStringLiteral("cmbDrCr"));
     m_gridKind.editors = {cmbAct, cmbDrCr};
     for (QWidget* ed :
          {static_cast<QWidget*>(txtGrid), static_cast<QWidget*>(cmbAct), static_cast<QWidget*>(cmbDrCr),
@@ -179,23 +176,18 @@ FrmOpenBal::FrmOpenBal(AppState& st, QWidget* parent) : SeriesFreeWindow(st, sta
     Fg->verticalHeader()->setMinimumSectionSize(cmbAct->sizeHint().height());
     Fg->verticalHeader()->setDefaultSectionSize(cmbAct->sizeHint().height());
 
-    txtOpStkVal = new QLineEdit(this);
-    txtOpStkVal->setObjectName(QStringLiteral("txtOpStkVal"));
+    txtOpStkVal = WindowBuild::named<QLineEdit>(this, QStringLiteral("txtOpStkVal"));
     cmdGetStkVal = button(this, "cmdGetStkVal", "&Get Op. Stock Value");
-    lblDrTotal = new QLabel(this);
-    lblDrTotal->setObjectName(QStringLiteral("lblDrTotal"));
-    lblCrTotal = new QLabel(this);
-    lblCrTotal->setObjectName(QStringLiteral("lblCrTotal"));
-    lblOpDiff = new QLabel(this);
-    lblOpDiff->setObjectName(QStringLiteral("lblOpDiff"));
+    lblDrTotal = WindowBuild::named<QLabel>(this, QStringLiteral("lblDrTotal"));
+    lblCrTotal = WindowBuild::named<QLabel>(this, QStringLiteral("lblCrTotal"));
+    lblOpDiff = WindowBuild::named<QLabel>(this, QStringLiteral("lblOpDiff"));
     for (QLabel* l : {lblDrTotal, lblCrTotal, lblOpDiff}) {
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setMinimumWidth(110);
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
     }
-    pg = new QProgressBar(this);
-    pg->setObjectName(QStringLiteral("pg"));
+    pg = WindowBuild::named<QProgressBar>(this, QStringLiteral("pg"));
     pg->setTextVisible(false);
     CmdSave = button(this, "CmdSave", "&Save");  // the frame's
     cmdPrint = button(this, "cmdPrint", "&Print");

@@ -76,8 +76,7 @@ void VoucherGrid::build()
     m_model = new EntryGridModel<Line>(columns, roleCol(Role::Code), roleCol(Role::Name), this);
     m_model->viewRows(&m_lines);
 
-    Fg = new QTableView(this);
-    Fg->setObjectName(QStringLiteral("Fg"));
+    Fg = WindowBuild::named<QTableView>(this, QStringLiteral("Fg"));
     Fg->setModel(m_model);
     Fg->setSelectionMode(QAbstractItemView::SingleSelection);
     Fg->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -86,11 +85,9 @@ void VoucherGrid::build()
     Fg->verticalHeader()->hide();
     FocusStyle::cursorOnlyWithFocus(Fg, QColor(192, 255, 255));
 
-    txtGrid = new QLineEdit(Fg->viewport());
-    txtGrid->setObjectName(QStringLiteral("txtGrid"));
+    txtGrid = WindowBuild::named<QLineEdit>(Fg->viewport(), QStringLiteral("txtGrid"));
     const auto makeList = [this](const char* name) {
-        auto* c = new QComboBox(Fg->viewport());
-        c->setObjectName(QString::fromLatin1(name));
+        auto* c = WindowBuild::named<QComboBox>(Fg->viewport(), QString::fromLatin1(name));
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
         c->setCompleter(nullptr);

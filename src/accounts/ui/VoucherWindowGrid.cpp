@@ -1,5 +1,6 @@
 // The voucher frame's line grid: the kinds with lines hold one VoucherGrid.
 #include "accounts/ui/VoucherGrid.h"
+#include "core/ui/WindowBuild.h"
 #include "accounts/ui/VoucherWindow.h"
 #include "core/ui/DateField.h"
 
@@ -10,8 +11,7 @@
 
 QWidget* VoucherWindow::gridBuild()
 {
-    grid = new VoucherGrid(m_st, m_kind.docId, this);
-    grid->setObjectName(QStringLiteral("VoucherGrid"));
+    grid = WindowBuild::named<VoucherGrid>(this, QStringLiteral("VoucherGrid"), m_st, m_kind.docId);
     Fg = grid->view();
     connect(grid, &VoucherGrid::totalsChanged, this, &VoucherWindow::showTotals);
     connect(grid, &VoucherGrid::leaveForward, this, [this] { txtRmk->setFocus(Qt::TabFocusReason); });

@@ -18,22 +18,19 @@ FlagPanel::FlagPanel(const QList<Preferences::Flag>& flags, int columns, QWidget
             groups << f.group;
     int n = 0;
     for (const QString& g : groups) {
-        auto* box = new QGroupBox(g, this);
-        box->setObjectName(QStringLiteral("fra") + QString(g).remove(QLatin1Char(' ')));
+        auto* box = WindowBuild::named<QGroupBox>(this, QStringLiteral("fra") + QString(g).remove(QLatin1Char(' ')), g);
         auto* form = new QFormLayout(box);
         form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
         for (const Preferences::Flag& f : flags) {
             if (f.group != g)
                 continue;
             if (f.check) {
-                auto* chk = new QCheckBox(f.caption, box);
-                chk->setObjectName(f.name);
+                auto* chk = WindowBuild::named<QCheckBox>(box, f.name, f.caption);
                 form->addRow(chk);
                 connect(chk, &QCheckBox::toggled, this, &FlagPanel::changed);
                 m_controls.insert(f.name, chk);
             } else {
-                auto* cbo = new QComboBox(box);
-                cbo->setObjectName(f.name);
+                auto* cbo = WindowBuild::named<QComboBox>(box, f.name);
                 for (const Preferences::Choice& c : f.choices)
                     cbo->addItem(c.caption, c.value);
                 form->addRow(f.caption + QStringLiteral(" :"), cbo);

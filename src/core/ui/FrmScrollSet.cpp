@@ -1,5 +1,6 @@
 #include "core/ui/FrmScrollSet.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/ui/OkCancel.h"
 
 #include <QGridLayout>
@@ -15,13 +16,11 @@ FrmScrollSet::FrmScrollSet(AppState&, QWidget* parent) : QDialog(parent), frmPar
     setObjectName(QStringLiteral("FrmScrollSet"));
     setWindowTitle(QStringLiteral("Scroll Setting"));
     auto* lbl = new QLabel(QStringLiteral("No of Months :"), this);
-    TxtNoMnth = new QLineEdit(this);
-    TxtNoMnth->setObjectName(QStringLiteral("TxtNoMnth"));
+    TxtNoMnth = WindowBuild::named<QLineEdit>(this, QStringLiteral("TxtNoMnth"));
     TxtNoMnth->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), this));
     lbl->setBuddy(TxtNoMnth);
     const auto option = [this](const char* name, const QString& caption) {
-        auto* o = new QRadioButton(caption, this);
-        o->setObjectName(QString::fromLatin1(name));
+        auto* o = WindowBuild::named<QRadioButton>(this, QString::fromLatin1(name), caption);
         return o;
     };
     OptSlow = option("OptSlow", QStringLiteral("&Slow"));

@@ -1,5 +1,6 @@
 #include "core/ui/FrmTransOpt.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/ui/OkCancel.h"
 
 #include <QCheckBox>
@@ -14,8 +15,7 @@ FrmTransOpt::FrmTransOpt(AppState& st, QWidget* parent) : QDialog(parent), m_st(
     auto* grid = new QGridLayout(this);
     int n = 0;
     const auto box = [&](const char* name, const QString& caption) {
-        auto* c = new QCheckBox(caption, this);
-        c->setObjectName(QString::fromLatin1(name));
+        auto* c = WindowBuild::named<QCheckBox>(this, QString::fromLatin1(name), caption);
         grid->addWidget(c, n / 2, n % 2);
         ++n;
         return c;

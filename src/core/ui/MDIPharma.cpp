@@ -1,5 +1,6 @@
 #include "core/ui/MDIPharma.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/ui/ErrorBox.h"
 #include "core/Backup.h"
 #include "core/EntryForms.h"
@@ -76,8 +77,7 @@ void guarded(const QString& label, F&& f)
 MDIPharma::MDIPharma(AppState& st, QWidget* parent) : QMainWindow(parent), m_st(st)
 {
     setObjectName(QStringLiteral("MDIPharma"));
-    m_mdi = new QMdiArea(this);
-    m_mdi->setObjectName(QStringLiteral("mdiArea"));
+    m_mdi = WindowBuild::named<QMdiArea>(this, QStringLiteral("mdiArea"));
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setBackground(QColor(0x5a, 0x6e, 0x82));
@@ -86,14 +86,10 @@ MDIPharma::MDIPharma(AppState& st, QWidget* parent) : QMainWindow(parent), m_st(
     buildMenus();
     buildToolbar();
 
-    m_lblCompany = new QLabel(this);
-    m_lblCompany->setObjectName(QStringLiteral("lblCompany"));
-    m_lblYear = new QLabel(this);
-    m_lblYear->setObjectName(QStringLiteral("lblYear"));
-    m_lblUser = new QLabel(this);
-    m_lblUser->setObjectName(QStringLiteral("lblUser"));
-    m_lblDate = new QLabel(this);
-    m_lblDate->setObjectName(QStringLiteral("lblDate"));
+    m_lblCompany = WindowBuild::named<QLabel>(this, QStringLiteral("lblCompany"));
+    m_lblYear = WindowBuild::named<QLabel>(this, QStringLiteral("lblYear"));
+    m_lblUser = WindowBuild::named<QLabel>(this, QStringLiteral("lblUser"));
+    m_lblDate = WindowBuild::named<QLabel>(this, QStringLiteral("lblDate"));
     statusBar()->addWidget(m_lblCompany, 3);
     statusBar()->addWidget(m_lblYear, 2);
     statusBar()->addWidget(m_lblUser, 2);

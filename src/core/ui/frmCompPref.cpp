@@ -1,5 +1,6 @@
 #include "core/ui/frmCompPref.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/ui/ErrorBox.h"
 #include "core/MdlMisc.h"
 #include "core/Msg.h"
@@ -26,8 +27,7 @@ frmCompPref::frmCompPref(AppState& st, QWidget* parent) : QWidget(parent), m_st(
     lay->addWidget(flags, 1);
     auto* printer = new QGroupBox(QStringLiteral("Text printer"), this);
     auto* printerForm = new QFormLayout(printer);
-    cboTextPrinter = new QComboBox(printer);
-    cboTextPrinter->setObjectName(QStringLiteral("cboTextPrinter"));
+    cboTextPrinter = WindowBuild::named<QComboBox>(printer, QStringLiteral("cboTextPrinter"));
     cboTextPrinter->setEditable(true);
     QStringList choices;
     for (int i = 1; i <= 3; ++i)
@@ -35,18 +35,15 @@ frmCompPref::frmCompPref(AppState& st, QWidget* parent) : QWidget(parent), m_st(
     choices << QStringLiteral("USB001") << MdlMisc::InstalledPrinters();
     cboTextPrinter->addItems(choices);
     cboTextPrinter->setToolTip(QStringLiteral("A port (LPT1, USB001), an installed printer, or a full file path"));
-    txtPrintFolder = new QLineEdit(printer);
-    txtPrintFolder->setObjectName(QStringLiteral("txtPrintFolder"));
+    txtPrintFolder = WindowBuild::named<QLineEdit>(printer, QStringLiteral("txtPrintFolder"));
     printerForm->addRow(QStringLiteral("Port, printer or file :"), cboTextPrinter);
     printerForm->addRow(QStringLiteral("Folder of the print files :"), txtPrintFolder);
     lay->addWidget(printer);
     auto* buttons = new QHBoxLayout;
-    cmdCharityschme = new QPushButton(QStringLiteral("Charity Scheme"), this);
-    cmdCharityschme->setObjectName(QStringLiteral("cmdCharityschme"));
-    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdCharityschme =
+        WindowBuild::named<QPushButton>(this, QStringLiteral("cmdCharityschme"), QStringLiteral("Charity Scheme"));
+    cmdSave = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdSave"), QStringLiteral("&Save"));
+    cmdClose = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
     buttons->addWidget(cmdCharityschme);
     buttons->addStretch(1);
     buttons->addWidget(cmdSave);

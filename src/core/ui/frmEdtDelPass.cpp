@@ -14,8 +14,7 @@ frmEdtDelPass::frmEdtDelPass(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Edit / Delete Password"));
     auto* lay = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    txtPass = new QLineEdit(this);
-    txtPass->setObjectName(QStringLiteral("txtPass"));
+    txtPass = WindowBuild::named<QLineEdit>(this, QStringLiteral("txtPass"));
     txtPass->setEchoMode(QLineEdit::Password);
     txtPass->setProperty("tag", QStringLiteral("NOENTER"));
     form->addRow(QStringLiteral("&Password :"), txtPass);

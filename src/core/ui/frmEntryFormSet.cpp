@@ -1,5 +1,6 @@
 #include "core/ui/frmEntryFormSet.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/ui/ErrorBox.h"
 #include "core/Msg.h"
 #include "core/Preferences.h"
@@ -20,23 +21,20 @@ frmEntryFormSet::frmEntryFormSet(AppState& st, QWidget* parent) : QWidget(parent
     setObjectName(QStringLiteral("frmEntryFormSet"));
     setWindowTitle(QStringLiteral("Entry Form Settings"));
     auto* top = new QHBoxLayout;
-    lstForms = new QListWidget(this);
-    lstForms->setObjectName(QStringLiteral("lstForms"));
+    lstForms = WindowBuild::named<QListWidget>(this, QStringLiteral("lstForms"));
     lstForms->setProperty("tag", QStringLiteral("NOENTER"));
     lstForms->setMinimumWidth(300);
     top->addWidget(lstForms);
     auto* right = new QVBoxLayout;
-    lblForm = new QLabel(this);
-    lblForm->setObjectName(QStringLiteral("lblForm"));
+    lblForm = WindowBuild::named<QLabel>(this, QStringLiteral("lblForm"));
     right->addWidget(lblForm);
     flags = new FlagPanel(Preferences::FormFlags(), 2, this);
     right->addWidget(flags);
-    auto* routes = new QGroupBox(QStringLiteral("Entry form of the menu items"), this);
-    routes->setObjectName(QStringLiteral("fraRoutes"));
+    auto* routes = WindowBuild::named<QGroupBox>(this, QStringLiteral("fraRoutes"),
+                                                 QStringLiteral("Entry form of the menu items"));
     auto* routeForm = new QFormLayout(routes);
     for (const EntryForms::Route& r : EntryForms::Routes()) {
-        auto* cbo = new QComboBox(routes);
-        cbo->setObjectName(QStringLiteral("cboRoute") + r.menuName);
+        auto* cbo = WindowBuild::named<QComboBox>(routes, QStringLiteral("cboRoute") + r.menuName);
         cbo->addItem(QStringLiteral("(none)"), QString());
         for (const QString& f : r.forms) {
             QString caption = f;
@@ -53,10 +51,8 @@ frmEntryFormSet::frmEntryFormSet(AppState& st, QWidget* parent) : QWidget(parent
     top->addLayout(right, 1);
 
     auto* buttons = new QHBoxLayout;
-    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdSave = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdSave"), QStringLiteral("&Save"));
+    cmdClose = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
     buttons->addStretch(1);
     buttons->addWidget(cmdSave);
     buttons->addWidget(cmdClose);

@@ -1,5 +1,6 @@
 #include "core/ui/frmFormDef.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/ui/ErrorBox.h"
 #include "core/LXUtil03.h"
 #include "core/Msg.h"
@@ -21,12 +22,10 @@ frmFormDef::frmFormDef(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
     setWindowTitle(QStringLiteral("Entry form customisation"));
     auto* lay = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    cboDoc = new QComboBox(this);
-    cboDoc->setObjectName(QStringLiteral("cboDoc"));
+    cboDoc = WindowBuild::named<QComboBox>(this, QStringLiteral("cboDoc"));
     form->addRow(QStringLiteral("&Document :"), cboDoc);
     lay->addLayout(form);
-    grdCtrl = new QTableWidget(0, 2, this);
-    grdCtrl->setObjectName(QStringLiteral("grdCtrl"));
+    grdCtrl = WindowBuild::named<QTableWidget>(this, QStringLiteral("grdCtrl"), 0, 2);
     grdCtrl->setProperty("tag", QStringLiteral("NOENTER"));
     grdCtrl->setHorizontalHeaderLabels({QStringLiteral("Control"), QStringLiteral("Required (Y/N)")});
     grdCtrl->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -37,12 +36,9 @@ frmFormDef::frmFormDef(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
     grdCtrl->setSelectionMode(QAbstractItemView::SingleSelection);
     lay->addWidget(grdCtrl, 1);
     auto* buttons = new QHBoxLayout;
-    cmdReset = new QPushButton(QStringLiteral("&Reset"), this);
-    cmdReset->setObjectName(QStringLiteral("cmdReset"));
-    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdReset = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdReset"), QStringLiteral("&Reset"));
+    cmdSave = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdSave"), QStringLiteral("&Save"));
+    cmdClose = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
     buttons->addWidget(cmdReset);
     buttons->addStretch(1);
     buttons->addWidget(cmdSave);

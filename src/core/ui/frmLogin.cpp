@@ -18,26 +18,24 @@ frmLogin::frmLogin(AppState& st, QWidget* parent) : QDialog(parent), m_st(st)
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("Log In"));
     auto* lay = new QVBoxLayout(this);
-    lblCompany = new QLabel(this);
-    lblCompany->setObjectName(QStringLiteral("lblCompany"));
+    lblCompany = WindowBuild::named<QLabel>(this, QStringLiteral("lblCompany"));
     lblCompany->setText(QStringLiteral("<b>%1</b><br>Year from %2 to %3")
                             .arg(st.gstrCompName.toHtmlEscaped(), st.gdtFrDate.toString(QStringLiteral("dd/MM/yyyy")),
                                  st.gdtToDate.toString(QStringLiteral("dd/MM/yyyy"))));
     lay->addWidget(lblCompany);
     auto* form = new QFormLayout;
-    txtUserName = new QLineEdit(this);
-    txtUserName->setObjectName(QStringLiteral("txtUserName"));
+    txtUserName = WindowBuild::named<QLineEdit>(this, QStringLiteral("txtUserName"));
     txtUserName->setMaxLength(50);
-    txtPassword = new QLineEdit(this);
-    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword = WindowBuild::named<QLineEdit>(this, QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
     // Enter in the password logs in.
     txtPassword->setProperty("tag", QStringLiteral("NOENTER"));
     form->addRow(QStringLiteral("&User Name :"), txtUserName);
     form->addRow(QStringLiteral("&Password :"), txtPassword);
     lay->addLayout(form);
-    auto* hint = new QLabel(QStringLiteral("The super user logs in as \"%1\".").arg(KVChkRgt::SuperUserName), this);
-    hint->setObjectName(QStringLiteral("lblHint"));
+    auto* hint =
+        WindowBuild::named<QLabel>(this, QStringLiteral("lblHint"),
+                                   QStringLiteral("The super user logs in as \"%1\".").arg(KVChkRgt::SuperUserName));
     hint->setEnabled(false);
     lay->addWidget(hint);
     const WindowBuild::OkCancel okCancel = WindowBuild::okCancelBox(this);

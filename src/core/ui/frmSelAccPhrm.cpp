@@ -1,5 +1,6 @@
 #include "core/ui/frmSelAccPhrm.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/ui/ErrorBox.h"
 #include "core/AppStart.h"
 #include "core/Msg.h"
@@ -20,8 +21,7 @@ frmSelAccPhrm::frmSelAccPhrm(AppState& st, QWidget* parent) : QDialog(parent), m
     auto* lay = new QVBoxLayout(this);
     auto* lbl = new QLabel(QStringLiteral("Choose the company and the financial year to work in:"), this);
     lay->addWidget(lbl);
-    TvwNewOld = new QTreeWidget(this);
-    TvwNewOld->setObjectName(QStringLiteral("TvwNewOld"));
+    TvwNewOld = WindowBuild::named<QTreeWidget>(this, QStringLiteral("TvwNewOld"));
     TvwNewOld->setHeaderHidden(true);
     TvwNewOld->setColumnCount(1);
     // Enter on a year chooses it.

@@ -16,8 +16,7 @@ frmSuperPass::frmSuperPass(AppState& st, Mode mode, QWidget* parent) : QDialog(p
 {
     setObjectName(QStringLiteral("frmSuperPass"));
     auto* lay = new QVBoxLayout(this);
-    lblInfo = new QLabel(this);
-    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    lblInfo = WindowBuild::named<QLabel>(this, QStringLiteral("lblInfo"));
     lblInfo->setWordWrap(true);
     switch (mode) {
     case FirstLogIn:
@@ -38,11 +37,9 @@ frmSuperPass::frmSuperPass(AppState& st, Mode mode, QWidget* parent) : QDialog(p
     }
     lay->addWidget(lblInfo);
     auto* form = new QFormLayout;
-    txtNewPass = new QLineEdit(this);
-    txtNewPass->setObjectName(QStringLiteral("txtNewPass"));
+    txtNewPass = WindowBuild::named<QLineEdit>(this, QStringLiteral("txtNewPass"));
     txtNewPass->setEchoMode(QLineEdit::Password);
-    txtConfirmPass = new QLineEdit(this);
-    txtConfirmPass->setObjectName(QStringLiteral("txtConfirmPass"));
+    txtConfirmPass = WindowBuild::named<QLineEdit>(this, QStringLiteral("txtConfirmPass"));
     txtConfirmPass->setEchoMode(QLineEdit::Password);
     txtConfirmPass->setProperty("tag", QStringLiteral("NOENTER"));
     form->addRow(QStringLiteral("&New Password :"), txtNewPass);

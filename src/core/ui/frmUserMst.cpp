@@ -23,22 +23,18 @@ frmUserMst::frmUserMst(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
     setObjectName(QStringLiteral("frmUserMst"));
     setWindowTitle(QStringLiteral("User Master"));
     auto* top = new QHBoxLayout;
-    lstUsers = new QListWidget(this);
-    lstUsers->setObjectName(QStringLiteral("lstUsers"));
+    lstUsers = WindowBuild::named<QListWidget>(this, QStringLiteral("lstUsers"));
     lstUsers->setProperty("tag", QStringLiteral("NOENTER"));
     lstUsers->setMinimumWidth(180);
     top->addWidget(lstUsers);
 
     auto* frame = new QGroupBox(QStringLiteral("User"), this);
     auto* form = new QFormLayout(frame);
-    txtUserName = new QLineEdit(frame);
-    txtUserName->setObjectName(QStringLiteral("txtUserName"));
+    txtUserName = WindowBuild::named<QLineEdit>(frame, QStringLiteral("txtUserName"));
     txtUserName->setMaxLength(50);
-    txtPassword = new QLineEdit(frame);
-    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword = WindowBuild::named<QLineEdit>(frame, QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
-    txtConfirm = new QLineEdit(frame);
-    txtConfirm->setObjectName(QStringLiteral("txtConfirm"));
+    txtConfirm = WindowBuild::named<QLineEdit>(frame, QStringLiteral("txtConfirm"));
     txtConfirm->setEchoMode(QLineEdit::Password);
     form->addRow(QStringLiteral("&User Name :"), txtUserName);
     form->addRow(QStringLiteral("P&assword :"), txtPassword);

@@ -1,5 +1,6 @@
 #include "core/ui/frmUserRights.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/ui/ErrorBox.h"
 #include "core/MenuTree.h"
 #include "core/Msg.h"
@@ -35,26 +36,20 @@ frmUserRights::frmUserRights(AppState& st, QWidget* parent) : QWidget(parent), m
     setWindowTitle(QStringLiteral("User Rights"));
     auto* lay = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    cboUser = new QComboBox(this);
-    cboUser->setObjectName(QStringLiteral("cboUser"));
+    cboUser = WindowBuild::named<QComboBox>(this, QStringLiteral("cboUser"));
     form->addRow(QStringLiteral("&User :"), cboUser);
     lay->addLayout(form);
-    tvwRights = new QTreeWidget(this);
-    tvwRights->setObjectName(QStringLiteral("tvwRights"));
+    tvwRights = WindowBuild::named<QTreeWidget>(this, QStringLiteral("tvwRights"));
     tvwRights->setProperty("tag", QStringLiteral("NOENTER"));
     tvwRights->setHeaderLabels({QStringLiteral("Menu item"), QStringLiteral("Shown"), QStringLiteral("Can be used")});
     tvwRights->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     tvwRights->header()->setStretchLastSection(false);
     lay->addWidget(tvwRights, 1);
     auto* buttons = new QHBoxLayout;
-    cmdAll = new QPushButton(QStringLiteral("Select &All"), this);
-    cmdAll->setObjectName(QStringLiteral("cmdAll"));
-    cmdNone = new QPushButton(QStringLiteral("Clea&r All"), this);
-    cmdNone->setObjectName(QStringLiteral("cmdNone"));
-    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdAll = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdAll"), QStringLiteral("Select &All"));
+    cmdNone = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdNone"), QStringLiteral("Clea&r All"));
+    cmdSave = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdSave"), QStringLiteral("&Save"));
+    cmdClose = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
     buttons->addWidget(cmdAll);
     buttons->addWidget(cmdNone);
     buttons->addStretch(1);

@@ -219,15 +219,7 @@ void FrmGdn191::build()
     LblNet->setMinimumWidth(100);
     LblNet->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    auto* head = new QHBoxLayout;
-    head->addWidget(new QLabel(QStringLiteral("Prefix"), this));
-    head->addWidget(TxtDocPrefix);
-    head->addWidget(new QLabel(QStringLiteral("No"), this));
-    head->addWidget(TxtDocNo);
-    head->addWidget(cmdUp);
-    head->addWidget(cmdDown);
-    head->addWidget(new QLabel(QStringLiteral("Date"), this));
-    head->addWidget(DTPDate);
+    QHBoxLayout* head = numberHead();
     head->addWidget(FrFrom);
     head->addWidget(FrTo);
     auto* foot = new QHBoxLayout;
@@ -318,11 +310,7 @@ void FrmGdn191::clearDoc()
 
 void FrmGdn191::setDefaults()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, TxtDocNo, TxtDocPrefix, CmdNew, CmdClose,
-                                                      CmdSearch, CmdCancel})
-        w->setEnabled(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, cmbPrd, CboUnit1, DTPFgDate, cboTaxType})
-        w->hide();
+    resetCommands();
     LXUtil01::SetDefaultDates(m_st, this);
     state.lngTrnId = 0;
     state.shown = {};
@@ -763,14 +751,9 @@ void FrmGdn191::productByName()
         m_grid->rowsChanged(row);
         return;
     }
-    long long prdId = 0;
-    step(QStringLiteral("Key Press "), [&] { prdId = ProductByName(m_st, text); });
-    if (prdId <= 0) {
-        Msg::show({QStringLiteral("Informative message"),
-                   QStringLiteral("The following product not found in master.\n") + text, Msg::Icon::Information,
-                   Msg::Ok, Msg::Ok});
+    const long long prdId = productOfName(text);
+    if (prdId <= 0)
         return;
-    }
     hideEditor(cmbPrd);
     fillLine(row, prdId, 0, true);
     if (row < state.lines.size() && Id(state.lines[row], ColPrdId) == prdId)

@@ -45,8 +45,7 @@ namespace {
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption)
 {
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
+    auto* b = WindowBuild::named<QPushButton>(parent, QString::fromLatin1(name), QString::fromLatin1(caption));
     b->setAutoDefault(false);
     return b;
 }
@@ -115,8 +114,7 @@ FrmOpStkPhrm::FrmOpStkPhrm(AppState& st, QWidget* parent) : SeriesFreeWindow(st,
     setWindowTitle(QStringLiteral("Opening Stock"));
 
     const auto combo = [this](const char* name) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(name));
+        auto* c = WindowBuild::named<QComboBox>(this, QString::fromLatin1(name));
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
         return c;
@@ -174,23 +172,16 @@ FrmOpStkPhrm::FrmOpStkPhrm(AppState& st, QWidget* parent) : SeriesFreeWindow(st,
     watchListEditors();
     cboTaxType->lineEdit()->installEventFilter(this);
 
-    TxtFrom = new QLineEdit(this);
-    TxtFrom->setObjectName(QStringLiteral("TxtFrom"));
-    TxtTo = new QLineEdit(this);
-    TxtTo->setObjectName(QStringLiteral("TxtTo"));
+    TxtFrom = WindowBuild::named<QLineEdit>(this, QStringLiteral("TxtFrom"));
+    TxtTo = WindowBuild::named<QLineEdit>(this, QStringLiteral("TxtTo"));
     cmdExcel = button(this, "cmdExcel", "E&xcel Data");
-    chkUpRate = new QCheckBox(QStringLiteral("Update Rate in Master"), this);
-    chkUpRate->setObjectName(QStringLiteral("chkUpRate"));
-    chkUpTax = new QCheckBox(QStringLiteral("Update Tax in Master"), this);
-    chkUpTax->setObjectName(QStringLiteral("chkUpTax"));
-    lblTot = new QLabel(QStringLiteral("Total Qty :"), this);
-    lblTot->setObjectName(QStringLiteral("lblTot"));
-    lblTotQty = new QLabel(this);
-    lblTotQty->setObjectName(QStringLiteral("lblTotQty"));
-    LblTotAmt = new QLabel(this);
-    LblTotAmt->setObjectName(QStringLiteral("LblTotAmt"));
-    PrgBar1 = new QProgressBar(this);
-    PrgBar1->setObjectName(QStringLiteral("PrgBar1"));
+    chkUpRate =
+        WindowBuild::named<QCheckBox>(this, QStringLiteral("chkUpRate"), QStringLiteral("Update Rate in Master"));
+    chkUpTax = WindowBuild::named<QCheckBox>(this, QStringLiteral("chkUpTax"), QStringLiteral("Update Tax in Master"));
+    lblTot = WindowBuild::named<QLabel>(this, QStringLiteral("lblTot"), QStringLiteral("Total Qty :"));
+    lblTotQty = WindowBuild::named<QLabel>(this, QStringLiteral("lblTotQty"));
+    LblTotAmt = WindowBuild::named<QLabel>(this, QStringLiteral("LblTotAmt"));
+    PrgBar1 = WindowBuild::named<QProgressBar>(this, QStringLiteral("PrgBar1"));
     PrgBar1->hide();
     CmdEdit = button(this, "CmdEdit", "&Edit");
     CmdCancel = button(this, "CmdCancel", "&Cancel");
@@ -208,8 +199,7 @@ FrmOpStkPhrm::FrmOpStkPhrm(AppState& st, QWidget* parent) : SeriesFreeWindow(st,
     }
 
     const auto label = [this](const char* name, const char* caption) {
-        auto* l = new QLabel(QString::fromLatin1(caption), this);
-        l->setObjectName(QString::fromLatin1(name));
+        auto* l = WindowBuild::named<QLabel>(this, QString::fromLatin1(name), QString::fromLatin1(caption));
         return l;
     };
     auto* head = new QGridLayout;

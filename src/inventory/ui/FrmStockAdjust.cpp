@@ -206,15 +206,7 @@ void FrmStockAdjust::build()
         for (QWidget* w : std::initializer_list<QWidget*>{Fg, txtGrid})
             w->setFont(QFont(QStringLiteral("Verdana")));
 
-    auto* head = new QHBoxLayout;
-    head->addWidget(new QLabel(QStringLiteral("Prefix"), this));
-    head->addWidget(TxtDocPrefix);
-    head->addWidget(new QLabel(QStringLiteral("No"), this));
-    head->addWidget(TxtDocNo);
-    head->addWidget(cmdUp);
-    head->addWidget(cmdDown);
-    head->addWidget(new QLabel(QStringLiteral("Date"), this));
-    head->addWidget(DTPDate);
+    QHBoxLayout* head = numberHead();
     head->addWidget(new QLabel(QStringLiteral("Godown"), this));
     head->addWidget(CboGdn, 1);
     head->addWidget(new QLabel(QStringLiteral("Cost"), this));
@@ -301,11 +293,7 @@ void FrmStockAdjust::clearDoc()
 
 void FrmStockAdjust::setDefaults()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, TxtDocNo, TxtDocPrefix, CmdNew, CmdClose,
-                                                      CmdSearch, CmdCancel})
-        w->setEnabled(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, cmbPrd, CboUnit1, DTPFgDate, cboTaxType})
-        w->hide();
+    resetCommands();
     if (kind.defaultDates)
         LXUtil01::SetDefaultDates(m_st, this);
     state.lngLastRow = 0;
@@ -584,14 +572,9 @@ void FrmStockAdjust::productByName()
             m_grid->rowsChanged(row);
         return;
     }
-    long long prdId = 0;
-    step(QStringLiteral("Key Press "), [&] { prdId = TransferDoc::ProductByName(m_st, text); });
-    if (prdId <= 0) {
-        Msg::show({QStringLiteral("Informative message"),
-                   QStringLiteral("The following product not found in master.\n") + text, Msg::Icon::Information,
-                   Msg::Ok, Msg::Ok});
+    const long long prdId = productOfName(text);
+    if (prdId <= 0)
         return;
-    }
     hideEditor(cmbPrd);
     state.lines[row].name = text;
     fillLine(row, prdId);

@@ -22,16 +22,10 @@ MovingItemsWindow::MovingItemsWindow(AppState& st, QWidget* parent, const QStrin
     : StockReportFrame(st, parent, name, MovingItems::Caption(kind), StockValuation::Table()), m_kind(kind)
 {
     auto* root = new QVBoxLayout(this);
-    dtpFrDt = WindowBuild::dateField(this, QStringLiteral("dtpFrDt"));
-    dtpToDt = WindowBuild::dateField(this, QStringLiteral("dtpToDt"));
-    dtpFrDt->setDate(m_st.gdtFrDate);
-    dtpToDt->setDate(mdlDate::GoToDate(m_st, QDate::currentDate()));
     auto* dates = new QFormLayout;
-    dates->addRow(QStringLiteral("From Date :"), dtpFrDt);
-    dates->addRow(QStringLiteral("To Date :"), dtpToDt);
+    addDatePair(dates, dtpFrDt, QStringLiteral("dtpFrDt"), QStringLiteral("From Date :"), dtpToDt,
+                QStringLiteral("dtpToDt"), QStringLiteral("To Date :"));
     root->addLayout(dates);
-    for (DateField* d : {dtpFrDt, dtpToDt})
-        connect(d, &QLineEdit::editingFinished, this, [this, d] { clampDate(d); });
     addUnit(root);
 
     root->addWidget(valueFrame(4));
@@ -40,9 +34,7 @@ MovingItemsWindow::MovingItemsWindow(AppState& st, QWidget* parent, const QStrin
 
     addDestinationWithFile(root);
     PrgBar->setObjectName(QStringLiteral("PrgBar"));
-    addButtons(root, QStringLiteral("cmdClose"), QStringLiteral("C&lose"));
-    cmdClose = cmdCancel;
-    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+    cmdClose = addCloseButtons(root, QStringLiteral("C&lose"), [this] { cmdOk_Click(); });
     resize(558, 520);
 }
 

@@ -63,9 +63,7 @@ RptMedExp::RptMedExp(AppState& st, QWidget* parent)
 
     addFileDestination(root, false);
     PrgBar->setObjectName(QStringLiteral("PgBar1"));
-    addButtons(root, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
-    cmdClose = cmdCancel;
-    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+    cmdClose = addCloseButtons(root, QStringLiteral("&Close"), [this] { cmdOk_Click(); });
     connect(OptExpry, &QRadioButton::toggled, this, [this] { SetCondLabels(); });
     OptExpry->setChecked(true);
     SetCondLabels();

@@ -52,9 +52,7 @@ RptMedExp1::RptMedExp1(AppState& st, QWidget* parent)
     lblrpt = named<QLabel>(this, QStringLiteral("lblrpt"));
     root->addWidget(lblrpt);
     PrgBar->setObjectName(QStringLiteral("PgBar1"));
-    addButtons(root, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
-    cmdClose = cmdCancel;
-    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+    cmdClose = addCloseButtons(root, QStringLiteral("&Close"), [this] { cmdOk_Click(); });
     connect(OptOnDt, &QRadioButton::toggled, this, [this] { OptOnDt_Click(); });
     OptOnDt->setChecked(true);
     OptOnDt_Click();
@@ -94,10 +92,7 @@ void RptMedExp1::cmdOk_Click()
 {
     if (!Validating())
         return;
-    PrgBar->show();
-    const bool built = Populating();
-    PrgBar->hide();
-    if (!built || !startRequest(txtFileName))
+    if (!buildAndRequest([this] { return Populating(); }))
         return;
     setCompanyFormulas();
     setReportFile(QStringLiteral("RptMedExp1"), m_st.gintSqlType != 1,

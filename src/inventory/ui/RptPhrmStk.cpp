@@ -28,15 +28,12 @@ RptPhrmStk::RptPhrmStk(AppState& st, QWidget* parent)
                        BatchStockSummary::Table())
 {
     auto* root = new QVBoxLayout(this);
-    const ChoiceFrame prd = productChoice(root, QStringLiteral("(ComboDist) "), &m_prdId);
-    OptAll = prd.all;
-    OptSelected = prd.sel;
-    CmbSelected = prd.list;
-
-    txtSrNo = named<QLineEdit>(this, QStringLiteral("txtSrNo"));
-    DTPDate = WindowBuild::dateField(this, QStringLiteral("DTPDate"));
-    DTPDate->setAllowEmpty(true);
-    DTPDate->setDate(QDate());
+    const BatchFilter f = batchFilter(root, QStringLiteral("(ComboDist) "), &m_prdId);
+    OptAll = f.product.all;
+    OptSelected = f.product.sel;
+    CmbSelected = f.product.list;
+    txtSrNo = f.batchNo;
+    DTPDate = f.expiry;
     DtpFrom = WindowBuild::dateField(this, QStringLiteral("DtpFrom"));
     DtpFrom->setDate(m_st.gdtFrDate);
     DTPFrDt = WindowBuild::dateField(this, QStringLiteral("DTPFrDt"));
@@ -87,9 +84,7 @@ RptPhrmStk::RptPhrmStk(AppState& st, QWidget* parent)
     showAsOn();
 
     addFileDestination(root, true);
-    addButtons(root, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
-    cmdClose = cmdCancel;
-    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+    cmdClose = addCloseButtons(root, QStringLiteral("&Close"), [this] { cmdOk_Click(); });
     resize(468, 560);
 }
 
@@ -146,10 +141,7 @@ void RptPhrmStk::cmdOk_Click()
 {
     if (!Validating())
         return;
-    PrgBar->show();
-    const bool built = Processing();
-    PrgBar->hide();
-    if (!built || !startRequest(txtFileName))
+    if (!buildAndRequest([this] { return Processing(); }))
         return;
     const QString file = optDetail->isChecked()  ? QStringLiteral("RptPhrmStkDet")
                          : OptValue->isChecked() ? QStringLiteral("RptPhrmStkVal")

@@ -24,34 +24,23 @@ RptPhrmStkLedg::RptPhrmStkLedg(AppState& st, QWidget* parent)
                        BatchStockLedger::Table())
 {
     auto* root = new QVBoxLayout(this);
-    const ChoiceFrame prd = productChoice(root, QStringLiteral("(ComboDisl) "), &m_prdId);
-    OptAll = prd.all;
-    OptSelected = prd.sel;
-    CmbSelected = prd.list;
-
-    txtSrNo = named<QLineEdit>(this, QStringLiteral("txtSrNo"));
-    DTPDate = WindowBuild::dateField(this, QStringLiteral("DTPDate"));
-    DTPDate->setAllowEmpty(true);
-    DTPDate->setDate(QDate());
+    const BatchFilter f = batchFilter(root, QStringLiteral("(ComboDisl) "), &m_prdId);
+    OptAll = f.product.all;
+    OptSelected = f.product.sel;
+    CmbSelected = f.product.list;
+    txtSrNo = f.batchNo;
+    DTPDate = f.expiry;
     ChZeroStk = named<QCheckBox>(this, QStringLiteral("ChZeroStk"), QStringLiteral("Show Product with &zero stock"));
-    DTPFrDt = WindowBuild::dateField(this, QStringLiteral("DTPFrDt"));
-    DTPFrDt->setDate(m_st.gdtFrDate);
-    DTPToDt = WindowBuild::dateField(this, QStringLiteral("DTPToDt"));
-    DTPToDt->setDate(mdlDate::GoToDate(m_st, QDate::currentDate()));
-    for (DateField* d : {DTPFrDt, DTPToDt})
-        connect(d, &QLineEdit::editingFinished, this, [this, d] { clampDate(d); });
     auto* form = new QFormLayout;
     form->addRow(m_st.gstrCapBatch, txtSrNo);
     form->addRow(m_st.gstrCapExpiry, DTPDate);
     form->addRow(QString(), ChZeroStk);
-    form->addRow(QStringLiteral("From Date"), DTPFrDt);
-    form->addRow(QStringLiteral("To Date"), DTPToDt);
+    addDatePair(form, DTPFrDt, QStringLiteral("DTPFrDt"), QStringLiteral("From Date"), DTPToDt,
+                QStringLiteral("DTPToDt"), QStringLiteral("To Date"));
     root->addLayout(form);
 
     addFileDestination(root, true);
-    addButtons(root, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
-    cmdClose = cmdCancel;
-    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+    cmdClose = addCloseButtons(root, QStringLiteral("&Close"), [this] { cmdOk_Click(); });
     resize(468, 334);
 }
 
@@ -94,10 +83,7 @@ void RptPhrmStkLedg::cmdOk_Click()
 {
     if (!Validating())
         return;
-    PrgBar->show();
-    const bool built = Populating();
-    PrgBar->hide();
-    if (!built || !startRequest(txtFileName))
+    if (!buildAndRequest([this] { return Populating(); }))
         return;
     setReportFile(QStringLiteral("RptPhrmStkLedg"), m_st.gintSqlType == 2,
                   {m_st.gstrMstDb, m_st.gstrYearDb, m_st.gstrYearDb});

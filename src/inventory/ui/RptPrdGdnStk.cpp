@@ -24,16 +24,10 @@ RptPrdGdnStk::RptPrdGdnStk(AppState& st, QWidget* parent)
                        GodownStock::Table())
 {
     auto* root = new QVBoxLayout(this);
-    dtpFrDt = WindowBuild::dateField(this, QStringLiteral("dtpFrDt"));
-    dtpToDt = WindowBuild::dateField(this, QStringLiteral("dtpToDt"));
-    dtpFrDt->setDate(m_st.gdtFrDate);
-    dtpToDt->setDate(mdlDate::GoToDate(m_st, QDate::currentDate()));
     auto* dates = new QFormLayout;
-    dates->addRow(QStringLiteral("From Date :"), dtpFrDt);
-    dates->addRow(QStringLiteral("To Date :"), dtpToDt);
+    addDatePair(dates, dtpFrDt, QStringLiteral("dtpFrDt"), QStringLiteral("From Date :"), dtpToDt,
+                QStringLiteral("dtpToDt"), QStringLiteral("To Date :"));
     root->addLayout(dates);
-    for (DateField* d : {dtpFrDt, dtpToDt})
-        connect(d, &QLineEdit::editingFinished, this, [this, d] { clampDate(d); });
 
     auto* kind = new QGroupBox(QStringLiteral("Report"), this);
     OptPrdGr = named<QRadioButton>(kind, QStringLiteral("OptPrdGr"), QStringLiteral("Product Wise Godown Stock"));
@@ -50,9 +44,7 @@ RptPrdGdnStk::RptPrdGdnStk(AppState& st, QWidget* parent)
     root->addWidget(valueFrame(4));
     addDestinationWithFile(root);
     PrgBar->setObjectName(QStringLiteral("PrgBar"));
-    addButtons(root, QStringLiteral("cmdClose"), QStringLiteral("C&lose"));
-    cmdClose = cmdCancel;
-    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+    cmdClose = addCloseButtons(root, QStringLiteral("C&lose"), [this] { cmdOk_Click(); });
     resize(558, 520);
 }
 
@@ -102,10 +94,7 @@ void RptPrdGdnStk::cmdOk_Click()
 {
     if (!Validating())
         return;
-    PrgBar->show();
-    const bool built = PopStkMntGdn();
-    PrgBar->hide();
-    if (!built || !startRequest(txtFileName))
+    if (!buildAndRequest([this] { return PopStkMntGdn(); }))
         return;
     setCompanyFormulas();
     Cr.setFormula(6, QStringLiteral("DateRange= 'From ") + dtpFrDt->date().toString(QStringLiteral("dd-MM-yyyy")) +

@@ -49,8 +49,7 @@ RptStkPosTree::RptStkPosTree(AppState& st, QWidget* parent)
     Picture1 = named<QLabel>(this, QStringLiteral("Picture1"));
     right->addWidget(Picture1);
     PrgBar->setObjectName(QStringLiteral("PrgBar"));
-    addButtons(right, QStringLiteral("cmdClose"), QStringLiteral("C&lose"));
-    cmdClose = cmdCancel;
+    cmdClose = addCloseButtons(right, QStringLiteral("C&lose"));
 
     auto* root = new QHBoxLayout(this);
     root->addLayout(left, 1);

@@ -37,9 +37,7 @@ RptStkVal::RptStkVal(AppState& st, QWidget* parent)
     root->addWidget(valueFrame(5));
     addDestinationWithFile(root);
     PrgBar->setObjectName(QStringLiteral("PrgBar"));
-    addButtons(root, QStringLiteral("cmdClose"), QStringLiteral("C&lose"));
-    cmdClose = cmdCancel;
-    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+    cmdClose = addCloseButtons(root, QStringLiteral("C&lose"), [this] { cmdOk_Click(); });
     resize(558, 480);
 }
 

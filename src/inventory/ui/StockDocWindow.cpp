@@ -1,11 +1,17 @@
 #include "inventory/ui/StockDocWindow.h"
 
 #include "core/KVChkRgt.h"
+#include "core/Msg.h"
+#include "core/ui/DateField.h"
+#include "inventory/TransferDoc.h"
 #include "core/ui/DocSteps.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -109,4 +115,38 @@ bool StockDocWindow::commitText(bool& committed)
     hideEditor(txtGrid);
     // A line the code took away (cleared, or left without a batch) takes nothing more.
     return !(col == m_gridFirstCol && lineCount() < rows);
+}
+
+QHBoxLayout* StockDocWindow::numberHead()
+{
+    auto* head = new QHBoxLayout;
+    head->addWidget(new QLabel(QStringLiteral("Prefix"), this));
+    head->addWidget(TxtDocPrefix);
+    head->addWidget(new QLabel(QStringLiteral("No"), this));
+    head->addWidget(TxtDocNo);
+    head->addWidget(cmdUp);
+    head->addWidget(cmdDown);
+    head->addWidget(new QLabel(QStringLiteral("Date"), this));
+    head->addWidget(DTPDate);
+    return head;
+}
+
+void StockDocWindow::resetCommands()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, TxtDocNo, TxtDocPrefix, CmdNew, CmdClose,
+                                                      CmdSearch, CmdCancel})
+        w->setEnabled(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, cmbPrd, CboUnit1, DTPFgDate, cboTaxType})
+        w->hide();
+}
+
+long long StockDocWindow::productOfName(const QString& text)
+{
+    long long prdId = 0;
+    step(QStringLiteral("Key Press "), [&] { prdId = TransferDoc::ProductByName(m_st, text); });
+    if (prdId <= 0)
+        Msg::show({QStringLiteral("Informative message"),
+                   QStringLiteral("The following product not found in master.\n") + text, Msg::Icon::Information,
+                   Msg::Ok, Msg::Ok});
+    return prdId;
 }

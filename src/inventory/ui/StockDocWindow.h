@@ -9,6 +9,7 @@
 #include <functional>
 
 class QComboBox;
+class QHBoxLayout;
 class QKeyEvent;
 
 class StockDocWindow : public TradeDocWindow {
@@ -41,6 +42,15 @@ protected:
     virtual bool fieldKey(QObject* /*field*/, QKeyEvent* /*ke*/) { return false; }
     // A header field got the focus.
     virtual void fieldFocusIn(QObject* /*field*/) {}
+
+    // The head row both kinds start with: the prefix, the number with its up
+    // and down buttons, and the date; the kind adds its own fields after it.
+    QHBoxLayout* numberHead();
+    // The commands of an empty window on, the editors over the grid hidden.
+    void resetCommands();
+    // The product of the name typed in cmbPrd; 0 after the message when the
+    // master has none.
+    long long productOfName(const QString& text);
 
     // Delete: the password, the stored number back and `may` (before the
     // password where numberFirst), the question, then `remove` in its step

@@ -48,16 +48,33 @@ StockReportFrame::~StockReportFrame() = default;
 
 void StockReportFrame::addDates(QBoxLayout* into, const QString& endCaption)
 {
-    dtpStartDate = WindowBuild::dateField(this, QStringLiteral("dtpStartDate"));
-    dtpEndDate = WindowBuild::dateField(this, QStringLiteral("dtpEndDate"));
-    dtpStartDate->setDate(m_st.gdtFrDate);
-    dtpEndDate->setDate(mdlDate::GoToDate(m_st, QDate::currentDate()));
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Start Date :"), dtpStartDate);
-    form->addRow(endCaption, dtpEndDate);
+    addDatePair(form, dtpStartDate, QStringLiteral("dtpStartDate"), QStringLiteral("Start Date :"), dtpEndDate,
+                QStringLiteral("dtpEndDate"), endCaption);
     into->addLayout(form);
-    for (DateField* d : {dtpStartDate, dtpEndDate})
+}
+
+void StockReportFrame::addDatePair(QFormLayout* form, DateField*& from, const QString& fromName,
+                                   const QString& fromCaption, DateField*& to, const QString& toName,
+                                   const QString& toCaption)
+{
+    from = WindowBuild::dateField(this, fromName);
+    to = WindowBuild::dateField(this, toName);
+    from->setDate(m_st.gdtFrDate);
+    to->setDate(mdlDate::GoToDate(m_st, QDate::currentDate()));
+    form->addRow(fromCaption, from);
+    form->addRow(toCaption, to);
+    for (DateField* d : {from, to})
         connect(d, &QLineEdit::editingFinished, this, [this, d] { clampDate(d); });
+}
+
+StockReportFrame::BatchFilter StockReportFrame::batchFilter(QBoxLayout* into, const QString& step, long long* prdId)
+{
+    BatchFilter f{productChoice(into, step, prdId), named<QLineEdit>(this, QStringLiteral("txtSrNo")),
+                  WindowBuild::dateField(this, QStringLiteral("DTPDate"))};
+    f.expiry->setAllowEmpty(true);
+    f.expiry->setDate(QDate());
+    return f;
 }
 
 void StockReportFrame::addProduct(QBoxLayout* into, const QString& searchCaption)
@@ -339,6 +356,23 @@ void StockReportFrame::addButtons(QBoxLayout* into, const QString& cancelName, c
     cmdCancel = WindowBuild::button(this, cancelCaption, cancelName);
     into->addLayout(WindowBuild::buttonRow({cmdOk, cmdCancel}));
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+}
+
+QPushButton* StockReportFrame::addCloseButtons(QBoxLayout* into, const QString& caption,
+                                               const std::function<void()>& ok)
+{
+    addButtons(into, QStringLiteral("cmdClose"), caption);
+    if (ok)
+        connect(cmdOk, &QPushButton::clicked, this, ok);
+    return cmdCancel;
+}
+
+bool StockReportFrame::buildAndRequest(const std::function<bool()>& build)
+{
+    PrgBar->show();
+    const bool built = build();
+    PrgBar->hide();
+    return built && startRequest(txtFileName);
 }
 
 void StockReportFrame::clampDate(DateField* field)

@@ -16,6 +16,7 @@
 class DateField;
 class QBoxLayout;
 class QComboBox;
+class QFormLayout;
 class QGroupBox;
 class QLineEdit;
 class QProgressBar;
@@ -135,6 +136,21 @@ protected:
     QGroupBox* numberedDestination(const QStringList& captions = {});
     void addButtons(QBoxLayout* into, const QString& cancelName = QStringLiteral("cmdCancel"),
                     const QString& cancelCaption = QStringLiteral("&Cancel"));
+    // The same with the closing button named cmdClose, which it returns; Ok
+    // runs ok when given.
+    QPushButton* addCloseButtons(QBoxLayout* into, const QString& caption, const std::function<void()>& ok = nullptr);
+    // A from and a to date as rows of form, starting on the year's first day
+    // and today and kept inside the year.
+    void addDatePair(QFormLayout* form, DateField*& from, const QString& fromName, const QString& fromCaption,
+                     DateField*& to, const QString& toName, const QString& toCaption);
+    // The batch windows' filter: the product "All" / "Selected" frame and the
+    // batch number (txtSrNo) and expiry (DTPDate, empty for none) boxes.
+    struct BatchFilter {
+        ChoiceFrame product;
+        QLineEdit* batchNo;
+        DateField* expiry;
+    };
+    BatchFilter batchFilter(QBoxLayout* into, const QString& step, long long* prdId);
 
     // The godown part of a heading: "  For Godown : " and its name, or
     // "  For All Godowns".
@@ -152,6 +168,9 @@ protected:
     // window has that box; else the caller names the file) and refuses an
     // empty one: false after the message.
     bool startRequest(QLineEdit* fileName);
+    // Ok's run: the build with the progress bar shown, then a request on the
+    // "File Name" box; false when either fails.
+    bool buildAndRequest(const std::function<bool()>& build);
     // The report file "\\<name>.rpt", or its twin "\\<name>SQL.rpt" on the
     // server; the embedded back end also gets the password and the data files.
     void setReportFile(const QString& name, bool server, const QStringList& dataFiles);

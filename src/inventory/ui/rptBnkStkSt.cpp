@@ -76,9 +76,7 @@ rptBnkStkSt::rptBnkStkSt(AppState& st, QWidget* parent)
     Picture1 = named<QLabel>(this, QStringLiteral("Picture1"));
     right->addWidget(Picture1);
     PrgBar->setObjectName(QStringLiteral("PrgBar"));
-    addButtons(right, QStringLiteral("cmdClose"), QStringLiteral("C&lose"));
-    cmdClose = cmdCancel;
-    connect(cmdOk, &QPushButton::clicked, this, &rptBnkStkSt::cmdOk_Click);
+    cmdClose = addCloseButtons(right, QStringLiteral("C&lose"), [this] { cmdOk_Click(); });
     resize(767, 455);
 }
 

@@ -132,8 +132,7 @@ rptStkMntTree::rptStkMntTree(AppState& st, QWidget* parent)
     Picture1 = named<QLabel>(this, QStringLiteral("Picture1"));
     right->addWidget(Picture1);
     PrgBar->setObjectName(QStringLiteral("PrgBar"));
-    addButtons(right, QStringLiteral("cmdClose"), QStringLiteral("C&lose"));
-    cmdClose = cmdCancel;
+    cmdClose = addCloseButtons(right, QStringLiteral("C&lose"));
 
     ErrorBox::guardStep(QStringLiteral("Populating "), [&] {
         for (const GroupRates::Named& g : GdnTransferReport::Godowns(m_st)) {

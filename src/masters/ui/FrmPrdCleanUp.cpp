@@ -23,10 +23,8 @@ FrmPrdCleanUp::FrmPrdCleanUp(AppState& st, QWidget* parent) : QWidget(parent), m
                                   QStringLiteral("Manufacturer"), QStringLiteral("PrdId")},
                                  {4});
     lvwPrd->setColumnWidth(0, 280);
-    chkSelAll = new QCheckBox(QStringLiteral("&Select All"), this);
-    chkSelAll->setObjectName(QStringLiteral("chkSelAll"));
-    lblCount = new QLabel(this);
-    lblCount->setObjectName(QStringLiteral("lblCount"));
+    chkSelAll = WindowBuild::named<QCheckBox>(this, QStringLiteral("chkSelAll"), QStringLiteral("&Select All"));
+    lblCount = WindowBuild::named<QLabel>(this, QStringLiteral("lblCount"));
     cmdFind = WindowBuild::button(this, QStringLiteral("&Find Unused"), QStringLiteral("cmdFind"));
     cmdDelete = WindowBuild::button(this, QStringLiteral("&Delete Ticked"), QStringLiteral("cmdDelete"));
     cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));

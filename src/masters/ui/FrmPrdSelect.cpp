@@ -1,5 +1,6 @@
 #include "masters/ui/FrmPrdSelect.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/Msg.h"
 #include "masters/ProductListModel.h"
 #include "masters/ui/MastersUi.h"
@@ -28,11 +29,9 @@ FrmPrdSelect::FrmPrdSelect(AppState& st, QWidget* parent) : QDialog(parent), m_s
     setModal(true);
     setProperty("tag", QStringLiteral("NOENTER"));
 
-    txtPrd = new QLineEdit(this);
-    txtPrd->setObjectName(QStringLiteral("txtPrd"));
+    txtPrd = WindowBuild::named<QLineEdit>(this, QStringLiteral("txtPrd"));
     const auto hiddenBox = [this](const char* name) {
-        auto* b = new QLineEdit(this);
-        b->setObjectName(QLatin1String(name));
+        auto* b = WindowBuild::named<QLineEdit>(this, QLatin1String(name));
         b->hide();
         return b;
     };
@@ -51,13 +50,10 @@ FrmPrdSelect::FrmPrdSelect(AppState& st, QWidget* parent) : QDialog(parent), m_s
     cmbPrd = MastersUi::makeProductView(this, QStringLiteral("cmbPrd"), m_model);
     cmbPrd->setColumnWidth(ColName, 300);
     cmbPrd->setFocusPolicy(Qt::ClickFocus);
-    lblMode = new QLabel(this);
-    lblMode->setObjectName(QStringLiteral("lblMode"));
-    cmdSelect = new QPushButton(QStringLiteral("&Select"), this);
-    cmdSelect->setObjectName(QStringLiteral("cmdSelect"));
+    lblMode = WindowBuild::named<QLabel>(this, QStringLiteral("lblMode"));
+    cmdSelect = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdSelect"), QStringLiteral("&Select"));
     cmdSelect->setAutoDefault(false);
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
     cmdClose->setAutoDefault(false);
 
     auto* buttons = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #include "masters/ui/FrmProductAddMaster.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/ui/ErrorBox.h"
 #include "core/Msg.h"
 #include "core/Options.h"
@@ -38,21 +39,18 @@ FrmProductAddMaster::FrmProductAddMaster(AppState& st, QWidget* parent) : QDialo
     cmbPrd3 = m_parts[2];
     cmbPrd4 = m_parts[3];
     cmbPrd5 = m_parts[4];
-    TxtName = new QLineEdit(this);
-    TxtName->setObjectName(QStringLiteral("TxtName"));
+    TxtName = WindowBuild::named<QLineEdit>(this, QStringLiteral("TxtName"));
     TxtName->setMaxLength(ProductData::kNameWidth);
-    txtPrdCode = new QLineEdit(this);
-    txtPrdCode->setObjectName(QStringLiteral("txtPrdCode"));
+    txtPrdCode = WindowBuild::named<QLineEdit>(this, QStringLiteral("txtPrdCode"));
     txtPrdCode->setMaxLength(50);
     cboPrdGrpMn = MastersUi::editableCombo(this, QStringLiteral("cboPrdGrpMn"));
     cboPrdGrp = MastersUi::editableCombo(this, QStringLiteral("cboPrdGrp"));
     cboUnit1 = MastersUi::editableCombo(this, QStringLiteral("cboUnit1"));
     cboUnit2 = MastersUi::editableCombo(this, QStringLiteral("cboUnit2"));
     cboUnit3 = MastersUi::editableCombo(this, QStringLiteral("cboUnit3"));
-    chkPrdNoCtrl = new QCheckBox(QStringLiteral("&Batch-wise stock"), this);
-    chkPrdNoCtrl->setObjectName(QStringLiteral("chkPrdNoCtrl"));
-    txtPrdIdMark = new QLineEdit(this);
-    txtPrdIdMark->setObjectName(QStringLiteral("txtPrdIdMark"));
+    chkPrdNoCtrl =
+        WindowBuild::named<QCheckBox>(this, QStringLiteral("chkPrdNoCtrl"), QStringLiteral("&Batch-wise stock"));
+    txtPrdIdMark = WindowBuild::named<QLineEdit>(this, QStringLiteral("txtPrdIdMark"));
     txtPrdIdMark->setMaxLength(20);
     form->addRow(QStringLiteral("Product &Name"), TxtName);
     form->addRow(QStringLiteral("Product C&ode"), txtPrdCode);
@@ -64,10 +62,8 @@ FrmProductAddMaster::FrmProductAddMaster(AppState& st, QWidget* parent) : QDialo
     form->addRow(QString(), chkPrdNoCtrl);
     form->addRow(QStringLiteral("&HSN Code"), txtPrdIdMark);
 
-    cmdSave = new QPushButton(QStringLiteral("&Save(F12)"), this);
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdSave = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdSave"), QStringLiteral("&Save(F12)"));
+    cmdCancel = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
     for (QPushButton* b : {cmdSave, cmdCancel})
         b->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;

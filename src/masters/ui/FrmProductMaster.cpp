@@ -51,8 +51,7 @@ constexpr int LoadedRole = Qt::UserRole + 2;
 
 QLineEdit* box(QWidget* parent, const QString& name, int maxLength)
 {
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(name);
+    auto* b = WindowBuild::named<QLineEdit>(parent, name);
     if (maxLength > 0)
         b->setMaxLength(maxLength);
     return b;
@@ -98,8 +97,7 @@ FrmProductMaster::FrmProductMaster(AppState& st, QWidget* parent) : QWidget(pare
     lvwFind->setColumnWidth(0, 220);
     // Tab leaves the matches for the tree and the tabs rather than walking its cells.
     lvwFind->setTabKeyNavigation(false);
-    tvwPrd = new QTreeWidget(left);
-    tvwPrd->setObjectName(QStringLiteral("tvwPrd"));
+    tvwPrd = WindowBuild::named<QTreeWidget>(left, QStringLiteral("tvwPrd"));
     tvwPrd->setHeaderHidden(true);
     tvwPrd->setUniformRowHeights(true);
     auto* lblFind = new QLabel(QStringLiteral("Find"), left);
@@ -114,8 +112,7 @@ FrmProductMaster::FrmProductMaster(AppState& st, QWidget* parent) : QWidget(pare
     leftLayout->addWidget(tvwPrd, 2);
 
     // --- right: the pages
-    tabMst = new QTabWidget(this);
-    tabMst->setObjectName(QStringLiteral("tabMst"));
+    tabMst = WindowBuild::named<QTabWidget>(this, QStringLiteral("tabMst"));
     tabMst->addTab(buildProductPage(), QStringLiteral("Product"));
     tabMst->addTab(buildGroupsPage(), QStringLiteral("&Groups"));
     tabMst->addTab(buildPartsPage(), QStringLiteral("P&arts"));
@@ -240,16 +237,14 @@ QWidget* FrmProductMaster::buildProductPage()
     txtPrdSpec = box(page, QStringLiteral("txtPrdSpec"), 200);
     cboPrdGrpMn = MastersUi::editableCombo(page, QStringLiteral("cboPrdGrpMn"));
     cboPrdGrp = MastersUi::editableCombo(page, QStringLiteral("cboPrdGrp"));
-    cboPrdType = new QComboBox(page);
-    cboPrdType->setObjectName(QStringLiteral("cboPrdType"));
+    cboPrdType = WindowBuild::named<QComboBox>(page, QStringLiteral("cboPrdType"));
     cboPrdType->addItem(QStringLiteral("1 - Raw material"), QStringLiteral("1"));
     cboPrdType->addItem(QStringLiteral("2 - Finished goods"), QStringLiteral("2"));
     cboPrdType->addItem(QStringLiteral("3 - Trading goods"), QStringLiteral("3"));
     cboPrdType->addItem(QStringLiteral("4 - Not carried to next year"), QStringLiteral("4"));
-    chkPrdNoCtrl = new QCheckBox(QStringLiteral("Batch-&wise stock"), page);
-    chkPrdNoCtrl->setObjectName(QStringLiteral("chkPrdNoCtrl"));
-    cboPrdExt2 = new QComboBox(page);
-    cboPrdExt2->setObjectName(QStringLiteral("cboPrdExt2"));
+    chkPrdNoCtrl =
+        WindowBuild::named<QCheckBox>(page, QStringLiteral("chkPrdNoCtrl"), QStringLiteral("Batch-&wise stock"));
+    cboPrdExt2 = WindowBuild::named<QComboBox>(page, QStringLiteral("cboPrdExt2"));
     // Mark 1 is the H1 schedule; any mark 1 to 9 shows the product in the highlight colour.
     cboPrdExt2->addItem(QStringLiteral("None"), QString());
     cboPrdExt2->addItem(QStringLiteral("1 - H1 Schedule"), QStringLiteral("1"));
@@ -267,14 +262,12 @@ QWidget* FrmProductMaster::buildProductPage()
     txtPrdReOrd = numberBox(page, QStringLiteral("txtPrdReOrd"));
     txtUPC = box(page, QStringLiteral("txtUPC"), 30);
     txtUPCBar = box(page, QStringLiteral("txtUPCBar"), 30);
-    grdFld = new QTableWidget(0, 2, page);
-    grdFld->setObjectName(QStringLiteral("grdFld"));
+    grdFld = WindowBuild::named<QTableWidget>(page, QStringLiteral("grdFld"), 0, 2);
     grdFld->setHorizontalHeaderLabels({QStringLiteral("Field"), QStringLiteral("Value")});
     grdFld->verticalHeader()->hide();
     grdFld->horizontalHeader()->setStretchLastSection(true);
     grdFld->setProperty("tag", QStringLiteral("NOENTER"));
-    lblStock = new QLabel(page);
-    lblStock->setObjectName(QStringLiteral("lblStock"));
+    lblStock = WindowBuild::named<QLabel>(page, QStringLiteral("lblStock"));
 
     const auto label = [page](const QString& text, QWidget* buddy) {
         auto* l = new QLabel(text, page);
@@ -397,8 +390,7 @@ QWidget* FrmProductMaster::buildGroupsPage()
 QWidget* FrmProductMaster::buildPartsPage()
 {
     auto* page = new QWidget(this);
-    cboPart = new QComboBox(page);
-    cboPart->setObjectName(QStringLiteral("cboPart"));
+    cboPart = WindowBuild::named<QComboBox>(page, QStringLiteral("cboPart"));
     for (int i = 1; i <= 5; ++i)
         cboPart->addItem(QStringLiteral("Part %1").arg(i), i);
     ListEditor::Setup s;
@@ -477,8 +469,7 @@ QWidget* FrmProductMaster::buildSettingsPage()
     auto* colour = new QGroupBox(QStringLiteral("Highlighted products"), page);
     auto* colForm = new QFormLayout(colour);
     txtColourAttrib = box(colour, QStringLiteral("txtColourAttrib"), 50);
-    lblColour = new QLabel(colour);
-    lblColour->setObjectName(QStringLiteral("lblColour"));
+    lblColour = WindowBuild::named<QLabel>(colour, QStringLiteral("lblColour"));
     lblColour->setMinimumWidth(120);
     cmdColour = button(colour, QStringLiteral("C&hoose Colour"), QStringLiteral("cmdColour"));
     cmdNoColour = button(colour, QStringLiteral("No Colo&ur"), QStringLiteral("cmdNoColour"));

@@ -1,5 +1,6 @@
 #include "masters/ui/FrmUnitCnv.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/ui/ErrorBox.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
@@ -23,30 +24,23 @@ FrmUnitCnv::FrmUnitCnv(AppState& st, QWidget* parent) : QDialog(parent), m_st(st
     setWindowTitle(QStringLiteral("Unit Conversion"));
     setModal(true);
 
-    txtPrdName = new QLineEdit(this);
-    txtPrdName->setObjectName(QStringLiteral("txtPrdName"));
+    txtPrdName = WindowBuild::named<QLineEdit>(this, QStringLiteral("txtPrdName"));
     txtPrdName->setReadOnly(true);
     txtPrdName->setFocusPolicy(Qt::NoFocus);
     lvwCnv = MastersUi::makeList(
         this, QStringLiteral("lvwCnv"),
         {QStringLiteral("From Unit"), QStringLiteral("Factor"), QStringLiteral("To Unit"), QStringLiteral("UnitCnvId")},
         {3});
-    cboFrUnit = new QComboBox(this);
-    cboFrUnit->setObjectName(QStringLiteral("cboFrUnit"));
-    txtFactor = new QLineEdit(this);
-    txtFactor->setObjectName(QStringLiteral("txtFactor"));
+    cboFrUnit = WindowBuild::named<QComboBox>(this, QStringLiteral("cboFrUnit"));
+    txtFactor = WindowBuild::named<QLineEdit>(this, QStringLiteral("txtFactor"));
     auto* v = new QDoubleValidator(0, 1e9, 6, txtFactor);
     v->setNotation(QDoubleValidator::StandardNotation);
     v->setLocale(QLocale::c());
     txtFactor->setValidator(v);
-    cboToUnit = new QComboBox(this);
-    cboToUnit->setObjectName(QStringLiteral("cboToUnit"));
-    cmdAdd = new QPushButton(QStringLiteral("&Add"), this);
-    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
-    cmdDelete = new QPushButton(QStringLiteral("&Delete"), this);
-    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cboToUnit = WindowBuild::named<QComboBox>(this, QStringLiteral("cboToUnit"));
+    cmdAdd = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdAdd"), QStringLiteral("&Add"));
+    cmdDelete = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
+    cmdClose = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
     for (QPushButton* b : {cmdAdd, cmdDelete, cmdClose})
         b->setAutoDefault(false);
 

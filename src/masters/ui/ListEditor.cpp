@@ -1,5 +1,6 @@
 #include "masters/ui/ListEditor.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/ui/ErrorBox.h"
 #include "core/Msg.h"
 #include "masters/ui/MastersUi.h"
@@ -17,34 +18,26 @@ ListEditor::ListEditor(Setup setup, QWidget* parent) : QWidget(parent), m_setup(
 {
     const QString& p = m_setup.prefix;
     setObjectName(QStringLiteral("fra") + p);
-    lst = new QListWidget(this);
-    lst->setObjectName(QStringLiteral("lst") + p);
+    lst = WindowBuild::named<QListWidget>(this, QStringLiteral("lst") + p);
     auto* form = new QFormLayout;
-    txtName = new QLineEdit(this);
-    txtName->setObjectName(QStringLiteral("txt%1Name").arg(p));
+    txtName = WindowBuild::named<QLineEdit>(this, QStringLiteral("txt%1Name").arg(p));
     txtName->setMaxLength(m_setup.nameWidth);
     form->addRow(m_setup.nameCaption, txtName);
     if (!m_setup.codeCaption.isEmpty()) {
-        txtCode = new QLineEdit(this);
-        txtCode->setObjectName(QStringLiteral("txt%1Code").arg(p));
+        txtCode = WindowBuild::named<QLineEdit>(this, QStringLiteral("txt%1Code").arg(p));
         form->addRow(m_setup.codeCaption, txtCode);
     }
     if (!m_setup.remarkCaption.isEmpty()) {
-        txtRemark = new QLineEdit(this);
-        txtRemark->setObjectName(QStringLiteral("txt%1Rmk").arg(p));
+        txtRemark = WindowBuild::named<QLineEdit>(this, QStringLiteral("txt%1Rmk").arg(p));
         form->addRow(m_setup.remarkCaption, txtRemark);
     }
     if (!m_setup.parentCaption.isEmpty()) {
-        cboParent = new QComboBox(this);
-        cboParent->setObjectName(QStringLiteral("cbo%1Parent").arg(p));
+        cboParent = WindowBuild::named<QComboBox>(this, QStringLiteral("cbo%1Parent").arg(p));
         form->addRow(m_setup.parentCaption, cboParent);
     }
-    cmdNew = new QPushButton(QStringLiteral("Ne&w"), this);
-    cmdNew->setObjectName(QStringLiteral("cmd%1New").arg(p));
-    cmdSave = new QPushButton(QStringLiteral("Sa&ve"), this);
-    cmdSave->setObjectName(QStringLiteral("cmd%1Save").arg(p));
-    cmdDelete = new QPushButton(QStringLiteral("De&lete"), this);
-    cmdDelete->setObjectName(QStringLiteral("cmd%1Delete").arg(p));
+    cmdNew = WindowBuild::named<QPushButton>(this, QStringLiteral("cmd%1New").arg(p), QStringLiteral("Ne&w"));
+    cmdSave = WindowBuild::named<QPushButton>(this, QStringLiteral("cmd%1Save").arg(p), QStringLiteral("Sa&ve"));
+    cmdDelete = WindowBuild::named<QPushButton>(this, QStringLiteral("cmd%1Delete").arg(p), QStringLiteral("De&lete"));
     for (QPushButton* b : {cmdNew, cmdSave, cmdDelete})
         b->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;

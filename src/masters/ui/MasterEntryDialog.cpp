@@ -1,5 +1,6 @@
 #include "masters/ui/MasterEntryDialog.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/ui/ErrorBox.h"
 #include "masters/ui/MastersUi.h"
 
@@ -36,14 +37,12 @@ MasterEntryDialog::MasterEntryDialog(AppState& st, SmallMasters::Kind kind, cons
 
     auto* form = new QFormLayout;
     if (!setup.codeCaption.isEmpty()) {
-        txtCode = new QLineEdit(this);
-        txtCode->setObjectName(QStringLiteral("txtCode"));
+        txtCode = WindowBuild::named<QLineEdit>(this, QStringLiteral("txtCode"));
         txtCode->setMaxLength(d.codeWidth);
         txtCode->setValidator(noApostrophe);
         form->addRow(setup.codeCaption, txtCode);
     }
-    txtName = new QLineEdit(this);
-    txtName->setObjectName(setup.nameBoxName);
+    txtName = WindowBuild::named<QLineEdit>(this, setup.nameBoxName);
     if (d.nameWidth > 0)
         txtName->setMaxLength(d.nameWidth);
     if (noApostrophe)
@@ -53,21 +52,19 @@ MasterEntryDialog::MasterEntryDialog(AppState& st, SmallMasters::Kind kind, cons
     txtName->setMinimumWidth(txtName->fontMetrics().averageCharWidth() * qMin(d.nameWidth > 0 ? d.nameWidth : 40, 40));
     form->addRow(setup.nameCaption, txtName);
     if (setup.locations) {
-        CboLoc = new QComboBox(this);
-        CboLoc->setObjectName(QStringLiteral("CboLoc"));
+        CboLoc = WindowBuild::named<QComboBox>(this, QStringLiteral("CboLoc"));
         ListDropDown::install(CboLoc);
         form->addRow(QStringLiteral("Location :"), CboLoc);
     }
-    lblId = new QLabel(this);
-    lblId->setObjectName(setup.idLabelName);
+    lblId = WindowBuild::named<QLabel>(this, setup.idLabelName);
     lblId->setVisible(false);
 
     static const char* const captions[] = {"&Save", "&Cancel"};
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (int i = 0; i < 2; ++i) {
-        auto* b = new QPushButton(QString::fromLatin1(captions[i]), this);
-        b->setObjectName(QStringLiteral("Command1_%1").arg(i));
+        auto* b = WindowBuild::named<QPushButton>(this, QStringLiteral("Command1_%1").arg(i),
+                                                  QString::fromLatin1(captions[i]));
         b->setAutoDefault(false);
         Command1[static_cast<size_t>(i)] = b;
         buttons->addWidget(b);

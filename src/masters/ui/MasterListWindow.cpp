@@ -1,5 +1,6 @@
 #include "masters/ui/MasterListWindow.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/ui/ErrorBox.h"
 #include "masters/ui/MastersUi.h"
 
@@ -24,8 +25,7 @@ MasterListWindow::MasterListWindow(AppState& st, SmallMasters::Kind kind, const 
     setObjectName(setup.windowName);
     setWindowTitle(setup.caption);
 
-    lvw = new QTreeWidget(this);
-    lvw->setObjectName(setup.listName);
+    lvw = WindowBuild::named<QTreeWidget>(this, setup.listName);
     lvw->setProperty("tag", QStringLiteral("NOENTER"));
     lvw->setRootIsDecorated(false);
     lvw->setUniformRowHeights(true);
@@ -47,15 +47,14 @@ MasterListWindow::MasterListWindow(AppState& st, SmallMasters::Kind kind, const 
     lvw->setMinimumWidth(total + 24);
     lvw->installEventFilter(this);
 
-    lblId = new QLabel(this);
-    lblId->setObjectName(setup.idLabelName);
+    lblId = WindowBuild::named<QLabel>(this, setup.idLabelName);
     lblId->setVisible(false);
 
     static const char* const captions[] = {"&New", "&Edit", "&Delete", "&Print", "&Close"};
     auto* buttons = new QHBoxLayout;
     for (int i = 0; i < 5; ++i) {
-        auto* b = new QPushButton(QString::fromLatin1(captions[i]), this);
-        b->setObjectName(QStringLiteral("Command1_%1").arg(i));
+        auto* b = WindowBuild::named<QPushButton>(this, QStringLiteral("Command1_%1").arg(i),
+                                                  QString::fromLatin1(captions[i]));
         Command1[static_cast<size_t>(i)] = b;
         buttons->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });

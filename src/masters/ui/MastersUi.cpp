@@ -1,5 +1,6 @@
 #include "masters/ui/MastersUi.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/Msg.h"
 #include "core/PubRec.h"
 #include "core/ui/DocSubWindow.h"
@@ -40,8 +41,7 @@ PickButtons pickDialog(QDialog* d, QTreeWidget* list, const QSize& size, const s
 
 QComboBox* editableCombo(QWidget* parent, const QString& name)
 {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
+    auto* c = WindowBuild::named<QComboBox>(parent, name);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
     return c;
@@ -85,8 +85,7 @@ bool ListItem::operator<(const QTreeWidgetItem& other) const
 
 QTreeWidget* makeList(QWidget* parent, const QString& name, const QStringList& headers, const QList<int>& hidden)
 {
-    auto* lv = new QTreeWidget(parent);
-    lv->setObjectName(name);
+    auto* lv = WindowBuild::named<QTreeWidget>(parent, name);
     lv->setRootIsDecorated(false);
     lv->setUniformRowHeights(true);
     lv->setAllColumnsShowFocus(true);
@@ -101,8 +100,7 @@ QTreeWidget* makeList(QWidget* parent, const QString& name, const QStringList& h
 
 QTableView* makeProductView(QWidget* parent, const QString& name, ProductListModel* model)
 {
-    auto* v = new QTableView(parent);
-    v->setObjectName(name);
+    auto* v = WindowBuild::named<QTableView>(parent, name);
     v->setModel(model);
     v->setSelectionBehavior(QAbstractItemView::SelectRows);
     v->setSelectionMode(QAbstractItemView::SingleSelection);

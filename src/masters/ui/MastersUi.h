@@ -27,33 +27,6 @@ void showWindow(AppState& st, QWidget* w);
 // Reads the shared product lists again after products changed.
 void requeryProductLists(AppState& st);
 
-// The New, Edit, Delete, Search, Save, Cancel and Close buttons of a master
-// window, wired to its handlers and function keys.
-template <class W>
-void commandButtons(W* w, const QString& closeCaption)
-{
-    using WindowBuild::button;
-    w->cmdNew = button(w, QStringLiteral("&New"), QStringLiteral("cmdNew"));
-    w->cmdEdit = button(w, QStringLiteral("&Edit"), QStringLiteral("cmdEdit"));
-    w->cmdDel = button(w, QStringLiteral("&Delete"), QStringLiteral("cmdDel"));
-    w->cmdSearch = button(w, QStringLiteral("Sea&rch"), QStringLiteral("cmdSearch"));
-    w->cmdSave = button(w, QStringLiteral("&Save"), QStringLiteral("cmdSave"));
-    w->cmdCancel = button(w, QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"));
-    w->cmdClose = button(w, closeCaption, QStringLiteral("cmdClose"));
-    const struct {
-        QPushButton* b;
-        void (W::*slot)();
-        Qt::Key key;
-    } wiring[] = {{w->cmdNew, &W::cmdNew_Click, Qt::Key_F8},   {w->cmdEdit, &W::cmdEdit_Click, Qt::Key_F2},
-                  {w->cmdDel, &W::cmdDel_Click, Qt::Key_F3},   {w->cmdSearch, &W::cmdSearch_Click, Qt::Key_F9},
-                  {w->cmdSave, &W::cmdSave_Click, Qt::Key_F6}, {w->cmdCancel, &W::cmdCancel_Click, Qt::Key_F7}};
-    for (const auto& c : wiring) {
-        QObject::connect(c.b, &QPushButton::clicked, w, c.slot);
-        KeyFilter::bindKey(w, QKeySequence(c.key), c.b);
-    }
-    QObject::connect(w->cmdClose, &QPushButton::clicked, w, &QWidget::close);
-}
-
 // A pick dialog's body: the list above "&Select" and "&Close"; a header click
 // sorts by that column as text, and a double click selects.
 struct PickButtons {

@@ -1,5 +1,6 @@
 #include "masters/ui/frmActDefByDn.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/ui/ErrorBox.h"
 #include "core/Msg.h"
 #include "masters/ByDownDefs.h"
@@ -38,15 +39,13 @@ frmActDefByDn::frmActDefByDn(AppState& st, QWidget* parent) : QWidget(parent), m
     // No apostrophe in any field.
     auto* noApostrophe = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^']*")), this);
     const auto code = [this, noApostrophe](const char* name) {
-        auto* le = new QLineEdit(this);
-        le->setObjectName(QString::fromLatin1(name));
+        auto* le = WindowBuild::named<QLineEdit>(this, QString::fromLatin1(name));
         le->setValidator(noApostrophe);
         le->installEventFilter(this);
         return le;
     };
     const auto names = [this, noApostrophe](const char* name) {
-        auto* cb = new QComboBox(this);
-        cb->setObjectName(QString::fromLatin1(name));
+        auto* cb = WindowBuild::named<QComboBox>(this, QString::fromLatin1(name));
         cb->setEditable(true);
         cb->setInsertPolicy(QComboBox::NoInsert);
         cb->setValidator(noApostrophe);
@@ -57,18 +56,14 @@ frmActDefByDn::frmActDefByDn(AppState& st, QWidget* parent) : QWidget(parent), m
     };
     txtOwnAct = code("txtOwnAct");
     cmbOwnAct = names("cmbOwnAct");
-    cmdSaveOwn = new QPushButton(QStringLiteral("S&ave"), this);
-    cmdSaveOwn->setObjectName(QStringLiteral("cmdSaveOwn"));
+    cmdSaveOwn = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdSaveOwn"), QStringLiteral("S&ave"));
     txtActGrp = code("txtActGrp");
     cmbActName = names("cmbActName");
-    lstAct = new QListWidget(this);
-    lstAct->setObjectName(QStringLiteral("lstAct"));
+    lstAct = WindowBuild::named<QListWidget>(this, QStringLiteral("lstAct"));
     txtByDnAct = code("txtByDnAct");
     cmbByDnAct = names("cmbByDnAct");
-    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdClose = new QPushButton(QStringLiteral("C&lose"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdSave = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdSave"), QStringLiteral("&Save"));
+    cmdClose = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdClose"), QStringLiteral("C&lose"));
     for (QPushButton* b : {cmdSaveOwn, cmdSave, cmdClose})
         b->setAutoDefault(false);
 

@@ -1,5 +1,6 @@
 #include "masters/ui/frmActGrpMst.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/ui/ErrorBox.h"
 #include "core/Msg.h"
 #include "core/ui/ListDropDown.h"
@@ -16,28 +17,24 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmActGrpMst::frmActGrpMst(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
+frmActGrpMst::frmActGrpMst(AppState& st, QWidget* parent) : MasterFormWindow(st, parent)
 {
     setObjectName(QStringLiteral("frmActGrpMst"));
     setWindowTitle(QStringLiteral("Account Group Master"));
 
-    lblId = new QLabel(this);
-    lblId->setObjectName(QStringLiteral("lblId"));
+    lblId = WindowBuild::named<QLabel>(this, QStringLiteral("lblId"));
     lblId->setFrameShape(QFrame::Panel);
     lblId->setFrameShadow(QFrame::Sunken);
-    txtGrpName = new QLineEdit(this);
-    txtGrpName->setObjectName(QStringLiteral("txtGrpName"));
+    txtGrpName = WindowBuild::named<QLineEdit>(this, QStringLiteral("txtGrpName"));
     txtGrpName->setMaxLength(50);  // the column's width
-    txtGrpCode = new QLineEdit(this);
-    txtGrpCode->setObjectName(QStringLiteral("txtGrpCode"));
+    txtGrpCode = WindowBuild::named<QLineEdit>(this, QStringLiteral("txtGrpCode"));
     txtGrpCode->setMaxLength(20);
-    cmbGrpType = new QComboBox(this);
-    cmbGrpType->setObjectName(QStringLiteral("cmbGrpType"));
+    cmbGrpType = WindowBuild::named<QComboBox>(this, QStringLiteral("cmbGrpType"));
     ListDropDown::install(cmbGrpType);
-    chkPNL = new QCheckBox(QStringLiteral("This is trading account Group"), this);
-    chkPNL->setObjectName(QStringLiteral("chkPNL"));
+    chkPNL =
+        WindowBuild::named<QCheckBox>(this, QStringLiteral("chkPNL"), QStringLiteral("This is trading account Group"));
 
-    MastersUi::commandButtons(this, QStringLiteral("C&lose"));
+    makeCommands(QStringLiteral("C&lose"));
 
     auto* form = new QGridLayout;
     const auto label = [this](const QString& text, QWidget* buddy) {
@@ -84,27 +81,10 @@ frmActGrpMst::frmActGrpMst(AppState& st, QWidget* parent) : QWidget(parent), m_s
     FillGroupTypes();
 }
 
-void frmActGrpMst::setId(long long id)
-{
-    m_id = id;
-    lblId->setText(id != 0 ? QString::number(id) : QString());
-}
-
 void frmActGrpMst::setFieldsEnabled(bool on)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{txtGrpName, txtGrpCode, cmbGrpType, chkPNL})
         w->setEnabled(on);
-}
-
-void frmActGrpMst::setButtons(bool nw, bool edit, bool del, bool search, bool save, bool cancel)
-{
-    cmdNew->setEnabled(nw);
-    cmdEdit->setEnabled(edit);
-    cmdDel->setEnabled(del);
-    cmdSearch->setEnabled(search);
-    cmdSave->setEnabled(save);
-    cmdCancel->setEnabled(cancel);
-    cmdClose->setEnabled(true);
 }
 
 void frmActGrpMst::ResetGroupForm()
@@ -247,23 +227,6 @@ void frmActGrpMst::cmdDel_Click()
         })) {
         return;
     }
-    ResetGroupForm();
-    cmdNew->setFocus();
-}
-
-void frmActGrpMst::cmdSearch_Click()
-{
-    setId(openSearch());
-    if (id() == 0)
-        return;
-    if (ShowGroup()) {
-        setButtons(false, true, true, true, false, true);
-        cmdEdit->setFocus();
-    }
-}
-
-void frmActGrpMst::cmdCancel_Click()
-{
     ResetGroupForm();
     cmdNew->setFocus();
 }

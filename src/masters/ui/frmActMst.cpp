@@ -1,5 +1,6 @@
 #include "masters/ui/frmActMst.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/ui/ErrorBox.h"
 #include "core/KVChkRgt.h"
 #include "core/Msg.h"
@@ -70,23 +71,20 @@ public:
 
 }  // namespace
 
-frmActMst::frmActMst(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
+frmActMst::frmActMst(AppState& st, QWidget* parent) : MasterFormWindow(st, parent)
 {
     setObjectName(QStringLiteral("frmActMst"));
     setWindowTitle(QStringLiteral("Account Master"));
 
     const auto box = [](QWidget* parent, const QString& name) {
-        auto* b = new QLineEdit(parent);
-        b->setObjectName(name);
+        auto* b = WindowBuild::named<QLineEdit>(parent, name);
         return b;
     };
     const auto list = [](QWidget* parent, const QString& name) {
-        auto* c = new QComboBox(parent);
-        c->setObjectName(name);
+        auto* c = WindowBuild::named<QComboBox>(parent, name);
         return c;
     };
-    lblId = new QLabel(this);
-    lblId->setObjectName(QStringLiteral("lblId"));
+    lblId = WindowBuild::named<QLabel>(this, QStringLiteral("lblId"));
     lblId->setFrameShape(QFrame::Panel);
     lblId->setFrameShadow(QFrame::Sunken);
     lblId->setMinimumWidth(80);
@@ -95,14 +93,11 @@ frmActMst::frmActMst(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
     cmbGrp = list(this, QStringLiteral("cmbGrp"));
     CboMType = list(this, QStringLiteral("CboMType"));
     cboActType = list(this, QStringLiteral("cboActType"));
-    chkLBT = new QCheckBox(QStringLiteral("LBT Party"), this);
-    chkLBT->setObjectName(QStringLiteral("chkLBT"));
+    chkLBT = WindowBuild::named<QCheckBox>(this, QStringLiteral("chkLBT"), QStringLiteral("LBT Party"));
 
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1 = WindowBuild::named<QTabWidget>(this, QStringLiteral("SSTab1"));
     SSTab1->tabBar()->setFocusPolicy(Qt::NoFocus);
-    FrameActMst = new QGroupBox(SSTab1);
-    FrameActMst->setObjectName(QStringLiteral("FrameActMst"));
+    FrameActMst = WindowBuild::named<QGroupBox>(SSTab1, QStringLiteral("FrameActMst"));
     TxtAdd1 = box(FrameActMst, QStringLiteral("TxtAdd1"));
     TxtAdd2 = box(FrameActMst, QStringLiteral("TxtAdd2"));
     TxtAdd3 = box(FrameActMst, QStringLiteral("TxtAdd3"));
@@ -138,7 +133,7 @@ frmActMst::frmActMst(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
     txtEXT4 = box(extras, QStringLiteral("txtEXT4"));
     txtEXT5 = box(extras, QStringLiteral("txtEXT5"));
 
-    MastersUi::commandButtons(this, QStringLiteral("X  C&lose"));
+    makeCommands(QStringLiteral("X  C&lose"));
 
     // --- layout, in the order Enter moves through the fields
     auto* head = new QFormLayout;
@@ -248,12 +243,6 @@ QList<QWidget*> frmActMst::fields() const
             txtEXT6,    txtCP1,     txtCP2,   txtCP3,     txtEXT1,    txtEXT2,   txtEXT3,   txtEXT4,   txtEXT5};
 }
 
-void frmActMst::setId(long long id)
-{
-    m_id = id;
-    lblId->setText(id != 0 ? QString::number(id) : QString());
-}
-
 void frmActMst::SetFieldLengths()
 {
     txtActName->setMaxLength(50);
@@ -298,17 +287,6 @@ void frmActMst::FillLists()
         for (const CodedItem& s : AccountData::GSTStates(*m_st.gcnDatSet))
             cmbState->addItem(s.caption, s.code);
     });
-}
-
-void frmActMst::setButtons(bool nw, bool edit, bool del, bool search, bool save, bool cancel)
-{
-    cmdNew->setEnabled(nw);
-    cmdEdit->setEnabled(edit);
-    cmdDel->setEnabled(del);
-    cmdSearch->setEnabled(search);
-    cmdSave->setEnabled(save);
-    cmdCancel->setEnabled(cancel);
-    cmdClose->setEnabled(true);
 }
 
 void frmActMst::setFieldsEnabled(bool on)
@@ -558,23 +536,6 @@ void frmActMst::cmdDel_Click()
                    Msg::No}) != Msg::Yes)
         return;
     ErrorBox::guardStep(QStringLiteral("Deleting "), [&] { AccountData::DeleteAccount(*m_st.gcnMst, id()); });
-    ResetAccountForm();
-    cmdNew->setFocus();
-}
-
-void frmActMst::cmdSearch_Click()
-{
-    setId(openSearch());
-    if (id() == 0)
-        return;
-    if (ShowAccount()) {
-        setButtons(false, true, true, true, false, true);
-        cmdEdit->setFocus();
-    }
-}
-
-void frmActMst::cmdCancel_Click()
-{
     ResetAccountForm();
     cmdNew->setFocus();
 }

@@ -7,26 +7,20 @@
 // F7 cancel.
 #pragma once
 
-#include "core/AppState.h"
-
-#include <QWidget>
-#include <functional>
+#include "masters/ui/MasterFormWindow.h"
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 class QTabWidget;
 struct Account;
 
-class frmActMst : public QWidget {
+class frmActMst : public MasterFormWindow {
     Q_OBJECT
 public:
     explicit frmActMst(AppState& st, QWidget* parent = nullptr);
 
-    QLabel* lblId = nullptr;
     QLineEdit* txtActName = nullptr;
     QLineEdit* txtActCode = nullptr;
     QComboBox* cmbGrp = nullptr;
@@ -65,19 +59,6 @@ public:
     QLineEdit* txtEXT5 = nullptr;
     QComboBox* cmbArea = nullptr;
     QLineEdit* txtEXT6 = nullptr;
-    QPushButton* cmdNew = nullptr;
-    QPushButton* cmdEdit = nullptr;
-    QPushButton* cmdDel = nullptr;
-    QPushButton* cmdSearch = nullptr;
-    QPushButton* cmdSave = nullptr;
-    QPushButton* cmdCancel = nullptr;
-    QPushButton* cmdClose = nullptr;
-
-    // Shows the search dialog over this window and gives the id picked, 0
-    // for none; tests may replace it.
-    std::function<long long()> openSearch;
-
-    bool adding() const { return m_adding; }
 
     void SetFieldLengths();
     void FillLists();
@@ -89,27 +70,20 @@ public:
     // True when no use of the shown account was found and it may go.
     bool AccountInUse();
 
-    void cmdNew_Click();
-    void cmdEdit_Click();
-    void cmdSave_Click();
-    void cmdDel_Click();
-    void cmdSearch_Click();
-    void cmdCancel_Click();
+    void cmdNew_Click() override;
+    void cmdEdit_Click() override;
+    void cmdSave_Click() override;
+    void cmdDel_Click() override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void resetForm() override { ResetAccountForm(); }
+    bool showRow() override { return ShowAccount(); }
 
 private:
     QList<QLineEdit*> detailBoxes() const;
     QList<QWidget*> fields() const;
     Account gather() const;
-    void setButtons(bool nw, bool edit, bool del, bool search, bool save, bool cancel);
     void setFieldsEnabled(bool on);
     void chooseByData(QComboBox* c, const QVariant& code);
-    long long id() const { return m_id; }
-    // Takes the row's id and shows it in lblId (empty for 0).
-    void setId(long long id);
-    AppState& m_st;
-    bool m_adding = false;
-    long long m_id = 0;  // the row shown (or the id a new row takes); 0 for none
 };

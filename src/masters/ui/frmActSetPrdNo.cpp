@@ -1,5 +1,6 @@
 #include "masters/ui/frmActSetPrdNo.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/ui/ErrorBox.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
@@ -33,10 +34,8 @@ frmActSetPrdNo::frmActSetPrdNo(AppState& st, QWidget* parent) : QWidget(parent),
         return l;
     };
 
-    cboDocId = new QComboBox(this);
-    cboDocId->setObjectName(QStringLiteral("cboDocId"));
-    DTPDate = new DateField(this);
-    DTPDate->setObjectName(QStringLiteral("DTPDate"));
+    cboDocId = WindowBuild::named<QComboBox>(this, QStringLiteral("cboDocId"));
+    DTPDate = WindowBuild::named<DateField>(this, QStringLiteral("DTPDate"));
     DTPDate->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
     DTPDate->setCalendarPopup(true);
     auto* head = new QHBoxLayout;
@@ -50,8 +49,7 @@ frmActSetPrdNo::frmActSetPrdNo(AppState& st, QWidget* parent) : QWidget(parent),
     const QList<PostingDefs::ComponentInfo>& comps = PostingDefs::Components();
     int rows[2] = {0, 0};
     for (int i = 0; i < comps.size(); ++i) {
-        auto* cb = new QComboBox(this);
-        cb->setObjectName(QString::fromLatin1(comps[i].listName));
+        auto* cb = WindowBuild::named<QComboBox>(this, QString::fromLatin1(comps[i].listName));
         cb->setMinimumContentsLength(20);
         ListDropDown::install(cb);
         lists[size_t(i)] = cb;
@@ -62,14 +60,10 @@ frmActSetPrdNo::frmActSetPrdNo(AppState& st, QWidget* parent) : QWidget(parent),
     }
     ListDropDown::install(cboDocId);
 
-    cmdShow = new QPushButton(QStringLiteral("S&how"), this);
-    cmdShow->setObjectName(QStringLiteral("cmdShow"));
-    cmdSearch = new QPushButton(QStringLiteral("Sea&rch"), this);
-    cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
-    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdClose = new QPushButton(QStringLiteral("C&lose"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdShow = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdShow"), QStringLiteral("S&how"));
+    cmdSearch = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdSearch"), QStringLiteral("Sea&rch"));
+    cmdSave = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdSave"), QStringLiteral("&Save"));
+    cmdClose = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdClose"), QStringLiteral("C&lose"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (QPushButton* b : {cmdShow, cmdSearch, cmdSave, cmdClose}) {

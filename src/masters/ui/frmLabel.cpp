@@ -1,5 +1,6 @@
 #include "masters/ui/frmLabel.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/ui/ErrorBox.h"
 #include "core/Msg.h"
 #include "masters/ui/MastersUi.h"
@@ -37,8 +38,7 @@ frmLabel::frmLabel(AppState& st, QWidget* parent) : QDialog(parent), m_st(st)
     setWindowTitle(QStringLiteral("Print Label"));
     setModal(true);
 
-    fgLbl = new QTableWidget(0, 7, this);
-    fgLbl->setObjectName(QStringLiteral("fgLbl"));
+    fgLbl = WindowBuild::named<QTableWidget>(this, QStringLiteral("fgLbl"), 0, 7);
     fgLbl->setHorizontalHeaderLabels(
         {QStringLiteral("Quantity"), QStringLiteral("Retail Code"), QStringLiteral("Product Name"),
          QStringLiteral("BatchNo"), QStringLiteral("Expiry Date"), QStringLiteral("PrdId"), QStringLiteral("SpDetId")});
@@ -49,20 +49,16 @@ frmLabel::frmLabel(AppState& st, QWidget* parent) : QDialog(parent), m_st(st)
     fgLbl->setColumnWidth(ColPrdName, 260);
     fgLbl->setItemDelegateForColumn(ColQty, new DigitsDelegate(fgLbl));
     fgLbl->setProperty("tag", QStringLiteral("NOENTER"));
-    chkSelAll = new QCheckBox(QStringLiteral("&Select All"), this);
-    chkSelAll->setObjectName(QStringLiteral("chkSelAll"));
+    chkSelAll = WindowBuild::named<QCheckBox>(this, QStringLiteral("chkSelAll"), QStringLiteral("&Select All"));
     auto* sheet = new QGroupBox(QStringLiteral("Label"), this);
-    optNormal = new QRadioButton(QStringLiteral("&Normal (3 X 10)"), sheet);
-    optNormal->setObjectName(QStringLiteral("optNormal"));
-    optNormal12 = new QRadioButton(QStringLiteral("Nor&mal (3 X 12)"), sheet);
-    optNormal12->setObjectName(QStringLiteral("optNormal12"));
-    optLaser = new QRadioButton(QStringLiteral("&Lasor (3 X 7)"), sheet);
-    optLaser->setObjectName(QStringLiteral("optLaser"));
+    optNormal =
+        WindowBuild::named<QRadioButton>(sheet, QStringLiteral("optNormal"), QStringLiteral("&Normal (3 X 10)"));
+    optNormal12 =
+        WindowBuild::named<QRadioButton>(sheet, QStringLiteral("optNormal12"), QStringLiteral("Nor&mal (3 X 12)"));
+    optLaser = WindowBuild::named<QRadioButton>(sheet, QStringLiteral("optLaser"), QStringLiteral("&Lasor (3 X 7)"));
     optNormal->setChecked(true);
-    cmdPrint = new QPushButton(QStringLiteral("&Print"), this);
-    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdPrint = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdPrint"), QStringLiteral("&Print"));
+    cmdClose = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
     for (QPushButton* b : {cmdPrint, cmdClose})
         b->setAutoDefault(false);
 

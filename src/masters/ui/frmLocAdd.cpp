@@ -1,5 +1,6 @@
 #include "masters/ui/frmLocAdd.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/ui/ErrorBox.h"
 #include "core/Msg.h"
 #include "core/ui/ListDropDown.h"
@@ -73,13 +74,11 @@ frmLocAdd::frmLocAdd(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
     setWindowTitle(QStringLiteral("Location"));
 
     const auto box = [this](const char* name) {
-        auto* b = new QLineEdit(this);
-        b->setObjectName(QString::fromLatin1(name));
+        auto* b = WindowBuild::named<QLineEdit>(this, QString::fromLatin1(name));
         return b;
     };
     const auto list = [this](const char* name) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(name));
+        auto* c = WindowBuild::named<QComboBox>(this, QString::fromLatin1(name));
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
         c->setValidator(noApostrophe(c));
@@ -106,14 +105,10 @@ frmLocAdd::frmLocAdd(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
     TxtName->setValidator(noApostrophe(TxtName));
     txtCode->setValidator(noApostrophe(txtCode));
 
-    lblInfo = new QLabel(this);
-    lblInfo->setObjectName(QStringLiteral("lblInfo"));
-    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdReg = new QPushButton(QStringLiteral("&Register location"), this);
-    cmdReg->setObjectName(QStringLiteral("cmdReg"));
-    cmdClose = new QPushButton(QStringLiteral("C&lose"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    lblInfo = WindowBuild::named<QLabel>(this, QStringLiteral("lblInfo"));
+    cmdSave = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdSave"), QStringLiteral("&Save"));
+    cmdReg = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdReg"), QStringLiteral("&Register location"));
+    cmdClose = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdClose"), QStringLiteral("C&lose"));
 
     // Fields in their entry order, which is also the tab order.
     const QList<QPair<QString, QWidget*>> fields{{QStringLiteral("Location Name"), TxtName},

@@ -30,8 +30,7 @@ namespace {
 // A rate or percentage box: digits and one full stop, in the kind's range.
 QLineEdit* rateBox(QWidget* parent, const QString& name, NumberRange::Kind kind)
 {
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(name);
+    auto* b = WindowBuild::named<QLineEdit>(parent, name);
     auto* v = new QDoubleValidator(0, 1e12, 4, b);
     v->setNotation(QDoubleValidator::StandardNotation);
     v->setLocale(QLocale::c());
@@ -50,22 +49,16 @@ frmPrdRate::frmPrdRate(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
     setObjectName(QStringLiteral("frmPrdRate"));
     setWindowTitle(QStringLiteral("Product Rate"));
 
-    txtPrdName = new QLineEdit(this);
-    txtPrdName->setObjectName(QStringLiteral("txtPrdName"));
-    cboUnit = new QComboBox(this);
-    cboUnit->setObjectName(QStringLiteral("cboUnit"));
-    DTPDate = new DateField(this);
-    DTPDate->setObjectName(QStringLiteral("DTPDate"));
+    txtPrdName = WindowBuild::named<QLineEdit>(this, QStringLiteral("txtPrdName"));
+    cboUnit = WindowBuild::named<QComboBox>(this, QStringLiteral("cboUnit"));
+    DTPDate = WindowBuild::named<DateField>(this, QStringLiteral("DTPDate"));
     DTPDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     DTPDate->setCalendarPopup(true);
     DTPDate->setDate(QDate::currentDate());
-    optGeneral = new QRadioButton(QStringLiteral("General"), this);
-    optGeneral->setObjectName(QStringLiteral("optGeneral"));
-    optParty = new QRadioButton(QStringLiteral("&Party"), this);
-    optParty->setObjectName(QStringLiteral("optParty"));
+    optGeneral = WindowBuild::named<QRadioButton>(this, QStringLiteral("optGeneral"), QStringLiteral("General"));
+    optParty = WindowBuild::named<QRadioButton>(this, QStringLiteral("optParty"), QStringLiteral("&Party"));
     optGeneral->setChecked(true);
-    cboParty = new QComboBox(this);
-    cboParty->setObjectName(QStringLiteral("cboParty"));
+    cboParty = WindowBuild::named<QComboBox>(this, QStringLiteral("cboParty"));
     cboParty->setEnabled(false);
     using NumberRange::Kind;
     txtPurRate = rateBox(this, QStringLiteral("txtPurRate"), Kind::Rate);
@@ -73,8 +66,7 @@ frmPrdRate::frmPrdRate(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
     txtMRP = rateBox(this, QStringLiteral("txtMRP"), Kind::Rate);
     txtRateA = rateBox(this, QStringLiteral("txtRateA"), Kind::Rate);
     txtDiscRate = rateBox(this, QStringLiteral("txtDiscRate"), Kind::Percent);
-    cboTaxType = new QComboBox(this);
-    cboTaxType->setObjectName(QStringLiteral("cboTaxType"));
+    cboTaxType = WindowBuild::named<QComboBox>(this, QStringLiteral("cboTaxType"));
     cboTaxType->addItem(QString(), 0);
     for (int t = 1; t <= 6; ++t)
         cboTaxType->addItem(mdlPhrmTmp::TaxTypeName(t), t);

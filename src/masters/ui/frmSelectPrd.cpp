@@ -1,5 +1,6 @@
 #include "masters/ui/frmSelectPrd.h"
 
+#include "core/ui/WindowBuild.h"
 #include "masters/ProductListModel.h"
 #include "masters/ui/MastersUi.h"
 
@@ -17,8 +18,7 @@ frmSelectPrd::frmSelectPrd(AppState& st, QWidget* parent) : QDialog(parent), m_s
     // Enter chooses here, in the box and in the list alike.
     setProperty("tag", QStringLiteral("NOENTER"));
 
-    txtPrdSel = new QLineEdit(this);
-    txtPrdSel->setObjectName(QStringLiteral("txtPrdSel"));
+    txtPrdSel = WindowBuild::named<QLineEdit>(this, QStringLiteral("txtPrdSel"));
     m_model = new ProductListModel({{ProductListModel::Column::Name, QStringLiteral("Product Name")},
                                     {ProductListModel::Column::Description, QStringLiteral("Description")},
                                     {ProductListModel::Column::Id, QStringLiteral("PrdId")},

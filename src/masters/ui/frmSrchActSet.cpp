@@ -1,5 +1,6 @@
 #include "masters/ui/frmSrchActSet.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/FurModTemp.h"
 #include "core/Msg.h"
 #include "core/ui/ErrorBox.h"
@@ -23,8 +24,7 @@ frmSrchActSet::frmSrchActSet(AppState& st, QWidget* parent) : QDialog(parent), m
     setWindowTitle(QStringLiteral("Search Accounts Defnition"));
     setModal(true);
 
-    lvS = new QTreeWidget(this);
-    lvS->setObjectName(QStringLiteral("lvS"));
+    lvS = WindowBuild::named<QTreeWidget>(this, QStringLiteral("lvS"));
     lvS->setRootIsDecorated(false);
     lvS->setHeaderLabels(
         {QStringLiteral("Definition Date "), QStringLiteral("Document "), QStringLiteral("TaxSet1Id")});

@@ -18,8 +18,7 @@ frmSrchMultiPrd::frmSrchMultiPrd(AppState& st, QWidget* parent) : QDialog(parent
     setWindowTitle(QStringLiteral("Select Products"));
     setModal(true);
 
-    txtPrdName = new QLineEdit(this);
-    txtPrdName->setObjectName(QStringLiteral("txtPrdName"));
+    txtPrdName = WindowBuild::named<QLineEdit>(this, QStringLiteral("txtPrdName"));
     auto* lbl = new QLabel(QStringLiteral("Product &Name"), this);
     lbl->setBuddy(txtPrdName);
     m_model = new ProductListModel({{ProductListModel::Column::Name, QStringLiteral("Product Name")},

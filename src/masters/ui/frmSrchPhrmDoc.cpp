@@ -1,5 +1,6 @@
 #include "masters/ui/frmSrchPhrmDoc.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/ui/ErrorBox.h"
 #include "masters/DocSearch.h"
 #include "masters/ui/MastersUi.h"
@@ -29,16 +30,13 @@ frmSrchPhrmDoc::frmSrchPhrmDoc(AppState& st, QWidget* parent)
     : DocSearchDialog(st, parent, QStringLiteral("frmSrchPhrmDoc"), QStringLiteral("Search for Voucher"),
                       phrmDocColumns(), false, true)
 {
-    DTPFrDt = new DateField(this);
-    DTPFrDt->setObjectName(QStringLiteral("DTPFrDt"));
-    DTPToDt = new DateField(this);
-    DTPToDt->setObjectName(QStringLiteral("DTPToDt"));
+    DTPFrDt = WindowBuild::named<DateField>(this, QStringLiteral("DTPFrDt"));
+    DTPToDt = WindowBuild::named<DateField>(this, QStringLiteral("DTPToDt"));
     for (DateField* d : {DTPFrDt, DTPToDt}) {
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         d->setCalendarPopup(true);
     }
-    cmdShowAll = new QPushButton(QStringLiteral("&Show All"), this);
-    cmdShowAll->setObjectName(QStringLiteral("cmdShowAll"));
+    cmdShowAll = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdShowAll"), QStringLiteral("&Show All"));
     cmdShowAll->setAutoDefault(false);
 
     auto* dates = new QHBoxLayout;

@@ -22,14 +22,10 @@ frmSrchPrd::frmSrchPrd(AppState& st, QWidget* parent) : QDialog(parent), m_st(st
     setWindowTitle(QStringLiteral("Search Product"));
     setModal(true);
 
-    optName = new QRadioButton(QStringLiteral("Product &Name"), this);
-    optName->setObjectName(QStringLiteral("optName"));
-    optCode = new QRadioButton(QStringLiteral("Product &Code"), this);
-    optCode->setObjectName(QStringLiteral("optCode"));
-    txtPrdName = new QLineEdit(this);
-    txtPrdName->setObjectName(QStringLiteral("txtPrdName"));
-    txtPrdCode = new QLineEdit(this);
-    txtPrdCode->setObjectName(QStringLiteral("txtPrdCode"));
+    optName = WindowBuild::named<QRadioButton>(this, QStringLiteral("optName"), QStringLiteral("Product &Name"));
+    optCode = WindowBuild::named<QRadioButton>(this, QStringLiteral("optCode"), QStringLiteral("Product &Code"));
+    txtPrdName = WindowBuild::named<QLineEdit>(this, QStringLiteral("txtPrdName"));
+    txtPrdCode = WindowBuild::named<QLineEdit>(this, QStringLiteral("txtPrdCode"));
     lblHelp = new QLabel(QStringLiteral("Type the first letters, or * and any part, or one ? for each letter to skip "
                                         "followed by the rest."),
                          this);

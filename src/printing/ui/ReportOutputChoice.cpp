@@ -1,5 +1,6 @@
 #include "printing/ui/ReportOutputChoice.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/Msg.h"
 
 #include <QFileDialog>
@@ -13,14 +14,10 @@ ReportOutputChoice::ReportOutputChoice(QWidget* parent, bool withFileButton, boo
     : QGroupBox(QStringLiteral("Out Put"), parent)
 {
     setObjectName(QStringLiteral("fraOutPut"));
-    optScreen = new QRadioButton(QStringLiteral("&Screen"), this);
-    optScreen->setObjectName(QStringLiteral("optScreen"));
-    optPrinter = new QRadioButton(QStringLiteral("&Printer"), this);
-    optPrinter->setObjectName(QStringLiteral("optPrinter"));
-    optFile = new QRadioButton(QStringLiteral("&File"), this);
-    optFile->setObjectName(QStringLiteral("optFile"));
-    txtFileName = new QLineEdit(this);
-    txtFileName->setObjectName(QStringLiteral("txtFileName"));
+    optScreen = WindowBuild::named<QRadioButton>(this, QStringLiteral("optScreen"), QStringLiteral("&Screen"));
+    optPrinter = WindowBuild::named<QRadioButton>(this, QStringLiteral("optPrinter"), QStringLiteral("&Printer"));
+    optFile = WindowBuild::named<QRadioButton>(this, QStringLiteral("optFile"), QStringLiteral("&File"));
+    txtFileName = WindowBuild::named<QLineEdit>(this, QStringLiteral("txtFileName"));
 
     auto* options = new QHBoxLayout;
     options->addWidget(optScreen);
@@ -35,8 +32,8 @@ ReportOutputChoice::ReportOutputChoice(QWidget* parent, bool withFileButton, boo
 
     if (!withFileButton)
         return;
-    cmdFileName = new QPushButton(QStringLiteral("&File Name ..."), this);
-    cmdFileName->setObjectName(QStringLiteral("cmdFileName"));
+    cmdFileName =
+        WindowBuild::named<QPushButton>(this, QStringLiteral("cmdFileName"), QStringLiteral("&File Name ..."));
     cmdFileName->setAutoDefault(false);
     cmdFileName->setEnabled(false);
     file->addWidget(cmdFileName);

@@ -1,5 +1,6 @@
 #include "printing/ui/ReportPreview.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/Msg.h"
 #include "printing/ReportOutput.h"
 
@@ -28,8 +29,7 @@ double pixelsPerPoint(const QWidget* w) { return w->logicalDpiX() / 72.0; }
 
 QToolButton* button(QWidget* parent, const char* name, const QString& text, const QString& tip)
 {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
+    auto* b = WindowBuild::named<QToolButton>(parent, QLatin1String(name));
     b->setText(text);
     b->setToolTip(tip);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -102,18 +102,15 @@ ReportPreview::ReportPreview(std::shared_ptr<const ReportDocument> doc, const Re
 
     cmdFirst = button(this, "cmdFirst", QStringLiteral("|<"), QStringLiteral("First page (Home)"));
     cmdPrevious = button(this, "cmdPrevious", QStringLiteral("<"), QStringLiteral("Previous page (Page Up)"));
-    txtPage = new QLineEdit(this);
-    txtPage->setObjectName(QStringLiteral("txtPage"));
+    txtPage = WindowBuild::named<QLineEdit>(this, QStringLiteral("txtPage"));
     txtPage->setValidator(new QIntValidator(1, qMax(1, m_doc->pageCount()), txtPage));
     txtPage->setMaximumWidth(60);
     txtPage->setAlignment(Qt::AlignRight);
     txtPage->setProperty("tag", QStringLiteral("NOENTER"));
-    lblPageCount = new QLabel(this);
-    lblPageCount->setObjectName(QStringLiteral("lblPageCount"));
+    lblPageCount = WindowBuild::named<QLabel>(this, QStringLiteral("lblPageCount"));
     cmdNext = button(this, "cmdNext", QStringLiteral(">"), QStringLiteral("Next page (Page Down)"));
     cmdLast = button(this, "cmdLast", QStringLiteral(">|"), QStringLiteral("Last page (End)"));
-    cboZoom = new QComboBox(this);
-    cboZoom->setObjectName(QStringLiteral("cboZoom"));
+    cboZoom = WindowBuild::named<QComboBox>(this, QStringLiteral("cboZoom"));
     cboZoom->addItem(QStringLiteral("Page Width"), 0.0);
     cboZoom->addItem(QStringLiteral("Whole Page"), -1.0);
     for (int z : {50, 75, 100, 125, 150, 200})
@@ -140,8 +137,7 @@ ReportPreview::ReportPreview(std::shared_ptr<const ReportDocument> doc, const Re
     picPage = new ReportPageView;
     picPage->setObjectName(QStringLiteral("picPage"));
     connect(picPage, &ReportPageView::lineDoubleClicked, this, &ReportPreview::drillLine);
-    scrPage = new QScrollArea(this);
-    scrPage->setObjectName(QStringLiteral("scrPage"));
+    scrPage = WindowBuild::named<QScrollArea>(this, QStringLiteral("scrPage"));
     scrPage->setBackgroundRole(QPalette::Dark);
     scrPage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     scrPage->setWidget(picPage);

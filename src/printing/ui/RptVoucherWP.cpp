@@ -1,5 +1,6 @@
 #include "printing/ui/RptVoucherWP.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/MdlMisc.h"
 #include "core/Msg.h"
 #include "printing/VoucherText.h"
@@ -14,12 +15,11 @@
 RptVoucherWP::RptVoucherWP(AppState& st, QWidget* parent)
     : OutputDialog(st, parent, QStringLiteral("RptVoucherWP"), QStringLiteral("Report View"), QSize(331, 240))
 {
-    frPrMode = new QGroupBox(QStringLiteral("Print Mode"), this);
-    frPrMode->setObjectName(QStringLiteral("frPrMode"));
-    optTextMode = new QRadioButton(QStringLiteral("Text Mode"), frPrMode);
-    optTextMode->setObjectName(QStringLiteral("optTextMode"));
-    optWinMode = new QRadioButton(QStringLiteral("Window Mode"), frPrMode);
-    optWinMode->setObjectName(QStringLiteral("optWinMode"));
+    frPrMode = WindowBuild::named<QGroupBox>(this, QStringLiteral("frPrMode"), QStringLiteral("Print Mode"));
+    optTextMode =
+        WindowBuild::named<QRadioButton>(frPrMode, QStringLiteral("optTextMode"), QStringLiteral("Text Mode"));
+    optWinMode =
+        WindowBuild::named<QRadioButton>(frPrMode, QStringLiteral("optWinMode"), QStringLiteral("Window Mode"));
     auto* modes = new QHBoxLayout(frPrMode);
     modes->addWidget(optTextMode);
     modes->addWidget(optWinMode);
