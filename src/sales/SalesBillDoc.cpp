@@ -700,6 +700,12 @@ long long BillOfChallan(AppState& st, long long challanId, long long exceptSpId)
         .toLongLong();
 }
 
+long long ChallanParty(AppState& st, long long challanId)
+{
+    return st.gcnYear->value(QStringLiteral("Select Act1Id from SP where SPId = ?"), {challanId}, kLoadStep)
+        .toLongLong();
+}
+
 bool ReadChallan(AppState& st, Bill& b, long long challanId)
 {
     const std::optional<TR::Doc> d = TR::ReadDoc(*st.gcnYear, challanId, KindChallan, kLoadStep);

@@ -201,6 +201,8 @@ void Delete(AppState& st, const Bill& b, const std::function<void()>& between = 
 long long ChallanByNumber(AppState& st, const QString& typed);
 // The bill (other than the one edited) already made from the challan; 0 when none.
 long long BillOfChallan(AppState& st, long long challanId, long long exceptSpId);
+// The party the challan was made out to; 0 when none.
+long long ChallanParty(AppState& st, long long challanId);
 // The challan's header and lines copied into the bill, which then moves no
 // stock of its own; false when the challan has no line.
 bool ReadChallan(AppState& st, Bill& b, long long challanId);

@@ -300,6 +300,20 @@ QList<Item> CostCentres(AppState& st)
                  {st.gintNewId});
 }
 
+QList<Item> LocationGodowns(AppState& st)
+{
+    return items(*st.gcnMst,
+                 QStringLiteral("SELECT GdnId, GdnName FROM GdnMst WHERE NewId = ? AND LocId = ? ORDER BY GdnName"),
+                 {st.gintNewId, st.gintLocId});
+}
+
+QList<Item> LocationCostCentres(AppState& st)
+{
+    return items(*st.gcnMst,
+                 QStringLiteral("SELECT CostId, CostName FROM CostMst WHERE NewId = ? AND LocId = ? ORDER BY CostName"),
+                 {st.gintNewId, st.gintLocId});
+}
+
 QList<Item> Areas(AppState& st)
 {
     return items(*st.gcnMst, QStringLiteral("SELECT AreaId, AreaName FROM AreaMst WHERE NewId = ? ORDER BY AreaName"),

@@ -192,6 +192,9 @@ using TradeDoc::Item;
 const QList<Item>& TaxTypes();
 QList<Item> Godowns(AppState& st);
 QList<Item> CostCentres(AppState& st);
+// The godowns and cost centres of the workstation's location.
+QList<Item> LocationGodowns(AppState& st);
+QList<Item> LocationCostCentres(AppState& st);
 QList<Item> Areas(AppState& st);
 QList<Item> Salesmen(AppState& st);
 // The party list of a cash (account 14 listed, cash accounts too) or credit

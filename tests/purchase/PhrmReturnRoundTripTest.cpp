@@ -13,6 +13,7 @@
 #include "sales/ui/FrmRetPhrm.h"
 #include "sales/ui/SalesWindows.h"
 #include "support/TestRows.h"
+#include "support/WindowSession.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,19 +30,13 @@ protected:
         PurchaseSaveFixture::SetUp();
         if (IsSkipped())
             return;
-        WindowRegistry::clear();
-        SalesWindows::registerAll();
-        KVChkRgt::SetEditPassword(st(), QStringLiteral("pass"));
-        previousPrompt =
-            KVChkRgt::SetEditPasswordPrompt([]() -> std::optional<QString> { return QStringLiteral("pass"); });
-        prompted = true;
+        session.emplace(st(), &SalesWindows::registerAll);
         st().gcnSet->execute(QStringLiteral("UPDATE FormDef SET Ext1 = '00010200' WHERE FormName = 'FrmSalRetPhrm'"));
     }
     void TearDown() override
     {
         window.reset();
-        if (prompted)
-            KVChkRgt::SetEditPasswordPrompt(previousPrompt);
+        session.reset();
         PurchaseSaveFixture::TearDown();
     }
     QStringList figures()
@@ -63,8 +58,7 @@ protected:
     }
 
     std::unique_ptr<QWidget> window;
-    KVChkRgt::PasswordPrompt previousPrompt;
-    bool prompted = false;
+    std::optional<WindowSession> session;
 };
 
 TEST_P(PhrmReturnRoundTripTest, SalesReturnOfThePurchaseWindowKeepsItsFigures)

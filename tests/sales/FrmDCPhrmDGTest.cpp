@@ -14,6 +14,7 @@
 #include "sales/ui/SalesWindows.h"
 #include "stock/mdlPhrmTmp.h"
 #include "support/WindowKeys.h"
+#include "support/WindowSession.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -36,12 +37,7 @@ protected:
         ChallanData::SetUp();
         if (IsSkipped())
             return;
-        WindowRegistry::clear();
-        SalesWindows::registerAll();
-        KVChkRgt::SetEditPassword(st(), QStringLiteral("pass"));
-        previousPrompt =
-            KVChkRgt::SetEditPasswordPrompt([]() -> std::optional<QString> { return QStringLiteral("pass"); });
-        prompted = true;
+        session.emplace(st(), &SalesWindows::registerAll);
         mst().execute(QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (7, ?, 1, "
                                      "'FRONT', 'Front Store'), (8, ?, 2, 'FAR', 'Far Store')"),
                       {st().gintNewId, st().gintNewId});
@@ -59,8 +55,7 @@ protected:
     void TearDown() override
     {
         windows.clear();
-        if (prompted)
-            KVChkRgt::SetEditPasswordPrompt(previousPrompt);
+        session.reset();
         ChallanData::TearDown();
     }
 
@@ -175,8 +170,7 @@ protected:
     long long b1 = 0, b2 = 0;
     QList<long long> godownsAsked;
     QStringList printed;
-    KVChkRgt::PasswordPrompt previousPrompt;
-    bool prompted = false;
+    std::optional<WindowSession> session;
     std::vector<std::unique_ptr<QWidget>> windows;
 };
 

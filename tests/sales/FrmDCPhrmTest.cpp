@@ -10,6 +10,7 @@
 #include "sales/ui/FrmDCPhrm.h"
 #include "sales/ui/SalesWindows.h"
 #include "support/WindowKeys.h"
+#include "support/WindowSession.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -30,12 +31,7 @@ protected:
         ChallanData::SetUp();
         if (IsSkipped())
             return;
-        WindowRegistry::clear();
-        SalesWindows::registerAll();
-        KVChkRgt::SetEditPassword(st(), QStringLiteral("pass"));
-        previousPrompt =
-            KVChkRgt::SetEditPasswordPrompt([]() -> std::optional<QString> { return QStringLiteral("pass"); });
-        prompted = true;
+        session.emplace(st(), &SalesWindows::registerAll);
         // Tax in the footer, so the window opens without asking.
         st().gcnSet->execute(QStringLiteral("UPDATE FormDef SET Ext1 = '00010200' WHERE FormName = 'FrmDCPhrm'"));
         b1 = batch(103, QStringLiteral("B1"), QStringLiteral("30/Jun/2028"));
@@ -71,8 +67,7 @@ protected:
     void TearDown() override
     {
         windows.clear();
-        if (prompted)
-            KVChkRgt::SetEditPasswordPrompt(previousPrompt);
+        session.reset();
         ChallanData::TearDown();
     }
 
@@ -145,8 +140,7 @@ protected:
     long long spId = 0;
     long long b1 = 0;
     QStringList printed;
-    KVChkRgt::PasswordPrompt previousPrompt;
-    bool prompted = false;
+    std::optional<WindowSession> session;
     std::vector<std::unique_ptr<QWidget>> windows;
 };
 

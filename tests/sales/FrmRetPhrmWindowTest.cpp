@@ -13,6 +13,7 @@
 #include "sales/ui/FrmRetPhrm.h"
 #include "sales/ui/SalesWindows.h"
 #include "support/WindowKeys.h"
+#include "support/WindowSession.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -33,12 +34,7 @@ protected:
         ChallanData::SetUp();
         if (IsSkipped())
             return;
-        WindowRegistry::clear();
-        SalesWindows::registerAll();
-        KVChkRgt::SetEditPassword(st(), QStringLiteral("pass"));
-        previousPrompt =
-            KVChkRgt::SetEditPasswordPrompt([]() -> std::optional<QString> { return QStringLiteral("pass"); });
-        prompted = true;
+        session.emplace(st(), &SalesWindows::registerAll);
         // Tax in the footer, so the windows open without asking.
         st().gcnSet->execute(QStringLiteral("UPDATE FormDef SET Ext1 = '00010200' WHERE FormName IN "
                                             "('FrmSalRetPhrm', 'FrmPurRetPhrm')"));
@@ -51,8 +47,7 @@ protected:
     void TearDown() override
     {
         windows.clear();
-        if (prompted)
-            KVChkRgt::SetEditPasswordPrompt(previousPrompt);
+        session.reset();
         ChallanData::TearDown();
     }
 
@@ -136,8 +131,7 @@ protected:
 
     long long supplier = 0, b1 = 0;
     QStringList printed;
-    KVChkRgt::PasswordPrompt previousPrompt;
-    bool prompted = false;
+    std::optional<WindowSession> session;
     std::vector<std::unique_ptr<QWidget>> windows;
 };
 

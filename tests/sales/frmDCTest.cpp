@@ -11,6 +11,7 @@
 #include "sales/ui/SalesWindows.h"
 #include "sales/ui/frmDC.h"
 #include "support/WindowKeys.h"
+#include "support/WindowSession.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -32,19 +33,13 @@ protected:
         ChallanData::SetUp();
         if (IsSkipped())
             return;
-        WindowRegistry::clear();
-        SalesWindows::registerAll();
-        KVChkRgt::SetEditPassword(st(), QStringLiteral("pass"));
-        previousPrompt =
-            KVChkRgt::SetEditPasswordPrompt([]() -> std::optional<QString> { return QStringLiteral("pass"); });
-        prompted = true;
+        session.emplace(st(), &SalesWindows::registerAll);
     }
 
     void TearDown() override
     {
         windows.clear();
-        if (prompted)
-            KVChkRgt::SetEditPasswordPrompt(previousPrompt);
+        session.reset();
         ChallanData::TearDown();
     }
 
@@ -84,8 +79,7 @@ protected:
     }
 
     QStringList printed;
-    KVChkRgt::PasswordPrompt previousPrompt;
-    bool prompted = false;
+    std::optional<WindowSession> session;
     std::vector<std::unique_ptr<QWidget>> windows;
 };
 

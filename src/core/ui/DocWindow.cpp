@@ -139,12 +139,12 @@ void DocWindow::toEmptyView(QWidget* focus)
         focus->setFocus();
 }
 
-bool DocWindow::openShownForEdit(std::initializer_list<QWidget*> hidden)
+bool DocWindow::openShownForEdit(std::initializer_list<QWidget*> hidden, const QString& label)
 {
     if (m_frame.lngTrnId <= 0 || !KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
         return false;
     const QScopedValueRollback<bool> busy(m_busy, true);
-    openForEdit({}, hidden, QStringLiteral("Edit Click "));
+    openForEdit({}, hidden, label);
     DTPDate->setFocus();
     return true;
 }

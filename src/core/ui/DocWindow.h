@@ -210,8 +210,9 @@ protected:
     void toEmptyView(QWidget* focus = nullptr);
     // Edit's frame part for a kind checked by the user's right alone: with a
     // document shown and the right, it is opened for editing with the editors
-    // given hidden and the focus on the date; false when refused.
-    bool openShownForEdit(std::initializer_list<QWidget*> hidden);
+    // given hidden and the focus on the date (a failed read reported under
+    // the label); false when refused.
+    bool openShownForEdit(std::initializer_list<QWidget*> hidden, const QString& label = QStringLiteral("Edit Click "));
     // The document shown opened for editing: every field enabled but the
     // number bar, the series buttons, the commands and the kind's own
     // (off); the editors given hidden; the number put back as stored.

@@ -24,17 +24,13 @@ ChallanWindow::ChallanWindow(AppState& st, Texts texts, QWidget* parent)
 void ChallanWindow::CmdSave_Click()
 {
     state.blnSaved = false;
-    txtGrid->setVisible(false);
-    CD::Input in = saveInput();
-    const CD::Result r = CD::SaveDoc(m_st, in);
-    if (!r.saved()) {
-        checkFocus(r.check);
-        return;
-    }
-    state.blnSaved = true;
-    const QScopedValueRollback<bool> busy(m_busy, true);
-    dropDoc();
-    TxtDocPrefix->setFocus();
+    state.blnSaved = saveShown([this] {
+        CD::Input in = saveInput();
+        const CD::Result r = CD::SaveDoc(m_st, in);
+        if (!r.saved())
+            checkFocus(r.check);
+        return r.saved();
+    });
 }
 
 void ChallanWindow::CmdsavePrint_Click()
@@ -56,37 +52,15 @@ void ChallanWindow::deleteAsked()
         Msg::show({again.title, again.text, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
         return;
     }
-    if (s != CD::Status::Deleted)
-        return;
-    const QScopedValueRollback<bool> busy(m_busy, true);
-    state.lngTrnId = 0;
-    clearDoc();
-    LibProc01::ClearDisableCtrls(this);
-    ResetDoc();
-    refreshBrowse(state.browse.prefix, QStringLiteral("Deleting "), true);
-    TxtDocPrefix->setFocus();
+    if (s == CD::Status::Deleted)
+        showDeleted();
 }
 
 void ChallanWindow::showHeader(const CD::Loaded& d)
 {
-    state.lngTrnId = d.spId;
     state.links = d.links;
-    TxtDocPrefix->setText(d.docPref);
-    TxtDocNo->setText(QString::number(d.docNo));
-    state.lookedNo = TxtDocNo->text();
-    DTPDate->setDate(d.docDate);
-    showDue(d.docDate, d.dueDays);
-    LXUtil01::SelectComboText(CmbParty, d.partyId, QString());
-    state.ids.partyId = d.partyId;
-    step(QStringLiteral("Loading "), [&] { TxtParty->setText(TradeDoc::PartyById(m_st, d.partyId).code); });
-    txtDestination->setText(d.destination);
-    txtDispDocNo->setText(d.dispDocNo);
-    TxtDispTrue->setText(d.dispThrough);
-    DTPDispDocDate->setDate(d.dispDocDate.isValid() ? d.dispDocDate : d.docDate);
-    TxtFrieghtValue->setText(LibFun01::FormatAmount(d.freightVal));
-    txtOrderNo->setText(d.orderNo);
-    DTPOrderDate->setDate(d.orderDate.isValid() ? d.orderDate : d.docDate);
-    TxtTermDelevary->setText(d.termsDelivery);
+    showLoaded(d, QStringLiteral("Loading "));
+    showDispatch(d);
 }
 
 int ChallanWindow::ChosenGodown(const QComboBox* list)

@@ -5,6 +5,7 @@
 
 #include "sales/ChallanDoc.h"
 #include "trade/TradeLine.h"
+#include "trade/ui/DispatchBoxes.h"
 #include "trade/ui/TradeDocWindow.h"
 
 #include <functional>
@@ -13,7 +14,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 
-class ChallanWindow : public TradeDocWindow {
+class ChallanWindow : public TradeDocWindow, public DispatchBoxes {
     Q_OBJECT
 public:
     ChallanWindow(AppState& st, Texts texts, QWidget* parent = nullptr);
@@ -42,15 +43,6 @@ public:
     std::function<void(const QString& caption)> printDialog;
 
     // --- controls (the number bar, party, godown, cost and due fields are the frame's)
-    QLineEdit* txtOrderNo = nullptr;
-    DateField* DTPOrderDate = nullptr;
-    QLineEdit* TxtDispTrue = nullptr;
-    QLineEdit* txtDispDocNo = nullptr;
-    DateField* DTPDispDocDate = nullptr;
-    QLineEdit* txtDestination = nullptr;
-    QLineEdit* TxtTermDelevary = nullptr;
-    QComboBox* CmbFrieghtType = nullptr;
-    QLineEdit* TxtFrieghtValue = nullptr;
     QLineEdit* txtRmk = nullptr;
 
 protected:
@@ -62,7 +54,6 @@ protected:
     // The loaded challan's number, date, party and dispatch fields.
     void showHeader(const ChallanDoc::Loaded& d);
 
-    bool editorKeyed() const override { return m_committed; }
     // The events of a list editor of the window's own laid over the grid:
     // Enter goes to listEditor_Enter, an apostrophe is dropped, and the list
     // left for another control without Enter runs left (when given) and
@@ -71,6 +62,5 @@ protected:
     bool ownListEvent(QComboBox* list, QObject* watched, QEvent* event, bool& taken,
                       const std::function<void()>& left = {});
 
-    bool m_committed = false;   // Enter in an editor is being handled
     bool m_footerBusy = false;  // the run writes the footer boxes
 };

@@ -11,9 +11,10 @@
 #include "core/ui/WindowBuild.h"
 #include "core/ui/WindowRegistry.h"
 #include "printing/mdlTextPrint.h"
-#include "masters/ui/FrmPrdSelect.h"
+#include "sales/ui/ProductDialogs.h"
 #include "printing/ui/RptPhrmBill.h"
 #include "sales/ui/frmPhrmQtyI.h"
+#include "trade/ui/SaveInputs.h"
 #include "sales/SalesDoc.h"
 
 #include <QComboBox>
@@ -46,13 +47,6 @@ DocWindow::Texts challanTexts()
     t.addNewMsg = QStringLiteral("Do you want to add new DC?");
     t.exitMsg = QStringLiteral("Are uou sure to exit?");
     return t;
-}
-
-TradeLine dcEmptyLine(int sr)
-{
-    TradeLine l;
-    l.sr = sr;
-    return l;
 }
 
 }  // namespace
@@ -167,20 +161,7 @@ FrmDCPhrm::FrmDCPhrm(AppState& st, const OpenRequest& /*req*/, QWidget* parent, 
         dlg.setWindowTitle(caption);
         dlg.exec();
     };
-    pickProduct = [this](const QString& seed) {
-        FrmPrdSelect& dlg = FrmPrdSelect::shared(m_st);
-        dlg.frmMe = this;
-        dlg.fgMe = Fg;
-        dlg.txtPrdId->setText(QStringLiteral("0"));
-        dlg.txtPrd->setText(seed);
-        dlg.exec();
-        ProductChoice::Chosen c;
-        c.prdId = static_cast<long long>(LibFun01::Val(dlg.txtPrdId->text()));
-        c.name = dlg.txtPrd->text();
-        c.code = dlg.TxtPrdCode->text();
-        c.unitId = static_cast<long long>(LibFun01::Val(dlg.TxtUnit1->text()));
-        return c;
-    };
+    pickProduct = [this](const QString& seed) { return ProductDialogs::Select(m_st, this, Fg, seed); };
     pickBatch = [this](int row) {
         TradeLine& l = state.lines[row];
         frmPhrmQtyI dlg(m_st, this);
@@ -210,13 +191,7 @@ FrmDCPhrm::FrmDCPhrm(AppState& st, const OpenRequest& /*req*/, QWidget* parent, 
         fillList(CboCost, SalesDoc::CostCentres(m_st));
         fillList(CmbParty, SalesDoc::Parties(m_st, true));
     });
-    LibProc01::ClearDisableCtrls(this);
-    ResetDoc();
-    if (m_st.glngOpenSpId > 0) {
-        const long long id = m_st.glngOpenSpId;
-        show(id, QStringLiteral("Loading "));
-    }
-    m_st.glngOpenSpId = 0;
+    openEmptyOrHanded();
 }
 
 void FrmDCPhrm::build()
@@ -230,29 +205,9 @@ void FrmDCPhrm::build()
             e->setMaxLength(maxLen);
         return e;
     };
-    auto date = [this](const char* name) { return WindowBuild::dateField(this, QString::fromLatin1(name)); };
-    auto list = [this](const char* name, bool editable) {
-        return WindowBuild::listField(this, QString::fromLatin1(name), editable);
-    };
 
-    makeArrows();
-    makeNumberBar();
-    TxtParty = edit("TxtParty");
-    CmbParty = list("CmbParty", true);
-    TxtDueDays = edit("TxtDueDays");
-    DTPDueDate = date("DTPDueDate");
-    CboGdn = list("CboGdn", true);
-    CboCost = list("cboCost", true);
-    txtOrderNo = edit("txtOrderNo", 20);
-    DTPOrderDate = date("DTPOrderDate");
-    TxtDispTrue = edit("TxtDispTrue", 50);
-    txtDispDocNo = edit("txtDispDocNo", 20);
-    DTPDispDocDate = date("DTPDispDocDate");
-    txtDestination = edit("txtDestination", 50);
-    TxtTermDelevary = edit("TxtTermDelevary", 50);
-    CmbFrieghtType = list("CmbFrieghtType", false);
-    CmbFrieghtType->addItems({QStringLiteral("To Pay"), QStringLiteral("Paid")});
-    TxtFrieghtValue = edit("TxtFrieghtValue");
+    makeHeaderFields();
+    makeDispatch(this);
 
     struct Heading {
         QString header;
@@ -265,9 +220,8 @@ void FrmDCPhrm::build()
                                                          : QString::fromLatin1(c.title);
         columns.append({title.leftJustified(c.width, QLatin1Char(' ')), c.right});
     }
-    m_grid = new EntryGridModel<TradeLine>(
-        columns, [this](const TradeLine& l, int c) { return CellText(l, c); }, 1, 2, this);
-    makeGrid(m_grid);
+    makeLineGrid(&state.lines, new EntryGridModel<TradeLine>(
+                                   columns, [this](const TradeLine& l, int c) { return CellText(l, c); }, 1, 2, this));
     m_gridFirstCol = 1;
     m_gridKind.enterCellFocusesGrid = true;
     cboTaxType->setEditable(true);
@@ -285,6 +239,9 @@ void FrmDCPhrm::build()
     GdnList->lineEdit()->installEventFilter(this);
     GdnList->view()->installEventFilter(this);
     m_gridKind.editors = {GdnList};
+    m_listChosen = {{CboUnit1, [this](int row) { unitChosen(row); }},
+                    {cboTaxType, [this](int row) { taxKindChosen(row); }},
+                    {GdnList, [this](int row) { godownChosen(row); }}};
     const int charWidth = Fg->fontMetrics().horizontalAdvance(QLatin1Char('x'));
     for (int c = 0; c < int(columns.size()); ++c)
         Fg->setColumnWidth(c, int(columns[c].header.size()) * charWidth + 6);
@@ -300,79 +257,38 @@ void FrmDCPhrm::build()
     LblDrName = label("LblDrName", QString());
     LblNetPrft = label("LblNetPrft", QString());
 
-    Commands commands;
-    commands.edit = [this] { CmdEdit_Click(); };
-    commands.cancel = [this] { CmdCancel_Click(); };
-    commands.remove = [this] { CmdDelete_Click(); };
-    commands.print = [this] { cmdPrint_Click(); };
-    commands.save = [this] { CmdSave_Click(); };
-    commands.savePrint = [this] { CmdsavePrint_Click(); };
-    makeCommandBar(commands);
-    CmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    CmdClose->setObjectName(QStringLiteral("cmdClose"));
-    addHeaderChecks();
-    wireDueDate(true);
+    makeDocCommands(this);
 
-    auto* head = new QGridLayout;
-    auto* series = new QVBoxLayout;
-    series->setSpacing(0);
-    series->addWidget(cmdUp);
-    series->addWidget(cmdDown);
-    int col = 0;
-    auto at = [&](int row, const QString& caption, QWidget* w, int span = 1) {
-        if (row == 0 && col == 0)
-            head->addLayout(series, 0, col++);
-        if (!caption.isEmpty())
-            head->addWidget(new QLabel(caption, this), row, col++);
-        head->addWidget(w, row, col, 1, span);
-        col += span;
-    };
-    at(0, QStringLiteral("Prefix"), TxtDocPrefix);
-    at(0, QStringLiteral("No"), TxtDocNo);
-    at(0, QStringLiteral("Date"), DTPDate);
-    at(0, QStringLiteral("DueDays"), TxtDueDays);
-    at(0, QStringLiteral("DueDate"), DTPDueDate);
-    col = 1;
-    at(1, QStringLiteral("Party"), TxtParty);
-    at(1, QString(), CmbParty, 3);
+    HeaderGrid head(this);
+    head.at(0, QStringLiteral("Prefix"), TxtDocPrefix);
+    head.at(0, QStringLiteral("No"), TxtDocNo);
+    head.at(0, QStringLiteral("Date"), DTPDate);
+    head.at(0, QStringLiteral("DueDays"), TxtDueDays);
+    head.at(0, QStringLiteral("DueDate"), DTPDueDate);
+    head.newRow();
+    head.at(1, QStringLiteral("Party"), TxtParty);
+    head.at(1, QString(), CmbParty, 3);
     if (kind.godownPerLine) {
         CboGdn->setObjectName(QStringLiteral("HeaderGdn"));
         CboGdn->hide();
     } else {
-        at(1, QStringLiteral("Godown"), CboGdn);
+        head.at(1, QStringLiteral("Godown"), CboGdn);
     }
-    at(1, QStringLiteral("Cost"), CboCost);
-    col = 1;
-    at(2, QStringLiteral("Order No"), txtOrderNo);
-    at(2, QStringLiteral("Order Date"), DTPOrderDate);
-    at(2, QStringLiteral("Dispatch Through"), TxtDispTrue);
-    at(2, QStringLiteral("Dispatch Doc No"), txtDispDocNo);
-    at(2, QStringLiteral("Dispatch Date"), DTPDispDocDate);
-    col = 1;
-    at(3, QStringLiteral("Destination"), txtDestination);
-    at(3, QStringLiteral("Terms Of Delivery"), TxtTermDelevary);
-    at(3, QStringLiteral("Frieght Type"), CmbFrieghtType);
-    at(3, QStringLiteral("Frieght Value"), TxtFrieghtValue);
-    at(3, QString(), LblDrName);
+    head.at(1, QStringLiteral("Cost"), CboCost);
+    head.newRow();
+    head.at(2, QStringLiteral("Order No"), txtOrderNo);
+    head.at(2, QStringLiteral("Order Date"), DTPOrderDate);
+    head.at(2, QStringLiteral("Dispatch Through"), TxtDispTrue);
+    head.at(2, QStringLiteral("Dispatch Doc No"), txtDispDocNo);
+    head.at(2, QStringLiteral("Dispatch Date"), DTPDispDocDate);
+    head.newRow();
+    head.at(3, QStringLiteral("Destination"), txtDestination);
+    head.at(3, QStringLiteral("Terms Of Delivery"), TxtTermDelevary);
+    head.at(3, QStringLiteral("Frieght Type"), CmbFrieghtType);
+    head.at(3, QStringLiteral("Frieght Value"), TxtFrieghtValue);
+    head.at(3, QString(), LblDrName);
 
-    auto* foot = new QGridLayout;
-    int fr = 0;
-    auto footRow = [&](QWidget* caption, QWidget* a, QWidget* b) {
-        foot->addWidget(caption, fr, 0);
-        if (a)
-            foot->addWidget(a, fr, 1);
-        if (b)
-            foot->addWidget(b, fr, 2);
-        ++fr;
-    };
-    footRow(new QLabel(QStringLiteral("Gross"), this), nullptr, LblGross);
-    footRow(new QLabel(QStringLiteral(" Discount "), this), TxtDiscRate, TxtDiscVal);
-    footRow(CboTax, TxtSTaxRate, TxtSTaxVal);
-    footRow(new QLabel(QStringLiteral("Add Other"), this), TxtAORate, TxtAOVal);
-    footRow(new QLabel(QStringLiteral("Less Other"), this), TxtLORate, TxtLOVal);
-    footRow(Label1, TxtFGRate, TxtFGVal);
-    footRow(new QLabel(QStringLiteral("Net"), this), LblRound, LblNet);
-    footRow(new QLabel(QStringLiteral("Rounded Net"), this), nullptr, LblRndNet);
+    QGridLayout* foot = footerGrid(this, CboTax);
     auto* figures = new QGridLayout;
     figures->addWidget(new QLabel(QStringLiteral("Narration"), this), 0, 0);
     figures->addWidget(txtRmk, 0, 1, 1, 3);
@@ -386,21 +302,12 @@ void FrmDCPhrm::build()
     under->addLayout(figures, 1);
     under->addLayout(foot);
 
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {CmdNew, CmdEdit, CmdSave, CmdsavePrint, CmdDelete, CmdPrint, CmdSearch, CmdCancel, CmdClose})
-        buttons->addWidget(b);
-    auto* root = new QVBoxLayout(this);
-    root->addLayout(head);
-    root->addWidget(Fg, 1);
-    root->addLayout(under);
-    root->addLayout(buttons);
+    layOut(head.layout(), under,
+           {CmdNew, CmdEdit, CmdSave, CmdsavePrint, CmdDelete, CmdPrint, CmdSearch, CmdCancel, CmdClose});
     resize(dcTwips(11745), dcTwips(7170));
-    for (QComboBox* c : {CmbParty, CboGdn, CboCost, CmbFrieghtType, CboTax})
+    watchHeader();
+    for (QComboBox* c : {CmbFrieghtType, CboTax})
         ListDropDown::install(c);
-    for (QObject* o :
-         std::initializer_list<QObject*>{TxtDocPrefix, TxtDocNo, TxtParty, TxtDueDays, CmbParty, CboGdn, CboCost,
-                                         DTPDate, CmbParty->lineEdit(), CboGdn->lineEdit(), CboCost->lineEdit()})
-        o->installEventFilter(this);
     watchGrid();
     watchListEditors();
     for (QLineEdit* box : footerBoxes()) {
@@ -425,16 +332,7 @@ bool FrmDCPhrm::eventFilter(QObject* watched, QEvent* event)
         return true;
     if (auto* box = qobject_cast<QLineEdit*>(watched); box && footerCode(box) >= 0 && event->type() == QEvent::KeyPress)
         return footerKey(box, static_cast<QKeyEvent*>(event));
-    QObject* field = watched;
-    if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
-        field = le->parentWidget();
-    if (event->type() == QEvent::KeyPress) {
-        if (numberBarKey(field, static_cast<QKeyEvent*>(event), {TxtDueDays}))
-            return true;
-    } else if (event->type() == QEvent::FocusOut && !m_busy && watched == field) {
-        m_leave.focusOut(field, event, this, m_busy);
-    }
-    return QWidget::eventFilter(watched, event);
+    return headerEvent(watched, event) || QWidget::eventFilter(watched, event);
 }
 
 void FrmDCPhrm::ReadFormSettings()
@@ -457,48 +355,22 @@ void FrmDCPhrm::ReadFormSettings()
                    Msg::Icon::Information, Msg::Ok, Msg::Ok});
 }
 
-void FrmDCPhrm::setLines(QList<TradeLine> lines)
-{
-    lines.append(dcEmptyLine(int(lines.size()) + 1));
-    state.lines = std::move(lines);
-    m_grid->viewRows(&state.lines);
-}
-
 void FrmDCPhrm::clearDoc()
 {
     LibProc01::ClearCtrls(this);
-    setLines({});
+    showLines({});
     state.net = 0;
 }
 
 void FrmDCPhrm::ResetDoc()
 {
     const QScopedValueRollback<bool> busy(m_busy, true);
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, TxtDocNo, TxtDocPrefix, CmdNew, CmdClose,
-                                                      CmdSearch, CmdCancel})
-        w->setEnabled(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboUnit1, DTPFgDate, cboTaxType, GdnList})
-        w->setVisible(false);
-    state.ids.partyId = 0;
+    resetHeader(!kind.godownPerLine);
     state.ids.doctorId = 0;
-    CmbParty->setCurrentIndex(-1);
-    CmbParty->setEditText(QString());
     LblDrName->clear();
     for (QWidget* w : std::initializer_list<QWidget*>{CboTax, TxtSTaxRate, TxtSTaxVal})
         w->setVisible(options.taxPos != 2);
-    LXUtil01::SetDefaultDates(m_st, this);
-    state.lngTrnId = 0;
     state.links = {};
-    if (CboCost->count() > 0) {
-        CboCost->setCurrentIndex(0);
-        state.ids.costId = CboCost->currentData().toLongLong();
-    }
-    state.ids.gdnId = 0;
-    if (!kind.godownPerLine && CboGdn->count() > 0) {
-        CboGdn->setCurrentIndex(0);
-        state.ids.gdnId = CboGdn->currentData().toLongLong();
-    }
-    state.blnNewDoc = false;
     CmbFrieghtType->setCurrentIndex(0);
     CboTax->setCurrentIndex(0);
     step(QStringLiteral("Loading "), [&] { TxtDocPrefix->setText(SalesDoc::DefaultPrefix(m_st, docKind())); });
@@ -522,20 +394,7 @@ void FrmDCPhrm::DisplayDoc(const CD::Loaded& d)
     showHeader(d);
     state.ids.doctorId = d.doctorId;
     LblDrName->setText(d.doctorName);
-    CmbFrieghtType->setCurrentIndex(d.freightType == 2 ? 1 : d.freightType == 1 ? 0 : -1);
-    TxtDiscRate->setText(LibFun01::FormatAmount(d.discRate));
-    TxtDiscVal->setText(LibFun01::FormatAmount(d.discVal));
-    TxtSTaxRate->setText(LibFun01::FormatAmount(d.sTaxRate));
-    TxtSTaxVal->setText(LibFun01::FormatAmount(d.sTaxVal));
-    TxtAORate->setText(LibFun01::FormatAmount(d.addOthRate));
-    TxtAOVal->setText(LibFun01::FormatAmount(d.addOthVal));
-    TxtLORate->setText(LibFun01::FormatAmount(d.lessOthRate));
-    TxtLOVal->setText(LibFun01::FormatAmount(d.lessOthVal));
-    TxtFGRate->setText(LibFun01::FormatAmount(d.totRate));
-    TxtFGVal->setText(LibFun01::FormatAmount(d.totVal));
-    LblRound->setText(LibFun01::FormatAmount(d.roundUp));
-    const int tax = CboTax->findData(d.sTaxType);
-    CboTax->setCurrentIndex(tax >= 0 ? tax : 0);
+    showSavedFooter(d);
     LXUtil01::SelectComboText(CboCost, d.costId, QString());
     state.ids.costId = d.costId;
     QList<TradeLine> lines = d.lines;
@@ -550,7 +409,7 @@ void FrmDCPhrm::DisplayDoc(const CD::Loaded& d)
         state.ids.gdnId = d.gdnId;
     }
     txtRmk->setText(d.narration);
-    setLines(lines);
+    showLines(lines);
     showTotals();
     m_footerSeen = footerFields();
     footerDriver = TradeFooter::None;
@@ -586,7 +445,7 @@ void FrmDCPhrm::enterNew()
 {
     CmdsavePrint->setEnabled(true);
     openNew();
-    setLines({});
+    showLines({});
     footerDriver = TradeFooter::None;
     m_footerSeen = {};
 }
@@ -602,11 +461,7 @@ void FrmDCPhrm::CmdEdit_Click()
         Msg::show({QString(), refusal, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
         return;
     }
-    if (!KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
-        return;
-    const QScopedValueRollback<bool> busy(m_busy, true);
-    openForEdit({}, {txtGrid, GdnList}, QStringLiteral("Validating "));
-    DTPDate->setFocus();
+    openShownForEdit({txtGrid, GdnList}, QStringLiteral("Validating "));
 }
 
 CD::Input FrmDCPhrm::saveInput() const
@@ -614,70 +469,26 @@ CD::Input FrmDCPhrm::saveInput() const
     CD::Input in;
     CD::Header& h = in.header;
     h.godownPerLine = kind.godownPerLine;
-    h.newDoc = state.blnNewDoc;
-    h.spId = state.lngTrnId;
-    h.links = state.links;
-    h.docPref = TxtDocPrefix->text();
-    h.docNo = TxtDocNo->text();
-    h.docDate = DTPDate->date();
-    h.dueDate = DTPDueDate->date();
-    h.partyId = state.ids.partyId;
+    SaveInputs::takeHeader(h, state, *this);
     h.partyName = CmbParty->currentText();
     h.gdnId = state.ids.gdnId;
-    h.costId = state.ids.costId;
-    h.orderNo = txtOrderNo->text();
-    h.orderDate = DTPOrderDate->date();
-    h.dispThrough = TxtDispTrue->text();
-    h.dispDocNo = txtDispDocNo->text();
-    h.dispDocDate = DTPDispDocDate->date();
-    h.destination = txtDestination->text();
-    h.termsDelivery = TxtTermDelevary->text();
-    const QString freight = CmbFrieghtType->currentText();
-    h.freightType = freight == QLatin1String("To Pay") ? 1 : freight == QLatin1String("Paid") ? 2 : 0;
-    h.freightVal = LibFun01::Val(TxtFrieghtValue->text());
+    takeDispatch(h);
     h.narration = txtRmk->text();
     h.doctorId = state.ids.doctorId;
     h.doctorName = LblDrName->text();
-    const TradeFooter::Fields f = footerFields();
     CD::Footer& s = in.footer;
-    s.discRate = f.discRate;
-    s.discVal = f.discVal;
-    s.sTaxRate = f.taxRate;
-    s.sTaxVal = f.taxVal;
-    s.sTaxType = footerTaxType();
-    s.aoRate = f.aoRate;
-    s.aoVal = f.aoVal;
-    s.loRate = f.loRate;
-    s.loVal = f.loVal;
-    s.fgRate = f.fgRate;
-    s.fgVal = f.fgVal;
+    SaveInputs::takeFooter(s, *this);
     s.roundOff = LibFun01::Val(LblRound->text());
     s.net = state.net;
     in.options = options;
-    for (const TradeLine& l : state.lines)
-        if (l.isProduct())
-            in.lines << l;
+    in.lines = productLines();
     // The header rows carry the godown of the first line.
     if (kind.godownPerLine)
         h.gdnId = in.lines.isEmpty() ? 0 : in.lines.first().gdnId.toLongLong();
     return in;
 }
 
-void FrmDCPhrm::checkFocus(const CD::CheckResult& c)
-{
-    switch (c.focus) {
-    case CD::Focus::Party: TxtParty->setFocus(); break;
-    case CD::Focus::DocNo: TxtDocNo->setFocus(); break;
-    case CD::Focus::Godown: CboGdn->setFocus(); break;
-    case CD::Focus::DueDate: DTPDueDate->setFocus(); break;
-    case CD::Focus::Grid:
-        Fg->setFocus();
-        if (c.row >= 0)
-            setGridCell(c.row, col(Col::Name));
-        break;
-    case CD::Focus::None: break;
-    }
-}
+void FrmDCPhrm::checkFocus(const CD::CheckResult& c) { focusRefused(c, col(Col::Name)); }
 
 void FrmDCPhrm::cmdPrint_Click()
 {

@@ -119,18 +119,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     void Fg_KeyPress(int key) override;
-    void Fg_KeyDown() override;
-    void txtGrid_Enter() override;
     void DTPFgDate_Enter() override;
     bool numberColumn(int col) const override;
     bool listEditorEvent(QObject* watched, QEvent* event) override;
-    void listEditor_Enter(QComboBox* list) override;
-    int firstFreeLine() const override;
     bool checkGridRow(int row) override;
+    void linesChanged() override { CalcTotals(); }
+    bool cellTyped(int col, const QString& text) override;
+    void typedCellDone(int col) override;
 
 private:
     void build();
-    void setLines(QList<TradeLine> lines);
     void showTotals();
     void print(const QString& caption);
     void checkFocus(const ChallanDoc::CheckResult& c) override;
@@ -147,19 +145,14 @@ private:
     bool show(long long id, const QString& label);
 
     // --- line entry
-    bool readOnlyGrid() const;
     void gridMessage(const QString& title, const QString& text, bool warning);
     void moveRight();
-    void refreshLines();
-    bool validCell(int col, const QString& text);
     bool productByCode(int row, const QString& text);
     void productByName(int row, int key);
     void fillLine(int row, long long prdId);
     void chooseBatch(int row);
-    void removeLine(int row);
     bool overBalance(const TradeLine& l, double qty, double free) const;
     double purRateInUnit(const TradeLine& l) const;
-    void openUnitList(int row, int key);
     void unitChosen(int row);
     void taxKindChosen(int row);
     void openGodownList(int row);
@@ -169,6 +162,4 @@ private:
     bool footerKey(QLineEdit* box, QKeyEvent* ke);
 
     TradeFooter::Fields m_footerSeen;
-
-    EntryGridModel<TradeLine>* m_grid = nullptr;
 };

@@ -83,17 +83,7 @@ CL::Rules FrmDCPhrm::lineRules() const
     return r;
 }
 
-bool FrmDCPhrm::readOnlyGrid() const { return !state.blnNewDoc && CmdEdit->isEnabled(); }
-
 bool FrmDCPhrm::numberColumn(int col) const { return dcEntryKind(content(col)) == 1; }
-
-int FrmDCPhrm::firstFreeLine() const
-{
-    for (int r = 0; r < state.lines.size(); ++r)
-        if (!state.lines[r].isProduct())
-            return r;
-    return -1;
-}
 
 void FrmDCPhrm::gridMessage(const QString& title, const QString& text, bool warning)
 {
@@ -106,13 +96,6 @@ void FrmDCPhrm::moveRight()
     const int col = gridCol();
     if (col < this->col(Col::Profit))
         setGridCell(gridRow(), col + 1);
-}
-
-void FrmDCPhrm::refreshLines()
-{
-    for (int r = 0; r < state.lines.size(); ++r)
-        state.lines[r].sr = r + 1;
-    m_grid->refresh(Fg, m_gridMoving);
 }
 
 double FrmDCPhrm::purRateInUnit(const TradeLine& l) const
@@ -188,76 +171,30 @@ void FrmDCPhrm::Fg_KeyPress(int key)
         return;
     }
     if (kind == 2) {
-        if (c == Col::Name)
+        if (c == Col::Name) {
             productByName(row, key);
-        else if (c == Col::Unit)
-            openUnitList(row, key);
-        else if (c == Col::Godown)
+        } else if (c == Col::Unit) {
+            // A move in an earlier drop of the list does not choose in this one.
+            CboUnit1->setProperty("navigated", false);
+            openUnitList(row, this->col(Col::Unit), key);
+        } else if (c == Col::Godown) {
             openGodownList(row);
-        else if (columnWidth(col) > 0)
+        } else if (columnWidth(col) > 0) {
             placeEditor(cboTaxType);
+        }
         return;
     }
     openTextEditor(key, kind == 1);
 }
 
-void FrmDCPhrm::Fg_KeyDown()
-{
-    if (readOnlyGrid())
-        return;
-    const int row = gridRow();
-    const Col c = content(gridCol());
-    if ((c != Col::Code && c != Col::Name) || row >= state.lines.size() || !state.lines[row].isProduct())
-        return;
-    if (Msg::show({QString(), QStringLiteral("Are you sure to delete the product?"), Msg::Icon::Question,
-                   Msg::Yes | Msg::No, Msg::No}) == Msg::Yes)
-        removeLine(row);
-    Fg->setFocus();
-}
-
-// The later lines move up and keep consecutive numbers; the entry row is
-// only emptied.
-void FrmDCPhrm::removeLine(int row)
-{
-    if (row < 0 || row >= state.lines.size())
-        return;
-    if (row == state.lines.size() - 1)
-        state.lines[row] = TradeLine{};
-    else
-        state.lines.removeAt(row);
-    refreshLines();
-    CalcTotals();
-}
-
-void FrmDCPhrm::txtGrid_Enter()
-{
-    m_committed = true;
-    const int col = gridCol();
-    const QString text = txtGrid->text();
-    if (text.isEmpty()) {
-        validCell(col, text);
-        m_committed = false;
-        hideEditor(txtGrid);
-        return;
-    }
-    footerDriver = TradeFooter::None;
-    const int rows = int(state.lines.size());
-    if (!validCell(col, text)) {
-        m_committed = false;
-        txtGrid->setFocus();
-        return;
-    }
-    m_committed = false;
-    txtGrid->clear();
-    hideEditor(txtGrid);
-    if (content(col) == Col::Code && int(state.lines.size()) < rows)
-        return;
-    moveRight();
-}
+void FrmDCPhrm::typedCellDone(int /*col*/) { moveRight(); }
 
 // The check of a typed cell; it writes the cell and what follows from it.
-bool FrmDCPhrm::validCell(int col, const QString& text)
+bool FrmDCPhrm::cellTyped(int col, const QString& text)
 {
+    // A typed number drives the footer run, no footer box.
+    if (!text.isEmpty())
+        footerDriver = TradeFooter::None;
     const int row = gridRow();
     if (row >= state.lines.size())
         return false;
@@ -375,42 +312,7 @@ void FrmDCPhrm::chooseBatch(int row)
     CalcTotals();
 }
 
-void FrmDCPhrm::openUnitList(int row, int key)
-{
-    const TradeLine& l = state.lines[row];
-    CboUnit1->clear();
-    step(QStringLiteral("Populating "), [&] {
-        for (const TradeDoc::Item& u : LineEntry::FillUnitList(*m_st.gcnMst, l.prdId()))
-            CboUnit1->addItem(u.name, u.id);
-    });
-    const long long unitId = l.unitId.toLongLong();
-    CboUnit1->setCurrentIndex(unitId > 0 ? CboUnit1->findData(unitId) : -1);
-    placeEditor(CboUnit1);
-    const QString cell = cellText(row, col(Col::Unit));
-    if (key != GridEditor::kNoKey)
-        CboUnit1->setEditText(key == GridEditor::kSpaceKey       ? cell
-                              : key == GridEditor::kBackspaceKey ? cell.chopped(cell.isEmpty() ? 0 : 1)
-                                                                 : QString(QChar(key)));
-    CboUnit1->setProperty("navigated", false);
-    ListDropDown::drop(CboUnit1);
-}
-
 bool FrmDCPhrm::listEditorEvent(QObject* watched, QEvent* event) { return listEditorKeys(watched, event); }
-
-void FrmDCPhrm::listEditor_Enter(QComboBox* list)
-{
-    const int row = gridRow();
-    if (row >= state.lines.size())
-        return;
-    m_committed = true;
-    if (list == CboUnit1)
-        unitChosen(row);
-    else if (list == cboTaxType)
-        taxKindChosen(row);
-    else if (list == GdnList)
-        godownChosen(row);
-    m_committed = false;
-}
 
 void FrmDCPhrm::unitChosen(int row)
 {

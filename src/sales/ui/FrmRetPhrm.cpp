@@ -15,8 +15,9 @@
 #include "printing/ui/RptPhrmBill.h"
 #include "sales/ChallanDoc.h"
 #include "sales/SalesDoc.h"
-#include "masters/ui/FrmPrdSelect.h"
+#include "sales/ui/ProductDialogs.h"
 #include "sales/ui/frmPhrmQtyNew.h"
+#include "trade/ui/SaveInputs.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -46,13 +47,6 @@ DocWindow::Texts returnTexts()
     t.errorTitle = QStringLiteral("Information Message");
     t.exitMsg = QStringLiteral("Are uou sure to exit?");
     return t;
-}
-
-TradeLine retEmptyLine(int sr)
-{
-    TradeLine l;
-    l.sr = sr;
-    return l;
 }
 
 // The grid's fields by column, of each kind.
@@ -226,20 +220,7 @@ FrmRetPhrm::FrmRetPhrm(AppState& st, int docId, QWidget* parent, bool lineGodown
         dlg.setWindowTitle(caption);
         dlg.exec();
     };
-    pickProduct = [this](const QString& seed) {
-        FrmPrdSelect& dlg = FrmPrdSelect::shared(m_st);
-        dlg.frmMe = this;
-        dlg.fgMe = Fg;
-        dlg.txtPrdId->setText(QStringLiteral("0"));
-        dlg.txtPrd->setText(seed);
-        dlg.exec();
-        ProductChoice::Chosen c;
-        c.prdId = static_cast<long long>(LibFun01::Val(dlg.txtPrdId->text()));
-        c.name = dlg.txtPrd->text();
-        c.code = dlg.TxtPrdCode->text();
-        c.unitId = static_cast<long long>(LibFun01::Val(dlg.TxtUnit1->text()));
-        return c;
-    };
+    pickProduct = [this](const QString& seed) { return ProductDialogs::Select(m_st, this, Fg, seed); };
     // The pop-up works on the purchase return's cells by column, whatever
     // the grid shows; the row goes back into the line.
     pickBatch = [this](int row) {
@@ -300,14 +281,7 @@ FrmRetPhrm::FrmRetPhrm(AppState& st, int docId, QWidget* parent, bool lineGodown
         fillList(CboCost, SalesDoc::CostCentres(m_st));
         fillList(CmbParty, SalesDoc::Parties(m_st, true));
     });
-    LibProc01::ClearDisableCtrls(this);
-    ResetDoc();
-    // The drill-down's return is read once, while the window loads.
-    if (m_st.glngOpenSpId > 0) {
-        const long long id = m_st.glngOpenSpId;
-        show(id, QStringLiteral("Loading "));
-    }
-    m_st.glngOpenSpId = 0;
+    openEmptyOrHanded();
 }
 
 FrmSalRetPhrm::FrmSalRetPhrm(AppState& st, const OpenRequest& /*req*/, QWidget* parent)
@@ -334,19 +308,8 @@ void FrmRetPhrm::build()
         return e;
     };
     auto date = [this](const char* name) { return WindowBuild::dateField(this, QString::fromLatin1(name)); };
-    auto list = [this](const char* name, bool editable) {
-        return WindowBuild::listField(this, QString::fromLatin1(name), editable);
-    };
 
-    makeArrows();
-    makeNumberBar();
-    TxtDocPrefix->setMaxLength(20);
-    TxtParty = edit("TxtParty");
-    CmbParty = list("CmbParty", true);
-    TxtDueDays = edit("TxtDueDays");
-    DTPDueDate = date("DTPDueDate");
-    CboGdn = list("CboGdn", true);
-    CboCost = list("cboCost", true);
+    makeHeaderFields();
     if (kind.oldBill) {
         TxtBillNo = edit("TxtBillNo", 20);
         dtpBillDt = date("dtpBillDt");
@@ -354,23 +317,13 @@ void FrmRetPhrm::build()
     if (kind.dispatch) {
         TxtDcNo = edit("TxtDcNo", 20);
         DTPDCDate = date("DTPDCDate");
-        txtOrderNo = edit("txtOrderNo", 20);
-        DTPOrderDate = date("DTPOrderDate");
-        TxtDispTrue = edit("TxtDispTrue", 50);
-        txtDispDocNo = edit("txtDispDocNo", 20);
-        DTPDispDocDate = date("DTPDispDocDate");
-        txtDestination = edit("txtDestination", 50);
-        TxtTermDelevary = edit("TxtTermDelevary", 50);
-        CmbFrieghtType = list("CmbFrieghtType", false);
-        CmbFrieghtType->addItems({QStringLiteral("To Pay"), QStringLiteral("Paid")});
-        TxtFrieghtValue = edit("TxtFrieghtValue");
+        makeDispatch(this);
     }
 
     const QList<Column> columns = Columns(m_st, kind);
     const RD::Kind& k = kind;
-    m_grid = new EntryGridModel<TradeLine>(
-        columns, [&k](const TradeLine& l, int c) { return CellText(k, l, c); }, 1, 2, this);
-    makeGrid(m_grid);
+    makeLineGrid(&state.lines, new EntryGridModel<TradeLine>(
+                                   columns, [&k](const TradeLine& l, int c) { return CellText(k, l, c); }, 1, 2, this));
     m_gridFirstCol = 1;
     const int charWidth = Fg->fontMetrics().horizontalAdvance(QLatin1Char('x'));
     for (int c = 0; c < int(columns.size()); ++c)
@@ -391,91 +344,50 @@ void FrmRetPhrm::build()
                 CalFooter();
         });
 
-    Commands commands;
-    commands.edit = [this] { CmdEdit_Click(); };
-    commands.cancel = [this] { CmdCancel_Click(); };
-    commands.remove = [this] { CmdDelete_Click(); };
-    commands.print = [this] { cmdPrint_Click(); };
-    commands.save = [this] { CmdSave_Click(); };
-    commands.savePrint = [this] { CmdsavePrint_Click(); };
-    makeCommandBar(commands);
-    CmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    CmdClose->setObjectName(QStringLiteral("cmdClose"));
-    addHeaderChecks();
-    wireDueDate(true);
+    makeDocCommands(this);
 
-    auto* head = new QGridLayout;
-    auto* series = new QVBoxLayout;
-    series->setSpacing(0);
-    series->addWidget(cmdUp);
-    series->addWidget(cmdDown);
-    int col = 0;
-    auto at = [&](int row, const QString& caption, QWidget* w, int span = 1) {
-        if (row == 0 && col == 0)
-            head->addLayout(series, 0, col++);
-        if (!caption.isEmpty())
-            head->addWidget(new QLabel(caption, this), row, col++);
-        head->addWidget(w, row, col, 1, span);
-        col += span;
-    };
-    at(0, QStringLiteral("Doc"), new QLabel(QStringLiteral("Prefix"), this));
-    at(0, QString(), TxtDocPrefix);
-    at(0, QStringLiteral("No"), TxtDocNo);
-    at(0, QStringLiteral("Date"), DTPDate);
-    at(0, QStringLiteral("DueDays"), TxtDueDays);
-    at(0, QStringLiteral("DueDate"), DTPDueDate);
-    col = 1;
-    at(1, QStringLiteral("Party"), TxtParty);
-    at(1, QString(), CmbParty, 3);
+    HeaderGrid head(this);
+    head.at(0, QStringLiteral("Doc"), new QLabel(QStringLiteral("Prefix"), this));
+    head.at(0, QString(), TxtDocPrefix);
+    head.at(0, QStringLiteral("No"), TxtDocNo);
+    head.at(0, QStringLiteral("Date"), DTPDate);
+    head.at(0, QStringLiteral("DueDays"), TxtDueDays);
+    head.at(0, QStringLiteral("DueDate"), DTPDueDate);
+    head.newRow();
+    head.at(1, QStringLiteral("Party"), TxtParty);
+    head.at(1, QString(), CmbParty, 3);
     // With a godown per line the header has none; the box stays hidden.
     if (kind.lineGodown)
         CboGdn->hide();
     else
-        at(1, QStringLiteral("Godown"), CboGdn);
-    at(1, QStringLiteral("Cost"), CboCost);
-    col = 1;
+        head.at(1, QStringLiteral("Godown"), CboGdn);
+    head.at(1, QStringLiteral("Cost"), CboCost);
+    head.newRow();
     if (kind.oldBill) {
-        at(2, QStringLiteral("Old Bill No :"), TxtBillNo);
-        at(2, QStringLiteral("Bill Date"), dtpBillDt);
+        head.at(2, QStringLiteral("Old Bill No :"), TxtBillNo);
+        head.at(2, QStringLiteral("Bill Date"), dtpBillDt);
     }
     if (kind.dispatch) {
-        at(2, QStringLiteral("DC No"), TxtDcNo);
-        at(2, QStringLiteral("DC Date"), DTPDCDate);
-        at(2, QStringLiteral("Order No"), txtOrderNo);
-        at(2, QStringLiteral("Order Date"), DTPOrderDate);
-        at(2, QStringLiteral("Dispatch Through"), TxtDispTrue);
-        col = 1;
-        at(3, QStringLiteral("Dispatch Doc No"), txtDispDocNo);
-        at(3, QStringLiteral("Dispatch Date"), DTPDispDocDate);
-        at(3, QStringLiteral("Destination"), txtDestination);
-        at(3, QStringLiteral("Terms Of Delivery"), TxtTermDelevary);
-        at(3, QStringLiteral("Frieght Type"), CmbFrieghtType);
-        at(3, QStringLiteral("Frieght Value"), TxtFrieghtValue);
+        head.at(2, QStringLiteral("DC No"), TxtDcNo);
+        head.at(2, QStringLiteral("DC Date"), DTPDCDate);
+        head.at(2, QStringLiteral("Order No"), txtOrderNo);
+        head.at(2, QStringLiteral("Order Date"), DTPOrderDate);
+        head.at(2, QStringLiteral("Dispatch Through"), TxtDispTrue);
+        head.newRow();
+        head.at(3, QStringLiteral("Dispatch Doc No"), txtDispDocNo);
+        head.at(3, QStringLiteral("Dispatch Date"), DTPDispDocDate);
+        head.at(3, QStringLiteral("Destination"), txtDestination);
+        head.at(3, QStringLiteral("Terms Of Delivery"), TxtTermDelevary);
+        head.at(3, QStringLiteral("Frieght Type"), CmbFrieghtType);
+        head.at(3, QStringLiteral("Frieght Value"), TxtFrieghtValue);
     }
 
-    auto* foot = new QGridLayout;
-    int fr = 0;
-    auto footRow = [&](QWidget* caption, QWidget* a, QWidget* b) {
-        foot->addWidget(caption, fr, 0);
-        if (a)
-            foot->addWidget(a, fr, 1);
-        if (b)
-            foot->addWidget(b, fr, 2);
-        ++fr;
-    };
-    footRow(new QLabel(QStringLiteral("Gross"), this), nullptr, LblGross);
-    footRow(new QLabel(QStringLiteral(" Discount "), this), TxtDiscRate, TxtDiscVal);
+    QWidget* taxCaption = CboTax;
     if (kind.lineGodown) {
         CboTax->hide();
-        footRow(named<QLabel>(this, QStringLiteral("LblSTax"), QStringLiteral("S.Tax ")), TxtSTaxRate, TxtSTaxVal);
-    } else {
-        footRow(CboTax, TxtSTaxRate, TxtSTaxVal);
+        taxCaption = named<QLabel>(this, QStringLiteral("LblSTax"), QStringLiteral("S.Tax "));
     }
-    footRow(new QLabel(QStringLiteral("Add Other"), this), TxtAORate, TxtAOVal);
-    footRow(new QLabel(QStringLiteral("Less Other"), this), TxtLORate, TxtLOVal);
-    footRow(Label1, TxtFGRate, TxtFGVal);
-    footRow(new QLabel(QStringLiteral("Net"), this), LblRound, LblNet);
-    footRow(new QLabel(QStringLiteral("Rounded Net"), this), nullptr, LblRndNet);
+    QGridLayout* foot = footerGrid(this, taxCaption);
     for (QWidget* w : std::initializer_list<QWidget*>{Label1, TxtFGRate, TxtFGVal, LblRound, LblRndNet, LblTotFG})
         w->setVisible(kind.freeGoods);
     auto* figures = new QGridLayout;
@@ -493,21 +405,11 @@ void FrmRetPhrm::build()
     under->addLayout(figures, 1);
     under->addLayout(foot);
 
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {CmdNew, CmdEdit, CmdSave, CmdsavePrint, CmdDelete, CmdPrint, CmdSearch, CmdCancel, CmdClose})
-        buttons->addWidget(b);
-    auto* root = new QVBoxLayout(this);
-    root->addLayout(head);
-    root->addWidget(Fg, 1);
-    root->addLayout(under);
-    root->addLayout(buttons);
+    layOut(head.layout(), under,
+           {CmdNew, CmdEdit, CmdSave, CmdsavePrint, CmdDelete, CmdPrint, CmdSearch, CmdCancel, CmdClose});
     resize(retTwips(kind.dispatch ? 11745 : 11910), retTwips(kind.dispatch ? 6825 : 6855));
-    for (QComboBox* c : {CmbParty, CboGdn, CboCost, CboTax})
-        ListDropDown::install(c);
-    for (QObject* o :
-         std::initializer_list<QObject*>{TxtDocPrefix, TxtDocNo, TxtParty, TxtDueDays, CmbParty, CboGdn, CboCost,
-                                         DTPDate, CmbParty->lineEdit(), CboGdn->lineEdit(), CboCost->lineEdit()})
-        o->installEventFilter(this);
+    watchHeader();
+    ListDropDown::install(CboTax);
     if (TxtBillNo)
         TxtBillNo->installEventFilter(this);
     // Typed units and tax kinds are looked up, not added; the lists' views
@@ -520,6 +422,9 @@ void FrmRetPhrm::build()
     CboGdnLine = named<QComboBox>(Fg->viewport(), QStringLiteral("CboGdnLine"));
     CboGdnLine->hide();
     m_gridKind.editors << CboGdnLine;
+    m_listChosen = {{CboGdnLine, [this](int row) { godownChosen(row); }},
+                    {CboUnit1, [this](int row) { unitChosen(row); }},
+                    {cboTaxType, [this](int row) { taxKindChosen(row); }}};
     for (QObject* o : std::initializer_list<QObject*>{CboGdnLine, CboGdnLine->view()})
         o->installEventFilter(this);
     watchGrid();
@@ -530,35 +435,22 @@ bool FrmRetPhrm::eventFilter(QObject* watched, QEvent* event)
 {
     if (gridEvent(watched, event))
         return true;
-    QObject* field = watched;
-    if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
-        field = le->parentWidget();
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == TxtBillNo) {
         // The old bill's number goes into a look-up: no apostrophe.
-        if (watched == TxtBillNo && key->text() == QLatin1String("'"))
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text() == QLatin1String("'"))
             return true;
-        if (numberBarKey(field, key, {TxtDueDays}))
-            return true;
-    } else if (event->type() == QEvent::FocusOut && !m_busy && watched == TxtBillNo) {
-        TxtBillNo_Validate();
-    } else if (event->type() == QEvent::FocusOut && !m_busy && watched == field) {
-        m_leave.focusOut(field, event, this, m_busy);
+        if (event->type() == QEvent::FocusOut && !m_busy) {
+            TxtBillNo_Validate();
+            return QWidget::eventFilter(watched, event);
+        }
     }
-    return QWidget::eventFilter(watched, event);
-}
-
-void FrmRetPhrm::setLines(QList<TradeLine> lines)
-{
-    lines.append(retEmptyLine(int(lines.size()) + 1));
-    state.lines = std::move(lines);
-    m_grid->viewRows(&state.lines);
+    return headerEvent(watched, event) || QWidget::eventFilter(watched, event);
 }
 
 void FrmRetPhrm::clearDoc()
 {
     LibProc01::ClearCtrls(this);
-    setLines({});
+    showLines({});
     state.gross = state.net = state.roundedNet = 0;
     state.billSpId = 0;
 }
@@ -566,34 +458,15 @@ void FrmRetPhrm::clearDoc()
 void FrmRetPhrm::ResetDoc()
 {
     const QScopedValueRollback<bool> busy(m_busy, true);
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, TxtDocNo, TxtDocPrefix, CmdNew, CmdClose,
-                                                      CmdSearch, CmdCancel})
-        w->setEnabled(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboUnit1, DTPFgDate, cboTaxType, CboGdnLine})
-        w->setVisible(false);
-    state.ids.partyId = 0;
-    CmbParty->setCurrentIndex(-1);
-    CmbParty->setEditText(QString());
+    resetHeader(!kind.lineGodown);
     for (QWidget* w : std::initializer_list<QWidget*>{TxtSTaxRate, TxtSTaxVal})
         w->setVisible(kind.lineGodown || options.taxPos != 2);
     CboTax->setVisible(!kind.lineGodown && options.taxPos != 2);
-    LXUtil01::SetDefaultDates(m_st, this);
-    state.lngTrnId = 0;
     state.links = {};
     state.oneGodown = true;
     state.loadedPartyId = 0;
     state.loadedDate = QDate();
     state.billSpId = 0;
-    if (CboCost->count() > 0) {
-        CboCost->setCurrentIndex(0);
-        state.ids.costId = CboCost->currentData().toLongLong();
-    }
-    state.ids.gdnId = 0;
-    if (!kind.lineGodown && CboGdn->count() > 0) {
-        CboGdn->setCurrentIndex(0);
-        state.ids.gdnId = CboGdn->currentData().toLongLong();
-    }
-    state.blnNewDoc = false;
     if (CmbFrieghtType)
         CmbFrieghtType->setCurrentIndex(0);
     CboTax->setCurrentIndex(0);
@@ -615,21 +488,13 @@ bool FrmRetPhrm::show(long long id, const QString& label)
 void FrmRetPhrm::DisplayDoc(const RD::Loaded& d)
 {
     const QScopedValueRollback<bool> busy(m_busy, true);
-    state.lngTrnId = d.spId;
     state.links = d.links;
     state.oneGodown = d.oneGodown;
     state.loadedPartyId = d.partyId;
     state.loadedDate = d.docDate;
     m_checkDate = d.docDate;
     state.billSpId = d.billSpId;
-    TxtDocPrefix->setText(d.docPref);
-    TxtDocNo->setText(QString::number(d.docNo));
-    state.lookedNo = TxtDocNo->text();
-    DTPDate->setDate(d.docDate);
-    showDue(d.docDate, d.dueDays);
-    LXUtil01::SelectComboText(CmbParty, d.partyId, QString());
-    state.ids.partyId = d.partyId;
-    step(QStringLiteral("Displaying "), [&] { TxtParty->setText(TradeDoc::PartyById(m_st, d.partyId).code); });
+    showLoaded(d, QStringLiteral("Displaying "));
     if (kind.oldBill) {
         TxtBillNo->setText(d.billNo);
         dtpBillDt->setDate(d.billDate.isValid() ? d.billDate : d.docDate);
@@ -637,29 +502,9 @@ void FrmRetPhrm::DisplayDoc(const RD::Loaded& d)
     if (kind.dispatch) {
         TxtDcNo->setText(d.dcNo);
         DTPDCDate->setDate(d.dcDate.isValid() ? d.dcDate : d.docDate);
-        txtOrderNo->setText(d.orderNo);
-        DTPOrderDate->setDate(d.orderDate.isValid() ? d.orderDate : d.docDate);
-        TxtDispTrue->setText(d.dispThrough);
-        txtDispDocNo->setText(d.dispDocNo);
-        DTPDispDocDate->setDate(d.dispDocDate.isValid() ? d.dispDocDate : d.docDate);
-        txtDestination->setText(d.destination);
-        TxtTermDelevary->setText(d.termsDelivery);
-        CmbFrieghtType->setCurrentIndex(d.freightType == 2 ? 1 : d.freightType == 1 ? 0 : -1);
-        TxtFrieghtValue->setText(LibFun01::FormatAmount(d.freightVal));
+        showDispatch(d);
     }
-    TxtDiscRate->setText(LibFun01::FormatAmount(d.discRate));
-    TxtDiscVal->setText(LibFun01::FormatAmount(d.discVal));
-    TxtSTaxRate->setText(LibFun01::FormatAmount(d.sTaxRate));
-    TxtSTaxVal->setText(LibFun01::FormatAmount(d.sTaxVal));
-    TxtAORate->setText(LibFun01::FormatAmount(d.addOthRate));
-    TxtAOVal->setText(LibFun01::FormatAmount(d.addOthVal));
-    TxtLORate->setText(LibFun01::FormatAmount(d.lessOthRate));
-    TxtLOVal->setText(LibFun01::FormatAmount(d.lessOthVal));
-    TxtFGRate->setText(LibFun01::FormatAmount(d.totRate));
-    TxtFGVal->setText(LibFun01::FormatAmount(d.totVal));
-    LblRound->setText(LibFun01::FormatAmount(d.roundUp));
-    const int tax = CboTax->findData(d.sTaxType);
-    CboTax->setCurrentIndex(tax >= 0 ? tax : 0);
+    showSavedFooter(d);
     LXUtil01::SelectComboText(CboCost, d.costId, QString());
     state.ids.costId = d.costId;
     LXUtil01::SelectComboText(CboGdn, d.gdnId, QString());
@@ -677,7 +522,7 @@ void FrmRetPhrm::DisplayDoc(const RD::Loaded& d)
         if (kind.lineGodown)
             l.godown = godowns.value(l.gdnId.toLongLong());
     }
-    setLines(lines);
+    showLines(lines);
     // As stored: the stored round-off, not a new rounding.
     state.gross = d.gross;
     state.net = d.net;
@@ -724,7 +569,7 @@ void FrmRetPhrm::enterNew()
 {
     CmdsavePrint->setEnabled(true);
     openNew();
-    setLines({});
+    showLines({});
     if (TxtBillNo)
         TxtBillNo->setProperty("tag", QStringLiteral("0"));
 }
@@ -740,11 +585,7 @@ void FrmRetPhrm::CmdEdit_Click()
                    Msg::Icon::Critical, Msg::Ok, Msg::Ok});
         return;
     }
-    if (!KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
-        return;
-    const QScopedValueRollback<bool> busy(m_busy, true);
-    openForEdit({}, {txtGrid}, QStringLiteral("Validating "));
-    DTPDate->setFocus();
+    openShownForEdit({txtGrid}, QStringLiteral("Validating "));
 }
 
 void FrmRetPhrm::TxtBillNo_Validate()
@@ -804,7 +645,7 @@ void FrmRetPhrm::TxtBillNo_Validate()
     QList<TradeLine> lines = c.lines;
     for (TradeLine& l : lines)
         l.taxType = ChallanDoc::TaxKindName(static_cast<int>(LibFun01::Val(l.taxCode)));
-    setLines(lines);
+    showLines(lines);
     CalFooter();
 }
 
@@ -813,19 +654,11 @@ RD::Input FrmRetPhrm::saveInput() const
     RD::Input in;
     RD::Header& h = in.header;
     h.docId = kind.docId;
-    h.newDoc = state.blnNewDoc;
-    h.spId = state.lngTrnId;
-    h.links = state.links;
-    h.docPref = TxtDocPrefix->text();
-    h.docNo = TxtDocNo->text();
-    h.docDate = DTPDate->date();
-    h.dueDate = DTPDueDate->date();
-    h.partyId = state.ids.partyId;
+    SaveInputs::takeHeader(h, state, *this);
     h.loadedPartyId = state.loadedPartyId;
     h.loadedDate = state.loadedDate;
     h.gdnId = kind.lineGodown ? 0 : state.ids.gdnId;
     h.godownPerLine = kind.lineGodown;
-    h.costId = state.ids.costId;
     if (kind.oldBill) {
         h.billNo = TxtBillNo->text();
         h.billDate = dtpBillDt->date();
@@ -834,76 +667,37 @@ RD::Input FrmRetPhrm::saveInput() const
     if (kind.dispatch) {
         h.dcNo = TxtDcNo->text();
         h.dcDate = DTPDCDate->date();
-        h.orderNo = txtOrderNo->text();
-        h.orderDate = DTPOrderDate->date();
-        h.dispThrough = TxtDispTrue->text();
-        h.dispDocNo = txtDispDocNo->text();
-        h.dispDocDate = DTPDispDocDate->date();
-        h.destination = txtDestination->text();
-        h.termsDelivery = TxtTermDelevary->text();
-        const QString freight = CmbFrieghtType->currentText();
-        h.freightType = freight == QLatin1String("To Pay") ? 1 : freight == QLatin1String("Paid") ? 2 : 0;
-        h.freightVal = LibFun01::Val(TxtFrieghtValue->text());
+        takeDispatch(h);
     }
     h.narration = txtRmk->text();
-    const TradeFooter::Fields f = footerFields();
     RD::Footer& s = in.footer;
-    s.discRate = f.discRate;
-    s.discVal = f.discVal;
-    s.sTaxRate = f.taxRate;
-    s.sTaxVal = f.taxVal;
-    s.sTaxType = footerTaxType();
-    s.aoRate = f.aoRate;
-    s.aoVal = f.aoVal;
-    s.loRate = f.loRate;
-    s.loVal = f.loVal;
-    s.fgRate = kind.freeGoods ? f.fgRate : 0.0;
-    s.fgVal = kind.freeGoods ? f.fgVal : 0.0;
+    SaveInputs::takeFooter(s, *this, kind.freeGoods);
     s.gross = state.gross;
     s.net = state.net;
     s.roundedNet = kind.rounding ? state.roundedNet : state.net;
     s.roundOff = s.roundedNet - s.net;
     in.options = options;
-    for (const TradeLine& l : state.lines)
-        if (l.isProduct())
-            in.lines << l;
+    in.lines = productLines();
     return in;
 }
 
-void FrmRetPhrm::checkFocus(const RD::CheckResult& c)
-{
-    switch (c.focus) {
-    case RD::Focus::Party: TxtParty->setFocus(); break;
-    case RD::Focus::DocNo: TxtDocNo->setFocus(); break;
-    case RD::Focus::Godown: CboGdn->setFocus(); break;
-    case RD::Focus::DueDate: DTPDueDate->setFocus(); break;
-    case RD::Focus::Grid:
-        Fg->setFocus();
-        if (c.row >= 0)
-            setGridCell(c.row, 2);
-        break;
-    case RD::Focus::None: break;
-    }
-}
+void FrmRetPhrm::checkFocus(const RD::CheckResult& c) { focusRefused(c, 2); }
 
 void FrmRetPhrm::CmdSave_Click()
 {
     state.blnSaved = false;
-    txtGrid->setVisible(false);
-    RD::Input in = saveInput();
-    const RD::Result r = RD::SaveDoc(m_st, in);
-    if (!r.saved()) {
-        checkFocus(r.check);
-        if (r.row >= 0) {
-            Fg->setFocus();
-            setGridCell(r.row, 2);
+    state.blnSaved = saveShown([this] {
+        RD::Input in = saveInput();
+        const RD::Result r = RD::SaveDoc(m_st, in);
+        if (!r.saved()) {
+            checkFocus(r.check);
+            if (r.row >= 0) {
+                Fg->setFocus();
+                setGridCell(r.row, 2);
+            }
         }
-        return;
-    }
-    state.blnSaved = true;
-    const QScopedValueRollback<bool> busy(m_busy, true);
-    dropDoc();
-    TxtDocPrefix->setFocus();
+        return r.saved();
+    });
 }
 
 void FrmRetPhrm::CmdsavePrint_Click()
@@ -943,15 +737,8 @@ void FrmRetPhrm::CmdDelete_Click()
     }
     if (Msg::show({QString(), RD::MsgDeleteAsk, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::Yes}) != Msg::Yes)
         return;
-    if (RD::DeleteDoc(m_st, d).status != RD::Status::Deleted)
-        return;
-    const QScopedValueRollback<bool> busy(m_busy, true);
-    state.lngTrnId = 0;
-    clearDoc();
-    LibProc01::ClearDisableCtrls(this);
-    ResetDoc();
-    refreshBrowse(state.browse.prefix, QStringLiteral("Deleting "), true);
-    TxtDocPrefix->setFocus();
+    if (RD::DeleteDoc(m_st, d).status == RD::Status::Deleted)
+        showDeleted();
 }
 
 void FrmRetPhrm::CmdCancel_Click() { cancelDoc(TxtDocPrefix); }

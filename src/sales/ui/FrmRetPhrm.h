@@ -12,6 +12,7 @@
 #include "sales/PhrmReturnLines.h"
 #include "sales/ProductChoice.h"
 #include "trade/TradeLine.h"
+#include "trade/ui/DispatchBoxes.h"
 #include "trade/ui/TradeDocWindow.h"
 #include "trade/ui/TradeFooterBoxes.h"
 
@@ -22,7 +23,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 
-class FrmRetPhrm : public TradeDocWindow, public TradeFooterBoxes {
+class FrmRetPhrm : public TradeDocWindow, public TradeFooterBoxes, public DispatchBoxes {
     Q_OBJECT
 public:
     FrmRetPhrm(AppState& st, int docId, QWidget* parent = nullptr, bool lineGodown = false);
@@ -89,17 +90,8 @@ public:
     // --- controls (the number bar, party, godown, cost and due fields are the frame's)
     QLineEdit* TxtBillNo = nullptr;  // sales return
     DateField* dtpBillDt = nullptr;
-    QLineEdit* TxtDcNo = nullptr;  // purchase return: the dispatch block
+    QLineEdit* TxtDcNo = nullptr;  // purchase return: the dispatch block (and the DispatchBoxes)
     DateField* DTPDCDate = nullptr;
-    QLineEdit* txtOrderNo = nullptr;
-    DateField* DTPOrderDate = nullptr;
-    QLineEdit* TxtDispTrue = nullptr;
-    QLineEdit* txtDispDocNo = nullptr;
-    DateField* DTPDispDocDate = nullptr;
-    QLineEdit* txtDestination = nullptr;
-    QLineEdit* TxtTermDelevary = nullptr;
-    QComboBox* CmbFrieghtType = nullptr;
-    QLineEdit* TxtFrieghtValue = nullptr;
     QLineEdit* txtRmk = nullptr;
     QComboBox* CboGdnLine = nullptr;  // the line's godown (godown per line)
 
@@ -107,18 +99,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     void Fg_KeyPress(int key) override;
-    void Fg_KeyDown() override;
-    void txtGrid_Enter() override;
     void DTPFgDate_Enter() override;
     bool checkGridRow(int row) override;
     bool numberColumn(int col) const override;
-    bool editorKeyed() const override { return m_committed; }
     bool listEditorEvent(QObject* watched, QEvent* event) override;
-    void listEditor_Enter(QComboBox* list) override;
+    void linesChanged() override { CalFooter(); }
+    bool lineRemovable(int row) override;
+    bool cellTyped(int col, const QString& text) override;
+    void typedCellDone(int col) override;
 
 private:
     void build();
-    void setLines(QList<TradeLine> lines);
     void checkFocus(const PhrmReturnDoc::CheckResult& c);
 
     int docKind() const override { return kind.docId; }
@@ -134,24 +125,19 @@ private:
 
     // --- line entry
     bool sales() const { return kind.docId == PhrmReturnDoc::KindSalesReturn; }
-    bool readOnlyGrid() const;
     int lastCol() const;
     int fieldCol(QVariant TradeLine::*field) const;
     QVariant TradeLine::*fieldAt(int col) const;
     void gridMessage(const QString& title, const QString& text, bool warning);
     void moveRight();
-    void refreshLines();
-    bool validCell(int col, const QString& text);
     bool productByCode(int row, const QString& text);
     void productByName(int row, int key);
     void fillLine(int row, long long prdId);
     void chooseBatch(int row);
-    void removeLine(int row);
     // The batch-use test of a sales return's saved batch line: may the
     // return hold qty of the batch in that unit? Says why not.
     bool batchAllows(const TradeLine& l, int unitId, double qty);
     PhrmReturnLines::FillArgs fillArgs() const;
-    void openUnitList(int row, int key);
     void unitChosen(int row);
     void taxKindChosen(int row);
     // The line's godown: the location's godowns with the product's stock in
@@ -162,10 +148,7 @@ private:
     // The godown the line's goods leave from.
     long long lineGodownOf(const TradeLine& l) const;
 
-    bool m_committed = false;  // Enter in an editor is being handled
-    QDate m_checkDate;         // the date the batch-use test starts from
-
-    EntryGridModel<TradeLine>* m_grid = nullptr;
+    QDate m_checkDate;  // the date the batch-use test starts from
 };
 
 class FrmSalRetPhrm : public FrmRetPhrm {

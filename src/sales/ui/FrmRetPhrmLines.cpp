@@ -75,8 +75,6 @@ RL::Value retValueOf(LineField f)
 
 }  // namespace
 
-bool FrmRetPhrm::readOnlyGrid() const { return !state.blnNewDoc && CmdEdit->isEnabled(); }
-
 // Enter on it goes back to the code of the same line.
 int FrmRetPhrm::lastCol() const { return fieldCol(sales() ? &TradeLine::mrp : &TradeLine::totAmount); }
 
@@ -100,13 +98,6 @@ void FrmRetPhrm::moveRight()
     const int col = gridCol();
     if (col < Fg->model()->columnCount() - 1)
         setGridCell(gridRow(), col + 1);
-}
-
-void FrmRetPhrm::refreshLines()
-{
-    for (int r = 0; r < state.lines.size(); ++r)
-        state.lines[r].sr = r + 1;
-    m_grid->refresh(Fg, m_gridMoving);
 }
 
 bool FrmRetPhrm::batchAllows(const TradeLine& l, int unitId, double qty)
@@ -198,7 +189,7 @@ void FrmRetPhrm::Fg_KeyPress(int key)
         if (f == &TradeLine::name)
             productByName(row, key);
         else if (f == &TradeLine::unit)
-            openUnitList(row, key);
+            openUnitList(row, fieldCol(&TradeLine::unit), key);
         else if (f == &TradeLine::godown)
             openGodownList(row, key);
         else if (columnWidth(col) > 0)
@@ -208,63 +199,22 @@ void FrmRetPhrm::Fg_KeyPress(int key)
     openTextEditor(key, entry == 1);
 }
 
-void FrmRetPhrm::Fg_KeyDown()
+// A sales return's saved batch line goes only while the batch allows it.
+bool FrmRetPhrm::lineRemovable(int row)
 {
     if (state.blnNewDoc)
         m_checkDate = DTPDate->date();
-    if (readOnlyGrid())
-        return;
-    const int row = gridRow();
-    const int col = gridCol();
-    if ((col != 1 && col != 2) || row >= state.lines.size() || !state.lines[row].isProduct())
-        return;
     const TradeLine& l = state.lines[row];
     if (sales() && LibFun01::Val(l.prdEntId) > 0 && !batchAllows(l, l.unitId.toInt(), 0)) {
         Msg::show({QString(), RL::MsgInUseDelete, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
-        Fg->setFocus();
-        return;
+        return false;
     }
-    if (Msg::show({QString(), RL::MsgDeleteLine, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::No}) == Msg::Yes)
-        removeLine(row);
-    Fg->setFocus();
+    return true;
 }
 
-// The later lines move up and keep consecutive numbers; the entry row is
-// only emptied.
-void FrmRetPhrm::removeLine(int row)
+// Enter on the last column goes back to the code of the same line.
+void FrmRetPhrm::typedCellDone(int col)
 {
-    if (row < 0 || row >= state.lines.size())
-        return;
-    if (row == state.lines.size() - 1)
-        state.lines[row] = TradeLine{};
-    else
-        state.lines.removeAt(row);
-    refreshLines();
-    CalFooter();
-}
-
-void FrmRetPhrm::txtGrid_Enter()
-{
-    m_committed = true;
-    const int col = gridCol();
-    const QString text = txtGrid->text();
-    if (text.isEmpty()) {
-        validCell(col, text);
-        m_committed = false;
-        hideEditor(txtGrid);
-        return;
-    }
-    const int rows = int(state.lines.size());
-    if (!validCell(col, text)) {
-        m_committed = false;
-        txtGrid->setFocus();
-        return;
-    }
-    m_committed = false;
-    txtGrid->clear();
-    hideEditor(txtGrid);
-    if (col == 1 && int(state.lines.size()) < rows)
-        return;
     if (col >= lastCol())
         setGridCell(gridRow(), 1);
     else
@@ -272,7 +222,7 @@ void FrmRetPhrm::txtGrid_Enter()
 }
 
 // The check of a typed cell; it writes the cell and what follows from it.
-bool FrmRetPhrm::validCell(int col, const QString& text)
+bool FrmRetPhrm::cellTyped(int col, const QString& text)
 {
     const int row = gridRow();
     if (row < 0 || row >= state.lines.size())
@@ -424,40 +374,6 @@ void FrmRetPhrm::chooseBatch(int row)
     RL::Compute(l, lineRules());
     refreshLines();
     CalFooter();
-}
-
-void FrmRetPhrm::openUnitList(int row, int key)
-{
-    const TradeLine& l = state.lines[row];
-    CboUnit1->clear();
-    step(QStringLiteral("Populating "), [&] {
-        for (const TradeDoc::Item& u : LineEntry::FillUnitList(*m_st.gcnMst, l.prdId()))
-            CboUnit1->addItem(u.name, u.id);
-    });
-    const long long unitId = l.unitId.toLongLong();
-    CboUnit1->setCurrentIndex(unitId > 0 ? CboUnit1->findData(unitId) : -1);
-    placeEditor(CboUnit1);
-    const QString cell = cellText(row, fieldCol(&TradeLine::unit));
-    if (key != GridEditor::kNoKey)
-        CboUnit1->setEditText(key == GridEditor::kSpaceKey       ? cell
-                              : key == GridEditor::kBackspaceKey ? cell.chopped(cell.isEmpty() ? 0 : 1)
-                                                                 : QString(QChar(key)));
-    ListDropDown::drop(CboUnit1);
-}
-
-void FrmRetPhrm::listEditor_Enter(QComboBox* list)
-{
-    const int row = gridRow();
-    if (row < 0 || row >= state.lines.size())
-        return;
-    m_committed = true;
-    if (list == CboGdnLine)
-        godownChosen(row);
-    else if (list == CboUnit1)
-        unitChosen(row);
-    else if (list == cboTaxType)
-        taxKindChosen(row);
-    m_committed = false;
 }
 
 void FrmRetPhrm::unitChosen(int row)

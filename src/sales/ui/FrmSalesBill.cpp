@@ -30,7 +30,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -345,17 +344,8 @@ void FrmSalesBill::fillLists()
     step(QStringLiteral("Populating "), [&] {
         fillList(CmbParty, SB::Parties(m_st, false));
         fillList(cmbPrd, QuotationDoc::Products(m_st));
-        QList<TradeDoc::Item> gdns, costs;
-        QSqlQuery g =
-            m_st.gcnMst->exec(QStringLiteral("Select GdnId, GdnName from GdnMst where NewId = ? Order by GdnName"),
-                              {m_st.gintNewId}, QStringLiteral("Populating "));
-        while (g.next())
-            gdns.append({g.value(0).toLongLong(), g.value(1).toString()});
-        QSqlQuery c =
-            m_st.gcnMst->exec(QStringLiteral("Select CostId, CostName from CostMst where NewId = ? Order by CostName"),
-                              {m_st.gintNewId}, QStringLiteral("Populating "));
-        while (c.next())
-            costs.append({c.value(0).toLongLong(), c.value(1).toString()});
+        const QList<TradeDoc::Item> gdns = SalesDoc::Godowns(m_st);
+        const QList<TradeDoc::Item> costs = SalesDoc::CostCentres(m_st);
         fillList(CboGdn, gdns);
         fillList(cmbLineGdn, gdns);
         fillList(CboCost, costs);
@@ -763,8 +753,9 @@ bool FrmSalesBill::TxtDcNo_Validate()
         DocSteps::info(SB::MsgDcUsed, SB::TitleValidationCap);
         return false;
     }
-    const long long dcParty =
-        m_st.gcnYear->value(QStringLiteral("Select Act1Id from SP where SPId = ?"), {dc}).toLongLong();
+    long long dcParty = 0;
+    if (!step(QStringLiteral("Validating "), [&] { dcParty = SB::ChallanParty(m_st, dc); }))
+        return false;
     if (state.ids.partyId > 0 && state.ids.partyId != dcParty &&
         Msg::show({QString(), SB::MsgDcOtherParty, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::No}) != Msg::Yes) {
         state.ids.linkDocId = 0;

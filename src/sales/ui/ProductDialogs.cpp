@@ -1,5 +1,7 @@
 #include "sales/ui/ProductDialogs.h"
 
+#include "core/LibFun01.h"
+#include "masters/ui/FrmPrdSelect.h"
 #include "masters/ui/FrmProductAddMaster.h"
 #include "masters/ui/LookupParents.h"
 #include "masters/ui/frmSelectPrd.h"
@@ -7,6 +9,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTableView>
 
 namespace ProductDialogs {
 
@@ -16,6 +19,22 @@ ProductChoice::Chosen chosenOf(const PrdSelParent& p)
     return {p.lngSelPrdId, p.strselPrdName, p.strSelPrdCode, p.lngSelUnitId};
 }
 }  // namespace
+
+ProductChoice::Chosen Select(AppState& st, QWidget* window, QTableView* grid, const QString& seed)
+{
+    FrmPrdSelect& dlg = FrmPrdSelect::shared(st);
+    dlg.frmMe = window;
+    dlg.fgMe = grid;
+    dlg.txtPrdId->setText(QStringLiteral("0"));
+    dlg.txtPrd->setText(seed);
+    dlg.exec();
+    ProductChoice::Chosen c;
+    c.prdId = static_cast<long long>(LibFun01::Val(dlg.txtPrdId->text()));
+    c.name = dlg.txtPrd->text();
+    c.code = dlg.TxtPrdCode->text();
+    c.unitId = static_cast<long long>(LibFun01::Val(dlg.TxtUnit1->text()));
+    return c;
+}
 
 ProductChoice::Chosen Pick(AppState& st, QWidget* parent, const QString& seed)
 {

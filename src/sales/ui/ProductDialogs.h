@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 
+class QTableView;
 class QWidget;
 
 namespace ProductDialogs {
@@ -17,6 +18,10 @@ namespace ProductDialogs {
 // The picker, modal: the chosen product, or with none the text typed in it
 // (empty when it was cancelled).
 ProductChoice::Chosen Pick(AppState& st, QWidget* parent, const QString& seed);
+
+// The shared product selection FrmPrdSelect over the window's grid, modal,
+// seeded with the text: the product chosen (prdId 0 when none).
+ProductChoice::Chosen Select(AppState& st, QWidget* window, QTableView* grid, const QString& seed);
 
 // The quick add, modal: the saved product; prdId 0 when it was closed
 // without saving.

@@ -18,6 +18,7 @@
 #include "sales/QuotationDoc.h"
 #include "sales/SalesDoc.h"
 #include "trade/LineEntry.h"
+#include "trade/ui/SaveInputs.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -27,7 +28,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -135,30 +135,13 @@ frmDC::frmDC(AppState& st, const OpenRequest& /*req*/, QWidget* parent, const Ki
     build();
     step(QStringLiteral("Loading "), [&] {
         // The godown-per-line form lists the location's godowns and cost centres only.
-        const QString loc = kind.godownPerLine ? QStringLiteral(" AND LocId = ?") : QString();
-        const QVariantList args =
-            kind.godownPerLine ? QVariantList{m_st.gintNewId, m_st.gintLocId} : QVariantList{m_st.gintNewId};
-        auto items = [&](const QString& sql) {
-            QList<TradeDoc::Item> out;
-            QSqlQuery q = m_st.gcnMst->exec(sql, args, QStringLiteral("Loading"));
-            while (q.next())
-                out << TradeDoc::Item{q.value(0).toLongLong(), q.value(1).toString()};
-            return out;
-        };
-        const QList<TradeDoc::Item> godowns =
-            items(QStringLiteral("SELECT GdnId, GdnName FROM GdnMst WHERE NewId = ?") + loc +
-                  QStringLiteral(" ORDER BY GdnName"));
-        fillList(kind.godownPerLine ? GdnList : CboGdn, godowns);
-        fillList(CboCost, items(QStringLiteral("SELECT CostId, CostName FROM CostMst WHERE NewId = ?") + loc +
-                                QStringLiteral(" ORDER BY CostName")));
+        fillList(kind.godownPerLine ? GdnList : CboGdn,
+                 kind.godownPerLine ? SalesDoc::LocationGodowns(m_st) : SalesDoc::Godowns(m_st));
+        fillList(CboCost, kind.godownPerLine ? SalesDoc::LocationCostCentres(m_st) : SalesDoc::CostCentres(m_st));
         fillList(CmbParty, SalesDoc::Parties(m_st, true));
         fillList(CboPrd, QuotationDoc::Products(m_st));
     });
-    LibProc01::ClearDisableCtrls(this);
-    ResetDoc();
-    if (m_st.glngOpenSpId > 0)
-        showChallan(m_st.glngOpenSpId, QStringLiteral("Loading "));
-    m_st.glngOpenSpId = 0;
+    openEmptyOrHanded();
 }
 
 void frmDC::build()
@@ -169,29 +152,10 @@ void frmDC::build()
             e->setMaxLength(maxLen);
         return e;
     };
-    auto date = [this](const char* name) { return WindowBuild::dateField(this, QString::fromLatin1(name)); };
-    auto list = [this](const char* name, bool editable) {
-        return WindowBuild::listField(this, QString::fromLatin1(name), editable);
-    };
 
-    makeArrows();
-    makeNumberBar();
-    TxtDueDays = edit("TxtDueDays", 4);
-    DTPDueDate = date("DTPDueDate");
-    TxtParty = edit("TxtParty");
-    CmbParty = list("CmbParty", true);
-    CboGdn = list("CboGdn", true);
-    CboCost = list("cboCost", true);
-    txtOrderNo = edit("txtOrderNo", 20);
-    DTPOrderDate = date("DTPOrderDate");
-    txtDispDocNo = edit("txtDispDocNo", 20);
-    DTPDispDocDate = date("DTPDispDocDate");
-    TxtDispTrue = edit("TxtDispTrue", 50);
-    txtDestination = edit("txtDestination", 50);
-    TxtTermDelevary = edit("TxtTermDelevary", 50);
-    CmbFrieghtType = list("CmbFrieghtType", false);
-    CmbFrieghtType->addItems({QStringLiteral("To Pay"), QStringLiteral("Paid")});
-    TxtFrieghtValue = edit("TxtFrieghtValue");
+    makeHeaderFields(true);
+    TxtDueDays->setMaxLength(4);
+    makeDispatch(this, true);
     txtRmk = edit("txtRmk");
 
     struct Heading {
@@ -201,9 +165,8 @@ void frmDC::build()
     QList<Heading> columns;
     for (const Column& c : kind.columns)
         columns.append({QString::fromLatin1(c.title).leftJustified(c.width, QLatin1Char(' ')), c.right});
-    m_grid = new EntryGridModel<TradeLine>(
-        columns, [this](const TradeLine& l, int c) { return CellText(l, c); }, 1, 2, this);
-    makeGrid(m_grid);
+    makeLineGrid(&state.lines, new EntryGridModel<TradeLine>(
+                                   columns, [this](const TradeLine& l, int c) { return CellText(l, c); }, 1, 2, this));
     m_gridFirstCol = 1;
     m_gridKind.enterCellFocusesGrid = true;
     CboUnit1->setEditable(true);
@@ -225,6 +188,15 @@ void frmDC::build()
         c->view()->installEventFilter(this);
     }
     m_gridKind.editors = {CboPrd, GdnList};
+    m_listChosen = {{CboPrd,
+                     [this](int row) {
+                         if (productByName(row, CboPrd->currentText(), true)) {
+                             hideEditor(CboPrd);
+                             Fg->setFocus();
+                         }
+                     }},
+                    {CboUnit1, [this](int row) { unitChosen(row); }},
+                    {GdnList, [this](int row) { godownChosen(row); }}};
     const int charWidth = Fg->fontMetrics().horizontalAdvance(QLatin1Char('x'));
     for (int c = 0; c < kind.columns.size(); ++c) {
         Fg->setColumnWidth(c, kind.columns[c].width * charWidth + 6);
@@ -241,18 +213,7 @@ void frmDC::build()
     TxtRound->setReadOnly(true);
     LblNet = named<QLabel>(this, QStringLiteral("LblNet"));
 
-    Commands commands;
-    commands.edit = [this] { CmdEdit_Click(); };
-    commands.cancel = [this] { CmdCancel_Click(); };
-    commands.remove = [this] { CmdDelete_Click(); };
-    commands.print = [this] { cmdPrint_Click(); };
-    commands.save = [this] { CmdSave_Click(); };
-    commands.savePrint = [this] { CmdsavePrint_Click(); };
-    makeCommandBar(commands);
-    CmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    CmdClose->setObjectName(QStringLiteral("cmdClose"));
-    addHeaderChecks();
-    wireDueDate(true);
+    makeDocCommands(this);
 
     auto* head = new QGridLayout;
     int r = 0, c = 0;
@@ -303,21 +264,11 @@ void frmDC::build()
     foot->addWidget(new QLabel(QStringLiteral("Net"), this), 2, 4);
     foot->addWidget(LblNet, 2, 5);
 
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {CmdNew, CmdEdit, CmdDelete, CmdSearch, CmdPrint, CmdSave, CmdsavePrint, CmdCancel, CmdClose})
-        buttons->addWidget(b);
-    auto* root = new QVBoxLayout(this);
-    root->addLayout(head);
-    root->addWidget(Fg, 1);
-    root->addLayout(foot);
-    root->addLayout(buttons);
+    layOut(head, foot, {CmdNew, CmdEdit, CmdDelete, CmdSearch, CmdPrint, CmdSave, CmdsavePrint, CmdCancel, CmdClose});
     resize(11910 / 15, 6660 / 15);
-    for (QComboBox* cb : {CmbParty, CboGdn, CboCost, CmbFrieghtType})
-        ListDropDown::install(cb);
-    for (QObject* o : std::initializer_list<QObject*>{TxtDocPrefix, TxtDocNo, TxtParty, TxtDueDays, CmbParty, CboGdn,
-                                                      CboCost, DTPDate, TxtFrieghtValue, CmbParty->lineEdit(),
-                                                      CboGdn->lineEdit(), CboCost->lineEdit()})
-        o->installEventFilter(this);
+    watchHeader();
+    ListDropDown::install(CmbFrieghtType);
+    TxtFrieghtValue->installEventFilter(this);
     for (QLineEdit* box : {txtDiscRate, TxtDiscVal}) {
         box->installEventFilter(this);
         connect(box, &QLineEdit::textEdited, this, [this, box] { discountTyped(box, false); });
@@ -360,19 +311,8 @@ bool frmDC::eventFilter(QObject* watched, QEvent* event)
             discDriver = box == txtDiscRate ? 0 : 1;
         return false;
     }
-    QObject* field = watched;
-    if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
-        field = le->parentWidget();
-    if (event->type() == QEvent::KeyPress) {
-        if (numberBarKey(field, static_cast<QKeyEvent*>(event), {TxtDueDays}))
-            return true;
-    } else if (event->type() == QEvent::FocusOut && !m_busy && watched == field) {
-        m_leave.focusOut(field, event, this, m_busy);
-    }
-    return QWidget::eventFilter(watched, event);
+    return headerEvent(watched, event) || QWidget::eventFilter(watched, event);
 }
-
-bool frmDC::readOnlyGrid() const { return !state.blnNewDoc && CmdEdit->isEnabled(); }
 
 bool frmDC::numberColumn(int column) const
 {
@@ -380,71 +320,28 @@ bool frmDC::numberColumn(int column) const
     return column == q || column == r || column == a;
 }
 
-int frmDC::firstFreeLine() const
-{
-    for (int r = 0; r < state.lines.size(); ++r)
-        if (!state.lines[r].isProduct())
-            return r;
-    return -1;
-}
-
 long long frmDC::lineGodown(const TradeLine& l) const
 {
     return kind.godownPerLine ? static_cast<long long>(gdNum(l.gdnId)) : state.ids.gdnId;
 }
 
-void frmDC::setLines(QList<TradeLine> lines)
-{
-    TradeLine empty;
-    empty.sr = int(lines.size()) + 1;
-    lines.append(empty);
-    state.lines = std::move(lines);
-    m_grid->viewRows(&state.lines);
-}
-
-void frmDC::refreshLines()
-{
-    for (int r = 0; r < state.lines.size(); ++r)
-        state.lines[r].sr = r + 1;
-    m_grid->refresh(Fg, m_gridMoving);
-}
-
 void frmDC::clearDoc()
 {
     LibProc01::ClearCtrls(this);
-    setLines({});
+    showLines({});
     state.net = 0;
 }
 
 void frmDC::ResetDoc()
 {
     const QScopedValueRollback<bool> busy(m_busy, true);
-    for (QWidget* w : std::initializer_list<QWidget*>{TxtDocPrefix, TxtDocNo, cmdUp, cmdDown, CmdNew, CmdClose,
-                                                      CmdSearch, CmdCancel})
-        w->setEnabled(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboPrd, CboUnit1, GdnList, DTPFgDate, cboTaxType})
-        w->setVisible(false);
-    state.ids.partyId = 0;
-    CmbParty->setCurrentIndex(-1);
-    CmbParty->setEditText(QString());
-    if (CboCost->count() > 0) {
-        CboCost->setCurrentIndex(0);
-        state.ids.costId = CboCost->currentData().toLongLong();
-    }
-    state.ids.gdnId = 0;
-    if (!kind.godownPerLine && CboGdn->count() > 0) {
-        CboGdn->setCurrentIndex(0);
-        state.ids.gdnId = CboGdn->currentData().toLongLong();
-    }
-    state.lngTrnId = 0;
+    resetHeader(!kind.godownPerLine);
     state.links = {};
     state.net = 0;
-    state.blnNewDoc = false;
     discDriver = -1;
     m_seenRate = m_seenVal = -1;
     m_committed = false;
     CmbFrieghtType->setCurrentIndex(1);
-    LXUtil01::SetDefaultDates(m_st, this);
     step(QStringLiteral("Loading "), [&] { TxtDocPrefix->setText(SalesDoc::DefaultPrefix(m_st, docKind())); });
 }
 
@@ -468,7 +365,6 @@ void frmDC::DisplayDoc(const CD::Loaded& d)
 {
     const QScopedValueRollback<bool> busy(m_busy, true);
     showHeader(d);
-    CmbFrieghtType->setCurrentIndex(d.freightType == 1 ? 0 : d.freightType == 2 ? 1 : -1);
     txtDiscRate->setText(LibFun01::FormatAmount(d.discRate));
     TxtDiscVal->setText(LibFun01::FormatAmount(d.discVal));
     TxtRound->setText(LibFun01::FormatAmount(d.roundUp));
@@ -490,7 +386,7 @@ void frmDC::DisplayDoc(const CD::Loaded& d)
     double gross = 0;
     for (const TradeLine& l : lines)
         gross += gdNum(l.amount);
-    setLines(lines);
+    showLines(lines);
     // The stored footer, not a new rounding.
     state.net = LibFun01::RoundAmount(gross - d.discVal + d.roundUp, 2);
     LblGross->setText(LibFun01::FormatAmount(gross));
@@ -503,7 +399,7 @@ void frmDC::DisplayDoc(const CD::Loaded& d)
 void frmDC::enterNew()
 {
     openNew();
-    setLines({});
+    showLines({});
     CalcTotals();
 }
 
@@ -575,26 +471,6 @@ void frmDC::Fg_KeyPress(int key)
     openTextEditor(key, c != Col::Code);
 }
 
-void frmDC::Fg_KeyDown()
-{
-    if (readOnlyGrid())
-        return;
-    const int row = gridRow();
-    const int column = gridCol();
-    if ((column != 1 && column != 2) || row >= state.lines.size() || !state.lines[row].isProduct())
-        return;
-    askDeleteLine([this, row] { removeLine(row); });
-}
-
-// The rows below move up; the serials stay in order.
-void frmDC::removeLine(int row)
-{
-    if (row < 0 || row >= state.lines.size() - 1)
-        return;
-    state.lines.removeAt(row);
-    CalcTotals();
-}
-
 void frmDC::openList(QComboBox* list, int row, int key)
 {
     const TradeLine& l = state.lines[row];
@@ -632,25 +508,6 @@ void frmDC::openList(QComboBox* list, int row, int key)
     ListDropDown::drop(list);
 }
 
-void frmDC::listEditor_Enter(QComboBox* list)
-{
-    const int row = gridRow();
-    if (row >= state.lines.size())
-        return;
-    m_committed = true;
-    if (list == CboPrd) {
-        if (productByName(row, CboPrd->currentText(), true)) {
-            hideEditor(CboPrd);
-            Fg->setFocus();
-        }
-    } else if (list == CboUnit1) {
-        unitChosen(row);
-    } else if (list == GdnList) {
-        godownChosen(row);
-    }
-    m_committed = false;
-}
-
 bool frmDC::productByName(int row, const QString& text, bool moveOn)
 {
     TradeLine& l = state.lines[row];
@@ -658,7 +515,8 @@ bool frmDC::productByName(int row, const QString& text, bool moveOn)
         l.productId = QVariant();
         l.name = QVariant();
         l.code = QVariant();
-        if (!moveOn)
+        // The entry row stays as it is.
+        if (!moveOn && row < state.lines.size() - 1)
             removeLine(row);
         refreshLines();
         return true;
@@ -683,7 +541,8 @@ bool frmDC::productByCode(int row, const QString& text)
     if (text.trimmed().isEmpty()) {
         state.lines[row].code = QVariant();
         state.lines[row].name = QVariant();
-        removeLine(row);
+        if (row < state.lines.size() - 1)
+            removeLine(row);
         refreshLines();
         return true;
     }
@@ -843,52 +702,20 @@ CD::Input frmDC::saveInput() const
     CD::Header& h = in.header;
     h.docId = CD::KindGeneral;
     h.godownPerLine = kind.godownPerLine;
-    h.newDoc = state.blnNewDoc;
-    h.spId = state.lngTrnId;
-    h.links = state.links;
-    h.docPref = TxtDocPrefix->text();
-    h.docNo = TxtDocNo->text();
-    h.docDate = DTPDate->date();
-    h.dueDate = DTPDueDate->date();
-    h.partyId = state.ids.partyId;
+    SaveInputs::takeHeader(h, state, *this);
     h.partyName = CmbParty->currentText();
     h.gdnId = kind.godownPerLine ? 0 : state.ids.gdnId;
-    h.costId = state.ids.costId;
-    h.orderNo = txtOrderNo->text();
-    h.orderDate = DTPOrderDate->date();
-    h.dispThrough = TxtDispTrue->text();
-    h.dispDocNo = txtDispDocNo->text();
-    h.dispDocDate = DTPDispDocDate->date();
-    h.destination = txtDestination->text();
-    h.termsDelivery = TxtTermDelevary->text();
-    const QString freight = CmbFrieghtType->currentText();
-    h.freightType = freight == QLatin1String("To Pay") ? 1 : freight == QLatin1String("Paid") ? 2 : 0;
-    h.freightVal = LibFun01::Val(TxtFrieghtValue->text());
+    takeDispatch(h);
     h.narration = txtRmk->text();
     in.footer.discRate = LibFun01::Val(txtDiscRate->text());
     in.footer.discVal = LibFun01::Val(TxtDiscVal->text());
     in.footer.roundOff = LibFun01::Val(TxtRound->text());
     in.footer.net = state.net;
-    for (const TradeLine& l : state.lines)
-        if (l.isProduct())
-            in.lines << l;
+    in.lines = productLines();
     return in;
 }
 
-void frmDC::checkFocus(const CD::CheckResult& c)
-{
-    switch (c.focus) {
-    case CD::Focus::Party: TxtParty->setFocus(); break;
-    case CD::Focus::DocNo: TxtDocNo->setFocus(); break;
-    case CD::Focus::DueDate: DTPDueDate->setFocus(); break;
-    case CD::Focus::Grid:
-        Fg->setFocus();
-        if (c.row >= 0)
-            setGridCell(c.row, col(Col::Qty));
-        break;
-    default: break;
-    }
-}
+void frmDC::checkFocus(const CD::CheckResult& c) { focusRefused(c, col(Col::Qty)); }
 
 void frmDC::cmdPrint_Click()
 {
@@ -913,11 +740,7 @@ void frmDC::CmdEdit_Click()
         Msg::show({QString(), refusal, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
         return;
     }
-    if (!KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
-        return;
-    const QScopedValueRollback<bool> busy(m_busy, true);
-    openForEdit({}, {txtGrid, CboPrd, GdnList}, QStringLiteral("Validating "));
-    DTPDate->setFocus();
+    openShownForEdit({txtGrid, CboPrd, GdnList}, QStringLiteral("Validating "));
 }
 
 void frmDC::CmdDelete_Click()

@@ -70,19 +70,14 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void Fg_KeyPress(int key) override;
-    void Fg_KeyDown() override;
     void txtGrid_Enter() override;
     bool numberColumn(int column) const override;
     bool checkGridRow(int row) override;
     bool listEditorEvent(QObject* watched, QEvent* event) override;
-    void listEditor_Enter(QComboBox* list) override;
-    int firstFreeLine() const override;
+    void linesChanged() override { CalcTotals(); }
 
 private:
     void build();
-    void setLines(QList<TradeLine> lines);
-    void refreshLines();
-    bool readOnlyGrid() const;
     bool showChallan(long long id, const QString& label);
     void checkFocus(const ChallanDoc::CheckResult& c) override;
     long long lineGodown(const TradeLine& l) const;
@@ -101,12 +96,10 @@ private:
     bool productByCode(int row, const QString& text);
     bool productByName(int row, const QString& text, bool moveOn);
     void fillLine(int row, long long prdId, const QString& code);
-    void removeLine(int row);
     void openList(QComboBox* list, int row, int key);
     void unitChosen(int row);
     void godownChosen(int row);
     void discountTyped(QLineEdit* box, bool leaving);
 
     double m_seenRate = -1, m_seenVal = -1;
-    EntryGridModel<TradeLine>* m_grid = nullptr;
 };

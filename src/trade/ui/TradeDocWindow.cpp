@@ -2,13 +2,24 @@
 
 #include "core/LibFun01.h"
 #include "core/ui/DateField.h"
+#include "core/ui/GridEditor.h"
+#include "core/ui/LibProc01.h"
+#include "core/ui/ListDropDown.h"
+#include "core/ui/WindowBuild.h"
+#include "core/ui/LXUtil01Ui.h"
 #include "masters/ui/frmSrchPhrmDoc.h"
 #include "masters/ui/mdlAddNew.h"
 #include "trade/LineEntry.h"
 #include "trade/TradeDoc.h"
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QScopedValueRollback>
 #include <QTableView>
 
@@ -238,4 +249,305 @@ void TradeDocWindow::showTaxCaptions(const TaxColumns& cols, const QString& rate
     // One twip is a fifteenth of a pixel at the usual 96 dots an inch.
     if (typeShown)
         Fg->setColumnWidth(cols.type, 1000 / 15);
+}
+
+// --- the grid of typed trade lines
+
+void TradeDocWindow::makeLineGrid(QList<TradeLine>* lines, EntryGridModel<TradeLine>* model)
+{
+    m_lines = lines;
+    m_lineGrid = model;
+    makeGrid(model);
+}
+
+void TradeDocWindow::showLines(QList<TradeLine> lines)
+{
+    TradeLine entry;
+    entry.sr = int(lines.size()) + 1;
+    lines.append(entry);
+    *m_lines = std::move(lines);
+    m_lineGrid->viewRows(m_lines);
+}
+
+void TradeDocWindow::refreshLines()
+{
+    for (int r = 0; r < m_lines->size(); ++r)
+        (*m_lines)[r].sr = r + 1;
+    m_lineGrid->refresh(Fg, m_gridMoving);
+}
+
+void TradeDocWindow::removeLine(int row)
+{
+    if (row < 0 || row >= m_lines->size())
+        return;
+    if (row == m_lines->size() - 1)
+        (*m_lines)[row] = TradeLine{};
+    else
+        m_lines->removeAt(row);
+    refreshLines();
+    linesChanged();
+}
+
+QList<TradeLine> TradeDocWindow::productLines() const
+{
+    QList<TradeLine> out;
+    for (const TradeLine& l : *m_lines)
+        if (l.isProduct())
+            out << l;
+    return out;
+}
+
+void TradeDocWindow::openUnitList(int row, int unitCol, int key)
+{
+    const TradeLine& l = (*m_lines)[row];
+    CboUnit1->clear();
+    step(QStringLiteral("Populating "), [&] {
+        for (const TradeDoc::Item& u : LineEntry::FillUnitList(*m_st.gcnMst, l.prdId()))
+            CboUnit1->addItem(u.name, u.id);
+    });
+    const long long unitId = l.unitId.toLongLong();
+    CboUnit1->setCurrentIndex(unitId > 0 ? CboUnit1->findData(unitId) : -1);
+    placeEditor(CboUnit1);
+    const QString cell = cellText(row, unitCol);
+    if (key != GridEditor::kNoKey)
+        CboUnit1->setEditText(key == GridEditor::kSpaceKey       ? cell
+                              : key == GridEditor::kBackspaceKey ? cell.chopped(cell.isEmpty() ? 0 : 1)
+                                                                 : QString(QChar(key)));
+    ListDropDown::drop(CboUnit1);
+}
+
+void TradeDocWindow::focusOn(Refused field, int row, int gridColumn)
+{
+    switch (field) {
+    case Refused::Party: TxtParty->setFocus(); break;
+    case Refused::DocNo: TxtDocNo->setFocus(); break;
+    case Refused::Godown: CboGdn->setFocus(); break;
+    case Refused::DueDate: DTPDueDate->setFocus(); break;
+    case Refused::Grid:
+        Fg->setFocus();
+        if (row >= 0)
+            setGridCell(row, gridColumn);
+        break;
+    case Refused::None: break;
+    }
+}
+
+bool TradeDocWindow::readOnlyGrid() const { return !m_frame.blnNewDoc && CmdEdit->isEnabled(); }
+
+int TradeDocWindow::firstFreeLine() const
+{
+    if (!m_lines)
+        return -1;
+    for (int r = 0; r < m_lines->size(); ++r)
+        if (!(*m_lines)[r].isProduct())
+            return r;
+    return -1;
+}
+
+void TradeDocWindow::Fg_KeyDown()
+{
+    if (!m_lines || readOnlyGrid())
+        return;
+    const int row = gridRow();
+    const int col = gridCol();
+    // Delete works on a product's line from its code or its name.
+    if ((col != 1 && col != 2) || row < 0 || row >= m_lines->size() || !(*m_lines)[row].isProduct())
+        return;
+    if (!lineRemovable(row)) {
+        Fg->setFocus();
+        return;
+    }
+    askDeleteLine([this, row] { removeLine(row); });
+}
+
+void TradeDocWindow::txtGrid_Enter()
+{
+    if (!m_lines)
+        return;
+    m_committed = true;
+    const int col = gridCol();
+    const QString text = txtGrid->text();
+    if (text.isEmpty()) {
+        cellTyped(col, text);
+        m_committed = false;
+        hideEditor(txtGrid);
+        return;
+    }
+    const qsizetype rows = m_lines->size();
+    if (!cellTyped(col, text)) {
+        m_committed = false;
+        txtGrid->setFocus();
+        return;
+    }
+    m_committed = false;
+    txtGrid->clear();
+    hideEditor(txtGrid);
+    // Only an emptied code takes a line away; the cursor stays where it was.
+    if (m_lines->size() < rows)
+        return;
+    typedCellDone(col);
+}
+
+void TradeDocWindow::listEditor_Enter(QComboBox* list)
+{
+    const auto chosen = m_listChosen.constFind(list);
+    const int row = gridRow();
+    if (!m_lines || chosen == m_listChosen.constEnd() || row < 0 || row >= m_lines->size())
+        return;
+    m_committed = true;
+    (*chosen)(row);
+    m_committed = false;
+}
+
+void TradeDocWindow::showNumberAndParty(long long spId, const QString& prefix, long long docNo, const QDate& date,
+                                        const QString& dueDays, long long partyId, const QString& label)
+{
+    m_frame.lngTrnId = spId;
+    TxtDocPrefix->setText(prefix);
+    TxtDocNo->setText(QString::number(docNo));
+    m_frame.lookedNo = TxtDocNo->text();
+    DTPDate->setDate(date);
+    showDue(date, dueDays);
+    LXUtil01::SelectComboText(CmbParty, partyId, QString());
+    m_frame.ids.partyId = partyId;
+    step(label, [&] { TxtParty->setText(TradeDoc::PartyById(m_st, partyId).code); });
+}
+
+void TradeDocWindow::openEmptyOrHanded()
+{
+    LibProc01::ClearDisableCtrls(this);
+    setDefaults();
+    const long long handed = m_st.glngOpenSpId;
+    if (handed > 0)
+        showBrowsed(handed, QStringLiteral("Loading "));
+    m_st.glngOpenSpId = 0;
+}
+
+bool TradeDocWindow::saveShown(const std::function<bool()>& save)
+{
+    txtGrid->setVisible(false);
+    if (!save())
+        return false;
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    dropDoc();
+    TxtDocPrefix->setFocus();
+    return true;
+}
+
+void TradeDocWindow::showDeleted()
+{
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    m_frame.lngTrnId = 0;
+    clearDoc();
+    LibProc01::ClearDisableCtrls(this);
+    setDefaults();
+    refreshBrowse(m_frame.browse.prefix, QStringLiteral("Deleting "), true);
+    TxtDocPrefix->setFocus();
+}
+
+// --- the build of a window of the return and challan design
+
+void TradeDocWindow::makeHeaderFields(bool dueFirst)
+{
+    const auto due = [this] {
+        TxtDueDays = WindowBuild::named<QLineEdit>(this, QStringLiteral("TxtDueDays"));
+        DTPDueDate = WindowBuild::dateField(this, QStringLiteral("DTPDueDate"));
+    };
+    makeArrows();
+    makeNumberBar();
+    if (dueFirst)
+        due();
+    TxtParty = WindowBuild::named<QLineEdit>(this, QStringLiteral("TxtParty"));
+    CmbParty = WindowBuild::listField(this, QStringLiteral("CmbParty"), true);
+    if (!dueFirst)
+        due();
+    CboGdn = WindowBuild::listField(this, QStringLiteral("CboGdn"), true);
+    CboCost = WindowBuild::listField(this, QStringLiteral("cboCost"), true);
+}
+
+void TradeDocWindow::makeDocCommandBar(const Commands& commands)
+{
+    makeCommandBar(commands);
+    CmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    CmdClose->setObjectName(QStringLiteral("cmdClose"));
+    addHeaderChecks();
+    wireDueDate(true);
+}
+
+TradeDocWindow::HeaderGrid::HeaderGrid(TradeDocWindow* w) : m_w(w), m_grid(new QGridLayout), m_series(new QVBoxLayout)
+{
+    m_series->setSpacing(0);
+    m_series->addWidget(w->cmdUp);
+    m_series->addWidget(w->cmdDown);
+}
+
+void TradeDocWindow::HeaderGrid::at(int row, const QString& caption, QWidget* field, int span)
+{
+    if (row == 0 && m_col == 0)
+        m_grid->addLayout(m_series, 0, m_col++);
+    if (!caption.isEmpty())
+        m_grid->addWidget(new QLabel(caption, m_w), row, m_col++);
+    m_grid->addWidget(field, row, m_col, 1, span);
+    m_col += span;
+}
+
+void TradeDocWindow::layOut(QLayout* head, QLayout* under, std::initializer_list<QPushButton*> buttons)
+{
+    auto* bar = new QHBoxLayout;
+    for (QPushButton* b : buttons)
+        bar->addWidget(b);
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(head);
+    root->addWidget(Fg, 1);
+    root->addLayout(under);
+    root->addLayout(bar);
+}
+
+void TradeDocWindow::watchHeader()
+{
+    for (QComboBox* c : {CmbParty, CboGdn, CboCost})
+        ListDropDown::install(c);
+    for (QObject* o :
+         std::initializer_list<QObject*>{TxtDocPrefix, TxtDocNo, TxtParty, TxtDueDays, CmbParty, CboGdn, CboCost,
+                                         DTPDate, CmbParty->lineEdit(), CboGdn->lineEdit(), CboCost->lineEdit()})
+        o->installEventFilter(this);
+}
+
+bool TradeDocWindow::headerEvent(QObject* watched, QEvent* event)
+{
+    // A list's typed text is checked as the list.
+    QObject* field = watched;
+    if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
+        field = le->parentWidget();
+    if (event->type() == QEvent::KeyPress)
+        return numberBarKey(field, static_cast<QKeyEvent*>(event), {TxtDueDays});
+    if (event->type() == QEvent::FocusOut && !m_busy && watched == field)
+        m_leave.focusOut(field, event, this, m_busy);
+    return false;
+}
+
+void TradeDocWindow::resetHeader(bool headerGodown)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, TxtDocNo, TxtDocPrefix, CmdNew, CmdClose,
+                                                      CmdSearch, CmdCancel})
+        w->setEnabled(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboUnit1, DTPFgDate, cboTaxType})
+        w->setVisible(false);
+    for (QWidget* w : m_gridKind.editors)
+        w->setVisible(false);
+    m_frame.ids.partyId = 0;
+    CmbParty->setCurrentIndex(-1);
+    CmbParty->setEditText(QString());
+    LXUtil01::SetDefaultDates(m_st, this);
+    m_frame.lngTrnId = 0;
+    if (CboCost->count() > 0) {
+        CboCost->setCurrentIndex(0);
+        m_frame.ids.costId = CboCost->currentData().toLongLong();
+    }
+    m_frame.ids.gdnId = 0;
+    if (headerGodown && CboGdn->count() > 0) {
+        CboGdn->setCurrentIndex(0);
+        m_frame.ids.gdnId = CboGdn->currentData().toLongLong();
+    }
+    m_frame.blnNewDoc = false;
 }

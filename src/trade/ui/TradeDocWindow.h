@@ -4,12 +4,19 @@
 #pragma once
 
 #include "core/ui/DocWindow.h"
+#include "core/ui/EntryGridModel.h"
 #include "trade/TradeDoc.h"
+#include "trade/TradeLine.h"
 
+#include <QHash>
+#include <initializer_list>
 #include <optional>
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
+class QLayout;
+class QVBoxLayout;
 
 class TradeDocWindow : public DocWindow {
     Q_OBJECT
@@ -81,11 +88,146 @@ protected:
     // The party's name was checked: taken, or a new party is being added.
     virtual void partyNameChecked() {}
 
+    // --- a grid of typed trade lines, the entry row last: the window makes
+    // it with makeLineGrid and the frame keeps the lines, takes a line away
+    // on Delete, and runs Enter in the text editor and in the list editors
+    // through the hooks below.
+    void makeLineGrid(QList<TradeLine>* lines, EntryGridModel<TradeLine>* model);
+    // The lines shown with an empty entry row after them.
+    void showLines(QList<TradeLine> lines);
+    // The lines numbered from 1 again and the grid told.
+    void refreshLines();
+    // The line taken away: the later lines move up and keep consecutive
+    // numbers; the entry row is only emptied. Then linesChanged.
+    void removeLine(int row);
+    // The lines that name a product, as a save takes them.
+    QList<TradeLine> productLines() const;
+    // The field a refused save points at (Check: a kind's check result):
+    // the party, the number, the godown, the due date, or the grid at the
+    // refused row in the column given.
+    template <class Check>
+    void focusRefused(const Check& c, int gridColumn)
+    {
+        using Focus = decltype(c.focus);
+        focusOn(c.focus == Focus::Party     ? Refused::Party
+                : c.focus == Focus::DocNo   ? Refused::DocNo
+                : c.focus == Focus::Godown  ? Refused::Godown
+                : c.focus == Focus::DueDate ? Refused::DueDate
+                : c.focus == Focus::Grid    ? Refused::Grid
+                                            : Refused::None,
+                c.row, gridColumn);
+    }
+    enum class Refused { None, Party, DocNo, Godown, DueDate, Grid };
+    void focusOn(Refused field, int row, int gridColumn);
+    // The unit list over the line's unit cell (column unitCol): the
+    // product's units, the line's own chosen, a typed key in its text (Space
+    // the cell's text, Backspace the cell's less its last letter); dropped.
+    void openUnitList(int row, int unitCol, int key);
+    // A stored document shown and not opened for editing.
+    bool readOnlyGrid() const;
+    int firstFreeLine() const override;
+    // What Enter in each list editor of the kind does to the cursor's line.
+    QHash<const QComboBox*, std::function<void(int row)>> m_listChosen;
+    bool editorKeyed() const override { return m_committed; }
+    bool m_committed = false;  // Enter in an editor is being handled
+
+    // Delete on a line's code or name asks and takes the line away.
+    void Fg_KeyDown() override;
+    // Enter in the text editor: the typed text checked by cellTyped (an
+    // empty text too, the editor then closing); taken, the editor closes and
+    // typedCellDone moves on, unless the code emptied took the line away.
+    void txtGrid_Enter() override;
+    void listEditor_Enter(QComboBox* list) override;
+
+    // The line hooks: the footer run after a line went; whether Delete may
+    // take the line (false: said why); a typed cell's check, writing the line;
+    // where the cursor goes after a typed cell was taken.
+    virtual void linesChanged() {}
+    virtual bool lineRemovable(int /*row*/) { return true; }
+    virtual bool cellTyped(int /*col*/, const QString& /*text*/) { return true; }
+    virtual void typedCellDone(int /*col*/) {}
+
+    // --- the build of a window of the return and challan design
+    // The series arrows, the number bar, the party's code and name, the due
+    // days and date, the godown and the cost centre, made in that order (the
+    // due days and date first when dueFirst).
+    void makeHeaderFields(bool dueFirst = false);
+    // The command bar wired to the window's commands (print and close named
+    // cmdPrint and cmdClose), the header's checks and the due date following
+    // the user's edits.
+    template <class W>
+    void makeDocCommands(W* w)
+    {
+        Commands c;
+        c.edit = [w] { w->CmdEdit_Click(); };
+        c.cancel = [w] { w->CmdCancel_Click(); };
+        c.remove = [w] { w->CmdDelete_Click(); };
+        c.print = [w] { w->cmdPrint_Click(); };
+        c.save = [w] { w->CmdSave_Click(); };
+        c.savePrint = [w] { w->CmdsavePrint_Click(); };
+        makeDocCommandBar(c);
+    }
+    void makeDocCommandBar(const Commands& commands);
+    // The header's rows: the series arrows stacked before the first row,
+    // each field after its caption (none for an empty one).
+    class HeaderGrid {
+    public:
+        explicit HeaderGrid(TradeDocWindow* w);
+        void at(int row, const QString& caption, QWidget* field, int span = 1);
+        // The next fields go on a new row, after the arrows' column.
+        void newRow() { m_col = 1; }
+        QGridLayout* layout() const { return m_grid; }
+
+    private:
+        TradeDocWindow* m_w;
+        QGridLayout* m_grid;
+        QVBoxLayout* m_series;
+        int m_col = 0;
+    };
+    // The window laid out: the header, the grid, what is under it and the
+    // command buttons in the order given.
+    void layOut(QLayout* head, QLayout* under, std::initializer_list<QPushButton*> buttons);
+    // The party, godown and cost lists drop as typed; the number bar, the
+    // party, the due days, the godown, the cost centre and the date reach
+    // the window's event filter (headerEvent).
+    void watchHeader();
+    // The header's keys (the number bar's, digits only in the due days) and
+    // its leave checks; true: the event is taken.
+    bool headerEvent(QObject* watched, QEvent* event);
+    // The header at a new document's defaults: the number bar and the
+    // commands that need no document enabled, the grid's editors hidden, no
+    // party, the default dates, the first cost centre and, with a header
+    // godown, the first godown; no document shown.
+    void resetHeader(bool headerGodown);
+
+    // A loaded document (Loaded: a kind's loaded header) shown: its id, its
+    // number and date, the due days and date, and its party (a failed read
+    // of the party's code reported under the label).
+    template <class Loaded>
+    void showLoaded(const Loaded& d, const QString& label)
+    {
+        showNumberAndParty(d.spId, d.docPref, d.docNo, d.docDate, d.dueDays, d.partyId, label);
+    }
+    void showNumberAndParty(long long spId, const QString& prefix, long long docNo, const QDate& date,
+                            const QString& dueDays, long long partyId, const QString& label);
+
+    // The window at its defaults with every field off, then on the document
+    // the drill-down handed over, if any (read once, while the window loads).
+    void openEmptyOrHanded();
+
+    // The save of the kind (false: refused, the kind shows where); saved,
+    // the document is dropped and the prefix takes the focus.
+    bool saveShown(const std::function<bool()>& save);
+    // A deleted document leaves the window empty, the browse set read again.
+    void showDeleted();
+
     QList<DocFrame::SeriesRow> readSeries(const QString& prefix) override;
     long long readNextNo(const QString& prefix) override;
     long long readFind(const QString& prefix, long long no) override;
     DocFrame::Number readNumber(long long id) override;
 
 private:
+    QList<TradeLine>* m_lines = nullptr;
+    EntryGridModel<TradeLine>* m_lineGrid = nullptr;
     bool m_dueBusy = false;  // the due date and days are setting each other
 };

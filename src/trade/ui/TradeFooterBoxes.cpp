@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -71,4 +72,36 @@ TradeFooter::Tax TradeFooterBoxes::footerTax() const
 {
     return {footerTaxType(), LibFun01::Val(TxtSTaxRate->text()), LibFun01::Val(TxtSTaxVal->text()),
             CboTax->currentIndex()};
+}
+
+QGridLayout* TradeFooterBoxes::footerGrid(QWidget* window, QWidget* taxCaption) const
+{
+    auto* foot = new QGridLayout;
+    int row = 0;
+    const auto add = [&](QWidget* caption, QWidget* rate, QWidget* value) {
+        foot->addWidget(caption, row, 0);
+        if (rate)
+            foot->addWidget(rate, row, 1);
+        foot->addWidget(value, row, 2);
+        ++row;
+    };
+    add(new QLabel(QStringLiteral("Gross"), window), nullptr, LblGross);
+    add(new QLabel(QStringLiteral(" Discount "), window), TxtDiscRate, TxtDiscVal);
+    add(taxCaption, TxtSTaxRate, TxtSTaxVal);
+    add(new QLabel(QStringLiteral("Add Other"), window), TxtAORate, TxtAOVal);
+    add(new QLabel(QStringLiteral("Less Other"), window), TxtLORate, TxtLOVal);
+    add(Label1, TxtFGRate, TxtFGVal);
+    add(new QLabel(QStringLiteral("Net"), window), LblRound, LblNet);
+    add(new QLabel(QStringLiteral("Rounded Net"), window), nullptr, LblRndNet);
+    return foot;
+}
+
+void TradeFooterBoxes::showFooterFields(const TradeFooter::Fields& f, double roundOff, int taxType)
+{
+    const QList<QLineEdit*> boxes = footerBoxes();
+    for (int code = 0; code < TradeFooter::BoxCount && code < boxes.size(); ++code)
+        boxes[code]->setText(LibFun01::FormatAmount(f[code]));
+    LblRound->setText(LibFun01::FormatAmount(roundOff));
+    const int tax = CboTax->findData(taxType);
+    CboTax->setCurrentIndex(tax >= 0 ? tax : 0);
 }

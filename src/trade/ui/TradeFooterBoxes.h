@@ -13,6 +13,7 @@
 #include <QString>
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QObject;
@@ -40,6 +41,29 @@ public:
     TradeFooter::Tax footerTax() const;
     // The footer's tax type; 0 none chosen.
     int footerTaxType() const;
+    // A saved document's footer (Saved: a kind's loaded header) in the boxes,
+    // the round-off and the tax list, as stored.
+    template <class Saved>
+    void showSavedFooter(const Saved& d)
+    {
+        TradeFooter::Fields f;
+        f.discRate = d.discRate;
+        f.discVal = d.discVal;
+        f.taxRate = d.sTaxRate;
+        f.taxVal = d.sTaxVal;
+        f.aoRate = d.addOthRate;
+        f.aoVal = d.addOthVal;
+        f.loRate = d.lessOthRate;
+        f.loVal = d.lessOthVal;
+        f.fgRate = d.totRate;
+        f.fgVal = d.totVal;
+        showFooterFields(f, d.roundUp, d.sTaxType);
+    }
+    void showFooterFields(const TradeFooter::Fields& f, double roundOff, int taxType);
+    // The boxes in rows under their captions: gross, discount, tax (under
+    // taxCaption), add other, less other, add-on free goods, net with the
+    // round-off, rounded net.
+    QGridLayout* footerGrid(QWidget* window, QWidget* taxCaption) const;
 
     QLineEdit* TxtDiscRate = nullptr;  // named by the kind
     QLineEdit* TxtDiscVal = nullptr;

@@ -1,0 +1,47 @@
+// What the save input of a window on the frame takes from its number bar,
+// header and footer boxes, whatever its kind's header and footer types.
+#pragma once
+
+#include "core/ui/DateField.h"
+#include "trade/ui/TradeDocWindow.h"
+#include "trade/ui/TradeFooterBoxes.h"
+
+#include <QLineEdit>
+
+namespace SaveInputs {
+
+// The document's id, links and whether it is new (from the window's state),
+// its number, dates, party and cost centre.
+template <class Header, class State>
+void takeHeader(Header& h, const State& state, const TradeDocWindow& w)
+{
+    h.newDoc = state.blnNewDoc;
+    h.spId = state.lngTrnId;
+    h.links = state.links;
+    h.docPref = w.TxtDocPrefix->text();
+    h.docNo = w.TxtDocNo->text();
+    h.docDate = w.DTPDate->date();
+    h.dueDate = w.DTPDueDate->date();
+    h.partyId = state.ids.partyId;
+    h.costId = state.ids.costId;
+}
+
+// The ten boxes and the tax type; without free goods their two boxes give 0.
+template <class Footer>
+void takeFooter(Footer& s, const TradeFooterBoxes& b, bool freeGoods = true)
+{
+    const TradeFooter::Fields f = b.footerFields();
+    s.discRate = f.discRate;
+    s.discVal = f.discVal;
+    s.sTaxRate = f.taxRate;
+    s.sTaxVal = f.taxVal;
+    s.sTaxType = b.footerTaxType();
+    s.aoRate = f.aoRate;
+    s.aoVal = f.aoVal;
+    s.loRate = f.loRate;
+    s.loVal = f.loVal;
+    s.fgRate = freeGoods ? f.fgRate : 0.0;
+    s.fgVal = freeGoods ? f.fgVal : 0.0;
+}
+
+}  // namespace SaveInputs
