@@ -294,8 +294,13 @@ QList<Item> Godowns(AppState& st)
                  {st.gintNewId});
 }
 
-QList<Item> CostCentres(AppState& st)
+QList<Item> CostCentres(AppState& st, bool ofLocation)
 {
+    if (ofLocation)
+        return items(
+            *st.gcnMst,
+            QStringLiteral("SELECT CostId, CostName FROM CostMst WHERE NewId = ? AND LocId = ? ORDER BY CostName"),
+            {st.gintNewId, st.gintLocId});
     return items(*st.gcnMst, QStringLiteral("SELECT CostId, CostName FROM CostMst WHERE NewId = ? ORDER BY CostName"),
                  {st.gintNewId});
 }

@@ -191,7 +191,8 @@ using TradeDoc::Item;
 // The footer tax list and the grid's tax-type list, with their codes.
 const QList<Item>& TaxTypes();
 QList<Item> Godowns(AppState& st);
-QList<Item> CostCentres(AppState& st);
+// The company's cost centres, or only those of the location.
+QList<Item> CostCentres(AppState& st, bool ofLocation = false);
 QList<Item> Areas(AppState& st);
 QList<Item> Salesmen(AppState& st);
 // The party list of a cash (account 14 listed, cash accounts too) or credit

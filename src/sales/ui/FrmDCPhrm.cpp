@@ -14,6 +14,7 @@
 #include "masters/ui/FrmPrdSelect.h"
 #include "printing/ui/RptPhrmBill.h"
 #include "sales/ui/frmPhrmQtyI.h"
+#include "sales/QuotationDoc.h"
 #include "sales/SalesDoc.h"
 
 #include <QComboBox>
@@ -89,19 +90,38 @@ const FrmDCPhrm::Kind& FrmDCPhrm::Pharma()
                          {Col::TaxCode, "", 3, false, true},
                          {Col::MrpPerBase, "", 3, false, true},
                          {Col::Profit, "Profit", 12, true},
-                         {Col::PurRate, "PurRate", 7, false, true}}};
+                         {Col::PurRate, "PurRate", 7, false, true}},
+                        false,  // locationCosts
+                        false,  // productList
+                        false,  // amountBeforeDiscount
+                        false,  // positiveTotals
+                        true,   // roundNet
+                        true,   // mrpFooter
+                        true,   // askToClose
+                        "Delivery Challan"};
     return k;
 }
 
 const FrmDCPhrm::Kind& FrmDCPhrm::GodownPerLine()
 {
-    static const Kind k{"FrmDCPhrmDG", "Delivery Challan", true, [] {
+    static const Kind k{"FrmDCPhrmDG",
+                        "Delivery Challan",
+                        true,
+                        [] {
                             QList<Column> c = Pharma().columns;
                             c[2].width = 52;
                             c.insert(3, {Col::Godown, "Godown", 24});
                             c.append({Col::GdnId, "", 3, false, true});
                             return c;
-                        }()};
+                        }(),
+                        true,   // locationCosts
+                        true,   // productList
+                        true,   // amountBeforeDiscount
+                        true,   // positiveTotals
+                        false,  // roundNet
+                        false,  // mrpFooter
+                        false,  // askToClose
+                        "Delivery Challan Report"};
     return k;
 }
 
@@ -199,16 +219,19 @@ FrmDCPhrm::FrmDCPhrm(AppState& st, const OpenRequest& /*req*/, QWidget* parent, 
     // The total labels and the grid's editors.
     for (QLabel* l : {LblGross, LblNet, LblTotFG, LblTotMRP, LblRndNet, LblRound, LblNetPrft})
         l->setProperty(kDcTag, QStringLiteral("val"));
-    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboUnit1, DTPFgDate, cboTaxType, GdnList, Fg})
-        w->setProperty(kDcTag, QStringLiteral("NOENTER"));
+    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboUnit1, DTPFgDate, cboTaxType, GdnList, cmbPrd, Fg})
+        if (w)
+            w->setProperty(kDcTag, QStringLiteral("NOENTER"));
     for (int c = 0; c < kind.columns.size(); ++c)
         Fg->setColumnHidden(c, kind.columns[c].hidden);
     for (Col c : {Col::TaxType, Col::TaxRate, Col::TaxVal})
         Fg->setColumnHidden(col(c), options.taxPos != 2);
     step(QStringLiteral("Loading "), [&] {
         fillList(CboGdn, SalesDoc::Godowns(m_st));
-        fillList(CboCost, SalesDoc::CostCentres(m_st));
+        fillList(CboCost, SalesDoc::CostCentres(m_st, kind.locationCosts));
         fillList(CmbParty, SalesDoc::Parties(m_st, true));
+        if (cmbPrd)
+            fillList(cmbPrd, QuotationDoc::Products(m_st));
     });
     LibProc01::ClearDisableCtrls(this);
     ResetDoc();
@@ -285,6 +308,17 @@ void FrmDCPhrm::build()
     GdnList->lineEdit()->installEventFilter(this);
     GdnList->view()->installEventFilter(this);
     m_gridKind.editors = {GdnList};
+    if (kind.productList) {
+        cmbPrd = new QComboBox(this);
+        cmbPrd->setObjectName(QStringLiteral("cmbPrd"));
+        cmbPrd->setEditable(true);
+        cmbPrd->setInsertPolicy(QComboBox::NoInsert);
+        cmbPrd->hide();
+        cmbPrd->installEventFilter(this);
+        cmbPrd->lineEdit()->installEventFilter(this);
+        cmbPrd->view()->installEventFilter(this);
+        m_gridKind.editors << cmbPrd;
+    }
     const int charWidth = Fg->fontMetrics().horizontalAdvance(QLatin1Char('x'));
     for (int c = 0; c < int(columns.size()); ++c)
         Fg->setColumnWidth(c, int(columns[c].header.size()) * charWidth + 6);
@@ -307,6 +341,11 @@ void FrmDCPhrm::build()
     commands.print = [this] { cmdPrint_Click(); };
     commands.save = [this] { CmdSave_Click(); };
     commands.savePrint = [this] { CmdsavePrint_Click(); };
+    if (!kind.askToClose)
+        commands.close = [this] {
+            m_closing = true;
+            close();
+        };
     makeCommandBar(commands);
     CmdPrint->setObjectName(QStringLiteral("cmdPrint"));
     CmdClose->setObjectName(QStringLiteral("cmdClose"));
@@ -372,7 +411,10 @@ void FrmDCPhrm::build()
     footRow(new QLabel(QStringLiteral("Less Other"), this), TxtLORate, TxtLOVal);
     footRow(Label1, TxtFGRate, TxtFGVal);
     footRow(new QLabel(QStringLiteral("Net"), this), LblRound, LblNet);
-    footRow(new QLabel(QStringLiteral("Rounded Net"), this), nullptr, LblRndNet);
+    LblRndNetCaption = label("LblRndNetCaption", QStringLiteral("Rounded Net"));
+    footRow(LblRndNetCaption, nullptr, LblRndNet);
+    for (QWidget* w : std::initializer_list<QWidget*>{LblRndNetCaption, LblRndNet, LblRound})
+        w->setVisible(kind.roundNet);
     auto* figures = new QGridLayout;
     figures->addWidget(new QLabel(QStringLiteral("Narration"), this), 0, 0);
     figures->addWidget(txtRmk, 0, 1, 1, 3);
@@ -419,7 +461,13 @@ void FrmDCPhrm::build()
 bool FrmDCPhrm::eventFilter(QObject* watched, QEvent* event)
 {
     bool taken = false;
-    if (ownListEvent(GdnList, watched, event, taken))
+    // Left without Enter: a product named is still taken, without moving on.
+    if ((cmbPrd && ownListEvent(cmbPrd, watched, event, taken,
+                                [this] {
+                                    if (gridRow() < state.lines.size())
+                                        productListed(gridRow(), false);
+                                })) ||
+        ownListEvent(GdnList, watched, event, taken))
         return taken || QWidget::eventFilter(watched, event);
     if (gridEvent(watched, event))
         return true;
@@ -477,8 +525,9 @@ void FrmDCPhrm::ResetDoc()
     for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, TxtDocNo, TxtDocPrefix, CmdNew, CmdClose,
                                                       CmdSearch, CmdCancel})
         w->setEnabled(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboUnit1, DTPFgDate, cboTaxType, GdnList})
-        w->setVisible(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboUnit1, DTPFgDate, cboTaxType, GdnList, cmbPrd})
+        if (w)
+            w->setVisible(false);
     state.ids.partyId = 0;
     state.ids.doctorId = 0;
     CmbParty->setCurrentIndex(-1);
@@ -606,6 +655,8 @@ void FrmDCPhrm::CmdEdit_Click()
         return;
     const QScopedValueRollback<bool> busy(m_busy, true);
     openForEdit({}, {txtGrid, GdnList}, QStringLiteral("Validating "));
+    if (cmbPrd)
+        cmbPrd->setVisible(false);
     DTPDate->setFocus();
 }
 
@@ -614,6 +665,7 @@ CD::Input FrmDCPhrm::saveInput() const
     CD::Input in;
     CD::Header& h = in.header;
     h.godownPerLine = kind.godownPerLine;
+    h.positiveTotals = kind.positiveTotals;
     h.newDoc = state.blnNewDoc;
     h.spId = state.lngTrnId;
     h.links = state.links;
@@ -687,7 +739,7 @@ void FrmDCPhrm::cmdPrint_Click()
     m_st.gintDocId = CD::KindPharma;
     m_st.glngSpId = state.lngTrnId;
     m_st.gstrAmtWords = mdlTextPrint::KvToWords(LibFun01::Val(LblNet->text()));
-    printDialog(kind.godownPerLine ? QStringLiteral("Delivery Challan Report") : QStringLiteral("Delivery Challan"));
+    printDialog(QString::fromLatin1(kind.printCaption));
 }
 
 void FrmDCPhrm::CmdDelete_Click()
