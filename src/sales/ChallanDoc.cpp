@@ -419,6 +419,10 @@ CheckResult ValidateDoc(AppState& st, const Input& in)
             say(kValidationCap, MsgZeroQty);
             return refuse(r, Focus::Grid, i);
         }
+        if (h.positiveTotals && num(l.totAmount) <= 0) {
+            say(kValidationCap, MsgZeroTotal);
+            return refuse(r, Focus::Grid, i);
+        }
         if (k.godownNeeded && h.godownPerLine && num(l.gdnId) <= 0) {
             say(kMessage, MsgNoLineGodown);
             return refuse(r, Focus::Grid, i);
@@ -431,6 +435,19 @@ CheckResult ValidateDoc(AppState& st, const Input& in)
                 say(kValidationCap, MsgSameBatch);
                 return refuse(r, Focus::Grid, i);
             }
+    }
+    if (h.positiveTotals) {
+        double gross = 0;
+        for (const TradeLine& l : in.lines)
+            gross += num(l.totAmount);
+        if (LibFun01::RoundAmount(gross, 2) <= 0) {
+            say(kValidation, MsgZeroGross);
+            return refuse(r, Focus::Grid);
+        }
+        if (LibFun01::RoundAmount(in.footer.net, 2) <= 0) {
+            say(kValidation, MsgZeroNet);
+            return refuse(r, Focus::Grid);
+        }
     }
     if (h.dueDate.isValid() && h.dueDate < r.docDate) {
         say(kValidation, MsgDueDate);
@@ -680,13 +697,15 @@ void FillProduct(AppState& st, TradeLine& l, long long prdId, const QDate& date,
 {
     const QString step = QStringLiteral("Validating");
     QSqlQuery q = st.gcnMst->exec(
-        QStringLiteral("SELECT p.PrdName, p.PrdUnit1Id, u.UnitSName, p.PrdNoCtrl FROM PrdMst p LEFT JOIN UnitMst u ON "
-                       "u.UnitId = p.PrdUnit1Id WHERE p.PrdId = ?"),
+        QStringLiteral("SELECT p.PrdName, p.PrdUnit1Id, u.UnitSName, p.PrdNoCtrl, p.PrdCode FROM PrdMst p LEFT JOIN "
+                       "UnitMst u ON u.UnitId = p.PrdUnit1Id WHERE p.PrdId = ?"),
         {prdId}, step);
     if (!q.next())
         return;
     l.productId = prdId;
     l.name = q.value(0).toString();
+    if (l.code.toString().isEmpty())
+        l.code = q.value(4).toString();
     const int unitId = q.value(1).toInt();
     l.unitId = unitId;
     l.baseUnitId = unitId;

@@ -52,6 +52,10 @@ inline const QString MsgDeleteAskGeneral = QStringLiteral("Are you sure to delet
 inline const QString MsgZeroQty = QStringLiteral("Quantity can not be zero.");
 inline const QString MsgNoLineGodown = QStringLiteral("Enter Godown of the product.");
 inline const QString MsgShortInGodown = QStringLiteral("Product Quantity is more than balance quantity");
+inline const QString MsgZeroAmount = QStringLiteral("Amount can not be zero.");
+inline const QString MsgZeroTotal = QStringLiteral("Total Amount can not be zero.");
+inline const QString MsgZeroGross = QStringLiteral("The gross value of voucher is zero.");
+inline const QString MsgZeroNet = QStringLiteral("The net value is zero.");
 inline const QString MsgBusy =
     QStringLiteral("Someone else on network is working on same bill OR same data. Please save this bill after some "
                    "time. ");
@@ -85,6 +89,9 @@ struct Header {
     // its batches are checked and moved there. A pharmacy challan so made
     // refuses a line short of its batch outright.
     bool godownPerLine = false;
+    // Every line total, the gross (their sum) and the net (Footer::net) must
+    // be above 0.
+    bool positiveTotals = false;
 };
 
 using Footer = TradeFooter::Saved;
@@ -204,7 +211,8 @@ struct Loaded {
 };
 Loaded LoadDoc(AppState& st, long long spId, const Options& o);
 
-// A product as a new challan line takes it: its name, first (base) unit and
+// A product as a new challan line takes it: its name (and code when the line
+// has none), first (base) unit and
 // that unit's name, batch control, the party's last rate and MRP at the date
 // in that unit, and its purchase rate in the base unit (purRate). Throws
 // DbError.

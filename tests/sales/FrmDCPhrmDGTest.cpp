@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -397,6 +398,208 @@ TEST_P(FrmDCPhrmDGTest, TheChallanMenuRoutedToItOpensItForEveryPharmacyChallan)
     for (const EntryForms::Route& r : EntryForms::Routes())
         listed = listed || (r.menuName == QLatin1String("mnuDC1") && r.forms.contains(QStringLiteral("FrmDCPhrmDG")));
     EXPECT_TRUE(listed);
+}
+
+// What sets the two forms apart, form by form: the cost centres listed, the
+// product name list over the grid, an amount needed before the discount,
+// the rounding of the net, the print caption and the question on closing.
+TEST_P(FrmDCPhrmDGTest, TheTwoFormsDifferAsTheirKindsSay)
+{
+    st().gcnSet->execute(QStringLiteral("UPDATE FormDef SET Ext1 = '00010200' WHERE FormName = 'FrmDCPhrm'"));
+    mst().execute(QStringLiteral("INSERT INTO CostMst (CostId, NewId, LocId, CostCode, CostName) VALUES (3, ?, 2, "
+                                 "'FAR', 'Far Cost')"),
+                  {st().gintNewId});
+    // Rounded up to the rupee where the form rounds.
+    st().gcnSys->execute(QStringLiteral("UPDATE NewMst SET NewRes1 = ? WHERE NewId = ?"),
+                         {QStringLiteral("00061"), st().gintNewId});
+    const long long spId = saved();
+    struct Case {
+        const char* form;
+        bool otherLocationCost;
+        bool productList;
+        QStringList discountTyped;  // boxes of a key in the discount column on a line of no amount
+        QString roundOff, roundedNet;
+        QString printCaption;
+        bool closeAsks;
+    };
+    const QList<Case> cases{
+        {"FrmDCPhrm",
+         true,
+         false,
+         {},
+         QStringLiteral("0.50"),
+         QStringLiteral("11.00"),
+         QStringLiteral("Delivery Challan"),
+         true},
+        {"FrmDCPhrmDG",
+         false,
+         true,
+         {CD::MsgZeroAmount},
+         QStringLiteral("0.00"),
+         QStringLiteral("10.50"),
+         QStringLiteral("Delivery Challan Report"),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        const bool perLine = QLatin1String(c.form) == QLatin1String("FrmDCPhrmDG");
+        st().glngOpenSpId = 0;
+        FrmDCPhrm* w = track(LibProc02::OpenWindow(st(), QString::fromLatin1(c.form), {}, true));
+        ASSERT_NE(w, nullptr);
+        QStringList picked;
+        w->pickProduct = [&picked](const QString& seed) {
+            picked << seed;
+            return ProductChoice::Chosen{};
+        };
+
+        QStringList costs;
+        for (int i = 0; i < w->CboCost->count(); ++i)
+            costs << w->CboCost->itemText(i);
+        EXPECT_TRUE(costs.contains(QStringLiteral("Annexe"))) << costs.join(u'|').toStdString();
+        EXPECT_EQ(costs.contains(QStringLiteral("Far Cost")), c.otherLocationCost) << costs.join(u'|').toStdString();
+        ASSERT_EQ(w->cmbPrd != nullptr, c.productList);
+        if (w->cmbPrd) {
+            EXPECT_EQ(w->cmbPrd->objectName(), QStringLiteral("cmbPrd"));
+            ASSERT_EQ(w->cmbPrd->count(), 3);
+            EXPECT_EQ(w->cmbPrd->itemText(0), QStringLiteral("AMOXYCILLIN 250"));  // by name
+            EXPECT_EQ(w->cmbPrd->itemData(0).toLongLong(), 102);
+            EXPECT_FALSE(w->cmbPrd->isVisible());
+        }
+        EXPECT_EQ(w->LblRndNet->isVisibleTo(w), !perLine);
+
+        WindowKeys::type(*w, w->TxtDocPrefix, QStringLiteral("DC"));
+        rec.answers = {Msg::Yes};
+        WindowKeys::type(*w, w->TxtDocNo, QStringLiteral("9"));
+        WindowKeys::type(*w, w->TxtParty, QStringLiteral("RAMA"));
+        if (!perLine)
+            WindowKeys::type(*w, w->CboGdn, QStringLiteral("Back Store"));
+        rec.clear();
+        cell(*w, 0, Col::Code);
+        enter(QStringLiteral("PCM"));
+        ASSERT_TRUE(w->state.lines[0].isProduct()) << rec.texts().join(u'|').toStdString();
+        if (perLine)
+            chooseGodown(*w, 0, QStringLiteral("Back Store"));
+        ASSERT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
+        w->state.lines[0].rate = 0.0;
+        w->state.lines[0].amount = 0.0;
+        cell(*w, 0, Col::DiscRate);
+        WindowKeys::typeKeys(QStringLiteral("5"));
+        EXPECT_EQ(rec.texts(), c.discountTyped);
+        if (w->txtGrid->isVisible()) {
+            w->txtGrid->clear();
+            WindowKeys::press(Qt::Key_Return);
+        }
+        rec.clear();
+        cell(*w, 0, Col::Rate);
+        enter(QStringLiteral("10.5"));
+        EXPECT_EQ(w->LblGross->text(), QStringLiteral("10.50")) << rec.texts().join(u'|').toStdString();
+        EXPECT_EQ(w->LblNet->text(), QStringLiteral("10.50"));
+        EXPECT_EQ(w->LblRound->text(), c.roundOff);
+        EXPECT_EQ(w->LblRndNet->text(), c.roundedNet);
+
+        // A name typed in the grid: the list where the form has one, else the picker.
+        rec.clear();
+        cell(*w, 1, Col::Name);
+        WindowKeys::typeKeys(QStringLiteral("a"));
+        EXPECT_EQ(picked, c.productList ? QStringList{} : QStringList{QStringLiteral("A")});
+        if (w->cmbPrd) {
+            ASSERT_TRUE(w->cmbPrd->isVisible());
+            EXPECT_EQ(w->cmbPrd->currentText(), QStringLiteral("a"));
+            w->cmbPrd->hidePopup();
+            w->cmbPrd->setEditText(QStringLiteral("ASPIRIN"));
+            QTest::keyClick(w->cmbPrd->lineEdit(), Qt::Key_Return);
+            EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("The following product not found in master.\nASPIRIN")});
+            EXPECT_TRUE(w->cmbPrd->isVisible());
+            EXPECT_FALSE(w->state.lines[1].isProduct());
+            rec.clear();
+            w->cmbPrd->setEditText(QStringLiteral(" amoxycillin 250 "));
+            QTest::keyClick(w->cmbPrd->lineEdit(), Qt::Key_Return);
+            EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
+            EXPECT_FALSE(w->cmbPrd->isVisible());
+            EXPECT_EQ(w->state.lines[1].prdId(), 102);
+            EXPECT_EQ(shown(w, 1, Col::Code), QStringLiteral("AMX"));
+            EXPECT_EQ(shown(w, 1, Col::Name), QStringLiteral("AMOXYCILLIN 250"));
+            EXPECT_EQ(w->Fg->currentIndex().column(), w->col(Col::Name) + 1);
+            EXPECT_EQ(w->state.lines.size(), 3);
+        }
+
+        // Print on a shown challan, then Close.
+        st().glngOpenSpId = spId;
+        FrmDCPhrm* view = track(LibProc02::OpenWindow(st(), QString::fromLatin1(c.form), {}, true));
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->state.lngTrnId, spId);
+        printed.clear();
+        view->cmdPrint_Click();
+        EXPECT_EQ(printed, QStringList{c.printCaption});
+
+        rec.clear();
+        rec.answers = {Msg::No};
+        // The window deletes itself when it closes.
+        for (auto& p : windows)
+            if (p.get() == w)
+                (void)p.release();
+        const QPointer<FrmDCPhrm> alive(w);
+        w->CmdClose->click();
+        EXPECT_EQ(rec.texts(), c.closeAsks ? QStringList{QStringLiteral("Are uou sure to exit?")} : QStringList{});
+        ASSERT_TRUE(alive);
+        EXPECT_EQ(w->isVisible(), c.closeAsks);
+        if (c.closeAsks)
+            windows.emplace_back(w);
+        rec.clear();
+    }
+}
+
+// The checks before a save that the godown-per-line form turns on: every
+// line total, the gross and the net above zero. The other form saves the
+// same challans.
+TEST_P(FrmDCPhrmDGTest, SavesOfNoValueAreRefusedWhereTheFormSaysSo)
+{
+    struct Case {
+        const char* what;
+        double total1, total2;
+        double net;
+        QString refusal;
+        int row;
+    };
+    const QList<Case> cases{
+        {"all above zero", 50, 40, 90, QString(), -1},
+        {"a line of no total", 50, 0, 50, CD::MsgZeroTotal, 1},
+        {"a line below zero", -5, 40, 35, CD::MsgZeroTotal, 0},
+        {"a net of zero", 50, 40, 0, CD::MsgZeroNet, -1},
+    };
+    int no = 10;
+    for (const bool checked : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (checked ? " (checked)" : " (unchecked)"));
+            CD::Input in;
+            in.header.godownPerLine = true;
+            in.header.positiveTotals = checked;
+            in.header.docPref = QStringLiteral("DC");
+            in.header.docNo = QString::number(++no);
+            in.header.docDate = QDate(2026, 6, 1);
+            in.header.dueDate = in.header.docDate;
+            in.header.partyId = rama;
+            in.lines << line(1, b1, 2, 1) << line(2, b2, 7, 1);
+            in.lines[0].totAmount = c.total1;
+            in.lines[1].totAmount = c.total2;
+            in.footer.net = c.net;
+            rec.clear();
+            const long long before = challans();
+            const CD::Result r = CD::SaveDoc(st(), in);
+            if (!checked || c.refusal.isEmpty()) {
+                EXPECT_TRUE(r.saved()) << rec.texts().join(u'|').toStdString();
+                EXPECT_EQ(challans(), before + 1);
+                continue;
+            }
+            EXPECT_EQ(r.status, CD::Status::Refused);
+            ASSERT_EQ(rec.boxes.size(), 1u);
+            EXPECT_EQ(rec.boxes[0].text, c.refusal);
+            EXPECT_EQ(rec.boxes[0].title,
+                      c.row >= 0 ? QStringLiteral("Validation Message") : QStringLiteral("Validation message"));
+            EXPECT_EQ(r.check.focus, CD::Focus::Grid);
+            EXPECT_EQ(r.check.row, c.row);
+            EXPECT_EQ(challans(), before);
+        }
 }
 
 INSTANTIATE_BOTH_BACKENDS(FrmDCPhrmDGTest);

@@ -15,6 +15,7 @@
 #include "printing/ui/RptPhrmBill.h"
 #include "sales/ui/frmPhrmQtyI.h"
 #include "trade/ui/SaveInputs.h"
+#include "sales/QuotationDoc.h"
 #include "sales/SalesDoc.h"
 
 #include <QComboBox>
@@ -83,19 +84,38 @@ const FrmDCPhrm::Kind& FrmDCPhrm::Pharma()
                          {Col::TaxCode, "", 3, false, true},
                          {Col::MrpPerBase, "", 3, false, true},
                          {Col::Profit, "Profit", 12, true},
-                         {Col::PurRate, "PurRate", 7, false, true}}};
+                         {Col::PurRate, "PurRate", 7, false, true}},
+                        false,  // locationCosts
+                        false,  // productList
+                        false,  // amountBeforeDiscount
+                        false,  // positiveTotals
+                        true,   // roundNet
+                        true,   // mrpFooter
+                        true,   // askToClose
+                        "Delivery Challan"};
     return k;
 }
 
 const FrmDCPhrm::Kind& FrmDCPhrm::GodownPerLine()
 {
-    static const Kind k{"FrmDCPhrmDG", "Delivery Challan", true, [] {
+    static const Kind k{"FrmDCPhrmDG",
+                        "Delivery Challan",
+                        true,
+                        [] {
                             QList<Column> c = Pharma().columns;
                             c[2].width = 52;
                             c.insert(3, {Col::Godown, "Godown", 24});
                             c.append({Col::GdnId, "", 3, false, true});
                             return c;
-                        }()};
+                        }(),
+                        true,   // locationCosts
+                        true,   // productList
+                        true,   // amountBeforeDiscount
+                        true,   // positiveTotals
+                        false,  // roundNet
+                        false,  // mrpFooter
+                        false,  // askToClose
+                        "Delivery Challan Report"};
     return k;
 }
 
@@ -180,16 +200,19 @@ FrmDCPhrm::FrmDCPhrm(AppState& st, const OpenRequest& /*req*/, QWidget* parent, 
     // The total labels and the grid's editors.
     for (QLabel* l : {LblGross, LblNet, LblTotFG, LblTotMRP, LblRndNet, LblRound, LblNetPrft})
         l->setProperty(kDcTag, QStringLiteral("val"));
-    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboUnit1, DTPFgDate, cboTaxType, GdnList, Fg})
-        w->setProperty(kDcTag, QStringLiteral("NOENTER"));
+    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboUnit1, DTPFgDate, cboTaxType, GdnList, cmbPrd, Fg})
+        if (w)
+            w->setProperty(kDcTag, QStringLiteral("NOENTER"));
     for (int c = 0; c < kind.columns.size(); ++c)
         Fg->setColumnHidden(c, kind.columns[c].hidden);
     for (Col c : {Col::TaxType, Col::TaxRate, Col::TaxVal})
         Fg->setColumnHidden(col(c), options.taxPos != 2);
     step(QStringLiteral("Loading "), [&] {
         fillList(CboGdn, SalesDoc::Godowns(m_st));
-        fillList(CboCost, SalesDoc::CostCentres(m_st));
+        fillList(CboCost, kind.locationCosts ? SalesDoc::LocationCostCentres(m_st) : SalesDoc::CostCentres(m_st));
         fillList(CmbParty, SalesDoc::Parties(m_st, true));
+        if (cmbPrd)
+            fillList(cmbPrd, QuotationDoc::Products(m_st));
     });
     openEmptyOrHanded();
 }
@@ -242,6 +265,23 @@ void FrmDCPhrm::build()
     m_listChosen = {{CboUnit1, [this](int row) { unitChosen(row); }},
                     {cboTaxType, [this](int row) { taxKindChosen(row); }},
                     {GdnList, [this](int row) { godownChosen(row); }}};
+    if (kind.productList) {
+        cmbPrd = new QComboBox(this);
+        cmbPrd->setObjectName(QStringLiteral("cmbPrd"));
+        cmbPrd->setEditable(true);
+        cmbPrd->setInsertPolicy(QComboBox::NoInsert);
+        cmbPrd->hide();
+        cmbPrd->installEventFilter(this);
+        cmbPrd->lineEdit()->installEventFilter(this);
+        cmbPrd->view()->installEventFilter(this);
+        m_gridKind.editors << cmbPrd;
+        m_listChosen.insert(cmbPrd, [this](int row) {
+            if (productListed(row, true)) {
+                hideEditor(cmbPrd);
+                Fg->setFocus();
+            }
+        });
+    }
     const int charWidth = Fg->fontMetrics().horizontalAdvance(QLatin1Char('x'));
     for (int c = 0; c < int(columns.size()); ++c)
         Fg->setColumnWidth(c, int(columns[c].header.size()) * charWidth + 6);
@@ -257,7 +297,13 @@ void FrmDCPhrm::build()
     LblDrName = label("LblDrName", QString());
     LblNetPrft = label("LblNetPrft", QString());
 
-    makeDocCommands(this);
+    if (kind.askToClose)
+        makeDocCommands(this);
+    else
+        makeDocCommands(this, [this] {
+            m_closing = true;
+            close();
+        });
 
     HeaderGrid head(this);
     head.at(0, QStringLiteral("Prefix"), TxtDocPrefix);
@@ -289,6 +335,9 @@ void FrmDCPhrm::build()
     head.at(3, QString(), LblDrName);
 
     QGridLayout* foot = footerGrid(this, CboTax);
+    LblRndNetCaption = findChild<QLabel*>(QStringLiteral("LblRndNetCaption"));
+    for (QWidget* w : std::initializer_list<QWidget*>{LblRndNetCaption, LblRndNet, LblRound})
+        w->setVisible(kind.roundNet);
     auto* figures = new QGridLayout;
     figures->addWidget(new QLabel(QStringLiteral("Narration"), this), 0, 0);
     figures->addWidget(txtRmk, 0, 1, 1, 3);
@@ -326,7 +375,13 @@ void FrmDCPhrm::build()
 bool FrmDCPhrm::eventFilter(QObject* watched, QEvent* event)
 {
     bool taken = false;
-    if (ownListEvent(GdnList, watched, event, taken))
+    // Left without Enter: a product named is still taken, without moving on.
+    if ((cmbPrd && ownListEvent(cmbPrd, watched, event, taken,
+                                [this] {
+                                    if (gridRow() < state.lines.size())
+                                        productListed(gridRow(), false);
+                                })) ||
+        ownListEvent(GdnList, watched, event, taken))
         return taken || QWidget::eventFilter(watched, event);
     if (gridEvent(watched, event))
         return true;
@@ -461,7 +516,8 @@ void FrmDCPhrm::CmdEdit_Click()
         Msg::show({QString(), refusal, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
         return;
     }
-    openShownForEdit({txtGrid, GdnList}, QStringLiteral("Validating "));
+    if (openShownForEdit({txtGrid, GdnList}, QStringLiteral("Validating ")) && cmbPrd)
+        cmbPrd->setVisible(false);
 }
 
 CD::Input FrmDCPhrm::saveInput() const
@@ -470,6 +526,7 @@ CD::Input FrmDCPhrm::saveInput() const
     CD::Header& h = in.header;
     h.godownPerLine = kind.godownPerLine;
     SaveInputs::takeHeader(h, state, *this);
+    h.positiveTotals = kind.positiveTotals;
     h.partyName = CmbParty->currentText();
     h.gdnId = state.ids.gdnId;
     takeDispatch(h);
@@ -498,7 +555,7 @@ void FrmDCPhrm::cmdPrint_Click()
     m_st.gintDocId = CD::KindPharma;
     m_st.glngSpId = state.lngTrnId;
     m_st.gstrAmtWords = mdlTextPrint::KvToWords(LibFun01::Val(LblNet->text()));
-    printDialog(kind.godownPerLine ? QStringLiteral("Delivery Challan Report") : QStringLiteral("Delivery Challan"));
+    printDialog(QString::fromLatin1(kind.printCaption));
 }
 
 void FrmDCPhrm::CmdDelete_Click()

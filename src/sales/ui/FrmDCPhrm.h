@@ -62,7 +62,7 @@ public:
     // line names its godown, and its grid's columns with their titles (the
     // batch and expiry columns take the company's captions), widths in
     // characters and alignment; hidden columns hold the line's ids and
-    // figures the rules need.
+    // figures the rules need. Then the smaller differences of the forms.
     struct Column {
         Col content;
         const char* title;
@@ -75,6 +75,14 @@ public:
         const char* caption;
         bool godownPerLine;
         QList<Column> columns;
+        bool locationCosts;         // the cost list holds the location's cost centres only
+        bool productList;           // names are picked from cmbPrd over the grid, not the picker
+        bool amountBeforeDiscount;  // typing from the discount on needs an amount
+        bool positiveTotals;        // a save needs every line total, the gross and the net above 0
+        bool roundNet;              // the net is rounded by the company's rule
+        bool mrpFooter;             // an MRP total, which the footer tax boxes test and the tax kind governs
+        bool askToClose;            // Close asks first
+        const char* printCaption;   // of the print dialog opened by Print
     };
     static const Kind& Pharma();
     static const Kind& GodownPerLine();
@@ -114,6 +122,8 @@ public:
     QLabel* LblDrName = nullptr;
     QLabel* LblNetPrft = nullptr;
     QComboBox* GdnList = nullptr;  // the godown list over a line's godown column (CboGdn of FrmDCPhrmDG)
+    QComboBox* cmbPrd = nullptr;   // the product list over the name column, in forms that have it
+    QLabel* LblRndNetCaption = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -149,6 +159,8 @@ private:
     void moveRight();
     bool productByCode(int row, const QString& text);
     void productByName(int row, int key);
+    void openProductList(int row, int key);
+    bool productListed(int row, bool moveOn);
     void fillLine(int row, long long prdId);
     void chooseBatch(int row);
     bool overBalance(const TradeLine& l, double qty, double free) const;

@@ -11,6 +11,7 @@
 #include "sales/ui/FrmDCPhrm.h"
 #include "sales/ui/frmPhrmQtyI.h"
 #include "stock/LibStk01.h"
+#include "sales/QuotationDoc.h"
 #include "trade/LineEntry.h"
 
 #include <QApplication>
@@ -152,6 +153,8 @@ void FrmDCPhrm::Fg_KeyPress(int key)
         return gridMessage(QStringLiteral("Validation Message"), QStringLiteral("Enter godown of the product."), true);
     if (col > this->col(Col::Qty) && CL::LineNum(l.qty) == 0)
         return gridMessage(QStringLiteral("Validation Message"), CD::MsgZeroQty, true);
+    if (this->kind.amountBeforeDiscount && col >= this->col(Col::DiscRate) && CL::LineNum(l.amount) == 0)
+        return gridMessage(QStringLiteral("Validation Message"), CD::MsgZeroAmount, true);
     if (col >= this->col(Col::TaxRate) && l.taxType.toString().isEmpty())
         return gridMessage(QStringLiteral("Validation Message"), QStringLiteral("Please Select Tax Type."), true);
     const double v = CL::LineNum(l.amount);
@@ -171,7 +174,9 @@ void FrmDCPhrm::Fg_KeyPress(int key)
         return;
     }
     if (kind == 2) {
-        if (c == Col::Name) {
+        if (c == Col::Name && cmbPrd) {
+            openProductList(row, key);
+        } else if (c == Col::Name) {
             productByName(row, key);
         } else if (c == Col::Unit) {
             // A move in an earlier drop of the list does not choose in this one.
@@ -267,6 +272,62 @@ void FrmDCPhrm::productByName(int row, int key)
     Fg->setFocus();
     if (row < state.lines.size() && state.lines[row].isProduct())
         setGridCell(row, col(Col::Name) + 1);
+}
+
+// The list over the name column, on the line's product, seeded with the key.
+void FrmDCPhrm::openProductList(int row, int key)
+{
+    const QString cell = cellText(row, col(Col::Name));
+    if (key == GridEditor::kBackspaceKey && cell.isEmpty())
+        return;
+    const TradeLine& l = state.lines[row];
+    placeEditor(cmbPrd);
+    cmbPrd->show();
+    cmbPrd->raise();
+    cmbPrd->setFocus();
+    cmbPrd->setCurrentIndex(l.isProduct() ? cmbPrd->findData(l.prdId()) : -1);
+    if (key != GridEditor::kNoKey)
+        cmbPrd->setEditText(key == GridEditor::kSpaceKey       ? cell
+                            : key == GridEditor::kBackspaceKey ? cell.chopped(1)
+                                                               : QString(QChar(key)));
+    ListDropDown::drop(cmbPrd);
+}
+
+// The product named in the list: on Enter it fills the line and moves on;
+// left without Enter it fills it where it is, and an empty name takes the
+// line away. A name of no product keeps the list open.
+bool FrmDCPhrm::productListed(int row, bool moveOn)
+{
+    const QString text = cmbPrd->currentText();
+    if (text.trimmed().isEmpty()) {
+        TradeLine& l = state.lines[row];
+        l.productId = QVariant();
+        l.name = QVariant();
+        if (moveOn)
+            l.code = QVariant();
+        else
+            removeLine(row);
+        refreshLines();
+        return true;
+    }
+    long long prdId = 0;
+    if (!step(QStringLiteral("Validating "), [&] { prdId = QuotationDoc::ProductByName(m_st, text); }))
+        return false;
+    if (prdId <= 0) {
+        Msg::show({QStringLiteral("Informative message"),
+                   QStringLiteral("The following product not found in master.") + QLatin1Char('\n') + text,
+                   Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        cmbPrd->setFocus();
+        return false;
+    }
+    // The same product again keeps its line as it is.
+    if (state.lines[row].prdId() != prdId) {
+        state.lines[row] = TradeLine{};
+        fillLine(row, prdId);
+    }
+    if (moveOn && row < state.lines.size() && state.lines[row].isProduct())
+        setGridCell(row, col(Col::Name) + 1);
+    return true;
 }
 
 void FrmDCPhrm::fillLine(int row, long long prdId)
@@ -408,7 +469,8 @@ void FrmDCPhrm::CalcTotals()
              [&] { rounded = MdlMisc::RoundNetAmt(*m_st.gcnSys, m_st.gintNewId, net, -1); });
         return rounded;
     };
-    const CL::Totals t = CL::CalcTotals(state.lines, lineRules(), footerFields(), footerDriver, round);
+    const CL::Totals t = CL::CalcTotals(state.lines, lineRules(), footerFields(), footerDriver,
+                                        kind.roundNet ? std::function<double(double)>(round) : nullptr);
     int written = t.derived;
     if (t.discountCleared)
         written |= TradeFooter::bit(TradeFooter::DiscRate) | TradeFooter::bit(TradeFooter::DiscVal);
@@ -440,10 +502,11 @@ void FrmDCPhrm::footerTyped(QLineEdit* box, bool leaving)
     const double value = LibFun01::Val(box->text());
     if (!leaving) {
         footerDriver = code;
-        const double base =
-            code == TradeFooter::TaxRate || code == TradeFooter::TaxVal ? LibFun01::Val(LblTotMRP->text())
-            : code == TradeFooter::FGRate || code == TradeFooter::FGVal ? LibFun01::Val(LblTotFG->text())
-                                                                        : LibFun01::Val(LblGross->text());
+        const double base = (code == TradeFooter::TaxRate || code == TradeFooter::TaxVal) && kind.mrpFooter
+                                ? LibFun01::Val(LblTotMRP->text())
+                            : code == TradeFooter::FGRate || code == TradeFooter::FGVal
+                                ? LibFun01::Val(LblTotFG->text())
+                                : LibFun01::Val(LblGross->text());
         if (base == 0 || value == m_footerSeen[code])
             return;
         CalcTotals();
@@ -467,7 +530,7 @@ bool FrmDCPhrm::footerKey(QLineEdit* box, QKeyEvent* ke)
         return true;
     const int code = footerCode(box);
     const CL::Rules rules = lineRules();
-    if ((code == TradeFooter::DiscRate || code == TradeFooter::DiscVal) && rules.taxPos == 1 &&
+    if (kind.mrpFooter && (code == TradeFooter::DiscRate || code == TradeFooter::DiscVal) && rules.taxPos == 1 &&
         rules.footerKind == CL::TaxIncluded)
         return true;
     return false;

@@ -155,8 +155,9 @@ protected:
     // The command bar wired to the window's commands (print and close named
     // cmdPrint and cmdClose), the header's checks and the due date following
     // the user's edits.
+    // A close step of the window's own replaces the frame's question.
     template <class W>
-    void makeDocCommands(W* w)
+    void makeDocCommands(W* w, std::function<void()> close = {})
     {
         Commands c;
         c.edit = [w] { w->CmdEdit_Click(); };
@@ -165,6 +166,7 @@ protected:
         c.print = [w] { w->cmdPrint_Click(); };
         c.save = [w] { w->CmdSave_Click(); };
         c.savePrint = [w] { w->CmdsavePrint_Click(); };
+        c.close = std::move(close);
         makeDocCommandBar(c);
     }
     void makeDocCommandBar(const Commands& commands);

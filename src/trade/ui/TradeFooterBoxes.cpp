@@ -92,7 +92,9 @@ QGridLayout* TradeFooterBoxes::footerGrid(QWidget* window, QWidget* taxCaption) 
     add(new QLabel(QStringLiteral("Less Other"), window), TxtLORate, TxtLOVal);
     add(Label1, TxtFGRate, TxtFGVal);
     add(new QLabel(QStringLiteral("Net"), window), LblRound, LblNet);
-    add(new QLabel(QStringLiteral("Rounded Net"), window), nullptr, LblRndNet);
+    auto* rounded = new QLabel(QStringLiteral("Rounded Net"), window);
+    rounded->setObjectName(QStringLiteral("LblRndNetCaption"));
+    add(rounded, nullptr, LblRndNet);
     return foot;
 }
 
