@@ -43,12 +43,12 @@ QString text(const QVariant& v) { return SqlText::text(v); }
 
 // The kind table: what each window does its own way.
 const QList<Kind> kKinds{
-    {Variant::Plain, 93, "FrmSalesPhrm", true, true, true, true, true, false, false, false, true, Family::New},
-    {Variant::GodownPerLine, 93, "FrmSalesPhrmDG", false, true, false, false, false, false, false, false, false,
+    {Variant::Plain, 93, "FrmSalesPhrm", true, true, true, true, true, false, false, false, true, true, Family::New},
+    {Variant::GodownPerLine, 93, "FrmSalesPhrmDG", false, true, false, false, false, false, false, false, false, true,
      Family::Godown},
-    {Variant::AccountPerLine, 118, "FrmSalPhrmAct", false, false, false, false, false, true, false, true, false,
+    {Variant::AccountPerLine, 118, "FrmSalPhrmAct", false, false, false, false, false, true, false, true, false, false,
      Family::Plain},
-    {Variant::ChosenAccount, 120, "FrmSalPhrmN", false, false, false, false, false, false, true, true, false,
+    {Variant::ChosenAccount, 120, "FrmSalPhrmN", false, false, false, false, false, false, true, true, false, false,
      Family::Plain},
 };
 
@@ -344,6 +344,7 @@ void TakeTaxVal(Line& l, double v, bool taxOnRate)
 bool FillProduct(AppState& st, Line& l, long long prdId, const QDate& date, long long partyId, long long gdnId,
                  Variant v, int taxPos, bool taxOnRate)
 {
+    const Kind& k = KindOf(v);
     if (!SalesBillDoc::FillProduct(st, l, prdId, date, partyId, gdnId, kOneGodown, kNoLineTax))
         return false;
     l.batchControl =
@@ -352,6 +353,10 @@ bool FillProduct(AppState& st, Line& l, long long prdId, const QDate& date, long
     l.batch = QVariant();
     l.expiry = QVariant();
     l.prdEntId = QVariant();
+    // The batch decides how much is sold: nothing until one is chosen.
+    if (k.qtyFromBatch && l.batchControl.toString() == QLatin1String("1"))
+        l.qty = 0.0;
+    l.amount = money(num(l.qty) * num(l.rate));
     if (v == Variant::Plain) {
         const int unit = static_cast<int>(num(l.unitId));
         const int gdn = static_cast<int>(gdnId);

@@ -117,6 +117,10 @@ TEST_P(FrmSalesPhrmWindowTest, EachWindowEntersSavesAndOpensAgainABillOfItsKind)
         w->state.ids.gdnId = 1;
         w->TxtParty->setText(QStringLiteral("RAMA"));
         ASSERT_TRUE(w->commitCell(0, w->column(&PL::code), QStringLiteral("pcm")));
+        // The batch product's quantity waits for its batch where the pop-up gives it.
+        const bool waits = k.variant == P::Variant::Plain || k.variant == P::Variant::GodownPerLine;
+        EXPECT_EQ(w->Fg->model()->index(0, w->column(&PL::qty)).data().toString(),
+                  waits ? QStringLiteral("0.00") : QStringLiteral("1.00"));
         ASSERT_TRUE(w->batchPopup(0));
         if (k.variant == P::Variant::GodownPerLine)
             w->state.lines[0].gdnId = 1;

@@ -668,7 +668,8 @@ TEST_P(PharmaSalesDocTest, APickedProductTakesItsRateFromTheRateListTheLastPurch
                                    c.v, P::TaxInFooter, true));
         EXPECT_EQ(l.prdId(), c.prdId);
         EXPECT_EQ(l.batchControl.toString(), c.prdId == 101 ? QStringLiteral("1") : QStringLiteral("0"));
-        EXPECT_DOUBLE_EQ(l.qty.toDouble(), 1);
+        if (c.prdId != 101)  // a batch product's quantity is its batch's
+            EXPECT_DOUBLE_EQ(l.qty.toDouble(), 1);
         EXPECT_DOUBLE_EQ(l.rate.toDouble(), c.rate);
         EXPECT_DOUBLE_EQ(LibFun01::Val(l.mrp), c.mrp);
         EXPECT_DOUBLE_EQ(LibFun01::Val(l.purRate), c.purRate);
@@ -680,6 +681,52 @@ TEST_P(PharmaSalesDocTest, APickedProductTakesItsRateFromTheRateListTheLastPurch
     EXPECT_FALSE(P::FillProduct(st(), none, 999, QDate(2026, 5, 10), rama, 1, P::Variant::Plain, P::TaxInFooter, true));
     EXPECT_FALSE(none.isProduct());
     EXPECT_TRUE(rec.boxes.empty());
+}
+
+// A batch product enters the plain and godown-per-line windows with quantity
+// 0 and amount 0, the batch pop-up giving the quantity; the account windows
+// and every product without batches take 1 at the rate.
+TEST_P(PharmaSalesDocTest, ABatchProductWaitsForItsBatchForItsQuantityWhereTheKindSaysSo)
+{
+    st().gcnSys->execute(QStringLiteral("UPDATE NewMst SET NewRes1 = ? WHERE NewId = ?"),
+                         {QStringLiteral("00000000032"), st().gintNewId});
+    for (int prd : {101, 102})
+        mst().execute(QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, ActId, RateType, RateDate, "
+                                     "UnitId, PurRate, SalRate, MRP, RateA) VALUES (?, ?, ?, ?, '2', ?, 2, 0, 25, 32, "
+                                     "0)"),
+                      {prd, st().gintNewId, prd, rama, QDate(2026, 4, 1)});
+    struct Case {
+        const char* name;
+        P::Variant v;
+        long long prdId;
+        double qty;
+    };
+    const std::vector<Case> cases{
+        {"plain, batch product", P::Variant::Plain, 101, 0},
+        {"plain, no batches", P::Variant::Plain, 102, 1},
+        {"godown per line, batch product", P::Variant::GodownPerLine, 101, 0},
+        {"godown per line, no batches", P::Variant::GodownPerLine, 102, 1},
+        {"account per line, batch product", P::Variant::AccountPerLine, 101, 1},
+        {"account per line, no batches", P::Variant::AccountPerLine, 102, 1},
+        {"chosen account, batch product", P::Variant::ChosenAccount, 101, 1},
+        {"chosen account, no batches", P::Variant::ChosenAccount, 102, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        P::Line l;
+        ASSERT_TRUE(P::FillProduct(st(), l, c.prdId, QDate(2026, 5, 10), rama, c.v == P::Variant::GodownPerLine ? 0 : 1,
+                                   c.v, P::TaxInFooter, true));
+        EXPECT_DOUBLE_EQ(l.qty.toDouble(), c.qty);
+        EXPECT_DOUBLE_EQ(l.rate.toDouble(), 25);
+        EXPECT_DOUBLE_EQ(l.amount.toDouble(), 25 * c.qty);
+        EXPECT_DOUBLE_EQ(l.totAmount.toDouble(), 25 * c.qty);
+        // Without its batch the line cannot be left or saved.
+        if (c.qty == 0) {
+            const std::optional<P::LineFault> fault = P::CheckLine(l, c.v);
+            ASSERT_TRUE(fault.has_value());
+            EXPECT_EQ(fault->text, P::MsgLineAmount);
+        }
+    }
 }
 
 // A challan line without a rate is read in at the product's last purchase
