@@ -129,9 +129,11 @@ long long PartyOf(AppState& st, long long spId);
 // --- the line rules
 
 // The line's tax and total after its amount and discount are known (tax in
-// the lines only in the plain window). The tax is that of the line's tax type
-// (type 6 contained in the amount) on its quantity at rate less discount, or
-// with taxOnRate false on its quantity at MRP.
+// the lines in the plain window when it takes it there, and always in the
+// godown-per-line window, whose lines have no tax type). The tax is that of
+// the line's tax type (type 6 contained in the amount, none a plain per cent)
+// on its quantity at rate less discount, or with taxOnRate false on its
+// quantity at MRP.
 void TotalLine(Line& l, Variant v, int taxPos, bool taxOnRate = true);
 // What the editors of the quantity, rate and discount take; false refuses a
 // value of 0 or less and leaves the line as it was.

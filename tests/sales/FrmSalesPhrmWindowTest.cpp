@@ -87,6 +87,20 @@ TEST_P(FrmSalesPhrmWindowTest, EachWindowEntersSavesAndOpensAgainABillOfItsKind)
         EXPECT_EQ(w->column(&PL::freeQty) >= 0, k.freeQty);
         EXPECT_EQ(w->column(&PL::actName) >= 0, k.lineAccount);
         EXPECT_EQ(w->column(&PL::godown) >= 0, k.variant == P::Variant::GodownPerLine);
+        // A line's tax: the plain window's (shown where it takes the tax in the
+        // lines) and the godown-per-line window's, after the discount.
+        EXPECT_EQ(w->column(&PL::taxRate) >= 0,
+                  k.variant == P::Variant::Plain || k.variant == P::Variant::GodownPerLine);
+        if (k.variant == P::Variant::GodownPerLine) {
+            EXPECT_EQ(w->column(&PL::taxRate), 12);
+            EXPECT_EQ(w->column(&PL::taxVal), 13);
+            EXPECT_EQ(w->column(&PL::totAmount), 14);
+            for (int c : {12, 13})
+                EXPECT_FALSE(w->Fg->isColumnHidden(c));
+            EXPECT_EQ(w->Fg->model()->headerData(12, Qt::Horizontal).toString().trimmed(), QStringLiteral("STax Rate"));
+            EXPECT_EQ(w->Fg->model()->headerData(13, Qt::Horizontal).toString().trimmed(),
+                      QStringLiteral("STax value"));
+        }
         EXPECT_EQ(w->txtActCode->isVisibleTo(w.get()), k.billAccount);
         EXPECT_EQ(w->optCash->isVisibleTo(w.get()), k.cash);
         // The footer's captions, where the kind has their figures.

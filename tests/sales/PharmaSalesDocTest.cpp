@@ -683,6 +683,54 @@ TEST_P(PharmaSalesDocTest, APickedProductTakesItsRateFromTheRateListTheLastPurch
     EXPECT_TRUE(rec.boxes.empty());
 }
 
+// The godown-per-line bill's lines carry a plain per cent of tax on their
+// amount less discount, kept through a new discount or quantity, with the
+// footer's tax on top; both are saved, posted to a balanced voucher and read
+// back.
+TEST_P(PharmaSalesDocTest, TheGodownPerLineBillsLineTaxIsKeptSavedAndReadBack)
+{
+    const P::Variant v = P::Variant::GodownPerLine;
+    P::Bill b = bill(v);
+    P::Line& l = b.lines[0];  // 10 strips at 20
+    P::TakeTaxRate(l, 5, b.taxOnRate);
+    EXPECT_DOUBLE_EQ(l.taxVal.toDouble(), 10);
+    EXPECT_DOUBLE_EQ(l.totAmount.toDouble(), 210);
+    P::TakeDiscRate(l, 10, v, b.taxPos, b.taxOnRate);
+    EXPECT_DOUBLE_EQ(l.taxVal.toDouble(), 9);
+    EXPECT_DOUBLE_EQ(l.totAmount.toDouble(), 189);
+    ASSERT_TRUE(P::TakeQty(l, 5, v, b.taxPos, b.taxOnRate));
+    EXPECT_DOUBLE_EQ(l.taxVal.toDouble(), 4.5);
+    EXPECT_DOUBLE_EQ(l.totAmount.toDouble(), 94.5);
+    P::TakeTaxVal(l, 9, b.taxOnRate);
+    EXPECT_DOUBLE_EQ(l.taxRate.toDouble(), 10);
+    EXPECT_DOUBLE_EQ(l.totAmount.toDouble(), 99);
+    b.footer.taxRate = 2;
+    recompute(b);
+    const TradeFooter::Totals t = b.totals;
+    EXPECT_DOUBLE_EQ(t.gross, 129);  // 99 and the untaxed 3 strips at 10
+    EXPECT_DOUBLE_EQ(t.tax, 9);
+    EXPECT_GT(t.fields.taxVal, 0);
+    EXPECT_NEAR(t.net, 129 - t.fields.discVal + t.fields.taxVal, 0.005);
+
+    const P::Result r = P::Save(st(), b);
+    ASSERT_TRUE(r.saved());
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT ExRate FROM SPDet WHERE SPId = ? AND SrNo = 1"), {r.spId}), 10);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT ExPUnit FROM SPDet WHERE SPId = ? AND SrNo = 1"), {r.spId}), 9);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT ExPUnit FROM SPDet WHERE SPId = ? AND SrNo = 2"), {r.spId}), 0);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT STaxVal FROM SP WHERE SPId = ?"), {r.spId}), t.fields.taxVal);
+    expectBalanced(r.links.file1Id, t.roundedNet, "saved");
+
+    const std::optional<P::Bill> loaded = P::Load(st(), r.spId, v, b.taxPos, b.taxOnRate);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->lines.size(), 2);
+    EXPECT_DOUBLE_EQ(loaded->lines[0].taxRate.toDouble(), 10);
+    EXPECT_DOUBLE_EQ(loaded->lines[0].taxVal.toDouble(), 9);
+    EXPECT_DOUBLE_EQ(loaded->lines[0].totAmount.toDouble(), 99);
+    EXPECT_DOUBLE_EQ(loaded->footer.taxVal, t.fields.taxVal);
+    EXPECT_NEAR(loaded->totals.net, t.net, 0.005);
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
 // A batch product enters the plain and godown-per-line windows with quantity
 // 0 and amount 0, the batch pop-up giving the quantity; the account windows
 // and every product without batches take 1 at the rate.
