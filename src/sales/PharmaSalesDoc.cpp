@@ -43,13 +43,14 @@ QString text(const QVariant& v) { return SqlText::text(v); }
 
 // The kind table: what each window does its own way.
 const QList<Kind> kKinds{
-    {Variant::Plain, 93, "FrmSalesPhrm", true, true, true, true, true, false, false, false, true, true, Family::New},
+    {Variant::Plain, 93, "FrmSalesPhrm", true, true, true, true, true, false, false, false, true, true, true,
+     Family::New},
     {Variant::GodownPerLine, 93, "FrmSalesPhrmDG", false, true, false, false, false, false, false, false, false, true,
-     Family::Godown},
+     true, Family::Godown},
     {Variant::AccountPerLine, 118, "FrmSalPhrmAct", false, false, false, false, false, true, false, true, false, false,
-     Family::Plain},
+     false, Family::Plain},
     {Variant::ChosenAccount, 120, "FrmSalPhrmN", false, false, false, false, false, false, true, true, false, false,
-     Family::Plain},
+     false, Family::Plain},
 };
 
 // The lines carry their own tax: the plain bill's when it takes the tax in
@@ -352,7 +353,7 @@ bool FillProduct(AppState& st, Line& l, long long prdId, const QDate& date, long
                  Variant v, int taxPos, bool taxOnRate)
 {
     const Kind& k = KindOf(v);
-    if (!SalesBillDoc::FillProduct(st, l, prdId, date, partyId, gdnId, kOneGodown, kNoLineTax))
+    if (!SalesBillDoc::FillProduct(st, l, prdId, date, partyId, k.rateByGodown ? gdnId : 0, kOneGodown, kNoLineTax))
         return false;
     l.batchControl =
         text(st.gcnMst->value(QStringLiteral("SELECT PrdNoCtrl FROM PrdMst WHERE PrdId = ?"), {prdId}, kLoadStep))

@@ -82,6 +82,7 @@ struct Kind {
     bool everyLineBatch;  // every line names a batch; else only batch-controlled products
     bool challan;         // the delivery challan read-in
     bool qtyFromBatch;    // a batch product enters with quantity 0: its batch gives the quantity
+    bool rateByGodown;    // a picked product's sales rate looks at the godown given; else at none
     OlderBatchPopups::Family popup;
 };
 const Kind& KindOf(Variant v);
@@ -153,7 +154,8 @@ void TakeTaxVal(Line& l, double v, bool taxOnRate);
 // The line filled for a product picked by code or name: its code, name,
 // first unit, number control (batch and expiry then come from the pop-up),
 // quantity 1 (0 for a batch product where the kind takes the quantity from
-// the batch) and the sales rate for the party. The plain window prices it
+// the batch) and the sales rate for the party, of the godown given where the
+// kind prices by godown. The plain window prices it
 // from the party's rate list when the company takes its rates from there,
 // else from the product's last purchase line by the party's type, with the
 // MRP of that line and the purchase rate of the last inward line; its tax

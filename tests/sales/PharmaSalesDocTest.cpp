@@ -777,6 +777,39 @@ TEST_P(PharmaSalesDocTest, ABatchProductWaitsForItsBatchForItsQuantityWhereTheKi
     }
 }
 
+// The account windows price a picked product at the sales rate of no
+// godown, whatever the bill's godown; the godown-per-line window at its
+// line's godown's.
+TEST_P(PharmaSalesDocTest, TheAccountWindowsSalesRateLooksAtNoGodown)
+{
+    mst().execute(QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, ActId, RateType, RateDate, UnitId, "
+                                 "PurRate, SalRate, MRP, RateA) VALUES (1, ?, 102, 0, '1', ?, 2, 0, 25, 32, 0)"),
+                  {st().gintNewId, QDate(2026, 4, 1)});
+    mst().execute(QStringLiteral("INSERT INTO PrdGdnRate (PGRId, NewId, LocId, PrdId, GdnId, UnitId, RateDate, "
+                                 "PurRate, SalRate, MRP) VALUES (1, ?, 1, 102, 1, 2, ?, 0, 40, 0)"),
+                  {st().gintNewId, QDate(2026, 4, 1)});
+    struct Case {
+        const char* name;
+        P::Variant v;
+        long long gdnId;  // the bill's godown, or the line's
+        double rate;
+    };
+    const std::vector<Case> cases{
+        {"account per line in godown 1: the general rate", P::Variant::AccountPerLine, 1, 25},
+        {"chosen account in godown 1: the general rate", P::Variant::ChosenAccount, 1, 25},
+        {"godown per line, the line in godown 1: its rate", P::Variant::GodownPerLine, 1, 40},
+        {"godown per line, no godown yet: the general rate", P::Variant::GodownPerLine, 0, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        P::Line l;
+        ASSERT_TRUE(P::FillProduct(st(), l, 102, QDate(2026, 5, 10), rama, c.gdnId, c.v, P::TaxInFooter, true));
+        EXPECT_DOUBLE_EQ(l.rate.toDouble(), c.rate);
+        EXPECT_DOUBLE_EQ(l.amount.toDouble(), c.rate);
+    }
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
 // A challan line without a rate is read in at the product's last purchase
 // rate for the party's type, else at the party's sales rate, else at 1.
 TEST_P(PharmaSalesDocTest, AChallanLineWithoutARateTakesTheLastPurchaseElseTheSalesRate)
