@@ -1433,6 +1433,8 @@ bool FrmSalesPhrm::listEnter(QComboBox* list)
         step(QStringLiteral("Key Press "), [&] {
             SalesBillDoc::TakeGodown(m_st, l, CboGdnLine->currentData().toLongLong(), CboGdnLine->currentText(),
                                      DTPDate->date(), state.ids.partyId);
+            // The line keeps its own tax at the godown's rate.
+            PS::TotalLine(l, variant, taxPos, taxOnRate);
         });
         hideEditor(CboGdnLine);
     } else if (list == cmbAct) {
