@@ -43,16 +43,24 @@ QString text(const QVariant& v) { return SqlText::text(v); }
 
 // The kind table: what each window does its own way.
 const QList<Kind> kKinds{
-    {Variant::Plain, 93, "FrmSalesPhrm", true, true, true, true, true, false, false, false, true, Family::New},
-    {Variant::GodownPerLine, 93, "FrmSalesPhrmDG", false, true, false, false, false, false, false, false, false,
-     Family::Godown},
-    {Variant::AccountPerLine, 118, "FrmSalPhrmAct", false, false, false, false, false, true, false, true, false,
-     Family::Plain},
-    {Variant::ChosenAccount, 120, "FrmSalPhrmN", false, false, false, false, false, false, true, true, false,
-     Family::Plain},
+    {Variant::Plain, 93, "FrmSalesPhrm", true, true, true, true, true, false, false, false, true, true, true,
+     Family::New},
+    {Variant::GodownPerLine, 93, "FrmSalesPhrmDG", false, true, false, false, false, false, false, false, false, true,
+     true, Family::Godown},
+    {Variant::AccountPerLine, 118, "FrmSalPhrmAct", false, false, false, false, false, true, false, true, false, false,
+     false, Family::Plain},
+    {Variant::ChosenAccount, 120, "FrmSalPhrmN", false, false, false, false, false, false, true, true, false, false,
+     false, Family::Plain},
 };
 
-bool lineTax(Variant v, int taxPos) { return v == Variant::Plain && taxPos == TaxInLines; }
+// The lines carry their own tax: the plain bill's when it takes the tax in
+// the lines, the godown-per-line bill's always.
+bool lineTax(Variant v, int taxPos)
+{
+    return v == Variant::GodownPerLine || (v == Variant::Plain && taxPos == TaxInLines);
+}
+// The footer's tax counts too, but for the plain bill that takes it in the lines.
+bool footerTax(Variant v, int taxPos) { return !(v == Variant::Plain && taxPos == TaxInLines); }
 
 Msg::Box infoBox(const QString& title, const QString& text)
 {
@@ -344,7 +352,8 @@ void TakeTaxVal(Line& l, double v, bool taxOnRate)
 bool FillProduct(AppState& st, Line& l, long long prdId, const QDate& date, long long partyId, long long gdnId,
                  Variant v, int taxPos, bool taxOnRate)
 {
-    if (!SalesBillDoc::FillProduct(st, l, prdId, date, partyId, gdnId, kOneGodown, kNoLineTax))
+    const Kind& k = KindOf(v);
+    if (!SalesBillDoc::FillProduct(st, l, prdId, date, partyId, k.rateByGodown ? gdnId : 0, kOneGodown, kNoLineTax))
         return false;
     l.batchControl =
         text(st.gcnMst->value(QStringLiteral("SELECT PrdNoCtrl FROM PrdMst WHERE PrdId = ?"), {prdId}, kLoadStep))
@@ -352,6 +361,10 @@ bool FillProduct(AppState& st, Line& l, long long prdId, const QDate& date, long
     l.batch = QVariant();
     l.expiry = QVariant();
     l.prdEntId = QVariant();
+    // The batch decides how much is sold: nothing until one is chosen.
+    if (k.qtyFromBatch && l.batchControl.toString() == QLatin1String("1"))
+        l.qty = 0.0;
+    l.amount = money(num(l.qty) * num(l.rate));
     if (v == Variant::Plain) {
         const int unit = static_cast<int>(num(l.unitId));
         const int gdn = static_cast<int>(gdnId);
@@ -423,7 +436,7 @@ TradeFooter::Totals CalNet(AppState& st, Variant v, const QList<Line>& lines, co
     QList<Msg::Box> none;
     t.derived = TradeFooter::Derive(t.fields, code, b, none);
     const TradeFooter::Fields& f = t.fields;
-    const double tax = lineTax(v, taxPos) ? 0.0 : f.taxVal;
+    const double tax = footerTax(v, taxPos) ? f.taxVal : 0.0;
     t.net = money(t.gross - f.discVal + tax + f.aoVal - f.loVal + f.fgVal);
     t.roundedNet = k.rounds ? money(MdlMisc::RoundNetAmt(*st.gcnSys, st.gintNewId, t.net, -1)) : t.net;
     t.roundOff = money(t.roundedNet - t.net);
@@ -709,9 +722,9 @@ private:
         row.billNo = QString();
         row.discRate = f.discRate;
         row.discVal = money(f.discVal);
-        const bool footerTax = !lineTax(k.variant, h.taxPos);
-        row.sTaxRate = footerTax ? f.taxRate : 0.0;
-        row.sTaxVal = footerTax ? money(f.taxVal) : 0.0;
+        const bool withFooterTax = footerTax(k.variant, h.taxPos);
+        row.sTaxRate = withFooterTax ? f.taxRate : 0.0;
+        row.sTaxVal = withFooterTax ? money(f.taxVal) : 0.0;
         row.surRate = 0.0;
         row.surVal = 0.0;
         row.totRate = f.fgRate;
@@ -842,7 +855,7 @@ private:
             for (const Line& l : h.lines)
                 lineDisc += num(l.discVal);
             v.discountTotal = money(h.totals.fields.discVal + lineDisc);
-            v.taxTotal = money((lineTax(k.variant, h.taxPos) ? 0.0 : h.totals.fields.taxVal) + h.totals.tax);
+            v.taxTotal = money((footerTax(k.variant, h.taxPos) ? h.totals.fields.taxVal : 0.0) + h.totals.tax);
             v.addOther = money(h.totals.fields.aoVal);
             v.lessOther = money(h.totals.fields.loVal);
             v.roundOff = money(h.totals.roundOff);
@@ -967,9 +980,9 @@ std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos, bo
     TradeFooter::Fields& f = b.footer;
     f.discRate = TR::Value(h.discRate);
     f.discVal = TR::Value(h.discVal);
-    const bool footerTax = !lineTax(v, taxPos);
-    f.taxRate = footerTax ? TR::Value(h.sTaxRate) : 0.0;
-    f.taxVal = footerTax ? TR::Value(h.sTaxVal) : 0.0;
+    const bool withFooterTax = footerTax(v, taxPos);
+    f.taxRate = withFooterTax ? TR::Value(h.sTaxRate) : 0.0;
+    f.taxVal = withFooterTax ? TR::Value(h.sTaxVal) : 0.0;
     f.aoRate = TR::Value(h.addOthRate);
     f.aoVal = TR::Value(h.addOthVal);
     f.loRate = TR::Value(h.lessOthRate);
@@ -1017,11 +1030,10 @@ std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos, bo
         x.discRate = TR::Value(l.disc1Rate);
         x.discVal = TR::Value(l.disc1Val);
         x.mrp = TR::Value(l.mrpRate);
-        if (v == Variant::Plain) {
+        if (v == Variant::Plain)
             x.taxCode = LibFun01::Val(TR::Value(l.prdExt5).left(1));
-            x.taxRate = tl ? TR::Value(l.exRate) : 0.0;
-            x.taxVal = tl ? TR::Value(l.exPUnit) : 0.0;
-        }
+        x.taxRate = tl ? TR::Value(l.exRate) : 0.0;
+        x.taxVal = tl ? TR::Value(l.exPUnit) : 0.0;
         if (v == Variant::GodownPerLine) {
             x.gdnId = TR::Value(l.pGdnId);
             x.godown = gdns.value(TR::Value(l.pGdnId));
@@ -1152,7 +1164,7 @@ bool ReadChallan(AppState& st, Bill& b, long long challanId)
         if (rate == 0)
             rate = money(ChallanInvoice::RateWithoutChallanRate(
                 st, prdId, static_cast<int>(unitId),
-                {b.partyId, b.docDate, static_cast<int>(b.gdnId), !lineTax(b.variant, b.taxPos), 0}));
+                {b.partyId, b.docDate, static_cast<int>(b.gdnId), footerTax(b.variant, b.taxPos), 0}));
         if (rate == 0)
             rate = 1;
         x.rate = rate;

@@ -81,6 +81,8 @@ struct Kind {
     bool billAccount;     // one chosen sales account for the bill
     bool everyLineBatch;  // every line names a batch; else only batch-controlled products
     bool challan;         // the delivery challan read-in
+    bool qtyFromBatch;    // a batch product enters with quantity 0: its batch gives the quantity
+    bool rateByGodown;    // a picked product's sales rate looks at the godown given; else at none
     OlderBatchPopups::Family popup;
 };
 const Kind& KindOf(Variant v);
@@ -128,9 +130,11 @@ long long PartyOf(AppState& st, long long spId);
 // --- the line rules
 
 // The line's tax and total after its amount and discount are known (tax in
-// the lines only in the plain window). The tax is that of the line's tax type
-// (type 6 contained in the amount) on its quantity at rate less discount, or
-// with taxOnRate false on its quantity at MRP.
+// the lines in the plain window when it takes it there, and always in the
+// godown-per-line window, whose lines have no tax type). The tax is that of
+// the line's tax type (type 6 contained in the amount, none a plain per cent)
+// on its quantity at rate less discount, or with taxOnRate false on its
+// quantity at MRP.
 void TotalLine(Line& l, Variant v, int taxPos, bool taxOnRate = true);
 // What the editors of the quantity, rate and discount take; false refuses a
 // value of 0 or less and leaves the line as it was.
@@ -149,7 +153,9 @@ void TakeTaxVal(Line& l, double v, bool taxOnRate);
 
 // The line filled for a product picked by code or name: its code, name,
 // first unit, number control (batch and expiry then come from the pop-up),
-// quantity 1 and the sales rate for the party. The plain window prices it
+// quantity 1 (0 for a batch product where the kind takes the quantity from
+// the batch) and the sales rate for the party, of the godown given where the
+// kind prices by godown. The plain window prices it
 // from the party's rate list when the company takes its rates from there,
 // else from the product's last purchase line by the party's type, with the
 // MRP of that line and the purchase rate of the last inward line; its tax

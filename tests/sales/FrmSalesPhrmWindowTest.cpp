@@ -87,6 +87,20 @@ TEST_P(FrmSalesPhrmWindowTest, EachWindowEntersSavesAndOpensAgainABillOfItsKind)
         EXPECT_EQ(w->column(&PL::freeQty) >= 0, k.freeQty);
         EXPECT_EQ(w->column(&PL::actName) >= 0, k.lineAccount);
         EXPECT_EQ(w->column(&PL::godown) >= 0, k.variant == P::Variant::GodownPerLine);
+        // A line's tax: the plain window's (shown where it takes the tax in the
+        // lines) and the godown-per-line window's, after the discount.
+        EXPECT_EQ(w->column(&PL::taxRate) >= 0,
+                  k.variant == P::Variant::Plain || k.variant == P::Variant::GodownPerLine);
+        if (k.variant == P::Variant::GodownPerLine) {
+            EXPECT_EQ(w->column(&PL::taxRate), 12);
+            EXPECT_EQ(w->column(&PL::taxVal), 13);
+            EXPECT_EQ(w->column(&PL::totAmount), 14);
+            for (int c : {12, 13})
+                EXPECT_FALSE(w->Fg->isColumnHidden(c));
+            EXPECT_EQ(w->Fg->model()->headerData(12, Qt::Horizontal).toString().trimmed(), QStringLiteral("STax Rate"));
+            EXPECT_EQ(w->Fg->model()->headerData(13, Qt::Horizontal).toString().trimmed(),
+                      QStringLiteral("STax value"));
+        }
         EXPECT_EQ(w->txtActCode->isVisibleTo(w.get()), k.billAccount);
         EXPECT_EQ(w->optCash->isVisibleTo(w.get()), k.cash);
         // The footer's captions, where the kind has their figures.
@@ -117,6 +131,10 @@ TEST_P(FrmSalesPhrmWindowTest, EachWindowEntersSavesAndOpensAgainABillOfItsKind)
         w->state.ids.gdnId = 1;
         w->TxtParty->setText(QStringLiteral("RAMA"));
         ASSERT_TRUE(w->commitCell(0, w->column(&PL::code), QStringLiteral("pcm")));
+        // The batch product's quantity waits for its batch where the pop-up gives it.
+        const bool waits = k.variant == P::Variant::Plain || k.variant == P::Variant::GodownPerLine;
+        EXPECT_EQ(w->Fg->model()->index(0, w->column(&PL::qty)).data().toString(),
+                  waits ? QStringLiteral("0.00") : QStringLiteral("1.00"));
         ASSERT_TRUE(w->batchPopup(0));
         if (k.variant == P::Variant::GodownPerLine)
             w->state.lines[0].gdnId = 1;

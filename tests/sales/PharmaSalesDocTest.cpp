@@ -668,7 +668,8 @@ TEST_P(PharmaSalesDocTest, APickedProductTakesItsRateFromTheRateListTheLastPurch
                                    c.v, P::TaxInFooter, true));
         EXPECT_EQ(l.prdId(), c.prdId);
         EXPECT_EQ(l.batchControl.toString(), c.prdId == 101 ? QStringLiteral("1") : QStringLiteral("0"));
-        EXPECT_DOUBLE_EQ(l.qty.toDouble(), 1);
+        if (c.prdId != 101)  // a batch product's quantity is its batch's
+            EXPECT_DOUBLE_EQ(l.qty.toDouble(), 1);
         EXPECT_DOUBLE_EQ(l.rate.toDouble(), c.rate);
         EXPECT_DOUBLE_EQ(LibFun01::Val(l.mrp), c.mrp);
         EXPECT_DOUBLE_EQ(LibFun01::Val(l.purRate), c.purRate);
@@ -679,6 +680,133 @@ TEST_P(PharmaSalesDocTest, APickedProductTakesItsRateFromTheRateListTheLastPurch
     P::Line none;
     EXPECT_FALSE(P::FillProduct(st(), none, 999, QDate(2026, 5, 10), rama, 1, P::Variant::Plain, P::TaxInFooter, true));
     EXPECT_FALSE(none.isProduct());
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+// The godown-per-line bill's lines carry a plain per cent of tax on their
+// amount less discount, kept through a new discount or quantity, with the
+// footer's tax on top; both are saved, posted to a balanced voucher and read
+// back.
+TEST_P(PharmaSalesDocTest, TheGodownPerLineBillsLineTaxIsKeptSavedAndReadBack)
+{
+    const P::Variant v = P::Variant::GodownPerLine;
+    P::Bill b = bill(v);
+    P::Line& l = b.lines[0];  // 10 strips at 20
+    P::TakeTaxRate(l, 5, b.taxOnRate);
+    EXPECT_DOUBLE_EQ(l.taxVal.toDouble(), 10);
+    EXPECT_DOUBLE_EQ(l.totAmount.toDouble(), 210);
+    P::TakeDiscRate(l, 10, v, b.taxPos, b.taxOnRate);
+    EXPECT_DOUBLE_EQ(l.taxVal.toDouble(), 9);
+    EXPECT_DOUBLE_EQ(l.totAmount.toDouble(), 189);
+    ASSERT_TRUE(P::TakeQty(l, 5, v, b.taxPos, b.taxOnRate));
+    EXPECT_DOUBLE_EQ(l.taxVal.toDouble(), 4.5);
+    EXPECT_DOUBLE_EQ(l.totAmount.toDouble(), 94.5);
+    P::TakeTaxVal(l, 9, b.taxOnRate);
+    EXPECT_DOUBLE_EQ(l.taxRate.toDouble(), 10);
+    EXPECT_DOUBLE_EQ(l.totAmount.toDouble(), 99);
+    b.footer.taxRate = 2;
+    recompute(b);
+    const TradeFooter::Totals t = b.totals;
+    EXPECT_DOUBLE_EQ(t.gross, 129);  // 99 and the untaxed 3 strips at 10
+    EXPECT_DOUBLE_EQ(t.tax, 9);
+    EXPECT_GT(t.fields.taxVal, 0);
+    EXPECT_NEAR(t.net, 129 - t.fields.discVal + t.fields.taxVal, 0.005);
+
+    const P::Result r = P::Save(st(), b);
+    ASSERT_TRUE(r.saved());
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT ExRate FROM SPDet WHERE SPId = ? AND SrNo = 1"), {r.spId}), 10);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT ExPUnit FROM SPDet WHERE SPId = ? AND SrNo = 1"), {r.spId}), 9);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT ExPUnit FROM SPDet WHERE SPId = ? AND SrNo = 2"), {r.spId}), 0);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT STaxVal FROM SP WHERE SPId = ?"), {r.spId}), t.fields.taxVal);
+    expectBalanced(r.links.file1Id, t.roundedNet, "saved");
+
+    const std::optional<P::Bill> loaded = P::Load(st(), r.spId, v, b.taxPos, b.taxOnRate);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->lines.size(), 2);
+    EXPECT_DOUBLE_EQ(loaded->lines[0].taxRate.toDouble(), 10);
+    EXPECT_DOUBLE_EQ(loaded->lines[0].taxVal.toDouble(), 9);
+    EXPECT_DOUBLE_EQ(loaded->lines[0].totAmount.toDouble(), 99);
+    EXPECT_DOUBLE_EQ(loaded->footer.taxVal, t.fields.taxVal);
+    EXPECT_NEAR(loaded->totals.net, t.net, 0.005);
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+// A batch product enters the plain and godown-per-line windows with quantity
+// 0 and amount 0, the batch pop-up giving the quantity; the account windows
+// and every product without batches take 1 at the rate.
+TEST_P(PharmaSalesDocTest, ABatchProductWaitsForItsBatchForItsQuantityWhereTheKindSaysSo)
+{
+    st().gcnSys->execute(QStringLiteral("UPDATE NewMst SET NewRes1 = ? WHERE NewId = ?"),
+                         {QStringLiteral("00000000032"), st().gintNewId});
+    for (int prd : {101, 102})
+        mst().execute(QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, ActId, RateType, RateDate, "
+                                     "UnitId, PurRate, SalRate, MRP, RateA) VALUES (?, ?, ?, ?, '2', ?, 2, 0, 25, 32, "
+                                     "0)"),
+                      {prd, st().gintNewId, prd, rama, QDate(2026, 4, 1)});
+    struct Case {
+        const char* name;
+        P::Variant v;
+        long long prdId;
+        double qty;
+    };
+    const std::vector<Case> cases{
+        {"plain, batch product", P::Variant::Plain, 101, 0},
+        {"plain, no batches", P::Variant::Plain, 102, 1},
+        {"godown per line, batch product", P::Variant::GodownPerLine, 101, 0},
+        {"godown per line, no batches", P::Variant::GodownPerLine, 102, 1},
+        {"account per line, batch product", P::Variant::AccountPerLine, 101, 1},
+        {"account per line, no batches", P::Variant::AccountPerLine, 102, 1},
+        {"chosen account, batch product", P::Variant::ChosenAccount, 101, 1},
+        {"chosen account, no batches", P::Variant::ChosenAccount, 102, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        P::Line l;
+        ASSERT_TRUE(P::FillProduct(st(), l, c.prdId, QDate(2026, 5, 10), rama, c.v == P::Variant::GodownPerLine ? 0 : 1,
+                                   c.v, P::TaxInFooter, true));
+        EXPECT_DOUBLE_EQ(l.qty.toDouble(), c.qty);
+        EXPECT_DOUBLE_EQ(l.rate.toDouble(), 25);
+        EXPECT_DOUBLE_EQ(l.amount.toDouble(), 25 * c.qty);
+        EXPECT_DOUBLE_EQ(l.totAmount.toDouble(), 25 * c.qty);
+        // Without its batch the line cannot be left or saved.
+        if (c.qty == 0) {
+            const std::optional<P::LineFault> fault = P::CheckLine(l, c.v);
+            ASSERT_TRUE(fault.has_value());
+            EXPECT_EQ(fault->text, P::MsgLineAmount);
+        }
+    }
+}
+
+// The account windows price a picked product at the sales rate of no
+// godown, whatever the bill's godown; the godown-per-line window at its
+// line's godown's.
+TEST_P(PharmaSalesDocTest, TheAccountWindowsSalesRateLooksAtNoGodown)
+{
+    mst().execute(QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, ActId, RateType, RateDate, UnitId, "
+                                 "PurRate, SalRate, MRP, RateA) VALUES (1, ?, 102, 0, '1', ?, 2, 0, 25, 32, 0)"),
+                  {st().gintNewId, QDate(2026, 4, 1)});
+    mst().execute(QStringLiteral("INSERT INTO PrdGdnRate (PGRId, NewId, LocId, PrdId, GdnId, UnitId, RateDate, "
+                                 "PurRate, SalRate, MRP) VALUES (1, ?, 1, 102, 1, 2, ?, 0, 40, 0)"),
+                  {st().gintNewId, QDate(2026, 4, 1)});
+    struct Case {
+        const char* name;
+        P::Variant v;
+        long long gdnId;  // the bill's godown, or the line's
+        double rate;
+    };
+    const std::vector<Case> cases{
+        {"account per line in godown 1: the general rate", P::Variant::AccountPerLine, 1, 25},
+        {"chosen account in godown 1: the general rate", P::Variant::ChosenAccount, 1, 25},
+        {"godown per line, the line in godown 1: its rate", P::Variant::GodownPerLine, 1, 40},
+        {"godown per line, no godown yet: the general rate", P::Variant::GodownPerLine, 0, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        P::Line l;
+        ASSERT_TRUE(P::FillProduct(st(), l, 102, QDate(2026, 5, 10), rama, c.gdnId, c.v, P::TaxInFooter, true));
+        EXPECT_DOUBLE_EQ(l.rate.toDouble(), c.rate);
+        EXPECT_DOUBLE_EQ(l.amount.toDouble(), c.rate);
+    }
     EXPECT_TRUE(rec.boxes.empty());
 }
 

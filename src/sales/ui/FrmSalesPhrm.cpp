@@ -76,8 +76,10 @@ QList<FrmSalesPhrm::Column> phColumnsOf(const AppState& st, const PS::Kind& k)
       << C{QStringLiteral("Disc Rate"), &PhLine::discRate, 1, true}
       << C{QStringLiteral("Disc value "), &PhLine::discVal, 1, true};
     if (plain)
-        c << C{QStringLiteral("TaxType  "), &PhLine::taxType, 2, false}
-          << C{QStringLiteral("STax Rate"), &PhLine::taxRate, 1, true}
+        c << C{QStringLiteral("TaxType  "), &PhLine::taxType, 2, false};
+    // The godown-per-line bill's lines carry a plain per cent of tax.
+    if (plain || k.variant == PS::Variant::GodownPerLine)
+        c << C{QStringLiteral("STax Rate"), &PhLine::taxRate, 1, true}
           << C{QStringLiteral("STax value "), &PhLine::taxVal, 1, true};
     c << C{QStringLiteral("Tot Amount       "), &PhLine::totAmount, 3, true};
     if (k.lineAccount)
@@ -1431,6 +1433,8 @@ bool FrmSalesPhrm::listEnter(QComboBox* list)
         step(QStringLiteral("Key Press "), [&] {
             SalesBillDoc::TakeGodown(m_st, l, CboGdnLine->currentData().toLongLong(), CboGdnLine->currentText(),
                                      DTPDate->date(), state.ids.partyId);
+            // The line keeps its own tax at the godown's rate.
+            PS::TotalLine(l, variant, taxPos, taxOnRate);
         });
         hideEditor(CboGdnLine);
     } else if (list == cmbAct) {
