@@ -136,17 +136,7 @@ std::optional<SalesFigures> salesFigures(AppState& st, long long spId, int docId
         pickTaxFromMaster(st, d.lines, d.docDate);
     out.walkIn = docId == SalesDoc::KindRetail;
     const BillTotals::Options o = BillTotals::OptionsOf(s, docId, out.walkIn, d.sTaxType, d.party.mType);
-    SalesFooter::Fields f;
-    f.discRate = d.discRate;
-    f.discVal = d.discVal;
-    f.taxRate = d.sTaxRate;
-    f.taxVal = d.sTaxVal;
-    f.aoRate = d.addOthRate;
-    f.aoVal = d.addOthVal;
-    f.loRate = d.lessOthRate;
-    f.loVal = d.lessOthVal;
-    f.fgRate = d.totRate;
-    f.fgVal = d.totVal;
+    SalesFooter::Fields f = TradeFooter::SavedFields(d);
     const double salesReturn = inBillReturn(st, d.linkId);
     // As saved, the bill keeps the round-off it was saved with, whatever the
     // company's rounding is now.

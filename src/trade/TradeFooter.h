@@ -43,6 +43,24 @@ struct Fields {
     double operator[](int code) const;
 };
 
+// The ten boxes of a saved document's header, as stored.
+template <class Saved>
+Fields SavedFields(const Saved& d)
+{
+    Fields f;
+    f.discRate = d.discRate;
+    f.discVal = d.discVal;
+    f.taxRate = d.sTaxRate;
+    f.taxVal = d.sTaxVal;
+    f.aoRate = d.addOthRate;
+    f.aoVal = d.addOthVal;
+    f.loRate = d.lessOthRate;
+    f.loVal = d.lessOthVal;
+    f.fgRate = d.totRate;
+    f.fgVal = d.totVal;
+    return f;
+}
+
 // What a run works the boxes out over: the figures of the lines and the
 // kind's rules (a row per kind: SalesFooter::BasesOf, PurFooter's run).
 struct Bases {

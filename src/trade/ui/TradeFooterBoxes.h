@@ -46,18 +46,7 @@ public:
     template <class Saved>
     void showSavedFooter(const Saved& d)
     {
-        TradeFooter::Fields f;
-        f.discRate = d.discRate;
-        f.discVal = d.discVal;
-        f.taxRate = d.sTaxRate;
-        f.taxVal = d.sTaxVal;
-        f.aoRate = d.addOthRate;
-        f.aoVal = d.addOthVal;
-        f.loRate = d.lessOthRate;
-        f.loVal = d.lessOthVal;
-        f.fgRate = d.totRate;
-        f.fgVal = d.totVal;
-        showFooterFields(f, d.roundUp, d.sTaxType);
+        showFooterFields(TradeFooter::SavedFields(d), d.roundUp, d.sTaxType);
     }
     void showFooterFields(const TradeFooter::Fields& f, double roundOff, int taxType);
     // The boxes in rows under their captions: gross, discount, tax (under
