@@ -814,6 +814,48 @@ TEST_P(FrmSalesPhrmWindowTest, ATaxValueTypedIntoAPlainLineGivesItsPerCent)
     }
 }
 
+// The godown-per-line window: a line's godown chosen again from its list
+// prices the line at that godown's rate and keeps the line's tax, in the
+// line's total and in the bill's.
+TEST_P(FrmSalesPhrmWindowTest, AGodownChosenAgainKeepsTheLinesTax)
+{
+    mst().execute(QStringLiteral("INSERT INTO PrdGdnRate (PGRId, NewId, LocId, PrdId, GdnId, UnitId, RateDate, "
+                                 "PurRate, SalRate, MRP) VALUES (1, ?, 1, 101, 1, 2, ?, 0, 25, 0)"),
+                  {st().gintNewId, QDate(2026, 4, 1)});
+    auto w = open("FrmSalesPhrmDG");
+    ASSERT_TRUE(w);
+    w->TxtDocPrefix->setText(QStringLiteral("PW"));
+    w->CmdNew_Click();
+    w->state.ids.partyId = rama;
+    w->state.ids.gdnId = 1;
+    ASSERT_TRUE(w->commitCell(0, w->column(&PL::code), QStringLiteral("pcm")));
+    w->state.lines[0].gdnId = 1;
+    ASSERT_TRUE(w->batchPopup(0));
+    ASSERT_TRUE(w->commitCell(0, w->column(&PL::qty), QStringLiteral("10")));
+    ASSERT_TRUE(w->commitCell(0, w->column(&PL::rate), QStringLiteral("20")));
+    w->state.lines[0].taxCode = 1;
+    ASSERT_TRUE(w->commitCell(0, w->column(&PL::taxRate), QStringLiteral("12")));
+    ASSERT_DOUBLE_EQ(w->state.lines[0].totAmount.toDouble(), 224);
+
+    cell(*w, w->Fg, 0, w->column(&PL::godown));
+    QTest::keyClick(w->Fg, Qt::Key_Space);
+    ASSERT_TRUE(w->CboGdnLine->isVisible());
+    const int at = w->CboGdnLine->findData(1LL);
+    ASSERT_GE(at, 0);
+    pickInList(*w, w->CboGdnLine, w->CboGdnLine->itemText(at));
+    EXPECT_FALSE(w->CboGdnLine->isVisible());
+
+    const PL& l = w->state.lines[0];
+    EXPECT_EQ(l.gdnId.toLongLong(), 1);
+    EXPECT_DOUBLE_EQ(l.rate.toDouble(), 25);
+    EXPECT_DOUBLE_EQ(l.amount.toDouble(), 250);
+    EXPECT_DOUBLE_EQ(l.taxRate.toDouble(), 12);
+    EXPECT_DOUBLE_EQ(l.taxVal.toDouble(), 30);
+    EXPECT_DOUBLE_EQ(l.totAmount.toDouble(), 280);
+    EXPECT_EQ(w->LblGross->text(), QStringLiteral("280.00"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("280.00"));
+}
+
 INSTANTIATE_BOTH_BACKENDS(FrmSalesPhrmWindowTest);
 
 }  // namespace pharma_window_test
