@@ -15,13 +15,19 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QScopedValueRollback>
 #include <QTableView>
+
+namespace {
+constexpr int kLinesInSight = 5;
+}  // namespace
 
 TradeDocWindow::TradeDocWindow(AppState& st, DocFrame::State& frame, Texts texts, QWidget* parent)
     : DocWindow(st, frame, std::move(texts), parent)
@@ -498,6 +504,11 @@ void TradeDocWindow::layOut(QLayout* head, QLayout* under, std::initializer_list
         bar->addWidget(b);
     auto* root = new QVBoxLayout(this);
     root->addLayout(head);
+    // The header and the footer take most of the window's first size; a
+    // few lines stay in sight while a document is typed.
+    Fg->setMinimumHeight(Fg->horizontalHeader()->sizeHint().height() +
+                         kLinesInSight * Fg->verticalHeader()->defaultSectionSize() +
+                         Fg->horizontalScrollBar()->sizeHint().height() + 2 * Fg->frameWidth());
     root->addWidget(Fg, 1);
     root->addLayout(under);
     root->addLayout(bar);
