@@ -427,6 +427,11 @@ TEST_P(FrmDCPhrmDGTest, ATypedLineShowsItsFiguresInItsColumnsWhenLoaded)
     enter(QStringLiteral("10"));
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
     EXPECT_EQ(w->Fg->currentIndex().column(), 11);
+    // The line's tax is on the amount less the discount, beside the footer's.
+    cell(*w, 0, Col::TaxRate);
+    enter(QStringLiteral("5"));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
+    EXPECT_EQ(w->LblGross->text(), QStringLiteral("47.25"));
     cell(*w, 0, Col::TotAmount);
     WindowKeys::press(Qt::Key_Return);
     EXPECT_EQ(w->Fg->currentIndex().row(), 0);
@@ -442,7 +447,7 @@ TEST_P(FrmDCPhrmDGTest, ATypedLineShowsItsFiguresInItsColumnsWhenLoaded)
                                QStringLiteral("Back Store"), QStringLiteral("B1"),    QStringLiteral("30/Jun/2028"),
                                QStringLiteral("Stp"),        QStringLiteral("5"),     QStringLiteral("10.00"),
                                QStringLiteral("50.00"),      QStringLiteral("10.00"), QStringLiteral("5.00"),
-                               QStringLiteral("0.00"),       QStringLiteral("0.00"),  QStringLiteral("45.00"),
+                               QStringLiteral("5.00"),       QStringLiteral("2.25"),  QStringLiteral("47.25"),
                                QStringLiteral("103"),        QStringLiteral("20"),    QStringLiteral("2"),
                                QStringLiteral("1"),          QStringLiteral("2"),     QStringLiteral("15.00"),
                                QString::number(b1)};
@@ -457,7 +462,7 @@ TEST_P(FrmDCPhrmDGTest, ATypedLineShowsItsFiguresInItsColumnsWhenLoaded)
         EXPECT_TRUE(m->index(0, c).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight) << c;
     for (int c : {2, 3})
         EXPECT_FALSE(m->index(0, c).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight) << c;
-    EXPECT_EQ(again->LblGross->text(), QStringLiteral("45.00"));
+    EXPECT_EQ(again->LblGross->text(), QStringLiteral("47.25"));
 }
 
 // A batch is checked in the line's own godown: B1 holds 20 in the back store

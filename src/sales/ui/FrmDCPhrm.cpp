@@ -421,9 +421,11 @@ bool FrmDCPhrm::eventFilter(QObject* watched, QEvent* event)
 void FrmDCPhrm::ReadFormSettings()
 {
     if (kind.godownPerLine) {
-        // Its footer always takes the tax, worked out on the rates.
+        // Its footer always takes the tax, worked out on the rates, and its
+        // lines their own.
         options.taxPos = 1;
         options.taxBase = 2;
+        options.lineTax = true;
         return;
     }
     Options::FormOptions f;

@@ -81,6 +81,7 @@ CL::Rules FrmDCPhrm::lineRules() const
     r.taxBase = options.taxBase;
     r.footerKind = CboTax->currentIndex() >= 0 ? CboTax->currentData().toInt() : 1;
     r.footerRate = LibFun01::Val(TxtSTaxRate->text());
+    r.lineTax = options.lineTax;
     return r;
 }
 
