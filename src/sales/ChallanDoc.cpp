@@ -281,7 +281,7 @@ private:
             basQty = LibStk01::ReadCnvQty(st, st.gintNewId, prdId, unitId, base, qty + free);
             basRate = LibStk01::ReadConvertRate(st, st.gintNewId, prdId, unitId, base, 1, typedRate, 0);
         }
-        const bool taxInLines = in.options.taxPos == 2;
+        const bool taxInLines = in.options.taxPos == 2 || in.options.lineTax;
 
         TR::Line d;
         d.spDetId = keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));

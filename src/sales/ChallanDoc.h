@@ -97,8 +97,9 @@ struct Header {
 using Footer = TradeFooter::Saved;
 
 struct Options {
-    int taxPos = 1;   // 1 tax in the footer, 2 in the lines
-    int taxBase = 1;  // 2 tax on the rate, anything else on the MRP
+    int taxPos = 1;        // 1 tax in the footer, 2 in the lines
+    int taxBase = 1;       // 2 tax on the rate, anything else on the MRP
+    bool lineTax = false;  // the lines keep their own tax beside the footer's
 };
 
 enum class Probe { Numbered, HeaderWritten, LinesWritten, BeforeCommit, StockLogged };

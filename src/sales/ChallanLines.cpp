@@ -58,6 +58,11 @@ void RuleD(TradeLine& l) { l.discVal = cents(LineNum(l.amount) * LineNum(l.discR
 
 void RuleT(TradeLine& l, const Rules& r)
 {
+    if (r.lineTax) {
+        const double base = LineNum(l.qty) * LineNum(l.actualRate) - LineNum(l.discVal);
+        l.taxVal = cents(base * LineNum(l.taxRate) / 100);
+        return;
+    }
     if (r.taxPos == 1) {
         l.taxRate = 0.0;
         l.taxVal = 0.0;
@@ -72,6 +77,10 @@ void RuleT(TradeLine& l, const Rules& r)
 
 void RuleL(TradeLine& l, const Rules& r)
 {
+    if (r.lineTax) {
+        l.totAmount = cents(LineNum(l.actualRate) * LineNum(l.qty) - LineNum(l.discVal) + LineNum(l.taxVal));
+        return;
+    }
     l.totAmount = cents(LineTotal(LineNum(l.actualRate), LineNum(l.qty), LineNum(l.discVal), LineNum(l.taxVal),
                                   int(LineNum(l.taxCode)), r.taxPos, r.taxBase));
 }
@@ -161,6 +170,13 @@ bool Typed(TradeLine& l, int col, double x, const Rules& r, double purRateInUnit
         return true;
     case TaxVal: {
         l.taxVal = cents(x);
+        if (r.lineTax) {
+            // No amount left after the discount, no rate to work back.
+            const double base = LineNum(l.amount) - LineNum(l.discVal);
+            l.taxRate = base != 0 ? cents(x * 100 / base) : 0.0;
+            RuleL(l, r);
+            return true;
+        }
         const double q = LineNum(l.qty);
         const int k = int(LineNum(l.taxCode));
         if (r.onRate()) {
@@ -197,7 +213,10 @@ Totals CalcTotals(QList<TradeLine>& lines, const Rules& r, const TradeFooter::Fi
             RuleA(l, r);
             RuleV(l);
             RuleD(l);
-            l.totAmount = cents(LineNum(l.actualRate) * LineNum(l.qty) - LineNum(l.discVal));
+            if (r.lineTax)
+                RuleT(l, r);
+            l.totAmount = cents(LineNum(l.actualRate) * LineNum(l.qty) - LineNum(l.discVal) +
+                                (r.lineTax ? LineNum(l.taxVal) : 0.0));
         }
         t.gross += LineNum(l.totAmount);
         t.totFG += cents(LineNum(l.freeQty) * LineNum(r.onRate() ? l.actualRate : l.mrp));

@@ -24,6 +24,9 @@ struct Rules {
     int taxBase = 1;  // 2 tax on the rate, anything else on the MRP
     int footerKind = 1;
     double footerRate = 0;
+    // With the tax in the footer the lines still carry their own tax on the
+    // amount less the discount (the godown-per-line form).
+    bool lineTax = false;
     bool taxInLines() const { return taxPos == 2; }
     bool onRate() const { return taxBase == 2; }
 };

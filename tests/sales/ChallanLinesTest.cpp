@@ -103,6 +103,43 @@ TEST(ChallanLinesTest, ZeroBasesLeaveNoInfiniteFigures)
     EXPECT_DOUBLE_EQ(t.net, 20);
 }
 
+// Lines with their own tax beside the footer's: the tax on the amount less
+// the discount, in the line total and the gross; the footer tax on top.
+TEST(ChallanLinesTest, LineTaxBesideTheFooterTax)
+{
+    CL::Rules r;
+    r.taxBase = 2;
+    r.lineTax = true;
+    TradeLine l = productLine(4, 25, 30);
+    CL::Fill(l, r, 0);
+    ASSERT_TRUE(CL::Typed(l, CL::DiscRate, 10, r, 0));
+    ASSERT_TRUE(CL::Typed(l, CL::TaxRate, 5, r, 0));
+    EXPECT_DOUBLE_EQ(n(l.taxVal), 4.5);
+    EXPECT_DOUBLE_EQ(n(l.totAmount), 94.5);
+    ASSERT_TRUE(CL::Typed(l, CL::TaxVal, 9, r, 0));
+    EXPECT_DOUBLE_EQ(n(l.taxRate), 10);
+    EXPECT_DOUBLE_EQ(n(l.totAmount), 99);
+    ASSERT_TRUE(CL::Typed(l, CL::Qty, 2, r, 0));
+    EXPECT_DOUBLE_EQ(n(l.taxVal), 4.5);  // the rate holds, the value follows
+    EXPECT_DOUBLE_EQ(n(l.totAmount), 49.5);
+
+    QList<TradeLine> lines{l};
+    TradeFooter::Fields f;
+    f.taxRate = 10;
+    const CL::Totals t = CL::CalcTotals(lines, r, f, TradeFooter::TaxRate, {});
+    EXPECT_DOUBLE_EQ(t.gross, 49.5);
+    EXPECT_DOUBLE_EQ(t.fields.taxVal, 4.95);
+    EXPECT_DOUBLE_EQ(t.net, 54.45);
+
+    // A tax value typed where the discount takes the whole amount gives no rate.
+    TradeLine all = productLine(1, 10, 10);
+    CL::Fill(all, r, 0);
+    ASSERT_TRUE(CL::Typed(all, CL::DiscVal, 10, r, 0));
+    ASSERT_TRUE(CL::Typed(all, CL::TaxVal, 2, r, 0));
+    EXPECT_DOUBLE_EQ(n(all.taxRate), 0);
+    EXPECT_DOUBLE_EQ(n(all.totAmount), 2);
+}
+
 TEST(ChallanLinesTest, FooterTaxAndDiscountOverTheGross)
 {
     CL::Rules r;

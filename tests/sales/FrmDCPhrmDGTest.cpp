@@ -16,6 +16,7 @@
 #include "support/WindowKeys.h"
 #include "support/WindowSession.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -302,6 +305,164 @@ TEST_P(FrmDCPhrmDGTest, TypedInTwoGodownsSavedShownEditedAndDeleted)
     EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM PrdEntDet WHERE DocId = 95")).toLongLong(), 0);
     EXPECT_DOUBLE_EQ(balance(b1, 2), 20);
     EXPECT_DOUBLE_EQ(balance(b2, 7), 6);
+}
+
+// Each form's grid: its columns in order with their titles, and which never show.
+TEST_P(FrmDCPhrmDGTest, EachFormShowsTheColumnsOfItsKind)
+{
+    const QString batch = st().gstrCapBatch, expiry = st().gstrCapExpiry;
+    struct Case {
+        const char* form;
+        QStringList titles;
+        QList<int> hidden;   // always
+        QList<int> lineTax;  // hidden unless the tax is in the lines
+        QString batchTitle, expiryTitle;
+    };
+    const QList<Case> cases{
+        {"FrmDCPhrm",
+         {"Sr.",
+          "Prod.Code",
+          "Product Name",
+          batch.trimmed(),
+          expiry.trimmed(),
+          "Unit",
+          "Qty",
+          "Free Qty",
+          "Rate",
+          "Actual Rate",
+          "Amount",
+          "Disc Rate",
+          "Disc value",
+          "TaxType",
+          "STax Rate",
+          "STax value",
+          "Tot Amount",
+          "",
+          "",
+          "",
+          "",
+          "",
+          "",
+          "MRP",
+          "",
+          "",
+          "Profit",
+          "PurRate"},
+         {17, 18, 19, 20, 21, 22, 24, 25, 27},
+         {13, 14, 15},
+         batch.leftJustified(17),
+         expiry.leftJustified(20)},
+        {"FrmDCPhrmDG",
+         {"Sr.",
+          "Prod.Code",
+          "Product Name",
+          "Godown",
+          batch.trimmed(),
+          expiry.trimmed(),
+          "Unit",
+          "Qty",
+          "Rate",
+          "Amount",
+          "Disc Rate",
+          "Disc value",
+          "STax Rate",
+          "STax value",
+          "Tot Amount",
+          "",
+          "",
+          "",
+          "",
+          "",
+          "",
+          ""},
+         {15, 16, 17, 18, 19, 20, 21},
+         {},
+         (batch + QStringLiteral("     ")).leftJustified(19),
+         (expiry + QStringLiteral("           ")).leftJustified(25)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        st().glngOpenSpId = 0;
+        FrmDCPhrm* w = track(LibProc02::OpenWindow(st(), QString::fromLatin1(c.form), {}, true));
+        ASSERT_NE(w, nullptr);
+        const QAbstractItemModel* m = w->Fg->model();
+        QStringList titles;
+        QList<int> hidden;
+        for (int i = 0; i < m->columnCount(); ++i) {
+            titles << m->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString().trimmed();
+            if (w->Fg->isColumnHidden(i) || w->Fg->columnWidth(i) == 0)
+                hidden << i;
+        }
+        EXPECT_EQ(titles, c.titles) << titles.join(u'|').toStdString();
+        QList<int> expected = c.hidden;
+        if (w->options.taxPos != 2)
+            expected << c.lineTax;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(hidden, expected);
+        EXPECT_EQ(m->headerData(w->col(Col::Batch), Qt::Horizontal, Qt::DisplayRole).toString(), c.batchTitle);
+        EXPECT_EQ(m->headerData(w->col(Col::Expiry), Qt::Horizontal, Qt::DisplayRole).toString(), c.expiryTitle);
+    }
+}
+
+// A line typed in the godown-per-line form shows its figures, saved and
+// loaded again, in the columns of that form; Enter runs along the shown
+// columns and from the line total back to the start of the row.
+TEST_P(FrmDCPhrmDGTest, ATypedLineShowsItsFiguresInItsColumnsWhenLoaded)
+{
+    FrmDCPhrm* w = openByName();
+    ASSERT_NE(w, nullptr);
+    WindowKeys::type(*w, w->TxtDocPrefix, QStringLiteral("DC"));
+    rec.answers = {Msg::Yes};
+    WindowKeys::type(*w, w->TxtDocNo, QStringLiteral("9"));
+    WindowKeys::type(*w, w->TxtParty, QStringLiteral("RAMA"));
+    rec.clear();
+    cell(*w, 0, Col::Code);
+    enter(QStringLiteral("CRO"));
+    ASSERT_TRUE(w->state.lines[0].isProduct()) << rec.texts().join(u'|').toStdString();
+    chooseGodown(*w, 0, QStringLiteral("Back Store"));
+    cell(*w, 0, Col::Qty);
+    enter(QStringLiteral("5"));
+    EXPECT_EQ(w->Fg->currentIndex().column(), 8);
+    cell(*w, 0, Col::DiscRate);
+    enter(QStringLiteral("10"));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
+    EXPECT_EQ(w->Fg->currentIndex().column(), 11);
+    // The line's tax is on the amount less the discount, beside the footer's.
+    cell(*w, 0, Col::TaxRate);
+    enter(QStringLiteral("5"));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
+    EXPECT_EQ(w->LblGross->text(), QStringLiteral("47.25"));
+    cell(*w, 0, Col::TotAmount);
+    WindowKeys::press(Qt::Key_Return);
+    EXPECT_EQ(w->Fg->currentIndex().row(), 0);
+    EXPECT_EQ(w->Fg->currentIndex().column(), 1);
+    w->CmdSave_Click();
+    ASSERT_TRUE(w->state.blnSaved) << rec.texts().join(u'|').toStdString();
+    const long long spId = yr().value(QStringLiteral("SELECT SPId FROM SP WHERE DocId = 95")).toLongLong();
+
+    FrmDCPhrm* again = openByName(spId);
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(again->state.lngTrnId, spId);
+    const QStringList expected{QStringLiteral("1"),          QStringLiteral("CRO"),   QStringLiteral("CROCIN 650"),
+                               QStringLiteral("Back Store"), QStringLiteral("B1"),    QStringLiteral("30/Jun/2028"),
+                               QStringLiteral("Stp"),        QStringLiteral("5"),     QStringLiteral("10.00"),
+                               QStringLiteral("50.00"),      QStringLiteral("10.00"), QStringLiteral("5.00"),
+                               QStringLiteral("5.00"),       QStringLiteral("2.25"),  QStringLiteral("47.25"),
+                               QStringLiteral("103"),        QStringLiteral("20"),    QStringLiteral("2"),
+                               QStringLiteral("1"),          QStringLiteral("2"),     QStringLiteral("15.00"),
+                               QString::number(b1)};
+    const QAbstractItemModel* m = again->Fg->model();
+    ASSERT_EQ(m->columnCount(), int(expected.size()));
+    QStringList shownRow;
+    for (int c = 0; c < m->columnCount(); ++c)
+        shownRow << m->index(0, c).data().toString();
+    EXPECT_EQ(shownRow, expected) << shownRow.join(u'|').toStdString();
+    // The figures stand to the right, the names to the left.
+    for (int c : {7, 8, 9, 14})
+        EXPECT_TRUE(m->index(0, c).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight) << c;
+    for (int c : {2, 3})
+        EXPECT_FALSE(m->index(0, c).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight) << c;
+    EXPECT_EQ(again->LblGross->text(), QStringLiteral("47.25"));
 }
 
 // A batch is checked in the line's own godown: B1 holds 20 in the back store

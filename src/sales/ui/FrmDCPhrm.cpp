@@ -92,6 +92,7 @@ const FrmDCPhrm::Kind& FrmDCPhrm::Pharma()
                         true,   // roundNet
                         true,   // mrpFooter
                         true,   // askToClose
+                        false,  // enterWrapsInRow
                         "Delivery Challan"};
     return k;
 }
@@ -101,13 +102,28 @@ const FrmDCPhrm::Kind& FrmDCPhrm::GodownPerLine()
     static const Kind k{"FrmDCPhrmDG",
                         "Delivery Challan",
                         true,
-                        [] {
-                            QList<Column> c = Pharma().columns;
-                            c[2].width = 52;
-                            c.insert(3, {Col::Godown, "Godown", 24});
-                            c.append({Col::GdnId, "", 3, false, true});
-                            return c;
-                        }(),
+                        {{Col::Sr, "Sr.", 3},
+                         {Col::Code, "Prod.Code", 9},
+                         {Col::Name, "Product Name", 34},
+                         {Col::Godown, "Godown", 19},
+                         {Col::Batch, "     ", 19},
+                         {Col::Expiry, "           ", 25},
+                         {Col::Unit, "Unit", 12},
+                         {Col::Qty, "Qty", 11, true},
+                         {Col::Rate, "Rate", 13, true},
+                         {Col::Amount, "Amount", 18, true},
+                         {Col::DiscRate, "Disc Rate", 10, true},
+                         {Col::DiscVal, "Disc value", 12, true},
+                         {Col::TaxRate, "STax Rate", 10, true},
+                         {Col::TaxVal, "STax value", 12, true},
+                         {Col::TotAmount, "Tot Amount", 18, true},
+                         {Col::PrdId, "", 3, false, true},
+                         {Col::Stock, "", 3, false, true},
+                         {Col::UnitId, "", 3, false, true},
+                         {Col::BatchCtrl, "", 3, false, true},
+                         {Col::GdnId, "", 3, false, true},
+                         {Col::Mrp, "", 3, false, true},
+                         {Col::PrdEntId, "", 3, false, true}},
                         true,   // locationCosts
                         true,   // productList
                         true,   // amountBeforeDiscount
@@ -115,8 +131,17 @@ const FrmDCPhrm::Kind& FrmDCPhrm::GodownPerLine()
                         false,  // roundNet
                         false,  // mrpFooter
                         false,  // askToClose
+                        true,   // enterWrapsInRow
                         "Delivery Challan Report"};
     return k;
+}
+
+int FrmDCPhrm::lastEntryCol() const
+{
+    for (int i = int(kind.columns.size()) - 1; i >= 0; --i)
+        if (!kind.columns[i].hidden)
+            return i;
+    return 0;
 }
 
 int FrmDCPhrm::col(Col c) const
@@ -205,8 +230,11 @@ FrmDCPhrm::FrmDCPhrm(AppState& st, const OpenRequest& /*req*/, QWidget* parent, 
             w->setProperty(kDcTag, QStringLiteral("NOENTER"));
     for (int c = 0; c < kind.columns.size(); ++c)
         Fg->setColumnHidden(c, kind.columns[c].hidden);
-    for (Col c : {Col::TaxType, Col::TaxRate, Col::TaxVal})
-        Fg->setColumnHidden(col(c), options.taxPos != 2);
+    // Its line tax columns show only with the tax in the lines; the
+    // godown-per-line form has no tax type and always shows them.
+    if (col(Col::TaxType) >= 0)
+        for (Col c : {Col::TaxType, Col::TaxRate, Col::TaxVal})
+            Fg->setColumnHidden(col(c), options.taxPos != 2);
     step(QStringLiteral("Loading "), [&] {
         fillList(CboGdn, SalesDoc::Godowns(m_st));
         fillList(CboCost, kind.locationCosts ? SalesDoc::LocationCostCentres(m_st) : SalesDoc::CostCentres(m_st));
@@ -238,8 +266,8 @@ void FrmDCPhrm::build()
     };
     QList<Heading> columns;
     for (const Column& c : kind.columns) {
-        const QString title = c.content == Col::Batch    ? m_st.gstrCapBatch
-                              : c.content == Col::Expiry ? m_st.gstrCapExpiry
+        const QString title = c.content == Col::Batch    ? m_st.gstrCapBatch + QString::fromLatin1(c.title)
+                              : c.content == Col::Expiry ? m_st.gstrCapExpiry + QString::fromLatin1(c.title)
                                                          : QString::fromLatin1(c.title);
         columns.append({title.leftJustified(c.width, QLatin1Char(' ')), c.right});
     }
@@ -393,9 +421,11 @@ bool FrmDCPhrm::eventFilter(QObject* watched, QEvent* event)
 void FrmDCPhrm::ReadFormSettings()
 {
     if (kind.godownPerLine) {
-        // Its footer always takes the tax, worked out on the rates.
+        // Its footer always takes the tax, worked out on the rates, and its
+        // lines their own.
         options.taxPos = 1;
         options.taxBase = 2;
+        options.lineTax = true;
         return;
     }
     Options::FormOptions f;

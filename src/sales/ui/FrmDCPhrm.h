@@ -60,9 +60,10 @@ public:
     };
     // The row of the kind table: the window's name and caption, whether each
     // line names its godown, and its grid's columns with their titles (the
-    // batch and expiry columns take the company's captions), widths in
-    // characters and alignment; hidden columns hold the line's ids and
-    // figures the rules need. Then the smaller differences of the forms.
+    // batch and expiry columns take the company's captions followed by their
+    // title), widths in characters and alignment; hidden columns hold the
+    // line's ids and figures the rules need. Then the smaller differences of
+    // the forms.
     struct Column {
         Col content;
         const char* title;
@@ -82,6 +83,7 @@ public:
         bool roundNet;              // the net is rounded by the company's rule
         bool mrpFooter;             // an MRP total, which the footer tax boxes test and the tax kind governs
         bool askToClose;            // Close asks first
+        bool enterWrapsInRow;       // Enter on the last shown column goes back to the row's start, not the next row
         const char* printCaption;   // of the print dialog opened by Print
     };
     static const Kind& Pharma();
@@ -94,6 +96,8 @@ public:
 
     // The grid column of a content; -1 when the kind has none.
     int col(Col c) const;
+    // The last column shown, where Enter stops moving right.
+    int lastEntryCol() const;
     Col content(int column) const;
     QString CellText(const TradeLine& l, int column) const;
 

@@ -81,6 +81,7 @@ CL::Rules FrmDCPhrm::lineRules() const
     r.taxBase = options.taxBase;
     r.footerKind = CboTax->currentIndex() >= 0 ? CboTax->currentData().toInt() : 1;
     r.footerRate = LibFun01::Val(TxtSTaxRate->text());
+    r.lineTax = options.lineTax;
     return r;
 }
 
@@ -95,7 +96,7 @@ void FrmDCPhrm::gridMessage(const QString& title, const QString& text, bool warn
 void FrmDCPhrm::moveRight()
 {
     const int col = gridCol();
-    if (col < this->col(Col::Profit))
+    if (col < lastEntryCol())
         setGridCell(gridRow(), col + 1);
 }
 
@@ -130,8 +131,8 @@ void FrmDCPhrm::Fg_KeyPress(int key)
             focusNextChild();
             return;
         }
-        if (col >= this->col(Col::Profit))
-            setGridCell(row + 1, 1);
+        if (col >= lastEntryCol())
+            setGridCell(this->kind.enterWrapsInRow ? row : row + 1, 1);
         else
             moveRight();
         return;
@@ -155,7 +156,7 @@ void FrmDCPhrm::Fg_KeyPress(int key)
         return gridMessage(QStringLiteral("Validation Message"), CD::MsgZeroQty, true);
     if (this->kind.amountBeforeDiscount && col >= this->col(Col::DiscRate) && CL::LineNum(l.amount) == 0)
         return gridMessage(QStringLiteral("Validation Message"), CD::MsgZeroAmount, true);
-    if (col >= this->col(Col::TaxRate) && l.taxType.toString().isEmpty())
+    if (this->col(Col::TaxType) >= 0 && col >= this->col(Col::TaxRate) && l.taxType.toString().isEmpty())
         return gridMessage(QStringLiteral("Validation Message"), QStringLiteral("Please Select Tax Type."), true);
     const double v = CL::LineNum(l.amount);
     if (col > this->col(Col::DiscVal) && v > 0 && v - CL::LineNum(l.discVal) <= 0)
