@@ -467,6 +467,38 @@ TEST_P(FrmDCPhrmDGTest, ATypedLineShowsItsFiguresInItsColumnsWhenLoaded)
 
 // A batch is checked in the line's own godown: B1 holds 20 in the back store
 // and nothing in the front store. Refused outright, nothing written, nothing logged.
+// A line is left only with an amount: the cursor stays on it.
+TEST_P(FrmDCPhrmDGTest, ALineLeftWithoutItsAmountIsHeld)
+{
+    FrmDCPhrm* w = openByName();
+    ASSERT_NE(w, nullptr);
+    WindowKeys::type(*w, w->TxtDocPrefix, QStringLiteral("DC"));
+    rec.answers = {Msg::Yes};
+    WindowKeys::type(*w, w->TxtDocNo, QStringLiteral("9"));
+    WindowKeys::type(*w, w->TxtParty, QStringLiteral("RAMA"));
+    rec.clear();
+    cell(*w, 0, Col::Code);
+    enter(QStringLiteral("CRO"));
+    chooseGodown(*w, 0, QStringLiteral("Back Store"));
+    ASSERT_EQ(w->state.lines[0].gdnId.toLongLong(), 2) << rec.texts().join(u'|').toStdString();
+    w->state.lines[0].qty = 0.0;
+    w->state.lines[0].totAmount = 0.0;
+    rec.clear();
+    cell(*w, 1, Col::Code);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Amount should not be less than or zero.")});
+    ASSERT_FALSE(rec.boxes.empty());
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation message"));
+    EXPECT_EQ(w->Fg->currentIndex().row(), 0);
+
+    // With its amount the line is left.
+    cell(*w, 0, Col::Qty);
+    enter(QStringLiteral("5"));
+    rec.clear();
+    cell(*w, 1, Col::Code);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
+    EXPECT_EQ(w->Fg->currentIndex().row(), 1);
+}
+
 TEST_P(FrmDCPhrmDGTest, ABatchShortInItsLineGodownIsRefused)
 {
     CD::Input in;

@@ -596,7 +596,8 @@ void FrmDCPhrm::godownChosen(int row)
         setGridCell(row, col(Col::Unit));
 }
 
-// A line of the godown-per-line form is left only with its godown.
+// A line of the godown-per-line form is left only with an amount and its
+// godown.
 bool FrmDCPhrm::checkGridRow(int row)
 {
     if (!kind.godownPerLine || row < 0 || row >= state.lines.size() || readOnlyGrid())
@@ -605,6 +606,11 @@ bool FrmDCPhrm::checkGridRow(int row)
     if (const QWidget* now = QApplication::focusWidget(); now && now != Fg && inGrid(now))
         return true;
     const TradeLine& l = state.lines[row];
+    if (l.isProduct() && CL::LineNum(l.totAmount) <= 0) {
+        Msg::show({QStringLiteral("Validation message"), QStringLiteral("Amount should not be less than or zero."),
+                   Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        return false;
+    }
     if (l.isProduct() && lineGodown(l) <= 0) {
         Msg::show({QStringLiteral("Message"), QStringLiteral("Enter Godown of the product."), Msg::Icon::Information,
                    Msg::Ok, Msg::Ok});
