@@ -97,6 +97,21 @@ protected:
         st().glngOpenSpId = openId;
         return track(LibProc02::OpenWindow(st(), QStringLiteral("FrmDCPhrmDG"), {}, true));
     }
+    // A new challan DC 9 for RAMA with CROCIN typed on its first line.
+    FrmDCPhrm* newChallanOfCrocin()
+    {
+        FrmDCPhrm* w = openByName();
+        if (!w)
+            return nullptr;
+        WindowKeys::type(*w, w->TxtDocPrefix, QStringLiteral("DC"));
+        rec.answers = {Msg::Yes};
+        WindowKeys::type(*w, w->TxtDocNo, QStringLiteral("9"));
+        WindowKeys::type(*w, w->TxtParty, QStringLiteral("RAMA"));
+        rec.clear();
+        cell(*w, 0, Col::Code);
+        enter(QStringLiteral("CRO"));
+        return w;
+    }
     // The window the drill-down opens on the challan.
     FrmDCPhrm* drillDown(long long spId)
     {
@@ -409,15 +424,8 @@ TEST_P(FrmDCPhrmDGTest, EachFormShowsTheColumnsOfItsKind)
 // columns and from the line total back to the start of the row.
 TEST_P(FrmDCPhrmDGTest, ATypedLineShowsItsFiguresInItsColumnsWhenLoaded)
 {
-    FrmDCPhrm* w = openByName();
+    FrmDCPhrm* w = newChallanOfCrocin();
     ASSERT_NE(w, nullptr);
-    WindowKeys::type(*w, w->TxtDocPrefix, QStringLiteral("DC"));
-    rec.answers = {Msg::Yes};
-    WindowKeys::type(*w, w->TxtDocNo, QStringLiteral("9"));
-    WindowKeys::type(*w, w->TxtParty, QStringLiteral("RAMA"));
-    rec.clear();
-    cell(*w, 0, Col::Code);
-    enter(QStringLiteral("CRO"));
     ASSERT_TRUE(w->state.lines[0].isProduct()) << rec.texts().join(u'|').toStdString();
     chooseGodown(*w, 0, QStringLiteral("Back Store"));
     cell(*w, 0, Col::Qty);
@@ -465,20 +473,11 @@ TEST_P(FrmDCPhrmDGTest, ATypedLineShowsItsFiguresInItsColumnsWhenLoaded)
     EXPECT_EQ(again->LblGross->text(), QStringLiteral("47.25"));
 }
 
-// A batch is checked in the line's own godown: B1 holds 20 in the back store
-// and nothing in the front store. Refused outright, nothing written, nothing logged.
 // A line is left only with an amount: the cursor stays on it.
 TEST_P(FrmDCPhrmDGTest, ALineLeftWithoutItsAmountIsHeld)
 {
-    FrmDCPhrm* w = openByName();
+    FrmDCPhrm* w = newChallanOfCrocin();
     ASSERT_NE(w, nullptr);
-    WindowKeys::type(*w, w->TxtDocPrefix, QStringLiteral("DC"));
-    rec.answers = {Msg::Yes};
-    WindowKeys::type(*w, w->TxtDocNo, QStringLiteral("9"));
-    WindowKeys::type(*w, w->TxtParty, QStringLiteral("RAMA"));
-    rec.clear();
-    cell(*w, 0, Col::Code);
-    enter(QStringLiteral("CRO"));
     chooseGodown(*w, 0, QStringLiteral("Back Store"));
     ASSERT_EQ(w->state.lines[0].gdnId.toLongLong(), 2) << rec.texts().join(u'|').toStdString();
     w->state.lines[0].qty = 0.0;
@@ -499,6 +498,8 @@ TEST_P(FrmDCPhrmDGTest, ALineLeftWithoutItsAmountIsHeld)
     EXPECT_EQ(w->Fg->currentIndex().row(), 1);
 }
 
+// A batch is checked in the line's own godown: B1 holds 20 in the back store
+// and nothing in the front store. Refused outright, nothing written, nothing logged.
 TEST_P(FrmDCPhrmDGTest, ABatchShortInItsLineGodownIsRefused)
 {
     CD::Input in;
