@@ -638,18 +638,11 @@ void FrmGdn191::listEditor_Enter(QComboBox* list)
         return;
     }
     if (list == CboUnit1) {
-        QList<TradeDoc::Item> units;
-        for (int i = 0; i < CboUnit1->count(); ++i)
-            units << TradeDoc::Item{CboUnit1->itemData(i).toLongLong(), CboUnit1->itemText(i)};
-        const int at = LineEntry::FindEntry(units, text);
-        if (at < 0) {
-            Msg::show({LineEntry::TitleUnitNotFound, LineEntry::UnitNotFoundText(text), Msg::Icon::Information, Msg::Ok,
-                       Msg::Ok});
-            CboUnit1->setFocus();
+        const std::optional<TradeDoc::Item> unit = typedUnit();
+        if (!unit)
             return;
-        }
         step(QStringLiteral("Key Press "),
-             [&] { ChooseUnit(m_st, c, units[at].id, units[at].name, DTPDate->date(), options); });
+             [&] { ChooseUnit(m_st, c, unit->id, unit->name, DTPDate->date(), options); });
     } else {
         const int at = cboTaxType->findText(text);
         if (at < 0)
