@@ -1,5 +1,6 @@
 #include "core/LXUtil05.h"
 
+#include "core/BulkInsert.h"
 #include "core/LibFun01.h"
 
 #include <QSqlQuery>
@@ -24,29 +25,38 @@ QStringList sharedColumns(Connection& from, Connection& to, const QString& table
 int copyTable(Connection& mst, Connection& year, const QString& table, int newId)
 {
     const QStringList cols = sharedColumns(mst, year, table);
-    const QString list = cols.join(QStringLiteral(", "));
-    QStringList marks;
-    for (int i = 0; i < cols.size(); ++i)
-        marks << QStringLiteral("?");
-    const QString insert =
-        QStringLiteral("Insert into %1 (%2) values (%3)").arg(table, list, marks.join(QStringLiteral(", ")));
     year.execute(QStringLiteral("Delete from %1").arg(table), {}, QStringLiteral("Copy masters"));
-    QSqlQuery q = mst.exec(QStringLiteral("Select %1 from %2 where NewId = ?").arg(list, table), {newId},
-                           QStringLiteral("Copy masters"));
-    int n = 0;
+    QSqlQuery q =
+        mst.exec(QStringLiteral("Select %1 from %2 where NewId = ?").arg(cols.join(QStringLiteral(", ")), table),
+                 {newId}, QStringLiteral("Copy masters"));
+    QList<QVariantList> rows;
     while (q.next()) {
         QVariantList values;
+        values.reserve(cols.size());
         for (int i = 0; i < cols.size(); ++i)
             values << q.value(i);
-        year.execute(insert, values, QStringLiteral("Copy masters"));
-        ++n;
+        rows << values;
     }
-    return n;
+    // Thousands of products: many rows to a statement, not one round trip each.
+    BulkInsert::InsertValues(
+        year, table, cols, rows.size(), [&](qsizetype i, QVariantList& params) { params << rows.at(i); },
+        QStringLiteral("Copy masters"));
+    return int(rows.size());
+}
+
+// A year made after the last copy holds none of the company's masters.
+bool yearCopyMissing(Connection& mst, Connection& year, int newId)
+{
+    const auto any = [newId](Connection& cn, const char* table) {
+        return cn.exists(QStringLiteral("Select 1 from %1 where NewId = ?").arg(QLatin1String(table)), {newId},
+                         QStringLiteral("Copy masters"));
+    };
+    return !any(year, "ActMst") && !any(year, "PrdMst") && (any(mst, "ActMst") || any(mst, "PrdMst"));
 }
 
 }  // namespace
 
-bool CopyMstToYr(AppState& st, const Progress& progress)
+bool CopyMstToYr(const AppState& st, const Progress& progress)
 {
     if (!st.gcnMst || !st.gcnYear)
         return false;
@@ -55,12 +65,14 @@ bool CopyMstToYr(AppState& st, const Progress& progress)
     try {
         const QVariant flag =
             mst.value(QStringLiteral("Select PrdUpd1 from PrdUpd"), {}, QStringLiteral("Copy masters"));
-        if (LibFun01::Val(flag) == 0)
+        if (LibFun01::Val(flag) == 0 && !yearCopyMissing(mst, year, st.gintNewId))
             return true;
         const int total =
             mst.value(QStringLiteral("Select count(*) from ActMst where NewId = ?"), {st.gintNewId}).toInt() +
             mst.value(QStringLiteral("Select count(*) from PrdMst where NewId = ?"), {st.gintNewId}).toInt();
         Transaction t(year);
+        // Two workstations copying at once take turns, not each other's keys.
+        year.lockForWrite(QStringLiteral("Copy masters"));
         int done = copyTable(mst, year, QStringLiteral("ActMst"), st.gintNewId);
         if (progress)
             progress(done, total);

@@ -1,5 +1,6 @@
 #include "printing/ReportBuilder.h"
 
+#include "core/LXUtil05.h"
 #include "core/LibFun01.h"
 #include "core/Schema.h"
 #include "core/SqlText.h"
@@ -1261,8 +1262,24 @@ struct ReadRows {
     QHash<QString, QString> types;
 };
 
+// The year database keeps copies of the accounts and products for the
+// definitions that join them there; they are brought up to date first.
+bool joinsYearMasters(const ReportDefinition& def)
+{
+    if (def.data != QLatin1String("year"))
+        return false;
+    const auto isMaster = [](const QString& t) {
+        return t.compare(QLatin1String("ActMst"), Qt::CaseInsensitive) == 0 ||
+               t.compare(QLatin1String("PrdMst"), Qt::CaseInsensitive) == 0;
+    };
+    return isMaster(def.table) ||
+           std::any_of(def.joins.cbegin(), def.joins.cend(), [&](const ReportJoin& j) { return isMaster(j.table); });
+}
+
 ReadRows readRows(const AppState& st, const ReportDefinition& def, const QString& selectionFormula)
 {
+    if (joinsYearMasters(def))
+        LXUtil05::CopyMstToYr(st);  // a failure is shown; the rows are read all the same
     const Query q = query(st, def, selectionFormula);
     const ConnectionPtr cn = connection(st, def.data);
     if (!cn)

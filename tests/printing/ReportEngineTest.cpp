@@ -5,6 +5,7 @@
 #include "printing/ReportBuilder.h"
 #include "printing/ReportDefinition.h"
 #include "printing/ReportError.h"
+#include "support/TestRows.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -82,6 +83,19 @@ column ActLedg.RowNo "Row" width 4 int
 column Calc.Net "Net" width 10 amount sum
 column Calc.Share "Share" width 8 number 1
 totals "Total"
+)";
+
+// Bill lines with their party and product, joined in the year database.
+const char* const kBillLines = R"(
+data year
+from SPDet
+join SP on SPDet.SPId = SP.SPId
+leftjoin ActMst on SP.Act1Id = ActMst.ActId
+leftjoin PrdMst on SPDet.PrdId = PrdMst.PrdId
+order SPDet.SrNo
+column ActMst.ActName "Party" width 20
+column PrdMst.PrdName "Product" width 20
+column PrdMst.PrdIdMark "HSN" width 8
 )";
 
 QStringList detailCells(const ReportDocument& doc, int column)
@@ -229,6 +243,30 @@ TEST_P(ReportEngine, GodownListShowsOnlyTheOpenCompany)
     // A number written as text matches the number column.
     const ReportDocument one = ReportBuilder::build(env->st, *def, QStringLiteral("{GdnMst.GdnId} in ['1']"), {});
     EXPECT_EQ(detailCells(one, 2), QStringList{QStringLiteral("Main Godown")});
+}
+
+TEST_P(ReportEngine, AYearReportShowsTheCurrentPartyAndProduct)
+{
+    Connection& mst = *env->st.gcnMst;
+    TestAccount(env->st).id(900).name(QStringLiteral("RAMA MEDICALS")).insert();
+    TestProduct(env->st).id(700).name(QStringLiteral("PARACETAMOL 500")).idMark(QStringLiteral("3004")).insert();
+    const long long bill = TestBill(env->st).docId(93).no(1).date(QDate(2026, 4, 2)).act1Id(900).insert();
+    insertRow(*env->st.gcnYear, QStringLiteral("SPDet"),
+              {QStringLiteral("SPDetId"), QStringLiteral("SPId"), QStringLiteral("SrNo"), QStringLiteral("PrdId")},
+              {1, bill, 1, 700});
+    const ReportDefinition def = ReportDefinition::parse(QStringLiteral("Lines"), QString::fromUtf8(kBillLines));
+    // A new year holds no copy of the masters, whatever the changed flag says.
+    mst.exec(QStringLiteral("UPDATE PrdUpd SET PrdUpd1 = 0"));
+    ReportDocument doc = ReportBuilder::build(env->st, def, {}, {});
+    EXPECT_EQ(detailCells(doc, 0), QStringList{QStringLiteral("RAMA MEDICALS")});
+    EXPECT_EQ(detailCells(doc, 1), QStringList{QStringLiteral("PARACETAMOL 500")});
+    EXPECT_EQ(detailCells(doc, 2), QStringList{QStringLiteral("3004")});
+    // A master saved since the last copy is copied again before the next run.
+    mst.exec(QStringLiteral("UPDATE ActMst SET ActName = 'RAMA MEDICAL STORES' WHERE ActId = 900"));
+    mst.exec(QStringLiteral("UPDATE PrdUpd SET PrdUpd1 = 1"));
+    doc = ReportBuilder::build(env->st, def, {}, {});
+    EXPECT_EQ(detailCells(doc, 0), QStringList{QStringLiteral("RAMA MEDICAL STORES")});
+    EXPECT_EQ(mst.value(QStringLiteral("SELECT PrdUpd1 FROM PrdUpd")).toInt(), 0);
 }
 
 TEST_P(ReportEngine, ADataSourceThatIsNotOpenIsAnError)
