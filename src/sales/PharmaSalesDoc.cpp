@@ -194,15 +194,6 @@ QHash<long long, double> purchaseRates(AppState& st, const QHash<long long, long
     return out;
 }
 
-QString freightText(const QString& stored)
-{
-    if (stored.trimmed() == QLatin1String("1"))
-        return QStringLiteral("To Pay");
-    if (stored.trimmed() == QLatin1String("2"))
-        return QStringLiteral("Paid");
-    return stored;
-}
-
 }  // namespace
 
 const QList<Kind>& Kinds() { return kKinds; }
@@ -461,7 +452,6 @@ QList<double> Shares(const QList<Line>& lines, const TradeFooter::Fields& f, dou
 
 // --- a bill
 
-QDate Bill::dueDate() const { return docDate.addDays(static_cast<qint64>(LibFun01::Val(dueDays))); }
 long long Bill::partyAct() const { return kind().cash && cash ? kCashAccount : partyId; }
 
 BatchView ReadBatches(AppState& st, const Bill& b)
@@ -946,25 +936,11 @@ std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos, bo
     b.newDoc = false;
     b.links = TradeDoc::LinksOf(st, spId, LinkModule);
     b.loadedActId = TR::Value(h.act1Id);
-    b.docPref = TR::Value(h.docPref);
-    b.docNo = QString::number(TR::Value(h.docNo));
-    b.docDate = TR::Value(h.docDate);
-    b.loadedDate = b.docDate;
+    SalesBillHeads::Take(b, h, footerTax(v, taxPos));
     b.cash = k.cash && TR::Value(h.grp1Id) == kCashGroup;
     b.partyId = TR::Value(h.cntId) > 0 ? TR::Value(h.cntId) : TR::Value(h.act1Id);
-    b.dueDays = TR::Value(h.dueDays);
-    b.dcNo = TR::Value(h.dcNo);
     b.dcSpId = k.challan ? TR::Value(h.dcgrn) : 0;
-    b.dcDate = TR::Value(h.dcDate);
-    b.orderNo = TR::Value(h.poNo);
-    b.orderDate = TR::Value(h.poDate);
-    b.dispThrough = TR::Value(h.dispThrough);
-    b.dispDocNo = TR::Value(h.dispDocNo);
-    b.dispDocDate = TR::Value(h.dispDocDate);
-    b.destination = TR::Value(h.destination);
-    b.terms = TR::Value(h.termsDelevary);
     b.gdnId = v == Variant::GodownPerLine ? 0 : TR::Value(h.gdnId);
-    b.costId = TR::Value(h.costId);
     b.salesmanId = TR::Value(h.sManId);
     if (k.variant == Variant::Plain) {
         b.doctorId = static_cast<long long>(LibFun01::Val(TR::Value(h.issTime)));
@@ -972,21 +948,7 @@ std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos, bo
         b.doctorName = TR::Value(h.vehNo);
         b.patientName = TR::Value(h.tptName);
     }
-    b.narration = TR::Value(h.docRmk);
-    b.dontUpdateStock = TR::Value(h.upStk).trimmed() == QLatin1String("2");
-    b.freightType = freightText(TR::Value(h.freightType));
-    b.freightVal = TR::Value(h.freightVal);
-    b.sTaxType = TR::TaxTypeOf(h);
     TradeFooter::Fields& f = b.footer;
-    f.discRate = TR::Value(h.discRate);
-    f.discVal = TR::Value(h.discVal);
-    const bool withFooterTax = footerTax(v, taxPos);
-    f.taxRate = withFooterTax ? TR::Value(h.sTaxRate) : 0.0;
-    f.taxVal = withFooterTax ? TR::Value(h.sTaxVal) : 0.0;
-    f.aoRate = TR::Value(h.addOthRate);
-    f.aoVal = TR::Value(h.addOthVal);
-    f.loRate = TR::Value(h.lessOthRate);
-    f.loVal = TR::Value(h.lessOthVal);
     if (k.footerFG) {
         f.fgRate = TR::Value(h.totRate);
         f.fgVal = TR::Value(h.totVal);
@@ -1128,17 +1090,7 @@ bool ReadChallan(AppState& st, Bill& b, long long challanId)
     const TR::Header& h = *hd;
     const long long act = TR::Value(h.act1Id);
     b.cash = MdlMisc::IsAccountOfGroupType(*st.gcnMst, act, QStringLiteral("'CASH'"));
-    b.partyId = act;
-    b.dcSpId = challanId;
-    b.dcDate = TR::Value(h.docDate);
-    b.destination = TR::Value(h.destination);
-    b.dispDocNo = TR::Value(h.dispDocNo);
-    b.dispThrough = TR::Value(h.dispThrough);
-    b.dispDocDate = TR::Value(h.dispDocDate);
-    b.orderNo = TR::Value(h.poNo);
-    b.orderDate = TR::Value(h.poDate);
-    b.terms = TR::Value(h.termsDelevary);
-    b.costId = TR::Value(h.costId);
+    SalesBillHeads::TakeChallan(b, h, challanId);
     b.gdnId = TR::Value(h.gdnId);
     b.footer.discRate = money(TR::Value(h.discRate));
     b.footer.taxRate = money(TR::Value(h.sTaxRate));

@@ -190,46 +190,18 @@ QList<double> Shares(const QList<Line>& lines, const TradeFooter::Fields& f, dou
 
 // --- a bill
 
-struct Bill {
+struct Bill : SalesBillHead {
     Variant variant = Variant::Plain;
     int docId = 93;  // the kind's, set by the save
     int taxPos = TaxInFooter;
     bool taxOnRate = true;
-    long long spId = 0;  // the bill shown or edited; 0 for a new one
-    bool newDoc = true;
-    TradeDoc::Links links;
-    long long loadedActId = 0;  // Act1Id as loaded
-    QDate loadedDate;
-    QString docPref;
-    QString docNo;
-    QDate docDate;
-    bool cash = false;
-    long long partyId = 0;
-    QString dueDays;
-    QString dcNo;
-    long long dcSpId = 0;  // the challan read in (DCGRN)
-    QDate dcDate;
-    QString orderNo;
-    QDate orderDate;
-    QString dispThrough, dispDocNo;
-    QDate dispDocDate;
-    QString destination, terms;
-    long long gdnId = 0;  // the header godown
-    long long costId = 0;
     long long salesmanId = 0, areaId = 0, doctorId = 0;
     QString doctorName, patientName;
-    QString narration;
-    bool dontUpdateStock = false;
-    QString freightType;
-    double freightVal = 0;
-    int sTaxType = 1;
     long long salesActId = 0;  // kind 120: the chosen sales account
-    TradeFooter::Fields footer;
     TradeFooter::Totals totals;
     QList<Line> lines;  // without the empty entry row
 
     const Kind& kind() const { return KindOf(variant); }
-    QDate dueDate() const;
     long long partyAct() const;  // Act1Id: the cash account on a cash bill
 };
 

@@ -257,15 +257,6 @@ QHash<long long, QString> names(Connection& cn, const QString& sql, const QVaria
     return out;
 }
 
-QString freightText(const QString& stored)
-{
-    if (stored.trimmed() == QLatin1String("1"))
-        return QStringLiteral("To Pay");
-    if (stored.trimmed() == QLatin1String("2"))
-        return QStringLiteral("Paid");
-    return stored;
-}
-
 }  // namespace
 
 Settings ReadSettings(AppState& st, Variant v, QList<Msg::Box>* missing)
@@ -488,8 +479,6 @@ Totals CalNet(AppState& st, const QList<TradeLine>& lines, const TradeFooter::Fi
     return t;
 }
 
-QDate Bill::dueDate() const { return docDate.addDays(static_cast<qint64>(LibFun01::Val(dueDays))); }
-
 CheckResult Check(AppState& st, const Bill& b)
 {
     CheckResult c;
@@ -562,40 +551,9 @@ std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos)
     b.newDoc = false;
     b.links = TradeDoc::LinksOf(st, spId, LinkModule);
     b.loadedActId = TR::Value(h.act1Id);
-    b.docPref = TR::Value(h.docPref);
-    b.docNo = QString::number(TR::Value(h.docNo));
-    b.docDate = TR::Value(h.docDate);
-    b.loadedDate = b.docDate;
+    SalesBillHeads::Take(b, h, footerTaxInNet(v, taxPos));
     b.cash = TR::Value(h.grp1Id) == kCashGroup;
-    b.partyId = TR::Value(h.cntId);
-    b.dueDays = TR::Value(h.dueDays);
-    b.dcNo = TR::Value(h.dcNo);
-    b.dcSpId = TR::Value(h.dcgrn);
-    b.dcDate = TR::Value(h.dcDate);
-    b.orderNo = TR::Value(h.poNo);
-    b.orderDate = TR::Value(h.poDate);
-    b.dispThrough = TR::Value(h.dispThrough);
-    b.dispDocNo = TR::Value(h.dispDocNo);
-    b.dispDocDate = TR::Value(h.dispDocDate);
-    b.destination = TR::Value(h.destination);
-    b.terms = TR::Value(h.termsDelevary);
     b.gdnId = oneGodown(v) ? TR::Value(h.gdnId) : 0;
-    b.costId = TR::Value(h.costId);
-    b.narration = TR::Value(h.docRmk);
-    b.dontUpdateStock = TR::Value(h.upStk).trimmed() == QLatin1String("2");
-    b.freightType = freightText(TR::Value(h.freightType));
-    b.freightVal = TR::Value(h.freightVal);
-    b.sTaxType = TR::TaxTypeOf(h);
-    TradeFooter::Fields& f = b.footer;
-    f.discRate = TR::Value(h.discRate);
-    f.discVal = TR::Value(h.discVal);
-    const bool footerTax = footerTaxInNet(v, taxPos);
-    f.taxRate = footerTax ? TR::Value(h.sTaxRate) : 0.0;
-    f.taxVal = footerTax ? TR::Value(h.sTaxVal) : 0.0;
-    f.aoRate = TR::Value(h.addOthRate);
-    f.aoVal = TR::Value(h.addOthVal);
-    f.loRate = TR::Value(h.lessOthRate);
-    f.loVal = TR::Value(h.lessOthVal);
 
     QVariantList prdIds, unitIds, gdnIds;
     for (const TR::Line& l : d->lines) {
@@ -642,6 +600,7 @@ std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos)
         b.lines << x;
     }
     // The bill as it was saved: its stored rounding, not worked out again.
+    const TradeFooter::Fields& f = b.footer;
     Totals& t = b.totals;
     t.fields = f;
     t.gross = money(gross);
@@ -714,21 +673,11 @@ bool ReadChallan(AppState& st, Bill& b, long long challanId)
     const TR::Header& h = d->header;
     if (TR::Value(h.grp1Id) == kCashGroup)
         b.cash = true;
-    b.partyId = TR::Value(h.act1Id);
-    b.dcSpId = challanId;
-    b.destination = TR::Value(h.destination);
-    b.dcDate = TR::Value(h.docDate);
-    b.dispDocNo = TR::Value(h.dispDocNo);
-    b.dispThrough = TR::Value(h.dispThrough);
-    b.dispDocDate = TR::Value(h.dispDocDate);
+    SalesBillHeads::TakeChallan(b, h, challanId);
     b.freightVal = TR::Value(h.freightVal);
-    b.orderNo = TR::Value(h.poNo);
-    b.orderDate = TR::Value(h.poDate);
     if (oneGodown(b.variant))
         b.gdnId = TR::Value(h.gdnId);
-    b.costId = TR::Value(h.costId);
-    b.terms = TR::Value(h.termsDelevary);
-    b.freightType = freightText(TR::Value(h.freightType));
+    b.freightType = SalesBillHeads::FreightText(TR::Value(h.freightType));
 
     QVariantList prdIds, unitIds;
     for (const TR::Line& l : d->lines)

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "sales/SalesBillHead.h"
 #include "trade/TradeDoc.h"
 #include "trade/TradeFooter.h"
 #include "trade/TradeLine.h"
@@ -119,41 +120,12 @@ Totals CalNet(AppState& st, const QList<TradeLine>& lines, const TradeFooter::Fi
 
 // --- a bill
 
-struct Bill {
+struct Bill : SalesBillHead {
     static constexpr int docId = Kind;
     Variant variant = Variant::OneGodown;
     int taxPos = TaxInFooter;
-    long long spId = 0;  // the bill shown or edited; 0 for a new one
-    bool newDoc = true;
-    TradeDoc::Links links;      // its voucher and stock journal with their link rows
-    long long loadedActId = 0;  // Act1Id as loaded (lngPrevActId)
-    QDate loadedDate;           // the date as loaded, for the edit and delete check
-    QString docPref;            // as typed
-    QString docNo;
-    QDate docDate;
-    bool cash = false;
-    long long partyId = 0;
-    QString dueDays;
-    QString dcNo;          // the challan read in, as typed
-    long long dcSpId = 0;  // and its SPId (DCGRN)
-    QDate dcDate;
-    QString orderNo;
-    QDate orderDate;
-    QString dispThrough, dispDocNo;
-    QDate dispDocDate;
-    QString destination, terms;
-    long long gdnId = 0;  // the header godown (one-godown window)
-    long long costId = 0;
-    QString narration;
-    bool dontUpdateStock = false;
-    QString freightType;  // "To Pay", "Paid" or as typed
-    double freightVal = 0;
-    int sTaxType = 1;  // the footer tax list's code
-    TradeFooter::Fields footer;
     Totals totals;
     QList<TradeLine> lines;  // without the empty entry row
-
-    QDate dueDate() const;
 };
 
 enum class Focus { None, Party, DocNo, PartyList, Grid, DueDate };

@@ -9,13 +9,11 @@
 #include "core/ui/DocSteps.h"
 #include "core/ui/FocusStyle.h"
 #include "core/ui/GridEditor.h"
-#include "core/ui/LXUtil01Ui.h"
 #include "core/ui/LibProc01.h"
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
 #include "masters/ui/mdlAddNew.h"
 #include "printing/mdlTextPrint.h"
-#include "printing/ui/StdBillPrint.h"
 #include "sales/BatchLines.h"
 #include "sales/QuotationDoc.h"
 #include "sales/SalesAfterSave.h"
@@ -23,7 +21,6 @@
 #include "sales/SalesDoc.h"
 #include "sales/ui/BillGridColumns.h"
 #include "sales/ui/frmPhrmQtyNew.h"
-#include "trade/LineEntry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -106,16 +103,11 @@ void phFillTaxTypes(QComboBox* cbo)
 }  // namespace
 
 FrmSalesPhrm::FrmSalesPhrm(AppState& st, const OpenRequest& /*req*/, PS::Variant v, QWidget* parent)
-    : TradeDocWindow(st, state, phTexts(), parent), areaSalesman(st, state.ids, phTexts().errorTitle), variant(v),
+    : SalesBillWindow(st, state, phTexts(), parent), areaSalesman(st, state.ids, phTexts().errorTitle), variant(v),
       kind(PS::KindOf(v)), m_cols(phColumnsOf(st, kind))
 {
     setObjectName(QString::fromLatin1(kind.window));
     setWindowTitle(PS::Caption);
-    printDialog = [this] {
-        RptSales dlg(m_st, this);
-        dlg.setWindowTitle(printCaption);
-        dlg.exec();
-    };
     batchPopup = [this](int row) { return openBatchPopup(row); };
     showBillWise = [this](const BillWise::BillDoc& doc, const QString& operation) {
         FrmBilAdjDoc dlg(m_st, this);
@@ -137,14 +129,7 @@ FrmSalesPhrm::FrmSalesPhrm(AppState& st, const OpenRequest& /*req*/, PS::Variant
     LibProc01::ClearDisableCtrls(this);
     setDefaults();
     m_busy = false;
-    if (m_st.glngOpenSpId > 0) {
-        if (showBill(m_st.glngOpenSpId, QStringLiteral("Loading "))) {
-            for (QWidget* w : std::initializer_list<QWidget*>{CmdEdit, CmdDelete, CmdPrint})
-                w->setEnabled(true);
-            state.browse.close();
-        }
-        m_st.glngOpenSpId = 0;
-    }
+    openHanded();
 }
 
 FrmSalesPhrm::~FrmSalesPhrm() = default;
@@ -178,33 +163,14 @@ bool FrmSalesPhrm::numberColumn(int col) const { return col >= 0 && col < m_cols
 
 void FrmSalesPhrm::build()
 {
-    Commands commands;
-    commands.edit = [this] { CmdEdit_Click(); };
-    commands.cancel = [this] { CmdCancel_Click(); };
-    commands.remove = [this] { CmdDelete_Click(); };
-    commands.print = [this] { CmdPrint_Click(); };
-    commands.save = [this] { CmdSave_Click(); };
-    commands.savePrint = [this] { CmdsavePrint_Click(); };
-    commands.close = [this] { CmdClose_Click(); };
-    makeBars(commands);
-    optCash = named<QRadioButton>(this, QStringLiteral("optCash"), QStringLiteral("Cash"));
-    optCredit = named<QRadioButton>(this, QStringLiteral("optCredit"), QStringLiteral("Credit"));
-    optCredit->setChecked(true);
-    TxtParty = named<QLineEdit>(this, QStringLiteral("TxtParty"));
-    CmbParty = WindowBuild::listField(this, QStringLiteral("CmbParty"), true);
-    TxtDueDays = named<QLineEdit>(this, QStringLiteral("TxtDueDays"));
-    DTPDueDate = WindowBuild::dateField(this, QStringLiteral("DTPDueDate"));
-    TxtDcNo = named<QLineEdit>(this, QStringLiteral("TxtDcNo"));
-    DTPDCDate = WindowBuild::dateField(this, QStringLiteral("DTPDCDate"));
-    CboGdn = WindowBuild::listField(this, QStringLiteral("CboGdn"), true);
-    CboCost = WindowBuild::listField(this, QStringLiteral("CboCost"), true);
+    makeBillBars(this);
+    makeHeadFields();
     CboArea = WindowBuild::listField(this, QStringLiteral("CboArea"), true);
     TxtSalCode = named<QLineEdit>(this, QStringLiteral("TxtSalCode"));
     CboSalName = WindowBuild::listField(this, QStringLiteral("CboSalName"), true);
     areaSalesman.CboArea = CboArea;
     areaSalesman.TxtSalCode = TxtSalCode;
     areaSalesman.CboSalName = CboSalName;
-    ChkUpStk = named<QCheckBox>(this, QStringLiteral("ChkUpStk"), QStringLiteral("Don't Update Stock"));
     txtActCode = named<QLineEdit>(this, QStringLiteral("txtActCode"));
     cmbActName = WindowBuild::listField(this, QStringLiteral("cmbActName"), true);
 
@@ -243,52 +209,10 @@ void FrmSalesPhrm::build()
         for (QWidget* w : std::initializer_list<QWidget*>{LblRound, LblRndNet})
             w->hide();
 
-    CmbFrieghtType = WindowBuild::listField(this, QStringLiteral("CmbFrieghtType"), true);
-    CmbFrieghtType->addItems({QStringLiteral("To Pay"), QStringLiteral("Paid")});
-    TxtFrieghtValue = named<QLineEdit>(this, QStringLiteral("TxtFrieghtValue"));
-    TxtOrderNo = named<QLineEdit>(this, QStringLiteral("TxtOrderNo"));
-    DTPOrderDate = WindowBuild::dateField(this, QStringLiteral("DTPOrderDate"));
-    TxtDispDocNo = named<QLineEdit>(this, QStringLiteral("TxtDispDocNo"));
-    DTPDispDocDate = WindowBuild::dateField(this, QStringLiteral("DTPDispDocDate"));
-    TxtDispTrue = named<QLineEdit>(this, QStringLiteral("TxtDispTrue"));
-    TxtDestination = named<QLineEdit>(this, QStringLiteral("TxtDestination"));
-    TxtTermDelevary = named<QLineEdit>(this, QStringLiteral("TxtTermDelevary"));
-    txtRmk = named<QPlainTextEdit>(this, QStringLiteral("txtRmk"));
-    for (auto [box, most] : std::initializer_list<std::pair<QLineEdit*, int>>{{TxtOrderNo, 20},
-                                                                              {TxtDispDocNo, 20},
-                                                                              {TxtDispTrue, 50},
-                                                                              {TxtDestination, 50},
-                                                                              {TxtTermDelevary, 50},
-                                                                              {TxtDcNo, 20}})
-        box->setMaxLength(most);
-    txtRmk->setTabChangesFocus(true);
-    txtRmk->setMaximumHeight(40);
+    makeDetailFields();
+    TxtDcNo->setMaxLength(20);
 
-    auto* head = new QGridLayout;
-    head->addWidget(cmdUp, 0, 0);
-    head->addWidget(cmdDown, 0, 1);
-    head->addWidget(new QLabel(QStringLiteral("Prefix"), this), 0, 2);
-    head->addWidget(TxtDocPrefix, 0, 3);
-    head->addWidget(new QLabel(QStringLiteral("No"), this), 0, 4);
-    head->addWidget(TxtDocNo, 0, 5);
-    head->addWidget(new QLabel(QStringLiteral("Date"), this), 0, 6);
-    head->addWidget(DTPDate, 0, 7);
-    head->addWidget(new QLabel(QStringLiteral("DueDays"), this), 0, 8);
-    head->addWidget(TxtDueDays, 0, 9);
-    head->addWidget(DTPDueDate, 0, 10);
-    head->addWidget(optCash, 1, 2);
-    head->addWidget(optCredit, 1, 3);
-    head->addWidget(new QLabel(QStringLiteral("Party"), this), 1, 4);
-    head->addWidget(TxtParty, 1, 5);
-    head->addWidget(CmbParty, 1, 6, 1, 3);
-    head->addWidget(new QLabel(QStringLiteral("DC No"), this), 1, 9);
-    head->addWidget(TxtDcNo, 1, 10);
-    head->addWidget(DTPDCDate, 1, 11);
-    head->addWidget(new QLabel(QStringLiteral("Godown"), this), 2, 2);
-    head->addWidget(CboGdn, 2, 3, 1, 2);
-    head->addWidget(new QLabel(QStringLiteral("Cost"), this), 2, 5);
-    head->addWidget(CboCost, 2, 6, 1, 2);
-    head->addWidget(ChkUpStk, 2, 8, 1, 2);
+    QGridLayout* head = headRows(false);
     auto* lblArea = new QLabel(QStringLiteral("Sales Area"), this);
     auto* lblSalesman = new QLabel(QStringLiteral("Sales Man"), this);
     head->addWidget(lblArea, 4, 2);
@@ -325,21 +249,8 @@ void FrmSalesPhrm::build()
         l->setVisible(shown);
         return l;
     };
-    foot->addWidget(new QLabel(QStringLiteral("Gross"), this), 0, 0);
-    foot->addWidget(LblGross, 0, 1);
-    foot->addWidget(new QLabel(QStringLiteral(" Discount "), this), 0, 2);
-    foot->addWidget(TxtDiscRate, 0, 3);
-    foot->addWidget(TxtDiscVal, 0, 4);
-    foot->addWidget(CboTax, 0, 5);
+    footerTopRows(foot);
     foot->addWidget(caption("S.Tax ", !plain), 0, 5);
-    foot->addWidget(TxtSTaxRate, 0, 6);
-    foot->addWidget(TxtSTaxVal, 0, 7);
-    foot->addWidget(new QLabel(QStringLiteral("Add Other"), this), 1, 2);
-    foot->addWidget(TxtAORate, 1, 3);
-    foot->addWidget(TxtAOVal, 1, 4);
-    foot->addWidget(new QLabel(QStringLiteral("Less Other"), this), 1, 5);
-    foot->addWidget(TxtLORate, 1, 6);
-    foot->addWidget(TxtLOVal, 1, 7);
     Label1->setText(QStringLiteral("Add on Free Goods"));
     foot->addWidget(Label1, 2, 2);
     foot->addWidget(TxtFGRate, 2, 3);
@@ -356,25 +267,10 @@ void FrmSalesPhrm::build()
     foot->addWidget(caption("Total Profit", plain), 4, 2);
     foot->addWidget(LblNetPrft, 4, 3);
     LblNetPrft->setVisible(plain);
-    auto* details = new QGridLayout;
-    const QList<std::pair<const char*, QWidget*>> detailFields{{"Frieght Type", CmbFrieghtType},
-                                                               {"Frieght Value", TxtFrieghtValue},
-                                                               {"Order No", TxtOrderNo},
-                                                               {"Order Date", DTPOrderDate},
-                                                               {"Dispatch Doc No", TxtDispDocNo},
-                                                               {"Dispatch Date", DTPDispDocDate},
-                                                               {"Dispatch Through", TxtDispTrue},
-                                                               {"Destination", TxtDestination},
-                                                               {"Terms Of Delivery", TxtTermDelevary},
-                                                               {"Narration", txtRmk}};
-    for (int i = 0; i < detailFields.size(); ++i) {
-        details->addWidget(new QLabel(QString::fromLatin1(detailFields[i].first), this), i / 3, (i % 3) * 2);
-        details->addWidget(detailFields[i].second, i / 3, (i % 3) * 2 + 1);
-    }
     // The header's fields in their order, then the lines and the footer.
     auto* root = new QVBoxLayout(this);
     root->addLayout(head);
-    root->addLayout(details);
+    root->addLayout(detailRows());
     root->addWidget(Fg, 3);
     root->addLayout(foot);
     root->addLayout(WindowBuild::buttonRow(
@@ -442,11 +338,7 @@ void FrmSalesPhrm::build()
         m_leave.add(CboSalName, [this] { return m_busy || !editing() || CboSalName_Validate(); });
     }
     wireDueDate(true);
-    for (QLineEdit* box : footerBoxes()) {
-        box->installEventFilter(this);
-        connect(box, &QLineEdit::textEdited, this, [this, box] { footerTyped(box, false); });
-        connect(box, &QLineEdit::editingFinished, this, [this, box] { footerTyped(box, true); });
-    }
+    watchFooter();
     connect(CboTax, &QComboBox::activated, this, [this] {
         if (!m_busy && editing())
             CalNet();
@@ -505,11 +397,7 @@ void FrmSalesPhrm::CalNet(int code)
     step(QStringLiteral("Calculating "),
          [&] { state.totals = PS::CalNet(m_st, variant, lines, footerFields(), code, taxPos, taxOnRate); });
     const QScopedValueRollback<bool> busy(m_busy, true);
-    const TradeFooter::Fields& f = state.totals.fields;
-    const QList<QLineEdit*> boxes = footerBoxes();
-    for (int c = 0; c < boxes.size(); ++c)
-        if (c != code && (f[c] != footerFields()[c] || boxes[c]->text().isEmpty()))
-            boxes[c]->setText(LibFun01::FormatAmount(f[c]));
+    showFooterRun(state.totals.fields, code, TradeFooter::BoxCount);
     showTotals();
 }
 
@@ -523,20 +411,6 @@ void FrmSalesPhrm::showTotals()
     LblTotFG->setText(LibFun01::FormatAmount(t.totFG));
     LblTotMRP->setText(QString::number(t.totMRP, 'g', 15));
     LblNetPrft->setText(LibFun01::FormatAmount(t.profit));
-}
-
-void FrmSalesPhrm::footerTyped(QLineEdit* box, bool leaving)
-{
-    if (m_busy || !editing())
-        return;
-    const int code = footerCode(box);
-    state.intFooterEdit = code;
-    if (leaving || TradeFooter::Guard(state.totals, code) != 0)
-        CalNet(code);
-    if (leaving) {
-        const QScopedValueRollback<bool> busy(m_busy, true);
-        box->setText(LibFun01::FormatAmount(phNum(box->text())));
-    }
 }
 
 void FrmSalesPhrm::lineChanged(int row)
@@ -564,7 +438,7 @@ bool FrmSalesPhrm::fillLine(int row, long long prdId)
     return true;
 }
 
-void FrmSalesPhrm::removeLine(int row)
+void FrmSalesPhrm::dropLine(int row)
 {
     if (row < 0 || row >= state.lines.size() - 1)
         return;
@@ -610,22 +484,8 @@ bool FrmSalesPhrm::commitCell(int row, int col, const QString& text)
     Line& l = state.lines[row];
     const Field field = m_cols[col].field;
     const double x = LibFun01::Val(text);
-    if (field == &PhLine::code) {
-        if (text.trimmed().isEmpty()) {
-            if (row < state.lines.size() - 1)
-                removeLine(row);
-            return true;
-        }
-        long long prdId = 0;
-        // The code is bound, never pasted into the look-up.
-        if (!step(QStringLiteral("Validating "), [&] { prdId = QuotationDoc::ProductByCode(m_st, text); }))
-            return false;
-        if (prdId <= 0) {
-            DocSteps::info(QuotationDoc::MsgNoProductCode, PS::TitleValidation);
-            return false;
-        }
-        return fillLine(row, prdId);
-    }
+    if (field == &PhLine::code)
+        return takeCode(row, text, PS::TitleValidation);
     if (field == &PhLine::actName) {
         if (!takeAccount(row, text))
             return false;
@@ -724,7 +584,7 @@ bool FrmSalesPhrm::openBatchPopup(int row)
     // Cancelled, or no batch with a balance: the line goes.
     const double balance = phNum(c.value(t.totQty));
     if (!taken || balance <= 0) {
-        removeLine(row);
+        dropLine(row);
         return false;
     }
     Line& x = state.lines[row];
@@ -759,13 +619,10 @@ bool FrmSalesPhrm::openBatchPopup(int row)
 
 void FrmSalesPhrm::clearDoc()
 {
-    LibProc01::ClearCtrls(this);
-    txtRmk->clear();
-    state.ids = {};
+    clearHead();
     state.loaded = {};
     state.totals = {};
     state.salesActId = 0;
-    state.intFooterEdit = TradeFooter::None;
     setLines({});
     for (QLabel* l : {LblGross, LblNet, LblRndNet, LblRound, LblTotFG, LblTotMRP, LblNetPrft, LblDrName, LblPatName})
         l->clear();
@@ -773,17 +630,7 @@ void FrmSalesPhrm::clearDoc()
 
 void FrmSalesPhrm::setDefaults()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, TxtDocPrefix, TxtDocNo, CmdNew, CmdSearch,
-                                                      CmdCancel, CmdClose})
-        w->setEnabled(true);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{txtGrid, cmbPrd, CboUnit1, cmbAct, CboGdnLine, DTPFgDate, cboTaxType})
-        w->hide();
-    LXUtil01::SetDefaultDates(m_st, this);
-    state.lngTrnId = 0;
-    state.blnNewDoc = false;
-    state.intFooterEdit = TradeFooter::None;
-    optCredit->setChecked(true);
+    defaultHead({txtGrid, cmbPrd, CboUnit1, cmbAct, CboGdnLine, DTPFgDate, cboTaxType});
     if (kind.cash)
         optCash->setChecked(true);
     fillParties();
@@ -807,29 +654,8 @@ bool FrmSalesPhrm::showBill(long long spId, const QString& label)
         return false;
     const QScopedValueRollback<bool> busy(m_busy, true);
     state.loaded = *b;
-    state.lngTrnId = b->spId;
-    TxtDocPrefix->setText(b->docPref);
-    TxtDocNo->setText(b->docNo);
-    state.lookedNo = b->docNo;
-    DTPDate->setDate(b->docDate);
-    showDue(b->docDate, b->dueDays);
-    (b->cash ? optCash : optCredit)->setChecked(true);
-    fillParties();
-    state.ids.partyId = b->partyId;
-    const TradeDoc::Party p = TradeDoc::PartyById(m_st, b->partyId);
-    TxtParty->setText(p.code);
-    const int at = CmbParty->findData(b->partyId);
-    CmbParty->setCurrentIndex(at);
-    if (at < 0)
-        CmbParty->setEditText(p.name);
-    TxtDcNo->setText(b->dcNo);
-    state.ids.linkDocId = b->dcSpId;
-    DTPDCDate->setDate(b->dcDate);
-    state.ids.gdnId = b->gdnId;
+    showHead(*b, TradeFooter::BoxCount);
     state.intCurGdnId = b->gdnId;
-    CboGdn->setCurrentIndex(CboGdn->findData(b->gdnId));
-    state.ids.costId = b->costId;
-    CboCost->setCurrentIndex(CboCost->findData(b->costId));
     if (variant == PS::Variant::Plain) {
         areaSalesman.show(b->areaId, b->salesmanId);
         // The doctor by his account, else by the name the bill kept.
@@ -845,22 +671,6 @@ bool FrmSalesPhrm::showBill(long long spId, const QString& label)
         txtActCode->setText(TradeDoc::PartyById(m_st, b->salesActId).code);
         cmbActName->setCurrentIndex(cmbActName->findData(b->salesActId));
     }
-    ChkUpStk->setChecked(b->dontUpdateStock);
-    CmbFrieghtType->setEditText(b->freightType);
-    TxtFrieghtValue->setText(LibFun01::FormatAmount(b->freightVal));
-    TxtOrderNo->setText(b->orderNo);
-    DTPOrderDate->setDate(b->orderDate);
-    TxtDispDocNo->setText(b->dispDocNo);
-    DTPDispDocDate->setDate(b->dispDocDate);
-    TxtDispTrue->setText(b->dispThrough);
-    TxtDestination->setText(b->destination);
-    TxtTermDelevary->setText(b->terms);
-    txtRmk->setPlainText(b->narration);
-    const int tax = CboTax->findData(b->sTaxType);
-    CboTax->setCurrentIndex(tax < 0 ? 0 : tax);
-    const QList<QLineEdit*> boxes = footerBoxes();
-    for (int c = 0; c < boxes.size(); ++c)
-        boxes[c]->setText(LibFun01::FormatAmount(b->footer[c]));
     for (Line& l : b->lines)
         l.taxType = cboTaxType->itemText(cboTaxType->findData(l.taxCode.toInt()));
     setLines(b->lines);
@@ -871,64 +681,21 @@ bool FrmSalesPhrm::showBill(long long spId, const QString& label)
     return true;
 }
 
-void FrmSalesPhrm::showBrowsed(long long id, const QString& label)
-{
-    if (showBill(id, label))
-        for (QWidget* w : std::initializer_list<QWidget*>{CmdEdit, CmdDelete, CmdPrint})
-            w->setEnabled(true);
-}
-
-bool FrmSalesPhrm::showFound(long long id)
-{
-    if (!showBill(id, QStringLiteral("Validating ")))
-        return false;
-    for (QWidget* w : std::initializer_list<QWidget*>{CmdEdit, CmdDelete, CmdPrint, CmdSearch})
-        w->setEnabled(true);
-    return true;
-}
-
-bool FrmSalesPhrm::showSearched(long long id) { return showFound(id); }
-
-void FrmSalesPhrm::beforeSearch()
-{
-    if (state.lngTrnId > 0)
-        putNumberBack(QStringLiteral("Search Click "));
-}
-
 void FrmSalesPhrm::enterNew() { openNew(); }
 
 // --- commands
 
-bool FrmSalesPhrm::editing() const { return state.blnNewDoc || (state.lngTrnId > 0 && !CmdEdit->isEnabled()); }
-
 void FrmSalesPhrm::CmdEdit_Click()
 {
-    if (state.lngTrnId <= 0 || !PS::MayEditOrDelete(m_st, state.loaded))
-        return;
-    const QScopedValueRollback<bool> busy(m_busy, true);
-    openForEdit({}, {txtGrid, cmbPrd, CboUnit1, cmbAct, CboGdnLine, cboTaxType}, QStringLiteral("Edit Click "));
-    state.blnNewDoc = false;
-    ChkUpStk->setEnabled(state.ids.linkDocId <= 0);
-    DTPDate->setFocus();
+    editBill(state.lngTrnId > 0 && PS::MayEditOrDelete(m_st, state.loaded),
+             {txtGrid, cmbPrd, CboUnit1, cmbAct, CboGdnLine, cboTaxType});
 }
-
-void FrmSalesPhrm::CmdCancel_Click() { cancelDoc(cmdUp); }
 
 void FrmSalesPhrm::CmdDelete_Click()
 {
-    if (state.lngTrnId <= 0 || !PS::MayEditOrDelete(m_st, state.loaded))
-        return;
-    putNumberBack(QStringLiteral("Deleting "));
-    if (Msg::show({QString(), SalesBillDoc::MsgConfirmDelete, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::Yes}) !=
-        Msg::Yes)
-        return;
     const PS::Bill b = state.loaded;
-    if (!step(QStringLiteral("Deleting "), [&] { PS::Delete(m_st, b); }))
-        return;
-    const QString prefix = state.browse.prefix;
-    toEmptyView();
-    cmdUp->setFocus();
-    refreshBrowse(prefix, QStringLiteral("Deleting "), true);
+    deleteBill(state.lngTrnId > 0 && PS::MayEditOrDelete(m_st, b), SalesBillDoc::MsgConfirmDelete,
+               [&] { PS::Delete(m_st, b); });
 }
 
 void FrmSalesPhrm::CmdPrint_Click()
@@ -949,36 +716,14 @@ PS::Bill FrmSalesPhrm::input() const
     b.variant = variant;
     b.taxPos = taxPos;
     b.taxOnRate = taxOnRate;
-    b.newDoc = state.blnNewDoc;
-    b.spId = state.blnNewDoc ? 0 : state.lngTrnId;
-    b.docPref = TxtDocPrefix->text();
-    b.docNo = TxtDocNo->text();
-    b.docDate = DTPDate->date();
+    readHead(b);
     b.cash = kind.cash && optCash->isChecked();
-    b.partyId = state.ids.partyId;
-    b.dueDays = TxtDueDays->text();
-    b.dcNo = TxtDcNo->text();
     b.dcSpId = kind.challan ? state.ids.linkDocId : 0;
-    b.dcDate = DTPDCDate->date();
-    b.orderNo = TxtOrderNo->text();
-    b.orderDate = DTPOrderDate->date();
-    b.dispThrough = TxtDispTrue->text();
-    b.dispDocNo = TxtDispDocNo->text();
-    b.dispDocDate = DTPDispDocDate->date();
-    b.destination = TxtDestination->text();
-    b.terms = TxtTermDelevary->text();
     b.gdnId = variant == PS::Variant::GodownPerLine ? 0 : state.ids.gdnId;
-    b.costId = state.ids.costId;
     const bool plain = variant == PS::Variant::Plain;
     b.salesmanId = plain ? state.ids.salesmanId : 0;
     b.areaId = plain ? state.ids.areaId : 0;
-    b.narration = txtRmk->toPlainText();
-    b.dontUpdateStock = ChkUpStk->isChecked();
-    b.freightType = CmbFrieghtType->currentText();
-    b.freightVal = phNum(TxtFrieghtValue->text());
-    b.sTaxType = CboTax->currentData().toInt();
     b.salesActId = state.salesActId;
-    b.footer = footerFields();
     b.totals = state.totals;
     b.lines = state.lines.mid(0, state.lines.size() - 1);
     return b;
@@ -1165,52 +910,23 @@ bool FrmSalesPhrm::TxtDcNo_Validate()
         state.ids.linkDocId = 0;
         return true;
     }
-    long long used = 0;
-    if (!step(QStringLiteral("Validating "), [&] { used = PS::BillOfChallan(m_st, dc, state.lngTrnId); }))
-        return false;
-    if (used > 0) {
-        DocSteps::info(PS::MsgDcUsed, PS::TitleValidationCap);
-        return false;
-    }
-    long long dcParty = 0;
-    if (!step(QStringLiteral("Validating "), [&] { dcParty = PS::PartyOf(m_st, dc); }))
-        return false;
-    if (state.ids.partyId > 0 && state.ids.partyId != dcParty &&
-        Msg::show({QString(), PS::MsgDcOtherParty, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::No}) != Msg::Yes) {
-        state.ids.linkDocId = 0;
-        return true;
-    }
     PS::Bill b = input();
-    bool read = false;
-    if (!step(QStringLiteral("Validating "), [&] { read = PS::ReadChallan(m_st, b, dc); }) || !read) {
-        state.ids.linkDocId = 0;
-        return true;
-    }
+    const std::optional<bool> checked =
+        readChallanIn({PS::MsgDcUsed, PS::MsgDcOtherParty, [&] { return PS::BillOfChallan(m_st, dc, state.lngTrnId); },
+                       [&] { return PS::PartyOf(m_st, dc); }, [&] { return PS::ReadChallan(m_st, b, dc); }});
+    if (checked)
+        return *checked;
     const QScopedValueRollback<bool> busy(m_busy, true);
     (b.cash ? optCash : optCredit)->setChecked(true);
     fillParties();
-    state.ids.partyId = b.partyId;
-    TxtParty->setText(TradeDoc::PartyById(m_st, b.partyId).code);
-    CmbParty->setCurrentIndex(CmbParty->findData(b.partyId));
-    TxtDestination->setText(b.destination);
-    DTPDCDate->setDate(b.dcDate);
-    TxtDispDocNo->setText(b.dispDocNo);
-    TxtDispTrue->setText(b.dispThrough);
-    DTPDispDocDate->setDate(b.dispDocDate);
-    TxtOrderNo->setText(b.orderNo);
-    DTPOrderDate->setDate(b.orderDate);
-    TxtTermDelevary->setText(b.terms);
+    showChallanHead(b);
     state.ids.gdnId = b.gdnId;
     state.intCurGdnId = b.gdnId;
     CboGdn->setCurrentIndex(CboGdn->findData(b.gdnId));
-    state.ids.costId = b.costId;
-    CboCost->setCurrentIndex(CboCost->findData(b.costId));
     const int tax = CboTax->findData(b.sTaxType);
     if (tax >= 0)
         CboTax->setCurrentIndex(tax);
-    const QList<QLineEdit*> boxes = footerBoxes();
-    for (int c = 0; c < boxes.size(); ++c)
-        boxes[c]->setText(LibFun01::FormatAmount(b.footer[c]));
+    showFooter(b.footer, TradeFooter::BoxCount);
     setLines(b.lines);
     state.totals = b.totals;
     showTotals();
@@ -1220,18 +936,6 @@ bool FrmSalesPhrm::TxtDcNo_Validate()
 }
 
 // --- the grid
-
-void FrmSalesPhrm::moveTo(int row, int col)
-{
-    const QScopedValueRollback<bool> moving(m_gridMoving, true);
-    setGridCell(row, col);
-}
-
-void FrmSalesPhrm::gridFocusIn()
-{
-    if (!Fg->currentIndex().isValid())
-        moveTo(0, 1);
-}
 
 void FrmSalesPhrm::Fg_KeyPress(int key)
 {
@@ -1318,11 +1022,7 @@ void FrmSalesPhrm::Fg_KeyPress(int key)
         return;
     }
     if (field == &PhLine::unit) {
-        CboUnit1->clear();
-        step(QStringLiteral("Populating "), [&] {
-            for (const TradeDoc::Item& u : LineEntry::FillUnitList(*m_st.gcnMst, l.prdId()))
-                CboUnit1->addItem(u.name, u.id);
-        });
+        fillUnits(l.prdId());
         return openList(CboUnit1, key, cell, l.unitId);
     }
     if (field == &PhLine::taxType)
@@ -1356,19 +1056,7 @@ void FrmSalesPhrm::Fg_KeyDown()
         return;
     if (m_cols[col].field != &PhLine::code && m_cols[col].field != &PhLine::name)
         return;
-    askDeleteLine([this, row] { removeLine(row); });
-}
-
-void FrmSalesPhrm::openList(QComboBox* list, int key, const QString& cell, const QVariant& id)
-{
-    GridEditor::openOver(Fg, list, {list});
-    list->setCurrentIndex(phNum(id) > 0 ? list->findData(id.toLongLong()) : -1);
-    if (list->isEditable())
-        list->setEditText(key == GridEditor::kSpaceKey || key == GridEditor::kNoKey ? cell
-                          : key == GridEditor::kBackspaceKey                        ? cell.chopped(1)
-                                                                                    : QString(QChar(key)));
-    if (list->isVisible() && list->count() > 0)
-        ListDropDown::drop(list);
+    askDeleteLine([this, row] { dropLine(row); });
 }
 
 bool FrmSalesPhrm::listEnter(QComboBox* list)
@@ -1380,20 +1068,9 @@ bool FrmSalesPhrm::listEnter(QComboBox* list)
         return true;
     Line& l = state.lines[row];
     if (list == cmbPrd) {
-        const QString text = cmbPrd->currentText();
-        if (text.trimmed().isEmpty()) {
-            hideEditor(cmbPrd);
-            return true;
-        }
-        long long prdId = 0;
-        // The name is bound, never pasted into the look-up.
-        if (!step(QStringLiteral("Key Press "), [&] { prdId = QuotationDoc::ProductByName(m_st, text); }))
-            return false;
-        if (prdId <= 0) {
-            DocSteps::info(QuotationDoc::ProductNotFoundText(text), QStringLiteral("Informative message"));
-            state.blnEnterPressed = false;
-            return false;
-        }
+        const long long prdId = listedProduct();
+        if (prdId <= 0)
+            return prdId == 0;
         // Kinds 118 and 120 take a product once.
         if (variant == PS::Variant::AccountPerLine || variant == PS::Variant::ChosenAccount)
             for (int i = 0; i < state.lines.size(); ++i)
@@ -1408,14 +1085,10 @@ bool FrmSalesPhrm::listEnter(QComboBox* list)
         return true;
     }
     if (list == CboUnit1) {
-        QList<TradeDoc::Item> units;
-        for (int i = 0; i < CboUnit1->count(); ++i)
-            units.append({CboUnit1->itemData(i).toLongLong(), CboUnit1->itemText(i)});
-        const int at = LineEntry::FindEntry(units, CboUnit1->currentText());
-        if (at >= 0)
+        if (const std::optional<TradeDoc::Item> u = listedUnit())
             step(QStringLiteral("Key Press "), [&] {
-                SalesBillDoc::ChangeUnit(m_st, l, units[at].id, units[at].name, DTPDate->date(), state.ids.partyId,
-                                         state.ids.gdnId, SalesBillDoc::Variant::OneGodown, SalesBillDoc::TaxInFooter);
+                SalesBillDoc::ChangeUnit(m_st, l, u->id, u->name, DTPDate->date(), state.ids.partyId, state.ids.gdnId,
+                                         SalesBillDoc::Variant::OneGodown, SalesBillDoc::TaxInFooter);
                 PS::TotalLine(l, variant, taxPos, taxOnRate);
             });
         hideEditor(CboUnit1);
@@ -1464,50 +1137,21 @@ void FrmSalesPhrm::DTPFgDate_Enter()
     Fg->setFocus();
 }
 
-void FrmSalesPhrm::txtGrid_Enter()
+// A product found by its code is named already: on to its batch.
+int FrmSalesPhrm::afterCode(int row, int col) const
 {
-    state.blnEnterPressed = true;
-    const int row = gridRow();
-    const int col = gridCol();
-    if (!commitCell(row, col, txtGrid->text())) {
-        state.blnEnterPressed = false;
-        txtGrid->setFocus();
-        return;
-    }
-    txtGrid->clear();
-    hideEditor(txtGrid);
-    // A product found by its code is named already: on to its batch.
-    if (m_cols[col].field == &PhLine::code && row < state.lines.size() && state.lines[row].isProduct())
-        moveTo(row, column(&PhLine::batch));
-    else
-        moveTo(row, col + 1 < m_cols.size() ? col + 1 : 1);
+    return m_cols[col].field == &PhLine::code && row < state.lines.size() && state.lines[row].isProduct()
+               ? column(&PhLine::batch)
+               : -1;
 }
 
 // --- events
 
 bool FrmSalesPhrm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (const std::optional<bool> taken = listEvent(watched, event, {cmbPrd, CboUnit1, cboTaxType, CboGdnLine, cmbAct}))
+        return *taken;
     const QEvent::Type type = event->type();
-    for (QComboBox* list : {cmbPrd, CboUnit1, cboTaxType, CboGdnLine, cmbAct}) {
-        if (watched != list && watched != list->lineEdit())
-            continue;
-        if (type == QEvent::KeyPress) {
-            auto* ke = static_cast<QKeyEvent*>(event);
-            if (ke->text() == QLatin1String("'"))
-                return true;
-            if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-                list->hidePopup();
-                listEnter(list);
-                return true;
-            }
-            if (ke->key() == Qt::Key_Escape) {
-                state.blnEnterPressed = true;
-                GridEditor::close(Fg, list);
-                return true;
-            }
-        }
-        return false;
-    }
     if (type == QEvent::KeyPress && footerCode(watched) >= 0) {
         // The footer boxes take figures, "." and "/" only; any other key but
         // Enter, a dropped one too, makes the box the one being typed.
@@ -1518,22 +1162,11 @@ bool FrmSalesPhrm::eventFilter(QObject* watched, QEvent* event)
         if (!GridEditor::numberKey(key))
             return true;
     }
-    if (gridEvent(watched, event))
-        return true;
-    QObject* field = watched;
-    if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
-        field = le->parentWidget();
-    if (type == QEvent::KeyPress) {
-        auto* ke = static_cast<QKeyEvent*>(event);
+    if (type == QEvent::KeyPress && watched == TxtFrieghtValue) {
         // The freight value takes the figures, "." and "/" only.
-        const QString typed = ke->text();
-        if (field == TxtFrieghtValue && !typed.isEmpty() && typed.at(0).isPrint() &&
-            !QStringLiteral("./0123456789").contains(typed))
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        if (!typed.isEmpty() && typed.at(0).isPrint() && !QStringLiteral("./0123456789").contains(typed))
             return true;
-        if (numberBarKey(field, ke, {}))
-            return true;
-    } else if (type == QEvent::FocusOut && !m_busy && watched == field) {
-        m_leave.focusOut(field, event, this, m_busy);
     }
-    return QWidget::eventFilter(watched, event);
+    return fieldEvent(watched, event);
 }

@@ -8,24 +8,16 @@
 // main sales window: the bill-wise dialog is never shown inside the save.
 #pragma once
 
-#include "core/AppState.h"
 #include "accounts/BillWise.h"
 #include "core/ui/EntryGridModel.h"
 #include "sales/PharmaSalesDoc.h"
 #include "sales/ui/AreaSalesman.h"
-#include "trade/ui/TradeDocWindow.h"
-#include "trade/ui/TradeFooterBoxes.h"
-
-#include <functional>
+#include "sales/ui/SalesBillWindow.h"
 
 struct OpenRequest;
-class QCheckBox;
 class QLabel;
-class QComboBox;
-class QPlainTextEdit;
-class QRadioButton;
 
-class FrmSalesPhrm : public TradeDocWindow, public TradeFooterBoxes {
+class FrmSalesPhrm : public SalesBillWindow {
     Q_OBJECT
 public:
     using Line = PharmaSalesDoc::Line;
@@ -34,14 +26,11 @@ public:
     FrmSalesPhrm(AppState& st, const OpenRequest& req, PharmaSalesDoc::Variant v, QWidget* parent = nullptr);
     ~FrmSalesPhrm() override;
 
-    struct State : DocFrame::State {
+    struct State : BillState {
         QList<Line> lines;  // the last is the empty entry row
         PharmaSalesDoc::Bill loaded;
         long long salesActId = 0;   // kind 120
         long long intCurGdnId = 0;  // the godown of the lines (plain window)
-        bool blnSaved = false;
-        bool blnEnterPressed = false;
-        int intFooterEdit = TradeFooter::None;
         TradeFooter::Totals totals;
     };
     State state;
@@ -51,10 +40,8 @@ public:
     int taxPos = PharmaSalesDoc::TaxInFooter;
     bool taxOnRate = true;
 
-    // The print dialog of the bill in glngSpId, and the batch pop-up of a
-    // line (true when a batch was chosen); tests replace them.
-    std::function<void()> printDialog;
-    QString printCaption;  // the print dialog's caption, set before it is shown
+    // The batch pop-up of a line (true when a batch was chosen); tests
+    // replace it.
     std::function<bool(int row)> batchPopup;
     // The bill-wise dialog, shown after the commit with the bill and "1" new
     // or "2" edited; tests replace it.
@@ -75,7 +62,6 @@ public:
     int column(Field f) const;
 
     void CmdEdit_Click();
-    void CmdCancel_Click();
     void CmdDelete_Click();
     void CmdPrint_Click();
     bool CmdSave_Click();
@@ -87,26 +73,10 @@ public:
     bool CboArea_Validate() { return areaSalesman.areaLeft(); }
     bool TxtSalCode_Validate() { return areaSalesman.codeLeft(); }
     bool CboSalName_Validate() { return areaSalesman.nameLeft(); }
-    void CalNet(int code = TradeFooter::None);
-    // A grid cell's text committed as its editor would: false refuses it.
-    bool commitCell(int row, int col, const QString& text);
+    void CalNet(int code = TradeFooter::None) override;
+    bool commitCell(int row, int col, const QString& text) override;
     PharmaSalesDoc::Bill input() const;
 
-    QRadioButton* optCash = nullptr;
-    QRadioButton* optCredit = nullptr;
-    QLineEdit* TxtDcNo = nullptr;
-    DateField* DTPDCDate = nullptr;
-    QCheckBox* ChkUpStk = nullptr;
-    QComboBox* CmbFrieghtType = nullptr;
-    QLineEdit* TxtFrieghtValue = nullptr;
-    QLineEdit* TxtOrderNo = nullptr;
-    DateField* DTPOrderDate = nullptr;
-    QLineEdit* TxtDispDocNo = nullptr;
-    DateField* DTPDispDocDate = nullptr;
-    QLineEdit* TxtDispTrue = nullptr;
-    QLineEdit* TxtDestination = nullptr;
-    QLineEdit* TxtTermDelevary = nullptr;
-    QPlainTextEdit* txtRmk = nullptr;
     QLineEdit* txtActCode = nullptr;  // kind 120: the sales account
     QComboBox* cmbActName = nullptr;  // kind 120
     QComboBox* CboArea = nullptr;     // the plain window's sales area
@@ -115,7 +85,6 @@ public:
     QLabel* LblDrName = nullptr;      // the plain window's doctor and patient
     QLabel* LblPatName = nullptr;     // of a loaded bill, shown only
     QLabel* LblNetPrft = nullptr;     // the lines' profit
-    QComboBox* cmbPrd = nullptr;      // the product list over a cell
     QComboBox* cmbAct = nullptr;      // kind 118: the line's account
     QComboBox* CboGdnLine = nullptr;  // the line's godown (godown per line)
 
@@ -128,20 +97,21 @@ protected:
     bool godownTaken(long long id) override;
     void clearDoc() override;
     void setDefaults() override;
-    void showBrowsed(long long id, const QString& label) override;
-    bool showFound(long long id) override;
-    bool showSearched(long long id) override;
     void enterNew() override;
-    void beforeSearch() override;
 
     void Fg_KeyPress(int key) override;
     void Fg_KeyDown() override;
     bool checkGridRow(int row) override;
-    void txtGrid_Enter() override;
     void DTPFgDate_Enter() override;
     bool numberColumn(int col) const override;
-    bool editorKeyed() const override { return state.blnEnterPressed; }
-    void gridFocusIn() override;
+    bool footerLeads(int code) const override { return TradeFooter::Guard(state.totals, code) != 0; }
+    bool showBill(long long spId, const QString& label) override;
+    void cashChosen() override { fillParties(); }
+    bool listEnter(QComboBox* list) override;
+    int lineCount() const override { return state.lines.size(); }
+    void dropLine(int row) override;
+    bool fillLine(int row, long long prdId) override;
+    int afterCode(int row, int col) const override;
 
 private:
     void build();
@@ -149,20 +119,12 @@ private:
     // The party list of the cash or credit choice, read again when it changed.
     void fillParties();
     void setLines(QList<Line> lines);
-    bool showBill(long long spId, const QString& label);
-    bool editing() const;
-    void moveTo(int row, int col);
-    void removeLine(int row);
     void lineChanged(int row);
-    bool fillLine(int row, long long prdId);
     bool takeAccount(int row, const QString& name);
     bool openBatchPopup(int row);
     bool withinBalance(int row, Field field, double typed);
     void showSalesAccount(const TradeDoc::Party& a);
-    void openList(QComboBox* list, int key, const QString& cell, const QVariant& id);
-    bool listEnter(QComboBox* list);
     void showTotals();
-    void footerTyped(QLineEdit* box, bool leaving);
 
     QList<Column> m_cols;
     EntryGridModel<Line>* m_grid = nullptr;

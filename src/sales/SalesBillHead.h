@@ -1,0 +1,65 @@
+// The header of a sales bill of the older design, as the standard bill and
+// the pharmacy bill both hold it: the number, the party, the challan read
+// in, the order, the dispatch, the godown and cost centre, the freight and
+// the footer boxes. Each bill adds its own fields and lines to it.
+#pragma once
+
+#include "trade/TradeDoc.h"
+#include "trade/TradeFooter.h"
+
+#include <QDate>
+#include <QString>
+
+namespace TradeRecords {
+struct Header;
+}
+
+struct SalesBillHead {
+    long long spId = 0;  // the bill shown or edited; 0 for a new one
+    bool newDoc = true;
+    TradeDoc::Links links;      // its voucher and stock journal with their link rows
+    long long loadedActId = 0;  // Act1Id as loaded (lngPrevActId)
+    QDate loadedDate;           // the date as loaded, for the edit and delete check
+    QString docPref;            // as typed
+    QString docNo;
+    QDate docDate;
+    bool cash = false;
+    long long partyId = 0;
+    QString dueDays;
+    QString dcNo;          // the challan read in, as typed
+    long long dcSpId = 0;  // and its SPId (DCGRN)
+    QDate dcDate;
+    QString orderNo;
+    QDate orderDate;
+    QString dispThrough, dispDocNo;
+    QDate dispDocDate;
+    QString destination, terms;
+    long long gdnId = 0;  // the header godown
+    long long costId = 0;
+    QString narration;
+    bool dontUpdateStock = false;
+    QString freightType;  // "To Pay", "Paid" or as typed
+    double freightVal = 0;
+    int sTaxType = 1;  // the footer tax list's code
+    TradeFooter::Fields footer;
+
+    QDate dueDate() const;
+};
+
+namespace SalesBillHeads {
+
+// The freight type as stored ("1" to pay, "2" paid) in the words of the list.
+QString FreightText(const QString& stored);
+
+// A stored bill's header fields as both bills read them back: the number and
+// date, the party as the customer, the references, the godown, the cost
+// centre, the narration, the stock choice, the freight and the footer's
+// boxes (the tax boxes only where the footer holds the tax).
+void Take(SalesBillHead& b, const TradeRecords::Header& h, bool footerTax);
+
+// What a bill takes over from the delivery challan it is made from: the
+// party, the challan itself with its date, the order, the dispatch, the
+// terms and the cost centre.
+void TakeChallan(SalesBillHead& b, const TradeRecords::Header& h, long long challanId);
+
+}  // namespace SalesBillHeads
