@@ -1,6 +1,7 @@
 #include "core/Connection.h"
 
 #include "core/FileStatement.h"
+#include "core/ServerConnectWatch.h"
 
 #include <QAtomicInt>
 #include <QDateTime>
@@ -18,6 +19,7 @@
 namespace {
 
 QAtomicInt g_connCounter{0};
+std::function<void(const QString&)> g_serverConnectWatch;
 int g_busyTimeoutMs = 10000;
 
 QString nextConnName() { return QStringLiteral("kvcn%1").arg(g_connCounter.fetchAndAddRelaxed(1) + 1); }
@@ -75,6 +77,8 @@ auto withMaintenance(const ServerInfo& server, F&& f)
 }
 
 }  // namespace
+
+void setServerConnectWatch(std::function<void(const QString&)> watch) { g_serverConnectWatch = std::move(watch); }
 
 QString fileProblemText(const QString& path, FileProblem problem)
 {
@@ -464,6 +468,8 @@ std::shared_ptr<Connection> Connection::openPostgresOnFirstUse(const ServerInfo&
 void Connection::connectPostgres(const ServerInfo& server, bool create)
 {
     const QString& database = m_name;
+    if (g_serverConnectWatch)
+        g_serverConnectWatch(database);
     m_db = pgDatabase(server, m_connName, database);
     if (!m_db.open()) {
         const DbError failure = errorFrom(m_db.lastError(), QStringLiteral("Open database"));

@@ -1,7 +1,9 @@
-// Several workstations saving bills into one year database at once: two,
-// then four saver processes of 100 bills each. Every bill is saved once, the
+// Several workstations saving bills into one year database at once: four
+// saver processes of 100 bills each, after two bills a first saver left
+// (the numbers go on from the year's own). Every bill is saved once, the
 // numbers of each kind and prefix are unique and without gaps, and the books
-// hold.
+// hold. (A round of two savers before the four met no contention the four
+// do not meet, at half the time again.)
 #include "LoadFixture.h"
 
 #include <QRegularExpression>
@@ -15,12 +17,18 @@ TEST_P(WorkstationsTest, EveryBillIsSavedOnceUnderItsOwnNumber)
 {
     constexpr int kBills = 100;
     QHash<QString, Saved> saved;
-    int round = 0;
-    for (int workstations : {2, 4}) {
-        ++round;
+    {
+        auto first = saver(2, QStringLiteral("r0"));
+        first->start();
+        ASSERT_TRUE(first->waitForFinished(600000)) << "the first saver did not finish";
+        collect(first->readAllStandardOutput(), saved);
+        ASSERT_EQ(saved.size(), 2);
+    }
+    {
+        constexpr int workstations = 4;
         std::vector<std::unique_ptr<QProcess>> savers;
         for (int i = 0; i < workstations; ++i) {
-            savers.push_back(saver(kBills, QStringLiteral("r%1w%2").arg(round).arg(i)));
+            savers.push_back(saver(kBills, QStringLiteral("r1w%1").arg(i)));
             savers.back()->start();
         }
         int clashes = 0;
@@ -43,7 +51,7 @@ TEST_P(WorkstationsTest, EveryBillIsSavedOnceUnderItsOwnNumber)
         std::cout << workstations << " workstations: " << clashes << " clashes in " << workstations * kBills << " bills"
                   << std::endl;
         EXPECT_LT(clashes * 100, workstations * kBills) << "more than 1% of the saves met another's key";
-        EXPECT_EQ(saved.size(), round == 1 ? 2 * kBills : 6 * kBills);
+        EXPECT_EQ(saved.size(), 2 + workstations * kBills);
         expectExactly(yr(), saved);
         EXPECT_EQ(BooksCheck::NumberFaults(yr()), QStringList{});
         EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});

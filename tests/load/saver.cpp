@@ -23,6 +23,7 @@
 #include "sales/PhrmReturnDoc.h"
 #include "sales/SalesDoc.h"
 #include "sales/SalesSave.h"
+#include "support/ServerUse.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -237,6 +238,7 @@ int carry(AppState& st, int newId, int oldId)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    watchServerConnects();
     QCommandLineParser p;
     for (const char* o : {"data", "new", "old", "party", "bills", "tag", "host", "port", "user", "prefix"})
         p.addOption(QCommandLineOption(QString::fromLatin1(o), QString(), QStringLiteral("value")));

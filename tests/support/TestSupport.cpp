@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "support/ServerUse.h"
+
 #include "core/Databases.h"
 #include "core/Workbook.h"
 
@@ -359,12 +361,26 @@ QString readySetFolder() { return qEnvironmentVariable("KV_TEST_TEMPLATE_DIR") +
 
 QStringList readySets() { return QDir(readySetFolder()).entryList(QDir::Files); }
 
+// The object ids of a set's databases by their names after the set's
+// prefix, as the keeper made them: a database handed back unused must
+// still be the one copied (not dropped, renamed or made anew meanwhile).
+using SetOids = QHash<QString, QString>;
+QHash<QString, SetOids> g_setOids;
+
 QString takeReadySet()
 {
     const QDir sets(readySetFolder());
-    for (const QString& set : readySets())
-        if (QFile::remove(sets.filePath(set)))
-            return set;
+    for (const QString& set : readySets()) {
+        QFile f(sets.filePath(set));
+        const QByteArray oids = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        f.close();
+        if (!f.remove())
+            continue;
+        SetOids& into = g_setOids[set];
+        for (const QString& line : QString::fromUtf8(oids).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            into.insert(line.section(QLatin1Char(' '), 0, 0), line.section(QLatin1Char(' '), 1, 1));
+        return set;
+    }
     return {};
 }
 
@@ -427,9 +443,28 @@ bool ensureKeeper()
     return rc == 0;
 }
 
-// Hands this test's databases to the keeper to drop; false when no keeper
-// could be started.
-bool askKeeperToDrop(const QStringList& prefixes)
+// Makes the set's file, naming the object id of each of its databases, so
+// that a test can take the set.
+void publishSet(Connection& admin, const QString& set)
+{
+    QByteArray oids;
+    QSqlQuery q =
+        admin.exec(QStringLiteral("select datname, oid from pg_database where starts_with(datname, ?)"), {set});
+    while (q.next())
+        oids += q.value(0).toString().mid(set.size()).toUtf8() + ' ' + q.value(1).toString().toUtf8() + '\n';
+    q.finish();
+    const QDir sets(readySetFolder());
+    QFile f(sets.filePath(QLatin1Char('.') + set));
+    if (f.open(QIODevice::WriteOnly) && f.write(oids) == oids.size()) {
+        f.close();
+        QFile::rename(f.fileName(), sets.filePath(set));
+    }
+}
+
+// Hands this test's databases to the keeper to drop, but for those it
+// hands back unused (lines "=name database oid", the name after the set's
+// prefix); false when no keeper could be started.
+bool askKeeperToDrop(const QStringList& prefixes, const QStringList& unused)
 {
     // The keeper needs the templates made (it copies them); a run whose
     // tests made none drops as before.
@@ -441,7 +476,7 @@ bool askKeeperToDrop(const QStringList& prefixes)
         return false;
     const QString name = prefixes.first();
     QFile f(folder.filePath(QLatin1Char('.') + name));
-    if (!f.open(QIODevice::WriteOnly) || f.write(prefixes.join(QLatin1Char('\n')).toUtf8()) < 0)
+    if (!f.open(QIODevice::WriteOnly) || f.write((prefixes + unused).join(QLatin1Char('\n')).toUtf8()) < 0)
         return false;
     f.close();
     return QFile::rename(f.fileName(), folder.filePath(name));
@@ -472,6 +507,10 @@ int runSetKeeper(int argc, char** argv)
     // most tests of a busy run found no set ready).
     constexpr int kWorkers = 8;
     constexpr int kReadySets = 8;
+    // Sets copied from the templates only while fewer than this wait: the
+    // others come from what the tests hand back unused, which a set copied
+    // ahead of them would leave no room for.
+    constexpr int kCopiedSets = 4;
     std::atomic<bool> stop{false};
     std::atomic<int> making{0};
     std::atomic<int> setCounter{0};
@@ -487,19 +526,34 @@ int runSetKeeper(int argc, char** argv)
                     break;
                 }
                 bool worked = false;
-                if (readySets().size() + making.fetch_add(1) < kReadySets) {
+                // A new set from the databases a test handed back unused
+                // (renamed, which costs the server next to nothing) and
+                // copies of the others; the rest of the test's go.
+                auto makeSet = [&](const QHash<QString, QString>& unused) {
                     const QString set =
                         poolPrefix() +
                         QStringLiteral("k%1_%2_").arg(QCoreApplication::applicationPid()).arg(setCounter.fetch_add(1));
-                    for (const QString& n : g_templateNames)
+                    for (const QString& n : g_templateNames) {
+                        const QString from = unused.value(n).section(QLatin1Char(' '), 0, 0);
+                        const QString oid = unused.value(n).section(QLatin1Char(' '), 1, 1);
+                        if (!from.isEmpty() &&
+                            admin->value(QStringLiteral("select oid::text from pg_database where datname = ?"), {from})
+                                    .toString() == oid) {
+                            try {
+                                admin->execRaw(
+                                    QStringLiteral("alter database %1 rename to %2").arg(quoted(from), quoted(set + n)),
+                                    QStringLiteral("Hand back database"));
+                                continue;
+                            } catch (const DbError&) {
+                                // in use after all: copied afresh below
+                            }
+                        }
                         admin->execRaw(QStringLiteral("create database %1 template %2 strategy file_copy")
                                            .arg(quoted(set + n), quoted(kTemplatePrefix + n)),
                                        QStringLiteral("Copy template database"));
-                    QFile done(QDir(readySetFolder()).filePath(set));
-                    done.open(QIODevice::WriteOnly);
-                    worked = true;
-                }
-                making.fetch_sub(1);
+                    }
+                    publishSet(*admin, set);
+                };
                 for (const QString& request : drops.entryList(QDir::Files)) {
                     // Renamed to a hidden name: only one worker takes it.
                     const QString taken = drops.filePath(QStringLiteral(".taken-") + request);
@@ -510,12 +564,32 @@ int runSetKeeper(int argc, char** argv)
                     if (f.open(QIODevice::ReadOnly))
                         prefixes = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
                     f.close();
+                    // Handed back unused: a new set of them while fewer than
+                    // the sets kept wait (renamed, they cost less than copies).
+                    QHash<QString, QString> unused;
+                    for (const QString& line : prefixes)
+                        if (line.startsWith(QLatin1Char('=')))
+                            unused.insert(line.mid(1).section(QLatin1Char(' '), 0, 0),
+                                          line.mid(1).section(QLatin1Char(' '), 1));
+                    prefixes.removeIf([](const QString& line) { return line.startsWith(QLatin1Char('=')); });
+                    if (!unused.isEmpty()) {
+                        if (readySets().size() + making.fetch_add(1) < kReadySets)
+                            makeSet(unused);
+                        making.fetch_sub(1);
+                    }
                     for (const QString& prefix : prefixes)
                         for (const QString& n : databasesLike(*admin, prefix))
                             admin->execRaw(dropStatement(n), QStringLiteral("Drop database"));
                     f.remove();
                     worked = true;
                     break;
+                }
+                if (!worked) {
+                    if (readySets().size() + making.fetch_add(1) < kCopiedSets) {
+                        makeSet({});
+                        worked = true;
+                    }
+                    making.fetch_sub(1);
                 }
                 if (worked)
                     lastWork = QDateTime::currentMSecsSinceEpoch();
@@ -565,8 +639,21 @@ TestEnv::~TestEnv()
         const bool fromTemplate = made != g_fromTemplate.cend();
         const QString own = fromTemplate ? made.value() : st.server.catalogPrefix;
         g_fromTemplate.remove(st.server.catalogPrefix);
+        // The databases of a ready set that no process of this test
+        // connected to go back unchanged.
+        QStringList unused;
+        const SetOids oids = g_setOids.take(st.server.catalogPrefix);
+        const QDir used(serverUseFolder());
+        for (auto it = oids.cbegin(); it != oids.cend(); ++it) {
+            const QString name = st.server.catalogPrefix + it.key();
+            if (QFileInfo::exists(used.filePath(name)))
+                QFile::remove(used.filePath(name));
+            else
+                unused << QStringLiteral("=%1 %2 %3").arg(it.key(), name, it.value());
+        }
         if (askKeeperToDrop(fromTemplate ? QStringList{st.server.catalogPrefix, own}
-                                         : QStringList{st.server.catalogPrefix}))
+                                         : QStringList{st.server.catalogPrefix},
+                            unused))
             return;
         QByteArray script = "select format('drop database if exists %I with (force)', datname) from pg_database "
                             "where starts_with(datname, :'taken') or starts_with(datname, :'own') \\gexec\n";

@@ -1,6 +1,7 @@
 // Test entry: a QApplication so window tests can run (offscreen).
 #include "core/Allocator.h"
 #include "core/PasswordHash.h"
+#include "ServerUse.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     Allocator::keepFreedMemory();
+    watchServerConnects();
     QApplication app(argc, argv);
     // Window tests check passwords many times over; each check at the
     // program's own cost took most of their time. PasswordHashTest keeps it.
