@@ -1,6 +1,7 @@
 #include "accounts/VoucherRegisters.h"
 
 #include "accounts/LedgerBook.h"
+#include "core/FileStatement.h"
 #include "core/LibFun01.h"
 #include "core/SqlText.h"
 #include "core/ReportRun.h"
@@ -80,26 +81,26 @@ QList<Voucher> Vouchers(AppState& st, const Ask& ask)
         params << ask.prefix.trimmed().toUpper();
     }
     sql += QStringLiteral(" order by File1.DocDate, File1.DocPref, File1.DocNo, File1.File1Id, File2.File2Id");
-    QSqlQuery q = yr.exec(sql, params, kStep);
     QList<Voucher> out;
-    while (q.next()) {
-        const long long id = q.value(0).toLongLong();
+    // Straight from the embedded file's statement: a year is a million lines.
+    FileStatement::eachRow(yr, sql, params, kStep, [&out](const auto& q) {
+        const long long id = q.integer(0);
         if (out.isEmpty() || out.last().file1Id != id) {
             Voucher v;
             v.file1Id = id;
-            v.docId = q.value(1).toInt();
-            v.docPref = q.value(2).toString();
-            v.docNo = q.value(3).toLongLong();
-            v.docDate = toDate(q.value(4));
-            v.actId = q.value(5).toLongLong();
-            v.effect = q.value(6).toString().trimmed();
-            v.docAmt = q.value(7).toDouble();
-            v.rmk = q.value(8).toString();
+            v.docId = int(q.integer(1));
+            v.docPref = q.text(2);
+            v.docNo = q.integer(3);
+            v.docDate = q.date(4);
+            v.actId = q.integer(5);
+            v.effect = q.text(6).trimmed();
+            v.docAmt = q.real(7);
+            v.rmk = q.text(8);
             out.append(std::move(v));
         }
-        if (!q.value(9).isNull())
-            out.last().lines.append({q.value(10).toLongLong(), q.value(11).toDouble()});
-    }
+        if (!q.isNull(9))
+            out.last().lines.append({q.integer(10), q.real(11)});
+    });
     return out;
 }
 
@@ -118,7 +119,11 @@ QList<Row> Rows(Kind kind, const QList<Voucher>& vouchers, const QHash<long long
         h.File1Id = v.file1Id;
         h.DocId = dayBook ? v.docId : 0;
         h.DocDate = v.docDate;
-        h.DocNo = v.docPref.trimmed() + QString::number(v.docNo);
+        // The lines share one number text; the header's is the same unless the prefix has spaces.
+        const QString number = QString::number(v.docNo);
+        const QString lineNo = dayBook ? v.docPref + number : QString();
+        const QString pref = v.docPref.trimmed();
+        h.DocNo = dayBook && pref.size() == v.docPref.size() ? lineNo : pref + number;
         h.Particuler = names.value(v.actId).left(200);
         h.DocRmk = v.rmk.left(255);
         h.DrAmt = debit ? QVariant(v.docAmt) : zero;
@@ -144,7 +149,7 @@ QList<Row> Rows(Kind kind, const QList<Voucher>& vouchers, const QHash<long long
             if (dayBook) {
                 r.DocId = v.docId;
                 r.DocDate = v.docDate;
-                r.DocNo = v.docPref + QString::number(v.docNo);
+                r.DocNo = lineNo;
             }
             rows.append(std::move(r));
         }
@@ -179,7 +184,7 @@ bool DayBookReader::next(qsizetype rows, QList<Row>& out)
         Ask part = m_ask;
         part.from = m_next;
         part.to = std::min(m_ask.to, m_next.addDays(m_days - 1));
-        out += Rows(Kind::DayBook, Vouchers(m_st, part), m_names, m_run);
+        out.append(Rows(Kind::DayBook, Vouchers(m_st, part), m_names, m_run));
         m_next = part.to.addDays(1);
         // Quiet days widen the next read; a year of busy days keeps it short.
         if (out.size() - start < rows)

@@ -116,6 +116,15 @@ struct BodyLine {
     bool fixed = false;  // a line laid out already: row is its place in that list
 };
 
+}  // namespace
+}  // namespace ReportBuilder
+
+// A year's body is a million lines: they grow by moving memory.
+Q_DECLARE_TYPEINFO(ReportBuilder::BodyLine, Q_RELOCATABLE_TYPE);
+
+namespace ReportBuilder {
+namespace {
+
 BodyLine fixedLine(const ReportLine& l, int index)
 {
     BodyLine b{l.kind, l.height, index, 0, 0, {}};
@@ -978,14 +987,27 @@ void addLookup(const AppState& st, const ReportDefinition& def, const ReportLook
     auto idOf = [numericKey](const QVariant& v) {
         return v.isNull() ? QString() : numericKey ? QString::number(v.toLongLong()) : v.toString();
     };
-    // The keys of all rows, read a few hundred to a query.
+    // The keys of all rows, read a few hundred to a query. A numeric key is
+    // held as its number: a year's lines meet the same few thousand keys.
     QList<QVariant> keys(rows.size());
     QStringList wanted;
     QHash<QString, QVariant> bound;
+    QHash<long long, bool> seen;
     for (int i = 0; i < rows.size(); ++i) {
         QVariant k = source >= 0 && source < rows[i].size() ? rows[i][source] : QVariant();
         if (numericKey && !k.isNull() && k.typeId() == QMetaType::QString)
             k = static_cast<long long>(LibFun01::Val(k.toString()));
+        if (numericKey && !k.isNull()) {
+            const long long n = k.toLongLong();
+            if (!seen.contains(n)) {
+                seen.insert(n, true);
+                const QString id = QString::number(n);
+                bound.insert(id, k);
+                wanted << id;
+            }
+            keys[i] = std::move(k);
+            continue;
+        }
         keys[i] = k;
         const QString id = idOf(k);
         if (!k.isNull() && !bound.contains(id)) {
@@ -994,6 +1016,7 @@ void addLookup(const AppState& st, const ReportDefinition& def, const ReportLook
         }
     }
     QHash<QString, QVariantList> found;
+    QHash<long long, QVariantList> foundByNumber;
     try {
         constexpr qsizetype chunk = 400;
         for (qsizetype at = 0; at < wanted.size(); at += chunk) {
@@ -1017,9 +1040,29 @@ void addLookup(const AppState& st, const ReportDefinition& def, const ReportLook
                 found.insert(id, values);
             }
         }
+        if (numericKey) {
+            // The keys asked were numbers' texts: each found row under its number.
+            for (const QString& id : std::as_const(wanted)) {
+                const auto it = found.constFind(id);
+                if (it != found.constEnd())
+                    foundByNumber.insert(id.toLongLong(), *it);
+            }
+        }
+        const QVariantList none(columns.size());
         for (int i = 0; i < rows.size(); ++i) {
-            const auto it = keys[i].isNull() ? found.constEnd() : found.constFind(idOf(keys[i]));
-            rows[i] << (it == found.constEnd() ? QVariantList(columns.size()) : *it);
+            const QVariant& k = keys[i];
+            const QVariantList* values = &none;
+            if (k.isNull()) {
+            } else if (numericKey) {
+                const auto it = foundByNumber.constFind(k.toLongLong());
+                if (it != foundByNumber.constEnd())
+                    values = &*it;
+            } else {
+                const auto it = found.constFind(idOf(k));
+                if (it != found.constEnd())
+                    values = &*it;
+            }
+            rows[i] << *values;
         }
     } catch (const DbError& e) {
         throw ReportError(ReportError::Data, QStringLiteral("(%1) %2").arg(e.step(), e.description()));
@@ -1297,9 +1340,13 @@ ReadRows readRows(const AppState& st, const ReportDefinition& def, const QString
     try {
         QSqlQuery r = cn->exec(q.sql, q.params, QStringLiteral("Report ") + def.name);
         const int n = int(q.fields.size());
+        // Room for the looked-up and computed values that join each row.
+        qsizetype room = n + def.computes.size();
+        for (const ReportLookup& l : def.lookups)
+            room += lookupColumns(def, l, q.afterLookups).size();
         while (r.next()) {
             QVariantList row;
-            row.reserve(n);
+            row.reserve(room);
             for (int i = 0; i < n; ++i)
                 row << r.value(i);
             rows << row;

@@ -111,13 +111,7 @@ QString kindCondition(int intOptType, QVariantList& binds)
            marks.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
-double num(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
-
-QString dateText(const QVariant& v)
-{
-    const QDate d = v.toDate();
-    return d.isValid() ? d.toString(QStringLiteral("dd-MMM-yyyy")) : QString();
-}
+QString dateText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd-MMM-yyyy")) : QString(); }
 
 // One line of the query, as the walk needs it.
 struct Line {
@@ -145,67 +139,68 @@ struct Line {
     bool billRead = false;  // the bill's values above are those of spId
 };
 
-// The bill's values of the current row.
-void readBill(const QSqlQuery& q, Line& l)
+// The bill's values of the current row (FileStatement or QueryColumns).
+template <typename Columns>
+void readBill(const Columns& q, Line& l)
 {
-    l.docId = q.value(1).toInt();
-    l.docNo = (q.value(2).toString() + q.value(3).toString()).trimmed();
-    l.docDate = dateText(q.value(4));
-    l.billNo = q.value(5).toString().trimmed();
-    l.billDate = dateText(q.value(6));
-    l.act1Id = q.value(7).toLongLong();
-    l.act2Id = q.value(8).toLongLong();
-    l.discRate = num(q.value(9));
-    l.discVal = num(q.value(10));
-    l.sTaxType = q.value(11).toString();
-    l.sTaxRate = num(q.value(12));
-    l.sTaxVal = num(q.value(13));
-    l.addOthRate = num(q.value(14));
-    l.addOthVal = num(q.value(15));
-    l.lessOthRate = num(q.value(16));
-    l.lessOthVal = num(q.value(17));
-    l.roundUp = num(q.value(18));
+    l.docId = int(q.integer(1));
+    l.docNo = (q.text(2) + q.text(3)).trimmed();
+    l.docDate = dateText(q.date(4));
+    l.billNo = q.text(5).trimmed();
+    l.billDate = dateText(q.date(6));
+    l.act1Id = q.integer(7);
+    l.act2Id = q.integer(8);
+    l.discRate = q.real(9);
+    l.discVal = q.real(10);
+    l.sTaxType = q.text(11);
+    l.sTaxRate = q.real(12);
+    l.sTaxVal = q.real(13);
+    l.addOthRate = q.real(14);
+    l.addOthVal = q.real(15);
+    l.lessOthRate = q.real(16);
+    l.lessOthVal = q.real(17);
+    l.roundUp = q.real(18);
     double* const more[] = {&l.spDisc2Rate, &l.spDisc2Val,  &l.totRate, &l.totVal,
                             &l.surVal,      &l.billAdd1Val, &l.add2Val};
     int c = 55;
     for (double* m : more)
-        *m = num(q.value(c++));
+        *m = q.real(c++);
 }
 
 // Reads the current row of the register query into l. The bill's values are
 // read on its first line: the next lines keep them from the line before.
-void readLine(const QSqlQuery& q, Line& l)
+template <typename Columns>
+void readLine(const Columns& q, Line& l)
 {
-    const long long spId = q.value(0).toLongLong();
+    const long long spId = q.integer(0);
     if (!l.billRead || spId != l.spId)
         readBill(q, l);
     l.spId = spId;
     l.billRead = true;
-    const QVariant qty = q.value(19), rate = q.value(22), disc1Val = q.value(24), exPUnit = q.value(28);
-    l.qty = num(qty);
-    l.qty1 = num(q.value(20));
-    l.unitId = q.value(21).toLongLong();
-    l.rate = num(rate);
-    l.disc1Rate = num(q.value(23));
-    l.disc1Val = num(disc1Val);
-    l.disc3Rate = num(q.value(25));
-    l.disc3Val = num(q.value(26));
-    l.exRate = num(q.value(27));
-    l.exPUnit = num(exPUnit);
-    l.prdExt5 = q.value(29).toString();
-    l.prdId = q.value(30).toLongLong();
+    l.qty = q.real(19);
+    l.qty1 = q.real(20);
+    l.unitId = q.integer(21);
+    l.rate = q.real(22);
+    l.disc1Rate = q.real(23);
+    l.disc1Val = q.real(24);
+    l.disc3Rate = q.real(25);
+    l.disc3Val = q.real(26);
+    l.exRate = q.real(27);
+    l.exPUnit = q.real(28);
+    l.prdExt5 = q.text(29);
+    l.prdId = q.integer(30);
     double* const more[] = {&l.qty3,     &l.qty4,      &l.disc2Rate,  &l.disc2Val,    &l.discVal3, &l.exVal,
                             &l.eduRate,  &l.eduVal,    &l.heCessRate, &l.heCessVal,   &l.insVal,   &l.col1Rate,
                             &l.col1Val,  &l.sTax1Rate, &l.sTax1Val,   &l.edRate,      &l.edVal,    &l.eCessRate,
                             &l.eCessVal, &l.add1Rate,  &l.add1Val,    &l.packChrgVal, &l.stRate,   &l.stVal};
     int c = 31;
     for (double* m : more)
-        *m = num(q.value(c++));
-    l.packId = q.value(62).toLongLong();
-    l.taxType = q.value(63).toString();
+        *m = q.real(c++);
+    l.packId = q.integer(62);
+    l.taxType = q.text(63);
     l.amount.reset();
     l.grossPart.reset();
-    if (!qty.isNull() && !rate.isNull() && !disc1Val.isNull() && !exPUnit.isNull())
+    if (!q.isNull(19) && !q.isNull(22) && !q.isNull(24) && !q.isNull(28))
         l.amount = l.qty * l.rate - l.disc1Val + l.exPUnit;
 }
 
@@ -484,6 +479,8 @@ struct Walk::State {
     std::vector<double> vals, totals;
     std::vector<QString> texts;
     std::function<void(int, int)> progress;
+    // The lines straight from the embedded file's statement; through Qt's query on the server.
+    std::unique_ptr<FileStatement> file;
     QSqlQuery q;
     Line line;                    // the row last read
     bool pending = false;         // it opens the next bill
@@ -493,9 +490,18 @@ struct Walk::State {
     // Reads the next row into line; false at the end.
     bool read()
     {
-        if (!q.next())
-            return false;
-        readLine(q, line);
+        if (file) {
+            // A finished statement would start again if stepped once more.
+            if (!file->next()) {
+                file.reset();
+                return false;
+            }
+            readLine(*file, line);
+        } else {
+            if (!q.isActive() || !q.next())
+                return false;
+            readLine(QueryColumns(q), line);
+        }
         lineAmounts(line, model, intOptType, settings.LineTaxMode);
         return true;
     }
@@ -734,7 +740,12 @@ Walk::Walk(AppState& st, const Params& p, const std::function<void(int, int)>& p
     if (progress)
         d->total = st.gcnYear->value(QStringLiteral("SELECT COUNT(*)") + from, binds, label).toInt();
     d->progress = progress;
-    d->q = st.gcnYear->exec(sql, binds, label);
+    if (sqlite3* db = FileStatement::handle(*st.gcnYear)) {
+        d->file = std::make_unique<FileStatement>(db, *st.gcnYear, sql, label);
+        d->file->bind(binds);
+    } else {
+        d->q = st.gcnYear->exec(sql, binds, label);
+    }
     // The server's driver drops the rows of a forward-only query not yet read
     // when the connection sends its next statement: there the walk goes to
     // the end at once.
@@ -767,6 +778,7 @@ bool Walk::next(QList<Row>& rows, qsizetype lines)
                                   : QString());
             rows.append(tot);
             d->done = true;
+            d->file.reset();
             d->q = QSqlQuery();
             return false;
         }
