@@ -623,25 +623,8 @@ void PostingStore::eachVoucher(long long actId, const std::function<void(const Q
             if (!header && !(l.hasLine && l.lineAct == actId))
                 continue;
             Posting& p = own.emplace_back();
-            p.file1Id = v.file1Id;
-            p.docId = v.docId;
-            p.docPref = v.docPref;
-            p.docNo = v.docNo;
-            p.docDate = v.docDate;
-            p.headerAct = v.headerAct;
-            p.headerEffect = v.headerEffect;
-            p.docAmt = v.docAmt;
-            p.rmk1 = v.rmk1;
-            p.chq1 = v.chq1;
-            p.drawnBank1 = v.drawnBank1;
-            p.hasLine = l.hasLine;
-            p.file2Id = l.file2Id;
-            p.lineAct = l.lineAct;
-            p.lineEffect = l.lineEffect;
-            p.amt = l.amt;
-            p.rmk2 = l.rmk2;
-            p.chq2 = l.chq2;
-            p.drawnBank2 = l.drawnBank2;
+            static_cast<PostingHeader&>(p) = v;
+            static_cast<PostingLine&>(p) = l;
             putOwn(p, actId, own.size() == 1 ? 0 : p.file1Id);
         }
         each(own);

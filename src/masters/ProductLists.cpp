@@ -1,6 +1,7 @@
 #include "masters/ProductLists.h"
 
 #include "core/LXUtil01.h"
+#include "core/SqlText.h"
 #include "masters/CompanyYears.h"
 #include "masters/ProductIndex.h"
 
@@ -21,6 +22,80 @@ long long findByName(Connection& cn, const QString& table, const QString& key, c
                                        "ORDER BY %1")
                             .arg(key, table, nameCol);
     return cn.value(sql, {newId, name.toUpper(), exceptId}, QStringLiteral("Find name")).toLongLong();
+}
+
+// The two levels of product groups: the main groups, and the sub groups that
+// name their main group. Their columns are named after the stem.
+struct GroupTable {
+    QString table, stem;
+    bool sub = false;
+    QString col(const char* suffix) const { return stem + QLatin1String(suffix); }
+};
+const GroupTable kMainGroups{QStringLiteral("PrdGrpMn"), QStringLiteral("PrdGrpMn")};
+const GroupTable kSubGroups{QStringLiteral("PrdGrpMst"), QStringLiteral("PrdGrp"), true};
+
+long long groupByName(Connection& cn, const GroupTable& g, int newId, const QString& name, long long exceptId = 0)
+{
+    return findByName(cn, g.table, g.col("Id"), g.col("Name"), newId, name, exceptId);
+}
+
+// The group's name, its main group (sub groups), code and remark columns
+// with their values, for an insert or an update.
+void groupColumns(const GroupTable& g, const QString& name, long long mainGroupId, const QString& code,
+                  const QString& remark, QStringList& cols, QVariantList& vals)
+{
+    cols << g.col("Name");
+    vals << name;
+    if (g.sub) {
+        cols << QStringLiteral("PrdGrpMnId");
+        vals << mainGroupId;
+    }
+    cols << g.col("Code") << g.col("Rmk");
+    vals << code << remark;
+}
+
+// A new group row of the open company; its id.
+long long insertGroup(AppState& st, const GroupTable& g, const QString& name, long long mainGroupId,
+                      const QString& code, const QString& remark, const QString& step)
+{
+    Connection& cn = *st.gcnMst;
+    const long long id = cn.nextKey(g.table, g.col("Id"));
+    QStringList cols{g.col("Id"), QStringLiteral("NewId"), QStringLiteral("LocId")};
+    QVariantList vals{id, st.gintNewId, st.gintLocId};
+    groupColumns(g, name, mainGroupId, code, remark, cols, vals);
+    cols << g.col("Ext") << QStringLiteral("UserId");
+    vals << QStringLiteral("") << st.gintUserId;
+    cn.execute(SqlText::insert(g.table, cols), vals, step);
+    return id;
+}
+
+// The group row added or changed as typed; a refusal's message, or empty.
+QString saveGroup(AppState& st, const GroupTable& g, NamedRow& row, const QString& step)
+{
+    Connection& cn = *st.gcnMst;
+    const QString n = clean(row.name, 100);
+    if (n.isEmpty())
+        return MsgNameEmpty;
+    if (g.sub && row.parentId <= 0)
+        return MsgMainGroupEmpty;
+    Transaction tr(cn);
+    if (groupByName(cn, g, st.gintNewId, n, row.id) != 0)
+        return MsgNameExists;
+    row.name = n;
+    const QString code = row.code.trimmed().left(20);
+    const QString remark = row.remark.trimmed().left(50);
+    if (row.id <= 0) {
+        row.id = insertGroup(st, g, n, row.parentId, code, remark, step);
+    } else {
+        QStringList cols;
+        QVariantList vals;
+        groupColumns(g, n, row.parentId, code, remark, cols, vals);
+        cols << QStringLiteral("UserId") << QStringLiteral("MDT");
+        vals << st.gintUserId << QDate::currentDate() << row.id << st.gintNewId;
+        cn.execute(SqlText::update(g.table, cols, g.col("Id")) + QStringLiteral(" AND NewId = ?"), vals, step);
+    }
+    tr.commit();
+    return {};
 }
 
 QString partTable(int part) { return QStringLiteral("PrdMst%1").arg(part); }
@@ -72,14 +147,10 @@ long long GetOrAddMainGroup(AppState& st, const QString& name)
     if (n.isEmpty())
         n = UndefinedMainGroup;
     Transaction tr(cn);
-    long long id = findByName(cn, QStringLiteral("PrdGrpMn"), QStringLiteral("PrdGrpMnId"),
-                              QStringLiteral("PrdGrpMnName"), st.gintNewId, n);
-    if (id == 0) {
-        id = cn.nextKey(QStringLiteral("PrdGrpMn"), QStringLiteral("PrdGrpMnId"));
-        cn.execute(QStringLiteral("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, LocId, PrdGrpMnName, PrdGrpMnCode, "
-                                  "PrdGrpMnRmk, PrdGrpMnExt, UserId) VALUES (?, ?, ?, ?, '', '', '', ?)"),
-                   {id, st.gintNewId, st.gintLocId, n, st.gintUserId}, QStringLiteral("Add main group"));
-    }
+    long long id = groupByName(cn, kMainGroups, st.gintNewId, n);
+    if (id == 0)
+        id = insertGroup(st, kMainGroups, n, 0, QStringLiteral(""), QStringLiteral(""),
+                         QStringLiteral("Add main group"));
     tr.commit();
     return id;
 }
@@ -93,15 +164,12 @@ long long GetOrAddSubGroup(AppState& st, const QString& name, long long mainGrou
         n = UndefinedSubGroup;
         mainGroupId = GetOrAddMainGroup(st, UndefinedMainGroup);
     }
-    long long id = findByName(cn, QStringLiteral("PrdGrpMst"), QStringLiteral("PrdGrpId"), QStringLiteral("PrdGrpName"),
-                              st.gintNewId, n);
+    long long id = groupByName(cn, kSubGroups, st.gintNewId, n);
     if (id == 0) {
         if (mainGroupId <= 0)
             mainGroupId = GetOrAddMainGroup(st, UndefinedMainGroup);
-        id = cn.nextKey(QStringLiteral("PrdGrpMst"), QStringLiteral("PrdGrpId"));
-        cn.execute(QStringLiteral("INSERT INTO PrdGrpMst (PrdGrpId, NewId, LocId, PrdGrpName, PrdGrpMnId, PrdGrpCode, "
-                                  "PrdGrpRmk, PrdGrpExt, UserId) VALUES (?, ?, ?, ?, ?, '', '', '', ?)"),
-                   {id, st.gintNewId, st.gintLocId, n, mainGroupId, st.gintUserId}, QStringLiteral("Add sub group"));
+        id = insertGroup(st, kSubGroups, n, mainGroupId, QStringLiteral(""), QStringLiteral(""),
+                         QStringLiteral("Add sub group"));
     }
     tr.commit();
     return id;
@@ -109,64 +177,12 @@ long long GetOrAddSubGroup(AppState& st, const QString& name, long long mainGrou
 
 QString SaveMainGroup(AppState& st, NamedRow& row)
 {
-    Connection& cn = *st.gcnMst;
-    const QString n = clean(row.name, 100);
-    if (n.isEmpty())
-        return MsgNameEmpty;
-    Transaction tr(cn);
-    if (findByName(cn, QStringLiteral("PrdGrpMn"), QStringLiteral("PrdGrpMnId"), QStringLiteral("PrdGrpMnName"),
-                   st.gintNewId, n, row.id) != 0)
-        return MsgNameExists;
-    row.name = n;
-    const QDate today = QDate::currentDate();
-    if (row.id <= 0) {
-        row.id = cn.nextKey(QStringLiteral("PrdGrpMn"), QStringLiteral("PrdGrpMnId"));
-        cn.execute(QStringLiteral("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, LocId, PrdGrpMnName, PrdGrpMnCode, "
-                                  "PrdGrpMnRmk, PrdGrpMnExt, UserId) VALUES (?, ?, ?, ?, ?, ?, '', ?)"),
-                   {row.id, st.gintNewId, st.gintLocId, n, row.code.trimmed().left(20), row.remark.trimmed().left(50),
-                    st.gintUserId},
-                   QStringLiteral("Save main group"));
-    } else {
-        cn.execute(
-            QStringLiteral("UPDATE PrdGrpMn SET PrdGrpMnName = ?, PrdGrpMnCode = ?, PrdGrpMnRmk = ?, UserId = ?, "
-                           "MDT = ? WHERE PrdGrpMnId = ? AND NewId = ?"),
-            {n, row.code.trimmed().left(20), row.remark.trimmed().left(50), st.gintUserId, today, row.id, st.gintNewId},
-            QStringLiteral("Save main group"));
-    }
-    tr.commit();
-    return {};
+    return saveGroup(st, kMainGroups, row, QStringLiteral("Save main group"));
 }
 
 QString SaveSubGroup(AppState& st, NamedRow& row)
 {
-    Connection& cn = *st.gcnMst;
-    const QString n = clean(row.name, 100);
-    if (n.isEmpty())
-        return MsgNameEmpty;
-    if (row.parentId <= 0)
-        return MsgMainGroupEmpty;
-    Transaction tr(cn);
-    if (findByName(cn, QStringLiteral("PrdGrpMst"), QStringLiteral("PrdGrpId"), QStringLiteral("PrdGrpName"),
-                   st.gintNewId, n, row.id) != 0)
-        return MsgNameExists;
-    row.name = n;
-    const QDate today = QDate::currentDate();
-    if (row.id <= 0) {
-        row.id = cn.nextKey(QStringLiteral("PrdGrpMst"), QStringLiteral("PrdGrpId"));
-        cn.execute(QStringLiteral("INSERT INTO PrdGrpMst (PrdGrpId, NewId, LocId, PrdGrpName, PrdGrpMnId, PrdGrpCode, "
-                                  "PrdGrpRmk, PrdGrpExt, UserId) VALUES (?, ?, ?, ?, ?, ?, ?, '', ?)"),
-                   {row.id, st.gintNewId, st.gintLocId, n, row.parentId, row.code.trimmed().left(20),
-                    row.remark.trimmed().left(50), st.gintUserId},
-                   QStringLiteral("Save sub group"));
-    } else {
-        cn.execute(QStringLiteral("UPDATE PrdGrpMst SET PrdGrpName = ?, PrdGrpMnId = ?, PrdGrpCode = ?, PrdGrpRmk = ?, "
-                                  "UserId = ?, MDT = ? WHERE PrdGrpId = ? AND NewId = ?"),
-                   {n, row.parentId, row.code.trimmed().left(20), row.remark.trimmed().left(50), st.gintUserId, today,
-                    row.id, st.gintNewId},
-                   QStringLiteral("Save sub group"));
-    }
-    tr.commit();
-    return {};
+    return saveGroup(st, kSubGroups, row, QStringLiteral("Save sub group"));
 }
 
 QString DeleteMainGroup(AppState& st, long long id)

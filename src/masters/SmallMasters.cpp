@@ -10,77 +10,37 @@ namespace SmallMasters {
 
 namespace {
 
-Def makeGodown()
+// A master whose columns are named after its stem (GdnMst, GdnId, GdnCode,
+// GdnName), whose messages name its noun, and whose id the tables of the open
+// year keep in column usedAs.
+Def named(Kind kind, const char* stem, const char* noun, const QStringList& usedIn, const char* usedAs)
 {
+    const QString st = QString::fromLatin1(stem);
+    const QString n = QString::fromLatin1(noun);
     Def d;
-    d.kind = Kind::Godown;
-    d.table = QStringLiteral("GdnMst");
-    d.keyColumn = QStringLiteral("GdnId");
-    d.codeColumn = QStringLiteral("GdnCode");
-    d.nameColumn = QStringLiteral("GdnName");
-    d.usage = {{QStringLiteral("SP"), QStringLiteral("GdnId")},
-               {QStringLiteral("SF1"), QStringLiteral("GdnId")},
-               {QStringLiteral("OpStk"), QStringLiteral("GdnId")}};
-    d.msgNoRecord = QStringLiteral("There is no record in the Godown master");
-    d.msgEnterName = QStringLiteral("Enter Godown Name.");
-    d.msgNameExists = QStringLiteral("Godown Name already exist.");
-    d.msgSaved = QStringLiteral("Godown Entry Saved.");
-    return d;
-}
-
-Def makeCostCentre()
-{
-    Def d;
-    d.kind = Kind::CostCentre;
-    d.table = QStringLiteral("CostMst");
-    d.keyColumn = QStringLiteral("CostId");
-    d.codeColumn = QStringLiteral("CostCode");
-    d.nameColumn = QStringLiteral("CostName");
-    d.usage = {{QStringLiteral("SP"), QStringLiteral("CostId")},
-               {QStringLiteral("SF1"), QStringLiteral("CostId")},
-               {QStringLiteral("File1"), QStringLiteral("CostId")},
-               {QStringLiteral("OpBal"), QStringLiteral("CostId")},
-               {QStringLiteral("OpStk"), QStringLiteral("CostId")}};
-    d.msgNoRecord = QStringLiteral("There is no record in the Cost master");
-    d.msgEnterName = QStringLiteral("Enter Cost Name.");
-    d.msgNameExists = QStringLiteral("Cost Name already exist.");
-    d.msgSaved = QStringLiteral("Cost Entry Saved.");
-    return d;
-}
-
-Def makeArea()
-{
-    Def d;
-    d.kind = Kind::Area;
-    d.table = QStringLiteral("AreaMst");
-    d.keyColumn = QStringLiteral("AreaId");
-    d.codeColumn = QStringLiteral("AreaCode");
-    d.nameColumn = QStringLiteral("AreaName");
-    // A bill keeps its area's id as text; usedBy reads it by its leading number.
-    d.usage = {{QStringLiteral("SP"), QStringLiteral("RemvTime")}};
-    d.msgNoRecord = QStringLiteral("There is no record in the Area master");
-    d.msgEnterName = QStringLiteral("Enter Area Name.");
-    d.msgNameExists = QStringLiteral("Area Name already exist.");
-    d.msgSaved = QStringLiteral("Area Entry Saved.");
+    d.kind = kind;
+    d.table = st + QStringLiteral("Mst");
+    d.keyColumn = st + QStringLiteral("Id");
+    d.codeColumn = st + QStringLiteral("Code");
+    d.nameColumn = st + QStringLiteral("Name");
+    for (const QString& table : usedIn)
+        d.usage.append({table, QString::fromLatin1(usedAs)});
+    d.msgNoRecord = QStringLiteral("There is no record in the %1 master").arg(n);
+    d.msgEnterName = QStringLiteral("Enter %1 Name.").arg(n);
+    d.msgNameExists = QStringLiteral("%1 Name already exist.").arg(n);
+    d.msgSaved = QStringLiteral("%1 Entry Saved.").arg(n);
     return d;
 }
 
 Def makeTerm()
 {
-    Def d;
-    d.kind = Kind::Term;
-    d.table = QStringLiteral("TermMst");
-    d.keyColumn = QStringLiteral("TermId");
-    d.nameColumn = QStringLiteral("TermName");
+    Def d = named(Kind::Term, "Term", "Term", {QStringLiteral("SPTerm")}, "TermId");
+    d.codeColumn.clear();
     d.perCompany = false;
     d.codeWidth = 0;
     d.nameWidth = 0;
     d.blankNameIsEmpty = false;
-    d.usage = {{QStringLiteral("SPTerm"), QStringLiteral("TermId")}};
-    d.msgNoRecord = QStringLiteral("There is no record in the Term master");
-    d.msgEnterName = QStringLiteral("Enter Term Name.");
     d.msgNameExists = QStringLiteral("Term Name already exist");
-    d.msgSaved = QStringLiteral("Term Entry Saved.");
     return d;
 }
 
@@ -126,9 +86,14 @@ QList<QPair<QString, QVariant>> columnsOf(AppState& st, const Def& d, const QStr
 
 const Def& def(Kind kind)
 {
-    static const Def godown = makeGodown();
-    static const Def cost = makeCostCentre();
-    static const Def area = makeArea();
+    static const Def godown = named(Kind::Godown, "Gdn", "Godown",
+                                    {QStringLiteral("SP"), QStringLiteral("SF1"), QStringLiteral("OpStk")}, "GdnId");
+    static const Def cost = named(Kind::CostCentre, "Cost", "Cost",
+                                  {QStringLiteral("SP"), QStringLiteral("SF1"), QStringLiteral("File1"),
+                                   QStringLiteral("OpBal"), QStringLiteral("OpStk")},
+                                  "CostId");
+    // A bill keeps its area's id as text; usedBy reads it by its leading number.
+    static const Def area = named(Kind::Area, "Area", "Area", {QStringLiteral("SP")}, "RemvTime");
     static const Def term = makeTerm();
     switch (kind) {
     case Kind::Godown: return godown;

@@ -169,64 +169,37 @@ struct Bill {
 
 QString dateText(const QVariant& v) { return QLocale::c().toString(toDate(v), QStringLiteral("dd-MMM-yyyy")); }
 
+// A sheet's rows from its fifth row on, a cell a column from the first: text
+// as it is, a number to two places; an empty value leaves its cell.
+void writeSheet(Workbook::Template& t, int sheet, const QList<QVariantList>& rows)
+{
+    t.selectSheet(sheet);
+    for (qsizetype r = 0; r < rows.size(); ++r)
+        for (qsizetype col = 0; col < rows[r].size(); ++col) {
+            const QVariant& v = rows[r][col];
+            if (v.typeId() == QMetaType::Double)
+                t.setNumber(4 + r, col, round2(v.toDouble()));
+            else if (v.isValid())
+                t.setText(4 + r, col, v.toString());
+        }
+}
+
 void writeRows(Workbook::Template& t, const Rows& rows)
 {
-    // Rows counted from 1, as the sheet shows them.
-    const auto text = [&t](int col, int row, const QString& v) { t.setText(row - 1, col, v); };
-    const auto number = [&t](int col, int row, double v) { t.setNumber(row - 1, col, round2(v)); };
-    t.selectSheet(2);
-    int row = 5;
-    for (const B2bRow& r : rows.b2b) {
-        text(0, row, r.gstin);
-        text(1, row, r.name);
-        text(2, row, r.invoiceNo);
-        text(3, row, r.date);
-        number(4, row, r.invoiceValue);
-        text(5, row, r.placeOfSupply);
-        text(6, row, QStringLiteral("N"));
-        text(7, row, QStringLiteral("Regular"));
-        number(9, row, r.rate);
-        number(10, row, r.taxable);
-        number(11, row, r.cess);
-        ++row;
-    }
-    t.selectSheet(4);
-    row = 5;
-    for (const B2clRow& r : rows.b2cl) {
-        text(0, row, r.invoiceNo);
-        text(1, row, r.date);
-        number(2, row, r.invoiceValue);
-        text(3, row, r.placeOfSupply);
-        number(4, row, r.rate);
-        number(5, row, r.taxable);
-        number(6, row, r.cess);
-        ++row;
-    }
-    t.selectSheet(6);
-    row = 5;
-    for (const B2csRow& r : rows.b2cs) {
-        text(0, row, QStringLiteral("OE"));
-        text(1, row, r.placeOfSupply);
-        number(2, row, r.rate);
-        number(3, row, r.taxable);
-        number(4, row, r.cess);
-        ++row;
-    }
-    t.selectSheet(19);
-    row = 5;
-    for (const HsnRow& r : rows.hsn) {
-        text(0, row, r.hsn);
-        text(1, row, r.description);
-        text(2, row, r.uqc);
-        number(3, row, r.qty);
-        number(4, row, r.totalValue);
-        number(5, row, r.taxable);
-        number(6, row, r.igst);
-        number(7, row, r.cgst);
-        number(8, row, r.sgst);
-        number(9, row, r.cess);
-        ++row;
-    }
+    QList<QVariantList> b2b, b2cl, b2cs, hsn;
+    for (const B2bRow& r : rows.b2b)
+        b2b.append({r.gstin, r.name, r.invoiceNo, r.date, r.invoiceValue, r.placeOfSupply, QStringLiteral("N"),
+                    QStringLiteral("Regular"), QVariant(), r.rate, r.taxable, r.cess});
+    for (const B2clRow& r : rows.b2cl)
+        b2cl.append({r.invoiceNo, r.date, r.invoiceValue, r.placeOfSupply, r.rate, r.taxable, r.cess});
+    for (const B2csRow& r : rows.b2cs)
+        b2cs.append({QStringLiteral("OE"), r.placeOfSupply, r.rate, r.taxable, r.cess});
+    for (const HsnRow& r : rows.hsn)
+        hsn.append({r.hsn, r.description, r.uqc, r.qty, r.totalValue, r.taxable, r.igst, r.cgst, r.sgst, r.cess});
+    writeSheet(t, 2, b2b);
+    writeSheet(t, 4, b2cl);
+    writeSheet(t, 6, b2cs);
+    writeSheet(t, 19, hsn);
 }
 
 const QString kTemplateName = QStringLiteral("KVDATGST.MDB");
@@ -254,6 +227,16 @@ namespace {
 struct UnitSum {
     double qty = 0, totalValue = 0, taxable = 0, igst = 0, cgst = 0, sgst = 0, cess = 0;
     long long lastLine = -1;
+    void addTo(HsnRow& r) const
+    {
+        r.qty += qty;
+        r.totalValue += totalValue;
+        r.taxable += taxable;
+        r.igst += igst;
+        r.cgst += cgst;
+        r.sgst += sgst;
+        r.cess += cess;
+    }
 };
 
 // What one pass over the period's lines gives: the bills with their rate
@@ -490,13 +473,7 @@ QList<HsnRow> hsnRows(AppState& st, const Params& p, const Columns& c, const Lin
         Sum& sum = byCode[code];
         HsnRow& r = sum.row;
         r.hsn = code;
-        r.qty += u.qty;
-        r.totalValue += u.totalValue;
-        r.taxable += u.taxable;
-        r.igst += u.igst;
-        r.cgst += u.cgst;
-        r.sgst += u.sgst;
-        r.cess += u.cess;
+        u.addTo(r);
         // The description and unit of the code's latest line.
         if (u.lastLine > sum.lastLine) {
             sum.lastLine = u.lastLine;

@@ -5,8 +5,10 @@ using SmallMasters::Kind;
 namespace {
 QString s(const char* text) { return QString::fromLatin1(text); }
 
+}  // namespace
+
 // The list windows' rows, by kind.
-MasterListWindow::Setup listSetup(Kind kind)
+MasterListWindow::Setup SmallMasterListSetup(Kind kind)
 {
     using P = MasterListWindow::Print;
     const QList<int> codeNameWidths{700, 1500, 2500, 0};
@@ -52,7 +54,7 @@ MasterListWindow::Setup listSetup(Kind kind)
 
 // The entry windows' rows, by kind: name, caption, id label, code caption
 // (none: no code box), name box, name caption, location list.
-MasterEntryDialog::Setup entrySetup(Kind kind)
+MasterEntryDialog::Setup SmallMasterEntrySetup(Kind kind)
 {
     switch (kind) {
     case Kind::Godown:
@@ -79,50 +81,4 @@ MasterEntryDialog::Setup entrySetup(Kind kind)
             s("frmTermEntry"), s("Add/Edit Term Entry"), s("lblTerm1Id"), {}, s("txtTerm"), s("Term Name :"), false};
     }
     return {};
-}
-}  // namespace
-
-FrmGdnMst::FrmGdnMst(AppState& st, QWidget* parent)
-    : MasterListWindow(st, Kind::Godown, listSetup(Kind::Godown), parent), lvwGdnMst(lvw), lblGdnId(lblId)
-{
-}
-QDialog* FrmGdnMst::makeEntry(const QString& idText) { return new FrmGdnEntry(m_st, idText, this); }
-
-FrmCostMst::FrmCostMst(AppState& st, QWidget* parent)
-    : MasterListWindow(st, Kind::CostCentre, listSetup(Kind::CostCentre), parent), lvwCostMst(lvw), lblCostId(lblId)
-{
-}
-QDialog* FrmCostMst::makeEntry(const QString& idText) { return new FrmCostEntry(m_st, idText, this); }
-
-FrmAreaMst::FrmAreaMst(AppState& st, QWidget* parent)
-    : MasterListWindow(st, Kind::Area, listSetup(Kind::Area), parent), lvwAreaMst(lvw), lblAreaId(lblId)
-{
-}
-QDialog* FrmAreaMst::makeEntry(const QString& idText) { return new FrmAreaEntry(m_st, idText, this); }
-
-frmTermMaster::frmTermMaster(AppState& st, QWidget* parent)
-    : MasterListWindow(st, Kind::Term, listSetup(Kind::Term), parent), lvwTermMst(lvw), lblTermId(lblId)
-{
-}
-QDialog* frmTermMaster::makeEntry(const QString& idText) { return new frmTermEntry(m_st, idText, this); }
-
-FrmGdnEntry::FrmGdnEntry(AppState& st, const QString& idText, QWidget* parent)
-    : MasterEntryDialog(st, Kind::Godown, entrySetup(Kind::Godown), idText, parent), TxtGdn(txtName), lblGdn1Id(lblId)
-{
-}
-
-FrmCostEntry::FrmCostEntry(AppState& st, const QString& idText, QWidget* parent)
-    : MasterEntryDialog(st, Kind::CostCentre, entrySetup(Kind::CostCentre), idText, parent), TxtCost(txtName),
-      lblCost1Id(lblId)
-{
-}
-
-FrmAreaEntry::FrmAreaEntry(AppState& st, const QString& idText, QWidget* parent)
-    : MasterEntryDialog(st, Kind::Area, entrySetup(Kind::Area), idText, parent), TxtName(txtName), lblArea1Id(lblId)
-{
-}
-
-frmTermEntry::frmTermEntry(AppState& st, const QString& idText, QWidget* parent)
-    : MasterEntryDialog(st, Kind::Term, entrySetup(Kind::Term), idText, parent), txtTerm(txtName), lblTerm1Id(lblId)
-{
 }

@@ -1,94 +1,49 @@
 // The list and entry windows of the small masters (godowns, cost centres,
 // areas, terms): each is its kind's row of the list and entry tables on
-// MasterListWindow and MasterEntryDialog, with the names its callers use.
+// MasterListWindow and MasterEntryDialog, under the names its callers use.
 #pragma once
 
 #include "masters/ui/MasterEntryDialog.h"
 #include "masters/ui/MasterListWindow.h"
 
-// Godown master: the company's godowns, where stock is kept.
-class FrmGdnMst : public MasterListWindow {
-    Q_OBJECT
-public:
-    explicit FrmGdnMst(AppState& st, QWidget* parent = nullptr);
-    QTreeWidget* lvwGdnMst = nullptr;
-    QLabel* lblGdnId = nullptr;
+// The kind's rows of the list and entry tables.
+MasterListWindow::Setup SmallMasterListSetup(SmallMasters::Kind kind);
+MasterEntryDialog::Setup SmallMasterEntrySetup(SmallMasters::Kind kind);
 
-protected:
-    QDialog* makeEntry(const QString& idText) override;
+// Entry of one row of the master; takes the id the list window handed over,
+// empty for a new row.
+template <SmallMasters::Kind K>
+class SmallMasterEntry : public MasterEntryDialog {
+public:
+    SmallMasterEntry(AppState& st, const QString& idText, QWidget* parent = nullptr)
+        : MasterEntryDialog(st, K, SmallMasterEntrySetup(K), idText, parent)
+    {
+    }
 };
 
-// Cost master: the company's cost centres that documents are booked to.
-class FrmCostMst : public MasterListWindow {
-    Q_OBJECT
+// List of the master's rows; New and Edit open the kind's entry window.
+template <SmallMasters::Kind K>
+class SmallMasterList : public MasterListWindow {
 public:
-    explicit FrmCostMst(AppState& st, QWidget* parent = nullptr);
-    QTreeWidget* lvwCostMst = nullptr;
-    QLabel* lblCostId = nullptr;
+    explicit SmallMasterList(AppState& st, QWidget* parent = nullptr)
+        : MasterListWindow(st, K, SmallMasterListSetup(K), parent)
+    {
+    }
 
 protected:
-    QDialog* makeEntry(const QString& idText) override;
+    QDialog* makeEntry(const QString& idText) override { return new SmallMasterEntry<K>(m_st, idText, this); }
 };
 
-// Area master: the company's sales areas that bills name and reports group by.
-class FrmAreaMst : public MasterListWindow {
-    Q_OBJECT
-public:
-    explicit FrmAreaMst(AppState& st, QWidget* parent = nullptr);
-    QTreeWidget* lvwAreaMst = nullptr;
-    QLabel* lblAreaId = nullptr;
-
-protected:
-    QDialog* makeEntry(const QString& idText) override;
-};
-
+// Godown master: the company's godowns, where stock is kept; entry: code and name.
+using FrmGdnMst = SmallMasterList<SmallMasters::Kind::Godown>;
+using FrmGdnEntry = SmallMasterEntry<SmallMasters::Kind::Godown>;
+// Cost master: the cost centres that documents are booked to; entry: code and name.
+using FrmCostMst = SmallMasterList<SmallMasters::Kind::CostCentre>;
+using FrmCostEntry = SmallMasterEntry<SmallMasters::Kind::CostCentre>;
+// Area master: the sales areas that bills name and reports group by.
+using FrmAreaMst = SmallMasterList<SmallMasters::Kind::Area>;
+using FrmAreaEntry = SmallMasterEntry<SmallMasters::Kind::Area>;
 // Term master: the delivery and payment terms that quotations print, one list
-// for the whole masters database.
-class frmTermMaster : public MasterListWindow {
-    Q_OBJECT
-public:
-    explicit frmTermMaster(AppState& st, QWidget* parent = nullptr);
-    QTreeWidget* lvwTermMst = nullptr;
-    QLabel* lblTermId = nullptr;
-
-protected:
-    QDialog* makeEntry(const QString& idText) override;
-};
-
-// The entry windows take the id the list window handed over; empty for a new row.
-
-// Entry of one godown: its code and name.
-class FrmGdnEntry : public MasterEntryDialog {
-    Q_OBJECT
-public:
-    FrmGdnEntry(AppState& st, const QString& idText, QWidget* parent = nullptr);
-    QLineEdit* TxtGdn = nullptr;
-    QLabel* lblGdn1Id = nullptr;
-};
-
-// Entry of one cost centre: its code and name.
-class FrmCostEntry : public MasterEntryDialog {
-    Q_OBJECT
-public:
-    FrmCostEntry(AppState& st, const QString& idText, QWidget* parent = nullptr);
-    QLineEdit* TxtCost = nullptr;
-    QLabel* lblCost1Id = nullptr;
-};
-
-// Entry of one sales area: its code and name.
-class FrmAreaEntry : public MasterEntryDialog {
-    Q_OBJECT
-public:
-    FrmAreaEntry(AppState& st, const QString& idText, QWidget* parent = nullptr);
-    QLineEdit* TxtName = nullptr;
-    QLabel* lblArea1Id = nullptr;
-};
-
-// Entry of one term, kept exactly as typed.
-class frmTermEntry : public MasterEntryDialog {
-    Q_OBJECT
-public:
-    frmTermEntry(AppState& st, const QString& idText, QWidget* parent = nullptr);
-    QLineEdit* txtTerm = nullptr;
-    QLabel* lblTerm1Id = nullptr;
-};
+// for the whole masters database; a term is kept exactly as typed.
+using frmTermMaster = SmallMasterList<SmallMasters::Kind::Term>;
+using frmTermEntry = SmallMasterEntry<SmallMasters::Kind::Term>;

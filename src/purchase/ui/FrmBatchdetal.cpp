@@ -59,16 +59,19 @@ void FrmBatchdetal::build()
         g->addWidget(new QLabel(caption, this), r, 0);
         g->addWidget(w, r, 1);
     };
-    txtItCode = box("txtItCode", false);
-    txtItName = box("txtItName", false);
-    txtBNo = box("txtBNo", false);
-    txtExpDate = box("txtExpDate", false);
-    txtMRP = box("txtMRP");
-    row(head, QStringLiteral("Item Code"), txtItCode);
-    row(head, QStringLiteral("Item Name"), txtItName);
-    row(head, QStringLiteral("Batch Number"), txtBNo);
-    row(head, QStringLiteral("Exp date"), txtExpDate);
-    row(head, QStringLiteral("MRP"), txtMRP);
+    // A captioned box on the grid, read into and shown from its field of the terms.
+    auto field = [&](QGridLayout* g, const QString& caption, const char* name, QString Terms::*member,
+                     bool number = true) {
+        QLineEdit* e = box(name, number);
+        row(g, caption, e);
+        m_fields.append({e, member});
+        return e;
+    };
+    txtItCode = field(head, QStringLiteral("Item Code"), "txtItCode", &Terms::prdCode, false);
+    txtItName = field(head, QStringLiteral("Item Name"), "txtItName", &Terms::prdName, false);
+    txtBNo = field(head, QStringLiteral("Batch Number"), "txtBNo", &Terms::batchNo, false);
+    txtExpDate = field(head, QStringLiteral("Exp date"), "txtExpDate", &Terms::expDate, false);
+    txtMRP = field(head, QStringLiteral("MRP"), "txtMRP", &Terms::mrp);
     outer->addLayout(head);
 
     auto* frames = new QHBoxLayout;
@@ -90,61 +93,41 @@ void FrmBatchdetal::build()
     };
 
     QGridLayout* pur = frame("FramePur", QStringLiteral("Purchase Schem"));
-    txtQtyPur = box("txtQtyPur");
-    txtQtyFreePur = box("txtQtyFreePur");
-    row(pur, QStringLiteral("First pur.qty"), txtQtyPur);
-    row(pur, QStringLiteral("Free qty"), txtQtyFreePur);
+    txtQtyPur = field(pur, QStringLiteral("First pur.qty"), "txtQtyPur", &Terms::qtyPur);
+    txtQtyFreePur = field(pur, QStringLiteral("Free qty"), "txtQtyFreePur", &Terms::qtyFreePur);
     static const char* const purNames[3] = {"txtRateUnit1Pur", "txtRateUnit2Pur", "txtRateUnit3Pur"};
     static const char* const purLabels[3] = {"lblRateUnit1Pur", "lblRateUnit2Pur", "lblRateUnit3Pur"};
     rates(pur, txtRatePur, lblRatePur, purNames, purLabels, QStringLiteral("Rate/Unit"));
-    txtSchemeDiscAmt = box("txtSchemeDiscAmt");
-    txtSchemeDiscRate1 = box("txtSchemeDiscRate1");
-    txtSchemeDiscRate2 = box("txtSchemeDiscRate2");
-    txtCDDisc = box("txtCDDisc");
-    row(pur, QStringLiteral("Schem Amt(Disc value)"), txtSchemeDiscAmt);
-    row(pur, QStringLiteral("Schem % 1"), txtSchemeDiscRate1);
-    row(pur, QStringLiteral("Schem % 2"), txtSchemeDiscRate2);
-    row(pur, QStringLiteral("CD %"), txtCDDisc);
+    txtSchemeDiscAmt = field(pur, QStringLiteral("Schem Amt(Disc value)"), "txtSchemeDiscAmt", &Terms::schemeDiscAmt);
+    txtSchemeDiscRate1 = field(pur, QStringLiteral("Schem % 1"), "txtSchemeDiscRate1", &Terms::schemeDiscRate1);
+    txtSchemeDiscRate2 = field(pur, QStringLiteral("Schem % 2"), "txtSchemeDiscRate2", &Terms::schemeDiscRate2);
+    txtCDDisc = field(pur, QStringLiteral("CD %"), "txtCDDisc", &Terms::cdDisc);
     cmbTaxType = named<QComboBox>(this, QStringLiteral("cmbTaxType"));
     row(pur, QStringLiteral("Tax Type"), cmbTaxType);
-    txtTaxRate = box("txtTaxRate");
-    txtTaxVal = box("txtTaxVal");
-    txtNetWCD = box("txtNetWCD");
-    txtLRate = box("txtLRate");
-    row(pur, QStringLiteral("Tax Rate"), txtTaxRate);
-    row(pur, QStringLiteral("Tax Val"), txtTaxVal);
-    row(pur, QStringLiteral("Net rate (without CD)"), txtNetWCD);
-    row(pur, QStringLiteral("Landing rate"), txtLRate);
+    txtTaxRate = field(pur, QStringLiteral("Tax Rate"), "txtTaxRate", &Terms::taxRate);
+    txtTaxVal = field(pur, QStringLiteral("Tax Val"), "txtTaxVal", &Terms::taxVal);
+    txtNetWCD = field(pur, QStringLiteral("Net rate (without CD)"), "txtNetWCD", &Terms::netWCD);
+    txtLRate = field(pur, QStringLiteral("Landing rate"), "txtLRate", &Terms::lRate);
 
     QGridLayout* ret = frame("FrameRet", QStringLiteral("Sale Schem Retaler"));
-    txtRMargine = box("txtRMargine");
-    row(ret, QStringLiteral("Ret Margine"), txtRMargine);
+    txtRMargine = field(ret, QStringLiteral("Ret Margine"), "txtRMargine", &Terms::rMargine);
     static const char* const salNames[3] = {"txtRateUnit1Sal", "txtRateUnit2Sal", "txtRateUnit3Sal"};
     static const char* const salLabels[3] = {"lblRateUnit1Sal", "lblRateUnit2Sal", "lblRateUnit3Sal"};
     rates(ret, txtRateSal, lblRateSal, salNames, salLabels, QStringLiteral("Rate/unit"));
-    txtSchemeQtySal = box("txtSchemeQtySal");
-    txtSchemeFreeSal = box("txtSchemeFreeSal");
-    txtSchemeDisc1Sal = box("txtSchemeDisc1Sal");
-    txtSchemeDisc2Sal = box("txtSchemeDisc2Sal");
-    row(ret, QStringLiteral("Schem qty"), txtSchemeQtySal);
-    row(ret, QStringLiteral("Schem Free"), txtSchemeFreeSal);
-    row(ret, QStringLiteral("Schem % 1"), txtSchemeDisc1Sal);
-    row(ret, QStringLiteral("Schem % 2"), txtSchemeDisc2Sal);
+    txtSchemeQtySal = field(ret, QStringLiteral("Schem qty"), "txtSchemeQtySal", &Terms::schemeQtySal);
+    txtSchemeFreeSal = field(ret, QStringLiteral("Schem Free"), "txtSchemeFreeSal", &Terms::schemeFreeSal);
+    txtSchemeDisc1Sal = field(ret, QStringLiteral("Schem % 1"), "txtSchemeDisc1Sal", &Terms::schemeDisc1Sal);
+    txtSchemeDisc2Sal = field(ret, QStringLiteral("Schem % 2"), "txtSchemeDisc2Sal", &Terms::schemeDisc2Sal);
 
     QGridLayout* ws = frame("FrameWS", QStringLiteral("Sale Schem  Wolsel "));
-    txtWMargine = box("txtWMargine");
-    row(ws, QStringLiteral("W Margine"), txtWMargine);
+    txtWMargine = field(ws, QStringLiteral("W Margine"), "txtWMargine", &Terms::wMargine);
     static const char* const wsNames[3] = {"txtRateUnit1SalWS", "txtRateUnit2SalWS", "txtRateUnit3SalWS"};
     static const char* const wsLabels[3] = {"lblRateUnit1SalWS", "lblRateUnit2SalWS", "lblRateUnit3SalWS"};
     rates(ws, txtRateSalWS, lblRateSalWS, wsNames, wsLabels, QStringLiteral("Rate/unit"));
-    txtSchemeQtySalWS = box("txtSchemeQtySalWS");
-    txtSchemeFreeWS = box("txtSchemeFreeWS");
-    txtScheme1DiscWS = box("txtScheme1DiscWS");
-    txtScheme2DiscWS = box("txtScheme2DiscWS");
-    row(ws, QStringLiteral("Schem qty"), txtSchemeQtySalWS);
-    row(ws, QStringLiteral("Schem free"), txtSchemeFreeWS);
-    row(ws, QStringLiteral("Schem % 1"), txtScheme1DiscWS);
-    row(ws, QStringLiteral("Schem % 2"), txtScheme2DiscWS);
+    txtSchemeQtySalWS = field(ws, QStringLiteral("Schem qty"), "txtSchemeQtySalWS", &Terms::schemeQtySalWS);
+    txtSchemeFreeWS = field(ws, QStringLiteral("Schem free"), "txtSchemeFreeWS", &Terms::schemeFreeWS);
+    txtScheme1DiscWS = field(ws, QStringLiteral("Schem % 1"), "txtScheme1DiscWS", &Terms::scheme1DiscWS);
+    txtScheme2DiscWS = field(ws, QStringLiteral("Schem % 2"), "txtScheme2DiscWS", &Terms::scheme2DiscWS);
     outer->addLayout(frames);
 
     auto* buttons = new QHBoxLayout;
@@ -266,73 +249,27 @@ void FrmBatchdetal::disbleCtrl()
 Terms FrmBatchdetal::terms() const
 {
     Terms t;
-    t.prdCode = txtItCode->text();
-    t.prdName = txtItName->text();
-    t.batchNo = txtBNo->text();
-    t.expDate = txtExpDate->text();
-    t.mrp = txtMRP->text();
-    t.qtyPur = txtQtyPur->text();
-    t.qtyFreePur = txtQtyFreePur->text();
+    for (const auto& [e, member] : m_fields)
+        t.*member = e->text();
     for (int u = 0; u < 3; ++u) {
         t.ratePur[u] = txtRatePur[u]->text();
         t.rateSal[u] = txtRateSal[u]->text();
         t.rateSalWS[u] = txtRateSalWS[u]->text();
     }
-    t.schemeDiscAmt = txtSchemeDiscAmt->text();
-    t.schemeDiscRate1 = txtSchemeDiscRate1->text();
-    t.schemeDiscRate2 = txtSchemeDiscRate2->text();
-    t.cdDisc = txtCDDisc->text();
     t.taxId = cmbTaxType->currentIndex() >= 0 ? cmbTaxType->currentData().toInt() : 0;
-    t.taxRate = txtTaxRate->text();
-    t.taxVal = txtTaxVal->text();
-    t.netWCD = txtNetWCD->text();
-    t.lRate = txtLRate->text();
-    t.rMargine = txtRMargine->text();
-    t.schemeQtySal = txtSchemeQtySal->text();
-    t.schemeFreeSal = txtSchemeFreeSal->text();
-    t.schemeDisc1Sal = txtSchemeDisc1Sal->text();
-    t.schemeDisc2Sal = txtSchemeDisc2Sal->text();
-    t.wMargine = txtWMargine->text();
-    t.schemeQtySalWS = txtSchemeQtySalWS->text();
-    t.schemeFreeWS = txtSchemeFreeWS->text();
-    t.scheme1DiscWS = txtScheme1DiscWS->text();
-    t.scheme2DiscWS = txtScheme2DiscWS->text();
     return t;
 }
 
 void FrmBatchdetal::setTerms(const Terms& t)
 {
-    txtItCode->setText(t.prdCode);
-    txtItName->setText(t.prdName);
-    txtBNo->setText(t.batchNo);
-    txtExpDate->setText(t.expDate);
-    txtMRP->setText(t.mrp);
-    txtQtyPur->setText(t.qtyPur);
-    txtQtyFreePur->setText(t.qtyFreePur);
+    for (const auto& [e, member] : m_fields)
+        e->setText(t.*member);
     for (int u = 0; u < 3; ++u) {
         txtRatePur[u]->setText(t.ratePur[u]);
         txtRateSal[u]->setText(t.rateSal[u]);
         txtRateSalWS[u]->setText(t.rateSalWS[u]);
     }
-    txtSchemeDiscAmt->setText(t.schemeDiscAmt);
-    txtSchemeDiscRate1->setText(t.schemeDiscRate1);
-    txtSchemeDiscRate2->setText(t.schemeDiscRate2);
-    txtCDDisc->setText(t.cdDisc);
     cmbTaxType->setCurrentIndex(t.taxId > 0 ? cmbTaxType->findData(t.taxId) : -1);
-    txtTaxRate->setText(t.taxRate);
-    txtTaxVal->setText(t.taxVal);
-    txtNetWCD->setText(t.netWCD);
-    txtLRate->setText(t.lRate);
-    txtRMargine->setText(t.rMargine);
-    txtSchemeQtySal->setText(t.schemeQtySal);
-    txtSchemeFreeSal->setText(t.schemeFreeSal);
-    txtSchemeDisc1Sal->setText(t.schemeDisc1Sal);
-    txtSchemeDisc2Sal->setText(t.schemeDisc2Sal);
-    txtWMargine->setText(t.wMargine);
-    txtSchemeQtySalWS->setText(t.schemeQtySalWS);
-    txtSchemeFreeWS->setText(t.schemeFreeWS);
-    txtScheme1DiscWS->setText(t.scheme1DiscWS);
-    txtScheme2DiscWS->setText(t.scheme2DiscWS);
 }
 
 bool FrmBatchdetal::cmdSave_Click() { return store(QStringLiteral("Cmdsave ")); }

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <array>
 #include <functional>
+#include <utility>
 
 class QComboBox;
 class QLabel;
@@ -89,4 +90,6 @@ private:
     BatchDetail::Product m_product;
     BatchDetail::Work m_work;
     QList<QLineEdit*> m_numbers;
+    // The boxes that show one text field of the terms each (the unit rates aside).
+    QList<std::pair<QLineEdit*, QString BatchDetail::Terms::*>> m_fields;
 };
