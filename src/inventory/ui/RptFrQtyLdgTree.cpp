@@ -15,7 +15,7 @@ RptFrQtyLdgTree::RptFrQtyLdgTree(AppState& st, QWidget* parent)
                        StockLedger::GroupedTable())
 {
     godownTitle = QStringLiteral("Message");
-    tree = treeLedgerLayout(true);
+    treeLedgerLayout(true);
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
 }
 

@@ -23,6 +23,4 @@ public:
 
     // The run the list window shows.
     long long lSLID() const { return runId(); }
-
-    ProductTreeSelector* tree = nullptr;
 };

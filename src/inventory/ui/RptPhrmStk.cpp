@@ -24,16 +24,10 @@
 using WindowBuild::named;
 
 RptPhrmStk::RptPhrmStk(AppState& st, QWidget* parent)
-    : StockReportFrame(st, parent, QStringLiteral("RptPhrmStk"), QStringLiteral("Product Wise Stock Report"),
-                       BatchStockSummary::Table())
+    : BatchReportFrame(st, parent, QStringLiteral("RptPhrmStk"), QStringLiteral("Product Wise Stock Report"),
+                       BatchStockSummary::Table(), QStringLiteral("(ComboDist) "))
 {
-    auto* root = new QVBoxLayout(this);
-    const BatchFilter f = batchFilter(root, QStringLiteral("(ComboDist) "), &m_prdId);
-    OptAll = f.product.all;
-    OptSelected = f.product.sel;
-    CmbSelected = f.product.list;
-    txtSrNo = f.batchNo;
-    DTPDate = f.expiry;
+    QVBoxLayout* root = column();
     DtpFrom = WindowBuild::dateField(this, QStringLiteral("DtpFrom"));
     DtpFrom->setDate(m_st.gdtFrDate);
     DTPFrDt = WindowBuild::dateField(this, QStringLiteral("DTPFrDt"));
@@ -56,8 +50,7 @@ RptPhrmStk::RptPhrmStk(AppState& st, QWidget* parent)
     form->addRow(QStringLiteral("Godown"), cboGodown);
     root->addLayout(form);
     addUnit(root);
-    ChZeroStk = named<QCheckBox>(this, QStringLiteral("ChZeroStk"), QStringLiteral("Show Product with &zero stock"));
-    root->addWidget(ChZeroStk);
+    root->addWidget(makeZeroStock());
 
     auto* opts = new QGroupBox(QStringLiteral("Report Options"), this);
     auto* optRow = new QHBoxLayout(opts);
@@ -88,8 +81,6 @@ RptPhrmStk::RptPhrmStk(AppState& st, QWidget* parent)
     resize(468, 560);
 }
 
-bool RptPhrmStk::CmbSelected_Validate() { return validateProductName(CmbSelected, &m_prdId); }
-
 bool RptPhrmStk::ValidateGodown()
 {
     const QString text = cboGodown->currentText().trimmed();
@@ -112,14 +103,14 @@ bool RptPhrmStk::Validating()
         DTPFrDt->setFocus();
         return false;
     }
-    if (!batchChecks(OptSelected, CmbSelected, &m_prdId, txtSrNo, DTPDate))
+    if (!batchChecks())
         return false;
     return ValidateGodown();
 }
 
 BatchStockSummary::Choice RptPhrmStk::choice() const
 {
-    return {.prdId = OptSelected->isChecked() ? m_prdId : 0,
+    return {.prdId = chosenProduct(),
             .batchNo = txtSrNo->text(),
             .expiry = DTPDate->date(),
             .frDate = DtpFrom->date(),

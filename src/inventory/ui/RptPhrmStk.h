@@ -6,16 +6,13 @@
 #include "inventory/ui/StockReportFrame.h"
 #include "stock/BatchStockSummary.h"
 
-class QCheckBox;
 class QLabel;
-class QLineEdit;
 
-class RptPhrmStk : public StockReportFrame {
+class RptPhrmStk : public BatchReportFrame {
     Q_OBJECT
 public:
     explicit RptPhrmStk(AppState& st, QWidget* parent = nullptr);
 
-    bool CmbSelected_Validate();
     // The godown of the box's text: an item of the list in any case; false
     // after the message when the text names none.
     bool ValidateGodown();
@@ -24,12 +21,6 @@ public:
     bool Processing();
     void cmdOk_Click();
 
-    QRadioButton* OptAll = nullptr;
-    QRadioButton* OptSelected = nullptr;
-    QComboBox* CmbSelected = nullptr;
-    QLineEdit* txtSrNo = nullptr;
-    DateField* DTPDate = nullptr;  // expiry; empty for none
-    QCheckBox* ChZeroStk = nullptr;
     QRadioButton* optShort = nullptr;
     QRadioButton* optDetail = nullptr;
     QRadioButton* OptWValue = nullptr;
@@ -41,6 +32,5 @@ public:
     QPushButton* cmdClose = nullptr;
 
 private:
-    long long m_prdId = 0;
     int m_gdnId = 0;
 };

@@ -20,17 +20,11 @@
 using WindowBuild::named;
 
 RptPhrmStkLedg::RptPhrmStkLedg(AppState& st, QWidget* parent)
-    : StockReportFrame(st, parent, QStringLiteral("RptPhrmStkLedg"), QStringLiteral("Product Wise Stock Ledger Report"),
-                       BatchStockLedger::Table())
+    : BatchReportFrame(st, parent, QStringLiteral("RptPhrmStkLedg"), QStringLiteral("Product Wise Stock Ledger Report"),
+                       BatchStockLedger::Table(), QStringLiteral("(ComboDisl) "))
 {
-    auto* root = new QVBoxLayout(this);
-    const BatchFilter f = batchFilter(root, QStringLiteral("(ComboDisl) "), &m_prdId);
-    OptAll = f.product.all;
-    OptSelected = f.product.sel;
-    CmbSelected = f.product.list;
-    txtSrNo = f.batchNo;
-    DTPDate = f.expiry;
-    ChZeroStk = named<QCheckBox>(this, QStringLiteral("ChZeroStk"), QStringLiteral("Show Product with &zero stock"));
+    QVBoxLayout* root = column();
+    makeZeroStock();
     auto* form = new QFormLayout;
     form->addRow(m_st.gstrCapBatch, txtSrNo);
     form->addRow(m_st.gstrCapExpiry, DTPDate);
@@ -43,8 +37,6 @@ RptPhrmStkLedg::RptPhrmStkLedg(AppState& st, QWidget* parent)
     cmdClose = addCloseButtons(root, QStringLiteral("&Close"), [this] { cmdOk_Click(); });
     resize(468, 334);
 }
-
-bool RptPhrmStkLedg::CmbSelected_Validate() { return validateProductName(CmbSelected, &m_prdId); }
 
 bool RptPhrmStkLedg::Validating()
 {
@@ -60,12 +52,12 @@ bool RptPhrmStkLedg::Validating()
         Msg::show({QString(), QStringLiteral("To Date should not be smaller than from date"), Msg::Icon::None});
         return false;
     }
-    return batchChecks(OptSelected, CmbSelected, &m_prdId, txtSrNo, DTPDate);
+    return batchChecks();
 }
 
 BatchStockLedger::Choice RptPhrmStkLedg::choice() const
 {
-    return {.prdId = OptSelected->isChecked() ? m_prdId : 0,
+    return {.prdId = chosenProduct(),
             .batchNo = txtSrNo->text(),
             .expiry = DTPDate->date(),
             .frDate = DTPFrDt->date(),

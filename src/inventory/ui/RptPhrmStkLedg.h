@@ -6,30 +6,17 @@
 #include "inventory/ui/StockReportFrame.h"
 #include "stock/BatchStockLedger.h"
 
-class QCheckBox;
-class QLineEdit;
-
-class RptPhrmStkLedg : public StockReportFrame {
+class RptPhrmStkLedg : public BatchReportFrame {
     Q_OBJECT
 public:
     explicit RptPhrmStkLedg(AppState& st, QWidget* parent = nullptr);
 
-    bool CmbSelected_Validate();
     bool Validating();
     BatchStockLedger::Choice choice() const;
     bool Populating();
     void cmdOk_Click();
 
-    QRadioButton* OptAll = nullptr;
-    QRadioButton* OptSelected = nullptr;
-    QComboBox* CmbSelected = nullptr;
-    QLineEdit* txtSrNo = nullptr;
-    DateField* DTPDate = nullptr;  // expiry; empty for none
-    QCheckBox* ChZeroStk = nullptr;
     DateField* DTPFrDt = nullptr;
     DateField* DTPToDt = nullptr;
     QPushButton* cmdClose = nullptr;
-
-private:
-    long long m_prdId = 0;
 };

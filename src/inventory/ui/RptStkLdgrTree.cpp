@@ -19,7 +19,7 @@ RptStkLdgrTree::RptStkLdgrTree(AppState& st, QWidget* parent)
                        StockLedger::GroupedTable())
 {
     godownTitle = QStringLiteral("Message");
-    tree = treeLedgerLayout(false);
+    treeLedgerLayout(false);
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
 }
 

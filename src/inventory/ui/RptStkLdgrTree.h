@@ -33,8 +33,6 @@ public:
     // The run the list window shows.
     long long lSLID() const { return runId(); }
 
-    ProductTreeSelector* tree = nullptr;
-
 private:
     std::shared_ptr<StockLedgerTree::ListPages> m_pages;
 };

@@ -22,7 +22,6 @@ public:
     void cmdOk_Click();
 
     DateField* dtpDate = nullptr;
-    ProductTreeSelector* tree = nullptr;
     QCheckBox* chkSpec = nullptr;
     QLabel* Picture1 = nullptr;
     QPushButton* cmdClose = nullptr;

@@ -17,6 +17,7 @@
 #include "stock/StockValuation.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -68,13 +69,46 @@ void StockReportFrame::addDatePair(QFormLayout* form, DateField*& from, const QS
         connect(d, &QLineEdit::editingFinished, this, [this, d] { clampDate(d); });
 }
 
-StockReportFrame::BatchFilter StockReportFrame::batchFilter(QBoxLayout* into, const QString& step, long long* prdId)
+BatchReportFrame::BatchReportFrame(AppState& st, QWidget* parent, const QString& name, const QString& title,
+                                   const ReportRun::Table& table, const QString& step)
+    : StockReportFrame(st, parent, name, title, table)
 {
-    BatchFilter f{productChoice(into, step, prdId), named<QLineEdit>(this, QStringLiteral("txtSrNo")),
-                  WindowBuild::dateField(this, QStringLiteral("DTPDate"))};
-    f.expiry->setAllowEmpty(true);
-    f.expiry->setDate(QDate());
-    return f;
+    m_column = new QVBoxLayout(this);
+    const ChoiceFrame product = productChoice(m_column, step, &m_batchPrdId);
+    OptAll = product.all;
+    OptSelected = product.sel;
+    CmbSelected = product.list;
+    txtSrNo = named<QLineEdit>(this, QStringLiteral("txtSrNo"));
+    DTPDate = WindowBuild::dateField(this, QStringLiteral("DTPDate"));
+    DTPDate->setAllowEmpty(true);
+    DTPDate->setDate(QDate());
+}
+
+QCheckBox* BatchReportFrame::makeZeroStock()
+{
+    ChZeroStk = named<QCheckBox>(this, QStringLiteral("ChZeroStk"), QStringLiteral("Show Product with &zero stock"));
+    return ChZeroStk;
+}
+
+bool BatchReportFrame::CmbSelected_Validate() { return validateProductName(CmbSelected, &m_batchPrdId); }
+
+long long BatchReportFrame::chosenProduct() const { return OptSelected->isChecked() ? m_batchPrdId : 0; }
+
+bool BatchReportFrame::batchChecks()
+{
+    if (OptSelected->isChecked() && !CmbSelected_Validate())
+        return false;
+    if (OptSelected->isChecked() && m_batchPrdId == 0) {
+        Msg::validation(QStringLiteral("Please select the product name."));
+        CmbSelected->setFocus();
+        return false;
+    }
+    if (txtSrNo->text().trimmed().isEmpty() && DTPDate->date().isValid()) {
+        Msg::validation(QStringLiteral("Enter ") + m_st.gstrCapBatch + QStringLiteral(" of the Product."));
+        txtSrNo->setFocus();
+        return false;
+    }
+    return true;
 }
 
 void StockReportFrame::addProduct(QBoxLayout* into, const QString& searchCaption)
@@ -218,24 +252,6 @@ bool StockReportFrame::validateProductName(QComboBox* list, long long* id)
         list, id, QStringLiteral("(Validating) "),
         [&](const QString& name) { return GroupRates::ProductByName(*m_st.gcnMst, m_st.gintNewId, name); },
         QStringLiteral("Product Name does not found"), QStringLiteral("validation Message"));
-}
-
-bool StockReportFrame::batchChecks(QRadioButton* selected, QComboBox* list, long long* prdId, QLineEdit* batchNo,
-                                   DateField* expiry)
-{
-    if (selected->isChecked() && !validateProductName(list, prdId))
-        return false;
-    if (selected->isChecked() && *prdId == 0) {
-        Msg::validation(QStringLiteral("Please select the product name."));
-        list->setFocus();
-        return false;
-    }
-    if (batchNo->text().trimmed().isEmpty() && expiry->date().isValid()) {
-        Msg::validation(QStringLiteral("Enter ") + m_st.gstrCapBatch + QStringLiteral(" of the Product."));
-        batchNo->setFocus();
-        return false;
-    }
-    return true;
 }
 
 void StockReportFrame::addUnit(QBoxLayout* into)
@@ -548,9 +564,7 @@ bool StockReportFrame::startRequest(QLineEdit* fileName)
 {
     if (optFile->isChecked() && fileName && fileName->text().trimmed().isEmpty())
         return refuseFileName(fileName);
-    Cr.reset();
-    Cr.SetReportWindow();
-    Cr.setWindowState(ReportRequest::Maximised);
+    newRequest();
     Cr.setSelectionFormula(ReportRun::Selection(m_table, m_runId));
     routeOutput(Cr, fileName ? fileName->text().trimmed() : QString());
     return true;
@@ -578,9 +592,9 @@ void StockReportFrame::runLedgerReport(const QString& docFile)
     PrgBar->hide();
 }
 
-ProductTreeSelector* StockReportFrame::treeLedgerLayout(bool godownFirst)
+void StockReportFrame::treeLedgerLayout(bool godownFirst)
 {
-    auto* tree = new ProductTreeSelector(m_st, this);
+    tree = new ProductTreeSelector(m_st, this);
     auto* filters = new QVBoxLayout;
     addDates(filters);
     if (godownFirst)
@@ -598,7 +612,22 @@ ProductTreeSelector* StockReportFrame::treeLedgerLayout(bool godownFirst)
     root->addLayout(row, 1);
     addButtons(root);
     resize(675, 455);
-    return tree;
+}
+
+StockReportFrame::Columns StockReportFrame::treeColumns()
+{
+    auto* root = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    root->addLayout(left, 1);
+    root->addLayout(right, 1);
+    addDates(left);
+    tree = new ProductTreeSelector(m_st, this);
+    left->addWidget(tree, 1);
+    addSource(left);
+    left->addWidget(godownFrame());
+    addUnit(left);
+    return {left, right};
 }
 
 QWidget* StockReportFrame::ledgerTreeOk(const std::function<bool()>& build, const std::function<QWidget*()>& openList,

@@ -14,7 +14,9 @@
 #include <functional>
 
 class DateField;
+class QCheckBox;
 class QBoxLayout;
+class QVBoxLayout;
 class QComboBox;
 class QFormLayout;
 class QGroupBox;
@@ -80,6 +82,7 @@ public:
     QProgressBar* PrgBar = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancel = nullptr;
+    ProductTreeSelector* tree = nullptr;  // the tree windows' product tree
 
 protected:
     StockReportFrame(AppState& st, QWidget* parent, const QString& name, const QString& title,
@@ -108,9 +111,6 @@ protected:
     // its id into *id (0 for an empty name); a name that is no product says
     // so and keeps the focus there.
     bool validateProductName(QComboBox* list, long long* id);
-    // The checks of the batch windows: a product when "Selected" is chosen, a
-    // batch number when an expiry is given.
-    bool batchChecks(QRadioButton* selected, QComboBox* list, long long* prdId, QLineEdit* batchNo, DateField* expiry);
     void addUnit(QBoxLayout* into);
     // The closing-stock filter: the four options of these captions (the third,
     // all products, chosen) and "Equal To", "Less Than", "Greater Than" with a
@@ -143,14 +143,6 @@ protected:
     // and today and kept inside the year.
     void addDatePair(QFormLayout* form, DateField*& from, const QString& fromName, const QString& fromCaption,
                      DateField*& to, const QString& toName, const QString& toCaption);
-    // The batch windows' filter: the product "All" / "Selected" frame and the
-    // batch number (txtSrNo) and expiry (DTPDate, empty for none) boxes.
-    struct BatchFilter {
-        ChoiceFrame product;
-        QLineEdit* batchNo;
-        DateField* expiry;
-    };
-    BatchFilter batchFilter(QBoxLayout* into, const QString& step, long long* prdId);
 
     // The godown part of a heading: "  For Godown : " and its name, or
     // "  For All Godowns".
@@ -187,7 +179,15 @@ protected:
     // The tree ledgers' layout: the product tree at the left; the dates, the
     // godown and the unit (unit first unless godownFirst) and the destination
     // at the right; Ok and Cancel below.
-    ProductTreeSelector* treeLedgerLayout(bool godownFirst);
+    void treeLedgerLayout(bool godownFirst);
+    // The two columns of the tree statements: at the left the dates, the
+    // product tree, the source, the godown and the unit; the window adds its
+    // options below them and in the right one.
+    struct Columns {
+        QVBoxLayout* left;
+        QVBoxLayout* right;
+    };
+    Columns treeColumns();
     // Formulas 1 to 5: the company's name, address lines, city and PIN.
     void setCompanyFormulas();
     // A text inside a formula's quotes.
@@ -231,4 +231,39 @@ private:
     long long m_sourceId = 0;
     QString m_prdGrpStep;
     bool m_validating = false;
+};
+
+// The batch windows: the product "All" / "Selected" frame at the top of the
+// window's column, the batch number and its expiry (empty for none), the
+// zero-stock box and their checks.
+class BatchReportFrame : public StockReportFrame {
+    Q_OBJECT
+public:
+    bool CmbSelected_Validate();
+
+    QRadioButton* OptAll = nullptr;
+    QRadioButton* OptSelected = nullptr;
+    QComboBox* CmbSelected = nullptr;
+    QLineEdit* txtSrNo = nullptr;
+    DateField* DTPDate = nullptr;  // expiry; empty for none
+    QCheckBox* ChZeroStk = nullptr;
+
+protected:
+    // step labels an error of the products' look-up.
+    BatchReportFrame(AppState& st, QWidget* parent, const QString& name, const QString& title,
+                     const ReportRun::Table& table, const QString& step);
+
+    // The window's column, the product frame in it.
+    QVBoxLayout* column() const { return m_column; }
+    // "Show Product with &zero stock", made where the window's tab order has it.
+    QCheckBox* makeZeroStock();
+    // The product chosen; 0 for all.
+    long long chosenProduct() const;
+    // A product when "Selected" is chosen, a batch number when an expiry is
+    // given; false after the message.
+    bool batchChecks();
+
+private:
+    QVBoxLayout* m_column = nullptr;
+    long long m_batchPrdId = 0;
 };

@@ -30,18 +30,7 @@ rptBnkStkSt::rptBnkStkSt(AppState& st, QWidget* parent)
     dateOrderText = QStringLiteral("Start Date can not be greater than End Date");
     dateOrderTitle = QStringLiteral("Validation Message");
 
-    auto* root = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
-    auto* right = new QVBoxLayout;
-    root->addLayout(left, 1);
-    root->addLayout(right, 1);
-
-    addDates(left);
-    tree = new ProductTreeSelector(st, this);
-    left->addWidget(tree, 1);
-    addSource(left);
-    left->addWidget(godownFrame());
-    addUnit(left);
+    QVBoxLayout* right = treeColumns().right;
 
     auto* stk = new QGroupBox(this);
     auto* stkCol = new QVBoxLayout(stk);

@@ -22,7 +22,6 @@ public:
     bool BuildStatement();
     void cmdOk_Click();
 
-    ProductTreeSelector* tree = nullptr;
     QList<QRadioButton*> optStk;  // zero, non-zero, all
     QCheckBox* chRate = nullptr;
     QLineEdit* txtRate = nullptr;

@@ -53,20 +53,9 @@ rptStkMntTree::rptStkMntTree(AppState& st, QWidget* parent)
     m_st.gstrStkInTypes.clear();
     m_st.gstrStkOutTypes.clear();
 
-    auto* root = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
-    auto* right = new QVBoxLayout;
-    root->addLayout(left, 1);
-    root->addLayout(right, 1);
-
-    addDates(left);
-    tree = new ProductTreeSelector(st, this);
+    const auto [left, right] = treeColumns();
     TvwPrd = tree->TvwPrd;
     chSel = tree->chSel;
-    left->addWidget(tree, 1);
-    addSource(left);
-    left->addWidget(godownFrame());
-    addUnit(left);
 
     optBillFreeQty =
         named<QRadioButton>(this, QStringLiteral("optBillFreeQty"), QStringLiteral("Billed Qty + Free Qty"));

@@ -35,7 +35,6 @@ public:
     // The list window the last Ok opened on the screen; null when none.
     LVWStkMnt* list() const { return m_list; }
 
-    ProductTreeSelector* tree = nullptr;
     QTreeWidget* TvwPrd = nullptr;  // the tree's
     QCheckBox* chSel = nullptr;     // the tree's
     QRadioButton* optBillFreeQty = nullptr;

@@ -34,9 +34,7 @@ frmActMstRp::frmActMstRp(AppState& st, QWidget* parent)
 
 void frmActMstRp::cmdOk_Click()
 {
-    Cr.reset();
-    Cr.SetReportWindow();
-    Cr.setWindowState(ReportRequest::Maximised);
+    newRequest();
     if (!routeToFileName(Cr))
         return;
     Cr.setReportFileName(QStringLiteral("\\RptActMst.rpt"));

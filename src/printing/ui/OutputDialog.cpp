@@ -14,27 +14,41 @@ QHBoxLayout* okCloseRow(QWidget* parent, QPushButton*& cmdOk, QPushButton*& cmdC
     return WindowBuild::buttonRow({cmdOk, cmdClose});
 }
 
-OutputDialog::OutputDialog(AppState& st, QWidget* parent, const QString& name, const QString& title, const QSize& size,
-                           bool withFileButton, bool chooseScreen)
+OutputDialog::OutputDialog(AppState& st, QWidget* parent, const QString& name, const QString& title)
     : QDialog(parent), Cr(st), m_st(st)
 {
     setObjectName(name);
     setWindowTitle(title);
     if (!ReportRequest::hasPresenter())
         ReportPreview::install();
+}
 
+OutputDialog::OutputDialog(AppState& st, QWidget* parent, const QString& name, const QString& title, const QSize& size,
+                           bool withFileButton, bool chooseScreen)
+    : OutputDialog(st, parent, name, title)
+{
+    auto* root = new QVBoxLayout(this);
+    addOutput(root, withFileButton, chooseScreen);
+    addOkClose(root);
+    resize(size);
+}
+
+void OutputDialog::addOutput(QBoxLayout* into, bool withFileButton, bool chooseScreen)
+{
     fraOutPut = new ReportOutputChoice(this, withFileButton, chooseScreen);
     optScreen = fraOutPut->optScreen;
     optPrinter = fraOutPut->optPrinter;
     optFile = fraOutPut->optFile;
     txtFileName = fraOutPut->txtFileName;
     cmdFileName = fraOutPut->cmdFileName;
-    QHBoxLayout* buttons = okCloseRow(this, cmdOk, cmdClose);
-    auto* root = new QVBoxLayout(this);
-    root->addWidget(fraOutPut);
-    root->addLayout(buttons);
-    resize(size);
+    into->addWidget(fraOutPut);
+}
 
+void OutputDialog::addOkClose(QBoxLayout* into, const QString& ok, const QString& close)
+{
+    cmdOk = WindowBuild::button(this, ok, QStringLiteral("cmdOk"));
+    cmdClose = WindowBuild::button(this, close, QStringLiteral("cmdClose"));
+    into->addLayout(WindowBuild::buttonRow({cmdOk, cmdClose}));
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
 }

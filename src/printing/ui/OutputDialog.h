@@ -12,6 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+class QBoxLayout;
 class QHBoxLayout;
 
 // The row of "&Ok" and "&Close" at the right of a print dialog.
@@ -33,8 +34,18 @@ public:
     ReportRequest Cr;
 
 protected:
+    // The output frame over Ok and Close, at that size.
     OutputDialog(AppState& st, QWidget* parent, const QString& name, const QString& title, const QSize& size,
                  bool withFileButton = false, bool chooseScreen = true);
+    // Name and title only: a dialog with rows of its own places the output
+    // frame and the buttons itself, in its tab order.
+    OutputDialog(AppState& st, QWidget* parent, const QString& name, const QString& title);
+
+    // The output frame, added to the layout.
+    void addOutput(QBoxLayout* into, bool withFileButton = false, bool chooseScreen = true);
+    // The row of Ok and Close under those captions; Ok runs cmdOk_Click.
+    void addOkClose(QBoxLayout* into, const QString& ok = QStringLiteral("&Ok"),
+                    const QString& close = QStringLiteral("&Close"));
 
     AppState& m_st;
 };

@@ -71,6 +71,13 @@ void ReportWindow::fileNameFollowsChoice()
         });
 }
 
+void ReportWindow::newRequest()
+{
+    Cr.reset();
+    Cr.SetReportWindow();
+    Cr.setWindowState(ReportRequest::Maximised);
+}
+
 void ReportWindow::routeOutput(ReportRequest& r, const QString& filePath) const
 {
     switch (output()) {

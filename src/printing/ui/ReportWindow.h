@@ -56,6 +56,8 @@ protected:
     // and given the focus when the file is chosen.
     void fileNameFollowsChoice();
 
+    // The request reset to show in the shared report window, maximised.
+    void newRequest();
     // The request's destination from the output choice: the printer, the
     // file (named filePath, unless it is null), else the screen.
     void routeOutput(ReportRequest& r, const QString& filePath) const;

@@ -5,12 +5,9 @@
 #include "core/ui/WindowBuild.h"
 #include "printing/TextPrintFile.h"
 #include "printing/ui/ReportOutputChoice.h"
-#include "printing/ui/ReportPreview.h"
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -27,31 +24,22 @@ QGroupBox* frame(QWidget* parent, const QString& caption, std::initializer_list<
 
 }  // namespace
 
-RptPhrmBill::RptPhrmBill(AppState& st, QWidget* parent) : QDialog(parent), Cr(st), m_st(st)
+RptPhrmBill::RptPhrmBill(AppState& st, QWidget* parent)
+    : OutputDialog(st, parent, QStringLiteral("RptPhrmBill"), QStringLiteral("Report View"))
 {
     using WindowBuild::named;
-    setObjectName(QStringLiteral("RptPhrmBill"));
-    setWindowTitle(QStringLiteral("Report View"));
-    if (!ReportRequest::hasPresenter())
-        ReportPreview::install();
     opt1 = named<QRadioButton>(this, QStringLiteral("opt1"), QStringLiteral("Default format"));
     opt2 = named<QRadioButton>(this, QStringLiteral("opt2"), QStringLiteral("Format 2 (RptSalPhrmWS5.rpt)"));
     opt3 = named<QRadioButton>(this, QStringLiteral("opt3"), QStringLiteral("Loading List (RptLoadingList.RPT)"));
     opt4 = named<QRadioButton>(this, QStringLiteral("opt4"), QStringLiteral("Format 3 (rptStokistBill3.rpt)"));
     opt5 = named<QRadioButton>(this, QStringLiteral("opt5"), QStringLiteral("Format 4 (RptSalPhrmWS6.rpt)"));
-    fraOutPut = new ReportOutputChoice(this);
-    optScreen = fraOutPut->optScreen;
-    optPrinter = fraOutPut->optPrinter;
-    optFile = fraOutPut->optFile;
-    txtFileName = fraOutPut->txtFileName;
+    auto* root = new QVBoxLayout(this);
+    addOutput(root);
     optTextMode = named<QRadioButton>(this, QStringLiteral("optTextMode"), QStringLiteral("Text Mode"));
     optWinMode = named<QRadioButton>(this, QStringLiteral("optWinMode"), QStringLiteral("Window Mode"));
-    cmdOk = WindowBuild::button(this, QStringLiteral(">>  &Ok"), QStringLiteral("cmdOk"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("X  &Close"), QStringLiteral("cmdClose"));
-
-    auto* root = new QVBoxLayout(this);
-    root->addWidget(frame(this, QStringLiteral("Print formats"), {opt1, opt2, opt3, opt4, opt5}));
-    root->addWidget(fraOutPut);
+    addOkClose(root, QStringLiteral(">>  &Ok"), QStringLiteral("X  &Close"));
+    // The frames last, as the dialog's tab order has them; above and below the output.
+    root->insertWidget(0, frame(this, QStringLiteral("Print formats"), {opt1, opt2, opt3, opt4, opt5}));
     QGroupBox* mode = frame(this, QStringLiteral("Print Mode"), {optTextMode, optWinMode});
     lblTextPrinter = named<QLabel>(this, QStringLiteral("lblTextPrinter"));
     lblTextPrinter->setWordWrap(true);
@@ -60,15 +48,11 @@ RptPhrmBill::RptPhrmBill(AppState& st, QWidget* parent) : QDialog(parent), Cr(st
         QStringLiteral("Text printer: %1 (Utilities > Company Preferences > Text printer)")
             .arg(printer.isEmpty() ? QStringLiteral("none, the print stays in its file") : printer));
     mode->layout()->addWidget(lblTextPrinter);
-    root->addWidget(mode);
-    root->addLayout(WindowBuild::buttonRow({cmdOk, cmdClose}));
+    root->insertWidget(2, mode);
     opt1->setChecked(true);
     // Bills go to the text printer unless the user asks for the report.
     optTextMode->setChecked(true);
     resize(442, 433);
-
-    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
 }
 
 void RptPhrmBill::cmdOk_Click()

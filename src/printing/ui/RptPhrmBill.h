@@ -4,25 +4,18 @@
 // formats, to the screen, the printer or a file.
 #pragma once
 
-#include "core/AppState.h"
 #include "printing/BillPrint.h"
-#include "printing/ReportRequest.h"
-
-#include <QDialog>
+#include "printing/ui/OutputDialog.h"
 
 class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class ReportOutputChoice;
 
-class RptPhrmBill : public QDialog {
+class RptPhrmBill : public OutputDialog {
     Q_OBJECT
 public:
     explicit RptPhrmBill(AppState& st, QWidget* parent = nullptr);
 
     // Prints glngSpId of kind gintDocId; several prints may be made.
-    void cmdOk_Click();
+    void cmdOk_Click() override;
 
     // The sales window's printing by the company's print mode for the
     // document kind: 0 printer in text mode, 1 printer in window mode,
@@ -38,19 +31,8 @@ public:
     QRadioButton* opt3 = nullptr;
     QRadioButton* opt4 = nullptr;
     QRadioButton* opt5 = nullptr;
-    ReportOutputChoice* fraOutPut = nullptr;
-    QRadioButton* optScreen = nullptr;
-    QRadioButton* optPrinter = nullptr;
-    QRadioButton* optFile = nullptr;
-    QLineEdit* txtFileName = nullptr;
     QRadioButton* optTextMode = nullptr;
     QRadioButton* optWinMode = nullptr;
     // Where the text mode prints, and the setting that chooses it.
     QLabel* lblTextPrinter = nullptr;
-    QPushButton* cmdOk = nullptr;
-    QPushButton* cmdClose = nullptr;
-    ReportRequest Cr;
-
-private:
-    AppState& m_st;
 };

@@ -7,7 +7,6 @@
 #include "printing/BillPrint.h"
 #include "printing/layouts/TextLayouts.h"
 #include "printing/ui/ReportOutputChoice.h"
-#include "printing/ui/ReportPreview.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -16,6 +15,8 @@
 #include <QVBoxLayout>
 
 namespace {
+
+const char* const kindNames[] = {"RptSales", "RptSalesBill", "RptQuotBill", "RptPur150"};
 
 // The quotation dialog's text options by the codes of a table.
 const BillPrint::CodeTable& quotCodes()
@@ -38,22 +39,14 @@ void files(ReportRequest& r, const AppState& st, std::initializer_list<int> year
 
 }  // namespace
 
-StdBillPrint::StdBillPrint(AppState& st, Kind kind, QWidget* parent) : QDialog(parent), Cr(st), m_st(st), m_kind(kind)
+StdBillPrint::StdBillPrint(AppState& st, Kind kind, QWidget* parent)
+    : OutputDialog(st, parent, QString::fromLatin1(kindNames[int(kind)]), QString()), m_kind(kind)
 {
     using WindowBuild::named;
-    static const char* names[] = {"RptSales", "RptSalesBill", "RptQuotBill", "RptPur150"};
-    setObjectName(QString::fromLatin1(names[int(kind)]));
-    if (!ReportRequest::hasPresenter())
-        ReportPreview::install();
-    fraOutPut = new ReportOutputChoice(this);
+    auto* root = new QVBoxLayout(this);
+    addOutput(root);
     if (kind == Kind::Sales || kind == Kind::Pur150)
         fraOutPut->setTitle(QStringLiteral("Destination"));
-    optScreen = fraOutPut->optScreen;
-    optPrinter = fraOutPut->optPrinter;
-    optFile = fraOutPut->optFile;
-    txtFileName = fraOutPut->txtFileName;
-    auto* root = new QVBoxLayout(this);
-    root->addWidget(fraOutPut);
     if (kind != Kind::Pur150) {
         frPrMode = named<QGroupBox>(this, QStringLiteral("frPrMode"), QStringLiteral("Print Mode"));
         auto* lay = new QVBoxLayout(frPrMode);
@@ -75,9 +68,7 @@ StdBillPrint::StdBillPrint(AppState& st, Kind kind, QWidget* parent) : QDialog(p
             optTextMode->setChecked(true);
         root->addWidget(frPrMode);
     }
-    cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
-    root->addLayout(WindowBuild::buttonRow({cmdOk, cmdClose}));
+    addOkClose(root);
     setWindowTitle(kind == Kind::Sales  ? QStringLiteral("Sales Invoice Report")
                    : kind == Kind::Quot ? QStringLiteral("Quotation Report")
                                         : QString());
@@ -87,8 +78,6 @@ StdBillPrint::StdBillPrint(AppState& st, Kind kind, QWidget* parent) : QDialog(p
 
     for (QRadioButton* o : {optScreen, optPrinter, optFile})
         connect(o, &QRadioButton::toggled, this, [this] { outputChosen(); });
-    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
 }
 
 QString StdBillPrint::SalesBillCaption(int docId)

@@ -5,41 +5,26 @@
 // company's report file for the document kind with the company's details.
 #pragma once
 
-#include "core/AppState.h"
-#include "printing/ReportRequest.h"
-
-#include <QDialog>
+#include "printing/ui/OutputDialog.h"
 
 class QGroupBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class ReportOutputChoice;
 
-class StdBillPrint : public QDialog {
+class StdBillPrint : public OutputDialog {
     Q_OBJECT
 public:
     enum class Kind { Sales, SalesBill, Quot, Pur150 };
 
     // Prints glngSpId of kind gintDocId.
-    void cmdOk_Click();
+    void cmdOk_Click() override;
 
     // RptSalesBill's caption of a document kind; "" for other kinds.
     static QString SalesBillCaption(int docId);
 
-    ReportOutputChoice* fraOutPut = nullptr;
-    QRadioButton* optScreen = nullptr;
-    QRadioButton* optPrinter = nullptr;
-    QRadioButton* optFile = nullptr;
-    QLineEdit* txtFileName = nullptr;
     QGroupBox* frPrMode = nullptr;  // none in RptPur150
     QRadioButton* optTextMode = nullptr;
     QRadioButton* OptText66 = nullptr;
     QRadioButton* OptText86 = nullptr;
     QRadioButton* optWinMode = nullptr;
-    QPushButton* cmdOk = nullptr;
-    QPushButton* cmdClose = nullptr;
-    ReportRequest Cr;
 
 protected:
     StdBillPrint(AppState& st, Kind kind, QWidget* parent);
@@ -51,7 +36,6 @@ private:
     void setReport(const QString& fileName);
     void setCaption();
 
-    AppState& m_st;
     Kind m_kind;
 };
 

@@ -5,8 +5,6 @@
 #include "core/MdlMisc.h"
 #include "core/Msg.h"
 #include "core/ui/WindowBuild.h"
-#include "printing/ui/ReportOutputChoice.h"
-#include "printing/ui/ReportPreview.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -16,13 +14,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-frmContBillPrint::frmContBillPrint(AppState& st, QWidget* parent) : QWidget(parent), Cr(st), m_st(st)
+frmContBillPrint::frmContBillPrint(AppState& st, QWidget* parent)
+    : ReportWindow(st, parent, {}, QStringLiteral("frmContBillPrint"), QStringLiteral("Contineous Bill Print"))
 {
     using WindowBuild::named;
-    setObjectName(QStringLiteral("frmContBillPrint"));
-    setWindowTitle(QStringLiteral("Contineous Bill Print"));
-    if (!ReportRequest::hasPresenter())
-        ReportPreview::install();
+    usePreview();
     optWS = named<QRadioButton>(this, QStringLiteral("optWS"), QStringLiteral("Wholesale"));
     optRetl = named<QRadioButton>(this, QStringLiteral("optRetl"), QStringLiteral("Retail"));
     txtPref = named<QLineEdit>(this, QStringLiteral("txtPref"));
@@ -46,11 +42,10 @@ frmContBillPrint::frmContBillPrint(AppState& st, QWidget* parent) : QWidget(pare
     opt3 = named<QRadioButton>(formats, QStringLiteral("opt3"), QStringLiteral("Loading List"));
     for (QRadioButton* o : {opt1, opt2, opt3})
         formatsLay->addWidget(o);
-    fraOutPut = new ReportOutputChoice(this);
-    optScreen = fraOutPut->optScreen;
-    optPrinter = fraOutPut->optPrinter;
-    optFile = fraOutPut->optFile;
-    txtFileName = fraOutPut->txtFileName;
+    fraOutPut = makeOutputChoice({QStringLiteral("fraOutPut"),
+                                  QStringLiteral("Out Put"),
+                                  {QStringLiteral("&Screen"), QStringLiteral("&Printer"), QStringLiteral("&File")}});
+    fraOutPut->layout()->addWidget(makeFileName(fraOutPut));
     auto* frPrMode = named<QGroupBox>(this, QStringLiteral("frPrMode"), QStringLiteral("Print Mode"));
     auto* modeLay = new QVBoxLayout(frPrMode);
     optTextMode = named<QRadioButton>(frPrMode, QStringLiteral("optTextMode"), QStringLiteral("Text Mode"));
@@ -95,8 +90,11 @@ void frmContBillPrint::cmdOk_Click()
                            "and set the print format."));
         return;
     }
-    if (!text && !fraOutPut->prepare(Cr))
-        return;
+    if (!text) {
+        newRequest();
+        if (!routeToFileName(Cr))
+            return;
+    }
     const QString file = opt3->isChecked()   ? BillPrint::FixedReportFile(3)
                          : opt2->isChecked() ? BillPrint::FixedReportFile(2)
                                              : row.FrmtName;

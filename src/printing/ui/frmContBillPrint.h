@@ -2,18 +2,12 @@
 // number to a number, each as the bill print dialog prints one bill.
 #pragma once
 
-#include "core/AppState.h"
 #include "printing/BillPrint.h"
-#include "printing/ReportRequest.h"
+#include "printing/ui/ReportWindow.h"
 
-#include <QWidget>
-
-class QLineEdit;
 class QPushButton;
-class QRadioButton;
-class ReportOutputChoice;
 
-class frmContBillPrint : public QWidget {
+class frmContBillPrint : public ReportWindow {
     Q_OBJECT
 public:
     explicit frmContBillPrint(AppState& st, QWidget* parent = nullptr);
@@ -28,17 +22,9 @@ public:
     QRadioButton* opt1 = nullptr;
     QRadioButton* opt2 = nullptr;
     QRadioButton* opt3 = nullptr;
-    ReportOutputChoice* fraOutPut = nullptr;
-    QRadioButton* optScreen = nullptr;
-    QRadioButton* optPrinter = nullptr;
-    QRadioButton* optFile = nullptr;
-    QLineEdit* txtFileName = nullptr;
+    QGroupBox* fraOutPut = nullptr;
     QRadioButton* optTextMode = nullptr;
     QRadioButton* optWinMode = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdClose = nullptr;
-    ReportRequest Cr;
-
-private:
-    AppState& m_st;
 };
