@@ -693,7 +693,8 @@ QSqlQuery heldRows(Connection& cn, const QString& sql, const QVariantList& binds
 
 }  // namespace
 
-Walk::Walk(AppState& st, const Params& p, const std::function<void(int, int)>& progress) : d(std::make_unique<State>())
+Walk::Walk(AppState& st, const Params& p, const std::function<void(int, int)>& progress, Pace pace)
+    : d(std::make_unique<State>())
 {
     const Flags flags = ReadTaxDetails(*st.gcnYear);
     if (!flags.hasRow)
@@ -754,7 +755,8 @@ Walk::Walk(AppState& st, const Params& p, const std::function<void(int, int)>& p
     if (progress)
         d->total = st.gcnYear->value(QStringLiteral("SELECT COUNT(*)") + from, binds, label).toInt();
     d->progress = progress;
-    d->q = st.gcnYear->isServer() ? heldRows(*st.gcnYear, sql, binds, label) : st.gcnYear->exec(sql, binds, label);
+    d->q = st.gcnYear->isServer() && pace == Pace::Pages ? heldRows(*st.gcnYear, sql, binds, label)
+                                                         : st.gcnYear->exec(sql, binds, label);
 }
 
 Walk::~Walk() = default;
@@ -793,7 +795,7 @@ bool Walk::next(QList<Row>& rows, qsizetype lines)
 
 Result Run(AppState& st, const Params& p, const std::function<void(int, int)>& progress)
 {
-    Walk w(st, p, progress);
+    Walk w(st, p, progress, Walk::Pace::Whole);
     Result r;
     r.hasColumns = w.hasColumns();
     if (!r.hasColumns)
