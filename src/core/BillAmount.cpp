@@ -42,7 +42,7 @@ double sum(const QSqlRecord& r, std::span<const Term> terms)
 }
 
 // A missing column (-1) reads as an invalid value, as a missing name does.
-double valueAt(const QSqlRecord& r, int i) { return LibFun01::Val(r.value(i)); }
+double valueAt(const QSqlQuery& q, int i) { return i < 0 ? 0.0 : LibFun01::Val(q.value(i)); }
 
 template <std::size_t N>
 void find(const QSqlRecord& shape, const Term (&terms)[N], int (&at)[N])
@@ -52,7 +52,7 @@ void find(const QSqlRecord& shape, const Term (&terms)[N], int (&at)[N])
 }
 
 template <std::size_t N>
-double sumAt(const QSqlRecord& r, const Term (&terms)[N], const int (&at)[N])
+double sumAt(const QSqlQuery& r, const Term (&terms)[N], const int (&at)[N])
 {
     double total = 0;
     for (std::size_t i = 0; i < N; ++i)
@@ -70,14 +70,14 @@ Columns::Columns(const QSqlRecord& shape)
     find(shape, kFooter, m_footer);
 }
 
-double Columns::lineTax(const QSqlRecord& line) const { return sumAt(line, kLineTax, m_tax); }
+double Columns::lineTax(const QSqlQuery& line) const { return sumAt(line, kLineTax, m_tax); }
 
-double Columns::lineTaxable(const QSqlRecord& line) const
+double Columns::lineTaxable(const QSqlQuery& line) const
 {
     return valueAt(line, m_qty) * valueAt(line, m_rate) + sumAt(line, kLineLess, m_less);
 }
 
-double Columns::footer(const QSqlRecord& head) const { return sumAt(head, kFooter, m_footer); }
+double Columns::footer(const QSqlQuery& head) const { return sumAt(head, kFooter, m_footer); }
 
 QString LineSql() { return sql(kLineTax, sql(kLineLess, QStringLiteral("(Qty * Rate)"))); }
 

@@ -1,7 +1,9 @@
 // The bill amounts of BillAmount.h over the rows of one query, each column
-// found once in its shape: a long read spares a search by name per value.
+// found once in its shape and read from the query's current row: a long
+// read spares a search by name and a copy of the row per value.
 #pragma once
 
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace BillAmount {
@@ -9,10 +11,10 @@ namespace BillAmount {
 class Columns {
 public:
     explicit Columns(const QSqlRecord& shape);
-    double lineTax(const QSqlRecord& line) const;
-    double lineTaxable(const QSqlRecord& line) const;
-    double lineAmount(const QSqlRecord& line) const { return lineTaxable(line) + lineTax(line); }
-    double footer(const QSqlRecord& head) const;
+    double lineTax(const QSqlQuery& line) const;
+    double lineTaxable(const QSqlQuery& line) const;
+    double lineAmount(const QSqlQuery& line) const { return lineTaxable(line) + lineTax(line); }
+    double footer(const QSqlQuery& head) const;
 
 private:
     int m_qty, m_rate;

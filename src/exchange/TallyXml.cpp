@@ -5,10 +5,22 @@
 
 // The file is made as its bytes straight away: a month of bills is tens of
 // megabytes, and a list of line strings cost more than the writing itself.
+// The tags are constant UTF-8 text, appended to one buffer reserved for a
+// megabyte and a line, so that a pair costs no allocation of its own.
+TallyXml::TallyXml() { m_bytes.reserve((1 << 20) + (1 << 16)); }
+
 void TallyXml::line(int indent, const QString& text)
 {
     m_bytes.append(indent, ' ');
     m_bytes.append(text.toUtf8());
+    m_bytes.append("\r\n");
+    sendFull();
+}
+
+void TallyXml::line(int indent, const char* utf8)
+{
+    m_bytes.append(indent, ' ');
+    m_bytes.append(utf8);
     m_bytes.append("\r\n");
     sendFull();
 }
@@ -23,13 +35,12 @@ bool TallyXml::flush()
     return !m_refused;
 }
 
-void TallyXml::pair(int indent, const QString& tag, QByteArrayView text)
+void TallyXml::pair(int indent, QByteArrayView tag, QByteArrayView utf8)
 {
-    const QByteArray t = tag.toUtf8();
     m_bytes.append(indent, ' ');
-    m_bytes.append('<').append(t).append('>');
-    m_bytes.append(text);
-    m_bytes.append("</").append(t).append(">\r\n");
+    m_bytes.append('<').append(tag).append('>');
+    m_bytes.append(utf8);
+    m_bytes.append("</").append(tag).append(">\r\n");
     sendFull();
 }
 
@@ -37,7 +48,13 @@ void TallyXml::values(int indent, const QStringList& tags, const QString& text)
 {
     const QByteArray v = text.toUtf8();
     for (const QString& t : tags)
-        pair(indent, t, v);
+        pair(indent, QByteArrayView(t.toUtf8()), v);
+}
+
+void TallyXml::values(int indent, std::initializer_list<const char*> tags, const char* utf8)
+{
+    for (const char* t : tags)
+        pair(indent, t, QByteArrayView(utf8));
 }
 
 void TallyXml::flag(int indent, const QString& tag, bool yes) { values(indent, {tag}, yesNo(yes)); }
@@ -93,23 +110,40 @@ void TallyXml::blankPairs(int indent, const QStringList& tags, int blanks)
 {
     const QByteArray gap(blanks, ' ');
     for (const QString& t : tags)
-        pair(indent, t, gap);
+        pair(indent, QByteArrayView(t.toUtf8()), gap);
+}
+
+void TallyXml::blankPairs(int indent, std::initializer_list<const char*> tags, int blanks)
+{
+    const QByteArray gap(blanks, ' ');
+    for (const char* t : tags)
+        pair(indent, t, QByteArrayView(gap));
+}
+
+const std::array<const char*, 23>& TallyXml::standardListTags()
+{
+    static constexpr std::array<const char*, 23> lists{"SERVICETAXDETAILS.LIST",     "BANKALLOCATIONS.LIST",
+                                                       "BILLALLOCATIONS.LIST",       "INTERESTCOLLECTION.LIST",
+                                                       "OLDAUDITENTRIES.LIST",       "ACCOUNTAUDITENTRIES.LIST",
+                                                       "AUDITENTRIES.LIST",          "INPUTCRALLOCS.LIST",
+                                                       "DUTYHEADDETAILS.LIST",       "EXCISEDUTYHEADDETAILS.LIST",
+                                                       "RATEDETAILS.LIST",           "SUMMARYALLOCS.LIST",
+                                                       "STPYMTDETAILS.LIST",         "EXCISEPAYMENTALLOCATIONS.LIST",
+                                                       "TAXBILLALLOCATIONS.LIST",    "TAXOBJECTALLOCATIONS.LIST",
+                                                       "TDSEXPENSEALLOCATIONS.LIST", "VATSTATUTORYDETAILS.LIST",
+                                                       "COSTTRACKALLOCATIONS.LIST",  "REFVOUCHERDETAILS.LIST",
+                                                       "INVOICEWISEDETAILS.LIST",    "VATITCDETAILS.LIST",
+                                                       "ADVANCETAXDETAILS.LIST"};
+    return lists;
 }
 
 const QStringList& TallyXml::standardLists()
 {
-    static const QStringList lists{
-        QStringLiteral("SERVICETAXDETAILS.LIST"),     QStringLiteral("BANKALLOCATIONS.LIST"),
-        QStringLiteral("BILLALLOCATIONS.LIST"),       QStringLiteral("INTERESTCOLLECTION.LIST"),
-        QStringLiteral("OLDAUDITENTRIES.LIST"),       QStringLiteral("ACCOUNTAUDITENTRIES.LIST"),
-        QStringLiteral("AUDITENTRIES.LIST"),          QStringLiteral("INPUTCRALLOCS.LIST"),
-        QStringLiteral("DUTYHEADDETAILS.LIST"),       QStringLiteral("EXCISEDUTYHEADDETAILS.LIST"),
-        QStringLiteral("RATEDETAILS.LIST"),           QStringLiteral("SUMMARYALLOCS.LIST"),
-        QStringLiteral("STPYMTDETAILS.LIST"),         QStringLiteral("EXCISEPAYMENTALLOCATIONS.LIST"),
-        QStringLiteral("TAXBILLALLOCATIONS.LIST"),    QStringLiteral("TAXOBJECTALLOCATIONS.LIST"),
-        QStringLiteral("TDSEXPENSEALLOCATIONS.LIST"), QStringLiteral("VATSTATUTORYDETAILS.LIST"),
-        QStringLiteral("COSTTRACKALLOCATIONS.LIST"),  QStringLiteral("REFVOUCHERDETAILS.LIST"),
-        QStringLiteral("INVOICEWISEDETAILS.LIST"),    QStringLiteral("VATITCDETAILS.LIST"),
-        QStringLiteral("ADVANCETAXDETAILS.LIST")};
+    static const QStringList lists = [] {
+        QStringList out;
+        for (const char* t : standardListTags())
+            out << QString::fromLatin1(t);
+        return out;
+    }();
     return lists;
 }

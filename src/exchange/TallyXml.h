@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
+#include <initializer_list>
 
 // What an export tells its window: the status text, the rows of a block
 // (start, then a step a row) and the rows inside one of them (the ledgers of
@@ -22,10 +24,19 @@ struct TallyProgress {
 
 class TallyXml {
 public:
+    TallyXml();
     void line(int indent, const QString& text);
+    // A line of constant text, already UTF-8.
+    void line(int indent, const char* utf8);
     // "<TAG>text</TAG>" for each tag.
     void values(int indent, const QStringList& tags, const QString& text);
+    void values(int indent, std::initializer_list<const char*> tags, const char* utf8);
     void flag(int indent, const QString& tag, bool yes);
+    void flag(int indent, const char* tag, bool yes) { pair(indent, tag, QByteArrayView(yes ? "Yes" : "No")); }
+    // "<TAG>text</TAG>" of a constant tag: the text written as UTF-8, or
+    // bytes already UTF-8 as they are.
+    void tagged(int indent, const char* tag, const QString& text) { pair(indent, tag, QByteArrayView(text.toUtf8())); }
+    void pair(int indent, QByteArrayView tag, QByteArrayView utf8);
     // "<TAG />" for each tag.
     void empties(int indent, const QStringList& tags);
     // The four lines of a LANGUAGENAME.LIST holding one name.
@@ -54,12 +65,13 @@ public:
     static QString negated(double v);
     // "<TAG>" and "</TAG>" with blanks between, for each tag.
     void blankPairs(int indent, const QStringList& tags, int blanks);
+    void blankPairs(int indent, std::initializer_list<const char*> tags, int blanks);
     // The 23 empty lists that close a ledger entry or an allocation.
     static const QStringList& standardLists();
+    static const std::array<const char*, 23>& standardListTags();
     static QString yesNo(bool yes) { return yes ? QStringLiteral("Yes") : QStringLiteral("No"); }
 
 private:
-    void pair(int indent, const QString& tag, QByteArrayView text);
     void sendFull()
     {
         if (m_sink && m_bytes.size() >= (1 << 20))

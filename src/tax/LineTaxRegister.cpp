@@ -4,6 +4,7 @@
 #include "core/Options.h"
 #include "tax/WalkRow.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -485,7 +486,7 @@ struct Walk::State {
     Line line;                    // the row last read
     bool pending = false;         // it opens the next bill
     std::vector<Line> billLines;  // the bill being walked
-    bool headed = false, done = false, whole = false;
+    bool headed = false, done = false;
 
     // Reads the next row into line; false at the end.
     bool read()
@@ -679,7 +680,27 @@ void Walk::State::walkBill(QList<Row>& rows)
     }
 }
 
-Walk::Walk(AppState& st, const Params& p, const std::function<void(int, int)>& progress) : d(std::make_unique<State>())
+namespace {
+
+// The server's driver drops the rows of a forward-only query not yet read
+// when the connection sends its next statement: there the rows are held
+// whole on this side, so that the walk still gives a page at a time.
+QSqlQuery heldRows(Connection& cn, const QString& sql, const QVariantList& binds, const QString& step)
+{
+    QSqlQuery q(cn.database());
+    q.setForwardOnly(false);
+    bool ok = q.prepare(sql);
+    for (qsizetype i = 0; ok && i < binds.size(); ++i)
+        q.bindValue(int(i), cn.bindable(binds[i]));
+    if (!ok || !q.exec())
+        throw dbErrorFrom(BackEnd::Server, q.lastError(), step, cn.name());
+    return q;
+}
+
+}  // namespace
+
+Walk::Walk(AppState& st, const Params& p, const std::function<void(int, int)>& progress, Pace pace)
+    : d(std::make_unique<State>())
 {
     const Flags flags = ReadTaxDetails(*st.gcnYear);
     if (!flags.hasRow)
@@ -744,12 +765,8 @@ Walk::Walk(AppState& st, const Params& p, const std::function<void(int, int)>& p
         d->file = std::make_unique<FileStatement>(db, *st.gcnYear, sql, label);
         d->file->bind(binds);
     } else {
-        d->q = st.gcnYear->exec(sql, binds, label);
+        d->q = pace == Pace::Pages ? heldRows(*st.gcnYear, sql, binds, label) : st.gcnYear->exec(sql, binds, label);
     }
-    // The server's driver drops the rows of a forward-only query not yet read
-    // when the connection sends its next statement: there the walk goes to
-    // the end at once.
-    d->whole = st.gcnYear->isServer();
 }
 
 Walk::~Walk() = default;
@@ -768,7 +785,7 @@ bool Walk::next(QList<Row>& rows, qsizetype lines)
         rows.append(SubHeadingRow(d->layout, Register::LineWise));
         d->headed = true;
     }
-    const qsizetype until = d->whole ? std::numeric_limits<qsizetype>::max() : d->i + std::max<qsizetype>(lines, 1);
+    const qsizetype until = d->i + std::max<qsizetype>(lines, 1);
     while (d->i < until) {
         if (!d->readBill()) {
             Row tot{QStringLiteral("Total"), {}, {}, true};
@@ -789,7 +806,7 @@ bool Walk::next(QList<Row>& rows, qsizetype lines)
 
 Result Run(AppState& st, const Params& p, const std::function<void(int, int)>& progress)
 {
-    Walk w(st, p, progress);
+    Walk w(st, p, progress, Walk::Pace::Whole);
     Result r;
     r.hasColumns = w.hasColumns();
     if (!r.hasColumns)

@@ -115,7 +115,10 @@ struct Result {
 // Throws DbError.
 class Walk {
 public:
-    Walk(AppState& st, const Params& p, const std::function<void(int, int)>& progress = {});
+    // Read in pages (a window) or whole at once (a run, which then need not
+    // hold the server's rows on this side).
+    enum class Pace { Pages, Whole };
+    Walk(AppState& st, const Params& p, const std::function<void(int, int)>& progress = {}, Pace pace = Pace::Pages);
     ~Walk();
     Walk(const Walk&) = delete;
     Walk& operator=(const Walk&) = delete;

@@ -472,6 +472,69 @@ TEST_P(TallyExportTest, PurchasesKeepTheirSeriesAndEveryLedgerTheyNameIsAMaster)
     EXPECT_EQ(rates, QStringList({"10/Bx10", "10/Bx10"}));
 }
 
+// A counter bill, a wholesale bill and a purchase with every head field the
+// blocks carry, a line without a tax rate, one of a rate outside the table
+// and a purchase line's excise: the file against its golden copy, read back
+// by an XML reader.
+TEST_P(TallyExportTest, TheBillsFileMatchesItsGoldenCopyAndReadsBack)
+{
+    insertRow(mst(), "ActDet", {"ActId", "MAdd1", "MAdd2", "MCity", "MState"},
+              {12, "4 Bazar Lane", "Opp. Bus Stand", "Nashik", "Maharashtra"});
+    st().gstrCompState = QStringLiteral("Maharashtra");
+    const QStringList head{"SPId",    "DocId",    "DocPref",     "DocNo",     "NewId",       "OldId",
+                           "SttsId",  "DocDate",  "Act1Id",      "Act2Id",    "RoundUp",     "TOTVal",
+                           "DiscVal", "DocRmk",   "DispThrough", "DispDocNo", "Destination", "IssDate",
+                           "IssTime", "RemvDate", "DcNo",        "PODate",    "PONo"};
+    const QStringList line{"SPDetId", "SPId",    "SrNo",     "PrdId",   "UnitId",   "Qty",     "Rate",    "Disc1Val",
+                           "ExRate",  "ExPUnit", "SGSTRate", "SGSTVal", "IGSTRate", "IGSTVal", "CESSVal", "ExVal"};
+    const QVariant n = st().gintNewId, o = st().gintOldId, s = st().gstrSttsId, none;
+    const QDate d(2026, 6, 9);
+    insertRow(yr(), "SP", head, {1,   210, "CB",      41,     n,  o,  s, d,       13, 13, 0.25,
+                                 0.0, 0.0, "Walk-in", "Self", "", "", d, "10:15", d,  "", QDate(2026, 6, 8),
+                                 ""});
+    insertRow(yr(), "SPDet", line, {1, 1, 1, 31, 1, 2.0, 12.75, 0.0, 6.0, 1.53, 6.0, 1.53, 0.0, 0.0, 0.0, 0.0});
+    insertRow(yr(), "SPDet", line, {2, 1, 2, 33, 2, 1.0, 80.0, 4.0, none, 0.0, none, 0.0, none, 0.0, 0.5, 0.0});
+    insertRow(yr(), "SP", head, {2,           93,
+                                 "WS",        6,
+                                 n,           o,
+                                 s,           d,
+                                 11,          12,
+                                 -0.1,        15.0,
+                                 2.0,         "Deliver <before> 5 & call",
+                                 "Blue Dart", "BD-77",
+                                 "Pune",      d,
+                                 "18:40",     QDate(2026, 6, 10),
+                                 "DC-9",      QDate(2026, 6, 1),
+                                 "PO/42"});
+    insertRow(yr(), "SPDet", line, {3, 2, 1, 32, 9, 10.0, 7.3, 0.0, 3.0, 2.19, 3.0, 2.19, 0.0, 0.0, 0.0, 0.0});
+    insertRow(yr(), "SPDet", line, {4, 2, 2, 33, 2, 3.0, 55.0, 1.5, 0.0, 0.0, 0.0, 0.0, 18.0, 29.43, 0.0, 0.0});
+    insertRow(yr(), "SP", head,
+              {3, 92, "P", 120, n, o, s, d, 12, 13, 0.0, 0.0, 0.0, "Stock in", "", "", "", d, "", d, "", d, ""});
+    insertRow(yr(), "SPDet", line, {5, 3, 1, 31, 1, 100.0, 9.5, 5.0, 2.5, 23.63, 2.5, 23.63, 0.0, 0.0, 0.0, 4.0});
+
+    TallyExport::Run(st(), {.retailSales = true, .wholesaleSales = true, .purchases = true, .from = d, .to = d},
+                     folder);
+    QByteArray bytes = read();
+    // The bills' messages, from the one holding the first bill to the end.
+    const qsizetype first = bytes.lastIndexOf("    <TALLYMESSAGE", bytes.indexOf("<VOUCHER>"));
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(QString::fromUtf8(bytes.mid(first)), golden(QStringLiteral("exchange/tally-bills.xml")));
+
+    bytes.replace("&#4; ", "");
+    QXmlStreamReader r(bytes);
+    QStringList numbers, items;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name() == QLatin1String("VOUCHERNUMBER"))
+            numbers << r.readElementText();
+        if (r.isStartElement() && r.name() == QLatin1String("STOCKITEMNAME"))
+            items << r.readElementText();
+    }
+    ASSERT_FALSE(r.hasError()) << r.errorString().toStdString() << " at line " << r.lineNumber();
+    EXPECT_EQ(numbers, QStringList({"CB41", "WS6", "P120"}));
+    EXPECT_EQ(items.size(), 5);
+}
+
 TEST_P(TallyExportTest, TheAccountMasterFileHoldsOnlyTheGroupsAndTheirLedgers)
 {
     TallyExport::AccountMasters(st(), folder);

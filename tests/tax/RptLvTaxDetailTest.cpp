@@ -361,18 +361,15 @@ TEST_P(RptLvTaxDetailTest, WalkGivesWholeBillsAPageAtATimeAsTheWholeRunDoes)
     ASSERT_TRUE(w.hasColumns());
     EXPECT_EQ(w.layout().columns.size(), whole.layout.columns.size());
     QList<LTR::Row> rows;
-    if (yr().isServer()) {
-        // The server's rows are not kept waiting: its walk ends at once.
-        EXPECT_FALSE(w.next(rows, 1));
-    } else {
-        // A page of one line takes the first bill's two.
-        EXPECT_TRUE(w.next(rows, 1));
-        EXPECT_EQ(rows.size(), 3);
-        EXPECT_EQ(w.lines(), 2);
-        EXPECT_TRUE(w.next(rows, 1));
-        EXPECT_EQ(rows.size(), 4);
-        EXPECT_FALSE(w.next(rows, 1));
-    }
+    // A page of one line takes the first bill's two; the window's other
+    // statements between pages leave the rows still to come in place.
+    EXPECT_TRUE(w.next(rows, 1));
+    EXPECT_EQ(rows.size(), 3);
+    EXPECT_EQ(w.lines(), 2);
+    EXPECT_GE(yr().value(QStringLiteral("SELECT COUNT(*) FROM SPDet")).toInt(), 3);
+    EXPECT_TRUE(w.next(rows, 1));
+    EXPECT_EQ(rows.size(), 4);
+    EXPECT_FALSE(w.next(rows, 1));
     EXPECT_FALSE(w.next(rows, 1));
     EXPECT_EQ(w.lines(), 3);
     ASSERT_EQ(rows.size(), whole.rows.size());
