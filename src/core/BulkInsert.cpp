@@ -184,6 +184,24 @@ void InsertValues(Connection& cn, const QString& table, const QStringList& colum
     }
 }
 
+void InsertValues(Connection& cn, const QString& table, const QStringList& columns, qsizetype count,
+                  const TypedRowValues& row, const QString& step)
+{
+    if (count <= 0)
+        return;
+    if (sqlite3* db = FileStatement::handle(cn)) {
+        fileInsert(db, cn, table, columns, count, row, step);
+        return;
+    }
+    InsertValues(
+        cn, table, columns, count,
+        [&](qsizetype i, QVariantList& params) {
+            ListValues values(params);
+            row(i, values);
+        },
+        step);
+}
+
 void Insert(Connection& cn, const QString& table, const QList<Column>& columns, qsizetype count, const RowValues& row,
             const QString& step)
 {

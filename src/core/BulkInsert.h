@@ -56,6 +56,11 @@ public:
 };
 using TypedRowValues = std::function<void(qsizetype i, Values& values)>;
 
+// Inserts count rows whose values are put typed, on the server bound as
+// InsertValues binds them. Throws DbError.
+void InsertValues(Connection& cn, const QString& table, const QStringList& columns, qsizetype count,
+                  const TypedRowValues& row, const QString& step);
+
 // Inserts count rows whose values are put typed. Throws DbError.
 void Insert(Connection& cn, const QString& table, const QList<Column>& columns, qsizetype count,
             const TypedRowValues& row, const QString& step);

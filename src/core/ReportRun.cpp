@@ -2,9 +2,14 @@
 
 #include "core/BulkInsert.h"
 
+#include <optional>
+
 namespace ReportRun {
 
 namespace {
+
+// Rows from which a run's write holds its pages in memory.
+constexpr qsizetype kLargeRun = 50000;
 
 long long highest(Connection& cn, const QString& table, const QString& column, const QString& step)
 {
@@ -23,10 +28,20 @@ long long Replace(Connection& datWk, const Table& table, long long lastRunId, co
         follow);
 }
 
-long long Replace(Connection& datWk, const Table& table, long long lastRunId, qsizetype count,
-                  const std::function<void(qsizetype i, QVariantList& params)>& row, const Follow& follow)
+namespace {
+
+// The run's transaction around insert(columns, runId, next row id), which
+// writes its rows.
+long long replace(Connection& datWk, const Table& table, long long lastRunId, qsizetype count,
+                  const std::function<void(const QStringList& columns, long long runId, long long& rowId)>& insert,
+                  const Follow& follow)
 {
     const QString step = table.name;
+    // A long run's pages stay in memory rather than spill to the log and be
+    // read back; its last run's delete as well.
+    std::optional<LargePageCache> pages;
+    if (count >= kLargeRun && datWk.transactionDepth() == 0)
+        pages.emplace(datWk, 512);
     // A run is rebuilt from the books at will, so its commit need not wait for the disk.
     Transaction t(datWk, Connection::Durability::Lazy);
     datWk.lockForWrite(step);
@@ -44,19 +59,51 @@ long long Replace(Connection& datWk, const Table& table, long long lastRunId, qs
     if (!table.rowColumn.isEmpty())
         columns << table.rowColumn;
     columns << table.columns;
-    BulkInsert::InsertValues(
-        datWk, table.name, columns, count,
-        [&](qsizetype i, QVariantList& params) {
-            params << runId;
-            if (!table.rowColumn.isEmpty())
-                params << ++rowId;
-            row(i, params);
-        },
-        step);
+    insert(columns, runId, rowId);
     if (follow)
         follow(datWk, runId, firstRowId);
     t.commit();
     return runId;
+}
+
+}  // namespace
+
+long long Replace(Connection& datWk, const Table& table, long long lastRunId, qsizetype count,
+                  const std::function<void(qsizetype i, QVariantList& params)>& row, const Follow& follow)
+{
+    return replace(
+        datWk, table, lastRunId, count,
+        [&](const QStringList& columns, long long runId, long long& rowId) {
+            BulkInsert::InsertValues(
+                datWk, table.name, columns, count,
+                [&](qsizetype i, QVariantList& params) {
+                    params << runId;
+                    if (!table.rowColumn.isEmpty())
+                        params << ++rowId;
+                    row(i, params);
+                },
+                table.name);
+        },
+        follow);
+}
+
+long long ReplaceTyped(Connection& datWk, const Table& table, long long lastRunId, qsizetype count,
+                       const BulkInsert::TypedRowValues& row, const Follow& follow)
+{
+    return replace(
+        datWk, table, lastRunId, count,
+        [&](const QStringList& columns, long long runId, long long& rowId) {
+            BulkInsert::InsertValues(
+                datWk, table.name, columns, count,
+                [&](qsizetype i, BulkInsert::Values& values) {
+                    values.integer(runId);
+                    if (!table.rowColumn.isEmpty())
+                        values.integer(++rowId);
+                    row(i, values);
+                },
+                table.name);
+        },
+        follow);
 }
 
 void Delete(Connection& datWk, const Table& table, long long runId)

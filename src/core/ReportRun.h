@@ -6,6 +6,7 @@
 // same id nor mix their rows, and a failed build leaves nothing behind.
 #pragma once
 
+#include "core/BulkInsert.h"
 #include "core/Connection.h"
 
 #include <QList>
@@ -45,6 +46,10 @@ long long Replace(Connection& datWk, const Table& table, long long lastRunId, co
 // order, so that long runs are written without a copy of their rows.
 long long Replace(Connection& datWk, const Table& table, long long lastRunId, qsizetype count,
                   const std::function<void(qsizetype i, QVariantList& params)>& row, const Follow& follow = {});
+// The same with row i's values put typed, one a column, straight to the
+// embedded file's statement.
+long long ReplaceTyped(Connection& datWk, const Table& table, long long lastRunId, qsizetype count,
+                       const BulkInsert::TypedRowValues& row, const Follow& follow = {});
 
 // Deletes the rows of runId (and of its companions) in one transaction.
 // Throws DbError.

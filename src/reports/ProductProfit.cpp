@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 using SqlText::Where;
@@ -79,6 +80,7 @@ QHash<long long, Opening> openings(const AppState& st, const QList<long long>& p
 struct DocLine {
     long long prdId = 0;
     long long spId = 0;
+    long long spDetId = 0;
     QDate docDate;
     QString docNo;
     long long partyId = 0;
@@ -87,18 +89,28 @@ struct DocLine {
     NetLine net;
 };
 
+}  // namespace
+}  // namespace ProductProfit
+
+Q_DECLARE_TYPEINFO(ProductProfit::DocLine, Q_RELOCATABLE_TYPE);
+
+namespace ProductProfit {
+namespace {
+
+// The lines by product, date, document and line.
 QList<DocLine> docLines(const AppState& st, const Where& w)
 {
     QList<DocLine> out;
     // Straight from the file's statement on the embedded back end: a year's
-    // sales lines are read a value per column and line.
+    // sales lines are read a value per column and line. They are put in
+    // order here: the file's sort of a year's lines takes ten times as long.
     FileStatement::eachRow(
         StockSql::year(st),
         QStringLiteral("SELECT SPDet.PrdId, SP.SPId, SP.DocDate, SP.DocPref, SP.DocNo, SP.CNTId, SP.DocId, "
                        "SPDet.UnitId, SPDet.Rate, SPDet.Qty, SPDet.Qty1, SPDet.Disc1Val, SPDet.Disc3Val, "
-                       "SPDet.ExPUnit, SP.DiscRate, SP.STaxRate, SP.AddOthRate, SP.LessOthRate FROM SP INNER JOIN "
-                       "SPDet ON SPDet.SPId = SP.SPId") +
-            w.sql() + QStringLiteral(" ORDER BY SPDet.PrdId, SP.DocDate, SP.SPId, SPDet.SPDetId"),
+                       "SPDet.ExPUnit, SP.DiscRate, SP.STaxRate, SP.AddOthRate, SP.LessOthRate, SPDet.SPDetId "
+                       "FROM SP INNER JOIN SPDet ON SPDet.SPId = SP.SPId") +
+            w.sql(),
         w.params, kStep, [&](const auto& q) {
             DocLine& l = out.emplace_back();
             l.prdId = q.integer(0);
@@ -110,7 +122,12 @@ QList<DocLine> docLines(const AppState& st, const Where& w)
             l.unitId = int(q.integer(7));
             l.net = {q.real(8),  q.real(9),  q.real(10), q.real(11), q.real(12),
                      q.real(13), q.real(14), q.real(15), q.real(16), q.real(17)};
+            l.spDetId = q.integer(18);
         });
+    // A date-less line comes first, as the file sorts its Null.
+    std::sort(out.begin(), out.end(), [](const DocLine& a, const DocLine& b) {
+        return std::tie(a.prdId, a.docDate, a.spId, a.spDetId) < std::tie(b.prdId, b.docDate, b.spId, b.spDetId);
+    });
     return out;
 }
 
@@ -221,6 +238,7 @@ void Maker::allTransactions(const QList<StockLedger::Ledger>& hs, const QList<lo
         parties.insert(m.partyId);
     const QHash<long long, QString> names = StockSql::partyNames(st, parties);
 
+    out.reserve(out.size() + qsizetype(moves.size()) + hs.size());
     qsizetype at = 0;
     for (const StockLedger::Ledger& h : hs) {
         const auto [from, to] = linesOf(moves, at, h.prdId, [](const StockLedger::Movement& m) { return m.prdId; });
@@ -313,6 +331,7 @@ void Maker::asPerSales(const QList<StockLedger::Ledger>& hs, const QList<long lo
     }
     StockQuery::Conversions conversions(StockSql::masters(st), st.gintNewId);
 
+    out.reserve(out.size() + sales.size());
     qsizetype at = 0, pAt = 0;
     for (const StockLedger::Ledger& h : hs) {
         const auto [from, to] = linesOf(sales, at, h.prdId, [](const DocLine& l) { return l.prdId; });
@@ -444,13 +463,29 @@ long long Fill(const AppState& st, Connection& datWk, const Choice& c, long long
 
 long long WriteRun(Connection& datWk, Mode mode, long long lastRunId, const QList<Row>& rows)
 {
-    return ReportRun::Replace(datWk, Table(), lastRunId, rows.size(), [&](qsizetype i, QVariantList& p) {
+    // A year's run is most of a million rows: each value put as it is typed.
+    return ReportRun::ReplaceTyped(datWk, Table(), lastRunId, rows.size(), [&](qsizetype i, BulkInsert::Values& v) {
         const Row& r = rows.at(i);
-        p << r.prdId << SqlText::notNull(r.prdName.left(100)) << SqlText::notNull(r.subGroup.left(100))
-          << SqlText::notNull(r.mainGroup.left(100)) << r.docDate << SqlText::notNull(r.docNo.left(50))
-          << SqlText::notNull(r.docType.left(5)) << SqlText::notNull(r.partyName.left(100)) << r.opQty
-          << quantity(r.clStk) << quantity(r.rctQty) << quantity(r.isuQty) << r.rate << r.profit << r.trnId << r.docId
-          << 0 << r.docUnitId << SqlText::notNull(r.unit.left(10)) << LineProfit(r, mode);
+        v.integer(r.prdId);
+        v.text(SqlText::notNull(r.prdName.left(100)));
+        v.text(SqlText::notNull(r.subGroup.left(100)));
+        v.text(SqlText::notNull(r.mainGroup.left(100)));
+        v.value(r.docDate);
+        v.text(SqlText::notNull(r.docNo.left(50)));
+        v.text(SqlText::notNull(r.docType.left(5)));
+        v.text(SqlText::notNull(r.partyName.left(100)));
+        v.real(r.opQty);
+        v.value(quantity(r.clStk));
+        v.value(quantity(r.rctQty));
+        v.value(quantity(r.isuQty));
+        v.real(r.rate);
+        v.real(r.profit);
+        v.integer(r.trnId);
+        v.integer(r.docId);
+        v.integer(0);
+        v.integer(r.docUnitId);
+        v.text(SqlText::notNull(r.unit.left(10)));
+        v.real(LineProfit(r, mode));
     });
 }
 

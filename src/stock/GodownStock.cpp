@@ -82,18 +82,22 @@ QList<Row> Build(const AppState& st, const Choice& c)
     const StockLedger::Directions dir = StockLedger::Directions::of(st);
     {
         Where w;
+        w.conds << QStringLiteral("SF2.SF1Id = SF1.SF1Id");
         w.add(QStringLiteral("SF1.NewId = ?"), st.gintNewId);
         w.add(QStringLiteral("SF1.OldId = ?"), st.gintOldId);
         w.addIfPositive(QStringLiteral("SF2.PGdnId"), c.gdnId);
         w.addIfPositive(QStringLiteral("SF1.LocId"), st.gintLocId);
         w.add(QStringLiteral("(SF1.DocDate < ? OR SF1.DocId = ?)"), StockSql::dayAfter(c.toDate));
         w.params << StockMath::kAlwaysInwardDocId;
+        // The headers first, each one's lines by their index: a pass over
+        // the lines in product order reads each line's row apart, three
+        // times as long over a year.
         QVariantList params{c.frDate};
         params << w.params;
         QSqlQuery q = yr.exec(
             QStringLiteral("SELECT SF2.PrdId, SF2.PGdnId, SF2.UnitId, SF1.DocId, CASE WHEN SF1.DocDate >= ? THEN 1 "
                            "ELSE 0 END AS InRange, sum(coalesce(SF2.BasQty, 0)), sum(coalesce(SF2.Qty, 0)) FROM SF1 "
-                           "INNER JOIN SF2 ON SF2.SF1Id = SF1.SF1Id") +
+                           "CROSS JOIN SF2") +
                 w.sql() + QStringLiteral(" GROUP BY SF2.PrdId, SF2.PGdnId, SF2.UnitId, SF1.DocId, InRange"),
             params, kStep);
         while (q.next()) {

@@ -1,5 +1,6 @@
 #include "stock/StockValuation.h"
 
+#include "core/FileStatement.h"
 #include "core/LibFun01.h"
 #include "core/SqlText.h"
 #include "stock/LibStk01.h"
@@ -66,31 +67,70 @@ QHash<long long, LineRate> firstLines(const AppState& st, const Choice& c, const
     w.addIn(QStringLiteral("SP.DocId"), kinds);
     w.addIfPositive(QStringLiteral("SP.LocId"), locId);
     w.addIfPositive(QStringLiteral("SPDet.PGdnId"), c.gdnId);
+    const QString columns = QStringLiteral(
+        "SPDet.PrdId, SPDet.Rate, SPDet.BasRate, SPDet.UnitId, SPDet.Disc1Rate, SP.DiscRate, SPDet.STaxRate, "
+        "SPDet.AddOthRate, SPDet.LessOthRate, SPDet.Qty, SPDet.BasQty, SPDet.Disc1Val, SPDet.Disc2Rate, "
+        "SPDet.Disc2Val, SPDet.ExRate");
+    const auto lineOf = [](const auto& q) {
+        LineRate l{q.real(1), q.real(2), int(q.integer(3)), q.real(4), q.real(5), q.real(6), q.real(7), q.real(8)};
+        l.qty = q.real(9);
+        l.basQty = q.real(10);
+        l.disc1Val = q.real(11);
+        l.disc2 = q.real(12);
+        l.disc2Val = q.real(13);
+        l.duty = q.real(14);
+        return l;
+    };
+    QHash<long long, LineRate> out;
+    Connection& year = StockSql::year(st);
+    if (FileStatement::handle(year)) {
+        // The embedded file sorts every line of the year to number them; one
+        // unordered pass keeping each product's first line by the same order
+        // reads them a tenth as long.
+        struct Key {
+            QDate date;
+            long long spId = 0;
+            long long spDetId = 0;
+        };
+        QHash<long long, Key> keys;
+        FileStatement::eachRow(
+            year,
+            QStringLiteral("SELECT ") + columns +
+                QStringLiteral(
+                    ", SP.DocDate, SP.SPId, SPDet.SPDetId FROM SP INNER JOIN SPDet ON SPDet.SPId = SP.SPId") +
+                w.sql(),
+            w.params, kStep, [&](const auto& q) {
+                const Key k{q.date(15), q.integer(16), q.integer(17)};
+                const long long prdId = q.integer(0);
+                auto it = keys.find(prdId);
+                if (it != keys.end()) {
+                    const Key& was = *it;
+                    // Latest: date, bill and line descending; earliest: date
+                    // ascending, then bill and line descending.
+                    const bool first = k.date != was.date
+                                           ? (latest ? k.date > was.date : k.date < was.date)
+                                           : (k.spId != was.spId ? k.spId > was.spId : k.spDetId > was.spDetId);
+                    if (!first)
+                        return;
+                    *it = k;
+                } else {
+                    keys.insert(prdId, k);
+                }
+                out.insert(prdId, lineOf(q));
+            });
+        return out;
+    }
     const QString order = latest ? QStringLiteral("SP.DocDate DESC, SP.SPId DESC, SPDet.SPDetId DESC")
                                  : QStringLiteral("SP.DocDate ASC, SP.SPId DESC, SPDet.SPDetId DESC");
-    QSqlQuery q = StockSql::year(st).exec(
+    // The server numbers the lines where they lie and sends the first of each product.
+    FileStatement::eachRow(
+        year,
         QStringLiteral("SELECT PrdId, Rate, BasRate, UnitId, Disc1Rate, DiscRate, STaxRate, AddOthRate, LessOthRate, "
-                       "Qty, BasQty, Disc1Val, Disc2Rate, Disc2Val, ExRate "
-                       "FROM (SELECT SPDet.PrdId, SPDet.Rate, SPDet.BasRate, SPDet.UnitId, SPDet.Disc1Rate, "
-                       "SP.DiscRate, SPDet.STaxRate, SPDet.AddOthRate, SPDet.LessOthRate, SPDet.Qty, SPDet.BasQty, "
-                       "SPDet.Disc1Val, SPDet.Disc2Rate, SPDet.Disc2Val, SPDet.ExRate, row_number() OVER "
-                       "(PARTITION BY SPDet.PrdId ORDER BY ") +
-            order + QStringLiteral(") AS Nth FROM SP INNER JOIN SPDet ON SPDet.SPId = SP.SPId") + w.sql() +
+                       "Qty, BasQty, Disc1Val, Disc2Rate, Disc2Val, ExRate FROM (SELECT ") +
+            columns + QStringLiteral(", row_number() OVER (PARTITION BY SPDet.PrdId ORDER BY ") + order +
+            QStringLiteral(") AS Nth FROM SP INNER JOIN SPDet ON SPDet.SPId = SP.SPId") + w.sql() +
             QStringLiteral(") Lines WHERE Nth = 1"),
-        w.params, kStep);
-    QHash<long long, LineRate> out;
-    while (q.next()) {
-        LineRate l{StockSql::num(q.value(1)), StockSql::num(q.value(2)), q.value(3).toInt(),
-                   StockSql::num(q.value(4)), StockSql::num(q.value(5)), StockSql::num(q.value(6)),
-                   StockSql::num(q.value(7)), StockSql::num(q.value(8))};
-        l.qty = StockSql::num(q.value(9));
-        l.basQty = StockSql::num(q.value(10));
-        l.disc1Val = StockSql::num(q.value(11));
-        l.disc2 = StockSql::num(q.value(12));
-        l.disc2Val = StockSql::num(q.value(13));
-        l.duty = StockSql::num(q.value(14));
-        out.insert(q.value(0).toLongLong(), l);
-    }
+        w.params, kStep, [&](const auto& q) { out.insert(q.integer(0), lineOf(q)); });
     return out;
 }
 

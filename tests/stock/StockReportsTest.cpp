@@ -192,6 +192,30 @@ TEST_P(StockReportsTest, ValuationRatesByBasis)
     }
 }
 
+TEST_P(StockReportsTest, ValuationRatesOfADayTakeTheLastBillAndItsLastLine)
+{
+    // Two days of ZINCO purchases, each with a bill of one line and a later
+    // bill of two lines.
+    auto purchase = [&](const QDate& date, const QList<double>& rates) {
+        const long long sp = doc(92, date);
+        for (double r : rates)
+            line(sp, {.prdId = zinco, .unitId = STRIP, .qty = 1, .rate = r, .basRate = r});
+    };
+    purchase(d(2026, 5, 22), {9});
+    purchase(d(2026, 5, 22), {10, 11});
+    purchase(d(2026, 5, 28), {12});
+    purchase(d(2026, 5, 28), {13, 14});
+    using B = StockValuation::Basis;
+    const std::pair<B, double> cases[] = {{B::LastPurchase, 14}, {B::LastRevisedPurchase, 11}};
+    for (const auto& [basis, rate] : cases) {
+        SCOPED_TRACE(int(basis));
+        const QList<StockValuation::Row> rows = value(basis, d(2026, 5, 31));
+        ASSERT_EQ(rows.size(), 3);
+        EXPECT_EQ(rows[2].prdId, zinco);
+        EXPECT_DOUBLE_EQ(rows[2].rate, rate);
+    }
+}
+
 TEST_P(StockReportsTest, ValuationOfOneGroupInBoxesAndOnAnEarlierDate)
 {
     using B = StockValuation::Basis;
