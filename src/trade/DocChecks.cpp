@@ -15,7 +15,9 @@ QVariantList ProductIds(const QList<TradeLine>& lines)
 
 SavePolicy::Boxes SaveBoxes(const QString& busy)
 {
-    return {[busy](const DbError&) { return Msg::Box{TitleBusy, busy, Msg::Icon::Information, Msg::Ok, Msg::Ok}; },
+    return {[busy](const DbError&) {
+                return Msg::Box{TitleBusy, busy, Msg::Icon::Information, Msg::Ok, Msg::Ok};
+            },
             [](const DbError& e) {
                 return Msg::Box{QStringLiteral("Informative message"),
                                 QStringLiteral("(Saving): ") + e.description() + QLatin1Char(' ') +
