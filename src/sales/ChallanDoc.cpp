@@ -40,23 +40,6 @@ void say(const QString& title, const QString& text, Msg::Icon icon = Msg::Icon::
 bool isBatchLine(const TradeLine& l) { return l.batchControl.toString().trimmed() == QLatin1String("1"); }
 int unitOf(const TradeLine& l) { return static_cast<int>(num(l.unitId)); }
 
-CheckResult refuse(CheckResult r, Focus focus, int row = -1)
-{
-    r.ok = false;
-    r.focus = focus;
-    r.row = row;
-    return r;
-}
-
-QVariantList productIds(const QList<TradeLine>& lines)
-{
-    QVariantList ids;
-    for (const TradeLine& l : lines)
-        if (!ids.contains(l.prdId()))
-            ids << l.prdId();
-    return ids;
-}
-
 // The billed quantity of a line in the product's first unit: the balance is
 // kept in that unit, so the two are compared alike.
 double issueInBase(AppState& st, const TradeLine& l, int baseUnit)
@@ -124,7 +107,7 @@ public:
             if (h.links.sf1Id > 0)
                 yr.execute(QStringLiteral("Delete from SF2 where SF1Id = ?"), {h.links.sf1Id}, kStep);
         }
-        m_baseUnit = DocRows::BaseUnits(*st.gcnMst, productIds(in.lines), kStep);
+        m_baseUnit = DocRows::BaseUnits(*st.gcnMst, ProductIds(in.lines), kStep);
         // Another workstation may have issued the batches since the checks:
         // every batch line is checked again here, on the rows this
         // transaction sees; a line the user did not accept short is refused.
@@ -334,20 +317,6 @@ private:
     const QList<OverIssue>& m_accepted;
 };
 
-SavePolicy::Boxes saveBoxes()
-{
-    return {[](const DbError&) {
-                return Msg::Box{TitleBusy, MsgBusy, Msg::Icon::Information, Msg::Ok, Msg::Ok};
-            },
-            [](const DbError& e) {
-                return Msg::Box{QStringLiteral("Informative message"),
-                                QStringLiteral("(Saving): ") + e.description() + QLatin1Char(' ') +
-                                    QString::number(e.number()) + QLatin1Char(' ') + e.step() + QStringLiteral("\r\r") +
-                                    QStringLiteral("Please save this bill after some time."),
-                                Msg::Icon::Warning, Msg::Ok, Msg::Ok};
-            }};
-}
-
 struct BillText {
     long long id = 0;
     QString text;  // prefix, number, " Dated " and date
@@ -398,34 +367,34 @@ CheckResult ValidateDoc(AppState& st, const Input& in)
     r.dueDays = QString::number(r.docDate.daysTo(h.dueDate));
     if (h.partyId <= 0) {
         say(kValidation, MsgNoParty);
-        return refuse(r, Focus::Party);
+        return Refuse(r, Focus::Party);
     }
     if (h.docNo.trimmed().isEmpty()) {
         say(kValidation, MsgNoDocNo);
-        return refuse(r, Focus::DocNo);
+        return Refuse(r, Focus::DocNo);
     }
     const Kind& k = KindOf(h.docId);
     if (k.godownNeeded && !h.godownPerLine && h.gdnId <= 0) {
-        say(kMessage, MsgNoGodown);
-        return refuse(r, Focus::Godown);
+        say(kMessage, DocChecks::MsgNoGodown);
+        return Refuse(r, Focus::Godown);
     }
     if (in.lines.isEmpty()) {
         say(kValidation, MsgNoProduct);
-        return refuse(r, Focus::Grid);
+        return Refuse(r, Focus::Grid);
     }
     for (int i = 0; i < in.lines.size(); ++i) {
         const TradeLine& l = in.lines[i];
         if (!k.batches && num(l.qty) <= 0) {
             say(kValidationCap, MsgZeroQty);
-            return refuse(r, Focus::Grid, i);
+            return Refuse(r, Focus::Grid, i);
         }
         if (h.positiveTotals && num(l.totAmount) <= 0) {
             say(kValidationCap, MsgZeroTotal);
-            return refuse(r, Focus::Grid, i);
+            return Refuse(r, Focus::Grid, i);
         }
         if (k.godownNeeded && h.godownPerLine && num(l.gdnId) <= 0) {
             say(kMessage, MsgNoLineGodown);
-            return refuse(r, Focus::Grid, i);
+            return Refuse(r, Focus::Grid, i);
         }
         if (!k.batches || !isBatchLine(l))
             continue;
@@ -433,7 +402,7 @@ CheckResult ValidateDoc(AppState& st, const Input& in)
         for (int j = 0; j < in.lines.size(); ++j)
             if (j != i && isBatchLine(in.lines[j]) && static_cast<long long>(num(in.lines[j].prdEntId)) == prdEntId) {
                 say(kValidationCap, MsgSameBatch);
-                return refuse(r, Focus::Grid, i);
+                return Refuse(r, Focus::Grid, i);
             }
     }
     if (h.positiveTotals) {
@@ -442,16 +411,16 @@ CheckResult ValidateDoc(AppState& st, const Input& in)
             gross += num(l.totAmount);
         if (LibFun01::RoundAmount(gross, 2) <= 0) {
             say(kValidation, MsgZeroGross);
-            return refuse(r, Focus::Grid);
+            return Refuse(r, Focus::Grid);
         }
         if (LibFun01::RoundAmount(in.footer.net, 2) <= 0) {
             say(kValidation, MsgZeroNet);
-            return refuse(r, Focus::Grid);
+            return Refuse(r, Focus::Grid);
         }
     }
     if (h.dueDate.isValid() && h.dueDate < r.docDate) {
         say(kValidation, MsgDueDate);
-        return refuse(r, Focus::DueDate);
+        return Refuse(r, Focus::DueDate);
     }
     r.ok = true;
     return r;
@@ -511,14 +480,14 @@ Result SaveDoc(AppState& st, Input& in)
     in.header.docDate = check.docDate;
     for (;;) {
         const bool ran = SavePolicy::RunChecked<Result, CheckResult>(
-            r, check, [&](Result& res) { res = Write(st, in, check); }, saveBoxes(), MsgDeleted);
+            r, check, [&](Result& res) { res = Write(st, in, check); }, SaveBoxes(MsgBusy), MsgDeleted);
         if (!ran || r.status != Status::Short || r.shortLines.isEmpty())
             break;
         // With a godown per line a short batch is not issued at all.
         if (in.header.godownPerLine) {
             Msg::show({kMessage, MsgShortInGodown, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
             r.status = Status::Refused;
-            r.check = refuse(check, Focus::Grid, r.shortLines.first().row);
+            r.check = Refuse(check, Focus::Grid, r.shortLines.first().row);
             return r;
         }
         // Each short line asked in turn; all accepted, the save runs again
@@ -528,7 +497,7 @@ Result SaveDoc(AppState& st, Input& in)
             if (Msg::show({kMessage, overIssueText(o.prdName, o.balance, o.issue), Msg::Icon::Question,
                            Msg::Yes | Msg::No, Msg::Yes}) != Msg::Yes) {
                 r.status = Status::Refused;
-                r.check = refuse(check, Focus::Grid, o.row);
+                r.check = Refuse(check, Focus::Grid, o.row);
                 return r;
             }
             check.accepted << o;
@@ -686,7 +655,7 @@ Loaded LoadDoc(AppState& st, long long spId, const Options& o)
         }
     }
     // The base unit of each line, for the balance check of an edited line.
-    const QHash<long long, int> base = DocRows::BaseUnits(*st.gcnMst, productIds(d.lines), QStringLiteral("Reading"));
+    const QHash<long long, int> base = DocRows::BaseUnits(*st.gcnMst, ProductIds(d.lines), QStringLiteral("Reading"));
     for (TradeLine& t : d.lines)
         t.baseUnitId = base.value(t.prdId());
     Q_UNUSED(o);

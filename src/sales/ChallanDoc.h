@@ -6,6 +6,8 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "trade/DocChecks.h"
+#include "trade/DocParts.h"
 #include "trade/TradeDoc.h"
 #include "trade/TradeFooter.h"
 #include "trade/TradeLine.h"
@@ -16,6 +18,9 @@
 #include <functional>
 
 namespace ChallanDoc {
+
+// The checks' field, the boxes they share with the other batch documents.
+using namespace DocChecks;  // NOLINT
 
 inline constexpr int KindPharma = 95;
 inline constexpr int KindGeneral = 10;
@@ -39,29 +44,17 @@ inline constexpr Kind PharmaKind{KindPharma, 20, KindSalesBill, true, true, true
 inline constexpr Kind GeneralKind{KindGeneral, 2, 7, false, false, false, false};
 const Kind& KindOf(int docId);
 
-inline const QString MsgNoParty = QStringLiteral("Please select the party.");
-inline const QString MsgNoDocNo = QStringLiteral("Please enter the document number.");
-inline const QString MsgNoGodown = QStringLiteral("Please select Godown.");
-inline const QString MsgNoProduct = QStringLiteral("Please select at least one product.");
-inline const QString MsgSameBatch = QStringLiteral("Product with same Batch no & Expiry date.");
-inline const QString MsgDueDate = QStringLiteral("The due date should be greather than or equal to document date");
-inline const QString MsgDeleted = QStringLiteral("Can't save. Somebody else has deleted this record.");
 inline const QString MsgSalesMade = QStringLiteral("Can't delete. Sales has been made from this DC.");
 inline const QString MsgDeleteAsk = QStringLiteral("Are you sure to delete the DC?");
 inline const QString MsgDeleteAskGeneral = QStringLiteral("Are you sure to delete this DC?");
 inline const QString MsgZeroQty = QStringLiteral("Quantity can not be zero.");
 inline const QString MsgNoLineGodown = QStringLiteral("Enter Godown of the product.");
 inline const QString MsgShortInGodown = QStringLiteral("Product Quantity is more than balance quantity");
-inline const QString MsgZeroAmount = QStringLiteral("Amount can not be zero.");
-inline const QString MsgZeroTotal = QStringLiteral("Total Amount can not be zero.");
-inline const QString MsgZeroGross = QStringLiteral("The gross value of voucher is zero.");
-inline const QString MsgZeroNet = QStringLiteral("The net value is zero.");
 inline const QString MsgBusy =
     QStringLiteral("Someone else on network is working on same bill OR same data. Please save this bill after some "
                    "time. ");
-inline const QString TitleBusy = QStringLiteral("Help message - Save bill after some time");
 
-struct Header {
+struct Header : TradeDoc::Dispatch {
     int docId = KindPharma;
     bool newDoc = true;     // the new-document flag
     long long spId = 0;     // lngTrnId of the edited challan
@@ -74,13 +67,6 @@ struct Header {
     QString partyName;  // for the stock log
     long long gdnId = 0;
     long long costId = 0;
-    QString orderNo;
-    QDate orderDate;
-    QString dispThrough, dispDocNo;
-    QDate dispDocDate;
-    QString destination, termsDelivery;
-    int freightType = 0;  // 1 "To Pay", 2 "Paid", 0 none chosen
-    double freightVal = 0;
     QString narration;
     long long doctorId = 0;
     QString doctorName;
@@ -124,7 +110,6 @@ struct OverIssue {
     double issue = 0;
 };
 
-enum class Focus { None, Party, DocNo, Godown, Grid, DueDate };
 struct CheckResult {
     bool ok = false;
     Focus focus = Focus::None;
@@ -181,7 +166,7 @@ Refusal DeleteRefusal(AppState& st, long long spId);
 Status DeleteDoc(AppState& st, long long spId, const TradeDoc::Links& links);
 
 // A saved challan as the window shows it.
-struct Loaded {
+struct Loaded : TradeDoc::Dispatch, TradeDoc::StoredFooter {
     bool found = false;
     long long spId = 0;
     int docId = 0;
@@ -191,22 +176,9 @@ struct Loaded {
     QString dueDays;
     long long partyId = 0;
     long long gdnId = 0, costId = 0;
-    QString orderNo;
-    QDate orderDate;
-    QString dispThrough, dispDocNo;
-    QDate dispDocDate;
-    QString destination, termsDelivery;
-    int freightType = 0;
-    double freightVal = 0;
     QString narration;
     long long doctorId = 0;
     QString doctorName;
-    double discRate = 0, discVal = 0;
-    int sTaxType = 0;
-    double sTaxRate = 0, sTaxVal = 0;
-    double addOthRate = 0, addOthVal = 0, lessOthRate = 0, lessOthVal = 0;
-    double totRate = 0, totVal = 0;
-    double roundUp = 0;
     TradeDoc::Links links;
     QList<TradeLine> lines;
 };

@@ -48,15 +48,6 @@ QString batchKey(long long prdId, const QString& batch)
     return QString::number(prdId) + QLatin1Char('|') + batch.trimmed().toUpper();
 }
 
-QVariantList productIds(const QList<TradeLine>& lines)
-{
-    QVariantList ids;
-    for (const TradeLine& l : lines)
-        if (!ids.contains(l.prdId()))
-            ids << l.prdId();
-    return ids;
-}
-
 // Billed plus free quantity of a line and its rate, in the product's first unit.
 struct Base {
     double qty = 0;
@@ -184,7 +175,7 @@ public:
             if (h.links.sf1Id > 0)
                 yr.execute(QStringLiteral("Delete from SF2 where SF1Id = ?"), {h.links.sf1Id}, kStep);
         }
-        m_baseUnit = DocRows::BaseUnits(*st.gcnMst, productIds(in.lines), kStep);
+        m_baseUnit = DocRows::BaseUnits(*st.gcnMst, ProductIds(in.lines), kStep);
         for (const TradeLine& l : in.lines)
             m_base << baseOf(st, k, l, m_baseUnit.value(l.prdId()));
         // Both checks read the rows this transaction sees, after the
@@ -403,28 +394,6 @@ private:
     QList<Base> m_base;
 };
 
-SavePolicy::Boxes saveBoxes()
-{
-    return {[](const DbError&) {
-                return Msg::Box{TitleBusy, MsgBusy, Msg::Icon::Information, Msg::Ok, Msg::Ok};
-            },
-            [](const DbError& e) {
-                return Msg::Box{QStringLiteral("Informative message"),
-                                QStringLiteral("(Saving): ") + e.description() + QLatin1Char(' ') +
-                                    QString::number(e.number()) + QLatin1Char(' ') + e.step() + QStringLiteral("\r\r") +
-                                    QStringLiteral("Please save this bill after some time."),
-                                Msg::Icon::Warning, Msg::Ok, Msg::Ok};
-            }};
-}
-
-CheckResult refuse(CheckResult r, Focus focus, int row = -1)
-{
-    r.ok = false;
-    r.focus = focus;
-    r.row = row;
-    return r;
-}
-
 }  // namespace
 
 const Kind& KindOf(int docId, bool lineGodown)
@@ -454,19 +423,19 @@ CheckResult ValidateDoc(AppState& st, const Input& in)
     r.docDate = LibFun01::CheckFinYearDate(st.gdtFrDate, st.gdtToDate, h.docDate);
     if (h.partyId <= 0) {
         say(kValidation, MsgNoParty);
-        return refuse(r, Focus::Party);
+        return Refuse(r, Focus::Party);
     }
     if (h.docNo.trimmed().isEmpty()) {
         say(kValidation, MsgNoDocNo);
-        return refuse(r, Focus::DocNo);
+        return Refuse(r, Focus::DocNo);
     }
     if (!k.lineGodown && h.gdnId <= 0) {
-        say(kMessage, MsgNoGodown);
-        return refuse(r, Focus::Godown);
+        say(kMessage, DocChecks::MsgNoGodown);
+        return Refuse(r, Focus::Godown);
     }
     if (in.lines.isEmpty()) {
         say(kValidation, MsgNoProduct);
-        return refuse(r, Focus::Grid);
+        return Refuse(r, Focus::Grid);
     }
     double gross = 0;
     for (int i = 0; i < in.lines.size(); ++i) {
@@ -475,22 +444,22 @@ CheckResult ValidateDoc(AppState& st, const Input& in)
         // line that comes without one is refused all the same.
         if (k.lineGodown && id(l.gdnId) <= 0) {
             say(kMessage, MsgLineGodown);
-            return refuse(r, Focus::Grid, i);
+            return Refuse(r, Focus::Grid, i);
         }
         if (k.inward && num(l.amount) <= 0) {
             say(kValidationCap, MsgZeroAmount);
-            return refuse(r, Focus::Grid, i);
+            return Refuse(r, Focus::Grid, i);
         }
         if (num(l.totAmount) <= 0) {
             say(kValidationCap, MsgZeroTotal);
-            return refuse(r, Focus::Grid, i);
+            return Refuse(r, Focus::Grid, i);
         }
         gross += num(l.totAmount);
         if (!k.inward && isBatchLine(l)) {
             for (int j = 0; j < i; ++j)
                 if (isBatchLine(in.lines[j]) && id(in.lines[j].prdEntId) == id(l.prdEntId)) {
                     say(kValidationCap, MsgSameBatch);
-                    return refuse(r, Focus::Grid, i);
+                    return Refuse(r, Focus::Grid, i);
                 }
         }
         // Moving an edited return's date later may leave a batch short at an
@@ -500,20 +469,20 @@ CheckResult ValidateDoc(AppState& st, const Input& in)
                                          static_cast<int>(godownOf(h, l)), st.gintLocId, unitOf(l), l.prdId(),
                                          id(l.prdEntId), QString::number(h.spId), k.docId)) {
             say(kMessage, MsgDateChange, Msg::Icon::Critical);
-            return refuse(r, Focus::Grid, i);
+            return Refuse(r, Focus::Grid, i);
         }
     }
     if (money(gross) <= 0) {
         say(kValidation, MsgZeroGross);
-        return refuse(r, Focus::Grid);
+        return Refuse(r, Focus::Grid);
     }
     if (Net(in.options.taxPos, gross, in.footer) <= 0) {
         say(kValidation, MsgZeroNet);
-        return refuse(r, Focus::Grid);
+        return Refuse(r, Focus::Grid);
     }
     if (h.dueDate.isValid() && h.dueDate < r.docDate) {
         say(kValidation, MsgDueDate);
-        return refuse(r, Focus::DueDate);
+        return Refuse(r, Focus::DueDate);
     }
     r.ok = true;
     return r;
@@ -535,9 +504,10 @@ Result SaveDoc(AppState& st, Input& in)
     TakeLineGodown(in.header, in.lines);
     const CheckResult check = ValidateDoc(st, in);
     in.header.docDate = check.docDate;
-    const bool saved = SavePolicy::RunChecked<Result, CheckResult>(
-                           r, check, [&](Result& res) { res = Write(st, in, check); }, saveBoxes(), MsgDeleted) &&
-                       r.saved();
+    const bool saved =
+        SavePolicy::RunChecked<Result, CheckResult>(
+            r, check, [&](Result& res) { res = Write(st, in, check); }, SaveBoxes(MsgBusy), MsgDeleted) &&
+        r.saved();
     if (!saved) {
         if (r.status == Status::Short)
             say(kMessage, r.refusal, Msg::Icon::Critical);

@@ -9,6 +9,8 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "trade/DocChecks.h"
+#include "trade/DocParts.h"
 #include "trade/TradeDoc.h"
 #include "trade/TradeFooter.h"
 #include "trade/TradeLine.h"
@@ -19,6 +21,9 @@
 #include <functional>
 
 namespace PhrmReturnDoc {
+
+// The checks' field, the boxes they share with the other batch documents.
+using namespace DocChecks;  // NOLINT
 
 inline constexpr int KindSalesReturn = 96;
 inline constexpr int KindPurchaseReturn = 97;
@@ -60,20 +65,9 @@ inline constexpr Kind PurchaseReturnDGKind{KindPurchaseReturn,
 const Kind& KindOf(int docId, bool lineGodown = false);
 inline const QString WindowNameDG = QStringLiteral("FrmPurRetPhrmDG");
 
-inline const QString MsgNoParty = QStringLiteral("Please select the party.");
-inline const QString MsgNoDocNo = QStringLiteral("Please enter the document number.");
-inline const QString MsgNoGodown = QStringLiteral("Please select Godown.");
 inline const QString MsgLineGodown = QStringLiteral("Enter Godown of the product.");
-inline const QString MsgNoProduct = QStringLiteral("Please select at least one product.");
-inline const QString MsgZeroAmount = QStringLiteral("Amount can not be zero.");
-inline const QString MsgZeroTotal = QStringLiteral("Total Amount can not be zero.");
-inline const QString MsgZeroGross = QStringLiteral("The gross value of voucher is zero.");
-inline const QString MsgZeroNet = QStringLiteral("The net value is zero.");
-inline const QString MsgDueDate = QStringLiteral("The due date should be greather than or equal to document date");
-inline const QString MsgSameBatch = QStringLiteral("Product with same Batch no & Expiry date.");
 inline const QString MsgOverBalance = QStringLiteral("Product Quantity is more than balance quantity");
 inline const QString MsgDateChange = QStringLiteral("Date can not be changed. Balance quantity is becoming 'Negative'");
-inline const QString MsgDeleted = QStringLiteral("Can't save. Somebody else has deleted this record.");
 inline const QString MsgDeleteAsk = QStringLiteral("Are you sure to delete the document?");
 inline const QString MsgMultiGodownDelete =
     QStringLiteral("This document is saved as multiple godown product. Deleting this may result in negative balance "
@@ -88,9 +82,8 @@ inline const QString MsgOverReturn = QStringLiteral("Return quantity is more tha
 inline const QString MsgBusy =
     QStringLiteral("Someone else on network is working on same bill OR same data. Please save this bill after some "
                    "time.");
-inline const QString TitleBusy = QStringLiteral("Help message - Save bill after some time");
 
-struct Header {
+struct Header : TradeDoc::Dispatch {
     int docId = KindSalesReturn;
     bool newDoc = true;
     long long spId = 0;     // the edited return
@@ -112,13 +105,6 @@ struct Header {
     // purchase return: the dispatch and delivery block
     QString dcNo;
     QDate dcDate;
-    QString orderNo;
-    QDate orderDate;
-    QString dispThrough, dispDocNo;
-    QDate dispDocDate;
-    QString destination, termsDelivery;
-    int freightType = 0;  // 1 "To Pay", 2 "Paid", else none
-    double freightVal = 0;
     QString narration;
     bool dontUpdateStock = false;  // a return always moves stock
 };
@@ -150,7 +136,6 @@ struct Input {
 // unset tax position counts as tax in the footer.
 double Net(int taxPos, double gross, const Footer& f);
 
-enum class Focus { None, Party, DocNo, Godown, Grid, DueDate };
 struct CheckResult {
     bool ok = false;
     Focus focus = Focus::None;
@@ -179,7 +164,7 @@ Result Write(AppState& st, const Input& in, const CheckResult& check);
 Result SaveDoc(AppState& st, Input& in);
 
 // A saved return as the window shows it.
-struct Loaded {
+struct Loaded : TradeDoc::Dispatch, TradeDoc::StoredFooter {
     bool found = false;
     long long spId = 0;
     int docId = 0;
@@ -196,20 +181,7 @@ struct Loaded {
     long long billSpId = 0;
     QString dcNo;
     QDate dcDate;
-    QString orderNo;
-    QDate orderDate;
-    QString dispThrough, dispDocNo;
-    QDate dispDocDate;
-    QString destination, termsDelivery;
-    int freightType = 0;
-    double freightVal = 0;
     QString narration;
-    double discRate = 0, discVal = 0;
-    int sTaxType = 0;
-    double sTaxRate = 0, sTaxVal = 0;
-    double addOthRate = 0, addOthVal = 0, lessOthRate = 0, lessOthVal = 0;
-    double totRate = 0, totVal = 0;
-    double roundUp = 0;
     double gross = 0, net = 0, roundedNet = 0;
     TradeDoc::Links links;
     QList<TradeLine> lines;

@@ -7,6 +7,7 @@
 #include "core/AppState.h"
 #include "core/DocFrame.h"
 #include "sales/SalesFooter.h"
+#include "trade/DocParts.h"
 #include "trade/TradeDoc.h"
 #include "trade/TradeLine.h"
 
@@ -249,7 +250,7 @@ using TradeDoc::SeriesRow;
 using TradeDoc::Links;
 using TradeDoc::LinksOf;
 
-struct LoadedDoc {
+struct LoadedDoc : TradeDoc::StoredFooter {
     bool found = false;
     long long spId = 0;
     int docId = 0;
@@ -276,12 +277,6 @@ struct LoadedDoc {
     QDate poDate;
     QString terms;
     QString freightType;  // as shown
-    double discRate = 0, discVal = 0;
-    int sTaxType = 0;
-    double sTaxRate = 0, sTaxVal = 0;
-    double addOthRate = 0, addOthVal = 0, lessOthRate = 0, lessOthVal = 0;
-    double totRate = 0, totVal = 0;
-    double roundUp = 0;
     long long costId = 0;
     long long gdnId = 0;
     QString docRmk;

@@ -57,6 +57,23 @@ double BatchChoiceQty(double onLine, double available) { return std::min(onLine 
 
 double BatchChoiceRate(double batchRate, double onLine) { return batchRate > 0 ? batchRate : onLine; }
 
+UnitFigures BatchInUnit(AppState& st, const TradeLine& l, int unit, int places)
+{
+    const int base = l.baseUnitId.toInt();
+    const bool same = base <= 0 || base == unit;
+    const double balance = LibFun01::Val(l.stock);
+    const auto conv = [&](const QVariant& perBase) {
+        const double v = LibFun01::Val(perBase);
+        return LibFun01::RoundAmount(
+            same ? v : LibStk01::ReadConvertRate(st, st.gintNewId, l.prdId(), base, unit, 1, v, 0), places);
+    };
+    UnitFigures f;
+    f.qty = same ? balance : LibStk01::ReadCnvQty(st, st.gintNewId, l.prdId(), base, unit, balance);
+    f.rate = conv(l.basRate);
+    f.mrp = conv(l.mrpPerBase);
+    return f;
+}
+
 QString UnitNotFoundText(const QString& typed) { return MsgUnitNotFound + QStringLiteral("\r\n") + typed; }
 
 QList<TradeDoc::Item> FillUnitList(Connection& cnMst, long long prdId)

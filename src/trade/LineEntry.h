@@ -5,6 +5,7 @@
 #include "core/AppState.h"
 #include "core/Connection.h"
 #include "trade/TradeDoc.h"
+#include "trade/TradeLine.h"
 
 #include <QDate>
 
@@ -59,6 +60,16 @@ double BatchChoiceQty(double onLine, double available);
 double BatchChoiceRate(double batchRate, double onLine);
 
 // --- the product's units
+
+// A batch line in the unit chosen: its balance (stock, in the first unit)
+// as the quantity, and its rate and MRP per first unit (basRate,
+// mrpPerBase) converted and rounded to the places given.
+struct UnitFigures {
+    double qty = 0;
+    double rate = 0;
+    double mrp = 0;
+};
+UnitFigures BatchInUnit(AppState& st, const TradeLine& l, int unit, int places);
 
 inline const QString MsgUnitNotFound = QStringLiteral("The following Unit not found in master.");
 inline const QString TitleUnitNotFound = QStringLiteral("Informative message");

@@ -3,6 +3,8 @@
 // fields; nothing else reads a line by column number.
 #pragma once
 
+#include "core/LibFun01.h"
+
 #include <QVariant>
 
 #include <utility>
@@ -85,5 +87,13 @@ inline void ZeroTaxes(TradeLine& l)
         l.*value = 0.0;
     }
 }
+
+// A cell's text in the grid: empty for an empty cell, else the amount
+// formatted, or the number as it is.
+inline QString MoneyText(const QVariant& v)
+{
+    return v.isNull() ? QString() : LibFun01::FormatAmount(LibFun01::Val(v));
+}
+inline QString NumberText(const QVariant& v) { return v.isNull() ? QString() : QString::number(LibFun01::Val(v)); }
 
 }  // namespace TradeLines

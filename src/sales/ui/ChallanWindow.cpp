@@ -44,8 +44,50 @@ void ChallanWindow::CmdsavePrint_Click()
 
 void ChallanWindow::CmdCancel_Click() { cancelDoc(TxtDocPrefix); }
 
-void ChallanWindow::deleteAsked()
+bool ChallanWindow::editAllowed()
 {
+    QString refusal;
+    if (!step(QStringLiteral("Editing "), [&] { refusal = CD::EditRefusal(m_st, state.lngTrnId); }))
+        return false;
+    if (!refusal.isEmpty()) {
+        Msg::show({QString(), refusal, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+        return false;
+    }
+    return true;
+}
+
+bool ChallanWindow::deleteAllowed()
+{
+    CD::Refusal refusal;
+    if (!step(QStringLiteral("Deleting "), [&] { refusal = CD::DeleteRefusal(m_st, state.lngTrnId); }))
+        return false;
+    if (!refusal.text.isEmpty()) {
+        Msg::show({refusal.title, refusal.text, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+        return false;
+    }
+    return true;
+}
+
+void ChallanWindow::clearDoc()
+{
+    LibProc01::ClearCtrls(this);
+    showLines({});
+    state.net = 0;
+}
+
+void ChallanWindow::nameLineGodowns(QList<TradeLine>& lines, const QComboBox* list)
+{
+    QHash<long long, QString> names;
+    for (int i = 0; i < list->count(); ++i)
+        names.insert(list->itemData(i).toLongLong(), list->itemText(i));
+    for (TradeLine& l : lines)
+        l.godown = names.value(static_cast<long long>(LibFun01::Val(l.gdnId)));
+}
+
+void ChallanWindow::deleteOnYes(const QString& question)
+{
+    if (Msg::show({QString(), question, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::Yes}) != Msg::Yes)
+        return;
     const CD::Status s = CD::DeleteDoc(m_st, state.lngTrnId, state.links);
     if (s == CD::Status::Invoiced) {
         const CD::Refusal again = CD::DeleteRefusal(m_st, state.lngTrnId);

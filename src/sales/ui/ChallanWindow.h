@@ -48,9 +48,18 @@ public:
 protected:
     // The field a refused save points at.
     virtual void checkFocus(const ChallanDoc::CheckResult& c) = 0;
-    // Deletes the challan shown once the user has said yes: a challan billed
-    // meanwhile is refused with its box; a deleted one leaves an empty window.
-    void deleteAsked();
+    // The challan shown may be edited, or deleted: not made into a bill
+    // (else the box says why).
+    bool editAllowed();
+    bool deleteAllowed();
+    // Deletes the challan shown once the user has said yes to the question:
+    // a challan billed meanwhile is refused with its box; a deleted one
+    // leaves an empty window.
+    void deleteOnYes(const QString& question);
+    // No challan: the fields, lines and net emptied.
+    void clearDoc() override;
+    // The lines' godown names from the godown list (a line keeps its id).
+    static void nameLineGodowns(QList<TradeLine>& lines, const QComboBox* list);
     // The loaded challan's number, date, party and dispatch fields.
     void showHeader(const ChallanDoc::Loaded& d);
 

@@ -33,25 +33,6 @@
 using WindowBuild::named;
 namespace CD = ChallanDoc;  // NOLINT
 
-namespace {
-
-const char* kDcTag = "tag";
-constexpr int dcTwips(int t) { return t / 15; }
-
-QString dcMoney(const QVariant& v) { return v.isNull() ? QString() : LibFun01::FormatAmount(LibFun01::Val(v)); }
-QString dcPlain(const QVariant& v) { return v.isNull() ? QString() : QString::number(LibFun01::Val(v)); }
-
-DocWindow::Texts challanTexts()
-{
-    DocWindow::Texts t;
-    t.errorTitle = QStringLiteral("Information message");
-    t.addNewMsg = QStringLiteral("Do you want to add new DC?");
-    t.exitMsg = QStringLiteral("Are uou sure to exit?");
-    return t;
-}
-
-}  // namespace
-
 const FrmDCPhrm::Kind& FrmDCPhrm::Pharma()
 {
     static const Kind k{"FrmDCPhrm",
@@ -162,42 +143,46 @@ QString FrmDCPhrm::CellText(const TradeLine& l, int column) const
     if (column < 0 || column >= kind.columns.size())
         return QString();
     switch (kind.columns[column].content) {
-    case Col::Sr: return dcPlain(l.sr);
+    case Col::Sr: return TradeLines::NumberText(l.sr);
     case Col::Code: return l.code.toString();
     case Col::Name: return l.name.toString();
     case Col::Godown: return l.godown.toString();
     case Col::Batch: return l.batch.toString();
     case Col::Expiry: return DocRows::ExpiryText(l.expiry);
     case Col::Unit: return l.unit.toString();
-    case Col::Qty: return dcPlain(l.qty);
-    case Col::Free: return dcPlain(l.freeQty);
-    case Col::Rate: return dcMoney(l.rate);
-    case Col::ActualRate: return dcMoney(l.actualRate);
-    case Col::Amount: return dcMoney(l.amount);
-    case Col::DiscRate: return dcMoney(l.discRate);
-    case Col::DiscVal: return dcMoney(l.discVal);
+    case Col::Qty: return TradeLines::NumberText(l.qty);
+    case Col::Free: return TradeLines::NumberText(l.freeQty);
+    case Col::Rate: return TradeLines::MoneyText(l.rate);
+    case Col::ActualRate: return TradeLines::MoneyText(l.actualRate);
+    case Col::Amount: return TradeLines::MoneyText(l.amount);
+    case Col::DiscRate: return TradeLines::MoneyText(l.discRate);
+    case Col::DiscVal: return TradeLines::MoneyText(l.discVal);
     case Col::TaxType: return l.taxType.toString();
-    case Col::TaxRate: return dcMoney(l.taxRate);
-    case Col::TaxVal: return dcMoney(l.taxVal);
-    case Col::TotAmount: return dcMoney(l.totAmount);
-    case Col::PrdId: return dcPlain(l.productId);
-    case Col::Stock: return dcPlain(l.stock);
-    case Col::UnitId: return dcPlain(l.unitId);
+    case Col::TaxRate: return TradeLines::MoneyText(l.taxRate);
+    case Col::TaxVal: return TradeLines::MoneyText(l.taxVal);
+    case Col::TotAmount: return TradeLines::MoneyText(l.totAmount);
+    case Col::PrdId: return TradeLines::NumberText(l.productId);
+    case Col::Stock: return TradeLines::NumberText(l.stock);
+    case Col::UnitId: return TradeLines::NumberText(l.unitId);
     case Col::BatchCtrl: return l.batchControl.toString();
-    case Col::BasRate: return dcMoney(l.basRate);
-    case Col::PrdEntId: return dcPlain(l.prdEntId);
-    case Col::Mrp: return dcMoney(l.mrp);
+    case Col::BasRate: return TradeLines::MoneyText(l.basRate);
+    case Col::PrdEntId: return TradeLines::NumberText(l.prdEntId);
+    case Col::Mrp: return TradeLines::MoneyText(l.mrp);
     case Col::TaxCode: return l.taxCode.toString();
-    case Col::MrpPerBase: return dcMoney(l.mrpPerBase);
-    case Col::Profit: return dcMoney(l.profit);
-    case Col::PurRate: return dcMoney(l.purRate);
-    case Col::GdnId: return dcPlain(l.gdnId);
+    case Col::MrpPerBase: return TradeLines::MoneyText(l.mrpPerBase);
+    case Col::Profit: return TradeLines::MoneyText(l.profit);
+    case Col::PurRate: return TradeLines::MoneyText(l.purRate);
+    case Col::GdnId: return TradeLines::NumberText(l.gdnId);
     }
     return QString();
 }
 
 FrmDCPhrm::FrmDCPhrm(AppState& st, const OpenRequest& /*req*/, QWidget* parent, const Kind& k)
-    : ChallanWindow(st, challanTexts(), parent), kind(k)
+    : ChallanWindow(st,
+                    texts(QStringLiteral("Information message"), QStringLiteral("Are uou sure to exit?"),
+                          QStringLiteral("Do you want to add new DC?")),
+                    parent),
+      kind(k)
 {
     setObjectName(QString::fromLatin1(kind.name));
     setWindowTitle(QString::fromLatin1(kind.caption));
@@ -223,11 +208,8 @@ FrmDCPhrm::FrmDCPhrm(AppState& st, const OpenRequest& /*req*/, QWidget* parent, 
     build();
     ReadFormSettings();
     // The total labels and the grid's editors.
-    for (QLabel* l : {LblGross, LblNet, LblTotFG, LblTotMRP, LblRndNet, LblRound, LblNetPrft})
-        l->setProperty(kDcTag, QStringLiteral("val"));
-    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboUnit1, DTPFgDate, cboTaxType, GdnList, cmbPrd, Fg})
-        if (w)
-            w->setProperty(kDcTag, QStringLiteral("NOENTER"));
+    tagControls({LblGross, LblNet, LblTotFG, LblTotMRP, LblRndNet, LblRound, LblNetPrft},
+                {txtGrid, CboUnit1, DTPFgDate, cboTaxType, GdnList, cmbPrd, Fg});
     for (int c = 0; c < kind.columns.size(); ++c)
         Fg->setColumnHidden(c, kind.columns[c].hidden);
     // Its line tax columns show only with the tax in the lines; the
@@ -249,12 +231,6 @@ void FrmDCPhrm::build()
 {
     auto label = [this](const char* name, const QString& text) {
         return named<QLabel>(this, QString::fromLatin1(name), text);
-    };
-    auto edit = [this](const char* name, int maxLen = 0) {
-        auto* e = named<QLineEdit>(this, QString::fromLatin1(name));
-        if (maxLen > 0)
-            e->setMaxLength(maxLen);
-        return e;
     };
 
     makeHeaderFields();
@@ -321,7 +297,7 @@ void FrmDCPhrm::build()
     cboTaxType->clear();
     for (const CD::TaxKind& k : CD::TaxKinds)
         cboTaxType->addItem(QString::fromLatin1(k.name), k.code);
-    txtRmk = edit("txtRmk");
+    txtRmk = lineField("txtRmk");
     LblDrName = label("LblDrName", QString());
     LblNetPrft = label("LblNetPrft", QString());
 
@@ -334,45 +310,17 @@ void FrmDCPhrm::build()
         });
 
     HeaderGrid head(this);
-    head.at(0, QStringLiteral("Prefix"), TxtDocPrefix);
-    head.at(0, QStringLiteral("No"), TxtDocNo);
-    head.at(0, QStringLiteral("Date"), DTPDate);
-    head.at(0, QStringLiteral("DueDays"), TxtDueDays);
-    head.at(0, QStringLiteral("DueDate"), DTPDueDate);
-    head.newRow();
-    head.at(1, QStringLiteral("Party"), TxtParty);
-    head.at(1, QString(), CmbParty, 3);
-    if (kind.godownPerLine) {
+    if (kind.godownPerLine)
         CboGdn->setObjectName(QStringLiteral("HeaderGdn"));
-        CboGdn->hide();
-    } else {
-        head.at(1, QStringLiteral("Godown"), CboGdn);
-    }
-    head.at(1, QStringLiteral("Cost"), CboCost);
-    head.newRow();
-    head.at(2, QStringLiteral("Order No"), txtOrderNo);
-    head.at(2, QStringLiteral("Order Date"), DTPOrderDate);
-    head.at(2, QStringLiteral("Dispatch Through"), TxtDispTrue);
-    head.at(2, QStringLiteral("Dispatch Doc No"), txtDispDocNo);
-    head.at(2, QStringLiteral("Dispatch Date"), DTPDispDocDate);
-    head.newRow();
-    head.at(3, QStringLiteral("Destination"), txtDestination);
-    head.at(3, QStringLiteral("Terms Of Delivery"), TxtTermDelevary);
-    head.at(3, QStringLiteral("Frieght Type"), CmbFrieghtType);
-    head.at(3, QStringLiteral("Frieght Value"), TxtFrieghtValue);
+    head.numberAndPartyRows(!kind.godownPerLine);
+    head.dispatchRows(2, *this, 5);
     head.at(3, QString(), LblDrName);
 
     QGridLayout* foot = footerGrid(this, CboTax);
     LblRndNetCaption = findChild<QLabel*>(QStringLiteral("LblRndNetCaption"));
     for (QWidget* w : std::initializer_list<QWidget*>{LblRndNetCaption, LblRndNet, LblRound})
         w->setVisible(kind.roundNet);
-    auto* figures = new QGridLayout;
-    figures->addWidget(new QLabel(QStringLiteral("Narration"), this), 0, 0);
-    figures->addWidget(txtRmk, 0, 1, 1, 3);
-    figures->addWidget(new QLabel(QStringLiteral("Free Goods Total"), this), 1, 0);
-    figures->addWidget(LblTotFG, 1, 1);
-    figures->addWidget(new QLabel(QStringLiteral("MRP"), this), 1, 2);
-    figures->addWidget(LblTotMRP, 1, 3);
+    QGridLayout* figures = figuresGrid(this, txtRmk, true);
     figures->addWidget(new QLabel(QStringLiteral("Total Profit"), this), 2, 0);
     figures->addWidget(LblNetPrft, 2, 1);
     auto* under = new QHBoxLayout;
@@ -381,7 +329,7 @@ void FrmDCPhrm::build()
 
     layOut(head.layout(), under,
            {CmdNew, CmdEdit, CmdSave, CmdsavePrint, CmdDelete, CmdPrint, CmdSearch, CmdCancel, CmdClose});
-    resize(dcTwips(11745), dcTwips(7170));
+    resize(11745 / 15, 7170 / 15);
     watchHeader();
     for (QComboBox* c : {CmbFrieghtType, CboTax})
         ListDropDown::install(c);
@@ -428,23 +376,9 @@ void FrmDCPhrm::ReadFormSettings()
         options.lineTax = true;
         return;
     }
-    Options::FormOptions f;
-    step(QStringLiteral("Loading "),
-         [&] { f = Options::ReadFormOptions(*m_st.gcnSet, objectName(), m_st.gintNewId, m_st.gintOldId); });
+    const Options::FormOptions f = readTaxSettings(QStringLiteral("Tax options"));
     options.taxPos = f.TaxPos;
     options.taxBase = f.TaxOnWhat == 2 ? 2 : 1;
-    if (options.taxPos <= 0)
-        Msg::show({QStringLiteral("Informative message"),
-                   QStringLiteral("You had not defined where you want tax, in footer or in products.") +
-                       QStringLiteral("Please go the menu 'Utilities\\Entry Form Settings' and select 'Tax options'"),
-                   Msg::Icon::Information, Msg::Ok, Msg::Ok});
-}
-
-void FrmDCPhrm::clearDoc()
-{
-    LibProc01::ClearCtrls(this);
-    showLines({});
-    state.net = 0;
 }
 
 void FrmDCPhrm::ResetDoc()
@@ -461,16 +395,11 @@ void FrmDCPhrm::ResetDoc()
     step(QStringLiteral("Loading "), [&] { TxtDocPrefix->setText(SalesDoc::DefaultPrefix(m_st, docKind())); });
 }
 
-bool FrmDCPhrm::show(long long id, const QString& label)
+bool FrmDCPhrm::showDocument(long long id, const QString& label)
 {
-    CD::Loaded d;
-    step(label, [&] { d = CD::LoadDoc(m_st, id, options); });
-    if (!d.found || d.docId != CD::KindPharma)
-        return false;
-    DisplayDoc(d);
-    for (QWidget* w : std::initializer_list<QWidget*>{CmdEdit, CmdDelete, CmdPrint, CmdNew, Fg})
-        w->setEnabled(true);
-    return true;
+    return showStored<CD::Loaded>(
+        label, CD::KindPharma, [&] { return CD::LoadDoc(m_st, id, options); },
+        [this](const CD::Loaded& d) { DisplayDoc(d); });
 }
 
 void FrmDCPhrm::DisplayDoc(const CD::Loaded& d)
@@ -484,11 +413,7 @@ void FrmDCPhrm::DisplayDoc(const CD::Loaded& d)
     state.ids.costId = d.costId;
     QList<TradeLine> lines = d.lines;
     if (kind.godownPerLine) {
-        QHash<long long, QString> names;
-        for (int i = 0; i < CboGdn->count(); ++i)
-            names.insert(CboGdn->itemData(i).toLongLong(), CboGdn->itemText(i));
-        for (TradeLine& l : lines)
-            l.godown = names.value(l.gdnId.toLongLong());
+        nameLineGodowns(lines, CboGdn);
     } else {
         LXUtil01::SelectComboText(CboGdn, d.gdnId, QString());
         state.ids.gdnId = d.gdnId;
@@ -522,10 +447,6 @@ void FrmDCPhrm::showTotals()
     LblRndNet->setText(LibFun01::FormatAmount(net + LibFun01::Val(LblRound->text())));
 }
 
-void FrmDCPhrm::showBrowsed(long long id, const QString& label) { show(id, label); }
-bool FrmDCPhrm::showFound(long long id) { return show(id, QStringLiteral("Validating ")); }
-bool FrmDCPhrm::showSearched(long long id) { return show(id, QStringLiteral("Searching ")); }
-
 void FrmDCPhrm::enterNew()
 {
     CmdsavePrint->setEnabled(true);
@@ -539,13 +460,8 @@ void FrmDCPhrm::CmdEdit_Click()
 {
     if (state.lngTrnId <= 0)
         return;
-    QString refusal;
-    if (!step(QStringLiteral("Editing "), [&] { refusal = CD::EditRefusal(m_st, state.lngTrnId); }))
+    if (!editAllowed())
         return;
-    if (!refusal.isEmpty()) {
-        Msg::show({QString(), refusal, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
-        return;
-    }
     if (openShownForEdit({txtGrid, GdnList}, QStringLiteral("Validating ")) && cmbPrd)
         cmbPrd->setVisible(false);
 }
@@ -579,30 +495,14 @@ void FrmDCPhrm::checkFocus(const CD::CheckResult& c) { focusRefused(c, col(Col::
 
 void FrmDCPhrm::cmdPrint_Click()
 {
-    if (state.lngTrnId <= 0)
+    if (!shownForPrint(CD::KindPharma))
         return;
-    putNumberBack(QStringLiteral("Printing "));
-    m_st.gintDocId = CD::KindPharma;
-    m_st.glngSpId = state.lngTrnId;
     m_st.gstrAmtWords = mdlTextPrint::KvToWords(LibFun01::Val(LblNet->text()));
     printDialog(QString::fromLatin1(kind.printCaption));
 }
 
 void FrmDCPhrm::CmdDelete_Click()
 {
-    if (state.lngTrnId <= 0)
-        return;
-    if (!KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
-        return;
-    putNumberBack(QStringLiteral("Deleting "));
-    CD::Refusal refusal;
-    if (!step(QStringLiteral("Deleting "), [&] { refusal = CD::DeleteRefusal(m_st, state.lngTrnId); }))
-        return;
-    if (!refusal.text.isEmpty()) {
-        Msg::show({refusal.title, refusal.text, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
-        return;
-    }
-    if (Msg::show({QString(), CD::MsgDeleteAsk, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::Yes}) != Msg::Yes)
-        return;
-    deleteAsked();
+    if (shownForDelete() && deleteAllowed())
+        deleteOnYes(CD::MsgDeleteAsk);
 }

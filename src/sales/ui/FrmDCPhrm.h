@@ -148,15 +148,12 @@ private:
     void checkFocus(const ChallanDoc::CheckResult& c) override;
 
     int docKind() const override { return ChallanDoc::KindPharma; }
-    void clearDoc() override;
     void setDefaults() override { ResetDoc(); }
-    void showBrowsed(long long id, const QString& label) override;
-    bool showFound(long long id) override;
-    bool showSearched(long long id) override;
+    bool showDocument(long long id, const QString& label) override;
+    bool showSearched(long long id) override { return showDocument(id, QStringLiteral("Searching ")); }
     void enterNew() override;
     void beforeSearch() override { putNumberBack(QStringLiteral("Validating ")); }
     int partyAddKind() const override { return 4; }
-    bool show(long long id, const QString& label);
 
     // --- line entry
     void gridMessage(const QString& title, const QString& text, bool warning);

@@ -10,7 +10,6 @@
 #include "masters/ui/FrmPrdSelect.h"
 #include "sales/ui/FrmDCPhrm.h"
 #include "sales/ui/frmPhrmQtyI.h"
-#include "stock/LibStk01.h"
 #include "sales/QuotationDoc.h"
 #include "trade/LineEntry.h"
 
@@ -118,13 +117,12 @@ bool FrmDCPhrm::overBalance(const TradeLine& l, double qty, double free) const
 
 void FrmDCPhrm::Fg_KeyPress(int key)
 {
-    if (readOnlyGrid())
+    const TradeLine* keyed = keyedLine();
+    if (!keyed)
         return;
+    const TradeLine& l = *keyed;
     const int row = gridRow();
     const int col = gridCol();
-    if (row >= state.lines.size())
-        return;
-    const TradeLine& l = state.lines[row];
     const Col c = content(col);
     if (key == GridEditor::kEnterKey) {
         if (c == Col::Name && !l.isProduct()) {
@@ -379,14 +377,8 @@ bool FrmDCPhrm::listEditorEvent(QObject* watched, QEvent* event) { return listEd
 void FrmDCPhrm::unitChosen(int row)
 {
     TradeLine& l = state.lines[row];
-    const QString text = CboUnit1->currentText();
-    if (text.trimmed().isEmpty()) {
-        l.unitId = QVariant();
-        l.unit = QVariant();
-        refreshLines();
-        hideEditor(CboUnit1);
+    if (listEmptied(CboUnit1, l, &TradeLine::unitId, &TradeLine::unit))
         return;
-    }
     const std::optional<TradeDoc::Item> chosen = typedUnit();
     if (!chosen)
         return;
@@ -395,19 +387,11 @@ void FrmDCPhrm::unitChosen(int row)
     // The line in the new unit: the quantity from the batch's balance (none
     // without batches), no free goods, the rate and MRP converted.
     step(QStringLiteral("Key Press "), [&] {
-        const int base = l.baseUnitId.toInt();
-        const int unit = int(chosen->id);
-        const bool same = base <= 0 || base == unit;
-        const double b = CL::LineNum(l.stock);
-        l.qty = same ? b : LibStk01::ReadCnvQty(m_st, m_st.gintNewId, l.prdId(), base, unit, b);
+        const LineEntry::UnitFigures f = LineEntry::BatchInUnit(m_st, l, int(chosen->id), 0);
+        l.qty = f.qty;
         l.freeQty = 0.0;
-        const auto conv = [&](const QVariant& perBase) {
-            const double v = CL::LineNum(perBase);
-            return LibFun01::RoundAmount(
-                same ? v : LibStk01::ReadConvertRate(m_st, m_st.gintNewId, l.prdId(), base, unit, 1, v, 0), 0);
-        };
-        l.rate = conv(l.basRate);
-        l.mrp = conv(l.mrpPerBase);
+        l.rate = f.rate;
+        l.mrp = f.mrp;
     });
     const CL::Rules rules = lineRules();
     CL::RuleA(l, rules);
@@ -424,14 +408,9 @@ void FrmDCPhrm::unitChosen(int row)
 void FrmDCPhrm::taxKindChosen(int row)
 {
     TradeLine& l = state.lines[row];
-    const QString text = cboTaxType->currentText().trimmed();
-    if (text.isEmpty()) {
-        l.taxCode = QVariant();
-        l.taxType = QVariant();
-        refreshLines();
-        hideEditor(cboTaxType);
+    if (listEmptied(cboTaxType, l, &TradeLine::taxCode, &TradeLine::taxType))
         return;
-    }
+    const QString text = cboTaxType->currentText().trimmed();
     int at = -1;
     for (int i = 0; i < cboTaxType->count(); ++i)
         if (cboTaxType->itemText(i).compare(text, Qt::CaseInsensitive) == 0)

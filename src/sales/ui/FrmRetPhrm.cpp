@@ -36,19 +36,6 @@ namespace RD = PhrmReturnDoc;  // NOLINT
 
 namespace {
 
-constexpr int retTwips(int t) { return t / 15; }
-
-QString retMoney(const QVariant& v) { return v.isNull() ? QString() : LibFun01::FormatAmount(LibFun01::Val(v)); }
-QString retPlain(const QVariant& v) { return v.isNull() ? QString() : QString::number(LibFun01::Val(v)); }
-
-DocWindow::Texts returnTexts()
-{
-    DocWindow::Texts t;
-    t.errorTitle = QStringLiteral("Information Message");
-    t.exitMsg = QStringLiteral("Are uou sure to exit?");
-    return t;
-}
-
 // The grid's fields by column, of each kind.
 using Field = QVariant TradeLine::*;
 const QList<Field>& salesFields()
@@ -190,13 +177,13 @@ QString FrmRetPhrm::CellText(const RD::Kind& k, const TradeLine& l, int col)
     if (f == &TradeLine::rate || f == &TradeLine::amount || f == &TradeLine::discRate || f == &TradeLine::discVal ||
         f == &TradeLine::taxRate || f == &TradeLine::taxVal || f == &TradeLine::totAmount ||
         f == &TradeLine::stockistRate || f == &TradeLine::retailRate || f == &TradeLine::mrp)
-        return retMoney(v);
+        return TradeLines::MoneyText(v);
     // The sales return shows the stock as text with its unit.
     if (f == &TradeLine::stock && v.typeId() == QMetaType::QString)
         return v.toString();
     if (f == &TradeLine::sr || f == &TradeLine::qty || f == &TradeLine::freeQty || f == &TradeLine::productId ||
         f == &TradeLine::unitId || f == &TradeLine::prdEntId || f == &TradeLine::stock || f == &TradeLine::gdnId)
-        return retPlain(v);
+        return TradeLines::NumberText(v);
     return v.toString();
 }
 
@@ -209,7 +196,9 @@ QVariant TradeLine::*FrmRetPhrm::fieldAt(int col) const
 int FrmRetPhrm::fieldCol(QVariant TradeLine::*field) const { return int(fieldsOf(kind).indexOf(field)); }
 
 FrmRetPhrm::FrmRetPhrm(AppState& st, int docId, QWidget* parent, bool lineGodown)
-    : TradeDocWindow(st, state, returnTexts(), parent), kind(RD::KindOf(docId, lineGodown))
+    : TradeDocWindow(st, state, texts(QStringLiteral("Information Message"), QStringLiteral("Are uou sure to exit?")),
+                     parent),
+      kind(RD::KindOf(docId, lineGodown))
 {
     setObjectName(kind.lineGodown                   ? RD::WindowNameDG
                   : docId == RD::KindPurchaseReturn ? QStringLiteral("FrmPurRetPhrm")
@@ -253,21 +242,12 @@ FrmRetPhrm::FrmRetPhrm(AppState& st, int docId, QWidget* parent, bool lineGodown
         f.TaxPos = 1;
         f.TaxOnWhat = 2;
     } else {
-        step(QStringLiteral("Loading "),
-             [&] { f = Options::ReadFormOptions(*m_st.gcnSet, objectName(), m_st.gintNewId, m_st.gintOldId); });
+        f = readTaxSettings(QStringLiteral("Discount options"));
     }
     options.taxPos = f.TaxPos;
     options.taxOnWhat = f.TaxOnWhat == 2 ? 2 : 1;
-    if (options.taxPos <= 0)
-        Msg::show({QStringLiteral("Informative message"),
-                   QStringLiteral("You had not defined where you want tax, in footer or in products.") +
-                       QStringLiteral("Please go the menu 'Utilities\\Entry Form Settings' and select 'Discount "
-                                      "options'"),
-                   Msg::Icon::Information, Msg::Ok, Msg::Ok});
-    for (QLabel* l : {LblGross, LblNet, LblRndNet, LblRound, LblTotFG})
-        l->setProperty("tag", QStringLiteral("val"));
-    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboUnit1, DTPFgDate, cboTaxType, CboGdnLine, Fg})
-        w->setProperty("tag", QStringLiteral("NOENTER"));
+    tagControls({LblGross, LblNet, LblRndNet, LblRound, LblTotFG},
+                {txtGrid, CboUnit1, DTPFgDate, cboTaxType, CboGdnLine, Fg});
     // The columns after the MRP (after the total with a godown per line) hold ids.
     for (int c = fieldCol(kind.lineGodown ? &TradeLine::totAmount : &TradeLine::mrp) + 1;
          c < int(fieldsOf(kind).size()); ++c)
@@ -301,21 +281,15 @@ FrmPurRetPhrmDG::FrmPurRetPhrmDG(AppState& st, const OpenRequest& /*req*/, QWidg
 
 void FrmRetPhrm::build()
 {
-    auto edit = [this](const char* name, int maxLen = 0) {
-        auto* e = named<QLineEdit>(this, QString::fromLatin1(name));
-        if (maxLen > 0)
-            e->setMaxLength(maxLen);
-        return e;
-    };
     auto date = [this](const char* name) { return WindowBuild::dateField(this, QString::fromLatin1(name)); };
 
     makeHeaderFields();
     if (kind.oldBill) {
-        TxtBillNo = edit("TxtBillNo", 20);
+        TxtBillNo = lineField("TxtBillNo", 20);
         dtpBillDt = date("dtpBillDt");
     }
     if (kind.dispatch) {
-        TxtDcNo = edit("TxtDcNo", 20);
+        TxtDcNo = lineField("TxtDcNo", 20);
         DTPDCDate = date("DTPDCDate");
         makeDispatch(this);
     }
@@ -336,7 +310,7 @@ void FrmRetPhrm::build()
         CboTax->addItem(QString::fromLatin1(k.name), k.code);
         cboTaxType->addItem(QString::fromLatin1(k.name), k.code);
     }
-    txtRmk = edit("txtRmk");
+    txtRmk = lineField("txtRmk");
     // A footer box changed by the user gives a new net.
     for (QLineEdit* box : footerBoxes())
         connect(box, &QLineEdit::editingFinished, this, [this] {
@@ -347,22 +321,7 @@ void FrmRetPhrm::build()
     makeDocCommands(this);
 
     HeaderGrid head(this);
-    head.at(0, QStringLiteral("Doc"), new QLabel(QStringLiteral("Prefix"), this));
-    head.at(0, QString(), TxtDocPrefix);
-    head.at(0, QStringLiteral("No"), TxtDocNo);
-    head.at(0, QStringLiteral("Date"), DTPDate);
-    head.at(0, QStringLiteral("DueDays"), TxtDueDays);
-    head.at(0, QStringLiteral("DueDate"), DTPDueDate);
-    head.newRow();
-    head.at(1, QStringLiteral("Party"), TxtParty);
-    head.at(1, QString(), CmbParty, 3);
-    // With a godown per line the header has none; the box stays hidden.
-    if (kind.lineGodown)
-        CboGdn->hide();
-    else
-        head.at(1, QStringLiteral("Godown"), CboGdn);
-    head.at(1, QStringLiteral("Cost"), CboCost);
-    head.newRow();
+    head.numberAndPartyRows(!kind.lineGodown, true);
     if (kind.oldBill) {
         head.at(2, QStringLiteral("Old Bill No :"), TxtBillNo);
         head.at(2, QStringLiteral("Bill Date"), dtpBillDt);
@@ -370,16 +329,7 @@ void FrmRetPhrm::build()
     if (kind.dispatch) {
         head.at(2, QStringLiteral("DC No"), TxtDcNo);
         head.at(2, QStringLiteral("DC Date"), DTPDCDate);
-        head.at(2, QStringLiteral("Order No"), txtOrderNo);
-        head.at(2, QStringLiteral("Order Date"), DTPOrderDate);
-        head.at(2, QStringLiteral("Dispatch Through"), TxtDispTrue);
-        head.newRow();
-        head.at(3, QStringLiteral("Dispatch Doc No"), txtDispDocNo);
-        head.at(3, QStringLiteral("Dispatch Date"), DTPDispDocDate);
-        head.at(3, QStringLiteral("Destination"), txtDestination);
-        head.at(3, QStringLiteral("Terms Of Delivery"), TxtTermDelevary);
-        head.at(3, QStringLiteral("Frieght Type"), CmbFrieghtType);
-        head.at(3, QStringLiteral("Frieght Value"), TxtFrieghtValue);
+        head.dispatchRows(2, *this, 3);
     }
 
     QWidget* taxCaption = CboTax;
@@ -390,24 +340,14 @@ void FrmRetPhrm::build()
     QGridLayout* foot = footerGrid(this, taxCaption);
     for (QWidget* w : std::initializer_list<QWidget*>{Label1, TxtFGRate, TxtFGVal, LblRound, LblRndNet, LblTotFG})
         w->setVisible(kind.freeGoods);
-    auto* figures = new QGridLayout;
-    figures->addWidget(new QLabel(QStringLiteral("Narration"), this), 0, 0);
-    figures->addWidget(txtRmk, 0, 1, 1, 3);
-    figures->addWidget(new QLabel(QStringLiteral("Free Goods Total"), this), 1, 0);
-    figures->addWidget(LblTotFG, 1, 1);
-    if (kind.lineGodown) {
-        LblTotMRP->hide();
-    } else {
-        figures->addWidget(new QLabel(QStringLiteral("MRP"), this), 1, 2);
-        figures->addWidget(LblTotMRP, 1, 3);
-    }
+    QGridLayout* figures = figuresGrid(this, txtRmk, !kind.lineGodown);
     auto* under = new QHBoxLayout;
     under->addLayout(figures, 1);
     under->addLayout(foot);
 
     layOut(head.layout(), under,
            {CmdNew, CmdEdit, CmdSave, CmdsavePrint, CmdDelete, CmdPrint, CmdSearch, CmdCancel, CmdClose});
-    resize(retTwips(kind.dispatch ? 11745 : 11910), retTwips(kind.dispatch ? 6825 : 6855));
+    resize((kind.dispatch ? 11745 : 11910) / 15, (kind.dispatch ? 6825 : 6855) / 15);
     watchHeader();
     ListDropDown::install(CboTax);
     if (TxtBillNo)
@@ -473,16 +413,11 @@ void FrmRetPhrm::ResetDoc()
     step(QStringLiteral("Loading "), [&] { TxtDocPrefix->setText(SalesDoc::DefaultPrefix(m_st, docKind())); });
 }
 
-bool FrmRetPhrm::show(long long id, const QString& label)
+bool FrmRetPhrm::showDocument(long long id, const QString& label)
 {
-    RD::Loaded d;
-    step(label, [&] { d = RD::LoadDoc(m_st, id, kind.lineGodown); });
-    if (!d.found || d.docId != kind.docId)
-        return false;
-    DisplayDoc(d);
-    for (QWidget* w : std::initializer_list<QWidget*>{CmdEdit, CmdDelete, CmdPrint, CmdNew, Fg})
-        w->setEnabled(true);
-    return true;
+    return showStored<RD::Loaded>(
+        label, kind.docId, [&] { return RD::LoadDoc(m_st, id, kind.lineGodown); },
+        [this](const RD::Loaded& d) { DisplayDoc(d); });
 }
 
 void FrmRetPhrm::DisplayDoc(const RD::Loaded& d)
@@ -560,10 +495,6 @@ void FrmRetPhrm::CalFooter()
     LblRndNet->setText(LibFun01::FormatAmount(state.roundedNet));
     LblRound->setText(LibFun01::FormatAmount(state.roundedNet - state.net));
 }
-
-void FrmRetPhrm::showBrowsed(long long id, const QString& label) { show(id, label); }
-bool FrmRetPhrm::showFound(long long id) { return show(id, QStringLiteral("Validating ")); }
-bool FrmRetPhrm::showSearched(long long id) { return show(id, QStringLiteral("Searching ")); }
 
 void FrmRetPhrm::enterNew()
 {
@@ -711,22 +642,16 @@ void FrmRetPhrm::CmdsavePrint_Click()
 
 void FrmRetPhrm::cmdPrint_Click()
 {
-    if (state.lngTrnId <= 0)
+    if (!shownForPrint(kind.docId))
         return;
-    putNumberBack(QStringLiteral("Printing "));
-    m_st.gintDocId = kind.docId;
-    m_st.glngSpId = state.lngTrnId;
     m_st.gstrAmtWords = mdlTextPrint::KvToWords(state.net);
     printDialog(QString::fromLatin1(kind.printCaption));
 }
 
 void FrmRetPhrm::CmdDelete_Click()
 {
-    if (state.lngTrnId <= 0)
+    if (!shownForDelete())
         return;
-    if (!KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
-        return;
-    putNumberBack(QStringLiteral("Deleting "));
     RD::Loaded d;
     if (!step(QStringLiteral("Deleting "), [&] { d = RD::LoadDoc(m_st, state.lngTrnId, kind.lineGodown); }) || !d.found)
         return;

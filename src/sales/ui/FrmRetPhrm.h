@@ -115,13 +115,11 @@ private:
     int docKind() const override { return kind.docId; }
     void clearDoc() override;
     void setDefaults() override { ResetDoc(); }
-    void showBrowsed(long long id, const QString& label) override;
-    bool showFound(long long id) override;
-    bool showSearched(long long id) override;
+    bool showDocument(long long id, const QString& label) override;
+    bool showSearched(long long id) override { return showDocument(id, QStringLiteral("Searching ")); }
     void enterNew() override;
     void beforeSearch() override { putNumberBack(QStringLiteral("Validating ")); }
     int partyAddKind() const override { return kind.inward ? 4 : 5; }
-    bool show(long long id, const QString& label);
 
     // --- line entry
     bool sales() const { return kind.docId == PhrmReturnDoc::KindSalesReturn; }

@@ -134,13 +134,12 @@ void FrmRetPhrm::Fg_KeyPress(int key)
 {
     if (state.blnNewDoc)
         m_checkDate = DTPDate->date();
-    if (readOnlyGrid())
+    const TradeLine* keyed = keyedLine();
+    if (!keyed)
         return;
+    const TradeLine& l = *keyed;
     const int row = gridRow();
     const int col = gridCol();
-    if (row < 0 || row >= state.lines.size())
-        return;
-    const TradeLine& l = state.lines[row];
     if (key == GridEditor::kEnterKey) {
         if (col >= lastCol())
             setGridCell(row, 1);
@@ -379,14 +378,8 @@ void FrmRetPhrm::chooseBatch(int row)
 void FrmRetPhrm::unitChosen(int row)
 {
     TradeLine& l = state.lines[row];
-    const QString text = CboUnit1->currentText();
-    if (text.trimmed().isEmpty()) {
-        l.unitId = QVariant();
-        l.unit = QVariant();
-        refreshLines();
-        hideEditor(CboUnit1);
+    if (listEmptied(CboUnit1, l, &TradeLine::unitId, &TradeLine::unit))
         return;
-    }
     const std::optional<TradeDoc::Item> chosen = typedUnit();
     if (!chosen)
         return;
@@ -406,17 +399,10 @@ void FrmRetPhrm::unitChosen(int row)
             return;
         }
         // The batch's balance and rates, kept per first unit, in the new unit.
-        const int base = changed.baseUnitId.toInt();
-        const bool same = base <= 0 || base == unit;
-        const double b = RL::Num(changed.stock);
-        changed.qty = same ? b : LibStk01::ReadCnvQty(m_st, m_st.gintNewId, changed.prdId(), base, unit, b);
-        const auto conv = [&](const QVariant& perBase) {
-            const double v = RL::Num(perBase);
-            return LibFun01::RoundAmount(
-                same ? v : LibStk01::ReadConvertRate(m_st, m_st.gintNewId, changed.prdId(), base, unit, 1, v, 0), 2);
-        };
-        changed.rate = conv(changed.basRate);
-        changed.mrp = conv(changed.mrpPerBase);
+        const LineEntry::UnitFigures f = LineEntry::BatchInUnit(m_st, changed, unit, 2);
+        changed.qty = f.qty;
+        changed.rate = f.rate;
+        changed.mrp = f.mrp;
     });
     if (!ok)
         return;
@@ -433,14 +419,8 @@ void FrmRetPhrm::unitChosen(int row)
 void FrmRetPhrm::taxKindChosen(int row)
 {
     TradeLine& l = state.lines[row];
-    const QString text = cboTaxType->currentText().trimmed();
-    if (text.isEmpty()) {
-        l.taxCode = QVariant();
-        l.taxType = QVariant();
-        refreshLines();
-        hideEditor(cboTaxType);
+    if (listEmptied(cboTaxType, l, &TradeLine::taxCode, &TradeLine::taxType))
         return;
-    }
     const int at = cboTaxType->currentIndex();
     if (at < 0)
         return;

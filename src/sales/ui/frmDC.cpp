@@ -38,17 +38,7 @@ namespace {
 
 const QString kValidation = QStringLiteral("Validation message");
 
-QString gdMoney(const QVariant& v) { return v.isNull() ? QString() : LibFun01::FormatAmount(LibFun01::Val(v)); }
 double gdNum(const QVariant& v) { return LibFun01::Val(v); }
-
-DocWindow::Texts generalTexts()
-{
-    DocWindow::Texts t;
-    t.errorTitle = QStringLiteral("Information message");
-    t.addNewMsg = QStringLiteral("Do you want to add new delivery challan?");
-    t.exitMsg = QStringLiteral("Are you sure to Quit?");
-    return t;
-}
 
 void info(const QString& title, const QString& text)
 {
@@ -113,8 +103,8 @@ QString frmDC::CellText(const TradeLine& l, int column) const
     case Col::Bal: return l.stock.toString();
     case Col::Qty: return l.qty.isNull() ? QString() : QString::number(gdNum(l.qty));
     case Col::Unit: return l.unit.toString();
-    case Col::Rate: return gdMoney(l.rate);
-    case Col::Amount: return gdMoney(l.amount);
+    case Col::Rate: return TradeLines::MoneyText(l.rate);
+    case Col::Amount: return TradeLines::MoneyText(l.amount);
     case Col::PrdId: return l.isProduct() ? QString::number(l.prdId()) : QString();
     case Col::UnitId: return l.unitId.toString();
     case Col::GdnId: return l.gdnId.toString();
@@ -123,7 +113,11 @@ QString frmDC::CellText(const TradeLine& l, int column) const
 }
 
 frmDC::frmDC(AppState& st, const OpenRequest& /*req*/, QWidget* parent, const Kind& k)
-    : ChallanWindow(st, generalTexts(), parent), kind(k)
+    : ChallanWindow(st,
+                    texts(QStringLiteral("Information message"), QStringLiteral("Are you sure to Quit?"),
+                          QStringLiteral("Do you want to add new delivery challan?")),
+                    parent),
+      kind(k)
 {
     setObjectName(QString::fromLatin1(kind.name));
     setWindowTitle(QStringLiteral("DC"));
@@ -146,17 +140,11 @@ frmDC::frmDC(AppState& st, const OpenRequest& /*req*/, QWidget* parent, const Ki
 
 void frmDC::build()
 {
-    auto edit = [this](const char* name, int maxLen = 0) {
-        auto* e = named<QLineEdit>(this, QString::fromLatin1(name));
-        if (maxLen > 0)
-            e->setMaxLength(maxLen);
-        return e;
-    };
 
     makeHeaderFields(true);
     TxtDueDays->setMaxLength(4);
     makeDispatch(this, true);
-    txtRmk = edit("txtRmk");
+    txtRmk = lineField("txtRmk");
 
     struct Heading {
         QString header;
@@ -207,49 +195,17 @@ void frmDC::build()
         w->setProperty("tag", QStringLiteral("NOENTER"));
 
     LblGross = named<QLabel>(this, QStringLiteral("LblGross"));
-    txtDiscRate = edit("txtDiscRate");
-    TxtDiscVal = edit("TxtDiscVal");
-    TxtRound = edit("TxtRound");
+    txtDiscRate = lineField("txtDiscRate");
+    TxtDiscVal = lineField("TxtDiscVal");
+    TxtRound = lineField("TxtRound");
     TxtRound->setReadOnly(true);
     LblNet = named<QLabel>(this, QStringLiteral("LblNet"));
 
     makeDocCommands(this);
 
-    auto* head = new QGridLayout;
-    int r = 0, c = 0;
-    auto at = [&](const QString& caption, QWidget* w, int span = 1) {
-        if (!caption.isEmpty())
-            head->addWidget(new QLabel(caption, this), r, c++);
-        head->addWidget(w, r, c, 1, span);
-        c += span;
-    };
-    auto nextRow = [&] { ++r, c = 0; };
-    head->addWidget(cmdUp, r, c++);
-    head->addWidget(cmdDown, r, c++);
-    at(QStringLiteral("Prefix"), TxtDocPrefix);
-    at(QStringLiteral("No"), TxtDocNo);
-    at(QStringLiteral("Date"), DTPDate);
-    at(QStringLiteral("DueDays"), TxtDueDays);
-    at(QStringLiteral("DueDate"), DTPDueDate);
-    nextRow();
-    at(QStringLiteral("Party"), TxtParty);
-    at(QString(), CmbParty, 3);
-    if (!kind.godownPerLine)
-        at(QStringLiteral("Godown"), CboGdn);
-    else
-        CboGdn->hide();
-    at(QStringLiteral("Cost"), CboCost);
-    nextRow();
-    at(QStringLiteral("Order No"), txtOrderNo);
-    at(QStringLiteral("Order Date"), DTPOrderDate);
-    at(QStringLiteral("Dispatch Doc No"), txtDispDocNo);
-    at(QStringLiteral("Dispatch Date"), DTPDispDocDate);
-    at(QStringLiteral("Dispatch Through"), TxtDispTrue);
-    nextRow();
-    at(QStringLiteral("Destination"), txtDestination);
-    at(QStringLiteral("Terms Of Delivery"), TxtTermDelevary);
-    at(QStringLiteral("Frieght Type"), CmbFrieghtType);
-    at(QStringLiteral("Frieght Value"), TxtFrieghtValue);
+    HeaderGrid head(this);
+    head.numberAndPartyRows(!kind.godownPerLine);
+    head.dispatchRows(2, *this, 5);
 
     auto* foot = new QGridLayout;
     foot->addWidget(new QLabel(QStringLiteral("Narration"), this), 0, 0);
@@ -264,7 +220,8 @@ void frmDC::build()
     foot->addWidget(new QLabel(QStringLiteral("Net"), this), 2, 4);
     foot->addWidget(LblNet, 2, 5);
 
-    layOut(head, foot, {CmdNew, CmdEdit, CmdDelete, CmdSearch, CmdPrint, CmdSave, CmdsavePrint, CmdCancel, CmdClose});
+    layOut(head.layout(), foot,
+           {CmdNew, CmdEdit, CmdDelete, CmdSearch, CmdPrint, CmdSave, CmdsavePrint, CmdCancel, CmdClose});
     resize(11910 / 15, 6660 / 15);
     watchHeader();
     ListDropDown::install(CmbFrieghtType);
@@ -325,13 +282,6 @@ long long frmDC::lineGodown(const TradeLine& l) const
     return kind.godownPerLine ? static_cast<long long>(gdNum(l.gdnId)) : state.ids.gdnId;
 }
 
-void frmDC::clearDoc()
-{
-    LibProc01::ClearCtrls(this);
-    showLines({});
-    state.net = 0;
-}
-
 void frmDC::ResetDoc()
 {
     const QScopedValueRollback<bool> busy(m_busy, true);
@@ -345,20 +295,17 @@ void frmDC::ResetDoc()
     step(QStringLiteral("Loading "), [&] { TxtDocPrefix->setText(SalesDoc::DefaultPrefix(m_st, docKind())); });
 }
 
-bool frmDC::showChallan(long long id, const QString& label)
+bool frmDC::showDocument(long long id, const QString& label)
 {
-    CD::Loaded d;
-    step(label, [&] {
-        d = CD::LoadDoc(m_st, id, {});
-        if (d.found && d.docId == CD::KindGeneral)
-            CD::GeneralBalances(m_st, d.lines, d.docDate, kind.godownPerLine ? -1 : d.gdnId);
-    });
-    if (!d.found || d.docId != CD::KindGeneral)
-        return false;
-    DisplayDoc(d);
-    for (QWidget* w : std::initializer_list<QWidget*>{CmdEdit, CmdDelete, CmdPrint, Fg})
-        w->setEnabled(true);
-    return true;
+    return showStored<CD::Loaded>(
+        label, CD::KindGeneral,
+        [&] {
+            CD::Loaded d = CD::LoadDoc(m_st, id, {});
+            if (d.found && d.docId == CD::KindGeneral)
+                CD::GeneralBalances(m_st, d.lines, d.docDate, kind.godownPerLine ? -1 : d.gdnId);
+            return d;
+        },
+        [this](const CD::Loaded& d) { DisplayDoc(d); }, false);
 }
 
 void frmDC::DisplayDoc(const CD::Loaded& d)
@@ -376,13 +323,8 @@ void frmDC::DisplayDoc(const CD::Loaded& d)
     state.ids.costId = d.costId;
     txtRmk->setText(d.narration);
     QList<TradeLine> lines = d.lines;
-    if (kind.godownPerLine) {
-        QHash<long long, QString> names;
-        for (int i = 0; i < GdnList->count(); ++i)
-            names.insert(GdnList->itemData(i).toLongLong(), GdnList->itemText(i));
-        for (TradeLine& l : lines)
-            l.godown = names.value(static_cast<long long>(gdNum(l.gdnId)));
-    }
+    if (kind.godownPerLine)
+        nameLineGodowns(lines, GdnList);
     double gross = 0;
     for (const TradeLine& l : lines)
         gross += gdNum(l.amount);
@@ -441,13 +383,12 @@ void frmDC::discountTyped(QLineEdit* box, bool leaving)
 
 void frmDC::Fg_KeyPress(int key)
 {
-    if (readOnlyGrid())
+    const TradeLine* keyed = keyedLine();
+    if (!keyed)
         return;
+    const TradeLine& l = *keyed;
     const int row = gridRow();
     const int column = gridCol();
-    if (row >= state.lines.size())
-        return;
-    const TradeLine& l = state.lines[row];
     if (key == GridEditor::kEnterKey) {
         setGridCell(row, column == col(Col::Amount) ? 1 : column + 1);
         return;
@@ -582,12 +523,7 @@ void frmDC::fillLine(int row, long long prdId, const QString& code)
 void frmDC::unitChosen(int row)
 {
     TradeLine& l = state.lines[row];
-    const QString text = CboUnit1->currentText();
-    if (text.trimmed().isEmpty()) {
-        l.unitId = QVariant();
-        l.unit = QVariant();
-        refreshLines();
-        hideEditor(CboUnit1);
+    if (listEmptied(CboUnit1, l, &TradeLine::unitId, &TradeLine::unit)) {
         Fg->setFocus();
         return;
     }
@@ -719,11 +655,8 @@ void frmDC::checkFocus(const CD::CheckResult& c) { focusRefused(c, col(Col::Qty)
 
 void frmDC::cmdPrint_Click()
 {
-    if (state.lngTrnId <= 0)
+    if (!shownForPrint(CD::KindGeneral))
         return;
-    putNumberBack(QStringLiteral("Printing "));
-    m_st.gintDocId = CD::KindGeneral;
-    m_st.glngSpId = state.lngTrnId;
     m_st.gstrAmtWords = mdlTextPrint::KvToWords(LibFun01::Val(LblNet->text()), 0);
     printDialog(QStringLiteral("Delivery Challan Report"));
 }
@@ -733,14 +666,8 @@ void frmDC::CmdEdit_Click()
     if (state.lngTrnId <= 0)
         return;
     putNumberBack(QStringLiteral("Editing "));
-    QString refusal;
-    if (!step(QStringLiteral("Editing "), [&] { refusal = CD::EditRefusal(m_st, state.lngTrnId); }))
-        return;
-    if (!refusal.isEmpty()) {
-        Msg::show({QString(), refusal, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
-        return;
-    }
-    openShownForEdit({txtGrid, CboPrd, GdnList}, QStringLiteral("Validating "));
+    if (editAllowed())
+        openShownForEdit({txtGrid, CboPrd, GdnList}, QStringLiteral("Validating "));
 }
 
 void frmDC::CmdDelete_Click()
@@ -748,16 +675,7 @@ void frmDC::CmdDelete_Click()
     if (state.lngTrnId <= 0)
         return;
     putNumberBack(QStringLiteral("Deleting "));
-    CD::Refusal refusal;
-    if (!step(QStringLiteral("Deleting "), [&] { refusal = CD::DeleteRefusal(m_st, state.lngTrnId); }))
-        return;
-    if (!refusal.text.isEmpty()) {
-        Msg::show({refusal.title, refusal.text, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
-        return;
-    }
-    if (!KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
-        return;
-    if (Msg::show({QString(), CD::MsgDeleteAskGeneral, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::Yes}) != Msg::Yes)
-        return;
-    deleteAsked();
+    // The refusal of a billed challan comes before the user's right here.
+    if (deleteAllowed() && KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
+        deleteOnYes(CD::MsgDeleteAskGeneral);
 }

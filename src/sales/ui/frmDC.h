@@ -78,16 +78,13 @@ protected:
 
 private:
     void build();
-    bool showChallan(long long id, const QString& label);
+    bool showDocument(long long id, const QString& label) override;
     void checkFocus(const ChallanDoc::CheckResult& c) override;
     long long lineGodown(const TradeLine& l) const;
 
     int docKind() const override { return ChallanDoc::KindGeneral; }
-    void clearDoc() override;
     void setDefaults() override { ResetDoc(); }
-    void showBrowsed(long long id, const QString& label) override { showChallan(id, label); }
-    bool showFound(long long id) override { return showChallan(id, QStringLiteral("Validating ")); }
-    bool showSearched(long long id) override { return showChallan(id, QStringLiteral("Searching ")); }
+    bool showSearched(long long id) override { return showDocument(id, QStringLiteral("Searching ")); }
     void enterNew() override;
     void beforeSearch() override { putNumberBack(QStringLiteral("Validating ")); }
     int partyAddKind() const override { return 4; }

@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QList>
 #include <QString>
 
 class QWidget;
@@ -49,6 +50,12 @@ public:
         h.freightType = freightType();
         h.freightVal = LibFun01::Val(TxtFrieghtValue->text());
     }
+    // The boxes with their captions on the header, in the focus order.
+    struct Captioned {
+        QString caption;
+        QWidget* box;
+    };
+    QList<Captioned> dispatchBoxes() const;
     // 1 "To Pay", 2 "Paid", 0 none chosen.
     int freightType() const;
 
@@ -61,4 +68,7 @@ public:
     QLineEdit* TxtTermDelevary = nullptr;
     QComboBox* CmbFrieghtType = nullptr;
     QLineEdit* TxtFrieghtValue = nullptr;
+
+private:
+    bool m_throughLast = false;
 };

@@ -1,6 +1,10 @@
 #include "trade/ui/TradeDocWindow.h"
 
+#include "trade/ui/DispatchBoxes.h"
+
+#include "core/KVChkRgt.h"
 #include "core/LibFun01.h"
+#include "core/Msg.h"
 #include "core/ui/DateField.h"
 #include "core/ui/GridEditor.h"
 #include "core/ui/LibProc01.h"
@@ -495,6 +499,126 @@ void TradeDocWindow::HeaderGrid::at(int row, const QString& caption, QWidget* fi
         m_grid->addWidget(new QLabel(caption, m_w), row, m_col++);
     m_grid->addWidget(field, row, m_col, 1, span);
     m_col += span;
+}
+
+DocWindow::Texts TradeDocWindow::texts(const QString& errorTitle, const QString& exitMsg, const QString& addNewMsg)
+{
+    Texts t;
+    t.errorTitle = errorTitle;
+    t.exitMsg = exitMsg;
+    t.addNewMsg = addNewMsg;
+    return t;
+}
+
+QLineEdit* TradeDocWindow::lineField(const char* name, int maxLen)
+{
+    auto* e = WindowBuild::named<QLineEdit>(this, QString::fromLatin1(name));
+    if (maxLen > 0)
+        e->setMaxLength(maxLen);
+    return e;
+}
+
+void TradeDocWindow::HeaderGrid::numberAndPartyRows(bool headerGodown, bool docCaption)
+{
+    if (docCaption) {
+        at(0, QStringLiteral("Doc"), new QLabel(QStringLiteral("Prefix"), m_w));
+        at(0, QString(), m_w->TxtDocPrefix);
+    } else {
+        at(0, QStringLiteral("Prefix"), m_w->TxtDocPrefix);
+    }
+    at(0, QStringLiteral("No"), m_w->TxtDocNo);
+    at(0, QStringLiteral("Date"), m_w->DTPDate);
+    at(0, QStringLiteral("DueDays"), m_w->TxtDueDays);
+    at(0, QStringLiteral("DueDate"), m_w->DTPDueDate);
+    newRow();
+    at(1, QStringLiteral("Party"), m_w->TxtParty);
+    at(1, QString(), m_w->CmbParty, 3);
+    if (headerGodown)
+        at(1, QStringLiteral("Godown"), m_w->CboGdn);
+    else
+        m_w->CboGdn->hide();
+    at(1, QStringLiteral("Cost"), m_w->CboCost);
+    newRow();
+}
+
+void TradeDocWindow::HeaderGrid::dispatchRows(int row, const DispatchBoxes& d, int firstRow)
+{
+    const QList<DispatchBoxes::Captioned> boxes = d.dispatchBoxes();
+    for (int i = 0; i < boxes.size(); ++i) {
+        if (i == firstRow) {
+            ++row;
+            newRow();
+        }
+        at(row, boxes[i].caption, boxes[i].box);
+    }
+}
+
+Options::FormOptions TradeDocWindow::readTaxSettings(const QString& settingsItem)
+{
+    Options::FormOptions f;
+    step(QStringLiteral("Loading "),
+         [&] { f = Options::ReadFormOptions(*m_st.gcnSet, objectName(), m_st.gintNewId, m_st.gintOldId); });
+    if (f.TaxPos <= 0)
+        Msg::show({QStringLiteral("Informative message"),
+                   QStringLiteral("You had not defined where you want tax, in footer or in products.") +
+                       QStringLiteral("Please go the menu 'Utilities\\Entry Form Settings' and select '") +
+                       settingsItem + QLatin1Char('\''),
+                   Msg::Icon::Information, Msg::Ok, Msg::Ok});
+    return f;
+}
+
+void TradeDocWindow::tagControls(std::initializer_list<QLabel*> figures, std::initializer_list<QWidget*> gridEditors)
+{
+    for (QLabel* l : figures)
+        l->setProperty("tag", QStringLiteral("val"));
+    for (QWidget* w : gridEditors)
+        if (w)
+            w->setProperty("tag", QStringLiteral("NOENTER"));
+}
+
+const TradeLine* TradeDocWindow::keyedLine() const
+{
+    const int row = gridRow();
+    if (readOnlyGrid() || !m_lines || row < 0 || row >= m_lines->size())
+        return nullptr;
+    return &(*m_lines)[row];
+}
+
+bool TradeDocWindow::listEmptied(QComboBox* list, TradeLine& l, TradeLines::Field id, TradeLines::Field name)
+{
+    if (!list->currentText().trimmed().isEmpty())
+        return false;
+    l.*id = QVariant();
+    l.*name = QVariant();
+    refreshLines();
+    hideEditor(list);
+    return true;
+}
+
+void TradeDocWindow::enableStoredCommands(bool withNew)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{CmdEdit, CmdDelete, CmdPrint, Fg})
+        w->setEnabled(true);
+    if (withNew)
+        CmdNew->setEnabled(true);
+}
+
+bool TradeDocWindow::shownForPrint(int docId)
+{
+    if (m_frame.lngTrnId <= 0)
+        return false;
+    putNumberBack(QStringLiteral("Printing "));
+    m_st.gintDocId = docId;
+    m_st.glngSpId = m_frame.lngTrnId;
+    return true;
+}
+
+bool TradeDocWindow::shownForDelete()
+{
+    if (m_frame.lngTrnId <= 0 || !KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
+        return false;
+    putNumberBack(QStringLiteral("Deleting "));
+    return true;
 }
 
 void TradeDocWindow::layOut(QLayout* head, QLayout* under, std::initializer_list<QPushButton*> buttons)

@@ -3,6 +3,7 @@
 // document tables, and the search is the trade document search.
 #pragma once
 
+#include "core/Options.h"
 #include "core/ui/DocWindow.h"
 #include "core/ui/EntryGridModel.h"
 #include "trade/TradeDoc.h"
@@ -12,6 +13,7 @@
 #include <initializer_list>
 #include <optional>
 
+class DispatchBoxes;
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -123,6 +125,13 @@ protected:
     // product's units, the line's own chosen, a typed key in its text (Space
     // the cell's text, Backspace the cell's less its last letter); dropped.
     void openUnitList(int row, int unitCol, int key);
+    // A list editor of the line left empty by Enter: the line's id and name
+    // of the list's kind emptied and the list hidden; false when it holds
+    // a text.
+    bool listEmptied(QComboBox* list, TradeLine& l, TradeLines::Field id, TradeLines::Field name);
+    // The line a key in the grid falls on: none while a stored document is
+    // shown or on a row past the lines.
+    const TradeLine* keyedLine() const;
     // A stored document shown and not opened for editing.
     bool readOnlyGrid() const;
     int firstFreeLine() const override;
@@ -148,6 +157,11 @@ protected:
     virtual void typedCellDone(int /*col*/) {}
 
     // --- the build of a window of the return and challan design
+    // The window's texts: its error title, its close question and the
+    // question on a number not in the series.
+    static Texts texts(const QString& errorTitle, const QString& exitMsg, const QString& addNewMsg = QString());
+    // A named text box of the window, taking up to maxLen letters (0: any).
+    QLineEdit* lineField(const char* name, int maxLen = 0);
     // The series arrows, the number bar, the party's code and name, the due
     // days and date, the godown and the cost centre, made in that order (the
     // due days and date first when dueFirst).
@@ -178,6 +192,14 @@ protected:
         void at(int row, const QString& caption, QWidget* field, int span = 1);
         // The next fields go on a new row, after the arrows' column.
         void newRow() { m_col = 1; }
+        // Row 0, the number bar with the due days and date (the prefix
+        // captioned "Doc" over a "Prefix" label when docCaption), and row 1,
+        // the party's code and name, the godown (hidden without
+        // headerGodown) and the cost centre; the next fields go on row 2.
+        void numberAndPartyRows(bool headerGodown, bool docCaption = false);
+        // The dispatch boxes in their focus order after the fields of the
+        // row: the first firstRow of them there, the rest on the next row.
+        void dispatchRows(int row, const DispatchBoxes& d, int firstRow);
         QGridLayout* layout() const { return m_grid; }
 
     private:
@@ -212,6 +234,36 @@ protected:
     }
     void showNumberAndParty(long long spId, const QString& prefix, long long docNo, const QDate& date,
                             const QString& dueDays, long long partyId, const QString& label);
+
+    // The window's entry form settings; without a place for the tax the
+    // user is told to set it in the settings' item named (the tax or the
+    // discount options).
+    Options::FormOptions readTaxSettings(const QString& settingsItem);
+    // The figure labels emptied with the document (tag "val") and the grid
+    // and its editors left out of Enter's walk through the window (tag
+    // "NOENTER"); an editor the kind lacks is null.
+    static void tagControls(std::initializer_list<QLabel*> figures, std::initializer_list<QWidget*> gridEditors);
+    // A stored document read (load, under the label) and shown (display);
+    // false when none of the kind docId is found. Shown, the commands on a
+    // stored document are enabled (New too, with withNew).
+    template <class Loaded>
+    bool showStored(const QString& label, int docId, const std::function<Loaded()>& load,
+                    const std::function<void(const Loaded&)>& display, bool withNew = true)
+    {
+        Loaded d;
+        step(label, [&] { d = load(); });
+        if (!d.found || d.docId != docId)
+            return false;
+        display(d);
+        enableStoredCommands(withNew);
+        return true;
+    }
+    void enableStoredCommands(bool withNew);
+    // Print and Delete on the document shown (none: false), its number put
+    // back first; Print hands the print dialogs the kind docId and the
+    // document, Delete first asks for the user's right to delete.
+    bool shownForPrint(int docId);
+    bool shownForDelete();
 
     // The window at its defaults with every field off, then on the document
     // the drill-down handed over, if any (read once, while the window loads).

@@ -74,6 +74,22 @@ TradeFooter::Tax TradeFooterBoxes::footerTax() const
             CboTax->currentIndex()};
 }
 
+QGridLayout* TradeFooterBoxes::figuresGrid(QWidget* window, QLineEdit* narration, bool mrp) const
+{
+    auto* figures = new QGridLayout;
+    figures->addWidget(new QLabel(QStringLiteral("Narration"), window), 0, 0);
+    figures->addWidget(narration, 0, 1, 1, 3);
+    figures->addWidget(new QLabel(QStringLiteral("Free Goods Total"), window), 1, 0);
+    figures->addWidget(LblTotFG, 1, 1);
+    if (mrp) {
+        figures->addWidget(new QLabel(QStringLiteral("MRP"), window), 1, 2);
+        figures->addWidget(LblTotMRP, 1, 3);
+    } else {
+        LblTotMRP->hide();
+    }
+    return figures;
+}
+
 QGridLayout* TradeFooterBoxes::footerGrid(QWidget* window, QWidget* taxCaption) const
 {
     auto* foot = new QGridLayout;

@@ -53,6 +53,10 @@ public:
     // taxCaption), add other, less other, add-on free goods, net with the
     // round-off, rounded net.
     QGridLayout* footerGrid(QWidget* window, QWidget* taxCaption) const;
+    // The figures beside the footer: the narration on row 0, the free goods'
+    // total and (with mrp; else hidden) the MRP total on row 1; a kind adds
+    // its own rows under them.
+    QGridLayout* figuresGrid(QWidget* window, QLineEdit* narration, bool mrp) const;
 
     QLineEdit* TxtDiscRate = nullptr;  // named by the kind
     QLineEdit* TxtDiscVal = nullptr;
