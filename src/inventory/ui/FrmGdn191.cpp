@@ -842,7 +842,7 @@ bool FrmGdn191::validCell(int col, const QString& text)
                 .toDouble();
         c[ColTotAmount] = Num(c, ColAmount) - Num(c, ColDiscVal) + x;
     } else {
-        Options o = options;
+        TransferDoc::Options o = options;
         // A tax typed in the line always counts in its total.
         if (col == ColTaxRate)
             o.taxPos = 2;
