@@ -274,9 +274,7 @@ bool BillWiseReportWindow::writeRows(const QString& label, const QList<BillWiseR
 
 void BillWiseReportWindow::prepareRequest()
 {
-    Cr.reset();
-    Cr.SetReportWindow();
-    Cr.setWindowState(ReportRequest::Maximised);
+    newRequest();
     routeToFileName(Cr);
     Cr.setSelectionFormula(BillWiseRun::RunSelection(m_runId));
     BillWiseRun::SetCompanyFormulas(Cr, m_st);

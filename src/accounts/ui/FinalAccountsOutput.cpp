@@ -3,6 +3,7 @@
 #include "core/LibFun01.h"
 #include "core/MdlMisc.h"
 #include "core/Msg.h"
+#include "core/ui/DateField.h"
 #include "core/ui/ErrorBox.h"
 #include "core/ui/WindowBuild.h"
 #include "masters/ui/MastersUi.h"
@@ -19,12 +20,41 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 using WindowBuild::named;
+
+DateField* FinalAccountsWindow::yearDate(const QString& name, const QString& format)
+{
+    DateField* d = WindowBuild::dateField(this, name);
+    if (!format.isEmpty())
+        d->setDisplayFormat(format);
+    connect(d, &DateField::editingFinished, this,
+            [this, d] { d->setDate(LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, d->date())); });
+    return d;
+}
+
+void FinalAccountsWindow::makeRunControls(const std::function<void()>& ok, const QString& okName,
+                                          const QString& closeName)
+{
+    pg = named<QProgressBar>(this, QStringLiteral("pg"));
+    pg->hide();
+    cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), okName);
+    cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), closeName);
+    if (ok)
+        connect(cmdOk, &QPushButton::clicked, this, ok);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void FinalAccountsWindow::addRunControls(QBoxLayout* into)
+{
+    into->addWidget(pg);
+    into->addLayout(WindowBuild::buttonRow({cmdOk, cmdClose}));
+}
 
 FinalAccountsWindow::FinalAccountsWindow(AppState& st, QWidget* parent, const QString& name, const QString& title,
                                          const QString& printerCaption)

@@ -10,9 +10,13 @@
 
 #include <functional>
 
+class DateField;
+class QBoxLayout;
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
+class QProgressBar;
+class QPushButton;
 class QRadioButton;
 
 class FinalAccountsWindow : public ReportWindow {
@@ -27,6 +31,13 @@ public:
     QRadioButton* Opt12 = nullptr;
     QCheckBox* chSelPg = nullptr;
     QLineEdit* txtPgNo = nullptr;
+    // The date (or the period's first) and the period's last (none on a
+    // window of one date), the run's progress, Ok and Close.
+    DateField* DTPFrDt = nullptr;
+    DateField* DTPToDt = nullptr;
+    QProgressBar* pg = nullptr;
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdClose = nullptr;
 
     // 69 lines for "12 inch", 65 for "A4 Size"; the first page to write.
     FinalAccountsText::Pages pages() const;
@@ -48,6 +59,14 @@ protected:
     // The destination and print-mode frames over the file box, for the
     // window's layout.
     QWidget* outputFrames() const { return m_output; }
+    // A date field of that name (in that display format unless empty), put
+    // back into the open year when left outside it.
+    DateField* yearDate(const QString& name, const QString& format = {});
+    // The progress bar (hidden), Ok, which runs ok when given, and Close.
+    void makeRunControls(const std::function<void()>& ok, const QString& okName = QStringLiteral("cmdOk"),
+                         const QString& closeName = QStringLiteral("cmdClose"));
+    // The progress bar over the row of Ok and Close, at the foot of a layout.
+    void addRunControls(QBoxLayout* into);
     // The text print into the file the box names, in the data folder.
     void writeToFileName(const QString& text);
     // The text print into textFile in the print folder, sent to the

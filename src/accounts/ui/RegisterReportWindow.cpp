@@ -70,9 +70,7 @@ bool RegisterReportWindow::checkPeriod()
 
 bool RegisterReportWindow::prepareRequest()
 {
-    Cr.reset();
-    Cr.SetReportWindow();
-    Cr.setWindowState(ReportRequest::Maximised);
+    newRequest();
     // A line of the preview opens its voucher or document, as the ledger's do.
     AppState& st = m_st;
     Cr.setDrill([&st](const QVariant& file1Id) { LibProc02::ShowDoc(st, file1Id.toLongLong(), *st.gcnYear); });

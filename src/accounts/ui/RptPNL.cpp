@@ -44,12 +44,8 @@ FinalStatementWindow::FinalStatementWindow(AppState& st, const QString& name, co
     cmdCal = WindowBuild::button(this, QStringLiteral("C&alculate Stock Values"), QStringLiteral("cmdCal"));
     chkDet = named<QCheckBox>(this, QStringLiteral("chkDet"), QStringLiteral("&Show detail"));
     picMsg = named<QLabel>(this, QStringLiteral("picMsg"));
-    pg = named<QProgressBar>(this, QStringLiteral("pg"));
-    CmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("CmdOk"));
-    CmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("CmdClose"));
-    pg->hide();
+    makeRunControls(nullptr, QStringLiteral("CmdOk"), QStringLiteral("CmdClose"));
     picMsg->hide();
-    connect(CmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 FinalStatementWindow::~FinalStatementWindow() = default;
@@ -68,8 +64,7 @@ void FinalStatementWindow::layOut(const QList<QPair<QString, QWidget*>>& dates)
     m_root->addWidget(chkDet);
     m_root->addWidget(outputFrames());
     m_root->addWidget(picMsg);
-    m_root->addWidget(pg);
-    m_root->addLayout(WindowBuild::buttonRow({CmdOk, CmdClose}));
+    addRunControls(m_root);
     resize(460, 420);
     LibProc04::PopCostCombo(cboCost, *m_st.gcnMst);
     cboCost->setCurrentIndex(0);
@@ -130,9 +125,7 @@ void FinalStatementWindow::print(const QString& textFile, const QString& text, c
         printToCompanyPrinter(textFile, text);
         return;
     }
-    Cr.reset();
-    Cr.SetReportWindow();
-    Cr.setWindowState(ReportRequest::Maximised);
+    newRequest();
     Cr.setSelectionFormula(QStringLiteral("{PLStd.PLStdId} = ") + QString::number(lngPLStdId) +
                            QStringLiteral(" And {PLStd.PLStdId} = {PLStdDiff.PLStdId}"));
     if (m_st.backEnd() == BackEnd::Files) {
@@ -157,21 +150,18 @@ RptPNL::RptPNL(AppState& st, QWidget* parent)
     : FinalStatementWindow(st, QStringLiteral("RptPNL"), QStringLiteral("Profit & Loss Report"),
                            QStringLiteral("&Printer"), parent)
 {
-    DTPFrDt = WindowBuild::dateField(this, QStringLiteral("DTPFrDt"));
-    DTPToDt = WindowBuild::dateField(this, QStringLiteral("DTPToDt"));
+    DTPFrDt = yearDate(QStringLiteral("DTPFrDt"));
+    DTPToDt = yearDate(QStringLiteral("DTPToDt"));
     layOut({{QStringLiteral("From Date"), DTPFrDt}, {QStringLiteral("To Date"), DTPToDt}});
     DTPFrDt->setDate(st.gdtFrDate);
     DTPToDt->setDate(mdlDate::GetRptToDate(st, QDate::currentDate()));
-    for (DateField* d : {DTPFrDt, DTPToDt})
-        connect(d, &DateField::editingFinished, this,
-                [this, d] { d->setDate(LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, d->date())); });
     ErrorBox::guardStep(QStringLiteral("(Form Load) "), [&] {
         const FinalAccounts::StockValues v = FinalAccounts::LoadStockValues(*st.gcnSet, st.gintNewId, st.gintOldId);
         TxtOpStk->setText(QString::number(v.opening, 'g', 15));
         TxtClStk->setText(QString::number(v.closing, 'g', 15));
     });
     connect(cmdCal, &QPushButton::clicked, this, &RptPNL::calculateStock);
-    connect(CmdOk, &QPushButton::clicked, this, &RptPNL::cmdOk_Click);
+    connect(cmdOk, &QPushButton::clicked, this, &RptPNL::cmdOk_Click);
 }
 
 void RptPNL::calculateStock()
@@ -232,13 +222,11 @@ RptBS::RptBS(AppState& st, QWidget* parent)
     : FinalStatementWindow(st, QStringLiteral("RptBS"), QStringLiteral("Balance Sheet"),
                            QStringLiteral("&Print / Preview"), parent)
 {
-    DTPFrDt = WindowBuild::dateField(this, QStringLiteral("DTPFrDt"));
+    DTPFrDt = yearDate(QStringLiteral("DTPFrDt"));
     txtHidPNL = named<QLineEdit>(this, QStringLiteral("txtHidPNL"));
     txtHidPNL->hide();
     layOut({{QStringLiteral("As On Date"), DTPFrDt}});
     DTPFrDt->setDate(mdlDate::GetRptToDate(st, QDate::currentDate()));
-    connect(DTPFrDt, &DateField::editingFinished, this,
-            [this] { DTPFrDt->setDate(LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, DTPFrDt->date())); });
     ErrorBox::guardStep(QStringLiteral("(Form Load) "), [&] {
         TxtClStk->setText(
             LibFun01::FormatAmount(FinalAccounts::LoadStockValues(*st.gcnSet, st.gintNewId, st.gintOldId).closing));
@@ -246,7 +234,7 @@ RptBS::RptBS(AppState& st, QWidget* parent)
             QString::number(FinalAccounts::CarriedOpeningStock(*st.gcnYear, st.gintNewId, st.gintOldId), 'g', 15));
     });
     connect(cmdCal, &QPushButton::clicked, this, &RptBS::calculateStock);
-    connect(CmdOk, &QPushButton::clicked, this, &RptBS::cmdOk_Click);
+    connect(cmdOk, &QPushButton::clicked, this, &RptBS::cmdOk_Click);
 }
 
 void RptBS::calculateStock()

@@ -38,9 +38,6 @@ public:
     QPushButton* cmdCal = nullptr;
     QCheckBox* chkDet = nullptr;
     QLabel* picMsg = nullptr;
-    QProgressBar* pg = nullptr;
-    QPushButton* CmdOk = nullptr;
-    QPushButton* CmdClose = nullptr;
 
 protected:
     FinalStatementWindow(AppState& st, const QString& name, const QString& title, const QString& printerCaption,
@@ -70,8 +67,6 @@ public:
     void cmdOk_Click();
     void calculateStock();
 
-    DateField* DTPFrDt = nullptr;
-    DateField* DTPToDt = nullptr;
     QPointer<QWidget> screen;
 };
 
@@ -83,7 +78,6 @@ public:
     void cmdOk_Click();
     void calculateStock();
 
-    DateField* DTPFrDt = nullptr;
     QLineEdit* txtHidPNL = nullptr;
     QPointer<QWidget> screen;
 };

@@ -46,14 +46,11 @@ RptSchedule::RptSchedule(AppState& st, const OpenRequest& req, QWidget* parent)
     cmbActName->setInsertPolicy(QComboBox::NoInsert);
     ListDropDown::install(cmbActName);
     lblActGrp = named<QLabel>(this, QStringLiteral("lblActGrp"), QStringLiteral("Account Group"));
-    DTPFrDt = WindowBuild::dateField(this, QStringLiteral("DTPFrDt"));
-    DTPFrDt->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    DTPFrDt = yearDate(QStringLiteral("DTPFrDt"), QStringLiteral("dd-MMM-yyyy"));
     ChkPhone = named<QCheckBox>(frPrMode, QStringLiteral("ChkPhone"), QStringLiteral("with Phone No"));
     frPrMode->layout()->addWidget(ChkPhone);
-    pg = named<QProgressBar>(this, QStringLiteral("pg"));
+    makeRunControls([this] { cmdOk_Click(); });
     lblRpt = named<QLabel>(this, QStringLiteral("lblRpt"));
-    cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
 
     auto* group = new QHBoxLayout;
     group->addWidget(txtActCode, 1);
@@ -64,13 +61,11 @@ RptSchedule::RptSchedule(AppState& st, const OpenRequest& req, QWidget* parent)
     auto* root = new QVBoxLayout(this);
     root->addLayout(fields);
     root->addWidget(outputFrames());
-    root->addWidget(pg);
-    root->addWidget(lblRpt);
-    root->addLayout(WindowBuild::buttonRow({cmdOk, cmdClose}));
+    addRunControls(root);
+    root->insertWidget(root->indexOf(pg) + 1, lblRpt);
     resize(407, 364);
 
     DTPFrDt->setDate(mdlDate::GetRptToDate(st, QDate::currentDate()));
-    pg->hide();
     cnDatWk = st.gcnDatWk;
     ErrorBox::guardStep(QStringLiteral("(Form Load) "), [&] {
         for (const AccountGroup& g : AccountData::Groups(*st.gcnMst, st.gintNewId))
@@ -84,10 +79,6 @@ RptSchedule::RptSchedule(AppState& st, const OpenRequest& req, QWidget* parent)
     m_leave.abandonFor({cmdClose});
     for (QObject* o : {static_cast<QObject*>(txtActCode), static_cast<QObject*>(cmbActName)})
         o->installEventFilter(this);
-    connect(DTPFrDt, &DateField::editingFinished, this,
-            [this] { DTPFrDt->setDate(LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, DTPFrDt->date())); });
-    connect(cmdOk, &QPushButton::clicked, this, &RptSchedule::cmdOk_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void RptSchedule::setActGrpId(qlonglong grpId)

@@ -51,12 +51,8 @@ public:
     QLineEdit* txtActCode = nullptr;
     QComboBox* cmbActName = nullptr;
     QLabel* lblActGrp = nullptr;
-    DateField* DTPFrDt = nullptr;
     QCheckBox* ChkPhone = nullptr;
-    QProgressBar* pg = nullptr;
     QLabel* lblRpt = nullptr;
-    QPushButton* cmdOk = nullptr;
-    QPushButton* cmdClose = nullptr;
     QPointer<FrmSchedule> screen;
 
 protected:

@@ -33,9 +33,7 @@ frmOpnBalRpt::frmOpnBalRpt(AppState& st, QWidget* parent)
 void frmOpnBalRpt::cmdOk_Click()
 {
     cmdOk->setEnabled(false);
-    Cr.reset();
-    Cr.SetReportWindow();
-    Cr.setWindowState(ReportRequest::Maximised);
+    newRequest();
     Cr.setReportFileName(QStringLiteral("\\RptOpnBal.rpt"));
     Cr.setSelectionFormula(QString());
     if (!routeToFileName(Cr))

@@ -25,13 +25,10 @@ using WindowBuild::named;
 rptTotBal::rptTotBal(AppState& st, QWidget* parent)
     : FinalAccountsWindow(st, parent, QStringLiteral("rptTotBal"), QStringLiteral("`"), QStringLiteral("&Printer"))
 {
-    DTPFrDt = WindowBuild::dateField(this, QStringLiteral("DTPFrDt"));
-    DTPFrDt->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    DTPFrDt = yearDate(QStringLiteral("DTPFrDt"), QStringLiteral("dd-MMM-yyyy"));
     cboCost = named<QComboBox>(this, QStringLiteral("cboCost"));
     ListDropDown::install(cboCost);
-    pg = named<QProgressBar>(this, QStringLiteral("pg"));
-    cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+    makeRunControls([this] { cmdOk_Click(); });
 
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("As On Date"), DTPFrDt);
@@ -39,18 +36,12 @@ rptTotBal::rptTotBal(AppState& st, QWidget* parent)
     auto* root = new QVBoxLayout(this);
     root->addLayout(fields);
     root->addWidget(outputFrames());
-    root->addWidget(pg);
-    root->addLayout(WindowBuild::buttonRow({cmdOk, cmdClose}));
+    addRunControls(root);
     resize(404, 340);
 
     DTPFrDt->setDate(QDate::currentDate());
     LibProc04::PopCostCombo(cboCost, *st.gcnMst);
     cboCost->setCurrentIndex(0);
-    pg->hide();
-    connect(DTPFrDt, &DateField::editingFinished, this,
-            [this] { DTPFrDt->setDate(LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, DTPFrDt->date())); });
-    connect(cmdOk, &QPushButton::clicked, this, &rptTotBal::cmdOk_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 bool rptTotBal::PopTBStd()

@@ -26,10 +26,6 @@ public:
 
     long long lngTBWrkId = 0;
 
-    DateField* DTPFrDt = nullptr;
     QComboBox* cboCost = nullptr;
-    QProgressBar* pg = nullptr;
-    QPushButton* cmdOk = nullptr;
-    QPushButton* cmdClose = nullptr;
     QPointer<frmTotBal> screen;
 };

@@ -40,10 +40,8 @@ rptTotBal_Ph::rptTotBal_Ph(AppState& st, const OpenRequest& req, QWidget* parent
       intDecide(req.args.value(QStringLiteral("intDecide"), 1).toInt())
 {
     setWindowTitle(receipts() ? QStringLiteral("Receipt and Payment account") : QStringLiteral("Trial Balance"));
-    DTPFrDt = WindowBuild::dateField(this, QStringLiteral("DTPFrDt"));
-    DTPFrDt->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    DTPToDt = WindowBuild::dateField(this, QStringLiteral("DTPToDt"));
-    DTPToDt->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    DTPFrDt = yearDate(QStringLiteral("DTPFrDt"), QStringLiteral("dd-MMM-yyyy"));
+    DTPToDt = yearDate(QStringLiteral("DTPToDt"), QStringLiteral("dd-MMM-yyyy"));
     lblTo = WindowBuild::captionFor(DTPToDt, QStringLiteral("End Date"));
     lblTo->setObjectName(QStringLiteral("lblTo"));
     txtActCode = named<QLineEdit>(this, QStringLiteral("txtActCode"));
@@ -51,9 +49,7 @@ rptTotBal_Ph::rptTotBal_Ph(AppState& st, const OpenRequest& req, QWidget* parent
     cmbActName->setEditable(true);
     ListDropDown::install(cmbActName);
     chkDet = named<QCheckBox>(this, QStringLiteral("chkDet"), QStringLiteral("With detail"));
-    pg = named<QProgressBar>(this, QStringLiteral("pg"));
-    cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+    makeRunControls([this] { cmdOk_Click(); });
 
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("As On Date"), DTPFrDt);
@@ -66,12 +62,10 @@ rptTotBal_Ph::rptTotBal_Ph(AppState& st, const OpenRequest& req, QWidget* parent
     root->addLayout(fields);
     root->addWidget(chkDet);
     root->addWidget(outputFrames());
-    root->addWidget(pg);
-    root->addLayout(WindowBuild::buttonRow({cmdOk, cmdClose}));
+    addRunControls(root);
     resize(427, 358);
 
     chkDet->hide();
-    pg->hide();
     if (receipts()) {
         DTPFrDt->setDate(st.gdtFrDate);
         DTPToDt->setDate(LibFun01::CheckFinYearDate(st.gdtFrDate, st.gdtToDate, QDate::currentDate()));
@@ -90,13 +84,8 @@ rptTotBal_Ph::rptTotBal_Ph(AppState& st, const OpenRequest& req, QWidget* parent
             cmbActName->addItem(name, id);
         cmbActName->setCurrentIndex(-1);
     });
-    for (DateField* d : {DTPFrDt, DTPToDt})
-        connect(d, &DateField::editingFinished, this,
-                [this, d] { d->setDate(LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, d->date())); });
     connect(txtActCode, &QLineEdit::editingFinished, this, &rptTotBal_Ph::checkActCode);
     connect(cmbActName->lineEdit(), &QLineEdit::editingFinished, this, &rptTotBal_Ph::checkActName);
-    connect(cmdOk, &QPushButton::clicked, this, &rptTotBal_Ph::cmdOk_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 rptTotBal_Ph::~rptTotBal_Ph() = default;

@@ -39,15 +39,10 @@ public:
     int intDecide = 1;
     long long lngTBWrkId = 0;
 
-    DateField* DTPFrDt = nullptr;
     QLabel* lblTo = nullptr;
-    DateField* DTPToDt = nullptr;
     QLineEdit* txtActCode = nullptr;
     QComboBox* cmbActName = nullptr;
     QCheckBox* chkDet = nullptr;
-    QProgressBar* pg = nullptr;
-    QPushButton* cmdOk = nullptr;
-    QPushButton* cmdClose = nullptr;
     QPointer<frmTotBal_Ph> screen;
 
 protected:

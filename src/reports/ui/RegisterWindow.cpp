@@ -21,33 +21,19 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-RegisterReportWindow::Captions registerCaptions(const RegisterWindow::Options& o)
+RegisterWindow::Options::Options()
 {
-    RegisterReportWindow::Captions c;
-    c.destination = o.outputFrame;
-    c.screen = o.screen;
-    c.printer = o.printer;
-    c.file = o.file;
-    c.ok = o.ok;
-    c.close = o.close;
-    c.closeName = o.closeName;
-    c.fromName = o.fromName;
-    c.fromLabel = o.fromLabel;
-    c.toName = o.toName;
-    c.toLabel = o.toLabel;
-    c.fileOption = o.fileOption;
-    c.fileNameBox = o.fileNameBox;
-    return c;
+    destination = QStringLiteral("Out Put");
+    fromName = QStringLiteral("DTPFrDt");
+    toName = QStringLiteral("DTPToDt");
+    screen = QStringLiteral("&Screen");
+    printer = QStringLiteral("&Printer");
+    file = QStringLiteral("&File");
 }
-
-}  // namespace
 
 RegisterWindow::RegisterWindow(AppState& st, QWidget* parent, const QString& name, const QString& title,
                                const Options& options)
-    : RegisterReportWindow(st, parent, name, title, registerCaptions(options)), m_options(options),
-      m_docId(st.gintDocId)
+    : RegisterReportWindow(st, parent, name, title, options), m_options(options), m_docId(st.gintDocId)
 {
     DTPFrDt = dtpfrom;
     DTPToDt = dtpto;
@@ -209,7 +195,7 @@ RegisterWindow::Options RegisterWindow::destinationOptions()
 {
     Options o;
     o.fileOption = false;
-    o.outputFrame = QStringLiteral("Destination");
+    o.destination = QStringLiteral("Destination");
     return o;
 }
 

@@ -32,22 +32,12 @@ public:
         ReportingBySource,  // "Reporting : number : source : description"
     };
 
-    struct Options {
+    // The frame's captions with this family's defaults ("Out Put", the
+    // options with their keys, the dates DTPFrDt and DTPToDt) and its own settings.
+    struct Options : Captions {
+        Options();
         QString dateFormat = QStringLiteral("dd/MM/yyyy");
-        bool fileOption = true;
-        QString outputFrame = QStringLiteral("Out Put");
         RunBox runBox = RunBox::Printing;
-        QString fromName = QStringLiteral("DTPFrDt");
-        QString fromLabel = QStringLiteral("From Date");
-        QString toName = QStringLiteral("DTPToDt");
-        QString toLabel = QStringLiteral("To Date");
-        QString screen = QStringLiteral("&Screen");
-        QString printer = QStringLiteral("&Printer");
-        QString file = QStringLiteral("&File");
-        QString ok = QStringLiteral("&Ok");
-        QString close = QStringLiteral("&Close");
-        QString closeName = QStringLiteral("cmdClose");
-        bool fileNameBox = true;   // without it, the file option writes a fixed file
         bool clampOnLeave = true;  // a date left outside the open year becomes its first or last day
     };
 
@@ -55,6 +45,8 @@ public:
     // A window of a kind table: its date format and, with the file option,
     // the frame "Out Put", else "Destination".
     static Options tableOptions(const char* dateFormat, bool withFile);
+    // Screen and printer only, under "Destination".
+    static Options destinationOptions();
     // The row of a window's kind in its table; the first when none.
     template <typename Row, typename Kind, std::size_t N>
     static const Row& rowOf(const Row (&rows)[N], Kind kind)
@@ -112,8 +104,6 @@ protected:
         QComboBox* list = nullptr;
     };
     NameList addNameList(const NameListNames& names, const RegisterLists::Items& items);
-    // Screen and printer only, under "Destination".
-    static Options destinationOptions();
     // The typed name of a list looked up through find into tag, as
     // CmbSelected_Validate does; errors shown under errorLabel.
     bool resolveTyped(QComboBox* box, const std::function<long long(const QString&)>& find, const QString& notFound,

@@ -12,19 +12,9 @@
 
 namespace PC = PendingChallans;
 
-namespace {
-
-RegisterWindow::Options pendOptions()
-{
-    RegisterWindow::Options o;
-    o.dateFormat = QStringLiteral("dd-MM-yyyy");
-    return o;
-}
-
-}  // namespace
-
 RptPendDocs::RptPendDocs(AppState& st, QWidget* parent)
-    : RegisterWindow(st, parent, QStringLiteral("RptPendDocs"), QStringLiteral("NonPending DC Report"), pendOptions())
+    : RegisterWindow(st, parent, QStringLiteral("RptPendDocs"), QStringLiteral("NonPending DC Report"),
+                     tableOptions("dd-MM-yyyy", true))
 {
     auto* frame = WindowBuild::named<QGroupBox>(this, QStringLiteral("fraOptions"), QStringLiteral("Report options"));
     optPend = WindowBuild::named<QRadioButton>(frame, QStringLiteral("optPend"), QStringLiteral("Pending Report"));

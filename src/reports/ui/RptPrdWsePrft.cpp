@@ -33,7 +33,7 @@ namespace {
 RegisterWindow::Options profitOptions()
 {
     RegisterWindow::Options o;
-    o.outputFrame = QStringLiteral("Destination");
+    o.destination = QStringLiteral("Destination");
     o.fromName = QStringLiteral("dtpStartDate");
     o.fromLabel = QStringLiteral("Start Date :");
     o.toName = QStringLiteral("dtpEndDate");

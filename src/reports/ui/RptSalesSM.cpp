@@ -23,9 +23,7 @@ namespace {
 
 RegisterWindow::Options salesmanOptions()
 {
-    RegisterWindow::Options o;
-    o.fileOption = false;
-    o.outputFrame = QStringLiteral("Destination");
+    RegisterWindow::Options o = RegisterWindow::destinationOptions();
     o.ok = QStringLiteral(">>  &Ok");
     o.close = QStringLiteral("X  &Close");
     return o;

@@ -7,20 +7,9 @@
 #include <QCheckBox>
 #include <QVBoxLayout>
 
-namespace {
-
-RegisterWindow::Options summaryOptions()
-{
-    RegisterWindow::Options o;
-    o.dateFormat = QStringLiteral("dd-MM-yyyy");
-    return o;
-}
-
-}  // namespace
-
 RptSummary::RptSummary(AppState& st, QWidget* parent)
     : RegisterWindow(st, parent, QStringLiteral("RptSummary"), QStringLiteral("Date Wise Sales Report"),
-                     summaryOptions())
+                     tableOptions("dd-MM-yyyy", true))
 {
     chkExcise =
         WindowBuild::named<QCheckBox>(this, QStringLiteral("chkExcise"), QStringLiteral("Excise Manifacturing"));

@@ -7,13 +7,10 @@
 #include "tax/DetailSummaryRegister.h"
 #include "tax/ui/TaxListWindow.h"
 
-#include <QPointer>
-
 class GroupRegisterWindow : public TaxListWindow {
     Q_OBJECT
 public:
     DetailSummaryRegister::Params params;
-    QPointer<QWidget> ParantForm;
 
     // Runs the register into the list, then writes the heading.
     void Load();

@@ -6,8 +6,6 @@
 #include "tax/ui/TaxListWindow.h"
 #include "tax/LineTaxRegister.h"
 
-#include <QPointer>
-
 class RptLvTaxDetail : public TaxListWindow {
     Q_OBJECT
 public:
@@ -18,7 +16,6 @@ public:
     static RptLvTaxDetail* Show(AppState& st, const LineTaxRegister::Params& p, QWidget* ParantForm = nullptr);
 
     LineTaxRegister::Params params;
-    QPointer<QWidget> ParantForm;
 
     void Populating();
 };

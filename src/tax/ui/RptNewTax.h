@@ -6,8 +6,6 @@
 #include "tax/CustomTaxRegister.h"
 #include "tax/ui/TaxListWindow.h"
 
-#include <QPointer>
-
 class RptNewTax : public TaxListWindow {
     Q_OBJECT
 public:
@@ -18,7 +16,6 @@ public:
     static RptNewTax* Show(AppState& st, const CustomTaxRegister::Params& p, QWidget* ParantForm = nullptr);
 
     CustomTaxRegister::Params params;
-    QPointer<QWidget> ParantForm;
 
     void Populating();
 };

@@ -6,6 +6,8 @@
 #include "printing/ui/ReportListWindow.h"
 #include "tax/LineTaxRegister.h"
 
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 
@@ -26,6 +28,8 @@ public:
     QRadioButton* optLandscape = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdPrnSet = nullptr;  // only where addPrinterSetting made it
+    // The selection that opened the register; its progress bar `Pg` shows the run.
+    QPointer<QWidget> ParantForm;
 
 protected:
     TaxListWindow(AppState& st, QWidget* parent, const QString& name);
