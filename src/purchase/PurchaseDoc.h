@@ -5,6 +5,7 @@
 
 #include "core/AppState.h"
 #include "core/DocFrame.h"
+#include "trade/DocParts.h"
 #include "trade/LineEntry.h"
 #include "trade/TradeDoc.h"
 #include "trade/TradeLine.h"
@@ -178,7 +179,7 @@ QString LineTaxName(const QString& code);
 
 // --- a saved document
 
-struct LoadedDoc {
+struct LoadedDoc : TradeDoc::StoredFooter {
     bool found = false;
     long long spId = 0;
     int docId = 0;
@@ -196,12 +197,6 @@ struct LoadedDoc {
     QDate poDate;
     QString billNo;
     QDate billDate;
-    double discRate = 0, discVal = 0;
-    int sTaxType = 0;
-    double sTaxRate = 0, sTaxVal = 0;
-    double addOthRate = 0, addOthVal = 0, lessOthRate = 0, lessOthVal = 0;
-    double totRate = 0, totVal = 0;
-    double roundUp = 0;
     long long gdnId = 0;
     long long costId = 0;
     QString docRmk;
