@@ -1,6 +1,7 @@
 #include "accounts/OpeningBalances.h"
 
 #include "accounts/LibFin01.h"
+#include "core/LXUtil05.h"
 #include "core/LibFun01.h"
 #include "core/MdlMisc.h"
 #include "core/SqlText.h"
@@ -22,17 +23,11 @@ const QString kStep = QStringLiteral("Opening balance");
 // A summed amount as the window shows it; "" when there is nothing to sum.
 QString amountText(const QVariant& v) { return v.isNull() ? QString() : LibFun01::FormatAmount(v.toDouble()); }
 
-// The columns of an account and of an account group, as the masters and the
-// year's report copies hold them.
+// The columns of an account the opening balances' difference account is written with.
 const QStringList kAccountColumns = {
     QStringLiteral("ActId"),       QStringLiteral("NewId"),   QStringLiteral("OldId"),    QStringLiteral("LocId"),
     QStringLiteral("ActName"),     QStringLiteral("ActType"), QStringLiteral("ActGrpId"), QStringLiteral("ActUsrCode1"),
     QStringLiteral("ActUsrCode2"), QStringLiteral("Mstts"),   QStringLiteral("UserId")};
-const QStringList kGroupColumns = {QStringLiteral("ActGrpId"),   QStringLiteral("NewId"),
-                                   QStringLiteral("OldId"),      QStringLiteral("LocId"),
-                                   QStringLiteral("ActGrpName"), QStringLiteral("ActGrpType"),
-                                   QStringLiteral("ActGrpCode"), QStringLiteral("ActMnGrpId"),
-                                   QStringLiteral("ActGrpExt"),  QStringLiteral("UserId")};
 
 // The rows of the company and year; callers add their own conditions.
 SqlText::Where yearRows(const AppState& st)
@@ -399,34 +394,7 @@ Msg::Box SaveErrorBox(const DbError& e)
 
 void CopyAccountsToYear(AppState& st)
 {
-    Connection& mst = *st.gcnMst;
-    Connection& yr = *st.gcnYear;
-    const QString step = QStringLiteral("Copy accounts");
-    const auto read = [&](const QString& table, const QStringList& columns) {
-        QList<QVariantList> rows;
-        QSqlQuery q =
-            mst.exec(QStringLiteral("Select %1 from %2 where NewId = ?").arg(columns.join(QStringLiteral(", ")), table),
-                     {st.gintNewId}, step);
-        while (q.next()) {
-            QVariantList r;
-            for (int i = 0; i < columns.size(); ++i)
-                r << q.value(i);
-            rows << r;
-        }
-        return rows;
-    };
-    const QList<QVariantList> groups = read(QStringLiteral("ActGrpMst"), kGroupColumns);
-    const QList<QVariantList> accounts = read(QStringLiteral("ActMst"), kAccountColumns);
-    Transaction t(yr);
-    yr.execute(QStringLiteral("Delete from ActGrpMst"), {}, step);
-    yr.execute(QStringLiteral("Delete from ActMst"), {}, step);
-    const QString groupInsert = SqlText::insert(QStringLiteral("ActGrpMst"), kGroupColumns);
-    for (const QVariantList& r : groups)
-        yr.execute(groupInsert, r, step);
-    const QString accountInsert = SqlText::insert(QStringLiteral("ActMst"), kAccountColumns);
-    for (const QVariantList& r : accounts)
-        yr.execute(accountInsert, r, step);
-    t.commit();
+    LXUtil05::CopyTables(st, {QStringLiteral("ActGrpMst"), QStringLiteral("ActMst")}, QStringLiteral("Copy accounts"));
 }
 
 }  // namespace OpeningBalances

@@ -22,13 +22,12 @@ QStringList sharedColumns(Connection& from, Connection& to, const QString& table
     return out;
 }
 
-int copyTable(Connection& mst, Connection& year, const QString& table, int newId)
+int copyTable(Connection& mst, Connection& year, const QString& table, int newId, const QString& step)
 {
     const QStringList cols = sharedColumns(mst, year, table);
-    year.execute(QStringLiteral("Delete from %1").arg(table), {}, QStringLiteral("Copy masters"));
-    QSqlQuery q =
-        mst.exec(QStringLiteral("Select %1 from %2 where NewId = ?").arg(cols.join(QStringLiteral(", ")), table),
-                 {newId}, QStringLiteral("Copy masters"));
+    year.execute(QStringLiteral("Delete from %1").arg(table), {}, step);
+    QSqlQuery q = mst.exec(
+        QStringLiteral("Select %1 from %2 where NewId = ?").arg(cols.join(QStringLiteral(", ")), table), {newId}, step);
     QList<QVariantList> rows;
     while (q.next()) {
         QVariantList values;
@@ -39,8 +38,7 @@ int copyTable(Connection& mst, Connection& year, const QString& table, int newId
     }
     // Thousands of products: many rows to a statement, not one round trip each.
     BulkInsert::InsertValues(
-        year, table, cols, rows.size(), [&](qsizetype i, QVariantList& params) { params << rows.at(i); },
-        QStringLiteral("Copy masters"));
+        year, table, cols, rows.size(), [&](qsizetype i, QVariantList& params) { params << rows.at(i); }, step);
     return int(rows.size());
 }
 
@@ -56,6 +54,22 @@ bool yearCopyMissing(Connection& mst, Connection& year, int newId)
 
 }  // namespace
 
+void CopyTables(const AppState& st, const QStringList& tables, const QString& step,
+                const std::function<void(int copied)>& afterTable)
+{
+    Connection& mst = *st.gcnMst;
+    Connection& year = *st.gcnYear;
+    Transaction t(year);
+    // Two workstations copying at once take turns, not each other's keys.
+    year.lockForWrite(step);
+    for (const QString& table : tables) {
+        const int copied = copyTable(mst, year, table, st.gintNewId, step);
+        if (afterTable)
+            afterTable(copied);
+    }
+    t.commit();
+}
+
 bool CopyMstToYr(const AppState& st, const Progress& progress)
 {
     if (!st.gcnMst || !st.gcnYear)
@@ -70,16 +84,13 @@ bool CopyMstToYr(const AppState& st, const Progress& progress)
         const int total =
             mst.value(QStringLiteral("Select count(*) from ActMst where NewId = ?"), {st.gintNewId}).toInt() +
             mst.value(QStringLiteral("Select count(*) from PrdMst where NewId = ?"), {st.gintNewId}).toInt();
-        Transaction t(year);
-        // Two workstations copying at once take turns, not each other's keys.
-        year.lockForWrite(QStringLiteral("Copy masters"));
-        int done = copyTable(mst, year, QStringLiteral("ActMst"), st.gintNewId);
-        if (progress)
-            progress(done, total);
-        done += copyTable(mst, year, QStringLiteral("PrdMst"), st.gintNewId);
-        if (progress)
-            progress(done, total);
-        t.commit();
+        int done = 0;
+        CopyTables(st, {QStringLiteral("ActMst"), QStringLiteral("PrdMst")}, QStringLiteral("Copy masters"),
+                   [&](int copied) {
+                       done += copied;
+                       if (progress)
+                           progress(done, total);
+                   });
         mst.execute(QStringLiteral("Update PrdUpd set PrdUpd1 = 0"), {}, QStringLiteral("Copy masters"));
         return true;
     } catch (const DbError& e) {

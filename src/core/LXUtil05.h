@@ -4,9 +4,18 @@
 
 #include "core/AppState.h"
 
+#include <QStringList>
+
 #include <functional>
 
 namespace LXUtil05 {
+
+// Replaces the year database's copies of the given master tables with the
+// company's rows of the masters database (the columns both have), in one
+// transaction under the year's write lock; afterTable gets each table's
+// number of rows. Throws DbError naming step.
+void CopyTables(const AppState& st, const QStringList& tables, const QString& step,
+                const std::function<void(int copied)>& afterTable = {});
 
 // Called after each table with the rows copied so far and the total.
 using Progress = std::function<void(int done, int total)>;
