@@ -95,7 +95,7 @@ void billFillTaxTypes(QComboBox* cbo)
 }  // namespace
 
 FrmSalesBill::FrmSalesBill(AppState& st, const OpenRequest& /*req*/, SB::Variant v, QWidget* parent)
-    : SalesBillWindow(st, state, billWindowTexts(), parent), variant(v), m_cols(billColumnsOf(v))
+    : SalesBillLines(st, state, billWindowTexts(), billColumnsOf(v), &BillLine::qty, parent), variant(v)
 {
     setObjectName(v == SB::Variant::OneGodown ? QStringLiteral("FrmSalesBill") : QStringLiteral("FrmSalesBillDG"));
     setWindowTitle(SB::Caption);
@@ -125,36 +125,19 @@ FrmSalesBillDG::FrmSalesBillDG(AppState& st, const OpenRequest& req, QWidget* pa
 {
 }
 
-int FrmSalesBill::column(TradeLines::Field f) const
-{
-    for (int i = 0; i < m_cols.size(); ++i)
-        if (m_cols[i].field == f)
-            return i;
-    return -1;
-}
-
-bool FrmSalesBill::numberColumn(int col) const { return col >= 0 && col < m_cols.size() && m_cols[col].kind == 1; }
-
 void FrmSalesBill::build()
 {
     makeBillBars(this);
     TxtDocPrefix->setMaxLength(20);
     makeHeadFields();
 
-    m_grid = new EntryGridModel<TradeLine>(BillGridColumns(m_cols, &TradeLine::sr), 1, 2, this);
-    makeGrid(m_grid);
-    m_gridFirstCol = 1;
-    m_gridKind.enterCellFocusesGrid = true;
-    for (int c = 0; c < m_cols.size(); ++c)
-        if (m_cols[c].field == &BillLine::productId || m_cols[c].field == &BillLine::unitId ||
-            m_cols[c].field == &BillLine::taxCode || m_cols[c].field == &BillLine::gdnId)
-            Fg->setColumnHidden(c, true);
+    makeLineGrid();
+    hideColumns({&BillLine::productId, &BillLine::unitId, isOne() ? &BillLine::taxCode : &BillLine::gdnId});
     if (isOne()) {
         if (settings.taxPos == SB::TaxInFooter)
-            for (auto f : {&BillLine::taxType, &BillLine::taxRate, &BillLine::taxVal})
-                Fg->setColumnHidden(column(f), true);
+            hideColumns({&BillLine::taxType, &BillLine::taxRate, &BillLine::taxVal});
         if (settings.freeQtyOpt == 2)
-            Fg->setColumnHidden(column(&BillLine::freeQty), true);
+            hideColumns({&BillLine::freeQty});
     }
     cmbPrd = named<QComboBox>(Fg->viewport(), QStringLiteral("cmbPrd"));
     cmbPrd->setEditable(true);
@@ -247,16 +230,9 @@ void FrmSalesBill::fillLists()
 
 // --- the lines and totals
 
-void FrmSalesBill::setLines(QList<TradeLine> lines)
-{
-    lines.append(TradeLine{});
-    state.lines = std::move(lines);
-    m_grid->viewRows(&state.lines);
-}
-
 void FrmSalesBill::CalNet(int code)
 {
-    const QList<TradeLine> lines = state.lines.mid(0, state.lines.size() - 1);
+    const QList<TradeLine> lines = typedLines();
     step(QStringLiteral("Calculating "),
          [&] { state.totals = SalesBillDoc::CalNet(m_st, lines, footerFields(), code, variant, settings.taxPos); });
     const QScopedValueRollback<bool> busy(m_busy, true);
@@ -271,37 +247,10 @@ void FrmSalesBill::showTotals()
     TxtRound->setText(LibFun01::FormatAmount(state.totals.roundOff));
 }
 
-void FrmSalesBill::lineChanged(int row)
+bool FrmSalesBill::fillProduct(TradeLine& l, long long prdId)
 {
-    m_grid->rowsChanged(row);
-    state.intFooterEdit = TradeFooter::None;
-    CalNet();
-}
-
-bool FrmSalesBill::fillLine(int row, long long prdId)
-{
-    TradeLine& l = state.lines[row];
-    bool filled = false;
-    step(QStringLiteral("Validating "), [&] {
-        filled = SB::FillProduct(m_st, l, prdId, DTPDate->date(), state.ids.partyId, state.ids.gdnId, variant,
-                                 settings.taxPos);
-    });
-    if (!filled)
-        return false;
-    if (state.lines.last().isProduct())
-        state.lines.append(TradeLine{});
-    m_grid->refresh(Fg, m_gridMoving);
-    lineChanged(row);
-    return true;
-}
-
-void FrmSalesBill::dropLine(int row)
-{
-    if (row < 0 || row >= state.lines.size() - 1)
-        return;
-    state.lines.removeAt(row);
-    m_grid->refresh(Fg, m_gridMoving);
-    CalNet();
+    return SB::FillProduct(m_st, l, prdId, DTPDate->date(), state.ids.partyId, state.ids.gdnId, variant,
+                           settings.taxPos);
 }
 
 bool FrmSalesBill::commitCell(int row, int col, const QString& text)
@@ -421,7 +370,7 @@ SB::Bill FrmSalesBill::input() const
     readHead(b);
     b.gdnId = isOne() ? state.ids.gdnId : 0;
     b.totals = state.totals;
-    b.lines = state.lines.mid(0, state.lines.size() - 1);
+    b.lines = typedLines();
     return b;
 }
 
@@ -517,17 +466,14 @@ bool FrmSalesBill::TxtDcNo_Validate()
 
 void FrmSalesBill::Fg_KeyPress(int key)
 {
-    if (!editing())
+    int row = 0;
+    int col = 0;
+    TradeLine* line = enteredLine(row, col);
+    if (!line)
         return;
-    const int row = gridRow();
-    const int col = gridCol();
-    if (row >= state.lines.size() || col < 0 || col >= m_cols.size())
-        return;
-    TradeLine& l = state.lines[row];
+    TradeLine& l = *line;
     if (key == GridEditor::kEnterKey) {
-        int next = col + 1;
-        while (next < m_cols.size() && (m_cols[next].kind == 3 || Fg->isColumnHidden(next)))
-            ++next;
+        const int next = nextInputColumn(col);
         setGridCell(row, next >= m_cols.size() ? 1 : next);
         return;
     }
@@ -568,16 +514,6 @@ void FrmSalesBill::Fg_KeyPress(int key)
     openTextEditor(key, numberColumn(col));
 }
 
-void FrmSalesBill::Fg_KeyDown()
-{
-    const int row = gridRow();
-    const int col = gridCol();
-    if (!editing() || row >= state.lines.size() - 1 || !state.lines[row].isProduct())
-        return;
-    if (m_cols[col].field == &BillLine::code || m_cols[col].field == &BillLine::name)
-        askDeleteLine([&] { dropLine(row); });
-}
-
 bool FrmSalesBill::cashParties() const { return optCash->isChecked(); }
 
 bool FrmSalesBill::checkGridRow(int row)
@@ -589,60 +525,33 @@ bool FrmSalesBill::checkGridRow(int row)
     return false;
 }
 
-bool FrmSalesBill::listEnter(QComboBox* list)
+void FrmSalesBill::productListed(int row, int col, const QString& listed)
 {
-    state.blnEnterPressed = true;
-    const int row = gridRow();
-    const int col = gridCol();
-    if (row >= state.lines.size())
-        return true;
-    TradeLine& l = state.lines[row];
-    if (list == cmbPrd) {
-        const QString text = cmbPrd->currentText();
-        const long long prdId = listedProduct();
-        if (prdId <= 0)
-            return prdId == 0;
-        hideEditor(cmbPrd);
-        fillLine(row, prdId);
-        l.name = text;
-        m_grid->rowsChanged(row);
-        moveTo(row, col + 1);
-        return true;
-    }
+    state.lines[row].name = listed;
+    m_grid->rowsChanged(row);
+    moveTo(row, col + 1);
+}
+
+bool FrmSalesBill::listTaken(QComboBox* list, TradeLine& l)
+{
     if (list == CboUnit1) {
         if (const std::optional<TradeDoc::Item> u = listedUnit())
             step(QStringLiteral("Key Press "), [&] {
                 SB::ChangeUnit(m_st, l, u->id, u->name, DTPDate->date(), state.ids.partyId, state.ids.gdnId, variant,
                                settings.taxPos);
             });
-        hideEditor(CboUnit1);
     } else if (list == cmbPrdTax) {
         l.taxCode = cmbPrdTax->currentData().toInt();
         l.taxType = cmbPrdTax->currentText();
-        hideEditor(cmbPrdTax);
     } else if (list == cmbLineGdn) {
-        if (cmbLineGdn->currentIndex() < 0) {
-            Msg::show({QString(), QStringLiteral("Please Select Godown"), Msg::Icon::Information, Msg::Ok, Msg::Ok});
-            state.blnEnterPressed = false;
+        if (!godownChosen(cmbLineGdn))
             return false;
-        }
         step(QStringLiteral("Key Press "), [&] {
             SB::TakeGodown(m_st, l, cmbLineGdn->currentData().toLongLong(), cmbLineGdn->currentText(), DTPDate->date(),
                            state.ids.partyId);
         });
-        hideEditor(cmbLineGdn);
     }
-    lineChanged(row);
-    moveTo(row, col + 1);
     return true;
-}
-
-// A product found by its code is named already: on to its quantity.
-int FrmSalesBill::afterCode(int row, int col) const
-{
-    return m_cols[col].field == &BillLine::code && row < state.lines.size() && state.lines[row].isProduct()
-               ? column(&BillLine::qty)
-               : -1;
 }
 
 // --- events

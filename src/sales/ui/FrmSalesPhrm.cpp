@@ -103,8 +103,8 @@ void phFillTaxTypes(QComboBox* cbo)
 }  // namespace
 
 FrmSalesPhrm::FrmSalesPhrm(AppState& st, const OpenRequest& /*req*/, PS::Variant v, QWidget* parent)
-    : SalesBillWindow(st, state, phTexts(), parent), areaSalesman(st, state.ids, phTexts().errorTitle), variant(v),
-      kind(PS::KindOf(v)), m_cols(phColumnsOf(st, kind))
+    : SalesBillLines(st, state, phTexts(), phColumnsOf(st, PS::KindOf(v)), &PhLine::batch, parent),
+      areaSalesman(st, state.ids, phTexts().errorTitle), variant(v), kind(PS::KindOf(v))
 {
     setObjectName(QString::fromLatin1(kind.window));
     setWindowTitle(PS::Caption);
@@ -151,16 +151,6 @@ FrmSalPhrmN::FrmSalPhrmN(AppState& st, const OpenRequest& req, QWidget* parent)
 {
 }
 
-int FrmSalesPhrm::column(Field f) const
-{
-    for (int i = 0; i < m_cols.size(); ++i)
-        if (m_cols[i].field == f)
-            return i;
-    return -1;
-}
-
-bool FrmSalesPhrm::numberColumn(int col) const { return col >= 0 && col < m_cols.size() && m_cols[col].kind == 1; }
-
 void FrmSalesPhrm::build()
 {
     makeBillBars(this);
@@ -174,15 +164,10 @@ void FrmSalesPhrm::build()
     txtActCode = named<QLineEdit>(this, QStringLiteral("txtActCode"));
     cmbActName = WindowBuild::listField(this, QStringLiteral("cmbActName"), true);
 
-    m_grid = new EntryGridModel<PhLine>(BillGridColumns<PhLine>(m_cols, &PhLine::sr), 1, 2, this);
-    makeGrid(m_grid);
-    m_gridFirstCol = 1;
-    m_gridKind.enterCellFocusesGrid = true;
-    for (Field f : {&PhLine::productId, &PhLine::unitId, &PhLine::prdEntId})
-        Fg->setColumnHidden(column(f), true);
+    makeLineGrid();
+    hideColumns({&PhLine::productId, &PhLine::unitId, &PhLine::prdEntId});
     if (taxPos == PS::TaxInFooter && variant == PS::Variant::Plain)
-        for (Field f : {&PhLine::taxType, &PhLine::taxRate, &PhLine::taxVal})
-            Fg->setColumnHidden(column(f), true);
+        hideColumns({&PhLine::taxType, &PhLine::taxRate, &PhLine::taxVal});
     cmbPrd = named<QComboBox>(Fg->viewport(), QStringLiteral("cmbPrd"));
     cmbPrd->setEditable(true);
     CboUnit1->setEditable(true);
@@ -384,16 +369,9 @@ void FrmSalesPhrm::fillParties()
 
 // --- the lines and totals
 
-void FrmSalesPhrm::setLines(QList<Line> lines)
-{
-    lines.append(Line{});
-    state.lines = std::move(lines);
-    m_grid->viewRows(&state.lines);
-}
-
 void FrmSalesPhrm::CalNet(int code)
 {
-    const QList<Line> lines = state.lines.mid(0, state.lines.size() - 1);
+    const QList<Line> lines = typedLines();
     step(QStringLiteral("Calculating "),
          [&] { state.totals = PS::CalNet(m_st, variant, lines, footerFields(), code, taxPos, taxOnRate); });
     const QScopedValueRollback<bool> busy(m_busy, true);
@@ -413,43 +391,14 @@ void FrmSalesPhrm::showTotals()
     LblNetPrft->setText(LibFun01::FormatAmount(t.profit));
 }
 
-void FrmSalesPhrm::lineChanged(int row)
+bool FrmSalesPhrm::fillProduct(Line& l, long long prdId)
 {
-    m_grid->rowsChanged(row);
-    state.intFooterEdit = TradeFooter::None;
-    CalNet();
+    return PS::FillProduct(m_st, l, prdId, DTPDate->date(), state.ids.partyId,
+                           variant == PS::Variant::GodownPerLine ? 0 : state.ids.gdnId, variant, taxPos, taxOnRate);
 }
 
-bool FrmSalesPhrm::fillLine(int row, long long prdId)
+bool FrmSalesPhrm::takeAccount(Line& l, const QString& name)
 {
-    Line& l = state.lines[row];
-    bool filled = false;
-    step(QStringLiteral("Validating "), [&] {
-        filled =
-            PS::FillProduct(m_st, l, prdId, DTPDate->date(), state.ids.partyId,
-                            variant == PS::Variant::GodownPerLine ? 0 : state.ids.gdnId, variant, taxPos, taxOnRate);
-    });
-    if (!filled)
-        return false;
-    if (state.lines.last().isProduct())
-        state.lines.append(Line{});
-    m_grid->refresh(Fg, m_gridMoving);
-    lineChanged(row);
-    return true;
-}
-
-void FrmSalesPhrm::dropLine(int row)
-{
-    if (row < 0 || row >= state.lines.size() - 1)
-        return;
-    state.lines.removeAt(row);
-    m_grid->refresh(Fg, m_gridMoving);
-    CalNet();
-}
-
-bool FrmSalesPhrm::takeAccount(int row, const QString& name)
-{
-    Line& l = state.lines[row];
     if (name.trimmed().isEmpty()) {
         l.actId = QVariant();
         l.actCode = QVariant();
@@ -487,7 +436,7 @@ bool FrmSalesPhrm::commitCell(int row, int col, const QString& text)
     if (field == &PhLine::code)
         return takeCode(row, text, PS::TitleValidation);
     if (field == &PhLine::actName) {
-        if (!takeAccount(row, text))
+        if (!takeAccount(l, text))
             return false;
         m_grid->rowsChanged(row);
         return true;
@@ -725,7 +674,7 @@ PS::Bill FrmSalesPhrm::input() const
     b.areaId = plain ? state.ids.areaId : 0;
     b.salesActId = state.salesActId;
     b.totals = state.totals;
-    b.lines = state.lines.mid(0, state.lines.size() - 1);
+    b.lines = typedLines();
     return b;
 }
 
@@ -939,13 +888,12 @@ bool FrmSalesPhrm::TxtDcNo_Validate()
 
 void FrmSalesPhrm::Fg_KeyPress(int key)
 {
-    if (!editing())
+    int row = 0;
+    int col = 0;
+    Line* line = enteredLine(row, col);
+    if (!line)
         return;
-    const int row = gridRow();
-    const int col = gridCol();
-    if (row >= state.lines.size() || col < 0 || col >= m_cols.size())
-        return;
-    Line& l = state.lines[row];
+    Line& l = *line;
     const bool plain = variant == PS::Variant::Plain;
     if (key == GridEditor::kEnterKey) {
         // The plain window leaves the grid from the name of an empty line.
@@ -953,9 +901,7 @@ void FrmSalesPhrm::Fg_KeyPress(int key)
             focusNextChild();
             return;
         }
-        int next = col + 1;
-        while (next < m_cols.size() && (m_cols[next].kind == 3 || Fg->isColumnHidden(next)))
-            ++next;
+        const int next = nextInputColumn(col);
         // Past the last cell: the plain window goes on to the next line,
         // the others back to the first cell of the same line.
         if (next < m_cols.size())
@@ -1045,45 +991,26 @@ bool FrmSalesPhrm::checkGridRow(int row)
     return false;
 }
 
-// Delete on a line's code or name removes it, when the user agrees.
-void FrmSalesPhrm::Fg_KeyDown()
+// Kinds 118 and 120 take a product once.
+bool FrmSalesPhrm::productAllowed(int row, long long prdId)
 {
-    if (!editing())
-        return;
-    const int row = gridRow();
-    const int col = gridCol();
-    if (row < 0 || row >= state.lines.size() - 1 || col < 0 || col >= m_cols.size() || !state.lines[row].isProduct())
-        return;
-    if (m_cols[col].field != &PhLine::code && m_cols[col].field != &PhLine::name)
-        return;
-    askDeleteLine([this, row] { dropLine(row); });
+    if (variant != PS::Variant::AccountPerLine && variant != PS::Variant::ChosenAccount)
+        return true;
+    for (int i = 0; i < state.lines.size(); ++i)
+        if (i != row && state.lines[i].prdId() == prdId) {
+            DocSteps::info(QStringLiteral("This product is already selected!"), PS::TitleValidation);
+            return false;
+        }
+    return true;
 }
 
-bool FrmSalesPhrm::listEnter(QComboBox* list)
+void FrmSalesPhrm::productListed(int row, int /*col*/, const QString& /*listed*/)
 {
-    state.blnEnterPressed = true;
-    const int row = gridRow();
-    const int col = gridCol();
-    if (row >= state.lines.size())
-        return true;
-    Line& l = state.lines[row];
-    if (list == cmbPrd) {
-        const long long prdId = listedProduct();
-        if (prdId <= 0)
-            return prdId == 0;
-        // Kinds 118 and 120 take a product once.
-        if (variant == PS::Variant::AccountPerLine || variant == PS::Variant::ChosenAccount)
-            for (int i = 0; i < state.lines.size(); ++i)
-                if (i != row && state.lines[i].prdId() == prdId) {
-                    DocSteps::info(QStringLiteral("This product is already selected!"), PS::TitleValidation);
-                    state.blnEnterPressed = false;
-                    return false;
-                }
-        hideEditor(cmbPrd);
-        fillLine(row, prdId);
-        moveTo(row, column(&PhLine::batch));
-        return true;
-    }
+    moveTo(row, column(&PhLine::batch));
+}
+
+bool FrmSalesPhrm::listTaken(QComboBox* list, Line& l)
+{
     if (list == CboUnit1) {
         if (const std::optional<TradeDoc::Item> u = listedUnit())
             step(QStringLiteral("Key Press "), [&] {
@@ -1091,34 +1018,22 @@ bool FrmSalesPhrm::listEnter(QComboBox* list)
                                          SalesBillDoc::Variant::OneGodown, SalesBillDoc::TaxInFooter);
                 PS::TotalLine(l, variant, taxPos, taxOnRate);
             });
-        hideEditor(CboUnit1);
     } else if (list == cboTaxType) {
         l.taxCode = cboTaxType->currentData().toInt();
         l.taxType = cboTaxType->currentText();
         PS::TotalLine(l, variant, taxPos, taxOnRate);
-        hideEditor(cboTaxType);
     } else if (list == CboGdnLine) {
-        if (CboGdnLine->currentIndex() < 0) {
-            Msg::show({QString(), QStringLiteral("Please Select Godown"), Msg::Icon::Information, Msg::Ok, Msg::Ok});
-            state.blnEnterPressed = false;
+        if (!godownChosen(CboGdnLine))
             return false;
-        }
         step(QStringLiteral("Key Press "), [&] {
             SalesBillDoc::TakeGodown(m_st, l, CboGdnLine->currentData().toLongLong(), CboGdnLine->currentText(),
                                      DTPDate->date(), state.ids.partyId);
             // The line keeps its own tax at the godown's rate.
             PS::TotalLine(l, variant, taxPos, taxOnRate);
         });
-        hideEditor(CboGdnLine);
     } else if (list == cmbAct) {
-        if (!takeAccount(row, cmbAct->currentText())) {
-            state.blnEnterPressed = false;
-            return false;
-        }
-        hideEditor(cmbAct);
+        return takeAccount(l, cmbAct->currentText());
     }
-    lineChanged(row);
-    moveTo(row, col + 1);
     return true;
 }
 
@@ -1135,14 +1050,6 @@ void FrmSalesPhrm::DTPFgDate_Enter()
     if (d.isValid())
         moveTo(row, gridCol() + 1);
     Fg->setFocus();
-}
-
-// A product found by its code is named already: on to its batch.
-int FrmSalesPhrm::afterCode(int row, int col) const
-{
-    return m_cols[col].field == &PhLine::code && row < state.lines.size() && state.lines[row].isProduct()
-               ? column(&PhLine::batch)
-               : -1;
 }
 
 // --- events
