@@ -101,16 +101,7 @@ FrmSalesBill::FrmSalesBill(AppState& st, const OpenRequest& /*req*/, SB::Variant
     setWindowTitle(SB::Caption);
     QList<Msg::Box> missing;
     step(QStringLiteral("Loading "), [&] { settings = SB::ReadSettings(m_st, v, &missing); });
-    build();
-    m_busy = true;
-    fillLists();
-    setLines({});
-    LibProc01::ClearDisableCtrls(this);
-    setDefaults();
-    m_busy = false;
-    for (const Msg::Box& b : missing)
-        Msg::show(b);
-    openHanded();
+    openBill(missing);
 }
 
 FrmSalesBill::~FrmSalesBill() = default;
@@ -144,16 +135,14 @@ void FrmSalesBill::build()
     CboUnit1->setEditable(true);
     cmbPrdTax = named<QComboBox>(Fg->viewport(), QStringLiteral("cmbPrdTax"));
     cmbLineGdn = named<QComboBox>(Fg->viewport(), QStringLiteral("CboGdnLine"));
-    QFont verdana(QStringLiteral("Verdana"));
-    for (QWidget* w : std::initializer_list<QWidget*>{Fg, txtGrid, cmbPrd, CboUnit1, cmbPrdTax, cmbLineGdn}) {
-        w->setProperty("tag", QStringLiteral("NOENTER"));
+    m_lineLists = {{&BillLine::name, cmbPrd, &BillLine::productId},
+                   {&BillLine::unit, CboUnit1, &BillLine::unitId},
+                   {&BillLine::taxType, cmbPrdTax, &BillLine::taxCode},
+                   {&BillLine::godown, cmbLineGdn, &BillLine::gdnId}};
+    const QFont verdana(QStringLiteral("Verdana"));
+    for (QWidget* w : std::initializer_list<QWidget*>{Fg, txtGrid, cmbPrd, CboUnit1, cmbPrdTax, cmbLineGdn})
         w->setFont(verdana);
-    }
-    for (QWidget* w : std::initializer_list<QWidget*>{cmbPrd, cmbPrdTax, cmbLineGdn})
-        w->hide();
-    Fg->verticalHeader()->setDefaultSectionSize(cmbPrd->sizeHint().height());
-    FocusStyle::cursorOnlyWithFocus(Fg, QColor(192, 255, 255));
-    WindowBuild::widenToHeadings(Fg);
+    styleGrid({Fg, txtGrid, cmbPrd, CboUnit1, cmbPrdTax, cmbLineGdn}, {cmbPrd, cmbPrdTax, cmbLineGdn});
 
     TradeFooterBoxes::Kind kind;
     makeFooter(this, kind);
@@ -205,11 +194,7 @@ void FrmSalesBill::build()
         o->installEventFilter(this);
     wireDueDate(true);
     watchFooter();
-    connect(optCash, &QRadioButton::toggled, this, [this](bool) {
-        if (m_busy)
-            return;
-        TxtParty->clear();
-        state.ids.partyId = 0;
+    wireCashChoice([this] {
         step(QStringLiteral("Populating "), [&] { fillList(CmbParty, SB::Parties(m_st, optCash->isChecked())); });
     });
 }
@@ -255,9 +240,10 @@ bool FrmSalesBill::fillProduct(TradeLine& l, long long prdId)
 
 bool FrmSalesBill::commitCell(int row, int col, const QString& text)
 {
-    if (row < 0 || row >= state.lines.size() || col < 0 || col >= m_cols.size())
+    TradeLine* line = lineAt(row, col);
+    if (!line)
         return false;
-    TradeLine& l = state.lines[row];
+    TradeLine& l = *line;
     const auto field = m_cols[col].field;
     const double x = LibFun01::Val(text);
     const int tp = settings.taxPos;
@@ -317,14 +303,9 @@ bool FrmSalesBill::showBill(long long spId, const QString& label)
     const QScopedValueRollback<bool> busy(m_busy, true);
     state.loaded = *b;
     showHead(*b, TradeFooter::LOVal + 1);
-    for (TradeLine& l : b->lines)
-        if (isOne())
-            l.taxType = cmbPrdTax->itemText(cmbPrdTax->findData(l.taxCode.toInt()));
-    setLines(b->lines);
+    showLoaded(b->lines, isOne() ? cmbPrdTax : nullptr);
     state.totals = b->totals;
     showTotals();
-    CmdPrint->setEnabled(true);
-    Fg->setEnabled(true);
     return true;
 }
 
@@ -352,15 +333,7 @@ void FrmSalesBill::CmdDelete_Click()
                [&] { SalesBillDoc::Delete(m_st, b); });
 }
 
-void FrmSalesBill::CmdPrint_Click()
-{
-    m_st.gintDocId = SalesBillDoc::Kind;
-    m_st.glngSpId = state.lngTrnId;
-    putNumberBack(QStringLiteral("Print Click "));
-    m_st.gstrAmtWords = mdlTextPrint::KvToWords(state.totals.roundedNet, mdlTextPrint::kIndianWords);
-    if (printDialog)
-        printDialog();
-}
+void FrmSalesBill::CmdPrint_Click() { printShown(SalesBillDoc::Kind, state.totals.roundedNet); }
 
 SB::Bill FrmSalesBill::input() const
 {
@@ -376,40 +349,19 @@ SB::Bill FrmSalesBill::input() const
 
 bool FrmSalesBill::CmdSave_Click()
 {
-    state.blnSaved = false;
-    if (txtGrid->isVisible())
-        txtGrid->hide();
+    beginSave();
     SB::Bill b = input();
     const SB::Result r = SB::Save(m_st, b);
     DTPDate->setDate(b.docDate);
-    if (!r.saved()) {
-        switch (r.check.focus) {
-        case SB::Focus::Party: TxtParty->setFocus(); break;
-        case SB::Focus::DocNo: TxtDocNo->setFocus(); break;
-        case SB::Focus::PartyList: CmbParty->setFocus(); break;
-        case SB::Focus::DueDate: DTPDueDate->setFocus(); break;
-        case SB::Focus::Grid:
-            Fg->setFocus();
-            if (r.check.row >= 0)
-                moveTo(r.check.row, gridCol());
-            break;
-        case SB::Focus::None: break;
-        }
-        return false;
-    }
-    state.blnSaved = true;
-    toEmptyView();
-    TxtDocPrefix->setFocus();
-    return true;
+    if (!r.saved())
+        return refused(r.check);
+    return savedBill(true);
 }
 
 void FrmSalesBill::CmdsavePrint_Click()
 {
-    if (!CmdSave_Click())
-        return;
-    m_st.gintDocId = SalesBillDoc::Kind;
-    if (printDialog)
-        printDialog();
+    if (CmdSave_Click())
+        printSaved(SalesBillDoc::Kind);
 }
 
 void FrmSalesBill::CmdClose_Click()
@@ -500,18 +452,8 @@ void FrmSalesBill::Fg_KeyPress(int key)
     if (key == GridEditor::kApostropheKey)
         return;
     state.blnEnterPressed = false;
-    const QString cell = cellText(row, col);
-    if (field == &BillLine::name)
-        return openList(cmbPrd, key, cell, l.productId);
-    if (field == &BillLine::unit) {
-        fillUnits(l.prdId());
-        return openList(CboUnit1, key, cell, l.unitId);
-    }
-    if (field == &BillLine::taxType)
-        return openList(cmbPrdTax, key, cell, l.taxCode);
-    if (field == &BillLine::godown)
-        return openList(cmbLineGdn, key, cell, l.gdnId);
-    openTextEditor(key, numberColumn(col));
+    if (!openLineList(l, col, key, cellText(row, col)))
+        openTextEditor(key, numberColumn(col));
 }
 
 bool FrmSalesBill::cashParties() const { return optCash->isChecked(); }
@@ -558,7 +500,7 @@ bool FrmSalesBill::listTaken(QComboBox* list, TradeLine& l)
 
 bool FrmSalesBill::eventFilter(QObject* watched, QEvent* event)
 {
-    if (const std::optional<bool> taken = listEvent(watched, event, {cmbPrd, CboUnit1, cmbPrdTax, cmbLineGdn}))
+    if (const std::optional<bool> taken = listEvent(watched, event, lineListBoxes()))
         return *taken;
     if (event->type() == QEvent::KeyPress) {
         // Amounts take the decimal point, the slash and digits; the due days

@@ -58,8 +58,8 @@ protected:
     bool listTaken(QComboBox* list, TradeLine& l) override;
 
 private:
-    void build();
-    void fillLists();
+    void build() override;
+    void fillLists() override;
     void showTotals();
     bool isOne() const { return variant == SalesBillDoc::Variant::OneGodown; }
 };

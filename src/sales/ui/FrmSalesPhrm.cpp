@@ -122,14 +122,7 @@ FrmSalesPhrm::FrmSalesPhrm(AppState& st, const OpenRequest& /*req*/, PS::Variant
             taxPos = LibFun01::Val(form.mid(3, 1)) == PS::TaxInLines ? PS::TaxInLines : PS::TaxInFooter;
             taxOnRate = LibFun01::Val(form.mid(5, 1)) == 2;
         });
-    build();
-    m_busy = true;
-    fillLists();
-    setLines({});
-    LibProc01::ClearDisableCtrls(this);
-    setDefaults();
-    m_busy = false;
-    openHanded();
+    openBill();
 }
 
 FrmSalesPhrm::~FrmSalesPhrm() = default;
@@ -174,13 +167,12 @@ void FrmSalesPhrm::build()
     cmbAct = named<QComboBox>(Fg->viewport(), QStringLiteral("cmbAct"));
     cmbAct->setEditable(true);
     CboGdnLine = named<QComboBox>(Fg->viewport(), QStringLiteral("CboGdnLine"));
-    for (QWidget* w : std::initializer_list<QWidget*>{Fg, txtGrid, cmbPrd, CboUnit1, cmbAct, CboGdnLine, cboTaxType})
-        w->setProperty("tag", QStringLiteral("NOENTER"));
-    for (QWidget* w : std::initializer_list<QWidget*>{cmbPrd, cmbAct, CboGdnLine})
-        w->hide();
-    Fg->verticalHeader()->setDefaultSectionSize(cmbPrd->sizeHint().height());
-    FocusStyle::cursorOnlyWithFocus(Fg, QColor(192, 255, 255));
-    WindowBuild::widenToHeadings(Fg);
+    m_lineLists = {{&PhLine::name, cmbPrd, &PhLine::productId},
+                   {&PhLine::unit, CboUnit1, &PhLine::unitId},
+                   {&PhLine::taxType, cboTaxType, &PhLine::taxCode},
+                   {&PhLine::godown, CboGdnLine, &PhLine::gdnId},
+                   {&PhLine::actName, cmbAct, &PhLine::actId}};
+    styleGrid({Fg, txtGrid, cmbPrd, CboUnit1, cmbAct, CboGdnLine, cboTaxType}, {cmbPrd, cmbAct, CboGdnLine});
 
     TradeFooterBoxes::Kind footerKind;
     makeFooter(this, footerKind);
@@ -328,14 +320,7 @@ void FrmSalesPhrm::build()
         if (!m_busy && editing())
             CalNet();
     });
-    // Cash or credit: the party goes and the list is read for the choice.
-    connect(optCash, &QRadioButton::toggled, this, [this](bool) {
-        if (m_busy)
-            return;
-        TxtParty->clear();
-        state.ids.partyId = 0;
-        fillParties();
-    });
+    wireCashChoice([this] { fillParties(); });
 }
 
 void FrmSalesPhrm::fillLists()
@@ -428,9 +413,10 @@ bool FrmSalesPhrm::takeAccount(Line& l, const QString& name)
 
 bool FrmSalesPhrm::commitCell(int row, int col, const QString& text)
 {
-    if (row < 0 || row >= state.lines.size() || col < 0 || col >= m_cols.size())
+    Line* line = lineAt(row, col);
+    if (!line)
         return false;
-    Line& l = state.lines[row];
+    Line& l = *line;
     const Field field = m_cols[col].field;
     const double x = LibFun01::Val(text);
     if (field == &PhLine::code)
@@ -620,13 +606,9 @@ bool FrmSalesPhrm::showBill(long long spId, const QString& label)
         txtActCode->setText(TradeDoc::PartyById(m_st, b->salesActId).code);
         cmbActName->setCurrentIndex(cmbActName->findData(b->salesActId));
     }
-    for (Line& l : b->lines)
-        l.taxType = cboTaxType->itemText(cboTaxType->findData(l.taxCode.toInt()));
-    setLines(b->lines);
+    showLoaded(b->lines, cboTaxType);
     state.totals = b->totals;
     showTotals();
-    CmdPrint->setEnabled(true);
-    Fg->setEnabled(true);
     return true;
 }
 
@@ -649,14 +631,9 @@ void FrmSalesPhrm::CmdDelete_Click()
 
 void FrmSalesPhrm::CmdPrint_Click()
 {
-    m_st.gintDocId = kind.docId;
-    m_st.glngSpId = state.lngTrnId;
-    putNumberBack(QStringLiteral("Print Click "));
-    m_st.gstrAmtWords = mdlTextPrint::KvToWords(state.totals.net, mdlTextPrint::kIndianWords);
     // The kind-93 forms print a "Sales Invoice"; the others their report.
     printCaption = kind.docId == 93 ? QStringLiteral("Sales Invoice") : PS::CaptionPrintReport;
-    if (printDialog)
-        printDialog();
+    printShown(kind.docId, state.totals.net);
 }
 
 PS::Bill FrmSalesPhrm::input() const
@@ -680,30 +657,14 @@ PS::Bill FrmSalesPhrm::input() const
 
 bool FrmSalesPhrm::CmdSave_Click()
 {
-    state.blnSaved = false;
-    if (txtGrid->isVisible())
-        txtGrid->hide();
+    beginSave();
     PS::Bill b = input();
     const long long loadedAct = state.loaded.loadedActId;
     const bool newDoc = b.newDoc;
     const PS::Result r = PS::Save(m_st, b);
     DTPDate->setDate(b.docDate);
-    if (!r.saved()) {
-        switch (r.check.focus) {
-        case PS::Focus::Party: TxtParty->setFocus(); break;
-        case PS::Focus::DocNo: TxtDocNo->setFocus(); break;
-        case PS::Focus::Godown: CboGdn->setFocus(); break;
-        case PS::Focus::DueDate: DTPDueDate->setFocus(); break;
-        case PS::Focus::SalesAccount: txtActCode->setFocus(); break;
-        case PS::Focus::Grid:
-            Fg->setFocus();
-            if (r.check.row >= 0)
-                moveTo(r.check.row, gridCol());
-            break;
-        case PS::Focus::None: break;
-        }
-        return false;
-    }
+    if (!r.saved())
+        return refused(r.check, txtActCode);
     // After the commit: the party's settlement in the bill-wise dialog.
     SalesAfterSave::Saved saved;
     saved.spId = r.spId;
@@ -722,20 +683,15 @@ bool FrmSalesPhrm::CmdSave_Click()
     steps.billWise = showBillWise;
     const bool settled = step(QStringLiteral("Saving "), [&] { SalesAfterSave::Run(m_st, saved, {}, steps); });
     m_st.gstrAmtWords = mdlTextPrint::KvToWords(b.totals.net, mdlTextPrint::kIndianWords);
-    state.blnSaved = settled;
-    toEmptyView();
-    TxtDocPrefix->setFocus();
-    return true;
+    return savedBill(settled);
 }
 
 void FrmSalesPhrm::CmdsavePrint_Click()
 {
     if (!CmdSave_Click())
         return;
-    m_st.gintDocId = kind.docId;
     printCaption = PS::CaptionPrintReport;
-    if (printDialog)
-        printDialog();
+    printSaved(kind.docId);
 }
 
 // The plain window's lines are of its godown: another godown empties them,
@@ -950,8 +906,6 @@ void FrmSalesPhrm::Fg_KeyPress(int key)
     state.intFooterEdit = TradeFooter::None;
     state.blnEnterPressed = false;
     const QString cell = cellText(row, col);
-    if (field == &PhLine::name)
-        return openList(cmbPrd, key, cell, l.productId);
     // A batch line's batch comes from the pop-up and its expiry with it; a
     // product without batches takes a typed batch and a picked expiry.
     const bool batchLine = kind.everyLineBatch || l.batchControl.toString().trimmed() == QLatin1String("1");
@@ -967,17 +921,8 @@ void FrmSalesPhrm::Fg_KeyPress(int key)
             openDateEditor(key);
         return;
     }
-    if (field == &PhLine::unit) {
-        fillUnits(l.prdId());
-        return openList(CboUnit1, key, cell, l.unitId);
-    }
-    if (field == &PhLine::taxType)
-        return openList(cboTaxType, key, cell, l.taxCode);
-    if (field == &PhLine::godown)
-        return openList(CboGdnLine, key, cell, l.gdnId);
-    if (field == &PhLine::actName)
-        return openList(cmbAct, key, cell, l.actId);
-    openTextEditor(key, numberColumn(col));
+    if (!openLineList(l, col, key, cell))
+        openTextEditor(key, numberColumn(col));
 }
 
 bool FrmSalesPhrm::checkGridRow(int row)
@@ -1056,7 +1001,7 @@ void FrmSalesPhrm::DTPFgDate_Enter()
 
 bool FrmSalesPhrm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (const std::optional<bool> taken = listEvent(watched, event, {cmbPrd, CboUnit1, cboTaxType, CboGdnLine, cmbAct}))
+    if (const std::optional<bool> taken = listEvent(watched, event, lineListBoxes()))
         return *taken;
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress && footerCode(watched) >= 0) {

@@ -95,8 +95,8 @@ protected:
     bool listTaken(QComboBox* list, Line& l) override;
 
 private:
-    void build();
-    void fillLists();
+    void build() override;
+    void fillLists() override;
     // The party list of the cash or credit choice, read again when it changed.
     void fillParties();
     bool takeAccount(Line& l, const QString& name);

@@ -8,7 +8,12 @@
 #include "sales/ui/BillGridColumns.h"
 #include "sales/ui/SalesBillWindow.h"
 
+#include "core/ui/FocusStyle.h"
+#include "core/ui/LibProc01.h"
+#include "core/ui/WindowBuild.h"
+
 #include <QComboBox>
+#include <QHeaderView>
 #include <QTableView>
 
 template <class L>
@@ -45,6 +50,25 @@ protected:
     {
     }
 
+    // The window made and opened: built, its lists read, an empty bill at
+    // its defaults, the boxes of the settings that are missing, then the
+    // bill a drill-down handed over.
+    virtual void build() = 0;
+    virtual void fillLists() = 0;
+    void openBill(const QList<Msg::Box>& missing = {})
+    {
+        build();
+        m_busy = true;
+        fillLists();
+        setLines({});
+        LibProc01::ClearDisableCtrls(this);
+        setDefaults();
+        m_busy = false;
+        for (const Msg::Box& b : missing)
+            Msg::show(b);
+        openHanded();
+    }
+
     // The grid over the lines, the code and name columns first to take input.
     void makeLineGrid()
     {
@@ -58,6 +82,60 @@ protected:
     {
         for (Field f : fields)
             Fg->setColumnHidden(column(f), true);
+    }
+
+    // The grid's editors kept from Enter's walk, the lists hidden, the rows
+    // as high as a list and the columns as wide as their headings.
+    void styleGrid(std::initializer_list<QWidget*> editors, std::initializer_list<QWidget*> lists)
+    {
+        for (QWidget* w : editors)
+            w->setProperty("tag", QStringLiteral("NOENTER"));
+        for (QWidget* w : lists)
+            w->hide();
+        Fg->verticalHeader()->setDefaultSectionSize(cmbPrd->sizeHint().height());
+        FocusStyle::cursorOnlyWithFocus(Fg, QColor(192, 255, 255));
+        WindowBuild::widenToHeadings(Fg);
+    }
+
+    // A line field edited in a list: the list and the line's id it shows.
+    struct LineList {
+        Field field;
+        QComboBox* list;
+        Field id;
+    };
+    QList<LineList> m_lineLists;
+    QList<QComboBox*> lineListBoxes() const
+    {
+        QList<QComboBox*> out;
+        for (const LineList& x : m_lineLists)
+            out << x.list;
+        return out;
+    }
+    // A key on a list field's cell opens its list (the unit list read for the
+    // line's product first); false when the column is no list's.
+    bool openLineList(const L& l, int col, int key, const QString& cell)
+    {
+        for (const LineList& x : m_lineLists) {
+            if (x.field != m_cols[col].field)
+                continue;
+            if (x.list == CboUnit1)
+                fillUnits(l.prdId());
+            openList(x.list, key, cell, l.*(x.id));
+            return true;
+        }
+        return false;
+    }
+
+    // A stored bill's lines shown, each line's tax type named from taxTypes
+    // (none keeps the names), the bill open for printing.
+    void showLoaded(QList<L> lines, const QComboBox* taxTypes)
+    {
+        if (taxTypes)
+            for (L& l : lines)
+                l.taxType = taxTypes->itemText(taxTypes->findData(l.taxCode.toInt()));
+        setLines(std::move(lines));
+        CmdPrint->setEnabled(true);
+        Fg->setEnabled(true);
     }
 
     bool numberColumn(int col) const override { return col >= 0 && col < m_cols.size() && m_cols[col].kind == 1; }
@@ -101,6 +179,13 @@ protected:
         return true;
     }
 
+    // The line at a cell; none outside the lines and columns.
+    L* lineAt(int row, int col)
+    {
+        if (row < 0 || row >= m_lines.lines.size() || col < 0 || col >= m_cols.size())
+            return nullptr;
+        return &m_lines.lines[row];
+    }
     // The cursor's line while a bill is entered, with its row and column;
     // none elsewhere.
     L* enteredLine(int& row, int& col)
@@ -109,9 +194,7 @@ protected:
             return nullptr;
         row = gridRow();
         col = gridCol();
-        if (row >= m_lines.lines.size() || col < 0 || col >= m_cols.size())
-            return nullptr;
-        return &m_lines.lines[row];
+        return lineAt(row, col);
     }
     // The column Enter goes on to from col: the next shown one that takes
     // input; the column count when there is none.
