@@ -238,13 +238,8 @@ bool FrmSalesBill::fillProduct(TradeLine& l, long long prdId)
                            settings.taxPos);
 }
 
-bool FrmSalesBill::commitCell(int row, int col, const QString& text)
+bool FrmSalesBill::commitTo(TradeLine& l, int row, Field field, const QString& text)
 {
-    TradeLine* line = lineAt(row, col);
-    if (!line)
-        return false;
-    TradeLine& l = *line;
-    const auto field = m_cols[col].field;
     const double x = LibFun01::Val(text);
     const int tp = settings.taxPos;
     if (field == &BillLine::code)
@@ -376,20 +371,10 @@ bool FrmSalesBill::TxtDcNo_Validate()
 {
     if (m_busy || !editing())
         return true;
-    const QString typed = TxtDcNo->text();
-    if (typed.trimmed().isEmpty()) {
-        state.ids.linkDocId = 0;
-        ChkUpStk->setEnabled(true);
-        return true;
-    }
-    long long dc = 0;
-    if (!step(QStringLiteral("Validating "), [&] { dc = SB::ChallanByNumber(m_st, typed); }))
-        return false;
-    state.ids.linkDocId = dc;
-    if (dc <= 0) {
-        ChkUpStk->setEnabled(true);
-        return true;
-    }
+    if (const std::optional<bool> none =
+            challanTyped([this](const QString& typed) { return SB::ChallanByNumber(m_st, typed); }, true))
+        return *none;
+    const long long dc = state.ids.linkDocId;
     SB::Bill b = input();
     const std::optional<bool> checked =
         readChallanIn({SB::MsgDcUsed, SB::MsgDcOtherParty, [&] { return SB::BillOfChallan(m_st, dc, state.lngTrnId); },
@@ -409,18 +394,14 @@ bool FrmSalesBill::TxtDcNo_Validate()
     setLines(b.lines);
     m_busy = false;
     CalNet();
-    ChkUpStk->setChecked(true);
-    ChkUpStk->setEnabled(false);
-    return true;
+    return challanRead();
 }
 
 // --- the grid
 
 void FrmSalesBill::Fg_KeyPress(int key)
 {
-    int row = 0;
-    int col = 0;
-    TradeLine* line = enteredLine(row, col);
+    const auto [row, col, line] = enteredCell();
     if (!line)
         return;
     TradeLine& l = *line;

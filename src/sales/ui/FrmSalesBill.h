@@ -32,7 +32,6 @@ public:
     void CmdClose_Click();
     bool TxtDcNo_Validate();
     void CalNet(int code = TradeFooter::None) override;
-    bool commitCell(int row, int col, const QString& text) override;
     SalesBillDoc::Bill input() const;
 
     QLineEdit* TxtRound = nullptr;
@@ -54,6 +53,7 @@ protected:
     bool footerLeads(int /*code*/) const override { return state.totals.gross != 0; }
     bool showBill(long long spId, const QString& label) override;
     bool fillProduct(TradeLine& l, long long prdId) override;
+    bool commitTo(TradeLine& l, int row, Field field, const QString& text) override;
     void productListed(int row, int col, const QString& listed) override;
     bool listTaken(QComboBox* list, TradeLine& l) override;
 

@@ -411,13 +411,8 @@ bool FrmSalesPhrm::takeAccount(Line& l, const QString& name)
     return true;
 }
 
-bool FrmSalesPhrm::commitCell(int row, int col, const QString& text)
+bool FrmSalesPhrm::commitTo(Line& l, int row, Field field, const QString& text)
 {
-    Line* line = lineAt(row, col);
-    if (!line)
-        return false;
-    Line& l = *line;
-    const Field field = m_cols[col].field;
     const double x = LibFun01::Val(text);
     if (field == &PhLine::code)
         return takeCode(row, text, PS::TitleValidation);
@@ -798,17 +793,10 @@ bool FrmSalesPhrm::TxtDcNo_Validate()
 {
     if (m_busy || !editing() || !kind.challan)
         return true;
-    const QString typed = TxtDcNo->text();
-    if (typed.trimmed().isEmpty()) {
-        state.ids.linkDocId = 0;
-        return true;
-    }
-    long long dc = 0;
-    if (!step(QStringLiteral("Validating "), [&] { dc = PS::ChallanByNumber(m_st, typed, DTPDate->date()); }))
-        return false;
-    state.ids.linkDocId = dc;
-    if (dc <= 0)
-        return true;
+    if (const std::optional<bool> none = challanTyped(
+            [this](const QString& typed) { return PS::ChallanByNumber(m_st, typed, DTPDate->date()); }, false))
+        return *none;
+    const long long dc = state.ids.linkDocId;
     if (Msg::show({PS::TitleMessage, PS::MsgCopyDc, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::Yes}) != Msg::Yes) {
         ChkUpStk->setEnabled(true);
         setLines({});
@@ -835,18 +823,14 @@ bool FrmSalesPhrm::TxtDcNo_Validate()
     setLines(b.lines);
     state.totals = b.totals;
     showTotals();
-    ChkUpStk->setChecked(true);
-    ChkUpStk->setEnabled(false);
-    return true;
+    return challanRead();
 }
 
 // --- the grid
 
 void FrmSalesPhrm::Fg_KeyPress(int key)
 {
-    int row = 0;
-    int col = 0;
-    Line* line = enteredLine(row, col);
+    const auto [row, col, line] = enteredCell();
     if (!line)
         return;
     Line& l = *line;

@@ -58,7 +58,6 @@ public:
     bool TxtSalCode_Validate() { return areaSalesman.codeLeft(); }
     bool CboSalName_Validate() { return areaSalesman.nameLeft(); }
     void CalNet(int code = TradeFooter::None) override;
-    bool commitCell(int row, int col, const QString& text) override;
     PharmaSalesDoc::Bill input() const;
 
     QLineEdit* txtActCode = nullptr;  // kind 120: the sales account
@@ -90,6 +89,7 @@ protected:
     bool showBill(long long spId, const QString& label) override;
     void cashChosen() override { fillParties(); }
     bool fillProduct(Line& l, long long prdId) override;
+    bool commitTo(Line& l, int row, Field field, const QString& text) override;
     bool productAllowed(int row, long long prdId) override;
     void productListed(int row, int col, const QString& listed) override;
     bool listTaken(QComboBox* list, Line& l) override;

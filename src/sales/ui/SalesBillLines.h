@@ -43,6 +43,13 @@ public:
         return -1;
     }
 
+    // A cell's text committed into its line by the bill's rules.
+    bool commitCell(int row, int col, const QString& text) override
+    {
+        L* l = lineAt(row, col);
+        return l && commitTo(*l, row, m_cols[col].field, text);
+    }
+
 protected:
     SalesBillLines(AppState& st, LinesState& s, Texts texts, QList<Column> cols, Field afterCodeField, QWidget* parent)
         : SalesBillWindow(st, s, std::move(texts), parent), m_cols(std::move(cols)), m_afterCode(afterCodeField),
@@ -186,16 +193,22 @@ protected:
             return nullptr;
         return &m_lines.lines[row];
     }
-    // The cursor's line while a bill is entered, with its row and column;
-    // none elsewhere.
-    L* enteredLine(int& row, int& col)
+    // The cursor's cell and its line while a bill is entered; no line
+    // elsewhere.
+    struct Entered {
+        int row = 0;
+        int col = 0;
+        L* line = nullptr;
+    };
+    Entered enteredCell()
     {
         if (!editing())
-            return nullptr;
-        row = gridRow();
-        col = gridCol();
-        return lineAt(row, col);
+            return {};
+        const int row = gridRow();
+        const int col = gridCol();
+        return {row, col, lineAt(row, col)};
     }
+    virtual bool commitTo(L& l, int row, Field field, const QString& text) = 0;
     // The column Enter goes on to from col: the next shown one that takes
     // input; the column count when there is none.
     int nextInputColumn(int col) const

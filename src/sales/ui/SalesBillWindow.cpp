@@ -308,6 +308,27 @@ std::optional<bool> SalesBillWindow::readChallanIn(const ChallanSteps& s)
     return std::nullopt;
 }
 
+std::optional<bool> SalesBillWindow::challanTyped(const std::function<long long(const QString&)>& find, bool freeStock)
+{
+    const QString typed = TxtDcNo->text();
+    long long dc = 0;
+    if (!typed.trimmed().isEmpty() && !step(QStringLiteral("Validating "), [&] { dc = find(typed); }))
+        return false;
+    m_bill.ids.linkDocId = dc;
+    if (dc > 0)
+        return std::nullopt;
+    if (freeStock)
+        ChkUpStk->setEnabled(true);
+    return true;
+}
+
+bool SalesBillWindow::challanRead()
+{
+    ChkUpStk->setChecked(true);
+    ChkUpStk->setEnabled(false);
+    return true;
+}
+
 void SalesBillWindow::openHanded()
 {
     if (m_st.glngOpenSpId <= 0)

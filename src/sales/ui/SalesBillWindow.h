@@ -122,6 +122,12 @@ protected:
         std::function<bool()> read;
     };
     std::optional<bool> readChallanIn(const ChallanSteps& s);
+    // The challan number typed: none typed or none found answers true with
+    // the stock choice free again when freeStock; else empty, the challan
+    // found (by find) in the header's link.
+    std::optional<bool> challanTyped(const std::function<long long(const QString&)>& find, bool freeStock);
+    // A challan read in: it moves the stock, so the choice is kept off.
+    bool challanRead();
     // The bill handed over by a drill-down shown, once, while the window opens.
     void openHanded();
 
