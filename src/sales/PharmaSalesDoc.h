@@ -205,13 +205,8 @@ struct Bill : SalesBillHead {
     long long partyAct() const;  // Act1Id: the cash account on a cash bill
 };
 
-enum class Focus { None, Party, DocNo, Godown, Grid, DueDate, SalesAccount };
-struct CheckResult {
-    bool ok = false;
-    Focus focus = Focus::None;
-    int row = -1;
-    QDate docDate;
-};
+using SalesBillHeads::CheckResult;
+using SalesBillHeads::Focus;
 
 // Each line's batch found (the batch the pop-up chose, else by product,
 // number and expiry) and the balances of all of them read at once, in base
@@ -227,16 +222,9 @@ BatchView ReadBatches(AppState& st, const Bill& b);
 // Puts the batch ids into the lines.
 CheckResult Check(AppState& st, Bill& b);
 
-enum class Probe { Numbered, HeaderWritten, LinesWritten, BeforeCommit };
-enum class Status { Saved, Refused, Deleted, Busy, Failed };
-struct Result {
-    Status status = Status::Failed;
-    bool saved() const { return status == Status::Saved; }
-    CheckResult check;
-    long long spId = 0;
-    long long docNo = 0;
-    TradeDoc::Links links;
-};
+using SalesBillHeads::Probe;
+using SalesBillHeads::Result;
+using SalesBillHeads::Status;
 
 // The checks, then one transaction under the save policy. A new bill whose
 // number was taken meanwhile takes the next of its series; a challan billed

@@ -128,26 +128,15 @@ struct Bill : SalesBillHead {
     QList<TradeLine> lines;  // without the empty entry row
 };
 
-enum class Focus { None, Party, DocNo, PartyList, Grid, DueDate };
-struct CheckResult {
-    bool ok = false;
-    Focus focus = Focus::None;
-    int row = -1;   // the line to go back to (from 0)
-    QDate docDate;  // the date brought into the year
-};
+using SalesBillHeads::CheckResult;
+using SalesBillHeads::Focus;
+
 // The checks before a save, in order; the first that fails shows its box.
 CheckResult Check(AppState& st, const Bill& b);
 
-enum class Probe { Numbered, HeaderWritten, LinesWritten, BeforeCommit };
-enum class Status { Saved, Refused, Deleted, Busy, Failed };
-struct Result {
-    Status status = Status::Failed;
-    bool saved() const { return status == Status::Saved; }
-    CheckResult check;
-    long long spId = 0;
-    long long docNo = 0;
-    TradeDoc::Links links;
-};
+using SalesBillHeads::Probe;
+using SalesBillHeads::Result;
+using SalesBillHeads::Status;
 
 // The checks, then one transaction under the save policy: a new bill whose
 // number was taken meanwhile takes the next of its prefix without a word; a

@@ -48,6 +48,27 @@ struct SalesBillHead {
 
 namespace SalesBillHeads {
 
+// The field a refused save of either bill sends the cursor to.
+enum class Focus { None, Party, DocNo, PartyList, Godown, Grid, DueDate, SalesAccount };
+struct CheckResult {
+    bool ok = false;
+    Focus focus = Focus::None;
+    int row = -1;   // the line to go back to (from 0)
+    QDate docDate;  // the date brought into the year
+};
+
+// The points of a save a test may stop at, and what the save answers.
+enum class Probe { Numbered, HeaderWritten, LinesWritten, BeforeCommit };
+enum class Status { Saved, Refused, Deleted, Busy, Failed };
+struct Result {
+    Status status = Status::Failed;
+    bool saved() const { return status == Status::Saved; }
+    CheckResult check;
+    long long spId = 0;
+    long long docNo = 0;
+    TradeDoc::Links links;
+};
+
 // The freight type as stored ("1" to pay, "2" paid) in the words of the list.
 QString FreightText(const QString& stored);
 

@@ -228,6 +228,32 @@ TEST_P(FrmSalesBillWindowTest, ABillTypedKeyByKeyIsSavedAndHandedToThePrintDialo
     EXPECT_DOUBLE_EQ(yr().value(QStringLiteral("SELECT LessOthVal FROM SP WHERE SPId = ?"), {spId}).toDouble(), 2);
 }
 
+// The product list names the line as the list holds its text, the entry row
+// added below it, and the cursor goes on past the name.
+TEST_P(FrmSalesBillWindowTest, AProductPickedFromTheListNamesItsLine)
+{
+    EntryForms::SaveFormString(st(), QStringLiteral("FrmSalesBill"), QStringLiteral("00011"));
+    auto w = open("frmSalesBill");
+    ASSERT_TRUE(w);
+    newBill(*w);
+    type(*w, w->TxtParty, QStringLiteral("rama"));
+    const QString typed = QStringLiteral("paracetamol 500");
+    cell(*w, 0, w->column(&TL::name));
+    WindowKeys::typeKeys(typed.left(1));
+    ASSERT_TRUE(w->cmbPrd->isVisible());
+    WindowKeys::closePopups(*w);
+    w->cmbPrd->setEditText(typed);
+    QTest::keyClick(w->cmbPrd, Qt::Key_Return);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
+    EXPECT_FALSE(w->cmbPrd->isVisible());
+    ASSERT_EQ(w->state.lines.size(), 2);  // the line and the entry row
+    EXPECT_EQ(w->state.lines[0].prdId(), 101);
+    EXPECT_EQ(w->state.lines[0].name.toString(), typed);
+    EXPECT_EQ(shown(*w, 0, &TL::name), typed);
+    EXPECT_FALSE(w->state.lines[1].isProduct());
+    EXPECT_EQ(w->Fg->currentIndex().column(), w->column(&TL::name) + 1);
+}
+
 TEST_P(FrmSalesBillWindowTest, APartyByNameIsACashAccountOnlyOnACashBillAndANewNameGoesToTheAccountWindow)
 {
     EntryForms::SaveFormString(st(), QStringLiteral("FrmSalesBill"), QStringLiteral("00011"));

@@ -95,22 +95,13 @@ void billFillTaxTypes(QComboBox* cbo)
 }  // namespace
 
 FrmSalesBill::FrmSalesBill(AppState& st, const OpenRequest& /*req*/, SB::Variant v, QWidget* parent)
-    : SalesBillWindow(st, state, billWindowTexts(), parent), variant(v), m_cols(billColumnsOf(v))
+    : SalesBillLines(st, state, billWindowTexts(), billColumnsOf(v), &BillLine::qty, parent), variant(v)
 {
     setObjectName(v == SB::Variant::OneGodown ? QStringLiteral("FrmSalesBill") : QStringLiteral("FrmSalesBillDG"));
     setWindowTitle(SB::Caption);
     QList<Msg::Box> missing;
     step(QStringLiteral("Loading "), [&] { settings = SB::ReadSettings(m_st, v, &missing); });
-    build();
-    m_busy = true;
-    fillLists();
-    setLines({});
-    LibProc01::ClearDisableCtrls(this);
-    setDefaults();
-    m_busy = false;
-    for (const Msg::Box& b : missing)
-        Msg::show(b);
-    openHanded();
+    openBill(missing);
 }
 
 FrmSalesBill::~FrmSalesBill() = default;
@@ -125,52 +116,33 @@ FrmSalesBillDG::FrmSalesBillDG(AppState& st, const OpenRequest& req, QWidget* pa
 {
 }
 
-int FrmSalesBill::column(TradeLines::Field f) const
-{
-    for (int i = 0; i < m_cols.size(); ++i)
-        if (m_cols[i].field == f)
-            return i;
-    return -1;
-}
-
-bool FrmSalesBill::numberColumn(int col) const { return col >= 0 && col < m_cols.size() && m_cols[col].kind == 1; }
-
 void FrmSalesBill::build()
 {
     makeBillBars(this);
     TxtDocPrefix->setMaxLength(20);
     makeHeadFields();
 
-    m_grid = new EntryGridModel<TradeLine>(BillGridColumns(m_cols, &TradeLine::sr), 1, 2, this);
-    makeGrid(m_grid);
-    m_gridFirstCol = 1;
-    m_gridKind.enterCellFocusesGrid = true;
-    for (int c = 0; c < m_cols.size(); ++c)
-        if (m_cols[c].field == &BillLine::productId || m_cols[c].field == &BillLine::unitId ||
-            m_cols[c].field == &BillLine::taxCode || m_cols[c].field == &BillLine::gdnId)
-            Fg->setColumnHidden(c, true);
+    makeLineGrid();
+    hideColumns({&BillLine::productId, &BillLine::unitId, isOne() ? &BillLine::taxCode : &BillLine::gdnId});
     if (isOne()) {
         if (settings.taxPos == SB::TaxInFooter)
-            for (auto f : {&BillLine::taxType, &BillLine::taxRate, &BillLine::taxVal})
-                Fg->setColumnHidden(column(f), true);
+            hideColumns({&BillLine::taxType, &BillLine::taxRate, &BillLine::taxVal});
         if (settings.freeQtyOpt == 2)
-            Fg->setColumnHidden(column(&BillLine::freeQty), true);
+            hideColumns({&BillLine::freeQty});
     }
     cmbPrd = named<QComboBox>(Fg->viewport(), QStringLiteral("cmbPrd"));
     cmbPrd->setEditable(true);
     CboUnit1->setEditable(true);
     cmbPrdTax = named<QComboBox>(Fg->viewport(), QStringLiteral("cmbPrdTax"));
     cmbLineGdn = named<QComboBox>(Fg->viewport(), QStringLiteral("CboGdnLine"));
-    QFont verdana(QStringLiteral("Verdana"));
-    for (QWidget* w : std::initializer_list<QWidget*>{Fg, txtGrid, cmbPrd, CboUnit1, cmbPrdTax, cmbLineGdn}) {
-        w->setProperty("tag", QStringLiteral("NOENTER"));
+    m_lineLists = {{&BillLine::name, cmbPrd, &BillLine::productId},
+                   {&BillLine::unit, CboUnit1, &BillLine::unitId},
+                   {&BillLine::taxType, cmbPrdTax, &BillLine::taxCode},
+                   {&BillLine::godown, cmbLineGdn, &BillLine::gdnId}};
+    const QFont verdana(QStringLiteral("Verdana"));
+    for (QWidget* w : std::initializer_list<QWidget*>{Fg, txtGrid, cmbPrd, CboUnit1, cmbPrdTax, cmbLineGdn})
         w->setFont(verdana);
-    }
-    for (QWidget* w : std::initializer_list<QWidget*>{cmbPrd, cmbPrdTax, cmbLineGdn})
-        w->hide();
-    Fg->verticalHeader()->setDefaultSectionSize(cmbPrd->sizeHint().height());
-    FocusStyle::cursorOnlyWithFocus(Fg, QColor(192, 255, 255));
-    WindowBuild::widenToHeadings(Fg);
+    styleGrid({Fg, txtGrid, cmbPrd, CboUnit1, cmbPrdTax, cmbLineGdn}, {cmbPrd, cmbPrdTax, cmbLineGdn});
 
     TradeFooterBoxes::Kind kind;
     makeFooter(this, kind);
@@ -222,11 +194,7 @@ void FrmSalesBill::build()
         o->installEventFilter(this);
     wireDueDate(true);
     watchFooter();
-    connect(optCash, &QRadioButton::toggled, this, [this](bool) {
-        if (m_busy)
-            return;
-        TxtParty->clear();
-        state.ids.partyId = 0;
+    wireCashChoice([this] {
         step(QStringLiteral("Populating "), [&] { fillList(CmbParty, SB::Parties(m_st, optCash->isChecked())); });
     });
 }
@@ -247,16 +215,9 @@ void FrmSalesBill::fillLists()
 
 // --- the lines and totals
 
-void FrmSalesBill::setLines(QList<TradeLine> lines)
-{
-    lines.append(TradeLine{});
-    state.lines = std::move(lines);
-    m_grid->viewRows(&state.lines);
-}
-
 void FrmSalesBill::CalNet(int code)
 {
-    const QList<TradeLine> lines = state.lines.mid(0, state.lines.size() - 1);
+    const QList<TradeLine> lines = typedLines();
     step(QStringLiteral("Calculating "),
          [&] { state.totals = SalesBillDoc::CalNet(m_st, lines, footerFields(), code, variant, settings.taxPos); });
     const QScopedValueRollback<bool> busy(m_busy, true);
@@ -271,45 +232,14 @@ void FrmSalesBill::showTotals()
     TxtRound->setText(LibFun01::FormatAmount(state.totals.roundOff));
 }
 
-void FrmSalesBill::lineChanged(int row)
+bool FrmSalesBill::fillProduct(TradeLine& l, long long prdId)
 {
-    m_grid->rowsChanged(row);
-    state.intFooterEdit = TradeFooter::None;
-    CalNet();
+    return SB::FillProduct(m_st, l, prdId, DTPDate->date(), state.ids.partyId, state.ids.gdnId, variant,
+                           settings.taxPos);
 }
 
-bool FrmSalesBill::fillLine(int row, long long prdId)
+bool FrmSalesBill::commitTo(TradeLine& l, int row, Field field, const QString& text)
 {
-    TradeLine& l = state.lines[row];
-    bool filled = false;
-    step(QStringLiteral("Validating "), [&] {
-        filled = SB::FillProduct(m_st, l, prdId, DTPDate->date(), state.ids.partyId, state.ids.gdnId, variant,
-                                 settings.taxPos);
-    });
-    if (!filled)
-        return false;
-    if (state.lines.last().isProduct())
-        state.lines.append(TradeLine{});
-    m_grid->refresh(Fg, m_gridMoving);
-    lineChanged(row);
-    return true;
-}
-
-void FrmSalesBill::dropLine(int row)
-{
-    if (row < 0 || row >= state.lines.size() - 1)
-        return;
-    state.lines.removeAt(row);
-    m_grid->refresh(Fg, m_gridMoving);
-    CalNet();
-}
-
-bool FrmSalesBill::commitCell(int row, int col, const QString& text)
-{
-    if (row < 0 || row >= state.lines.size() || col < 0 || col >= m_cols.size())
-        return false;
-    TradeLine& l = state.lines[row];
-    const auto field = m_cols[col].field;
     const double x = LibFun01::Val(text);
     const int tp = settings.taxPos;
     if (field == &BillLine::code)
@@ -368,14 +298,9 @@ bool FrmSalesBill::showBill(long long spId, const QString& label)
     const QScopedValueRollback<bool> busy(m_busy, true);
     state.loaded = *b;
     showHead(*b, TradeFooter::LOVal + 1);
-    for (TradeLine& l : b->lines)
-        if (isOne())
-            l.taxType = cmbPrdTax->itemText(cmbPrdTax->findData(l.taxCode.toInt()));
-    setLines(b->lines);
+    showLoaded(b->lines, isOne() ? cmbPrdTax : nullptr);
     state.totals = b->totals;
     showTotals();
-    CmdPrint->setEnabled(true);
-    Fg->setEnabled(true);
     return true;
 }
 
@@ -403,15 +328,7 @@ void FrmSalesBill::CmdDelete_Click()
                [&] { SalesBillDoc::Delete(m_st, b); });
 }
 
-void FrmSalesBill::CmdPrint_Click()
-{
-    m_st.gintDocId = SalesBillDoc::Kind;
-    m_st.glngSpId = state.lngTrnId;
-    putNumberBack(QStringLiteral("Print Click "));
-    m_st.gstrAmtWords = mdlTextPrint::KvToWords(state.totals.roundedNet, mdlTextPrint::kIndianWords);
-    if (printDialog)
-        printDialog();
-}
+void FrmSalesBill::CmdPrint_Click() { printShown(SalesBillDoc::Kind, state.totals.roundedNet); }
 
 SB::Bill FrmSalesBill::input() const
 {
@@ -421,46 +338,25 @@ SB::Bill FrmSalesBill::input() const
     readHead(b);
     b.gdnId = isOne() ? state.ids.gdnId : 0;
     b.totals = state.totals;
-    b.lines = state.lines.mid(0, state.lines.size() - 1);
+    b.lines = typedLines();
     return b;
 }
 
 bool FrmSalesBill::CmdSave_Click()
 {
-    state.blnSaved = false;
-    if (txtGrid->isVisible())
-        txtGrid->hide();
+    beginSave();
     SB::Bill b = input();
     const SB::Result r = SB::Save(m_st, b);
     DTPDate->setDate(b.docDate);
-    if (!r.saved()) {
-        switch (r.check.focus) {
-        case SB::Focus::Party: TxtParty->setFocus(); break;
-        case SB::Focus::DocNo: TxtDocNo->setFocus(); break;
-        case SB::Focus::PartyList: CmbParty->setFocus(); break;
-        case SB::Focus::DueDate: DTPDueDate->setFocus(); break;
-        case SB::Focus::Grid:
-            Fg->setFocus();
-            if (r.check.row >= 0)
-                moveTo(r.check.row, gridCol());
-            break;
-        case SB::Focus::None: break;
-        }
-        return false;
-    }
-    state.blnSaved = true;
-    toEmptyView();
-    TxtDocPrefix->setFocus();
-    return true;
+    if (!r.saved())
+        return refused(r.check);
+    return savedBill(true);
 }
 
 void FrmSalesBill::CmdsavePrint_Click()
 {
-    if (!CmdSave_Click())
-        return;
-    m_st.gintDocId = SalesBillDoc::Kind;
-    if (printDialog)
-        printDialog();
+    if (CmdSave_Click())
+        printSaved(SalesBillDoc::Kind);
 }
 
 void FrmSalesBill::CmdClose_Click()
@@ -475,20 +371,10 @@ bool FrmSalesBill::TxtDcNo_Validate()
 {
     if (m_busy || !editing())
         return true;
-    const QString typed = TxtDcNo->text();
-    if (typed.trimmed().isEmpty()) {
-        state.ids.linkDocId = 0;
-        ChkUpStk->setEnabled(true);
-        return true;
-    }
-    long long dc = 0;
-    if (!step(QStringLiteral("Validating "), [&] { dc = SB::ChallanByNumber(m_st, typed); }))
-        return false;
-    state.ids.linkDocId = dc;
-    if (dc <= 0) {
-        ChkUpStk->setEnabled(true);
-        return true;
-    }
+    if (const std::optional<bool> none =
+            challanTyped([this](const QString& typed) { return SB::ChallanByNumber(m_st, typed); }, true))
+        return *none;
+    const long long dc = state.ids.linkDocId;
     SB::Bill b = input();
     const std::optional<bool> checked =
         readChallanIn({SB::MsgDcUsed, SB::MsgDcOtherParty, [&] { return SB::BillOfChallan(m_st, dc, state.lngTrnId); },
@@ -508,26 +394,19 @@ bool FrmSalesBill::TxtDcNo_Validate()
     setLines(b.lines);
     m_busy = false;
     CalNet();
-    ChkUpStk->setChecked(true);
-    ChkUpStk->setEnabled(false);
-    return true;
+    return challanRead();
 }
 
 // --- the grid
 
 void FrmSalesBill::Fg_KeyPress(int key)
 {
-    if (!editing())
+    const auto [row, col, line] = enteredCell();
+    if (!line)
         return;
-    const int row = gridRow();
-    const int col = gridCol();
-    if (row >= state.lines.size() || col < 0 || col >= m_cols.size())
-        return;
-    TradeLine& l = state.lines[row];
+    TradeLine& l = *line;
     if (key == GridEditor::kEnterKey) {
-        int next = col + 1;
-        while (next < m_cols.size() && (m_cols[next].kind == 3 || Fg->isColumnHidden(next)))
-            ++next;
+        const int next = nextInputColumn(col);
         setGridCell(row, next >= m_cols.size() ? 1 : next);
         return;
     }
@@ -554,28 +433,8 @@ void FrmSalesBill::Fg_KeyPress(int key)
     if (key == GridEditor::kApostropheKey)
         return;
     state.blnEnterPressed = false;
-    const QString cell = cellText(row, col);
-    if (field == &BillLine::name)
-        return openList(cmbPrd, key, cell, l.productId);
-    if (field == &BillLine::unit) {
-        fillUnits(l.prdId());
-        return openList(CboUnit1, key, cell, l.unitId);
-    }
-    if (field == &BillLine::taxType)
-        return openList(cmbPrdTax, key, cell, l.taxCode);
-    if (field == &BillLine::godown)
-        return openList(cmbLineGdn, key, cell, l.gdnId);
-    openTextEditor(key, numberColumn(col));
-}
-
-void FrmSalesBill::Fg_KeyDown()
-{
-    const int row = gridRow();
-    const int col = gridCol();
-    if (!editing() || row >= state.lines.size() - 1 || !state.lines[row].isProduct())
-        return;
-    if (m_cols[col].field == &BillLine::code || m_cols[col].field == &BillLine::name)
-        askDeleteLine([&] { dropLine(row); });
+    if (!openLineList(l, col, key, cellText(row, col)))
+        openTextEditor(key, numberColumn(col));
 }
 
 bool FrmSalesBill::cashParties() const { return optCash->isChecked(); }
@@ -589,67 +448,40 @@ bool FrmSalesBill::checkGridRow(int row)
     return false;
 }
 
-bool FrmSalesBill::listEnter(QComboBox* list)
+void FrmSalesBill::productListed(int row, int col, const QString& listed)
 {
-    state.blnEnterPressed = true;
-    const int row = gridRow();
-    const int col = gridCol();
-    if (row >= state.lines.size())
-        return true;
-    TradeLine& l = state.lines[row];
-    if (list == cmbPrd) {
-        const QString text = cmbPrd->currentText();
-        const long long prdId = listedProduct();
-        if (prdId <= 0)
-            return prdId == 0;
-        hideEditor(cmbPrd);
-        fillLine(row, prdId);
-        l.name = text;
-        m_grid->rowsChanged(row);
-        moveTo(row, col + 1);
-        return true;
-    }
+    state.lines[row].name = listed;
+    m_grid->rowsChanged(row);
+    moveTo(row, col + 1);
+}
+
+bool FrmSalesBill::listTaken(QComboBox* list, TradeLine& l)
+{
     if (list == CboUnit1) {
         if (const std::optional<TradeDoc::Item> u = listedUnit())
             step(QStringLiteral("Key Press "), [&] {
                 SB::ChangeUnit(m_st, l, u->id, u->name, DTPDate->date(), state.ids.partyId, state.ids.gdnId, variant,
                                settings.taxPos);
             });
-        hideEditor(CboUnit1);
     } else if (list == cmbPrdTax) {
         l.taxCode = cmbPrdTax->currentData().toInt();
         l.taxType = cmbPrdTax->currentText();
-        hideEditor(cmbPrdTax);
     } else if (list == cmbLineGdn) {
-        if (cmbLineGdn->currentIndex() < 0) {
-            Msg::show({QString(), QStringLiteral("Please Select Godown"), Msg::Icon::Information, Msg::Ok, Msg::Ok});
-            state.blnEnterPressed = false;
+        if (!godownChosen(cmbLineGdn))
             return false;
-        }
         step(QStringLiteral("Key Press "), [&] {
             SB::TakeGodown(m_st, l, cmbLineGdn->currentData().toLongLong(), cmbLineGdn->currentText(), DTPDate->date(),
                            state.ids.partyId);
         });
-        hideEditor(cmbLineGdn);
     }
-    lineChanged(row);
-    moveTo(row, col + 1);
     return true;
-}
-
-// A product found by its code is named already: on to its quantity.
-int FrmSalesBill::afterCode(int row, int col) const
-{
-    return m_cols[col].field == &BillLine::code && row < state.lines.size() && state.lines[row].isProduct()
-               ? column(&BillLine::qty)
-               : -1;
 }
 
 // --- events
 
 bool FrmSalesBill::eventFilter(QObject* watched, QEvent* event)
 {
-    if (const std::optional<bool> taken = listEvent(watched, event, {cmbPrd, CboUnit1, cmbPrdTax, cmbLineGdn}))
+    if (const std::optional<bool> taken = listEvent(watched, event, lineListBoxes()))
         return *taken;
     if (event->type() == QEvent::KeyPress) {
         // Amounts take the decimal point, the slash and digits; the due days

@@ -5,37 +5,24 @@
 // delivery challan into a new bill; the bill's rules are SalesBillDoc's.
 #pragma once
 
-#include "core/ui/EntryGridModel.h"
 #include "sales/SalesBillDoc.h"
-#include "sales/ui/SalesBillWindow.h"
+#include "sales/ui/SalesBillLines.h"
 
 struct OpenRequest;
 
-class FrmSalesBill : public SalesBillWindow {
+class FrmSalesBill : public SalesBillLines<TradeLine> {
     Q_OBJECT
 public:
     FrmSalesBill(AppState& st, const OpenRequest& req, SalesBillDoc::Variant v, QWidget* parent = nullptr);
     ~FrmSalesBill() override;
 
-    struct State : BillState {
-        QList<TradeLine> lines;  // the last is the empty entry row
+    struct State : LinesState {
         SalesBillDoc::Bill loaded;
         SalesBillDoc::Totals totals;
     };
     State state;
     const SalesBillDoc::Variant variant;
     SalesBillDoc::Settings settings;
-
-    // A grid column: its heading, the line's field, its editing kind (0 code,
-    // 1 number, 2 list, 3 read-only) and whether it shows an amount.
-    struct Column {
-        QString heading;
-        TradeLines::Field field;
-        int kind;
-        bool amount;
-    };
-    const QList<Column>& columns() const { return m_cols; }
-    int column(TradeLines::Field f) const;
 
     void CmdEdit_Click();
     void CmdDelete_Click();
@@ -45,7 +32,6 @@ public:
     void CmdClose_Click();
     bool TxtDcNo_Validate();
     void CalNet(int code = TradeFooter::None) override;
-    bool commitCell(int row, int col, const QString& text) override;
     SalesBillDoc::Bill input() const;
 
     QLineEdit* TxtRound = nullptr;
@@ -63,27 +49,19 @@ protected:
 
     bool cashParties() const override;
     void Fg_KeyPress(int key) override;
-    void Fg_KeyDown() override;
     bool checkGridRow(int row) override;
-    bool numberColumn(int col) const override;
     bool footerLeads(int /*code*/) const override { return state.totals.gross != 0; }
     bool showBill(long long spId, const QString& label) override;
-    bool listEnter(QComboBox* list) override;
-    int lineCount() const override { return state.lines.size(); }
-    void dropLine(int row) override;
-    bool fillLine(int row, long long prdId) override;
-    int afterCode(int row, int col) const override;
+    bool fillProduct(TradeLine& l, long long prdId) override;
+    bool commitTo(TradeLine& l, int row, Field field, const QString& text) override;
+    void productListed(int row, int col, const QString& listed) override;
+    bool listTaken(QComboBox* list, TradeLine& l) override;
 
 private:
-    void build();
-    void fillLists();
-    void setLines(QList<TradeLine> lines);
-    void lineChanged(int row);
+    void build() override;
+    void fillLists() override;
     void showTotals();
     bool isOne() const { return variant == SalesBillDoc::Variant::OneGodown; }
-
-    QList<Column> m_cols;
-    EntryGridModel<TradeLine>* m_grid = nullptr;
 };
 
 // The two windows of the entry form's route.

@@ -103,8 +103,8 @@ void phFillTaxTypes(QComboBox* cbo)
 }  // namespace
 
 FrmSalesPhrm::FrmSalesPhrm(AppState& st, const OpenRequest& /*req*/, PS::Variant v, QWidget* parent)
-    : SalesBillWindow(st, state, phTexts(), parent), areaSalesman(st, state.ids, phTexts().errorTitle), variant(v),
-      kind(PS::KindOf(v)), m_cols(phColumnsOf(st, kind))
+    : SalesBillLines(st, state, phTexts(), phColumnsOf(st, PS::KindOf(v)), &PhLine::batch, parent),
+      areaSalesman(st, state.ids, phTexts().errorTitle), variant(v), kind(PS::KindOf(v))
 {
     setObjectName(QString::fromLatin1(kind.window));
     setWindowTitle(PS::Caption);
@@ -122,14 +122,7 @@ FrmSalesPhrm::FrmSalesPhrm(AppState& st, const OpenRequest& /*req*/, PS::Variant
             taxPos = LibFun01::Val(form.mid(3, 1)) == PS::TaxInLines ? PS::TaxInLines : PS::TaxInFooter;
             taxOnRate = LibFun01::Val(form.mid(5, 1)) == 2;
         });
-    build();
-    m_busy = true;
-    fillLists();
-    setLines({});
-    LibProc01::ClearDisableCtrls(this);
-    setDefaults();
-    m_busy = false;
-    openHanded();
+    openBill();
 }
 
 FrmSalesPhrm::~FrmSalesPhrm() = default;
@@ -151,16 +144,6 @@ FrmSalPhrmN::FrmSalPhrmN(AppState& st, const OpenRequest& req, QWidget* parent)
 {
 }
 
-int FrmSalesPhrm::column(Field f) const
-{
-    for (int i = 0; i < m_cols.size(); ++i)
-        if (m_cols[i].field == f)
-            return i;
-    return -1;
-}
-
-bool FrmSalesPhrm::numberColumn(int col) const { return col >= 0 && col < m_cols.size() && m_cols[col].kind == 1; }
-
 void FrmSalesPhrm::build()
 {
     makeBillBars(this);
@@ -174,28 +157,22 @@ void FrmSalesPhrm::build()
     txtActCode = named<QLineEdit>(this, QStringLiteral("txtActCode"));
     cmbActName = WindowBuild::listField(this, QStringLiteral("cmbActName"), true);
 
-    m_grid = new EntryGridModel<PhLine>(BillGridColumns<PhLine>(m_cols, &PhLine::sr), 1, 2, this);
-    makeGrid(m_grid);
-    m_gridFirstCol = 1;
-    m_gridKind.enterCellFocusesGrid = true;
-    for (Field f : {&PhLine::productId, &PhLine::unitId, &PhLine::prdEntId})
-        Fg->setColumnHidden(column(f), true);
+    makeLineGrid();
+    hideColumns({&PhLine::productId, &PhLine::unitId, &PhLine::prdEntId});
     if (taxPos == PS::TaxInFooter && variant == PS::Variant::Plain)
-        for (Field f : {&PhLine::taxType, &PhLine::taxRate, &PhLine::taxVal})
-            Fg->setColumnHidden(column(f), true);
+        hideColumns({&PhLine::taxType, &PhLine::taxRate, &PhLine::taxVal});
     cmbPrd = named<QComboBox>(Fg->viewport(), QStringLiteral("cmbPrd"));
     cmbPrd->setEditable(true);
     CboUnit1->setEditable(true);
     cmbAct = named<QComboBox>(Fg->viewport(), QStringLiteral("cmbAct"));
     cmbAct->setEditable(true);
     CboGdnLine = named<QComboBox>(Fg->viewport(), QStringLiteral("CboGdnLine"));
-    for (QWidget* w : std::initializer_list<QWidget*>{Fg, txtGrid, cmbPrd, CboUnit1, cmbAct, CboGdnLine, cboTaxType})
-        w->setProperty("tag", QStringLiteral("NOENTER"));
-    for (QWidget* w : std::initializer_list<QWidget*>{cmbPrd, cmbAct, CboGdnLine})
-        w->hide();
-    Fg->verticalHeader()->setDefaultSectionSize(cmbPrd->sizeHint().height());
-    FocusStyle::cursorOnlyWithFocus(Fg, QColor(192, 255, 255));
-    WindowBuild::widenToHeadings(Fg);
+    m_lineLists = {{&PhLine::name, cmbPrd, &PhLine::productId},
+                   {&PhLine::unit, CboUnit1, &PhLine::unitId},
+                   {&PhLine::taxType, cboTaxType, &PhLine::taxCode},
+                   {&PhLine::godown, CboGdnLine, &PhLine::gdnId},
+                   {&PhLine::actName, cmbAct, &PhLine::actId}};
+    styleGrid({Fg, txtGrid, cmbPrd, CboUnit1, cmbAct, CboGdnLine, cboTaxType}, {cmbPrd, cmbAct, CboGdnLine});
 
     TradeFooterBoxes::Kind footerKind;
     makeFooter(this, footerKind);
@@ -343,14 +320,7 @@ void FrmSalesPhrm::build()
         if (!m_busy && editing())
             CalNet();
     });
-    // Cash or credit: the party goes and the list is read for the choice.
-    connect(optCash, &QRadioButton::toggled, this, [this](bool) {
-        if (m_busy)
-            return;
-        TxtParty->clear();
-        state.ids.partyId = 0;
-        fillParties();
-    });
+    wireCashChoice([this] { fillParties(); });
 }
 
 void FrmSalesPhrm::fillLists()
@@ -384,16 +354,9 @@ void FrmSalesPhrm::fillParties()
 
 // --- the lines and totals
 
-void FrmSalesPhrm::setLines(QList<Line> lines)
-{
-    lines.append(Line{});
-    state.lines = std::move(lines);
-    m_grid->viewRows(&state.lines);
-}
-
 void FrmSalesPhrm::CalNet(int code)
 {
-    const QList<Line> lines = state.lines.mid(0, state.lines.size() - 1);
+    const QList<Line> lines = typedLines();
     step(QStringLiteral("Calculating "),
          [&] { state.totals = PS::CalNet(m_st, variant, lines, footerFields(), code, taxPos, taxOnRate); });
     const QScopedValueRollback<bool> busy(m_busy, true);
@@ -413,43 +376,14 @@ void FrmSalesPhrm::showTotals()
     LblNetPrft->setText(LibFun01::FormatAmount(t.profit));
 }
 
-void FrmSalesPhrm::lineChanged(int row)
+bool FrmSalesPhrm::fillProduct(Line& l, long long prdId)
 {
-    m_grid->rowsChanged(row);
-    state.intFooterEdit = TradeFooter::None;
-    CalNet();
+    return PS::FillProduct(m_st, l, prdId, DTPDate->date(), state.ids.partyId,
+                           variant == PS::Variant::GodownPerLine ? 0 : state.ids.gdnId, variant, taxPos, taxOnRate);
 }
 
-bool FrmSalesPhrm::fillLine(int row, long long prdId)
+bool FrmSalesPhrm::takeAccount(Line& l, const QString& name)
 {
-    Line& l = state.lines[row];
-    bool filled = false;
-    step(QStringLiteral("Validating "), [&] {
-        filled =
-            PS::FillProduct(m_st, l, prdId, DTPDate->date(), state.ids.partyId,
-                            variant == PS::Variant::GodownPerLine ? 0 : state.ids.gdnId, variant, taxPos, taxOnRate);
-    });
-    if (!filled)
-        return false;
-    if (state.lines.last().isProduct())
-        state.lines.append(Line{});
-    m_grid->refresh(Fg, m_gridMoving);
-    lineChanged(row);
-    return true;
-}
-
-void FrmSalesPhrm::dropLine(int row)
-{
-    if (row < 0 || row >= state.lines.size() - 1)
-        return;
-    state.lines.removeAt(row);
-    m_grid->refresh(Fg, m_gridMoving);
-    CalNet();
-}
-
-bool FrmSalesPhrm::takeAccount(int row, const QString& name)
-{
-    Line& l = state.lines[row];
     if (name.trimmed().isEmpty()) {
         l.actId = QVariant();
         l.actCode = QVariant();
@@ -477,17 +411,13 @@ bool FrmSalesPhrm::takeAccount(int row, const QString& name)
     return true;
 }
 
-bool FrmSalesPhrm::commitCell(int row, int col, const QString& text)
+bool FrmSalesPhrm::commitTo(Line& l, int row, Field field, const QString& text)
 {
-    if (row < 0 || row >= state.lines.size() || col < 0 || col >= m_cols.size())
-        return false;
-    Line& l = state.lines[row];
-    const Field field = m_cols[col].field;
     const double x = LibFun01::Val(text);
     if (field == &PhLine::code)
         return takeCode(row, text, PS::TitleValidation);
     if (field == &PhLine::actName) {
-        if (!takeAccount(row, text))
+        if (!takeAccount(l, text))
             return false;
         m_grid->rowsChanged(row);
         return true;
@@ -671,13 +601,9 @@ bool FrmSalesPhrm::showBill(long long spId, const QString& label)
         txtActCode->setText(TradeDoc::PartyById(m_st, b->salesActId).code);
         cmbActName->setCurrentIndex(cmbActName->findData(b->salesActId));
     }
-    for (Line& l : b->lines)
-        l.taxType = cboTaxType->itemText(cboTaxType->findData(l.taxCode.toInt()));
-    setLines(b->lines);
+    showLoaded(b->lines, cboTaxType);
     state.totals = b->totals;
     showTotals();
-    CmdPrint->setEnabled(true);
-    Fg->setEnabled(true);
     return true;
 }
 
@@ -700,14 +626,9 @@ void FrmSalesPhrm::CmdDelete_Click()
 
 void FrmSalesPhrm::CmdPrint_Click()
 {
-    m_st.gintDocId = kind.docId;
-    m_st.glngSpId = state.lngTrnId;
-    putNumberBack(QStringLiteral("Print Click "));
-    m_st.gstrAmtWords = mdlTextPrint::KvToWords(state.totals.net, mdlTextPrint::kIndianWords);
     // The kind-93 forms print a "Sales Invoice"; the others their report.
     printCaption = kind.docId == 93 ? QStringLiteral("Sales Invoice") : PS::CaptionPrintReport;
-    if (printDialog)
-        printDialog();
+    printShown(kind.docId, state.totals.net);
 }
 
 PS::Bill FrmSalesPhrm::input() const
@@ -725,36 +646,20 @@ PS::Bill FrmSalesPhrm::input() const
     b.areaId = plain ? state.ids.areaId : 0;
     b.salesActId = state.salesActId;
     b.totals = state.totals;
-    b.lines = state.lines.mid(0, state.lines.size() - 1);
+    b.lines = typedLines();
     return b;
 }
 
 bool FrmSalesPhrm::CmdSave_Click()
 {
-    state.blnSaved = false;
-    if (txtGrid->isVisible())
-        txtGrid->hide();
+    beginSave();
     PS::Bill b = input();
     const long long loadedAct = state.loaded.loadedActId;
     const bool newDoc = b.newDoc;
     const PS::Result r = PS::Save(m_st, b);
     DTPDate->setDate(b.docDate);
-    if (!r.saved()) {
-        switch (r.check.focus) {
-        case PS::Focus::Party: TxtParty->setFocus(); break;
-        case PS::Focus::DocNo: TxtDocNo->setFocus(); break;
-        case PS::Focus::Godown: CboGdn->setFocus(); break;
-        case PS::Focus::DueDate: DTPDueDate->setFocus(); break;
-        case PS::Focus::SalesAccount: txtActCode->setFocus(); break;
-        case PS::Focus::Grid:
-            Fg->setFocus();
-            if (r.check.row >= 0)
-                moveTo(r.check.row, gridCol());
-            break;
-        case PS::Focus::None: break;
-        }
-        return false;
-    }
+    if (!r.saved())
+        return refused(r.check, txtActCode);
     // After the commit: the party's settlement in the bill-wise dialog.
     SalesAfterSave::Saved saved;
     saved.spId = r.spId;
@@ -773,20 +678,15 @@ bool FrmSalesPhrm::CmdSave_Click()
     steps.billWise = showBillWise;
     const bool settled = step(QStringLiteral("Saving "), [&] { SalesAfterSave::Run(m_st, saved, {}, steps); });
     m_st.gstrAmtWords = mdlTextPrint::KvToWords(b.totals.net, mdlTextPrint::kIndianWords);
-    state.blnSaved = settled;
-    toEmptyView();
-    TxtDocPrefix->setFocus();
-    return true;
+    return savedBill(settled);
 }
 
 void FrmSalesPhrm::CmdsavePrint_Click()
 {
     if (!CmdSave_Click())
         return;
-    m_st.gintDocId = kind.docId;
     printCaption = PS::CaptionPrintReport;
-    if (printDialog)
-        printDialog();
+    printSaved(kind.docId);
 }
 
 // The plain window's lines are of its godown: another godown empties them,
@@ -893,17 +793,10 @@ bool FrmSalesPhrm::TxtDcNo_Validate()
 {
     if (m_busy || !editing() || !kind.challan)
         return true;
-    const QString typed = TxtDcNo->text();
-    if (typed.trimmed().isEmpty()) {
-        state.ids.linkDocId = 0;
-        return true;
-    }
-    long long dc = 0;
-    if (!step(QStringLiteral("Validating "), [&] { dc = PS::ChallanByNumber(m_st, typed, DTPDate->date()); }))
-        return false;
-    state.ids.linkDocId = dc;
-    if (dc <= 0)
-        return true;
+    if (const std::optional<bool> none = challanTyped(
+            [this](const QString& typed) { return PS::ChallanByNumber(m_st, typed, DTPDate->date()); }, false))
+        return *none;
+    const long long dc = state.ids.linkDocId;
     if (Msg::show({PS::TitleMessage, PS::MsgCopyDc, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::Yes}) != Msg::Yes) {
         ChkUpStk->setEnabled(true);
         setLines({});
@@ -930,22 +823,17 @@ bool FrmSalesPhrm::TxtDcNo_Validate()
     setLines(b.lines);
     state.totals = b.totals;
     showTotals();
-    ChkUpStk->setChecked(true);
-    ChkUpStk->setEnabled(false);
-    return true;
+    return challanRead();
 }
 
 // --- the grid
 
 void FrmSalesPhrm::Fg_KeyPress(int key)
 {
-    if (!editing())
+    const auto [row, col, line] = enteredCell();
+    if (!line)
         return;
-    const int row = gridRow();
-    const int col = gridCol();
-    if (row >= state.lines.size() || col < 0 || col >= m_cols.size())
-        return;
-    Line& l = state.lines[row];
+    Line& l = *line;
     const bool plain = variant == PS::Variant::Plain;
     if (key == GridEditor::kEnterKey) {
         // The plain window leaves the grid from the name of an empty line.
@@ -953,9 +841,7 @@ void FrmSalesPhrm::Fg_KeyPress(int key)
             focusNextChild();
             return;
         }
-        int next = col + 1;
-        while (next < m_cols.size() && (m_cols[next].kind == 3 || Fg->isColumnHidden(next)))
-            ++next;
+        const int next = nextInputColumn(col);
         // Past the last cell: the plain window goes on to the next line,
         // the others back to the first cell of the same line.
         if (next < m_cols.size())
@@ -1004,8 +890,6 @@ void FrmSalesPhrm::Fg_KeyPress(int key)
     state.intFooterEdit = TradeFooter::None;
     state.blnEnterPressed = false;
     const QString cell = cellText(row, col);
-    if (field == &PhLine::name)
-        return openList(cmbPrd, key, cell, l.productId);
     // A batch line's batch comes from the pop-up and its expiry with it; a
     // product without batches takes a typed batch and a picked expiry.
     const bool batchLine = kind.everyLineBatch || l.batchControl.toString().trimmed() == QLatin1String("1");
@@ -1021,17 +905,8 @@ void FrmSalesPhrm::Fg_KeyPress(int key)
             openDateEditor(key);
         return;
     }
-    if (field == &PhLine::unit) {
-        fillUnits(l.prdId());
-        return openList(CboUnit1, key, cell, l.unitId);
-    }
-    if (field == &PhLine::taxType)
-        return openList(cboTaxType, key, cell, l.taxCode);
-    if (field == &PhLine::godown)
-        return openList(CboGdnLine, key, cell, l.gdnId);
-    if (field == &PhLine::actName)
-        return openList(cmbAct, key, cell, l.actId);
-    openTextEditor(key, numberColumn(col));
+    if (!openLineList(l, col, key, cell))
+        openTextEditor(key, numberColumn(col));
 }
 
 bool FrmSalesPhrm::checkGridRow(int row)
@@ -1045,45 +920,26 @@ bool FrmSalesPhrm::checkGridRow(int row)
     return false;
 }
 
-// Delete on a line's code or name removes it, when the user agrees.
-void FrmSalesPhrm::Fg_KeyDown()
+// Kinds 118 and 120 take a product once.
+bool FrmSalesPhrm::productAllowed(int row, long long prdId)
 {
-    if (!editing())
-        return;
-    const int row = gridRow();
-    const int col = gridCol();
-    if (row < 0 || row >= state.lines.size() - 1 || col < 0 || col >= m_cols.size() || !state.lines[row].isProduct())
-        return;
-    if (m_cols[col].field != &PhLine::code && m_cols[col].field != &PhLine::name)
-        return;
-    askDeleteLine([this, row] { dropLine(row); });
+    if (variant != PS::Variant::AccountPerLine && variant != PS::Variant::ChosenAccount)
+        return true;
+    for (int i = 0; i < state.lines.size(); ++i)
+        if (i != row && state.lines[i].prdId() == prdId) {
+            DocSteps::info(QStringLiteral("This product is already selected!"), PS::TitleValidation);
+            return false;
+        }
+    return true;
 }
 
-bool FrmSalesPhrm::listEnter(QComboBox* list)
+void FrmSalesPhrm::productListed(int row, int /*col*/, const QString& /*listed*/)
 {
-    state.blnEnterPressed = true;
-    const int row = gridRow();
-    const int col = gridCol();
-    if (row >= state.lines.size())
-        return true;
-    Line& l = state.lines[row];
-    if (list == cmbPrd) {
-        const long long prdId = listedProduct();
-        if (prdId <= 0)
-            return prdId == 0;
-        // Kinds 118 and 120 take a product once.
-        if (variant == PS::Variant::AccountPerLine || variant == PS::Variant::ChosenAccount)
-            for (int i = 0; i < state.lines.size(); ++i)
-                if (i != row && state.lines[i].prdId() == prdId) {
-                    DocSteps::info(QStringLiteral("This product is already selected!"), PS::TitleValidation);
-                    state.blnEnterPressed = false;
-                    return false;
-                }
-        hideEditor(cmbPrd);
-        fillLine(row, prdId);
-        moveTo(row, column(&PhLine::batch));
-        return true;
-    }
+    moveTo(row, column(&PhLine::batch));
+}
+
+bool FrmSalesPhrm::listTaken(QComboBox* list, Line& l)
+{
     if (list == CboUnit1) {
         if (const std::optional<TradeDoc::Item> u = listedUnit())
             step(QStringLiteral("Key Press "), [&] {
@@ -1091,34 +947,22 @@ bool FrmSalesPhrm::listEnter(QComboBox* list)
                                          SalesBillDoc::Variant::OneGodown, SalesBillDoc::TaxInFooter);
                 PS::TotalLine(l, variant, taxPos, taxOnRate);
             });
-        hideEditor(CboUnit1);
     } else if (list == cboTaxType) {
         l.taxCode = cboTaxType->currentData().toInt();
         l.taxType = cboTaxType->currentText();
         PS::TotalLine(l, variant, taxPos, taxOnRate);
-        hideEditor(cboTaxType);
     } else if (list == CboGdnLine) {
-        if (CboGdnLine->currentIndex() < 0) {
-            Msg::show({QString(), QStringLiteral("Please Select Godown"), Msg::Icon::Information, Msg::Ok, Msg::Ok});
-            state.blnEnterPressed = false;
+        if (!godownChosen(CboGdnLine))
             return false;
-        }
         step(QStringLiteral("Key Press "), [&] {
             SalesBillDoc::TakeGodown(m_st, l, CboGdnLine->currentData().toLongLong(), CboGdnLine->currentText(),
                                      DTPDate->date(), state.ids.partyId);
             // The line keeps its own tax at the godown's rate.
             PS::TotalLine(l, variant, taxPos, taxOnRate);
         });
-        hideEditor(CboGdnLine);
     } else if (list == cmbAct) {
-        if (!takeAccount(row, cmbAct->currentText())) {
-            state.blnEnterPressed = false;
-            return false;
-        }
-        hideEditor(cmbAct);
+        return takeAccount(l, cmbAct->currentText());
     }
-    lineChanged(row);
-    moveTo(row, col + 1);
     return true;
 }
 
@@ -1137,19 +981,11 @@ void FrmSalesPhrm::DTPFgDate_Enter()
     Fg->setFocus();
 }
 
-// A product found by its code is named already: on to its batch.
-int FrmSalesPhrm::afterCode(int row, int col) const
-{
-    return m_cols[col].field == &PhLine::code && row < state.lines.size() && state.lines[row].isProduct()
-               ? column(&PhLine::batch)
-               : -1;
-}
-
 // --- events
 
 bool FrmSalesPhrm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (const std::optional<bool> taken = listEvent(watched, event, {cmbPrd, CboUnit1, cboTaxType, CboGdnLine, cmbAct}))
+    if (const std::optional<bool> taken = listEvent(watched, event, lineListBoxes()))
         return *taken;
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress && footerCode(watched) >= 0) {

@@ -9,25 +9,20 @@
 #pragma once
 
 #include "accounts/BillWise.h"
-#include "core/ui/EntryGridModel.h"
 #include "sales/PharmaSalesDoc.h"
 #include "sales/ui/AreaSalesman.h"
-#include "sales/ui/SalesBillWindow.h"
+#include "sales/ui/SalesBillLines.h"
 
 struct OpenRequest;
 class QLabel;
 
-class FrmSalesPhrm : public SalesBillWindow {
+class FrmSalesPhrm : public SalesBillLines<PharmaSalesDoc::Line> {
     Q_OBJECT
 public:
-    using Line = PharmaSalesDoc::Line;
-    using Field = QVariant Line::*;
-
     FrmSalesPhrm(AppState& st, const OpenRequest& req, PharmaSalesDoc::Variant v, QWidget* parent = nullptr);
     ~FrmSalesPhrm() override;
 
-    struct State : BillState {
-        QList<Line> lines;  // the last is the empty entry row
+    struct State : LinesState {
         PharmaSalesDoc::Bill loaded;
         long long salesActId = 0;   // kind 120
         long long intCurGdnId = 0;  // the godown of the lines (plain window)
@@ -50,17 +45,6 @@ public:
     // tests replace it.
     std::function<void(const QString& name, int group)> addAccount;
 
-    // A grid column: its heading, the line's field, its editing kind (0 text,
-    // 1 number, 2 list, 3 read-only) and whether it shows an amount.
-    struct Column {
-        QString heading;
-        Field field;
-        int kind;
-        bool amount;
-    };
-    const QList<Column>& columns() const { return m_cols; }
-    int column(Field f) const;
-
     void CmdEdit_Click();
     void CmdDelete_Click();
     void CmdPrint_Click();
@@ -74,7 +58,6 @@ public:
     bool TxtSalCode_Validate() { return areaSalesman.codeLeft(); }
     bool CboSalName_Validate() { return areaSalesman.nameLeft(); }
     void CalNet(int code = TradeFooter::None) override;
-    bool commitCell(int row, int col, const QString& text) override;
     PharmaSalesDoc::Bill input() const;
 
     QLineEdit* txtActCode = nullptr;  // kind 120: the sales account
@@ -100,34 +83,28 @@ protected:
     void enterNew() override;
 
     void Fg_KeyPress(int key) override;
-    void Fg_KeyDown() override;
     bool checkGridRow(int row) override;
     void DTPFgDate_Enter() override;
-    bool numberColumn(int col) const override;
     bool footerLeads(int code) const override { return TradeFooter::Guard(state.totals, code) != 0; }
     bool showBill(long long spId, const QString& label) override;
     void cashChosen() override { fillParties(); }
-    bool listEnter(QComboBox* list) override;
-    int lineCount() const override { return state.lines.size(); }
-    void dropLine(int row) override;
-    bool fillLine(int row, long long prdId) override;
-    int afterCode(int row, int col) const override;
+    bool fillProduct(Line& l, long long prdId) override;
+    bool commitTo(Line& l, int row, Field field, const QString& text) override;
+    bool productAllowed(int row, long long prdId) override;
+    void productListed(int row, int col, const QString& listed) override;
+    bool listTaken(QComboBox* list, Line& l) override;
 
 private:
-    void build();
-    void fillLists();
+    void build() override;
+    void fillLists() override;
     // The party list of the cash or credit choice, read again when it changed.
     void fillParties();
-    void setLines(QList<Line> lines);
-    void lineChanged(int row);
-    bool takeAccount(int row, const QString& name);
+    bool takeAccount(Line& l, const QString& name);
     bool openBatchPopup(int row);
     bool withinBalance(int row, Field field, double typed);
     void showSalesAccount(const TradeDoc::Party& a);
     void showTotals();
 
-    QList<Column> m_cols;
-    EntryGridModel<Line>* m_grid = nullptr;
     int m_partiesCash = -1;  // the party list's choice: 1 cash, 0 credit, -1 not read
 };
 

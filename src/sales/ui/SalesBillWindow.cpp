@@ -8,6 +8,7 @@
 #include "core/ui/LibProc01.h"
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
+#include "printing/mdlTextPrint.h"
 #include "printing/ui/StdBillPrint.h"
 #include "sales/QuotationDoc.h"
 #include "trade/LineEntry.h"
@@ -307,6 +308,27 @@ std::optional<bool> SalesBillWindow::readChallanIn(const ChallanSteps& s)
     return std::nullopt;
 }
 
+std::optional<bool> SalesBillWindow::challanTyped(const std::function<long long(const QString&)>& find, bool freeStock)
+{
+    const QString typed = TxtDcNo->text();
+    long long dc = 0;
+    if (!typed.trimmed().isEmpty() && !step(QStringLiteral("Validating "), [&] { dc = find(typed); }))
+        return false;
+    m_bill.ids.linkDocId = dc;
+    if (dc > 0)
+        return std::nullopt;
+    if (freeStock)
+        ChkUpStk->setEnabled(true);
+    return true;
+}
+
+bool SalesBillWindow::challanRead()
+{
+    ChkUpStk->setChecked(true);
+    ChkUpStk->setEnabled(false);
+    return true;
+}
+
 void SalesBillWindow::openHanded()
 {
     if (m_st.glngOpenSpId <= 0)
@@ -395,6 +417,72 @@ void SalesBillWindow::deleteBill(bool mayDelete, const QString& confirm, const s
     refreshBrowse(prefix, QStringLiteral("Deleting "), true);
 }
 
+void SalesBillWindow::beginSave()
+{
+    m_bill.blnSaved = false;
+    if (txtGrid->isVisible())
+        txtGrid->hide();
+}
+
+bool SalesBillWindow::refused(const SalesBillHeads::CheckResult& c, QWidget* salesAccount)
+{
+    using F = SalesBillHeads::Focus;
+    switch (c.focus) {
+    case F::Party: TxtParty->setFocus(); break;
+    case F::DocNo: TxtDocNo->setFocus(); break;
+    case F::PartyList: CmbParty->setFocus(); break;
+    case F::Godown: CboGdn->setFocus(); break;
+    case F::DueDate: DTPDueDate->setFocus(); break;
+    case F::SalesAccount:
+        if (salesAccount)
+            salesAccount->setFocus();
+        break;
+    case F::Grid:
+        Fg->setFocus();
+        if (c.row >= 0)
+            moveTo(c.row, gridCol());
+        break;
+    case F::None: break;
+    }
+    return false;
+}
+
+bool SalesBillWindow::savedBill(bool settled)
+{
+    m_bill.blnSaved = settled;
+    toEmptyView();
+    TxtDocPrefix->setFocus();
+    return true;
+}
+
+void SalesBillWindow::printShown(int docId, double net)
+{
+    m_st.gintDocId = docId;
+    m_st.glngSpId = m_bill.lngTrnId;
+    putNumberBack(QStringLiteral("Print Click "));
+    m_st.gstrAmtWords = mdlTextPrint::KvToWords(net, mdlTextPrint::kIndianWords);
+    if (printDialog)
+        printDialog();
+}
+
+void SalesBillWindow::printSaved(int docId)
+{
+    m_st.gintDocId = docId;
+    if (printDialog)
+        printDialog();
+}
+
+void SalesBillWindow::wireCashChoice(const std::function<void()>& refill)
+{
+    connect(optCash, &QRadioButton::toggled, this, [this, refill](bool) {
+        if (m_busy)
+            return;
+        TxtParty->clear();
+        m_bill.ids.partyId = 0;
+        refill();
+    });
+}
+
 // --- the grid
 
 void SalesBillWindow::moveTo(int row, int col)
@@ -421,7 +509,7 @@ void SalesBillWindow::openList(QComboBox* list, int key, const QString& cell, co
         ListDropDown::drop(list);
 }
 
-std::optional<bool> SalesBillWindow::listEvent(QObject* watched, QEvent* event, std::initializer_list<QComboBox*> lists)
+std::optional<bool> SalesBillWindow::listEvent(QObject* watched, QEvent* event, const QList<QComboBox*>& lists)
 {
     for (QComboBox* list : lists) {
         if (watched != list && watched != list->lineEdit())

@@ -122,6 +122,12 @@ protected:
         std::function<bool()> read;
     };
     std::optional<bool> readChallanIn(const ChallanSteps& s);
+    // The challan number typed: none typed or none found answers true with
+    // the stock choice free again when freeStock; else empty, the challan
+    // found (by find) in the header's link.
+    std::optional<bool> challanTyped(const std::function<long long(const QString&)>& find, bool freeStock);
+    // A challan read in: it moves the stock, so the choice is kept off.
+    bool challanRead();
     // The bill handed over by a drill-down shown, once, while the window opens.
     void openHanded();
 
@@ -142,6 +148,22 @@ protected:
     void clearHead();
     // The shown bill deleted when the user agrees (remove runs the delete).
     void deleteBill(bool mayDelete, const QString& confirm, const std::function<void()>& remove);
+    // A save begun: nothing saved yet, the text editor closed.
+    void beginSave();
+    // A refused save: false, the cursor on the field its check names (the
+    // grid at its line, the bill's sales account in salesAccount).
+    bool refused(const SalesBillHeads::CheckResult& c, QWidget* salesAccount = nullptr);
+    // A saved bill: the window empty for the next; settled when the steps
+    // after the commit went through.
+    bool savedBill(bool settled);
+    // The shown bill to the print dialog as the kind's document, with its
+    // net in words.
+    void printShown(int docId, double net);
+    // The bill just saved to the print dialog as the kind's document.
+    void printSaved(int docId);
+    // The cash or credit choice changed by the user: the party goes and
+    // refill reads the party list for the choice.
+    void wireCashChoice(const std::function<void()>& refill);
 
     // --- the grid
     void moveTo(int row, int col);
@@ -154,7 +176,7 @@ protected:
     virtual bool listEnter(QComboBox* list) = 0;
     // The list editors' keys: Enter runs listEnter, Escape closes, the
     // apostrophe is dropped. Empty when watched is none of the lists.
-    std::optional<bool> listEvent(QObject* watched, QEvent* event, std::initializer_list<QComboBox*> lists);
+    std::optional<bool> listEvent(QObject* watched, QEvent* event, const QList<QComboBox*>& lists);
     // The header's and the grid's events after the window's own keys.
     bool fieldEvent(QObject* watched, QEvent* event);
     // The product's units in the unit list.
