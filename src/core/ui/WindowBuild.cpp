@@ -6,11 +6,13 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
 #include <QTableView>
 
@@ -45,6 +47,19 @@ QPushButton* button(QWidget* parent, const QString& caption, const QString& name
     auto* b = named<QPushButton>(parent, name, caption);
     b->setAutoDefault(false);
     return b;
+}
+
+QGroupBox* choiceFrame(QWidget* parent, const QString& name, const QString& title,
+                       std::initializer_list<Choice> choices, Qt::Orientation along)
+{
+    auto* frame = named<QGroupBox>(parent, name, title);
+    QBoxLayout* options =
+        along == Qt::Horizontal ? static_cast<QBoxLayout*>(new QHBoxLayout(frame)) : new QVBoxLayout(frame);
+    for (const Choice& c : choices) {
+        c.option = named<QRadioButton>(frame, c.name, c.caption);
+        options->addWidget(c.option);
+    }
+    return frame;
 }
 
 namespace {

@@ -17,6 +17,8 @@ class QPushButton;
 
 class QComboBox;
 class DateField;
+class QGroupBox;
+class QRadioButton;
 
 namespace WindowBuild {
 
@@ -44,6 +46,19 @@ QPushButton* button(QWidget* parent, const QString& caption, const QString& name
 // A caption beside a field that has none of its own: the field is its
 // buddy, and it shows and hides with the field.
 QLabel* captionFor(QWidget* field, const QString& text);
+
+// One option of a frame of choices: the radio button it makes, with its
+// name and caption.
+struct Choice {
+    QRadioButton*& option;
+    QString name;
+    QString caption;
+};
+// A frame of choices: the group box `name` titled `title` holding a radio
+// button for each choice, in that order along a row or down a column, none
+// chosen. Widgets the window adds to the frame go into its layout() after them.
+QGroupBox* choiceFrame(QWidget* parent, const QString& name, const QString& title,
+                       std::initializer_list<Choice> choices, Qt::Orientation along = Qt::Horizontal);
 
 // The buttons at the right of a row, in order.
 QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons);
