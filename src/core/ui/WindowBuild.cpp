@@ -117,6 +117,16 @@ QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons)
     return row;
 }
 
+QHBoxLayout* footRow(std::initializer_list<QWidget*> left, std::initializer_list<QPushButton*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    for (QWidget* w : left)
+        row->addWidget(w);
+    row->addStretch();
+    row->addLayout(buttonRow(buttons));
+    return row;
+}
+
 OkCancel okCancelButtons(QWidget* parent)
 {
     return {button(parent, QStringLiteral("&Ok"), QStringLiteral("cmdOk")),

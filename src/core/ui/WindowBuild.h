@@ -63,6 +63,9 @@ QGroupBox* choiceFrame(QWidget* parent, const QString& name, const QString& titl
 // The buttons at the right of a row, in order.
 QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons);
 
+// The foot of a window: the widgets at its left, the buttons at its right.
+QHBoxLayout* footRow(std::initializer_list<QWidget*> left, std::initializer_list<QPushButton*> buttons);
+
 // Widens every shown column of the view that is narrower than its heading,
 // so that no heading is cut.
 void widenToHeadings(QTableView* view);

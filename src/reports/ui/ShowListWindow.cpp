@@ -54,10 +54,7 @@ ShowListWindow::ShowListWindow(AppState& st, QWidget* parent, const QString& nam
     m_choices = new QHBoxLayout;
     top->addLayout(m_choices, 1);
     top->addLayout(WindowBuild::buttonRow({cmdShow}));
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(fraPrint);
-    bottom->addStretch();
-    bottom->addLayout(WindowBuild::buttonRow({closeButton}));
+    auto* bottom = WindowBuild::footRow({fraPrint}, {closeButton});
     auto* root = new QVBoxLayout(this);
     root->addLayout(top);
     root->addWidget(list, 1);

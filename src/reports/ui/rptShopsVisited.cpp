@@ -80,11 +80,7 @@ frmShopsVisited::frmShopsVisited(AppState& st, const ShopsVisited::Choice& c, co
     root->addWidget(lblHead1);
     root->addWidget(lblHead2);
     root->addWidget(lvwName, 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(fraPrint);
-    bottom->addStretch();
-    bottom->addLayout(WindowBuild::buttonRow({cmdClose}));
-    root->addLayout(bottom);
+    root->addLayout(WindowBuild::footRow({fraPrint}, {cmdClose}));
     resize(667, 467);
 
     FillList(progress);

@@ -61,11 +61,7 @@ RptLvTax::RptLvTax(AppState& st, QWidget* parent)
     cmdPrnSet = WindowBuild::button(this, QStringLiteral("Printer &Setting"), QStringLiteral("cmdPrnSet"));
     cmdCSV = WindowBuild::button(this, QStringLiteral("&CSV Files"), QStringLiteral("cmdCSV"));
     cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(frPrMode);
-    bottom->addWidget(frPaperMode);
-    bottom->addStretch();
-    bottom->addLayout(WindowBuild::buttonRow({cmdPrint, cmdPrnSet, cmdCSV, cmdOk}));
+    auto* bottom = WindowBuild::footRow({frPrMode, frPaperMode}, {cmdPrint, cmdPrnSet, cmdCSV, cmdOk});
     auto* root = new QVBoxLayout(this);
     root->addWidget(lblHd);
     root->addWidget(lvwsales, 1);

@@ -46,11 +46,7 @@ rptLX::rptLX(AppState& st, QWidget* parent)
     cmdPrintSet = WindowBuild::button(this, QStringLiteral("Printer Settings"), QStringLiteral("cmdPrintSet"));
     cmdExport = WindowBuild::button(this, QStringLiteral("CSV Export"), QStringLiteral("cmdExport"));
     cmdClose = WindowBuild::button(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(mode);
-    bottom->addWidget(orientation);
-    bottom->addStretch();
-    bottom->addLayout(WindowBuild::buttonRow({cmdPrint, cmdPrintSet, cmdExport, cmdClose}));
+    auto* bottom = WindowBuild::footRow({mode, orientation}, {cmdPrint, cmdPrintSet, cmdExport, cmdClose});
     auto* root = new QVBoxLayout(this);
     root->addWidget(lblHdng);
     root->addWidget(lvwLedger, 1);
