@@ -108,12 +108,9 @@ void rptTaxReportNew::build()
     frTaxOpt = named<QGroupBox>(this, QStringLiteral("frTaxOpt"), QStringLiteral("Tax Option"));
     optStd = named<QRadioButton>(frTaxOpt, QStringLiteral("optStd"), QStringLiteral("Standadrd"));
     optCustom = named<QRadioButton>(frTaxOpt, QStringLiteral("optCustom"), QStringLiteral("Custom"));
-    auto* inner = new QGroupBox(frTaxOpt);
-    optSummary = named<QRadioButton>(inner, QStringLiteral("optSummary"), QStringLiteral("Summary"));
-    optDetail = named<QRadioButton>(inner, QStringLiteral("optDetail"), QStringLiteral("Detail"));
-    auto* innerRow = new QHBoxLayout(inner);
-    innerRow->addWidget(optSummary);
-    innerRow->addWidget(optDetail);
+    auto* inner = WindowBuild::choiceFrame(frTaxOpt, QString(), QString(),
+                                           {{optSummary, QStringLiteral("optSummary"), QStringLiteral("Summary")},
+                                            {optDetail, QStringLiteral("optDetail"), QStringLiteral("Detail")}});
     cmbTaxType = WindowBuild::listField(frTaxOpt, QStringLiteral("cmbTaxType"), false);
     txtTaxPer = named<QLineEdit>(frTaxOpt, QStringLiteral("txtTaxPer"));
     // Digits, the point and the signs only, as the rate box always took.
