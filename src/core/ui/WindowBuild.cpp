@@ -5,7 +5,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QCheckBox>
 #include <QEvent>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,6 +62,20 @@ QGroupBox* choiceFrame(QWidget* parent, const QString& name, const QString& titl
         options->addWidget(c.option);
     }
     return frame;
+}
+
+int checkGrid(QGridLayout* grid, QWidget* parent, std::initializer_list<Tick> ticks, int perLine, Qt::Orientation fill)
+{
+    int n = 0;
+    for (const Tick& t : ticks) {
+        t.box = named<QCheckBox>(parent, t.name, t.caption);
+        if (fill == Qt::Horizontal)
+            grid->addWidget(t.box, n / perLine, n % perLine);
+        else
+            grid->addWidget(t.box, n % perLine, n / perLine);
+        ++n;
+    }
+    return (n + perLine - 1) / perLine;
 }
 
 namespace {

@@ -17,6 +17,8 @@ class QPushButton;
 
 class QComboBox;
 class DateField;
+class QCheckBox;
+class QGridLayout;
 class QGroupBox;
 class QRadioButton;
 
@@ -59,6 +61,18 @@ struct Choice {
 // chosen. Widgets the window adds to the frame go into its layout() after them.
 QGroupBox* choiceFrame(QWidget* parent, const QString& name, const QString& title,
                        std::initializer_list<Choice> choices, Qt::Orientation along = Qt::Horizontal);
+
+// One check box of a grid of them: the box it makes, with its name and caption.
+struct Tick {
+    QCheckBox*& box;
+    QString name;
+    QString caption;
+};
+// Check boxes of `parent` placed in the grid in that order, `perLine` to a
+// row (or, filling down, to a column); gives the number of rows (or columns)
+// they take.
+int checkGrid(QGridLayout* grid, QWidget* parent, std::initializer_list<Tick> ticks, int perLine,
+              Qt::Orientation fill = Qt::Horizontal);
 
 // The buttons at the right of a row, in order.
 QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons);
