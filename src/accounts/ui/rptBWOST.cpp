@@ -61,20 +61,6 @@ rptBWOST::rptBWOST(AppState& st, QWidget* parent)
     DTPToDt->setDate(LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, QDate::currentDate()));
 }
 
-long long rptBWOST::findByCode(const QString& code)
-{
-    return BillWiseRun::FindAccountByCode(*m_st.gcnMst, m_st.gintNewId, code);
-}
-
-long long rptBWOST::findByName(const QString& name)
-{
-    return BillWiseRun::FindAccountByName(*m_st.gcnMst, m_st.gintNewId, name);
-}
-
-QString rptBWOST::codeOf(long long id) { return BillWiseRun::AccountCode(*m_st.gcnMst, id); }
-
-QString rptBWOST::nameOf(long long id) { return BillWiseRun::AccountName(*m_st.gcnMst, id); }
-
 bool rptBWOST::CheckIntRate()
 {
     const QString message = BillWiseReports::CheckIntRate(chkInt->isChecked(), txtIntRate->text());
