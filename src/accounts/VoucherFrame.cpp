@@ -10,101 +10,82 @@ namespace {
 
 const QString kStep = QStringLiteral("Voucher window");
 
-QList<Kind> makeKinds()
-{
-    QList<Kind> k;
-    Kind receipt;
-    receipt.docId = Voucher::KindReceipt;
-    receipt.window = QStringLiteral("frmRecVchrWP");
-    receipt.caption = QStringLiteral("Receipt Voucher (WP)");
-    receipt.heightTw = 8385;
-    receipt.widthTw = 14445;
-    receipt.topTw = 500;
-    receipt.accountCaption = QStringLiteral("Received By Account :");
-    receipt.cheque = true;
-    receipt.grid = true;
-    receipt.browse = true;
-    receipt.narrationList = true;
-    receipt.transferCaption = true;
-    receipt.closeCaption = QStringLiteral("X  C&lose");
-    k.append(receipt);
-
-    Kind payment;
-    payment.docId = Voucher::KindPayment;
-    payment.window = QStringLiteral("frmPayVchrWP");
-    payment.caption = QStringLiteral("Payment Voucher (WP)");
-    payment.heightTw = 8385;
-    payment.widthTw = 14445;
-    payment.topTw = 500;
-    payment.grid = true;
-    payment.browse = true;
-    payment.transferCaption = true;
-    payment.debitTotal = true;
-    payment.closeCaption = QStringLiteral("C&lose");
-    k.append(payment);
-
-    Kind journal;
-    journal.docId = Voucher::KindJournal;
-    journal.window = QStringLiteral("frmJVWP");
-    journal.caption = QStringLiteral("Journal Voucher (WP)");
-    journal.heightTw = 6480;
-    journal.widthTw = 11910;
-    journal.topTw = 500;
-    journal.accountCaption = QStringLiteral("Account :");
-    journal.side = true;
-    journal.amount = true;
-    journal.grid = true;
-    journal.browse = true;
-    journal.closeCaption = QStringLiteral("C&lose");
-    k.append(journal);
-
-    Kind debit = journal;
-    debit.docId = Voucher::KindDebitNote;
-    debit.window = QStringLiteral("frmJVDbtWP");
-    debit.caption = QStringLiteral("Debit Note (WP)");
-    debit.side = false;
-    k.append(debit);
-
-    Kind credit = debit;
-    credit.docId = Voucher::KindCreditNote;
-    credit.window = QStringLiteral("frmJVCdtWP");
-    credit.caption = QStringLiteral("Credit Note (WP)");
-    k.append(credit);
-
-    Kind deposit;
-    deposit.docId = Voucher::KindCashDeposit;
-    deposit.window = QStringLiteral("frmCashDep");
-    deposit.caption = QStringLiteral("Cash Deposit");
-    deposit.heightTw = 6480;
-    deposit.widthTw = 11910;
-    deposit.topTw = 500;
-    deposit.bankCaption = QStringLiteral("Deposit In Bank :");
-    deposit.amount = true;
-    deposit.browse = true;
-    deposit.narrationList = true;
-    deposit.closeCaption = QStringLiteral("C&lose");
-    deposit.noRecordsTitle = QStringLiteral("Search Cash Deposit");
-    k.append(deposit);
-
-    Kind withdrawal;
-    withdrawal.docId = Voucher::KindCashWithdrawal;
-    withdrawal.window = QStringLiteral("frmCashWi");
-    withdrawal.caption = QStringLiteral("Cash Withdraw");
-    withdrawal.heightTw = 4740;
-    withdrawal.widthTw = 10920;
-    withdrawal.topTw = 500;
-    withdrawal.leftTw = 500;
-    withdrawal.bankCaption = QStringLiteral("Withdrawal from Bank :");
-    withdrawal.amount = true;
-    withdrawal.narrationList = true;
-    withdrawal.closeCaption = QStringLiteral("C&lose");
-    k.append(withdrawal);
-    return k;
-}
-
 const QList<Kind>& kinds()
 {
-    static const QList<Kind> k = makeKinds();
+    static const QList<Kind> k = [] {
+        const Kind journal{.docId = Voucher::KindJournal,
+                           .window = QStringLiteral("frmJVWP"),
+                           .caption = QStringLiteral("Journal Voucher (WP)"),
+                           .heightTw = 6480,
+                           .widthTw = 11910,
+                           .topTw = 500,
+                           .accountCaption = QStringLiteral("Account :"),
+                           .side = true,
+                           .amount = true,
+                           .grid = true,
+                           .browse = true,
+                           .closeCaption = QStringLiteral("C&lose")};
+        // The notes are the journal without its header side.
+        const auto note = [&journal](int docId, const QString& window, const QString& caption) {
+            Kind n = journal;
+            n.docId = docId;
+            n.window = window;
+            n.caption = caption;
+            n.side = false;
+            return n;
+        };
+        return QList<Kind>{
+            {.docId = Voucher::KindReceipt,
+             .window = QStringLiteral("frmRecVchrWP"),
+             .caption = QStringLiteral("Receipt Voucher (WP)"),
+             .heightTw = 8385,
+             .widthTw = 14445,
+             .topTw = 500,
+             .accountCaption = QStringLiteral("Received By Account :"),
+             .cheque = true,
+             .grid = true,
+             .browse = true,
+             .narrationList = true,
+             .transferCaption = true,
+             .closeCaption = QStringLiteral("X  C&lose")},
+            {.docId = Voucher::KindPayment,
+             .window = QStringLiteral("frmPayVchrWP"),
+             .caption = QStringLiteral("Payment Voucher (WP)"),
+             .heightTw = 8385,
+             .widthTw = 14445,
+             .topTw = 500,
+             .grid = true,
+             .browse = true,
+             .transferCaption = true,
+             .debitTotal = true,
+             .closeCaption = QStringLiteral("C&lose")},
+            journal,
+            note(Voucher::KindDebitNote, QStringLiteral("frmJVDbtWP"), QStringLiteral("Debit Note (WP)")),
+            note(Voucher::KindCreditNote, QStringLiteral("frmJVCdtWP"), QStringLiteral("Credit Note (WP)")),
+            {.docId = Voucher::KindCashDeposit,
+             .window = QStringLiteral("frmCashDep"),
+             .caption = QStringLiteral("Cash Deposit"),
+             .heightTw = 6480,
+             .widthTw = 11910,
+             .topTw = 500,
+             .amount = true,
+             .bankCaption = QStringLiteral("Deposit In Bank :"),
+             .browse = true,
+             .narrationList = true,
+             .closeCaption = QStringLiteral("C&lose"),
+             .noRecordsTitle = QStringLiteral("Search Cash Deposit")},
+            {.docId = Voucher::KindCashWithdrawal,
+             .window = QStringLiteral("frmCashWi"),
+             .caption = QStringLiteral("Cash Withdraw"),
+             .heightTw = 4740,
+             .widthTw = 10920,
+             .topTw = 500,
+             .leftTw = 500,
+             .amount = true,
+             .bankCaption = QStringLiteral("Withdrawal from Bank :"),
+             .narrationList = true,
+             .closeCaption = QStringLiteral("C&lose")}};
+    }();
     return k;
 }
 

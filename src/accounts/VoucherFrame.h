@@ -18,21 +18,21 @@ namespace VoucherFrame {
 
 struct Kind {
     int docId = 0;
-    QString window;   // the class name the menu and the drill-down open
-    QString caption;  // the window's title
+    QString window{};   // the class name the menu and the drill-down open
+    QString caption{};  // the window's title
     int heightTw = 0, widthTw = 0, topTw = 0, leftTw = 0;
-    QString accountCaption;        // the header account (txtActCode, cmbActName); "" for none
+    QString accountCaption{};      // the header account (txtActCode, cmbActName); "" for none
     bool side = false;             // cmbCrDr: the journal's header side
     bool amount = false;           // txtAmt
     bool cheque = false;           // the receipt's header cheque and drawn-on bank fields
-    QString bankCaption;           // the bank of a deposit or withdrawal (txtBnkCode, cmbBnkName); "" for none
+    QString bankCaption{};         // the bank of a deposit or withdrawal (txtBnkCode, cmbBnkName); "" for none
     bool grid = false;             // the line grid Fg
     bool browse = false;           // cmdUp, cmdDown
     bool narrationList = false;    // F5 in txtRmk shows cmbRmk
     bool transferCaption = false;  // lblMsg
     bool debitTotal = false;       // lblDrTotal beside lblTotal
-    QString closeCaption;          // cmdVchr(8)
-    QString noRecordsTitle;        // the title of "No records" when browsing finds nothing
+    QString closeCaption{};        // cmdVchr(8)
+    QString noRecordsTitle{};      // the title of "No records" when browsing finds nothing
     QString savedMessage() const;
 };
 

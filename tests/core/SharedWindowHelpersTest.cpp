@@ -7,6 +7,7 @@
 #include "core/ui/LibProc02Ui.h"
 #include "core/ui/LibProc04Ui.h"
 #include "core/ui/MdlMiscUi.h"
+#include "core/ui/WindowBuild.h"
 #include "core/ui/WindowRegistry.h"
 #include "support/TestSupport.h"
 #include "support/TestRows.h"
@@ -15,6 +16,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,6 +27,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <array>
 
 namespace {
 
@@ -271,6 +277,74 @@ TEST(WindowHelpers, TransOptBuildsTheTypeLists)
         QTest::mouseClick(dlg.cmdOk, Qt::LeftButton);
         EXPECT_EQ(st.gstrStkOutTypes, QString::fromLatin1(c.out));
         EXPECT_EQ(st.gstrStkInTypes, QString::fromLatin1(c.in));
+    }
+}
+
+TEST(WindowHelpers, AChoiceFrameHoldsItsNamedOptionsInOrderAlongItsLayout)
+{
+    for (const Qt::Orientation along : {Qt::Horizontal, Qt::Vertical}) {
+        QWidget window;
+        QRadioButton* optText = nullptr;
+        QRadioButton* optWin = nullptr;
+        QGroupBox* frame = WindowBuild::choiceFrame(&window, QStringLiteral("frPrMode"), QStringLiteral("Print Mode"),
+                                                    {{optText, QStringLiteral("optText"), QStringLiteral("&Text")},
+                                                     {optWin, QStringLiteral("optWin"), QStringLiteral("&Window")}},
+                                                    along);
+        ASSERT_TRUE(optText && optWin);
+        EXPECT_EQ(frame->parentWidget(), &window);
+        EXPECT_EQ(frame->objectName(), QStringLiteral("frPrMode"));
+        EXPECT_EQ(frame->title(), QStringLiteral("Print Mode"));
+        EXPECT_EQ(window.findChild<QRadioButton*>(QStringLiteral("optWin")), optWin);
+        EXPECT_EQ(optText->parentWidget(), frame);
+        EXPECT_EQ(optWin->text(), QStringLiteral("&Window"));
+        EXPECT_FALSE(optText->isChecked() || optWin->isChecked());
+        auto* options = qobject_cast<QBoxLayout*>(frame->layout());
+        ASSERT_NE(options, nullptr);
+        EXPECT_EQ(options->direction(), along == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        // A widget the window adds later stands after the options.
+        auto* cmdPrint = new QPushButton(frame);
+        options->addWidget(cmdPrint);
+        EXPECT_EQ(options->indexOf(optText), 0);
+        EXPECT_EQ(options->indexOf(optWin), 1);
+        EXPECT_EQ(options->indexOf(cmdPrint), 2);
+    }
+}
+
+TEST(WindowHelpers, ACheckGridFillsRowByRowOrColumnByColumn)
+{
+    struct Case {
+        int perLine;
+        Qt::Orientation fill;
+        int lines;    // rows filling across, columns filling down
+        int lastRow;  // where the fifth box stands
+        int lastColumn;
+    };
+    const Case cases[] = {
+        {2, Qt::Horizontal, 3, 2, 0},
+        {4, Qt::Horizontal, 2, 1, 0},
+        {3, Qt::Vertical, 2, 1, 1},
+        {5, Qt::Vertical, 1, 4, 0},
+    };
+    for (const Case& c : cases) {
+        QWidget window;
+        auto* grid = new QGridLayout(&window);
+        std::array<QCheckBox*, 5> b{};
+        const int lines = WindowBuild::checkGrid(grid, &window,
+                                                 {{b[0], QStringLiteral("chk0"), QStringLiteral("Sales")},
+                                                  {b[1], QStringLiteral("chk1"), QStringLiteral("Purchase")},
+                                                  {b[2], QStringLiteral("chk2"), QStringLiteral("DC")},
+                                                  {b[3], QStringLiteral("chk3"), QStringLiteral("GRN")},
+                                                  {b[4], QStringLiteral("chk4"), QStringLiteral("Receipt")}},
+                                                 c.perLine, c.fill);
+        EXPECT_EQ(lines, c.lines) << c.perLine;
+        EXPECT_EQ(window.findChild<QCheckBox*>(QStringLiteral("chk4")), b[4]);
+        EXPECT_EQ(b[2]->text(), QStringLiteral("DC"));
+        int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(grid->indexOf(b[4]), &row, &column, &rowSpan, &columnSpan);
+        EXPECT_EQ(row, c.lastRow) << c.perLine;
+        EXPECT_EQ(column, c.lastColumn) << c.perLine;
+        grid->getItemPosition(grid->indexOf(b[1]), &row, &column, &rowSpan, &columnSpan);
+        EXPECT_EQ(c.fill == Qt::Horizontal ? column : row, 1) << c.perLine;
     }
 }
 

@@ -9,8 +9,9 @@
 
 BillWiseAccountWindow::BillWiseAccountWindow(AppState& st, QWidget* parent, const QString& name, const QString& title,
                                              bool partiesOnly)
-    : BillWiseReportWindow(st, parent, name, title, QStringLiteral("Account")), m_partiesOnly(partiesOnly)
+    : BillWiseReportWindow(st, parent, name, title, QStringLiteral("Account"))
 {
+    m_partiesOnly = partiesOnly;
     lblRpt = WindowBuild::named<QLabel>(this, QStringLiteral("lblRpt"));
     if (auto* root = qobject_cast<QBoxLayout*>(layout()))
         root->addWidget(lblRpt);
@@ -26,20 +27,6 @@ void BillWiseAccountWindow::Populating()
     cmbActName->clear();
     fillList(accounts);
 }
-
-long long BillWiseAccountWindow::findByCode(const QString& code)
-{
-    return BillWiseRun::FindAccountByCode(*m_st.gcnMst, m_st.gintNewId, code, m_partiesOnly);
-}
-
-long long BillWiseAccountWindow::findByName(const QString& name)
-{
-    return BillWiseRun::FindAccountByName(*m_st.gcnMst, m_st.gintNewId, name, m_partiesOnly);
-}
-
-QString BillWiseAccountWindow::codeOf(long long id) { return BillWiseRun::AccountCode(*m_st.gcnMst, id); }
-
-QString BillWiseAccountWindow::nameOf(long long id) { return BillWiseRun::AccountName(*m_st.gcnMst, id); }
 
 void BillWiseAccountWindow::setAccountName()
 {

@@ -17,16 +17,8 @@ public:
 protected:
     BillWiseAccountWindow(AppState& st, QWidget* parent, const QString& name, const QString& title, bool partiesOnly);
 
-    long long findByCode(const QString& code) override;
-    long long findByName(const QString& name) override;
-    QString codeOf(long long id) override;
-    QString nameOf(long long id) override;
-
     // Formula 7, the account's name as the list shows it.
     void setAccountName();
     // Runs the report the request names and shows its file in lblRpt.
     void runShown();
-
-private:
-    bool m_partiesOnly = false;
 };

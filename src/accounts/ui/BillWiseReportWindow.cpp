@@ -119,6 +119,20 @@ BillWiseReportWindow::~BillWiseReportWindow()
     }
 }
 
+long long BillWiseReportWindow::findByCode(const QString& code)
+{
+    return BillWiseRun::FindAccountByCode(*m_st.gcnMst, m_st.gintNewId, code, m_partiesOnly);
+}
+
+long long BillWiseReportWindow::findByName(const QString& name)
+{
+    return BillWiseRun::FindAccountByName(*m_st.gcnMst, m_st.gintNewId, name, m_partiesOnly);
+}
+
+QString BillWiseReportWindow::codeOf(long long id) { return BillWiseRun::AccountCode(*m_st.gcnMst, id); }
+
+QString BillWiseReportWindow::nameOf(long long id) { return BillWiseRun::AccountName(*m_st.gcnMst, id); }
+
 DateField* BillWiseReportWindow::addDate(const QString& name, const QString& label)
 {
     auto* date = named<DateField>(this, name);

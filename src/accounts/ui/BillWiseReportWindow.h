@@ -57,11 +57,14 @@ protected:
                          const QString& pickerLabel);
 
     // The master behind the picker: look-ups by code and by name (0 when
-    // none), and the code and name of an id. They may throw DbError.
-    virtual long long findByCode(const QString& code) = 0;
-    virtual long long findByName(const QString& name) = 0;
-    virtual QString codeOf(long long id) = 0;
-    virtual QString nameOf(long long id) = 0;
+    // none), and the code and name of an id. They may throw DbError. Unless
+    // a window picks another master, it picks the company's accounts (its
+    // parties with m_partiesOnly).
+    virtual long long findByCode(const QString& code);
+    virtual long long findByName(const QString& name);
+    virtual QString codeOf(long long id);
+    virtual QString nameOf(long long id);
+    bool m_partiesOnly = false;
 
     // The rows between the picker and the destination frame.
     QVBoxLayout* body() const { return m_body; }

@@ -119,12 +119,10 @@ CashRegisterWindow::CashRegisterWindow(AppState& st, QWidget* parent, Kind kind)
     }
 
     if (kind == Kind::Receipt) {
-        auto* sort = named<QGroupBox>(this, QStringLiteral("fraSort"), QStringLiteral("Sort Options"));
-        optSortDt = named<QRadioButton>(sort, QStringLiteral("optSortDt"), QStringLiteral("Sort on date"));
-        optSortNo = named<QRadioButton>(sort, QStringLiteral("optSortNo"), QStringLiteral("Sort on document number"));
-        auto* opts = new QHBoxLayout(sort);
-        opts->addWidget(optSortDt);
-        opts->addWidget(optSortNo);
+        auto* sort = WindowBuild::choiceFrame(
+            this, QStringLiteral("fraSort"), QStringLiteral("Sort Options"),
+            {{optSortDt, QStringLiteral("optSortDt"), QStringLiteral("Sort on date")},
+             {optSortNo, QStringLiteral("optSortNo"), QStringLiteral("Sort on document number")}});
         body()->addWidget(sort);
         optSortDt->setChecked(true);
         cmbList = WindowBuild::listField(this, QStringLiteral("cmbList"), false);

@@ -80,19 +80,15 @@ long long RptLedger::findByCode(const QString& code)
 {
     if (!m_groupType.isEmpty())
         return LedgerBook::FindAccountOfType(*m_st.gcnMst, m_st.gintNewId, m_groupType, LedgerBook::Key::Code, code);
-    return BillWiseRun::FindAccountByCode(*m_st.gcnMst, m_st.gintNewId, code);
+    return BillWiseReportWindow::findByCode(code);
 }
 
 long long RptLedger::findByName(const QString& name)
 {
     if (!m_groupType.isEmpty())
         return LedgerBook::FindAccountOfType(*m_st.gcnMst, m_st.gintNewId, m_groupType, LedgerBook::Key::Name, name);
-    return BillWiseRun::FindAccountByName(*m_st.gcnMst, m_st.gintNewId, name);
+    return BillWiseReportWindow::findByName(name);
 }
-
-QString RptLedger::codeOf(long long id) { return BillWiseRun::AccountCode(*m_st.gcnMst, id); }
-
-QString RptLedger::nameOf(long long id) { return BillWiseRun::AccountName(*m_st.gcnMst, id); }
 
 QString RptLedger::accountName() const
 {

@@ -74,8 +74,6 @@ protected:
 
     long long findByCode(const QString& code) override;
     long long findByName(const QString& name) override;
-    QString codeOf(long long id) override;
-    QString nameOf(long long id) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:

@@ -20,12 +20,9 @@ using WindowBuild::named;
 RptLedgerCash::RptLedgerCash(AppState& st, QWidget* parent)
     : RptLedger(st, parent, QStringLiteral("RptLedgerCash"), QStringLiteral("Cash Ledger"), QStringLiteral("CASH"))
 {
-    frBal = named<QGroupBox>(this, QStringLiteral("frBal"), QStringLiteral("Balances"));
-    optBal0 = named<QRadioButton>(frBal, QStringLiteral("optBal0"), QStringLiteral("&Daily"));
-    optBal1 = named<QRadioButton>(frBal, QStringLiteral("optBal1"), QStringLiteral("&Monthly"));
-    auto* bal = new QHBoxLayout(frBal);
-    bal->addWidget(optBal0);
-    bal->addWidget(optBal1);
+    frBal = WindowBuild::choiceFrame(this, QStringLiteral("frBal"), QStringLiteral("Balances"),
+                                     {{optBal0, QStringLiteral("optBal0"), QStringLiteral("&Daily")},
+                                      {optBal1, QStringLiteral("optBal1"), QStringLiteral("&Monthly")}});
     body()->addWidget(frBal);
     // A reading needs a break choice: without one every row would break.
     optBal0->setChecked(true);

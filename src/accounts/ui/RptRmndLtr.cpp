@@ -49,12 +49,9 @@ RptRmndLtr::RptRmndLtr(AppState& st, QWidget* parent)
     LVWAct->setColumnHidden(ColActId, true);
     CboPpr = named<QComboBox>(this, QStringLiteral("CboPpr"));
     ListDropDown::install(CboPpr);
-    FrPpr = named<QGroupBox>(this, QStringLiteral("FrPpr"), QStringLiteral("Paper"));
-    OptPlain1 = named<QRadioButton>(FrPpr, QStringLiteral("OptPlain1"), QStringLiteral("On Plai&n Paper"));
-    OptLtrHead1 = named<QRadioButton>(FrPpr, QStringLiteral("OptLtrHead1"), QStringLiteral("On Letter &Head"));
-    auto* paper = new QHBoxLayout(FrPpr);
-    paper->addWidget(OptPlain1);
-    paper->addWidget(OptLtrHead1);
+    FrPpr = WindowBuild::choiceFrame(this, QStringLiteral("FrPpr"), QStringLiteral("Paper"),
+                                     {{OptPlain1, QStringLiteral("OptPlain1"), QStringLiteral("On Plai&n Paper")},
+                                      {OptLtrHead1, QStringLiteral("OptLtrHead1"), QStringLiteral("On Letter &Head")}});
     CmdPreVw = WindowBuild::button(this, QStringLiteral("Print Pre&view"), QStringLiteral("CmdPreVw"));
     CmdPrint = WindowBuild::button(this, QStringLiteral("&Print"), QStringLiteral("CmdPrint"));
     CmdClose = WindowBuild::button(this, QStringLiteral("C&lose"), QStringLiteral("CmdClose"));

@@ -132,6 +132,11 @@ private:
     void appendIfLast(int row);
     // The account of the text in the field's groups; 0, with its box, when none.
     long long findOrSay(Field field, By by, const QString& text);
+    // The line's account, or the account under it, found by its code or name
+    // and written into the row; false when none was found or it was refused
+    // (said).
+    bool takeLineAccount(int row, By by, const QString& text);
+    bool takeUnderAccount(int row, By by, const QString& text);
     QString balanceOf(long long actId, Field field, By by);
 
     AppState& m_st;

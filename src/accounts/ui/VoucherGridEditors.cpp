@@ -172,6 +172,58 @@ void VoucherGrid::appendIfLast(int row)
     }
 }
 
+bool VoucherGrid::takeLineAccount(int row, By by, const QString& text)
+{
+    bool taken = false;
+    ErrorBox::guard(QStringLiteral("Validating"), [&] {
+        const long long id = findOrSay(Field::Line, by, text);
+        if (id <= 0)
+            return;
+        const VoucherLines::Refusal refused = VoucherLines::AccountTaken(m_docId, m_lines, row, id, m_headerActId);
+        if (refused.refused()) {
+            box(refused.text, refused.title, Msg::Icon::Warning);
+            return;
+        }
+        const VoucherAccounts::Account a = VoucherAccounts::Read(*m_st.gcnMst, id);
+        Line& l = m_lines[row];
+        l.actId = id;
+        if (by == By::Code) {
+            l.name = a.name;
+        } else {
+            l.name = text;
+            l.code = a.code;
+        }
+        l.balance = balanceOf(id, Field::Line, by);
+        l.grpType = a.grpType;
+        if (!l.personal())
+            l.clearUnder();
+        taken = true;
+    });
+    return taken;
+}
+
+bool VoucherGrid::takeUnderAccount(int row, By by, const QString& text)
+{
+    bool taken = false;
+    ErrorBox::guard(QStringLiteral("Validating"), [&] {
+        const long long id = findOrSay(Field::Under, by, text);
+        if (id <= 0)
+            return;
+        const VoucherAccounts::Account a = VoucherAccounts::Read(*m_st.gcnMst, id);
+        Line& l = m_lines[row];
+        l.underActId = id;
+        if (by == By::Code) {
+            l.underName = a.name;
+        } else {
+            l.underName = text;
+            l.underCode = a.code;
+        }
+        l.underBalance = balanceOf(id, Field::Under, by);
+        taken = true;
+    });
+    return taken;
+}
+
 bool VoucherGrid::GridAccountByCode(const QString& text)
 {
     const int row = gridRow();
@@ -179,52 +231,21 @@ bool VoucherGrid::GridAccountByCode(const QString& text)
         clearLine(row);
         return true;
     }
-    bool accepted = false;
-    ErrorBox::guard(QStringLiteral("Validating"), [&] {
-        Connection& mst = *m_st.gcnMst;
-        const long long id = findOrSay(Field::Line, By::Code, text);
-        if (id <= 0)
-            return;
-        const VoucherLines::Refusal taken = VoucherLines::AccountTaken(m_docId, m_lines, row, id, m_headerActId);
-        if (taken.refused()) {
-            box(taken.text, taken.title, Msg::Icon::Warning);
-            return;
-        }
-        const VoucherAccounts::Account a = VoucherAccounts::Read(mst, id);
-        Line& l = m_lines[row];
-        l.actId = id;
-        l.name = a.name;
-        l.balance = balanceOf(id, Field::Line, By::Code);
-        l.grpType = a.grpType;
-        if (!l.personal())
-            l.clearUnder();
-        appendIfLast(row);
-        accepted = true;
-    });
-    return accepted;
+    if (!takeLineAccount(row, By::Code, text))
+        return false;
+    appendIfLast(row);
+    return true;
 }
 
 bool VoucherGrid::GridUnderAccountByCode(const QString& text)
 {
     const int row = gridRow();
-    Line& l = m_lines[row];
     if (text.isEmpty()) {
-        l.clearUnder();
+        m_lines[row].clearUnder();
         refresh(row);
         return true;
     }
-    bool accepted = false;
-    ErrorBox::guard(QStringLiteral("Validating"), [&] {
-        Connection& mst = *m_st.gcnMst;
-        const long long id = findOrSay(Field::Under, By::Code, text);
-        if (id <= 0)
-            return;
-        l.underActId = id;
-        l.underName = VoucherAccounts::Read(mst, id).name;
-        l.underBalance = balanceOf(id, Field::Under, By::Code);
-        accepted = true;
-    });
-    return accepted;
+    return takeUnderAccount(row, By::Code, text);
 }
 
 void VoucherGrid::cmbAct_Enter()
@@ -237,29 +258,7 @@ void VoucherGrid::cmbAct_Enter()
         hideEditor(cmbAct);
         return;
     }
-    bool taken = false;
-    ErrorBox::guard(QStringLiteral("Validating"), [&] {
-        Connection& mst = *m_st.gcnMst;
-        const long long id = findOrSay(Field::Line, By::Name, text);
-        if (id <= 0)
-            return;
-        const VoucherLines::Refusal refused = VoucherLines::AccountTaken(m_docId, m_lines, row, id, m_headerActId);
-        if (refused.refused()) {
-            box(refused.text, refused.title, Msg::Icon::Warning);
-            return;
-        }
-        const VoucherAccounts::Account a = VoucherAccounts::Read(mst, id);
-        Line& l = m_lines[row];
-        l.name = text;
-        l.actId = id;
-        l.code = a.code;
-        l.balance = balanceOf(id, Field::Line, By::Name);
-        l.grpType = a.grpType;
-        if (!l.personal())
-            l.clearUnder();
-        taken = true;
-    });
-    if (!taken) {
+    if (!takeLineAccount(row, By::Name, text)) {
         cmbAct->setFocus();
         return;
     }
@@ -281,19 +280,7 @@ void VoucherGrid::cmbUnderAct_Enter()
         hideEditor(cmbUnderAct);
         return;
     }
-    bool taken = false;
-    ErrorBox::guard(QStringLiteral("Validating"), [&] {
-        Connection& mst = *m_st.gcnMst;
-        const long long id = findOrSay(Field::Under, By::Name, text);
-        if (id <= 0)
-            return;
-        l.underName = text;
-        l.underActId = id;
-        l.underCode = VoucherAccounts::Read(mst, id).code;
-        l.underBalance = balanceOf(id, Field::Under, By::Name);
-        taken = true;
-    });
-    if (!taken) {
+    if (!takeUnderAccount(row, By::Name, text)) {
         cmbUnderAct->setFocus();
         return;
     }

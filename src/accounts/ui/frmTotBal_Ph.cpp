@@ -54,20 +54,15 @@ frmTotBal_Ph::frmTotBal_Ph(AppState& st, int decide, long long runId, const QDat
     lvwTotBal->setAllColumnsShowFocus(true);
     lvwTotBal->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cmdPrint = WindowBuild::button(this, QStringLiteral("&Print"), QStringLiteral("cmdPrint"));
-    auto* frMode = named<QGroupBox>(this, QStringLiteral("frPrMode"), QStringLiteral("Print Mode"));
-    optWinMode = named<QRadioButton>(frMode, QStringLiteral("optWinMode"), QStringLiteral("Window Mode"));
-    optText = named<QRadioButton>(frMode, QStringLiteral("optText"), QStringLiteral("Text Mode (A4)"));
-    auto* frPaper = named<QGroupBox>(this, QStringLiteral("frPaper"), QStringLiteral("Paper Mode"));
-    optLandscape = named<QRadioButton>(frPaper, QStringLiteral("optLandscape"), QStringLiteral("&Landscape"));
-    optPortate = named<QRadioButton>(frPaper, QStringLiteral("optPortate"), QStringLiteral("Por&trait"));
+    auto* frMode = WindowBuild::choiceFrame(this, QStringLiteral("frPrMode"), QStringLiteral("Print Mode"),
+                                            {{optWinMode, QStringLiteral("optWinMode"), QStringLiteral("Window Mode")},
+                                             {optText, QStringLiteral("optText"), QStringLiteral("Text Mode (A4)")}});
+    auto* frPaper =
+        WindowBuild::choiceFrame(this, QStringLiteral("frPaper"), QStringLiteral("Paper Mode"),
+                                 {{optLandscape, QStringLiteral("optLandscape"), QStringLiteral("&Landscape")},
+                                  {optPortate, QStringLiteral("optPortate"), QStringLiteral("Por&trait")}});
     cmdPrnSet = WindowBuild::button(this, QStringLiteral("Printer Setting"), QStringLiteral("cmdPrnSet"));
     cmdClose = WindowBuild::button(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
-    auto* mode = new QHBoxLayout(frMode);
-    mode->addWidget(optWinMode);
-    mode->addWidget(optText);
-    auto* paper = new QHBoxLayout(frPaper);
-    paper->addWidget(optLandscape);
-    paper->addWidget(optPortate);
     auto* bar = new QHBoxLayout;
     bar->addWidget(cmdPrint);
     bar->addWidget(frMode);

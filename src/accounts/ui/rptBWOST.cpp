@@ -22,22 +22,18 @@ rptBWOST::rptBWOST(AppState& st, QWidget* parent)
 {
     addAsOnDate();
 
-    frmRpt = named<QGroupBox>(this, QStringLiteral("frmRpt"), QStringLiteral("Report options"));
-    optPend = named<QRadioButton>(frmRpt, QStringLiteral("optPend"), QStringLiteral("P&ending bills."));
-    optPendLet =
-        named<QRadioButton>(frmRpt, QStringLiteral("optPendLet"), QStringLiteral("P&ending bills with letter"));
-    optAdj = named<QRadioButton>(frmRpt, QStringLiteral("optAdj"), QStringLiteral("&Adjusted bills"));
-    auto* rpt = new QVBoxLayout(frmRpt);
-    for (QRadioButton* o : {optPend, optPendLet, optAdj})
-        rpt->addWidget(o);
+    frmRpt = WindowBuild::choiceFrame(
+        this, QStringLiteral("frmRpt"), QStringLiteral("Report options"),
+        {{optPend, QStringLiteral("optPend"), QStringLiteral("P&ending bills.")},
+         {optPendLet, QStringLiteral("optPendLet"), QStringLiteral("P&ending bills with letter")},
+         {optAdj, QStringLiteral("optAdj"), QStringLiteral("&Adjusted bills")}},
+        Qt::Vertical);
 
-    frBills = named<QGroupBox>(this, QStringLiteral("frBills"), QStringLiteral("Bills options"));
-    optAll = named<QRadioButton>(frBills, QStringLiteral("optAll"), QStringLiteral("Show all documents"));
-    optSal = named<QRadioButton>(frBills, QStringLiteral("optSal"), QStringLiteral("Sales bills only"));
-    optPur = named<QRadioButton>(frBills, QStringLiteral("optPur"), QStringLiteral("Purchase bills only"));
-    auto* bills = new QVBoxLayout(frBills);
-    for (QRadioButton* o : {optAll, optSal, optPur})
-        bills->addWidget(o);
+    frBills = WindowBuild::choiceFrame(this, QStringLiteral("frBills"), QStringLiteral("Bills options"),
+                                       {{optAll, QStringLiteral("optAll"), QStringLiteral("Show all documents")},
+                                        {optSal, QStringLiteral("optSal"), QStringLiteral("Sales bills only")},
+                                        {optPur, QStringLiteral("optPur"), QStringLiteral("Purchase bills only")}},
+                                       Qt::Vertical);
 
     auto* options = new QHBoxLayout;
     options->addWidget(frmRpt);
@@ -64,20 +60,6 @@ rptBWOST::rptBWOST(AppState& st, QWidget* parent)
     fillList(accounts);
     DTPToDt->setDate(LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, QDate::currentDate()));
 }
-
-long long rptBWOST::findByCode(const QString& code)
-{
-    return BillWiseRun::FindAccountByCode(*m_st.gcnMst, m_st.gintNewId, code);
-}
-
-long long rptBWOST::findByName(const QString& name)
-{
-    return BillWiseRun::FindAccountByName(*m_st.gcnMst, m_st.gintNewId, name);
-}
-
-QString rptBWOST::codeOf(long long id) { return BillWiseRun::AccountCode(*m_st.gcnMst, id); }
-
-QString rptBWOST::nameOf(long long id) { return BillWiseRun::AccountName(*m_st.gcnMst, id); }
 
 bool rptBWOST::CheckIntRate()
 {

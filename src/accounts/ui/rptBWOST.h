@@ -27,12 +27,6 @@ public:
     QCheckBox* chkInt = nullptr;
     QLineEdit* txtIntRate = nullptr;
 
-protected:
-    long long findByCode(const QString& code) override;
-    long long findByName(const QString& name) override;
-    QString codeOf(long long id) override;
-    QString nameOf(long long id) override;
-
 private:
     BillWiseReports::AccountQuery query() const;
     void setFormulas();

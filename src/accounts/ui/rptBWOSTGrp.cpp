@@ -24,19 +24,16 @@ rptBWOSTGrp::rptBWOSTGrp(AppState& st, QWidget* parent)
     DTPFrDt = addDate(QStringLiteral("DTPFrDt"), QStringLiteral("From Date"));
     addAsOnDate();
 
-    frSide = named<QGroupBox>(this, QStringLiteral("frSide"), QStringLiteral("Recievables or payables"));
-    optRec = named<QRadioButton>(frSide, QStringLiteral("optRec"), QStringLiteral("Receivable"));
-    optPay = named<QRadioButton>(frSide, QStringLiteral("optPay"), QStringLiteral("Payable"));
-    OptRecPay = named<QRadioButton>(frSide, QStringLiteral("OptRecPay"), QStringLiteral("Both"));
-    auto* side = new QVBoxLayout(frSide);
-    for (QRadioButton* o : {optRec, optPay, OptRecPay})
-        side->addWidget(o);
-    frDocs = named<QGroupBox>(this, QStringLiteral("frDocs"), QStringLiteral("Document options"));
-    optSalPur = named<QRadioButton>(frDocs, QStringLiteral("optSalPur"), QStringLiteral("Sales / Purchase bills"));
-    optAll = named<QRadioButton>(frDocs, QStringLiteral("optAll"), QStringLiteral("All documents"));
-    auto* docs = new QVBoxLayout(frDocs);
-    docs->addWidget(optSalPur);
-    docs->addWidget(optAll);
+    frSide = WindowBuild::choiceFrame(this, QStringLiteral("frSide"), QStringLiteral("Recievables or payables"),
+                                      {{optRec, QStringLiteral("optRec"), QStringLiteral("Receivable")},
+                                       {optPay, QStringLiteral("optPay"), QStringLiteral("Payable")},
+                                       {OptRecPay, QStringLiteral("OptRecPay"), QStringLiteral("Both")}},
+                                      Qt::Vertical);
+    frDocs =
+        WindowBuild::choiceFrame(this, QStringLiteral("frDocs"), QStringLiteral("Document options"),
+                                 {{optSalPur, QStringLiteral("optSalPur"), QStringLiteral("Sales / Purchase bills")},
+                                  {optAll, QStringLiteral("optAll"), QStringLiteral("All documents")}},
+                                 Qt::Vertical);
     auto* options = new QHBoxLayout;
     options->addWidget(frSide);
     options->addWidget(frDocs);

@@ -92,6 +92,17 @@ rptTotBal_Ph::~rptTotBal_Ph() = default;
 
 QDate rptTotBal_Ph::balanceDate() const { return receipts() ? DTPToDt->date() : DTPFrDt->date(); }
 
+long long rptTotBal_Ph::cashOrBankAccount(LedgerBook::Key key, const QString& text)
+{
+    long long id = 0;
+    ErrorBox::guardStep(QStringLiteral("(Account) "), [&] {
+        for (const QString& type : kCashAndBank)
+            if (id == 0)
+                id = LedgerBook::FindAccountOfType(*m_st.gcnMst, m_st.gintNewId, type, key, text);
+    });
+    return id;
+}
+
 // The account boxes take part in no figure; they only accept a cash or bank
 // account.
 void rptTotBal_Ph::checkActCode()
@@ -99,12 +110,7 @@ void rptTotBal_Ph::checkActCode()
     const QString code = txtActCode->text().trimmed();
     if (code.isEmpty())
         return;
-    long long id = 0;
-    ErrorBox::guardStep(QStringLiteral("(Account) "), [&] {
-        for (const QString& type : kCashAndBank)
-            if (id == 0)
-                id = LedgerBook::FindAccountOfType(*m_st.gcnMst, m_st.gintNewId, type, LedgerBook::Key::Code, code);
-    });
+    const long long id = cashOrBankAccount(LedgerBook::Key::Code, code);
     if (id == 0) {
         Msg::show({QStringLiteral("Validation message"), QStringLiteral("There is no Account with this code!"),
                    Msg::Icon::Warning});
@@ -124,12 +130,7 @@ void rptTotBal_Ph::checkActName()
         txtActCode->setProperty("tag", QVariant());
         return;
     }
-    long long id = 0;
-    ErrorBox::guardStep(QStringLiteral("(Account) "), [&] {
-        for (const QString& type : kCashAndBank)
-            if (id == 0)
-                id = LedgerBook::FindAccountOfType(*m_st.gcnMst, m_st.gintNewId, type, LedgerBook::Key::Name, name);
-    });
+    const long long id = cashOrBankAccount(LedgerBook::Key::Name, name);
     if (id == 0) {
         Msg::show({QStringLiteral("Validation message"), QStringLiteral("There is no Account with this name!"),
                    Msg::Icon::Warning});

@@ -9,6 +9,10 @@
 
 #include <QPointer>
 
+namespace LedgerBook {
+enum class Key;
+}
+
 class DateField;
 class QCheckBox;
 class QComboBox;
@@ -52,5 +56,7 @@ private:
     bool receipts() const { return intDecide == 1; }
     void checkActCode();
     void checkActName();
+    // The cash or bank account of that code or name; 0 when there is none.
+    long long cashOrBankAccount(LedgerBook::Key key, const QString& text);
     void deleteRun();
 };

@@ -32,23 +32,18 @@ FrmRecalc::FrmRecalc(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
     auto* root = new QVBoxLayout(this);
     Frame1 = named<QGroupBox>(this, QStringLiteral("Frame1"), QStringLiteral("Transaction"));
     auto* grid = new QGridLayout(Frame1);
-    int n = 0;
-    const auto box = [&](const char* name, const char* caption) {
-        auto* b = named<QCheckBox>(Frame1, QString::fromLatin1(name), QString::fromLatin1(caption));
-        grid->addWidget(b, n % 5, n / 5);
-        ++n;
-        return b;
-    };
-    ChkSales = box("ChkSales", "&Sales");
-    ChkSalRet = box("ChkSalRet", "Sa&le Return");
-    ChkPur = box("ChkPur", "&Purchase");
-    ChkPurRet = box("ChkPurRet", "Purchase &Return");
-    ChkDc = box("ChkDc", "&DC");
-    chkSalEx = box("chkSalEx", "&Sales Excise Mfg");
-    chkSalExTrd = box("chkSalExTrd", "&Sales Excise Trading");
-    ChkPurExc = box("ChkPurExc", "Purchase &Excise");
-    chkPatti = box("chkPatti", "&Patti");
-    ChkGRN = box("ChkGRN", "&GRN");
+    WindowBuild::checkGrid(grid, Frame1,
+                           {{ChkSales, QStringLiteral("ChkSales"), QStringLiteral("&Sales")},
+                            {ChkSalRet, QStringLiteral("ChkSalRet"), QStringLiteral("Sa&le Return")},
+                            {ChkPur, QStringLiteral("ChkPur"), QStringLiteral("&Purchase")},
+                            {ChkPurRet, QStringLiteral("ChkPurRet"), QStringLiteral("Purchase &Return")},
+                            {ChkDc, QStringLiteral("ChkDc"), QStringLiteral("&DC")},
+                            {chkSalEx, QStringLiteral("chkSalEx"), QStringLiteral("&Sales Excise Mfg")},
+                            {chkSalExTrd, QStringLiteral("chkSalExTrd"), QStringLiteral("&Sales Excise Trading")},
+                            {ChkPurExc, QStringLiteral("ChkPurExc"), QStringLiteral("Purchase &Excise")},
+                            {chkPatti, QStringLiteral("chkPatti"), QStringLiteral("&Patti")},
+                            {ChkGRN, QStringLiteral("ChkGRN"), QStringLiteral("&GRN")}},
+                           5, Qt::Vertical);
     root->addWidget(Frame1);
     chkPickTax = named<QCheckBox>(this, QStringLiteral("chkPickTax"), QStringLiteral("Pick up tax from master."));
     root->addWidget(chkPickTax);

@@ -13,26 +13,22 @@ FrmTransOpt::FrmTransOpt(AppState& st, QWidget* parent) : QDialog(parent), m_st(
     setObjectName(QStringLiteral("FrmTransOpt"));
     setWindowTitle(QStringLiteral("Transaction option"));
     auto* grid = new QGridLayout(this);
-    int n = 0;
-    const auto box = [&](const char* name, const QString& caption) {
-        auto* c = WindowBuild::named<QCheckBox>(this, QString::fromLatin1(name), caption);
-        grid->addWidget(c, n / 2, n % 2);
-        ++n;
-        return c;
-    };
-    chkDC = box("chkDC", QStringLiteral("Delivery Challan"));
-    chkGRN = box("chkGRN", QStringLiteral("GRN"));
-    chkSale = box("chkSale", QStringLiteral("Sales Invoice"));
-    chkSalRet = box("chkSalRet", QStringLiteral("Sales Return"));
-    chkPur = box("chkPur", QStringLiteral("Purchase Voucher"));
-    chkPurRet = box("chkPurRet", QStringLiteral("Purchase Return"));
-    chkShort = box("chkShort", QStringLiteral("Shortage of Stock"));
-    chkExcess = box("chkExcess", QStringLiteral("Excess of Stock"));
-    chkOpStk = box("chkOpStk", QStringLiteral("Opening Stock"));
+    const int rows =
+        WindowBuild::checkGrid(grid, this,
+                               {{chkDC, QStringLiteral("chkDC"), QStringLiteral("Delivery Challan")},
+                                {chkGRN, QStringLiteral("chkGRN"), QStringLiteral("GRN")},
+                                {chkSale, QStringLiteral("chkSale"), QStringLiteral("Sales Invoice")},
+                                {chkSalRet, QStringLiteral("chkSalRet"), QStringLiteral("Sales Return")},
+                                {chkPur, QStringLiteral("chkPur"), QStringLiteral("Purchase Voucher")},
+                                {chkPurRet, QStringLiteral("chkPurRet"), QStringLiteral("Purchase Return")},
+                                {chkShort, QStringLiteral("chkShort"), QStringLiteral("Shortage of Stock")},
+                                {chkExcess, QStringLiteral("chkExcess"), QStringLiteral("Excess of Stock")},
+                                {chkOpStk, QStringLiteral("chkOpStk"), QStringLiteral("Opening Stock")}},
+                               2);
     const OkCancel buttons = makeOkCancel(this);
     cmdOk = buttons.ok;
     cmdCancel = buttons.cancel;
-    grid->addLayout(buttons.row, (n + 1) / 2, 0, 1, 2);
+    grid->addLayout(buttons.row, rows, 0, 1, 2);
     connect(cmdOk, &QPushButton::clicked, this, &FrmTransOpt::ok);
 }
 

@@ -44,15 +44,25 @@ void KeyFilter::bindKey(QWidget* window, const QKeySequence& key, QAbstractButto
     });
 }
 
-static bool taggedNoEnter(const QWidget* w)
+// Whether the control or a widget that holds it has the mark: within its
+// window, or across windows.
+template <class Mark>
+static bool markedUp(const QWidget* w, Mark marked, bool acrossWindows = false)
 {
     for (; w; w = w->parentWidget()) {
-        if (w->property("tag").toString().trimmed().compare(QLatin1String("NOENTER"), Qt::CaseInsensitive) == 0)
+        if (marked(w))
             return true;
-        if (w->isWindow())
+        if (!acrossWindows && w->isWindow())
             break;
     }
     return false;
+}
+
+static bool taggedNoEnter(const QWidget* w)
+{
+    return markedUp(w, [](const QWidget* c) {
+        return c->property("tag").toString().trimmed().compare(QLatin1String("NOENTER"), Qt::CaseInsensitive) == 0;
+    });
 }
 
 void KeyFilter::setEnterReachesControl(QWidget* control, bool on) { control->setProperty("enterReachesControl", on); }
@@ -61,13 +71,7 @@ void KeyFilter::setEnterReachesControl(QWidget* control, bool on) { control->set
 // its controls at once).
 static bool enterReachesControl(const QWidget* w)
 {
-    for (; w; w = w->parentWidget()) {
-        if (w->property("enterReachesControl").toBool())
-            return true;
-        if (w->isWindow())
-            break;
-    }
-    return false;
+    return markedUp(w, [](const QWidget* c) { return c->property("enterReachesControl").toBool(); });
 }
 
 void KeyFilter::setEscapeStays(QWidget* control, bool on) { control->setProperty("escapeStays", on); }
@@ -75,10 +79,8 @@ void KeyFilter::setEscapeStays(QWidget* control, bool on) { control->setProperty
 // Looked for across windows too: a dropped list of an editor is a window of its own.
 static bool escapeStays(const QWidget* w)
 {
-    for (; w; w = w->parentWidget())
-        if (w->property("escapeStays").toBool())
-            return true;
-    return false;
+    return markedUp(
+        w, [](const QWidget* c) { return c->property("escapeStays").toBool(); }, true);
 }
 
 void KeyFilter::setEnterPasses(QWidget* control) { control->setProperty("enterPasses", true); }

@@ -5,12 +5,16 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QCheckBox>
 #include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
 #include <QTableView>
 
@@ -45,6 +49,33 @@ QPushButton* button(QWidget* parent, const QString& caption, const QString& name
     auto* b = named<QPushButton>(parent, name, caption);
     b->setAutoDefault(false);
     return b;
+}
+
+QGroupBox* choiceFrame(QWidget* parent, const QString& name, const QString& title,
+                       std::initializer_list<Choice> choices, Qt::Orientation along)
+{
+    auto* frame = named<QGroupBox>(parent, name, title);
+    QBoxLayout* options =
+        along == Qt::Horizontal ? static_cast<QBoxLayout*>(new QHBoxLayout(frame)) : new QVBoxLayout(frame);
+    for (const Choice& c : choices) {
+        c.option = named<QRadioButton>(frame, c.name, c.caption);
+        options->addWidget(c.option);
+    }
+    return frame;
+}
+
+int checkGrid(QGridLayout* grid, QWidget* parent, std::initializer_list<Tick> ticks, int perLine, Qt::Orientation fill)
+{
+    int n = 0;
+    for (const Tick& t : ticks) {
+        t.box = named<QCheckBox>(parent, t.name, t.caption);
+        if (fill == Qt::Horizontal)
+            grid->addWidget(t.box, n / perLine, n % perLine);
+        else
+            grid->addWidget(t.box, n % perLine, n / perLine);
+        ++n;
+    }
+    return (n + perLine - 1) / perLine;
 }
 
 namespace {
@@ -99,6 +130,16 @@ QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons)
     row->addStretch(1);
     for (QPushButton* b : buttons)
         row->addWidget(b);
+    return row;
+}
+
+QHBoxLayout* footRow(std::initializer_list<QWidget*> left, std::initializer_list<QPushButton*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    for (QWidget* w : left)
+        row->addWidget(w);
+    row->addStretch();
+    row->addLayout(buttonRow(buttons));
     return row;
 }
 

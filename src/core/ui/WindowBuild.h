@@ -17,6 +17,10 @@ class QPushButton;
 
 class QComboBox;
 class DateField;
+class QCheckBox;
+class QGridLayout;
+class QGroupBox;
+class QRadioButton;
 
 namespace WindowBuild {
 
@@ -45,8 +49,36 @@ QPushButton* button(QWidget* parent, const QString& caption, const QString& name
 // buddy, and it shows and hides with the field.
 QLabel* captionFor(QWidget* field, const QString& text);
 
+// One option of a frame of choices: the radio button it makes, with its
+// name and caption.
+struct Choice {
+    QRadioButton*& option;
+    QString name;
+    QString caption;
+};
+// A frame of choices: the group box `name` titled `title` holding a radio
+// button for each choice, in that order along a row or down a column, none
+// chosen. Widgets the window adds to the frame go into its layout() after them.
+QGroupBox* choiceFrame(QWidget* parent, const QString& name, const QString& title,
+                       std::initializer_list<Choice> choices, Qt::Orientation along = Qt::Horizontal);
+
+// One check box of a grid of them: the box it makes, with its name and caption.
+struct Tick {
+    QCheckBox*& box;
+    QString name;
+    QString caption;
+};
+// Check boxes of `parent` placed in the grid in that order, `perLine` to a
+// row (or, filling down, to a column); gives the number of rows (or columns)
+// they take.
+int checkGrid(QGridLayout* grid, QWidget* parent, std::initializer_list<Tick> ticks, int perLine,
+              Qt::Orientation fill = Qt::Horizontal);
+
 // The buttons at the right of a row, in order.
 QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons);
+
+// The foot of a window: the widgets at its left, the buttons at its right.
+QHBoxLayout* footRow(std::initializer_list<QWidget*> left, std::initializer_list<QPushButton*> buttons);
 
 // Widens every shown column of the view that is narrower than its heading,
 // so that no heading is cut.

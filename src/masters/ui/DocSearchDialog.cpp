@@ -111,6 +111,18 @@ void DocSearchDialog::tellEmpty(const QString& text)
     Msg::show({QStringLiteral("Search for Voucher"), text, Msg::Icon::Information, Msg::Ok, Msg::Ok});
 }
 
+void DocSearchDialog::cmdOk_Click()
+{
+    m_st.glngSrchDocId = chosenId();
+    QDialog::accept();
+}
+
+void DocSearchDialog::cmdCancel_Click()
+{
+    m_st.glngSrchDocId = 0;
+    QDialog::reject();
+}
+
 void DocSearchDialog::reject() { cmdCancel_Click(); }
 
 bool DocSearchDialog::eventFilter(QObject* watched, QEvent* event)

@@ -33,8 +33,10 @@ public:
     QList<long long> tickedIds() const;
     void setTicked(long long id, bool on);
 
-    virtual void cmdOk_Click() = 0;
-    virtual void cmdCancel_Click() = 0;
+    // Unless a dialog hands its choice elsewhere, Ok hands the chosen id over
+    // in glngSrchDocId and Cancel hands over 0.
+    virtual void cmdOk_Click();
+    virtual void cmdCancel_Click();
 
 protected:
     DocSearchDialog(AppState& st, QWidget* parent, const QString& name, const QString& title, const Columns& columns,

@@ -164,30 +164,12 @@ FrmProductMaster::FrmProductMaster(AppState& st, QWidget* parent) : QWidget(pare
         s->setContext(Qt::WidgetWithChildrenShortcut);
         connect(s, &QShortcut::activated, this, fn);
     };
-    key(Qt::Key_F8, [this] {
-        if (cmdNew->isEnabled())
-            cmdNew_Click();
-    });
-    key(Qt::Key_F2, [this] {
-        if (cmdEdit->isEnabled())
-            cmdEdit_Click();
-    });
-    key(Qt::Key_F6, [this] {
-        if (cmdSave->isEnabled())
-            cmdSave_Click();
-    });
-    key(Qt::Key_F12, [this] {
-        if (cmdSave->isEnabled())
-            cmdSave_Click();
-    });
-    key(Qt::Key_F3, [this] {
-        if (cmdDelete->isEnabled())
-            cmdDelete_Click();
-    });
-    key(Qt::Key_F7, [this] {
-        if (cmdCancel->isEnabled())
-            cmdCancel_Click();
-    });
+    // A command's key presses it only while the command is on (click() does nothing otherwise).
+    const std::pair<Qt::Key, QPushButton*> commandKeys[] = {{Qt::Key_F8, cmdNew},    {Qt::Key_F2, cmdEdit},
+                                                            {Qt::Key_F6, cmdSave},   {Qt::Key_F12, cmdSave},
+                                                            {Qt::Key_F3, cmdDelete}, {Qt::Key_F7, cmdCancel}};
+    for (const auto& [k, command] : commandKeys)
+        key(k, [command] { command->click(); });
     key(Qt::Key_F9, [this] {
         if (m_mode == Mode::Browse) {
             tabMst->setCurrentIndex(0);

@@ -47,18 +47,6 @@ frmSrchStkPhrm::frmSrchStkPhrm(AppState& st, QWidget* parent)
 {
 }
 
-void frmSrchStkPhrm::cmdOk_Click()
-{
-    m_st.glngSrchDocId = chosenId();
-    QDialog::accept();
-}
-
-void frmSrchStkPhrm::cmdCancel_Click()
-{
-    m_st.glngSrchDocId = 0;
-    QDialog::reject();
-}
-
 frmSearchStk::frmSearchStk(AppState& st, QWidget* parent) : StockDocDialog(st, parent, QStringLiteral("frmSearchStk"))
 {
 }

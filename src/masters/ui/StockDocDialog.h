@@ -21,8 +21,6 @@ class frmSrchStkPhrm : public StockDocDialog {
     Q_OBJECT
 public:
     explicit frmSrchStkPhrm(AppState& st, QWidget* parent = nullptr);
-    void cmdOk_Click() override;
-    void cmdCancel_Click() override;
 };
 
 // The stock adjustments without batches: Ok writes the SF1Id into the

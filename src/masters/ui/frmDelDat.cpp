@@ -36,21 +36,16 @@ frmDelDat::frmDelDat(AppState& st, QWidget* parent) : QDialog(parent), m_st(st)
     optTrn = option("optTrn", "Transactions");
     optCashTrn = option("optCashTrn", "Delete only Cash Transactions");
     auto* kinds = new QGridLayout;
-    int n = 0;
-    const auto kind = [&](const char* name, const char* caption) {
-        auto* c = named<QCheckBox>(frame, QString::fromLatin1(name), QString::fromLatin1(caption));
-        kinds->addWidget(c, n / 4, n % 4);
-        ++n;
-        return c;
-    };
-    ChkSale = kind("ChkSale", "Sales");
-    ChkSalRet = kind("ChkSalRet", "Sales Return");
-    ChkPurchase = kind("ChkPurchase", "Purchase");
-    ChkPurRet = kind("ChkPurRet", "Purchase Return");
-    ChkDC = kind("ChkDC", "DC");
-    ChkGRN = kind("ChkGRN", "GRN");
-    ChkRec = kind("ChkRec", "Receipt");
-    ChkPay = kind("ChkPay", "Payment");
+    WindowBuild::checkGrid(kinds, frame,
+                           {{ChkSale, QStringLiteral("ChkSale"), QStringLiteral("Sales")},
+                            {ChkSalRet, QStringLiteral("ChkSalRet"), QStringLiteral("Sales Return")},
+                            {ChkPurchase, QStringLiteral("ChkPurchase"), QStringLiteral("Purchase")},
+                            {ChkPurRet, QStringLiteral("ChkPurRet"), QStringLiteral("Purchase Return")},
+                            {ChkDC, QStringLiteral("ChkDC"), QStringLiteral("DC")},
+                            {ChkGRN, QStringLiteral("ChkGRN"), QStringLiteral("GRN")},
+                            {ChkRec, QStringLiteral("ChkRec"), QStringLiteral("Receipt")},
+                            {ChkPay, QStringLiteral("ChkPay"), QStringLiteral("Payment")}},
+                           4);
     opts->addLayout(kinds);
     optDelTrnNoOp = option("optDelTrnNoOp", "Delete all transactions other than opening stock && opening balance.");
     optOpStk = option("optOpStk", "Delete Only Opening Stock");

@@ -49,15 +49,3 @@ void frmSearchDoc::PopList()
     if (rows.isEmpty() && (documents || orders))
         tellEmpty(QStringLiteral("There is no Voucher."));
 }
-
-void frmSearchDoc::cmdOk_Click()
-{
-    m_st.glngSrchDocId = chosenId();
-    QDialog::accept();
-}
-
-void frmSearchDoc::cmdCancel_Click()
-{
-    m_st.glngSrchDocId = 0;
-    QDialog::reject();
-}

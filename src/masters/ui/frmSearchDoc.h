@@ -14,8 +14,6 @@ public:
 
     // Fills the list; called when the dialog shows.
     void PopList();
-    void cmdOk_Click() override;
-    void cmdCancel_Click() override;
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -87,15 +87,3 @@ void frmSrchPhrmDoc::PopList(bool all, bool tell)
     if (rows.isEmpty() && tell)
         tellEmpty(QStringLiteral("There is no Voucher."));
 }
-
-void frmSrchPhrmDoc::cmdOk_Click()
-{
-    m_st.glngSrchDocId = chosenId();
-    QDialog::accept();
-}
-
-void frmSrchPhrmDoc::cmdCancel_Click()
-{
-    m_st.glngSrchDocId = 0;
-    QDialog::reject();
-}

@@ -18,8 +18,6 @@ public:
 
     // Lists the documents between the dates, or all of them; tells when there are none.
     void PopList(bool all, bool tell);
-    void cmdOk_Click() override;
-    void cmdCancel_Click() override;
 
 protected:
     void showEvent(QShowEvent* e) override;

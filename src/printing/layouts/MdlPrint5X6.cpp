@@ -1,11 +1,8 @@
 #include "printing/layouts/MdlPrint5X6.h"
 
-#include "core/Connection.h"
 #include "core/LibFun01.h"
 #include "printing/layouts/RetailBill.h"
 #include "printing/layouts/TextBillEngine.h"
-
-#include <QSqlQuery>
 
 namespace MdlPrint5X6 {
 
@@ -161,12 +158,7 @@ void Print5X6::footer()
     WriteLine(QStringLiteral("  ") + L(QStringLiteral("Amount In Words"), 15) +
               R(QStringLiteral("Net Amount: ") + A(m_netTotal), 33));
     WriteLine(QStringLiteral(" ") + c15 + wordsHead(inWords, 80));
-    QSqlQuery q = m_st.gcnMst->exec(QStringLiteral("Select Msg from MsgMst where DocId = ? And NewId = ?"),
-                                    {m_st.gintDocId, m_st.gintNewId}, QStringLiteral("Printing"));
-    if (q.next())
-        WriteLine(QStringLiteral("  ") + c15 + q.value(0).toString().left(80));
-    else
-        WriteLine();
+    messageLine();
     WriteLine(c18 + Spaces(30) + QStringLiteral("Thanks! Visit Again"));
     blankLines(m_bottom);
 }

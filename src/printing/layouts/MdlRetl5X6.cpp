@@ -116,12 +116,7 @@ void Retl5X6::footer()
     WriteLine(Rule50());
     WriteLine(QStringLiteral("  ") + c15 + wordsHead(inWords, 80));
     WriteLine(QStringLiteral("  ") + c15 + inWords.mid(80, 80));
-    QSqlQuery q = m_st.gcnMst->exec(QStringLiteral("Select Msg from MsgMst where DocId = ? And NewId = ?"),
-                                    {m_st.gintDocId, m_st.gintNewId}, QStringLiteral("Printing"));
-    if (q.next())
-        WriteLine(QStringLiteral("  ") + c15 + q.value(0).toString().left(80));
-    else
-        WriteLine();
+    messageLine();
     WriteLine(c15 + QStringLiteral(". Goods once sold will not be taken back."));
     WriteLine(c15 + QStringLiteral(". No Complaint will be satlled without bill."));
     WriteLine(c15 + QStringLiteral(". No Guarantee of cloth/ Dry clean is recommended."));

@@ -48,6 +48,17 @@ QString UnitShortName(Connection& mst, const QSqlRecord& line)
         .toString();
 }
 
+QString TaxWord(const QString& sTaxType)
+{
+    if (sTaxType == QLatin1String("2"))
+        return QStringLiteral("LST ");
+    if (sTaxType == QLatin1String("3"))
+        return QStringLiteral("CST ");
+    if (sTaxType == QLatin1String("4"))
+        return QStringLiteral("RST ");
+    return QStringLiteral("VAT ");
+}
+
 QString ExpiryText(const QString& stored, const QString& format)
 {
     // A month and year ("11/2028") is the first day of that month.

@@ -19,6 +19,9 @@ ProductParts ReadProductParts(Connection& mst, const QSqlRecord& line);
 // UnitMst.UnitSName of the line's unit ("" without a master row).
 QString UnitShortName(Connection& mst, const QSqlRecord& line);
 
+// "VAT ", "LST ", "CST " or "RST " by the bill's tax kind.
+QString TaxWord(const QString& sTaxType);
+
 // The stored expiry text as a month and year in `format` ("MMM/yyyy",
 // "MM/yyyy"); a text that is no date prints as stored.
 QString ExpiryText(const QString& stored, const QString& format);

@@ -226,6 +226,16 @@ QString Job::companyNameLine(int width) const
            m_st.gstrCompName + TextBill::kNormal;
 }
 
+void Job::messageLine()
+{
+    QSqlQuery q = m_st.gcnMst->exec(QStringLiteral("Select Msg from MsgMst where DocId = ? And NewId = ?"),
+                                    {m_st.gintDocId, m_st.gintNewId}, QStringLiteral("Printing"));
+    if (q.next())
+        WriteLine(QStringLiteral("  ") + c15 + q.value(0).toString().left(80));
+    else
+        WriteLine();
+}
+
 QString Job::words(double amount) { return TextBill::AmountInWords(amount) + QStringLiteral(" Only"); }
 
 QString Job::wordsHead(const QString& words, int width)

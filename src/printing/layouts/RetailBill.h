@@ -108,6 +108,9 @@ protected:
     // The company's name condensed at double width, centred by its printed
     // width in `width` columns.
     QString companyNameLine(int width) const;
+    // The document kind's message of the company's message master, condensed
+    // in 80 columns; an empty line without one.
+    void messageLine();
     // The amount in words followed by " Only".
     static QString words(double amount);
     // The first `width` characters of the words, and "_" when they go on.

@@ -32,17 +32,6 @@ QString StoredNumber(const QSqlRecord& r, const char* column)
 
 QString WholePart(double value) { return QString::number(std::floor(value) + 0.0, 'f', 0); }
 
-QString TaxWord(const QString& sTaxType)
-{
-    if (sTaxType == QLatin1String("2"))
-        return QStringLiteral("LST ");
-    if (sTaxType == QLatin1String("3"))
-        return QStringLiteral("CST ");
-    if (sTaxType == QLatin1String("4"))
-        return QStringLiteral("RST ");
-    return QStringLiteral("VAT ");
-}
-
 Params SecondFamilyParams(const QString& fileName, int headFootLines, int breakBlankLines)
 {
     Params p;

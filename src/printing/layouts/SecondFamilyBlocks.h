@@ -21,8 +21,6 @@ QString VatCertificate(bool withCredit);
 QString StoredNumber(const QSqlRecord& r, const char* column);
 // The whole part of a quantity, rounded down.
 QString WholePart(double value);
-// "VAT ", "LST ", "CST " or "RST " by the bill's tax kind.
-QString TaxWord(const QString& sTaxType);
 
 // The engine settings the members share: their sales kinds, the bottom
 // margin's byte and page breaks in every kind they print, so that no page

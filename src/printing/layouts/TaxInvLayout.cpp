@@ -402,10 +402,13 @@ QString TaxInvoice::productTotals() const
            L(30, QStringLiteral("Total Qty + Free Qty :")) + sp + L(26, Amt(m_totalQty)) + sp;
 }
 
-void TaxInvoice::preparedBy(Job& job, const QString& lead, int width)
+void TaxInvoice::lastLines(Job& job, const QString& lead, int width)
 {
     job.write(kCondensed + lead + L(width, QStringLiteral("Checked by: ")) + QLatin1Char(' ') +
               L(width, QStringLiteral("Prep by: ") + UserName(job)));
+    job.write(kCondensed + dashes(137));
+    job.write(kCondensed + L(50, kCreditLine));
+    job.bottomMarginLines();
 }
 
 void TaxInvoice::certificate(Job& job, const QString& tail1, const QString& tail2, const QString& tail3)
@@ -460,12 +463,6 @@ void TaxInvoice::terms(Job& job)
     job.write(kCondensed);
 }
 
-void TaxInvoice::creditLine(Job& job)
-{
-    job.write(kCondensed + dashes(137));
-    job.write(kCondensed + L(50, kCreditLine));
-}
-
 void TaxInvoice::footer(Job& job)
 {
     const QSqlRecord& h = job.head();
@@ -502,9 +499,7 @@ void TaxInvoice::footer(Job& job)
     sellerNumbers(job);
     job.write(kCondensed + dashes(100));
     terms(job);
-    preparedBy(job, Spaces(96), 20);
-    creditLine(job);
-    job.bottomMarginLines();
+    lastLines(job, Spaces(96), 20);
 }
 
 }  // namespace TaxInvLayout

@@ -128,8 +128,10 @@ protected:
     void narrationAndCases(TaxInvJob::Job& job, const QString& casesCode = TaxInvJob::kCondensed);
     // The count of products and the quantity with free quantity so far.
     QString productTotals() const;
-    // "Checked by: " and "Prep by: " with the user, in fields of `width` after `lead`.
-    void preparedBy(TaxInvJob::Job& job, const QString& lead, int width);
+    // The invoice's last lines: "Checked by: " and "Prep by: " with the user,
+    // in fields of `width` after `lead`, the program's credit under its rule
+    // and the bottom margin.
+    void lastLines(TaxInvJob::Job& job, const QString& lead, int width);
     // The seller's certificate in five lines; the first three may carry more.
     void certificate(TaxInvJob::Job& job, const QString& tail1 = {}, const QString& tail2 = {},
                      const QString& tail3 = TaxInvJob::kCondensedOff);
@@ -137,7 +139,6 @@ protected:
     // a name longer than the tax-number line holds goes on beside the licence.
     void sellerNumbers(TaxInvJob::Job& job);
     void terms(TaxInvJob::Job& job);
-    void creditLine(TaxInvJob::Job& job);
 
     HeaderStyle m_style;
     int m_summaryIndent = 90;

@@ -363,39 +363,38 @@ void Engine::readLineMasters(const QList<QSqlRecord>& rows)
     }
 }
 
+namespace {
+
+// The value kept for the line's id in that column, read once per print.
+template <class T, class Read>
+T cached(QHash<long long, T>& cache, const QSqlRecord& line, const QString& idColumn, Read read)
+{
+    const long long id = line.value(idColumn).toLongLong();
+    const auto it = cache.constFind(id);
+    if (it != cache.cend())
+        return *it;
+    return *cache.insert(id, read());
+}
+
+}  // namespace
+
 QString Engine::productName(const QSqlRecord& line) const
 {
-    const long long id = line.value(QStringLiteral("PrdId")).toLongLong();
-    const auto it = m_productNames.constFind(id);
-    if (it != m_productNames.cend())
-        return *it;
-    const QString name = LibFun01::GetScalar(*m_st.gcnMst, QStringLiteral("Select PrdName from PrdMst where PrdId = ?"),
-                                             {line.value(QStringLiteral("PrdId"))})
-                             .toString();
-    m_productNames.insert(id, name);
-    return name;
+    return cached(m_productNames, line, QStringLiteral("PrdId"), [&] {
+        return LibFun01::GetScalar(*m_st.gcnMst, QStringLiteral("Select PrdName from PrdMst where PrdId = ?"),
+                                   {line.value(QStringLiteral("PrdId"))})
+            .toString();
+    });
 }
 
 ProductParts Engine::productParts(const QSqlRecord& line) const
 {
-    const long long id = line.value(QStringLiteral("PrdId")).toLongLong();
-    const auto it = m_productParts.constFind(id);
-    if (it != m_productParts.cend())
-        return *it;
-    const ProductParts p = ReadProductParts(*m_st.gcnMst, line);
-    m_productParts.insert(id, p);
-    return p;
+    return cached(m_productParts, line, QStringLiteral("PrdId"), [&] { return ReadProductParts(*m_st.gcnMst, line); });
 }
 
 QString Engine::unitShortName(const QSqlRecord& line) const
 {
-    const long long id = line.value(QStringLiteral("UnitId")).toLongLong();
-    const auto it = m_unitNames.constFind(id);
-    if (it != m_unitNames.cend())
-        return *it;
-    const QString name = UnitShortName(*m_st.gcnMst, line);
-    m_unitNames.insert(id, name);
-    return name;
+    return cached(m_unitNames, line, QStringLiteral("UnitId"), [&] { return UnitShortName(*m_st.gcnMst, line); });
 }
 
 QString Engine::docText(const char* column) const { return Text(m_doc, column); }

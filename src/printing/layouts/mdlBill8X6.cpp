@@ -24,17 +24,6 @@ Params params()
     return p;
 }
 
-QString taxCaption(const QString& sTaxType)
-{
-    if (sTaxType == QLatin1String("2"))
-        return QStringLiteral("  LST ");
-    if (sTaxType == QLatin1String("3"))
-        return QStringLiteral("  CST ");
-    if (sTaxType == QLatin1String("4"))
-        return QStringLiteral("  RST ");
-    return QStringLiteral("  VAT ");
-}
-
 class Bill8X6 : public FirstFamily {
 public:
     explicit Bill8X6(AppState& st) : FirstFamily(st, params(), PrintLabels()) {}
@@ -121,7 +110,7 @@ QString Bill8X6::carryLine(const QString& caption) const
 
 void Bill8X6::PrintRFooter()
 {
-    const QString caption = taxCaption(docText("STaxType"));
+    const QString caption = QStringLiteral("  ") + TaxWord(docText("STaxType"));
     computeNet();
     WriteLine(kNormal + Rule());
     WriteLine(kCondensed + L(QStringLiteral("  ") + kVatCertificate.left(75), 77) +

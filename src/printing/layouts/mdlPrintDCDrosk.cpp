@@ -63,9 +63,7 @@ public:
         job.write(kCondensedOff);
         job.write(kCondensedOff);
         // 66 blanks, so the line ends within the 137 condensed columns.
-        preparedBy(job, Spaces(10) + L(20, QStringLiteral("Receiver Sing: ")) + Spaces(66), 20);
-        creditLine(job);
-        job.bottomMarginLines();
+        lastLines(job, Spaces(10) + L(20, QStringLiteral("Receiver Sing: ")) + Spaces(66), 20);
     }
 };
 

@@ -59,9 +59,7 @@ public:
         job.write(kCondensed + Dashes(100));
         terms(job);
         // 96 blanks, so the line ends within the 137 condensed columns.
-        preparedBy(job, Spaces(96), 20);
-        creditLine(job);
-        job.bottomMarginLines();
+        lastLines(job, Spaces(96), 20);
     }
 };
 

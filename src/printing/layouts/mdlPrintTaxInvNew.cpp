@@ -43,9 +43,7 @@ public:
         sellerNumbers(job);
         job.write(kCondensedOff + Dashes(65));
         terms(job);
-        preparedBy(job, Spaces(90), 18);
-        creditLine(job);
-        job.bottomMarginLines();
+        lastLines(job, Spaces(90), 18);
     }
 };
 

@@ -58,11 +58,8 @@ ReportListWindow::ReportListWindow(AppState& st, QWidget* parent, Qt::WindowFlag
     cmdCSV = WindowBuild::button(this, QStringLiteral("&CSV Files"), QStringLiteral("cmdCSV"));
     cmdClose = WindowBuild::button(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
 
-    auto* bottom = new QHBoxLayout;
+    auto* bottom = WindowBuild::footRow({frame}, {cmdPrint, cmdCSV, cmdClose});
     m_bottom = bottom;
-    bottom->addWidget(frame);
-    bottom->addStretch();
-    bottom->addLayout(WindowBuild::buttonRow({cmdPrint, cmdCSV, cmdClose}));
     auto* root = new QVBoxLayout(this);
     root->addWidget(lblHdng);
     if (lblHead2)

@@ -46,12 +46,11 @@ frmContBillPrint::frmContBillPrint(AppState& st, QWidget* parent)
                                   QStringLiteral("Out Put"),
                                   {QStringLiteral("&Screen"), QStringLiteral("&Printer"), QStringLiteral("&File")}});
     fraOutPut->layout()->addWidget(makeFileName(fraOutPut));
-    auto* frPrMode = named<QGroupBox>(this, QStringLiteral("frPrMode"), QStringLiteral("Print Mode"));
-    auto* modeLay = new QVBoxLayout(frPrMode);
-    optTextMode = named<QRadioButton>(frPrMode, QStringLiteral("optTextMode"), QStringLiteral("Text Mode"));
-    optWinMode = named<QRadioButton>(frPrMode, QStringLiteral("optWinMode"), QStringLiteral("Window Mode"));
-    modeLay->addWidget(optTextMode);
-    modeLay->addWidget(optWinMode);
+    auto* frPrMode =
+        WindowBuild::choiceFrame(this, QStringLiteral("frPrMode"), QStringLiteral("Print Mode"),
+                                 {{optTextMode, QStringLiteral("optTextMode"), QStringLiteral("Text Mode")},
+                                  {optWinMode, QStringLiteral("optWinMode"), QStringLiteral("Window Mode")}},
+                                 Qt::Vertical);
     cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
     cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
 

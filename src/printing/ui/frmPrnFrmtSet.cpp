@@ -64,12 +64,10 @@ frmPrnFrmtSet::frmPrnFrmtSet(AppState& st, QWidget* parent) : QWidget(parent), c
     printer->addRow(QStringLiteral("Printer Name :"), cmbPrnName);
     printer->addRow(QStringLiteral("Paper Size :"), cmbPaperSize);
 
-    fraOrientation = named<QGroupBox>(this, QStringLiteral("fraOrientation"), QStringLiteral("Paper Orentation"));
-    optPortait = named<QRadioButton>(fraOrientation, QStringLiteral("optPortait"), QStringLiteral("&Portait"));
-    optLandScape = named<QRadioButton>(fraOrientation, QStringLiteral("optLandScape"), QStringLiteral("&Landscape"));
-    auto* orientation = new QHBoxLayout(fraOrientation);
-    orientation->addWidget(optPortait);
-    orientation->addWidget(optLandScape);
+    fraOrientation =
+        WindowBuild::choiceFrame(this, QStringLiteral("fraOrientation"), QStringLiteral("Paper Orentation"),
+                                 {{optPortait, QStringLiteral("optPortait"), QStringLiteral("&Portait")},
+                                  {optLandScape, QStringLiteral("optLandScape"), QStringLiteral("&Landscape")}});
 
     fraMargin = named<QGroupBox>(this, QStringLiteral("fraMargin"), QStringLiteral("Paper Margin"));
     txtTopMargin = named<QLineEdit>(fraMargin, QStringLiteral("txtTopMargin"));

@@ -53,12 +53,10 @@ FrmSaleRptRetail::FrmSaleRptRetail(AppState& st, QWidget* parent)
     Label6 = named<QLabel>(this, QStringLiteral("Label6"), QStringLiteral("Product"));
     Label6->setBuddy(txtPrd);
     names->addRow(Label6, txtPrd);
-    auto* type = named<QGroupBox>(this, QStringLiteral("fraType"), QStringLiteral("Report Type"));
-    OptDet = named<QRadioButton>(type, QStringLiteral("OptDet"), QStringLiteral("Detail Report"));
-    optSum = named<QRadioButton>(type, QStringLiteral("optSum"), QStringLiteral("Summary Report"));
-    auto* types = new QVBoxLayout(type);
-    types->addWidget(OptDet);
-    types->addWidget(optSum);
+    auto* type = WindowBuild::choiceFrame(this, QStringLiteral("fraType"), QStringLiteral("Report Type"),
+                                          {{OptDet, QStringLiteral("OptDet"), QStringLiteral("Detail Report")},
+                                           {optSum, QStringLiteral("optSum"), QStringLiteral("Summary Report")}},
+                                          Qt::Vertical);
     choices()->addLayout(names, 1);
     choices()->addWidget(type);
     cmdsetPrint = WindowBuild::button(this, QStringLiteral("Printer Set"), QStringLiteral("cmdsetPrint"));

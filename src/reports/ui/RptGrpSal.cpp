@@ -28,12 +28,9 @@ RegisterWindow::Options groupOptions()
 RptGrpSal::RptGrpSal(AppState& st, QWidget* parent)
     : RegisterWindow(st, parent, QStringLiteral("RptGrpSal"), QStringLiteral("Group Wise Sales Report"), groupOptions())
 {
-    auto* frame = named<QGroupBox>(this, QStringLiteral("fraTransaction"), QStringLiteral("Transaction"));
-    optWS = named<QRadioButton>(frame, QStringLiteral("optWS"), QStringLiteral("Wholesale"));
-    optPOS = named<QRadioButton>(frame, QStringLiteral("optPOS"), QStringLiteral("POS"));
-    auto* row = new QHBoxLayout(frame);
-    row->addWidget(optWS);
-    row->addWidget(optPOS);
+    auto* frame = WindowBuild::choiceFrame(this, QStringLiteral("fraTransaction"), QStringLiteral("Transaction"),
+                                           {{optWS, QStringLiteral("optWS"), QStringLiteral("Wholesale")},
+                                            {optPOS, QStringLiteral("optPOS"), QStringLiteral("POS")}});
     body()->addWidget(frame);
     Chk3 = named<QCheckBox>(this, QStringLiteral("Chk3"), QStringLiteral("Report Size 3 Inch"));
     body()->addWidget(Chk3);

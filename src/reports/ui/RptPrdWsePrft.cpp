@@ -59,19 +59,14 @@ RptPrdWsePrft::RptPrdWsePrft(AppState& st, QWidget* parent)
     cmdCancel = cmdClose;
     lblRpt->hide();
 
-    auto* mode = named<QGroupBox>(this, QStringLiteral("fraMode"), QString());
-    OptSale = named<QRadioButton>(mode, QStringLiteral("OptSale"), QStringLiteral("Profit as per Sales"));
-    OptAll = named<QRadioButton>(mode, QStringLiteral("OptAll"), QStringLiteral("All Transactions"));
-    auto* modes = new QHBoxLayout(mode);
-    modes->addWidget(OptSale);
-    modes->addWidget(OptAll);
-    FrRate = named<QGroupBox>(this, QStringLiteral("FrRate"), QStringLiteral("Rate"));
-    OptPurRate = named<QRadioButton>(FrRate, QStringLiteral("OptPurRate"), QStringLiteral("Last Purchase Rate"));
-    OptMstRate = named<QRadioButton>(FrRate, QStringLiteral("OptMstRate"), QStringLiteral("Master Purchase Rate"));
-    OptRvsRate = named<QRadioButton>(FrRate, QStringLiteral("OptRvsRate"), QStringLiteral("Revised Purchase Rate"));
-    auto* rates = new QHBoxLayout(FrRate);
-    for (QRadioButton* b : {OptPurRate, OptMstRate, OptRvsRate})
-        rates->addWidget(b);
+    auto* mode = WindowBuild::choiceFrame(this, QStringLiteral("fraMode"), QString(),
+                                          {{OptSale, QStringLiteral("OptSale"), QStringLiteral("Profit as per Sales")},
+                                           {OptAll, QStringLiteral("OptAll"), QStringLiteral("All Transactions")}});
+    FrRate =
+        WindowBuild::choiceFrame(this, QStringLiteral("FrRate"), QStringLiteral("Rate"),
+                                 {{OptPurRate, QStringLiteral("OptPurRate"), QStringLiteral("Last Purchase Rate")},
+                                  {OptMstRate, QStringLiteral("OptMstRate"), QStringLiteral("Master Purchase Rate")},
+                                  {OptRvsRate, QStringLiteral("OptRvsRate"), QStringLiteral("Revised Purchase Rate")}});
 
     auto* party = named<QGroupBox>(this, QStringLiteral("fraParty"), QString());
     optCust = named<QRadioButton>(party, QStringLiteral("optCust"), QStringLiteral("Select Customer"));

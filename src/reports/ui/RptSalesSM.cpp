@@ -79,14 +79,11 @@ RptSalesSM::RptSalesSM(AppState& st, QWidget* parent)
         QStringLiteral("Sales Man"), salesmen, [&st](const QString& n) { return RegisterLists::AccountByName(st, n); },
         QStringLiteral("Party Name does not found"), true);
 
-    auto* entries = named<QGroupBox>(this, QStringLiteral("fraEntries"), QStringLiteral("Entries"));
-    optCasshM = named<QRadioButton>(entries, QStringLiteral("optCasshM"), QStringLiteral("Cash Memo"));
-    optSI = named<QRadioButton>(entries, QStringLiteral("optSI"), QStringLiteral("Sales Invoice"));
-    optBoth =
-        named<QRadioButton>(entries, QStringLiteral("optBoth"), QStringLiteral("Both Cash Memo && Sales Invoice"));
-    auto* entryRow = new QHBoxLayout(entries);
-    for (QRadioButton* o : {optCasshM, optSI, optBoth})
-        entryRow->addWidget(o);
+    auto* entries = WindowBuild::choiceFrame(
+        this, QStringLiteral("fraEntries"), QStringLiteral("Entries"),
+        {{optCasshM, QStringLiteral("optCasshM"), QStringLiteral("Cash Memo")},
+         {optSI, QStringLiteral("optSI"), QStringLiteral("Sales Invoice")},
+         {optBoth, QStringLiteral("optBoth"), QStringLiteral("Both Cash Memo && Sales Invoice")}});
     optBoth->setChecked(true);
     body()->addWidget(entries);
 

@@ -37,16 +37,13 @@ ShowListWindow::ShowListWindow(AppState& st, QWidget* parent, const QString& nam
     progress = named<QProgressBar>(this, names.progress);
     progress->setValue(0);
 
-    fraPrint = named<QGroupBox>(this, QStringLiteral("fraPrint"), QStringLiteral("Print Options"));
-    OptTxtMode = named<QRadioButton>(fraPrint, QStringLiteral("OptTxtMode"), QStringLiteral("Text Mode"));
-    OptGrphMode = named<QRadioButton>(fraPrint, QStringLiteral("OptGrphMode"), QStringLiteral("Graphics Mode"));
-    OptExcelRpt = named<QRadioButton>(fraPrint, QStringLiteral("OptExcelRpt"), names.csvCaption);
+    fraPrint = WindowBuild::choiceFrame(this, QStringLiteral("fraPrint"), QStringLiteral("Print Options"),
+                                        {{OptTxtMode, QStringLiteral("OptTxtMode"), QStringLiteral("Text Mode")},
+                                         {OptGrphMode, QStringLiteral("OptGrphMode"), QStringLiteral("Graphics Mode")},
+                                         {OptExcelRpt, QStringLiteral("OptExcelRpt"), names.csvCaption}});
     cmdPrint = WindowBuild::button(fraPrint, QStringLiteral("&Print"), QStringLiteral("cmdPrint"));
-    auto* prints = new QHBoxLayout(fraPrint);
-    for (QRadioButton* b : {OptTxtMode, OptGrphMode, OptExcelRpt})
-        prints->addWidget(b);
-    prints->addWidget(cmdPrint);
-    m_printRow = prints;
+    m_printRow = static_cast<QBoxLayout*>(fraPrint->layout());
+    m_printRow->addWidget(cmdPrint);
     closeButton = WindowBuild::button(this, names.closeCaption, names.close);
 
     auto* dates = new QFormLayout;
@@ -57,10 +54,7 @@ ShowListWindow::ShowListWindow(AppState& st, QWidget* parent, const QString& nam
     m_choices = new QHBoxLayout;
     top->addLayout(m_choices, 1);
     top->addLayout(WindowBuild::buttonRow({cmdShow}));
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(fraPrint);
-    bottom->addStretch();
-    bottom->addLayout(WindowBuild::buttonRow({closeButton}));
+    auto* bottom = WindowBuild::footRow({fraPrint}, {closeButton});
     auto* root = new QVBoxLayout(this);
     root->addLayout(top);
     root->addWidget(list, 1);

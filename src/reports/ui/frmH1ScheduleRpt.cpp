@@ -32,12 +32,9 @@ frmH1ScheduleRpt::frmH1ScheduleRpt(AppState& st, QWidget* parent)
     cmdclose = closeButton;
     cboCost = WindowBuild::listField(this, QStringLiteral("cboCost"), false);
     ListDropDown::install(cboCost);
-    auto* kind = named<QGroupBox>(this, QStringLiteral("fraKind"), QString());
-    OptSal = named<QRadioButton>(kind, QStringLiteral("OptSal"), QStringLiteral("Sale"));
-    OptPur = named<QRadioButton>(kind, QStringLiteral("OptPur"), QStringLiteral("Purchase"));
-    auto* kinds = new QHBoxLayout(kind);
-    kinds->addWidget(OptSal);
-    kinds->addWidget(OptPur);
+    auto* kind = WindowBuild::choiceFrame(this, QStringLiteral("fraKind"), QString(),
+                                          {{OptSal, QStringLiteral("OptSal"), QStringLiteral("Sale")},
+                                           {OptPur, QStringLiteral("OptPur"), QStringLiteral("Purchase")}});
     auto* cost = new QFormLayout;
     cost->addRow(QStringLiteral("Cost Center"), cboCost);
     choices()->addLayout(cost);

@@ -69,24 +69,18 @@ frmShopsVisited::frmShopsVisited(AppState& st, const ShopsVisited::Choice& c, co
     // The heading of the printed list.
     lvwName->setProperty("tag", lblHead1->text() + QStringLiteral("~"));
 
-    fraPrint = named<QGroupBox>(this, QStringLiteral("fraPrint"), QStringLiteral("Print Options"));
-    OptTxtMode = named<QRadioButton>(fraPrint, QStringLiteral("OptTxtMode"), QStringLiteral("Text Mode"));
-    OptGrphMode = named<QRadioButton>(fraPrint, QStringLiteral("OptGrphMode"), QStringLiteral("Graphics Mode"));
+    fraPrint =
+        WindowBuild::choiceFrame(this, QStringLiteral("fraPrint"), QStringLiteral("Print Options"),
+                                 {{OptTxtMode, QStringLiteral("OptTxtMode"), QStringLiteral("Text Mode")},
+                                  {OptGrphMode, QStringLiteral("OptGrphMode"), QStringLiteral("Graphics Mode")}});
     cmdPrint = WindowBuild::button(fraPrint, QStringLiteral("&Print"), QStringLiteral("cmdPrint"));
-    auto* prints = new QHBoxLayout(fraPrint);
-    prints->addWidget(OptTxtMode);
-    prints->addWidget(OptGrphMode);
-    prints->addWidget(cmdPrint);
+    fraPrint->layout()->addWidget(cmdPrint);
     cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
     auto* root = new QVBoxLayout(this);
     root->addWidget(lblHead1);
     root->addWidget(lblHead2);
     root->addWidget(lvwName, 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(fraPrint);
-    bottom->addStretch();
-    bottom->addLayout(WindowBuild::buttonRow({cmdClose}));
-    root->addLayout(bottom);
+    root->addLayout(WindowBuild::footRow({fraPrint}, {cmdClose}));
     resize(667, 467);
 
     FillList(progress);

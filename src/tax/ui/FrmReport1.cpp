@@ -27,18 +27,6 @@ using WindowBuild::named;
 
 namespace {
 
-QGroupBox* frame(QWidget* parent, const QString& name, const QString& caption, QList<QRadioButton*> options,
-                 bool row = false)
-{
-    auto* box = named<QGroupBox>(parent, name, caption);
-    QBoxLayout* l = row ? static_cast<QBoxLayout*>(new QHBoxLayout(box)) : new QVBoxLayout(box);
-    for (QRadioButton* o : options) {
-        o->setParent(box);
-        l->addWidget(o);
-    }
-    return box;
-}
-
 QRadioButton* option(const char* name, const char* caption)
 {
     auto* o = new QRadioButton(QString::fromUtf8(caption));
@@ -58,18 +46,19 @@ FrmReport1::FrmReport1(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
 
 void FrmReport1::build()
 {
-    optSR = option("optSR", "Sales Retail");
-    optSW = option("optSW", "Sales Wholesale");
-    optSRR = option("optSRR", "Sales Return Retail");
-    optSRW = option("optSRW", "Sales Return Wholesale");
-    optSComm = option("optSComm", "Sales Common");
-    optP = option("optP", "Purchase");
-    optPR = option("optPR", "Purchase Return");
-    OptDC = option("OptDC", "Delivery challan (DC)");
-    OptGRN = option("OptGRN", "Goods Return Note (GRN )");
-    OptMRJW = option("OptMRJW", "Material receive for Job Work");
-    frmDest = frame(this, QStringLiteral("frmDest"), QStringLiteral("Destination"),
-                    {optSR, optSW, optSRR, optSRW, optSComm, optP, optPR, OptDC, OptGRN, OptMRJW});
+    frmDest = WindowBuild::choiceFrame(
+        this, QStringLiteral("frmDest"), QStringLiteral("Destination"),
+        {{optSR, QStringLiteral("optSR"), QStringLiteral("Sales Retail")},
+         {optSW, QStringLiteral("optSW"), QStringLiteral("Sales Wholesale")},
+         {optSRR, QStringLiteral("optSRR"), QStringLiteral("Sales Return Retail")},
+         {optSRW, QStringLiteral("optSRW"), QStringLiteral("Sales Return Wholesale")},
+         {optSComm, QStringLiteral("optSComm"), QStringLiteral("Sales Common")},
+         {optP, QStringLiteral("optP"), QStringLiteral("Purchase")},
+         {optPR, QStringLiteral("optPR"), QStringLiteral("Purchase Return")},
+         {OptDC, QStringLiteral("OptDC"), QStringLiteral("Delivery challan (DC)")},
+         {OptGRN, QStringLiteral("OptGRN"), QStringLiteral("Goods Return Note (GRN )")},
+         {OptMRJW, QStringLiteral("OptMRJW"), QStringLiteral("Material receive for Job Work")}},
+        Qt::Vertical);
 
     frmGrp = named<QGroupBox>(this, QStringLiteral("frmGrp"), QStringLiteral("Group On"));
     auto* grp = new QGridLayout(frmGrp);
@@ -91,31 +80,30 @@ void FrmReport1::build()
         grp->addWidget(groups[i].first, i, 0);
         grp->addWidget(*groups[i].second, i, 1);
     }
-    optSalPrd = option("optSalPrd", "Salesman in product");
-    optHSal = option("optHSal", "Salesman in header ");
-    optBoth = option("optBoth", "Both");
-    frmSalM = frame(frmGrp, QStringLiteral("frmSalM"), QString(), {optSalPrd, optHSal, optBoth}, true);
+    frmSalM = WindowBuild::choiceFrame(frmGrp, QStringLiteral("frmSalM"), QString(),
+                                       {{optSalPrd, QStringLiteral("optSalPrd"), QStringLiteral("Salesman in product")},
+                                        {optHSal, QStringLiteral("optHSal"), QStringLiteral("Salesman in header ")},
+                                        {optBoth, QStringLiteral("optBoth"), QStringLiteral("Both")}});
     grp->addWidget(frmSalM, int(groups.size()), 0, 1, 2);
 
-    OptA = option("OptA", "A");
-    OptB = option("OptB", "B");
-    OptAB = option("OptAB", "A &&  B");
-    frameANB = frame(this, QStringLiteral("frameANB"), QStringLiteral("Select Option"), {OptA, OptB, OptAB}, true);
-    optCash = option("optCash", "CASH");
-    optCredit = option("optCredit", "CREDIT");
-    OptAll = option("OptAll", "Both");
-    frmPay =
-        frame(this, QStringLiteral("frmPay"), QStringLiteral("Payment Options"), {optCash, optCredit, OptAll}, true);
-    optPaid = option("optPaid", "Paid");
-    optUnpaid = option("optUnpaid", "Unpaid");
-    optPayAll = option("optPayAll", "Both");
-    frmPaid = frame(this, QStringLiteral("frmPaid"), QString(), {optPaid, optUnpaid, optPayAll}, true);
+    frameANB = WindowBuild::choiceFrame(this, QStringLiteral("frameANB"), QStringLiteral("Select Option"),
+                                        {{OptA, QStringLiteral("OptA"), QStringLiteral("A")},
+                                         {OptB, QStringLiteral("OptB"), QStringLiteral("B")},
+                                         {OptAB, QStringLiteral("OptAB"), QStringLiteral("A &&  B")}});
+    frmPay = WindowBuild::choiceFrame(this, QStringLiteral("frmPay"), QStringLiteral("Payment Options"),
+                                      {{optCash, QStringLiteral("optCash"), QStringLiteral("CASH")},
+                                       {optCredit, QStringLiteral("optCredit"), QStringLiteral("CREDIT")},
+                                       {OptAll, QStringLiteral("OptAll"), QStringLiteral("Both")}});
+    frmPaid = WindowBuild::choiceFrame(this, QStringLiteral("frmPaid"), QString(),
+                                       {{optPaid, QStringLiteral("optPaid"), QStringLiteral("Paid")},
+                                        {optUnpaid, QStringLiteral("optUnpaid"), QStringLiteral("Unpaid")},
+                                        {optPayAll, QStringLiteral("optPayAll"), QStringLiteral("Both")}});
 
     frmTax = named<QGroupBox>(this, QStringLiteral("frmTax"), QStringLiteral("Tax Option"));
     optStd = named<QRadioButton>(frmTax, QStringLiteral("optStd"), QStringLiteral("Standadrd"));
-    optDetail = option("optDetail", "Detail");
-    optSummary = option("optSummary", "Summary");
-    auto* kind = frame(frmTax, QStringLiteral("frmDetSum"), QString(), {optDetail, optSummary}, true);
+    auto* kind = WindowBuild::choiceFrame(frmTax, QStringLiteral("frmDetSum"), QString(),
+                                          {{optDetail, QStringLiteral("optDetail"), QStringLiteral("Detail")},
+                                           {optSummary, QStringLiteral("optSummary"), QStringLiteral("Summary")}});
     auto* tax = new QVBoxLayout(frmTax);
     tax->addWidget(optStd);
     tax->addWidget(kind);

@@ -48,29 +48,20 @@ RptLvTax::RptLvTax(AppState& st, QWidget* parent)
     lvwsales->header()->setStretchLastSection(false);
     lvwsales->setColumnCount(0);
 
-    frPrMode = named<QGroupBox>(this, QStringLiteral("frPrMode"), QStringLiteral("Print Mode"));
-    optText = named<QRadioButton>(frPrMode, QStringLiteral("optText"), QStringLiteral("Text Mode (A4)"));
-    optWinMode = named<QRadioButton>(frPrMode, QStringLiteral("optWinMode"), QStringLiteral("Window Mode"));
-    auto* modes = new QHBoxLayout(frPrMode);
-    modes->addWidget(optText);
-    modes->addWidget(optWinMode);
-    frPaperMode = named<QGroupBox>(this, QStringLiteral("frPaperMode"), QStringLiteral("Paper Mode"));
-    optPortate = named<QRadioButton>(frPaperMode, QStringLiteral("optPortate"), QStringLiteral("Por&trait"));
-    optLandscape = named<QRadioButton>(frPaperMode, QStringLiteral("optLandscape"), QStringLiteral("&Landscape"));
-    auto* papers = new QHBoxLayout(frPaperMode);
-    papers->addWidget(optPortate);
-    papers->addWidget(optLandscape);
+    frPrMode = WindowBuild::choiceFrame(this, QStringLiteral("frPrMode"), QStringLiteral("Print Mode"),
+                                        {{optText, QStringLiteral("optText"), QStringLiteral("Text Mode (A4)")},
+                                         {optWinMode, QStringLiteral("optWinMode"), QStringLiteral("Window Mode")}});
+    frPaperMode =
+        WindowBuild::choiceFrame(this, QStringLiteral("frPaperMode"), QStringLiteral("Paper Mode"),
+                                 {{optPortate, QStringLiteral("optPortate"), QStringLiteral("Por&trait")},
+                                  {optLandscape, QStringLiteral("optLandscape"), QStringLiteral("&Landscape")}});
     frPaperMode->setEnabled(false);
     optText->setChecked(true);
     cmdPrint = WindowBuild::button(this, QStringLiteral("&Print"), QStringLiteral("cmdPrint"));
     cmdPrnSet = WindowBuild::button(this, QStringLiteral("Printer &Setting"), QStringLiteral("cmdPrnSet"));
     cmdCSV = WindowBuild::button(this, QStringLiteral("&CSV Files"), QStringLiteral("cmdCSV"));
     cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(frPrMode);
-    bottom->addWidget(frPaperMode);
-    bottom->addStretch();
-    bottom->addLayout(WindowBuild::buttonRow({cmdPrint, cmdPrnSet, cmdCSV, cmdOk}));
+    auto* bottom = WindowBuild::footRow({frPrMode, frPaperMode}, {cmdPrint, cmdPrnSet, cmdCSV, cmdOk});
     auto* root = new QVBoxLayout(this);
     root->addWidget(lblHd);
     root->addWidget(lvwsales, 1);

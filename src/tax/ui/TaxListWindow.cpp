@@ -32,13 +32,10 @@ TaxListWindow::TaxListWindow(AppState& st, QWidget* parent, const QString& name)
     optWinMode->setObjectName(QStringLiteral("optWinMode"));
     optWinMode->setText(QStringLiteral("Window Mode"));
 
-    frPaperMode = named<QGroupBox>(this, QStringLiteral("frPaperMode"));
-    frPaperMode->setTitle(QStringLiteral("Paper Mode"));
-    optPortate = named<QRadioButton>(frPaperMode, QStringLiteral("optPortate"), QStringLiteral("Por&trait"));
-    optLandscape = named<QRadioButton>(frPaperMode, QStringLiteral("optLandscape"), QStringLiteral("&Landscape"));
-    auto* paper = new QHBoxLayout(frPaperMode);
-    paper->addWidget(optPortate);
-    paper->addWidget(optLandscape);
+    frPaperMode =
+        WindowBuild::choiceFrame(this, QStringLiteral("frPaperMode"), QStringLiteral("Paper Mode"),
+                                 {{optPortate, QStringLiteral("optPortate"), QStringLiteral("Por&trait")},
+                                  {optLandscape, QStringLiteral("optLandscape"), QStringLiteral("&Landscape")}});
     addToBottom(frPaperMode);
 
     cmdOk = cmdClose;

@@ -108,20 +108,18 @@ RptTaxAmber::RptTaxAmber(AppState& st, QWidget* parent) : TaxRegisterWindow(st, 
     CmbActPur = WindowBuild::listField(box, QStringLiteral("CmbActPur"), true);
     CboTax = WindowBuild::listField(box, QStringLiteral("CboTax"), false);
     txtTax = named<QLineEdit>(box, QStringLiteral("txtTax"));
-    auto* report = new QGroupBox(QStringLiteral("Report options"), box);
-    optSal = named<QRadioButton>(report, QStringLiteral("optSal"), QStringLiteral("Sales"));
-    optSalNCM = named<QRadioButton>(report, QStringLiteral("optSalNCM"), QStringLiteral("Sales && Cash Memo"));
-    optCashMem = named<QRadioButton>(report, QStringLiteral("optCashMem"), QStringLiteral("Cash Memo"));
-    optSalRet = named<QRadioButton>(report, QStringLiteral("optSalRet"), QStringLiteral("Sales Return"));
-    auto* reports = new QVBoxLayout(report);
-    for (QRadioButton* b : {optSal, optSalNCM, optCashMem, optSalRet})
-        reports->addWidget(b);
-    m_productFrame = new QGroupBox(QStringLiteral("Report option"), box);
-    optPrd = named<QRadioButton>(m_productFrame, QStringLiteral("optPrd"), QStringLiteral("&With Products"));
-    optNoPrd = named<QRadioButton>(m_productFrame, QStringLiteral("optNoPrd"), QStringLiteral("Without Products"));
-    auto* products = new QVBoxLayout(m_productFrame);
-    products->addWidget(optPrd);
-    products->addWidget(optNoPrd);
+    auto* report =
+        WindowBuild::choiceFrame(box, QString(), QStringLiteral("Report options"),
+                                 {{optSal, QStringLiteral("optSal"), QStringLiteral("Sales")},
+                                  {optSalNCM, QStringLiteral("optSalNCM"), QStringLiteral("Sales && Cash Memo")},
+                                  {optCashMem, QStringLiteral("optCashMem"), QStringLiteral("Cash Memo")},
+                                  {optSalRet, QStringLiteral("optSalRet"), QStringLiteral("Sales Return")}},
+                                 Qt::Vertical);
+    m_productFrame =
+        WindowBuild::choiceFrame(box, QString(), QStringLiteral("Report option"),
+                                 {{optPrd, QStringLiteral("optPrd"), QStringLiteral("&With Products")},
+                                  {optNoPrd, QStringLiteral("optNoPrd"), QStringLiteral("Without Products")}},
+                                 Qt::Vertical);
     OptShort = named<QRadioButton>(box, QStringLiteral("OptShort"), QStringLiteral("Short"));
     OptDetail = named<QRadioButton>(box, QStringLiteral("OptDetail"), QStringLiteral("Detail"));
     auto* forms = new QButtonGroup(box);

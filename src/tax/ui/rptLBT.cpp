@@ -24,23 +24,19 @@ rptLBT::rptLBT(AppState& st, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     DtpFrDate = WindowBuild::dateField(this, QStringLiteral("DtpFrDate"));
     dtpToDate = WindowBuild::dateField(this, QStringLiteral("dtpToDate"));
-    auto* option = new QGroupBox(QStringLiteral("Option"), this);
-    optSal = named<QRadioButton>(option, QStringLiteral("optSal"), QStringLiteral("Sales "));
-    optSalRtn = named<QRadioButton>(option, QStringLiteral("optSalRtn"), QStringLiteral("Sales Return"));
-    optPur = named<QRadioButton>(option, QStringLiteral("optPur"), QStringLiteral("Purchase"));
-    optPurRtn = named<QRadioButton>(option, QStringLiteral("optPurRtn"), QStringLiteral("Purchase Return"));
-    auto* options = new QHBoxLayout(option);
-    for (QRadioButton* b : {optSal, optSalRtn, optPur, optPurRtn})
-        options->addWidget(b);
-    auto* print = new QGroupBox(QStringLiteral("Print Options"), this);
-    OptTxtMode = named<QRadioButton>(print, QStringLiteral("OptTxtMode"), QStringLiteral("Text Mode"));
-    OptGrphMode = named<QRadioButton>(print, QStringLiteral("OptGrphMode"), QStringLiteral("Graphics Mode"));
-    OptExcelRpt = named<QRadioButton>(print, QStringLiteral("OptExcelRpt"), QStringLiteral("CSV Files"));
+    auto* option =
+        WindowBuild::choiceFrame(this, QString(), QStringLiteral("Option"),
+                                 {{optSal, QStringLiteral("optSal"), QStringLiteral("Sales ")},
+                                  {optSalRtn, QStringLiteral("optSalRtn"), QStringLiteral("Sales Return")},
+                                  {optPur, QStringLiteral("optPur"), QStringLiteral("Purchase")},
+                                  {optPurRtn, QStringLiteral("optPurRtn"), QStringLiteral("Purchase Return")}});
+    auto* print =
+        WindowBuild::choiceFrame(this, QString(), QStringLiteral("Print Options"),
+                                 {{OptTxtMode, QStringLiteral("OptTxtMode"), QStringLiteral("Text Mode")},
+                                  {OptGrphMode, QStringLiteral("OptGrphMode"), QStringLiteral("Graphics Mode")},
+                                  {OptExcelRpt, QStringLiteral("OptExcelRpt"), QStringLiteral("CSV Files")}});
     cmdPrint = WindowBuild::button(print, QStringLiteral("&Print"), QStringLiteral("cmdPrint"));
-    auto* prints = new QHBoxLayout(print);
-    for (QRadioButton* b : {OptTxtMode, OptGrphMode, OptExcelRpt})
-        prints->addWidget(b);
-    prints->addWidget(cmdPrint);
+    print->layout()->addWidget(cmdPrint);
     cmdOk = WindowBuild::button(this, QStringLiteral(">>  &Show"), QStringLiteral("cmdOk"));
     cmdcancel = WindowBuild::button(this, QStringLiteral("X  &Close"), QStringLiteral("cmdcancel"));
     LV = named<QTreeWidget>(this, QStringLiteral("LV"));

@@ -30,27 +30,18 @@ rptLX::rptLX(AppState& st, QWidget* parent)
     lvwLedger->setUniformRowHeights(true);
     lvwLedger->header()->setStretchLastSection(false);
 
-    auto* mode = new QGroupBox(QStringLiteral("Print Mode"), this);
-    optGrMode = named<QRadioButton>(mode, QStringLiteral("optGrMode"), QStringLiteral("Graphics Mode"));
-    optTxMode = named<QRadioButton>(mode, QStringLiteral("optTxMode"), QStringLiteral("Text Mode"));
-    auto* modes = new QHBoxLayout(mode);
-    modes->addWidget(optGrMode);
-    modes->addWidget(optTxMode);
-    auto* orientation = new QGroupBox(QStringLiteral("Orientation"), this);
-    optLandScape = named<QRadioButton>(orientation, QStringLiteral("optLandScape"), QStringLiteral("Landscape"));
-    optPortate = named<QRadioButton>(orientation, QStringLiteral("optPortate"), QStringLiteral("Portrait"));
-    auto* orientations = new QHBoxLayout(orientation);
-    orientations->addWidget(optLandScape);
-    orientations->addWidget(optPortate);
+    auto* mode = WindowBuild::choiceFrame(this, QString(), QStringLiteral("Print Mode"),
+                                          {{optGrMode, QStringLiteral("optGrMode"), QStringLiteral("Graphics Mode")},
+                                           {optTxMode, QStringLiteral("optTxMode"), QStringLiteral("Text Mode")}});
+    auto* orientation =
+        WindowBuild::choiceFrame(this, QString(), QStringLiteral("Orientation"),
+                                 {{optLandScape, QStringLiteral("optLandScape"), QStringLiteral("Landscape")},
+                                  {optPortate, QStringLiteral("optPortate"), QStringLiteral("Portrait")}});
     cmdPrint = WindowBuild::button(this, QStringLiteral("Print"), QStringLiteral("cmdPrint"));
     cmdPrintSet = WindowBuild::button(this, QStringLiteral("Printer Settings"), QStringLiteral("cmdPrintSet"));
     cmdExport = WindowBuild::button(this, QStringLiteral("CSV Export"), QStringLiteral("cmdExport"));
     cmdClose = WindowBuild::button(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(mode);
-    bottom->addWidget(orientation);
-    bottom->addStretch();
-    bottom->addLayout(WindowBuild::buttonRow({cmdPrint, cmdPrintSet, cmdExport, cmdClose}));
+    auto* bottom = WindowBuild::footRow({mode, orientation}, {cmdPrint, cmdPrintSet, cmdExport, cmdClose});
     auto* root = new QVBoxLayout(this);
     root->addWidget(lblHdng);
     root->addWidget(lvwLedger, 1);

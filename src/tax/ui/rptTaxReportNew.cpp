@@ -92,33 +92,25 @@ void rptTaxReportNew::build()
     root->addLayout(top);
 
     auto* middle = new QHBoxLayout;
-    frameDestination = named<QGroupBox>(this, QStringLiteral("frameDestination"), QStringLiteral("Transactions"));
-    auto* kinds = new QVBoxLayout(frameDestination);
-    const QList<QPair<QRadioButton**, QPair<const char*, const char*>>> kindButtons = {
-        {&otpSales, {"otpSales", "Sales All"}},
-        {&optPurchase, {"optPurchase", "Purchase All"}},
-        {&optSalesR, {"optSalesR", "Sales Re&turn"}},
-        {&optPurchaseR, {"optPurchaseR", "Purchase Return"}},
-        {&optCashMemo, {"optCashMemo", "Cash Memo"}},
-        {&optPurMnuf, {"optPurMnuf", "Purchase Manufacturing"}},
-        {&optSalMnuf, {"optSalMnuf", "Sales Manufacturing"}}};
-    for (const auto& k : kindButtons) {
-        *k.first = named<QRadioButton>(frameDestination, QString::fromLatin1(k.second.first),
-                                       QString::fromLatin1(k.second.second));
-        kinds->addWidget(*k.first);
-    }
+    frameDestination =
+        WindowBuild::choiceFrame(this, QStringLiteral("frameDestination"), QStringLiteral("Transactions"),
+                                 {{otpSales, QStringLiteral("otpSales"), QStringLiteral("Sales All")},
+                                  {optPurchase, QStringLiteral("optPurchase"), QStringLiteral("Purchase All")},
+                                  {optSalesR, QStringLiteral("optSalesR"), QStringLiteral("Sales Re&turn")},
+                                  {optPurchaseR, QStringLiteral("optPurchaseR"), QStringLiteral("Purchase Return")},
+                                  {optCashMemo, QStringLiteral("optCashMemo"), QStringLiteral("Cash Memo")},
+                                  {optPurMnuf, QStringLiteral("optPurMnuf"), QStringLiteral("Purchase Manufacturing")},
+                                  {optSalMnuf, QStringLiteral("optSalMnuf"), QStringLiteral("Sales Manufacturing")}},
+                                 Qt::Vertical);
     middle->addWidget(frameDestination);
 
     auto* right = new QVBoxLayout;
     frTaxOpt = named<QGroupBox>(this, QStringLiteral("frTaxOpt"), QStringLiteral("Tax Option"));
     optStd = named<QRadioButton>(frTaxOpt, QStringLiteral("optStd"), QStringLiteral("Standadrd"));
     optCustom = named<QRadioButton>(frTaxOpt, QStringLiteral("optCustom"), QStringLiteral("Custom"));
-    auto* inner = new QGroupBox(frTaxOpt);
-    optSummary = named<QRadioButton>(inner, QStringLiteral("optSummary"), QStringLiteral("Summary"));
-    optDetail = named<QRadioButton>(inner, QStringLiteral("optDetail"), QStringLiteral("Detail"));
-    auto* innerRow = new QHBoxLayout(inner);
-    innerRow->addWidget(optSummary);
-    innerRow->addWidget(optDetail);
+    auto* inner = WindowBuild::choiceFrame(frTaxOpt, QString(), QString(),
+                                           {{optSummary, QStringLiteral("optSummary"), QStringLiteral("Summary")},
+                                            {optDetail, QStringLiteral("optDetail"), QStringLiteral("Detail")}});
     cmbTaxType = WindowBuild::listField(frTaxOpt, QStringLiteral("cmbTaxType"), false);
     txtTaxPer = named<QLineEdit>(frTaxOpt, QStringLiteral("txtTaxPer"));
     // Digits, the point and the signs only, as the rate box always took.
@@ -135,26 +127,19 @@ void rptTaxReportNew::build()
     tax->addRow(lblTaxType, cmbTaxType);
     tax->addRow(lblTaxPer, txtTaxPer);
     right->addWidget(frTaxOpt);
-    frmAB = named<QGroupBox>(this, QStringLiteral("frmAB"));
-    optA = named<QRadioButton>(frmAB, QStringLiteral("optA"), QStringLiteral("A"));
-    optB = named<QRadioButton>(frmAB, QStringLiteral("optB"), QStringLiteral("B"));
-    optAB = named<QRadioButton>(frmAB, QStringLiteral("optAB"), QStringLiteral("A && B"));
-    auto* ab = new QHBoxLayout(frmAB);
-    ab->addWidget(optA);
-    ab->addWidget(optB);
-    ab->addWidget(optAB);
+    frmAB = WindowBuild::choiceFrame(this, QStringLiteral("frmAB"), QString(),
+                                     {{optA, QStringLiteral("optA"), QStringLiteral("A")},
+                                      {optB, QStringLiteral("optB"), QStringLiteral("B")},
+                                      {optAB, QStringLiteral("optAB"), QStringLiteral("A && B")}});
     right->addWidget(frmAB);
     middle->addLayout(right);
     root->addLayout(middle);
 
-    frPrMode = named<QGroupBox>(this, QStringLiteral("frPrMode"), QStringLiteral("Print Mode"));
-    optWinMode = named<QRadioButton>(frPrMode, QStringLiteral("optWinMode"), QStringLiteral("Window Mode"));
-    optText = named<QRadioButton>(frPrMode, QStringLiteral("optText"), QStringLiteral("Text Mode (A4)"));
+    frPrMode = WindowBuild::choiceFrame(this, QStringLiteral("frPrMode"), QStringLiteral("Print Mode"),
+                                        {{optWinMode, QStringLiteral("optWinMode"), QStringLiteral("Window Mode")},
+                                         {optText, QStringLiteral("optText"), QStringLiteral("Text Mode (A4)")}});
     cmdPrint = WindowBuild::button(frPrMode, QStringLiteral("&Print"), QStringLiteral("cmdPrint"));
-    auto* modes = new QHBoxLayout(frPrMode);
-    modes->addWidget(optWinMode);
-    modes->addWidget(optText);
-    modes->addWidget(cmdPrint);
+    frPrMode->layout()->addWidget(cmdPrint);
     root->addWidget(frPrMode);
     cmdColOpt = WindowBuild::button(this, QStringLiteral("Cus&tomize"), QStringLiteral("cmdColOpt"));
     cmdOk = WindowBuild::button(this, QStringLiteral(">> &Ok"), QStringLiteral("cmdOk"));
