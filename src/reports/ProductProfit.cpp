@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -103,10 +104,13 @@ namespace {
 QList<DocLine> docLines(const AppState& st, const Where& w, bool byProduct = false)
 {
     QList<DocLine> out;
-    // The file would otherwise walk the whole year's bills for a piece's products.
+    // The file would otherwise walk the whole year's bills for a piece's
+    // products, and the server hash them all: each line reaches its bill by
+    // the key, on the server by a range of one value, which it cannot hash.
     Where cond = w;
     if (byProduct)
-        cond.add(QStringLiteral("SP.SPId = SPDet.SPId"));
+        cond.add(StockSql::year(st).isServer() ? QStringLiteral("SP.SPId >= SPDet.SPId AND SP.SPId <= SPDet.SPId")
+                                               : QStringLiteral("SP.SPId = SPDet.SPId"));
     long long lastSpId = 0;
     QString lastDocNo;
     // Straight from the file's statement on the embedded back end: a year's
@@ -327,16 +331,23 @@ struct Maker {
     QList<long long> prdIds;
     QList<StockLedger::Ledger> heads;  // product id order
     std::vector<Product> products;     // the heads', in the same order
-    QHash<long long, double> opQty;    // of every product, for the whole run
-    QHash<long long, Opening> ops;
+    // The stock before the start and the opening-stock rows of products.
+    struct Openings {
+        QHash<long long, double> qty;
+        QHash<long long, Opening> rows;
+    };
+    Openings all;                        // of every product, for the whole run
     QHash<long long, double> lastRates;  // all transactions from past the year's first day
     QHash<long long, double> costs;      // as per sales at a rate of the valuation
     StockLedger::Directions dir;
+    // Read once, when a line first needs them.
+    mutable StockQuery::Conversions conversions;
 
     // whole: the stock before the start of every product in one pass over
     // the journal; else of each piece's products when it is made.
     Maker(const AppState& s, const Choice& ch, bool whole)
-        : st(s), c(ch), prdIds(StockLedgerTree::ProductsOf(s, ch.subGroupIds)), heads(StockLedger::Heads(s, prdIds, 0))
+        : st(s), c(ch), prdIds(StockLedgerTree::ProductsOf(s, ch.subGroupIds)), heads(StockLedger::Heads(s, prdIds, 0)),
+          conversions(StockSql::masters(s), s.gintNewId)
     {
         if (heads.isEmpty())
             return;
@@ -351,8 +362,7 @@ struct Maker {
             products.push_back(productOf(head, h.baseUnit));
         }
         if (whole)
-            opQty = openingQty({});
-        ops = openings(st, prdIds);
+            all = openingsOf({});
         dir = StockLedger::Directions::of(st);
         if (c.mode == Mode::AllTransactions) {
             // Past the year's first day the opening is valued at the latest purchase before it.
@@ -368,38 +378,44 @@ struct Maker {
         }
     }
 
-    // The stock before the start of the products (empty: of all).
-    QHash<long long, double> openingQty(const QList<long long>& ids) const
+    // The openings of the products (empty: of all).
+    Openings openingsOf(const QList<long long>& ids) const
     {
-        if (ids.isEmpty() || ids.size() > kIdList)
-            return LibStk01::StockPositions(st, c.frDate, c.toDate, StockSql::year(st), QStringLiteral("OP"),
-                                            st.gintNewId, st.gintOldId, 0, st.gintLocId, 0, 0);
+        Openings o;
+        o.rows = openings(st, ids.isEmpty() ? prdIds : ids);
+        if (ids.isEmpty() || ids.size() > kIdList) {
+            // Every product's in one pass over the journal.
+            o.qty = LibStk01::StockPositions(st, c.frDate, c.toDate, StockSql::year(st), QStringLiteral("OP"),
+                                             st.gintNewId, st.gintOldId, 0, st.gintLocId, 0, 0);
+            return o;
+        }
         LibStk01::Position p{.kind = QStringLiteral("OP"),
                              .frDate = c.frDate,
                              .toDate = c.toDate,
                              .newId = st.gintNewId,
                              .oldId = st.gintOldId,
                              .locId = st.gintLocId};
-        return LibStk01::GetPositions(st, StockSql::year(st), p, ids);
+        o.qty = LibStk01::GetPositions(st, StockSql::year(st), p, ids);
+        return o;
     }
 
     // The lines of the products at these indexes of heads (ascending), or
     // of every product, appended product by product.
     void rows(const QList<qsizetype>& which, QList<Line>& out) const
     {
-        const bool all = which.size() == heads.size();
+        const bool every = which.size() == heads.size();
         QList<long long> ids;
-        if (!all) {
+        if (!every) {
             ids.reserve(which.size());
             for (qsizetype i : which)
                 ids << heads.at(i).prdId;
         }
-        const QHash<long long, double> pieceQty = all && !opQty.isEmpty() ? opQty : openingQty(ids);
-        const QList<long long>& queried = all ? prdIds : ids;
+        const Openings o = every && (!all.qty.isEmpty() || !all.rows.isEmpty()) ? all : openingsOf(ids);
+        const QList<long long>& queried = every ? prdIds : ids;
         if (c.mode == Mode::AllTransactions)
-            allTransactions(which, queried, pieceQty, out);
+            allTransactions(which, queried, o, out);
         else
-            asPerSales(which, queried, !all && ids.size() <= kIdList, pieceQty, out);
+            asPerSales(which, queried, !every && ids.size() <= kIdList, o, out);
     }
     QList<qsizetype> every() const
     {
@@ -408,14 +424,14 @@ struct Maker {
         return all;
     }
 
-    void allTransactions(const QList<qsizetype>& which, const QList<long long>& ids,
-                         const QHash<long long, double>& opQty, QList<Line>& out) const;
-    void asPerSales(const QList<qsizetype>& which, const QList<long long>& ids, bool byProduct,
-                    const QHash<long long, double>& opQty, QList<Line>& out) const;
+    void allTransactions(const QList<qsizetype>& which, const QList<long long>& ids, const Openings& o,
+                         QList<Line>& out) const;
+    void asPerSales(const QList<qsizetype>& which, const QList<long long>& ids, bool byProduct, const Openings& o,
+                    QList<Line>& out) const;
 };
 
-void Maker::allTransactions(const QList<qsizetype>& which, const QList<long long>& ids,
-                            const QHash<long long, double>& opQty, QList<Line>& out) const
+void Maker::allTransactions(const QList<qsizetype>& which, const QList<long long>& ids, const Openings& o,
+                            QList<Line>& out) const
 {
     const Where w = periodLines(st, c, ids, QStringLiteral("SF1"), QStringLiteral("SF2"));
     const std::vector<StockLedger::Movement> moves = StockLedger::JournalMovements(st, w, kStep);
@@ -432,9 +448,9 @@ void Maker::allTransactions(const QList<qsizetype>& which, const QList<long long
         const long long prdId = heads.at(index).prdId;
         const auto [from, to] = linesOf(moves, at, prdId, [](const StockLedger::Movement& m) { return m.prdId; });
         at = to;
-        const double open = opQty.value(prdId);
+        const double open = o.qty.value(prdId);
         double bal = open;
-        const Opening op = ops.value(prdId);
+        const Opening op = o.rows.value(prdId);
         if (open != 0) {
             Line& r = out.emplace_back();
             const double rate = lastRates.value(prdId) != 0 ? lastRates.value(prdId) : op.basRate;
@@ -484,8 +500,8 @@ void Maker::allTransactions(const QList<qsizetype>& which, const QList<long long
     }
 }
 
-void Maker::asPerSales(const QList<qsizetype>& which, const QList<long long>& ids, bool byProduct,
-                       const QHash<long long, double>& opQty, QList<Line>& out) const
+void Maker::asPerSales(const QList<qsizetype>& which, const QList<long long>& ids, bool byProduct, const Openings& o,
+                       QList<Line>& out) const
 {
     Where w = periodLines(st, c, ids, QStringLiteral("SP"), QStringLiteral("SPDet"));
     switch (c.party) {
@@ -514,7 +530,6 @@ void Maker::asPerSales(const QList<qsizetype>& which, const QList<long long>& id
         p.addIn(QStringLiteral("SP.DocId"), PurchaseKinds());
         purchases = docLines(st, p, byProduct);
     }
-    StockQuery::Conversions conversions(StockSql::masters(st), st.gintNewId);
 
     out.reserve(out.size() + sales.size());
     qsizetype at = 0, pAt = 0;
@@ -525,11 +540,17 @@ void Maker::asPerSales(const QList<qsizetype>& which, const QList<long long>& id
         at = to;
         const auto [pFrom, pTo] = linesOf(purchases, pAt, prdId, [](const DocLine& l) { return l.prdId; });
         pAt = pTo;
-        const double open = opQty.value(prdId);
-        const Opening op = ops.value(prdId);
+        const double open = o.qty.value(prdId);
+        const Opening op = o.rows.value(prdId);
         double bal = open;
         qsizetype latest = pFrom;  // purchases before it are dated on or before the sale
-        StockQuery::Converter conv = conversions.converter(prdId, h.baseUnit);
+        // Only a line in another unit needs the company's conversions read.
+        std::optional<StockQuery::Converter> converter;
+        const auto conv = [&]() -> StockQuery::Converter& {
+            if (!converter)
+                converter = conversions.converter(prdId, h.baseUnit);
+            return *converter;
+        };
         // A product twice on a bill sells at the net rate of its last line
         // there: the bill's lines of the product lie together, in line order.
         double billNet = 0;
@@ -553,7 +574,7 @@ void Maker::asPerSales(const QList<qsizetype>& which, const QList<long long>& id
             r.docUnitId = l.unitId;
             r.rate = billNet;
             bal -=
-                l.unitId == h.baseUnit || h.baseUnit == 0 ? l.net.qty : conv.convert(l.unitId, h.baseUnit, l.net.qty);
+                l.unitId == h.baseUnit || h.baseUnit == 0 ? l.net.qty : conv().convert(l.unitId, h.baseUnit, l.net.qty);
             r.clStk = bal;
             r.rctQty = l.net.qty + l.net.free;
             r.isuQty = l.net.qty + l.net.free;
@@ -565,7 +586,7 @@ void Maker::asPerSales(const QList<qsizetype>& which, const QList<long long>& id
                     const DocLine& p = purchases.at(latest - 1);
                     cost = NetRate(p.net);
                     if (p.unitId != l.unitId)
-                        cost = LibStk01::ConvertRate(conv, p.unitId, l.unitId, 1, cost, 0);
+                        cost = LibStk01::ConvertRate(conv(), p.unitId, l.unitId, 1, cost, 0);
                 } else {
                     cost = op.value;
                 }
@@ -888,15 +909,15 @@ private:
 
 // The order of ListRows: main group, sub group and product name as stored,
 // then product id, the order of the run's row ids.
-bool listedBefore(const StockLedger::Ledger& a, const StockLedger::Ledger& b)
+bool listedBefore(const Product& a, const Product& b)
 {
-    if (const int m = a.mainGroup.left(100).compare(b.mainGroup.left(100)))
+    if (const int m = a.mainGroup.compare(b.mainGroup))
         return m < 0;
-    if (const int g = a.subGroup.left(100).compare(b.subGroup.left(100)))
+    if (const int g = a.subGroup.compare(b.subGroup))
         return g < 0;
-    if (const int n = a.prdName.trimmed().toUpper().left(100).compare(b.prdName.trimmed().toUpper().left(100)))
+    if (const int n = a.name.compare(b.name))
         return n < 0;
-    return a.prdId < b.prdId;
+    return a.head.prdId < b.head.prdId;
 }
 
 }  // namespace
@@ -927,7 +948,7 @@ struct ListPages::State {
     Maker maker;
     QList<qsizetype> order;  // every head's index, in list order
     qsizetype nextHead = 0;
-    qsizetype pieceSize = 8;
+    qsizetype pieceSize = 16;
     QList<Line> made;      // the last piece's rows, in list order
     qsizetype at = 0;      // the next row to lay out
     bool dropped = false;  // laid-out rows were let go
@@ -937,8 +958,9 @@ struct ListPages::State {
     State(const AppState& st, const Choice& c, qsizetype firstPiece)
         : maker(st, c, false), order(maker.every()), pieceSize(std::max<qsizetype>(1, firstPiece)), layout(c.mode)
     {
-        std::stable_sort(order.begin(), order.end(),
-                         [&](qsizetype a, qsizetype b) { return listedBefore(maker.heads.at(a), maker.heads.at(b)); });
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            return listedBefore(maker.products[size_t(a)], maker.products[size_t(b)]);
+        });
     }
 
     // The rows of the next n heads in list order.
