@@ -403,6 +403,8 @@ struct Maker {
     // of every product, appended product by product.
     void rows(const QList<qsizetype>& which, QList<Line>& out) const
     {
+        if (which.isEmpty())
+            return;
         const bool every = which.size() == heads.size();
         QList<long long> ids;
         if (!every) {
