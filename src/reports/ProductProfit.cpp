@@ -665,17 +665,24 @@ QList<Row> Build(const AppState& st, const Choice& c)
 
 const ReportRun::Table& Table()
 {
-    static const ReportRun::Table t{
-        QStringLiteral("PrdPrft"),
-        QStringLiteral("PrdPrftId"),
-        QStringLiteral("TempId"),
-        {QStringLiteral("PrdId"),    QStringLiteral("PrdName"),   QStringLiteral("PrdSubGrp"),
-         QStringLiteral("PrdMnGrp"), QStringLiteral("DocDate"),   QStringLiteral("DocNo"),
-         QStringLiteral("DocType"),  QStringLiteral("PartyName"), QStringLiteral("OpQty"),
-         QStringLiteral("ClStk"),    QStringLiteral("RctQty"),    QStringLiteral("IsuQty"),
-         QStringLiteral("Rate"),     QStringLiteral("Profit"),    QStringLiteral("TrnId"),
-         QStringLiteral("DocId"),    QStringLiteral("MdlId"),     QStringLiteral("DocUnitId"),
-         QStringLiteral("Unit"),     QStringLiteral("LineProfit")}};
+    static const ReportRun::Table t = [] {
+        ReportRun::Table t{QStringLiteral("PrdPrft"),
+                           QStringLiteral("PrdPrftId"),
+                           QStringLiteral("TempId"),
+                           {QStringLiteral("PrdId"),    QStringLiteral("PrdName"),   QStringLiteral("PrdSubGrp"),
+                            QStringLiteral("PrdMnGrp"), QStringLiteral("DocDate"),   QStringLiteral("DocNo"),
+                            QStringLiteral("DocType"),  QStringLiteral("PartyName"), QStringLiteral("OpQty"),
+                            QStringLiteral("ClStk"),    QStringLiteral("RctQty"),    QStringLiteral("IsuQty"),
+                            QStringLiteral("Rate"),     QStringLiteral("Profit"),    QStringLiteral("TrnId"),
+                            QStringLiteral("DocId"),    QStringLiteral("MdlId"),     QStringLiteral("DocUnitId"),
+                            QStringLiteral("Unit"),     QStringLiteral("LineProfit")}};
+        // As putRow puts them.
+        t.types = {QMetaType::LongLong, QMetaType::QString, QMetaType::QString, QMetaType::QString, QMetaType::QDate,
+                   QMetaType::QString,  QMetaType::QString, QMetaType::QString, QMetaType::Double,  QMetaType::Double,
+                   QMetaType::Double,   QMetaType::Double,  QMetaType::Double,  QMetaType::Double,  QMetaType::LongLong,
+                   QMetaType::Int,      QMetaType::Int,     QMetaType::Int,     QMetaType::QString, QMetaType::Double};
+        return t;
+    }();
     return t;
 }
 
