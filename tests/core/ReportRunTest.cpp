@@ -37,8 +37,9 @@ protected:
         while (q.next()) {
             QStringList cells;
             for (int c = 1; c < 5; ++c)
-                cells << (q.isNull(c) ? QStringLiteral("<null>") : c == 2 ? toDate(q.value(c)).toString(Qt::ISODate)
-                                                                          : q.value(c).toString());
+                cells << (q.isNull(c) ? QStringLiteral("<null>")
+                          : c == 2    ? toDate(q.value(c)).toString(Qt::ISODate)
+                                      : q.value(c).toString());
             out << cells.join(QLatin1Char('|'));
         }
         return out;
