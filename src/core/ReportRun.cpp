@@ -93,15 +93,22 @@ long long ReplaceTyped(Connection& datWk, const Table& table, long long lastRunI
     return replace(
         datWk, table, lastRunId, count,
         [&](const QStringList& columns, long long runId, long long& rowId) {
-            BulkInsert::InsertValues(
-                datWk, table.name, columns, count,
-                [&](qsizetype i, BulkInsert::Values& values) {
-                    values.integer(runId);
-                    if (!table.rowColumn.isEmpty())
-                        values.integer(++rowId);
-                    row(i, values);
-                },
-                table.name);
+            const BulkInsert::TypedRowValues values = [&](qsizetype i, BulkInsert::Values& v) {
+                v.integer(runId);
+                if (!table.rowColumn.isEmpty())
+                    v.integer(++rowId);
+                row(i, v);
+            };
+            if (table.types.size() != table.columns.size()) {
+                BulkInsert::InsertValues(datWk, table.name, columns, count, values, table.name);
+                return;
+            }
+            QList<BulkInsert::Column> typed;
+            for (qsizetype c = 0; c < columns.size(); ++c) {
+                const qsizetype own = c - (columns.size() - table.columns.size());
+                typed.append({columns.at(c), own < 0 ? int(QMetaType::LongLong) : table.types.at(own)});
+            }
+            BulkInsert::Insert(datWk, table.name, typed, count, values, table.name);
         },
         follow);
 }

@@ -30,6 +30,10 @@ struct Table {
     // The id is taken after the last run goes (the highest remaining plus
     // one), not before it.
     bool idAfterDelete = false;
+    // The type (a QMetaType id) of each column's values, when every row puts
+    // them so: the server then takes a column's values as one array
+    // (BulkInsert::Insert), many thousand rows to a statement.
+    QList<int> types = {};
 };
 
 // Work of the run's own transaction after its rows are written, such as rows

@@ -15,6 +15,8 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <numeric>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -97,10 +99,20 @@ Q_DECLARE_TYPEINFO(ProductProfit::DocLine, Q_RELOCATABLE_TYPE);
 namespace ProductProfit {
 namespace {
 
-// The lines by product, date, document and line.
-QList<DocLine> docLines(const AppState& st, const Where& w)
+// The lines by product, date, document and line. byProduct: the conditions
+// name a few products, whose lines are reached by their product's index.
+QList<DocLine> docLines(const AppState& st, const Where& w, bool byProduct = false)
 {
     QList<DocLine> out;
+    // The file would otherwise walk the whole year's bills for a piece's
+    // products, and the server hash them all: each line reaches its bill by
+    // the key, on the server by a range of one value, which it cannot hash.
+    Where cond = w;
+    if (byProduct)
+        cond.add(StockSql::year(st).isServer() ? QStringLiteral("SP.SPId >= SPDet.SPId AND SP.SPId <= SPDet.SPId")
+                                               : QStringLiteral("SP.SPId = SPDet.SPId"));
+    long long lastSpId = 0;
+    QString lastDocNo;
     // Straight from the file's statement on the embedded back end: a year's
     // sales lines are read a value per column and line. They are put in
     // order here: the file's sort of a year's lines takes ten times as long.
@@ -108,15 +120,21 @@ QList<DocLine> docLines(const AppState& st, const Where& w)
         StockSql::year(st),
         QStringLiteral("SELECT SPDet.PrdId, SP.SPId, SP.DocDate, SP.DocPref, SP.DocNo, SP.CNTId, SP.DocId, "
                        "SPDet.UnitId, SPDet.Rate, SPDet.Qty, SPDet.Qty1, SPDet.Disc1Val, SPDet.Disc3Val, "
-                       "SPDet.ExPUnit, SP.DiscRate, SP.STaxRate, SP.AddOthRate, SP.LessOthRate, SPDet.SPDetId "
-                       "FROM SP INNER JOIN SPDet ON SPDet.SPId = SP.SPId") +
-            w.sql(),
-        w.params, kStep, [&](const auto& q) {
+                       "SPDet.ExPUnit, SP.DiscRate, SP.STaxRate, SP.AddOthRate, SP.LessOthRate, SPDet.SPDetId ") +
+            (byProduct ? QStringLiteral("FROM SPDet CROSS JOIN SP")
+                       : QStringLiteral("FROM SP INNER JOIN SPDet ON SPDet.SPId = SP.SPId")) +
+            cond.sql(),
+        cond.params, kStep, [&](const auto& q) {
             DocLine& l = out.emplace_back();
             l.prdId = q.integer(0);
             l.spId = q.integer(1);
             l.docDate = q.date(2);
-            l.docNo = q.text(3) + QLatin1Char(' ') + q.text(4);
+            // A bill's lines share its number.
+            if (out.size() == 1 || l.spId != lastSpId) {
+                lastSpId = l.spId;
+                lastDocNo = q.text(3) + QLatin1Char(' ') + q.text(4);
+            }
+            l.docNo = lastDocNo;
             l.partyId = q.integer(5);
             l.docId = int(q.integer(6));
             l.unitId = int(q.integer(7));
@@ -133,7 +151,148 @@ QList<DocLine> docLines(const AppState& st, const Where& w)
 
 QString typeCode(int docId) { return FurModTemp::GetDocType(docId).trimmed().toUpper(); }
 
-QVariant quantity(const QVariant& v) { return v.isValid() ? v : QVariant(QMetaType::fromType<double>()); }
+// A product of the run: what its rows share, made once.
+struct Product {
+    Row head;  // as every row of the product gives it
+    // As the run stores them: never Null, cut to the column.
+    QString name, subGroup, mainGroup, unit;
+    // As the list shows them.
+    QString listName, listSubGroup, listMainGroup;
+    int baseUnit = 0;
+};
+
+QString stored(const QString& s, qsizetype width) { return SqlText::notNull(s.left(width)); }
+
+Product productOf(const Row& head, int baseUnit)
+{
+    Product p;
+    p.head = head;
+    p.name = stored(head.prdName, 100);
+    p.subGroup = stored(head.subGroup, 100);
+    p.mainGroup = stored(head.mainGroup, 100);
+    p.unit = stored(head.unit, 10);
+    p.listName = p.name.trimmed();
+    p.listSubGroup = p.subGroup.trimmed();
+    p.listMainGroup = p.mainGroup.trimmed();
+    p.baseUnit = baseUnit;
+    return p;
+}
+
+// A row of the run as made, its product's texts by index: a year's run holds
+// a row per line.
+struct Line {
+    enum Null : quint8 { ClStk = 1, RctQty = 2, IsuQty = 4 };
+    qsizetype product = 0;
+    int docId = 0;
+    int docUnitId = 0;
+    quint8 nulls = 0;
+    QDate docDate;
+    QString docNo, docType, partyName;
+    long long trnId = 0;
+    double opQty = 0, clStk = 0, rctQty = 0, isuQty = 0, rate = 0, profit = 0;
+};
+
+}  // namespace
+}  // namespace ProductProfit
+
+Q_DECLARE_TYPEINFO(ProductProfit::Line, Q_RELOCATABLE_TYPE);
+
+namespace ProductProfit {
+namespace {
+
+QVariant quantity(const Line& l, Line::Null n, double v) { return l.nulls & n ? QVariant() : QVariant(v); }
+
+Row rowOf(const Product& p, const Line& l)
+{
+    Row r = p.head;
+    r.opQty = l.opQty;
+    r.docDate = l.docDate;
+    r.docNo = l.docNo;
+    r.docType = l.docType;
+    r.partyName = l.partyName;
+    r.clStk = quantity(l, Line::ClStk, l.clStk);
+    r.rctQty = quantity(l, Line::RctQty, l.rctQty);
+    r.isuQty = quantity(l, Line::IsuQty, l.isuQty);
+    r.rate = l.rate;
+    r.profit = l.profit;
+    r.trnId = l.trnId;
+    r.docId = l.docId;
+    r.docUnitId = l.docUnitId;
+    return r;
+}
+
+Line lineOf(const Row& r)
+{
+    Line l;
+    const auto put = [&](const QVariant& v, Line::Null n, double& to) {
+        if (v.isNull())
+            l.nulls |= n;
+        else
+            to = v.toDouble();
+    };
+    l.opQty = r.opQty;
+    l.docDate = r.docDate;
+    l.docNo = r.docNo;
+    l.docType = r.docType;
+    l.partyName = r.partyName;
+    put(r.clStk, Line::ClStk, l.clStk);
+    put(r.rctQty, Line::RctQty, l.rctQty);
+    put(r.isuQty, Line::IsuQty, l.isuQty);
+    l.rate = r.rate;
+    l.profit = r.profit;
+    l.trnId = r.trnId;
+    l.docId = r.docId;
+    l.docUnitId = r.docUnitId;
+    return l;
+}
+
+double lineProfit(const Line& l, Mode mode)
+{
+    if (mode == Mode::AllTransactions)
+        return l.profit;
+    return l.isuQty * l.rate - l.rctQty * l.profit;
+}
+
+// The text as the column keeps it: itself when it fits, else cut into room.
+const QString& cut(const QString& s, qsizetype width, QString& room)
+{
+    if (!s.isNull() && s.size() <= width)
+        return s;
+    room = stored(s, width);
+    return room;
+}
+
+// A row's values in the order of Table(), each put as it is typed.
+void putRow(BulkInsert::Values& v, const Product& p, const Line& l, Mode mode)
+{
+    QString room;
+    v.integer(p.head.prdId);
+    v.text(p.name);
+    v.text(p.subGroup);
+    v.text(p.mainGroup);
+    v.date(l.docDate);
+    v.text(cut(l.docNo, 50, room));
+    v.text(cut(l.docType, 5, room));
+    v.text(cut(l.partyName, 100, room));
+    v.real(l.opQty);
+    const auto putQuantity = [&](Line::Null n, double q) {
+        if (l.nulls & n)
+            v.null();
+        else
+            v.real(q);
+    };
+    putQuantity(Line::ClStk, l.clStk);
+    putQuantity(Line::RctQty, l.rctQty);
+    putQuantity(Line::IsuQty, l.isuQty);
+    v.real(l.rate);
+    v.real(l.profit);
+    v.integer(l.trnId);
+    v.integer(l.docId);
+    v.integer(0);
+    v.integer(l.docUnitId);
+    v.text(p.unit);
+    v.real(lineProfit(l, mode));
+}
 
 // The lines of one product in a list ordered by product: [from, to).
 template <typename List, typename Id>
@@ -146,19 +305,6 @@ std::pair<qsizetype, qsizetype> linesOf(const List& list, qsizetype from, long l
     while (to < size && idOf(list[to]) == prdId)
         ++to;
     return {from, to};
-}
-
-// A product's row head; the texts are made once and shared by its rows.
-Row headRow(const StockLedger::Ledger& h, double opQty)
-{
-    Row r;
-    r.prdId = h.prdId;
-    r.prdName = h.prdName.trimmed().toUpper();
-    r.subGroup = h.subGroup;
-    r.mainGroup = h.mainGroup;
-    r.unit = h.unitName;
-    r.opQty = opQty;
-    return r;
 }
 
 // The lines of the products (head: SF1 or SP, line: SF2 or SPDet) of the
@@ -184,21 +330,39 @@ struct Maker {
     Choice c;
     QList<long long> prdIds;
     QList<StockLedger::Ledger> heads;  // product id order
-    QHash<long long, double> opQty;
-    QHash<long long, Opening> ops;
+    std::vector<Product> products;     // the heads', in the same order
+    // The stock before the start and the opening-stock rows of products.
+    struct Openings {
+        QHash<long long, double> qty;
+        QHash<long long, Opening> rows;
+    };
+    Openings all;                        // of every product, for the whole run
     QHash<long long, double> lastRates;  // all transactions from past the year's first day
     QHash<long long, double> costs;      // as per sales at a rate of the valuation
     StockLedger::Directions dir;
+    // Read once, when a line first needs them.
+    mutable StockQuery::Conversions conversions;
 
-    Maker(const AppState& s, const Choice& ch)
-        : st(s), c(ch), prdIds(StockLedgerTree::ProductsOf(s, ch.subGroupIds)), heads(StockLedger::Heads(s, prdIds, 0))
+    // whole: the stock before the start of every product in one pass over
+    // the journal; else of each piece's products when it is made.
+    Maker(const AppState& s, const Choice& ch, bool whole)
+        : st(s), c(ch), prdIds(StockLedgerTree::ProductsOf(s, ch.subGroupIds)), heads(StockLedger::Heads(s, prdIds, 0)),
+          conversions(StockSql::masters(s), s.gintNewId)
     {
         if (heads.isEmpty())
             return;
-        // Every product's stock before the start date, in one pass over the journal.
-        opQty = LibStk01::StockPositions(st, c.frDate, c.toDate, StockSql::year(st), QStringLiteral("OP"), st.gintNewId,
-                                         st.gintOldId, 0, st.gintLocId, 0, 0);
-        ops = openings(st, prdIds);
+        products.reserve(size_t(heads.size()));
+        for (const StockLedger::Ledger& h : std::as_const(heads)) {
+            Row head;
+            head.prdId = h.prdId;
+            head.prdName = h.prdName.trimmed().toUpper();
+            head.subGroup = h.subGroup;
+            head.mainGroup = h.mainGroup;
+            head.unit = h.unitName;
+            products.push_back(productOf(head, h.baseUnit));
+        }
+        if (whole)
+            all = openingsOf({});
         dir = StockLedger::Directions::of(st);
         if (c.mode == Mode::AllTransactions) {
             // Past the year's first day the opening is valued at the latest purchase before it.
@@ -214,64 +378,107 @@ struct Maker {
         }
     }
 
-    // The rows of these heads (in product id order; ids their products, or
-    // every product of the run), appended product by product.
-    void rows(const QList<StockLedger::Ledger>& hs, const QList<long long>& ids, QList<Row>& out) const
+    // The openings of the products (empty: of all).
+    Openings openingsOf(const QList<long long>& ids) const
     {
-        if (c.mode == Mode::AllTransactions)
-            allTransactions(hs, ids, out);
-        else
-            asPerSales(hs, ids, out);
+        Openings o;
+        o.rows = openings(st, ids.isEmpty() ? prdIds : ids);
+        if (ids.isEmpty() || ids.size() > kIdList) {
+            // Every product's in one pass over the journal.
+            o.qty = LibStk01::StockPositions(st, c.frDate, c.toDate, StockSql::year(st), QStringLiteral("OP"),
+                                             st.gintNewId, st.gintOldId, 0, st.gintLocId, 0, 0);
+            return o;
+        }
+        LibStk01::Position p{.kind = QStringLiteral("OP"),
+                             .frDate = c.frDate,
+                             .toDate = c.toDate,
+                             .newId = st.gintNewId,
+                             .oldId = st.gintOldId,
+                             .locId = st.gintLocId};
+        o.qty = LibStk01::GetPositions(st, StockSql::year(st), p, ids);
+        return o;
     }
 
-    void allTransactions(const QList<StockLedger::Ledger>& hs, const QList<long long>& ids, QList<Row>& out) const;
-    void asPerSales(const QList<StockLedger::Ledger>& hs, const QList<long long>& ids, QList<Row>& out) const;
+    // The lines of the products at these indexes of heads (ascending), or
+    // of every product, appended product by product.
+    void rows(const QList<qsizetype>& which, QList<Line>& out) const
+    {
+        if (which.isEmpty())
+            return;
+        const bool every = which.size() == heads.size();
+        QList<long long> ids;
+        if (!every) {
+            ids.reserve(which.size());
+            for (qsizetype i : which)
+                ids << heads.at(i).prdId;
+        }
+        const Openings o = every && (!all.qty.isEmpty() || !all.rows.isEmpty()) ? all : openingsOf(ids);
+        const QList<long long>& queried = every ? prdIds : ids;
+        if (c.mode == Mode::AllTransactions)
+            allTransactions(which, queried, o, out);
+        else
+            asPerSales(which, queried, !every && ids.size() <= kIdList, o, out);
+    }
+    QList<qsizetype> every() const
+    {
+        QList<qsizetype> all(heads.size());
+        std::iota(all.begin(), all.end(), 0);
+        return all;
+    }
+
+    void allTransactions(const QList<qsizetype>& which, const QList<long long>& ids, const Openings& o,
+                         QList<Line>& out) const;
+    void asPerSales(const QList<qsizetype>& which, const QList<long long>& ids, bool byProduct, const Openings& o,
+                    QList<Line>& out) const;
 };
 
-void Maker::allTransactions(const QList<StockLedger::Ledger>& hs, const QList<long long>& ids, QList<Row>& out) const
+void Maker::allTransactions(const QList<qsizetype>& which, const QList<long long>& ids, const Openings& o,
+                            QList<Line>& out) const
 {
-    const QList<long long>& prdIds = ids;
-    const Where w = periodLines(st, c, prdIds, QStringLiteral("SF1"), QStringLiteral("SF2"));
+    const Where w = periodLines(st, c, ids, QStringLiteral("SF1"), QStringLiteral("SF2"));
     const std::vector<StockLedger::Movement> moves = StockLedger::JournalMovements(st, w, kStep);
     QSet<long long> parties;
     for (const StockLedger::Movement& m : moves)
         parties.insert(m.partyId);
     const QHash<long long, QString> names = StockSql::partyNames(st, parties);
+    static const QString opst = QStringLiteral("OPST"), sale = QStringLiteral("SALE"), purc = QStringLiteral("PURC");
+    static const QString opening = QStringLiteral("Opening Stock");
 
-    out.reserve(out.size() + qsizetype(moves.size()) + hs.size());
+    out.reserve(out.size() + qsizetype(moves.size()) + which.size());
     qsizetype at = 0;
-    for (const StockLedger::Ledger& h : hs) {
-        const auto [from, to] = linesOf(moves, at, h.prdId, [](const StockLedger::Movement& m) { return m.prdId; });
+    for (qsizetype index : which) {
+        const long long prdId = heads.at(index).prdId;
+        const auto [from, to] = linesOf(moves, at, prdId, [](const StockLedger::Movement& m) { return m.prdId; });
         at = to;
-        const double open = opQty.value(h.prdId);
-        const Row head = headRow(h, open);
+        const double open = o.qty.value(prdId);
         double bal = open;
-        const Opening op = ops.value(h.prdId);
+        const Opening op = o.rows.value(prdId);
         if (open != 0) {
-            Row r = head;
-            const double rate = lastRates.value(h.prdId) != 0 ? lastRates.value(h.prdId) : op.basRate;
+            Line& r = out.emplace_back();
+            const double rate = lastRates.value(prdId) != 0 ? lastRates.value(prdId) : op.basRate;
+            r.product = index;
+            r.opQty = open;
             r.docDate = c.frDate;
-            r.docType = QStringLiteral("OPST");
-            r.partyName = QStringLiteral("Opening Stock");
+            r.docType = opst;
+            r.partyName = opening;
             r.clStk = open;
-            r.rctQty = 0.0;
-            r.isuQty = 0.0;
             r.rate = rate;
             r.profit = -(open * rate);
             r.trnId = -1;
             r.docId = op.docId;
             r.docUnitId = op.unitId;
-            out.append(std::move(r));
         }
         for (qsizetype i = from; i < to; ++i) {
             const StockLedger::Movement& m = moves[size_t(i)];
             const QString type = typeCode(m.docId);
-            if (type != QLatin1String("SALE") && type != QLatin1String("PURC"))
+            if (type != sale && type != purc)
                 continue;
-            Row r = head;
+            Line& r = out.emplace_back();
+            r.product = index;
+            r.opQty = open;
             r.docDate = m.docDate;
             r.docNo = m.docNo;
-            r.docType = type;
+            r.docType = type == sale ? sale : purc;
             r.partyName = names.value(m.partyId);
             // In base units, as the opening: lines entered in other units keep one balance.
             r.rate = m.basRate;
@@ -282,24 +489,23 @@ void Maker::allTransactions(const QList<StockLedger::Ledger>& hs, const QList<lo
                 bal += m.basQty;
                 r.clStk = bal;
                 r.rctQty = m.basQty;
-                r.isuQty = 0.0;
                 r.profit = -(m.basQty * m.basRate);
             } else if (dir.outward.contains(m.docId)) {
                 bal -= m.basQty;
                 r.clStk = bal;
-                r.rctQty = 0.0;
                 r.isuQty = m.basQty;
                 r.profit = m.basQty * m.basRate;
+            } else {
+                r.nulls = Line::ClStk | Line::RctQty | Line::IsuQty;
             }
-            out.append(std::move(r));
         }
     }
 }
 
-void Maker::asPerSales(const QList<StockLedger::Ledger>& hs, const QList<long long>& ids, QList<Row>& out) const
+void Maker::asPerSales(const QList<qsizetype>& which, const QList<long long>& ids, bool byProduct, const Openings& o,
+                       QList<Line>& out) const
 {
-    const QList<long long>& prdIds = ids;
-    Where w = periodLines(st, c, prdIds, QStringLiteral("SP"), QStringLiteral("SPDet"));
+    Where w = periodLines(st, c, ids, QStringLiteral("SP"), QStringLiteral("SPDet"));
     switch (c.party) {
     case Party::Customer: w.add(QStringLiteral("SP.CNTId = ?"), c.custId); break;
     case Party::Doctor: w.add(QStringLiteral("SP.SPId IN (SELECT SPId FROM PatInfo WHERE DrName = ?)"), c.name); break;
@@ -308,55 +514,69 @@ void Maker::asPerSales(const QList<StockLedger::Ledger>& hs, const QList<long lo
         break;
     case Party::None: break;
     }
-    QList<DocLine> sales = docLines(st, w);
+    QList<DocLine> sales = docLines(st, w, byProduct);
     sales.removeIf([](const DocLine& l) { return typeCode(l.docId) != QLatin1String("SALE"); });
-    // A product twice on a bill sells at the net rate of its last line there.
-    QHash<std::pair<long long, long long>, double> netOfBill;
     QSet<long long> parties;
-    for (const DocLine& l : std::as_const(sales)) {
-        netOfBill.insert({l.spId, l.prdId}, NetRate(l.net));
+    for (const DocLine& l : std::as_const(sales))
         parties.insert(l.partyId);
-    }
     const QHash<long long, QString> names = StockSql::partyNames(st, parties);
+    static const QString sale = QStringLiteral("SALE");
 
     QList<DocLine> purchases;
     if (c.basis == RateBasis::RevisedPurchase) {
         Where p;
-        addProducts(p, QStringLiteral("SPDet.PrdId"), prdIds);
+        addProducts(p, QStringLiteral("SPDet.PrdId"), ids);
         p.add(QStringLiteral("SP.NewId = ?"), st.gintNewId);
         p.add(QStringLiteral("SP.OldId = ?"), st.gintOldId);
         p.add(QStringLiteral("SP.DocDate < ?"), StockSql::dayAfter(c.toDate));
         p.addIn(QStringLiteral("SP.DocId"), PurchaseKinds());
-        purchases = docLines(st, p);
+        purchases = docLines(st, p, byProduct);
     }
-    StockQuery::Conversions conversions(StockSql::masters(st), st.gintNewId);
 
     out.reserve(out.size() + sales.size());
     qsizetype at = 0, pAt = 0;
-    for (const StockLedger::Ledger& h : hs) {
-        const auto [from, to] = linesOf(sales, at, h.prdId, [](const DocLine& l) { return l.prdId; });
+    for (qsizetype index : which) {
+        const Product& h = products[size_t(index)];
+        const long long prdId = h.head.prdId;
+        const auto [from, to] = linesOf(sales, at, prdId, [](const DocLine& l) { return l.prdId; });
         at = to;
-        const auto [pFrom, pTo] = linesOf(purchases, pAt, h.prdId, [](const DocLine& l) { return l.prdId; });
+        const auto [pFrom, pTo] = linesOf(purchases, pAt, prdId, [](const DocLine& l) { return l.prdId; });
         pAt = pTo;
-        const double open = opQty.value(h.prdId);
-        const Row head = headRow(h, open);
-        const Opening op = ops.value(h.prdId);
+        const double open = o.qty.value(prdId);
+        const Opening op = o.rows.value(prdId);
         double bal = open;
         qsizetype latest = pFrom;  // purchases before it are dated on or before the sale
-        StockQuery::Converter conv = conversions.converter(h.prdId, h.baseUnit);
+        // Only a line in another unit needs the company's conversions read.
+        std::optional<StockQuery::Converter> converter;
+        const auto conv = [&]() -> StockQuery::Converter& {
+            if (!converter)
+                converter = conversions.converter(prdId, h.baseUnit);
+            return *converter;
+        };
+        // A product twice on a bill sells at the net rate of its last line
+        // there: the bill's lines of the product lie together, in line order.
+        double billNet = 0;
         for (qsizetype i = from; i < to; ++i) {
             const DocLine& l = sales.at(i);
-            Row r = head;
+            if (i == from || sales.at(i - 1).spId != l.spId) {
+                qsizetype last = i;
+                while (last + 1 < to && sales.at(last + 1).spId == l.spId)
+                    ++last;
+                billNet = NetRate(sales.at(last).net);
+            }
+            Line& r = out.emplace_back();
+            r.product = index;
+            r.opQty = open;
             r.docDate = l.docDate;
             r.docNo = l.docNo;
-            r.docType = QStringLiteral("SALE");
+            r.docType = sale;
             r.partyName = names.value(l.partyId);
             r.trnId = l.spId;
             r.docId = l.docId;
             r.docUnitId = l.unitId;
-            r.rate = netOfBill.value({l.spId, l.prdId});
+            r.rate = billNet;
             bal -=
-                l.unitId == h.baseUnit || h.baseUnit == 0 ? l.net.qty : conv.convert(l.unitId, h.baseUnit, l.net.qty);
+                l.unitId == h.baseUnit || h.baseUnit == 0 ? l.net.qty : conv().convert(l.unitId, h.baseUnit, l.net.qty);
             r.clStk = bal;
             r.rctQty = l.net.qty + l.net.free;
             r.isuQty = l.net.qty + l.net.free;
@@ -368,15 +588,14 @@ void Maker::asPerSales(const QList<StockLedger::Ledger>& hs, const QList<long lo
                     const DocLine& p = purchases.at(latest - 1);
                     cost = NetRate(p.net);
                     if (p.unitId != l.unitId)
-                        cost = LibStk01::ConvertRate(conv, p.unitId, l.unitId, 1, cost, 0);
+                        cost = LibStk01::ConvertRate(conv(), p.unitId, l.unitId, 1, cost, 0);
                 } else {
                     cost = op.value;
                 }
             } else {
-                cost = costs.value(h.prdId);
+                cost = costs.value(prdId);
             }
             r.profit = cost != 0 ? cost : op.rate;
-            out.append(std::move(r));
         }
     }
 }
@@ -434,67 +653,60 @@ double CalcNetRate(const AppState& st, const QDate& date, long long prdId, const
 
 QList<Row> Build(const AppState& st, const Choice& c)
 {
-    const Maker m(st, c);
+    const Maker m(st, c, true);
+    QList<Line> lines;
+    m.rows(m.every(), lines);
     QList<Row> out;
-    m.rows(m.heads, m.prdIds, out);
+    out.reserve(lines.size());
+    for (const Line& l : std::as_const(lines))
+        out.append(rowOf(m.products[size_t(l.product)], l));
     return out;
 }
 
 const ReportRun::Table& Table()
 {
-    static const ReportRun::Table t{
-        QStringLiteral("PrdPrft"),
-        QStringLiteral("PrdPrftId"),
-        QStringLiteral("TempId"),
-        {QStringLiteral("PrdId"),    QStringLiteral("PrdName"),   QStringLiteral("PrdSubGrp"),
-         QStringLiteral("PrdMnGrp"), QStringLiteral("DocDate"),   QStringLiteral("DocNo"),
-         QStringLiteral("DocType"),  QStringLiteral("PartyName"), QStringLiteral("OpQty"),
-         QStringLiteral("ClStk"),    QStringLiteral("RctQty"),    QStringLiteral("IsuQty"),
-         QStringLiteral("Rate"),     QStringLiteral("Profit"),    QStringLiteral("TrnId"),
-         QStringLiteral("DocId"),    QStringLiteral("MdlId"),     QStringLiteral("DocUnitId"),
-         QStringLiteral("Unit"),     QStringLiteral("LineProfit")}};
+    static const ReportRun::Table t = [] {
+        ReportRun::Table t{QStringLiteral("PrdPrft"),
+                           QStringLiteral("PrdPrftId"),
+                           QStringLiteral("TempId"),
+                           {QStringLiteral("PrdId"),    QStringLiteral("PrdName"),   QStringLiteral("PrdSubGrp"),
+                            QStringLiteral("PrdMnGrp"), QStringLiteral("DocDate"),   QStringLiteral("DocNo"),
+                            QStringLiteral("DocType"),  QStringLiteral("PartyName"), QStringLiteral("OpQty"),
+                            QStringLiteral("ClStk"),    QStringLiteral("RctQty"),    QStringLiteral("IsuQty"),
+                            QStringLiteral("Rate"),     QStringLiteral("Profit"),    QStringLiteral("TrnId"),
+                            QStringLiteral("DocId"),    QStringLiteral("MdlId"),     QStringLiteral("DocUnitId"),
+                            QStringLiteral("Unit"),     QStringLiteral("LineProfit")}};
+        // As putRow puts them.
+        t.types = {QMetaType::LongLong, QMetaType::QString, QMetaType::QString, QMetaType::QString, QMetaType::QDate,
+                   QMetaType::QString,  QMetaType::QString, QMetaType::QString, QMetaType::Double,  QMetaType::Double,
+                   QMetaType::Double,   QMetaType::Double,  QMetaType::Double,  QMetaType::Double,  QMetaType::LongLong,
+                   QMetaType::Int,      QMetaType::Int,     QMetaType::Int,     QMetaType::QString, QMetaType::Double};
+        return t;
+    }();
     return t;
 }
 
 long long Fill(const AppState& st, Connection& datWk, const Choice& c, long long lastRunId)
 {
-    return WriteRun(datWk, c.mode, lastRunId, Build(st, c));
+    const Maker m(st, c, true);
+    QList<Line> lines;
+    m.rows(m.every(), lines);
+    // A year's run is most of a million rows: each value put as it is typed.
+    return ReportRun::ReplaceTyped(datWk, Table(), lastRunId, lines.size(), [&](qsizetype i, BulkInsert::Values& v) {
+        const Line& l = lines.at(i);
+        putRow(v, m.products[size_t(l.product)], l, c.mode);
+    });
 }
 
 long long WriteRun(Connection& datWk, Mode mode, long long lastRunId, const QList<Row>& rows)
 {
-    // A year's run is most of a million rows: each value put as it is typed.
     return ReportRun::ReplaceTyped(datWk, Table(), lastRunId, rows.size(), [&](qsizetype i, BulkInsert::Values& v) {
         const Row& r = rows.at(i);
-        v.integer(r.prdId);
-        v.text(SqlText::notNull(r.prdName.left(100)));
-        v.text(SqlText::notNull(r.subGroup.left(100)));
-        v.text(SqlText::notNull(r.mainGroup.left(100)));
-        v.value(r.docDate);
-        v.text(SqlText::notNull(r.docNo.left(50)));
-        v.text(SqlText::notNull(r.docType.left(5)));
-        v.text(SqlText::notNull(r.partyName.left(100)));
-        v.real(r.opQty);
-        v.value(quantity(r.clStk));
-        v.value(quantity(r.rctQty));
-        v.value(quantity(r.isuQty));
-        v.real(r.rate);
-        v.real(r.profit);
-        v.integer(r.trnId);
-        v.integer(r.docId);
-        v.integer(0);
-        v.integer(r.docUnitId);
-        v.text(SqlText::notNull(r.unit.left(10)));
-        v.real(LineProfit(r, mode));
+        putRow(v, productOf(r, 0), lineOf(r), mode);
     });
 }
 
-double LineProfit(const Row& r, Mode mode)
-{
-    if (mode == Mode::AllTransactions)
-        return r.profit;
-    return r.isuQty.toDouble() * r.rate - r.rctQty.toDouble() * r.profit;
-}
+double LineProfit(const Row& r, Mode mode) { return lineProfit(lineOf(r), mode); }
 
 void DeleteRun(Connection& datWk, long long runId) { ReportRun::Delete(datWk, Table(), runId); }
 
@@ -564,26 +776,26 @@ void read(const QSqlQuery& q, Stored& s)
 }
 
 // A row as the run stores it and ListRows reads it back.
-void storedOf(const Row& r, Mode mode, Stored& s)
+void storedOf(const Product& p, const Line& l, Mode mode, Stored& s)
 {
-    s.prdId = r.prdId;
-    s.prdName = SqlText::notNull(r.prdName.left(100)).trimmed();
-    s.subGroup = SqlText::notNull(r.subGroup.left(100)).trimmed();
-    s.mainGroup = SqlText::notNull(r.mainGroup.left(100)).trimmed();
-    s.date = r.docDate;
-    s.docNo = SqlText::notNull(r.docNo.left(50));
-    s.docType = SqlText::notNull(r.docType.left(5));
-    s.party = SqlText::notNull(r.partyName.left(100)).trimmed();
-    s.opQty = r.opQty;
-    s.rct = num(r.rctQty);
-    s.isu = num(r.isuQty);
-    s.rate = r.rate;
-    s.profit = r.profit;
-    s.bal = num(r.clStk);
-    s.trnId = QString::number(r.trnId);
-    s.docId = QString::number(r.docId);
+    s.prdId = p.head.prdId;
+    s.prdName = p.listName;
+    s.subGroup = p.listSubGroup;
+    s.mainGroup = p.listMainGroup;
+    s.date = l.docDate;
+    s.docNo = stored(l.docNo, 50);
+    s.docType = stored(l.docType, 5);
+    s.party = stored(l.partyName, 100).trimmed();
+    s.opQty = l.opQty;
+    s.rct = l.rctQty;
+    s.isu = l.isuQty;
+    s.rate = l.rate;
+    s.profit = l.profit;
+    s.bal = l.clStk;
+    s.trnId = QString::number(l.trnId);
+    s.docId = QString::number(l.docId);
     s.mdlId = QStringLiteral("0");
-    s.lineProfit = LineProfit(r, mode);
+    s.lineProfit = lineProfit(l, mode);
 }
 
 // The list's rows of stored rows in list order: headings, lines, totals and
@@ -706,15 +918,15 @@ private:
 
 // The order of ListRows: main group, sub group and product name as stored,
 // then product id, the order of the run's row ids.
-bool listedBefore(const StockLedger::Ledger& a, const StockLedger::Ledger& b)
+bool listedBefore(const Product& a, const Product& b)
 {
-    if (const int m = a.mainGroup.left(100).compare(b.mainGroup.left(100)))
+    if (const int m = a.mainGroup.compare(b.mainGroup))
         return m < 0;
-    if (const int g = a.subGroup.left(100).compare(b.subGroup.left(100)))
+    if (const int g = a.subGroup.compare(b.subGroup))
         return g < 0;
-    if (const int n = a.prdName.trimmed().toUpper().left(100).compare(b.prdName.trimmed().toUpper().left(100)))
+    if (const int n = a.name.compare(b.name))
         return n < 0;
-    return a.prdId < b.prdId;
+    return a.head.prdId < b.head.prdId;
 }
 
 }  // namespace
@@ -743,45 +955,43 @@ QList<ListRow> ListRows(Connection& datWk, long long runId, Mode mode)
 
 struct ListPages::State {
     Maker maker;
-    QList<StockLedger::Ledger> order;  // every head, in list order
+    QList<qsizetype> order;  // every head's index, in list order
     qsizetype nextHead = 0;
-    qsizetype pieceSize = 8;
-    QList<Row> made;       // the last piece's rows, in list order
+    qsizetype pieceSize = 16;
+    QList<Line> made;      // the last piece's rows, in list order
     qsizetype at = 0;      // the next row to lay out
     bool dropped = false;  // laid-out rows were let go
     Layout layout;
     bool done = false;
 
     State(const AppState& st, const Choice& c, qsizetype firstPiece)
-        : maker(st, c), order(maker.heads), pieceSize(std::max<qsizetype>(1, firstPiece)), layout(c.mode)
+        : maker(st, c, false), order(maker.every()), pieceSize(std::max<qsizetype>(1, firstPiece)), layout(c.mode)
     {
-        std::stable_sort(order.begin(), order.end(), listedBefore);
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            return listedBefore(maker.products[size_t(a)], maker.products[size_t(b)]);
+        });
     }
 
     // The rows of the next n heads in list order.
     void makePiece(qsizetype n)
     {
         // Each product's rows are made in product id order, then put in list order.
-        QList<StockLedger::Ledger> heads = order.mid(nextHead, n);
+        QList<qsizetype> heads = order.mid(nextHead, n);
         nextHead += heads.size();
-        std::sort(heads.begin(), heads.end(), [](const auto& a, const auto& b) { return a.prdId < b.prdId; });
-        QList<long long> ids;
-        ids.reserve(heads.size());
-        for (const StockLedger::Ledger& h : heads)
-            ids << h.prdId;
-        QList<Row> rows;
-        maker.rows(heads, heads.size() == maker.heads.size() ? maker.prdIds : ids, rows);
-        QHash<long long, std::pair<qsizetype, qsizetype>> of;
+        std::sort(heads.begin(), heads.end());
+        QList<Line> rows;
+        maker.rows(heads, rows);
+        QHash<qsizetype, std::pair<qsizetype, qsizetype>> of;
         for (qsizetype i = 0; i < rows.size(); ++i) {
-            auto it = of.find(rows.at(i).prdId);
+            auto it = of.find(rows.at(i).product);
             if (it == of.end())
-                of.insert(rows.at(i).prdId, {i, i + 1});
+                of.insert(rows.at(i).product, {i, i + 1});
             else
                 it->second = i + 1;
         }
         made.reserve(made.size() + rows.size());
         for (qsizetype h = nextHead - heads.size(); h < nextHead; ++h) {
-            const auto it = of.constFind(order.at(h).prdId);
+            const auto it = of.constFind(order.at(h));
             if (it == of.constEnd())
                 continue;
             for (qsizetype i = it->first; i < it->second; ++i)
@@ -802,8 +1012,18 @@ struct ListPages::State {
             // The first piece is small, for the first page; later ones larger, for fewer queries.
             pieceSize = std::min<qsizetype>(pieceSize * 2, 400);
         }
-        storedOf(made.at(at++), maker.c.mode, s);
+        const Line& l = made.at(at++);
+        storedOf(maker.products[size_t(l.product)], l, maker.c.mode, s);
         return true;
+    }
+
+    QList<Row> rowsOf(const QList<Line>& lines) const
+    {
+        QList<Row> out;
+        out.reserve(lines.size());
+        for (const Line& l : lines)
+            out.append(rowOf(maker.products[size_t(l.product)], l));
+        return out;
     }
 };
 
@@ -832,16 +1052,16 @@ QList<Row> ListPages::rows()
 {
     // Rows let go once laid out are made again, all at once as Build makes them.
     if (d->dropped) {
-        QList<Row> out;
-        d->maker.rows(d->maker.heads, d->maker.prdIds, out);
-        return out;
+        QList<Line> lines;
+        d->maker.rows(d->maker.every(), lines);
+        return d->rowsOf(lines);
     }
     // Rows not laid out yet are made without their list rows.
     if (d->nextHead < d->order.size())
         d->makePiece(d->order.size() - d->nextHead);
-    QList<Row> out = d->made;
-    std::stable_sort(out.begin(), out.end(), [](const Row& a, const Row& b) { return a.prdId < b.prdId; });
-    return out;
+    QList<Line> lines = d->made;
+    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.product < b.product; });
+    return d->rowsOf(lines);
 }
 
 }  // namespace ProductProfit

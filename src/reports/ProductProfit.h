@@ -134,7 +134,7 @@ QList<ListRow> ListRows(Connection& datWk, long long runId, Mode mode);
 class ListPages {
 public:
     // firstPiece: the products made for the first page; later pieces grow.
-    ListPages(const AppState& st, const Choice& c, qsizetype firstPiece = 8);
+    ListPages(const AppState& st, const Choice& c, qsizetype firstPiece = 16);
     ~ListPages();
     ListPages(const ListPages&) = delete;
     ListPages& operator=(const ListPages&) = delete;

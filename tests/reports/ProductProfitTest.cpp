@@ -133,6 +133,56 @@ TEST_P(ProductProfitTest, AsPerSalesByEachPurchaseRate)
     }
 }
 
+// GAMMA twice on one bill, once in boxes of ten strips, and once on the next
+// bill: the bill's rows sell at the net rate of its last line, the balance
+// runs in strips, and the list made a product at a time is the run's.
+TEST_P(ProductProfitTest, AsPerSalesTwoLinesOfABillSellAtItsLastLinesRate)
+{
+    const auto bill = [&](const QDate& date, const QList<std::pair<int, double>>& lines, double rate) {
+        const long long sp = doc(93, date);
+        yr().exec("UPDATE SP SET CNTId = ?, AddOthRate = 0, LessOthRate = 0, STaxRate = 0 WHERE SPId = ?",
+                  {kChemist, sp});
+        for (const auto& [unit, qty] : lines) {
+            const long long det =
+                line(sp, {.prdId = gamma, .unitId = unit, .qty = qty, .rate = rate * (unit == BOX ? 10 : 1)});
+            yr().exec("UPDATE SPDet SET Qty1 = 0, Disc1Val = 0, Disc3Val = 0, ExPUnit = 0 WHERE SPDetId = ?", {det});
+        }
+        return sp;
+    };
+    const long long first = bill(d(2026, 6, 1), {{STRIP, 3}, {BOX, 1}}, 4);
+    const long long second = bill(d(2026, 6, 2), {{STRIP, 2}}, 5);
+
+    const QList<ProductProfit::Row> g = of(ProductProfit::Build(st(), choice(Mode::AsPerSales)), gamma);
+    ASSERT_EQ(g.size(), 3);
+    const QList<long long> trn{first, first, second};
+    const QList<double> rate{40, 40, 5}, rct{3, 1, 2}, bal{-3, -13, -15};
+    for (int i = 0; i < g.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(g[i].trnId, trn[i]);
+        EXPECT_DOUBLE_EQ(g[i].rate, rate[i]);
+        EXPECT_DOUBLE_EQ(g[i].rctQty.toDouble(), rct[i]);
+        EXPECT_DOUBLE_EQ(g[i].clStk.toDouble(), bal[i]);
+        EXPECT_EQ(g[i].partyName, QStringLiteral("CITY CHEMIST"));
+    }
+    EXPECT_EQ(g[0].docNo, g[1].docNo);
+    EXPECT_NE(g[1].docNo, g[2].docNo);
+    EXPECT_EQ(g[1].docUnitId, BOX);
+
+    const auto cells = [](const QList<ProductProfit::ListRow>& rows) {
+        QList<QStringList> out;
+        for (const ProductProfit::ListRow& r : rows)
+            out << r.cells;
+        return out;
+    };
+    const long long run = ProductProfit::Fill(st(), datWk(), choice(Mode::AsPerSales), 0);
+    const QList<ProductProfit::ListRow> whole = ProductProfit::ListRows(datWk(), run, Mode::AsPerSales);
+    ProductProfit::ListPages pages(st(), choice(Mode::AsPerSales), 1);
+    QList<ProductProfit::ListRow> shown;
+    while (pages.more(1, shown)) {
+    }
+    EXPECT_EQ(cells(shown), cells(whole));
+}
+
 TEST_P(ProductProfitTest, AsPerSalesForOneCustomerDoctorOrPatient)
 {
     ProductProfit::Choice c = choice(Mode::AsPerSales);

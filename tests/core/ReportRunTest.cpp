@@ -1,0 +1,84 @@
+// A report run written with its columns' types (each column one array on the
+// server) holds the same rows as one written without them: texts a server
+// array would take apart, Null texts and numbers, invalid dates, whole
+// numbers into an integer column; and replacing a run takes only its rows.
+#include "core/ReportRun.h"
+#include "support/TestSupport.h"
+
+#include <QDate>
+#include <QSqlQuery>
+
+class ReportRunTest : public BackEndTest {
+protected:
+    ConnectionPtr cn;
+    void SetUp() override
+    {
+        BackEndTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        cn = env->scratch();
+        cn->execRaw("CREATE TABLE RunRows (RunId BIGINT, RowId BIGINT, Txt VARCHAR(50), Day DATE, "
+                    "Amt DOUBLE PRECISION, Num INTEGER)");
+    }
+
+    static ReportRun::Table table(bool typed)
+    {
+        ReportRun::Table t{"RunRows", "RunId", "RowId", {"Txt", "Day", "Amt", "Num"}};
+        if (typed)
+            t.types = {QMetaType::QString, QMetaType::QDate, QMetaType::Double, QMetaType::Int};
+        return t;
+    }
+
+    // The rows of a run as read back, one text per row.
+    QStringList rowsOf(long long run)
+    {
+        QStringList out;
+        QSqlQuery q = cn->exec("SELECT RowId, Txt, Day, Amt, Num FROM RunRows WHERE RunId = ? ORDER BY RowId", {run});
+        while (q.next()) {
+            QStringList cells;
+            for (int c = 1; c < 5; ++c)
+                cells << (q.isNull(c) ? QStringLiteral("<null>")
+                          : c == 2    ? toDate(q.value(c)).toString(Qt::ISODate)
+                                      : q.value(c).toString());
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+};
+
+TEST_P(ReportRunTest, ARunWithItsColumnsTypesHoldsTheSameRows)
+{
+    const QStringList texts{QString::fromUtf8("D'Souza \"Medico\", {braces} \\ — दवा"), QString(), QStringLiteral(""),
+                            QStringLiteral("NULL")};
+    const QList<QDate> days{QDate(2026, 4, 1), QDate(), QDate(2027, 3, 31), QDate()};
+    const QList<double> amounts{0.1 + 0.2, -1234567.891, 1e-9, 0};
+    const qsizetype count = 1003;  // more than a statement of the file holds
+    const auto row = [&](qsizetype i, BulkInsert::Values& v) {
+        v.text(texts.at(i % 4));
+        v.date(days.at(i % 4));
+        if (i % 3 == 1)
+            v.null();
+        else
+            v.real(amounts.at(i % 4));
+        v.integer(i);
+    };
+
+    const long long plain = ReportRun::ReplaceTyped(*cn, table(false), 0, count, row);
+    const long long typed = ReportRun::ReplaceTyped(*cn, table(true), 0, count, row);
+    EXPECT_NE(plain, typed);
+    const QStringList expected = rowsOf(plain);
+    ASSERT_EQ(expected.size(), count);
+    EXPECT_EQ(expected.at(1), QStringLiteral("<null>|<null>|<null>|1"));
+    EXPECT_EQ(rowsOf(typed), expected);
+    // Row ids go on from the highest of the table, in the rows' order.
+    EXPECT_EQ(cn->value("SELECT min(RowId) FROM RunRows WHERE RunId = ?", {typed}).toLongLong(), count + 1);
+    EXPECT_EQ(cn->value("SELECT max(RowId) FROM RunRows WHERE RunId = ?", {typed}).toLongLong(), 2 * count);
+
+    // Replacing the typed run leaves the other one.
+    const long long again = ReportRun::ReplaceTyped(*cn, table(true), typed, 2, row);
+    EXPECT_TRUE(rowsOf(typed).isEmpty());
+    EXPECT_EQ(rowsOf(again), expected.mid(0, 2));
+    EXPECT_EQ(rowsOf(plain), expected);
+}
+
+INSTANTIATE_BOTH_BACKENDS(ReportRunTest);
