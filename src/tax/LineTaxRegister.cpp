@@ -119,6 +119,7 @@ struct Line {
     long long spId = 0;
     int docId = 0;
     QString docNo, billNo, docDate, billDate;
+    QDate day;  // the bill's date, where the next page of the server's read starts
     long long act1Id = 0, act2Id = 0, prdId = 0, unitId = 0;
     double discRate = 0, discVal = 0, sTaxRate = 0, sTaxVal = 0, addOthRate = 0, addOthVal = 0, lessOthRate = 0,
            lessOthVal = 0, roundUp = 0;
@@ -137,6 +138,7 @@ struct Line {
     // the amount needs is empty.
     std::optional<double> amount, grossPart;
     QString prdExt5;
+    long long srNo = 0;
     bool billRead = false;  // the bill's values above are those of spId
 };
 
@@ -146,7 +148,8 @@ void readBill(const Columns& q, Line& l)
 {
     l.docId = int(q.integer(1));
     l.docNo = (q.text(2) + q.text(3)).trimmed();
-    l.docDate = dateText(q.date(4));
+    l.day = q.date(4);
+    l.docDate = dateText(l.day);
     l.billNo = q.text(5).trimmed();
     l.billDate = dateText(q.date(6));
     l.act1Id = q.integer(7);
@@ -199,6 +202,7 @@ void readLine(const Columns& q, Line& l)
         *m = q.real(c++);
     l.packId = q.integer(62);
     l.taxType = q.text(63);
+    l.srNo = q.integer(64);
     l.amount.reset();
     l.grossPart.reset();
     if (!q.isNull(19) && !q.isNull(22) && !q.isNull(24) && !q.isNull(28))
@@ -456,29 +460,135 @@ QString Heading(const Params& p)
            p.ToDate.toString(QStringLiteral("dd-MMM-yyyy"));
 }
 
-QString TaxTypeText(const QString& code)
+namespace {
+
+// The register's texts of the tax type codes; a row keeps the text's place.
+const QString& taxTypeAt(qint8 i)
 {
-    static const QHash<QString, QString> texts{
-        {QStringLiteral("1"), QStringLiteral("VAT")},  {QStringLiteral("2"), QStringLiteral("CST")},
-        {QStringLiteral("3"), QStringLiteral("LST")},  {QStringLiteral("4"), QStringLiteral("RST")},
-        {QStringLiteral("11"), QStringLiteral("URD")}, {QStringLiteral("10"), QStringLiteral("S.T.")}};
-    return texts.value(code);
+    static const QString texts[] = {QString(),
+                                    QStringLiteral("VAT"),
+                                    QStringLiteral("CST"),
+                                    QStringLiteral("LST"),
+                                    QStringLiteral("RST"),
+                                    QStringLiteral("URD"),
+                                    QStringLiteral("S.T.")};
+    return texts[i];
+}
+
+qint8 taxTypeIndex(const QString& code)
+{
+    static const QHash<QString, qint8> index{{QStringLiteral("1"), 1},  {QStringLiteral("2"), 2},
+                                             {QStringLiteral("3"), 3},  {QStringLiteral("4"), 4},
+                                             {QStringLiteral("11"), 5}, {QStringLiteral("10"), 6}};
+    return index.value(code, 0);
+}
+
+}  // namespace
+
+QString TaxTypeText(const QString& code) { return taxTypeAt(taxTypeIndex(code)); }
+
+struct Rows::Data {
+    Layout layout;
+    Model model = Model::None;
+    const QList<ColumnKey>& cat = Catalogue();
+    const Index ix;
+    QHash<long long, QString> units, accounts, prdCodes, prdNames, packTypes;
+    QHash<long long, TaxNos> taxNos;
+    int netCol = 0;
+    // Of each shown key: its place among a line's amounts, or -1 for a text.
+    std::vector<int> slot;
+    std::vector<int> amountKeys;  // the catalogue key of each amount place
+    struct Bill {
+        QString docDate, docNo, billNo, billDate;
+        long long partyId = 0;
+        qint8 fTaxType = 0;
+    };
+    struct Line {
+        long long prdId = 0, unitId = 0, packId = 0;
+        int bill = 0;    // in bills
+        int serial = 0;  // the line's number in the run, from 0
+        qint8 taxType = 0;
+        bool first = false;  // the bill's first line
+    };
+    std::vector<Bill> bills;
+    std::vector<Line> lines;
+    std::vector<double> amounts;  // amountKeys.size() a line
+    Row head, total;
+
+    bool isAmount(int k) const { return cat[k].amount && !(k == ix.Pack && model == Model::Wip); }
+    QString text(int k, const Line& l) const
+    {
+        const Bill& b = bills[size_t(l.bill)];
+        if (k == ix.DocDate)
+            return b.docDate;
+        if (k == ix.BillNo)
+            return b.docNo;
+        if (k == ix.BillNoNew)
+            return b.billNo;
+        if (k == ix.BillDate)
+            return b.billDate;
+        if (k == ix.party)
+            return accounts.value(b.partyId);
+        if (k == ix.LSTNo)
+            return taxNos.value(b.partyId).lst;
+        if (k == ix.CSTNo)
+            return taxNos.value(b.partyId).cst;
+        if (k == ix.PrdCode)
+            return prdCodes.value(l.prdId);
+        if (k == ix.PrdName)
+            return prdNames.value(l.prdId);
+        if (k == ix.Unit)
+            return model != Model::None ? units.value(l.unitId) : QString();
+        if (k == ix.TaxType)
+            return taxTypeAt(l.taxType);
+        if (k == ix.FTaxType)
+            return l.first && model != Model::None ? taxTypeAt(b.fTaxType) : QString();
+        if (k == ix.Pack)
+            return packTypes.value(l.packId);
+        return QString();
+    }
+    Row row(size_t i) const
+    {
+        const Line& l = lines[i];
+        const double* a = amounts.data() + i * amountKeys.size();
+        Row r{QString::number(l.serial + 1), {}, {}, false};
+        r.cells.reserve(layout.keys.size());
+        for (qsizetype c = 0; c < layout.keys.size(); ++c) {
+            const int s = slot[size_t(c)];
+            r.cells << (s >= 0 ? LibFun01::FormatAmount(a[s]) : text(layout.keys[c], l));
+        }
+        if (l.first && netCol > 0)
+            r.boldColumns << netCol;
+        return r;
+    }
+    void clear()
+    {
+        bills.clear();
+        lines.clear();
+        amounts.clear();
+    }
+};
+
+qsizetype Rows::size() const { return d ? qsizetype(d->lines.size()) + 2 : 0; }
+
+Row Rows::at(qsizetype i) const
+{
+    if (i == 0)
+        return d->head;
+    if (i == size() - 1)
+        return d->total;
+    return d->row(size_t(i - 1));
 }
 
 struct Walk::State {
-    Layout layout;
     bool hasColumns = false;
     Settings settings;
     int intOptType = 0;
-    const QList<ColumnKey>& cat = Catalogue();
-    const Index ix;
-    Model model = Model::None;
-    QHash<long long, QString> units, accounts, prdCodes, prdNames, packTypes;
-    QHash<long long, TaxNos> taxNos;
-    bool showCode = false, showName = false;
-    int n = 0, netCol = 0, total = 0, i = 0;
+    std::shared_ptr<Rows::Data> data = std::make_shared<Rows::Data>();
+    Rows::Data& k = *data;
+    const Index& ix = k.ix;
+    int n = 0, total = 0, i = 0;
     std::vector<double> vals, totals;
-    std::vector<QString> texts;
     std::function<void(int, int)> progress;
     // The lines straight from the embedded file's statement; through Qt's query on the server.
     std::unique_ptr<FileStatement> file;
@@ -503,10 +613,10 @@ struct Walk::State {
                 return false;
             readLine(QueryColumns(q), line);
         }
-        lineAmounts(line, model, intOptType, settings.LineTaxMode);
+        lineAmounts(line, k.model, intOptType, settings.LineTaxMode);
         return true;
     }
-    // Collects the next bill's lines; false when none is left.
+    // Collects the next bill's lines, in their order in the bill; false when none is left.
     bool readBill()
     {
         billLines.clear();
@@ -521,13 +631,38 @@ struct Walk::State {
             }
             billLines.push_back(line);
         }
+        std::stable_sort(billLines.begin(), billLines.end(),
+                         [](const Line& a, const Line& b) { return a.srNo < b.srNo; });
         return true;
     }
-    void walkBill(QList<Row>& rows);
+    void walkBill();
+    // Walks whole bills until `until` lines are walked; false, with the
+    // totals row made, once none is left.
+    bool walk(qsizetype until)
+    {
+        while (i < until) {
+            if (!readBill()) {
+                close();
+                return false;
+            }
+            walkBill();
+        }
+        return true;
+    }
+    void close()
+    {
+        Row tot{QStringLiteral("Total"), {}, {}, true};
+        for (int key : k.layout.keys)
+            tot.cells << (k.isAmount(key) ? LibFun01::FormatAmount(totals[size_t(key)]) : QString());
+        k.total = tot;
+        done = true;
+        file.reset();
+        q = QSqlQuery();
+    }
 };
 
 // A bill's lines come together; its gross counts them all before its first row.
-void Walk::State::walkBill(QList<Row>& rows)
+void Walk::State::walkBill()
 {
     State& d = *this;
     double billGross = 0;
@@ -536,44 +671,43 @@ void Walk::State::walkBill(QList<Row>& rows)
     for (const Line& l : billLines) {
         const bool first = &l == &billLines.front();
         std::fill(d.vals.begin(), d.vals.end(), 0.0);
-        for (QString& t : d.texts)
-            t.clear();
-        d.texts[size_t(d.ix.DocDate)] = l.docDate;
-        d.texts[size_t(d.ix.BillNo)] = l.docNo;
-        d.texts[size_t(d.ix.BillNoNew)] = l.billNo;
-        d.texts[size_t(d.ix.BillDate)] = l.billDate;
-        const long long partyId = l.docId == 1 ? l.act2Id : l.act1Id;
-        d.texts[size_t(d.ix.party)] = d.accounts.value(partyId);
-        const TaxNos nos = d.taxNos.value(partyId);
-        d.texts[size_t(d.ix.LSTNo)] = nos.lst;
-        d.texts[size_t(d.ix.CSTNo)] = nos.cst;
-        if (d.showCode)
-            d.texts[size_t(d.ix.PrdCode)] = d.prdCodes.value(l.prdId);
-        if (d.showName)
-            d.texts[size_t(d.ix.PrdName)] = d.prdNames.value(l.prdId);
-        const auto set = [&](int k, double v) { d.vals[size_t(k)] = v; };
-        if (d.model != Model::None) {
+        if (first) {
+            Rows::Data::Bill& b = k.bills.emplace_back();
+            b.docDate = l.docDate;
+            b.docNo = l.docNo;
+            b.billNo = l.billNo;
+            b.billDate = l.billDate;
+            b.partyId = l.docId == 1 ? l.act2Id : l.act1Id;
+        }
+        Rows::Data::Line& rec = k.lines.emplace_back();
+        rec.prdId = l.prdId;
+        rec.unitId = l.unitId;
+        rec.packId = l.packId;
+        rec.bill = int(k.bills.size()) - 1;
+        rec.serial = d.i;
+        rec.first = first;
+        const auto set = [&](int key, double v) { d.vals[size_t(key)] = v; };
+        if (k.model != Model::None) {
             set(d.ix.Qty, l.qty);
-            d.texts[size_t(d.ix.Unit)] = d.units.value(l.unitId);
             set(d.ix.Rate, l.rate);
             set(d.ix.Disc1Rate, l.disc1Rate);
             set(d.ix.Disc1Val, l.disc1Val);
         }
-        switch (d.model) {
+        switch (k.model) {
         case Model::Amber:
             set(d.ix.FreeQty, l.qty1);
             set(d.ix.Disc2Rate, l.disc3Rate);
             set(d.ix.Disc2Val, l.disc3Val);
             set(d.ix.TaxPer, l.exRate);
             set(d.ix.TaxVal, l.exPUnit);
-            d.texts[size_t(d.ix.TaxType)] = TaxTypeText(l.prdExt5.left(1));
+            rec.taxType = taxTypeIndex(l.prdExt5.left(1));
             break;
         case Model::Std:
             set(d.ix.Pack, l.qty4);
             set(d.ix.FreeQty, l.qty3);
             set(d.ix.Disc2Rate, l.disc3Rate);
             set(d.ix.Disc2Val, l.disc3Val);
-            d.texts[size_t(d.ix.TaxType)] = TaxTypeText(QString::number(int(LibFun01::Val(l.prdExt5.left(2)))));
+            rec.taxType = taxTypeIndex(QString::number(int(LibFun01::Val(l.prdExt5.left(2)))));
             set(d.ix.TaxPer, l.disc2Rate);
             set(d.ix.TaxVal, l.disc2Val);
             set(d.ix.ExciseDBas, l.qty * l.rate - l.disc1Val - l.disc3Val);
@@ -593,11 +727,10 @@ void Walk::State::walkBill(QList<Row>& rows)
         case Model::Wip:
             // The pack's number goes into the total, its type into the cell.
             set(d.ix.Pack, double(l.packId));
-            d.texts[size_t(d.ix.Pack)] = d.packTypes.value(l.packId);
             set(d.ix.FreeQty, l.qty3);
             set(d.ix.Disc2Rate, l.disc2Rate);
             set(d.ix.Disc2Val, l.disc2Val);
-            d.texts[size_t(d.ix.TaxType)] = TaxTypeText(l.prdExt5.left(1));
+            rec.taxType = taxTypeIndex(l.prdExt5.left(1));
             set(d.ix.TaxPer, l.sTax1Rate);
             set(d.ix.TaxVal, l.sTax1Val);
             set(d.ix.ExciseDBas, l.qty * l.rate - l.disc1Val);
@@ -616,18 +749,18 @@ void Walk::State::walkBill(QList<Row>& rows)
             set(d.ix.FreeQty, l.qty3);
             set(d.ix.Disc2Rate, l.disc2Rate);
             set(d.ix.Disc2Val, l.disc2Val);
-            d.texts[size_t(d.ix.TaxType)] = TaxTypeText(l.taxType);
+            rec.taxType = taxTypeIndex(l.taxType);
             set(d.ix.TaxPer, l.stRate);
             set(d.ix.TaxVal, l.stVal);
             break;
         case Model::None: break;
         }
-        if (d.model != Model::None && first) {
+        if (k.model != Model::None && first) {
             set(d.ix.FDisc1Rate, l.discRate);
             set(d.ix.FDisc1Val, l.discVal);
             bool ok = false;
             const int code = l.sTaxType.trimmed().toInt(&ok);
-            d.texts[size_t(d.ix.FTaxType)] = TaxTypeText(QString::number(ok ? code : 0));
+            k.bills.back().fTaxType = taxTypeIndex(QString::number(ok ? code : 0));
             set(d.ix.FTaxPer, l.sTaxRate);
             set(d.ix.FTaxVal, l.sTaxVal);
             set(d.ix.FooterAddPer, l.addOthRate);
@@ -636,7 +769,7 @@ void Walk::State::walkBill(QList<Row>& rows)
             set(d.ix.FooterLess, l.lessOthVal);
             set(d.ix.RoundAmt, l.roundUp);
             double extra = 0;
-            if (d.model == Model::Std) {
+            if (k.model == Model::Std) {
                 set(d.ix.FDisc2Rate, l.spDisc2Rate);
                 set(d.ix.FDisc2Val, l.spDisc2Val);
                 set(d.ix.TransRate, l.totRate);
@@ -650,29 +783,22 @@ void Walk::State::walkBill(QList<Row>& rows)
                 set(d.ix.FooterAdd,
                     charged ? l.billAdd1Val + l.add2Val : l.surVal + l.addOthVal + l.billAdd1Val + l.add2Val);
                 extra = l.totVal + (charged ? l.surVal + l.addOthVal : 0);
-            } else if (d.model == Model::Std4) {
+            } else if (k.model == Model::Std4) {
                 set(d.ix.FooterAddPer, l.addOthRate + l.totRate);
                 set(d.ix.FooterAdd, l.addOthVal + l.totVal);
             }
-            const auto v = [&](int k) { return d.vals[size_t(k)]; };
+            const auto v = [&](int key) { return d.vals[size_t(key)]; };
             set(d.ix.NetAmt, billGross - v(d.ix.FDisc1Val) - v(d.ix.FDisc2Val) + v(d.ix.FTaxVal) + v(d.ix.FooterAdd) +
                                  v(d.ix.RoundAmt) - v(d.ix.FooterLess) + extra);
-        } else if (d.model != Model::None) {
+        } else if (k.model != Model::None) {
             set(d.ix.NetAmt, l.amount.value_or(0.0));
         }
-        Row row{QString::number(d.i + 1), {}, {}, false};
-        row.cells.reserve(d.layout.keys.size());
-        for (int k : d.layout.keys)
-            row.cells << (d.cat[k].amount && !(k == d.ix.Pack && d.model == Model::Wip)
-                              ? LibFun01::FormatAmount(d.vals[size_t(k)])
-                              : d.texts[size_t(k)]);
-        if (first && d.netCol > 0)
-            row.boldColumns << d.netCol;
-        rows.append(std::move(row));
-        for (int k = 0; k < d.n; ++k) {
-            if (k == d.ix.NetAmt && !first)
+        for (const int key : k.amountKeys)
+            k.amounts.push_back(d.vals[size_t(key)]);
+        for (int key = 0; key < d.n; ++key) {
+            if (key == d.ix.NetAmt && !first)
                 continue;
-            d.totals[size_t(k)] += d.vals[size_t(k)];
+            d.totals[size_t(key)] += d.vals[size_t(key)];
         }
         ++d.i;
         if (d.progress)
@@ -708,10 +834,11 @@ Walk::Walk(AppState& st, const Params& p, const std::function<void(int, int)>& p
     d->settings = GetSetting(st);
     d->hasColumns = true;
     d->intOptType = p.intOptType;
-    d->layout = Designng(flags, Register::LineWise, p.intOptType, d->settings.ChargeCols);
-    d->model = modelOf(st.gintEditionNo);
+    Rows::Data& k = d->k;
+    k.layout = Designng(flags, Register::LineWise, p.intOptType, d->settings.ChargeCols);
+    k.model = modelOf(st.gintEditionNo);
     // The AMBER lines read none of the other models' columns.
-    const bool otherColumns = d->model != Model::Amber && d->model != Model::None;
+    const bool otherColumns = k.model != Model::Amber && k.model != Model::None;
 
     QVariantList binds{p.FrDate, p.ToDate};
     QString sql = QStringLiteral(
@@ -727,6 +854,7 @@ Walk::Walk(AppState& st, const Params& p, const std::function<void(int, int)>& p
                      "S.SPDisc2Rate, S.SPDisc2Val, S.TOTRate, S.TOTVal, S.SurVal, S.Add1Val, S.Add2Val, D.PackId, "
                      "D.TaxType")
                : QStringList(33, QStringLiteral("NULL")).join(QStringLiteral(", "));
+    sql += QStringLiteral(", D.SrNo");
     const QString from = QStringLiteral(" FROM SP S JOIN SPDet D ON S.SPId = D.SPId WHERE S.DocDate >= ? AND "
                                         "S.DocDate <= ?") +
                          kindCondition(p.intOptType, binds) + QStringLiteral(" AND ") +
@@ -736,32 +864,39 @@ Walk::Walk(AppState& st, const Params& p, const std::function<void(int, int)>& p
     binds << st.gintNewId << st.gintOldId;
     if (p.lngPartyId > 0)
         binds << p.lngPartyId;
-    sql += from + QStringLiteral(" ORDER BY S.DocDate, S.SPId, D.SrNo");
+    sqlite3* const db = FileStatement::handle(*st.gcnYear);
+    // The embedded date index gives the bills in order, their lines in the
+    // order they were saved; a bill's lines are put in order as it is read.
+    sql += from +
+           (db ? QStringLiteral(" ORDER BY S.DocDate, S.SPId") : QStringLiteral(" ORDER BY S.DocDate, S.SPId, D.SrNo"));
 
     // The masters, once for the run.
     Connection& mst = *st.gcnMst;
     const QString label = QStringLiteral("(Populating) ");
-    d->units = ReadNames(mst, QStringLiteral("SELECT UnitId, UnitName FROM UnitMst"), label);
-    d->accounts = ReadNames(mst, QStringLiteral("SELECT ActId, ActName FROM ActMst"), label);
-    d->taxNos = ReadTaxNos(mst, label);
-    d->showCode = d->layout.colPos(QStringLiteral("PrdCode")) > 0;
-    d->showName = d->layout.colPos(QStringLiteral("PrdName")) > 0;
-    if (d->showCode)
-        d->prdCodes = ReadNames(mst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst"), label);
-    if (d->showName)
-        d->prdNames = ReadNames(mst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst"), label);
-    if (d->model == Model::Wip && d->layout.colPos(QStringLiteral("Pack")) > 0)
-        d->packTypes = ReadNames(mst, QStringLiteral("SELECT TypeId, PackType FROM PackMst"), label);
-    d->n = int(d->cat.size());
+    k.units = ReadNames(mst, QStringLiteral("SELECT UnitId, UnitName FROM UnitMst"), label);
+    k.accounts = ReadNames(mst, QStringLiteral("SELECT ActId, ActName FROM ActMst"), label);
+    k.taxNos = ReadTaxNos(mst, label);
+    if (k.layout.colPos(QStringLiteral("PrdCode")) > 0)
+        k.prdCodes = ReadNames(mst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst"), label);
+    if (k.layout.colPos(QStringLiteral("PrdName")) > 0)
+        k.prdNames = ReadNames(mst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst"), label);
+    if (k.model == Model::Wip && k.layout.colPos(QStringLiteral("Pack")) > 0)
+        k.packTypes = ReadNames(mst, QStringLiteral("SELECT TypeId, PackType FROM PackMst"), label);
+    d->n = int(k.cat.size());
     d->vals.assign(size_t(d->n), 0.0);
     d->totals.assign(size_t(d->n), 0.0);
-    d->texts.resize(size_t(d->n));
-    d->netCol = d->layout.colPos(QStringLiteral("NetAmt"));
+    k.netCol = k.layout.colPos(QStringLiteral("NetAmt"));
+    for (const int key : std::as_const(k.layout.keys)) {
+        k.slot.push_back(k.isAmount(key) ? int(k.amountKeys.size()) : -1);
+        if (k.isAmount(key))
+            k.amountKeys.push_back(key);
+    }
+    k.head = SubHeadingRow(k.layout, Register::LineWise);
     // The progress bar wants the count before the first line.
     if (progress)
         d->total = st.gcnYear->value(QStringLiteral("SELECT COUNT(*)") + from, binds, label).toInt();
     d->progress = progress;
-    if (sqlite3* db = FileStatement::handle(*st.gcnYear)) {
+    if (db) {
         d->file = std::make_unique<FileStatement>(db, *st.gcnYear, sql, label);
         d->file->bind(binds);
     } else {
@@ -773,7 +908,7 @@ Walk::~Walk() = default;
 
 bool Walk::hasColumns() const { return d->hasColumns; }
 
-const Layout& Walk::layout() const { return d->layout; }
+const Layout& Walk::layout() const { return d->k.layout; }
 
 int Walk::lines() const { return d->i; }
 
@@ -781,27 +916,31 @@ bool Walk::next(QList<Row>& rows, qsizetype lines)
 {
     if (!d->hasColumns || d->done)
         return false;
+    Rows::Data& k = d->k;
     if (!d->headed) {
-        rows.append(SubHeadingRow(d->layout, Register::LineWise));
+        rows.append(k.head);
         d->headed = true;
     }
-    const qsizetype until = d->i + std::max<qsizetype>(lines, 1);
-    while (d->i < until) {
-        if (!d->readBill()) {
-            Row tot{QStringLiteral("Total"), {}, {}, true};
-            for (int k : d->layout.keys)
-                tot.cells << (d->cat[k].amount && !(k == d->ix.Pack && d->model == Model::Wip)
-                                  ? LibFun01::FormatAmount(d->totals[size_t(k)])
-                                  : QString());
-            rows.append(tot);
-            d->done = true;
-            d->file.reset();
-            d->q = QSqlQuery();
-            return false;
-        }
-        d->walkBill(rows);
-    }
-    return true;
+    // A page keeps only its own lines.
+    k.clear();
+    const bool more = d->walk(d->i + std::max<qsizetype>(lines, 1));
+    rows.reserve(rows.size() + qsizetype(k.lines.size()) + 1);
+    for (size_t j = 0; j < k.lines.size(); ++j)
+        rows.append(k.row(j));
+    k.clear();
+    if (!more)
+        rows.append(k.total);
+    return more;
+}
+
+Rows Walk::rest()
+{
+    Rows r;
+    if (!d->hasColumns)
+        return r;
+    d->walk(std::numeric_limits<qsizetype>::max());
+    r.d = d->data;
+    return r;
 }
 
 Result Run(AppState& st, const Params& p, const std::function<void(int, int)>& progress)
@@ -812,8 +951,7 @@ Result Run(AppState& st, const Params& p, const std::function<void(int, int)>& p
     if (!r.hasColumns)
         return r;
     r.layout = w.layout();
-    while (w.next(r.rows, std::numeric_limits<int>::max())) {
-    }
+    r.rows = w.rest();
     r.lines = w.lines();
     return r;
 }
