@@ -87,7 +87,7 @@ Model modelOf(int e)
     return Model::None;
 }
 
-QString kindCondition(int intOptType, QVariantList& binds)
+QString kindCondition(int intOptType, QVariantList& binds, bool embedded)
 {
     static const QList<int> sales{2,   5,   7,   14,  87,  93,  108, 110, 112, 114, 116, 118, 120, 122,
                                   124, 135, 141, 142, 146, 148, 162, 163, 165, 186, 210, 224, 263};
@@ -108,8 +108,8 @@ QString kindCondition(int intOptType, QVariantList& binds)
         marks << QStringLiteral("?");
         binds << k;
     }
-    return QStringLiteral(" AND ") + RegisterLine::offIndex(QStringLiteral("S.DocId")) + QStringLiteral(" IN (") +
-           marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    return QStringLiteral(" AND ") + RegisterLine::offIndex(QStringLiteral("S.DocId"), embedded) +
+           QStringLiteral(" IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
 QString dateText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd-MMM-yyyy")) : QString(); }
@@ -580,6 +580,29 @@ Row Rows::at(qsizetype i) const
     return d->row(size_t(i - 1));
 }
 
+namespace {
+
+// The server's driver drops the rows of a forward-only query not yet read
+// when the connection sends its next statement: there the rows are held
+// whole on this side, so that the walk still gives a page at a time.
+QSqlQuery heldRows(Connection& cn, const QString& sql, const QVariantList& binds, const QString& step)
+{
+    QSqlQuery q(cn.database());
+    q.setForwardOnly(false);
+    bool ok = q.prepare(sql);
+    for (qsizetype i = 0; ok && i < binds.size(); ++i)
+        q.bindValue(int(i), cn.bindable(binds[i]));
+    if (!ok || !q.exec())
+        throw dbErrorFrom(BackEnd::Server, q.lastError(), step, cn.name());
+    return q;
+}
+
+// Lines of the first page of the server's read, and of each page after it.
+constexpr int kFirstServerPage = 1024;
+constexpr int kServerPage = 8192;
+
+}  // namespace
+
 struct Walk::State {
     bool hasColumns = false;
     Settings settings;
@@ -597,6 +620,46 @@ struct Walk::State {
     bool pending = false;         // it opens the next bill
     std::vector<Line> billLines;  // the bill being walked
     bool headed = false, done = false;
+    // A window's walk on the server reads a page of lines at a time, each
+    // page from where the last left off (the bill it ended in read again
+    // whole), so the first page needs none of the year's other lines.
+    struct Paging {
+        Connection* cn = nullptr;
+        QString select, order, label;  // the read before and after the page's own condition
+        QVariantList binds;
+        int limit = 0, rows = 0;
+        int next = 0;             // lines of a page after the first
+        long long firstSpId = 0;  // of the page
+    } paging;
+    bool restarted = false;  // the bill in hand starts again from its first line
+
+    void page(const QString& from, const QVariantList& keys, int limit)
+    {
+        Paging& g = paging;
+        g.limit = limit;
+        g.rows = 0;
+        q = heldRows(*g.cn, g.select + from + g.order, g.binds + keys + QVariantList{limit}, g.label);
+    }
+    bool nextRow()
+    {
+        if (!q.isActive())
+            return false;
+        if (!q.next()) {
+            Paging& g = paging;
+            if (!g.cn || g.rows < g.limit)
+                return false;
+            // The page is full: its last bill may go on past it. A bill that
+            // fills a page alone is read again in a larger one.
+            page(QStringLiteral(" AND S.DocDate >= ? AND (S.DocDate > ? OR S.SPId >= ?)"),
+                 {line.day, line.day, line.spId}, g.firstSpId == line.spId ? g.limit * 2 : g.next);
+            if (!q.next())
+                return false;
+            restarted = true;
+        }
+        if (paging.rows++ == 0)
+            paging.firstSpId = QueryColumns(q).integer(0);
+        return true;
+    }
 
     // Reads the next row into line; false at the end.
     bool read()
@@ -609,7 +672,7 @@ struct Walk::State {
             }
             readLine(*file, line);
         } else {
-            if (!q.isActive() || !q.next())
+            if (!nextRow())
                 return false;
             readLine(QueryColumns(q), line);
         }
@@ -625,6 +688,12 @@ struct Walk::State {
         billLines.push_back(line);
         pending = false;
         while (read()) {
+            if (restarted) {
+                restarted = false;
+                billLines.clear();
+                billLines.push_back(line);
+                continue;
+            }
             if (line.spId != billLines.front().spId) {
                 pending = true;
                 break;
@@ -806,26 +875,7 @@ void Walk::State::walkBill()
     }
 }
 
-namespace {
-
-// The server's driver drops the rows of a forward-only query not yet read
-// when the connection sends its next statement: there the rows are held
-// whole on this side, so that the walk still gives a page at a time.
-QSqlQuery heldRows(Connection& cn, const QString& sql, const QVariantList& binds, const QString& step)
-{
-    QSqlQuery q(cn.database());
-    q.setForwardOnly(false);
-    bool ok = q.prepare(sql);
-    for (qsizetype i = 0; ok && i < binds.size(); ++i)
-        q.bindValue(int(i), cn.bindable(binds[i]));
-    if (!ok || !q.exec())
-        throw dbErrorFrom(BackEnd::Server, q.lastError(), step, cn.name());
-    return q;
-}
-
-}  // namespace
-
-Walk::Walk(AppState& st, const Params& p, const std::function<void(int, int)>& progress, Pace pace)
+Walk::Walk(AppState& st, const Params& p, const std::function<void(int, int)>& progress, Pace pace, int serverPage)
     : d(std::make_unique<State>())
 {
     const Flags flags = ReadTaxDetails(*st.gcnYear);
@@ -840,6 +890,7 @@ Walk::Walk(AppState& st, const Params& p, const std::function<void(int, int)>& p
     // The AMBER lines read none of the other models' columns.
     const bool otherColumns = k.model != Model::Amber && k.model != Model::None;
 
+    sqlite3* const db = FileStatement::handle(*st.gcnYear);
     QVariantList binds{p.FrDate, p.ToDate};
     QString sql = QStringLiteral(
         "SELECT S.SPId, S.DocId, S.DocPref, S.DocNo, S.DocDate, S.BillNo, S.BillDate, S.Act1Id, S.Act2Id, "
@@ -857,18 +908,17 @@ Walk::Walk(AppState& st, const Params& p, const std::function<void(int, int)>& p
     sql += QStringLiteral(", D.SrNo");
     const QString from = QStringLiteral(" FROM SP S JOIN SPDet D ON S.SPId = D.SPId WHERE S.DocDate >= ? AND "
                                         "S.DocDate <= ?") +
-                         kindCondition(p.intOptType, binds) + QStringLiteral(" AND ") +
-                         RegisterLine::offIndex(QStringLiteral("S.NewId")) + QStringLiteral(" = ? AND ") +
-                         RegisterLine::offIndex(QStringLiteral("S.OldId")) + QStringLiteral(" = ?") +
+                         kindCondition(p.intOptType, binds, db) + QStringLiteral(" AND ") +
+                         RegisterLine::offIndex(QStringLiteral("S.NewId"), db) + QStringLiteral(" = ? AND ") +
+                         RegisterLine::offIndex(QStringLiteral("S.OldId"), db) + QStringLiteral(" = ?") +
                          (p.lngPartyId > 0 ? QStringLiteral(" AND S.Act1Id = ?") : QString());
     binds << st.gintNewId << st.gintOldId;
     if (p.lngPartyId > 0)
         binds << p.lngPartyId;
-    sqlite3* const db = FileStatement::handle(*st.gcnYear);
     // The embedded date index gives the bills in order, their lines in the
     // order they were saved; a bill's lines are put in order as it is read.
-    sql += from +
-           (db ? QStringLiteral(" ORDER BY S.DocDate, S.SPId") : QStringLiteral(" ORDER BY S.DocDate, S.SPId, D.SrNo"));
+    const QString order =
+        db ? QStringLiteral(" ORDER BY S.DocDate, S.SPId") : QStringLiteral(" ORDER BY S.DocDate, S.SPId, D.SrNo");
 
     // The masters, once for the run.
     Connection& mst = *st.gcnMst;
@@ -897,10 +947,14 @@ Walk::Walk(AppState& st, const Params& p, const std::function<void(int, int)>& p
         d->total = st.gcnYear->value(QStringLiteral("SELECT COUNT(*)") + from, binds, label).toInt();
     d->progress = progress;
     if (db) {
-        d->file = std::make_unique<FileStatement>(db, *st.gcnYear, sql, label);
+        d->file = std::make_unique<FileStatement>(db, *st.gcnYear, sql + from + order, label);
         d->file->bind(binds);
+    } else if (pace == Pace::Pages) {
+        d->paging = {st.gcnYear.get(), sql + from, order + QStringLiteral(" LIMIT ?"), label, binds};
+        d->paging.next = serverPage > 0 ? serverPage : kServerPage;
+        d->page(QString(), {}, serverPage > 0 ? serverPage : kFirstServerPage);
     } else {
-        d->q = pace == Pace::Pages ? heldRows(*st.gcnYear, sql, binds, label) : st.gcnYear->exec(sql, binds, label);
+        d->q = st.gcnYear->exec(sql + from + order, binds, label);
     }
 }
 

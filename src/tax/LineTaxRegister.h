@@ -134,7 +134,10 @@ public:
     // Read in pages (a window) or whole at once (a run, which then need not
     // hold the server's rows on this side).
     enum class Pace { Pages, Whole };
-    Walk(AppState& st, const Params& p, const std::function<void(int, int)>& progress = {}, Pace pace = Pace::Pages);
+    // On the server a walk in pages reads serverPage lines at a time (0: the
+    // window's pages).
+    Walk(AppState& st, const Params& p, const std::function<void(int, int)>& progress = {}, Pace pace = Pace::Pages,
+         int serverPage = 0);
     ~Walk();
     Walk(const Walk&) = delete;
     Walk& operator=(const Walk&) = delete;

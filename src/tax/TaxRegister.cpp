@@ -774,8 +774,9 @@ Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const P
     const QString date = p.intOptType == 2 ? QStringLiteral("S.BillDate") : QStringLiteral("S.DocDate");
     // By bill date the kind's index serves best; by the document's date its
     // own index gives the rows in order as they are read.
+    const bool embedded = FileStatement::handle(*st.gcnYear) != nullptr;
     const auto kindTerm = [&](const QString& column) {
-        return p.intOptType == 2 ? column : RegisterLine::offIndex(column);
+        return p.intOptType == 2 ? column : RegisterLine::offIndex(column, embedded);
     };
     SqlText::Where w;
     w.add(date + QStringLiteral(" >= ?"), p.FrDate).add(date + QStringLiteral(" < ?"), p.ToDate.addDays(1));
