@@ -610,9 +610,11 @@ struct Walk::State {
     std::shared_ptr<Rows::Data> data = std::make_shared<Rows::Data>();
     Rows::Data& k = *data;
     const Index& ix = k.ix;
-    int n = 0, total = 0, i = 0;
+    int n = 0, i = 0;
+    int total = -1;  // lines to walk; not yet counted
     std::vector<double> vals, totals;
     std::function<void(int, int)> progress;
+    std::function<int()> count;  // the lines of the run, for the progress
     // The lines straight from the embedded file's statement; through Qt's query on the server.
     std::unique_ptr<FileStatement> file;
     QSqlQuery q;
@@ -870,7 +872,7 @@ void Walk::State::walkBill()
             d.totals[size_t(key)] += d.vals[size_t(key)];
         }
         ++d.i;
-        if (d.progress)
+        if (d.progress && d.total >= 0)
             d.progress(d.i, d.total);
     }
 }
@@ -942,9 +944,16 @@ Walk::Walk(AppState& st, const Params& p, const std::function<void(int, int)>& p
             k.amountKeys.push_back(key);
     }
     k.head = SubHeadingRow(k.layout, Register::LineWise);
-    // The progress bar wants the count before the first line.
-    if (progress)
-        d->total = st.gcnYear->value(QStringLiteral("SELECT COUNT(*)") + from, binds, label).toInt();
+    // The progress bar's count: a whole run takes it first, a walk in pages
+    // once its first page is out.
+    if (progress) {
+        Connection& yr = *st.gcnYear;
+        d->count = [&yr, sql = QStringLiteral("SELECT COUNT(*)") + from, binds, label] {
+            return yr.value(sql, binds, label).toInt();
+        };
+        if (pace == Pace::Whole)
+            d->total = d->count();
+    }
     d->progress = progress;
     if (db) {
         d->file = std::make_unique<FileStatement>(db, *st.gcnYear, sql + from + order, label);
@@ -974,10 +983,19 @@ bool Walk::next(QList<Row>& rows, qsizetype lines)
     if (!d->headed) {
         rows.append(k.head);
         d->headed = true;
+    } else if (d->progress && d->total < 0) {
+        d->total = d->count();
+        d->progress(d->i, d->total);
     }
     // A page keeps only its own lines.
     k.clear();
     const bool more = d->walk(d->i + std::max<qsizetype>(lines, 1));
+    if (!more && d->progress && d->total < 0) {
+        // The first page held them all.
+        d->total = d->i;
+        if (d->i > 0)
+            d->progress(d->i, d->total);
+    }
     rows.reserve(rows.size() + qsizetype(k.lines.size()) + 1);
     for (size_t j = 0; j < k.lines.size(); ++j)
         rows.append(k.row(j));

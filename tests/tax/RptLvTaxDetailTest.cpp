@@ -434,7 +434,15 @@ TEST_P(RptLvTaxDetailTest, PagesOfAnySizeGiveTheWholeRunsRowsInTheBillsOrder)
     const Case cases[] = {{1, 1}, {2, 1}, {3, 2}, {4, 3}, {7, 1}, {2, 500}, {0, 1}, {0, 500}};
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("page %1, asked %2").arg(c.serverPage).arg(c.asked).toStdString());
-        LTR::Walk w(st(), may(), {}, LTR::Walk::Pace::Pages, c.serverPage);
+        // The progress: the count once the first page is out, or the first
+        // page's lines when it holds them all, then line by line.
+        QList<std::pair<int, int>> progress;
+        LTR::Walk w(
+            st(), may(),
+            [&](int done, int total) {
+                progress.append({done, total});
+            },
+            LTR::Walk::Pace::Pages, c.serverPage);
         QList<LTR::Row> rows;
         int pages = 0;
         while (w.next(rows, c.asked)) {
@@ -448,6 +456,13 @@ TEST_P(RptLvTaxDetailTest, PagesOfAnySizeGiveTheWholeRunsRowsInTheBillsOrder)
         }
         EXPECT_EQ(w.lines(), 14);
         EXPECT_EQ(pages == 0, c.asked >= 14);
+        ASSERT_FALSE(progress.isEmpty());
+        EXPECT_EQ(progress.constLast(), std::make_pair(14, 14));
+        for (qsizetype i = 0; i < progress.size(); ++i) {
+            EXPECT_EQ(progress[i].second, 14);
+            if (i > 0)
+                EXPECT_EQ(progress[i].first, progress[i - 1].first + 1);
+        }
         ASSERT_EQ(rows.size(), whole.rows.size());
         for (qsizetype i = 0; i < rows.size(); ++i) {
             SCOPED_TRACE(i);
