@@ -2,6 +2,7 @@
 
 #include "core/LibFun01.h"
 #include "core/Options.h"
+#include "tax/TaxParties.h"
 #include "tax/WalkRow.h"
 
 #include <QSqlError>
@@ -598,7 +599,7 @@ QSqlQuery heldRows(Connection& cn, const QString& sql, const QVariantList& binds
 }
 
 // Lines of the first page of the server's read, and of each page after it.
-constexpr int kFirstServerPage = 1024;
+constexpr int kFirstServerPage = 640;
 constexpr int kServerPage = 8192;
 
 }  // namespace
@@ -615,6 +616,51 @@ struct Walk::State {
     std::vector<double> vals, totals;
     std::function<void(int, int)> progress;
     std::function<int()> count;  // the lines of the run, for the progress
+    Connection* mst = nullptr;
+    QString label;
+    bool byPage = false;
+    QSet<long long> askedParties, askedProducts;
+
+    // The names and numbers of the parties and products of the page's lines
+    // not looked up before.
+    void lookUp()
+    {
+        if (!byPage)
+            return;
+        const Layout& l = k.layout;
+        const bool party = l.colPos(QStringLiteral("party")) > 0,
+                   nos = l.colPos(QStringLiteral("LSTNo")) > 0 || l.colPos(QStringLiteral("CSTNo")) > 0,
+                   code = l.colPos(QStringLiteral("PrdCode")) > 0, name = l.colPos(QStringLiteral("PrdName")) > 0;
+        QSet<long long> parties, products;
+        if (party || nos)
+            for (const Rows::Data::Bill& b : k.bills)
+                if (!askedParties.contains(b.partyId))
+                    parties.insert(b.partyId);
+        if (code || name)
+            for (const Rows::Data::Line& line : k.lines)
+                if (!askedProducts.contains(line.prdId))
+                    products.insert(line.prdId);
+        askedParties.unite(parties);
+        askedProducts.unite(products);
+        if (party)
+            TaxParties::EachById(
+                *mst, QStringLiteral("SELECT ActId, ActName FROM ActMst"), QStringLiteral("ActId"), parties, label,
+                [&](const QSqlQuery& r) { k.accounts.insert(r.value(0).toLongLong(), r.value(1).toString()); });
+        if (nos)
+            TaxParties::EachById(
+                *mst, QStringLiteral("SELECT ActId, BSTNo, CSTNo FROM ActDet"), QStringLiteral("ActId"), parties, label,
+                [&](const QSqlQuery& r) {
+                    k.taxNos.insert(r.value(0).toLongLong(), {r.value(1).toString(), r.value(2).toString()});
+                });
+        TaxParties::EachById(*mst, QStringLiteral("SELECT PrdId, PrdCode, PrdName FROM PrdMst"),
+                             QStringLiteral("PrdId"), products, label, [&](const QSqlQuery& r) {
+                                 const long long id = r.value(0).toLongLong();
+                                 if (code)
+                                     k.prdCodes.insert(id, r.value(1).toString());
+                                 if (name)
+                                     k.prdNames.insert(id, r.value(2).toString());
+                             });
+    }
     // The lines straight from the embedded file's statement; through Qt's query on the server.
     std::unique_ptr<FileStatement> file;
     QSqlQuery q;
@@ -926,12 +972,18 @@ Walk::Walk(AppState& st, const Params& p, const std::function<void(int, int)>& p
     Connection& mst = *st.gcnMst;
     const QString label = QStringLiteral("(Populating) ");
     k.units = ReadNames(mst, QStringLiteral("SELECT UnitId, UnitName FROM UnitMst"), label);
-    k.accounts = ReadNames(mst, QStringLiteral("SELECT ActId, ActName FROM ActMst"), label);
-    k.taxNos = ReadTaxNos(mst, label);
-    if (k.layout.colPos(QStringLiteral("PrdCode")) > 0)
-        k.prdCodes = ReadNames(mst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst"), label);
-    if (k.layout.colPos(QStringLiteral("PrdName")) > 0)
-        k.prdNames = ReadNames(mst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst"), label);
+    d->mst = &mst;
+    d->label = label;
+    // A walk in pages looks up the parties and products of each page.
+    d->byPage = pace == Pace::Pages;
+    if (!d->byPage) {
+        k.accounts = ReadNames(mst, QStringLiteral("SELECT ActId, ActName FROM ActMst"), label);
+        k.taxNos = ReadTaxNos(mst, label);
+        if (k.layout.colPos(QStringLiteral("PrdCode")) > 0)
+            k.prdCodes = ReadNames(mst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst"), label);
+        if (k.layout.colPos(QStringLiteral("PrdName")) > 0)
+            k.prdNames = ReadNames(mst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst"), label);
+    }
     if (k.model == Model::Wip && k.layout.colPos(QStringLiteral("Pack")) > 0)
         k.packTypes = ReadNames(mst, QStringLiteral("SELECT TypeId, PackType FROM PackMst"), label);
     d->n = int(k.cat.size());
@@ -990,6 +1042,7 @@ bool Walk::next(QList<Row>& rows, qsizetype lines)
     // A page keeps only its own lines.
     k.clear();
     const bool more = d->walk(d->i + std::max<qsizetype>(lines, 1));
+    d->lookUp();
     if (!more && d->progress && d->total < 0) {
         // The first page held them all.
         d->total = d->i;

@@ -398,7 +398,7 @@ TEST_P(RptLvTaxDetailTest, PagesOfAnySizeGiveTheWholeRunsRowsInTheBillsOrder)
     const Bill bills[] = {{11, QDate(2026, 5, 3), 2}, {12, QDate(2026, 5, 2), 3}, {13, QDate(2026, 5, 2), 5},
                           {14, QDate(2026, 5, 1), 1}, {15, QDate(2026, 5, 3), 1}, {16, QDate(2026, 5, 3), 2}};
     for (const Bill& b : bills) {
-        TestBill(st()).id(b.id).docId(93).pref("WS/").no(b.id).date(b.date).act1Id(501).insert();
+        TestBill(st()).id(b.id).docId(93).pref("WS/").no(b.id).date(b.date).act1Id(501 + b.id % 3).insert();
         for (int n = 1; n <= b.lines; ++n) {
             // Bill 13 keeps its lines in the reverse of their order.
             const int srNo = b.id == 13 ? b.lines + 1 - n : n;
@@ -407,7 +407,7 @@ TEST_P(RptLvTaxDetailTest, PagesOfAnySizeGiveTheWholeRunsRowsInTheBillsOrder)
                        {"SPId", b.id},
                        {"SrNo", srNo},
                        {"UnitId", 901},
-                       {"PrdId", 101},
+                       {"PrdId", 101 + n % 2},
                        {"Qty", srNo},
                        {"Rate", double(b.id)},
                        {"Disc1Val", 0},
@@ -415,17 +415,20 @@ TEST_P(RptLvTaxDetailTest, PagesOfAnySizeGiveTheWholeRunsRowsInTheBillsOrder)
                        {"PrdExt5", "1"}});
         }
     }
-    TaxBills::setColumns(yr(), {"DocDate", "BillNo", "Qty", "NetAmt"});
+    TaxBills::setColumns(yr(), {"DocDate", "BillNo", "party", "LSTNo", "PrdCode", "PrdName", "Qty", "NetAmt"});
     const LTR::Result whole = LTR::Run(st(), may());
     ASSERT_EQ(whole.lines, 14);
     ASSERT_EQ(whole.rows.size(), 16);
     QStringList order;
     for (qsizetype i = 1; i < 15; ++i)
-        order << whole.rows[i].cells.value(1) + QLatin1Char(' ') + whole.rows[i].cells.value(2);
+        order << whole.rows[i].cells.value(1) + QLatin1Char(' ') + whole.rows[i].cells.value(6);
     EXPECT_EQ(order, (QStringList{"WS/14 1.00", "WS/12 1.00", "WS/12 2.00", "WS/12 3.00", "WS/13 1.00", "WS/13 2.00",
                                   "WS/13 3.00", "WS/13 4.00", "WS/13 5.00", "WS/11 1.00", "WS/11 2.00", "WS/15 1.00",
                                   "WS/16 1.00", "WS/16 2.00"}));
-    EXPECT_EQ(whole.rows.back().cells, (QStringList{"", "", "29.00", "377.00"}));
+    EXPECT_EQ(whole.rows.back().cells, (QStringList{"", "", "", "", "", "", "29.00", "377.00"}));
+    // Bill 13's first line, saved last, is of the second product; its party has no tax numbers.
+    EXPECT_EQ(whole.rows[5].cells.mid(2, 4), (QStringList{"SITA STORES", "", "AMX", "AMOXYCILLIN 250"}));
+    EXPECT_EQ(whole.rows[1].cells.mid(2, 4), (QStringList{"ACME PHARMA", "BST-503", "AMX", "AMOXYCILLIN 250"}));
 
     struct Case {
         int serverPage;   // lines of a page of the server's read; 0 the window's
