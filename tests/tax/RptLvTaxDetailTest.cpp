@@ -41,6 +41,20 @@ LTR::Flags lineFlags(const QStringList& on, const QHash<QString, int>& others = 
     return f;
 }
 
+// The rows a window's pages gave, row by row, are the whole run's.
+void expectTheSameRows(const QList<LTR::Row>& rows, const LTR::Rows& whole)
+{
+    ASSERT_EQ(rows.size(), whole.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        const LTR::Row w = whole.at(i);
+        EXPECT_EQ(rows[i].text, w.text);
+        EXPECT_EQ(rows[i].cells, w.cells);
+        EXPECT_EQ(rows[i].boldColumns, w.boldColumns);
+        EXPECT_EQ(rows[i].bold, w.bold);
+    }
+}
+
 TEST(LineTaxRegisterLayout, ColumnsFollowTheFlagsTheKindAndTheChargeSetting)
 {
     struct Case {
@@ -372,14 +386,7 @@ TEST_P(RptLvTaxDetailTest, WalkGivesWholeBillsAPageAtATimeAsTheWholeRunDoes)
     EXPECT_FALSE(w.next(rows, 1));
     EXPECT_FALSE(w.next(rows, 1));
     EXPECT_EQ(w.lines(), 3);
-    ASSERT_EQ(rows.size(), whole.rows.size());
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(rows[i].text, whole.rows[i].text);
-        EXPECT_EQ(rows[i].cells, whole.rows[i].cells);
-        EXPECT_EQ(rows[i].boldColumns, whole.rows[i].boldColumns);
-        EXPECT_EQ(rows[i].bold, whole.rows[i].bold);
-    }
+    expectTheSameRows(rows, whole.rows);
     EXPECT_EQ(rows.constLast().text, QStringLiteral("Total"));
 }
 
@@ -466,14 +473,7 @@ TEST_P(RptLvTaxDetailTest, PagesOfAnySizeGiveTheWholeRunsRowsInTheBillsOrder)
             if (i > 0)
                 EXPECT_EQ(progress[i].first, progress[i - 1].first + 1);
         }
-        ASSERT_EQ(rows.size(), whole.rows.size());
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            SCOPED_TRACE(i);
-            EXPECT_EQ(rows[i].text, whole.rows[i].text);
-            EXPECT_EQ(rows[i].cells, whole.rows[i].cells);
-            EXPECT_EQ(rows[i].boldColumns, whole.rows[i].boldColumns);
-            EXPECT_EQ(rows[i].bold, whole.rows[i].bold);
-        }
+        expectTheSameRows(rows, whole.rows);
     }
 }
 
