@@ -179,6 +179,20 @@ double FileStatement::real(int c) const
     }
 }
 
+QVariant FileStatement::value(int c) const
+{
+    switch (sqlite3_column_type(m_stmt, c)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(m_stmt, c)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, c));
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB: {
+        const auto* b = static_cast<const char*>(sqlite3_column_blob(m_stmt, c));
+        return QVariant(QByteArray(b, sqlite3_column_bytes(m_stmt, c)));
+    }
+    default: return QVariant(text(c));
+    }
+}
+
 QString FileStatement::text(int c) const
 {
     static const QString empty = QStringLiteral("");

@@ -2,6 +2,7 @@
 
 #include "core/LibFun01.h"
 #include "core/Options.h"
+#include "tax/TaxParties.h"
 #include "tax/WalkRow.h"
 
 #include <QSqlError>
@@ -87,7 +88,7 @@ Model modelOf(int e)
     return Model::None;
 }
 
-QString kindCondition(int intOptType, QVariantList& binds)
+QString kindCondition(int intOptType, QVariantList& binds, bool embedded)
 {
     static const QList<int> sales{2,   5,   7,   14,  87,  93,  108, 110, 112, 114, 116, 118, 120, 122,
                                   124, 135, 141, 142, 146, 148, 162, 163, 165, 186, 210, 224, 263};
@@ -108,8 +109,8 @@ QString kindCondition(int intOptType, QVariantList& binds)
         marks << QStringLiteral("?");
         binds << k;
     }
-    return QStringLiteral(" AND ") + RegisterLine::offIndex(QStringLiteral("S.DocId")) + QStringLiteral(" IN (") +
-           marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    return QStringLiteral(" AND ") + RegisterLine::offIndex(QStringLiteral("S.DocId"), embedded) +
+           QStringLiteral(" IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
 QString dateText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd-MMM-yyyy")) : QString(); }
@@ -119,6 +120,7 @@ struct Line {
     long long spId = 0;
     int docId = 0;
     QString docNo, billNo, docDate, billDate;
+    QDate day;  // the bill's date, where the next page of the server's read starts
     long long act1Id = 0, act2Id = 0, prdId = 0, unitId = 0;
     double discRate = 0, discVal = 0, sTaxRate = 0, sTaxVal = 0, addOthRate = 0, addOthVal = 0, lessOthRate = 0,
            lessOthVal = 0, roundUp = 0;
@@ -137,6 +139,7 @@ struct Line {
     // the amount needs is empty.
     std::optional<double> amount, grossPart;
     QString prdExt5;
+    long long srNo = 0;
     bool billRead = false;  // the bill's values above are those of spId
 };
 
@@ -146,7 +149,8 @@ void readBill(const Columns& q, Line& l)
 {
     l.docId = int(q.integer(1));
     l.docNo = (q.text(2) + q.text(3)).trimmed();
-    l.docDate = dateText(q.date(4));
+    l.day = q.date(4);
+    l.docDate = dateText(l.day);
     l.billNo = q.text(5).trimmed();
     l.billDate = dateText(q.date(6));
     l.act1Id = q.integer(7);
@@ -199,6 +203,7 @@ void readLine(const Columns& q, Line& l)
         *m = q.real(c++);
     l.packId = q.integer(62);
     l.taxType = q.text(63);
+    l.srNo = q.integer(64);
     l.amount.reset();
     l.grossPart.reset();
     if (!q.isNull(19) && !q.isNull(22) && !q.isNull(24) && !q.isNull(28))
@@ -456,228 +461,124 @@ QString Heading(const Params& p)
            p.ToDate.toString(QStringLiteral("dd-MMM-yyyy"));
 }
 
-QString TaxTypeText(const QString& code)
+namespace {
+
+// The register's texts of the tax type codes; a row keeps the text's place.
+const QString& taxTypeAt(qint8 i)
 {
-    static const QHash<QString, QString> texts{
-        {QStringLiteral("1"), QStringLiteral("VAT")},  {QStringLiteral("2"), QStringLiteral("CST")},
-        {QStringLiteral("3"), QStringLiteral("LST")},  {QStringLiteral("4"), QStringLiteral("RST")},
-        {QStringLiteral("11"), QStringLiteral("URD")}, {QStringLiteral("10"), QStringLiteral("S.T.")}};
-    return texts.value(code);
+    static const QString texts[] = {QString(),
+                                    QStringLiteral("VAT"),
+                                    QStringLiteral("CST"),
+                                    QStringLiteral("LST"),
+                                    QStringLiteral("RST"),
+                                    QStringLiteral("URD"),
+                                    QStringLiteral("S.T.")};
+    return texts[i];
 }
 
-struct Walk::State {
+qint8 taxTypeIndex(const QString& code)
+{
+    static const QHash<QString, qint8> index{{QStringLiteral("1"), 1},  {QStringLiteral("2"), 2},
+                                             {QStringLiteral("3"), 3},  {QStringLiteral("4"), 4},
+                                             {QStringLiteral("11"), 5}, {QStringLiteral("10"), 6}};
+    return index.value(code, 0);
+}
+
+}  // namespace
+
+QString TaxTypeText(const QString& code) { return taxTypeAt(taxTypeIndex(code)); }
+
+struct Rows::Data {
     Layout layout;
-    bool hasColumns = false;
-    Settings settings;
-    int intOptType = 0;
+    Model model = Model::None;
     const QList<ColumnKey>& cat = Catalogue();
     const Index ix;
-    Model model = Model::None;
     QHash<long long, QString> units, accounts, prdCodes, prdNames, packTypes;
     QHash<long long, TaxNos> taxNos;
-    bool showCode = false, showName = false;
-    int n = 0, netCol = 0, total = 0, i = 0;
-    std::vector<double> vals, totals;
-    std::vector<QString> texts;
-    std::function<void(int, int)> progress;
-    // The lines straight from the embedded file's statement; through Qt's query on the server.
-    std::unique_ptr<FileStatement> file;
-    QSqlQuery q;
-    Line line;                    // the row last read
-    bool pending = false;         // it opens the next bill
-    std::vector<Line> billLines;  // the bill being walked
-    bool headed = false, done = false;
+    int netCol = 0;
+    // Of each shown key: its place among a line's amounts, or -1 for a text.
+    std::vector<int> slot;
+    std::vector<int> amountKeys;  // the catalogue key of each amount place
+    struct Bill {
+        QString docDate, docNo, billNo, billDate;
+        long long partyId = 0;
+        qint8 fTaxType = 0;
+    };
+    struct Line {
+        long long prdId = 0, unitId = 0, packId = 0;
+        int bill = 0;    // in bills
+        int serial = 0;  // the line's number in the run, from 0
+        qint8 taxType = 0;
+        bool first = false;  // the bill's first line
+    };
+    std::vector<Bill> bills;
+    std::vector<Line> lines;
+    std::vector<double> amounts;  // amountKeys.size() a line
+    Row head, total;
 
-    // Reads the next row into line; false at the end.
-    bool read()
+    bool isAmount(int k) const { return cat[k].amount && !(k == ix.Pack && model == Model::Wip); }
+    QString text(int k, const Line& l) const
     {
-        if (file) {
-            // A finished statement would start again if stepped once more.
-            if (!file->next()) {
-                file.reset();
-                return false;
-            }
-            readLine(*file, line);
-        } else {
-            if (!q.isActive() || !q.next())
-                return false;
-            readLine(QueryColumns(q), line);
-        }
-        lineAmounts(line, model, intOptType, settings.LineTaxMode);
-        return true;
+        const Bill& b = bills[size_t(l.bill)];
+        if (k == ix.DocDate)
+            return b.docDate;
+        if (k == ix.BillNo)
+            return b.docNo;
+        if (k == ix.BillNoNew)
+            return b.billNo;
+        if (k == ix.BillDate)
+            return b.billDate;
+        if (k == ix.party)
+            return accounts.value(b.partyId);
+        if (k == ix.LSTNo)
+            return taxNos.value(b.partyId).lst;
+        if (k == ix.CSTNo)
+            return taxNos.value(b.partyId).cst;
+        if (k == ix.PrdCode)
+            return prdCodes.value(l.prdId);
+        if (k == ix.PrdName)
+            return prdNames.value(l.prdId);
+        if (k == ix.Unit)
+            return model != Model::None ? units.value(l.unitId) : QString();
+        if (k == ix.TaxType)
+            return taxTypeAt(l.taxType);
+        if (k == ix.FTaxType)
+            return l.first && model != Model::None ? taxTypeAt(b.fTaxType) : QString();
+        if (k == ix.Pack)
+            return packTypes.value(l.packId);
+        return QString();
     }
-    // Collects the next bill's lines; false when none is left.
-    bool readBill()
+    Row row(size_t i) const
     {
-        billLines.clear();
-        if (!pending && !read())
-            return false;
-        billLines.push_back(line);
-        pending = false;
-        while (read()) {
-            if (line.spId != billLines.front().spId) {
-                pending = true;
-                break;
-            }
-            billLines.push_back(line);
+        const Line& l = lines[i];
+        const double* a = amounts.data() + i * amountKeys.size();
+        Row r{QString::number(l.serial + 1), {}, {}, false};
+        r.cells.reserve(layout.keys.size());
+        for (qsizetype c = 0; c < layout.keys.size(); ++c) {
+            const int s = slot[size_t(c)];
+            r.cells << (s >= 0 ? LibFun01::FormatAmount(a[s]) : text(layout.keys[c], l));
         }
-        return true;
+        if (l.first && netCol > 0)
+            r.boldColumns << netCol;
+        return r;
     }
-    void walkBill(QList<Row>& rows);
+    void clear()
+    {
+        bills.clear();
+        lines.clear();
+        amounts.clear();
+    }
 };
 
-// A bill's lines come together; its gross counts them all before its first row.
-void Walk::State::walkBill(QList<Row>& rows)
+qsizetype Rows::size() const { return d ? qsizetype(d->lines.size()) + 2 : 0; }
+
+Row Rows::at(qsizetype i) const
 {
-    State& d = *this;
-    double billGross = 0;
-    for (const Line& b : billLines)
-        billGross += b.grossPart.value_or(0.0);
-    for (const Line& l : billLines) {
-        const bool first = &l == &billLines.front();
-        std::fill(d.vals.begin(), d.vals.end(), 0.0);
-        for (QString& t : d.texts)
-            t.clear();
-        d.texts[size_t(d.ix.DocDate)] = l.docDate;
-        d.texts[size_t(d.ix.BillNo)] = l.docNo;
-        d.texts[size_t(d.ix.BillNoNew)] = l.billNo;
-        d.texts[size_t(d.ix.BillDate)] = l.billDate;
-        const long long partyId = l.docId == 1 ? l.act2Id : l.act1Id;
-        d.texts[size_t(d.ix.party)] = d.accounts.value(partyId);
-        const TaxNos nos = d.taxNos.value(partyId);
-        d.texts[size_t(d.ix.LSTNo)] = nos.lst;
-        d.texts[size_t(d.ix.CSTNo)] = nos.cst;
-        if (d.showCode)
-            d.texts[size_t(d.ix.PrdCode)] = d.prdCodes.value(l.prdId);
-        if (d.showName)
-            d.texts[size_t(d.ix.PrdName)] = d.prdNames.value(l.prdId);
-        const auto set = [&](int k, double v) { d.vals[size_t(k)] = v; };
-        if (d.model != Model::None) {
-            set(d.ix.Qty, l.qty);
-            d.texts[size_t(d.ix.Unit)] = d.units.value(l.unitId);
-            set(d.ix.Rate, l.rate);
-            set(d.ix.Disc1Rate, l.disc1Rate);
-            set(d.ix.Disc1Val, l.disc1Val);
-        }
-        switch (d.model) {
-        case Model::Amber:
-            set(d.ix.FreeQty, l.qty1);
-            set(d.ix.Disc2Rate, l.disc3Rate);
-            set(d.ix.Disc2Val, l.disc3Val);
-            set(d.ix.TaxPer, l.exRate);
-            set(d.ix.TaxVal, l.exPUnit);
-            d.texts[size_t(d.ix.TaxType)] = TaxTypeText(l.prdExt5.left(1));
-            break;
-        case Model::Std:
-            set(d.ix.Pack, l.qty4);
-            set(d.ix.FreeQty, l.qty3);
-            set(d.ix.Disc2Rate, l.disc3Rate);
-            set(d.ix.Disc2Val, l.disc3Val);
-            d.texts[size_t(d.ix.TaxType)] = TaxTypeText(QString::number(int(LibFun01::Val(l.prdExt5.left(2)))));
-            set(d.ix.TaxPer, l.disc2Rate);
-            set(d.ix.TaxVal, l.disc2Val);
-            set(d.ix.ExciseDBas, l.qty * l.rate - l.disc1Val - l.disc3Val);
-            set(d.ix.ExciseDPer, l.exRate);
-            set(d.ix.ExciseDVal, l.exVal);
-            set(d.ix.ECessPer, l.eduRate);
-            set(d.ix.ECessVal, l.eduVal);
-            set(d.ix.HECessPer, l.heCessRate);
-            set(d.ix.HseVal, l.heCessVal);
-            set(d.ix.AddPer, l.col1Rate);
-            set(d.ix.AddVal, l.col1Val);
-            break;
-        case Model::Std4:
-            set(d.ix.Disc2Rate, l.disc2Rate);
-            set(d.ix.Disc2Val, l.disc2Val);
-            break;
-        case Model::Wip:
-            // The pack's number goes into the total, its type into the cell.
-            set(d.ix.Pack, double(l.packId));
-            d.texts[size_t(d.ix.Pack)] = d.packTypes.value(l.packId);
-            set(d.ix.FreeQty, l.qty3);
-            set(d.ix.Disc2Rate, l.disc2Rate);
-            set(d.ix.Disc2Val, l.disc2Val);
-            d.texts[size_t(d.ix.TaxType)] = TaxTypeText(l.prdExt5.left(1));
-            set(d.ix.TaxPer, l.sTax1Rate);
-            set(d.ix.TaxVal, l.sTax1Val);
-            set(d.ix.ExciseDBas, l.qty * l.rate - l.disc1Val);
-            set(d.ix.ExciseDPer, l.edRate);
-            set(d.ix.ExciseDVal, l.edVal);
-            set(d.ix.ECessPer, l.eCessRate);
-            set(d.ix.ECessVal, l.eCessVal);
-            set(d.ix.HECessPer, l.heCessRate);
-            set(d.ix.HseVal, l.heCessVal);
-            set(d.ix.AddPer, l.add1Rate);
-            set(d.ix.AddVal, l.add1Val);
-            set(d.ix.PackChrgVal, l.packChrgVal);
-            break;
-        case Model::Retail:
-            set(d.ix.Pack, l.qty4);
-            set(d.ix.FreeQty, l.qty3);
-            set(d.ix.Disc2Rate, l.disc2Rate);
-            set(d.ix.Disc2Val, l.disc2Val);
-            d.texts[size_t(d.ix.TaxType)] = TaxTypeText(l.taxType);
-            set(d.ix.TaxPer, l.stRate);
-            set(d.ix.TaxVal, l.stVal);
-            break;
-        case Model::None: break;
-        }
-        if (d.model != Model::None && first) {
-            set(d.ix.FDisc1Rate, l.discRate);
-            set(d.ix.FDisc1Val, l.discVal);
-            bool ok = false;
-            const int code = l.sTaxType.trimmed().toInt(&ok);
-            d.texts[size_t(d.ix.FTaxType)] = TaxTypeText(QString::number(ok ? code : 0));
-            set(d.ix.FTaxPer, l.sTaxRate);
-            set(d.ix.FTaxVal, l.sTaxVal);
-            set(d.ix.FooterAddPer, l.addOthRate);
-            set(d.ix.FooterAdd, l.addOthVal);
-            set(d.ix.FooterLessPer, l.lessOthRate);
-            set(d.ix.FooterLess, l.lessOthVal);
-            set(d.ix.RoundAmt, l.roundUp);
-            double extra = 0;
-            if (d.model == Model::Std) {
-                set(d.ix.FDisc2Rate, l.spDisc2Rate);
-                set(d.ix.FDisc2Val, l.spDisc2Val);
-                set(d.ix.TransRate, l.totRate);
-                set(d.ix.Hamali, l.totVal);
-                set(d.ix.TransVal, l.totVal);
-                set(d.ix.MFee, l.surVal);
-                set(d.ix.Levi, l.addOthVal);
-                // A DocId 7 bill with the charge columns keeps MFee and Levi
-                // out of its footer but still in its net.
-                const bool charged = l.docId == 7 && d.settings.ChargeCols == 1;
-                set(d.ix.FooterAdd,
-                    charged ? l.billAdd1Val + l.add2Val : l.surVal + l.addOthVal + l.billAdd1Val + l.add2Val);
-                extra = l.totVal + (charged ? l.surVal + l.addOthVal : 0);
-            } else if (d.model == Model::Std4) {
-                set(d.ix.FooterAddPer, l.addOthRate + l.totRate);
-                set(d.ix.FooterAdd, l.addOthVal + l.totVal);
-            }
-            const auto v = [&](int k) { return d.vals[size_t(k)]; };
-            set(d.ix.NetAmt, billGross - v(d.ix.FDisc1Val) - v(d.ix.FDisc2Val) + v(d.ix.FTaxVal) + v(d.ix.FooterAdd) +
-                                 v(d.ix.RoundAmt) - v(d.ix.FooterLess) + extra);
-        } else if (d.model != Model::None) {
-            set(d.ix.NetAmt, l.amount.value_or(0.0));
-        }
-        Row row{QString::number(d.i + 1), {}, {}, false};
-        row.cells.reserve(d.layout.keys.size());
-        for (int k : d.layout.keys)
-            row.cells << (d.cat[k].amount && !(k == d.ix.Pack && d.model == Model::Wip)
-                              ? LibFun01::FormatAmount(d.vals[size_t(k)])
-                              : d.texts[size_t(k)]);
-        if (first && d.netCol > 0)
-            row.boldColumns << d.netCol;
-        rows.append(std::move(row));
-        for (int k = 0; k < d.n; ++k) {
-            if (k == d.ix.NetAmt && !first)
-                continue;
-            d.totals[size_t(k)] += d.vals[size_t(k)];
-        }
-        ++d.i;
-        if (d.progress)
-            d.progress(d.i, d.total);
-    }
+    if (i == 0)
+        return d->head;
+    if (i == size() - 1)
+        return d->total;
+    return d->row(size_t(i - 1));
 }
 
 namespace {
@@ -697,9 +598,332 @@ QSqlQuery heldRows(Connection& cn, const QString& sql, const QVariantList& binds
     return q;
 }
 
+// Lines of the first page of the server's read, and of each page after it.
+constexpr int kFirstServerPage = 640;
+constexpr int kServerPage = 8192;
+
 }  // namespace
 
-Walk::Walk(AppState& st, const Params& p, const std::function<void(int, int)>& progress, Pace pace)
+struct Walk::State {
+    bool hasColumns = false;
+    Settings settings;
+    int intOptType = 0;
+    std::shared_ptr<Rows::Data> data = std::make_shared<Rows::Data>();
+    Rows::Data& k = *data;
+    const Index& ix = k.ix;
+    int n = 0, i = 0;
+    int total = -1;  // lines to walk; not yet counted
+    std::vector<double> vals, totals;
+    std::function<void(int, int)> progress;
+    std::function<int()> count;  // the lines of the run, for the progress
+    Connection* mst = nullptr;
+    QString label;
+    bool byPage = false;
+    QSet<long long> askedParties, askedProducts;
+
+    // The names and numbers of the parties and products of the page's lines
+    // not looked up before.
+    void lookUp()
+    {
+        if (!byPage)
+            return;
+        const Layout& l = k.layout;
+        const bool party = l.colPos(QStringLiteral("party")) > 0,
+                   nos = l.colPos(QStringLiteral("LSTNo")) > 0 || l.colPos(QStringLiteral("CSTNo")) > 0,
+                   code = l.colPos(QStringLiteral("PrdCode")) > 0, name = l.colPos(QStringLiteral("PrdName")) > 0;
+        QSet<long long> parties, products;
+        if (party || nos)
+            for (const Rows::Data::Bill& b : k.bills)
+                if (!askedParties.contains(b.partyId))
+                    parties.insert(b.partyId);
+        if (code || name)
+            for (const Rows::Data::Line& line : k.lines)
+                if (!askedProducts.contains(line.prdId))
+                    products.insert(line.prdId);
+        askedParties.unite(parties);
+        askedProducts.unite(products);
+        if (party)
+            TaxParties::EachById(
+                *mst, QStringLiteral("SELECT ActId, ActName FROM ActMst"), QStringLiteral("ActId"), parties, label,
+                [&](const QSqlQuery& r) { k.accounts.insert(r.value(0).toLongLong(), r.value(1).toString()); });
+        if (nos)
+            TaxParties::EachById(
+                *mst, QStringLiteral("SELECT ActId, BSTNo, CSTNo FROM ActDet"), QStringLiteral("ActId"), parties, label,
+                [&](const QSqlQuery& r) {
+                    k.taxNos.insert(r.value(0).toLongLong(), {r.value(1).toString(), r.value(2).toString()});
+                });
+        TaxParties::EachById(*mst, QStringLiteral("SELECT PrdId, PrdCode, PrdName FROM PrdMst"),
+                             QStringLiteral("PrdId"), products, label, [&](const QSqlQuery& r) {
+                                 const long long id = r.value(0).toLongLong();
+                                 if (code)
+                                     k.prdCodes.insert(id, r.value(1).toString());
+                                 if (name)
+                                     k.prdNames.insert(id, r.value(2).toString());
+                             });
+    }
+    // The lines straight from the embedded file's statement; through Qt's query on the server.
+    std::unique_ptr<FileStatement> file;
+    QSqlQuery q;
+    Line line;                    // the row last read
+    bool pending = false;         // it opens the next bill
+    std::vector<Line> billLines;  // the bill being walked
+    bool headed = false, done = false;
+    // A window's walk on the server reads a page of lines at a time, each
+    // page from where the last left off (the bill it ended in read again
+    // whole), so the first page needs none of the year's other lines.
+    struct Paging {
+        Connection* cn = nullptr;
+        QString select, order, label;  // the read before and after the page's own condition
+        QVariantList binds;
+        int limit = 0, rows = 0;
+        int next = 0;             // lines of a page after the first
+        long long firstSpId = 0;  // of the page
+    } paging;
+    bool restarted = false;  // the bill in hand starts again from its first line
+
+    void page(const QString& from, const QVariantList& keys, int limit)
+    {
+        Paging& g = paging;
+        g.limit = limit;
+        g.rows = 0;
+        q = heldRows(*g.cn, g.select + from + g.order, g.binds + keys + QVariantList{limit}, g.label);
+    }
+    bool nextRow()
+    {
+        if (!q.isActive())
+            return false;
+        if (!q.next()) {
+            Paging& g = paging;
+            if (!g.cn || g.rows < g.limit)
+                return false;
+            // The page is full: its last bill may go on past it. A bill that
+            // fills a page alone is read again in a larger one.
+            page(QStringLiteral(" AND S.DocDate >= ? AND (S.DocDate > ? OR S.SPId >= ?)"),
+                 {line.day, line.day, line.spId}, g.firstSpId == line.spId ? g.limit * 2 : g.next);
+            if (!q.next())
+                return false;
+            restarted = true;
+        }
+        if (paging.rows++ == 0)
+            paging.firstSpId = QueryColumns(q).integer(0);
+        return true;
+    }
+
+    // Reads the next row into line; false at the end.
+    bool read()
+    {
+        if (file) {
+            // A finished statement would start again if stepped once more.
+            if (!file->next()) {
+                file.reset();
+                return false;
+            }
+            readLine(*file, line);
+        } else {
+            if (!nextRow())
+                return false;
+            readLine(QueryColumns(q), line);
+        }
+        lineAmounts(line, k.model, intOptType, settings.LineTaxMode);
+        return true;
+    }
+    // Collects the next bill's lines, in their order in the bill; false when none is left.
+    bool readBill()
+    {
+        billLines.clear();
+        if (!pending && !read())
+            return false;
+        billLines.push_back(line);
+        pending = false;
+        while (read()) {
+            if (restarted) {
+                restarted = false;
+                billLines.clear();
+                billLines.push_back(line);
+                continue;
+            }
+            if (line.spId != billLines.front().spId) {
+                pending = true;
+                break;
+            }
+            billLines.push_back(line);
+        }
+        std::stable_sort(billLines.begin(), billLines.end(),
+                         [](const Line& a, const Line& b) { return a.srNo < b.srNo; });
+        return true;
+    }
+    void walkBill();
+    // Walks whole bills until `until` lines are walked; false, with the
+    // totals row made, once none is left.
+    bool walk(qsizetype until)
+    {
+        while (i < until) {
+            if (!readBill()) {
+                close();
+                return false;
+            }
+            walkBill();
+        }
+        return true;
+    }
+    void close()
+    {
+        Row tot{QStringLiteral("Total"), {}, {}, true};
+        for (int key : k.layout.keys)
+            tot.cells << (k.isAmount(key) ? LibFun01::FormatAmount(totals[size_t(key)]) : QString());
+        k.total = tot;
+        done = true;
+        file.reset();
+        q = QSqlQuery();
+    }
+};
+
+// A bill's lines come together; its gross counts them all before its first row.
+void Walk::State::walkBill()
+{
+    State& d = *this;
+    double billGross = 0;
+    for (const Line& b : billLines)
+        billGross += b.grossPart.value_or(0.0);
+    for (const Line& l : billLines) {
+        const bool first = &l == &billLines.front();
+        std::fill(d.vals.begin(), d.vals.end(), 0.0);
+        if (first) {
+            Rows::Data::Bill& b = k.bills.emplace_back();
+            b.docDate = l.docDate;
+            b.docNo = l.docNo;
+            b.billNo = l.billNo;
+            b.billDate = l.billDate;
+            b.partyId = l.docId == 1 ? l.act2Id : l.act1Id;
+        }
+        Rows::Data::Line& rec = k.lines.emplace_back();
+        rec.prdId = l.prdId;
+        rec.unitId = l.unitId;
+        rec.packId = l.packId;
+        rec.bill = int(k.bills.size()) - 1;
+        rec.serial = d.i;
+        rec.first = first;
+        const auto set = [&](int key, double v) { d.vals[size_t(key)] = v; };
+        if (k.model != Model::None) {
+            set(d.ix.Qty, l.qty);
+            set(d.ix.Rate, l.rate);
+            set(d.ix.Disc1Rate, l.disc1Rate);
+            set(d.ix.Disc1Val, l.disc1Val);
+        }
+        switch (k.model) {
+        case Model::Amber:
+            set(d.ix.FreeQty, l.qty1);
+            set(d.ix.Disc2Rate, l.disc3Rate);
+            set(d.ix.Disc2Val, l.disc3Val);
+            set(d.ix.TaxPer, l.exRate);
+            set(d.ix.TaxVal, l.exPUnit);
+            rec.taxType = taxTypeIndex(l.prdExt5.left(1));
+            break;
+        case Model::Std:
+            set(d.ix.Pack, l.qty4);
+            set(d.ix.FreeQty, l.qty3);
+            set(d.ix.Disc2Rate, l.disc3Rate);
+            set(d.ix.Disc2Val, l.disc3Val);
+            rec.taxType = taxTypeIndex(QString::number(int(LibFun01::Val(l.prdExt5.left(2)))));
+            set(d.ix.TaxPer, l.disc2Rate);
+            set(d.ix.TaxVal, l.disc2Val);
+            set(d.ix.ExciseDBas, l.qty * l.rate - l.disc1Val - l.disc3Val);
+            set(d.ix.ExciseDPer, l.exRate);
+            set(d.ix.ExciseDVal, l.exVal);
+            set(d.ix.ECessPer, l.eduRate);
+            set(d.ix.ECessVal, l.eduVal);
+            set(d.ix.HECessPer, l.heCessRate);
+            set(d.ix.HseVal, l.heCessVal);
+            set(d.ix.AddPer, l.col1Rate);
+            set(d.ix.AddVal, l.col1Val);
+            break;
+        case Model::Std4:
+            set(d.ix.Disc2Rate, l.disc2Rate);
+            set(d.ix.Disc2Val, l.disc2Val);
+            break;
+        case Model::Wip:
+            // The pack's number goes into the total, its type into the cell.
+            set(d.ix.Pack, double(l.packId));
+            set(d.ix.FreeQty, l.qty3);
+            set(d.ix.Disc2Rate, l.disc2Rate);
+            set(d.ix.Disc2Val, l.disc2Val);
+            rec.taxType = taxTypeIndex(l.prdExt5.left(1));
+            set(d.ix.TaxPer, l.sTax1Rate);
+            set(d.ix.TaxVal, l.sTax1Val);
+            set(d.ix.ExciseDBas, l.qty * l.rate - l.disc1Val);
+            set(d.ix.ExciseDPer, l.edRate);
+            set(d.ix.ExciseDVal, l.edVal);
+            set(d.ix.ECessPer, l.eCessRate);
+            set(d.ix.ECessVal, l.eCessVal);
+            set(d.ix.HECessPer, l.heCessRate);
+            set(d.ix.HseVal, l.heCessVal);
+            set(d.ix.AddPer, l.add1Rate);
+            set(d.ix.AddVal, l.add1Val);
+            set(d.ix.PackChrgVal, l.packChrgVal);
+            break;
+        case Model::Retail:
+            set(d.ix.Pack, l.qty4);
+            set(d.ix.FreeQty, l.qty3);
+            set(d.ix.Disc2Rate, l.disc2Rate);
+            set(d.ix.Disc2Val, l.disc2Val);
+            rec.taxType = taxTypeIndex(l.taxType);
+            set(d.ix.TaxPer, l.stRate);
+            set(d.ix.TaxVal, l.stVal);
+            break;
+        case Model::None: break;
+        }
+        if (k.model != Model::None && first) {
+            set(d.ix.FDisc1Rate, l.discRate);
+            set(d.ix.FDisc1Val, l.discVal);
+            bool ok = false;
+            const int code = l.sTaxType.trimmed().toInt(&ok);
+            k.bills.back().fTaxType = taxTypeIndex(QString::number(ok ? code : 0));
+            set(d.ix.FTaxPer, l.sTaxRate);
+            set(d.ix.FTaxVal, l.sTaxVal);
+            set(d.ix.FooterAddPer, l.addOthRate);
+            set(d.ix.FooterAdd, l.addOthVal);
+            set(d.ix.FooterLessPer, l.lessOthRate);
+            set(d.ix.FooterLess, l.lessOthVal);
+            set(d.ix.RoundAmt, l.roundUp);
+            double extra = 0;
+            if (k.model == Model::Std) {
+                set(d.ix.FDisc2Rate, l.spDisc2Rate);
+                set(d.ix.FDisc2Val, l.spDisc2Val);
+                set(d.ix.TransRate, l.totRate);
+                set(d.ix.Hamali, l.totVal);
+                set(d.ix.TransVal, l.totVal);
+                set(d.ix.MFee, l.surVal);
+                set(d.ix.Levi, l.addOthVal);
+                // A DocId 7 bill with the charge columns keeps MFee and Levi
+                // out of its footer but still in its net.
+                const bool charged = l.docId == 7 && d.settings.ChargeCols == 1;
+                set(d.ix.FooterAdd,
+                    charged ? l.billAdd1Val + l.add2Val : l.surVal + l.addOthVal + l.billAdd1Val + l.add2Val);
+                extra = l.totVal + (charged ? l.surVal + l.addOthVal : 0);
+            } else if (k.model == Model::Std4) {
+                set(d.ix.FooterAddPer, l.addOthRate + l.totRate);
+                set(d.ix.FooterAdd, l.addOthVal + l.totVal);
+            }
+            const auto v = [&](int key) { return d.vals[size_t(key)]; };
+            set(d.ix.NetAmt, billGross - v(d.ix.FDisc1Val) - v(d.ix.FDisc2Val) + v(d.ix.FTaxVal) + v(d.ix.FooterAdd) +
+                                 v(d.ix.RoundAmt) - v(d.ix.FooterLess) + extra);
+        } else if (k.model != Model::None) {
+            set(d.ix.NetAmt, l.amount.value_or(0.0));
+        }
+        for (const int key : k.amountKeys)
+            k.amounts.push_back(d.vals[size_t(key)]);
+        for (int key = 0; key < d.n; ++key) {
+            if (key == d.ix.NetAmt && !first)
+                continue;
+            d.totals[size_t(key)] += d.vals[size_t(key)];
+        }
+        ++d.i;
+        if (d.progress && d.total >= 0)
+            d.progress(d.i, d.total);
+    }
+}
+
+Walk::Walk(AppState& st, const Params& p, const std::function<void(int, int)>& progress, Pace pace, int serverPage)
     : d(std::make_unique<State>())
 {
     const Flags flags = ReadTaxDetails(*st.gcnYear);
@@ -708,11 +932,13 @@ Walk::Walk(AppState& st, const Params& p, const std::function<void(int, int)>& p
     d->settings = GetSetting(st);
     d->hasColumns = true;
     d->intOptType = p.intOptType;
-    d->layout = Designng(flags, Register::LineWise, p.intOptType, d->settings.ChargeCols);
-    d->model = modelOf(st.gintEditionNo);
+    Rows::Data& k = d->k;
+    k.layout = Designng(flags, Register::LineWise, p.intOptType, d->settings.ChargeCols);
+    k.model = modelOf(st.gintEditionNo);
     // The AMBER lines read none of the other models' columns.
-    const bool otherColumns = d->model != Model::Amber && d->model != Model::None;
+    const bool otherColumns = k.model != Model::Amber && k.model != Model::None;
 
+    sqlite3* const db = FileStatement::handle(*st.gcnYear);
     QVariantList binds{p.FrDate, p.ToDate};
     QString sql = QStringLiteral(
         "SELECT S.SPId, S.DocId, S.DocPref, S.DocNo, S.DocDate, S.BillNo, S.BillDate, S.Act1Id, S.Act2Id, "
@@ -727,45 +953,69 @@ Walk::Walk(AppState& st, const Params& p, const std::function<void(int, int)>& p
                      "S.SPDisc2Rate, S.SPDisc2Val, S.TOTRate, S.TOTVal, S.SurVal, S.Add1Val, S.Add2Val, D.PackId, "
                      "D.TaxType")
                : QStringList(33, QStringLiteral("NULL")).join(QStringLiteral(", "));
+    sql += QStringLiteral(", D.SrNo");
     const QString from = QStringLiteral(" FROM SP S JOIN SPDet D ON S.SPId = D.SPId WHERE S.DocDate >= ? AND "
                                         "S.DocDate <= ?") +
-                         kindCondition(p.intOptType, binds) + QStringLiteral(" AND ") +
-                         RegisterLine::offIndex(QStringLiteral("S.NewId")) + QStringLiteral(" = ? AND ") +
-                         RegisterLine::offIndex(QStringLiteral("S.OldId")) + QStringLiteral(" = ?") +
+                         kindCondition(p.intOptType, binds, db) + QStringLiteral(" AND ") +
+                         RegisterLine::offIndex(QStringLiteral("S.NewId"), db) + QStringLiteral(" = ? AND ") +
+                         RegisterLine::offIndex(QStringLiteral("S.OldId"), db) + QStringLiteral(" = ?") +
                          (p.lngPartyId > 0 ? QStringLiteral(" AND S.Act1Id = ?") : QString());
     binds << st.gintNewId << st.gintOldId;
     if (p.lngPartyId > 0)
         binds << p.lngPartyId;
-    sql += from + QStringLiteral(" ORDER BY S.DocDate, S.SPId, D.SrNo");
+    // The embedded date index gives the bills in order, their lines in the
+    // order they were saved; a bill's lines are put in order as it is read.
+    const QString order =
+        db ? QStringLiteral(" ORDER BY S.DocDate, S.SPId") : QStringLiteral(" ORDER BY S.DocDate, S.SPId, D.SrNo");
 
     // The masters, once for the run.
     Connection& mst = *st.gcnMst;
     const QString label = QStringLiteral("(Populating) ");
-    d->units = ReadNames(mst, QStringLiteral("SELECT UnitId, UnitName FROM UnitMst"), label);
-    d->accounts = ReadNames(mst, QStringLiteral("SELECT ActId, ActName FROM ActMst"), label);
-    d->taxNos = ReadTaxNos(mst, label);
-    d->showCode = d->layout.colPos(QStringLiteral("PrdCode")) > 0;
-    d->showName = d->layout.colPos(QStringLiteral("PrdName")) > 0;
-    if (d->showCode)
-        d->prdCodes = ReadNames(mst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst"), label);
-    if (d->showName)
-        d->prdNames = ReadNames(mst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst"), label);
-    if (d->model == Model::Wip && d->layout.colPos(QStringLiteral("Pack")) > 0)
-        d->packTypes = ReadNames(mst, QStringLiteral("SELECT TypeId, PackType FROM PackMst"), label);
-    d->n = int(d->cat.size());
+    k.units = ReadNames(mst, QStringLiteral("SELECT UnitId, UnitName FROM UnitMst"), label);
+    d->mst = &mst;
+    d->label = label;
+    // A walk in pages looks up the parties and products of each page.
+    d->byPage = pace == Pace::Pages;
+    if (!d->byPage) {
+        k.accounts = ReadNames(mst, QStringLiteral("SELECT ActId, ActName FROM ActMst"), label);
+        k.taxNos = ReadTaxNos(mst, label);
+        if (k.layout.colPos(QStringLiteral("PrdCode")) > 0)
+            k.prdCodes = ReadNames(mst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst"), label);
+        if (k.layout.colPos(QStringLiteral("PrdName")) > 0)
+            k.prdNames = ReadNames(mst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst"), label);
+    }
+    if (k.model == Model::Wip && k.layout.colPos(QStringLiteral("Pack")) > 0)
+        k.packTypes = ReadNames(mst, QStringLiteral("SELECT TypeId, PackType FROM PackMst"), label);
+    d->n = int(k.cat.size());
     d->vals.assign(size_t(d->n), 0.0);
     d->totals.assign(size_t(d->n), 0.0);
-    d->texts.resize(size_t(d->n));
-    d->netCol = d->layout.colPos(QStringLiteral("NetAmt"));
-    // The progress bar wants the count before the first line.
-    if (progress)
-        d->total = st.gcnYear->value(QStringLiteral("SELECT COUNT(*)") + from, binds, label).toInt();
+    k.netCol = k.layout.colPos(QStringLiteral("NetAmt"));
+    for (const int key : std::as_const(k.layout.keys)) {
+        k.slot.push_back(k.isAmount(key) ? int(k.amountKeys.size()) : -1);
+        if (k.isAmount(key))
+            k.amountKeys.push_back(key);
+    }
+    k.head = SubHeadingRow(k.layout, Register::LineWise);
+    // The progress bar's count: a whole run takes it first, a walk in pages
+    // once its first page is out.
+    if (progress) {
+        Connection& yr = *st.gcnYear;
+        d->count = [&yr, sql = QStringLiteral("SELECT COUNT(*)") + from, binds, label] {
+            return yr.value(sql, binds, label).toInt();
+        };
+        if (pace == Pace::Whole)
+            d->total = d->count();
+    }
     d->progress = progress;
-    if (sqlite3* db = FileStatement::handle(*st.gcnYear)) {
-        d->file = std::make_unique<FileStatement>(db, *st.gcnYear, sql, label);
+    if (db) {
+        d->file = std::make_unique<FileStatement>(db, *st.gcnYear, sql + from + order, label);
         d->file->bind(binds);
+    } else if (pace == Pace::Pages) {
+        d->paging = {st.gcnYear.get(), sql + from, order + QStringLiteral(" LIMIT ?"), label, binds};
+        d->paging.next = serverPage > 0 ? serverPage : kServerPage;
+        d->page(QString(), {}, serverPage > 0 ? serverPage : kFirstServerPage);
     } else {
-        d->q = pace == Pace::Pages ? heldRows(*st.gcnYear, sql, binds, label) : st.gcnYear->exec(sql, binds, label);
+        d->q = st.gcnYear->exec(sql + from + order, binds, label);
     }
 }
 
@@ -773,7 +1023,7 @@ Walk::~Walk() = default;
 
 bool Walk::hasColumns() const { return d->hasColumns; }
 
-const Layout& Walk::layout() const { return d->layout; }
+const Layout& Walk::layout() const { return d->k.layout; }
 
 int Walk::lines() const { return d->i; }
 
@@ -781,27 +1031,41 @@ bool Walk::next(QList<Row>& rows, qsizetype lines)
 {
     if (!d->hasColumns || d->done)
         return false;
+    Rows::Data& k = d->k;
     if (!d->headed) {
-        rows.append(SubHeadingRow(d->layout, Register::LineWise));
+        rows.append(k.head);
         d->headed = true;
+    } else if (d->progress && d->total < 0) {
+        d->total = d->count();
+        d->progress(d->i, d->total);
     }
-    const qsizetype until = d->i + std::max<qsizetype>(lines, 1);
-    while (d->i < until) {
-        if (!d->readBill()) {
-            Row tot{QStringLiteral("Total"), {}, {}, true};
-            for (int k : d->layout.keys)
-                tot.cells << (d->cat[k].amount && !(k == d->ix.Pack && d->model == Model::Wip)
-                                  ? LibFun01::FormatAmount(d->totals[size_t(k)])
-                                  : QString());
-            rows.append(tot);
-            d->done = true;
-            d->file.reset();
-            d->q = QSqlQuery();
-            return false;
-        }
-        d->walkBill(rows);
+    // A page keeps only its own lines.
+    k.clear();
+    const bool more = d->walk(d->i + std::max<qsizetype>(lines, 1));
+    d->lookUp();
+    if (!more && d->progress && d->total < 0) {
+        // The first page held them all.
+        d->total = d->i;
+        if (d->i > 0)
+            d->progress(d->i, d->total);
     }
-    return true;
+    rows.reserve(rows.size() + qsizetype(k.lines.size()) + 1);
+    for (size_t j = 0; j < k.lines.size(); ++j)
+        rows.append(k.row(j));
+    k.clear();
+    if (!more)
+        rows.append(k.total);
+    return more;
+}
+
+Rows Walk::rest()
+{
+    Rows r;
+    if (!d->hasColumns)
+        return r;
+    d->walk(std::numeric_limits<qsizetype>::max());
+    r.d = d->data;
+    return r;
 }
 
 Result Run(AppState& st, const Params& p, const std::function<void(int, int)>& progress)
@@ -812,8 +1076,7 @@ Result Run(AppState& st, const Params& p, const std::function<void(int, int)>& p
     if (!r.hasColumns)
         return r;
     r.layout = w.layout();
-    while (w.next(r.rows, std::numeric_limits<int>::max())) {
-    }
+    r.rows = w.rest();
     r.lines = w.lines();
     return r;
 }

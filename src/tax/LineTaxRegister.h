@@ -103,10 +103,26 @@ QString Heading(const Params& p);
 // The register text of a tax type code; "" for any other code.
 QString TaxTypeText(const QString& code);
 
+// A run's rows kept compact: each line's amounts and the ids and bill its
+// texts come from, the cells made when a row is read. Row 0 is the
+// sub-heading row, the last the totals row.
+class Rows {
+public:
+    qsizetype size() const;
+    bool isEmpty() const { return size() == 0; }
+    Row at(qsizetype i) const;
+    Row operator[](qsizetype i) const { return at(i); }
+    Row front() const { return at(0); }
+    Row back() const { return at(size() - 1); }
+
+    struct Data;
+    std::shared_ptr<const Data> d;
+};
+
 struct Result {
     bool hasColumns = false;  // false: TaxDetails has no row, nothing else was read
     Layout layout;
-    QList<Row> rows;  // the sub-heading row, one row per line, the totals row
+    Rows rows;  // the sub-heading row, one row per line, the totals row
     int lines = 0;
 };
 
@@ -118,7 +134,10 @@ public:
     // Read in pages (a window) or whole at once (a run, which then need not
     // hold the server's rows on this side).
     enum class Pace { Pages, Whole };
-    Walk(AppState& st, const Params& p, const std::function<void(int, int)>& progress = {}, Pace pace = Pace::Pages);
+    // On the server a walk in pages reads serverPage lines at a time (0: the
+    // window's pages).
+    Walk(AppState& st, const Params& p, const std::function<void(int, int)>& progress = {}, Pace pace = Pace::Pages,
+         int serverPage = 0);
     ~Walk();
     Walk(const Walk&) = delete;
     Walk& operator=(const Walk&) = delete;
@@ -130,6 +149,8 @@ public:
     // False once the totals row is out.
     bool next(QList<Row>& rows, qsizetype lines);
     int lines() const;  // walked so far
+    // Walks every line of a walk not yet paged and keeps them compact.
+    Rows rest();
 
 private:
     struct State;

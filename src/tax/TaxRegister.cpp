@@ -759,52 +759,59 @@ TaxDetails::Row Rg1Choice()
     return r;
 }
 
-Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const Progress& progress)
-{
+struct Walk::State {
+    AppState& st;
+    Params p;
+    TaxDetails::Row choice;
+    Progress progress;
     Result res;
-    const QString res1 = Options::ReadCompanyString(*st.gcnSys, st.gintNewId, 1);
-    const int levies = Options::OptNum(res1, 45);
-    res.columns << Column{QStringLiteral("Sr.No."), QStringLiteral("Sr.No."), 0, 0, QString(), false};
-    res.columns += Columns(choice, p, levies);
-    res.headingRow << QStringLiteral(" ");
-    for (qsizetype i = 1; i < res.columns.size(); ++i)
-        res.headingRow << res.columns[i].subHeading;
-
-    // Purchases go by the supplier's bill date.
-    const QString date = p.intOptType == 2 ? QStringLiteral("S.BillDate") : QStringLiteral("S.DocDate");
-    // By bill date the kind's index serves best; by the document's date its
-    // own index gives the rows in order as they are read.
-    const auto kindTerm = [&](const QString& column) {
-        return p.intOptType == 2 ? column : RegisterLine::offIndex(column);
-    };
+    int levies = 0;
+    QString date, step, order;
     SqlText::Where w;
-    w.add(date + QStringLiteral(" >= ?"), p.FrDate).add(date + QStringLiteral(" < ?"), p.ToDate.addDays(1));
-    w.addIn(kindTerm(QStringLiteral("S.DocId")), DocIds(p, st.gintABSplit));
-    w.add(kindTerm(QStringLiteral("S.NewId")) + QStringLiteral(" = ?"), st.gintNewId)
-        .add(kindTerm(QStringLiteral("S.OldId")) + QStringLiteral(" = ?"), st.gintOldId);
-    if (p.lngRGRpt != 1)
-        w.addIfPositive(QStringLiteral("S.Act1Id"), p.lngPartyId);
-    Connection& yr = *st.gcnYear;
-    const bool wip = isWip(st.gintEditionNo);
-    const bool retail = isRetail(st.gintEditionNo);
+    bool wip = false, retail = false, standard = false, model4 = false, pharma = false;
     RetailSettings rs;
-    if (retail) {
-        const QString ext1 =
-            Options::ReadFormString(*st.gcnSet, QStringLiteral("RptLvTax"), st.gintNewId, st.gintOldId);
-        rs.taxPos = ext1.isEmpty() ? 1 : Options::OptNum(ext1, 4);
-        rs.taxMode = Options::OptNum(res1, 25);
-        rs.taxMode2 = Options::OptNum(Options::ReadCompanyString(*st.gcnSys, st.gintNewId, 2), 50);
-    }
-    double lineRate = 0;
-    const bool standard = isStandard(st.gintEditionNo);
-    const bool model4 = st.gintEditionNo == 4;
-    const int taxMode = Options::OptNum(res1, 25);
-    const QString step = QStringLiteral("(Populating) ");
-    const QString order = QStringLiteral(" ORDER BY ") + date + QStringLiteral(", S.SPId");
+    double lineRate = 0;  // a retail line's rate, kept from line to line
+    int taxMode = 0;
+    std::shared_ptr<Rows::Data> data = std::make_shared<Rows::Data>();
+    long long done = 0;  // bills read before this part
+    // The last bill read, in the reads' order; the next part starts after it.
+    bool keyed = false, complete = false;
+    QDate lastDate;
+    long long lastSpId = 0;
 
+    State(AppState& s, const Params& params, const TaxDetails::Row& c, const Progress& pr)
+        : st(s), p(params), choice(c), progress(pr)
+    {
+    }
+    // The part's bound: its bills and lines up to the key (or after it).
+    void bound(SqlText::Where& part, bool upTo) const
+    {
+        if (!keyed)
+            return;
+        part.conds << date + (upTo ? QStringLiteral(" <= ?") : QStringLiteral(" >= ?"))
+                   << QStringLiteral("(") + date + (upTo ? QStringLiteral(" < ?") : QStringLiteral(" > ?")) +
+                          (upTo ? QStringLiteral(" OR S.SPId <= ?)") : QStringLiteral(" OR S.SPId > ?)"));
+        part.params << lastDate << lastDate << lastSpId;
+    }
+    void read(qsizetype limit);
+    void close();
+};
+
+// Reads the bills after the last part, at most `limit` of them (0: all), and their lines.
+void Walk::State::read(qsizetype limit)
+{
+    Connection& yr = *st.gcnYear;
+    SqlText::Where bills = w;
+    bound(bills, false);
+    QString more;
+    if (limit > 0) {
+        more = QStringLiteral(" LIMIT ?");
+        bills.params << limit;
+    }
+    std::vector<Bill>& all = data->bills;
+    const size_t from = all.size();
     // The bills' own columns are read once a bill, apart from their lines;
     // both reads go in the same order, and the bills count for the progress.
-    std::vector<Bill> bills;
     FileStatement::eachRow(
         yr,
         QStringLiteral("SELECT S.SPId, S.DocId, S.DocPref, S.DocNo, S.DocDate, S.BillNo, S.BillDate, S.Act1Id, "
@@ -812,9 +819,9 @@ Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const P
             (standard ? QStringLiteral(", S.STaxType, S.STaxRate, S.STaxVal, S.SPDisc2Val, S.SurVal, S.Add1Val, "
                                        "S.Add2Val")
                       : QString()) +
-            QStringLiteral(" FROM SP S") + w.sql() + order,
-        w.params, step, [&](const auto& q) {
-            Bill& b = bills.emplace_back();
+            QStringLiteral(" FROM SP S") + bills.sql() + order + more,
+        bills.params, step, [&](const auto& q) {
+            Bill& b = all.emplace_back();
             b.spId = q.integer(HSPId);
             b.docId = int(q.integer(HDocId));
             b.docPref = q.text(HDocPref);
@@ -829,15 +836,26 @@ Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const P
             if (standard)
                 readStdHeader(b, q);
         });
-    const auto total = static_cast<long long>(bills.size());
+    const auto partBills = static_cast<long long>(all.size() - from);
+    complete = limit <= 0 || partBills < limit;
+    SqlText::Where lines = w;
+    bound(lines, false);
+    if (!complete) {
+        // The part's lines end with its last bill's.
+        const Bill& last = all.back();
+        keyed = true;
+        lastDate = p.intOptType == 2 ? last.billDate : last.docDate;
+        lastSpId = last.spId;
+        bound(lines, true);
+    }
+    const long long total = done + partBills;
     QHash<long long, size_t> billAt;
-    billAt.reserve(qsizetype(bills.size()));
-    for (size_t i = 0; i < bills.size(); ++i)
-        billAt.insert(bills[i].spId, i);
+    billAt.reserve(qsizetype(partBills));
+    for (size_t i = from; i < all.size(); ++i)
+        billAt.insert(all[i].spId, i);
 
-    const bool pharma = usesPharmaSplit(st.gintEditionNo);
     Bill* cur = nullptr;
-    long long read = 0;
+    long long read = done;
     FileStatement::eachRow(
         yr,
         QStringLiteral("SELECT D.SPId, D.Qty, D.Qty1, D.Rate, D.Disc1Val, D.Disc3Val, D.PrdExt5, D.ExRate, D.ExPUnit, "
@@ -849,9 +867,9 @@ Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const P
              : retail   ? QStringLiteral(", D.Qty3, D.Qty4, D.Disc2Val, D.Disc2Rate, D.DiscVal3, D.TaxType, D.STRate, "
                                            "D.STVal, S.STaxVal")
                         : QString()) +
-            QStringLiteral(" FROM SP S JOIN SPDet D ON D.SPId = S.SPId") + w.sql() + order +
+            QStringLiteral(" FROM SP S JOIN SPDet D ON D.SPId = S.SPId") + lines.sql() + order +
             QStringLiteral(", D.SPDetId"),
-        w.params, step, [&](const auto& q) {
+        lines.params, step, [&](const auto& q) {
             const long long spId = q.integer(LSPId);
             if (!cur || cur->spId != spId) {
                 // A bill saved between the two reads is left to the next run.
@@ -860,7 +878,7 @@ Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const P
                     cur = nullptr;
                     return;
                 }
-                cur = &bills[*at];
+                cur = &all[*at];
                 if (progress && ++read % 256 == 0)
                     progress(std::min(read, total), total);
             }
@@ -876,10 +894,13 @@ Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const P
         });
     if (progress)
         progress(total, total);
+    done = total;
     // A bill without lines has no row.
-    std::erase_if(bills, [](const Bill& b) { return b.lines == 0; });
+    all.erase(std::remove_if(all.begin() + std::ptrdiff_t(from), all.end(), [](const Bill& b) { return b.lines == 0; }),
+              all.end());
     // The net amount takes the bill's lines, so it is formed once they are all in.
-    for (Bill& b : bills) {
+    for (size_t i = from; i < all.size(); ++i) {
+        Bill& b = all[i];
         Amounts& a = b.a;
         if (standard) {
             closeStdBill(b, choice, model4, p.intOptType, levies);
@@ -891,33 +912,30 @@ Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const P
 
     // The parties' names and tax numbers, read once for the run.
     QSet<long long> accounts, counters;
-    for (const Bill& b : bills) {
-        const PartyRef r = partyOf(b);
-        (r.counter ? counters : accounts).insert(r.id);
+    for (size_t i = from; i < all.size(); ++i) {
+        const PartyRef r = partyOf(all[i]);
+        if (!(r.counter ? data->counterText : data->accountText).contains(r.id))
+            (r.counter ? counters : accounts).insert(r.id);
     }
-    const QHash<long long, PartyText> accountText =
-        TaxParties::Accounts(*st.gcnMst, accounts, QStringLiteral("Printing values "));
-    const QHash<long long, PartyText> counterText =
-        TaxParties::Counters(*st.gcnCnt, counters, QStringLiteral("Printing values "));
+    data->accountText.insert(TaxParties::Accounts(*st.gcnMst, accounts, QStringLiteral("Printing values ")));
+    data->counterText.insert(TaxParties::Counters(*st.gcnCnt, counters, QStringLiteral("Printing values ")));
+    res.bills = int(all.size());
+    res.rows.d = data;
+    if (complete)
+        close();
+}
 
-    // Which keys show, decided once for the run.
-    auto data = std::make_shared<Rows::Data>();
-    for (const Key& k : kKeys)
-        if (keyShown(k, choice, p, levies))
-            data->shownKeys << &k;
-    const QList<const Key*>& shownKeys = data->shownKeys;
+// The totals row, over every bill in order.
+void Walk::State::close()
+{
     Amounts grand{};
-    for (const Bill& b : bills)
+    for (const Bill& b : data->bills)
         for (int i = 0; i < AmountCount; ++i)
             grand[i] += b.a[i];
-    res.bills = int(bills.size());
-    data->bills = std::move(bills);
-    data->accountText = accountText;
-    data->counterText = counterText;
-    res.rows.d = std::move(data);
     const int billCount = std::max(res.bills, 1);
+    res.totals.clear();
     res.totals << QStringLiteral("Total");
-    for (const Key* key : std::as_const(shownKeys)) {
+    for (const Key* key : std::as_const(data->shownKeys)) {
         const Key& k = *key;
         if (k.amount < 0) {
             res.totals << QStringLiteral(" ");
@@ -930,7 +948,81 @@ Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const P
             v /= billCount;
         res.totals << LibFun01::FormatAmount(v, 0);
     }
-    return res;
+}
+
+Walk::Walk(AppState& st, const Params& p, const TaxDetails::Row& choice, const Progress& progress)
+    : d(std::make_unique<State>(st, p, choice, progress))
+{
+    State& s = *d;
+    Result& res = s.res;
+    const QString res1 = Options::ReadCompanyString(*st.gcnSys, st.gintNewId, 1);
+    s.levies = Options::OptNum(res1, 45);
+    res.columns << Column{QStringLiteral("Sr.No."), QStringLiteral("Sr.No."), 0, 0, QString(), false};
+    res.columns += Columns(choice, p, s.levies);
+    res.headingRow << QStringLiteral(" ");
+    for (qsizetype i = 1; i < res.columns.size(); ++i)
+        res.headingRow << res.columns[i].subHeading;
+
+    // Purchases go by the supplier's bill date.
+    s.date = p.intOptType == 2 ? QStringLiteral("S.BillDate") : QStringLiteral("S.DocDate");
+    // By bill date the kind's index serves best; by the document's date its
+    // own index gives the rows in order as they are read.
+    const bool embedded = FileStatement::handle(*st.gcnYear) != nullptr;
+    const auto kindTerm = [&](const QString& column) {
+        return p.intOptType == 2 ? column : RegisterLine::offIndex(column, embedded);
+    };
+    SqlText::Where& w = s.w;
+    w.add(s.date + QStringLiteral(" >= ?"), p.FrDate).add(s.date + QStringLiteral(" < ?"), p.ToDate.addDays(1));
+    w.addIn(kindTerm(QStringLiteral("S.DocId")), DocIds(p, st.gintABSplit));
+    w.add(kindTerm(QStringLiteral("S.NewId")) + QStringLiteral(" = ?"), st.gintNewId)
+        .add(kindTerm(QStringLiteral("S.OldId")) + QStringLiteral(" = ?"), st.gintOldId);
+    if (p.lngRGRpt != 1)
+        w.addIfPositive(QStringLiteral("S.Act1Id"), p.lngPartyId);
+    s.wip = isWip(st.gintEditionNo);
+    s.retail = isRetail(st.gintEditionNo);
+    if (s.retail) {
+        const QString ext1 =
+            Options::ReadFormString(*st.gcnSet, QStringLiteral("RptLvTax"), st.gintNewId, st.gintOldId);
+        s.rs.taxPos = ext1.isEmpty() ? 1 : Options::OptNum(ext1, 4);
+        s.rs.taxMode = Options::OptNum(res1, 25);
+        s.rs.taxMode2 = Options::OptNum(Options::ReadCompanyString(*st.gcnSys, st.gintNewId, 2), 50);
+    }
+    s.standard = isStandard(st.gintEditionNo);
+    s.model4 = st.gintEditionNo == 4;
+    s.pharma = usesPharmaSplit(st.gintEditionNo);
+    s.taxMode = Options::OptNum(res1, 25);
+    s.step = QStringLiteral("(Populating) ");
+    s.order = QStringLiteral(" ORDER BY ") + s.date + QStringLiteral(", S.SPId");
+    // Which keys show, decided once for the run.
+    for (const Key& k : kKeys)
+        if (keyShown(k, choice, p, s.levies))
+            s.data->shownKeys << &k;
+    res.rows.d = s.data;
+}
+
+Walk::~Walk() = default;
+
+void Walk::first(qsizetype bills)
+{
+    if (!d->complete && !d->keyed)
+        d->read(bills);
+}
+
+void Walk::rest()
+{
+    if (!d->complete)
+        d->read(0);
+}
+
+bool Walk::complete() const { return d->complete; }
+
+const Result& Walk::result() const { return d->res; }
+
+Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const Progress& progress)
+{
+    Walk w(st, p, choice, progress);
+    w.rest();
+    return w.result();
 }
 
 }  // namespace TaxRegister

@@ -91,6 +91,31 @@ struct Result {
 // Progress of the walk: bills read of the bills counted.
 using Progress = std::function<void(long long done, long long total)>;
 
+// The register read in two parts, so that a window shows the first bills
+// while the rest are read: the first bills, then the rest and the totals.
+// Throws DbError.
+class Walk {
+public:
+    // The choice must exist (TaxDetails has a row).
+    Walk(AppState& st, const Params& p, const TaxDetails::Row& choice, const Progress& progress = {});
+    ~Walk();
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+
+    // Reads at most `bills` bills, in the rows' order.
+    void first(qsizetype bills);
+    // Reads the bills left; the totals follow.
+    void rest();
+    // Every bill read and the totals made.
+    bool complete() const;
+    // The columns and heading row, the rows read so far, the totals once complete.
+    const Result& result() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
+
 // The register of the period. The choice must exist (TaxDetails has a row).
 Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const Progress& progress = {});
 

@@ -66,10 +66,15 @@ enum Col {
 };
 extern const char* const kSelect;
 
-// The column behind a unary plus: a condition on it then picks no index, so
-// the embedded planner walks the index left to it (a period's date index, in
-// date order, with no sort before the first row). The server reads the column.
-inline QString offIndex(const QString& column) { return QStringLiteral("+") + column; }
+// The column behind a unary plus on the embedded file: a condition on it then
+// picks no index, so the embedded planner walks the index left to it (a
+// period's date index, in date order, with no sort before the first row).
+// The server gets the column itself: its planner weighs the condition by the
+// column's statistics, which the plus would hide.
+inline QString offIndex(const QString& column, bool embedded)
+{
+    return embedded ? QStringLiteral("+") + column : column;
+}
 }  // namespace RegisterLine
 
 // "<label>94 Invalid use of Null" in the walk's box.

@@ -41,6 +41,20 @@ LTR::Flags lineFlags(const QStringList& on, const QHash<QString, int>& others = 
     return f;
 }
 
+// The rows a window's pages gave, row by row, are the whole run's.
+void expectTheSameRows(const QList<LTR::Row>& rows, const LTR::Rows& whole)
+{
+    ASSERT_EQ(rows.size(), whole.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        const LTR::Row w = whole.at(i);
+        EXPECT_EQ(rows[i].text, w.text);
+        EXPECT_EQ(rows[i].cells, w.cells);
+        EXPECT_EQ(rows[i].boldColumns, w.boldColumns);
+        EXPECT_EQ(rows[i].bold, w.bold);
+    }
+}
+
 TEST(LineTaxRegisterLayout, ColumnsFollowTheFlagsTheKindAndTheChargeSetting)
 {
     struct Case {
@@ -372,15 +386,95 @@ TEST_P(RptLvTaxDetailTest, WalkGivesWholeBillsAPageAtATimeAsTheWholeRunDoes)
     EXPECT_FALSE(w.next(rows, 1));
     EXPECT_FALSE(w.next(rows, 1));
     EXPECT_EQ(w.lines(), 3);
-    ASSERT_EQ(rows.size(), whole.rows.size());
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(rows[i].text, whole.rows[i].text);
-        EXPECT_EQ(rows[i].cells, whole.rows[i].cells);
-        EXPECT_EQ(rows[i].boldColumns, whole.rows[i].boldColumns);
-        EXPECT_EQ(rows[i].bold, whole.rows[i].bold);
-    }
+    expectTheSameRows(rows, whole.rows);
     EXPECT_EQ(rows.constLast().text, QStringLiteral("Total"));
+}
+
+// Bills of one to five lines over three days, one of them saved with its
+// lines out of their order: read in pages of any size (on the server, pages
+// that end inside a bill or that one bill fills alone), the window's rows are
+// the whole run's, each bill's lines in their order.
+TEST_P(RptLvTaxDetailTest, PagesOfAnySizeGiveTheWholeRunsRowsInTheBillsOrder)
+{
+    struct Bill {
+        long long id;
+        QDate date;
+        int lines;
+    };
+    // By date, then by id: 14, 12, 13, 11, 16, 15.
+    const Bill bills[] = {{11, QDate(2026, 5, 3), 2}, {12, QDate(2026, 5, 2), 3}, {13, QDate(2026, 5, 2), 5},
+                          {14, QDate(2026, 5, 1), 1}, {15, QDate(2026, 5, 3), 1}, {16, QDate(2026, 5, 3), 2}};
+    for (const Bill& b : bills) {
+        TestBill(st()).id(b.id).docId(93).pref("WS/").no(b.id).date(b.date).act1Id(501 + b.id % 3).insert();
+        for (int n = 1; n <= b.lines; ++n) {
+            // Bill 13 keeps its lines in the reverse of their order.
+            const int srNo = b.id == 13 ? b.lines + 1 - n : n;
+            insertRow(yr(), "SPDet",
+                      {{"SPDetId", b.id * 10 + n},
+                       {"SPId", b.id},
+                       {"SrNo", srNo},
+                       {"UnitId", 901},
+                       {"PrdId", 101 + n % 2},
+                       {"Qty", srNo},
+                       {"Rate", double(b.id)},
+                       {"Disc1Val", 0},
+                       {"ExPUnit", 0},
+                       {"PrdExt5", "1"}});
+        }
+    }
+    TaxBills::setColumns(yr(), {"DocDate", "BillNo", "party", "LSTNo", "PrdCode", "PrdName", "Qty", "NetAmt"});
+    const LTR::Result whole = LTR::Run(st(), may());
+    ASSERT_EQ(whole.lines, 14);
+    ASSERT_EQ(whole.rows.size(), 16);
+    QStringList order;
+    for (qsizetype i = 1; i < 15; ++i)
+        order << whole.rows[i].cells.value(1) + QLatin1Char(' ') + whole.rows[i].cells.value(6);
+    EXPECT_EQ(order, (QStringList{"WS/14 1.00", "WS/12 1.00", "WS/12 2.00", "WS/12 3.00", "WS/13 1.00", "WS/13 2.00",
+                                  "WS/13 3.00", "WS/13 4.00", "WS/13 5.00", "WS/11 1.00", "WS/11 2.00", "WS/15 1.00",
+                                  "WS/16 1.00", "WS/16 2.00"}));
+    EXPECT_EQ(whole.rows.back().cells, (QStringList{"", "", "", "", "", "", "29.00", "377.00"}));
+    // Bill 13's first line, saved last, is of the second product; its party has no tax numbers.
+    EXPECT_EQ(whole.rows[5].cells.mid(2, 4), (QStringList{"SITA STORES", "", "AMX", "AMOXYCILLIN 250"}));
+    EXPECT_EQ(whole.rows[1].cells.mid(2, 4), (QStringList{"ACME PHARMA", "BST-503", "AMX", "AMOXYCILLIN 250"}));
+
+    struct Case {
+        int serverPage;   // lines of a page of the server's read; 0 the window's
+        qsizetype asked;  // lines the window asks for at a time
+    };
+    const Case cases[] = {{1, 1}, {2, 1}, {3, 2}, {4, 3}, {7, 1}, {2, 500}, {0, 1}, {0, 500}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("page %1, asked %2").arg(c.serverPage).arg(c.asked).toStdString());
+        // The progress: the count once the first page is out, or the first
+        // page's lines when it holds them all, then line by line.
+        QList<std::pair<int, int>> progress;
+        LTR::Walk w(
+            st(), may(),
+            [&](int done, int total) {
+                progress.append({done, total});
+            },
+            LTR::Walk::Pace::Pages, c.serverPage);
+        QList<LTR::Row> rows;
+        int pages = 0;
+        while (w.next(rows, c.asked)) {
+            ++pages;
+            // Whole bills only: the last row is a bill's last line.
+            ASSERT_LT(rows.size(), 16);
+            const QString last = rows.constLast().cells.value(1);
+            EXPECT_NE(last, QString()) << "no totals row before the end";
+            // Another statement between pages leaves the rest in place.
+            EXPECT_EQ(yr().value(QStringLiteral("SELECT COUNT(*) FROM SPDet")).toInt(), 14);
+        }
+        EXPECT_EQ(w.lines(), 14);
+        EXPECT_EQ(pages == 0, c.asked >= 14);
+        ASSERT_FALSE(progress.isEmpty());
+        EXPECT_EQ(progress.constLast(), std::make_pair(14, 14));
+        for (qsizetype i = 0; i < progress.size(); ++i) {
+            EXPECT_EQ(progress[i].second, 14);
+            if (i > 0)
+                EXPECT_EQ(progress[i].first, progress[i - 1].first + 1);
+        }
+        expectTheSameRows(rows, whole.rows);
+    }
 }
 
 TEST_P(RptLvTaxDetailTest, KindsPartySupplierBillAndAnEmptyPeriod)

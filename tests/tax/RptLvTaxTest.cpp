@@ -2,6 +2,7 @@
 // options window: what Ok hands over, the list with its heading row and
 // totals, the text print and the CSV file, and the stored column choice.
 #include "tax/TaxDetails.h"
+#include "tax/TaxRegister.h"
 #include "tax/ui/RptLvTax.h"
 #include "tax/ui/frmColOptions.h"
 #include "tax/ui/rptTaxReportNew.h"
@@ -238,6 +239,57 @@ TEST_P(RptLvTaxTest, SummaryOkOpensARegisterEachTimeAndItPrintsAndExports)
     }
     first->close();
     w->close();
+}
+
+// A register of more bills than the first page shows them at once and the
+// rest with the totals from the event loop; printing or the CSV file takes
+// them all first. The list is the run's, row by row.
+TEST_P(RptLvTaxTest, ALongRegisterShowsItsFirstPageThenTheRest)
+{
+    for (int i = 0; i < 520; ++i) {
+        const long long id = 100 + i;
+        TestBill(st()).id(id).docId(93).pref("WS").no(int(id)).date(QDate(2026, 5, 1 + i % 28)).act1Id(5001).insert();
+        insertRow(yr(), "SPDet",
+                  QVariantMap{{"SPDetId", id},
+                              {"SPId", id},
+                              {"Qty", 1.0 + i % 3},
+                              {"Rate", 10.0},
+                              {"Disc1Val", 0.0},
+                              {"PrdExt5", "1"},
+                              {"ExRate", 2.5},
+                              {"ExPUnit", 0.25},
+                              {"SGSTVal", 0.25}});
+    }
+    for (const char* c : {"TOTVal", "AddOthVal", "DiscVal", "LessOthVal", "RoundUp"})
+        yr().exec(QStringLiteral("UPDATE SP SET %1 = 0").arg(QString::fromLatin1(c)));
+    TaxRegister::Params p;
+    p.FrDate = QDate(2026, 5, 1);
+    p.ToDate = QDate(2026, 5, 31);
+    p.intOptType = 1;
+    const TaxRegister::Result whole = TaxRegister::Run(st(), p, TaxDetails::Read(yr()));
+    ASSERT_EQ(whole.rows.size(), 522);
+    RptLvTax w(st());
+    w.FrDate = p.FrDate;
+    w.ToDate = p.ToDate;
+    w.intOptType = 1;
+    w.Load();
+    QTreeWidget* list = w.lvwsales;
+    EXPECT_EQ(list->topLevelItemCount(), 500);
+    // The print reads the whole list.
+    EXPECT_EQ(w.report().items.size(), 524);
+    ASSERT_EQ(list->topLevelItemCount(), 524);
+    const auto cells = [&](int i) {
+        QStringList t;
+        for (int c = 0; c < list->columnCount(); ++c)
+            t << list->topLevelItem(i)->text(c);
+        return t;
+    };
+    EXPECT_EQ(cells(0), whole.headingRow);
+    for (int i = 0; i < 522; ++i)
+        EXPECT_EQ(cells(i + 1), whole.rows.at(i)) << i;
+    EXPECT_EQ(cells(523), whole.totals);
+    EXPECT_EQ(cells(523).value(0), QStringLiteral("Total"));
+    EXPECT_TRUE(rec.boxes.empty());
 }
 
 TEST_P(RptLvTaxTest, NoColumnChoiceSaysSoAndLeavesTheListEmpty)

@@ -409,6 +409,54 @@ TEST_P(TaxRegisterTest, BillWithoutLinesHasNoRow)
     EXPECT_EQ(steps.constLast(), (std::pair<long long, long long>(5, 5)));
 }
 
+// The window reads the first bills, shows them and reads the rest: bills of
+// one day on either side of the first part's end, a bill without lines and
+// purchases of one supplier's bill date give the rows and totals of the run
+// read at once, however many bills come first.
+TEST_P(TaxRegisterTest, FirstBillsThenTheRestGiveTheWholeRun)
+{
+    period();
+    bill(11, 93, QStringLiteral("WS"), 11, QDate(2017, 5, 10), 5002, header(1), {line(3, 10, "1", 5, 1.5)});
+    bill(12, 93, QStringLiteral("WS"), 12, QDate(2017, 5, 10), 5001, header(), {});
+    bill(13, 93, QStringLiteral("WS"), 13, QDate(2017, 5, 9), 5001, header(), {line(1, 10, "1", 12.5, 1.25)});
+    bill(14, 93, QStringLiteral("WS"), 14, QDate(2017, 5, 10), 5001, header(), {line(2, 10, "2", 2, 0.4)});
+    for (long long id : {5, 14})
+        yr().exec("UPDATE SP SET BillDate = ? WHERE SPId = ?", {QDate(2017, 5, 3), id});
+    bill(15, 92, QStringLiteral("P"), 2, QDate(2017, 5, 12), 5002, with(header(), "BillDate", QDate(2017, 5, 3)),
+         {line(1, 50, "2", 2, 1)});
+    bill(16, 92, QStringLiteral("P"), 3, QDate(2017, 5, 2), 5001, with(header(), "BillDate", QDate(2017, 5, 4)),
+         {line(2, 100, "1", 5, 10)});
+    for (int kind : {1, 2}) {
+        const TaxRegister::Result whole = TaxRegister::Run(st(), params(kind), choice);
+        // Seven sales bills, one of them without lines; three purchases.
+        ASSERT_EQ(whole.rows.size(), kind == 1 ? 6 : 3);
+        for (qsizetype first : {1, 2, 3, 4, 20}) {
+            SCOPED_TRACE(QStringLiteral("kind %1, first %2").arg(kind).arg(first).toStdString());
+            QList<std::pair<long long, long long>> progress;
+            TaxRegister::Walk w(st(), params(kind), choice, [&](long long done, long long total) {
+                progress.append({done, total});
+            });
+            w.first(first);
+            const TaxRegister::Result& r = w.result();
+            EXPECT_EQ(w.complete(), first > (kind == 1 ? 7 : 3));
+            ASSERT_LE(r.rows.size(), first);
+            for (qsizetype i = 0; i < r.rows.size(); ++i)
+                EXPECT_EQ(r.rows.at(i), whole.rows.at(i));
+            EXPECT_EQ(r.totals.isEmpty(), !w.complete());
+            w.rest();
+            EXPECT_TRUE(w.complete());
+            EXPECT_EQ(r.bills, whole.bills);
+            ASSERT_EQ(r.rows.size(), whole.rows.size());
+            for (qsizetype i = 0; i < r.rows.size(); ++i)
+                EXPECT_EQ(r.rows.at(i), whole.rows.at(i));
+            EXPECT_EQ(r.totals, whole.totals);
+            EXPECT_EQ(r.headingRow, whole.headingRow);
+            ASSERT_FALSE(progress.isEmpty());
+            EXPECT_EQ(progress.constLast().first, progress.constLast().second);
+        }
+    }
+}
+
 TEST_P(TaxRegisterTest, HeadingsOfTheKindsAndTheParty)
 {
     TaxRegister::Params p = params(1);

@@ -23,6 +23,9 @@ using WindowBuild::named;
 
 namespace {
 
+// The bills the window reads before it shows its first page.
+constexpr qsizetype kFirstBills = 500;
+
 // This list also centres (2), which the base's alignment does not.
 Qt::Alignment threeWayAlignment(int a)
 {
@@ -120,13 +123,17 @@ void RptLvTax::Load()
             Pg->setValue(int(done));
         };
     }
-    TaxRegister::Result r;
-    if (ErrorBox::guardStep(QStringLiteral("(Populating) "), [&] { r = TaxRegister::Run(m_st, p, choice, progress); }))
-        fill(r);
+    std::shared_ptr<TaxRegister::Walk> walk;
+    if (ErrorBox::guardStep(QStringLiteral("(Populating) "), [&] {
+            walk = std::make_shared<TaxRegister::Walk>(m_st, p, choice, progress);
+            walk->first(kFirstBills);
+        }))
+        fill(walk);
 }
 
-void RptLvTax::fill(const TaxRegister::Result& r)
+void RptLvTax::fill(const std::shared_ptr<TaxRegister::Walk>& walk)
 {
+    const TaxRegister::Result& r = walk->result();
     QStringList captions;
     for (const TaxRegister::Column& c : r.columns)
         captions << c.caption;
@@ -151,18 +158,34 @@ void RptLvTax::fill(const TaxRegister::Result& r)
         }
         return item;
     };
-    // A year's bills show their first page at once and the rest from the
-    // event loop; printing and the CSV file wait for them.
-    auto rows = std::make_shared<const TaxRegister::Result>(r);
-    TreeFill::InSlices(lvwsales, rows->rows.size() + 2, [rows, add](qsizetype i) {
-        if (i == 0)
-            return add(rows->headingRow, [&](int c) {
-                const QString& t = rows->headingRow.at(c);
-                return t == QLatin1String("Value") || t == QLatin1String("Basic") || t == QLatin1String("Percentage");
-            });
-        if (i > rows->rows.size())
-            return add(rows->totals, [](int) { return true; });
-        return add(rows->rows.at(i - 1), [](int) { return false; });
+    // A year's bills show their first page at once; the rest are read and
+    // shown from the event loop, and printing and the CSV file wait for them.
+    auto next = std::make_shared<qsizetype>(0);  // 0 the heading row, then the bills, then the totals
+    TreeFill::Stream(lvwsales, [walk, add, next](qsizetype n, QList<QTreeWidgetItem*>& out) {
+        const TaxRegister::Result& rows = walk->result();
+        for (qsizetype given = 0; given < n;) {
+            const qsizetype i = *next;
+            if (i > rows.rows.size() && !walk->complete()) {
+                if (!ErrorBox::guardStep(QStringLiteral("(Populating) "), [&] { walk->rest(); }))
+                    return false;
+                continue;
+            }
+            ++*next;
+            ++given;
+            if (i == 0) {
+                out << add(rows.headingRow, [&](int c) {
+                    const QString& t = rows.headingRow.at(c);
+                    return t == QLatin1String("Value") || t == QLatin1String("Basic") ||
+                           t == QLatin1String("Percentage");
+                });
+            } else if (i <= rows.rows.size()) {
+                out << add(rows.rows.at(i - 1), [](int) { return false; });
+            } else {
+                out << add(rows.totals, [](int) { return true; });
+                return false;
+            }
+        }
+        return true;
     });
 }
 

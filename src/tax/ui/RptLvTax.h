@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QGroupBox;
 class QLabel;
@@ -55,7 +56,8 @@ public:
 
 private:
     TaxRegister::Params params() const;
-    void fill(const TaxRegister::Result& r);
+    // The first bills at once, the rest read and shown from the event loop.
+    void fill(const std::shared_ptr<TaxRegister::Walk>& walk);
 
     bool m_loaded = false;
 };

@@ -74,10 +74,13 @@ std::function<void(int, int)> TaxListWindow::progressOf(QWidget* opener)
         Pg->setVisible(true);
         Pg->setRange(0, 1);
     }
-    return [Pg = QPointer<QProgressBar>(Pg)](int done, int total) {
+    // A walk in pages counts its lines once the first page is out, so the
+    // range is set at the first call, whatever line that comes at.
+    return [Pg = QPointer<QProgressBar>(Pg), ranged = false](int done, int total) mutable {
         if (!Pg)
             return;
-        if (done == 1) {
+        if (done == 1 || !ranged) {
+            ranged = true;
             Pg->setVisible(true);
             Pg->setRange(0, std::max(total, 1));
         }
