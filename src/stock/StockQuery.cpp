@@ -1,5 +1,6 @@
 #include "stock/StockQuery.h"
 
+#include "core/FileStatement.h"
 #include "stock/StockSql.h"
 
 #include <QSqlQuery>
@@ -151,39 +152,6 @@ std::vector<UnitSums> foldKinds(QSqlQuery& q, const Journal& j)
     return out;
 }
 
-// Every product: one pass over the lines, each joined to its header by the
-// header's key; the join keeps SF2 as the outer loop, so with the covering
-// index the pass runs in product order and needs no sort. The header is
-// found by its key, never through a table of chosen headers: SQLite judged
-// such a table small when an index of SF1 matched the company and year, and
-// then scanned it whole for every line.
-Sql journalOfAll(const Journal& j, const QList<int>& dated, bool ordered)
-{
-    Sql out;
-    QString sign = QStringLiteral("1");
-    if (!j.outward.isEmpty()) {
-        sign = QStringLiteral("CASE WHEN SF1.DocId IN (%1) THEN -1 ELSE 1 END")
-                   .arg(SqlText::placeholders(j.outward.size()));
-        for (int id : j.outward)
-            out.params << id;
-    }
-    SqlText::Where w = headerWhere(j, kindCondition(j, dated));
-    w.conds.prepend(QStringLiteral("SF1.SF1Id = SF2.SF1Id"));
-    w.addIfPositive(QStringLiteral("SF2.PGdnId"), j.gdnId);
-    auto sum = [](bool wanted, const QString& col) {
-        return wanted ? QStringLiteral("sum(l.sgn * coalesce(l.%1, 0))").arg(col) : QStringLiteral("0");
-    };
-    out.text = QStringLiteral("SELECT l.PrdId, l.UnitId, %1, %2, %3 FROM (SELECT SF2.PrdId, SF2.UnitId, SF2.BasQty, "
-                              "SF2.Qty, SF2.Qty1, %4 AS sgn FROM SF2 CROSS JOIN SF1")
-                   .arg(sum(j.bas, QStringLiteral("BasQty")), sum(j.qty, QStringLiteral("Qty")),
-                        sum(j.free, QStringLiteral("Qty1")), sign) +
-               w.sql() +
-               (ordered ? QStringLiteral(") AS l GROUP BY l.PrdId, l.UnitId")
-                        : QStringLiteral(") AS l GROUP BY l.PrdId + 0, l.UnitId"));
-    out.params << w.params;
-    return out;
-}
-
 QList<int> datedKinds(const Journal& j)
 {
     QList<int> dated = j.inward;
@@ -191,6 +159,78 @@ QList<int> datedKinds(const Journal& j)
         if (!dated.contains(id))
             dated << id;
     return dated;
+}
+
+// Whether a journal takes any line at all.
+bool takesLines(const Journal& j) { return !datedKinds(j).isEmpty() || j.withAlwaysInward; }
+
+// Every product: one pass over the lines, each joined to its header by the
+// header's key; the join keeps SF2 as the outer loop, so with the covering
+// index the pass runs in product order and needs no sort. The header is
+// found by its key, never through a table of chosen headers: SQLite judged
+// such a table small when an index of SF1 matched the company and year, and
+// then scanned it whole for every line.
+// Several journals (their kinds, dates and godown apart) share the pass: each
+// line carries one sign per journal, Null where that journal does not take it,
+// so that each sum adds the same lines in the same order as a pass of its own.
+Sql journalOfAll(const QList<Journal>& js, bool ordered)
+{
+    const Journal& j = js.first();
+    const bool oneGodown = std::all_of(js.begin(), js.end(), [&](const Journal& o) { return o.gdnId == j.gdnId; });
+    Sql out;
+    QStringList flags;
+    QStringList conds;
+    QVariantList condParams;
+    for (const Journal& f : js) {
+        Sql cond = kindCondition(f, datedKinds(f));
+        if (!oneGodown && f.gdnId > 0) {
+            cond.text = QLatin1Char('(') + cond.text + QStringLiteral(") AND SF2.PGdnId = ?");
+            cond.params << f.gdnId;
+        }
+        QString sign = QStringLiteral("1");
+        QVariantList signParams;
+        if (!f.outward.isEmpty()) {
+            sign = QStringLiteral("CASE WHEN SF1.DocId IN (%1) THEN -1 ELSE 1 END")
+                       .arg(SqlText::placeholders(f.outward.size()));
+            for (int id : f.outward)
+                signParams << id;
+        }
+        if (js.size() == 1) {
+            flags << sign;
+            out.params << signParams;
+            conds << cond.text;
+        } else {
+            flags << QStringLiteral("CASE WHEN ") + cond.text + QStringLiteral(" THEN ") + sign +
+                         QStringLiteral(" END");
+            out.params << cond.params << signParams;
+            conds << QLatin1Char('(') + cond.text + QLatin1Char(')');
+        }
+        condParams << cond.params;
+    }
+    Sql kinds{conds.join(QStringLiteral(" OR ")), condParams};
+    if (conds.size() > 1)
+        kinds.text = QLatin1Char('(') + kinds.text + QLatin1Char(')');
+    SqlText::Where w = headerWhere(j, kinds);
+    w.conds.prepend(QStringLiteral("SF1.SF1Id = SF2.SF1Id"));
+    if (oneGodown)
+        w.addIfPositive(QStringLiteral("SF2.PGdnId"), j.gdnId);
+    QStringList sums;
+    QStringList columns;
+    for (int i = 0; i < flags.size(); ++i) {
+        auto sum = [&](bool wanted, const QString& col) {
+            return wanted ? QStringLiteral("sum(l.f%1 * coalesce(l.%2, 0))").arg(i).arg(col) : QStringLiteral("0");
+        };
+        sums << sum(j.bas, QStringLiteral("BasQty")) << sum(j.qty, QStringLiteral("Qty"))
+             << sum(j.free, QStringLiteral("Qty1"));
+        columns << flags[i] + QStringLiteral(" AS f") + QString::number(i);
+    }
+    out.text = QStringLiteral("SELECT l.PrdId, l.UnitId, ") + sums.join(QStringLiteral(", ")) +
+               QStringLiteral(" FROM (SELECT SF2.PrdId, SF2.UnitId, SF2.BasQty, SF2.Qty, SF2.Qty1, ") +
+               columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM SF2 CROSS JOIN SF1") + w.sql() +
+               (ordered ? QStringLiteral(") AS l GROUP BY l.PrdId, l.UnitId")
+                        : QStringLiteral(") AS l GROUP BY l.PrdId + 0, l.UnitId"));
+    out.params << w.params;
+    return out;
 }
 
 Sql openingOf(int newId, int oldId, long long prdId, int gdnId, int locId)
@@ -237,22 +277,48 @@ bool hasStockIndex(Connection& cnYear)
 
 std::vector<UnitSums> journalSums(Connection& cnYear, const Journal& j)
 {
-    const QList<int> dated = datedKinds(j);
-    if (dated.isEmpty() && !j.withAlwaysInward)
+    if (!takesLines(j))
         return {};
     if (j.prdId > 0) {
         const Sql sql = journalOfProduct(j, false);
         QSqlQuery q = cnYear.exec(sql.text, sql.params, QStringLiteral("Stock journal"));
         return foldKinds(q, j);
     }
-    const Sql sql = journalOfAll(j, dated, hasStockIndex(cnYear));
-    QSqlQuery q = cnYear.exec(sql.text, sql.params, QStringLiteral("Stock journal"));
-    return readSums(q);
+    return journalSumsOfAll(cnYear, {j}).front();
+}
+
+std::vector<std::vector<UnitSums>> journalSumsOfAll(Connection& cnYear, const QList<Journal>& js)
+{
+    std::vector<std::vector<UnitSums>> out(size_t(js.size()));
+    QList<Journal> taken;
+    std::vector<size_t> at;
+    for (qsizetype i = 0; i < js.size(); ++i) {
+        if (takesLines(js[i])) {
+            taken << js[i];
+            at.push_back(size_t(i));
+        }
+    }
+    if (taken.isEmpty())
+        return out;
+    const Sql sql = journalOfAll(taken, hasStockIndex(cnYear));
+    // The first sum that is summed rather than a constant 0 tells a journal's rows.
+    const int present = taken.first().bas ? 0 : taken.first().qty ? 1 : 2;
+    FileStatement::eachRow(cnYear, sql.text, sql.params, QStringLiteral("Stock journal"), [&](const auto& q) {
+        const long long prdId = q.integer(0);
+        const int unitId = int(q.integer(1));
+        for (size_t k = 0; k < at.size(); ++k) {
+            const int c = 2 + 3 * int(k);
+            // Null: none of this product's lines in the unit belongs to that journal.
+            if (!q.isNull(c + present))
+                out[at[k]].push_back({prdId, unitId, q.real(c), q.real(c + 1), q.real(c + 2)});
+        }
+    });
+    return out;
 }
 
 QString journalOfAllText(Connection& cnYear, const Journal& j, QVariantList& params)
 {
-    const Sql sql = journalOfAll(j, datedKinds(j), hasStockIndex(cnYear));
+    const Sql sql = journalOfAll({j}, hasStockIndex(cnYear));
     params = sql.params;
     return sql.text;
 }

@@ -1,6 +1,7 @@
 // The stock movement and the date-wise movement over the small year of
 // support/StockMovementFixture.h, figures worked out by hand.
 #include "stock/DateWiseMovement.h"
+#include "stock/LibStk01.h"
 #include "stock/StockLedgerTree.h"
 #include "stock/StockMovement.h"
 #include "core/ReportRun.h"
@@ -226,6 +227,66 @@ TEST_P(StockMovementReportTest, DiagnosticCentreCountsAtItsTwoGodowns)
     c.gdnId = 2;  // the rates' and sales' godown only
     // Receipts and opening at godown 2, issues at godown 1, closing everywhere.
     expectRows(build(c), {{paracip, 0, 5, 27, 40}});
+}
+
+TEST_P(StockMovementReportTest, OneJournalPassAnswersEachFigureAsItsOwnPass)
+{
+    // A sale of 6 strips, 1 of them free, and one in boxes at godown 2.
+    journal(93, d(2026, 6, 1), paracip, STRIP, 6, 6, 1);
+    journal(93, d(2026, 6, 2), paracip, BOX, 1, 10, 0, 2);
+    const QList<int> in = LibStk01::MovementKinds(st(), QStringLiteral("IN"));
+    const QList<int> out = LibStk01::MovementKinds(st(), QStringLiteral("OUT"));
+    const QList<int> sales = LibStk01::MovementKinds(st(), QStringLiteral("'SALE'"));
+    struct Figure {
+        QString kind;  // "OP" or "CL" a position (or a kind that names none), else movements of kinds
+        QList<int> kinds;
+        int gdnId;
+    };
+    struct Case {
+        const char* name;
+        QDate fr, to;
+        int unitKind, mode;
+        QList<Figure> figures;
+    };
+    const QList<Figure> oneGodown{{"CL", {}, 1}, {"OP", {}, 1}, {"", in, 1}, {"", out, 1}, {"", sales, 1}};
+    const QList<Figure> godowns{{"CL", {}, 0}, {"OP", {}, 2}, {"", in, 2}, {"", out, 1}, {"", sales, 0}};
+    const QList<Figure> some{{"XX", {}, 0}, {"", {}, 0}, {"CL", {}, 0}, {"", sales, 2}};
+    const Case cases[] = {
+        {"year, every godown", d(2026, 4, 1), d(2027, 3, 31), 0, 0, godowns},
+        {"part, godown 1", d(2026, 4, 16), d(2026, 5, 31), 0, 0, oneGodown},
+        {"boxes", d(2026, 4, 16), d(2026, 6, 30), 1, 0, godowns},
+        {"billed only", d(2026, 4, 16), d(2026, 6, 30), 0, 1, godowns},
+        {"free only in boxes", d(2026, 4, 1), d(2026, 6, 30), 1, 2, godowns},
+        {"figures that take nothing", d(2026, 4, 1), d(2026, 6, 30), 0, 0, some},
+        {"a mode that names no position", d(2026, 4, 1), d(2026, 6, 30), 0, 3, godowns},
+    };
+    Connection& cn = yr();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        LibStk01::Figures figures(st(), cn, k.fr, k.to, newId, oldId, 0, k.unitKind, k.mode);
+        QList<int> at;
+        for (const Figure& f : k.figures)
+            at << (f.kind.isEmpty() ? figures.movements(f.kinds, f.gdnId) : figures.position(f.kind, f.gdnId));
+        for (qsizetype i = 0; i < k.figures.size(); ++i) {
+            SCOPED_TRACE(i);
+            const Figure& f = k.figures[i];
+            const QHash<long long, double> alone =
+                f.kind.isEmpty() ? LibStk01::StockMovements(st(), k.fr, k.to, cn, newId, oldId, f.kinds, f.gdnId, 0,
+                                                            k.unitKind, k.mode)
+                                 : LibStk01::StockPositions(st(), k.fr, k.to, cn, f.kind, newId, oldId, f.gdnId, 0,
+                                                            k.unitKind, k.mode);
+            EXPECT_EQ(figures.answer(at[i]), alone);
+        }
+    }
+    // The pass itself, against figures worked out by hand: PARACIP 500 over
+    // the year with the two June sales, every godown.
+    LibStk01::Figures year(st(), cn, d(2026, 4, 1), d(2027, 3, 31), newId, oldId, 0, 0, 0);
+    const int cl = year.position(QStringLiteral("CL"), 0);
+    const int isu2 = year.movements(out, 2);
+    const int sal = year.movements(sales, 0);
+    EXPECT_DOUBLE_EQ(year.answer(cl).value(paracip), 24);
+    EXPECT_DOUBLE_EQ(year.answer(isu2).value(paracip), 10);
+    EXPECT_DOUBLE_EQ(year.answer(sal).value(paracip), 38);
 }
 
 TEST_P(StockMovementReportTest, RunIsReadBackByGroupsWithItsValues)
