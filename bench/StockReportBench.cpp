@@ -196,7 +196,10 @@ BENCHMARK(BM_FastMovingItemsReport)
     ->ReportAggregatesOnly(true);
 
 // Every product of the 50 sub groups over the year; second argument 0 the
-// quantities alone, 1 with the last purchase rate and the sales.
+// quantities alone, 1 with the last purchase rate and the sales. Its first
+// page waits for the whole run: the report and the list read the run back by
+// main group, sub group and name, and which products it holds is known only
+// once every product's closing stock and movement are.
 void BM_StockMovementReport(benchmark::State& state)
 {
     YearData::OnYear(state, [&](YearData::Year& y) {

@@ -132,16 +132,18 @@ QHash<long long, LineRate> firstLines(const AppState& st, const Choice& c, const
         }
         return out;
     }
-    const QString order = latest ? QStringLiteral("SP.DocDate DESC, SP.SPId DESC, SPDet.SPDetId DESC")
-                                 : QStringLiteral("SP.DocDate ASC, SP.SPId DESC, SPDet.SPDetId DESC");
-    // The server numbers the lines where they lie and sends the first of each product.
+    // The server keeps each product's highest key (its day, counted down for
+    // the earliest line, then bill and line) by hashing, sorting nothing,
+    // and sends the lines of those keys.
+    const QString day =
+        latest ? QStringLiteral("SP.DocDate - DATE '2000-01-01'") : QStringLiteral("DATE '2000-01-01' - SP.DocDate");
     FileStatement::eachRow(
         year,
-        QStringLiteral("SELECT PrdId, Rate, BasRate, UnitId, Disc1Rate, DiscRate, STaxRate, AddOthRate, LessOthRate, "
-                       "Qty, BasQty, Disc1Val, Disc2Rate, Disc2Val, ExRate FROM (SELECT ") +
-            columns + QStringLiteral(", row_number() OVER (PARTITION BY SPDet.PrdId ORDER BY ") + order +
-            QStringLiteral(") AS Nth FROM SP INNER JOIN SPDet ON SPDet.SPId = SP.SPId") + w.sql() +
-            QStringLiteral(") Lines WHERE Nth = 1"),
+        QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM (SELECT max(ARRAY[") + day +
+            QStringLiteral(", SP.SPId, SPDet.SPDetId]) AS k FROM SP INNER JOIN SPDet ON SPDet.SPId = SP.SPId") +
+            w.sql() +
+            QStringLiteral(" GROUP BY SPDet.PrdId) AS f INNER JOIN SPDet ON SPDet.SPDetId = f.k[3] INNER JOIN SP ON "
+                           "SP.SPId = SPDet.SPId"),
         w.params, kStep, [&](const auto& q) { out.insert(q.integer(0), lineOf(q)); });
     return out;
 }
