@@ -5,6 +5,7 @@
 #include "stock/StockLedgerTree.h"
 #include "stock/StockMovement.h"
 #include "stock/StockQuery.h"
+#include "stock/StockSql.h"
 #include "core/ReportRun.h"
 
 #include "support/StockMovementFixture.h"
@@ -351,6 +352,53 @@ TEST_P(StockMovementReportTest, RunIsReadBackByGroupsWithItsValues)
     ReportRun::Delete(datWk(), StockMovement::Table(), run);
     EXPECT_TRUE(StockMovement::ReadRun(datWk(), run).isEmpty());
     EXPECT_EQ(StockMovement::ReadRun(datWk(), other).size(), 3);
+}
+
+TEST_P(StockMovementReportTest, RunWrittenByColumnsReadsBackAsBoundRowByRow)
+{
+    const ReportRun::Table& t = StockMovement::Table();
+    // Texts the server's arrays must quote, a Null text, whole numbers
+    // beside fractions in one column; then a column of Nulls, which is bound
+    // row by row.
+    const QList<QVariantList> rows{
+        {1LL, QStringLiteral("SAY \"AH\" {1,2}"), QStringLiteral("A\\B"), QString(), QStringLiteral("NULL"), 2, 0.1,
+         1.0 / 3, -4.5, 0.25, 1e-7, 123456789.125, 12.5, 0.0},
+        {2LL, QStringLiteral(""), QStringLiteral("TABLETS, 10"), QStringLiteral("MEDICINES"), QStringLiteral("STRIP"),
+         2.5, 3, 4, 5, QVariant(), 6, 7, 8, 9},
+    };
+    QList<QVariantList> nulls = rows;
+    nulls[0][9] = QVariant();
+    const QString read =
+        QStringLiteral("SELECT PrdId, PrdName, PrdSubGrp, PrdMnGrp, Unit, OpQty, RctQty, IsuQty, ClStk, "
+                       "SalQty, SalRate, Rate, StkVal, SalVal FROM StkMnt WHERE StkId = ? ORDER BY PrdId");
+    auto back = [&](long long run) {
+        QList<QVariantList> out;
+        QSqlQuery q = datWk().exec(read, {run});
+        while (q.next()) {
+            QVariantList r;
+            for (int c = 0; c < 14; ++c)
+                r << (c >= 5 && !q.value(c).isNull() ? QVariant(q.value(c).toDouble()) : q.value(c));
+            out << r;
+        }
+        return out;
+    };
+    const long long byRows = ReportRun::Replace(datWk(), t, 0, rows);
+    const long long byColumns = StockSql::replaceRun(datWk(), t, 0, rows);
+    EXPECT_NE(byColumns, byRows);
+    const QList<QVariantList> want = back(byRows);
+    ASSERT_EQ(want.size(), 2);
+    EXPECT_EQ(want[0][1].toString(), QStringLiteral("SAY \"AH\" {1,2}"));
+    EXPECT_TRUE(want[0][3].isNull());
+    EXPECT_EQ(back(byColumns), want);
+    // The next run takes the last one's place.
+    const long long next = StockSql::replaceRun(datWk(), t, byColumns, rows);
+    EXPECT_TRUE(back(byColumns).isEmpty());
+    EXPECT_EQ(back(next), want);
+
+    const long long nullsByRows = ReportRun::Replace(datWk(), t, 0, nulls);
+    const QList<QVariantList> wantNulls = back(nullsByRows);
+    EXPECT_TRUE(wantNulls[0][9].isNull());
+    EXPECT_EQ(back(StockSql::replaceRun(datWk(), t, 0, nulls)), wantNulls);
 }
 
 TEST_P(StockMovementReportTest, GroupTreeOfMainAndSubGroups)
