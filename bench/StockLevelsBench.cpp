@@ -8,6 +8,7 @@
 #include "stock/PartyLedger.h"
 #include "stock/StockPosition.h"
 #include "core/ReportRun.h"
+#include "stock/StockSql.h"
 
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
@@ -29,7 +30,7 @@ void BM_StockPositionReport(benchmark::State& state)
         size_t rows = 0;
         for (auto _ : state) {
             const QList<StockPosition::Row> pos = StockPosition::Build(y.st, {.date = kOn, .subGroups = groups});
-            run = ReportRun::Replace(*y.st.gcnDatWk, StockPosition::Table(), run, StockPosition::Rows(pos));
+            run = StockSql::replaceRun(*y.st.gcnDatWk, StockPosition::Table(), run, StockPosition::Rows(pos));
             auto doc = YearData::FirstPage(y.st, QStringLiteral("\\RptStkPos.rpt"),
                                            ReportRun::Selection(StockPosition::Table(), run));
             rows = size_t(pos.size());
@@ -53,7 +54,7 @@ void BM_GodownStockReport(benchmark::State& state)
         for (auto _ : state) {
             const QList<GodownStock::Row> gdn =
                 GodownStock::Build(y.st, {.frDate = y.st.gdtFrDate, .toDate = kOn, .byGodown = true});
-            run = ReportRun::Replace(*y.st.gcnDatWk, GodownStock::Table(), run, GodownStock::Rows(gdn));
+            run = StockSql::replaceRun(*y.st.gcnDatWk, GodownStock::Table(), run, GodownStock::Rows(gdn));
             auto doc = YearData::FirstPage(y.st, QStringLiteral("\\RptGdnPrdStk.rpt"),
                                            ReportRun::Selection(GodownStock::Table(), run));
             rows = size_t(gdn.size());
@@ -83,7 +84,7 @@ void BM_PartyLedgerReport(benchmark::State& state)
         for (auto _ : state) {
             const QList<QVariantList> led = PartyLedger::Rows(
                 PartyLedger::Build(y.st, {.partyId = party, .frDate = y.st.gdtFrDate, .toDate = y.st.gdtToDate}));
-            run = ReportRun::Replace(*y.st.gcnDatWk, StockLedger::Table(), run, led);
+            run = StockSql::replaceRun(*y.st.gcnDatWk, StockLedger::Table(), run, led);
             auto doc = YearData::FirstPage(y.st, QStringLiteral("\\RptStkLdgrPrty.rpt"),
                                            ReportRun::Selection(StockLedger::Table(), run));
             rows = size_t(led.size());

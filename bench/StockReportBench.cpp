@@ -12,6 +12,7 @@
 #include "stock/StockMovement.h"
 #include "stock/StockLedgerTree.h"
 #include "core/ReportRun.h"
+#include "stock/StockSql.h"
 #include "stock/StockValuation.h"
 #include "stock/mdlRptFun.h"
 
@@ -31,7 +32,7 @@ void BM_StockLedgerReport(benchmark::State& state)
             prd = prd % y.recipe.products + 1;
             const StockLedger::Ledger led =
                 StockLedger::Build(y.st, {.prdId = prd, .frDate = y.st.gdtFrDate, .toDate = y.st.gdtToDate});
-            run = ReportRun::Replace(*y.st.gcnDatWk, StockLedger::Table(), run, StockLedger::Rows(led));
+            run = StockSql::replaceRun(*y.st.gcnDatWk, StockLedger::Table(), run, StockLedger::Rows(led));
             auto doc = YearData::FirstPage(y.st, QStringLiteral("\\RptStkLdgr.rpt"),
                                            ReportRun::Selection(StockLedger::Table(), run));
             lines = size_t(led.lines.size());
@@ -133,7 +134,7 @@ void BM_StockValuationReport(benchmark::State& state)
         size_t rows = 0;
         for (auto _ : state) {
             const QList<StockValuation::Row> val = StockValuation::Build(y.st, {.date = kValuedOn, .basis = basis});
-            run = ReportRun::Replace(*y.st.gcnDatWk, StockValuation::Table(), run, StockValuation::Rows(val));
+            run = StockSql::replaceRun(*y.st.gcnDatWk, StockValuation::Table(), run, StockValuation::Rows(val));
             auto doc = YearData::FirstPage(y.st, QStringLiteral("\\RptStkVal.rpt"),
                                            ReportRun::Selection(StockValuation::Table(), run));
             rows = size_t(val.size());
@@ -178,7 +179,7 @@ void BM_FastMovingItemsReport(benchmark::State& state)
         const MovingItems::Choice c{.kind = MovingItems::Kind::Fast, .frDate = y.st.gdtFrDate, .toDate = kValuedOn};
         for (auto _ : state) {
             const QList<MovingItems::Row> items = MovingItems::Build(y.st, c);
-            run = ReportRun::Replace(*y.st.gcnDatWk, StockValuation::Table(), run, StockValuation::Rows(items));
+            run = StockSql::replaceRun(*y.st.gcnDatWk, StockValuation::Table(), run, StockValuation::Rows(items));
             auto doc =
                 YearData::FirstPage(y.st, QStringLiteral("\\RptStkVal.rpt"),
                                     ReportRun::Selection(StockValuation::Table(), run), MovingItems::SortField(c.kind));
@@ -196,7 +197,10 @@ BENCHMARK(BM_FastMovingItemsReport)
     ->ReportAggregatesOnly(true);
 
 // Every product of the 50 sub groups over the year; second argument 0 the
-// quantities alone, 1 with the last purchase rate and the sales.
+// quantities alone, 1 with the last purchase rate and the sales. Its first
+// page waits for the whole run: the report and the list read the run back by
+// main group, sub group and name, and which products it holds is known only
+// once every product's closing stock and movement are.
 void BM_StockMovementReport(benchmark::State& state)
 {
     YearData::OnYear(state, [&](YearData::Year& y) {
@@ -212,7 +216,7 @@ void BM_StockMovementReport(benchmark::State& state)
         size_t rows = 0;
         for (auto _ : state) {
             const QList<StockMovement::Row> mv = StockMovement::Build(y.st, c);
-            run = ReportRun::Replace(*y.st.gcnDatWk, StockMovement::Table(), run, StockMovement::Rows(mv));
+            run = StockSql::replaceRun(*y.st.gcnDatWk, StockMovement::Table(), run, StockMovement::Rows(mv));
             auto doc = YearData::FirstPage(y.st, file, ReportRun::Selection(StockMovement::Table(), run));
             rows = size_t(mv.size());
             benchmark::DoNotOptimize(doc);

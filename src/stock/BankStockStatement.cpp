@@ -27,16 +27,15 @@ QList<Row> Build(const AppState& st, const Choice& c)
     if (products.isEmpty())
         return out;
 
-    Connection& cnYear = StockSql::year(st);
-    const QHash<long long, double> closing =
-        LibStk01::StockPositions(st, c.frDate, c.toDate, cnYear, QStringLiteral("CL"), st.gintNewId, st.gintOldId,
-                                 c.gdnId, st.gintLocId, c.unitChoice, 0);
-    auto moved = [&](const QString& kinds) {
-        return LibStk01::StockMovements(st, c.frDate, c.toDate, cnYear, st.gintNewId, st.gintOldId,
-                                        StockSql::parseIds(kinds), c.gdnId, st.gintLocId, c.unitChoice, 0);
-    };
-    const QHash<long long, double> rec = moved(st.gstrStkInDocIds);
-    const QHash<long long, double> iss = moved(st.gstrStkOutDocIds);
+    // The closing stock, receipts and issues from one pass over the journal.
+    LibStk01::Figures figures(st, StockSql::year(st), c.frDate, c.toDate, st.gintNewId, st.gintOldId, st.gintLocId,
+                              c.unitChoice, 0);
+    const int closingAt = figures.position(QStringLiteral("CL"), c.gdnId);
+    const int recAt = figures.movements(StockSql::parseIds(st.gstrStkInDocIds), c.gdnId);
+    const int issAt = figures.movements(StockSql::parseIds(st.gstrStkOutDocIds), c.gdnId);
+    const QHash<long long, double> closing = figures.answer(closingAt);
+    const QHash<long long, double> rec = figures.answer(recAt);
+    const QHash<long long, double> iss = figures.answer(issAt);
     QHash<long long, double> rates;
     if (c.withRate)
         rates = StockValuation::Rates(

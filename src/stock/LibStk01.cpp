@@ -252,24 +252,88 @@ StockQuery::Journal allProducts(int newId, int oldId, int gdnId, int locId, int 
 
 }  // namespace
 
+Figures::Figures(const AppState& st, Connection& cnYear, const QDate& frDate, const QDate& toDate, int newId, int oldId,
+                 int locId, int unitKind, int mode)
+    : m_st(st), m_cnYear(cnYear), m_frDate(frDate), m_toDate(toDate), m_newId(newId), m_oldId(oldId), m_locId(locId),
+      m_unitKind(unitKind), m_mode(mode)
+{
+}
+
+int Figures::position(const QString& kind, int gdnId)
+{
+    Figure f;
+    const QString k = kind.trimmed().toUpper();
+    if ((k == QLatin1String("OP") || k == QLatin1String("CL")) && m_mode >= 0 && m_mode <= 2) {
+        StockQuery::Journal jq = allProducts(m_newId, m_oldId, gdnId, m_locId, m_unitKind, m_mode);
+        stockKinds(m_st, jq.inward, jq.outward);
+        jq.withAlwaysInward = true;
+        jq.before = positionBound(k, m_frDate, m_toDate);
+        f.journal = jq;
+        f.position = true;
+    }
+    m_figures.push_back(std::move(f));
+    return int(m_figures.size()) - 1;
+}
+
+int Figures::movements(const QList<int>& kinds, int gdnId)
+{
+    Figure f;
+    if (!kinds.isEmpty()) {
+        StockQuery::Journal jq = allProducts(m_newId, m_oldId, gdnId, m_locId, m_unitKind, m_mode);
+        jq.inward = kinds;
+        jq.from = m_frDate;
+        jq.before = StockSql::dayAfter(m_toDate);
+        f.journal = jq;
+    }
+    m_figures.push_back(std::move(f));
+    return int(m_figures.size()) - 1;
+}
+
+QHash<long long, double> Figures::answer(int index)
+{
+    if (!m_read) {
+        QList<StockQuery::Journal> journals;
+        std::vector<size_t> at;
+        for (size_t i = 0; i < m_figures.size(); ++i) {
+            if (m_figures[i].journal) {
+                journals << *m_figures[i].journal;
+                at.push_back(i);
+            }
+        }
+        // Every figure's journal in one pass over the lines (see StockQuery::journalSums).
+        std::vector<std::vector<StockQuery::UnitSums>> sums;
+        if (!journals.isEmpty())
+            sums = StockQuery::journalSumsOfAll(m_cnYear, journals);
+        std::unordered_map<int, std::vector<StockQuery::UnitSums>> openings;
+        for (size_t k = 0; k < at.size(); ++k) {
+            Figure& f = m_figures[at[k]];
+            if (!f.position) {
+                f.rows = std::move(sums[k]);
+                continue;
+            }
+            // A position adds the opening stock of its godown ahead of its lines.
+            const int gdnId = f.journal->gdnId;
+            auto o = openings.find(gdnId);
+            if (o == openings.end())
+                o = openings.emplace(gdnId, StockQuery::openingSums(m_cnYear, m_newId, m_oldId, 0, gdnId, m_locId))
+                        .first;
+            f.rows = o->second;
+            f.rows.insert(f.rows.end(), sums[k].begin(), sums[k].end());
+        }
+        m_read = true;
+    }
+    Figure& f = m_figures.at(size_t(index));
+    if (!f.journal)
+        return {};
+    return perProduct(m_st, std::move(f.rows), m_newId, m_unitKind, m_mode, f.position);
+}
+
 QHash<long long, double> StockPositions(const AppState& st, const QDate& frDate, const QDate& toDate,
                                         Connection& cnYear, const QString& kind, int newId, int oldId, int gdnId,
                                         int locId, int unitKind, int mode)
 {
-    const QString k = kind.trimmed().toUpper();
-    if ((k != QLatin1String("OP") && k != QLatin1String("CL")) || mode < 0 || mode > 2)
-        return {};
-
-    StockQuery::Journal jq = allProducts(newId, oldId, gdnId, locId, unitKind, mode);
-    stockKinds(st, jq.inward, jq.outward);
-    jq.withAlwaysInward = true;
-    jq.before = positionBound(k, frDate, toDate);
-
-    // One pass over the journal for every product (see StockQuery::journalSums).
-    std::vector<StockQuery::UnitSums> rows = StockQuery::openingSums(cnYear, newId, oldId, 0, gdnId, locId);
-    std::vector<StockQuery::UnitSums> j = StockQuery::journalSums(cnYear, jq);
-    rows.insert(rows.end(), j.begin(), j.end());
-    return perProduct(st, std::move(rows), newId, unitKind, mode, true);
+    Figures f(st, cnYear, frDate, toDate, newId, oldId, locId, unitKind, mode);
+    return f.answer(f.position(kind, gdnId));
 }
 
 QList<int> MovementKinds(const AppState& st, const QString& kinds)
@@ -285,13 +349,8 @@ QHash<long long, double> StockMovements(const AppState& st, const QDate& frDate,
                                         Connection& cnYear, int newId, int oldId, const QList<int>& kinds, int gdnId,
                                         int locId, int unitKind, int mode)
 {
-    if (kinds.isEmpty())
-        return {};
-    StockQuery::Journal jq = allProducts(newId, oldId, gdnId, locId, unitKind, mode);
-    jq.inward = kinds;
-    jq.from = frDate;
-    jq.before = StockSql::dayAfter(toDate);
-    return perProduct(st, StockQuery::journalSums(cnYear, jq), newId, unitKind, mode, false);
+    Figures f(st, cnYear, frDate, toDate, newId, oldId, locId, unitKind, mode);
+    return f.answer(f.movements(kinds, gdnId));
 }
 
 double P_ReclssType(const AppState& st, const QDate& frDate, const QDate& toDate, long long prdId, Connection& cnYear,

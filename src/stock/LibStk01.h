@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <optional>
+#include <vector>
 
 namespace LibStk01 {
 
@@ -66,6 +68,38 @@ QList<int> MovementKinds(const AppState& st, const QString& kinds);
 QHash<long long, double> StockMovements(const AppState& st, const QDate& frDate, const QDate& toDate,
                                         Connection& cnYear, int newId, int oldId, const QList<int>& kinds, int gdnId,
                                         int locId, int unitKind, int mode);
+
+// Several figures of StockPositions and StockMovements over one period, unit
+// kind and mode, each with its own godown, from one pass over the journal
+// for them all: each answers as its routine would.
+class Figures {
+public:
+    Figures(const AppState& st, Connection& cnYear, const QDate& frDate, const QDate& toDate, int newId, int oldId,
+            int locId, int unitKind, int mode);
+    // Adds a figure and gives its index for answer().
+    int position(const QString& kind, int gdnId);
+    int movements(const QList<int>& kinds, int gdnId);
+    // A figure by product; the first answer makes the pass. Throws DbError.
+    QHash<long long, double> answer(int index);
+
+private:
+    struct Figure {
+        std::optional<StockQuery::Journal> journal;  // none: the figure takes no line
+        bool position = false;
+        std::vector<StockQuery::UnitSums> rows;
+    };
+    const AppState& m_st;
+    Connection& m_cnYear;
+    QDate m_frDate;
+    QDate m_toDate;
+    int m_newId;
+    int m_oldId;
+    int m_locId;
+    int m_unitKind;
+    int m_mode;
+    std::vector<Figure> m_figures;
+    bool m_read = false;
+};
 
 // Quantity of the product's journal lines dated frDate to toDate (both
 // included) of the kinds: "IN" the inward kinds, "OUT" the outward kinds,

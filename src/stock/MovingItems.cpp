@@ -55,17 +55,16 @@ QList<int> MovedKinds(const AppState& st, int gdnId)
 
 QList<Row> Build(const AppState& st, const Choice& c)
 {
-    Connection& cnYear = StockSql::year(st);
-    auto moved = [&](const QString& csv) {
-        return LibStk01::StockMovements(st, c.frDate, c.toDate, cnYear, st.gintNewId, st.gintOldId,
-                                        kindsOf(csv, c.gdnId), c.gdnId, st.gintLocId, c.unitChoice, 0);
-    };
-    const QHash<long long, double> rec = moved(st.gstrStkInDocIds);
-    const QHash<long long, double> iss = moved(st.gstrStkOutDocIds);
+    // The receipts, issues and stock from one pass over the journal.
+    LibStk01::Figures figures(st, StockSql::year(st), c.frDate, c.toDate, st.gintNewId, st.gintOldId, st.gintLocId,
+                              c.unitChoice, 0);
+    const int recAt = figures.movements(kindsOf(st.gstrStkInDocIds, c.gdnId), c.gdnId);
+    const int issAt = figures.movements(kindsOf(st.gstrStkOutDocIds, c.gdnId), c.gdnId);
     const bool nonMoving = c.kind == Kind::NonMoving;
-    const QHash<long long, double> stock = LibStk01::StockPositions(
-        st, c.frDate, c.toDate, cnYear, nonMoving ? QStringLiteral("OP") : QStringLiteral("CL"), st.gintNewId,
-        st.gintOldId, c.gdnId, st.gintLocId, c.unitChoice, 0);
+    const int stockAt = figures.position(nonMoving ? QStringLiteral("OP") : QStringLiteral("CL"), c.gdnId);
+    const QHash<long long, double> rec = figures.answer(recAt);
+    const QHash<long long, double> iss = figures.answer(issAt);
+    const QHash<long long, double> stock = figures.answer(stockAt);
 
     const StockValuation::Choice val{.date = c.toDate,
                                      .prdGrpId = c.prdGrpId,

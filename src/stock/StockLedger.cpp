@@ -57,23 +57,34 @@ struct FirstOpening {
     int unitId = 0;
 };
 
-// The products' first opening-stock rows of the company and year (kinds 84,
-// 85, 98, 99), whose rate is the opening rate.
-QHash<long long, OpeningRow> openingRates(const AppState& st, const QList<long long>& prdIds)
+struct Openings {
+    QHash<long long, OpeningRow> rates;
+    QHash<long long, FirstOpening> firsts;
+};
+
+// In one read of the products' opening-stock rows of the company: the
+// opening rate from the first row of the year of kinds 84, 85, 98 or 99,
+// and the kind and unit of the first row of any year.
+Openings readOpenings(const AppState& st, const QList<long long>& prdIds)
 {
     Where w;
-    w.conds << QStringLiteral("DocId IN (84, 85, 98, 99)");
     w.add(QStringLiteral("NewId = ?"), st.gintNewId);
-    w.add(QStringLiteral("OldId = ?"), st.gintOldId);
     addProducts(w, QStringLiteral("PrdId"), prdIds, QString(), 0);
-    QSqlQuery q = StockSql::year(st).exec(QStringLiteral("SELECT PrdId, Rate, BasRate, UnitId FROM OpStk") + w.sql() +
-                                              QStringLiteral(" ORDER BY PrdId, OpStkId"),
-                                          w.params, QStringLiteral("GetOpStkRate"));
-    QHash<long long, OpeningRow> out;
+    QSqlQuery q =
+        StockSql::year(st).exec(QStringLiteral("SELECT PrdId, DocId, UnitId, OldId, Rate, BasRate FROM OpStk") +
+                                    w.sql() + QStringLiteral(" ORDER BY PrdId, OpStkId"),
+                                w.params, QStringLiteral("GetOpStkRate"));
+    Openings out;
     while (q.next()) {
         const long long prdId = q.value(0).toLongLong();
-        if (!out.contains(prdId))
-            out.insert(prdId, {StockSql::num(q.value(1)), StockSql::num(q.value(2)), q.value(3).toInt(), true});
+        if (!out.firsts.contains(prdId))
+            out.firsts.insert(prdId, {q.value(1).toInt(), q.value(2).toInt()});
+        if (out.rates.contains(prdId) || q.value(1).isNull() || q.value(3).isNull() ||
+            q.value(3).toLongLong() != st.gintOldId)
+            continue;
+        const int docId = q.value(1).toInt();
+        if (docId == 84 || docId == 85 || docId == 98 || docId == 99)
+            out.rates.insert(prdId, {StockSql::num(q.value(4)), StockSql::num(q.value(5)), q.value(2).toInt(), true});
     }
     return out;
 }
@@ -87,38 +98,19 @@ double rateOf(const OpeningRow& r, int unitId, StockQuery::Converter& conv)
     return LibStk01::ConvertRate(conv, r.unitId, unitId, 1, r.rate, 0);
 }
 
-// The kind and unit of each product's first opening-stock row of the company,
-// whatever its year.
-QHash<long long, FirstOpening> firstOpenings(const AppState& st, const QList<long long>& prdIds)
-{
-    Where w;
-    w.add(QStringLiteral("NewId = ?"), st.gintNewId);
-    addProducts(w, QStringLiteral("PrdId"), prdIds, QString(), 0);
-    QSqlQuery q = StockSql::year(st).exec(QStringLiteral("SELECT PrdId, DocId, UnitId FROM OpStk") + w.sql() +
-                                              QStringLiteral(" ORDER BY PrdId, OpStkId"),
-                                          w.params, kStep);
-    QHash<long long, FirstOpening> out;
-    while (q.next()) {
-        const long long prdId = q.value(0).toLongLong();
-        if (!out.contains(prdId))
-            out.insert(prdId, {q.value(1).toInt(), q.value(2).toInt()});
-    }
-    return out;
-}
-
 }  // namespace
 
 double OpStkRate(const AppState& st, long long prdId, int unitId)
 {
     StockQuery::Converter conv(&StockSql::masters(st), st.gintNewId, prdId);
-    return rateOf(openingRates(st, {prdId}).value(prdId), unitId, conv);
+    return rateOf(readOpenings(st, {prdId}).rates.value(prdId), unitId, conv);
 }
 
 QHash<long long, double> OpStkRates(const AppState& st, const QHash<long long, int>& units,
                                     const std::function<StockQuery::Converter(long long)>& converterOf)
 {
     const QList<long long> ids = units.keys();
-    const QHash<long long, OpeningRow> rows = openingRates(st, ids.size() <= kIdList ? ids : QList<long long>{});
+    const QHash<long long, OpeningRow> rows = readOpenings(st, ids.size() <= kIdList ? ids : QList<long long>{}).rates;
     QHash<long long, double> out;
     for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
         auto u = units.constFind(it.key());
@@ -224,8 +216,9 @@ struct Pieces::Shared {
             openings = LibStk01::StockPositions(st, c.frDate, c.toDate, StockSql::year(st), QStringLiteral("OP"),
                                                 st.gintNewId, st.gintOldId, c.gdnId, st.gintLocId, c.unitChoice, 0);
         }
-        rates = openingRates(st, order.size() <= kIdList ? order : QList<long long>{});
-        firsts = firstOpenings(st, order.size() <= kIdList ? order : QList<long long>{});
+        Openings o = readOpenings(st, order.size() <= kIdList ? order : QList<long long>{});
+        rates = std::move(o.rates);
+        firsts = std::move(o.firsts);
         dir = Directions::of(st);
     }
 };

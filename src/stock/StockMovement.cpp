@@ -132,17 +132,17 @@ QList<Row> Build(const AppState& st, const Choice& c)
     const int u = c.unitChoice;
     const int g = c.gdnId;
 
-    const QHash<long long, double> closing = LibStk01::StockPositions(
-        st, c.frDate, c.toDate, year, QStringLiteral("CL"), newId, oldId, c.diagnostic ? 0 : g, loc, u, c.mode);
-    const QHash<long long, double> opening =
-        LibStk01::StockPositions(st, c.frDate, c.toDate, year, QStringLiteral("OP"), newId, oldId,
-                                 c.diagnostic ? c.mainGdnId : g, loc, u, c.mode);
-    const QHash<long long, double> receipts =
-        LibStk01::StockMovements(st, c.frDate, c.toDate, year, newId, oldId, kindsOf(st, c.inTypes),
-                                 c.diagnostic ? c.mainGdnId : g, loc, u, c.mode);
-    const QHash<long long, double> issues =
-        LibStk01::StockMovements(st, c.frDate, c.toDate, year, newId, oldId, kindsOf(st, c.outTypes),
-                                 c.diagnostic ? c.labGdnId : g, loc, u, c.mode);
+    // Every quantity from one pass over the journal.
+    LibStk01::Figures figures(st, year, c.frDate, c.toDate, newId, oldId, loc, u, c.mode);
+    const int clAt = figures.position(QStringLiteral("CL"), c.diagnostic ? 0 : g);
+    const int opAt = figures.position(QStringLiteral("OP"), c.diagnostic ? c.mainGdnId : g);
+    const int rctAt = figures.movements(kindsOf(st, c.inTypes), c.diagnostic ? c.mainGdnId : g);
+    const int isuAt = figures.movements(kindsOf(st, c.outTypes), c.diagnostic ? c.labGdnId : g);
+    const int salAt = c.salesQty ? figures.movements(kindsOf(st, QStringLiteral("'SALE'")), g) : -1;
+    const QHash<long long, double> closing = figures.answer(clAt);
+    const QHash<long long, double> opening = figures.answer(opAt);
+    const QHash<long long, double> receipts = figures.answer(rctAt);
+    const QHash<long long, double> issues = figures.answer(isuAt);
 
     StockValuation::Choice rateOf{.date = c.toDate,
                                   .prdGrpId = 0,
@@ -157,8 +157,7 @@ QList<Row> Build(const AppState& st, const Choice& c)
     QHash<long long, double> salQty;
     QHash<long long, double> salRate;
     if (c.salesQty) {
-        salQty = LibStk01::StockMovements(st, c.frDate, c.toDate, year, newId, oldId,
-                                          kindsOf(st, QStringLiteral("'SALE'")), g, loc, u, c.mode);
+        salQty = figures.answer(salAt);
         rateOf.basis = StockValuation::Basis::LastSales;
         salRate = c.withRate && c.basis == rateOf.basis ? rates : StockValuation::Rates(st, rateOf);
     }

@@ -1,9 +1,11 @@
 #include "stock/StockQuery.h"
 
+#include "core/FileStatement.h"
 #include "stock/StockSql.h"
 
 #include <QSqlQuery>
 #include <algorithm>
+#include <unordered_map>
 
 namespace StockQuery {
 
@@ -55,7 +57,8 @@ SqlText::Where headerWhere(const Journal& j, const Sql& kinds)
     w.add(QStringLiteral("SF1.NewId = ?"), j.newId);
     w.add(QStringLiteral("SF1.OldId = ?"), j.oldId);
     w.addIfPositive(QStringLiteral("SF1.LocId"), j.locId);
-    w.conds << kinds.text;
+    if (!kinds.text.isEmpty())
+        w.conds << kinds.text;
     w.params << kinds.params;
     return w;
 }
@@ -151,39 +154,6 @@ std::vector<UnitSums> foldKinds(QSqlQuery& q, const Journal& j)
     return out;
 }
 
-// Every product: one pass over the lines, each joined to its header by the
-// header's key; the join keeps SF2 as the outer loop, so with the covering
-// index the pass runs in product order and needs no sort. The header is
-// found by its key, never through a table of chosen headers: SQLite judged
-// such a table small when an index of SF1 matched the company and year, and
-// then scanned it whole for every line.
-Sql journalOfAll(const Journal& j, const QList<int>& dated, bool ordered)
-{
-    Sql out;
-    QString sign = QStringLiteral("1");
-    if (!j.outward.isEmpty()) {
-        sign = QStringLiteral("CASE WHEN SF1.DocId IN (%1) THEN -1 ELSE 1 END")
-                   .arg(SqlText::placeholders(j.outward.size()));
-        for (int id : j.outward)
-            out.params << id;
-    }
-    SqlText::Where w = headerWhere(j, kindCondition(j, dated));
-    w.conds.prepend(QStringLiteral("SF1.SF1Id = SF2.SF1Id"));
-    w.addIfPositive(QStringLiteral("SF2.PGdnId"), j.gdnId);
-    auto sum = [](bool wanted, const QString& col) {
-        return wanted ? QStringLiteral("sum(l.sgn * coalesce(l.%1, 0))").arg(col) : QStringLiteral("0");
-    };
-    out.text = QStringLiteral("SELECT l.PrdId, l.UnitId, %1, %2, %3 FROM (SELECT SF2.PrdId, SF2.UnitId, SF2.BasQty, "
-                              "SF2.Qty, SF2.Qty1, %4 AS sgn FROM SF2 CROSS JOIN SF1")
-                   .arg(sum(j.bas, QStringLiteral("BasQty")), sum(j.qty, QStringLiteral("Qty")),
-                        sum(j.free, QStringLiteral("Qty1")), sign) +
-               w.sql() +
-               (ordered ? QStringLiteral(") AS l GROUP BY l.PrdId, l.UnitId")
-                        : QStringLiteral(") AS l GROUP BY l.PrdId + 0, l.UnitId"));
-    out.params << w.params;
-    return out;
-}
-
 QList<int> datedKinds(const Journal& j)
 {
     QList<int> dated = j.inward;
@@ -191,6 +161,91 @@ QList<int> datedKinds(const Journal& j)
         if (!dated.contains(id))
             dated << id;
     return dated;
+}
+
+// Whether a journal takes any line at all.
+bool takesLines(const Journal& j) { return !datedKinds(j).isEmpty() || j.withAlwaysInward; }
+
+// The sign of a journal's line: -1 for its outward kinds, else 1.
+Sql signOf(const Journal& j)
+{
+    if (j.outward.isEmpty())
+        return {QStringLiteral("1"), {}};
+    Sql out{
+        QStringLiteral("CASE WHEN SF1.DocId IN (%1) THEN -1 ELSE 1 END").arg(SqlText::placeholders(j.outward.size())),
+        {}};
+    for (int id : j.outward)
+        out.params << id;
+    return out;
+}
+
+// The sign of a line the condition takes, else Null.
+Sql flagOf(const Sql& cond, const Sql& sign)
+{
+    return {QStringLiteral("CASE WHEN ") + cond.text + QStringLiteral(" THEN ") + sign.text + QStringLiteral(" END"),
+            cond.params + sign.params};
+}
+
+// Every product: one pass over the lines, each joined to its header by the
+// header's key; the join keeps SF2 as the outer loop, so with the covering
+// index the pass runs in product order and needs no sort. The header is
+// found by its key, never through a table of chosen headers: SQLite judged
+// such a table small when an index of SF1 matched the company and year, and
+// then scanned it whole for every line.
+// Several journals (their kinds, dates and godown apart) share the pass: each
+// line carries one sign per journal, Null where that journal does not take it,
+// so that each sum adds the same lines in the same order as a pass of its own.
+Sql journalOfAll(const QList<Journal>& js, bool ordered)
+{
+    const Journal& j = js.first();
+    const bool oneGodown = std::all_of(js.begin(), js.end(), [&](const Journal& o) { return o.gdnId == j.gdnId; });
+    Sql out;
+    QStringList flags;
+    QStringList conds;
+    QVariantList condParams;
+    for (const Journal& f : js) {
+        Sql cond = kindCondition(f, datedKinds(f));
+        if (!oneGodown && f.gdnId > 0) {
+            cond.text = QLatin1Char('(') + cond.text + QStringLiteral(") AND SF2.PGdnId = ?");
+            cond.params << f.gdnId;
+        }
+        const Sql sign = signOf(f);
+        if (js.size() == 1) {
+            flags << sign.text;
+            out.params << sign.params;
+            conds << cond.text;
+        } else {
+            const Sql flag = flagOf(cond, sign);
+            flags << flag.text;
+            out.params << flag.params;
+            conds << QLatin1Char('(') + cond.text + QLatin1Char(')');
+        }
+        condParams << cond.params;
+    }
+    Sql kinds{conds.join(QStringLiteral(" OR ")), condParams};
+    if (conds.size() > 1)
+        kinds.text = QLatin1Char('(') + kinds.text + QLatin1Char(')');
+    SqlText::Where w = headerWhere(j, kinds);
+    w.conds.prepend(QStringLiteral("SF1.SF1Id = SF2.SF1Id"));
+    if (oneGodown)
+        w.addIfPositive(QStringLiteral("SF2.PGdnId"), j.gdnId);
+    QStringList sums;
+    QStringList columns;
+    for (int i = 0; i < flags.size(); ++i) {
+        auto sum = [&](bool wanted, const QString& col) {
+            return wanted ? QStringLiteral("sum(l.f%1 * coalesce(l.%2, 0))").arg(i).arg(col) : QStringLiteral("0");
+        };
+        sums << sum(j.bas, QStringLiteral("BasQty")) << sum(j.qty, QStringLiteral("Qty"))
+             << sum(j.free, QStringLiteral("Qty1"));
+        columns << flags[i] + QStringLiteral(" AS f") + QString::number(i);
+    }
+    out.text = QStringLiteral("SELECT l.PrdId, l.UnitId, ") + sums.join(QStringLiteral(", ")) +
+               QStringLiteral(" FROM (SELECT SF2.PrdId, SF2.UnitId, SF2.BasQty, SF2.Qty, SF2.Qty1, ") +
+               columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM SF2 CROSS JOIN SF1") + w.sql() +
+               (ordered ? QStringLiteral(") AS l GROUP BY l.PrdId, l.UnitId")
+                        : QStringLiteral(") AS l GROUP BY l.PrdId + 0, l.UnitId"));
+    out.params << w.params;
+    return out;
 }
 
 Sql openingOf(int newId, int oldId, long long prdId, int gdnId, int locId)
@@ -206,6 +261,164 @@ Sql openingOf(int newId, int oldId, long long prdId, int gdnId, int locId)
                            "sum(coalesce(Qty1, 0)) FROM OpStk") +
                 w.sql() + QStringLiteral(" GROUP BY PrdId, UnitId"),
             w.params};
+}
+
+// Each header's signs in the journals, by its key: in a table over the
+// keys' range when they are dense (as the next-id numbering makes them),
+// so that a line finds them in one read, else by the keys sorted.
+class HeaderSigns {
+public:
+    explicit HeaderSigns(size_t journals) : m_n(journals) {}
+    void add(long long id, const std::vector<signed char>& signs)
+    {
+        m_keys.push_back(id);
+        m_signs.insert(m_signs.end(), signs.begin(), signs.end());
+    }
+    bool empty() const { return m_keys.empty(); }
+    void index()
+    {
+        const auto [lo, hi] = std::minmax_element(m_keys.begin(), m_keys.end());
+        m_min = *lo;
+        const long long range = *hi - m_min + 1;
+        if (range <= 4 * (long long)m_keys.size() + 4096) {
+            m_dense.assign(size_t(range) * m_n, 0);
+            // A key met twice keeps its first row, as the sorted keys do.
+            for (size_t i = m_keys.size(); i-- > 0;)
+                std::copy_n(m_signs.begin() + long(i * m_n), m_n,
+                            m_dense.begin() + long(size_t(m_keys[i] - m_min) * m_n));
+            return;
+        }
+        std::vector<size_t> order(m_keys.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return m_keys[a] < m_keys[b]; });
+        std::vector<long long> keys;
+        std::vector<signed char> signs;
+        for (size_t i : order) {
+            keys.push_back(m_keys[i]);
+            signs.insert(signs.end(), m_signs.begin() + long(i * m_n), m_signs.begin() + long((i + 1) * m_n));
+        }
+        m_keys = std::move(keys);
+        m_signs = std::move(signs);
+    }
+    // The header's signs, one a journal (0: not taken); nullptr for none.
+    const signed char* find(long long id) const
+    {
+        if (!m_dense.empty())
+            return id < m_min || size_t(id - m_min) >= m_dense.size() / m_n ? nullptr
+                                                                            : &m_dense[size_t(id - m_min) * m_n];
+        auto it = std::lower_bound(m_keys.begin(), m_keys.end(), id);
+        return it == m_keys.end() || *it != id ? nullptr : &m_signs[size_t(it - m_keys.begin()) * m_n];
+    }
+
+private:
+    size_t m_n;
+    std::vector<long long> m_keys;
+    std::vector<signed char> m_signs;
+    std::vector<signed char> m_dense;
+    long long m_min = 0;
+};
+
+// The pass over every product on the embedded file, without its join: each
+// header's sign in every journal read once (the same conditions as the
+// statement's, on the headers alone), then the lines in the order of the
+// covering index, each summed to its product and unit in that order, as
+// the statement's sum() adds them, so the sums come out the same.
+void foldOnFile(Connection& cnYear, const QList<Journal>& js, const std::vector<size_t>& at,
+                std::vector<std::vector<UnitSums>>& out)
+{
+    const Journal& j = js.first();
+    const size_t n = size_t(js.size());
+    const bool oneGodown = std::all_of(js.begin(), js.end(), [&](const Journal& o) { return o.gdnId == j.gdnId; });
+    QStringList flags;
+    QVariantList params;
+    for (const Journal& f : js) {
+        const Sql flag = flagOf(kindCondition(f, datedKinds(f)), signOf(f));
+        flags << flag.text;
+        params << flag.params;
+    }
+    const SqlText::Where w = headerWhere(j, {});
+    params << w.params;
+    HeaderSigns headers(n);
+    std::vector<signed char> signs(n);
+    FileStatement::eachRow(
+        cnYear,
+        QStringLiteral("SELECT SF1.SF1Id, ") + flags.join(QStringLiteral(", ")) + QStringLiteral(" FROM SF1") + w.sql(),
+        params, QStringLiteral("Stock journal"), [&](const auto& q) {
+            if (q.isNull(0))
+                return;
+            bool any = false;
+            for (size_t k = 0; k < n; ++k) {
+                signs[k] = q.isNull(int(k) + 1) ? 0 : static_cast<signed char>(q.integer(int(k) + 1));
+                any = any || signs[k] != 0;
+            }
+            if (any)
+                headers.add(q.integer(0), signs);
+        });
+    if (headers.empty())
+        return;
+    headers.index();
+
+    struct Group {
+        bool taken = false;
+        double bas = 0, qty = 0, free = 0;
+    };
+    std::vector<Group> sums(n);
+    bool open = false;
+    bool prdNull = false, unitNull = false;
+    long long prdId = 0, unitId = 0;
+    auto close = [&] {
+        for (size_t k = 0; k < n; ++k) {
+            Group& g = sums[k];
+            if (g.taken)
+                out[at[k]].push_back({prdId, int(unitId), j.bas ? g.bas : 0, j.qty ? g.qty : 0, j.free ? g.free : 0});
+            g = Group();
+        }
+    };
+    FileStatement::eachRow(
+        cnYear,
+        QStringLiteral("SELECT SF2.PrdId, SF2.UnitId, SF2.SF1Id, SF2.PGdnId, SF2.BasQty, SF2.Qty, SF2.Qty1 FROM SF2 "
+                       "ORDER BY SF2.PrdId, SF2.UnitId"),
+        {}, QStringLiteral("Stock journal"), [&](const auto& q) {
+            const bool pn = q.isNull(0);
+            const bool un = q.isNull(1);
+            const long long p = q.integer(0);
+            const long long u = q.integer(1);
+            if (!open || pn != prdNull || un != unitNull || p != prdId || u != unitId) {
+                if (open)
+                    close();
+                open = true;
+                prdNull = pn;
+                unitNull = un;
+                prdId = p;
+                unitId = u;
+            }
+            if (q.isNull(2))
+                return;
+            const signed char* header = headers.find(q.integer(2));
+            if (!header)
+                return;
+            const bool gdnNull = q.isNull(3);
+            const long long gdn = q.integer(3);
+            const double bas = q.isNull(4) ? 0.0 : q.real(4);
+            const double qty = q.isNull(5) ? 0.0 : q.real(5);
+            const double free = q.isNull(6) ? 0.0 : q.real(6);
+            for (size_t k = 0; k < n; ++k) {
+                const signed char sign = header[k];
+                if (sign == 0)
+                    continue;
+                const int g = oneGodown ? j.gdnId : js[qsizetype(k)].gdnId;
+                if (g > 0 && (gdnNull || gdn != g))
+                    continue;
+                Group& s = sums[k];
+                s.taken = true;
+                s.bas += sign * bas;
+                s.qty += sign * qty;
+                s.free += sign * free;
+            }
+        });
+    if (open)
+        close();
 }
 
 }  // namespace
@@ -237,22 +450,52 @@ bool hasStockIndex(Connection& cnYear)
 
 std::vector<UnitSums> journalSums(Connection& cnYear, const Journal& j)
 {
-    const QList<int> dated = datedKinds(j);
-    if (dated.isEmpty() && !j.withAlwaysInward)
+    if (!takesLines(j))
         return {};
     if (j.prdId > 0) {
         const Sql sql = journalOfProduct(j, false);
         QSqlQuery q = cnYear.exec(sql.text, sql.params, QStringLiteral("Stock journal"));
         return foldKinds(q, j);
     }
-    const Sql sql = journalOfAll(j, dated, hasStockIndex(cnYear));
-    QSqlQuery q = cnYear.exec(sql.text, sql.params, QStringLiteral("Stock journal"));
-    return readSums(q);
+    return journalSumsOfAll(cnYear, {j}).front();
+}
+
+std::vector<std::vector<UnitSums>> journalSumsOfAll(Connection& cnYear, const QList<Journal>& js)
+{
+    std::vector<std::vector<UnitSums>> out(size_t(js.size()));
+    QList<Journal> taken;
+    std::vector<size_t> at;
+    for (qsizetype i = 0; i < js.size(); ++i) {
+        if (takesLines(js[i])) {
+            taken << js[i];
+            at.push_back(size_t(i));
+        }
+    }
+    if (taken.isEmpty())
+        return out;
+    if (FileStatement::handle(cnYear) && hasStockIndex(cnYear)) {
+        foldOnFile(cnYear, taken, at, out);
+        return out;
+    }
+    const Sql sql = journalOfAll(taken, hasStockIndex(cnYear));
+    // The first sum that is summed rather than a constant 0 tells a journal's rows.
+    const int present = taken.first().bas ? 0 : taken.first().qty ? 1 : 2;
+    FileStatement::eachRow(cnYear, sql.text, sql.params, QStringLiteral("Stock journal"), [&](const auto& q) {
+        const long long prdId = q.integer(0);
+        const int unitId = int(q.integer(1));
+        for (size_t k = 0; k < at.size(); ++k) {
+            const int c = 2 + 3 * int(k);
+            // Null: none of this product's lines in the unit belongs to that journal.
+            if (!q.isNull(c + present))
+                out[at[k]].push_back({prdId, unitId, q.real(c), q.real(c + 1), q.real(c + 2)});
+        }
+    });
+    return out;
 }
 
 QString journalOfAllText(Connection& cnYear, const Journal& j, QVariantList& params)
 {
-    const Sql sql = journalOfAll(j, datedKinds(j), hasStockIndex(cnYear));
+    const Sql sql = journalOfAll({j}, hasStockIndex(cnYear));
     params = sql.params;
     return sql.text;
 }

@@ -56,6 +56,9 @@ void addTo(std::vector<UnitSums>& sums, long long prdId, int unitId, double bas,
 // ...), each header by its key. Every product: one pass over SF2 in product
 // order, each line's header found by its key and kept when it is chosen.
 std::vector<UnitSums> journalSums(Connection& cnYear, const Journal& j);
+// Journals of every product (prdId 0) that differ only in their kinds, dates
+// and godown, in that one pass: the sums of each, as journalSums answers it.
+std::vector<std::vector<UnitSums>> journalSumsOfAll(Connection& cnYear, const QList<Journal>& js);
 // The statement of that pass over every product and its bound values, for a
 // look at the database's plan.
 QString journalOfAllText(Connection& cnYear, const Journal& j, QVariantList& params);

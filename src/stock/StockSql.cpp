@@ -1,5 +1,8 @@
 #include "stock/StockSql.h"
 
+#include "core/BulkInsert.h"
+#include "core/FileStatement.h"
+
 #include <QSqlQuery>
 
 namespace StockSql {
@@ -65,6 +68,55 @@ void addSupplier(SqlText::Where& w, long long sourceId)
 void report(const QString& text, const QString& title, Msg::Icon icon)
 {
     Msg::show({title, text, icon, Msg::Ok, Msg::Ok});
+}
+
+long long replaceRun(Connection& datWk, const ReportRun::Table& table, long long lastRunId,
+                     const QList<QVariantList>& rows)
+{
+    if (FileStatement::handle(datWk) || rows.isEmpty())
+        return ReportRun::Replace(datWk, table, lastRunId, rows);
+    QList<BulkInsert::Column> columns{{table.runColumn, QMetaType::LongLong}};
+    if (!table.rowColumn.isEmpty())
+        columns.append({table.rowColumn, QMetaType::LongLong});
+    for (qsizetype c = 0; c < table.columns.size(); ++c) {
+        // Whole numbers, numbers, texts or dates.
+        bool whole = false, real = false, text = false, date = false, other = false;
+        for (const QVariantList& r : rows) {
+            const QVariant& v = c < r.size() ? r[c] : QVariant();
+            if (!v.isValid() || v.isNull())
+                continue;
+            switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong: whole = true; break;
+            case QMetaType::Double: real = true; break;
+            case QMetaType::QString: text = true; break;
+            case QMetaType::QDate: date = true; break;
+            default: other = true;
+            }
+        }
+        // A column of mixed kinds, or of Nulls alone, is bound value by value,
+        // as before: its array would have no type the column takes.
+        if (other || int(whole || real) + int(text) + int(date) != 1)
+            return ReportRun::Replace(datWk, table, lastRunId, rows);
+        columns.append({table.columns[c], real    ? QMetaType::Double
+                                          : whole ? QMetaType::LongLong
+                                          : date  ? QMetaType::QDate
+                                                  : QMetaType::QString});
+    }
+    return ReportRun::Replace(datWk, table, lastRunId, 0, {},
+                              [&](Connection& cn, long long runId, long long firstRowId) {
+                                  BulkInsert::Insert(
+                                      cn, table.name, columns, rows.size(),
+                                      [&](qsizetype i, QVariantList& params) {
+                                          params << runId;
+                                          if (!table.rowColumn.isEmpty())
+                                              params << firstRowId + i;
+                                          params << rows.at(i);
+                                      },
+                                      table.name);
+                              });
 }
 
 }  // namespace StockSql

@@ -6,6 +6,7 @@
 #include "core/Connection.h"
 #include "core/DbError.h"
 #include "core/Msg.h"
+#include "core/ReportRun.h"
 #include "core/SqlText.h"
 
 #include <QDate>
@@ -45,6 +46,12 @@ QHash<long long, QString> partyNames(const AppState& st, const QSet<long long>& 
 // Keeps the products (PrdMst) of the supplier's PrdSource rows; 0 keeps
 // every product.
 void addSupplier(SqlText::Where& w, long long sourceId);
+
+// ReportRun::Replace of the stock reports' runs. The server takes the rows
+// in one statement of one array a column, typed by the rows' values, where
+// rows of bound values would make it parse every value in the statement.
+long long replaceRun(Connection& datWk, const ReportRun::Table& table, long long lastRunId,
+                     const QList<QVariantList>& rows);
 
 // Error box of a routine that reports and goes on.
 void report(const QString& text, const QString& title, Msg::Icon icon = Msg::Icon::Information);

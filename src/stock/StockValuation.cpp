@@ -11,6 +11,7 @@
 
 #include <QSqlQuery>
 #include <functional>
+#include <unordered_map>
 
 using SqlText::Where;
 
@@ -92,44 +93,57 @@ QHash<long long, LineRate> firstLines(const AppState& st, const Choice& c, const
             long long spId = 0;
             long long spDetId = 0;
         };
-        QHash<long long, Key> keys;
+        std::unordered_map<long long, Key> keys;
+        // The keys alone first: the columns of every line cost more than the
+        // pass itself, and only one line a product is kept.
         FileStatement::eachRow(
             year,
-            QStringLiteral("SELECT ") + columns +
-                QStringLiteral(
-                    ", SP.DocDate, SP.SPId, SPDet.SPDetId FROM SP INNER JOIN SPDet ON SPDet.SPId = SP.SPId") +
+            QStringLiteral("SELECT SPDet.PrdId, SP.DocDate, SP.SPId, SPDet.SPDetId FROM SP INNER JOIN SPDet ON "
+                           "SPDet.SPId = SP.SPId") +
                 w.sql(),
             w.params, kStep, [&](const auto& q) {
-                const Key k{q.date(15), q.integer(16), q.integer(17)};
-                const long long prdId = q.integer(0);
-                auto it = keys.find(prdId);
-                if (it != keys.end()) {
-                    const Key& was = *it;
-                    // Latest: date, bill and line descending; earliest: date
-                    // ascending, then bill and line descending.
-                    const bool first = k.date != was.date
-                                           ? (latest ? k.date > was.date : k.date < was.date)
-                                           : (k.spId != was.spId ? k.spId > was.spId : k.spDetId > was.spDetId);
-                    if (!first)
-                        return;
-                    *it = k;
-                } else {
-                    keys.insert(prdId, k);
-                }
-                out.insert(prdId, lineOf(q));
+                const Key k{q.date(1), q.integer(2), q.integer(3)};
+                auto [it, added] = keys.try_emplace(q.integer(0), k);
+                if (added)
+                    return;
+                const Key& was = it->second;
+                // Latest: date, bill and line descending; earliest: date
+                // ascending, then bill and line descending.
+                const bool first = k.date != was.date
+                                       ? (latest ? k.date > was.date : k.date < was.date)
+                                       : (k.spId != was.spId ? k.spId > was.spId : k.spDetId > was.spDetId);
+                if (first)
+                    it->second = k;
             });
+        // Then the kept lines by their keys.
+        QList<long long> lines;
+        lines.reserve(qsizetype(keys.size()));
+        for (const auto& [prdId, k] : keys)
+            lines << k.spDetId;
+        constexpr qsizetype kPiece = 500;
+        for (qsizetype i = 0; i < lines.size(); i += kPiece) {
+            Where piece;
+            piece.addIn(QStringLiteral("SPDet.SPDetId"), lines.mid(i, kPiece));
+            FileStatement::eachRow(year,
+                                   QStringLiteral("SELECT ") + columns +
+                                       QStringLiteral(" FROM SP INNER JOIN SPDet ON SPDet.SPId = SP.SPId") +
+                                       piece.sql(),
+                                   piece.params, kStep, [&](const auto& q) { out.insert(q.integer(0), lineOf(q)); });
+        }
         return out;
     }
-    const QString order = latest ? QStringLiteral("SP.DocDate DESC, SP.SPId DESC, SPDet.SPDetId DESC")
-                                 : QStringLiteral("SP.DocDate ASC, SP.SPId DESC, SPDet.SPDetId DESC");
-    // The server numbers the lines where they lie and sends the first of each product.
+    // The server keeps each product's highest key (its day, counted down for
+    // the earliest line, then bill and line) by hashing, sorting nothing,
+    // and sends the lines of those keys.
+    const QString day =
+        latest ? QStringLiteral("SP.DocDate - DATE '2000-01-01'") : QStringLiteral("DATE '2000-01-01' - SP.DocDate");
     FileStatement::eachRow(
         year,
-        QStringLiteral("SELECT PrdId, Rate, BasRate, UnitId, Disc1Rate, DiscRate, STaxRate, AddOthRate, LessOthRate, "
-                       "Qty, BasQty, Disc1Val, Disc2Rate, Disc2Val, ExRate FROM (SELECT ") +
-            columns + QStringLiteral(", row_number() OVER (PARTITION BY SPDet.PrdId ORDER BY ") + order +
-            QStringLiteral(") AS Nth FROM SP INNER JOIN SPDet ON SPDet.SPId = SP.SPId") + w.sql() +
-            QStringLiteral(") Lines WHERE Nth = 1"),
+        QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM (SELECT max(ARRAY[") + day +
+            QStringLiteral(", SP.SPId, SPDet.SPDetId]) AS k FROM SP INNER JOIN SPDet ON SPDet.SPId = SP.SPId") +
+            w.sql() +
+            QStringLiteral(" GROUP BY SPDet.PrdId) AS f INNER JOIN SPDet ON SPDet.SPDetId = f.k[3] INNER JOIN SP ON "
+                           "SP.SPId = SPDet.SPId"),
         w.params, kStep, [&](const auto& q) { out.insert(q.integer(0), lineOf(q)); });
     return out;
 }

@@ -1,8 +1,11 @@
 // The stock movement and the date-wise movement over the small year of
 // support/StockMovementFixture.h, figures worked out by hand.
 #include "stock/DateWiseMovement.h"
+#include "stock/LibStk01.h"
 #include "stock/StockLedgerTree.h"
 #include "stock/StockMovement.h"
+#include "stock/StockQuery.h"
+#include "stock/StockSql.h"
 #include "core/ReportRun.h"
 
 #include "support/StockMovementFixture.h"
@@ -228,6 +231,109 @@ TEST_P(StockMovementReportTest, DiagnosticCentreCountsAtItsTwoGodowns)
     expectRows(build(c), {{paracip, 0, 5, 27, 40}});
 }
 
+TEST_P(StockMovementReportTest, OneJournalPassAnswersEachFigureAsItsOwnPass)
+{
+    // A sale of 6 strips, 1 of them free, and one in boxes at godown 2; a
+    // line without base quantity, a line of kind 147 without a date and one
+    // of another year, which no figure counts.
+    journal(93, d(2026, 6, 1), paracip, STRIP, 6, 6, 1);
+    journal(93, d(2026, 6, 2), paracip, BOX, 1, 10, 0, 2);
+    const long long noBase = journal(92, d(2026, 6, 3), paracip, STRIP, 4, 4);
+    yr().exec("UPDATE SF2 SET BasQty = NULL WHERE SF1Id = ?", {noBase});
+    const long long undated = journal(147, d(2026, 6, 4), zinco, STRIP, 3, 3);
+    yr().exec("UPDATE SF1 SET DocDate = NULL WHERE SF1Id = ?", {undated});
+    const long long other = journal(92, d(2026, 6, 5), paracip, STRIP, 100, 100);
+    yr().exec("UPDATE SF1 SET OldId = ? WHERE SF1Id = ?", {oldId + 1, other});
+
+    const QList<int> in = LibStk01::MovementKinds(st(), QStringLiteral("IN"));
+    const QList<int> out = LibStk01::MovementKinds(st(), QStringLiteral("OUT"));
+    const QList<int> sales = LibStk01::MovementKinds(st(), QStringLiteral("'SALE'"));
+    struct Figure {
+        QString kind;  // "OP" or "CL" a position (or a kind that names none), else movements of kinds
+        QList<int> kinds;
+        int gdnId;
+    };
+    struct Case {
+        const char* name;
+        QDate fr, to;
+        int unitKind, mode;
+        QList<Figure> figures;
+    };
+    const QList<Figure> oneGodown{{"CL", {}, 1}, {"OP", {}, 1}, {"", in, 1}, {"", out, 1}, {"", sales, 1}};
+    const QList<Figure> godowns{{"CL", {}, 0}, {"OP", {}, 2}, {"", in, 2}, {"", out, 1}, {"", sales, 0}};
+    const QList<Figure> some{{"XX", {}, 0}, {"", {}, 0}, {"CL", {}, 0}, {"", sales, 2}};
+    const Case cases[] = {
+        {"year, every godown", d(2026, 4, 1), d(2027, 3, 31), 0, 0, godowns},
+        {"part, godown 1", d(2026, 4, 16), d(2026, 5, 31), 0, 0, oneGodown},
+        {"boxes", d(2026, 4, 16), d(2026, 6, 30), 1, 0, godowns},
+        {"billed only", d(2026, 4, 16), d(2026, 6, 30), 0, 1, godowns},
+        {"free only in boxes", d(2026, 4, 1), d(2026, 6, 30), 1, 2, godowns},
+        {"figures that take nothing", d(2026, 4, 1), d(2026, 6, 30), 0, 0, some},
+        {"a mode that names no position", d(2026, 4, 1), d(2026, 6, 30), 0, 3, godowns},
+    };
+    Connection& cn = yr();
+    // Every case's figures from one pass each, checked against the figures
+    // of their own passes.
+    auto answers = [&] {
+        QList<QHash<long long, double>> all;
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.name);
+            LibStk01::Figures figures(st(), cn, k.fr, k.to, newId, oldId, 0, k.unitKind, k.mode);
+            QList<int> at;
+            for (const Figure& f : k.figures)
+                at << (f.kind.isEmpty() ? figures.movements(f.kinds, f.gdnId) : figures.position(f.kind, f.gdnId));
+            for (qsizetype i = 0; i < k.figures.size(); ++i) {
+                SCOPED_TRACE(i);
+                const Figure& f = k.figures[i];
+                const QHash<long long, double> alone =
+                    f.kind.isEmpty() ? LibStk01::StockMovements(st(), k.fr, k.to, cn, newId, oldId, f.kinds, f.gdnId, 0,
+                                                                k.unitKind, k.mode)
+                                     : LibStk01::StockPositions(st(), k.fr, k.to, cn, f.kind, newId, oldId, f.gdnId, 0,
+                                                                k.unitKind, k.mode);
+                all << figures.answer(at[i]);
+                EXPECT_EQ(all.last(), alone);
+            }
+        }
+        return all;
+    };
+    // The embedded file folds its lines apart from the statement, which
+    // answers where the covering index is missing: both alike, whether the
+    // headers' keys are dense or one lies far from the others.
+    auto bothWays = [&] {
+        const QList<QHash<long long, double>> folded = answers();
+        if (GetParam() == BackEnd::Files) {
+            cn.execRaw("DROP INDEX SF2_PrdUnit");
+            EXPECT_FALSE(StockQuery::hasStockIndex(cn));
+            EXPECT_EQ(answers(), folded);
+            cn.execRaw("CREATE INDEX SF2_PrdUnit ON SF2 (PrdId, UnitId, SF1Id, PGdnId, BasQty, Qty, Qty1)");
+        }
+        return folded;
+    };
+    const QList<QHash<long long, double>> dense = bothWays();
+    yr().exec("INSERT INTO SF1 (SF1Id, DocPrefix, DocNo, NewId, OldId, LocId, GdnId, DocId, DocDate, PartyId, LinkId, "
+              "SttsId) VALUES (2000000000, '', 1, ?, ?, 1, 1, 93, ?, 0, 0, 1)",
+              {newId, oldId, d(2026, 6, 6)});
+    yr().exec(
+        "INSERT INTO SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, PGdnId, Qty1) VALUES (?, "
+        "2000000000, 1, ?, 2, ?, 0, 2, 0, 1, 0)",
+        {nextId(yr(), "SF2", "SF2Id"), paracip, STRIP});
+    EXPECT_NE(bothWays(), dense);
+
+    // The pass itself, against figures worked out by hand: PARACIP 500 over
+    // the year with the three June sales, every godown.
+    LibStk01::Figures year(st(), cn, d(2026, 4, 1), d(2027, 3, 31), newId, oldId, 0, 0, 0);
+    const int cl = year.position(QStringLiteral("CL"), 0);
+    const int rct = year.movements(in, 0);
+    const int isu2 = year.movements(out, 2);
+    const int sal = year.movements(sales, 0);
+    const int zincoCl = year.position(QStringLiteral("CL"), 1);
+    EXPECT_DOUBLE_EQ(year.answer(cl).value(paracip), 22);
+    EXPECT_DOUBLE_EQ(year.answer(rct).value(paracip), 47);  // the line without base quantity adds nothing
+    EXPECT_DOUBLE_EQ(year.answer(isu2).value(paracip), 10);
+    EXPECT_DOUBLE_EQ(year.answer(sal).value(paracip), 40);
+    EXPECT_DOUBLE_EQ(year.answer(zincoCl).value(zinco), 7);  // kind 147 counts whatever its date
+}
+
 TEST_P(StockMovementReportTest, RunIsReadBackByGroupsWithItsValues)
 {
     SM c = year();
@@ -246,6 +352,53 @@ TEST_P(StockMovementReportTest, RunIsReadBackByGroupsWithItsValues)
     ReportRun::Delete(datWk(), StockMovement::Table(), run);
     EXPECT_TRUE(StockMovement::ReadRun(datWk(), run).isEmpty());
     EXPECT_EQ(StockMovement::ReadRun(datWk(), other).size(), 3);
+}
+
+TEST_P(StockMovementReportTest, RunWrittenByColumnsReadsBackAsBoundRowByRow)
+{
+    const ReportRun::Table& t = StockMovement::Table();
+    // Texts the server's arrays must quote, a Null text, whole numbers
+    // beside fractions in one column; then a column of Nulls, which is bound
+    // row by row.
+    const QList<QVariantList> rows{
+        {1LL, QStringLiteral("SAY \"AH\" {1,2}"), QStringLiteral("A\\B"), QString(), QStringLiteral("NULL"), 2, 0.1,
+         1.0 / 3, -4.5, 0.25, 1e-7, 123456789.125, 12.5, 0.0},
+        {2LL, QStringLiteral(""), QStringLiteral("TABLETS, 10"), QStringLiteral("MEDICINES"), QStringLiteral("STRIP"),
+         2.5, 3, 4, 5, QVariant(), 6, 7, 8, 9},
+    };
+    QList<QVariantList> nulls = rows;
+    nulls[0][9] = QVariant();
+    const QString read =
+        QStringLiteral("SELECT PrdId, PrdName, PrdSubGrp, PrdMnGrp, Unit, OpQty, RctQty, IsuQty, ClStk, "
+                       "SalQty, SalRate, Rate, StkVal, SalVal FROM StkMnt WHERE StkId = ? ORDER BY PrdId");
+    auto back = [&](long long run) {
+        QList<QVariantList> out;
+        QSqlQuery q = datWk().exec(read, {run});
+        while (q.next()) {
+            QVariantList r;
+            for (int c = 0; c < 14; ++c)
+                r << (c >= 5 && !q.value(c).isNull() ? QVariant(q.value(c).toDouble()) : q.value(c));
+            out << r;
+        }
+        return out;
+    };
+    const long long byRows = ReportRun::Replace(datWk(), t, 0, rows);
+    const long long byColumns = StockSql::replaceRun(datWk(), t, 0, rows);
+    EXPECT_NE(byColumns, byRows);
+    const QList<QVariantList> want = back(byRows);
+    ASSERT_EQ(want.size(), 2);
+    EXPECT_EQ(want[0][1].toString(), QStringLiteral("SAY \"AH\" {1,2}"));
+    EXPECT_TRUE(want[0][3].isNull());
+    EXPECT_EQ(back(byColumns), want);
+    // The next run takes the last one's place.
+    const long long next = StockSql::replaceRun(datWk(), t, byColumns, rows);
+    EXPECT_TRUE(back(byColumns).isEmpty());
+    EXPECT_EQ(back(next), want);
+
+    const long long nullsByRows = ReportRun::Replace(datWk(), t, 0, nulls);
+    const QList<QVariantList> wantNulls = back(nullsByRows);
+    EXPECT_TRUE(wantNulls[0][9].isNull());
+    EXPECT_EQ(back(StockSql::replaceRun(datWk(), t, 0, nulls)), wantNulls);
 }
 
 TEST_P(StockMovementReportTest, GroupTreeOfMainAndSubGroups)

@@ -14,6 +14,7 @@
 #include "masters/ui/frmSrchPrd.h"
 #include "trade/GroupRates.h"
 #include "stock/StockMovement.h"
+#include "stock/StockSql.h"
 #include "stock/StockValuation.h"
 
 #include <QApplication>
@@ -675,8 +676,8 @@ void StockReportFrame::setCompanyFormulas()
 
 bool StockReportFrame::replaceRun(const QString& label, const QList<QVariantList>& rows)
 {
-    return replaceRunWith(label,
-                          [&](Connection& cn, long long last) { return ReportRun::Replace(cn, m_table, last, rows); });
+    return replaceRunWith(
+        label, [&](Connection& cn, long long last) { return StockSql::replaceRun(cn, m_table, last, rows); });
 }
 
 bool StockReportFrame::populateRun(const QString& label, const std::function<QList<QVariantList>()>& build)
