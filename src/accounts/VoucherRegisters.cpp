@@ -8,6 +8,7 @@
 
 #include <QSqlQuery>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace VoucherRegisters {
@@ -80,12 +81,19 @@ void Listing::read(AppState& st, const Ask& ask)
     if (m_stopped)
         return;
     const Member& m = MemberOf(ask.kind);
-    QString sql = QStringLiteral(
-        "Select File1.File1Id, File1.DocId, File1.DocPref, File1.DocNo, File1.DocDate, File1.ActId, File1.ActEffect, "
-        "File1.DocAmt, File1.DocRmk, File2.File2Id, File2.ActId, File2.Amt from File1 left join File2 on "
-        "File2.File1Id = File1.File1Id where File1.NewId = ? and File1.OldId = ? and File1.SttsId = ? and "
-        "File1.DocDate >= ? and File1.DocDate <= ?");
     Connection& yr = *st.gcnYear;
+    // The server joins a few days' vouchers to their lines by the lines'
+    // index (its planner would hash every line of the year for them).
+    const bool byIndex = yr.isServer() && ask.from.daysTo(ask.to) < 31;
+    QString sql =
+        QStringLiteral(
+            "Select File1.File1Id, File1.DocId, File1.DocPref, File1.DocNo, File1.DocDate, File1.ActId, "
+            "File1.ActEffect, File1.DocAmt, File1.DocRmk, File2.File2Id, File2.ActId, File2.Amt from File1 ") +
+        (byIndex ? QStringLiteral("left join lateral (Select File2Id, ActId, Amt from File2 where "
+                                  "File2.File1Id = File1.File1Id offset 0) File2 on true")
+                 : QStringLiteral("left join File2 on File2.File1Id = File1.File1Id")) +
+        QStringLiteral(" where File1.NewId = ? and File1.OldId = ? and File1.SttsId = ? and "
+                       "File1.DocDate >= ? and File1.DocDate <= ?");
     QVariantList params{st.gintNewId, st.gintOldId, st.gstrSttsId, yr.bindable(ask.from), yr.bindable(ask.to)};
     if (!m.docIds.isEmpty()) {
         sql += QStringLiteral(" and File1.DocId in (") + SqlText::placeholders(m.docIds.size()) + QLatin1Char(')');
@@ -142,7 +150,7 @@ void Listing::read(AppState& st, const Ask& ask)
     };
     try {
         // Straight from the embedded file's statement into the rows: a year is a million lines.
-        FileStatement::eachRow(yr, sql, params, kStep, each);
+        FileStatement::eachRowKept(yr, sql, params, kStep, each);
     } catch (...) {
         m_rows.resize(rowsBefore);
         m_vouchers.resize(vouchersBefore);
@@ -216,11 +224,16 @@ bool DayBookReader::next(qsizetype rows)
         Ask part = m_ask;
         part.from = m_next;
         part.to = std::min(m_ask.to, m_next.addDays(m_days - 1));
+        const qsizetype before = m_rows->size();
         m_rows->read(m_st, part);
         m_next = part.to.addDays(1);
-        // Quiet days widen the next read; a year of busy days keeps it short.
-        if (m_rows->size() - start < rows)
-            m_days = std::min<qint64>(m_days * 2, 366);
+        // The next read spans the days the rows still wanted take at this
+        // read's pace, and a quarter more: a page is a read or two.
+        const qsizetype got = m_rows->size() - before;
+        const double left = double(rows - (m_rows->size() - start));
+        if (left > 0)
+            m_days = got > 0 ? qint64(std::clamp(std::ceil(left * double(m_days) / double(got) * 1.25), 1.0, 366.0))
+                             : std::min<qint64>(m_days * 2, 366);
     }
     return !atEnd();
 }

@@ -34,7 +34,10 @@ const QStringList& fields()
     return f;
 }
 
-ReportDefinition definition() { return ReportDefinition::parse(QStringLiteral("Growing"), QString::fromUtf8(kGrowing)); }
+ReportDefinition definition()
+{
+    return ReportDefinition::parse(QStringLiteral("Growing"), QString::fromUtf8(kGrowing));
+}
 
 const ReportBuilder::Formulas kFormulas{{QStringLiteral("compname"), QStringLiteral("Test Pharma")}};
 

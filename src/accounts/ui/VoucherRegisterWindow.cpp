@@ -152,7 +152,8 @@ void VoucherRegisterWindow::showDayBook()
     };
     if (!ErrorBox::guardStep(m.fillLabel, [&] { reading->reader.emplace(m_st, ask()); }))
         return;
-    const bool remain = more(firstRows);
+    // The first day with vouchers; the preview reads on until its first page is whole.
+    const bool remain = more(1);
     const std::shared_ptr<const VoucherRegisters::Listing> rows = reading->reader->rows();
     if (rows->size() == 0) {
         if (!remain)
