@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 namespace VoucherRegisters {
@@ -160,37 +161,67 @@ void Listing::read(AppState& st, const Ask& ask)
     }
 }
 
-QVariant Listing::value(qsizetype row, int field) const
+template <typename Put>
+void Listing::field(qsizetype row, int field, Put&& put) const
 {
     const ListedRow& r = m_rows.at(row);
     const ListedVoucher& v = m_vouchers.at(r.voucher);
     const bool dayBook = m_kind == Kind::DayBook;
     // A register leaves the other side's amount and a line's date and number empty.
-    const QVariant zero = dayBook ? QVariant(0.0) : QVariant();
+    auto amount = [&](bool shown) {
+        if (shown)
+            put(r.amount);
+        else if (dayBook)
+            put(0.0);
+        else
+            put(nullptr);
+    };
     // A line stands on the other side of its header, whatever its own effect.
     const char debitSide = r.header ? '1' : '2';
     switch (field) {
-    case 0: return dayBook ? QVariant(v.srNo) : QVariant();
-    case 1: return v.file1Id;
-    case 2: return v.docId > 0 ? QVariant(v.docId) : QVariant();
-    case 3: return (r.header || dayBook) && v.date.isValid() ? QVariant(v.date) : QVariant();
+    case 0: return dayBook ? put(v.srNo) : put(nullptr);
+    case 1: return put(v.file1Id);
+    case 2: return v.docId > 0 ? put(v.docId) : put(nullptr);
+    case 3: return (r.header || dayBook) && v.date.isValid() ? put(v.date) : put(nullptr);
     case 4: {
         const QString& number = r.header ? v.number : dayBook ? v.lineNumber : QString();
-        return number.isEmpty() ? QVariant() : QVariant(number);
+        return number.isEmpty() ? put(nullptr) : put(number);
     }
-    case 5: return m_names.value(r.actId).left(200);
-    case 6: return v.rmk;
-    case 7: return v.side == debitSide ? QVariant(r.amount) : zero;
-    case 8: return v.side != 0 && v.side != debitSide ? QVariant(r.amount) : zero;
-    case 9: return zero;
-    default: return {};
+    case 5: return put(m_names.value(r.actId).left(200));
+    case 6: return put(v.rmk);
+    case 7: return amount(v.side == debitSide);
+    case 8: return amount(v.side != 0 && v.side != debitSide);
+    case 9: return amount(false);
+    default: return put(nullptr);
     }
 }
 
-void Listing::appendValues(qsizetype row, QVariantList& values) const
+QVariant Listing::value(qsizetype row, int field) const
 {
-    for (int f = 0; f < 10; ++f)
-        values << value(row, f);
+    QVariant out;
+    this->field(row, field, [&out](const auto& v) {
+        if constexpr (!std::is_same_v<std::decay_t<decltype(v)>, std::nullptr_t>)
+            out = QVariant::fromValue(v);
+    });
+    return out;
+}
+
+void Listing::put(qsizetype row, BulkInsert::Values& values) const
+{
+    for (int f = 0; f < kRunColumns; ++f)
+        field(row, f, [&values](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::nullptr_t>)
+                values.null();
+            else if constexpr (std::is_same_v<T, double>)
+                values.real(v);
+            else if constexpr (std::is_same_v<T, QDate>)
+                values.date(v);
+            else if constexpr (std::is_same_v<T, QString>)
+                values.text(v);
+            else
+                values.integer(v);
+        });
 }
 
 Run Fill(AppState& st, const Ask& ask, long long lastRunId)
@@ -203,9 +234,9 @@ Run Fill(AppState& st, const Ask& ask, long long lastRunId)
             DeleteRun(*st.gcnDatWk, lastRunId);
         return run;
     }
-    // Each row is bound as it is written: a year's day book is a million rows.
-    run.runId = ReportRun::Replace(*st.gcnDatWk, RunTable(), lastRunId, listing.size(),
-                                   [&](qsizetype i, QVariantList& p) { listing.appendValues(i, p); });
+    // Each row is bound typed as it is written: a year's day book is a million rows.
+    run.runId = ReportRun::ReplaceTyped(*st.gcnDatWk, RunTable(), lastRunId, listing.size(),
+                                        [&](qsizetype i, BulkInsert::Values& v) { listing.put(i, v); });
     return run;
 }
 

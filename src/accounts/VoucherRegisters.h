@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/BulkInsert.h"
 #include "printing/ReportBuilder.h"
 
 #include <QDate>
@@ -98,7 +99,8 @@ public:
     Listing(Kind kind, QHash<long long, QString> names);
     qsizetype size() const override { return m_rows.size(); }
     QVariant value(qsizetype row, int field) const override;
-    void appendValues(qsizetype row, QVariantList& values) const;
+    // The row's values as the run's columns after its run and row numbers.
+    void put(qsizetype row, BulkInsert::Values& values) const;
     // Appends the rows of the live vouchers of the ask of the open company
     // and year, by date, prefix, number and id, the day book's numbered on
     // from the rows before. One query. A register stops at its first
@@ -108,6 +110,10 @@ public:
     const Run& run() const { return m_run; }
 
 private:
+    static constexpr int kRunColumns = 10;
+    // Gives put the field's value typed (nullptr for Null).
+    template <typename Put>
+    void field(qsizetype row, int field, Put&& put) const;
     Kind m_kind;
     QHash<long long, QString> m_names;
     QList<ListedVoucher> m_vouchers;

@@ -758,7 +758,6 @@ public:
     void grown()
     {
         const qsizetype n = m_source->size();
-        m_pager->body.reserve(n + 2);
         QVariantList values;
         for (qsizetype r = m_taken; r < n; ++r) {
             m_pager->body << BodyLine{ReportLine::Kind::Detail, m_h.normal, int(r), int(r + 1), 0, {}};
