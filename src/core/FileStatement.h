@@ -60,7 +60,8 @@ public:
     static void eachRow(Connection& cn, const QString& sql, const QVariantList& params, const QString& step,
                         Each&& each);
     // The same for a read run again and again: on the server its statement
-    // is kept prepared on the connection (Connection::execKept).
+    // is kept prepared on the connection (Connection::execKept), so each()
+    // runs nothing on that connection.
     template <typename Each>
     static void eachRowKept(Connection& cn, const QString& sql, const QVariantList& params, const QString& step,
                             Each&& each);
