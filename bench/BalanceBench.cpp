@@ -4,6 +4,7 @@
 // one party's balance at a date, one busy account's (sales, a line in half
 // the vouchers), every account's balance at a date, saving a receipt,
 // opening the company on that year, and the cash book's screen.
+#include "DayBookShown.h"
 #include "SyntheticData.h"
 #include "VoucherData.h"
 #include "accounts/LedgerBook.h"
@@ -344,34 +345,7 @@ BENCHMARK(BM_DayBook)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 // its first page (the rows of the first days read, the page laid out and
 // handed to the preview) (0), and to the whole report, read on from there
 // without the work table (1).
-static void BM_DayBookShown(benchmark::State& state)
-{
-    AppState& st = year().st;
-    frmDayBookRpt w(st);
-    w.dtpfrom->setDate(st.gdtFrDate);
-    w.dtpto->setDate(st.gdtToDate);
-    std::shared_ptr<const ReportDocument> shown;
-    const ReportRequest::Presenter old = ReportRequest::setPresenter(
-        [&](std::shared_ptr<const ReportDocument> doc, const ReportRequest&) { shown = std::move(doc); });
-    int pages = 0;
-    int rows = 0;
-    for (auto _ : state) {
-        w.cmdOk_Click();
-        if (!shown) {
-            state.SkipWithError("nothing shown");
-            break;
-        }
-        benchmark::DoNotOptimize(shown->pages.at(0).lines.size());
-        if (state.range(0) == 1)
-            shown->pages.finish();
-        pages = shown->pageCount();
-        rows = shown->rowCount;
-        shown.reset();  // the preview closes: the reading stops
-    }
-    ReportRequest::setPresenter(old);
-    state.counters["pages"] = pages;
-    state.counters["rows"] = rows;
-}
+static void BM_DayBookShown(benchmark::State& state) { ShowDayBookOfTheYear(state, year().st, state.range(0) == 1); }
 BENCHMARK(BM_DayBookShown)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The traditional day book of a mid-year day: the cash balances, the sales

@@ -274,9 +274,12 @@ QString PlainAmount(double value) { return QString::number(LibFun01::RoundAmount
 QHash<long long, QString> AccountNames(Connection& mst, int newId)
 {
     QHash<long long, QString> names;
-    QSqlQuery q = mst.exec(QStringLiteral("Select ActId, ActName from ActMst where NewId = ?"), {newId}, kLedgerStep);
+    // Kept prepared: every book and day book reads the names first.
+    QSqlQuery& q =
+        mst.execKept(QStringLiteral("Select ActId, ActName from ActMst where NewId = ?"), {newId}, kLedgerStep);
     while (q.next())
         names.insert(q.value(0).toLongLong(), q.value(1).toString());
+    q.finish();
     return names;
 }
 

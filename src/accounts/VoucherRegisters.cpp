@@ -8,6 +8,8 @@
 
 #include <QSqlQuery>
 #include <algorithm>
+#include <cmath>
+#include <type_traits>
 #include <utility>
 
 namespace VoucherRegisters {
@@ -51,6 +53,18 @@ const QList<Member>& members()
     return all;
 }
 
+const ReportRun::Table& RunTable()
+{
+    static const ReportRun::Table table{QStringLiteral("JVTempReg"),
+                                        QStringLiteral("TempId"),
+                                        QStringLiteral("RowNo"),
+                                        {QStringLiteral("SrNo"), QStringLiteral("File1Id"), QStringLiteral("DocId"),
+                                         QStringLiteral("DocDate"), QStringLiteral("DocNo"),
+                                         QStringLiteral("Particuler"), QStringLiteral("DocRmk"),
+                                         QStringLiteral("DrAmt"), QStringLiteral("CrAmt"), QStringLiteral("OpAmt")}};
+    return table;
+}
+
 }  // namespace
 
 const Member& MemberOf(Kind kind)
@@ -61,15 +75,26 @@ const Member& MemberOf(Kind kind)
     return members().first();
 }
 
-QList<Voucher> Vouchers(AppState& st, const Ask& ask)
+Listing::Listing(Kind kind, QHash<long long, QString> names) : m_kind(kind), m_names(std::move(names)) {}
+
+void Listing::read(AppState& st, const Ask& ask)
 {
+    if (m_stopped)
+        return;
     const Member& m = MemberOf(ask.kind);
-    QString sql = QStringLiteral(
-        "Select File1.File1Id, File1.DocId, File1.DocPref, File1.DocNo, File1.DocDate, File1.ActId, File1.ActEffect, "
-        "File1.DocAmt, File1.DocRmk, File2.File2Id, File2.ActId, File2.Amt from File1 left join File2 on "
-        "File2.File1Id = File1.File1Id where File1.NewId = ? and File1.OldId = ? and File1.SttsId = ? and "
-        "File1.DocDate >= ? and File1.DocDate <= ?");
     Connection& yr = *st.gcnYear;
+    // The server joins a few days' vouchers to their lines by the lines'
+    // index (its planner would hash every line of the year for them).
+    const bool byIndex = yr.isServer() && ask.from.daysTo(ask.to) < 31;
+    QString sql =
+        QStringLiteral(
+            "Select File1.File1Id, File1.DocId, File1.DocPref, File1.DocNo, File1.DocDate, File1.ActId, "
+            "File1.ActEffect, File1.DocAmt, File1.DocRmk, File2.File2Id, File2.ActId, File2.Amt from File1 ") +
+        (byIndex ? QStringLiteral("left join lateral (Select File2Id, ActId, Amt from File2 where "
+                                  "File2.File1Id = File1.File1Id offset 0) File2 on true")
+                 : QStringLiteral("left join File2 on File2.File1Id = File1.File1Id")) +
+        QStringLiteral(" where File1.NewId = ? and File1.OldId = ? and File1.SttsId = ? and "
+                       "File1.DocDate >= ? and File1.DocDate <= ?");
     QVariantList params{st.gintNewId, st.gintOldId, st.gstrSttsId, yr.bindable(ask.from), yr.bindable(ask.to)};
     if (!m.docIds.isEmpty()) {
         sql += QStringLiteral(" and File1.DocId in (") + SqlText::placeholders(m.docIds.size()) + QLatin1Char(')');
@@ -81,142 +106,167 @@ QList<Voucher> Vouchers(AppState& st, const Ask& ask)
         params << ask.prefix.trimmed().toUpper();
     }
     sql += QStringLiteral(" order by File1.DocDate, File1.DocPref, File1.DocNo, File1.File1Id, File2.File2Id");
-    QList<Voucher> out;
-    // Straight from the embedded file's statement: a year is a million lines.
-    FileStatement::eachRow(yr, sql, params, kStep, [&out](const auto& q) {
+    const bool dayBook = m_kind == Kind::DayBook;
+    long long last = 0;
+    bool any = false;
+    // A read that fails adds nothing.
+    const qsizetype rowsBefore = m_rows.size(), vouchersBefore = m_vouchers.size();
+    const Run runBefore = m_run;
+    auto each = [&](const auto& q) {
+        if (m_stopped)
+            return;
         const long long id = q.integer(0);
-        if (out.isEmpty() || out.last().file1Id != id) {
-            Voucher v;
+        if (!any || id != last) {
+            any = true;
+            last = id;
+            ++m_run.vouchers;
+            ListedVoucher v;
             v.file1Id = id;
-            v.docId = int(q.integer(1));
-            v.docPref = q.text(2);
-            v.docNo = q.integer(3);
-            v.docDate = q.date(4);
-            v.actId = q.integer(5);
-            v.effect = q.text(6).trimmed();
-            v.docAmt = q.real(7);
-            v.rmk = q.text(8);
-            out.append(std::move(v));
+            v.docId = dayBook ? int(q.integer(1)) : 0;
+            v.date = q.date(4);
+            const QString docPref = q.text(2);
+            // The lines share one number text; the header's is the same unless the prefix has spaces.
+            const QString number = QString::number(q.integer(3));
+            const QString pref = docPref.trimmed();
+            if (dayBook) {
+                v.srNo = m_run.vouchers;
+                v.lineNumber = docPref + number;
+                v.number = pref.size() == docPref.size() ? v.lineNumber : pref + number;
+            } else {
+                v.number = pref + number;
+            }
+            v.rmk = q.text(8).left(255);
+            const QString effect = q.text(6).trimmed();
+            v.side = effect == QLatin1String("1") ? '1' : effect == QLatin1String("2") ? '2' : 0;
+            m_vouchers.append(std::move(v));
+            m_rows.append({qint32(m_vouchers.size() - 1), true, q.integer(5), q.real(7)});
+            if (q.isNull(9)) {
+                m_run.withoutLines.append(id);
+                m_stopped = !dayBook;
+                return;
+            }
         }
         if (!q.isNull(9))
-            out.last().lines.append({q.integer(10), q.real(11)});
+            m_rows.append({qint32(m_vouchers.size() - 1), false, q.integer(10), q.real(11)});
+    };
+    try {
+        // Straight from the embedded file's statement into the rows: a year is a million lines.
+        FileStatement::eachRowKept(yr, sql, params, kStep, each);
+    } catch (...) {
+        m_rows.resize(rowsBefore);
+        m_vouchers.resize(vouchersBefore);
+        m_run = runBefore;
+        m_stopped = false;
+        throw;
+    }
+}
+
+template <typename Put>
+void Listing::field(qsizetype row, int field, Put&& put) const
+{
+    const ListedRow& r = m_rows.at(row);
+    const ListedVoucher& v = m_vouchers.at(r.voucher);
+    const bool dayBook = m_kind == Kind::DayBook;
+    // A register leaves the other side's amount and a line's date and number empty.
+    auto amount = [&](bool shown) {
+        if (shown)
+            put(r.amount);
+        else if (dayBook)
+            put(0.0);
+        else
+            put(nullptr);
+    };
+    // A line stands on the other side of its header, whatever its own effect.
+    const char debitSide = r.header ? '1' : '2';
+    switch (field) {
+    case 0: return dayBook ? put(v.srNo) : put(nullptr);
+    case 1: return put(v.file1Id);
+    case 2: return v.docId > 0 ? put(v.docId) : put(nullptr);
+    case 3: return (r.header || dayBook) && v.date.isValid() ? put(v.date) : put(nullptr);
+    case 4: {
+        const QString& number = r.header ? v.number : dayBook ? v.lineNumber : QString();
+        return number.isEmpty() ? put(nullptr) : put(number);
+    }
+    case 5: return put(m_names.value(r.actId).left(200));
+    case 6: return put(v.rmk);
+    case 7: return amount(v.side == debitSide);
+    case 8: return amount(v.side != 0 && v.side != debitSide);
+    case 9: return amount(false);
+    default: return put(nullptr);
+    }
+}
+
+QVariant Listing::value(qsizetype row, int field) const
+{
+    QVariant out;
+    this->field(row, field, [&out](const auto& v) {
+        if constexpr (!std::is_same_v<std::decay_t<decltype(v)>, std::nullptr_t>)
+            out = QVariant::fromValue(v);
     });
     return out;
 }
 
-QList<Row> Rows(Kind kind, const QList<Voucher>& vouchers, const QHash<long long, QString>& names, Run& run)
+void Listing::put(qsizetype row, BulkInsert::Values& values) const
 {
-    const bool dayBook = kind == Kind::DayBook;
-    const QVariant zero = dayBook ? QVariant(0.0) : QVariant();
-    QList<Row> rows;
-    for (const Voucher& v : vouchers) {
-        ++run.vouchers;
-        const bool debit = v.effect == QLatin1String("1");
-        const bool credit = v.effect == QLatin1String("2");
-        Row h;
-        // Numbered on from the run's earlier reads.
-        h.SrNo = dayBook ? run.vouchers : 0;
-        h.File1Id = v.file1Id;
-        h.DocId = dayBook ? v.docId : 0;
-        h.DocDate = v.docDate;
-        // The lines share one number text; the header's is the same unless the prefix has spaces.
-        const QString number = QString::number(v.docNo);
-        const QString lineNo = dayBook ? v.docPref + number : QString();
-        const QString pref = v.docPref.trimmed();
-        h.DocNo = dayBook && pref.size() == v.docPref.size() ? lineNo : pref + number;
-        h.Particuler = names.value(v.actId).left(200);
-        h.DocRmk = v.rmk.left(255);
-        h.DrAmt = debit ? QVariant(v.docAmt) : zero;
-        h.CrAmt = credit ? QVariant(v.docAmt) : zero;
-        h.OpAmt = zero;
-        rows.append(h);
-        if (v.lines.isEmpty()) {
-            run.withoutLines.append(v.file1Id);
-            if (!dayBook)
-                break;
-            continue;
-        }
-        for (const Voucher::Line& l : v.lines) {
-            Row r;
-            r.SrNo = h.SrNo;
-            r.File1Id = v.file1Id;
-            r.Particuler = names.value(l.actId).left(200);
-            r.DocRmk = h.DocRmk;
-            // A line stands on the other side of its header, whatever its own effect.
-            r.DrAmt = credit ? QVariant(l.amt) : zero;
-            r.CrAmt = debit ? QVariant(l.amt) : zero;
-            r.OpAmt = zero;
-            if (dayBook) {
-                r.DocId = v.docId;
-                r.DocDate = v.docDate;
-                r.DocNo = lineNo;
-            }
-            rows.append(std::move(r));
-        }
-    }
-    return rows;
+    for (int f = 0; f < kRunColumns; ++f)
+        field(row, f, [&values](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::nullptr_t>)
+                values.null();
+            else if constexpr (std::is_same_v<T, double>)
+                values.real(v);
+            else if constexpr (std::is_same_v<T, QDate>)
+                values.date(v);
+            else if constexpr (std::is_same_v<T, QString>)
+                values.text(v);
+            else
+                values.integer(v);
+        });
 }
 
 Run Fill(AppState& st, const Ask& ask, long long lastRunId)
 {
-    Run run;
-    const QList<Voucher> vouchers = Vouchers(st, ask);
-    if (vouchers.isEmpty()) {
+    Listing listing(ask.kind, LedgerBook::AccountNames(*st.gcnMst, st.gintNewId));
+    listing.read(st, ask);
+    Run run = listing.run();
+    if (run.vouchers == 0) {
         if (lastRunId > 0)
             DeleteRun(*st.gcnDatWk, lastRunId);
         return run;
     }
-    const QList<Row> rows = Rows(ask.kind, vouchers, LedgerBook::AccountNames(*st.gcnMst, st.gintNewId), run);
-    run.runId = WriteRun(*st.gcnDatWk, lastRunId, rows);
+    // Each row is bound typed as it is written: a year's day book is a million rows.
+    run.runId = ReportRun::ReplaceTyped(*st.gcnDatWk, RunTable(), lastRunId, listing.size(),
+                                        [&](qsizetype i, BulkInsert::Values& v) { listing.put(i, v); });
     return run;
 }
 
 DayBookReader::DayBookReader(AppState& st, const Ask& ask)
-    : m_st(st), m_ask(ask), m_names(LedgerBook::AccountNames(*st.gcnMst, st.gintNewId)), m_next(ask.from)
+    : m_st(st), m_ask(ask),
+      m_rows(std::make_shared<Listing>(Kind::DayBook, LedgerBook::AccountNames(*st.gcnMst, st.gintNewId))),
+      m_next(ask.from)
 {
     m_ask.kind = Kind::DayBook;
 }
 
-bool DayBookReader::next(qsizetype rows, QList<Row>& out)
+bool DayBookReader::next(qsizetype rows)
 {
-    const qsizetype start = out.size();
-    while (!atEnd() && out.size() - start < rows) {
+    const qsizetype start = m_rows->size();
+    while (!atEnd() && m_rows->size() - start < rows) {
         Ask part = m_ask;
         part.from = m_next;
         part.to = std::min(m_ask.to, m_next.addDays(m_days - 1));
-        out.append(Rows(Kind::DayBook, Vouchers(m_st, part), m_names, m_run));
+        const qsizetype before = m_rows->size();
+        m_rows->read(m_st, part);
         m_next = part.to.addDays(1);
-        // Quiet days widen the next read; a year of busy days keeps it short.
-        if (out.size() - start < rows)
-            m_days = std::min<qint64>(m_days * 2, 366);
+        // The next read spans the days the rows still wanted take at this
+        // read's pace, and a quarter more: a page is a read or two.
+        const qsizetype got = m_rows->size() - before;
+        const double left = double(rows - (m_rows->size() - start));
+        if (left > 0)
+            m_days = got > 0 ? qint64(std::clamp(std::ceil(left * double(m_days) / double(got) * 1.25), 1.0, 366.0))
+                             : std::min<qint64>(m_days * 2, 366);
     }
     return !atEnd();
-}
-
-bool DayBookReader::nextValues(qsizetype rows, QList<QVariantList>& out)
-{
-    QList<Row> read;
-    const bool remain = next(rows, read);
-    out.reserve(out.size() + read.size());
-    for (const Row& r : std::as_const(read)) {
-        QVariantList values;
-        values.reserve(10);
-        AppendValues(r, values);
-        out << std::move(values);
-    }
-    return remain;
-}
-
-const ReportRun::Table& RunTable()
-{
-    static const ReportRun::Table table{QStringLiteral("JVTempReg"),
-                                        QStringLiteral("TempId"),
-                                        QStringLiteral("RowNo"),
-                                        {QStringLiteral("SrNo"), QStringLiteral("File1Id"), QStringLiteral("DocId"),
-                                         QStringLiteral("DocDate"), QStringLiteral("DocNo"),
-                                         QStringLiteral("Particuler"), QStringLiteral("DocRmk"),
-                                         QStringLiteral("DrAmt"), QStringLiteral("CrAmt"), QStringLiteral("OpAmt")}};
-    return table;
 }
 
 const QStringList& RunFields()

@@ -6,6 +6,8 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/BulkInsert.h"
+#include "printing/ReportBuilder.h"
 
 #include <QDate>
 #include <QHash>
@@ -13,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 
 namespace VoucherRegisters {
 
@@ -61,28 +64,63 @@ struct Run {
     QList<long long> withoutLines;
 };
 
-// Builds the rows of the vouchers of the ask. Names by account id. Pure.
-struct Voucher {
+// The rows of a register's or the day book's vouchers, kept compact: each
+// voucher's number, date and narration once, each row its voucher, account
+// and amount. A row's values (in the order of RunFields) are made when they
+// are asked for, by the rules of the run: a voucher's header row, then its
+// lines on the other side.
+struct ListedVoucher {
     long long file1Id = 0;
-    int docId = 0;
-    QString docPref;
-    long long docNo = 0;
-    QDate docDate;
-    long long actId = 0;
-    QString effect;
-    double docAmt = 0;
+    QDate date;
+    QString number;      // the header row's
+    QString lineNumber;  // the day book's line rows'
     QString rmk;
-    struct Line {
-        long long actId = 0;
-        double amt = 0;
-    };
-    QList<Line> lines;
+    int srNo = 0;
+    int docId = 0;
+    char side = 0;  // '1' debit, '2' credit
 };
-QList<Row> Rows(Kind kind, const QList<Voucher>& vouchers, const QHash<long long, QString>& names, Run& run);
+struct ListedRow {
+    qint32 voucher = 0;
+    bool header = false;
+    long long actId = 0;
+    double amount = 0;
+};
 
-// The live vouchers of the ask of the open company and year, by date, prefix,
-// number and id, each with its lines. One query. Throws DbError.
-QList<Voucher> Vouchers(AppState& st, const Ask& ask);
+}  // namespace VoucherRegisters
+
+// A year's day book is a million rows: they grow by moving memory.
+Q_DECLARE_TYPEINFO(VoucherRegisters::ListedVoucher, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(VoucherRegisters::ListedRow, Q_PRIMITIVE_TYPE);
+
+namespace VoucherRegisters {
+
+class Listing : public ReportBuilder::RowSource {
+public:
+    Listing(Kind kind, QHash<long long, QString> names);
+    qsizetype size() const override { return m_rows.size(); }
+    QVariant value(qsizetype row, int field) const override;
+    // The row's values as the run's columns after its run and row numbers.
+    void put(qsizetype row, BulkInsert::Values& values) const;
+    // Appends the rows of the live vouchers of the ask of the open company
+    // and year, by date, prefix, number and id, the day book's numbered on
+    // from the rows before. One query. A register stops at its first
+    // voucher without lines (its rows up to there are kept). Throws DbError.
+    void read(AppState& st, const Ask& ask);
+    // The vouchers listed so far and those found without lines.
+    const Run& run() const { return m_run; }
+
+private:
+    static constexpr int kRunColumns = 10;
+    // Gives put the field's value typed (nullptr for Null).
+    template <typename Put>
+    void field(qsizetype row, int field, Put&& put) const;
+    Kind m_kind;
+    QHash<long long, QString> m_names;
+    QList<ListedVoucher> m_vouchers;
+    QList<ListedRow> m_rows;
+    Run m_run;
+    bool m_stopped = false;
+};
 
 // Deletes lastRunId's rows and writes the ask's run in one transaction; a
 // period without vouchers writes nothing (runId 0). Throws DbError.
@@ -94,22 +132,21 @@ Run Fill(AppState& st, const Ask& ask, long long lastRunId);
 class DayBookReader {
 public:
     DayBookReader(AppState& st, const Ask& ask);
-    // Appends the rows of the next days, at least `rows` of them unless the
+    // Reads the rows of the next days, at least `rows` of them unless the
     // period ends first; false when nothing remains. Throws DbError.
-    bool next(qsizetype rows, QList<Row>& out);
-    // The same rows as the run's values (RunFields), as a report reads them.
-    bool nextValues(qsizetype rows, QList<QVariantList>& out);
+    bool next(qsizetype rows);
     bool atEnd() const { return m_next > m_ask.to; }
+    // The rows read so far, which grow with next().
+    std::shared_ptr<const Listing> rows() const { return m_rows; }
     // The vouchers listed so far and those found without lines.
-    const Run& run() const { return m_run; }
+    const Run& run() const { return m_rows->run(); }
 
 private:
     AppState& m_st;
     Ask m_ask;
-    QHash<long long, QString> m_names;
+    std::shared_ptr<Listing> m_rows;
     QDate m_next;
     qint64 m_days = 1;
-    Run m_run;
 };
 
 // The run table's columns as a report names them ("JVTempReg.SrNo" ...) and a
@@ -138,4 +175,3 @@ SummaryRun FillSummary(AppState& st, Summary which, const QDate& from, const QDa
 }  // namespace VoucherRegisters
 
 Q_DECLARE_TYPEINFO(VoucherRegisters::Row, Q_RELOCATABLE_TYPE);
-Q_DECLARE_TYPEINFO(VoucherRegisters::Voucher, Q_RELOCATABLE_TYPE);

@@ -642,6 +642,11 @@ QSqlQuery Connection::exec(const QString& sql, const QVariantList& params, const
     return q;
 }
 
+QSqlQuery& Connection::execKept(const QString& sql, const QVariantList& params, const QString& step)
+{
+    return prepared(sql, params, step);
+}
+
 void Connection::execRaw(const QString& sql, const QString& step)
 {
     ensureOpen(step);

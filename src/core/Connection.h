@@ -103,6 +103,11 @@ public:
     int execute(const QString& sql, const QVariantList& params = {}, const QString& step = {});
     // Runs one statement with bound values (positional '?').
     QSqlQuery exec(const QString& sql, const QVariantList& params = {}, const QString& step = {});
+    // The same for a read run again and again (a report read a few days at a
+    // time): prepared once per connection and kept, as the writes are. Its
+    // rows are read to their end, with nothing else run on the connection
+    // meanwhile (the kept statements may be let go then).
+    QSqlQuery& execKept(const QString& sql, const QVariantList& params = {}, const QString& step = {});
     // First field of the first row; an invalid QVariant when there is no row.
     // Prepared once per connection as the writes are.
     QVariant value(const QString& sql, const QVariantList& params = {}, const QString& step = {});

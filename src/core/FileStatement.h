@@ -62,6 +62,12 @@ public:
     template <typename Each>
     static void eachRow(Connection& cn, const QString& sql, const QVariantList& params, const QString& step,
                         Each&& each);
+    // The same for a read run again and again: on the server its statement
+    // is kept prepared on the connection (Connection::execKept), so each()
+    // runs nothing on that connection.
+    template <typename Each>
+    static void eachRowKept(Connection& cn, const QString& sql, const QVariantList& params, const QString& step,
+                            Each&& each);
 
 private:
     [[noreturn]] void fail() const;
@@ -124,4 +130,19 @@ void FileStatement::eachRow(Connection& cn, const QString& sql, const QVariantLi
     const QueryColumns columns(q);
     while (q.next())
         each(columns);
+}
+
+template <typename Each>
+void FileStatement::eachRowKept(Connection& cn, const QString& sql, const QVariantList& params, const QString& step,
+                                Each&& each)
+{
+    if (handle(cn)) {
+        eachRow(cn, sql, params, step, std::forward<Each>(each));
+        return;
+    }
+    QSqlQuery& q = cn.execKept(sql, params, step);
+    const QueryColumns columns(q);
+    while (q.next())
+        each(columns);
+    q.finish();
 }

@@ -144,6 +144,7 @@ public:
     {
         for (int i = 0; i < fields.size(); ++i)
             m_index.insert(fields[i].toLower(), i);
+        m_fieldCount = int(fields.size());
         for (ReportColumn c : def.columns) {
             // A date column left as text shows as a date.
             if (!c.serial && c.format == ReportColumn::Format::Text) {
@@ -457,7 +458,8 @@ private:
     {
         switch (b.kind) {
         case ReportLine::Kind::Detail: {
-            const QVariantList& row = m_rows[b.row];
+            QVariantList values;
+            const QVariantList& row = rowAt(b.row, values);
             ReportLine d;
             d.kind = ReportLine::Kind::Detail;
             d.height = b.height;
@@ -484,6 +486,26 @@ private:
         case ReportLine::Kind::Totals: return totalsLine(ReportLine::Kind::Totals, m_def.totalsLabel, b.sums);
         default: return rule();
         }
+    }
+
+    // A row's values: those kept, or those of a growing run's rows put in `values`.
+    const QVariantList& rowAt(qsizetype r, QVariantList& values) const
+    {
+        if (!m_source)
+            return m_rows[r];
+        values.resize(m_fieldCount);
+        for (int i = 0; i < m_fieldCount; ++i)
+            values[i] = m_source->value(r, i);
+        return values;
+    }
+
+    // The value a column shows for a row of a growing run.
+    QVariant sourceCell(int c, qsizetype r, QVariantList& values) const
+    {
+        if (m_columns[c].aged)
+            return cell(c, rowAt(r, values));
+        const int i = m_colIndex[c];
+        return i >= 0 && i < m_fieldCount ? m_source->value(r, i) : QVariant();
     }
 
     // A limit of an ageing column: a number, or the number a formula holds.
@@ -711,9 +733,10 @@ public:
     }
 
     // The document of a run whose rows are still read (no groups, letters,
-    // labels or subreports): its pages grow as add() gives rows.
-    ReportDocument startGrowing()
+    // labels or subreports): its pages grow as grown() takes in the rows.
+    ReportDocument startGrowing(std::shared_ptr<const RowSource> rows)
     {
+        m_source = std::move(rows);
         ReportDocument doc = run();  // no rows yet: the frame, columns and title
         QList<ReportLine> header, footer;
         std::tie(header, footer) = pageFrame();
@@ -733,16 +756,17 @@ public:
         return doc;
     }
 
-    void add(QList<QVariantList> rows)
+    void grown()
     {
-        for (QVariantList& row : rows) {
-            const int r = int(m_rows.size());
-            m_rows << std::move(row);
-            m_pager->body << BodyLine{ReportLine::Kind::Detail, m_h.normal, r, r + 1, 0, {}};
+        const qsizetype n = m_source->size();
+        QVariantList values;
+        for (qsizetype r = m_taken; r < n; ++r) {
+            m_pager->body << BodyLine{ReportLine::Kind::Detail, m_h.normal, int(r), int(r + 1), 0, {}};
             for (int c : std::as_const(m_totalled))
                 m_grand[c] +=
-                    m_columns[c].total == ReportColumn::Total::Count ? 1.0 : LibFun01::Val(cell(c, m_rows[r]));
+                    m_columns[c].total == ReportColumn::Total::Count ? 1.0 : LibFun01::Val(sourceCell(c, r, values));
         }
+        m_taken = n;
         m_pager->breakPages(false);
         m_pages.grow(m_pager->pages(false));
     }
@@ -753,7 +777,7 @@ public:
     {
         if (m_whole)
             return;
-        if (!m_def.totalsLabel.isEmpty() && (!m_totalled.isEmpty() || !m_rows.isEmpty())) {
+        if (!m_def.totalsLabel.isEmpty() && (!m_totalled.isEmpty() || m_taken > 0)) {
             m_pager->body << BodyLine{ReportLine::Kind::Rule, m_h.rule, -1, 0, 0, {}};
             m_pager->body << BodyLine{ReportLine::Kind::Totals, m_h.normal, -1, 0, 0, m_grand};
         }
@@ -763,7 +787,7 @@ public:
         m_pages.setWhole();
     }
 
-    int rowCount() const { return int(m_rows.size()); }
+    int rowCount() const { return m_source ? int(m_taken) : int(m_rows.size()); }
     bool canGrow() const
     {
         return m_def.groups.isEmpty() && !m_def.summaryOnly && m_def.labelsAcross <= 0 && !m_def.isLetter() &&
@@ -774,7 +798,7 @@ private:
     const ReportDefinition m_def;
     const Formulas m_formulas;
     const QHash<QString, QString> m_types;
-    QList<QVariantList> m_rows;  // grows while a run is read
+    const QList<QVariantList> m_rows;
     QHash<QString, int> m_index;
     QList<ReportColumn> m_columns;
     QList<int> m_colIndex;
@@ -782,6 +806,9 @@ private:
     int m_drillIndex = -1;
     Heights m_h{};
     // A growing run's state.
+    std::shared_ptr<const RowSource> m_source;
+    qsizetype m_taken = 0;  // the source's rows in the body
+    int m_fieldCount = 0;
     std::shared_ptr<Pager> m_pager;
     ReportPages m_pages;
     QList<int> m_totalled;
@@ -1450,11 +1477,26 @@ ReportDocument build(const AppState& st, const ReportDefinition& def, const QStr
     return doc;
 }
 
+qsizetype ValueRows::size() const { return rows.size(); }
+
+QVariant ValueRows::value(qsizetype row, int field) const
+{
+    const QVariantList& r = rows[row];
+    return field < r.size() ? r[field] : QVariant();
+}
+
 struct Growing::Impl {
     std::shared_ptr<Layout> layout;
+    std::shared_ptr<ValueRows> values;  // the rows given to add()
 };
 
 Growing::Growing(const ReportDefinition& def, const QStringList& fields, const Formulas& formulas)
+    : Growing(def, fields, formulas, nullptr)
+{
+}
+
+Growing::Growing(const ReportDefinition& def, const QStringList& fields, const Formulas& formulas,
+                 std::shared_ptr<const RowSource> rows)
     : m_impl(std::make_shared<Impl>())
 {
     const QString kind = def.data == QLatin1String("work") ? QStringLiteral("datawork") : def.data;
@@ -1469,13 +1511,25 @@ Growing::Growing(const ReportDefinition& def, const QStringList& fields, const F
     if (!layout->canGrow())
         throw ReportError(ReportError::Formula,
                           QStringLiteral("The report %1 cannot be shown while it is read.").arg(def.name));
-    m_doc = std::make_shared<ReportDocument>(layout->startGrowing());
+    if (!rows) {
+        m_impl->values = std::make_shared<ValueRows>();
+        rows = m_impl->values;
+    }
+    m_doc = std::make_shared<ReportDocument>(layout->startGrowing(std::move(rows)));
     m_impl->layout = std::move(layout);
 }
 
 void Growing::add(QList<QVariantList> rows)
 {
-    m_impl->layout->add(std::move(rows));
+    if (!m_impl->values)
+        throw ReportError(ReportError::Formula, QStringLiteral("This report reads its rows from their records."));
+    m_impl->values->rows.append(std::move(rows));
+    grown();
+}
+
+void Growing::grown()
+{
+    m_impl->layout->grown();
     m_doc->rowCount = m_impl->layout->rowCount();
 }
 

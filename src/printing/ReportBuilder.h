@@ -51,17 +51,40 @@ ReportDocument build(const AppState& st, const ReportDefinition& def, const QStr
 ReportDocument layout(const ReportDefinition& def, const QStringList& fields, const QList<QVariantList>& rows,
                       const Formulas& formulas, const QHash<QString, QString>& fieldTypes = {});
 
+// Rows a caller keeps in records of its own while a report grows over them:
+// a row's values are asked for only when its line is laid out (and the
+// totalled ones as the rows come), so a long run holds no list of values.
+class RowSource {
+public:
+    virtual ~RowSource() = default;
+    virtual qsizetype size() const = 0;
+    // The value of the row's field (its place in the report's fields).
+    virtual QVariant value(qsizetype row, int field) const = 0;
+};
+
+// Rows given as lists of values.
+class ValueRows : public RowSource {
+public:
+    qsizetype size() const override;
+    QVariant value(qsizetype row, int field) const override;
+    QList<QVariantList> rows;
+};
+
 // A report laid out while its rows are still read, for a definition without
 // groups, letters, labels or subreports: each page is added once its rows
 // are in, so the preview shows the first page while the rest is read; the
 // totals and the page count follow at finish(). Throws ReportError.
 class Growing {
 public:
-    // Values in the order of fields ("Table.Column").
+    // Values in the order of fields ("Table.Column"), given to add().
     Growing(const ReportDefinition& def, const QStringList& fields, const Formulas& formulas);
-    // The document; its pages grow with add() and are whole after finish().
+    // Values read from rows, which grow by themselves; grown() takes in the new ones.
+    Growing(const ReportDefinition& def, const QStringList& fields, const Formulas& formulas,
+            std::shared_ptr<const RowSource> rows);
+    // The document; its pages grow with add() or grown() and are whole after finish().
     std::shared_ptr<ReportDocument> document() const { return m_doc; }
     void add(QList<QVariantList> rows);
+    void grown();
     void finish();
 
 private:

@@ -141,7 +141,7 @@ ReportBuilder::Formulas formulasOf(const QMap<int, QString>& texts)
 // A report shown while its rows are read.
 struct FedRun {
     ReportBuilder::Growing growing;
-    ReportRequest::Feed more;
+    ReportRequest::Grow more;
     std::weak_ptr<const ReportDocument> shown;
     qsizetype slice = 0;  // rows read at a time
     bool whole = false;
@@ -151,9 +151,8 @@ struct FedRun {
     {
         if (whole)
             return;
-        QList<QVariantList> rows;
-        const bool remain = shown.expired() ? false : more(n, rows);
-        growing.add(std::move(rows));
+        const bool remain = shown.expired() ? false : more(n);
+        growing.grown();
         if (!remain) {
             whole = true;
             more = nullptr;
@@ -214,15 +213,31 @@ std::shared_ptr<const ReportDocument> ReportRequest::build() const
 std::shared_ptr<const ReportDocument> ReportRequest::showFed(const QStringList& fields, QList<QVariantList> first,
                                                              Feed more, QObject* context, qsizetype slice)
 {
+    auto rows = std::make_shared<ReportBuilder::ValueRows>();
+    rows->rows = std::move(first);
+    Grow grow = [rows, more = std::move(more)](qsizetype n) {
+        QList<QVariantList> read;
+        const bool remain = more(n, read);
+        rows->rows.append(std::move(read));
+        return remain;
+    };
+    return showFed(fields, std::move(rows), std::move(grow), context, slice);
+}
+
+std::shared_ptr<const ReportDocument> ReportRequest::showFed(const QStringList& fields,
+                                                             std::shared_ptr<const ReportBuilder::RowSource> rows,
+                                                             Grow more, QObject* context, qsizetype slice)
+{
     if (m_destination != Destination::Window)
         throw ReportError(ReportError::Output, QStringLiteral("A report read while it is shown goes to the screen."));
     if (!presenter())
         throw ReportError(ReportError::Viewer, QStringLiteral("No report window is available."));
-    auto run = std::make_shared<FedRun>(FedRun{ReportBuilder::Growing(definition(), fields, formulasOf(m_formulas)),
-                                               std::move(more),
-                                               {},
-                                               qMax<qsizetype>(1, slice),
-                                               false});
+    auto run = std::make_shared<FedRun>(
+        FedRun{ReportBuilder::Growing(definition(), fields, formulasOf(m_formulas), std::move(rows)),
+               std::move(more),
+               {},
+               qMax<qsizetype>(1, slice),
+               false});
     const std::shared_ptr<ReportDocument> doc = run->growing.document();
     // The preview holds the document; once it lets go, the reading stops.
     std::shared_ptr<const ReportDocument> shown(doc.get(), [doc](const ReportDocument*) {});
@@ -233,7 +248,7 @@ std::shared_ptr<const ReportDocument> ReportRequest::showFed(const QStringList& 
             while (!r->whole)
                 r->step(std::numeric_limits<qsizetype>::max());
     });
-    run->growing.add(std::move(first));
+    run->growing.grown();
     // The preview opens on a whole first page.
     while (doc->pageCount() == 0 && !run->whole)
         run->step(run->slice);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "printing/ReportBuilder.h"
 #include "printing/ReportDefinition.h"
 #include "printing/ReportDocument.h"
 #include "printing/ReportError.h"
@@ -119,6 +120,13 @@ public:
     // closes. For definitions without groups or subreports. Throws ReportError.
     using Feed = std::function<bool(qsizetype, QList<QVariantList>&)>;
     std::shared_ptr<const ReportDocument> showFed(const QStringList& fields, QList<QVariantList> first, Feed more,
+                                                  QObject* context, qsizetype slice);
+    // The same over rows the caller keeps in its own records (holding the
+    // first rows already): more(n) reads about n more into them and says
+    // whether any remain.
+    using Grow = std::function<bool(qsizetype)>;
+    std::shared_ptr<const ReportDocument> showFed(const QStringList& fields,
+                                                  std::shared_ptr<const ReportBuilder::RowSource> rows, Grow more,
                                                   QObject* context, qsizetype slice);
     // The report file's definition with the sort fields put first.
     ReportDefinition definition() const;

@@ -138,12 +138,12 @@ void VoucherRegisterWindow::showDayBook()
     auto reading = std::make_shared<Reading>();
     AppState& st = m_st;
     const QString label = m.fillLabel;
-    ReportRequest::Feed more = [reading, &st, label](qsizetype n, QList<QVariantList>& out) {
+    ReportRequest::Grow more = [reading, &st, label](qsizetype n) {
         // The company may have been closed under a preview still reading.
         if (!reading->reader || !st.gcnYear || !st.gcnMst)
             return false;
         bool remain = false;
-        if (!ErrorBox::guardStep(label, [&] { remain = reading->reader->nextValues(n, out); }))
+        if (!ErrorBox::guardStep(label, [&] { remain = reading->reader->next(n); }))
             return false;
         const QList<long long>& missing = reading->reader->run().withoutLines;
         missingLines(Kind::DayBook, missing, reading->told);
@@ -152,9 +152,10 @@ void VoucherRegisterWindow::showDayBook()
     };
     if (!ErrorBox::guardStep(m.fillLabel, [&] { reading->reader.emplace(m_st, ask()); }))
         return;
-    QList<QVariantList> first;
-    const bool remain = more(firstRows, first);
-    if (first.isEmpty()) {
+    // The first day with vouchers; the preview reads on until its first page is whole.
+    const bool remain = more(1);
+    const std::shared_ptr<const VoucherRegisters::Listing> rows = reading->reader->rows();
+    if (rows->size() == 0) {
         if (!remain)
             Msg::show({QStringLiteral("Information"), QStringLiteral("No record found"), Msg::Icon::Information,
                        Msg::Ok, Msg::Ok});
@@ -164,10 +165,10 @@ void VoucherRegisterWindow::showDayBook()
     Cr.setReportFileName(QStringLiteral("\\") + m.report +
                          (serverBackEnd() ? QStringLiteral("SQL.rpt") : QStringLiteral(".rpt")));
     if (!remain)
-        more = [](qsizetype, QList<QVariantList>&) { return false; };
+        more = [](qsizetype) { return false; };
     try {
         // Fed from the application's loop: the preview outlives this window.
-        shown = Cr.showFed(VoucherRegisters::RunFields(), std::move(first), std::move(more), qApp, firstRows);
+        shown = Cr.showFed(VoucherRegisters::RunFields(), rows, std::move(more), qApp, firstRows);
     } catch (const ReportError& e) {
         Msg::error(e.printingText(), QStringLiteral("Information message"));
     }

@@ -21,9 +21,10 @@ public:
 
     long long lngTempId = 0;  // the last run
     bool rowsWritten = false;
-    // The day book on the screen: how many rows are read at once, first and
-    // then from the event loop (tests set a small number), and the document
-    // shown, still growing while it is read.
+    // The day book on the screen: how many rows are read at once after its
+    // first day, until the first page is whole and then from the event loop
+    // (tests set a small number), and the document shown, still growing
+    // while it is read.
     qsizetype firstRows = 500;
     std::weak_ptr<const ReportDocument> shown;
     QCheckBox* ChkPref = nullptr;  // the day book's prefix filter

@@ -1,0 +1,39 @@
+// The day book of the open company's whole year on the screen as its window
+// shows it: to its first page, or (whole) to the whole report read on from
+// there; the benchmark's counters get its pages and rows.
+#pragma once
+
+#include "accounts/ui/VoucherRegisterWindow.h"
+#include "core/ui/DateField.h"
+#include "printing/ReportRequest.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+
+inline void ShowDayBookOfTheYear(benchmark::State& state, AppState& st, bool whole)
+{
+    frmDayBookRpt w(st);
+    w.dtpfrom->setDate(st.gdtFrDate);
+    w.dtpto->setDate(st.gdtToDate);
+    std::shared_ptr<const ReportDocument> shown;
+    const ReportRequest::Presenter old = ReportRequest::setPresenter(
+        [&](std::shared_ptr<const ReportDocument> doc, const ReportRequest&) { shown = std::move(doc); });
+    int pages = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        w.cmdOk_Click();
+        if (!shown) {
+            state.SkipWithError("nothing shown");
+            break;
+        }
+        benchmark::DoNotOptimize(shown->pages.at(0).lines.size());
+        if (whole)
+            shown->pages.finish();
+        pages = shown->pageCount();
+        rows = shown->rowCount;
+        shown.reset();  // the preview closes: the reading stops
+    }
+    ReportRequest::setPresenter(old);
+    state.counters["pages"] = pages;
+    state.counters["rows"] = rows;
+}

@@ -1,0 +1,146 @@
+// A report that grows while its rows are read, over rows kept as the
+// caller's own records: the pages, totals and first page are those of the
+// whole layout of the same values, and a row's values are asked for only
+// when its line is laid out (the totalled ones as the rows come).
+#include "printing/ReportBuilder.h"
+#include "printing/ReportDefinition.h"
+#include "printing/ReportError.h"
+
+#include <QDate>
+#include <QSet>
+#include <gtest/gtest.h>
+#include <utility>
+
+namespace {
+
+const char* const kGrowing = R"(
+title "Growing run"
+data datawork
+from ActLedg
+totals "Total"
+header center bold large "{CompName}"
+footer right "Page {Page} of {Pages}"
+column serial "No." width 5
+column ActLedg.DocDate "Date" width 10 date "dd/MM/yyyy"
+column ActLedg.Particulars "Particulars" width 20
+column ActLedg.DrAmt "Debit" width 12 amount sum
+column ActLedg.CrAmt "Credit" width 12 amount sum
+)";
+
+const QStringList& fields()
+{
+    static const QStringList f{QStringLiteral("ActLedg.DocDate"), QStringLiteral("ActLedg.Particulars"),
+                               QStringLiteral("ActLedg.DrAmt"), QStringLiteral("ActLedg.CrAmt")};
+    return f;
+}
+
+ReportDefinition definition()
+{
+    return ReportDefinition::parse(QStringLiteral("Growing"), QString::fromUtf8(kGrowing));
+}
+
+const ReportBuilder::Formulas kFormulas{{QStringLiteral("compname"), QStringLiteral("Test Pharma")}};
+
+// Row i's values: a null amount on one side or the other, now and then none.
+QVariantList valuesOf(int i)
+{
+    return {QDate(2026, 4, 1).addDays(i / 3), QStringLiteral("Line %1").arg(i + 1),
+            i % 4 ? QVariant(10.25 * (i % 13)) : QVariant(), i % 4 ? QVariant() : QVariant(7.5 * i)};
+}
+
+// Compact records made into values when asked, counting what is asked.
+class Records : public ReportBuilder::RowSource {
+public:
+    qsizetype size() const override { return count; }
+    QVariant value(qsizetype row, int field) const override
+    {
+        ++asked[field];
+        if (field == 1)
+            textRows.insert(row);
+        return valuesOf(int(row)).value(field);
+    }
+    qsizetype count = 0;
+    mutable QList<int> asked = QList<int>(4, 0);
+    mutable QSet<qsizetype> textRows;
+};
+
+ReportDocument whole(int rows)
+{
+    QList<QVariantList> all;
+    for (int i = 0; i < rows; ++i)
+        all << valuesOf(i);
+    return ReportBuilder::layout(definition(), fields(), all, kFormulas);
+}
+
+TEST(ReportGrowing, RecordsGrownInSlicesGiveTheWholeLayout)
+{
+    for (const int rows : {0, 1, 49, 300}) {
+        auto records = std::make_shared<Records>();
+        ReportBuilder::Growing growing(definition(), fields(), kFormulas, records);
+        const std::shared_ptr<ReportDocument> doc = growing.document();
+        QString firstEarly;
+        int earlyPages = 0;
+        for (qsizetype at = 0; at < rows;) {
+            records->count = std::min<qsizetype>(rows, at + 37);
+            at = records->count;
+            growing.grown();
+            if (firstEarly.isEmpty() && doc->pageCount() > 0) {
+                earlyPages = doc->pageCount();
+                firstEarly = doc->pageText(0);
+            }
+        }
+        growing.finish();
+        const ReportDocument expected = whole(rows);
+        EXPECT_EQ(doc->rowCount, rows);
+        EXPECT_EQ(doc->pageCount(), expected.pageCount()) << rows;
+        EXPECT_EQ(doc->text(), expected.text()) << rows;
+        if (earlyPages > 0) {
+            // The page shown early lacked only the page count.
+            firstEarly.replace(QStringLiteral("Page 1 of %1").arg(earlyPages),
+                               QStringLiteral("Page 1 of %1").arg(expected.pageCount()));
+            EXPECT_EQ(firstEarly, expected.pageText(0)) << rows;
+        }
+    }
+}
+
+TEST(ReportGrowing, ARowsValuesAreAskedForWhenItsLineIsLaidOut)
+{
+    auto records = std::make_shared<Records>();
+    ReportBuilder::Growing growing(definition(), fields(), kFormulas, records);
+    records->count = 300;
+    growing.grown();
+    growing.finish();
+    const std::shared_ptr<ReportDocument> doc = growing.document();
+    // The totals are summed as the rows come; nothing else is asked yet.
+    EXPECT_EQ(records->asked, (QList<int>{0, 0, 300, 300}));
+    ASSERT_GT(doc->pageCount(), 2);
+    const QString first = doc->pageText(0);
+    EXPECT_TRUE(first.contains(QStringLiteral("Line 1 "))) << first.toStdString();
+    int detail = 0;
+    for (const ReportLine& l : doc->pages.at(0).lines)
+        detail += l.kind == ReportLine::Kind::Detail;
+    ASSERT_GT(detail, 0);
+    EXPECT_EQ(records->textRows.size(), detail);
+    for (qsizetype r = 0; r < detail; ++r)
+        EXPECT_TRUE(records->textRows.contains(r)) << r;
+    EXPECT_EQ(doc->text(), whole(300).text());
+}
+
+TEST(ReportGrowing, ValuesAddedAsListsGiveTheSameReport)
+{
+    ReportBuilder::Growing growing(definition(), fields(), kFormulas);
+    QList<QVariantList> slice;
+    for (int i = 0; i < 300; ++i) {
+        slice << valuesOf(i);
+        if (slice.size() == 64 || i == 299)
+            growing.add(std::exchange(slice, {}));
+    }
+    growing.finish();
+    EXPECT_EQ(growing.document()->text(), whole(300).text());
+    // Rows of their own records take no lists of values.
+    auto records = std::make_shared<Records>();
+    ReportBuilder::Growing typed(definition(), fields(), kFormulas, records);
+    EXPECT_THROW(typed.add({valuesOf(0)}), ReportError);
+}
+
+}  // namespace
