@@ -6,6 +6,10 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
 // The keeper of the test server's ready sets of databases (support/TestSupport.cpp):
 // this program, started again by a test with KV_TEST_SET_KEEPER set.
 int runSetKeeper(int argc, char** argv);
@@ -23,5 +27,13 @@ int main(int argc, char** argv)
     // program's own cost took most of their time. PasswordHashTest keeps it.
     PasswordHash::setCost(PasswordHash::Cost::Least);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Every result is written and every fixture is torn down (its databases
+    // handed back). The teardown of Qt and of the libraries after this took
+    // a quarter of an empty run: the font database read the whole font
+    // configuration only to free it.
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(result);
 }
