@@ -1,7 +1,10 @@
 // A test program ends at once after its results are written (support/main.cxx),
-// without the teardown of Qt: what the tests printed, the XML report, the
-// exit code and every tear-down must survive that. The test runs this program
-// again, on itself alone, as the probe.
+// without the teardown of Qt, and in a test run each test is forked by a copy
+// of its program through the launcher (support/launcher.cxx): what the tests
+// printed, the XML report, the exit code or the crash and every tear-down
+// must come through either way, and a test whose launcher is killed (ctest's
+// time-out) must end with it. The test runs this program again, on itself
+// alone, as the probe.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -12,8 +15,12 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <QThread>
+
+#include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <unistd.h>
 
 namespace {
 
@@ -68,38 +75,97 @@ XmlReport readReport(const QString& path)
     return report;
 }
 
+// Starts the probe in mode, its marks and report in dir: directly, or
+// through the launcher with that template folder.
+void startProbe(QProcess& run, const char* mode, const QString& dir, const QString& templates)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kProbe, QString::fromLatin1(mode));
+    env.insert(kProbeDir, dir);
+    env.remove(QStringLiteral("KV_TEST_FORKED"));
+    QStringList args{QStringLiteral("--gtest_filter=ProcessEndTest.OutputReportExitCodeAndTearDownsSurviveTheQuickEnd"),
+                     QStringLiteral("--gtest_output=xml:") + QDir(dir).filePath(QStringLiteral("report.xml"))};
+    QString program = QCoreApplication::applicationFilePath();
+    if (!templates.isEmpty()) {
+        env.insert(QStringLiteral("KV_TEST_TEMPLATE_DIR"), templates);
+        args.prepend(program);
+        program = QCoreApplication::applicationDirPath() + QStringLiteral("/kvtestlaunch");
+    }
+    run.setProcessEnvironment(env);
+    run.start(program, args);
+}
+
+// Until the copy that forks the tests listens in the template folder.
+bool waitForCopy(const QString& templates)
+{
+    for (int i = 0; i < 300; ++i) {
+        for (const QString& f : QDir(templates).entryList({QStringLiteral("fork.*")}, QDir::System | QDir::Files))
+            if (!f.endsWith(QLatin1String(".lock")))
+                return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
 TEST_F(ProcessEndTest, OutputReportExitCodeAndTearDownsSurviveTheQuickEnd)
 {
     if (probe()) {
-        std::cout << "probe wrote through iostream" << std::endl;
+        std::cout << "probe wrote through iostream, forked " << qEnvironmentVariableIsSet("KV_TEST_FORKED")
+                  << std::endl;
         std::printf("probe wrote through stdio\n");
-        if (qEnvironmentVariable(qPrintable(kProbe)) == QLatin1String("fail"))
+        const QString mode = qEnvironmentVariable(qPrintable(kProbe));
+        if (mode == QLatin1String("fail"))
             ADD_FAILURE() << "the probe fails as asked";
+        if (mode == QLatin1String("abort"))
+            std::abort();
+        if (mode == QLatin1String("hang")) {
+            QFile pid(QDir(qEnvironmentVariable(qPrintable(kProbeDir))).filePath(QStringLiteral("pid")));
+            if (pid.open(QIODevice::WriteOnly))
+                pid.write(QByteArray::number(QCoreApplication::applicationPid()));
+            pid.close();
+            QThread::sleep(120);
+        }
         return;
     }
+    // Through the launcher, with a template folder of its own: the first
+    // run finds no copy and runs directly, starting one; the later ones fork.
+    QTemporaryDir templates;
+    ASSERT_TRUE(templates.isValid());
+    enum class Route { Direct, Launcher, Forked };
     struct Case {
+        Route route;
         const char* mode;
-        int exitCode;
+        int exitCode;  // -1: ends by its signal
         const char* summary;
         const char* failures;
     };
-    for (const Case& c : {Case{"pass", 0, "[  PASSED  ] 1 test.", "0"}, Case{"fail", 1, "[  FAILED  ] 1 test,", "1"}}) {
-        SCOPED_TRACE(c.mode);
+    const Case cases[] = {{Route::Direct, "pass", 0, "[  PASSED  ] 1 test.", "0"},
+                          {Route::Direct, "fail", 1, "[  FAILED  ] 1 test,", "1"},
+                          {Route::Launcher, "pass", 0, "[  PASSED  ] 1 test.", "0"},
+                          {Route::Forked, "pass", 0, "[  PASSED  ] 1 test.", "0"},
+                          {Route::Forked, "fail", 1, "[  FAILED  ] 1 test,", "1"},
+                          {Route::Forked, "abort", -1, nullptr, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + (c.route == Route::Direct     ? " directly"
+                                            : c.route == Route::Launcher ? " through the launcher"
+                                                                         : " forked"));
+        if (c.route == Route::Forked)
+            ASSERT_TRUE(waitForCopy(templates.path()));
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         QProcess run;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kProbe, QString::fromLatin1(c.mode));
-        env.insert(kProbeDir, dir.path());
-        run.setProcessEnvironment(env);
-        run.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--gtest_filter=ProcessEndTest.*"),
-                   QStringLiteral("--gtest_output=xml:") + dir.filePath(QStringLiteral("report.xml"))});
+        startProbe(run, c.mode, dir.path(), c.route == Route::Direct ? QString() : templates.path());
         ASSERT_TRUE(run.waitForFinished(120000)) << qPrintable(run.errorString());
         const QString out = QString::fromUtf8(run.readAllStandardOutput());
+        EXPECT_TRUE(out.contains(
+            QStringLiteral("probe wrote through iostream, forked %1").arg(c.route == Route::Forked ? 1 : 0)))
+            << qPrintable(out);
+        if (c.exitCode < 0) {
+            EXPECT_EQ(run.exitStatus(), QProcess::CrashExit);
+            continue;
+        }
         EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(run.exitCode(), c.exitCode) << qPrintable(out);
-        EXPECT_TRUE(out.contains(QStringLiteral("probe wrote through iostream"))) << qPrintable(out);
         EXPECT_TRUE(out.contains(QStringLiteral("probe wrote through stdio"))) << qPrintable(out);
         EXPECT_TRUE(out.contains(QString::fromLatin1(c.summary))) << qPrintable(out);
         const XmlReport report = readReport(dir.filePath(QStringLiteral("report.xml")));
@@ -110,6 +176,28 @@ TEST_F(ProcessEndTest, OutputReportExitCodeAndTearDownsSurviveTheQuickEnd)
         EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("fixture torn down"))));
         EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("suite torn down"))));
     }
+
+    // A forked test ends with its launcher, as when ctest's time-out kills it.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QProcess run;
+    startProbe(run, "hang", dir.path(), templates.path());
+    QFile pidFile(dir.filePath(QStringLiteral("pid")));
+    for (int i = 0; i < 300 && pidFile.size() == 0; ++i)
+        QThread::msleep(100);
+    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+    const pid_t pid = pidFile.readAll().toInt();
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(kill(pid, 0), 0);
+    run.kill();
+    ASSERT_TRUE(run.waitForFinished(10000));
+    bool ended = false;
+    for (int i = 0; i < 100 && !ended; ++i) {
+        ended = kill(pid, 0) != 0;
+        if (!ended)
+            QThread::msleep(100);
+    }
+    EXPECT_TRUE(ended) << "the forked test " << pid << " outlived its launcher";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Test entry: a QApplication so window tests can run (offscreen).
 #include "core/Allocator.h"
 #include "core/PasswordHash.h"
+#include "ForkServer.h"
 #include "ServerUse.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@ int runSetKeeper(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
+    // In a test run ctest starts each test through support/launcher.cxx.
+    serveForks(argc, argv);
     if (qEnvironmentVariableIsSet("KV_TEST_SET_KEEPER"))
         return runSetKeeper(argc, argv);
     qputenv("QT_QPA_PLATFORM",
