@@ -1,5 +1,7 @@
 #include "support/ForkServer.h"
 
+#include "support/ProcessWire.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -29,20 +31,6 @@ void onChild(int)
     const char b = 1;
     [[maybe_unused]] const ssize_t n = write(g_childEnded[1], &b, 1);
     errno = saved;
-}
-
-bool receiveAll(int fd, char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = recv(fd, data, size, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 struct Request {
@@ -151,8 +139,7 @@ void serveForks(int& argc, char**& argv)
     Clock::time_point lastWork = Clock::now();
     for (;;) {
         struct stat st {};
-        if (stat(folder.c_str(), &st) != 0 ||
-            (running.empty() && Clock::now() - lastWork > std::chrono::seconds(60)))
+        if (stat(folder.c_str(), &st) != 0 || (running.empty() && Clock::now() - lastWork > std::chrono::seconds(60)))
             break;
         std::vector<pollfd> fds{{listener, POLLIN, 0}, {g_childEnded[0], POLLIN, 0}};
         for (const Running& r : running)

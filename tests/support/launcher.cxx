@@ -6,6 +6,8 @@
 // the working folder and the standard streams, and ends as the test ended.
 // Whenever that cannot be done, the program runs as before, by exec.
 // Plain C library calls only: the launcher starts in a millisecond.
+#include "ProcessWire.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -13,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <spawn.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -50,7 +51,7 @@ std::string socketPath(const char* folder, const char* program)
 }
 
 // Starts the forking copy unless one runs (it holds the lock while it
-// serves), in a session of its own so that nothing waits for it.
+// serves).
 void startServer(const std::string& path, char* program)
 {
     const std::string lock = path + ".lock";
@@ -59,40 +60,8 @@ void startServer(const std::string& path, char* program)
         return;
     const bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
     close(fd);
-    if (!free)
-        return;
-    std::string mark = "KV_TEST_FORK_SERVER=" + path;
-    std::vector<char*> env;
-    for (char** e = environ; *e; ++e)
-        env.push_back(*e);
-    env.push_back(mark.data());
-    env.push_back(nullptr);
-    char* argv[] = {program, nullptr};
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    for (int f : {0, 1, 2})
-        posix_spawn_file_actions_addopen(&files, f, "/dev/null", f == 0 ? O_RDONLY : O_WRONLY, 0);
-    pid_t pid = 0;
-    posix_spawn(&pid, program, &files, &attr, argv, env.data());
-    posix_spawn_file_actions_destroy(&files);
-    posix_spawnattr_destroy(&attr);
-}
-
-bool sendAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = send(fd, data, size, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
+    if (free)
+        spawnInOwnSession(program, "KV_TEST_FORK_SERVER=" + path);
 }
 
 }  // namespace
@@ -158,22 +127,12 @@ int main(int argc, char** argv)
     // test's wait status once it has ended. The test ends with this
     // process: the copy kills it when the connection goes.
     char forked = 0;
-    ssize_t n = 0;
-    while ((n = recv(sock, &forked, 1, 0)) < 0 && errno == EINTR) {
-    }
-    if (n != 1)
+    if (!receiveAll(sock, &forked, 1))
         runDirectly(program);
     int32_t status = 0;
-    size_t got = 0;
-    while (got < sizeof status) {
-        n = recv(sock, reinterpret_cast<char*>(&status) + got, sizeof status - got, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            std::fprintf(stderr, "kvtestlaunch: the forking copy of %s ended before the test\n", program[0]);
-            return 125;
-        }
-        got += static_cast<size_t>(n);
+    if (!receiveAll(sock, reinterpret_cast<char*>(&status), sizeof status)) {
+        std::fprintf(stderr, "kvtestlaunch: the forking copy of %s ended before the test\n", program[0]);
+        return 125;
     }
     if (WIFSIGNALED(status)) {
         std::signal(WTERMSIG(status), SIG_DFL);
