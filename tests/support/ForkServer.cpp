@@ -3,6 +3,7 @@
 #include "support/ProcessWire.h"
 
 #include <cerrno>
+#include <dlfcn.h>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -130,6 +131,12 @@ void serveForks(int& argc, char**& argv)
     sa.sa_flags = SA_RESTART | SA_NOCLDSTOP;
     sigaction(SIGCHLD, &sa, nullptr);
 
+    // The font configuration and the fonts' caches, which every test that
+    // shows or measures text read for itself (6 ms of a 67 ms window test),
+    // loaded once; Qt's font database finds them loaded. Fontconfig starts
+    // no thread and keeps no file open.
+    if (auto init = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "FcInit")))
+        init();
     struct Running {
         pid_t pid;
         int connection;

@@ -31,6 +31,9 @@ inline bool spawnInOwnSession(const char* program, const std::string& mark)
     posix_spawn_file_actions_init(&files);
     for (int fd : {0, 1, 2})
         posix_spawn_file_actions_addopen(&files, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+    // Nothing else of this process's: a pipe it inherited would stay open
+    // as long as the new process runs, and whoever reads it would wait.
+    posix_spawn_file_actions_addclosefrom_np(&files, 3);
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, program, &files, &attr, argv, env.data());
     posix_spawn_file_actions_destroy(&files);
