@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include "support/ProcessWire.h"
 #include "support/ServerUse.h"
 
 #include "core/Databases.h"
@@ -421,26 +422,8 @@ bool ensureKeeper()
         return probe.error() == QLockFile::LockFailedError;
     probe.unlock();
     // Its own path as its name, which the lock file records and checks.
-    static QByteArray exe = QFile::encodeName(QCoreApplication::applicationFilePath());
-    char* argv[] = {exe.data(), nullptr};
-    std::vector<char*> env;
-    for (char** e = environ; *e; ++e)
-        env.push_back(*e);
-    QByteArray mark = "KV_TEST_SET_KEEPER=1";
-    env.push_back(mark.data());
-    env.push_back(nullptr);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    for (int fd : {0, 1, 2})
-        posix_spawn_file_actions_addopen(&files, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, exe.constData(), &files, &attr, argv, env.data());
-    posix_spawn_file_actions_destroy(&files);
-    posix_spawnattr_destroy(&attr);
-    return rc == 0;
+    static const QByteArray exe = QFile::encodeName(QCoreApplication::applicationFilePath());
+    return spawnInOwnSession(exe.constData(), "KV_TEST_SET_KEEPER=1");
 }
 
 // Makes the set's file, naming the object id of each of its databases, so

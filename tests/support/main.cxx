@@ -1,10 +1,15 @@
 // Test entry: a QApplication so window tests can run (offscreen).
 #include "core/Allocator.h"
 #include "core/PasswordHash.h"
+#include "ForkServer.h"
 #include "ServerUse.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
 
 // The keeper of the test server's ready sets of databases (support/TestSupport.cpp):
 // this program, started again by a test with KV_TEST_SET_KEEPER set.
@@ -12,6 +17,8 @@ int runSetKeeper(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
+    // In a test run ctest starts each test through support/launcher.cxx.
+    serveForks(argc, argv);
     if (qEnvironmentVariableIsSet("KV_TEST_SET_KEEPER"))
         return runSetKeeper(argc, argv);
     qputenv("QT_QPA_PLATFORM",
@@ -23,5 +30,13 @@ int main(int argc, char** argv)
     // program's own cost took most of their time. PasswordHashTest keeps it.
     PasswordHash::setCost(PasswordHash::Cost::Least);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Every result is written and every fixture is torn down (its databases
+    // handed back). The teardown of Qt and of the libraries after this took
+    // a quarter of an empty run: the font database read the whole font
+    // configuration only to free it.
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(result);
 }
