@@ -86,15 +86,7 @@ void SalesBillWindow::makeDetailFields()
 
 QGridLayout* SalesBillWindow::headRows(bool dueCaption)
 {
-    auto* head = new QGridLayout;
-    head->addWidget(cmdUp, 0, 0);
-    head->addWidget(cmdDown, 0, 1);
-    head->addWidget(new QLabel(QStringLiteral("Prefix"), this), 0, 2);
-    head->addWidget(TxtDocPrefix, 0, 3);
-    head->addWidget(new QLabel(QStringLiteral("No"), this), 0, 4);
-    head->addWidget(TxtDocNo, 0, 5);
-    head->addWidget(new QLabel(QStringLiteral("Date"), this), 0, 6);
-    head->addWidget(DTPDate, 0, 7);
+    QGridLayout* head = numberRowGrid();
     head->addWidget(new QLabel(QStringLiteral("DueDays"), this), 0, 8);
     head->addWidget(TxtDueDays, 0, 9);
     if (dueCaption)

@@ -501,6 +501,20 @@ void TradeDocWindow::HeaderGrid::at(int row, const QString& caption, QWidget* fi
     m_col += span;
 }
 
+QGridLayout* TradeDocWindow::numberRowGrid()
+{
+    auto* head = new QGridLayout;
+    head->addWidget(cmdUp, 0, 0);
+    head->addWidget(cmdDown, 0, 1);
+    head->addWidget(new QLabel(QStringLiteral("Prefix"), this), 0, 2);
+    head->addWidget(TxtDocPrefix, 0, 3);
+    head->addWidget(new QLabel(QStringLiteral("No"), this), 0, 4);
+    head->addWidget(TxtDocNo, 0, 5);
+    head->addWidget(new QLabel(QStringLiteral("Date"), this), 0, 6);
+    head->addWidget(DTPDate, 0, 7);
+    return head;
+}
+
 DocWindow::Texts TradeDocWindow::texts(const QString& errorTitle, const QString& exitMsg, const QString& addNewMsg)
 {
     Texts t;

@@ -184,6 +184,21 @@ protected:
         makeDocCommandBar(c);
     }
     void makeDocCommandBar(const Commands& commands);
+    // The number bar and the command bar (makeBars) wired to the window's
+    // commands, Close among them.
+    template <class W>
+    void makeWindowBars(W* w)
+    {
+        Commands c;
+        c.edit = [w] { w->CmdEdit_Click(); };
+        c.cancel = [w] { w->CmdCancel_Click(); };
+        c.remove = [w] { w->CmdDelete_Click(); };
+        c.print = [w] { w->CmdPrint_Click(); };
+        c.save = [w] { w->CmdSave_Click(); };
+        c.savePrint = [w] { w->CmdsavePrint_Click(); };
+        c.close = [w] { w->CmdClose_Click(); };
+        makeBars(c);
+    }
     // The header's rows: the series arrows stacked before the first row,
     // each field after its caption (none for an empty one).
     class HeaderGrid {
@@ -208,6 +223,10 @@ protected:
         QVBoxLayout* m_series;
         int m_col = 0;
     };
+    // A header grid whose first row holds the series arrows side by side,
+    // then the prefix, the number and the date after their captions
+    // (columns 0 to 7).
+    QGridLayout* numberRowGrid();
     // The window laid out: the header, the grid, what is under it and the
     // command buttons in the order given.
     void layOut(QLayout* head, QLayout* under, std::initializer_list<QPushButton*> buttons);
