@@ -964,17 +964,8 @@ bool FrmPurPhrmI::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (gridEvent(watched, event) || footerEvent(watched, event) || headerPageDown(watched, event))
+    if (gridEvent(watched, event) || footerEvent(watched, event) || headerPageDown(watched, event) ||
+        headerEvent(watched, event))
         return true;
-    const QEvent::Type type = event->type();
-    QObject* field = watched;
-    if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
-        field = le->parentWidget();
-    if (type == QEvent::KeyPress) {
-        if (numberBarKey(field, static_cast<QKeyEvent*>(event), {TxtDueDays}))
-            return true;
-    } else if (type == QEvent::FocusOut && !m_busy && watched == field) {
-        m_leave.focusOut(field, event, this, m_busy);
-    }
     return QWidget::eventFilter(watched, event);
 }

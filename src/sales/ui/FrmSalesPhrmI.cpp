@@ -820,19 +820,7 @@ void FrmSalesPhrmI::DisplaySalesDoc(const LoadedDoc& d)
     TxtTermDelevary->setText(d.terms);
     const int ft = CmbFrieghtType->findText(d.freightType);
     CmbFrieghtType->setCurrentIndex(ft);
-    TxtDiscRate->setText(LibFun01::FormatAmount(d.discRate));
-    TxtDiscVal->setText(LibFun01::FormatAmount(d.discVal));
-    const int tax = CboTax->findData(d.sTaxType);
-    CboTax->setCurrentIndex(tax >= 0 ? tax : 0);
-    TxtSTaxRate->setText(LibFun01::FormatAmount(d.sTaxRate));
-    TxtSTaxVal->setText(LibFun01::FormatAmount(d.sTaxVal));
-    TxtAORate->setText(LibFun01::FormatAmount(d.addOthRate));
-    TxtAOVal->setText(LibFun01::FormatAmount(d.addOthVal));
-    TxtLORate->setText(LibFun01::FormatAmount(d.lessOthRate));
-    TxtLOVal->setText(LibFun01::FormatAmount(d.lessOthVal));
-    TxtFGRate->setText(LibFun01::FormatAmount(d.totRate));
-    TxtFGVal->setText(LibFun01::FormatAmount(d.totVal));
-    LblRound->setText(LibFun01::FormatAmount(d.roundUp));
+    showSavedFooter(d);
     state.ids.costId = d.costId;
     selectById(cboCost, d.costId);
     state.intGdnId = d.gdnId;
@@ -1155,23 +1143,17 @@ bool FrmSalesPhrmI::eventFilter(QObject* watched, QEvent* event)
         setWindowTitle(QStringLiteral("Sales Bill\\Invoice - ") + CboPatName->currentText());
         return QWidget::eventFilter(watched, event);
     }
-    QObject* field = watched;
-    if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
-        field = le->parentWidget();
-    if (type == QEvent::KeyPress) {
-        if (numberBarKey(field, static_cast<QKeyEvent*>(event), {TxtDueDays}))
-            return true;
-    } else if (type == QEvent::FocusIn) {
-        if (field == TxtPatName || field == TxtDrName)
-            QTimer::singleShot(0, static_cast<QLineEdit*>(field), &QLineEdit::selectAll);
-        if (field == TxtParty && optCash->isChecked() && !m_busy) {
+    if (headerEvent(watched, event))
+        return true;
+    if (type == QEvent::FocusIn) {
+        if (watched == TxtPatName || watched == TxtDrName)
+            QTimer::singleShot(0, static_cast<QLineEdit*>(watched), &QLineEdit::selectAll);
+        if (watched == TxtParty && optCash->isChecked() && !m_busy) {
             selectById(CmbParty, 1);
             state.ids.partyId = 1;
             TxtParty->setText(QStringLiteral("CASH"));
             TxtParty->selectAll();
         }
-    } else if (type == QEvent::FocusOut && !m_busy && watched == field) {
-        m_leave.focusOut(field, event, this, m_busy);
     }
     return QWidget::eventFilter(watched, event);
 }

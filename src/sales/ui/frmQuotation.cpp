@@ -972,14 +972,5 @@ bool frmQuotation::eventFilter(QObject* watched, QEvent* event)
     }
     if (gridEvent(watched, event))
         return true;
-    QObject* field = watched;
-    if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
-        field = le->parentWidget();
-    if (type == QEvent::KeyPress) {
-        if (numberBarKey(field, static_cast<QKeyEvent*>(event), {}))
-            return true;
-    } else if (type == QEvent::FocusOut && !m_busy && watched == field) {
-        m_leave.focusOut(field, event, this, m_busy);
-    }
-    return QWidget::eventFilter(watched, event);
+    return headerEvent(watched, event, {}) || QWidget::eventFilter(watched, event);
 }

@@ -662,14 +662,15 @@ void TradeDocWindow::watchHeader()
         o->installEventFilter(this);
 }
 
-bool TradeDocWindow::headerEvent(QObject* watched, QEvent* event)
+bool TradeDocWindow::headerEvent(QObject* watched, QEvent* event) { return headerEvent(watched, event, {TxtDueDays}); }
+
+bool TradeDocWindow::headerEvent(QObject* watched, QEvent* event, std::initializer_list<QObject*> digitFields)
 {
-    // A list's typed text is checked as the list.
     QObject* field = watched;
     if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
         field = le->parentWidget();
     if (event->type() == QEvent::KeyPress)
-        return numberBarKey(field, static_cast<QKeyEvent*>(event), {TxtDueDays});
+        return numberBarKey(field, static_cast<QKeyEvent*>(event), digitFields);
     if (event->type() == QEvent::FocusOut && !m_busy && watched == field)
         m_leave.focusOut(field, event, this, m_busy);
     return false;

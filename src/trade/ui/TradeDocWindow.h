@@ -234,9 +234,11 @@ protected:
     // party, the due days, the godown, the cost centre and the date reach
     // the window's event filter (headerEvent).
     void watchHeader();
-    // The header's keys (the number bar's, digits only in the due days) and
-    // its leave checks; true: the event is taken.
+    // The header's keys (the number bar's, digits only in the due days, or
+    // in the fields given) and its leave checks, a list's typed text checked
+    // as the list; true: the event is taken.
     bool headerEvent(QObject* watched, QEvent* event);
+    bool headerEvent(QObject* watched, QEvent* event, std::initializer_list<QObject*> digitFields);
     // The header at a new document's defaults: the number bar and the
     // commands that need no document enabled, the grid's editors hidden, no
     // party, the default dates, the first cost centre and, with a header
