@@ -140,15 +140,9 @@ void FrmPurPhrmI::build()
 
     // The focus order is set apart (setTabs): the commands are made with the
     // number bar.
-    Commands commands;
+    Commands commands = commandsOf(this);
     commands.savePrintCaption = QStringLiteral("S&ave && Print");
     commands.closeCaption = QStringLiteral("X  C&lose");
-    commands.edit = [this] { CmdEdit_Click(); };
-    commands.cancel = [this] { CmdCancel_Click(); };
-    commands.remove = [this] { CmdDelete_Click(); };
-    commands.print = [this] { cmdPrint_Click(); };
-    commands.save = [this] { CmdSave_Click(); };
-    commands.savePrint = [this] { CmdsavePrint_Click(); };
     makeBars(commands);
     for (QPushButton* b : {cmdUp, cmdDown}) {
         b->setFixedSize(22, 13);

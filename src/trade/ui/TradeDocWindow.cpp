@@ -504,14 +504,14 @@ void TradeDocWindow::HeaderGrid::at(int row, const QString& caption, QWidget* fi
 QGridLayout* TradeDocWindow::numberRowGrid()
 {
     auto* head = new QGridLayout;
-    head->addWidget(cmdUp, 0, 0);
-    head->addWidget(cmdDown, 0, 1);
-    head->addWidget(new QLabel(QStringLiteral("Prefix"), this), 0, 2);
-    head->addWidget(TxtDocPrefix, 0, 3);
-    head->addWidget(new QLabel(QStringLiteral("No"), this), 0, 4);
-    head->addWidget(TxtDocNo, 0, 5);
-    head->addWidget(new QLabel(QStringLiteral("Date"), this), 0, 6);
-    head->addWidget(DTPDate, 0, 7);
+    int col = 0;
+    for (QWidget* arrow : {cmdUp, cmdDown})
+        head->addWidget(arrow, 0, col++);
+    for (auto [caption, field] :
+         {std::pair<const char*, QWidget*>{"Prefix", TxtDocPrefix}, {"No", TxtDocNo}, {"Date", DTPDate}}) {
+        head->addWidget(new QLabel(QString::fromLatin1(caption), this), 0, col++);
+        head->addWidget(field, 0, col++);
+    }
     return head;
 }
 

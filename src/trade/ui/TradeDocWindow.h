@@ -173,13 +173,7 @@ protected:
     template <class W>
     void makeDocCommands(W* w, std::function<void()> close = {})
     {
-        Commands c;
-        c.edit = [w] { w->CmdEdit_Click(); };
-        c.cancel = [w] { w->CmdCancel_Click(); };
-        c.remove = [w] { w->CmdDelete_Click(); };
-        c.print = [w] { w->cmdPrint_Click(); };
-        c.save = [w] { w->CmdSave_Click(); };
-        c.savePrint = [w] { w->CmdsavePrint_Click(); };
+        Commands c = commandsOf(w);
         c.close = std::move(close);
         makeDocCommandBar(c);
     }
@@ -189,15 +183,26 @@ protected:
     template <class W>
     void makeWindowBars(W* w)
     {
+        Commands c = commandsOf(w);
+        c.close = [w] { w->CmdClose_Click(); };
+        makeBars(c);
+    }
+    // The commands wired to the window's steps of those names but Close
+    // (the frame's question); Print is CmdPrint_Click or cmdPrint_Click.
+    template <class W>
+    static Commands commandsOf(W* w)
+    {
         Commands c;
         c.edit = [w] { w->CmdEdit_Click(); };
         c.cancel = [w] { w->CmdCancel_Click(); };
         c.remove = [w] { w->CmdDelete_Click(); };
-        c.print = [w] { w->CmdPrint_Click(); };
+        if constexpr (requires { w->CmdPrint_Click(); })
+            c.print = [w] { w->CmdPrint_Click(); };
+        else
+            c.print = [w] { w->cmdPrint_Click(); };
         c.save = [w] { w->CmdSave_Click(); };
         c.savePrint = [w] { w->CmdsavePrint_Click(); };
-        c.close = [w] { w->CmdClose_Click(); };
-        makeBars(c);
+        return c;
     }
     // The header's rows: the series arrows stacked before the first row,
     // each field after its caption (none for an empty one).
