@@ -412,15 +412,21 @@ void TradeDocWindow::listEditor_Enter(QComboBox* list)
 void TradeDocWindow::showNumberAndParty(long long spId, const QString& prefix, long long docNo, const QDate& date,
                                         const QString& dueDays, long long partyId, const QString& label)
 {
+    showNumber(spId, prefix, docNo, date, dueDays);
+    LXUtil01::SelectComboText(CmbParty, partyId, QString());
+    m_frame.ids.partyId = partyId;
+    step(label, [&] { TxtParty->setText(TradeDoc::PartyById(m_st, partyId).code); });
+}
+
+void TradeDocWindow::showNumber(long long spId, const QString& prefix, long long docNo, const QDate& date,
+                                const QString& dueDays)
+{
     m_frame.lngTrnId = spId;
     TxtDocPrefix->setText(prefix);
     TxtDocNo->setText(QString::number(docNo));
     m_frame.lookedNo = TxtDocNo->text();
     DTPDate->setDate(date);
     showDue(date, dueDays);
-    LXUtil01::SelectComboText(CmbParty, partyId, QString());
-    m_frame.ids.partyId = partyId;
-    step(label, [&] { TxtParty->setText(TradeDoc::PartyById(m_st, partyId).code); });
 }
 
 void TradeDocWindow::openEmptyOrHanded()
@@ -530,6 +536,31 @@ QLineEdit* TradeDocWindow::lineField(const char* name, int maxLen)
     if (maxLen > 0)
         e->setMaxLength(maxLen);
     return e;
+}
+
+QLabel* TradeDocWindow::namedLabel(const char* name, const QString& text)
+{
+    return WindowBuild::named<QLabel>(this, QString::fromLatin1(name), text);
+}
+
+DateField* TradeDocWindow::namedDate(const char* name)
+{
+    return WindowBuild::dateField(this, QString::fromLatin1(name));
+}
+
+QComboBox* TradeDocWindow::namedList(const char* name, bool editable)
+{
+    return WindowBuild::listField(this, QString::fromLatin1(name), editable);
+}
+
+QLabel* TradeDocWindow::figureLabel(const char* name, int minWidth)
+{
+    auto* l = WindowBuild::named<QLabel>(this, QString::fromLatin1(name));
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setMinimumWidth(minWidth);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
 }
 
 void TradeDocWindow::HeaderGrid::numberAndPartyRows(bool headerGodown, bool docCaption)

@@ -162,6 +162,13 @@ protected:
     static Texts texts(const QString& errorTitle, const QString& exitMsg, const QString& addNewMsg = QString());
     // A named text box of the window, taking up to maxLen letters (0: any).
     QLineEdit* lineField(const char* name, int maxLen = 0);
+    // A named caption, date field and list field of the window (editable
+    // lists take typed text).
+    QLabel* namedLabel(const char* name, const QString& text);
+    DateField* namedDate(const char* name);
+    QComboBox* namedList(const char* name, bool editable);
+    // A named figure label: sunk, right aligned, at least minWidth wide.
+    QLabel* figureLabel(const char* name, int minWidth);
     // The series arrows, the number bar, the party's code and name, the due
     // days and date, the godown and the cost centre, made in that order (the
     // due days and date first when dueFirst).
@@ -260,6 +267,8 @@ protected:
     }
     void showNumberAndParty(long long spId, const QString& prefix, long long docNo, const QDate& date,
                             const QString& dueDays, long long partyId, const QString& label);
+    // A stored document's id, number and date, and its due days and date.
+    void showNumber(long long spId, const QString& prefix, long long docNo, const QDate& date, const QString& dueDays);
 
     // The window's entry form settings; without a place for the tax the
     // user is told to set it in the settings' item named (the tax or the
