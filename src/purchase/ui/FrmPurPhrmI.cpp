@@ -193,12 +193,7 @@ void FrmPurPhrmI::build()
     CboUnit1->setEditable(true);
 
     lblTotVal = figureLabel("lblTotVal", figures);
-    lblQty = figureLabel("lblQty", figures);
-    lblFreeQty = figureLabel("lblFreeQty", figures);
-    lblDisc1 = figureLabel("lblDisc1", figures);
-    lblDisc2 = figureLabel("lblDisc2", figures);
-    lblTax = figureLabel("lblTax", figures);
-    lblAdd = figureLabel("lblAdd", figures);
+    makeLineFigures(this, figures);
     lblUnitconv = namedLabel("lblUnitconv", QString());
     cmdChange = button(QStringLiteral("C&hange"), "cmdChange");
     makeFooter(this, {QStringLiteral("TxtDiscRate"), QStringLiteral("Add on Free Goods"), figures});

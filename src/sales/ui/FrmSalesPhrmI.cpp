@@ -183,12 +183,7 @@ void FrmSalesPhrmI::build()
     LblFGT = namedLabel("LblFGT", QStringLiteral("Free Qty Val"));
     Label3 = namedLabel("Label3", QStringLiteral("Total Profit"));
     LblNetPrft = figureLabel("LblNetPrft", figures);
-    lblQty = figureLabel("lblQty", figures);
-    lblFreeQty = figureLabel("lblFreeQty", figures);
-    lblDisc1 = figureLabel("lblDisc1", figures);
-    lblDisc2 = figureLabel("lblDisc2", figures);
-    lblTax = figureLabel("lblTax", figures);
-    lblAdd = figureLabel("lblAdd", figures);
+    makeLineFigures(this, figures);
     lblSalRtrn = figureLabel("lblSalRtrn", figures);
     Label8 = namedLabel("Label8", QStringLiteral("Full bill amount"));
     lblDispTotMRP = figureLabel("lblDispTotMRP", figures);

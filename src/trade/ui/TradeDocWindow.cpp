@@ -1,6 +1,7 @@
 #include "trade/ui/TradeDocWindow.h"
 
 #include "trade/ui/DispatchBoxes.h"
+#include "trade/ui/TradeFooterBoxes.h"
 
 #include "core/KVChkRgt.h"
 #include "core/LibFun01.h"
@@ -555,12 +556,7 @@ QComboBox* TradeDocWindow::namedList(const char* name, bool editable)
 
 QLabel* TradeDocWindow::figureLabel(const char* name, int minWidth)
 {
-    auto* l = WindowBuild::named<QLabel>(this, QString::fromLatin1(name));
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setMinimumWidth(minWidth);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
+    return TradeFooterBoxes::figureOf(this, QString::fromLatin1(name), minWidth);
 }
 
 void TradeDocWindow::HeaderGrid::numberAndPartyRows(bool headerGodown, bool docCaption)
