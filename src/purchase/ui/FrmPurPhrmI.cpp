@@ -118,69 +118,49 @@ FrmPurPhrmDG::FrmPurPhrmDG(AppState& st, const OpenRequest& req, QWidget* parent
 
 void FrmPurPhrmI::build()
 {
-    auto label = [this](const char* name, const QString& text) {
-        return named<QLabel>(this, QString::fromLatin1(name), text);
-    };
-    auto edit = [this](const char* name) { return named<QLineEdit>(this, QString::fromLatin1(name)); };
-    auto date = [this](const char* name) { return WindowBuild::dateField(this, QString::fromLatin1(name)); };
-    auto list = [this](const char* name, bool editable) {
-        return WindowBuild::listField(this, QString::fromLatin1(name), editable);
-    };
-    auto value = [this](const char* name) {
-        auto* l = named<QLabel>(this, QString::fromLatin1(name));
-        l->setFrameShape(QFrame::Panel);
-        l->setFrameShadow(QFrame::Sunken);
-        l->setMinimumWidth(70);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return l;
-    };
+    // The figure labels' least width, the footer's figures' too.
+    constexpr int figures = 70;
     auto button = [this](const QString& caption, const char* name) {
         return WindowBuild::button(this, caption, QString::fromLatin1(name));
     };
 
     // The focus order is set apart (setTabs): the commands are made with the
     // number bar.
-    Commands commands;
+    Commands commands = commandsOf(this);
     commands.savePrintCaption = QStringLiteral("S&ave && Print");
     commands.closeCaption = QStringLiteral("X  C&lose");
-    commands.edit = [this] { CmdEdit_Click(); };
-    commands.cancel = [this] { CmdCancel_Click(); };
-    commands.remove = [this] { CmdDelete_Click(); };
-    commands.print = [this] { cmdPrint_Click(); };
-    commands.save = [this] { CmdSave_Click(); };
-    commands.savePrint = [this] { CmdsavePrint_Click(); };
     makeBars(commands);
     for (QPushButton* b : {cmdUp, cmdDown}) {
         b->setFixedSize(22, 13);
         b->setStyleSheet(QStringLiteral("font-size: 7pt; padding: 0px;"));
     }
-    LblDueDay = label("LblDueDay", QStringLiteral("DueDays"));
-    TxtDueDays = edit("TxtDueDays");
-    LblDueDt = label("LblDueDt", QStringLiteral("DueDate"));
-    DTPDueDate = date("DTPDueDate");
+    LblDueDay = namedLabel("LblDueDay", QStringLiteral("DueDays"));
+    TxtDueDays = lineField("TxtDueDays");
+    LblDueDt = namedLabel("LblDueDt", QStringLiteral("DueDate"));
+    DTPDueDate = namedDate("DTPDueDate");
     optCash = named<QRadioButton>(this, QStringLiteral("optCash"), QStringLiteral("Cash"));
     optCredit = named<QRadioButton>(this, QStringLiteral("optCredit"), QStringLiteral("Credit"));
-    LblGrnNo = label("LblGrnNo", QStringLiteral("GRN No"));
-    txtGRNNo = edit("txtGRNNo");
+    LblGrnNo = namedLabel("LblGrnNo", QStringLiteral("GRN No"));
+    txtGRNNo = lineField("txtGRNNo");
     CmdGRN = button(QStringLiteral("..."), "CmdGRN");
     CmdGRN->setFixedWidth(26);
-    LblGrnDt = label("LblGrnDt", QStringLiteral("GRN Date"));
-    DTPGRNDate = date("DTPGRNDate");
-    LblParty = label("LblParty", QStringLiteral("Party"));
-    TxtParty = edit("TxtParty");
-    CmbParty = list("CmbParty", true);
-    LblOrdNo = label("LblOrdNo", QStringLiteral("Order No"));
-    txtOrderNo = edit("txtOrderNo");
-    LblOrdDt = label("LblOrdDt", QStringLiteral("Order Date"));
-    DTPOrderDate = date("DTPOrderDate");
-    LblGdn = label("LblGdn", QStringLiteral("Godown"));
-    CboGdn = list("CboGdn", true);
-    LblBillNo = label("LblBillNo", QStringLiteral("Party Bill No"));
-    TxtBillNo = edit("TxtBillNo");
-    LblBillDt = label("LblBillDt", QStringLiteral("Bill Date"));
-    DTPBillDate = date("DTPBillDate");
-    LblCost = label("LblCost", QStringLiteral("Cost"));
-    CboCost = list("CboCost", true);
+    LblGrnDt = namedLabel("LblGrnDt", QStringLiteral("GRN Date"));
+    DTPGRNDate = namedDate("DTPGRNDate");
+    LblParty = namedLabel("LblParty", QStringLiteral("Party"));
+    TxtParty = lineField("TxtParty");
+    CmbParty = namedList("CmbParty", true);
+    LblOrdNo = namedLabel("LblOrdNo", QStringLiteral("Order No"));
+    txtOrderNo = lineField("txtOrderNo");
+    LblOrdDt = namedLabel("LblOrdDt", QStringLiteral("Order Date"));
+    DTPOrderDate = namedDate("DTPOrderDate");
+    LblGdn = namedLabel("LblGdn", QStringLiteral("Godown"));
+    CboGdn = namedList("CboGdn", true);
+    LblBillNo = namedLabel("LblBillNo", QStringLiteral("Party Bill No"));
+    TxtBillNo = lineField("TxtBillNo");
+    LblBillDt = namedLabel("LblBillDt", QStringLiteral("Bill Date"));
+    DTPBillDate = namedDate("DTPBillDate");
+    LblCost = namedLabel("LblCost", QStringLiteral("Cost"));
+    CboCost = namedList("CboCost", true);
 
     Frame1 = named<QFrame>(this, QStringLiteral("Frame1"));
     Frame1->setFrameShape(QFrame::StyledPanel);
@@ -212,21 +192,16 @@ void FrmPurPhrmI::build()
     cmbPrd->setEditable(true);
     CboUnit1->setEditable(true);
 
-    lblTotVal = value("lblTotVal");
-    lblQty = value("lblQty");
-    lblFreeQty = value("lblFreeQty");
-    lblDisc1 = value("lblDisc1");
-    lblDisc2 = value("lblDisc2");
-    lblTax = value("lblTax");
-    lblAdd = value("lblAdd");
-    lblUnitconv = label("lblUnitconv", QString());
+    lblTotVal = figureLabel("lblTotVal", figures);
+    makeLineFigures(this, figures);
+    lblUnitconv = namedLabel("lblUnitconv", QString());
     cmdChange = button(QStringLiteral("C&hange"), "cmdChange");
-    makeFooter(this, {QStringLiteral("TxtDiscRate"), QStringLiteral("Add on Free Goods"), 70});
+    makeFooter(this, {QStringLiteral("TxtDiscRate"), QStringLiteral("Add on Free Goods"), figures});
     txtRmk = named<QPlainTextEdit>(this, QStringLiteral("txtRmk"));
     txtRmk->setTabChangesFocus(true);
     txtRmk->setFixedHeight(2 * txtRmk->fontMetrics().lineSpacing() + 12);
     ChkUpStk = named<QCheckBox>(this, QStringLiteral("ChkUpStk"), QStringLiteral("Don't Update Stock"));
-    lblMsg = label("lblMsg", QString());
+    lblMsg = namedLabel("lblMsg", QString());
 
     CmdPrintLbl = button(QStringLiteral("Print La&bels"), "CmdPrintLbl");
     CmdImport = button(QStringLiteral("&Import"), "CmdImport");
@@ -283,7 +258,7 @@ void FrmPurPhrmI::build()
     const QList<QLabel*> totalValues{lblTotVal, lblQty, lblFreeQty, lblDisc1, lblDisc2, lblTax, lblAdd, LblTotFG};
     // The company's customisation finds the free-goods caption by its name.
     for (int i = 0; i < totalValues.size(); ++i) {
-        totals->addWidget(totalValues[i] == LblTotFG ? (LblFGT = label("LblFGT", totalCaptions[i]))
+        totals->addWidget(totalValues[i] == LblTotFG ? (LblFGT = namedLabel("LblFGT", totalCaptions[i]))
                                                      : new QLabel(totalCaptions[i], this),
                           0, i);
         totals->addWidget(totalValues[i], 1, i);
@@ -293,7 +268,7 @@ void FrmPurPhrmI::build()
     totals->addWidget(cmdChange, 1, 9);
 
     auto* left = new QVBoxLayout;
-    LblRmk = label("LblRmk", QStringLiteral("Narration"));
+    LblRmk = namedLabel("LblRmk", QStringLiteral("Narration"));
     left->addWidget(LblRmk);
     left->addWidget(txtRmk);
     left->addWidget(ChkUpStk);
@@ -310,13 +285,13 @@ void FrmPurPhrmI::build()
         ++fr;
     };
     footRow(new QLabel(QStringLiteral("Total"), this), nullptr, LblGross);
-    footRow(LblDisc = label("LblDisc", QStringLiteral(" Discount ")), TxtDiscRate, TxtDiscVal);
+    footRow(LblDisc = namedLabel("LblDisc", QStringLiteral(" Discount ")), TxtDiscRate, TxtDiscVal);
     foot->addWidget(CboTax, fr, 0);
     foot->addWidget(TxtSTaxRate, fr, 1);
     foot->addWidget(TxtSTaxVal, fr, 2);
     ++fr;
-    footRow(LblAO = label("LblAO", QStringLiteral("Add Other")), TxtAORate, TxtAOVal);
-    footRow(LblLO = label("LblLO", QStringLiteral("Less Other")), TxtLORate, TxtLOVal);
+    footRow(LblAO = namedLabel("LblAO", QStringLiteral("Add Other")), TxtAORate, TxtAOVal);
+    footRow(LblLO = namedLabel("LblLO", QStringLiteral("Less Other")), TxtLORate, TxtLOVal);
     footRow(Label1, TxtFGRate, TxtFGVal);
     footRow(new QLabel(QStringLiteral("Round Amount"), this), nullptr, LblRound);
     footRow(new QLabel(QStringLiteral("Net"), this), LblNet, LblRndNet);
@@ -620,14 +595,9 @@ void FrmPurPhrmI::DispHeader(const LoadedDoc& d)
     state.blnOneGdn = true;
     for (QLabel* l : {LblGross, LblNet, LblTotFG, LblTotMRP, LblRndNet, LblRound})
         l->clear();
-    state.lngTrnId = d.spId;
     state.links = d.links;
-    TxtDocPrefix->setText(d.docPref);
-    TxtDocNo->setText(QString::number(d.docNo));
-    state.lookedNo = TxtDocNo->text();
-    DTPDate->setDate(d.docDate);
+    showNumber(d.spId, d.docPref, d.docNo, d.docDate, d.dueDays);
     state.dtDocDate = d.docDate;
-    showDue(d.docDate, d.dueDays);
     CmbParty->setCurrentIndex(CmbParty->findData(d.partyId));
     if (CmbParty->currentIndex() < 0)
         CmbParty->setEditText(d.partyName);
@@ -964,17 +934,8 @@ bool FrmPurPhrmI::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (gridEvent(watched, event) || footerEvent(watched, event) || headerPageDown(watched, event))
+    if (gridEvent(watched, event) || footerEvent(watched, event) || headerPageDown(watched, event) ||
+        headerEvent(watched, event))
         return true;
-    const QEvent::Type type = event->type();
-    QObject* field = watched;
-    if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
-        field = le->parentWidget();
-    if (type == QEvent::KeyPress) {
-        if (numberBarKey(field, static_cast<QKeyEvent*>(event), {TxtDueDays}))
-            return true;
-    } else if (type == QEvent::FocusOut && !m_busy && watched == field) {
-        m_leave.focusOut(field, event, this, m_busy);
-    }
     return QWidget::eventFilter(watched, event);
 }

@@ -116,12 +116,6 @@ public:
     QComboBox* cboGdnLine = nullptr;
 
     QLabel* lblTotVal = nullptr;
-    QLabel* lblQty = nullptr;
-    QLabel* lblFreeQty = nullptr;
-    QLabel* lblDisc1 = nullptr;
-    QLabel* lblDisc2 = nullptr;
-    QLabel* lblTax = nullptr;
-    QLabel* lblAdd = nullptr;
     QLabel* LblFGT = nullptr;
     QLabel* lblUnitconv = nullptr;
     QPushButton* cmdChange = nullptr;

@@ -10,6 +10,7 @@
 #include "printing/ui/RptPhrmBill.h"
 #include "purchase/PurchaseImport.h"
 #include "purchase/ui/FrmPurPhrmI.h"
+#include "trade/ui/SaveInputs.h"
 #include "core/ui/DocSteps.h"
 #include "core/ui/DateField.h"
 
@@ -28,7 +29,6 @@ using namespace PurchaseDoc;
 
 namespace PurCommands {
 
-double numberIn(const QLineEdit* e) { return LibFun01::Val(e->text()); }
 double money(double v) { return LibFun01::RoundAmount(v, 2); }
 
 // Selects the party of the id in the list, or shows the name when the list
@@ -44,7 +44,6 @@ void showParty(QComboBox* cbo, long long id, const QString& name)
 }  // namespace PurCommands
 
 using PurCommands::money;
-using PurCommands::numberIn;
 using PurCommands::showParty;
 
 void FrmPurPhrmI::wireCommands()
@@ -102,17 +101,9 @@ PurchaseSave::Input FrmPurPhrmI::saveInput() const
     PurchaseSave::Header& h = in.header;
     h.docId = LocalDocId;
     h.variant = variant;
-    h.newDoc = state.blnNewDoc;
-    h.spId = state.lngTrnId;
-    h.links = state.links;
-    h.docPref = TxtDocPrefix->text();
-    h.docNo = TxtDocNo->text();
-    h.docDate = DTPDate->date();
-    h.dueDate = DTPDueDate->date();
-    h.partyId = state.ids.partyId;
+    SaveInputs::takeHeader(h, state, *this);
     h.cash = optCash->isChecked();
     h.gdnId = state.ids.gdnId;
-    h.costId = state.ids.costId;
     h.dontUpdateStock = ChkUpStk->isChecked();
     h.grnNo = txtGRNNo->text();
     h.grnId = state.ids.linkDocId;
@@ -128,17 +119,7 @@ PurchaseSave::Input FrmPurPhrmI::saveInput() const
 
     // The figures as the footer shows them.
     PurchaseSave::Footer& f = in.footer;
-    f.discRate = numberIn(TxtDiscRate);
-    f.discVal = numberIn(TxtDiscVal);
-    f.sTaxRate = numberIn(TxtSTaxRate);
-    f.sTaxVal = numberIn(TxtSTaxVal);
-    f.sTaxType = CboTax->currentIndex() >= 0 ? CboTax->currentData().toInt() : 0;
-    f.fgRate = numberIn(TxtFGRate);
-    f.fgVal = numberIn(TxtFGVal);
-    f.aoRate = numberIn(TxtAORate);
-    f.aoVal = numberIn(TxtAOVal);
-    f.loRate = numberIn(TxtLORate);
-    f.loVal = numberIn(TxtLOVal);
+    SaveInputs::takeFooter(f, *this);
     // The figures of the footer's last run.
     PurchaseSave::PutTotals(f, footerTotals);
 

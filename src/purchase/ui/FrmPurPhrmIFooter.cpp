@@ -137,12 +137,7 @@ void FrmPurPhrmI::footerRun(int code, const double* roundOff)
     LblTotFG->setText(LibFun01::FormatAmount(t.totFG));
     LblTotMRP->setText(plain(t.totMRP));
     lblTotVal->setText(plain(t.totVal));
-    lblQty->setText(plain(t.qty));
-    lblFreeQty->setText(plain(t.freeQty));
-    lblDisc1->setText(plain(t.disc1));
-    lblDisc2->setText(plain(t.disc2));
-    lblTax->setText(plain(t.tax));
-    lblAdd->setText(plain(t.add));
+    showLineFigures(t, plain);
     footerTotals = t;
     // With the tax in the footer the lines were worked out again.
     if (settings.TaxPos == 1)

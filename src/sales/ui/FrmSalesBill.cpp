@@ -118,7 +118,7 @@ FrmSalesBillDG::FrmSalesBillDG(AppState& st, const OpenRequest& req, QWidget* pa
 
 void FrmSalesBill::build()
 {
-    makeBillBars(this);
+    makeWindowBars(this);
     TxtDocPrefix->setMaxLength(20);
     makeHeadFields();
 

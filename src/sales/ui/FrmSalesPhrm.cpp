@@ -146,7 +146,7 @@ FrmSalPhrmN::FrmSalPhrmN(AppState& st, const OpenRequest& req, QWidget* parent)
 
 void FrmSalesPhrm::build()
 {
-    makeBillBars(this);
+    makeWindowBars(this);
     makeHeadFields();
     CboArea = WindowBuild::listField(this, QStringLiteral("CboArea"), true);
     TxtSalCode = named<QLineEdit>(this, QStringLiteral("TxtSalCode"));

@@ -89,84 +89,69 @@ FrmSalesPhrmI::~FrmSalesPhrmI() = default;
 
 void FrmSalesPhrmI::build()
 {
-    auto label = [this](const char* name, const QString& text) {
-        auto* l = named<QLabel>(this, QString::fromLatin1(name), text);
-        return l;
-    };
-    auto edit = [this](const char* name) { return named<QLineEdit>(this, QString::fromLatin1(name)); };
-    auto date = [this](const char* name) { return WindowBuild::dateField(this, QString::fromLatin1(name)); };
-    auto list = [this](const char* name, bool editable) {
-        return WindowBuild::listField(this, QString::fromLatin1(name), editable);
-    };
-    auto value = [this](const char* name) {
-        auto* l = named<QLabel>(this, QString::fromLatin1(name));
-        l->setFrameShape(QFrame::Panel);
-        l->setFrameShadow(QFrame::Sunken);
-        l->setMinimumWidth(80);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return l;
-    };
+    // The figure labels' least width, the footer's figures' too.
+    constexpr int figures = 80;
 
     // Header, in the order Enter walks it.
     makeNumberBar();
     optCash = named<QRadioButton>(this, QStringLiteral("optCash"), QStringLiteral("Cash"));
     optCredit = named<QRadioButton>(this, QStringLiteral("optCredit"), QStringLiteral("Credit"));
-    LblPrty = label("LblPrty", QStringLiteral("Party"));
-    TxtParty = edit("TxtParty");
-    CmbParty = list("CmbParty", true);
-    LblGdn = label("LblGdn", QStringLiteral("Godown"));
-    CboGdn = list("CboGdn", true);
-    lblCost = label("lblCost", QStringLiteral("Cost Centre"));
-    cboCost = list("cboCost", true);
-    lblArea = label("lblArea", QStringLiteral("Area"));
-    CboArea = list("CboArea", true);
-    LblSalMan = label("LblSalMan", QStringLiteral("Salesman"));
-    TxtSalCode = edit("TxtSalCode");
-    CboSalName = list("CboSalName", true);
+    LblPrty = namedLabel("LblPrty", QStringLiteral("Party"));
+    TxtParty = lineField("TxtParty");
+    CmbParty = namedList("CmbParty", true);
+    LblGdn = namedLabel("LblGdn", QStringLiteral("Godown"));
+    CboGdn = namedList("CboGdn", true);
+    lblCost = namedLabel("lblCost", QStringLiteral("Cost Centre"));
+    cboCost = namedList("cboCost", true);
+    lblArea = namedLabel("lblArea", QStringLiteral("Area"));
+    CboArea = namedList("CboArea", true);
+    LblSalMan = namedLabel("LblSalMan", QStringLiteral("Salesman"));
+    TxtSalCode = lineField("TxtSalCode");
+    CboSalName = namedList("CboSalName", true);
     areaSalesman.CboArea = CboArea;
     areaSalesman.TxtSalCode = TxtSalCode;
     areaSalesman.CboSalName = CboSalName;
-    LblDueDay = label("LblDueDay", QStringLiteral("Due Days"));
-    TxtDueDays = edit("TxtDueDays");
-    LblDueDt = label("LblDueDt", QStringLiteral("Due Date"));
-    DTPDueDate = date("DTPDueDate");
-    LblOrdNo = label("LblOrdNo", QStringLiteral("Order No."));
-    txtOrderNo = edit("txtOrderNo");
-    LblOrdDt = label("LblOrdDt", QStringLiteral("Order Date"));
-    DTPOrderDate = date("DTPOrderDate");
-    LblDispNo = label("LblDispNo", QStringLiteral("Disp. Doc. No."));
-    txtDispDocNo = edit("txtDispDocNo");
-    LblDispDt = label("LblDispDt", QStringLiteral("Disp. Date"));
-    DTPDispDocDate = date("DTPDispDocDate");
-    LblDispThru = label("LblDispThru", QStringLiteral("Disp. Through"));
-    TxtDispTrue = edit("TxtDispTrue");
-    LblDest = label("LblDest", QStringLiteral("Destination"));
-    txtDestination = edit("txtDestination");
-    LblTerm = label("LblTerm", QStringLiteral("Terms"));
-    TxtTermDelevary = edit("TxtTermDelevary");
-    LblDcNo = label("LblDcNo", QStringLiteral("D.C. No."));
-    TxtDcNo = edit("TxtDcNo");
-    TxtPatName = edit("TxtPatName");
-    TxtDrName = edit("TxtDrName");
+    LblDueDay = namedLabel("LblDueDay", QStringLiteral("Due Days"));
+    TxtDueDays = lineField("TxtDueDays");
+    LblDueDt = namedLabel("LblDueDt", QStringLiteral("Due Date"));
+    DTPDueDate = namedDate("DTPDueDate");
+    LblOrdNo = namedLabel("LblOrdNo", QStringLiteral("Order No."));
+    txtOrderNo = lineField("txtOrderNo");
+    LblOrdDt = namedLabel("LblOrdDt", QStringLiteral("Order Date"));
+    DTPOrderDate = namedDate("DTPOrderDate");
+    LblDispNo = namedLabel("LblDispNo", QStringLiteral("Disp. Doc. No."));
+    txtDispDocNo = lineField("txtDispDocNo");
+    LblDispDt = namedLabel("LblDispDt", QStringLiteral("Disp. Date"));
+    DTPDispDocDate = namedDate("DTPDispDocDate");
+    LblDispThru = namedLabel("LblDispThru", QStringLiteral("Disp. Through"));
+    TxtDispTrue = lineField("TxtDispTrue");
+    LblDest = namedLabel("LblDest", QStringLiteral("Destination"));
+    txtDestination = lineField("txtDestination");
+    LblTerm = namedLabel("LblTerm", QStringLiteral("Terms"));
+    TxtTermDelevary = lineField("TxtTermDelevary");
+    LblDcNo = namedLabel("LblDcNo", QStringLiteral("D.C. No."));
+    TxtDcNo = lineField("TxtDcNo");
+    TxtPatName = lineField("TxtPatName");
+    TxtDrName = lineField("TxtDrName");
     for (QLineEdit* le : {TxtPatName, TxtDrName}) {
         le->setMaxLength(100);
         le->hide();
     }
-    LblDCDt = label("LblDCDt", QStringLiteral("D.C. Date"));
-    DTPDCDate = date("DTPDCDate");
+    LblDCDt = namedLabel("LblDCDt", QStringLiteral("D.C. Date"));
+    DTPDCDate = namedDate("DTPDCDate");
     CmdDC = WindowBuild::button(this, QStringLiteral("Read D.C."), QStringLiteral("CmdDC"));
-    cmbTrptMode = list("cmbTrptMode", false);
-    TextVehNO = edit("TextVehNO");
-    txtKM = edit("txtKM");
-    LblFrType = label("LblFrType", QStringLiteral("Frieght Type"));
-    CmbFrieghtType = list("CmbFrieghtType", false);
-    LblFrVal = label("LblFrVal", QStringLiteral("Frieght Value"));
-    TxtFrieghtValue = edit("TxtFrieghtValue");
+    cmbTrptMode = namedList("cmbTrptMode", false);
+    TextVehNO = lineField("TextVehNO");
+    txtKM = lineField("txtKM");
+    LblFrType = namedLabel("LblFrType", QStringLiteral("Frieght Type"));
+    CmbFrieghtType = namedList("CmbFrieghtType", false);
+    LblFrVal = namedLabel("LblFrVal", QStringLiteral("Frieght Value"));
+    TxtFrieghtValue = lineField("TxtFrieghtValue");
     ChkUpStk = named<QCheckBox>(this, QStringLiteral("ChkUpStk"), QStringLiteral("Don't Update Stock"));
-    lblRateSys = label("lblRateSys", QString());
-    LblCardHolder = label("LblCardHolder", QString());
-    lblMsg = label("lblMsg", QString());
-    picMsg = label("picMsg", QString());
+    lblRateSys = namedLabel("lblRateSys", QString());
+    LblCardHolder = namedLabel("LblCardHolder", QString());
+    lblMsg = namedLabel("lblMsg", QString());
+    picMsg = namedLabel("picMsg", QString());
     picMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     fremDoctor = named<QFrame>(this, QStringLiteral("fremDoctor"));
@@ -182,10 +167,10 @@ void FrmSalesPhrmI::build()
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
     }
-    lblDoctor = label("lblDoctor", QString());
-    lblPatient = label("lblPatient", QString());
-    LblDrName = label("LblDrName", QString());
-    LblPatName = label("LblPatName", QString());
+    lblDoctor = namedLabel("lblDoctor", QString());
+    lblPatient = namedLabel("lblPatient", QString());
+    LblDrName = namedLabel("LblDrName", QString());
+    LblPatName = namedLabel("LblPatName", QString());
 
     m_columns = GridColumns(m_st);
     m_grid = new EntryGridModel<SalesLine>(
@@ -194,21 +179,16 @@ void FrmSalesPhrmI::build()
     FocusStyle::cursorOnlyWithFocus(Fg, QColor(192, 255, 255));
     watchGrid();
 
-    makeFooter(this, {QStringLiteral("txtDiscRate"), QStringLiteral("Add On FG"), 80});
-    LblFGT = label("LblFGT", QStringLiteral("Free Qty Val"));
-    Label3 = label("Label3", QStringLiteral("Total Profit"));
-    LblNetPrft = value("LblNetPrft");
-    lblQty = value("lblQty");
-    lblFreeQty = value("lblFreeQty");
-    lblDisc1 = value("lblDisc1");
-    lblDisc2 = value("lblDisc2");
-    lblTax = value("lblTax");
-    lblAdd = value("lblAdd");
-    lblSalRtrn = value("lblSalRtrn");
-    Label8 = label("Label8", QStringLiteral("Full bill amount"));
-    lblDispTotMRP = value("lblDispTotMRP");
-    Label12 = label("Label12", QStringLiteral("Customer Saving"));
-    LblCustSaving = value("LblCustSaving");
+    makeFooter(this, {QStringLiteral("txtDiscRate"), QStringLiteral("Add On FG"), figures});
+    LblFGT = namedLabel("LblFGT", QStringLiteral("Free Qty Val"));
+    Label3 = namedLabel("Label3", QStringLiteral("Total Profit"));
+    LblNetPrft = figureLabel("LblNetPrft", figures);
+    makeLineFigures(this, figures);
+    lblSalRtrn = figureLabel("lblSalRtrn", figures);
+    Label8 = namedLabel("Label8", QStringLiteral("Full bill amount"));
+    lblDispTotMRP = figureLabel("lblDispTotMRP", figures);
+    Label12 = namedLabel("Label12", QStringLiteral("Customer Saving"));
+    LblCustSaving = figureLabel("LblCustSaving", figures);
     picExpiring = named<QFrame>(this, QStringLiteral("picExpiring"));
     lblExpiring = named<QLabel>(picExpiring, QStringLiteral("lblExpiring"), QStringLiteral("Expiring by"));
     picExpiringText = named<QLabel>(picExpiring, QStringLiteral("picExpiringText"));
@@ -768,17 +748,12 @@ void FrmSalesPhrmI::DisplaySalesDoc(const LoadedDoc& d)
                       lblDisc1, lblDisc2, lblTax, lblAdd})
         l->clear();
     state.blnOtherSettings = false;
-    state.lngTrnId = d.spId;
     state.links = d.links;
     state.lngLinkId = d.linkId;
     state.rtnLinks = d.linkId >= 1 ? d.rtnLinks : Links{};
     state.PatSPId = d.spId;
-    TxtDocPrefix->setText(d.docPref);
-    TxtDocNo->setText(QString::number(d.docNo));
-    state.lookedNo = TxtDocNo->text();
-    DTPDate->setDate(d.docDate);
+    showNumber(d.spId, d.docPref, d.docNo, d.docDate, d.dueDays);
     state.dtDocDate = d.docDate;
-    showDue(d.docDate, d.dueDays);
     optCash->setChecked(d.cash);
     optCredit->setChecked(!d.cash);
     RefillParties(d.cash);
@@ -820,19 +795,7 @@ void FrmSalesPhrmI::DisplaySalesDoc(const LoadedDoc& d)
     TxtTermDelevary->setText(d.terms);
     const int ft = CmbFrieghtType->findText(d.freightType);
     CmbFrieghtType->setCurrentIndex(ft);
-    TxtDiscRate->setText(LibFun01::FormatAmount(d.discRate));
-    TxtDiscVal->setText(LibFun01::FormatAmount(d.discVal));
-    const int tax = CboTax->findData(d.sTaxType);
-    CboTax->setCurrentIndex(tax >= 0 ? tax : 0);
-    TxtSTaxRate->setText(LibFun01::FormatAmount(d.sTaxRate));
-    TxtSTaxVal->setText(LibFun01::FormatAmount(d.sTaxVal));
-    TxtAORate->setText(LibFun01::FormatAmount(d.addOthRate));
-    TxtAOVal->setText(LibFun01::FormatAmount(d.addOthVal));
-    TxtLORate->setText(LibFun01::FormatAmount(d.lessOthRate));
-    TxtLOVal->setText(LibFun01::FormatAmount(d.lessOthVal));
-    TxtFGRate->setText(LibFun01::FormatAmount(d.totRate));
-    TxtFGVal->setText(LibFun01::FormatAmount(d.totVal));
-    LblRound->setText(LibFun01::FormatAmount(d.roundUp));
+    showSavedFooter(d);
     state.ids.costId = d.costId;
     selectById(cboCost, d.costId);
     state.intGdnId = d.gdnId;
@@ -1155,23 +1118,17 @@ bool FrmSalesPhrmI::eventFilter(QObject* watched, QEvent* event)
         setWindowTitle(QStringLiteral("Sales Bill\\Invoice - ") + CboPatName->currentText());
         return QWidget::eventFilter(watched, event);
     }
-    QObject* field = watched;
-    if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
-        field = le->parentWidget();
-    if (type == QEvent::KeyPress) {
-        if (numberBarKey(field, static_cast<QKeyEvent*>(event), {TxtDueDays}))
-            return true;
-    } else if (type == QEvent::FocusIn) {
-        if (field == TxtPatName || field == TxtDrName)
-            QTimer::singleShot(0, static_cast<QLineEdit*>(field), &QLineEdit::selectAll);
-        if (field == TxtParty && optCash->isChecked() && !m_busy) {
+    if (headerEvent(watched, event))
+        return true;
+    if (type == QEvent::FocusIn) {
+        if (watched == TxtPatName || watched == TxtDrName)
+            QTimer::singleShot(0, static_cast<QLineEdit*>(watched), &QLineEdit::selectAll);
+        if (watched == TxtParty && optCash->isChecked() && !m_busy) {
             selectById(CmbParty, 1);
             state.ids.partyId = 1;
             TxtParty->setText(QStringLiteral("CASH"));
             TxtParty->selectAll();
         }
-    } else if (type == QEvent::FocusOut && !m_busy && watched == field) {
-        m_leave.focusOut(field, event, this, m_busy);
     }
     return QWidget::eventFilter(watched, event);
 }

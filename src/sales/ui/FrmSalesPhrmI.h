@@ -298,12 +298,6 @@ public:
     QLabel* LblFGT = nullptr;
     QLabel* Label3 = nullptr;
     QLabel* LblNetPrft = nullptr;
-    QLabel* lblQty = nullptr;
-    QLabel* lblFreeQty = nullptr;
-    QLabel* lblDisc1 = nullptr;
-    QLabel* lblDisc2 = nullptr;
-    QLabel* lblTax = nullptr;
-    QLabel* lblAdd = nullptr;
     QLabel* lblSalRtrn = nullptr;
     QLabel* lblDispTotMRP = nullptr;
     QLabel* LblCustSaving = nullptr;

@@ -18,6 +18,7 @@
 #include "sales/ui/FrmPatInfo.h"
 #include "core/ui/DocSteps.h"
 #include "sales/ui/SalesWindows.h"
+#include "trade/ui/SaveInputs.h"
 #include "core/ui/DateField.h"
 
 #include <QCheckBox>
@@ -138,20 +139,9 @@ SalesSave::Input FrmSalesPhrmI::saveInput() const
     h.loadedDate = state.dtDocDate;
     in.inBillReturn = {state.lngSpIdTemp, state.lngLinkId, state.rtnLinks};
 
-    SalesSave::Footer& f = in.footer;
-    auto val = [](const QLineEdit* e) { return LibFun01::Val(e->text()); };
     // The figures the last recomputation worked out; the boxes as they show.
-    f = SalesSave::FooterOf(state.totals);
-    f.discRate = val(TxtDiscRate);
-    f.discVal = val(TxtDiscVal);
-    f.sTaxRate = val(TxtSTaxRate);
-    f.sTaxVal = val(TxtSTaxVal);
-    f.fgRate = val(TxtFGRate);
-    f.fgVal = val(TxtFGVal);
-    f.aoRate = val(TxtAORate);
-    f.aoVal = val(TxtAOVal);
-    f.loRate = val(TxtLORate);
-    f.loVal = val(TxtLOVal);
+    in.footer = SalesSave::FooterOf(state.totals);
+    SaveInputs::takeFooterBoxes(in.footer, *this);
 
     in.options.taxPos = settings.iTaxPos;
     in.options.decInRate = settings.intDecRate;

@@ -156,12 +156,7 @@ void FrmSalesPhrmI::showTotals()
     show(LblTotFG, t.totFG);
     show(LblTotMRP, t.totMRP);
     show(LblNetPrft, t.profit);
-    show(lblQty, t.qty);
-    show(lblFreeQty, t.freeQty);
-    show(lblDisc1, t.disc1);
-    show(lblDisc2, t.disc2);
-    show(lblTax, t.tax);
-    show(lblAdd, t.add);
+    showLineFigures(t, [](double v) { return LibFun01::FormatAmount(v); });
     show(LblNet, t.net);
     show(LblRndNet, t.roundedNet);
     show(LblRound, t.roundOff);

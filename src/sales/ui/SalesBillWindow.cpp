@@ -86,15 +86,7 @@ void SalesBillWindow::makeDetailFields()
 
 QGridLayout* SalesBillWindow::headRows(bool dueCaption)
 {
-    auto* head = new QGridLayout;
-    head->addWidget(cmdUp, 0, 0);
-    head->addWidget(cmdDown, 0, 1);
-    head->addWidget(new QLabel(QStringLiteral("Prefix"), this), 0, 2);
-    head->addWidget(TxtDocPrefix, 0, 3);
-    head->addWidget(new QLabel(QStringLiteral("No"), this), 0, 4);
-    head->addWidget(TxtDocNo, 0, 5);
-    head->addWidget(new QLabel(QStringLiteral("Date"), this), 0, 6);
-    head->addWidget(DTPDate, 0, 7);
+    QGridLayout* head = numberRowGrid();
     head->addWidget(new QLabel(QStringLiteral("DueDays"), this), 0, 8);
     head->addWidget(TxtDueDays, 0, 9);
     if (dueCaption)
@@ -538,16 +530,7 @@ bool SalesBillWindow::fieldEvent(QObject* watched, QEvent* event)
 {
     if (gridEvent(watched, event))
         return true;
-    QObject* field = watched;
-    if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
-        field = le->parentWidget();
-    if (event->type() == QEvent::KeyPress) {
-        if (numberBarKey(field, static_cast<QKeyEvent*>(event), {}))
-            return true;
-    } else if (event->type() == QEvent::FocusOut && !m_busy && watched == field) {
-        m_leave.focusOut(field, event, this, m_busy);
-    }
-    return QWidget::eventFilter(watched, event);
+    return headerEvent(watched, event, {}) || QWidget::eventFilter(watched, event);
 }
 
 void SalesBillWindow::fillUnits(long long prdId)

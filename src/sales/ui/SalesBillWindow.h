@@ -64,20 +64,6 @@ public:
 protected:
     SalesBillWindow(AppState& st, BillState& bill, Texts texts, QWidget* parent);
 
-    // The command bar wired to the window's commands.
-    template <class W>
-    void makeBillBars(W* w)
-    {
-        Commands c;
-        c.edit = [w] { w->CmdEdit_Click(); };
-        c.cancel = [w] { w->CmdCancel_Click(); };
-        c.remove = [w] { w->CmdDelete_Click(); };
-        c.print = [w] { w->CmdPrint_Click(); };
-        c.save = [w] { w->CmdSave_Click(); };
-        c.savePrint = [w] { w->CmdsavePrint_Click(); };
-        c.close = [w] { w->CmdClose_Click(); };
-        makeBars(c);
-    }
     // The cash or credit choice, the party, the due days and date, the
     // challan, the godown, the cost centre and the stock choice, in that order.
     void makeHeadFields();

@@ -110,15 +110,7 @@ frmQuotation::~frmQuotation() = default;
 
 void frmQuotation::build()
 {
-    Commands commands;
-    commands.edit = [this] { CmdEdit_Click(); };
-    commands.cancel = [this] { CmdCancel_Click(); };
-    commands.remove = [this] { CmdDelete_Click(); };
-    commands.print = [this] { CmdPrint_Click(); };
-    commands.save = [this] { CmdSave_Click(); };
-    commands.savePrint = [this] { CmdsavePrint_Click(); };
-    commands.close = [this] { CmdClose_Click(); };
-    makeBars(commands);
+    makeWindowBars(this);
     TxtBillNo = named<QLineEdit>(this, QStringLiteral("TxtBillNo"));
     TxtBillNo->setMaxLength(20);
     DTPBillDate = WindowBuild::dateField(this, QStringLiteral("DTPBillDate"));
@@ -175,15 +167,7 @@ void frmQuotation::build()
     LblNet->setMinimumWidth(110);
     LblNet->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    auto* head = new QGridLayout;
-    head->addWidget(cmdUp, 0, 0);
-    head->addWidget(cmdDown, 0, 1);
-    head->addWidget(new QLabel(QStringLiteral("Prefix"), this), 0, 2);
-    head->addWidget(TxtDocPrefix, 0, 3);
-    head->addWidget(new QLabel(QStringLiteral("No"), this), 0, 4);
-    head->addWidget(TxtDocNo, 0, 5);
-    head->addWidget(new QLabel(QStringLiteral("Date"), this), 0, 6);
-    head->addWidget(DTPDate, 0, 7);
+    QGridLayout* head = numberRowGrid();
     head->addWidget(new QLabel(QStringLiteral("Your Ref No."), this), 1, 2);
     head->addWidget(TxtBillNo, 1, 3);
     head->addWidget(new QLabel(QStringLiteral("Bill Date"), this), 1, 4);
@@ -303,10 +287,11 @@ void frmQuotation::setDefaults()
     state.intLeftRow = 0;
     state.lngLastRow = 0;
     state.blnNewDoc = false;
-    m_shownByArrows = false;
     step(QStringLiteral("SetDefault "),
          [&] { TxtDocPrefix->setText(SalesDoc::DefaultPrefix(m_st, QuotationDoc::Kind)); });
 }
+
+bool frmQuotation::showDocument(long long id, const QString& label) { return showQuotation(id, label, false); }
 
 bool frmQuotation::showQuotation(long long spId, const QString& label, bool anyKind)
 {
@@ -332,21 +317,14 @@ bool frmQuotation::showQuotation(long long spId, const QString& label, bool anyK
     setTerms(q->terms);
     for (QWidget* w : std::initializer_list<QWidget*>{CmdEdit, CmdDelete, CmdPrint, CmdSearch})
         w->setEnabled(true);
-    m_shownByArrows = false;
     return true;
 }
 
 void frmQuotation::showBrowsed(long long id, const QString& label)
 {
-    if (showQuotation(id, label)) {
+    if (showDocument(id, label))
         CmdsavePrint->setEnabled(true);
-        m_shownByArrows = true;
-    }
 }
-
-bool frmQuotation::showFound(long long id) { return showQuotation(id, QStringLiteral("Validating ")); }
-
-bool frmQuotation::showSearched(long long id) { return showQuotation(id, QStringLiteral("Search Click ")); }
 
 void frmQuotation::beforeSearch()
 {
@@ -358,13 +336,7 @@ void frmQuotation::enterNew() { openNew(); }
 
 // --- commands
 
-void frmQuotation::CmdEdit_Click()
-{
-    if (openShownForEdit({txtGrid, cmbPrd, CboUnit1, cmbTerm, txtValue}))
-        m_shownByArrows = false;
-}
-
-void frmQuotation::toIdle() { toEmptyView(); }
+void frmQuotation::CmdEdit_Click() { openShownForEdit({txtGrid, cmbPrd, CboUnit1, cmbTerm, txtValue}); }
 
 void frmQuotation::CmdCancel_Click() { cancelDoc(cmdUp); }
 
@@ -382,7 +354,7 @@ void frmQuotation::CmdDelete_Click()
         return;
     const QString prefix = state.browse.prefix;
     state.lngTrnId = 0;
-    toIdle();
+    toEmptyView();
     cmdUp->setFocus();
     refreshBrowse(prefix, QStringLiteral("Deleting "), true);
 }
@@ -436,7 +408,7 @@ bool frmQuotation::CmdSave_Click()
     }
     state.blnSaved = true;
     state.lngTrnId = r.spId;
-    toIdle();
+    toEmptyView();
     TxtDocPrefix->setFocus();
     return true;
 }
@@ -670,6 +642,20 @@ bool frmQuotation::commitCell(int col, const QString& text)
     return ok;
 }
 
+long long frmQuotation::namedId(QComboBox* list, const QString& label)
+{
+    const QString text = list->currentText();
+    const bool term = list == cmbTerm;
+    long long id = 0;
+    if (!step(label, [&] { id = term ? TermByName(m_st, text) : ProductByName(m_st, text); }))
+        return -1;
+    if (id <= 0) {
+        DocSteps::info(term ? TermNotFoundText(text) : ProductNotFoundText(text), TitleInformative);
+        return 0;
+    }
+    return id;
+}
+
 bool frmQuotation::productEnter()
 {
     state.blnCellCommitted = true;
@@ -686,11 +672,10 @@ bool frmQuotation::productEnter()
         hideEditor(cmbPrd);
         return true;
     }
-    long long prdId = 0;
-    if (!step(QStringLiteral("Key Press "), [&] { prdId = ProductByName(m_st, text); }))
+    const long long prdId = namedId(cmbPrd, QStringLiteral("Key Press "));
+    if (prdId < 0)
         return false;
-    if (prdId <= 0) {
-        DocSteps::info(ProductNotFoundText(text), TitleInformative);
+    if (prdId == 0) {
         state.blnCellCommitted = false;
         return false;
     }
@@ -720,13 +705,9 @@ bool frmQuotation::productLeft()
             m_grid->rowsChanged(row);
         return true;
     }
-    long long prdId = 0;
-    if (!step(QStringLiteral("Validating "), [&] { prdId = ProductByName(m_st, text); }))
+    const long long prdId = namedId(cmbPrd, QStringLiteral("Validating "));
+    if (prdId <= 0)
         return false;
-    if (prdId <= 0) {
-        DocSteps::info(ProductNotFoundText(text), TitleInformative);
-        return false;
-    }
     cmbPrd->hide();
     fillLine(row, prdId, text, QString());
     return true;
@@ -813,11 +794,10 @@ bool frmQuotation::termEnter()
         t.termId = 0;
         t.name.clear();
     } else {
-        long long id = 0;
-        if (!step(QStringLiteral("Key Press "), [&] { id = TermByName(m_st, text); }))
+        const long long id = namedId(cmbTerm, QStringLiteral("Key Press "));
+        if (id < 0)
             return false;
-        if (id <= 0) {
-            DocSteps::info(TermNotFoundText(text), TitleInformative);
+        if (id == 0) {
             state.blnCellCommitted = false;
             return false;
         }
@@ -860,13 +840,9 @@ bool frmQuotation::termLeft()
         m_terms->viewRows(&state.terms);
         return true;
     }
-    long long id = 0;
-    if (!step(QStringLiteral("Validating "), [&] { id = TermByName(m_st, text); }))
+    const long long id = namedId(cmbTerm, QStringLiteral("Validating "));
+    if (id <= 0)
         return true;
-    if (id <= 0) {
-        DocSteps::info(TermNotFoundText(text), TitleInformative);
-        return true;
-    }
     takeTerm(row, id, text);
     m_terms->viewRows(&state.terms);
     return true;
@@ -897,6 +873,14 @@ bool frmQuotation::eventFilter(QObject* watched, QEvent* event)
         return ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
     };
     auto isIn = [watched](QComboBox* c) { return watched == c || watched == c->lineEdit(); };
+    auto listEnter = [this](QComboBox* list) {
+        if (list == cmbPrd)
+            productEnter();
+        else if (list == CboUnit1)
+            unitEnter();
+        else
+            termEnter();
+    };
     // A dropped list: Enter takes the entry moved to with the arrows, else
     // the text typed; typing goes into the text.
     for (QComboBox* list : {cmbPrd, CboUnit1, cmbTerm})
@@ -908,14 +892,7 @@ bool frmQuotation::eventFilter(QObject* watched, QEvent* event)
             if (type != QEvent::KeyPress)
                 return false;
             switch (ListDropDown::gridListKey(list, watched, static_cast<QKeyEvent*>(event), false)) {
-            case ListDropDown::GridKey::Enter:
-                if (list == cmbPrd)
-                    productEnter();
-                else if (list == CboUnit1)
-                    unitEnter();
-                else
-                    termEnter();
-                return true;
+            case ListDropDown::GridKey::Enter: listEnter(list); return true;
             case ListDropDown::GridKey::Taken: return true;
             case ListDropDown::GridKey::Passed: return false;
             }
@@ -930,12 +907,7 @@ bool frmQuotation::eventFilter(QObject* watched, QEvent* event)
                 return true;
             if (enterKey(event)) {
                 list->hidePopup();
-                if (list == cmbPrd)
-                    productEnter();
-                else if (list == CboUnit1)
-                    unitEnter();
-                else
-                    termEnter();
+                listEnter(list);
                 return true;
             }
             if (ke->key() == Qt::Key_Escape) {
@@ -1000,14 +972,5 @@ bool frmQuotation::eventFilter(QObject* watched, QEvent* event)
     }
     if (gridEvent(watched, event))
         return true;
-    QObject* field = watched;
-    if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
-        field = le->parentWidget();
-    if (type == QEvent::KeyPress) {
-        if (numberBarKey(field, static_cast<QKeyEvent*>(event), {}))
-            return true;
-    } else if (type == QEvent::FocusOut && !m_busy && watched == field) {
-        m_leave.focusOut(field, event, this, m_busy);
-    }
-    return QWidget::eventFilter(watched, event);
+    return headerEvent(watched, event, {}) || QWidget::eventFilter(watched, event);
 }

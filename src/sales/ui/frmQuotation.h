@@ -70,9 +70,9 @@ protected:
     int partyAddKind() const override { return 0; }
     void clearDoc() override;
     void setDefaults() override;
+    bool showDocument(long long id, const QString& label) override;
+    // Shown by the arrows, a quotation may be saved and printed again as it stands.
     void showBrowsed(long long id, const QString& label) override;
-    bool showFound(long long id) override;
-    bool showSearched(long long id) override;
     void enterNew() override;
     void beforeSearch() override;
 
@@ -90,7 +90,6 @@ private:
     void setLines(QList<QuotationDoc::Line> lines);
     void setTerms(QList<QuotationDoc::Term> terms);
     bool showQuotation(long long spId, const QString& label, bool anyKind = false);
-    void toIdle();
     bool editing() const;
     void moveTo(int row, int col);
     void removeLine(int row);
@@ -98,6 +97,9 @@ private:
     void fillLine(int row, long long prdId, const QString& typedName, const QString& typedCode);
     bool commitCell(int col, const QString& text);
     void openList(QComboBox* list, QTableView* grid, int key, const QString& cell, long long id);
+    // The id of the product or term named in its list editor: 0 when none
+    // has the name (said), -1 when the look-up failed (shown under the label).
+    long long namedId(QComboBox* list, const QString& label);
     bool productEnter();
     bool productLeft();
     bool unitEnter();
@@ -111,5 +113,4 @@ private:
 
     EntryGridModel<QuotationDoc::Line>* m_grid = nullptr;
     RowsModel<QuotationDoc::Term>* m_terms = nullptr;
-    bool m_shownByArrows = false;  // the quotation came by the arrow buttons
 };

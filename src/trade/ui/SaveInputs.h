@@ -26,22 +26,29 @@ void takeHeader(Header& h, const State& state, const TradeDocWindow& w)
     h.costId = state.ids.costId;
 }
 
-// The ten boxes and the tax type; without free goods their two boxes give 0.
+// The ten boxes as they show; without free goods their two boxes give 0.
 template <class Footer>
-void takeFooter(Footer& s, const TradeFooterBoxes& b, bool freeGoods = true)
+void takeFooterBoxes(Footer& s, const TradeFooterBoxes& b, bool freeGoods = true)
 {
     const TradeFooter::Fields f = b.footerFields();
     s.discRate = f.discRate;
     s.discVal = f.discVal;
     s.sTaxRate = f.taxRate;
     s.sTaxVal = f.taxVal;
-    s.sTaxType = b.footerTaxType();
     s.aoRate = f.aoRate;
     s.aoVal = f.aoVal;
     s.loRate = f.loRate;
     s.loVal = f.loVal;
     s.fgRate = freeGoods ? f.fgRate : 0.0;
     s.fgVal = freeGoods ? f.fgVal : 0.0;
+}
+
+// The ten boxes and the tax type.
+template <class Footer>
+void takeFooter(Footer& s, const TradeFooterBoxes& b, bool freeGoods = true)
+{
+    takeFooterBoxes(s, b, freeGoods);
+    s.sTaxType = b.footerTaxType();
 }
 
 }  // namespace SaveInputs

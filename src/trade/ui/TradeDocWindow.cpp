@@ -1,6 +1,7 @@
 #include "trade/ui/TradeDocWindow.h"
 
 #include "trade/ui/DispatchBoxes.h"
+#include "trade/ui/TradeFooterBoxes.h"
 
 #include "core/KVChkRgt.h"
 #include "core/LibFun01.h"
@@ -412,15 +413,21 @@ void TradeDocWindow::listEditor_Enter(QComboBox* list)
 void TradeDocWindow::showNumberAndParty(long long spId, const QString& prefix, long long docNo, const QDate& date,
                                         const QString& dueDays, long long partyId, const QString& label)
 {
+    showNumber(spId, prefix, docNo, date, dueDays);
+    LXUtil01::SelectComboText(CmbParty, partyId, QString());
+    m_frame.ids.partyId = partyId;
+    step(label, [&] { TxtParty->setText(TradeDoc::PartyById(m_st, partyId).code); });
+}
+
+void TradeDocWindow::showNumber(long long spId, const QString& prefix, long long docNo, const QDate& date,
+                                const QString& dueDays)
+{
     m_frame.lngTrnId = spId;
     TxtDocPrefix->setText(prefix);
     TxtDocNo->setText(QString::number(docNo));
     m_frame.lookedNo = TxtDocNo->text();
     DTPDate->setDate(date);
     showDue(date, dueDays);
-    LXUtil01::SelectComboText(CmbParty, partyId, QString());
-    m_frame.ids.partyId = partyId;
-    step(label, [&] { TxtParty->setText(TradeDoc::PartyById(m_st, partyId).code); });
 }
 
 void TradeDocWindow::openEmptyOrHanded()
@@ -501,6 +508,20 @@ void TradeDocWindow::HeaderGrid::at(int row, const QString& caption, QWidget* fi
     m_col += span;
 }
 
+QGridLayout* TradeDocWindow::numberRowGrid()
+{
+    auto* head = new QGridLayout;
+    int col = 0;
+    for (QWidget* arrow : {cmdUp, cmdDown})
+        head->addWidget(arrow, 0, col++);
+    for (auto [caption, field] :
+         {std::pair<const char*, QWidget*>{"Prefix", TxtDocPrefix}, {"No", TxtDocNo}, {"Date", DTPDate}}) {
+        head->addWidget(new QLabel(QString::fromLatin1(caption), this), 0, col++);
+        head->addWidget(field, 0, col++);
+    }
+    return head;
+}
+
 DocWindow::Texts TradeDocWindow::texts(const QString& errorTitle, const QString& exitMsg, const QString& addNewMsg)
 {
     Texts t;
@@ -516,6 +537,26 @@ QLineEdit* TradeDocWindow::lineField(const char* name, int maxLen)
     if (maxLen > 0)
         e->setMaxLength(maxLen);
     return e;
+}
+
+QLabel* TradeDocWindow::namedLabel(const char* name, const QString& text)
+{
+    return WindowBuild::named<QLabel>(this, QString::fromLatin1(name), text);
+}
+
+DateField* TradeDocWindow::namedDate(const char* name)
+{
+    return WindowBuild::dateField(this, QString::fromLatin1(name));
+}
+
+QComboBox* TradeDocWindow::namedList(const char* name, bool editable)
+{
+    return WindowBuild::listField(this, QString::fromLatin1(name), editable);
+}
+
+QLabel* TradeDocWindow::figureLabel(const char* name, int minWidth)
+{
+    return TradeFooterBoxes::figureOf(this, QString::fromLatin1(name), minWidth);
 }
 
 void TradeDocWindow::HeaderGrid::numberAndPartyRows(bool headerGodown, bool docCaption)
@@ -648,14 +689,15 @@ void TradeDocWindow::watchHeader()
         o->installEventFilter(this);
 }
 
-bool TradeDocWindow::headerEvent(QObject* watched, QEvent* event)
+bool TradeDocWindow::headerEvent(QObject* watched, QEvent* event) { return headerEvent(watched, event, {TxtDueDays}); }
+
+bool TradeDocWindow::headerEvent(QObject* watched, QEvent* event, std::initializer_list<QObject*> digitFields)
 {
-    // A list's typed text is checked as the list.
     QObject* field = watched;
     if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
         field = le->parentWidget();
     if (event->type() == QEvent::KeyPress)
-        return numberBarKey(field, static_cast<QKeyEvent*>(event), {TxtDueDays});
+        return numberBarKey(field, static_cast<QKeyEvent*>(event), digitFields);
     if (event->type() == QEvent::FocusOut && !m_busy && watched == field)
         m_leave.focusOut(field, event, this, m_busy);
     return false;

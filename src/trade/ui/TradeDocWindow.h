@@ -162,6 +162,13 @@ protected:
     static Texts texts(const QString& errorTitle, const QString& exitMsg, const QString& addNewMsg = QString());
     // A named text box of the window, taking up to maxLen letters (0: any).
     QLineEdit* lineField(const char* name, int maxLen = 0);
+    // A named caption, date field and list field of the window (editable
+    // lists take typed text).
+    QLabel* namedLabel(const char* name, const QString& text);
+    DateField* namedDate(const char* name);
+    QComboBox* namedList(const char* name, bool editable);
+    // A named figure label: sunk, right aligned, at least minWidth wide.
+    QLabel* figureLabel(const char* name, int minWidth);
     // The series arrows, the number bar, the party's code and name, the due
     // days and date, the godown and the cost centre, made in that order (the
     // due days and date first when dueFirst).
@@ -173,17 +180,37 @@ protected:
     template <class W>
     void makeDocCommands(W* w, std::function<void()> close = {})
     {
-        Commands c;
-        c.edit = [w] { w->CmdEdit_Click(); };
-        c.cancel = [w] { w->CmdCancel_Click(); };
-        c.remove = [w] { w->CmdDelete_Click(); };
-        c.print = [w] { w->cmdPrint_Click(); };
-        c.save = [w] { w->CmdSave_Click(); };
-        c.savePrint = [w] { w->CmdsavePrint_Click(); };
+        Commands c = commandsOf(w);
         c.close = std::move(close);
         makeDocCommandBar(c);
     }
     void makeDocCommandBar(const Commands& commands);
+    // The number bar and the command bar (makeBars) wired to the window's
+    // commands, Close among them.
+    template <class W>
+    void makeWindowBars(W* w)
+    {
+        Commands c = commandsOf(w);
+        c.close = [w] { w->CmdClose_Click(); };
+        makeBars(c);
+    }
+    // The commands wired to the window's steps of those names but Close
+    // (the frame's question); Print is CmdPrint_Click or cmdPrint_Click.
+    template <class W>
+    static Commands commandsOf(W* w)
+    {
+        Commands c;
+        c.edit = [w] { w->CmdEdit_Click(); };
+        c.cancel = [w] { w->CmdCancel_Click(); };
+        c.remove = [w] { w->CmdDelete_Click(); };
+        if constexpr (requires { w->CmdPrint_Click(); })
+            c.print = [w] { w->CmdPrint_Click(); };
+        else
+            c.print = [w] { w->cmdPrint_Click(); };
+        c.save = [w] { w->CmdSave_Click(); };
+        c.savePrint = [w] { w->CmdsavePrint_Click(); };
+        return c;
+    }
     // The header's rows: the series arrows stacked before the first row,
     // each field after its caption (none for an empty one).
     class HeaderGrid {
@@ -208,6 +235,10 @@ protected:
         QVBoxLayout* m_series;
         int m_col = 0;
     };
+    // A header grid whose first row holds the series arrows side by side,
+    // then the prefix, the number and the date after their captions
+    // (columns 0 to 7).
+    QGridLayout* numberRowGrid();
     // The window laid out: the header, the grid, what is under it and the
     // command buttons in the order given.
     void layOut(QLayout* head, QLayout* under, std::initializer_list<QPushButton*> buttons);
@@ -215,9 +246,11 @@ protected:
     // party, the due days, the godown, the cost centre and the date reach
     // the window's event filter (headerEvent).
     void watchHeader();
-    // The header's keys (the number bar's, digits only in the due days) and
-    // its leave checks; true: the event is taken.
+    // The header's keys (the number bar's, digits only in the due days, or
+    // in the fields given) and its leave checks, a list's typed text checked
+    // as the list; true: the event is taken.
     bool headerEvent(QObject* watched, QEvent* event);
+    bool headerEvent(QObject* watched, QEvent* event, std::initializer_list<QObject*> digitFields);
     // The header at a new document's defaults: the number bar and the
     // commands that need no document enabled, the grid's editors hidden, no
     // party, the default dates, the first cost centre and, with a header
@@ -234,6 +267,8 @@ protected:
     }
     void showNumberAndParty(long long spId, const QString& prefix, long long docNo, const QDate& date,
                             const QString& dueDays, long long partyId, const QString& label);
+    // A stored document's id, number and date, and its due days and date.
+    void showNumber(long long spId, const QString& prefix, long long docNo, const QDate& date, const QString& dueDays);
 
     // The window's entry form settings; without a place for the tax the
     // user is told to set it in the settings' item named (the tax or the

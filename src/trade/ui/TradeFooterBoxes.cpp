@@ -14,14 +14,7 @@ using WindowBuild::named;
 void TradeFooterBoxes::makeFooter(QWidget* window, const Kind& kind)
 {
     const auto edit = [window](const QString& name) { return named<QLineEdit>(window, name); };
-    const auto figure = [window, &kind](const QString& name) {
-        auto* l = named<QLabel>(window, name);
-        l->setFrameShape(QFrame::Panel);
-        l->setFrameShadow(QFrame::Sunken);
-        l->setMinimumWidth(kind.figureWidth);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return l;
-    };
+    const auto figure = [window, &kind](const QString& name) { return figureOf(window, name, kind.figureWidth); };
     TxtDiscRate = edit(kind.discRateName);
     TxtDiscVal = edit(QStringLiteral("TxtDiscVal"));
     CboTax = WindowBuild::listField(window, QStringLiteral("CboTax"), false);
@@ -40,6 +33,36 @@ void TradeFooterBoxes::makeFooter(QWidget* window, const Kind& kind)
     LblTotMRP = figure(QStringLiteral("LblTotMRP"));
     LblRound = figure(QStringLiteral("LblRound"));
     LblRndNet = figure(QStringLiteral("LblRndNet"));
+}
+
+QLabel* TradeFooterBoxes::figureOf(QWidget* window, const QString& name, int minWidth)
+{
+    auto* l = named<QLabel>(window, name);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setMinimumWidth(minWidth);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+void TradeFooterBoxes::makeLineFigures(QWidget* window, int minWidth)
+{
+    lblQty = figureOf(window, QStringLiteral("lblQty"), minWidth);
+    lblFreeQty = figureOf(window, QStringLiteral("lblFreeQty"), minWidth);
+    lblDisc1 = figureOf(window, QStringLiteral("lblDisc1"), minWidth);
+    lblDisc2 = figureOf(window, QStringLiteral("lblDisc2"), minWidth);
+    lblTax = figureOf(window, QStringLiteral("lblTax"), minWidth);
+    lblAdd = figureOf(window, QStringLiteral("lblAdd"), minWidth);
+}
+
+void TradeFooterBoxes::showLineFigures(const TradeFooter::Totals& t, QString (*text)(double))
+{
+    lblQty->setText(text(t.qty));
+    lblFreeQty->setText(text(t.freeQty));
+    lblDisc1->setText(text(t.disc1));
+    lblDisc2->setText(text(t.disc2));
+    lblTax->setText(text(t.tax));
+    lblAdd->setText(text(t.add));
 }
 
 QList<QLineEdit*> TradeFooterBoxes::footerBoxes() const

@@ -32,6 +32,15 @@ public:
     // then the figures.
     void makeFooter(QWidget* window, const Kind& kind);
 
+    // The lines' figures (quantity, free quantity, the two discounts, the
+    // taxes and the add other), made on the window at the least width
+    // given and shown from a footer run's totals in the kind's text of a
+    // number.
+    void makeLineFigures(QWidget* window, int minWidth);
+    void showLineFigures(const TradeFooter::Totals& t, QString (*text)(double));
+    // A named figure label: sunk, right aligned, at least minWidth wide.
+    static QLabel* figureOf(QWidget* window, const QString& name, int minWidth);
+
     // The boxes by TradeFooter::Code; -1 for another control.
     QList<QLineEdit*> footerBoxes() const;
     int footerCode(const QObject* box) const;
@@ -76,4 +85,11 @@ public:
     QLabel* LblTotMRP = nullptr;
     QLabel* LblRound = nullptr;
     QLabel* LblRndNet = nullptr;
+    // The lines' figures; none on a kind without them.
+    QLabel* lblQty = nullptr;
+    QLabel* lblFreeQty = nullptr;
+    QLabel* lblDisc1 = nullptr;
+    QLabel* lblDisc2 = nullptr;
+    QLabel* lblTax = nullptr;
+    QLabel* lblAdd = nullptr;
 };
