@@ -38,6 +38,17 @@ void stamp(R& r, const AppState& st)
 
 }  // namespace
 
+void TakeIdentity(TradeDoc::StoredIdentity& d, const Header& h)
+{
+    d.found = true;
+    d.spId = Value(h.spId);
+    d.docId = Value(h.docId);
+    d.docPref = Value(h.docPref);
+    d.docNo = Value(h.docNo);
+    d.docDate = Value(h.docDate);
+    d.dueDays = Value(h.dueDays);
+}
+
 void PutDispatch(Header& h, const TradeDoc::Dispatch& d)
 {
     h.poNo = d.orderNo;

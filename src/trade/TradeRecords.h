@@ -439,17 +439,7 @@ void PutReferences(Header& h, const Refs& r)
 }
 
 // What names a loaded document: found, its id, kind, number, date and due days.
-template <class Loaded>
-void TakeIdentity(Loaded& d, const Header& h)
-{
-    d.found = true;
-    d.spId = Value(h.spId);
-    d.docId = Value(h.docId);
-    d.docPref = Value(h.docPref);
-    d.docNo = Value(h.docNo);
-    d.docDate = Value(h.docDate);
-    d.dueDays = Value(h.dueDays);
-}
+void TakeIdentity(TradeDoc::StoredIdentity& d, const Header& h);
 
 // The footer's figures of a loaded document, as PutFooter wrote them.
 int TaxTypeOf(const Header& h);
