@@ -133,23 +133,13 @@ public:
         Transaction tr(yr);
         // Numbers and ids are read under the year's write lock, as the sales save's.
         yr.lockForWrite(kStep);
-        r.links = h.newDoc ? TradeDoc::Links{} : h.links;
-        r.spId = h.spId;
-        r.docNo = h.docNo;
-        if (h.newDoc) {
-            const DocNo::Series series{DocNo::DocTable::SP, st.gintNewId, st.gintOldId, h.docPref, h.docId};
-            r.docNo = QString::number(DocNo::FreeDocNo(yr, series, static_cast<long long>(num(h.docNo))));
-            r.spId = yr.nextKey(QStringLiteral("SP"), QStringLiteral("SPId"), kStep);
-        }
-        probe(Probe::Numbered);
-        m_codes = RetailCodes::ReadSettings(st, in.options.codeWidths);
-        r.codeWidths = m_codes.widths;
-        if (!header()) {
-            tr.rollback();
-            r.status = Status::Deleted;
+        takeNumber(h.docId, static_cast<long long>(num(h.docNo)), kStep);
+        if (!headerWritten(tr, Probe::Numbered, Probe::HeaderWritten, [&] {
+                m_codes = RetailCodes::ReadSettings(st, in.options.codeWidths);
+                r.codeWidths = m_codes.widths;
+                return header();
+            }))
             return;
-        }
-        probe(Probe::HeaderWritten);
         if (!isOrder(h.docId))
             stockHeader();
         for (long long id : h.delDetIds)

@@ -62,9 +62,7 @@ public:
     {
         Transaction tr(yr);
         yr.lockForWrite(kStep);
-        r.links = h.newDoc ? TradeDoc::Links{} : h.links;
-        r.spId = h.spId;
-        r.docNo = h.docNo;
+        takeNumber(h.docId, static_cast<long long>(num(h.docNo)), kStep);
         // A bill made from the challan meanwhile keeps it as it was billed.
         if (!h.newDoc) {
             r.refusal = EditRefusal(st, h.spId);
@@ -74,18 +72,8 @@ public:
                 return;
             }
         }
-        if (h.newDoc) {
-            const DocNo::Series series{DocNo::DocTable::SP, st.gintNewId, st.gintOldId, h.docPref, h.docId};
-            r.docNo = QString::number(DocNo::FreeDocNo(yr, series, static_cast<long long>(num(h.docNo))));
-            r.spId = yr.nextKey(QStringLiteral("SP"), QStringLiteral("SPId"), kStep);
-        }
-        probe(Probe::Numbered);
-        if (!header()) {
-            tr.rollback();
-            r.status = Status::Deleted;
+        if (!headerWritten(tr, Probe::Numbered, Probe::HeaderWritten, [&] { return header(); }))
             return;
-        }
-        probe(Probe::HeaderWritten);
         writeStockHeader(kStep, docNo());
         if (!h.newDoc)
             dropLines(k.batches, kStep);

@@ -91,14 +91,11 @@ public:
         // lock, so two workstations saving at once take them in turn.
         yr.lockForWrite(kStep);
         takeNumber(k.docId, id(h.docNo), kStep);
-        probe(Probe::Numbered);
-        TR::Header row = headerRow(in.footer, in.options, r.links.file1Id);
-        if (!writeHeader(row, h.newDoc, r.docNo)) {
-            tr.rollback();
-            r.status = Status::Deleted;
+        if (!headerWritten(tr, Probe::Numbered, Probe::HeaderWritten, [&] {
+                TR::Header row = headerRow(in.footer, in.options, r.links.file1Id);
+                return writeHeader(row, h.newDoc, r.docNo);
+            }))
             return;
-        }
-        probe(Probe::HeaderWritten);
         writeStockHeader(kStep, r.docNo);
         if (!h.newDoc)
             dropLines(true, kStep);

@@ -55,15 +55,49 @@ protected:
     // The document's id, number and links as its save starts, under the
     // write lock: an edited one keeps its own; a new one takes the shown
     // number while its series has it free (else the next) and a new id.
+    // A result that keeps the number as text keeps an edited one as typed.
     void takeNumber(int docId, long long shownNo, const QString& step)
     {
+        constexpr bool asText = std::is_same_v<decltype(r.docNo), QString>;
         r.spId = h.spId;
-        r.docNo = shownNo;
-        r.links = h.newDoc ? decltype(r.links){} : h.links;
-        if (!h.newDoc)
+        if constexpr (asText)
+            r.docNo = h.docNo;
+        else
+            r.docNo = shownNo;
+        r.links = newDoc() ? decltype(r.links){} : h.links;
+        if (!newDoc())
             return;
-        r.docNo = DocNo::FreeDocNo(yr, {DocNo::DocTable::SP, st.gintNewId, st.gintOldId, h.docPref, docId}, shownNo);
+        const long long no =
+            DocNo::FreeDocNo(yr, {DocNo::DocTable::SP, st.gintNewId, st.gintOldId, h.docPref, docId}, shownNo);
+        if constexpr (asText)
+            r.docNo = QString::number(no);
+        else
+            r.docNo = no;
         r.spId = yr.nextKey(QStringLiteral("SP"), QStringLiteral("SPId"), step);
+    }
+    // The header says a new document by newDoc, or (the sales window's) by addMode.
+    bool newDoc() const
+    {
+        if constexpr (requires { h.addMode; })
+            return h.addMode;
+        else
+            return h.newDoc;
+    }
+
+    // The header written by `write` between the tests' hooks of the numbered
+    // and the written document; false (rolled back, Deleted) when another
+    // workstation deleted the edited one.
+    template <class Step, class Write>
+    bool headerWritten(Transaction& tr, Step numbered, Step written, Write write)
+    {
+        probe(numbered);
+        if (!write()) {
+            tr.rollback();
+            r.status = decltype(r.status)::Deleted;
+            return false;
+        }
+        probe(written);
+        return true;
     }
 
     // The tests' hook at a step of the save.
