@@ -320,8 +320,7 @@ bool FrmGdn191::showTransfer(long long issueId, const QString& label)
     }
     showSides();
     setLines(d.lines);
-    for (QWidget* w : std::initializer_list<QWidget*>{CmdEdit, CmdDelete, CmdPrint, CmdSearch, Fg})
-        w->setEnabled(true);
+    shownCommandsOn();
     m_busy = wasBusy;
     return true;
 }
@@ -338,27 +337,9 @@ void FrmGdn191::showSides()
     });
 }
 
-void FrmGdn191::beforeSearch()
-{
-    if (state.lngTrnId > 0)
-        putNumberBack(QStringLiteral("Search Click "));
-}
-
-void FrmGdn191::enterNew() { openNew(); }
-
 // --- commands
 
-void FrmGdn191::newClicked()
-{
-    if (CmdSave->isEnabled())
-        state.blnNewDoc = true;
-}
-
 void FrmGdn191::CmdEdit_Click() { openShownForEdit({txtGrid, cmbPrd}); }
-
-void FrmGdn191::CmdCancel_Click() { cancelDoc(TxtDocPrefix); }
-
-void FrmGdn191::toIdle() { toEmptyView(TxtDocPrefix); }
 
 void FrmGdn191::CmdDelete_Click()
 {

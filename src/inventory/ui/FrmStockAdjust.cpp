@@ -304,24 +304,9 @@ bool FrmStockAdjust::showDoc(long long id, const QString& label)
         CboCost->setEditText(MasterLookups::CostCentreName(m_st, d.costId, QStringLiteral("Displaying")));
     });
     setLines(d.lines);
-    for (QWidget* w : std::initializer_list<QWidget*>{CmdEdit, CmdDelete, CmdPrint, CmdSearch, Fg})
-        w->setEnabled(true);
+    shownCommandsOn();
     m_busy = wasBusy;
     return true;
-}
-
-void FrmStockAdjust::beforeSearch()
-{
-    if (state.lngTrnId > 0)
-        putNumberBack(QStringLiteral("Search Click "));
-}
-
-void FrmStockAdjust::enterNew() { openNew(); }
-
-void FrmStockAdjust::newClicked()
-{
-    if (CmdSave->isEnabled())
-        state.blnNewDoc = true;
 }
 
 // --- commands
@@ -333,10 +318,6 @@ void FrmStockAdjust::CmdEdit_Click()
         putNumberBack(QStringLiteral("Edit Click "));
     openShownForEdit({txtGrid, cmbPrd});
 }
-
-void FrmStockAdjust::CmdCancel_Click() { cancelDoc(TxtDocPrefix); }
-
-void FrmStockAdjust::toIdle() { toEmptyView(TxtDocPrefix); }
 
 void FrmStockAdjust::CmdDelete_Click()
 {

@@ -190,6 +190,30 @@ void StockDocWindow::showHanded(const std::function<bool(long long)>& show)
     m_st.glngOpenSpId = 0;
 }
 
+void StockDocWindow::CmdCancel_Click() { cancelDoc(TxtDocPrefix); }
+
+void StockDocWindow::enterNew() { openNew(); }
+
+void StockDocWindow::newClicked()
+{
+    if (CmdSave->isEnabled())
+        m_frame.blnNewDoc = true;
+}
+
+void StockDocWindow::beforeSearch()
+{
+    if (m_frame.lngTrnId > 0)
+        putNumberBack(QStringLiteral("Search Click "));
+}
+
+void StockDocWindow::toIdle() { toEmptyView(TxtDocPrefix); }
+
+void StockDocWindow::shownCommandsOn()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{CmdEdit, CmdDelete, CmdPrint, CmdSearch, Fg})
+        w->setEnabled(true);
+}
+
 void StockDocWindow::resetCommands()
 {
     for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, TxtDocNo, TxtDocPrefix, CmdNew, CmdClose,

@@ -21,7 +21,19 @@ public:
 
     QComboBox* cmbPrd = nullptr;
 
+    void CmdCancel_Click();
+
 protected:
+    // A new document is entered through the frame's new command; New while
+    // Save is on marks the document new; a search puts a stored number back.
+    void enterNew() override;
+    void newClicked() override;
+    void beforeSearch() override;
+    // The empty window, the focus in the prefix.
+    void toIdle();
+    // The commands of a stored document shown on.
+    void shownCommandsOn();
+
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The Delete key on a line's code or name: the question, then the line goes.
     void Fg_KeyDown() override;
