@@ -98,11 +98,7 @@ struct OverIssue {
     double issue = 0;
 };
 
-struct CheckResult {
-    bool ok = false;
-    Focus focus = Focus::None;
-    int row = -1;
-    QDate docDate;
+struct CheckResult : CheckedAt<Focus> {
     QString dueDays;
     QList<OverIssue> accepted;
 };
@@ -111,9 +107,7 @@ struct CheckResult {
 CheckResult ValidateDoc(AppState& st, const Input& in);
 
 enum class Status { Saved, Refused, Deleted, Invoiced, Short, Busy, Failed };
-struct Result {
-    Status status = Status::Failed;
-    bool saved() const { return status == Status::Saved; }
+struct Result : SaveStatus<Status> {
     CheckResult check;
     long long spId = 0;
     QString docNo;

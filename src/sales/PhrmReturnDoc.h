@@ -125,19 +125,12 @@ struct Input {
 // unset tax position counts as tax in the footer.
 double Net(int taxPos, double gross, const Footer& f);
 
-struct CheckResult {
-    bool ok = false;
-    Focus focus = Focus::None;
-    int row = -1;
-    QDate docDate;
-};
+using CheckResult = CheckedAt<Focus>;
 // The checks before saving; the first that fails has shown its box.
 CheckResult ValidateDoc(AppState& st, const Input& in);
 
 enum class Status { Saved, Refused, Deleted, Short, OverReturn, Busy, Failed };
-struct Result {
-    Status status = Status::Failed;
-    bool saved() const { return status == Status::Saved; }
+struct Result : SaveStatus<Status> {
     CheckResult check;
     long long spId = 0;
     long long docNo = 0;

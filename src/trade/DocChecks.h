@@ -18,6 +18,24 @@ namespace DocChecks {
 // The field a refused check points at.
 enum class Focus { None, Party, DocNo, Godown, Grid, DueDate };
 
+// What a document's checks before its save leave: passed, or refused at a
+// field of the kind's Focus and a line (from 0); the document's date kept
+// inside the year.
+template <class KindFocus>
+struct CheckedAt {
+    bool ok = false;
+    KindFocus focus = KindFocus::None;
+    int row = -1;
+    QDate docDate;
+};
+
+// How a document's save ended, in the kind's Status: saved() when Saved.
+template <class Status>
+struct SaveStatus {
+    Status status = Status::Failed;
+    bool saved() const { return status == Status::Saved; }
+};
+
 inline const QString MsgNoParty = QStringLiteral("Please select the party.");
 inline const QString MsgNoDocNo = QStringLiteral("Please enter the document number.");
 inline const QString MsgNoGodown = QStringLiteral("Please select Godown.");
