@@ -520,6 +520,16 @@ bool StockReportFrame::startTreeOk(QLabel* picture, const std::function<bool()>&
     return true;
 }
 
+bool StockReportFrame::datesValid()
+{
+    for (DateField* d : {dtpStartDate, dtpEndDate})
+        if (!mdlDate::IsValidDate(m_st, d->date())) {
+            d->setFocus();
+            return false;
+        }
+    return true;
+}
+
 bool StockReportFrame::Validating()
 {
     // A box confirmed from the keyboard without leaving it counts too.

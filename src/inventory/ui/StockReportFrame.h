@@ -58,6 +58,9 @@ public:
     // Sets a date left outside the year to its first or last day, saying so.
     void clampDate(DateField* field);
 
+    // Both dates valid for the company, the focus on the first that is not
+    // (after its message).
+    bool datesValid();
     // The checks of Ok shared by the ledger windows: product (when the window
     // has one), godown, dates. False after the message.
     bool Validating();
