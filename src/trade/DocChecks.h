@@ -60,8 +60,8 @@ bool IsBatchLine(const TradeLine& l);
 
 // A kind's check result (Check: ok, focus and row) refused at the field,
 // and at the line of the row for the grid.
-template <class Check>
-Check Refuse(Check r, Focus focus, int row = -1)
+template <class Check, class KindFocus>
+Check Refuse(Check r, KindFocus focus, int row = -1)
 {
     r.ok = false;
     r.focus = focus;
@@ -87,6 +87,15 @@ Check DueDateChecked(Check r, const QDate& dueDate)
     }
     r.ok = true;
     return r;
+}
+
+// The same after the refusal's box: its text and title, Ok only.
+template <class Check, class KindFocus>
+Check Refuse(Check r, const QString& text, const QString& title, KindFocus focus, int row = -1,
+             Msg::Icon icon = Msg::Icon::Information)
+{
+    Say(title, text, icon);
+    return Refuse(r, focus, row);
 }
 
 // The products of the lines, each once, in line order.
