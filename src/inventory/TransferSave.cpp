@@ -153,8 +153,7 @@ public:
 
     void run()
     {
-        Transaction tr(yr);
-        yr.lockForWrite(kStep);
+        WriteTransaction tr(yr, kStep);
         const long long shown = static_cast<long long>(LibFun01::Val(h.docNo));
         r.docNo = shown;
         r.issueId = h.issueId;

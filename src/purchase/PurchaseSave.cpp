@@ -130,9 +130,8 @@ public:
 
     void run()
     {
-        Transaction tr(yr);
         // Numbers and ids are read under the year's write lock, as the sales save's.
-        yr.lockForWrite(kStep);
+        WriteTransaction tr(yr, kStep);
         takeNumber(h.docId, static_cast<long long>(num(h.docNo)), kStep);
         if (!headerWritten(tr, Probe::Numbered, Probe::HeaderWritten, [&] {
                 m_codes = RetailCodes::ReadSettings(st, in.options.codeWidths);

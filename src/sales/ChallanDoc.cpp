@@ -60,8 +60,7 @@ public:
 
     void run()
     {
-        Transaction tr(yr);
-        yr.lockForWrite(kStep);
+        WriteTransaction tr(yr, kStep);
         takeNumber(h.docId, static_cast<long long>(num(h.docNo)), kStep);
         // A bill made from the challan meanwhile keeps it as it was billed.
         if (!h.newDoc) {

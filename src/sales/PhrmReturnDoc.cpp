@@ -86,10 +86,9 @@ public:
 
     void run()
     {
-        Transaction tr(yr);
         // Numbers, ids and the balances are read under the year's write
         // lock, so two workstations saving at once take them in turn.
-        yr.lockForWrite(kStep);
+        WriteTransaction tr(yr, kStep);
         takeNumber(k.docId, id(h.docNo), kStep);
         if (!headerWritten(tr, Probe::Numbered, Probe::HeaderWritten, [&] {
                 TR::Header row = headerRow(in.footer, in.options, r.links.file1Id);
@@ -538,8 +537,7 @@ DeleteResult DeleteDoc(AppState& st, const Loaded& doc)
     const QString step = QStringLiteral("Deleting");
     try {
         Connection& yr = *st.gcnYear;
-        Transaction tr(yr);
-        yr.lockForWrite(step);
+        WriteTransaction tr(yr, step);
         // Goods a sales return brought in may have been issued since: the
         // test runs here, on the rows the delete sees.
         if (k.inward)

@@ -45,8 +45,7 @@ public:
 
     void run()
     {
-        Transaction tr(yr);
-        yr.lockForWrite(kStep);
+        WriteTransaction tr(yr, kStep);
         if (!header()) {
             tr.rollback();
             r.status = Status::Deleted;

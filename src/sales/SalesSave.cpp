@@ -41,10 +41,9 @@ public:
 
     void run()
     {
-        Transaction tr(yr);
         // The number and ids are read under the year's write lock, so two
         // workstations saving at once take them one after the other.
-        yr.lockForWrite(kStep);
+        WriteTransaction tr(yr, kStep);
         takeNumber(h.docId, static_cast<long long>(num(h.docNo)), kStep);
         if (!headerWritten(tr, Probe::Numbered, Probe::HeaderWritten, [&] { return header(); }))
             return;
