@@ -184,6 +184,13 @@ private:
     bool m_open = true;
 };
 
+// A transaction that takes the connection's write lock as it begins: the
+// numbers and ids a save reads inside are taken by one writer at a time.
+class WriteTransaction : public Transaction {
+public:
+    explicit WriteTransaction(Connection& cn, const QString& step = {}) : Transaction(cn) { cn.lockForWrite(step); }
+};
+
 // For a run that writes hundreds of megabytes in one transaction: the
 // embedded back end holds that many megabytes of pages in memory instead of
 // spilling them to its log and reading them back, and keeps each statement's

@@ -32,9 +32,8 @@ SqlText::Where selectionWhere(AppState& st, long long gdnId, long long costId)
 long long WriteTempProducts(AppState& st, const QList<long long>& prdIds)
 {
     Connection& yr = *st.gcnYear;
-    Transaction t(yr);
     // The write lock makes the highest run number plus one this run's alone.
-    yr.lockForWrite(kStep);
+    WriteTransaction t(yr, kStep);
     const long long tempId = yr.nextKey(QStringLiteral("TempOpStk"), QStringLiteral("TempId"), kStep);
     constexpr int kBatch = 200;
     for (qsizetype from = 0; from < prdIds.size(); from += kBatch) {

@@ -302,8 +302,7 @@ public:
 
     void run()
     {
-        Transaction tr(yr);
-        yr.lockForWrite(kStep);
+        WriteTransaction tr(yr, kStep);
         const long long shown = static_cast<long long>(LibFun01::Val(h.docNo));
         r.docNo = shown;
         r.sf1Id = h.sf1Id;
@@ -726,8 +725,7 @@ bool Delete(AppState& st, const Kind& k, long long sf1Id)
     const QString step = QStringLiteral("Deleting");
     Refusal f;
     {
-        Transaction tr(yr);
-        yr.lockForWrite(step);
+        WriteTransaction tr(yr, step);
         // The check before the question is asked again here: a sale saved
         // since then may have used the stock this document took in.
         if (!k.out)

@@ -5,6 +5,7 @@
 // gathers input and shows results.
 #pragma once
 
+#include "trade/DocChecks.h"
 #include "core/AppState.h"
 #include "core/DocFrame.h"
 #include "trade/TradeLine.h"
@@ -128,9 +129,7 @@ struct CheckResult {
 
 enum class Status { Saved, Refused, Deleted, Busy, Failed };
 
-struct Result {
-    Status status = Status::Failed;
-    bool saved() const { return status == Status::Saved; }
+struct Result : DocChecks::SaveStatus<Status> {
     CheckResult check;
     bool changed = false;  // another workstation rewrote the document meanwhile
     long long sf1Id = 0;

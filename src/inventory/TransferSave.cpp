@@ -46,15 +46,7 @@ DocRows::Base baseOf(AppState& st, const Cells& c, int baseUnit)
                                Num(c, ColRate), 0);
 }
 
-CheckResult refuse(CheckResult c, const QString& text, const QString& title, Focus focus, int row = -1,
-                   Msg::Icon icon = Msg::Icon::Information)
-{
-    Msg::show({title, text, icon, Msg::Ok, Msg::Ok});
-    c.ok = false;
-    c.focus = focus;
-    c.row = row;
-    return c;
-}
+using DocChecks::Refuse;
 
 // The checks of the lines against the issuing godown's stock.
 CheckResult checkLines(AppState& st, const Input& in, CheckResult c)
@@ -121,12 +113,12 @@ CheckResult checkLines(AppState& st, const Input& in, CheckResult c)
         const long long batchId = Id(line, ColPrdEntId);
         for (int o = 0; o < in.lines.size(); ++o)
             if (o != r && IsBatchLine(in.lines[o]) && Id(in.lines[o], ColPrdEntId) == batchId)
-                return refuse(c, MsgSameBatch, QStringLiteral("Validation Message"), Focus::Grid, r);
+                return Refuse(c, MsgSameBatch, QStringLiteral("Validation Message"), Focus::Grid, r);
         // The line's quantity in the first unit, as the balance is.
         const double required = baseOf(st, line, units.value(prdId)).qty;
         const double balance = balances.value(batchId).balance() + ownIssue.value(batchId);
         if (balance < required - kTiny)
-            return refuse(c, MsgOverBalance, QStringLiteral("Message"), Focus::Grid, r, Msg::Icon::Critical);
+            return Refuse(c, MsgOverBalance, QStringLiteral("Message"), Focus::Grid, r, Msg::Icon::Critical);
     }
     c.ok = true;
     return c;
@@ -161,8 +153,7 @@ public:
 
     void run()
     {
-        Transaction tr(yr);
-        yr.lockForWrite(kStep);
+        WriteTransaction tr(yr, kStep);
         const long long shown = static_cast<long long>(LibFun01::Val(h.docNo));
         r.docNo = shown;
         r.issueId = h.issueId;
@@ -329,21 +320,21 @@ CheckResult CheckTransfer(AppState& st, const Input& in)
     const QString validation = QStringLiteral("Validation message");
     const QString message = QStringLiteral("Message");
     if (h.docNo.trimmed().isEmpty())
-        return refuse(c, MsgNoDocNo, validation, Focus::DocNo);
+        return Refuse(c, MsgNoDocNo, validation, Focus::DocNo);
     if (h.from.costId <= 0)
-        return refuse(c, MsgNoCost, message, Focus::FrCost);
+        return Refuse(c, MsgNoCost, message, Focus::FrCost);
     if (h.from.gdnId <= 0)
-        return refuse(c, MsgNoGodown, message, Focus::FrGdn);
+        return Refuse(c, MsgNoGodown, message, Focus::FrGdn);
     if (h.to.costId <= 0)
-        return refuse(c, MsgNoCost, message, Focus::ToCost);
+        return Refuse(c, MsgNoCost, message, Focus::ToCost);
     if (h.to.gdnId <= 0)
-        return refuse(c, MsgNoGodown, message, Focus::ToGdn);
+        return Refuse(c, MsgNoGodown, message, Focus::ToGdn);
     if (h.to.gdnId == h.from.gdnId)
-        return refuse(c, MsgSameGodown, message, Focus::ToGdn);
+        return Refuse(c, MsgSameGodown, message, Focus::ToGdn);
     if (h.to.costId == h.from.costId)
-        return refuse(c, MsgSameCost, message, Focus::ToCost);
+        return Refuse(c, MsgSameCost, message, Focus::ToCost);
     if (in.lines.isEmpty())
-        return refuse(c, MsgNoProduct, validation, Focus::Grid);
+        return Refuse(c, MsgNoProduct, validation, Focus::Grid);
     try {
         return checkLines(st, in, c);
     } catch (const DbError& e) {

@@ -7,6 +7,7 @@
 // save without the window.
 #pragma once
 
+#include "trade/DocChecks.h"
 #include "core/AppState.h"
 #include "inventory/TransferDoc.h"
 #include "trade/TradeDoc.h"
@@ -50,21 +51,14 @@ struct Input {
 };
 
 enum class Focus { None, DocNo, FrCost, FrGdn, ToCost, ToGdn, Grid };
-struct CheckResult {
-    bool ok = false;
-    Focus focus = Focus::None;
-    int row = -1;   // the line to go back to (from 0)
-    QDate docDate;  // the date kept inside the year
-};
+using CheckResult = DocChecks::CheckedAt<Focus>;
 // The first check that fails has shown its box; a failed read stops the
 // checks with its box (nothing is tried again).
 CheckResult CheckTransfer(AppState& st, const Input& in);
 
 enum class Status { Saved, Refused, Deleted, Busy, Failed };
 
-struct Result {
-    Status status = Status::Failed;
-    bool saved() const { return status == Status::Saved; }
+struct Result : DocChecks::SaveStatus<Status> {
     CheckResult check;
     long long issueId = 0;
     long long receiptId = 0;

@@ -179,14 +179,7 @@ QString LineTaxName(const QString& code);
 
 // --- a saved document
 
-struct LoadedDoc : TradeDoc::StoredFooter {
-    bool found = false;
-    long long spId = 0;
-    int docId = 0;
-    QString docPref;
-    long long docNo = 0;
-    QDate docDate;
-    QString dueDays;
+struct LoadedDoc : TradeDoc::StoredIdentity, TradeDoc::StoredFooter {
     long long partyId = 0;  // CNTId, else Act1Id
     QString partyCode, partyName;
     bool cash = false;

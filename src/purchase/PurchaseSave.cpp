@@ -130,26 +130,15 @@ public:
 
     void run()
     {
-        Transaction tr(yr);
         // Numbers and ids are read under the year's write lock, as the sales save's.
-        yr.lockForWrite(kStep);
-        r.links = h.newDoc ? TradeDoc::Links{} : h.links;
-        r.spId = h.spId;
-        r.docNo = h.docNo;
-        if (h.newDoc) {
-            const DocNo::Series series{DocNo::DocTable::SP, st.gintNewId, st.gintOldId, h.docPref, h.docId};
-            r.docNo = QString::number(DocNo::FreeDocNo(yr, series, static_cast<long long>(num(h.docNo))));
-            r.spId = yr.nextKey(QStringLiteral("SP"), QStringLiteral("SPId"), kStep);
-        }
-        probe(Probe::Numbered);
-        m_codes = RetailCodes::ReadSettings(st, in.options.codeWidths);
-        r.codeWidths = m_codes.widths;
-        if (!header()) {
-            tr.rollback();
-            r.status = Status::Deleted;
+        WriteTransaction tr(yr, kStep);
+        takeNumber(h.docId, static_cast<long long>(num(h.docNo)), kStep);
+        if (!headerWritten(tr, Probe::Numbered, Probe::HeaderWritten, [&] {
+                m_codes = RetailCodes::ReadSettings(st, in.options.codeWidths);
+                r.codeWidths = m_codes.widths;
+                return header();
+            }))
             return;
-        }
-        probe(Probe::HeaderWritten);
         if (!isOrder(h.docId))
             stockHeader();
         for (long long id : h.delDetIds)
@@ -481,15 +470,7 @@ Msg::Box concurrentBox(const DbError& e, long long spId)
             Msg::Icon::Information, Msg::Ok, Msg::Ok};
 }
 
-CheckResult refuse(CheckResult c, const QString& text, const QString& title, Focus focus, int row = -1,
-                   Msg::Icon icon = Msg::Icon::Information)
-{
-    Msg::show({title, text, icon, Msg::Ok, Msg::Ok});
-    c.ok = false;
-    c.focus = focus;
-    c.row = row;
-    return c;
-}
+using DocChecks::Refuse;
 
 // An edit may not take from a batch more than its later issues leave: each
 // batch the stored document moved (in each godown) is tested with what the
@@ -634,37 +615,37 @@ CheckResult ValidatePurDoc(AppState& st, const Input& in)
     const QString validationCap = QStringLiteral("Validation Message");
     const PD::Kind& kind = kindOf(h);
     if (h.partyId <= 0)
-        return refuse(c, MsgNoParty, validation, Focus::Party);
+        return Refuse(c, MsgNoParty, validation, Focus::Party);
     if (h.docNo.trimmed().isEmpty())
-        return refuse(c, MsgNoDocNo, validation, Focus::DocNo);
+        return Refuse(c, MsgNoDocNo, validation, Focus::DocNo);
     // A godown the master no longer has counts as none chosen.
     if (!kind.lineGodown &&
         (h.gdnId <= 0 ||
          !st.gcnMst->exists(QStringLiteral("Select GdnId from GdnMst where GdnId = ?"), {h.gdnId}, kStep)))
-        return refuse(c, MsgNoGodown, QStringLiteral("Message"), Focus::Godown);
+        return Refuse(c, MsgNoGodown, QStringLiteral("Message"), Focus::Godown);
     if (in.lines.isEmpty())
-        return refuse(c, MsgNoProduct, validation, Focus::Grid);
+        return Refuse(c, MsgNoProduct, validation, Focus::Grid);
     for (int i = 0; i < in.lines.size(); ++i) {
         const auto& line = in.lines[i];
         if (kind.lineGodown && num(line.gdnId) <= 0)
-            return refuse(c, PD::MsgLineGodown, validationCap, Focus::Grid, i);
+            return Refuse(c, PD::MsgLineGodown, validationCap, Focus::Grid, i);
         if (kind.lineGodown && num(line.totAmount) <= 0)
-            return refuse(c, PD::MsgLineTotal, validationCap, Focus::Grid, i);
+            return Refuse(c, PD::MsgLineTotal, validationCap, Focus::Grid, i);
         if (kind.needsExpiry && movesBatch(h, line) && !CellDate(line.expiry).isValid())
-            return refuse(c, PD::MsgNoExpiry, validationCap, Focus::Grid, i);
+            return Refuse(c, PD::MsgNoExpiry, validationCap, Focus::Grid, i);
         if (num(line.unitId) == 0)
-            return refuse(c, MsgNoUnit + line.name.toString(), validationCap, Focus::Grid, i);
+            return Refuse(c, MsgNoUnit + line.name.toString(), validationCap, Focus::Grid, i);
     }
     if (!h.newDoc && h.loadedDate.isValid() && c.docDate > h.loadedDate) {
         if (const int i = dateChangeRefused(st, in, c.docDate); i >= 0)
-            return refuse(c, MsgDateChange, QStringLiteral("Message"), Focus::Grid, i, Msg::Icon::Critical);
+            return Refuse(c, MsgDateChange, QStringLiteral("Message"), Focus::Grid, i, Msg::Icon::Critical);
     }
     if (f.gross <= 0)
-        return refuse(c, MsgZeroGross, validation, Focus::Grid);
+        return Refuse(c, MsgZeroGross, validation, Focus::Grid);
     if (f.net <= 0)
-        return refuse(c, MsgZeroNet, validation, Focus::Grid);
+        return Refuse(c, MsgZeroNet, validation, Focus::Grid);
     if (h.dueDate < c.docDate)
-        return refuse(c, MsgDueDate, validation, Focus::DueDate);
+        return Refuse(c, MsgDueDate, validation, Focus::DueDate);
     int row = -1;
     if (!batchesStayPositive(st, in, c.docDate, row)) {
         c.focus = Focus::Grid;

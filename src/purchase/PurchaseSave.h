@@ -6,6 +6,7 @@
 // the commit. Takes plain figures, so a test can save without the window.
 #pragma once
 
+#include "trade/DocChecks.h"
 #include "core/AppState.h"
 #include "purchase/PurFooter.h"
 #include "purchase/PurchaseDoc.h"
@@ -93,11 +94,7 @@ void PutTotals(Footer& f, const PurFooter::Totals& t);
 
 // The checks: the first that fails has shown its box and names the field.
 enum class Focus { None, Party, DocNo, Godown, Grid, DueDate };
-struct CheckResult {
-    bool ok = false;
-    Focus focus = Focus::None;
-    int row = -1;     // the line to go back to (from 0)
-    QDate docDate;    // the date kept inside the year
+struct CheckResult : DocChecks::CheckedAt<Focus> {
     QString dueDays;  // due date less document date, in days
 };
 CheckResult ValidatePurDoc(AppState& st, const Input& in);
@@ -107,9 +104,7 @@ void TakeLineGodown(Header& h, const QList<PurchaseDoc::PurLine>& lines);
 
 enum class Status { Saved, Refused, Deleted, Busy, Failed };
 
-struct Result {
-    Status status = Status::Failed;
-    bool saved() const { return status == Status::Saved; }
+struct Result : DocChecks::SaveStatus<Status> {
     CheckResult check;
     long long spId = 0;
     QString docNo;  // the number the document was saved under

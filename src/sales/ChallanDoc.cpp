@@ -24,20 +24,11 @@ namespace TR = TradeRecords;
 using DocRows::ExpiryText;
 
 const QString kStep = QStringLiteral("Saving");
-const QString kValidation = QStringLiteral("Validation message");
-const QString kValidationCap = QStringLiteral("Validation Message");
-const QString kMessage = QStringLiteral("Message");
 
 double num(const QVariant& v) { return LibFun01::Val(v); }
 double money(double v) { return LibFun01::FormatAmount(v).toDouble(); }
 QString plain(double v) { return QString::number(v); }
 
-void say(const QString& title, const QString& text, Msg::Icon icon = Msg::Icon::Information)
-{
-    Msg::show({title, text, icon, Msg::Ok, Msg::Ok});
-}
-
-bool isBatchLine(const TradeLine& l) { return l.batchControl.toString().trimmed() == QLatin1String("1"); }
 int unitOf(const TradeLine& l) { return static_cast<int>(num(l.unitId)); }
 
 // The billed quantity of a line in the product's first unit: the balance is
@@ -69,11 +60,8 @@ public:
 
     void run()
     {
-        Transaction tr(yr);
-        yr.lockForWrite(kStep);
-        r.links = h.newDoc ? TradeDoc::Links{} : h.links;
-        r.spId = h.spId;
-        r.docNo = h.docNo;
+        WriteTransaction tr(yr, kStep);
+        takeNumber(h.docId, static_cast<long long>(num(h.docNo)), kStep);
         // A bill made from the challan meanwhile keeps it as it was billed.
         if (!h.newDoc) {
             r.refusal = EditRefusal(st, h.spId);
@@ -83,30 +71,11 @@ public:
                 return;
             }
         }
-        if (h.newDoc) {
-            const DocNo::Series series{DocNo::DocTable::SP, st.gintNewId, st.gintOldId, h.docPref, h.docId};
-            r.docNo = QString::number(DocNo::FreeDocNo(yr, series, static_cast<long long>(num(h.docNo))));
-            r.spId = yr.nextKey(QStringLiteral("SP"), QStringLiteral("SPId"), kStep);
-        }
-        probe(Probe::Numbered);
-        if (!header()) {
-            tr.rollback();
-            r.status = Status::Deleted;
+        if (!headerWritten(tr, Probe::Numbered, Probe::HeaderWritten, [&] { return header(); }))
             return;
-        }
-        probe(Probe::HeaderWritten);
         writeStockHeader(kStep, docNo());
-        if (!h.newDoc) {
-            // The rewritten lines take ids above the ones they replace.
-            keys.readAll({{QStringLiteral("SPDet"), QStringLiteral("SPDetId")},
-                          {QStringLiteral("SF2"), QStringLiteral("SF2Id")},
-                          {QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")}});
-            yr.execute(QStringLiteral("Delete from SPDet where SPId = ?"), {r.spId}, kStep);
-            if (k.batches)
-                yr.execute(QStringLiteral("Delete from PrdEntDet where SPId = ?"), {r.spId}, kStep);
-            if (h.links.sf1Id > 0)
-                yr.execute(QStringLiteral("Delete from SF2 where SF1Id = ?"), {h.links.sf1Id}, kStep);
-        }
+        if (!h.newDoc)
+            dropLines(k.batches, kStep);
         m_baseUnit = DocRows::BaseUnits(*st.gcnMst, ProductIds(in.lines), kStep);
         // Another workstation may have issued the batches since the checks:
         // every batch line is checked again here, on the rows this
@@ -145,7 +114,7 @@ private:
         const Footer& f = in.footer;
         const bool taxInLines = in.options.taxPos == 2;
         const QDate today = QDate::currentDate();
-        TR::Header row = TR::HeaderOf(st);
+        TR::Header row = partyHeader(h.docId, 6, 2, kStep);
         if (k.batches) {
             TR::PutFooter(row, f, taxInLines);
         } else {
@@ -155,26 +124,10 @@ private:
             row.discVal = f.discVal;
             row.roundUp = f.roundOff;
         }
-        row.sManId = 0;
-        row.gdnId = h.gdnId;
-        row.costId = h.costId;
-        row.docId = h.docId;
-        row.docDate = h.docDate;
-        row.grp1Id = TradeDoc::PartyGroup(st, h.partyId, kStep);
-        row.act1Id = h.partyId;
-        row.grp2Id = 6;
-        row.act2Id = 2;
         row.cntId = k.partyInCnt ? h.partyId : 0;
-        row.dueDays = QString::number(h.docDate.daysTo(h.dueDate));
         row.dcNo = k.batches ? QStringLiteral("0") : QString();
         row.dcDate = today;
-        row.poNo = h.orderNo;
-        row.poDate = h.orderDate;
-        row.dispThrough = h.dispThrough;
-        row.dispDocNo = h.dispDocNo;
-        row.dispDocDate = h.dispDocDate;
-        row.destination = h.destination;
-        row.termsDelevary = h.termsDelivery;
+        TR::PutDispatch(row, h);
         row.billNo = QString();
         row.billDate = today;
         row.sTaxType = k.batches ? QString::number(f.sTaxType) : QString();
@@ -184,9 +137,6 @@ private:
         row.docRmk = h.narration;
         row.file1Id = 0;
         row.vehNo = k.batches ? h.doctorName : QString();
-        if (h.freightType == 1 || h.freightType == 2)
-            row.freightType = QString::number(h.freightType);
-        row.freightVal = h.freightVal;
         row.tptName = k.batches ? QString() : h.dispThrough;
         row.upStk = QStringLiteral("1");
         row.dcgrn = 0;
@@ -220,7 +170,7 @@ private:
         // The batches of each godown read in one query.
         QHash<long long, QList<long long>> ids;
         for (const TradeLine& l : in.lines)
-            if (k.batches && isBatchLine(l))
+            if (k.batches && IsBatchLine(l))
                 ids[godownOf(l)] << batchOf(l);
         if (ids.isEmpty())
             return true;
@@ -232,7 +182,7 @@ private:
         // What this challan issued of each batch went with its old lines above.
         for (int i = 0; i < in.lines.size(); ++i) {
             const TradeLine& l = in.lines[i];
-            if (!isBatchLine(l))
+            if (!IsBatchLine(l))
                 continue;
             const double balance = LibFun01::RoundAmount(balances.value(godownOf(l)).value(batchOf(l)).balance(), 2);
             const double issue = issueInBase(st, l, m_baseUnit.value(l.prdId()));
@@ -252,27 +202,15 @@ private:
 
     void writeLine(const TradeLine& c)
     {
-        const long long prdId = c.prdId();
         const int unitId = unitOf(c);
         const double qty = num(c.qty);
         const double free = k.batches ? num(c.freeQty) : 0.0;
         const double typedRate = num(c.rate);
-        const int base = m_baseUnit.value(prdId);
-        double basQty = qty + free;
-        double basRate = typedRate;
-        if (unitId != base) {
-            basQty = LibStk01::ReadCnvQty(st, st.gintNewId, prdId, unitId, base, qty + free);
-            basRate = LibStk01::ReadConvertRate(st, st.gintNewId, prdId, unitId, base, 1, typedRate, 0);
-        }
+        const DocRows::Base base =
+            DocRows::InBaseUnit(st, c.prdId(), unitId, m_baseUnit.value(c.prdId()), qty + free, typedRate, 0);
         const bool taxInLines = in.options.taxPos == 2 || in.options.lineTax;
 
-        TR::Line d;
-        d.spDetId = keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
-        d.spId = r.spId;
-        d.srNo = static_cast<int>(num(c.sr));
-        d.prdId = prdId;
-        d.qty = qty;
-        d.unitId = unitId;
+        TR::Line d = lineRow(c, free, base, godownOf(c));
         d.rate = k.batches ? num(c.actualRate) : typedRate;
         d.disc1Rate = k.batches ? num(c.discRate) : 0.0;
         d.disc1Val = k.batches ? num(c.discVal) : 0.0;
@@ -282,34 +220,17 @@ private:
         d.exPUnit = k.batches && taxInLines ? num(c.taxVal) : 0.0;
         d.rgEntNo = k.batches ? c.batch.toString() : QString();
         d.rgPgNo = k.batches ? ExpiryText(c.expiry) : QString();
-        d.prdExt3 = QString();
-        d.prdExt4 = QString();
         d.prdExt5 = !k.batches ? QString() : taxInLines ? c.taxCode.toString().trimmed() : QStringLiteral("0");
         d.mrpRate = k.batches ? num(c.mrp) : 0.0;
-        d.retlCode = QString();
-        d.qty1 = free;
-        d.qty2 = 0;
-        d.qty3 = 0;
         d.qty4 = k.batches ? typedRate : 0.0;
-        d.spDetExt = QString();
-        d.basQty = money(basQty);
-        d.basRate = money(basRate);
-        d.pGdnId = godownOf(c);
-        m_details.add(TR::RowOf(d));
+        const long long sf2Id = addLineRows(d, k.batches);
 
-        const long long sf2Id = keys.take(QStringLiteral("SF2"), QStringLiteral("SF2Id"));
-        TR::StockLine s = TR::StockLineOf(d, sf2Id, r.links.sf1Id);
-        s.qty = qty + free;
-        if (!k.batches)
-            s.qty1.reset();
-        m_stock.add(TR::RowOf(s));
-
-        if (!k.batches || !isBatchLine(c))
+        if (!k.batches || !IsBatchLine(c))
             return;
         const TR::BatchMove b = TR::BatchMoveOf(
             st, {r.spId, r.links.sf1Id, h.docId, h.docDate, h.docPref, docNo(), godownOf(c), h.costId},
             keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), batchOf(c), *d.spDetId, sf2Id,
-            {qty + free, num(c.actualRate), unitId, basQty, basRate, 0.0, 0.0, 0.0, num(c.mrp), QString()});
+            {qty + free, num(c.actualRate), unitId, base.qty, base.rate, 0.0, 0.0, 0.0, num(c.mrp), QString()});
         m_batches.add(TR::RowOf(b));
     }
 
@@ -365,43 +286,30 @@ CheckResult ValidateDoc(AppState& st, const Input& in)
     CheckResult r;
     r.docDate = LibFun01::CheckFinYearDate(st.gdtFrDate, st.gdtToDate, h.docDate);
     r.dueDays = QString::number(r.docDate.daysTo(h.dueDate));
-    if (h.partyId <= 0) {
-        say(kValidation, MsgNoParty);
-        return Refuse(r, Focus::Party);
-    }
-    if (h.docNo.trimmed().isEmpty()) {
-        say(kValidation, MsgNoDocNo);
-        return Refuse(r, Focus::DocNo);
-    }
     const Kind& k = KindOf(h.docId);
-    if (k.godownNeeded && !h.godownPerLine && h.gdnId <= 0) {
-        say(kMessage, DocChecks::MsgNoGodown);
-        return Refuse(r, Focus::Godown);
-    }
-    if (in.lines.isEmpty()) {
-        say(kValidation, MsgNoProduct);
-        return Refuse(r, Focus::Grid);
-    }
+    if (const Focus f = HeadCheck(h.partyId, h.docNo, k.godownNeeded && !h.godownPerLine, h.gdnId, in.lines.isEmpty());
+        f != Focus::None)
+        return Refuse(r, f);
     for (int i = 0; i < in.lines.size(); ++i) {
         const TradeLine& l = in.lines[i];
         if (!k.batches && num(l.qty) <= 0) {
-            say(kValidationCap, MsgZeroQty);
+            Say(TitleValidationCap, MsgZeroQty);
             return Refuse(r, Focus::Grid, i);
         }
         if (h.positiveTotals && num(l.totAmount) <= 0) {
-            say(kValidationCap, MsgZeroTotal);
+            Say(TitleValidationCap, MsgZeroTotal);
             return Refuse(r, Focus::Grid, i);
         }
         if (k.godownNeeded && h.godownPerLine && num(l.gdnId) <= 0) {
-            say(kMessage, MsgNoLineGodown);
+            Say(TitleMessage, MsgNoLineGodown);
             return Refuse(r, Focus::Grid, i);
         }
-        if (!k.batches || !isBatchLine(l))
+        if (!k.batches || !IsBatchLine(l))
             continue;
         const long long prdEntId = static_cast<long long>(num(l.prdEntId));
         for (int j = 0; j < in.lines.size(); ++j)
-            if (j != i && isBatchLine(in.lines[j]) && static_cast<long long>(num(in.lines[j].prdEntId)) == prdEntId) {
-                say(kValidationCap, MsgSameBatch);
+            if (j != i && IsBatchLine(in.lines[j]) && static_cast<long long>(num(in.lines[j].prdEntId)) == prdEntId) {
+                Say(TitleValidationCap, MsgSameBatch);
                 return Refuse(r, Focus::Grid, i);
             }
     }
@@ -409,21 +317,10 @@ CheckResult ValidateDoc(AppState& st, const Input& in)
         double gross = 0;
         for (const TradeLine& l : in.lines)
             gross += num(l.totAmount);
-        if (LibFun01::RoundAmount(gross, 2) <= 0) {
-            say(kValidation, MsgZeroGross);
-            return Refuse(r, Focus::Grid);
-        }
-        if (LibFun01::RoundAmount(in.footer.net, 2) <= 0) {
-            say(kValidation, MsgZeroNet);
-            return Refuse(r, Focus::Grid);
-        }
+        if (const Focus f = TotalsCheck(gross, in.footer.net); f != Focus::None)
+            return Refuse(r, f);
     }
-    if (h.dueDate.isValid() && h.dueDate < r.docDate) {
-        say(kValidation, MsgDueDate);
-        return Refuse(r, Focus::DueDate);
-    }
-    r.ok = true;
-    return r;
+    return DueDateChecked(r, h.dueDate);
 }
 
 const Kind& KindOf(int docId) { return docId == KindGeneral ? GeneralKind : PharmaKind; }
@@ -461,7 +358,7 @@ Refusal DeleteRefusal(AppState& st, long long spId)
                 QString()};
     }
     if (bill > 0)
-        return {MsgSalesMade, kMessage};
+        return {MsgSalesMade, TitleMessage};
     return {SalesDelete::CheckChallanFree(st, KindPharma, spId), QString()};
 }
 
@@ -485,7 +382,7 @@ Result SaveDoc(AppState& st, Input& in)
             break;
         // With a godown per line a short batch is not issued at all.
         if (in.header.godownPerLine) {
-            Msg::show({kMessage, MsgShortInGodown, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+            Msg::show({TitleMessage, MsgShortInGodown, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
             r.status = Status::Refused;
             r.check = Refuse(check, Focus::Grid, r.shortLines.first().row);
             return r;
@@ -494,7 +391,7 @@ Result SaveDoc(AppState& st, Input& in)
         // with them (and asks about any line another save has made short
         // meanwhile).
         for (const OverIssue& o : r.shortLines) {
-            if (Msg::show({kMessage, overIssueText(o.prdName, o.balance, o.issue), Msg::Icon::Question,
+            if (Msg::show({TitleMessage, overIssueText(o.prdName, o.balance, o.issue), Msg::Icon::Question,
                            Msg::Yes | Msg::No, Msg::Yes}) != Msg::Yes) {
                 r.status = Status::Refused;
                 r.check = Refuse(check, Focus::Grid, o.row);
@@ -507,7 +404,7 @@ Result SaveDoc(AppState& st, Input& in)
         if (r.status == Status::Invoiced)
             Msg::show({QString(), r.refusal, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
         else if (r.status == Status::Short)
-            say(kValidation, r.refusal);
+            Say(TitleValidation, r.refusal);
         return r;
     }
     in.header.docNo = r.docNo;
@@ -531,10 +428,7 @@ Status DeleteDoc(AppState& st, long long spId, const TradeDoc::Links& links)
         tr.commit();
         return Status::Deleted;
     } catch (const DbError& e) {
-        Msg::show({QStringLiteral("Informative message"),
-                   e.userText(QStringLiteral("Deleting "), DbError::Form::Numbered) +
-                       QStringLiteral("\rThe challan was not deleted."),
-                   Msg::Icon::Warning, Msg::Ok, Msg::Ok});
+        DeleteFailed(e, QStringLiteral("challan"));
         return Status::Failed;
     }
 }
@@ -553,15 +447,7 @@ Loaded LoadDoc(AppState& st, long long spId, const Options& o)
     d.partyId = cnt > 0 ? cnt : TR::Value(h.act1Id);
     d.gdnId = TR::Value(h.gdnId);
     d.costId = TR::Value(h.costId);
-    d.orderNo = TR::Value(h.poNo);
-    d.orderDate = TR::Value(h.poDate);
-    d.dispThrough = TR::Value(h.dispThrough);
-    d.dispDocNo = TR::Value(h.dispDocNo);
-    d.dispDocDate = TR::Value(h.dispDocDate);
-    d.destination = TR::Value(h.destination);
-    d.termsDelivery = TR::Value(h.termsDelevary);
-    d.freightType = static_cast<int>(num(TR::Value(h.freightType)));
-    d.freightVal = TR::Value(h.freightVal);
+    TR::TakeDispatch(d, h);
     d.narration = TR::Value(h.docRmk);
     d.doctorId = static_cast<long long>(num(TR::Value(h.issTime)));
     d.doctorName = d.doctorId != 0 ? st.gcnMst
@@ -571,62 +457,20 @@ Loaded LoadDoc(AppState& st, long long spId, const Options& o)
                                    : TR::Value(h.vehNo);
     d.links = TradeDoc::LinksOf(st, spId, KindOf(d.docId).mdlId);
 
-    // The masters each line shows, read once for the challan.
-    struct Product {
-        QString code, name, noCtrl;
-    };
-    QHash<long long, Product> products;
-    QHash<long long, QString> units;
-    {
-        QSqlQuery q = st.gcnMst->exec(QStringLiteral("Select PrdId, PrdCode, PrdName, PrdNoCtrl from PrdMst where "
-                                                     "NewId = ?"),
-                                      {st.gintNewId}, QStringLiteral("Reading"));
-        while (q.next())
-            products.insert(q.value(0).toLongLong(),
-                            {q.value(1).toString(), q.value(2).toString(), q.value(3).toString().trimmed()});
-        QSqlQuery u =
-            st.gcnMst->exec(QStringLiteral("Select UnitId, UnitSName from UnitMst"), {}, QStringLiteral("Reading"));
-        while (u.next())
-            units.insert(u.value(0).toLongLong(), u.value(1).toString());
-    }
+    const TR::LineMasters masters = TR::ReadLineMasters(st, QStringLiteral("Reading"));
     // The batches of each line's godown (the header's when a line names none).
     QHash<long long, QList<long long>> batchIds;
     for (const TR::Line& l : doc->lines) {
-        TradeLine t;
-        const long long prdId = TR::Value(l.prdId);
-        const Product p = products.value(prdId);
-        const double qty = TR::Value(l.qty);
-        const double rate = TR::Value(l.rate);
+        TradeLine t = TR::LoadedLine(l, masters);
         const double typed = TR::Value(l.qty4);
-        t.sr = TR::Value(l.srNo);
-        t.productId = prdId;
-        t.code = p.code;
-        t.name = p.name;
-        t.batchControl = p.noCtrl;
-        t.unitId = TR::Value(l.unitId);
-        t.gdnId = TR::Value(l.pGdnId);
-        t.unit = units.value(TR::Value(l.unitId));
-        t.qty = qty;
-        t.freeQty = TR::Value(l.qty1);
-        t.actualRate = rate;
-        t.rate = typed != 0 ? typed : rate;
-        t.amount = LibFun01::RoundAmount(rate * qty, 2);
-        t.discRate = TR::Value(l.disc1Rate);
-        t.discVal = TR::Value(l.disc1Val);
-        t.taxRate = TR::Value(l.exRate);
-        t.taxVal = TR::Value(l.exPUnit);
-        t.totAmount = LibFun01::RoundAmount(rate * qty - TR::Value(l.disc1Val) + TR::Value(l.exPUnit), 2);
-        t.mrp = TR::Value(l.mrpRate);
-        const QString ext5 = TR::Value(l.prdExt5);
-        t.taxCode = ext5.left(1);
-        t.taxType = TaxKindName(static_cast<int>(num(ext5.left(1))));
-        t.batch = TR::Value(l.rgEntNo);
-        t.expiry = TR::Value(l.rgPgNo);
+        t.actualRate = t.rate;
+        if (typed != 0)
+            t.rate = typed;
+        t.taxType = TaxKindName(static_cast<int>(num(t.taxCode)));
         long long prdEntId = 0;
-        if (p.noCtrl == QLatin1String("1"))
-            prdEntId = LibPrdEnt::GetPrdEntId(prdId, st.gintNewId, TR::Value(l.rgEntNo), TR::Value(l.rgPgNo), yr);
+        if (IsBatchLine(t))
+            prdEntId = LibPrdEnt::GetPrdEntId(t.prdId(), st.gintNewId, TR::Value(l.rgEntNo), TR::Value(l.rgPgNo), yr);
         t.prdEntId = prdEntId;
-        t.stock = 0.0;
         if (t.gdnId.toLongLong() <= 0)
             t.gdnId = d.gdnId;
         if (prdEntId > 0)
@@ -773,7 +617,7 @@ QList<GodownBalance> LineGodowns(AppState& st, const TradeLine& l, const QDate& 
     }
     if (!l.isProduct())
         return out;
-    if (!isBatchLine(l)) {
+    if (!IsBatchLine(l)) {
         GeneralBalances(st, probe, date, -1);
         for (int i = 0; i < out.size(); ++i)
             out[i].balance = probe[i].stock.toString();

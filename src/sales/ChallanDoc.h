@@ -54,27 +54,15 @@ inline const QString MsgBusy =
     QStringLiteral("Someone else on network is working on same bill OR same data. Please save this bill after some "
                    "time. ");
 
-struct Header : TradeDoc::Dispatch {
+// The links are the challan's stock header and stock link. With a godown
+// per line each line names its godown (TradeLine::gdnId), which its rows
+// keep; its batches are checked and moved there, and a pharmacy challan so
+// made refuses a line short of its batch outright.
+struct Header : TradeDoc::EditedHeader {
     int docId = KindPharma;
-    bool newDoc = true;     // the new-document flag
-    long long spId = 0;     // lngTrnId of the edited challan
-    TradeDoc::Links links;  // its stock header and stock link
-    QString docPref;
-    QString docNo;  // the number box
-    QDate docDate;
-    QDate dueDate;
-    long long partyId = 0;
     QString partyName;  // for the stock log
-    long long gdnId = 0;
-    long long costId = 0;
-    QString narration;
     long long doctorId = 0;
     QString doctorName;
-    bool dontUpdateStock = false;  // a challan always moves stock
-    // Each line names its godown (TradeLine::gdnId), which its rows keep;
-    // its batches are checked and moved there. A pharmacy challan so made
-    // refuses a line short of its batch outright.
-    bool godownPerLine = false;
     // Every line total, the gross (their sum) and the net (Footer::net) must
     // be above 0.
     bool positiveTotals = false;
@@ -110,11 +98,7 @@ struct OverIssue {
     double issue = 0;
 };
 
-struct CheckResult {
-    bool ok = false;
-    Focus focus = Focus::None;
-    int row = -1;
-    QDate docDate;
+struct CheckResult : CheckedAt<Focus> {
     QString dueDays;
     QList<OverIssue> accepted;
 };
@@ -123,9 +107,7 @@ struct CheckResult {
 CheckResult ValidateDoc(AppState& st, const Input& in);
 
 enum class Status { Saved, Refused, Deleted, Invoiced, Short, Busy, Failed };
-struct Result {
-    Status status = Status::Failed;
-    bool saved() const { return status == Status::Saved; }
+struct Result : SaveStatus<Status> {
     CheckResult check;
     long long spId = 0;
     QString docNo;
@@ -166,14 +148,7 @@ Refusal DeleteRefusal(AppState& st, long long spId);
 Status DeleteDoc(AppState& st, long long spId, const TradeDoc::Links& links);
 
 // A saved challan as the window shows it.
-struct Loaded : TradeDoc::Dispatch, TradeDoc::StoredFooter {
-    bool found = false;
-    long long spId = 0;
-    int docId = 0;
-    QString docPref;
-    long long docNo = 0;
-    QDate docDate;
-    QString dueDays;
+struct Loaded : TradeDoc::StoredIdentity, TradeDoc::Dispatch, TradeDoc::StoredFooter {
     long long partyId = 0;
     long long gdnId = 0, costId = 0;
     QString narration;

@@ -87,17 +87,6 @@ void RuleL(TradeLine& l, const Rules& r)
 
 void RuleP(TradeLine& l, double purRateInUnit) { l.profit = cents((LineNum(l.rate) - purRateInUnit) * LineNum(l.qty)); }
 
-void Fill(TradeLine& l, const Rules& r, double purRateInUnit)
-{
-    l.actualRate = cents(LineNum(l.rate));
-    RuleD0(l, r);
-    RuleV(l);
-    RuleD(l);
-    RuleT(l, r);
-    RuleL(l, r);
-    RuleP(l, purRateInUnit);
-}
-
 void Requantify(TradeLine& l, const Rules& r, double purRateInUnit)
 {
     RuleD0(l, r);
@@ -106,6 +95,13 @@ void Requantify(TradeLine& l, const Rules& r, double purRateInUnit)
     RuleT(l, r);
     RuleL(l, r);
     RuleP(l, purRateInUnit);
+}
+
+// A new line is a requantified one whose actual rate is the rate typed.
+void Fill(TradeLine& l, const Rules& r, double purRateInUnit)
+{
+    l.actualRate = cents(LineNum(l.rate));
+    Requantify(l, r, purRateInUnit);
 }
 
 void Reprice(TradeLine& l, const Rules& r)

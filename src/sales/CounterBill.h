@@ -7,6 +7,7 @@
 // once never take the same slip or the same number.
 #pragma once
 
+#include "trade/DocChecks.h"
 #include "core/AppState.h"
 #include "core/Msg.h"
 #include "sales/CounterSlips.h"
@@ -52,9 +53,7 @@ std::optional<Refusal> Validate(AppState& st, const Input& in);
 // Repaired: the slip's bill stood already (the counter stopped between the
 // bill's commit and the slip's); the slip is marked billed, no bill written.
 enum class Status { Saved, Taken, Repaired, Busy, Failed };
-struct Result {
-    Status status = Status::Failed;
-    bool saved() const { return status == Status::Saved; }
+struct Result : DocChecks::SaveStatus<Status> {
     long long spId = 0;
     long long docNo = 0;
     long long sf1Id = 0;

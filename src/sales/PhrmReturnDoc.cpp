@@ -26,20 +26,11 @@ using DocRows::ExpiryText;
 
 const QString kStep = QStringLiteral("Saving");
 const QString kRead = QStringLiteral("Reading");
-const QString kValidation = QStringLiteral("Validation message");
-const QString kValidationCap = QStringLiteral("Validation Message");
-const QString kMessage = QStringLiteral("Message");
 
 double num(const QVariant& v) { return LibFun01::Val(v); }
 double money(double v) { return LibFun01::FormatAmount(v).toDouble(); }
 long long id(const QVariant& v) { return static_cast<long long>(num(v)); }
 
-void say(const QString& title, const QString& text, Msg::Icon icon = Msg::Icon::Information)
-{
-    Msg::show({title, text, icon, Msg::Ok, Msg::Ok});
-}
-
-bool isBatchLine(const TradeLine& l) { return l.batchControl.toString().trimmed() == QLatin1String("1"); }
 int unitOf(const TradeLine& l) { return static_cast<int>(num(l.unitId)); }
 // The line's own godown when it has one, else the header's.
 long long godownOf(const Header& h, const TradeLine& l) { return id(l.gdnId) > 0 ? id(l.gdnId) : h.gdnId; }
@@ -86,63 +77,6 @@ QHash<QString, double> soldOf(Connection& yr, long long billSpId, const QString&
     return out;
 }
 
-TR::Header headerRow(AppState& st, const Kind& k, const Header& h, const Footer& f, const Options& o, long long file1Id)
-{
-    const QDate today = QDate::currentDate();
-    TR::Header row = TR::HeaderOf(st);
-    // With a godown per line the footer tax is always kept, beside the lines'.
-    TR::PutFooter(row, f, !k.lineGodown && o.taxPos == 2);
-    if (!k.freeGoods) {
-        row.totRate = 0.0;
-        row.totVal = 0.0;
-    }
-    row.roundUp = k.rounding ? money(f.roundOff) : 0.0;
-    row.sManId = 0;
-    row.gdnId = h.gdnId;
-    row.costId = h.costId;
-    row.docId = k.docId;
-    row.docDate = h.docDate;
-    row.grp1Id = TradeDoc::PartyGroup(st, h.partyId, kStep);
-    row.act1Id = h.partyId;
-    row.grp2Id = k.grp2Id;
-    row.act2Id = k.act2Id;
-    row.cntId = 0;
-    row.dueDays = QString::number(h.docDate.daysTo(h.dueDate));
-    row.dcNo = k.dispatch ? h.dcNo : QString();
-    row.dcDate = k.dispatch ? h.dcDate : today;
-    row.poNo = k.dispatch ? h.orderNo : QString();
-    row.poDate = k.dispatch ? h.orderDate : today;
-    row.billNo = k.oldBill ? h.billNo : QString();
-    row.billDate = k.oldBill && h.billDate.isValid() ? h.billDate : today;
-    row.dispThrough = k.dispatch ? h.dispThrough : QString();
-    row.dispDocNo = k.dispatch ? h.dispDocNo : QString();
-    row.dispDocDate = k.dispatch ? h.dispDocDate : today;
-    row.destination = k.dispatch ? h.destination : QString();
-    row.termsDelevary = k.dispatch ? h.termsDelivery : QString();
-    row.surRate = 0.0;
-    row.surVal = 0.0;
-    row.sTaxType = k.lineGodown ? QString() : QString::number(f.sTaxType);
-    row.amtRct = 0.0;
-    row.linkId = 0;
-    row.issTime = QStringLiteral("00:00");
-    row.remvTime = QStringLiteral("00:00");
-    row.docRmk = h.narration;
-    row.file1Id = file1Id;
-    row.vehNo = QString();
-    row.lrNo = QString();
-    row.lrDate = today;
-    if (k.dispatch && (h.freightType == 1 || h.freightType == 2))
-        row.freightType = QString::number(h.freightType);
-    row.freightVal = k.dispatch ? h.freightVal : 0.0;
-    row.tptName = k.dispatch ? h.dispThrough : QString();
-    row.upStk = QStringLiteral("1");
-    // The old sales bill the return was copied from, so later returns
-    // against it are deducted.
-    row.dcgrn = k.oldBill ? h.billSpId : 0;
-    row.spExt = QString();
-    return row;
-}
-
 class Writer : DocWriter<Input, Result> {
 public:
     Writer(AppState& st, const Input& in, Result& r)
@@ -152,29 +86,18 @@ public:
 
     void run()
     {
-        Transaction tr(yr);
         // Numbers, ids and the balances are read under the year's write
         // lock, so two workstations saving at once take them in turn.
-        yr.lockForWrite(kStep);
+        WriteTransaction tr(yr, kStep);
         takeNumber(k.docId, id(h.docNo), kStep);
-        probe(Probe::Numbered);
-        TR::Header row = headerRow(st, k, h, in.footer, in.options, r.links.file1Id);
-        if (!writeHeader(row, h.newDoc, r.docNo)) {
-            tr.rollback();
-            r.status = Status::Deleted;
+        if (!headerWritten(tr, Probe::Numbered, Probe::HeaderWritten, [&] {
+                TR::Header row = headerRow(in.footer, in.options, r.links.file1Id);
+                return writeHeader(row, h.newDoc, r.docNo);
+            }))
             return;
-        }
-        probe(Probe::HeaderWritten);
         writeStockHeader(kStep, r.docNo);
-        if (!h.newDoc) {
-            keys.readAll({{QStringLiteral("SPDet"), QStringLiteral("SPDetId")},
-                          {QStringLiteral("SF2"), QStringLiteral("SF2Id")},
-                          {QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")}});
-            yr.execute(QStringLiteral("Delete from SPDet where SPId = ?"), {r.spId}, kStep);
-            yr.execute(QStringLiteral("Delete from PrdEntDet where SPId = ?"), {r.spId}, kStep);
-            if (h.links.sf1Id > 0)
-                yr.execute(QStringLiteral("Delete from SF2 where SF1Id = ?"), {h.links.sf1Id}, kStep);
-        }
+        if (!h.newDoc)
+            dropLines(true, kStep);
         m_baseUnit = DocRows::BaseUnits(*st.gcnMst, ProductIds(in.lines), kStep);
         for (const TradeLine& l : in.lines)
             m_base << baseOf(st, k, l, m_baseUnit.value(l.prdId()));
@@ -206,6 +129,47 @@ public:
     }
 
 private:
+    TR::Header headerRow(const Footer& f, const Options& o, long long file1Id)
+    {
+        const QDate today = QDate::currentDate();
+        TR::Header row = partyHeader(k.docId, k.grp2Id, k.act2Id, kStep);
+        // With a godown per line the footer tax is always kept, beside the lines'.
+        TR::PutFooter(row, f, !k.lineGodown && o.taxPos == 2);
+        if (!k.freeGoods) {
+            row.totRate = 0.0;
+            row.totVal = 0.0;
+        }
+        row.roundUp = k.rounding ? money(f.roundOff) : 0.0;
+        row.cntId = 0;
+        row.dcNo = k.dispatch ? h.dcNo : QString();
+        row.dcDate = k.dispatch ? h.dcDate : today;
+        row.billNo = k.oldBill ? h.billNo : QString();
+        row.billDate = k.oldBill && h.billDate.isValid() ? h.billDate : today;
+        // Without the dispatch block the return stores it empty, dated today.
+        TradeDoc::Dispatch none;
+        none.orderDate = none.dispDocDate = today;
+        TR::PutDispatch(row, k.dispatch ? static_cast<const TradeDoc::Dispatch&>(h) : none);
+        row.surRate = 0.0;
+        row.surVal = 0.0;
+        row.sTaxType = k.lineGodown ? QString() : QString::number(f.sTaxType);
+        row.amtRct = 0.0;
+        row.linkId = 0;
+        row.issTime = QStringLiteral("00:00");
+        row.remvTime = QStringLiteral("00:00");
+        row.docRmk = h.narration;
+        row.file1Id = file1Id;
+        row.vehNo = QString();
+        row.lrNo = QString();
+        row.lrDate = today;
+        row.tptName = k.dispatch ? h.dispThrough : QString();
+        row.upStk = QStringLiteral("1");
+        // The old sales bill the return was copied from, so later returns
+        // against it are deducted.
+        row.dcgrn = k.oldBill ? h.billSpId : 0;
+        row.spExt = QString();
+        return row;
+    }
+
     double posted() const { return money(k.rounding ? in.footer.roundedNet : in.footer.net); }
 
     long long batchOf(const TradeLine& l)
@@ -226,7 +190,7 @@ private:
         QHash<long long, QList<long long>> batchesIn;
         for (int i = 0; i < in.lines.size(); ++i) {
             const TradeLine& l = in.lines[i];
-            if (!isBatchLine(l))
+            if (!IsBatchLine(l))
                 continue;
             const Key key{godownOf(h, l), batchOf(l)};
             need[key] += m_base[i].qty;
@@ -285,13 +249,7 @@ private:
         const long long gdnId = godownOf(h, c);
         const double mrp = k.lineGodown ? 0.0 : num(c.mrp);
 
-        TR::Line d;
-        d.spDetId = keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
-        d.spId = r.spId;
-        d.srNo = static_cast<int>(num(c.sr));
-        d.prdId = prdId;
-        d.qty = qty;
-        d.unitId = unitId;
+        TR::Line d = lineRow(c, free, {b.qty, b.rate}, gdnId);
         d.rate = rate;
         d.disc1Rate = num(c.discRate);
         d.disc1Val = num(c.discVal);
@@ -301,31 +259,12 @@ private:
         d.exPUnit = taxInLines ? num(c.taxVal) : 0.0;
         d.rgEntNo = c.batch.toString();
         d.rgPgNo = ExpiryText(c.expiry);
-        d.prdExt3 = QString();
-        d.prdExt4 = QString();
         d.prdExt5 = k.lineGodown ? QString() : taxInLines ? c.taxCode.toString().trimmed() : QStringLiteral("0");
         d.mrpRate = mrp;
-        d.retlCode = QString();
-        d.qty1 = free;
-        d.qty2 = 0.0;
-        d.qty3 = 0.0;
         d.qty4 = 0.0;
-        d.spDetExt = QString();
-        d.basQty = money(b.qty);
-        d.basRate = money(b.rate);
-        d.pGdnId = gdnId;
-        m_details.add(TR::RowOf(d));
+        const long long sf2Id = addLineRows(d, k.freeGoods);
 
-        const long long sf2Id = keys.take(QStringLiteral("SF2"), QStringLiteral("SF2Id"));
-        TR::StockLine s = TR::StockLineOf(d, sf2Id, r.links.sf1Id);
-        s.qty = qty + free;
-        s.sf2Ext = QString();
-        s.pGdnId = gdnId;
-        if (!k.freeGoods)
-            s.qty1.reset();
-        m_stock.add(TR::RowOf(s));
-
-        if (!isBatchLine(c))
+        if (!IsBatchLine(c))
             return;
         long long prdEntId = 0;
         if (k.writesBatch) {
@@ -421,71 +360,46 @@ CheckResult ValidateDoc(AppState& st, const Input& in)
     const Kind& k = KindOf(h.docId, h.godownPerLine);
     CheckResult r;
     r.docDate = LibFun01::CheckFinYearDate(st.gdtFrDate, st.gdtToDate, h.docDate);
-    if (h.partyId <= 0) {
-        say(kValidation, MsgNoParty);
-        return Refuse(r, Focus::Party);
-    }
-    if (h.docNo.trimmed().isEmpty()) {
-        say(kValidation, MsgNoDocNo);
-        return Refuse(r, Focus::DocNo);
-    }
-    if (!k.lineGodown && h.gdnId <= 0) {
-        say(kMessage, DocChecks::MsgNoGodown);
-        return Refuse(r, Focus::Godown);
-    }
-    if (in.lines.isEmpty()) {
-        say(kValidation, MsgNoProduct);
-        return Refuse(r, Focus::Grid);
-    }
+    if (const Focus f = HeadCheck(h.partyId, h.docNo, !k.lineGodown, h.gdnId, in.lines.isEmpty()); f != Focus::None)
+        return Refuse(r, f);
     double gross = 0;
     for (int i = 0; i < in.lines.size(); ++i) {
         const TradeLine& l = in.lines[i];
         // The window keeps a line from being left without its godown; a
         // line that comes without one is refused all the same.
         if (k.lineGodown && id(l.gdnId) <= 0) {
-            say(kMessage, MsgLineGodown);
+            Say(TitleMessage, MsgLineGodown);
             return Refuse(r, Focus::Grid, i);
         }
         if (k.inward && num(l.amount) <= 0) {
-            say(kValidationCap, MsgZeroAmount);
+            Say(TitleValidationCap, MsgZeroAmount);
             return Refuse(r, Focus::Grid, i);
         }
         if (num(l.totAmount) <= 0) {
-            say(kValidationCap, MsgZeroTotal);
+            Say(TitleValidationCap, MsgZeroTotal);
             return Refuse(r, Focus::Grid, i);
         }
         gross += num(l.totAmount);
-        if (!k.inward && isBatchLine(l)) {
+        if (!k.inward && IsBatchLine(l)) {
             for (int j = 0; j < i; ++j)
-                if (isBatchLine(in.lines[j]) && id(in.lines[j].prdEntId) == id(l.prdEntId)) {
-                    say(kValidationCap, MsgSameBatch);
+                if (IsBatchLine(in.lines[j]) && id(in.lines[j].prdEntId) == id(l.prdEntId)) {
+                    Say(TitleValidationCap, MsgSameBatch);
                     return Refuse(r, Focus::Grid, i);
                 }
         }
         // Moving an edited return's date later may leave a batch short at an
         // issue that its goods were needed for.
-        if (k.inward && !h.newDoc && h.loadedDate.isValid() && r.docDate > h.loadedDate && isBatchLine(l) &&
+        if (k.inward && !h.newDoc && h.loadedDate.isValid() && r.docDate > h.loadedDate && IsBatchLine(l) &&
             !mdlPhrmTmp::AllowDateChange(st, *st.gcnYear, st.gintNewId, st.gintOldId, h.loadedDate, r.docDate,
                                          static_cast<int>(godownOf(h, l)), st.gintLocId, unitOf(l), l.prdId(),
                                          id(l.prdEntId), QString::number(h.spId), k.docId)) {
-            say(kMessage, MsgDateChange, Msg::Icon::Critical);
+            Say(TitleMessage, MsgDateChange, Msg::Icon::Critical);
             return Refuse(r, Focus::Grid, i);
         }
     }
-    if (money(gross) <= 0) {
-        say(kValidation, MsgZeroGross);
-        return Refuse(r, Focus::Grid);
-    }
-    if (Net(in.options.taxPos, gross, in.footer) <= 0) {
-        say(kValidation, MsgZeroNet);
-        return Refuse(r, Focus::Grid);
-    }
-    if (h.dueDate.isValid() && h.dueDate < r.docDate) {
-        say(kValidation, MsgDueDate);
-        return Refuse(r, Focus::DueDate);
-    }
-    r.ok = true;
-    return r;
+    if (const Focus f = TotalsCheck(gross, Net(in.options.taxPos, gross, in.footer)); f != Focus::None)
+        return Refuse(r, f);
+    return DueDateChecked(r, h.dueDate);
 }
 
 Result Write(AppState& st, const Input& in, const CheckResult& check)
@@ -510,9 +424,9 @@ Result SaveDoc(AppState& st, Input& in)
         r.saved();
     if (!saved) {
         if (r.status == Status::Short)
-            say(kMessage, r.refusal, Msg::Icon::Critical);
+            Say(TitleMessage, r.refusal, Msg::Icon::Critical);
         else if (r.status == Status::OverReturn)
-            say(kValidationCap, r.refusal);
+            Say(TitleValidationCap, r.refusal);
         else if (r.status == Status::Deleted)
             st.gdtDocDate = check.docDate;
         return r;
@@ -546,36 +460,12 @@ Loaded LoadDoc(AppState& st, long long spId, bool godownPerLine)
     d.billSpId = k.oldBill ? TR::Value(h.dcgrn) : 0;
     d.dcNo = TR::Value(h.dcNo);
     d.dcDate = TR::Value(h.dcDate);
-    d.orderNo = TR::Value(h.poNo);
-    d.orderDate = TR::Value(h.poDate);
-    d.dispThrough = TR::Value(h.dispThrough);
-    d.dispDocNo = TR::Value(h.dispDocNo);
-    d.dispDocDate = TR::Value(h.dispDocDate);
-    d.destination = TR::Value(h.destination);
-    d.termsDelivery = TR::Value(h.termsDelevary);
-    d.freightType = static_cast<int>(num(TR::Value(h.freightType)));
-    d.freightVal = TR::Value(h.freightVal);
+    TR::TakeDispatch(d, h);
     d.narration = TR::Value(h.docRmk);
     d.links = TradeDoc::LinksOf(st, spId);
     d.gdnId = doc->lines.isEmpty() ? TR::Value(h.gdnId) : TR::Value(doc->lines.first().pGdnId);
 
-    // The masters each line shows, read once for the return.
-    struct Product {
-        QString code, name, noCtrl;
-    };
-    QHash<long long, Product> products;
-    QHash<long long, QString> units;
-    {
-        QSqlQuery q =
-            st.gcnMst->exec(QStringLiteral("Select PrdId, PrdCode, PrdName, PrdNoCtrl from PrdMst where NewId = ?"),
-                            {st.gintNewId}, kRead);
-        while (q.next())
-            products.insert(q.value(0).toLongLong(),
-                            {q.value(1).toString(), q.value(2).toString(), q.value(3).toString().trimmed()});
-        QSqlQuery u = st.gcnMst->exec(QStringLiteral("Select UnitId, UnitSName from UnitMst"), {}, kRead);
-        while (u.next())
-            units.insert(u.value(0).toLongLong(), u.value(1).toString());
-    }
+    const TR::LineMasters masters = TR::ReadLineMasters(st, kRead);
     QHash<long long, long long> movedBatch;  // SPDetId -> PrdEntId
     {
         QSqlQuery q = yr.exec(QStringLiteral("Select SPDetId, PrdEntId from PrdEntDet where SPId = ?"), {spId}, kRead);
@@ -584,42 +474,17 @@ Loaded LoadDoc(AppState& st, long long spId, bool godownPerLine)
     }
     QList<long long> batchIds;
     for (const TR::Line& l : doc->lines) {
-        TradeLine t;
-        const long long prdId = TR::Value(l.prdId);
-        const Product p = products.value(prdId);
-        const double qty = TR::Value(l.qty);
-        const double rate = TR::Value(l.rate);
-        t.sr = TR::Value(l.srNo);
-        t.productId = prdId;
-        t.code = p.code;
-        t.name = p.name;
-        t.batchControl = p.noCtrl;
-        t.unitId = TR::Value(l.unitId);
-        t.unit = units.value(TR::Value(l.unitId));
-        t.qty = qty;
-        t.freeQty = TR::Value(l.qty1);
-        t.rate = rate;
-        t.amount = LibFun01::RoundAmount(rate * qty, 2);
-        t.discRate = TR::Value(l.disc1Rate);
-        t.discVal = TR::Value(l.disc1Val);
-        t.taxRate = TR::Value(l.exRate);
-        t.taxVal = TR::Value(l.exPUnit);
-        t.totAmount = LibFun01::RoundAmount(rate * qty + TR::Value(l.exPUnit) - TR::Value(l.disc1Val), 2);
-        t.stockistRate = TR::Value(l.disc2Rate);
-        t.retailRate = TR::Value(l.disc2Val);
-        t.mrp = TR::Value(l.mrpRate);
-        t.taxCode = TR::Value(l.prdExt5).left(1);
-        t.batch = TR::Value(l.rgEntNo);
-        t.expiry = TR::Value(l.rgPgNo);
-        t.spDetId = TR::Value(l.spDetId);
         // Each line keeps its godown, so a return entered with one per line
         // keeps them when it is saved again.
-        t.gdnId = TR::Value(l.pGdnId);
+        TradeLine t = TR::LoadedLine(l, masters);
+        const long long prdId = t.prdId();
+        t.stockistRate = TR::Value(l.disc2Rate);
+        t.retailRate = TR::Value(l.disc2Val);
+        t.spDetId = TR::Value(l.spDetId);
         long long prdEntId = movedBatch.value(TR::Value(l.spDetId));
         if (prdEntId <= 0)
             prdEntId = LibPrdEnt::GetPrdEntId(prdId, st.gintNewId, TR::Value(l.rgEntNo), TR::Value(l.rgPgNo), yr);
         t.prdEntId = prdEntId;
-        t.stock = 0.0;
         if (prdEntId > 0)
             batchIds << prdEntId;
         d.gross += num(t.totAmount);
@@ -666,14 +531,13 @@ DeleteResult DeleteDoc(AppState& st, const Loaded& doc)
 {
     const Kind& k = KindOf(doc.docId);
     if (!doc.oneGodown) {
-        Msg::show({kMessage, MsgMultiGodownDelete, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+        Msg::show({TitleMessage, MsgMultiGodownDelete, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
         return {Status::Refused, MsgMultiGodownDelete};
     }
     const QString step = QStringLiteral("Deleting");
     try {
         Connection& yr = *st.gcnYear;
-        Transaction tr(yr);
-        yr.lockForWrite(step);
+        WriteTransaction tr(yr, step);
         // Goods a sales return brought in may have been issued since: the
         // test runs here, on the rows the delete sees.
         if (k.inward)
@@ -695,10 +559,7 @@ DeleteResult DeleteDoc(AppState& st, const Loaded& doc)
         tr.commit();
         return {Status::Deleted, QString()};
     } catch (const DbError& e) {
-        Msg::show({QStringLiteral("Informative message"),
-                   e.userText(QStringLiteral("Deleting "), DbError::Form::Numbered) +
-                       QStringLiteral("\rThe document was not deleted."),
-                   Msg::Icon::Warning, Msg::Ok, Msg::Ok});
+        DeleteFailed(e, QStringLiteral("document"));
         return {Status::Failed, QString()};
     }
 }

@@ -83,21 +83,12 @@ inline const QString MsgBusy =
     QStringLiteral("Someone else on network is working on same bill OR same data. Please save this bill after some "
                    "time.");
 
-struct Header : TradeDoc::Dispatch {
+// The links are the return's voucher, stock header and their links; with a
+// godown per line the save takes the first line's godown for the header's.
+struct Header : TradeDoc::EditedHeader {
     int docId = KindSalesReturn;
-    bool newDoc = true;
-    long long spId = 0;     // the edited return
-    TradeDoc::Links links;  // its voucher, stock header and their links
-    QString docPref;
-    QString docNo;  // the number box
-    QDate docDate;
-    QDate dueDate;
-    long long partyId = 0;
     long long loadedPartyId = 0;  // the edited return's party
     QDate loadedDate;             // the edited return's date
-    long long gdnId = 0;          // with a godown per line: the first line's, taken by the save
-    bool godownPerLine = false;
-    long long costId = 0;
     // sales return: the old bill as typed, its date and the bill found (0 none)
     QString billNo;
     QDate billDate;
@@ -105,8 +96,6 @@ struct Header : TradeDoc::Dispatch {
     // purchase return: the dispatch and delivery block
     QString dcNo;
     QDate dcDate;
-    QString narration;
-    bool dontUpdateStock = false;  // a return always moves stock
 };
 
 using Footer = TradeFooter::Saved;
@@ -136,19 +125,12 @@ struct Input {
 // unset tax position counts as tax in the footer.
 double Net(int taxPos, double gross, const Footer& f);
 
-struct CheckResult {
-    bool ok = false;
-    Focus focus = Focus::None;
-    int row = -1;
-    QDate docDate;
-};
+using CheckResult = CheckedAt<Focus>;
 // The checks before saving; the first that fails has shown its box.
 CheckResult ValidateDoc(AppState& st, const Input& in);
 
 enum class Status { Saved, Refused, Deleted, Short, OverReturn, Busy, Failed };
-struct Result {
-    Status status = Status::Failed;
-    bool saved() const { return status == Status::Saved; }
+struct Result : SaveStatus<Status> {
     CheckResult check;
     long long spId = 0;
     long long docNo = 0;
@@ -164,14 +146,7 @@ Result Write(AppState& st, const Input& in, const CheckResult& check);
 Result SaveDoc(AppState& st, Input& in);
 
 // A saved return as the window shows it.
-struct Loaded : TradeDoc::Dispatch, TradeDoc::StoredFooter {
-    bool found = false;
-    long long spId = 0;
-    int docId = 0;
-    QString docPref;
-    long long docNo = 0;
-    QDate docDate;
-    QString dueDays;
+struct Loaded : TradeDoc::StoredIdentity, TradeDoc::Dispatch, TradeDoc::StoredFooter {
     QDate dueDate;
     long long partyId = 0;
     long long gdnId = 0, costId = 0;  // the godown of the first line

@@ -35,15 +35,6 @@ QList<TradeDoc::Item> items(QSqlQuery q)
     return out;
 }
 
-CheckResult refuse(CheckResult c, const QString& text, Focus focus, int row = -1)
-{
-    Msg::show({TitleValidation, text, Msg::Icon::Information, Msg::Ok, Msg::Ok});
-    c.ok = false;
-    c.focus = focus;
-    c.row = row;
-    return c;
-}
-
 // A quotation moves no stock: its lines and terms only.
 class Writer : DocRowsWriter {
 public:
@@ -54,8 +45,7 @@ public:
 
     void run()
     {
-        Transaction tr(yr);
-        yr.lockForWrite(kStep);
+        WriteTransaction tr(yr, kStep);
         if (!header()) {
             tr.rollback();
             r.status = Status::Deleted;
@@ -297,16 +287,16 @@ CheckResult Check(AppState& st, const Quotation& q)
     CheckResult c;
     c.docDate = LibFun01::CheckFinYearDate(st.gdtFrDate, st.gdtToDate, q.docDate);
     if (q.partyId <= 0)
-        return refuse(c, MsgNoParty, Focus::Party);
+        return DocChecks::Refuse(c, MsgNoParty, TitleValidation, Focus::Party);
     if (q.docNo.trimmed().isEmpty())
-        return refuse(c, MsgNoDocNo, Focus::DocNo);
+        return DocChecks::Refuse(c, MsgNoDocNo, TitleValidation, Focus::DocNo);
     if (q.lines.isEmpty())
-        return refuse(c, MsgNoProduct, Focus::Grid);
+        return DocChecks::Refuse(c, MsgNoProduct, TitleValidation, Focus::Grid);
     for (int i = 0; i < q.lines.size(); ++i)
         if (q.lines[i].amount <= 0)
-            return refuse(c, MsgZeroAmount, Focus::Grid, i);
+            return DocChecks::Refuse(c, MsgZeroAmount, TitleValidation, Focus::Grid, i);
     if (Net(q.lines) <= 0)
-        return refuse(c, MsgZeroNet, Focus::Grid);
+        return DocChecks::Refuse(c, MsgZeroNet, TitleValidation, Focus::Grid);
     c.ok = true;
     return c;
 }

@@ -5,6 +5,7 @@
 // the save (one transaction under the save policy), the read and the delete.
 #pragma once
 
+#include "trade/DocChecks.h"
 #include "core/AppState.h"
 #include "trade/TradeDoc.h"
 
@@ -99,12 +100,7 @@ struct Quotation {
 };
 
 enum class Focus { None, Party, DocNo, Grid };
-struct CheckResult {
-    bool ok = false;
-    Focus focus = Focus::None;
-    int row = -1;   // the line to go back to (from 0)
-    QDate docDate;  // the date kept inside the year
-};
+using CheckResult = DocChecks::CheckedAt<Focus>;
 // The checks before a save, in order; the first that fails shows its box.
 CheckResult Check(AppState& st, const Quotation& q);
 
@@ -112,9 +108,7 @@ CheckResult Check(AppState& st, const Quotation& q);
 enum class Probe { HeaderWritten, LinesWritten, BeforeCommit };
 
 enum class Status { Saved, Refused, Deleted, Busy, Failed };
-struct Result {
-    Status status = Status::Failed;
-    bool saved() const { return status == Status::Saved; }
+struct Result : DocChecks::SaveStatus<Status> {
     CheckResult check;
     long long spId = 0;
     long long docNo = 0;

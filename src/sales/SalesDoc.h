@@ -250,14 +250,7 @@ using TradeDoc::SeriesRow;
 using TradeDoc::Links;
 using TradeDoc::LinksOf;
 
-struct LoadedDoc : TradeDoc::StoredFooter {
-    bool found = false;
-    long long spId = 0;
-    int docId = 0;
-    QString docPref;
-    long long docNo = 0;
-    QDate docDate;
-    QString dueDays;
+struct LoadedDoc : TradeDoc::StoredIdentity, TradeDoc::StoredFooter {
     long long linkId = 0;
     bool cash = false;
     long long act1Id = 0;

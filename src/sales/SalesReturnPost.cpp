@@ -215,10 +215,9 @@ Result Write(AppState& st, const Bill& b, const std::function<void(Probe)>& prob
 Result Post(AppState& st, const Bill& b, const std::function<void(Probe)>& probe)
 {
     Connection& yr = *st.gcnYear;
-    Transaction tr(yr);
     // Its ids are the highest plus one, read under the year's write lock
     // as the bill's own save reads them.
-    yr.lockForWrite(kStep);
+    WriteTransaction tr(yr, kStep);
     const Result r = Write(st, b, probe);
     tr.commit();
     DropPending(st, b.spIdTemp);

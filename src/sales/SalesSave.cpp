@@ -41,25 +41,12 @@ public:
 
     void run()
     {
-        Transaction tr(yr);
         // The number and ids are read under the year's write lock, so two
         // workstations saving at once take them one after the other.
-        yr.lockForWrite(kStep);
-        r.spId = h.spId;
-        r.docNo = h.docNo;
-        r.links = h.addMode ? Links{} : h.links;
-        if (h.addMode) {
-            const DocNo::Series series{DocNo::DocTable::SP, st.gintNewId, st.gintOldId, h.docPref, h.docId};
-            r.docNo = QString::number(DocNo::FreeDocNo(yr, series, static_cast<long long>(num(h.docNo))));
-            r.spId = yr.nextKey(QStringLiteral("SP"), QStringLiteral("SPId"), kStep);
-        }
-        probe(Probe::Numbered);
-        if (!header()) {
-            tr.rollback();
-            r.status = Status::Deleted;
+        WriteTransaction tr(yr, kStep);
+        takeNumber(h.docId, static_cast<long long>(num(h.docNo)), kStep);
+        if (!headerWritten(tr, Probe::Numbered, Probe::HeaderWritten, [&] { return header(); }))
             return;
-        }
-        probe(Probe::HeaderWritten);
         writeStockHeader(kStep, docNo());
         if (!h.addMode)
             cleanUp();

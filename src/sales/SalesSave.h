@@ -6,6 +6,7 @@
 // test can save without the window.
 #pragma once
 
+#include "trade/DocChecks.h"
 #include "core/AppState.h"
 #include "core/Connection.h"
 #include "sales/SalesDoc.h"
@@ -103,9 +104,7 @@ struct Input {
 
 enum class Status { Saved, Deleted, Busy, Failed };
 
-struct Result {
-    Status status = Status::Failed;
-    bool saved() const { return status == Status::Saved; }
+struct Result : DocChecks::SaveStatus<Status> {
     long long spId = 0;
     QString docNo;  // the number the bill was saved under
     SalesDoc::Links links;

@@ -22,11 +22,11 @@ namespace {
 const QString kInfoTitle = QStringLiteral("Information Message");
 
 // Runs a step, showing "<label><number> <description>" at each failure and
-// trying again up to kGetPosTries times. False when every try failed.
+// trying again up to `tries` times. False when every try failed.
 template <typename F>
-bool retried(const QString& label, F&& step)
+bool retried(const QString& label, F&& step, int tries = kGetPosTries)
 {
-    for (int attempt = 1; attempt <= kGetPosTries; ++attempt) {
+    for (int attempt = 1; attempt <= tries; ++attempt) {
         try {
             step();
             return true;
@@ -37,18 +37,11 @@ bool retried(const QString& label, F&& step)
     return false;
 }
 
-// Runs a step once; a failure shows "<label><number> <description>" and the
-// step counts as not done.
+// Runs a step once; a failure is shown and the step counts as not done.
 template <typename F>
 bool reported(const QString& label, F&& step)
 {
-    try {
-        step();
-        return true;
-    } catch (const DbError& e) {
-        StockSql::report(e.userText(label, DbError::Form::Numbered), kInfoTitle);
-        return false;
-    }
+    return retried(label, step, 1);
 }
 
 // The inward and outward kinds of the application; 147 is left to its own

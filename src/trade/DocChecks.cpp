@@ -4,6 +4,47 @@
 
 namespace DocChecks {
 
+void Say(const QString& title, const QString& text, Msg::Icon icon)
+{
+    Msg::show({title, text, icon, Msg::Ok, Msg::Ok});
+}
+
+bool IsBatchLine(const TradeLine& l) { return l.batchControl.toString().trimmed() == QLatin1String("1"); }
+
+Focus HeadCheck(long long partyId, const QString& docNo, bool godownNeeded, long long gdnId, bool noLines)
+{
+    if (partyId <= 0) {
+        Say(TitleValidation, MsgNoParty);
+        return Focus::Party;
+    }
+    if (docNo.trimmed().isEmpty()) {
+        Say(TitleValidation, MsgNoDocNo);
+        return Focus::DocNo;
+    }
+    if (godownNeeded && gdnId <= 0) {
+        Say(TitleMessage, MsgNoGodown);
+        return Focus::Godown;
+    }
+    if (noLines) {
+        Say(TitleValidation, MsgNoProduct);
+        return Focus::Grid;
+    }
+    return Focus::None;
+}
+
+Focus TotalsCheck(double gross, double net)
+{
+    if (LibFun01::RoundAmount(gross, 2) <= 0) {
+        Say(TitleValidation, MsgZeroGross);
+        return Focus::Grid;
+    }
+    if (LibFun01::RoundAmount(net, 2) <= 0) {
+        Say(TitleValidation, MsgZeroNet);
+        return Focus::Grid;
+    }
+    return Focus::None;
+}
+
 QVariantList ProductIds(const QList<TradeLine>& lines)
 {
     QVariantList ids;
@@ -25,6 +66,14 @@ SavePolicy::Boxes SaveBoxes(const QString& busy)
                                     QStringLiteral("Please save this bill after some time."),
                                 Msg::Icon::Warning, Msg::Ok, Msg::Ok};
             }};
+}
+
+void DeleteFailed(const DbError& e, const QString& what)
+{
+    Msg::show({QStringLiteral("Informative message"),
+               e.userText(QStringLiteral("Deleting "), DbError::Form::Numbered) + QStringLiteral("\rThe ") + what +
+                   QStringLiteral(" was not deleted."),
+               Msg::Icon::Warning, Msg::Ok, Msg::Ok});
 }
 
 }  // namespace DocChecks

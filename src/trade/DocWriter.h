@@ -7,8 +7,10 @@
 
 #include "core/AppState.h"
 #include "core/DocNo.h"
+#include "core/LibFun01.h"
 #include "trade/DocRows.h"
 #include "trade/RowBatch.h"
+#include "trade/TradeDoc.h"
 #include "trade/TradeRecords.h"
 
 #include <QHash>
@@ -53,15 +55,49 @@ protected:
     // The document's id, number and links as its save starts, under the
     // write lock: an edited one keeps its own; a new one takes the shown
     // number while its series has it free (else the next) and a new id.
+    // A result that keeps the number as text keeps an edited one as typed.
     void takeNumber(int docId, long long shownNo, const QString& step)
     {
+        constexpr bool asText = std::is_same_v<decltype(r.docNo), QString>;
         r.spId = h.spId;
-        r.docNo = shownNo;
-        r.links = h.newDoc ? decltype(r.links){} : h.links;
-        if (!h.newDoc)
+        if constexpr (asText)
+            r.docNo = h.docNo;
+        else
+            r.docNo = shownNo;
+        r.links = newDoc() ? decltype(r.links){} : h.links;
+        if (!newDoc())
             return;
-        r.docNo = DocNo::FreeDocNo(yr, {DocNo::DocTable::SP, st.gintNewId, st.gintOldId, h.docPref, docId}, shownNo);
+        const long long no =
+            DocNo::FreeDocNo(yr, {DocNo::DocTable::SP, st.gintNewId, st.gintOldId, h.docPref, docId}, shownNo);
+        if constexpr (asText)
+            r.docNo = QString::number(no);
+        else
+            r.docNo = no;
         r.spId = yr.nextKey(QStringLiteral("SP"), QStringLiteral("SPId"), step);
+    }
+    // The header says a new document by newDoc, or (the sales window's) by addMode.
+    bool newDoc() const
+    {
+        if constexpr (requires { h.addMode; })
+            return h.addMode;
+        else
+            return h.newDoc;
+    }
+
+    // The header written by `write` between the tests' hooks of the numbered
+    // and the written document; false (rolled back, Deleted) when another
+    // workstation deleted the edited one.
+    template <class Step, class Write>
+    bool headerWritten(Transaction& tr, Step numbered, Step written, Write write)
+    {
+        probe(numbered);
+        if (!write()) {
+            tr.rollback();
+            r.status = decltype(r.status)::Deleted;
+            return false;
+        }
+        probe(written);
+        return true;
     }
 
     // The tests' hook at a step of the save.
@@ -96,6 +132,79 @@ protected:
         s.sf1Id = r.links.sf1Id;
         r.links.sf1Id = TradeRecords::WriteStockHeader(yr, keys, s, h.docPref, docNo);
     }
+    // An edited document's lines, stock lines and (batchMoves) batch
+    // movements go; the rewritten ones take ids above the ones they replace.
+    void dropLines(bool batchMoves, const QString& step)
+    {
+        keys.readAll({{QStringLiteral("SPDet"), QStringLiteral("SPDetId")},
+                      {QStringLiteral("SF2"), QStringLiteral("SF2Id")},
+                      {QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")}});
+        yr.execute(QStringLiteral("Delete from SPDet where SPId = ?"), {r.spId}, step);
+        if (batchMoves)
+            yr.execute(QStringLiteral("Delete from PrdEntDet where SPId = ?"), {r.spId}, step);
+        if (h.links.sf1Id > 0)
+            yr.execute(QStringLiteral("Delete from SF2 where SF1Id = ?"), {h.links.sf1Id}, step);
+    }
+
+    // The header row of a document kept against a party: stamped for this
+    // workstation, of the kind and date, in the godown and cost centre, the
+    // party posted under its group against the other side (grp2Id, act2Id),
+    // the due days counted from the date, and no salesman.
+    TradeRecords::Header partyHeader(int docId, long long grp2Id, long long act2Id, const QString& step)
+    {
+        TradeRecords::Header row = TradeRecords::HeaderOf(st);
+        row.sManId = 0;
+        row.gdnId = h.gdnId;
+        row.costId = h.costId;
+        row.docId = docId;
+        row.docDate = h.docDate;
+        row.grp1Id = TradeDoc::PartyGroup(st, h.partyId, step);
+        row.act1Id = h.partyId;
+        row.grp2Id = grp2Id;
+        row.act2Id = act2Id;
+        row.dueDays = QString::number(h.docDate.daysTo(h.dueDate));
+        return row;
+    }
+
+    // A line's row begun under its next id: the document, the line's number,
+    // product, billed and free quantity and unit, both in the first unit (to
+    // 2 places), its godown, and no retail code or extensions.
+    TradeRecords::Line lineRow(const TradeLine& c, double free, const DocRows::Base& base, long long gdnId)
+    {
+        TradeRecords::Line d;
+        d.spDetId = keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
+        d.spId = r.spId;
+        d.srNo = static_cast<int>(LibFun01::Val(c.sr));
+        d.prdId = c.prdId();
+        d.qty = LibFun01::Val(c.qty);
+        d.unitId = static_cast<int>(LibFun01::Val(c.unitId));
+        d.prdExt3 = QString();
+        d.prdExt4 = QString();
+        d.retlCode = QString();
+        d.qty1 = free;
+        d.qty2 = 0.0;
+        d.qty3 = 0.0;
+        d.spDetExt = QString();
+        d.basQty = LibFun01::FormatAmount(base.qty).toDouble();
+        d.basRate = LibFun01::FormatAmount(base.rate).toDouble();
+        d.pGdnId = gdnId;
+        return d;
+    }
+    // The line's row and its stock journal row added under its next id,
+    // moving billed and free together (the free column kept when keepFree);
+    // the stock row's id.
+    long long addLineRows(const TradeRecords::Line& d, bool keepFree)
+    {
+        m_details.add(TradeRecords::RowOf(d));
+        const long long sf2Id = keys.take(QStringLiteral("SF2"), QStringLiteral("SF2Id"));
+        TradeRecords::StockLine s = TradeRecords::StockLineOf(d, sf2Id, r.links.sf1Id);
+        s.qty = TradeRecords::Value(d.qty) + TradeRecords::Value(d.qty1);
+        if (!keepFree)
+            s.qty1.reset();
+        m_stock.add(TradeRecords::RowOf(s));
+        return sf2Id;
+    }
+
     const Input& in;
     const Header& h;
     Result& r;

@@ -38,6 +38,90 @@ void stamp(R& r, const AppState& st)
 
 }  // namespace
 
+void TakeIdentity(TradeDoc::StoredIdentity& d, const Header& h)
+{
+    d.found = true;
+    d.spId = Value(h.spId);
+    d.docId = Value(h.docId);
+    d.docPref = Value(h.docPref);
+    d.docNo = Value(h.docNo);
+    d.docDate = Value(h.docDate);
+    d.dueDays = Value(h.dueDays);
+}
+
+void PutDispatch(Header& h, const TradeDoc::Dispatch& d)
+{
+    h.poNo = d.orderNo;
+    h.poDate = d.orderDate;
+    h.dispThrough = d.dispThrough;
+    h.dispDocNo = d.dispDocNo;
+    h.dispDocDate = d.dispDocDate;
+    h.destination = d.destination;
+    h.termsDelevary = d.termsDelivery;
+    if (d.freightType == 1 || d.freightType == 2)
+        h.freightType = QString::number(d.freightType);
+    h.freightVal = d.freightVal;
+}
+
+void TakeDispatch(TradeDoc::Dispatch& d, const Header& h)
+{
+    d.orderNo = Value(h.poNo);
+    d.orderDate = Value(h.poDate);
+    d.dispThrough = Value(h.dispThrough);
+    d.dispDocNo = Value(h.dispDocNo);
+    d.dispDocDate = Value(h.dispDocDate);
+    d.destination = Value(h.destination);
+    d.termsDelivery = Value(h.termsDelevary);
+    d.freightType = static_cast<int>(LibFun01::Val(Value(h.freightType)));
+    d.freightVal = Value(h.freightVal);
+}
+
+LineMasters ReadLineMasters(AppState& st, const QString& step)
+{
+    LineMasters m;
+    QSqlQuery q = st.gcnMst->exec(
+        QStringLiteral("Select PrdId, PrdCode, PrdName, PrdNoCtrl from PrdMst where NewId = ?"), {st.gintNewId}, step);
+    while (q.next())
+        m.products.insert(q.value(0).toLongLong(),
+                          {q.value(1).toString(), q.value(2).toString(), q.value(3).toString().trimmed()});
+    QSqlQuery u = st.gcnMst->exec(QStringLiteral("Select UnitId, UnitSName from UnitMst"), {}, step);
+    while (u.next())
+        m.units.insert(u.value(0).toLongLong(), u.value(1).toString());
+    return m;
+}
+
+TradeLine LoadedLine(const Line& l, const LineMasters& m)
+{
+    TradeLine t;
+    const long long prdId = Value(l.prdId);
+    const LineMasters::Product p = m.products.value(prdId);
+    const double qty = Value(l.qty);
+    const double rate = Value(l.rate);
+    t.sr = Value(l.srNo);
+    t.productId = prdId;
+    t.code = p.code;
+    t.name = p.name;
+    t.batchControl = p.noCtrl;
+    t.unitId = Value(l.unitId);
+    t.unit = m.units.value(Value(l.unitId));
+    t.gdnId = Value(l.pGdnId);
+    t.qty = qty;
+    t.freeQty = Value(l.qty1);
+    t.rate = rate;
+    t.amount = LibFun01::RoundAmount(rate * qty, 2);
+    t.discRate = Value(l.disc1Rate);
+    t.discVal = Value(l.disc1Val);
+    t.taxRate = Value(l.exRate);
+    t.taxVal = Value(l.exPUnit);
+    t.totAmount = LibFun01::RoundAmount(rate * qty - Value(l.disc1Val) + Value(l.exPUnit), 2);
+    t.mrp = Value(l.mrpRate);
+    t.taxCode = Value(l.prdExt5).left(1);
+    t.batch = Value(l.rgEntNo);
+    t.expiry = Value(l.rgPgNo);
+    t.stock = 0.0;
+    return t;
+}
+
 std::optional<Header> ReadHeader(Connection& cn, const QString& table, long long spId, const QString& step)
 {
     const QList<Header> h = Read<Header>(cn, table, QStringLiteral("SPId"), spId, QString(), step);

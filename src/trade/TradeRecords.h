@@ -7,9 +7,12 @@
 
 #include "core/AppState.h"
 #include "core/Connection.h"
+#include "trade/DocParts.h"
 #include "trade/DocRows.h"
+#include "trade/TradeLine.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -436,17 +439,7 @@ void PutReferences(Header& h, const Refs& r)
 }
 
 // What names a loaded document: found, its id, kind, number, date and due days.
-template <class Loaded>
-void TakeIdentity(Loaded& d, const Header& h)
-{
-    d.found = true;
-    d.spId = Value(h.spId);
-    d.docId = Value(h.docId);
-    d.docPref = Value(h.docPref);
-    d.docNo = Value(h.docNo);
-    d.docDate = Value(h.docDate);
-    d.dueDays = Value(h.dueDays);
-}
+void TakeIdentity(TradeDoc::StoredIdentity& d, const Header& h);
 
 // The footer's figures of a loaded document, as PutFooter wrote them.
 int TaxTypeOf(const Header& h);
@@ -466,6 +459,28 @@ void TakeFooter(Loaded& d, const Header& h)
     d.totVal = Value(h.totVal);
     d.roundUp = Value(h.roundUp);
 }
+
+// The dispatch block of a header: the order, the dispatch document, the
+// destination, the terms and the freight (its type only when one was chosen).
+void PutDispatch(Header& h, const TradeDoc::Dispatch& d);
+// The dispatch block of a loaded document, as PutDispatch wrote it.
+void TakeDispatch(TradeDoc::Dispatch& d, const Header& h);
+
+// The masters a loaded document's lines show, read once for the document:
+// the company's products (code, name, batch control) and the units' short
+// names.
+struct LineMasters {
+    struct Product {
+        QString code, name, noCtrl;
+    };
+    QHash<long long, Product> products;
+    QHash<long long, QString> units;
+};
+LineMasters ReadLineMasters(AppState& st, const QString& step);
+// A stored line as a loaded batch document shows it: its product and unit,
+// quantities, rate and amount, discount, tax, total, MRP, batch, expiry and
+// godown; no balance yet.
+TradeLine LoadedLine(const Line& l, const LineMasters& m);
 
 // The stock journal's line of a document line, with the line's quantity (a
 // line that moves its free quantity too sets the sum).

@@ -137,11 +137,7 @@ FrmGdn191::FrmGdn191(AppState& st, const OpenRequest&, QWidget* parent)
     LibProc01::ClearDisableCtrls(this);
     setDefaults();
     m_busy = false;
-    if (m_st.glngOpenSpId > 0) {
-        if (showTransfer(m_st.glngOpenSpId, QStringLiteral("Loading ")))
-            state.browse.close();
-        m_st.glngOpenSpId = 0;
-    }
+    showHanded([this](long long id) { return showTransfer(id, QStringLiteral("Loading ")); });
 }
 
 FrmGdn191::~FrmGdn191() = default;
@@ -190,20 +186,10 @@ void FrmGdn191::build()
     picker(FrTo, QStringLiteral("To"), QStringLiteral("LblToPrty"), TxtToParty, CmbToParty, LblToPrty);
 
     m_grid = new EntryGridModel<Cells>(gridColumns(m_st), ColCode, ColName, this);
-    makeGrid(m_grid);
-    m_gridFirstCol = ColCode;
-    m_gridKind.enterCellFocusesGrid = true;
-    for (int c : {ColDiscRate, ColDiscVal, ColPrdId, ColBatchBal, ColUnitId, ColPrdNoCtrl, ColBatchRate, ColPrdEntId,
-                  ColTaxTypeCode, ColBatchMrp})
-        Fg->setColumnHidden(c, true);
-    WindowBuild::widenToHeadings(Fg);
-    cmbPrd = named<QComboBox>(Fg->viewport(), QStringLiteral("cmbPrd"));
-    cmbPrd->setEditable(true);
-    cmbPrd->hide();
-    CboUnit1->setEditable(true);
-    CboUnit1->setInsertPolicy(QComboBox::NoInsert);
-    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, cmbPrd, CboUnit1, DTPFgDate, cboTaxType, Fg})
-        w->setProperty("tag", QStringLiteral("NOENTER"));
+    makeStockGrid(m_grid, ColCode,
+                  {ColDiscRate, ColDiscVal, ColPrdId, ColBatchBal, ColUnitId, ColPrdNoCtrl, ColBatchRate, ColPrdEntId,
+                   ColTaxTypeCode, ColBatchMrp});
+    cboTaxType->setProperty("tag", QStringLiteral("NOENTER"));
     for (const TaxType& t : TaxTypes())
         cboTaxType->addItem(t.text, t.code);
     const int kinds[ColCount] = {KindNone,   KindText,   KindList,   KindText,   KindDate,   KindList,   KindNumber,
@@ -222,32 +208,12 @@ void FrmGdn191::build()
     QHBoxLayout* head = numberHead();
     head->addWidget(FrFrom);
     head->addWidget(FrTo);
-    auto* foot = new QHBoxLayout;
-    for (QPushButton* b : {CmdSave, CmdsavePrint, CmdNew, CmdEdit, CmdDelete, CmdSearch, CmdPrint, CmdCancel, CmdClose})
-        foot->addWidget(b);
-    foot->addStretch(1);
-    foot->addWidget(LblTot);
-    foot->addWidget(LblNet);
-    auto* root = new QVBoxLayout(this);
-    root->addLayout(head);
-    root->addWidget(Fg, 1);
-    root->addLayout(foot);
     resize(967, 614);
-
-    const QList<QWidget*> order{TxtDocPrefix, TxtDocNo,  cmdUp,    cmdDown,   DTPDate,      CboFrCost, CboFrGdn,
-                                CboToGdn,     CboToCost, Fg,       CmdSave,   CmdsavePrint, CmdNew,    CmdEdit,
-                                CmdDelete,    CmdSearch, CmdPrint, CmdCancel, CmdClose};
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
-
-    for (QComboBox* c : {CboFrCost, CboFrGdn, CboToGdn, CboToCost})
-        ListDropDown::install(c);
-    for (QObject* o : std::initializer_list<QObject*>{
-             TxtDocPrefix, TxtDocNo, DTPDate, CboFrCost, CboFrGdn, CboToGdn, CboToCost, CboFrCost->lineEdit(),
-             CboFrGdn->lineEdit(), CboToGdn->lineEdit(), CboToCost->lineEdit(), cmbPrd, cmbPrd->lineEdit()})
-        o->installEventFilter(this);
-    watchGrid();
-    watchListEditors();
+    layOutStock(head, {CmdSave, CmdsavePrint, CmdNew, CmdEdit, CmdDelete, CmdSearch, CmdPrint, CmdCancel, CmdClose},
+                {LblTot, LblNet},
+                {TxtDocPrefix, TxtDocNo, cmdUp, cmdDown, DTPDate, CboFrCost, CboFrGdn, CboToGdn, CboToCost, Fg, CmdSave,
+                 CmdsavePrint, CmdNew, CmdEdit, CmdDelete, CmdSearch, CmdPrint, CmdCancel, CmdClose},
+                {CboFrCost, CboFrGdn, CboToGdn, CboToCost});
 
     m_leave.add(CboFrCost, [this] { return ValidateFrCost(); });
     m_leave.add(CboFrGdn, [this] { return ValidateFrGdn(); });
@@ -354,8 +320,7 @@ bool FrmGdn191::showTransfer(long long issueId, const QString& label)
     }
     showSides();
     setLines(d.lines);
-    for (QWidget* w : std::initializer_list<QWidget*>{CmdEdit, CmdDelete, CmdPrint, CmdSearch, Fg})
-        w->setEnabled(true);
+    shownCommandsOn();
     m_busy = wasBusy;
     return true;
 }
@@ -372,27 +337,9 @@ void FrmGdn191::showSides()
     });
 }
 
-void FrmGdn191::beforeSearch()
-{
-    if (state.lngTrnId > 0)
-        putNumberBack(QStringLiteral("Search Click "));
-}
-
-void FrmGdn191::enterNew() { openNew(); }
-
 // --- commands
 
-void FrmGdn191::newClicked()
-{
-    if (CmdSave->isEnabled())
-        state.blnNewDoc = true;
-}
-
 void FrmGdn191::CmdEdit_Click() { openShownForEdit({txtGrid, cmbPrd}); }
-
-void FrmGdn191::CmdCancel_Click() { cancelDoc(TxtDocPrefix); }
-
-void FrmGdn191::toIdle() { toEmptyView(TxtDocPrefix); }
 
 void FrmGdn191::CmdDelete_Click()
 {

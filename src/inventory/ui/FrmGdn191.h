@@ -44,7 +44,6 @@ public:
 
     // Commands.
     void CmdEdit_Click();
-    void CmdCancel_Click();
     void CmdDelete_Click();
     void CmdPrint_Click();
     bool SaveTransfer();
@@ -81,9 +80,6 @@ protected:
     void clearDoc() override;
     void setDefaults() override;
     bool showDocument(long long id, const QString& label) override { return showTransfer(id, label); }
-    void enterNew() override;
-    void beforeSearch() override;
-    void newClicked() override;
 
     void Fg_KeyPress(int key) override;
     void txtGrid_Enter() override;
@@ -109,7 +105,6 @@ private:
     void refreshGrid();
     bool showTransfer(long long issueId, const QString& label);
     void showSides();
-    void toIdle();
     void moveRight();
     TransferDoc::Fill fillOf(long long rateGdnId, bool lookUpTax) const;
     // The product fill of a line, its batch, and the line's removal when no batch was chosen.

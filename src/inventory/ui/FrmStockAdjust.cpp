@@ -160,11 +160,7 @@ FrmStockAdjust::FrmStockAdjust(AppState& st, const SA::Kind& k, const OpenReques
     DTPDate->setDate(QDate::currentDate());
     setDefaults();
     m_busy = false;
-    if (m_st.glngOpenSpId > 0) {
-        if (showDoc(m_st.glngOpenSpId, QStringLiteral("Loading ")))
-            state.browse.close();
-        m_st.glngOpenSpId = 0;
-    }
+    showHanded([this](long long id) { return showDoc(id, QStringLiteral("Loading ")); });
 }
 
 FrmStockAdjust::~FrmStockAdjust() = default;
@@ -184,23 +180,10 @@ void FrmStockAdjust::build()
     CboCost = WindowBuild::listField(this, QStringLiteral("cboCost"), true);
 
     m_grid = new EntryGridModel<TradeLine>(gridColumns(m_st, kind, cols), cols.code, cols.name, this);
-    makeGrid(m_grid);
-    m_gridFirstCol = cols.code;
-    m_gridKind.enterCellFocusesGrid = true;
-    for (int c : {cols.prdId, cols.unitId, cols.prdEntId})
-        if (c >= 0)
-            Fg->setColumnHidden(c, true);
-    WindowBuild::widenToHeadings(Fg);
-    cmbPrd = named<QComboBox>(Fg->viewport(), QStringLiteral("cmbPrd"));
-    cmbPrd->setEditable(true);
-    cmbPrd->hide();
+    makeStockGrid(m_grid, cols.code, {cols.prdId, cols.unitId, cols.prdEntId});
     // The batch windows list every unit; the others the line product's.
     if (kind.batches)
         CboUnit1->setObjectName(QStringLiteral("cmbUnit"));
-    CboUnit1->setEditable(true);
-    CboUnit1->setInsertPolicy(QComboBox::NoInsert);
-    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, cmbPrd, CboUnit1, DTPFgDate, Fg})
-        w->setProperty("tag", QStringLiteral("NOENTER"));
     cboTaxType->hide();
     if (kind.plainFont)
         for (QWidget* w : std::initializer_list<QWidget*>{Fg, txtGrid})
@@ -211,29 +194,11 @@ void FrmStockAdjust::build()
     head->addWidget(CboGdn, 1);
     head->addWidget(new QLabel(QStringLiteral("Cost"), this));
     head->addWidget(CboCost, 1);
-    auto* foot = new QHBoxLayout;
-    for (QPushButton* b : {CmdNew, CmdEdit, CmdDelete, CmdSearch, CmdPrint, CmdSave, CmdsavePrint, CmdCancel, CmdClose})
-        foot->addWidget(b);
-    foot->addStretch(1);
-    auto* root = new QVBoxLayout(this);
-    root->addLayout(head);
-    root->addWidget(Fg, 1);
-    root->addLayout(foot);
     resize(744, 385);
-
-    const QList<QWidget*> order{cmdUp,    cmdDown, TxtDocPrefix, TxtDocNo,  DTPDate,   CboGdn,
-                                CboCost,  Fg,      CmdNew,       CmdEdit,   CmdDelete, CmdSearch,
-                                CmdPrint, CmdSave, CmdsavePrint, CmdCancel, CmdClose};
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
-    for (QComboBox* c : {CboGdn, CboCost})
-        ListDropDown::install(c);
-    for (QObject* o :
-         std::initializer_list<QObject*>{TxtDocPrefix, TxtDocNo, DTPDate, CboGdn, CboCost, CboGdn->lineEdit(),
-                                         CboCost->lineEdit(), cmbPrd, cmbPrd->lineEdit()})
-        o->installEventFilter(this);
-    watchGrid();
-    watchListEditors();
+    layOutStock(head, {CmdNew, CmdEdit, CmdDelete, CmdSearch, CmdPrint, CmdSave, CmdsavePrint, CmdCancel, CmdClose}, {},
+                {cmdUp, cmdDown, TxtDocPrefix, TxtDocNo, DTPDate, CboGdn, CboCost, Fg, CmdNew, CmdEdit, CmdDelete,
+                 CmdSearch, CmdPrint, CmdSave, CmdsavePrint, CmdCancel, CmdClose},
+                {CboGdn, CboCost});
     addNumberChecks();
     // The kind's lists decide which names are known.
     m_leave.add(CboGdn, [this] {
@@ -339,24 +304,9 @@ bool FrmStockAdjust::showDoc(long long id, const QString& label)
         CboCost->setEditText(MasterLookups::CostCentreName(m_st, d.costId, QStringLiteral("Displaying")));
     });
     setLines(d.lines);
-    for (QWidget* w : std::initializer_list<QWidget*>{CmdEdit, CmdDelete, CmdPrint, CmdSearch, Fg})
-        w->setEnabled(true);
+    shownCommandsOn();
     m_busy = wasBusy;
     return true;
-}
-
-void FrmStockAdjust::beforeSearch()
-{
-    if (state.lngTrnId > 0)
-        putNumberBack(QStringLiteral("Search Click "));
-}
-
-void FrmStockAdjust::enterNew() { openNew(); }
-
-void FrmStockAdjust::newClicked()
-{
-    if (CmdSave->isEnabled())
-        state.blnNewDoc = true;
 }
 
 // --- commands
@@ -368,10 +318,6 @@ void FrmStockAdjust::CmdEdit_Click()
         putNumberBack(QStringLiteral("Edit Click "));
     openShownForEdit({txtGrid, cmbPrd});
 }
-
-void FrmStockAdjust::CmdCancel_Click() { cancelDoc(TxtDocPrefix); }
-
-void FrmStockAdjust::toIdle() { toEmptyView(TxtDocPrefix); }
 
 void FrmStockAdjust::CmdDelete_Click()
 {

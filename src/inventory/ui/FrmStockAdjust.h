@@ -41,7 +41,6 @@ public:
     std::function<void()> printDialog;
 
     void CmdEdit_Click();
-    void CmdCancel_Click();
     void CmdDelete_Click();
     void CmdPrint_Click();
     bool SaveDoc();
@@ -61,9 +60,6 @@ protected:
     void clearDoc() override;
     void setDefaults() override;
     bool showDocument(long long id, const QString& label) override { return showDoc(id, label); }
-    void enterNew() override;
-    void newClicked() override;
-    void beforeSearch() override;
 
     void Fg_KeyPress(int key) override;
     void txtGrid_Enter() override;
@@ -85,7 +81,6 @@ private:
     void populateLists();
     void setLines(QList<TradeLine> lines);
     bool showDoc(long long id, const QString& label);
-    void toIdle();
     void moveRight();
     void fillLine(int row, long long prdId);
     void gridMessage(const QString& text, const QString& title);

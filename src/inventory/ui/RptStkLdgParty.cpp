@@ -171,14 +171,8 @@ bool RptStkLdgParty::Validate()
         return refuse(QStringLiteral("Please select a product for Ledger"), QStringLiteral("Message.."), cboProduct);
     if (OptGdn1->isChecked() && gdnId() == 0)
         return refuse(QStringLiteral("Please select Godown"), QStringLiteral("Message.."), CboGdn);
-    if (!mdlDate::IsValidDate(m_st, dtpStartDate->date())) {
-        dtpStartDate->setFocus();
+    if (!datesValid())
         return false;
-    }
-    if (!mdlDate::IsValidDate(m_st, dtpEndDate->date())) {
-        dtpEndDate->setFocus();
-        return false;
-    }
     if (dtpStartDate->date() > dtpEndDate->date())
         return refuse(QStringLiteral("Start Date should not be greater than end date"), QStringLiteral("Billing.."),
                       nullptr);

@@ -46,10 +46,7 @@ RptStkPosTree::RptStkPosTree(AppState& st, QWidget* parent)
         named<QCheckBox>(this, QStringLiteral("chkSpec"), QStringLiteral("Display Report with Product Description"));
     right->addWidget(chkSpec);
     addDestinationWithFile(right, {QStringLiteral("&Screen"), QStringLiteral("&Printer"), QStringLiteral("&File")});
-    Picture1 = named<QLabel>(this, QStringLiteral("Picture1"));
-    right->addWidget(Picture1);
-    PrgBar->setObjectName(QStringLiteral("PrgBar"));
-    cmdClose = addCloseButtons(right, QStringLiteral("C&lose"));
+    cmdClose = addPictureAndClose(right, Picture1);
 
     auto* root = new QHBoxLayout(this);
     root->addLayout(left, 1);

@@ -3,6 +3,8 @@
 #include "core/KVChkRgt.h"
 #include "core/Msg.h"
 #include "core/ui/DateField.h"
+#include "core/ui/ListDropDown.h"
+#include "core/ui/WindowBuild.h"
 #include "inventory/TransferDoc.h"
 #include "core/ui/DocSteps.h"
 
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QTableView>
+#include <QVBoxLayout>
 
 bool StockDocWindow::eventFilter(QObject* watched, QEvent* event)
 {
@@ -129,6 +132,86 @@ QHBoxLayout* StockDocWindow::numberHead()
     head->addWidget(new QLabel(QStringLiteral("Date"), this));
     head->addWidget(DTPDate);
     return head;
+}
+
+void StockDocWindow::makeStockGrid(QAbstractItemModel* model, int codeCol, std::initializer_list<int> hidden)
+{
+    makeGrid(model);
+    m_gridFirstCol = codeCol;
+    m_gridKind.enterCellFocusesGrid = true;
+    for (int c : hidden)
+        if (c >= 0)
+            Fg->setColumnHidden(c, true);
+    WindowBuild::widenToHeadings(Fg);
+    cmbPrd = WindowBuild::named<QComboBox>(Fg->viewport(), QStringLiteral("cmbPrd"));
+    cmbPrd->setEditable(true);
+    cmbPrd->hide();
+    CboUnit1->setEditable(true);
+    CboUnit1->setInsertPolicy(QComboBox::NoInsert);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, cmbPrd, CboUnit1, DTPFgDate, Fg})
+        w->setProperty("tag", QStringLiteral("NOENTER"));
+}
+
+void StockDocWindow::layOutStock(QHBoxLayout* head, std::initializer_list<QPushButton*> commands,
+                                 std::initializer_list<QWidget*> footRight, const QList<QWidget*>& tabOrder,
+                                 std::initializer_list<QComboBox*> lists)
+{
+    auto* foot = new QHBoxLayout;
+    for (QPushButton* b : commands)
+        foot->addWidget(b);
+    foot->addStretch(1);
+    for (QWidget* w : footRight)
+        foot->addWidget(w);
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(head);
+    root->addWidget(Fg, 1);
+    root->addLayout(foot);
+    for (int i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    for (QComboBox* c : lists)
+        ListDropDown::install(c);
+    QList<QObject*> watched{TxtDocPrefix, TxtDocNo, DTPDate};
+    watched.append(QList<QObject*>(lists.begin(), lists.end()));
+    for (QComboBox* c : lists)
+        watched << c->lineEdit();
+    watched << cmbPrd << cmbPrd->lineEdit();
+    for (QObject* o : watched)
+        o->installEventFilter(this);
+    watchGrid();
+    watchListEditors();
+}
+
+void StockDocWindow::showHanded(const std::function<bool(long long)>& show)
+{
+    if (m_st.glngOpenSpId <= 0)
+        return;
+    if (show(m_st.glngOpenSpId))
+        m_frame.browse.close();
+    m_st.glngOpenSpId = 0;
+}
+
+void StockDocWindow::CmdCancel_Click() { cancelDoc(TxtDocPrefix); }
+
+void StockDocWindow::enterNew() { openNew(); }
+
+void StockDocWindow::newClicked()
+{
+    if (CmdSave->isEnabled())
+        m_frame.blnNewDoc = true;
+}
+
+void StockDocWindow::beforeSearch()
+{
+    if (m_frame.lngTrnId > 0)
+        putNumberBack(QStringLiteral("Search Click "));
+}
+
+void StockDocWindow::toIdle() { toEmptyView(TxtDocPrefix); }
+
+void StockDocWindow::shownCommandsOn()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{CmdEdit, CmdDelete, CmdPrint, CmdSearch, Fg})
+        w->setEnabled(true);
 }
 
 void StockDocWindow::resetCommands()

@@ -8,9 +8,11 @@
 
 #include <functional>
 
+class QAbstractItemModel;
 class QComboBox;
 class QHBoxLayout;
 class QKeyEvent;
+class QPushButton;
 
 class StockDocWindow : public TradeDocWindow {
     Q_OBJECT
@@ -19,7 +21,19 @@ public:
 
     QComboBox* cmbPrd = nullptr;
 
+    void CmdCancel_Click();
+
 protected:
+    // A new document is entered through the frame's new command; New while
+    // Save is on marks the document new; a search puts a stored number back.
+    void enterNew() override;
+    void newClicked() override;
+    void beforeSearch() override;
+    // The empty window, the focus in the prefix.
+    void toIdle();
+    // The commands of a stored document shown on.
+    void shownCommandsOn();
+
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The Delete key on a line's code or name: the question, then the line goes.
     void Fg_KeyDown() override;
@@ -46,6 +60,22 @@ protected:
     // The head row both kinds start with: the prefix, the number with its up
     // and down buttons, and the date; the kind adds its own fields after it.
     QHBoxLayout* numberHead();
+    // The line grid over the model, its first column the code, Enter on a
+    // cell focusing the grid, the hidden columns and the rest widened to their
+    // headings; the product list over it (cmbPrd) and the unit list editable
+    // without inserting; the grid and its editors take no Enter as Tab.
+    void makeStockGrid(QAbstractItemModel* model, int codeCol, std::initializer_list<int> hidden);
+    // The window laid out: the head row over the grid over the commands, what
+    // the kind puts at their right after a stretch; the tab order through the
+    // fields; the header lists dropping down, the number, the date, the lists
+    // and the product list watched, then the grid and its list editors.
+    void layOutStock(QHBoxLayout* head, std::initializer_list<QPushButton*> commands,
+                     std::initializer_list<QWidget*> footRight, const QList<QWidget*>& tabOrder,
+                     std::initializer_list<QComboBox*> lists);
+    // The document the opener handed (glngOpenSpId) shown through `show`
+    // (false when it was not), the browse then closed; the id used up.
+    void showHanded(const std::function<bool(long long)>& show);
+
     // The commands of an empty window on, the editors over the grid hidden.
     void resetCommands();
     // The product of the name typed in cmbPrd; 0 after the message when the

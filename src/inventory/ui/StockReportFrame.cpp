@@ -18,6 +18,7 @@
 #include "stock/StockValuation.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -498,6 +499,35 @@ bool StockReportFrame::cmbSource_Validate()
     const int i = m_sourceId > 0 ? cmbSource->findData(m_sourceId) : -1;
     if (i >= 0)
         cmbSource->setCurrentIndex(i);
+    return true;
+}
+
+QPushButton* StockReportFrame::addPictureAndClose(QBoxLayout* right, QLabel*& picture, const std::function<void()>& ok)
+{
+    picture = WindowBuild::named<QLabel>(this, QStringLiteral("Picture1"));
+    right->addWidget(picture);
+    PrgBar->setObjectName(QStringLiteral("PrgBar"));
+    return addCloseButtons(right, QStringLiteral("C&lose"), ok);
+}
+
+bool StockReportFrame::startTreeOk(QLabel* picture, const std::function<bool()>& checks)
+{
+    if (cmbSource->isAncestorOf(QApplication::focusWidget()) && !cmbSource_Validate())
+        return false;
+    if (!checks())
+        return false;
+    picture->setText(QStringLiteral("Generating Report. Please Wait ..."));
+    PrgBar->show();
+    return true;
+}
+
+bool StockReportFrame::datesValid()
+{
+    for (DateField* d : {dtpStartDate, dtpEndDate})
+        if (!mdlDate::IsValidDate(m_st, d->date())) {
+            d->setFocus();
+            return false;
+        }
     return true;
 }
 

@@ -20,6 +20,7 @@ class QVBoxLayout;
 class QComboBox;
 class QFormLayout;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -57,6 +58,9 @@ public:
     // Sets a date left outside the year to its first or last day, saying so.
     void clampDate(DateField* field);
 
+    // Both dates valid for the company, the focus on the first that is not
+    // (after its message).
+    bool datesValid();
     // The checks of Ok shared by the ledger windows: product (when the window
     // has one), godown, dates. False after the message.
     bool Validating();
@@ -160,6 +164,15 @@ protected:
     // window has that box; else the caller names the file) and refuses an
     // empty one: false after the message.
     bool startRequest(QLineEdit* fileName);
+    // The tree statements' foot of their right column: the picture that says
+    // the report is being made (Picture1) and the buttons with Close, which
+    // it returns; Ok runs ok when given.
+    QPushButton* addPictureAndClose(QBoxLayout* right, QLabel*& picture, const std::function<void()>& ok = nullptr);
+    // The tree statements' start of Ok: the source box checked when it has
+    // the focus, then the window's checks; "Generating Report. Please Wait
+    // ..." in the picture and the progress bar shown. False after a check's
+    // message.
+    bool startTreeOk(QLabel* picture, const std::function<bool()>& checks);
     // Ok's run: the build with the progress bar shown, then a request on the
     // "File Name" box; false when either fails.
     bool buildAndRequest(const std::function<bool()>& build);

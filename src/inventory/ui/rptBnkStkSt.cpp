@@ -62,10 +62,7 @@ rptBnkStkSt::rptBnkStkSt(AppState& st, QWidget* parent)
         numberedDestination({QStringLiteral("&Screen"), QStringLiteral("&Printer"), QStringLiteral("&File")}));
     txtFileName = named<QLineEdit>(this, QStringLiteral("txtFileName"));
     txtFileName->hide();
-    Picture1 = named<QLabel>(this, QStringLiteral("Picture1"));
-    right->addWidget(Picture1);
-    PrgBar->setObjectName(QStringLiteral("PrgBar"));
-    cmdClose = addCloseButtons(right, QStringLiteral("C&lose"), [this] { cmdOk_Click(); });
+    cmdClose = addPictureAndClose(right, Picture1, [this] { cmdOk_Click(); });
     resize(767, 455);
 }
 
@@ -111,12 +108,8 @@ bool rptBnkStkSt::BuildStatement()
 
 void rptBnkStkSt::cmdOk_Click()
 {
-    if (cmbSource->isAncestorOf(QApplication::focusWidget()) && !cmbSource_Validate())
+    if (!startTreeOk(Picture1, [this] { return Validating(); }))
         return;
-    if (!Validating())
-        return;
-    Picture1->setText(QStringLiteral("Generating Report. Please Wait ..."));
-    PrgBar->show();
     // A failed build still prints what the run holds.
     BuildStatement();
     startRequest(nullptr);

@@ -72,14 +72,8 @@ void rptStkMntDtPrd::PopListView()
 
 bool rptStkMntDtPrd::ValidForm()
 {
-    if (!mdlDate::IsValidDate(m_st, dtpStartDate->date())) {
-        dtpStartDate->setFocus();
+    if (!datesValid())
         return false;
-    }
-    if (!mdlDate::IsValidDate(m_st, dtpEndDate->date())) {
-        dtpEndDate->setFocus();
-        return false;
-    }
     if (dtpStartDate->date() > dtpEndDate->date()) {
         Msg::show({QStringLiteral("Billing.."), QStringLiteral("Start Date should be less than end date"),
                    Msg::Icon::Information});

@@ -118,10 +118,7 @@ rptStkMntTree::rptStkMntTree(AppState& st, QWidget* parent)
         numberedDestination({QStringLiteral("&Screen"), QStringLiteral("&Print Preview"), QStringLiteral("&File")}));
     txtFileName = named<QLineEdit>(this, QStringLiteral("txtFileName"));
     txtFileName->hide();
-    Picture1 = named<QLabel>(this, QStringLiteral("Picture1"));
-    right->addWidget(Picture1);
-    PrgBar->setObjectName(QStringLiteral("PrgBar"));
-    cmdClose = addCloseButtons(right, QStringLiteral("C&lose"));
+    cmdClose = addPictureAndClose(right, Picture1);
 
     ErrorBox::guardStep(QStringLiteral("Populating "), [&] {
         for (const GroupRates::Named& g : GdnTransferReport::Godowns(m_st)) {
@@ -230,12 +227,8 @@ QString rptStkMntTree::reportFile() const
 
 void rptStkMntTree::cmdOk_Click()
 {
-    if (cmbSource->isAncestorOf(QApplication::focusWidget()) && !cmbSource_Validate())
+    if (!startTreeOk(Picture1, [this] { return Validating(); }))
         return;
-    if (!Validating())
-        return;
-    Picture1->setText(QStringLiteral("Generating Report. Please Wait ..."));
-    PrgBar->show();
     const bool built = InsertStockRecord();
     PrgBar->hide();
     Picture1->clear();
