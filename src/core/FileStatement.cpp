@@ -216,6 +216,19 @@ QString FileStatement::text(int c) const
     return last.text;
 }
 
+QVariant FileStatement::value(int c) const
+{
+    switch (sqlite3_column_type(m_stmt, c)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(m_stmt, c)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, c));
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QVariant(
+            QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, c)), sqlite3_column_bytes(m_stmt, c)));
+    default: return QVariant(text(c));
+    }
+}
+
 QDate FileStatement::date(int c) const
 {
     if (sqlite3_column_type(m_stmt, c) != SQLITE_TEXT)

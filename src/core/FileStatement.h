@@ -52,6 +52,9 @@ public:
     QString text(int c) const;
     // The date at the head of the text ("yyyy-MM-dd..."); null when there is none.
     QDate date(int c) const;
+    // The value as the driver gives it: a whole number as a 64-bit integer,
+    // a real as a double, a text as a text, Null as a null text.
+    QVariant value(int c) const;
 
     // Calls each(columns) for every row of the read: on the embedded file
     // straight from its statement, on the server through Qt's query (whose
@@ -100,6 +103,7 @@ public:
         return v.isNull() ? QString() : v.toString();
     }
     QDate date(int c) const { return toDate(m_q.value(c)); }
+    QVariant value(int c) const { return m_q.value(c); }
 
 private:
     const QSqlQuery& m_q;

@@ -1,5 +1,6 @@
 #include "printing/ReportBuilder.h"
 
+#include "core/FileStatement.h"
 #include "core/LXUtil05.h"
 #include "core/LibFun01.h"
 #include "core/Schema.h"
@@ -1338,19 +1339,19 @@ ReadRows readRows(const AppState& st, const ReportDefinition& def, const QString
     }
     QList<QVariantList> rows;
     try {
-        QSqlQuery r = cn->exec(q.sql, q.params, QStringLiteral("Report ") + def.name);
         const int n = int(q.fields.size());
         // Room for the looked-up and computed values that join each row.
         qsizetype room = n + def.computes.size();
         for (const ReportLookup& l : def.lookups)
             room += lookupColumns(def, l, q.afterLookups).size();
-        while (r.next()) {
+        // Straight from the embedded file's statement: a run is read whole, a value per column and row.
+        FileStatement::eachRow(*cn, q.sql, q.params, QStringLiteral("Report ") + def.name, [&](const auto& r) {
             QVariantList row;
             row.reserve(room);
             for (int i = 0; i < n; ++i)
                 row << r.value(i);
-            rows << row;
-        }
+            rows << std::move(row);
+        });
     } catch (const DbError& e) {
         throw ReportError(ReportError::Data, QStringLiteral("(%1) %2").arg(e.step(), e.description()));
     }

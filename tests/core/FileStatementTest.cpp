@@ -47,6 +47,10 @@ TEST(FileStatementTest, ColumnsReadAsTheDriversValuesConvert)
             EXPECT_EQ(s.text(c), v.toString());
             EXPECT_EQ(s.text(c).isNull(), v.toString().isNull());
             EXPECT_EQ(s.date(c), toDate(v));
+            // The value itself, of the driver's type.
+            EXPECT_EQ(s.value(c).metaType(), v.metaType());
+            EXPECT_EQ(s.value(c).isNull(), v.isNull());
+            EXPECT_EQ(s.value(c), v);
         }
     }
     EXPECT_EQ(rows, 6);
