@@ -4,10 +4,12 @@
 #include "core/FurModTemp.h"
 #include "core/LibActBal02.h"
 #include "core/LibFun01.h"
+#include "core/ReportRun.h"
 
 #include <QSqlQuery>
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <utility>
 
 namespace LedgerBook {
@@ -444,6 +446,13 @@ QList<long long> WriteRuns(Connection& datWk, long long lastRunId, const QList<Q
         {QStringLiteral("TrnId"), QMetaType::LongLong},      {QStringLiteral("DocId"), QMetaType::Int},
         {QStringLiteral("MdlId"), QMetaType::Int},           {QStringLiteral("DocPref"), QMetaType::QString},
         {QStringLiteral("DocNoRpt"), QMetaType::LongLong},   {QStringLiteral("RowNo"), QMetaType::LongLong}};
+    qsizetype count = 0;
+    for (const QList<Row>& run : runs)
+        count += run.size();
+    // A long run's pages, and the last run's delete, stay in memory rather than spill to the log.
+    std::optional<LargePageCache> pages;
+    if (count >= ReportRun::kLargeRun && datWk.transactionDepth() == 0)
+        pages.emplace(datWk, 512);
     // A run is rebuilt from the books at will, so its commit need not wait for the disk.
     Transaction t(datWk, Connection::Durability::Lazy);
     datWk.lockForWrite(kLedgerStep);
@@ -452,11 +461,8 @@ QList<long long> WriteRuns(Connection& datWk, long long lastRunId, const QList<Q
     const long long firstRunId = datWk.nextKey(QStringLiteral("ActLedg"), QStringLiteral("ActLedgId"), kLedgerStep);
     long long rowNo = datWk.nextKey(QStringLiteral("ActLedg"), QStringLiteral("RowNo"), kLedgerStep);
     QList<long long> ids;
-    qsizetype count = 0;
-    for (qsizetype k = 0; k < runs.size(); ++k) {
+    for (qsizetype k = 0; k < runs.size(); ++k)
         ids << firstRunId + k;
-        count += runs.at(k).size();
-    }
     // The rows are asked for in order: run k's row at of each.
     qsizetype k = 0, at = 0;
     BulkInsert::Insert(

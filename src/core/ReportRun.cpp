@@ -8,9 +8,6 @@ namespace ReportRun {
 
 namespace {
 
-// Rows from which a run's write holds its pages in memory.
-constexpr qsizetype kLargeRun = 50000;
-
 long long highest(Connection& cn, const QString& table, const QString& column, const QString& step)
 {
     const QVariant v = cn.value(QStringLiteral("SELECT max(%1) FROM %2").arg(column, table), {}, step);

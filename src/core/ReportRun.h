@@ -18,6 +18,9 @@
 
 namespace ReportRun {
 
+// Rows from which a run's write holds its pages in memory (LargePageCache).
+inline constexpr qsizetype kLargeRun = 50000;
+
 struct Table {
     QString name;         // "StkLdgr"
     QString runColumn;    // "SLId"

@@ -654,7 +654,9 @@ bool Template::saveAs(const QString& path)
             if (m_times.contains(name))
                 info.dateTime = m_times.value(name);
             QuaZipFile f(&zip);
-            if (!f.open(QIODevice::WriteOnly, info) || f.write(parts.value(name)) < 0) {
+            // The fastest deflate: a sheet of many rows costs a third of the time to pack, for a file a little larger.
+            if (!f.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, Z_BEST_SPEED) ||
+                f.write(parts.value(name)) < 0) {
                 m_error = cannot;
                 return false;
             }

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
+#include <optional>
 #include <span>
 
 using SqlText::Where;
@@ -182,7 +183,8 @@ struct Pieces::Shared {
     Choice c;
     QList<Ledger> heads;
     bool one = false;
-    QHash<long long, double> openings;
+    // Every product's opening, once a piece too large for a list of ids asks.
+    std::optional<QHash<long long, double>> openings;
     QHash<long long, OpeningRow> rates;
     QHash<long long, FirstOpening> firsts;
     Directions dir;
@@ -198,10 +200,21 @@ struct Pieces::Shared {
         QList<long long> order;
         for (const Ledger& h : heads)
             order << h.prdId;
-        // Openings: one product by its own position query, many in one pass.
+        Openings o = readOpenings(st, order.size() <= kIdList ? order : QList<long long>{});
+        rates = std::move(o.rates);
+        firsts = std::move(o.firsts);
+        dir = Directions::of(st);
+    }
+
+    // The openings of the heads (in product id order) on the from date: one
+    // product by its own position query; a piece by the position query over
+    // its own products, so the first page does not wait for a pass over the
+    // whole journal; more products than a list of ids holds by that pass,
+    // made once.
+    QHash<long long, double> openingsOf(const QList<Ledger>& piece)
+    {
         if (one) {
-            const long long id = order.constFirst();
-            LibStk01::Position pos{.prdId = id,
+            LibStk01::Position pos{.prdId = piece.constFirst().prdId,
                                    .kind = QStringLiteral("OP"),
                                    .frDate = c.frDate,
                                    .toDate = c.toDate,
@@ -209,17 +222,49 @@ struct Pieces::Shared {
                                    .oldId = st.gintOldId,
                                    .gdnId = c.gdnId,
                                    .locId = st.gintLocId,
-                                   .unitId = heads.constFirst().unitId,
+                                   .unitId = piece.constFirst().unitId,
                                    .mode = 0};
-            openings.insert(id, LibStk01::GetPos(st, StockSql::year(st), pos));
-        } else {
-            openings = LibStk01::StockPositions(st, c.frDate, c.toDate, StockSql::year(st), QStringLiteral("OP"),
-                                                st.gintNewId, st.gintOldId, c.gdnId, st.gintLocId, c.unitChoice, 0);
+            return {{pos.prdId, LibStk01::GetPos(st, StockSql::year(st), pos)}};
         }
-        Openings o = readOpenings(st, order.size() <= kIdList ? order : QList<long long>{});
-        rates = std::move(o.rates);
-        firsts = std::move(o.firsts);
-        dir = Directions::of(st);
+        if (openings || piece.size() > kIdList) {
+            if (!openings)
+                openings = LibStk01::StockPositions(st, c.frDate, c.toDate, StockSql::year(st), QStringLiteral("OP"),
+                                                    st.gintNewId, st.gintOldId, c.gdnId, st.gintLocId, c.unitChoice, 0);
+            return *openings;
+        }
+        StockQuery::Journal jq;
+        jq.newId = st.gintNewId;
+        jq.oldId = st.gintOldId;
+        jq.gdnId = c.gdnId;
+        jq.locId = st.gintLocId;
+        for (const Ledger& h : piece)
+            jq.prdIds << h.prdId;
+        // Kind 147 counts by its own rule, whatever the lists say.
+        jq.inward = StockSql::parseIds(st.gstrStkInDocIds);
+        jq.outward = StockSql::parseIds(st.gstrStkOutDocIds);
+        jq.inward.removeAll(StockMath::kAlwaysInwardDocId);
+        jq.outward.removeAll(StockMath::kAlwaysInwardDocId);
+        jq.withAlwaysInward = true;
+        jq.before = c.frDate;
+        jq.free = false;
+        std::vector<StockQuery::UnitSums> sums = StockQuery::positionSums(StockSql::year(st), jq);
+        std::stable_sort(sums.begin(), sums.end(), [](const auto& a, const auto& b) { return a.prdId < b.prdId; });
+        QHash<long long, double> out;
+        size_t r = 0;
+        for (const Ledger& h : piece) {
+            while (r < sums.size() && sums[r].prdId < h.prdId)
+                ++r;
+            size_t end = r;
+            while (end < sums.size() && sums[end].prdId == h.prdId)
+                ++end;
+            if (end == r)
+                continue;
+            const std::vector<StockQuery::UnitSums> mine(sums.begin() + long(r), sums.begin() + long(end));
+            StockQuery::Converter conv = conversions.converter(h.prdId, h.baseUnit);
+            out.insert(h.prdId, StockQuery::inUnit(mine, h.unitId, conv, false).total);
+            r = end;
+        }
+        return out;
     }
 };
 
@@ -265,6 +310,7 @@ QList<Ledger> Pieces::build(const QList<Ledger>& wanted)
             parties.insert(m.partyId);
 
     const QHash<long long, QString> names = StockSql::partyNames(st, parties);
+    const QHash<long long, double> openings = d->openingsOf(heads);
     auto partyOf = [&](const Movement& m, const QString& docType) { return PartyOf(docType, names.value(m.partyId)); };
 
     QHash<long long, qsizetype> at;
@@ -278,7 +324,7 @@ QList<Ledger> Pieces::build(const QList<Ledger>& wanted)
         size_t end = r;
         while (end < moves.size() && moves[end].prdId == id)
             ++end;
-        const double opQty = d->openings.value(id);
+        const double opQty = openings.value(id);
         if (!d->one && opQty == 0 && end == r)
             continue;
         Ledger led = head;

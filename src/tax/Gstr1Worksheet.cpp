@@ -1,6 +1,7 @@
 #include "tax/Gstr1Worksheet.h"
 
 #include "core/DbError.h"
+#include "core/FileStatement.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "core/SqlText.h"
@@ -306,40 +307,43 @@ LinePass readLines(AppState& st, const Params& p, const Columns& c, int gather)
                    QStringLiteral(", ") + c.hsnTotal + QStringLiteral(", ") + line(QStringLiteral("IGSTVal")) +
                    QStringLiteral(", ") + line(c.centralValue) + QStringLiteral(", ") +
                    line(QStringLiteral("SGSTVal")) + (ownTaxable ? QStringLiteral(", ") + c.hsnTaxable : QString());
-    QSqlQuery q = yr.exec(QStringLiteral("Select ") + columns +
-                              QStringLiteral(" from SP inner join SPDet on SPDet.SPId = SP.SPId") + s.where,
-                          s.params, step);
     QSet<long long> seen;
-    while (q.next()) {
-        const double taxable = q.value(2).toDouble(), cess = q.value(3).toDouble();
-        if (const auto it = bills ? index.constFind(q.value(0).toLongLong()) : index.cend(); it != index.cend()) {
-            Bill& b = out.bills[*it];
-            Group& g = b.groups[rateKey(q.value(1).toDouble())];
-            g.taxable += taxable;
-            g.cess += cess;
-            b.lines += q.value(4).toDouble();
-        }
-        if (!hsn)
-            continue;
-        const long long prdId = q.value(5).toLongLong();
-        const auto key = qMakePair(prdId, q.value(6).toLongLong());
-        auto u = out.units.find(key);
-        if (u == out.units.end()) {
-            u = out.units.insert(key, {});
-            if (!seen.contains(prdId)) {
-                seen.insert(prdId);
-                out.sold << prdId;
-            }
-        }
-        u->lastLine = std::max(u->lastLine, q.value(7).toLongLong());
-        u->qty += q.value(8).toDouble();
-        u->totalValue += q.value(9).toDouble();
-        u->igst += q.value(10).toDouble();
-        u->cgst += q.value(11).toDouble();
-        u->sgst += q.value(12).toDouble();
-        u->taxable += ownTaxable ? q.value(13).toDouble() : taxable;
-        u->cess += cess;
-    }
+    // Straight from the file's statement on the embedded back end: a
+    // quarter's lines, a value per column and line.
+    FileStatement::eachRow(yr,
+                           QStringLiteral("Select ") + columns +
+                               QStringLiteral(" from SP inner join SPDet on SPDet.SPId = SP.SPId") + s.where,
+                           s.params, step, [&](const auto& q) {
+                               const double taxable = q.real(2), cess = q.real(3);
+                               if (const auto it = bills ? index.constFind(q.integer(0)) : index.cend();
+                                   it != index.cend()) {
+                                   Bill& b = out.bills[*it];
+                                   Group& g = b.groups[rateKey(q.real(1))];
+                                   g.taxable += taxable;
+                                   g.cess += cess;
+                                   b.lines += q.real(4);
+                               }
+                               if (!hsn)
+                                   return;
+                               const long long prdId = q.integer(5);
+                               const auto key = qMakePair(prdId, q.integer(6));
+                               auto u = out.units.find(key);
+                               if (u == out.units.end()) {
+                                   u = out.units.insert(key, {});
+                                   if (!seen.contains(prdId)) {
+                                       seen.insert(prdId);
+                                       out.sold << prdId;
+                                   }
+                               }
+                               u->lastLine = std::max(u->lastLine, q.integer(7));
+                               u->qty += q.real(8);
+                               u->totalValue += q.real(9);
+                               u->igst += q.real(10);
+                               u->cgst += q.real(11);
+                               u->sgst += q.real(12);
+                               u->taxable += ownTaxable ? q.real(13) : taxable;
+                               u->cess += cess;
+                           });
     return out;
 }
 

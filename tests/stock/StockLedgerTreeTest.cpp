@@ -2,8 +2,10 @@
 // fixture, worked out by hand: the groups the tree offers, the ledgers of the
 // checked sub groups, the run written with every column, and the list of a
 // run with its headings and totals.
+#include "stock/LibStk01.h"
 #include "stock/StockLedger.h"
 #include "stock/StockLedgerTree.h"
+#include "stock/StockSql.h"
 #include "core/ReportRun.h"
 
 #include "support/StockReportFixture.h"
@@ -140,6 +142,51 @@ TEST_P(StockLedgerTreeTest, ManyProductsAnswerAsTheLedgerOfEachInBoxesFromMidYea
     EXPECT_DOUBLE_EQ(boxes[0].lines[0].rate, 50);
     EXPECT_DOUBLE_EQ(boxes[0].lines[2].isuQty.toDouble(), 1.2);
     EXPECT_DOUBLE_EQ(boxes[0].lines.last().clStk.toDouble(), 4);
+}
+
+TEST_P(StockLedgerTreeTest, LedgersMadeAPieceAtATimeOpenAsOnePassOverTheWholeJournal)
+{
+    // Kind 147 counts inward whatever its date: 2 boxes after every from date below.
+    journal(147, d(2026, 6, 1), paracip, BOX, 2, 20);
+    struct Case {
+        int unitChoice;
+        int gdn;
+        QDate fr;
+    };
+    for (const Case& c : {Case{0, 0, d(2026, 4, 1)}, Case{1, 0, d(2026, 4, 16)}, Case{0, 2, d(2026, 5, 1)},
+                          Case{1, 1, d(2026, 5, 1)}, Case{0, 1, d(2026, 4, 21)}}) {
+        SCOPED_TRACE(c.unitChoice * 100 + c.gdn * 10 + c.fr.day());
+        const StockLedger::Choice choice{
+            .frDate = c.fr, .toDate = d(2027, 3, 31), .gdnId = c.gdn, .unitChoice = c.unitChoice};
+        const QHash<long long, double> whole =
+            LibStk01::StockPositions(st(), c.fr, choice.toDate, StockSql::year(st()), QStringLiteral("OP"), newId,
+                                     oldId, c.gdn, st().gintLocId, c.unitChoice, 0);
+        StockLedger::Pieces pieces(st(), choice, {paracip, zinco, yeast});
+        ASSERT_EQ(pieces.heads().size(), 3);
+        // A product to a piece, then all three in one.
+        QList<StockLedger::Ledger> ledgers;
+        for (const StockLedger::Ledger& h : pieces.heads())
+            ledgers += pieces.build({h});
+        ledgers += pieces.build(pieces.heads());
+        ASSERT_FALSE(ledgers.isEmpty());
+        for (const StockLedger::Ledger& led : ledgers) {
+            SCOPED_TRACE(led.prdId);
+            EXPECT_DOUBLE_EQ(led.opQty, whole.value(led.prdId));
+            // The ledger of the product alone opens by its own position query.
+            expectSameLines(led, StockLedger::Build(st(), {.prdId = led.prdId,
+                                                           .frDate = c.fr,
+                                                           .toDate = choice.toDate,
+                                                           .gdnId = c.gdn,
+                                                           .unitChoice = c.unitChoice}));
+        }
+    }
+    // By hand, every godown from 1 May: 40 strips at the end of April and the 20 of kind 147.
+    StockLedger::Pieces pieces(st(), {.frDate = d(2026, 5, 1), .toDate = d(2027, 3, 31)}, {paracip, zinco});
+    const QList<StockLedger::Ledger> may = pieces.build(pieces.heads());
+    ASSERT_EQ(may.size(), 2);
+    EXPECT_EQ(may[0].prdId, paracip);
+    EXPECT_DOUBLE_EQ(may[0].opQty, 60);
+    EXPECT_DOUBLE_EQ(may[1].opQty, 4);
 }
 
 TEST_P(StockLedgerTreeTest, TheRunCarriesGroupsKindsAndUnitsAndTheListTotalsThem)
