@@ -8,16 +8,12 @@
 #include <QDate>
 #include <QSqlQuery>
 
-class BulkInsertTest : public BackEndTest {
+class BulkInsertTest : public ScratchTableTest {
 protected:
-    ConnectionPtr cn;
-    void SetUp() override
+    BulkInsertTest()
+        : ScratchTableTest(
+              "CREATE TABLE Bulk (Id BIGINT, Txt VARCHAR(200), Day DATE, Amt DOUBLE PRECISION, Num BIGINT)")
     {
-        BackEndTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        cn = env->scratch();
-        cn->execRaw("CREATE TABLE Bulk (Id BIGINT, Txt VARCHAR(200), Day DATE, Amt DOUBLE PRECISION, Num BIGINT)");
     }
 
     const QList<BulkInsert::Column> columns{{"Id", QMetaType::LongLong},

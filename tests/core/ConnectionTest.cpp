@@ -3,16 +3,12 @@
 
 #include <QThread>
 
-class ConnectionTest : public BackEndTest {
+class ConnectionTest : public ScratchTableTest {
 protected:
-    ConnectionPtr cn;
-    void SetUp() override
+    ConnectionTest()
+        : ScratchTableTest(
+              "CREATE TABLE Item (ItemId INTEGER PRIMARY KEY, ItemName VARCHAR(200), Amt DOUBLE PRECISION)")
     {
-        BackEndTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        cn = env->scratch();
-        cn->execRaw("CREATE TABLE Item (ItemId INTEGER PRIMARY KEY, ItemName VARCHAR(200), Amt DOUBLE PRECISION)");
     }
 };
 

@@ -8,17 +8,12 @@
 #include <QDate>
 #include <QSqlQuery>
 
-class ReportRunTest : public BackEndTest {
+class ReportRunTest : public ScratchTableTest {
 protected:
-    ConnectionPtr cn;
-    void SetUp() override
+    ReportRunTest()
+        : ScratchTableTest("CREATE TABLE RunRows (RunId BIGINT, RowId BIGINT, Txt VARCHAR(50), Day DATE, "
+                           "Amt DOUBLE PRECISION, Num INTEGER)")
     {
-        BackEndTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        cn = env->scratch();
-        cn->execRaw("CREATE TABLE RunRows (RunId BIGINT, RowId BIGINT, Txt VARCHAR(50), Day DATE, "
-                    "Amt DOUBLE PRECISION, Num INTEGER)");
     }
 
     static ReportRun::Table table(bool typed)

@@ -115,6 +115,25 @@ protected:
     MessageRecorder rec;
 };
 
+// A suite on both back ends over a scratch database holding one table, made
+// by the suite's own statement.
+class ScratchTableTest : public BackEndTest {
+protected:
+    explicit ScratchTableTest(const char* createTable) : m_createTable(createTable) {}
+    void SetUp() override
+    {
+        BackEndTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        cn = env->scratch();
+        cn->execRaw(m_createTable);
+    }
+    ConnectionPtr cn;
+
+private:
+    const char* m_createTable;
+};
+
 // A suite on both back ends with one company and its year installed and open:
 // the set-up most tests start from.
 class CompanyTest : public BackEndTest {
