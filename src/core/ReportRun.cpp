@@ -63,6 +63,20 @@ long long replace(Connection& datWk, const Table& table, long long lastRunId, qs
     return runId;
 }
 
+bool typed(const Table& table) { return table.types.size() == table.columns.size(); }
+
+// The run's columns with their types: the run and row ids whole numbers, the
+// table's own as it gives them.
+QList<BulkInsert::Column> typedColumns(const Table& table, const QStringList& columns)
+{
+    QList<BulkInsert::Column> out;
+    for (qsizetype c = 0; c < columns.size(); ++c) {
+        const qsizetype own = c - (columns.size() - table.columns.size());
+        out.append({columns.at(c), own < 0 ? int(QMetaType::LongLong) : table.types.at(own)});
+    }
+    return out;
+}
+
 }  // namespace
 
 long long Replace(Connection& datWk, const Table& table, long long lastRunId, qsizetype count,
@@ -71,15 +85,16 @@ long long Replace(Connection& datWk, const Table& table, long long lastRunId, qs
     return replace(
         datWk, table, lastRunId, count,
         [&](const QStringList& columns, long long runId, long long& rowId) {
-            BulkInsert::InsertValues(
-                datWk, table.name, columns, count,
-                [&](qsizetype i, QVariantList& params) {
-                    params << runId;
-                    if (!table.rowColumn.isEmpty())
-                        params << ++rowId;
-                    row(i, params);
-                },
-                table.name);
+            const BulkInsert::RowValues values = [&](qsizetype i, QVariantList& params) {
+                params << runId;
+                if (!table.rowColumn.isEmpty())
+                    params << ++rowId;
+                row(i, params);
+            };
+            if (typed(table))
+                BulkInsert::Insert(datWk, table.name, typedColumns(table, columns), count, values, table.name);
+            else
+                BulkInsert::InsertValues(datWk, table.name, columns, count, values, table.name);
         },
         follow);
 }
@@ -96,16 +111,10 @@ long long ReplaceTyped(Connection& datWk, const Table& table, long long lastRunI
                     v.integer(++rowId);
                 row(i, v);
             };
-            if (table.types.size() != table.columns.size()) {
+            if (typed(table))
+                BulkInsert::Insert(datWk, table.name, typedColumns(table, columns), count, values, table.name);
+            else
                 BulkInsert::InsertValues(datWk, table.name, columns, count, values, table.name);
-                return;
-            }
-            QList<BulkInsert::Column> typed;
-            for (qsizetype c = 0; c < columns.size(); ++c) {
-                const qsizetype own = c - (columns.size() - table.columns.size());
-                typed.append({columns.at(c), own < 0 ? int(QMetaType::LongLong) : table.types.at(own)});
-            }
-            BulkInsert::Insert(datWk, table.name, typed, count, values, table.name);
         },
         follow);
 }

@@ -1,6 +1,5 @@
 #include "stock/StockSql.h"
 
-#include "core/BulkInsert.h"
 #include "core/FileStatement.h"
 
 #include <QSqlQuery>
@@ -75,9 +74,8 @@ long long replaceRun(Connection& datWk, const ReportRun::Table& table, long long
 {
     if (FileStatement::handle(datWk) || rows.isEmpty())
         return ReportRun::Replace(datWk, table, lastRunId, rows);
-    QList<BulkInsert::Column> columns{{table.runColumn, QMetaType::LongLong}};
-    if (!table.rowColumn.isEmpty())
-        columns.append({table.rowColumn, QMetaType::LongLong});
+    ReportRun::Table typed = table;
+    typed.types.clear();
     for (qsizetype c = 0; c < table.columns.size(); ++c) {
         // Whole numbers, numbers, texts or dates.
         bool whole = false, real = false, text = false, date = false, other = false;
@@ -100,23 +98,12 @@ long long replaceRun(Connection& datWk, const ReportRun::Table& table, long long
         // as before: its array would have no type the column takes.
         if (other || int(whole || real) + int(text) + int(date) != 1)
             return ReportRun::Replace(datWk, table, lastRunId, rows);
-        columns.append({table.columns[c], real    ? QMetaType::Double
-                                          : whole ? QMetaType::LongLong
-                                          : date  ? QMetaType::QDate
-                                                  : QMetaType::QString});
+        typed.types.append(real    ? QMetaType::Double
+                           : whole ? QMetaType::LongLong
+                           : date  ? QMetaType::QDate
+                                   : QMetaType::QString);
     }
-    return ReportRun::Replace(datWk, table, lastRunId, 0, {},
-                              [&](Connection& cn, long long runId, long long firstRowId) {
-                                  BulkInsert::Insert(
-                                      cn, table.name, columns, rows.size(),
-                                      [&](qsizetype i, QVariantList& params) {
-                                          params << runId;
-                                          if (!table.rowColumn.isEmpty())
-                                              params << firstRowId + i;
-                                          params << rows.at(i);
-                                      },
-                                      table.name);
-                              });
+    return ReportRun::Replace(datWk, typed, lastRunId, rows);
 }
 
 }  // namespace StockSql
