@@ -3,6 +3,7 @@
 #include "core/LibFun01.h"
 #include "core/SqlText.h"
 #include "stock/LibStk01.h"
+#include "stock/RunRows.h"
 #include "stock/StockMovement.h"
 #include "stock/StockSql.h"
 
@@ -68,12 +69,10 @@ const ReportRun::Table& Table()
 
 QList<QVariantList> Rows(const QList<Row>& rows)
 {
-    QList<QVariantList> out;
-    out.reserve(rows.size());
-    for (const Row& r : rows)
-        out.append({r.prdId, r.opQty, r.rctQty, r.isuQty, r.clStk, r.rate,
-                    LibFun01::RoundAmount(StockMovement::Value(r.clStk, r.rate), 2)});
-    return out;
+    return RunRows::Of(rows, [](const Row& r) {
+        return QVariantList({r.prdId, r.opQty, r.rctQty, r.isuQty, r.clStk, r.rate,
+                             LibFun01::RoundAmount(StockMovement::Value(r.clStk, r.rate), 2)});
+    });
 }
 
 }  // namespace BankStockStatement

@@ -3,6 +3,7 @@
 #include "core/FurModTemp.h"
 #include "core/SqlText.h"
 #include "stock/BatchStockSummary.h"
+#include "stock/RunRows.h"
 #include "stock/StockSql.h"
 #include "stock/mdlPhrmTmp.h"
 
@@ -128,12 +129,10 @@ const ReportRun::Table& Table()
 
 QList<QVariantList> Rows(const QList<Row>& rows)
 {
-    QList<QVariantList> out;
-    out.reserve(rows.size());
-    for (const Row& r : rows)
-        out.append({r.prdEntId, r.docDate, r.docId, SqlText::notNull(r.docNo.left(50)), r.docType.left(10),
-                    SqlText::notNull(r.particular.left(255)), r.reIs, r.balQty});
-    return out;
+    return RunRows::Of(rows, [](const Row& r) {
+        return QVariantList({r.prdEntId, r.docDate, r.docId, SqlText::notNull(r.docNo.left(50)), r.docType.left(10),
+                             SqlText::notNull(r.particular.left(255)), r.reIs, r.balQty});
+    });
 }
 
 }  // namespace BatchStockLedger

@@ -3,6 +3,7 @@
 #include "core/LibFun01.h"
 #include "core/SqlText.h"
 #include "stock/LibPrdEnt.h"
+#include "stock/RunRows.h"
 #include "stock/StockQuery.h"
 #include "stock/StockSql.h"
 #include "stock/UnitGraph.h"
@@ -188,12 +189,10 @@ const ReportRun::Table& Table()
 QList<QVariantList> Rows(const Choice& c, const QList<Row>& rows)
 {
     const QString gdn = c.gdnId > 0 ? c.gdnName : QStringLiteral("All Godowns");
-    QList<QVariantList> out;
-    out.reserve(rows.size());
-    for (const Row& r : rows)
-        out.append({r.prdEntId, r.prdId, r.opening, r.received, r.issued, r.balance, gdn.left(50), r.purRate, r.salRate,
-                    r.mrpRate, r.taxType.left(10), r.taxRate, r.value});
-    return out;
+    return RunRows::Of(rows, [&](const Row& r) {
+        return QVariantList({r.prdEntId, r.prdId, r.opening, r.received, r.issued, r.balance, gdn.left(50), r.purRate,
+                             r.salRate, r.mrpRate, r.taxType.left(10), r.taxRate, r.value});
+    });
 }
 
 }  // namespace BatchStockSummary

@@ -2,6 +2,7 @@
 
 #include "core/SqlText.h"
 #include "stock/LibStk01.h"
+#include "stock/RunRows.h"
 #include "stock/StockMath.h"
 #include "stock/StockQuery.h"
 #include "stock/StockSql.h"
@@ -144,11 +145,9 @@ const ReportRun::Table& Table()
 
 QList<QVariantList> Rows(const QList<Row>& rows)
 {
-    QList<QVariantList> out;
-    out.reserve(rows.size());
-    for (const Row& r : rows)
-        out.append({r.prdId, r.prdName, r.docDate, r.opQty, r.rctQty, r.isuQty, r.clStk});
-    return out;
+    return RunRows::Of(rows, [](const Row& r) {
+        return QVariantList({r.prdId, r.prdName, r.docDate, r.opQty, r.rctQty, r.isuQty, r.clStk});
+    });
 }
 
 }  // namespace DateWiseMovement

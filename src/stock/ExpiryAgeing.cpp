@@ -2,6 +2,7 @@
 
 #include "core/SqlText.h"
 #include "stock/LibPrdEnt.h"
+#include "stock/RunRows.h"
 #include "stock/StockSql.h"
 #include "stock/mdlPhrmTmp.h"
 
@@ -113,9 +114,7 @@ const ReportRun::Table& Table()
 
 QList<QVariantList> Rows(const QList<Row>& rows)
 {
-    QList<QVariantList> out;
-    out.reserve(rows.size());
-    for (const Row& r : rows) {
+    return RunRows::Of(rows, [](const Row& r) {
         // The ageing names no supplier.
         QVariantList v{r.prdEntId,
                        0,
@@ -129,9 +128,8 @@ QList<QVariantList> Rows(const QList<Row>& rows)
                        r.prdId,
                        QVariant(QMetaType::fromType<qlonglong>())};
         v[4 + r.column] = r.stock;
-        out.append(v);
-    }
-    return out;
+        return v;
+    });
 }
 
 }  // namespace ExpiryAgeing

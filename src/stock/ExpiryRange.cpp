@@ -3,6 +3,7 @@
 #include "core/SqlText.h"
 #include "stock/ExpiryAgeing.h"
 #include "stock/LibPrdEnt.h"
+#include "stock/RunRows.h"
 #include "stock/StockSql.h"
 #include "stock/mdlPhrmTmp.h"
 
@@ -92,11 +93,9 @@ QList<Row> Build(const AppState& st, const Choice& c)
 
 QList<QVariantList> Rows(const QList<Row>& rows)
 {
-    QList<QVariantList> out;
-    out.reserve(rows.size());
-    for (const Row& r : rows)
-        out.append({r.prdEntId, 0, r.stock, r.purRate, r.salRate, 0.0, 0.0, 0.0, 0.0, r.prdId, r.purActId});
-    return out;
+    return RunRows::Of(rows, [](const Row& r) {
+        return QVariantList({r.prdEntId, 0, r.stock, r.purRate, r.salRate, 0.0, 0.0, 0.0, 0.0, r.prdId, r.purActId});
+    });
 }
 
 }  // namespace ExpiryRange

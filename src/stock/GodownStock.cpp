@@ -1,6 +1,7 @@
 #include "stock/GodownStock.h"
 
 #include "core/SqlText.h"
+#include "stock/RunRows.h"
 #include "stock/StockLedger.h"
 #include "stock/StockQuery.h"
 #include "stock/StockSql.h"
@@ -166,11 +167,9 @@ const ReportRun::Table& Table()
 
 QList<QVariantList> Rows(const QList<Row>& rows)
 {
-    QList<QVariantList> out;
-    out.reserve(rows.size());
-    for (const Row& r : rows)
-        out.append({r.gdnId, r.prdId, r.opQty, r.rctQty, r.isuQty, r.clStk, r.rate});
-    return out;
+    return RunRows::Of(rows, [](const Row& r) {
+        return QVariantList({r.gdnId, r.prdId, r.opQty, r.rctQty, r.isuQty, r.clStk, r.rate});
+    });
 }
 
 }  // namespace GodownStock

@@ -3,6 +3,7 @@
 #include "core/LibFun01.h"
 #include "core/SqlText.h"
 #include "stock/LibStk01.h"
+#include "stock/RunRows.h"
 #include "stock/StockSql.h"
 
 #include <QSqlQuery>
@@ -206,13 +207,11 @@ const ReportRun::Table& Table()
 
 QList<QVariantList> Rows(const QList<Row>& rows)
 {
-    QList<QVariantList> out;
-    out.reserve(rows.size());
-    for (const Row& r : rows)
-        out.append({r.prdId, r.prdName, r.subGroup, r.mainGroup, r.unit, r.opQty, r.rctQty, r.isuQty, r.clStk, r.salQty,
-                    r.salRate, r.rate, LibFun01::RoundAmount(Value(r), 2),
-                    LibFun01::RoundAmount(r.salQty * r.salRate, 2)});
-    return out;
+    return RunRows::Of(rows, [](const Row& r) {
+        return QVariantList({r.prdId, r.prdName, r.subGroup, r.mainGroup, r.unit, r.opQty, r.rctQty, r.isuQty, r.clStk,
+                             r.salQty, r.salRate, r.rate, LibFun01::RoundAmount(Value(r), 2),
+                             LibFun01::RoundAmount(r.salQty * r.salRate, 2)});
+    });
 }
 
 QList<Row> ReadRun(Connection& datWk, long long runId)

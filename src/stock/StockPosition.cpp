@@ -2,6 +2,7 @@
 
 #include "core/SqlText.h"
 #include "stock/LibStk01.h"
+#include "stock/RunRows.h"
 #include "stock/StockSql.h"
 
 #include <QHash>
@@ -99,11 +100,9 @@ const ReportRun::Table& Table()
 
 QList<QVariantList> Rows(const QList<Row>& rows)
 {
-    QList<QVariantList> out;
-    out.reserve(rows.size());
-    for (const Row& r : rows)
-        out.append({r.prdId, r.balStk, r.minLevel, r.maxLevel, r.dificit, r.overStk});
-    return out;
+    return RunRows::Of(rows, [](const Row& r) {
+        return QVariantList({r.prdId, r.balStk, r.minLevel, r.maxLevel, r.dificit, r.overStk});
+    });
 }
 
 }  // namespace StockPosition

@@ -4,6 +4,7 @@
 #include "core/LibFun01.h"
 #include "core/SqlText.h"
 #include "stock/LibStk01.h"
+#include "stock/RunRows.h"
 #include "stock/StockMath.h"
 #include "stock/StockQuery.h"
 #include "stock/StockSql.h"
@@ -413,11 +414,10 @@ const ReportRun::Table& Table()
 
 QList<QVariantList> Rows(const QList<Row>& rows)
 {
-    QList<QVariantList> out;
-    out.reserve(rows.size());
-    for (const Row& r : rows)
-        out.append({r.prdGrpId, r.prdId, r.balQty, r.rate, r.totQty, LibFun01::RoundAmount(r.balQty * r.rate, 2)});
-    return out;
+    return RunRows::Of(rows, [](const Row& r) {
+        return QVariantList(
+            {r.prdGrpId, r.prdId, r.balQty, r.rate, r.totQty, LibFun01::RoundAmount(r.balQty * r.rate, 2)});
+    });
 }
 
 }  // namespace StockValuation

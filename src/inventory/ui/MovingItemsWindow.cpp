@@ -34,7 +34,7 @@ MovingItemsWindow::MovingItemsWindow(AppState& st, QWidget* parent, const QStrin
 
     addDestinationWithFile(root);
     PrgBar->setObjectName(QStringLiteral("PrgBar"));
-    cmdClose = addCloseButtons(root, QStringLiteral("C&lose"), [this] { cmdOk_Click(); });
+    addCloseButtons(root, QStringLiteral("C&lose"), [this] { cmdOk_Click(); });
     resize(558, 520);
 }
 

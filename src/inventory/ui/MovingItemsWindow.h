@@ -17,7 +17,6 @@ public:
 
     DateField* dtpFrDt = nullptr;
     DateField* dtpToDt = nullptr;
-    QPushButton* cmdClose = nullptr;
 
 protected:
     MovingItemsWindow(AppState& st, QWidget* parent, const QString& name, MovingItems::Kind kind);

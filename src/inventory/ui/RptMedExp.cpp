@@ -63,7 +63,7 @@ RptMedExp::RptMedExp(AppState& st, QWidget* parent)
 
     addFileDestination(root, false);
     PrgBar->setObjectName(QStringLiteral("PgBar1"));
-    cmdClose = addCloseButtons(root, QStringLiteral("&Close"), [this] { cmdOk_Click(); });
+    addCloseButtons(root, QStringLiteral("&Close"), [this] { cmdOk_Click(); });
     connect(OptExpry, &QRadioButton::toggled, this, [this] { SetCondLabels(); });
     OptExpry->setChecked(true);
     SetCondLabels();

@@ -27,5 +27,4 @@ public:
     QLineEdit* txtAge2 = nullptr;
     QLineEdit* txtAge3 = nullptr;
     DateField* DTPDate = nullptr;
-    QPushButton* cmdClose = nullptr;
 };

@@ -52,7 +52,7 @@ RptMedExp1::RptMedExp1(AppState& st, QWidget* parent)
     lblrpt = named<QLabel>(this, QStringLiteral("lblrpt"));
     root->addWidget(lblrpt);
     PrgBar->setObjectName(QStringLiteral("PgBar1"));
-    cmdClose = addCloseButtons(root, QStringLiteral("&Close"), [this] { cmdOk_Click(); });
+    addCloseButtons(root, QStringLiteral("&Close"), [this] { cmdOk_Click(); });
     connect(OptOnDt, &QRadioButton::toggled, this, [this] { OptOnDt_Click(); });
     OptOnDt->setChecked(true);
     OptOnDt_Click();

@@ -26,5 +26,4 @@ public:
     DateField* dtpEx1 = nullptr;
     DateField* dtpEx2 = nullptr;
     QLabel* lblrpt = nullptr;
-    QPushButton* cmdClose = nullptr;
 };

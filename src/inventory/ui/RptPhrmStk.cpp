@@ -77,7 +77,7 @@ RptPhrmStk::RptPhrmStk(AppState& st, QWidget* parent)
     showAsOn();
 
     addFileDestination(root, true);
-    cmdClose = addCloseButtons(root, QStringLiteral("&Close"), [this] { cmdOk_Click(); });
+    addCloseButtons(root, QStringLiteral("&Close"), [this] { cmdOk_Click(); });
     resize(468, 560);
 }
 

@@ -29,7 +29,6 @@ public:
     DateField* DTPFrDt = nullptr;
     QLabel* lblAsOn = nullptr;
     QComboBox* cboGodown = nullptr;  // named CboGdn
-    QPushButton* cmdClose = nullptr;
 
 private:
     int m_gdnId = 0;

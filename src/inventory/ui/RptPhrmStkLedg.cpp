@@ -34,7 +34,7 @@ RptPhrmStkLedg::RptPhrmStkLedg(AppState& st, QWidget* parent)
     root->addLayout(form);
 
     addFileDestination(root, true);
-    cmdClose = addCloseButtons(root, QStringLiteral("&Close"), [this] { cmdOk_Click(); });
+    addCloseButtons(root, QStringLiteral("&Close"), [this] { cmdOk_Click(); });
     resize(468, 334);
 }
 

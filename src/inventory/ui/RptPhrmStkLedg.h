@@ -18,5 +18,4 @@ public:
 
     DateField* DTPFrDt = nullptr;
     DateField* DTPToDt = nullptr;
-    QPushButton* cmdClose = nullptr;
 };

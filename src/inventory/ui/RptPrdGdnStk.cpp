@@ -44,7 +44,7 @@ RptPrdGdnStk::RptPrdGdnStk(AppState& st, QWidget* parent)
     root->addWidget(valueFrame(4));
     addDestinationWithFile(root);
     PrgBar->setObjectName(QStringLiteral("PrgBar"));
-    cmdClose = addCloseButtons(root, QStringLiteral("C&lose"), [this] { cmdOk_Click(); });
+    addCloseButtons(root, QStringLiteral("C&lose"), [this] { cmdOk_Click(); });
     resize(558, 520);
 }
 

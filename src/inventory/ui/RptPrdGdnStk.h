@@ -20,5 +20,4 @@ public:
     DateField* dtpToDt = nullptr;
     QRadioButton* OptPrdGr = nullptr;  // "Product Wise Godown Stock"
     QRadioButton* OptGdnGr = nullptr;  // "Godown Wise Product Stock"
-    QPushButton* cmdClose = nullptr;
 };

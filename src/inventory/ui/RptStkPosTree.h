@@ -24,5 +24,4 @@ public:
     DateField* dtpDate = nullptr;
     QCheckBox* chkSpec = nullptr;
     QLabel* Picture1 = nullptr;
-    QPushButton* cmdClose = nullptr;
 };

@@ -37,7 +37,7 @@ RptStkVal::RptStkVal(AppState& st, QWidget* parent)
     root->addWidget(valueFrame(5));
     addDestinationWithFile(root);
     PrgBar->setObjectName(QStringLiteral("PrgBar"));
-    cmdClose = addCloseButtons(root, QStringLiteral("C&lose"), [this] { cmdOk_Click(); });
+    addCloseButtons(root, QStringLiteral("C&lose"), [this] { cmdOk_Click(); });
     resize(558, 480);
 }
 

@@ -16,5 +16,4 @@ public:
     void cmdOk_Click();
 
     DateField* dtpDate = nullptr;
-    QPushButton* cmdClose = nullptr;
 };

@@ -376,13 +376,12 @@ void StockReportFrame::addButtons(QBoxLayout* into, const QString& cancelName, c
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
 }
 
-QPushButton* StockReportFrame::addCloseButtons(QBoxLayout* into, const QString& caption,
-                                               const std::function<void()>& ok)
+void StockReportFrame::addCloseButtons(QBoxLayout* into, const QString& caption, const std::function<void()>& ok)
 {
     addButtons(into, QStringLiteral("cmdClose"), caption);
+    cmdClose = cmdCancel;
     if (ok)
         connect(cmdOk, &QPushButton::clicked, this, ok);
-    return cmdCancel;
 }
 
 bool StockReportFrame::buildAndRequest(const std::function<bool()>& build)
@@ -502,12 +501,12 @@ bool StockReportFrame::cmbSource_Validate()
     return true;
 }
 
-QPushButton* StockReportFrame::addPictureAndClose(QBoxLayout* right, QLabel*& picture, const std::function<void()>& ok)
+void StockReportFrame::addPictureAndClose(QBoxLayout* right, QLabel*& picture, const std::function<void()>& ok)
 {
     picture = WindowBuild::named<QLabel>(this, QStringLiteral("Picture1"));
     right->addWidget(picture);
     PrgBar->setObjectName(QStringLiteral("PrgBar"));
-    return addCloseButtons(right, QStringLiteral("C&lose"), ok);
+    addCloseButtons(right, QStringLiteral("C&lose"), ok);
 }
 
 bool StockReportFrame::startTreeOk(QLabel* picture, const std::function<bool()>& checks)

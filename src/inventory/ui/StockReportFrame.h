@@ -86,6 +86,7 @@ public:
     QProgressBar* PrgBar = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdClose = nullptr;      // cmdCancel where the window names it so
     ProductTreeSelector* tree = nullptr;  // the tree windows' product tree
 
 protected:
@@ -140,9 +141,9 @@ protected:
     QGroupBox* numberedDestination(const QStringList& captions = {});
     void addButtons(QBoxLayout* into, const QString& cancelName = QStringLiteral("cmdCancel"),
                     const QString& cancelCaption = QStringLiteral("&Cancel"));
-    // The same with the closing button named cmdClose, which it returns; Ok
-    // runs ok when given.
-    QPushButton* addCloseButtons(QBoxLayout* into, const QString& caption, const std::function<void()>& ok = nullptr);
+    // The same with the closing button named cmdClose (cmdCancel and
+    // cmdClose both); Ok runs ok when given.
+    void addCloseButtons(QBoxLayout* into, const QString& caption, const std::function<void()>& ok = nullptr);
     // A from and a to date as rows of form, starting on the year's first day
     // and today and kept inside the year.
     void addDatePair(QFormLayout* form, DateField*& from, const QString& fromName, const QString& fromCaption,
@@ -165,9 +166,9 @@ protected:
     // empty one: false after the message.
     bool startRequest(QLineEdit* fileName);
     // The tree statements' foot of their right column: the picture that says
-    // the report is being made (Picture1) and the buttons with Close, which
-    // it returns; Ok runs ok when given.
-    QPushButton* addPictureAndClose(QBoxLayout* right, QLabel*& picture, const std::function<void()>& ok = nullptr);
+    // the report is being made (Picture1) and the buttons with Close; Ok
+    // runs ok when given.
+    void addPictureAndClose(QBoxLayout* right, QLabel*& picture, const std::function<void()>& ok = nullptr);
     // The tree statements' start of Ok: the source box checked when it has
     // the focus, then the window's checks; "Generating Report. Please Wait
     // ..." in the picture and the progress bar shown. False after a check's

@@ -62,7 +62,7 @@ rptBnkStkSt::rptBnkStkSt(AppState& st, QWidget* parent)
         numberedDestination({QStringLiteral("&Screen"), QStringLiteral("&Printer"), QStringLiteral("&File")}));
     txtFileName = named<QLineEdit>(this, QStringLiteral("txtFileName"));
     txtFileName->hide();
-    cmdClose = addPictureAndClose(right, Picture1, [this] { cmdOk_Click(); });
+    addPictureAndClose(right, Picture1, [this] { cmdOk_Click(); });
     resize(767, 455);
 }
 

@@ -26,7 +26,6 @@ public:
     QCheckBox* chRate = nullptr;
     QLineEdit* txtRate = nullptr;
     QLabel* Picture1 = nullptr;
-    QPushButton* cmdClose = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -118,7 +118,7 @@ rptStkMntTree::rptStkMntTree(AppState& st, QWidget* parent)
         numberedDestination({QStringLiteral("&Screen"), QStringLiteral("&Print Preview"), QStringLiteral("&File")}));
     txtFileName = named<QLineEdit>(this, QStringLiteral("txtFileName"));
     txtFileName->hide();
-    cmdClose = addPictureAndClose(right, Picture1);
+    addPictureAndClose(right, Picture1);
 
     ErrorBox::guardStep(QStringLiteral("Populating "), [&] {
         for (const GroupRates::Named& g : GdnTransferReport::Godowns(m_st)) {

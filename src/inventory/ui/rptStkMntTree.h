@@ -52,7 +52,6 @@ public:
     QComboBox* cmbMGodown = nullptr;
     QComboBox* cmbLabGodown = nullptr;
     QLabel* Picture1 = nullptr;
-    QPushButton* cmdClose = nullptr;
 
     // The dialog of the transaction options; tests answer it.
     std::function<void(QDialog&)> runTransOpt;
