@@ -46,7 +46,7 @@ RptStkPosTree::RptStkPosTree(AppState& st, QWidget* parent)
         named<QCheckBox>(this, QStringLiteral("chkSpec"), QStringLiteral("Display Report with Product Description"));
     right->addWidget(chkSpec);
     addDestinationWithFile(right, {QStringLiteral("&Screen"), QStringLiteral("&Printer"), QStringLiteral("&File")});
-    addPictureAndClose(right, Picture1);
+    addPictureAndClose(right);
 
     auto* root = new QHBoxLayout(this);
     root->addLayout(left, 1);

@@ -23,5 +23,4 @@ public:
 
     DateField* dtpDate = nullptr;
     QCheckBox* chkSpec = nullptr;
-    QLabel* Picture1 = nullptr;
 };

@@ -501,21 +501,21 @@ bool StockReportFrame::cmbSource_Validate()
     return true;
 }
 
-void StockReportFrame::addPictureAndClose(QBoxLayout* right, QLabel*& picture, const std::function<void()>& ok)
+void StockReportFrame::addPictureAndClose(QBoxLayout* right, const std::function<void()>& ok)
 {
-    picture = WindowBuild::named<QLabel>(this, QStringLiteral("Picture1"));
-    right->addWidget(picture);
+    Picture1 = WindowBuild::named<QLabel>(this, QStringLiteral("Picture1"));
+    right->addWidget(Picture1);
     PrgBar->setObjectName(QStringLiteral("PrgBar"));
     addCloseButtons(right, QStringLiteral("C&lose"), ok);
 }
 
-bool StockReportFrame::startTreeOk(QLabel* picture, const std::function<bool()>& checks)
+bool StockReportFrame::startTreeOk(const std::function<bool()>& checks)
 {
     if (cmbSource->isAncestorOf(QApplication::focusWidget()) && !cmbSource_Validate())
         return false;
     if (!checks())
         return false;
-    picture->setText(QStringLiteral("Generating Report. Please Wait ..."));
+    Picture1->setText(QStringLiteral("Generating Report. Please Wait ..."));
     PrgBar->show();
     return true;
 }

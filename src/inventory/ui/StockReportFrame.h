@@ -88,6 +88,7 @@ public:
     QPushButton* cmdCancel = nullptr;
     QPushButton* cmdClose = nullptr;      // cmdCancel where the window names it so
     ProductTreeSelector* tree = nullptr;  // the tree windows' product tree
+    QLabel* Picture1 = nullptr;           // the tree statements' "Please Wait" picture
 
 protected:
     StockReportFrame(AppState& st, QWidget* parent, const QString& name, const QString& title,
@@ -168,12 +169,12 @@ protected:
     // The tree statements' foot of their right column: the picture that says
     // the report is being made (Picture1) and the buttons with Close; Ok
     // runs ok when given.
-    void addPictureAndClose(QBoxLayout* right, QLabel*& picture, const std::function<void()>& ok = nullptr);
+    void addPictureAndClose(QBoxLayout* right, const std::function<void()>& ok = nullptr);
     // The tree statements' start of Ok: the source box checked when it has
     // the focus, then the window's checks; "Generating Report. Please Wait
     // ..." in the picture and the progress bar shown. False after a check's
     // message.
-    bool startTreeOk(QLabel* picture, const std::function<bool()>& checks);
+    bool startTreeOk(const std::function<bool()>& checks);
     // Ok's run: the build with the progress bar shown, then a request on the
     // "File Name" box; false when either fails.
     bool buildAndRequest(const std::function<bool()>& build);

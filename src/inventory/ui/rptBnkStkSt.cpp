@@ -62,7 +62,7 @@ rptBnkStkSt::rptBnkStkSt(AppState& st, QWidget* parent)
         numberedDestination({QStringLiteral("&Screen"), QStringLiteral("&Printer"), QStringLiteral("&File")}));
     txtFileName = named<QLineEdit>(this, QStringLiteral("txtFileName"));
     txtFileName->hide();
-    addPictureAndClose(right, Picture1, [this] { cmdOk_Click(); });
+    addPictureAndClose(right, [this] { cmdOk_Click(); });
     resize(767, 455);
 }
 
@@ -108,7 +108,7 @@ bool rptBnkStkSt::BuildStatement()
 
 void rptBnkStkSt::cmdOk_Click()
 {
-    if (!startTreeOk(Picture1, [this] { return Validating(); }))
+    if (!startTreeOk([this] { return Validating(); }))
         return;
     // A failed build still prints what the run holds.
     BuildStatement();

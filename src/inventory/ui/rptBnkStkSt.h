@@ -25,7 +25,6 @@ public:
     QList<QRadioButton*> optStk;  // zero, non-zero, all
     QCheckBox* chRate = nullptr;
     QLineEdit* txtRate = nullptr;
-    QLabel* Picture1 = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -118,7 +118,7 @@ rptStkMntTree::rptStkMntTree(AppState& st, QWidget* parent)
         numberedDestination({QStringLiteral("&Screen"), QStringLiteral("&Print Preview"), QStringLiteral("&File")}));
     txtFileName = named<QLineEdit>(this, QStringLiteral("txtFileName"));
     txtFileName->hide();
-    addPictureAndClose(right, Picture1);
+    addPictureAndClose(right);
 
     ErrorBox::guardStep(QStringLiteral("Populating "), [&] {
         for (const GroupRates::Named& g : GdnTransferReport::Godowns(m_st)) {
@@ -227,7 +227,7 @@ QString rptStkMntTree::reportFile() const
 
 void rptStkMntTree::cmdOk_Click()
 {
-    if (!startTreeOk(Picture1, [this] { return Validating(); }))
+    if (!startTreeOk([this] { return Validating(); }))
         return;
     const bool built = InsertStockRecord();
     PrgBar->hide();

@@ -51,7 +51,6 @@ public:
     QCheckBox* chkGenStkRptForDia = nullptr;
     QComboBox* cmbMGodown = nullptr;
     QComboBox* cmbLabGodown = nullptr;
-    QLabel* Picture1 = nullptr;
 
     // The dialog of the transaction options; tests answer it.
     std::function<void(QDialog&)> runTransOpt;
