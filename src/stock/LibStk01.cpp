@@ -96,17 +96,16 @@ Quantity movement(const AppState& st, Connection& cnYear, const QList<int>& kind
                   const QDate& toDate, long long prdId, int newId, int oldId, int gdnId, int locId, int unitId,
                   const QString& label)
 {
-    StockQuery::Journal jq;
-    jq.newId = newId;
-    jq.oldId = oldId;
-    jq.prdId = prdId;
-    jq.gdnId = gdnId;
-    jq.locId = locId;
-    jq.inward = kinds;
-    jq.from = frDate;
-    jq.before = StockSql::dayAfter(toDate);
-    jq.bas = unitId <= 0;
-    jq.qty = unitId > 0;
+    const StockQuery::Journal jq{.newId = newId,
+                                 .oldId = oldId,
+                                 .prdId = prdId,
+                                 .gdnId = gdnId,
+                                 .locId = locId,
+                                 .inward = kinds,
+                                 .from = frDate,
+                                 .before = StockSql::dayAfter(toDate),
+                                 .bas = unitId <= 0,
+                                 .qty = unitId > 0};
     std::vector<StockQuery::UnitSums> rows;
     reported(label, [&] { rows = StockQuery::journalSums(cnYear, jq); });
     StockQuery::Converter conv(st.gcnMst.get(), newId, prdId);
@@ -124,18 +123,17 @@ std::optional<StockQuery::Journal> positionJournal(const AppState& st, const Pos
     // Any other kind names no position; the batch balance answers it the same way.
     if ((k != QLatin1String("OP") && k != QLatin1String("CL")) || p.mode < 0 || p.mode > 2)
         return std::nullopt;
-    StockQuery::Journal jq;
-    jq.newId = p.newId;
-    jq.oldId = p.oldId;
-    jq.prdId = p.prdId;
-    jq.gdnId = p.gdnId;
-    jq.locId = p.locId;
+    StockQuery::Journal jq{.newId = p.newId,
+                           .oldId = p.oldId,
+                           .prdId = p.prdId,
+                           .gdnId = p.gdnId,
+                           .locId = p.locId,
+                           .withAlwaysInward = true,
+                           .before = positionBound(k, p.frDate, p.toDate),
+                           .bas = p.unitId <= 0,
+                           .qty = p.unitId > 0,
+                           .free = p.mode != 0};
     stockKinds(st, jq.inward, jq.outward);
-    jq.withAlwaysInward = true;
-    jq.before = positionBound(k, p.frDate, p.toDate);
-    jq.bas = p.unitId <= 0;
-    jq.qty = p.unitId > 0;
-    jq.free = p.mode != 0;
     return jq;
 }
 
@@ -232,15 +230,13 @@ QHash<long long, double> perProduct(const AppState& st, std::vector<StockQuery::
 // the mode need.
 StockQuery::Journal allProducts(int newId, int oldId, int gdnId, int locId, int unitKind, int mode)
 {
-    StockQuery::Journal jq;
-    jq.newId = newId;
-    jq.oldId = oldId;
-    jq.gdnId = gdnId;
-    jq.locId = locId;
-    jq.bas = true;
-    jq.qty = unitKind == 1 || unitKind == 2;
-    jq.free = mode != 0;
-    return jq;
+    return {.newId = newId,
+            .oldId = oldId,
+            .gdnId = gdnId,
+            .locId = locId,
+            .bas = true,
+            .qty = unitKind == 1 || unitKind == 2,
+            .free = mode != 0};
 }
 
 }  // namespace

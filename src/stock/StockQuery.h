@@ -33,15 +33,15 @@ struct UnitSums {
 struct Journal {
     int newId = 0;
     int oldId = 0;
-    long long prdId = 0;      // 0: every product
-    QList<long long> prdIds;  // for positionSums: these products, in place of prdId
+    long long prdId = 0;           // 0: every product
+    QList<long long> prdIds = {};  // for positionSums: these products, in place of prdId
     int gdnId = 0;
     int locId = 0;
-    QList<int> inward;              // counted as they are
-    QList<int> outward;             // counted negative
+    QList<int> inward = {};         // counted as they are
+    QList<int> outward = {};        // counted negative
     bool withAlwaysInward = false;  // kind 147 inward whatever its date
-    QDate from;                     // DocDate >= from, when valid
-    QDate before;                   // DocDate < before, when valid
+    QDate from = {};                // DocDate >= from, when valid
+    QDate before = {};              // DocDate < before, when valid
     // The sums the pass over every product needs; the others come back 0.
     bool bas = true;
     bool qty = true;
