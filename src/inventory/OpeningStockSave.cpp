@@ -354,35 +354,36 @@ public:
                 }
             }
             if (written && (in.updateRate || in.updateTax)) {
-                LXUtil01::PrdRates r;
-                r.prdId = l.prdId;
-                r.date = st.gdtFrDate;
-                r.newId = st.gintNewId;
-                r.unitId = int(l.unitId);
-                r.PurRate = l.rate;
-                r.SalRate = l.rate1;
-                r.MRP = l.mrp;
-                r.RateA = l.rate2;
-                r.TaxType = l.taxType;
-                r.TaxRate = l.taxRate;
-                r.SGSTRate = l.sgstRate;
-                r.IGSTRate = l.igstRate;
-                r.CESSRate = l.cessRate;
-                r.genFlag = 1;
-                r.rateOption = in.updateRate ? QStringLiteral("YES") : QStringLiteral("NO");
-                r.taxOption = in.updateTax ? QStringLiteral("YES") : QStringLiteral("NO");
-                rates << r;
+                rates << LXUtil01::PrdRates{.prdId = l.prdId,
+                                            .date = st.gdtFrDate,
+                                            .newId = st.gintNewId,
+                                            .unitId = int(l.unitId),
+                                            .PurRate = l.rate,
+                                            .SalRate = l.rate1,
+                                            .MRP = l.mrp,
+                                            .RateA = l.rate2,
+                                            .TaxType = l.taxType,
+                                            .TaxRate = l.taxRate,
+                                            .SGSTRate = l.sgstRate,
+                                            .IGSTRate = l.igstRate,
+                                            .CESSRate = l.cessRate,
+                                            .genFlag = 1,
+                                            .rateOption = in.updateRate ? QStringLiteral("YES") : QStringLiteral("NO"),
+                                            .taxOption = in.updateTax ? QStringLiteral("YES") : QStringLiteral("NO")};
             }
 
             const QDate expiry = DocRows::CellDate(l.expiry);
-            TradeRecords::Batch b;
-            b.newId = st.gintNewId;
-            b.prdId = l.prdId;
-            b.rgEntNo = l.batchNo;
-            b.rgPgNo = expiry.isValid() ? expiry.toString(QStringLiteral("dd/MMM/yyyy")) : QString();
-            b.prdExt3 = QString();
-            b.prdExt4 = QString();
-            b.prdExt5 = QString();
+            TradeRecords::Batch b{.prdEntId = {},
+                                  .newId = st.gintNewId,
+                                  .prdId = l.prdId,
+                                  .rgEntNo = l.batchNo,
+                                  .rgPgNo =
+                                      expiry.isValid() ? expiry.toString(QStringLiteral("dd/MMM/yyyy")) : QString(),
+                                  .mfgDate = {},
+                                  .prdExt3 = QString(),
+                                  .prdExt4 = QString(),
+                                  .prdExt5 = QString(),
+                                  .bestBfr = {}};
             long long prdEntId = stored.batch.value(key);
             if (prdEntId > 0) {
                 // A batch that stands as the line has it is left alone.
@@ -399,34 +400,34 @@ public:
                 stored.batchText.insert(prdEntId, {*b.rgEntNo, *b.rgPgNo});
             }
 
-            TradeRecords::BatchMove m;
-            m.prdEntId = prdEntId;
-            m.newId = st.gintNewId;
-            m.oldId = st.gintOldId;
-            m.gdnId = in.gdnId;
-            m.locId = st.gintLocId;
-            m.docId = 99;
-            m.spId = opStkId;
-            m.spDetId = 0;
-            m.sf1Id = 0;
-            m.sf2Id = 0;
-            m.docDate = st.gdtFrDate;
-            m.docPref = QString();
-            m.docNo = 0;
-            m.prdQty = l.qty;
-            m.unitId = l.unitId;
-            m.prdRate = l.rate;
-            m.basQty = basQty;
-            m.basRate = basRate;
-            m.qty1 = 0.0;
-            m.qty2 = 0.0;
-            m.qty3 = 0.0;
-            m.rate1 = l.rate1;
-            m.rate2 = l.rate2;
-            m.mrpRate = l.mrp;
-            m.costId = in.costId;
-            m.userId = st.gintUserId;
-            m.ext = QString();
+            TradeRecords::BatchMove m{.prdEntDetId = {},
+                                      .prdEntId = prdEntId,
+                                      .newId = st.gintNewId,
+                                      .oldId = st.gintOldId,
+                                      .gdnId = in.gdnId,
+                                      .locId = st.gintLocId,
+                                      .spId = opStkId,
+                                      .spDetId = 0,
+                                      .sf1Id = 0,
+                                      .sf2Id = 0,
+                                      .docId = 99,
+                                      .docDate = st.gdtFrDate,
+                                      .docPref = QString(),
+                                      .docNo = 0,
+                                      .prdQty = l.qty,
+                                      .prdRate = l.rate,
+                                      .unitId = l.unitId,
+                                      .basQty = basQty,
+                                      .basRate = basRate,
+                                      .qty1 = 0.0,
+                                      .qty2 = 0.0,
+                                      .qty3 = 0.0,
+                                      .rate1 = l.rate1,
+                                      .rate2 = l.rate2,
+                                      .mrpRate = l.mrp,
+                                      .costId = in.costId,
+                                      .userId = st.gintUserId,
+                                      .ext = QString()};
             const long long moveId = stored.opening.value({prdEntId, in.gdnId});
             if (moveId > 0) {
                 // Found by its batch and kind: the keys it is indexed by stay.
