@@ -352,12 +352,8 @@ void FrmGdn191::CmdDelete_Click()
 
 void FrmGdn191::CmdPrint_Click()
 {
-    putNumberBack(QStringLiteral("Print Click "));
-    m_st.gintDocId = KindIssue;
-    m_st.glngSpId = state.lngTrnId;
     m_st.gstrAmtWords = mdlTextPrint::KvToWords(state.net, mdlTextPrint::kIndianWords);
-    if (printDialog)
-        printDialog();
+    printShown();
 }
 
 bool FrmGdn191::SaveTransfer()
@@ -400,14 +396,7 @@ bool FrmGdn191::SaveTransfer()
     return true;
 }
 
-void FrmGdn191::CmdsavePrint_Click()
-{
-    if (!SaveTransfer())
-        return;
-    m_st.gintDocId = KindIssue;
-    if (printDialog)
-        printDialog();
-}
+void FrmGdn191::CmdsavePrint_Click() { printSaved(SaveTransfer()); }
 
 // --- header
 
@@ -604,19 +593,11 @@ void FrmGdn191::listEditor_Enter(QComboBox* list)
 
 void FrmGdn191::DTPFgDate_Enter()
 {
-    const int row = gridRow();
-    if (row >= state.lines.size())
-        return;
-    const QDate d = DTPFgDate->date();
-    if (d.isValid()) {
-        state.blnGridCommit = true;
-        state.lines[row][ColExpiry] = d.toString(QStringLiteral("dd/MMM/yyyy"));
-    } else {
-        state.lines[row][ColExpiry] = QVariant();
-    }
-    batchTyped(row);
-    hideEditor(DTPFgDate);
-    if (d.isValid())
+    const bool taken = commitExpiry(state.blnGridCommit, [this](int row, const QVariant& expiry) {
+        state.lines[row][ColExpiry] = expiry;
+        batchTyped(row);
+    });
+    if (taken)
         moveRight();
 }
 
@@ -721,35 +702,19 @@ void FrmGdn191::txtGrid_Enter()
 }
 
 // The check of an edited cell; it writes the cell and the line's figures.
-bool FrmGdn191::validCell(int col, const QString& text)
+bool FrmGdn191::validCell(int row, int col, const QString& text)
 {
-    const int row = gridRow();
-    if (row >= state.lines.size())
-        return false;
     Cells& c = state.lines[row];
     const double x = LibFun01::Val(text);
     switch (col) {
-    case ColCode: {
-        if (text.trimmed().isEmpty()) {
-            c[ColCode] = QVariant();
-            c[ColName] = QVariant();
-            state.blnGridCommit = false;
-            if (row < state.lines.size() - 1)
-                removeLine(row);
-            return true;
-        }
-        long long prdId = 0;
-        step(QStringLiteral("Validating "), [&] { prdId = ProductByCode(m_st, text); });
-        if (prdId < 1) {
-            Msg::show({QStringLiteral("Validation message"), QStringLiteral("There is no product with this code!"),
-                       Msg::Icon::Information, Msg::Ok, Msg::Ok});
-            state.blnGridCommit = false;
-            return false;
-        }
-        fillLine(row, prdId, state.frGdnId, false);
-        state.blnGridCommit = false;
-        return true;
-    }
+    case ColCode:
+        return codeTyped(
+            row, text, state.blnGridCommit,
+            [&] {
+                c[ColCode] = QVariant();
+                c[ColName] = QVariant();
+            },
+            [&](long long prdId) { fillLine(row, prdId, state.frGdnId, false); });
     case ColQty:
         if (text.isEmpty() || x <= 0)
             return text.isEmpty();

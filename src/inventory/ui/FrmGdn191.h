@@ -39,8 +39,6 @@ public:
     // The batch pop-up for a line (tests replace it); it leaves the line's
     // balance (column 19) 0 when no batch was chosen.
     std::function<void(int row)> chooseBatch;
-    // The print dialog for the transfer whose issue is in glngSpId.
-    std::function<void()> printDialog;
 
     // Commands.
     void CmdEdit_Click();
@@ -93,7 +91,7 @@ protected:
     bool lineHasProduct(int row) const override;
     void removeLine(int row) override;
     void fieldFocusIn(QObject* field) override;
-    bool validCell(int col, const QString& text) override;
+    bool validCell(int row, int col, const QString& text) override;
     int lineCount() const override { return int(state.lines.size()); }
 
 private:

@@ -327,14 +327,7 @@ void FrmStockAdjust::CmdDelete_Click()
         [this] { return SA::Delete(m_st, kind, state.lngTrnId); });
 }
 
-void FrmStockAdjust::CmdPrint_Click()
-{
-    putNumberBack(QStringLiteral("Print Click "));
-    m_st.gintDocId = kind.docId;
-    m_st.glngSpId = state.lngTrnId;
-    if (printDialog)
-        printDialog();
-}
+void FrmStockAdjust::CmdPrint_Click() { printShown(); }
 
 bool FrmStockAdjust::SaveDoc()
 {
@@ -368,14 +361,7 @@ bool FrmStockAdjust::SaveDoc()
     return true;
 }
 
-void FrmStockAdjust::CmdsavePrint_Click()
-{
-    if (!SaveDoc())
-        return;
-    m_st.gintDocId = kind.docId;
-    if (printDialog)
-        printDialog();
-}
+void FrmStockAdjust::CmdsavePrint_Click() { printSaved(SaveDoc()); }
 
 void FrmStockAdjust::cmdClose_Click()
 {
@@ -575,19 +561,11 @@ void FrmStockAdjust::listEditor_Enter(QComboBox* list)
 
 void FrmStockAdjust::DTPFgDate_Enter()
 {
-    const int row = gridRow();
-    if (row >= state.lines.size())
-        return;
-    const QDate d = DTPFgDate->date();
-    if (d.isValid()) {
-        state.blnEditCommitted = true;
-        state.lines[row].expiry = d.toString(QStringLiteral("dd/MMM/yyyy"));
-    } else {
-        state.lines[row].expiry = QVariant();
-    }
-    m_grid->rowsChanged(row);
-    hideEditor(DTPFgDate);
-    if (d.isValid())
+    const bool taken = commitExpiry(state.blnEditCommitted, [this](int row, const QVariant& expiry) {
+        state.lines[row].expiry = expiry;
+        m_grid->rowsChanged(row);
+    });
+    if (taken)
         moveRight();
 }
 
@@ -598,38 +576,24 @@ void FrmStockAdjust::txtGrid_Enter()
 }
 
 // The check of an edited cell; it writes the cell and the figures that follow.
-bool FrmStockAdjust::validCell(int col, const QString& text)
+bool FrmStockAdjust::validCell(int row, int col, const QString& text)
 {
-    const int row = gridRow();
-    if (row >= state.lines.size())
-        return false;
     TradeLine& l = state.lines[row];
     const double x = LibFun01::Val(text);
     const auto fmt = [](double v) { return LibFun01::FormatAmount(v).toDouble(); };
-    if (col == cols.code) {
-        if (text.trimmed().isEmpty()) {
-            l.code = QVariant();
-            l.name = QVariant();
-            state.blnEditCommitted = false;
-            if (row < state.lines.size() - 1)
-                removeLine(row);
-            return true;
-        }
-        long long prdId = 0;
-        step(QStringLiteral("Validating "), [&] { prdId = TransferDoc::ProductByCode(m_st, text); });
-        if (prdId < 1) {
-            Msg::show({QStringLiteral("Validation message"), QStringLiteral("There is no product with this code!"),
-                       Msg::Icon::Information, Msg::Ok, Msg::Ok});
-            state.blnEditCommitted = false;
-            return false;
-        }
-        l.name = QVariant();
-        fillLine(row, prdId);
-        state.lines[row].code = text;
-        state.blnEditCommitted = false;
-        m_grid->rowsChanged(row);
-        return true;
-    }
+    if (col == cols.code)
+        return codeTyped(
+            row, text, state.blnEditCommitted,
+            [&] {
+                l.code = QVariant();
+                l.name = QVariant();
+            },
+            [&](long long prdId) {
+                l.name = QVariant();
+                fillLine(row, prdId);
+                state.lines[row].code = text;
+                m_grid->rowsChanged(row);
+            });
     if (col == cols.batch) {
         l.batch = text;
     } else if (col == cols.qty) {

@@ -37,9 +37,6 @@ public:
     const Layout cols;
     long long lngTemp = 0;  // the document last loaded or saved: the one printed
 
-    // The print viewer of the document in lngTemp (tests replace it).
-    std::function<void()> printDialog;
-
     void CmdEdit_Click();
     void CmdDelete_Click();
     void CmdPrint_Click();
@@ -73,7 +70,7 @@ protected:
     bool lineHasProduct(int row) const override;
     void removeLine(int row) override;
     bool fieldKey(QObject* field, QKeyEvent* ke) override;
-    bool validCell(int col, const QString& text) override;
+    bool validCell(int row, int col, const QString& text) override;
     int lineCount() const override { return int(state.lines.size()); }
 
 private:

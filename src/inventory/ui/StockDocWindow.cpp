@@ -98,18 +98,38 @@ void StockDocWindow::deleteShown(const QString& question, bool numberFirst, cons
     refreshBrowse(prefix, label, true);
 }
 
+void StockDocWindow::printShown()
+{
+    putNumberBack(QStringLiteral("Print Click "));
+    m_st.gintDocId = docKind();
+    m_st.glngSpId = m_frame.lngTrnId;
+    if (printDialog)
+        printDialog();
+}
+
+void StockDocWindow::printSaved(bool saved)
+{
+    if (!saved)
+        return;
+    m_st.gintDocId = docKind();
+    if (printDialog)
+        printDialog();
+}
+
 bool StockDocWindow::commitText(bool& committed)
 {
     committed = true;
+    const int row = gridRow();
     const int col = gridCol();
     const QString text = txtGrid->text();
+    const auto valid = [&] { return row < lineCount() && validCell(row, col, text); };
     if (text.isEmpty()) {
-        validCell(col, text);
+        valid();
         hideEditor(txtGrid);
         return false;
     }
     const int rows = lineCount();
-    if (!validCell(col, text)) {
+    if (!valid()) {
         txtGrid->setFocus();
         committed = false;
         return false;
@@ -118,6 +138,42 @@ bool StockDocWindow::commitText(bool& committed)
     hideEditor(txtGrid);
     // A line the code took away (cleared, or left without a batch) takes nothing more.
     return !(col == m_gridFirstCol && lineCount() < rows);
+}
+
+bool StockDocWindow::codeTyped(int row, const QString& text, bool& committed, const std::function<void()>& clear,
+                               const std::function<void(long long prdId)>& fill)
+{
+    if (text.trimmed().isEmpty()) {
+        clear();
+        committed = false;
+        if (row < lineCount() - 1)
+            removeLine(row);
+        return true;
+    }
+    long long prdId = 0;
+    step(QStringLiteral("Validating "), [&] { prdId = TransferDoc::ProductByCode(m_st, text); });
+    if (prdId < 1) {
+        Msg::show({QStringLiteral("Validation message"), QStringLiteral("There is no product with this code!"),
+                   Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        committed = false;
+        return false;
+    }
+    fill(prdId);
+    committed = false;
+    return true;
+}
+
+bool StockDocWindow::commitExpiry(bool& committed, const std::function<void(int row, const QVariant& expiry)>& put)
+{
+    const int row = gridRow();
+    if (row >= lineCount())
+        return false;
+    const QDate d = DTPFgDate->date();
+    if (d.isValid())
+        committed = true;
+    put(row, d.isValid() ? QVariant(d.toString(QStringLiteral("dd/MMM/yyyy"))) : QVariant());
+    hideEditor(DTPFgDate);
+    return d.isValid();
 }
 
 QHBoxLayout* StockDocWindow::numberHead()

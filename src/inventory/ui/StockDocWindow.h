@@ -20,6 +20,8 @@ public:
     using TradeDocWindow::TradeDocWindow;
 
     QComboBox* cmbPrd = nullptr;
+    // The kind's print dialog of the document shown or saved (tests replace it).
+    std::function<void()> printDialog;
 
     void CmdCancel_Click();
 
@@ -33,6 +35,10 @@ protected:
     void toIdle();
     // The commands of a stored document shown on.
     void shownCommandsOn();
+    // Print: the stored number back, then the print dialog of the shown document.
+    void printShown();
+    // Save and print: the print dialog of the document saved, when it was.
+    void printSaved(bool saved);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The Delete key on a line's code or name: the question, then the line goes.
@@ -43,8 +49,8 @@ protected:
     // Whether the line of a grid row holds a product; that line removed.
     virtual bool lineHasProduct(int row) const = 0;
     virtual void removeLine(int row) = 0;
-    // The check of an edited cell; it writes the cell and what follows.
-    virtual bool validCell(int col, const QString& text) = 0;
+    // The check of an edited cell of a line; it writes the cell and what follows.
+    virtual bool validCell(int row, int col, const QString& text) = 0;
     virtual int lineCount() const = 0;
     // The text editor's Enter: the column's check (run on an empty text
     // too, which keeps the cell as it was), the editor hidden when it
@@ -52,6 +58,16 @@ protected:
     // false when the editor stays open, the text was empty or the code
     // removed the line. `committed` is the kind's committed mark.
     bool commitText(bool& committed);
+    // The code typed in a line's code cell. Empty: `clear` empties the
+    // line's product and the line goes unless it is the entry row. Else the
+    // product of that code goes to `fill`, or the message says there is none
+    // (false: the editor stays). `committed` ends false either way.
+    bool codeTyped(int row, const QString& text, bool& committed, const std::function<void()>& clear,
+                   const std::function<void(long long prdId)>& fill);
+    // The expiry editor's Enter: its date as the line's expiry text
+    // (dd/MMM/yyyy; none when empty) through `put`, the editor hidden. True
+    // when a date was taken and the cursor moves on.
+    bool commitExpiry(bool& committed, const std::function<void(int row, const QVariant& expiry)>& put);
     // A key on a header field (a list for its line box) the kind takes itself.
     virtual bool fieldKey(QObject* /*field*/, QKeyEvent* /*ke*/) { return false; }
     // A header field got the focus.
