@@ -647,7 +647,7 @@ CheckResult Check(AppState& st, const Input& in)
     c.docDate = LibFun01::CheckFinYearDate(st.gdtFrDate, st.gdtToDate, in.header.docDate);
     Refusal f;
     if (in.lines.isEmpty())
-        f = refusal(MsgNoProduct, QStringLiteral("Validation message"));
+        f = refusal(DocChecks::MsgNoProduct, QStringLiteral("Validation message"));
     for (int r = 0; r < in.lines.size() && !f.refused(); ++r)
         if (Num(in.lines[r].qty) <= 0)
             f = refusal(MsgZeroQty, QStringLiteral("Validation Message"), r);
@@ -689,7 +689,7 @@ Result Save(AppState& st, Input& in)
             if (changed)
                 r.status = Status::Failed;
         },
-        kStep, MsgDeleted, in.kind->defaultDates);
+        kStep, DocChecks::MsgDeleted, in.kind->defaultDates);
     say(refused);
     if (changed) {
         // Nothing was written: the other workstation's document stands.

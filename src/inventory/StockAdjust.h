@@ -46,9 +46,7 @@ const QList<Kind>& Kinds();
 const Kind* KindOf(int docId);
 const Kind* KindOfWindow(const QString& window);
 
-inline const QString MsgNoProduct = QStringLiteral("Please select at least one product.");
 inline const QString MsgZeroQty = QStringLiteral("Quantity can not be zero.");
-inline const QString MsgDeleted = QStringLiteral("Can't save. Somebody else has deleted this record.");
 inline const QString MsgChanged = QStringLiteral("Can't save. Somebody else has changed this record.");
 inline const QString MsgOverBalance = QStringLiteral("Product Quantity is more than balance quantity");
 inline const QString MsgBatchUsed =

@@ -113,7 +113,7 @@ CheckResult checkLines(AppState& st, const Input& in, CheckResult c)
         const long long batchId = Id(line, ColPrdEntId);
         for (int o = 0; o < in.lines.size(); ++o)
             if (o != r && IsBatchLine(in.lines[o]) && Id(in.lines[o], ColPrdEntId) == batchId)
-                return Refuse(c, MsgSameBatch, QStringLiteral("Validation Message"), Focus::Grid, r);
+                return Refuse(c, DocChecks::MsgSameBatch, QStringLiteral("Validation Message"), Focus::Grid, r);
         // The line's quantity in the first unit, as the balance is.
         const double required = baseOf(st, line, units.value(prdId)).qty;
         const double balance = balances.value(batchId).balance() + ownIssue.value(batchId);
@@ -320,21 +320,21 @@ CheckResult CheckTransfer(AppState& st, const Input& in)
     const QString validation = QStringLiteral("Validation message");
     const QString message = QStringLiteral("Message");
     if (h.docNo.trimmed().isEmpty())
-        return Refuse(c, MsgNoDocNo, validation, Focus::DocNo);
+        return Refuse(c, DocChecks::MsgNoDocNo, validation, Focus::DocNo);
     if (h.from.costId <= 0)
         return Refuse(c, MsgNoCost, message, Focus::FrCost);
     if (h.from.gdnId <= 0)
-        return Refuse(c, MsgNoGodown, message, Focus::FrGdn);
+        return Refuse(c, DocChecks::MsgNoGodown, message, Focus::FrGdn);
     if (h.to.costId <= 0)
         return Refuse(c, MsgNoCost, message, Focus::ToCost);
     if (h.to.gdnId <= 0)
-        return Refuse(c, MsgNoGodown, message, Focus::ToGdn);
+        return Refuse(c, DocChecks::MsgNoGodown, message, Focus::ToGdn);
     if (h.to.gdnId == h.from.gdnId)
         return Refuse(c, MsgSameGodown, message, Focus::ToGdn);
     if (h.to.costId == h.from.costId)
         return Refuse(c, MsgSameCost, message, Focus::ToCost);
     if (in.lines.isEmpty())
-        return Refuse(c, MsgNoProduct, validation, Focus::Grid);
+        return Refuse(c, DocChecks::MsgNoProduct, validation, Focus::Grid);
     try {
         return checkLines(st, in, c);
     } catch (const DbError& e) {
@@ -360,7 +360,8 @@ Result Save(AppState& st, Input& in)
     const QString shown = h.docNo.trimmed();
     Result w;
     if (!StockDocSave::Run<Result>(
-            st, h, w, CheckTransfer(st, in), [&](Result& r) { Writer(st, in, r).run(); }, kStep, MsgDeleted, true))
+            st, h, w, CheckTransfer(st, in), [&](Result& r) { Writer(st, in, r).run(); }, kStep, DocChecks::MsgDeleted,
+            true))
         return w;
     if (w.renumbered)
         Msg::show({QStringLiteral("Information message"),

@@ -19,15 +19,11 @@
 
 namespace TransferSave {
 
-inline const QString MsgNoDocNo = QStringLiteral("Please enter the document number.");
+// The transfer's own boxes; the ones every document has are DocChecks'.
 inline const QString MsgNoCost = QStringLiteral("Please select Cost Center.");
-inline const QString MsgNoGodown = QStringLiteral("Please select Godown.");
 inline const QString MsgSameGodown = QStringLiteral("'To Godown' can not be same as 'From Godown'.");
 inline const QString MsgSameCost = QStringLiteral("'To Cost Center' can not be same as 'From Cost Center'.");
-inline const QString MsgNoProduct = QStringLiteral("Please select at least one product.");
-inline const QString MsgSameBatch = QStringLiteral("Product with same Batch no & Expiry date.");
 inline const QString MsgOverBalance = QStringLiteral("Product Quantity is more than balance quantity");
-inline const QString MsgDeleted = QStringLiteral("Can't save. Somebody else has deleted this record.");
 
 struct Header {
     bool newDoc = true;  // the add flag

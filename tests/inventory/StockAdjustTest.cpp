@@ -301,7 +301,7 @@ TEST_P(StockAdjustTest, AnEditOfADocumentChangedOrDeletedMeanwhileIsRefused)
     rec.clear();
     SA::Input gone = editOf(k, SA::Loaded{.sf1Id = r.sf1Id}, {line(1, prdId, 7)});
     EXPECT_EQ(SA::Save(st(), gone).status, SA::Status::Deleted);
-    EXPECT_EQ(rec.texts(), QStringList{SA::MsgDeleted});
+    EXPECT_EQ(rec.texts(), QStringList{DocChecks::MsgDeleted});
     EXPECT_DOUBLE_EQ(stock(prdId), 100);
 }
 

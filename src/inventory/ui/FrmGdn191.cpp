@@ -482,7 +482,7 @@ void FrmGdn191::Fg_KeyPress(int key)
     if (m_columnKind[col] == KindNone)
         return;
     if (state.frGdnId <= 0) {
-        Msg::show({QStringLiteral("Message"), TransferSave::MsgNoGodown, Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        Msg::show({QStringLiteral("Message"), DocChecks::MsgNoGodown, Msg::Icon::Information, Msg::Ok, Msg::Ok});
         CboFrGdn->setFocus();
         return;
     }
