@@ -347,13 +347,6 @@ CheckResult CheckTransfer(AppState& st, const Input& in)
     }
 }
 
-Result Write(AppState& st, const Input& in)
-{
-    Result r;
-    Writer(st, in, r).run();
-    return r;
-}
-
 Result Save(AppState& st, Input& in)
 {
     Header& h = in.header;

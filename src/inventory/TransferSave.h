@@ -63,14 +63,11 @@ struct Result : DocChecks::SaveStatus<Status> {
     bool renumbered = false;  // the number shown was taken meanwhile
 };
 
-// Both documents in one transaction: a new transfer takes the number shown
+// The save as the window runs it: the checks, then both documents in one
+// transaction under the save policy (a new transfer takes the number shown
 // when it is free for issues and receipts alike, else the next of both
-// series; ids are taken inside it. Throws DbError after rolling back.
-Result Write(AppState& st, const Input& in);
-
-// The save as the window runs it: the checks, the write under the save
-// policy with one box for a save that gave up, the box of a renumbered
-// transfer, and the values the print reads.
+// series; ids are taken inside it), one box for a save that gave up, the box
+// of a renumbered transfer, and the values the print reads.
 Result Save(AppState& st, Input& in);
 
 // Both documents of a shown transfer, their lines, stock journals, batch
