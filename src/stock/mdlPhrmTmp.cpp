@@ -514,14 +514,9 @@ namespace {
 Where batchMoves(long long prdEntId, int newId, int oldId, int gdnId, int locId, const QDate& date,
                  const QList<int>& kinds)
 {
-    Where w;
-    w.add(QStringLiteral("PrdEntId = ?"), prdEntId);
-    w.add(QStringLiteral("NewId = ?"), newId);
-    w.add(QStringLiteral("OldId = ?"), oldId);
-    w.addIfPositive(QStringLiteral("GdnId"), gdnId);
-    w.addIfPositive(QStringLiteral("LocId"), locId);
-    w.addIn(QStringLiteral("DocId"), kinds);
-    w.add(QStringLiteral("DocDate < ?"), StockSql::dayAfter(date));
+    Where w = batchWhere(newId, oldId, prdEntId, gdnId, locId);
+    w.addIn(QStringLiteral("PrdEntDet.DocId"), kinds);
+    w.add(QStringLiteral("PrdEntDet.DocDate < ?"), StockSql::dayAfter(date));
     return w;
 }
 
@@ -680,14 +675,7 @@ double GetPrtyLstRate(Connection& cnSys, Connection& cnMst, Connection& cnYear, 
         return mdlRptFun::GetPrdRate(cnMst, date, prdId, unitId, prtyId, gdnId,
                                      kind == 1 ? mdlRptFun::SalesRate : mdlRptFun::MrpRate, newId, 0);
 
-    Where w;
-    w.add(QStringLiteral("SPDet.PrdId = ?"), prdId);
-    w.add(QStringLiteral("SP.NewId = ?"), newId);
-    w.add(QStringLiteral("SP.OldId = ?"), oldId);
-    w.addIn(QStringLiteral("SP.DocId"), StockSql::parseIds(docIds));
-    w.add(QStringLiteral("SP.DocDate < ?"), StockSql::dayAfter(date));
-    w.addIfPositive(QStringLiteral("SPDet.PGdnId"), gdnId);
-    w.addIfPositive(QStringLiteral("SP.LocId"), locId);
+    const Where w = mdlRptFun::ProductLinesUpTo(prdId, newId, oldId, docIds, date, gdnId, locId);
     QSqlQuery q =
         cnYear.exec(QStringLiteral("SELECT SPDet.Rate, SPDet.BasRate, SPDet.MRPRate, SPDet.Disc2Rate, "
                                    "SPDet.Disc2Val, SPDet.UnitId FROM SP INNER JOIN SPDet ON SPDet.SPId = "

@@ -102,6 +102,20 @@ double perUnit(Connection& cnMst, int newId, long long prdId, int rowUnit, int u
 
 }  // namespace
 
+Where ProductLinesUpTo(long long prdId, int newId, int oldId, const QString& docIds, const QDate& date, int gdnId,
+                       int locId)
+{
+    Where w;
+    w.add(QStringLiteral("SPDet.PrdId = ?"), prdId);
+    w.add(QStringLiteral("SP.NewId = ?"), newId);
+    w.add(QStringLiteral("SP.OldId = ?"), oldId);
+    w.add(QStringLiteral("SP.DocDate < ?"), StockSql::dayAfter(date));
+    w.addIn(QStringLiteral("SP.DocId"), StockSql::parseIds(docIds));
+    w.addIfPositive(QStringLiteral("SP.LocId"), locId);
+    w.addIfPositive(QStringLiteral("SPDet.PGdnId"), gdnId);
+    return w;
+}
+
 double GetPrdRate(Connection& cnMst, const QDate& date, long long prdId, int unitId, long long actId, int gdnId,
                   long rateKind, int newId, int /*flag*/, long long* actIdOut)
 {
@@ -218,14 +232,7 @@ double PrdCurRateNo(const AppState& st, Connection& cn, int newId, int oldId, co
     }
     try {
         if (src == QLatin1String("TNS")) {
-            Where w;
-            w.add(QStringLiteral("SPDet.PrdId = ?"), prdId);
-            w.add(QStringLiteral("SP.NewId = ?"), newId);
-            w.add(QStringLiteral("SP.OldId = ?"), oldId);
-            w.add(QStringLiteral("SP.DocDate < ?"), StockSql::dayAfter(date));
-            w.addIn(QStringLiteral("SP.DocId"), StockSql::parseIds(docIds));
-            w.addIfPositive(QStringLiteral("SP.LocId"), locId);
-            w.addIfPositive(QStringLiteral("SPDet.PGdnId"), gdnId);
+            const Where w = ProductLinesUpTo(prdId, newId, oldId, docIds, date, gdnId, locId);
             // Index SPDet (PrdId), then SP by its key.
             QSqlQuery q = cn.exec(QStringLiteral("SELECT SPDet.Rate, SPDet.BasRate, SPDet.UnitId FROM SP INNER JOIN "
                                                  "SPDet ON SPDet.SPId = SP.SPId") +

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/SqlText.h"
 
 #include <QDate>
 #include <QString>
@@ -13,6 +14,12 @@ namespace mdlRptFun {
 
 // Rate kinds of GetPrdRate.
 enum RateKind { PurchaseRate = 1, SalesRate = 2, MrpRate = 3, RateA = 4 };
+
+// The product's lines (SPDet joined to SP) in the company and year, of the
+// kinds listed in docIds, up to the end of the day, in the godown and the
+// location when they are given: the filter the rates of the last line read.
+SqlText::Where ProductLinesUpTo(long long prdId, int newId, int oldId, const QString& docIds, const QDate& date,
+                                int gdnId, int locId);
 
 // The dated master rate of a product: the party's own rates (actId above 0),
 // else the godown's (gdnId above 0), else the general rates; only rows dated
