@@ -198,14 +198,8 @@ bool RptStkLdgParty::InsertStockRecord()
 
 void RptStkLdgParty::cmdOk_Click()
 {
-    if (!Validate())
+    if (!startLedger([this] { return Validate(); }, [this] { return InsertStockRecord(); }))
         return;
-    PrgBar->show();
-    if (!InsertStockRecord()) {
-        PrgBar->hide();
-        return;
-    }
-    startRequest(nullptr);
     setReportFile(QStringLiteral("RptStkLdgrPrty"), m_st.gintSqlType != 1, {m_st.gstrDatWkDb});
     if (optFile->isChecked()) {
         Cr.setPrintFileType(17);

@@ -27,18 +27,9 @@ RptStkLdgRate::RptStkLdgRate(AppState& st, QWidget* parent)
     resize(502, 341);
 }
 
-StockLedger::Choice RptStkLdgRate::choice() const
-{
-    return {.prdId = prdId(),
-            .frDate = dtpStartDate->date(),
-            .toDate = dtpEndDate->date(),
-            .gdnId = gdnId(),
-            .unitChoice = CboUnit->currentIndex()};
-}
-
 bool RptStkLdgRate::InsertStockRecord(long long prdId)
 {
-    StockLedger::Choice c = choice();
+    StockLedger::Choice c = ledgerChoice();
     c.prdId = prdId;
     StockLedger::Ledger led;
     if (!ErrorBox::guardStep(QStringLiteral("(InsertStockRecord) "), [&] { led = StockLedger::Build(m_st, c); }))
@@ -51,14 +42,8 @@ bool RptStkLdgRate::InsertStockRecord(long long prdId)
 
 void RptStkLdgRate::cmdOk_Click()
 {
-    if (!Validating())
+    if (!startLedger([this] { return Validating(); }, [this] { return InsertStockRecord(prdId()); }))
         return;
-    PrgBar->show();
-    if (!InsertStockRecord(prdId())) {
-        PrgBar->hide();
-        return;
-    }
-    startRequest(nullptr);
     Cr.setSelectionFormula(
         QStringLiteral("{StkLdgr.SLId} = %1 And {StkLdgr.TempId} = {TempStkRate.TempId}").arg(runId()));
     setReportFile(QStringLiteral("RptStkLdgrRate"), m_st.gintSqlType >= 2, {m_st.gstrDatWkDb, m_st.gstrDatWkDb});

@@ -4,14 +4,12 @@
 #pragma once
 
 #include "inventory/ui/StockReportFrame.h"
-#include "stock/StockLedger.h"
 
 class RptStkLdgRate : public StockReportFrame {
     Q_OBJECT
 public:
     explicit RptStkLdgRate(AppState& st, QWidget* parent = nullptr);
 
-    StockLedger::Choice choice() const;
     // Builds the run of StkLdgr and TempStkRate; false when the build failed.
     bool InsertStockRecord(long long prdId);
     void cmdOk_Click();

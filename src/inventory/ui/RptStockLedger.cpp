@@ -25,32 +25,17 @@ RptStockLedger::RptStockLedger(AppState& st, QWidget* parent)
     resize(502, 341);
 }
 
-StockLedger::Choice RptStockLedger::choice() const
-{
-    return {.prdId = prdId(),
-            .frDate = dtpStartDate->date(),
-            .toDate = dtpEndDate->date(),
-            .gdnId = gdnId(),
-            .unitChoice = CboUnit->currentIndex()};
-}
-
 bool RptStockLedger::InsertStockRecords(long long prdId)
 {
-    StockLedger::Choice c = choice();
+    StockLedger::Choice c = ledgerChoice();
     c.prdId = prdId;
     return populateRun(QStringLiteral("(Printing) "), [&] { return StockLedger::Rows(StockLedger::Build(m_st, c)); });
 }
 
 void RptStockLedger::cmdOk_Click()
 {
-    if (!Validating())
+    if (!startLedger([this] { return Validating(); }, [this] { return InsertStockRecords(prdId()); }))
         return;
-    PrgBar->show();
-    if (!InsertStockRecords(prdId())) {
-        PrgBar->hide();
-        return;
-    }
-    startRequest(nullptr);
     // The server's twin prints the same ledger; "File" writes it on either back end.
     setReportFile(QStringLiteral("RptStkLdgr"), m_st.gintBackEnd >= 1 && m_st.gintBackEnd <= 3, {m_st.gstrDatWkDb});
     runLedgerReport(QStringLiteral("StkLdgr.doc"));

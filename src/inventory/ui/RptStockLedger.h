@@ -4,14 +4,12 @@
 #pragma once
 
 #include "inventory/ui/StockReportFrame.h"
-#include "stock/StockLedger.h"
 
 class RptStockLedger : public StockReportFrame {
     Q_OBJECT
 public:
     explicit RptStockLedger(AppState& st, QWidget* parent = nullptr);
 
-    StockLedger::Choice choice() const;
     // Builds the run of StkLdgr; false when the build failed.
     bool InsertStockRecords(long long prdId);
     // Checks, builds and hands the run to the report.

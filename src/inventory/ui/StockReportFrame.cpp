@@ -392,6 +392,28 @@ bool StockReportFrame::buildAndRequest(const std::function<bool()>& build)
     return built && startRequest(txtFileName);
 }
 
+bool StockReportFrame::startLedger(const std::function<bool()>& checks, const std::function<bool()>& build)
+{
+    if (!checks())
+        return false;
+    PrgBar->show();
+    if (!build()) {
+        PrgBar->hide();
+        return false;
+    }
+    startRequest(nullptr);
+    return true;
+}
+
+StockLedger::Choice StockReportFrame::ledgerChoice() const
+{
+    return {.prdId = prdId(),
+            .frDate = dtpStartDate->date(),
+            .toDate = dtpEndDate->date(),
+            .gdnId = gdnId(),
+            .unitChoice = CboUnit->currentIndex()};
+}
+
 void StockReportFrame::clampDate(DateField* field)
 {
     const QDate d = LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, field->date());

@@ -7,6 +7,7 @@
 
 #include "core/AppState.h"
 #include "printing/ui/ReportWindow.h"
+#include "stock/StockLedger.h"
 #include "stock/StockMath.h"
 #include "stock/StockValuation.h"
 #include "core/ReportRun.h"
@@ -46,6 +47,8 @@ public:
     double filterQty() const;
     // The basis of the "Calculate Value By" option chosen.
     StockValuation::Basis basis() const;
+    // The stock ledger of the product, the dates, the godown and the unit chosen.
+    StockLedger::Choice ledgerChoice() const;
 
     bool txtPrdId_Validate();
     bool cboProduct_Validate();
@@ -178,6 +181,10 @@ protected:
     // Ok's run: the build with the progress bar shown, then a request on the
     // "File Name" box; false when either fails.
     bool buildAndRequest(const std::function<bool()>& build);
+    // The ledgers' start of Ok: the window's checks, then the build with the
+    // progress bar shown (hidden again when the build fails; the report's run
+    // hides it) and a request on the run. False when either fails.
+    bool startLedger(const std::function<bool()>& checks, const std::function<bool()>& build);
     // The report file "\\<name>.rpt", or its twin "\\<name>SQL.rpt" on the
     // server; the embedded back end also gets the password and the data files.
     void setReportFile(const QString& name, bool server, const QStringList& dataFiles);
