@@ -392,15 +392,21 @@ bool StockReportFrame::buildAndRequest(const std::function<bool()>& build)
     return built && startRequest(txtFileName);
 }
 
-bool StockReportFrame::startLedger(const std::function<bool()>& checks, const std::function<bool()>& build)
+bool StockReportFrame::checkAndBuild(const std::function<bool()>& checks, const std::function<bool()>& build)
 {
     if (!checks())
         return false;
     PrgBar->show();
-    if (!build()) {
-        PrgBar->hide();
+    if (build())
+        return true;
+    PrgBar->hide();
+    return false;
+}
+
+bool StockReportFrame::startLedger(const std::function<bool()>& checks, const std::function<bool()>& build)
+{
+    if (!checkAndBuild(checks, build))
         return false;
-    }
     startRequest(nullptr);
     return true;
 }
@@ -685,13 +691,8 @@ StockReportFrame::Columns StockReportFrame::treeColumns()
 QWidget* StockReportFrame::ledgerTreeOk(const std::function<bool()>& build, const std::function<QWidget*()>& openList,
                                         const QString& heading)
 {
-    if (!Validating())
+    if (!checkAndBuild([this] { return Validating(); }, build))
         return nullptr;
-    PrgBar->show();
-    if (!build()) {
-        PrgBar->hide();
-        return nullptr;
-    }
     if (optScreen->isChecked()) {
         QWidget* list = openList();
         list->setAttribute(Qt::WA_DeleteOnClose);

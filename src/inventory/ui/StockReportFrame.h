@@ -181,9 +181,11 @@ protected:
     // Ok's run: the build with the progress bar shown, then a request on the
     // "File Name" box; false when either fails.
     bool buildAndRequest(const std::function<bool()>& build);
-    // The ledgers' start of Ok: the window's checks, then the build with the
-    // progress bar shown (hidden again when the build fails; the report's run
-    // hides it) and a request on the run. False when either fails.
+    // The window's checks, then the build with the progress bar shown (hidden
+    // again when the build fails; the report's run hides it). False when
+    // either fails.
+    bool checkAndBuild(const std::function<bool()>& checks, const std::function<bool()>& build);
+    // The ledgers' start of Ok: the same, then a request on the run.
     bool startLedger(const std::function<bool()>& checks, const std::function<bool()>& build);
     // The report file "\\<name>.rpt", or its twin "\\<name>SQL.rpt" on the
     // server; the embedded back end also gets the password and the data files.
