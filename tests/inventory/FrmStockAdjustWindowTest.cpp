@@ -251,6 +251,48 @@ TEST_P(FrmStockAdjustWindowTest, EachKindsListsFontAndNumberBeforeThePassword)
     KVChkRgt::SetEditPasswordPrompt(previous);
 }
 
+TEST_P(FrmStockAdjustWindowTest, AnUnknownCodeIsRefusedAndAnEmptiedCodeTakesItsLineAway)
+{
+    const SA::Kind& k = *SA::KindOf(SA::ShortPlain);
+    const long long prdId = product(k.window);
+    opening(prdId, STRIP, 100, 100);
+    const QString code = QStringLiteral("C%1").arg(prdId);
+    auto w = openFromMenu<FrmStockAdjust>(st(), "mnuShortStk1", "Shortage of Stock");
+    ASSERT_TRUE(w);
+    const auto& c = w->cols;
+    WindowKeys::type(*w, w->TxtDocPrefix, QStringLiteral("SA"));
+    rec.answers = {Msg::Yes};
+    WindowKeys::type(*w, w->TxtDocNo, QStringLiteral("1"));
+    rec.clear();
+
+    // A code of no product: the message, the editor kept open over an empty line.
+    cell(*w, 0, c.code);
+    enter(QStringLiteral("NOSUCH"));
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("There is no product with this code!")});
+    EXPECT_TRUE(w->txtGrid->isVisible());
+    EXPECT_EQ(w->state.lines.size(), 1);
+    EXPECT_TRUE(shown(*w, 0, c.name).isEmpty());
+    rec.clear();
+    w->txtGrid->clear();
+    enter(code);
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(shown(*w, 0, c.name), k.window);
+    cell(*w, 1, c.code);
+    enter(code);
+    ASSERT_EQ(w->state.lines.size(), 3);
+
+    // The first line's code emptied: the line goes, the second moves up under the first number.
+    cell(*w, 0, c.code);
+    QTest::keyClick(w->Fg, Qt::Key_Space);
+    ASSERT_TRUE(w->txtGrid->isVisible());
+    w->txtGrid->clear();
+    WindowKeys::press(Qt::Key_Return);
+    EXPECT_EQ(w->state.lines.size(), 2);
+    EXPECT_EQ(shown(*w, 0, 0), QStringLiteral("1"));
+    EXPECT_EQ(shown(*w, 0, c.name), k.window);
+    EXPECT_TRUE(shown(*w, 1, c.name).isEmpty());
+}
+
 INSTANTIATE_BOTH_BACKENDS(FrmStockAdjustWindowTest);
 
 }  // namespace
