@@ -463,15 +463,8 @@ void FrmGdn191::gridMessage(const QString& text, const QString& title, Msg::Icon
     Fg->setFocus();
 }
 
-void FrmGdn191::Fg_KeyPress(int key)
+void FrmGdn191::lineKey(int row, int col, int key)
 {
-    // A transfer shown and not being edited takes no keys.
-    if (!state.blnNewDoc && CmdEdit->isEnabled())
-        return;
-    const int row = gridRow();
-    const int col = gridCol();
-    if (row >= state.lines.size())
-        return;
     const Cells& line = state.lines[row];
     if (key == GridEditor::kEnterKey) {
         moveRight();
@@ -553,8 +546,6 @@ void FrmGdn191::openList(QComboBox* list, int key)
     }
     ListDropDown::drop(list);
 }
-
-bool FrmGdn191::listEditorEvent(QObject* watched, QEvent* event) { return listEditorKeys(watched, event); }
 
 void FrmGdn191::listEditor_Enter(QComboBox* list)
 {

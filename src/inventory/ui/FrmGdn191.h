@@ -79,10 +79,9 @@ protected:
     void setDefaults() override;
     bool showDocument(long long id, const QString& label) override { return showTransfer(id, label); }
 
-    void Fg_KeyPress(int key) override;
+    void lineKey(int row, int col, int key) override;
     void txtGrid_Enter() override;
     void DTPFgDate_Enter() override;
-    bool listEditorEvent(QObject* watched, QEvent* event) override;
     void listEditor_Enter(QComboBox* list) override;
     bool numberColumn(int col) const override;
     bool editorKeyed() const override { return state.blnGridCommit; }

@@ -401,15 +401,8 @@ bool FrmStockAdjust::checkGridRow(int row)
     return true;
 }
 
-void FrmStockAdjust::Fg_KeyPress(int key)
+void FrmStockAdjust::lineKey(int row, int col, int key)
 {
-    // A document shown and not being edited takes no keys.
-    if (!state.blnNewDoc && CmdEdit->isEnabled())
-        return;
-    const int row = gridRow();
-    const int col = gridCol();
-    if (row >= state.lines.size())
-        return;
     if (key == GridEditor::kEnterKey) {
         moveRight();
         return;
@@ -513,8 +506,6 @@ void FrmStockAdjust::productByName()
     setGridCell(row, cols.name + 1);
     Fg->setFocus();
 }
-
-bool FrmStockAdjust::listEditorEvent(QObject* watched, QEvent* event) { return listEditorKeys(watched, event); }
 
 void FrmStockAdjust::listEditor_Enter(QComboBox* list)
 {

@@ -58,13 +58,12 @@ protected:
     void setDefaults() override;
     bool showDocument(long long id, const QString& label) override { return showDoc(id, label); }
 
-    void Fg_KeyPress(int key) override;
+    void lineKey(int row, int col, int key) override;
     void txtGrid_Enter() override;
     void DTPFgDate_Enter() override;
     bool checkGridRow(int row) override;
     bool numberColumn(int col) const override;
     bool editorKeyed() const override { return state.blnEditCommitted; }
-    bool listEditorEvent(QObject* watched, QEvent* event) override;
     void listEditor_Enter(QComboBox* list) override;
     void productByName() override;
     bool lineHasProduct(int row) const override;

@@ -98,6 +98,15 @@ void StockDocWindow::deleteShown(const QString& question, bool numberFirst, cons
     refreshBrowse(prefix, label, true);
 }
 
+void StockDocWindow::Fg_KeyPress(int key)
+{
+    if (!m_frame.blnNewDoc && CmdEdit->isEnabled())
+        return;
+    const int row = gridRow();
+    if (row < lineCount())
+        lineKey(row, gridCol(), key);
+}
+
 void StockDocWindow::printShown()
 {
     putNumberBack(QStringLiteral("Print Click "));

@@ -43,6 +43,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The Delete key on a line's code or name: the question, then the line goes.
     void Fg_KeyDown() override;
+    // A key on the grid: none while a stored document is shown and not being
+    // edited; else the kind's lineKey on a line's cell.
+    void Fg_KeyPress(int key) final;
+    virtual void lineKey(int row, int col, int key) = 0;
+    bool listEditorEvent(QObject* watched, QEvent* event) override { return listEditorKeys(watched, event); }
 
     // The product named in cmbPrd, taken with Enter.
     virtual void productByName() = 0;
