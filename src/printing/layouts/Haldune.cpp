@@ -11,9 +11,6 @@ namespace {
 using namespace TaxInvLayout;
 using LibFun01::Spaces;
 using LibFun01::Val;
-using TaxInvJob::Job;
-using TaxInvJob::kCondensed;
-using TaxInvJob::kCondensedOff;
 
 const QString kNoMargins = QStringLiteral("You have not define top and bottom margin for this document.");
 

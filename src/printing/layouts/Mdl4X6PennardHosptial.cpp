@@ -12,8 +12,6 @@ namespace {
 using namespace TaxInvLayout;
 using LibFun01::Spaces;
 using LibFun01::Val;
-using TaxInvJob::Job;
-using TaxInvJob::kCondensed;
 
 constexpr int kWidth = 85;
 constexpr int kNameWidth = 45;

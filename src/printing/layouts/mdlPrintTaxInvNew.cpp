@@ -9,9 +9,6 @@ namespace {
 
 using namespace TaxInvLayout;
 using LibFun01::Spaces;
-using TaxInvJob::Job;
-using TaxInvJob::kCondensed;
-using TaxInvJob::kCondensedOff;
 
 class Layout : public TaxInvoice {
 public:
