@@ -62,11 +62,6 @@ public:
 
 }  // namespace
 
-void Printing(AppState& st)
-{
-    static const TaxInvJob::Frame frame{QStringLiteral("TaxInvDrosk.txt"), 13, 27, 72};
-    Layout layout;
-    TaxInvJob::Print(st, frame, layout);
-}
+void Printing(AppState& st) { TaxInvJob::Print<Layout>(st, {QStringLiteral("TaxInvDrosk.txt"), 13, 27, 72}); }
 
 }  // namespace mdlPrintTaxInvDrosk
