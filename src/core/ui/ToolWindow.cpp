@@ -6,8 +6,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-ToolWindow::ToolWindow(AppState& st, QWidget* parent, const QString& name, const QString& title, OnClose onClose)
-    : QWidget(parent), m_st(st), root(new QVBoxLayout(this))
+ToolWindow::ToolWindow(AppState& st, QWidget* parent, const QString& name, const QString& title, OnClose onClose,
+                       Qt::WindowFlags flags)
+    : QWidget(parent, flags), m_st(st), root(new QVBoxLayout(this))
 {
     setObjectName(name);
     setWindowTitle(title);

@@ -18,7 +18,7 @@ class ToolWindow : public QWidget {
 protected:
     enum class OnClose { Delete, Keep };
     ToolWindow(AppState& st, QWidget* parent, const QString& name, const QString& title,
-               OnClose onClose = OnClose::Delete);
+               OnClose onClose = OnClose::Delete, Qt::WindowFlags flags = {});
 
     // A list of rows under that name, one chosen at a time, nothing editable,
     // with these headings.
