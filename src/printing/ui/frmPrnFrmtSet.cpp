@@ -4,6 +4,7 @@
 #include "core/Msg.h"
 #include "core/ui/ErrorBox.h"
 #include "core/ui/ListDropDown.h"
+#include "core/ui/FirstShow.h"
 #include "core/ui/WindowBuild.h"
 
 #include <QComboBox>
@@ -116,16 +117,8 @@ frmPrnFrmtSet::frmPrnFrmtSet(AppState& st, QWidget* parent)
 
     PopCombo();
     SetDefaults();
-}
-
-void frmPrnFrmtSet::showEvent(QShowEvent* e)
-{
     // The caller sets the report id between creating and showing the window.
-    if (!m_loaded) {
-        m_loaded = true;
-        DispInfo();
-    }
-    QWidget::showEvent(e);
+    FirstShow::run(this, [this] { DispInfo(); });
 }
 
 void frmPrnFrmtSet::PopCombo()

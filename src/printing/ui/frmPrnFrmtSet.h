@@ -58,11 +58,6 @@ public:
 
     std::array<RptFontSetting, 5> fonts;
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
     void showFont(int which);
-
-    bool m_loaded = false;
 };
