@@ -461,10 +461,9 @@ void Write(AppState& st, TallyXml& x, int docId, const QDate& from, const QDate&
            const TallyVouchers::Progress& p)
 {
     const bool purchase = docId == 92;
-    if (p.status)
-        p.status(docId == 210 ? QStringLiteral("Sales POS ...")
-                 : purchase   ? QStringLiteral("Purchase ...")
-                              : QStringLiteral("Sales Wholesale ..."));
+    p.say(docId == 210 ? QStringLiteral("Sales POS ...")
+          : purchase   ? QStringLiteral("Purchase ...")
+                       : QStringLiteral("Sales Wholesale ..."));
     QString columns;
     for (const char* c : kColumns)
         columns += (columns.isEmpty() ? QString() : QStringLiteral(", ")) + QLatin1String(c);
@@ -503,17 +502,11 @@ void Write(AppState& st, TallyXml& x, int docId, const QDate& from, const QDate&
             l.taxable += LibFun01::Val(q.value(ExVal));
         l.gross = l.taxable + amounts.lineTax(q);
     }
-    if (p.start && !bills.isEmpty())
-        p.start(int(bills.size()));
-    for (const Bill& b : bills) {
-        x.openMessage();
+    p.messages(x, bills, [&](const Bill& b) {
         if (p.innerStart && !b.lines.isEmpty())
             p.innerStart(int(b.lines.size()));
         Writer(x, b, purchase, accounts, names, st, p.innerStep).run();
-        x.closeMessage();
-        if (p.step)
-            p.step();
-    }
+    });
 }
 
 }  // namespace TallyBills

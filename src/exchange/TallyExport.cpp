@@ -76,10 +76,7 @@ void Currency(TallyXml& x)
 
 QStringList Run(AppState& st, const Choice& c, const QString& folder, const Progress& p)
 {
-    const auto status = [&p](const char* text) {
-        if (p.status)
-            p.status(QString::fromLatin1(text));
-    };
+    const auto status = [&p](const char* text) { p.say(QString::fromLatin1(text)); };
     // The file is written as it is made; it takes the place of the old one
     // only when whole.
     const QString path = QDir(folder).filePath(FileName);

@@ -256,28 +256,18 @@ void VoucherTypes(TallyXml& x)
 
 void Units(AppState& st, TallyXml& x, const Progress& p)
 {
-    if (p.status)
-        p.status(QStringLiteral("Unit Master..."));
+    p.say(QStringLiteral("Unit Master..."));
     QStringList units;
     QSqlQuery q = st.gcnMst->exec(QStringLiteral("SELECT UnitSName FROM UnitMst ORDER BY UnitName"), {},
                                   QStringLiteral("Export_Write_Unit"));
     while (q.next())
         units << q.value(0).toString();
-    if (p.start && !units.isEmpty())
-        p.start(int(units.size()));
-    for (const QString& u : units) {
-        x.openMessage();
-        UnitBlock(x, TallyXml::name(u));
-        x.closeMessage();
-        if (p.step)
-            p.step();
-    }
+    p.messages(x, units, [&](const QString& u) { UnitBlock(x, TallyXml::name(u)); });
 }
 
 void StockGroups(AppState& st, TallyXml& x, const Progress& p)
 {
-    if (p.status)
-        p.status(QStringLiteral("Product Master..."));
+    p.say(QStringLiteral("Product Master..."));
     struct Group {
         long long id;
         QString name;
@@ -303,24 +293,13 @@ void StockGroups(AppState& st, TallyXml& x, const Progress& p)
                                   {st.gintNewId}, QStringLiteral("Export_Write_Product"));
     while (i.next())
         items[i.value(0).toLongLong()].append({i.value(1).toLongLong(), i.value(2).toString(), i.value(3).toString()});
-    if (p.start && !groups.isEmpty())
-        p.start(int(groups.size()));
-    for (const Group& grp : groups) {
+    p.messages(x, groups, [&](const Group& grp) {
         const QString name = TallyXml::name(grp.name);
-        x.openMessage();
         StockGroupBlock(x, name, groupRates.value(grp.id));
-        const QList<Item> groupItems = items.value(grp.id);
-        if (p.innerStart && !groupItems.isEmpty())
-            p.innerStart(int(groupItems.size()));
-        for (const Item& it : groupItems) {
+        p.inner(items.value(grp.id), [&](const Item& it) {
             StockItemBlock(x, TallyXml::name(it.name), name, TallyXml::name(it.unit), itemRates.value(it.id));
-            if (p.innerStep)
-                p.innerStep();
-        }
-        x.closeMessage();
-        if (p.step)
-            p.step();
-    }
+        });
+    });
 }
 
 }  // namespace TallyInventory

@@ -364,26 +364,15 @@ void AccountGroups(AppState& st, TallyXml& x, const LedgerNames& names, const Pr
         accounts[a.value(0).toLongLong()].append(names.byId.contains(id) ? names.byId.value(id)
                                                                          : TallyXml::name(a.value(1).toString()));
     }
-    if (p.start && !groups.isEmpty())
-        p.start(int(groups.size()));
     const QDate from = st.gdtFrDate;
     const QString holder = TallyXml::text(st.gstrCompName);
-    for (const Group& grp : groups) {
-        x.openMessage();
+    p.messages(x, groups, [&](const Group& grp) {
         GroupBlock(x, grp.name, grp.type);
         const QString parent = TallyXml::name(grp.name);
-        const QStringList ledgers = accounts.value(grp.id);
-        if (p.innerStart && !ledgers.isEmpty())
-            p.innerStart(int(ledgers.size()));
-        for (const QString& act : ledgers) {
+        p.inner(accounts.value(grp.id), [&](const QString& act) {
             LedgerBlock(x, {act, parent, grp.type}, from, holder);
-            if (p.innerStep)
-                p.innerStep();
-        }
-        x.closeMessage();
-        if (p.step)
-            p.step();
-    }
+        });
+    });
 }
 
 }  // namespace TallyMasters

@@ -209,8 +209,7 @@ void VoucherBlock(TallyXml& x, const Voucher& v, const QHash<long long, Account>
 void Write(AppState& st, TallyXml& x, bool payments, const QDate& from, const QDate& to,
            const QHash<long long, Account>& accounts, const Progress& p)
 {
-    if (p.status)
-        p.status(payments ? QStringLiteral("Payment ...") : QStringLiteral("Receipt ..."));
+    p.say(payments ? QStringLiteral("Payment ...") : QStringLiteral("Receipt ..."));
     const QString kind = payments ? QStringLiteral("68") : QStringLiteral("67");
     const QString where =
         QStringLiteral("File1.NewId = ? AND File1.OldId = ? AND File1.SttsId = ? AND File1.DocId = ? AND "
@@ -243,15 +242,7 @@ void Write(AppState& st, TallyXml& x, bool payments, const QDate& from, const QD
     while (l.next())
         if (const auto i = at.constFind(l.value(0).toLongLong()); i != at.constEnd())
             vouchers[*i].lines.append({l.value(1).toLongLong(), l.value(2).toString(), l.value(3).toDouble()});
-    if (p.start && !vouchers.isEmpty())
-        p.start(int(vouchers.size()));
-    for (const Voucher& v : vouchers) {
-        x.openMessage();
-        VoucherBlock(x, v, accounts);
-        x.closeMessage();
-        if (p.step)
-            p.step();
-    }
+    p.messages(x, vouchers, [&](const Voucher& v) { VoucherBlock(x, v, accounts); });
 }
 
 }  // namespace TallyVouchers

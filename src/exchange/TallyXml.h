@@ -11,6 +11,8 @@
 #include <functional>
 #include <initializer_list>
 
+class TallyXml;
+
 // What an export tells its window: the status text, the rows of a block
 // (start, then a step a row) and the rows inside one of them (the ledgers of
 // a group, the items of a stock group, the lines of a bill).
@@ -20,6 +22,28 @@ struct TallyProgress {
     std::function<void()> step;
     std::function<void(int)> innerStart;
     std::function<void()> innerStep;
+
+    void say(const QString& text) const
+    {
+        if (status)
+            status(text);
+    }
+    // The rows of a block, each in a message of its own, told as they are
+    // written: start, then a step a row.
+    template <class Rows, class Write>
+    void messages(TallyXml& x, const Rows& rows, Write write) const;
+    // The rows inside one of them, told by innerStart and innerStep.
+    template <class Rows, class Write>
+    void inner(const Rows& rows, Write write) const
+    {
+        if (innerStart && !rows.isEmpty())
+            innerStart(int(rows.size()));
+        for (const auto& r : rows) {
+            write(r);
+            if (innerStep)
+                innerStep();
+        }
+    }
 };
 
 class TallyXml {
@@ -81,3 +105,17 @@ private:
     QIODevice* m_sink = nullptr;
     bool m_refused = false;
 };
+
+template <class Rows, class Write>
+void TallyProgress::messages(TallyXml& x, const Rows& rows, Write write) const
+{
+    if (start && !rows.isEmpty())
+        start(int(rows.size()));
+    for (const auto& r : rows) {
+        x.openMessage();
+        write(r);
+        x.closeMessage();
+        if (step)
+            step();
+    }
+}

@@ -1171,31 +1171,22 @@ QPair<QString, QString> parseFormula(const QString& text)
 
 ConnectionPtr connection(const AppState& st, const QString& data)
 {
+    static const struct {
+        const char* name;
+        ConnectionPtr AppState::*cn;
+    } kDatabases[] = {
+        {"masters", &AppState::gcnMst},     {"year", &AppState::gcnYear},       {"datawork", &AppState::gcnDatWk},
+        {"work", &AppState::gcnDatWk},      {"system", &AppState::gcnSys},      {"datset", &AppState::gcnDatSet},
+        {"settings", &AppState::gcnSet},    {"formats", &AppState::gcnFrmt},    {"users", &AppState::gcnSec},
+        {"stocklog", &AppState::gcnStkLog}, {"changes", &AppState::gcnChanges}, {"contacts", &AppState::gcnCnt},
+    };
     const QString d = data.toLower();
-    ConnectionPtr cn;
-    if (d == QLatin1String("masters"))
-        cn = st.gcnMst;
-    else if (d == QLatin1String("year"))
-        cn = st.gcnYear;
-    else if (d == QLatin1String("datawork") || d == QLatin1String("work"))
-        cn = st.gcnDatWk;
-    else if (d == QLatin1String("system"))
-        cn = st.gcnSys;
-    else if (d == QLatin1String("datset"))
-        cn = st.gcnDatSet;
-    else if (d == QLatin1String("settings"))
-        cn = st.gcnSet;
-    else if (d == QLatin1String("formats"))
-        cn = st.gcnFrmt;
-    else if (d == QLatin1String("users"))
-        cn = st.gcnSec;
-    else if (d == QLatin1String("stocklog"))
-        cn = st.gcnStkLog;
-    else if (d == QLatin1String("changes"))
-        cn = st.gcnChanges;
-    else if (d == QLatin1String("contacts"))
-        cn = st.gcnCnt;
-    return cn && cn->isOpen() ? cn : nullptr;
+    for (const auto& db : kDatabases)
+        if (d == QLatin1String(db.name)) {
+            const ConnectionPtr& cn = st.*db.cn;
+            return cn && cn->isOpen() ? cn : nullptr;
+        }
+    return nullptr;
 }
 
 Query query(const AppState& st, const ReportDefinition& def, const QString& selectionFormula)

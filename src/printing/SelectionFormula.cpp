@@ -204,30 +204,20 @@ private:
         ++m_p;
     }
 
-    NodePtr orExpr()
-    {
-        NodePtr n = andExpr();
-        while (isWord("or")) {
-            ++m_p;
-            auto o = std::make_shared<Node>();
-            o->kind = Node::Kind::Or;
-            o->left = n;
-            o->right = andExpr();
-            n = o;
-        }
-        return n;
-    }
+    NodePtr orExpr() { return joined("or", Node::Kind::Or, &Parser::andExpr); }
+    NodePtr andExpr() { return joined("and", Node::Kind::And, &Parser::notExpr); }
 
-    NodePtr andExpr()
+    // Operands of the next tighter level joined by the word, from the left.
+    NodePtr joined(const char* word, Node::Kind kind, NodePtr (Parser::*operand)())
     {
-        NodePtr n = notExpr();
-        while (isWord("and")) {
+        NodePtr n = (this->*operand)();
+        while (isWord(word)) {
             ++m_p;
-            auto a = std::make_shared<Node>();
-            a->kind = Node::Kind::And;
-            a->left = n;
-            a->right = notExpr();
-            n = a;
+            auto j = std::make_shared<Node>();
+            j->kind = kind;
+            j->left = n;
+            j->right = (this->*operand)();
+            n = j;
         }
         return n;
     }

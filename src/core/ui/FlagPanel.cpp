@@ -1,5 +1,7 @@
 #include "core/ui/FlagPanel.h"
 
+#include "core/ui/WindowBuild.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>

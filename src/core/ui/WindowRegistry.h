@@ -45,6 +45,14 @@ void add(const QString& windowName)
     });
 }
 
+// Each window under its class name, in one line for an area's windows.
+template <class... T>
+void addByClassName()
+{
+    static_assert((QtPrivate::HasQ_OBJECT_Macro<T>::Value && ...), "the class name comes from its Q_OBJECT");
+    (add<T>(QString::fromLatin1(T::staticMetaObject.className())), ...);
+}
+
 // Names are compared without regard to case ("frmSalesBill" finds FrmSalesBill).
 bool has(const QString& windowName);
 QWidget* create(const QString& windowName, AppState& st, const OpenRequest& req);

@@ -15,15 +15,8 @@ namespace ExchangeWindows {
 
 void registerAll()
 {
-    WindowRegistry::add<frmExport>(QStringLiteral("frmExport"));
-    WindowRegistry::add<FrmModPrd>(QStringLiteral("FrmModPrd"));
-    WindowRegistry::add<FrmImpPrd>(QStringLiteral("FrmImpPrd"));
-    WindowRegistry::add<frmDataManage>(QStringLiteral("frmDataManage"));
-    WindowRegistry::add<frmDatERP>(QStringLiteral("frmDatERP"));
-    WindowRegistry::add<FrmTallyActAmt>(QStringLiteral("FrmTallyActAmt"));
-    WindowRegistry::add<FrmPrdMstUpdate>(QStringLiteral("FrmPrdMstUpdate"));
-    WindowRegistry::add<frmMergePhrm>(QStringLiteral("frmMergePhrm"));
-    WindowRegistry::add<FrmImp10To11>(QStringLiteral("FrmImp10To11"));
+    WindowRegistry::addByClassName<frmExport, FrmModPrd, FrmImpPrd, frmDataManage, frmDatERP, FrmTallyActAmt,
+                                   FrmPrdMstUpdate, frmMergePhrm, FrmImp10To11>();
 }
 
 }  // namespace ExchangeWindows

@@ -42,13 +42,9 @@ QRadioButton* option(QWidget* parent, const QString& name, const QString& captio
 
 }  // namespace
 
-FrmImpPrd::FrmImpPrd(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
+FrmImpPrd::FrmImpPrd(AppState& st, QWidget* parent)
+    : ToolWindow(st, parent, QStringLiteral("FrmImpPrd"), QStringLiteral("Import Products"))
 {
-    setObjectName(QStringLiteral("FrmImpPrd"));
-    setWindowTitle(QStringLiteral("Import Products"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* root = new QVBoxLayout(this);
-
     fraOptions = named<QGroupBox>(this, QStringLiteral("fraOptions"));
     fraOptions->setTitle(QStringLiteral("Import options"));
     auto* opts = new QVBoxLayout(fraOptions);
@@ -104,10 +100,9 @@ FrmImpPrd::FrmImpPrd(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
     root->addWidget(Label1);
 
     CmdOk = WindowBuild::button(this, QStringLiteral(">>  &Ok"), QStringLiteral("CmdOk"));
-    CmdCancel = WindowBuild::button(this, QStringLiteral("X  &Cancel"), QStringLiteral("CmdCancel"));
-    root->addLayout(WindowBuild::buttonRow({CmdOk, CmdCancel}));
+    CmdCancel = closeButton(QStringLiteral("X  &Cancel"), QStringLiteral("CmdCancel"));
+    addCommands({CmdOk, CmdCancel});
     connect(CmdOk, &QPushButton::clicked, this, &FrmImpPrd::CmdOk_Click);
-    connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
 
     optPrd->setChecked(true);
     optionChanged();

@@ -3,10 +3,8 @@
 // from "Import.mdb", all found in the folder chosen in the window.
 #pragma once
 
-#include "core/AppState.h"
+#include "core/ui/ToolWindow.h"
 #include "core/ui/FolderList.h"
-
-#include <QWidget>
 
 class DateField;
 class QComboBox;
@@ -18,7 +16,7 @@ class QPushButton;
 class QRadioButton;
 class QTreeView;
 
-class FrmImpPrd : public QWidget {
+class FrmImpPrd : public ToolWindow {
     Q_OBJECT
 public:
     explicit FrmImpPrd(AppState& st, QWidget* parent = nullptr);
@@ -51,6 +49,5 @@ private:
     void optionChanged();
     void importParties(int kind, const QString& folder);
 
-    AppState& m_st;
     FolderList m_folders;
 };

@@ -26,18 +26,12 @@ QString monthText(const QDate& d) { return d.toString(QStringLiteral("MMM/yyyy")
 
 }  // namespace
 
-FrmModPrd::FrmModPrd(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
+FrmModPrd::FrmModPrd(AppState& st, QWidget* parent)
+    : ToolWindow(st, parent, QStringLiteral("FrmModPrd"), QStringLiteral("Modify Product"))
 {
-    setObjectName(QStringLiteral("FrmModPrd"));
-    setWindowTitle(QStringLiteral("Modify Product"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* root = new QVBoxLayout(this);
-    LVWPrd = named<QTreeWidget>(this, QStringLiteral("LVWPrd"));
-    LVWPrd->setRootIsDecorated(false);
-    LVWPrd->setSelectionMode(QAbstractItemView::SingleSelection);
-    LVWPrd->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    LVWPrd->setHeaderLabels({QStringLiteral("SrNo"), QStringLiteral("Product Name"), QStringLiteral("Batch No"),
-                             QStringLiteral("Expiry Date"), QStringLiteral("PrdId"), QStringLiteral("PrdEntId")});
+    LVWPrd = makeList(QStringLiteral("LVWPrd"),
+                      {QStringLiteral("SrNo"), QStringLiteral("Product Name"), QStringLiteral("Batch No"),
+                       QStringLiteral("Expiry Date"), QStringLiteral("PrdId"), QStringLiteral("PrdEntId")});
     LVWPrd->setColumnWidth(ColName, 260);
     LVWPrd->setColumnHidden(ColPrdId, true);
     LVWPrd->setColumnHidden(ColPrdEntId, true);
@@ -53,15 +47,14 @@ FrmModPrd::FrmModPrd(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
     root->addLayout(fields);
 
     CmdModify = WindowBuild::button(this, QStringLiteral("&Modify"), QStringLiteral("CmdModify"));
-    CmdClose = WindowBuild::button(this, QStringLiteral("C&lose"), QStringLiteral("CmdClose"));
-    root->addLayout(WindowBuild::buttonRow({CmdModify, CmdClose}));
+    CmdClose = closeButton(QStringLiteral("C&lose"), QStringLiteral("CmdClose"));
+    addCommands({CmdModify, CmdClose});
 
     connect(LVWPrd->header(), &QHeaderView::sectionClicked, this,
             [this](int col) { LVWPrd->sortItems(col, Qt::AscendingOrder); });
     connect(LVWPrd, &QTreeWidget::currentItemChanged, this, &FrmModPrd::showSelected);
     connect(LVWPrd, &QTreeWidget::itemClicked, this, &FrmModPrd::showSelected);
     connect(CmdModify, &QPushButton::clicked, this, &FrmModPrd::CmdModify_Click);
-    connect(CmdClose, &QPushButton::clicked, this, &QWidget::close);
     resize(640, 480);
     FillBatchList();
 }

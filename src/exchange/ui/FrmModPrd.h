@@ -2,16 +2,14 @@
 // have already used, everywhere the batch is written.
 #pragma once
 
-#include "core/AppState.h"
-
-#include <QWidget>
+#include "core/ui/ToolWindow.h"
 
 class DateField;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 
-class FrmModPrd : public QWidget {
+class FrmModPrd : public ToolWindow {
     Q_OBJECT
 public:
     enum Column { ColSrNo, ColName, ColBatch, ColExpiry, ColPrdId, ColPrdEntId };
@@ -30,6 +28,4 @@ public:
 
 private:
     void showSelected();
-
-    AppState& m_st;
 };

@@ -11,16 +11,13 @@
 
 using WindowBuild::named;
 
-FrmPrdMstUpdate::FrmPrdMstUpdate(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
+FrmPrdMstUpdate::FrmPrdMstUpdate(AppState& st, QWidget* parent)
+    : ToolWindow(st, parent, QStringLiteral("FrmPrdMstUpdate"), QStringLiteral("Update Product"))
 {
-    setObjectName(QStringLiteral("FrmPrdMstUpdate"));
-    setWindowTitle(QStringLiteral("Update Product"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* root = new QVBoxLayout(this);
     Pg = named<QProgressBar>(this, QStringLiteral("Pg"));
     root->addWidget(Pg);
     cmdPrdChk = WindowBuild::button(this, QStringLiteral("&Check && correct Products"), QStringLiteral("cmdPrdChk"));
-    root->addLayout(WindowBuild::buttonRow({cmdPrdChk}));
+    addCommands({cmdPrdChk});
     connect(cmdPrdChk, &QPushButton::clicked, this, &FrmPrdMstUpdate::cmdPrdChk_Click);
 }
 

@@ -2,14 +2,12 @@
 // their names.
 #pragma once
 
-#include "core/AppState.h"
-
-#include <QWidget>
+#include "core/ui/ToolWindow.h"
 
 class QProgressBar;
 class QPushButton;
 
-class FrmPrdMstUpdate : public QWidget {
+class FrmPrdMstUpdate : public ToolWindow {
     Q_OBJECT
 public:
     explicit FrmPrdMstUpdate(AppState& st, QWidget* parent = nullptr);
@@ -18,7 +16,4 @@ public:
 
     QProgressBar* Pg = nullptr;
     QPushButton* cmdPrdChk = nullptr;
-
-private:
-    AppState& m_st;
 };

@@ -20,27 +20,20 @@ QString amount(double v) { return LibFun01::FormatAmount(v, 2); }
 
 }  // namespace
 
-FrmTallyActAmt::FrmTallyActAmt(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
+FrmTallyActAmt::FrmTallyActAmt(AppState& st, QWidget* parent)
+    : ToolWindow(st, parent, QStringLiteral("FrmTallyActAmt"), QStringLiteral("Tally Account's Amount"))
 {
-    setObjectName(QStringLiteral("FrmTallyActAmt"));
-    setWindowTitle(QStringLiteral("Tally Account's Amount"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* root = new QVBoxLayout(this);
-    LVWActT = named<QTreeWidget>(this, QStringLiteral("LVWActT"));
-    LVWActT->setRootIsDecorated(false);
-    LVWActT->setSelectionMode(QAbstractItemView::SingleSelection);
-    LVWActT->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    LVWActT->setHeaderLabels({QStringLiteral("Date"), QStringLiteral("Doc No"), QStringLiteral("Type"),
-                              QStringLiteral("Particulars"), QStringLiteral("File1.Amt"), QStringLiteral("File2.Amt"),
-                              QStringLiteral("Remark"), QStringLiteral("TrnId"), QStringLiteral("Diff Amt")});
+    LVWActT = makeList(QStringLiteral("LVWActT"),
+                       {QStringLiteral("Date"), QStringLiteral("Doc No"), QStringLiteral("Type"),
+                        QStringLiteral("Particulars"), QStringLiteral("File1.Amt"), QStringLiteral("File2.Amt"),
+                        QStringLiteral("Remark"), QStringLiteral("TrnId"), QStringLiteral("Diff Amt")});
     root->addWidget(LVWActT);
     pg = named<QProgressBar>(this, QStringLiteral("pg"));
     root->addWidget(pg);
     cmdShow = WindowBuild::button(this, QStringLiteral("S&how"), QStringLiteral("cmdShow"));
-    CmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("CmdOk"));
-    root->addLayout(WindowBuild::buttonRow({cmdShow, CmdOk}));
+    CmdOk = closeButton(QStringLiteral("&Ok"), QStringLiteral("CmdOk"));
+    addCommands({cmdShow, CmdOk});
     connect(cmdShow, &QPushButton::clicked, this, &FrmTallyActAmt::cmdShow_Click);
-    connect(CmdOk, &QPushButton::clicked, this, &QWidget::close);
     resize(900, 500);
 }
 

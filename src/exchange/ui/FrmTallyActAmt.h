@@ -2,15 +2,13 @@
 // the sum of its lines; the ones that differ are marked.
 #pragma once
 
-#include "core/AppState.h"
-
-#include <QWidget>
+#include "core/ui/ToolWindow.h"
 
 class QProgressBar;
 class QPushButton;
 class QTreeWidget;
 
-class FrmTallyActAmt : public QWidget {
+class FrmTallyActAmt : public ToolWindow {
     Q_OBJECT
 public:
     enum Column { ColDate, ColDocNo, ColType, ColParticulars, ColFile1Amt, ColFile2Amt, ColRemark, ColTrnId, ColDiff };
@@ -23,7 +21,4 @@ public:
     QPushButton* CmdOk = nullptr;
     QProgressBar* pg = nullptr;
     QTreeWidget* LVWActT = nullptr;
-
-private:
-    AppState& m_st;
 };

@@ -87,12 +87,8 @@ SourceCompanyPicker::SourceCompanyPicker(AppState& st, const QString& name,
 
 MergeWindow::MergeWindow(AppState& st, CompanyMerge::Kind kind, const QString& name, const QString& caption,
                          const QString& pickerName, QWidget* parent)
-    : QWidget(parent), m_st(st), m_kind(kind), m_pickerName(pickerName)
+    : ToolWindow(st, parent, name, caption), m_kind(kind), m_pickerName(pickerName)
 {
-    setObjectName(name);
-    setWindowTitle(caption);
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* root = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     Label1 = named<QLabel>(this, QStringLiteral("Label1"));
@@ -140,13 +136,12 @@ MergeWindow::MergeWindow(AppState& st, CompanyMerge::Kind kind, const QString& n
     PrgBar1->hide();
     PrgBar2->hide();
     CmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("CmdOk"));
-    CmdCancel = WindowBuild::button(this, QStringLiteral("&Cancel"), QStringLiteral("CmdCancel"));
-    root->addLayout(WindowBuild::buttonRow({CmdOk, CmdCancel}));
+    CmdCancel = closeButton(QStringLiteral("&Cancel"), QStringLiteral("CmdCancel"));
+    addCommands({CmdOk, CmdCancel});
 
     connect(CmdSelComp, &QPushButton::clicked, this, &MergeWindow::CmdSelComp_Click);
     connect(ChTrans, &QCheckBox::clicked, this, &MergeWindow::ChTrans_Click);
     connect(CmdOk, &QPushButton::clicked, this, &MergeWindow::cmdOk_Click);
-    connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
     setFolder(st.dataFolder.isEmpty() ? QDir::homePath() : st.dataFolder);
     resize(700, 420);
     // A run cut off between its two commits says what to do.

@@ -4,7 +4,7 @@
 // own kind.
 #pragma once
 
-#include "core/AppState.h"
+#include "core/ui/ToolWindow.h"
 #include "core/ui/FolderList.h"
 #include "exchange/CompanyMerge.h"
 
@@ -37,7 +37,7 @@ private:
     QList<CompanyMerge::SourceCompany> m_companies;
 };
 
-class MergeWindow : public QWidget {
+class MergeWindow : public ToolWindow {
     Q_OBJECT
 public:
     QComboBox* Drive1 = nullptr;
@@ -71,7 +71,6 @@ public:
 protected:
     MergeWindow(AppState& st, CompanyMerge::Kind kind, const QString& name, const QString& caption,
                 const QString& pickerName, QWidget* parent);
-    AppState& m_st;
 
 private:
     // The place the source's databases are read from; the import first

@@ -13,12 +13,9 @@
 
 using WindowBuild::named;
 
-frmDatERP::frmDatERP(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
+frmDatERP::frmDatERP(AppState& st, QWidget* parent)
+    : ToolWindow(st, parent, QStringLiteral("frmDatERP"), QStringLiteral("Data Manage ERP"))
 {
-    setObjectName(QStringLiteral("frmDatERP"));
-    setWindowTitle(QStringLiteral("Data Manage ERP"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* root = new QVBoxLayout(this);
     auto* frame = named<QGroupBox>(this, QStringLiteral("Frame1"), QStringLiteral("Marking for data update"));
     auto* boxes = new QVBoxLayout(frame);
     boxes->addWidget(new QLabel(QStringLiteral("THIS WILL PUT MARKING FOR RE-UPDATING OF MASTER DATA ON WEB SERVER")));
@@ -29,10 +26,9 @@ frmDatERP::frmDatERP(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
         boxes->addWidget(b);
     root->addWidget(frame);
     cmdMark = WindowBuild::button(this, QStringLiteral("Mark for Re-Update"), QStringLiteral("cmdMark"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
-    root->addLayout(WindowBuild::buttonRow({cmdMark, cmdClose}));
+    cmdClose = closeButton(QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
+    addCommands({cmdMark, cmdClose});
     connect(cmdMark, &QPushButton::clicked, this, &frmDatERP::cmdMark_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void frmDatERP::cmdMark_Click()

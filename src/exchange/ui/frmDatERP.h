@@ -2,14 +2,12 @@
 // server again.
 #pragma once
 
-#include "core/AppState.h"
-
-#include <QWidget>
+#include "core/ui/ToolWindow.h"
 
 class QCheckBox;
 class QPushButton;
 
-class frmDatERP : public QWidget {
+class frmDatERP : public ToolWindow {
     Q_OBJECT
 public:
     explicit frmDatERP(AppState& st, QWidget* parent = nullptr);
@@ -21,7 +19,4 @@ public:
     QCheckBox* chkUnit = nullptr;
     QPushButton* cmdMark = nullptr;
     QPushButton* cmdClose = nullptr;
-
-private:
-    AppState& m_st;
 };

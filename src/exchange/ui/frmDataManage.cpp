@@ -15,12 +15,9 @@
 
 using WindowBuild::named;
 
-frmDataManage::frmDataManage(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
+frmDataManage::frmDataManage(AppState& st, QWidget* parent)
+    : ToolWindow(st, parent, QStringLiteral("frmDataManage"), QStringLiteral("Data Manage"))
 {
-    setObjectName(QStringLiteral("frmDataManage"));
-    setWindowTitle(QStringLiteral("Data Manage"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* root = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     int n = 0;
     // A button that opens a tool window; one the program lacks is disabled.
@@ -55,11 +52,10 @@ frmDataManage::frmDataManage(AppState& st, QWidget* parent) : QWidget(parent), m
     root->addLayout(grid);
     pg = named<QProgressBar>(this, QStringLiteral("pg"));
     root->addWidget(pg);
-    cmdClose = WindowBuild::button(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
-    root->addLayout(WindowBuild::buttonRow({cmdClose}));
+    cmdClose = closeButton(QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
+    addCommands({cmdClose});
     connect(cmdMarkReCommon, &QPushButton::clicked, this, &frmDataManage::cmdMarkReCommon_Click);
     connect(cmdChkBatch, &QPushButton::clicked, this, &frmDataManage::cmdChkBatch_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void frmDataManage::cmdMarkReCommon_Click()

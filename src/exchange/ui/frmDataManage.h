@@ -1,14 +1,12 @@
 // "Data Manage": the numbered buttons that start the maintenance tools.
 #pragma once
 
-#include "core/AppState.h"
-
-#include <QWidget>
+#include "core/ui/ToolWindow.h"
 
 class QProgressBar;
 class QPushButton;
 
-class frmDataManage : public QWidget {
+class frmDataManage : public ToolWindow {
     Q_OBJECT
 public:
     explicit frmDataManage(AppState& st, QWidget* parent = nullptr);
@@ -30,7 +28,4 @@ public:
     QPushButton* cmdChngPrdTax = nullptr;
     QPushButton* cmdClose = nullptr;
     QProgressBar* pg = nullptr;
-
-private:
-    AppState& m_st;
 };

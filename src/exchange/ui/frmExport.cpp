@@ -18,12 +18,9 @@
 
 using WindowBuild::named;
 
-frmExport::frmExport(AppState& st, QWidget* parent) : QWidget(parent), folder(st.dataFolder), m_st(st)
+frmExport::frmExport(AppState& st, QWidget* parent)
+    : ToolWindow(st, parent, QStringLiteral("frmExport"), QStringLiteral("Export Data")), folder(st.dataFolder)
 {
-    setObjectName(QStringLiteral("frmExport"));
-    setWindowTitle(QStringLiteral("Export Data"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* root = new QVBoxLayout(this);
     auto* frame = named<QGroupBox>(this, QStringLiteral("Frame1"), QStringLiteral("Tally XML format"));
     auto* boxes = new QVBoxLayout(frame);
     const auto box = [&](const char* name, const char* caption) {
@@ -57,10 +54,9 @@ frmExport::frmExport(AppState& st, QWidget* parent) : QWidget(parent), folder(st
         root->addWidget(w);
 
     cmdExport = WindowBuild::button(this, QStringLiteral(">>  &Export"), QStringLiteral("cmdExport"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("X  C&lose"), QStringLiteral("cmdClose"));
-    root->addLayout(WindowBuild::buttonRow({cmdExport, cmdClose}));
+    cmdClose = closeButton(QStringLiteral("X  C&lose"), QStringLiteral("cmdClose"));
+    addCommands({cmdExport, cmdClose});
     connect(cmdExport, &QPushButton::clicked, this, &frmExport::ExportData);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     resize(548, 421);
 }
 

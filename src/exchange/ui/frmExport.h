@@ -3,10 +3,8 @@
 // closes itself when the run is done.
 #pragma once
 
-#include "core/AppState.h"
+#include "core/ui/ToolWindow.h"
 #include "exchange/TallyExport.h"
-
-#include <QWidget>
 
 class DateField;
 class QCheckBox;
@@ -14,7 +12,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-class frmExport : public QWidget {
+class frmExport : public ToolWindow {
     Q_OBJECT
 public:
     explicit frmExport(AppState& st, QWidget* parent = nullptr);
@@ -43,6 +41,4 @@ public:
 private:
     bool Export_Ledgers();
     QStringList m_notes;  // of the last run: ledgers whose names were made distinct
-
-    AppState& m_st;
 };

@@ -11,9 +11,6 @@ namespace {
 using namespace TaxInvLayout;
 using LibFun01::Spaces;
 using LibFun01::Val;
-using TaxInvJob::Job;
-using TaxInvJob::kCondensed;
-using TaxInvJob::kCondensedOff;
 
 const QString kNoMargins = QStringLiteral("You have not define top and bottom margin for this document.");
 
@@ -180,9 +177,7 @@ namespace HalduneSal {
 
 void Printing(AppState& st)
 {
-    static const TaxInvJob::Frame frame{QStringLiteral("HalduneSal.txt"), 12, 16, 48, false, Haldune::kNoMargins};
-    Haldune::Sales layout;
-    TaxInvJob::Print(st, frame, layout);
+    TaxInvJob::Print<Haldune::Sales>(st, {QStringLiteral("HalduneSal.txt"), 12, 16, 48, false, Haldune::kNoMargins});
 }
 
 }  // namespace HalduneSal
@@ -191,9 +186,7 @@ namespace HalduneDC {
 
 void Printing(AppState& st)
 {
-    static const TaxInvJob::Frame frame{QStringLiteral("HalduneDC.txt"), 12, 12, 48, false, Haldune::kNoMargins};
-    Haldune::Challan layout;
-    TaxInvJob::Print(st, frame, layout);
+    TaxInvJob::Print<Haldune::Challan>(st, {QStringLiteral("HalduneDC.txt"), 12, 12, 48, false, Haldune::kNoMargins});
 }
 
 }  // namespace HalduneDC

@@ -12,8 +12,6 @@ namespace {
 using namespace TaxInvLayout;
 using LibFun01::Spaces;
 using LibFun01::Val;
-using TaxInvJob::Job;
-using TaxInvJob::kCondensed;
 
 constexpr int kWidth = 85;
 constexpr int kNameWidth = 45;
@@ -113,9 +111,7 @@ protected:
 
 void Printing(AppState& st, int /*code*/, int /*second*/)
 {
-    static const TaxInvJob::Frame frame{QStringLiteral("PennardHospital.txt"), 9, 5, 24, false, QString(), true};
-    Layout layout;
-    TaxInvJob::Print(st, frame, layout);
+    TaxInvJob::Print<Layout>(st, {QStringLiteral("PennardHospital.txt"), 9, 5, 24, false, QString(), true});
 }
 
 void SetTimeOfDay(std::function<QTime()> now) { timeOfDay() = std::move(now); }

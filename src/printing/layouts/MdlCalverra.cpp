@@ -9,7 +9,6 @@ namespace MdlCalverra {
 namespace {
 
 using namespace TextBill;
-using LibFun01::FormatAmount;
 
 Params calverraParams()
 {

@@ -85,6 +85,13 @@ void Guarded(const QString& label, const std::function<void()>& step);
 // prints with none; without the document it says so and writes nothing. The
 // file's path, or "" when nothing was written.
 QString Print(AppState& st, const Frame& frame, Layout& layout);
+// The same with a layout of that kind made for the one print.
+template <class OneLayout>
+QString Print(AppState& st, const Frame& frame)
+{
+    OneLayout layout;
+    return Print(st, frame, layout);
+}
 
 // --- value texts the layouts share
 

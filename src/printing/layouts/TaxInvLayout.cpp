@@ -13,9 +13,6 @@ namespace TaxInvLayout {
 using LibFun01::RepeatText;
 using LibFun01::Spaces;
 using LibFun01::Val;
-using TaxInvJob::Job;
-using TaxInvJob::kCondensed;
-using TaxInvJob::kCondensedOff;
 using TaxInvJob::kDoubleWidth;
 
 QString L(int width, const QString& text) { return mdlTextPrint::KvSpcmnge(width, text, mdlTextPrint::kLeft); }

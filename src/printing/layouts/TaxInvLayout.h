@@ -15,6 +15,11 @@
 
 namespace TaxInvLayout {
 
+// The job and its print codes, as every layout of the family names them.
+using TaxInvJob::Job;
+using TaxInvJob::kCondensed;
+using TaxInvJob::kCondensedOff;
+
 // The labels under which a stage shows a failed read.
 inline const QString kHeadLabel = QStringLiteral("(Printing head) ");
 inline const QString kDetailLabel = QStringLiteral("(Printing Details) ");

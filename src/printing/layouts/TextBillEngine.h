@@ -7,6 +7,7 @@
 
 #include "core/AppState.h"
 #include "core/DbError.h"
+#include "core/LibFun01.h"
 
 #include <functional>
 
@@ -17,6 +18,10 @@
 #include <QString>
 
 namespace TextBill {
+
+// The amount and padding helpers every text bill writes with.
+using LibFun01::FormatAmount;
+using LibFun01::Spaces;
 
 // Printer control bytes of the print files.
 inline const QString kDoubleWidth = QStringLiteral("\x0E");  // rest of the line in double width

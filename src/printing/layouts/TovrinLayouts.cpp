@@ -8,8 +8,6 @@
 namespace {
 
 using namespace TextBill;
-using LibFun01::FormatAmount;
-using LibFun01::Spaces;
 
 const QString kLabel = QStringLiteral("(Printing) ");
 

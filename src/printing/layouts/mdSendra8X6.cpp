@@ -14,8 +14,6 @@ namespace {
 
 using namespace TextBill;
 using BillPrint::SignedText;
-using LibFun01::FormatAmount;
-using LibFun01::Spaces;
 
 const QString kCertificate =
     QStringLiteral("I /We hereby certify that my/our registration certificate under "

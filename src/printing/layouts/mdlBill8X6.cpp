@@ -10,8 +10,6 @@ namespace mdlBill8X6 {
 namespace {
 
 using namespace TextBill;
-using LibFun01::FormatAmount;
-using LibFun01::Spaces;
 
 Params params()
 {

@@ -9,8 +9,6 @@ namespace mdlBillPrintDb {
 namespace {
 
 using namespace TextBill;
-using LibFun01::FormatAmount;
-using LibFun01::Spaces;
 
 // The body is padded to this many lines.
 constexpr int kBodyLines = 25;

@@ -13,8 +13,6 @@ namespace mdlCntr8X6Ph {
 namespace {
 
 using namespace TextBill;
-using LibFun01::FormatAmount;
-using LibFun01::Spaces;
 
 Params params()
 {

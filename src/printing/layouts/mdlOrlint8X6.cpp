@@ -9,7 +9,6 @@ namespace mdlOrlint8X6 {
 namespace {
 
 using namespace TextBill;
-using LibFun01::FormatAmount;
 
 Params orlintParams()
 {

@@ -8,9 +8,6 @@ namespace {
 
 using namespace TaxInvLayout;
 using LibFun01::Spaces;
-using TaxInvJob::Job;
-using TaxInvJob::kCondensed;
-using TaxInvJob::kCondensedOff;
 
 class Layout : public TaxInvoice {
 public:
@@ -69,11 +66,6 @@ public:
 
 }  // namespace
 
-void Printing(AppState& st)
-{
-    static const TaxInvJob::Frame frame{QStringLiteral("DCDrosk.txt"), 13, 17, 72};
-    Layout layout;
-    TaxInvJob::Print(st, frame, layout);
-}
+void Printing(AppState& st) { TaxInvJob::Print<Layout>(st, {QStringLiteral("DCDrosk.txt"), 13, 17, 72}); }
 
 }  // namespace mdlPrintDCDrosk

@@ -11,9 +11,6 @@ namespace {
 using namespace TaxInvLayout;
 using LibFun01::Spaces;
 using LibFun01::Val;
-using TaxInvJob::Job;
-using TaxInvJob::kCondensed;
-using TaxInvJob::kCondensedOff;
 
 class Layout : public TaxInvoice {
 public:
@@ -65,11 +62,6 @@ public:
 
 }  // namespace
 
-void Printing(AppState& st)
-{
-    static const TaxInvJob::Frame frame{QStringLiteral("TaxInvDrosk.txt"), 13, 27, 72};
-    Layout layout;
-    TaxInvJob::Print(st, frame, layout);
-}
+void Printing(AppState& st) { TaxInvJob::Print<Layout>(st, {QStringLiteral("TaxInvDrosk.txt"), 13, 27, 72}); }
 
 }  // namespace mdlPrintTaxInvDrosk

@@ -9,9 +9,6 @@ namespace {
 
 using namespace TaxInvLayout;
 using LibFun01::Spaces;
-using TaxInvJob::Job;
-using TaxInvJob::kCondensed;
-using TaxInvJob::kCondensedOff;
 
 class Layout : public TaxInvoice {
 public:
@@ -51,9 +48,7 @@ public:
 
 void Printing(AppState& st, int /*code*/)
 {
-    static const TaxInvJob::Frame frame{QStringLiteral("TaxInvNew.txt"), 13, 27, 72};
-    Layout layout;
-    TaxInvJob::Print(st, frame, layout);
+    TaxInvJob::Print<Layout>(st, {QStringLiteral("TaxInvNew.txt"), 13, 27, 72});
 }
 
 }  // namespace mdlPrintTaxInvNew

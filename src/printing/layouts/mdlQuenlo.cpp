@@ -11,8 +11,6 @@ namespace mdlQuenlo {
 namespace {
 
 using namespace TextBill;
-using LibFun01::FormatAmount;
-using LibFun01::Spaces;
 
 enum Slab { Zero, Four, Five, TwelveAndHalf, Other };
 

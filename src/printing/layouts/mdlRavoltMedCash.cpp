@@ -16,8 +16,6 @@ namespace mdlRavoltMedCash {
 namespace {
 
 using namespace TextBill;
-using LibFun01::FormatAmount;
-using LibFun01::Spaces;
 
 Params params()
 {

@@ -8,8 +8,6 @@ namespace mdlRavoltMedDC {
 namespace {
 
 using namespace TextBill;
-using LibFun01::FormatAmount;
-using LibFun01::Spaces;
 
 Params params()
 {

@@ -8,7 +8,6 @@ namespace mdlRavoltMedGen {
 namespace {
 
 using namespace TextBill;
-using LibFun01::Spaces;
 
 TaxSlabs slabs()
 {

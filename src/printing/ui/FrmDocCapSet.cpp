@@ -15,12 +15,9 @@
 
 using WindowBuild::named;
 
-FrmDocCapSet::FrmDocCapSet(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
+FrmDocCapSet::FrmDocCapSet(AppState& st, QWidget* parent)
+    : ToolWindow(st, parent, QStringLiteral("FrmDocCapSet"), QStringLiteral("Set Caption for Document Footer Part"))
 {
-    setObjectName(QStringLiteral("FrmDocCapSet"));
-    setWindowTitle(QStringLiteral("Set Caption for Document Footer Part"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
     CboDoc = named<QComboBox>(this, QStringLiteral("CboDoc"));
     ListDropDown::install(CboDoc);
     const std::array<std::pair<QString, int>, 6> docs = {{{QStringLiteral("Sales Invoice"), 7},
@@ -43,15 +40,13 @@ FrmDocCapSet::FrmDocCapSet(AppState& st, QWidget* parent) : QWidget(parent), m_s
         form->addRow(QStringLiteral("Field Caption %1 :").arg(i + 1), TxtFld[i]);
     }
     cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
-    auto* root = new QVBoxLayout(this);
+    cmdClose = closeButton(QStringLiteral("&Close"), QStringLiteral("cmdClose"));
     root->addLayout(form);
-    root->addLayout(WindowBuild::buttonRow({cmdOk, cmdClose}));
+    addCommands({cmdOk, cmdClose});
     resize(333, 200);
 
     connect(CboDoc, &QComboBox::currentIndexChanged, this, &FrmDocCapSet::ShowCaptions);
     connect(cmdOk, &QPushButton::clicked, this, &FrmDocCapSet::cmdOk_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     ShowCaptions();
 }
 

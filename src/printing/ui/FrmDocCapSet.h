@@ -2,17 +2,15 @@
 // footer fields of text bills, per document kind of the open company.
 #pragma once
 
-#include "core/AppState.h"
+#include "core/ui/ToolWindow.h"
 
 #include <array>
-
-#include <QWidget>
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-class FrmDocCapSet : public QWidget {
+class FrmDocCapSet : public ToolWindow {
     Q_OBJECT
 public:
     explicit FrmDocCapSet(AppState& st, QWidget* parent = nullptr);
@@ -24,7 +22,4 @@ public:
     std::array<QLineEdit*, 4> TxtFld{};  // TxtFld2 to TxtFld5
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdClose = nullptr;
-
-private:
-    AppState& m_st;
 };

@@ -13,12 +13,10 @@
 
 using WindowBuild::named;
 
-FrmFontSetOL::FrmFontSetOL(AppState& st, QWidget* parent) : QWidget(parent), chooseFont(FontChooser::ask), m_st(st)
+FrmFontSetOL::FrmFontSetOL(AppState& st, QWidget* parent)
+    : ToolWindow(st, parent, QStringLiteral("FrmFontSetOL"), QStringLiteral("Other Language Setting")),
+      chooseFont(FontChooser::ask)
 {
-    setObjectName(QStringLiteral("FrmFontSetOL"));
-    setWindowTitle(QStringLiteral("Other Language Setting"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
     txtFontUsrName = named<QLineEdit>(this, QStringLiteral("txtFontUsrName"));
     txtFontUsrName->setMaxLength(30);
     txtFontName = named<QLineEdit>(this, QStringLiteral("txtFontName"));
@@ -32,23 +30,21 @@ FrmFontSetOL::FrmFontSetOL(AppState& st, QWidget* parent) : QWidget(parent), cho
     ChkItalic->setEnabled(false);
     CmdFont = WindowBuild::button(this, QStringLiteral("Set &Font"), QStringLiteral("CmdFont"));
     CmdSave = WindowBuild::button(this, QStringLiteral("&Save"), QStringLiteral("CmdSave"));
-    CmdClose = WindowBuild::button(this, QStringLiteral("C&lose"), QStringLiteral("CmdClose"));
+    CmdClose = closeButton(QStringLiteral("C&lose"), QStringLiteral("CmdClose"));
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Other Language Name"), txtFontUsrName);
     form->addRow(QStringLiteral("Font Name"), txtFontName);
     form->addRow(QStringLiteral("Font Size"), TxtFontSize);
-    auto* root = new QVBoxLayout(this);
     root->addLayout(form);
     root->addWidget(ChkRightToLeft);
     root->addWidget(ChkBold);
     root->addWidget(ChkItalic);
-    root->addLayout(WindowBuild::buttonRow({CmdFont, CmdSave, CmdClose}));
+    addCommands({CmdFont, CmdSave, CmdClose});
     resize(395, 275);
 
     connect(CmdFont, &QPushButton::clicked, this, &FrmFontSetOL::CmdFont_Click);
     connect(CmdSave, &QPushButton::clicked, this, &FrmFontSetOL::CmdSave_Click);
-    connect(CmdClose, &QPushButton::clicked, this, &QWidget::close);
 
     ErrorBox::guard(QStringLiteral("Form_Load"), [this] {
         if (const std::optional<OtherLanguageFont> f = FontSet::Read(*m_st.gcnSet)) {

@@ -2,16 +2,14 @@
 // through the font dialog, saved as the one FontSet row and used at once.
 #pragma once
 
-#include "core/AppState.h"
+#include "core/ui/ToolWindow.h"
 #include "printing/ui/FontChooser.h"
-
-#include <QWidget>
 
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
-class FrmFontSetOL : public QWidget {
+class FrmFontSetOL : public ToolWindow {
     Q_OBJECT
 public:
     explicit FrmFontSetOL(AppState& st, QWidget* parent = nullptr);
@@ -33,6 +31,4 @@ public:
 
 private:
     bool check(bool ok, QLineEdit* box, const QString& text);
-
-    AppState& m_st;
 };

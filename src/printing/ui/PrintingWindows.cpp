@@ -30,27 +30,11 @@ void registerAll()
     // Report files the engine has built in count as present for the print formats.
     MdlMisc::SetBuiltInReports([](const QString& name) { return ReportDefinition::find(name).has_value(); });
     LvwPrint::install();
-    WindowRegistry::add<RptTermMst>(QStringLiteral("RptTermMst"));
-    WindowRegistry::add<RptLocMst>(QStringLiteral("RptLocMst"));
-    WindowRegistry::add<RptPrdMst>(QStringLiteral("RptPrdMst"));
-    WindowRegistry::add<RptUnitMst>(QStringLiteral("RptUnitMst"));
-    WindowRegistry::add<RptActMst>(QStringLiteral("RptActMst"));
-    WindowRegistry::add<RptVoucherWP>(QStringLiteral("RptVoucherWP"));
-    WindowRegistry::add<RptStkLog>(QStringLiteral("RptStkLog"));
+    WindowRegistry::addByClassName<RptTermMst, RptLocMst, RptPrdMst, RptUnitMst, RptActMst, RptVoucherWP, RptStkLog>();
     // The stock entry windows open these by name, the document in "lngTemp".
-    WindowRegistry::add<RptPhrmStock>(QStringLiteral("RptPhrmStock"));
-    WindowRegistry::add<RptStock>(QStringLiteral("RptStock"));
-    WindowRegistry::add<frmPrntFrmt>(QStringLiteral("frmPrntFrmt"));
-    WindowRegistry::add<frmPrnFrmt>(QStringLiteral("frmPrnFrmt"));
-    WindowRegistry::add<frmPrnFrmtSet>(QStringLiteral("frmPrnFrmtSet"));
-    WindowRegistry::add<FrmDocCapSet>(QStringLiteral("FrmDocCapSet"));
-    WindowRegistry::add<FrmFontSetOL>(QStringLiteral("FrmFontSetOL"));
-    WindowRegistry::add<RptPhrmBill>(QStringLiteral("RptPhrmBill"));
-    WindowRegistry::add<frmContBillPrint>(QStringLiteral("frmContBillPrint"));
-    WindowRegistry::add<RptSales>(QStringLiteral("RptSales"));
-    WindowRegistry::add<RptSalesBill>(QStringLiteral("RptSalesBill"));
-    WindowRegistry::add<RptQuotBill>(QStringLiteral("RptQuotBill"));
-    WindowRegistry::add<RptPur150>(QStringLiteral("RptPur150"));
+    WindowRegistry::addByClassName<RptPhrmStock, RptStock>();
+    WindowRegistry::addByClassName<frmPrntFrmt, frmPrnFrmt, frmPrnFrmtSet, FrmDocCapSet, FrmFontSetOL, RptPhrmBill,
+                                   frmContBillPrint, RptSales, RptSalesBill, RptQuotBill, RptPur150>();
 }
 
 }  // namespace PrintingWindows

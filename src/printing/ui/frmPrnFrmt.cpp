@@ -16,12 +16,11 @@ namespace {
 const QString kMarginLabel = QStringLiteral("Document Print Margin Setting");
 }
 
-frmPrnFrmt::frmPrnFrmt(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
+frmPrnFrmt::frmPrnFrmt(AppState& st, QWidget* parent)
+    : ToolWindow(st, parent, QStringLiteral("frmPrnFrmt"), QStringLiteral("Document Print Margin Setting"),
+                 OnClose::Keep)
 {
     using WindowBuild::named;
-    setObjectName(QStringLiteral("frmPrnFrmt"));
-    setWindowTitle(QStringLiteral("Document Print Margin Setting"));
-    auto* lay = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     cmbDocName = named<QComboBox>(this, QStringLiteral("cmbDocName"));
     QList<PrintFormatSettings::MarginDocument> docs = PrintFormatSettings::MarginDocuments();
@@ -43,16 +42,15 @@ frmPrnFrmt::frmPrnFrmt(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
     form->addRow(QStringLiteral("Format Name :"), txtFrmtName);
     form->addRow(QStringLiteral("Top Margin :"), txtTop);
     form->addRow(QStringLiteral("Bottom Margin :"), txtBottom);
-    lay->addLayout(form);
+    root->addLayout(form);
     CmdSave = WindowBuild::button(this, QStringLiteral("&Save"), QStringLiteral("CmdSave"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
-    lay->addLayout(WindowBuild::buttonRow({CmdSave, cmdClose}));
-    lay->addStretch(1);
+    cmdClose = closeButton(QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
+    addCommands({CmdSave, cmdClose});
+    root->addStretch(1);
     // Nothing to save before a document is chosen.
     CmdSave->setEnabled(false);
     connect(cmbDocName, &QComboBox::currentIndexChanged, this, [this] { cmbDocName_Validate(); });
     connect(CmdSave, &QPushButton::clicked, this, [this] { CmdSave_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     resize(320, 204);
 }
 

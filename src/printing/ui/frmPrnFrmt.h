@@ -1,15 +1,13 @@
 // Top and bottom margins, in lines, of the text print of a document kind.
 #pragma once
 
-#include "core/AppState.h"
-
-#include <QWidget>
+#include "core/ui/ToolWindow.h"
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-class frmPrnFrmt : public QWidget {
+class frmPrnFrmt : public ToolWindow {
     Q_OBJECT
 public:
     explicit frmPrnFrmt(AppState& st, QWidget* parent = nullptr);
@@ -23,7 +21,4 @@ public:
 
     void cmbDocName_Validate();
     bool CmdSave_Click();
-
-private:
-    AppState& m_st;
 };

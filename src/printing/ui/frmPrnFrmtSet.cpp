@@ -4,6 +4,7 @@
 #include "core/Msg.h"
 #include "core/ui/ErrorBox.h"
 #include "core/ui/ListDropDown.h"
+#include "core/ui/FirstShow.h"
 #include "core/ui/WindowBuild.h"
 
 #include <QComboBox>
@@ -50,11 +51,10 @@ bool guard(const QString& label, const std::function<void()>& step)
 
 }  // namespace
 
-frmPrnFrmtSet::frmPrnFrmtSet(AppState& st, QWidget* parent) : QWidget(parent), chooseFont(FontChooser::ask), m_st(st)
+frmPrnFrmtSet::frmPrnFrmtSet(AppState& st, QWidget* parent)
+    : ToolWindow(st, parent, QStringLiteral("frmPrnFrmtSet"), QStringLiteral("Print Format Setting")),
+      chooseFont(FontChooser::ask)
 {
-    setObjectName(QStringLiteral("frmPrnFrmtSet"));
-    setWindowTitle(QStringLiteral("Print Format Setting"));
-
     fraPrinter = named<QGroupBox>(this, QStringLiteral("fraPrinter"), QStringLiteral("Printer Setting"));
     cmbPrnName = named<QComboBox>(fraPrinter, QStringLiteral("cmbPrnName"));
     cmbPrnName->setEditable(true);
@@ -102,34 +102,23 @@ frmPrnFrmtSet::frmPrnFrmtSet(AppState& st, QWidget* parent) : QWidget(parent), c
     range->addRow(QStringLiteral("To :"), txtToPg);
 
     cmdOk = WindowBuild::button(this, QStringLiteral("&OK"), QStringLiteral("cmdOk"));
-    cmdCancel = WindowBuild::button(this, QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"));
+    cmdCancel = closeButton(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"));
     connect(cmdOk, &QPushButton::clicked, this, &frmPrnFrmtSet::cmdOk_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
 
     auto* top = new QHBoxLayout;
     top->addWidget(fraPrinter, 1);
     top->addWidget(fraOrientation);
     top->addWidget(fraMargin);
-    auto* root = new QVBoxLayout(this);
     root->addLayout(top);
     root->addLayout(fontGrid);
     root->addWidget(fraPageRange);
-    root->addLayout(WindowBuild::buttonRow({cmdOk, cmdCancel}));
-    setAttribute(Qt::WA_DeleteOnClose);
+    addCommands({cmdOk, cmdCancel});
     resize(633, 416);
 
     PopCombo();
     SetDefaults();
-}
-
-void frmPrnFrmtSet::showEvent(QShowEvent* e)
-{
     // The caller sets the report id between creating and showing the window.
-    if (!m_loaded) {
-        m_loaded = true;
-        DispInfo();
-    }
-    QWidget::showEvent(e);
+    FirstShow::run(this, [this] { DispInfo(); });
 }
 
 void frmPrnFrmtSet::PopCombo()

@@ -2,7 +2,7 @@
 // five fonts of list reports, kept per report id in RptPrnSet.
 #pragma once
 
-#include "core/AppState.h"
+#include "core/ui/ToolWindow.h"
 #include "printing/RptPrnSet.h"
 #include "printing/ui/FontChooser.h"
 
@@ -11,7 +11,6 @@
 #include <optional>
 
 #include <QFont>
-#include <QWidget>
 
 class QComboBox;
 class QGroupBox;
@@ -20,7 +19,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class frmPrnFrmtSet : public QWidget {
+class frmPrnFrmtSet : public ToolWindow {
     Q_OBJECT
 public:
     explicit frmPrnFrmtSet(AppState& st, QWidget* parent = nullptr);
@@ -59,12 +58,6 @@ public:
 
     std::array<RptFontSetting, 5> fonts;
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
     void showFont(int which);
-
-    AppState& m_st;
-    bool m_loaded = false;
 };

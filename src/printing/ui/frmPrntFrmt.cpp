@@ -37,12 +37,13 @@ int selectedFormatId(const QComboBox* cbo)
 
 }  // namespace
 
-frmPrntFrmt::frmPrntFrmt(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
+frmPrntFrmt::frmPrntFrmt(AppState& st, QWidget* parent)
+    : ToolWindow(st, parent, QStringLiteral("frmPrntFrmt"), QStringLiteral("Document Print Format Definition"),
+                 OnClose::Keep)
 {
     using WindowBuild::named;
-    setObjectName(QStringLiteral("frmPrntFrmt"));
-    setWindowTitle(QStringLiteral("Document Print Format Definition"));
-    auto* lay = new QHBoxLayout(this);
+    auto* lay = new QHBoxLayout;
+    root->addLayout(lay);
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel(QStringLiteral("Document Name"), this));
     lstPrnt = named<QListWidget>(this, QStringLiteral("lstPrnt"));
@@ -66,7 +67,7 @@ frmPrntFrmt::frmPrntFrmt(AppState& st, QWidget* parent) : QWidget(parent), m_st(
     form->addRow(QStringLiteral("Text Print Format"), cboText);
     right->addLayout(form);
     CmdSave = WindowBuild::button(this, QStringLiteral("&Save"), QStringLiteral("CmdSave"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+    cmdClose = closeButton(QStringLiteral("&Close"), QStringLiteral("cmdClose"));
     right->addLayout(WindowBuild::buttonRow({CmdSave, cmdClose}));
     right->addStretch(1);
     lay->addLayout(right, 1);
@@ -75,7 +76,6 @@ frmPrntFrmt::frmPrntFrmt(AppState& st, QWidget* parent) : QWidget(parent), m_st(
     connect(cboPrnt, &QComboBox::activated, this, [this] { cboPrnt_Click(); });
     cboPrnt->installEventFilter(this);
     connect(CmdSave, &QPushButton::clicked, this, [this] { CmdSave_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     resize(553, 318);
 
     QStringList names;

@@ -2,9 +2,7 @@
 // each printable document.
 #pragma once
 
-#include "core/AppState.h"
-
-#include <QWidget>
+#include "core/ui/ToolWindow.h"
 
 class QComboBox;
 class QLabel;
@@ -12,7 +10,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-class frmPrntFrmt : public QWidget {
+class frmPrntFrmt : public ToolWindow {
     Q_OBJECT
 public:
     explicit frmPrntFrmt(AppState& st, QWidget* parent = nullptr);
@@ -35,7 +33,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    AppState& m_st;
     int m_docId = 0;
     int m_rememberedGraphicsId = 0;
 };

@@ -18,11 +18,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmChngRate::frmChngRate(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
+frmChngRate::frmChngRate(AppState& st, QWidget* parent)
+    : ToolWindow(st, parent, QStringLiteral("frmChngRate"), QStringLiteral("Change Rate"), OnClose::Keep)
 {
     using WindowBuild::named;
-    setObjectName(QStringLiteral("frmChngRate"));
-    setWindowTitle(QStringLiteral("Change Rate"));
     DTPEffDt = named<DateField>(this, QStringLiteral("DTPEffDt"));
     DTPEffDt->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
     DTPEffDt->setCalendarPopup(true);
@@ -38,7 +37,7 @@ frmChngRate::frmChngRate(AppState& st, QWidget* parent) : QWidget(parent), m_st(
     txtTaxOPer = named<QLineEdit>(this, QStringLiteral("txtTaxOPer"));
     txtTaxNPer = named<QLineEdit>(this, QStringLiteral("txtTaxNPer"));
     cmdReplace = WindowBuild::button(this, QStringLiteral("&Replace"), QStringLiteral("cmdReplace"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+    cmdClose = closeButton(QStringLiteral("&Close"), QStringLiteral("cmdClose"));
     PgbPro = named<QProgressBar>(this, QStringLiteral("PgbPro"));
     PgbPro->setTextVisible(false);
 
@@ -58,15 +57,13 @@ frmChngRate::frmChngRate(AppState& st, QWidget* parent) : QWidget(parent), m_st(
     grid->addWidget(perLabel, 3, 0);
     grid->addWidget(txtTaxOPer, 3, 1);
     grid->addWidget(txtTaxNPer, 3, 2);
-    auto* root = new QVBoxLayout(this);
     root->addLayout(grid);
     root->addStretch(1);
-    root->addLayout(WindowBuild::buttonRow({cmdReplace, cmdClose}));
+    addCommands({cmdReplace, cmdClose});
     root->addWidget(PgbPro);
     resize(310, 360);
 
     connect(cmdReplace, &QPushButton::clicked, this, &frmChngRate::cmdReplace_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     KeyFilter::bindKey(this, QKeySequence(Qt::Key_Escape), cmdClose);
 }
 

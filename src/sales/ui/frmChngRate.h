@@ -2,9 +2,7 @@
 // products' rate history from an effective date.
 #pragma once
 
-#include "core/AppState.h"
-
-#include <QWidget>
+#include "core/ui/ToolWindow.h"
 
 class QComboBox;
 class DateField;
@@ -12,7 +10,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
-class frmChngRate : public QWidget {
+class frmChngRate : public ToolWindow {
     Q_OBJECT
 public:
     explicit frmChngRate(AppState& st, QWidget* parent = nullptr);
@@ -26,7 +24,4 @@ public:
     QPushButton* cmdReplace = nullptr;
     QPushButton* cmdClose = nullptr;
     QProgressBar* PgbPro = nullptr;
-
-private:
-    AppState& m_st;
 };

@@ -36,10 +36,9 @@ QRadioButton* option(const char* name, const char* caption)
 
 }  // namespace
 
-FrmReport1::FrmReport1(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
+FrmReport1::FrmReport1(AppState& st, QWidget* parent)
+    : ToolWindow(st, parent, QStringLiteral("FrmReport1"), QStringLiteral("Select From"), OnClose::Keep)
 {
-    setObjectName(QStringLiteral("FrmReport1"));
-    setWindowTitle(QStringLiteral("Select From"));
     build();
     load();
 }
@@ -121,10 +120,9 @@ void FrmReport1::build()
         d->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
     Pg = named<QProgressBar>(this, QStringLiteral("Pg"));
     cmdOk = WindowBuild::button(this, QStringLiteral(">>  &Ok"), QStringLiteral("cmdOk"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("X  &Close"), QStringLiteral("cmdClose"));
+    cmdClose = closeButton(QStringLiteral("X  &Close"), QStringLiteral("cmdClose"));
     cmdColOpt = WindowBuild::button(this, QStringLiteral("Cus&tomize"), QStringLiteral("cmdColOpt"));
 
-    auto* root = new QVBoxLayout(this);
     auto* dates = new QFormLayout;
     dates->addRow(QStringLiteral("From Date"), DTPFrDt);
     dates->addRow(QStringLiteral("To Date"), DTPToDt);
@@ -136,7 +134,7 @@ void FrmReport1::build()
         right->addWidget(w);
     middle->addLayout(right);
     root->addLayout(middle);
-    root->addLayout(WindowBuild::buttonRow({cmdColOpt, cmdOk, cmdClose}));
+    addCommands({cmdColOpt, cmdOk, cmdClose});
     root->addWidget(Pg);
 
     for (QRadioButton* o : {optSR, optSW, optSRR, optSRW, optSComm, optP, optPR, OptDC, OptGRN, OptMRJW})
@@ -151,7 +149,6 @@ void FrmReport1::build()
         });
     connect(cmdOk, &QPushButton::clicked, this, &FrmReport1::cmdOk_Click);
     connect(cmdColOpt, &QPushButton::clicked, this, &FrmReport1::cmdColOpt_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void FrmReport1::load()

@@ -4,10 +4,9 @@
 // register window; the selection stays open.
 #pragma once
 
-#include "core/AppState.h"
+#include "core/ui/ToolWindow.h"
 
 #include <QPointer>
-#include <QWidget>
 
 class DateField;
 class GroupRegisterWindow;
@@ -18,7 +17,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
-class FrmReport1 : public QWidget {
+class FrmReport1 : public ToolWindow {
     Q_OBJECT
 public:
     explicit FrmReport1(AppState& st, QWidget* parent = nullptr);
@@ -69,6 +68,5 @@ private:
     // A group chosen: its list opens, the other lists close.
     void group(QRadioButton* option);
 
-    AppState& m_st;
     QPointer<GroupRegisterWindow> m_last;
 };

@@ -35,32 +35,6 @@ using WindowBuild::named;
 
 namespace {
 
-RptGST::ReturnStep& gstr3BStep()
-{
-    static RptGST::ReturnStep step;
-    return step;
-}
-
-RptGST::ReturnStep& exportStep()
-{
-    static RptGST::ReturnStep step;
-    return step;
-}
-
-QGroupBox* optionFrame(QWidget* parent, const QString& name, const QString& caption,
-                       const QList<QPair<QRadioButton**, QPair<const char*, const char*>>>& options, int columns = 1)
-{
-    auto* frame = named<QGroupBox>(parent, name, caption);
-    auto* grid = new QGridLayout(frame);
-    for (int i = 0; i < options.size(); ++i) {
-        auto* o = named<QRadioButton>(frame, QString::fromLatin1(options[i].second.first),
-                                      QString::fromLatin1(options[i].second.second));
-        *options[i].first = o;
-        grid->addWidget(o, i / columns, i % columns);
-    }
-    return frame;
-}
-
 void fill(QComboBox* box, const MasterLookups::Items& items)
 {
     for (const auto& [id, name] : items)
@@ -71,13 +45,13 @@ void fill(QComboBox* box, const MasterLookups::Items& items)
 
 void RptGST::setReturnSteps(ReturnStep gstr3B, ReturnStep exportSheet)
 {
-    gstr3BStep() = std::move(gstr3B);
-    exportStep() = std::move(exportSheet);
+    installedGstr3B = std::move(gstr3B);
+    installedExport = std::move(exportSheet);
 }
 
 RptGST::RptGST(AppState& st, QWidget* parent)
-    : ReportWindow(st, parent, {}, QStringLiteral("RptGST"), QStringLiteral("GST Reports")), ShowGSTR3B(gstr3BStep()),
-      ExportSheet(exportStep())
+    : ReportWindow(st, parent, {}, QStringLiteral("RptGST"), QStringLiteral("GST Reports")),
+      ShowGSTR3B(installedGstr3B), ExportSheet(installedExport)
 {
     usePreview();
     build();
@@ -97,30 +71,35 @@ void RptGST::build()
     outer->addLayout(dates);
 
     auto* frames = new QHBoxLayout;
-    Frame5 = optionFrame(this, QStringLiteral("Frame5"), QStringLiteral("Reports"),
-                         {{&opt3B, {"opt3B", "1. GST R-3 B"}},
-                          {&optSaleR, {"optSaleR", "1. Sales Standard / Retail (GSTR-1)"}},
-                          {&optSaleWS, {"optSaleWS", "2. Sales Wholesale (GSTR-1)"}},
-                          {&optSRR, {"optSRR", "3. Sales Return Standard / Retail (GSTR-2)"}},
-                          {&optSRWS, {"optSRWS", "4. Sales Return Wholesale (GSTR-2)"}},
-                          {&optPurR, {"optPurR", "5. Purchase Standard / Retail (GSTR-2)"}},
-                          {&optPurWS, {"optPurWS", "6. Purchase Wholesale (GSTR-2)"}},
-                          {&optPRR, {"optPRR", "7. Purchase Return Standard / Retail (GSTR-1)"}},
-                          {&optPRWS, {"optPRWS", "8. Purchase Return Wholesale (GSTR-1)"}}});
+    Frame5 = WindowBuild::choiceFrame(
+        this, QStringLiteral("Frame5"), QStringLiteral("Reports"),
+        {{opt3B, QStringLiteral("opt3B"), QStringLiteral("1. GST R-3 B")},
+         {optSaleR, QStringLiteral("optSaleR"), QStringLiteral("1. Sales Standard / Retail (GSTR-1)")},
+         {optSaleWS, QStringLiteral("optSaleWS"), QStringLiteral("2. Sales Wholesale (GSTR-1)")},
+         {optSRR, QStringLiteral("optSRR"), QStringLiteral("3. Sales Return Standard / Retail (GSTR-2)")},
+         {optSRWS, QStringLiteral("optSRWS"), QStringLiteral("4. Sales Return Wholesale (GSTR-2)")},
+         {optPurR, QStringLiteral("optPurR"), QStringLiteral("5. Purchase Standard / Retail (GSTR-2)")},
+         {optPurWS, QStringLiteral("optPurWS"), QStringLiteral("6. Purchase Wholesale (GSTR-2)")},
+         {optPRR, QStringLiteral("optPRR"), QStringLiteral("7. Purchase Return Standard / Retail (GSTR-1)")},
+         {optPRWS, QStringLiteral("optPRWS"), QStringLiteral("8. Purchase Return Wholesale (GSTR-1)")}},
+        Qt::Vertical);
     frames->addWidget(Frame5);
     auto* right = new QVBoxLayout;
-    Frame6 = optionFrame(this, QStringLiteral("Frame6"), QStringLiteral("Grouping"),
-                         {{&optGroup1, {"optGroup1", "1. No Grouping"}},
-                          {&optGroup2, {"optGroup2", "2. Bill wise HSN wise"}},
-                          {&optHSNSum, {"optHSNSum", "3. HSN wise summary"}},
-                          {&optGroup3, {"optGroup3", "4. Bill Wise Tax Rate Wise"}},
-                          {&optGroup4, {"optGroup4", "5. Tax Rate Wise"}},
-                          {&optIGST, {"optIGST", "6. IGST Tax Rate Wise"}},
-                          {&optBillSumm, {"optBillSumm", "6. Bill wise summary"}}});
+    Frame6 = WindowBuild::choiceFrame(
+        this, QStringLiteral("Frame6"), QStringLiteral("Grouping"),
+        {{optGroup1, QStringLiteral("optGroup1"), QStringLiteral("1. No Grouping")},
+         {optGroup2, QStringLiteral("optGroup2"), QStringLiteral("2. Bill wise HSN wise")},
+         {optHSNSum, QStringLiteral("optHSNSum"), QStringLiteral("3. HSN wise summary")},
+         {optGroup3, QStringLiteral("optGroup3"), QStringLiteral("4. Bill Wise Tax Rate Wise")},
+         {optGroup4, QStringLiteral("optGroup4"), QStringLiteral("5. Tax Rate Wise")},
+         {optIGST, QStringLiteral("optIGST"), QStringLiteral("6. IGST Tax Rate Wise")},
+         {optBillSumm, QStringLiteral("optBillSumm"), QStringLiteral("6. Bill wise summary")}},
+        Qt::Vertical);
     right->addWidget(Frame6);
-    FrameB2B = optionFrame(
-        this, QStringLiteral("FrameB2B"), QString(),
-        {{&optB2B, {"optB2B", "B 2 B"}}, {&optB2C, {"optB2C", "B 2 C"}}, {&optBoth, {"optBoth", "Both"}}}, 3);
+    FrameB2B = WindowBuild::choiceFrame(this, QStringLiteral("FrameB2B"), QString(),
+                                        {{optB2B, QStringLiteral("optB2B"), QStringLiteral("B 2 B")},
+                                         {optB2C, QStringLiteral("optB2C"), QStringLiteral("B 2 C")},
+                                         {optBoth, QStringLiteral("optBoth"), QStringLiteral("Both")}});
     right->addWidget(FrameB2B);
     Frame4 = named<QGroupBox>(this, QStringLiteral("Frame4"), QStringLiteral("Report Type"));
     cmbRptType = WindowBuild::listField(Frame4, QStringLiteral("cmbRptType"), false);
@@ -136,14 +115,11 @@ void RptGST::build()
     product->addWidget(cmbProduct, 1);
     outer->addLayout(product);
 
-    Frame3 = named<QGroupBox>(this, QStringLiteral("Frame3"), QStringLiteral("Parties"));
-    OptAll = named<QRadioButton>(Frame3, QStringLiteral("OptAll"), QStringLiteral("All"));
-    OptSelected = named<QRadioButton>(Frame3, QStringLiteral("OptSelected"), QStringLiteral("Selected"));
+    Frame3 = WindowBuild::choiceFrame(this, QStringLiteral("Frame3"), QStringLiteral("Parties"),
+                                      {{OptAll, QStringLiteral("OptAll"), QStringLiteral("All")},
+                                       {OptSelected, QStringLiteral("OptSelected"), QStringLiteral("Selected")}});
     CmbSelected = WindowBuild::listField(Frame3, QStringLiteral("CmbSelected"), true);
-    auto* parties = new QHBoxLayout(Frame3);
-    parties->addWidget(OptAll);
-    parties->addWidget(OptSelected);
-    parties->addWidget(CmbSelected, 1);
+    static_cast<QBoxLayout*>(Frame3->layout())->addWidget(CmbSelected, 1);
     outer->addWidget(Frame3);
 
     auto* lists = new QFormLayout;
@@ -158,8 +134,9 @@ void RptGST::build()
     lists->addRow(lblSec, cmbSec);
     outer->addLayout(lists);
 
-    Frame2 = optionFrame(this, QStringLiteral("Frame2"), QStringLiteral("Destination"),
-                         {{&optScreen, {"optScreen", "&Screen"}}, {&optPrinter, {"optPrinter", "&Printer"}}}, 2);
+    Frame2 = WindowBuild::choiceFrame(this, QStringLiteral("Frame2"), QStringLiteral("Destination"),
+                                      {{optScreen, QStringLiteral("optScreen"), QStringLiteral("&Screen")},
+                                       {optPrinter, QStringLiteral("optPrinter"), QStringLiteral("&Printer")}});
     outer->addWidget(Frame2);
     cmdOk = WindowBuild::button(this, QStringLiteral(">>  &Ok"), QStringLiteral("cmdOk"));
     cmdExportSheet = WindowBuild::button(this, QStringLiteral("Export to GST Offline tools worksheet"),

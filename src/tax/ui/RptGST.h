@@ -109,6 +109,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The steps set at start, which each new window takes.
+    static inline ReturnStep installedGstr3B;
+    static inline ReturnStep installedExport;
     void build();
     void load();
     void PopulatingProducts();

@@ -97,10 +97,7 @@ void registerAll()
     RptGST::setReturnSteps(&showGstr3B, &exportGstr1);
     WindowRegistry::add<rptTaxReportNew>(QStringLiteral("rptTaxReportNew"));
     rptTaxReportNew::setRegisterSteps(&showLineRegister, &showCustomRegister);
-    WindowRegistry::add<frmSetLBT>(QStringLiteral("frmSetLBT"));
-    WindowRegistry::add<rptLBT>(QStringLiteral("rptLBT"));
-    WindowRegistry::add<RptTaxAmber>(QStringLiteral("RptTaxAmber"));
-    WindowRegistry::add<RptTaxRegNew>(QStringLiteral("RptTaxRegNew"));
+    WindowRegistry::addByClassName<frmSetLBT, rptLBT, RptTaxAmber, RptTaxRegNew>();
     FrmProductMaster::showPrdTax = [](AppState& st, FrmProductMaster& master) {
         frmPrdTax w(st, master.intId, &master);
         w.exec();

@@ -30,11 +30,9 @@ bool guarded(const QString& label, F&& f)
 }
 }  // namespace
 
-frmSetLBT::frmSetLBT(AppState& st, QWidget* parent) : QWidget(parent, Qt::Window), m_st(st)
+frmSetLBT::frmSetLBT(AppState& st, QWidget* parent)
+    : ToolWindow(st, parent, QStringLiteral("frmSetLBT"), QStringLiteral("Setting LBT"), OnClose::Delete, Qt::Window)
 {
-    setObjectName(QStringLiteral("frmSetLBT"));
-    setWindowTitle(QStringLiteral("Setting LBT"));
-    setAttribute(Qt::WA_DeleteOnClose);
     fg = named<QTableWidget>(this, QStringLiteral("fg"));
     fg->setColumnCount(4);
     fg->setHorizontalHeaderLabels(
@@ -46,10 +44,9 @@ frmSetLBT::frmSetLBT(AppState& st, QWidget* parent) : QWidget(parent, Qt::Window
     txtGrid = named<QLineEdit>(this, QStringLiteral("txtGrid"));
     txtGrid->setFont(QFont(QStringLiteral("Verdana")));
     cmdOk = WindowBuild::button(this, QStringLiteral(">>  &Save"), QStringLiteral("cmdOk"));
-    cmdcancel = WindowBuild::button(this, QStringLiteral("X  &Cancel"), QStringLiteral("cmdcancel"));
-    auto* root = new QVBoxLayout(this);
+    cmdcancel = closeButton(QStringLiteral("X  &Cancel"), QStringLiteral("cmdcancel"));
     root->addWidget(fg, 1);
-    root->addLayout(WindowBuild::buttonRow({cmdOk, cmdcancel}));
+    addCommands({cmdOk, cmdcancel});
     resize(404, 391);
     move(17, 0);
 
@@ -64,7 +61,6 @@ frmSetLBT::frmSetLBT(AppState& st, QWidget* parent) : QWidget(parent, Qt::Window
             fg->setCurrentCell(row, column + 1);
     };
     connect(cmdOk, &QPushButton::clicked, this, &frmSetLBT::cmdOk_Click);
-    connect(cmdcancel, &QPushButton::clicked, this, &QWidget::close);
     load();
 }
 

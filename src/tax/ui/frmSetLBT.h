@@ -2,17 +2,15 @@
 // with an entry row for a new rate below the last; Save replaces the table.
 #pragma once
 
-#include "core/AppState.h"
+#include "core/ui/ToolWindow.h"
 #include "tax/LocalBodyTax.h"
-
-#include <QWidget>
 
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class TaxEntryGrid;
 
-class frmSetLBT : public QWidget {
+class frmSetLBT : public ToolWindow {
     Q_OBJECT
 public:
     enum Column { ColSr, ColDate, ColVat, ColLbt };
@@ -34,6 +32,5 @@ private:
     void appendRow(const QStringList& cells);
     bool acceptCell(int row, int column, const QString& text);
 
-    AppState& m_st;
     TaxEntryGrid* m_grid = nullptr;
 };

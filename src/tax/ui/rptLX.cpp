@@ -1,5 +1,6 @@
 #include "tax/ui/rptLX.h"
 
+#include "core/ui/FirstShow.h"
 #include "core/ui/WindowBuild.h"
 #include "printing/ui/LvwPrint.h"
 
@@ -53,15 +54,7 @@ rptLX::rptLX(AppState& st, QWidget* parent)
     connect(cmdPrintSet, &QPushButton::clicked, this, &rptLX::cmdPrintSet_Click);
     connect(cmdExport, &QPushButton::clicked, this, &rptLX::cmdExport_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-}
-
-void rptLX::showEvent(QShowEvent* e)
-{
-    if (!m_loaded) {
-        m_loaded = true;
-        load();
-    }
-    QWidget::showEvent(e);
+    FirstShow::run(this, [this] { load(); });
 }
 
 void rptLX::widen(int column, const QString& text)

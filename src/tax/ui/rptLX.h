@@ -48,12 +48,7 @@ public:
     QPushButton* cmdExport = nullptr;
     QPushButton* cmdClose = nullptr;
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
     void load();
     void widen(int column, const QString& text);
-
-    bool m_loaded = false;
 };

@@ -31,18 +31,6 @@ using WindowBuild::named;
 
 namespace {
 
-rptTaxReportNew::RegisterStep& detailStep()
-{
-    static rptTaxReportNew::RegisterStep step;
-    return step;
-}
-
-rptTaxReportNew::RegisterStep& customStep()
-{
-    static rptTaxReportNew::RegisterStep step;
-    return step;
-}
-
 const QString kAllParties = QStringLiteral("<...All...>");
 
 rptTaxReportNew::DrawnPrint& drawnPrint()
@@ -65,13 +53,13 @@ rptTaxReportNew::DrawnPrint rptTaxReportNew::setDrawnPrint(DrawnPrint print)
 
 void rptTaxReportNew::setRegisterSteps(RegisterStep detail, RegisterStep custom)
 {
-    detailStep() = std::move(detail);
-    customStep() = std::move(custom);
+    installedDetail = std::move(detail);
+    installedCustom = std::move(custom);
 }
 
 rptTaxReportNew::rptTaxReportNew(AppState& st, QWidget* parent)
     : ReportWindow(st, parent, Qt::WindowFlags(), QStringLiteral("rptTaxReportNew"), QStringLiteral("Tax Report")),
-      DetailRegister(detailStep()), CustomRegister(customStep())
+      DetailRegister(installedDetail), CustomRegister(installedCustom)
 {
     build();
     load();

@@ -84,6 +84,9 @@ public:
     QProgressBar* Pg = nullptr;
 
 private:
+    // The steps set at start, which each new window takes.
+    static inline RegisterStep installedDetail;
+    static inline RegisterStep installedCustom;
     void build();
     void load();
     void PopCombo();
