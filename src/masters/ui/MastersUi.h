@@ -15,6 +15,7 @@
 
 class QComboBox;
 class QDialog;
+class QGridLayout;
 class QTableView;
 class QWidget;
 class ProductListModel;
@@ -34,6 +35,10 @@ struct PickButtons {
     QPushButton* close;
 };
 PickButtons pickDialog(QDialog* d, QTreeWidget* list, const QSize& size, const std::function<void()>& select);
+
+// A field and its caption side by side in a grid row: the caption (the
+// field its buddy) at column, the field after it over span columns.
+void addCaptioned(QGridLayout* grid, int row, int column, const QString& caption, QWidget* field, int span = 1);
 
 // An editable list box that takes only its own items (the part lists).
 QComboBox* editableCombo(QWidget* parent, const QString& name);
