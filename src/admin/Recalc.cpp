@@ -20,6 +20,7 @@
 #include "sales/SalesVoucher.h"
 #include "trade/DocRows.h"
 #include "trade/TradeDoc.h"
+#include "trade/TradeFooter.h"
 #include "trade/TradeRecords.h"
 
 #include <QHash>
@@ -234,17 +235,7 @@ std::optional<PurchaseFigures> purchaseFigures(AppState& st, long long spId, int
     ls.decInRate = s.DecInRate;
     ls.compType = s.CompType;
     ls.purRateSys = s.PurRateSys;
-    PurFooter::Fields boxes;
-    boxes.discRate = d.discRate;
-    boxes.discVal = d.discVal;
-    boxes.taxRate = d.sTaxRate;
-    boxes.taxVal = d.sTaxVal;
-    boxes.aoRate = d.addOthRate;
-    boxes.aoVal = d.addOthVal;
-    boxes.loRate = d.lessOthRate;
-    boxes.loVal = d.lessOthVal;
-    boxes.fgRate = d.totRate;
-    boxes.fgVal = d.totVal;
+    const PurFooter::Fields boxes = TradeFooter::SavedFields(d);
     const int edit = asSaved ? PurFooter::Kept : PurFooter::None;
     const PurFooter::RoundNet round =
         asSaved ? PurFooter::RoundNet([roundUp = d.roundUp](double net) { return net + roundUp; })

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -51,6 +52,17 @@ protected:
     long long id() const { return m_id; }
     // Takes the row's id and shows it in lblId (empty for 0).
     void setId(long long id);
+    // After the read of the row of id() (readOk false: it failed and showed
+    // its box): a row no longer there says gone and the id goes. Gives
+    // whether there is a row to show.
+    template <class Row>
+    bool rowRead(bool readOk, const std::optional<Row>& row, const QString& gone)
+    {
+        if (readOk && !row)
+            rowGone(gone);
+        return readOk && row;
+    }
+    void rowGone(const QString& gone);
 
     AppState& m_st;
     bool m_adding = false;

@@ -145,14 +145,9 @@ bool frmActGrpMst::SaveGroup()
 bool frmActGrpMst::ShowGroup()
 {
     std::optional<AccountGroup> g;
-    if (!ErrorBox::guard(QStringLiteral("Show"), [&] { g = AccountData::LoadGroup(*m_st.gcnMst, id()); })) {
+    if (!rowRead(ErrorBox::guard(QStringLiteral("Show"), [&] { g = AccountData::LoadGroup(*m_st.gcnMst, id()); }), g,
+                 AccountData::MsgGroupGoneShow))
         return false;
-    }
-    if (!g) {
-        Msg::show({QString(), AccountData::MsgGroupGoneShow, Msg::Icon::None, Msg::Ok, Msg::Ok});
-        setId(0);
-        return false;
-    }
     txtGrpName->setText(g->ActGrpName);
     txtGrpCode->setText(g->ActGrpCode);
     SelectGroupType(AccountData::GroupTypeItem(g->ActGrpType));

@@ -460,14 +460,10 @@ void frmActMst::cmdSave_Click()
 bool frmActMst::ShowAccount()
 {
     std::optional<Account> a;
-    if (!ErrorBox::guardStep(QStringLiteral("Searching "), [&] { a = AccountData::LoadAccount(*m_st.gcnMst, id()); })) {
+    if (!rowRead(ErrorBox::guardStep(QStringLiteral("Searching "),
+                                     [&] { a = AccountData::LoadAccount(*m_st.gcnMst, id()); }),
+                 a, AccountData::MsgAccountGone))
         return false;
-    }
-    if (!a) {
-        Msg::show({QString(), AccountData::MsgAccountGone, Msg::Icon::None, Msg::Ok, Msg::Ok});
-        setId(0);
-        return false;
-    }
     txtActName->setText(a->ActName);
     txtActCode->setText(a->ActUsrCode1);
     chooseByData(cmbGrp, a->ActGrpId);
