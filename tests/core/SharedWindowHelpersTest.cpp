@@ -1,4 +1,5 @@
 #include "core/LXUtil01.h"
+#include "core/ui/CoreWindows.h"
 #include "core/ui/FrmScrollSet.h"
 #include "core/ui/FrmTransOpt.h"
 #include "core/ui/GridEditor.h"
@@ -379,6 +380,24 @@ protected:
         CompanyTest::TearDown();
     }
 };
+
+TEST_P(WindowHelpersDbTest, WindowsAddedEachAreKnownByTheirClassNames)
+{
+    WindowRegistry::addEach<FrmScrollSet, FrmTransOpt>();
+    std::unique_ptr<QWidget> w(WindowRegistry::create(QStringLiteral("frmtransopt"), st(), {}));
+    EXPECT_NE(qobject_cast<FrmTransOpt*>(w.get()), nullptr);
+    w.reset(WindowRegistry::create(QStringLiteral("FrmScrollSet"), st(), {}));
+    EXPECT_NE(qobject_cast<FrmScrollSet*>(w.get()), nullptr);
+    EXPECT_FALSE(WindowRegistry::has(QStringLiteral("QDialog")));
+
+    // The core windows the menus open stay registered under their names.
+    WindowRegistry::clear();
+    CoreWindows::registerAll();
+    for (const char* name :
+         {"frmUserMst", "frmUserRights", "frmCompPref", "frmEntryFormSet", "frmFormDef", "frmLclCostSet",
+          "FrmScrollSet", "FrmTransOpt", "frmCompInfo", "frmCmpEdtPharma", "frmDelCmpPhrm", "frmBackUp", "frmRestore"})
+        EXPECT_TRUE(WindowRegistry::has(QString::fromLatin1(name))) << name;
+}
 
 TEST_P(WindowHelpersDbTest, ShowDocOpensTheDocumentOrTheVoucher)
 {
