@@ -831,12 +831,7 @@ bool FrmProductMaster::cmdSave_Click()
     p.PrdReOrd = LibFun01::Val(txtPrdReOrd->text());
     p.UPC = txtUPC->text().trimmed();
     p.UPCBar = txtUPCBar->text().trimmed();
-    ProductTexts t;
-    for (QComboBox* c : cmbPrd)
-        t.parts << c->currentText();
-    t.mainGroup = cboPrdGrpMn->currentText();
-    t.subGroup = cboPrdGrp->currentText();
-    t.units = {cboUnit1->currentText(), cboUnit2->currentText(), cboUnit3->currentText()};
+    const ProductTexts t = MastersUi::typedTexts(cmbPrd, cboPrdGrpMn, cboPrdGrp, {cboUnit1, cboUnit2, cboUnit3});
     QMap<int, QString> fields;
     for (int r = 0; r < grdFld->rowCount(); ++r) {
         if (grdFld->item(r, 0) && grdFld->item(r, 1))
@@ -852,8 +847,7 @@ bool FrmProductMaster::cmdSave_Click()
         QWidget* focus = TxtName;
         if (refusal == ProductData::MsgCodeExists)
             focus = txtPrdCode;
-        else if (refusal == ProductData::MsgUnitEmpty || refusal == ProductData::MsgUnitRepeated ||
-                 refusal == ProductData::MsgSecondUnitFirst)
+        else if (ProductData::IsUnitRefusal(refusal))
             focus = cboUnit1;
         else if (refusal == ProductData::MsgLevels)
             focus = txtPrdMinLevel;

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 class MasterFormWindow : public QWidget {
@@ -45,6 +46,16 @@ protected:
 
     // The id box and the seven commands, wired to their handlers and keys.
     void makeCommands(const QString& closeCaption);
+    // The search is a Dialog over this window, given the name and code boxes.
+    template <class Dialog>
+    void searchWith(QLineEdit* name, QLineEdit* code)
+    {
+        openSearch = [this, name, code] {
+            Dialog dlg(m_st, name, code, this);
+            dlg.exec();
+            return dlg.picked;
+        };
+    }
     // The kind's empty form; the row of id() shown (false: none shown).
     virtual void resetForm() = 0;
     virtual bool showRow() = 0;

@@ -46,6 +46,19 @@ void addCaptioned(QGridLayout* grid, int row, int column, const QString& caption
     grid->addWidget(field, row, column + 1, 1, span);
 }
 
+ProductTexts typedTexts(const std::array<QComboBox*, 5>& parts, const QComboBox* mainGroup, const QComboBox* subGroup,
+                        const std::array<const QComboBox*, 3>& units)
+{
+    ProductTexts t;
+    for (const QComboBox* c : parts)
+        t.parts << c->currentText();
+    t.mainGroup = mainGroup->currentText();
+    t.subGroup = subGroup->currentText();
+    for (const QComboBox* c : units)
+        t.units << c->currentText();
+    return t;
+}
+
 QComboBox* editableCombo(QWidget* parent, const QString& name)
 {
     auto* c = WindowBuild::named<QComboBox>(parent, name);

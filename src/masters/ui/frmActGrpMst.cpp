@@ -63,11 +63,7 @@ frmActGrpMst::frmActGrpMst(AppState& st, QWidget* parent) : MasterFormWindow(st,
         prev = b;
     }
 
-    openSearch = [this] {
-        frmSrchActGrp dlg(m_st, txtGrpName, txtGrpCode, this);
-        dlg.exec();
-        return dlg.picked;
-    };
+    searchWith<frmSrchActGrp>(txtGrpName, txtGrpCode);
 
     ResetGroupForm();
     FillGroupTypes();
