@@ -8,6 +8,7 @@
 #include "core/ui/LibProc02Ui.h"
 #include "core/ui/LibProc04Ui.h"
 #include "core/ui/MdlMiscUi.h"
+#include "core/ui/SaveClose.h"
 #include "core/ui/WindowBuild.h"
 #include "core/ui/WindowRegistry.h"
 #include "support/TestSupport.h"
@@ -105,6 +106,38 @@ TEST(WindowHelpers, ClearCtrlsEmptiesEveryKindOfControl)
     EXPECT_EQ(f.lblTotal->property("tag").toString(), QStringLiteral(" val "));
     EXPECT_EQ(f.dtpFrom->date(), QDate(2026, 6, 1));
     EXPECT_TRUE(f.txtName->isEnabled());
+}
+
+TEST(WindowHelpers, ASettingsFootSavesOnSaveOrF6AndCloses)
+{
+    QWidget w;
+    auto* lay = new QVBoxLayout(&w);
+    auto* field = new QLineEdit(&w);
+    lay->addWidget(field);
+    auto* reset = new QPushButton(QStringLiteral("&Reset"), &w);
+    int saves = 0;
+    const SaveClose::Buttons foot = SaveClose::addRow(&w, lay, {reset}, [&] { ++saves; });
+    EXPECT_EQ(foot.save->objectName(), QStringLiteral("cmdSave"));
+    EXPECT_EQ(foot.save->text(), QStringLiteral("&Save"));
+    EXPECT_EQ(foot.close->objectName(), QStringLiteral("cmdClose"));
+    EXPECT_EQ(foot.close->text(), QStringLiteral("&Close"));
+    // The window's own buttons at the left, then Save and Close.
+    auto* row = qobject_cast<QHBoxLayout*>(lay->itemAt(1)->layout());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->indexOf(reset), 0);
+    EXPECT_LT(row->indexOf(reset), row->indexOf(foot.save));
+    EXPECT_EQ(row->indexOf(foot.close), row->indexOf(foot.save) + 1);
+
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_F6);
+    EXPECT_EQ(saves, 1);
+    foot.save->click();
+    EXPECT_EQ(saves, 2);
+    foot.close->click();
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST(WindowHelpers, ClearDisableThenEnable)
