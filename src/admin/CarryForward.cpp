@@ -512,10 +512,9 @@ int CarryProductStock(AppState& st, Connection& next, const NextYear& ny, RateBy
     if (mode == Mode::Update && rateBy == RateBy::LastPurchase)
         extras = lastPurchaseExtras(st);
     if (mode == Mode::Update) {
-        costId =
-            st.gcnMst
-                ->value(QStringLiteral("SELECT min(CostId) FROM CostMst WHERE NewId = ?"), {st.gintNewId}, kStkStep)
-                .toLongLong();
+        Connection& mst = *st.gcnMst;
+        costId = mst.value(QStringLiteral("SELECT min(CostId) FROM CostMst WHERE NewId = ?"), {st.gintNewId}, kStkStep)
+                     .toLongLong();
         taxes = taxRates(st, units, st.gdtToDate);
     }
 
