@@ -459,26 +459,34 @@ QHash<QPair<long long, int>, LineExtras> lastPurchaseExtras(AppState& st)
     return out;
 }
 
+// The company's stocked products (service items left out) kept by batch, by
+// id, or not, by name; each product's first unit into units.
+struct StockedProduct {
+    long long prdId;
+    int unitId;
+    QString name;
+};
+QList<StockedProduct> stockedProducts(const AppState& st, bool byBatch, QHash<long long, int>& units,
+                                      const QString& step)
+{
+    const QString sql =
+        QStringLiteral("SELECT PrdId, PrdUnit1Id, PrdName FROM PrdMst WHERE NewId = ? AND "
+                       "trim(coalesce(PrdType, '')) <> '4' AND trim(coalesce(PrdNoCtrl, '')) ") +
+        (byBatch ? QStringLiteral("= '1' ORDER BY PrdId") : QStringLiteral("<> '1' ORDER BY PrdName, PrdId"));
+    QList<StockedProduct> out;
+    QSqlQuery q = st.gcnMst->exec(sql, {st.gintNewId}, step);
+    while (q.next()) {
+        out.append({q.value(0).toLongLong(), q.value(1).toInt(), SqlText::text(q.value(2)).trimmed()});
+        units.insert(out.last().prdId, out.last().unitId);
+    }
+    return out;
+}
+
 int CarryProductStock(AppState& st, Connection& next, const NextYear& ny, RateBy rateBy, Mode mode,
                       const Progress& progress)
 {
-    Connection& mst = *st.gcnMst;
-    struct Product {
-        long long prdId;
-        int unitId;
-    };
-    QList<Product> products;
     QHash<long long, int> units;
-    {
-        QSqlQuery q = mst.exec(QStringLiteral("SELECT PrdId, PrdUnit1Id FROM PrdMst WHERE NewId = ? AND "
-                                              "trim(coalesce(PrdType, '')) <> '4' AND trim(coalesce(PrdNoCtrl, '')) "
-                                              "<> '1' ORDER BY PrdName, PrdId"),
-                               {st.gintNewId}, kStkStep);
-        while (q.next()) {
-            products.append({q.value(0).toLongLong(), q.value(1).toInt()});
-            units.insert(products.last().prdId, products.last().unitId);
-        }
-    }
+    const QList<StockedProduct> products = stockedProducts(st, false, units, kStkStep);
     const QList<int> godowns = locationGodowns(st, kStkStep);
     if (products.isEmpty() || godowns.isEmpty())
         return 0;
@@ -504,6 +512,7 @@ int CarryProductStock(AppState& st, Connection& next, const NextYear& ny, RateBy
     if (mode == Mode::Update && rateBy == RateBy::LastPurchase)
         extras = lastPurchaseExtras(st);
     if (mode == Mode::Update) {
+        Connection& mst = *st.gcnMst;
         costId = mst.value(QStringLiteral("SELECT min(CostId) FROM CostMst WHERE NewId = ?"), {st.gintNewId}, kStkStep)
                      .toLongLong();
         taxes = taxRates(st, units, st.gdtToDate);
@@ -525,7 +534,7 @@ int CarryProductStock(AppState& st, Connection& next, const NextYear& ny, RateBy
     const QDate today = QDate::currentDate();
 
     int done = 0;
-    for (const Product& p : std::as_const(products)) {
+    for (const StockedProduct& p : products) {
         for (int gdnId : std::as_const(godowns)) {
             const double qty = stock[gdnId].value(p.prdId);
             auto it = found.constFind({p.prdId, gdnId});
@@ -917,24 +926,9 @@ QHash<QPair<long long, int>, InwardRates> latestInward(AppState& st, const QHash
 
 int CarryBatches(AppState& st, Connection& next, const NextYear& ny, RateBy rateBy, const Progress& progress)
 {
-    Connection& mst = *st.gcnMst;
     const QList<int> godowns = locationGodowns(st, kBatchStep);
-    struct Product {
-        long long prdId;
-        QString name;
-    };
-    QList<Product> products;
     QHash<long long, int> units;
-    {
-        QSqlQuery q = mst.exec(QStringLiteral("SELECT PrdId, PrdUnit1Id, PrdName FROM PrdMst WHERE NewId = ? AND "
-                                              "trim(coalesce(PrdNoCtrl, '')) = '1' AND trim(coalesce(PrdType, '')) "
-                                              "<> '4' ORDER BY PrdId"),
-                               {st.gintNewId}, kBatchStep);
-        while (q.next()) {
-            products.append({q.value(0).toLongLong(), SqlText::text(q.value(2)).trimmed()});
-            units.insert(products.last().prdId, q.value(1).toInt());
-        }
-    }
+    const QList<StockedProduct> products = stockedProducts(st, true, units, kBatchStep);
     struct Batch {
         long long prdEntId;
         QVariant no;
@@ -1014,7 +1008,7 @@ int CarryBatches(AppState& st, Connection& next, const NextYear& ny, RateBy rate
     QSet<qsizetype> carried;  // opening-stock rows that hold a balance now
     QSet<QString> numbers;    // product and batch number of every open-year batch
     int done = 0;
-    for (const Product& p : std::as_const(products)) {
+    for (const StockedProduct& p : products) {
         if (progress.step)
             progress.step(QStringLiteral("(%1 of %2) %3").arg(done + 1).arg(products.size()).arg(p.name));
         // Batches of one number and expiry are carried together.

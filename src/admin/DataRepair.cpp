@@ -30,6 +30,19 @@ void advance(const Progress& pg, int value, int maximum)
         throw Cancelled{};
 }
 
+// A batch movement's rate, unit, base quantity, base rate and MRP from the
+// row's columns at rateAt on, its cost centre and user at costAt on.
+void putRates(TR::BatchMove& m, const QSqlRecord& r, int rateAt, int costAt)
+{
+    m.prdRate = LibFun01::Val(r.value(rateAt));
+    m.unitId = r.value(rateAt + 1).toLongLong();
+    m.basQty = LibFun01::Val(r.value(rateAt + 2));
+    m.basRate = LibFun01::Val(r.value(rateAt + 3));
+    m.mrpRate = LibFun01::Val(r.value(rateAt + 4));
+    m.costId = r.value(costAt).toLongLong();
+    m.userId = r.value(costAt + 1).toInt();
+}
+
 QList<QSqlRecord> records(QSqlQuery& q)
 {
     QList<QSqlRecord> out;
@@ -204,13 +217,7 @@ void UpdatePrdEntEntry(const AppState& st, const Progress& pg)
         m.docPref = l.value(15).toString();
         m.docNo = l.value(16).toLongLong();
         m.prdQty = LibFun01::Val(l.value(5)) + LibFun01::Val(l.value(6));
-        m.prdRate = LibFun01::Val(l.value(7));
-        m.unitId = l.value(8).toLongLong();
-        m.basQty = LibFun01::Val(l.value(9));
-        m.basRate = LibFun01::Val(l.value(10));
-        m.mrpRate = LibFun01::Val(l.value(11));
-        m.costId = l.value(17).toLongLong();
-        m.userId = l.value(18).toInt();
+        putRates(m, l, 7, 17);
         add(m);
         lineMoves.insert({spId, spDetId});
     }
@@ -239,13 +246,7 @@ void UpdatePrdEntEntry(const AppState& st, const Progress& pg)
             m.docPref = QString();
             m.docNo = 0;
             m.prdQty = LibFun01::Val(o.value(4));
-            m.prdRate = LibFun01::Val(o.value(5));
-            m.unitId = o.value(6).toLongLong();
-            m.basQty = LibFun01::Val(o.value(7));
-            m.basRate = LibFun01::Val(o.value(8));
-            m.mrpRate = LibFun01::Val(o.value(9));
-            m.costId = o.value(11).toLongLong();
-            m.userId = o.value(12).toInt();
+            putRates(m, o, 5, 11);
             add(m);
             openingMoves.insert(opStkId);
         }

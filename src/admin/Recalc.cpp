@@ -20,6 +20,7 @@
 #include "sales/SalesVoucher.h"
 #include "trade/DocRows.h"
 #include "trade/TradeDoc.h"
+#include "trade/TradeFooter.h"
 #include "trade/TradeRecords.h"
 
 #include <QHash>
@@ -159,6 +160,20 @@ std::optional<SalesFigures> salesFigures(AppState& st, long long spId, int docId
     return out;
 }
 
+// Links the document to its new voucher; posted comes with the voucher's
+// figures and leaves with the document's number and dates.
+template <typename Loaded>
+Posted linkVoucher(AppState& st, long long spId, const Loaded& d, Posted posted)
+{
+    long long linkId = d.links.vchLinkId;
+    TradeDoc::WriteLink(st, *st.gcnYear, linkId, {spId, d.docDate, d.docDate, 1, posted.file1Id});
+    posted.docPref = d.docPref;
+    posted.docNo = d.docNo;
+    posted.docDate = d.docDate;
+    posted.dueDate = d.docDate.addDays(static_cast<qint64>(LibFun01::Val(d.dueDays)));
+    return posted;
+}
+
 // The sales window's voucher of the bill and its link.
 Posted postSales(AppState& st, long long spId, int docId, const SalesFigures& fig)
 {
@@ -179,16 +194,7 @@ Posted postSales(AppState& st, long long spId, int docId, const SalesFigures& fi
     b.docNo = d.docNo;
     b.repost = true;
     const SalesVoucher::Written w = SalesVoucher::Save(st, b);
-    long long linkId = d.links.vchLinkId;
-    TradeDoc::WriteLink(st, *st.gcnYear, linkId, {spId, d.docDate, d.docDate, 1, w.file1Id});
-    return {w.file1Id,
-            h.cashOption ? kCashAccount : h.partyId,
-            fig.footer.roundedNet,
-            false,
-            d.docPref,
-            d.docNo,
-            d.docDate,
-            d.docDate.addDays(static_cast<qint64>(LibFun01::Val(d.dueDays)))};
+    return linkVoucher(st, spId, d, {w.file1Id, h.cashOption ? kCashAccount : h.partyId, fig.footer.roundedNet, false});
 }
 
 // A bill of the sales window: its lines and footer worked out again and
@@ -229,17 +235,7 @@ std::optional<PurchaseFigures> purchaseFigures(AppState& st, long long spId, int
     ls.decInRate = s.DecInRate;
     ls.compType = s.CompType;
     ls.purRateSys = s.PurRateSys;
-    PurFooter::Fields boxes;
-    boxes.discRate = d.discRate;
-    boxes.discVal = d.discVal;
-    boxes.taxRate = d.sTaxRate;
-    boxes.taxVal = d.sTaxVal;
-    boxes.aoRate = d.addOthRate;
-    boxes.aoVal = d.addOthVal;
-    boxes.loRate = d.lessOthRate;
-    boxes.loVal = d.lessOthVal;
-    boxes.fgRate = d.totRate;
-    boxes.fgVal = d.totVal;
+    const PurFooter::Fields boxes = TradeFooter::SavedFields(d);
     const int edit = asSaved ? PurFooter::Kept : PurFooter::None;
     const PurFooter::RoundNet round =
         asSaved ? PurFooter::RoundNet([roundUp = d.roundUp](double net) { return net + roundUp; })
@@ -277,16 +273,7 @@ Posted postPurchase(AppState& st, long long spId, const PurchaseFigures& fig)
     DocVoucher::Doc voucher = PurchasePost::VoucherOf(fig.in, spId, d.docNo, d.links.file1Id);
     voucher.repost = true;
     const DocVoucher::Written w = DocVoucher::Save(st, voucher);
-    long long linkId = d.links.vchLinkId;
-    TradeDoc::WriteLink(st, *st.gcnYear, linkId, {spId, d.docDate, d.docDate, 1, w.file1Id});
-    return {w.file1Id,
-            d.cash ? kCashAccount : d.partyId,
-            fig.in.footer.roundedNet,
-            true,
-            d.docPref,
-            d.docNo,
-            d.docDate,
-            d.docDate.addDays(static_cast<qint64>(LibFun01::Val(d.dueDays)))};
+    return linkVoucher(st, spId, d, {w.file1Id, d.cash ? kCashAccount : d.partyId, fig.in.footer.roundedNet, true});
 }
 
 // A purchase or sales return of the purchase window: its values worked out

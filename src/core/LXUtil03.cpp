@@ -119,11 +119,13 @@ QList<Linked> readLinked(Connection& cn, const QString& sql, const QVariantList&
     return out;
 }
 
-// Headers without a link go with their lines; with a link to a document
-// that is gone (or numbered otherwise), the link goes too.
-void removeUnowned(Connection& cn, const QList<Linked>& rows, const Progress& pg, const QString& step,
+// The headers sql reads for the open company and year: those without a link
+// go with their lines; with a link to a document that is gone (or numbered
+// otherwise), the link goes too.
+void removeUnowned(const AppState& st, Connection& cn, const QString& sql, const Progress& pg, const QString& step,
                    void (*remove)(Connection&, long long, const QString&))
 {
+    const QList<Linked> rows = readLinked(cn, sql, {st.gintNewId, st.gintOldId}, step);
     int n = 0;
     advance(pg, 0, int(rows.size()));
     for (const Linked& l : rows) {
@@ -144,30 +146,26 @@ void CheckStockEntries(const AppState& st, Connection& cn, const Progress& pg)
     if (st.gintEditionNo != kModelAmber)
         return;
     const QString step = QStringLiteral("Checking stock entries");
-    const QList<Linked> rows = readLinked(
-        cn,
-        QStringLiteral("Select SF1.SF1Id, SF1.DocPrefix, SF1.DocNo, m.MdlDefMId, SP.SPId, SP.DocPref, SP.DocNo "
-                       "from SF1 left join MdlsDefM m on m.EngnFrTrnId = SF1.SF1Id and m.EngnId = 2 "
-                       "left join SP on SP.SPId = m.MdlFrTrnId where SF1.NewId = ? and SF1.OldId = ? and "
-                       "SF1.DocId in (%1) order by SF1.DocDate, SF1.SF1Id, m.MdlDefMId")
-            .arg(kAmberStockKinds),
-        {st.gintNewId, st.gintOldId}, step);
-    removeUnowned(cn, rows, pg, step, deleteJournal);
+    removeUnowned(st, cn,
+                  QStringLiteral("Select SF1.SF1Id, SF1.DocPrefix, SF1.DocNo, m.MdlDefMId, SP.SPId, SP.DocPref, "
+                                 "SP.DocNo from SF1 left join MdlsDefM m on m.EngnFrTrnId = SF1.SF1Id and m.EngnId = 2 "
+                                 "left join SP on SP.SPId = m.MdlFrTrnId where SF1.NewId = ? and SF1.OldId = ? and "
+                                 "SF1.DocId in (%1) order by SF1.DocDate, SF1.SF1Id, m.MdlDefMId")
+                      .arg(kAmberStockKinds),
+                  pg, step, deleteJournal);
 }
 
 void CheckAccountEntries(const AppState& st, Connection& cn, const Progress& pg)
 {
     const QString step = QStringLiteral("Checking accounts entries");
-    const QList<Linked> rows = readLinked(
-        cn,
-        // The number is not compared: both sides read the same constants.
-        QStringLiteral("Select File1.File1Id, '', 0, m.MdlDefMId, SP.SPId, '', 0 from File1 left join MdlsDefM m "
-                       "on m.EngnFrTrnId = File1.File1Id and m.EngnId = 1 left join SP on SP.SPId = m.MdlFrTrnId "
-                       "where File1.NewId = ? and File1.OldId = ? and File1.DocId in (%1) "
-                       "order by File1.DocDate, File1.File1Id, m.MdlDefMId")
-            .arg(kTradeVoucherKinds),
-        {st.gintNewId, st.gintOldId}, step);
-    removeUnowned(cn, rows, pg, step, deleteVoucher);
+    // The number is not compared: both sides read the same constants.
+    removeUnowned(st, cn,
+                  QStringLiteral("Select File1.File1Id, '', 0, m.MdlDefMId, SP.SPId, '', 0 from File1 left join "
+                                 "MdlsDefM m on m.EngnFrTrnId = File1.File1Id and m.EngnId = 1 left join SP on "
+                                 "SP.SPId = m.MdlFrTrnId where File1.NewId = ? and File1.OldId = ? and File1.DocId "
+                                 "in (%1) order by File1.DocDate, File1.File1Id, m.MdlDefMId")
+                      .arg(kTradeVoucherKinds),
+                  pg, step, deleteVoucher);
 }
 
 void CheckDuplicateEntries(Connection& cn, const Progress& pg)

@@ -94,6 +94,21 @@ std::optional<Named> groupBy(Connection& cnMst, int newId, const QString& column
     return first(cnMst, sql + QStringLiteral(" ORDER BY ActGrpId"), params);
 }
 
+// The first account of a group of the types whose column is text, in any case.
+std::optional<Named> accountOfTypesBy(Connection& cnMst, int newId, const QString& column, const QString& text,
+                                      const QStringList& types)
+{
+    QVariantList params;
+    const QString in = typeList(types, params);
+    params.append(text.trimmed().toUpper());
+    params.append(newId);
+    return first(
+        cnMst,
+        kAccountCols + kGroupJoin + in +
+            QStringLiteral(" AND upper(trim(ActMst.%1)) = ? AND ActMst.NewId = ? ORDER BY ActMst.ActId").arg(column),
+        params);
+}
+
 }  // namespace
 
 std::optional<Named> GroupByCode(Connection& cnMst, int newId, const QString& code, const QStringList& types)
@@ -113,28 +128,12 @@ std::optional<Named> AccountByCode(Connection& cnMst, int newId, const QString& 
                      kAccountCols + QStringLiteral("WHERE upper(trim(ActUsrCode1)) = ? AND "
                                                    "NewId = ? ORDER BY ActId"),
                      {code.trimmed().toUpper(), newId});
-    QVariantList params;
-    const QString in = typeList(types, params);
-    params.append(code.trimmed().toUpper());
-    params.append(newId);
-    return first(cnMst,
-                 kAccountCols + kGroupJoin + in +
-                     QStringLiteral(" AND upper(trim(ActMst.ActUsrCode1)) = ? "
-                                    "AND ActMst.NewId = ? ORDER BY ActMst.ActId"),
-                 params);
+    return accountOfTypesBy(cnMst, newId, QStringLiteral("ActUsrCode1"), code, types);
 }
 
 std::optional<Named> AccountByName(Connection& cnMst, int newId, const QString& name, const QStringList& types)
 {
-    QVariantList params;
-    const QString in = typeList(types, params);
-    params.append(name.trimmed().toUpper());
-    params.append(newId);
-    return first(cnMst,
-                 kAccountCols + kGroupJoin + in +
-                     QStringLiteral(" AND upper(trim(ActMst.ActName)) = ? AND "
-                                    "ActMst.NewId = ? ORDER BY ActMst.ActId"),
-                 params);
+    return accountOfTypesBy(cnMst, newId, QStringLiteral("ActName"), name, types);
 }
 
 std::optional<Named> Account(Connection& cnMst, int newId, long long actId)

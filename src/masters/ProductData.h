@@ -90,6 +90,11 @@ inline const QString MsgCodeExists = QStringLiteral("This product code is alread
 inline const QString MsgUnitEmpty = QStringLiteral("Please select the first unit of the product.");
 inline const QString MsgUnitRepeated = QStringLiteral("The same unit is selected more than once.");
 inline const QString MsgSecondUnitFirst = QStringLiteral("Please select the second unit before the third.");
+// Whether a refused save is about the units (the window goes to the first unit).
+inline bool IsUnitRefusal(const QString& refusal)
+{
+    return refusal == MsgUnitEmpty || refusal == MsgUnitRepeated || refusal == MsgSecondUnitFirst;
+}
 inline const QString MsgGroupEmpty = QStringLiteral("Please select the sub group of the product.");
 inline const QString MsgLevels = QStringLiteral("The minimum level cannot be more than the maximum level.");
 inline const QString MsgInUse = QStringLiteral("This product is used in transactions, so it cannot be deleted.");

@@ -2,6 +2,7 @@
 
 #include "core/LXUtil01.h"
 #include "core/SqlText.h"
+#include "masters/CompanyRows.h"
 #include "masters/CompanyYears.h"
 #include "masters/ProductIndex.h"
 
@@ -191,10 +192,8 @@ QString DeleteMainGroup(AppState& st, long long id)
     if (cn.exists(QStringLiteral("SELECT 1 FROM PrdGrpMst WHERE PrdGrpMnId = ?"), {id},
                   QStringLiteral("Delete main group")))
         return MsgMainGroupInUse;
-    Transaction tr(cn);
-    cn.execute(QStringLiteral("DELETE FROM PrdGrpMn WHERE PrdGrpMnId = ? AND NewId = ?"), {id, st.gintNewId},
-               QStringLiteral("Delete main group"));
-    tr.commit();
+    CompanyRows::Delete(st, QStringLiteral("PrdGrpMn"), QStringLiteral("PrdGrpMnId"), id,
+                        QStringLiteral("Delete main group"));
     return {};
 }
 
@@ -203,10 +202,8 @@ QString DeleteSubGroup(AppState& st, long long id)
     Connection& cn = *st.gcnMst;
     if (cn.exists(QStringLiteral("SELECT 1 FROM PrdMst WHERE PrdGrpId = ?"), {id}, QStringLiteral("Delete sub group")))
         return MsgSubGroupInUse;
-    Transaction tr(cn);
-    cn.execute(QStringLiteral("DELETE FROM PrdGrpMst WHERE PrdGrpId = ? AND NewId = ?"), {id, st.gintNewId},
-               QStringLiteral("Delete sub group"));
-    tr.commit();
+    CompanyRows::Delete(st, QStringLiteral("PrdGrpMst"), QStringLiteral("PrdGrpId"), id,
+                        QStringLiteral("Delete sub group"));
     return {};
 }
 
@@ -316,10 +313,7 @@ QString DeletePart(AppState& st, int part, long long id)
     if (cn.exists(QStringLiteral("SELECT 1 FROM PrdMst WHERE %1 = ?").arg(partKey(part)), {id},
                   QStringLiteral("Delete product part")))
         return MsgPartInUse;
-    Transaction tr(cn);
-    cn.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND NewId = ?").arg(partTable(part), partKey(part)),
-               {id, st.gintNewId}, QStringLiteral("Delete product part"));
-    tr.commit();
+    CompanyRows::Delete(st, partTable(part), partKey(part), id, QStringLiteral("Delete product part"));
     return {};
 }
 
@@ -466,11 +460,8 @@ QString AddConversion(AppState& st, long long prdId, int frUnitId, double factor
 
 void DeleteConversion(AppState& st, long long unitCnvId)
 {
-    Connection& cn = *st.gcnMst;
-    Transaction tr(cn);
-    cn.execute(QStringLiteral("DELETE FROM UnitCnv WHERE UnitCnvId = ? AND NewId = ?"), {unitCnvId, st.gintNewId},
-               QStringLiteral("Unit conversion"));
-    tr.commit();
+    CompanyRows::Delete(st, QStringLiteral("UnitCnv"), QStringLiteral("UnitCnvId"), unitCnvId,
+                        QStringLiteral("Unit conversion"));
 }
 
 }  // namespace ProductLists

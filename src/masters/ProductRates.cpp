@@ -1,5 +1,7 @@
 #include "masters/ProductRates.h"
 
+#include "masters/CompanyRows.h"
+
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -128,11 +130,8 @@ QString Save(AppState& st, PrdRateRow& r)
 
 void Delete(AppState& st, long long prtyWRateId)
 {
-    Connection& cn = *st.gcnMst;
-    Transaction tr(cn);
-    cn.execute(QStringLiteral("DELETE FROM PrtyWRate WHERE PrtyWRateId = ? AND NewId = ?"), {prtyWRateId, st.gintNewId},
-               QStringLiteral("Delete rate"));
-    tr.commit();
+    CompanyRows::Delete(st, QStringLiteral("PrtyWRate"), QStringLiteral("PrtyWRateId"), prtyWRateId,
+                        QStringLiteral("Delete rate"));
 }
 
 }  // namespace ProductRates

@@ -1,9 +1,11 @@
 // The year generation and next-year update windows: the proposed periods,
 // the options, and their messages around a generation.
+#include "admin/ui/AdminWindows.h"
 #include "admin/ui/frmGenYear.h"
 #include "admin/ui/frmHelp.h"
 #include "admin/ui/frmUpBalStk.h"
 #include "core/ui/DateField.h"
+#include "core/ui/WindowRegistry.h"
 #include "support/TestSupport.h"
 
 #include <QCheckBox>
@@ -81,6 +83,15 @@ TEST_P(YearWindowsTest, GenerateThenUpdateNextYear)
 
 // "&Help" shows the help of the window, once however often it is pressed;
 // its "&Ok" closes it.
+TEST_P(YearWindowsTest, TheAdminWindowsAreRegisteredUnderTheirNames)
+{
+    WindowRegistry::clear();
+    AdminWindows::registerAll();
+    for (const char* name : {"FrmRecalc", "frmGenYear", "frmUpBalStk", "frmUpDatPhrm", "frmStkNxtYr", "frmReproc"})
+        EXPECT_TRUE(WindowRegistry::has(QString::fromLatin1(name))) << name;
+    WindowRegistry::clear();
+}
+
 TEST_P(YearWindowsTest, HelpShowsTheHelpWindowAndOkClosesIt)
 {
     frmGenYear w(st());

@@ -1,4 +1,5 @@
 #include "core/LXUtil01.h"
+#include "core/ui/CoreWindows.h"
 #include "core/ui/FrmScrollSet.h"
 #include "core/ui/FrmTransOpt.h"
 #include "core/ui/GridEditor.h"
@@ -7,6 +8,7 @@
 #include "core/ui/LibProc02Ui.h"
 #include "core/ui/LibProc04Ui.h"
 #include "core/ui/MdlMiscUi.h"
+#include "core/ui/SaveClose.h"
 #include "core/ui/WindowBuild.h"
 #include "core/ui/WindowRegistry.h"
 #include "support/TestSupport.h"
@@ -104,6 +106,38 @@ TEST(WindowHelpers, ClearCtrlsEmptiesEveryKindOfControl)
     EXPECT_EQ(f.lblTotal->property("tag").toString(), QStringLiteral(" val "));
     EXPECT_EQ(f.dtpFrom->date(), QDate(2026, 6, 1));
     EXPECT_TRUE(f.txtName->isEnabled());
+}
+
+TEST(WindowHelpers, ASettingsFootSavesOnSaveOrF6AndCloses)
+{
+    QWidget w;
+    auto* lay = new QVBoxLayout(&w);
+    auto* field = new QLineEdit(&w);
+    lay->addWidget(field);
+    auto* reset = new QPushButton(QStringLiteral("&Reset"), &w);
+    int saves = 0;
+    const SaveClose::Buttons foot = SaveClose::addRow(&w, lay, {reset}, [&] { ++saves; });
+    EXPECT_EQ(foot.save->objectName(), QStringLiteral("cmdSave"));
+    EXPECT_EQ(foot.save->text(), QStringLiteral("&Save"));
+    EXPECT_EQ(foot.close->objectName(), QStringLiteral("cmdClose"));
+    EXPECT_EQ(foot.close->text(), QStringLiteral("&Close"));
+    // The window's own buttons at the left, then Save and Close.
+    auto* row = qobject_cast<QHBoxLayout*>(lay->itemAt(1)->layout());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->indexOf(reset), 0);
+    EXPECT_LT(row->indexOf(reset), row->indexOf(foot.save));
+    EXPECT_EQ(row->indexOf(foot.close), row->indexOf(foot.save) + 1);
+
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_F6);
+    EXPECT_EQ(saves, 1);
+    foot.save->click();
+    EXPECT_EQ(saves, 2);
+    foot.close->click();
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST(WindowHelpers, ClearDisableThenEnable)
@@ -379,6 +413,24 @@ protected:
         CompanyTest::TearDown();
     }
 };
+
+TEST_P(WindowHelpersDbTest, WindowsAddedEachAreKnownByTheirClassNames)
+{
+    WindowRegistry::addEach<FrmScrollSet, FrmTransOpt>();
+    std::unique_ptr<QWidget> w(WindowRegistry::create(QStringLiteral("frmtransopt"), st(), {}));
+    EXPECT_NE(qobject_cast<FrmTransOpt*>(w.get()), nullptr);
+    w.reset(WindowRegistry::create(QStringLiteral("FrmScrollSet"), st(), {}));
+    EXPECT_NE(qobject_cast<FrmScrollSet*>(w.get()), nullptr);
+    EXPECT_FALSE(WindowRegistry::has(QStringLiteral("QDialog")));
+
+    // The core windows the menus open stay registered under their names.
+    WindowRegistry::clear();
+    CoreWindows::registerAll();
+    for (const char* name :
+         {"frmUserMst", "frmUserRights", "frmCompPref", "frmEntryFormSet", "frmFormDef", "frmLclCostSet",
+          "FrmScrollSet", "FrmTransOpt", "frmCompInfo", "frmCmpEdtPharma", "frmDelCmpPhrm", "frmBackUp", "frmRestore"})
+        EXPECT_TRUE(WindowRegistry::has(QString::fromLatin1(name))) << name;
+}
 
 TEST_P(WindowHelpersDbTest, ShowDocOpensTheDocumentOrTheVoucher)
 {

@@ -17,6 +17,8 @@ inline const QString MsgGroupHasAccounts =
 inline const QString MsgGroupReserved = QStringLiteral("Upto 30 are reserved groups names, and can not be deleted.");
 inline const QString MsgGroupGoneDelete =
     QStringLiteral("Some body else has deleted this record.\nPlease search again.");
+inline const QString MsgGroupGoneShow =
+    QStringLiteral("Some body else might have deleted this record.\nPlease search once again");
 inline const QString MsgCustomerType = QStringLiteral("Super stockist or Stockist or Retail shop.");
 inline const QString MsgAccountType = QStringLiteral("Please select the account type.");
 inline const QString MsgAccountName = QStringLiteral("Please enter Account name");

@@ -5,6 +5,7 @@
 #include "core/ui/KeyFilter.h"
 #include "core/ui/WindowRegistry.h"
 #include "masters/ui/FrmAreaEntry.h"
+#include "masters/ui/MastersWindows.h"
 #include "masters/ui/FrmAreaMst.h"
 #include "masters/ui/FrmCostEntry.h"
 #include "masters/ui/FrmCostMst.h"
@@ -220,6 +221,16 @@ protected:
 };
 
 }  // namespace
+
+TEST_P(SmallMasterWindows, TheMastersWindowsAreRegisteredUnderTheirNames)
+{
+    WindowRegistry::clear();
+    MastersWindows::registerAll();
+    for (const char* name : {"FrmProductMaster", "frmPrdRate", "frmDelDat", "FrmPrdCleanUp", "frmActSetPrdNo",
+                             "frmActDefByDn", "frmLocAdd", "frmActGrpMst", "frmActMst", "frmActMstRp", "FrmGdnMst",
+                             "FrmCostMst", "FrmAreaMst", "frmTermMaster"})
+        EXPECT_TRUE(WindowRegistry::has(QString::fromLatin1(name))) << name;
+}
 
 TEST_P(SmallMasterWindows, AnEmptyListSaysSoAndOffersOnlyNewPrintAndClose)
 {

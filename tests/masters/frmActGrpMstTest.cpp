@@ -141,6 +141,15 @@ TEST_P(frmActGrpMstTest, ShownGroupIsEditedUnderItsOwnName)
     EXPECT_EQ(st().gcnMst->value(QStringLiteral("SELECT count(*) FROM ActGrpMst WHERE ActGrpId > 30")).toInt(), 0);
 }
 
+TEST_P(frmActGrpMstTest, AGroupRemovedByAnotherDeskSaysSoAndIsNotShown)
+{
+    st().gcnMst->execute(QStringLiteral("DELETE FROM ActGrpMst WHERE ActGrpId = ?"), {24});
+    pick(24);
+    EXPECT_EQ(rec.texts(), QStringList{Shown::AccountData::MsgGroupGoneShow});
+    EXPECT_TRUE(win->lblId->text().isEmpty());
+    EXPECT_TRUE(win->txtGrpName->text().isEmpty());
+}
+
 TEST_P(frmActGrpMstTest, PartyGroupShowsNoTypeAndAsksForOne)
 {
     pick(4);  // type PRTY, which the list does not offer

@@ -12,12 +12,7 @@ namespace AdminWindows {
 
 void registerAll()
 {
-    WindowRegistry::add<FrmRecalc>(QStringLiteral("FrmRecalc"));
-    WindowRegistry::add<frmGenYear>(QStringLiteral("frmGenYear"));
-    WindowRegistry::add<frmUpBalStk>(QStringLiteral("frmUpBalStk"));
-    WindowRegistry::add<frmUpDatPhrm>(QStringLiteral("frmUpDatPhrm"));
-    WindowRegistry::add<frmStkNxtYr>(QStringLiteral("frmStkNxtYr"));
-    WindowRegistry::add<frmReproc>(QStringLiteral("frmReproc"));
+    WindowRegistry::addEach<FrmRecalc, frmGenYear, frmUpBalStk, frmUpDatPhrm, frmStkNxtYr, frmReproc>();
 }
 
 }  // namespace AdminWindows

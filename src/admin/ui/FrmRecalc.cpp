@@ -69,12 +69,9 @@ FrmRecalc::FrmRecalc(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
     root->addWidget(note);
     CmdReCalc = WindowBuild::button(this, QStringLiteral("Re&calculate"), QStringLiteral("CmdReCalc"));
     cmdReset = WindowBuild::button(this, QStringLiteral("Reset"), QStringLiteral("cmdReset"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
-    root->addLayout(WindowBuild::buttonRow({CmdReCalc, cmdReset, cmdClose}));
+    cmdClose = YearRun::closeRow(this, root, {CmdReCalc, cmdReset}, m_run);
     connect(CmdReCalc, &QPushButton::clicked, this, [this] { CmdReCalc_Click(); });
     connect(cmdReset, &QPushButton::clicked, this, [this] { cmdReset_Click(); });
-    // While a run goes, Close cancels it.
-    YearRun::closeOrCancel(this, cmdClose, m_run);
     InitWindow();
 }
 

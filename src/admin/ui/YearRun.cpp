@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,16 +17,15 @@
 
 namespace YearRun {
 
-CarryBoxes carryBoxes(QWidget* parent, QBoxLayout* into, const char* balances, const char* stock,
-                      const char* unadjusted)
+void carryBoxes(QWidget* parent, QBoxLayout* into, const CarryBoxes& boxes, const char* balances, const char* stock,
+                const char* unadjusted)
 {
-    CarryBoxes b{WindowBuild::named<QCheckBox>(parent, QStringLiteral("chActBal"), QString::fromLatin1(balances)),
-                 WindowBuild::named<QCheckBox>(parent, QStringLiteral("chPrdStk"), QString::fromLatin1(stock)),
-                 WindowBuild::named<QCheckBox>(parent, QStringLiteral("chAgA"), QString::fromLatin1(unadjusted))};
-    into->addWidget(b.balances);
-    into->addWidget(b.stock);
-    into->addWidget(b.unadjusted);
-    return b;
+    boxes.balances = WindowBuild::named<QCheckBox>(parent, QStringLiteral("chActBal"), QString::fromLatin1(balances));
+    boxes.stock = WindowBuild::named<QCheckBox>(parent, QStringLiteral("chPrdStk"), QString::fromLatin1(stock));
+    boxes.unadjusted = WindowBuild::named<QCheckBox>(parent, QStringLiteral("chAgA"), QString::fromLatin1(unadjusted));
+    into->addWidget(boxes.balances);
+    into->addWidget(boxes.stock);
+    into->addWidget(boxes.unadjusted);
 }
 
 QGroupBox* rateFrame(QWidget* parent, std::array<QRadioButton*, 5>& optVal)
@@ -90,6 +90,17 @@ void closeOrCancel(QWidget* window, QPushButton* close, RunState& state)
         else
             window->close();
     });
+}
+
+QPushButton* closeRow(QWidget* window, QBoxLayout* into, std::initializer_list<QPushButton*> buttons, RunState& state,
+                      const QString& closeCaption)
+{
+    QPushButton* close = WindowBuild::button(window, closeCaption, QStringLiteral("cmdClose"));
+    auto* row = WindowBuild::buttonRow(buttons);
+    row->addWidget(close);
+    into->addLayout(row);
+    closeOrCancel(window, close, state);
+    return close;
 }
 
 Running::Running(RunState& state, QPushButton* start, QProgressBar* bar) : m_state(state), m_start(start), m_bar(bar)

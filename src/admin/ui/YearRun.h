@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <initializer_list>
 
 struct AppState;
 class QBoxLayout;
@@ -23,12 +24,12 @@ namespace YearRun {
 // The three carry boxes chActBal, chPrdStk and chAgA with their captions,
 // in a column of the layout.
 struct CarryBoxes {
-    QCheckBox* balances;
-    QCheckBox* stock;
-    QCheckBox* unadjusted;
+    QCheckBox*& balances;
+    QCheckBox*& stock;
+    QCheckBox*& unadjusted;
 };
-CarryBoxes carryBoxes(QWidget* parent, QBoxLayout* into, const char* balances, const char* stock,
-                      const char* unadjusted);
+void carryBoxes(QWidget* parent, QBoxLayout* into, const CarryBoxes& boxes, const char* balances, const char* stock,
+                const char* unadjusted);
 
 // The frame "Get Rate by" with OptVal(0) to OptVal(4), the first selected.
 QGroupBox* rateFrame(QWidget* parent, std::array<QRadioButton*, 5>& optVal);
@@ -49,6 +50,10 @@ struct RunState {
 };
 // Close closes the window, or cancels its run.
 void closeOrCancel(QWidget* window, QPushButton* close, RunState& state);
+// The window's buttons at the right of a row added to the layout, then its
+// Close (cmdClose) as closeOrCancel makes it; gives Close.
+QPushButton* closeRow(QWidget* window, QBoxLayout* into, std::initializer_list<QPushButton*> buttons, RunState& state,
+                      const QString& closeCaption = QStringLiteral("C&lose"));
 // Marks a run under way for its lifetime, with the start button off and the bar shown at 0.
 class Running {
 public:

@@ -44,11 +44,8 @@ frmGenYear::frmGenYear(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
 
     auto* carry = named<QGroupBox>(this, QStringLiteral("fraCarry"), QStringLiteral("Carry Balances / Stock"));
     auto* carryLay = new QVBoxLayout(carry);
-    const YearRun::CarryBoxes boxes = YearRun::carryBoxes(carry, carryLay, "Carry Account Balances",
-                                                          "Carry Product Stock", "Carry Unadjusted Amount");
-    chActBal = boxes.balances;
-    chPrdStk = boxes.stock;
-    chAgA = boxes.unadjusted;
+    YearRun::carryBoxes(carry, carryLay, {chActBal, chPrdStk, chAgA}, "Carry Account Balances", "Carry Product Stock",
+                        "Carry Unadjusted Amount");
     auto* frames = new QHBoxLayout;
     frames->addWidget(carry);
     frames->addWidget(YearRun::rateFrame(this, OptVal));

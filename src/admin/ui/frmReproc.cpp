@@ -71,12 +71,10 @@ frmReproc::frmReproc(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
     lay->addWidget(pg);
     cmdProc = WindowBuild::button(this, QStringLiteral("Re&process"), QStringLiteral("cmdProc"));
     cmdReset = WindowBuild::button(this, QStringLiteral("&Reset Data"), QStringLiteral("cmdReset"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
-    lay->addLayout(WindowBuild::buttonRow({cmdProc, cmdReset, cmdClose}));
+    // While a run goes on, Close cancels it and the run rolls back.
+    cmdClose = YearRun::closeRow(this, lay, {cmdProc, cmdReset}, m_run);
     connect(cmdProc, &QPushButton::clicked, this, [this] { cmdProc_Click(); });
     connect(cmdReset, &QPushButton::clicked, this, [this] { cmdReset_Click(); });
-    // While a run goes on, Close cancels it and the run rolls back.
-    YearRun::closeOrCancel(this, cmdClose, m_run);
 }
 
 QList<int> frmReproc::DocIds() const

@@ -32,10 +32,8 @@ frmStkNxtYr::frmStkNxtYr(AppState& st, QWidget* parent) : QWidget(parent), m_st(
     for (QWidget* w : std::initializer_list<QWidget*>{lblPrd, lblPrd1, lblMessage, PrgBar})
         lay->addWidget(w);
     cmdUpdate = WindowBuild::button(this, QStringLiteral("&Update"), QStringLiteral("cmdUpdate"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
-    lay->addLayout(WindowBuild::buttonRow({cmdUpdate, cmdClose}));
+    cmdClose = YearRun::closeRow(this, lay, {cmdUpdate}, m_run);
     connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
-    YearRun::closeOrCancel(this, cmdClose, m_run);
 }
 
 bool frmStkNxtYr::cmdUpdate_Click()

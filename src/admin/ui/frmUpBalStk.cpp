@@ -21,11 +21,8 @@ frmUpBalStk::frmUpBalStk(AppState& st, QWidget* parent) : QWidget(parent), m_st(
     setWindowTitle(QStringLiteral("Update Next Year Balances"));
     auto* lay = new QVBoxLayout(this);
     auto* checks = new QVBoxLayout;
-    const YearRun::CarryBoxes boxes = YearRun::carryBoxes(this, checks, "Update Account Balances",
-                                                          "Update Product Stock", "Update Unadjusted Amount");
-    chActBal = boxes.balances;
-    chPrdStk = boxes.stock;
-    chAgA = boxes.unadjusted;
+    YearRun::carryBoxes(this, checks, {chActBal, chPrdStk, chAgA}, "Update Account Balances", "Update Product Stock",
+                        "Update Unadjusted Amount");
     auto* row = new QHBoxLayout;
     row->addLayout(checks);
     row->addWidget(YearRun::rateFrame(this, OptVal));
@@ -37,10 +34,8 @@ frmUpBalStk::frmUpBalStk(AppState& st, QWidget* parent) : QWidget(parent), m_st(
     lay->addWidget(lblMessage);
     lay->addWidget(PrgBar);
     cmdUpdate = WindowBuild::button(this, QStringLiteral(">>  &Update"), QStringLiteral("cmdUpdate"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("X  C&lose"), QStringLiteral("cmdClose"));
-    lay->addLayout(WindowBuild::buttonRow({cmdUpdate, cmdClose}));
+    cmdClose = YearRun::closeRow(this, lay, {cmdUpdate}, m_run, QStringLiteral("X  C&lose"));
     connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
-    YearRun::closeOrCancel(this, cmdClose, m_run);
 }
 
 bool frmUpBalStk::cmdUpdate_Click()

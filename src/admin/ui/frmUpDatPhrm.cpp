@@ -36,26 +36,19 @@ frmUpDatPhrm::frmUpDatPhrm(AppState& st, QWidget* parent) : QWidget(parent), m_s
     pg = named<QProgressBar>(this, QStringLiteral("pg"));
     lay->addWidget(lblinfo);
     lay->addWidget(pg);
-    cmdClose = WindowBuild::button(this, QStringLiteral("X  C&lose"), QStringLiteral("cmdClose"));
-    lay->addLayout(WindowBuild::buttonRow({cmdClose}));
+    // While the repair runs, Close cancels it.
+    cmdClose = YearRun::closeRow(this, lay, {}, m_run, QStringLiteral("X  C&lose"));
     connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
     connect(cmdUpDat, &QPushButton::clicked, this, [this] { cmdUpDat_Click(); });
     connect(cmdChkActEnt, &QPushButton::clicked, this, [this] { cmdChkActEnt_Click(); });
     connect(cmdChkDrName, &QPushButton::clicked, this, [this] { cmdChkDrName_Click(); });
     connect(cmdChkUnits, &QPushButton::clicked, this, [this] { cmdChkUnits_Click(); });
     connect(cmdBillWise, &QPushButton::clicked, this, [this] { cmdBillWise_Click(); });
-    // While the repair runs, Close cancels it.
-    connect(cmdClose, &QPushButton::clicked, this, [this] {
-        if (m_running)
-            m_cancel = true;
-        else
-            close();
-    });
 }
 
 bool frmUpDatPhrm::cmdUpdate_Click()
 {
-    if (m_running)
+    if (m_run.running)
         return false;
     const QStringList failed = DataRepair::UpdateStructure(m_st);
     if (!failed.isEmpty()) {
@@ -70,7 +63,7 @@ bool frmUpDatPhrm::cmdUpdate_Click()
 
 bool frmUpDatPhrm::cmdUpDat_Click()
 {
-    if (m_running)
+    if (m_run.running)
         return false;
     if (!Msg::ask(QStringLiteral("This will check and correct the data of the open year.\nDo you want to proceed?"),
                   QStringLiteral("Confirmation question"), Msg::No))
@@ -87,7 +80,7 @@ bool frmUpDatPhrm::cmdUpDat_Click()
 
 bool frmUpDatPhrm::cmdBillWise_Click()
 {
-    if (m_running)
+    if (m_run.running)
         return false;
     return run(QStringLiteral("Checking bill wise adjustment"),
                [this](const YearEnd::Progress& p) { LXUtil04::CheckBillWiseAdjustment(m_st, p); });
@@ -95,18 +88,17 @@ bool frmUpDatPhrm::cmdBillWise_Click()
 
 bool frmUpDatPhrm::run(const QString& label, const std::function<void(const YearEnd::Progress&)>& work)
 {
-    m_running = true;
-    m_cancel = false;
+    m_run = {true, false};
     const QList<QPushButton*> buttons = findChildren<QPushButton*>();
     for (QPushButton* b : buttons)
         b->setEnabled(b == cmdClose);
     pg->setValue(0);
-    const YearEnd::Progress p = YearRun::progress(pg, m_cancel, [this](const QString& text) {
+    const YearEnd::Progress p = YearRun::progress(pg, m_run.cancel, [this](const QString& text) {
         lblinfo->setText(text);
         lblinfo->repaint();
     });
     const bool ok = YearRun::guard(label, [&] { work(p); });
-    m_running = false;
+    m_run.running = false;
     for (QPushButton* b : buttons)
         b->setEnabled(true);
     return ok;
@@ -114,8 +106,9 @@ bool frmUpDatPhrm::run(const QString& label, const std::function<void(const Year
 
 bool frmUpDatPhrm::cmdChkActEnt_Click()
 {
-    if (m_running || !Msg::ask(QStringLiteral("This will check and correct accounts entries.\nDo you want to proceed?"),
-                               QStringLiteral("Confrimation question"), Msg::No))
+    if (m_run.running ||
+        !Msg::ask(QStringLiteral("This will check and correct accounts entries.\nDo you want to proceed?"),
+                  QStringLiteral("Confrimation question"), Msg::No))
         return false;
     if (!ErrorBox::guard(QStringLiteral("CheckFile1-2"), [&] { DataRepair::RemoveUnlinkedSalesPostings(m_st); }))
         return false;
@@ -125,7 +118,7 @@ bool frmUpDatPhrm::cmdChkActEnt_Click()
 
 bool frmUpDatPhrm::cmdChkDrName_Click()
 {
-    if (m_running)
+    if (m_run.running)
         return false;
     const QString label = QStringLiteral("Checking doctor");
     if (!ErrorBox::guardWith([&] { DataRepair::TrimPatientNames(*m_st.gcnYear); },
@@ -137,7 +130,7 @@ bool frmUpDatPhrm::cmdChkDrName_Click()
 
 bool frmUpDatPhrm::cmdChkUnits_Click()
 {
-    if (m_running)
+    if (m_run.running)
         return false;
     int products = 0;
     if (!ErrorBox::guard(QStringLiteral("Checking product rates"),

@@ -3,6 +3,7 @@
 // smaller checks.
 #pragma once
 
+#include "admin/ui/YearRun.h"
 #include "core/AppState.h"
 
 #include <QWidget>
@@ -11,9 +12,6 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
-namespace YearEnd {
-struct Progress;
-}
 
 class frmUpDatPhrm : public QWidget {
     Q_OBJECT
@@ -47,6 +45,5 @@ private:
     bool run(const QString& label, const std::function<void(const YearEnd::Progress&)>& work);
 
     AppState& m_st;
-    bool m_running = false;
-    bool m_cancel = false;
+    YearRun::RunState m_run;
 };

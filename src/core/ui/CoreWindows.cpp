@@ -24,19 +24,9 @@ namespace CoreWindows {
 
 void registerAll()
 {
-    WindowRegistry::add<frmUserMst>(QStringLiteral("frmUserMst"));
-    WindowRegistry::add<frmUserRights>(QStringLiteral("frmUserRights"));
-    WindowRegistry::add<frmCompPref>(QStringLiteral("frmCompPref"));
-    WindowRegistry::add<frmEntryFormSet>(QStringLiteral("frmEntryFormSet"));
-    WindowRegistry::add<frmFormDef>(QStringLiteral("frmFormDef"));
-    WindowRegistry::add<frmLclCostSet>(QStringLiteral("frmLclCostSet"));
-    WindowRegistry::add<FrmScrollSet>(QStringLiteral("FrmScrollSet"));
-    WindowRegistry::add<FrmTransOpt>(QStringLiteral("FrmTransOpt"));
-    WindowRegistry::add<frmCompInfo>(QStringLiteral("frmCompInfo"));
-    WindowRegistry::add<frmCmpEdtPharma>(QStringLiteral("frmCmpEdtPharma"));
-    WindowRegistry::add<frmDelCmpPhrm>(QStringLiteral("frmDelCmpPhrm"));
-    WindowRegistry::add<frmBackUp>(QStringLiteral("frmBackUp"));
-    WindowRegistry::add<frmRestore>(QStringLiteral("frmRestore"));
+    WindowRegistry::addEach<frmUserMst, frmUserRights, frmCompPref, frmEntryFormSet, frmFormDef, frmLclCostSet,
+                            FrmScrollSet, FrmTransOpt, frmCompInfo, frmCmpEdtPharma, frmDelCmpPhrm, frmBackUp,
+                            frmRestore>();
     MdlMisc::SetPrinterLister([] { return QPrinterInfo::availablePrinterNames(); });
     KVChkRgt::SetEditPasswordPrompt([] { return frmEdtDelPass::Ask(); });
 }

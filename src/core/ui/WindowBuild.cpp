@@ -164,4 +164,11 @@ OkCancel okCancelBox(QDialog* dialog)
     return b;
 }
 
+void okCancelBox(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel)
+{
+    const OkCancel b = okCancelBox(dialog);
+    ok = b.ok;
+    cancel = b.cancel;
+}
+
 }  // namespace WindowBuild

@@ -95,5 +95,7 @@ OkCancel okCancelButtons(QWidget* parent);
 // OK is the default button and Cancel rejects the dialog; added to the
 // dialog's layout.
 OkCancel okCancelBox(QDialog* dialog);
+// The same box into the dialog's cmdOk and cmdCancel.
+void okCancelBox(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel);
 
 }  // namespace WindowBuild

@@ -4,6 +4,8 @@
 //
 //     WindowRegistry::add<frmActGrpMst>("frmActGrpMst");
 //
+// or, for windows known by their class name, addEach<frmActGrpMst, ...>().
+//
 // A window class takes (AppState&, QWidget* parent = nullptr), or
 // (AppState&, const OpenRequest&, QWidget* parent = nullptr) when it needs the
 // menu item's document kind, caption or values before it loads. A QDialog is
@@ -45,12 +47,12 @@ void add(const QString& windowName)
     });
 }
 
-// Each window under its class name, in one line for an area's windows.
-template <class... T>
-void addByClassName()
+// Each window class under its own class name.
+template <class... Windows>
+void addEach()
 {
-    static_assert((QtPrivate::HasQ_OBJECT_Macro<T>::Value && ...), "the class name comes from its Q_OBJECT");
-    (add<T>(QString::fromLatin1(T::staticMetaObject.className())), ...);
+    static_assert((QtPrivate::HasQ_OBJECT_Macro<Windows>::Value && ...), "the name comes from the class's Q_OBJECT");
+    (add<Windows>(QString::fromLatin1(Windows::staticMetaObject.className())), ...);
 }
 
 // Names are compared without regard to case ("frmSalesBill" finds FrmSalesBill).

@@ -1,5 +1,6 @@
 #include "core/ui/frmCompPref.h"
 
+#include "core/ui/SaveClose.h"
 #include "core/ui/WindowBuild.h"
 #include "core/ui/ErrorBox.h"
 #include "core/MdlMisc.h"
@@ -39,26 +40,18 @@ frmCompPref::frmCompPref(AppState& st, QWidget* parent) : QWidget(parent), m_st(
     printerForm->addRow(QStringLiteral("Port, printer or file :"), cboTextPrinter);
     printerForm->addRow(QStringLiteral("Folder of the print files :"), txtPrintFolder);
     lay->addWidget(printer);
-    auto* buttons = new QHBoxLayout;
     cmdCharityschme =
         WindowBuild::named<QPushButton>(this, QStringLiteral("cmdCharityschme"), QStringLiteral("Charity Scheme"));
-    cmdSave = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdSave"), QStringLiteral("&Save"));
-    cmdClose = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
-    buttons->addWidget(cmdCharityschme);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdClose);
-    lay->addLayout(buttons);
+    const SaveClose::Buttons foot = SaveClose::addRow(this, lay, {cmdCharityschme}, [this] { cmdSave_Click(); });
+    cmdSave = foot.save;
+    cmdClose = foot.close;
     cmdCharityschme->setVisible(WindowRegistry::has(QStringLiteral("FrmCharityScheme")));
 
     connect(flags, &FlagPanel::changed, this, &frmCompPref::updateCharity);
-    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdCharityschme, &QPushButton::clicked, this, [this] {
         if (auto* main = qobject_cast<MDIPharma*>(m_st.gfrmMain))
             main->showWindow(QStringLiteral("FrmCharityScheme"));
     });
-    KeyFilter::bindKey(this, QKeySequence(Qt::Key_F6), cmdSave);
     LoadPreferences();
 }
 

@@ -19,9 +19,7 @@ frmEdtDelPass::frmEdtDelPass(QWidget* parent) : QDialog(parent)
     txtPass->setProperty("tag", QStringLiteral("NOENTER"));
     form->addRow(QStringLiteral("&Password :"), txtPass);
     lay->addLayout(form);
-    const WindowBuild::OkCancel okCancel = WindowBuild::okCancelBox(this);
-    cmdOk = okCancel.ok;
-    cmdCancel = okCancel.cancel;
+    WindowBuild::okCancelBox(this, cmdOk, cmdCancel);
     connect(cmdOk, &QPushButton::clicked, this, &QDialog::accept);
     setMinimumWidth(320);
 }

@@ -1,5 +1,6 @@
 #include "core/ui/frmEntryFormSet.h"
 
+#include "core/ui/SaveClose.h"
 #include "core/ui/WindowBuild.h"
 #include "core/ui/ErrorBox.h"
 #include "core/Msg.h"
@@ -50,21 +51,14 @@ frmEntryFormSet::frmEntryFormSet(AppState& st, QWidget* parent) : QWidget(parent
     right->addStretch(1);
     top->addLayout(right, 1);
 
-    auto* buttons = new QHBoxLayout;
-    cmdSave = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdSave"), QStringLiteral("&Save"));
-    cmdClose = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
-    buttons->addStretch(1);
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdClose);
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(top, 1);
-    lay->addLayout(buttons);
+    const SaveClose::Buttons foot = SaveClose::addRow(this, lay, {}, [this] { cmdSave_Click(); });
+    cmdSave = foot.save;
+    cmdClose = foot.close;
 
     connect(lstForms, &QListWidget::currentRowChanged, this, &frmEntryFormSet::showForm);
     connect(flags, &FlagPanel::changed, this, [this] { m_dirty = true; });
-    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    KeyFilter::bindKey(this, QKeySequence(Qt::Key_F6), cmdSave);
     LoadForms();
     resize(980, 560);
 }

@@ -1,5 +1,6 @@
 #include "core/ui/frmFormDef.h"
 
+#include "core/ui/SaveClose.h"
 #include "core/ui/WindowBuild.h"
 #include "core/ui/ErrorBox.h"
 #include "core/LXUtil03.h"
@@ -35,15 +36,10 @@ frmFormDef::frmFormDef(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
     grdCtrl->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdCtrl->setSelectionMode(QAbstractItemView::SingleSelection);
     lay->addWidget(grdCtrl, 1);
-    auto* buttons = new QHBoxLayout;
     cmdReset = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdReset"), QStringLiteral("&Reset"));
-    cmdSave = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdSave"), QStringLiteral("&Save"));
-    cmdClose = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
-    buttons->addWidget(cmdReset);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdClose);
-    lay->addLayout(buttons);
+    const SaveClose::Buttons foot = SaveClose::addRow(this, lay, {cmdReset}, [this] { cmdSave_Click(); });
+    cmdSave = foot.save;
+    cmdClose = foot.close;
 
     ErrorBox::guard(QStringLiteral("Entry form customisation"), [&] {
         for (const EntryForms::Definition& d : EntryForms::Definitions(m_st))
@@ -55,10 +51,7 @@ frmFormDef::frmFormDef(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
     auto* space = new QShortcut(QKeySequence(Qt::Key_Space), grdCtrl);
     space->setContext(Qt::WidgetShortcut);
     connect(space, &QShortcut::activated, this, [this] { toggle(grdCtrl->currentRow()); });
-    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdReset, &QPushButton::clicked, this, &frmFormDef::cmdReset_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    KeyFilter::bindKey(this, QKeySequence(Qt::Key_F6), cmdSave);
     LoadControls();
     resize(520, 560);
 }

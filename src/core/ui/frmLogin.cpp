@@ -38,9 +38,7 @@ frmLogin::frmLogin(AppState& st, QWidget* parent) : QDialog(parent), m_st(st)
                                    QStringLiteral("The super user logs in as \"%1\".").arg(KVChkRgt::SuperUserName));
     hint->setEnabled(false);
     lay->addWidget(hint);
-    const WindowBuild::OkCancel okCancel = WindowBuild::okCancelBox(this);
-    cmdOk = okCancel.ok;
-    cmdCancel = okCancel.cancel;
+    WindowBuild::okCancelBox(this, cmdOk, cmdCancel);
     connect(cmdOk, &QPushButton::clicked, this, &frmLogin::cmdOk_Click);
     setMinimumWidth(360);
     txtUserName->setFocus();

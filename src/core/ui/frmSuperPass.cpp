@@ -45,9 +45,7 @@ frmSuperPass::frmSuperPass(AppState& st, Mode mode, QWidget* parent) : QDialog(p
     form->addRow(QStringLiteral("&New Password :"), txtNewPass);
     form->addRow(QStringLiteral("&Confirm Password :"), txtConfirmPass);
     lay->addLayout(form);
-    const WindowBuild::OkCancel okCancel = WindowBuild::okCancelBox(this);
-    cmdOk = okCancel.ok;
-    cmdCancel = okCancel.cancel;
+    WindowBuild::okCancelBox(this, cmdOk, cmdCancel);
     connect(cmdOk, &QPushButton::clicked, this, &frmSuperPass::cmdOk_Click);
     setMinimumWidth(400);
     txtNewPass->setFocus();

@@ -1,5 +1,6 @@
 #include "core/ui/frmUserRights.h"
 
+#include "core/ui/SaveClose.h"
 #include "core/ui/WindowBuild.h"
 #include "core/ui/ErrorBox.h"
 #include "core/MenuTree.h"
@@ -45,24 +46,16 @@ frmUserRights::frmUserRights(AppState& st, QWidget* parent) : QWidget(parent), m
     tvwRights->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     tvwRights->header()->setStretchLastSection(false);
     lay->addWidget(tvwRights, 1);
-    auto* buttons = new QHBoxLayout;
     cmdAll = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdAll"), QStringLiteral("Select &All"));
     cmdNone = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdNone"), QStringLiteral("Clea&r All"));
-    cmdSave = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdSave"), QStringLiteral("&Save"));
-    cmdClose = WindowBuild::named<QPushButton>(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
-    buttons->addWidget(cmdAll);
-    buttons->addWidget(cmdNone);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdClose);
-    lay->addLayout(buttons);
+    const SaveClose::Buttons foot = SaveClose::addRow(this, lay, {cmdAll, cmdNone}, [this] { cmdSave_Click(); });
+    cmdSave = foot.save;
+    cmdClose = foot.close;
 
     fillTree();
     connect(cboUser, &QComboBox::currentIndexChanged, this, [this] { LoadRights(); });
     connect(cmdAll, &QPushButton::clicked, this, [this] { setAll(true); });
     connect(cmdNone, &QPushButton::clicked, this, [this] { setAll(false); });
-    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     // Taking "shown" away takes "can be used" too; giving "can be used" shows it.
     connect(tvwRights, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* it, int col) {
         if (it->data(0, Qt::UserRole).toString().isEmpty())
@@ -73,7 +66,6 @@ frmUserRights::frmUserRights(AppState& st, QWidget* parent) : QWidget(parent), m
         if (col == ColEnabled && it->checkState(ColEnabled) == Qt::Checked)
             it->setCheckState(ColVisible, Qt::Checked);
     });
-    KeyFilter::bindKey(this, QKeySequence(Qt::Key_F6), cmdSave);
     LoadUsers();
     resize(560, 520);
 }

@@ -15,8 +15,8 @@ namespace ExchangeWindows {
 
 void registerAll()
 {
-    WindowRegistry::addByClassName<frmExport, FrmModPrd, FrmImpPrd, frmDataManage, frmDatERP, FrmTallyActAmt,
-                                   FrmPrdMstUpdate, frmMergePhrm, FrmImp10To11>();
+    WindowRegistry::addEach<frmExport, FrmModPrd, FrmImpPrd, frmDataManage, frmDatERP, FrmTallyActAmt, FrmPrdMstUpdate,
+                            frmMergePhrm, FrmImp10To11>();
 }
 
 }  // namespace ExchangeWindows

@@ -125,6 +125,12 @@ void DocSearchDialog::cmdCancel_Click()
 
 void DocSearchDialog::reject() { cmdCancel_Click(); }
 
+void DocSearchDialog::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    fillOnShow();
+}
+
 bool DocSearchDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == lvwDoc && event->type() == QEvent::KeyPress) {

@@ -50,8 +50,12 @@ protected:
     // The empty-list message, titled "Search for Voucher".
     void tellEmpty(const QString& text);
 
+    // Fills the list as the dialog shows.
+    virtual void fillOnShow() {}
+
     void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* e) override;
 
     AppState& m_st;
     Columns m_cols;

@@ -24,9 +24,8 @@ FrmMultiDocSrch::FrmMultiDocSrch(AppState& st, QWidget* parent)
 {
 }
 
-void FrmMultiDocSrch::showEvent(QShowEvent* e)
+void FrmMultiDocSrch::fillOnShow()
 {
-    DocSearchDialog::showEvent(e);
     if (!m_filled)
         PopList();
     m_filled = false;

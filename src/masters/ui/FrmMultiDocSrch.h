@@ -21,7 +21,7 @@ public:
     void cmdCancel_Click() override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void fillOnShow() override;
 
 private:
     bool m_filled = false;  // filled before it was shown

@@ -158,12 +158,7 @@ void FrmProductAddMaster::cmdSave_Click()
     p.PrdCode = txtPrdCode->text();
     p.PrdIdMark = txtPrdIdMark->text().trimmed();
     p.PrdNoCtrl = chkPrdNoCtrl->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    ProductTexts t;
-    for (QComboBox* c : m_parts)
-        t.parts << c->currentText();
-    t.mainGroup = cboPrdGrpMn->currentText();
-    t.subGroup = cboPrdGrp->currentText();
-    t.units = {cboUnit1->currentText(), cboUnit2->currentText(), cboUnit3->currentText()};
+    const ProductTexts t = MastersUi::typedTexts(m_parts, cboPrdGrpMn, cboPrdGrp, {cboUnit1, cboUnit2, cboUnit3});
     QString refusal;
     if (!ErrorBox::guard(QStringLiteral("Add/Edit Product Add Master"),
                          [&] { refusal = ProductData::SaveWithTexts(m_st, p, t); })) {
@@ -171,8 +166,7 @@ void FrmProductAddMaster::cmdSave_Click()
     }
     if (!refusal.isEmpty()) {
         Msg::validation(refusal);
-        if (refusal == ProductData::MsgUnitEmpty || refusal == ProductData::MsgUnitRepeated ||
-            refusal == ProductData::MsgSecondUnitFirst)
+        if (ProductData::IsUnitRefusal(refusal))
             cboUnit1->setFocus();
         else if (refusal == ProductData::MsgCodeExists)
             txtPrdCode->setFocus();

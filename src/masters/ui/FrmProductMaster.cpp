@@ -251,49 +251,36 @@ QWidget* FrmProductMaster::buildProductPage()
     grdFld->setProperty("tag", QStringLiteral("NOENTER"));
     lblStock = WindowBuild::named<QLabel>(page, QStringLiteral("lblStock"));
 
-    const auto label = [page](const QString& text, QWidget* buddy) {
-        auto* l = new QLabel(text, page);
-        l->setBuddy(buddy);
-        return l;
-    };
     auto* name = new QGroupBox(QStringLiteral("Name"), page);
     auto* nameForm = new QFormLayout(name);
-    nameForm->addRow(label(QStringLiteral("C&ode"), txtPrdCode), txtPrdCode);
+    nameForm->addRow(WindowBuild::captionFor(txtPrdCode, QStringLiteral("C&ode")), txtPrdCode);
     for (int i = 0; i < 5; ++i)
         nameForm->addRow(lblPrd[size_t(i)], cmbPrd[size_t(i)]);
-    nameForm->addRow(label(QStringLiteral("Na&me"), TxtName), TxtName);
-    nameForm->addRow(label(QStringLiteral("Descr&iption"), txtPrdSpec), txtPrdSpec);
+    nameForm->addRow(WindowBuild::captionFor(TxtName, QStringLiteral("Na&me")), TxtName);
+    nameForm->addRow(WindowBuild::captionFor(txtPrdSpec, QStringLiteral("Descr&iption")), txtPrdSpec);
 
     auto* kind = new QGroupBox(QStringLiteral("Classification"), page);
     auto* kindForm = new QFormLayout(kind);
-    kindForm->addRow(label(QStringLiteral("Main Grou&p"), cboPrdGrpMn), cboPrdGrpMn);
-    kindForm->addRow(label(QStringLiteral("Su&b Group"), cboPrdGrp), cboPrdGrp);
-    kindForm->addRow(label(QStringLiteral("T&ype"), cboPrdType), cboPrdType);
+    kindForm->addRow(WindowBuild::captionFor(cboPrdGrpMn, QStringLiteral("Main Grou&p")), cboPrdGrpMn);
+    kindForm->addRow(WindowBuild::captionFor(cboPrdGrp, QStringLiteral("Su&b Group")), cboPrdGrp);
+    kindForm->addRow(WindowBuild::captionFor(cboPrdType, QStringLiteral("T&ype")), cboPrdType);
     kindForm->addRow(QString(), chkPrdNoCtrl);
-    kindForm->addRow(label(QStringLiteral("Mar&k"), cboPrdExt2), cboPrdExt2);
-    kindForm->addRow(label(QStringLiteral("&HSN Code"), txtPrdIdMark), txtPrdIdMark);
-    kindForm->addRow(label(QStringLiteral("Chapter Head"), txtPrdChaptHead), txtPrdChaptHead);
-    kindForm->addRow(label(QStringLiteral("&Tariff Class"), txtPrdTerifCls), txtPrdTerifCls);
+    kindForm->addRow(WindowBuild::captionFor(cboPrdExt2, QStringLiteral("Mar&k")), cboPrdExt2);
+    kindForm->addRow(WindowBuild::captionFor(txtPrdIdMark, QStringLiteral("&HSN Code")), txtPrdIdMark);
+    kindForm->addRow(WindowBuild::captionFor(txtPrdChaptHead, QStringLiteral("Chapter Head")), txtPrdChaptHead);
+    kindForm->addRow(WindowBuild::captionFor(txtPrdTerifCls, QStringLiteral("&Tariff Class")), txtPrdTerifCls);
 
     auto* units = new QGroupBox(QStringLiteral("Units and stock levels"), page);
     auto* unitGrid = new QGridLayout(units);
-    unitGrid->addWidget(label(QStringLiteral("Unit &1"), cboUnit1), 0, 0);
-    unitGrid->addWidget(cboUnit1, 0, 1);
-    unitGrid->addWidget(label(QStringLiteral("Unit &2"), cboUnit2), 0, 2);
-    unitGrid->addWidget(cboUnit2, 0, 3);
-    unitGrid->addWidget(label(QStringLiteral("Unit &3"), cboUnit3), 0, 4);
-    unitGrid->addWidget(cboUnit3, 0, 5);
+    MastersUi::addCaptioned(unitGrid, 0, 0, QStringLiteral("Unit &1"), cboUnit1);
+    MastersUi::addCaptioned(unitGrid, 0, 2, QStringLiteral("Unit &2"), cboUnit2);
+    MastersUi::addCaptioned(unitGrid, 0, 4, QStringLiteral("Unit &3"), cboUnit3);
     unitGrid->addWidget(cmdUnitCnv, 0, 6);
-    unitGrid->addWidget(label(QStringLiteral("Min. Level"), txtPrdMinLevel), 1, 0);
-    unitGrid->addWidget(txtPrdMinLevel, 1, 1);
-    unitGrid->addWidget(label(QStringLiteral("Max. Level"), txtPrdMaxLevel), 1, 2);
-    unitGrid->addWidget(txtPrdMaxLevel, 1, 3);
-    unitGrid->addWidget(label(QStringLiteral("Re-order"), txtPrdReOrd), 1, 4);
-    unitGrid->addWidget(txtPrdReOrd, 1, 5);
-    unitGrid->addWidget(label(QStringLiteral("UPC"), txtUPC), 2, 0);
-    unitGrid->addWidget(txtUPC, 2, 1);
-    unitGrid->addWidget(label(QStringLiteral("Bar Code"), txtUPCBar), 2, 2);
-    unitGrid->addWidget(txtUPCBar, 2, 3);
+    MastersUi::addCaptioned(unitGrid, 1, 0, QStringLiteral("Min. Level"), txtPrdMinLevel);
+    MastersUi::addCaptioned(unitGrid, 1, 2, QStringLiteral("Max. Level"), txtPrdMaxLevel);
+    MastersUi::addCaptioned(unitGrid, 1, 4, QStringLiteral("Re-order"), txtPrdReOrd);
+    MastersUi::addCaptioned(unitGrid, 2, 0, QStringLiteral("UPC"), txtUPC);
+    MastersUi::addCaptioned(unitGrid, 2, 2, QStringLiteral("Bar Code"), txtUPCBar);
     unitGrid->addWidget(lblStock, 2, 4, 1, 3);
 
     auto* grid = new QGridLayout(page);
@@ -844,12 +831,7 @@ bool FrmProductMaster::cmdSave_Click()
     p.PrdReOrd = LibFun01::Val(txtPrdReOrd->text());
     p.UPC = txtUPC->text().trimmed();
     p.UPCBar = txtUPCBar->text().trimmed();
-    ProductTexts t;
-    for (QComboBox* c : cmbPrd)
-        t.parts << c->currentText();
-    t.mainGroup = cboPrdGrpMn->currentText();
-    t.subGroup = cboPrdGrp->currentText();
-    t.units = {cboUnit1->currentText(), cboUnit2->currentText(), cboUnit3->currentText()};
+    const ProductTexts t = MastersUi::typedTexts(cmbPrd, cboPrdGrpMn, cboPrdGrp, {cboUnit1, cboUnit2, cboUnit3});
     QMap<int, QString> fields;
     for (int r = 0; r < grdFld->rowCount(); ++r) {
         if (grdFld->item(r, 0) && grdFld->item(r, 1))
@@ -865,8 +847,7 @@ bool FrmProductMaster::cmdSave_Click()
         QWidget* focus = TxtName;
         if (refusal == ProductData::MsgCodeExists)
             focus = txtPrdCode;
-        else if (refusal == ProductData::MsgUnitEmpty || refusal == ProductData::MsgUnitRepeated ||
-                 refusal == ProductData::MsgSecondUnitFirst)
+        else if (ProductData::IsUnitRefusal(refusal))
             focus = cboUnit1;
         else if (refusal == ProductData::MsgLevels)
             focus = txtPrdMinLevel;

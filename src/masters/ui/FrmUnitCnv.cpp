@@ -45,19 +45,10 @@ FrmUnitCnv::FrmUnitCnv(AppState& st, QWidget* parent) : QDialog(parent), m_st(st
         b->setAutoDefault(false);
 
     auto* entry = new QGridLayout;
-    const auto label = [this](const QString& text, QWidget* buddy) {
-        auto* l = new QLabel(text, this);
-        l->setBuddy(buddy);
-        return l;
-    };
-    entry->addWidget(label(QStringLiteral("Product"), txtPrdName), 0, 0);
-    entry->addWidget(txtPrdName, 0, 1, 1, 5);
-    entry->addWidget(label(QStringLiteral("1 &From Unit"), cboFrUnit), 1, 0);
-    entry->addWidget(cboFrUnit, 1, 1);
-    entry->addWidget(label(QStringLiteral("= F&actor"), txtFactor), 1, 2);
-    entry->addWidget(txtFactor, 1, 3);
-    entry->addWidget(label(QStringLiteral("&To Unit"), cboToUnit), 1, 4);
-    entry->addWidget(cboToUnit, 1, 5);
+    MastersUi::addCaptioned(entry, 0, 0, QStringLiteral("Product"), txtPrdName, 5);
+    MastersUi::addCaptioned(entry, 1, 0, QStringLiteral("1 &From Unit"), cboFrUnit);
+    MastersUi::addCaptioned(entry, 1, 2, QStringLiteral("= F&actor"), txtFactor);
+    MastersUi::addCaptioned(entry, 1, 4, QStringLiteral("&To Unit"), cboToUnit);
     // The two unit lists and the factor share the width; a long unit name shows whole.
     for (QComboBox* c : {cboFrUnit, cboToUnit})
         c->setMinimumContentsLength(10);

@@ -1,5 +1,6 @@
 #include "masters/ui/MasterFormWindow.h"
 
+#include "core/Msg.h"
 #include "core/ui/KeyFilter.h"
 #include "core/ui/WindowBuild.h"
 
@@ -39,6 +40,12 @@ void MasterFormWindow::setId(long long id)
 {
     m_id = id;
     lblId->setText(id != 0 ? QString::number(id) : QString());
+}
+
+void MasterFormWindow::rowGone(const QString& gone)
+{
+    Msg::show({QString(), gone, Msg::Icon::None, Msg::Ok, Msg::Ok});
+    setId(0);
 }
 
 void MasterFormWindow::setButtons(bool nw, bool edit, bool del, bool search, bool save, bool cancel)

@@ -8,8 +8,10 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 class MasterFormWindow : public QWidget {
@@ -44,6 +46,16 @@ protected:
 
     // The id box and the seven commands, wired to their handlers and keys.
     void makeCommands(const QString& closeCaption);
+    // The search is a Dialog over this window, given the name and code boxes.
+    template <class Dialog>
+    void searchWith(QLineEdit* name, QLineEdit* code)
+    {
+        openSearch = [this, name, code] {
+            Dialog dlg(m_st, name, code, this);
+            dlg.exec();
+            return dlg.picked;
+        };
+    }
     // The kind's empty form; the row of id() shown (false: none shown).
     virtual void resetForm() = 0;
     virtual bool showRow() = 0;
@@ -51,6 +63,17 @@ protected:
     long long id() const { return m_id; }
     // Takes the row's id and shows it in lblId (empty for 0).
     void setId(long long id);
+    // After the read of the row of id() (readOk false: it failed and showed
+    // its box): a row no longer there says gone and the id goes. Gives
+    // whether there is a row to show.
+    template <class Row>
+    bool rowRead(bool readOk, const std::optional<Row>& row, const QString& gone)
+    {
+        if (readOk && !row)
+            rowGone(gone);
+        return readOk && row;
+    }
+    void rowGone(const QString& gone);
 
     AppState& m_st;
     bool m_adding = false;

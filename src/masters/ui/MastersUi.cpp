@@ -9,6 +9,7 @@
 #include "masters/ProductListModel.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -37,6 +38,25 @@ PickButtons pickDialog(QDialog* d, QTreeWidget* list, const QSize& size, const s
     QObject::connect(list, &QTreeWidget::activated, d, [select] { select(); });
     QObject::connect(b.select, &QPushButton::clicked, d, [select] { select(); });
     return b;
+}
+
+void addCaptioned(QGridLayout* grid, int row, int column, const QString& caption, QWidget* field, int span)
+{
+    grid->addWidget(WindowBuild::captionFor(field, caption), row, column);
+    grid->addWidget(field, row, column + 1, 1, span);
+}
+
+ProductTexts typedTexts(const std::array<QComboBox*, 5>& parts, const QComboBox* mainGroup, const QComboBox* subGroup,
+                        const std::array<const QComboBox*, 3>& units)
+{
+    ProductTexts t;
+    for (const QComboBox* c : parts)
+        t.parts << c->currentText();
+    t.mainGroup = mainGroup->currentText();
+    t.subGroup = subGroup->currentText();
+    for (const QComboBox* c : units)
+        t.units << c->currentText();
+    return t;
 }
 
 QComboBox* editableCombo(QWidget* parent, const QString& name)

@@ -7,14 +7,17 @@
 #include "core/DbError.h"
 #include "core/ui/KeyFilter.h"
 #include "core/ui/WindowBuild.h"
+#include "masters/ProductData.h"
 
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <array>
 #include <functional>
 
 class QComboBox;
 class QDialog;
+class QGridLayout;
 class QTableView;
 class QWidget;
 class ProductListModel;
@@ -34,6 +37,15 @@ struct PickButtons {
     QPushButton* close;
 };
 PickButtons pickDialog(QDialog* d, QTreeWidget* list, const QSize& size, const std::function<void()>& select);
+
+// A field and its caption side by side in a grid row: the caption (the
+// field its buddy) at column, the field after it over span columns.
+void addCaptioned(QGridLayout* grid, int row, int column, const QString& caption, QWidget* field, int span = 1);
+
+// A product's name parts, groups and units as its window's lists show them
+// for a save.
+ProductTexts typedTexts(const std::array<QComboBox*, 5>& parts, const QComboBox* mainGroup, const QComboBox* subGroup,
+                        const std::array<const QComboBox*, 3>& units);
 
 // An editable list box that takes only its own items (the part lists).
 QComboBox* editableCombo(QWidget* parent, const QString& name);

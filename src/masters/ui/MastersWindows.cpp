@@ -22,16 +22,8 @@ namespace MastersWindows {
 
 void registerAll()
 {
-    WindowRegistry::add<FrmProductMaster>(QStringLiteral("FrmProductMaster"));
-    WindowRegistry::add<frmPrdRate>(QStringLiteral("frmPrdRate"));
-    WindowRegistry::add<frmDelDat>(QStringLiteral("frmDelDat"));
-    WindowRegistry::add<FrmPrdCleanUp>(QStringLiteral("FrmPrdCleanUp"));
-    WindowRegistry::add<frmActSetPrdNo>(QStringLiteral("frmActSetPrdNo"));
-    WindowRegistry::add<frmActDefByDn>(QStringLiteral("frmActDefByDn"));
-    WindowRegistry::add<frmLocAdd>(QStringLiteral("frmLocAdd"));
-    WindowRegistry::add<frmActGrpMst>(QStringLiteral("frmActGrpMst"));
-    WindowRegistry::add<frmActMst>(QStringLiteral("frmActMst"));
-    WindowRegistry::add<frmActMstRp>(QStringLiteral("frmActMstRp"));
+    WindowRegistry::addEach<FrmProductMaster, frmPrdRate, frmDelDat, FrmPrdCleanUp, frmActSetPrdNo, frmActDefByDn,
+                            frmLocAdd, frmActGrpMst, frmActMst, frmActMstRp>();
     WindowRegistry::add<FrmGdnMst>(QStringLiteral("FrmGdnMst"));
     WindowRegistry::add<FrmCostMst>(QStringLiteral("FrmCostMst"));
     WindowRegistry::add<FrmAreaMst>(QStringLiteral("FrmAreaMst"));

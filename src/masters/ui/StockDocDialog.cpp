@@ -23,12 +23,6 @@ StockDocDialog::StockDocDialog(AppState& st, QWidget* parent, const QString& nam
 {
 }
 
-void StockDocDialog::showEvent(QShowEvent* e)
-{
-    DocSearchDialog::showEvent(e);
-    PopList();
-}
-
 void StockDocDialog::PopList()
 {
     clearRows();

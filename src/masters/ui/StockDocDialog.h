@@ -13,7 +13,7 @@ public:
 
 protected:
     StockDocDialog(AppState& st, QWidget* parent, const QString& name);
-    void showEvent(QShowEvent* e) override;
+    void fillOnShow() override { PopList(); }
 };
 
 // The batch stock adjustments (kinds 100, 101): Ok sets glngSrchDocId, Cancel 0.

@@ -67,23 +67,15 @@ frmActDefByDn::frmActDefByDn(AppState& st, QWidget* parent) : QWidget(parent), m
     for (QPushButton* b : {cmdSaveOwn, cmdSave, cmdClose})
         b->setAutoDefault(false);
 
-    const auto label = [this](const QString& text, QWidget* buddy) {
-        auto* l = new QLabel(text, this);
-        l->setBuddy(buddy);
-        return l;
-    };
     auto* grid = new QGridLayout;
-    grid->addWidget(label(QStringLiteral("Own Bye-Down Account"), txtOwnAct), 0, 0);
-    grid->addWidget(txtOwnAct, 0, 1);
+    MastersUi::addCaptioned(grid, 0, 0, QStringLiteral("Own Bye-Down Account"), txtOwnAct);
     grid->addWidget(cmbOwnAct, 0, 2);
     grid->addWidget(cmdSaveOwn, 0, 3);
-    grid->addWidget(label(QStringLiteral("Account group"), txtActGrp), 1, 0);
-    grid->addWidget(txtActGrp, 1, 1);
+    MastersUi::addCaptioned(grid, 1, 0, QStringLiteral("Account group"), txtActGrp);
     grid->addWidget(cmbActName, 1, 2);
-    grid->addWidget(label(QStringLiteral("Account under above group"), lstAct), 2, 0, Qt::AlignTop);
+    grid->addWidget(WindowBuild::captionFor(lstAct, QStringLiteral("Account under above group")), 2, 0, Qt::AlignTop);
     grid->addWidget(lstAct, 2, 1, 1, 2);
-    grid->addWidget(label(QStringLiteral("Bye Down account name"), txtByDnAct), 3, 0);
-    grid->addWidget(txtByDnAct, 3, 1);
+    MastersUi::addCaptioned(grid, 3, 0, QStringLiteral("Bye Down account name"), txtByDnAct);
     grid->addWidget(cmbByDnAct, 3, 2);
     grid->setColumnStretch(2, 1);
     auto* buttons = new QHBoxLayout;

@@ -37,19 +37,11 @@ frmActGrpMst::frmActGrpMst(AppState& st, QWidget* parent) : MasterFormWindow(st,
     makeCommands(QStringLiteral("C&lose"));
 
     auto* form = new QGridLayout;
-    const auto label = [this](const QString& text, QWidget* buddy) {
-        auto* l = new QLabel(text, this);
-        l->setBuddy(buddy);
-        return l;
-    };
     form->addWidget(new QLabel(QStringLiteral("Id"), this), 0, 0);
     form->addWidget(lblId, 0, 1);
-    form->addWidget(label(QStringLiteral("Group Name"), txtGrpName), 1, 0);
-    form->addWidget(txtGrpName, 1, 1, 1, 2);
-    form->addWidget(label(QStringLiteral("Group Code"), txtGrpCode), 2, 0);
-    form->addWidget(txtGrpCode, 2, 1);
-    form->addWidget(label(QStringLiteral("Group Type"), cmbGrpType), 3, 0);
-    form->addWidget(cmbGrpType, 3, 1);
+    MastersUi::addCaptioned(form, 1, 0, QStringLiteral("Group Name"), txtGrpName, 2);
+    MastersUi::addCaptioned(form, 2, 0, QStringLiteral("Group Code"), txtGrpCode);
+    MastersUi::addCaptioned(form, 3, 0, QStringLiteral("Group Type"), cmbGrpType);
     form->addWidget(chkPNL, 4, 1, 1, 2);
     form->setColumnStretch(2, 1);
     auto* buttons = new QHBoxLayout;
@@ -71,11 +63,7 @@ frmActGrpMst::frmActGrpMst(AppState& st, QWidget* parent) : MasterFormWindow(st,
         prev = b;
     }
 
-    openSearch = [this] {
-        frmSrchActGrp dlg(m_st, txtGrpName, txtGrpCode, this);
-        dlg.exec();
-        return dlg.picked;
-    };
+    searchWith<frmSrchActGrp>(txtGrpName, txtGrpCode);
 
     ResetGroupForm();
     FillGroupTypes();
@@ -153,14 +141,9 @@ bool frmActGrpMst::SaveGroup()
 bool frmActGrpMst::ShowGroup()
 {
     std::optional<AccountGroup> g;
-    if (!ErrorBox::guard(QStringLiteral("Show"), [&] { g = AccountData::LoadGroup(*m_st.gcnMst, id()); })) {
+    if (!rowRead(ErrorBox::guard(QStringLiteral("Show"), [&] { g = AccountData::LoadGroup(*m_st.gcnMst, id()); }), g,
+                 AccountData::MsgGroupGoneShow))
         return false;
-    }
-    if (!g) {
-        Msg::show({QString(), AccountData::MsgGroupGoneShow, Msg::Icon::None, Msg::Ok, Msg::Ok});
-        setId(0);
-        return false;
-    }
     txtGrpName->setText(g->ActGrpName);
     txtGrpCode->setText(g->ActGrpCode);
     SelectGroupType(AccountData::GroupTypeItem(g->ActGrpType));

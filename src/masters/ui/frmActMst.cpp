@@ -217,11 +217,7 @@ frmActMst::frmActMst(AppState& st, QWidget* parent) : MasterFormWindow(st, paren
         b->setValidator(new TypingFilter(false, b));
     CboMType->installEventFilter(new DropTyping(CboMType));
 
-    openSearch = [this] {
-        frmSrchAct dlg(m_st, txtActName, txtActCode, this);
-        dlg.exec();
-        return dlg.picked;
-    };
+    searchWith<frmSrchAct>(txtActName, txtActCode);
 
     SetFieldLengths();
     FillLists();
@@ -336,12 +332,16 @@ void frmActMst::cmdNew_Click()
     setId(0);
 }
 
-void frmActMst::cmdEdit_Click()
+bool frmActMst::mayChange(const QString& step)
 {
     bool allowed = false;
-    if (!ErrorBox::guardStep(QStringLiteral("Edit Click "),
-                             [&] { allowed = KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()); }) ||
-        !allowed)
+    return ErrorBox::guardStep(step, [&] { allowed = KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()); }) &&
+           allowed;
+}
+
+void frmActMst::cmdEdit_Click()
+{
+    if (!mayChange(QStringLiteral("Edit Click ")))
         return;
     setFieldsEnabled(true);
     m_adding = false;
@@ -460,14 +460,10 @@ void frmActMst::cmdSave_Click()
 bool frmActMst::ShowAccount()
 {
     std::optional<Account> a;
-    if (!ErrorBox::guardStep(QStringLiteral("Searching "), [&] { a = AccountData::LoadAccount(*m_st.gcnMst, id()); })) {
+    if (!rowRead(ErrorBox::guardStep(QStringLiteral("Searching "),
+                                     [&] { a = AccountData::LoadAccount(*m_st.gcnMst, id()); }),
+                 a, AccountData::MsgAccountGone))
         return false;
-    }
-    if (!a) {
-        Msg::show({QString(), AccountData::MsgAccountGone, Msg::Icon::None, Msg::Ok, Msg::Ok});
-        setId(0);
-        return false;
-    }
     txtActName->setText(a->ActName);
     txtActCode->setText(a->ActUsrCode1);
     chooseByData(cmbGrp, a->ActGrpId);
@@ -521,10 +517,7 @@ bool frmActMst::AccountInUse()
 
 void frmActMst::cmdDel_Click()
 {
-    bool allowed = false;
-    if (!ErrorBox::guardStep(QStringLiteral("Deleting "),
-                             [&] { allowed = KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()); }) ||
-        !allowed)
+    if (!mayChange(QStringLiteral("Deleting ")))
         return;
     if (id() <= 30) {
         Msg::info(AccountData::MsgAccountReserved, QStringLiteral("Validation message"));

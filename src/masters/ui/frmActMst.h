@@ -81,6 +81,8 @@ protected:
     bool showRow() override { return ShowAccount(); }
 
 private:
+    // Whether the user may edit or delete a saved account (a failed check says so under step).
+    bool mayChange(const QString& step);
     QList<QLineEdit*> detailBoxes() const;
     QList<QWidget*> fields() const;
     Account gather() const;

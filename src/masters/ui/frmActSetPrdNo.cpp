@@ -28,20 +28,14 @@ frmActSetPrdNo::frmActSetPrdNo(AppState& st, QWidget* parent) : QWidget(parent),
     setObjectName(QStringLiteral("frmActSetPrdNo"));
     setWindowTitle(QStringLiteral("Account Posting Definition"));
 
-    const auto label = [this](const QString& text, QWidget* buddy) {
-        auto* l = new QLabel(text, this);
-        l->setBuddy(buddy);
-        return l;
-    };
-
     cboDocId = WindowBuild::named<QComboBox>(this, QStringLiteral("cboDocId"));
     DTPDate = WindowBuild::named<DateField>(this, QStringLiteral("DTPDate"));
     DTPDate->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
     DTPDate->setCalendarPopup(true);
     auto* head = new QHBoxLayout;
-    head->addWidget(label(QStringLiteral("Documents"), cboDocId));
+    head->addWidget(WindowBuild::captionFor(cboDocId, QStringLiteral("Documents")));
     head->addWidget(cboDocId, 2);
-    head->addWidget(label(QStringLiteral("Effective Date"), DTPDate));
+    head->addWidget(WindowBuild::captionFor(DTPDate, QStringLiteral("Effective Date")));
     head->addWidget(DTPDate, 1);
 
     // Taxes and amounts on the left, the patti charges on the right.
@@ -55,8 +49,7 @@ frmActSetPrdNo::frmActSetPrdNo(AppState& st, QWidget* parent) : QWidget(parent),
         lists[size_t(i)] = cb;
         const bool right = comps[i].valType >= 8;
         const int row = rows[right ? 1 : 0]++;
-        grid->addWidget(label(QString::fromLatin1(comps[i].caption), cb), row, right ? 2 : 0);
-        grid->addWidget(cb, row, right ? 3 : 1);
+        MastersUi::addCaptioned(grid, row, right ? 2 : 0, QString::fromLatin1(comps[i].caption), cb);
     }
     ListDropDown::install(cboDocId);
 

@@ -88,15 +88,9 @@ frmPrdRate::frmPrdRate(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
     auto* grid = new QGridLayout;
     int row = 0;
     const auto add = [&](const QString& caption, QWidget* w, int col) {
-        auto* l = new QLabel(caption, this);
-        l->setBuddy(w);
-        grid->addWidget(l, row, col * 2);
-        grid->addWidget(w, row, col * 2 + 1);
+        MastersUi::addCaptioned(grid, row, col * 2, caption, w);
     };
-    auto* prdCaption = new QLabel(QStringLiteral("Product"), this);
-    prdCaption->setBuddy(txtPrdName);
-    grid->addWidget(prdCaption, row, 0);
-    grid->addWidget(txtPrdName, row, 1, 1, 3);
+    MastersUi::addCaptioned(grid, row, 0, QStringLiteral("Product"), txtPrdName, 3);
     ++row;
     add(QStringLiteral("&Unit"), cboUnit, 0);
     add(QStringLiteral("Da&te"), DTPDate, 1);

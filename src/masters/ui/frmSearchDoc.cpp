@@ -25,12 +25,6 @@ frmSearchDoc::frmSearchDoc(AppState& st, QWidget* parent)
 {
 }
 
-void frmSearchDoc::showEvent(QShowEvent* e)
-{
-    DocSearchDialog::showEvent(e);
-    PopList();
-}
-
 void frmSearchDoc::PopList()
 {
     clearRows();

@@ -16,5 +16,5 @@ public:
     void PopList();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void fillOnShow() override { PopList(); }
 };

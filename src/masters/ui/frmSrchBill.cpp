@@ -23,12 +23,6 @@ frmSrchBill::frmSrchBill(AppState& st, QWidget* parent)
 {
 }
 
-void frmSrchBill::showEvent(QShowEvent* e)
-{
-    DocSearchDialog::showEvent(e);
-    PopList();
-}
-
 void frmSrchBill::PopList()
 {
     clearRows();

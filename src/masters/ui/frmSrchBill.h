@@ -20,5 +20,5 @@ public:
     void cmdCancel_Click() override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void fillOnShow() override { PopList(); }
 };

@@ -65,9 +65,8 @@ frmSrchPhrmDoc::frmSrchPhrmDoc(AppState& st, QWidget* parent)
     connect(cmdShowAll, &QPushButton::clicked, this, [this] { PopList(true, true); });
 }
 
-void frmSrchPhrmDoc::showEvent(QShowEvent* e)
+void frmSrchPhrmDoc::fillOnShow()
 {
-    DocSearchDialog::showEvent(e);
     PopList(false, true);
     lvwDoc->setFocus();
 }

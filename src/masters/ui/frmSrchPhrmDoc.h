@@ -20,5 +20,5 @@ public:
     void PopList(bool all, bool tell);
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void fillOnShow() override;
 };

@@ -97,7 +97,7 @@ void registerAll()
     RptGST::setReturnSteps(&showGstr3B, &exportGstr1);
     WindowRegistry::add<rptTaxReportNew>(QStringLiteral("rptTaxReportNew"));
     rptTaxReportNew::setRegisterSteps(&showLineRegister, &showCustomRegister);
-    WindowRegistry::addByClassName<frmSetLBT, rptLBT, RptTaxAmber, RptTaxRegNew>();
+    WindowRegistry::addEach<frmSetLBT, rptLBT, RptTaxAmber, RptTaxRegNew>();
     FrmProductMaster::showPrdTax = [](AppState& st, FrmProductMaster& master) {
         frmPrdTax w(st, master.intId, &master);
         w.exec();
