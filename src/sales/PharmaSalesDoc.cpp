@@ -18,7 +18,7 @@
 #include "stock/mdlPhrmTmp.h"
 #include "stock/mdlRptFun.h"
 #include "trade/DocRows.h"
-#include "trade/DocWriter.h"
+#include "sales/SalesBillWriter.h"
 #include "trade/TradeRecords.h"
 
 #include <QSqlQuery>
@@ -619,37 +619,18 @@ CheckResult Check(AppState& st, Bill& b)
 
 namespace {
 
-struct Input {
-    const Bill& header;
-    std::function<void(Probe)> probe;
-};
+using Input = SalesBillHeads::SaveInput<Bill>;
 
-class Writer : DocWriter<Input, Result> {
+class Writer : SalesBillHeads::BillWriter<Bill> {
 public:
-    Writer(AppState& st, const Input& in, Result& r) : DocWriter(st, in, r, kStep), k(h.kind()) {}
+    Writer(AppState& st, const Input& in, Result& r) : BillWriter(st, in, r, kStep), k(h.kind()) {}
 
     void run()
     {
-        Transaction tr(yr);
-        // The number, the ids and the challan's test under the year's write
-        // lock: two workstations saving at once take them one after the other.
-        yr.lockForWrite(kStep);
-        takeNumber(k.docId, static_cast<long long>(num(h.docNo)), kStep);
-        // The challan is tested again here: leaving its field was not enough
-        // when another workstation billed it meanwhile.
-        if (h.dcSpId > 0 && BillOfChallan(st, h.dcSpId, r.spId) > 0) {
-            tr.rollback();
-            r.status = Status::Refused;
+        WriteTransaction tr(yr, kStep);
+        if (!begin(
+                tr, k.docId, BillOfChallan, [&] { return header(); }, kStep))
             return;
-        }
-        probe(Probe::Numbered);
-        if (!header()) {
-            tr.rollback();
-            r.status = Status::Deleted;
-            return;
-        }
-        probe(Probe::HeaderWritten);
-        writeStockHeader(kStep, r.docNo);
         if (!h.newDoc) {
             yr.execute(QStringLiteral("Delete from SPDet where SPId = ?"), {r.spId}, kStep);
             yr.execute(QStringLiteral("Delete from PrdEntDet where SPId = ?"), {r.spId}, kStep);
@@ -662,23 +643,13 @@ public:
         // The challan is billed, as the main sales window marks it.
         if (h.dcSpId > 0)
             yr.execute(QStringLiteral("Update SP set LinkId = ? where SPId = ?"), {r.spId, h.dcSpId}, kStep);
-        lookUp();
+        readBaseUnits(h.lines, kStep);
         for (const Line& l : h.lines)
             writeLine(l);
         flushRows();
         probe(Probe::LinesWritten);
         voucher();
-        BillWise::WriteTradeItems(st, yr,
-                                  BillWise::TradeItem(st, h.partyAct(),
-                                                      {k.docId, h.docPref, r.docNo, h.docDate, h.dueDate(),
-                                                       r.links.file1Id, money(h.totals.roundedNet)},
-                                                      false),
-                                  h.newDoc ? 0 : h.loadedActId);
-        TradeDoc::WriteLink(st, yr, r.links.vchLinkId, {r.spId, h.docDate, h.docDate, 1, r.links.file1Id, LinkModule});
-        TradeDoc::WriteLink(st, yr, r.links.stkLinkId, {r.spId, h.docDate, h.docDate, 2, r.links.sf1Id, LinkModule});
-        probe(Probe::BeforeCommit);
-        tr.commit();
-        r.status = Status::Saved;
+        finish(tr, k.docId, h.partyAct(), LinkModule);
     }
 
 private:
@@ -745,16 +716,6 @@ private:
         return writeHeader(row, h.newDoc, r.docNo);
     }
 
-    void lookUp()
-    {
-        QVariantList prdIds;
-        for (const Line& l : h.lines)
-            if (!prdIds.contains(l.prdId()))
-                prdIds << l.prdId();
-        if (!prdIds.isEmpty())
-            m_baseUnit = DocRows::BaseUnits(*st.gcnMst, prdIds, kStep);
-    }
-
     void writeLine(const Line& l)
     {
         const long long prdId = l.prdId();
@@ -802,15 +763,7 @@ private:
         d.pGdnId = gdnId;
         m_details.add(TR::RowOf(d));
 
-        long long sf2Id = 0;
-        if (!h.dontUpdateStock) {
-            sf2Id = keys.take(QStringLiteral("SF2"), QStringLiteral("SF2Id"));
-            TR::StockLine s = TR::StockLineOf(d, sf2Id, r.links.sf1Id);
-            s.qty = qty + free;
-            s.sf2Ext = QString();
-            s.pGdnId = gdnId;
-            m_stock.add(TR::RowOf(s));
-        }
+        const long long sf2Id = h.dontUpdateStock ? 0 : addStockRow(d, qty + free);
         if (!needsBatch(h, l))
             return;
         // The check found the batch; one gone meanwhile refuses the save

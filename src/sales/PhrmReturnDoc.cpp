@@ -123,9 +123,7 @@ public:
         probe(Probe::VoucherWritten);
         TradeDoc::WriteLink(st, yr, r.links.vchLinkId, {r.spId, h.docDate, h.docDate, 1, r.links.file1Id, 20}, &keys);
         TradeDoc::WriteLink(st, yr, r.links.stkLinkId, {r.spId, h.docDate, h.docDate, 2, r.links.sf1Id, 20}, &keys);
-        probe(Probe::BeforeCommit);
-        tr.commit();
-        r.status = Status::Saved;
+        commitSaved(tr, Probe::BeforeCommit);
     }
 
 private:

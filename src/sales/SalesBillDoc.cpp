@@ -14,7 +14,7 @@
 #include "stock/LibStk01.h"
 #include "stock/mdlRptFun.h"
 #include "trade/DocRows.h"
-#include "trade/DocWriter.h"
+#include "sales/SalesBillWriter.h"
 #include "trade/TradeRecords.h"
 
 #include <QHash>
@@ -52,56 +52,31 @@ CheckResult refuse(CheckResult c, const QString& text, Focus focus, const QStrin
     return c;
 }
 
-struct Input {
-    const Bill& header;
-    std::function<void(Probe)> probe;
-};
+using Input = SalesBillHeads::SaveInput<Bill>;
 
-class Writer : DocWriter<Input, Result> {
+class Writer : SalesBillHeads::BillWriter<Bill> {
 public:
-    Writer(AppState& st, const Input& in, Result& r) : DocWriter(st, in, r, kStep) {}
+    Writer(AppState& st, const Input& in, Result& r) : BillWriter(st, in, r, kStep) {}
 
     void run()
     {
-        Transaction tr(yr);
-        // The number, the ids and the challan's test are read under the
-        // year's write lock, so two workstations saving at once take them
-        // one after the other.
-        yr.lockForWrite(kStep);
-        takeNumber(Kind, static_cast<long long>(num(h.docNo)), kStep);
-        // The challan is tested again here: leaving its field was not enough
-        // when another workstation took it meanwhile.
-        if (h.dcSpId > 0 && BillOfChallan(st, h.dcSpId, r.spId) > 0) {
-            tr.rollback();
-            r.status = Status::Refused;
+        WriteTransaction tr(yr, kStep);
+        if (!begin(
+                tr, Kind, BillOfChallan, [&] { return header(); }, kStep))
             return;
-        }
-        probe(Probe::Numbered);
-        if (!header()) {
-            tr.rollback();
-            r.status = Status::Deleted;
-            return;
-        }
-        probe(Probe::HeaderWritten);
-        writeStockHeader(kStep, r.docNo);
         if (!h.newDoc) {
             yr.execute(QStringLiteral("Delete from SPDet where SPId = ?"), {r.spId}, kStep);
             yr.execute(QStringLiteral("Delete from SF2 where SF1Id = ?"), {h.links.sf1Id}, kStep);
         }
         if (h.dontUpdateStock)
             r.links.sf1Id = 0;
-        lookUp();
+        readBaseUnits(h.lines, kStep);
         for (const TradeLine& l : h.lines)
             writeLine(l);
         flushRows();
         probe(Probe::LinesWritten);
         voucher();
-        openItem();
-        TradeDoc::WriteLink(st, yr, r.links.vchLinkId, {r.spId, h.docDate, h.docDate, 1, r.links.file1Id, LinkModule});
-        TradeDoc::WriteLink(st, yr, r.links.stkLinkId, {r.spId, h.docDate, h.docDate, 2, r.links.sf1Id, LinkModule});
-        probe(Probe::BeforeCommit);
-        tr.commit();
-        r.status = Status::Saved;
+        finish(tr, Kind, partyAct(), LinkModule);
     }
 
 private:
@@ -151,16 +126,6 @@ private:
         return writeHeader(row, h.newDoc, r.docNo);
     }
 
-    void lookUp()
-    {
-        QVariantList prdIds;
-        for (const TradeLine& l : h.lines)
-            if (!prdIds.contains(l.prdId()))
-                prdIds << l.prdId();
-        if (!prdIds.isEmpty())
-            m_baseUnit = DocRows::BaseUnits(*st.gcnMst, prdIds, kStep);
-    }
-
     void writeLine(const TradeLine& l)
     {
         const bool one = oneGodown(h.variant);
@@ -205,13 +170,8 @@ private:
         d.basRate = money(base.rate);
         d.pGdnId = gdnId;
         m_details.add(TR::RowOf(d));
-        if (h.dontUpdateStock)
-            return;
-        TR::StockLine s = TR::StockLineOf(d, keys.take(QStringLiteral("SF2"), QStringLiteral("SF2Id")), r.links.sf1Id);
-        s.qty = qty + free;
-        s.sf2Ext = QString();
-        s.pGdnId = gdnId;
-        m_stock.add(TR::RowOf(s));
+        if (!h.dontUpdateStock)
+            addStockRow(d, qty + free);
     }
 
     // Two sides only: the party (or cash) debited and sales credited with
@@ -230,16 +190,6 @@ private:
         d.costId = h.costId;
         d.roundedNet = money(h.totals.roundedNet);
         r.links.file1Id = DocVoucher::Save(st, d).file1Id;
-    }
-
-    void openItem()
-    {
-        BillWise::WriteTradeItems(st, yr,
-                                  BillWise::TradeItem(st, partyAct(),
-                                                      {Kind, h.docPref, r.docNo, h.docDate, h.dueDate(),
-                                                       r.links.file1Id, money(h.totals.roundedNet)},
-                                                      false),
-                                  h.newDoc ? 0 : h.loadedActId);
     }
 };
 

@@ -1,0 +1,73 @@
+// The save of a sales bill of the older design, as the standard bill and the
+// pharmacy bill both write it: its number, the challan it is made from tested
+// again, the header and the stock journal's header; at its end the party's
+// open item, the voucher's and stock journal's links and the commit. Each
+// bill's writer adds its header row, lines and voucher.
+#pragma once
+
+#include "accounts/BillWise.h"
+#include "core/LibFun01.h"
+#include "sales/SalesBillHead.h"
+#include "trade/DocWriter.h"
+
+#include <functional>
+
+namespace SalesBillHeads {
+
+template <class Bill>
+struct SaveInput {
+    const Bill& header;
+    std::function<void(Probe)> probe;
+};
+
+template <class Bill>
+class BillWriter : protected DocWriter<SaveInput<Bill>, Result> {
+    using Base = DocWriter<SaveInput<Bill>, Result>;
+
+protected:
+    using Base::Base;
+    using Base::h;
+    using Base::r;
+    using Base::st;
+    using Base::yr;
+
+    // Under the year's write lock, so that two workstations saving at once
+    // take the number, the ids and the challan one after the other: the bill
+    // numbered, its header written by `header` and its stock journal's
+    // header; false, rolled back, when its challan was billed meanwhile
+    // (Refused) or the edited bill was deleted (Deleted).
+    template <class WriteHeader>
+    bool begin(Transaction& tr, int docId, long long (*billOfChallan)(AppState&, long long, long long),
+               WriteHeader header, const QString& step)
+    {
+        this->takeNumber(docId, static_cast<long long>(LibFun01::Val(h.docNo)), step);
+        // Leaving the challan's field was not enough when another
+        // workstation billed it meanwhile.
+        if (h.dcSpId > 0 && billOfChallan(st, h.dcSpId, r.spId) > 0) {
+            tr.rollback();
+            r.status = Status::Refused;
+            return false;
+        }
+        if (!this->headerWritten(tr, Probe::Numbered, Probe::HeaderWritten, header))
+            return false;
+        this->writeStockHeader(step, r.docNo);
+        return true;
+    }
+
+    // The party's (partyAct's) open item of the rounded net, the voucher's
+    // and the stock journal's links, then the commit.
+    void finish(Transaction& tr, int docId, long long partyAct, int linkModule)
+    {
+        BillWise::WriteTradeItems(st, yr,
+                                  BillWise::TradeItem(st, partyAct,
+                                                      {docId, h.docPref, r.docNo, h.docDate, h.dueDate(),
+                                                       r.links.file1Id, LibFun01::RoundAmount(h.totals.roundedNet, 2)},
+                                                      false),
+                                  h.newDoc ? 0 : h.loadedActId);
+        TradeDoc::WriteLink(st, yr, r.links.vchLinkId, {r.spId, h.docDate, h.docDate, 1, r.links.file1Id, linkModule});
+        TradeDoc::WriteLink(st, yr, r.links.stkLinkId, {r.spId, h.docDate, h.docDate, 2, r.links.sf1Id, linkModule});
+        this->commitSaved(tr, Probe::BeforeCommit);
+    }
+};
+
+}  // namespace SalesBillHeads
