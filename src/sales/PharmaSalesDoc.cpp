@@ -108,17 +108,6 @@ QHash<long long, long long> groupsOf(Connection& mst, const QVariantList& actIds
     return out;
 }
 
-QHash<long long, QString> names(Connection& cn, const QString& sql, const QVariantList& ids)
-{
-    QHash<long long, QString> out;
-    if (ids.isEmpty())
-        return out;
-    QSqlQuery q = cn.exec(sql.arg(SqlText::placeholders(ids.size())), ids, kLoadStep);
-    while (q.next())
-        out.insert(q.value(0).toLongLong(), text(q.value(1)));
-    return out;
-}
-
 // The names of the lines' products and units, each read in one statement.
 struct LineNames {
     QHash<long long, QString> codes, prds, ctrl, units;
@@ -130,10 +119,14 @@ struct LineNames {
             unitIds << QVariant(TradeRecords::Value(l.unitId));
         }
         Connection& mst = *st.gcnMst;
-        codes = names(mst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
-        prds = names(mst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
-        ctrl = names(mst, QStringLiteral("SELECT PrdId, PrdNoCtrl FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
-        units = names(mst, QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst WHERE UnitId IN (%1)"), unitIds);
+        codes = SalesBillHeads::Names(mst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst WHERE PrdId IN (%1)"),
+                                      prdIds, kLoadStep);
+        prds = SalesBillHeads::Names(mst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE PrdId IN (%1)"),
+                                     prdIds, kLoadStep);
+        ctrl = SalesBillHeads::Names(mst, QStringLiteral("SELECT PrdId, PrdNoCtrl FROM PrdMst WHERE PrdId IN (%1)"),
+                                     prdIds, kLoadStep);
+        units = SalesBillHeads::Names(mst, QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst WHERE UnitId IN (%1)"),
+                                      unitIds, kLoadStep);
     }
     // The product and unit of a saved line, its batch and quantities.
     void fill(Line& x, const TradeRecords::Line& l, long long prdEntId) const
@@ -852,26 +845,8 @@ Result Save(AppState& st, Bill& b, const std::function<void(Probe)>& probe)
     // The stock journal's header takes the first line's godown.
     if (b.variant == Variant::GodownPerLine)
         b.gdnId = b.lines.isEmpty() ? 0 : static_cast<long long>(num(b.lines.front().gdnId));
-    Result w;
-    const auto box = [](const DbError& e) { return SaveFailureBox(kStep, e); };
-    const Input in{b, probe};
-    if (!SavePolicy::RunChecked<Result>(
-            w, check, [&](Result& r) { Writer(st, in, r).run(); }, {box, box}, MsgDeleted))
-        return w;
-    if (w.status == Status::Refused) {
-        Msg::show(infoBox(TitleValidationCap, MsgDcUsed));
-        return w;
-    }
-    b.spId = w.spId;
-    b.docNo = QString::number(w.docNo);
-    b.links = w.links;
-    b.newDoc = false;
-    b.loadedActId = b.partyAct();
-    b.loadedDate = b.docDate;
-    st.glngSpId = w.spId;
-    st.gstrAmtWords = mdlTextPrint::KvToWords(b.totals.net, mdlTextPrint::kIndianWords);
-    st.gdtDocDate = b.docDate;
-    return w;
+    return SalesBillHeads::Save<Writer>(st, b, check, probe, kStep, MsgDeleted, infoBox(TitleValidationCap, MsgDcUsed),
+                                        b.totals.net);
 }
 
 std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos, bool taxOnRate)
@@ -885,11 +860,7 @@ std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos, bo
     b.variant = v;
     b.taxPos = taxPos;
     b.taxOnRate = taxOnRate;
-    b.spId = spId;
-    b.newDoc = false;
-    b.links = TradeDoc::LinksOf(st, spId, LinkModule);
-    b.loadedActId = TR::Value(h.act1Id);
-    SalesBillHeads::Take(b, h, footerTax(v, taxPos));
+    SalesBillHeads::TakeStored(st, b, h, LinkModule, footerTax(v, taxPos));
     b.cash = k.cash && TR::Value(h.grp1Id) == kCashGroup;
     b.partyId = TR::Value(h.cntId) > 0 ? TR::Value(h.cntId) : TR::Value(h.act1Id);
     b.dcSpId = k.challan ? TR::Value(h.dcgrn) : 0;
@@ -922,15 +893,19 @@ std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos, bo
     const LineNames lineNames(st, d->lines);
     const auto gdns =
         v == Variant::GodownPerLine
-            ? names(*st.gcnMst, QStringLiteral("SELECT GdnId, GdnName FROM GdnMst WHERE GdnId IN (%1)"), gdnIds)
+            ? SalesBillHeads::Names(*st.gcnMst, QStringLiteral("SELECT GdnId, GdnName FROM GdnMst WHERE GdnId IN (%1)"),
+                                    gdnIds, kLoadStep)
             : QHash<long long, QString>{};
     const auto actNames =
         k.lineAccount
-            ? names(*st.gcnMst, QStringLiteral("SELECT ActId, ActName FROM ActMst WHERE ActId IN (%1)"), actIds)
+            ? SalesBillHeads::Names(*st.gcnMst, QStringLiteral("SELECT ActId, ActName FROM ActMst WHERE ActId IN (%1)"),
+                                    actIds, kLoadStep)
             : QHash<long long, QString>{};
     const auto actCodes =
         k.lineAccount
-            ? names(*st.gcnMst, QStringLiteral("SELECT ActId, ActUsrCode1 FROM ActMst WHERE ActId IN (%1)"), actIds)
+            ? SalesBillHeads::Names(*st.gcnMst,
+                                    QStringLiteral("SELECT ActId, ActUsrCode1 FROM ActMst WHERE ActId IN (%1)"), actIds,
+                                    kLoadStep)
             : QHash<long long, QString>{};
     const QHash<long long, long long> batchOf = batchesOf(st, spId);
     const QHash<long long, double> purRates = purchaseRates(st, batchOf);
@@ -983,25 +958,12 @@ bool MayEditOrDelete(AppState& st, const Bill& b)
 
 void Delete(AppState& st, const Bill& b, const std::function<void()>& between)
 {
-    if (b.spId <= 0)
-        return;
-    Connection& yr = *st.gcnYear;
-    // Rolled back by its end when a step throws: nothing stays half deleted.
-    Transaction tr(yr);
-    yr.lockForWrite(kStep);
-    const long long act = b.loadedActId;
-    if (act > 0 && !MdlMisc::IsAccountOfGroupType(*st.gcnMst, act, MdlMisc::kNoBillWiseGroupTypes))
-        BillWise::DeleteDocumentItems(
-            yr, BillWise::TradeItem(st, act,
-                                    {b.kind().docId, b.docPref, static_cast<long long>(LibFun01::Val(b.docNo)),
-                                     b.loadedDate, b.loadedDate.addDays(static_cast<qint64>(LibFun01::Val(b.dueDays))),
-                                     b.links.file1Id, money(b.totals.roundedNet)},
-                                    false));
-    yr.execute(QStringLiteral("Update SP set LinkId = 0 where DocId = ? and LinkId = ?"), {KindChallan, b.spId}, kStep);
-    TradeDoc::DeleteWritten(yr, b.spId, b.links, true);
-    if (between)
-        between();
-    tr.commit();
+    // Its challan is free again.
+    const auto releaseChallan = [&](Connection& yr) {
+        yr.execute(QStringLiteral("Update SP set LinkId = 0 where DocId = ? and LinkId = ?"), {KindChallan, b.spId},
+                   kStep);
+    };
+    SalesBillHeads::Delete(st, b, b.kind().docId, b.totals.roundedNet, releaseChallan, between);
 }
 
 long long ChallanByNumber(AppState& st, const QString& typed, const QDate& billDate)

@@ -76,12 +76,10 @@ public:
         flushRows();
         probe(Probe::LinesWritten);
         voucher();
-        finish(tr, Kind, partyAct(), LinkModule);
+        finish(tr, Kind, h.partyAct(), LinkModule);
     }
 
 private:
-    long long partyAct() const { return h.cash ? kCashAccount : h.partyId; }
-
     bool header()
     {
         const QDate today = QDate::currentDate();
@@ -92,7 +90,8 @@ private:
         row.costId = h.costId;
         row.docId = Kind;
         row.docDate = h.docDate;
-        TR::PutSaleSides(row, h.cash ? kCashGroup : TradeDoc::PartyGroup(st, h.partyId, kStep), partyAct(), h.partyId);
+        TR::PutSaleSides(row, h.cash ? kCashGroup : TradeDoc::PartyGroup(st, h.partyId, kStep), h.partyAct(),
+                         h.partyId);
         TR::PutReferences(row, h);
         row.discRate = f.discRate;
         row.discVal = money(f.discVal);
@@ -194,18 +193,6 @@ private:
 };
 
 QString text(const QVariant& v) { return SqlText::text(v); }
-
-// Names of the ids in one statement: id -> name.
-QHash<long long, QString> names(Connection& cn, const QString& sql, const QVariantList& ids)
-{
-    QHash<long long, QString> out;
-    if (ids.isEmpty())
-        return out;
-    QSqlQuery q = cn.exec(sql.arg(SqlText::placeholders(ids.size())), ids, kLoadStep);
-    while (q.next())
-        out.insert(q.value(0).toLongLong(), text(q.value(1)));
-    return out;
-}
 
 }  // namespace
 
@@ -460,32 +447,16 @@ CheckResult Check(AppState& st, const Bill& b)
     return c;
 }
 
+long long Bill::partyAct() const { return cash ? kCashAccount : partyId; }
+
 Result Save(AppState& st, Bill& b, const std::function<void(Probe)>& probe)
 {
     const CheckResult check = Check(st, b);
     b.docDate = check.docDate;
     if (!oneGodown(b.variant))
         b.gdnId = 0;
-    Result w;
-    const auto box = [](const DbError& e) { return SaveFailureBox(kStep, e); };
-    const Input in{b, probe};
-    if (!SavePolicy::RunChecked<Result>(
-            w, check, [&](Result& r) { Writer(st, in, r).run(); }, {box, box}, MsgDeleted))
-        return w;
-    if (w.status == Status::Refused) {
-        Msg::show(infoBox(TitleValidationCap, MsgDcUsed));
-        return w;
-    }
-    b.spId = w.spId;
-    b.docNo = QString::number(w.docNo);
-    b.links = w.links;
-    b.newDoc = false;
-    b.loadedActId = b.cash ? kCashAccount : b.partyId;
-    b.loadedDate = b.docDate;
-    st.glngSpId = w.spId;
-    st.gstrAmtWords = mdlTextPrint::KvToWords(b.totals.roundedNet, mdlTextPrint::kIndianWords);
-    st.gdtDocDate = b.docDate;
-    return w;
+    return SalesBillHeads::Save<Writer>(st, b, check, probe, kStep, MsgDeleted, infoBox(TitleValidationCap, MsgDcUsed),
+                                        b.totals.roundedNet);
 }
 
 std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos)
@@ -497,11 +468,7 @@ std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos)
     Bill b;
     b.variant = v;
     b.taxPos = taxPos;
-    b.spId = spId;
-    b.newDoc = false;
-    b.links = TradeDoc::LinksOf(st, spId, LinkModule);
-    b.loadedActId = TR::Value(h.act1Id);
-    SalesBillHeads::Take(b, h, footerTaxInNet(v, taxPos));
+    SalesBillHeads::TakeStored(st, b, h, LinkModule, footerTaxInNet(v, taxPos));
     b.cash = TR::Value(h.grp1Id) == kCashGroup;
     b.gdnId = oneGodown(v) ? TR::Value(h.gdnId) : 0;
 
@@ -511,16 +478,17 @@ std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos)
         unitIds << QVariant(TR::Value(l.unitId));
         gdnIds << QVariant(TR::Value(l.pGdnId));
     }
-    const auto codes =
-        names(*st.gcnMst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
-    const auto prds =
-        names(*st.gcnMst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
-    const auto units =
-        names(*st.gcnMst, QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst WHERE UnitId IN (%1)"), unitIds);
+    const auto codes = SalesBillHeads::Names(
+        *st.gcnMst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst WHERE PrdId IN (%1)"), prdIds, kLoadStep);
+    const auto prds = SalesBillHeads::Names(
+        *st.gcnMst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE PrdId IN (%1)"), prdIds, kLoadStep);
+    const auto units = SalesBillHeads::Names(
+        *st.gcnMst, QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst WHERE UnitId IN (%1)"), unitIds, kLoadStep);
     const auto gdns =
         oneGodown(v)
             ? QHash<long long, QString>{}
-            : names(*st.gcnMst, QStringLiteral("SELECT GdnId, GdnName FROM GdnMst WHERE GdnId IN (%1)"), gdnIds);
+            : SalesBillHeads::Names(*st.gcnMst, QStringLiteral("SELECT GdnId, GdnName FROM GdnMst WHERE GdnId IN (%1)"),
+                                    gdnIds, kLoadStep);
     const bool lineTax = oneGodown(v) && taxPos != TaxInFooter;
     double gross = 0;
     for (const TR::Line& l : d->lines) {
@@ -567,22 +535,7 @@ bool MayEditOrDelete(AppState& st, const Bill& b)
 
 void Delete(AppState& st, const Bill& b, const std::function<void()>& between)
 {
-    if (b.spId <= 0)
-        return;
-    Connection& yr = *st.gcnYear;
-    Transaction tr(yr);
-    const long long act = b.loadedActId;
-    if (act > 0 && !MdlMisc::IsAccountOfGroupType(*st.gcnMst, act, MdlMisc::kNoBillWiseGroupTypes))
-        BillWise::DeleteDocumentItems(
-            yr, BillWise::TradeItem(st, act,
-                                    {Kind, b.docPref, static_cast<long long>(LibFun01::Val(b.docNo)), b.loadedDate,
-                                     b.loadedDate.addDays(static_cast<qint64>(LibFun01::Val(b.dueDays))),
-                                     b.links.file1Id, money(b.totals.roundedNet)},
-                                    false));
-    TradeDoc::DeleteWritten(yr, b.spId, b.links, true);
-    if (between)
-        between();
-    tr.commit();
+    SalesBillHeads::Delete(st, b, Kind, b.totals.roundedNet, {}, between);
 }
 
 long long ChallanByNumber(AppState& st, const QString& typed)
@@ -637,12 +590,12 @@ bool ReadChallan(AppState& st, Bill& b, long long challanId)
         const long long unit = TR::Value(l.unitId);
         unitIds << QVariant(unit > 0 ? unit : baseUnits.value(TR::Value(l.prdId)));
     }
-    const auto codes =
-        names(*st.gcnMst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
-    const auto prds =
-        names(*st.gcnMst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
-    const auto units =
-        names(*st.gcnMst, QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst WHERE UnitId IN (%1)"), unitIds);
+    const auto codes = SalesBillHeads::Names(
+        *st.gcnMst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst WHERE PrdId IN (%1)"), prdIds, kLoadStep);
+    const auto prds = SalesBillHeads::Names(
+        *st.gcnMst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE PrdId IN (%1)"), prdIds, kLoadStep);
+    const auto units = SalesBillHeads::Names(
+        *st.gcnMst, QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst WHERE UnitId IN (%1)"), unitIds, kLoadStep);
     b.lines.clear();
     for (int i = 0; i < d->lines.size(); ++i) {
         const TR::Line& l = d->lines[i];

@@ -126,6 +126,8 @@ struct Bill : SalesBillHead {
     int taxPos = TaxInFooter;
     Totals totals;
     QList<TradeLine> lines;  // without the empty entry row
+
+    long long partyAct() const;  // Act1Id: the cash account on a cash bill
 };
 
 using SalesBillHeads::CheckResult;

@@ -6,7 +6,10 @@
 #pragma once
 
 #include "accounts/BillWise.h"
+#include "core/DbError.h"
 #include "core/LibFun01.h"
+#include "core/Msg.h"
+#include "core/SavePolicy.h"
 #include "sales/SalesBillHead.h"
 #include "trade/DocWriter.h"
 
@@ -69,5 +72,26 @@ protected:
         this->commitSaved(tr, Probe::BeforeCommit);
     }
 };
+
+// The bill's save by Writer after its check, under the save policy: a
+// challan billed meanwhile refuses it with the refused box; saved, the bill
+// stands as stored (TakeSaved).
+template <class Writer, class Bill>
+Result Save(AppState& st, Bill& b, const CheckResult& check, const std::function<void(Probe)>& probe,
+            const QString& step, const QString& msgDeleted, const Msg::Box& refused, double amountInWords)
+{
+    Result w;
+    const auto box = [&step](const DbError& e) { return SaveFailureBox(step, e); };
+    const SaveInput<Bill> in{b, probe};
+    if (!SavePolicy::RunChecked<Result>(
+            w, check, [&](Result& r) { Writer(st, in, r).run(); }, {box, box}, msgDeleted))
+        return w;
+    if (w.status == Status::Refused) {
+        Msg::show(refused);
+        return w;
+    }
+    TakeSaved(st, b, w, b.partyAct(), amountInWords);
+    return w;
+}
 
 }  // namespace SalesBillHeads
