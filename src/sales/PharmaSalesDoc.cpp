@@ -650,62 +650,21 @@ private:
 
     bool header()
     {
-        const TradeFooter::Fields& f = h.totals.fields;
-        TR::Header row = TR::HeaderOf(st);
+        const long long act = h.partyAct();
+        TR::Header row = headerRow(k.docId, act == kCashAccount ? kCashGroup : TradeDoc::PartyGroup(st, act, kStep),
+                                   footerTax(k.variant, h.taxPos), true);
+        // No buyer's bill date.
+        row.billDate.reset();
         row.sManId = plain() ? h.salesmanId : 0;
         row.gdnId = k.variant == Variant::GodownPerLine ? lineGodown(h, h.lines.value(0)) : h.gdnId;
-        row.costId = h.costId;
-        row.docId = k.docId;
-        row.docDate = h.docDate;
-        const long long act = h.partyAct();
-        row.grp1Id = act == kCashAccount ? kCashGroup : TradeDoc::PartyGroup(st, act, kStep);
-        row.act1Id = act;
-        row.grp2Id = kSalesGroup;
-        row.act2Id = kSalesAccount;
-        row.cntId = h.partyId;
-        row.dueDays = h.dueDays;
-        row.dcNo = h.dcNo;
-        row.dcDate = h.dcDate;
-        row.poNo = h.orderNo;
-        row.poDate = h.orderDate;
-        row.dispThrough = h.dispThrough;
-        row.dispDocNo = h.dispDocNo;
-        row.dispDocDate = h.dispDocDate;
-        row.destination = h.destination;
-        row.termsDelevary = h.terms;
-        row.billNo = QString();
-        row.discRate = f.discRate;
-        row.discVal = money(f.discVal);
-        const bool withFooterTax = footerTax(k.variant, h.taxPos);
-        row.sTaxRate = withFooterTax ? f.taxRate : 0.0;
-        row.sTaxVal = withFooterTax ? money(f.taxVal) : 0.0;
-        row.surRate = 0.0;
-        row.surVal = 0.0;
-        row.totRate = f.fgRate;
-        row.totVal = money(f.fgVal);
-        row.addOthRate = f.aoRate;
-        row.addOthVal = money(f.aoVal);
-        row.lessOthRate = f.loRate;
-        row.lessOthVal = money(f.loVal);
         row.sTaxType = plain() ? QString::number(h.sTaxType) : QString();
-        row.amtRct = 0.0;
-        row.linkId = 0;
-        row.roundUp = money(h.totals.roundOff);
-        row.issTime = plain() ? QString::number(h.doctorId) : QStringLiteral("00:00");
-        row.remvTime = plain() ? QString::number(h.areaId) : QStringLiteral("00:00");
-        row.docRmk = h.narration;
-        row.file1Id = r.links.file1Id;
-        row.vehNo = plain() ? h.doctorName : QString();
-        row.lrNo = QString();
-        if (h.freightType == QLatin1String("To Pay"))
-            row.freightType = QStringLiteral("1");
-        else if (h.freightType == QLatin1String("Paid"))
-            row.freightType = QStringLiteral("2");
-        row.freightVal = h.freightVal;
-        row.tptName = plain() ? h.patientName : h.dispThrough;
-        row.upStk = h.dontUpdateStock ? QStringLiteral("2") : QStringLiteral("1");
+        if (plain()) {
+            row.issTime = QString::number(h.doctorId);
+            row.remvTime = QString::number(h.areaId);
+            row.vehNo = h.doctorName;
+            row.tptName = h.patientName;
+        }
         row.dcgrn = k.challan ? h.dcSpId : 0;
-        row.spExt = QString();
         return writeHeader(row, h.newDoc, r.docNo);
     }
 
@@ -725,16 +684,7 @@ private:
             basRate = LibStk01::ReadConvertRate(st, st.gintNewId, prdId, unitId, base, 1, rate, 0);
         }
         const bool taxInLines = lineTax(k.variant, h.taxPos);
-        TR::Line d;
-        d.spDetId = keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
-        d.spId = r.spId;
-        d.srNo = static_cast<int>(num(l.sr));
-        d.prdId = prdId;
-        d.qty = qty;
-        d.unitId = unitId;
-        d.rate = rate;
-        d.disc1Rate = num(l.discRate);
-        d.disc1Val = money(num(l.discVal));
+        TR::Line d = billLineRow(l, free, {basQty, basRate}, gdnId);
         d.disc2Rate = 0.0;
         d.disc2Val = 0.0;
         d.exRate = taxInLines ? num(l.taxRate) : 0.0;
@@ -742,18 +692,9 @@ private:
         d.rgEntNo = l.batch.toString();
         d.rgPgNo = DocRows::ExpiryText(l.expiry);
         d.prdExt3 = k.lineAccount ? QString::number(static_cast<long long>(num(l.actId))) : QString();
-        d.prdExt4 = QString();
         d.prdExt5 = !plain() ? QString() : taxInLines ? l.taxCode.toString().trimmed().left(1) : QStringLiteral("0");
         d.mrpRate = plain() ? num(l.mrp) : 0.0;
-        d.retlCode = QString();
-        d.qty1 = free;
-        d.qty2 = 0.0;
-        d.qty3 = 0.0;
         d.qty4 = 0.0;
-        d.spDetExt = QString();
-        d.basQty = money(basQty);
-        d.basRate = money(basRate);
-        d.pGdnId = gdnId;
         m_details.add(TR::RowOf(d));
 
         const long long sf2Id = h.dontUpdateStock ? 0 : addStockRow(d, qty + free);

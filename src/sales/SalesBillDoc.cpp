@@ -82,46 +82,10 @@ public:
 private:
     bool header()
     {
-        const QDate today = QDate::currentDate();
-        const TradeFooter::Fields& f = h.totals.fields;
-        TR::Header row = TR::HeaderOf(st);
+        TR::Header row = headerRow(Kind, h.cash ? kCashGroup : TradeDoc::PartyGroup(st, h.partyId, kStep), true, false);
         row.sManId = 0;
         row.gdnId = oneGodown(h.variant) ? h.gdnId : 0;
-        row.costId = h.costId;
-        row.docId = Kind;
-        row.docDate = h.docDate;
-        TR::PutSaleSides(row, h.cash ? kCashGroup : TradeDoc::PartyGroup(st, h.partyId, kStep), h.partyAct(),
-                         h.partyId);
-        TR::PutReferences(row, h);
-        row.discRate = f.discRate;
-        row.discVal = money(f.discVal);
-        row.sTaxRate = f.taxRate;
-        row.sTaxVal = money(f.taxVal);
-        row.surRate = 0.0;
-        row.surVal = 0.0;
-        row.totRate = 0.0;
-        row.totVal = 0.0;
-        row.addOthRate = f.aoRate;
-        row.addOthVal = money(f.aoVal);
-        row.lessOthRate = f.loRate;
-        row.lessOthVal = money(f.loVal);
         row.sTaxType = oneGodown(h.variant) ? QString::number(h.sTaxType) : QString();
-        row.amtRct = 0.0;
-        row.linkId = 0;
-        row.roundUp = money(h.totals.roundOff);
-        row.issDate = today;
-        row.issTime = QStringLiteral("00:00");
-        row.remvDate = today;
-        row.remvTime = QStringLiteral("00:00");
-        row.docRmk = h.narration;
-        row.file1Id = r.links.file1Id;
-        row.vehNo = QString();
-        row.lrNo = QString();
-        row.lrDate = today;
-        row.tptName = h.dispThrough;
-        row.upStk = h.dontUpdateStock ? QStringLiteral("2") : QStringLiteral("1");
-        row.dcgrn = h.dcSpId;
-        row.spExt = QString();
         return writeHeader(row, h.newDoc, r.docNo);
     }
 
@@ -136,38 +100,21 @@ private:
         const double rate = num(l.rate);
         const long long gdnId = one ? h.gdnId : static_cast<long long>(num(l.gdnId));
         const DocRows::Base base = DocRows::InBaseUnit(st, prdId, unitId, m_baseUnit.value(prdId), qty + free, rate, 0);
-        TR::Line d;
-        d.spDetId = keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
-        d.spId = r.spId;
-        d.srNo = static_cast<int>(num(l.sr));
-        d.prdId = prdId;
-        d.qty = qty;
-        d.unitId = unitId;
-        d.rate = rate;
-        d.disc1Rate = num(l.discRate);
-        d.disc1Val = money(num(l.discVal));
+        // The free quantity stands in the third quantity.
+        TR::Line d = billLineRow(l, 0.0, base, gdnId);
+        d.qty3 = free;
         d.disc2Rate = lineTax ? num(l.taxRate) : 0.0;
         d.disc2Val = lineTax ? money(num(l.taxVal)) : 0.0;
         d.exRate = 0.0;
         d.exPUnit = 0.0;
         d.rgEntNo = QString();
         d.rgPgNo = QString();
-        d.prdExt3 = QString();
-        d.prdExt4 = QString();
         if (!one)
             d.prdExt5 = QString();
         else
             d.prdExt5 = h.taxPos == TaxInFooter ? QStringLiteral("0") : l.taxCode.toString().trimmed();
         d.mrpRate = 0.0;
-        d.retlCode = QString();
-        d.qty1 = 0.0;
-        d.qty2 = 0.0;
-        d.qty3 = free;
         d.qty4 = 0.0;
-        d.spDetExt = QString();
-        d.basQty = money(base.qty);
-        d.basRate = money(base.rate);
-        d.pGdnId = gdnId;
         m_details.add(TR::RowOf(d));
         if (!h.dontUpdateStock)
             addStockRow(d, qty + free);

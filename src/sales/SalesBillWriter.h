@@ -57,6 +57,55 @@ protected:
         return true;
     }
 
+    // The header row both bills write alike: of the kind and date in the
+    // cost centre, the party's account (under grp1Id) debited and sales
+    // credited, the references, the footer's boxes (the tax only withTax, the
+    // free goods only with freeGoods) and rounding, the narration, voucher,
+    // stock choice and challan, the issue and removal times 00:00, no vehicle
+    // and the dispatch's carrier as the transporter.
+    TradeRecords::Header headerRow(int docId, long long grp1Id, bool withTax, bool freeGoods)
+    {
+        const auto money = [](double v) { return LibFun01::RoundAmount(v, 2); };
+        const TradeFooter::Fields& f = h.totals.fields;
+        TradeRecords::Header row = TradeRecords::HeaderOf(st);
+        row.costId = h.costId;
+        row.docId = docId;
+        row.docDate = h.docDate;
+        TradeRecords::PutSaleSides(row, grp1Id, h.partyAct(), h.partyId);
+        TradeRecords::PutReferences(row, h);
+        row.discRate = f.discRate;
+        row.discVal = money(f.discVal);
+        row.sTaxRate = withTax ? f.taxRate : 0.0;
+        row.sTaxVal = withTax ? money(f.taxVal) : 0.0;
+        row.totRate = freeGoods ? f.fgRate : 0.0;
+        row.totVal = freeGoods ? money(f.fgVal) : 0.0;
+        row.addOthRate = f.aoRate;
+        row.addOthVal = money(f.aoVal);
+        row.lessOthRate = f.loRate;
+        row.lessOthVal = money(f.loVal);
+        row.linkId = 0;
+        row.roundUp = money(h.totals.roundOff);
+        row.issTime = QStringLiteral("00:00");
+        row.remvTime = QStringLiteral("00:00");
+        row.docRmk = h.narration;
+        row.file1Id = r.links.file1Id;
+        row.vehNo = QString();
+        row.tptName = h.dispThrough;
+        row.upStk = h.dontUpdateStock ? QStringLiteral("2") : QStringLiteral("1");
+        row.dcgrn = h.dcSpId;
+        return row;
+    }
+
+    // A line's row begun as lineRow begins it, with its rate and discount.
+    TradeRecords::Line billLineRow(const TradeLine& l, double free, const DocRows::Base& base, long long gdnId)
+    {
+        TradeRecords::Line d = this->lineRow(l, free, base, gdnId);
+        d.rate = LibFun01::Val(l.rate);
+        d.disc1Rate = LibFun01::Val(l.discRate);
+        d.disc1Val = LibFun01::RoundAmount(LibFun01::Val(l.discVal), 2);
+        return d;
+    }
+
     // The party's (partyAct's) open item of the rounded net, the voucher's
     // and the stock journal's links, then the commit.
     void finish(Transaction& tr, int docId, long long partyAct, int linkModule)
