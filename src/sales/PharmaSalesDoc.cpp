@@ -614,16 +614,16 @@ namespace {
 
 using Input = SalesBillHeads::SaveInput<Bill>;
 
-class Writer : SalesBillHeads::BillWriter<Bill> {
+class Writer : public SalesBillHeads::BillWriter<Bill> {
 public:
-    Writer(AppState& st, const Input& in, Result& r) : BillWriter(st, in, r, kStep), k(h.kind()) {}
-
-    void run()
+    Writer(AppState& st, const Input& in, Result& r)
+        : BillWriter(st, in, r, kStep, in.header.kind().docId, BillOfChallan, LinkModule), k(h.kind())
     {
-        WriteTransaction tr(yr, kStep);
-        if (!begin(
-                tr, k.docId, BillOfChallan, [&] { return header(); }, kStep))
-            return;
+    }
+
+private:
+    void beforeLines() override
+    {
         if (!h.newDoc) {
             yr.execute(QStringLiteral("Delete from SPDet where SPId = ?"), {r.spId}, kStep);
             yr.execute(QStringLiteral("Delete from PrdEntDet where SPId = ?"), {r.spId}, kStep);
@@ -631,27 +631,17 @@ public:
             yr.execute(QStringLiteral("Update SP set LinkId = 0 where DocId = ? and LinkId = ?"), {KindChallan, r.spId},
                        kStep);
         }
-        if (h.dontUpdateStock)
-            r.links.sf1Id = 0;
         // The challan is billed, as the main sales window marks it.
         if (h.dcSpId > 0)
             yr.execute(QStringLiteral("Update SP set LinkId = ? where SPId = ?"), {r.spId, h.dcSpId}, kStep);
-        readBaseUnits(h.lines, kStep);
-        for (const Line& l : h.lines)
-            writeLine(l);
-        flushRows();
-        probe(Probe::LinesWritten);
-        voucher();
-        finish(tr, k.docId, h.partyAct(), LinkModule);
     }
 
-private:
     bool plain() const { return k.variant == Variant::Plain; }
 
-    bool header()
+    bool header() override
     {
         const long long act = h.partyAct();
-        TR::Header row = headerRow(k.docId, act == kCashAccount ? kCashGroup : TradeDoc::PartyGroup(st, act, kStep),
+        TR::Header row = headerRow(act == kCashAccount ? kCashGroup : TradeDoc::PartyGroup(st, act, kStep),
                                    footerTax(k.variant, h.taxPos), true);
         // No buyer's bill date.
         row.billDate.reset();
@@ -668,7 +658,7 @@ private:
         return writeHeader(row, h.newDoc, r.docNo);
     }
 
-    void writeLine(const Line& l)
+    void writeLine(const Line& l) override
     {
         const long long prdId = l.prdId();
         const int unitId = static_cast<int>(num(l.unitId));
@@ -714,7 +704,7 @@ private:
 
     // The whole voucher written again, balanced: the main sales window's
     // footer lines of a bill edited here are put right, not left beside it.
-    void voucher()
+    void voucher() override
     {
         const double net = money(h.totals.roundedNet);
         if (k.docId == 93) {
@@ -745,18 +735,9 @@ private:
         for (const Line& l : h.lines)
             acts << static_cast<long long>(num(l.actId));
         const QHash<long long, long long> groups = groupsOf(*st.gcnMst, acts, kStep);
-        DocVoucher::Doc d;
-        d.docId = k.docId;
-        d.spId = r.spId;
-        d.file1Id = r.links.file1Id;
-        d.docPref = h.docPref;
-        d.docNo = r.docNo;
-        d.docDate = h.docDate;
-        d.partyId = h.partyId;
-        d.costId = h.costId;
+        DocVoucher::Doc d = voucherDoc();
         d.mainGroup = groups.value(salesAct, kSalesGroup);
         d.mainAccount = salesAct;
-        d.roundedNet = net;
         r.links.file1Id = DocVoucher::Save(st, d).file1Id;
         if (!k.lineAccount)
             return;

@@ -54,42 +54,29 @@ CheckResult refuse(CheckResult c, const QString& text, Focus focus, const QStrin
 
 using Input = SalesBillHeads::SaveInput<Bill>;
 
-class Writer : SalesBillHeads::BillWriter<Bill> {
+class Writer : public SalesBillHeads::BillWriter<Bill> {
 public:
-    Writer(AppState& st, const Input& in, Result& r) : BillWriter(st, in, r, kStep) {}
+    Writer(AppState& st, const Input& in, Result& r) : BillWriter(st, in, r, kStep, Kind, BillOfChallan, LinkModule) {}
 
-    void run()
+private:
+    void beforeLines() override
     {
-        WriteTransaction tr(yr, kStep);
-        if (!begin(
-                tr, Kind, BillOfChallan, [&] { return header(); }, kStep))
-            return;
         if (!h.newDoc) {
             yr.execute(QStringLiteral("Delete from SPDet where SPId = ?"), {r.spId}, kStep);
             yr.execute(QStringLiteral("Delete from SF2 where SF1Id = ?"), {h.links.sf1Id}, kStep);
         }
-        if (h.dontUpdateStock)
-            r.links.sf1Id = 0;
-        readBaseUnits(h.lines, kStep);
-        for (const TradeLine& l : h.lines)
-            writeLine(l);
-        flushRows();
-        probe(Probe::LinesWritten);
-        voucher();
-        finish(tr, Kind, h.partyAct(), LinkModule);
     }
 
-private:
-    bool header()
+    bool header() override
     {
-        TR::Header row = headerRow(Kind, h.cash ? kCashGroup : TradeDoc::PartyGroup(st, h.partyId, kStep), true, false);
+        TR::Header row = headerRow(h.cash ? kCashGroup : TradeDoc::PartyGroup(st, h.partyId, kStep), true, false);
         row.sManId = 0;
         row.gdnId = oneGodown(h.variant) ? h.gdnId : 0;
         row.sTaxType = oneGodown(h.variant) ? QString::number(h.sTaxType) : QString();
         return writeHeader(row, h.newDoc, r.docNo);
     }
 
-    void writeLine(const TradeLine& l)
+    void writeLine(const TradeLine& l) override
     {
         const bool one = oneGodown(h.variant);
         const bool lineTax = one && h.taxPos != TaxInFooter;
@@ -122,19 +109,10 @@ private:
 
     // Two sides only: the party (or cash) debited and sales credited with
     // the net, which holds the discount, tax, charges and rounding.
-    void voucher()
+    void voucher() override
     {
-        DocVoucher::Doc d;
-        d.docId = Kind;
-        d.spId = r.spId;
-        d.file1Id = r.links.file1Id;
-        d.docPref = h.docPref;
-        d.docNo = r.docNo;
-        d.docDate = h.docDate;
+        DocVoucher::Doc d = voucherDoc();
         d.cash = h.cash;
-        d.partyId = h.partyId;
-        d.costId = h.costId;
-        d.roundedNet = money(h.totals.roundedNet);
         r.links.file1Id = DocVoucher::Save(st, d).file1Id;
     }
 };
