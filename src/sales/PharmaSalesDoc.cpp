@@ -780,9 +780,8 @@ std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos, bo
     const TR::Header& h = d->header;
     Bill b;
     b.variant = v;
-    b.taxPos = taxPos;
     b.taxOnRate = taxOnRate;
-    SalesBillHeads::TakeStored(st, b, h, LinkModule, footerTax(v, taxPos));
+    SalesBillHeads::TakeStored(st, b, h, LinkModule, taxPos, footerTax(v, taxPos));
     b.cash = k.cash && TR::Value(h.grp1Id) == kCashGroup;
     b.partyId = TR::Value(h.cntId) > 0 ? TR::Value(h.cntId) : TR::Value(h.act1Id);
     b.dcSpId = k.challan ? TR::Value(h.dcgrn) : 0;

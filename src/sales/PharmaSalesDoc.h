@@ -193,7 +193,6 @@ QList<double> Shares(const QList<Line>& lines, const TradeFooter::Fields& f, dou
 struct Bill : SalesBillHead {
     Variant variant = Variant::Plain;
     int docId = 93;  // the kind's, set by the save
-    int taxPos = TaxInFooter;
     bool taxOnRate = true;
     long long salesmanId = 0, areaId = 0, doctorId = 0;
     QString doctorName, patientName;

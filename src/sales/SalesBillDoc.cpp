@@ -392,8 +392,7 @@ std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos)
     const TR::Header& h = d->header;
     Bill b;
     b.variant = v;
-    b.taxPos = taxPos;
-    SalesBillHeads::TakeStored(st, b, h, LinkModule, footerTaxInNet(v, taxPos));
+    SalesBillHeads::TakeStored(st, b, h, LinkModule, taxPos, footerTaxInNet(v, taxPos));
     b.cash = TR::Value(h.grp1Id) == kCashGroup;
     b.gdnId = oneGodown(v) ? TR::Value(h.gdnId) : 0;
 

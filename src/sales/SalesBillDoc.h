@@ -123,7 +123,6 @@ Totals CalNet(AppState& st, const QList<TradeLine>& lines, const TradeFooter::Fi
 struct Bill : SalesBillHead {
     static constexpr int docId = Kind;
     Variant variant = Variant::OneGodown;
-    int taxPos = TaxInFooter;
     Totals totals;
     QList<TradeLine> lines;  // without the empty entry row
 

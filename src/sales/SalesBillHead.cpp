@@ -60,8 +60,9 @@ void Take(SalesBillHead& b, const TR::Header& h, bool footerTax)
     f.loVal = TR::Value(h.lessOthVal);
 }
 
-void TakeStored(AppState& st, SalesBillHead& b, const TR::Header& h, int linkModule, bool footerTax)
+void TakeStored(AppState& st, SalesBillHead& b, const TR::Header& h, int linkModule, int taxPos, bool footerTax)
 {
+    b.taxPos = taxPos;
     b.spId = TR::Value(h.spId);
     b.newDoc = false;
     b.links = TradeDoc::LinksOf(st, b.spId, linkModule);

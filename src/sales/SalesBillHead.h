@@ -45,6 +45,7 @@ struct SalesBillHead {
     QString freightType;  // "To Pay", "Paid" or as typed
     double freightVal = 0;
     int sTaxType = 1;  // the footer tax list's code
+    int taxPos = 1;    // where the entry form keeps the tax: 1 in the footer, 2 in the lines
     TradeFooter::Fields footer;
 
     QDate dueDate() const;
@@ -83,8 +84,10 @@ QString FreightText(const QString& stored);
 void Take(SalesBillHead& b, const TradeRecords::Header& h, bool footerTax);
 
 // A stored bill read back as Take does, as the stored one: its id, not new,
-// its links of linkModule and the party's account as loaded.
-void TakeStored(AppState& st, SalesBillHead& b, const TradeRecords::Header& h, int linkModule, bool footerTax);
+// its links of linkModule, the party's account as loaded and the tax
+// position it is shown with.
+void TakeStored(AppState& st, SalesBillHead& b, const TradeRecords::Header& h, int linkModule, int taxPos,
+                bool footerTax);
 
 // A saved bill (w) stands as stored: its id, number and links, no longer
 // new, with the party's account (partyAct) and the date as loaded; the
