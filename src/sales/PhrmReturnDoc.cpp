@@ -300,14 +300,7 @@ private:
     void voucher()
     {
         DocVoucher::Doc d;
-        d.docId = k.docId;
-        d.spId = r.spId;
-        d.file1Id = r.links.file1Id;
-        d.docPref = h.docPref;
-        d.docNo = r.docNo;
-        d.docDate = h.docDate;
-        d.partyId = h.partyId;
-        d.costId = h.costId;
+        putVoucherIdentity(d, k.docId);
         d.partyCredited = k.inward;
         d.mainGroup = k.grp2Id;
         d.mainAccount = k.act2Id;

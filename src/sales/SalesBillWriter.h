@@ -98,14 +98,7 @@ protected:
     DocVoucher::Doc voucherDoc() const
     {
         DocVoucher::Doc d;
-        d.docId = m_docId;
-        d.spId = r.spId;
-        d.file1Id = r.links.file1Id;
-        d.docPref = h.docPref;
-        d.docNo = r.docNo;
-        d.docDate = h.docDate;
-        d.partyId = h.partyId;
-        d.costId = h.costId;
+        this->putVoucherIdentity(d, m_docId);
         d.roundedNet = LibFun01::RoundAmount(h.totals.roundedNet, 2);
         return d;
     }

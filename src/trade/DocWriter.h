@@ -223,6 +223,20 @@ protected:
             m_baseUnit = DocRows::BaseUnits(*st.gcnMst, prdIds, step);
         return prdIds;
     }
+    // The voucher's (d's) identity as the document's: kind docId, its id,
+    // number and date, its voucher so far, the party and the cost centre.
+    template <class Voucher>
+    void putVoucherIdentity(Voucher& d, int docId) const
+    {
+        d.docId = docId;
+        d.spId = r.spId;
+        d.file1Id = r.links.file1Id;
+        d.docPref = h.docPref;
+        d.docNo = r.docNo;
+        d.docDate = h.docDate;
+        d.partyId = h.partyId;
+        d.costId = h.costId;
+    }
     // The tests' last hook, then the commit: the document saved.
     template <class Step>
     void commitSaved(Transaction& tr, Step beforeCommit)
