@@ -13,6 +13,7 @@
 #include "core/AppState.h"
 #include "sales/OlderBatchPopups.h"
 #include "sales/SalesBillDoc.h"
+#include "trade/DocChecks.h"
 #include "trade/TradeDoc.h"
 #include "trade/TradeFooter.h"
 #include "trade/TradeLine.h"
@@ -30,18 +31,18 @@ inline constexpr int KindChallan = 95;
 inline constexpr int LinkModule = 20;
 
 // The texts the standard sales bill has too are its own.
+using DocChecks::TitleMessage;
 using SalesBillDoc::Caption;
 using SalesBillDoc::TitleValidation;
 using SalesBillDoc::TitleValidationCap;
-inline const QString TitleMessage = QStringLiteral("Message");
 inline const QString CaptionPrintReport = QStringLiteral("Sales Invoice Report");
+using DocChecks::MsgNoGodown;
 using SalesBillDoc::MsgNoDocNo;
 using SalesBillDoc::MsgNoParty;
-inline const QString MsgNoGodown = QStringLiteral("Please select Godown.");
 using SalesBillDoc::MsgNoProduct;
 using SalesBillDoc::MsgZeroTotal;
 inline const QString MsgNoAccount = QStringLiteral("Enter Account Name.");
-inline const QString MsgSameBatch = QStringLiteral("Product with same Batch no & Expiry date.");
+using DocChecks::MsgSameBatch;
 inline const QString MsgOverBalance = QStringLiteral("Product Quantity is more than balance quantity");
 using SalesBillDoc::MsgDeleted;
 using SalesBillDoc::MsgDueDate;

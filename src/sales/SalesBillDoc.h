@@ -9,6 +9,7 @@
 
 #include "core/AppState.h"
 #include "sales/SalesBillHead.h"
+#include "trade/DocChecks.h"
 #include "trade/TradeDoc.h"
 #include "trade/TradeFooter.h"
 #include "trade/TradeLine.h"
@@ -26,8 +27,8 @@ inline constexpr int KindChallan = 10;
 inline constexpr int LinkModule = 2;
 
 inline const QString Caption = QStringLiteral("Sales Bill\\Invoice");
-inline const QString TitleValidation = QStringLiteral("Validation message");
-inline const QString TitleValidationCap = QStringLiteral("Validation Message");
+using DocChecks::TitleValidation;
+using DocChecks::TitleValidationCap;
 inline const QString TitleInformative = QStringLiteral("Informative message");
 inline const QString MsgNoTaxPos = QStringLiteral(
     "You had not defined where you want tax, in footer or in products.Please go the menu 'Utilities\\Entry Form "
@@ -35,15 +36,15 @@ inline const QString MsgNoTaxPos = QStringLiteral(
 inline const QString MsgNoFreeQtyOpt = QStringLiteral(
     "You have not defined Free Qty should be given or not.Please go the menu 'Utilities\\Entry Form Settings' and "
     "select 'Free Qty Option'");
-inline const QString MsgNoParty = QStringLiteral("Please select the party.");
-inline const QString MsgNoDocNo = QStringLiteral("Please enter the document number.");
+using DocChecks::MsgNoDocNo;
+using DocChecks::MsgNoParty;
 inline const QString MsgDcParty = QStringLiteral("Party Name is not matching with party of DC.");
-inline const QString MsgNoProduct = QStringLiteral("Please select at least one product.");
-inline const QString MsgZeroTotal = QStringLiteral("Total Amount can not be zero.");
-inline const QString MsgZeroGross = QStringLiteral("The gross value of voucher is zero.");
-inline const QString MsgZeroNet = QStringLiteral("The net value is zero.");
-inline const QString MsgDueDate = QStringLiteral("The due date should be greather than or equal to document date");
-inline const QString MsgDeleted = QStringLiteral("Can't save. Somebody else has deleted this record.");
+using DocChecks::MsgDeleted;
+using DocChecks::MsgDueDate;
+using DocChecks::MsgNoProduct;
+using DocChecks::MsgZeroGross;
+using DocChecks::MsgZeroNet;
+using DocChecks::MsgZeroTotal;
 inline const QString MsgConfirmDelete = QStringLiteral("Are you sure to delete the bill?");
 inline const QString MsgSelectTaxType = QStringLiteral("Please select the tax type.");
 inline const QString MsgDcUsed = QStringLiteral("Invoice is already prepared from this DC.");
