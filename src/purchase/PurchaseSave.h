@@ -21,16 +21,11 @@
 
 namespace PurchaseSave {
 
-using DocChecks::MsgNoDocNo;
-using DocChecks::MsgNoGodown;
-using DocChecks::MsgNoParty;
-using DocChecks::MsgNoProduct;
-inline const QString MsgDateChange = QStringLiteral("Date can not be changed. Balance quantity is becoming 'Negative'");
+// The texts it shares with the other trade documents' checks.
+using DocChecks::MsgNoDocNo, DocChecks::MsgNoGodown, DocChecks::MsgNoParty, DocChecks::MsgNoProduct,
+    DocChecks::MsgDeleted, DocChecks::MsgDueDate, DocChecks::MsgZeroGross, DocChecks::MsgZeroNet,
+    DocChecks::MsgDateChange;
 inline const QString MsgNoUnit = QStringLiteral("Please select unit for Product ");
-using DocChecks::MsgDeleted;
-using DocChecks::MsgDueDate;
-using DocChecks::MsgZeroGross;
-using DocChecks::MsgZeroNet;
 inline const QString TitleConcurrent = QStringLiteral("Help message - Save bill after some time");
 
 // The header as the window holds it.

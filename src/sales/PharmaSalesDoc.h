@@ -30,20 +30,19 @@ namespace PharmaSalesDoc {
 inline constexpr int KindChallan = 95;
 inline constexpr int LinkModule = 20;
 
-// The texts the standard sales bill has too are its own.
-using DocChecks::TitleMessage;
+// The texts it shares with the other trade documents' checks and the
+// standard sales bill.
+using DocChecks::TitleMessage, DocChecks::MsgNoGodown, DocChecks::MsgSameBatch, DocChecks::MsgOverBalance,
+    DocChecks::MsgLineGodown;
 using SalesBillDoc::Caption;
 using SalesBillDoc::TitleValidation;
 using SalesBillDoc::TitleValidationCap;
 inline const QString CaptionPrintReport = QStringLiteral("Sales Invoice Report");
-using DocChecks::MsgNoGodown;
 using SalesBillDoc::MsgNoDocNo;
 using SalesBillDoc::MsgNoParty;
 using SalesBillDoc::MsgNoProduct;
 using SalesBillDoc::MsgZeroTotal;
 inline const QString MsgNoAccount = QStringLiteral("Enter Account Name.");
-using DocChecks::MsgSameBatch;
-inline const QString MsgOverBalance = QStringLiteral("Product Quantity is more than balance quantity");
 using SalesBillDoc::MsgDeleted;
 using SalesBillDoc::MsgDueDate;
 using SalesBillDoc::MsgZeroGross;
@@ -172,7 +171,6 @@ struct LineFault {
 };
 std::optional<LineFault> CheckLine(const Line& l, Variant v);
 inline const QString MsgLineAmount = QStringLiteral("Amount should not be less than or zero.");
-inline const QString MsgLineGodown = QStringLiteral("Enter Godown of the product.");
 inline const QString MsgLineGodownKey = QStringLiteral("Enter godown of the product.");
 
 // --- the totals

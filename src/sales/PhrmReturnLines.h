@@ -13,6 +13,9 @@
 
 namespace PhrmReturnLines {
 
+// The texts it shares with the other trade documents' checks.
+using DocChecks::MsgZeroQty, DocChecks::MsgZeroAmount;
+
 struct Rules {
     int taxPos = 1;     // 1 tax in the footer, 2 in the lines
     int taxOnWhat = 1;  // 2 tax on the rate less discount, else on the MRP
@@ -20,8 +23,6 @@ struct Rules {
 
 inline const QString MsgNoCode = QStringLiteral("There is no product with this code!");
 inline const QString MsgNoProduct = QStringLiteral("Please select the product first.");
-inline const QString MsgZeroQty = QStringLiteral("Quantity can not be zero.");
-using DocChecks::MsgZeroAmount;
 inline const QString MsgAmountIsDiscount = QStringLiteral("Amount and Discount can not be same.");
 inline const QString MsgLeaveZero = QStringLiteral("Amount should not be less than or zero.");
 inline const QString MsgExpiredLine = QStringLiteral("Can't return. Medicine is expired before 3 month");

@@ -19,15 +19,13 @@ namespace QuotationDoc {
 
 inline constexpr int Kind = 77;
 
-using DocChecks::TitleValidation;
+// The texts it shares with the other trade documents' checks.
+using DocChecks::TitleValidation, DocChecks::MsgNoDocNo, DocChecks::MsgNoParty, DocChecks::MsgNoProduct,
+    DocChecks::MsgDeleted;
 inline const QString TitleInformative = QStringLiteral("Informative message");
-using DocChecks::MsgNoDocNo;
-using DocChecks::MsgNoParty;
-using DocChecks::MsgNoProduct;
 inline const QString MsgZeroAmount = QStringLiteral("Amount should not be zero.");
 inline const QString MsgZeroNet = QStringLiteral("The Net value of voucher is zero.");
 inline const QString MsgBlankValue = QStringLiteral("Value should not be blank.");
-using DocChecks::MsgDeleted;
 inline const QString MsgNoAccountName = QStringLiteral("There is no account with this name!");
 inline const QString MsgNoPartyName = QStringLiteral("There is no party with this name.");
 inline const QString MsgNoProductCode = QStringLiteral("There is no product with this code!");

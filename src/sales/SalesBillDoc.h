@@ -27,8 +27,10 @@ inline constexpr int KindChallan = 10;
 inline constexpr int LinkModule = 2;
 
 inline const QString Caption = QStringLiteral("Sales Bill\\Invoice");
-using DocChecks::TitleValidation;
-using DocChecks::TitleValidationCap;
+// The texts it shares with the other trade documents' checks.
+using DocChecks::TitleValidation, DocChecks::TitleValidationCap, DocChecks::MsgNoDocNo, DocChecks::MsgNoParty,
+    DocChecks::MsgDeleted, DocChecks::MsgDueDate, DocChecks::MsgNoProduct, DocChecks::MsgZeroGross,
+    DocChecks::MsgZeroNet, DocChecks::MsgZeroTotal;
 inline const QString TitleInformative = QStringLiteral("Informative message");
 inline const QString MsgNoTaxPos = QStringLiteral(
     "You had not defined where you want tax, in footer or in products.Please go the menu 'Utilities\\Entry Form "
@@ -36,15 +38,7 @@ inline const QString MsgNoTaxPos = QStringLiteral(
 inline const QString MsgNoFreeQtyOpt = QStringLiteral(
     "You have not defined Free Qty should be given or not.Please go the menu 'Utilities\\Entry Form Settings' and "
     "select 'Free Qty Option'");
-using DocChecks::MsgNoDocNo;
-using DocChecks::MsgNoParty;
 inline const QString MsgDcParty = QStringLiteral("Party Name is not matching with party of DC.");
-using DocChecks::MsgDeleted;
-using DocChecks::MsgDueDate;
-using DocChecks::MsgNoProduct;
-using DocChecks::MsgZeroGross;
-using DocChecks::MsgZeroNet;
-using DocChecks::MsgZeroTotal;
 inline const QString MsgConfirmDelete = QStringLiteral("Are you sure to delete the bill?");
 inline const QString MsgSelectTaxType = QStringLiteral("Please select the tax type.");
 inline const QString MsgDcUsed = QStringLiteral("Invoice is already prepared from this DC.");

@@ -16,14 +16,10 @@ namespace SalesChecks {
 
 inline const QString MsgVehicleSpaces =
     QStringLiteral("The vehicle number should not contain spaces. Plesae remove spaces from vehicle number.");
-using DocChecks::MsgNoDocNo;
-using DocChecks::MsgNoGodown;
-using DocChecks::MsgNoParty;
-using DocChecks::MsgNoProduct;
+// The texts it shares with the other trade documents' checks.
+using DocChecks::MsgNoDocNo, DocChecks::MsgNoGodown, DocChecks::MsgNoParty, DocChecks::MsgNoProduct,
+    DocChecks::MsgDueDate, DocChecks::MsgZeroNet, DocChecks::MsgZeroTotal;
 inline const QString MsgZeroQty = QStringLiteral("Qty and Free Qty can not be zero.");
-using DocChecks::MsgDueDate;
-using DocChecks::MsgZeroNet;
-using DocChecks::MsgZeroTotal;
 
 // What the checks read of the window.
 struct Input {
