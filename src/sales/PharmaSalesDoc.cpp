@@ -1,6 +1,5 @@
 #include "sales/PharmaSalesDoc.h"
 
-#include "accounts/BillWise.h"
 #include "accounts/DocVoucher.h"
 #include "core/DbError.h"
 #include "core/DocNo.h"
@@ -9,7 +8,6 @@
 #include "core/MdlMisc.h"
 #include "core/SavePolicy.h"
 #include "core/SqlText.h"
-#include "printing/mdlTextPrint.h"
 #include "sales/ChallanInvoice.h"
 #include "sales/SalesBillDoc.h"
 #include "sales/SalesDoc.h"

@@ -1,6 +1,5 @@
 #include "sales/SalesBillDoc.h"
 
-#include "accounts/BillWise.h"
 #include "accounts/DocVoucher.h"
 #include "core/DbError.h"
 #include "core/DocNo.h"
@@ -10,7 +9,6 @@
 #include "core/Options.h"
 #include "core/SavePolicy.h"
 #include "core/SqlText.h"
-#include "printing/mdlTextPrint.h"
 #include "stock/LibStk01.h"
 #include "stock/mdlRptFun.h"
 #include "trade/DocRows.h"
