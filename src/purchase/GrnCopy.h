@@ -8,6 +8,7 @@
 #pragma once
 
 #include "purchase/PurLineContext.h"
+#include "trade/DocChecks.h"
 
 #include <QDate>
 #include <QList>
@@ -24,7 +25,7 @@ inline const QString MsgAlreadyUsed = QStringLiteral("Purchase Voucher is alread
 inline const QString MsgOtherParty =
     QStringLiteral("This GRN no. is not of selected party. Do you want to copy and change the party name.");
 inline const QString MsgSelectParty = QStringLiteral("Please select party.");
-inline const QString TitleMessage = QStringLiteral("Message");
+using DocChecks::TitleMessage;
 inline const QString TitleValidation = QStringLiteral("Validation Message");
 inline const QString LabelByNumber = QStringLiteral("Validating ");
 inline const QString LabelByList = QStringLiteral("GRN Click ");

@@ -158,9 +158,7 @@ public:
         }
         if (!isOrder(h.docId))
             link(r.links.stkLinkId, 2, r.links.sf1Id);
-        probe(Probe::BeforeCommit);
-        tr.commit();
-        r.status = Status::Saved;
+        commitSaved(tr, Probe::BeforeCommit);
     }
 
 private:
@@ -325,10 +323,7 @@ private:
 
         long long sf2Id = 0;
         if (!h.dontUpdateStock) {
-            sf2Id = keys.take(QStringLiteral("SF2"), QStringLiteral("SF2Id"));
-            TR::StockLine s = TR::StockLineOf(d, sf2Id, r.links.sf1Id);
-            s.qty = qty + free;
-            m_stock.add(TR::RowOf(s));
+            sf2Id = addStockRow(d, qty + free);
             LibStk01::UpdateStock(prdId, h.docDate, st.gintNewId, st.gintOldId, static_cast<int>(h.costId),
                                   static_cast<int>(gdnId), st.gintLocId, QStringLiteral("1"), yr, qty + free,
                                   QStringLiteral("I"));

@@ -6,11 +6,11 @@
 // the commit. Takes plain figures, so a test can save without the window.
 #pragma once
 
-#include "trade/DocChecks.h"
 #include "core/AppState.h"
 #include "purchase/PurFooter.h"
 #include "purchase/PurchaseDoc.h"
 #include "purchase/RetailCodes.h"
+#include "trade/DocChecks.h"
 #include "trade/TradeDoc.h"
 #include "trade/TradeRecords.h"
 
@@ -21,16 +21,11 @@
 
 namespace PurchaseSave {
 
-inline const QString MsgNoParty = QStringLiteral("Please select the party.");
-inline const QString MsgNoDocNo = QStringLiteral("Please enter the document number.");
-inline const QString MsgNoGodown = QStringLiteral("Please select Godown.");
-inline const QString MsgNoProduct = QStringLiteral("Please select at least one product.");
-inline const QString MsgDateChange = QStringLiteral("Date can not be changed. Balance quantity is becoming 'Negative'");
+// The texts it shares with the other trade documents' checks.
+using DocChecks::MsgNoDocNo, DocChecks::MsgNoGodown, DocChecks::MsgNoParty, DocChecks::MsgNoProduct,
+    DocChecks::MsgDeleted, DocChecks::MsgDueDate, DocChecks::MsgZeroGross, DocChecks::MsgZeroNet,
+    DocChecks::MsgDateChange;
 inline const QString MsgNoUnit = QStringLiteral("Please select unit for Product ");
-inline const QString MsgZeroGross = QStringLiteral("The gross value of voucher is zero.");
-inline const QString MsgZeroNet = QStringLiteral("The net value is zero.");
-inline const QString MsgDueDate = QStringLiteral("The due date should be greather than or equal to document date");
-inline const QString MsgDeleted = QStringLiteral("Can't save. Somebody else has deleted this record.");
 inline const QString TitleConcurrent = QStringLiteral("Help message - Save bill after some time");
 
 // The header as the window holds it.

@@ -7,6 +7,7 @@
 
 #include "core/AppState.h"
 #include "sales/SalesDoc.h"
+#include "trade/DocChecks.h"
 
 #include <QDate>
 #include <QList>
@@ -107,7 +108,7 @@ struct QtyCheck {
     QString title;
 };
 
-inline const QString TitleValidation = QStringLiteral("Validation message");
+using DocChecks::TitleValidation;
 inline const QString TitleConfirm = QStringLiteral("Confirmation question");
 inline const QString MsgBatchBalance = QStringLiteral("This is more than balance quantity!");
 inline const QString MsgBatchBalanceFree = QStringLiteral("This is more than balance quantity of batch  ");

@@ -47,7 +47,6 @@ const Kind& KindOf(int docId);
 inline const QString MsgSalesMade = QStringLiteral("Can't delete. Sales has been made from this DC.");
 inline const QString MsgDeleteAsk = QStringLiteral("Are you sure to delete the DC?");
 inline const QString MsgDeleteAskGeneral = QStringLiteral("Are you sure to delete this DC?");
-inline const QString MsgZeroQty = QStringLiteral("Quantity can not be zero.");
 inline const QString MsgNoLineGodown = QStringLiteral("Enter Godown of the product.");
 inline const QString MsgShortInGodown = QStringLiteral("Product Quantity is more than balance quantity");
 inline const QString MsgBusy =

@@ -7,10 +7,10 @@
 // once never take the same slip or the same number.
 #pragma once
 
-#include "trade/DocChecks.h"
 #include "core/AppState.h"
 #include "core/Msg.h"
 #include "sales/CounterSlips.h"
+#include "trade/DocChecks.h"
 
 #include <QDate>
 #include <QList>
@@ -60,7 +60,7 @@ struct Result : DocChecks::SaveStatus<Status> {
     long long file1Id = 0;
 };
 
-inline const QString TitleMessage = QStringLiteral("Message");
+using DocChecks::TitleMessage;
 // The slip was billed at another counter meanwhile.
 QString TakenText(long long custNo);
 

@@ -9,6 +9,7 @@
 #include "sales/BatchPopup.h"
 #include "sales/LinePrices.h"
 #include "sales/SalesDoc.h"
+#include "trade/DocChecks.h"
 
 #include <QList>
 #include <QString>
@@ -17,7 +18,7 @@
 namespace LineFill {
 
 inline const QString MsgNoLedgerStock = QStringLiteral("There is no ledger stock available for sale");
-inline const QString TitleValidation = QStringLiteral("Validation message");
+using DocChecks::TitleValidation;
 // Error boxes of the two fills.
 inline const QString LabelByCode = QStringLiteral("(SelectProduct0 ");
 inline const QString TitleByCode = QStringLiteral("Information message'");

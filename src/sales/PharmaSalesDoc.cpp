@@ -1,6 +1,5 @@
 #include "sales/PharmaSalesDoc.h"
 
-#include "accounts/BillWise.h"
 #include "accounts/DocVoucher.h"
 #include "core/DbError.h"
 #include "core/DocNo.h"
@@ -9,7 +8,6 @@
 #include "core/MdlMisc.h"
 #include "core/SavePolicy.h"
 #include "core/SqlText.h"
-#include "printing/mdlTextPrint.h"
 #include "sales/ChallanInvoice.h"
 #include "sales/SalesBillDoc.h"
 #include "sales/SalesDoc.h"
@@ -18,7 +16,7 @@
 #include "stock/mdlPhrmTmp.h"
 #include "stock/mdlRptFun.h"
 #include "trade/DocRows.h"
-#include "trade/DocWriter.h"
+#include "sales/SalesBillWriter.h"
 #include "trade/TradeRecords.h"
 
 #include <QSqlQuery>
@@ -108,17 +106,6 @@ QHash<long long, long long> groupsOf(Connection& mst, const QVariantList& actIds
     return out;
 }
 
-QHash<long long, QString> names(Connection& cn, const QString& sql, const QVariantList& ids)
-{
-    QHash<long long, QString> out;
-    if (ids.isEmpty())
-        return out;
-    QSqlQuery q = cn.exec(sql.arg(SqlText::placeholders(ids.size())), ids, kLoadStep);
-    while (q.next())
-        out.insert(q.value(0).toLongLong(), text(q.value(1)));
-    return out;
-}
-
 // The names of the lines' products and units, each read in one statement.
 struct LineNames {
     QHash<long long, QString> codes, prds, ctrl, units;
@@ -130,10 +117,14 @@ struct LineNames {
             unitIds << QVariant(TradeRecords::Value(l.unitId));
         }
         Connection& mst = *st.gcnMst;
-        codes = names(mst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
-        prds = names(mst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
-        ctrl = names(mst, QStringLiteral("SELECT PrdId, PrdNoCtrl FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
-        units = names(mst, QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst WHERE UnitId IN (%1)"), unitIds);
+        codes = SalesBillHeads::Names(mst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst WHERE PrdId IN (%1)"),
+                                      prdIds, kLoadStep);
+        prds = SalesBillHeads::Names(mst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE PrdId IN (%1)"),
+                                     prdIds, kLoadStep);
+        ctrl = SalesBillHeads::Names(mst, QStringLiteral("SELECT PrdId, PrdNoCtrl FROM PrdMst WHERE PrdId IN (%1)"),
+                                     prdIds, kLoadStep);
+        units = SalesBillHeads::Names(mst, QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst WHERE UnitId IN (%1)"),
+                                      unitIds, kLoadStep);
     }
     // The product and unit of a saved line, its batch and quantities.
     void fill(Line& x, const TradeRecords::Line& l, long long prdEntId) const
@@ -619,37 +610,18 @@ CheckResult Check(AppState& st, Bill& b)
 
 namespace {
 
-struct Input {
-    const Bill& header;
-    std::function<void(Probe)> probe;
-};
+using Input = SalesBillHeads::SaveInput<Bill>;
 
-class Writer : DocWriter<Input, Result> {
+class Writer : public SalesBillHeads::BillWriter<Bill> {
 public:
-    Writer(AppState& st, const Input& in, Result& r) : DocWriter(st, in, r, kStep), k(h.kind()) {}
-
-    void run()
+    Writer(AppState& st, const Input& in, Result& r)
+        : BillWriter(st, in, r, kStep, in.header.kind().docId, BillOfChallan, LinkModule), k(h.kind())
     {
-        Transaction tr(yr);
-        // The number, the ids and the challan's test under the year's write
-        // lock: two workstations saving at once take them one after the other.
-        yr.lockForWrite(kStep);
-        takeNumber(k.docId, static_cast<long long>(num(h.docNo)), kStep);
-        // The challan is tested again here: leaving its field was not enough
-        // when another workstation billed it meanwhile.
-        if (h.dcSpId > 0 && BillOfChallan(st, h.dcSpId, r.spId) > 0) {
-            tr.rollback();
-            r.status = Status::Refused;
-            return;
-        }
-        probe(Probe::Numbered);
-        if (!header()) {
-            tr.rollback();
-            r.status = Status::Deleted;
-            return;
-        }
-        probe(Probe::HeaderWritten);
-        writeStockHeader(kStep, r.docNo);
+    }
+
+private:
+    void beforeLines() override
+    {
         if (!h.newDoc) {
             yr.execute(QStringLiteral("Delete from SPDet where SPId = ?"), {r.spId}, kStep);
             yr.execute(QStringLiteral("Delete from PrdEntDet where SPId = ?"), {r.spId}, kStep);
@@ -657,105 +629,34 @@ public:
             yr.execute(QStringLiteral("Update SP set LinkId = 0 where DocId = ? and LinkId = ?"), {KindChallan, r.spId},
                        kStep);
         }
-        if (h.dontUpdateStock)
-            r.links.sf1Id = 0;
         // The challan is billed, as the main sales window marks it.
         if (h.dcSpId > 0)
             yr.execute(QStringLiteral("Update SP set LinkId = ? where SPId = ?"), {r.spId, h.dcSpId}, kStep);
-        lookUp();
-        for (const Line& l : h.lines)
-            writeLine(l);
-        flushRows();
-        probe(Probe::LinesWritten);
-        voucher();
-        BillWise::WriteTradeItems(st, yr,
-                                  BillWise::TradeItem(st, h.partyAct(),
-                                                      {k.docId, h.docPref, r.docNo, h.docDate, h.dueDate(),
-                                                       r.links.file1Id, money(h.totals.roundedNet)},
-                                                      false),
-                                  h.newDoc ? 0 : h.loadedActId);
-        TradeDoc::WriteLink(st, yr, r.links.vchLinkId, {r.spId, h.docDate, h.docDate, 1, r.links.file1Id, LinkModule});
-        TradeDoc::WriteLink(st, yr, r.links.stkLinkId, {r.spId, h.docDate, h.docDate, 2, r.links.sf1Id, LinkModule});
-        probe(Probe::BeforeCommit);
-        tr.commit();
-        r.status = Status::Saved;
     }
 
-private:
     bool plain() const { return k.variant == Variant::Plain; }
 
-    bool header()
+    bool header() override
     {
-        const TradeFooter::Fields& f = h.totals.fields;
-        TR::Header row = TR::HeaderOf(st);
+        const long long act = h.partyAct();
+        TR::Header row = headerRow(act == kCashAccount ? kCashGroup : TradeDoc::PartyGroup(st, act, kStep),
+                                   footerTax(k.variant, h.taxPos), true);
+        // No buyer's bill date.
+        row.billDate.reset();
         row.sManId = plain() ? h.salesmanId : 0;
         row.gdnId = k.variant == Variant::GodownPerLine ? lineGodown(h, h.lines.value(0)) : h.gdnId;
-        row.costId = h.costId;
-        row.docId = k.docId;
-        row.docDate = h.docDate;
-        const long long act = h.partyAct();
-        row.grp1Id = act == kCashAccount ? kCashGroup : TradeDoc::PartyGroup(st, act, kStep);
-        row.act1Id = act;
-        row.grp2Id = kSalesGroup;
-        row.act2Id = kSalesAccount;
-        row.cntId = h.partyId;
-        row.dueDays = h.dueDays;
-        row.dcNo = h.dcNo;
-        row.dcDate = h.dcDate;
-        row.poNo = h.orderNo;
-        row.poDate = h.orderDate;
-        row.dispThrough = h.dispThrough;
-        row.dispDocNo = h.dispDocNo;
-        row.dispDocDate = h.dispDocDate;
-        row.destination = h.destination;
-        row.termsDelevary = h.terms;
-        row.billNo = QString();
-        row.discRate = f.discRate;
-        row.discVal = money(f.discVal);
-        const bool withFooterTax = footerTax(k.variant, h.taxPos);
-        row.sTaxRate = withFooterTax ? f.taxRate : 0.0;
-        row.sTaxVal = withFooterTax ? money(f.taxVal) : 0.0;
-        row.surRate = 0.0;
-        row.surVal = 0.0;
-        row.totRate = f.fgRate;
-        row.totVal = money(f.fgVal);
-        row.addOthRate = f.aoRate;
-        row.addOthVal = money(f.aoVal);
-        row.lessOthRate = f.loRate;
-        row.lessOthVal = money(f.loVal);
         row.sTaxType = plain() ? QString::number(h.sTaxType) : QString();
-        row.amtRct = 0.0;
-        row.linkId = 0;
-        row.roundUp = money(h.totals.roundOff);
-        row.issTime = plain() ? QString::number(h.doctorId) : QStringLiteral("00:00");
-        row.remvTime = plain() ? QString::number(h.areaId) : QStringLiteral("00:00");
-        row.docRmk = h.narration;
-        row.file1Id = r.links.file1Id;
-        row.vehNo = plain() ? h.doctorName : QString();
-        row.lrNo = QString();
-        if (h.freightType == QLatin1String("To Pay"))
-            row.freightType = QStringLiteral("1");
-        else if (h.freightType == QLatin1String("Paid"))
-            row.freightType = QStringLiteral("2");
-        row.freightVal = h.freightVal;
-        row.tptName = plain() ? h.patientName : h.dispThrough;
-        row.upStk = h.dontUpdateStock ? QStringLiteral("2") : QStringLiteral("1");
+        if (plain()) {
+            row.issTime = QString::number(h.doctorId);
+            row.remvTime = QString::number(h.areaId);
+            row.vehNo = h.doctorName;
+            row.tptName = h.patientName;
+        }
         row.dcgrn = k.challan ? h.dcSpId : 0;
-        row.spExt = QString();
         return writeHeader(row, h.newDoc, r.docNo);
     }
 
-    void lookUp()
-    {
-        QVariantList prdIds;
-        for (const Line& l : h.lines)
-            if (!prdIds.contains(l.prdId()))
-                prdIds << l.prdId();
-        if (!prdIds.isEmpty())
-            m_baseUnit = DocRows::BaseUnits(*st.gcnMst, prdIds, kStep);
-    }
-
-    void writeLine(const Line& l)
+    void writeLine(const Line& l) override
     {
         const long long prdId = l.prdId();
         const int unitId = static_cast<int>(num(l.unitId));
@@ -771,16 +672,7 @@ private:
             basRate = LibStk01::ReadConvertRate(st, st.gintNewId, prdId, unitId, base, 1, rate, 0);
         }
         const bool taxInLines = lineTax(k.variant, h.taxPos);
-        TR::Line d;
-        d.spDetId = keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
-        d.spId = r.spId;
-        d.srNo = static_cast<int>(num(l.sr));
-        d.prdId = prdId;
-        d.qty = qty;
-        d.unitId = unitId;
-        d.rate = rate;
-        d.disc1Rate = num(l.discRate);
-        d.disc1Val = money(num(l.discVal));
+        TR::Line d = billLineRow(l, free, {basQty, basRate}, gdnId);
         d.disc2Rate = 0.0;
         d.disc2Val = 0.0;
         d.exRate = taxInLines ? num(l.taxRate) : 0.0;
@@ -788,29 +680,12 @@ private:
         d.rgEntNo = l.batch.toString();
         d.rgPgNo = DocRows::ExpiryText(l.expiry);
         d.prdExt3 = k.lineAccount ? QString::number(static_cast<long long>(num(l.actId))) : QString();
-        d.prdExt4 = QString();
         d.prdExt5 = !plain() ? QString() : taxInLines ? l.taxCode.toString().trimmed().left(1) : QStringLiteral("0");
         d.mrpRate = plain() ? num(l.mrp) : 0.0;
-        d.retlCode = QString();
-        d.qty1 = free;
-        d.qty2 = 0.0;
-        d.qty3 = 0.0;
         d.qty4 = 0.0;
-        d.spDetExt = QString();
-        d.basQty = money(basQty);
-        d.basRate = money(basRate);
-        d.pGdnId = gdnId;
         m_details.add(TR::RowOf(d));
 
-        long long sf2Id = 0;
-        if (!h.dontUpdateStock) {
-            sf2Id = keys.take(QStringLiteral("SF2"), QStringLiteral("SF2Id"));
-            TR::StockLine s = TR::StockLineOf(d, sf2Id, r.links.sf1Id);
-            s.qty = qty + free;
-            s.sf2Ext = QString();
-            s.pGdnId = gdnId;
-            m_stock.add(TR::RowOf(s));
-        }
+        const long long sf2Id = h.dontUpdateStock ? 0 : addStockRow(d, qty + free);
         if (!needsBatch(h, l))
             return;
         // The check found the batch; one gone meanwhile refuses the save
@@ -827,7 +702,7 @@ private:
 
     // The whole voucher written again, balanced: the main sales window's
     // footer lines of a bill edited here are put right, not left beside it.
-    void voucher()
+    void voucher() override
     {
         const double net = money(h.totals.roundedNet);
         if (k.docId == 93) {
@@ -858,18 +733,9 @@ private:
         for (const Line& l : h.lines)
             acts << static_cast<long long>(num(l.actId));
         const QHash<long long, long long> groups = groupsOf(*st.gcnMst, acts, kStep);
-        DocVoucher::Doc d;
-        d.docId = k.docId;
-        d.spId = r.spId;
-        d.file1Id = r.links.file1Id;
-        d.docPref = h.docPref;
-        d.docNo = r.docNo;
-        d.docDate = h.docDate;
-        d.partyId = h.partyId;
-        d.costId = h.costId;
+        DocVoucher::Doc d = voucherDoc();
         d.mainGroup = groups.value(salesAct, kSalesGroup);
         d.mainAccount = salesAct;
-        d.roundedNet = net;
         r.links.file1Id = DocVoucher::Save(st, d).file1Id;
         if (!k.lineAccount)
             return;
@@ -899,26 +765,8 @@ Result Save(AppState& st, Bill& b, const std::function<void(Probe)>& probe)
     // The stock journal's header takes the first line's godown.
     if (b.variant == Variant::GodownPerLine)
         b.gdnId = b.lines.isEmpty() ? 0 : static_cast<long long>(num(b.lines.front().gdnId));
-    Result w;
-    const auto box = [](const DbError& e) { return SaveFailureBox(kStep, e); };
-    const Input in{b, probe};
-    if (!SavePolicy::RunChecked<Result>(
-            w, check, [&](Result& r) { Writer(st, in, r).run(); }, {box, box}, MsgDeleted))
-        return w;
-    if (w.status == Status::Refused) {
-        Msg::show(infoBox(TitleValidationCap, MsgDcUsed));
-        return w;
-    }
-    b.spId = w.spId;
-    b.docNo = QString::number(w.docNo);
-    b.links = w.links;
-    b.newDoc = false;
-    b.loadedActId = b.partyAct();
-    b.loadedDate = b.docDate;
-    st.glngSpId = w.spId;
-    st.gstrAmtWords = mdlTextPrint::KvToWords(b.totals.net, mdlTextPrint::kIndianWords);
-    st.gdtDocDate = b.docDate;
-    return w;
+    return SalesBillHeads::Save<Writer>(st, b, check, probe, kStep, MsgDeleted, infoBox(TitleValidationCap, MsgDcUsed),
+                                        b.totals.net);
 }
 
 std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos, bool taxOnRate)
@@ -930,13 +778,8 @@ std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos, bo
     const TR::Header& h = d->header;
     Bill b;
     b.variant = v;
-    b.taxPos = taxPos;
     b.taxOnRate = taxOnRate;
-    b.spId = spId;
-    b.newDoc = false;
-    b.links = TradeDoc::LinksOf(st, spId, LinkModule);
-    b.loadedActId = TR::Value(h.act1Id);
-    SalesBillHeads::Take(b, h, footerTax(v, taxPos));
+    SalesBillHeads::TakeStored(st, b, h, LinkModule, taxPos, footerTax(v, taxPos));
     b.cash = k.cash && TR::Value(h.grp1Id) == kCashGroup;
     b.partyId = TR::Value(h.cntId) > 0 ? TR::Value(h.cntId) : TR::Value(h.act1Id);
     b.dcSpId = k.challan ? TR::Value(h.dcgrn) : 0;
@@ -969,15 +812,19 @@ std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos, bo
     const LineNames lineNames(st, d->lines);
     const auto gdns =
         v == Variant::GodownPerLine
-            ? names(*st.gcnMst, QStringLiteral("SELECT GdnId, GdnName FROM GdnMst WHERE GdnId IN (%1)"), gdnIds)
+            ? SalesBillHeads::Names(*st.gcnMst, QStringLiteral("SELECT GdnId, GdnName FROM GdnMst WHERE GdnId IN (%1)"),
+                                    gdnIds, kLoadStep)
             : QHash<long long, QString>{};
     const auto actNames =
         k.lineAccount
-            ? names(*st.gcnMst, QStringLiteral("SELECT ActId, ActName FROM ActMst WHERE ActId IN (%1)"), actIds)
+            ? SalesBillHeads::Names(*st.gcnMst, QStringLiteral("SELECT ActId, ActName FROM ActMst WHERE ActId IN (%1)"),
+                                    actIds, kLoadStep)
             : QHash<long long, QString>{};
     const auto actCodes =
         k.lineAccount
-            ? names(*st.gcnMst, QStringLiteral("SELECT ActId, ActUsrCode1 FROM ActMst WHERE ActId IN (%1)"), actIds)
+            ? SalesBillHeads::Names(*st.gcnMst,
+                                    QStringLiteral("SELECT ActId, ActUsrCode1 FROM ActMst WHERE ActId IN (%1)"), actIds,
+                                    kLoadStep)
             : QHash<long long, QString>{};
     const QHash<long long, long long> batchOf = batchesOf(st, spId);
     const QHash<long long, double> purRates = purchaseRates(st, batchOf);
@@ -1030,25 +877,12 @@ bool MayEditOrDelete(AppState& st, const Bill& b)
 
 void Delete(AppState& st, const Bill& b, const std::function<void()>& between)
 {
-    if (b.spId <= 0)
-        return;
-    Connection& yr = *st.gcnYear;
-    // Rolled back by its end when a step throws: nothing stays half deleted.
-    Transaction tr(yr);
-    yr.lockForWrite(kStep);
-    const long long act = b.loadedActId;
-    if (act > 0 && !MdlMisc::IsAccountOfGroupType(*st.gcnMst, act, MdlMisc::kNoBillWiseGroupTypes))
-        BillWise::DeleteDocumentItems(
-            yr, BillWise::TradeItem(st, act,
-                                    {b.kind().docId, b.docPref, static_cast<long long>(LibFun01::Val(b.docNo)),
-                                     b.loadedDate, b.loadedDate.addDays(static_cast<qint64>(LibFun01::Val(b.dueDays))),
-                                     b.links.file1Id, money(b.totals.roundedNet)},
-                                    false));
-    yr.execute(QStringLiteral("Update SP set LinkId = 0 where DocId = ? and LinkId = ?"), {KindChallan, b.spId}, kStep);
-    TradeDoc::DeleteWritten(yr, b.spId, b.links, true);
-    if (between)
-        between();
-    tr.commit();
+    // Its challan is free again.
+    const auto releaseChallan = [&](Connection& yr) {
+        yr.execute(QStringLiteral("Update SP set LinkId = 0 where DocId = ? and LinkId = ?"), {KindChallan, b.spId},
+                   kStep);
+    };
+    SalesBillHeads::Delete(st, b, b.kind().docId, b.totals.roundedNet, releaseChallan, between);
 }
 
 long long ChallanByNumber(AppState& st, const QString& typed, const QDate& billDate)

@@ -13,6 +13,7 @@
 #include "core/AppState.h"
 #include "sales/OlderBatchPopups.h"
 #include "sales/SalesBillDoc.h"
+#include "trade/DocChecks.h"
 #include "trade/TradeDoc.h"
 #include "trade/TradeFooter.h"
 #include "trade/TradeLine.h"
@@ -29,20 +30,19 @@ namespace PharmaSalesDoc {
 inline constexpr int KindChallan = 95;
 inline constexpr int LinkModule = 20;
 
-// The texts the standard sales bill has too are its own.
+// The texts it shares with the other trade documents' checks and the
+// standard sales bill.
+using DocChecks::TitleMessage, DocChecks::MsgNoGodown, DocChecks::MsgSameBatch, DocChecks::MsgOverBalance,
+    DocChecks::MsgLineGodown;
 using SalesBillDoc::Caption;
 using SalesBillDoc::TitleValidation;
 using SalesBillDoc::TitleValidationCap;
-inline const QString TitleMessage = QStringLiteral("Message");
 inline const QString CaptionPrintReport = QStringLiteral("Sales Invoice Report");
 using SalesBillDoc::MsgNoDocNo;
 using SalesBillDoc::MsgNoParty;
-inline const QString MsgNoGodown = QStringLiteral("Please select Godown.");
 using SalesBillDoc::MsgNoProduct;
 using SalesBillDoc::MsgZeroTotal;
 inline const QString MsgNoAccount = QStringLiteral("Enter Account Name.");
-inline const QString MsgSameBatch = QStringLiteral("Product with same Batch no & Expiry date.");
-inline const QString MsgOverBalance = QStringLiteral("Product Quantity is more than balance quantity");
 using SalesBillDoc::MsgDeleted;
 using SalesBillDoc::MsgDueDate;
 using SalesBillDoc::MsgZeroGross;
@@ -171,7 +171,6 @@ struct LineFault {
 };
 std::optional<LineFault> CheckLine(const Line& l, Variant v);
 inline const QString MsgLineAmount = QStringLiteral("Amount should not be less than or zero.");
-inline const QString MsgLineGodown = QStringLiteral("Enter Godown of the product.");
 inline const QString MsgLineGodownKey = QStringLiteral("Enter godown of the product.");
 
 // --- the totals
@@ -193,7 +192,6 @@ QList<double> Shares(const QList<Line>& lines, const TradeFooter::Fields& f, dou
 struct Bill : SalesBillHead {
     Variant variant = Variant::Plain;
     int docId = 93;  // the kind's, set by the save
-    int taxPos = TaxInFooter;
     bool taxOnRate = true;
     long long salesmanId = 0, areaId = 0, doctorId = 0;
     QString doctorName, patientName;

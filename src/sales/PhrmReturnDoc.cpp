@@ -123,9 +123,7 @@ public:
         probe(Probe::VoucherWritten);
         TradeDoc::WriteLink(st, yr, r.links.vchLinkId, {r.spId, h.docDate, h.docDate, 1, r.links.file1Id, 20}, &keys);
         TradeDoc::WriteLink(st, yr, r.links.stkLinkId, {r.spId, h.docDate, h.docDate, 2, r.links.sf1Id, 20}, &keys);
-        probe(Probe::BeforeCommit);
-        tr.commit();
-        r.status = Status::Saved;
+        commitSaved(tr, Probe::BeforeCommit);
     }
 
 private:
@@ -302,14 +300,7 @@ private:
     void voucher()
     {
         DocVoucher::Doc d;
-        d.docId = k.docId;
-        d.spId = r.spId;
-        d.file1Id = r.links.file1Id;
-        d.docPref = h.docPref;
-        d.docNo = r.docNo;
-        d.docDate = h.docDate;
-        d.partyId = h.partyId;
-        d.costId = h.costId;
+        putVoucherIdentity(d, k.docId);
         d.partyCredited = k.inward;
         d.mainGroup = k.grp2Id;
         d.mainAccount = k.act2Id;

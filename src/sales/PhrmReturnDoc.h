@@ -65,9 +65,6 @@ inline constexpr Kind PurchaseReturnDGKind{KindPurchaseReturn,
 const Kind& KindOf(int docId, bool lineGodown = false);
 inline const QString WindowNameDG = QStringLiteral("FrmPurRetPhrmDG");
 
-inline const QString MsgLineGodown = QStringLiteral("Enter Godown of the product.");
-inline const QString MsgOverBalance = QStringLiteral("Product Quantity is more than balance quantity");
-inline const QString MsgDateChange = QStringLiteral("Date can not be changed. Balance quantity is becoming 'Negative'");
 inline const QString MsgDeleteAsk = QStringLiteral("Are you sure to delete the document?");
 inline const QString MsgMultiGodownDelete =
     QStringLiteral("This document is saved as multiple godown product. Deleting this may result in negative balance "

@@ -5,12 +5,16 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "trade/DocChecks.h"
 #include "trade/TradeLine.h"
 
 #include <QDate>
 #include <QString>
 
 namespace PhrmReturnLines {
+
+// The texts it shares with the other trade documents' checks.
+using DocChecks::MsgZeroQty, DocChecks::MsgZeroAmount;
 
 struct Rules {
     int taxPos = 1;     // 1 tax in the footer, 2 in the lines
@@ -19,8 +23,6 @@ struct Rules {
 
 inline const QString MsgNoCode = QStringLiteral("There is no product with this code!");
 inline const QString MsgNoProduct = QStringLiteral("Please select the product first.");
-inline const QString MsgZeroQty = QStringLiteral("Quantity can not be zero.");
-inline const QString MsgZeroAmount = QStringLiteral("Amount can not be zero.");
 inline const QString MsgAmountIsDiscount = QStringLiteral("Amount and Discount can not be same.");
 inline const QString MsgLeaveZero = QStringLiteral("Amount should not be less than or zero.");
 inline const QString MsgExpiredLine = QStringLiteral("Can't return. Medicine is expired before 3 month");

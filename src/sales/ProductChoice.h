@@ -8,6 +8,7 @@
 #include "core/AppState.h"
 #include "sales/LineFill.h"
 #include "sales/SalesDoc.h"
+#include "trade/DocChecks.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,7 +17,7 @@
 namespace ProductChoice {
 
 inline const QString MsgNoProductCode = QStringLiteral("There is no product with this code!");
-inline const QString TitleValidation = QStringLiteral("Validation message");
+using DocChecks::TitleValidation;
 inline const QString LabelProductCode = QStringLiteral("(Product code) ");
 inline const QString TitleProductCode = QStringLiteral("Information message");
 inline const QString MsgReselect = QStringLiteral("If you want to change the existing selected product then \r"

@@ -5,8 +5,8 @@
 // the save (one transaction under the save policy), the read and the delete.
 #pragma once
 
-#include "trade/DocChecks.h"
 #include "core/AppState.h"
+#include "trade/DocChecks.h"
 #include "trade/TradeDoc.h"
 
 #include <QDate>
@@ -19,15 +19,13 @@ namespace QuotationDoc {
 
 inline constexpr int Kind = 77;
 
-inline const QString TitleValidation = QStringLiteral("Validation message");
+// The texts it shares with the other trade documents' checks.
+using DocChecks::TitleValidation, DocChecks::MsgNoDocNo, DocChecks::MsgNoParty, DocChecks::MsgNoProduct,
+    DocChecks::MsgDeleted;
 inline const QString TitleInformative = QStringLiteral("Informative message");
-inline const QString MsgNoParty = QStringLiteral("Please select the party.");
-inline const QString MsgNoDocNo = QStringLiteral("Please enter the document number.");
-inline const QString MsgNoProduct = QStringLiteral("Please select at least one product.");
 inline const QString MsgZeroAmount = QStringLiteral("Amount should not be zero.");
 inline const QString MsgZeroNet = QStringLiteral("The Net value of voucher is zero.");
 inline const QString MsgBlankValue = QStringLiteral("Value should not be blank.");
-inline const QString MsgDeleted = QStringLiteral("Can't save. Somebody else has deleted this record.");
 inline const QString MsgNoAccountName = QStringLiteral("There is no account with this name!");
 inline const QString MsgNoPartyName = QStringLiteral("There is no party with this name.");
 inline const QString MsgNoProductCode = QStringLiteral("There is no product with this code!");

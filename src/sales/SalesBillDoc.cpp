@@ -1,6 +1,5 @@
 #include "sales/SalesBillDoc.h"
 
-#include "accounts/BillWise.h"
 #include "accounts/DocVoucher.h"
 #include "core/DbError.h"
 #include "core/DocNo.h"
@@ -10,11 +9,10 @@
 #include "core/Options.h"
 #include "core/SavePolicy.h"
 #include "core/SqlText.h"
-#include "printing/mdlTextPrint.h"
 #include "stock/LibStk01.h"
 #include "stock/mdlRptFun.h"
 #include "trade/DocRows.h"
-#include "trade/DocWriter.h"
+#include "sales/SalesBillWriter.h"
 #include "trade/TradeRecords.h"
 
 #include <QHash>
@@ -52,116 +50,31 @@ CheckResult refuse(CheckResult c, const QString& text, Focus focus, const QStrin
     return c;
 }
 
-struct Input {
-    const Bill& header;
-    std::function<void(Probe)> probe;
-};
+using Input = SalesBillHeads::SaveInput<Bill>;
 
-class Writer : DocWriter<Input, Result> {
+class Writer : public SalesBillHeads::BillWriter<Bill> {
 public:
-    Writer(AppState& st, const Input& in, Result& r) : DocWriter(st, in, r, kStep) {}
+    Writer(AppState& st, const Input& in, Result& r) : BillWriter(st, in, r, kStep, Kind, BillOfChallan, LinkModule) {}
 
-    void run()
+private:
+    void beforeLines() override
     {
-        Transaction tr(yr);
-        // The number, the ids and the challan's test are read under the
-        // year's write lock, so two workstations saving at once take them
-        // one after the other.
-        yr.lockForWrite(kStep);
-        takeNumber(Kind, static_cast<long long>(num(h.docNo)), kStep);
-        // The challan is tested again here: leaving its field was not enough
-        // when another workstation took it meanwhile.
-        if (h.dcSpId > 0 && BillOfChallan(st, h.dcSpId, r.spId) > 0) {
-            tr.rollback();
-            r.status = Status::Refused;
-            return;
-        }
-        probe(Probe::Numbered);
-        if (!header()) {
-            tr.rollback();
-            r.status = Status::Deleted;
-            return;
-        }
-        probe(Probe::HeaderWritten);
-        writeStockHeader(kStep, r.docNo);
         if (!h.newDoc) {
             yr.execute(QStringLiteral("Delete from SPDet where SPId = ?"), {r.spId}, kStep);
             yr.execute(QStringLiteral("Delete from SF2 where SF1Id = ?"), {h.links.sf1Id}, kStep);
         }
-        if (h.dontUpdateStock)
-            r.links.sf1Id = 0;
-        lookUp();
-        for (const TradeLine& l : h.lines)
-            writeLine(l);
-        flushRows();
-        probe(Probe::LinesWritten);
-        voucher();
-        openItem();
-        TradeDoc::WriteLink(st, yr, r.links.vchLinkId, {r.spId, h.docDate, h.docDate, 1, r.links.file1Id, LinkModule});
-        TradeDoc::WriteLink(st, yr, r.links.stkLinkId, {r.spId, h.docDate, h.docDate, 2, r.links.sf1Id, LinkModule});
-        probe(Probe::BeforeCommit);
-        tr.commit();
-        r.status = Status::Saved;
     }
 
-private:
-    long long partyAct() const { return h.cash ? kCashAccount : h.partyId; }
-
-    bool header()
+    bool header() override
     {
-        const QDate today = QDate::currentDate();
-        const TradeFooter::Fields& f = h.totals.fields;
-        TR::Header row = TR::HeaderOf(st);
+        TR::Header row = headerRow(h.cash ? kCashGroup : TradeDoc::PartyGroup(st, h.partyId, kStep), true, false);
         row.sManId = 0;
         row.gdnId = oneGodown(h.variant) ? h.gdnId : 0;
-        row.costId = h.costId;
-        row.docId = Kind;
-        row.docDate = h.docDate;
-        TR::PutSaleSides(row, h.cash ? kCashGroup : TradeDoc::PartyGroup(st, h.partyId, kStep), partyAct(), h.partyId);
-        TR::PutReferences(row, h);
-        row.discRate = f.discRate;
-        row.discVal = money(f.discVal);
-        row.sTaxRate = f.taxRate;
-        row.sTaxVal = money(f.taxVal);
-        row.surRate = 0.0;
-        row.surVal = 0.0;
-        row.totRate = 0.0;
-        row.totVal = 0.0;
-        row.addOthRate = f.aoRate;
-        row.addOthVal = money(f.aoVal);
-        row.lessOthRate = f.loRate;
-        row.lessOthVal = money(f.loVal);
         row.sTaxType = oneGodown(h.variant) ? QString::number(h.sTaxType) : QString();
-        row.amtRct = 0.0;
-        row.linkId = 0;
-        row.roundUp = money(h.totals.roundOff);
-        row.issDate = today;
-        row.issTime = QStringLiteral("00:00");
-        row.remvDate = today;
-        row.remvTime = QStringLiteral("00:00");
-        row.docRmk = h.narration;
-        row.file1Id = r.links.file1Id;
-        row.vehNo = QString();
-        row.lrNo = QString();
-        row.lrDate = today;
-        row.tptName = h.dispThrough;
-        row.upStk = h.dontUpdateStock ? QStringLiteral("2") : QStringLiteral("1");
-        row.dcgrn = h.dcSpId;
-        row.spExt = QString();
         return writeHeader(row, h.newDoc, r.docNo);
     }
 
-    void lookUp()
-    {
-        QVariantList prdIds;
-        for (const TradeLine& l : h.lines)
-            if (!prdIds.contains(l.prdId()))
-                prdIds << l.prdId();
-        if (!prdIds.isEmpty())
-            m_baseUnit = DocRows::BaseUnits(*st.gcnMst, prdIds, kStep);
-    }
-
-    void writeLine(const TradeLine& l)
+    void writeLine(const TradeLine& l) override
     {
         const bool one = oneGodown(h.variant);
         const bool lineTax = one && h.taxPos != TaxInFooter;
@@ -172,90 +85,37 @@ private:
         const double rate = num(l.rate);
         const long long gdnId = one ? h.gdnId : static_cast<long long>(num(l.gdnId));
         const DocRows::Base base = DocRows::InBaseUnit(st, prdId, unitId, m_baseUnit.value(prdId), qty + free, rate, 0);
-        TR::Line d;
-        d.spDetId = keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
-        d.spId = r.spId;
-        d.srNo = static_cast<int>(num(l.sr));
-        d.prdId = prdId;
-        d.qty = qty;
-        d.unitId = unitId;
-        d.rate = rate;
-        d.disc1Rate = num(l.discRate);
-        d.disc1Val = money(num(l.discVal));
+        // The free quantity stands in the third quantity.
+        TR::Line d = billLineRow(l, 0.0, base, gdnId);
+        d.qty3 = free;
         d.disc2Rate = lineTax ? num(l.taxRate) : 0.0;
         d.disc2Val = lineTax ? money(num(l.taxVal)) : 0.0;
         d.exRate = 0.0;
         d.exPUnit = 0.0;
         d.rgEntNo = QString();
         d.rgPgNo = QString();
-        d.prdExt3 = QString();
-        d.prdExt4 = QString();
         if (!one)
             d.prdExt5 = QString();
         else
             d.prdExt5 = h.taxPos == TaxInFooter ? QStringLiteral("0") : l.taxCode.toString().trimmed();
         d.mrpRate = 0.0;
-        d.retlCode = QString();
-        d.qty1 = 0.0;
-        d.qty2 = 0.0;
-        d.qty3 = free;
         d.qty4 = 0.0;
-        d.spDetExt = QString();
-        d.basQty = money(base.qty);
-        d.basRate = money(base.rate);
-        d.pGdnId = gdnId;
         m_details.add(TR::RowOf(d));
-        if (h.dontUpdateStock)
-            return;
-        TR::StockLine s = TR::StockLineOf(d, keys.take(QStringLiteral("SF2"), QStringLiteral("SF2Id")), r.links.sf1Id);
-        s.qty = qty + free;
-        s.sf2Ext = QString();
-        s.pGdnId = gdnId;
-        m_stock.add(TR::RowOf(s));
+        if (!h.dontUpdateStock)
+            addStockRow(d, qty + free);
     }
 
     // Two sides only: the party (or cash) debited and sales credited with
     // the net, which holds the discount, tax, charges and rounding.
-    void voucher()
+    void voucher() override
     {
-        DocVoucher::Doc d;
-        d.docId = Kind;
-        d.spId = r.spId;
-        d.file1Id = r.links.file1Id;
-        d.docPref = h.docPref;
-        d.docNo = r.docNo;
-        d.docDate = h.docDate;
+        DocVoucher::Doc d = voucherDoc();
         d.cash = h.cash;
-        d.partyId = h.partyId;
-        d.costId = h.costId;
-        d.roundedNet = money(h.totals.roundedNet);
         r.links.file1Id = DocVoucher::Save(st, d).file1Id;
-    }
-
-    void openItem()
-    {
-        BillWise::WriteTradeItems(st, yr,
-                                  BillWise::TradeItem(st, partyAct(),
-                                                      {Kind, h.docPref, r.docNo, h.docDate, h.dueDate(),
-                                                       r.links.file1Id, money(h.totals.roundedNet)},
-                                                      false),
-                                  h.newDoc ? 0 : h.loadedActId);
     }
 };
 
 QString text(const QVariant& v) { return SqlText::text(v); }
-
-// Names of the ids in one statement: id -> name.
-QHash<long long, QString> names(Connection& cn, const QString& sql, const QVariantList& ids)
-{
-    QHash<long long, QString> out;
-    if (ids.isEmpty())
-        return out;
-    QSqlQuery q = cn.exec(sql.arg(SqlText::placeholders(ids.size())), ids, kLoadStep);
-    while (q.next())
-        out.insert(q.value(0).toLongLong(), text(q.value(1)));
-    return out;
-}
 
 }  // namespace
 
@@ -510,32 +370,16 @@ CheckResult Check(AppState& st, const Bill& b)
     return c;
 }
 
+long long Bill::partyAct() const { return cash ? kCashAccount : partyId; }
+
 Result Save(AppState& st, Bill& b, const std::function<void(Probe)>& probe)
 {
     const CheckResult check = Check(st, b);
     b.docDate = check.docDate;
     if (!oneGodown(b.variant))
         b.gdnId = 0;
-    Result w;
-    const auto box = [](const DbError& e) { return SaveFailureBox(kStep, e); };
-    const Input in{b, probe};
-    if (!SavePolicy::RunChecked<Result>(
-            w, check, [&](Result& r) { Writer(st, in, r).run(); }, {box, box}, MsgDeleted))
-        return w;
-    if (w.status == Status::Refused) {
-        Msg::show(infoBox(TitleValidationCap, MsgDcUsed));
-        return w;
-    }
-    b.spId = w.spId;
-    b.docNo = QString::number(w.docNo);
-    b.links = w.links;
-    b.newDoc = false;
-    b.loadedActId = b.cash ? kCashAccount : b.partyId;
-    b.loadedDate = b.docDate;
-    st.glngSpId = w.spId;
-    st.gstrAmtWords = mdlTextPrint::KvToWords(b.totals.roundedNet, mdlTextPrint::kIndianWords);
-    st.gdtDocDate = b.docDate;
-    return w;
+    return SalesBillHeads::Save<Writer>(st, b, check, probe, kStep, MsgDeleted, infoBox(TitleValidationCap, MsgDcUsed),
+                                        b.totals.roundedNet);
 }
 
 std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos)
@@ -546,12 +390,7 @@ std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos)
     const TR::Header& h = d->header;
     Bill b;
     b.variant = v;
-    b.taxPos = taxPos;
-    b.spId = spId;
-    b.newDoc = false;
-    b.links = TradeDoc::LinksOf(st, spId, LinkModule);
-    b.loadedActId = TR::Value(h.act1Id);
-    SalesBillHeads::Take(b, h, footerTaxInNet(v, taxPos));
+    SalesBillHeads::TakeStored(st, b, h, LinkModule, taxPos, footerTaxInNet(v, taxPos));
     b.cash = TR::Value(h.grp1Id) == kCashGroup;
     b.gdnId = oneGodown(v) ? TR::Value(h.gdnId) : 0;
 
@@ -561,16 +400,17 @@ std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos)
         unitIds << QVariant(TR::Value(l.unitId));
         gdnIds << QVariant(TR::Value(l.pGdnId));
     }
-    const auto codes =
-        names(*st.gcnMst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
-    const auto prds =
-        names(*st.gcnMst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
-    const auto units =
-        names(*st.gcnMst, QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst WHERE UnitId IN (%1)"), unitIds);
+    const auto codes = SalesBillHeads::Names(
+        *st.gcnMst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst WHERE PrdId IN (%1)"), prdIds, kLoadStep);
+    const auto prds = SalesBillHeads::Names(
+        *st.gcnMst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE PrdId IN (%1)"), prdIds, kLoadStep);
+    const auto units = SalesBillHeads::Names(
+        *st.gcnMst, QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst WHERE UnitId IN (%1)"), unitIds, kLoadStep);
     const auto gdns =
         oneGodown(v)
             ? QHash<long long, QString>{}
-            : names(*st.gcnMst, QStringLiteral("SELECT GdnId, GdnName FROM GdnMst WHERE GdnId IN (%1)"), gdnIds);
+            : SalesBillHeads::Names(*st.gcnMst, QStringLiteral("SELECT GdnId, GdnName FROM GdnMst WHERE GdnId IN (%1)"),
+                                    gdnIds, kLoadStep);
     const bool lineTax = oneGodown(v) && taxPos != TaxInFooter;
     double gross = 0;
     for (const TR::Line& l : d->lines) {
@@ -617,22 +457,7 @@ bool MayEditOrDelete(AppState& st, const Bill& b)
 
 void Delete(AppState& st, const Bill& b, const std::function<void()>& between)
 {
-    if (b.spId <= 0)
-        return;
-    Connection& yr = *st.gcnYear;
-    Transaction tr(yr);
-    const long long act = b.loadedActId;
-    if (act > 0 && !MdlMisc::IsAccountOfGroupType(*st.gcnMst, act, MdlMisc::kNoBillWiseGroupTypes))
-        BillWise::DeleteDocumentItems(
-            yr, BillWise::TradeItem(st, act,
-                                    {Kind, b.docPref, static_cast<long long>(LibFun01::Val(b.docNo)), b.loadedDate,
-                                     b.loadedDate.addDays(static_cast<qint64>(LibFun01::Val(b.dueDays))),
-                                     b.links.file1Id, money(b.totals.roundedNet)},
-                                    false));
-    TradeDoc::DeleteWritten(yr, b.spId, b.links, true);
-    if (between)
-        between();
-    tr.commit();
+    SalesBillHeads::Delete(st, b, Kind, b.totals.roundedNet, {}, between);
 }
 
 long long ChallanByNumber(AppState& st, const QString& typed)
@@ -687,12 +512,12 @@ bool ReadChallan(AppState& st, Bill& b, long long challanId)
         const long long unit = TR::Value(l.unitId);
         unitIds << QVariant(unit > 0 ? unit : baseUnits.value(TR::Value(l.prdId)));
     }
-    const auto codes =
-        names(*st.gcnMst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
-    const auto prds =
-        names(*st.gcnMst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE PrdId IN (%1)"), prdIds);
-    const auto units =
-        names(*st.gcnMst, QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst WHERE UnitId IN (%1)"), unitIds);
+    const auto codes = SalesBillHeads::Names(
+        *st.gcnMst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst WHERE PrdId IN (%1)"), prdIds, kLoadStep);
+    const auto prds = SalesBillHeads::Names(
+        *st.gcnMst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE PrdId IN (%1)"), prdIds, kLoadStep);
+    const auto units = SalesBillHeads::Names(
+        *st.gcnMst, QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst WHERE UnitId IN (%1)"), unitIds, kLoadStep);
     b.lines.clear();
     for (int i = 0; i < d->lines.size(); ++i) {
         const TR::Line& l = d->lines[i];

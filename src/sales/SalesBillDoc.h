@@ -9,6 +9,7 @@
 
 #include "core/AppState.h"
 #include "sales/SalesBillHead.h"
+#include "trade/DocChecks.h"
 #include "trade/TradeDoc.h"
 #include "trade/TradeFooter.h"
 #include "trade/TradeLine.h"
@@ -26,8 +27,10 @@ inline constexpr int KindChallan = 10;
 inline constexpr int LinkModule = 2;
 
 inline const QString Caption = QStringLiteral("Sales Bill\\Invoice");
-inline const QString TitleValidation = QStringLiteral("Validation message");
-inline const QString TitleValidationCap = QStringLiteral("Validation Message");
+// The texts it shares with the other trade documents' checks.
+using DocChecks::TitleValidation, DocChecks::TitleValidationCap, DocChecks::MsgNoDocNo, DocChecks::MsgNoParty,
+    DocChecks::MsgDeleted, DocChecks::MsgDueDate, DocChecks::MsgNoProduct, DocChecks::MsgZeroGross,
+    DocChecks::MsgZeroNet, DocChecks::MsgZeroTotal;
 inline const QString TitleInformative = QStringLiteral("Informative message");
 inline const QString MsgNoTaxPos = QStringLiteral(
     "You had not defined where you want tax, in footer or in products.Please go the menu 'Utilities\\Entry Form "
@@ -35,15 +38,7 @@ inline const QString MsgNoTaxPos = QStringLiteral(
 inline const QString MsgNoFreeQtyOpt = QStringLiteral(
     "You have not defined Free Qty should be given or not.Please go the menu 'Utilities\\Entry Form Settings' and "
     "select 'Free Qty Option'");
-inline const QString MsgNoParty = QStringLiteral("Please select the party.");
-inline const QString MsgNoDocNo = QStringLiteral("Please enter the document number.");
 inline const QString MsgDcParty = QStringLiteral("Party Name is not matching with party of DC.");
-inline const QString MsgNoProduct = QStringLiteral("Please select at least one product.");
-inline const QString MsgZeroTotal = QStringLiteral("Total Amount can not be zero.");
-inline const QString MsgZeroGross = QStringLiteral("The gross value of voucher is zero.");
-inline const QString MsgZeroNet = QStringLiteral("The net value is zero.");
-inline const QString MsgDueDate = QStringLiteral("The due date should be greather than or equal to document date");
-inline const QString MsgDeleted = QStringLiteral("Can't save. Somebody else has deleted this record.");
 inline const QString MsgConfirmDelete = QStringLiteral("Are you sure to delete the bill?");
 inline const QString MsgSelectTaxType = QStringLiteral("Please select the tax type.");
 inline const QString MsgDcUsed = QStringLiteral("Invoice is already prepared from this DC.");
@@ -123,9 +118,10 @@ Totals CalNet(AppState& st, const QList<TradeLine>& lines, const TradeFooter::Fi
 struct Bill : SalesBillHead {
     static constexpr int docId = Kind;
     Variant variant = Variant::OneGodown;
-    int taxPos = TaxInFooter;
     Totals totals;
     QList<TradeLine> lines;  // without the empty entry row
+
+    long long partyAct() const;  // Act1Id: the cash account on a cash bill
 };
 
 using SalesBillHeads::CheckResult;

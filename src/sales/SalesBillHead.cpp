@@ -1,7 +1,13 @@
 #include "sales/SalesBillHead.h"
 
+#include "accounts/BillWise.h"
 #include "core/LibFun01.h"
+#include "core/MdlMisc.h"
+#include "core/SqlText.h"
+#include "printing/mdlTextPrint.h"
 #include "trade/TradeRecords.h"
+
+#include <QSqlQuery>
 
 namespace TR = TradeRecords;
 
@@ -52,6 +58,64 @@ void Take(SalesBillHead& b, const TR::Header& h, bool footerTax)
     f.aoVal = TR::Value(h.addOthVal);
     f.loRate = TR::Value(h.lessOthRate);
     f.loVal = TR::Value(h.lessOthVal);
+}
+
+void TakeStored(AppState& st, SalesBillHead& b, const TR::Header& h, int linkModule, int taxPos, bool footerTax)
+{
+    b.taxPos = taxPos;
+    b.spId = TR::Value(h.spId);
+    b.newDoc = false;
+    b.links = TradeDoc::LinksOf(st, b.spId, linkModule);
+    b.loadedActId = TR::Value(h.act1Id);
+    Take(b, h, footerTax);
+}
+
+void TakeSaved(AppState& st, SalesBillHead& b, const Result& w, long long partyAct, double amount)
+{
+    b.spId = w.spId;
+    b.docNo = QString::number(w.docNo);
+    b.links = w.links;
+    b.newDoc = false;
+    b.loadedActId = partyAct;
+    b.loadedDate = b.docDate;
+    st.glngSpId = w.spId;
+    st.gstrAmtWords = mdlTextPrint::KvToWords(amount, mdlTextPrint::kIndianWords);
+    st.gdtDocDate = b.docDate;
+}
+
+void Delete(AppState& st, const SalesBillHead& b, int docId, double roundedNet,
+            const std::function<void(Connection&)>& more, const std::function<void()>& between)
+{
+    if (b.spId <= 0)
+        return;
+    Connection& yr = *st.gcnYear;
+    // Rolled back by its end when a step throws: nothing stays half deleted.
+    WriteTransaction tr(yr, QStringLiteral("Saving"));
+    const long long act = b.loadedActId;
+    if (act > 0 && !MdlMisc::IsAccountOfGroupType(*st.gcnMst, act, MdlMisc::kNoBillWiseGroupTypes))
+        BillWise::DeleteDocumentItems(
+            yr, BillWise::TradeItem(st, act,
+                                    {docId, b.docPref, static_cast<long long>(LibFun01::Val(b.docNo)), b.loadedDate,
+                                     b.loadedDate.addDays(static_cast<qint64>(LibFun01::Val(b.dueDays))),
+                                     b.links.file1Id, LibFun01::RoundAmount(roundedNet, 2)},
+                                    false));
+    if (more)
+        more(yr);
+    TradeDoc::DeleteWritten(yr, b.spId, b.links, true);
+    if (between)
+        between();
+    tr.commit();
+}
+
+QHash<long long, QString> Names(Connection& cn, const QString& sql, const QVariantList& ids, const QString& step)
+{
+    QHash<long long, QString> out;
+    if (ids.isEmpty())
+        return out;
+    QSqlQuery q = cn.exec(sql.arg(SqlText::placeholders(ids.size())), ids, step);
+    while (q.next())
+        out.insert(q.value(0).toLongLong(), SqlText::text(q.value(1)));
+    return out;
 }
 
 void TakeChallan(SalesBillHead& b, const TR::Header& h, long long challanId)

@@ -4,11 +4,15 @@
 // the footer boxes. Each bill adds its own fields and lines to it.
 #pragma once
 
+#include "core/AppState.h"
 #include "trade/TradeDoc.h"
 #include "trade/TradeFooter.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
+#include <QVariantList>
+#include <functional>
 
 namespace TradeRecords {
 struct Header;
@@ -41,6 +45,7 @@ struct SalesBillHead {
     QString freightType;  // "To Pay", "Paid" or as typed
     double freightVal = 0;
     int sTaxType = 1;  // the footer tax list's code
+    int taxPos = 1;    // where the entry form keeps the tax: 1 in the footer, 2 in the lines
     TradeFooter::Fields footer;
 
     QDate dueDate() const;
@@ -77,6 +82,27 @@ QString FreightText(const QString& stored);
 // centre, the narration, the stock choice, the freight and the footer's
 // boxes (the tax boxes only where the footer holds the tax).
 void Take(SalesBillHead& b, const TradeRecords::Header& h, bool footerTax);
+
+// A stored bill read back as Take does, as the stored one: its id, not new,
+// its links of linkModule, the party's account as loaded and the tax
+// position it is shown with.
+void TakeStored(AppState& st, SalesBillHead& b, const TradeRecords::Header& h, int linkModule, int taxPos,
+                bool footerTax);
+
+// A saved bill (w) stands as stored: its id, number and links, no longer
+// new, with the party's account (partyAct) and the date as loaded; the
+// print's hand-over variables name it, amount in words.
+void TakeSaved(AppState& st, SalesBillHead& b, const Result& w, long long partyAct, double amount);
+
+// The bill, its party's open item of roundedNet (kind docId), what `more`
+// deletes and the rows its save wrote, in one transaction under the year's
+// write lock; between is a test's hook before the commit. Throws DbError
+// after rolling back.
+void Delete(AppState& st, const SalesBillHead& b, int docId, double roundedNet,
+            const std::function<void(Connection&)>& more, const std::function<void()>& between);
+
+// The names of the ids in one statement (sql's %1 their placeholders): id -> name.
+QHash<long long, QString> Names(Connection& cn, const QString& sql, const QVariantList& ids, const QString& step);
 
 // What a bill takes over from the delivery challan it is made from: the
 // party, the challan itself with its date, the order, the dispatch, the

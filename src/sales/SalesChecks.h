@@ -6,6 +6,7 @@
 
 #include "core/AppState.h"
 #include "sales/SalesDoc.h"
+#include "trade/DocChecks.h"
 
 #include <QDate>
 #include <QList>
@@ -15,14 +16,10 @@ namespace SalesChecks {
 
 inline const QString MsgVehicleSpaces =
     QStringLiteral("The vehicle number should not contain spaces. Plesae remove spaces from vehicle number.");
-inline const QString MsgNoParty = QStringLiteral("Please select the party.");
-inline const QString MsgNoDocNo = QStringLiteral("Please enter the document number.");
-inline const QString MsgNoGodown = QStringLiteral("Please select Godown.");
-inline const QString MsgNoProduct = QStringLiteral("Please select at least one product.");
+// The texts it shares with the other trade documents' checks.
+using DocChecks::MsgNoDocNo, DocChecks::MsgNoGodown, DocChecks::MsgNoParty, DocChecks::MsgNoProduct,
+    DocChecks::MsgDueDate, DocChecks::MsgZeroNet, DocChecks::MsgZeroTotal;
 inline const QString MsgZeroQty = QStringLiteral("Qty and Free Qty can not be zero.");
-inline const QString MsgZeroTotal = QStringLiteral("Total Amount can not be zero.");
-inline const QString MsgZeroNet = QStringLiteral("The net value is zero.");
-inline const QString MsgDueDate = QStringLiteral("The due date should be greather than or equal to document date");
 
 // What the checks read of the window.
 struct Input {

@@ -64,9 +64,7 @@ public:
         if (rtn.spIdTemp > 0)
             r.inBillReturn =
                 SalesReturnPost::Write(st, SalesReturnPost::BillOf(h, rtn.spIdTemp, r.spId, rtn.rtnSpId, rtn.rtnLinks));
-        probe(Probe::BeforeCommit);
-        tr.commit();
-        r.status = Status::Saved;
+        commitSaved(tr, Probe::BeforeCommit);
     }
 
 private:
@@ -123,14 +121,9 @@ private:
     // The first units and the batches of the bill's products, read at once.
     void lookUp()
     {
-        QVariantList prdIds;
-        for (const SalesLine& line : in.lines)
-            if (!prdIds.contains(line.prdId()))
-                prdIds << line.prdId();
-        if (prdIds.isEmpty())
-            return;
-        m_baseUnit = DocRows::BaseUnits(*st.gcnMst, prdIds, kStep);
-        m_batch = DocRows::FirstBatches(yr, st.gintNewId, prdIds, kStep);
+        const QVariantList prdIds = readBaseUnits(in.lines, kStep);
+        if (!prdIds.isEmpty())
+            m_batch = DocRows::FirstBatches(yr, st.gintNewId, prdIds, kStep);
     }
 
     void writeLine(SalesLine line)
@@ -197,10 +190,7 @@ private:
         if (h.dontUpdateStock) {
             r.links.sf1Id = 0;
         } else {
-            sf2Id = keys.take(QStringLiteral("SF2"), QStringLiteral("SF2Id"));
-            TR::StockLine s = TR::StockLineOf(d, sf2Id, r.links.sf1Id);
-            s.qty = qty + free;
-            m_stock.add(TR::RowOf(s));
+            sf2Id = addStockRow(d, qty + free);
             LibStk01::UpdateStock(prdId, h.docDate, st.gintNewId, st.gintOldId, static_cast<int>(h.costId),
                                   static_cast<int>(h.gdnId), st.gintLocId, QStringLiteral("1"), yr, qty + free,
                                   QStringLiteral("O"));

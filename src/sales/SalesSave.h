@@ -6,13 +6,13 @@
 // test can save without the window.
 #pragma once
 
-#include "trade/DocChecks.h"
 #include "core/AppState.h"
 #include "core/Connection.h"
 #include "sales/SalesDoc.h"
 #include "sales/SalesFooter.h"
 #include "sales/SalesReturnPost.h"
 #include "sales/SalesVoucher.h"
+#include "trade/DocChecks.h"
 #include "trade/TradeRecords.h"
 
 #include <QDate>
@@ -22,7 +22,7 @@
 
 namespace SalesSave {
 
-inline const QString MsgDeleted = QStringLiteral("Can't save. Somebody else has deleted this record.");
+using DocChecks::MsgDeleted;
 inline const QString TitlePrimaryKey = QStringLiteral("Information message");
 inline const QString TitleConcurrent = QStringLiteral("Help message - Save bill after some time");
 inline const QString TitleOther = QStringLiteral("Informative message");

@@ -196,13 +196,54 @@ protected:
     long long addLineRows(const TradeRecords::Line& d, bool keepFree)
     {
         m_details.add(TradeRecords::RowOf(d));
+        return addStockRow(d, TradeRecords::Value(d.qty) + TradeRecords::Value(d.qty1), keepFree);
+    }
+    // The stock journal row of the line's row under its next id, moving qty
+    // (the free column kept when keepFree); its id.
+    long long addStockRow(const TradeRecords::Line& d, double qty, bool keepFree = true)
+    {
         const long long sf2Id = keys.take(QStringLiteral("SF2"), QStringLiteral("SF2Id"));
         TradeRecords::StockLine s = TradeRecords::StockLineOf(d, sf2Id, r.links.sf1Id);
-        s.qty = TradeRecords::Value(d.qty) + TradeRecords::Value(d.qty1);
+        s.qty = qty;
         if (!keepFree)
             s.qty1.reset();
         m_stock.add(TradeRecords::RowOf(s));
         return sf2Id;
+    }
+    // The lines' products, each once in their order, with each one's first
+    // unit read into m_baseUnit.
+    template <class Lines>
+    QVariantList readBaseUnits(const Lines& lines, const QString& step)
+    {
+        QVariantList prdIds;
+        for (const auto& l : lines)
+            if (!prdIds.contains(l.prdId()))
+                prdIds << l.prdId();
+        if (!prdIds.isEmpty())
+            m_baseUnit = DocRows::BaseUnits(*st.gcnMst, prdIds, step);
+        return prdIds;
+    }
+    // The voucher's (d's) identity as the document's: kind docId, its id,
+    // number and date, its voucher so far, the party and the cost centre.
+    template <class Voucher>
+    void putVoucherIdentity(Voucher& d, int docId) const
+    {
+        d.docId = docId;
+        d.spId = r.spId;
+        d.file1Id = r.links.file1Id;
+        d.docPref = h.docPref;
+        d.docNo = r.docNo;
+        d.docDate = h.docDate;
+        d.partyId = h.partyId;
+        d.costId = h.costId;
+    }
+    // The tests' last hook, then the commit: the document saved.
+    template <class Step>
+    void commitSaved(Transaction& tr, Step beforeCommit)
+    {
+        probe(beforeCommit);
+        tr.commit();
+        r.status = decltype(r.status)::Saved;
     }
 
     const Input& in;
