@@ -31,6 +31,9 @@ public:
     // loop (tests set a small number).
     qsizetype firstRows = 500;
 
+    // The first columns of every ledger list; a screen's own follow.
+    enum LeadColumn { ColDate, ColDocNo, ColType, ColParticulars, ColInner, ColDebit, ColCredit, LeadColumns };
+
 protected:
     // The columns from trnIdColumn on hold the voucher id, kind and module;
     // the amount columns up to lastAmountColumn are right-aligned.
