@@ -1,5 +1,6 @@
 #include "reports/ui/KindRegisterWindow.h"
 
+#include "core/KindRows.h"
 #include "core/Msg.h"
 #include "core/ui/DateField.h"
 #include "core/ui/ErrorBox.h"
@@ -37,9 +38,9 @@ RegisterWindow::Options familyOptions(const FamilyWindow& k)
 }  // namespace
 
 KindRegisterWindow::KindRegisterWindow(AppState& st, QWidget* parent, KindRegister kind)
-    : RegisterWindow(st, parent, QString::fromLatin1(rowOf(familyWindows, kind).name),
-                     QString::fromLatin1(rowOf(familyWindows, kind).caption),
-                     familyOptions(rowOf(familyWindows, kind))),
+    : RegisterWindow(st, parent, QString::fromLatin1(KindRows::rowOf(familyWindows, kind).name),
+                     QString::fromLatin1(KindRows::rowOf(familyWindows, kind).caption),
+                     familyOptions(KindRows::rowOf(familyWindows, kind))),
       m_kind(kind)
 {
     if (kind == KindRegister::PartyWise || kind == KindRegister::ProductWise)
@@ -50,7 +51,7 @@ KindRegisterWindow::KindRegisterWindow(AppState& st, QWidget* parent, KindRegist
         for (DateField* d : {DTPFrDt, DTPToDt})
             d->setMinimumDate(QDate(1990, 4, 30));
     }
-    if (rowOf(familyWindows, kind).taxPosition) {
+    if (KindRows::rowOf(familyWindows, kind).taxPosition) {
         ErrorBox::guard(QStringLiteral("(Loading) "), [&] { TaxPosFlag = GstRegister::TaxPosition(st); });
         if (TaxPosFlag <= 0)
             Msg::show({QStringLiteral("Informative message"),

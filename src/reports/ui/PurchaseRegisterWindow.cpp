@@ -1,5 +1,6 @@
 #include "reports/ui/PurchaseRegisterWindow.h"
 
+#include "core/KindRows.h"
 #include "core/ui/DateField.h"
 
 #include <QRadioButton>
@@ -26,9 +27,9 @@ const Kind kinds[] = {
 }  // namespace
 
 PurchaseRegisterWindow::PurchaseRegisterWindow(AppState& st, QWidget* parent, PurchaseRegister kind)
-    : RegisterWindow(st, parent, QString::fromLatin1(rowOf(kinds, kind).name),
-                     QString::fromLatin1(rowOf(kinds, kind).caption),
-                     tableOptions(rowOf(kinds, kind).dateFormat, rowOf(kinds, kind).withFile)),
+    : RegisterWindow(st, parent, QString::fromLatin1(KindRows::rowOf(kinds, kind).name),
+                     QString::fromLatin1(KindRows::rowOf(kinds, kind).caption),
+                     tableOptions(KindRows::rowOf(kinds, kind).dateFormat, KindRows::rowOf(kinds, kind).withFile)),
       m_kind(kind)
 {
     if (kind == PurchaseRegister::PartyWise || kind == PurchaseRegister::ProductWise)

@@ -47,15 +47,6 @@ public:
     static Options tableOptions(const char* dateFormat, bool withFile);
     // Screen and printer only, under "Destination".
     static Options destinationOptions();
-    // The row of a window's kind in its table; the first when none.
-    template <typename Row, typename Kind, std::size_t N>
-    static const Row& rowOf(const Row (&rows)[N], Kind kind)
-    {
-        for (const Row& r : rows)
-            if (r.kind == kind)
-                return r;
-        return rows[0];
-    }
     // A date left outside the open year becomes its first or last day, saying so.
     void clampDate(DateField* field);
     // The year check, then from not after to; false after the message.
