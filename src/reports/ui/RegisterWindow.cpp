@@ -23,12 +23,9 @@
 
 RegisterWindow::Options::Options()
 {
-    destination = QStringLiteral("Out Put");
+    outPut();
     fromName = QStringLiteral("DTPFrDt");
     toName = QStringLiteral("DTPToDt");
-    screen = QStringLiteral("&Screen");
-    printer = QStringLiteral("&Printer");
-    file = QStringLiteral("&File");
 }
 
 RegisterWindow::RegisterWindow(AppState& st, QWidget* parent, const QString& name, const QString& title,
@@ -145,7 +142,6 @@ void RegisterWindow::addSelection(const QString& caption, const RegisterLists::I
     m_dropApostrophe = dropApostrophe;
     CmbSelected->installEventFilter(this);
     connect(OptAll, &QRadioButton::toggled, this, [this](bool on) {
-        CmbSelected->setEnabled(!on);
         if (on)
             CmbSelected->setCurrentIndex(-1);
     });
@@ -180,6 +176,7 @@ RegisterWindow::NameList RegisterWindow::addNameList(const NameListNames& names,
     c.list->setCurrentIndex(-1);
     c.list->setEnabled(false);
     c.all->setChecked(true);
+    connect(c.selected, &QRadioButton::toggled, c.list, &QWidget::setEnabled);
     auto* options = new QButtonGroup(c.frame);
     options->addButton(c.all);
     options->addButton(c.selected);

@@ -84,7 +84,7 @@ protected:
     void addPartyOrProduct(bool party);
     bool eventFilter(QObject* watched, QEvent* event) override;
     // An "All" / "Selected" frame with its list of names (ids as item data),
-    // "All" chosen and the list disabled.
+    // "All" chosen; the list is enabled only while "Selected" is.
     struct NameListNames {
         QString frame, caption, all, selected, list;
     };

@@ -38,7 +38,6 @@ ProductWiseWindow::ProductWiseWindow(AppState& st, QWidget* parent, const QStrin
     OptPrtySelected = c.selected;
     cmbPrtySelected = c.list;
     cmbPrtySelected->installEventFilter(this);
-    connect(OptPrtyAll, &QRadioButton::toggled, this, [this](bool on) { cmbPrtySelected->setEnabled(!on); });
     resize(405, height);
 }
 

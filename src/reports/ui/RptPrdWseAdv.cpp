@@ -76,7 +76,6 @@ RptPrdWseAdv::RptPrdWseAdv(AppState& st, QWidget* parent)
     OptPrtyAll = c.all;
     OptPrtySelected = c.selected;
     cmbParty = c.list;
-    connect(OptPrtyAll, &QRadioButton::toggled, this, [this](bool on) { cmbParty->setEnabled(!on); });
 
     prgBar = named<QProgressBar>(this, QStringLiteral("prgBar"));
     prgBar->hide();

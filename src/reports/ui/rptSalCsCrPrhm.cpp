@@ -48,8 +48,6 @@ rptSalCsCrPrhm::rptSalCsCrPrhm(AppState& st, QWidget* parent)
         c->lineEdit()->installEventFilter(this);
     }
 
-    connect(OptPntAll, &QRadioButton::toggled, this, [this](bool on) { CmbPnt->setEnabled(!on); });
-    connect(OptPrtSelected, &QRadioButton::toggled, this, [this](bool on) { CmbPrt->setEnabled(on); });
     connect(OptPatient, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             partyMode(false);
