@@ -71,11 +71,8 @@ void KindRegisterWindow::cmdOk_Click()
     }
     if (m_kind == KindRegister::General ? !checkPeriod() : !checkDates(YearCheck::DateWise))
         return;
-    SalesRegisters::KindChoice c;
+    auto c = kindChoice<SalesRegisters::KindChoice>();
     c.reg = m_kind;
-    c.docId = docKind();
-    c.from = DTPFrDt->date();
-    c.to = DTPToDt->date();
     // "Selected" without a name found restricts the register to id 0: nothing.
     c.chosen = OptSelected && OptSelected->isChecked() ? selectedTag() : -1;
     c.taxPosition = TaxPosFlag;

@@ -130,13 +130,9 @@ void RegisterWindow::addSelection(const QString& caption, const RegisterLists::I
                                   std::function<long long(const QString&)> find, const QString& notFound,
                                   bool dropApostrophe)
 {
-    const NameList c = addNameList({QStringLiteral("fraSelection"), caption, QStringLiteral("OptAll"),
-                                    QStringLiteral("OptSelected"), QStringLiteral("CmbSelected")},
-                                   items);
-    fraSelection = c.frame;
-    OptAll = c.all;
-    OptSelected = c.selected;
-    CmbSelected = c.list;
+    addNameList({QStringLiteral("fraSelection"), caption, QStringLiteral("OptAll"), QStringLiteral("OptSelected"),
+                 QStringLiteral("CmbSelected")},
+                items, {fraSelection, OptAll, OptSelected, CmbSelected});
     m_find = std::move(find);
     m_notFound = notFound;
     m_dropApostrophe = dropApostrophe;
@@ -161,10 +157,9 @@ void RegisterWindow::addPartyOrProduct(bool party)
         party ? QStringLiteral("Party Name does not found") : QStringLiteral("Product Name doesn't found"), false);
 }
 
-RegisterWindow::NameList RegisterWindow::addNameList(const NameListNames& names, const RegisterLists::Items& items)
+void RegisterWindow::addNameList(const NameListNames& names, const RegisterLists::Items& items, const NameList& c)
 {
     using WindowBuild::named;
-    NameList c;
     c.frame = named<QGroupBox>(this, names.frame, names.caption);
     c.all = named<QRadioButton>(c.frame, names.all, QStringLiteral("All"));
     c.selected = named<QRadioButton>(c.frame, names.selected, QStringLiteral("Selected"));
@@ -185,7 +180,6 @@ RegisterWindow::NameList RegisterWindow::addNameList(const NameListNames& names,
     row->addWidget(c.selected);
     row->addWidget(c.list, 1);
     body()->addWidget(c.frame);
-    return c;
 }
 
 RegisterWindow::Options RegisterWindow::destinationOptions()

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "accounts/ui/RegisterReportWindow.h"
+#include "core/ui/DateField.h"
 #include "reports/RegisterLists.h"
 #include "reports/RegisterReport.h"
 
@@ -42,6 +43,16 @@ public:
     };
 
     int docKind() const { return m_docId; }
+    // A register's choice with the kind and the period filled in.
+    template <class Choice>
+    Choice kindChoice() const
+    {
+        Choice c;
+        c.docId = docKind();
+        c.from = DTPFrDt->date();
+        c.to = DTPToDt->date();
+        return c;
+    }
     // A window of a kind table: its date format and, with the file option,
     // the frame "Out Put", else "Destination".
     static Options tableOptions(const char* dateFormat, bool withFile);
@@ -88,13 +99,14 @@ protected:
     struct NameListNames {
         QString frame, caption, all, selected, list;
     };
+    // The window's members that keep the frame's controls.
     struct NameList {
-        QGroupBox* frame = nullptr;
-        QRadioButton* all = nullptr;
-        QRadioButton* selected = nullptr;
-        QComboBox* list = nullptr;
+        QGroupBox*& frame;
+        QRadioButton*& all;
+        QRadioButton*& selected;
+        QComboBox*& list;
     };
-    NameList addNameList(const NameListNames& names, const RegisterLists::Items& items);
+    void addNameList(const NameListNames& names, const RegisterLists::Items& items, const NameList& c);
     // The typed name of a list looked up through find into tag, as
     // CmbSelected_Validate does; errors shown under errorLabel.
     bool resolveTyped(QComboBox* box, const std::function<long long(const QString&)>& find, const QString& notFound,

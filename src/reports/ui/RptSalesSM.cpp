@@ -237,10 +237,7 @@ void RptSalesSM::cmdSrchBill_Click()
 
 MisRegisters::SalesmanChoice RptSalesSM::choice() const
 {
-    MisRegisters::SalesmanChoice c;
-    c.docId = docKind();
-    c.from = DTPFrDt->date();
-    c.to = DTPToDt->date();
+    auto c = kindChoice<MisRegisters::SalesmanChoice>();
     const QList<QRadioButton*> options = reportOptions();
     for (int i = 0; i < options.size(); ++i)
         if (options.at(i)->isChecked()) {
