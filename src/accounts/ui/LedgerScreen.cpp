@@ -2,6 +2,7 @@
 
 #include "accounts/ui/LedgerListView.h"
 #include "core/LibFun01.h"
+#include "core/ui/MDIPharma.h"
 #include "core/ui/WindowBuild.h"
 #include "printing/mdlTextPrint.h"
 
@@ -86,4 +87,10 @@ void LedgerScreen::bold(QTreeWidgetItem* item, std::initializer_list<int> column
     f.setBold(true);
     for (int c : columns)
         item->setFont(c, f);
+}
+
+QWidget* LedgerScreen::mainWindowScreen(AppState& st, const QString& name)
+{
+    auto* main = qobject_cast<MDIPharma*>(st.gfrmMain);
+    return main ? main->showWindow(name) : nullptr;
 }
