@@ -36,9 +36,6 @@ INSTANTIATE_TEST_SUITE_P(All, KindRowsCases,
                                            // Not in the table: its first row.
                                            Case{Kind::Yearly, "week"}));
 
-TEST(KindRows, GivesTheTablesOwnRow)
-{
-    EXPECT_EQ(&KindRows::rowOf(kArray, Kind::Monthly), &kArray[2]);
-}
+TEST(KindRows, GivesTheTablesOwnRow) { EXPECT_EQ(&KindRows::rowOf(kArray, Kind::Monthly), &kArray[2]); }
 
 }  // namespace
