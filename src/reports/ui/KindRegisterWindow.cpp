@@ -14,34 +14,21 @@ namespace {
 
 struct FamilyWindow {
     KindRegister kind;
-    const char* name;
-    const char* caption;
-    const char* dateFormat;
-    bool withFile;
+    RegisterWindow::TableWindow window;
     bool taxPosition;  // reads the sales form's tax position when it loads
 };
 
 const FamilyWindow familyWindows[] = {
-    {KindRegister::DateWise, "RptSalesDatewise", "Date Wise Sales Report", "dd-MM-yyyy", true, false},
-    {KindRegister::PartyWise, "RptPartyWise", "Party wise Sales Report", "dd/MM/yyyy", false, true},
-    {KindRegister::ProductWise, "RptProductWise", "Product Wise Sales Report", "dd/MM/yyyy", false, false},
-    {KindRegister::General, "RptSalesReport", "Sales Report", "dd/MM/yyyy", true, true},
+    {KindRegister::DateWise, {"RptSalesDatewise", "Date Wise Sales Report", "dd-MM-yyyy", true}, false},
+    {KindRegister::PartyWise, {"RptPartyWise", "Party wise Sales Report", "dd/MM/yyyy", false}, true},
+    {KindRegister::ProductWise, {"RptProductWise", "Product Wise Sales Report", "dd/MM/yyyy", false}, false},
+    {KindRegister::General, {"RptSalesReport", "Sales Report", "dd/MM/yyyy", true, false}, true},
 };
-
-RegisterWindow::Options familyOptions(const FamilyWindow& k)
-{
-    RegisterWindow::Options o = KindRegisterWindow::tableOptions(k.dateFormat, k.withFile);
-    o.clampOnLeave = k.kind != KindRegister::General;
-    return o;
-}
 
 }  // namespace
 
 KindRegisterWindow::KindRegisterWindow(AppState& st, QWidget* parent, KindRegister kind)
-    : RegisterWindow(st, parent, QString::fromLatin1(KindRows::rowOf(familyWindows, kind).name),
-                     QString::fromLatin1(KindRows::rowOf(familyWindows, kind).caption),
-                     familyOptions(KindRows::rowOf(familyWindows, kind))),
-      m_kind(kind)
+    : RegisterWindow(st, parent, KindRows::rowOf(familyWindows, kind).window), m_kind(kind)
 {
     if (kind == KindRegister::PartyWise || kind == KindRegister::ProductWise)
         addPartyOrProduct(kind == KindRegister::PartyWise);

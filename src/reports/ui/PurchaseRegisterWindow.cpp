@@ -11,26 +11,20 @@ namespace {
 
 struct Kind {
     PurchaseRegister kind;
-    const char* name;
-    const char* caption;
-    const char* dateFormat;
-    bool withFile;
+    RegisterWindow::TableWindow window;
 };
 
 const Kind kinds[] = {
-    {PurchaseRegister::PartyWise, "RptPrtyWsePur", "Party wise Purchase Report", "dd/MM/yyyy", false},
-    {PurchaseRegister::ProductWise, "RptPrdWsePur", "Product Wise Purchase Report", "dd/MM/yyyy", false},
-    {PurchaseRegister::General, "RptPurReport", "Purchase Report", "dd/MM/yyyy", true},
-    {PurchaseRegister::DateWise, "RptPurDatewise", "Date Wise Purchase Report", "dd-MM-yyyy", true},
+    {PurchaseRegister::PartyWise, {"RptPrtyWsePur", "Party wise Purchase Report", "dd/MM/yyyy", false}},
+    {PurchaseRegister::ProductWise, {"RptPrdWsePur", "Product Wise Purchase Report", "dd/MM/yyyy", false}},
+    {PurchaseRegister::General, {"RptPurReport", "Purchase Report", "dd/MM/yyyy", true}},
+    {PurchaseRegister::DateWise, {"RptPurDatewise", "Date Wise Purchase Report", "dd-MM-yyyy", true}},
 };
 
 }  // namespace
 
 PurchaseRegisterWindow::PurchaseRegisterWindow(AppState& st, QWidget* parent, PurchaseRegister kind)
-    : RegisterWindow(st, parent, QString::fromLatin1(KindRows::rowOf(kinds, kind).name),
-                     QString::fromLatin1(KindRows::rowOf(kinds, kind).caption),
-                     tableOptions(KindRows::rowOf(kinds, kind).dateFormat, KindRows::rowOf(kinds, kind).withFile)),
-      m_kind(kind)
+    : RegisterWindow(st, parent, KindRows::rowOf(kinds, kind).window), m_kind(kind)
 {
     if (kind == PurchaseRegister::PartyWise || kind == PurchaseRegister::ProductWise)
         addPartyOrProduct(kind == PurchaseRegister::PartyWise);

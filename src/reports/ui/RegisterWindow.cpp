@@ -190,6 +190,15 @@ RegisterWindow::Options RegisterWindow::destinationOptions()
     return o;
 }
 
+RegisterWindow::RegisterWindow(AppState& st, QWidget* parent, const TableWindow& window)
+    : RegisterWindow(st, parent, QString::fromLatin1(window.name), QString::fromLatin1(window.caption), [&] {
+          Options o = tableOptions(window.dateFormat, window.withFile);
+          o.clampOnLeave = window.clampOnLeave;
+          return o;
+      }())
+{
+}
+
 RegisterWindow::Options RegisterWindow::tableOptions(const char* dateFormat, bool withFile)
 {
     Options o = withFile ? Options() : destinationOptions();

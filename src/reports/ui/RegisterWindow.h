@@ -56,6 +56,16 @@ public:
     // A window of a kind table: its date format and, with the file option,
     // the frame "Out Put", else "Destination".
     static Options tableOptions(const char* dateFormat, bool withFile);
+    // A kind table's row of a window: its object name and caption, its
+    // options as tableOptions makes them and whether a date left outside the
+    // open year becomes its first or last day.
+    struct TableWindow {
+        const char* name;
+        const char* caption;
+        const char* dateFormat;
+        bool withFile;
+        bool clampOnLeave = true;
+    };
     // Screen and printer only, under "Destination".
     static Options destinationOptions();
     // A date left outside the open year becomes its first or last day, saying so.
@@ -80,6 +90,7 @@ public:
     QComboBox* CmbSelected = nullptr;
 
 protected:
+    RegisterWindow(AppState& st, QWidget* parent, const TableWindow& window);
     RegisterWindow(AppState& st, QWidget* parent, const QString& name, const QString& title, const Options& options);
 
     // The output, the job's report file, selection and formulas, the run
