@@ -57,6 +57,20 @@ long long firstItem(Connection& cn, const DocMatch& m)
         .toLongLong();
 }
 
+// An item read from its first columns: AgA1Id, DocDate, DocId, DocPref,
+// DocNo and ActEffect.
+PendingItem itemOf(const QSqlQuery& q)
+{
+    PendingItem p;
+    p.agA1Id = q.value(0).toLongLong();
+    p.docDate = toDate(q.value(1));
+    p.docId = q.value(2).toInt();
+    p.docPref = q.value(3).toString();
+    p.docNo = q.value(4).toLongLong();
+    p.actEffect = q.value(5).toString();
+    return p;
+}
+
 QList<PendingItem> readPending(Connection& cn, int newId, long long actId, const QString& actEff)
 {
     QList<PendingItem> out;
@@ -68,13 +82,7 @@ QList<PendingItem> readPending(Connection& cn, int newId, long long actId, const
                                          "ORDER BY a.DocDate, a.AgA1Id"),
                           {actId, text(actEff), newId}, QStringLiteral("Read pending bill-wise items"));
     while (q.next()) {
-        PendingItem p;
-        p.agA1Id = q.value(0).toLongLong();
-        p.docDate = toDate(q.value(1));
-        p.docId = q.value(2).toInt();
-        p.docPref = q.value(3).toString();
-        p.docNo = q.value(4).toLongLong();
-        p.actEffect = q.value(5).toString();
+        PendingItem p = itemOf(q);
         p.outstanding = round2(q.value(6).toDouble() - q.value(7).toDouble());
         if (p.outstanding > 0)
             out.append(p);
@@ -351,13 +359,7 @@ Loaded UpdateAgA(Connection& mst, Connection& cn, const BillDoc& d)
                                    {a.agA1Id}, QStringLiteral("Read the settled item"));
             if (!it.next())
                 continue;
-            AdjRow r;
-            r.agA1Id = it.value(0).toLongLong();
-            r.docDate = toDate(it.value(1));
-            r.docId = it.value(2).toInt();
-            r.docPref = it.value(3).toString();
-            r.docNo = it.value(4).toLongLong();
-            r.actEffect = it.value(5).toString();
+            AdjRow r = rowOf(itemOf(it));
             const double docAmt = it.value(6).toDouble();
             r.amount = round2(a.adjAmt + docAmt - AdjustedSum(cn, d.newId, r.agA1Id));
             r.adjusted = round2(a.adjAmt);

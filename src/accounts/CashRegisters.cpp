@@ -1,5 +1,7 @@
 #include "accounts/CashRegisters.h"
 
+#include "core/KindRows.h"
+
 #include <QList>
 #include <QSqlQuery>
 
@@ -87,13 +89,7 @@ QString kinds(const Member& m)
 
 }  // namespace
 
-const Member& MemberOf(Kind kind)
-{
-    for (const Member& m : members())
-        if (m.kind == kind)
-            return m;
-    return members().first();
-}
+const Member& MemberOf(Kind kind) { return KindRows::rowOf(members(), kind); }
 
 QString SelectionFormula(const Ask& ask)
 {

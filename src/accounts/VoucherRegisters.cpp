@@ -1,5 +1,7 @@
 #include "accounts/VoucherRegisters.h"
 
+#include "core/KindRows.h"
+
 #include "accounts/LedgerBook.h"
 #include "core/FileStatement.h"
 #include "core/LibFun01.h"
@@ -67,13 +69,7 @@ const ReportRun::Table& RunTable()
 
 }  // namespace
 
-const Member& MemberOf(Kind kind)
-{
-    for (const Member& m : members())
-        if (m.kind == kind)
-            return m;
-    return members().first();
-}
+const Member& MemberOf(Kind kind) { return KindRows::rowOf(members(), kind); }
 
 Listing::Listing(Kind kind, QHash<long long, QString> names) : m_kind(kind), m_names(std::move(names)) {}
 

@@ -2,6 +2,7 @@
 
 #include "core/SqlText.h"
 #include "stock/StockSql.h"
+#include "reports/YearDocs.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -63,10 +64,7 @@ Result Run(const AppState& st, const QDate& frDate, const QDate& toDate, Kind ki
     Where w;
     w.add(QStringLiteral("SPDet.PrdId IN (SELECT PrdId FROM TmpH1 WHERE TmpH1Id = ?)"), r.runId);
     w.addIn(QStringLiteral("SP.DocId"), kind == Kind::Purchase ? QList<int>{92} : QList<int>{93, 210});
-    w.add(QStringLiteral("SP.NewId = ?"), st.gintNewId);
-    w.add(QStringLiteral("SP.OldId = ?"), st.gintOldId);
-    w.add(QStringLiteral("SP.DocDate >= ?"), frDate);
-    w.add(QStringLiteral("SP.DocDate < ?"), StockSql::dayAfter(toDate));
+    YearDocs::addPeriod(w, st, QStringLiteral("SP."), frDate, toDate);
     const QString from = QStringLiteral(" FROM SP INNER JOIN SPDet ON SPDet.SPId = SP.SPId") + w.sql();
 
     QHash<long long, Patient> patients;

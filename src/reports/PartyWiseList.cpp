@@ -4,6 +4,7 @@
 #include "core/SqlText.h"
 #include "core/ReportRun.h"
 #include "stock/StockSql.h"
+#include "reports/YearDocs.h"
 
 namespace PartyWiseList {
 
@@ -28,11 +29,8 @@ const ReportRun::Table& table()
 SqlText::Where billsOf(const AppState& st, int docId, const QDate& from, const QDate& to)
 {
     SqlText::Where w;
-    w.add(QStringLiteral("SP.NewId = ?"), st.gintNewId);
-    w.add(QStringLiteral("SP.OldId = ?"), st.gintOldId);
+    YearDocs::addPeriod(w, st, QStringLiteral("SP."), from, to);
     w.add(QStringLiteral("SP.DocId = ?"), docId);
-    w.add(QStringLiteral("SP.DocDate >= ?"), from);
-    w.add(QStringLiteral("SP.DocDate < ?"), StockSql::dayAfter(to));
     return w;
 }
 

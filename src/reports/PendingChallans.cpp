@@ -5,6 +5,7 @@
 #include "stock/NetAmount.h"
 #include "stock/StockSql.h"
 #include "trade/RowBatch.h"
+#include "reports/YearDocs.h"
 
 #include <QHash>
 #include <QSet>
@@ -77,11 +78,8 @@ QList<Row> Read(AppState& st, const QList<int>& kinds, const QDate& from, const 
     // kind's sales document (93 for the pharmacy challan, 7 for the general
     // one) whose DCGRN names it, read once for the year and joined.
     SqlText::Where w;
-    w.add(QStringLiteral("c.NewId = ?"), st.gintNewId);
-    w.add(QStringLiteral("c.OldId = ?"), st.gintOldId);
+    YearDocs::addPeriod(w, st, QStringLiteral("c."), from, to);
     w.addIn(QStringLiteral("c.DocId"), kinds);
-    w.add(QStringLiteral("c.DocDate >= ?"), from);
-    w.add(QStringLiteral("c.DocDate < ?"), StockSql::dayAfter(to));
     const QString sql =
         QStringLiteral(
             "SELECT x.SPId, x.DocPref, x.DocNo, x.DocDate, x.Act1Id, x.DocRmk, x.Lines, x.LineSum, x.DiscVal, "

@@ -11,6 +11,7 @@
 #include "stock/StockQuery.h"
 #include "stock/StockSql.h"
 #include "stock/StockValuation.h"
+#include "reports/YearDocs.h"
 
 #include <QSqlQuery>
 
@@ -314,10 +315,7 @@ Where periodLines(const AppState& st, const Choice& c, const QList<long long>& p
 {
     Where w;
     addProducts(w, line + QStringLiteral(".PrdId"), prdIds);
-    w.add(head + QStringLiteral(".NewId = ?"), st.gintNewId);
-    w.add(head + QStringLiteral(".OldId = ?"), st.gintOldId);
-    w.add(head + QStringLiteral(".DocDate >= ?"), c.frDate);
-    w.add(head + QStringLiteral(".DocDate < ?"), StockSql::dayAfter(c.toDate));
+    YearDocs::addPeriod(w, st, head + QLatin1Char('.'), c.frDate, c.toDate);
     w.add(head + QStringLiteral(".DocId <> 147"));
     return w;
 }
@@ -526,9 +524,7 @@ void Maker::asPerSales(const QList<qsizetype>& which, const QList<long long>& id
     if (c.basis == RateBasis::RevisedPurchase) {
         Where p;
         addProducts(p, QStringLiteral("SPDet.PrdId"), ids);
-        p.add(QStringLiteral("SP.NewId = ?"), st.gintNewId);
-        p.add(QStringLiteral("SP.OldId = ?"), st.gintOldId);
-        p.add(QStringLiteral("SP.DocDate < ?"), StockSql::dayAfter(c.toDate));
+        YearDocs::addUpTo(p, st, QStringLiteral("SP."), c.toDate);
         p.addIn(QStringLiteral("SP.DocId"), PurchaseKinds());
         purchases = docLines(st, p, byProduct);
     }
@@ -633,9 +629,7 @@ double CalcNetRate(const AppState& st, const QDate& date, long long prdId, const
     if (spId >= 1) {
         w.add(QStringLiteral("SP.SPId = ?"), spId);
     } else {
-        w.add(QStringLiteral("SP.NewId = ?"), st.gintNewId);
-        w.add(QStringLiteral("SP.OldId = ?"), st.gintOldId);
-        w.add(QStringLiteral("SP.DocDate < ?"), StockSql::dayAfter(date));
+        YearDocs::addUpTo(w, st, QStringLiteral("SP."), date);
         w.addIn(QStringLiteral("SP.DocId"), kinds);
     }
     const QList<DocLine> lines = docLines(st, w);

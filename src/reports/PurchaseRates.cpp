@@ -2,6 +2,7 @@
 
 #include "core/DocNetRate.h"
 #include "core/SqlText.h"
+#include "reports/YearDocs.h"
 #include "stock/StockSql.h"
 
 #include <QHash>
@@ -70,8 +71,7 @@ QList<Row> Build(const AppState& st)
     // Every purchase line of the year in one read; a document's net rate of
     // a product is that of its first line of the product.
     Where w;
-    w.add(QStringLiteral("SP.NewId = ?"), st.gintNewId);
-    w.add(QStringLiteral("SP.OldId = ?"), st.gintOldId);
+    YearDocs::addYear(w, st, QStringLiteral("SP."));
     w.addIn(QStringLiteral("SP.DocId"), PurchaseKinds());
     QSqlQuery q = StockSql::year(st).exec(
         QStringLiteral("SELECT SPDet.PrdId, SP.SPId, SP.DocId, SP.DocDate, SP.DocPref, SP.DocNo, SPDet.RgEntNo, "

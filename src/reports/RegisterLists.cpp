@@ -17,9 +17,39 @@ Items items(const AppState& st, const QString& sql, const QVariantList& params, 
     return out;
 }
 
-long long idByName(const AppState& st, const QString& sql, const QString& name)
+// A master of the company: its table, id and name columns and what else
+// picks its rows.
+struct Master {
+    const char* table;
+    const char* id;
+    const char* name;
+    const char* also = "";
+};
+
+const Master kProducts{"PrdMst", "PrdId", "PrdName"};
+const Master kAccountGroups{"ActGrpMst", "ActGrpId", "ActGrpName"};
+const Master kMainGroups{"PrdGrpMn", "PrdGrpMnId", "PrdGrpMnName"};
+const Master kSubGroups{"PrdGrpMst", "PrdGrpId", "PrdGrpName"};
+const Master kAreas{"AreaMst", "AreaId", "AreaName"};
+const Master kAccounts{"ActMst", "ActId", "ActName"};
+const Master kSalesmen{"ActMst", "ActId", "ActName", " AND ActGrpId = 23"};
+
+// Its ids and names in name order.
+Items listOf(const AppState& st, const Master& m, const QString& step)
 {
-    return st.gcnMst->value(sql, {st.gintNewId, name.trimmed().toUpper()}, QStringLiteral("(Validating) "))
+    return items(st,
+                 QStringLiteral("SELECT %2, %3 FROM %1 WHERE NewId = ?%4 ORDER BY %3, %2")
+                     .arg(QLatin1String(m.table), QLatin1String(m.id), QLatin1String(m.name), QLatin1String(m.also)),
+                 {st.gintNewId}, step);
+}
+
+// The first id of the name, matched trimmed and in any case; 0 for none.
+long long idByName(const AppState& st, const Master& m, const QString& name)
+{
+    return st.gcnMst
+        ->value(QStringLiteral("SELECT %2 FROM %1 WHERE NewId = ?%4 AND upper(trim(%3)) = ? ORDER BY %2")
+                    .arg(QLatin1String(m.table), QLatin1String(m.id), QLatin1String(m.name), QLatin1String(m.also)),
+                {st.gintNewId, name.trimmed().toUpper()}, QStringLiteral("(Validating) "))
         .toLongLong();
 }
 
@@ -27,36 +57,18 @@ long long idByName(const AppState& st, const QString& sql, const QString& name)
 
 Items Parties(const AppState& st) { return PartyLedger::Parties(st); }
 
-Items Products(const AppState& st)
-{
-    return items(st, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE NewId = ? ORDER BY PrdName, PrdId"),
-                 {st.gintNewId}, QStringLiteral("(PopCombo) "));
-}
+Items Products(const AppState& st) { return listOf(st, kProducts, QStringLiteral("(PopCombo) ")); }
 
-Items AccountGroups(const AppState& st)
-{
-    return items(
-        st, QStringLiteral("SELECT ActGrpId, ActGrpName FROM ActGrpMst WHERE NewId = ? ORDER BY ActGrpName, ActGrpId"),
-        {st.gintNewId}, QStringLiteral("(PopComboActGrp) "));
-}
+Items AccountGroups(const AppState& st) { return listOf(st, kAccountGroups, QStringLiteral("(PopComboActGrp) ")); }
 
 Items Salesmen(const AppState& st) { return MasterLookups::Salesmen(st, QStringLiteral("(Loding Salseman) ")); }
 
-Items MainGroups(const AppState& st)
-{
-    return items(st,
-                 QStringLiteral("SELECT PrdGrpMnId, PrdGrpMnName FROM PrdGrpMn WHERE NewId = ? ORDER BY PrdGrpMnName, "
-                                "PrdGrpMnId"),
-                 {st.gintNewId}, QStringLiteral("(PopComboPrdMn) "));
-}
+Items MainGroups(const AppState& st) { return listOf(st, kMainGroups, QStringLiteral("(PopComboPrdMn) ")); }
 
 Items SubGroups(const AppState& st, long long mainGroupId)
 {
     if (mainGroupId <= 0)
-        return items(st,
-                     QStringLiteral("SELECT PrdGrpId, PrdGrpName FROM PrdGrpMst WHERE NewId = ? ORDER BY PrdGrpName, "
-                                    "PrdGrpId"),
-                     {st.gintNewId}, QStringLiteral("(PopComboPrdSub) "));
+        return listOf(st, kSubGroups, QStringLiteral("(PopComboPrdSub) "));
     return items(
         st,
         QStringLiteral("SELECT PrdGrpId, PrdGrpName FROM PrdGrpMst WHERE PrdGrpMnId = ? AND NewId = ? ORDER BY "
@@ -64,11 +76,7 @@ Items SubGroups(const AppState& st, long long mainGroupId)
         {mainGroupId, st.gintNewId}, QStringLiteral("(PopComboPrdSub) "));
 }
 
-Items Areas(const AppState& st)
-{
-    return items(st, QStringLiteral("SELECT AreaId, AreaName FROM AreaMst WHERE NewId = ? ORDER BY AreaName, AreaId"),
-                 {st.gintNewId}, QStringLiteral("(PopCombo) "));
-}
+Items Areas(const AppState& st) { return listOf(st, kAreas, QStringLiteral("(PopCombo) ")); }
 
 Items AccountsOfType(const AppState& st, const QString& groupType)
 {
@@ -91,34 +99,12 @@ QStringList Patients(const AppState& st)
     return out;
 }
 
-long long AreaByName(const AppState& st, const QString& name)
-{
-    return idByName(
-        st, QStringLiteral("SELECT AreaId FROM AreaMst WHERE NewId = ? AND upper(trim(AreaName)) = ? ORDER BY AreaId"),
-        name);
-}
+long long AreaByName(const AppState& st, const QString& name) { return idByName(st, kAreas, name); }
 
-long long SalesmanByName(const AppState& st, const QString& name)
-{
-    return idByName(
-        st,
-        QStringLiteral("SELECT ActId FROM ActMst WHERE NewId = ? AND ActGrpId = 23 AND upper(trim(ActName)) "
-                       "= ? ORDER BY ActId"),
-        name);
-}
+long long SalesmanByName(const AppState& st, const QString& name) { return idByName(st, kSalesmen, name); }
 
-long long AccountByName(const AppState& st, const QString& name)
-{
-    return idByName(
-        st, QStringLiteral("SELECT ActId FROM ActMst WHERE NewId = ? AND upper(trim(ActName)) = ? ORDER BY ActId"),
-        name);
-}
+long long AccountByName(const AppState& st, const QString& name) { return idByName(st, kAccounts, name); }
 
-long long ProductByName(const AppState& st, const QString& name)
-{
-    return idByName(
-        st, QStringLiteral("SELECT PrdId FROM PrdMst WHERE NewId = ? AND upper(trim(PrdName)) = ? ORDER BY PrdId"),
-        name);
-}
+long long ProductByName(const AppState& st, const QString& name) { return idByName(st, kProducts, name); }
 
 }  // namespace RegisterLists

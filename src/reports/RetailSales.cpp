@@ -4,6 +4,7 @@
 #include "core/SqlText.h"
 #include "stock/LibPrdEnt.h"
 #include "stock/StockSql.h"
+#include "reports/YearDocs.h"
 
 #include <QHash>
 #include <QSet>
@@ -75,10 +76,7 @@ List Build(const AppState& st, const Choice& c)
     // Bills without patient details are not retail sales of this list.
     Where w;
     w.add(QStringLiteral("SP.DocId = 210"));
-    w.add(QStringLiteral("SP.NewId = ?"), st.gintNewId);
-    w.add(QStringLiteral("SP.OldId = ?"), st.gintOldId);
-    w.add(QStringLiteral("SP.DocDate >= ?"), c.frDate);
-    w.add(QStringLiteral("SP.DocDate < ?"), StockSql::dayAfter(c.toDate));
+    YearDocs::addPeriod(w, st, QStringLiteral("SP."), c.frDate, c.toDate);
     const QString patient = c.patient.trimmed();
     if (!patient.isEmpty() && patient != QLatin1String("<ALL>"))
         w.add(QStringLiteral("PatInfo.PatName = ?"), patient);

@@ -2,6 +2,7 @@
 
 #include "core/SqlText.h"
 #include "stock/StockSql.h"
+#include "reports/YearDocs.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -31,11 +32,8 @@ const QList<int>& SalesKinds()
 Result Run(const AppState& st, const Choice& c)
 {
     Where w;
-    w.add(QStringLiteral("NewId = ?"), st.gintNewId);
-    w.add(QStringLiteral("OldId = ?"), st.gintOldId);
+    YearDocs::addPeriod(w, st, QString(), c.from, c.to);
     w.addIfPositive(QStringLiteral("SManId"), c.salesmanId);
-    w.add(QStringLiteral("DocDate >= ?"), c.from);
-    w.add(QStringLiteral("DocDate < ?"), StockSql::dayAfter(c.to));
     w.addIn(QStringLiteral("DocId"), SalesKinds());
     QSqlQuery q = StockSql::year(st).exec(QStringLiteral("SELECT Act1Id, count(SPId), min(DocDate) FROM SP") + w.sql() +
                                               QStringLiteral(" GROUP BY Act1Id"),

@@ -16,7 +16,6 @@ class QCheckBox;
 class QComboBox;
 class DateField;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;

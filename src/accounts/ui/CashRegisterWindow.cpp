@@ -65,25 +65,16 @@ CashRegisterWindow::CashRegisterWindow(AppState& st, QWidget* parent, Kind kind)
 
     auto* header = named<QGroupBox>(this, QStringLiteral("fraAccount"),
                                     m.headerAll ? QStringLiteral("Cash / Bank Account") : QStringLiteral("Account "));
-    auto* headerRows = new QVBoxLayout(header);
     if (m.headerAll) {
         optall =
             named<QRadioButton>(header, incomeOrExpense ? QStringLiteral("OptAll") : QStringLiteral("optall"), kAll);
         optselected =
             named<QRadioButton>(header, incomeOrExpense ? QStringLiteral("OptSelected") : QStringLiteral("optselected"),
                                 QStringLiteral("Selected"));
-        auto* opts = new QHBoxLayout;
-        opts->addWidget(optall);
-        opts->addWidget(optselected);
-        headerRows->addLayout(opts);
     }
     txtaccount = named<QLineEdit>(header, QStringLiteral("txtaccount"));
     cboAccount = WindowBuild::listField(header, QStringLiteral("cboAccount"), true);
-    auto* boxes = new QHBoxLayout;
-    boxes->addWidget(txtaccount, 1);
-    boxes->addWidget(cboAccount, 3);
-    headerRows->addLayout(boxes);
-    body()->addWidget(header);
+    addAccountFrame(header, optall, optselected, txtaccount, cboAccount);
 
     if (!m.lineFrame.isEmpty()) {
         const QString p = kind == Kind::Receipt ? QStringLiteral("dr") : QStringLiteral("cr");
@@ -93,29 +84,8 @@ CashRegisterWindow::CashRegisterWindow(AppState& st, QWidget* parent, Kind kind)
                                               QStringLiteral("Selected"));
         txtlineaccount = named<QLineEdit>(line, QStringLiteral("txt") + p + QStringLiteral("account"));
         cbolineaccount = WindowBuild::listField(line, QStringLiteral("cbo") + p + QStringLiteral("account"), true);
-        auto* rows = new QVBoxLayout(line);
-        auto* opts = new QHBoxLayout;
-        opts->addWidget(optlineall);
-        opts->addWidget(optlineselected);
-        rows->addLayout(opts);
-        auto* lineBoxes = new QHBoxLayout;
-        lineBoxes->addWidget(txtlineaccount, 1);
-        lineBoxes->addWidget(cbolineaccount, 3);
-        rows->addLayout(lineBoxes);
-        body()->addWidget(line);
-        optlineall->setChecked(true);
-        chooseAll(txtlineaccount, cbolineaccount);
-        connect(optlineall, &QRadioButton::clicked, this, [this] { chooseAll(txtlineaccount, cbolineaccount); });
-        connect(optlineselected, &QRadioButton::clicked, this,
-                [this] { chooseSelected(txtlineaccount, cbolineaccount, {}); });
-        connect(txtlineaccount, &QLineEdit::editingFinished, this, [this] {
-            if (!txtlineaccount_Validate())
-                txtlineaccount->setFocus();
-        });
-        connect(cbolineaccount->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-            if (!cbolineaccount_Validate())
-                cbolineaccount->setFocus();
-        });
+        addAccountFrame(line, optlineall, optlineselected, txtlineaccount, cbolineaccount);
+        wireAccount(optlineall, optlineselected, txtlineaccount, cbolineaccount, [] { return QStringList(); });
     }
 
     if (kind == Kind::Receipt) {
@@ -132,23 +102,7 @@ CashRegisterWindow::CashRegisterWindow(AppState& st, QWidget* parent, Kind kind)
         layout()->addWidget(cmbList);
     }
 
-    if (m.headerAll) {
-        optall->setChecked(true);
-        chooseAll(txtaccount, cboAccount);
-        connect(optall, &QRadioButton::clicked, this, [this] { chooseAll(txtaccount, cboAccount); });
-        connect(optselected, &QRadioButton::clicked, this,
-                [this] { chooseSelected(txtaccount, cboAccount, headerTypes()); });
-    } else {
-        chooseSelected(txtaccount, cboAccount, headerTypes());
-    }
-    connect(txtaccount, &QLineEdit::editingFinished, this, [this] {
-        if (!txtaccount_Validate())
-            txtaccount->setFocus();
-    });
-    connect(cboAccount->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-        if (!cboAccount_Validate())
-            cboAccount->setFocus();
-    });
+    wireAccount(optall, optselected, txtaccount, cboAccount, [this] { return headerTypes(); });
 
     if (kind == Kind::Payment || incomeOrExpense) {
         dtpfrom->setDate(QDate::currentDate());
@@ -232,6 +186,45 @@ bool CashRegisterWindow::validateName(QComboBox* name, QLineEdit* code)
     }
     code->setText(QString::number(id));
     return true;
+}
+
+void CashRegisterWindow::addAccountFrame(QGroupBox* frame, QRadioButton* all, QRadioButton* selected, QLineEdit* code,
+                                         QComboBox* name)
+{
+    auto* rows = new QVBoxLayout(frame);
+    if (all) {
+        auto* opts = new QHBoxLayout;
+        opts->addWidget(all);
+        opts->addWidget(selected);
+        rows->addLayout(opts);
+    }
+    auto* boxes = new QHBoxLayout;
+    boxes->addWidget(code, 1);
+    boxes->addWidget(name, 3);
+    rows->addLayout(boxes);
+    body()->addWidget(frame);
+}
+
+void CashRegisterWindow::wireAccount(QRadioButton* all, QRadioButton* selected, QLineEdit* code, QComboBox* name,
+                                     const std::function<QStringList()>& groupTypes)
+{
+    if (all) {
+        all->setChecked(true);
+        chooseAll(code, name);
+        connect(all, &QRadioButton::clicked, this, [this, code, name] { chooseAll(code, name); });
+        connect(selected, &QRadioButton::clicked, this,
+                [this, code, name, groupTypes] { chooseSelected(code, name, groupTypes()); });
+    } else {
+        chooseSelected(code, name, groupTypes());
+    }
+    connect(code, &QLineEdit::editingFinished, this, [this, code, name, groupTypes] {
+        if (!validateCode(code, name, groupTypes()))
+            code->setFocus();
+    });
+    connect(name->lineEdit(), &QLineEdit::editingFinished, this, [this, code, name] {
+        if (!validateName(name, code))
+            name->setFocus();
+    });
 }
 
 bool CashRegisterWindow::txtaccount_Validate() { return validateCode(txtaccount, cboAccount, headerTypes()); }

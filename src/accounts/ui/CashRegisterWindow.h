@@ -9,6 +9,8 @@
 #include "accounts/CashRegisters.h"
 #include "accounts/ui/RegisterReportWindow.h"
 
+#include <functional>
+
 class QComboBox;
 
 class CashRegisterWindow : public RegisterReportWindow {
@@ -40,6 +42,13 @@ protected:
     CashRegisterWindow(AppState& st, QWidget* parent, CashRegisters::Kind kind);
 
 private:
+    // The "All" / "Selected" options (where given) over the code and name
+    // boxes, in the frame, added to the body.
+    void addAccountFrame(QGroupBox* frame, QRadioButton* all, QRadioButton* selected, QLineEdit* code, QComboBox* name);
+    // The options switch the boxes; a box left with what names no account
+    // keeps the focus.
+    void wireAccount(QRadioButton* all, QRadioButton* selected, QLineEdit* code, QComboBox* name,
+                     const std::function<QStringList()>& groupTypes);
     bool validateCode(QLineEdit* code, QComboBox* name, const QStringList& groupTypes);
     bool validateName(QComboBox* name, QLineEdit* code);
     void chooseAll(QLineEdit* code, QComboBox* name);

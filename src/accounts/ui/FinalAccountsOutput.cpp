@@ -164,6 +164,18 @@ void FinalAccountsWindow::printToCompanyPrinter(const QString& textFile, const Q
     writeText(QDir(m_st.gstrPrnFldr).filePath(textFile), text, MdlMisc::GetPrinterPort(m_st, m_st.gintNewId));
 }
 
+void FinalAccountsWindow::showNewScreen(QWidget* w) { FinalAccountsUi::showScreen(m_st, w); }
+
+void FinalAccountsWindow::printOutput(const Printing& print)
+{
+    if (optFile->isChecked())
+        writeToFileName(print.text());
+    else if (optTextMode->isChecked())
+        print.printText(print.text());
+    else
+        print.report();
+}
+
 namespace FinalAccountsUi {
 
 void showScreen(AppState& st, QWidget* w) { MastersUi::showWindow(st, w); }

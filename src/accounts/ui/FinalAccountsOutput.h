@@ -8,6 +8,7 @@
 #include "core/AppState.h"
 #include "printing/ui/ReportWindow.h"
 
+#include <QPointer>
 #include <functional>
 
 class DateField;
@@ -72,15 +73,45 @@ protected:
     // The text print into textFile in the print folder, sent to the
     // company's printer port.
     void printToCompanyPrinter(const QString& textFile, const QString& text);
+    // Closes the screen shown last and shows the one make() gives in its
+    // place.
+    template <class Screen, class Make>
+    void replaceScreen(QPointer<Screen>& screen, Make make)
+    {
+        if (screen)
+            screen->close();
+        screen = make();
+        showNewScreen(screen);
+    }
+    // A destination other than the screen: the text into the file box, the
+    // text print in text mode (printText), else the report file (report).
+    struct Printing {
+        std::function<QString()> text;
+        std::function<void(const QString&)> printText;
+        std::function<void()> report;
+    };
+    void printOutput(const Printing& print);
+    // Ok after the window's own checks: ready(), the run built (build()
+    // false stops), then the screen make() gives or the print chosen.
+    template <class Screen, class Make>
+    void runToOutput(const std::function<bool()>& build, QPointer<Screen>& screen, Make make, const Printing& print)
+    {
+        if (!ready() || !build())
+            return;
+        if (output() == Output::Screen)
+            replaceScreen(screen, make);
+        else
+            printOutput(print);
+    }
 
 private:
     void switchControls();
+    void showNewScreen(QWidget* w);
 
     QWidget* m_output = nullptr;
 };
 
 class QProgressBar;
-class QTreeWidget;
 class ReportRequest;
 
 namespace FinalAccountsUi {

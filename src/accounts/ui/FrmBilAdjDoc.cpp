@@ -7,6 +7,7 @@
 #include "core/Msg.h"
 #include "core/ui/ErrorBox.h"
 #include "core/ui/KeyFilter.h"
+#include "core/ui/TabChain.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -172,9 +173,7 @@ FrmBilAdjDoc::FrmBilAdjDoc(AppState& st, QWidget* parent) : QDialog(parent), m_s
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().topLeft() + QPoint(100, 80));
 
-    setTabOrder(Fg, ChZero);
-    setTabOrder(ChZero, CmdAdjust);
-    setTabOrder(CmdAdjust, CmdSaveClose);
+    TabChain::set({Fg, ChZero, CmdAdjust, CmdSaveClose});
 
     Fg->installEventFilter(this);
     txtGrid->installEventFilter(this);

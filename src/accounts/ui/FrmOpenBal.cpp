@@ -7,6 +7,7 @@
 #include "core/ui/GridEditor.h"
 #include "core/ui/ErrorBox.h"
 #include "core/ui/ListDropDown.h"
+#include "core/ui/TabChain.h"
 #include "core/KVChkRgt.h"
 #include "core/LibFun01.h"
 #include "core/LibFun03.h"
@@ -226,13 +227,7 @@ FrmOpenBal::FrmOpenBal(AppState& st, QWidget* parent) : SeriesFreeWindow(st, sta
     root->addLayout(buttons);
     resize(841, 602);
 
-    setTabOrder(cboCost, cmdShow);
-    setTabOrder(cmdShow, Fg);
-    setTabOrder(Fg, txtOpStkVal);
-    setTabOrder(txtOpStkVal, cmdGetStkVal);
-    setTabOrder(cmdGetStkVal, CmdSave);
-    setTabOrder(CmdSave, cmdPrint);
-    setTabOrder(cmdPrint, cmdClose);
+    TabChain::set({cboCost, cmdShow, Fg, txtOpStkVal, cmdGetStkVal, CmdSave, cmdPrint, cmdClose});
 
     cboCost->installEventFilter(this);
     cboCost->lineEdit()->installEventFilter(this);

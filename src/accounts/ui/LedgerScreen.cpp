@@ -2,6 +2,7 @@
 
 #include "accounts/ui/LedgerListView.h"
 #include "core/LibFun01.h"
+#include "core/ui/MDIPharma.h"
 #include "core/ui/WindowBuild.h"
 #include "printing/mdlTextPrint.h"
 
@@ -13,12 +14,6 @@
 
 using WindowBuild::named;
 
-namespace {
-
-enum LeadColumn { LeadDate, LeadDocNo, LeadType, LeadParticulars, LeadInner, LeadDebit, LeadCredit };
-
-}  // namespace
-
 LedgerScreen::LedgerScreen(AppState& st, QWidget* parent, const QString& name, const QString& title,
                            const QStringList& headings, const QList<int>& widthsInTwips, int lastAmountColumn,
                            int trnIdColumn)
@@ -28,7 +23,7 @@ LedgerScreen::LedgerScreen(AppState& st, QWidget* parent, const QString& name, c
     setWindowTitle(title);
     lblHdng = named<QLabel>(this, QStringLiteral("lblHdng"));
     lvwLedger = named<QTreeWidget>(this, QStringLiteral("lvwLedger"));
-    LedgerListView::setUp(lvwLedger, headings, widthsInTwips, LeadInner, lastAmountColumn);
+    LedgerListView::setUp(lvwLedger, headings, widthsInTwips, ColInner, lastAmountColumn);
     cmdClose = named<QPushButton>(this, QStringLiteral("cmdClose"), QStringLiteral("C&lose"));
     m_buttons = new QHBoxLayout;
     m_buttons->addStretch(1);
@@ -56,9 +51,9 @@ QTreeWidgetItem* LedgerScreen::addLine(QList<QTreeWidgetItem*>& out, const QStri
     out.append(item);
     for (int c = 0; c < lvwLedger->columnCount(); ++c)
         item->setText(c, QStringLiteral(" "));
-    for (int c = LeadInner; c <= m_lastAmount; ++c)
+    for (int c = ColInner; c <= m_lastAmount; ++c)
         item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-    item->setText(LeadParticulars, particulars);
+    item->setText(ColParticulars, particulars);
     return item;
 }
 
@@ -68,14 +63,14 @@ QTreeWidgetItem* LedgerScreen::addRow(QList<QTreeWidgetItem*>& out, const Ledger
         return v == 0 ? QStringLiteral(" ") : fixedDecimals ? LibFun01::FormatAmount(v) : LedgerBook::PlainAmount(v);
     };
     QTreeWidgetItem* item = addLine(out, r.Particulars);
-    item->setText(LeadDate, r.DocDate.isValid() ? r.DocDate.toString(QStringLiteral("dd/MM/yyyy")) : QString());
-    item->setText(LeadDocNo, r.DocNo);
-    item->setText(LeadType, r.DocType);
+    item->setText(ColDate, r.DocDate.isValid() ? r.DocDate.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    item->setText(ColDocNo, r.DocNo);
+    item->setText(ColType, r.DocType);
     if (r.InnerCol != 0)
-        item->setText(LeadInner, LedgerBook::PlainAmount(std::abs(r.InnerCol)) +
-                                     (r.InnerCol > 0 ? QStringLiteral("Dr") : QStringLiteral("Cr")));
-    item->setText(LeadDebit, amount(r.DrAmt));
-    item->setText(LeadCredit, amount(r.CrAmt));
+        item->setText(ColInner, LedgerBook::PlainAmount(std::abs(r.InnerCol)) +
+                                    (r.InnerCol > 0 ? QStringLiteral("Dr") : QStringLiteral("Cr")));
+    item->setText(ColDebit, amount(r.DrAmt));
+    item->setText(ColCredit, amount(r.CrAmt));
     item->setText(m_trnId, QString::number(r.TrnId));
     item->setText(m_trnId + 1, QString::number(r.DocId));
     item->setText(m_trnId + 2, QString::number(r.MdlId));
@@ -92,4 +87,10 @@ void LedgerScreen::bold(QTreeWidgetItem* item, std::initializer_list<int> column
     f.setBold(true);
     for (int c : columns)
         item->setFont(c, f);
+}
+
+QWidget* LedgerScreen::mainWindowScreen(AppState& st, const QString& name)
+{
+    auto* main = qobject_cast<MDIPharma*>(st.gfrmMain);
+    return main ? main->showWindow(name) : nullptr;
 }

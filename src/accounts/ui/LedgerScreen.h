@@ -8,6 +8,7 @@
 #include "core/AppState.h"
 #include "core/ui/TreeFill.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <initializer_list>
 
@@ -31,6 +32,23 @@ public:
     // loop (tests set a small number).
     qsizetype firstRows = 500;
 
+    // The screen of that class to fill: the one shown last, else the main
+    // window's of that name, else a new one deleted on close.
+    template <class Screen>
+    static Screen* reuse(QPointer<Screen>& shown, AppState& st, const QString& name)
+    {
+        if (!shown)
+            shown = qobject_cast<Screen*>(mainWindowScreen(st, name));
+        if (!shown) {
+            shown = new Screen(st);
+            shown->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        return shown;
+    }
+
+    // The first columns of every ledger list; a screen's own follow.
+    enum LeadColumn { ColDate, ColDocNo, ColType, ColParticulars, ColInner, ColDebit, ColCredit, LeadColumns };
+
 protected:
     // The columns from trnIdColumn on hold the voucher id, kind and module;
     // the amount columns up to lastAmountColumn are right-aligned.
@@ -53,6 +71,8 @@ protected:
     AppState& m_st;
 
 private:
+    static QWidget* mainWindowScreen(AppState& st, const QString& name);
+
     QVBoxLayout* m_root = nullptr;
     QHBoxLayout* m_buttons = nullptr;
     int m_lastAmount = 0;

@@ -32,6 +32,15 @@ public:
         bool period = true;
         bool fileOption = true;   // without it, only screen and printer
         bool fileNameBox = true;  // without it, the file option writes a fixed file
+
+        // The frame "Out Put" with "&Screen", "&Printer" and "&File".
+        void outPut()
+        {
+            destination = QStringLiteral("Out Put");
+            screen = QStringLiteral("&Screen");
+            printer = QStringLiteral("&Printer");
+            file = QStringLiteral("&File");
+        }
     };
 
     virtual void cmdOk_Click() = 0;

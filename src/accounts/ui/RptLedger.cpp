@@ -9,7 +9,6 @@
 #include "core/ui/DateField.h"
 #include "core/ui/ErrorBox.h"
 #include "core/ui/LibProc04Ui.h"
-#include "core/ui/MDIPharma.h"
 #include "core/ui/WindowBuild.h"
 
 #include <QCheckBox>
@@ -257,14 +256,7 @@ void RptLedger::showScreen()
     ErrorBox::guardStep(QStringLiteral("(Printing) "),
                         [&] { address = LedgerBook::PrintAddress(*m_st.gcnMst, chosenId()); });
     address += QStringLiteral("  ");
-    if (!screen) {
-        if (auto* main = qobject_cast<MDIPharma*>(m_st.gfrmMain))
-            screen = qobject_cast<frmLedger*>(main->showWindow(QStringLiteral("frmLedger")));
-        if (!screen) {
-            screen = new frmLedger(m_st);
-            screen->setAttribute(Qt::WA_DeleteOnClose);
-        }
-    }
+    LedgerScreen::reuse(screen, m_st, QStringLiteral("frmLedger"));
     screen->Form_Load(lngActLedgId, heading, address, heading + QLatin1Char(' ') + address + QLatin1Char('~'));
     screen->show();
     screen->raise();

@@ -2,7 +2,6 @@
 
 #include "accounts/ui/frmLedgerCash.h"
 #include "core/ui/DateField.h"
-#include "core/ui/MDIPharma.h"
 #include "core/ui/TreeFill.h"
 #include "core/ui/WindowBuild.h"
 #include "printing/ui/LvwPrint.h"
@@ -57,14 +56,7 @@ void RptLedgerCash::showScreen()
     QList<LedgerBook::Row> rows;
     if (!readRun(rows))
         return;
-    if (!cashScreen) {
-        if (auto* main = qobject_cast<MDIPharma*>(m_st.gfrmMain))
-            cashScreen = qobject_cast<frmLedgerCash*>(main->showWindow(QStringLiteral("frmLedgerCash")));
-        if (!cashScreen) {
-            cashScreen = new frmLedgerCash(m_st);
-            cashScreen->setAttribute(Qt::WA_DeleteOnClose);
-        }
-    }
+    LedgerScreen::reuse(cashScreen, m_st, QStringLiteral("frmLedgerCash"));
     cashScreen->PopListView(rows, breaks(), heading());
     cashScreen->show();
     cashScreen->raise();

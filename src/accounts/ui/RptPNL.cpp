@@ -114,34 +114,43 @@ double FinalStatementWindow::stockValue(const QDate& date, int unitKind, const Q
     return v;
 }
 
+template <class Screen>
+void FinalStatementWindow::showStatement(const QString& what, long long costId)
+{
+    replaceScreen(screen, [&] {
+        auto* w = new Screen(m_st, lngPLStdId,
+                             QStringLiteral("  ") + what + QStringLiteral(" As On ") +
+                                 DTPFrDt->date().toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" for ") +
+                                 cboCost->currentText());
+        // The drill-down follows the cost centre of the statement shown.
+        w->intCostIdPNL = costId;
+        return w;
+    });
+}
+
 void FinalStatementWindow::print(const QString& textFile, const QString& text, const QString& reportFile,
                                  const QList<QString>& formulas)
 {
-    if (optFile->isChecked()) {
-        writeToFileName(text);
-        return;
-    }
-    if (optTextMode->isChecked()) {
-        printToCompanyPrinter(textFile, text);
-        return;
-    }
-    newRequest();
-    Cr.setSelectionFormula(QStringLiteral("{PLStd.PLStdId} = ") + QString::number(lngPLStdId) +
-                           QStringLiteral(" And {PLStd.PLStdId} = {PLStdDiff.PLStdId}"));
-    if (m_st.backEnd() == BackEnd::Files) {
-        Cr.setReportFileName(QStringLiteral("\\") + reportFile + QStringLiteral(".rpt"));
-        Cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
-        Cr.setDataFile(0, m_st.gstrDatWkDb);
-        Cr.setDataFile(1, m_st.gstrDatWkDb);
-    } else {
-        Cr.setReportFileName(QStringLiteral("\\") + reportFile + QStringLiteral("SQL.rpt"));
-    }
-    Cr.setDestination(ReportRequest::Destination::Window);
-    QStringList all = FinalAccountsUi::companyFormulas(m_st);
-    all += formulas;
-    for (int i = 0; i < all.size(); ++i)
-        Cr.setFormula(i, all.at(i));
-    Cr.runAndReport();
+    printOutput({[&] { return text; }, [&](const QString& t) { printToCompanyPrinter(textFile, t); },
+                 [&] {
+                     newRequest();
+                     Cr.setSelectionFormula(QStringLiteral("{PLStd.PLStdId} = ") + QString::number(lngPLStdId) +
+                                            QStringLiteral(" And {PLStd.PLStdId} = {PLStdDiff.PLStdId}"));
+                     if (m_st.backEnd() == BackEnd::Files) {
+                         Cr.setReportFileName(QStringLiteral("\\") + reportFile + QStringLiteral(".rpt"));
+                         Cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
+                         Cr.setDataFile(0, m_st.gstrDatWkDb);
+                         Cr.setDataFile(1, m_st.gstrDatWkDb);
+                     } else {
+                         Cr.setReportFileName(QStringLiteral("\\") + reportFile + QStringLiteral("SQL.rpt"));
+                     }
+                     Cr.setDestination(ReportRequest::Destination::Window);
+                     QStringList all = FinalAccountsUi::companyFormulas(m_st);
+                     all += formulas;
+                     for (int i = 0; i < all.size(); ++i)
+                         Cr.setFormula(i, all.at(i));
+                     Cr.runAndReport();
+                 }});
 }
 
 // --- profit and loss
@@ -198,15 +207,7 @@ void RptPNL::cmdOk_Click()
     if (!writeRun(rows))
         return;
     if (optScreen->isChecked()) {
-        if (screen)
-            screen->close();
-        auto* w = new FrmPNL(m_st, lngPLStdId,
-                             QStringLiteral("  Profit & Loss Amount As On ") +
-                                 DTPFrDt->date().toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" for ") +
-                                 cboCost->currentText());
-        w->intCostIdPNL = costId;
-        screen = w;
-        FinalAccountsUi::showScreen(m_st, w);
+        showStatement<FrmPNL>(QStringLiteral("Profit & Loss Amount"), costId);
         return;
     }
     print(QStringLiteral("PNL.txt"),
@@ -269,15 +270,7 @@ void RptBS::cmdOk_Click()
         FinalAccounts::SaveStockValues(*m_st.gcnSet, m_st.gintNewId, m_st.gintOldId, stock, &bs.profit);
     });
     if (optScreen->isChecked()) {
-        if (screen)
-            screen->close();
-        screen = new FrmBS(m_st, lngPLStdId,
-                           QStringLiteral("  Balance Sheet As On ") +
-                               DTPFrDt->date().toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" for ") +
-                               cboCost->currentText());
-        // The drill-down follows the cost centre of the balance sheet shown.
-        static_cast<FrmBS*>(screen.data())->intCostIdPNL = cboCost->currentData().toLongLong();
-        FinalAccountsUi::showScreen(m_st, screen);
+        showStatement<FrmBS>(QStringLiteral("Balance Sheet"), cboCost->currentData().toLongLong());
         return;
     }
     print(QStringLiteral("BS.txt"), FinalAccountsText::BalanceSheet(m_st, bs.rows, DTPFrDt->date(), pages()),

@@ -10,12 +10,10 @@
 
 #include <QPointer>
 
-class DateField;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
 
@@ -31,6 +29,7 @@ public:
     FinalAccounts::StockValues stockValues() const;
 
     long long lngPLStdId = 0;
+    QPointer<QWidget> screen;  // the statement shown last
 
     QComboBox* cboCost = nullptr;
     QLineEdit* TxtOpStk = nullptr;
@@ -55,6 +54,10 @@ protected:
     std::function<void(const QString&)> stepShower();
     // The stock value of the date as "C&alculate Stock Values" takes it.
     double stockValue(const QDate& date, int unitKind, const QString& kind);
+    // The statement's screen (FrmPNL or FrmBS) of the run, headed by what it
+    // shows, the date and the cost centre.
+    template <class Screen>
+    void showStatement(const QString& what, long long costId);
 
     QVBoxLayout* m_root = nullptr;
 };
@@ -66,8 +69,6 @@ public:
 
     void cmdOk_Click();
     void calculateStock();
-
-    QPointer<QWidget> screen;
 };
 
 class RptBS : public FinalStatementWindow {
@@ -79,5 +80,4 @@ public:
     void calculateStock();
 
     QLineEdit* txtHidPNL = nullptr;
-    QPointer<QWidget> screen;
 };

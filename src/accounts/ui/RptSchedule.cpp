@@ -166,24 +166,15 @@ void RptSchedule::cmdOk_Click()
         txtActCode->setFocus();
         return;
     }
-    if (!ready())
-        return;
-    if (!Build())
-        return;
-    if (optScreen->isChecked()) {
-        if (screen)
-            screen->close();
-        screen = new FrmSchedule(m_st, *cnDatWk, lngTBWrkId,
-                                 windowTitle() + QStringLiteral(" As on Date : ") +
-                                     DTPFrDt->date().toString(QStringLiteral("dd-MM-yyyy")));
-        FinalAccountsUi::showScreen(m_st, screen);
-    } else if (optFile->isChecked()) {
-        writeToFileName(PrintSchedule());
-    } else if (optTextMode->isChecked()) {
-        printToCompanyPrinter(QStringLiteral("Schedule.txt"), PrintSchedule());
-    } else {
-        printReport();
-    }
+    runToOutput([this] { return Build(); }, screen,
+                [&] {
+                    return new FrmSchedule(m_st, *cnDatWk, lngTBWrkId,
+                                           windowTitle() + QStringLiteral(" As on Date : ") +
+                                               DTPFrDt->date().toString(QStringLiteral("dd-MM-yyyy")));
+                },
+                {[&] { return PrintSchedule(); },
+                 [&](const QString& text) { printToCompanyPrinter(QStringLiteral("Schedule.txt"), text); },
+                 [&] { printReport(); }});
 }
 
 void RptSchedule::printReport()

@@ -11,14 +11,11 @@
 
 #include <QPointer>
 
-class DateField;
 class FrmSchedule;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
-class QPushButton;
 struct OpenRequest;
 
 class RptSchedule : public FinalAccountsWindow {

@@ -16,7 +16,6 @@
 struct OpenRequest;
 class QComboBox;
 class DateField;
-class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;

@@ -4,6 +4,7 @@
 #include "accounts/ui/DenominationGrid.h"
 #include "accounts/ui/VoucherSearchDialog.h"
 #include "core/ui/ErrorBox.h"
+#include "core/ui/TabChain.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -25,8 +26,7 @@ frmCashDep::frmCashDep(AppState& st, QWidget* parent) : VoucherWindow(st, Vouche
     lay->addWidget(new QLabel(QStringLiteral("Denominations :"), box));
     lay->addWidget(notes, 1);
     setKindArea(box);
-    setTabOrder(txtAmt, notes->Fg);
-    setTabOrder(notes->Fg, txtRmk);
+    TabChain::set({txtAmt, notes->Fg, txtRmk});
     connect(notes, &DenominationGrid::totalChanged, this, [this] {
         if (m_counting)
             CalTotal();

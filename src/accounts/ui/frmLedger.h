@@ -25,18 +25,5 @@ public:
     QPushButton* cmdPrint = nullptr;
 
     // Columns of the list.
-    enum Column {
-        ColDate,
-        ColDocNo,
-        ColType,
-        ColParticulars,
-        ColInner,
-        ColDebit,
-        ColCredit,
-        ColBalance,
-        ColTrnId,
-        ColDocId,
-        ColMdlId,
-        ColumnCount
-    };
+    enum Column { ColBalance = LeadColumns, ColTrnId, ColDocId, ColMdlId, ColumnCount };
 };

@@ -14,17 +14,5 @@ public:
     // Fills the list from the rows of a run under the heading.
     void PopListView(const QList<LedgerBook::Row>& rows, CashBook::Breaks breaks, const QString& heading);
 
-    enum Column {
-        ColDate,
-        ColDocNo,
-        ColType,
-        ColParticulars,
-        ColInner,
-        ColDebit,
-        ColCredit,
-        ColTrnId,
-        ColDocId,
-        ColMdlId,
-        ColumnCount
-    };
+    enum Column { ColTrnId = LeadColumns, ColDocId, ColMdlId, ColumnCount };
 };

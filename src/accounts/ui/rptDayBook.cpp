@@ -20,10 +20,7 @@ namespace {
 RegisterReportWindow::Captions captions()
 {
     RegisterReportWindow::Captions c;
-    c.destination = QStringLiteral("Out Put");
-    c.screen = QStringLiteral("&Screen");
-    c.printer = QStringLiteral("&Printer");
-    c.file = QStringLiteral("&File");
+    c.outPut();
     c.close = QStringLiteral("&Cancel");
     c.fromName = QStringLiteral("dtpDate");
     c.fromLabel = QStringLiteral("Date :");

@@ -60,27 +60,22 @@ QString rptTotBal::PrintTotBal() const
 
 void rptTotBal::cmdOk_Click()
 {
-    if (!ready())
-        return;
-    if (!PopTBStd())
-        return;
-    const QString program = m_st.dataFolder;
-    if (optScreen->isChecked()) {
-        const QString caption = QStringLiteral("Trial Balance of  - ") + cboCost->currentText();
-        if (screen)
-            screen->close();
-        screen = new frmTotBal(m_st, lngTBWrkId, cboCost->currentData().toLongLong(), caption);
-        FinalAccountsUi::showScreen(m_st, screen);
-    } else if (optFile->isChecked()) {
-        writeToFileName(PrintTotBal());
-    } else if (optTextMode->isChecked()) {
-        writeText(QDir(program).filePath(QStringLiteral("TotBal.txt")), PrintTotBal(), QStringLiteral("LPT1"));
-    } else {
-        Cr.reset();
-        const bool files = m_st.backEnd() == BackEnd::Files;
-        FinalAccountsUi::trialBalanceReport(
-            Cr, m_st, files ? QStringLiteral("\\RptTotBal.rpt") : QStringLiteral("\\RptTotBalSQL.rpt"), lngTBWrkId,
-            DTPFrDt->date(), files);
-        Cr.runAndReport();
-    }
+    runToOutput([this] { return PopTBStd(); }, screen,
+                [&] {
+                    return new frmTotBal(m_st, lngTBWrkId, cboCost->currentData().toLongLong(),
+                                         QStringLiteral("Trial Balance of  - ") + cboCost->currentText());
+                },
+                {[&] { return PrintTotBal(); },
+                 [&](const QString& text) {
+                     writeText(QDir(m_st.dataFolder).filePath(QStringLiteral("TotBal.txt")), text,
+                               QStringLiteral("LPT1"));
+                 },
+                 [&] {
+                     Cr.reset();
+                     const bool files = m_st.backEnd() == BackEnd::Files;
+                     FinalAccountsUi::trialBalanceReport(
+                         Cr, m_st, files ? QStringLiteral("\\RptTotBal.rpt") : QStringLiteral("\\RptTotBalSQL.rpt"),
+                         lngTBWrkId, DTPFrDt->date(), files);
+                     Cr.runAndReport();
+                 }});
 }

@@ -7,10 +7,7 @@
 
 #include <QPointer>
 
-class DateField;
 class QComboBox;
-class QProgressBar;
-class QPushButton;
 class frmTotBal;
 
 class rptTotBal : public FinalAccountsWindow {

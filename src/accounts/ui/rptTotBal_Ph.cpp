@@ -166,37 +166,29 @@ QString rptTotBal_Ph::PrintTotBal() const
 
 void rptTotBal_Ph::cmdOk_Click()
 {
-    if (!ready())
-        return;
-    if (!PopTBStd())
-        return;
-    const QString program = m_st.dataFolder;
-    if (optScreen->isChecked()) {
-        if (screen)
-            screen->close();
-        screen = new frmTotBal_Ph(m_st, receipts() ? 1 : 0, lngTBWrkId, DTPFrDt->date(), balanceDate());
-        FinalAccountsUi::showScreen(m_st, screen);
-    } else if (optFile->isChecked()) {
-        writeToFileName(PrintTotBal());
-    } else if (optTextMode->isChecked()) {
-        QString port;
-        ErrorBox::guardStep(QStringLiteral("(Trial balance print) "),
-                            [&] { port = MdlMisc::GetPrinterPort(m_st, m_st.gintNewId); });
-        writeText(QDir(program).filePath(QStringLiteral("TotBal.txt")), PrintTotBal(),
-                  port.isEmpty() ? QStringLiteral("LPT1") : port);
-    } else {
-        FinalAccountsUi::trialBalanceReport(Cr, m_st, QStringLiteral("\\RptTotBal.rpt"), lngTBWrkId, balanceDate(),
-                                            true);
-        try {
-            Cr.run();
-        } catch (const ReportError& e) {
-            Msg::show({kInformative,
-                       e.number() == ReportError::FileMissing
-                           ? QStringLiteral("Following file not found.\r\r") + Cr.reportPath()
-                           : QStringLiteral("(Trial balance print) ") + e.describedText(),
-                       Msg::Icon::Warning});
-        }
-    }
+    runToOutput([this] { return PopTBStd(); }, screen,
+                [&] { return new frmTotBal_Ph(m_st, receipts() ? 1 : 0, lngTBWrkId, DTPFrDt->date(), balanceDate()); },
+                {[&] { return PrintTotBal(); },
+                 [&](const QString& text) {
+                     QString port;
+                     ErrorBox::guardStep(QStringLiteral("(Trial balance print) "),
+                                         [&] { port = MdlMisc::GetPrinterPort(m_st, m_st.gintNewId); });
+                     writeText(QDir(m_st.dataFolder).filePath(QStringLiteral("TotBal.txt")), text,
+                               port.isEmpty() ? QStringLiteral("LPT1") : port);
+                 },
+                 [&] {
+                     FinalAccountsUi::trialBalanceReport(Cr, m_st, QStringLiteral("\\RptTotBal.rpt"), lngTBWrkId,
+                                                         balanceDate(), true);
+                     try {
+                         Cr.run();
+                     } catch (const ReportError& e) {
+                         Msg::show({kInformative,
+                                    e.number() == ReportError::FileMissing
+                                        ? QStringLiteral("Following file not found.\r\r") + Cr.reportPath()
+                                        : QStringLiteral("(Trial balance print) ") + e.describedText(),
+                                    Msg::Icon::Warning});
+                     }
+                 }});
 }
 
 void rptTotBal_Ph::deleteRun()

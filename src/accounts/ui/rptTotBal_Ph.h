@@ -13,13 +13,10 @@ namespace LedgerBook {
 enum class Key;
 }
 
-class DateField;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
-class QPushButton;
 class frmTotBal_Ph;
 struct OpenRequest;
 

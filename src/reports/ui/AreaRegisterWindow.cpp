@@ -39,11 +39,8 @@ AreaRegisterWindow::~AreaRegisterWindow()
 
 MisRegisters::AreaChoice AreaRegisterWindow::choice() const
 {
-    MisRegisters::AreaChoice c;
+    auto c = kindChoice<MisRegisters::AreaChoice>();
     c.reg = m_reg;
-    c.docId = docKind();
-    c.from = DTPFrDt->date();
-    c.to = DTPToDt->date();
     if (OptSelected->isChecked())
         c.id = selectedTag() > 0                  ? selectedTag()
                : CmbSelected->currentIndex() >= 0 ? CmbSelected->currentData().toLongLong()

@@ -5,6 +5,7 @@
 #include "core/ui/ErrorBox.h"
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
+#include "core/ui/TabChain.h"
 #include "masters/ui/frmSelectPrd.h"
 #include "reports/RegisterLists.h"
 #include "sales/PatientInfo.h"
@@ -61,12 +62,7 @@ FrmSaleRptRetail::FrmSaleRptRetail(AppState& st, QWidget* parent)
     choices()->addWidget(type);
     cmdsetPrint = WindowBuild::button(this, QStringLiteral("Printer Set"), QStringLiteral("cmdsetPrint"));
     addPrintButton(cmdsetPrint);
-    setTabOrder(dtpToDate, cmbPat);
-    setTabOrder(cmbPat, cmbAct);
-    setTabOrder(cmbAct, txtPrd);
-    setTabOrder(txtPrd, OptDet);
-    setTabOrder(OptDet, optSum);
-    setTabOrder(optSum, cmdShow);
+    TabChain::set({dtpToDate, cmbPat, cmbAct, txtPrd, OptDet, optSum, cmdShow});
     resize(952, 615);
 
     pickProduct = [this](const QString& seed) {

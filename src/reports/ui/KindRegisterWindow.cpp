@@ -1,5 +1,6 @@
 #include "reports/ui/KindRegisterWindow.h"
 
+#include "core/KindRows.h"
 #include "core/Msg.h"
 #include "core/ui/DateField.h"
 #include "core/ui/ErrorBox.h"
@@ -13,34 +14,21 @@ namespace {
 
 struct FamilyWindow {
     KindRegister kind;
-    const char* name;
-    const char* caption;
-    const char* dateFormat;
-    bool withFile;
+    RegisterWindow::TableWindow window;
     bool taxPosition;  // reads the sales form's tax position when it loads
 };
 
 const FamilyWindow familyWindows[] = {
-    {KindRegister::DateWise, "RptSalesDatewise", "Date Wise Sales Report", "dd-MM-yyyy", true, false},
-    {KindRegister::PartyWise, "RptPartyWise", "Party wise Sales Report", "dd/MM/yyyy", false, true},
-    {KindRegister::ProductWise, "RptProductWise", "Product Wise Sales Report", "dd/MM/yyyy", false, false},
-    {KindRegister::General, "RptSalesReport", "Sales Report", "dd/MM/yyyy", true, true},
+    {KindRegister::DateWise, {"RptSalesDatewise", "Date Wise Sales Report", "dd-MM-yyyy", true}, false},
+    {KindRegister::PartyWise, {"RptPartyWise", "Party wise Sales Report", "dd/MM/yyyy", false}, true},
+    {KindRegister::ProductWise, {"RptProductWise", "Product Wise Sales Report", "dd/MM/yyyy", false}, false},
+    {KindRegister::General, {"RptSalesReport", "Sales Report", "dd/MM/yyyy", true, false}, true},
 };
-
-RegisterWindow::Options familyOptions(const FamilyWindow& k)
-{
-    RegisterWindow::Options o = KindRegisterWindow::tableOptions(k.dateFormat, k.withFile);
-    o.clampOnLeave = k.kind != KindRegister::General;
-    return o;
-}
 
 }  // namespace
 
 KindRegisterWindow::KindRegisterWindow(AppState& st, QWidget* parent, KindRegister kind)
-    : RegisterWindow(st, parent, QString::fromLatin1(rowOf(familyWindows, kind).name),
-                     QString::fromLatin1(rowOf(familyWindows, kind).caption),
-                     familyOptions(rowOf(familyWindows, kind))),
-      m_kind(kind)
+    : RegisterWindow(st, parent, KindRows::rowOf(familyWindows, kind).window), m_kind(kind)
 {
     if (kind == KindRegister::PartyWise || kind == KindRegister::ProductWise)
         addPartyOrProduct(kind == KindRegister::PartyWise);
@@ -50,7 +38,7 @@ KindRegisterWindow::KindRegisterWindow(AppState& st, QWidget* parent, KindRegist
         for (DateField* d : {DTPFrDt, DTPToDt})
             d->setMinimumDate(QDate(1990, 4, 30));
     }
-    if (rowOf(familyWindows, kind).taxPosition) {
+    if (KindRows::rowOf(familyWindows, kind).taxPosition) {
         ErrorBox::guard(QStringLiteral("(Loading) "), [&] { TaxPosFlag = GstRegister::TaxPosition(st); });
         if (TaxPosFlag <= 0)
             Msg::show({QStringLiteral("Informative message"),
@@ -70,11 +58,8 @@ void KindRegisterWindow::cmdOk_Click()
     }
     if (m_kind == KindRegister::General ? !checkPeriod() : !checkDates(YearCheck::DateWise))
         return;
-    SalesRegisters::KindChoice c;
+    auto c = kindChoice<SalesRegisters::KindChoice>();
     c.reg = m_kind;
-    c.docId = docKind();
-    c.from = DTPFrDt->date();
-    c.to = DTPToDt->date();
     // "Selected" without a name found restricts the register to id 0: nothing.
     c.chosen = OptSelected && OptSelected->isChecked() ? selectedTag() : -1;
     c.taxPosition = TaxPosFlag;

@@ -1,5 +1,6 @@
 #include "reports/ui/PurchaseRegisterWindow.h"
 
+#include "core/KindRows.h"
 #include "core/ui/DateField.h"
 
 #include <QRadioButton>
@@ -10,26 +11,20 @@ namespace {
 
 struct Kind {
     PurchaseRegister kind;
-    const char* name;
-    const char* caption;
-    const char* dateFormat;
-    bool withFile;
+    RegisterWindow::TableWindow window;
 };
 
 const Kind kinds[] = {
-    {PurchaseRegister::PartyWise, "RptPrtyWsePur", "Party wise Purchase Report", "dd/MM/yyyy", false},
-    {PurchaseRegister::ProductWise, "RptPrdWsePur", "Product Wise Purchase Report", "dd/MM/yyyy", false},
-    {PurchaseRegister::General, "RptPurReport", "Purchase Report", "dd/MM/yyyy", true},
-    {PurchaseRegister::DateWise, "RptPurDatewise", "Date Wise Purchase Report", "dd-MM-yyyy", true},
+    {PurchaseRegister::PartyWise, {"RptPrtyWsePur", "Party wise Purchase Report", "dd/MM/yyyy", false}},
+    {PurchaseRegister::ProductWise, {"RptPrdWsePur", "Product Wise Purchase Report", "dd/MM/yyyy", false}},
+    {PurchaseRegister::General, {"RptPurReport", "Purchase Report", "dd/MM/yyyy", true}},
+    {PurchaseRegister::DateWise, {"RptPurDatewise", "Date Wise Purchase Report", "dd-MM-yyyy", true}},
 };
 
 }  // namespace
 
 PurchaseRegisterWindow::PurchaseRegisterWindow(AppState& st, QWidget* parent, PurchaseRegister kind)
-    : RegisterWindow(st, parent, QString::fromLatin1(rowOf(kinds, kind).name),
-                     QString::fromLatin1(rowOf(kinds, kind).caption),
-                     tableOptions(rowOf(kinds, kind).dateFormat, rowOf(kinds, kind).withFile)),
-      m_kind(kind)
+    : RegisterWindow(st, parent, KindRows::rowOf(kinds, kind).window), m_kind(kind)
 {
     if (kind == PurchaseRegister::PartyWise || kind == PurchaseRegister::ProductWise)
         addPartyOrProduct(kind == PurchaseRegister::PartyWise);

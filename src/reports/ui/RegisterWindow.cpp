@@ -23,12 +23,9 @@
 
 RegisterWindow::Options::Options()
 {
-    destination = QStringLiteral("Out Put");
+    outPut();
     fromName = QStringLiteral("DTPFrDt");
     toName = QStringLiteral("DTPToDt");
-    screen = QStringLiteral("&Screen");
-    printer = QStringLiteral("&Printer");
-    file = QStringLiteral("&File");
 }
 
 RegisterWindow::RegisterWindow(AppState& st, QWidget* parent, const QString& name, const QString& title,
@@ -133,19 +130,14 @@ void RegisterWindow::addSelection(const QString& caption, const RegisterLists::I
                                   std::function<long long(const QString&)> find, const QString& notFound,
                                   bool dropApostrophe)
 {
-    const NameList c = addNameList({QStringLiteral("fraSelection"), caption, QStringLiteral("OptAll"),
-                                    QStringLiteral("OptSelected"), QStringLiteral("CmbSelected")},
-                                   items);
-    fraSelection = c.frame;
-    OptAll = c.all;
-    OptSelected = c.selected;
-    CmbSelected = c.list;
+    addNameList({QStringLiteral("fraSelection"), caption, QStringLiteral("OptAll"), QStringLiteral("OptSelected"),
+                 QStringLiteral("CmbSelected")},
+                items, {fraSelection, OptAll, OptSelected, CmbSelected});
     m_find = std::move(find);
     m_notFound = notFound;
     m_dropApostrophe = dropApostrophe;
     CmbSelected->installEventFilter(this);
     connect(OptAll, &QRadioButton::toggled, this, [this](bool on) {
-        CmbSelected->setEnabled(!on);
         if (on)
             CmbSelected->setCurrentIndex(-1);
     });
@@ -165,10 +157,9 @@ void RegisterWindow::addPartyOrProduct(bool party)
         party ? QStringLiteral("Party Name does not found") : QStringLiteral("Product Name doesn't found"), false);
 }
 
-RegisterWindow::NameList RegisterWindow::addNameList(const NameListNames& names, const RegisterLists::Items& items)
+void RegisterWindow::addNameList(const NameListNames& names, const RegisterLists::Items& items, const NameList& c)
 {
     using WindowBuild::named;
-    NameList c;
     c.frame = named<QGroupBox>(this, names.frame, names.caption);
     c.all = named<QRadioButton>(c.frame, names.all, QStringLiteral("All"));
     c.selected = named<QRadioButton>(c.frame, names.selected, QStringLiteral("Selected"));
@@ -180,6 +171,7 @@ RegisterWindow::NameList RegisterWindow::addNameList(const NameListNames& names,
     c.list->setCurrentIndex(-1);
     c.list->setEnabled(false);
     c.all->setChecked(true);
+    connect(c.selected, &QRadioButton::toggled, c.list, &QWidget::setEnabled);
     auto* options = new QButtonGroup(c.frame);
     options->addButton(c.all);
     options->addButton(c.selected);
@@ -188,7 +180,6 @@ RegisterWindow::NameList RegisterWindow::addNameList(const NameListNames& names,
     row->addWidget(c.selected);
     row->addWidget(c.list, 1);
     body()->addWidget(c.frame);
-    return c;
 }
 
 RegisterWindow::Options RegisterWindow::destinationOptions()
@@ -197,6 +188,15 @@ RegisterWindow::Options RegisterWindow::destinationOptions()
     o.fileOption = false;
     o.destination = QStringLiteral("Destination");
     return o;
+}
+
+RegisterWindow::RegisterWindow(AppState& st, QWidget* parent, const TableWindow& window)
+    : RegisterWindow(st, parent, QString::fromLatin1(window.name), QString::fromLatin1(window.caption), [&] {
+          Options o = tableOptions(window.dateFormat, window.withFile);
+          o.clampOnLeave = window.clampOnLeave;
+          return o;
+      }())
+{
 }
 
 RegisterWindow::Options RegisterWindow::tableOptions(const char* dateFormat, bool withFile)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "accounts/ui/RegisterReportWindow.h"
+#include "core/ui/DateField.h"
 #include "reports/RegisterLists.h"
 #include "reports/RegisterReport.h"
 
@@ -42,20 +43,31 @@ public:
     };
 
     int docKind() const { return m_docId; }
+    // A register's choice with the kind and the period filled in.
+    template <class Choice>
+    Choice kindChoice() const
+    {
+        Choice c;
+        c.docId = docKind();
+        c.from = DTPFrDt->date();
+        c.to = DTPToDt->date();
+        return c;
+    }
     // A window of a kind table: its date format and, with the file option,
     // the frame "Out Put", else "Destination".
     static Options tableOptions(const char* dateFormat, bool withFile);
+    // A kind table's row of a window: its object name and caption, its
+    // options as tableOptions makes them and whether a date left outside the
+    // open year becomes its first or last day.
+    struct TableWindow {
+        const char* name;
+        const char* caption;
+        const char* dateFormat;
+        bool withFile;
+        bool clampOnLeave = true;
+    };
     // Screen and printer only, under "Destination".
     static Options destinationOptions();
-    // The row of a window's kind in its table; the first when none.
-    template <typename Row, typename Kind, std::size_t N>
-    static const Row& rowOf(const Row (&rows)[N], Kind kind)
-    {
-        for (const Row& r : rows)
-            if (r.kind == kind)
-                return r;
-        return rows[0];
-    }
     // A date left outside the open year becomes its first or last day, saying so.
     void clampDate(DateField* field);
     // The year check, then from not after to; false after the message.
@@ -78,6 +90,7 @@ public:
     QComboBox* CmbSelected = nullptr;
 
 protected:
+    RegisterWindow(AppState& st, QWidget* parent, const TableWindow& window);
     RegisterWindow(AppState& st, QWidget* parent, const QString& name, const QString& title, const Options& options);
 
     // The output, the job's report file, selection and formulas, the run
@@ -93,17 +106,18 @@ protected:
     void addPartyOrProduct(bool party);
     bool eventFilter(QObject* watched, QEvent* event) override;
     // An "All" / "Selected" frame with its list of names (ids as item data),
-    // "All" chosen and the list disabled.
+    // "All" chosen; the list is enabled only while "Selected" is.
     struct NameListNames {
         QString frame, caption, all, selected, list;
     };
+    // The window's members that keep the frame's controls.
     struct NameList {
-        QGroupBox* frame = nullptr;
-        QRadioButton* all = nullptr;
-        QRadioButton* selected = nullptr;
-        QComboBox* list = nullptr;
+        QGroupBox*& frame;
+        QRadioButton*& all;
+        QRadioButton*& selected;
+        QComboBox*& list;
     };
-    NameList addNameList(const NameListNames& names, const RegisterLists::Items& items);
+    void addNameList(const NameListNames& names, const RegisterLists::Items& items, const NameList& c);
     // The typed name of a list looked up through find into tag, as
     // CmbSelected_Validate does; errors shown under errorLabel.
     bool resolveTyped(QComboBox* box, const std::function<long long(const QString&)>& find, const QString& notFound,

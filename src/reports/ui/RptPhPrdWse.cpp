@@ -30,15 +30,10 @@ ProductWiseWindow::ProductWiseWindow(AppState& st, QWidget* parent, const QStrin
         QStringLiteral("Product Name doesn't found"), true);
 
     parties.prepend({0, QString()});
-    const NameList c = addNameList({QStringLiteral("fraParty"), QStringLiteral("Party"), QStringLiteral("OptPrtyAll"),
-                                    QStringLiteral("OptPrtySelected"), QStringLiteral("cmbPrtySelected")},
-                                   parties);
-    fraParty = c.frame;
-    OptPrtyAll = c.all;
-    OptPrtySelected = c.selected;
-    cmbPrtySelected = c.list;
+    addNameList({QStringLiteral("fraParty"), QStringLiteral("Party"), QStringLiteral("OptPrtyAll"),
+                 QStringLiteral("OptPrtySelected"), QStringLiteral("cmbPrtySelected")},
+                parties, {fraParty, OptPrtyAll, OptPrtySelected, cmbPrtySelected});
     cmbPrtySelected->installEventFilter(this);
-    connect(OptPrtyAll, &QRadioButton::toggled, this, [this](bool on) { cmbPrtySelected->setEnabled(!on); });
     resize(405, height);
 }
 
@@ -81,10 +76,7 @@ bool ProductWiseWindow::FormValid()
 
 SalesRegisters::ProductChoice ProductWiseWindow::choice() const
 {
-    SalesRegisters::ProductChoice c;
-    c.docId = docKind();
-    c.from = DTPFrDt->date();
-    c.to = DTPToDt->date();
+    auto c = kindChoice<SalesRegisters::ProductChoice>();
     c.statement = statement();
     if (OptSelected->isChecked()) {
         c.productId = selectedTag();

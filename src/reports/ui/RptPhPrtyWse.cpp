@@ -151,10 +151,7 @@ bool RptPhPrtyWse::FormValid()
 
 SalesRegisters::PartyChoice RptPhPrtyWse::choice() const
 {
-    SalesRegisters::PartyChoice c;
-    c.docId = docKind();
-    c.from = DTPFrDt->date();
-    c.to = DTPToDt->date();
+    auto c = kindChoice<SalesRegisters::PartyChoice>();
     c.layout = OpDetail->isChecked()    ? SalesRegisters::PartyLayout::Detail
                : optSumTot->isChecked() ? SalesRegisters::PartyLayout::Total
                                         : SalesRegisters::PartyLayout::BillWise;

@@ -114,10 +114,7 @@ bool RptPhSummary::ValidForm() { return checkDates(YearCheck::DateWise); }
 SalesRegisters::SummaryChoice RptPhSummary::choice() const
 {
     using S = SalesRegisters::SummaryStatement;
-    SalesRegisters::SummaryChoice c;
-    c.docId = docKind();
-    c.from = DTPFrDt->date();
-    c.to = DTPToDt->date();
+    auto c = kindChoice<SalesRegisters::SummaryChoice>();
     c.combined = chkCombo->isChecked();
     c.statement = intRetailSum == 1 ? S::CashSubmission : intCashInvoice == 1 ? S::CashInvoice : S::Register;
     c.prefix = txtPrefix->text();

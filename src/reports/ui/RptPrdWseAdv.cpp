@@ -70,13 +70,9 @@ RptPrdWseAdv::RptPrdWseAdv(AppState& st, QWidget* parent)
     mainGroups.prepend({0, QStringLiteral("All main groups")});
     fill(cmbMnGrp, mainGroups);
     parties.prepend({0, QString()});
-    const NameList c = addNameList({QStringLiteral("fraParty"), QStringLiteral("Parties"), QStringLiteral("OptPrtyAll"),
-                                    QStringLiteral("OptPrtySelected"), QStringLiteral("cmbParty")},
-                                   parties);
-    OptPrtyAll = c.all;
-    OptPrtySelected = c.selected;
-    cmbParty = c.list;
-    connect(OptPrtyAll, &QRadioButton::toggled, this, [this](bool on) { cmbParty->setEnabled(!on); });
+    addNameList({QStringLiteral("fraParty"), QStringLiteral("Parties"), QStringLiteral("OptPrtyAll"),
+                 QStringLiteral("OptPrtySelected"), QStringLiteral("cmbParty")},
+                parties, {fraParty, OptPrtyAll, OptPrtySelected, cmbParty});
 
     prgBar = named<QProgressBar>(this, QStringLiteral("prgBar"));
     prgBar->hide();
@@ -165,10 +161,7 @@ void RptPrdWseAdv::cmdAdvance_Click()
 ProductSelection::Choice RptPrdWseAdv::choice() const
 {
     using P = ProductSelection::Products;
-    ProductSelection::Choice c;
-    c.docId = docKind();
-    c.from = DTPFrDt->date();
-    c.to = DTPToDt->date();
+    auto c = kindChoice<ProductSelection::Choice>();
     c.products = optOnePrd->isChecked()    ? P::One
                  : optPrdGrp->isChecked()  ? P::Group
                  : optAdvance->isChecked() ? P::Advance

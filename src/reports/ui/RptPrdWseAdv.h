@@ -38,6 +38,7 @@ public:
     QComboBox* cmbMnGrp = nullptr;
     QComboBox* cmbSubGrp = nullptr;
     QPushButton* cmdAdvance = nullptr;
+    QGroupBox* fraParty = nullptr;
     QRadioButton* OptPrtyAll = nullptr;
     QRadioButton* OptPrtySelected = nullptr;
     QComboBox* cmbParty = nullptr;

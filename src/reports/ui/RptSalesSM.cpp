@@ -21,6 +21,19 @@ using WindowBuild::named;
 
 namespace {
 
+// The list emptied, its "all" entry (id 0) first and chosen, then the names
+// items() reads (a failed read shown).
+void fillWithAll(QComboBox* list, const QString& all, const std::function<RegisterLists::Items()>& items)
+{
+    list->clear();
+    list->addItem(all, 0);
+    ErrorBox::guard(QStringLiteral("(Populate list) "), [&] {
+        for (const auto& [id, name] : items())
+            list->addItem(name, id);
+    });
+    list->setCurrentIndex(0);
+}
+
 RegisterWindow::Options salesmanOptions()
 {
     RegisterWindow::Options o = RegisterWindow::destinationOptions();
@@ -166,28 +179,12 @@ void RptSalesSM::fillLists()
         return;
     const bool purchase = kind == 86;
     lblActName->setText(purchase ? QStringLiteral("Purchase account.") : QStringLiteral("Sales account."));
-    cmbActName->clear();
-    cmbActName->addItem(purchase ? QStringLiteral("All purchase accounts") : QStringLiteral("All sales accounts"), 0);
-    ErrorBox::guard(QStringLiteral("(Populate list) "), [&] {
-        for (const auto& [id, name] :
-             RegisterLists::AccountsOfType(m_st, purchase ? QStringLiteral("PURC") : QStringLiteral("SALE")))
-            cmbActName->addItem(name, id);
-    });
-    cmbActName->setCurrentIndex(0);
-    cmbActGrp->clear();
-    cmbActGrp->addItem(QStringLiteral("All groups"), 0);
-    ErrorBox::guard(QStringLiteral("(Populate list) "), [&] {
-        for (const auto& [id, name] : RegisterLists::AccountGroups(m_st))
-            cmbActGrp->addItem(name, id);
-    });
-    cmbActGrp->setCurrentIndex(0);
-    cmbArea->clear();
-    cmbArea->addItem(QStringLiteral("<All Areas>"), 0);
-    ErrorBox::guard(QStringLiteral("(Populate list) "), [&] {
-        for (const auto& [id, name] : RegisterLists::Areas(m_st))
-            cmbArea->addItem(name, id);
-    });
-    cmbArea->setCurrentIndex(0);
+    fillWithAll(
+        cmbActName, purchase ? QStringLiteral("All purchase accounts") : QStringLiteral("All sales accounts"), [&] {
+            return RegisterLists::AccountsOfType(m_st, purchase ? QStringLiteral("PURC") : QStringLiteral("SALE"));
+        });
+    fillWithAll(cmbActGrp, QStringLiteral("All groups"), [&] { return RegisterLists::AccountGroups(m_st); });
+    fillWithAll(cmbArea, QStringLiteral("<All Areas>"), [&] { return RegisterLists::Areas(m_st); });
 }
 
 void RptSalesSM::takeArg(const QByteArray& name, const QVariant& value)
@@ -240,10 +237,7 @@ void RptSalesSM::cmdSrchBill_Click()
 
 MisRegisters::SalesmanChoice RptSalesSM::choice() const
 {
-    MisRegisters::SalesmanChoice c;
-    c.docId = docKind();
-    c.from = DTPFrDt->date();
-    c.to = DTPToDt->date();
+    auto c = kindChoice<MisRegisters::SalesmanChoice>();
     const QList<QRadioButton*> options = reportOptions();
     for (int i = 0; i < options.size(); ++i)
         if (options.at(i)->isChecked()) {

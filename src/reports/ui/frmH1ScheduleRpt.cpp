@@ -6,6 +6,7 @@
 #include "core/ui/ListDropDown.h"
 #include "core/ui/LXUtil01Ui.h"
 #include "core/ui/WindowBuild.h"
+#include "core/ui/TabChain.h"
 #include "sales/SalesDoc.h"
 
 #include <QCloseEvent>
@@ -39,10 +40,7 @@ frmH1ScheduleRpt::frmH1ScheduleRpt(AppState& st, QWidget* parent)
     cost->addRow(QStringLiteral("Cost Center"), cboCost);
     choices()->addLayout(cost);
     choices()->addWidget(kind);
-    setTabOrder(DtpTDate, cboCost);
-    setTabOrder(cboCost, OptSal);
-    setTabOrder(OptSal, OptPur);
-    setTabOrder(OptPur, cmdShow);
+    TabChain::set({DtpTDate, cboCost, OptSal, OptPur, cmdShow});
     resize(980, 590);
 
     DtpFrDate->setDate(m_st.gdtFrDate);

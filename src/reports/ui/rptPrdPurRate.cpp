@@ -83,15 +83,8 @@ bool rptPrdPurRate::cboProduct_Validate()
         if (id != 0)
             code = MasterLookups::ProductCode(m_st, id);
     });
-    if (id != 0) {
-        txtPrdId->setText(code);
-        return true;
-    }
-    m_validating = true;
-    Msg::validation(QStringLiteral("Product not found."));
-    m_validating = false;
-    txtPrdId->clear();
-    return false;
+    return showOther(id, code, QStringLiteral("Product not found."),
+                     [this](const QString& t) { txtPrdId->setText(t); });
 }
 
 bool rptPrdPurRate::txtPrdId_Validate()
@@ -103,15 +96,22 @@ bool rptPrdPurRate::txtPrdId_Validate()
     QString name;
     ErrorBox::guard(QStringLiteral("(Validating) "),
                     [&] { std::tie(id, name) = MasterLookups::ProductByCode(m_st, code); });
-    if (id != 0) {
-        cboProduct->setEditText(name);
-        return true;
+    return showOther(id, name, QStringLiteral("Product Not found"),
+                     [this](const QString& t) { cboProduct->setEditText(t); });
+}
+
+bool rptPrdPurRate::showOther(long long id, QString text, const QString& notFound,
+                              const std::function<void(const QString&)>& show)
+{
+    if (id == 0) {
+        // The box keeps the focus; the message's own focus change is no leave.
+        m_validating = true;
+        Msg::validation(notFound);
+        m_validating = false;
+        text.clear();
     }
-    m_validating = true;
-    Msg::validation(QStringLiteral("Product Not found"));
-    m_validating = false;
-    cboProduct->setEditText(QString());
-    return false;
+    show(text);
+    return id != 0;
 }
 
 bool rptPrdPurRate::eventFilter(QObject* watched, QEvent* event)

@@ -6,6 +6,8 @@
 
 #include "accounts/ui/RegisterReportWindow.h"
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QProgressBar;
@@ -31,5 +33,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The other box shows the text of what was found (id not 0); else the
+    // message and the other box emptied. False when nothing was found.
+    bool showOther(long long id, QString text, const QString& notFound,
+                   const std::function<void(const QString&)>& show);
+
     bool m_validating = false;
 };

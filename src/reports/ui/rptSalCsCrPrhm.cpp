@@ -28,28 +28,17 @@ rptSalCsCrPrhm::rptSalCsCrPrhm(AppState& st, QWidget* parent)
         modeGroup->addButton(o);
     }
     body()->addLayout(modes);
-    const NameList pnt =
-        addNameList({QStringLiteral("fraPatient"), QStringLiteral("Patient"), QStringLiteral("OptPntAll"),
-                     QStringLiteral("OptPntSelected"), QStringLiteral("CmbPnt")},
-                    {});
-    fraPatient = pnt.frame;
-    OptPntAll = pnt.all;
-    OptPntSelected = pnt.selected;
-    CmbPnt = pnt.list;
-    const NameList prt = addNameList({QStringLiteral("fraParty"), QStringLiteral("Party"), QStringLiteral("OptPrtAll"),
-                                      QStringLiteral("OptPrtSelected"), QStringLiteral("CmbPrt")},
-                                     {});
-    fraParty = prt.frame;
-    OptPrtAll = prt.all;
-    OptPrtSelected = prt.selected;
-    CmbPrt = prt.list;
+    addNameList({QStringLiteral("fraPatient"), QStringLiteral("Patient"), QStringLiteral("OptPntAll"),
+                 QStringLiteral("OptPntSelected"), QStringLiteral("CmbPnt")},
+                {}, {fraPatient, OptPntAll, OptPntSelected, CmbPnt});
+    addNameList({QStringLiteral("fraParty"), QStringLiteral("Party"), QStringLiteral("OptPrtAll"),
+                 QStringLiteral("OptPrtSelected"), QStringLiteral("CmbPrt")},
+                {}, {fraParty, OptPrtAll, OptPrtSelected, CmbPrt});
     for (QComboBox* c : {CmbPnt, CmbPrt}) {
         c->installEventFilter(this);
         c->lineEdit()->installEventFilter(this);
     }
 
-    connect(OptPntAll, &QRadioButton::toggled, this, [this](bool on) { CmbPnt->setEnabled(!on); });
-    connect(OptPrtSelected, &QRadioButton::toggled, this, [this](bool on) { CmbPrt->setEnabled(on); });
     connect(OptPatient, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             partyMode(false);
