@@ -377,9 +377,7 @@ bool FrmDCPhrm::listEditorEvent(QObject* watched, QEvent* event) { return listEd
 void FrmDCPhrm::unitChosen(int row)
 {
     TradeLine& l = state.lines[row];
-    if (listEmptied(CboUnit1, l, &TradeLine::unitId, &TradeLine::unit))
-        return;
-    const std::optional<TradeDoc::Item> chosen = typedUnit();
+    const std::optional<TradeDoc::Item> chosen = enteredUnit(l);
     if (!chosen)
         return;
     l.unit = chosen->name;
@@ -408,17 +406,13 @@ void FrmDCPhrm::unitChosen(int row)
 void FrmDCPhrm::taxKindChosen(int row)
 {
     TradeLine& l = state.lines[row];
-    if (listEmptied(cboTaxType, l, &TradeLine::taxCode, &TradeLine::taxType))
-        return;
     const QString text = cboTaxType->currentText().trimmed();
     int at = -1;
     for (int i = 0; i < cboTaxType->count(); ++i)
         if (cboTaxType->itemText(i).compare(text, Qt::CaseInsensitive) == 0)
             at = i;
-    if (at < 0)
+    if (!enteredTaxType(l, at))
         return;
-    l.taxType = cboTaxType->itemText(at);
-    l.taxCode = QString::number(cboTaxType->itemData(at).toInt());
     CL::Reprice(l, lineRules());
     CalcTotals();
     hideEditor(cboTaxType);

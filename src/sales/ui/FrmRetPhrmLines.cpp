@@ -378,9 +378,7 @@ void FrmRetPhrm::chooseBatch(int row)
 void FrmRetPhrm::unitChosen(int row)
 {
     TradeLine& l = state.lines[row];
-    if (listEmptied(CboUnit1, l, &TradeLine::unitId, &TradeLine::unit))
-        return;
-    const std::optional<TradeDoc::Item> chosen = typedUnit();
+    const std::optional<TradeDoc::Item> chosen = enteredUnit(l);
     if (!chosen)
         return;
     const int unit = int(chosen->id);
@@ -419,13 +417,8 @@ void FrmRetPhrm::unitChosen(int row)
 void FrmRetPhrm::taxKindChosen(int row)
 {
     TradeLine& l = state.lines[row];
-    if (listEmptied(cboTaxType, l, &TradeLine::taxCode, &TradeLine::taxType))
+    if (!enteredTaxType(l, cboTaxType->currentIndex()))
         return;
-    const int at = cboTaxType->currentIndex();
-    if (at < 0)
-        return;
-    l.taxType = cboTaxType->itemText(at);
-    l.taxCode = QString::number(cboTaxType->itemData(at).toInt());
     const RL::Rules rules = lineRules();
     l.taxVal = RL::LineTax(l, rules);
     l.totAmount = RL::Total(l, rules, false);

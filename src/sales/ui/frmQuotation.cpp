@@ -13,6 +13,8 @@
 #include "core/ui/WindowBuild.h"
 #include "core/ui/WindowRegistry.h"
 #include "printing/ui/StdBillPrint.h"
+#include "trade/ui/ReportDialog.h"
+#include "trade/ui/SaveInputs.h"
 #include "sales/SalesDoc.h"
 #include "trade/LineEntry.h"
 
@@ -86,11 +88,7 @@ frmQuotation::frmQuotation(AppState& st, const OpenRequest& req, QWidget* parent
 {
     setObjectName(QStringLiteral("frmQuotation"));
     setWindowTitle(QStringLiteral("Quotation"));
-    printDialog = [this] {
-        RptQuotBill dlg(m_st, this);
-        dlg.setWindowTitle(QStringLiteral("Quotation Report"));
-        dlg.exec();
-    };
+    printDialog = [this] { ReportDialog::open<RptQuotBill>(m_st, this, QStringLiteral("Quotation Report")); };
     build();
     m_busy = true;
     fillLists();
@@ -373,9 +371,7 @@ Quotation frmQuotation::input() const
     Quotation q;
     q.newDoc = state.blnNewDoc;
     q.spId = state.lngTrnId;
-    q.docPref = TxtDocPrefix->text();
-    q.docNo = TxtDocNo->text();
-    q.docDate = DTPDate->date();
+    SaveInputs::takeNumber(q, *this);
     q.billNo = TxtBillNo->text();
     q.billDate = DTPBillDate->date();
     q.partyId = state.ids.partyId;

@@ -625,6 +625,34 @@ const TradeLine* TradeDocWindow::keyedLine() const
     return &(*m_lines)[row];
 }
 
+std::optional<TradeDoc::Item> TradeDocWindow::enteredUnit(TradeLine& l)
+{
+    if (listEmptied(CboUnit1, l, &TradeLine::unitId, &TradeLine::unit))
+        return std::nullopt;
+    return typedUnit();
+}
+
+bool TradeDocWindow::enteredTaxType(TradeLine& l, int at)
+{
+    if (listEmptied(cboTaxType, l, &TradeLine::taxCode, &TradeLine::taxType) || at < 0)
+        return false;
+    l.taxType = cboTaxType->itemText(at);
+    l.taxCode = QString::number(cboTaxType->itemData(at).toInt());
+    return true;
+}
+
+void TradeDocWindow::showGodown(long long gdnId)
+{
+    LXUtil01::SelectComboText(CboGdn, gdnId, QString());
+    m_frame.ids.gdnId = gdnId;
+}
+
+void TradeDocWindow::showCost(long long costId)
+{
+    LXUtil01::SelectComboText(CboCost, costId, QString());
+    m_frame.ids.costId = costId;
+}
+
 bool TradeDocWindow::listEmptied(QComboBox* list, TradeLine& l, TradeLines::Field id, TradeLines::Field name)
 {
     if (!list->currentText().trimmed().isEmpty())

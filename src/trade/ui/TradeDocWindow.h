@@ -129,6 +129,13 @@ protected:
     // of the list's kind emptied and the list hidden; false when it holds
     // a text.
     bool listEmptied(QComboBox* list, TradeLine& l, TradeLines::Field id, TradeLines::Field name);
+    // Enter in the unit list: none when it emptied the line's unit or the
+    // unit was not found (typedUnit), else the unit chosen.
+    std::optional<TradeDoc::Item> enteredUnit(TradeLine& l);
+    // Enter in the tax type list: false when it emptied the line's tax type
+    // or no entry (at < 0) is chosen, else the entry at is written into the
+    // line.
+    bool enteredTaxType(TradeLine& l, int at);
     // The line a key in the grid falls on: none while a stored document is
     // shown or on a row past the lines.
     const TradeLine* keyedLine() const;
@@ -269,6 +276,10 @@ protected:
                             const QString& dueDays, long long partyId, const QString& label);
     // A stored document's id, number and date, and its due days and date.
     void showNumber(long long spId, const QString& prefix, long long docNo, const QDate& date, const QString& dueDays);
+    // A stored document's godown and cost centre chosen in their lists and
+    // kept as the header's ids.
+    void showGodown(long long gdnId);
+    void showCost(long long costId);
 
     // The window's entry form settings; without a place for the tax the
     // user is told to set it in the settings' item named (the tax or the
