@@ -29,11 +29,7 @@ QString plain(double v) { return QString::number(v, 'g', 15); }
 
 void FrmPurPhrmI::buildFooter()
 {
-    m_footerBoxes = footerBoxes();
-    for (QLineEdit* b : m_footerBoxes) {
-        b->installEventFilter(this);
-        connect(b, &QLineEdit::textChanged, this, [this, b] { footerChanged(b); });
-    }
+    m_footerBoxes = watchChangedBoxes(this, [this](QLineEdit* b) { footerChanged(b); });
     CboTax->installEventFilter(this);
     connect(cmdCalculate, &QPushButton::clicked, this, &FrmPurPhrmI::cmdCalRate_Click);
     CalFooter = [this] { runFooter(); };

@@ -332,11 +332,7 @@ void FrmDCPhrm::build()
         ListDropDown::install(c);
     watchGrid();
     watchListEditors();
-    for (QLineEdit* box : footerBoxes()) {
-        box->installEventFilter(this);
-        connect(box, &QLineEdit::textEdited, this, [this, box] { footerTyped(box, false); });
-        connect(box, &QLineEdit::editingFinished, this, [this, box] { footerTyped(box, true); });
-    }
+    watchTypedBoxes(this, [this](QLineEdit* box, bool leaving) { footerTyped(box, leaving); });
     connect(CboTax, &QComboBox::activated, this, [this] {
         if (m_footerBusy || m_busy || readOnlyGrid())
             return;

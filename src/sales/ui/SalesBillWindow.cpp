@@ -146,11 +146,7 @@ void SalesBillWindow::footerTopRows(QGridLayout* foot)
 
 void SalesBillWindow::watchFooter()
 {
-    for (QLineEdit* box : footerBoxes()) {
-        box->installEventFilter(this);
-        connect(box, &QLineEdit::textEdited, this, [this, box] { footerTyped(box, false); });
-        connect(box, &QLineEdit::editingFinished, this, [this, box] { footerTyped(box, true); });
-    }
+    watchTypedBoxes(this, [this](QLineEdit* box, bool leaving) { footerTyped(box, leaving); });
 }
 
 void SalesBillWindow::footerTyped(QLineEdit* box, bool leaving)

@@ -1,7 +1,6 @@
 #include "sales/ui/frmPhrmQtyNew.h"
 
 #include "core/ui/ErrorBox.h"
-#include "core/ui/WindowBuild.h"
 #include "sales/BatchPopup.h"
 #include "sales/ui/BatchListUi.h"
 
@@ -12,7 +11,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-using WindowBuild::named;
 using namespace OlderBatchPopups;
 
 OlderBatchDialog::OlderBatchDialog(AppState& st, Family family, QWidget* parent)
@@ -28,12 +26,9 @@ OlderBatchDialog::OlderBatchDialog(AppState& st, Family family, QWidget* parent)
                     BatchPopup::TwipsToPixels(4680));
 
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Product Name :  "), this), 0, 0);
-    lblPrdName = named<QLabel>(this, QStringLiteral("lblPrdName"));
-    grid->addWidget(lblPrdName, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Unit :  "), this), 0, 2);
-    LblUnit = named<QLabel>(this, QStringLiteral("LblUnit"));
-    grid->addWidget(LblUnit, 0, 3);
+    const BatchListUi::ProductRow product = BatchListUi::productRow(this, grid);
+    lblPrdName = product.name;
+    LblUnit = product.unit;
 
     const BatchListUi::Parts parts = BatchListUi::build(this, grid);
     lvwClrQty = parts.list;

@@ -71,6 +71,27 @@ QList<QLineEdit*> TradeFooterBoxes::footerBoxes() const
             TxtAOVal,    TxtLORate,  TxtLOVal,    TxtFGRate,  TxtFGVal};
 }
 
+void TradeFooterBoxes::watchTypedBoxes(QWidget* window,
+                                       const std::function<void(QLineEdit* box, bool leaving)>& typed) const
+{
+    for (QLineEdit* box : footerBoxes()) {
+        box->installEventFilter(window);
+        QObject::connect(box, &QLineEdit::textEdited, window, [typed, box] { typed(box, false); });
+        QObject::connect(box, &QLineEdit::editingFinished, window, [typed, box] { typed(box, true); });
+    }
+}
+
+QList<QLineEdit*> TradeFooterBoxes::watchChangedBoxes(QWidget* window,
+                                                      const std::function<void(QLineEdit* box)>& changed) const
+{
+    const QList<QLineEdit*> boxes = footerBoxes();
+    for (QLineEdit* box : boxes) {
+        box->installEventFilter(window);
+        QObject::connect(box, &QLineEdit::textChanged, window, [changed, box] { changed(box); });
+    }
+    return boxes;
+}
+
 int TradeFooterBoxes::footerCode(const QObject* box) const
 {
     const QList<QLineEdit*> boxes = footerBoxes();

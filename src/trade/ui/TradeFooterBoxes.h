@@ -10,6 +10,7 @@
 #include "trade/TradeFooter.h"
 
 #include <QList>
+#include <functional>
 #include <QString>
 
 class QComboBox;
@@ -44,6 +45,12 @@ public:
     // The boxes by TradeFooter::Code; -1 for another control.
     QList<QLineEdit*> footerBoxes() const;
     int footerCode(const QObject* box) const;
+    // The boxes reach the window's event filter; typed runs on each edit of
+    // a box by the user (leaving false) and when the box is left (true).
+    void watchTypedBoxes(QWidget* window, const std::function<void(QLineEdit* box, bool leaving)>& typed) const;
+    // The boxes reach the window's event filter; changed runs on every
+    // change of a box's text. The boxes are returned.
+    QList<QLineEdit*> watchChangedBoxes(QWidget* window, const std::function<void(QLineEdit* box)>& changed) const;
     // The numbers typed in the boxes.
     TradeFooter::Fields footerFields() const;
     // The footer tax the lines read.
