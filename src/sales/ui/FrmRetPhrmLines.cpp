@@ -450,17 +450,7 @@ void FrmRetPhrm::DTPFgDate_Enter()
         moveRight();
 }
 
-bool FrmRetPhrm::listEditorEvent(QObject* watched, QEvent* event)
-{
-    if (CboGdnLine && (watched == CboGdnLine || watched == CboGdnLine->view()) && event->type() == QEvent::KeyPress) {
-        switch (ListDropDown::gridListKey(CboGdnLine, watched, static_cast<QKeyEvent*>(event), true)) {
-        case ListDropDown::GridKey::Enter: listEditor_Enter(CboGdnLine); return true;
-        case ListDropDown::GridKey::Taken: return true;
-        case ListDropDown::GridKey::Passed: return false;
-        }
-    }
-    return listEditorKeys(watched, event);
-}
+bool FrmRetPhrm::listEditorEvent(QObject* watched, QEvent* event) { return lineListKeys(CboGdnLine, watched, event); }
 
 void FrmRetPhrm::openGodownList(int row, int /*key*/)
 {

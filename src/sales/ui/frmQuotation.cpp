@@ -37,14 +37,6 @@ using WindowBuild::named;
 
 namespace {
 
-DocWindow::Texts quotationTexts()
-{
-    DocWindow::Texts t;
-    t.errorTitle = QStringLiteral("Information Message");
-    t.addNewMsg = QStringLiteral("Do you want to add new Quotation?");
-    return t;
-}
-
 QString amountText(double v) { return LibFun01::FormatAmount(v); }
 
 QList<EntryGridModel<Line>::Column> lineColumns()
@@ -84,7 +76,11 @@ QList<RowsModel<Term>::Column> termColumns()
 }  // namespace
 
 frmQuotation::frmQuotation(AppState& st, const OpenRequest& req, QWidget* parent)
-    : TradeDocWindow(st, state, quotationTexts(), parent), intLocalDocId(req.docId)
+    : TradeDocWindow(
+          st, state,
+          texts(QStringLiteral("Information Message"), QString(), QStringLiteral("Do you want to add new Quotation?")),
+          parent),
+      intLocalDocId(req.docId)
 {
     setObjectName(QStringLiteral("frmQuotation"));
     setWindowTitle(QStringLiteral("Quotation"));

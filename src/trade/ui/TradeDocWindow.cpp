@@ -641,6 +641,18 @@ bool TradeDocWindow::enteredTaxType(TradeLine& l, int at)
     return true;
 }
 
+bool TradeDocWindow::lineListKeys(QComboBox* godownList, QObject* watched, QEvent* event)
+{
+    if (godownList && (watched == godownList || watched == godownList->view()) && event->type() == QEvent::KeyPress) {
+        switch (ListDropDown::gridListKey(godownList, watched, static_cast<QKeyEvent*>(event), true)) {
+        case ListDropDown::GridKey::Enter: listEditor_Enter(godownList); return true;
+        case ListDropDown::GridKey::Taken: return true;
+        case ListDropDown::GridKey::Passed: return false;
+        }
+    }
+    return listEditorKeys(watched, event);
+}
+
 void TradeDocWindow::showGodown(long long gdnId)
 {
     LXUtil01::SelectComboText(CboGdn, gdnId, QString());

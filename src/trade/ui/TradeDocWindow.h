@@ -136,6 +136,10 @@ protected:
     // or no entry (at < 0) is chosen, else the entry at is written into the
     // line.
     bool enteredTaxType(TradeLine& l, int at);
+    // The list editors' keys (listEditorKeys) with the line's godown list
+    // among them, where the kind has one: Enter in it or in its dropped view
+    // takes the entry moved to.
+    bool lineListKeys(QComboBox* godownList, QObject* watched, QEvent* event);
     // The line a key in the grid falls on: none while a stored document is
     // shown or on a row past the lines.
     const TradeLine* keyedLine() const;
