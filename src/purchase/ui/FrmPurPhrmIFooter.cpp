@@ -126,12 +126,7 @@ void FrmPurPhrmI::footerRun(int code, const double* roundOff)
     m_footerBusy = false;
     footerEdit.remember(t);
     state.intFooterEdit = footerEdit.code;
-    LblGross->setText(LibFun01::FormatAmount(t.gross));
-    LblNet->setText(LibFun01::FormatAmount(t.net));
-    LblRndNet->setText(LibFun01::FormatAmount(t.roundedNet));
-    LblRound->setText(LibFun01::FormatAmount(t.roundOff));
-    LblTotFG->setText(LibFun01::FormatAmount(t.totFG));
-    LblTotMRP->setText(plain(t.totMRP));
+    showFigures(t);
     lblTotVal->setText(plain(t.totVal));
     showLineFigures(t, plain);
     footerTotals = t;

@@ -344,14 +344,8 @@ void FrmSalesPhrm::CalNet(int code)
 
 void FrmSalesPhrm::showTotals()
 {
-    const TradeFooter::Totals& t = state.totals;
-    LblGross->setText(LibFun01::FormatAmount(t.gross));
-    LblNet->setText(LibFun01::FormatAmount(t.net));
-    LblRndNet->setText(LibFun01::FormatAmount(t.roundedNet));
-    LblRound->setText(LibFun01::FormatAmount(t.roundOff));
-    LblTotFG->setText(LibFun01::FormatAmount(t.totFG));
-    LblTotMRP->setText(QString::number(t.totMRP, 'g', 15));
-    LblNetPrft->setText(LibFun01::FormatAmount(t.profit));
+    showFigures(state.totals);
+    LblNetPrft->setText(LibFun01::FormatAmount(state.totals.profit));
 }
 
 bool FrmSalesPhrm::fillProduct(Line& l, long long prdId)

@@ -65,6 +65,16 @@ void TradeFooterBoxes::showLineFigures(const TradeFooter::Totals& t, QString (*t
     lblAdd->setText(text(t.add));
 }
 
+void TradeFooterBoxes::showFigures(const TradeFooter::Totals& t)
+{
+    LblGross->setText(LibFun01::FormatAmount(t.gross));
+    LblNet->setText(LibFun01::FormatAmount(t.net));
+    LblRndNet->setText(LibFun01::FormatAmount(t.roundedNet));
+    LblRound->setText(LibFun01::FormatAmount(t.roundOff));
+    LblTotFG->setText(LibFun01::FormatAmount(t.totFG));
+    LblTotMRP->setText(QString::number(t.totMRP, 'g', 15));
+}
+
 QList<QLineEdit*> TradeFooterBoxes::footerBoxes() const
 {
     return {TxtDiscRate, TxtDiscVal, TxtSTaxRate, TxtSTaxVal, TxtAORate,

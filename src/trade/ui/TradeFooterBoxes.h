@@ -39,6 +39,9 @@ public:
     // number.
     void makeLineFigures(QWidget* window, int minWidth);
     void showLineFigures(const TradeFooter::Totals& t, QString (*text)(double));
+    // A footer run's figures in their labels: the amounts at two decimals,
+    // the MRP total with no fixed decimals.
+    void showFigures(const TradeFooter::Totals& t);
     // A named figure label: sunk, right aligned, at least minWidth wide.
     static QLabel* figureOf(QWidget* window, const QString& name, int minWidth);
 
