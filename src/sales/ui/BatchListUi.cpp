@@ -11,6 +11,12 @@
 
 namespace BatchListUi {
 
+void setTwipsGeometry(QDialog* dialog, int left, int top, int width, int height)
+{
+    dialog->setGeometry(BatchPopup::TwipsToPixels(left), BatchPopup::TwipsToPixels(top),
+                        BatchPopup::TwipsToPixels(width), BatchPopup::TwipsToPixels(height));
+}
+
 ProductRow productRow(QDialog* dialog, QGridLayout* header)
 {
     ProductRow r;

@@ -19,6 +19,8 @@ struct Parts {
     QPushButton* ok = nullptr;    // cmdOk "OK"
     QPushButton* cancel = nullptr;
 };
+// The dialog placed and sized by a rectangle in twips.
+void setTwipsGeometry(QDialog* dialog, int left, int top, int width, int height);
 // The header's first row: the product's name and its unit after their
 // captions (lblPrdName in column 1, LblUnit in column 3).
 struct ProductRow {

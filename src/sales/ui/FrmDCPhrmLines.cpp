@@ -117,12 +117,10 @@ bool FrmDCPhrm::overBalance(const TradeLine& l, double qty, double free) const
 
 void FrmDCPhrm::Fg_KeyPress(int key)
 {
-    const TradeLine* keyed = keyedLine();
+    const auto [row, col, keyed] = keyedLine();
     if (!keyed)
         return;
     const TradeLine& l = *keyed;
-    const int row = gridRow();
-    const int col = gridCol();
     const Col c = content(col);
     if (key == GridEditor::kEnterKey) {
         if (c == Col::Name && !l.isProduct()) {

@@ -559,16 +559,24 @@ bool FrmPhRFS::Fg_KeyPress(const QString& key, int keyCode)
     return true;
 }
 
-void FrmPhRFS::FGPrdCode(int keyCode, const QString& key, int kind)
+std::optional<QString> FrmPhRFS::keyedCell(int keyCode)
 {
     m_commit = false;
+    const QString cell = cellText(currentRow(), currentCol());
+    if (columnWidth(currentCol()) == 0 || (keyCode == Qt::Key_Backspace && cell.isEmpty()))
+        return std::nullopt;
+    return cell;
+}
+
+void FrmPhRFS::FGPrdCode(int keyCode, const QString& key, int kind)
+{
+    const std::optional<QString> cell = keyedCell(keyCode);
+    if (!cell)
+        return;
     const int row = currentRow();
     const int col = currentCol();
-    const QString cell = cellText(row, col);
-    if (columnWidth(col) == 0 || (keyCode == Qt::Key_Backspace && cell.isEmpty()))
-        return;
     const ushort u = key.isEmpty() ? 0 : key.at(0).unicode();
-    const QString start = rfsKeyedStart(keyCode, cell, kind == rd::EditNumber && (u < 43 || u > 57) ? QString() : key);
+    const QString start = rfsKeyedStart(keyCode, *cell, kind == rd::EditNumber && (u < 43 || u > 57) ? QString() : key);
     txtGrid->setText(start);
     placeEditor(txtGrid, row, col);
     if (keyCode == Qt::Key_Space)
@@ -579,13 +587,12 @@ void FrmPhRFS::FGPrdCode(int keyCode, const QString& key, int kind)
 
 void FrmPhRFS::FGPrdName(int keyCode, const QString& key)
 {
-    m_commit = false;
+    const std::optional<QString> cell = keyedCell(keyCode);
+    if (!cell)
+        return;
     const int row = currentRow();
     const int col = currentCol();
-    const QString cell = cellText(row, col);
-    if (columnWidth(col) == 0 || (keyCode == Qt::Key_Backspace && cell.isEmpty()))
-        return;
-    const QString start = rfsKeyedStart(keyCode, cell, key);
+    const QString start = rfsKeyedStart(keyCode, *cell, key);
     if (col == rd::ColName) {
         ShowProduct(keyCode, key);
     } else if (col == rd::ColUnit) {

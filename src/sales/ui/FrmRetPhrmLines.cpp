@@ -134,12 +134,10 @@ void FrmRetPhrm::Fg_KeyPress(int key)
 {
     if (state.blnNewDoc)
         m_checkDate = DTPDate->date();
-    const TradeLine* keyed = keyedLine();
+    const auto [row, col, keyed] = keyedLine();
     if (!keyed)
         return;
     const TradeLine& l = *keyed;
-    const int row = gridRow();
-    const int col = gridCol();
     if (key == GridEditor::kEnterKey) {
         if (col >= lastCol())
             setGridCell(row, 1);

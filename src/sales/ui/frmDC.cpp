@@ -377,12 +377,10 @@ void frmDC::discountTyped(QLineEdit* box, bool leaving)
 
 void frmDC::Fg_KeyPress(int key)
 {
-    const TradeLine* keyed = keyedLine();
+    const auto [row, column, keyed] = keyedLine();
     if (!keyed)
         return;
     const TradeLine& l = *keyed;
-    const int row = gridRow();
-    const int column = gridCol();
     if (key == GridEditor::kEnterKey) {
         setGridCell(row, column == col(Col::Amount) ? 1 : column + 1);
         return;

@@ -25,8 +25,7 @@ frmPhrmQtyI::frmPhrmQtyI(AppState& st, QWidget* parent) : QDialog(parent), m_st(
 {
     setObjectName(QStringLiteral("frmPhrmQtyI"));
     setWindowTitle(BatchPopup::Caption);
-    setGeometry(BatchPopup::TwipsToPixels(1500), BatchPopup::TwipsToPixels(2500), BatchPopup::TwipsToPixels(11835),
-                BatchPopup::TwipsToPixels(4815));
+    BatchListUi::setTwipsGeometry(this, 1500, 2500, 11835, 4815);
 
     auto* grid = new QGridLayout;
     const BatchListUi::ProductRow product = BatchListUi::productRow(this, grid);

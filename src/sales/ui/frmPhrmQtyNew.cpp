@@ -19,11 +19,9 @@ OlderBatchDialog::OlderBatchDialog(AppState& st, Family family, QWidget* parent)
     setObjectName(OlderBatchPopups::WindowName(family));
     setWindowTitle(BatchPopup::Caption);
     if (family == Family::New)
-        setGeometry(BatchPopup::TwipsToPixels(1500), BatchPopup::TwipsToPixels(2500), BatchPopup::TwipsToPixels(9645),
-                    BatchPopup::TwipsToPixels(4710));
+        BatchListUi::setTwipsGeometry(this, 1500, 2500, 9645, 4710);
     else
-        setGeometry(BatchPopup::TwipsToPixels(2500), BatchPopup::TwipsToPixels(1500), BatchPopup::TwipsToPixels(7020),
-                    BatchPopup::TwipsToPixels(4680));
+        BatchListUi::setTwipsGeometry(this, 2500, 1500, 7020, 4680);
 
     auto* grid = new QGridLayout;
     const BatchListUi::ProductRow product = BatchListUi::productRow(this, grid);

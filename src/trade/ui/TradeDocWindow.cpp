@@ -617,12 +617,12 @@ void TradeDocWindow::tagControls(std::initializer_list<QLabel*> figures, std::in
             w->setProperty("tag", QStringLiteral("NOENTER"));
 }
 
-const TradeLine* TradeDocWindow::keyedLine() const
+TradeDocWindow::Keyed TradeDocWindow::keyedLine() const
 {
     const int row = gridRow();
     if (readOnlyGrid() || !m_lines || row < 0 || row >= m_lines->size())
-        return nullptr;
-    return &(*m_lines)[row];
+        return {row, gridCol(), nullptr};
+    return {row, gridCol(), &(*m_lines)[row]};
 }
 
 std::optional<TradeDoc::Item> TradeDocWindow::enteredUnit(TradeLine& l)

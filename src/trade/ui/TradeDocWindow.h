@@ -142,7 +142,13 @@ protected:
     bool lineListKeys(QComboBox* godownList, QObject* watched, QEvent* event);
     // The line a key in the grid falls on: none while a stored document is
     // shown or on a row past the lines.
-    const TradeLine* keyedLine() const;
+    // With the cursor's row and column.
+    struct Keyed {
+        int row = 0;
+        int col = 0;
+        const TradeLine* line = nullptr;
+    };
+    Keyed keyedLine() const;
     // A stored document shown and not opened for editing.
     bool readOnlyGrid() const;
     int firstFreeLine() const override;
