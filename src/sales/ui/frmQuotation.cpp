@@ -648,6 +648,14 @@ long long frmQuotation::namedId(QComboBox* list, const QString& label)
     return id;
 }
 
+long long frmQuotation::enteredId(QComboBox* list)
+{
+    const long long id = namedId(list, QStringLiteral("Key Press "));
+    if (id == 0)
+        state.blnCellCommitted = false;
+    return id;
+}
+
 bool frmQuotation::productEnter()
 {
     state.blnCellCommitted = true;
@@ -664,13 +672,9 @@ bool frmQuotation::productEnter()
         hideEditor(cmbPrd);
         return true;
     }
-    const long long prdId = namedId(cmbPrd, QStringLiteral("Key Press "));
-    if (prdId < 0)
+    const long long prdId = enteredId(cmbPrd);
+    if (prdId <= 0)
         return false;
-    if (prdId == 0) {
-        state.blnCellCommitted = false;
-        return false;
-    }
     hideEditor(cmbPrd);
     fillLine(row, prdId, text, QString());
     moveTo(row, ColQty);
@@ -786,13 +790,9 @@ bool frmQuotation::termEnter()
         t.termId = 0;
         t.name.clear();
     } else {
-        const long long id = namedId(cmbTerm, QStringLiteral("Key Press "));
-        if (id < 0)
+        const long long id = enteredId(cmbTerm);
+        if (id <= 0)
             return false;
-        if (id == 0) {
-            state.blnCellCommitted = false;
-            return false;
-        }
         takeTerm(row, id, text);
     }
     m_terms->viewRows(&state.terms);
