@@ -307,16 +307,9 @@ bool FrmDCPhrm::productListed(int row, bool moveOn)
         refreshLines();
         return true;
     }
-    long long prdId = 0;
-    if (!step(QStringLiteral("Validating "), [&] { prdId = QuotationDoc::ProductByName(m_st, text); }))
+    const long long prdId = productNamed(cmbPrd, text, QStringLiteral("\n"));
+    if (prdId <= 0)
         return false;
-    if (prdId <= 0) {
-        Msg::show({QStringLiteral("Informative message"),
-                   QStringLiteral("The following product not found in master.") + QLatin1Char('\n') + text,
-                   Msg::Icon::Information, Msg::Ok, Msg::Ok});
-        cmbPrd->setFocus();
-        return false;
-    }
     // The same product again keeps its line as it is.
     if (state.lines[row].prdId() != prdId) {
         state.lines[row] = TradeLine{};

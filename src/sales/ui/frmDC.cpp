@@ -454,15 +454,9 @@ bool frmDC::productByName(int row, const QString& text, bool moveOn)
         refreshLines();
         return true;
     }
-    long long prdId = 0;
-    if (!step(QStringLiteral("Validating "), [&] { prdId = QuotationDoc::ProductByName(m_st, text); }))
+    const long long prdId = productNamed(CboPrd, text, QStringLiteral("\r\n"));
+    if (prdId <= 0)
         return false;
-    if (prdId <= 0) {
-        info(QStringLiteral("Informative message"),
-             QStringLiteral("The following product not found in master.") + QStringLiteral("\r\n") + text);
-        CboPrd->setFocus();
-        return false;
-    }
     fillLine(row, prdId, QString());
     if (moveOn)
         setGridCell(row, gridCol() + 1);
