@@ -15,6 +15,7 @@
 #include "masters/ui/mdlAddNew.h"
 #include "stock/mdlPhrmTmp.h"
 #include "core/ui/DateField.h"
+#include "trade/ui/SaveInputs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -531,10 +532,8 @@ void FrmPurPhrmI::SetCostGdn()
     const bool ok = step(QStringLiteral("SetCostGdn "),
                          [&] { c = SalesDoc::ComputerCostGdn(m_st, ComputerSettings::ComputerName()); });
     if (ok && c.found) {
-        LXUtil01::SelectComboText(CboCost, c.costId, QString());
-        LXUtil01::SelectComboText(CboGdn, c.gdnId, QString());
-        state.ids.costId = c.costId;
-        state.ids.gdnId = c.gdnId;
+        showCost(c.costId);
+        showGodown(c.gdnId);
         state.intGdnId = c.gdnId;
         return;
     }
@@ -807,12 +806,7 @@ PurchaseDelete::Doc FrmPurPhrmI::deleteDoc() const
     d.vchLinkId = state.links.vchLinkId;
     d.stkLinkId = state.links.stkLinkId;
     d.partyId = state.lngDocPartyId;
-    d.docPref = TxtDocPrefix->text();
-    d.docNo = static_cast<long long>(LibFun01::Val(TxtDocNo->text()));
-    d.docDate = DTPDate->date();
-    d.dueDate = DTPDueDate->date();
-    d.costId = state.ids.costId;
-    d.gdnId = state.ids.gdnId;
+    SaveInputs::takeDeleted(d, state.ids, *this);
     d.dontUpdateStock = ChkUpStk->isChecked();
     d.deleteBatches = KindOf(variant).deleteBatches;
     d.net = LibFun01::RoundAmount(footerTotals.net, 2);

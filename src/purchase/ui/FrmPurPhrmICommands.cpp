@@ -265,11 +265,9 @@ void FrmPurPhrmI::showGrnCopy(const GrnCopy::Result& r)
         DTPOrderDate->setDate(h.orderDate);
         TxtBillNo->setText(h.billNo);
         DTPBillDate->setDate(h.billDate);
-        state.ids.costId = h.costId;
-        LXUtil01::SelectComboText(CboCost, h.costId, QString());
+        showCost(h.costId);
         state.intGdnId = h.gdnId;
-        state.ids.gdnId = h.gdnId;
-        LXUtil01::SelectComboText(CboGdn, h.gdnId, QString());
+        showGodown(h.gdnId);
         TxtDiscRate->setText(LibFun01::FormatAmount(h.discRate));
         TxtSTaxRate->setText(LibFun01::FormatAmount(h.sTaxRate));
         TxtAORate->setText(LibFun01::FormatAmount(h.aoRate));

@@ -29,11 +29,7 @@ QString plain(double v) { return QString::number(v, 'g', 15); }
 
 void FrmPurPhrmI::buildFooter()
 {
-    m_footerBoxes = footerBoxes();
-    for (QLineEdit* b : m_footerBoxes) {
-        b->installEventFilter(this);
-        connect(b, &QLineEdit::textChanged, this, [this, b] { footerChanged(b); });
-    }
+    m_footerBoxes = watchChangedBoxes(this, [this](QLineEdit* b) { footerChanged(b); });
     CboTax->installEventFilter(this);
     connect(cmdCalculate, &QPushButton::clicked, this, &FrmPurPhrmI::cmdCalRate_Click);
     CalFooter = [this] { runFooter(); };
@@ -130,12 +126,7 @@ void FrmPurPhrmI::footerRun(int code, const double* roundOff)
     m_footerBusy = false;
     footerEdit.remember(t);
     state.intFooterEdit = footerEdit.code;
-    LblGross->setText(LibFun01::FormatAmount(t.gross));
-    LblNet->setText(LibFun01::FormatAmount(t.net));
-    LblRndNet->setText(LibFun01::FormatAmount(t.roundedNet));
-    LblRound->setText(LibFun01::FormatAmount(t.roundOff));
-    LblTotFG->setText(LibFun01::FormatAmount(t.totFG));
-    LblTotMRP->setText(plain(t.totMRP));
+    showFigures(t);
     lblTotVal->setText(plain(t.totVal));
     showLineFigures(t, plain);
     footerTotals = t;

@@ -125,17 +125,7 @@ void FrmPurPhrmI::gridFocusIn()
         setGridCell(0, ColCode);
 }
 
-bool FrmPurPhrmI::listEditorEvent(QObject* watched, QEvent* event)
-{
-    if (cboGdnLine && (watched == cboGdnLine || watched == cboGdnLine->view()) && event->type() == QEvent::KeyPress) {
-        switch (ListDropDown::gridListKey(cboGdnLine, watched, static_cast<QKeyEvent*>(event), true)) {
-        case ListDropDown::GridKey::Enter: listEditor_Enter(cboGdnLine); return true;
-        case ListDropDown::GridKey::Taken: return true;
-        case ListDropDown::GridKey::Passed: return false;
-        }
-    }
-    return listEditorKeys(watched, event);
-}
+bool FrmPurPhrmI::listEditorEvent(QObject* watched, QEvent* event) { return lineListKeys(cboGdnLine, watched, event); }
 
 void FrmPurPhrmI::showUnitConversion(int row)
 {

@@ -32,12 +32,17 @@ bool AreaSalesman::areaLeft()
         m_ids.areaId = 0;
         return true;
     }
+    return found([&] { return SalesDoc::AreaId(m_st, name); }, m_ids.areaId, SalesDoc::MsgNoArea);
+}
+
+bool AreaSalesman::found(const std::function<long long()>& read, long long& kept, const QString& notFound)
+{
     long long id = 0;
-    if (!DocSteps::stepTitled(kStep, m_title, DbError::Form::Numbered, [&] { id = SalesDoc::AreaId(m_st, name); }))
+    if (!DocSteps::stepTitled(kStep, m_title, DbError::Form::Numbered, [&] { id = read(); }))
         return false;
-    m_ids.areaId = id;
+    kept = id;
     if (id == 0) {
-        DocSteps::info(SalesDoc::MsgNoArea, kTitle);
+        DocSteps::info(notFound, kTitle);
         return false;
     }
     return true;
@@ -52,14 +57,12 @@ bool AreaSalesman::nameLeft()
         return true;
     }
     SalesDoc::Salesman s;
-    if (!DocSteps::stepTitled(kStep, m_title, DbError::Form::Numbered,
-                              [&] { s = SalesDoc::SalesmanByName(m_st, name); }))
+    const auto byName = [&] {
+        s = SalesDoc::SalesmanByName(m_st, name);
+        return s.actId;
+    };
+    if (!found(byName, m_ids.salesmanId, SalesDoc::MsgNoSalesmanName))
         return false;
-    m_ids.salesmanId = s.actId;
-    if (s.actId == 0) {
-        DocSteps::info(SalesDoc::MsgNoSalesmanName, kTitle);
-        return false;
-    }
     TxtSalCode->setText(s.code);
     return true;
 }
@@ -70,14 +73,12 @@ bool AreaSalesman::codeLeft()
     if (code.trimmed().isEmpty())
         return true;
     SalesDoc::Salesman s;
-    if (!DocSteps::stepTitled(kStep, m_title, DbError::Form::Numbered,
-                              [&] { s = SalesDoc::SalesmanByCode(m_st, code); }))
+    const auto byCode = [&] {
+        s = SalesDoc::SalesmanByCode(m_st, code);
+        return s.actId;
+    };
+    if (!found(byCode, m_ids.salesmanId, SalesDoc::MsgNoSalesmanCode))
         return false;
-    m_ids.salesmanId = s.actId;
-    if (s.actId == 0) {
-        DocSteps::info(SalesDoc::MsgNoSalesmanCode, kTitle);
-        return false;
-    }
     const int at = CboSalName->findData(s.actId);
     CboSalName->setCurrentIndex(at);
     if (at < 0)

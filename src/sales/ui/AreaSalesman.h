@@ -7,6 +7,8 @@
 #include "core/AppState.h"
 #include "core/DocFrame.h"
 
+#include <functional>
+
 class QComboBox;
 class QLineEdit;
 
@@ -28,6 +30,10 @@ public:
     void show(long long areaId, long long salesmanId);
 
 private:
+    // The entry's id read under the window's title and kept; false on a
+    // failed read, or when none is found (told so with notFound).
+    bool found(const std::function<long long()>& read, long long& kept, const QString& notFound);
+
     AppState& m_st;
     DocFrame::Ids& m_ids;
     QString m_title;

@@ -4,11 +4,30 @@
 
 #include <QDialog>
 #include <QGridLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace BatchListUi {
+
+void setTwipsGeometry(QDialog* dialog, int left, int top, int width, int height)
+{
+    dialog->setGeometry(BatchPopup::TwipsToPixels(left), BatchPopup::TwipsToPixels(top),
+                        BatchPopup::TwipsToPixels(width), BatchPopup::TwipsToPixels(height));
+}
+
+ProductRow productRow(QDialog* dialog, QGridLayout* header)
+{
+    ProductRow r;
+    header->addWidget(new QLabel(QStringLiteral("Product Name :  "), dialog), 0, 0);
+    r.name = WindowBuild::named<QLabel>(dialog, QStringLiteral("lblPrdName"));
+    header->addWidget(r.name, 0, 1);
+    header->addWidget(new QLabel(QStringLiteral("Unit :  "), dialog), 0, 2);
+    r.unit = WindowBuild::named<QLabel>(dialog, QStringLiteral("LblUnit"));
+    header->addWidget(r.unit, 0, 3);
+    return r;
+}
 
 Parts build(QDialog* dialog, QGridLayout* header)
 {

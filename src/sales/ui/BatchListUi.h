@@ -8,6 +8,7 @@
 
 class QDialog;
 class QGridLayout;
+class QLabel;
 class QPushButton;
 class QTreeWidget;
 
@@ -18,6 +19,15 @@ struct Parts {
     QPushButton* ok = nullptr;    // cmdOk "OK"
     QPushButton* cancel = nullptr;
 };
+// The dialog placed and sized by a rectangle in twips.
+void setTwipsGeometry(QDialog* dialog, int left, int top, int width, int height);
+// The header's first row: the product's name and its unit after their
+// captions (lblPrdName in column 1, LblUnit in column 3).
+struct ProductRow {
+    QLabel* name = nullptr;
+    QLabel* unit = nullptr;
+};
+ProductRow productRow(QDialog* dialog, QGridLayout* header);
 // Lays out the header fields, the list and the buttons in the dialog.
 Parts build(QDialog* dialog, QGridLayout* header);
 

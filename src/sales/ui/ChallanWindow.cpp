@@ -7,6 +7,7 @@
 #include "core/ui/ListDropDown.h"
 #include "core/ui/LXUtil01Ui.h"
 #include "core/ui/LibProc01.h"
+#include "sales/QuotationDoc.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -120,6 +121,21 @@ int ChallanWindow::ChosenGodown(const QComboBox* list)
             at = i;
     }
     return at;
+}
+
+long long ChallanWindow::productNamed(QComboBox* list, const QString& text, const QString& lineBreak)
+{
+    long long prdId = 0;
+    if (!step(QStringLiteral("Validating "), [&] { prdId = QuotationDoc::ProductByName(m_st, text); }))
+        return 0;
+    if (prdId <= 0) {
+        Msg::show({QStringLiteral("Informative message"),
+                   QStringLiteral("The following product not found in master.") + lineBreak + text,
+                   Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        list->setFocus();
+        return 0;
+    }
+    return prdId;
 }
 
 bool ChallanWindow::ownListEvent(QComboBox* list, QObject* watched, QEvent* event, bool& taken,

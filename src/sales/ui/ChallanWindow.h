@@ -68,6 +68,11 @@ protected:
     // left for another control without Enter runs left (when given) and
     // hides. false when the event is not the list's; taken says whether it
     // was consumed.
+    // The product of the name typed in the product list; 0 when the read
+    // failed or, after the not-found box (its lines broken by lineBreak),
+    // none has the name and the list keeps the focus.
+    long long productNamed(QComboBox* list, const QString& text, const QString& lineBreak);
+
     bool ownListEvent(QComboBox* list, QObject* watched, QEvent* event, bool& taken,
                       const std::function<void()>& left = {});
 

@@ -14,6 +14,7 @@
 #include "sales/ui/ProductDialogs.h"
 #include "printing/ui/RptPhrmBill.h"
 #include "sales/ui/frmPhrmQtyI.h"
+#include "trade/ui/ReportDialog.h"
 #include "trade/ui/SaveInputs.h"
 #include "sales/QuotationDoc.h"
 #include "sales/SalesDoc.h"
@@ -186,11 +187,7 @@ FrmDCPhrm::FrmDCPhrm(AppState& st, const OpenRequest& /*req*/, QWidget* parent, 
 {
     setObjectName(QString::fromLatin1(kind.name));
     setWindowTitle(QString::fromLatin1(kind.caption));
-    printDialog = [this](const QString& caption) {
-        RptPhrmBill dlg(m_st, this);
-        dlg.setWindowTitle(caption);
-        dlg.exec();
-    };
+    printDialog = [this](const QString& caption) { ReportDialog::open<RptPhrmBill>(m_st, this, caption); };
     pickProduct = [this](const QString& seed) { return ProductDialogs::Select(m_st, this, Fg, seed); };
     pickBatch = [this](int row) {
         TradeLine& l = state.lines[row];
@@ -335,11 +332,7 @@ void FrmDCPhrm::build()
         ListDropDown::install(c);
     watchGrid();
     watchListEditors();
-    for (QLineEdit* box : footerBoxes()) {
-        box->installEventFilter(this);
-        connect(box, &QLineEdit::textEdited, this, [this, box] { footerTyped(box, false); });
-        connect(box, &QLineEdit::editingFinished, this, [this, box] { footerTyped(box, true); });
-    }
+    watchTypedBoxes(this, [this](QLineEdit* box, bool leaving) { footerTyped(box, leaving); });
     connect(CboTax, &QComboBox::activated, this, [this] {
         if (m_footerBusy || m_busy || readOnlyGrid())
             return;
@@ -409,15 +402,12 @@ void FrmDCPhrm::DisplayDoc(const CD::Loaded& d)
     state.ids.doctorId = d.doctorId;
     LblDrName->setText(d.doctorName);
     showSavedFooter(d);
-    LXUtil01::SelectComboText(CboCost, d.costId, QString());
-    state.ids.costId = d.costId;
+    showCost(d.costId);
     QList<TradeLine> lines = d.lines;
-    if (kind.godownPerLine) {
+    if (kind.godownPerLine)
         nameLineGodowns(lines, CboGdn);
-    } else {
-        LXUtil01::SelectComboText(CboGdn, d.gdnId, QString());
-        state.ids.gdnId = d.gdnId;
-    }
+    else
+        showGodown(d.gdnId);
     txtRmk->setText(d.narration);
     showLines(lines);
     showTotals();

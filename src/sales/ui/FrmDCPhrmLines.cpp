@@ -117,12 +117,10 @@ bool FrmDCPhrm::overBalance(const TradeLine& l, double qty, double free) const
 
 void FrmDCPhrm::Fg_KeyPress(int key)
 {
-    const TradeLine* keyed = keyedLine();
+    const auto [row, col, keyed] = keyedLine();
     if (!keyed)
         return;
     const TradeLine& l = *keyed;
-    const int row = gridRow();
-    const int col = gridCol();
     const Col c = content(col);
     if (key == GridEditor::kEnterKey) {
         if (c == Col::Name && !l.isProduct()) {
@@ -309,16 +307,9 @@ bool FrmDCPhrm::productListed(int row, bool moveOn)
         refreshLines();
         return true;
     }
-    long long prdId = 0;
-    if (!step(QStringLiteral("Validating "), [&] { prdId = QuotationDoc::ProductByName(m_st, text); }))
+    const long long prdId = productNamed(cmbPrd, text, QStringLiteral("\n"));
+    if (prdId <= 0)
         return false;
-    if (prdId <= 0) {
-        Msg::show({QStringLiteral("Informative message"),
-                   QStringLiteral("The following product not found in master.") + QLatin1Char('\n') + text,
-                   Msg::Icon::Information, Msg::Ok, Msg::Ok});
-        cmbPrd->setFocus();
-        return false;
-    }
     // The same product again keeps its line as it is.
     if (state.lines[row].prdId() != prdId) {
         state.lines[row] = TradeLine{};
@@ -377,9 +368,7 @@ bool FrmDCPhrm::listEditorEvent(QObject* watched, QEvent* event) { return listEd
 void FrmDCPhrm::unitChosen(int row)
 {
     TradeLine& l = state.lines[row];
-    if (listEmptied(CboUnit1, l, &TradeLine::unitId, &TradeLine::unit))
-        return;
-    const std::optional<TradeDoc::Item> chosen = typedUnit();
+    const std::optional<TradeDoc::Item> chosen = enteredUnit(l);
     if (!chosen)
         return;
     l.unit = chosen->name;
@@ -408,17 +397,13 @@ void FrmDCPhrm::unitChosen(int row)
 void FrmDCPhrm::taxKindChosen(int row)
 {
     TradeLine& l = state.lines[row];
-    if (listEmptied(cboTaxType, l, &TradeLine::taxCode, &TradeLine::taxType))
-        return;
     const QString text = cboTaxType->currentText().trimmed();
     int at = -1;
     for (int i = 0; i < cboTaxType->count(); ++i)
         if (cboTaxType->itemText(i).compare(text, Qt::CaseInsensitive) == 0)
             at = i;
-    if (at < 0)
+    if (!enteredTaxType(l, at))
         return;
-    l.taxType = cboTaxType->itemText(at);
-    l.taxCode = QString::number(cboTaxType->itemData(at).toInt());
     CL::Reprice(l, lineRules());
     CalcTotals();
     hideEditor(cboTaxType);

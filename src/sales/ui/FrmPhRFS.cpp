@@ -40,6 +40,13 @@ void rfsStep(const QString& label, F&& f)
     ErrorBox::guardStep(label, std::forward<F>(f));
 }
 
+// The text an editor opened on a cell by a key starts with: the cell's for
+// Space, the cell's less its last letter for Backspace, else typed.
+QString rfsKeyedStart(int keyCode, const QString& cell, const QString& typed)
+{
+    return keyCode == Qt::Key_Space ? cell : keyCode == Qt::Key_Backspace ? cell.left(cell.size() - 1) : typed;
+}
+
 }  // namespace
 
 // The next shown column to the right; the column itself when none.
@@ -552,28 +559,27 @@ bool FrmPhRFS::Fg_KeyPress(const QString& key, int keyCode)
     return true;
 }
 
-void FrmPhRFS::FGPrdCode(int keyCode, const QString& key, int kind)
+std::optional<QString> FrmPhRFS::keyedCell(int keyCode)
 {
     m_commit = false;
+    const QString cell = cellText(currentRow(), currentCol());
+    if (columnWidth(currentCol()) == 0 || (keyCode == Qt::Key_Backspace && cell.isEmpty()))
+        return std::nullopt;
+    return cell;
+}
+
+void FrmPhRFS::FGPrdCode(int keyCode, const QString& key, int kind)
+{
+    const std::optional<QString> cell = keyedCell(keyCode);
+    if (!cell)
+        return;
     const int row = currentRow();
     const int col = currentCol();
-    const QString cell = cellText(row, col);
-    if (columnWidth(col) == 0 || (keyCode == Qt::Key_Backspace && cell.isEmpty()))
-        return;
-    QString start;
-    bool selectAll = false;
-    if (keyCode == Qt::Key_Space) {
-        start = cell;
-        selectAll = true;
-    } else if (keyCode == Qt::Key_Backspace) {
-        start = cell.left(cell.size() - 1);
-    } else {
-        const ushort u = key.isEmpty() ? 0 : key.at(0).unicode();
-        start = kind == rd::EditNumber && (u < 43 || u > 57) ? QString() : key;
-    }
+    const ushort u = key.isEmpty() ? 0 : key.at(0).unicode();
+    const QString start = rfsKeyedStart(keyCode, *cell, kind == rd::EditNumber && (u < 43 || u > 57) ? QString() : key);
     txtGrid->setText(start);
     placeEditor(txtGrid, row, col);
-    if (selectAll)
+    if (keyCode == Qt::Key_Space)
         txtGrid->selectAll();
     else
         txtGrid->setCursorPosition(int(start.size()));
@@ -581,15 +587,12 @@ void FrmPhRFS::FGPrdCode(int keyCode, const QString& key, int kind)
 
 void FrmPhRFS::FGPrdName(int keyCode, const QString& key)
 {
-    m_commit = false;
+    const std::optional<QString> cell = keyedCell(keyCode);
+    if (!cell)
+        return;
     const int row = currentRow();
     const int col = currentCol();
-    const QString cell = cellText(row, col);
-    if (columnWidth(col) == 0 || (keyCode == Qt::Key_Backspace && cell.isEmpty()))
-        return;
-    const QString start = keyCode == Qt::Key_Space       ? cell
-                          : keyCode == Qt::Key_Backspace ? cell.left(cell.size() - 1)
-                                                         : key;
+    const QString start = rfsKeyedStart(keyCode, *cell, key);
     if (col == rd::ColName) {
         ShowProduct(keyCode, key);
     } else if (col == rd::ColUnit) {
@@ -646,10 +649,7 @@ void FrmPhRFS::ShowProduct(int keyCode, const QString& key)
         setCurrentCell(0, rd::ColName);
     }
     const QString cell = cellText(row, rd::ColName);
-    const ProductChoice::Chosen c = ProductDialogs::Pick(m_st, this,
-                                                         keyCode == Qt::Key_Space       ? cell
-                                                         : keyCode == Qt::Key_Backspace ? cell.left(cell.size() - 1)
-                                                                                        : key.toUpper());
+    const ProductChoice::Chosen c = ProductDialogs::Pick(m_st, this, rfsKeyedStart(keyCode, cell, key.toUpper()));
     lngSelPrdId = c.prdId;
     strselPrdName = c.name;
     strSelPrdCode = c.code;

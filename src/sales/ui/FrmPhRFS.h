@@ -8,6 +8,7 @@
 #include "sales/ReturnDoc.h"
 
 #include <QDialog>
+#include <optional>
 
 class QComboBox;
 class DateField;
@@ -123,6 +124,9 @@ private:
     bool Fg_KeyPress(const QString& key, int keyCode);
     void Fg_Enter();
     void Fg_Delete();
+    // The cursor's cell text an editor opens on by the key: none on a hidden
+    // column or for Backspace on an empty cell.
+    std::optional<QString> keyedCell(int keyCode);
     void FGPrdCode(int keyCode, const QString& key, int kind);
     void FGPrdName(int keyCode, const QString& key);
     void FGSDate(int keyCode, const QString& key);

@@ -17,6 +17,7 @@
 #include "sales/SalesDoc.h"
 #include "sales/ui/ProductDialogs.h"
 #include "sales/ui/frmPhrmQtyNew.h"
+#include "trade/ui/ReportDialog.h"
 #include "trade/ui/SaveInputs.h"
 
 #include <QAbstractItemView>
@@ -204,11 +205,7 @@ FrmRetPhrm::FrmRetPhrm(AppState& st, int docId, QWidget* parent, bool lineGodown
                   : docId == RD::KindPurchaseReturn ? QStringLiteral("FrmPurRetPhrm")
                                                     : QStringLiteral("FrmSalRetPhrm"));
     setWindowTitle(QString::fromLatin1(kind.title));
-    printDialog = [this](const QString& caption) {
-        RptPhrmBill dlg(m_st, this);
-        dlg.setWindowTitle(caption);
-        dlg.exec();
-    };
+    printDialog = [this](const QString& caption) { ReportDialog::open<RptPhrmBill>(m_st, this, caption); };
     pickProduct = [this](const QString& seed) { return ProductDialogs::Select(m_st, this, Fg, seed); };
     // The pop-up works on the purchase return's cells by column, whatever
     // the grid shows; the row goes back into the line.
@@ -440,10 +437,8 @@ void FrmRetPhrm::DisplayDoc(const RD::Loaded& d)
         showDispatch(d);
     }
     showSavedFooter(d);
-    LXUtil01::SelectComboText(CboCost, d.costId, QString());
-    state.ids.costId = d.costId;
-    LXUtil01::SelectComboText(CboGdn, d.gdnId, QString());
-    state.ids.gdnId = d.gdnId;
+    showCost(d.costId);
+    showGodown(d.gdnId);
     txtRmk->setText(d.narration);
     QList<TradeLine> lines = d.lines;
     QHash<long long, QString> godowns;
@@ -560,10 +555,8 @@ void FrmRetPhrm::TxtBillNo_Validate()
     state.ids.partyId = c.partyId;
     LXUtil01::SelectComboText(CmbParty, c.partyId, QString());
     step(QStringLiteral("Validating "), [&] { TxtParty->setText(TradeDoc::PartyById(m_st, c.partyId).code); });
-    LXUtil01::SelectComboText(CboGdn, c.gdnId, QString());
-    state.ids.gdnId = c.gdnId;
-    LXUtil01::SelectComboText(CboCost, c.costId, QString());
-    state.ids.costId = c.costId;
+    showGodown(c.gdnId);
+    showCost(c.costId);
     dtpBillDt->setDate(c.billDate);
     TxtDiscRate->setText(LibFun01::FormatAmount(c.footer.discRate));
     TxtDiscVal->setText(LibFun01::FormatAmount(c.footer.discVal));

@@ -134,12 +134,10 @@ void FrmRetPhrm::Fg_KeyPress(int key)
 {
     if (state.blnNewDoc)
         m_checkDate = DTPDate->date();
-    const TradeLine* keyed = keyedLine();
+    const auto [row, col, keyed] = keyedLine();
     if (!keyed)
         return;
     const TradeLine& l = *keyed;
-    const int row = gridRow();
-    const int col = gridCol();
     if (key == GridEditor::kEnterKey) {
         if (col >= lastCol())
             setGridCell(row, 1);
@@ -378,9 +376,7 @@ void FrmRetPhrm::chooseBatch(int row)
 void FrmRetPhrm::unitChosen(int row)
 {
     TradeLine& l = state.lines[row];
-    if (listEmptied(CboUnit1, l, &TradeLine::unitId, &TradeLine::unit))
-        return;
-    const std::optional<TradeDoc::Item> chosen = typedUnit();
+    const std::optional<TradeDoc::Item> chosen = enteredUnit(l);
     if (!chosen)
         return;
     const int unit = int(chosen->id);
@@ -419,13 +415,8 @@ void FrmRetPhrm::unitChosen(int row)
 void FrmRetPhrm::taxKindChosen(int row)
 {
     TradeLine& l = state.lines[row];
-    if (listEmptied(cboTaxType, l, &TradeLine::taxCode, &TradeLine::taxType))
+    if (!enteredTaxType(l, cboTaxType->currentIndex()))
         return;
-    const int at = cboTaxType->currentIndex();
-    if (at < 0)
-        return;
-    l.taxType = cboTaxType->itemText(at);
-    l.taxCode = QString::number(cboTaxType->itemData(at).toInt());
     const RL::Rules rules = lineRules();
     l.taxVal = RL::LineTax(l, rules);
     l.totAmount = RL::Total(l, rules, false);
@@ -457,17 +448,7 @@ void FrmRetPhrm::DTPFgDate_Enter()
         moveRight();
 }
 
-bool FrmRetPhrm::listEditorEvent(QObject* watched, QEvent* event)
-{
-    if (CboGdnLine && (watched == CboGdnLine || watched == CboGdnLine->view()) && event->type() == QEvent::KeyPress) {
-        switch (ListDropDown::gridListKey(CboGdnLine, watched, static_cast<QKeyEvent*>(event), true)) {
-        case ListDropDown::GridKey::Enter: listEditor_Enter(CboGdnLine); return true;
-        case ListDropDown::GridKey::Taken: return true;
-        case ListDropDown::GridKey::Passed: return false;
-        }
-    }
-    return listEditorKeys(watched, event);
-}
+bool FrmRetPhrm::listEditorEvent(QObject* watched, QEvent* event) { return lineListKeys(CboGdnLine, watched, event); }
 
 void FrmRetPhrm::openGodownList(int row, int /*key*/)
 {

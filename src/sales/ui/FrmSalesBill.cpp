@@ -35,13 +35,6 @@ using BillLine = TradeLine;
 
 namespace {
 
-DocWindow::Texts billWindowTexts()
-{
-    DocWindow::Texts t;
-    t.errorTitle = QStringLiteral("Information Message");
-    return t;
-}
-
 double billNum(const QVariant& v) { return LibFun01::Val(v); }
 
 QList<FrmSalesBill::Column> billColumnsOf(SB::Variant v)
@@ -95,7 +88,9 @@ void billFillTaxTypes(QComboBox* cbo)
 }  // namespace
 
 FrmSalesBill::FrmSalesBill(AppState& st, const OpenRequest& /*req*/, SB::Variant v, QWidget* parent)
-    : SalesBillLines(st, state, billWindowTexts(), billColumnsOf(v), &BillLine::qty, parent), variant(v)
+    : SalesBillLines(st, state, texts(QStringLiteral("Information Message"), QString()), billColumnsOf(v),
+                     &BillLine::qty, parent),
+      variant(v)
 {
     setObjectName(v == SB::Variant::OneGodown ? QStringLiteral("FrmSalesBill") : QStringLiteral("FrmSalesBillDG"));
     setWindowTitle(SB::Caption);
@@ -105,16 +100,6 @@ FrmSalesBill::FrmSalesBill(AppState& st, const OpenRequest& /*req*/, SB::Variant
 }
 
 FrmSalesBill::~FrmSalesBill() = default;
-
-FrmSalesBillOne::FrmSalesBillOne(AppState& st, const OpenRequest& req, QWidget* parent)
-    : FrmSalesBill(st, req, SB::Variant::OneGodown, parent)
-{
-}
-
-FrmSalesBillDG::FrmSalesBillDG(AppState& st, const OpenRequest& req, QWidget* parent)
-    : FrmSalesBill(st, req, SB::Variant::GodownPerLine, parent)
-{
-}
 
 void FrmSalesBill::build()
 {

@@ -63,15 +63,3 @@ private:
     void showTotals();
     bool isOne() const { return variant == SalesBillDoc::Variant::OneGodown; }
 };
-
-// The two windows of the entry form's route.
-class FrmSalesBillOne : public FrmSalesBill {
-    Q_OBJECT
-public:
-    FrmSalesBillOne(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
-};
-class FrmSalesBillDG : public FrmSalesBill {
-    Q_OBJECT
-public:
-    FrmSalesBillDG(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
-};

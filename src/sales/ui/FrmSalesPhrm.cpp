@@ -44,13 +44,7 @@ namespace {
 
 double phNum(const QVariant& v) { return LibFun01::Val(v); }
 
-DocWindow::Texts phTexts()
-{
-    DocWindow::Texts t;
-    t.errorTitle = QStringLiteral("Information Message");
-    t.addNewMsg = QStringLiteral("Do you want to add new Sales bill?");
-    return t;
-}
+const QString kPhTitle = QStringLiteral("Information Message");
 
 // The columns of a kind: what every window has, then what its row adds.
 QList<FrmSalesPhrm::Column> phColumnsOf(const AppState& st, const PS::Kind& k)
@@ -103,8 +97,9 @@ void phFillTaxTypes(QComboBox* cbo)
 }  // namespace
 
 FrmSalesPhrm::FrmSalesPhrm(AppState& st, const OpenRequest& /*req*/, PS::Variant v, QWidget* parent)
-    : SalesBillLines(st, state, phTexts(), phColumnsOf(st, PS::KindOf(v)), &PhLine::batch, parent),
-      areaSalesman(st, state.ids, phTexts().errorTitle), variant(v), kind(PS::KindOf(v))
+    : SalesBillLines(st, state, texts(kPhTitle, QString(), QStringLiteral("Do you want to add new Sales bill?")),
+                     phColumnsOf(st, PS::KindOf(v)), &PhLine::batch, parent),
+      areaSalesman(st, state.ids, kPhTitle), variant(v), kind(PS::KindOf(v))
 {
     setObjectName(QString::fromLatin1(kind.window));
     setWindowTitle(PS::Caption);
@@ -126,23 +121,6 @@ FrmSalesPhrm::FrmSalesPhrm(AppState& st, const OpenRequest& /*req*/, PS::Variant
 }
 
 FrmSalesPhrm::~FrmSalesPhrm() = default;
-
-FrmSalesPhrmPlain::FrmSalesPhrmPlain(AppState& st, const OpenRequest& req, QWidget* parent)
-    : FrmSalesPhrm(st, req, PS::Variant::Plain, parent)
-{
-}
-FrmSalesPhrmDG::FrmSalesPhrmDG(AppState& st, const OpenRequest& req, QWidget* parent)
-    : FrmSalesPhrm(st, req, PS::Variant::GodownPerLine, parent)
-{
-}
-FrmSalPhrmAct::FrmSalPhrmAct(AppState& st, const OpenRequest& req, QWidget* parent)
-    : FrmSalesPhrm(st, req, PS::Variant::AccountPerLine, parent)
-{
-}
-FrmSalPhrmN::FrmSalPhrmN(AppState& st, const OpenRequest& req, QWidget* parent)
-    : FrmSalesPhrm(st, req, PS::Variant::ChosenAccount, parent)
-{
-}
 
 void FrmSalesPhrm::build()
 {
@@ -366,14 +344,8 @@ void FrmSalesPhrm::CalNet(int code)
 
 void FrmSalesPhrm::showTotals()
 {
-    const TradeFooter::Totals& t = state.totals;
-    LblGross->setText(LibFun01::FormatAmount(t.gross));
-    LblNet->setText(LibFun01::FormatAmount(t.net));
-    LblRndNet->setText(LibFun01::FormatAmount(t.roundedNet));
-    LblRound->setText(LibFun01::FormatAmount(t.roundOff));
-    LblTotFG->setText(LibFun01::FormatAmount(t.totFG));
-    LblTotMRP->setText(QString::number(t.totMRP, 'g', 15));
-    LblNetPrft->setText(LibFun01::FormatAmount(t.profit));
+    showFigures(state.totals);
+    LblNetPrft->setText(LibFun01::FormatAmount(state.totals.profit));
 }
 
 bool FrmSalesPhrm::fillProduct(Line& l, long long prdId)

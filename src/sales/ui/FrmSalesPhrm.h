@@ -107,25 +107,3 @@ private:
 
     int m_partiesCash = -1;  // the party list's choice: 1 cash, 0 credit, -1 not read
 };
-
-// The four windows of the entry form's routes.
-class FrmSalesPhrmPlain : public FrmSalesPhrm {
-    Q_OBJECT
-public:
-    FrmSalesPhrmPlain(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
-};
-class FrmSalesPhrmDG : public FrmSalesPhrm {
-    Q_OBJECT
-public:
-    FrmSalesPhrmDG(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
-};
-class FrmSalPhrmAct : public FrmSalesPhrm {
-    Q_OBJECT
-public:
-    FrmSalPhrmAct(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
-};
-class FrmSalPhrmN : public FrmSalesPhrm {
-    Q_OBJECT
-public:
-    FrmSalPhrmN(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
-};

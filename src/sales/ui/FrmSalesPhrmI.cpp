@@ -52,20 +52,10 @@ const char* kTag = "tag";
 
 // --- window
 
-namespace {
-
-DocWindow::Texts salesTexts()
-{
-    DocWindow::Texts t;
-    t.errorTitle = TitleErrorBox;
-    t.addNewMsg = QStringLiteral("Do you want to add new Sales bill?");
-    return t;
-}
-
-}  // namespace
-
 FrmSalesPhrmI::FrmSalesPhrmI(AppState& st, const OpenRequest& req, QWidget* parent)
-    : TradeDocWindow(st, state, salesTexts(), parent), areaSalesman(st, state.ids, salesTexts().errorTitle)
+    : TradeDocWindow(st, state, texts(TitleErrorBox, QString(), QStringLiteral("Do you want to add new Sales bill?")),
+                     parent),
+      areaSalesman(st, state.ids, TitleErrorBox)
 {
     setObjectName(QStringLiteral("FrmSalesPhrmI"));
     // The opener's kind and cash flag are known before the load.

@@ -32,6 +32,9 @@ namespace SalesSave {
 struct Input;
 struct Result;
 }  // namespace SalesSave
+namespace PatientInfo {
+struct Details;
+}
 class QCheckBox;
 class QComboBox;
 class DateField;
@@ -94,6 +97,9 @@ public:
     void DispPathLastInfo();
     void ShowPatInfo();
     void ShowPatLabels();
+    // The doctor and patient saved with the bill spId (false: none, or a
+    // failed read under the label).
+    bool readPatient(long long spId, const QString& label, PatientInfo::Details& d);
     // The doctor's and patient's names the bill is saved with, shown in
     // LblDrName and LblPatName.
     void setDoctorPatient(const QString& doctor, const QString& patient);

@@ -104,9 +104,7 @@ SalesSave::Input FrmSalesPhrmI::saveInput() const
     h.addMode = state.blnNewDoc;
     h.spId = state.lngTrnId;
     h.links = state.links;
-    h.docPref = TxtDocPrefix->text();
-    h.docNo = TxtDocNo->text();
-    h.docDate = DTPDate->date();
+    SaveInputs::takeNumber(h, *this);
     h.cashOption = optCash->isChecked();
     h.cashSale = pubSalCash == 1;
     h.partyId = state.ids.partyId;
@@ -255,12 +253,7 @@ SalesDelete::Doc FrmSalesPhrmI::deleteDoc() const
         d.salesReturn = {state.lngLinkId, state.rtnLinks.sf1Id, state.rtnLinks.file1Id, state.rtnLinks.vchLinkId,
                          state.rtnLinks.stkLinkId};
     d.partyId = state.ids.partyId;
-    d.docPref = TxtDocPrefix->text();
-    d.docNo = static_cast<long long>(LibFun01::Val(TxtDocNo->text()));
-    d.docDate = DTPDate->date();
-    d.dueDate = DTPDueDate->date();
-    d.costId = int(state.ids.costId);
-    d.gdnId = int(state.ids.gdnId);
+    SaveInputs::takeDeleted(d, state.ids, *this);
     d.dontUpdateStock = ChkUpStk->isChecked();
     d.net = money(state.totals.net);
     d.roundedNet = money(state.totals.roundedNet);
@@ -387,9 +380,7 @@ void FrmSalesPhrmI::ShowPatInfo()
     if (state.PatSPId <= 0)
         return;
     PatientInfo::Details d;
-    bool found = false;
-    step(QStringLiteral("Displaying "), [&] { found = PatientInfo::Find(*m_st.gcnYear, state.PatSPId, d); });
-    if (!found)
+    if (!readPatient(state.PatSPId, QStringLiteral("Displaying "), d))
         return;
     CboDrName->setEditText(d.drName);
     CboPatName->setEditText(d.patName);
@@ -400,12 +391,17 @@ void FrmSalesPhrmI::ShowPatInfo()
 void FrmSalesPhrmI::ShowPatLabels()
 {
     PatientInfo::Details d;
-    bool found = false;
-    step(QStringLiteral("Validating "), [&] { found = PatientInfo::Find(*m_st.gcnYear, state.lngTrnId, d); });
-    if (!found)
+    if (!readPatient(state.lngTrnId, QStringLiteral("Validating "), d))
         return;
     lblDoctor->setText(d.drName);
     lblPatient->setText(d.patName);
+}
+
+bool FrmSalesPhrmI::readPatient(long long spId, const QString& label, PatientInfo::Details& d)
+{
+    bool found = false;
+    step(label, [&] { found = PatientInfo::Find(*m_st.gcnYear, spId, d); });
+    return found;
 }
 
 void FrmSalesPhrmI::setDoctorPatient(const QString& doctor, const QString& patient)

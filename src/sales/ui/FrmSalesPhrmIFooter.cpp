@@ -33,11 +33,7 @@ double cellValue(const QVariant& cell) { return LibFun01::Val(cell); }
 
 void FrmSalesPhrmI::buildFooter()
 {
-    m_footer = footerBoxes();
-    for (QLineEdit* le : m_footer) {
-        le->installEventFilter(this);
-        connect(le, &QLineEdit::textChanged, this, [this, le] { footerChange(le); });
-    }
+    m_footer = watchChangedBoxes(this, [this](QLineEdit* le) { footerChange(le); });
     TxtFrieghtValue->installEventFilter(this);
     CboTax->installEventFilter(this);
 }

@@ -528,6 +528,12 @@ bool FrmSalesPhrmI::commitQty(int row, bool freeQty, double v)
 void FrmSalesPhrmI::storeCell(int row, int col, const QString& text)
 {
     QVariant& cell = Cell(state.lines[row], col);
+    // A list's cell keeps its text, and the id of the entry of that text.
+    const auto listed = [&](const QComboBox* list, QVariant TradeLine::*id) {
+        cell = text;
+        if (const int at = list->findText(text); at >= 0)
+            state.lines[row].*id = list->itemData(at).toInt();
+    };
     switch (col) {
     case ColHsn:
     case ColBatch: cell = text; break;
@@ -540,20 +546,8 @@ void FrmSalesPhrmI::storeCell(int row, int col, const QString& text)
             state.lines[row].mfgDate = d;
         break;
     }
-    case ColUnit: {
-        const int at = CboUnit1->findText(text);
-        cell = text;
-        if (at >= 0)
-            state.lines[row].unitId = CboUnit1->itemData(at).toInt();
-        break;
-    }
-    case ColTaxType: {
-        const int at = cboTaxType->findText(text);
-        cell = text;
-        if (at >= 0)
-            state.lines[row].taxCode = cboTaxType->itemData(at).toInt();
-        break;
-    }
+    case ColUnit: listed(CboUnit1, &TradeLine::unitId); break;
+    case ColTaxType: listed(cboTaxType, &TradeLine::taxCode); break;
     case ColRate:
         cell = LibFun01::RoundAmount(LibFun01::Val(text), settings.intDecRate > 0 ? settings.intDecRate : 2);
         break;

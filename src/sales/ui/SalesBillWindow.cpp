@@ -10,6 +10,8 @@
 #include "core/ui/WindowBuild.h"
 #include "printing/mdlTextPrint.h"
 #include "printing/ui/StdBillPrint.h"
+#include "trade/ui/ReportDialog.h"
+#include "trade/ui/SaveInputs.h"
 #include "sales/QuotationDoc.h"
 #include "trade/LineEntry.h"
 
@@ -30,11 +32,7 @@ using WindowBuild::named;
 SalesBillWindow::SalesBillWindow(AppState& st, BillState& bill, Texts texts, QWidget* parent)
     : TradeDocWindow(st, bill, std::move(texts), parent), m_bill(bill)
 {
-    printDialog = [this] {
-        RptSales dlg(m_st, this);
-        dlg.setWindowTitle(printCaption);
-        dlg.exec();
-    };
+    printDialog = [this] { ReportDialog::open<RptSales>(m_st, this, printCaption); };
 }
 
 // The footer boxes leave their focus as the window closes, after the
@@ -148,11 +146,7 @@ void SalesBillWindow::footerTopRows(QGridLayout* foot)
 
 void SalesBillWindow::watchFooter()
 {
-    for (QLineEdit* box : footerBoxes()) {
-        box->installEventFilter(this);
-        connect(box, &QLineEdit::textEdited, this, [this, box] { footerTyped(box, false); });
-        connect(box, &QLineEdit::editingFinished, this, [this, box] { footerTyped(box, true); });
-    }
+    watchTypedBoxes(this, [this](QLineEdit* box, bool leaving) { footerTyped(box, leaving); });
 }
 
 void SalesBillWindow::footerTyped(QLineEdit* box, bool leaving)
@@ -231,9 +225,7 @@ void SalesBillWindow::readHead(SalesBillHead& b) const
 {
     b.newDoc = m_bill.blnNewDoc;
     b.spId = m_bill.blnNewDoc ? 0 : m_bill.lngTrnId;
-    b.docPref = TxtDocPrefix->text();
-    b.docNo = TxtDocNo->text();
-    b.docDate = DTPDate->date();
+    SaveInputs::takeNumber(b, *this);
     b.cash = optCash->isChecked();
     b.partyId = m_bill.ids.partyId;
     b.dueDays = TxtDueDays->text();

@@ -22,6 +22,14 @@ SalesEWayBill::Writer& writerSlot()
     static SalesEWayBill::Writer w;
     return w;
 }
+
+// One window class opened in one of its kinds under that kind's name.
+template <class W, class Kind>
+void addKindWindow(const QString& name, Kind kind)
+{
+    WindowRegistry::add(name,
+                        [kind](AppState& st, const OpenRequest& req) -> QWidget* { return new W(st, req, kind); });
+}
 }  // namespace
 
 void registerAll()
@@ -43,12 +51,12 @@ void registerAll()
     WindowRegistry::add<FrmSalRetPhrm>(QStringLiteral("FrmSalRetPhrm"));
     WindowRegistry::add<FrmPurRetPhrm>(QStringLiteral("FrmPurRetPhrm"));
     WindowRegistry::add<FrmPurRetPhrmDG>(QStringLiteral("FrmPurRetPhrmDG"));
-    WindowRegistry::add<FrmSalesBillOne>(QStringLiteral("FrmSalesBill"));
-    WindowRegistry::add<FrmSalesBillDG>(QStringLiteral("FrmSalesBillDG"));
-    WindowRegistry::add<FrmSalesPhrmPlain>(QStringLiteral("FrmSalesPhrm"));
-    WindowRegistry::add<FrmSalesPhrmDG>(QStringLiteral("FrmSalesPhrmDG"));
-    WindowRegistry::add<FrmSalPhrmAct>(QStringLiteral("FrmSalPhrmAct"));
-    WindowRegistry::add<FrmSalPhrmN>(QStringLiteral("FrmSalPhrmN"));
+    addKindWindow<FrmSalesBill>(QStringLiteral("FrmSalesBill"), SalesBillDoc::Variant::OneGodown);
+    addKindWindow<FrmSalesBill>(QStringLiteral("FrmSalesBillDG"), SalesBillDoc::Variant::GodownPerLine);
+    addKindWindow<FrmSalesPhrm>(QStringLiteral("FrmSalesPhrm"), PharmaSalesDoc::Variant::Plain);
+    addKindWindow<FrmSalesPhrm>(QStringLiteral("FrmSalesPhrmDG"), PharmaSalesDoc::Variant::GodownPerLine);
+    addKindWindow<FrmSalesPhrm>(QStringLiteral("FrmSalPhrmAct"), PharmaSalesDoc::Variant::AccountPerLine);
+    addKindWindow<FrmSalesPhrm>(QStringLiteral("FrmSalPhrmN"), PharmaSalesDoc::Variant::ChosenAccount);
     frmPrdRate::searchRate = &frmSearchRate::Pick;
 }
 

@@ -18,6 +18,7 @@
 #include "sales/QuotationDoc.h"
 #include "sales/SalesDoc.h"
 #include "trade/LineEntry.h"
+#include "trade/ui/ReportDialog.h"
 #include "trade/ui/SaveInputs.h"
 
 #include <QComboBox>
@@ -121,11 +122,7 @@ frmDC::frmDC(AppState& st, const OpenRequest& /*req*/, QWidget* parent, const Ki
 {
     setObjectName(QString::fromLatin1(kind.name));
     setWindowTitle(QStringLiteral("DC"));
-    printDialog = [this](const QString& caption) {
-        RptSalesBill dlg(m_st, this);
-        dlg.setWindowTitle(caption);
-        dlg.exec();
-    };
+    printDialog = [this](const QString& caption) { ReportDialog::open<RptSalesBill>(m_st, this, caption); };
     build();
     step(QStringLiteral("Loading "), [&] {
         // The godown-per-line form lists the location's godowns and cost centres only.
@@ -315,12 +312,9 @@ void frmDC::DisplayDoc(const CD::Loaded& d)
     txtDiscRate->setText(LibFun01::FormatAmount(d.discRate));
     TxtDiscVal->setText(LibFun01::FormatAmount(d.discVal));
     TxtRound->setText(LibFun01::FormatAmount(d.roundUp));
-    if (!kind.godownPerLine) {
-        LXUtil01::SelectComboText(CboGdn, d.gdnId, QString());
-        state.ids.gdnId = d.gdnId;
-    }
-    LXUtil01::SelectComboText(CboCost, d.costId, QString());
-    state.ids.costId = d.costId;
+    if (!kind.godownPerLine)
+        showGodown(d.gdnId);
+    showCost(d.costId);
     txtRmk->setText(d.narration);
     QList<TradeLine> lines = d.lines;
     if (kind.godownPerLine)
@@ -383,12 +377,10 @@ void frmDC::discountTyped(QLineEdit* box, bool leaving)
 
 void frmDC::Fg_KeyPress(int key)
 {
-    const TradeLine* keyed = keyedLine();
+    const auto [row, column, keyed] = keyedLine();
     if (!keyed)
         return;
     const TradeLine& l = *keyed;
-    const int row = gridRow();
-    const int column = gridCol();
     if (key == GridEditor::kEnterKey) {
         setGridCell(row, column == col(Col::Amount) ? 1 : column + 1);
         return;
@@ -462,15 +454,9 @@ bool frmDC::productByName(int row, const QString& text, bool moveOn)
         refreshLines();
         return true;
     }
-    long long prdId = 0;
-    if (!step(QStringLiteral("Validating "), [&] { prdId = QuotationDoc::ProductByName(m_st, text); }))
+    const long long prdId = productNamed(CboPrd, text, QStringLiteral("\r\n"));
+    if (prdId <= 0)
         return false;
-    if (prdId <= 0) {
-        info(QStringLiteral("Informative message"),
-             QStringLiteral("The following product not found in master.") + QStringLiteral("\r\n") + text);
-        CboPrd->setFocus();
-        return false;
-    }
     fillLine(row, prdId, QString());
     if (moveOn)
         setGridCell(row, gridCol() + 1);
@@ -523,13 +509,13 @@ void frmDC::fillLine(int row, long long prdId, const QString& code)
 void frmDC::unitChosen(int row)
 {
     TradeLine& l = state.lines[row];
-    if (listEmptied(CboUnit1, l, &TradeLine::unitId, &TradeLine::unit)) {
-        Fg->setFocus();
+    const std::optional<TradeDoc::Item> chosen = enteredUnit(l);
+    if (!chosen) {
+        // Emptied, the list is closed; not found, it keeps the focus.
+        if (CboUnit1->isHidden())
+            Fg->setFocus();
         return;
     }
-    const std::optional<TradeDoc::Item> chosen = typedUnit();
-    if (!chosen)
-        return;
     l.unit = chosen->name;
     l.unitId = chosen->id;
     step(QStringLiteral("Key Press "), [&] {

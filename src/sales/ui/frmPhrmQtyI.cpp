@@ -25,18 +25,14 @@ frmPhrmQtyI::frmPhrmQtyI(AppState& st, QWidget* parent) : QDialog(parent), m_st(
 {
     setObjectName(QStringLiteral("frmPhrmQtyI"));
     setWindowTitle(BatchPopup::Caption);
-    setGeometry(BatchPopup::TwipsToPixels(1500), BatchPopup::TwipsToPixels(2500), BatchPopup::TwipsToPixels(11835),
-                BatchPopup::TwipsToPixels(4815));
+    BatchListUi::setTwipsGeometry(this, 1500, 2500, 11835, 4815);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Product Name :  "), this), 0, 0);
-    lblPrdName = named<QLabel>(this, QStringLiteral("lblPrdName"));
+    const BatchListUi::ProductRow product = BatchListUi::productRow(this, grid);
+    lblPrdName = product.name;
+    LblUnit = product.unit;
     txtPrd = named<QLineEdit>(this, QStringLiteral("txtPrd"));
-    grid->addWidget(lblPrdName, 0, 1);
     grid->addWidget(txtPrd, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Unit :  "), this), 0, 2);
-    LblUnit = named<QLabel>(this, QStringLiteral("LblUnit"));
-    grid->addWidget(LblUnit, 0, 3);
     grid->addWidget(new QLabel(QStringLiteral("Location"), this), 1, 0);
     lblLocation = named<QLabel>(this, QStringLiteral("lblLocation"));
     grid->addWidget(lblLocation, 1, 1);

@@ -1,7 +1,6 @@
 #include "sales/ui/frmPhrmQtyNew.h"
 
 #include "core/ui/ErrorBox.h"
-#include "core/ui/WindowBuild.h"
 #include "sales/BatchPopup.h"
 #include "sales/ui/BatchListUi.h"
 
@@ -12,7 +11,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-using WindowBuild::named;
 using namespace OlderBatchPopups;
 
 OlderBatchDialog::OlderBatchDialog(AppState& st, Family family, QWidget* parent)
@@ -21,19 +19,14 @@ OlderBatchDialog::OlderBatchDialog(AppState& st, Family family, QWidget* parent)
     setObjectName(OlderBatchPopups::WindowName(family));
     setWindowTitle(BatchPopup::Caption);
     if (family == Family::New)
-        setGeometry(BatchPopup::TwipsToPixels(1500), BatchPopup::TwipsToPixels(2500), BatchPopup::TwipsToPixels(9645),
-                    BatchPopup::TwipsToPixels(4710));
+        BatchListUi::setTwipsGeometry(this, 1500, 2500, 9645, 4710);
     else
-        setGeometry(BatchPopup::TwipsToPixels(2500), BatchPopup::TwipsToPixels(1500), BatchPopup::TwipsToPixels(7020),
-                    BatchPopup::TwipsToPixels(4680));
+        BatchListUi::setTwipsGeometry(this, 2500, 1500, 7020, 4680);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Product Name :  "), this), 0, 0);
-    lblPrdName = named<QLabel>(this, QStringLiteral("lblPrdName"));
-    grid->addWidget(lblPrdName, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Unit :  "), this), 0, 2);
-    LblUnit = named<QLabel>(this, QStringLiteral("LblUnit"));
-    grid->addWidget(LblUnit, 0, 3);
+    const BatchListUi::ProductRow product = BatchListUi::productRow(this, grid);
+    lblPrdName = product.name;
+    LblUnit = product.unit;
 
     const BatchListUi::Parts parts = BatchListUi::build(this, grid);
     lvwClrQty = parts.list;

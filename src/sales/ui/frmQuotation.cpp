@@ -13,6 +13,8 @@
 #include "core/ui/WindowBuild.h"
 #include "core/ui/WindowRegistry.h"
 #include "printing/ui/StdBillPrint.h"
+#include "trade/ui/ReportDialog.h"
+#include "trade/ui/SaveInputs.h"
 #include "sales/SalesDoc.h"
 #include "trade/LineEntry.h"
 
@@ -34,14 +36,6 @@ using namespace QuotationDoc;
 using WindowBuild::named;
 
 namespace {
-
-DocWindow::Texts quotationTexts()
-{
-    DocWindow::Texts t;
-    t.errorTitle = QStringLiteral("Information Message");
-    t.addNewMsg = QStringLiteral("Do you want to add new Quotation?");
-    return t;
-}
 
 QString amountText(double v) { return LibFun01::FormatAmount(v); }
 
@@ -82,15 +76,15 @@ QList<RowsModel<Term>::Column> termColumns()
 }  // namespace
 
 frmQuotation::frmQuotation(AppState& st, const OpenRequest& req, QWidget* parent)
-    : TradeDocWindow(st, state, quotationTexts(), parent), intLocalDocId(req.docId)
+    : TradeDocWindow(
+          st, state,
+          texts(QStringLiteral("Information Message"), QString(), QStringLiteral("Do you want to add new Quotation?")),
+          parent),
+      intLocalDocId(req.docId)
 {
     setObjectName(QStringLiteral("frmQuotation"));
     setWindowTitle(QStringLiteral("Quotation"));
-    printDialog = [this] {
-        RptQuotBill dlg(m_st, this);
-        dlg.setWindowTitle(QStringLiteral("Quotation Report"));
-        dlg.exec();
-    };
+    printDialog = [this] { ReportDialog::open<RptQuotBill>(m_st, this, QStringLiteral("Quotation Report")); };
     build();
     m_busy = true;
     fillLists();
@@ -373,9 +367,7 @@ Quotation frmQuotation::input() const
     Quotation q;
     q.newDoc = state.blnNewDoc;
     q.spId = state.lngTrnId;
-    q.docPref = TxtDocPrefix->text();
-    q.docNo = TxtDocNo->text();
-    q.docDate = DTPDate->date();
+    SaveInputs::takeNumber(q, *this);
     q.billNo = TxtBillNo->text();
     q.billDate = DTPBillDate->date();
     q.partyId = state.ids.partyId;
@@ -656,6 +648,14 @@ long long frmQuotation::namedId(QComboBox* list, const QString& label)
     return id;
 }
 
+long long frmQuotation::enteredId(QComboBox* list)
+{
+    const long long id = namedId(list, QStringLiteral("Key Press "));
+    if (id == 0)
+        state.blnCellCommitted = false;
+    return id;
+}
+
 bool frmQuotation::productEnter()
 {
     state.blnCellCommitted = true;
@@ -672,13 +672,9 @@ bool frmQuotation::productEnter()
         hideEditor(cmbPrd);
         return true;
     }
-    const long long prdId = namedId(cmbPrd, QStringLiteral("Key Press "));
-    if (prdId < 0)
+    const long long prdId = enteredId(cmbPrd);
+    if (prdId <= 0)
         return false;
-    if (prdId == 0) {
-        state.blnCellCommitted = false;
-        return false;
-    }
     hideEditor(cmbPrd);
     fillLine(row, prdId, text, QString());
     moveTo(row, ColQty);
@@ -794,13 +790,9 @@ bool frmQuotation::termEnter()
         t.termId = 0;
         t.name.clear();
     } else {
-        const long long id = namedId(cmbTerm, QStringLiteral("Key Press "));
-        if (id < 0)
+        const long long id = enteredId(cmbTerm);
+        if (id <= 0)
             return false;
-        if (id == 0) {
-            state.blnCellCommitted = false;
-            return false;
-        }
         takeTerm(row, id, text);
     }
     m_terms->viewRows(&state.terms);

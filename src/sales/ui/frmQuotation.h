@@ -100,6 +100,9 @@ private:
     // The id of the product or term named in its list editor: 0 when none
     // has the name (said), -1 when the look-up failed (shown under the label).
     long long namedId(QComboBox* list, const QString& label);
+    // The name Enter took in the list (namedId); one not found leaves the
+    // cell uncommitted.
+    long long enteredId(QComboBox* list);
     bool productEnter();
     bool productLeft();
     bool unitEnter();

@@ -617,12 +617,52 @@ void TradeDocWindow::tagControls(std::initializer_list<QLabel*> figures, std::in
             w->setProperty("tag", QStringLiteral("NOENTER"));
 }
 
-const TradeLine* TradeDocWindow::keyedLine() const
+TradeDocWindow::Keyed TradeDocWindow::keyedLine() const
 {
     const int row = gridRow();
     if (readOnlyGrid() || !m_lines || row < 0 || row >= m_lines->size())
-        return nullptr;
-    return &(*m_lines)[row];
+        return {row, gridCol(), nullptr};
+    return {row, gridCol(), &(*m_lines)[row]};
+}
+
+std::optional<TradeDoc::Item> TradeDocWindow::enteredUnit(TradeLine& l)
+{
+    if (listEmptied(CboUnit1, l, &TradeLine::unitId, &TradeLine::unit))
+        return std::nullopt;
+    return typedUnit();
+}
+
+bool TradeDocWindow::enteredTaxType(TradeLine& l, int at)
+{
+    if (listEmptied(cboTaxType, l, &TradeLine::taxCode, &TradeLine::taxType) || at < 0)
+        return false;
+    l.taxType = cboTaxType->itemText(at);
+    l.taxCode = QString::number(cboTaxType->itemData(at).toInt());
+    return true;
+}
+
+bool TradeDocWindow::lineListKeys(QComboBox* godownList, QObject* watched, QEvent* event)
+{
+    if (godownList && (watched == godownList || watched == godownList->view()) && event->type() == QEvent::KeyPress) {
+        switch (ListDropDown::gridListKey(godownList, watched, static_cast<QKeyEvent*>(event), true)) {
+        case ListDropDown::GridKey::Enter: listEditor_Enter(godownList); return true;
+        case ListDropDown::GridKey::Taken: return true;
+        case ListDropDown::GridKey::Passed: return false;
+        }
+    }
+    return listEditorKeys(watched, event);
+}
+
+void TradeDocWindow::showGodown(long long gdnId)
+{
+    LXUtil01::SelectComboText(CboGdn, gdnId, QString());
+    m_frame.ids.gdnId = gdnId;
+}
+
+void TradeDocWindow::showCost(long long costId)
+{
+    LXUtil01::SelectComboText(CboCost, costId, QString());
+    m_frame.ids.costId = costId;
 }
 
 bool TradeDocWindow::listEmptied(QComboBox* list, TradeLine& l, TradeLines::Field id, TradeLines::Field name)

@@ -129,9 +129,26 @@ protected:
     // of the list's kind emptied and the list hidden; false when it holds
     // a text.
     bool listEmptied(QComboBox* list, TradeLine& l, TradeLines::Field id, TradeLines::Field name);
+    // Enter in the unit list: none when it emptied the line's unit or the
+    // unit was not found (typedUnit), else the unit chosen.
+    std::optional<TradeDoc::Item> enteredUnit(TradeLine& l);
+    // Enter in the tax type list: false when it emptied the line's tax type
+    // or no entry (at < 0) is chosen, else the entry at is written into the
+    // line.
+    bool enteredTaxType(TradeLine& l, int at);
+    // The list editors' keys (listEditorKeys) with the line's godown list
+    // among them, where the kind has one: Enter in it or in its dropped view
+    // takes the entry moved to.
+    bool lineListKeys(QComboBox* godownList, QObject* watched, QEvent* event);
     // The line a key in the grid falls on: none while a stored document is
     // shown or on a row past the lines.
-    const TradeLine* keyedLine() const;
+    // With the cursor's row and column.
+    struct Keyed {
+        int row = 0;
+        int col = 0;
+        const TradeLine* line = nullptr;
+    };
+    Keyed keyedLine() const;
     // A stored document shown and not opened for editing.
     bool readOnlyGrid() const;
     int firstFreeLine() const override;
@@ -269,6 +286,10 @@ protected:
                             const QString& dueDays, long long partyId, const QString& label);
     // A stored document's id, number and date, and its due days and date.
     void showNumber(long long spId, const QString& prefix, long long docNo, const QDate& date, const QString& dueDays);
+    // A stored document's godown and cost centre chosen in their lists and
+    // kept as the header's ids.
+    void showGodown(long long gdnId);
+    void showCost(long long costId);
 
     // The window's entry form settings; without a place for the tax the
     // user is told to set it in the settings' item named (the tax or the

@@ -65,10 +65,41 @@ void TradeFooterBoxes::showLineFigures(const TradeFooter::Totals& t, QString (*t
     lblAdd->setText(text(t.add));
 }
 
+void TradeFooterBoxes::showFigures(const TradeFooter::Totals& t)
+{
+    LblGross->setText(LibFun01::FormatAmount(t.gross));
+    LblNet->setText(LibFun01::FormatAmount(t.net));
+    LblRndNet->setText(LibFun01::FormatAmount(t.roundedNet));
+    LblRound->setText(LibFun01::FormatAmount(t.roundOff));
+    LblTotFG->setText(LibFun01::FormatAmount(t.totFG));
+    LblTotMRP->setText(QString::number(t.totMRP, 'g', 15));
+}
+
 QList<QLineEdit*> TradeFooterBoxes::footerBoxes() const
 {
     return {TxtDiscRate, TxtDiscVal, TxtSTaxRate, TxtSTaxVal, TxtAORate,
             TxtAOVal,    TxtLORate,  TxtLOVal,    TxtFGRate,  TxtFGVal};
+}
+
+void TradeFooterBoxes::watchTypedBoxes(QWidget* window,
+                                       const std::function<void(QLineEdit* box, bool leaving)>& typed) const
+{
+    for (QLineEdit* box : footerBoxes()) {
+        box->installEventFilter(window);
+        QObject::connect(box, &QLineEdit::textEdited, window, [typed, box] { typed(box, false); });
+        QObject::connect(box, &QLineEdit::editingFinished, window, [typed, box] { typed(box, true); });
+    }
+}
+
+QList<QLineEdit*> TradeFooterBoxes::watchChangedBoxes(QWidget* window,
+                                                      const std::function<void(QLineEdit* box)>& changed) const
+{
+    const QList<QLineEdit*> boxes = footerBoxes();
+    for (QLineEdit* box : boxes) {
+        box->installEventFilter(window);
+        QObject::connect(box, &QLineEdit::textChanged, window, [changed, box] { changed(box); });
+    }
+    return boxes;
 }
 
 int TradeFooterBoxes::footerCode(const QObject* box) const

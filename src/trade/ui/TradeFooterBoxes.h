@@ -10,6 +10,7 @@
 #include "trade/TradeFooter.h"
 
 #include <QList>
+#include <functional>
 #include <QString>
 
 class QComboBox;
@@ -38,12 +39,21 @@ public:
     // number.
     void makeLineFigures(QWidget* window, int minWidth);
     void showLineFigures(const TradeFooter::Totals& t, QString (*text)(double));
+    // A footer run's figures in their labels: the amounts at two decimals,
+    // the MRP total with no fixed decimals.
+    void showFigures(const TradeFooter::Totals& t);
     // A named figure label: sunk, right aligned, at least minWidth wide.
     static QLabel* figureOf(QWidget* window, const QString& name, int minWidth);
 
     // The boxes by TradeFooter::Code; -1 for another control.
     QList<QLineEdit*> footerBoxes() const;
     int footerCode(const QObject* box) const;
+    // The boxes reach the window's event filter; typed runs on each edit of
+    // a box by the user (leaving false) and when the box is left (true).
+    void watchTypedBoxes(QWidget* window, const std::function<void(QLineEdit* box, bool leaving)>& typed) const;
+    // The boxes reach the window's event filter; changed runs on every
+    // change of a box's text. The boxes are returned.
+    QList<QLineEdit*> watchChangedBoxes(QWidget* window, const std::function<void(QLineEdit* box)>& changed) const;
     // The numbers typed in the boxes.
     TradeFooter::Fields footerFields() const;
     // The footer tax the lines read.
