@@ -697,11 +697,15 @@ void Connection::begin(Durability durability)
         try {
             // IMMEDIATE takes the write lock at once, so two writers wait for each
             // other under the busy timeout instead of failing on lock upgrade.
-            execRaw(m_backEnd == BackEnd::Files ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"),
+            // The server takes the begin and its commit level in one message.
+            execRaw(m_backEnd == BackEnd::Files ? QStringLiteral("BEGIN IMMEDIATE")
+                    : lazy                      ? QStringLiteral("BEGIN; SET LOCAL synchronous_commit TO OFF")
+                                                : QStringLiteral("BEGIN"),
                     QStringLiteral("Begin transaction"));
-            if (lazy && m_backEnd == BackEnd::Server)
-                execRaw(QStringLiteral("SET LOCAL synchronous_commit TO OFF"), QStringLiteral("Begin transaction"));
         } catch (...) {
+            // A begin taken before its commit level failed is not left open.
+            if (m_backEnd == BackEnd::Server && m_db.isOpen())
+                QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
             endLazy();
             throw;
         }
@@ -716,8 +720,9 @@ void Connection::lockForWrite(const QString& step)
         return;
     // One key for every writer of the database ("KVWR").
     constexpr qint64 kWriteLock = 0x4b565752;
-    exec(QStringLiteral("select pg_advisory_xact_lock(?)"), {kWriteLock},
-         step.isEmpty() ? QStringLiteral("Write lock") : step);
+    // Kept prepared: a fresh statement would cost two more round trips.
+    value(QStringLiteral("select pg_advisory_xact_lock(?)"), {kWriteLock},
+          step.isEmpty() ? QStringLiteral("Write lock") : step);
 }
 
 void Connection::commit()
