@@ -114,8 +114,9 @@ TEST_P(ReportRunTest, ReplacingARunTakesItsIdsAndTakesAwayItsCompanionsRows)
         EXPECT_EQ(run, c.runId);
         EXPECT_EQ(cn->value("SELECT min(RowId) FROM RunRows WHERE RunId = ?", {run}).toLongLong(), c.firstRowId);
         EXPECT_EQ(cn->value("SELECT count(*) FROM RunRows WHERE RunId = ?", {run}).toInt(), 1);
-        if (run != replaced)
+        if (run != replaced) {
             EXPECT_EQ(cn->value("SELECT count(*) FROM RunRows WHERE RunId = ?", {replaced}).toInt(), 0);
+        }
         EXPECT_EQ(cn->value("SELECT count(*) FROM RunRows WHERE RunId = ?", {kept}).toInt(), c.replaceHighest ? 3 : 2);
         EXPECT_EQ(cn->value("SELECT count(*) FROM RunNotes WHERE RunId = ?", {run}).toInt(), 1);
         EXPECT_EQ(cn->value("SELECT count(*) FROM RunNotes WHERE RunId = ?", {kept}).toInt(), 1);
