@@ -697,15 +697,11 @@ void Connection::begin(Durability durability)
         try {
             // IMMEDIATE takes the write lock at once, so two writers wait for each
             // other under the busy timeout instead of failing on lock upgrade.
-            // The server takes the begin and its commit level in one message.
-            execRaw(m_backEnd == BackEnd::Files ? QStringLiteral("BEGIN IMMEDIATE")
-                    : lazy                      ? QStringLiteral("BEGIN; SET LOCAL synchronous_commit TO OFF")
-                                                : QStringLiteral("BEGIN"),
+            execRaw(m_backEnd == BackEnd::Files ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"),
                     QStringLiteral("Begin transaction"));
+            if (lazy && m_backEnd == BackEnd::Server)
+                execRaw(QStringLiteral("SET LOCAL synchronous_commit TO OFF"), QStringLiteral("Begin transaction"));
         } catch (...) {
-            // A begin taken before its commit level failed is not left open.
-            if (m_backEnd == BackEnd::Server && m_db.isOpen())
-                QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
             endLazy();
             throw;
         }
@@ -714,12 +710,41 @@ void Connection::begin(Durability durability)
     ++m_depth;
 }
 
+namespace {
+// One key for every writer of the database ("KVWR").
+constexpr qint64 kWriteLock = 0x4b565752;
+}  // namespace
+
+void Connection::beginForWrite(Durability durability, const QString& step)
+{
+    const bool lazy = durability == Durability::Lazy;
+    if (m_backEnd != BackEnd::Server || m_depth > 0 || !lazy) {
+        begin(durability);
+        try {
+            lockForWrite(step);
+        } catch (...) {
+            rollback();
+            throw;
+        }
+        return;
+    }
+    // The lock and the commit level in one statement kept prepared: the
+    // server's begin then costs two round trips rather than three.
+    begin(Durability::Full);
+    m_lazy = true;
+    try {
+        value(QStringLiteral("select pg_advisory_xact_lock(?), set_config('synchronous_commit', 'off', true)"),
+              {kWriteLock}, step.isEmpty() ? QStringLiteral("Write lock") : step);
+    } catch (...) {
+        rollback();
+        throw;
+    }
+}
+
 void Connection::lockForWrite(const QString& step)
 {
     if (m_backEnd != BackEnd::Server || m_depth == 0)
         return;
-    // One key for every writer of the database ("KVWR").
-    constexpr qint64 kWriteLock = 0x4b565752;
     // Kept prepared: a fresh statement would cost two more round trips.
     value(QStringLiteral("select pg_advisory_xact_lock(?)"), {kWriteLock},
           step.isEmpty() ? QStringLiteral("Write lock") : step);
@@ -837,6 +862,11 @@ LargePageCache::~LargePageCache()
 }
 
 Transaction::Transaction(Connection& cn, Connection::Durability durability) : m_cn(cn) { m_cn.begin(durability); }
+
+Transaction::Transaction(Connection& cn, Connection::Durability durability, const QString& lockStep) : m_cn(cn)
+{
+    m_cn.beginForWrite(durability, lockStep);
+}
 
 Transaction::~Transaction()
 {

@@ -84,8 +84,7 @@ long long replace(Connection& datWk, const Table& table, long long lastRunId, qs
     if (count >= kLargeRun && datWk.transactionDepth() == 0)
         pages.emplace(datWk, 512);
     // A run is rebuilt from the books at will, so its commit need not wait for the disk.
-    Transaction t(datWk, Connection::Durability::Lazy);
-    datWk.lockForWrite(step);
+    WriteTransaction t(datWk, step, Connection::Durability::Lazy);
     // The id is taken before the last run goes, so a new run never takes it
     // again, unless the table reuses it.
     long long runId = 0;

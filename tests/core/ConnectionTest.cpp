@@ -185,6 +185,36 @@ TEST_P(ConnectionTest, SecondWriterHeldPastTimeoutIsConcurrentUse)
     }
 }
 
+// A second writer refused the write lock after its timeout is told it is
+// busy (on the server under its own step) and is left with no transaction
+// open: its next save begins, writes and commits at once.
+TEST_P(ConnectionTest, AWriterRefusedTheWriteLockIsLeftWithoutATransaction)
+{
+    ConnectionPtr other = env->scratch();
+    int id = 0;
+    for (const Connection::Durability durability : {Connection::Durability::Full, Connection::Durability::Lazy}) {
+        SCOPED_TRACE(durability == Connection::Durability::Lazy ? "lazy" : "full");
+        {
+            WriteTransaction tr(*cn, "Save item", durability);
+            cn->exec("insert into Item (ItemId) values (?)", {++id});
+            try {
+                WriteTransaction tr2(*other, "Save other", durability);
+                ADD_FAILURE() << "the second writer took the write lock beside the first";
+            } catch (const DbError& e) {
+                EXPECT_TRUE(e.isConcurrency()) << e.what();
+                if (GetParam() == BackEnd::Server)
+                    EXPECT_EQ(e.step(), "Save other");
+            }
+            EXPECT_EQ(other->transactionDepth(), 0);
+            tr.commit();
+        }
+        WriteTransaction tr2(*other, "Save other", durability);
+        other->exec("insert into Item (ItemId) values (?)", {++id});
+        tr2.commit();
+        EXPECT_EQ(cn->value("select count(*) from Item where ItemId = ?", {id}).toInt(), 1);
+    }
+}
+
 TEST_P(ConnectionTest, StatementOnClosedConnectionFails)
 {
     cn->close();
