@@ -185,18 +185,30 @@ TEST_P(ConnectionTest, SecondWriterHeldPastTimeoutIsConcurrentUse)
     }
 }
 
-// A second writer refused the write lock after its timeout is told it is
-// busy (on the server under its own step) and is left with no transaction
-// open: its next save begins, writes and commits at once.
+// A write transaction holds the write lock to its end at its commit level: a
+// second writer refused the lock after its timeout is told it is busy (on
+// the server under its own step) and is left with no transaction open, so
+// its next save begins, writes and commits at once.
 TEST_P(ConnectionTest, AWriterRefusedTheWriteLockIsLeftWithoutATransaction)
 {
+    const bool files = GetParam() == BackEnd::Files;
+    if (!files)
+        cn->execRaw("SET synchronous_commit TO on");  // the test server runs with it off
+    const auto level = [&] {
+        return files ? cn->value("PRAGMA synchronous").toString()
+                     : cn->value("SELECT current_setting('synchronous_commit')").toString();
+    };
+    const QString full = level();
     ConnectionPtr other = env->scratch();
     int id = 0;
     for (const Connection::Durability durability : {Connection::Durability::Full, Connection::Durability::Lazy}) {
-        SCOPED_TRACE(durability == Connection::Durability::Lazy ? "lazy" : "full");
+        const bool lazy = durability == Connection::Durability::Lazy;
+        SCOPED_TRACE(lazy ? "lazy" : "full");
         {
             WriteTransaction tr(*cn, "Save item", durability);
+            EXPECT_EQ(cn->transactionDepth(), 1);
             cn->exec("insert into Item (ItemId) values (?)", {++id});
+            EXPECT_EQ(level(), !lazy ? full : files ? QStringLiteral("1") : QStringLiteral("off"));
             try {
                 WriteTransaction tr2(*other, "Save other", durability);
                 ADD_FAILURE() << "the second writer took the write lock beside the first";
@@ -208,6 +220,8 @@ TEST_P(ConnectionTest, AWriterRefusedTheWriteLockIsLeftWithoutATransaction)
             EXPECT_EQ(other->transactionDepth(), 0);
             tr.commit();
         }
+        EXPECT_EQ(level(), full);
+        EXPECT_EQ(cn->transactionDepth(), 0);
         WriteTransaction tr2(*other, "Save other", durability);
         other->exec("insert into Item (ItemId) values (?)", {++id});
         tr2.commit();
