@@ -484,8 +484,13 @@ void Connection::connectPostgres(const ServerInfo& server, bool create)
                           serverProblemText(database, FileProblem::Missing), FileProblem::Missing);
         throw failure;
     }
-    // One round trip for both: a test or a report opens many connections.
-    execRaw(QStringLiteral("set client_min_messages = warning; set lock_timeout = %1").arg(server.lockTimeoutMs),
+    // One round trip for all: a test or a report opens many connections.
+    // Statements kept prepared are planned for their values each time, as a
+    // fresh one is: a plan made once for any values reads the whole year's
+    // journal for one product's date range.
+    execRaw(QStringLiteral("set client_min_messages = warning; set lock_timeout = %1; set plan_cache_mode = "
+                           "force_custom_plan")
+                .arg(server.lockTimeoutMs),
             QStringLiteral("Open database"));
 }
 
@@ -710,14 +715,44 @@ void Connection::begin(Durability durability)
     ++m_depth;
 }
 
+namespace {
+// One key for every writer of the database ("KVWR").
+constexpr qint64 kWriteLock = 0x4b565752;
+}  // namespace
+
+void Connection::beginForWrite(Durability durability, const QString& step)
+{
+    const bool lazy = durability == Durability::Lazy;
+    if (m_backEnd != BackEnd::Server || m_depth > 0) {
+        begin(durability);
+        try {
+            lockForWrite(step);
+        } catch (...) {
+            rollback();
+            throw;
+        }
+        return;
+    }
+    // One message: the lock (and a lazy commit level), then the begin. The
+    // server takes the statements before a BEGIN into the transaction it
+    // begins, so the lock is held to its end; a lock refused ends the message
+    // there, with no transaction begun. The key is the program's constant.
+    ensureOpen(QStringLiteral("Begin transaction"));
+    execRaw(QStringLiteral("select pg_advisory_xact_lock(%1)%2; BEGIN")
+                .arg(kWriteLock)
+                .arg(lazy ? QStringLiteral(", set_config('synchronous_commit', 'off', true)") : QString()),
+            step.isEmpty() ? QStringLiteral("Write lock") : step);
+    m_lazy = lazy;
+    ++m_depth;
+}
+
 void Connection::lockForWrite(const QString& step)
 {
     if (m_backEnd != BackEnd::Server || m_depth == 0)
         return;
-    // One key for every writer of the database ("KVWR").
-    constexpr qint64 kWriteLock = 0x4b565752;
-    exec(QStringLiteral("select pg_advisory_xact_lock(?)"), {kWriteLock},
-         step.isEmpty() ? QStringLiteral("Write lock") : step);
+    // Kept prepared: a fresh statement would cost two more round trips.
+    value(QStringLiteral("select pg_advisory_xact_lock(?)"), {kWriteLock},
+          step.isEmpty() ? QStringLiteral("Write lock") : step);
 }
 
 void Connection::commit()
@@ -832,6 +867,11 @@ LargePageCache::~LargePageCache()
 }
 
 Transaction::Transaction(Connection& cn, Connection::Durability durability) : m_cn(cn) { m_cn.begin(durability); }
+
+Transaction::Transaction(Connection& cn, Connection::Durability durability, const QString& lockStep) : m_cn(cn)
+{
+    m_cn.beginForWrite(durability, lockStep);
+}
 
 Transaction::~Transaction()
 {

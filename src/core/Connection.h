@@ -131,6 +131,9 @@ public:
     // the program can tell again from rows committed in full elsewhere.
     enum class Durability { Full, Lazy };
     void begin(Durability durability = Durability::Full);
+    // begin() with the write lock (lockForWrite) taken in it; a lock not
+    // taken leaves no transaction open (nor savepoint).
+    void beginForWrite(Durability durability, const QString& step = {});
     void commit();
     void rollback();
     int transactionDepth() const { return m_depth; }
@@ -179,6 +182,10 @@ public:
     void commit();
     void rollback();
 
+protected:
+    // Begun with the connection's write lock (Connection::beginForWrite).
+    Transaction(Connection& cn, Connection::Durability durability, const QString& lockStep);
+
 private:
     Connection& m_cn;
     bool m_open = true;
@@ -188,7 +195,11 @@ private:
 // numbers and ids a save reads inside are taken by one writer at a time.
 class WriteTransaction : public Transaction {
 public:
-    explicit WriteTransaction(Connection& cn, const QString& step = {}) : Transaction(cn) { cn.lockForWrite(step); }
+    explicit WriteTransaction(Connection& cn, const QString& step = {},
+                              Connection::Durability durability = Connection::Durability::Full)
+        : Transaction(cn, durability, step)
+    {
+    }
 };
 
 // For a run that writes hundreds of megabytes in one transaction: the

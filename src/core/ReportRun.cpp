@@ -2,6 +2,8 @@
 
 #include "core/BulkInsert.h"
 
+#include <QSqlQuery>
+
 #include <optional>
 
 namespace ReportRun {
@@ -27,6 +29,48 @@ long long Replace(Connection& datWk, const Table& table, long long lastRunId, co
 
 namespace {
 
+struct Ids {
+    long long runId = 0;
+    long long rowId = 0;  // the highest row id left
+};
+
+// On the server the last run's deletes and the ids in one statement, each
+// part as the embedded file takes it in turn: every part of the statement
+// sees the table as it was before the deletes, so what is left after them
+// is the rows of another run (or of none).
+Ids deleteLastRun(Connection& datWk, const Table& table, long long lastRunId, const QString& step)
+{
+    QStringList deletes;
+    QVariantList params;
+    for (const QString& name : QStringList{table.name} + table.companions) {
+        deletes
+            << QStringLiteral("d%1 AS (DELETE FROM %2 WHERE %3 = ?)").arg(deletes.size()).arg(name, table.runColumn);
+        params << lastRunId;
+    }
+    const QString left = QStringLiteral(" WHERE %1 IS DISTINCT FROM ?").arg(table.runColumn);
+    QString sql = QStringLiteral("WITH ") + deletes.join(QStringLiteral(", ")) +
+                  QStringLiteral(" SELECT (SELECT max(%1) FROM %2%3)")
+                      .arg(table.runColumn, table.name, table.idAfterDelete ? left : QString());
+    if (table.idAfterDelete)
+        params << lastRunId;
+    if (!table.rowColumn.isEmpty()) {
+        sql += QStringLiteral(", (SELECT max(%1) FROM %2%3)").arg(table.rowColumn, table.name, left);
+        params << lastRunId;
+    }
+    QSqlQuery& q = datWk.execKept(sql, params, step);
+    const auto number = [&](int c) {
+        const QVariant v = q.value(c);
+        return v.isValid() && !v.isNull() ? qRound64(v.toDouble()) : 0;
+    };
+    Ids ids{1, 0};
+    if (q.next()) {
+        ids.runId = number(0) + 1;
+        ids.rowId = table.rowColumn.isEmpty() ? 0 : number(1);
+    }
+    q.finish();
+    return ids;
+}
+
 // The run's transaction around insert(columns, runId, next row id), which
 // writes its rows.
 long long replace(Connection& datWk, const Table& table, long long lastRunId, qsizetype count,
@@ -40,16 +84,23 @@ long long replace(Connection& datWk, const Table& table, long long lastRunId, qs
     if (count >= kLargeRun && datWk.transactionDepth() == 0)
         pages.emplace(datWk, 512);
     // A run is rebuilt from the books at will, so its commit need not wait for the disk.
-    Transaction t(datWk, Connection::Durability::Lazy);
-    datWk.lockForWrite(step);
+    WriteTransaction t(datWk, step, Connection::Durability::Lazy);
     // The id is taken before the last run goes, so a new run never takes it
     // again, unless the table reuses it.
-    long long runId = table.idAfterDelete ? 0 : highest(datWk, table.name, table.runColumn, step) + 1;
-    for (const QString& name : QStringList{table.name} + table.companions)
-        datWk.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(name, table.runColumn), {lastRunId}, step);
-    if (table.idAfterDelete)
-        runId = highest(datWk, table.name, table.runColumn, step) + 1;
-    long long rowId = table.rowColumn.isEmpty() ? 0 : highest(datWk, table.name, table.rowColumn, step);
+    long long runId = 0;
+    long long rowId = 0;
+    if (datWk.isServer()) {
+        const Ids ids = deleteLastRun(datWk, table, lastRunId, step);
+        runId = ids.runId;
+        rowId = ids.rowId;
+    } else {
+        runId = table.idAfterDelete ? 0 : highest(datWk, table.name, table.runColumn, step) + 1;
+        for (const QString& name : QStringList{table.name} + table.companions)
+            datWk.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(name, table.runColumn), {lastRunId}, step);
+        if (table.idAfterDelete)
+            runId = highest(datWk, table.name, table.runColumn, step) + 1;
+        rowId = table.rowColumn.isEmpty() ? 0 : highest(datWk, table.name, table.rowColumn, step);
+    }
     const long long firstRowId = rowId + 1;
 
     QStringList columns{table.runColumn};

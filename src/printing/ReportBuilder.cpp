@@ -1363,8 +1363,9 @@ ReadRows readRows(const AppState& st, const ReportDefinition& def, const QString
         for (const ReportLookup& l : def.lookups)
             room += lookupColumns(def, l, q.afterLookups).size();
         // The embedded file's rows straight from its statement, each value
-        // made once as the driver makes it.
-        FileStatement::eachRow(*cn, q.sql, q.params, QStringLiteral("Report ") + def.name, [&](const auto& r) {
+        // made once as the driver makes it; on the server kept prepared, as
+        // a report is read again and again.
+        FileStatement::eachRowKept(*cn, q.sql, q.params, QStringLiteral("Report ") + def.name, [&](const auto& r) {
             QVariantList row;
             row.reserve(room);
             for (int i = 0; i < n; ++i)

@@ -71,10 +71,11 @@ Openings readOpenings(const AppState& st, const QList<long long>& prdIds)
     Where w;
     w.add(QStringLiteral("NewId = ?"), st.gintNewId);
     addProducts(w, QStringLiteral("PrdId"), prdIds, QString(), 0);
-    QSqlQuery q =
-        StockSql::year(st).exec(QStringLiteral("SELECT PrdId, DocId, UnitId, OldId, Rate, BasRate FROM OpStk") +
-                                    w.sql() + QStringLiteral(" ORDER BY PrdId, OpStkId"),
-                                w.params, QStringLiteral("GetOpStkRate"));
+    // Kept prepared: on the server a fresh statement costs two more round trips.
+    QSqlQuery& q =
+        StockSql::year(st).execKept(QStringLiteral("SELECT PrdId, DocId, UnitId, OldId, Rate, BasRate FROM OpStk") +
+                                        w.sql() + QStringLiteral(" ORDER BY PrdId, OpStkId"),
+                                    w.params, QStringLiteral("GetOpStkRate"));
     Openings out;
     while (q.next()) {
         const long long prdId = q.value(0).toLongLong();
@@ -87,6 +88,7 @@ Openings readOpenings(const AppState& st, const QList<long long>& prdIds)
         if (docId == 84 || docId == 85 || docId == 98 || docId == 99)
             out.rates.insert(prdId, {StockSql::num(q.value(4)), StockSql::num(q.value(5)), q.value(2).toInt(), true});
     }
+    q.finish();
     return out;
 }
 
@@ -145,14 +147,20 @@ QList<Ledger> Heads(const AppState& st, const QList<long long>& prdIds, int unit
     Connection& mst = StockSql::masters(st);
     Where pw;
     addProducts(pw, QStringLiteral("PrdMst.PrdId"), prdIds, QStringLiteral("PrdMst.NewId"), st.gintNewId);
-    QSqlQuery p =
-        mst.exec(QStringLiteral(
-                     "SELECT PrdMst.PrdId, PrdMst.PrdName, PrdMst.PrdUnit1Id, PrdMst.PrdUnit1Id2, PrdMst.PrdUnit1Id3, "
-                     "PrdGrpMst.PrdGrpName, PrdGrpMn.PrdGrpMnName FROM PrdMst LEFT JOIN PrdGrpMst ON "
-                     "PrdGrpMst.PrdGrpId = PrdMst.PrdGrpId LEFT JOIN PrdGrpMn ON PrdGrpMn.PrdGrpMnId = "
-                     "PrdGrpMst.PrdGrpMnId") +
-                     pw.sql() + QStringLiteral(" ORDER BY PrdMst.PrdId"),
-                 pw.params, kStep);
+    // The short names of the product's three units joined in (UnitMst is
+    // keyed by UnitId), read with the product, so a renamed unit shows at
+    // once; kept prepared, as on the server a fresh statement costs two more
+    // round trips.
+    QSqlQuery& p =
+        mst.execKept(QStringLiteral("SELECT PrdMst.PrdId, PrdMst.PrdName, PrdMst.PrdUnit1Id, PrdMst.PrdUnit1Id2, "
+                                    "PrdMst.PrdUnit1Id3, PrdGrpMst.PrdGrpName, PrdGrpMn.PrdGrpMnName, U1.UnitSName, "
+                                    "U2.UnitSName, U3.UnitSName FROM PrdMst LEFT JOIN PrdGrpMst ON "
+                                    "PrdGrpMst.PrdGrpId = PrdMst.PrdGrpId LEFT JOIN PrdGrpMn ON PrdGrpMn.PrdGrpMnId = "
+                                    "PrdGrpMst.PrdGrpMnId LEFT JOIN UnitMst U1 ON U1.UnitId = PrdMst.PrdUnit1Id "
+                                    "LEFT JOIN UnitMst U2 ON U2.UnitId = PrdMst.PrdUnit1Id2 LEFT JOIN UnitMst U3 ON "
+                                    "U3.UnitId = PrdMst.PrdUnit1Id3") +
+                         pw.sql() + QStringLiteral(" ORDER BY PrdMst.PrdId"),
+                     pw.params, kStep);
     QList<Ledger> out;
     while (p.next()) {
         const long long id = p.value(0).toLongLong();
@@ -162,19 +170,18 @@ QList<Ledger> Heads(const AppState& st, const QList<long long>& prdIds, int unit
         led.prdId = id;
         led.prdName = SqlText::text(p.value(1));
         led.baseUnit = p.value(2).toInt();
-        led.unitId = ReportUnit(unitChoice, p.value(3).toInt(), p.value(4).toInt());
+        const int second = p.value(3).toInt();
+        const int third = p.value(4).toInt();
+        led.unitId = ReportUnit(unitChoice, second, third);
         led.subGroup = SqlText::text(p.value(5)).trimmed().toUpper();
         led.mainGroup = SqlText::text(p.value(6)).trimmed().toUpper();
+        // The report unit's name, else the base unit's.
+        const int shown = led.unitId != 0 ? led.unitId : led.baseUnit;
+        const int column = shown == led.baseUnit ? 7 : shown == second ? 8 : 9;
+        led.unitName = SqlText::text(p.value(column));
         out.append(led);
     }
-    if (out.isEmpty())
-        return out;
-    QHash<int, QString> unitNames;
-    QSqlQuery un = mst.exec(QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst"), {}, kStep);
-    while (un.next())
-        unitNames.insert(un.value(0).toInt(), SqlText::text(un.value(1)));
-    for (Ledger& led : out)
-        led.unitName = unitNames.value(led.unitId != 0 ? led.unitId : led.baseUnit);
+    p.finish();
     return out;
 }
 
@@ -378,7 +385,7 @@ void JournalMovements(const AppState& st, const SqlText::Where& w, const QString
     moves.clear();
     // Straight from the file's statement on the embedded back end: a year's
     // journal is read a piece at a time, a value per column and line.
-    FileStatement::eachRow(
+    FileStatement::eachRowKept(
         StockSql::year(st),
         QStringLiteral("SELECT SF2.PrdId, SF1.DocDate, SF1.DocPrefix, SF1.DocNo, SF1.PartyId, SF2.Qty, SF1.DocId, "
                        "SF2.Rate, SF2.UnitId, SF2.BasQty, SF2.BasRate, SF1.SF1Id FROM SF1 INNER JOIN SF2 ON SF2.SF1Id "

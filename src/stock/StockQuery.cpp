@@ -503,8 +503,12 @@ QString journalOfAllText(Connection& cnYear, const Journal& j, QVariantList& par
 std::vector<UnitSums> positionSums(Connection& cnYear, const Journal& j)
 {
     const Sql sql = journalOfProduct(j, true);
-    QSqlQuery q = cnYear.exec(sql.text, sql.params, QStringLiteral("Stock position"));
-    return foldKinds(q, j);
+    // Kept prepared: a product's position is asked again and again, and on
+    // the server a fresh statement costs two more round trips.
+    QSqlQuery& q = cnYear.execKept(sql.text, sql.params, QStringLiteral("Stock position"));
+    std::vector<UnitSums> sums = foldKinds(q, j);
+    q.finish();
+    return sums;
 }
 
 std::vector<UnitSums> openingSums(Connection& cnYear, int newId, int oldId, long long prdId, int gdnId, int locId)

@@ -43,16 +43,25 @@ QHash<long long, QString> partyNames(const AppState& st, const QSet<long long>& 
     QHash<long long, QString> names;
     if (ids.isEmpty())
         return names;
+    Connection& cn = masters(st);
     SqlText::Where w;
     // Past a few hundred ids a list costs more than the company's accounts.
-    if (ids.size() <= 500)
-        w.addIn(QStringLiteral("ActId"), QList<long long>(ids.begin(), ids.end()));
-    else
+    if (ids.size() > 500) {
         w.add(QStringLiteral("NewId = ?"), st.gintNewId);
-    QSqlQuery a = masters(st).exec(QStringLiteral("SELECT ActId, ActName FROM ActMst") + w.sql(), w.params,
-                                   QStringLiteral("Party names"));
-    while (a.next())
-        names.insert(a.value(0).toLongLong(), SqlText::text(a.value(1)));
+    } else if (cn.isServer()) {
+        // The ids as one bound array: one statement kept prepared whatever their count.
+        QStringList list;
+        list.reserve(ids.size());
+        for (long long id : ids)
+            list << QString::number(id);
+        w.add(QStringLiteral("ActId = ANY(?::bigint[])"),
+              QString(QLatin1Char('{') + list.join(QLatin1Char(',')) + QLatin1Char('}')));
+    } else {
+        w.addIn(QStringLiteral("ActId"), QList<long long>(ids.begin(), ids.end()));
+    }
+    FileStatement::eachRowKept(cn, QStringLiteral("SELECT ActId, ActName FROM ActMst") + w.sql(), w.params,
+                               QStringLiteral("Party names"),
+                               [&](const auto& a) { names.insert(a.integer(0), a.text(1)); });
     return names;
 }
 

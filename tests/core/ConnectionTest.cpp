@@ -10,6 +10,21 @@ protected:
               "CREATE TABLE Item (ItemId INTEGER PRIMARY KEY, ItemName VARCHAR(200), Amt DOUBLE PRECISION)")
     {
     }
+
+    bool files() const { return GetParam() == BackEnd::Files; }
+    // The commit level of the connection, full to begin with.
+    QString commitLevel()
+    {
+        return files() ? cn->value("PRAGMA synchronous").toString()
+                       : cn->value("SELECT current_setting('synchronous_commit')").toString();
+    }
+    QString fullLevel()
+    {
+        if (!files())
+            cn->execRaw("SET synchronous_commit TO on");  // the test server runs with it off
+        return commitLevel();
+    }
+    QString lazyLevel() const { return files() ? QStringLiteral("1") : QStringLiteral("off"); }  // NORMAL
 };
 
 TEST_P(ConnectionTest, ScalarNextIdAndExistsOnEmptyTableAndNull)
@@ -111,31 +126,21 @@ TEST_P(ConnectionTest, NestedTransactionRollsBackOnlyItsOwnRows)
 // commit skips waiting for the disk, and the next transaction waits again.
 TEST_P(ConnectionTest, ALazyTransactionLeavesTheNextOneDurable)
 {
-    const bool files = GetParam() == BackEnd::Files;
-    if (!files)
-        cn->execRaw("SET synchronous_commit TO on");  // the test server runs with it off
-    const auto level = [&] {
-        return files ? cn->value("PRAGMA synchronous").toString()
-                     : cn->value("SELECT current_setting('synchronous_commit')").toString();
-    };
-    const QString full = level();
+    const QString full = fullLevel();
     {
         Transaction tr(*cn, Connection::Durability::Lazy);
         cn->exec("insert into Item (ItemId) values (1)");
-        if (files)
-            EXPECT_EQ(level(), QStringLiteral("1"));  // NORMAL
-        else
-            EXPECT_EQ(level(), QStringLiteral("off"));
+        EXPECT_EQ(commitLevel(), lazyLevel());
         tr.commit();
     }
-    EXPECT_EQ(level(), full);
+    EXPECT_EQ(commitLevel(), full);
     {
         Transaction tr(*cn, Connection::Durability::Lazy);
         cn->exec("insert into Item (ItemId) values (2)");
     }  // rolled back
-    EXPECT_EQ(level(), full);
+    EXPECT_EQ(commitLevel(), full);
     EXPECT_EQ(cn->value("select count(*) from Item").toInt(), 1);
-    EXPECT_EQ(full, files ? QStringLiteral("2") : QStringLiteral("on"));
+    EXPECT_EQ(full, files() ? QStringLiteral("2") : QStringLiteral("on"));
 }
 
 TEST_P(ConnectionTest, ALargePageCacheLastsItsRunAndWritesAsUsual)
@@ -182,6 +187,43 @@ TEST_P(ConnectionTest, SecondWriterHeldPastTimeoutIsConcurrentUse)
         FAIL() << "second writer was not held";
     } catch (const DbError& e) {
         EXPECT_TRUE(e.isConcurrency()) << e.what();
+    }
+}
+
+// A write transaction holds the write lock to its end at its commit level: a
+// second writer refused the lock after its timeout is told it is busy (on
+// the server under its own step) and is left with no transaction open, so
+// its next save begins, writes and commits at once.
+TEST_P(ConnectionTest, AWriterRefusedTheWriteLockIsLeftWithoutATransaction)
+{
+    const QString full = fullLevel();
+    ConnectionPtr other = env->scratch();
+    int id = 0;
+    for (const Connection::Durability durability : {Connection::Durability::Full, Connection::Durability::Lazy}) {
+        const bool lazy = durability == Connection::Durability::Lazy;
+        SCOPED_TRACE(lazy ? "lazy" : "full");
+        {
+            WriteTransaction tr(*cn, "Save item", durability);
+            EXPECT_EQ(cn->transactionDepth(), 1);
+            cn->exec("insert into Item (ItemId) values (?)", {++id});
+            EXPECT_EQ(commitLevel(), lazy ? lazyLevel() : full);
+            try {
+                WriteTransaction tr2(*other, "Save other", durability);
+                ADD_FAILURE() << "the second writer took the write lock beside the first";
+            } catch (const DbError& e) {
+                EXPECT_TRUE(e.isConcurrency()) << e.what();
+                if (!files())
+                    EXPECT_EQ(e.step(), "Save other");
+            }
+            EXPECT_EQ(other->transactionDepth(), 0);
+            tr.commit();
+        }
+        EXPECT_EQ(commitLevel(), full);
+        EXPECT_EQ(cn->transactionDepth(), 0);
+        WriteTransaction tr2(*other, "Save other", durability);
+        other->exec("insert into Item (ItemId) values (?)", {++id});
+        tr2.commit();
+        EXPECT_EQ(cn->value("select count(*) from Item where ItemId = ?", {id}).toInt(), 1);
     }
 }
 

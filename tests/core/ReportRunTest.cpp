@@ -76,4 +76,52 @@ TEST_P(ReportRunTest, ARunWithItsColumnsTypesHoldsTheSameRows)
     EXPECT_EQ(rowsOf(plain), expected);
 }
 
+// The ids a replaced run leaves: the run id the highest of the table plus one,
+// taken before the last run goes (after it, for a table that reuses ids); the
+// row ids after the highest left; the last run's rows of the companion table
+// going with it, another run's staying.
+TEST_P(ReportRunTest, ReplacingARunTakesItsIdsAndTakesAwayItsCompanionsRows)
+{
+    cn->execRaw("CREATE TABLE RunNotes (RunId BIGINT, Note VARCHAR(20))");
+    struct Case {
+        bool idAfterDelete;
+        bool replaceHighest;
+        long long runId;
+        long long firstRowId;
+    };
+    const QList<Case> cases{{false, true, 3, 4}, {true, true, 2, 4}, {false, false, 3, 6}, {true, false, 3, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            QStringLiteral("after delete %1, highest %2").arg(c.idAfterDelete).arg(c.replaceHighest).toStdString());
+        cn->execRaw("DELETE FROM RunRows");
+        cn->execRaw("DELETE FROM RunNotes");
+        ReportRun::Table t = table(false);
+        t.companions = {QStringLiteral("RunNotes")};
+        t.idAfterDelete = c.idAfterDelete;
+        const ReportRun::Follow note = [](Connection& wk, long long run, long long) {
+            wk.execute("INSERT INTO RunNotes (RunId, Note) VALUES (?, ?)", {run, QStringLiteral("note")});
+        };
+        const auto rows = [](qsizetype n) {
+            return QList<QVariantList>(n, QVariantList{QStringLiteral("x"), QDate(2026, 4, 1), 1.5, 7});
+        };
+        const long long first = ReportRun::Replace(*cn, t, 0, rows(3), note);
+        const long long second = ReportRun::Replace(*cn, t, 0, rows(2), note);
+        ASSERT_EQ(first, 1);
+        ASSERT_EQ(second, 2);
+        const long long replaced = c.replaceHighest ? second : first;
+        const long long kept = c.replaceHighest ? first : second;
+        const long long run = ReportRun::Replace(*cn, t, replaced, rows(1), note);
+        EXPECT_EQ(run, c.runId);
+        EXPECT_EQ(cn->value("SELECT min(RowId) FROM RunRows WHERE RunId = ?", {run}).toLongLong(), c.firstRowId);
+        EXPECT_EQ(cn->value("SELECT count(*) FROM RunRows WHERE RunId = ?", {run}).toInt(), 1);
+        if (run != replaced) {
+            EXPECT_EQ(cn->value("SELECT count(*) FROM RunRows WHERE RunId = ?", {replaced}).toInt(), 0);
+        }
+        EXPECT_EQ(cn->value("SELECT count(*) FROM RunRows WHERE RunId = ?", {kept}).toInt(), c.replaceHighest ? 3 : 2);
+        EXPECT_EQ(cn->value("SELECT count(*) FROM RunNotes WHERE RunId = ?", {run}).toInt(), 1);
+        EXPECT_EQ(cn->value("SELECT count(*) FROM RunNotes WHERE RunId = ?", {kept}).toInt(), 1);
+        EXPECT_EQ(cn->value("SELECT count(*) FROM RunNotes").toInt(), 2);
+    }
+}
+
 INSTANTIATE_BOTH_BACKENDS(ReportRunTest);

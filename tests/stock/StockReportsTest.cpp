@@ -115,6 +115,21 @@ TEST_P(StockReportsTest, LedgerLineOfAKindThatMovesNothingKeepsTheBalance)
     EXPECT_DOUBLE_EQ(led.lines.at(3).clStk.toDouble(), 38);
 }
 
+// The unit's short name is read with each ledger: one renamed between two
+// ledgers shows in the second, in each of the product's three units.
+TEST_P(StockReportsTest, LedgerShowsAUnitRenamedSinceTheLastLedger)
+{
+    EXPECT_EQ(ledger(d(2026, 4, 1), d(2027, 3, 31)).unitName, QStringLiteral("STRIP"));
+    EXPECT_EQ(ledger(d(2026, 4, 1), d(2027, 3, 31), 0, 1).unitName, QStringLiteral("BOX"));
+    mst().exec("UPDATE UnitMst SET UnitSName = ? WHERE UnitId = ?", {QStringLiteral("STRP"), STRIP});
+    mst().exec("UPDATE UnitMst SET UnitSName = ? WHERE UnitId = ?", {QStringLiteral("BX10"), BOX});
+    EXPECT_EQ(ledger(d(2026, 4, 1), d(2027, 3, 31)).unitName, QStringLiteral("STRP"));
+    EXPECT_EQ(ledger(d(2026, 4, 1), d(2027, 3, 31), 0, 1).unitName, QStringLiteral("BX10"));
+    EXPECT_EQ(ledger(d(2026, 4, 1), d(2027, 3, 31), 0, 2).unitName, QStringLiteral("CTN"));
+    mst().exec("UPDATE UnitMst SET UnitSName = ? WHERE UnitId = ?", {QStringLiteral("CASE"), CARTON});
+    EXPECT_EQ(ledger(d(2026, 4, 1), d(2027, 3, 31), 0, 2).unitName, QStringLiteral("CASE"));
+}
+
 TEST_P(StockReportsTest, LedgerOfAnUnknownProductIsEmpty)
 {
     const StockLedger::Ledger led =
