@@ -812,15 +812,23 @@ void Walk::State::read(qsizetype limit)
     const size_t from = all.size();
     // The bills' own columns are read once a bill, apart from their lines;
     // both reads go in the same order, and the bills count for the progress.
-    FileStatement::eachRow(
-        yr,
+    // A window's first bills are read each time it opens: that statement
+    // stays prepared on the server's connection.
+    const auto eachBill = [&](const QString& sql, const QVariantList& params, auto&& row) {
+        if (limit > 0)
+            FileStatement::eachRowKept(yr, sql, params, step, row);
+        else
+            FileStatement::eachRow(yr, sql, params, step, row);
+    };
+    eachBill(
+
         QStringLiteral("SELECT S.SPId, S.DocId, S.DocPref, S.DocNo, S.DocDate, S.BillNo, S.BillDate, S.Act1Id, "
                        "S.Act2Id, S.CNTId, S.TOTVal, S.AddOthVal, S.DiscVal, S.LessOthVal, S.RoundUp") +
             (standard ? QStringLiteral(", S.STaxType, S.STaxRate, S.STaxVal, S.SPDisc2Val, S.SurVal, S.Add1Val, "
                                        "S.Add2Val")
                       : QString()) +
             QStringLiteral(" FROM SP S") + bills.sql() + order + more,
-        bills.params, step, [&](const auto& q) {
+        bills.params, [&](const auto& q) {
             Bill& b = all.emplace_back();
             b.spId = q.integer(HSPId);
             b.docId = int(q.integer(HDocId));
