@@ -771,6 +771,7 @@ struct Walk::State {
         file.reset();
         q = QSqlQuery();
         paging.lines.clear();
+        paging.at = 0;
     }
 };
 
