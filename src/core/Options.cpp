@@ -27,12 +27,15 @@ namespace {
 void readCompanyStrings(Connection& sys, int newId, QString out[3])
 {
     try {
-        QSqlQuery q = sys.exec(QStringLiteral("Select NewRes1, NewRes2, NewRes3 from NewMst where NewId = ?"), {newId},
-                               QStringLiteral("ReadCompanyOptions"));
+        // Kept prepared: every register and document reads them as it opens,
+        // and on the server a fresh statement costs two more round trips.
+        QSqlQuery& q = sys.execKept(QStringLiteral("Select NewRes1, NewRes2, NewRes3 from NewMst where NewId = ?"),
+                                    {newId}, QStringLiteral("ReadCompanyOptions"));
         if (q.next()) {
             for (int i = 0; i < 3; ++i)
                 out[i] = q.value(i).isNull() ? QString() : q.value(i).toString();
         }
+        q.finish();
     } catch (const DbError& e) {
         Msg::show({QStringLiteral("Korvane information message"),
                    LibFun01::StandardErrorText(QStringLiteral("Read the following message."), e.number(),

@@ -5,7 +5,6 @@
 #include "tax/TaxParties.h"
 #include "tax/WalkRow.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -583,21 +582,6 @@ Row Rows::at(qsizetype i) const
 
 namespace {
 
-// The server's driver drops the rows of a forward-only query not yet read
-// when the connection sends its next statement: there the rows are held
-// whole on this side, so that the walk still gives a page at a time.
-QSqlQuery heldRows(Connection& cn, const QString& sql, const QVariantList& binds, const QString& step)
-{
-    QSqlQuery q(cn.database());
-    q.setForwardOnly(false);
-    bool ok = q.prepare(sql);
-    for (qsizetype i = 0; ok && i < binds.size(); ++i)
-        q.bindValue(int(i), cn.bindable(binds[i]));
-    if (!ok || !q.exec())
-        throw dbErrorFrom(BackEnd::Server, q.lastError(), step, cn.name());
-    return q;
-}
-
 // Lines of the first page of the server's read, and of each page after it.
 constexpr int kFirstServerPage = 640;
 constexpr int kServerPage = 8192;
@@ -670,14 +654,17 @@ struct Walk::State {
     bool headed = false, done = false;
     // A window's walk on the server reads a page of lines at a time, each
     // page from where the last left off (the bill it ended in read again
-    // whole), so the first page needs none of the year's other lines.
+    // whole), so the first page needs none of the year's other lines. A page
+    // is read whole as it is asked (other statements run on the connection
+    // between pages), by a statement kept prepared there.
     struct Paging {
         Connection* cn = nullptr;
         QString select, order, label;  // the read before and after the page's own condition
         QVariantList binds;
-        int limit = 0, rows = 0;
-        int next = 0;             // lines of a page after the first
-        long long firstSpId = 0;  // of the page
+        int limit = 0;
+        int next = 0;  // lines of a page after the first
+        std::vector<Line> lines;
+        size_t at = 0;  // the next of lines to walk
     } paging;
     bool restarted = false;  // the bill in hand starts again from its first line
 
@@ -685,27 +672,32 @@ struct Walk::State {
     {
         Paging& g = paging;
         g.limit = limit;
-        g.rows = 0;
-        q = heldRows(*g.cn, g.select + from + g.order, g.binds + keys + QVariantList{limit}, g.label);
+        g.lines.clear();
+        g.at = 0;
+        Line row;
+        FileStatement::eachRowKept(*g.cn, g.select + from + g.order, g.binds + keys + QVariantList{limit}, g.label,
+                                   [&](const auto& c) {
+                                       readLine(c, row);
+                                       g.lines.push_back(row);
+                                   });
     }
-    bool nextRow()
+    // The next line of the server's pages into line.
+    bool nextPaged()
     {
-        if (!q.isActive())
-            return false;
-        if (!q.next()) {
-            Paging& g = paging;
-            if (!g.cn || g.rows < g.limit)
+        Paging& g = paging;
+        if (g.at == g.lines.size()) {
+            if (g.lines.size() < size_t(g.limit))
                 return false;
             // The page is full: its last bill may go on past it. A bill that
             // fills a page alone is read again in a larger one.
+            const bool alone = g.lines.front().spId == line.spId;
             page(QStringLiteral(" AND S.DocDate >= ? AND (S.DocDate > ? OR S.SPId >= ?)"),
-                 {line.day, line.day, line.spId}, g.firstSpId == line.spId ? g.limit * 2 : g.next);
-            if (!q.next())
+                 {line.day, line.day, line.spId}, alone ? g.limit * 2 : g.next);
+            if (g.lines.empty())
                 return false;
             restarted = true;
         }
-        if (paging.rows++ == 0)
-            paging.firstSpId = QueryColumns(q).integer(0);
+        line = g.lines[g.at++];
         return true;
     }
 
@@ -719,8 +711,11 @@ struct Walk::State {
                 return false;
             }
             readLine(*file, line);
+        } else if (paging.cn) {
+            if (!nextPaged())
+                return false;
         } else {
-            if (!nextRow())
+            if (!q.isActive() || !q.next())
                 return false;
             readLine(QueryColumns(q), line);
         }
@@ -775,6 +770,8 @@ struct Walk::State {
         done = true;
         file.reset();
         q = QSqlQuery();
+        paging.lines.clear();
+        paging.at = 0;
     }
 };
 

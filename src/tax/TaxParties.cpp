@@ -6,6 +6,14 @@
 
 namespace TaxParties {
 
+qsizetype BoundIds(qsizetype n)
+{
+    for (const qsizetype size : {8, 32, 128})
+        if (n <= size)
+            return size;
+    return 500;
+}
+
 QHash<long long, Text> Accounts(Connection& mst, const QSet<long long>& ids, const QString& step)
 {
     QHash<long long, Text> out;

@@ -16,6 +16,10 @@ struct Text {
     QString name, lst, cst;
 };
 
+// The number of ids a look-up binds for a slice of n ids (at most 500): one
+// of a few sizes, the slice padded with its last id.
+qsizetype BoundIds(qsizetype n);
+
 // Calls fill(row) for each row of select with idColumn among the ids, the ids
 // in slices so that no statement binds too many values. Throws DbError.
 template <class Fill>
@@ -24,11 +28,19 @@ void EachById(Connection& cn, const QString& select, const QString& idColumn, co
 {
     const QList<long long> all(ids.begin(), ids.end());
     for (qsizetype i = 0; i < all.size(); i += 500) {
+        QList<long long> slice = all.mid(i, 500);
+        // A repeated id matches no more rows; the few statement texts stay
+        // prepared on the connection (each fresh one costs the server two
+        // more round trips).
+        const qsizetype bound = BoundIds(slice.size());
+        while (slice.size() < bound)
+            slice.append(slice.back());
         SqlText::Where in;
-        in.addIn(idColumn, all.mid(i, 500));
-        QSqlQuery r = cn.exec(select + in.sql(), in.params, step);
+        in.addIn(idColumn, slice);
+        QSqlQuery& r = cn.execKept(select + in.sql(), in.params, step);
         while (r.next())
             fill(std::as_const(r));
+        r.finish();
     }
 }
 

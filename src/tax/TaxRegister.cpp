@@ -812,15 +812,24 @@ void Walk::State::read(qsizetype limit)
     const size_t from = all.size();
     // The bills' own columns are read once a bill, apart from their lines;
     // both reads go in the same order, and the bills count for the progress.
-    FileStatement::eachRow(
-        yr,
+    // A window's first bills and their lines are read each time it opens:
+    // those statements stay prepared on the server's connection, and their
+    // rows run nothing else (not even the progress) meanwhile.
+    const auto each = [&](const QString& sql, const QVariantList& params, auto&& row) {
+        if (limit > 0)
+            FileStatement::eachRowKept(yr, sql, params, step, row);
+        else
+            FileStatement::eachRow(yr, sql, params, step, row);
+    };
+    each(
+
         QStringLiteral("SELECT S.SPId, S.DocId, S.DocPref, S.DocNo, S.DocDate, S.BillNo, S.BillDate, S.Act1Id, "
                        "S.Act2Id, S.CNTId, S.TOTVal, S.AddOthVal, S.DiscVal, S.LessOthVal, S.RoundUp") +
             (standard ? QStringLiteral(", S.STaxType, S.STaxRate, S.STaxVal, S.SPDisc2Val, S.SurVal, S.Add1Val, "
                                        "S.Add2Val")
                       : QString()) +
             QStringLiteral(" FROM SP S") + bills.sql() + order + more,
-        bills.params, step, [&](const auto& q) {
+        bills.params, [&](const auto& q) {
             Bill& b = all.emplace_back();
             b.spId = q.integer(HSPId);
             b.docId = int(q.integer(HDocId));
@@ -856,42 +865,40 @@ void Walk::State::read(qsizetype limit)
 
     Bill* cur = nullptr;
     long long read = done;
-    FileStatement::eachRow(
-        yr,
-        QStringLiteral("SELECT D.SPId, D.Qty, D.Qty1, D.Rate, D.Disc1Val, D.Disc3Val, D.PrdExt5, D.ExRate, D.ExPUnit, "
-                       "D.SGSTVal, D.IGSTVal") +
-            (wip        ? QStringLiteral(", D.Qty3, D.STax1Rate, D.STax1Val, D.EDRate, D.EDVal, D.ECessVal, "
-                                                "D.HECessVal, D.PackChrgVal, D.Add1Val, D.Disc2Val")
-             : standard ? QStringLiteral(", D.Qty3, D.Qty4, D.Disc2Rate, D.Disc2Val, D.DiscVal3, D.ExVal, D.EduVal, "
-                                         "D.HECessVal, D.InsVal, D.Col1Val")
-             : retail   ? QStringLiteral(", D.Qty3, D.Qty4, D.Disc2Val, D.Disc2Rate, D.DiscVal3, D.TaxType, D.STRate, "
-                                           "D.STVal, S.STaxVal")
-                        : QString()) +
-            QStringLiteral(" FROM SP S JOIN SPDet D ON D.SPId = S.SPId") + lines.sql() + order +
-            QStringLiteral(", D.SPDetId"),
-        lines.params, step, [&](const auto& q) {
-            const long long spId = q.integer(LSPId);
-            if (!cur || cur->spId != spId) {
-                // A bill saved between the two reads is left to the next run.
-                const auto at = billAt.constFind(spId);
-                if (at == billAt.cend()) {
-                    cur = nullptr;
-                    return;
-                }
-                cur = &all[*at];
-                if (progress && ++read % 256 == 0)
-                    progress(std::min(read, total), total);
-            }
-            ++cur->lines;
-            if (pharma)
-                addPharmaLine(cur->a, q, cur->docDate, choice);
-            else if (wip)
-                addWipLine(cur->a, q, cur->docDate, choice);
-            else if (standard)
-                addStdLine(*cur, q, choice, model4, taxMode);
-            else if (retail)
-                addRetailLine(cur->a, q, cur->docId, cur->docDate, choice, p.intOptType, rs, lineRate);
-        });
+    each(QStringLiteral("SELECT D.SPId, D.Qty, D.Qty1, D.Rate, D.Disc1Val, D.Disc3Val, D.PrdExt5, D.ExRate, D.ExPUnit, "
+                        "D.SGSTVal, D.IGSTVal") +
+             (wip        ? QStringLiteral(", D.Qty3, D.STax1Rate, D.STax1Val, D.EDRate, D.EDVal, D.ECessVal, "
+                                                 "D.HECessVal, D.PackChrgVal, D.Add1Val, D.Disc2Val")
+              : standard ? QStringLiteral(", D.Qty3, D.Qty4, D.Disc2Rate, D.Disc2Val, D.DiscVal3, D.ExVal, D.EduVal, "
+                                          "D.HECessVal, D.InsVal, D.Col1Val")
+              : retail   ? QStringLiteral(", D.Qty3, D.Qty4, D.Disc2Val, D.Disc2Rate, D.DiscVal3, D.TaxType, D.STRate, "
+                                            "D.STVal, S.STaxVal")
+                         : QString()) +
+             QStringLiteral(" FROM SP S JOIN SPDet D ON D.SPId = S.SPId") + lines.sql() + order +
+             QStringLiteral(", D.SPDetId"),
+         lines.params, [&](const auto& q) {
+             const long long spId = q.integer(LSPId);
+             if (!cur || cur->spId != spId) {
+                 // A bill saved between the two reads is left to the next run.
+                 const auto at = billAt.constFind(spId);
+                 if (at == billAt.cend()) {
+                     cur = nullptr;
+                     return;
+                 }
+                 cur = &all[*at];
+                 if (progress && limit <= 0 && ++read % 256 == 0)
+                     progress(std::min(read, total), total);
+             }
+             ++cur->lines;
+             if (pharma)
+                 addPharmaLine(cur->a, q, cur->docDate, choice);
+             else if (wip)
+                 addWipLine(cur->a, q, cur->docDate, choice);
+             else if (standard)
+                 addStdLine(*cur, q, choice, model4, taxMode);
+             else if (retail)
+                 addRetailLine(cur->a, q, cur->docId, cur->docDate, choice, p.intOptType, rs, lineRate);
+         });
     if (progress)
         progress(total, total);
     done = total;

@@ -117,4 +117,25 @@ TEST_P(OptionsReadTest, ReadsTheCompanyAndEntryFormStrings)
     EXPECT_TRUE(rec.boxes.empty());
 }
 
+TEST_P(OptionsReadTest, KeptCompanyReadSeesEachChangeAndHoldsNothingOpen)
+{
+    ConnectionPtr cn = env->scratch(QStringLiteral("OptKept.sdb"));
+    cn->execRaw("CREATE TABLE NewMst (NewId INTEGER PRIMARY KEY, NewRes1 VARCHAR(50), NewRes2 VARCHAR(50), "
+                "NewRes3 VARCHAR(50))");
+    cn->exec("insert into NewMst values (?, ?, ?, ?)", {1, "00042", "7", "8"});
+    cn->exec("insert into NewMst values (?, ?, ?, ?)", {2, "1", "2", "3"});
+
+    EXPECT_EQ(Options::ReadCompanyString(*cn, 1, 1), "00042");
+    EXPECT_EQ(Options::ReadCompanyString(*cn, 2, 3), "3");
+    cn->execute("update NewMst set NewRes1 = ? where NewId = ?", {"00053", 1});
+    EXPECT_EQ(Options::ReadCompanyString(*cn, 1, 1), "00053");
+    EXPECT_EQ(Options::ReadCompanyOptions(*cn, 1).RoundStyle, 3);
+    cn->execute("delete from NewMst where NewId = ?", {2});
+    EXPECT_EQ(Options::ReadCompanyString(*cn, 2, 3), "");
+    EXPECT_EQ(Options::ReadCompanyString(*cn, 1, 2), "7");
+    // The kept read is let go after its row: the table can be dropped at once.
+    EXPECT_NO_THROW(cn->execRaw("DROP TABLE NewMst"));
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
 INSTANTIATE_BOTH_BACKENDS(OptionsReadTest);

@@ -2,6 +2,7 @@
 // bills at two rates, a GST bill, a cash bill, a return and a bill to an
 // unregistered party, figure by figure in the rows and the totals row.
 #include "tax/TaxDetails.h"
+#include "tax/TaxParties.h"
 #include "tax/TaxRegister.h"
 
 #include "support/TestRows.h"
@@ -455,6 +456,43 @@ TEST_P(TaxRegisterTest, FirstBillsThenTheRestGiveTheWholeRun)
             EXPECT_EQ(progress.constLast().first, progress.constLast().second);
         }
     }
+}
+
+// The parties of a register are looked up in slices bound to a few sizes (a
+// slice padded with its last id): every party comes once, with its own name
+// and numbers, whatever the slice's size and in whatever order the look-ups
+// of different sizes come.
+TEST_P(TaxRegisterTest, PartiesLookedUpInSlicesOfEverySize)
+{
+    {
+        Transaction t(mst());
+        for (long long id = 9001; id <= 9501; ++id) {
+            TestAccount(mst()).id(id).name(QStringLiteral("Party %1").arg(id)).insert();
+            if (id % 2 == 0)
+                mst().execute("INSERT INTO ActDet (ActId, BSTNo, CSTNo) VALUES (?, ?, ?)",
+                              {id, QStringLiteral("L%1").arg(id), QStringLiteral("C%1").arg(id)});
+        }
+        t.commit();
+    }
+    for (const int n : {1, 8, 9, 33, 500, 129, 501, 32, 2}) {
+        SCOPED_TRACE(n);
+        QSet<long long> ids;
+        for (long long id = 9001; id < 9001 + n; ++id)
+            ids.insert(id);
+        ids.insert(77777);  // no such party
+        const QHash<long long, TaxParties::Text> found = TaxParties::Accounts(mst(), ids, QStringLiteral("test "));
+        ASSERT_EQ(found.size(), n);
+        for (long long id = 9001; id < 9001 + n; ++id) {
+            const TaxParties::Text t = found.value(id);
+            EXPECT_EQ(t.name, QStringLiteral("Party %1").arg(id));
+            EXPECT_EQ(t.lst, id % 2 == 0 ? QStringLiteral("L%1").arg(id) : QString());
+            EXPECT_EQ(t.cst, id % 2 == 0 ? QStringLiteral("C%1").arg(id) : QString());
+        }
+    }
+    for (const qsizetype n : {1, 8, 9, 32, 33, 128, 129, 499, 500})
+        EXPECT_GE(TaxParties::BoundIds(n), n);
+    EXPECT_EQ(TaxParties::BoundIds(1), 8);
+    EXPECT_EQ(TaxParties::BoundIds(129), 500);
 }
 
 TEST_P(TaxRegisterTest, HeadingsOfTheKindsAndTheParty)
