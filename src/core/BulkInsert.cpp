@@ -12,9 +12,6 @@ namespace BulkInsert {
 
 namespace {
 
-// Rows to one statement on the server: a bound text of a few megabytes.
-constexpr qsizetype kServerRows = 20000;
-
 QString sqlType(int type)
 {
     switch (type) {
@@ -137,6 +134,14 @@ void fileInsert(sqlite3* db, Connection& cn, const QString& table, const QString
 
 }  // namespace
 
+RowValues Gathered(const TypedRowValues& row)
+{
+    return [row](qsizetype i, QVariantList& params) {
+        ListValues values(params);
+        row(i, values);
+    };
+}
+
 void Arrays(const QList<QVariantList>& rows, const QList<int>& types, QStringList& casts, QVariantList& params)
 {
     if (rows.isEmpty())
@@ -226,16 +231,15 @@ void Insert(Connection& cn, const QString& table, const QList<Column>& columns, 
     }
     const QString head = QStringLiteral("INSERT INTO %1 (%2) SELECT * FROM unnest(%3)");
     QList<QVariantList> rows;
-    QVariantList params;
-    ListValues values(params);
+    const RowValues gathered = Gathered(row);
     for (qsizetype from = 0; from < count; from += kServerRows) {
         const qsizetype n = std::min(kServerRows, count - from);
         rows.clear();
         rows.reserve(n);
         for (qsizetype i = from; i < from + n; ++i) {
-            params.clear();
-            row(i, values);
-            rows.append(params);
+            QVariantList params;
+            gathered(i, params);
+            rows.append(std::move(params));
         }
         QStringList casts;
         QVariantList arrays;

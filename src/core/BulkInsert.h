@@ -17,6 +17,9 @@
 
 namespace BulkInsert {
 
+// Rows to one statement on the server: a bound text of a few megabytes.
+inline constexpr qsizetype kServerRows = 20000;
+
 // A column of the rows: its name and the type of its values (a QMetaType
 // id), which names the type of the server's array; UnknownType takes it from
 // the column's first value that is not Null.
@@ -60,6 +63,9 @@ using TypedRowValues = std::function<void(qsizetype i, Values& values)>;
 // InsertValues binds them. Throws DbError.
 void InsertValues(Connection& cn, const QString& table, const QStringList& columns, qsizetype count,
                   const TypedRowValues& row, const QString& step);
+
+// The same rows' values appended as the server's arrays take them.
+RowValues Gathered(const TypedRowValues& row);
 
 // Inserts count rows whose values are put typed. Throws DbError.
 void Insert(Connection& cn, const QString& table, const QList<Column>& columns, qsizetype count,

@@ -34,48 +34,103 @@ struct Ids {
     long long rowId = 0;  // the highest row id left
 };
 
-// On the server the last run's deletes and the ids in one statement, each
-// part as the embedded file takes it in turn: every part of the statement
-// sees the table as it was before the deletes, so what is left after them
-// is the rows of another run (or of none).
-Ids deleteLastRun(Connection& datWk, const Table& table, long long lastRunId, const QString& step)
+// On the server the last run's deletes and the ids as the head of one
+// statement ("WITH ..., ids AS (...)"), each part as the embedded file takes
+// it in turn: every part of the statement sees the table as it was before the
+// deletes, so what is left after them is the rows of another run (or of
+// none). d0 gives a row for each of the table's rows gone; ids holds kv_run,
+// the new run's id, and kv_row, the highest row id left.
+QString lastRunGoes(const Table& table, long long lastRunId, QVariantList& params)
 {
-    QStringList deletes;
-    QVariantList params;
+    QStringList parts;
     for (const QString& name : QStringList{table.name} + table.companions) {
-        deletes
-            << QStringLiteral("d%1 AS (DELETE FROM %2 WHERE %3 = ?)").arg(deletes.size()).arg(name, table.runColumn);
+        parts << QStringLiteral("d%1 AS (DELETE FROM %2 WHERE %3 = ?%4)")
+                     .arg(parts.size())
+                     .arg(name, table.runColumn, parts.isEmpty() ? QStringLiteral(" RETURNING 1") : QString());
         params << lastRunId;
     }
     const QString left = QStringLiteral(" WHERE %1 IS DISTINCT FROM ?").arg(table.runColumn);
-    QString sql = QStringLiteral("WITH ") + deletes.join(QStringLiteral(", ")) +
-                  QStringLiteral(" SELECT (SELECT max(%1) FROM %2%3)")
+    QString ids = QStringLiteral("ids AS (SELECT coalesce((SELECT max(%1) FROM %2%3), 0) + 1 AS kv_run")
                       .arg(table.runColumn, table.name, table.idAfterDelete ? left : QString());
     if (table.idAfterDelete)
         params << lastRunId;
-    if (!table.rowColumn.isEmpty()) {
-        sql += QStringLiteral(", (SELECT max(%1) FROM %2%3)").arg(table.rowColumn, table.name, left);
+    if (table.rowColumn.isEmpty()) {
+        ids += QStringLiteral(", 0 AS kv_row)");
+    } else {
+        ids += QStringLiteral(", coalesce((SELECT max(%1) FROM %2%3), 0) AS kv_row)")
+                   .arg(table.rowColumn, table.name, left);
         params << lastRunId;
     }
-    QSqlQuery& q = datWk.execKept(sql, params, step);
+    return QStringLiteral("WITH ") + parts.join(QStringLiteral(", ")) + QStringLiteral(", ") + ids;
+}
+
+Ids readIds(QSqlQuery& q)
+{
     const auto number = [&](int c) {
         const QVariant v = q.value(c);
         return v.isValid() && !v.isNull() ? qRound64(v.toDouble()) : 0;
     };
     Ids ids{1, 0};
-    if (q.next()) {
-        ids.runId = number(0) + 1;
-        ids.rowId = table.rowColumn.isEmpty() ? 0 : number(1);
-    }
+    if (q.next())
+        ids = {number(0), number(1)};
     q.finish();
     return ids;
 }
 
+Ids deleteLastRun(Connection& datWk, const Table& table, long long lastRunId, const QString& step)
+{
+    QVariantList params;
+    const QString sql = lastRunGoes(table, lastRunId, params) + QStringLiteral(" SELECT kv_run, kv_row FROM ids");
+    return readIds(datWk.execKept(sql, params, step));
+}
+
+// On the server a run of typed columns that one statement holds goes in with
+// the last run's deletes and its ids: the rows' ids are made in the insert
+// from the ids the statement takes, under the write lock taken before it.
+// The insert waits for the last run's delete to end (its rows counted), so
+// the row ids the delete frees are free when the new rows take them.
+Ids writeRun(Connection& datWk, const Table& table, long long lastRunId, qsizetype count,
+             const BulkInsert::RowValues& row, const QString& step)
+{
+    QVariantList params;
+    QString sql = lastRunGoes(table, lastRunId, params);
+    QList<QVariantList> rows;
+    rows.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        QVariantList r;
+        r.reserve(table.columns.size());
+        row(i, r);
+        rows.append(std::move(r));
+    }
+    QStringList casts;
+    BulkInsert::Arrays(rows, table.types, casts, params);
+    QStringList names{table.runColumn};
+    QStringList values{QStringLiteral("ids.kv_run")};
+    if (!table.rowColumn.isEmpty()) {
+        names << table.rowColumn;
+        values << QStringLiteral("ids.kv_row + u.kv_n");
+    }
+    QStringList own;
+    for (qsizetype c = 0; c < table.columns.size(); ++c) {
+        own << QStringLiteral("kv_c%1").arg(c);
+        values << QStringLiteral("u.kv_c%1").arg(c);
+    }
+    names << table.columns;
+    sql += QStringLiteral(", ins AS (INSERT INTO %1 (%2) SELECT %3 FROM ids, unnest(%4) WITH ORDINALITY AS u(%5, "
+                          "kv_n) WHERE (SELECT count(*) FROM d0) >= 0) SELECT kv_run, kv_row FROM ids")
+               .arg(table.name, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")),
+                    casts.join(QStringLiteral(", ")), own.join(QStringLiteral(", ")));
+    return readIds(datWk.execKept(sql, params, step));
+}
+
+bool typed(const Table& table) { return table.types.size() == table.columns.size(); }
+
 // The run's transaction around insert(columns, runId, next row id), which
-// writes its rows.
+// writes its rows, or on the server around one statement of the run's rows
+// from row (the table's own columns) where writeRun takes them.
 long long replace(Connection& datWk, const Table& table, long long lastRunId, qsizetype count,
                   const std::function<void(const QStringList& columns, long long runId, long long& rowId)>& insert,
-                  const Follow& follow)
+                  const BulkInsert::RowValues& row, const Follow& follow)
 {
     const QString step = table.name;
     // A long run's pages stay in memory rather than spill to the log and be
@@ -89,6 +144,13 @@ long long replace(Connection& datWk, const Table& table, long long lastRunId, qs
     // again, unless the table reuses it.
     long long runId = 0;
     long long rowId = 0;
+    if (datWk.isServer() && row && typed(table) && count > 0 && count <= BulkInsert::kServerRows) {
+        const Ids ids = writeRun(datWk, table, lastRunId, count, row, step);
+        if (follow)
+            follow(datWk, ids.runId, ids.rowId + 1);
+        t.commit();
+        return ids.runId;
+    }
     if (datWk.isServer()) {
         const Ids ids = deleteLastRun(datWk, table, lastRunId, step);
         runId = ids.runId;
@@ -113,8 +175,6 @@ long long replace(Connection& datWk, const Table& table, long long lastRunId, qs
     t.commit();
     return runId;
 }
-
-bool typed(const Table& table) { return table.types.size() == table.columns.size(); }
 
 // The run's columns with their types: the run and row ids whole numbers, the
 // table's own as it gives them.
@@ -147,7 +207,7 @@ long long Replace(Connection& datWk, const Table& table, long long lastRunId, qs
             else
                 BulkInsert::InsertValues(datWk, table.name, columns, count, values, table.name);
         },
-        follow);
+        row, follow);
 }
 
 long long ReplaceTyped(Connection& datWk, const Table& table, long long lastRunId, qsizetype count,
@@ -167,7 +227,7 @@ long long ReplaceTyped(Connection& datWk, const Table& table, long long lastRunI
             else
                 BulkInsert::InsertValues(datWk, table.name, columns, count, values, table.name);
         },
-        follow);
+        BulkInsert::Gathered(row), follow);
 }
 
 void Delete(Connection& datWk, const Table& table, long long runId)

@@ -1,7 +1,8 @@
 // A report run written with its columns' types (each column one array on the
 // server) holds the same rows as one written without them: texts a server
 // array would take apart, Null texts and numbers, invalid dates, whole
-// numbers into an integer column; and replacing a run takes only its rows.
+// numbers into an integer column; and replacing a run takes only its rows,
+// its row ids free for the new run's.
 #include "core/ReportRun.h"
 #include "support/TestSupport.h"
 
@@ -11,7 +12,7 @@
 class ReportRunTest : public ScratchTableTest {
 protected:
     ReportRunTest()
-        : ScratchTableTest("CREATE TABLE RunRows (RunId BIGINT, RowId BIGINT, Txt VARCHAR(50), Day DATE, "
+        : ScratchTableTest("CREATE TABLE RunRows (RunId BIGINT, RowId BIGINT PRIMARY KEY, Txt VARCHAR(50), Day DATE, "
                            "Amt DOUBLE PRECISION, Num INTEGER)")
     {
     }
@@ -79,7 +80,8 @@ TEST_P(ReportRunTest, ARunWithItsColumnsTypesHoldsTheSameRows)
 // The ids a replaced run leaves: the run id the highest of the table plus one,
 // taken before the last run goes (after it, for a table that reuses ids); the
 // row ids after the highest left; the last run's rows of the companion table
-// going with it, another run's staying.
+// going with it, another run's staying; the same for a run of typed columns,
+// which the server writes in the statement that takes the ids.
 TEST_P(ReportRunTest, ReplacingARunTakesItsIdsAndTakesAwayItsCompanionsRows)
 {
     cn->execRaw("CREATE TABLE RunNotes (RunId BIGINT, Note VARCHAR(20))");
@@ -88,14 +90,20 @@ TEST_P(ReportRunTest, ReplacingARunTakesItsIdsAndTakesAwayItsCompanionsRows)
         bool replaceHighest;
         long long runId;
         long long firstRowId;
+        bool typed;
     };
-    const QList<Case> cases{{false, true, 3, 4}, {true, true, 2, 4}, {false, false, 3, 6}, {true, false, 3, 6}};
+    const QList<Case> cases{{false, true, 3, 4, false}, {true, true, 2, 4, false}, {false, false, 3, 6, false},
+                            {true, false, 3, 6, false}, {false, true, 3, 4, true}, {true, true, 2, 4, true},
+                            {false, false, 3, 6, true}, {true, false, 3, 6, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(
-            QStringLiteral("after delete %1, highest %2").arg(c.idAfterDelete).arg(c.replaceHighest).toStdString());
+        SCOPED_TRACE(QStringLiteral("after delete %1, highest %2, typed %3")
+                         .arg(c.idAfterDelete)
+                         .arg(c.replaceHighest)
+                         .arg(c.typed)
+                         .toStdString());
         cn->execRaw("DELETE FROM RunRows");
         cn->execRaw("DELETE FROM RunNotes");
-        ReportRun::Table t = table(false);
+        ReportRun::Table t = table(c.typed);
         t.companions = {QStringLiteral("RunNotes")};
         t.idAfterDelete = c.idAfterDelete;
         const ReportRun::Follow note = [](Connection& wk, long long run, long long) {
