@@ -432,7 +432,8 @@ void Connection::renamePostgresDatabase(const ServerInfo& server, const QString&
     });
 }
 
-std::shared_ptr<Connection> Connection::openPostgres(const ServerInfo& server, const QString& database, bool create)
+std::shared_ptr<Connection> Connection::openPostgres(const ServerInfo& server, const QString& database, bool create,
+                                                     Plans plans)
 {
     if (create && !postgresDatabaseExists(server, database)) {
         withMaintenance(server, [&](QSqlDatabase& db) {
@@ -452,14 +453,16 @@ std::shared_ptr<Connection> Connection::openPostgres(const ServerInfo& server, c
         });
     }
     std::shared_ptr<Connection> cn(new Connection(BackEnd::Server, nextConnName(), database));
+    cn->m_plans = plans;
     cn->connectPostgres(server, create);
     return cn;
 }
 
 std::shared_ptr<Connection> Connection::openPostgresOnFirstUse(const ServerInfo& server, const QString& database,
-                                                               std::function<void(Connection&)> onConnect)
+                                                               std::function<void(Connection&)> onConnect, Plans plans)
 {
     std::shared_ptr<Connection> cn(new Connection(BackEnd::Server, nextConnName(), database));
+    cn->m_plans = plans;
     cn->m_pendingServer = server;
     cn->m_onConnect = std::move(onConnect);
     return cn;
@@ -485,12 +488,9 @@ void Connection::connectPostgres(const ServerInfo& server, bool create)
         throw failure;
     }
     // One round trip for all: a test or a report opens many connections.
-    // Statements kept prepared are planned for their values each time, as a
-    // fresh one is: a plan made once for any values reads the whole year's
-    // journal for one product's date range.
-    execRaw(QStringLiteral("set client_min_messages = warning; set lock_timeout = %1; set plan_cache_mode = "
-                           "force_custom_plan")
-                .arg(server.lockTimeoutMs),
+    execRaw(QStringLiteral("set client_min_messages = warning; set lock_timeout = %1; set plan_cache_mode = %2")
+                .arg(server.lockTimeoutMs)
+                .arg(m_plans == Plans::Reused ? QStringLiteral("auto") : QStringLiteral("force_custom_plan")),
             QStringLiteral("Open database"));
 }
 

@@ -65,17 +65,24 @@ public:
     // SQLite's online backup: a consistent copy while others write, written
     // into the target in one transaction.
     static void copySqlite(Connection& from, Connection& to, const QString& step);
+    // How the server plans a kept statement. ForValues plans it for its
+    // values at every run: a plan made once for any values can read a whole
+    // year's journal for one product's date range. Reused lets the server
+    // keep one plan once it costs no more than those made for the values,
+    // for the small master tables and the run tables, read by their keys.
+    enum class Plans { ForValues, Reused };
     // Opens a PostgreSQL database; with create, makes it first when missing.
     // Without create a missing database throws a DbError that says so.
     static std::shared_ptr<Connection> openPostgres(const ServerInfo& server, const QString& database,
-                                                    bool create = true);
+                                                    bool create = true, Plans plans = Plans::ForValues);
     // A server connection that connects at its first use, and then runs
     // onConnect (the structure check of the open path) before that use. It
     // counts as open from the start: a caller that opens a dozen databases
     // and uses a few starts only the server processes it needs. A database
     // gone meanwhile throws at that first use, as a missing one does here.
     static std::shared_ptr<Connection> openPostgresOnFirstUse(const ServerInfo& server, const QString& database,
-                                                              std::function<void(Connection&)> onConnect);
+                                                              std::function<void(Connection&)> onConnect,
+                                                              Plans plans = Plans::ForValues);
     static bool postgresDatabaseExists(const ServerInfo& server, const QString& database);
     static void dropPostgresDatabase(const ServerInfo& server, const QString& database);
     // Sessions connected to the database, other than the server's own of this call.
@@ -155,6 +162,7 @@ private:
     DbError errorFrom(const QSqlError& e, const QString& step) const;
     void ensureOpen(const QString& step);
     void connectPostgres(const ServerInfo& server, bool create);
+    Plans m_plans = Plans::ForValues;
     void connectIfPending();
 
     BackEnd m_backEnd;

@@ -71,6 +71,18 @@ static QString localPath(const AppState& st, const QString& fileName)
     return QDir(st.dataFolder).filePath(QFileInfo(fileName).fileName());
 }
 
+// The year's journal and the logs are read over date ranges of any length:
+// their statements are planned for their values. The masters, settings and
+// the work tables are small or read by their keys, so the server may keep
+// one plan for their statements.
+static Connection::Plans plansFor(const QString& fileName)
+{
+    static const QStringList reused{QStringLiteral("masters"),  QStringLiteral("settings"), QStringLiteral("formats"),
+                                    QStringLiteral("users"),    QStringLiteral("system"),   QStringLiteral("datset"),
+                                    QStringLiteral("datawork"), QStringLiteral("contacts")};
+    return reused.contains(schemaKind(fileName)) ? Connection::Plans::Reused : Connection::Plans::ForValues;
+}
+
 static bool useServer(const AppState& st, const QString& fileName)
 {
     return st.backEnd() == BackEnd::Server && !alwaysLocal(fileName);
@@ -86,7 +98,7 @@ bool exists(const AppState& st, const QString& fileName)
 ConnectionPtr open(const AppState& st, const QString& fileName, bool create)
 {
     if (useServer(st, fileName))
-        return Connection::openPostgres(st.server, catalogName(st.server, fileName), create);
+        return Connection::openPostgres(st.server, catalogName(st.server, fileName), create, plansFor(fileName));
     if (st.backEnd() != BackEnd::Files && st.backEnd() != BackEnd::Server)
         throw DbError(DbError::Kind::NotOpen, QStringLiteral("Open database"), QString(),
                       QStringLiteral("You had not defined which back end database is used."));
@@ -98,7 +110,7 @@ ConnectionPtr open(const AppState& st, const QString& fileName, bool create)
 ConnectionPtr openExisting(const AppState& st, const QString& fileName)
 {
     if (useServer(st, fileName))
-        return Connection::openPostgres(st.server, catalogName(st.server, fileName), false);
+        return Connection::openPostgres(st.server, catalogName(st.server, fileName), false, plansFor(fileName));
     if (st.backEnd() != BackEnd::Files && st.backEnd() != BackEnd::Server)
         return open(st, fileName, false);  // says the back end is not defined
     return Connection::openSqliteChecked(localPath(st, fileName), true, Connection::FileCheck::Structure);
@@ -121,12 +133,14 @@ static ConnectionPtr openOnFirstUse(const AppState& st, const QString& fileName,
 {
     const QString kind = schemaKind(fileName);
     return Connection::openPostgresOnFirstUse(
-        st.server, catalogName(st.server, fileName), [kind, ctx, then = std::move(then)](Connection& cn) {
+        st.server, catalogName(st.server, fileName),
+        [kind, ctx, then = std::move(then)](Connection& cn) {
             if (!kind.isEmpty())
                 Schema::update(cn, Schema::definition(kind), ctx, Schema::Mode::MissingOnly);
             if (then)
                 then(cn);
-        });
+        },
+        plansFor(fileName));
 }
 
 ConnectionPtr openUpdated(const AppState& st, const QString& fileName, const Schema::Context& ctx, bool create)

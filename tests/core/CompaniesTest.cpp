@@ -210,6 +210,25 @@ TEST_P(CompaniesTest, YearFileNamesNeverCollide)
     EXPECT_EQ(Databases::schemaKind(QStringLiteral("T11_23.sdb")), QStringLiteral("year"));
 }
 
+// A plan kept for any values reads the whole year's journal for one
+// product's week; the masters and run tables, read by their keys, keep theirs.
+TEST_P(CompaniesTest, OnTheServerTheYearAndTheLogsArePlannedForTheirValues)
+{
+    if (GetParam() != BackEnd::Server)
+        GTEST_SKIP() << "the server's planner only";
+    const auto mode = [](const ConnectionPtr& cn) {
+        return cn->value(QStringLiteral("SELECT current_setting('plan_cache_mode')")).toString();
+    };
+    const QString forValues = QStringLiteral("force_custom_plan");
+    EXPECT_EQ(mode(st().gcnYear), forValues);
+    EXPECT_EQ(mode(st().gcnStkLog), forValues);
+    EXPECT_EQ(mode(st().gcnChanges), forValues);
+    for (const ConnectionPtr& cn : {st().gcnMst, st().gcnDatWk, st().gcnSys, st().gcnSet})
+        EXPECT_EQ(mode(cn), QStringLiteral("auto"));
+    // A year opened again, as the year list does, keeps its setting.
+    EXPECT_EQ(mode(Databases::openExisting(st(), st().gstrYearDb)), forValues);
+}
+
 TEST_P(CompaniesTest, EditingRewritesTheRowAndOnlyTheTypeDigit)
 {
     Connection& sys = *st().gcnSys;
