@@ -49,4 +49,20 @@ Where& Where::addIn(const QString& column, const QList<long long>& ids)
     return *this;
 }
 
+Where& Where::addIds(const QString& column, const QList<long long>& ids, bool asArray)
+{
+    if (!asArray || ids.isEmpty())
+        return addIn(column, ids);
+    QString list;
+    list.reserve(ids.size() * 6 + 2);
+    list += QLatin1Char('{');
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        if (i)
+            list += QLatin1Char(',');
+        list += QString::number(ids[i]);
+    }
+    list += QLatin1Char('}');
+    return add(column + QStringLiteral(" = ANY(CAST(? AS bigint[]))"), list);
+}
+
 }  // namespace SqlText

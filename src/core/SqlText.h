@@ -45,6 +45,10 @@ struct Where {
     // `column IN (?, ...)`; an empty list matches nothing.
     Where& addIn(const QString& column, const QList<int>& ids);
     Where& addIn(const QString& column, const QList<long long>& ids);
+    // The same, or with asArray `column = ANY(?)` over one bound array (the
+    // server's form): one statement text whatever the count, and no limit on
+    // the number of bound values.
+    Where& addIds(const QString& column, const QList<long long>& ids, bool asArray);
     // The conditions joined by AND ("" for none).
     QString conditions() const { return conds.join(QStringLiteral(" AND ")); }
     // " WHERE ..." ("" for none).

@@ -34,16 +34,7 @@ void inChunks(const Connection& cn, const QList<long long>& ids, F&& f)
 // of thousands of ids is bound, parsed and planned once.
 void idsIn(const Connection& cn, SqlText::Where& w, const QString& column, const QList<long long>& ids)
 {
-    if (!cn.isServer()) {
-        w.addIn(column, ids);
-        return;
-    }
-    QStringList items;
-    items.reserve(ids.size());
-    for (long long id : ids)
-        items << QString::number(id);
-    w.add(column + QStringLiteral(" = ANY(CAST(? AS bigint[]))"),
-          QString(QLatin1Char('{') + items.join(QLatin1Char(',')) + QLatin1Char('}')));
+    w.addIds(column, ids, cn.isServer());
 }
 
 QString batchKey(long long prdId, const QString& batchNo) { return DocRows::BatchKey(prdId, batchNo); }

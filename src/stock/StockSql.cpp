@@ -48,16 +48,9 @@ QHash<long long, QString> partyNames(const AppState& st, const QSet<long long>& 
     // Past a few hundred ids a list costs more than the company's accounts.
     if (ids.size() > 500) {
         w.add(QStringLiteral("NewId = ?"), st.gintNewId);
-    } else if (cn.isServer()) {
-        // The ids as one bound array: one statement kept prepared whatever their count.
-        QStringList list;
-        list.reserve(ids.size());
-        for (long long id : ids)
-            list << QString::number(id);
-        w.add(QStringLiteral("ActId = ANY(?::bigint[])"),
-              QString(QLatin1Char('{') + list.join(QLatin1Char(',')) + QLatin1Char('}')));
     } else {
-        w.addIn(QStringLiteral("ActId"), QList<long long>(ids.begin(), ids.end()));
+        // On the server one statement kept prepared whatever their count.
+        w.addIds(QStringLiteral("ActId"), QList<long long>(ids.begin(), ids.end()), cn.isServer());
     }
     FileStatement::eachRowKept(cn, QStringLiteral("SELECT ActId, ActName FROM ActMst") + w.sql(), w.params,
                                QStringLiteral("Party names"),

@@ -20,23 +20,25 @@ struct Text {
 // of a few sizes, the slice padded with its last id.
 qsizetype BoundIds(qsizetype n);
 
-// Calls fill(row) for each row of select with idColumn among the ids, the ids
-// in slices so that no statement binds too many values. Throws DbError.
+// Calls fill(row) for each row of select with idColumn among the ids: on the
+// server in one statement with the ids as one array, on the embedded file in
+// slices so that no statement binds too many values. Throws DbError.
 template <class Fill>
 void EachById(Connection& cn, const QString& select, const QString& idColumn, const QSet<long long>& ids,
               const QString& step, Fill&& fill)
 {
     const QList<long long> all(ids.begin(), ids.end());
-    for (qsizetype i = 0; i < all.size(); i += 500) {
-        QList<long long> slice = all.mid(i, 500);
+    const bool server = cn.isServer();
+    const qsizetype sliceSize = server ? qMax<qsizetype>(all.size(), 1) : 500;
+    for (qsizetype i = 0; i < all.size(); i += sliceSize) {
+        QList<long long> slice = all.mid(i, sliceSize);
         // A repeated id matches no more rows; the few statement texts stay
-        // prepared on the connection (each fresh one costs the server two
-        // more round trips).
-        const qsizetype bound = BoundIds(slice.size());
-        while (slice.size() < bound)
-            slice.append(slice.back());
+        // prepared on the connection.
+        if (!server)
+            while (slice.size() < BoundIds(slice.size()))
+                slice.append(slice.back());
         SqlText::Where in;
-        in.addIn(idColumn, slice);
+        in.addIds(idColumn, slice, server);
         QSqlQuery& r = cn.execKept(select + in.sql(), in.params, step);
         while (r.next())
             fill(std::as_const(r));
