@@ -162,7 +162,6 @@ private:
     DbError errorFrom(const QSqlError& e, const QString& step) const;
     void ensureOpen(const QString& step);
     void connectPostgres(const ServerInfo& server, bool create);
-    Plans m_plans = Plans::ForValues;
     void connectIfPending();
 
     BackEnd m_backEnd;
@@ -173,7 +172,8 @@ private:
     QString m_name;
     QSqlDatabase m_db;
     int m_depth = 0;
-    bool m_lazy = false;  // the open transaction was begun lazy
+    bool m_lazy = false;               // the open transaction was begun lazy
+    Plans m_plans = Plans::ForValues;  // on the server
     // Set while a connection opened for its first use has not connected yet.
     std::optional<ServerInfo> m_pendingServer;
     std::function<void(Connection&)> m_onConnect;

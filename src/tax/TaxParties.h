@@ -34,9 +34,9 @@ void EachById(Connection& cn, const QString& select, const QString& idColumn, co
         QList<long long> slice = all.mid(i, sliceSize);
         // A repeated id matches no more rows; the few statement texts stay
         // prepared on the connection.
-        if (!server)
-            while (slice.size() < BoundIds(slice.size()))
-                slice.append(slice.back());
+        const qsizetype bound = server ? slice.size() : BoundIds(slice.size());
+        while (slice.size() < bound)
+            slice.append(slice.back());
         SqlText::Where in;
         in.addIds(idColumn, slice, server);
         QSqlQuery& r = cn.execKept(select + in.sql(), in.params, step);
