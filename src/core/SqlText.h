@@ -55,6 +55,17 @@ struct Where {
     QString sql() const { return conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions(); }
 };
 
+// Runs f on the ids in slices of at most 500, what the embedded file binds
+// in one statement; with asArray (the server's form, see addIds) on all of
+// them at once.
+template <class F>
+void inSlices(const QList<long long>& ids, bool asArray, F&& f)
+{
+    const qsizetype size = asArray ? qMax<qsizetype>(ids.size(), 1) : 500;
+    for (qsizetype from = 0; from < ids.size(); from += size)
+        f(ids.mid(from, size));
+}
+
 // A text to bind: a null QString would be bound as Null, the tables keep "".
 inline QString notNull(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 

@@ -18,25 +18,6 @@ using OpStkLines::Line;
 namespace {
 
 const QString kStep = QStringLiteral("Saving");
-constexpr int kChunk = 500;
-
-// Runs f on the ids in chunks that the embedded file binds; the server
-// takes them all at once as one bound array (see idsIn).
-template <class F>
-void inChunks(const Connection& cn, const QList<long long>& ids, F&& f)
-{
-    const qsizetype chunk = cn.isServer() ? std::max<qsizetype>(ids.size(), 1) : kChunk;
-    for (qsizetype from = 0; from < ids.size(); from += chunk)
-        f(ids.mid(from, chunk));
-}
-
-// `column IN (ids)`: on the server one array value, so that a statement
-// of thousands of ids is bound, parsed and planned once.
-void idsIn(const Connection& cn, SqlText::Where& w, const QString& column, const QList<long long>& ids)
-{
-    w.addIds(column, ids, cn.isServer());
-}
-
 QString batchKey(long long prdId, const QString& batchNo) { return DocRows::BatchKey(prdId, batchNo); }
 
 // What the save finds already stored for the grid's products.
@@ -58,10 +39,10 @@ Stored readStored(AppState& st, const QList<long long>& prdIds)
 {
     Stored s;
     Connection& yr = *st.gcnYear;
-    inChunks(yr, prdIds, [&](const QList<long long>& ids) {
+    SqlText::inSlices(prdIds, yr.isServer(), [&](const QList<long long>& ids) {
         SqlText::Where w;
         w.add(QStringLiteral("NewId = ?"), st.gintNewId);
-        idsIn(yr, w, QStringLiteral("PrdId"), ids);
+        w.addIds(QStringLiteral("PrdId"), ids, yr.isServer());
         QSqlQuery u =
             st.gcnMst->exec(QStringLiteral("Select PrdId, PrdUnit1Id from PrdMst") + w.sql(), w.params, kStep);
         while (u.next())
@@ -84,10 +65,10 @@ Stored readStored(AppState& st, const QList<long long>& prdIds)
             }
             batchIds << b.value(0).toLongLong();
         }
-        inChunks(yr, batchIds, [&](const QList<long long>& bids) {
+        SqlText::inSlices(batchIds, yr.isServer(), [&](const QList<long long>& bids) {
             SqlText::Where m;
             m.add(QStringLiteral("DocId = 99"));
-            idsIn(yr, m, QStringLiteral("PrdEntId"), bids);
+            m.addIds(QStringLiteral("PrdEntId"), bids, yr.isServer());
             QSqlQuery q = yr.exec(QStringLiteral("Select PrdEntDetId, PrdEntId, GdnId from PrdEntDet") + m.sql() +
                                       QStringLiteral(" order by PrdEntDetId"),
                                   m.params, kStep);
@@ -287,13 +268,15 @@ public:
         Stored stored = readStored(st, prdIds);
         QSet<long long> stillThere;  // rows of the shown selection that stand yet
         if (in.shown)
-            inChunks(yr, QList<long long>(in.shownIds.begin(), in.shownIds.end()), [&](const QList<long long>& ids) {
-                SqlText::Where w;
-                idsIn(yr, w, QStringLiteral("OpStkId"), ids);
-                QSqlQuery q = yr.exec(QStringLiteral("Select OpStkId from OpStk") + w.sql(), w.params, kStep);
-                while (q.next())
-                    stillThere.insert(q.value(0).toLongLong());
-            });
+            SqlText::inSlices(QList<long long>(in.shownIds.begin(), in.shownIds.end()), yr.isServer(),
+                              [&](const QList<long long>& ids) {
+                                  SqlText::Where w;
+                                  w.addIds(QStringLiteral("OpStkId"), ids, yr.isServer());
+                                  QSqlQuery q =
+                                      yr.exec(QStringLiteral("Select OpStkId from OpStk") + w.sql(), w.params, kStep);
+                                  while (q.next())
+                                      stillThere.insert(q.value(0).toLongLong());
+                              });
         // The batch and movement rows without their keys, for a rewrite.
         const auto unkeyed = [](DocRows::Row row) {
             row.cols.removeFirst();

@@ -27,11 +27,8 @@ template <class Fill>
 void EachById(Connection& cn, const QString& select, const QString& idColumn, const QSet<long long>& ids,
               const QString& step, Fill&& fill)
 {
-    const QList<long long> all(ids.begin(), ids.end());
     const bool server = cn.isServer();
-    const qsizetype sliceSize = server ? qMax<qsizetype>(all.size(), 1) : 500;
-    for (qsizetype i = 0; i < all.size(); i += sliceSize) {
-        QList<long long> slice = all.mid(i, sliceSize);
+    SqlText::inSlices(QList<long long>(ids.begin(), ids.end()), server, [&](QList<long long> slice) {
         // A repeated id matches no more rows; the few statement texts stay
         // prepared on the connection.
         const qsizetype bound = server ? slice.size() : BoundIds(slice.size());
@@ -43,7 +40,7 @@ void EachById(Connection& cn, const QString& select, const QString& idColumn, co
         while (r.next())
             fill(std::as_const(r));
         r.finish();
-    }
+    });
 }
 
 // ActName with the account's BSTNo ("LST No") and CSTNo ("CST No").
