@@ -192,6 +192,34 @@ TEST_P(BatchCarryTest, GeneratingWithProductStockCarriesTheBatchesAndTheTransfer
     EXPECT_EQ(next->value(QStringLiteral("SELECT count(*) FROM OpStk")).toInt(), 2);
 }
 
+TEST_P(BatchCarryTest, StockMovedToASecondGodownKeepsItsBatchsRate)
+{
+    // 3 of B1 moved to the shop counter, where nothing was bought.
+    mst().exec("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (2, ?, 1, 'S', 'Shop Counter')",
+               {newId});
+    move(b1, 191, d(2026, 10, 1), 3);
+    move(b1, 192, d(2026, 10, 1), 3, {.gdnId = 2});
+    YearEnd::Generation g;
+    g.period = YearEnd::NextPeriod(st());
+    g.carry.stock = true;
+    ConnectionPtr next = Databases::openExisting(st(), YearEnd::Generate(st(), g).dbName);
+    EXPECT_EQ(rows(*next, QStringLiteral("SELECT PrdExt1, GdnId, Qty, Rate, BasRate FROM OpStk ORDER BY OpStkId")),
+              (QStringList{"B1|1|7.00|3.00|3.00", "B1|2|3.00|3.00|3.00", " b1|1|2.00|3.00|3.00"}));
+    EXPECT_EQ(rows(*next, QStringLiteral("SELECT GdnId, PrdQty, PrdRate, BasRate FROM PrdEntDet ORDER BY PrdEntDetId")),
+              (QStringList{"1|7.00|3.00|3.00", "2|3.00|3.00|3.00", "1|2.00|3.00|3.00"}));
+}
+
+TEST_P(BatchCarryTest, RebuildLeavesAProductNotKeptByBatchWithoutBatchRows)
+{
+    const long long plain = product(QStringLiteral("PLAIN"));
+    mst().exec("UPDATE PrdMst SET PrdNoCtrl = '0' WHERE PrdId = ?", {plain});
+    const long long pur = doc(92, d(2026, 10, 1));
+    line(pur, {.prdId = plain, .qty = 6, .rate = 8, .basRate = 8});
+    const QStringList before = dumpDatabase(yr());
+    EXPECT_EQ(YearEnd::RebuildBatchRows(st()), 0);
+    EXPECT_EQ(dumpDatabase(yr()), before);
+}
+
 TEST_P(BatchCarryTest, RebuildRestoresBatchRowsRemovedByHand)
 {
     // A purchase of R1 (6 and 1 free) linked to its stock journal, and a

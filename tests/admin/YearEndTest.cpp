@@ -243,14 +243,16 @@ TEST_P(YearEndTest, UpdateTwiceGivesTheSameNextYearAndFollowsTheOpenYear)
         next->value(QStringLiteral("SELECT AgA1Id FROM AgA1 WHERE ActId = ?"), {kRama}).toLongLong();
     adjust(*next, 1, ramaItem, ny.oldId, 69, "R", 1, kRama, "2", 1000);
 
+    const QStringList generated = balances(*next);
     YearEnd::UpdateNextYear(st(), ny, all);
     const QStringList once = dumpDatabase(*next);
     YearEnd::UpdateNextYear(st(), ny, all);
     EXPECT_EQ(dumpDatabase(*next), once);
-    // The update leaves accounts 13 and 14 to the balancing and adds no profit.
-    // Capital's cost centre 2 row held only the profit, so it goes.
-    EXPECT_EQ(balances(*next), (QStringList{"1|1|10200.00|Auto", "1|13|-1250.50|Auto", "1|101|-10000.00|Auto",
-                                            "1|102|1050.50|Auto", "2|13|800.00|Auto", "2|103|-800.00|Auto"}));
+    // The update carries as the generation does: the profit once to the
+    // capital, and nothing left to account 13.
+    EXPECT_EQ(balances(*next), generated);
+    EXPECT_EQ(balances(*next), (QStringList{"1|1|10200.00|Auto", "1|101|-11250.50|Auto", "1|102|1050.50|Auto",
+                                            "2|101|800.00|Auto", "2|103|-800.00|Auto"}));
 
     // In the open year Rama pays the rest of WS/5, Shiva's bill goes, and
     // ALPHA's main-godown stock is sold.
