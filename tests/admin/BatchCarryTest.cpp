@@ -194,7 +194,10 @@ TEST_P(BatchCarryTest, GeneratingWithProductStockCarriesTheBatchesAndTheTransfer
 
 TEST_P(BatchCarryTest, StockMovedToASecondGodownKeepsItsBatchsRate)
 {
-    // 3 of B1 moved to the shop counter, where nothing was bought.
+    // The last purchase in the main godown at 8, the opening without a
+    // rate, and 3 of B1 moved to the shop counter, where nothing was bought.
+    line(doc(92, d(2026, 6, 1)), {.prdId = gamma, .qty = 5, .rate = 8, .basRate = 8});
+    yr().exec("UPDATE OpStk SET Rate = 0, BasRate = 0");
     mst().exec("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (2, ?, 1, 'S', 'Shop Counter')",
                {newId});
     move(b1, 191, d(2026, 10, 1), 3);
@@ -204,9 +207,9 @@ TEST_P(BatchCarryTest, StockMovedToASecondGodownKeepsItsBatchsRate)
     g.carry.stock = true;
     ConnectionPtr next = Databases::openExisting(st(), YearEnd::Generate(st(), g).dbName);
     EXPECT_EQ(rows(*next, QStringLiteral("SELECT PrdExt1, GdnId, Qty, Rate, BasRate FROM OpStk ORDER BY OpStkId")),
-              (QStringList{"B1|1|7.00|3.00|3.00", "B1|2|3.00|3.00|3.00", " b1|1|2.00|3.00|3.00"}));
+              (QStringList{"B1|1|7.00|8.00|8.00", "B1|2|3.00|8.00|8.00", " b1|1|2.00|8.00|8.00"}));
     EXPECT_EQ(rows(*next, QStringLiteral("SELECT GdnId, PrdQty, PrdRate, BasRate FROM PrdEntDet ORDER BY PrdEntDetId")),
-              (QStringList{"1|7.00|3.00|3.00", "2|3.00|3.00|3.00", "1|2.00|3.00|3.00"}));
+              (QStringList{"1|7.00|8.00|8.00", "2|3.00|8.00|8.00", "1|2.00|8.00|8.00"}));
 }
 
 TEST_P(BatchCarryTest, RebuildLeavesAProductNotKeptByBatchWithoutBatchRows)
