@@ -898,15 +898,22 @@ struct InwardRates {
     long long costId = 0;
 };
 
-QHash<QPair<long long, int>, InwardRates> latestInward(AppState& st, const QHash<long long, int>& units,
-                                                       const QHash<long long, long long>& productOf)
+// The open year's batch movements of the kinds at this location, up to the year's end.
+SqlText::Where yearMoves(AppState& st, const QList<int>& kinds)
 {
     SqlText::Where w;
     w.add(QStringLiteral("NewId = ?"), st.gintNewId);
     w.add(QStringLiteral("OldId = ?"), st.gintOldId);
     w.add(QStringLiteral("LocId = ?"), st.gintLocId);
     w.add(QStringLiteral("DocDate <= ?"), st.gdtToDate);
-    w.addIn(QStringLiteral("DocId"), mdlPhrmTmp::kBatchRateKinds);
+    w.addIn(QStringLiteral("DocId"), kinds);
+    return w;
+}
+
+QHash<QPair<long long, int>, InwardRates> latestInward(AppState& st, const QHash<long long, int>& units,
+                                                       const QHash<long long, long long>& productOf)
+{
+    const SqlText::Where w = yearMoves(st, mdlPhrmTmp::kBatchRateKinds);
     QSqlQuery q = st.gcnYear->exec(
         QStringLiteral("SELECT PrdEntId, GdnId, UnitId, Rate1, Rate2, MRPRate, CostId FROM (SELECT PrdEntId, GdnId, "
                        "UnitId, Rate1, Rate2, MRPRate, CostId, row_number() OVER (PARTITION BY PrdEntId, GdnId ORDER "
@@ -974,12 +981,7 @@ int CarryBatches(AppState& st, Connection& next, const NextYear& ny, RateBy rate
     // The godowns each batch came into other than by a transfer.
     QSet<QPair<long long, int>> received;
     {
-        SqlText::Where w;
-        w.add(QStringLiteral("NewId = ?"), st.gintNewId);
-        w.add(QStringLiteral("OldId = ?"), st.gintOldId);
-        w.add(QStringLiteral("LocId = ?"), st.gintLocId);
-        w.add(QStringLiteral("DocDate <= ?"), st.gdtToDate);
-        w.addIn(QStringLiteral("DocId"), mdlPhrmTmp::kBatchInRateKinds);
+        const SqlText::Where w = yearMoves(st, mdlPhrmTmp::kBatchInRateKinds);
         QSqlQuery q = st.gcnYear->exec(QStringLiteral("SELECT DISTINCT PrdEntId, GdnId FROM PrdEntDet") + w.sql(),
                                        w.params, kBatchStep);
         while (q.next())

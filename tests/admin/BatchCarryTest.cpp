@@ -7,6 +7,7 @@
 #include "core/Databases.h"
 #include "core/DbError.h"
 #include "core/PendingRun.h"
+#include "support/BooksCheck.h"
 #include "support/StockFixture.h"
 
 #include <QLabel>
@@ -210,6 +211,13 @@ TEST_P(BatchCarryTest, StockMovedToASecondGodownKeepsItsBatchsRate)
               (QStringList{"B1|1|7.00|8.00|8.00", "B1|2|3.00|8.00|8.00", " b1|1|2.00|8.00|8.00"}));
     EXPECT_EQ(rows(*next, QStringLiteral("SELECT GdnId, PrdQty, PrdRate, BasRate FROM PrdEntDet ORDER BY PrdEntDetId")),
               (QStringList{"1|7.00|8.00|8.00", "2|3.00|8.00|8.00", "1|2.00|8.00|8.00"}));
+    AppState inNext = st();
+    inNext.gcnYear = next;
+    inNext.gintOldId = next->value(QStringLiteral("SELECT max(OldId) FROM OpStk")).toInt();
+    inNext.gdtFrDate = d(2027, 4, 1);
+    inNext.gdtToDate = d(2028, 3, 31);
+    const QStringList faults = BooksCheck::Faults(inNext);
+    EXPECT_EQ(faults, QStringList{}) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_P(BatchCarryTest, RebuildLeavesAProductNotKeptByBatchWithoutBatchRows)
