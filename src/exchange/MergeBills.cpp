@@ -69,6 +69,7 @@ private:
 // purchase). Read once, after the masters' step added its accounts.
 class Accounts {
 public:
+    static constexpr long long kCapitalGroup = 1;
     explicit Accounts(Run& r)
     {
         static const QStringList noItems = {QStringLiteral("CASH"), QStringLiteral("BANK"), QStringLiteral("INCO"),
@@ -85,6 +86,8 @@ public:
     }
     long long group(long long actId) const { return m_group.value(actId, 0); }
     bool keepsItems(long long actId) const { return !m_noItems.contains(actId); }
+    // The capital is never kept bill by bill: its opening is no open item.
+    bool keepsOpeningItems(long long actId) const { return keepsItems(actId) && group(actId) != kCapitalGroup; }
 
 private:
     QHash<long long, long long> m_group;
@@ -583,12 +586,23 @@ int copyOpeningBalances(Run& r, const DocFamily& f)
                                    QStringLiteral("FROM OpBal o WHERE o.NewId = ? AND o.OldId = ? ORDER BY o.OpBalId"),
                                    {r.src.company.newId, r.src.company.oldId}, r.stepTitle);
         r.row(0, int(rows.size()));
-        // An account keeps whatever opening balance the open year has for it.
-        QSet<long long> held;
-        QSqlQuery q = yr.exec(QStringLiteral("SELECT DISTINCT ActId FROM OpBal WHERE NewId = ? AND OldId = ?"),
+        // An account with an opening balance of its own in the open year gets
+        // the source's added to its row of the same cost centre. The rows the
+        // source's balances went into carry its mark, so a second run adds
+        // nothing.
+        const QString mark = QStringLiteral("M%1-%2").arg(r.src.company.newId).arg(r.src.company.oldId);
+        QHash<QPair<long long, long long>, std::pair<long long, QString>> held;
+        QSet<long long> copied;
+        QSqlQuery q = yr.exec(QStringLiteral("SELECT ActId, CostId, OpBalId, coalesce(OpExt, '') FROM OpBal WHERE "
+                                             "NewId = ? AND OldId = ? ORDER BY OpBalId"),
                               {r.st.gintNewId, r.st.gintOldId}, r.stepTitle);
-        while (q.next())
-            held.insert(q.value(0).toLongLong());
+        while (q.next()) {
+            const long long actId = q.value(0).toLongLong();
+            const QString ext = q.value(3).toString();
+            if (ext.split(QLatin1Char(' ')).contains(mark))
+                copied.insert(actId);
+            held.insert({actId, q.value(1).toLongLong()}, {q.value(2).toLongLong(), ext.trimmed()});
+        }
         q.finish();
         const Accounts accounts(r);
         DocRows::SaveKeys keys(yr, r.stepTitle);
@@ -597,8 +611,22 @@ int copyOpeningBalances(Run& r, const DocFamily& f)
         int done = 0;
         for (const QSqlRecord& s : rows) {
             const long long actId = names.translate(field(s, QStringLiteral("ActId")));
-            if (actId != 0 && !held.contains(actId)) {
-                held.insert(actId);
+            const long long costId =
+                r.merge() ? r.namesOf(QStringLiteral("CostMst")).translate(field(s, QStringLiteral("CostId"))) : 1;
+            const auto own = held.value({actId, costId});
+            const long long heldId = own.first;
+            const bool taken = actId != 0 && !copied.contains(actId);
+            if (taken)
+                copied.insert(actId);
+            if (taken && heldId != 0) {
+                yr.execute(
+                    QStringLiteral("UPDATE OpBal SET OpAmt = coalesce(OpAmt, 0) + ?, OpExt = ? WHERE OpBalId = ?"),
+                    {LibFun01::Val(field(s, QStringLiteral("OpAmt"))),
+                     (own.second + QLatin1Char(' ') + mark).trimmed().right(50), heldId},
+                    r.stepTitle);
+                ++n;
+            }
+            if (taken && heldId == 0) {
                 const QVariant amt = field(s, QStringLiteral("OpAmt"));
                 const QVariant docNo = field(s, QStringLiteral("DocNo"));
                 const QVariant docDate = field(s, QStringLiteral("DocDate"));
@@ -615,14 +643,15 @@ int copyOpeningBalances(Run& r, const DocFamily& f)
                 row.set("OpAmt", amt.isNull() ? QVariant() : QVariant(LibFun01::Val(amt)));
                 row.set("OpRmk", textOf(s, QStringLiteral("OpRmk")));
                 row.set("UserId", r.st.gintUserId);
-                row.set("CostId",
-                        r.merge() ? r.namesOf(QStringLiteral("CostMst")).translate(field(s, QStringLiteral("CostId")))
-                                  : 1);
-                row.set("OpExt", QString(""));
+                row.set("CostId", costId);
+                row.set("OpExt", mark);
                 balances.add(row);
-
-                const double opAmt = LibFun01::Val(amt);
-                if (actId != OpeningBalances::kDifferenceAccount) {
+                ++n;
+            }
+            // The source's opening item stands beside the open year's own.
+            if (taken) {
+                const double opAmt = LibFun01::Val(field(s, QStringLiteral("OpAmt")));
+                if (actId != OpeningBalances::kDifferenceAccount && accounts.keepsOpeningItems(actId)) {
                     BillWise::Item item;
                     item.newId = r.st.gintNewId;
                     item.oldId = r.st.gintOldId;
@@ -635,7 +664,6 @@ int copyOpeningBalances(Run& r, const DocFamily& f)
                     item.actEffect = opAmt < 0 ? QStringLiteral("2") : QStringLiteral("1");
                     addOpenItem(r, accounts, item, QString(), 0);
                 }
-                ++n;
             }
             r.row(++done, int(rows.size()));
         }

@@ -450,20 +450,22 @@ int openingStock(Run& r)
                                {r.src.company.newId, r.src.company.oldId,
                                 r.merge() ? KindOpeningStock : KindOlderOpeningStock, QStringLiteral("1")},
                                step);
-    // The merge leaves out a product's batch and expiry the open year holds;
-    // the import any product that has an opening row.
-    const auto rowKey = [&](long long prdId, const QVariant& batchNo, const QVariant& expiry) {
+    // The merge leaves out a product's batch and expiry in a godown the open
+    // year holds (a batch may open in two godowns, as the opening-stock save
+    // keeps it); the import any product that has an opening row.
+    const auto rowKey = [&](long long prdId, const QVariant& batchNo, const QVariant& expiry, long long gdnId) {
         if (!r.merge())
             return QString::number(prdId);
         return QString::number(prdId) + QLatin1Char('\x1f') + SqlText::text(batchNo) + QLatin1Char('\x1f') +
-               SqlText::text(expiry);
+               SqlText::text(expiry) + QLatin1Char('\x1f') + QString::number(gdnId);
     };
     QSet<QString> present;
     {
-        QSqlQuery q = yr.exec(QStringLiteral("Select PrdId, PrdExt1, PrdExt2 from OpStk where NewId = ? and OldId = ?"),
-                              {r.st.gintNewId, r.st.gintOldId}, step);
+        QSqlQuery q =
+            yr.exec(QStringLiteral("Select PrdId, PrdExt1, PrdExt2, GdnId from OpStk where NewId = ? and OldId = ?"),
+                    {r.st.gintNewId, r.st.gintOldId}, step);
         while (q.next())
-            present.insert(rowKey(idOf(q.value(0)), q.value(1), q.value(2)));
+            present.insert(rowKey(idOf(q.value(0)), q.value(1), q.value(2), idOf(q.value(3))));
     }
     DocRows::SaveKeys keys(yr, step), serials(yr, step);
     keys.readAll({{"OpStk", "OpStkId"}});
@@ -476,7 +478,10 @@ int openingStock(Run& r)
     r.row(0, total);
     for (const QSqlRecord& s : rows) {
         const long long prdId = products.translate(field(s, QStringLiteral("PrdId")));
-        const QString k = rowKey(prdId, field(s, QStringLiteral("PrdExt1")), field(s, QStringLiteral("PrdExt2")));
+        const long long gdnId =
+            r.merge() ? r.namesOf(QStringLiteral("GdnMst")).translate(field(s, QStringLiteral("GdnId"))) : 1;
+        const QString k =
+            rowKey(prdId, field(s, QStringLiteral("PrdExt1")), field(s, QStringLiteral("PrdExt2")), gdnId);
         if (prdId <= 0) {
             ++unknown;
         } else if (!present.contains(k)) {
@@ -486,8 +491,7 @@ int openingStock(Run& r)
             row.set("NewId", r.st.gintNewId);
             row.set("OldId", r.st.gintOldId);
             row.set("LocId", r.st.gintLocId);
-            row.set("GdnId",
-                    r.merge() ? r.namesOf(QStringLiteral("GdnMst")).translate(field(s, QStringLiteral("GdnId"))) : 1);
+            row.set("GdnId", gdnId);
             row.set("CostId",
                     r.merge() ? r.namesOf(QStringLiteral("CostMst")).translate(field(s, QStringLiteral("CostId"))) : 1);
             row.set("DocId", idOf(field(s, QStringLiteral("DocId"))));

@@ -269,6 +269,22 @@ TEST_P(MergeStockDocsTest, MergeCopiesEachFamilyByNameOnceWithItsStock)
     EXPECT_EQ(dumpDatabase(yr()), before);
 }
 
+// A batch the open year holds in one godown still brings its opening in
+// another: the rows are told apart by godown too.
+TEST_P(MergeStockDocsTest, ABatchOpensInASecondGodownBesideTheOpenYearsRow)
+{
+    insertRow(mst(), "GdnMst", {"GdnId", "NewId", "GdnName"}, {3, st().gintNewId, "Back Store"});
+    insertRow(*srcMst, "GdnMst", {"GdnId", "NewId", "GdnName"}, {7, SrcId, "BACK STORE"});
+    insertRow(*srcYear, "OpStk",
+              {"OpStkId", "NewId", "OldId", "DocId", "RefId", "SrNo", "PrdId", "PrdExt1", "PrdExt2", "Qty", "BasQty",
+               "GdnId", "CostId", "UnitId"},
+              {7, SrcId, SrcYear, 99, "1", 7, 20, "B1", "31/Dec/2027", 25.0, 25.0, 7, 9, 6});
+    CompanyMerge::Run r = run(Kind::Merge);
+    EXPECT_EQ(copyOpeningStock(r, family({})), 2);
+    EXPECT_EQ(rows("Select PrdId, PrdExt1, GdnId, Qty from OpStk where OpStkId > 2 order by OpStkId"),
+              Lines({"1|B9|2|10", "1|B1|3|25"}));
+}
+
 TEST_P(MergeStockDocsTest, ImportTakesGodownOneAndNoBatches)
 {
     CompanyMerge::Run r = run(Kind::Import);
