@@ -281,9 +281,16 @@ private:
         double amount = 0;
     };
     QHash<long long, SourceVoucher> sourceVouchers;
-    QSet<QString> present;              // documents of the open year, by kind, number and prefix
-    QSet<long long> batchControlled;    // the open company's products kept by batch
-    QHash<QString, long long> batches;  // its batches by product, batch number and expiry
+    struct SourceLine {
+        long long actId = 0;
+        QString effect;
+        double amt = 0;
+        QString tag;  // ChqNo: which part of the bill it carries
+    };
+    QHash<long long, QList<SourceLine>> sourceLines;  // by the source's voucher
+    QSet<QString> present;                            // documents of the open year, by kind, number and prefix
+    QSet<long long> batchControlled;                  // the open company's products kept by batch
+    QHash<QString, long long> batches;                // its batches by product, batch number and expiry
     // Where the source rows keep their columns, found with the first rows.
     std::unique_ptr<ColumnIndex> header, line;
     std::unique_ptr<ColumnCopy<TradeRecords::Header>> copyHeader;
@@ -351,6 +358,39 @@ private:
             if (!sourceVouchers.contains(spId))
                 sourceVouchers.insert(spId, {idOf(q.value(1)), LibFun01::Val(q.value(2))});
         }
+        q.finish();
+        // Their lines, which the merged vouchers carry over.
+        sourceLines.clear();
+        if (!r.merge() || sourceVouchers.isEmpty())
+            return;
+        QList<long long> ids;
+        for (const SourceVoucher& v : std::as_const(sourceVouchers))
+            ids << v.file1Id;
+        SqlText::Where w;
+        w.addIn(QStringLiteral("File1Id"), ids);
+        QSqlQuery l = src.exec(QStringLiteral("SELECT File1Id, ActId, ActEffect, Amt, ChqNo FROM File2") + w.sql() +
+                                   QStringLiteral(" ORDER BY File1Id, File2Id"),
+                               w.params, r.stepTitle);
+        while (l.next())
+            sourceLines[idOf(l.value(0))] << SourceLine{idOf(l.value(1)), SqlText::text(l.value(2)).trimmed(),
+                                                        LibFun01::Val(l.value(3)), SqlText::text(l.value(4))};
+    }
+
+    // The source voucher's lines on the open company's accounts, when every
+    // account is found and they make up the net; else none.
+    QList<SourceLine> carriedLines(long long srcFile1Id, double net)
+    {
+        QList<SourceLine> out = sourceLines.value(srcFile1Id);
+        double sum = 0;
+        for (SourceLine& l : out) {
+            l.actId = r.namesOf(QStringLiteral("ActMst")).translate(l.actId);
+            if (l.actId <= 0)
+                return {};
+            sum += l.effect == post.otherEffect ? l.amt : -l.amt;
+        }
+        if (out.isEmpty() || std::abs(sum - net) > 0.005)
+            return {};
+        return out;
     }
 
     static QString batchKey(long long prdId, const QString& batchNo, const QString& expiry)
@@ -458,21 +498,27 @@ private:
         v.costId = TradeRecords::Value(h.costId);
         Voucher::InsertHeader(yr, v, false);
 
-        DocRows::Row line;
-        line.set("File2Id", keys.take(QStringLiteral("File2"), QStringLiteral("File2Id")));
-        line.set("File1Id", file1Id);
-        line.set("GrpId", post.grpId);
-        line.set("ActId", post.actId);
-        line.set("ActEffect", post.otherEffect);
-        line.set("Amt", net);
-        line.set("DocRmk", v.docRmk);
-        line.set("ChqNo", QString(""));
-        line.set("ChqDate", today);
-        line.set("DrawnBank", 0);
-        line.set("File2Ext", QString(""));
-        if (merge)
-            line.set("ACostId", h.costId.value_or(0));
-        voucherLines.add(line);
+        // The bill's taxes, discounts and round-off stay on their accounts.
+        QList<SourceLine> carried = carriedLines(srcFile1Id, net);
+        if (carried.isEmpty())
+            carried << SourceLine{post.actId, post.otherEffect, net, QString("")};
+        for (const SourceLine& c : carried) {
+            DocRows::Row line;
+            line.set("File2Id", keys.take(QStringLiteral("File2"), QStringLiteral("File2Id")));
+            line.set("File1Id", file1Id);
+            line.set("GrpId", c.actId == post.actId ? post.grpId : accounts.group(c.actId));
+            line.set("ActId", c.actId);
+            line.set("ActEffect", c.effect);
+            line.set("Amt", c.amt);
+            line.set("DocRmk", v.docRmk);
+            line.set("ChqNo", c.tag);
+            line.set("ChqDate", today);
+            line.set("DrawnBank", 0);
+            line.set("File2Ext", QString(""));
+            if (merge)
+                line.set("ACostId", h.costId.value_or(0));
+            voucherLines.add(line);
+        }
 
         BillWise::Item item;
         item.newId = r.st.gintNewId;

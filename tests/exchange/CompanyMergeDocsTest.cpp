@@ -600,7 +600,13 @@ TEST_P(CompanyMergeDocsTest, AWholeRunLeavesTheSumOfBothCompaniesBooks)
     srcVoucher(3, 92, "", 7, QDate(2026, 5, 1), 40, "2", 800.0, 3);
     srcVoucher(4, 96, "", 1, QDate(2026, 6, 1), 40, "2", 30.0, 2);
     srcVoucher(5, 97, "", 2, QDate(2026, 7, 2), 40, "1", -50.0, 3);
+    // WS 4's voucher puts its taxes on their own accounts.
     srcVoucher(6, 93, "WS", 4, QDate(2026, 4, 15), 40, "1", 107.0, 2);
+    y.execute("UPDATE File2 SET Amt = 100.1 WHERE File2Id = 6");
+    for (auto [line, act, name] : {std::tuple{60, 21, "CGST"}, {61, 22, "SGST"}}) {
+        insertRow(m, "ActMst", {"ActId", "NewId", "ActName", "ActGrpId"}, {act, SrcId, name, 24});
+        insertRow(y, "File2", f2 + QStringList{"ChqNo"}, {line, 6, act, "2", 3.45, QString::number(line - 42)});
+    }
     const QStringList link = {"MdlDefMId", "MdlId", "EngnId", "EngnFrTrnId", "MdlFrTrnId"};
     int linkId = 0;
     for (auto [file1, spId] : {std::pair{1, 2}, {2, 3}, {3, 4}, {4, 6}, {5, 8}, {6, 10}})
@@ -686,6 +692,10 @@ TEST_P(CompanyMergeDocsTest, AWholeRunLeavesTheSumOfBothCompaniesBooks)
     EXPECT_EQ(rows(yr(), "SELECT count(*) FROM AgA1 WHERE ActId = 903"), joined({"0"}));
     // The books balance: every voucher's debits equal its credits.
     EXPECT_EQ(BooksCheck::VoucherFaults(yr()), QStringList{});
+    EXPECT_EQ(rows(yr(), "SELECT l.ActId, l.Amt, l.ChqNo FROM File1 f JOIN File2 l ON l.File1Id = f.File1Id WHERE "
+                         "f.DocId = '93' AND f.DocNo = 4 AND f.DocPref = 'WS' ORDER BY l.File2Id"),
+              joined({"2|100.10|", id("SELECT ActId FROM ActMst WHERE ActName = 'CGST'") + "|3.45|18",
+                      id("SELECT ActId FROM ActMst WHERE ActName = 'SGST'") + "|3.45|19"}));
     // The bill keeps its saved amount, settled by the receipt that came with it.
     const QString rama = id("SELECT ActId FROM ActMst WHERE ActName = 'Rama Agencies'");
     EXPECT_EQ(rows(yr(), "SELECT f.DocAmt, a.DocAmt, g.AdjAmt, g.DocNo FROM File1 f JOIN AgA1 a ON a.File1Id = "
