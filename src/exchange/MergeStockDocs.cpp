@@ -377,9 +377,44 @@ int adjustments(Run& r, const QList<int>& docIds)
                          w.params, step),
                 QStringLiteral("SF1Id"));
     QSet<QString> present = presentDocs(r, QStringLiteral("SF1"), QStringLiteral("DocPrefix"), docIds, step);
+    // The batch movements of the lines (a shortage or excess has no document
+    // of its own: its movements hang on its journal lines).
+    struct SourceMove {
+        long long prdId = 0;
+        QString batchNo;
+        QVariant expiry;
+        QVariant prdExt3, prdExt4, prdExt5;
+        long long gdnId = 0;
+        TR::MoveValues v;
+    };
+    QHash<long long, QList<SourceMove>> sourceMoves;
+    if (r.merge()) {
+        QSqlQuery q = r.srcYear->exec(
+            QStringLiteral("Select d.SF2Id, e.PrdId, e.RgEntNo, e.RgPgNo, e.PrdExt3, e.PrdExt4, e.PrdExt5, d.GdnId, "
+                           "d.PrdQty, d.PrdRate, d.UnitId, d.BasQty, d.BasRate, d.Qty1, d.Rate1, d.Rate2, d.MRPRate "
+                           "from PrdEntDet d join PrdEnt e on e.PrdEntId = d.PrdEntId where coalesce(d.SPId, 0) = 0 "
+                           "and d.SF1Id in (Select SF1Id from SF1") +
+                w.sql() + QStringLiteral(") order by d.PrdEntDetId"),
+            w.params, step);
+        while (q.next()) {
+            SourceMove m;
+            m.prdId = idOf(q.value(1));
+            m.batchNo = SqlText::text(q.value(2));
+            m.expiry = q.value(3);
+            m.prdExt3 = q.value(4);
+            m.prdExt4 = q.value(5);
+            m.prdExt5 = q.value(6);
+            m.gdnId = idOf(q.value(7));
+            const auto num = [&](int i) { return LibFun01::Val(q.value(i)); };
+            m.v = {num(8), num(9), idOf(q.value(10)), num(11), num(12), num(13), num(14), num(15), num(16), QString()};
+            sourceMoves[idOf(q.value(0))] << m;
+        }
+    }
+    QHash<QString, long long> batches = r.merge() ? companyBatches(r, step) : QHash<QString, long long>{};
     DocRows::SaveKeys keys(yr, step);
-    keys.readAll({{"SF1", "SF1Id"}, {"SF2", "SF2Id"}});
-    RowBatch stockHeaders(yr, QStringLiteral("SF1"), step), stockLines(yr, QStringLiteral("SF2"), step);
+    keys.readAll({{"SF1", "SF1Id"}, {"SF2", "SF2Id"}, {"PrdEnt", "PrdEntId"}, {"PrdEntDet", "PrdEntDetId"}});
+    RowBatch stockHeaders(yr, QStringLiteral("SF1"), step), stockLines(yr, QStringLiteral("SF2"), step),
+        newBatches(yr, QStringLiteral("PrdEnt"), step), moves(yr, QStringLiteral("PrdEntDet"), step);
     Names& accounts = r.namesOf(QStringLiteral("ActMst"));
     Names& godowns = r.namesOf(QStringLiteral("GdnMst"));
 
@@ -422,6 +457,32 @@ int adjustments(Run& r, const QList<int>& docIds)
                     l.qty1.reset();
                 }
                 stockLines.add(TR::RowOf(l));
+                for (const SourceMove& m : sourceMoves.value(idOf(field(x, QStringLiteral("SF2Id"))))) {
+                    const long long prdId = r.namesOf(QStringLiteral("PrdMst")).translate(m.prdId);
+                    const QString k = batchKey(prdId, m.batchNo, m.expiry);
+                    long long prdEntId = batches.value(k);
+                    if (prdEntId == 0) {
+                        TR::Batch e;
+                        e.prdEntId = prdEntId = keys.take(QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"));
+                        e.newId = r.st.gintNewId;
+                        e.prdId = prdId;
+                        e.rgEntNo = m.batchNo;
+                        e.rgPgNo = SqlText::text(m.expiry);
+                        e.prdExt3 = SqlText::text(m.prdExt3);
+                        e.prdExt4 = SqlText::text(m.prdExt4);
+                        e.prdExt5 = SqlText::text(m.prdExt5);
+                        newBatches.add(TR::RowOf(e));
+                        batches.insert(k, prdEntId);
+                    }
+                    TR::MoveValues v = m.v;
+                    v.unitId = r.namesOf(QStringLiteral("UnitMst")).translate(TR::Value(m.v.unitId));
+                    moves.add(
+                        TR::RowOf(TR::BatchMoveOf(r.st,
+                                                  {0, *h.sf1Id, int(docId), TR::Value(h.docDate), docPref, docNo,
+                                                   godowns.translate(m.gdnId), TR::Value(h.costId)},
+                                                  keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")),
+                                                  prdEntId, 0, *l.sf2Id, v)));
+                }
             }
             ++copied;
         }
@@ -429,6 +490,8 @@ int adjustments(Run& r, const QList<int>& docIds)
     }
     stockHeaders.flush();
     stockLines.flush();
+    newBatches.flush();
+    moves.flush();
     t.commit();
     return copied;
 }

@@ -285,6 +285,26 @@ TEST_P(MergeStockDocsTest, ABatchOpensInASecondGodownBesideTheOpenYearsRow)
               Lines({"1|B9|2|10", "1|B1|3|25"}));
 }
 
+// An excess and a shortage bring their batches' movements: the batch the
+// open year holds is found, a new one is added.
+TEST_P(MergeStockDocsTest, AdjustmentsBringTheirBatchMovements)
+{
+    Connection& y = *srcYear;
+    insertRow(y, "PrdEnt", {"PrdEntId", "NewId", "PrdId", "RgEntNo", "RgPgNo"}, {70, SrcId, 20, "B1", "31/Dec/2027"});
+    insertRow(y, "PrdEnt", {"PrdEntId", "NewId", "PrdId", "RgEntNo", "RgPgNo"}, {71, SrcId, 20, "B5", "31/Jan/2028"});
+    const QStringList mv = {"PrdEntDetId", "PrdEntId", "NewId",  "OldId",  "GdnId",  "SPId",    "SF1Id",
+                            "SF2Id",       "DocId",    "PrdQty", "BasQty", "UnitId", "PrdRate", "BasRate"};
+    insertRow(y, "PrdEntDet", mv, {1, 71, SrcId, SrcYear, 8, 0, 1, 1, EXCESS, 3.0, 3.0, 6, 10.0, 10.0});
+    insertRow(y, "PrdEntDet", mv, {2, 70, SrcId, SrcYear, 8, 0, 4, 3, SHORT, 2.0, 2.0, 6, 10.0, 10.0});
+    CompanyMerge::Run r = run(Kind::Merge);
+    EXPECT_EQ(copyStockAdjustments(r, family({EXCESS, SHORT})), 2);
+    EXPECT_EQ(rows("Select e.RgEntNo, d.DocId, d.GdnId, d.SPId, d.BasQty, d.UnitId, CASE WHEN s.SF1Id = d.SF1Id THEN 1 "
+                   "ELSE 0 END, f.DocId from PrdEntDet d join PrdEnt e on e.PrdEntId = d.PrdEntId join SF2 s on "
+                   "s.SF2Id = d.SF2Id join SF1 f on f.SF1Id = s.SF1Id order by d.PrdEntDetId"),
+              Lines({"B5|101|2|0|3|5|1|101", "B1|100|2|0|2|5|1|100"}));
+    EXPECT_EQ(rows("Select PrdEntId from PrdEnt where RgEntNo = 'B1'"), Lines({"500"}));
+}
+
 TEST_P(MergeStockDocsTest, ImportTakesGodownOneAndNoBatches)
 {
     CompanyMerge::Run r = run(Kind::Import);
