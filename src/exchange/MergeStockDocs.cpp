@@ -110,6 +110,43 @@ QHash<QString, long long> companyBatches(Run& r, const QString& step)
     return batches;
 }
 
+// The open company's batch of a copied movement, found by product, number
+// and expiry, or added once.
+class BatchFinder {
+public:
+    BatchFinder(Run& r, DocRows::SaveKeys& keys, const QString& step)
+        : r(r), keys(keys), known(companyBatches(r, step)), added(r.year(), QStringLiteral("PrdEnt"), step)
+    {
+    }
+    long long find(long long prdId, const QString& batchNo, const QVariant& expiry, const QString& ext3 = QString(),
+                   const QString& ext4 = QString(), const QString& ext5 = QString())
+    {
+        const QString k = batchKey(prdId, batchNo, expiry);
+        long long prdEntId = known.value(k);
+        if (prdEntId != 0)
+            return prdEntId;
+        TR::Batch e;
+        e.prdEntId = prdEntId = keys.take(QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"));
+        e.newId = r.st.gintNewId;
+        e.prdId = prdId;
+        e.rgEntNo = batchNo;
+        e.rgPgNo = SqlText::text(expiry);
+        e.prdExt3 = ext3;
+        e.prdExt4 = ext4;
+        e.prdExt5 = ext5;
+        added.add(TR::RowOf(e));
+        known.insert(k, prdEntId);
+        return prdEntId;
+    }
+    void flush() { added.flush(); }
+
+private:
+    Run& r;
+    DocRows::SaveKeys& keys;
+    QHash<QString, long long> known;
+    RowBatch added;
+};
+
 // Text columns copied as text: an empty source value becomes the empty text.
 void asText(std::initializer_list<TR::Col<QString>*> cols)
 {
@@ -410,11 +447,11 @@ int adjustments(Run& r, const QList<int>& docIds)
             sourceMoves[idOf(q.value(0))] << m;
         }
     }
-    QHash<QString, long long> batches = r.merge() ? companyBatches(r, step) : QHash<QString, long long>{};
     DocRows::SaveKeys keys(yr, step);
     keys.readAll({{"SF1", "SF1Id"}, {"SF2", "SF2Id"}, {"PrdEnt", "PrdEntId"}, {"PrdEntDet", "PrdEntDetId"}});
+    BatchFinder batches(r, keys, step);
     RowBatch stockHeaders(yr, QStringLiteral("SF1"), step), stockLines(yr, QStringLiteral("SF2"), step),
-        newBatches(yr, QStringLiteral("PrdEnt"), step), moves(yr, QStringLiteral("PrdEntDet"), step);
+        moves(yr, QStringLiteral("PrdEntDet"), step);
     Names& accounts = r.namesOf(QStringLiteral("ActMst"));
     Names& godowns = r.namesOf(QStringLiteral("GdnMst"));
 
@@ -458,22 +495,9 @@ int adjustments(Run& r, const QList<int>& docIds)
                 }
                 stockLines.add(TR::RowOf(l));
                 for (const SourceMove& m : sourceMoves.value(idOf(field(x, QStringLiteral("SF2Id"))))) {
-                    const long long prdId = r.namesOf(QStringLiteral("PrdMst")).translate(m.prdId);
-                    const QString k = batchKey(prdId, m.batchNo, m.expiry);
-                    long long prdEntId = batches.value(k);
-                    if (prdEntId == 0) {
-                        TR::Batch e;
-                        e.prdEntId = prdEntId = keys.take(QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"));
-                        e.newId = r.st.gintNewId;
-                        e.prdId = prdId;
-                        e.rgEntNo = m.batchNo;
-                        e.rgPgNo = SqlText::text(m.expiry);
-                        e.prdExt3 = SqlText::text(m.prdExt3);
-                        e.prdExt4 = SqlText::text(m.prdExt4);
-                        e.prdExt5 = SqlText::text(m.prdExt5);
-                        newBatches.add(TR::RowOf(e));
-                        batches.insert(k, prdEntId);
-                    }
+                    const long long prdEntId =
+                        batches.find(r.namesOf(QStringLiteral("PrdMst")).translate(m.prdId), m.batchNo, m.expiry,
+                                     SqlText::text(m.prdExt3), SqlText::text(m.prdExt4), SqlText::text(m.prdExt5));
                     TR::MoveValues v = m.v;
                     v.unitId = r.namesOf(QStringLiteral("UnitMst")).translate(TR::Value(m.v.unitId));
                     moves.add(
@@ -490,7 +514,7 @@ int adjustments(Run& r, const QList<int>& docIds)
     }
     stockHeaders.flush();
     stockLines.flush();
-    newBatches.flush();
+    batches.flush();
     moves.flush();
     t.commit();
     return copied;
@@ -531,9 +555,12 @@ int openingStock(Run& r)
             present.insert(rowKey(idOf(q.value(0)), q.value(1), q.value(2), idOf(q.value(3))));
     }
     DocRows::SaveKeys keys(yr, step), serials(yr, step);
-    keys.readAll({{"OpStk", "OpStkId"}});
+    keys.readAll({{"OpStk", "OpStkId"}, {"PrdEnt", "PrdEntId"}, {"PrdEntDet", "PrdEntDetId"}});
     serials.readAll({{"OpStk", "SrNo"}});
-    RowBatch written(yr, QStringLiteral("OpStk"), step);
+    RowBatch written(yr, QStringLiteral("OpStk"), step), moves(yr, QStringLiteral("PrdEntDet"), step);
+    // A batch's opening is its movement of kind 99, as the opening-stock save writes it.
+    const QSet<long long> batchControlled = r.merge() ? batchProducts(r, step) : QSet<long long>{};
+    BatchFinder batches(r, keys, step);
     Names& products = r.namesOf(QStringLiteral("PrdMst"));
 
     int copied = 0, done = 0, unknown = 0;
@@ -550,7 +577,8 @@ int openingStock(Run& r)
         } else if (!present.contains(k)) {
             present.insert(k);
             DocRows::Row row;
-            row.set("OpStkId", keys.take(QStringLiteral("OpStk"), QStringLiteral("OpStkId")));
+            const long long opStkId = keys.take(QStringLiteral("OpStk"), QStringLiteral("OpStkId"));
+            row.set("OpStkId", opStkId);
             row.set("NewId", r.st.gintNewId);
             row.set("OldId", r.st.gintOldId);
             row.set("LocId", r.st.gintLocId);
@@ -581,11 +609,28 @@ int openingStock(Run& r)
                         row.set(c, number(s, QString::fromLatin1(c)));
             }
             written.add(row);
+            if (batchControlled.contains(prdId)) {
+                const QString batchNo = textOf(s, QStringLiteral("PrdExt1"));
+                const long long costId =
+                    r.namesOf(QStringLiteral("CostMst")).translate(field(s, QStringLiteral("CostId")));
+                TR::BatchMove m = TR::BatchMoveOf(
+                    r.st, {opStkId, 0, KindOpeningStock, r.st.gdtFrDate, QString(), 0, gdnId, costId},
+                    keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")),
+                    batches.find(prdId, batchNo, field(s, QStringLiteral("PrdExt2"))), 0, 0,
+                    {number(s, QStringLiteral("Qty")).toDouble(), number(s, QStringLiteral("Rate")).toDouble(),
+                     r.namesOf(QStringLiteral("UnitMst")).translate(field(s, QStringLiteral("UnitId"))),
+                     number(s, QStringLiteral("BasQty")).toDouble(), number(s, QStringLiteral("BasRate")).toDouble(),
+                     0.0, number(s, QStringLiteral("Rate1")).toDouble(), number(s, QStringLiteral("Rate2")).toDouble(),
+                     number(s, QStringLiteral("Rate3")).toDouble(), QString()});
+                moves.add(TR::RowOf(m));
+            }
             ++copied;
         }
         r.row(++done, total);
     }
     written.flush();
+    batches.flush();
+    moves.flush();
     t.commit();
     if (unknown > 0)
         r.note(QStringLiteral("Opening Stock: %1 rows left out: their products are not in the open company.")

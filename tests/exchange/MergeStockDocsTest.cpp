@@ -242,11 +242,14 @@ TEST_P(MergeStockDocsTest, MergeCopiesEachFamilyByNameOnceWithItsStock)
     // of its lines, B3's expiry that is no date taken as the day of the copy.
     const QString today = QDate::currentDate().toString(QStringLiteral("dd/MMM/yyyy"));
     EXPECT_EQ(rows("Select PrdEntId, PrdId, RgEntNo, RgPgNo from PrdEnt order by PrdEntId"),
-              Lines({"500|1|B1|31/Dec/2027", "501|1|B2|30/Jun/2028", "502|1|B3|" + today.toStdString()}));
+              Lines({"500|1|B1|31/Dec/2027", "501|1|B2|30/Jun/2028", "502|1|B3|" + today.toStdString(),
+                     "503|1|B9|01/Jan/2029"}));
     EXPECT_EQ(rows("Select PrdEntId, SPId, SPDetId, SF1Id, SF2Id, DocId, PrdQty, Qty1, BasQty, Qty2, Rate1, Rate2, "
                    "GdnId, CostId from PrdEntDet order by PrdEntDetId"),
               Lines({"500|901|1|901|1|95|6|1|6|2|8|9|2|3", "501|901|2|901|2|95|4|0|4|0|8|9|2|3",
-                     "501|901|4|901|4|95|2|0|2|0|8|9|2|3", "502|903|6|902|5|94|7|0|7|0|8|9|2|3"}));
+                     "501|901|4|901|4|95|2|0|2|0|8|9|2|3", "502|903|6|902|5|94|7|0|7|0|8|9|2|3",
+                     // the copied opening of B9: its movement of kind 99 on its opening row
+                     "503|3|0|0|0|99|10|0|10|0|8|0|2|3"}));
 
     // Opening stock: the batch the open year holds and the repeated one are
     // left out; the serial number goes on from the whole table's highest.
