@@ -25,6 +25,8 @@ const QString kStockStep = QStringLiteral("Validating 4th Part");
 const QString kOpStkStep = QStringLiteral("Op Stk");
 constexpr int KindQuotation = 77;
 constexpr int KindOpeningStock = 99;
+constexpr int KindShortage = 100;
+constexpr int KindTransferIssue = 191, KindTransferReceipt = 192;
 constexpr int KindOlderOpeningStock = 85;
 
 // A number of the source row; Null stays Null.
@@ -657,7 +659,17 @@ int copyQuotations(Run& r, const DocFamily&)
 
 int copyStockAdjustments(Run& r, const DocFamily& f)
 {
-    return f.docIds.isEmpty() ? 0 : StockDocs::adjustments(r, f.docIds);
+    if (f.docIds.isEmpty())
+        return 0;
+    const int n = StockDocs::adjustments(r, f.docIds);
+    // Godown transfers have no family of their own: they come with the
+    // shortages, as documents with their journals and batch movements.
+    if (r.merge() && f.docIds.contains(StockDocs::KindShortage)) {
+        const int moved = StockDocs::TradeDocs(r, StockDocs::TradeDocs::Family::Challans)
+                              .copy({StockDocs::KindTransferIssue, StockDocs::KindTransferReceipt});
+        r.count(QStringLiteral("Godown Transfer Merged : "), moved);
+    }
+    return n;
 }
 
 int copyOpeningStock(Run& r, const DocFamily&) { return StockDocs::openingStock(r); }

@@ -2,6 +2,7 @@
 // and shortage of stock and opening stock: what they copy from a small source
 // year, figure by figure, what they leave out, and the stock afterwards.
 #include "exchange/MergeRun.h"
+#include "support/BooksCheck.h"
 #include "support/TestRows.h"
 #include "support/TestSupport.h"
 
@@ -204,7 +205,7 @@ TEST_P(MergeStockDocsTest, MergeCopiesEachFamilyByNameOnceWithItsStock)
     EXPECT_EQ(copyQuotations(r, family({})), 1);
     EXPECT_EQ(copyStockAdjustments(r, family({EXCESS, SHORT})), 2);
     EXPECT_EQ(copyOpeningStock(r, family({})), 1);
-    EXPECT_EQ(r.lines, QStringList({"Quotation Stock Merged : 1",
+    EXPECT_EQ(r.lines, QStringList({"Quotation Stock Merged : 1", "Godown Transfer Merged : 0",
                                     "Opening Stock: 1 rows left out: their products are not in the open company.",
                                     "Opening Stock Merged : 1"}));
 
@@ -306,6 +307,33 @@ TEST_P(MergeStockDocsTest, AdjustmentsBringTheirBatchMovements)
                    "s.SF2Id = d.SF2Id join SF1 f on f.SF1Id = s.SF1Id order by d.PrdEntDetId"),
               Lines({"B5|101|2|0|3|5|1|101", "B1|100|2|0|2|5|1|100"}));
     EXPECT_EQ(rows("Select PrdEntId from PrdEnt where RgEntNo = 'B1'"), Lines({"500"}));
+}
+
+// A godown transfer comes with the shortages: its issue and receipt, each
+// with its journal and its batch's movement in its own godown.
+TEST_P(MergeStockDocsTest, GodownTransfersComeWithTheShortages)
+{
+    insertRow(mst(), "GdnMst", {"GdnId", "NewId", "GdnName"}, {3, st().gintNewId, "Back Store"});
+    insertRow(*srcMst, "GdnMst", {"GdnId", "NewId", "GdnName"}, {7, SrcId, "BACK STORE"});
+    Connection& y = *srcYear;
+    for (auto [spId, docId, gdn] : {std::tuple{30, 191, 8}, {31, 192, 7}}) {
+        insertRow(y, "SP",
+                  {"SPId", "NewId", "OldId", "DocId", "DocPref", "DocNo", "DocDate", "GdnId", "CostId", "UpStk"},
+                  {spId, SrcId, SrcYear, docId, "GT", 1, QDate(2026, 9, 5), gdn, 9, "1"});
+        insertRow(y, "SPDet",
+                  {"SPDetId", "SPId", "SrNo", "PrdId", "UnitId", "Qty", "Rate", "BasQty", "BasRate", "RgEntNo",
+                   "RgPgNo", "PGdnId"},
+                  {spId * 10, spId, 1, 20, 6, 4.0, 10.0, 4.0, 10.0, "B1", "31/Dec/2027", gdn});
+    }
+    CompanyMerge::Run r = run(Kind::Merge);
+    copyStockAdjustments(r, family({SHORT}));
+    EXPECT_EQ(r.lines.filter("Godown Transfer"), QStringList{"Godown Transfer Merged : 2"});
+    EXPECT_EQ(
+        rows("Select s.DocId, s.GdnId, d.PGdnId, f.GdnId, m.PrdEntId, m.GdnId, m.BasQty from SP s join SPDet d on "
+             "d.SPId = s.SPId join PrdEntDet m on m.SPDetId = d.SPDetId join SF1 f on f.SF1Id = m.SF1Id where "
+             "s.DocId in (191, 192) order by s.DocId"),
+        Lines({"191|2|2|2|500|2|4", "192|3|3|3|500|3|4"}));
+    EXPECT_EQ(BooksCheck::LinkFaults(yr()), QStringList{});
 }
 
 TEST_P(MergeStockDocsTest, ImportTakesGodownOneAndNoBatches)
