@@ -16,15 +16,17 @@ protected:
     // The product's rate master gives its GST, as a wholesale line reads it.
     void gst(double cgst, double sgst, double igst)
     {
-        mst().execute(QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, UnitId, RateType, RateDate, "
-                                     "ActId, DefType, TaxRate, SGSTRate, IGSTRate) VALUES (?, ?, ?, ?, '1', ?, 0, "
-                                     "'1', ?, ?, ?)"),
-                      {nextId(mst(), "PrtyWRate", "PrtyWRateId"), st().gintNewId, prd, STRIP, d(2026, 4, 1), cgst,
-                       sgst, igst});
+        mst().execute(
+            QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, UnitId, RateType, RateDate, "
+                           "ActId, DefType, TaxRate, SGSTRate, IGSTRate) VALUES (?, ?, ?, ?, '1', ?, 0, "
+                           "'1', ?, ?, ?)"),
+            {nextId(mst(), "PrtyWRate", "PrtyWRateId"), st().gintNewId, prd, STRIP, d(2026, 4, 1), cgst, sgst, igst});
     }
     double posted(long long actId)
     {
-        return yr().value(QStringLiteral("Select coalesce(sum(Amt), 0) from File2 where ActId = ?"), {actId}).toDouble();
+        return yr()
+            .value(QStringLiteral("Select coalesce(sum(Amt), 0) from File2 where ActId = ?"), {actId})
+            .toDouble();
     }
 };
 
@@ -61,12 +63,11 @@ TEST_P(CounterGstTest, TheWholeGstGoesInHalvesToTheTaxAccountsAndTheReturn)
         const CounterBill::Result r = CounterBill::Finalise(st(), in);
         ASSERT_TRUE(r.saved());
 
-        EXPECT_DOUBLE_EQ(yr().value(QStringLiteral("Select DocAmt from File1 where File1Id = ?"), {r.file1Id})
-                             .toDouble(),
-                         c.net);
-        EXPECT_DOUBLE_EQ(datWk().value(QStringLiteral("Select BillAmt from SalCnt where SalCntId = ?"), {s.salCntId})
-                             .toDouble(),
-                         c.net);
+        EXPECT_DOUBLE_EQ(
+            yr().value(QStringLiteral("Select DocAmt from File1 where File1Id = ?"), {r.file1Id}).toDouble(), c.net);
+        EXPECT_DOUBLE_EQ(
+            datWk().value(QStringLiteral("Select BillAmt from SalCnt where SalCntId = ?"), {s.salCntId}).toDouble(),
+            c.net);
         QSqlQuery q = yr().exec(QStringLiteral("Select Qty * Rate, ExRate, ExPUnit, SGSTRate, SGSTVal, IGSTRate from "
                                                "SPDet where SPId = ?"),
                                 {r.spId});
@@ -98,8 +99,8 @@ TEST_P(CounterGstTest, TheWholeGstGoesInHalvesToTheTaxAccountsAndTheReturn)
         EXPECT_TRUE(found);
         EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
 
-        for (const char* table : {"SP", "SPDet", "SF1", "SF2", "PrdEntDet where DocId = 93", "File1", "File2",
-                                  "MdlsDefM", "AgA1"})
+        for (const char* table :
+             {"SP", "SPDet", "SF1", "SF2", "PrdEntDet where DocId = 93", "File1", "File2", "MdlsDefM", "AgA1"})
             yr().execute(QStringLiteral("Delete from ") + QString::fromLatin1(table));
         mst().execute(QStringLiteral("Delete from PrtyWRate"));
     }
