@@ -331,8 +331,17 @@ CheckResult CheckTransfer(AppState& st, const Input& in)
         return Refuse(c, DocChecks::MsgNoGodown, message, Focus::ToGdn);
     if (h.to.gdnId == h.from.gdnId)
         return Refuse(c, MsgSameGodown, message, Focus::ToGdn);
-    if (h.to.costId == h.from.costId)
-        return Refuse(c, MsgSameCost, message, Focus::ToCost);
+    if (h.to.costId == h.from.costId) {
+        long long costs = 2;
+        try {
+            costs = LibFun01::GetScalar(*st.gcnMst, QStringLiteral("SELECT count(*) FROM CostMst WHERE NewId = ?"),
+                                        {st.gintNewId})
+                        .toLongLong();
+        } catch (const DbError&) {
+            // The plain refusal then.
+        }
+        return Refuse(c, costs < 2 ? MsgOneCost : MsgSameCost, message, Focus::ToCost);
+    }
     if (in.lines.isEmpty())
         return Refuse(c, DocChecks::MsgNoProduct, validation, Focus::Grid);
     try {

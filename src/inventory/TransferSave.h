@@ -23,6 +23,10 @@ namespace TransferSave {
 inline const QString MsgNoCost = QStringLiteral("Please select Cost Center.");
 inline const QString MsgSameGodown = QStringLiteral("'To Godown' can not be same as 'From Godown'.");
 inline const QString MsgSameCost = QStringLiteral("'To Cost Center' can not be same as 'From Cost Center'.");
+// The same refusal when the company has one cost centre only.
+inline const QString MsgOneCost =
+    MsgSameCost + QStringLiteral("\nA transfer moves the stock to another cost centre, and this company has only one: "
+                                 "add a second one under Main, Cost Center, first.");
 inline const QString MsgOverBalance = QStringLiteral("Product Quantity is more than balance quantity");
 
 struct Header {

@@ -4,6 +4,7 @@
 
 #include "core/KVChkRgt.h"
 #include "core/MenuTree.h"
+#include "core/ui/ListDropDown.h"
 #include "core/ui/WindowRegistry.h"
 #include "inventory/ui/FrmGdn191.h"
 #include "inventory/ui/InventoryWindows.h"
@@ -184,6 +185,57 @@ TEST_P(FrmGdn191WindowTest, TheCostCentresShownAreTakenAndOneAddedMeanwhileIsOff
     // The heading is drawn with its padding; cut, it would end in an ellipsis.
     const QString head = w->columnHeader(ColExpiry);
     EXPECT_GT(w->columnWidth(ColExpiry), w->Fg->horizontalHeader()->fontMetrics().horizontalAdvance(head));
+}
+
+// A box's entry chosen in its dropped list counts before the box is left:
+// a save right after (Alt+S, as F6) takes what the box shows.
+TEST_P(FrmGdn191WindowTest, ACostCentreChosenByEnterCountsForASaveBeforeTheBoxIsLeft)
+{
+    auto w = open();
+    ASSERT_TRUE(w);
+    type(*w, w->TxtDocPrefix, QStringLiteral("GT"));
+    rec.answers = {Msg::Yes};
+    type(*w, w->TxtDocNo, QStringLiteral("1"));
+    type(*w, w->CboFrCost, QStringLiteral("main cost centre"));
+    type(*w, w->CboFrGdn, QStringLiteral("Main Godown"));
+    type(*w, w->CboToGdn, QStringLiteral("back store"));
+    type(*w, w->CboToCost, QStringLiteral("main cost centre"));
+    ASSERT_EQ(w->state.toCostId, w->state.frCostId);
+    rec.clear();
+    // Back into the box: its list drops; the other cost centre by the arrows and Enter.
+    w->CboToCost->setFocus();
+    QCoreApplication::processEvents();
+    WindowKeys::closePopups(*w);
+    ListDropDown::drop(w->CboToCost);
+    ASSERT_TRUE(w->CboToCost->view()->isVisible());
+    const int other = w->CboToCost->findText(QStringLiteral("Annexe"));
+    ASSERT_GE(other, 0);
+    while (w->CboToCost->view()->currentIndex().row() != other)
+        QTest::keyClick(w->CboToCost->view(),
+                        w->CboToCost->view()->currentIndex().row() < other ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(w->CboToCost->view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->CboToCost->currentText(), QStringLiteral("Annexe"));
+    EXPECT_EQ(w->state.toCostId, 2);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->CboToCost->setFocus();
+    QCoreApplication::processEvents();
+    WindowKeys::closePopups(*w);
+    rec.clear();
+    ASSERT_TRUE(w->CmdSave->isEnabled());
+    ASSERT_TRUE(w->CboToCost->hasFocus());
+    pressAlt(w.get(), Qt::Key_S);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Please select at least one product.")});
+
+    // A name typed in and saved without leaving the box counts as well.
+    w->CboToCost->setFocus();
+    QCoreApplication::processEvents();
+    WindowKeys::closePopups(*w);
+    w->CboToCost->setEditText(QStringLiteral("main cost centre"));
+    rec.clear();
+    pressAlt(w.get(), Qt::Key_S);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("'To Cost Center' can not be same as 'From Cost Center'.")});
 }
 
 TEST_P(FrmGdn191WindowTest, ATransferBrowsedEditedAndPrinted)

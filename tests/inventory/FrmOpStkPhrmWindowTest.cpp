@@ -171,6 +171,23 @@ TEST_P(FrmOpStkPhrmWindowTest, EveryKeyTypedOnTheNameAndExpiryCellsIsKept)
     EXPECT_EQ(cell(0, OpStkLines::ColValue), "896.00");  // 800 + 12%
 }
 
+// Ten at eight with 12 % in the tax and SGST columns: the value is the
+// amount and both taxes.
+TEST_P(FrmOpStkPhrmWindowTest, TheValueIsTheAmountWithEveryTax)
+{
+    enter(0, OpStkLines::ColCode, code(amx));
+    enter(0, OpStkLines::ColBatch, QStringLiteral("B1"));
+    enter(0, OpStkLines::ColQty, QStringLiteral("10"));
+    enter(0, OpStkLines::ColRate, QStringLiteral("8"));
+    enter(0, OpStkLines::ColTaxRate, QStringLiteral("12"));
+    if (!w->Fg->isColumnHidden(OpStkLines::ColSgstRate))
+        enter(0, OpStkLines::ColSgstRate, QStringLiteral("12"));
+    EXPECT_EQ(cell(0, OpStkLines::ColTaxVal), "9.60");
+    EXPECT_EQ(cell(0, OpStkLines::ColValue), w->Fg->isColumnHidden(OpStkLines::ColSgstRate) ? "89.60" : "99.20");
+    EXPECT_FALSE(w->Fg->isColumnHidden(OpStkLines::ColValue));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+}
+
 // Enter walks a new line cell by cell as a user types it: code, name,
 // batch, expiry, quantity and on; the value is the quantity times the rate.
 TEST_P(FrmOpStkPhrmWindowTest, EnterWalksTheLineAndTheValueIsQuantityTimesRate)

@@ -207,6 +207,16 @@ TEST_P(TransferSaveTest, RefusesAnIncompleteHeaderOrLines)
          F::ToCost},
         {"no line", [](auto& in) { in.lines.clear(); }, QStringLiteral("Please select at least one product."),
          QStringLiteral("Validation message"), F::Grid},
+        // Last: the company is left with one cost centre.
+        {"the only cost centre",
+         [this](auto& in) {
+             mst().execute(QStringLiteral("DELETE FROM CostMst WHERE NewId = ? AND CostId <> 1"), {st().gintNewId});
+             in.header.to.costId = 1;
+         },
+         QStringLiteral("'To Cost Center' can not be same as 'From Cost Center'.\nA transfer moves the stock to "
+                        "another cost centre, and this company has only one: add a second one under Main, Cost "
+                        "Center, first."),
+         QStringLiteral("Message"), F::ToCost},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

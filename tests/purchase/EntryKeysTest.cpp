@@ -140,11 +140,12 @@ TEST_P(EntryKeysTest, TheSalesHeaderLeadsToTheGrid)
     EXPECT_EQ(w->Fg->currentIndex().row(), 0);
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
 
-    // Page Down from any header field jumps to the grid's first line.
+    // Page Down from any header field jumps to the code of the grid's first line.
     w->TxtParty->setFocus();
     WindowKeys::press(Qt::Key_PageDown);
     EXPECT_EQ(QApplication::focusWidget(), w->Fg);
     EXPECT_EQ(w->Fg->currentIndex().row(), 0);
+    EXPECT_EQ(w->Fg->currentIndex().column(), int(SalesDoc::ColCode));
 }
 
 TEST_P(EntryKeysTest, ReadingNoChallanSaysSoAndMovesOn)
@@ -232,7 +233,7 @@ TEST_P(EntryKeysTest, PageDownInThePurchaseHeaderGoesToTheFirstFreeLine)
         WindowKeys::press(Qt::Key_PageDown);
         EXPECT_EQ(QApplication::focusWidget(), w->Fg);
         EXPECT_EQ(w->Fg->currentIndex().row(), 0);
-        EXPECT_EQ(w->Fg->currentIndex().column(), 2);
+        EXPECT_EQ(w->Fg->currentIndex().column(), int(PurchaseDoc::ColCode));
         EXPECT_EQ(w->Fg->horizontalScrollBar()->value(), 0);
     }
 }

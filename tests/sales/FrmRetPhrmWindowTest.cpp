@@ -15,6 +15,7 @@
 #include "support/WindowKeys.h"
 #include "support/WindowSession.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -297,6 +298,26 @@ TEST_P(FrmRetPhrmWindowTest, SalesReturnLinesTypedAndSaved)
                                        "PrdEntId = ?"),
                         {RD::KindSalesReturn, b1}),
               QStringList{QStringLiteral("4")});
+}
+
+// Page Down in the header goes to the code of the first line without a
+// product, where a typed code is taken as a code.
+TEST_P(FrmRetPhrmWindowTest, PageDownInTheHeaderGoesToTheCodeOfTheFirstFreeLine)
+{
+    FrmRetPhrm* w = openNew(RD::KindSalesReturn, QStringLiteral("RAMA"));
+    ASSERT_TRUE(w);
+    for (QWidget* f : std::initializer_list<QWidget*>{w->TxtParty, w->CboGdn}) {
+        f->setFocus();
+        QCoreApplication::processEvents();
+        WindowKeys::closePopups(*w);
+        WindowKeys::press(Qt::Key_PageDown);
+        EXPECT_EQ(QApplication::focusWidget(), w->Fg);
+        EXPECT_EQ(w->Fg->currentIndex().row(), 0);
+        EXPECT_EQ(w->Fg->currentIndex().column(), 1);
+    }
+    enter(QStringLiteral("cro"));
+    EXPECT_EQ(shown(w, 0, 2), QStringLiteral("CROCIN 650"));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
 }
 
 // A saved return's batch sold after it: the quantity may not fall below

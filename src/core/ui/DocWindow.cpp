@@ -427,7 +427,7 @@ bool DocWindow::focusFreeLine()
     if (free < 0 || !Fg->isEnabled())
         return false;
     Fg->setFocus();
-    Fg->setCurrentIndex(Fg->model()->index(free, m_gridNameCol));
+    Fg->setCurrentIndex(Fg->model()->index(free, m_gridCodeCol));
     Fg->horizontalScrollBar()->setValue(0);
     return true;
 }

@@ -17,6 +17,7 @@
 #include "sales/ui/frmPhrmQtyNew.h"
 #include "stock/mdlPhrmTmp.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <array>
 #include "core/ui/DateField.h"
@@ -219,6 +220,23 @@ void FrmGdn191::build()
     m_leave.add(CboFrGdn, [this] { return ValidateFrGdn(); });
     m_leave.add(CboToGdn, [this] { return ValidateToGdn(); });
     m_leave.add(CboToCost, [this] { return ValidateToCost(); });
+    // A box's entry counts as soon as it is chosen: a save pressed before the
+    // box is left takes what the box shows.
+    const auto takeChosen = [this](QComboBox* box, long long& kept) {
+        connect(box, &QComboBox::activated, this, [box, &kept](int i) {
+            if (i >= 0)
+                kept = box->itemData(i).toLongLong();
+        });
+    };
+    takeChosen(CboFrCost, state.frCostId);
+    takeChosen(CboToCost, state.toCostId);
+    takeChosen(CboToGdn, state.toGdnId);
+    // The issuing godown's lines were picked from its stock: with lines, the
+    // change waits for its question on leaving.
+    connect(CboFrGdn, &QComboBox::activated, this, [this](int i) {
+        if (i >= 0 && state.lines.size() < 2)
+            state.frGdnId = CboFrGdn->itemData(i).toLongLong();
+    });
 }
 
 void FrmGdn191::populateLists()
@@ -360,6 +378,15 @@ bool FrmGdn191::SaveTransfer()
 {
     if (txtGrid->isVisible())
         txtGrid->hide();
+    // A save from a box not yet left (F6) takes the box as leaving it would.
+    const std::pair<QComboBox*, bool (FrmGdn191::*)()> boxes[] = {{CboFrCost, &FrmGdn191::ValidateFrCost},
+                                                                  {CboFrGdn, &FrmGdn191::ValidateFrGdn},
+                                                                  {CboToGdn, &FrmGdn191::ValidateToGdn},
+                                                                  {CboToCost, &FrmGdn191::ValidateToCost}};
+    const QWidget* focus = QApplication::focusWidget();
+    for (const auto& [box, check] : boxes)
+        if (focus && (focus == box || box->isAncestorOf(focus)) && !(this->*check)())
+            return false;
     TransferSave::Input in;
     TransferSave::Header& h = in.header;
     h.newDoc = state.blnNewDoc;

@@ -727,6 +727,7 @@ void TradeDocWindow::watchHeader()
          std::initializer_list<QObject*>{TxtDocPrefix, TxtDocNo, TxtParty, TxtDueDays, CmbParty, CboGdn, CboCost,
                                          DTPDate, CmbParty->lineEdit(), CboGdn->lineEdit(), CboCost->lineEdit()})
         o->installEventFilter(this);
+    pageDownToLines({DTPDate, TxtParty, CmbParty, TxtDueDays, CboGdn, CboCost});
 }
 
 bool TradeDocWindow::headerEvent(QObject* watched, QEvent* event) { return headerEvent(watched, event, {TxtDueDays}); }
@@ -736,6 +737,8 @@ bool TradeDocWindow::headerEvent(QObject* watched, QEvent* event, std::initializ
     QObject* field = watched;
     if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
         field = le->parentWidget();
+    if (headerPageDown(watched, event))
+        return true;
     if (event->type() == QEvent::KeyPress)
         return numberBarKey(field, static_cast<QKeyEvent*>(event), digitFields);
     if (event->type() == QEvent::FocusOut && !m_busy && watched == field)

@@ -261,7 +261,9 @@ protected:
     void layOut(QLayout* head, QLayout* under, std::initializer_list<QPushButton*> buttons);
     // The party, godown and cost lists drop as typed; the number bar, the
     // party, the due days, the godown, the cost centre and the date reach
-    // the window's event filter (headerEvent).
+    // the window's event filter (headerEvent); Page Down in the date, the
+    // party, the due days, the godown and the cost centre goes to the grid's
+    // first free line.
     void watchHeader();
     // The header's keys (the number bar's, digits only in the due days, or
     // in the fields given) and its leave checks, a list's typed text checked
