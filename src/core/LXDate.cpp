@@ -80,7 +80,26 @@ TypedDate dayOf(const QStringList& parts)
     return {TypedDate::Date, d};
 }
 
+// The first day of a typed "MM/yyyy" (month and year parted by "/").
+TypedDate monthOf(const QStringList& parts)
+{
+    int month = 0;
+    int year = 0;
+    if (parts.size() != 2 || !readNumber(parts[0], month) || !readNumber(parts[1], year))
+        return {TypedDate::Unreadable, {}};
+    const QDate d(fullYear(year), month, 1);
+    if (!d.isValid())
+        return {TypedDate::NoSuchDay, {}};
+    return {TypedDate::Date, d};
+}
+
 }  // namespace
+
+TypedDate ReadExpiry(const QString& text)
+{
+    const QStringList parts = text.trimmed().split(QLatin1Char('/'));
+    return parts.size() == 2 ? monthOf(parts) : ReadDate(text);
+}
 
 TypedDate ReadDate(const QString& text)
 {
@@ -98,22 +117,12 @@ TypedDate ReadDate(const QString& text)
 QString ParseMonthYear(const QString& text)
 {
     const QStringList parts = text.trimmed().split(QLatin1Char('/'));
-    QDate d;
-    if (parts.size() == 2) {
-        int month = 0;
-        int year = 0;
-        if (!readNumber(parts[0], month) || !readNumber(parts[1], year))
-            return unreadable();
-        d = QDate(fullYear(year), month, 1);
-    } else {
-        const TypedDate typed = dayOf(parts);
-        if (typed.status == TypedDate::Unreadable)
-            return unreadable();
-        d = typed.date;
-    }
-    if (!d.isValid())
+    const TypedDate typed = parts.size() == 2 ? monthOf(parts) : dayOf(parts);
+    if (typed.status == TypedDate::Unreadable)
+        return unreadable();
+    if (typed.status != TypedDate::Date)
         return wrongDate();
-    return d.toString(QStringLiteral("dd/MMM/yyyy"));
+    return typed.date.toString(QStringLiteral("dd/MMM/yyyy"));
 }
 
 }  // namespace LXDate

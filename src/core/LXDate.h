@@ -16,6 +16,9 @@ struct TypedDate {
     QDate date;  // valid only for Date
 };
 TypedDate ReadDate(const QString& text);
+// A typed expiry: "MM/yyyy" is the first day of that month (as the
+// purchase's expiry cell reads it), any other text a day as ReadDate reads it.
+TypedDate ReadExpiry(const QString& text);
 
 // "MM/yyyy" gives the first day of the month, "dd/MM/yyyy" or "dd/MMM/yyyy"
 // that day, as "dd/MMM/yyyy". A date that does not exist, or a text that

@@ -1,6 +1,7 @@
 #include "core/KVChkRgt.h"
 #include "core/LibFun01.h"
 #include "core/MenuTree.h"
+#include "core/ui/DocSubWindow.h"
 #include "core/ui/WindowRegistry.h"
 #include "inventory/ui/FrmOpStkPhrm.h"
 #include "inventory/ui/InventoryWindows.h"
@@ -8,15 +9,20 @@
 #include "support/WindowKeys.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -186,6 +192,85 @@ TEST_P(FrmOpStkPhrmWindowTest, TheValueIsTheAmountWithEveryTax)
     EXPECT_EQ(cell(0, OpStkLines::ColValue), w->Fg->isColumnHidden(OpStkLines::ColSgstRate) ? "89.60" : "99.20");
     EXPECT_FALSE(w->Fg->isColumnHidden(OpStkLines::ColValue));
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// The expiry cell reads a month and year as the purchase's does: the first
+// of that month.
+TEST_P(FrmOpStkPhrmWindowTest, TheExpiryCellTakesAMonthAndYear)
+{
+    enter(0, OpStkLines::ColCode, code(amx));
+    enter(0, OpStkLines::ColExpiry, QStringLiteral("12/2028"));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(cell(0, OpStkLines::ColExpiry), "01/Dec/2028");
+    EXPECT_FALSE(w->DTPFgDate->isVisible());
+    enter(0, OpStkLines::ColExpiry, QStringLiteral("13/2028"));
+    EXPECT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(cell(0, OpStkLines::ColExpiry), "01/Dec/2028");
+}
+
+// Tab leaves a dropped list with the entry highlighted in it.
+TEST_P(FrmOpStkPhrmWindowTest, TabLeavesADroppedList)
+{
+    for (QComboBox* box : {w->CboGdn, w->CboSrchPrd}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        WindowKeys::closePopups(*w);
+        box->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([box] { return box->view()->isVisible(); }));
+        WindowKeys::press(Qt::Key_Tab);
+        EXPECT_FALSE(box->view()->isVisible());
+        EXPECT_FALSE(box->hasFocus());
+    }
+    WindowKeys::closePopups(*w);
+}
+
+// Show pressed by Enter leaves the keyboard in the product search.
+TEST_P(FrmOpStkPhrmWindowTest, TypingAfterShowGoesIntoTheSearch)
+{
+    saveLines({pcm});
+    pickHeader();
+    w->CmdShow->setFocus();
+    QCoreApplication::processEvents();
+    // Enter on a button presses it (the main window's key filter).
+    w->CmdShow->click();
+    WindowKeys::closePopups(*w);
+    ASSERT_TRUE(w->blnShown());
+    WindowKeys::typeKeys(QStringLiteral("PARA"));
+    // As typed, or completed on the server.
+    EXPECT_TRUE(w->CboSrchPrd->currentText().startsWith(QStringLiteral("PARA")))
+        << w->CboSrchPrd->currentText().toStdString();
+}
+
+// Close answered Yes closes the window and its frame in the main window.
+TEST_P(FrmOpStkPhrmWindowTest, CloseAnsweredYesClosesTheWindow)
+{
+    w.reset();
+    QMdiArea area;
+    area.resize(1200, 800);
+    area.show();
+    QPointer<FrmOpStkPhrm> f = new FrmOpStkPhrm(st());
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    DocSubWindow::open(&area, f);
+    QApplication::setActiveWindow(&area);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    rec.answers = {Msg::No};
+    f->CmdClose->click();
+    EXPECT_EQ(rec.texts(), QStringList{"Are you sure to Quit?"});
+    EXPECT_EQ(area.subWindowList().size(), 1);
+    // A real question runs its own event loop before it answers.
+    QStringList asked;
+    const Msg::Handler previous = Msg::setHandler([&asked](const Msg::Box& b) {
+        asked << b.text;
+        QEventLoop loop;
+        QTimer::singleShot(30, &loop, &QEventLoop::quit);
+        loop.exec();
+        return Msg::Yes;
+    });
+    f->CmdClose->click();
+    Msg::setHandler(previous);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked, QStringList{"Are you sure to Quit?"});
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&f] { return f.isNull(); }));
 }
 
 // Enter walks a new line cell by cell as a user types it: code, name,

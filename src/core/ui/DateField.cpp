@@ -15,7 +15,7 @@ DateField::DateField(QWidget* parent) : QLineEdit(parent) { display(m_date); }
 
 DateField::Reading DateField::read(QDate& out) const
 {
-    const LXDate::TypedDate typed = LXDate::ReadDate(text());
+    const LXDate::TypedDate typed = m_expiry ? LXDate::ReadExpiry(text()) : LXDate::ReadDate(text());
     switch (typed.status) {
     case LXDate::TypedDate::Empty: return Reading::Empty;
     case LXDate::TypedDate::Unreadable: return Reading::Unreadable;

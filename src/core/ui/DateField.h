@@ -37,6 +37,10 @@ public:
     bool allowEmpty() const { return m_allowEmpty; }
     void setAllowEmpty(bool on) { m_allowEmpty = on; }
 
+    // An expiry field also takes a month and year ("12/2028": the first of
+    // December), as every expiry cell does (LXDate::ReadExpiry).
+    void setExpiry(bool on) { m_expiry = on; }
+
     // Whether leaving the field checks it; an editor over a grid cell is
     // confirmed by Enter only, leaving it drops the edit.
     void setCheckOnLeave(bool on) { m_checkOnLeave = on; }
@@ -81,6 +85,7 @@ private:
     QDate m_max{9999, 12, 31};
     QString m_format = QStringLiteral("dd/MM/yyyy");
     bool m_allowEmpty = false;
+    bool m_expiry = false;
     bool m_checkOnLeave = true;
     bool m_refusing = false;
     bool m_leaveChecked = false;  // the window checked the field as the focus left

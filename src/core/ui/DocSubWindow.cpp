@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QStyle>
+#include <QThread>
 #include <QTimer>
 
 DocSubWindow* DocSubWindow::add(QMdiArea* area, QWidget* w)
@@ -69,6 +70,18 @@ void DocSubWindow::closeEvent(QCloseEvent* e)
     m_closing = false;
 }
 
+void DocSubWindow::endSelfClosingAfter(int loopLevel)
+{
+    // A window that asks before it closes runs its question's own loop:
+    // its close is over only once that loop has ended.
+    QTimer::singleShot(0, this, [this, loopLevel] {
+        if (QThread::currentThread()->loopLevel() <= loopLevel)
+            m_selfClosing = false;
+        else
+            QTimer::singleShot(50, this, [this, loopLevel] { endSelfClosingAfter(loopLevel); });
+    });
+}
+
 bool DocSubWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == widget() && !m_closing) {
@@ -76,7 +89,7 @@ bool DocSubWindow::eventFilter(QObject* watched, QEvent* event)
         // goes too, without asking the window a second time.
         if (event->type() == QEvent::Close) {
             m_selfClosing = true;
-            QTimer::singleShot(0, this, [this] { m_selfClosing = false; });
+            endSelfClosingAfter(QThread::currentThread()->loopLevel());
         } else if (event->type() == QEvent::Hide && m_selfClosing) {
             m_selfClosing = false;
             close();

@@ -27,6 +27,8 @@ protected:
 
 private:
     explicit DocSubWindow(QWidget* parent) : QMdiSubWindow(parent) {}
+    // The window's own close is over once the event loops run from loopLevel on have ended.
+    void endSelfClosingAfter(int loopLevel);
     bool m_closing = false;      // the frame is closing and asks the window
     bool m_selfClosing = false;  // the window is closing by itself
 };

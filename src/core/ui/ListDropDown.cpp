@@ -18,12 +18,11 @@ public:
     explicit Dropper(QComboBox* combo) : QObject(combo), m_combo(combo)
     {
         combo->installEventFilter(this);
-        // A list the user may type a name into: typing closes the dropped
-        // list and goes on in the text field.
-        if (combo->isEditable()) {
-            m_view = combo->view();
-            m_view->installEventFilter(this);
-        }
+        // Tab leaves a dropped list with its highlighted entry; in a list the
+        // user may type a name into, typing closes the dropped list and goes
+        // on in the text field.
+        m_view = combo->view();
+        m_view->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -36,6 +35,14 @@ public:
                         drop(c);
                 });
             }
+        } else if (event->type() == QEvent::KeyPress && m_view && watched == m_view &&
+                   (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab ||
+                    static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backtab)) {
+            auto* ke = static_cast<QKeyEvent*>(event);
+            takeDroppedEntry(m_combo);
+            QKeyEvent again(QEvent::KeyPress, ke->key(), ke->modifiers());
+            QCoreApplication::sendEvent(m_combo, &again);
+            return true;
         } else if (event->type() == QEvent::KeyPress && m_view && watched == m_view && m_combo->lineEdit()) {
             auto* ke = static_cast<QKeyEvent*>(event);
             const bool typed = (!ke->text().isEmpty() && ke->text().at(0).isPrint()) ||
@@ -52,7 +59,7 @@ public:
 
 private:
     QComboBox* m_combo;
-    QPointer<QAbstractItemView> m_view;  // of a list that takes typed names
+    QPointer<QAbstractItemView> m_view;
 };
 }  // namespace
 

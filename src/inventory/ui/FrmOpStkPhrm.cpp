@@ -163,6 +163,7 @@ FrmOpStkPhrm::FrmOpStkPhrm(AppState& st, QWidget* parent) : SeriesFreeWindow(st,
     for (const OpStkLines::TaxType& t : OpStkLines::TaxTypes())
         cboTaxType->addItem(t.name, t.code);
     DTPFgDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    DTPFgDate->setExpiry(true);
     for (QWidget* ed : {static_cast<QWidget*>(txtGrid), static_cast<QWidget*>(CboUnit1),
                         static_cast<QWidget*>(cboTaxType), static_cast<QWidget*>(DTPFgDate)}) {
         ed->setProperty("tag", QStringLiteral("NOENTER"));
@@ -536,6 +537,9 @@ void FrmOpStkPhrm::CmdShow_Click()
     CmdEdit->setEnabled(true);
     state.shown = true;
     cmdExcel->setEnabled(false);
+    // What is typed next looks a product up in what is shown.
+    if (CboSrchPrd->isEnabled())
+        CboSrchPrd->setFocus();
 }
 
 void FrmOpStkPhrm::PopulateFlex()

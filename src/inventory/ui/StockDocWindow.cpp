@@ -211,6 +211,7 @@ void StockDocWindow::makeStockGrid(QAbstractItemModel* model, int codeCol, std::
     cmbPrd = WindowBuild::named<QComboBox>(Fg->viewport(), QStringLiteral("cmbPrd"));
     cmbPrd->setEditable(true);
     cmbPrd->hide();
+    DTPFgDate->setExpiry(true);
     CboUnit1->setEditable(true);
     CboUnit1->setInsertPolicy(QComboBox::NoInsert);
     for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, cmbPrd, CboUnit1, DTPFgDate, Fg})
