@@ -36,11 +36,41 @@ TEST_P(FrmMultiDocSrchTest, OkHandsTheTickedDocumentsFromElementOne)
     QTest::keyClick(dlg.lvwDoc, Qt::Key_Space);
     dlg.lvwDoc->setCurrentItem(dlg.lvwDoc->topLevelItem(0));
     QTest::keyClick(dlg.lvwDoc, Qt::Key_Space);
-    // Enter moves on; it does not close the dialog.
-    QTest::keyClick(dlg.lvwDoc, Qt::Key_Return);
     EXPECT_TRUE(dlg.isVisible());
     dlg.cmdOk->click();
     EXPECT_EQ(st().glngSelDocIds, (QList<long long>{0, dc1, dc3}));  // list order
+}
+
+// Enter or Space on a row ticks it, again takes the tick off; neither closes
+// the list. Enter on Ok reads the ticked ones.
+TEST_P(FrmMultiDocSrchTest, EnterOrSpaceTicksARowAndEnterOnOkReads)
+{
+    FrmMultiDocSrch dlg(st());
+    dlg.lngPrtyId = party;
+    dlg.SalDate = QDate(2026, 4, 30);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    ASSERT_EQ(dlg.lvwDoc->topLevelItemCount(), 2);
+    dlg.lvwDoc->setFocus();
+    dlg.lvwDoc->setCurrentItem(dlg.lvwDoc->topLevelItem(0));
+    const auto ticked = [&dlg](int row) { return dlg.lvwDoc->topLevelItem(row)->checkState(0) == Qt::Checked; };
+    struct Step {
+        Qt::Key key;
+        int row;
+        bool on;
+    };
+    for (const Step& s : {Step{Qt::Key_Return, 0, true}, Step{Qt::Key_Space, 0, false}, Step{Qt::Key_Space, 0, true},
+                          Step{Qt::Key_Down, 1, false}, Step{Qt::Key_Enter, 1, true}, Step{Qt::Key_Return, 1, false}}) {
+        QTest::keyClick(dlg.lvwDoc, s.key);
+        EXPECT_EQ(dlg.lvwDoc->indexOfTopLevelItem(dlg.lvwDoc->currentItem()), s.row);
+        EXPECT_EQ(ticked(s.row), s.on);
+        EXPECT_TRUE(dlg.isVisible());
+    }
+    dlg.cmdOk->setFocus();
+    QTest::keyClick(dlg.cmdOk, Qt::Key_Return);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(st().glngSelDocIds, QList<long long>({0, dc1}));
 }
 
 TEST_P(FrmMultiDocSrchTest, CancelAndNoDocumentLeaveNothingChosen)

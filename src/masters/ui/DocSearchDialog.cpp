@@ -29,7 +29,11 @@ DocSearchDialog::DocSearchDialog(AppState& st, QWidget* parent, const QString& n
     root->addLayout(buttons);
     resize(560, 380);
 
-    if (enterChooses) {
+    if (checkable) {
+        // Enter or Space ticks the row (or takes its tick off); Ok reads the ticked ones.
+        lvwDoc->setProperty("tag", QStringLiteral("NOENTER"));
+        lvwDoc->installEventFilter(this);
+    } else if (enterChooses) {
         // Enter in the list chooses, as Ok does.
         lvwDoc->setProperty("tag", QStringLiteral("NOENTER"));
         lvwDoc->installEventFilter(this);
@@ -133,6 +137,18 @@ void DocSearchDialog::showEvent(QShowEvent* e)
 
 bool DocSearchDialog::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == lvwDoc && m_checkable &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        const auto* ke = static_cast<QKeyEvent*>(event);
+        const int key = ke->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+            !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            QTreeWidgetItem* it = lvwDoc->currentItem();
+            if (it && event->type() == QEvent::KeyPress && !ke->isAutoRepeat())
+                it->setCheckState(0, it->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            return true;
+        }
+    }
     if (watched == lvwDoc && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
