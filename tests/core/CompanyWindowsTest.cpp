@@ -7,12 +7,15 @@
 #include "core/ui/frmRestore.h"
 #include "core/Backup.h"
 #include "CoreWindowFixture.h"
+#include "support/WindowKeys.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -71,6 +74,39 @@ TEST_P(CompanyWindowsTest, CompanyInformationCreatesTheCompanyAndClosesTheOpenOn
     EXPECT_EQ(common.txtNewName->text(), QStringLiteral("Common counter"));
     EXPECT_TRUE(common.txtNewName->isReadOnly());
     EXPECT_TRUE(common.cmdsave->isEnabled());
+}
+
+// The company type and GST state lists drop once when the keyboard reaches
+// them: Esc closes the list and it stays closed; Enter takes the entry
+// highlighted and moves on to the next field.
+TEST_P(CompanyWindowsTest, CompanyListsDropOnceAndEnterTakesTheEntryAndMovesOn)
+{
+    frmCmpEdtPharma w(st());
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_GT(w.cmbState->count(), 1);
+    for (QComboBox* list : {w.cboType, w.cmbState}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        list->setCurrentIndex(-1);
+        list->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(list->view()->isVisible());
+        QTest::keyClick(WindowKeys::focused(), Qt::Key_Escape);
+        QTest::qWait(30);
+        EXPECT_FALSE(list->view()->isVisible());
+        EXPECT_TRUE(list->hasFocus());
+        EXPECT_TRUE(w.isVisible());
+
+        list->clearFocus();
+        list->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(list->view()->isVisible());
+        QTest::keyClick(WindowKeys::focused(), Qt::Key_Down);
+        QTest::keyClick(WindowKeys::focused(), Qt::Key_Return);
+        QTRY_VERIFY(!list->hasFocus());
+        EXPECT_GE(list->currentIndex(), 0);
+        WindowKeys::closePopups(w);
+    }
+    EXPECT_TRUE(rec.boxes.empty());
 }
 
 TEST_P(CompanyWindowsTest, EditingAndRemovalWindows)

@@ -1,7 +1,12 @@
 #include "core/ui/CompanyFields.h"
 
+#include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
 
+#include <QPointer>
+#include <QKeyEvent>
+#include <QCoreApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
@@ -77,21 +82,36 @@ QComboBox* typeList(QWidget* parent)
 }
 
 namespace {
-struct DropDown : QObject {
-    using QObject::QObject;
-    bool eventFilter(QObject* o, QEvent* e) override
+// Enter in the dropped list takes the entry and moves on, as Enter does in
+// the fields around it.
+struct EnterMovesOn : QObject {
+    explicit EnterMovesOn(QComboBox* list) : QObject(list), m_list(list) { list->view()->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::FocusIn)
-            if (auto* c = qobject_cast<QComboBox*>(o); c && c->isVisible())
-                QTimer::singleShot(0, c, [c] {
-                    if (c->hasFocus())
-                        c->showPopup();
-                });
-        return false;
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        ListDropDown::takeDroppedEntry(m_list);
+        QPointer<QComboBox> list = m_list;
+        QTimer::singleShot(0, m_list, [list] {
+            if (!list || !list->hasFocus())
+                return;
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(list, &enter);
+        });
+        return true;
     }
+    QComboBox* m_list;
 };
 }  // namespace
 
-void dropDownOnFocus(QComboBox* list) { list->installEventFilter(new DropDown(list)); }
+void dropDownOnFocus(QComboBox* list)
+{
+    // Dropped when the keyboard enters it, not again when the list closes.
+    ListDropDown::install(list);
+    new EnterMovesOn(list);
+}
 
 }  // namespace CompanyFields
