@@ -27,7 +27,7 @@ bool HsnTakes(const QString& typed);
 // An invoice number the portals take: at most 16 letters, digits, "/" and
 // "-", not starting with 0, "/" or "-".
 bool DocNoTakes(const QString& docNo);
-inline const QString DocNoRule = QStringLiteral(
-    "at most 16 letters, digits, \"/\" and \"-\", not starting with 0, \"/\" or \"-\"");
+inline const QString DocNoRule =
+    QStringLiteral("at most 16 letters, digits, \"/\" and \"-\", not starting with 0, \"/\" or \"-\"");
 
 }  // namespace GstCodes

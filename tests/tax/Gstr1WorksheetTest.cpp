@@ -363,6 +363,18 @@ TEST_P(Gstr1WorksheetTest, BillsThePortalWouldRefuseStopTheWorkbook)
     EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
 }
 
+// The HSN sheet writes a code kept with dots as its digits, as the e-way
+// bill file does.
+TEST_P(Gstr1WorksheetTest, HsnCodesWithDotsAreSummedAsTheirDigits)
+{
+    mst().execute(QStringLiteral("Update PrdMst set PrdIdMark = ? where PrdId = 701"), {QStringLiteral("3004.90.99")});
+    const QList<HsnRow> hsn = HSN_Summary(st(), may());
+    QStringList codes;
+    for (const HsnRow& r : hsn)
+        codes << r.hsn;
+    EXPECT_EQ(codes, QStringList({"30049011", "30049099", "30051090"}));
+}
+
 TEST_P(Gstr1WorksheetTest, ExportButtonAsksWritesAndNamesTheFile)
 {
     rec.answers.push_back(Msg::No);

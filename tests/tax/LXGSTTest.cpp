@@ -681,6 +681,29 @@ TEST_P(EWayBillTest, GstinsAreCapitalsAnUnregisteredPartyIsUrpAndABadOneStopsThe
     }
 }
 
+// The round-off goes with the footer discount to the other value: the
+// invoice value is the bill's amount and the sum of the header's values.
+TEST_P(EWayBillTest, TheRoundOffIsInTheOtherValueAndTheInvoiceValueIsTheBills)
+{
+    bill(1, QStringLiteral("A/"), 12, 5001);
+    yr().execute(QStringLiteral("Update SP set RoundUp = 0.33 where SPId = 1"));
+    line(1, 1,
+         {{"PrdId", 501},
+          {"Qty", 3},
+          {"Rate", 115.54},
+          {"ExRate", 6},
+          {"ExPUnit", 20.8},
+          {"SGSTRate", 6},
+          {"SGSTVal", 20.8}});
+    ASSERT_TRUE(LXGST::Export_JSON_Bill(st(), 1));
+    const QJsonObject h = header(file(QStringLiteral("Lumetra_Amber_Bill_12.JSON")));
+    EXPECT_DOUBLE_EQ(h.value(QStringLiteral("totalValue")).toDouble(), 346.62);
+    EXPECT_DOUBLE_EQ(h.value(QStringLiteral("OthValue")).toDouble(), -9.17);
+    EXPECT_DOUBLE_EQ(h.value(QStringLiteral("totInvValue")).toDouble(), 379.05);
+    EXPECT_DOUBLE_EQ(h.value(QStringLiteral("itemList")).toArray().at(0).toObject().value("taxableAmount").toDouble(),
+                     346.62);
+}
+
 TEST_P(EWayBillTest, ABillWithoutLinesWritesNoFile)
 {
     bill(5, QStringLiteral("A/"), 30, 5001);
