@@ -128,6 +128,9 @@ TEST_P(CompanyWindowsTest, EditingAndRemovalWindows)
         w.cboType->setCurrentIndex(w.cboType->findData(2));
         w.cmbState->setCurrentIndex(w.cmbState->findText(QStringLiteral("Gujarat")));
         w.fields.value(QStringLiteral("NewCity"))->setText(QStringLiteral("Surat"));
+        // The GSTIN goes in capitals as it is typed.
+        QTest::keyClicks(w.fields.value(QStringLiteral("CSTNo")), QStringLiteral("24aaack1234f1z"));
+        EXPECT_EQ(w.fields.value(QStringLiteral("CSTNo"))->text(), QStringLiteral("24AAACK1234F1Z"));
         ASSERT_TRUE(w.cmdsave_Click());
         EXPECT_EQ(st().gstrCompCity, QStringLiteral("Surat"));
         EXPECT_EQ(st().gstrGSTStateCode, QStringLiteral("24"));

@@ -27,6 +27,16 @@ QHash<QString, QLineEdit*> add(QWidget* parent, QFormLayout* first, QFormLayout*
         const Companies::Field& f = fields[i];
         auto* e = WindowBuild::named<QLineEdit>(parent, QStringLiteral("txt") + f.column);
         (i < (fields.size() + 1) / 2 ? first : second)->addRow(f.caption, e);
+        // The company's GSTIN is kept in capitals, as the GST files take it.
+        if (f.column == QLatin1String("CSTNo"))
+            QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& typed) {
+                const QString capitals = typed.toUpper();
+                if (capitals == typed)
+                    return;
+                const int at = e->cursorPosition();
+                e->setText(capitals);
+                e->setCursorPosition(at);
+            });
         out.insert(f.column, e);
     }
     return out;
