@@ -432,6 +432,18 @@ void Connection::renamePostgresDatabase(const ServerInfo& server, const QString&
     });
 }
 
+void Connection::allowPostgresConnections(const ServerInfo& server, const QString& database, bool allow)
+{
+    withMaintenance(server, [&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("alter database %1 allow_connections %2")
+                        .arg(quotePgIdent(database), allow ? QStringLiteral("true") : QStringLiteral("false"))))
+            throw DbError(DbError::Kind::Other, QStringLiteral("Allow connections"), q.lastError().nativeErrorCode(),
+                          q.lastError().text());
+        return true;
+    });
+}
+
 std::shared_ptr<Connection> Connection::openPostgres(const ServerInfo& server, const QString& database, bool create,
                                                      Plans plans)
 {
@@ -476,12 +488,41 @@ void Connection::connectPostgres(const ServerInfo& server, bool create)
     m_db = pgDatabase(server, m_connName, database);
     if (!m_db.open()) {
         const DbError failure = errorFrom(m_db.lastError(), QStringLiteral("Open database"));
+        // Shut by a restore, or gone for the moment the restore puts its new
+        // copy (made under the name and "_restoring") in its place.
         bool missing = false;
+        bool restoring = false;
         try {
-            missing = !create && !postgresDatabaseExists(server, database);
+            withMaintenance(server, [&](QSqlDatabase& db) {
+                QSqlQuery q(db);
+                q.prepare(QStringLiteral("select datname = ?, datallowconn from pg_database where datname in (?, ?)"));
+                q.addBindValue(database);
+                q.addBindValue(database);
+                q.addBindValue(database + QStringLiteral("_restoring"));
+                if (!q.exec())
+                    return false;
+                bool found = false;
+                bool copy = false;
+                while (q.next()) {
+                    if (q.value(0).toBool()) {
+                        found = true;
+                        restoring = restoring || !q.value(1).toBool();
+                    } else {
+                        copy = true;
+                    }
+                }
+                restoring = restoring || (!found && copy);
+                missing = !found && !copy && !create;
+                return true;
+            });
         } catch (const DbError&) {
             // the server itself is out of reach; its own failure says more
         }
+        if (restoring)
+            throw DbError(DbError::Kind::NotOpen, QStringLiteral("Open database"), QStringLiteral("55000"), QString(),
+                          QStringLiteral("The data on the server is being restored, so the database %1 cannot be "
+                                         "opened now. Wait until the restore has finished and try again.")
+                              .arg(database));
         if (missing)
             throw DbError(DbError::Kind::NotOpen, QStringLiteral("Open database"), QStringLiteral("3D000"), QString(),
                           serverProblemText(database, FileProblem::Missing), FileProblem::Missing);

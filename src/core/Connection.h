@@ -89,6 +89,10 @@ public:
     static int postgresSessions(const ServerInfo& server, const QString& database);
     // The server refuses while anyone is connected to the database.
     static void renamePostgresDatabase(const ServerInfo& server, const QString& from, const QString& to);
+    // Whether the server lets anyone connect to the database: a restore shuts
+    // every database it replaces to all sessions, its own and superusers'
+    // too (a connection limit of 0 would still let superusers in).
+    static void allowPostgresConnections(const ServerInfo& server, const QString& database, bool allow);
 
     // Busy timeout of new SQLite connections (the tests shorten it).
     static int defaultBusyTimeoutMs();

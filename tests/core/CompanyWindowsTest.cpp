@@ -212,6 +212,26 @@ TEST_P(CompanyWindowsTest, BackupWindowNamesEveryFailedCopy)
     EXPECT_NE(st().gcnSys->value(QStringLiteral("SELECT NewCity FROM NewMst WHERE NewId = ?"), {newId}).toString(),
               QStringLiteral("After"));
     EXPECT_TRUE(QDir(data.filePath(Backup::SafetyFolderName(QDate::currentDate()))).exists(Databases::SysDb));
+
+    // A backup with a damaged file restores nothing, says where it stopped
+    // and opens the company again as it was.
+    st().gcnSys->exec(QStringLiteral("UPDATE NewMst SET NewCity = 'Again' WHERE NewId = ?"), {newId});
+    QFile damaged(QDir(to).filePath(Databases::masterDb(newId)));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(4096, 'x'));
+    damaged.close();
+    rec.clear();
+    EXPECT_FALSE(r.cmdBackUp_Click());
+    ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join('\n').toStdString();
+    EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Critical);
+    EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("Nothing was restored: the restore failed at\n\n%1: the "
+                                                            "file is damaged")
+                                                 .arg(Databases::masterDb(newId))))
+        << rec.boxes[0].text.toStdString();
+    EXPECT_TRUE(rec.boxes[0].text.endsWith(QLatin1String("\n\nEvery database was left as it was.")));
+    ASSERT_TRUE(st().gcnYear && st().gcnYear->isOpen());
+    EXPECT_EQ(st().gcnSys->value(QStringLiteral("SELECT NewCity FROM NewMst WHERE NewId = ?"), {newId}).toString(),
+              QStringLiteral("Again"));
 }
 
 INSTANTIATE_BOTH_BACKENDS(CompanyWindowsTest);
