@@ -130,7 +130,10 @@ protected:
         EXPECT_TRUE(r.saved()) << rec.texts().join(u'|').toStdString();
         return r.spId;
     }
-    void deleteReturn(long long id) { EXPECT_EQ(RD::DeleteDoc(st(), RD::LoadDoc(st(), id)).status, RD::Status::Deleted); }
+    void deleteReturn(long long id)
+    {
+        EXPECT_EQ(RD::DeleteDoc(st(), RD::LoadDoc(st(), id)).status, RD::Status::Deleted);
+    }
 
     long long saveAdjust(int kind, long long id, const QList<Spec>& specs, long long gdnId)
     {
@@ -195,8 +198,7 @@ protected:
         SalesDelete::Doc d;
         const SalesSave::Header& h = m_saleIn.header;
         d.docId = h.docId;
-        d.own = {m_sale.spId, m_sale.links.sf1Id, m_sale.links.file1Id, m_sale.links.vchLinkId,
-                 m_sale.links.stkLinkId};
+        d.own = {m_sale.spId, m_sale.links.sf1Id, m_sale.links.file1Id, m_sale.links.vchLinkId, m_sale.links.stkLinkId};
         d.partyId = rama;
         d.docPref = h.docPref;
         d.docNo = m_sale.docNo.toLongLong();
@@ -254,8 +256,13 @@ protected:
         d.gdnId = h.gdnId;
         d.net = d.roundedNet = m_purIn.footer.roundedNet;
         for (const PurchaseDoc::PurLine& l : m_purIn.lines)
-            d.lines << PurchaseDelete::Line{l.prdId(), l.qty.toDouble() + l.freeQty.toDouble(), l.batch.toString(),
-                                            QStringLiteral("31/Mar/2028"), 0, batchId(l.batch.toString()), 0};
+            d.lines << PurchaseDelete::Line{l.prdId(),
+                                            l.qty.toDouble() + l.freeQty.toDouble(),
+                                            l.batch.toString(),
+                                            QStringLiteral("31/Mar/2028"),
+                                            0,
+                                            batchId(l.batch.toString()),
+                                            0};
         PurchaseDelete::DeletePurDoc(st(), d);
     }
 };
@@ -304,7 +311,8 @@ public:
         books("re-posted");
         k.remove(id);
         books("deleted");
-        EXPECT_EQ(snapshot().join(u' ').toStdString(), before.join(u' ').toStdString()) << "a deleted document leaves no row";
+        EXPECT_EQ(snapshot().join(u' ').toStdString(), before.join(u' ').toStdString())
+            << "a deleted document leaves no row";
         clearDocuments();
     }
 };
@@ -313,9 +321,7 @@ TEST_P(DocumentBooksProof, EveryDocumentKeepsTheBooksThroughItsLife)
 {
     const Kind kinds[] = {
         {"sales return 96",
-         [this](long long id, const QList<Spec>& l, long long g) {
-             return saveReturn(RD::KindSalesReturn, id, l, g);
-         },
+         [this](long long id, const QList<Spec>& l, long long g) { return saveReturn(RD::KindSalesReturn, id, l, g); },
          [this](long long id) { deleteReturn(id); }},
         {"purchase return 97",
          [this](long long id, const QList<Spec>& l, long long g) {
@@ -325,13 +331,9 @@ TEST_P(DocumentBooksProof, EveryDocumentKeepsTheBooksThroughItsLife)
         {"wholesale bill 93",
          [this](long long id, const QList<Spec>& l, long long g) { return saveSale(93, id, l, g); },
          [this](long long) { deleteSale(); }},
-        {"challan 95",
-         [this](long long id, const QList<Spec>& l, long long g) { return saveSale(95, id, l, g); },
+        {"challan 95", [this](long long id, const QList<Spec>& l, long long g) { return saveSale(95, id, l, g); },
          [this](long long) { deleteSale(); }},
-        {"purchase 92",
-         [this](long long id, const QList<Spec>& l, long long g) {
-             return savePurchase(id, l, g);
-         },
+        {"purchase 92", [this](long long id, const QList<Spec>& l, long long g) { return savePurchase(id, l, g); },
          [this](long long) { deletePurchase(); }},
     };
     for (const Kind& k : kinds)
@@ -339,9 +341,7 @@ TEST_P(DocumentBooksProof, EveryDocumentKeepsTheBooksThroughItsLife)
     const int adjust[] = {SA::ShortBatch, SA::ExcsBatch, SA::ShortPlain, SA::ExcsPlain};
     for (int a : adjust)
         cycle({SA::KindOf(a)->caption.toUtf8().constData(),
-               [this, a](long long id, const QList<Spec>& l, long long g) {
-                   return saveAdjust(a, id, l, g);
-               },
+               [this, a](long long id, const QList<Spec>& l, long long g) { return saveAdjust(a, id, l, g); },
                [this, a](long long id) { deleteAdjust(a, id); }});
 }
 

@@ -376,7 +376,7 @@ TEST_P(FrmRetPhrmWindowTest, AChangedGodownTakesTheLinesWithItOrIsRefused)
     EXPECT_EQ(w->state.lines[0].gdnId.toLongLong(), 2);
     windows.clear();
 
-    const long long purchase = saved(RD::KindPurchaseReturn, 3);
+    const long long purchase = saved(RD::KindPurchaseReturn, 2);
     w = open(RD::KindPurchaseReturn, purchase);
     ASSERT_TRUE(w);
     w->CmdEdit->click();

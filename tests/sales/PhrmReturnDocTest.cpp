@@ -517,7 +517,7 @@ TEST_P(PhrmReturnDocTest, EveryReturnAgainstABillCountsCopiedOrTyped)
     third.header.docNo = QStringLiteral("3");
     third.header.billSpId = a17;
     EXPECT_EQ(RD::SaveDoc(st(), third).status, RD::Status::OverReturn);
-    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
+    EXPECT_EQ(BooksCheck::ReturnFaults(yr()), QStringList{});
 }
 
 // Lines that never passed the grid are refused in the save with the grid's
