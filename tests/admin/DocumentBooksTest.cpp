@@ -135,7 +135,8 @@ protected:
         EXPECT_EQ(RD::DeleteDoc(st(), RD::LoadDoc(st(), id)).status, RD::Status::Deleted);
     }
 
-    long long saveAdjust(int kind, long long id, const QList<Spec>& specs, long long gdnId)
+    // The adjustment saved or refused, as its save decides.
+    SA::Result adjust(int kind, long long id, const QList<Spec>& specs, long long gdnId)
     {
         const SA::Kind& k = *SA::KindOf(kind);
         SA::Input in;
@@ -160,7 +161,11 @@ protected:
             in.header.docPref = d.docPref;
             in.header.docNo = QString::number(d.docNo);
         }
-        const SA::Result r = SA::Save(st(), in);
+        return SA::Save(st(), in);
+    }
+    long long saveAdjust(int kind, long long id, const QList<Spec>& specs, long long gdnId)
+    {
+        const SA::Result r = adjust(kind, id, specs, gdnId);
         EXPECT_TRUE(r.saved()) << rec.texts().join(u'|').toStdString();
         return r.sf1Id;
     }
@@ -374,34 +379,17 @@ TEST_P(DocumentBooksProof, TheFaultsOfTheNewestDocumentsAreCaught)
          }},
         {"a batch shortage saved without a godown", "the stock adjustments' godown check (h84b)",
          [this]() {
-             const SA::Kind& k = *SA::KindOf(SA::ShortBatch);
-             SA::Input in;
-             in.kind = &k;
-             in.header.docPref = QStringLiteral("ST");
-             in.header.docNo = QStringLiteral("1");
-             in.header.docDate = QDate(2026, 5, 20);
-             in.header.costId = 1;
-             in.lines = tradeLines({{QStringLiteral("B1"), 10}});
-             SA::Save(st(), in);
+             adjust(SA::ShortBatch, 0, {{QStringLiteral("B1"), 10}}, 0);
          }},
         {"a shortage edited into a godown that has none", "the stock adjustments' balance by godown (h84b)",
          [this]() {
              const long long id = saveAdjust(SA::ShortBatch, 0, {{QStringLiteral("B2"), 4}}, 1);
              books("before the edit");
-             saveAdjust(SA::ShortBatch, id, {{QStringLiteral("B2"), 4}}, 3);
+             adjust(SA::ShortBatch, id, {{QStringLiteral("B2"), 4}}, 3);
          }},
         {"a batch shortage below zero in its godown", "the stock adjustments' balance by godown (h84b)",
          [this]() {
-             const SA::Kind& k = *SA::KindOf(SA::ShortBatch);
-             SA::Input in;
-             in.kind = &k;
-             in.header.docPref = QStringLiteral("ST");
-             in.header.docNo = QStringLiteral("1");
-             in.header.docDate = QDate(2026, 5, 20);
-             in.header.gdnId = 2;
-             in.header.costId = 1;
-             in.lines = tradeLines({{QStringLiteral("B2"), 4}});
-             SA::Save(st(), in);
+             adjust(SA::ShortBatch, 0, {{QStringLiteral("B2"), 4}}, 2);
          }},
     };
     for (const Row& r : rows) {

@@ -102,6 +102,26 @@ protected:
         return h + l;
     }
 
+    // 10 of batch B1 sold.
+    Line sold()
+    {
+        Line l;
+        l.prdId = 103;
+        l.qty = 10;
+        l.rate = 10;
+        l.mrp = 15;
+        l.batchNo = QStringLiteral("B1");
+        l.expiry = QStringLiteral("30/Jun/2028");
+        return l;
+    }
+    // Wholesale bill A/17 of 1 May with that line.
+    long long billA17()
+    {
+        const long long a17 = header(93, QDate(2026, 5, 1), rama, QStringLiteral("A"), 17);
+        line(a17, 1, sold());
+        return a17;
+    }
+
     long long supplier = 0;
     long long b1 = 0;
 };
@@ -422,17 +442,9 @@ TEST_P(PhrmReturnDocTest, GodownPerLineSavedLoadedEditedAndDeleted)
 
 TEST_P(PhrmReturnDocTest, OldBillFoundByPrefixAndNumberApartLessEarlierReturns)
 {
-    const long long a17 = header(93, QDate(2026, 5, 1), rama, QStringLiteral("A"), 17);
-    Line sold;
-    sold.prdId = 103;
-    sold.qty = 10;
-    sold.rate = 10;
-    sold.mrp = 15;
-    sold.batchNo = QStringLiteral("B1");
-    sold.expiry = QStringLiteral("30/Jun/2028");
-    line(a17, 1, sold);
+    const long long a17 = billA17();
     const long long a1_7 = header(93, QDate(2026, 5, 2), rama, QStringLiteral("A1"), 7);
-    line(a1_7, 1, sold);
+    line(a1_7, 1, sold());
     yr().execute(QStringLiteral("UPDATE SPDet SET BasQty = Qty"));
 
     EXPECT_EQ(RD::FindBill(st(), RD::SplitBillNo(QStringLiteral(" a17 "))), a17);
@@ -474,15 +486,7 @@ TEST_P(PhrmReturnDocTest, OldBillFoundByPrefixAndNumberApartLessEarlierReturns)
 // free goods and all.
 TEST_P(PhrmReturnDocTest, EveryReturnAgainstABillCountsCopiedOrTyped)
 {
-    const long long a17 = header(93, QDate(2026, 5, 1), rama, QStringLiteral("A"), 17);
-    Line sold;
-    sold.prdId = 103;
-    sold.qty = 10;
-    sold.rate = 10;
-    sold.mrp = 15;
-    sold.batchNo = QStringLiteral("B1");
-    sold.expiry = QStringLiteral("30/Jun/2028");
-    line(a17, 1, sold);
+    const long long a17 = billA17();
     yr().execute(QStringLiteral("UPDATE SPDet SET BasQty = Qty"));
 
     RD::Input first = doc(RD::KindSalesReturn, {batchLine(6)});
