@@ -620,6 +620,11 @@ CheckResult ValidatePurDoc(AppState& st, const Input& in)
         return Refuse(c, MsgNoGodown, QStringLiteral("Message"), Focus::Godown);
     if (in.lines.isEmpty())
         return Refuse(c, MsgNoProduct, validation, Focus::Grid);
+    // What the grid refuses, refused here too for lines that never passed it.
+    if (const DocChecks::LineFaultAt bad = DocChecks::FirstLineFault(*st.gcnMst, in.lines, true, kStep); bad.row >= 0)
+        return Refuse(c,
+                      bad.fault == DocChecks::LineFault::Quantity ? PD::MsgZeroQtyFree : DocChecks::MsgUnknownProduct,
+                      validation, Focus::Grid, bad.row);
     for (int i = 0; i < in.lines.size(); ++i) {
         const auto& line = in.lines[i];
         if (kind.lineGodown && num(line.gdnId) <= 0)

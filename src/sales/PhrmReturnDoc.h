@@ -94,12 +94,19 @@ inline const QString MsgMultiGodownDelete =
     QStringLiteral("This document is saved as multiple godown product. Deleting this may result in negative balance "
                    "quantity.");
 inline const QString MsgInUse = QStringLiteral("Can't Delete. Some Transactions are using this entry.");
+// A saved return's godown changed while goods it brought in have left the old one.
+inline const QString MsgGodownInUse = QStringLiteral("Can't Change. Some Transactions are using this entry.");
+inline const QString MsgGodownChangeAsk =
+    QStringLiteral("Changing godown will remove all selected products.Do You want to proceed?");
 inline const QString MsgCopyAsk = QStringLiteral("Do you want to copy the contents of the bill?");
 inline const QString MsgOtherParty =
     QStringLiteral("This Bill no. is not of selected party. Do you want to copy and change the party name.");
 inline const QString MsgExpired = QStringLiteral("Can't return. Following Medicine is expired before 3 months.");
 // More returned against the old bill than it sold.
 inline const QString MsgOverReturn = QStringLiteral("Return quantity is more than the quantity left on the bill: ");
+// An edited bill keeping less than the sales returns against it took back.
+inline const QString MsgBelowReturned =
+    QStringLiteral("Quantity is less than the quantity returned against this bill: ");
 inline const QString MsgBusy =
     QStringLiteral("Someone else on network is working on same bill OR same data. Please save this bill after some "
                    "time.");
@@ -225,6 +232,15 @@ struct Copied {
     QStringList expired;  // names of the refused lines
 };
 Copied CopyBill(AppState& st, long long billSpId, const QDate& returnDate, long long ownSpId, const Options& o);
+
+// The first line of an edited wholesale bill that keeps less of a product
+// and batch (quantity and free, in first units) than the sales returns
+// against the bill took back, and its refusal; row -1 when none.
+struct BelowReturned {
+    int row = -1;
+    QString refusal;
+};
+BelowReturned BelowReturns(AppState& st, long long billSpId, const QList<TradeLine>& lines);
 
 // The discount a line's expiry earns at the return date: 30 within three
 // calendar months either side, 0 beyond three months after, -1 (refused)

@@ -357,6 +357,11 @@ CheckResult Check(AppState& st, const Bill& b)
     }
     if (b.lines.isEmpty())
         return refuse(c, MsgNoProduct, Focus::Grid);
+    // What the grid refuses, refused here too for lines that never passed it.
+    if (const DocChecks::LineFaultAt bad = DocChecks::FirstLineFault(*st.gcnMst, b.lines, false, kStep); bad.row >= 0)
+        return bad.fault == DocChecks::LineFault::Quantity
+                   ? refuse(c, DocChecks::MsgZeroQty, Focus::Grid, TitleValidationCap, bad.row)
+                   : refuse(c, DocChecks::MsgUnknownProduct, Focus::Grid, TitleValidation, bad.row);
     for (int i = 0; i < b.lines.size(); ++i)
         if (num(b.lines[i].totAmount) <= 0)
             return refuse(c, MsgZeroTotal, Focus::Grid, TitleValidationCap, i);

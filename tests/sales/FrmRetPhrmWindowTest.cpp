@@ -422,6 +422,71 @@ TEST_P(FrmRetPhrmWindowTest, SavedBatchLineGuardedByLaterSales)
     EXPECT_TRUE(w->state.lines[0].isProduct());
 }
 
+// A saved return's godown changed: a sales return's lines go with it unless
+// goods it brought in have left the old godown; a purchase return asks and
+// empties its lines.
+TEST_P(FrmRetPhrmWindowTest, AChangedGodownTakesTheLinesWithItOrIsRefused)
+{
+    mst().execute(QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (3, ?, 1, 'FRT', "
+                                 "'Front Store')"),
+                  {st().gintNewId});
+    const long long sales = saved(RD::KindSalesReturn, 4);
+    FrmRetPhrm* w = open(RD::KindSalesReturn, sales);
+    ASSERT_TRUE(w);
+    w->CmdEdit->click();
+    WindowKeys::type(*w, w->CboGdn, QStringLiteral("Front Store"));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
+    w->CmdSave->click();
+    EXPECT_TRUE(w->state.blnSaved) << rec.texts().join(u'|').toStdString();
+    EXPECT_EQ(boundRows(yr(),
+                        QStringLiteral("SELECT s.GdnId, d.PGdnId, e.GdnId FROM SP s, SPDet d, PrdEntDet e WHERE "
+                                       "d.SPId = s.SPId AND e.SPDetId = d.SPDetId AND s.SPId = ?"),
+                        {sales}),
+              QStringList{QStringLiteral("3|3|3")});
+    windows.clear();
+
+    // Back in the old godown, then 22 of its 24 sold from there: the goods
+    // the return brought in are needed where they are.
+    w = open(RD::KindSalesReturn, sales);
+    ASSERT_TRUE(w);
+    w->CmdEdit->click();
+    WindowKeys::type(*w, w->CboGdn, QStringLiteral("Back Store"));
+    w->CmdSave->click();
+    ASSERT_TRUE(w->state.blnSaved) << rec.texts().join(u'|').toStdString();
+    windows.clear();
+    move(b1, 93, QDate(2026, 6, 10), 22, 10);
+    w = open(RD::KindSalesReturn, sales);
+    ASSERT_TRUE(w);
+    w->CmdEdit->click();
+    rec.clear();
+    WindowKeys::type(*w, w->CboGdn, QStringLiteral("Front Store"));
+    ASSERT_FALSE(rec.boxes.empty());
+    EXPECT_EQ(rec.boxes.back().text, RD::MsgGodownInUse);
+    EXPECT_EQ(rec.boxes.back().icon, Msg::Icon::Critical);
+    EXPECT_EQ(w->state.ids.gdnId, 2);
+    EXPECT_EQ(w->state.lines[0].gdnId.toLongLong(), 2);
+    windows.clear();
+
+    const long long purchase = saved(RD::KindPurchaseReturn, 2);
+    w = open(RD::KindPurchaseReturn, purchase);
+    ASSERT_TRUE(w);
+    w->CmdEdit->click();
+    rec.clear();
+    rec.answers = {Msg::No};
+    WindowKeys::type(*w, w->CboGdn, QStringLiteral("Front Store"));
+    ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join(u'|').toStdString();
+    EXPECT_EQ(rec.boxes[0].text, RD::MsgGodownChangeAsk);
+    EXPECT_EQ(rec.boxes[0].title, QString());
+    EXPECT_TRUE(w->state.lines[0].isProduct());
+    rec.clear();
+    rec.answers = {Msg::Yes};
+    WindowKeys::type(*w, w->CboGdn, QStringLiteral("Front Store"));
+    EXPECT_EQ(rec.boxes.size(), 1u) << rec.texts().join(u'|').toStdString();
+    EXPECT_EQ(w->state.lines.size(), 1);
+    EXPECT_FALSE(w->state.lines[0].isProduct());
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("0.00"));
+}
+
 // A purchase return's batch product takes its batch from the pop-up; more
 // than the batch holds is refused; a cancelled pop-up drops the line.
 TEST_P(FrmRetPhrmWindowTest, PurchaseReturnLineTakesItsBatchFromThePopup)
