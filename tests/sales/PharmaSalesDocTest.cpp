@@ -8,6 +8,7 @@
 #include "core/LibFun01.h"
 #include "sales/PharmaSalesDoc.h"
 #include "stock/mdlPhrmTmp.h"
+#include "support/BooksCheck.h"
 
 namespace pharma_sales_doc_test {
 
@@ -866,6 +867,31 @@ TEST_P(PharmaSalesDocTest, TheListsAndLookUpsOfTheWindowReadTheCompanysMasters)
     EXPECT_FALSE(P::AccountNamed(st(), QStringLiteral("rama' or '1'='1")));
     EXPECT_EQ(P::PartyOf(st(), challan()), rama);
     EXPECT_EQ(P::PartyOf(st(), 987654), 0);
+}
+
+TEST_P(PharmaSalesDocTest, AReadOfTheCheckThatFailsShowsTheBoxAndKeepsTheBill)
+{
+    // The batches the check reads cannot be read (as with the connection
+    // gone): the save's box, the bill as it was, nothing written.
+    const long long bills = static_cast<long long>(one(QStringLiteral("SELECT count(*) FROM SP")));
+    yr().execRaw(QStringLiteral("ALTER TABLE PrdEnt RENAME TO PrdEntAway"));
+    for (const P::Kind& k : P::Kinds()) {
+        SCOPED_TRACE(k.window);
+        MessageRecorder rec;
+        P::Bill b = bill(k.variant);
+        P::Result r;
+        EXPECT_NO_THROW(r = P::Save(st(), b));
+        EXPECT_FALSE(r.saved());
+        EXPECT_EQ(r.status, P::Status::Failed);
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Informative message"));
+        EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("(Saving): "))) << rec.boxes[0].text.toStdString();
+        EXPECT_EQ(b.lines.size(), 2);
+        EXPECT_EQ(b.partyId, rama);
+    }
+    yr().execRaw(QStringLiteral("ALTER TABLE PrdEntAway RENAME TO PrdEnt"));
+    EXPECT_EQ(static_cast<long long>(one(QStringLiteral("SELECT count(*) FROM SP"))), bills);
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
 }
 
 INSTANTIATE_BOTH_BACKENDS(PharmaSalesDocTest);
