@@ -894,6 +894,37 @@ TEST_P(PharmaSalesDocTest, AReadOfTheCheckThatFailsShowsTheBoxAndKeepsTheBill)
     EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
 }
 
+TEST_P(PharmaSalesDocTest, AfterTheServerCutItsConnectionsTheSaveRunsAgain)
+{
+    if (!yr().isServer())
+        GTEST_SKIP() << "an embedded file has no connection to lose";
+    // Another session ends the company's server processes, as a restarting server does.
+    ConnectionPtr admin = Connection::openPostgres(st().server, yr().name(), false);
+    const auto bills = [&] { return admin->value(QStringLiteral("SELECT count(*) FROM SP")).toLongLong(); };
+    const long long before = bills();
+    for (Connection* cn : {&yr(), &mst()}) {
+        const QVariant pid = cn->value(QStringLiteral("select pg_backend_pid()"));
+        ASSERT_TRUE(admin->value(QStringLiteral("select pg_terminate_backend(?, 5000)"), {pid}).toBool());
+    }
+    MessageRecorder rec;
+    P::Bill b = bill(P::Kinds().front().variant);
+    P::Result r;
+    EXPECT_NO_THROW(r = P::Save(st(), b));
+    EXPECT_FALSE(r.saved());
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Informative message"));
+    EXPECT_EQ(bills(), before);
+    EXPECT_EQ(b.lines.size(), 2);
+
+    // The same bill saved again: the connections open again, said once, and it is saved whole.
+    rec.clear();
+    r = P::Save(st(), b);
+    EXPECT_TRUE(r.saved());
+    EXPECT_EQ(rec.texts(), QStringList{MsgConnectionReopened});
+    EXPECT_EQ(bills(), before + 1);
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
+}
+
 INSTANTIATE_BOTH_BACKENDS(PharmaSalesDocTest);
 
 }  // namespace pharma_sales_doc_test
