@@ -669,8 +669,12 @@ Result SavePurDoc(AppState& st, Input& in)
 {
     Header& h = in.header;
     TakeLineGodown(h, in.lines);
-    const CheckResult check = ValidatePurDoc(st, in);
-    h.docDate = check.docDate;
+    // The check reads the masters and batches: it runs under the save's guard.
+    const auto check = [&] {
+        const CheckResult c = ValidatePurDoc(st, in);
+        h.docDate = c.docDate;
+        return c;
+    };
     Result w;
     const SavePolicy::Boxes boxes{[&](const DbError& e) { return concurrentBox(e, w.spId); },
                                   [](const DbError& e) { return SaveFailureBox(kStep, e); }};

@@ -473,7 +473,12 @@ Result SaveDoc(AppState& st, Input& in)
 {
     Result r;
     TakeLineGodown(in.header, in.lines);
-    const CheckResult check = ValidateDoc(st, in);
+    // The check reads the batches: it runs under the save's guard.
+    const std::optional<CheckResult> read = SavePolicy::ReadFor(
+        r, [&] { return ValidateDoc(st, in); }, SaveBoxes(MsgBusy));
+    if (!read)
+        return r;
+    const CheckResult check = *read;
     in.header.docDate = check.docDate;
     const bool saved =
         SavePolicy::RunChecked<Result, CheckResult>(

@@ -379,10 +379,14 @@ long long Bill::partyAct() const { return cash ? kCashAccount : partyId; }
 
 Result Save(AppState& st, Bill& b, const std::function<void(Probe)>& probe)
 {
-    const CheckResult check = Check(st, b);
-    b.docDate = check.docDate;
-    if (!oneGodown(b.variant))
-        b.gdnId = 0;
+    // The check reads the batches: it runs under the save's guard.
+    const auto check = [&] {
+        const CheckResult c = Check(st, b);
+        b.docDate = c.docDate;
+        if (!oneGodown(b.variant))
+            b.gdnId = 0;
+        return c;
+    };
     return SalesBillHeads::Save<Writer>(st, b, check, probe, kStep, MsgDeleted, infoBox(TitleValidationCap, MsgDcUsed),
                                         b.totals.roundedNet);
 }

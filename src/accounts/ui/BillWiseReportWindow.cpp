@@ -274,7 +274,10 @@ bool BillWiseReportWindow::startRun()
 {
     const long long last = m_runId;
     return ErrorBox::guardStep(QStringLiteral("(Printing) "), [&] {
-        m_runId = BillWiseRun::NewRun(*m_st.gcnDatWk, last);
+        // Until its rows are written the window holds run 0, which no run
+        // takes: an id taken without rows is free for another desk's rows.
+        BillWiseRun::DeleteRun(*m_st.gcnDatWk, last);
+        m_runId = 0;
         m_runDeleted = false;
     });
 }
