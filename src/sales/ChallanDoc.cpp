@@ -31,11 +31,11 @@ QString plain(double v) { return QString::number(v); }
 
 int unitOf(const TradeLine& l) { return static_cast<int>(num(l.unitId)); }
 
-// The billed quantity of a line in the product's first unit: the balance is
-// kept in that unit, so the two are compared alike.
+// What a line issues, its quantity and free quantity, in the product's first
+// unit: the balance is kept in that unit and the movement takes both.
 double issueInBase(AppState& st, const TradeLine& l, int baseUnit)
 {
-    const double q = num(l.qty);
+    const double q = num(l.qty) + num(l.freeQty);
     const int unit = unitOf(l);
     if (unit <= 0 || baseUnit <= 0 || unit == baseUnit)
         return q;
@@ -333,8 +333,7 @@ long long BillOf(AppState& st, long long spId)
     const long long bill = billByDcgrn(st, k, spId);
     if (bill > 0 || !k.linkIdNamesBill)
         return bill;
-    return st.gcnYear->value(QStringLiteral("Select LinkId from SP where SPId = ?"), {spId}, QStringLiteral("Reading"))
-        .toLongLong();
+    return SalesDelete::LinkedBill(st, spId, QStringLiteral("Reading"));
 }
 
 QString EditRefusal(AppState& st, long long spId)

@@ -201,6 +201,53 @@ TEST_P(ChallanDocTest, InvoicedChallanIsRefused)
     }
 }
 
+// The save's balance check counts what the line issues: its quantity and
+// its free quantity.
+TEST_P(ChallanDocTest, TheFreeQuantityCountsInTheSavesBalanceCheck)
+{
+    struct Case {
+        double qty, free;
+        bool asked;
+    };
+    for (const Case& c : {Case{15, 5, false}, Case{15, 6, true}}) {
+        SCOPED_TRACE(c.free);
+        rec.clear();
+        rec.answers = {Msg::No};
+        CD::Input in = challan({batchLine(c.qty, c.free)});
+        const CD::Result r = CD::SaveDoc(st(), in);
+        EXPECT_EQ(r.saved(), !c.asked);
+        EXPECT_EQ(rec.boxes.size(), c.asked ? 1u : 0u);
+        if (c.asked)
+            EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Issuing quantity is more than balance quantity\rProduct "
+                                                        "Name : CROCIN 650\rBalance quantity : 20\rIssuing quantity "
+                                                        ": 21\rDo you want to continue"));
+        if (r.saved())
+            ASSERT_EQ(CD::DeleteDoc(st(), r.spId, r.links), CD::Status::Deleted);
+    }
+}
+
+// A link to a bill that is gone holds nothing: the challan may be edited and
+// deleted, and its next save clears the link.
+TEST_P(ChallanDocTest, ALinkToABillThatIsGoneHoldsNothing)
+{
+    CD::Input in = challan({plainLine()});
+    const CD::Result r = CD::SaveDoc(st(), in);
+    ASSERT_TRUE(r.saved());
+    yr().execute(QStringLiteral("UPDATE SP SET LinkId = 999999 WHERE SPId = ?"), {r.spId});
+    EXPECT_EQ(CD::BillOf(st(), r.spId), 0);
+    EXPECT_TRUE(CD::EditRefusal(st(), r.spId).isEmpty());
+    EXPECT_TRUE(CD::DeleteRefusal(st(), r.spId).text.isEmpty());
+    CD::Input edit = challan({plainLine()});
+    edit.header.newDoc = false;
+    edit.header.spId = r.spId;
+    edit.header.links = r.links;
+    ASSERT_TRUE(CD::SaveDoc(st(), edit).saved());
+    EXPECT_EQ(count(QStringLiteral("SELECT LinkId FROM SP WHERE SPId = ?"), {r.spId}), 0);
+    yr().execute(QStringLiteral("UPDATE SP SET LinkId = 999999 WHERE SPId = ?"), {r.spId});
+    EXPECT_EQ(CD::DeleteDoc(st(), r.spId, r.links), CD::Status::Deleted);
+    EXPECT_EQ(written()[0], 0);
+}
+
 // An issue beyond the batch's balance is asked about; its stock log row is
 // there only when the challan's save stands.
 TEST_P(ChallanDocTest, OverBalanceIssueAskedAndLoggedOnlyWhenSaved)
