@@ -667,6 +667,8 @@ CheckResult Check(AppState& st, Bill& b)
     in.docDate = c.docDate;
     if (in.dueDate() < in.docDate)
         return refuse(c, MsgDueDate, Focus::DueDate);
+    if (!LibFun01::DueDaysFit(in.docDate, in.dueDate()))
+        return refuse(c, LibFun01::MsgDueDaysTooFar, Focus::DueDate);
     c.ok = true;
     return c;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/DbError.h"
+#include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "core/SavePolicy.h"
 #include "trade/TradeLine.h"
@@ -81,12 +82,17 @@ Focus HeadCheck(long long partyId, const QString& docNo, bool godownNeeded, long
 // that is not, its box shown, else None.
 Focus TotalsCheck(double gross, double net);
 // The last check of every batch document: a due date before the document's
-// date is refused, its box shown; else the check passes.
+// date, or too far after it to store, is refused, its box shown; else the
+// check passes.
 template <class Check>
 Check DueDateChecked(Check r, const QDate& dueDate)
 {
     if (dueDate.isValid() && dueDate < r.docDate) {
         Say(TitleValidation, MsgDueDate);
+        return Refuse(r, Focus::DueDate);
+    }
+    if (!LibFun01::DueDaysFit(r.docDate, dueDate)) {
+        Say(TitleValidation, LibFun01::MsgDueDaysTooFar);
         return Refuse(r, Focus::DueDate);
     }
     r.ok = true;

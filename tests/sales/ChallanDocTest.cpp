@@ -226,6 +226,37 @@ TEST_P(ChallanDocTest, TheFreeQuantityCountsInTheSavesBalanceCheck)
     }
 }
 
+// A due date further off than the four characters of its due days hold is
+// refused on both back ends, with its message and nothing written.
+TEST_P(ChallanDocTest, ADueDateBeyondWhatTheDueDaysHoldIsRefused)
+{
+    struct Case {
+        int docId;
+        qint64 days;
+        bool saved;
+    };
+    for (const Case& c :
+         {Case{CD::KindPharma, 10000, false}, Case{CD::KindGeneral, 10000, false}, Case{CD::KindPharma, 9999, true}}) {
+        SCOPED_TRACE(c.docId * 100000 + c.days);
+        rec.clear();
+        CD::Input in = challan({plainLine()});
+        in.header.docId = c.docId;
+        in.header.dueDate = in.header.docDate.addDays(c.days);
+        const CD::Result r = CD::SaveDoc(st(), in);
+        EXPECT_EQ(r.saved(), c.saved);
+        if (!c.saved) {
+            ASSERT_EQ(rec.boxes.size(), 1u);
+            EXPECT_EQ(rec.boxes[0].text, LibFun01::MsgDueDaysTooFar);
+            EXPECT_EQ(r.check.focus, CD::Focus::DueDate);
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SP")), 0);
+        } else {
+            EXPECT_EQ(
+                yr().value(QStringLiteral("SELECT DueDays FROM SP WHERE SPId = ?"), {r.spId}).toString().trimmed(),
+                QStringLiteral("9999"));
+        }
+    }
+}
+
 // A link to a bill that is gone holds nothing: the challan may be edited and
 // deleted, and its next save clears the link.
 TEST_P(ChallanDocTest, ALinkToABillThatIsGoneHoldsNothing)

@@ -269,6 +269,20 @@ TEST_P(PharmaSalesDocTest, EachFaultRefusesTheSaveWithItsMessageAndWritesNothing
 // A bill in boxes of a batch kept in strips: the pop-up of every kind lists
 // the balance the save checks against, the bill's own issue back in and both
 // converted alike, and the batch's quantity is counted in base units.
+TEST_P(PharmaSalesDocTest, ADueDateBeyondWhatTheDueDaysHoldIsRefused)
+{
+    P::Bill b = bill(P::Variant::Plain);
+    b.dueDays = QStringLiteral("10000");
+    const QString before = savedRows(yr());
+    const P::Result r = P::Save(st(), b);
+    EXPECT_FALSE(r.saved());
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, LibFun01::MsgDueDaysTooFar);
+    EXPECT_EQ(savedRows(yr()), before);
+    b.dueDays = QStringLiteral("9999");
+    EXPECT_TRUE(P::Save(st(), b).saved());
+}
+
 TEST_P(PharmaSalesDocTest, ThePopUpAndTheSaveCountOneBatchBalanceInBaseUnits)
 {
     mst().execute(QStringLiteral("UPDATE PrdMst SET PrdNoCtrl = '1' WHERE PrdId = 102"));
