@@ -52,8 +52,7 @@ inline const QString MsgCopyDc = QStringLiteral("Do you want to copy contents of
 inline const QString MsgDcOtherParty =
     QStringLiteral("This DC no. is not of selected party. Do you want to copy and change the party name.");
 // Not in the older windows, which wrote such lines with batch 0 or no account.
-inline const QString MsgUnknownBatch =
-    QStringLiteral("The batch of this product is not found. Please select the batch.");
+using DocChecks::MsgUnknownBatch;
 inline const QString MsgNoSalesAccount = QStringLiteral("Please select the sales account.");
 
 inline const QString MsgChangeGodown =

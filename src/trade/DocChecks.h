@@ -46,6 +46,10 @@ inline const QString MsgDueDate = QStringLiteral("The due date should be greathe
 inline const QString MsgDeleted = QStringLiteral("Can't save. Somebody else has deleted this record.");
 inline const QString MsgZeroAmount = QStringLiteral("Amount can not be zero.");
 inline const QString MsgZeroQty = QStringLiteral("Quantity can not be zero.");
+// A line whose batch is not among its product's: the window's pop-up gives
+// one, but the save is the last word.
+inline const QString MsgUnknownBatch =
+    QStringLiteral("The batch of this product is not found. Please select the batch.");
 inline const QString MsgLineGodown = QStringLiteral("Enter Godown of the product.");
 inline const QString MsgOverBalance = QStringLiteral("Product Quantity is more than balance quantity");
 inline const QString MsgDateChange = QStringLiteral("Date can not be changed. Balance quantity is becoming 'Negative'");

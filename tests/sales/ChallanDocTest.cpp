@@ -444,6 +444,20 @@ TEST_P(ChallanDocTest, ChecksRefuseWithTheirMessages)
          QStringLiteral("Validation Message"), CD::Focus::Grid},
         {"due date", [](CD::Input& in) { in.header.dueDate = QDate(2026, 5, 31); }, CD::MsgDueDate,
          QStringLiteral("Validation message"), CD::Focus::DueDate},
+        {"quantity 0", [](CD::Input& in) { in.lines[0].qty = 0.0; }, CD::MsgZeroQty,
+         QStringLiteral("Validation Message"), CD::Focus::Grid},
+        {"quantity below 0", [](CD::Input& in) { in.lines[0].qty = -2.0; }, CD::MsgZeroQty,
+         QStringLiteral("Validation Message"), CD::Focus::Grid},
+        {"product not in the master", [](CD::Input& in) { in.lines[0].productId = 9999LL; },
+         QStringLiteral("There is no product with this code!"), QStringLiteral("Validation message"), CD::Focus::Grid},
+        {"unknown batch",
+         [](CD::Input& in) {
+             in.lines[0].prdEntId = 0LL;
+             in.lines[0].batch = QStringLiteral("B9");
+         },
+         CD::MsgUnknownBatch, QStringLiteral("Validation Message"), CD::Focus::Grid},
+        {"another product's batch", [](CD::Input& in) { in.lines[0].productId = 101LL; }, CD::MsgUnknownBatch,
+         QStringLiteral("Validation Message"), CD::Focus::Grid},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
