@@ -94,6 +94,34 @@ protected:
         EXPECT_NEAR(one(QStringLiteral("SELECT DocAmt FROM File1 WHERE File1Id = ?"), {file1Id}), net, 0.005) << at;
         EXPECT_NEAR(cr, dr, 0.005) << at;
     }
+    // A challan DC1 of RAMA dated 2 May saved by its own save: qty (and free)
+    // strips of the batch at 10 from godown 1.
+    ChallanDoc::Result savedChallan(const QString& batch, long long prdEntId, double qty, double free = 0)
+    {
+        ChallanDoc::Input in;
+        in.header.docPref = QStringLiteral("DC");
+        in.header.docNo = QStringLiteral("1");
+        in.header.docDate = QDate(2026, 5, 2);
+        in.header.dueDate = QDate(2026, 5, 2);
+        in.header.partyId = rama;
+        in.header.gdnId = 1;
+        in.header.costId = 1;
+        TradeLine c;
+        c.sr = 1;
+        c.productId = 101LL;
+        c.unitId = 2;
+        c.batchControl = QStringLiteral("1");
+        c.batch = batch;
+        c.expiry = QStringLiteral("31/Mar/2028");
+        c.prdEntId = prdEntId;
+        c.qty = qty;
+        c.freeQty = free;
+        c.rate = 10.0;
+        c.actualRate = 10.0;
+        in.lines = {c};
+        in.footer.net = 10 * qty;
+        return ChallanDoc::SaveDoc(st(), in);
+    }
     // A delivery challan of RAMA dated 2 May that took 4 strips of B1.
     long long challan()
     {
@@ -443,28 +471,7 @@ TEST_P(PharmaSalesDocTest, AChallanReadInMovesNoStockAgainMarksTheChallanBilledA
 TEST_P(PharmaSalesDocTest, ABillAndItsChallanMoveExactlyWhatTheBillSellsOnEveryRoad)
 {
     // A challan saved by its own window: 2 strips of B2 from godown 1.
-    ChallanDoc::Input in;
-    in.header.docPref = QStringLiteral("DC");
-    in.header.docNo = QStringLiteral("1");
-    in.header.docDate = QDate(2026, 5, 2);
-    in.header.dueDate = QDate(2026, 5, 2);
-    in.header.partyId = rama;
-    in.header.gdnId = 1;
-    in.header.costId = 1;
-    TradeLine c;
-    c.sr = 1;
-    c.productId = 101LL;
-    c.unitId = 2;
-    c.batchControl = QStringLiteral("1");
-    c.batch = QStringLiteral("B2");
-    c.expiry = QStringLiteral("31/Mar/2028");
-    c.prdEntId = b2;
-    c.qty = 2.0;
-    c.rate = 10.0;
-    c.actualRate = 10.0;
-    in.lines = {c};
-    in.footer.net = 20;
-    const ChallanDoc::Result dc = ChallanDoc::SaveDoc(st(), in);
+    const ChallanDoc::Result dc = savedChallan(QStringLiteral("B2"), b2, 2);
     ASSERT_TRUE(dc.saved());
     // What the sales documents took of the product in godown 1, by the stock journal.
     const auto product = [&] {
@@ -529,29 +536,7 @@ TEST_P(PharmaSalesDocTest, ABillAndItsChallanMoveExactlyWhatTheBillSellsOnEveryR
 // until it goes too.
 TEST_P(PharmaSalesDocTest, ABillOfAChallanDeletedLeavesTheChallansGoodsOutUntilItGoesToo)
 {
-    ChallanDoc::Input in;
-    in.header.docPref = QStringLiteral("DC");
-    in.header.docNo = QStringLiteral("1");
-    in.header.docDate = QDate(2026, 5, 2);
-    in.header.dueDate = QDate(2026, 5, 2);
-    in.header.partyId = rama;
-    in.header.gdnId = 1;
-    in.header.costId = 1;
-    TradeLine c;
-    c.sr = 1;
-    c.productId = 101LL;
-    c.unitId = 2;
-    c.batchControl = QStringLiteral("1");
-    c.batch = QStringLiteral("B1");
-    c.expiry = QStringLiteral("31/Mar/2028");
-    c.prdEntId = b1;
-    c.qty = 4.0;
-    c.freeQty = 1.0;
-    c.rate = 10.0;
-    c.actualRate = 10.0;
-    in.lines = {c};
-    in.footer.net = 40;
-    const ChallanDoc::Result dc = ChallanDoc::SaveDoc(st(), in);
+    const ChallanDoc::Result dc = savedChallan(QStringLiteral("B1"), b1, 4, 1);
     ASSERT_TRUE(dc.saved());
     EXPECT_DOUBLE_EQ(balance(b1), 95);
     P::Bill b = bill(P::Variant::Plain);
