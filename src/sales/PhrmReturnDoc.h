@@ -45,23 +45,47 @@ struct Kind {
     // the first line's; the line tax is a plain percentage kept beside the
     // footer tax, with no tax type and no MRP.
     bool lineGodown = false;
+    const char* addNewMsg = "";   // asked for a number not in the series
+    bool documentSeries = false;  // browsing speaks of documents, not bills
 };
-inline constexpr Kind SalesReturnKind{
-    KindSalesReturn, "Sales Return", "Sales Return Report", 6, 2, true, false, true, true, true, true};
-inline constexpr Kind PurchaseReturnKind{
-    KindPurchaseReturn, "Purchase Return", "Purchase Return Report", 7, 3, false, true, false, false, false, false};
-inline constexpr Kind PurchaseReturnDGKind{KindPurchaseReturn,
-                                           "Purchase Return",
-                                           "Purchase Return Report",
-                                           7,
-                                           3,
-                                           false,
-                                           true,
-                                           false,
-                                           false,
-                                           false,
-                                           false,
-                                           true};
+inline constexpr Kind SalesReturnKind{.docId = KindSalesReturn,
+                                      .title = "Sales Return",
+                                      .printCaption = "Sales Return Report",
+                                      .grp2Id = 6,
+                                      .act2Id = 2,
+                                      .inward = true,
+                                      .dispatch = false,
+                                      .freeGoods = true,
+                                      .rounding = true,
+                                      .writesBatch = true,
+                                      .oldBill = true,
+                                      .addNewMsg = "Do you want to add new document?",
+                                      .documentSeries = true};
+inline constexpr Kind PurchaseReturnKind{.docId = KindPurchaseReturn,
+                                         .title = "Purchase Return",
+                                         .printCaption = "Purchase Return Report",
+                                         .grp2Id = 7,
+                                         .act2Id = 3,
+                                         .inward = false,
+                                         .dispatch = true,
+                                         .freeGoods = false,
+                                         .rounding = false,
+                                         .writesBatch = false,
+                                         .oldBill = false,
+                                         .addNewMsg = "Do you want to add new Purchase Return?"};
+inline constexpr Kind PurchaseReturnDGKind{.docId = KindPurchaseReturn,
+                                           .title = "Purchase Return",
+                                           .printCaption = "Purchase Return Report",
+                                           .grp2Id = 7,
+                                           .act2Id = 3,
+                                           .inward = false,
+                                           .dispatch = true,
+                                           .freeGoods = false,
+                                           .rounding = false,
+                                           .writesBatch = false,
+                                           .oldBill = false,
+                                           .lineGodown = true,
+                                           .addNewMsg = "Do you want to add new Purchase Voucher?"};
 const Kind& KindOf(int docId, bool lineGodown = false);
 inline const QString WindowNameDG = QStringLiteral("FrmPurRetPhrmDG");
 

@@ -185,7 +185,7 @@ bool BillWiseReportWindow::txtActCode_Validate()
     if (!ok)
         txtActCode->selectAll();
     else if (!name.isNull())
-        cmbActName->setEditText(name);
+        ListDropDown::showEntry(cmbActName, QVariant::fromValue(m_tag.toLongLong()), name);
     return ok;
 }
 

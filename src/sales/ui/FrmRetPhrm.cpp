@@ -17,6 +17,7 @@
 #include "sales/SalesDoc.h"
 #include "sales/ui/ProductDialogs.h"
 #include "sales/ui/frmPhrmQtyNew.h"
+#include "stock/mdlPhrmTmp.h"
 #include "trade/ui/ReportDialog.h"
 #include "trade/ui/SaveInputs.h"
 
@@ -197,8 +198,20 @@ QVariant TradeLine::*FrmRetPhrm::fieldAt(int col) const
 int FrmRetPhrm::fieldCol(QVariant TradeLine::*field) const { return int(fieldsOf(kind).indexOf(field)); }
 
 FrmRetPhrm::FrmRetPhrm(AppState& st, int docId, QWidget* parent, bool lineGodown)
-    : TradeDocWindow(st, state, texts(QStringLiteral("Information Message"), QStringLiteral("Are uou sure to exit?")),
-                     parent),
+    : TradeDocWindow(
+          st, state,
+          [&] {
+              const RD::Kind& k = RD::KindOf(docId, lineGodown);
+              Texts t = texts(QStringLiteral("Information Message"), QStringLiteral("Are uou sure to exit?"),
+                              QString::fromLatin1(k.addNewMsg));
+              if (k.documentSeries) {
+                  t.lastMsg = QStringLiteral("Last document of the series");
+                  t.firstMsg = QStringLiteral("First document of the series");
+                  t.noRecordsTitle = QStringLiteral("Search document");
+              }
+              return t;
+          }(),
+          parent),
       kind(RD::KindOf(docId, lineGodown))
 {
     setObjectName(kind.lineGodown                   ? RD::WindowNameDG
@@ -252,6 +265,13 @@ FrmRetPhrm::FrmRetPhrm(AppState& st, int docId, QWidget* parent, bool lineGodown
     if (!kind.lineGodown)
         for (Field f : {&TradeLine::taxType, &TradeLine::taxRate, &TradeLine::taxVal})
             Fg->setColumnHidden(fieldCol(f), options.taxPos == 1);
+    if (kind.docId == RD::KindSalesReturn) {
+        // A stockist sells at the retail rate only; a retail shop at neither.
+        int compType = 0;
+        step(QStringLiteral("Loading "), [&] { compType = mdlPhrmTmp::GetCompType(*m_st.gcnSys, m_st.gintNewId); });
+        Fg->setColumnHidden(fieldCol(&TradeLine::stockistRate), compType == 2 || compType == 3);
+        Fg->setColumnHidden(fieldCol(&TradeLine::retailRate), compType == 3);
+    }
     step(QStringLiteral("Loading "), [&] {
         if (!kind.lineGodown)
             fillList(CboGdn, SalesDoc::Godowns(m_st));
