@@ -201,6 +201,84 @@ TEST_P(ChallanDocTest, InvoicedChallanIsRefused)
     }
 }
 
+// The save's balance check counts what the line issues: its quantity and
+// its free quantity.
+TEST_P(ChallanDocTest, TheFreeQuantityCountsInTheSavesBalanceCheck)
+{
+    struct Case {
+        double qty, free;
+        bool asked;
+    };
+    for (const Case& c : {Case{15, 5, false}, Case{15, 6, true}}) {
+        SCOPED_TRACE(c.free);
+        rec.clear();
+        rec.answers = {Msg::No};
+        CD::Input in = challan({batchLine(c.qty, c.free)});
+        const CD::Result r = CD::SaveDoc(st(), in);
+        EXPECT_EQ(r.saved(), !c.asked);
+        EXPECT_EQ(rec.boxes.size(), c.asked ? 1u : 0u);
+        if (c.asked)
+            EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Issuing quantity is more than balance quantity\rProduct "
+                                                        "Name : CROCIN 650\rBalance quantity : 20\rIssuing quantity "
+                                                        ": 21\rDo you want to continue"));
+        if (r.saved())
+            ASSERT_EQ(CD::DeleteDoc(st(), r.spId, r.links), CD::Status::Deleted);
+    }
+}
+
+// A due date further off than the four characters of its due days hold is
+// refused on both back ends, with its message and nothing written.
+TEST_P(ChallanDocTest, ADueDateBeyondWhatTheDueDaysHoldIsRefused)
+{
+    struct Case {
+        int docId;
+        qint64 days;
+        bool saved;
+    };
+    for (const Case& c :
+         {Case{CD::KindPharma, 10000, false}, Case{CD::KindGeneral, 10000, false}, Case{CD::KindPharma, 9999, true}}) {
+        SCOPED_TRACE(c.docId * 100000 + c.days);
+        rec.clear();
+        CD::Input in = challan({plainLine()});
+        in.header.docId = c.docId;
+        in.header.dueDate = in.header.docDate.addDays(c.days);
+        const CD::Result r = CD::SaveDoc(st(), in);
+        EXPECT_EQ(r.saved(), c.saved);
+        if (!c.saved) {
+            ASSERT_EQ(rec.boxes.size(), 1u);
+            EXPECT_EQ(rec.boxes[0].text, LibFun01::MsgDueDaysTooFar);
+            EXPECT_EQ(r.check.focus, CD::Focus::DueDate);
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SP")), 0);
+        } else {
+            EXPECT_EQ(
+                yr().value(QStringLiteral("SELECT DueDays FROM SP WHERE SPId = ?"), {r.spId}).toString().trimmed(),
+                QStringLiteral("9999"));
+        }
+    }
+}
+
+// A link to a bill that is gone holds nothing: the challan may be edited and
+// deleted, and its next save clears the link.
+TEST_P(ChallanDocTest, ALinkToABillThatIsGoneHoldsNothing)
+{
+    CD::Input in = challan({plainLine()});
+    const CD::Result r = CD::SaveDoc(st(), in);
+    ASSERT_TRUE(r.saved());
+    yr().execute(QStringLiteral("UPDATE SP SET LinkId = 999999 WHERE SPId = ?"), {r.spId});
+    EXPECT_EQ(CD::BillOf(st(), r.spId), 0);
+    EXPECT_TRUE(CD::EditRefusal(st(), r.spId).isEmpty());
+    EXPECT_TRUE(CD::DeleteRefusal(st(), r.spId).text.isEmpty());
+    CD::Input edit = challan({plainLine()});
+    edit.header.newDoc = false;
+    edit.header.spId = r.spId;
+    edit.header.links = r.links;
+    ASSERT_TRUE(CD::SaveDoc(st(), edit).saved());
+    EXPECT_EQ(count(QStringLiteral("SELECT LinkId FROM SP WHERE SPId = ?"), {r.spId}), 0);
+    yr().execute(QStringLiteral("UPDATE SP SET LinkId = 999999 WHERE SPId = ?"), {r.spId});
+    EXPECT_EQ(CD::DeleteDoc(st(), r.spId, r.links), CD::Status::Deleted);
+    EXPECT_EQ(written()[0], 0);
+}
+
 // An issue beyond the batch's balance is asked about; its stock log row is
 // there only when the challan's save stands.
 TEST_P(ChallanDocTest, OverBalanceIssueAskedAndLoggedOnlyWhenSaved)
@@ -366,6 +444,20 @@ TEST_P(ChallanDocTest, ChecksRefuseWithTheirMessages)
          QStringLiteral("Validation Message"), CD::Focus::Grid},
         {"due date", [](CD::Input& in) { in.header.dueDate = QDate(2026, 5, 31); }, CD::MsgDueDate,
          QStringLiteral("Validation message"), CD::Focus::DueDate},
+        {"quantity 0", [](CD::Input& in) { in.lines[0].qty = 0.0; }, CD::MsgZeroQty,
+         QStringLiteral("Validation Message"), CD::Focus::Grid},
+        {"quantity below 0", [](CD::Input& in) { in.lines[0].qty = -2.0; }, CD::MsgZeroQty,
+         QStringLiteral("Validation Message"), CD::Focus::Grid},
+        {"product not in the master", [](CD::Input& in) { in.lines[0].productId = 9999LL; },
+         QStringLiteral("There is no product with this code!"), QStringLiteral("Validation message"), CD::Focus::Grid},
+        {"unknown batch",
+         [](CD::Input& in) {
+             in.lines[0].prdEntId = 0LL;
+             in.lines[0].batch = QStringLiteral("B9");
+         },
+         CD::MsgUnknownBatch, QStringLiteral("Validation Message"), CD::Focus::Grid},
+        {"another product's batch", [](CD::Input& in) { in.lines[0].productId = 101LL; }, CD::MsgUnknownBatch,
+         QStringLiteral("Validation Message"), CD::Focus::Grid},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
