@@ -271,7 +271,10 @@ QStringList BatchFaults(Connection& yr)
             opening[k] += qty;
             continue;
         }
-        if (q.value(5).toString().trimmed() != QLatin1String("1"))
+        // A stock adjustment has no document row: its movements always count.
+        const QVariant upStk = q.value(5);
+        if (upStk.isNull() ? !mdlPhrmTmp::kBatchJournalOnly.contains(docId)
+                           : upStk.toString().trimmed() != QLatin1String("1"))
             continue;
         if (mdlPhrmTmp::kBatchInward.contains(docId))
             days[k][toDate(q.value(3))] += qty;
