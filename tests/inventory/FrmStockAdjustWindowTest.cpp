@@ -53,6 +53,16 @@ protected:
         WindowKeys::typeKeys(text);
         WindowKeys::press(Qt::Key_Return);
     }
+    // Batch B1 expiring 31 March 2028 typed into the first line.
+    static void batchB1(FrmStockAdjust& w)
+    {
+        cell(w, 0, w.cols.batch);
+        enter(QStringLiteral("B1"));
+        cell(w, 0, w.cols.expiry);
+        QTest::keyClick(w.Fg, Qt::Key_1);
+        w.DTPFgDate->setDate(QDate(2028, 3, 31));
+        WindowKeys::press(Qt::Key_Return);
+    }
     static QString shown(FrmStockAdjust& w, int row, int col)
     {
         return w.Fg->model()->index(row, col).data().toString();
@@ -112,12 +122,7 @@ TEST_P(FrmStockAdjustWindowTest, EachKindTypedSavedShownPrintedAndDeleted)
         // A shortage is priced at the sales rate, an excess at the purchase rate.
         EXPECT_EQ(shown(*w, 0, c.rate), k.out ? QStringLiteral("6.00") : QStringLiteral("4.00"));
         if (k.batches) {
-            cell(*w, 0, c.batch);
-            enter(QStringLiteral("B1"));
-            cell(*w, 0, c.expiry);
-            QTest::keyClick(w->Fg, Qt::Key_1);
-            w->DTPFgDate->setDate(QDate(2028, 3, 31));
-            WindowKeys::press(Qt::Key_Return);
+            batchB1(*w);
             EXPECT_EQ(shown(*w, 0, c.expiry), QStringLiteral("31/Mar/2028"));
         }
         cell(*w, 0, c.qty);
@@ -320,14 +325,8 @@ TEST_P(FrmStockAdjustWindowTest, EachKindStartsInTheFirstGodownAndRefusesNone)
         w->DTPDate->setDate(QDate(2026, 5, 10));
         cell(*w, 0, c.code);
         enter(QStringLiteral("C%1").arg(prdId));
-        if (k.batches) {
-            cell(*w, 0, c.batch);
-            enter(QStringLiteral("B1"));
-            cell(*w, 0, c.expiry);
-            QTest::keyClick(w->Fg, Qt::Key_1);
-            w->DTPFgDate->setDate(QDate(2028, 3, 31));
-            WindowKeys::press(Qt::Key_Return);
-        }
+        if (k.batches)
+            batchB1(*w);
         cell(*w, 0, c.qty);
         enter(QStringLiteral("10"));
         rec.clear();
