@@ -205,6 +205,24 @@ void writeLines(AppState& st, const Doc& b, long long file1Id, const Accounts& a
 
 }  // namespace
 
+QList<TaxLine> TaxLines(AppState& st, const Doc& doc, double& mainLine)
+{
+    const Accounts a = footerAccounts(st, doc, mainLine);
+    const struct {
+        const char* tag;
+        long long account;
+        double amount;
+    } taxes[] = {{"7", a.tax, otherTax(doc, a)},
+                 {"18", a.cgst, money(doc.gst.cgst)},
+                 {"19", a.sgst, money(doc.gst.sgst)},
+                 {"20", a.igst, money(doc.gst.igst)}};
+    QList<TaxLine> out;
+    for (const auto& t : taxes)
+        if (t.account > 0 && t.amount > 0)
+            out << TaxLine{QString::fromLatin1(t.tag), groupOf(st, t.account), t.account, t.amount};
+    return out;
+}
+
 Written Save(AppState& st, const Doc& bill)
 {
     Written w;

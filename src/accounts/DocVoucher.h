@@ -11,6 +11,7 @@
 #include "masters/GstStates.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 namespace DocVoucher {
@@ -63,6 +64,19 @@ struct Written {
     double mainLineAmt = 0;
     Accounts accounts;
 };
+
+// A tax line of the voucher, apart from its main line.
+struct TaxLine {
+    QString tag;  // File2.ChqNo
+    long long grpId = 0;
+    long long actId = 0;
+    double amount = 0;
+};
+// The tax lines of a document that carries only its tax apart (no footer
+// discount or charges): its GST each on its own account (the definition's,
+// else the factory one), the rest on the definition's tax account; mainLine
+// loses what they carry. Throws DbError.
+QList<TaxLine> TaxLines(AppState& st, const Doc& doc, double& mainLine);
 
 // Finds the footer accounts, writes the header (new or in place), links the
 // document to it and writes its lines. Throws DbError.

@@ -83,7 +83,10 @@ int RebuildBatchRows(AppState& st, const Progress& progress)
     long long nextEnt = yr.nextKey(QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"), kRebuildStep);
     QList<QVariantList> newBatches;
     QList<const Line*> missing;
+    const QSet<long long> byBatch = DocRows::BatchProducts(*st.gcnMst, kRebuildStep);
     for (const Line& l : std::as_const(lines)) {
+        if (!byBatch.contains(l.prdId))
+            continue;
         const QString k = BatchIdentity(l.prdId, l.no, l.expiry);
         if (!batches.contains(k)) {
             batches.insert(k, nextEnt);

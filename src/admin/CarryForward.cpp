@@ -203,7 +203,9 @@ void advance(const Progress& p, int value, int maximum)
 
 const QString kBalStep = QStringLiteral("Updating");
 
-int CarryAccountBalances(AppState& st, Connection& next, const NextYear& ny, Mode mode, const Progress& progress,
+// The generation and the update carry alike, so that an update with nothing
+// changed gives the generation's openings.
+int CarryAccountBalances(AppState& st, Connection& next, const NextYear& ny, const Progress& progress,
                          bool& noCostCentre)
 {
     Connection& mst = *st.gcnMst;
@@ -236,7 +238,8 @@ int CarryAccountBalances(AppState& st, Connection& next, const NextYear& ny, Mod
                 resultAccounts.insert(actId);
                 continue;
             }
-            if (mode == Mode::Update && (actId == 13 || actId == 14))
+            // Account 13 is the balancing below, never a carried balance.
+            if (actId == 13)
                 continue;
             accounts << actId;
             if (capital == 0 && q.value(1).toLongLong() == 1)
@@ -248,7 +251,7 @@ int CarryAccountBalances(AppState& st, Connection& next, const NextYear& ny, Mod
     // profit its own books show, and the first the rest (the stock values),
     // so that the openings balance with nothing left to account 13.
     QHash<long long, double> profitIn;  // cost centre -> profit added there
-    const bool addProfit = mode == Mode::Generate && capital > 0;
+    const bool addProfit = capital > 0;
     const double profit =
         addProfit ? num(st.gcnSet->value(QStringLiteral("SELECT Prof FROM StkSet WHERE NewId = ? AND OldId = ?"),
                                          {st.gintNewId, st.gintOldId}, kBalStep))
@@ -342,9 +345,13 @@ int CarryAccountBalances(AppState& st, Connection& next, const NextYear& ny, Mod
             sums[op.get(r, QStringLiteral("CostId")).toLongLong()] += op.amount(r, QStringLiteral("OpAmt"));
     for (long long costId : std::as_const(costs)) {
         const double sum = sums.value(costId);
-        if (LibFun01::RoundAmount(sum, 2) == 0)
-            continue;
         const auto it = found.constFind({costId, 13});
+        if (LibFun01::RoundAmount(sum, 2) == 0) {
+            // A balancing row of an earlier run goes when nothing is left to balance.
+            if (it != found.cend() && !op.gone(it.value()))
+                op.remove(it.value());
+            continue;
+        }
         if (it == found.cend() || op.gone(it.value()))
             found.insert({costId, 13}, op.add(newRow(costId, 13, -sum)));
         else
@@ -891,15 +898,22 @@ struct InwardRates {
     long long costId = 0;
 };
 
-QHash<QPair<long long, int>, InwardRates> latestInward(AppState& st, const QHash<long long, int>& units,
-                                                       const QHash<long long, long long>& productOf)
+// The open year's batch movements of the kinds at this location, up to the year's end.
+SqlText::Where yearMoves(AppState& st, const QList<int>& kinds)
 {
     SqlText::Where w;
     w.add(QStringLiteral("NewId = ?"), st.gintNewId);
     w.add(QStringLiteral("OldId = ?"), st.gintOldId);
     w.add(QStringLiteral("LocId = ?"), st.gintLocId);
     w.add(QStringLiteral("DocDate <= ?"), st.gdtToDate);
-    w.addIn(QStringLiteral("DocId"), mdlPhrmTmp::kBatchRateKinds);
+    w.addIn(QStringLiteral("DocId"), kinds);
+    return w;
+}
+
+QHash<QPair<long long, int>, InwardRates> latestInward(AppState& st, const QHash<long long, int>& units,
+                                                       const QHash<long long, long long>& productOf)
+{
+    const SqlText::Where w = yearMoves(st, mdlPhrmTmp::kBatchRateKinds);
     QSqlQuery q = st.gcnYear->exec(
         QStringLiteral("SELECT PrdEntId, GdnId, UnitId, Rate1, Rate2, MRPRate, CostId FROM (SELECT PrdEntId, GdnId, "
                        "UnitId, Rate1, Rate2, MRPRate, CostId, row_number() OVER (PARTITION BY PrdEntId, GdnId ORDER "
@@ -964,6 +978,15 @@ int CarryBatches(AppState& st, Connection& next, const NextYear& ny, RateBy rate
             rates[gdnId] = rates.cbegin().value();
     }
     const QHash<QPair<long long, int>, InwardRates> inward = latestInward(st, units, productOf);
+    // The godowns each batch came into other than by a transfer.
+    QSet<QPair<long long, int>> received;
+    {
+        const SqlText::Where w = yearMoves(st, mdlPhrmTmp::kBatchInRateKinds);
+        QSqlQuery q = st.gcnYear->exec(QStringLiteral("SELECT DISTINCT PrdEntId, GdnId FROM PrdEntDet") + w.sql(),
+                                       w.params, kBatchStep);
+        while (q.next())
+            received.insert({q.value(0).toLongLong(), q.value(1).toInt()});
+    }
     const QHash<long long, TaxRates> taxes = taxRates(st, units, st.gdtToDate);
     const QHash<long long, QString> kinds = taxKinds(st);
 
@@ -1033,6 +1056,20 @@ int CarryBatches(AppState& st, Connection& next, const NextYear& ny, RateBy rate
                     c.in = in.value();
             }
         }
+        // A batch keeps one rate in every godown: the rate where it was
+        // received, else the first godown's that has one, so that stock
+        // moved to another godown keeps its cost.
+        QHash<QString, double> batchRate;
+        for (const Batch& b : batches.value(p.prdId)) {
+            double& rate = batchRate[BatchIdentity(p.prdId, b.no, b.expiry)];
+            for (int gdnId : std::as_const(godowns))
+                if (rate <= 0 && received.contains({b.prdEntId, gdnId}))
+                    rate = rates[gdnId].value(p.prdId);
+        }
+        for (auto r = batchRate.begin(); r != batchRate.end(); ++r)
+            for (int gdnId : std::as_const(godowns))
+                if (r.value() <= 0)
+                    r.value() = rates[gdnId].value(p.prdId);
         for (const QString& k : std::as_const(order)) {
             const Carried& c = sums[k];
             const double qty = LibFun01::RoundAmount(c.qty, 3);
@@ -1052,7 +1089,7 @@ int CarryBatches(AppState& st, Connection& next, const NextYear& ny, RateBy rate
             for (const char* x : {"PrdExt3", "PrdExt4", "PrdExt5"})
                 ent.set(er, QString::fromLatin1(x), empty);
 
-            const double rate = rates[gdnId].value(p.prdId);
+            const double rate = batchRate.value(bk);
             const TaxRates t = taxes.value(p.prdId);
             auto o = opOf.constFind(k);
             const bool added = o == opOf.cend();
@@ -1167,7 +1204,7 @@ Counts CarryForward(AppState& st, Connection& next, const NextYear& ny, const Ca
     };
     if (c.balances) {
         step("Updating Account Balances ...");
-        n.balanceRows = CarryAccountBalances(st, next, ny, mode, progress, n.noCostCentre);
+        n.balanceRows = CarryAccountBalances(st, next, ny, progress, n.noCostCentre);
     }
     if (c.stock) {
         step(mode == Mode::Update ? "Updating Product Stock ..." : "Updating Product Balances ...");

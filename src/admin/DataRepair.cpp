@@ -11,6 +11,8 @@
 #include "stock/mdlPhrmTmp.h"
 #include "trade/TradeRecords.h"
 
+#include "trade/DocRows.h"
+
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
@@ -137,6 +139,7 @@ void UpdatePrdEntEntry(const AppState& st, const Progress& pg)
     Connection& yr = *st.gcnYear;
     const QString step = Batches::step();
     Batches batches(st, yr);
+    const QSet<long long> byBatch = DocRows::BatchProducts(*st.gcnMst, step);
 
     QSet<QPair<long long, long long>> lineMoves;
     QSet<long long> openingMoves;
@@ -194,6 +197,8 @@ void UpdatePrdEntEntry(const AppState& st, const Progress& pg)
         lastDoc = spId;
         const long long spDetId = l.value(0).toLongLong();
         const long long prdId = l.value(2).toLongLong();
+        if (!byBatch.contains(prdId))
+            continue;
         const long long prdEntId = batches.find(prdId, l.value(3).toString(), l.value(4));
         if (lineMoves.contains({spId, spDetId}))
             continue;
@@ -232,6 +237,10 @@ void UpdatePrdEntEntry(const AppState& st, const Progress& pg)
     const QList<QSqlRecord> opRows = records(oq);
     for (const QSqlRecord& o : opRows) {
         const long long opStkId = o.value(0).toLongLong();
+        if (!byBatch.contains(o.value(1).toLongLong())) {
+            advance(pg, std::min(++done, maximum), maximum);
+            continue;
+        }
         const long long prdEntId = batches.find(o.value(1).toLongLong(), o.value(2).toString(), o.value(3));
         if (!openingMoves.contains(opStkId)) {
             TR::BatchMove m;

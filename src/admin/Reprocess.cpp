@@ -389,6 +389,12 @@ int ReprocessBatchStock(AppState& st, const BatchProgress& pg)
     SqlText::Where moves;
     moves.add(QStringLiteral("NewId = ?"), st.gintNewId).add(QStringLiteral("OldId = ?"), st.gintOldId);
     moves.addIn(QStringLiteral("DocId"), rebuilt);
+    // A stock adjustment's batch rows are its own record, kept beside its
+    // journal and read from no document line: they stay as saved.
+    SqlText::Where own;
+    own.addIn(QStringLiteral("DocId"), mdlPhrmTmp::kBatchJournalOnly);
+    moves.add(QStringLiteral("NOT (coalesce(SPId, 0) = 0 AND ") + own.conditions() + QLatin1Char(')'));
+    moves.params += own.params;
     yr.execute(QStringLiteral("Delete from PrdEntDet") + moves.sql(), moves.params, kBatchStep);
     yr.execute(QStringLiteral("Delete from PrdEnt where NewId = ? and not exists (Select 1 from PrdEntDet where "
                               "PrdEntDet.PrdEntId = PrdEnt.PrdEntId)"),
@@ -429,13 +435,7 @@ int ReprocessBatchStock(AppState& st, const BatchProgress& pg)
 
     // The products whose lines move batches, the documents' journal headers
     // and each header's lines in order.
-    QSet<long long> batchProducts;
-    {
-        QSqlQuery q =
-            st.gcnMst->exec(QStringLiteral("Select PrdId from PrdMst where trim(PrdNoCtrl) = '1'"), {}, kBatchStep);
-        while (q.next())
-            batchProducts.insert(q.value(0).toLongLong());
-    }
+    const QSet<long long> batchProducts = DocRows::BatchProducts(*st.gcnMst, kBatchStep);
     QHash<long long, long long> headerOf;
     {
         QSqlQuery q = yr.exec(QStringLiteral("Select MdlFrTrnId, EngnFrTrnId from MdlsDefM where MdlId = ? and "

@@ -44,7 +44,8 @@ int ReprocessDocuments(AppState& st, const Range& r, const Progress& pg = {});
 // the batch documents (92, 94, 96, 93 and 210, 95, 97, 100), as their saves
 // write them: a line of the purchase entry writes its batch's number, expiry
 // and dates again; opening-stock movements name their OpStk row. The movements of
-// other kinds (counter bills, transfers) stay, and so do their batches. The
+// other kinds (counter bills, transfers) and those of the stock adjustments,
+// which no document line holds, stay, and so do their batches. The
 // step names the source being posted; the bar runs over its rows. Gives the
 // movements written.
 struct BatchProgress {

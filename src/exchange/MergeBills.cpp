@@ -69,6 +69,7 @@ private:
 // purchase). Read once, after the masters' step added its accounts.
 class Accounts {
 public:
+    static constexpr long long kCapitalGroup = 1;
     explicit Accounts(Run& r)
     {
         static const QStringList noItems = {QStringLiteral("CASH"), QStringLiteral("BANK"), QStringLiteral("INCO"),
@@ -85,6 +86,8 @@ public:
     }
     long long group(long long actId) const { return m_group.value(actId, 0); }
     bool keepsItems(long long actId) const { return !m_noItems.contains(actId); }
+    // The capital is never kept bill by bill: its opening is no open item.
+    bool keepsOpeningItems(long long actId) const { return keepsItems(actId) && group(actId) != kCapitalGroup; }
 
 private:
     QHash<long long, long long> m_group;
@@ -278,9 +281,16 @@ private:
         double amount = 0;
     };
     QHash<long long, SourceVoucher> sourceVouchers;
-    QSet<QString> present;              // documents of the open year, by kind, number and prefix
-    QSet<long long> batchControlled;    // the open company's products kept by batch
-    QHash<QString, long long> batches;  // its batches by product, batch number and expiry
+    struct SourceLine {
+        long long actId = 0;
+        QString effect;
+        double amt = 0;
+        QString tag;  // ChqNo: which part of the bill it carries
+    };
+    QHash<long long, QList<SourceLine>> sourceLines;  // by the source's voucher
+    QSet<QString> present;                            // documents of the open year, by kind, number and prefix
+    QSet<long long> batchControlled;                  // the open company's products kept by batch
+    QHash<QString, long long> batches;                // its batches by product, batch number and expiry
     // Where the source rows keep their columns, found with the first rows.
     std::unique_ptr<ColumnIndex> header, line;
     std::unique_ptr<ColumnCopy<TradeRecords::Header>> copyHeader;
@@ -348,6 +358,39 @@ private:
             if (!sourceVouchers.contains(spId))
                 sourceVouchers.insert(spId, {idOf(q.value(1)), LibFun01::Val(q.value(2))});
         }
+        q.finish();
+        // Their lines, which the merged vouchers carry over.
+        sourceLines.clear();
+        if (!r.merge() || sourceVouchers.isEmpty())
+            return;
+        QList<long long> ids;
+        for (const SourceVoucher& v : std::as_const(sourceVouchers))
+            ids << v.file1Id;
+        SqlText::Where w;
+        w.addIn(QStringLiteral("File1Id"), ids);
+        QSqlQuery l = src.exec(QStringLiteral("SELECT File1Id, ActId, ActEffect, Amt, ChqNo FROM File2") + w.sql() +
+                                   QStringLiteral(" ORDER BY File1Id, File2Id"),
+                               w.params, r.stepTitle);
+        while (l.next())
+            sourceLines[idOf(l.value(0))] << SourceLine{idOf(l.value(1)), SqlText::text(l.value(2)).trimmed(),
+                                                        LibFun01::Val(l.value(3)), SqlText::text(l.value(4))};
+    }
+
+    // The source voucher's lines on the open company's accounts, when every
+    // account is found and they make up the net; else none.
+    QList<SourceLine> carriedLines(long long srcFile1Id, double net)
+    {
+        QList<SourceLine> out = sourceLines.value(srcFile1Id);
+        double sum = 0;
+        for (SourceLine& l : out) {
+            l.actId = r.namesOf(QStringLiteral("ActMst")).translate(l.actId);
+            if (l.actId <= 0)
+                return {};
+            sum += l.effect == post.otherEffect ? l.amt : -l.amt;
+        }
+        if (out.isEmpty() || std::abs(sum - net) > 0.005)
+            return {};
+        return out;
     }
 
     static QString batchKey(long long prdId, const QString& batchNo, const QString& expiry)
@@ -455,21 +498,27 @@ private:
         v.costId = TradeRecords::Value(h.costId);
         Voucher::InsertHeader(yr, v, false);
 
-        DocRows::Row line;
-        line.set("File2Id", keys.take(QStringLiteral("File2"), QStringLiteral("File2Id")));
-        line.set("File1Id", file1Id);
-        line.set("GrpId", post.grpId);
-        line.set("ActId", post.actId);
-        line.set("ActEffect", post.otherEffect);
-        line.set("Amt", net);
-        line.set("DocRmk", v.docRmk);
-        line.set("ChqNo", QString(""));
-        line.set("ChqDate", today);
-        line.set("DrawnBank", 0);
-        line.set("File2Ext", QString(""));
-        if (merge)
-            line.set("ACostId", h.costId.value_or(0));
-        voucherLines.add(line);
+        // The bill's taxes, discounts and round-off stay on their accounts.
+        QList<SourceLine> carried = carriedLines(srcFile1Id, net);
+        if (carried.isEmpty())
+            carried << SourceLine{post.actId, post.otherEffect, net, QString("")};
+        for (const SourceLine& c : carried) {
+            DocRows::Row line;
+            line.set("File2Id", keys.take(QStringLiteral("File2"), QStringLiteral("File2Id")));
+            line.set("File1Id", file1Id);
+            line.set("GrpId", c.actId == post.actId ? post.grpId : accounts.group(c.actId));
+            line.set("ActId", c.actId);
+            line.set("ActEffect", c.effect);
+            line.set("Amt", c.amt);
+            line.set("DocRmk", v.docRmk);
+            line.set("ChqNo", c.tag);
+            line.set("ChqDate", today);
+            line.set("DrawnBank", 0);
+            line.set("File2Ext", QString(""));
+            if (merge)
+                line.set("ACostId", h.costId.value_or(0));
+            voucherLines.add(line);
+        }
 
         BillWise::Item item;
         item.newId = r.st.gintNewId;
@@ -583,12 +632,23 @@ int copyOpeningBalances(Run& r, const DocFamily& f)
                                    QStringLiteral("FROM OpBal o WHERE o.NewId = ? AND o.OldId = ? ORDER BY o.OpBalId"),
                                    {r.src.company.newId, r.src.company.oldId}, r.stepTitle);
         r.row(0, int(rows.size()));
-        // An account keeps whatever opening balance the open year has for it.
-        QSet<long long> held;
-        QSqlQuery q = yr.exec(QStringLiteral("SELECT DISTINCT ActId FROM OpBal WHERE NewId = ? AND OldId = ?"),
+        // An account with an opening balance of its own in the open year gets
+        // the source's added to its row of the same cost centre. The rows the
+        // source's balances went into carry its mark, so a second run adds
+        // nothing.
+        const QString mark = QStringLiteral("M%1-%2").arg(r.src.company.newId).arg(r.src.company.oldId);
+        QHash<QPair<long long, long long>, std::pair<long long, QString>> held;
+        QSet<long long> copied;
+        QSqlQuery q = yr.exec(QStringLiteral("SELECT ActId, CostId, OpBalId, coalesce(OpExt, '') FROM OpBal WHERE "
+                                             "NewId = ? AND OldId = ? ORDER BY OpBalId"),
                               {r.st.gintNewId, r.st.gintOldId}, r.stepTitle);
-        while (q.next())
-            held.insert(q.value(0).toLongLong());
+        while (q.next()) {
+            const long long actId = q.value(0).toLongLong();
+            const QString ext = q.value(3).toString();
+            if (ext.split(QLatin1Char(' ')).contains(mark))
+                copied.insert(actId);
+            held.insert({actId, q.value(1).toLongLong()}, {q.value(2).toLongLong(), ext.trimmed()});
+        }
         q.finish();
         const Accounts accounts(r);
         DocRows::SaveKeys keys(yr, r.stepTitle);
@@ -597,8 +657,22 @@ int copyOpeningBalances(Run& r, const DocFamily& f)
         int done = 0;
         for (const QSqlRecord& s : rows) {
             const long long actId = names.translate(field(s, QStringLiteral("ActId")));
-            if (actId != 0 && !held.contains(actId)) {
-                held.insert(actId);
+            const long long costId =
+                r.merge() ? r.namesOf(QStringLiteral("CostMst")).translate(field(s, QStringLiteral("CostId"))) : 1;
+            const auto own = held.value({actId, costId});
+            const long long heldId = own.first;
+            const bool taken = actId != 0 && !copied.contains(actId);
+            if (taken)
+                copied.insert(actId);
+            if (taken && heldId != 0) {
+                yr.execute(
+                    QStringLiteral("UPDATE OpBal SET OpAmt = coalesce(OpAmt, 0) + ?, OpExt = ? WHERE OpBalId = ?"),
+                    {LibFun01::Val(field(s, QStringLiteral("OpAmt"))),
+                     (own.second + QLatin1Char(' ') + mark).trimmed().right(50), heldId},
+                    r.stepTitle);
+                ++n;
+            }
+            if (taken && heldId == 0) {
                 const QVariant amt = field(s, QStringLiteral("OpAmt"));
                 const QVariant docNo = field(s, QStringLiteral("DocNo"));
                 const QVariant docDate = field(s, QStringLiteral("DocDate"));
@@ -615,14 +689,15 @@ int copyOpeningBalances(Run& r, const DocFamily& f)
                 row.set("OpAmt", amt.isNull() ? QVariant() : QVariant(LibFun01::Val(amt)));
                 row.set("OpRmk", textOf(s, QStringLiteral("OpRmk")));
                 row.set("UserId", r.st.gintUserId);
-                row.set("CostId",
-                        r.merge() ? r.namesOf(QStringLiteral("CostMst")).translate(field(s, QStringLiteral("CostId")))
-                                  : 1);
-                row.set("OpExt", QString(""));
+                row.set("CostId", costId);
+                row.set("OpExt", mark);
                 balances.add(row);
-
-                const double opAmt = LibFun01::Val(amt);
-                if (actId != OpeningBalances::kDifferenceAccount) {
+                ++n;
+            }
+            // The source's opening item stands beside the open year's own.
+            if (taken) {
+                const double opAmt = LibFun01::Val(field(s, QStringLiteral("OpAmt")));
+                if (actId != OpeningBalances::kDifferenceAccount && accounts.keepsOpeningItems(actId)) {
                     BillWise::Item item;
                     item.newId = r.st.gintNewId;
                     item.oldId = r.st.gintOldId;
@@ -635,7 +710,6 @@ int copyOpeningBalances(Run& r, const DocFamily& f)
                     item.actEffect = opAmt < 0 ? QStringLiteral("2") : QStringLiteral("1");
                     addOpenItem(r, accounts, item, QString(), 0);
                 }
-                ++n;
             }
             r.row(++done, int(rows.size()));
         }

@@ -25,6 +25,8 @@ const QString kStockStep = QStringLiteral("Validating 4th Part");
 const QString kOpStkStep = QStringLiteral("Op Stk");
 constexpr int KindQuotation = 77;
 constexpr int KindOpeningStock = 99;
+constexpr int KindShortage = 100;
+constexpr int KindTransferIssue = 191, KindTransferReceipt = 192;
 constexpr int KindOlderOpeningStock = 85;
 
 // A number of the source row; Null stays Null.
@@ -109,6 +111,43 @@ QHash<QString, long long> companyBatches(Run& r, const QString& step)
     }
     return batches;
 }
+
+// The open company's batch of a copied movement, found by product, number
+// and expiry, or added once.
+class BatchFinder {
+public:
+    BatchFinder(Run& r, DocRows::SaveKeys& keys, const QString& step)
+        : r(r), keys(keys), known(companyBatches(r, step)), added(r.year(), QStringLiteral("PrdEnt"), step)
+    {
+    }
+    long long find(long long prdId, const QString& batchNo, const QVariant& expiry, const QString& ext3 = QString(),
+                   const QString& ext4 = QString(), const QString& ext5 = QString())
+    {
+        const QString k = batchKey(prdId, batchNo, expiry);
+        long long prdEntId = known.value(k);
+        if (prdEntId != 0)
+            return prdEntId;
+        TR::Batch e;
+        e.prdEntId = prdEntId = keys.take(QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"));
+        e.newId = r.st.gintNewId;
+        e.prdId = prdId;
+        e.rgEntNo = batchNo;
+        e.rgPgNo = SqlText::text(expiry);
+        e.prdExt3 = ext3;
+        e.prdExt4 = ext4;
+        e.prdExt5 = ext5;
+        added.add(TR::RowOf(e));
+        known.insert(k, prdEntId);
+        return prdEntId;
+    }
+    void flush() { added.flush(); }
+
+private:
+    Run& r;
+    DocRows::SaveKeys& keys;
+    QHash<QString, long long> known;
+    RowBatch added;
+};
 
 // Text columns copied as text: an empty source value becomes the empty text.
 void asText(std::initializer_list<TR::Col<QString>*> cols)
@@ -377,9 +416,44 @@ int adjustments(Run& r, const QList<int>& docIds)
                          w.params, step),
                 QStringLiteral("SF1Id"));
     QSet<QString> present = presentDocs(r, QStringLiteral("SF1"), QStringLiteral("DocPrefix"), docIds, step);
+    // The batch movements of the lines (a shortage or excess has no document
+    // of its own: its movements hang on its journal lines).
+    struct SourceMove {
+        long long prdId = 0;
+        QString batchNo;
+        QVariant expiry;
+        QVariant prdExt3, prdExt4, prdExt5;
+        long long gdnId = 0;
+        TR::MoveValues v;
+    };
+    QHash<long long, QList<SourceMove>> sourceMoves;
+    if (r.merge()) {
+        QSqlQuery q = r.srcYear->exec(
+            QStringLiteral("Select d.SF2Id, e.PrdId, e.RgEntNo, e.RgPgNo, e.PrdExt3, e.PrdExt4, e.PrdExt5, d.GdnId, "
+                           "d.PrdQty, d.PrdRate, d.UnitId, d.BasQty, d.BasRate, d.Qty1, d.Rate1, d.Rate2, d.MRPRate "
+                           "from PrdEntDet d join PrdEnt e on e.PrdEntId = d.PrdEntId where coalesce(d.SPId, 0) = 0 "
+                           "and d.SF1Id in (Select SF1Id from SF1") +
+                w.sql() + QStringLiteral(") order by d.PrdEntDetId"),
+            w.params, step);
+        while (q.next()) {
+            SourceMove m;
+            m.prdId = idOf(q.value(1));
+            m.batchNo = SqlText::text(q.value(2));
+            m.expiry = q.value(3);
+            m.prdExt3 = q.value(4);
+            m.prdExt4 = q.value(5);
+            m.prdExt5 = q.value(6);
+            m.gdnId = idOf(q.value(7));
+            const auto num = [&](int i) { return LibFun01::Val(q.value(i)); };
+            m.v = {num(8), num(9), idOf(q.value(10)), num(11), num(12), num(13), num(14), num(15), num(16), QString()};
+            sourceMoves[idOf(q.value(0))] << m;
+        }
+    }
     DocRows::SaveKeys keys(yr, step);
-    keys.readAll({{"SF1", "SF1Id"}, {"SF2", "SF2Id"}});
-    RowBatch stockHeaders(yr, QStringLiteral("SF1"), step), stockLines(yr, QStringLiteral("SF2"), step);
+    keys.readAll({{"SF1", "SF1Id"}, {"SF2", "SF2Id"}, {"PrdEnt", "PrdEntId"}, {"PrdEntDet", "PrdEntDetId"}});
+    BatchFinder batches(r, keys, step);
+    RowBatch stockHeaders(yr, QStringLiteral("SF1"), step), stockLines(yr, QStringLiteral("SF2"), step),
+        moves(yr, QStringLiteral("PrdEntDet"), step);
     Names& accounts = r.namesOf(QStringLiteral("ActMst"));
     Names& godowns = r.namesOf(QStringLiteral("GdnMst"));
 
@@ -422,6 +496,19 @@ int adjustments(Run& r, const QList<int>& docIds)
                     l.qty1.reset();
                 }
                 stockLines.add(TR::RowOf(l));
+                for (const SourceMove& m : sourceMoves.value(idOf(field(x, QStringLiteral("SF2Id"))))) {
+                    const long long prdEntId =
+                        batches.find(r.namesOf(QStringLiteral("PrdMst")).translate(m.prdId), m.batchNo, m.expiry,
+                                     SqlText::text(m.prdExt3), SqlText::text(m.prdExt4), SqlText::text(m.prdExt5));
+                    TR::MoveValues v = m.v;
+                    v.unitId = r.namesOf(QStringLiteral("UnitMst")).translate(TR::Value(m.v.unitId));
+                    moves.add(
+                        TR::RowOf(TR::BatchMoveOf(r.st,
+                                                  {0, *h.sf1Id, int(docId), TR::Value(h.docDate), docPref, docNo,
+                                                   godowns.translate(m.gdnId), TR::Value(h.costId)},
+                                                  keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")),
+                                                  prdEntId, 0, *l.sf2Id, v)));
+                }
             }
             ++copied;
         }
@@ -429,6 +516,8 @@ int adjustments(Run& r, const QList<int>& docIds)
     }
     stockHeaders.flush();
     stockLines.flush();
+    batches.flush();
+    moves.flush();
     t.commit();
     return copied;
 }
@@ -450,25 +539,30 @@ int openingStock(Run& r)
                                {r.src.company.newId, r.src.company.oldId,
                                 r.merge() ? KindOpeningStock : KindOlderOpeningStock, QStringLiteral("1")},
                                step);
-    // The merge leaves out a product's batch and expiry the open year holds;
-    // the import any product that has an opening row.
-    const auto rowKey = [&](long long prdId, const QVariant& batchNo, const QVariant& expiry) {
+    // The merge leaves out a product's batch and expiry in a godown the open
+    // year holds (a batch may open in two godowns, as the opening-stock save
+    // keeps it); the import any product that has an opening row.
+    const auto rowKey = [&](long long prdId, const QVariant& batchNo, const QVariant& expiry, long long gdnId) {
         if (!r.merge())
             return QString::number(prdId);
         return QString::number(prdId) + QLatin1Char('\x1f') + SqlText::text(batchNo) + QLatin1Char('\x1f') +
-               SqlText::text(expiry);
+               SqlText::text(expiry) + QLatin1Char('\x1f') + QString::number(gdnId);
     };
     QSet<QString> present;
     {
-        QSqlQuery q = yr.exec(QStringLiteral("Select PrdId, PrdExt1, PrdExt2 from OpStk where NewId = ? and OldId = ?"),
-                              {r.st.gintNewId, r.st.gintOldId}, step);
+        QSqlQuery q =
+            yr.exec(QStringLiteral("Select PrdId, PrdExt1, PrdExt2, GdnId from OpStk where NewId = ? and OldId = ?"),
+                    {r.st.gintNewId, r.st.gintOldId}, step);
         while (q.next())
-            present.insert(rowKey(idOf(q.value(0)), q.value(1), q.value(2)));
+            present.insert(rowKey(idOf(q.value(0)), q.value(1), q.value(2), idOf(q.value(3))));
     }
     DocRows::SaveKeys keys(yr, step), serials(yr, step);
-    keys.readAll({{"OpStk", "OpStkId"}});
+    keys.readAll({{"OpStk", "OpStkId"}, {"PrdEnt", "PrdEntId"}, {"PrdEntDet", "PrdEntDetId"}});
     serials.readAll({{"OpStk", "SrNo"}});
-    RowBatch written(yr, QStringLiteral("OpStk"), step);
+    RowBatch written(yr, QStringLiteral("OpStk"), step), moves(yr, QStringLiteral("PrdEntDet"), step);
+    // A batch's opening is its movement of kind 99, as the opening-stock save writes it.
+    const QSet<long long> batchControlled = r.merge() ? batchProducts(r, step) : QSet<long long>{};
+    BatchFinder batches(r, keys, step);
     Names& products = r.namesOf(QStringLiteral("PrdMst"));
 
     int copied = 0, done = 0, unknown = 0;
@@ -476,18 +570,21 @@ int openingStock(Run& r)
     r.row(0, total);
     for (const QSqlRecord& s : rows) {
         const long long prdId = products.translate(field(s, QStringLiteral("PrdId")));
-        const QString k = rowKey(prdId, field(s, QStringLiteral("PrdExt1")), field(s, QStringLiteral("PrdExt2")));
+        const long long gdnId =
+            r.merge() ? r.namesOf(QStringLiteral("GdnMst")).translate(field(s, QStringLiteral("GdnId"))) : 1;
+        const QString k =
+            rowKey(prdId, field(s, QStringLiteral("PrdExt1")), field(s, QStringLiteral("PrdExt2")), gdnId);
         if (prdId <= 0) {
             ++unknown;
         } else if (!present.contains(k)) {
             present.insert(k);
             DocRows::Row row;
-            row.set("OpStkId", keys.take(QStringLiteral("OpStk"), QStringLiteral("OpStkId")));
+            const long long opStkId = keys.take(QStringLiteral("OpStk"), QStringLiteral("OpStkId"));
+            row.set("OpStkId", opStkId);
             row.set("NewId", r.st.gintNewId);
             row.set("OldId", r.st.gintOldId);
             row.set("LocId", r.st.gintLocId);
-            row.set("GdnId",
-                    r.merge() ? r.namesOf(QStringLiteral("GdnMst")).translate(field(s, QStringLiteral("GdnId"))) : 1);
+            row.set("GdnId", gdnId);
             row.set("CostId",
                     r.merge() ? r.namesOf(QStringLiteral("CostMst")).translate(field(s, QStringLiteral("CostId"))) : 1);
             row.set("DocId", idOf(field(s, QStringLiteral("DocId"))));
@@ -514,11 +611,28 @@ int openingStock(Run& r)
                         row.set(c, number(s, QString::fromLatin1(c)));
             }
             written.add(row);
+            if (batchControlled.contains(prdId)) {
+                const QString batchNo = textOf(s, QStringLiteral("PrdExt1"));
+                const long long costId =
+                    r.namesOf(QStringLiteral("CostMst")).translate(field(s, QStringLiteral("CostId")));
+                TR::BatchMove m = TR::BatchMoveOf(
+                    r.st, {opStkId, 0, KindOpeningStock, r.st.gdtFrDate, QString(), 0, gdnId, costId},
+                    keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")),
+                    batches.find(prdId, batchNo, field(s, QStringLiteral("PrdExt2"))), 0, 0,
+                    {number(s, QStringLiteral("Qty")).toDouble(), number(s, QStringLiteral("Rate")).toDouble(),
+                     r.namesOf(QStringLiteral("UnitMst")).translate(field(s, QStringLiteral("UnitId"))),
+                     number(s, QStringLiteral("BasQty")).toDouble(), number(s, QStringLiteral("BasRate")).toDouble(),
+                     0.0, number(s, QStringLiteral("Rate1")).toDouble(), number(s, QStringLiteral("Rate2")).toDouble(),
+                     number(s, QStringLiteral("Rate3")).toDouble(), QString()});
+                moves.add(TR::RowOf(m));
+            }
             ++copied;
         }
         r.row(++done, total);
     }
     written.flush();
+    batches.flush();
+    moves.flush();
     t.commit();
     if (unknown > 0)
         r.note(QStringLiteral("Opening Stock: %1 rows left out: their products are not in the open company.")
@@ -545,7 +659,17 @@ int copyQuotations(Run& r, const DocFamily&)
 
 int copyStockAdjustments(Run& r, const DocFamily& f)
 {
-    return f.docIds.isEmpty() ? 0 : StockDocs::adjustments(r, f.docIds);
+    if (f.docIds.isEmpty())
+        return 0;
+    const int n = StockDocs::adjustments(r, f.docIds);
+    // Godown transfers have no family of their own: they come with the
+    // shortages, as documents with their journals and batch movements.
+    if (r.merge() && f.docIds.contains(StockDocs::KindShortage)) {
+        const int moved = StockDocs::TradeDocs(r, StockDocs::TradeDocs::Family::Challans)
+                              .copy({StockDocs::KindTransferIssue, StockDocs::KindTransferReceipt});
+        r.count(QStringLiteral("Godown Transfer Merged : "), moved);
+    }
+    return n;
 }
 
 int copyOpeningStock(Run& r, const DocFamily&) { return StockDocs::openingStock(r); }

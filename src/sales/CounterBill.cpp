@@ -1,6 +1,7 @@
 #include "sales/CounterBill.h"
 
 #include "accounts/BillWise.h"
+#include "accounts/DocVoucher.h"
 #include "accounts/VoucherRecords.h"
 #include "core/DbError.h"
 #include "core/DocNo.h"
@@ -77,9 +78,39 @@ QHash<long long, cntStanding> cntStandingBills(Connection& yr, const QList<long 
     return out;
 }
 
+// The lines as the bill charges them: a product that carries GST is charged
+// its whole GST, recomputed on the line; gst holds that rate by line.
+struct cntTaxed {
+    Input in;
+    QList<std::optional<double>> gst;
+};
+cntTaxed cntWithTax(AppState& st, const Input& in)
+{
+    cntTaxed t{in, CounterSlips::GstRates(st, in.lines, in.date)};
+    bool taxOnRate = false, read = false;
+    for (int i = 0; i < t.in.lines.size(); ++i) {
+        if (!t.gst[i])
+            continue;
+        if (!read) {
+            taxOnRate = CounterSlips::TaxOnRate(st);
+            read = true;
+        }
+        CounterSlips::Line& l = t.in.lines[i];
+        l.taxRate = *t.gst[i];
+        CounterSlips::LineFigures f{l.qty, l.rate, l.mrpRate, l.disc1Rate, 0, l.taxType, l.taxRate, 0, 0, 0};
+        CounterSlips::Recompute(f, taxOnRate);
+        l.disc1Val = f.discVal;
+        l.taxVal = f.taxVal;
+    }
+    return t;
+}
+
 class cntWriter : DocRowsWriter {
 public:
-    cntWriter(AppState& st, const Input& in, Result& r) : DocRowsWriter(st, kCntStep), in(in), r(r), wk(*st.gcnDatWk) {}
+    cntWriter(AppState& st, const cntTaxed& t, Result& r)
+        : DocRowsWriter(st, kCntStep), in(t.in), gst(t.gst), r(r), wk(*st.gcnDatWk)
+    {
+    }
 
     void run()
     {
@@ -223,7 +254,12 @@ private:
     {
         const auto units = cntFirstUnits(st, in.lines);
         TR::MoveStamp stamp{r.spId, r.sf1Id, kDocId, in.date, kNoPrefix, r.docNo, kCntGodown, kCntCostCentre};
-        for (const CounterSlips::Line& l : in.lines) {
+        for (int i = 0; i < in.lines.size(); ++i) {
+            CounterSlips::Line l = in.lines[i];
+            // A tax inside the MRP is kept as the wholesale bill keeps it:
+            // the rate without its tax, the tax beside it.
+            if (l.taxInside() && l.taxVal > 0 && l.qty != 0)
+                l.rate = (l.qty * l.rate - l.taxVal) / l.qty;
             const DocRows::Base base = cntBaseOf(st, l, units.value(l.prdId));
             TR::Line d;
             d.spDetId = keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
@@ -254,6 +290,18 @@ private:
             d.basQty = cntMoney(base.qty);
             d.basRate = cntMoney(base.rate);
             d.pGdnId = kCntGodown;
+            if (gst[i]) {
+                const CounterSlips::GstHalves h = CounterSlips::LocalHalves(*gst[i], l.taxVal);
+                d.exRate = h.rate;
+                d.exPUnit = h.cgst;
+                d.sgstRate = h.rate;
+                d.sgstVal = h.sgst;
+                for (auto* c : {&d.igstRate, &d.igstVal, &d.cessRate, &d.cessVal})
+                    *c = 0.0;
+                m_gst.cgst += h.cgst;
+                m_gst.sgst += h.sgst;
+            }
+            m_taxTotal += l.taxVal;
             m_details.add(TR::RowOf(d));
 
             const long long sf2Id = keys.take(QStringLiteral("SF2"), QStringLiteral("SF2Id"));
@@ -291,16 +339,32 @@ private:
         h.chqDate = today;
         h.costId = kCntCostCentre;
         Voucher::InsertHeader(yr, h, false);
-        // The sales line carries the cost centre, which the voucher's own
-        // lines do not.
+        // The tax goes to the tax accounts as a sales bill's does; the
+        // counter posts nothing else apart.
+        DocVoucher::Doc doc;
+        doc.docId = kDocId;
+        doc.docDate = in.date;
+        doc.taxTotal = m_taxTotal + in.footer.taxVal;
+        doc.gst = m_gst;
+        doc.roundedNet = net;
+        double sales = net;
+        const QList<DocVoucher::TaxLine> taxes = DocVoucher::TaxLines(st, doc, sales);
+        voucherLine(kCntSalesGroup, kCntSalesAccount, sales, QStringLiteral(""), today);
+        for (const DocVoucher::TaxLine& t : taxes)
+            voucherLine(t.grpId, t.actId, t.amount, t.tag, today);
+    }
+
+    // The voucher's lines carry the cost centre, which its own writer's do not.
+    void voucherLine(long long grpId, long long actId, double amt, const QString& tag, const QDate& today)
+    {
         DocRows::Row line;
         line.set("File2Id", keys.take(QStringLiteral("File2"), QStringLiteral("File2Id")));
         line.set("File1Id", r.file1Id);
-        line.set("GrpId", kCntSalesGroup);
-        line.set("ActId", kCntSalesAccount);
+        line.set("GrpId", grpId);
+        line.set("ActId", actId);
         line.set("ActEffect", Voucher::Credit);
-        line.set("Amt", net);
-        line.set("ChqNo", QStringLiteral(""));
+        line.set("Amt", cntMoney(amt));
+        line.set("ChqNo", tag);
         line.set("ChqDate", today);
         line.set("DrawnBank", 0);
         line.set("DocRmk", QStringLiteral(""));
@@ -322,8 +386,11 @@ private:
     }
 
     const Input& in;
+    const QList<std::optional<double>>& gst;
     Result& r;
     Connection& wk;
+    GstStates::Totals m_gst;
+    double m_taxTotal = 0;
 };
 
 }  // namespace
@@ -424,9 +491,12 @@ std::optional<Refusal> Validate(AppState& st, const Input& in)
 Result Finalise(AppState& st, const Input& in)
 {
     Result r;
+    double net = 0;
     const auto save = [&] {
         r = {};
-        cntWriter(st, in, r).run();
+        const cntTaxed t = cntWithTax(st, in);
+        net = t.in.net();
+        cntWriter(st, t, r).run();
     };
     const SavePolicy::Boxes boxes{[](const DbError& e) { return SaveFailureBox(kCntStep, e); },
                                   [](const DbError& e) { return SaveFailureBox(kCntStep, e); }};
@@ -444,7 +514,7 @@ Result Finalise(AppState& st, const Input& in)
         return r;
     }
     st.glngSpId = r.spId;
-    st.gstrAmtWords = mdlTextPrint::KvToWords(in.net(), mdlTextPrint::kIndianWords);
+    st.gstrAmtWords = mdlTextPrint::KvToWords(net, mdlTextPrint::kIndianWords);
     st.gdtDocDate = in.date;
     return r;
 }

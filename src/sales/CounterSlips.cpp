@@ -2,6 +2,7 @@
 
 #include "core/LibFun01.h"
 #include "core/SqlText.h"
+#include "masters/GstStates.h"
 #include "stock/LibStk01.h"
 #include "stock/mdlPhrmTmp.h"
 
@@ -432,14 +433,104 @@ bool TaxOnRate(AppState& st)
     return ext1.mid(5, 1) == QLatin1String("2");
 }
 
+bool TaxInside(double rate, double mrp) { return mrp > 0 && cntMoney(rate) >= cntMoney(mrp); }
+
+bool Line::taxInside() const { return TaxInside(rate, mrpRate); }
+
 double TaxBase(const LineFigures& f, bool taxOnRate) { return taxOnRate ? f.qty * f.rate - f.discVal : f.qty * f.mrp; }
 
 void Recompute(LineFigures& f, bool taxOnRate)
 {
     f.amount = cntMoney(f.qty * f.rate);
     f.discVal = cntMoney(f.amount * f.discRate / 100);
+    if (TaxInside(f.rate, f.mrp)) {
+        const double billed = f.amount - f.discVal;
+        f.taxVal = cntMoney(billed - billed / (1 + f.taxRate / 100));
+        f.total = cntMoney(billed);
+        return;
+    }
     f.taxVal = cntMoney(mdlPhrmTmp::CalTaxAmt(TaxBase(f, taxOnRate), f.taxRate, 0, f.taxType));
     f.total = cntMoney(f.amount - f.discVal + f.taxVal);
+}
+
+QList<std::optional<double>> GstRates(AppState& st, const QList<Line>& lines, const QDate& date)
+{
+    QList<std::optional<double>> out(lines.size());
+    QVariantList prdIds;
+    QList<long long> batchIds;
+    for (const Line& l : lines) {
+        if (!prdIds.contains(l.prdId))
+            prdIds << l.prdId;
+        if (l.batchControl() && l.prdEntId > 0 && !batchIds.contains(l.prdEntId))
+            batchIds << l.prdEntId;
+    }
+    if (prdIds.isEmpty())
+        return out;
+    // The whole GST of a row that carries one (an SGST or IGST rate), as the
+    // wholesale line keeps it for a sale within the state.
+    const auto whole = [](double cgst, double sgst, double igst) -> std::optional<double> {
+        QVariant c = cgst, s = sgst, i = igst;
+        if (sgst == 0 && igst == 0)
+            return std::nullopt;
+        GstStates::KeepSupplyTaxes(false, c, s, i);
+        return cntMoney(c.toDouble() + s.toDouble());
+    };
+    // The rate master: each rate from the latest row that gives it, as the
+    // wholesale line reads them.
+    struct Master {
+        double cgst = -1, sgst = -1, igst = -1;
+    };
+    QHash<QPair<long long, long long>, Master> masters;
+    {
+        QSqlQuery q = st.gcnMst->exec(
+            QStringLiteral("Select PrdId, UnitId, coalesce(TaxRate, 0), coalesce(SGSTRate, 0), coalesce(IGSTRate, 0) "
+                           "from PrtyWRate where NewId = ? and RateType = '1' and DefType = '1' and RateDate < ? and "
+                           "PrdId in (%1) order by RateDate desc, PrtyWRateId desc")
+                .arg(SqlText::placeholders(prdIds.size())),
+            QVariantList{st.gintNewId, date.addDays(1)} + prdIds, kCntLines);
+        while (q.next()) {
+            Master& m = masters[{q.value(0).toLongLong(), q.value(1).toLongLong()}];
+            for (auto [field, col] : {std::pair{&Master::cgst, 2}, {&Master::sgst, 3}, {&Master::igst, 4}})
+                if (m.*field < 0 && q.value(col).toDouble() > 0)
+                    m.*field = q.value(col).toDouble();
+        }
+    }
+    // The batch's last inward line.
+    QHash<long long, std::optional<double>> inward;
+    if (!batchIds.isEmpty()) {
+        SqlText::Where w;
+        w.add(QStringLiteral("d.NewId = ?"), st.gintNewId);
+        w.add(QStringLiteral("d.OldId = ?"), st.gintOldId);
+        w.addIn(QStringLiteral("d.DocId"), mdlPhrmTmp::kBatchInRateKinds);
+        w.add(QStringLiteral("d.DocDate < ?"), date.addDays(1));
+        w.addIn(QStringLiteral("d.PrdEntId"), batchIds);
+        QSqlQuery q = st.gcnYear->exec(
+            QStringLiteral("Select d.PrdEntId, coalesce(l.ExRate, 0), coalesce(l.SGSTRate, 0), coalesce(l.IGSTRate, 0) "
+                           "from PrdEntDet d inner join SPDet l on l.SPDetId = d.SPDetId") +
+                w.sql() + QStringLiteral(" order by d.PrdEntId, d.DocDate desc, d.PrdEntDetId desc"),
+            w.params, kCntLines);
+        while (q.next())
+            if (!inward.contains(q.value(0).toLongLong()))
+                inward.insert(q.value(0).toLongLong(),
+                              whole(q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble()));
+    }
+    for (int i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        if (const auto m = masters.constFind({l.prdId, l.unitId}); m != masters.cend())
+            out[i] = whole(qMax(m->cgst, 0.0), qMax(m->sgst, 0.0), qMax(m->igst, 0.0));
+        if (!out[i] && l.batchControl())
+            out[i] = inward.value(l.prdEntId);
+    }
+    return out;
+}
+
+GstHalves LocalHalves(double wholeRate, double taxVal)
+{
+    GstHalves h;
+    h.rate = wholeRate / 2;
+    h.cgst = cntMoney(taxVal / 2);
+    h.sgst = cntMoney(taxVal - h.cgst);
+    return h;
 }
 
 void ApplyFooter(Footer& f, double gross, int changed)

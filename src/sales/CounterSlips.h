@@ -39,8 +39,13 @@ struct Line {
     QString noCtrl;  // "1": under batch control
     bool batchControl() const { return noCtrl == QLatin1String("1"); }
     double amount() const { return qty * rate; }
-    double total() const { return qty * rate - disc1Val + taxVal; }
+    // Sold at its MRP, the line's tax is inside its rate: never more than the MRP.
+    bool taxInside() const;
+    double total() const { return qty * rate - disc1Val + (taxInside() ? 0 : taxVal); }
 };
+
+// A rate at the MRP holds the tax.
+bool TaxInside(double rate, double mrp);
 
 // --- products
 
@@ -157,6 +162,20 @@ struct Batches {
 // the workstation's location), less what other open slips hold.
 Batches BatchesFor(AppState& st, long long prdId, const QDate& date, long long exceptDetId);
 
+// The whole GST each line charges (by line), as its product carries it: the
+// rate master's for the line's unit, as a wholesale line takes it, else its
+// batch's last inward line's; none for a product without GST, whose line
+// keeps the tax of the older kind it was given.
+QList<std::optional<double>> GstRates(AppState& st, const QList<Line>& lines, const QDate& date);
+
+// A walk-in customer buys within the state: the GST goes half to CGST and
+// half to SGST.
+struct GstHalves {
+    double rate = 0;  // each half's
+    double cgst = 0, sgst = 0;
+};
+GstHalves LocalHalves(double wholeRate, double taxVal);
+
 // Position 6 of the counter's entry-form option string is "2": tax on the
 // rate less discount; anything else taxes the MRP.
 bool TaxOnRate(AppState& st);
@@ -165,7 +184,8 @@ bool TaxOnRate(AppState& st);
 
 // Line recomputation: amount, discount value, tax and total from quantity,
 // rate, discount percent, tax percent and type. taxOnRate: the tax base is
-// quantity x rate less discount, else quantity x MRP.
+// quantity x rate less discount, else quantity x MRP. At the MRP the tax is
+// taken out of what is billed instead.
 struct LineFigures {
     double qty = 0, rate = 0, mrp = 0;
     double discRate = 0, discVal = 0;

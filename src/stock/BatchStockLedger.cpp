@@ -58,13 +58,19 @@ QList<Row> Build(const AppState& st, const Choice& c)
     w.add(QStringLiteral("PrdEntDet.OldId = ?"), st.gintOldId);
     // The same location as the opening, so the running balance adds up.
     w.addIfPositive(QStringLiteral("PrdEntDet.LocId"), st.gintLocId);
-    w.add(QStringLiteral("SP.UpStk = ?"), QStringLiteral("1"));
+    // Counted as the batch balances count them: a document's rows when it
+    // moves stock, a stock adjustment's (no document row) always.
+    SqlText::Where journalOnly;
+    journalOnly.addIn(QStringLiteral("PrdEntDet.DocId"), mdlPhrmTmp::kBatchJournalOnly);
+    w.add(QStringLiteral("(SP.UpStk = ? OR (SP.SPId IS NULL AND ") + journalOnly.conditions() + QStringLiteral("))"),
+          QStringLiteral("1"));
+    w.params += journalOnly.params;
     w.addIn(QStringLiteral("PrdEntDet.DocId"), kinds);
     w.add(QStringLiteral("PrdEntDet.DocDate >= ?"), c.frDate);
     w.add(QStringLiteral("PrdEntDet.DocDate < ?"), StockSql::dayAfter(c.toDate));
     QSqlQuery q = yr.exec(
         QStringLiteral("SELECT PrdEntDet.PrdEntId, SP.Act1Id, PrdEntDet.DocPref, PrdEntDet.DocNo, PrdEntDet.DocDate, "
-                       "PrdEntDet.DocId, PrdEntDet.GdnId, PrdEntDet.BasQty FROM PrdEntDet INNER JOIN SP ON SP.SPId = "
+                       "PrdEntDet.DocId, PrdEntDet.GdnId, PrdEntDet.BasQty FROM PrdEntDet LEFT JOIN SP ON SP.SPId = "
                        "PrdEntDet.SPId") +
             w.sql() + QStringLiteral(" ORDER BY PrdEntDet.PrdEntId, PrdEntDet.DocDate, PrdEntDet.PrdEntDetId"),
         w.params, kStep);
@@ -108,6 +114,8 @@ QList<Row> Build(const AppState& st, const Choice& c)
             bal += reIs;
             const QString particular = m.docId == 191   ? QStringLiteral("Transfer out ") + godowns.value(m.gdnId)
                                        : m.docId == 192 ? QStringLiteral("Transfer in ") + godowns.value(m.gdnId)
+                                       : m.docId == 100 ? QStringLiteral("Shortage of Stock")
+                                       : m.docId == 101 ? QStringLiteral("Excess Of Stock")
                                                         : names.value(m.partyId);
             rows.append({b.id, m.date, m.docId, m.docNo, FurModTemp::GetDocType(m.docId), particular, reIs, bal});
         }

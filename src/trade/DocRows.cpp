@@ -72,6 +72,15 @@ void SaveKeys::readAll(const QList<QPair<QString, QString>>& tableKeys)
         m_next.insert(tableKeys[i].first, q.value(i).toLongLong() + 1);
 }
 
+QSet<long long> BatchProducts(Connection& mst, const QString& step)
+{
+    QSet<long long> out;
+    QSqlQuery q = mst.exec(QStringLiteral("Select PrdId from PrdMst where trim(PrdNoCtrl) = '1'"), {}, step);
+    while (q.next())
+        out.insert(q.value(0).toLongLong());
+    return out;
+}
+
 QHash<long long, int> BaseUnits(Connection& mst, const QVariantList& prdIds, const QString& step)
 {
     QHash<long long, int> out;

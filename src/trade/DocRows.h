@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -34,6 +35,9 @@ QDate CellDate(const QVariant& v);
 QString ExpiryText(const QVariant& v);
 // A product's batch number as the register finds it: trimmed, without regard to case.
 QString BatchKey(long long prdId, const QString& batchNo);
+
+// The products kept by batch (PrdNoCtrl '1'): only their lines have batch rows.
+QSet<long long> BatchProducts(Connection& mst, const QString& step);
 
 // Each product's first unit (PrdUnit1Id), read at once.
 QHash<long long, int> BaseUnits(Connection& mst, const QVariantList& prdIds, const QString& step);

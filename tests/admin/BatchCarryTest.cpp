@@ -7,6 +7,7 @@
 #include "core/Databases.h"
 #include "core/DbError.h"
 #include "core/PendingRun.h"
+#include "support/BooksCheck.h"
 #include "support/StockFixture.h"
 
 #include <QLabel>
@@ -190,6 +191,44 @@ TEST_P(BatchCarryTest, GeneratingWithProductStockCarriesTheBatchesAndTheTransfer
     EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Completed process"));
     EXPECT_EQ(next->value(QStringLiteral("SELECT Qty FROM OpStk WHERE PrdExt1 = 'B1'")).toDouble(), 6.0);
     EXPECT_EQ(next->value(QStringLiteral("SELECT count(*) FROM OpStk")).toInt(), 2);
+}
+
+TEST_P(BatchCarryTest, StockMovedToASecondGodownKeepsItsBatchsRate)
+{
+    // The last purchase in the main godown at 8, the opening without a
+    // rate, and 3 of B1 moved to the shop counter, where nothing was bought.
+    line(doc(92, d(2026, 6, 1)), {.prdId = gamma, .qty = 5, .rate = 8, .basRate = 8});
+    yr().exec("UPDATE OpStk SET Rate = 0, BasRate = 0");
+    mst().exec("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (2, ?, 1, 'S', 'Shop Counter')",
+               {newId});
+    move(b1, 191, d(2026, 10, 1), 3);
+    move(b1, 192, d(2026, 10, 1), 3, {.gdnId = 2});
+    YearEnd::Generation g;
+    g.period = YearEnd::NextPeriod(st());
+    g.carry.stock = true;
+    ConnectionPtr next = Databases::openExisting(st(), YearEnd::Generate(st(), g).dbName);
+    EXPECT_EQ(rows(*next, QStringLiteral("SELECT PrdExt1, GdnId, Qty, Rate, BasRate FROM OpStk ORDER BY OpStkId")),
+              (QStringList{"B1|1|7.00|8.00|8.00", "B1|2|3.00|8.00|8.00", " b1|1|2.00|8.00|8.00"}));
+    EXPECT_EQ(rows(*next, QStringLiteral("SELECT GdnId, PrdQty, PrdRate, BasRate FROM PrdEntDet ORDER BY PrdEntDetId")),
+              (QStringList{"1|7.00|8.00|8.00", "2|3.00|8.00|8.00", "1|2.00|8.00|8.00"}));
+    AppState inNext = st();
+    inNext.gcnYear = next;
+    inNext.gintOldId = next->value(QStringLiteral("SELECT max(OldId) FROM OpStk")).toInt();
+    inNext.gdtFrDate = d(2027, 4, 1);
+    inNext.gdtToDate = d(2028, 3, 31);
+    const QStringList faults = BooksCheck::Faults(inNext);
+    EXPECT_EQ(faults, QStringList{}) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(BatchCarryTest, RebuildLeavesAProductNotKeptByBatchWithoutBatchRows)
+{
+    const long long plain = product(QStringLiteral("PLAIN"));
+    mst().exec("UPDATE PrdMst SET PrdNoCtrl = '0' WHERE PrdId = ?", {plain});
+    const long long pur = doc(92, d(2026, 10, 1));
+    line(pur, {.prdId = plain, .qty = 6, .rate = 8, .basRate = 8});
+    const QStringList before = dumpDatabase(yr());
+    EXPECT_EQ(YearEnd::RebuildBatchRows(st()), 0);
+    EXPECT_EQ(dumpDatabase(yr()), before);
 }
 
 TEST_P(BatchCarryTest, RebuildRestoresBatchRowsRemovedByHand)

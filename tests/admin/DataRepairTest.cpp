@@ -208,6 +208,25 @@ TEST_P(DataRepairTest, RepairsTheBrokenYearAndASecondRunChangesNothing)
     EXPECT_EQ(dumpDatabase(mst()), masters);
 }
 
+TEST_P(DataRepairTest, AProductNotKeptByBatchGetsNoBatchRows)
+{
+    const long long plain = product(QStringLiteral("PLAIN"));
+    mst().exec("UPDATE PrdMst SET PrdNoCtrl = '0' WHERE PrdId = ?", {plain});
+    const long long bill = doc(93, d(2026, 6, 5));
+    line(bill, {.prdId = plain, .qty = 2, .rate = 5});
+    opening(plain, STRIP, 4, 4);
+    DataRepair::Run(st());
+    EXPECT_EQ(count(yr(), "SELECT count(*) FROM PrdEnt WHERE PrdId = ?", {plain}), 0);
+    EXPECT_EQ(count(yr(), "SELECT count(*) FROM PrdEntDet WHERE SPId = ?", {bill}), 0);
+    EXPECT_EQ(count(yr(),
+                    "SELECT count(*) FROM PrdEntDet d JOIN OpStk o ON o.OpStkId = d.SPId WHERE d.DocId = 99 "
+                    "AND o.PrdId = ?",
+                    {plain}),
+              0);
+    // The product kept by batch still gets its rows.
+    EXPECT_EQ(count(yr(), "SELECT count(*) FROM PrdEntDet WHERE SPId = ? AND SPDetId = ?", {sale, saleLine}), 1);
+}
+
 TEST_P(DataRepairTest, AFailureOrACancelKeepsNothing)
 {
     const QStringList year = dumpDatabase(yr());

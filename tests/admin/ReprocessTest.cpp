@@ -3,14 +3,21 @@
 // cancel or a failure leaves the year as it was, and the window's options,
 // refusals and messages.
 #include "admin/Reprocess.h"
+#include "admin/YearEnd.h"
 #include "admin/ui/frmReproc.h"
+#include "core/ActBal.h"
 #include "core/DbError.h"
 #include "core/ui/DateField.h"
 #include "inventory/OpeningStockSave.h"
+#include "inventory/StockAdjust.h"
+#include "inventory/TransferSave.h"
 #include "purchase/PurchaseSaveFixture.h"
+#include "stock/mdlPhrmTmp.h"
+#include "support/BooksCheck.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QSqlQuery>
 #include <algorithm>
 
 namespace {
@@ -164,6 +171,123 @@ TEST_P(ReprocessTest, RebuildOfAnUntouchedYearWritesWhatTheSavesWrote)
                                         "(SELECT 1 FROM OpStk o WHERE o.OpStkId = d.SPId AND o.PrdId = 101)")),
               QStringList{QStringLiteral("n=0")});
     EXPECT_TRUE(orphans().isEmpty());
+}
+
+TEST_P(ReprocessTest, EachRebuildKeepsTheStockAdjustmentsAndEveryFigure)
+{
+    namespace SA = StockAdjust;
+    // A shortage and an excess of B1 in the main godown, and an excess of
+    // the product kept without batches, through their own save.
+    const auto adjust = [&](int docId, long long prdId, double qty, int unitId) {
+        const SA::Kind& k = *SA::KindOf(docId);
+        SA::Input in;
+        in.kind = &k;
+        in.header.docPref = QStringLiteral("ST");
+        in.header.docNo = QString::number(SA::NextDocNo(st(), k, QStringLiteral("ST")));
+        in.header.docDate = QDate(2026, 5, 25);
+        in.header.gdnId = 1;
+        in.header.costId = 1;
+        TradeLine l;
+        l.sr = 1;
+        l.productId = prdId;
+        l.qty = qty;
+        l.unitId = unitId;
+        l.rate = 5;
+        if (k.batches) {
+            l.batch = QStringLiteral("B1");
+            l.expiry = QStringLiteral("31/Mar/2028");
+        }
+        in.lines = {l};
+        EXPECT_TRUE(SA::Save(st(), in).saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    };
+    // 30 strips of B1 moved to godown 2 first.
+    {
+        using namespace TransferDoc;
+        TransferSave::Input in;
+        in.header.docPref = QStringLiteral("GT");
+        in.header.docNo = QStringLiteral("1");
+        in.header.docDate = QDate(2026, 5, 22);
+        in.header.from = {1, 1};
+        in.header.to = {2, 2};
+        Cells c = EmptyLine(1);
+        c[ColCode] = QStringLiteral("PCM");
+        c[ColName] = QStringLiteral("PARACETAMOL 500");
+        c[ColBatch] = QStringLiteral("B1");
+        c[ColExpiry] = QStringLiteral("31/Mar/2028");
+        c[ColQty] = 30.0;
+        c[ColRate] = 14.5;
+        c[ColMrp] = 30.0;
+        c[ColTaxTypeCode] = 1;
+        c[ColPrdId] = 101;
+        c[ColUnitId] = 2;
+        c[ColPrdNoCtrl] = QStringLiteral("1");
+        c[ColPrdEntId] = b1;
+        LineAmounts(c, {2, 2});
+        in.lines << c;
+        EXPECT_TRUE(TransferSave::Save(st(), in).saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    }
+    adjust(SA::ShortBatch, 101, 1, 2);
+    adjust(SA::ExcsBatch, 101, 3, 2);
+    adjust(SA::ExcsPlain, 102, 1, kBox);
+
+    // Every account's balance, every batch's stock in each godown, the
+    // stock journal by kind, product and godown, and every open item.
+    const auto figures = [&] {
+        QStringList out;
+        const ActBal::Books books{.newId = st().gintNewId,
+                                  .oldId = st().gintOldId,
+                                  .sttsId = st().gstrSttsId,
+                                  .costId = 0,
+                                  .yearStart = st().gdtFrDate,
+                                  .yearEnd = st().gdtToDate};
+        for (const ActBal::AccountBalance& a : ActBal::Balances(yr(), st().gdtToDate, ActBal::Upto::Through, books))
+            if (a.balance != 0)
+                out << QStringLiteral("account %1 %2").arg(a.actId).arg(a.balance, 0, 'f', 2);
+        QHash<long long, QString> names;
+        QSqlQuery n = yr().exec(QStringLiteral("SELECT PrdEntId, PrdId, RgEntNo FROM PrdEnt"));
+        while (n.next())
+            names.insert(n.value(0).toLongLong(), n.value(1).toString() + QLatin1Char('/') + n.value(2).toString());
+        for (int gdnId : {1, 2}) {
+            const auto b = mdlPhrmTmp::BatchBalances(yr(), st().gintNewId, st().gintOldId, 0, st().gdtToDate, gdnId, 0,
+                                                     QStringLiteral("CL"));
+            for (auto it = b.cbegin(); it != b.cend(); ++it)
+                out << QStringLiteral("batch %1 in %2: %3")
+                           .arg(names.value(it.key()))
+                           .arg(gdnId)
+                           .arg(it.value().balance(), 0, 'f', 3);
+        }
+        out += rows(yr(), QStringLiteral("SELECT h.DocId, s.PrdId, s.PGdnId, sum(s.BasQty) AS q FROM SF2 s JOIN SF1 h "
+                                         "ON h.SF1Id = s.SF1Id GROUP BY h.DocId, s.PrdId, s.PGdnId"));
+        out += rows(yr(), QStringLiteral("SELECT a.ActId, a.DocId, a.DocPref, a.DocNo, a.ActEffect, a.DocAmt - "
+                                         "coalesce((SELECT sum(b.AdjAmt) FROM AgA2 b WHERE b.AgA1Id = a.AgA1Id), 0) "
+                                         "AS open FROM AgA1 a"));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const QStringList before = figures();
+    ASSERT_TRUE(before.contains(QStringLiteral("batch 101/B1 in 1: 61.000")) &&
+                before.contains(QStringLiteral("batch 101/B1 in 2: 30.000")))
+        << before.join(QLatin1Char('\n')).toStdString();
+    // The books check finds after each run what it found before (the
+    // fixture's documents saved without stock have a link to no journal).
+    const QStringList faults = BooksCheck::Faults(st());
+
+    struct Run {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Run runs[] = {
+        {"stock journal", [&] { Reprocess::ReprocessDocuments(st(), wholeYear()); }},
+        {"batch register", [&] { Reprocess::ReprocessBatchStock(st()); }},
+        {"vouchers", [&] { Reprocess::RebuildVouchers(st(), wholeYear(Reprocess::kVoucherKinds)); }},
+        {"batch rows", [&] { YearEnd::RebuildBatchRows(st()); }},
+    };
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.name);
+        r.run();
+        EXPECT_EQ(figures(), before);
+        EXPECT_EQ(BooksCheck::Faults(st()), faults);
+    }
 }
 
 TEST_P(ReprocessTest, DamagedJournalIsRebuiltAndOnlyTheChosenKindsAndDatesChange)

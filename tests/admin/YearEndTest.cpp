@@ -4,6 +4,7 @@
 #include "core/Databases.h"
 #include "core/DbError.h"
 #include "stock/StockValuation.h"
+#include "support/BooksCheck.h"
 #include "support/StockFixture.h"
 
 #include <QSqlQuery>
@@ -137,6 +138,19 @@ protected:
     }
 
     ConnectionPtr openYear(const QString& dbName) { return Databases::openExisting(st(), dbName); }
+    // Each cost centre's openings balance, and the next year's books hold.
+    void expectBooksHold(const ConnectionPtr& next, int nextOldId)
+    {
+        for (QSqlQuery q = next->exec(QStringLiteral("SELECT CostId, sum(OpAmt) FROM OpBal GROUP BY CostId"));
+             q.next();)
+            EXPECT_NEAR(q.value(1).toDouble(), 0, 0.005) << "cost centre " << q.value(0).toInt();
+        AppState inNext = st();
+        inNext.gcnYear = next;
+        inNext.gintOldId = nextOldId;
+        inNext.gdtFrDate = st().gdtFrDate.addYears(1);
+        inNext.gdtToDate = st().gdtToDate.addYears(1);
+        EXPECT_EQ(BooksCheck::Faults(inNext), QStringList{});
+    }
 
     static QStringList rows(Connection& cn, const QString& sql) { return queryRows(cn, sql, true); }
     static QStringList balances(Connection& cn)
@@ -175,6 +189,7 @@ TEST_P(YearEndTest, NextYearCarriesBalancesStockAndOpenItems)
     // so account 13 gets nothing.
     EXPECT_EQ(balances(*next), (QStringList{"1|1|10200.00|Auto", "1|101|-11250.50|Auto", "1|102|1050.50|Auto",
                                             "2|101|800.00|Auto", "2|103|-800.00|Auto"}));
+    expectBooksHold(next, g.oldId);
     EXPECT_EQ(next->value(QStringLiteral("SELECT count(DISTINCT DocNo) FROM OpBal")).toInt(), 5);
     EXPECT_EQ(toDate(next->value(QStringLiteral("SELECT min(DocDate) FROM OpBal"))), d(2027, 4, 1));
     // Plain products by name and godown; the batch product stays out.
@@ -243,14 +258,17 @@ TEST_P(YearEndTest, UpdateTwiceGivesTheSameNextYearAndFollowsTheOpenYear)
         next->value(QStringLiteral("SELECT AgA1Id FROM AgA1 WHERE ActId = ?"), {kRama}).toLongLong();
     adjust(*next, 1, ramaItem, ny.oldId, 69, "R", 1, kRama, "2", 1000);
 
+    const QStringList generated = balances(*next);
     YearEnd::UpdateNextYear(st(), ny, all);
     const QStringList once = dumpDatabase(*next);
     YearEnd::UpdateNextYear(st(), ny, all);
     EXPECT_EQ(dumpDatabase(*next), once);
-    // The update leaves accounts 13 and 14 to the balancing and adds no profit.
-    // Capital's cost centre 2 row held only the profit, so it goes.
-    EXPECT_EQ(balances(*next), (QStringList{"1|1|10200.00|Auto", "1|13|-1250.50|Auto", "1|101|-10000.00|Auto",
-                                            "1|102|1050.50|Auto", "2|13|800.00|Auto", "2|103|-800.00|Auto"}));
+    // The update carries as the generation does: the profit once to the
+    // capital, and nothing left to account 13.
+    EXPECT_EQ(balances(*next), generated);
+    EXPECT_EQ(balances(*next), (QStringList{"1|1|10200.00|Auto", "1|101|-11250.50|Auto", "1|102|1050.50|Auto",
+                                            "2|101|800.00|Auto", "2|103|-800.00|Auto"}));
+    expectBooksHold(next, ny.oldId);
 
     // In the open year Rama pays the rest of WS/5, Shiva's bill goes, and
     // ALPHA's main-godown stock is sold.

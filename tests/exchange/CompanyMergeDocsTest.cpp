@@ -7,6 +7,7 @@
 #include "exchange/AccessSource.h"
 #include "exchange/CompanyMerge.h"
 #include "exchange/ui/frmMergePhrm.h"
+#include "support/BooksCheck.h"
 #include "support/TestRows.h"
 #include "support/TestSupport.h"
 
@@ -194,7 +195,7 @@ TEST_P(CompanyMergeDocsTest, CopiesTheBillsAndBalancesOfTheOpenYearWithTheirRows
     EXPECT_EQ(familyLines(lines),
               QStringList({"Sales Invoice Merged : 2", "Purchase Voucher Merged : 1", "Sales Return Merged : 1",
                            "Purchase Return 2: its amount -50.00 is below zero; no open item was made for it.",
-                           "Purchase Return Merged : 2", "Opening Balance Merged : 3", "", "Accounts"}));
+                           "Purchase Return Merged : 2", "Opening Balance Merged : 4", "", "Accounts"}));
     EXPECT_EQ(titles.mid(titles.indexOf("Sales Bill")),
               QStringList({"Sales Bill", "Purchase Voucher", "Sales Return", "Purchase Return", "Opening Balance"}));
 
@@ -286,25 +287,27 @@ TEST_P(CompanyMergeDocsTest, CopiesTheBillsAndBalancesOfTheOpenYearWithTheirRows
 
     // Open items: a party's bill at its net, due after its days; none for a
     // cash party or a value below zero; opening items for party balances.
-    EXPECT_EQ(rows(yr(), "SELECT a.ActId, a.GrpId, a.DocId, a.DocPref, a.DocNo, a.DocDate, a.DueDate, a.DocAmt, "
-                         "a.ActEffect, CASE WHEN a.File1Id = coalesce(f.File1Id, 0) THEN 1 ELSE 0 END FROM AgA1 a LEFT "
-                         "JOIN File1 f ON "
-                         "f.File1Id = a.File1Id AND a.DocId > 0 ORDER BY a.AgA1Id"),
-              joined({"" + rama + "|" + debtors + "|93|WS|2|2026-04-10|2026-04-25|211.40|1|1",
-                      rama + "|" + debtors + "|92||7|2026-05-01|2026-05-31|800.00|2|1",
-                      rama + "|" + debtors + "|96||1|2026-06-01|2026-06-01|30.00|2|1",
-                      "0|0|97||1|2026-07-01|2026-07-01|10.00|1|1",
-                      rama + "|" + debtors + "|-1||0|2026-04-01|" + QDate::currentDate().toString(Qt::ISODate) +
-                          "|1000.00|1|1",
-                      ravi + "|" + debtors + "|-1||0|2026-04-01|" + QDate::currentDate().toString(Qt::ISODate) +
-                          "|500.00|2|1"}));
+    EXPECT_EQ(
+        rows(yr(), "SELECT a.ActId, a.GrpId, a.DocId, a.DocPref, a.DocNo, a.DocDate, a.DueDate, a.DocAmt, "
+                   "a.ActEffect, CASE WHEN a.File1Id = coalesce(f.File1Id, 0) THEN 1 ELSE 0 END FROM AgA1 a LEFT "
+                   "JOIN File1 f ON "
+                   "f.File1Id = a.File1Id AND a.DocId > 0 ORDER BY a.AgA1Id"),
+        joined(
+            {"" + rama + "|" + debtors + "|93|WS|2|2026-04-10|2026-04-25|211.40|1|1",
+             rama + "|" + debtors + "|92||7|2026-05-01|2026-05-31|800.00|2|1",
+             rama + "|" + debtors + "|96||1|2026-06-01|2026-06-01|30.00|2|1",
+             "0|0|97||1|2026-07-01|2026-07-01|10.00|1|1",
+             rama + "|" + debtors + "|-1||0|2026-04-01|" + QDate::currentDate().toString(Qt::ISODate) + "|1000.00|1|1",
+             ravi + "|" + debtors + "|-1||0|2026-04-01|" + QDate::currentDate().toString(Qt::ISODate) + "|500.00|2|1",
+             "12|4|-1||0|2026-04-01|" + QDate::currentDate().toString(Qt::ISODate) + "|10.00|1|1"}));
     // Balances: the first row of an account, signed; an account that has one
-    // already keeps it; an unknown one is passed over.
+    // already in another cost centre gets a row beside it; an unknown one is
+    // passed over.
     EXPECT_EQ(rows(yr(),
                    "SELECT ActId, OpAmt, CostId, OpRmk, coalesce(SttsId, ''), coalesce(UserId, -1) FROM OpBal ORDER BY "
                    "OpBalId"),
               joined({"12|75.00|0|||-1", rama + "|1000.00|" + cost + "|b/f|1|3", cash + "|300.00|" + cost + "||1|3",
-                      ravi + "|-500.00|" + cost + "||1|3"}));
+                      ravi + "|-500.00|" + cost + "||1|3", "12|10.00|" + cost + "||1|3"}));
 
     // A second run finds every document and balance and adds nothing.
     const QStringList m2 = dumpDatabase(mst()), y2 = dumpDatabase(yr());
@@ -546,6 +549,15 @@ TEST_P(CompanyMergeDocsTest, AWholeRunLeavesTheSumOfBothCompaniesBooks)
     insertRow(m, "ActMst", {"ActId", "NewId", "ActName", "ActGrpId"}, {45, SrcId, "D'Souza & Co", 40});
     // The open company's own voucher on a party of the same name.
     insertRow(mst(), "ActMst", {"ActId", "NewId", "ActName", "ActGrpId"}, {900, st().gintNewId, "D'Souza & Co", 4});
+    // Openings: the source's counter cash (300) meets the open company's own
+    // -200; the source's capital comes as a balance, kept by no bills.
+    insertRow(mst(), "ActMst", {"ActId", "NewId", "ActName", "ActGrpId"}, {902, st().gintNewId, "Counter Cash", 2});
+    insertRow(mst(), "ActMst", {"ActId", "NewId", "ActName", "ActGrpId"},
+              {903, st().gintNewId, "Proprietor Capital", 1});
+    insertRow(m, "ActMst", {"ActId", "NewId", "ActName", "ActGrpId"}, {47, SrcId, "Proprietor Capital", 1});
+    const QStringList op = {"OpBalId", "NewId", "OldId", "ActId", "OpAmt", "CostId", "SttsId"};
+    insertRow(yr(), "OpBal", op, {2, st().gintNewId, st().gintOldId, 902, -200.0, 1, "1"});
+    insertRow(y, "OpBal", op, {7, SrcId, SrcYear, 47, -1000.0, 6, "1"});
 
     const QStringList f1 = {"File1Id", "NewId",   "OldId", "SttsId",    "DocId", "DocPref",
                             "DocNo",   "DocDate", "ActId", "ActEffect", "DocAmt"};
@@ -588,7 +600,13 @@ TEST_P(CompanyMergeDocsTest, AWholeRunLeavesTheSumOfBothCompaniesBooks)
     srcVoucher(3, 92, "", 7, QDate(2026, 5, 1), 40, "2", 800.0, 3);
     srcVoucher(4, 96, "", 1, QDate(2026, 6, 1), 40, "2", 30.0, 2);
     srcVoucher(5, 97, "", 2, QDate(2026, 7, 2), 40, "1", -50.0, 3);
+    // WS 4's voucher puts its taxes on their own accounts.
     srcVoucher(6, 93, "WS", 4, QDate(2026, 4, 15), 40, "1", 107.0, 2);
+    y.execute("UPDATE File2 SET Amt = 100.1 WHERE File2Id = 6");
+    for (auto [line, act, name] : {std::tuple{60, 21, "CGST"}, {61, 22, "SGST"}}) {
+        insertRow(m, "ActMst", {"ActId", "NewId", "ActName", "ActGrpId"}, {act, SrcId, name, 24});
+        insertRow(y, "File2", f2 + QStringList{"ChqNo"}, {line, 6, act, "2", 3.45, QString::number(line - 42)});
+    }
     const QStringList link = {"MdlDefMId", "MdlId", "EngnId", "EngnFrTrnId", "MdlFrTrnId"};
     int linkId = 0;
     for (auto [file1, spId] : {std::pair{1, 2}, {2, 3}, {3, 4}, {4, 6}, {5, 8}, {6, 10}})
@@ -671,6 +689,13 @@ TEST_P(CompanyMergeDocsTest, AWholeRunLeavesTheSumOfBothCompaniesBooks)
     EXPECT_EQ(figures(after.balance), sum(target.balance, fromSrc.balance));
     EXPECT_EQ(figures(after.stock), sum(target.stock, fromSrc.stock));
     EXPECT_EQ(figures(after.open), sum(target.open, fromSrc.open));
+    EXPECT_EQ(rows(yr(), "SELECT count(*) FROM AgA1 WHERE ActId = 903"), joined({"0"}));
+    // The books balance: every voucher's debits equal its credits.
+    EXPECT_EQ(BooksCheck::VoucherFaults(yr()), QStringList{});
+    EXPECT_EQ(rows(yr(), "SELECT l.ActId, l.Amt, l.ChqNo FROM File1 f JOIN File2 l ON l.File1Id = f.File1Id WHERE "
+                         "f.DocId = '93' AND f.DocNo = 4 AND f.DocPref = 'WS' ORDER BY l.File2Id"),
+              joined({"2|100.10|", id("SELECT ActId FROM ActMst WHERE ActName = 'CGST'") + "|3.45|18",
+                      id("SELECT ActId FROM ActMst WHERE ActName = 'SGST'") + "|3.45|19"}));
     // The bill keeps its saved amount, settled by the receipt that came with it.
     const QString rama = id("SELECT ActId FROM ActMst WHERE ActName = 'Rama Agencies'");
     EXPECT_EQ(rows(yr(), "SELECT f.DocAmt, a.DocAmt, g.AdjAmt, g.DocNo FROM File1 f JOIN AgA1 a ON a.File1Id = "
@@ -711,7 +736,7 @@ TEST_P(CompanyMergeDocsTest, ARunCutBetweenItsTwoCommitsIsCompletedByTheNextOne)
     EXPECT_EQ(familyLines(CompanyMerge::copyRun(st(), s, CompanyMerge::Kind::Merge, all)),
               QStringList({"Sales Invoice Merged : 2", "Purchase Voucher Merged : 1", "Sales Return Merged : 1",
                            "Purchase Return 2: its amount -50.00 is below zero; no open item was made for it.",
-                           "Purchase Return Merged : 2", "Opening Balance Merged : 3", "", "Accounts"}));
+                           "Purchase Return Merged : 2", "Opening Balance Merged : 4", "", "Accounts"}));
     EXPECT_TRUE(CompanyMerge::unfinishedRuns(st(), CompanyMerge::Kind::Merge).isEmpty());
     EXPECT_EQ(yr().value("SELECT count(*) FROM SP").toInt(), 7);
 }

@@ -2,6 +2,7 @@
 // and shortage of stock and opening stock: what they copy from a small source
 // year, figure by figure, what they leave out, and the stock afterwards.
 #include "exchange/MergeRun.h"
+#include "support/BooksCheck.h"
 #include "support/TestRows.h"
 #include "support/TestSupport.h"
 
@@ -204,7 +205,7 @@ TEST_P(MergeStockDocsTest, MergeCopiesEachFamilyByNameOnceWithItsStock)
     EXPECT_EQ(copyQuotations(r, family({})), 1);
     EXPECT_EQ(copyStockAdjustments(r, family({EXCESS, SHORT})), 2);
     EXPECT_EQ(copyOpeningStock(r, family({})), 1);
-    EXPECT_EQ(r.lines, QStringList({"Quotation Stock Merged : 1",
+    EXPECT_EQ(r.lines, QStringList({"Quotation Stock Merged : 1", "Godown Transfer Merged : 0",
                                     "Opening Stock: 1 rows left out: their products are not in the open company.",
                                     "Opening Stock Merged : 1"}));
 
@@ -242,11 +243,14 @@ TEST_P(MergeStockDocsTest, MergeCopiesEachFamilyByNameOnceWithItsStock)
     // of its lines, B3's expiry that is no date taken as the day of the copy.
     const QString today = QDate::currentDate().toString(QStringLiteral("dd/MMM/yyyy"));
     EXPECT_EQ(rows("Select PrdEntId, PrdId, RgEntNo, RgPgNo from PrdEnt order by PrdEntId"),
-              Lines({"500|1|B1|31/Dec/2027", "501|1|B2|30/Jun/2028", "502|1|B3|" + today.toStdString()}));
+              Lines({"500|1|B1|31/Dec/2027", "501|1|B2|30/Jun/2028", "502|1|B3|" + today.toStdString(),
+                     "503|1|B9|01/Jan/2029"}));
     EXPECT_EQ(rows("Select PrdEntId, SPId, SPDetId, SF1Id, SF2Id, DocId, PrdQty, Qty1, BasQty, Qty2, Rate1, Rate2, "
                    "GdnId, CostId from PrdEntDet order by PrdEntDetId"),
               Lines({"500|901|1|901|1|95|6|1|6|2|8|9|2|3", "501|901|2|901|2|95|4|0|4|0|8|9|2|3",
-                     "501|901|4|901|4|95|2|0|2|0|8|9|2|3", "502|903|6|902|5|94|7|0|7|0|8|9|2|3"}));
+                     "501|901|4|901|4|95|2|0|2|0|8|9|2|3", "502|903|6|902|5|94|7|0|7|0|8|9|2|3",
+                     // the copied opening of B9: its movement of kind 99 on its opening row
+                     "503|3|0|0|0|99|10|0|10|0|8|0|2|3"}));
 
     // Opening stock: the batch the open year holds and the repeated one are
     // left out; the serial number goes on from the whole table's highest.
@@ -267,6 +271,69 @@ TEST_P(MergeStockDocsTest, MergeCopiesEachFamilyByNameOnceWithItsStock)
     EXPECT_EQ(copyStockAdjustments(again, family({EXCESS, SHORT})), 0);
     EXPECT_EQ(copyOpeningStock(again, family({})), 0);
     EXPECT_EQ(dumpDatabase(yr()), before);
+}
+
+// A batch the open year holds in one godown still brings its opening in
+// another: the rows are told apart by godown too.
+TEST_P(MergeStockDocsTest, ABatchOpensInASecondGodownBesideTheOpenYearsRow)
+{
+    insertRow(mst(), "GdnMst", {"GdnId", "NewId", "GdnName"}, {3, st().gintNewId, "Back Store"});
+    insertRow(*srcMst, "GdnMst", {"GdnId", "NewId", "GdnName"}, {7, SrcId, "BACK STORE"});
+    insertRow(*srcYear, "OpStk",
+              {"OpStkId", "NewId", "OldId", "DocId", "RefId", "SrNo", "PrdId", "PrdExt1", "PrdExt2", "Qty", "BasQty",
+               "GdnId", "CostId", "UnitId"},
+              {7, SrcId, SrcYear, 99, "1", 7, 20, "B1", "31/Dec/2027", 25.0, 25.0, 7, 9, 6});
+    CompanyMerge::Run r = run(Kind::Merge);
+    EXPECT_EQ(copyOpeningStock(r, family({})), 2);
+    EXPECT_EQ(rows("Select PrdId, PrdExt1, GdnId, Qty from OpStk where OpStkId > 2 order by OpStkId"),
+              Lines({"1|B9|2|10", "1|B1|3|25"}));
+}
+
+// An excess and a shortage bring their batches' movements: the batch the
+// open year holds is found, a new one is added.
+TEST_P(MergeStockDocsTest, AdjustmentsBringTheirBatchMovements)
+{
+    Connection& y = *srcYear;
+    insertRow(y, "PrdEnt", {"PrdEntId", "NewId", "PrdId", "RgEntNo", "RgPgNo"}, {70, SrcId, 20, "B1", "31/Dec/2027"});
+    insertRow(y, "PrdEnt", {"PrdEntId", "NewId", "PrdId", "RgEntNo", "RgPgNo"}, {71, SrcId, 20, "B5", "31/Jan/2028"});
+    const QStringList mv = {"PrdEntDetId", "PrdEntId", "NewId",  "OldId",  "GdnId",  "SPId",    "SF1Id",
+                            "SF2Id",       "DocId",    "PrdQty", "BasQty", "UnitId", "PrdRate", "BasRate"};
+    insertRow(y, "PrdEntDet", mv, {1, 71, SrcId, SrcYear, 8, 0, 1, 1, EXCESS, 3.0, 3.0, 6, 10.0, 10.0});
+    insertRow(y, "PrdEntDet", mv, {2, 70, SrcId, SrcYear, 8, 0, 4, 3, SHORT, 2.0, 2.0, 6, 10.0, 10.0});
+    CompanyMerge::Run r = run(Kind::Merge);
+    EXPECT_EQ(copyStockAdjustments(r, family({EXCESS, SHORT})), 2);
+    EXPECT_EQ(rows("Select e.RgEntNo, d.DocId, d.GdnId, d.SPId, d.BasQty, d.UnitId, CASE WHEN s.SF1Id = d.SF1Id THEN 1 "
+                   "ELSE 0 END, f.DocId from PrdEntDet d join PrdEnt e on e.PrdEntId = d.PrdEntId join SF2 s on "
+                   "s.SF2Id = d.SF2Id join SF1 f on f.SF1Id = s.SF1Id order by d.PrdEntDetId"),
+              Lines({"B5|101|2|0|3|5|1|101", "B1|100|2|0|2|5|1|100"}));
+    EXPECT_EQ(rows("Select PrdEntId from PrdEnt where RgEntNo = 'B1'"), Lines({"500"}));
+}
+
+// A godown transfer comes with the shortages: its issue and receipt, each
+// with its journal and its batch's movement in its own godown.
+TEST_P(MergeStockDocsTest, GodownTransfersComeWithTheShortages)
+{
+    insertRow(mst(), "GdnMst", {"GdnId", "NewId", "GdnName"}, {3, st().gintNewId, "Back Store"});
+    insertRow(*srcMst, "GdnMst", {"GdnId", "NewId", "GdnName"}, {7, SrcId, "BACK STORE"});
+    Connection& y = *srcYear;
+    for (auto [spId, docId, gdn] : {std::tuple{30, 191, 8}, {31, 192, 7}}) {
+        insertRow(y, "SP",
+                  {"SPId", "NewId", "OldId", "DocId", "DocPref", "DocNo", "DocDate", "GdnId", "CostId", "UpStk"},
+                  {spId, SrcId, SrcYear, docId, "GT", 1, QDate(2026, 9, 5), gdn, 9, "1"});
+        insertRow(y, "SPDet",
+                  {"SPDetId", "SPId", "SrNo", "PrdId", "UnitId", "Qty", "Rate", "BasQty", "BasRate", "RgEntNo",
+                   "RgPgNo", "PGdnId"},
+                  {spId * 10, spId, 1, 20, 6, 4.0, 10.0, 4.0, 10.0, "B1", "31/Dec/2027", gdn});
+    }
+    CompanyMerge::Run r = run(Kind::Merge);
+    copyStockAdjustments(r, family({SHORT}));
+    EXPECT_EQ(r.lines.filter("Godown Transfer"), QStringList{"Godown Transfer Merged : 2"});
+    EXPECT_EQ(
+        rows("Select s.DocId, s.GdnId, d.PGdnId, f.GdnId, m.PrdEntId, m.GdnId, m.BasQty from SP s join SPDet d on "
+             "d.SPId = s.SPId join PrdEntDet m on m.SPDetId = d.SPDetId join SF1 f on f.SF1Id = m.SF1Id where "
+             "s.DocId in (191, 192) order by s.DocId"),
+        Lines({"191|2|2|2|500|2|4", "192|3|3|3|500|3|4"}));
+    EXPECT_EQ(BooksCheck::LinkFaults(yr()), QStringList{});
 }
 
 TEST_P(MergeStockDocsTest, ImportTakesGodownOneAndNoBatches)

@@ -2,6 +2,7 @@
 // fixture, worked out by hand, and its runs in the year database.
 #include "stock/BatchStockLedger.h"
 #include "core/ReportRun.h"
+#include "stock/mdlPhrmTmp.h"
 
 #include "support/StockReportFixture.h"
 
@@ -97,6 +98,28 @@ TEST_P(BatchStockLedgerTest, FiltersAndBatchesWithoutStock)
     // June: both batches only carry their openings.
     expectRows(build({.frDate = d(2026, 6, 1), .toDate = d(2026, 6, 30)}),
                {{batch1, "OPST", "Opening Stock", 0, 30}, {batch2, "OPST", "Opening Stock", 0, 10}});
+}
+
+TEST_P(BatchStockLedgerTest, ShortagesAndExcessesAreListedAndTheClosingIsTheBatchStock)
+{
+    // The stock adjustments' movements have no document row (SPId 0).
+    move(batch1, 100, d(2026, 6, 10), 4, Move(), 0);
+    move(batch1, 101, d(2026, 7, 1), 1, {.gdnId = 2}, 0);
+    const QList<BatchStockLedger::Row> rows = build({.prdId = paracip, .batchNo = QStringLiteral("PB1")});
+    expectRows(rows, {{batch1, "OPST", "Opening Stock", 0, 20},
+                      {batch1, "TROut", "Transfer out Main Godown", -5, 15},
+                      {batch1, "TRIn", "Transfer in Shop Counter", 5, 20},
+                      {batch1, "PURC", "MEDI SUPPLIERS", 10, 30},
+                      {batch1, "SHSTK", "Shortage of Stock", -4, 26},
+                      {batch1, "EXSTK", "Excess Of Stock", 1, 27}});
+    EXPECT_EQ(rows[4].docId, 100);
+    EXPECT_EQ(rows[5].docDate, d(2026, 7, 1));
+    EXPECT_DOUBLE_EQ(
+        mdlPhrmTmp::BalanceOfBatch(yr(), newId, oldId, batch1, d(2027, 3, 31), 0, 1, QStringLiteral("CL")).balance(),
+        rows.last().balQty);
+    // From July the opening holds the shortage.
+    expectRows(build({.batchNo = QStringLiteral("PB1"), .frDate = d(2026, 6, 11)}),
+               {{batch1, "OPST", "Opening Stock", 0, 26}, {batch1, "EXSTK", "Excess Of Stock", 1, 27}});
 }
 
 TEST_P(BatchStockLedgerTest, RunsOfTwoWorkstationsStayApart)

@@ -216,8 +216,13 @@ QStringList LinkFaults(Connection& yr)
          "Stock journal line %1: journal %2 is missing"},
         {"SELECT File2Id, File1Id FROM File2 WHERE File1Id NOT IN (SELECT File1Id FROM File1)",
          "Voucher line %1: voucher %2 is missing"},
-        {"SELECT PrdEntDetId, SPId FROM PrdEntDet WHERE SPId > 0 AND SPId NOT IN (SELECT SPId FROM SP)",
+        // Opening-stock batch rows name their OpStk row, the others their document.
+        {"SELECT PrdEntDetId, SPId FROM PrdEntDet WHERE SPId > 0 AND DocId NOT IN (84, 85, 98, 99) AND SPId NOT IN "
+         "(SELECT SPId FROM SP)",
          "Batch row %1: document %2 is missing"},
+        {"SELECT PrdEntDetId, SPId FROM PrdEntDet WHERE SPId > 0 AND DocId IN (84, 85, 98, 99) AND SPId NOT IN "
+         "(SELECT OpStkId FROM OpStk)",
+         "Batch row %1: opening-stock row %2 is missing"},
         {"SELECT PrdEntDetId, SPDetId FROM PrdEntDet WHERE SPDetId > 0 AND SPDetId NOT IN (SELECT SPDetId FROM "
          "SPDet)",
          "Batch row %1: line %2 is missing"},

@@ -1128,6 +1128,7 @@ void FrmSalCounter::placeProduct(long long prdId, bool byCode)
         l.qty = l.batchControl() ? 0 : 1;
         l.rate = cntMoney(mdlRptFun::GetPrdRate(*m_st.gcnMst, counterDate(), prdId, int(l.unitId), 1, 1,
                                                 mdlRptFun::SalesRate, m_st.gintNewId));
+        takeGst(l);
     });
     recompute(g);
     if (!state.lines.last().empty())
@@ -1135,6 +1136,13 @@ void FrmSalCounter::placeProduct(long long prdId, bool byCode)
     refreshGrid();
     if (l.batchControl())
         chooseBatch();
+}
+
+// A product that carries GST is charged the whole of it, as the bill will.
+void FrmSalCounter::takeGst(CounterSlips::Line& l)
+{
+    if (const auto gst = CounterSlips::GstRates(m_st, {l}, counterDate()).value(0))
+        l.taxRate = *gst;
 }
 
 void FrmSalCounter::chooseBatch()
@@ -1172,6 +1180,7 @@ void FrmSalCounter::chooseBatch()
     l.basMrp = b.mrp;
     l.taxType = b.taxType;
     l.taxRate = cntMoney(b.taxRate);
+    ErrorBox::guard(QStringLiteral("(Batches) "), [&] { takeGst(l); });
     recompute(g);
     moveTo(r, ColUnit);
 }

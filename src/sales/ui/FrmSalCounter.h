@@ -146,6 +146,7 @@ private:
     bool ValidateGridCell(int col, const QString& text);
     void placeProduct(long long prdId, bool byCode);
     void chooseBatch();
+    void takeGst(CounterSlips::Line& l);
     void recompute(GridLine& g);
     void moveTo(int row, int col);
     void footerChanged(int field);
