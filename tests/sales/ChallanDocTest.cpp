@@ -4,6 +4,7 @@
 #include "core/MdlMisc.h"
 #include "printing/BillPrint.h"
 #include "printing/layouts/TextLayouts.h"
+#include "support/BooksCheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -474,14 +475,22 @@ TEST_P(ChallanDocTest, ChecksRefuseWithTheirMessages)
     }
 }
 
-// The general challan: no batches, no godown needed, the party not in
-// CNTId, its own link module, and a standard invoice (kind 7) that names it
-// in its DCGRN keeps it from being edited or deleted.
+// The general challan: no batches, a godown needed as it moves stock, the
+// party not in CNTId, its own link module, and a standard invoice (kind 7)
+// that names it in its DCGRN keeps it from being edited or deleted.
 TEST_P(ChallanDocTest, GeneralChallanSavedEditedRefusedAndDeleted)
 {
     CD::Input in = challan({plainLine()});
     in.header.docId = CD::KindGeneral;
     in.header.gdnId = 0;
+    EXPECT_EQ(CD::SaveDoc(st(), in).status, CD::Status::Refused);
+    EXPECT_EQ(rec.texts(), QStringList{CD::MsgNoGodown});
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Message"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SP")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SF2")), 0);
+    rec.clear();
+    in.header.gdnId = 2;
     in.header.dispThrough = QStringLiteral("LORRY");
     in.footer.discRate = 10;
     in.footer.discVal = 1.2;
@@ -491,7 +500,7 @@ TEST_P(ChallanDocTest, GeneralChallanSavedEditedRefusedAndDeleted)
     EXPECT_EQ(
         queryRows(yr(), QStringLiteral("SELECT DocId, Act1Id, CNTId, GdnId, TPTName, DiscRate, DiscVal, STaxRate, "
                                        "LinkId, DCGRN FROM SP")),
-        QStringList{QStringLiteral("10|%1|0|0|LORRY|10.00|1.20|0.00|0|0").arg(rama)});
+        QStringList{QStringLiteral("10|%1|0|2|LORRY|10.00|1.20|0.00|0|0").arg(rama)});
     EXPECT_EQ(queryRows(yr(), QStringLiteral("SELECT Qty, Rate, BasQty, Qty4, MRPRate FROM SPDet")),
               QStringList{QStringLiteral("3.00|4.00|3.00|0.00|0.00")});
     EXPECT_EQ(queryRows(yr(), QStringLiteral("SELECT Qty FROM SF2")), QStringList{QStringLiteral("3.00")});
@@ -507,6 +516,9 @@ TEST_P(ChallanDocTest, GeneralChallanSavedEditedRefusedAndDeleted)
     edit.lines[0].qty = 5.0;
     ASSERT_TRUE(CD::SaveDoc(st(), edit).saved());
     EXPECT_EQ(queryRows(yr(), QStringLiteral("SELECT Qty FROM SF2")), QStringList{QStringLiteral("5.00")});
+    // The books' document check knows the pharmacy challan's stock link only.
+    EXPECT_EQ(BooksCheck::VoucherFaults(yr()) + BooksCheck::LinkFaults(yr()) + BooksCheck::BatchFaults(yr()),
+              QStringList{});
 
     const long long invoice = header(7, QDate(2026, 6, 5), rama, QStringLiteral("I"), 3);
     yr().execute(QStringLiteral("UPDATE SP SET DCGRN = ? WHERE SPId = ?"), {r.spId, invoice});
@@ -528,6 +540,20 @@ TEST_P(ChallanDocTest, GeneralChallanSavedEditedRefusedAndDeleted)
     zero.lines[0].qty = 0.0;
     EXPECT_EQ(CD::SaveDoc(st(), zero).status, CD::Status::Refused);
     EXPECT_EQ(rec.texts(), QStringList{CD::MsgZeroQty});
+
+    // With a godown per line, every line names its own.
+    rec.clear();
+    CD::Input perLine = challan({plainLine(), plainLine()});
+    perLine.header.docId = CD::KindGeneral;
+    perLine.header.godownPerLine = true;
+    perLine.header.gdnId = 0;
+    perLine.lines[0].gdnId = 2;
+    perLine.lines[1].gdnId = 0;
+    const CD::Result refused = CD::SaveDoc(st(), perLine);
+    EXPECT_EQ(refused.status, CD::Status::Refused);
+    EXPECT_EQ(refused.check.row, 1);
+    EXPECT_EQ(rec.texts(), QStringList{CD::MsgNoLineGodown});
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SP WHERE DocId = 10")), 0);
 }
 
 // A saved challan printed in a challan text layout (format code 9): the file
