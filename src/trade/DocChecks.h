@@ -3,7 +3,9 @@
 // checks they have alike, and the boxes of a save that gave up.
 #pragma once
 
+#include "core/Connection.h"
 #include "core/DbError.h"
+#include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "core/SavePolicy.h"
 #include "trade/TradeLine.h"
@@ -45,6 +47,11 @@ inline const QString MsgDueDate = QStringLiteral("The due date should be greathe
 inline const QString MsgDeleted = QStringLiteral("Can't save. Somebody else has deleted this record.");
 inline const QString MsgZeroAmount = QStringLiteral("Amount can not be zero.");
 inline const QString MsgZeroQty = QStringLiteral("Quantity can not be zero.");
+inline const QString MsgUnknownProduct = QStringLiteral("There is no product with this code!");
+// A line whose batch is not among its product's: the window's pop-up gives
+// one, but the save is the last word.
+inline const QString MsgUnknownBatch =
+    QStringLiteral("The batch of this product is not found. Please select the batch.");
 inline const QString MsgLineGodown = QStringLiteral("Enter Godown of the product.");
 inline const QString MsgOverBalance = QStringLiteral("Product Quantity is more than balance quantity");
 inline const QString MsgDateChange = QStringLiteral("Date can not be changed. Balance quantity is becoming 'Negative'");
@@ -81,12 +88,17 @@ Focus HeadCheck(long long partyId, const QString& docNo, bool godownNeeded, long
 // that is not, its box shown, else None.
 Focus TotalsCheck(double gross, double net);
 // The last check of every batch document: a due date before the document's
-// date is refused, its box shown; else the check passes.
+// date, or too far after it to store, is refused, its box shown; else the
+// check passes.
 template <class Check>
 Check DueDateChecked(Check r, const QDate& dueDate)
 {
     if (dueDate.isValid() && dueDate < r.docDate) {
         Say(TitleValidation, MsgDueDate);
+        return Refuse(r, Focus::DueDate);
+    }
+    if (!LibFun01::DueDaysFit(r.docDate, dueDate)) {
+        Say(TitleValidation, LibFun01::MsgDueDaysTooFar);
         return Refuse(r, Focus::DueDate);
     }
     r.ok = true;
@@ -101,6 +113,17 @@ Check Refuse(Check r, const QString& text, const QString& title, KindFocus focus
     Say(title, text, icon);
     return Refuse(r, focus, row);
 }
+
+// The first line, from 0, that no save may store, and why: a quantity or
+// free quantity below 0, nothing moved (no quantity; with freeAlone, no
+// quantity and no free quantity), or a product the masters do not hold.
+// One read of the masters for all the lines.
+enum class LineFault { None, Quantity, Product };
+struct LineFaultAt {
+    LineFault fault = LineFault::None;
+    int row = -1;
+};
+LineFaultAt FirstLineFault(Connection& mst, const QList<TradeLine>& lines, bool freeAlone, const QString& step);
 
 // The products of the lines, each once, in line order.
 QVariantList ProductIds(const QList<TradeLine>& lines);
