@@ -20,16 +20,21 @@ protected:
         dc3 = MastersData::addDoc(st(), 95, QStringLiteral("DC"), 3, QDate(2026, 4, 9), party);
         st().gintDocId = 95;
     }
+    // The party's challans open on the last of April, shown and active.
+    void showOpen(FrmMultiDocSrch& dlg)
+    {
+        dlg.lngPrtyId = party;
+        dlg.SalDate = QDate(2026, 4, 30);
+        dlg.show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    }
     long long party = 0, dc1 = 0, dc3 = 0;
 };
 
 TEST_P(FrmMultiDocSrchTest, OkHandsTheTickedDocumentsFromElementOne)
 {
     FrmMultiDocSrch dlg(st());
-    dlg.lngPrtyId = party;
-    dlg.SalDate = QDate(2026, 4, 30);
-    dlg.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    showOpen(dlg);
     ASSERT_EQ(dlg.lvwDoc->topLevelItemCount(), 2);
     EXPECT_TRUE(dlg.lvwDoc->isColumnHidden(3));  // party name hidden
     dlg.lvwDoc->setFocus();
@@ -47,10 +52,7 @@ TEST_P(FrmMultiDocSrchTest, OkHandsTheTickedDocumentsFromElementOne)
 TEST_P(FrmMultiDocSrchTest, EnterOrSpaceTicksARowAndEnterOnOkReads)
 {
     FrmMultiDocSrch dlg(st());
-    dlg.lngPrtyId = party;
-    dlg.SalDate = QDate(2026, 4, 30);
-    dlg.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    showOpen(dlg);
     ASSERT_EQ(dlg.lvwDoc->topLevelItemCount(), 2);
     dlg.lvwDoc->setFocus();
     dlg.lvwDoc->setCurrentItem(dlg.lvwDoc->topLevelItem(0));
