@@ -418,16 +418,16 @@ bool DocWindow::headerPageDown(QObject* watched, QEvent* event)
     QObject* f = watched;
     if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
         f = le->parentWidget();
-    return m_pageDownFields.contains(static_cast<QWidget*>(f)) && focusFreeLine();
+    return m_pageDownFields.contains(static_cast<QWidget*>(f)) && focusFreeLine(m_gridCodeCol);
 }
 
-bool DocWindow::focusFreeLine()
+bool DocWindow::focusFreeLine(int col)
 {
     const int free = firstFreeLine();
     if (free < 0 || !Fg->isEnabled())
         return false;
     Fg->setFocus();
-    Fg->setCurrentIndex(Fg->model()->index(free, m_gridCodeCol));
+    Fg->setCurrentIndex(Fg->model()->index(free, col));
     Fg->horizontalScrollBar()->setValue(0);
     return true;
 }

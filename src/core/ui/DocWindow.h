@@ -180,9 +180,10 @@ protected:
     // line (headerPageDown, from the window's event filter).
     void pageDownToLines(const QList<QWidget*>& fields);
     bool headerPageDown(QObject* watched, QEvent* event);
-    // The focus on the grid's first free line at the code column, the line
-    // seen from its first columns; false when there is none or the grid is off.
-    bool focusFreeLine();
+    // The focus on the grid's first free line at the column given (Page Down:
+    // the code), the line seen from its first columns; false when there is
+    // none or the grid is off.
+    bool focusFreeLine(int col);
     // The first line without a product; -1 when none.
     virtual int firstFreeLine() const { return -1; }
     int m_gridCodeCol = 1;

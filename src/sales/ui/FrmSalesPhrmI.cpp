@@ -701,7 +701,7 @@ void FrmSalesPhrmI::Form_Activate()
                 CboPatName->setFocus();
         }
     }
-    focusFreeLine();
+    focusFreeLine(m_gridNameCol);
 }
 
 int FrmSalesPhrmI::firstFreeLine() const
