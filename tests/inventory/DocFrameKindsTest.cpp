@@ -92,13 +92,7 @@ std::unique_ptr<DocWindow> open(AppState& st, const Kind& k)
         name = EntryForms::RoutedForm(st, req.menuName);
     }
     req.docId = k.docId;
-    auto* w = qobject_cast<DocWindow*>(WindowRegistry::create(name, st, req));
-    if (!w)
-        return nullptr;
-    w->show();
-    w->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-    return std::unique_ptr<DocWindow>(w);
+    return openByName<DocWindow>(st, name, req);
 }
 
 TEST_P(DocFrameKindsTest, EveryDocumentWindowStandsOnTheFrameAndOpensOnAnEmptyGrid)
