@@ -8,7 +8,6 @@
 #include "YearData.h"
 #include "sales/SalesDoc.h"
 
-#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 #include <set>
 
@@ -22,21 +21,7 @@ void makeBusy(YearData::Year& y)
     static std::set<YearData::Year*> done;
     if (!done.insert(&y).second)
         return;
-    QList<SyntheticData::BillLine> batches;
-    QSqlQuery q = y.st.gcnYear->exec(
-        QStringLiteral("SELECT PrdEntId, PrdId, RgEntNo, RgPgNo FROM PrdEnt WHERE PrdId <= ? ORDER BY PrdId, PrdEntId"),
-        {kBusyProducts});
-    while (q.next()) {
-        SyntheticData::BillLine l;
-        l.prdEntId = q.value(0).toLongLong();
-        l.prdId = q.value(1).toLongLong();
-        l.batchNo = q.value(2).toString();
-        l.expiry = q.value(3).toString();
-        l.qty = 1;
-        l.rate = 10.5;
-        l.mrp = 15;
-        batches << l;
-    }
+    const QList<SyntheticData::BillLine> batches = YearData::BatchLines(y, kBusyProducts);
     for (int i = 0; i < kBusyBills; ++i) {
         SyntheticData::Bill b;
         b.date = QDate(2026, 4, 1).addDays(i % 180);
