@@ -12,6 +12,7 @@
 #include "tax/LXGST.h"
 #include "tax/ui/TaxWindows.h"
 #include "core/Allocator.h"
+#include "core/ui/Application.h"
 #include "core/ui/Startup.h"
 
 #include <QApplication>
@@ -19,7 +20,7 @@
 int main(int argc, char** argv)
 {
     Allocator::keepFreedMemory();
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KvPharma"));
     QApplication::setOrganizationName(QStringLiteral("Korvane"));
     // One line per area: each area's window library registers its windows.

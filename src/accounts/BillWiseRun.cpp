@@ -63,7 +63,10 @@ void DeleteRun(Connection& datWk, long long runId) { ReportRun::Delete(datWk, ta
 
 long long WriteRun(Connection& datWk, const QList<Row>& rows)
 {
-    // Run 0 is never taken, so nothing is deleted.
+    // Run 0 is never taken, so nothing is deleted; a run without rows holds
+    // run 0 (an id without rows is free for another desk's rows).
+    if (rows.isEmpty())
+        return 0;
     return ReportRun::Replace(datWk, table(), 0, rows.size(),
                               [&](qsizetype i, QVariantList& params) { rowValues(rows.at(i), params); });
 }

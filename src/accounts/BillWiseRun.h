@@ -46,7 +46,8 @@ struct Row {
 };
 // Writes the rows as a new run and gives its id: the highest TmpBWId plus
 // one, taken under the work database's write lock in the rows' own
-// transaction, so two workstations never share a run. Throws DbError.
+// transaction, so two workstations never share a run; no rows give run 0,
+// which no run takes. Throws DbError.
 long long WriteRun(Connection& datWk, const QList<Row>& rows);
 // Adds the rows under runId in one transaction. Throws DbError.
 void WriteRows(Connection& datWk, long long runId, const QList<Row>& rows);

@@ -118,6 +118,15 @@ QString snapshotInto(Connection& cn, const QString& to)
         why = problemPhrase(e);
     }
     if (why.isEmpty()) {
+        // A damaged page can come through the copy unnoticed: the copy is
+        // read whole before it takes the earlier one's place.
+        try {
+            Connection::openSqliteChecked(part, false)->close();
+        } catch (const DbError& e) {
+            why = problemPhrase(e);
+        }
+    }
+    if (why.isEmpty()) {
         // A log left beside an earlier copy does not belong to this one: it
         // goes before the copy takes the file's place, or SQLite would read
         // it into the copy.
@@ -133,7 +142,9 @@ QString snapshotInto(Connection& cn, const QString& to)
 // Files of the data folder held alone by the restore, by file name.
 using Held = QHash<QString, ConnectionPtr>;
 
-Result copyInto(const AppState& st, const QString& folder, const QStringList& serverDatabases, const Held& held);
+// skip: files of the data folder the restore has only just made.
+Result copyInto(const AppState& st, const QString& folder, const QStringList& serverDatabases, const Held& held,
+                const QStringList& skip = {});
 
 }  // namespace
 
@@ -210,45 +221,20 @@ QString runClient(const QString& program, const QStringList& args)
     return err.isEmpty() ? p.errorString() : err;
 }
 
-// Restores one dump into a database of its own and only then puts it in
-// the place of the one it replaces, so a failed restore changes nothing.
-QString restoreDump(const AppState& st, const QString& pgRestore, const QString& file, const QString& db)
+// Dumps a server database into a file, through a part file so that a failed
+// dump keeps the earlier one. Empty when done, else why not.
+QString dumpInto(const AppState& st, const QString& pgDump, const QString& db, const QString& to)
 {
-    const QString restoring = db + QStringLiteral("_restoring");
-    const QString replaced = db + QStringLiteral("_replaced");
-    try {
-        Connection::dropPostgresDatabase(st.server, restoring);
-        Connection::openPostgres(st.server, restoring, true)->close();
-        const QString err = runClient(
-            pgRestore, serverArguments(st.server) << QStringLiteral("--no-owner") << QStringLiteral("--exit-on-error")
-                                                  << QStringLiteral("--single-transaction")
-                                                  << QStringLiteral("--dbname=%1").arg(restoring) << file);
-        if (!err.isEmpty()) {
-            Connection::dropPostgresDatabase(st.server, restoring);
-            return err;
-        }
-        const bool existed = Connection::postgresDatabaseExists(st.server, db);
-        if (existed) {
-            Connection::dropPostgresDatabase(st.server, replaced);
-            Connection::renamePostgresDatabase(st.server, db, replaced);
-        }
-        try {
-            Connection::renamePostgresDatabase(st.server, restoring, db);
-        } catch (const DbError&) {
-            if (existed)
-                Connection::renamePostgresDatabase(st.server, replaced, db);
-            throw;
-        }
-        if (existed)
-            Connection::dropPostgresDatabase(st.server, replaced);
-    } catch (const DbError& e) {
-        try {
-            Connection::dropPostgresDatabase(st.server, restoring);
-        } catch (const DbError&) {
-        }
-        return e.userText(QString(), DbError::Form::Described);
-    }
-    return {};
+    const QString part = to + QStringLiteral(".part");
+    QFile::remove(part);
+    const QString err = runClient(pgDump, serverArguments(st.server) << QStringLiteral("--format=custom")
+                                                                     << QStringLiteral("--file=%1").arg(part)
+                                                                     << QStringLiteral("--dbname=%1").arg(db));
+    QString why = err;
+    if (err.isEmpty() && replaceWith(part, to, why))
+        return {};
+    QFile::remove(part);
+    return why;
 }
 
 }  // namespace
@@ -265,6 +251,7 @@ QString restoreInto(const QString& from, Connection& to)
     try {
         ConnectionPtr src = Connection::openSqliteChecked(from, false);
         Connection::copySqlite(*src, to, QStringLiteral("Restore"));
+        to.quickCheck(QStringLiteral("Restore"));
     } catch (const DbError& e) {
         return problemPhrase(e) + QStringLiteral(", so it was not copied; the file in the data folder was kept");
     }
@@ -287,6 +274,279 @@ int otherSessions(const ServerInfo& server, const QString& db)
 
 }  // namespace
 
+namespace {
+
+// A server database the restore replaces, and how far it got with it.
+struct ServerDb {
+    QString name;
+    bool existed = false;
+    bool shut = false;       // refuses new connections
+    bool restoring = false;  // its dump is in name + "_restoring"
+    bool swapped = false;    // the restored copy has the name, the old one name + "_replaced"
+    QString restoringName() const { return name + QStringLiteral("_restoring"); }
+    QString replacedName() const { return name + QStringLiteral("_replaced"); }
+};
+
+// Runs one step of the restore on a database: empty when it went, else
+// "step: why".
+template <typename F>
+QString step(const QString& what, F&& f)
+{
+    try {
+        f();
+    } catch (const DbError& e) {
+        return QStringLiteral("%1: %2").arg(what, e.description());
+    }
+    return {};
+}
+
+// The files of the restore, held alone from before the check for other
+// workstations until the end, and the server databases it replaces.
+class RestoreRun {
+public:
+    RestoreRun(const AppState& st, const QString& from, const QString& safetyFolder, Restored& r)
+        : m_st(st), m_src(from), m_data(st.dataFolder), m_safety(safetyFolder), m_r(r)
+    {
+    }
+    ~RestoreRun() { m_held.clear(); }
+
+    // Holds every data file the restore writes, making those it adds.
+    bool holdFiles(const QStringList& files)
+    {
+        for (const QString& f : files) {
+            const QString path = m_data.filePath(f);
+            const bool existed = QFileInfo::exists(path);
+            try {
+                m_held.insert(f, Connection::openSqliteExclusive(path, kLockWaitMs));
+                if (!existed)
+                    m_made << f;
+            } catch (const DbError& e) {
+                if (e.isConcurrency())
+                    m_r.inUse << QStringLiteral("%1: it is open on another workstation").arg(f);
+                else if (!existed)
+                    m_r.restored.failed
+                        << QStringLiteral("%1: making it in the data folder: %2").arg(f, e.description());
+                // An existing file that cannot be read fails the safety copy, which names it.
+            }
+        }
+        return m_r.inUse.isEmpty() && m_r.restored.ok();
+    }
+
+    // Every server database replaced refuses new connections, then must have
+    // no session left.
+    bool shutServer(const QStringList& dumps)
+    {
+        for (const QString& db : dumps) {
+            ServerDb s;
+            s.name = db;
+            if (const QString why = step(QStringLiteral("finding it on the server"),
+                                         [&] { s.existed = Connection::postgresDatabaseExists(m_st.server, db); });
+                !why.isEmpty())
+                return fail(db, why);
+            m_server << s;
+            if (!s.existed)
+                continue;
+            if (const QString why = step(QStringLiteral("closing it to the workstations"),
+                                         [&] { Connection::allowPostgresConnections(m_st.server, db, false); });
+                !why.isEmpty())
+                return fail(db, why);
+            m_server.last().shut = true;
+        }
+        for (const ServerDb& s : m_server) {
+            if (!s.existed)
+                continue;
+            int sessions = 0;
+            if (const QString why = step(QStringLiteral("finding its sessions"),
+                                         [&] { sessions = otherSessions(m_st.server, s.name); });
+                !why.isEmpty())
+                return fail(s.name, why);
+            if (sessions == 1)
+                m_r.inUse << QStringLiteral("%1: another session is connected to it").arg(s.name);
+            else if (sessions > 1)
+                m_r.inUse << QStringLiteral("%1: %2 other sessions are connected to it").arg(s.name).arg(sessions);
+        }
+        return m_r.inUse.isEmpty();
+    }
+
+    bool safetyCopyOfFiles()
+    {
+        m_r.safety = copyInto(m_st, m_safety.path(), {}, m_held, m_made);
+        return m_r.safety.ok();
+    }
+
+    // Each dump into a new database of its own, shut as the old one is.
+    bool restoreDumps(const QString& pgRestore)
+    {
+        for (ServerDb& s : m_server) {
+            QString why = step(QStringLiteral("making a new database for its dump"), [&] {
+                Connection::dropPostgresDatabase(m_st.server, s.restoringName());
+                Connection::openPostgres(m_st.server, s.restoringName(), true)->close();
+            });
+            if (!why.isEmpty())
+                return fail(s.name, why);
+            s.restoring = true;
+            const QString err =
+                runClient(pgRestore, serverArguments(m_st.server)
+                                         << QStringLiteral("--no-owner") << QStringLiteral("--exit-on-error")
+                                         << QStringLiteral("--single-transaction")
+                                         << QStringLiteral("--dbname=%1").arg(s.restoringName())
+                                         << m_src.filePath(s.name + QStringLiteral(".dump")));
+            if (!err.isEmpty())
+                return fail(s.name, QStringLiteral("restoring its dump: %1").arg(err));
+            why = step(QStringLiteral("closing its restored copy to the workstations"),
+                       [&] { Connection::allowPostgresConnections(m_st.server, s.restoringName(), false); });
+            if (!why.isEmpty())
+                return fail(s.name, why);
+        }
+        return true;
+    }
+
+    bool restoreFiles(const QStringList& files)
+    {
+        for (const QString& f : files) {
+            const auto lock = m_held.constFind(f);
+            if (lock == m_held.cend())
+                continue;  // an existing file not held failed the safety copy
+            m_copied << f;
+            const QString why = restoreInto(m_src.filePath(f), **lock);
+            if (!why.isEmpty()) {
+                m_r.restored.failed << QStringLiteral("%1: %2.").arg(f, why);
+                undo();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The restored copies take the old names, all of them or none.
+    bool swap()
+    {
+        for (ServerDb& s : m_server) {
+            const QString why = step(QStringLiteral("putting its restored copy in its place"), [&] {
+                if (s.existed) {
+                    Connection::dropPostgresDatabase(m_st.server, s.replacedName());
+                    Connection::renamePostgresDatabase(m_st.server, s.name, s.replacedName());
+                }
+                try {
+                    Connection::renamePostgresDatabase(m_st.server, s.restoringName(), s.name);
+                } catch (const DbError&) {
+                    if (s.existed)
+                        Connection::renamePostgresDatabase(m_st.server, s.replacedName(), s.name);
+                    throw;
+                }
+            });
+            if (!why.isEmpty())
+                return fail(s.name, why);
+            s.swapped = true;
+            s.restoring = false;
+        }
+        return true;
+    }
+
+    // The databases replaced go into the safety folder, read from their old
+    // copies, which nobody else can reach by their new names.
+    bool safetyCopyOfServer(const QString& pgDump)
+    {
+        for (const ServerDb& s : m_server) {
+            if (!s.existed)
+                continue;
+            QString why = step(QStringLiteral("opening its old copy for the safety copy"),
+                               [&] { Connection::allowPostgresConnections(m_st.server, s.replacedName(), true); });
+            if (why.isEmpty())
+                why = dumpInto(m_st, pgDump, s.replacedName(), m_safety.filePath(s.name + QStringLiteral(".dump")));
+            if (!why.isEmpty()) {
+                m_r.safety.failed << QStringLiteral("%1: %2").arg(s.name, why);
+                undo();
+                return false;
+            }
+            m_r.safety.copied << s.name + QStringLiteral(".dump");
+        }
+        return true;
+    }
+
+    // Past every step that can fail: the restored databases are opened to
+    // the workstations and the old ones dropped.
+    void finish()
+    {
+        for (const QString& f : m_copied)
+            m_r.restored.copied << f;
+        for (const ServerDb& s : m_server) {
+            const QString why = step(QStringLiteral("opening it to the workstations"),
+                                     [&] { Connection::allowPostgresConnections(m_st.server, s.name, true); });
+            if (!why.isEmpty())
+                m_r.left << QStringLiteral("%1: %2").arg(s.name, why);
+            else
+                m_r.restored.copied << s.name + QStringLiteral(".dump");
+            // One left behind is dropped by the next restore before its rename.
+            if (s.existed)
+                step({}, [&] { Connection::dropPostgresDatabase(m_st.server, s.replacedName()); });
+        }
+        m_server.clear();
+        m_made.clear();
+        m_copied.clear();
+    }
+
+    // Puts back everything done so far, the last step first.
+    void undo()
+    {
+        for (const QString& f : m_copied) {
+            if (m_made.contains(f))
+                continue;
+            const QString why = restoreInto(m_safety.filePath(f), *m_held.value(f));
+            if (!why.isEmpty())
+                m_r.left << QStringLiteral("%1: putting back its safety copy: %2.").arg(f, why);
+        }
+        for (const QString& f : m_made) {
+            m_held.remove(f);
+            const QString path = m_data.filePath(f);
+            for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+                QFile::remove(path + suffix);
+        }
+        m_copied.clear();
+        m_made.clear();
+        for (auto s = m_server.rbegin(); s != m_server.rend(); ++s) {
+            QString why;
+            if (s->swapped)
+                why = step(QStringLiteral("putting its old copy back in its place"), [&] {
+                    Connection::renamePostgresDatabase(m_st.server, s->name, s->restoringName());
+                    if (s->existed)
+                        Connection::renamePostgresDatabase(m_st.server, s->replacedName(), s->name);
+                    s->swapped = false;
+                    s->restoring = true;
+                });
+            if (why.isEmpty() && s->restoring)
+                why = step(QStringLiteral("dropping its restored copy"),
+                           [&] { Connection::dropPostgresDatabase(m_st.server, s->restoringName()); });
+            if (why.isEmpty() && s->shut)
+                why = step(QStringLiteral("opening it to the workstations again"),
+                           [&] { Connection::allowPostgresConnections(m_st.server, s->name, true); });
+            if (!why.isEmpty())
+                m_r.left << QStringLiteral("%1: %2").arg(s->name, why);
+        }
+        m_server.clear();
+    }
+
+private:
+    bool fail(const QString& name, const QString& why)
+    {
+        m_r.restored.failed << QStringLiteral("%1: %2").arg(name, why);
+        undo();
+        return false;
+    }
+
+    const AppState& m_st;
+    const QDir m_src;
+    const QDir m_data;
+    const QDir m_safety;
+    Restored& m_r;
+    Held m_held;
+    QStringList m_made;    // files the restore added to the data folder
+    QStringList m_copied;  // files written from the backup so far
+    QList<ServerDb> m_server;
+};
+
+}  // namespace
+
 Restored Restore(const AppState& st, const QString& from, const QDate& date)
 {
     Restored r;
@@ -297,68 +557,31 @@ Restored Restore(const AppState& st, const QString& from, const QDate& date)
         r.restored.failed << QStringLiteral("%1: this is the data folder itself").arg(from);
         return r;
     }
-    const QDir src(from);
-    const QDir data(st.dataFolder);
     const QStringList files = DatabaseFiles(from);
-    // Nobody else may use what the restore replaces: each data file is held
-    // alone from before the safety copy until it is replaced.
-    Held held;
-    for (const QString& f : files) {
-        const QString path = data.filePath(f);
-        if (!QFileInfo::exists(path))
-            continue;
-        try {
-            held.insert(f, Connection::openSqliteExclusive(path, kLockWaitMs));
-        } catch (const DbError& e) {
-            if (e.isConcurrency())
-                r.inUse << QStringLiteral("%1: it is open on another workstation").arg(f);
-            // A file that cannot be read fails the safety copy, which names it.
+    const QStringList dumps = ServerDumps(st, from);
+    QString pgRestore;
+    QString pgDump;
+    if (!dumps.isEmpty()) {
+        pgRestore = QStandardPaths::findExecutable(QStringLiteral("pg_restore"));
+        pgDump = QStandardPaths::findExecutable(QStringLiteral("pg_dump"));
+        if (pgRestore.isEmpty() || pgDump.isEmpty()) {
+            r.restored.failed << QStringLiteral("pg_restore: the PostgreSQL client programs are not installed, so "
+                                                "nothing was restored");
+            return r;
         }
     }
-    // The safety copy holds the server databases the restore replaces.
-    const QStringList dumps = ServerDumps(st, from);
-    QStringList replacing;
-    for (const QString& db : dumps) {
-        if (!Connection::postgresDatabaseExists(st.server, db))
-            continue;
-        replacing << db;
-        const int sessions = otherSessions(st.server, db);
-        if (sessions == 1)
-            r.inUse << QStringLiteral("%1: another session is connected to it").arg(db);
-        else if (sessions > 1)
-            r.inUse << QStringLiteral("%1: %2 other sessions are connected to it").arg(db).arg(sessions);
-    }
-    if (!r.inUse.isEmpty())
-        return r;
-    r.safety = copyInto(st, data.filePath(SafetyFolderName(date)), replacing, held);
-    if (!r.safety.ok())
-        return r;
-    r.restored.folder = st.dataFolder;
-    for (const QString& f : files) {
-        const auto lock = held.constFind(f);
-        const QString why = lock != held.cend() ? restoreInto(src.filePath(f), **lock)
-                                                : CopyDatabase(src.filePath(f), data.filePath(f));
-        if (why.isEmpty())
-            r.restored.copied << f;
-        else
-            r.restored.failed << QStringLiteral("%1: %2.").arg(f, why);
-    }
-    held.clear();
-    if (dumps.isEmpty())
-        return r;
-    const QString pgRestore = QStandardPaths::findExecutable(QStringLiteral("pg_restore"));
-    if (pgRestore.isEmpty()) {
-        r.restored.failed << QStringLiteral("pg_restore: the PostgreSQL client programs are not installed, so the "
-                                            "server databases were not restored");
+    RestoreRun run(st, from, QDir(st.dataFolder).filePath(SafetyFolderName(date)), r);
+    if (!run.holdFiles(files) || !run.shutServer(dumps)) {
+        run.undo();
         return r;
     }
-    for (const QString& db : dumps) {
-        const QString why = restoreDump(st, pgRestore, src.filePath(db + QStringLiteral(".dump")), db);
-        if (why.isEmpty())
-            r.restored.copied << db + QStringLiteral(".dump");
-        else
-            r.restored.failed << QStringLiteral("%1: %2").arg(db, why);
+    if (!run.safetyCopyOfFiles()) {
+        run.undo();
+        return r;
     }
+    if (!run.restoreDumps(pgRestore) || !run.restoreFiles(files) || !run.swap() || !run.safetyCopyOfServer(pgDump))
+        return r;
+    run.finish();
     return r;
 }
 
@@ -369,7 +592,8 @@ Result CopyInto(const AppState& st, const QString& folder, const QStringList& se
 
 namespace {
 
-Result copyInto(const AppState& st, const QString& folder, const QStringList& serverDatabases, const Held& held)
+Result copyInto(const AppState& st, const QString& folder, const QStringList& serverDatabases, const Held& held,
+                const QStringList& skip)
 {
     Result r;
     const QDir data(st.dataFolder);
@@ -380,6 +604,8 @@ Result copyInto(const AppState& st, const QString& folder, const QStringList& se
     }
     const QDir target(r.folder);
     for (const QString& f : DatabaseFiles(st.dataFolder)) {
+        if (skip.contains(f))
+            continue;
         QString why;
         if (const auto cn = held.constFind(f); cn != held.cend()) {
             // A file the restore holds alone is read through its own connection.
@@ -407,25 +633,11 @@ Result copyInto(const AppState& st, const QString& folder, const QStringList& se
         return r;
     }
     for (const QString& db : serverDatabases) {
-        // The dump goes to a part file first, so a failed one keeps the earlier dump.
-        const QString to = target.filePath(db + QStringLiteral(".dump"));
-        const QString part = to + QStringLiteral(".part");
-        QFile::remove(part);
-        const QString err = runClient(pgDump, serverArguments(st.server) << QStringLiteral("--format=custom")
-                                                                         << QStringLiteral("--file=%1").arg(part)
-                                                                         << QStringLiteral("--dbname=%1").arg(db));
-        if (!err.isEmpty()) {
-            QFile::remove(part);
-            r.failed << QStringLiteral("%1: %2").arg(db, err);
-            continue;
-        }
-        QString why;
-        if (!replaceWith(part, to, why)) {
-            QFile::remove(part);
+        const QString why = dumpInto(st, pgDump, db, target.filePath(db + QStringLiteral(".dump")));
+        if (why.isEmpty())
+            r.copied << db + QStringLiteral(".dump");
+        else
             r.failed << QStringLiteral("%1: %2").arg(db, why);
-            continue;
-        }
-        r.copied << db + QStringLiteral(".dump");
     }
     return r;
 }

@@ -51,16 +51,20 @@ struct Restored {
     QStringList refused;  // open in this program: nothing was restored
     QStringList inUse;    // "name: why", used by another workstation: nothing was restored
     Result safety;        // the copy taken first; when it failed nothing was restored
-    Result restored;
-    bool ok() const { return refused.isEmpty() && inUse.isEmpty() && safety.ok() && restored.ok(); }
+    Result restored;      // a failure ("name: step: why") left every database as it was
+    QStringList left;     // "name: why", not put back as it was after a failure
+    bool ok() const { return refused.isEmpty() && inUse.isEmpty() && safety.ok() && restored.ok() && left.isEmpty(); }
 };
 // Copies the folder's database files into the data folder and restores its
-// server dumps into their databases, each complete or not at all, after a
-// safety copy of what they replace. Refuses when one would replace a
-// database the program has open, or one that another workstation uses (a
-// file it has open, a server database with other sessions), or when the
-// safety copy is not complete. Each data file replaced is held alone from
-// before its safety copy until it is replaced.
+// server dumps into their databases after a safety copy of what they
+// replace: all of them or none. Refuses when one would replace a database
+// the program has open, or one that another workstation uses (a file it has
+// open, a server database with other sessions). Every data file it writes is
+// held alone, and every server database it replaces refuses all new
+// connections, from before the check for other workstations until the end;
+// the dumps go into new databases that take the old names only when all are
+// restored. A failure at any step puts back what was done and names the
+// database and the step.
 Restored Restore(const AppState& st, const QString& from, const QDate& date = QDate::currentDate());
 // The box that tells how the backup went, naming each database not copied.
 Msg::Box ResultBox(const Result& r);

@@ -1,6 +1,7 @@
 #include "core/Companies.h"
 
 #include "core/Databases.h"
+#include "core/GstCodes.h"
 #include "core/Schema.h"
 #include "core/SqlText.h"
 
@@ -78,6 +79,8 @@ QList<std::pair<QString, QVariant>> detailValues(const Details& d)
         QString v = d.value(f.column);
         if (f.column == QLatin1String("LBTNo"))
             v = v.trimmed() + QLatin1Char(' ');
+        else if (f.column == QLatin1String("CSTNo"))
+            v = GstCodes::Gstin(v);  // the company's GSTIN
         out.append({f.column, v});
     }
     out.append({QStringLiteral("NewCoType"), QString()});

@@ -1,6 +1,7 @@
 #include "core/Connection.h"
 
 #include "core/FileStatement.h"
+#include "core/Msg.h"
 #include "core/ServerConnectWatch.h"
 
 #include <QAtomicInt>
@@ -13,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlIndex>
 #include <QSqlRecord>
+#include <atomic>
 #include <optional>
 #include <sqlite3.h>
 
@@ -20,6 +22,9 @@ namespace {
 
 QAtomicInt g_connCounter{0};
 std::function<void(const QString&)> g_serverConnectWatch;
+// Times a server connection found itself cut and opened again: the others
+// check theirs at their next use.
+std::atomic<int> g_outages{0};
 int g_busyTimeoutMs = 10000;
 
 QString nextConnName() { return QStringLiteral("kvcn%1").arg(g_connCounter.fetchAndAddRelaxed(1) + 1); }
@@ -432,6 +437,18 @@ void Connection::renamePostgresDatabase(const ServerInfo& server, const QString&
     });
 }
 
+void Connection::allowPostgresConnections(const ServerInfo& server, const QString& database, bool allow)
+{
+    withMaintenance(server, [&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("alter database %1 allow_connections %2")
+                        .arg(quotePgIdent(database), allow ? QStringLiteral("true") : QStringLiteral("false"))))
+            throw DbError(DbError::Kind::Other, QStringLiteral("Allow connections"), q.lastError().nativeErrorCode(),
+                          q.lastError().text());
+        return true;
+    });
+}
+
 std::shared_ptr<Connection> Connection::openPostgres(const ServerInfo& server, const QString& database, bool create,
                                                      Plans plans)
 {
@@ -476,20 +493,56 @@ void Connection::connectPostgres(const ServerInfo& server, bool create)
     m_db = pgDatabase(server, m_connName, database);
     if (!m_db.open()) {
         const DbError failure = errorFrom(m_db.lastError(), QStringLiteral("Open database"));
+        // Shut by a restore, or gone for the moment the restore puts its new
+        // copy (made under the name and "_restoring") in its place.
         bool missing = false;
+        bool restoring = false;
         try {
-            missing = !create && !postgresDatabaseExists(server, database);
+            withMaintenance(server, [&](QSqlDatabase& db) {
+                QSqlQuery q(db);
+                q.prepare(QStringLiteral("select datname = ?, datallowconn from pg_database where datname in (?, ?)"));
+                q.addBindValue(database);
+                q.addBindValue(database);
+                q.addBindValue(database + QStringLiteral("_restoring"));
+                if (!q.exec())
+                    return false;
+                bool found = false;
+                bool copy = false;
+                while (q.next()) {
+                    if (q.value(0).toBool()) {
+                        found = true;
+                        restoring = restoring || !q.value(1).toBool();
+                    } else {
+                        copy = true;
+                    }
+                }
+                restoring = restoring || (!found && copy);
+                missing = !found && !copy && !create;
+                return true;
+            });
         } catch (const DbError&) {
             // the server itself is out of reach; its own failure says more
         }
+        if (restoring)
+            throw DbError(DbError::Kind::NotOpen, QStringLiteral("Open database"), QStringLiteral("55000"), QString(),
+                          QStringLiteral("The data on the server is being restored, so the database %1 cannot be "
+                                         "opened now. Wait until the restore has finished and try again.")
+                              .arg(database));
         if (missing)
             throw DbError(DbError::Kind::NotOpen, QStringLiteral("Open database"), QStringLiteral("3D000"), QString(),
                           serverProblemText(database, FileProblem::Missing), FileProblem::Missing);
         throw failure;
     }
+    m_server = server;
+    m_epoch = g_outages;
+    applySessionSettings();
+}
+
+void Connection::applySessionSettings()
+{
     // One round trip for all: a test or a report opens many connections.
     execRaw(QStringLiteral("set client_min_messages = warning; set lock_timeout = %1; set plan_cache_mode = %2")
-                .arg(server.lockTimeoutMs)
+                .arg(m_server->lockTimeoutMs)
                 .arg(m_plans == Plans::Reused ? QStringLiteral("auto") : QStringLiteral("force_custom_plan")),
             QStringLiteral("Open database"));
 }
@@ -542,8 +595,36 @@ void Connection::close()
 void Connection::ensureOpen(const QString& step)
 {
     connectIfPending();
+    // Between transactions a connection the server cut (or may have cut, when
+    // another found its own cut) opens again; inside one the transaction is
+    // lost with it, and its statement fails.
+    if (m_server && m_depth == 0 && (m_cut || m_epoch < g_outages))
+        reopen(step);
     if (!isOpen())
         throw DbError(DbError::Kind::NotOpen, step, QString(), QStringLiteral("The connection is not open."));
+}
+
+void Connection::reopen(const QString& step)
+{
+    const bool found = m_cut;
+    if (!found && QSqlQuery(m_db).exec(QStringLiteral("select 1"))) {
+        m_epoch = g_outages;
+        return;
+    }
+    m_prepared.clear();
+    m_db.close();
+    if (!m_db.open())
+        throw errorFrom(m_db.lastError(), step);
+    m_cut = false;
+    // The first connection that opens again says so, once for all of them.
+    const bool first = m_epoch == g_outages;
+    if (first)
+        ++g_outages;
+    m_epoch = g_outages;
+    applySessionSettings();
+    if (first)
+        Msg::show(
+            {QStringLiteral("Information message"), MsgConnectionReopened, Msg::Icon::Information, Msg::Ok, Msg::Ok});
 }
 
 DbError Connection::errorFrom(const QSqlError& e, const QString& step) const
@@ -561,6 +642,7 @@ DbError Connection::errorFrom(const QSqlError& e, const QString& step) const
                      text.contains(QLatin1String("no connection to the server"));
     if (!cut)
         return err;
+    m_cut = true;
     ServerInfo server;
     server.host = m_db.hostName();
     server.port = m_db.port();
@@ -775,6 +857,12 @@ void Connection::rollback()
     if (m_depth <= 0)
         return;
     --m_depth;
+    // A cut connection took its transaction with it: nothing is left to undo.
+    if (m_cut) {
+        if (m_depth == 0)
+            endLazy();
+        return;
+    }
     if (m_depth == 0) {
         const struct Ended {
             Connection* cn;

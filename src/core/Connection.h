@@ -33,6 +33,11 @@ struct ServerInfo {
 QString fileProblemText(const QString& path, FileProblem problem);
 QString serverProblemText(const QString& database, FileProblem problem);
 
+// Said once when the server cut the connections and they are open again.
+inline const QString MsgConnectionReopened =
+    QStringLiteral("The connection to the server was lost and has been opened again. What was not saved then can be "
+                   "saved now.");
+
 class Connection {
 public:
     ~Connection();
@@ -89,6 +94,10 @@ public:
     static int postgresSessions(const ServerInfo& server, const QString& database);
     // The server refuses while anyone is connected to the database.
     static void renamePostgresDatabase(const ServerInfo& server, const QString& from, const QString& to);
+    // Whether the server lets anyone connect to the database: a restore shuts
+    // every database it replaces to all sessions, its own and superusers'
+    // too (a connection limit of 0 would still let superusers in).
+    static void allowPostgresConnections(const ServerInfo& server, const QString& database, bool allow);
 
     // Busy timeout of new SQLite connections (the tests shorten it).
     static int defaultBusyTimeoutMs();
@@ -163,6 +172,10 @@ private:
     void ensureOpen(const QString& step);
     void connectPostgres(const ServerInfo& server, bool create);
     void connectIfPending();
+    void applySessionSettings();
+    // Opens the server connection again after a cut (or after another
+    // connection found its own cut, when this one no longer answers).
+    void reopen(const QString& step);
 
     BackEnd m_backEnd;
     // Prepared writes and single-value reads, by text.
@@ -177,6 +190,10 @@ private:
     // Set while a connection opened for its first use has not connected yet.
     std::optional<ServerInfo> m_pendingServer;
     std::function<void(Connection&)> m_onConnect;
+    // Where a server connection connects, once it has.
+    std::optional<ServerInfo> m_server;
+    mutable bool m_cut = false;  // a statement found the connection cut
+    int m_epoch = 0;             // the outages counted when it connected
     void endLazy();
 };
 

@@ -7,15 +7,23 @@
 #include <QString>
 
 #include <initializer_list>
+#include <optional>
 
 namespace ImportCheck {
 
 // The largest number an import takes: amounts have ten places before the point.
 inline constexpr double MaxNumber = 9999999999.99;
+// The largest percentage (a discount or tax rate).
+inline constexpr double MaxPercent = 100;
+
+// The text as a finite number, thousands separated by commas or not
+// ("1,000" and "1,00,000" too); empty is 0; anything else is no number.
+std::optional<double> Parse(const QString& text);
 
 // The text as a finite number from min (0 unless the import takes numbers
-// below 0) to MaxNumber (empty is 0) into out.
-QString Number(const QString& where, const QString& what, const QString& text, double& out, double min = 0);
+// below 0) to max (empty is 0) into out.
+QString Number(const QString& where, const QString& what, const QString& text, double& out, double min = 0,
+               double max = MaxNumber);
 
 // A text of at most width characters without a NUL character (which the
 // databases cannot store).
@@ -36,6 +44,7 @@ struct NumberField {
     const char* what;
     double* out;
     double min = 0;
+    double max = MaxNumber;
 };
 QString Numbers(const QString& where, std::initializer_list<NumberField> fields);
 

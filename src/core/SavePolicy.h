@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 namespace SavePolicy {
 
@@ -54,35 +55,58 @@ bool RunFor(Result& r, const std::function<void()>& save, const Boxes& boxes,
     return false;
 }
 
+// A save's reads before its write (its check), under the same retries and
+// boxes as the write: a read that gives up has shown its box, marks the
+// result Busy or Failed and gives nothing.
+template <class Result, class F>
+auto ReadFor(Result& r, const F& read, const Boxes& boxes) -> std::optional<std::invoke_result_t<const F&>>
+{
+    std::optional<std::invoke_result_t<const F&>> out;
+    Result failed;
+    if (RunFor(
+            failed, [&] { out = read(); }, boxes))
+        return out;
+    r = {};
+    r.status = failed.status;
+    return std::nullopt;
+}
+
 // A document's save after its check: refused when the check failed, else
 // write fills a fresh result carrying the check, under RunFor; a document
-// another workstation deleted meanwhile is said with deletedMsg. True when
-// the document was saved; r holds the result either way.
+// another workstation deleted meanwhile is said with deletedMsg. The check is
+// a result, or the reads that give it (run under the save's guard). True
+// when the document was saved; r holds the result either way.
 template <class Result, class Check>
-bool RunChecked(Result& r, const Check& check, const std::function<void(Result&)>& write, const Boxes& boxes,
+bool RunChecked(Result& r, const Check& checkOrRead, const std::function<void(Result&)>& write, const Boxes& boxes,
                 const QString& deletedMsg)
 {
     using Status = decltype(r.status);
-    const auto fresh = [&] {
-        r = {};
-        r.check = check;
-    };
-    fresh();
-    if (!check.ok) {
-        r.status = Status::Refused;
-        return false;
-    }
-    const auto save = [&] {
+    if constexpr (std::is_invocable_v<const Check&>) {
+        const auto check = ReadFor(r, checkOrRead, boxes);
+        return check && RunChecked(r, *check, write, boxes, deletedMsg);
+    } else {
+        const Check& check = checkOrRead;
+        const auto fresh = [&] {
+            r = {};
+            r.check = check;
+        };
         fresh();
-        write(r);
-    };
-    if (!RunFor(r, save, boxes))
-        return false;
-    if (r.status == Status::Deleted) {
-        Msg::show({QString(), deletedMsg, Msg::Icon::Warning, Msg::Ok, Msg::Ok});
-        return false;
+        if (!check.ok) {
+            r.status = Status::Refused;
+            return false;
+        }
+        const auto save = [&] {
+            fresh();
+            write(r);
+        };
+        if (!RunFor(r, save, boxes))
+            return false;
+        if (r.status == Status::Deleted) {
+            Msg::show({QString(), deletedMsg, Msg::Icon::Warning, Msg::Ok, Msg::Ok});
+            return false;
+        }
+        return true;
     }
-    return true;
 }
 
 }  // namespace SavePolicy

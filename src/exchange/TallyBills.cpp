@@ -383,7 +383,7 @@ private:
     {
         const QByteArray item = names.products.value(l.product).toUtf8();
         // Named as the unit master names it.
-        const QByteArray unit = TallyXml::name(names.units.value(l.unit)).toUtf8();
+        const QByteArray unit = names.units.value(l.unit).toUtf8();
         const QByteArray qty = num8(l.qty);
         const QByteArray taxable = num8((purchase ? -1 : 1) * l.taxable);
         x.line(6, "<ALLINVENTORYENTRIES.LIST>");
@@ -441,20 +441,6 @@ private:
 };
 
 }  // namespace
-
-Names ReadNames(AppState& st)
-{
-    Names n;
-    QSqlQuery p = st.gcnMst->exec(QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE NewId = ?"), {st.gintNewId},
-                                  QStringLiteral("Export_WriteSales"));
-    while (p.next())
-        n.products.insert(p.value(0).toLongLong(), TallyXml::name(p.value(1).toString()));
-    QSqlQuery u = st.gcnMst->exec(QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst"), {},
-                                  QStringLiteral("Export_WriteSales"));
-    while (u.next())
-        n.units.insert(u.value(0).toLongLong(), u.value(1).toString());
-    return n;
-}
 
 void Write(AppState& st, TallyXml& x, int docId, const QDate& from, const QDate& to,
            const QHash<long long, TallyVouchers::Account>& accounts, const Names& names,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "exchange/TallyInventory.h"
 #include "exchange/TallyVouchers.h"
 #include "exchange/TallyXml.h"
 
@@ -13,12 +14,7 @@
 
 namespace TallyBills {
 
-// The products' and units' names of a run, read once.
-struct Names {
-    QHash<long long, QString> products;  // as written
-    QHash<long long, QString> units;     // as stored
-};
-Names ReadNames(AppState& st);
+using TallyInventory::Names;
 
 // The live bills of one kind (210 and 93 sales, 92 purchases) of the open
 // year dated from to to, in date order, each in its own TALLYMESSAGE

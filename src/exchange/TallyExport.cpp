@@ -91,13 +91,13 @@ QStringList Run(AppState& st, const Choice& c, const QString& folder, const Prog
     const TallyMasters::LedgerNames names = TallyMasters::ReadLedgerNames(st);
     TallyMasters::AccountGroups(st, x, names, p);
     TallyMasters::GstLedgers(x, st.gdtFrDate, TallyXml::text(st.gstrCompName), TallyMasters::BookLedgersMissing(names));
-    TallyInventory::Units(st, x, p);
-    TallyInventory::StockGroups(st, x, p);
+    const TallyInventory::Names items = TallyInventory::ReadNames(st);
+    TallyInventory::Units(st, x, items, p);
+    TallyInventory::StockGroups(st, x, items, p);
     status("Voucher Types...");
     TallyInventory::VoucherTypes(x);
     const QHash<long long, TallyVouchers::Account> accounts = TallyVouchers::Accounts(st);
     if (c.retailSales || c.wholesaleSales || c.purchases) {
-        const TallyBills::Names items = TallyBills::ReadNames(st);
         for (const auto& [ticked, kind] : {std::pair{c.retailSales, 210}, {c.wholesaleSales, 93}, {c.purchases, 92}})
             if (ticked)
                 TallyBills::Write(st, x, kind, c.from, c.to, accounts, items, p);
@@ -109,7 +109,7 @@ QStringList Run(AppState& st, const Choice& c, const QString& folder, const Prog
     if (!x.flush() || !file.commit())
         refused(path, file);
     status("Completed Exporting.");
-    return names.notes;
+    return names.notes + items.notes;
 }
 
 void AccountMasters(AppState& st, const QString& folder)

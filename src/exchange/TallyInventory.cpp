@@ -254,18 +254,38 @@ void VoucherTypes(TallyXml& x)
     x.closeMessage();
 }
 
-void Units(AppState& st, TallyXml& x, const Progress& p)
+Names ReadNames(AppState& st)
 {
-    p.say(QStringLiteral("Unit Master..."));
-    QStringList units;
-    QSqlQuery q = st.gcnMst->exec(QStringLiteral("SELECT UnitSName FROM UnitMst ORDER BY UnitName"), {},
-                                  QStringLiteral("Export_Write_Unit"));
-    while (q.next())
-        units << q.value(0).toString();
-    p.messages(x, units, [&](const QString& u) { UnitBlock(x, TallyXml::name(u)); });
+    const auto rows = [&](const QString& sql, const QVariantList& params) {
+        QList<std::pair<long long, QString>> out;
+        QSqlQuery q = st.gcnMst->exec(sql, params, QStringLiteral("Export_WriteSales"));
+        while (q.next())
+            out.append({q.value(0).toLongLong(), q.value(1).toString()});
+        return out;
+    };
+    TallyNames products = DistinctTallyNames(
+        rows(QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE NewId = ? ORDER BY PrdId"), {st.gintNewId}),
+        QStringLiteral("The stock item of product \"%1\" is exported as \"%2\": \"%3\" has its name once the "
+                       "characters Tally refuses are taken out."));
+    TallyNames units = DistinctTallyNames(
+        rows(QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst ORDER BY UnitId"), {}),
+        QStringLiteral("The unit \"%1\" is exported as \"%2\": \"%3\" has its name once the characters Tally "
+                       "refuses are taken out."));
+    return {std::move(products.byId), std::move(units.byId), products.notes + units.notes};
 }
 
-void StockGroups(AppState& st, TallyXml& x, const Progress& p)
+void Units(AppState& st, TallyXml& x, const Names& names, const Progress& p)
+{
+    p.say(QStringLiteral("Unit Master..."));
+    QList<long long> units;
+    QSqlQuery q = st.gcnMst->exec(QStringLiteral("SELECT UnitId FROM UnitMst ORDER BY UnitName"), {},
+                                  QStringLiteral("Export_Write_Unit"));
+    while (q.next())
+        units << q.value(0).toLongLong();
+    p.messages(x, units, [&](long long u) { UnitBlock(x, names.units.value(u)); });
+}
+
+void StockGroups(AppState& st, TallyXml& x, const Names& names, const Progress& p)
 {
     p.say(QStringLiteral("Product Master..."));
     struct Group {
@@ -283,21 +303,19 @@ void StockGroups(AppState& st, TallyXml& x, const Progress& p)
     const QHash<long long, Rates> itemRates =
         latestRates(st, QStringLiteral("1"), QStringLiteral("JOIN PrdMst m ON m.PrdId = r.PrdId"));
     struct Item {
-        long long id;
-        QString name, unit;
+        long long id, unit;
     };
     QHash<long long, QList<Item>> items;
-    QSqlQuery i = st.gcnMst->exec(QStringLiteral("SELECT p.PrdGrpId, p.PrdId, p.PrdName, u.UnitSName FROM PrdMst p "
-                                                 "LEFT JOIN UnitMst u ON u.UnitId = p.PrdUnit1Id "
-                                                 "WHERE p.NewId = ? ORDER BY p.PrdName"),
+    QSqlQuery i = st.gcnMst->exec(QStringLiteral("SELECT p.PrdGrpId, p.PrdId, p.PrdUnit1Id FROM PrdMst p "
+                                                 "WHERE p.NewId = ? ORDER BY p.PrdName, p.PrdId"),
                                   {st.gintNewId}, QStringLiteral("Export_Write_Product"));
     while (i.next())
-        items[i.value(0).toLongLong()].append({i.value(1).toLongLong(), i.value(2).toString(), i.value(3).toString()});
+        items[i.value(0).toLongLong()].append({i.value(1).toLongLong(), i.value(2).toLongLong()});
     p.messages(x, groups, [&](const Group& grp) {
         const QString name = TallyXml::name(grp.name);
         StockGroupBlock(x, name, groupRates.value(grp.id));
         p.inner(items.value(grp.id), [&](const Item& it) {
-            StockItemBlock(x, TallyXml::name(it.name), name, TallyXml::name(it.unit), itemRates.value(it.id));
+            StockItemBlock(x, names.products.value(it.id), name, names.units.value(it.unit), itemRates.value(it.id));
         });
     });
 }

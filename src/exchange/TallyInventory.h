@@ -24,10 +24,20 @@ void StockItemBlock(TallyXml& x, const QString& item, const QString& group, cons
 // TALLYMESSAGE element.
 void VoucherTypes(TallyXml& x);
 
+// The stock items' and units' names of a run as written, read once and
+// made distinct (DistinctTallyNames), so that the masters and the bills'
+// lines name the same ones; notes for the names changed.
+struct Names {
+    QHash<long long, QString> products;
+    QHash<long long, QString> units;
+    QStringList notes;
+};
+Names ReadNames(AppState& st);
+
 using Progress = TallyProgress;
 // Every unit, then every sub group of the company with its products, each
 // in its own TALLYMESSAGE element; a few queries in all. Throws DbError.
-void Units(AppState& st, TallyXml& x, const Progress& p = {});
-void StockGroups(AppState& st, TallyXml& x, const Progress& p = {});
+void Units(AppState& st, TallyXml& x, const Names& names, const Progress& p = {});
+void StockGroups(AppState& st, TallyXml& x, const Names& names, const Progress& p = {});
 
 }  // namespace TallyInventory

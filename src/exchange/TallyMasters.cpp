@@ -294,23 +294,17 @@ bool LedgerNames::has(const QString& name) const
 
 LedgerNames ReadLedgerNames(AppState& st)
 {
-    LedgerNames out;
     QSqlQuery q = st.gcnMst->exec(QStringLiteral("SELECT ActId, ActName FROM ActMst WHERE NewId = ? ORDER BY ActId"),
                                   {st.gintNewId}, QStringLiteral("Export_Ledgers"));
-    QHash<QString, QString> taken;  // upper-cased ledger name: the stored name that took it
-    while (q.next()) {
-        const QString stored = q.value(1).toString();
-        const QString safe = TallyXml::name(stored);
-        QString name = safe;
-        for (int n = 2; taken.contains(name.trimmed().toUpper()); ++n)
-            name = QStringLiteral("%1 (%2)").arg(safe.trimmed()).arg(n);
-        if (name != safe)
-            out.notes << QStringLiteral("The ledger of account \"%1\" is exported as \"%2\": \"%3\" has its name once "
-                                        "the characters Tally refuses are taken out.")
-                             .arg(stored, name, taken.value(safe.trimmed().toUpper()));
-        taken.insert(name.trimmed().toUpper(), stored);
-        out.byId.insert(q.value(0).toLongLong(), name);
-    }
+    QList<std::pair<long long, QString>> rows;
+    while (q.next())
+        rows.append({q.value(0).toLongLong(), q.value(1).toString()});
+    TallyNames names = DistinctTallyNames(rows, QStringLiteral("The ledger of account \"%1\" is exported as \"%2\": "
+                                                               "\"%3\" has its name once the characters Tally refuses "
+                                                               "are taken out."));
+    LedgerNames out;
+    out.byId = std::move(names.byId);
+    out.notes = std::move(names.notes);
     return out;
 }
 

@@ -147,3 +147,20 @@ const QStringList& TallyXml::standardLists()
     }();
     return lists;
 }
+
+TallyNames DistinctTallyNames(const QList<std::pair<long long, QString>>& rows, const QString& noteForm)
+{
+    TallyNames out;
+    QHash<QString, QString> taken;  // upper-cased name written: the stored name that took it
+    for (const auto& [id, stored] : rows) {
+        const QString safe = TallyXml::name(stored);
+        QString name = safe;
+        for (int n = 2; taken.contains(name.trimmed().toUpper()); ++n)
+            name = QStringLiteral("%1 (%2)").arg(safe.trimmed()).arg(n);
+        if (name != safe)
+            out.notes << noteForm.arg(stored, name, taken.value(safe.trimmed().toUpper()));
+        taken.insert(name.trimmed().toUpper(), stored);
+        out.byId.insert(id, name);
+    }
+    return out;
+}

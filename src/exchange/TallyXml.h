@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
@@ -12,6 +14,18 @@
 #include <initializer_list>
 
 class TallyXml;
+
+// The names of one kind of master as the file writes them: each stored name
+// made safe, and one whose safe name a row before it has already (ignoring
+// case, as Tally does) that name with " (2)", " (3)" ... so that no two
+// masters become one on import. Each such change is a note, made from the
+// form given: %1 the stored name, %2 the name written, %3 the stored name
+// that kept it.
+struct TallyNames {
+    QHash<long long, QString> byId;
+    QStringList notes;
+};
+TallyNames DistinctTallyNames(const QList<std::pair<long long, QString>>& rows, const QString& noteForm);
 
 // What an export tells its window: the status text, the rows of a block
 // (start, then a step a row) and the rows inside one of them (the ledgers of

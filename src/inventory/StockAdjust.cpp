@@ -680,7 +680,7 @@ Result Save(AppState& st, Input& in)
     bool changed = false;
     Refusal refused;
     const bool saved = StockDocSave::Run<Result>(
-        st, in.header, w, Check(st, in),
+        st, in.header, w, [&] { return Check(st, in); },
         [&](Result& r) {
             Writer writer(st, in, r);
             writer.run();

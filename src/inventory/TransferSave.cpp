@@ -353,8 +353,8 @@ Result Save(AppState& st, Input& in)
     const QString shown = h.docNo.trimmed();
     Result w;
     if (!StockDocSave::Run<Result>(
-            st, h, w, CheckTransfer(st, in), [&](Result& r) { Writer(st, in, r).run(); }, kStep, DocChecks::MsgDeleted,
-            true))
+            st, h, w, [&] { return CheckTransfer(st, in); }, [&](Result& r) { Writer(st, in, r).run(); }, kStep,
+            DocChecks::MsgDeleted, true))
         return w;
     if (w.renumbered)
         Msg::show({QStringLiteral("Information message"),

@@ -1,6 +1,7 @@
 #include "masters/AccountData.h"
 
 #include "core/Companies.h"
+#include "core/GstCodes.h"
 #include "core/LibFun01.h"
 #include "core/Schema.h"
 #include "core/SqlText.h"
@@ -319,7 +320,7 @@ void SaveAccountDetails(AppState& st, const Account& a)
         {"Ext3", blankAfter(a.Ext[2])},
         {"Ext4", blankAfter(a.Ext[3])},
         {"Ext5", blankAfter(a.Ext[4])},
-        {"Ext6", blankAfter(a.Ext[5])},
+        {"Ext6", blankAfter(GstCodes::Gstin(a.Ext[5]))},
         {"AreaId", a.AreaId},
         {"MOut", 0},
         {"EDT", today},

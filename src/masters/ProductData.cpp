@@ -1,5 +1,6 @@
 #include "masters/ProductData.h"
 
+#include "core/GstCodes.h"
 #include "core/LXUtil01.h"
 #include "core/Schema.h"
 #include "masters/CompanyYears.h"
@@ -123,17 +124,20 @@ QString Validate(Connection& cnMst, int newId, const Product& p)
         return MsgUnitRepeated;
     if (p.PrdMaxLevel > 0 && p.PrdMinLevel > p.PrdMaxLevel)
         return MsgLevels;
-    return Schema::textTooLong(QStringLiteral("masters"), QStringLiteral("PrdMst"),
-                               {{QStringLiteral("PrdCode"), QStringLiteral("The product code"), code},
-                                {QStringLiteral("PrdSpec"), QStringLiteral("The description"), p.PrdSpec},
-                                {QStringLiteral("PrdType"), QStringLiteral("The product type"), p.PrdType},
-                                {QStringLiteral("PrdTerifCls"), QStringLiteral("The tariff class"), p.PrdTerifCls},
-                                {QStringLiteral("PrdIdMark"), QStringLiteral("The HSN code"), p.PrdIdMark},
-                                {QStringLiteral("PrdChaptHead"), QStringLiteral("The chapter heading"), p.PrdChaptHead},
-                                {QStringLiteral("PrdNoCtrl"), QStringLiteral("The batch control"), p.PrdNoCtrl},
-                                {QStringLiteral("PrdExt2"), QStringLiteral("The mark"), p.PrdExt2},
-                                {QStringLiteral("UPC"), QStringLiteral("The UPC"), p.UPC},
-                                {QStringLiteral("UPCBar"), QStringLiteral("The bar code"), p.UPCBar}});
+    if (!GstCodes::HsnOnlyDigits(p.PrdIdMark))
+        return MsgHsnDigits;
+    return Schema::textTooLong(
+        QStringLiteral("masters"), QStringLiteral("PrdMst"),
+        {{QStringLiteral("PrdCode"), QStringLiteral("The product code"), code},
+         {QStringLiteral("PrdSpec"), QStringLiteral("The description"), p.PrdSpec},
+         {QStringLiteral("PrdType"), QStringLiteral("The product type"), p.PrdType},
+         {QStringLiteral("PrdTerifCls"), QStringLiteral("The tariff class"), p.PrdTerifCls},
+         {QStringLiteral("PrdIdMark"), QStringLiteral("The HSN code"), GstCodes::HsnDigits(p.PrdIdMark)},
+         {QStringLiteral("PrdChaptHead"), QStringLiteral("The chapter heading"), p.PrdChaptHead},
+         {QStringLiteral("PrdNoCtrl"), QStringLiteral("The batch control"), p.PrdNoCtrl},
+         {QStringLiteral("PrdExt2"), QStringLiteral("The mark"), p.PrdExt2},
+         {QStringLiteral("UPC"), QStringLiteral("The UPC"), p.UPC},
+         {QStringLiteral("UPCBar"), QStringLiteral("The bar code"), p.UPCBar}});
 }
 
 QString Save(AppState& st, Product& p, const QMap<int, QString>* fieldValues)
@@ -145,6 +149,8 @@ QString Save(AppState& st, Product& p, const QMap<int, QString>* fieldValues)
         return refusal;
     p.PrdName = LXUtil01::RemApos(p.PrdName).left(kNameWidth).trimmed();
     p.PrdCode = p.PrdCode.trimmed();
+    // The GST files take the code as its digits.
+    p.PrdIdMark = GstCodes::HsnDigits(p.PrdIdMark);
     const QDate today = QDate::currentDate();
     const QVariantList values = {p.PrdCode,
                                  p.PrdName,

@@ -96,6 +96,8 @@ inline bool IsUnitRefusal(const QString& refusal)
     return refusal == MsgUnitEmpty || refusal == MsgUnitRepeated || refusal == MsgSecondUnitFirst;
 }
 inline const QString MsgGroupEmpty = QStringLiteral("Please select the sub group of the product.");
+inline const QString MsgHsnDigits =
+    QStringLiteral("The HSN code may hold only digits (dots and blanks are left out when it is saved).");
 inline const QString MsgLevels = QStringLiteral("The minimum level cannot be more than the maximum level.");
 inline const QString MsgInUse = QStringLiteral("This product is used in transactions, so it cannot be deleted.");
 

@@ -5,13 +5,15 @@
 #include "printing/TextPrintFile.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 namespace MdlExportCSV {
 
 namespace {
 
-// A spreadsheet would run the cell as a formula: "=", "+", "@", or "-" not
-// followed by a digit (a negative amount stays a number).
+// A spreadsheet would run the cell as a formula: "=", "+", "@", or "-"
+// unless the whole cell is a plain negative number ("-2+3" is a formula,
+// "-0.30" an amount).
 bool readAsFormula(const QString& value)
 {
     if (value.isEmpty())
@@ -19,7 +21,8 @@ bool readAsFormula(const QString& value)
     const QChar c = value.front();
     if (c == QLatin1Char('=') || c == QLatin1Char('+') || c == QLatin1Char('@'))
         return true;
-    return c == QLatin1Char('-') && !(value.size() > 1 && value[1].isDigit());
+    static const QRegularExpression negativeNumber(QStringLiteral("^-[0-9]+(\\.[0-9]+)?$"));
+    return c == QLatin1Char('-') && !negativeNumber.match(value).hasMatch();
 }
 
 }  // namespace

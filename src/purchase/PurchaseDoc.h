@@ -103,6 +103,7 @@ const Kind& KindOf(Variant v);
 
 inline const QString WindowNameDG = QStringLiteral("FrmPurPhrmDG");
 inline const QString MsgLineGodown = QStringLiteral("Select Godown of the product.");
+inline const QString MsgZeroQtyFree = QStringLiteral("Quantity and free quantity both can not be zero.");
 inline const QString MsgLineTotal = QStringLiteral("Total Amount can not be zero.");
 inline const QString MsgLineAmount = QStringLiteral("Amount should not be less than or zero.");
 // Not in the older window, which wrote an empty expiry as empty text.

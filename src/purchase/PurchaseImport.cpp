@@ -2,6 +2,7 @@
 
 #include "core/Connection.h"
 #include "core/DbError.h"
+#include "core/ImportCheck.h"
 #include "core/LibFun01.h"
 #include "core/ForeignText.h"
 #include "core/Schema.h"
@@ -40,27 +41,16 @@ const QStringList kLineColumns{"SrNo",       "PrdCode",    "PrdName",      "Qty"
                                "PrdGrpName", "PrdGrpCode", "PrdGrpMnName", "PrdGrpMnCode"};
 
 // A number of the file: empty reads as 0; anything else must read as a
-// number whole, so "abc" or "12abc" is no number (nullopt).
+// number whole ("1,000" too), so "abc" or "12abc" is no number (nullopt).
 std::optional<double> number(const QVariant& v)
 {
     if (v.isNull())
         return 0.0;
-    double d = 0;
-    if (v.typeId() == QMetaType::QString) {
-        const QString t = v.toString().trimmed();
-        if (t.isEmpty())
-            return 0.0;
-        bool ok = false;
-        d = t.toDouble(&ok);
-        if (!ok)
-            return std::nullopt;
-    } else {
-        bool ok = false;
-        d = v.toDouble(&ok);
-        if (!ok)
-            return std::nullopt;
-    }
-    return std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
+    if (v.typeId() == QMetaType::QString)
+        return ImportCheck::Parse(v.toString());
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok && std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
 }
 
 QVariant cell(const Row& r, const char* col) { return r.value(QString::fromLatin1(col).toLower()); }
@@ -195,6 +185,10 @@ public:
         for (const NumberRule& n : numbers)
             checkNumber(r, n);
         for (const TextRule& t : texts) {
+            if (text(r, t.column).contains(QChar(0))) {
+                add(t.caption, t.column, QStringLiteral("holds a NUL character, which cannot be stored"));
+                continue;
+            }
             const QString caption = field(t.caption, t.column);
             const QString tooLong = Schema::textTooLong(QString::fromLatin1(t.kind), QString::fromLatin1(t.table),
                                                         {{QString::fromLatin1(t.target), caption, text(r, t.column)}});
@@ -217,6 +211,7 @@ public:
 private:
     QString m_where;
 
+    static QString maxShown() { return QString::number(ImportCheck::MaxNumber, 'f', 2); }
     static QString field(const char* caption, const char* column)
     {
         return QStringLiteral("%1 (%2)").arg(QLatin1String(caption), QLatin1String(column));
@@ -241,10 +236,17 @@ private:
                     QStringLiteral("must be a whole number from 0 to %1; the file has %2").arg(qint64(max)).arg(shown));
         };
         switch (n.rule) {
-        case Rule::Any: break;
+        case Rule::Any:
+            if (std::abs(x) > ImportCheck::MaxNumber)
+                add(n.caption, n.column,
+                    QStringLiteral("must be from -%1 to %1; the file has %2").arg(maxShown()).arg(shown));
+            break;
         case Rule::NotNegative:
             if (x < 0)
                 add(n.caption, n.column, QStringLiteral("may not be negative; the file has %1").arg(shown));
+            else if (x > ImportCheck::MaxNumber)
+                add(n.caption, n.column,
+                    QStringLiteral("must be from 0 to %1; the file has %2").arg(maxShown()).arg(shown));
             break;
         case Rule::Percent:
             if (x < 0 || x > 100)
@@ -515,6 +517,10 @@ Result Import(Context& c, const QString& file, const Progress& progress)
         return r;
     }
 
+    if (rows.isEmpty()) {
+        r.messages << errorBox(LabelImport + MsgNoLines);
+        return r;
+    }
     Checks checks;
     if (head) {
         checks.row(QStringLiteral("Header"), *head, kHeaderNumbers, kHeaderTexts);

@@ -23,6 +23,9 @@ using PurLineContext::Context;
 
 inline const QString MsgDone = QStringLiteral("Import sucessfully...");
 inline const QString LabelImport = QStringLiteral("(ImportData) ");
+// A file whose table of lines is empty.
+inline const QString MsgNoLines =
+    QStringLiteral("The file holds no purchase lines (its ExportDetails table is empty). Nothing was imported.");
 inline const QString TitleError = QStringLiteral("Information Message");
 // A file that cannot be opened or read as a database (the seller's file is at
 // fault, so nothing here is about the company's own backups).

@@ -29,7 +29,13 @@ Boxes boxesOf(AppState& st, long long spId, const QString& label)
 
 }  // namespace
 
-QString Caption(int docKind) { return docKind == PurchaseDoc::KindOrder ? CaptionOrder : CaptionBill; }
+QString Caption(int docKind)
+{
+    // A sales return is no purchase bill: its print is titled as the return window's.
+    if (docKind == PurchaseDoc::KindSalesReturn)
+        return CaptionSalesReturn;
+    return docKind == PurchaseDoc::KindOrder ? CaptionOrder : CaptionBill;
+}
 
 Boxes Print(AppState& st, int docKind, long long spId, double net, const Dialogs& d)
 {

@@ -12,6 +12,7 @@
 namespace PurchasePrint {
 
 inline const QString CaptionBill = QStringLiteral("Purchase Bill Printing");
+inline const QString CaptionSalesReturn = QStringLiteral("Sales Return Report");
 inline const QString CaptionOrder = QStringLiteral("Purchase Order Printing");
 inline const QString CaptionAfterSave = QStringLiteral("Purchase Voucher Report");
 inline const QString LabelPrint = QStringLiteral("Printing ");

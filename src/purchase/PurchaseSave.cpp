@@ -620,6 +620,11 @@ CheckResult ValidatePurDoc(AppState& st, const Input& in)
         return Refuse(c, MsgNoGodown, QStringLiteral("Message"), Focus::Godown);
     if (in.lines.isEmpty())
         return Refuse(c, MsgNoProduct, validation, Focus::Grid);
+    // What the grid refuses, refused here too for lines that never passed it.
+    if (const DocChecks::LineFaultAt bad = DocChecks::FirstLineFault(*st.gcnMst, in.lines, true, kStep); bad.row >= 0)
+        return Refuse(c,
+                      bad.fault == DocChecks::LineFault::Quantity ? PD::MsgZeroQtyFree : DocChecks::MsgUnknownProduct,
+                      validation, Focus::Grid, bad.row);
     for (int i = 0; i < in.lines.size(); ++i) {
         const auto& line = in.lines[i];
         if (kind.lineGodown && num(line.gdnId) <= 0)
@@ -664,8 +669,12 @@ Result SavePurDoc(AppState& st, Input& in)
 {
     Header& h = in.header;
     TakeLineGodown(h, in.lines);
-    const CheckResult check = ValidatePurDoc(st, in);
-    h.docDate = check.docDate;
+    // The check reads the masters and batches: it runs under the save's guard.
+    const auto check = [&] {
+        const CheckResult c = ValidatePurDoc(st, in);
+        h.docDate = c.docDate;
+        return c;
+    };
     Result w;
     const SavePolicy::Boxes boxes{[&](const DbError& e) { return concurrentBox(e, w.spId); },
                                   [](const DbError& e) { return SaveFailureBox(kStep, e); }};

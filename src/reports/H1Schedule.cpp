@@ -58,8 +58,13 @@ Result Run(const AppState& st, const QDate& frDate, const QDate& toDate, Kind ki
     }
     Connection& year = StockSql::year(st);
     Result r;
-    r.runId = ReportRun::Replace(year, Table(), lastRunId, drugs.size(),
-                                 [&](qsizetype i, QVariantList& params) { params << drugs.at(i); });
+    // Without drugs the run holds run 0, which no run takes: an id without
+    // rows is free for another desk's drugs.
+    if (drugs.isEmpty())
+        ReportRun::Delete(year, Table(), lastRunId);
+    else
+        r.runId = ReportRun::Replace(year, Table(), lastRunId, drugs.size(),
+                                     [&](qsizetype i, QVariantList& params) { params << drugs.at(i); });
 
     Where w;
     w.add(QStringLiteral("SPDet.PrdId IN (SELECT PrdId FROM TmpH1 WHERE TmpH1Id = ?)"), r.runId);

@@ -28,7 +28,8 @@ struct Result {
 const ReportRun::Table& Table();
 
 // Replaces run lastRunId of TmpH1 by the company's H1 drugs and reads their
-// lines of the period in date and document order. Throws DbError.
+// lines of the period in date and document order; without drugs the run is
+// 0, which no run takes. Throws DbError.
 Result Run(const AppState& st, const QDate& frDate, const QDate& toDate, Kind kind, long long lastRunId);
 
 // The total row under the lines: five blanks, "Total" and the total.

@@ -1,8 +1,10 @@
 #include "sales/BillLineImport.h"
 
 #include "core/DbError.h"
+#include "core/ImportCheck.h"
 #include "core/LXUtil01.h"
 #include "core/LibFun01.h"
+#include "core/Schema.h"
 #include "masters/ProductLists.h"
 #include "sales/BatchLines.h"
 #include "stock/LibStk01.h"
@@ -11,6 +13,7 @@
 #include "stock/mdlRptFun.h"
 
 #include <cmath>
+#include <limits>
 
 using namespace SalesDoc;
 using BatchLines::Num;
@@ -23,7 +26,6 @@ const QString kStep = QStringLiteral("Importing bill lines");
 constexpr int kQuantityColumn = 12;  // M
 
 double money(double v) { return LibFun01::RoundAmount(v, 2); }
-double number(const QString& text) { return LibFun01::Val(text); }
 
 QString cut(const QString& text, int length) { return text.left(length); }
 
@@ -246,6 +248,53 @@ bool hasQuantityColumn(const Workbook::Sheet& sheet)
     return false;
 }
 
+// The product's name as its parts make it.
+QString joinedName(const Row& r)
+{
+    QString name = r.parts[0];
+    for (int i = 1; i < 5; ++i)
+        if (!r.parts[i].isEmpty())
+            name += QLatin1Char('-') + r.parts[i];
+    return name;
+}
+
+// The first text of the row that its column cannot take: longer than the
+// column, or holding a NUL; empty when all fit.
+QString checkTexts(const QString& where, const Row& r)
+{
+    struct Field {
+        QString text;
+        const char* what;
+        const char* kind;
+        const char* table;
+        const char* column;
+    };
+    const Field fields[] = {
+        {r.code, "product code", "masters", "PrdMst", "PrdCode"},
+        {r.parts[0], "name part 1", "masters", "PrdMst1", "PrdName1"},
+        {r.parts[1], "name part 2", "masters", "PrdMst2", "PrdName2"},
+        {r.parts[2], "name part 3", "masters", "PrdMst3", "PrdName3"},
+        {r.parts[3], "name part 4", "masters", "PrdMst4", "PrdName4"},
+        {r.parts[4], "name part 5", "masters", "PrdMst5", "PrdName5"},
+        {joinedName(r), "product name", "masters", "PrdMst", "PrdName"},
+        {r.spec, "specification", "masters", "PrdMst", "PrdSpec"},
+        {r.subGroup, "sub group name", "masters", "PrdGrpMst", "PrdGrpName"},
+        {r.mainGroup, "main group name", "masters", "PrdGrpMn", "PrdGrpMnName"},
+        {r.batch, "batch number", "year", "PrdEnt", "RgEntNo"},
+        {r.expiry, "expiry", "year", "TempBatchDetail", "ExpDate"},
+        {r.unit, "unit name", "masters", "UnitMst", "UnitName"},
+        {r.taxType, "tax type", "year", "SPDet", "TaxType"},
+    };
+    for (const Field& f : fields) {
+        const int width = Schema::columnSize(QLatin1String(f.kind), QLatin1String(f.table), QLatin1String(f.column));
+        const QString why = ImportCheck::Text(where, QLatin1String(f.what), f.text,
+                                              width > 0 ? width : std::numeric_limits<int>::max());
+        if (!why.isEmpty())
+            return why;
+    }
+    return {};
+}
+
 }  // namespace
 
 Row RowOf(const Workbook::Sheet& sheet, int row)
@@ -261,14 +310,18 @@ Row RowOf(const Workbook::Sheet& sheet, int row)
     r.batch = text(9);
     r.expiry = text(10);
     r.unit = text(11);
-    r.qty = number(text(12));
-    r.freeQty = number(text(13));
-    r.rate = number(text(14));
-    r.disc = number(text(15));
     r.taxType = text(16);
-    r.taxRate = number(text(17));
-    r.mrp = number(text(18));
-    r.maxLevel = number(text(19));
+    // The sheet's row number, as the user sees it in the workbook.
+    const QString where = ImportCheck::Row(row + 1);
+    r.refused = checkTexts(where, r);
+    if (r.refused.isEmpty())
+        r.refused = ImportCheck::Numbers(where, {{text(12), "quantity", &r.qty},
+                                                 {text(13), "free quantity", &r.freeQty},
+                                                 {text(14), "rate", &r.rate},
+                                                 {text(15), "discount", &r.disc, 0, ImportCheck::MaxPercent},
+                                                 {text(17), "tax rate", &r.taxRate, 0, ImportCheck::MaxPercent},
+                                                 {text(18), "MRP", &r.mrp},
+                                                 {text(19), "maximum level", &r.maxLevel}});
     return r;
 }
 
@@ -279,16 +332,14 @@ Product ProductForRow(AppState& st, const Row& row)
     Product p;
     long long partIds[5] = {0, 0, 0, 0, 0};
     partIds[0] = ProductLists::GetOrAddPart(st, 1, row.parts[0]);
-    p.name = row.parts[0];
     for (int i = 1; i < 5; ++i) {
         if (row.parts[i].isEmpty())
             continue;
         partIds[i] = ProductLists::GetOrAddPart(st, i + 1, row.parts[i]);
-        p.name += QLatin1Char('-') + row.parts[i];
     }
     if (partIds[0] > 0)
         p.unitId = ProductLists::GetOrAddUnit(st, row.unit.isEmpty() ? QStringLiteral("Nos") : row.unit);
-    p.name = LXUtil01::RemApos(p.name).trimmed();
+    p.name = LXUtil01::RemApos(joinedName(row)).trimmed();
     if (!p.name.isEmpty()) {
         const QString stored = cut(p.name, 200);
         p.prdId = findByName(cn, QStringLiteral("PrdMst"), QStringLiteral("PrdId"), QStringLiteral("PrdName"),
@@ -337,6 +388,13 @@ int ImportLines(AppState& st, const Context& c, const Workbook::Sheet& sheet, QL
     int added = 0;
     for (int sheetRow = 1; sheetRow < sheet.rowCount(); ++sheetRow) {
         const Row r = RowOf(sheet, sheetRow);
+        if (r.code.isEmpty() && r.parts[0].isEmpty())
+            break;
+        // A row with a figure or text that cannot be taken adds nothing, not even its product.
+        if (!r.refused.isEmpty()) {
+            onError(r.refused);
+            continue;
+        }
         Found f;
         if (!r.code.isEmpty())
             guarded([&] { f = byCode(st, r.code); });

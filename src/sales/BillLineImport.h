@@ -38,6 +38,10 @@ struct Row {
     double taxRate = 0;   // R
     double mrp = 0;       // S, also the minimum level of a created product
     double maxLevel = 0;  // T
+    // Why the row cannot be taken (a figure out of range or no number, a text
+    // too long for its column or holding a NUL), naming its sheet row; empty
+    // when it can.
+    QString refused;
 };
 Row RowOf(const Workbook::Sheet& sheet, int row);
 
@@ -64,7 +68,8 @@ struct Working {
 
 // The sheet's rows from row 2 as lines, from the first line without a product
 // on, an empty entry line kept last. A row without code and name ends the
-// sheet; a row of no quantity adds no line. Failures are handed to onError
+// sheet; a row of no quantity adds no line, a refused row adds nothing and
+// its refusal goes to onError. Failures are handed to onError
 // in the error box's words and the import goes on. Returns the lines added,
 // or -1 when the sheet's rows are not bill lines (nothing is added then).
 int ImportLines(AppState& st, const Context& c, const Workbook::Sheet& sheet, QList<SalesDoc::SalesLine>& lines,

@@ -373,7 +373,12 @@ Result Write(AppState& st, const Input& in, const CheckResult& check)
 Result SaveDoc(AppState& st, Input& in)
 {
     Result r;
-    CheckResult check = ValidateDoc(st, in);
+    // The check reads the batches: it runs under the save's guard.
+    const std::optional<CheckResult> read = SavePolicy::ReadFor(
+        r, [&] { return ValidateDoc(st, in); }, SaveBoxes(MsgBusy));
+    if (!read)
+        return r;
+    CheckResult check = *read;
     in.header.docDate = check.docDate;
     for (;;) {
         const bool ran = SavePolicy::RunChecked<Result, CheckResult>(

@@ -759,12 +759,16 @@ private:
 
 Result Save(AppState& st, Bill& b, const std::function<void(Probe)>& probe)
 {
-    const CheckResult check = Check(st, b);
-    b.docDate = check.docDate;
-    b.docId = b.kind().docId;
-    // The stock journal's header takes the first line's godown.
-    if (b.variant == Variant::GodownPerLine)
-        b.gdnId = b.lines.isEmpty() ? 0 : static_cast<long long>(num(b.lines.front().gdnId));
+    // The check reads the batches: it runs under the save's guard.
+    const auto check = [&] {
+        const CheckResult c = Check(st, b);
+        b.docDate = c.docDate;
+        b.docId = b.kind().docId;
+        // The stock journal's header takes the first line's godown.
+        if (b.variant == Variant::GodownPerLine)
+            b.gdnId = b.lines.isEmpty() ? 0 : static_cast<long long>(num(b.lines.front().gdnId));
+        return c;
+    };
     return SalesBillHeads::Save<Writer>(st, b, check, probe, kStep, MsgDeleted, infoBox(TitleValidationCap, MsgDcUsed),
                                         b.totals.net);
 }

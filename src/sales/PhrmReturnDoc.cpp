@@ -55,15 +55,33 @@ Base baseOf(AppState& st, const Kind& k, const TradeLine& l, int baseUnit)
 }
 
 // What earlier sales returns took of each product and batch of the old bill,
-// in first units; the return being edited left out.
+// in first units; the return being edited left out. A return counts when it
+// was saved against the bill, copied or typed; one saved without the bill's
+// id counts by the bill number it names.
 QHash<QString, double> returnedOf(Connection& yr, long long billSpId, long long ownSpId, const QString& step)
 {
     QHash<QString, double> out;
-    QSqlQuery q = yr.exec(QStringLiteral("Select d.PrdId, d.RgEntNo, d.BasQty from SPDet d, SP s where s.SPId = "
-                                         "d.SPId and s.DocId = ? and s.DCGRN = ? and s.SPId <> ?"),
-                          {KindSalesReturn, billSpId, ownSpId}, step);
-    while (q.next())
+    QString billPref;
+    long long billNo = 0;
+    {
+        QSqlQuery b = yr.exec(QStringLiteral("Select DocPref, DocNo from SP where SPId = ?"), {billSpId}, step);
+        if (b.next()) {
+            billPref = b.value(0).toString().trimmed().toUpper();
+            billNo = id(b.value(1));
+        }
+    }
+    QSqlQuery q = yr.exec(QStringLiteral("Select d.PrdId, d.RgEntNo, d.BasQty, s.DCGRN, s.BillNo from SPDet d, SP s "
+                                         "where s.SPId = d.SPId and s.DocId = ? and s.SPId <> ? and (s.DCGRN = ? or "
+                                         "(coalesce(s.DCGRN, 0) <= 0 and trim(coalesce(s.BillNo, '')) <> ''))"),
+                          {KindSalesReturn, ownSpId, billSpId}, step);
+    while (q.next()) {
+        if (id(q.value(3)) != billSpId) {
+            const BillNo named = SplitBillNo(q.value(4).toString());
+            if (named.number != billNo || named.prefix != billPref)
+                continue;
+        }
         out[batchKey(q.value(0).toLongLong(), q.value(1).toString())] += num(q.value(2));
+    }
     return out;
 }
 
@@ -90,6 +108,9 @@ public:
         // lock, so two workstations saving at once take them in turn.
         WriteTransaction tr(yr, kStep);
         takeNumber(k.docId, id(h.docNo), kStep);
+        // The bill number names the bill whether or not its lines were copied.
+        if (k.oldBill)
+            m_billSpId = h.billSpId > 0 ? h.billSpId : FindBill(st, SplitBillNo(h.billNo));
         if (!headerWritten(tr, Probe::Numbered, Probe::HeaderWritten, [&] {
                 TR::Header row = headerRow(in.footer, in.options, r.links.file1Id);
                 return writeHeader(row, h.newDoc, r.docNo);
@@ -109,7 +130,7 @@ public:
             r.status = Status::Short;
             return;
         }
-        if (k.oldBill && h.billSpId > 0 && !checkOverReturn()) {
+        if (m_billSpId > 0 && !checkOverReturn()) {
             tr.rollback();
             r.status = Status::OverReturn;
             return;
@@ -161,9 +182,9 @@ private:
         row.lrDate = today;
         row.tptName = k.dispatch ? h.dispThrough : QString();
         row.upStk = QStringLiteral("1");
-        // The old sales bill the return was copied from, so later returns
-        // against it are deducted.
-        row.dcgrn = k.oldBill ? h.billSpId : 0;
+        // The old sales bill the return is against, copied or typed, so
+        // later returns against it are deducted.
+        row.dcgrn = m_billSpId;
         row.spExt = QString();
         return row;
     }
@@ -218,8 +239,8 @@ private:
     // product and batch than the bill sold less the earlier returns.
     bool checkOverReturn()
     {
-        const QHash<QString, double> sold = soldOf(yr, h.billSpId, kStep);
-        const QHash<QString, double> returned = returnedOf(yr, h.billSpId, r.spId, kStep);
+        const QHash<QString, double> sold = soldOf(yr, m_billSpId, kStep);
+        const QHash<QString, double> returned = returnedOf(yr, m_billSpId, r.spId, kStep);
         QHash<QString, double> mine;
         for (int i = 0; i < in.lines.size(); ++i) {
             const TradeLine& l = in.lines[i];
@@ -322,9 +343,50 @@ private:
 
     const Kind& k;
     QList<Base> m_base;
+    long long m_billSpId = 0;  // the old bill returned against
 };
 
 }  // namespace
+
+BelowReturned BelowReturns(AppState& st, long long billSpId, const QList<TradeLine>& lines)
+{
+    BelowReturned out;
+    if (billSpId <= 0)
+        return out;
+    Connection& yr = *st.gcnYear;
+    const QHash<QString, double> returned = returnedOf(yr, billSpId, 0, kStep);
+    if (returned.isEmpty())
+        return out;
+    const QHash<long long, int> baseUnit = DocRows::BaseUnits(*st.gcnMst, ProductIds(lines), kStep);
+    QHash<QString, double> kept;
+    QHash<QString, int> lastRow;
+    for (int i = 0; i < lines.size(); ++i) {
+        const TradeLine& l = lines[i];
+        const QString key = batchKey(l.prdId(), l.batch.toString());
+        kept[key] += baseOf(st, SalesReturnKind, l, baseUnit.value(l.prdId())).qty;
+        lastRow.insert(key, i);
+    }
+    for (auto it = returned.cbegin(); it != returned.cend(); ++it) {
+        if (LibFun01::RoundAmount(it.value(), 2) <= kept.value(it.key()) + 0.005)
+            continue;
+        // The product's line, or the last line when the bill no longer has it.
+        const int row = static_cast<int>(lastRow.value(it.key(), static_cast<int>(lines.size()) - 1));
+        if (out.row >= 0 && out.row <= row)
+            continue;
+        QString name;
+        if (lastRow.contains(it.key()))
+            name = lines[row].name.toString();
+        else
+            name = st.gcnMst
+                       ->value(QStringLiteral("Select PrdName from PrdMst where PrdId = ?"),
+                               {it.key().section(QLatin1Char('|'), 0, 0).toLongLong()}, kStep)
+                       .toString();
+        out.row = row;
+        out.refusal =
+            MsgBelowReturned + name + QStringLiteral(" (") + LibFun01::FormatAmount(it.value()) + QLatin1Char(')');
+    }
+    return out;
+}
 
 const Kind& KindOf(int docId, bool lineGodown)
 {
@@ -353,6 +415,10 @@ CheckResult ValidateDoc(AppState& st, const Input& in)
     r.docDate = LibFun01::CheckFinYearDate(st.gdtFrDate, st.gdtToDate, h.docDate);
     if (const Focus f = HeadCheck(h.partyId, h.docNo, !k.lineGodown, h.gdnId, in.lines.isEmpty()); f != Focus::None)
         return Refuse(r, f);
+    // What the grid refuses, refused here too for lines that never passed it.
+    if (const LineFaultAt bad = FirstLineFault(*st.gcnMst, in.lines, false, kStep); bad.row >= 0)
+        return Refuse(r, bad.fault == LineFault::Quantity ? MsgZeroQty : MsgUnknownProduct,
+                      bad.fault == LineFault::Quantity ? TitleValidationCap : TitleValidation, Focus::Grid, bad.row);
     double gross = 0;
     for (int i = 0; i < in.lines.size(); ++i) {
         const TradeLine& l = in.lines[i];
@@ -407,7 +473,12 @@ Result SaveDoc(AppState& st, Input& in)
 {
     Result r;
     TakeLineGodown(in.header, in.lines);
-    const CheckResult check = ValidateDoc(st, in);
+    // The check reads the batches: it runs under the save's guard.
+    const std::optional<CheckResult> read = SavePolicy::ReadFor(
+        r, [&] { return ValidateDoc(st, in); }, SaveBoxes(MsgBusy));
+    if (!read)
+        return r;
+    const CheckResult check = *read;
     in.header.docDate = check.docDate;
     const bool saved =
         SavePolicy::RunChecked<Result, CheckResult>(

@@ -45,23 +45,47 @@ struct Kind {
     // the first line's; the line tax is a plain percentage kept beside the
     // footer tax, with no tax type and no MRP.
     bool lineGodown = false;
+    const char* addNewMsg = "";   // asked for a number not in the series
+    bool documentSeries = false;  // browsing speaks of documents, not bills
 };
-inline constexpr Kind SalesReturnKind{
-    KindSalesReturn, "Sales Return", "Sales Return Report", 6, 2, true, false, true, true, true, true};
-inline constexpr Kind PurchaseReturnKind{
-    KindPurchaseReturn, "Purchase Return", "Purchase Return Report", 7, 3, false, true, false, false, false, false};
-inline constexpr Kind PurchaseReturnDGKind{KindPurchaseReturn,
-                                           "Purchase Return",
-                                           "Purchase Return Report",
-                                           7,
-                                           3,
-                                           false,
-                                           true,
-                                           false,
-                                           false,
-                                           false,
-                                           false,
-                                           true};
+inline constexpr Kind SalesReturnKind{.docId = KindSalesReturn,
+                                      .title = "Sales Return",
+                                      .printCaption = "Sales Return Report",
+                                      .grp2Id = 6,
+                                      .act2Id = 2,
+                                      .inward = true,
+                                      .dispatch = false,
+                                      .freeGoods = true,
+                                      .rounding = true,
+                                      .writesBatch = true,
+                                      .oldBill = true,
+                                      .addNewMsg = "Do you want to add new document?",
+                                      .documentSeries = true};
+inline constexpr Kind PurchaseReturnKind{.docId = KindPurchaseReturn,
+                                         .title = "Purchase Return",
+                                         .printCaption = "Purchase Return Report",
+                                         .grp2Id = 7,
+                                         .act2Id = 3,
+                                         .inward = false,
+                                         .dispatch = true,
+                                         .freeGoods = false,
+                                         .rounding = false,
+                                         .writesBatch = false,
+                                         .oldBill = false,
+                                         .addNewMsg = "Do you want to add new Purchase Return?"};
+inline constexpr Kind PurchaseReturnDGKind{.docId = KindPurchaseReturn,
+                                           .title = "Purchase Return",
+                                           .printCaption = "Purchase Return Report",
+                                           .grp2Id = 7,
+                                           .act2Id = 3,
+                                           .inward = false,
+                                           .dispatch = true,
+                                           .freeGoods = false,
+                                           .rounding = false,
+                                           .writesBatch = false,
+                                           .oldBill = false,
+                                           .lineGodown = true,
+                                           .addNewMsg = "Do you want to add new Purchase Voucher?"};
 const Kind& KindOf(int docId, bool lineGodown = false);
 inline const QString WindowNameDG = QStringLiteral("FrmPurRetPhrmDG");
 
@@ -70,12 +94,19 @@ inline const QString MsgMultiGodownDelete =
     QStringLiteral("This document is saved as multiple godown product. Deleting this may result in negative balance "
                    "quantity.");
 inline const QString MsgInUse = QStringLiteral("Can't Delete. Some Transactions are using this entry.");
+// A saved return's godown changed while goods it brought in have left the old one.
+inline const QString MsgGodownInUse = QStringLiteral("Can't Change. Some Transactions are using this entry.");
+inline const QString MsgGodownChangeAsk =
+    QStringLiteral("Changing godown will remove all selected products.Do You want to proceed?");
 inline const QString MsgCopyAsk = QStringLiteral("Do you want to copy the contents of the bill?");
 inline const QString MsgOtherParty =
     QStringLiteral("This Bill no. is not of selected party. Do you want to copy and change the party name.");
 inline const QString MsgExpired = QStringLiteral("Can't return. Following Medicine is expired before 3 months.");
 // More returned against the old bill than it sold.
 inline const QString MsgOverReturn = QStringLiteral("Return quantity is more than the quantity left on the bill: ");
+// An edited bill keeping less than the sales returns against it took back.
+inline const QString MsgBelowReturned =
+    QStringLiteral("Quantity is less than the quantity returned against this bill: ");
 inline const QString MsgBusy =
     QStringLiteral("Someone else on network is working on same bill OR same data. Please save this bill after some "
                    "time.");
@@ -201,6 +232,15 @@ struct Copied {
     QStringList expired;  // names of the refused lines
 };
 Copied CopyBill(AppState& st, long long billSpId, const QDate& returnDate, long long ownSpId, const Options& o);
+
+// The first line of an edited wholesale bill that keeps less of a product
+// and batch (quantity and free, in first units) than the sales returns
+// against the bill took back, and its refusal; row -1 when none.
+struct BelowReturned {
+    int row = -1;
+    QString refusal;
+};
+BelowReturned BelowReturns(AppState& st, long long billSpId, const QList<TradeLine>& lines);
 
 // The discount a line's expiry earns at the return date: 30 within three
 // calendar months either side, 0 beyond three months after, -1 (refused)

@@ -21,7 +21,7 @@ struct Rules {
     int taxOnWhat = 1;  // 2 tax on the rate less discount, else on the MRP
 };
 
-inline const QString MsgNoCode = QStringLiteral("There is no product with this code!");
+inline const QString MsgNoCode = DocChecks::MsgUnknownProduct;
 inline const QString MsgNoProduct = QStringLiteral("Please select the product first.");
 inline const QString MsgAmountIsDiscount = QStringLiteral("Amount and Discount can not be same.");
 inline const QString MsgLeaveZero = QStringLiteral("Amount should not be less than or zero.");

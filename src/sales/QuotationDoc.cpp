@@ -303,8 +303,11 @@ CheckResult Check(AppState& st, const Quotation& q)
 
 Result Save(AppState& st, Quotation& q, const std::function<void(Probe)>& probe)
 {
-    const CheckResult check = Check(st, q);
-    q.docDate = check.docDate;
+    const auto check = [&] {
+        const CheckResult c = Check(st, q);
+        q.docDate = c.docDate;
+        return c;
+    };
     Result w;
     const auto box = [](const DbError& e) { return SaveFailureBox(kStep, e); };
     if (!SavePolicy::RunChecked<Result>(

@@ -357,6 +357,11 @@ CheckResult Check(AppState& st, const Bill& b)
     }
     if (b.lines.isEmpty())
         return refuse(c, MsgNoProduct, Focus::Grid);
+    // What the grid refuses, refused here too for lines that never passed it.
+    if (const DocChecks::LineFaultAt bad = DocChecks::FirstLineFault(*st.gcnMst, b.lines, false, kStep); bad.row >= 0)
+        return bad.fault == DocChecks::LineFault::Quantity
+                   ? refuse(c, DocChecks::MsgZeroQty, Focus::Grid, TitleValidationCap, bad.row)
+                   : refuse(c, DocChecks::MsgUnknownProduct, Focus::Grid, TitleValidation, bad.row);
     for (int i = 0; i < b.lines.size(); ++i)
         if (num(b.lines[i].totAmount) <= 0)
             return refuse(c, MsgZeroTotal, Focus::Grid, TitleValidationCap, i);
@@ -374,10 +379,14 @@ long long Bill::partyAct() const { return cash ? kCashAccount : partyId; }
 
 Result Save(AppState& st, Bill& b, const std::function<void(Probe)>& probe)
 {
-    const CheckResult check = Check(st, b);
-    b.docDate = check.docDate;
-    if (!oneGodown(b.variant))
-        b.gdnId = 0;
+    // The check reads the batches: it runs under the save's guard.
+    const auto check = [&] {
+        const CheckResult c = Check(st, b);
+        b.docDate = c.docDate;
+        if (!oneGodown(b.variant))
+            b.gdnId = 0;
+        return c;
+    };
     return SalesBillHeads::Save<Writer>(st, b, check, probe, kStep, MsgDeleted, infoBox(TitleValidationCap, MsgDcUsed),
                                         b.totals.roundedNet);
 }

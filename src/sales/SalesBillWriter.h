@@ -161,10 +161,11 @@ private:
 
 // The bill's save by Writer after its check, under the save policy: a
 // challan billed meanwhile refuses it with the refused box; saved, the bill
-// stands as stored (TakeSaved).
-template <class Writer, class Bill>
-Result Save(AppState& st, Bill& b, const CheckResult& check, const std::function<void(Probe)>& probe,
-            const QString& step, const QString& msgDeleted, const Msg::Box& refused, double amountInWords)
+// stands as stored (TakeSaved). The check is a result or the reads that give
+// it (run under the save's guard).
+template <class Writer, class Bill, class Check>
+Result Save(AppState& st, Bill& b, const Check& check, const std::function<void(Probe)>& probe, const QString& step,
+            const QString& msgDeleted, const Msg::Box& refused, double amountInWords)
 {
     Result w;
     const auto box = [&step](const DbError& e) { return SaveFailureBox(step, e); };

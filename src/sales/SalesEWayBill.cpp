@@ -42,8 +42,7 @@ QString Check(AppState& st, const Request& r)
         return QStringLiteral("Please select mode of transport.");
     const QString joined =
         QStringLiteral(" from ActMst, ActDet where ActMst.ActId = ActDet.ActId and ActMst.ActId = ?");
-    if (partyValue(st, QStringLiteral("Select Ext6") + joined, r.partyId).isEmpty())
-        return QStringLiteral("The GSTIN of Customer is not entered. JSON file not generated");
+    // A party without a GSTIN goes to the file as an unregistered consignee.
     if (partyValue(st, QStringLiteral("Select MPin") + joined, r.partyId).isEmpty())
         return QStringLiteral("The PIN code of Customer is not entered. JSON file not generated");
     if (partyValue(st, QStringLiteral("Select GSTStateCode from ActMst where ActMst.ActId = ?"), r.partyId).isEmpty())

@@ -8,6 +8,7 @@
 #include "core/SavePolicy.h"
 #include "core/SqlText.h"
 #include "printing/mdlTextPrint.h"
+#include "sales/PhrmReturnDoc.h"
 #include "sales/SalesVoucher.h"
 #include "stock/LXUtil01.h"
 #include "stock/LibStk01.h"
@@ -50,6 +51,18 @@ public:
         writeStockHeader(kStep, docNo());
         if (!h.addMode)
             cleanUp();
+        // An edited bill keeps at least what the sales returns against it
+        // took back; read here, on the rows the save sees.
+        if (!h.addMode && h.docId == KindWholesale) {
+            const PhrmReturnDoc::BelowReturned below = PhrmReturnDoc::BelowReturns(st, r.spId, in.lines);
+            if (below.row >= 0) {
+                tr.rollback();
+                r.status = Status::Refused;
+                r.row = below.row;
+                r.refusal = below.refusal;
+                return;
+            }
+        }
         lookUp();
         for (const SalesLine& line : in.lines)
             writeLine(line);
@@ -400,6 +413,10 @@ Result SaveSalesDoc(AppState& st, Input& in)
     };
     if (!SavePolicy::RunFor(r, save, boxes, clashed))
         return r;
+    if (r.status == Status::Refused) {
+        Msg::show({DocChecks::TitleValidationCap, r.refusal, Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        return r;
+    }
     if (r.status == Status::Deleted) {
         Msg::show({QString(), MsgDeleted, Msg::Icon::Warning, Msg::Ok, Msg::Ok});
         st.gdtDocDate = h.docDate;

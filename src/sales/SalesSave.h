@@ -102,7 +102,8 @@ struct Input {
     std::function<void(Probe)> probe;
 };
 
-enum class Status { Saved, Deleted, Busy, Failed };
+// Refused: an edited bill would keep less than its returns took back.
+enum class Status { Saved, Deleted, Busy, Failed, Refused };
 
 struct Result : DocChecks::SaveStatus<Status> {
     long long spId = 0;
@@ -110,6 +111,8 @@ struct Result : DocChecks::SaveStatus<Status> {
     SalesDoc::Links links;
     long long partyActId = 0;  // Act1Id of the header
     SalesReturnPost::Result inBillReturn;
+    int row = -1;     // the line refused inside the save
+    QString refusal;  // its text
 };
 
 // The value columns of a saved line (discounts, taxes, add-on free goods)

@@ -40,4 +40,6 @@ QString SalesDocIdList(const QString& modelCode)
     return ids.join(QLatin1Char(','));
 }
 
+double B2clLimit(const QDate& invoiceDate) { return invoiceDate < QDate(2024, 8, 1) ? 250000 : 100000; }
+
 }  // namespace GstModel

@@ -3,6 +3,7 @@
 // the registers, the GSTR-1 workbook and the reports window.
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -14,5 +15,10 @@ QString ModelCode(int editionNo);
 QList<int> SalesDocIds(const QString& modelCode);
 // The same as the text "93,210".
 QString SalesDocIdList(const QString& modelCode);
+
+// The invoice value above which an interstate bill to an unregistered buyer
+// is a large one (b2cl) on the invoice's date: 2,50,000 before 1 August
+// 2024, 1,00,000 from then.
+double B2clLimit(const QDate& invoiceDate);
 
 }  // namespace GstModel

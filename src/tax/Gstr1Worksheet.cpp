@@ -2,6 +2,7 @@
 
 #include "core/DbError.h"
 #include "core/FileStatement.h"
+#include "core/GstCodes.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "core/SqlText.h"
@@ -164,6 +165,7 @@ struct Bill {
     long long spId = 0, cntId = 0, act1Id = 0;
     int docId = 0;
     QString invoiceNo, date;
+    QDate docDate;
     double footer = 0, lines = 0;
     QMap<long long, Group> groups;  // by rate in hundredths
 };
@@ -283,6 +285,7 @@ LinePass readLines(AppState& st, const Params& p, const Columns& c, int gather)
             b.docId = q.value(1).toInt();
             b.invoiceNo = SqlText::text(q.value(2)).trimmed() +
                           (q.value(3).isNull() ? QString() : QString::number(q.value(3).toLongLong()));
+            b.docDate = toDate(q.value(4));
             b.date = dateText(q.value(4));
             b.cntId = q.value(5).toLongLong();
             b.act1Id = q.value(6).toLongLong();
@@ -379,8 +382,18 @@ Rows billRows(AppState& st, const Columns& c, const QList<Bill>& bills)
             name = acts.value(b.act1Id).name;
 
         const double value = round2(b.lines + b.footer);
-        const QString gstin = party.gstin.trimmed();
+        const QString gstin = GstCodes::Gstin(party.gstin);
         int state = GstStates::Number(party.stateCode);
+        const bool large = gstin.isEmpty() && value > GstModel::B2clLimit(b.docDate) && state != 0 && state != ownState;
+        // The b2b and b2cl rows carry the number; b2cs rows none.
+        const QString bill = QStringLiteral("Bill \"%1\" of %2: ").arg(b.invoiceNo, b.date);
+        if ((!gstin.isEmpty() || large) && !GstCodes::DocNoTakes(b.invoiceNo))
+            out.refused << bill + QStringLiteral("the invoice number is not one the GST portal takes: %1.")
+                                      .arg(GstCodes::DocNoRule);
+        if (!gstin.isEmpty() && !GstCodes::GstinTakes(gstin))
+            out.refused << bill + QStringLiteral("the GSTIN \"%1\" of the party \"%2\" is not one the GST portal "
+                                                 "takes: 15 characters of the official form with its check character.")
+                                      .arg(gstin, party.name.trimmed());
         if (!gstin.isEmpty()) {
             if (state == 0)
                 state = GstStates::Number(gstin);
@@ -388,7 +401,7 @@ Rows billRows(AppState& st, const Columns& c, const QList<Bill>& bills)
                 out.b2b << B2bRow{gstin,           name,       b.invoiceNo,
                                   b.date,          value,      GstStates::PlaceOfSupply(state),
                                   g.key() / 100.0, g->taxable, g->cess};
-        } else if (value > 250000 && state != 0 && state != ownState) {
+        } else if (large) {
             for (auto g = b.groups.cbegin(); g != b.groups.cend(); ++g)
                 out.b2cl << B2clRow{b.invoiceNo,     b.date,     value,  GstStates::PlaceOfSupply(state),
                                     g.key() / 100.0, g->taxable, g->cess};
@@ -426,7 +439,7 @@ QList<HsnRow> hsnRows(AppState& st, const Params& p, const Columns& c, const Lin
                                       {st.gintNewId}, step);
         while (q.next())
             products.insert(q.value(0).toLongLong(),
-                            {SqlText::text(q.value(1)), SqlText::text(q.value(2)).trimmed().left(20)});
+                            {SqlText::text(q.value(1)), GstCodes::HsnDigits(SqlText::text(q.value(2))).left(20)});
     }
 
     // Step 1: each product sold in the period keeps one row with its code.
@@ -534,6 +547,12 @@ Result Exporting_GST_Offline_Sheet(AppState& st, const Params& p)
         const Columns c = columnsOf(p);
         const LinePass lines = readLines(st, p, c, Bills | Hsn);
         rows = billRows(st, c, lines.bills);
+        if (!rows.refused.isEmpty()) {
+            r.reason = QStringLiteral("The GSTR-1 workbook is not written: the GST portal would refuse these "
+                                      "bills.\n\n") +
+                       rows.refused.join(QLatin1Char('\n'));
+            return r;
+        }
         tell(p, QStringLiteral("Generating Excel file for ") +
                     QString::number(rows.b2b.size() + rows.b2cl.size() + rows.b2cs.size()) +
                     QStringLiteral(" records."));

@@ -56,6 +56,9 @@ struct Rows {
     QList<B2clRow> b2cl;
     QList<B2csRow> b2cs;
     QList<HsnRow> hsn;
+    // The bills the portal would refuse, each named with why (an invoice
+    // number or a party's GSTIN it does not take): no workbook is written.
+    QStringList refused;
 };
 
 struct Result {

@@ -1,6 +1,7 @@
 #include "tax/LXGST.h"
 
 #include "core/DbError.h"
+#include "core/GstCodes.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "core/SqlText.h"
@@ -26,7 +27,6 @@ namespace {
 struct Variant {
     const char* prefix;
     const char* model;  // code for the tax sums
-    double (*totalValue)(Connection&, long long);
     double (*totInvValue)(Connection&, long long);
     const char* hsn;
     const char* gstin;
@@ -44,7 +44,6 @@ std::optional<Variant> variantOf(int edition)
     using namespace LXLibBillAmount;
     const Variant amber{.prefix = "Lumetra_Amber_Bill_",
                         .model = "AMBER",
-                        .totalValue = LXGetTaxBasicAmtAmberRetailBill,
                         .totInvValue = LXGetBillAmtAmberRetail,
                         .hsn = "PrdIdMark",
                         .gstin = "Ext6",
@@ -57,7 +56,6 @@ std::optional<Variant> variantOf(int edition)
                         .itemTerms = LXUtilTax::TaxableTerms(QStringLiteral("AMBER"))};
     const Variant standard{.prefix = "Lumetra_Std_Bill_",
                            .model = "STD",
-                           .totalValue = LXGetTaxBasicAmtStd,
                            .totInvValue = LXGetBillAmtStd,
                            .hsn = "PrdChaptHead",
                            .gstin = "LBTNo",
@@ -71,7 +69,6 @@ std::optional<Variant> variantOf(int edition)
     // The WIP line amount carries its taxes as well.
     const Variant wip{.prefix = "Dalvine_Bill_",
                       .model = "DALVINE",
-                      .totalValue = LXGetTaxBasicAmtWIP,
                       .totInvValue = LXGetBillAmtWIP,
                       .hsn = "PrdIdMark",
                       .gstin = "GSTIN",
@@ -121,10 +118,11 @@ QString plainNumber(double v)
 QString amountNumber(double v) { return plainNumber(LibFun01::RoundAmount(v, 2)); }
 
 // A PIN, state or HSN code as a JSON number: its digits without leading zeros
-// ("07" is not a JSON number); 0 when empty or not all digits.
+// ("07" is not a JSON number); 0 when empty or not all digits. An HSN code
+// typed with dots or blanks is its digits.
 QString codeNumber(const QString& stored)
 {
-    const QString t = stored.trimmed();
+    const QString t = GstCodes::HsnDigits(stored);
     if (t.isEmpty() || !std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return QStringLiteral("0");
     const qsizetype first = t.indexOf(QRegularExpression(QStringLiteral("[1-9]")));
@@ -166,12 +164,6 @@ double number(const QSqlRecord& r, const char* column) { return r.value(QString:
 QString portalDocNo(const QSqlRecord& bill)
 {
     return SqlText::text(bill.value(QStringLiteral("DocPref"))).trimmed() + docNoText(bill);
-}
-
-bool portalTakes(const QString& docNo)
-{
-    static const QRegularExpression form(QStringLiteral("^[A-Za-z1-9][A-Za-z0-9/-]{0,15}$"));
-    return form.match(docNo).hasMatch();
 }
 
 // The portal's unit code of each line, in order ("OTH" for a unit that has none).
@@ -271,6 +263,13 @@ struct Party {
     QString gstin, name, add1, add2, city, pin, state;
 };
 
+// A party without a GSTIN is an unregistered consignee to the portal.
+QString toGstin(const Party& p)
+{
+    const QString g = GstCodes::Gstin(p.gstin);
+    return g.isEmpty() ? QStringLiteral("URP") : g;
+}
+
 Party readParty(AppState& st, const Variant& v, const QSqlRecord& bill)
 {
     Party p;
@@ -299,12 +298,15 @@ Party readParty(AppState& st, const Variant& v, const QSqlRecord& bill)
     return p;
 }
 
-void Export_JSON_Bill_Header(AppState& st, const Variant& v, const QSqlRecord& bill, const Party& party, Lines& out)
+// The header's taxable value is its items' (the portal adds them up); what
+// the footer adds or takes off and the round-off are the other value, so
+// that the invoice value is the bill's amount.
+void Export_JSON_Bill_Header(AppState& st, const Variant& v, const QSqlRecord& bill, const Party& party,
+                             double totalValue, Lines& out)
 {
     const QString label = QStringLiteral("(Export_JSON_Bill_Header) ");
     const long long spId = bill.value(QStringLiteral("SPId")).toLongLong();
-    const double totalValue = v.totalValue(*st.gcnYear, spId);
-    const double totInvValue = v.totInvValue(*st.gcnYear, spId);
+    const double totInvValue = LibFun01::RoundAmount(v.totInvValue(*st.gcnYear, spId), 2);
 
     LXUtilTax::Query q;
     q.rate = 0;
@@ -329,7 +331,7 @@ void Export_JSON_Bill_Header(AppState& st, const Variant& v, const QSqlRecord& b
         failed(label, party.dbError, party.dbStep);
     else if (!party.found)
         Msg::info(QStringLiteral("Customer information not found. JSON file may not be created successfully."));
-    const QString &gstin = party.gstin, &state = party.state, &pin = party.pin;
+    const QString &state = party.state, &pin = party.pin;
     if (v.partyWarnings) {
         if (state.trimmed().isEmpty())
             Msg::validation(QStringLiteral("Please enter State of Customer in Account Master. JSON may not be "
@@ -344,7 +346,7 @@ void Export_JSON_Bill_Header(AppState& st, const Variant& v, const QSqlRecord& b
         Msg::info(kHsnMissing);
 
     constexpr int h = 15;
-    out.str(h, "userGstin", st.gstrCSTNo);
+    out.str(h, "userGstin", GstCodes::Gstin(st.gstrCSTNo));
     out.str(h, "supplyType", QStringLiteral("O"));
     out.raw(h, "subSupplyType", QStringLiteral("1"));
     out.str(h, "docType", QStringLiteral("INV"));
@@ -352,7 +354,7 @@ void Export_JSON_Bill_Header(AppState& st, const Variant& v, const QSqlRecord& b
     out.str(h, "docDate", dateText(bill.value(QStringLiteral("DocDate"))));
     // The bill keeps no ship-to or dispatch-from party: always a regular supply.
     out.raw(h, "transType", QStringLiteral("1"));
-    out.str(h, "fromGstin", st.gstrCSTNo);
+    out.str(h, "fromGstin", GstCodes::Gstin(st.gstrCSTNo));
     // Trade names, addresses and places as long as the portal takes them.
     constexpr qsizetype tradeName = 100, address = 120, place = 50;
     out.str(h, "fromTrdName", st.gstrCompName, tradeName);
@@ -362,7 +364,7 @@ void Export_JSON_Bill_Header(AppState& st, const Variant& v, const QSqlRecord& b
     out.raw(h, "fromPincode", codeNumber(pinDigits(st.gstrCompPin)));
     out.raw(h, "fromStateCode", codeNumber(st.gstrGSTStateCode));
     out.raw(h, "actualFromStateCode", codeNumber(st.gstrGSTStateCode));
-    out.str(h, "toGstin", gstin);
+    out.str(h, "toGstin", toGstin(party));
     out.str(h, "toTrdName", party.name, tradeName);
     out.str(h, "toAddr1", party.add1, address);
     out.str(h, "toAddr2", party.add2, address);
@@ -375,6 +377,10 @@ void Export_JSON_Bill_Header(AppState& st, const Variant& v, const QSqlRecord& b
     out.raw(h, "sgstValue", amountNumber(tax[1]));
     out.raw(h, "igstValue", amountNumber(tax[2]));
     out.raw(h, "cessValue", amountNumber(tax[3]));
+    double taxes = 0;
+    for (const double t : tax)
+        taxes += LibFun01::RoundAmount(t, 2);
+    out.raw(h, "OthValue", amountNumber(totInvValue - totalValue - taxes));
     out.raw(h, "transMode", QStringLiteral("1"));
     out.raw(h, "transDistance", plainNumber(number(bill, "DistKM")));
     out.str(h, "transporterName", text(bill, v.transporter));
@@ -388,22 +394,39 @@ void Export_JSON_Bill_Header(AppState& st, const Variant& v, const QSqlRecord& b
     out.line(25, QStringLiteral("\"itemList\":["));
 }
 
-void Export_JSON_Bill_Item(AppState& st, const Variant& v, const QSqlRecord& line, const QString& uqc, bool last,
-                           Lines& out)
-{
+struct Product {
     QString name, desc, hsn;
-    try {
-        QSqlQuery p = st.gcnMst->exec(
-            QStringLiteral("Select PrdName, PrdSpec, %1 from PrdMst where PrdId = ?").arg(v.hsn),
-            {line.value(QStringLiteral("PrdId")).toLongLong()}, QStringLiteral("Export_JSON_Bill_Item"));
-        if (p.next()) {
-            name = SqlText::text(p.value(0));
-            desc = SqlText::text(p.value(1));
-            hsn = SqlText::text(p.value(2)).trimmed();
-        }
-    } catch (const DbError& e) {
-        failed(QStringLiteral("(Export_JSON_Bill_Item) "), e.description(), e.step());
+};
+
+// The products of the bill's lines, by id, read once.
+QHash<long long, Product> readProducts(AppState& st, const Variant& v, const QList<QSqlRecord>& lines)
+{
+    QHash<long long, Product> out;
+    QVariantList ids;
+    for (const QSqlRecord& line : lines) {
+        const long long id = line.value(QStringLiteral("PrdId")).toLongLong();
+        if (!ids.contains(id))
+            ids << id;
     }
+    QSqlQuery p = st.gcnMst->exec(
+        QStringLiteral("Select PrdId, PrdName, PrdSpec, %1 from PrdMst where PrdId in (%2)")
+            .arg(QString::fromLatin1(v.hsn), QStringList(ids.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+        ids, QStringLiteral("Export_JSON_Bill_Item"));
+    while (p.next())
+        out.insert(p.value(0).toLongLong(),
+                   {SqlText::text(p.value(1)), SqlText::text(p.value(2)), SqlText::text(p.value(3)).trimmed()});
+    return out;
+}
+
+double itemTaxable(const Variant& v, const QSqlRecord& line)
+{
+    return LibFun01::RoundAmount(LXUtilTax::LineAmount(v.itemTerms, line), 2);
+}
+
+void Export_JSON_Bill_Item(const Variant& v, const QSqlRecord& line, const Product& product, const QString& uqc,
+                           bool last, Lines& out)
+{
+    const QString &name = product.name, &desc = product.desc, &hsn = product.hsn;
     if (hsn.isEmpty())
         Msg::info(kHsnMissing);
 
@@ -415,7 +438,7 @@ void Export_JSON_Bill_Item(AppState& st, const Variant& v, const QSqlRecord& lin
     out.raw(i, "hsnCode", codeNumber(hsn));
     out.raw(i, "quantity", plainNumber(number(line, "Qty") + number(line, v.secondQty)));
     out.str(i, "qtyUnit", uqc);
-    out.raw(i, "taxableAmount", amountNumber(LXUtilTax::LineAmount(v.itemTerms, line)));
+    out.raw(i, "taxableAmount", amountNumber(itemTaxable(v, line)));
     out.raw(i, "sgstRate", plainNumber(number(line, "SGSTRate")));
     out.raw(i, "cgstRate", plainNumber(number(line, v.cgstRate)));
     out.raw(i, "igstRate", plainNumber(number(line, "IGSTRate")));
@@ -460,11 +483,23 @@ bool Export_JSON_Bill(AppState& st, long long spId)
     // What the portal would refuse stops the file before it is written.
     QStringList refusals;
     const QString docNo = portalDocNo(bill);
-    if (!portalTakes(docNo))
-        refusals << QStringLiteral("The bill number \"%1\" is not one the e-way bill portal takes: at most 16 "
-                                   "letters, digits, \"/\" and \"-\", not starting with 0, \"/\" or \"-\".")
-                        .arg(docNo);
+    if (!GstCodes::DocNoTakes(docNo))
+        refusals << QStringLiteral("The bill number \"%1\" is not one the e-way bill portal takes: %2.")
+                        .arg(docNo, GstCodes::DocNoRule);
     const Party party = readParty(st, *v, bill);
+    const QString ownGstin = GstCodes::Gstin(st.gstrCSTNo);
+    if (ownGstin.isEmpty())
+        refusals << QStringLiteral("Please enter the GSTIN of your company (\"CST No.\") in your company "
+                                   "information. Goto menu 'Administration=>Company into=>Edit company info'");
+    else if (!GstCodes::GstinTakes(ownGstin))
+        refusals << QStringLiteral("The GSTIN \"%1\" of the company \"%2\" is not one the GST portals take: 15 "
+                                   "characters of the official form with its check character.")
+                        .arg(ownGstin, st.gstrCompName.trimmed());
+    if (const QString g = GstCodes::Gstin(party.gstin); !g.isEmpty() && !GstCodes::GstinTakes(g))
+        refusals << QStringLiteral("The GSTIN \"%1\" of the party \"%2\" is not one the GST portals take: 15 "
+                                   "characters of the official form with its check character. Enter it in the "
+                                   "account master.")
+                        .arg(g, party.name.trimmed());
     if (!pinTakes(st.gstrCompPin))
         refusals << QStringLiteral("The PIN code \"%1\" of the company \"%2\" is not six digits, as the e-way bill "
                                    "portal takes it.")
@@ -474,11 +509,26 @@ bool Export_JSON_Bill(AppState& st, long long spId)
                                    "portal takes it. Enter it in the account master.")
                         .arg(party.pin.trimmed(), party.name.trimmed());
     QStringList uqcs;
+    QHash<long long, Product> products;
     try {
         uqcs = unitCodes(st, lines);
+        products = readProducts(st, *v, lines);
     } catch (const DbError& e) {
         failed(label, e.description(), e.step());
         return false;
+    }
+    QList<long long> named;
+    double totalValue = 0;
+    for (const QSqlRecord& line : lines) {
+        const long long id = line.value(QStringLiteral("PrdId")).toLongLong();
+        const Product& p = products[id];
+        if (!p.hsn.isEmpty() && !GstCodes::HsnTakes(p.hsn) && !named.contains(id)) {
+            named << id;
+            refusals << QStringLiteral("The HSN code \"%1\" of the product \"%2\" is not of 4, 6 or 8 digits, as "
+                                       "the e-way bill portal takes it. Enter it in the product master.")
+                            .arg(p.hsn, p.name.trimmed());
+        }
+        totalValue += itemTaxable(*v, line);
     }
     if (!refusals.isEmpty()) {
         Msg::info(label + refusals.join(QLatin1Char('\n')) + QStringLiteral("\nJSON file not generated"));
@@ -489,9 +539,10 @@ bool Export_JSON_Bill(AppState& st, long long spId)
     out.line(0, QStringLiteral("{"));
     out.str(0, "version", QStringLiteral("1.0.0501"));
     out.line(8, QStringLiteral("\"billLists\":[{"));
-    Export_JSON_Bill_Header(st, *v, bill, party, out);
+    Export_JSON_Bill_Header(st, *v, bill, party, totalValue, out);
     for (qsizetype i = 0; i < lines.size(); ++i)
-        Export_JSON_Bill_Item(st, *v, lines[i], uqcs[i], i == lines.size() - 1, out);
+        Export_JSON_Bill_Item(*v, lines[i], products.value(lines[i].value(QStringLiteral("PrdId")).toLongLong()),
+                              uqcs[i], i == lines.size() - 1, out);
     out.line(30, QStringLiteral("]"));
     out.line(15, QStringLiteral("}"));
     out.line(10, QStringLiteral("]"));

@@ -1,12 +1,29 @@
 #include "trade/DocChecks.h"
 
+#include "core/LibFun01.h"
 #include "core/Msg.h"
+#include "trade/DocRows.h"
 
 namespace DocChecks {
 
 void Say(const QString& title, const QString& text, Msg::Icon icon)
 {
     Msg::show({title, text, icon, Msg::Ok, Msg::Ok});
+}
+
+LineFaultAt FirstLineFault(Connection& mst, const QList<TradeLine>& lines, bool freeAlone, const QString& step)
+{
+    const QHash<long long, int> known = DocRows::BaseUnits(mst, ProductIds(lines), step);
+    for (int i = 0; i < lines.size(); ++i) {
+        const TradeLine& l = lines[i];
+        const double qty = LibFun01::Val(l.qty);
+        const double free = LibFun01::Val(l.freeQty);
+        if (qty < 0 || free < 0 || (freeAlone ? qty + free <= 0 : qty <= 0))
+            return {LineFault::Quantity, i};
+        if (!known.contains(l.prdId()))
+            return {LineFault::Product, i};
+    }
+    return {};
 }
 
 bool IsBatchLine(const TradeLine& l) { return l.batchControl.toString().trimmed() == QLatin1String("1"); }

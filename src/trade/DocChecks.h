@@ -3,6 +3,7 @@
 // checks they have alike, and the boxes of a save that gave up.
 #pragma once
 
+#include "core/Connection.h"
 #include "core/DbError.h"
 #include "core/Msg.h"
 #include "core/SavePolicy.h"
@@ -45,6 +46,7 @@ inline const QString MsgDueDate = QStringLiteral("The due date should be greathe
 inline const QString MsgDeleted = QStringLiteral("Can't save. Somebody else has deleted this record.");
 inline const QString MsgZeroAmount = QStringLiteral("Amount can not be zero.");
 inline const QString MsgZeroQty = QStringLiteral("Quantity can not be zero.");
+inline const QString MsgUnknownProduct = QStringLiteral("There is no product with this code!");
 inline const QString MsgLineGodown = QStringLiteral("Enter Godown of the product.");
 inline const QString MsgOverBalance = QStringLiteral("Product Quantity is more than balance quantity");
 inline const QString MsgDateChange = QStringLiteral("Date can not be changed. Balance quantity is becoming 'Negative'");
@@ -101,6 +103,17 @@ Check Refuse(Check r, const QString& text, const QString& title, KindFocus focus
     Say(title, text, icon);
     return Refuse(r, focus, row);
 }
+
+// The first line, from 0, that no save may store, and why: a quantity or
+// free quantity below 0, nothing moved (no quantity; with freeAlone, no
+// quantity and no free quantity), or a product the masters do not hold.
+// One read of the masters for all the lines.
+enum class LineFault { None, Quantity, Product };
+struct LineFaultAt {
+    LineFault fault = LineFault::None;
+    int row = -1;
+};
+LineFaultAt FirstLineFault(Connection& mst, const QList<TradeLine>& lines, bool freeAlone, const QString& step);
 
 // The products of the lines, each once, in line order.
 QVariantList ProductIds(const QList<TradeLine>& lines);

@@ -276,7 +276,15 @@ TEST_P(RptBWOSTTest, NothingFoundStillRunsTheReport)
         EXPECT_EQ(rec.boxes[0].text, k.message);
         EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Informative message"));
         EXPECT_TRUE(written(k.option + QStringLiteral(".txt")).contains(QStringLiteral("Test Pharma")));
-        EXPECT_EQ(w.runId(), 1);
+        EXPECT_EQ(w.runId(), 0);
+        // Another desk's run takes the next id: this window shows none of it,
+        // and its close leaves it.
+        const long long there = BillWiseRun::WriteRun(datWk(), {BillWiseRun::Row{}});
+        EXPECT_GT(there, 0);
+        EXPECT_EQ(w.Cr.selectionFormula(), QStringLiteral("{TmpBW.TmpBWId} = 0"));
+        w.close();
+        EXPECT_EQ(datWk().value(QStringLiteral("SELECT count(*) FROM TmpBW WHERE TmpBWId = ?"), {there}).toInt(), 1);
+        BillWiseRun::DeleteRun(datWk(), there);
     }
 }
 

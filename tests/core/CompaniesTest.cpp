@@ -240,6 +240,7 @@ TEST_P(CompaniesTest, EditingRewritesTheRowAndOnlyTheTypeDigit)
     d.insert(QStringLiteral("NewName"), QStringLiteral("Renamed Pharma"));
     d.insert(QStringLiteral("LBTNo"), QStringLiteral(" L1 "));
     d.insert(QStringLiteral("NewState"), QStringLiteral("typed, not saved"));
+    d.insert(QStringLiteral("CSTNo"), QStringLiteral(" 27aaack1234f1z0 "));
     Companies::Save(sys, id, {d, 3, QStringLiteral("Maharashtra"), QStringLiteral("27")});
     QSqlQuery q = sys.exec(QStringLiteral("SELECT NewName, NewRes1, LBTNo, NewState, GSTStateCode FROM NewMst "
                                           "WHERE NewId = ?"),
@@ -248,6 +249,9 @@ TEST_P(CompaniesTest, EditingRewritesTheRowAndOnlyTheTypeDigit)
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("Renamed Pharma"));
     EXPECT_EQ(q.value(1).toString(), QStringLiteral("1010101013abc"));
     EXPECT_EQ(q.value(2).toString(), QStringLiteral("L1 "));
+    // The company's GSTIN is kept in capitals.
+    EXPECT_EQ(sys.value(QStringLiteral("SELECT CSTNo FROM NewMst WHERE NewId = ?"), {id}).toString(),
+              QStringLiteral("27AAACK1234F1Z0"));
     EXPECT_EQ(q.value(3).toString(), QStringLiteral("Maharashtra"));
     EXPECT_EQ(q.value(4).toString(), QStringLiteral("27"));
 }

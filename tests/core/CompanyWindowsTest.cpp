@@ -7,12 +7,15 @@
 #include "core/ui/frmRestore.h"
 #include "core/Backup.h"
 #include "CoreWindowFixture.h"
+#include "support/WindowKeys.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -73,6 +76,39 @@ TEST_P(CompanyWindowsTest, CompanyInformationCreatesTheCompanyAndClosesTheOpenOn
     EXPECT_TRUE(common.cmdsave->isEnabled());
 }
 
+// The company type and GST state lists drop once when the keyboard reaches
+// them: Esc closes the list and it stays closed; Enter takes the entry
+// highlighted and moves on to the next field.
+TEST_P(CompanyWindowsTest, CompanyListsDropOnceAndEnterTakesTheEntryAndMovesOn)
+{
+    frmCmpEdtPharma w(st());
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_GT(w.cmbState->count(), 1);
+    for (QComboBox* list : {w.cboType, w.cmbState}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        list->setCurrentIndex(-1);
+        list->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(list->view()->isVisible());
+        QTest::keyClick(WindowKeys::focused(), Qt::Key_Escape);
+        QTest::qWait(30);
+        EXPECT_FALSE(list->view()->isVisible());
+        EXPECT_TRUE(list->hasFocus());
+        EXPECT_TRUE(w.isVisible());
+
+        list->clearFocus();
+        list->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(list->view()->isVisible());
+        QTest::keyClick(WindowKeys::focused(), Qt::Key_Down);
+        QTest::keyClick(WindowKeys::focused(), Qt::Key_Return);
+        QTRY_VERIFY(!list->hasFocus());
+        EXPECT_GE(list->currentIndex(), 0);
+        WindowKeys::closePopups(w);
+    }
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
 TEST_P(CompanyWindowsTest, EditingAndRemovalWindows)
 {
     const int id = st().gintNewId;
@@ -92,6 +128,9 @@ TEST_P(CompanyWindowsTest, EditingAndRemovalWindows)
         w.cboType->setCurrentIndex(w.cboType->findData(2));
         w.cmbState->setCurrentIndex(w.cmbState->findText(QStringLiteral("Gujarat")));
         w.fields.value(QStringLiteral("NewCity"))->setText(QStringLiteral("Surat"));
+        // The GSTIN goes in capitals as it is typed.
+        QTest::keyClicks(w.fields.value(QStringLiteral("CSTNo")), QStringLiteral("24aaack1234f1z"));
+        EXPECT_EQ(w.fields.value(QStringLiteral("CSTNo"))->text(), QStringLiteral("24AAACK1234F1Z"));
         ASSERT_TRUE(w.cmdsave_Click());
         EXPECT_EQ(st().gstrCompCity, QStringLiteral("Surat"));
         EXPECT_EQ(st().gstrGSTStateCode, QStringLiteral("24"));
@@ -173,6 +212,26 @@ TEST_P(CompanyWindowsTest, BackupWindowNamesEveryFailedCopy)
     EXPECT_NE(st().gcnSys->value(QStringLiteral("SELECT NewCity FROM NewMst WHERE NewId = ?"), {newId}).toString(),
               QStringLiteral("After"));
     EXPECT_TRUE(QDir(data.filePath(Backup::SafetyFolderName(QDate::currentDate()))).exists(Databases::SysDb));
+
+    // A backup with a damaged file restores nothing, says where it stopped
+    // and opens the company again as it was.
+    st().gcnSys->exec(QStringLiteral("UPDATE NewMst SET NewCity = 'Again' WHERE NewId = ?"), {newId});
+    QFile damaged(QDir(to).filePath(Databases::masterDb(newId)));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(4096, 'x'));
+    damaged.close();
+    rec.clear();
+    EXPECT_FALSE(r.cmdBackUp_Click());
+    ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join('\n').toStdString();
+    EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Critical);
+    EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("Nothing was restored: the restore failed at\n\n%1: the "
+                                                            "file is damaged")
+                                                 .arg(Databases::masterDb(newId))))
+        << rec.boxes[0].text.toStdString();
+    EXPECT_TRUE(rec.boxes[0].text.endsWith(QLatin1String("\n\nEvery database was left as it was.")));
+    ASSERT_TRUE(st().gcnYear && st().gcnYear->isOpen());
+    EXPECT_EQ(st().gcnSys->value(QStringLiteral("SELECT NewCity FROM NewMst WHERE NewId = ?"), {newId}).toString(),
+              QStringLiteral("Again"));
 }
 
 INSTANTIATE_BOTH_BACKENDS(CompanyWindowsTest);

@@ -5,6 +5,9 @@
 
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
 #include <gtest/gtest.h>
 
 namespace {
@@ -106,4 +109,33 @@ TEST(SaveFailureBox, OtherFailureShowsTheDriversText)
     }
 }
 
+// A window's handler that lets a database error through.
+class Throwing : public QObject {
+public:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::User)
+            throw DbError(DbError::Kind::NotOpen, QStringLiteral("Saving"), QString(),
+                          QStringLiteral("server closed the connection unexpectedly"));
+        return QObject::event(e);
+    }
+};
+
+TEST(ErrorBoxLastGuard, AnEventsDatabaseErrorShowsTheSharedBoxAndTheProgramGoesOn)
+{
+    MessageRecorder rec;
+    Throwing target;
+    QEvent ev(QEvent::User);
+    bool handled = true;
+    EXPECT_NO_THROW(handled = ErrorBox::deliver([&] { return QCoreApplication::sendEvent(&target, &ev); }));
+    EXPECT_FALSE(handled);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, "(Saving) 0 server closed the connection unexpectedly");
+    EXPECT_EQ(rec.boxes[0].title, "Information message");
+    // An event without a fault is delivered as before, without a box.
+    QEvent other(QEvent::MouseTrackingChange);
+    rec.clear();
+    ErrorBox::deliver([&] { return QCoreApplication::sendEvent(&target, &other); });
+    EXPECT_TRUE(rec.boxes.empty());
+}
 }  // namespace

@@ -472,6 +472,60 @@ TEST_P(TallyExportTest, PurchasesKeepTheirSeriesAndEveryLedgerTheyNameIsAMaster)
     EXPECT_EQ(rates, QStringList({"10/Bx10", "10/Bx10"}));
 }
 
+// Two products and two units whose names meet once cleaned stay two masters:
+// the later one gets a name of its own and a note, and the bills' lines name
+// the master of their own product and unit.
+TEST_P(TallyExportTest, ProductsAndUnitsThatMeetOnceCleanedStayDistinct)
+{
+    insertRow(mst(), "UnitMst", {"UnitId", "UnitName", "UnitSName"}, {4, "Numbers", "Nos"});
+    insertRow(mst(), "UnitMst", {"UnitId", "UnitName", "UnitSName"}, {5, "Numbers too", "No's"});
+    TestProduct(st()).id(34).set("PrdGrpId", 21).set("PrdUnit1Id", 4).name("Amoxy/Clav 625 Tab").insert();
+    TestProduct(st()).id(35).set("PrdGrpId", 21).set("PrdUnit1Id", 5).name("AmoxyClav 625 Tab").insert();
+    const QStringList head{"SPId", "DocId", "DocPref", "DocNo", "NewId", "OldId", "SttsId", "DocDate", "Act1Id"};
+    const QStringList line{"SPDetId", "SPId", "SrNo", "PrdId", "UnitId", "Qty", "Rate"};
+    const QVariant n = st().gintNewId, o = st().gintOldId, s = st().gstrSttsId;
+    insertRow(yr(), "SP", head, {1, 92, "P", 78, n, o, s, QDate(2026, 5, 3), 11});
+    insertRow(yr(), "SPDet", line, {1, 1, 1, 34, 4, 2.0, 10.0});
+    insertRow(yr(), "SPDet", line, {2, 1, 2, 35, 5, 3.0, 20.0});
+
+    const QStringList notes =
+        TallyExport::Run(st(), {.purchases = true, .from = QDate(2026, 5, 1), .to = QDate(2026, 5, 31)}, folder);
+    EXPECT_EQ(notes, QStringList({"The stock item of product \"AmoxyClav 625 Tab\" is exported as \"AmoxyClav 625 Tab "
+                                  "(2)\": \"Amoxy/Clav 625 Tab\" has its name once the characters Tally refuses are "
+                                  "taken out.",
+                                  "The unit \"No's\" is exported as \"Nos (2)\": \"Nos\" has its name once the "
+                                  "characters Tally refuses are taken out."}));
+
+    QByteArray bytes = read();
+    bytes.replace("&#4; ", "");
+    QXmlStreamReader r(bytes);
+    QStringList items, units, lineItems, rates, bases;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (!r.isStartElement())
+            continue;
+        const QString e = r.name().toString();
+        if (e == QLatin1String("STOCKITEM"))
+            items << r.attributes().value(QLatin1String("NAME")).toString();
+        else if (e == QLatin1String("UNIT"))
+            units << r.attributes().value(QLatin1String("NAME")).toString();
+        else if (e == QLatin1String("STOCKITEMNAME"))
+            lineItems << r.readElementText();
+        else if (e == QLatin1String("RATE"))
+            rates << r.readElementText();
+        else if (e == QLatin1String("BASEUNITS"))
+            bases << r.readElementText();
+    }
+    ASSERT_FALSE(r.hasError()) << r.errorString().toStdString() << " at line " << r.lineNumber();
+    EXPECT_EQ(items.count(QStringLiteral("AmoxyClav 625 Tab")), 1);
+    EXPECT_EQ(items.count(QStringLiteral("AmoxyClav 625 Tab (2)")), 1);
+    EXPECT_EQ(units.count(QStringLiteral("Nos")), 1);
+    EXPECT_EQ(units.count(QStringLiteral("Nos (2)")), 1);
+    EXPECT_EQ(lineItems, QStringList({"AmoxyClav 625 Tab", "AmoxyClav 625 Tab (2)"}));
+    EXPECT_EQ(rates, QStringList({"10/Nos", "20/Nos (2)"}));
+    EXPECT_TRUE(bases.contains(QStringLiteral("Nos (2)")));
+}
+
 // A counter bill, a wholesale bill and a purchase with every head field the
 // blocks carry, a line without a tax rate, one of a rate outside the table
 // and a purchase line's excise: the file against its golden copy, read back

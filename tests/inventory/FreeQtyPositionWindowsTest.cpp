@@ -247,7 +247,7 @@ TEST_P(FreeQtyPositionWindowsTest, StockPositionChecksThenReportsAgainstTheLevel
     EXPECT_TRUE(w.TxtQty->isEnabled());
     w.CboComp->setCurrentIndex(1);
     w.TxtQty->setText(QStringLiteral("4"));
-    EXPECT_EQ(w.chkSpec->text(), QStringLiteral("Display Report with Product Description"));
+    EXPECT_EQ(w.chkSpec->text(), QStringLiteral("Display Report as per Specification"));
     w.chkSpec->setChecked(true);
     w.cmdOk->click();
     ASSERT_TRUE(shown) << messages().toStdString();

@@ -7,8 +7,10 @@
 #include "inventory/ui/RptPrdGdnStk.h"
 #include "inventory/ui/RptStkLdgParty.h"
 
+#include "support/WindowKeys.h"
 #include "support/StockReportWindowFixture.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -106,6 +108,25 @@ TEST_P(StockLevelsWindowsTest, PartyLedgerFindsThePartyThenPrintsItsLedger)
     const long long run = w.runId();
     w.close();
     EXPECT_EQ(rowsOf(QStringLiteral("StkLdgr"), QStringLiteral("SLId"), run), 0);
+}
+
+// A party code confirmed with Enter drops the name list on that party, and
+// Enter there keeps it (it took the list's first account before).
+TEST_P(StockLevelsWindowsTest, APartyCodeThenEnterInTheDroppedListKeepsThatParty)
+{
+    accounts({{103, "ANAND MEDICALS"}});  // first in the list
+    mst().exec("UPDATE ActMst SET ActGrpId = 4 WHERE ActId = 103");
+    RptStkLdgParty w(st());
+    show(w);
+    w.TxtParty->setFocus();
+    QTest::keyClicks(w.TxtParty, QStringLiteral("cc"));
+    QTest::keyClick(w.TxtParty, Qt::Key_Return);
+    QTRY_VERIFY(w.CmbParty->view()->isVisible());
+    QTest::keyClick(WindowKeys::focused(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.CmbParty->currentText(), QStringLiteral("CITY CHEMIST"));
+    EXPECT_EQ(w.partyId(), kChemist);
+    EXPECT_TRUE(rec.texts().isEmpty()) << messages().toStdString();
 }
 
 TEST_P(StockLevelsWindowsTest, GodownStockChecksThenShowsEveryGodown)

@@ -80,7 +80,7 @@ TEST_P(StockMovementWindowsTest, MovementListOfTheYearWithItsTotalsPrintAndCsv)
     rptStkMntTree w(st());
     show(w);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Stock Movement Report"));
-    EXPECT_EQ(w.chkSpec->text(), QStringLiteral("Display Report with Product Description"));
+    EXPECT_EQ(w.chkSpec->text(), QStringLiteral("Display Report as per Specification"));
     EXPECT_TRUE(w.OptAll->isChecked());
     EXPECT_TRUE(w.optStk.at(2)->isChecked());
     EXPECT_FALSE(w.TxtQty->isEnabled());

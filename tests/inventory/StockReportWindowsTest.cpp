@@ -17,13 +17,17 @@
 
 #include "support/StockReportFixture.h"
 #include "support/StockReportWindowFixture.h"
+#include "support/WindowKeys.h"
 
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -72,6 +76,63 @@ TEST_P(StockReportWindowsTest, LedgerAsksForAProductThenShowsItsLedger)
     const long long last = w.runId();
     w.close();
     EXPECT_EQ(rowsOf(QStringLiteral("StkLdgr"), QStringLiteral("SLId"), last), 0);
+}
+
+// A code typed and confirmed from the keyboard drops the name list on the
+// product of that code: Alt+O there ledgers that product, not the list's
+// first; and an unknown code in the box never keeps the window from closing.
+TEST_P(StockReportWindowsTest, ATypedCodeIsTheProductTheLedgerReportsAndCancelAlwaysCloses)
+{
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<StockReportFrame>()> open;
+    } cases[] = {
+        {"RptStockLedger", [&] { return std::make_unique<RptStockLedger>(st()); }},
+        {"RptStkLdgRate", [&] { return std::make_unique<RptStkLdgRate>(st()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            const std::unique_ptr<StockReportFrame> w = c.open();
+            show(*w);
+            w->dtpEndDate->setDate(d(2027, 3, 31));
+            w->txtPrdId->setFocus();
+            QTest::keyClicks(w->txtPrdId, QStringLiteral("C%1").arg(zinco));
+            QTest::keyClick(w->txtPrdId, Qt::Key_Return);
+            QTRY_VERIFY(w->cboProduct->view()->isVisible());
+            EXPECT_EQ(w->cboProduct->view()->currentIndex().data().toString(), QStringLiteral("ZINCO"));
+            QTest::keyClick(WindowKeys::focused(), Qt::Key_O, Qt::AltModifier);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(w->cboProduct->currentText(), QStringLiteral("ZINCO"));
+            EXPECT_EQ(w->prdId(), zinco);
+            ASSERT_TRUE(shown) << rec.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(shown->text().contains(QStringLiteral("ZINCO")));
+            EXPECT_FALSE(shown->text().contains(QStringLiteral("PARACIP")));
+            shown.reset();
+            w->close();
+        }
+        for (const bool byEscape : {false, true}) {
+            QMdiArea mdi;
+            mdi.show();
+            std::unique_ptr<StockReportFrame> owned = c.open();
+            StockReportFrame* w = owned.release();
+            w->setAttribute(Qt::WA_DeleteOnClose, false);
+            QMdiSubWindow* sub = mdi.addSubWindow(w);
+            sub->show();
+            mdi.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&mdi));
+            w->txtPrdId->setFocus();
+            QTest::keyClicks(w->txtPrdId, QStringLiteral("NOSUCH"));
+            rec.clear();
+            if (byEscape)
+                QTest::keyClick(w->txtPrdId, Qt::Key_Escape);
+            else
+                QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(w->isVisible()) << (byEscape ? "Esc" : "Cancel");
+            EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+        }
+    }
 }
 
 // The search button of the one-product ledgers: the product chosen in

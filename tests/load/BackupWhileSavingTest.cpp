@@ -138,6 +138,65 @@ TEST_P(BackupWhileSavingTest, ARestoreWaitsUntilNoOtherWorkstationUsesTheDatabas
         EXPECT_EQ(integrity(yr()), QStringLiteral("ok"));
 }
 
+// A workstation that starts while the restore runs either finds the
+// databases shut, and is told the data is being restored, or saves before the
+// restore has looked for other workstations (which then refuses) or after it
+// has finished: every bill it says it saved is there at the end.
+TEST_P(BackupWhileSavingTest, AWorkstationStartedDuringARestoreLosesNoBill)
+{
+    const bool server = GetParam() == BackEnd::Server;
+    const QString yearName = Databases::yearDb(st().gintNewId, st().gintOldId);
+    const QString saved = QDir(st().dataFolder).filePath(QStringLiteral("saved"));
+    const QStringList dumps =
+        server ? QStringList{Databases::catalogName(st().server, Databases::SysDb),
+                             Databases::catalogName(st().server, Databases::masterDb(st().gintNewId)),
+                             Databases::catalogName(st().server, yearName)}
+               : QStringList();
+    ASSERT_TRUE(Backup::CopyInto(st(), saved, dumps).ok());
+    const int newId = st().gintNewId;
+    const int oldId = st().gintOldId;
+    st().closeAll();
+
+    QHash<QString, Saved> bills;
+    int told = 0;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        st().gintNewId = newId;  // the saver's company and year
+        st().gintOldId = oldId;
+        auto w = saver(40, QStringLiteral("r%1-").arg(round));
+        w->start();
+        ASSERT_TRUE(w->waitForStarted());
+        const Backup::Restored r = Backup::Restore(st(), saved, QDate(2025, 3, 1 + round));
+        EXPECT_TRUE(r.ok() || !r.inUse.isEmpty())
+            << r.restored.failed.join('\n').toStdString() << r.safety.failed.join('\n').toStdString();
+        EXPECT_TRUE(r.left.isEmpty()) << r.left.join('\n').toStdString();
+        ASSERT_TRUE(w->waitForFinished(120000));
+        const QByteArray out = w->readAllStandardOutput();
+        if (out.contains("open failed: ")) {
+            ++told;
+            if (server)
+                EXPECT_TRUE(out.contains("The data on the server is being restored")) << out.toStdString();
+        } else {
+            EXPECT_EQ(w->exitCode(), 0) << out.right(400).toStdString();
+        }
+        QHash<QString, Saved> now;
+        collect(out, now);
+        // Bills saved before a restore that went ahead were taken back by it;
+        // a later restore takes back only what came after its own backup.
+        if (r.ok())
+            bills.clear();
+        for (auto it = now.cbegin(); it != now.cend(); ++it)
+            bills.insert(it.key(), *it);
+        Databases::openShared(st());
+        Databases::openCompany(st(), newId, oldId);
+        for (auto it = bills.cbegin(); it != bills.cend(); ++it)
+            EXPECT_TRUE(yr().exists(QStringLiteral("SELECT 1 FROM SP WHERE DocRmk = ?"), {it.key()}))
+                << "lost: " << it.key().toStdString();
+        st().closeAll();
+    }
+    RecordProperty("refused_at_open", told);
+}
+
 INSTANTIATE_BOTH_BACKENDS(BackupWhileSavingTest);
 
 }  // namespace

@@ -290,6 +290,16 @@ TEST_P(AccountDataTest, SaveWritesBothRowsAsTheWindowHoldsThem)
     EXPECT_EQ(back->ContPer[0], QStringLiteral("Ram "));
 }
 
+TEST_P(AccountDataTest, TheGstinIsKeptInCapitals)
+{
+    Account a = account(QStringLiteral("Small Letters Pharma"), QStringLiteral("SL1"));
+    a.Ext[5] = QStringLiteral(" 27aaaca1234a1z5 ");
+    AccountData::SaveAccount(st(), a, true);
+    AccountData::SaveAccountDetails(st(), a);
+    EXPECT_EQ(mst().value(QStringLiteral("SELECT Ext6 FROM ActDet WHERE ActId = ?"), {a.ActId}).toString(),
+              QStringLiteral("27AAACA1234A1Z5 "));
+}
+
 TEST_P(AccountDataTest, EditKeepsTheIdAndADeletedAccountLeavesItsDetails)
 {
     const long long id = addAccount(QStringLiteral("APOLLO"));

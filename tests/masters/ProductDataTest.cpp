@@ -105,6 +105,32 @@ TEST_P(ProductDataTest, SavesANewProductAndItsChanges)
     EXPECT_EQ(st().gcnMst->value(QStringLiteral("SELECT count(*) FROM PrdDetFld WHERE PrdId = 2")).toInt(), 0);
 }
 
+// The GST files take an HSN code as its digits: dots and blanks are left
+// out, any other character refuses the product.
+TEST_P(ProductDataTest, TheHsnCodeIsKeptAsItsDigits)
+{
+    const struct {
+        const char* typed;
+        const char* kept;  // nullptr: refused
+    } cases[] = {
+        {" 3004.90.99 ", "30049099"}, {"3004 90", "300490"}, {"", ""}, {"3004/90", nullptr}, {"HSN3004", nullptr},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Product p = valid(QStringLiteral("Hsn product %1").arg(++n));
+        p.PrdIdMark = QString::fromLatin1(c.typed);
+        if (!c.kept) {
+            EXPECT_EQ(ProductData::Save(st(), p), ProductData::MsgHsnDigits);
+            EXPECT_EQ(mst().value(QStringLiteral("SELECT count(*) FROM PrdMst WHERE PrdName = ?"), {p.PrdName}).toInt(),
+                      0);
+            continue;
+        }
+        ASSERT_EQ(ProductData::Save(st(), p), QString());
+        EXPECT_EQ(ProductData::Load(*st().gcnMst, st().gintNewId, p.PrdId)->PrdIdMark, QString::fromLatin1(c.kept));
+    }
+}
+
 TEST_P(ProductDataTest, TypedPartsGroupsAndUnitsAreFoundOrAdded)
 {
     const long long existingPart = ProductLists::GetOrAddPart(st(), 4, QStringLiteral("Cipla"));

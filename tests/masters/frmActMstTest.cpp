@@ -134,6 +134,15 @@ TEST_P(frmActMstTest, IdleThenNewTypedByKeysIsSavedAs31)
     EXPECT_TRUE(win->chkLBT->isChecked());
 }
 
+TEST_P(frmActMstTest, TheGstinIsTypedInCapitals)
+{
+    QTest::keyClick(win.get(), Qt::Key_F8);
+    ASSERT_TRUE(win->txtEXT6->isEnabled());
+    win->txtEXT6->setFocus();
+    QTest::keyClicks(win->txtEXT6, QStringLiteral("27aaapc5678k1zi"));
+    EXPECT_EQ(win->txtEXT6->text(), QStringLiteral("27AAAPC5678K1ZI"));
+}
+
 TEST_P(frmActMstTest, ChecksComeInTheirOrder)
 {
     MastersData::addParty(st(), QStringLiteral("APOLLO"));

@@ -109,13 +109,15 @@ TEST_F(CsvExport, FormulasAreReadBackAsTextAndNegativeAmountsAsNumbers)
     lv.columns = {{QStringLiteral("Party Name"), 3000, 0}, {QStringLiteral("Amount"), 1200, 1}};
     lv.items = {{QStringLiteral("=HYPERLINK(\"http://x\")"), {QStringLiteral("-15.00")}},
                 {QStringLiteral("@Shop"), {QStringLiteral("+5")}},
-                {QStringLiteral("-Dash"), {QStringLiteral("-")}}};
+                {QStringLiteral("-Dash"), {QStringLiteral("-")}},
+                {QStringLiteral("-2+3+cmd|' /C calc'!A0"), {QStringLiteral("-0.30")}}};
     ASSERT_TRUE(exportTo(path(QStringLiteral("formula.csv")), lv));
     const QList<QStringList> cells = readByPython(path(QStringLiteral("formula.csv")));
-    ASSERT_EQ(cells.size(), 10);
+    ASSERT_EQ(cells.size(), 11);
     EXPECT_EQ(cells[7], (QStringList{"'=HYPERLINK(\"HTTP://X\")", "-15.00", ""}));
     EXPECT_EQ(cells[8], (QStringList{"'@SHOP", "'+5", ""}));
     EXPECT_EQ(cells[9], (QStringList{"'-DASH", "'-", ""}));
+    EXPECT_EQ(cells[10], (QStringList{"'-2+3+CMD|' /C CALC'!A0", "-0.30", ""}));
 }
 
 TEST_F(CsvExport, ValuesAreCleanedAndQuotedOnlyWhenTheyMustBe)
@@ -137,7 +139,12 @@ TEST_F(CsvExport, ValuesAreCleanedAndQuotedOnlyWhenTheyMustBe)
         {QStringLiteral("=cmd|' /C calc'!A0"), QStringLiteral("'=CMD|' /C CALC'!A0")},
         {QStringLiteral(" +91 98220"), QStringLiteral("'+91 98220")},
         {QStringLiteral("@SUM(A1)"), QStringLiteral("'@SUM(A1)")},
-        {QStringLiteral("-2+3"), QStringLiteral("-2+3")},
+        {QStringLiteral("-2+3"), QStringLiteral("'-2+3")},
+        {QStringLiteral("-2+3+cmd|' /C calc'!A0"), QStringLiteral("'-2+3+CMD|' /C CALC'!A0")},
+        {QStringLiteral("-0.30"), QStringLiteral("-0.30")},
+        {QStringLiteral("-15"), QStringLiteral("-15")},
+        {QStringLiteral("-1.2.3"), QStringLiteral("'-1.2.3")},
+        {QStringLiteral("-1E5"), QStringLiteral("'-1E5")},
         {QStringLiteral("-1,234.50"), QStringLiteral("-1234.50")},
         {QStringLiteral("-A1"), QStringLiteral("'-A1")},
         {QStringLiteral("-"), QStringLiteral("'-")},

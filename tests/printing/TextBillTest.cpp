@@ -373,7 +373,10 @@ TEST_P(TextBillPrint, ADeletedBillIsReportedAndTheEarlierFileKept)
     }
 }
 
-TEST_P(TextBillPrint, AKindTheLayoutDoesNotPrintSendsAnEmptyFile)
+// A kind the layout has no text for: nothing goes to the printer, and the
+// user is told which document printed nothing (an empty file was sent and
+// announced as printed before).
+TEST_P(TextBillPrint, AKindTheLayoutDoesNotPrintSaysSoAndSendsNothing)
 {
     struct Case {
         const char* module;
@@ -391,9 +394,14 @@ TEST_P(TextBillPrint, AKindTheLayoutDoesNotPrintSendsAnEmptyFile)
         old.close();
         QFile::remove(QDir(devices.path()).filePath(QStringLiteral("LPT1")));
         printBill(module, c.docId, 2);
-        EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(rec.boxes[0].text.startsWith(
+            QStringLiteral("Nothing was printed: this print format has no text layout for document ")))
+            << rec.boxes[0].text.toStdString();
+        EXPECT_TRUE(rec.boxes[0].text.contains(QStringLiteral("1207"))) << rec.boxes[0].text.toStdString();
         EXPECT_EQ(bytesOf(path(module)), QByteArray());
-        EXPECT_EQ(bytesOf(QDir(devices.path()).filePath(QStringLiteral("LPT1"))), QByteArray());
+        EXPECT_FALSE(QFileInfo::exists(QDir(devices.path()).filePath(QStringLiteral("LPT1"))));
+        rec.clear();
     }
 }
 

@@ -157,13 +157,24 @@ TEST_P(PurchaseDGSaveTest, ChecksRefuseALineWithoutGodownTotalOrExpiry)
         std::function<void(PurchaseSave::Input&)> change;
         QString text;
         int row;
+        QString title = QStringLiteral("Validation Message");
     };
+    const QString validation = QStringLiteral("Validation message");
     const Case cases[] = {
         {"no godown", [](PurchaseSave::Input& in) { in.lines[1].gdnId = 0; }, kLineGodown, 1},
         {"zero total", [](PurchaseSave::Input& in) { in.lines[2].totAmount = 0; }, kLineTotal, 2},
         {"no expiry", [](PurchaseSave::Input& in) { in.lines[0].expiry = QString(); }, kNoExpiry, 0},
         {"expiry not a date", [](PurchaseSave::Input& in) { in.lines[2].expiry = QStringLiteral("soon"); }, kNoExpiry,
          2},
+        // Lines that never passed the grid, refused with the grid's own text.
+        {"no quantity", [](PurchaseSave::Input& in) { in.lines[1].qty = 0; }, PurchaseDoc::MsgZeroQtyFree, 1,
+         validation},
+        {"less than none", [](PurchaseSave::Input& in) { in.lines[2].qty = -4; }, PurchaseDoc::MsgZeroQtyFree, 2,
+         validation},
+        {"free less than none", [](PurchaseSave::Input& in) { in.lines[0].freeQty = -1; }, PurchaseDoc::MsgZeroQtyFree,
+         0, validation},
+        {"a product not in the master", [](PurchaseSave::Input& in) { in.lines[1].productId = 999; },
+         DocChecks::MsgUnknownProduct, 1, validation},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -175,7 +186,7 @@ TEST_P(PurchaseDGSaveTest, ChecksRefuseALineWithoutGodownTotalOrExpiry)
         EXPECT_EQ(r.check.row, c.row);
         ASSERT_EQ(rec.boxes.size(), 1u);
         EXPECT_EQ(rec.boxes.back().text, c.text);
-        EXPECT_EQ(rec.boxes.back().title, QStringLiteral("Validation Message"));
+        EXPECT_EQ(rec.boxes.back().title, c.title);
         EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM SP")).toInt(), 0);
         EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM PrdEnt WHERE RgEntNo IN ('N1', 'A7')")).toInt(), 0);
     }

@@ -400,6 +400,22 @@ TEST_P(PurchaseImportTest, ARowThatCannotBeTakenIsNamedAndNothingIsWritten)
         {"UPDATE ExportDetails SET RgEntNo = ? WHERE SrNo = 1",
          {QString(51, QLatin1Char('B'))},
          "Line 1: the batch number (RgEntNo) may have at most 50 characters; it has 51."},
+        // Figures beyond what an amount column holds, and texts the databases cannot store.
+        {"UPDATE ExportDetails SET Qty = 1e20 WHERE SrNo = 2",
+         {},
+         "Line 2: the quantity (Qty) must be from 0 to 9999999999.99; the file has 1e+20."},
+        {"UPDATE ExportDetails SET Rate = 1e300 WHERE SrNo = 1",
+         {},
+         "Line 1: the rate (Rate) must be from 0 to 9999999999.99; the file has 1e+300."},
+        {"UPDATE ExportDetails SET AddOth = -2e10 WHERE SrNo = 3",
+         {},
+         "Line 3: the addition (AddOth) must be from -9999999999.99 to 9999999999.99; the file has -20000000000."},
+        {"UPDATE ExportDetails SET PrdName = ? WHERE SrNo = 2",
+         {QStringLiteral("PARA") + QChar(0) + QStringLiteral("CIP")},
+         "Line 2: the product name (PrdName) holds a NUL character, which cannot be stored."},
+        {"UPDATE ExportPur SET PartyName = ?",
+         {QStringLiteral("SHREE") + QChar(0)},
+         "Header: the party name (PartyName) holds a NUL character, which cannot be stored."},
     };
     const QString path = exportBill();
     openBuyer();
@@ -503,6 +519,34 @@ TEST_P(PurchaseImportTest, TheLinesReportTheirProgress)
     const Result r = PurchaseImport::Import(c, path, [&](int done, int total) { steps.append({done, total}); });
     ASSERT_TRUE(r.imported);
     EXPECT_EQ(steps, (QList<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
+}
+
+TEST_P(PurchaseImportTest, AFileWithoutLinesSaysSoAndAddsNothing)
+{
+    const QString path = exportBill();
+    edit(path, QStringLiteral("DELETE FROM ExportDetails"));
+    openBuyer();
+    const QList<long long> before = masterCounts();
+    Context c = context();
+    const Result r = PurchaseImport::Import(c, path);
+    EXPECT_FALSE(r.imported);
+    EXPECT_TRUE(r.lines.isEmpty());
+    ASSERT_EQ(r.messages.size(), 1);
+    EXPECT_EQ(r.messages[0].text, QStringLiteral("(ImportData) The file holds no purchase lines (its ExportDetails "
+                                                 "table is empty). Nothing was imported."));
+    EXPECT_EQ(r.messages[0].title, QStringLiteral("Information Message"));
+    EXPECT_EQ(masterCounts(), before);  // not even the file's party
+}
+
+TEST_P(PurchaseImportTest, AFigureWrittenWithThousandsCommasReadsWhole)
+{
+    const QString path = exportBill();
+    edit(path, QStringLiteral("UPDATE ExportDetails SET Qty = '1,000', Rate = '1,00,000.50' WHERE SrNo = 1"));
+    Context c = context();
+    const Result r = PurchaseImport::Import(c, path);
+    ASSERT_TRUE(r.imported);
+    EXPECT_DOUBLE_EQ(num(r.lines[0], ColQty), 1000);
+    EXPECT_DOUBLE_EQ(num(r.lines[0], ColRate), 100000.5);
 }
 
 INSTANTIATE_BOTH_BACKENDS(PurchaseImportTest);

@@ -62,7 +62,7 @@ TEST_P(PurchasePrintTest, TheCaptionFollowsTheDocumentKind)
 {
     const QList<std::pair<int, QString>> cases{{KindPurchase, "Purchase Bill Printing"},
                                                {KindGrn, "Purchase Bill Printing"},
-                                               {KindSalesReturn, "Purchase Bill Printing"},
+                                               {KindSalesReturn, "Sales Return Report"},
                                                {KindOrder, "Purchase Order Printing"}};
     for (const auto& [kind, caption] : cases) {
         opened.clear();

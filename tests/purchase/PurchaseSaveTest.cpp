@@ -4,6 +4,7 @@
 #include "sales/SalesSave.h"
 #include "stock/LibStk01.h"
 #include "stock/mdlPhrmTmp.h"
+#include "support/BooksCheck.h"
 #include "support/TestRows.h"
 
 #include <gtest/gtest.h>
@@ -698,6 +699,26 @@ TEST_P(PurchaseSaveTest, AConversionThatCannotBeReadStopsTheSave)
     EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Informative message"));
     EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("(Saving): "))) << rec.boxes[0].text.toStdString();
     EXPECT_EQ(everything(), before);
+}
+
+TEST_P(PurchaseSaveTest, AReadOfTheCheckThatFailsShowsTheBoxAndKeepsTheDocument)
+{
+    // The godowns the check reads cannot be read (as with the connection
+    // gone): the save's box, the document as it was, nothing written.
+    const int bills = yr().value(QStringLiteral("SELECT count(*) FROM SP")).toInt();
+    mst().execRaw(QStringLiteral("ALTER TABLE GdnMst RENAME TO GdnMstAway"));
+    PurchaseSave::Input in = doc({PurSpec{}});
+    rec.clear();
+    PurchaseSave::Result r;
+    EXPECT_NO_THROW(r = PurchaseSave::SavePurDoc(st(), in));
+    mst().execRaw(QStringLiteral("ALTER TABLE GdnMstAway RENAME TO GdnMst"));
+    EXPECT_FALSE(r.saved());
+    EXPECT_EQ(r.status, PurchaseSave::Status::Failed);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Informative message"));
+    EXPECT_EQ(in.lines.size(), 1);
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM SP")).toInt(), bills);
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
 }
 
 INSTANTIATE_BOTH_BACKENDS(PurchaseSaveTest);

@@ -41,6 +41,22 @@ TEST_P(H1ScheduleTest, WithoutH1DrugsNothingIsListed)
     EXPECT_EQ(drugsOf(r.runId), 0);
 }
 
+TEST_P(H1ScheduleTest, AnEmptyRunHoldsNoIdAnotherDeskCanTake)
+{
+    const H1Schedule::Result mine = run(H1Schedule::Kind::Sale);
+    mst().exec("UPDATE PrdMst SET PrdExt2 = ''");
+    // Nothing to list now: the last run goes, and the window holds run 0.
+    const H1Schedule::Result empty = run(H1Schedule::Kind::Sale, mine.runId);
+    EXPECT_EQ(empty.runId, 0);
+    EXPECT_EQ(drugsOf(mine.runId), 0);
+    mst().exec("UPDATE PrdMst SET PrdExt2 = '1 H1' WHERE PrdId = ?", {h1});
+    // Another desk's run takes the next id; this window's close leaves it.
+    const H1Schedule::Result there = run(H1Schedule::Kind::Purchase);
+    EXPECT_GT(there.runId, 0);
+    H1Schedule::DeleteRun(st(), empty.runId);
+    EXPECT_GT(drugsOf(there.runId), 0);
+}
+
 TEST_P(H1ScheduleTest, TwoWorkstationsKeepTheirOwnDrugs)
 {
     const H1Schedule::Result first = run(H1Schedule::Kind::Purchase);

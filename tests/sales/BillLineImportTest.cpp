@@ -245,6 +245,54 @@ TEST_P(BillLineImportTest, AFailedRowKeepsNothingAndTheImportGoesOn)
     EXPECT_EQ(lines.size(), 1);
 }
 
+TEST_P(BillLineImportTest, ARowWithAFigureOrTextThatCannotBeTakenIsNamedAndAddsNothing)
+{
+    struct Case {
+        int col;
+        QString value;
+        QString message;
+    };
+    const QList<Case> cases{
+        {14, QStringLiteral("-15"), QStringLiteral("Row 2: the rate \"-15\" is below 0.")},
+        {15, QStringLiteral("150"), QStringLiteral("Row 2: the discount \"150\" is above 100.")},
+        {17, QStringLiteral("-12"), QStringLiteral("Row 2: the tax rate \"-12\" is below 0.")},
+        {17, QStringLiteral("100.5"), QStringLiteral("Row 2: the tax rate \"100.5\" is above 100.")},
+        {12, QStringLiteral("1e20"), QStringLiteral("Row 2: the quantity \"1e20\" is above 9999999999.99.")},
+        {18, QStringLiteral("1e300"), QStringLiteral("Row 2: the MRP \"1e300\" is above 9999999999.99.")},
+        {12, QStringLiteral("nan"), QStringLiteral("Row 2: the quantity \"nan\" is not a number.")},
+        {12, QStringLiteral("inf"), QStringLiteral("Row 2: the quantity \"inf\" is not a number.")},
+        {12, QStringLiteral("-5"), QStringLiteral("Row 2: the quantity \"-5\" is below 0.")},
+        {13, QStringLiteral("two"), QStringLiteral("Row 2: the free quantity \"two\" is not a number.")},
+        {9, QString(51, QLatin1Char('B')), QStringLiteral("Row 2: the batch number is longer than 50 characters.")},
+        {1, QStringLiteral("NEW") + QChar(0) + QStringLiteral("X"),
+         QStringLiteral("Row 2: the name part 1 holds a NUL character, which cannot be stored.")},
+        {11, QString(51, QLatin1Char('U')), QStringLiteral("Row 2: the unit name is longer than 50 characters.")},
+    };
+    const long long products = count("PrdMst"), parts = count("PrdMst1"), units = count("UnitMst");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.message.toStdString());
+        errors.clear();
+        // A new product's row with the bad cell, then a good row of a known product.
+        Workbook::Sheet s;
+        s.rows = {QStringList(20), QStringList(20), QStringList(20)};
+        s.rows[1][1] = QStringLiteral("NEWX");
+        s.rows[1][11] = QStringLiteral("Jar");
+        s.rows[1][12] = QStringLiteral("1");
+        s.rows[1][k.col] = k.value;
+        s.rows[2][0] = QStringLiteral("PCM");
+        s.rows[2][12] = QStringLiteral("1,000");
+        QList<SalesLine> lines{EmptyLine(1)};
+        ASSERT_EQ(import(s, lines, context()), 1);
+        EXPECT_EQ(errors, QStringList{k.message});
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_EQ(lines[0].code.toString(), QStringLiteral("PCM"));
+        EXPECT_DOUBLE_EQ(lines[0].qty.toDouble(), 1000);  // "1,000" is one thousand
+        EXPECT_EQ(count("PrdMst"), products);
+        EXPECT_EQ(count("PrdMst1"), parts);
+        EXPECT_EQ(count("UnitMst"), units);
+    }
+}
+
 INSTANTIATE_BOTH_BACKENDS(BillLineImportTest);
 
 }  // namespace

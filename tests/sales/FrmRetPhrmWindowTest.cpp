@@ -10,7 +10,9 @@
 #include "core/ui/WindowRegistry.h"
 #include "sales/PhrmReturnDoc.h"
 #include "sales/SalesSave.h"
+#include "sales/ui/FrmDCPhrm.h"
 #include "sales/ui/FrmRetPhrm.h"
+#include "sales/ui/frmDC.h"
 #include "sales/ui/SalesWindows.h"
 #include "support/WindowKeys.h"
 #include "support/WindowSession.h"
@@ -22,6 +24,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -134,6 +139,92 @@ protected:
     std::optional<WindowSession> session;
     std::vector<std::unique_ptr<QWidget>> windows;
 };
+
+// The series messages of the return and challan windows: an empty series
+// says "No records" under the window's own title, and a number not in the
+// series asks the window's own question.
+TEST_P(FrmRetPhrmWindowTest, EachWindowSpeaksOfItsOwnDocumentsInItsSeries)
+{
+    st().gcnSet->execute(QStringLiteral("UPDATE FormDef SET Ext1 = '00010200' WHERE FormName IN "
+                                        "('FrmDCPhrmDG', 'frmDC', 'frmDCDG', 'FrmPurRetPhrmDG')"));
+    struct Case {
+        const char* name;
+        std::function<TradeDocWindow*()> open;
+        const char* noRecordsTitle;
+        const char* addNewMsg;
+    } cases[] = {
+        {"FrmSalRetPhrm", [&] { return new FrmSalRetPhrm(st(), {}); }, "Search document",
+         "Do you want to add new document?"},
+        {"FrmPurRetPhrm", [&] { return new FrmPurRetPhrm(st(), {}); }, "Search Bill",
+         "Do you want to add new Purchase Return?"},
+        {"FrmPurRetPhrmDG", [&] { return new FrmPurRetPhrmDG(st(), {}); }, "Search Bill",
+         "Do you want to add new Purchase Voucher?"},
+        {"FrmDCPhrmDG", [&] { return new FrmDCPhrm(st(), {}, nullptr, FrmDCPhrm::GodownPerLine()); }, "Search DC",
+         "Do you want to add new DC?"},
+        {"frmDC", [&] { return new frmDC(st(), {}, nullptr, frmDC::General()); }, "Search DC",
+         "Do you want to add new delivery challan?"},
+        {"frmDCDG", [&] { return new frmDC(st(), {}, nullptr, frmDC::GodownPerLine()); }, "Search DC",
+         "Do you want to add new delivery challan?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec.clear();
+        std::unique_ptr<TradeDocWindow> w(c.open());
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        WindowKeys::closePopups(*w);
+        rec.clear();
+        WindowKeys::type(*w, w->TxtDocPrefix, QStringLiteral("ZZ"));
+        rec.clear();
+        w->cmdDown->click();
+        ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join(u'|').toStdString();
+        EXPECT_EQ(rec.boxes[0].text, QStringLiteral("No records"));
+        EXPECT_EQ(rec.boxes[0].title, QString::fromLatin1(c.noRecordsTitle));
+        rec.clear();
+        WindowKeys::type(*w, w->TxtDocPrefix, QStringLiteral("ZZ"));
+        rec.clear();
+        rec.answers = {Msg::No};
+        WindowKeys::type(*w, w->TxtDocNo, QStringLiteral("7"));
+        ASSERT_FALSE(rec.boxes.empty());
+        EXPECT_EQ(rec.boxes[0].text, QString::fromLatin1(c.addNewMsg));
+        EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Question"));
+        rec.clear();
+        rec.answers = {Msg::Yes};
+        w->close();
+    }
+}
+
+// The sales return's rate columns follow the company's type: a super
+// stockist sees both, a stockist the retail rate only, a retail shop neither.
+TEST_P(FrmRetPhrmWindowTest, SalesReturnShowsTheRatesOfTheCompanysType)
+{
+    struct Case {
+        char type;
+        bool stockist, retail;
+    } cases[] = {{'1', true, true}, {'2', false, true}, {'3', false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        QString res1 =
+            st().gcnSys->value(QStringLiteral("SELECT NewRes1 FROM NewMst WHERE NewId = ?"), {st().gintNewId})
+                .toString();
+        res1 = res1.leftJustified(10, QLatin1Char('0'));
+        res1[9] = QLatin1Char(c.type);
+        st().gcnSys->execute(QStringLiteral("UPDATE NewMst SET NewRes1 = ? WHERE NewId = ?"), {res1, st().gintNewId});
+        FrmRetPhrm* w = open(RD::KindSalesReturn, 0);
+        ASSERT_TRUE(w);
+        auto shownCol = [&](const QString& caption) {
+            for (int col = 0; col < w->Fg->model()->columnCount(); ++col)
+                if (w->Fg->model()->headerData(col, Qt::Horizontal).toString().trimmed() == caption)
+                    return !w->Fg->isColumnHidden(col) && w->Fg->columnWidth(col) > 0;
+            ADD_FAILURE() << caption.toStdString();
+            return false;
+        };
+        EXPECT_EQ(shownCol(QStringLiteral("Stockist Rate")), c.stockist);
+        EXPECT_EQ(shownCol(QStringLiteral("Retail Rate")), c.retail);
+        windows.clear();
+    }
+}
 
 TEST_P(FrmRetPhrmWindowTest, BothKindsShownEditedPrintedAndDeleted)
 {
@@ -329,6 +420,71 @@ TEST_P(FrmRetPhrmWindowTest, SavedBatchLineGuardedByLaterSales)
     ASSERT_FALSE(rec.boxes.empty());
     EXPECT_EQ(rec.boxes.back().text, QStringLiteral("Can't Delete. Some Transactions are using this entry."));
     EXPECT_TRUE(w->state.lines[0].isProduct());
+}
+
+// A saved return's godown changed: a sales return's lines go with it unless
+// goods it brought in have left the old godown; a purchase return asks and
+// empties its lines.
+TEST_P(FrmRetPhrmWindowTest, AChangedGodownTakesTheLinesWithItOrIsRefused)
+{
+    mst().execute(QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (3, ?, 1, 'FRT', "
+                                 "'Front Store')"),
+                  {st().gintNewId});
+    const long long sales = saved(RD::KindSalesReturn, 4);
+    FrmRetPhrm* w = open(RD::KindSalesReturn, sales);
+    ASSERT_TRUE(w);
+    w->CmdEdit->click();
+    WindowKeys::type(*w, w->CboGdn, QStringLiteral("Front Store"));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
+    w->CmdSave->click();
+    EXPECT_TRUE(w->state.blnSaved) << rec.texts().join(u'|').toStdString();
+    EXPECT_EQ(boundRows(yr(),
+                        QStringLiteral("SELECT s.GdnId, d.PGdnId, e.GdnId FROM SP s, SPDet d, PrdEntDet e WHERE "
+                                       "d.SPId = s.SPId AND e.SPDetId = d.SPDetId AND s.SPId = ?"),
+                        {sales}),
+              QStringList{QStringLiteral("3|3|3")});
+    windows.clear();
+
+    // Back in the old godown, then 22 of its 24 sold from there: the goods
+    // the return brought in are needed where they are.
+    w = open(RD::KindSalesReturn, sales);
+    ASSERT_TRUE(w);
+    w->CmdEdit->click();
+    WindowKeys::type(*w, w->CboGdn, QStringLiteral("Back Store"));
+    w->CmdSave->click();
+    ASSERT_TRUE(w->state.blnSaved) << rec.texts().join(u'|').toStdString();
+    windows.clear();
+    move(b1, 93, QDate(2026, 6, 10), 22, 10);
+    w = open(RD::KindSalesReturn, sales);
+    ASSERT_TRUE(w);
+    w->CmdEdit->click();
+    rec.clear();
+    WindowKeys::type(*w, w->CboGdn, QStringLiteral("Front Store"));
+    ASSERT_FALSE(rec.boxes.empty());
+    EXPECT_EQ(rec.boxes.back().text, RD::MsgGodownInUse);
+    EXPECT_EQ(rec.boxes.back().icon, Msg::Icon::Critical);
+    EXPECT_EQ(w->state.ids.gdnId, 2);
+    EXPECT_EQ(w->state.lines[0].gdnId.toLongLong(), 2);
+    windows.clear();
+
+    const long long purchase = saved(RD::KindPurchaseReturn, 2);
+    w = open(RD::KindPurchaseReturn, purchase);
+    ASSERT_TRUE(w);
+    w->CmdEdit->click();
+    rec.clear();
+    rec.answers = {Msg::No};
+    WindowKeys::type(*w, w->CboGdn, QStringLiteral("Front Store"));
+    ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join(u'|').toStdString();
+    EXPECT_EQ(rec.boxes[0].text, RD::MsgGodownChangeAsk);
+    EXPECT_EQ(rec.boxes[0].title, QString());
+    EXPECT_TRUE(w->state.lines[0].isProduct());
+    rec.clear();
+    rec.answers = {Msg::Yes};
+    WindowKeys::type(*w, w->CboGdn, QStringLiteral("Front Store"));
+    EXPECT_EQ(rec.boxes.size(), 1u) << rec.texts().join(u'|').toStdString();
+    EXPECT_EQ(w->state.lines.size(), 1);
+    EXPECT_FALSE(w->state.lines[0].isProduct());
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("0.00"));
 }
 
 // A purchase return's batch product takes its batch from the pop-up; more

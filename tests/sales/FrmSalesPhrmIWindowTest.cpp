@@ -1124,7 +1124,8 @@ TEST_P(FrmSalesPhrmIWindowTest, EWayBillButtonChecksBeforeWriting)
         {"0", 1, true, QStringLiteral("Please enter distance in KM.")},
         {"", 1, true, QStringLiteral("Please enter distance in KM.")},
         {"42", -1, true, QStringLiteral("Please select mode of transport.")},
-        {"42", 1, false, QStringLiteral("The GSTIN of Customer is not entered. JSON file not generated")},
+        // A party without a GSTIN may have a file ("URP"); one without a PIN may not.
+        {"42", 1, false, QStringLiteral("The PIN code of Customer is not entered. JSON file not generated")},
         {"42", 1, true,
          QStringLiteral("JSON file for E-Way bill GST has been created at location ") +
              QDir::toNativeSeparators(SalesEWayBill::Folder(st()))},
@@ -1134,7 +1135,8 @@ TEST_P(FrmSalesPhrmIWindowTest, EWayBillButtonChecksBeforeWriting)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
         mst().execute(QStringLiteral("UPDATE ActDet SET Ext6 = ?, MPin = ? WHERE ActId = ?"),
-                      {c.partyDetails ? QStringLiteral("27AAAAA0000A1Z5") : QString(), QStringLiteral("411002"), rama});
+                      {c.partyDetails ? QStringLiteral("27AAAAA0000A1Z5") : QString(),
+                       c.partyDetails ? QStringLiteral("411002") : QString(), rama});
         mst().execute(QStringLiteral("UPDATE ActMst SET GSTStateCode = '27' WHERE ActId = ?"), {rama});
         w->txtKM->setText(QString::fromLatin1(c.km));
         w->cmbTrptMode->setCurrentIndex(c.mode);

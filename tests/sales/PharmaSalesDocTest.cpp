@@ -8,6 +8,7 @@
 #include "core/LibFun01.h"
 #include "sales/PharmaSalesDoc.h"
 #include "stock/mdlPhrmTmp.h"
+#include "support/BooksCheck.h"
 
 namespace pharma_sales_doc_test {
 
@@ -866,6 +867,62 @@ TEST_P(PharmaSalesDocTest, TheListsAndLookUpsOfTheWindowReadTheCompanysMasters)
     EXPECT_FALSE(P::AccountNamed(st(), QStringLiteral("rama' or '1'='1")));
     EXPECT_EQ(P::PartyOf(st(), challan()), rama);
     EXPECT_EQ(P::PartyOf(st(), 987654), 0);
+}
+
+TEST_P(PharmaSalesDocTest, AReadOfTheCheckThatFailsShowsTheBoxAndKeepsTheBill)
+{
+    // The batches the check reads cannot be read (as with the connection
+    // gone): the save's box, the bill as it was, nothing written.
+    const long long bills = static_cast<long long>(one(QStringLiteral("SELECT count(*) FROM SP")));
+    yr().execRaw(QStringLiteral("ALTER TABLE PrdEnt RENAME TO PrdEntAway"));
+    for (const P::Kind& k : P::Kinds()) {
+        SCOPED_TRACE(k.window);
+        MessageRecorder rec;
+        P::Bill b = bill(k.variant);
+        P::Result r;
+        EXPECT_NO_THROW(r = P::Save(st(), b));
+        EXPECT_FALSE(r.saved());
+        EXPECT_EQ(r.status, P::Status::Failed);
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Informative message"));
+        EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("(Saving): "))) << rec.boxes[0].text.toStdString();
+        EXPECT_EQ(b.lines.size(), 2);
+        EXPECT_EQ(b.partyId, rama);
+    }
+    yr().execRaw(QStringLiteral("ALTER TABLE PrdEntAway RENAME TO PrdEnt"));
+    EXPECT_EQ(static_cast<long long>(one(QStringLiteral("SELECT count(*) FROM SP"))), bills);
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
+}
+
+TEST_P(PharmaSalesDocTest, AfterTheServerCutItsConnectionsTheSaveRunsAgain)
+{
+    if (!yr().isServer())
+        GTEST_SKIP() << "an embedded file has no connection to lose";
+    // Another session ends the company's server processes, as a restarting server does.
+    ConnectionPtr admin = Connection::openPostgres(st().server, yr().name(), false);
+    const auto bills = [&] { return admin->value(QStringLiteral("SELECT count(*) FROM SP")).toLongLong(); };
+    const long long before = bills();
+    for (Connection* cn : {&yr(), &mst()}) {
+        const QVariant pid = cn->value(QStringLiteral("select pg_backend_pid()"));
+        ASSERT_TRUE(admin->value(QStringLiteral("select pg_terminate_backend(?, 5000)"), {pid}).toBool());
+    }
+    MessageRecorder rec;
+    P::Bill b = bill(P::Kinds().front().variant);
+    P::Result r;
+    EXPECT_NO_THROW(r = P::Save(st(), b));
+    EXPECT_FALSE(r.saved());
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Informative message"));
+    EXPECT_EQ(bills(), before);
+    EXPECT_EQ(b.lines.size(), 2);
+
+    // The same bill saved again: the connections open again, said once, and it is saved whole.
+    rec.clear();
+    r = P::Save(st(), b);
+    EXPECT_TRUE(r.saved());
+    EXPECT_EQ(rec.texts(), QStringList{MsgConnectionReopened});
+    EXPECT_EQ(bills(), before + 1);
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
 }
 
 INSTANTIATE_BOTH_BACKENDS(PharmaSalesDocTest);

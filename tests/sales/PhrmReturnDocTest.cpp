@@ -4,6 +4,7 @@
 #include "ChallanData.h"
 #include "core/DbError.h"
 #include "stock/mdlPhrmTmp.h"
+#include "support/BooksCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,26 @@ protected:
             yr().value(QStringLiteral("SELECT sum(CASE WHEN ActEffect = '1' THEN Amt ELSE -Amt END) FROM File2"))
                 .toDouble();
         return h + l;
+    }
+
+    // 10 of batch B1 sold.
+    Line sold()
+    {
+        Line l;
+        l.prdId = 103;
+        l.qty = 10;
+        l.rate = 10;
+        l.mrp = 15;
+        l.batchNo = QStringLiteral("B1");
+        l.expiry = QStringLiteral("30/Jun/2028");
+        return l;
+    }
+    // Wholesale bill A/17 of 1 May with that line.
+    long long billA17()
+    {
+        const long long a17 = header(93, QDate(2026, 5, 1), rama, QStringLiteral("A"), 17);
+        line(a17, 1, sold());
+        return a17;
     }
 
     long long supplier = 0;
@@ -421,17 +442,9 @@ TEST_P(PhrmReturnDocTest, GodownPerLineSavedLoadedEditedAndDeleted)
 
 TEST_P(PhrmReturnDocTest, OldBillFoundByPrefixAndNumberApartLessEarlierReturns)
 {
-    const long long a17 = header(93, QDate(2026, 5, 1), rama, QStringLiteral("A"), 17);
-    Line sold;
-    sold.prdId = 103;
-    sold.qty = 10;
-    sold.rate = 10;
-    sold.mrp = 15;
-    sold.batchNo = QStringLiteral("B1");
-    sold.expiry = QStringLiteral("30/Jun/2028");
-    line(a17, 1, sold);
+    const long long a17 = billA17();
     const long long a1_7 = header(93, QDate(2026, 5, 2), rama, QStringLiteral("A1"), 7);
-    line(a1_7, 1, sold);
+    line(a1_7, 1, sold());
     yr().execute(QStringLiteral("UPDATE SPDet SET BasQty = Qty"));
 
     EXPECT_EQ(RD::FindBill(st(), RD::SplitBillNo(QStringLiteral(" a17 "))), a17);
@@ -466,6 +479,81 @@ TEST_P(PhrmReturnDocTest, OldBillFoundByPrefixAndNumberApartLessEarlierReturns)
     EXPECT_TRUE(rec.boxes.back().text.startsWith(RD::MsgOverReturn));
     second.lines = {batchLine(6)};
     EXPECT_TRUE(RD::SaveDoc(st(), second).saved());
+}
+
+// The bill number names the bill whether or not its lines were copied:
+// every return against it counts, and none gives back more than it sold,
+// free goods and all.
+TEST_P(PhrmReturnDocTest, EveryReturnAgainstABillCountsCopiedOrTyped)
+{
+    const long long a17 = billA17();
+    yr().execute(QStringLiteral("UPDATE SPDet SET BasQty = Qty"));
+
+    RD::Input first = doc(RD::KindSalesReturn, {batchLine(6)});
+    first.header.billNo = QStringLiteral("A17");
+    first.header.billSpId = a17;
+    ASSERT_TRUE(RD::SaveDoc(st(), first).saved());
+
+    // Typed against "a17" without copying: 8 more of 10 sold, 6 back already.
+    rec.clear();
+    RD::Input typed = doc(RD::KindSalesReturn, {batchLine(8)});
+    typed.header.docNo = QStringLiteral("2");
+    typed.header.billNo = QStringLiteral("a17");
+    const RD::Result over = RD::SaveDoc(st(), typed);
+    EXPECT_EQ(over.status, RD::Status::OverReturn);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, RD::MsgOverReturn + QStringLiteral("CROCIN 650 (4.00)"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SP WHERE DocId = 96")), 1);
+    // Free goods count: 3 and 2 free is more than the 4 left.
+    typed.lines = {batchLine(3, 2)};
+    EXPECT_EQ(RD::SaveDoc(st(), typed).status, RD::Status::OverReturn);
+    typed.lines = {batchLine(3, 1)};
+    const RD::Result r = RD::SaveDoc(st(), typed);
+    ASSERT_TRUE(r.saved()) << rec.texts().join(u'|').toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT DCGRN FROM SP WHERE SPId = ?"), {r.spId}), a17);
+    EXPECT_TRUE(RD::CopyBill(st(), a17, QDate(2026, 6, 1), 0, {}).lines.isEmpty());
+
+    // A return stored with the bill's number only still counts.
+    yr().execute(QStringLiteral("UPDATE SP SET DCGRN = 0 WHERE SPId = ?"), {r.spId});
+    RD::Copied c = RD::CopyBill(st(), a17, QDate(2026, 6, 1), 0, {});
+    EXPECT_TRUE(c.lines.isEmpty());
+    RD::Input third = doc(RD::KindSalesReturn, {batchLine(1)});
+    third.header.docNo = QStringLiteral("3");
+    third.header.billSpId = a17;
+    EXPECT_EQ(RD::SaveDoc(st(), third).status, RD::Status::OverReturn);
+    EXPECT_EQ(BooksCheck::ReturnFaults(yr()), QStringList{});
+}
+
+// Lines that never passed the grid are refused in the save with the grid's
+// text, nothing written.
+TEST_P(PhrmReturnDocTest, ALineOfNoQuantityOrAnUnknownProductIsRefused)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TradeLine&)> spoil;
+        QString text, title;
+    };
+    const Case cases[] = {
+        {"no quantity", [](TradeLine& l) { l.qty = 0.0; }, RD::MsgZeroQty, RD::TitleValidationCap},
+        {"less than none", [](TradeLine& l) { l.qty = -4.0; }, RD::MsgZeroQty, RD::TitleValidationCap},
+        {"free less than none", [](TradeLine& l) { l.freeQty = -1.0; }, RD::MsgZeroQty, RD::TitleValidationCap},
+        {"not in the master", [](TradeLine& l) { l.productId = 999; }, RD::MsgUnknownProduct, RD::TitleValidation},
+    };
+    for (int kind : {RD::KindSalesReturn, RD::KindPurchaseReturn})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " " + std::to_string(kind));
+            rec.clear();
+            RD::Input in = doc(kind, {batchLine(2), batchLine(1, 0, QStringLiteral("B2"))});
+            in.lines[1].sr = 2;
+            c.spoil(in.lines[1]);
+            const RD::Result r = RD::SaveDoc(st(), in);
+            EXPECT_EQ(r.status, RD::Status::Refused);
+            EXPECT_EQ(r.check.row, 1);
+            ASSERT_EQ(rec.boxes.size(), 1u);
+            EXPECT_EQ(rec.boxes[0].text, c.text);
+            EXPECT_EQ(rec.boxes[0].title, c.title);
+            EXPECT_EQ(written(), (QList<long long>{0, 0, 0, 0, 0, 0, 0, 0, 0}));
+        }
 }
 
 TEST(PhrmReturnDocRules, ExpiryDiscountAndNet)

@@ -221,6 +221,13 @@ TEST_P(SalesBillDocTest, EachCheckRefusesWithItsMessageAndWritesNothing)
         {"no line", [](SalesBillDoc::Bill& b) { b.lines.clear(); }, MsgNoProduct, TitleValidation, Focus::Grid},
         {"a line of no total", [](SalesBillDoc::Bill& b) { b.lines[1].totAmount = 0.0; }, MsgZeroTotal,
          TitleValidationCap, Focus::Grid},
+        // Lines that never passed the grid: an import, a copy.
+        {"a line of no quantity", [](SalesBillDoc::Bill& b) { b.lines[1].qty = 0.0; }, DocChecks::MsgZeroQty,
+         TitleValidationCap, Focus::Grid},
+        {"a line of less than none", [](SalesBillDoc::Bill& b) { b.lines[0].qty = -4.0; }, DocChecks::MsgZeroQty,
+         TitleValidationCap, Focus::Grid},
+        {"a product not in the master", [](SalesBillDoc::Bill& b) { b.lines[1].productId = 999; },
+         DocChecks::MsgUnknownProduct, TitleValidation, Focus::Grid},
         {"no gross", [](SalesBillDoc::Bill& b) { b.totals.gross = 0; }, MsgZeroGross, TitleValidation, Focus::Grid},
         {"no net", [](SalesBillDoc::Bill& b) { b.totals.roundedNet = 0; }, MsgZeroNet, TitleValidation, Focus::Grid},
         {"due before the date", [](SalesBillDoc::Bill& b) { b.dueDays = QStringLiteral("-1"); }, MsgDueDate,

@@ -17,7 +17,7 @@ protected:
             return;
         st().gstrGSTStateCode = QStringLiteral("27");
         st().gstrCompPin = QStringLiteral("411001");
-        party(7001, QStringLiteral("27AAAPC5678K1Z2"), QStringLiteral("411019"), QStringLiteral("27"));
+        party(7001, QStringLiteral("27AAAPC5678K1ZI"), QStringLiteral("411019"), QStringLiteral("27"));
     }
     void party(long long id, const QString& gstin, const QString& pin, const QString& state)
     {
@@ -34,12 +34,11 @@ TEST_P(EWayBillHandOffTest, TheFirstFailingCheckStopsTheButton)
                                               "'Administration=>Company into=>Edit company info'");
     const QString km = QStringLiteral("Please enter distance in KM.");
     const QString mode = QStringLiteral("Please select mode of transport.");
-    const QString gstin = QStringLiteral("The GSTIN of Customer is not entered. JSON file not generated");
     const QString pin = QStringLiteral("The PIN code of Customer is not entered. JSON file not generated");
     const QString state = QStringLiteral("The State code of Consignee is not entered. JSON file not generated");
     party(7002, QStringLiteral("  "), QStringLiteral("411019"), QStringLiteral("27"));  // no GSTIN
-    party(7003, QStringLiteral("27AAAPC5678K1Z2"), QStringLiteral(" "), QStringLiteral("27"));
-    party(7004, QStringLiteral("27AAAPC5678K1Z2"), QStringLiteral("411019"), QString());
+    party(7003, QStringLiteral("27AAAPC5678K1ZI"), QStringLiteral(" "), QStringLiteral("27"));
+    party(7004, QStringLiteral("27AAAPC5678K1ZI"), QStringLiteral("411019"), QString());
     TestAccount(st()).id(7005).name(QStringLiteral("No details")).insert();
 
     struct Case {
@@ -58,9 +57,10 @@ TEST_P(EWayBillHandOffTest, TheFirstFailingCheckStopsTheButton)
         {"zero distance", s, p, QStringLiteral("0"), QString(), 7001, km},
         {"negative distance", s, p, QStringLiteral("-5"), t, 7001, km},
         {"no transport mode", s, p, d, QString(), 7002, mode},
-        {"party without GSTIN", s, p, d, t, 7002, gstin},
-        {"party without details", s, p, d, t, 7005, gstin},
-        {"no party", s, p, d, t, 0, gstin},
+        // An unregistered party goes to the file as "URP".
+        {"party without GSTIN", s, p, d, t, 7002, QString()},
+        {"party without details", s, p, d, t, 7005, pin},
+        {"no party", s, p, d, t, 0, pin},
         {"party without PIN", s, p, d, t, 7003, pin},
         {"party without state", s, p, d, t, 7004, state},
         {"all present", s, p, QStringLiteral("0.5"), t, 7001, QString()},
@@ -101,7 +101,7 @@ TEST_P(EWayBillHandOffTest, AFileNotWrittenIsNotAnnounced)
     EXPECT_TRUE(rec.boxes.empty());
 }
 
-TEST_P(EWayBillHandOffTest, AFailedPartyReadIsShownAndStopsAtTheGstinCheck)
+TEST_P(EWayBillHandOffTest, AFailedPartyReadIsShownAndStopsAtThePinCheck)
 {
     mst().execRaw(QStringLiteral("DROP TABLE ActDet"));
     const SalesEWayBill::Request r{42, 7001, QStringLiteral("12"), QStringLiteral("Road")};
@@ -110,7 +110,7 @@ TEST_P(EWayBillHandOffTest, AFailedPartyReadIsShownAndStopsAtTheGstinCheck)
     EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("(Export_JSON_EWayBill) ")))
         << rec.boxes[0].text.toStdString();
     EXPECT_EQ(rec.boxes[0].title, QStringLiteral("INformation message"));
-    EXPECT_EQ(rec.boxes[1].text, QStringLiteral("The GSTIN of Customer is not entered. JSON file not generated"));
+    EXPECT_EQ(rec.boxes[1].text, QStringLiteral("The PIN code of Customer is not entered. JSON file not generated"));
 }
 
 INSTANTIATE_BOTH_BACKENDS(EWayBillHandOffTest);

@@ -3,6 +3,8 @@
 #include "accounts/BillWise.h"
 #include "core/Databases.h"
 #include "sales/BillTotals.h"
+#include "sales/PhrmReturnDoc.h"
+#include "support/BooksCheck.h"
 #include "support/TestRows.h"
 
 #include <gtest/gtest.h>
@@ -489,6 +491,55 @@ TEST_P(SalesSaveTest, EditRewritesLinesAndLeavesNoOrphan)
     EXPECT_EQ(count(QStringLiteral("File1")), 1);
     EXPECT_EQ(count(QStringLiteral("MdlsDefM")), 2);
     EXPECT_TRUE(orphans().isEmpty()) << orphans().join(QLatin1Char('\n')).toStdString();
+}
+
+// A bill 6 of whose 10 strips came back can be edited down to 6, not below.
+TEST_P(SalesSaveTest, AnEditBelowWhatTheReturnsTookBackIsRefused)
+{
+    SalesSave::Input in = bill({LineSpec{}});
+    const SalesSave::Result first = save(in);
+    PhrmReturnDoc::Input ret;
+    ret.header.docId = PhrmReturnDoc::KindSalesReturn;
+    ret.header.docPref = QStringLiteral("R");
+    ret.header.docNo = QStringLiteral("1");
+    ret.header.docDate = QDate(2026, 5, 20);
+    ret.header.dueDate = QDate(2026, 5, 20);
+    ret.header.partyId = rama;
+    ret.header.gdnId = 1;
+    ret.header.costId = 1;
+    ret.header.billNo = QStringLiteral("WS1");
+    TradeLine back = line(1, LineSpec{});
+    back.qty = 4.0;
+    back.freeQty = 2.0;
+    back.amount = back.totAmount = 80.0;
+    ret.lines = {back};
+    ret.footer.net = ret.footer.roundedNet = 80;
+    ASSERT_TRUE(PhrmReturnDoc::SaveDoc(st(), ret).saved()) << rec.texts().join(u'|').toStdString();
+
+    const auto edited = [&](double qty) {
+        LineSpec s;
+        s.qty = qty;
+        SalesSave::Input e = bill({s});
+        e.header.addMode = false;
+        e.header.spId = first.spId;
+        e.header.links = first.links;
+        e.header.loadedPartyId = rama;
+        e.header.loadedDate = e.header.docDate;
+        return e;
+    };
+    const QStringList before = everything();
+    rec.clear();
+    SalesSave::Input down = edited(3);
+    const SalesSave::Result r = SalesSave::SaveSalesDoc(st(), down);
+    EXPECT_EQ(r.status, SalesSave::Status::Refused);
+    EXPECT_EQ(r.row, 0);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, PhrmReturnDoc::MsgBelowReturned + QStringLiteral("PARACETAMOL 500 (6.00)"));
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation Message"));
+    EXPECT_EQ(everything(), before);
+    SalesSave::Input six = edited(6);
+    EXPECT_TRUE(SalesSave::SaveSalesDoc(st(), six).saved());
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
 }
 
 TEST_P(SalesSaveTest, EditOfABillDeletedMeanwhileWritesNothing)

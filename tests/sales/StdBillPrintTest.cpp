@@ -79,7 +79,9 @@ protected:
     // A credit bill of RAMA with the tax in the footer: 3 strips of PCM at
     // 12.50 less 10%, 2 of AMX at 50, 4 bottles of the long-named syrup at
     // 36.40, 20 added as transport; rounded up to the rupee.
-    long long saveBill()
+    // A footer tax rate and less-other value may be given (each a box the
+    // user typed last, in that order).
+    long long saveBill(double taxRate = 0, double loVal = 0)
     {
         SalesBillDoc::Bill b;
         b.taxPos = TaxInFooter;
@@ -100,6 +102,16 @@ protected:
         b.footer.aoVal = 20;
         b.totals = CalNet(st(), b.lines, b.footer, TradeFooter::AOVal, b.variant, b.taxPos);
         b.footer = b.totals.fields;
+        if (taxRate != 0) {
+            b.footer.taxRate = taxRate;
+            b.totals = CalNet(st(), b.lines, b.footer, TradeFooter::TaxRate, b.variant, b.taxPos);
+            b.footer = b.totals.fields;
+        }
+        if (loVal != 0) {
+            b.footer.loVal = loVal;
+            b.totals = CalNet(st(), b.lines, b.footer, TradeFooter::LOVal, b.variant, b.taxPos);
+            b.footer = b.totals.fields;
+        }
         const Result r = Save(st(), b);
         EXPECT_TRUE(r.saved());
         return r.spId;
@@ -249,6 +261,30 @@ TEST_P(StdBillPrintTest, TheInvoiceCumChallanPrintsOnePageWhoseFiguresAddUpToThe
     EXPECT_EQ((lines[w].mid(5, 45) + lines[w + 1].mid(5, 45)).trimmed(), words);
     EXPECT_TRUE(lines[7].startsWith(QStringLiteral(" M/s. RAMA MEDICALS")));
     EXPECT_TRUE(lines[7].endsWith(QStringLiteral("Bill No. :SB 7")));
+}
+
+// A bill with a footer tax and a less-other value prints each on a line of
+// its own, so that the printed figures still add up to the net.
+TEST_P(StdBillPrintTest, TheInvoiceCumChallanPrintsTheFooterTaxAndTheLessOther)
+{
+    st().glngSpId = saveBill(5, 12.30);
+    const QStringList lines = plainLines(printCode(QStringLiteral("26"), QStringLiteral("SalesBillWemble.txt")));
+    const auto after = [&lines](const QString& caption) {
+        for (const QString& l : lines)
+            if (const int at = l.indexOf(caption); at >= 0)
+                return LibFun01::Val(l.mid(at + caption.size()).trimmed());
+        return -1.0;
+    };
+    const double gross = after(QStringLiteral("Gross     :"));
+    const double disc = after(QStringLiteral("Discount  :"));
+    const double tax = after(QStringLiteral("Tax       :"));
+    const double transport = after(QStringLiteral("Transport :"));
+    const double less = after(QStringLiteral("Less      :"));
+    const double roundOff = after(QStringLiteral("Round Off :"));
+    const double net = after(QStringLiteral("Net Amt :"));
+    EXPECT_NEAR(tax, LibFun01::RoundAmount((gross + disc) * 0.05, 2), 0.011);
+    EXPECT_NEAR(less, -12.30, 1e-9);
+    EXPECT_NEAR(gross + disc + tax + transport + less + roundOff, net, 1e-9);
 }
 
 INSTANTIATE_BOTH_BACKENDS(StdBillPrintTest);

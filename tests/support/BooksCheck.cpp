@@ -73,7 +73,8 @@ QHash<long long, QList<Line>> linesBy(Connection& yr, const QString& sql)
 QStringList Faults(AppState& st, NegativeStock negative)
 {
     Connection& yr = *st.gcnYear;
-    QStringList out = VoucherFaults(yr) + DocumentFaults(st) + OpenItemFaults(st) + LinkFaults(yr);
+    QStringList out = VoucherFaults(yr) + DocumentFaults(st) + OpenItemFaults(st) + LinkFaults(yr) + GodownFaults(yr) +
+                      ReturnFaults(yr);
     const bool allowed =
         negative == NegativeStock::AsCompany ? NegativeStockAllowed(st) : negative == NegativeStock::Allowed;
     if (!allowed)
@@ -276,7 +277,8 @@ QStringList BatchFaults(Connection& yr)
             opening[k] += qty;
             continue;
         }
-        if (q.value(5).toString().trimmed() != QLatin1String("1"))
+        // The batch adjustments have no SP row: their movements always count.
+        if (!mdlPhrmTmp::kBatchJournalOnly.contains(docId) && q.value(5).toString().trimmed() != QLatin1String("1"))
             continue;
         if (mdlPhrmTmp::kBatchInward.contains(docId))
             days[k][toDate(q.value(3))] += qty;
@@ -297,6 +299,69 @@ QStringList BatchFaults(Connection& yr)
             }
         }
     }
+    return out;
+}
+
+QStringList GodownFaults(Connection& yr)
+{
+    return listed(yr,
+                  QStringLiteral("SELECT PrdEntDetId, DocId FROM PrdEntDet WHERE coalesce(GdnId, 0) <= 0 ORDER BY "
+                                 "PrdEntDetId"),
+                  QStringLiteral("Batch row %1 (kind %2) moves stock in no godown")) +
+           listed(yr,
+                  QStringLiteral("SELECT SF2.SF2Id, SF1.DocId FROM SF2 JOIN SF1 ON SF1.SF1Id = SF2.SF1Id WHERE "
+                                 "coalesce(SF2.PGdnId, 0) <= 0 AND coalesce(SF1.GdnId, 0) <= 0 ORDER BY SF2.SF2Id"),
+                  QStringLiteral("Stock journal line %1 (kind %2) moves stock in no godown"));
+}
+
+QStringList ReturnFaults(Connection& yr)
+{
+    // The wholesale bills by id and by prefix and number.
+    QHash<QString, long long> byNumber;
+    {
+        QSqlQuery q = yr.exec(QStringLiteral("SELECT SPId, DocPref, DocNo FROM SP WHERE DocId = 93"));
+        while (q.next())
+            byNumber.insert(
+                QStringLiteral("%1|%2").arg(q.value(1).toString().trimmed().toUpper()).arg(q.value(2).toLongLong()),
+                q.value(0).toLongLong());
+    }
+    const auto key = [](const QVariant& prd, const QVariant& batch) {
+        return QStringLiteral("%1|%2").arg(prd.toLongLong()).arg(batch.toString().trimmed().toUpper());
+    };
+    QHash<long long, QHash<QString, double>> back;
+    {
+        QSqlQuery q = yr.exec(QStringLiteral("SELECT s.DCGRN, s.BillNo, d.PrdId, d.RgEntNo, d.BasQty FROM SP s JOIN "
+                                             "SPDet d ON d.SPId = s.SPId WHERE s.DocId = 96"));
+        while (q.next()) {
+            long long bill = q.value(0).toLongLong();
+            if (bill <= 0) {
+                // "A17", "A 17" and "A-17" name bill 17 of prefix A.
+                const QString t = q.value(1).toString().trimmed().toUpper();
+                qsizetype i = t.size();
+                while (i > 0 && t.at(i - 1).isDigit())
+                    --i;
+                QString prefix = t.left(i);
+                if (prefix.endsWith(QLatin1Char(' ')) || prefix.endsWith(QLatin1Char('-')))
+                    prefix.chop(1);
+                bill = byNumber.value(QStringLiteral("%1|%2").arg(prefix.trimmed()).arg(t.mid(i).toLongLong()));
+            }
+            if (bill > 0)
+                back[bill][key(q.value(2), q.value(3))] += num(q.value(4));
+        }
+    }
+    QStringList out;
+    for (auto b = back.cbegin(); b != back.cend(); ++b) {
+        QHash<QString, double> sold;
+        QSqlQuery q = yr.exec(QStringLiteral("SELECT PrdId, RgEntNo, BasQty FROM SPDet WHERE SPId = ?"), {b.key()});
+        while (q.next())
+            sold[key(q.value(0), q.value(1))] += num(q.value(2));
+        for (auto it = b.value().cbegin(); it != b.value().cend(); ++it)
+            if (it.value() > sold.value(it.key()) + kPaisa)
+                out << QStringLiteral("Bill %1: %2 of %3 returned, %4 sold")
+                           .arg(b.key())
+                           .arg(amount(it.value()), it.key(), amount(sold.value(it.key())));
+    }
+    out.sort();
     return out;
 }
 

@@ -2,7 +2,8 @@
 // voucher balances, every stock-moving document has its stock journal and
 // batch rows line for line, every party bill has its open item, every link
 // points at rows that exist, and no
-// batch goes below zero where the company forbids negative stock. Each
+// batch goes below zero where the company forbids negative stock, no stock
+// moves in godown 0 and no bill gets back more than it sold. Each
 // returns readable faults; an empty list means the books hold.
 //     EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
 #pragma once
@@ -30,6 +31,11 @@ QStringList OpenItemFaults(AppState& st);
 QStringList LinkFaults(Connection& yr);
 // A batch balance below zero in a godown at the end of a day.
 QStringList BatchFaults(Connection& yr);
+// A stock movement that names no godown.
+QStringList GodownFaults(Connection& yr);
+// A wholesale bill that got back, over all the sales returns against it
+// (by its id or its number), more of a product and batch than it sold.
+QStringList ReturnFaults(Connection& yr);
 // The negative-stock option of the company: true when a batch may go below zero.
 bool NegativeStockAllowed(AppState& st);
 

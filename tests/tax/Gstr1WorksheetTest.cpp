@@ -1,6 +1,7 @@
 #include "tax/Gstr1Worksheet.h"
 
 #include "masters/GstStates.h"
+#include "tax/GstModel.h"
 
 #include "core/Workbook.h"
 #include "support/TestRows.h"
@@ -28,8 +29,8 @@ protected:
         if (IsSkipped())
             return;
         st().gstrGSTStateCode = QStringLiteral("27");
-        party(6001, QStringLiteral("Rama Medical"), QStringLiteral("27"), QStringLiteral("27AAAPR1234A1Z5"));
-        party(6002, QStringLiteral("Delhi Pharma"), QStringLiteral("07"), QStringLiteral("07AABCD1234E1Z2"));
+        party(6001, QStringLiteral("Rama Medical"), QStringLiteral("27"), QStringLiteral("27AAAPR1234A1ZC"));
+        party(6002, QStringLiteral("Delhi Pharma"), QStringLiteral("07"), QStringLiteral("07AABCD1234E1ZA"));
         party(6003, QStringLiteral("Kamal Traders"), QStringLiteral("29"), QString());
         party(6004, QStringLiteral("Walk-in Customer"), QStringLiteral("27"), QStringLiteral("   "));
         // The state code typed with blanks around it: still Maharashtra.
@@ -121,9 +122,9 @@ TEST_P(Gstr1WorksheetTest, MonthOfBillsGivesEveryRowWorkedOutByHand)
         const char* pos;
         double rate, taxable, cess;
     } b2b[] = {
-        {"27AAAPR1234A1Z5", "Rama Medical", "WS1", "05-May-2026", 2244.50, "27-Maharashtra", 12, 950, 0},
-        {"27AAAPR1234A1Z5", "Rama Medical", "WS1", "05-May-2026", 2244.50, "27-Maharashtra", 18, 1000, 0},
-        {"07AABCD1234E1Z2", "Delhi Pharma", "WS2", "08-May-2026", 2260, "07-Delhi", 12, 2000, 20},
+        {"27AAAPR1234A1ZC", "Rama Medical", "WS1", "05-May-2026", 2244.50, "27-Maharashtra", 12, 950, 0},
+        {"27AAAPR1234A1ZC", "Rama Medical", "WS1", "05-May-2026", 2244.50, "27-Maharashtra", 18, 1000, 0},
+        {"07AABCD1234E1ZA", "Delhi Pharma", "WS2", "08-May-2026", 2260, "07-Delhi", 12, 2000, 20},
     };
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
@@ -257,11 +258,11 @@ TEST_P(Gstr1WorkbookReadBackTest, WorkbookReadBackByASecondReader)
               QStringList({QStringLiteral("GSTIN/UIN of Recipient,Receiver Name,Invoice Number,Invoice date,Invoice "
                                           "Value,Place Of Supply,Reverse Charge,Invoice Type,E-Commerce GSTIN,Rate,"
                                           "Taxable Value,Cess Amount"),
-                           QStringLiteral("27AAAPR1234A1Z5,Rama Medical,WS1,05-May-2026,2244.5,27-Maharashtra,N,"
+                           QStringLiteral("27AAAPR1234A1ZC,Rama Medical,WS1,05-May-2026,2244.5,27-Maharashtra,N,"
                                           "Regular,,12,950,0"),
-                           QStringLiteral("27AAAPR1234A1Z5,Rama Medical,WS1,05-May-2026,2244.5,27-Maharashtra,N,"
+                           QStringLiteral("27AAAPR1234A1ZC,Rama Medical,WS1,05-May-2026,2244.5,27-Maharashtra,N,"
                                           "Regular,,18,1000,0"),
-                           QStringLiteral("07AABCD1234E1Z2,Delhi Pharma,WS2,08-May-2026,2260,07-Delhi,N,Regular,,12,"
+                           QStringLiteral("07AABCD1234E1ZA,Delhi Pharma,WS2,08-May-2026,2260,07-Delhi,N,Regular,,12,"
                                           "2000,20")}));
     EXPECT_EQ(sheet("b2cl").mid(2),
               QStringList({QStringLiteral("Invoice Number,Invoice date,Invoice Value,Place Of Supply,"
@@ -278,6 +279,100 @@ TEST_P(Gstr1WorkbookReadBackTest, WorkbookReadBackByASecondReader)
                            QStringLiteral("30049099,Paracetamol 500,NOS-NUMBERS,32,3548,3150,240,69,69,20"),
                            QStringLiteral("30051090,Crepe Bandage,NOS-NUMBERS,2000,616000,550000,30000,18000,18000,"
                                           "0")}));
+}
+
+TEST(Gstr1Limit, TheB2clLimitInForceOnTheInvoiceDate)
+{
+    EXPECT_DOUBLE_EQ(GstModel::B2clLimit(QDate(2017, 7, 1)), 250000);
+    EXPECT_DOUBLE_EQ(GstModel::B2clLimit(QDate(2024, 7, 31)), 250000);
+    EXPECT_DOUBLE_EQ(GstModel::B2clLimit(QDate(2024, 8, 1)), 100000);
+    EXPECT_DOUBLE_EQ(GstModel::B2clLimit(QDate(2026, 5, 10)), 100000);
+}
+
+// Bills to an unregistered party in another state about the day the B2CL
+// limit came down: each is judged by the limit of its own date.
+TEST_P(Gstr1WorkbookReadBackTest, LargeInterstateBillsFollowTheLimitOfTheirDate)
+{
+    const struct {
+        const char* no;
+        QDate date;
+        double value;
+    } bills[] = {
+        {"31", QDate(2024, 7, 31), 134400}, {"32", QDate(2024, 7, 31), 250000.5}, {"33", QDate(2024, 8, 1), 134400},
+        {"34", QDate(2024, 8, 1), 100000},  {"35", QDate(2024, 8, 2), 100000.01},
+    };
+    long long spId = 30;
+    for (const auto& b : bills) {
+        ++spId;
+        bill(spId, 93, QStringLiteral("WS"), QString::fromLatin1(b.no).toLongLong(), b.date, 6003).insert();
+        line(spId, 1, 703, 1, 1, b.value, {});
+    }
+    Params p = may();
+    p.from = QDate(2024, 7, 1);
+    p.to = QDate(2024, 8, 31);
+    const Rows rows = Collect(st(), p);
+    QStringList b2cl;
+    for (const B2clRow& r : rows.b2cl)
+        b2cl << r.invoiceNo;
+    EXPECT_EQ(b2cl, QStringList({"WS32", "WS33", "WS35"}));
+
+    const Result r = Exporting_GST_Offline_Sheet(st(), p);
+    ASSERT_TRUE(r.ok) << r.reason.toStdString();
+    QString error;
+    const WorkbookReader::Book book = WorkbookReader::Read(r.path, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    QStringList lines;
+    for (const QStringList& row : WorkbookReader::Rows(book, QStringLiteral("b2cl")).mid(4))
+        if (!row.isEmpty())
+            lines << row.join(QLatin1Char(','));
+    EXPECT_EQ(lines, QStringList({"WS32,31-Jul-2024,250000.5,29-Karnataka,0,250000.5,0",
+                                  "WS33,01-Aug-2024,134400,29-Karnataka,0,134400,0",
+                                  "WS35,02-Aug-2024,100000.01,29-Karnataka,0,100000.01,0"}));
+}
+
+// A GSTIN kept in small letters goes in capitals; an invoice number or a
+// GSTIN the portal would refuse stops the run before the workbook, naming
+// every such bill.
+TEST_P(Gstr1WorksheetTest, BillsThePortalWouldRefuseStopTheWorkbook)
+{
+    mst().execute(QStringLiteral("Update ActDet set Ext6 = ? where ActId = 6001"), {QStringLiteral("27aaapr1234a1zc")});
+    Rows rows = Collect(st(), may());
+    ASSERT_FALSE(rows.b2b.isEmpty());
+    EXPECT_EQ(rows.b2b[0].gstin, QStringLiteral("27AAAPR1234A1ZC"));
+    EXPECT_TRUE(rows.refused.isEmpty()) << rows.refused.join(u'|').toStdString();
+
+    // A long number to a registered party, a bad GSTIN, and a long number of
+    // a small bill, which goes to b2cs without its number.
+    bill(41, 93, QStringLiteral("WHOLESALE/2026-27/"), 10, QDate(2026, 5, 26), 6001).insert();
+    line(41, 1, 701, 1, 1, 100, {});
+    party(6006, QStringLiteral("Bad Gstin Pharma"), QStringLiteral("27"), QStringLiteral("27AAAPB1234A1Z5"));
+    bill(42, 93, QStringLiteral("WS"), 42, QDate(2026, 5, 27), 6006).insert();
+    line(42, 1, 701, 1, 1, 100, {});
+    bill(43, 93, QStringLiteral("COUNTER/2026-27/"), 11, QDate(2026, 5, 28), 6004).insert();
+    line(43, 1, 701, 1, 1, 100, {});
+    const Result r = Exporting_GST_Offline_Sheet(st(), may());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.reason,
+              QStringLiteral("The GSTR-1 workbook is not written: the GST portal would refuse these bills.\n\n"
+                             "Bill \"WHOLESALE/2026-27/10\" of 26-May-2026: the invoice number is not one the GST "
+                             "portal takes: at most 16 letters, digits, \"/\" and \"-\", not starting with 0, \"/\" "
+                             "or \"-\".\n"
+                             "Bill \"WS42\" of 27-May-2026: the GSTIN \"27AAAPB1234A1Z5\" of the party \"Bad Gstin "
+                             "Pharma\" is not one the GST portal takes: 15 characters of the official form with its "
+                             "check character."));
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+}
+
+// The HSN sheet writes a code kept with dots as its digits, as the e-way
+// bill file does.
+TEST_P(Gstr1WorksheetTest, HsnCodesWithDotsAreSummedAsTheirDigits)
+{
+    mst().execute(QStringLiteral("Update PrdMst set PrdIdMark = ? where PrdId = 701"), {QStringLiteral("3004.90.99")});
+    const QList<HsnRow> hsn = HSN_Summary(st(), may());
+    QStringList codes;
+    for (const HsnRow& r : hsn)
+        codes << r.hsn;
+    EXPECT_EQ(codes, QStringList({"30049011", "30049099", "30051090"}));
 }
 
 TEST_P(Gstr1WorksheetTest, ExportButtonAsksWritesAndNamesTheFile)
@@ -389,7 +484,7 @@ TEST(GstStates, CodesCompareAsStateNumbers)
     } cases[] = {{"07", "7", true},
                  {" 27 ", "27", true},
                  {"27-Maharashtra", "27", true},
-                 {"27AAAPR1234A1Z5", "27", true},
+                 {"27AAAPR1234A1ZC", "27", true},
                  {"", "", false},
                  {"27", "29", false},
                  {"MH", "MH", false}};

@@ -1,5 +1,7 @@
 #include "tax/LXGST.h"
 
+#include "core/GstCodes.h"
+
 #include "sales/SalesEWayBill.h"
 #include "support/TestSupport.h"
 #include "support/TestRows.h"
@@ -20,7 +22,7 @@ protected:
         CompanyTest::SetUp();
         if (IsSkipped())
             return;
-        st().gstrCSTNo = QStringLiteral("27AAACK1234F1Z5");
+        st().gstrCSTNo = QStringLiteral("27AAACK1234F1Z0");
         st().gstrCompName = QStringLiteral("Korvane Medicos");
         st().gstrCompAdd1 = QStringLiteral("12 Main Road");
         st().gstrCompAdd2 = QStringLiteral("Camp");
@@ -34,14 +36,19 @@ protected:
         product(503, QStringLiteral("Cough Syrup 100ml"), QStringLiteral("Bottle"), QStringLiteral("30049011"));
     }
 
+    // The party's GSTIN of each model's column: the default party has its own
+    // in each, another the one given in all three.
+    static inline const QString kGstin = QStringLiteral("27AAAPC5678K1ZI");
+    static inline const QString kStdGstin = QStringLiteral("27AAAPL5678K1Z9");
+    static inline const QString kWipGstin = QStringLiteral("27AAAPW5678K1ZY");
     void party(long long id, const QString& name, const QString& add1, const QString& add2, const QString& pin,
-               const QString& state, const QString& gstin = QStringLiteral("27AAAPC5678K1Z2"))
+               const QString& state, const QString& gstin = kGstin)
     {
         TestAccount(st()).id(id).name(name).stateCode(state).insert();
         mst().execute(QStringLiteral("Insert into ActDet (ActId, MAdd1, MAdd2, MCity, MPin, Ext6, LBTNo, GSTIN) "
                                      "values (?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {id, add1, add2, QStringLiteral("Pune"), pin, gstin, QStringLiteral("LBT-") + gstin,
-                       QStringLiteral("WIP-") + gstin});
+                      {id, add1, add2, QStringLiteral("Pune"), pin, gstin, gstin == kGstin ? kStdGstin : gstin,
+                       gstin == kGstin ? kWipGstin : gstin});
     }
     void product(long long id, const QString& name, const QString& spec, const QString& hsn)
     {
@@ -50,7 +57,7 @@ protected:
             .name(name)
             .spec(spec)
             .idMark(hsn)
-            .chaptHead(hsn.isEmpty() ? QString() : QStringLiteral("9") + hsn)
+            .chaptHead(hsn.isEmpty() ? QString() : QStringLiteral("9") + hsn.mid(1))
             .insert();
     }
     void bill(long long spId, const QString& pref, long long docNo, long long partyId)
@@ -161,8 +168,9 @@ TEST_P(EWayBillTest, ThreeLineBillMatchesTheGoldenFileAndParses)
     EXPECT_EQ(h.value(QStringLiteral("transType")).toInt(), 1);
     EXPECT_EQ(h.value(QStringLiteral("fromStateCode")).toInt(), 27);
     EXPECT_EQ(h.value(QStringLiteral("toPincode")).toInt(), 411019);
-    // The footer discount is in the bill's taxable amount, not in the items'.
-    EXPECT_DOUBLE_EQ(h.value(QStringLiteral("totalValue")).toDouble(), 1470.5);
+    // The taxable value is the items'; the footer discount is the other value.
+    EXPECT_DOUBLE_EQ(h.value(QStringLiteral("totalValue")).toDouble(), 1480);
+    EXPECT_DOUBLE_EQ(h.value(QStringLiteral("OthValue")).toDouble(), -9.5);
     EXPECT_DOUBLE_EQ(h.value(QStringLiteral("cgstValue")).toDouble(), 84.25);
     EXPECT_DOUBLE_EQ(h.value(QStringLiteral("cessValue")).toDouble(), 1.3);
     EXPECT_DOUBLE_EQ(h.value(QStringLiteral("totInvValue")).toDouble(), 1640.3);
@@ -176,6 +184,10 @@ TEST_P(EWayBillTest, ThreeLineBillMatchesTheGoldenFileAndParses)
         taxable += items.at(i).toObject().value(QStringLiteral("taxableAmount")).toDouble();
     }
     EXPECT_DOUBLE_EQ(taxable, 1480);
+    double invoice = 0;
+    for (const char* key : {"totalValue", "cgstValue", "sgstValue", "igstValue", "cessValue", "OthValue"})
+        invoice += h.value(QLatin1String(key)).toDouble();
+    EXPECT_NEAR(invoice, h.value(QStringLiteral("totInvValue")).toDouble(), 0.001);
     EXPECT_EQ(items.at(1).toObject().value(QStringLiteral("productName")).toString(),
               QStringLiteral("Amoxicillin 250 Cap"));
     EXPECT_EQ(items.at(2).toObject().value(QStringLiteral("hsnCode")).toInteger(), 30049011);
@@ -203,9 +215,9 @@ TEST_P(EWayBillTest, QuotesBackslashesAndControlCharactersStillParse)
     EXPECT_EQ(item.value(QStringLiteral("productDesc")).toString(), QStringLiteral("{\"json\":[1]}"));
     // Still one element a line.
     const QByteArray bytes = read(file(QStringLiteral("Lumetra_Amber_Bill_7.JSON")));
-    EXPECT_EQ(bytes.count('\n'), 59);
-    EXPECT_EQ(bytes.count('\r'), 59);
-    EXPECT_EQ(bytes.count("\r\n"), 59);
+    EXPECT_EQ(bytes.count('\n'), 60);
+    EXPECT_EQ(bytes.count('\r'), 60);
+    EXPECT_EQ(bytes.count("\r\n"), 60);
 }
 
 TEST_P(EWayBillTest, MissingPartyAndHsnWarnButTheFileIsWritten)
@@ -223,7 +235,7 @@ TEST_P(EWayBillTest, MissingPartyAndHsnWarnButTheFileIsWritten)
     for (const Msg::Box& b : rec.boxes)
         EXPECT_EQ(b.title, QStringLiteral("Information message"));
     const QJsonObject h = header(file(QStringLiteral("Lumetra_Amber_Bill_21.JSON")));
-    EXPECT_EQ(h.value(QStringLiteral("toGstin")).toString(), QString());
+    EXPECT_EQ(h.value(QStringLiteral("toGstin")).toString(), QStringLiteral("URP"));
     EXPECT_EQ(h.value(QStringLiteral("toTrdName")).toString(), QString());
     EXPECT_TRUE(h.value(QStringLiteral("toPincode")).isDouble());
     EXPECT_EQ(h.value(QStringLiteral("toPincode")).toInt(), 0);
@@ -236,7 +248,7 @@ TEST_P(EWayBillTest, MissingPartyAndHsnWarnButTheFileIsWritten)
 
 TEST_P(EWayBillTest, CodesAreWrittenAsJsonNumbers)
 {
-    // A leading zero, an empty PIN, blanks and a text that is no number.
+    // A leading zero, an empty PIN, blanks and an HSN code typed with a dot.
     st().gstrGSTStateCode = QStringLiteral("07");
     st().gstrCompPin = QStringLiteral(" 110001 ");
     party(5003, QStringLiteral("Delhi Chemists"), QString(), QString(), QString(), QStringLiteral("07"));
@@ -252,7 +264,7 @@ TEST_P(EWayBillTest, CodesAreWrittenAsJsonNumbers)
     EXPECT_TRUE(bytes.contains("               \"toStateCode\":7,\r\n"));
     EXPECT_TRUE(bytes.contains("               \"transDistance\":0,\r\n"));
     EXPECT_TRUE(bytes.contains("               \"transDocDate\":\"\",\r\n"));
-    EXPECT_TRUE(bytes.contains("                                \"hsnCode\":0,\r\n"));
+    EXPECT_TRUE(bytes.contains("                                \"hsnCode\":300490,\r\n"));
     const QJsonObject h = header(file(QStringLiteral("Lumetra_Amber_Bill_22.JSON")));
     EXPECT_EQ(h.value(QStringLiteral("actualToStateCode")).toInt(), 7);
 }
@@ -273,8 +285,8 @@ TEST_P(EWayBillTest, OtherModelsReadTheirOwnColumns)
         double quantity;
         double cgstValue;
     };
-    const Columns standard{"Lumetra_Std_Bill_12.JSON", "LBT-27AAAPC5678K1Z2", "Fast Roadways", "11/05/2026", 110, 3};
-    const Columns wip{"Dalvine_Bill_12.JSON", "WIP-27AAAPC5678K1Z2", "Patient", "12/05/2026", 12, 4};
+    const Columns standard{"Lumetra_Std_Bill_12.JSON", "27AAAPL5678K1Z9", "Fast Roadways", "11/05/2026", 110, 3};
+    const Columns wip{"Dalvine_Bill_12.JSON", "27AAAPW5678K1ZY", "Patient", "12/05/2026", 12, 4};
     struct Case {
         int edition;
         long long party;
@@ -309,10 +321,10 @@ TEST_P(EWayBillTest, OtherModelsReadTheirOwnColumns)
     st().gintEditionNo = 1;
     ASSERT_TRUE(LXGST::Export_JSON_Bill(st(), 1));
     const QJsonObject h = header(file(QStringLiteral("Lumetra_Std_Bill_12.JSON")));
-    EXPECT_EQ(h.value(QStringLiteral("mainHsnCode")).toInteger(), 930049099);
+    EXPECT_EQ(h.value(QStringLiteral("mainHsnCode")).toInteger(), 90049099);
     EXPECT_EQ(
         h.value(QStringLiteral("itemList")).toArray().at(0).toObject().value(QStringLiteral("hsnCode")).toInteger(),
-        930049099);
+        90049099);
 }
 
 // The STD file warns of each missing party detail on its own and is written all the same.
@@ -545,6 +557,151 @@ TEST_P(EWayBillTest, ABillNumberThePortalWouldRefuseStopsTheFile)
                                                    .arg(docNo)});
         }
     }
+}
+
+TEST(GstCodes, GstinFormAndCheckCharacter)
+{
+    EXPECT_EQ(GstCodes::GstinCheck(QStringLiteral("27AAPFU0939F1Z")), QLatin1Char('V'));
+    const struct {
+        const char* gstin;
+        bool takes;
+    } cases[] = {
+        {"27AAPFU0939F1ZV", true},
+        {"27AAACK1234F1Z0", true},
+        {"27AAPFU0939F1ZW", false},
+        {"27aapfu0939f1zv", false},
+        {"27AAPFU0939F1Z", false},
+        {"27AAPFU0939F1ZVX", false},
+        {"2XAAPFU0939F1ZV", false},
+        {"27AAPF10939F1ZV", false},
+        {"27AAPFU0939F0ZV", false},
+        {"27AAPFU0939F1YV", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GstCodes::GstinTakes(QString::fromLatin1(c.gstin)), c.takes) << c.gstin;
+    EXPECT_EQ(GstCodes::Gstin(QStringLiteral(" 27aapfu0939f1zv ")), QStringLiteral("27AAPFU0939F1ZV"));
+    EXPECT_EQ(GstCodes::HsnDigits(QStringLiteral(" 3004.90 99")), QStringLiteral("30049099"));
+}
+
+// A code typed with dots or blanks is its digits; one not of 4, 6 or 8
+// digits stops the file, naming the product.
+TEST_P(EWayBillTest, HsnCodesAreTheirDigitsAndOneOfAnotherLengthStopsTheFile)
+{
+    const struct {
+        const char* hsn;
+        long long written;  // 0: refused
+    } cases[] = {
+        {"3004.90.99", 30049099}, {"3004 90", 300490}, {"3004", 3004},  {"30049", 0},
+        {"3004-90", 0},           {"300490991", 0},    {"30.04", 3004},
+    };
+    bill(1, QStringLiteral("A/"), 12, 5001);
+    line(1, 1, {{"PrdId", 501}, {"Qty", 1}, {"Rate", 10}});
+    line(1, 2, {{"PrdId", 507}, {"Qty", 1}, {"Rate", 10}});
+    const QString path = file(QStringLiteral("Lumetra_Amber_Bill_12.JSON"));
+    long long id = 507;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hsn);
+        mst().execute(QStringLiteral("Delete from PrdMst where PrdId = ?"), {id});
+        product(id, QStringLiteral("Drops \"Eye\""), QString(), QString::fromLatin1(c.hsn));
+        rec.clear();
+        QFile::remove(path);
+        if (c.written) {
+            ASSERT_TRUE(LXGST::Export_JSON_Bill(st(), 1));
+            const QJsonArray items = header(path).value(QStringLiteral("itemList")).toArray();
+            EXPECT_EQ(items.at(1).toObject().value(QStringLiteral("hsnCode")).toInteger(), c.written);
+            EXPECT_EQ(items.at(0).toObject().value(QStringLiteral("hsnCode")).toInteger(), 30049099);
+        } else {
+            EXPECT_FALSE(LXGST::Export_JSON_Bill(st(), 1));
+            EXPECT_FALSE(QFile::exists(path));
+            EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("(Export_JSON_Bill) The HSN code \"%1\" of the product "
+                                                              "\"Drops \"Eye\"\" is not of 4, 6 or 8 digits, as the "
+                                                              "e-way bill portal takes it. Enter it in the product "
+                                                              "master.\nJSON file not generated")
+                                                   .arg(QString::fromLatin1(c.hsn))});
+        }
+    }
+}
+
+// GSTINs go in capitals; a party without one is "URP" (an unregistered
+// consignee); a GSTIN not of the official form, or no GSTIN of the company,
+// stops the file.
+TEST_P(EWayBillTest, GstinsAreCapitalsAnUnregisteredPartyIsUrpAndABadOneStopsTheFile)
+{
+    const QString fill = QStringLiteral("Please enter the GSTIN of your company (\"CST No.\") in your company "
+                                        "information. Goto menu 'Administration=>Company into=>Edit company info'");
+    const auto bad = [](const char* gstin, const char* whose) {
+        return QStringLiteral("The GSTIN \"%1\" of %2 is not one the GST portals take: 15 characters of the official "
+                              "form with its check character.")
+            .arg(QString::fromLatin1(gstin), QString::fromLatin1(whose));
+    };
+    const struct {
+        const char* company;
+        const char* party;
+        const char* from;  // nullptr: refused
+        const char* to;
+        QString refusal;
+    } cases[] = {
+        {"27AAACK1234F1Z0", "27aaapc5678k1zi", "27AAACK1234F1Z0", "27AAAPC5678K1ZI", {}},
+        {" 27aaack1234f1z0", " 27AAAPC5678K1ZI ", "27AAACK1234F1Z0", "27AAAPC5678K1ZI", {}},
+        {"27AAACK1234F1Z0", "  ", "27AAACK1234F1Z0", "URP", {}},
+        {"", "27AAAPC5678K1ZI", nullptr, nullptr, fill},
+        {"27AAACK1234F1Z5", "27AAAPC5678K1ZI", nullptr, nullptr,
+         bad("27AAACK1234F1Z5", "the company \"Korvane Medicos\"")},
+        {"27AAACK1234F1Z0", "27AAAPC5678K1Z2", nullptr, nullptr,
+         bad("27AAAPC5678K1Z2", "the party \"City Clinic\"") + QStringLiteral(" Enter it in the account master.")},
+        {"27AAACK1234F1Z0", "27AAAPC5678K1Z", nullptr, nullptr,
+         bad("27AAAPC5678K1Z", "the party \"City Clinic\"") + QStringLiteral(" Enter it in the account master.")},
+    };
+    long long id = 5300;
+    bill(1, QStringLiteral("A/"), 12, 0);
+    line1(1);
+    const QString path = file(QStringLiteral("Lumetra_Amber_Bill_12.JSON"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.party);
+        party(++id, QStringLiteral("City Clinic"), QString(), QString(), QStringLiteral("411019"), QStringLiteral("27"),
+              QString::fromLatin1(c.party));
+        yr().execute(QStringLiteral("Update SP set CNTId = ?"), {id});
+        st().gstrCSTNo = QString::fromLatin1(c.company);
+        rec.clear();
+        QFile::remove(path);
+        if (c.from) {
+            ASSERT_TRUE(LXGST::Export_JSON_Bill(st(), 1));
+            EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(u'|').toStdString();
+            const QJsonObject h = header(path);
+            EXPECT_EQ(h.value(QStringLiteral("userGstin")).toString(), QString::fromLatin1(c.from));
+            EXPECT_EQ(h.value(QStringLiteral("fromGstin")).toString(), QString::fromLatin1(c.from));
+            EXPECT_EQ(h.value(QStringLiteral("toGstin")).toString(), QString::fromLatin1(c.to));
+        } else {
+            EXPECT_FALSE(LXGST::Export_JSON_Bill(st(), 1));
+            EXPECT_FALSE(QFile::exists(path));
+            EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("(Export_JSON_Bill) ") + c.refusal +
+                                               QStringLiteral("\nJSON file not generated")});
+        }
+    }
+}
+
+// The round-off goes with the footer discount to the other value: the
+// invoice value is the bill's amount and the sum of the header's values.
+TEST_P(EWayBillTest, TheRoundOffIsInTheOtherValueAndTheInvoiceValueIsTheBills)
+{
+    bill(1, QStringLiteral("A/"), 12, 5001);
+    yr().execute(QStringLiteral("Update SP set RoundUp = 0.33 where SPId = 1"));
+    line(1, 1,
+         {{"PrdId", 501},
+          {"Qty", 3},
+          {"Rate", 115.54},
+          {"ExRate", 6},
+          {"ExPUnit", 20.8},
+          {"SGSTRate", 6},
+          {"SGSTVal", 20.8}});
+    ASSERT_TRUE(LXGST::Export_JSON_Bill(st(), 1));
+    const QJsonObject h = header(file(QStringLiteral("Lumetra_Amber_Bill_12.JSON")));
+    EXPECT_DOUBLE_EQ(h.value(QStringLiteral("totalValue")).toDouble(), 346.62);
+    EXPECT_DOUBLE_EQ(h.value(QStringLiteral("OthValue")).toDouble(), -9.17);
+    EXPECT_DOUBLE_EQ(h.value(QStringLiteral("totInvValue")).toDouble(), 379.05);
+    EXPECT_DOUBLE_EQ(h.value(QStringLiteral("itemList")).toArray().at(0).toObject().value("taxableAmount").toDouble(),
+                     346.62);
 }
 
 TEST_P(EWayBillTest, ABillWithoutLinesWritesNoFile)

@@ -4,6 +4,7 @@
 #include "tax/ui/rptLX.h"
 
 #include "printing/PrintingTestSupport.h"
+#include "core/ui/KeyFilter.h"
 #include "support/TestSupport.h"
 
 #include <QDateTime>
@@ -89,6 +90,21 @@ TEST_P(rptLXTest, FillsOnShowWithBoldTotalsAndPrintsOnlyInAChosenMode)
     EXPECT_TRUE(rec.texts().isEmpty());
     mdlKVWLvwPrnt::setGraphicsPrinter(previous);
     w->close();
+}
+
+// A list window of its own closes on Esc, as the other result windows do.
+TEST_P(rptLXTest, EscClosesTheListWindow)
+{
+    KeyFilter::install();
+    rptLX w(st());
+    w.rsRpt.fields = {"Party"};
+    w.rsRpt.rows = {{QStringLiteral("A")}};
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.lvwLedger->setFocus();
+    QTest::keyClick(w.lvwLedger, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
 }
 
 INSTANTIATE_BOTH_BACKENDS(rptLXTest);

@@ -185,7 +185,7 @@ bool BillWiseReportWindow::txtActCode_Validate()
     if (!ok)
         txtActCode->selectAll();
     else if (!name.isNull())
-        cmbActName->setEditText(name);
+        ListDropDown::showEntry(cmbActName, QVariant::fromValue(m_tag.toLongLong()), name);
     return ok;
 }
 
@@ -274,7 +274,10 @@ bool BillWiseReportWindow::startRun()
 {
     const long long last = m_runId;
     return ErrorBox::guardStep(QStringLiteral("(Printing) "), [&] {
-        m_runId = BillWiseRun::NewRun(*m_st.gcnDatWk, last);
+        // Until its rows are written the window holds run 0, which no run
+        // takes: an id taken without rows is free for another desk's rows.
+        BillWiseRun::DeleteRun(*m_st.gcnDatWk, last);
+        m_runId = 0;
         m_runDeleted = false;
     });
 }

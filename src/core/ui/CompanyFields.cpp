@@ -1,7 +1,12 @@
 #include "core/ui/CompanyFields.h"
 
+#include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
 
+#include <QPointer>
+#include <QKeyEvent>
+#include <QCoreApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
@@ -22,6 +27,16 @@ QHash<QString, QLineEdit*> add(QWidget* parent, QFormLayout* first, QFormLayout*
         const Companies::Field& f = fields[i];
         auto* e = WindowBuild::named<QLineEdit>(parent, QStringLiteral("txt") + f.column);
         (i < (fields.size() + 1) / 2 ? first : second)->addRow(f.caption, e);
+        // The company's GSTIN is kept in capitals, as the GST files take it.
+        if (f.column == QLatin1String("CSTNo"))
+            QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& typed) {
+                const QString capitals = typed.toUpper();
+                if (capitals == typed)
+                    return;
+                const int at = e->cursorPosition();
+                e->setText(capitals);
+                e->setCursorPosition(at);
+            });
         out.insert(f.column, e);
     }
     return out;
@@ -77,21 +92,36 @@ QComboBox* typeList(QWidget* parent)
 }
 
 namespace {
-struct DropDown : QObject {
-    using QObject::QObject;
-    bool eventFilter(QObject* o, QEvent* e) override
+// Enter in the dropped list takes the entry and moves on, as Enter does in
+// the fields around it.
+struct EnterMovesOn : QObject {
+    explicit EnterMovesOn(QComboBox* list) : QObject(list), m_list(list) { list->view()->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::FocusIn)
-            if (auto* c = qobject_cast<QComboBox*>(o); c && c->isVisible())
-                QTimer::singleShot(0, c, [c] {
-                    if (c->hasFocus())
-                        c->showPopup();
-                });
-        return false;
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        ListDropDown::takeDroppedEntry(m_list);
+        QPointer<QComboBox> list = m_list;
+        QTimer::singleShot(0, m_list, [list] {
+            if (!list || !list->hasFocus())
+                return;
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(list, &enter);
+        });
+        return true;
     }
+    QComboBox* m_list;
 };
 }  // namespace
 
-void dropDownOnFocus(QComboBox* list) { list->installEventFilter(new DropDown(list)); }
+void dropDownOnFocus(QComboBox* list)
+{
+    // Dropped when the keyboard enters it, not again when the list closes.
+    ListDropDown::install(list);
+    new EnterMovesOn(list);
+}
 
 }  // namespace CompanyFields

@@ -33,7 +33,8 @@ Companies::Details read(const QHash<QString, QLineEdit*>& fields);
 void write(const QHash<QString, QLineEdit*>& fields, const Companies::Details& d);
 // The company types with their ids as item data.
 QComboBox* typeList(QWidget* parent);
-// A list that drops down when it gains the focus.
+// A list that drops down when the keyboard reaches it; Enter in the dropped
+// list takes the entry and moves on.
 void dropDownOnFocus(QComboBox* list);
 
 }  // namespace CompanyFields

@@ -11,4 +11,11 @@ void step(const QString& label, const DbError& e)
     Msg::info(e.userText(label, DbError::Form::Numbered), QStringLiteral("Information Message"));
 }
 
+bool deliver(const std::function<bool()>& delivery)
+{
+    bool handled = false;
+    guardWith([&] { handled = delivery(); }, [](const DbError& e) { show(e.step(), e); });
+    return handled;
+}
+
 }  // namespace ErrorBox

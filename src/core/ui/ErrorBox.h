@@ -6,6 +6,7 @@
 #include "core/DbError.h"
 
 #include <QString>
+#include <functional>
 #include <utility>
 
 namespace ErrorBox {
@@ -44,4 +45,8 @@ bool guardStep(const QString& label, F&& f)
     return guardWith(std::forward<F>(f), [&label](const DbError& e) { step(label, e); });
 }
 
+// The last guard where events are delivered: a DbError that a window let
+// through shows the shared box of its step, and the event counts as not
+// handled; the program and the window stay as they were.
+bool deliver(const std::function<bool()>& delivery);
 }  // namespace ErrorBox

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
+#include <QVariant>
 
 namespace ListDropDown {
 
@@ -85,6 +86,14 @@ bool typeIntoList(QComboBox* combo, QKeyEvent* ke)
     QKeyEvent copy(QEvent::KeyPress, ke->key(), ke->modifiers(), t, ke->isAutoRepeat(), ke->count());
     QCoreApplication::sendEvent(combo, &copy);
     return true;
+}
+
+void showEntry(QComboBox* combo, const QVariant& id, const QString& name)
+{
+    const int at = id.isValid() ? combo->findData(id) : -1;
+    combo->setCurrentIndex(at);
+    if (at < 0 || combo->currentText() != name)
+        combo->setEditText(name);
 }
 
 void takeDroppedEntry(QComboBox* combo)

@@ -7,8 +7,11 @@
 
 #include <initializer_list>
 
+#include <QString>
+
 class QComboBox;
 class QKeyEvent;
+class QVariant;
 class QWidget;
 
 namespace ListDropDown {
@@ -23,6 +26,11 @@ void drop(QComboBox* combo);
 // view (a character, Backspace or Delete) goes into the list's text; true
 // when it did.
 bool typeIntoList(QComboBox* combo, QKeyEvent* ke);
+// Shows the entry whose item data is the id as the list's current row, so
+// that a dropped list highlights it and Enter or an Alt-letter there takes
+// it again (a name set as text alone left the first row highlighted); a list
+// without that entry shows the name as its text.
+void showEntry(QComboBox* combo, const QVariant& id, const QString& name);
 // Enter in a dropped list: the list closes on the entry highlighted in it.
 void takeDroppedEntry(QComboBox* combo);
 // Keys that move in a dropped list.

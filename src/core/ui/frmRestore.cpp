@@ -58,8 +58,13 @@ bool frmRestore::cmdBackUp_Click()
     if (!r.safety.ok())
         return fail(QStringLiteral("Nothing was restored: the safety copy in %1 is not complete:\n\n%2")
                         .arg(r.safety.folder, r.safety.failed.join(nl)));
+    if (!r.left.isEmpty())
+        return fail(QStringLiteral("The restore failed, and these databases could not be put back as they were:\n\n%1"
+                                   "\n\nThe safety copy is in %2.")
+                        .arg((r.restored.failed + r.left).join(nl), r.safety.folder));
     if (!r.restored.ok())
-        return fail(QStringLiteral("Restoring of data is not complete. These were not restored:\n\n%1")
+        return fail(QStringLiteral("Nothing was restored: the restore failed at\n\n%1\n\nEvery database was left as it "
+                                   "was.")
                         .arg(r.restored.failed.join(nl)));
     if (!reopened)
         return false;

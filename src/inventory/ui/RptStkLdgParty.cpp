@@ -127,7 +127,7 @@ bool RptStkLdgParty::TxtParty_Validate()
         return false;
     }
     m_partyId = id;
-    CmbParty->setEditText(name);
+    ListDropDown::showEntry(CmbParty, QVariant::fromValue(id), name);
     return true;
 }
 
@@ -136,7 +136,8 @@ bool RptStkLdgParty::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && (watched == TxtParty || watched == CmbParty) &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Apostrophe)
         return true;
-    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+    if (event->type() == QEvent::FocusOut && !leaving() &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         auto later = [](QWidget* w) { QTimer::singleShot(0, w, [w] { w->setFocus(); }); };
         if (watched == TxtParty && !TxtParty_Validate())
             later(TxtParty);

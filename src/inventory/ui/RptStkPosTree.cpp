@@ -42,8 +42,7 @@ RptStkPosTree::RptStkPosTree(AppState& st, QWidget* parent)
     right->addWidget(stockFilterFrame(
         {QStringLiteral("Show Products with &Zero Stock"), QStringLiteral("Show &Non - Zero Stock Products"),
          QStringLiteral("Show &All Selected Produtcs"), QStringLiteral("Filter Quantity")}));
-    chkSpec =
-        named<QCheckBox>(this, QStringLiteral("chkSpec"), QStringLiteral("Display Report with Product Description"));
+    chkSpec = named<QCheckBox>(this, QStringLiteral("chkSpec"), QStringLiteral("Display Report as per Specification"));
     right->addWidget(chkSpec);
     addDestinationWithFile(right, {QStringLiteral("&Screen"), QStringLiteral("&Printer"), QStringLiteral("&File")});
     addPictureAndClose(right);

@@ -152,7 +152,7 @@ void StockReportFrame::cmdAdvSrchPrd_Click()
         });
     m_prdId = id > 0 ? id : 0;
     txtPrdId->setText(code);
-    cboProduct->setEditText(name);
+    ListDropDown::showEntry(cboProduct, m_prdId > 0 ? QVariant::fromValue(m_prdId) : QVariant(), name);
 }
 
 StockReportFrame::ChoiceFrame StockReportFrame::choiceFrame(const QString& caption, const QString& allName,
@@ -451,8 +451,9 @@ bool StockReportFrame::txtPrdId_Validate()
         return false;
     }
     m_prdId = id;
-    ErrorBox::guardStep(QStringLiteral("(Validating) "),
-                        [&] { cboProduct->setEditText(GroupRates::ProductName(*m_st.gcnMst, id)); });
+    ErrorBox::guardStep(QStringLiteral("(Validating) "), [&] {
+        ListDropDown::showEntry(cboProduct, QVariant::fromValue(id), GroupRates::ProductName(*m_st.gcnMst, id));
+    });
     return true;
 }
 
@@ -760,8 +761,21 @@ void StockReportFrame::deleteRun(const QString& label)
 
 void StockReportFrame::closeEvent(QCloseEvent* e)
 {
+    m_closing = true;
     deleteRun(QStringLiteral("(Form Unload) "));
     QWidget::closeEvent(e);
+}
+
+void StockReportFrame::showEvent(QShowEvent* e)
+{
+    m_closing = false;
+    QWidget::showEvent(e);
+}
+
+bool StockReportFrame::leaving() const
+{
+    const QWidget* now = QApplication::focusWidget();
+    return m_closing || (now && (now == cmdCancel || now == cmdClose));
 }
 
 bool StockReportFrame::eventFilter(QObject* watched, QEvent* event)
@@ -769,7 +783,7 @@ bool StockReportFrame::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && (watched == CboGdn || watched == cmbPrdGrp || watched == cmbSource) &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Apostrophe)
         return true;
-    if (event->type() == QEvent::FocusOut && !m_validating &&
+    if (event->type() == QEvent::FocusOut && !m_validating && !leaving() &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         auto later = [](QWidget* w) { QTimer::singleShot(0, w, [w] { w->setFocus(); }); };
         if (watched == txtPrdId && !txtPrdId_Validate())

@@ -230,7 +230,11 @@ protected:
     virtual void deleteRunRows(Connection& cn, long long runId);
     Connection& workDb() const;
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The window is closing, or its Cancel took the focus: a box left then
+    // is not checked, so that an unknown code never keeps the window open.
+    bool leaving() const;
 
     // The titles of "Please select Godown" and "Please select a product for Ledger".
     QString godownTitle = QStringLiteral("Message..");
@@ -255,6 +259,7 @@ private:
     long long m_sourceId = 0;
     QString m_prdGrpStep;
     bool m_validating = false;
+    bool m_closing = false;
 };
 
 // The batch windows: the product "All" / "Selected" frame at the top of the

@@ -85,8 +85,7 @@ rptStkMntTree::rptStkMntTree(AppState& st, QWidget* parent)
     connect(chRate, &QCheckBox::toggled, FrVal, &QWidget::setEnabled);
 
     ChkSalQty = named<QCheckBox>(this, QStringLiteral("ChkSalQty"), QStringLiteral("Sales &Quantity"));
-    chkSpec =
-        named<QCheckBox>(this, QStringLiteral("chkSpec"), QStringLiteral("Display Report with Product Description"));
+    chkSpec = named<QCheckBox>(this, QStringLiteral("chkSpec"), QStringLiteral("Display Report as per Specification"));
     CmdTransOpt = WindowBuild::button(this, QStringLiteral("&Transaction Options"), QStringLiteral("CmdTransOpt"));
     right->addWidget(ChkSalQty);
     right->addWidget(chkSpec);

@@ -32,7 +32,7 @@
 namespace {
 
 // What typing may put into a box whose text goes into queries: no
-// apostrophe, and in the name box capitals for a to z.
+// apostrophe, and in the name and GSTIN boxes capitals for a to z.
 class TypingFilter : public QValidator {
 public:
     TypingFilter(bool capitals, QObject* parent) : QValidator(parent), m_capitals(capitals) {}
@@ -211,6 +211,8 @@ frmActMst::frmActMst(AppState& st, QWidget* parent) : MasterFormWindow(st, paren
     }
 
     txtActName->setValidator(new TypingFilter(true, txtActName));
+    // The GSTIN is kept in capitals, as the GST files take it.
+    txtEXT6->setValidator(new TypingFilter(true, txtEXT6));
     for (QLineEdit* b :
          {txtActCode, TxtAdd1,  TxtAdd2, TxtAdd3,  TxtCity,  TxtPin,     TxtState, TxtCountry, TxtPhoneR, TxtPhoneO,
           TxtMobile,  TxtEmail, TxtMURL, TxtCSTNo, TxtBSTNo, TxtExRegNo, TxtEccNo, TxtExRng,   TxtExDiv,  TxtExCom})

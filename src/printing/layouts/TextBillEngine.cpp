@@ -98,6 +98,16 @@ void Engine::Printing()
     intPageNo = 1;
     dispatch();
     m_file.flush();
+    if (m_written == 0) {
+        // A kind the layout has no text for: say so rather than send an empty file.
+        m_file.close();
+        Msg::show({kMessageTitle,
+                   QStringLiteral("Nothing was printed: this print format has no text layout for document %1%2 of %3.")
+                       .arg(Text(m_doc, "DocPref").trimmed(), Text(m_doc, "DocNo").trimmed(),
+                            DateText(m_doc.value(QStringLiteral("DocDate")))),
+                   Msg::Icon::Information});
+        return;
+    }
     strPrnPort = TextPrintFile::CompanyPrinter(m_st);
     beforeCopy(strPrnPort);
     if (!TextPrintFile::CopyToCompanyPrinter(m_st, m_file.fileName()))

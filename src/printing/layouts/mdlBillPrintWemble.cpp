@@ -106,9 +106,17 @@ void Printing(AppState& st)
                R(A(b.gross), 12);
     out << c15 + L(QStringLiteral(" B.S.T.No.") + st.gstrSSTNo, 50) + QStringLiteral(" Discount  :") +
                R(QStringLiteral("-") + A(b.discVal), 12);
-    out << c15 + L(QStringLiteral(" Rs. ") + words.left(45), 50) + QStringLiteral(" Transport :") + R(A(b.aoVal), 12);
-    // The bill's own round-off, so that the figures add up to the net.
-    out << c15 + L(QStringLiteral("     ") + words.mid(45), 50) + QStringLiteral(" Round Off :") + R(A(b.roundOff), 12);
+    // The footer tax and the less-other value on lines of their own where the
+    // bill has them, and the bill's own round-off: the figures add up to the net.
+    QStringList sums{QStringLiteral(" Transport :") + R(A(b.aoVal), 12)};
+    if (b.sTaxVal != 0)
+        sums.prepend(QStringLiteral(" Tax       :") + R(A(b.sTaxVal), 12));
+    if (b.loVal != 0)
+        sums << QStringLiteral(" Less      :") + R(QStringLiteral("-") + A(b.loVal), 12);
+    sums << QStringLiteral(" Round Off :") + R(A(b.roundOff), 12);
+    const QStringList left{QStringLiteral(" Rs. ") + words.left(45), QStringLiteral("     ") + words.mid(45)};
+    for (int i = 0; i < sums.size(); ++i)
+        out << c15 + L(left.value(i), 50) + sums[i];
     out << rule;
     out << c15 + R(QStringLiteral("  Net Amt :   ") + A(b.net) + QLatin1Char(' '), 75);
     out << c15 + L(QStringLiteral(" Order No  :") + b.orderNo, 20) +

@@ -75,7 +75,13 @@ LvwReport FromTree(const QTreeWidget* list, const QString& tag)
 
 QString ChooseCsvFile(QWidget* parent, const AppState& st)
 {
-    return QFileDialog::getSaveFileName(parent, QString(), st.dataFolder, MdlExportCSV::FileFilter);
+    // A name typed without an extension gets the filter's, as file dialogs do.
+    QFileDialog dlg(parent, QString(), st.dataFolder, MdlExportCSV::FileFilter);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setDefaultSuffix(QStringLiteral("csv"));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return QString();
+    return dlg.selectedFiles().constFirst();
 }
 
 void install()

@@ -6,6 +6,7 @@
 #include "printing/ui/LvwPrint.h"
 #include "printing/ui/ReportPreview.h"
 
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -24,6 +25,15 @@ ReportWindow::ReportWindow(AppState& st, QWidget* parent, Qt::WindowFlags flags,
         setObjectName(name);
     setWindowTitle(title);
     chooseCsvFile = [this] { return LvwPrint::ChooseCsvFile(this, m_st); };
+}
+
+void ReportWindow::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && isWindow()) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 ReportWindow::Output ReportWindow::output() const

@@ -39,6 +39,8 @@ public:
 
 protected:
     ReportWindow(AppState& st, QWidget* parent, Qt::WindowFlags flags, const QString& name, const QString& title);
+    // Esc closes a report window of its own (outside the main window's area).
+    void keyPressEvent(QKeyEvent* e) override;
 
     // The captions and names of the output choice that differ between families.
     struct OutputNames {

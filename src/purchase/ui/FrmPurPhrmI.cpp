@@ -597,9 +597,7 @@ void FrmPurPhrmI::DispHeader(const LoadedDoc& d)
     state.links = d.links;
     showNumber(d.spId, d.docPref, d.docNo, d.docDate, d.dueDays);
     state.dtDocDate = d.docDate;
-    CmbParty->setCurrentIndex(CmbParty->findData(d.partyId));
-    if (CmbParty->currentIndex() < 0)
-        CmbParty->setEditText(d.partyName);
+    ListDropDown::showEntry(CmbParty, QVariant::fromValue(d.partyId), d.partyName);
     TxtParty->setText(d.partyCode);
     state.ids.partyId = d.partyId;
     state.lngDocPartyId = d.partyId;

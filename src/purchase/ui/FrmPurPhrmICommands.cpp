@@ -4,6 +4,7 @@
 #include "accounts/ui/FrmBilAdjDoc.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
+#include "core/ui/ListDropDown.h"
 #include "core/ui/LXUtil01Ui.h"
 #include "masters/ui/FrmMultiDocSrch.h"
 #include "masters/ui/frmLabel.h"
@@ -35,10 +36,7 @@ double money(double v) { return LibFun01::RoundAmount(v, 2); }
 // does not hold it.
 void showParty(QComboBox* cbo, long long id, const QString& name)
 {
-    const int at = id > 0 ? cbo->findData(id) : -1;
-    cbo->setCurrentIndex(at);
-    if (at < 0)
-        cbo->setEditText(name);
+    ListDropDown::showEntry(cbo, id > 0 ? QVariant::fromValue(id) : QVariant(), name);
 }
 
 }  // namespace PurCommands

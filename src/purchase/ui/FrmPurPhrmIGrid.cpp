@@ -157,7 +157,7 @@ bool FrmPurPhrmI::CheckLine(int row)
         }
     }
     if (Num(l.qty) <= 0 && Num(l.freeQty) <= 0) {
-        Msg::show(box(kTitleValidation, QStringLiteral("Quantity and free quantity both can not be zero.")));
+        Msg::show(box(kTitleValidation, MsgZeroQtyFree));
         return false;
     }
     if (Num(l.mrp) <= 0) {

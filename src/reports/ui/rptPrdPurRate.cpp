@@ -2,6 +2,7 @@
 
 #include "masters/MasterLookups.h"
 #include "core/Msg.h"
+#include "core/ui/ListDropDown.h"
 #include "core/ui/DateField.h"
 #include "core/ui/ErrorBox.h"
 #include "core/ui/WindowBuild.h"
@@ -96,8 +97,9 @@ bool rptPrdPurRate::txtPrdId_Validate()
     QString name;
     ErrorBox::guard(QStringLiteral("(Validating) "),
                     [&] { std::tie(id, name) = MasterLookups::ProductByCode(m_st, code); });
-    return showOther(id, name, QStringLiteral("Product Not found"),
-                     [this](const QString& t) { cboProduct->setEditText(t); });
+    return showOther(id, name, QStringLiteral("Product Not found"), [this, id](const QString& t) {
+        ListDropDown::showEntry(cboProduct, id ? QVariant::fromValue(id) : QVariant(), t);
+    });
 }
 
 bool rptPrdPurRate::showOther(long long id, QString text, const QString& notFound,

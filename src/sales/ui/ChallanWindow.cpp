@@ -22,6 +22,14 @@ ChallanWindow::ChallanWindow(AppState& st, Texts texts, QWidget* parent)
 {
 }
 
+DocWindow::Texts ChallanWindow::dcSeries(Texts texts)
+{
+    texts.lastMsg = QStringLiteral("Last DC of the series");
+    texts.firstMsg = QStringLiteral("First DC of the series");
+    texts.noRecordsTitle = QStringLiteral("Search DC");
+    return texts;
+}
+
 void ChallanWindow::CmdSave_Click()
 {
     state.blnSaved = false;

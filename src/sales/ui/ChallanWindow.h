@@ -18,6 +18,8 @@ class ChallanWindow : public TradeDocWindow, public DispatchBoxes {
     Q_OBJECT
 public:
     ChallanWindow(AppState& st, Texts texts, QWidget* parent = nullptr);
+    // The texts with the browsing messages that name a DC, not a bill.
+    static Texts dcSeries(Texts texts);
 
     struct State : DocFrame::State {
         TradeDoc::Links links;   // the stock header and link of the challan shown

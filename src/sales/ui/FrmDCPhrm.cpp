@@ -179,10 +179,15 @@ QString FrmDCPhrm::CellText(const TradeLine& l, int column) const
 }
 
 FrmDCPhrm::FrmDCPhrm(AppState& st, const OpenRequest& /*req*/, QWidget* parent, const Kind& k)
-    : ChallanWindow(st,
-                    texts(QStringLiteral("Information message"), QStringLiteral("Are uou sure to exit?"),
-                          QStringLiteral("Do you want to add new DC?")),
-                    parent),
+    : ChallanWindow(
+          st,
+          [&k] {
+              Texts t = texts(QStringLiteral("Information message"), QStringLiteral("Are uou sure to exit?"),
+                              QStringLiteral("Do you want to add new DC?"));
+              // The single-godown form speaks of bills as it browses.
+              return k.godownPerLine ? dcSeries(t) : t;
+          }(),
+          parent),
       kind(k)
 {
     setObjectName(QString::fromLatin1(kind.name));

@@ -17,6 +17,7 @@
 #include "sales/SalesDoc.h"
 #include "sales/ui/ProductDialogs.h"
 #include "sales/ui/frmPhrmQtyNew.h"
+#include "stock/mdlPhrmTmp.h"
 #include "trade/ui/ReportDialog.h"
 #include "trade/ui/SaveInputs.h"
 
@@ -197,8 +198,20 @@ QVariant TradeLine::*FrmRetPhrm::fieldAt(int col) const
 int FrmRetPhrm::fieldCol(QVariant TradeLine::*field) const { return int(fieldsOf(kind).indexOf(field)); }
 
 FrmRetPhrm::FrmRetPhrm(AppState& st, int docId, QWidget* parent, bool lineGodown)
-    : TradeDocWindow(st, state, texts(QStringLiteral("Information Message"), QStringLiteral("Are uou sure to exit?")),
-                     parent),
+    : TradeDocWindow(
+          st, state,
+          [&] {
+              const RD::Kind& k = RD::KindOf(docId, lineGodown);
+              Texts t = texts(QStringLiteral("Information Message"), QStringLiteral("Are uou sure to exit?"),
+                              QString::fromLatin1(k.addNewMsg));
+              if (k.documentSeries) {
+                  t.lastMsg = QStringLiteral("Last document of the series");
+                  t.firstMsg = QStringLiteral("First document of the series");
+                  t.noRecordsTitle = QStringLiteral("Search document");
+              }
+              return t;
+          }(),
+          parent),
       kind(RD::KindOf(docId, lineGodown))
 {
     setObjectName(kind.lineGodown                   ? RD::WindowNameDG
@@ -252,6 +265,13 @@ FrmRetPhrm::FrmRetPhrm(AppState& st, int docId, QWidget* parent, bool lineGodown
     if (!kind.lineGodown)
         for (Field f : {&TradeLine::taxType, &TradeLine::taxRate, &TradeLine::taxVal})
             Fg->setColumnHidden(fieldCol(f), options.taxPos == 1);
+    if (kind.docId == RD::KindSalesReturn) {
+        // A stockist sells at the retail rate only; a retail shop at neither.
+        int compType = 0;
+        step(QStringLiteral("Loading "), [&] { compType = mdlPhrmTmp::GetCompType(*m_st.gcnSys, m_st.gintNewId); });
+        Fg->setColumnHidden(fieldCol(&TradeLine::stockistRate), compType == 2 || compType == 3);
+        Fg->setColumnHidden(fieldCol(&TradeLine::retailRate), compType == 3);
+    }
     step(QStringLiteral("Loading "), [&] {
         if (!kind.lineGodown)
             fillList(CboGdn, SalesDoc::Godowns(m_st));
@@ -404,6 +424,7 @@ void FrmRetPhrm::ResetDoc()
     state.loadedPartyId = 0;
     state.loadedDate = QDate();
     state.billSpId = 0;
+    state.linesGdnId = state.ids.gdnId;
     if (CmbFrieghtType)
         CmbFrieghtType->setCurrentIndex(0);
     CboTax->setCurrentIndex(0);
@@ -426,6 +447,7 @@ void FrmRetPhrm::DisplayDoc(const RD::Loaded& d)
     state.loadedDate = d.docDate;
     m_checkDate = d.docDate;
     state.billSpId = d.billSpId;
+    state.linesGdnId = d.gdnId;
     showLoaded(d, QStringLiteral("Displaying "));
     if (kind.oldBill) {
         TxtBillNo->setText(d.billNo);
@@ -491,6 +513,43 @@ void FrmRetPhrm::CalFooter()
     LblRound->setText(LibFun01::FormatAmount(state.roundedNet - state.net));
 }
 
+bool FrmRetPhrm::godownTaken(long long id)
+{
+    const long long from = state.linesGdnId;
+    if (kind.lineGodown || from <= 0 || id == from || productLines().isEmpty()) {
+        state.linesGdnId = id;
+        return true;
+    }
+    const auto refuse = [&] {
+        state.ids.gdnId = from;
+        CboGdn->setFocus();
+        return false;
+    };
+    if (!kind.inward) {
+        // The goods were checked against the old godown's batches.
+        if (Msg::show({QString(), RD::MsgGodownChangeAsk, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::No}) !=
+            Msg::Yes)
+            return refuse();
+        state.linesGdnId = id;
+        showLines({});
+        CalFooter();
+        return true;
+    }
+    // Goods a saved return brought into the old godown may have left it since.
+    if (!state.blnNewDoc)
+        for (const TradeLine& l : productLines())
+            if (!batchAllows(l, l.unitId.toInt(), 0, from)) {
+                Msg::show({QString(), RD::MsgGodownInUse, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+                return refuse();
+            }
+    state.linesGdnId = id;
+    for (TradeLine& l : state.lines)
+        if (l.isProduct())
+            l.gdnId = id;
+    refreshLines();
+    return true;
+}
+
 void FrmRetPhrm::enterNew()
 {
     CmdsavePrint->setEnabled(true);
@@ -527,12 +586,12 @@ void FrmRetPhrm::TxtBillNo_Validate()
     if (!step(QStringLiteral("Validating "), [&] { billId = RD::FindBill(m_st, RD::SplitBillNo(TxtBillNo->text())); }))
         return;
     TxtBillNo->setProperty("tag", QString::number(billId));
+    // The return is against the bill whether or not its lines are copied.
+    state.billSpId = billId;
     if (billId <= 0)
         return;
-    if (Msg::show({QString(), RD::MsgCopyAsk, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::Yes}) != Msg::Yes) {
-        TxtBillNo->setProperty("tag", QString());
+    if (Msg::show({QString(), RD::MsgCopyAsk, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::Yes}) != Msg::Yes)
         return;
-    }
     RD::Copied c;
     if (!step(QStringLiteral("Validating "),
               [&] { c = RD::CopyBill(m_st, billId, DTPDate->date(), state.blnNewDoc ? 0 : state.lngTrnId, options); }))
@@ -556,6 +615,7 @@ void FrmRetPhrm::TxtBillNo_Validate()
     LXUtil01::SelectComboText(CmbParty, c.partyId, QString());
     step(QStringLiteral("Validating "), [&] { TxtParty->setText(TradeDoc::PartyById(m_st, c.partyId).code); });
     showGodown(c.gdnId);
+    state.linesGdnId = c.gdnId;
     showCost(c.costId);
     dtpBillDt->setDate(c.billDate);
     TxtDiscRate->setText(LibFun01::FormatAmount(c.footer.discRate));

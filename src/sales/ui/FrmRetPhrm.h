@@ -35,7 +35,8 @@ public:
         bool oneGodown = true;   // Edit and Delete refuse while false
         long long loadedPartyId = 0;
         QDate loadedDate;
-        long long billSpId = 0;  // the old bill copied
+        long long billSpId = 0;    // the old bill returned against
+        long long linesGdnId = 0;  // the godown the lines are in
         double gross = 0, net = 0, roundedNet = 0;
     };
     State state;
@@ -120,6 +121,7 @@ private:
     void enterNew() override;
     void beforeSearch() override { putNumberBack(QStringLiteral("Validating ")); }
     int partyAddKind() const override { return kind.inward ? 4 : 5; }
+    bool godownTaken(long long id) override;
 
     // --- line entry
     bool sales() const { return kind.docId == PhrmReturnDoc::KindSalesReturn; }
@@ -133,8 +135,9 @@ private:
     void fillLine(int row, long long prdId);
     void chooseBatch(int row);
     // The batch-use test of a sales return's saved batch line: may the
-    // return hold qty of the batch in that unit? Says why not.
-    bool batchAllows(const TradeLine& l, int unitId, double qty);
+    // return hold qty of the batch in that unit, in the header's godown or
+    // the one given? Says why not.
+    bool batchAllows(const TradeLine& l, int unitId, double qty, long long gdnId = -1);
     PhrmReturnLines::FillArgs fillArgs() const;
     void unitChosen(int row);
     void taxKindChosen(int row);

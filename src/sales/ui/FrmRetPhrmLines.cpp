@@ -100,14 +100,14 @@ void FrmRetPhrm::moveRight()
         setGridCell(gridRow(), col + 1);
 }
 
-bool FrmRetPhrm::batchAllows(const TradeLine& l, int unitId, double qty)
+bool FrmRetPhrm::batchAllows(const TradeLine& l, int unitId, double qty, long long gdnId)
 {
     if (!sales() || LibFun01::Val(l.prdEntId) <= 0)
         return true;
     bool allowed = true;
     step(QStringLiteral("Validating "), [&] {
         allowed = mdlPhrmTmp::AllowEditDel(m_st, *m_st.gcnYear, m_st.gintNewId, m_st.gintOldId, m_checkDate,
-                                           int(state.ids.gdnId), m_st.gintLocId, unitId, l.prdId(),
+                                           int(gdnId >= 0 ? gdnId : state.ids.gdnId), m_st.gintLocId, unitId, l.prdId(),
                                            static_cast<long long>(LibFun01::Val(l.prdEntId)),
                                            QString::number(state.lngTrnId), kind.docId, qty);
     });

@@ -753,10 +753,7 @@ void FrmSalesPhrm::showSalesAccount(const TradeDoc::Party& a)
 {
     const QScopedValueRollback<bool> busy(m_busy, true);
     txtActCode->setText(a.code);
-    const int at = cmbActName->findData(a.actId);
-    cmbActName->setCurrentIndex(at);
-    if (at < 0)
-        cmbActName->setEditText(a.name);
+    ListDropDown::showEntry(cmbActName, QVariant::fromValue(a.actId), a.name);
 }
 
 // --- the challan read-in

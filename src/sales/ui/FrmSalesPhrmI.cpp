@@ -748,9 +748,7 @@ void FrmSalesPhrmI::DisplaySalesDoc(const LoadedDoc& d)
     optCredit->setChecked(!d.cash);
     RefillParties(d.cash);
     if (d.party.actId > 0) {
-        selectById(CmbParty, d.party.actId);
-        if (CmbParty->currentIndex() < 0)
-            CmbParty->setEditText(d.party.name);
+        ListDropDown::showEntry(CmbParty, QVariant::fromValue(d.party.actId), d.party.name);
         TxtParty->setText(d.party.code);
         state.ids.partyId = d.party.actId;
     }

@@ -194,10 +194,7 @@ void SalesBillWindow::showHead(const SalesBillHead& b, int footerBoxCount)
     m_bill.ids.partyId = b.partyId;
     const TradeDoc::Party p = TradeDoc::PartyById(m_st, b.partyId);
     TxtParty->setText(p.code);
-    const int at = CmbParty->findData(b.partyId);
-    CmbParty->setCurrentIndex(at);
-    if (at < 0)
-        CmbParty->setEditText(p.name);
+    ListDropDown::showEntry(CmbParty, QVariant::fromValue(b.partyId), p.name);
     TxtDcNo->setText(b.dcNo);
     m_bill.ids.linkDocId = b.dcSpId;
     DTPDCDate->setDate(b.dcDate);

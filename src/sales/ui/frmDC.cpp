@@ -115,8 +115,8 @@ QString frmDC::CellText(const TradeLine& l, int column) const
 
 frmDC::frmDC(AppState& st, const OpenRequest& /*req*/, QWidget* parent, const Kind& k)
     : ChallanWindow(st,
-                    texts(QStringLiteral("Information message"), QStringLiteral("Are you sure to Quit?"),
-                          QStringLiteral("Do you want to add new delivery challan?")),
+                    dcSeries(texts(QStringLiteral("Information message"), QStringLiteral("Are you sure to Quit?"),
+                                   QStringLiteral("Do you want to add new delivery challan?"))),
                     parent),
       kind(k)
 {

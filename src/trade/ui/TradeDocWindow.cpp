@@ -75,10 +75,7 @@ bool TradeDocWindow::ValidatePartyCode()
         return false;
     if (p.actId > 0 && p.fits) {
         m_frame.ids.partyId = p.actId;
-        const int at = CmbParty->findData(p.actId);
-        CmbParty->setCurrentIndex(at);
-        if (at < 0)
-            CmbParty->setEditText(p.name);
+        ListDropDown::showEntry(CmbParty, QVariant::fromValue(p.actId), p.name);
         m_frame.blnAddingParty = false;
         partyTaken(p, false);
         return true;

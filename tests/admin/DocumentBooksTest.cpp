@@ -1,0 +1,412 @@
+// One proof over the documents the program saves: each is saved, edited
+// (quantity up and down, a line added and removed, the godown changed),
+// re-posted and deleted through its real save, and the books check runs
+// after every step. Rows for faults whose fix lands elsewhere are kept in
+// the table and skipped with the fix they wait for.
+#include "admin/Reprocess.h"
+#include "inventory/StockAdjust.h"
+#include "purchase/PurchaseDelete.h"
+#include "purchase/PurchaseSaveFixture.h"
+#include "sales/PhrmReturnDoc.h"
+#include "sales/SalesDelete.h"
+#include "support/BooksCheck.h"
+
+#include <functional>
+
+namespace {
+
+namespace RD = PhrmReturnDoc;
+namespace SA = StockAdjust;
+
+// A line of product 101 by its batch.
+struct Spec {
+    QString batch;
+    double qty = 0;
+};
+
+class DocumentBooksTest : public PurchaseSaveFixture {
+protected:
+    void SetUp() override
+    {
+        PurchaseSaveFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        st().gstrStkInDocIds = QStringLiteral("92,94,96,101,192,99,83");
+        st().gstrStkOutDocIds = QStringLiteral("93,95,97,100,191,210,82");
+        // Batch B1 has stock in the second godown too, so a godown change can move it there.
+        yr().execute(
+            QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, DocId, "
+                           "DocDate, PrdQty, UnitId, BasQty, Rate1, Rate2) VALUES (?, ?, ?, ?, 2, 1, 0, 99, ?, 50, 2, "
+                           "50, 14.5, 15.25)"),
+            {yr().nextKey(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), b1, st().gintNewId,
+             st().gintOldId, QDate(2026, 4, 1)});
+        // The products' opening stock as the batches hold it; a third godown holds nothing.
+        const struct {
+            int prdId, gdnId;
+            double qty;
+        } opening[] = {{101, 1, 105}, {101, 2, 50}, {102, 1, 100}, {102, 2, 100}};
+        for (const auto& o : opening)
+            yr().execute(QStringLiteral("INSERT INTO OpStk (OpStkId, NewId, OldId, GdnId, CostId, LocId, DocId, PrdId, "
+                                        "Qty, Qty1, UnitId, Rate, BasQty, BasRate) VALUES (?, ?, ?, ?, 1, 1, 99, ?, "
+                                        "?, 0, 2, 5, ?, 5)"),
+                         {yr().nextKey(QStringLiteral("OpStk"), QStringLiteral("OpStkId")), st().gintNewId,
+                          st().gintOldId, o.gdnId, o.prdId, o.qty, o.qty});
+        mst().execute(QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (3, ?, 1, "
+                                     "'FRT', 'Front Store')"),
+                      {st().gintNewId});
+    }
+
+    // What every step leaves: the books hold and nothing went below zero.
+    void books(const std::string& step)
+    {
+        EXPECT_EQ(BooksCheck::Faults(st(), BooksCheck::NegativeStock::Forbidden).join(u'\n').toStdString(), "") << step;
+    }
+
+    // Rows by table, to compare the year before and after.
+    QStringList snapshot()
+    {
+        QStringList out;
+        for (const char* t : {"SP", "SPDet", "SF1", "SF2", "PrdEntDet", "File1", "File2", "MdlsDefM", "AgA1"})
+            out << QStringLiteral("%1=%2").arg(QLatin1String(t)).arg(count(QString::fromLatin1(t)));
+        return out;
+    }
+    // The stock and the vouchers by content, their ids aside.
+    QStringList posted()
+    {
+        QStringList out = rows(yr(), QStringLiteral("SELECT PrdEntId, GdnId, DocId, DocDate, BasQty FROM PrdEntDet"));
+        out += rows(yr(), QStringLiteral("SELECT s.DocId, s.GdnId, d.PrdId, d.BasQty FROM SF2 d JOIN SF1 s ON "
+                                         "s.SF1Id = d.SF1Id"));
+        out += rows(yr(), QStringLiteral("SELECT ActId, ActEffect, Amt FROM File2"));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    TradeLine tradeLine(int sr, const Spec& s)
+    {
+        LineSpec l;
+        l.batch = s.batch;
+        l.qty = s.qty;
+        TradeLine t = line(sr, l);
+        t.expiry = QStringLiteral("31/Mar/2028");
+        return t;
+    }
+    QList<TradeLine> tradeLines(const QList<Spec>& specs)
+    {
+        QList<TradeLine> out;
+        for (int i = 0; i < specs.size(); ++i)
+            out << tradeLine(i + 1, specs[i]);
+        return out;
+    }
+
+    // --- the saves, each new (id 0) or an edit of the document saved before
+
+    long long saveReturn(int kind, long long id, const QList<Spec>& specs, long long gdnId)
+    {
+        RD::Input in;
+        in.header.docId = kind;
+        in.header.docPref = QStringLiteral("R");
+        in.header.docNo = QStringLiteral("1");
+        in.header.docDate = QDate(2026, 5, 20);
+        in.header.dueDate = in.header.docDate;
+        in.header.partyId = rama;
+        in.header.gdnId = gdnId;
+        in.header.costId = 1;
+        in.lines = tradeLines(specs);
+        for (TradeLine& l : in.lines)
+            l.gdnId = gdnId;
+        double net = 0;
+        for (const TradeLine& l : in.lines)
+            net += l.totAmount.toDouble();
+        in.footer.net = in.footer.roundedNet = net;
+        if (id > 0) {
+            const RD::Loaded d = RD::LoadDoc(st(), id);
+            in.header.newDoc = false;
+            in.header.spId = id;
+            in.header.links = d.links;
+            in.header.loadedPartyId = d.partyId;
+            in.header.loadedDate = d.docDate;
+        }
+        const RD::Result r = RD::SaveDoc(st(), in);
+        EXPECT_TRUE(r.saved()) << rec.texts().join(u'|').toStdString();
+        return r.spId;
+    }
+    void deleteReturn(long long id)
+    {
+        EXPECT_EQ(RD::DeleteDoc(st(), RD::LoadDoc(st(), id)).status, RD::Status::Deleted);
+    }
+
+    // The adjustment saved or refused, as its save decides.
+    SA::Result adjust(int kind, long long id, const QList<Spec>& specs, long long gdnId)
+    {
+        const SA::Kind& k = *SA::KindOf(kind);
+        SA::Input in;
+        in.kind = &k;
+        in.header.docPref = QStringLiteral("ST");
+        in.header.docNo = QString::number(SA::NextDocNo(st(), k, QStringLiteral("ST")));
+        in.header.docDate = QDate(2026, 5, 20);
+        in.header.gdnId = gdnId;
+        in.header.costId = 1;
+        in.lines = tradeLines(specs);
+        if (!k.batches)
+            for (TradeLine& l : in.lines) {
+                l.productId = 102;
+                l.batch = QString();
+                l.batchControl = QStringLiteral("0");
+            }
+        if (id > 0) {
+            const SA::Loaded d = SA::Load(st(), id);
+            in.header.newDoc = false;
+            in.header.sf1Id = id;
+            in.header.lineIds = d.lineIds;
+            in.header.docPref = d.docPref;
+            in.header.docNo = QString::number(d.docNo);
+        }
+        return SA::Save(st(), in);
+    }
+    long long saveAdjust(int kind, long long id, const QList<Spec>& specs, long long gdnId)
+    {
+        const SA::Result r = adjust(kind, id, specs, gdnId);
+        EXPECT_TRUE(r.saved()) << rec.texts().join(u'|').toStdString();
+        return r.sf1Id;
+    }
+    void deleteAdjust(int kind, long long id) { EXPECT_TRUE(SA::Delete(st(), *SA::KindOf(kind), id)); }
+
+    SalesSave::Result m_sale;
+    long long saveSale(int kind, long long id, const QList<Spec>& specs, long long gdnId)
+    {
+        QList<LineSpec> ls;
+        for (const Spec& s : specs) {
+            LineSpec l;
+            l.batch = s.batch;
+            l.qty = s.qty;
+            ls << l;
+        }
+        SalesSave::Input in = bill(ls, kind);
+        in.header.docDate = QDate(2026, 5, 20);
+        in.header.gdnId = gdnId;
+        if (id > 0) {
+            in.header.addMode = false;
+            in.header.spId = id;
+            in.header.links = m_sale.links;
+            in.header.docNo = m_sale.docNo;
+            in.header.loadedPartyId = rama;
+            in.header.loadedDate = in.header.docDate;
+        }
+        m_sale = SalesSave::SaveSalesDoc(st(), in);
+        EXPECT_TRUE(m_sale.saved()) << rec.texts().join(u'|').toStdString();
+        m_saleIn = in;
+        return m_sale.spId;
+    }
+    SalesSave::Input m_saleIn;
+    void deleteSale()
+    {
+        SalesDelete::Doc d;
+        const SalesSave::Header& h = m_saleIn.header;
+        d.docId = h.docId;
+        d.own = {m_sale.spId, m_sale.links.sf1Id, m_sale.links.file1Id, m_sale.links.vchLinkId, m_sale.links.stkLinkId};
+        d.partyId = rama;
+        d.docPref = h.docPref;
+        d.docNo = m_sale.docNo.toLongLong();
+        d.docDate = h.docDate;
+        d.dueDate = h.docDate.addDays(15);
+        d.costId = static_cast<int>(h.costId);
+        d.gdnId = static_cast<int>(h.gdnId);
+        d.net = d.roundedNet = m_saleIn.footer.roundedNet;
+        for (const SalesDoc::SalesLine& l : m_saleIn.lines)
+            d.lines << SalesDelete::Line{l.prdId(), l.qty.toDouble() + l.freeQty.toDouble(), l.batch.toString(),
+                                         QStringLiteral("31/Mar/2028"), 0};
+        SalesDelete::DeleteSalesDoc(st(), d);
+    }
+
+    PurchaseSave::Result m_pur;
+    PurchaseSave::Input m_purIn;
+    long long savePurchase(long long id, const QList<Spec>& specs, long long gdnId)
+    {
+        QList<PurSpec> ps;
+        for (const Spec& s : specs) {
+            PurSpec p;
+            p.batch = s.batch == QLatin1String("B1") ? QStringLiteral("N1") : QStringLiteral("N2");
+            p.qty = s.qty;
+            ps << p;
+        }
+        PurchaseSave::Input in = doc(ps);
+        in.header.gdnId = gdnId;
+        if (id > 0) {
+            toEdit(in, m_pur);
+            // The saved lines taken out of the grid.
+            for (qsizetype i = in.lines.size(); i < m_pur.spDetIds.size(); ++i)
+                in.header.delDetIds << m_pur.spDetIds[i];
+        }
+        m_pur = PurchaseSave::SavePurDoc(st(), in);
+        EXPECT_TRUE(m_pur.saved()) << rec.texts().join(u'|').toStdString();
+        m_purIn = in;
+        return m_pur.spId;
+    }
+    void deletePurchase()
+    {
+        PurchaseDelete::Doc d;
+        const PurchaseSave::Header& h = m_purIn.header;
+        d.docId = h.docId;
+        d.spId = m_pur.spId;
+        d.sf1Id = m_pur.links.sf1Id;
+        d.file1Id = m_pur.links.file1Id;
+        d.vchLinkId = m_pur.links.vchLinkId;
+        d.stkLinkId = m_pur.links.stkLinkId;
+        d.partyId = rama;
+        d.docPref = h.docPref;
+        d.docNo = m_pur.docNo.toLongLong();
+        d.docDate = h.docDate;
+        d.dueDate = h.dueDate;
+        d.costId = h.costId;
+        d.gdnId = h.gdnId;
+        d.net = d.roundedNet = m_purIn.footer.roundedNet;
+        for (const PurchaseDoc::PurLine& l : m_purIn.lines)
+            d.lines << PurchaseDelete::Line{l.prdId(),
+                                            l.qty.toDouble() + l.freeQty.toDouble(),
+                                            l.batch.toString(),
+                                            QStringLiteral("31/Mar/2028"),
+                                            0,
+                                            batchId(l.batch.toString()),
+                                            0};
+        PurchaseDelete::DeletePurDoc(st(), d);
+    }
+};
+
+// A document kind as the proof drives it: its save (new for id 0, else an
+// edit of that document) and its delete.
+struct Kind {
+    const char* name;
+    std::function<long long(long long id, const QList<Spec>&, long long gdnId)> save;
+    std::function<void(long long id)> remove;
+};
+
+}  // namespace
+
+class DocumentBooksProof : public DocumentBooksTest {
+public:
+    void cycle(const Kind& k)
+    {
+        SCOPED_TRACE(k.name);
+        const QStringList before = snapshot();
+        const QList<Spec> three{{QStringLiteral("B1"), 3}};
+        const QList<Spec> five{{QStringLiteral("B1"), 5}};
+        const QList<Spec> two{{QStringLiteral("B1"), 2}};
+        const QList<Spec> twoLines{{QStringLiteral("B1"), 2}, {QStringLiteral("B2"), 1}};
+        const long long id = k.save(0, three, 1);
+        ASSERT_GT(id, 0);
+        books("saved");
+        struct Step {
+            const char* what;
+            QList<Spec> lines;
+            long long gdnId;
+        };
+        const Step steps[] = {{"quantity up", five, 1},
+                              {"quantity down", two, 1},
+                              {"a line added", twoLines, 1},
+                              {"a line removed", two, 1},
+                              {"the godown changed", two, 2}};
+        for (const Step& s : steps) {
+            EXPECT_EQ(k.save(id, s.lines, s.gdnId), id) << s.what;
+            books(s.what);
+        }
+        // A re-post of the stock journal writes what the saves wrote.
+        const QStringList saved = posted();
+        Reprocess::ReprocessDocuments(st(), {{92, 93, 95, 96, 97, 210}, st().gdtFrDate, st().gdtToDate});
+        EXPECT_EQ(posted().join(u'\n').toStdString(), saved.join(u'\n').toStdString()) << "re-posted";
+        books("re-posted");
+        k.remove(id);
+        books("deleted");
+        EXPECT_EQ(snapshot().join(u' ').toStdString(), before.join(u' ').toStdString())
+            << "a deleted document leaves no row";
+        clearDocuments();
+    }
+};
+
+TEST_P(DocumentBooksProof, EveryDocumentKeepsTheBooksThroughItsLife)
+{
+    const Kind kinds[] = {
+        {"sales return 96",
+         [this](long long id, const QList<Spec>& l, long long g) { return saveReturn(RD::KindSalesReturn, id, l, g); },
+         [this](long long id) { deleteReturn(id); }},
+        {"purchase return 97",
+         [this](long long id, const QList<Spec>& l, long long g) {
+             return saveReturn(RD::KindPurchaseReturn, id, l, g);
+         },
+         [this](long long id) { deleteReturn(id); }},
+        {"wholesale bill 93",
+         [this](long long id, const QList<Spec>& l, long long g) { return saveSale(93, id, l, g); },
+         [this](long long) { deleteSale(); }},
+        {"challan 95", [this](long long id, const QList<Spec>& l, long long g) { return saveSale(95, id, l, g); },
+         [this](long long) { deleteSale(); }},
+        {"purchase 92", [this](long long id, const QList<Spec>& l, long long g) { return savePurchase(id, l, g); },
+         [this](long long) { deletePurchase(); }},
+    };
+    for (const Kind& k : kinds)
+        cycle(k);
+    const int adjust[] = {SA::ShortBatch, SA::ExcsBatch, SA::ShortPlain, SA::ExcsPlain};
+    for (int a : adjust)
+        cycle({SA::KindOf(a)->caption.toUtf8().constData(),
+               [this, a](long long id, const QList<Spec>& l, long long g) { return saveAdjust(a, id, l, g); },
+               [this, a](long long id) { deleteAdjust(a, id); }});
+}
+
+// The faults the books check must find on the code before their fixes.
+// Rows waiting for a fix from another branch are skipped, naming i
+TEST_P(DocumentBooksProof, TheFaultsOfTheNewestDocumentsAreCaught)
+{
+    struct Row {
+        const char* fault;
+        const char* awaits;  // the fix this row waits for; null when in
+        std::function<void()> run;
+    };
+    const Row rows[] = {
+        {"a typed sales return gives back more than the bill sold", nullptr,
+         [this]() {
+             saveSale(93, 0, {{QStringLiteral("B1"), 10}}, 1);
+             RD::Input in;
+             in.header.docId = RD::KindSalesReturn;
+             in.header.docPref = QStringLiteral("R");
+             in.header.docNo = QStringLiteral("1");
+             in.header.docDate = QDate(2026, 5, 21);
+             in.header.dueDate = in.header.docDate;
+             in.header.partyId = rama;
+             in.header.gdnId = 1;
+             in.header.costId = 1;
+             in.header.billNo = QStringLiteral("ws1");
+             in.lines = tradeLines({{QStringLiteral("B1"), 14}});
+             in.footer.net = in.footer.roundedNet = 280;
+             EXPECT_EQ(RD::SaveDoc(st(), in).status, RD::Status::OverReturn);
+         }},
+        {"a batch shortage saved without a godown", "the stock adjustments' godown check (h84b)",
+         [this]() {
+             adjust(SA::ShortBatch, 0, {{QStringLiteral("B1"), 10}}, 0);
+         }},
+        {"a shortage edited into a godown that has none", "the stock adjustments' balance by godown (h84b)",
+         [this]() {
+             const long long id = saveAdjust(SA::ShortBatch, 0, {{QStringLiteral("B2"), 4}}, 1);
+             books("before the edit");
+             adjust(SA::ShortBatch, id, {{QStringLiteral("B2"), 4}}, 3);
+         }},
+        {"a batch shortage below zero in its godown", "the stock adjustments' balance by godown (h84b)",
+         [this]() {
+             adjust(SA::ShortBatch, 0, {{QStringLiteral("B2"), 4}}, 2);
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.fault);
+        if (r.awaits && !qEnvironmentVariableIsSet("KV_PROOF_PENDING"))
+            continue;
+        r.run();
+        books(r.fault);
+        clearDocuments();
+    }
+    QStringList waiting;
+    for (const Row& r : rows)
+        if (r.awaits && !qEnvironmentVariableIsSet("KV_PROOF_PENDING"))
+            waiting << QStringLiteral("%1 (awaits %2)").arg(QLatin1String(r.fault), QLatin1String(r.awaits));
+    if (!waiting.isEmpty())
+        GTEST_SKIP() << "rows waiting for their fix, run with KV_PROOF_PENDING=1: "
+                     << waiting.join(QStringLiteral("; ")).toStdString();
+}
+
+INSTANTIATE_BOTH_BACKENDS(DocumentBooksProof);
