@@ -350,8 +350,9 @@ TEST_P(DocumentBooksProof, EveryDocumentKeepsTheBooksThroughItsLife)
                [this, a](long long id) { deleteAdjust(a, id); }});
 }
 
-// The faults the books check must find on the code before their fixes.
-// Rows waiting for a fix from another branch are skipped, naming i
+// The faults the books check found before their fixes: each is now refused
+// or kept right, and the books hold after it. A row may name a fix it still
+// waits for; such rows are skipped unless KV_PROOF_PENDING is set.
 TEST_P(DocumentBooksProof, TheFaultsOfTheNewestDocumentsAreCaught)
 {
     struct Row {
@@ -377,17 +378,17 @@ TEST_P(DocumentBooksProof, TheFaultsOfTheNewestDocumentsAreCaught)
              in.footer.net = in.footer.roundedNet = 280;
              EXPECT_EQ(RD::SaveDoc(st(), in).status, RD::Status::OverReturn);
          }},
-        {"a batch shortage saved without a godown", "the stock adjustments' godown check (h84b)",
+        {"a batch shortage saved without a godown", nullptr,
          [this]() {
              adjust(SA::ShortBatch, 0, {{QStringLiteral("B1"), 10}}, 0);
          }},
-        {"a shortage edited into a godown that has none", "the stock adjustments' balance by godown (h84b)",
+        {"a shortage edited into a godown that has none", nullptr,
          [this]() {
              const long long id = saveAdjust(SA::ShortBatch, 0, {{QStringLiteral("B2"), 4}}, 1);
              books("before the edit");
              adjust(SA::ShortBatch, id, {{QStringLiteral("B2"), 4}}, 3);
          }},
-        {"a batch shortage below zero in its godown", "the stock adjustments' balance by godown (h84b)",
+        {"a batch shortage below zero in its godown", nullptr,
          [this]() {
              adjust(SA::ShortBatch, 0, {{QStringLiteral("B2"), 4}}, 2);
          }},
