@@ -2,16 +2,25 @@
 // (quantity up and down, a line added and removed, the godown changed),
 // re-posted and deleted through its real save, and the books check runs
 // after every step. Rows for faults whose fix lands elsewhere are kept in
-// the table and skipped with the fix they wait for.
+// the table and skipped with the fix they wait for. Each kind's save with
+// the server's connections cut fails whole and runs again.
 #include "admin/Reprocess.h"
+#include "core/Connection.h"
 #include "inventory/StockAdjust.h"
+#include "inventory/TransferSave.h"
 #include "purchase/PurchaseDelete.h"
 #include "purchase/PurchaseSaveFixture.h"
+#include "sales/ChallanDoc.h"
+#include "sales/CounterBill.h"
 #include "sales/PhrmReturnDoc.h"
+#include "sales/QuotationDoc.h"
+#include "sales/SalesBillDoc.h"
 #include "sales/SalesDelete.h"
 #include "support/BooksCheck.h"
+#include "support/TransferCells.h"
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -100,7 +109,7 @@ protected:
 
     // --- the saves, each new (id 0) or an edit of the document saved before
 
-    long long saveReturn(int kind, long long id, const QList<Spec>& specs, long long gdnId)
+    RD::Result returnDoc(int kind, long long id, const QList<Spec>& specs, long long gdnId)
     {
         RD::Input in;
         in.header.docId = kind;
@@ -126,7 +135,11 @@ protected:
             in.header.loadedPartyId = d.partyId;
             in.header.loadedDate = d.docDate;
         }
-        const RD::Result r = RD::SaveDoc(st(), in);
+        return RD::SaveDoc(st(), in);
+    }
+    long long saveReturn(int kind, long long id, const QList<Spec>& specs, long long gdnId)
+    {
+        const RD::Result r = returnDoc(kind, id, specs, gdnId);
         EXPECT_TRUE(r.saved()) << rec.texts().join(u'|').toStdString();
         return r.spId;
     }
@@ -136,7 +149,8 @@ protected:
     }
 
     // The adjustment saved or refused, as its save decides.
-    SA::Result adjust(int kind, long long id, const QList<Spec>& specs, long long gdnId)
+    SA::Result adjust(int kind, long long id, const QList<Spec>& specs, long long gdnId,
+                      const std::function<void()>& beforeSave = {})
     {
         const SA::Kind& k = *SA::KindOf(kind);
         SA::Input in;
@@ -161,6 +175,8 @@ protected:
             in.header.docPref = d.docPref;
             in.header.docNo = QString::number(d.docNo);
         }
+        if (beforeSave)
+            beforeSave();
         return SA::Save(st(), in);
     }
     long long saveAdjust(int kind, long long id, const QList<Spec>& specs, long long gdnId)
@@ -171,17 +187,21 @@ protected:
     }
     void deleteAdjust(int kind, long long id) { EXPECT_TRUE(SA::Delete(st(), *SA::KindOf(kind), id)); }
 
-    SalesSave::Result m_sale;
-    long long saveSale(int kind, long long id, const QList<Spec>& specs, long long gdnId)
+    static QList<LineSpec> lineSpecs(const QList<Spec>& specs)
     {
-        QList<LineSpec> ls;
+        QList<LineSpec> out;
         for (const Spec& s : specs) {
             LineSpec l;
             l.batch = s.batch;
             l.qty = s.qty;
-            ls << l;
+            out << l;
         }
-        SalesSave::Input in = bill(ls, kind);
+        return out;
+    }
+    SalesSave::Result m_sale;
+    long long saveSale(int kind, long long id, const QList<Spec>& specs, long long gdnId)
+    {
+        SalesSave::Input in = bill(lineSpecs(specs), kind);
         in.header.docDate = QDate(2026, 5, 20);
         in.header.gdnId = gdnId;
         if (id > 0) {
@@ -408,6 +428,219 @@ TEST_P(DocumentBooksProof, TheFaultsOfTheNewestDocumentsAreCaught)
     if (!waiting.isEmpty())
         GTEST_SKIP() << "rows waiting for their fix, run with KV_PROOF_PENDING=1: "
                      << waiting.join(QStringLiteral("; ")).toStdString();
+}
+
+// Each kind's save with the company's server processes ended by another
+// session, as a restarting server does: the save's box, a failed save and
+// nothing written; the same save run again opens the connections again and
+// saves whole.
+TEST_P(DocumentBooksProof, EachSaveWithTheConnectionGoneFailsWholeAndRunsAgain)
+{
+    if (!yr().isServer())
+        GTEST_SKIP() << "an embedded file has no connection to lose, and no probe fails its reads";
+    ConnectionPtr admin = Connection::openPostgres(st().server, yr().name(), false);
+    QStringList databases;
+    for (const ConnectionPtr& cn : st().connections())
+        if (cn && !databases.contains(cn->name()))
+            databases << cn->name();
+    const auto cut = [&] {
+        for (const QString& db : databases)
+            admin->value(QStringLiteral("SELECT count(pg_terminate_backend(pid, 5000)) FROM pg_stat_activity WHERE "
+                                        "datname = ? AND pid <> pg_backend_pid()"),
+                         {db});
+    };
+    const auto counts = [&] {
+        QStringList out;
+        for (const char* t : {"SP", "SPDet", "SPTerm", "SF1", "SF2", "PrdEnt", "PrdEntDet", "File1", "File2", "AgA1"})
+            out << QStringLiteral("%1=%2")
+                       .arg(QLatin1String(t))
+                       .arg(admin->value(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(t))).toLongLong());
+        return out.join(u' ').toStdString();
+    };
+    // Each row cuts the connections once, just before its save call.
+    bool pending = false;
+    const std::function<void()> ready = [&] {
+        if (pending)
+            cut();
+        pending = false;
+    };
+    const QList<Spec> three{{QStringLiteral("B1"), 3}};
+    const auto sale = [&](int kind) {
+        SalesSave::Input in = bill(lineSpecs(three), kind);
+        in.header.docDate = QDate(2026, 5, 20);
+        ready();
+        return SalesSave::SaveSalesDoc(st(), in).saved();
+    };
+    const auto standardBill = [&] {
+        namespace SB = SalesBillDoc;
+        SB::Bill b;
+        b.variant = SB::Variant::OneGodown;
+        b.taxPos = SB::TaxInLines;
+        b.docPref = QStringLiteral("SB");
+        b.docNo = QStringLiteral("1");
+        b.docDate = QDate(2026, 5, 20);
+        b.partyId = rama;
+        b.dueDays = QStringLiteral("15");
+        b.gdnId = 1;
+        b.costId = 1;
+        b.freightType = QStringLiteral("Paid");
+        TradeLine l;
+        l.sr = 1;
+        l.productId = 102LL;
+        l.unitId = kBox;
+        l.rate = 50.0;
+        EXPECT_TRUE(SB::TakeQty(l, 2, b.variant, b.taxPos));
+        b.lines = {l};
+        b.totals = SB::CalNet(st(), b.lines, b.footer, TradeFooter::None, b.variant, b.taxPos);
+        b.footer = b.totals.fields;
+        ready();
+        return SB::Save(st(), b).saved();
+    };
+    const auto challan = [&](int kind) {
+        ChallanDoc::Input in;
+        in.header.docId = kind;
+        in.header.docPref = QStringLiteral("DC");
+        in.header.docNo = QStringLiteral("1");
+        in.header.docDate = QDate(2026, 5, 20);
+        in.header.dueDate = in.header.docDate;
+        in.header.partyId = rama;
+        in.header.gdnId = 1;
+        in.header.costId = 1;
+        TradeLine c = tradeLine(1, {QStringLiteral("B1"), 3});
+        if (kind == ChallanDoc::KindPharma) {
+            c.prdEntId = b1;
+        } else {
+            c.productId = 102;
+            c.batch = QString();
+            c.batchControl = QStringLiteral("0");
+        }
+        in.lines = {c};
+        in.footer.net = c.totAmount.toDouble();
+        ready();
+        return ChallanDoc::SaveDoc(st(), in).saved();
+    };
+    const auto transfer = [&] {
+        TransferSave::Input in;
+        in.header.docPref = QStringLiteral("GT");
+        in.header.docNo = QStringLiteral("1");
+        in.header.docDate = QDate(2026, 5, 20);
+        in.header.from = {1, 1};
+        in.header.to = {2, 2};
+        in.lines << ParacetamolTransferLine(b1, QStringLiteral("B1"), 3);
+        ready();
+        return TransferSave::Save(st(), in).saved();
+    };
+    const auto quotation = [&] {
+        QuotationDoc::Quotation q;
+        q.docPref = QStringLiteral("Q");
+        q.docNo = QStringLiteral("1");
+        q.docDate = QDate(2026, 5, 20);
+        q.partyId = rama;
+        QuotationDoc::Line l;
+        l.prdId = 101;
+        l.code = QStringLiteral("PCM");
+        l.name = QStringLiteral("PARACETAMOL 500");
+        l.qty = 3;
+        l.unitId = 2;
+        l.unit = QStringLiteral("Stp");
+        l.rate = 12.5;
+        l.amount = 37.5;
+        q.lines = {l};
+        ready();
+        return QuotationDoc::Save(st(), q).saved();
+    };
+    // The counter's slip is made once; the same slip is billed again.
+    std::optional<CounterBill::Input> slipBill;
+    const auto counterBill = [&] {
+        if (slipBill)
+            return CounterBill::Finalise(st(), *slipBill).saved();
+        const QDate day(2026, 5, 20);
+        const CounterSlips::MadeSlip slip =
+            CounterSlips::MakeSlip(st(), day, {QStringLiteral("ASHA"), QStringLiteral("DR RAO"), {}, {}, {}, {}},
+                                   CounterSlips::CustomerNo(*st().gcnDatWk, day));
+        CounterSlips::Line l;
+        l.salCntId = slip.salCntId;
+        l.prdId = 101;
+        l.prdEntId = b1;
+        l.batchNo = QStringLiteral("B1");
+        l.expDate = QStringLiteral("31/Mar/2028");
+        l.unitId = 2;
+        l.qty = 3;
+        l.rate = l.mrpRate = l.basMrp = 12;
+        l.noCtrl = QStringLiteral("1");
+        CounterSlips::SaveLine(st(), l);
+        CounterBill::Input in;
+        in.date = day;
+        in.salCntId = slip.salCntId;
+        in.lines = CounterSlips::SlipLines(*st().gcnDatWk, slip.salCntId);
+        for (int i = 0; i < in.lines.size(); ++i)
+            in.lines[i].srNo = i + 1;
+        in.patName = QStringLiteral("ASHA");
+        in.drName = QStringLiteral("DR RAO");
+        slipBill = in;
+        ready();
+        return CounterBill::Finalise(st(), in).saved();
+    };
+    struct Row {
+        const char* kind;
+        std::function<bool()> save;  // none: not driven here, and why
+        QString title = QStringLiteral("Informative message");
+    };
+    const Row rows[] = {
+        {"wholesale bill 93", [&] { return sale(93); }},
+        {"challan 95 of the sales save", [&] { return sale(95); }},
+        {"standard bill", standardBill},
+        {"challan 95", [&] { return challan(ChallanDoc::KindPharma); }},
+        {"challan 10", [&] { return challan(ChallanDoc::KindGeneral); }},
+        {"sales return 96",
+         [&] {
+             ready();
+             return returnDoc(RD::KindSalesReturn, 0, three, 1).saved();
+         }},
+        {"purchase return 97",
+         [&] {
+             ready();
+             return returnDoc(RD::KindPurchaseReturn, 0, three, 1).saved();
+         }},
+        {"batch shortage", [&] { return adjust(SA::ShortBatch, 0, three, 1, ready).saved(); }},
+        {"batch excess", [&] { return adjust(SA::ExcsBatch, 0, three, 1, ready).saved(); }},
+        {"shortage", [&] { return adjust(SA::ShortPlain, 0, three, 1, ready).saved(); }},
+        {"excess", [&] { return adjust(SA::ExcsPlain, 0, three, 1, ready).saved(); }},
+        // The transfer's check shows its own box for a failed read and refuses the save.
+        {"transfer", transfer, QStringLiteral("Information Message")},
+        {"counter bill", counterBill},
+        {"quotation", quotation},
+        {"purchase 92",
+         [&] {
+             PurchaseSave::Input in = doc({PurSpec{}});
+             ready();
+             return PurchaseSave::SavePurDoc(st(), in).saved();
+         }},
+        // The opening stock's save throws to its window, whose guard shows the box (FrmOpStkPhrm).
+        {"opening stock", nullptr},
+    };
+    for (const Row& r : rows) {
+        if (!r.save)
+            continue;
+        SCOPED_TRACE(r.kind);
+        const std::string before = counts();
+        pending = true;
+        rec.clear();
+        bool saved = true;
+        EXPECT_NO_THROW(saved = r.save());
+        ASSERT_FALSE(pending);
+        EXPECT_FALSE(saved);
+        ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join(u'|').toStdString();
+        EXPECT_EQ(rec.boxes[0].title, r.title);
+        EXPECT_EQ(counts(), before);
+
+        rec.clear();
+        EXPECT_TRUE(r.save()) << rec.texts().join(u'|').toStdString();
+        EXPECT_EQ(rec.texts().count(MsgConnectionReopened), 1) << rec.texts().join(u'|').toStdString();
+        EXPECT_NE(counts(), before);
+        books("saved again");
+        clearDocuments();
+    }
 }
 
 INSTANTIATE_BOTH_BACKENDS(DocumentBooksProof);

@@ -16,6 +16,9 @@ namespace {
 
 constexpr double kPaisa = 0.005;
 constexpr int kSalesLink = 20;
+constexpr int kQuotation = 77;
+// The general sales side (the standard bill, challan 10) links under its own module.
+constexpr int kGeneralSalesLink = 2;
 // Sales documents that carry a voucher (a challan has none).
 const QList<int> kWithVoucher{93, 97, 210};
 // Sales and inward documents that post a party bill.
@@ -127,8 +130,9 @@ QStringList DocumentFaults(AppState& st)
     const auto batchRows = linesBy(yr, QStringLiteral("SELECT SPId, 0, SPDetId, BasQty FROM PrdEntDet WHERE SPId > 0"));
     QHash<long long, QHash<int, long long>> links;  // SPId -> engine -> its row
     {
-        QSqlQuery q = yr.exec(QStringLiteral("SELECT MdlFrTrnId, EngnId, EngnFrTrnId FROM MdlsDefM WHERE MdlId = ?"),
-                              {kSalesLink});
+        QSqlQuery q =
+            yr.exec(QStringLiteral("SELECT MdlFrTrnId, EngnId, EngnFrTrnId FROM MdlsDefM WHERE MdlId IN (?, ?)"),
+                    {kSalesLink, kGeneralSalesLink});
         while (q.next())
             links[q.value(0).toLongLong()].insert(q.value(1).toInt(), q.value(2).toLongLong());
     }
@@ -149,9 +153,11 @@ QStringList DocumentFaults(AppState& st)
     };
 
     QStringList out;
+    // A quotation moves no stock and posts nothing, whatever its UpStk says.
     QSqlQuery q = yr.exec(
         QStringLiteral("SELECT SP.SPId, SP.DocId, SP.DocPref, SP.DocNo, SP.UpStk, SP.File1Id, File1.File1Id FROM SP "
-                       "LEFT JOIN File1 ON File1.File1Id = SP.File1Id ORDER BY SP.SPId"));
+                       "LEFT JOIN File1 ON File1.File1Id = SP.File1Id WHERE SP.DocId <> ? ORDER BY SP.SPId"),
+        {kQuotation});
     while (q.next()) {
         const long long spId = q.value(0).toLongLong();
         const int docId = q.value(1).toInt();
