@@ -323,6 +323,11 @@ QString PadText(const QString& text, int width, const QString& side)
     return QString();
 }
 
+bool DueDaysFit(const QDate& docDate, const QDate& dueDate)
+{
+    return !dueDate.isValid() || !docDate.isValid() || docDate.daysTo(dueDate) <= MaxDueDays;
+}
+
 QDate CheckFinYearDate(const QDate& yearStart, const QDate& yearEnd, const QDate& date)
 {
     if (!date.isValid())

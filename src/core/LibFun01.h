@@ -61,6 +61,14 @@ QString PadText(const QString& text, int width, const QString& side);
 // the end says so ("Validation message") and gives that bound.
 QDate CheckFinYearDate(const QDate& yearStart, const QDate& yearEnd, const QDate& date);
 
+// The documents keep their due days in four characters, which the server
+// refuses to overflow: a due date at most this many days after the date.
+inline constexpr int MaxDueDays = 9999;
+inline const QString MsgDueDaysTooFar =
+    QStringLiteral("The due date should not be more than 9999 days after the document date.");
+// Whether the due date's days from the date fit (an invalid due date does).
+bool DueDaysFit(const QDate& docDate, const QDate& dueDate);
+
 // --- last values of a product's lines (implemented in LibFun01Lookups.cpp)
 // The library's box for a failed read ("Read the following message.").
 void ShowReadError(const DbError& e, const QString& source);

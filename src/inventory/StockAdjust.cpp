@@ -15,6 +15,7 @@
 #include "trade/TradeRecords.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -132,10 +133,14 @@ QList<long long> batchesOf(AppState& st, Connection& yr, const QList<TradeLine>&
     return out;
 }
 
-// What the stored document holds: base quantity by product and by batch.
+// A product or a batch in a godown.
+using Place = std::pair<long long, long long>;
+
+// What the stored document holds, in base units: by product and by batch,
+// each in the godown its rows name.
 struct Held {
-    QHash<long long, double> byProduct;
-    QHash<long long, double> byBatch;
+    QHash<Place, double> byProduct;
+    QHash<Place, double> byBatch;
     QHash<long long, long long> productOfBatch;
     QDate docDate;
 };
@@ -146,16 +151,17 @@ Held heldBy(AppState& st, long long sf1Id)
         return h;
     Connection& yr = *st.gcnYear;
     h.docDate = yr.value(QStringLiteral("SELECT DocDate FROM SF1 WHERE SF1Id = ?"), {sf1Id}, kCheckStep).toDate();
-    QSqlQuery q = yr.exec(QStringLiteral("SELECT PrdId, sum(BasQty) FROM SF2 WHERE SF1Id = ? GROUP BY PrdId"), {sf1Id},
-                          kCheckStep);
+    QSqlQuery q =
+        yr.exec(QStringLiteral("SELECT PrdId, PGdnId, sum(BasQty) FROM SF2 WHERE SF1Id = ? GROUP BY PrdId, PGdnId"),
+                {sf1Id}, kCheckStep);
     while (q.next())
-        h.byProduct.insert(q.value(0).toLongLong(), LibFun01::Val(q.value(1)));
-    QSqlQuery b = yr.exec(QStringLiteral("SELECT d.PrdEntId, e.PrdId, sum(d.BasQty) FROM PrdEntDet d, PrdEnt e WHERE "
-                                         "d.SF1Id = ? AND d.SPId = 0 AND e.PrdEntId = d.PrdEntId "
-                                         "GROUP BY d.PrdEntId, e.PrdId"),
+        h.byProduct[{q.value(0).toLongLong(), q.value(1).toLongLong()}] += LibFun01::Val(q.value(2));
+    QSqlQuery b = yr.exec(QStringLiteral("SELECT d.PrdEntId, e.PrdId, d.GdnId, sum(d.BasQty) FROM PrdEntDet d, PrdEnt "
+                                         "e WHERE d.SF1Id = ? AND d.SPId = 0 AND e.PrdEntId = d.PrdEntId "
+                                         "GROUP BY d.PrdEntId, e.PrdId, d.GdnId"),
                           {sf1Id}, kCheckStep);
     while (b.next()) {
-        h.byBatch.insert(b.value(0).toLongLong(), LibFun01::Val(b.value(2)));
+        h.byBatch[{b.value(0).toLongLong(), b.value(2).toLongLong()}] += LibFun01::Val(b.value(3));
         h.productOfBatch.insert(b.value(0).toLongLong(), b.value(1).toLongLong());
     }
     return h;
@@ -164,6 +170,8 @@ Held heldBy(AppState& st, long long sf1Id)
 // The stock of each product in the godown (0 every godown), in one query.
 QHash<long long, double> productStocks(AppState& st, const QList<long long>& prdIds, long long gdnId)
 {
+    if (prdIds.isEmpty())
+        return {};
     LibStk01::Position p = LibStk01::Position::of(st, 0, st.gdtToDate);
     p.gdnId = static_cast<int>(gdnId);
     return LibStk01::GetPositions(st, *st.gcnYear, p, prdIds);
@@ -187,86 +195,138 @@ Refusal refusal(const QString& text, const QString& title, int row = -1, Msg::Ic
 
 Refusal overBalance(int row) { return refusal(MsgOverBalance, QStringLiteral("Message"), row, Msg::Icon::Critical); }
 
-// The stock tests: a shortage within what each product and batch holds (the
-// document's own stored quantities count as available again); an edited
-// excess that gives back less than later documents used of it refused.
-// Shows nothing (it runs inside the deletion's transaction too); a failed
-// read throws DbError.
-Refusal stockRefusal(AppState& st, const Input& in)
+// What the lines ask of each product and batch in the header's godown, in
+// base units, with the first line of each, in line order.
+struct Need {
+    QList<long long> products, batches;  // each once, in line order
+    QHash<long long, double> product, batch;
+    QHash<long long, int> productRow, batchRow;
+    int unknownBatchRow = -1;  // the first line whose batch does not exist
+};
+Need needOf(AppState& st, const Input& in, const QHash<long long, int>& units, const QList<long long>& batches)
 {
-    const Kind& k = *in.kind;
-    const Header& h = in.header;
-    const QHash<long long, int> units = baseUnits(st, in.lines, kCheckStep);
-    const Held held = h.newDoc ? Held() : heldBy(st, h.sf1Id);
-    QHash<long long, double> needProduct;
-    QHash<long long, double> needBatch;
-    QHash<long long, int> firstRow;
-    QHash<long long, int> batchRow;
-    const QList<long long> batches = k.batches ? batchesOf(st, *st.gcnYear, in.lines, kCheckStep) : QList<long long>();
+    Need n;
     for (int r = 0; r < in.lines.size(); ++r) {
         const TradeLine& l = in.lines[r];
         if (!l.isProduct())
             continue;
         const double q = baseOf(st, l, units.value(l.prdId())).qty;
-        needProduct[l.prdId()] += q;
-        if (!firstRow.contains(l.prdId()))
-            firstRow.insert(l.prdId(), r);
-        if (k.batches) {
-            const long long b = batches[r];
-            if (b > 0) {
-                needBatch[b] += q;
-                if (!batchRow.contains(b))
-                    batchRow.insert(b, r);
-            } else if (k.out) {
-                // A shortage of a batch that does not exist takes what is not there.
-                return overBalance(r);
-            }
+        if (!n.productRow.contains(l.prdId())) {
+            n.productRow.insert(l.prdId(), r);
+            n.products << l.prdId();
         }
-    }
-    if (k.out) {
-        const QHash<long long, double> stocks = productStocks(st, needProduct.keys(), h.gdnId);
-        for (auto it = needProduct.cbegin(); it != needProduct.cend(); ++it) {
-            const double have = stocks.value(it.key()) + held.byProduct.value(it.key());
-            if (have < it.value() - kTiny)
-                return overBalance(firstRow.value(it.key()));
-        }
-        // Every batch's balance in one query.
-        const auto balances = needBatch.isEmpty()
-                                  ? QHash<long long, StockMath::BatchBalance>()
-                                  : mdlPhrmTmp::BatchBalances(*st.gcnYear, st.gintNewId, st.gintOldId, needBatch.keys(),
-                                                              st.gdtToDate, 0, 0, QStringLiteral("CL"));
-        for (auto it = needBatch.cbegin(); it != needBatch.cend(); ++it) {
-            const double have = balances.value(it.key()).balance() + held.byBatch.value(it.key());
-            if (have < it.value() - kTiny)
-                return overBalance(batchRow.value(it.key()));
-        }
-        return {};
-    }
-    if (h.newDoc)
-        return {};
-    // An edited excess: what it took in and later documents used stays.
-    const QString title = QStringLiteral("Validation message");
-    for (auto it = held.byBatch.cbegin(); it != held.byBatch.cend(); ++it) {
-        const double now = needBatch.value(it.key());
-        if (now >= it.value() - kTiny)
+        n.product[l.prdId()] += q;
+        if (!in.kind->batches)
             continue;
-        const QString why =
-            mdlPhrmTmp::EditDelJournalRefusal(st, *st.gcnYear, st.gintNewId, st.gintOldId, held.docDate, 0, 0, 0,
-                                              held.productOfBatch.value(it.key()), it.key(), h.sf1Id, k.docId, now);
+        const long long b = batches.value(r);
+        if (b <= 0) {
+            if (n.unknownBatchRow < 0)
+                n.unknownBatchRow = r;
+            continue;
+        }
+        if (!n.batchRow.contains(b)) {
+            n.batchRow.insert(b, r);
+            n.batches << b;
+        }
+        n.batch[b] += q;
+    }
+    return n;
+}
+
+// A shortage takes out of the header's godown no more than each product and
+// batch holds there, counting back only what the stored document took from
+// that godown. Only what the lines take beyond that is read.
+Refusal shortageRefusal(AppState& st, const Input& in, const Need& n, const Held& held)
+{
+    const long long gdnId = in.header.gdnId;
+    // A shortage of a batch that does not exist takes what is not there.
+    if (n.unknownBatchRow >= 0)
+        return overBalance(n.unknownBatchRow);
+    const auto beyond = [&](const QList<long long>& ids, const QHash<long long, double>& need,
+                            const QHash<Place, double>& had) {
+        QList<long long> out;
+        for (long long id : ids)
+            if (need.value(id) - had.value({id, gdnId}) > kTiny)
+                out << id;
+        return out;
+    };
+    const QList<long long> products = beyond(n.products, n.product, held.byProduct);
+    const QHash<long long, double> stocks = productStocks(st, products, gdnId);
+    for (long long prdId : products)
+        if (stocks.value(prdId) + held.byProduct.value({prdId, gdnId}) < n.product.value(prdId) - kTiny)
+            return overBalance(n.productRow.value(prdId));
+    const QList<long long> batches = beyond(n.batches, n.batch, held.byBatch);
+    const auto balances =
+        batches.isEmpty() ? QHash<long long, StockMath::BatchBalance>()
+                          : mdlPhrmTmp::BatchBalances(*st.gcnYear, st.gintNewId, st.gintOldId, batches, st.gdtToDate,
+                                                      static_cast<int>(gdnId), 0, QStringLiteral("CL"));
+    for (long long b : batches)
+        if (balances.value(b).balance() + held.byBatch.value({b, gdnId}) < n.batch.value(b) - kTiny)
+            return overBalance(n.batchRow.value(b));
+    return {};
+}
+
+// An edited or deleted excess: what it took into each godown and later
+// documents used there stays.
+Refusal excessRefusal(AppState& st, const Input& in, const Need& n, const Held& held)
+{
+    const Kind& k = *in.kind;
+    const Header& h = in.header;
+    const QString title = QStringLiteral("Validation message");
+    const auto now = [&](const QHash<long long, double>& need, const Place& at) {
+        return at.second == h.gdnId ? need.value(at.first) : 0.0;
+    };
+    for (auto it = held.byBatch.cbegin(); it != held.byBatch.cend(); ++it) {
+        const double left = now(n.batch, it.key());
+        if (left >= it.value() - kTiny)
+            continue;
+        const long long b = it.key().first;
+        const QString why = mdlPhrmTmp::EditDelJournalRefusal(st, *st.gcnYear, st.gintNewId, st.gintOldId, held.docDate,
+                                                              static_cast<int>(it.key().second), 0, 0,
+                                                              held.productOfBatch.value(b), b, h.sf1Id, k.docId, left);
         if (!why.isEmpty()) {
-            Refusal f = refusal(MsgBatchUsed, title, batchRow.value(it.key(), -1));
+            Refusal f = refusal(MsgBatchUsed, title, n.batchRow.value(b, -1));
             f.boxes.prepend({QStringLiteral("Information message"), why, Msg::Icon::Information, Msg::Ok, Msg::Ok});
             return f;
         }
     }
-    QList<long long> less;
+    // What each godown gives back, by product.
+    QMap<long long, QHash<long long, double>> less;
     for (auto it = held.byProduct.cbegin(); it != held.byProduct.cend(); ++it)
-        if (it.value() - needProduct.value(it.key()) > kTiny)
-            less << it.key();
-    const QHash<long long, double> stocks = productStocks(st, less, 0);
-    for (long long prdId : less)
-        if (stocks.value(prdId) - (held.byProduct.value(prdId) - needProduct.value(prdId)) < -kTiny)
-            return refusal(MsgBatchUsed, title, firstRow.value(prdId, -1));
+        if (const double back = it.value() - now(n.product, it.key()); back > kTiny)
+            less[it.key().second].insert(it.key().first, back);
+    for (auto g = less.cbegin(); g != less.cend(); ++g) {
+        const QHash<long long, double> stocks = productStocks(st, g.value().keys(), g.key());
+        for (auto it = g.value().cbegin(); it != g.value().cend(); ++it)
+            if (stocks.value(it.key()) - it.value() < -kTiny)
+                return refusal(MsgBatchUsed, title, n.productRow.value(it.key(), -1));
+    }
+    return {};
+}
+
+// The stock tests, on each line's product base unit and stored batch: a
+// shortage within what each product and batch holds in its godown; an
+// edited or deleted excess that gives back less than later documents used
+// of it refused. Shows nothing (it runs inside the save's and the deletion's
+// transaction); a failed read throws DbError.
+Refusal stockRefusal(AppState& st, const Input& in, const QHash<long long, int>& units, const QList<long long>& batches)
+{
+    const Kind& k = *in.kind;
+    if (!k.out && in.header.newDoc)
+        return {};
+    const Held held = in.header.newDoc ? Held() : heldBy(st, in.header.sf1Id);
+    const Need n = needOf(st, in, units, batches);
+    return k.out ? shortageRefusal(st, in, n, held) : excessRefusal(st, in, n, held);
+}
+
+// A line whose product is not in the master (its first unit was not found)
+// is refused with the grid's own text.
+Refusal unknownProduct(const Input& in, const QHash<long long, int>& units)
+{
+    for (int r = 0; r < in.lines.size(); ++r)
+        if (!units.contains(in.lines[r].prdId()))
+            return refusal(QStringLiteral("The following product not found in master.\n") + in.lines[r].name.toString(),
+                           QStringLiteral("Informative message"), r);
     return {};
 }
 
@@ -343,8 +403,6 @@ public:
         TR::StockHeader s = TR::StockHeaderOf(st, k.docId, h.docDate, 0, h.gdnId, h.costId);
         s.sf1Id = h.newDoc ? 0 : h.sf1Id;
         r.sf1Id = TR::WriteStockHeader(yr, keys, s, h.docPref, r.docNo);
-        m_baseUnit = baseUnits(st, in.lines, kStep);
-        m_found = k.batches ? batchesOf(st, yr, in.lines, kStep) : QList<long long>();
         for (int i = 0; i < in.lines.size(); ++i)
             line(in.lines[i], m_found.value(i));
         flushRows();
@@ -355,16 +413,22 @@ public:
     }
 
 private:
-    // The stock tests of the check again, under the write lock: a sale saved
-    // since the check may have taken what a shortage issues, or used what an
-    // edited excess took in.
+    // The lines' products and the stock tests, read once under the write
+    // lock: no sale saved meanwhile can take what a shortage issues, or use
+    // what an edited excess took in, between the test and the write.
     bool stockStillThere(Transaction& tr)
     {
-        m_refusal = stockRefusal(st, in);
+        m_baseUnit = baseUnits(st, in.lines, kStep);
+        m_found = k.batches ? batchesOf(st, yr, in.lines, kStep) : QList<long long>();
+        m_refusal = unknownProduct(in, m_baseUnit);
+        if (!m_refusal.refused())
+            m_refusal = stockRefusal(st, in, m_baseUnit, m_found);
         if (!m_refusal.refused())
             return true;
         tr.rollback();
         r.status = Status::Refused;
+        r.check.ok = false;
+        r.check.row = m_refusal.row;
         return false;
     }
 
@@ -646,21 +710,15 @@ CheckResult Check(AppState& st, const Input& in)
     CheckResult c;
     c.docDate = LibFun01::CheckFinYearDate(st.gdtFrDate, st.gdtToDate, in.header.docDate);
     Refusal f;
-    if (in.lines.isEmpty())
+    if (in.header.gdnId <= 0) {
+        f = refusal(DocChecks::MsgNoGodown, DocChecks::TitleMessage);
+        c.focus = DocChecks::Focus::Godown;
+    } else if (in.lines.isEmpty()) {
         f = refusal(DocChecks::MsgNoProduct, QStringLiteral("Validation message"));
+    }
     for (int r = 0; r < in.lines.size() && !f.refused(); ++r)
         if (Num(in.lines[r].qty) <= 0)
             f = refusal(MsgZeroQty, QStringLiteral("Validation Message"), r);
-    try {
-        if (!f.refused()) {
-            Input dated = in;
-            dated.header.docDate = c.docDate;
-            f = stockRefusal(st, dated);
-        }
-    } catch (const DbError& e) {
-        sayReadFailure(e);
-        return c;
-    }
     say(f);
     c.ok = !f.refused();
     c.row = f.row;
@@ -708,7 +766,7 @@ bool CanDelete(AppState& st, const Kind& k, const Loaded& d)
     if (k.out)
         return true;
     try {
-        const Refusal f = stockRefusal(st, deletionOf(k, d.sf1Id));
+        const Refusal f = stockRefusal(st, deletionOf(k, d.sf1Id), {}, {});
         say(f);
         return !f.refused();
     } catch (const DbError& e) {
@@ -729,7 +787,7 @@ bool Delete(AppState& st, const Kind& k, long long sf1Id)
         // The check before the question is asked again here: a sale saved
         // since then may have used the stock this document took in.
         if (!k.out)
-            f = stockRefusal(st, deletionOf(k, sf1Id));
+            f = stockRefusal(st, deletionOf(k, sf1Id), {}, {});
         if (f.refused()) {
             tr.rollback();
         } else {

@@ -20,18 +20,18 @@ namespace StockAdjust {
 // One kind of adjustment: its window, direction, lines and texts.
 struct Kind {
     int docId = 0;
-    QString window;                     // the window's name
-    QString caption;                    // the window's caption
-    bool out = false;                   // a shortage takes stock out
-    bool batches = false;               // lines carry a batch number and expiry
-    int rateKind = 0;                   // the rate a chosen product takes: 2 sales, 1 purchase
-    bool unitsOfProduct = false;        // the unit list holds the product's units (else every unit)
-    bool rateFollowsUnit = false;       // a unit change reads the purchase rate again
-    bool localLists = false;            // godowns and cost centres of this location only
-    bool askClose = false;              // Close asks "Are you sure to Quit?"
-    bool liveOnly = false;              // browsing walks live documents only
-    bool defaultDates = false;          // the date follows the last document saved
-    bool firstListEntries = false;      // a new document starts with the first godown and cost centre
+    QString window;                 // the window's name
+    QString caption;                // the window's caption
+    bool out = false;               // a shortage takes stock out
+    bool batches = false;           // lines carry a batch number and expiry
+    int rateKind = 0;               // the rate a chosen product takes: 2 sales, 1 purchase
+    bool unitsOfProduct = false;    // the unit list holds the product's units (else every unit)
+    bool rateFollowsUnit = false;   // a unit change reads the purchase rate again
+    bool localLists = false;        // godowns and cost centres of this location only
+    bool askClose = false;          // Close asks "Are you sure to Quit?"
+    bool liveOnly = false;          // browsing walks live documents only
+    bool defaultDates = false;      // the date follows the last document saved
+    bool firstListEntries = false;  // a new document starts with the first cost centre (every kind the first godown)
     bool numberBeforePassword = false;  // Edit and Delete show the stored number before the password
     bool plainFont = false;             // the grid and its text editor in "Verdana"
     QString deleteQuestion;
@@ -121,7 +121,8 @@ struct Input {
 
 struct CheckResult {
     bool ok = false;
-    int row = -1;  // the line to go back to (from 0)
+    int row = -1;                                     // the line to go back to (from 0)
+    DocChecks::Focus focus = DocChecks::Focus::None;  // Godown: the document names none
     QDate docDate;
 };
 
@@ -135,12 +136,16 @@ struct Result : DocChecks::SaveStatus<Status> {
     bool renumbered = false;
 };
 
-// The checks before saving: the date kept in the year, at least one line,
-// quantities above 0, a shortage within the stock of each product and
-// batch, an edited excess whose batch stock was used elsewhere refused.
-// The first failure shows its box.
+// The checks before saving, which read nothing: the date kept in the year,
+// a godown, at least one line, quantities above 0. The first failure shows
+// its box.
 CheckResult Check(AppState& st, const Input& in);
-// The document in one transaction (throws DbError after rolling back).
+// The document in one transaction (throws DbError after rolling back). Under
+// the write lock, before anything is written, the lines' products and stock
+// are read once and tested: a product not in the master, a shortage beyond
+// what a product or batch holds in the godown (what the stored document took
+// from that godown counted back), an edited excess giving back what later
+// documents used in its godown: Refused, with the line in check.row.
 Result Write(AppState& st, const Input& in);
 // The save as the window runs it: the checks, then the write under the save policy.
 Result Save(AppState& st, Input& in);

@@ -93,9 +93,11 @@ QList<DocRow> Orders(AppState& st, int docId)
 
 QList<DocRow> OpenPartyDocuments(AppState& st, int docId, long long partyId, const QDate& upTo)
 {
-    return readSp(st, QStringLiteral("SP"),
-                  QStringLiteral("DocId = ? AND NewId = ? AND OldId = ? AND Act1Id = ? AND LinkId = 0 AND DocDate < ?"),
-                  {docId, st.gintNewId, st.gintOldId, partyId, upTo.addDays(1)});
+    return readSp(
+        st, QStringLiteral("SP"),
+        QStringLiteral("DocId = ? AND NewId = ? AND OldId = ? AND Act1Id = ? AND (LinkId = 0 OR LinkId NOT IN "
+                       "(SELECT b.SPId FROM SP b)) AND DocDate < ?"),
+        {docId, st.gintNewId, st.gintOldId, partyId, upTo.addDays(1)});
 }
 
 QList<DocRow> StockDocuments(AppState& st, int docId)

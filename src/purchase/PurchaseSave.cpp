@@ -646,6 +646,8 @@ CheckResult ValidatePurDoc(AppState& st, const Input& in)
         return Refuse(c, MsgZeroNet, validation, Focus::Grid);
     if (h.dueDate < c.docDate)
         return Refuse(c, MsgDueDate, validation, Focus::DueDate);
+    if (!LibFun01::DueDaysFit(c.docDate, h.dueDate))
+        return Refuse(c, LibFun01::MsgDueDaysTooFar, validation, Focus::DueDate);
     int row = -1;
     if (!batchesStayPositive(st, in, c.docDate, row)) {
         c.focus = Focus::Grid;

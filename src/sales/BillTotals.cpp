@@ -84,6 +84,14 @@ double LineTotal(const SalesLine& l, double actualRate, double tax, int taxPos, 
     return money(SalesFooter::CalTotAmt(a));
 }
 
+double ActualRate(const SalesLine& l, int taxOnWhat, int decimals)
+{
+    if (taxOnWhat == 2)
+        return money(mdlPhrmTmp::CalRateExTax(num(l.rate), num(l.qty), num(l.taxRate), 0, int(num(l.taxCode))),
+                     decimals);
+    return money(num(l.rate));
+}
+
 std::optional<double> TaxContentPct(double rate, double disc1, double qty, double taxRate)
 {
     if (rate <= 0)

@@ -34,6 +34,11 @@ std::optional<double> TaxContentPct(double rate, double disc1, double qty, doubl
 // with the tax and add-on free goods as SalesFooter::CalTotAmt adds them.
 double LineTotal(const SalesDoc::SalesLine& line, double actualRate, double tax, int taxPos, int taxOnWhat);
 
+// A line's actual rate: with the tax on the rate (taxOnWhat 2) its rate with
+// the tax its tax type contains taken out, in the rate's decimals; else its
+// rate.
+double ActualRate(const SalesDoc::SalesLine& line, int taxOnWhat, int decimals);
+
 // Works out one product line again: discounts, taxes and its total.
 void RecomputeLine(SalesDoc::SalesLine& line, const Options& o);
 

@@ -4,7 +4,9 @@
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "core/SavePolicy.h"
+#include "core/SqlText.h"
 #include "printing/mdlTextPrint.h"
+#include "sales/ProductChoice.h"
 #include "sales/SalesDelete.h"
 #include "stock/LibPrdEnt.h"
 #include "stock/LibStk01.h"
@@ -15,6 +17,7 @@
 #include "trade/DocWriter.h"
 #include "trade/TradeRecords.h"
 
+#include <QSet>
 #include <QSqlQuery>
 
 namespace ChallanDoc {
@@ -31,11 +34,11 @@ QString plain(double v) { return QString::number(v); }
 
 int unitOf(const TradeLine& l) { return static_cast<int>(num(l.unitId)); }
 
-// The billed quantity of a line in the product's first unit: the balance is
-// kept in that unit, so the two are compared alike.
+// What a line issues, its quantity and free quantity, in the product's first
+// unit: the balance is kept in that unit and the movement takes both.
 double issueInBase(AppState& st, const TradeLine& l, int baseUnit)
 {
-    const double q = num(l.qty);
+    const double q = num(l.qty) + num(l.freeQty);
     const int unit = unitOf(l);
     if (unit <= 0 || baseUnit <= 0 || unit == baseUnit)
         return q;
@@ -280,6 +283,54 @@ QString TaxKindName(int code)
     return QString();
 }
 
+namespace {
+
+// The products of the lines that the company has, and the batches of them
+// (by id, and by number and expiry), read once each.
+struct Known {
+    QSet<long long> products;
+    QHash<long long, long long> productOfBatch;
+    QSet<QString> batchKeys;
+    static QString key(long long prdId, const QString& batch, const QString& expiry)
+    {
+        return QString::number(prdId) + QLatin1Char('|') + batch.trimmed().toUpper() + QLatin1Char('|') +
+               expiry.trimmed().toUpper();
+    }
+    Known(AppState& st, const QList<TradeLine>& lines)
+    {
+        QVariantList ids;
+        for (const TradeLine& l : lines)
+            if (l.prdId() > 0 && !ids.contains(l.prdId()))
+                ids << l.prdId();
+        if (ids.isEmpty())
+            return;
+        const QString step = QStringLiteral("Validating");
+        const QString in = SqlText::placeholders(ids.size());
+        QSqlQuery p =
+            st.gcnMst->exec(QStringLiteral("SELECT PrdId FROM PrdMst WHERE NewId = ? AND PrdId IN (%1)").arg(in),
+                            QVariantList{st.gintNewId} + ids, step);
+        while (p.next())
+            products << p.value(0).toLongLong();
+        QSqlQuery b = st.gcnYear->exec(
+            QStringLiteral("SELECT PrdEntId, PrdId, RgEntNo, RgPgNo FROM PrdEnt WHERE NewId = ? AND PrdId IN (%1)")
+                .arg(in),
+            QVariantList{st.gintNewId} + ids, step);
+        while (b.next()) {
+            productOfBatch.insert(b.value(0).toLongLong(), b.value(1).toLongLong());
+            batchKeys << key(b.value(1).toLongLong(), SqlText::text(b.value(2)), SqlText::text(b.value(3)));
+        }
+    }
+    bool hasBatch(const TradeLine& l) const
+    {
+        const long long chosen = static_cast<long long>(num(l.prdEntId));
+        if (chosen > 0)
+            return productOfBatch.value(chosen) == l.prdId();
+        return batchKeys.contains(key(l.prdId(), l.batch.toString(), ExpiryText(l.expiry)));
+    }
+};
+
+}  // namespace
+
 CheckResult ValidateDoc(AppState& st, const Input& in)
 {
     const Header& h = in.header;
@@ -290,10 +341,21 @@ CheckResult ValidateDoc(AppState& st, const Input& in)
     if (const Focus f = HeadCheck(h.partyId, h.docNo, k.godownNeeded && !h.godownPerLine, h.gdnId, in.lines.isEmpty());
         f != Focus::None)
         return Refuse(r, f);
+    // What the grid refuses, refused again here: an import, a copy or another
+    // workstation does not pass the grid.
+    const Known known(st, in.lines);
     for (int i = 0; i < in.lines.size(); ++i) {
         const TradeLine& l = in.lines[i];
-        if (!k.batches && num(l.qty) <= 0) {
-            Say(TitleValidationCap, MsgZeroQty);
+        if (!known.products.contains(l.prdId())) {
+            Say(TitleValidation, ProductChoice::MsgNoProductCode);
+            return Refuse(r, Focus::Grid, i);
+        }
+        if (num(l.qty) <= 0) {
+            Say(TitleValidationCap, MsgZeroQty, k.batches ? Msg::Icon::Warning : Msg::Icon::Information);
+            return Refuse(r, Focus::Grid, i);
+        }
+        if (k.batches && IsBatchLine(l) && !known.hasBatch(l)) {
+            Say(TitleValidationCap, MsgUnknownBatch);
             return Refuse(r, Focus::Grid, i);
         }
         if (h.positiveTotals && num(l.totAmount) <= 0) {
@@ -333,8 +395,7 @@ long long BillOf(AppState& st, long long spId)
     const long long bill = billByDcgrn(st, k, spId);
     if (bill > 0 || !k.linkIdNamesBill)
         return bill;
-    return st.gcnYear->value(QStringLiteral("Select LinkId from SP where SPId = ?"), {spId}, QStringLiteral("Reading"))
-        .toLongLong();
+    return SalesDelete::LinkedBill(st, spId, QStringLiteral("Reading"));
 }
 
 QString EditRefusal(AppState& st, long long spId)

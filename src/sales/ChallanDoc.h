@@ -26,11 +26,12 @@ inline constexpr int KindPharma = 95;
 inline constexpr int KindGeneral = 10;
 inline constexpr int KindSalesBill = 93;
 
-// What sets the two challans apart: the pharmacy challan (95) keeps batches,
-// needs a godown and becomes a wholesale bill (93), which may name it by its
-// DCGRN or by the challan's LinkId; the general challan (10) keeps no
-// batches, refuses a line without quantity and becomes a standard invoice
-// (7), which names it by its DCGRN only.
+// What sets the two challans apart: the pharmacy challan (95) keeps batches
+// and becomes a wholesale bill (93), which may name it by its DCGRN or by the
+// challan's LinkId; the general challan (10) keeps no batches, refuses a line
+// without quantity and becomes a standard invoice (7), which names it by its
+// DCGRN only. Both move stock, so both need a godown (each line's in the
+// godown-per-line forms).
 struct Kind {
     int docId;
     int mdlId;     // the module of its stock link row
@@ -41,7 +42,7 @@ struct Kind {
     bool partyInCnt;  // CNTId holds the party (else 0)
 };
 inline constexpr Kind PharmaKind{KindPharma, 20, KindSalesBill, true, true, true, true};
-inline constexpr Kind GeneralKind{KindGeneral, 2, 7, false, false, false, false};
+inline constexpr Kind GeneralKind{KindGeneral, 2, 7, false, true, false, false};
 const Kind& KindOf(int docId);
 
 inline const QString MsgSalesMade = QStringLiteral("Can't delete. Sales has been made from this DC.");

@@ -4,6 +4,7 @@
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "core/SqlText.h"
+#include "sales/BillTotals.h"
 #include "sales/SalesLineStock.h"
 #include "stock/LibPrdEnt.h"
 #include "stock/LibStk01.h"
@@ -127,6 +128,9 @@ QList<SalesLine> ReadChallans(AppState& st, const QList<long long>& challanIds, 
             line.productId = prdId;
             line.unitId = unitId;
             line.batchControl = p.noCtrl;
+            // The totals work on the actual rate, as on a line typed in.
+            line.actualRate = BillTotals::ActualRate(line, b.taxInFooter ? 1 : b.taxOnWhat, b.decRate);
+            line.amount = LibFun01::RoundAmount(n("Qty") * LibFun01::Val(line.actualRate), 2);
 
             SalesLineStock::Facts f;
             guarded([&] {

@@ -23,7 +23,8 @@ struct Bill {
     QDate billDate;
     int gdnId = 0;
     bool taxInFooter = false;
-    int decRate = 0;  // rate decimals of the entry form (0: two)
+    int taxOnWhat = 1;  // 2 tax on the rate, else on the MRP
+    int decRate = 0;    // rate decimals of the entry form (0: two)
 };
 
 // Rate of a challan line that has none: the rate of the product's latest

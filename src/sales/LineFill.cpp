@@ -5,6 +5,7 @@
 #include "core/Msg.h"
 #include "masters/ProductData.h"
 #include "sales/BatchLines.h"
+#include "sales/BillTotals.h"
 #include "sales/SalesFooter.h"
 #include "stock/LibStk01.h"
 #include "stock/StockSql.h"
@@ -308,14 +309,8 @@ Outcome Fill::batch()
     step([&] { LinePrices::RateAfterBatch(st, prices, l, picked ? c.prices.decRate : 2); });
     step([&] {
         const int dec = rateDecimals();
-        if (c.taxOnWhat == 2) {
-            set(l.actualRate,
-                money(mdlPhrmTmp::CalRateExTax(Num(l.rate), Num(l.qty), Num(l.taxRate), 0, int(Num(l.taxCode))), dec));
-            lineTax(0);
-        } else {
-            set(l.actualRate, money(Num(l.rate)));
-            lineTax(dec);
-        }
+        set(l.actualRate, BillTotals::ActualRate(l, c.taxOnWhat, dec));
+        lineTax(c.taxOnWhat == 2 ? 0 : dec);
         addOnFreeGoods();
     });
     set(l.amount, money(Num(l.qty) * Num(l.actualRate)));

@@ -10,6 +10,7 @@
 #include "core/SqlText.h"
 #include "sales/ChallanInvoice.h"
 #include "sales/SalesBillDoc.h"
+#include "sales/SalesDelete.h"
 #include "sales/SalesDoc.h"
 #include "sales/SalesVoucher.h"
 #include "stock/LibStk01.h"
@@ -551,6 +552,62 @@ TradeDoc::Party SalesAccount(AppState& st, const QString& typed, bool byCode)
     return p;
 }
 
+Beyond BeyondChallan(AppState& st, const Bill& b, const QHash<long long, int>& baseUnits, const QString& step)
+{
+    Beyond out;
+    if (!b.kind().challan || b.dcSpId <= 0)
+        return out;
+    const auto key = [](long long prd, long long ent, long long gdn) {
+        return QStringLiteral("%1/%2/%3").arg(prd).arg(ent).arg(gdn);
+    };
+    // What the challan moved, by product, batch and godown, in base units.
+    QHash<QString, double> left;
+    QHash<QString, Beyond::Back> keys;
+    QStringList order;
+    QSqlQuery q = st.gcnYear->exec(
+        QStringLiteral("Select d.PrdId, e.PrdEntId, d.PGdnId, c.GdnId, d.BasQty from SP c inner join SPDet d on "
+                       "d.SPId = c.SPId left join PrdEntDet e on e.SPDetId = d.SPDetId and e.SPId = c.SPId where "
+                       "c.SPId = ? and c.DocId = ? and c.UpStk = '1' order by d.SrNo, d.SPDetId"),
+        {b.dcSpId, KindChallan}, step);
+    while (q.next()) {
+        const long long gdn = q.value(2).toLongLong() > 0 ? q.value(2).toLongLong() : q.value(3).toLongLong();
+        const Beyond::Back at{q.value(0).toLongLong(), q.value(1).toLongLong(), gdn, 0};
+        const QString k = key(at.prdId, at.prdEntId, at.gdnId);
+        if (!keys.contains(k)) {
+            keys.insert(k, at);
+            order << k;
+        }
+        left[k] += num(q.value(4));
+    }
+    if (order.isEmpty())
+        return out;
+    QHash<QString, int> lastLine;
+    for (const Line& l : b.lines) {
+        const long long ent = needsBatch(b, l) ? static_cast<long long>(num(l.prdEntId)) : 0;
+        const QString k = key(l.prdId(), ent, lineGodown(b, l));
+        const double sold = InBaseUnits(st, l, moved(b, l), baseUnits.value(l.prdId()));
+        const double covered = std::min(sold, left.value(k));
+        if (left.contains(k)) {
+            left[k] -= covered;
+            lastLine.insert(k, static_cast<int>(out.lines.size()));
+        }
+        out.lines << sold - covered;
+    }
+    for (const QString& k : order) {
+        const double back = left.value(k);
+        if (back <= 1e-9)
+            continue;
+        if (lastLine.contains(k)) {
+            out.lines[lastLine.value(k)] -= back;
+        } else {
+            Beyond::Back row = keys.value(k);
+            row.qty = -back;
+            out.back << row;
+        }
+    }
+    return out;
+}
+
 CheckResult Check(AppState& st, Bill& b)
 {
     const Kind& k = b.kind();
@@ -574,6 +631,12 @@ CheckResult Check(AppState& st, Bill& b)
         return ids;
     }();
     const QHash<long long, int> baseUnits = DocRows::BaseUnits(*st.gcnMst, prdIds, kStep);
+    // Only what goes beyond the challan takes from the batches; the batch
+    // ids are put into the lines first, for the challan's batches to match.
+    for (int i = 0; i < b.lines.size(); ++i)
+        if (needsBatch(b, b.lines[i]) && batches.prdEntIds[i] > 0)
+            b.lines[i].prdEntId = batches.prdEntIds[i];
+    const Beyond beyond = BeyondChallan(st, b, baseUnits, kStep);
     for (int i = 0; i < b.lines.size(); ++i) {
         Line& l = b.lines[i];
         if (num(l.totAmount) <= 0)
@@ -589,10 +652,10 @@ CheckResult Check(AppState& st, Bill& b)
         for (int j = 0; j < i; ++j)
             if (batches.prdEntIds[j] == id && lineGodown(b, b.lines[j]) == lineGodown(b, l))
                 return refuse(c, MsgSameBatch, Focus::Grid, TitleValidationCap, i);
-        // A bill that moves no stock (made from a challan) takes nothing from its batches.
         if (b.dontUpdateStock)
             continue;
-        const double qty = InBaseUnits(st, l, moved(b, l), baseUnits.value(l.prdId()));
+        const double qty =
+            beyond.lines.isEmpty() ? InBaseUnits(st, l, moved(b, l), baseUnits.value(l.prdId())) : beyond.lines[i];
         if (qty > batches.available.value(BatchView::Key(id, lineGodown(b, l))) + 1e-9)
             return refuse(c, MsgOverBalance, Focus::Grid, TitleMessage, i, Msg::Icon::Critical);
     }
@@ -604,6 +667,8 @@ CheckResult Check(AppState& st, Bill& b)
     in.docDate = c.docDate;
     if (in.dueDate() < in.docDate)
         return refuse(c, MsgDueDate, Focus::DueDate);
+    if (!LibFun01::DueDaysFit(in.docDate, in.dueDate()))
+        return refuse(c, LibFun01::MsgDueDaysTooFar, Focus::DueDate);
     c.ok = true;
     return c;
 }
@@ -632,6 +697,38 @@ private:
         // The challan is billed, as the main sales window marks it.
         if (h.dcSpId > 0)
             yr.execute(QStringLiteral("Update SP set LinkId = ? where SPId = ?"), {r.spId, h.dcSpId}, kStep);
+        if (h.dontUpdateStock)
+            return;
+        // What goes beyond the challan, read under the write lock.
+        readBaseUnits(h.lines, kStep);
+        m_beyond = BeyondChallan(st, h, m_baseUnit, kStep);
+        for (const Beyond::Back& b : m_beyond.back)
+            writeBack(b);
+    }
+
+    // A challan's goods the bill no longer sells, back into stock in the
+    // product's first unit.
+    void writeBack(const Beyond::Back& b)
+    {
+        const int base = m_baseUnit.value(b.prdId);
+        TR::Line d;
+        d.srNo = 0;
+        d.prdId = b.prdId;
+        d.qty = b.qty;
+        d.unitId = base;
+        d.rate = 0.0;
+        d.basQty = b.qty;
+        d.basRate = 0.0;
+        d.pGdnId = b.gdnId;
+        d.qty1 = 0.0;
+        const long long sf2Id = addStockRow(d, b.qty, false);
+        if (b.prdEntId <= 0)
+            return;
+        const TR::BatchMove mv =
+            TR::BatchMoveOf(st, {r.spId, r.links.sf1Id, k.docId, h.docDate, h.docPref, r.docNo, b.gdnId, h.costId},
+                            keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), b.prdEntId, 0, sf2Id,
+                            {b.qty, 0.0, base, b.qty, 0.0, 0.0, 0.0, 0.0, 0.0, QString()});
+        m_batches.add(TR::RowOf(mv));
     }
 
     bool plain() const { return k.variant == Variant::Plain; }
@@ -685,7 +782,24 @@ private:
         d.qty4 = 0.0;
         m_details.add(TR::RowOf(d));
 
-        const long long sf2Id = h.dontUpdateStock ? 0 : addStockRow(d, qty + free);
+        // Beside a challan the line moves, in base units, only what goes beyond it.
+        const int at = m_line++;
+        const bool beyond = !m_beyond.lines.isEmpty();
+        const double moves = beyond ? m_beyond.lines.value(at) : basQty;
+        long long sf2Id = 0;
+        if (!h.dontUpdateStock) {
+            if (beyond) {
+                TR::Line s = d;
+                s.unitId = base > 0 ? base : unitId;
+                s.basQty = moves;
+                s.basRate = basRate;
+                s.rate = basRate;
+                s.qty1 = 0.0;
+                sf2Id = addStockRow(s, moves, false);
+            } else {
+                sf2Id = addStockRow(d, qty + free);
+            }
+        }
         if (!needsBatch(h, l))
             return;
         // The check found the batch; one gone meanwhile refuses the save
@@ -693,10 +807,14 @@ private:
         const long long prdEntId = static_cast<long long>(num(l.prdEntId));
         if (prdEntId <= 0)
             throw DbError(DbError::Kind::Other, kStep, QString(), MsgUnknownBatch);
-        const TR::BatchMove mv = TR::BatchMoveOf(
-            st, {r.spId, r.links.sf1Id, k.docId, h.docDate, h.docPref, r.docNo, gdnId, h.costId},
-            keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId, TR::Value(d.spDetId),
-            sf2Id, {qty + free, rate, unitId, basQty, basRate, 0.0, 0.0, 0.0, plain() ? num(l.mrp) : 0.0, QString()});
+        const TR::BatchMove mv =
+            TR::BatchMoveOf(st, {r.spId, r.links.sf1Id, k.docId, h.docDate, h.docPref, r.docNo, gdnId, h.costId},
+                            keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId,
+                            TR::Value(d.spDetId), sf2Id,
+                            beyond ? TR::MoveValues{moves, basRate, base > 0 ? base : unitId, moves, basRate, 0.0, 0.0,
+                                                    0.0, plain() ? num(l.mrp) : 0.0, QString()}
+                                   : TR::MoveValues{qty + free, rate, unitId, basQty, basRate, 0.0, 0.0, 0.0,
+                                                    plain() ? num(l.mrp) : 0.0, QString()});
         m_batches.add(TR::RowOf(mv));
     }
 
@@ -753,12 +871,17 @@ private:
     }
 
     const Kind& k;
+    Beyond m_beyond;
+    int m_line = 0;
 };
 
 }  // namespace
 
 Result Save(AppState& st, Bill& b, const std::function<void(Probe)>& probe)
 {
+    // The bill and its challan move what the bill sells: never nothing.
+    if (b.kind().challan && b.dcSpId > 0)
+        b.dontUpdateStock = false;
     // The check reads the batches: it runs under the save's guard.
     const auto check = [&] {
         const CheckResult c = Check(st, b);
@@ -915,8 +1038,7 @@ long long BillOfChallan(AppState& st, long long challanId, long long exceptSpId)
                                .toLongLong();
     if (here > 0)
         return here;
-    const long long linked =
-        yr.value(QStringLiteral("Select LinkId from SP where SPId = ?"), {challanId}, kLoadStep).toLongLong();
+    const long long linked = SalesDelete::LinkedBill(st, challanId, kLoadStep);
     return linked > 0 && linked != exceptSpId ? linked : 0;
 }
 
@@ -966,7 +1088,7 @@ bool ReadChallan(AppState& st, Bill& b, long long challanId)
         afterAmount(x, b.variant, b.taxPos, b.taxOnRate);
         b.lines << x;
     }
-    b.dontUpdateStock = true;
+    b.dontUpdateStock = false;
     b.totals = CalNet(st, b.variant, b.lines, b.footer, TradeFooter::None, b.taxPos, b.taxOnRate);
     b.footer = b.totals.fields;
     return true;

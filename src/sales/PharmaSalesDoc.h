@@ -52,8 +52,7 @@ inline const QString MsgCopyDc = QStringLiteral("Do you want to copy contents of
 inline const QString MsgDcOtherParty =
     QStringLiteral("This DC no. is not of selected party. Do you want to copy and change the party name.");
 // Not in the older windows, which wrote such lines with batch 0 or no account.
-inline const QString MsgUnknownBatch =
-    QStringLiteral("The batch of this product is not found. Please select the batch.");
+using DocChecks::MsgUnknownBatch;
 inline const QString MsgNoSalesAccount = QStringLiteral("Please select the sales account.");
 
 inline const QString MsgChangeGodown =
@@ -249,8 +248,25 @@ long long ChallanByNumber(AppState& st, const QString& typed, const QDate& billD
 // The bill (other than the one edited) already made from the challan, here
 // or in the main sales window; 0 when none.
 long long BillOfChallan(AppState& st, long long challanId, long long exceptSpId);
-// The challan's header and lines copied into the bill, which then moves no
-// stock of its own; false when the challan is missing.
+// The challan's header and lines copied into the bill; false when the
+// challan is missing.
 bool ReadChallan(AppState& st, Bill& b, long long challanId);
+
+// What a bill made from a challan moves, in base units: the challan moved
+// its own lines, so each line moves what it sells beyond what the challan
+// moved of its product, batch and godown (lines[i]); what the challan moved
+// and the bill no longer sells comes back, on the last line of that product,
+// batch and godown, or in a row of its own (back) where the bill has none.
+// Without a challan that moves stock, lines is empty: every line moves as
+// sold.
+struct Beyond {
+    struct Back {
+        long long prdId = 0, prdEntId = 0, gdnId = 0;
+        double qty = 0;  // negative: back into stock
+    };
+    QList<double> lines;
+    QList<Back> back;
+};
+Beyond BeyondChallan(AppState& st, const Bill& b, const QHash<long long, int>& baseUnits, const QString& step);
 
 }  // namespace PharmaSalesDoc

@@ -371,6 +371,8 @@ CheckResult Check(AppState& st, const Bill& b)
         return refuse(c, MsgZeroNet, Focus::Grid);
     if (in.dueDate() < in.docDate)
         return refuse(c, MsgDueDate, Focus::DueDate);
+    if (!LibFun01::DueDaysFit(in.docDate, in.dueDate()))
+        return refuse(c, LibFun01::MsgDueDaysTooFar, Focus::DueDate);
     c.ok = true;
     return c;
 }

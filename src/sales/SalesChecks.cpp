@@ -190,6 +190,10 @@ Result ValidateSalesDoc(AppState& st, const Input& in)
         say(kValidation, MsgDueDate);
         return refuse(r, Focus::DueDate);
     }
+    if (in.datesShown && !LibFun01::DueDaysFit(billDate, in.dueDate)) {
+        say(kValidation, LibFun01::MsgDueDaysTooFar);
+        return refuse(r, Focus::DueDate);
+    }
     r.ok = true;
     return r;
 }

@@ -38,10 +38,7 @@ Invoice invoiceOf(AppState& st, int docId, long long spId)
     Invoice inv;
     if (docId != kChallan)
         return inv;
-    inv.spId = st.gcnYear
-                   ->value(QStringLiteral("Select LinkId from SP where DocId = 95 and SPId = ?"), {spId},
-                           QStringLiteral("Deleting"))
-                   .toLongLong();
+    inv.spId = LinkedBill(st, spId, QStringLiteral("Deleting"));
     if (inv.spId <= 0)
         return {};
     QSqlQuery q = st.gcnYear->exec(QStringLiteral("Select DocPref, DocNo, DocDate from SP where SPId = ?"), {inv.spId},
@@ -55,6 +52,15 @@ Invoice invoiceOf(AppState& st, int docId, long long spId)
 }
 
 }  // namespace
+
+long long LinkedBill(AppState& st, long long challanId, const QString& step)
+{
+    return st.gcnYear
+        ->value(QStringLiteral("Select b.SPId from SP c, SP b where c.SPId = ? and c.DocId in (10, 95) and b.SPId = "
+                               "c.LinkId"),
+                {challanId}, step)
+        .toLongLong();
+}
 
 QString InvoicedChallanMessage(AppState& st, int docId, long long spId)
 {

@@ -46,6 +46,9 @@ struct Doc {
     QList<Line> lines;
 };
 
+// The bill a challan's LinkId names; 0 when none, or when that bill is gone
+// (such a link holds nothing).
+long long LinkedBill(AppState& st, long long challanId, const QString& step);
 // A challan already made into a bill: the refusal the Delete button shows
 // first ("Invoice No. ..."); empty when it is free or not a challan.
 QString InvoicedChallanMessage(AppState& st, int docId, long long spId);

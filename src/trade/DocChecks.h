@@ -5,6 +5,7 @@
 
 #include "core/Connection.h"
 #include "core/DbError.h"
+#include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "core/SavePolicy.h"
 #include "trade/TradeLine.h"
@@ -47,6 +48,10 @@ inline const QString MsgDeleted = QStringLiteral("Can't save. Somebody else has 
 inline const QString MsgZeroAmount = QStringLiteral("Amount can not be zero.");
 inline const QString MsgZeroQty = QStringLiteral("Quantity can not be zero.");
 inline const QString MsgUnknownProduct = QStringLiteral("There is no product with this code!");
+// A line whose batch is not among its product's: the window's pop-up gives
+// one, but the save is the last word.
+inline const QString MsgUnknownBatch =
+    QStringLiteral("The batch of this product is not found. Please select the batch.");
 inline const QString MsgLineGodown = QStringLiteral("Enter Godown of the product.");
 inline const QString MsgOverBalance = QStringLiteral("Product Quantity is more than balance quantity");
 inline const QString MsgDateChange = QStringLiteral("Date can not be changed. Balance quantity is becoming 'Negative'");
@@ -83,12 +88,17 @@ Focus HeadCheck(long long partyId, const QString& docNo, bool godownNeeded, long
 // that is not, its box shown, else None.
 Focus TotalsCheck(double gross, double net);
 // The last check of every batch document: a due date before the document's
-// date is refused, its box shown; else the check passes.
+// date, or too far after it to store, is refused, its box shown; else the
+// check passes.
 template <class Check>
 Check DueDateChecked(Check r, const QDate& dueDate)
 {
     if (dueDate.isValid() && dueDate < r.docDate) {
         Say(TitleValidation, MsgDueDate);
+        return Refuse(r, Focus::DueDate);
+    }
+    if (!LibFun01::DueDaysFit(r.docDate, dueDate)) {
+        Say(TitleValidation, LibFun01::MsgDueDaysTooFar);
         return Refuse(r, Focus::DueDate);
     }
     r.ok = true;

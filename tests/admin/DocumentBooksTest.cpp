@@ -786,8 +786,9 @@ TEST_P(DocumentBooksProof, TheStockJournalThatDiffersFromTheBatchMovementsIsFoun
     }
 }
 
-// The faults the books check must find on the code before their fixes.
-// Rows waiting for a fix from another branch are skipped, naming i
+// The faults the books check found before their fixes: each is now refused
+// or kept right, and the books hold after it. A row may name a fix it still
+// waits for; such rows are skipped unless KV_PROOF_PENDING is set.
 TEST_P(DocumentBooksProof, TheFaultsOfTheNewestDocumentsAreCaught)
 {
     struct Row {
@@ -813,8 +814,7 @@ TEST_P(DocumentBooksProof, TheFaultsOfTheNewestDocumentsAreCaught)
              in.footer.net = in.footer.roundedNet = 280;
              EXPECT_EQ(RD::SaveDoc(st(), in).status, RD::Status::OverReturn);
          }},
-        {"a bill from a challan in the older plain form moves no stock for a line beyond the challan",
-         "the challan-bill fix (h84a)",
+        {"a bill from a challan in the older plain form moves no stock for a line beyond the challan", nullptr,
          [this]() {
              const long long dc = saveSale(95, 0, {{QStringLiteral("B2"), 2}}, 1);
              const double b1Before = batchIn(b1, 1), b2Before = batchIn(b2, 1);
@@ -834,17 +834,17 @@ TEST_P(DocumentBooksProof, TheFaultsOfTheNewestDocumentsAreCaught)
              EXPECT_DOUBLE_EQ(batchIn(b1, 1), b1Before - 7) << "the line beyond the challan";
              EXPECT_DOUBLE_EQ(batchIn(b2, 1), b2Before) << "the challan's own line, moved by the challan";
          }},
-        {"a batch shortage saved without a godown", "the stock adjustments' godown check (h84b)",
+        {"a batch shortage saved without a godown", nullptr,
          [this]() {
              adjust(SA::ShortBatch, 0, {{QStringLiteral("B1"), 10}}, 0);
          }},
-        {"a shortage edited into a godown that has none", "the stock adjustments' balance by godown (h84b)",
+        {"a shortage edited into a godown that has none", nullptr,
          [this]() {
              const long long id = saveAdjust(SA::ShortBatch, 0, {{QStringLiteral("B2"), 4}}, 1);
              books("before the edit");
              adjust(SA::ShortBatch, id, {{QStringLiteral("B2"), 4}}, 3);
          }},
-        {"a batch shortage below zero in its godown", "the stock adjustments' balance by godown (h84b)",
+        {"a batch shortage below zero in its godown", nullptr,
          [this]() {
              adjust(SA::ShortBatch, 0, {{QStringLiteral("B2"), 4}}, 2);
          }},

@@ -7,11 +7,13 @@
 #include "inventory/ui/FrmStockAdjust.h"
 #include "inventory/ui/InventoryWindows.h"
 #include "stock/LibStk01.h"
+#include "support/BooksCheck.h"
 #include "support/MenuWindow.h"
 #include "support/ShownTexts.h"
 #include "support/StockFixture.h"
 #include "support/WindowKeys.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,6 +51,16 @@ protected:
     static void enter(const QString& text)
     {
         WindowKeys::typeKeys(text);
+        WindowKeys::press(Qt::Key_Return);
+    }
+    // Batch B1 expiring 31 March 2028 typed into the first line.
+    static void batchB1(FrmStockAdjust& w)
+    {
+        cell(w, 0, w.cols.batch);
+        enter(QStringLiteral("B1"));
+        cell(w, 0, w.cols.expiry);
+        QTest::keyClick(w.Fg, Qt::Key_1);
+        w.DTPFgDate->setDate(QDate(2028, 3, 31));
         WindowKeys::press(Qt::Key_Return);
     }
     static QString shown(FrmStockAdjust& w, int row, int col)
@@ -110,12 +122,7 @@ TEST_P(FrmStockAdjustWindowTest, EachKindTypedSavedShownPrintedAndDeleted)
         // A shortage is priced at the sales rate, an excess at the purchase rate.
         EXPECT_EQ(shown(*w, 0, c.rate), k.out ? QStringLiteral("6.00") : QStringLiteral("4.00"));
         if (k.batches) {
-            cell(*w, 0, c.batch);
-            enter(QStringLiteral("B1"));
-            cell(*w, 0, c.expiry);
-            QTest::keyClick(w->Fg, Qt::Key_1);
-            w->DTPFgDate->setDate(QDate(2028, 3, 31));
-            WindowKeys::press(Qt::Key_Return);
+            batchB1(*w);
             EXPECT_EQ(shown(*w, 0, c.expiry), QStringLiteral("31/Mar/2028"));
         }
         cell(*w, 0, c.qty);
@@ -191,6 +198,7 @@ TEST_P(FrmStockAdjustWindowTest, EachKindsListsFontAndNumberBeforeThePassword)
         in.header.docPref = QStringLiteral("LX");
         in.header.docNo = QStringLiteral("1");
         in.header.docDate = QDate(2026, 5, 10);
+        in.header.gdnId = 1;
         TradeLine l;
         l.sr = 1;
         l.productId = prdId;
@@ -291,6 +299,64 @@ TEST_P(FrmStockAdjustWindowTest, AnUnknownCodeIsRefusedAndAnEmptiedCodeTakesItsL
     EXPECT_EQ(shown(*w, 0, 0), QStringLiteral("1"));
     EXPECT_EQ(shown(*w, 0, c.name), k.window);
     EXPECT_TRUE(shown(*w, 1, c.name).isEmpty());
+}
+
+// Every kind opens a new document in the first godown of its list; with
+// the godown emptied the save says so, goes back to the godown and writes
+// nothing.
+TEST_P(FrmStockAdjustWindowTest, EachKindStartsInTheFirstGodownAndRefusesNone)
+{
+    const long long prdId = product();
+    opening(prdId, STRIP, 100, 100);
+    move(batch(prdId), 99, QDate(2026, 4, 1), 100);
+    for (const SA::Kind& k : SA::Kinds()) {
+        SCOPED_TRACE(k.window.toStdString());
+        auto w = std::make_unique<FrmStockAdjust>(st(), k, OpenRequest{});
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        const auto& c = w->cols;
+        WindowKeys::type(*w, w->TxtDocPrefix, QStringLiteral("GD"));
+        rec.answers = {Msg::Yes};
+        WindowKeys::type(*w, w->TxtDocNo, QStringLiteral("1"));
+        ASSERT_TRUE(w->CmdSave->isEnabled()) << rec.texts().join(QLatin1Char('|')).toStdString();
+        rec.clear();
+        EXPECT_EQ(w->CboGdn->currentText(), QStringLiteral("Main Godown"));
+        EXPECT_EQ(w->state.ids.gdnId, 1);
+        w->DTPDate->setDate(QDate(2026, 5, 10));
+        cell(*w, 0, c.code);
+        enter(QStringLiteral("C%1").arg(prdId));
+        if (k.batches)
+            batchB1(*w);
+        cell(*w, 0, c.qty);
+        enter(QStringLiteral("10"));
+        rec.clear();
+
+        const double before = stock(prdId);
+        w->CboGdn->setFocus();
+        w->CboGdn->setEditText(QString());
+        w->DTPDate->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->state.ids.gdnId, 0);
+        rec.clear();
+        pressAlt(w.get(), Qt::Key_S);
+        EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Please select Godown.")});
+        EXPECT_EQ(QApplication::focusWidget(), w->CboGdn);
+        EXPECT_TRUE(w->CmdSave->isEnabled());
+        EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM SF1 WHERE DocId = ?"), {k.docId}).toInt(), 0);
+        EXPECT_DOUBLE_EQ(stock(prdId), before);
+
+        rec.clear();
+        WindowKeys::type(*w, w->CboGdn, QStringLiteral("main godown"));
+        pressAlt(w.get(), Qt::Key_S);
+        EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Record Saved.")});
+        EXPECT_EQ(yr().value(QStringLiteral("SELECT GdnId FROM SF1 WHERE DocId = ?"), {k.docId}).toInt(), 1);
+        EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
+        rec.clear();
+        w->printDialog = {};
+        rec.answers = {Msg::Yes};
+        w->CmdClose->click();
+        rec.clear();
+    }
 }
 
 INSTANTIATE_BOTH_BACKENDS(FrmStockAdjustWindowTest);

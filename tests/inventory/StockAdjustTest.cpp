@@ -3,6 +3,7 @@
 #include "printing/StockReports.h"
 #include "stock/LibStk01.h"
 #include "stock/mdlPhrmTmp.h"
+#include "support/BooksCheck.h"
 #include "support/StockFixture.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,30 @@ protected:
         const long long b =
             yr().value(QStringLiteral("SELECT min(PrdEntId) FROM PrdEnt WHERE PrdId = ?"), {prdId}).toLongLong();
         return mdlPhrmTmp::BalanceOfBatch(yr(), newId, oldId, b, st().gdtToDate, 0, 0, QStringLiteral("CL")).balance();
+    }
+    // The stock of a product, or of its first batch, in one godown.
+    double stockIn(long long prdId, int gdnId)
+    {
+        LibStk01::Position p = LibStk01::Position::of(st(), prdId, st().gdtToDate);
+        p.gdnId = gdnId;
+        return LibStk01::GetPos(st(), yr(), p);
+    }
+    double batchStockIn(long long prdId, int gdnId)
+    {
+        const long long b =
+            yr().value(QStringLiteral("SELECT min(PrdEntId) FROM PrdEnt WHERE PrdId = ?"), {prdId}).toLongLong();
+        return mdlPhrmTmp::BalanceOfBatch(yr(), newId, oldId, b, st().gdtToDate, gdnId, 0, QStringLiteral("CL"))
+            .balance();
+    }
+    // The books hold, and no stock row is in godown 0. With the fixture's
+    // bare sales (a header without lines) only the batches are checked.
+    void booksHold(bool bareSales = false)
+    {
+        EXPECT_EQ(bareSales ? BooksCheck::BatchFaults(yr()) : BooksCheck::Faults(st()), QStringList{});
+        EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM SF2 WHERE PGdnId = 0 OR PGdnId IS NULL")).toInt(), 0);
+        EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM SF1 WHERE GdnId = 0 OR GdnId IS NULL")).toInt(), 0);
+        EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM PrdEntDet WHERE GdnId = 0 OR GdnId IS NULL")).toInt(),
+                  0);
     }
     int count(const QString& table, long long sf1Id)
     {
@@ -349,6 +374,172 @@ TEST_P(StockAdjustTest, NumbersAndBrowsesTheSeriesOfEachKind)
         EXPECT_EQ(SA::FindDoc(st(), k, QStringLiteral("st"), 1), r.sf1Id);
         EXPECT_EQ(SA::Series(st(), k, QString()).size(), 1);
         EXPECT_EQ(SA::DefaultPrefix(st(), k), QStringLiteral("ST"));
+    }
+}
+
+// Every kind names its godown: a save without one is refused with its box
+// before anything is read or written.
+TEST_P(StockAdjustTest, EveryKindRefusesASaveWithoutAGodown)
+{
+    const long long prdId = stocked(QStringLiteral("P"));
+    for (const SA::Kind& k : SA::Kinds()) {
+        SCOPED_TRACE(k.window.toStdString());
+        rec.clear();
+        SA::Input in = input(k, {line(1, prdId, 10)});
+        in.header.gdnId = 0;
+        const SA::Result r = SA::Save(st(), in);
+        EXPECT_EQ(r.status, SA::Status::Refused);
+        EXPECT_EQ(r.check.focus, DocChecks::Focus::Godown);
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Please select Godown."));
+        EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Message"));
+        EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM SF1")).toInt(), 0);
+        EXPECT_DOUBLE_EQ(stock(prdId), 100);
+        booksHold();
+    }
+}
+
+// The save checks its own lines, whatever filled them: a quantity of 0 or
+// below, or a product that is not in the master, is refused with the grid's
+// text at that line, and nothing is written.
+TEST_P(StockAdjustTest, EveryKindRefusesALineTheGridWouldRefuse)
+{
+    const long long prdId = stocked(QStringLiteral("P"));
+    const struct {
+        const char* what;
+        long long prdId;
+        double qty;
+        QString text;
+        QString title;
+    } cases[] = {
+        {"quantity 0", prdId, 0, QStringLiteral("Quantity can not be zero."), QStringLiteral("Validation Message")},
+        {"quantity -4", prdId, -4, QStringLiteral("Quantity can not be zero."), QStringLiteral("Validation Message")},
+        {"product not in the master", 987654, 5, QStringLiteral("The following product not found in master.\nGHOST"),
+         QStringLiteral("Informative message")},
+        {"no product", 0, 5, QStringLiteral("The following product not found in master.\nGHOST"),
+         QStringLiteral("Informative message")},
+    };
+    for (const SA::Kind& k : SA::Kinds()) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(k.window.toStdString() + " " + c.what);
+            rec.clear();
+            TradeLine bad = line(2, c.prdId, c.qty);
+            bad.name = QStringLiteral("GHOST");
+            SA::Input in = input(k, {line(1, prdId, 1), bad});
+            const SA::Result r = SA::Save(st(), in);
+            EXPECT_EQ(r.status, SA::Status::Refused);
+            EXPECT_EQ(r.check.row, 1);
+            ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(rec.boxes[0].text, c.text);
+            EXPECT_EQ(rec.boxes[0].title, c.title);
+            EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM SF1")).toInt(), 0);
+            EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM SF2")).toInt(), 0);
+            EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM PrdEntDet WHERE SF1Id > 0")).toInt(), 0);
+            EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM PrdEnt")).toInt(), 1);
+            EXPECT_DOUBLE_EQ(stock(prdId), 100);
+            booksHold();
+        }
+    }
+}
+
+// A shortage takes from its own godown only what that godown holds of the
+// product and of the batch; an edit counts back only what the document took
+// from that godown, so moving a saved shortage to an empty godown is refused.
+TEST_P(StockAdjustTest, AShortageIsCheckedInItsOwnGodown)
+{
+    mst().exec("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnName) VALUES (2, ?, 1, 'SECOND')", {newId});
+    for (const SA::Kind& k : SA::Kinds()) {
+        if (!k.out)
+            continue;
+        SCOPED_TRACE(k.window.toStdString());
+        rec.clear();
+        // 100 in godown 1 (batch B1); godown 2 empty.
+        const long long prdId = stocked(k.window);
+        SA::Input far = input(k, {line(1, prdId, 50)});
+        far.header.gdnId = 2;
+        const SA::Result refused = SA::Save(st(), far);
+        EXPECT_EQ(refused.status, SA::Status::Refused);
+        EXPECT_EQ(refused.check.row, 0);
+        EXPECT_EQ(rec.texts(), QStringList{SA::MsgOverBalance});
+        EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM SF1 WHERE DocId = ?"), {k.docId}).toInt(), 0);
+
+        SA::Input in = input(k, {line(1, prdId, 50)});
+        const SA::Result r = SA::Save(st(), in);
+        ASSERT_TRUE(r.saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_DOUBLE_EQ(stockIn(prdId, 1), 50);
+        booksHold();
+
+        // The same 50 moved to godown 2: what it took from godown 1 does not count there.
+        rec.clear();
+        SA::Input moved = editOf(k, SA::Load(st(), r.sf1Id), {line(1, prdId, 50)});
+        moved.header.gdnId = 2;
+        EXPECT_EQ(SA::Save(st(), moved).status, SA::Status::Refused);
+        EXPECT_EQ(rec.texts(), QStringList{SA::MsgOverBalance});
+        EXPECT_EQ(yr().value(QStringLiteral("SELECT GdnId FROM SF1 WHERE SF1Id = ?"), {r.sf1Id}).toInt(), 1);
+        EXPECT_DOUBLE_EQ(stockIn(prdId, 1), 50);
+        EXPECT_DOUBLE_EQ(stockIn(prdId, 2), 0);
+        if (k.batches) {
+            EXPECT_DOUBLE_EQ(batchStockIn(prdId, 1), 50);
+            EXPECT_DOUBLE_EQ(batchStockIn(prdId, 2), 0);
+        }
+        booksHold();
+        // In its own godown the edit may take all 100.
+        SA::Input all = editOf(k, SA::Load(st(), r.sf1Id), {line(1, prdId, 100)});
+        ASSERT_TRUE(SA::Save(st(), all).saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_DOUBLE_EQ(stockIn(prdId, 1), 0);
+        booksHold();
+
+        if (k.batches) {
+            // Godown 2 holds 40 of the product, all of batch B2: batch B1 has nothing there.
+            rec.clear();
+            const long long other = stocked(k.window + QStringLiteral(" 2"));
+            opening(other, STRIP, 40, 40, 0, 2);
+            Move there;
+            there.gdnId = 2;
+            move(batch(other, QStringLiteral("B2")), 99, QDate(2026, 4, 1), 40, there);
+            SA::Input b1 = input(k, {line(1, other, 40)});
+            b1.header.gdnId = 2;
+            EXPECT_EQ(SA::Save(st(), b1).status, SA::Status::Refused);
+            EXPECT_EQ(rec.texts(), QStringList{SA::MsgOverBalance});
+            EXPECT_DOUBLE_EQ(batchStockIn(other, 2), 0);
+            SA::Input b2 = input(k, {line(1, other, 40, STRIP, 5, QStringLiteral("B2"))});
+            b2.header.gdnId = 2;
+            ASSERT_TRUE(SA::Save(st(), b2).saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_DOUBLE_EQ(stockIn(other, 2), 0);
+            EXPECT_DOUBLE_EQ(stockIn(other, 1), 100);
+            booksHold();
+        }
+    }
+}
+
+// An excess whose stock was sold in its godown cannot be moved to another
+// godown: what it gives back there is counted against what is left.
+TEST_P(StockAdjustTest, AnExcessMovedOutOfAGodownThatUsedItIsRefused)
+{
+    mst().exec("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnName) VALUES (2, ?, 1, 'SECOND')", {newId});
+    for (const SA::Kind& k : SA::Kinds()) {
+        if (k.out)
+            continue;
+        SCOPED_TRACE(k.window.toStdString());
+        rec.clear();
+        const long long prdId = product(k.window);
+        SA::Input in = input(k, {line(1, prdId, 50)});
+        const SA::Result r = SA::Save(st(), in);
+        ASSERT_TRUE(r.saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
+        const QDate later(2026, 6, 1);
+        journal(93, later, prdId, STRIP, 30, 30);
+        if (k.batches)
+            move(yr().value(QStringLiteral("SELECT PrdEntId FROM PrdEnt WHERE PrdId = ?"), {prdId}).toLongLong(), 93,
+                 later, 30);
+        SA::Input moved = editOf(k, SA::Load(st(), r.sf1Id), {line(1, prdId, 50)});
+        moved.header.gdnId = 2;
+        EXPECT_EQ(SA::Save(st(), moved).status, SA::Status::Refused);
+        ASSERT_FALSE(rec.boxes.empty());
+        EXPECT_EQ(rec.boxes.back().text, SA::MsgBatchUsed);
+        EXPECT_DOUBLE_EQ(stockIn(prdId, 1), 20);
+        EXPECT_DOUBLE_EQ(stockIn(prdId, 2), 0);
+        EXPECT_EQ(yr().value(QStringLiteral("SELECT GdnId FROM SF1 WHERE SF1Id = ?"), {r.sf1Id}).toInt(), 1);
+        booksHold(true);
     }
 }
 

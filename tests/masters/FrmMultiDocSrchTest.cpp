@@ -15,7 +15,8 @@ protected:
             return;
         party = MastersData::addParty(st(), QStringLiteral("Apollo Clinic"));
         dc1 = MastersData::addDoc(st(), 95, QStringLiteral("DC"), 1, QDate(2026, 4, 10), party);
-        MastersData::addDoc(st(), 95, QStringLiteral("DC"), 2, QDate(2026, 4, 11), party, 77);  // already billed
+        const long long bill = MastersData::addDoc(st(), 93, QStringLiteral("S"), 1, QDate(2026, 4, 12), party);
+        MastersData::addDoc(st(), 95, QStringLiteral("DC"), 2, QDate(2026, 4, 11), party, bill);  // already billed
         dc3 = MastersData::addDoc(st(), 95, QStringLiteral("DC"), 3, QDate(2026, 4, 9), party);
         st().gintDocId = 95;
     }

@@ -54,11 +54,15 @@ TEST_P(MastersDocSearchTest, DocumentsOfAKind)
 TEST_P(MastersDocSearchTest, OpenDocumentsOfAParty)
 {
     const long long open = MastersData::addDoc(st(), 95, QStringLiteral("DC"), 1, QDate(2026, 4, 10), a);
-    MastersData::addDoc(st(), 95, QStringLiteral("DC"), 2, QDate(2026, 4, 12), a, 55);  // taken into a bill
-    MastersData::addDoc(st(), 95, QStringLiteral("DC"), 3, QDate(2026, 4, 10), b);      // another party
+    const long long bill = MastersData::addDoc(st(), 93, QStringLiteral("S"), 1, QDate(2026, 4, 13), a);
+    const long long gone = MastersData::addDoc(st(), 95, QStringLiteral("DC"), 6, QDate(2026, 4, 11), a, 55);
+    MastersData::addDoc(st(), 95, QStringLiteral("DC"), 2, QDate(2026, 4, 12), a, bill);  // taken into a bill
+    MastersData::addDoc(st(), 95, QStringLiteral("DC"), 3, QDate(2026, 4, 10), b);        // another party
     const long long sameDay = MastersData::addDoc(st(), 95, QStringLiteral("DC"), 4, QDate(2026, 4, 15), a);
     MastersData::addDoc(st(), 95, QStringLiteral("DC"), 5, QDate(2026, 4, 16), a);  // after the bill's date
-    EXPECT_EQ(ids(DocSearch::OpenPartyDocuments(st(), 95, a, QDate(2026, 4, 15))), (QList<long long>{open, sameDay}));
+    // A link to a bill that is gone holds nothing: that challan is open too.
+    EXPECT_EQ(ids(DocSearch::OpenPartyDocuments(st(), 95, a, QDate(2026, 4, 15))),
+              (QList<long long>{open, gone, sameDay}));
 }
 
 TEST_P(MastersDocSearchTest, StockDocumentsShowTwoBlanksInTheNumber)

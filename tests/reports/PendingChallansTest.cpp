@@ -50,15 +50,20 @@ protected:
 TEST_P(PendingChallansTest, PendingAndBilledChallansWithTheirBills)
 {
     const QList<PC::Row> pending = read(PC::Mode::Pending);
-    ASSERT_EQ(pending.size(), 1);
+    ASSERT_EQ(pending.size(), 2);
     EXPECT_EQ(pending[0].challanNo, QStringLiteral("A1"));
     EXPECT_EQ(pending[0].challanDate, QDate(2026, 7, 1));
     EXPECT_EQ(pending[0].party, QStringLiteral("City Hospital"));
     EXPECT_DOUBLE_EQ(pending[0].amount, 29);
     EXPECT_FALSE(pending[0].billed);
+    // A link to a bill no longer stored holds nothing: pending, no bill columns.
+    EXPECT_EQ(pending[1].challanNo, QStringLiteral("A4"));
+    EXPECT_FALSE(pending[1].billed);
+    EXPECT_EQ(pending[1].billId, 0);
+    EXPECT_TRUE(pending[1].billNo.isEmpty());
 
     const QList<PC::Row> billed = read(PC::Mode::Billed);
-    ASSERT_EQ(billed.size(), 3);
+    ASSERT_EQ(billed.size(), 2);
     EXPECT_EQ(billed[0].challanNo, QStringLiteral("A2"));
     EXPECT_EQ(billed[0].remark, QStringLiteral("by van"));
     EXPECT_EQ(billed[0].billId, billA1);
@@ -66,14 +71,9 @@ TEST_P(PendingChallansTest, PendingAndBilledChallansWithTheirBills)
     EXPECT_EQ(billed[0].billNo, QStringLiteral("A1"));
     EXPECT_EQ(billed[0].billDate, QDate(2026, 7, 5));
     EXPECT_EQ(billed[0].billParty, QStringLiteral("City Hospital"));
-    // A link to a bill no longer stored: billed, no bill columns.
-    EXPECT_EQ(billed[1].challanNo, QStringLiteral("A4"));
-    EXPECT_TRUE(billed[1].billed);
-    EXPECT_EQ(billed[1].billId, 0);
-    EXPECT_TRUE(billed[1].billNo.isEmpty());
     // Named only by the bill's DCGRN, dated on the period's last day.
-    EXPECT_EQ(billed[2].challanNo, QStringLiteral("A3"));
-    EXPECT_EQ(billed[2].billId, billA3);
+    EXPECT_EQ(billed[1].challanNo, QStringLiteral("A3"));
+    EXPECT_EQ(billed[1].billId, billA3);
     // The grouped query's amounts are those of the one-document reckoning.
     for (const PC::Row& r : billed) {
         EXPECT_DOUBLE_EQ(r.amount, LibStk01::CalculateNetAmount(r.challanId, yr()));
@@ -106,8 +106,9 @@ TEST_P(PendingChallansTest, WindowRunsTheReportOverItsOwnRun)
     const long long first = w->runId();
     EXPECT_GT(first, 0);
     QList<QStringList> details = lines(ReportLine::Kind::Detail);
-    ASSERT_EQ(details.size(), 1);
+    ASSERT_EQ(details.size(), 2);
     EXPECT_EQ(details[0].mid(1, 5), (QStringList{"A1", "01/07/2026", "City Hospital", "29.00", ""}));
+    EXPECT_EQ(details[1].value(1), QStringLiteral("A4"));  // its bill is gone
 
     w->optNonPend->setChecked(true);
     run(*w);
@@ -115,12 +116,12 @@ TEST_P(PendingChallansTest, WindowRunsTheReportOverItsOwnRun)
     EXPECT_EQ(w->Cr.formulas().value(7),
               QStringLiteral("RptHdng= 'Non-Pending DC Report from 01/07/2026 to 31/07/2026'"));
     details = lines(ReportLine::Kind::Detail);
-    ASSERT_EQ(details.size(), 3);
+    ASSERT_EQ(details.size(), 2);
     EXPECT_EQ(details[0].value(5), QStringLiteral("A1"));
     // Only the latest run's rows stay in the work table.
-    EXPECT_EQ(datWk().value(QStringLiteral("SELECT count(*) FROM TmpPend")).toLongLong(), 3);
+    EXPECT_EQ(datWk().value(QStringLiteral("SELECT count(*) FROM TmpPend")).toLongLong(), 2);
     EXPECT_EQ(datWk().value(QStringLiteral("SELECT count(*) FROM TmpPend WHERE PendId = ?"), {w->runId()}).toLongLong(),
-              3);
+              2);
 
     // No challan in the period: said, and the report shows no rows.
     w->DTPFrDt->setDate(QDate(2026, 6, 1));

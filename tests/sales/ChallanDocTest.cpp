@@ -4,6 +4,7 @@
 #include "core/MdlMisc.h"
 #include "printing/BillPrint.h"
 #include "printing/layouts/TextLayouts.h"
+#include "support/BooksCheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -201,6 +202,84 @@ TEST_P(ChallanDocTest, InvoicedChallanIsRefused)
     }
 }
 
+// The save's balance check counts what the line issues: its quantity and
+// its free quantity.
+TEST_P(ChallanDocTest, TheFreeQuantityCountsInTheSavesBalanceCheck)
+{
+    struct Case {
+        double qty, free;
+        bool asked;
+    };
+    for (const Case& c : {Case{15, 5, false}, Case{15, 6, true}}) {
+        SCOPED_TRACE(c.free);
+        rec.clear();
+        rec.answers = {Msg::No};
+        CD::Input in = challan({batchLine(c.qty, c.free)});
+        const CD::Result r = CD::SaveDoc(st(), in);
+        EXPECT_EQ(r.saved(), !c.asked);
+        EXPECT_EQ(rec.boxes.size(), c.asked ? 1u : 0u);
+        if (c.asked)
+            EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Issuing quantity is more than balance quantity\rProduct "
+                                                        "Name : CROCIN 650\rBalance quantity : 20\rIssuing quantity "
+                                                        ": 21\rDo you want to continue"));
+        if (r.saved())
+            ASSERT_EQ(CD::DeleteDoc(st(), r.spId, r.links), CD::Status::Deleted);
+    }
+}
+
+// A due date further off than the four characters of its due days hold is
+// refused on both back ends, with its message and nothing written.
+TEST_P(ChallanDocTest, ADueDateBeyondWhatTheDueDaysHoldIsRefused)
+{
+    struct Case {
+        int docId;
+        qint64 days;
+        bool saved;
+    };
+    for (const Case& c :
+         {Case{CD::KindPharma, 10000, false}, Case{CD::KindGeneral, 10000, false}, Case{CD::KindPharma, 9999, true}}) {
+        SCOPED_TRACE(c.docId * 100000 + c.days);
+        rec.clear();
+        CD::Input in = challan({plainLine()});
+        in.header.docId = c.docId;
+        in.header.dueDate = in.header.docDate.addDays(c.days);
+        const CD::Result r = CD::SaveDoc(st(), in);
+        EXPECT_EQ(r.saved(), c.saved);
+        if (!c.saved) {
+            ASSERT_EQ(rec.boxes.size(), 1u);
+            EXPECT_EQ(rec.boxes[0].text, LibFun01::MsgDueDaysTooFar);
+            EXPECT_EQ(r.check.focus, CD::Focus::DueDate);
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SP")), 0);
+        } else {
+            EXPECT_EQ(
+                yr().value(QStringLiteral("SELECT DueDays FROM SP WHERE SPId = ?"), {r.spId}).toString().trimmed(),
+                QStringLiteral("9999"));
+        }
+    }
+}
+
+// A link to a bill that is gone holds nothing: the challan may be edited and
+// deleted, and its next save clears the link.
+TEST_P(ChallanDocTest, ALinkToABillThatIsGoneHoldsNothing)
+{
+    CD::Input in = challan({plainLine()});
+    const CD::Result r = CD::SaveDoc(st(), in);
+    ASSERT_TRUE(r.saved());
+    yr().execute(QStringLiteral("UPDATE SP SET LinkId = 999999 WHERE SPId = ?"), {r.spId});
+    EXPECT_EQ(CD::BillOf(st(), r.spId), 0);
+    EXPECT_TRUE(CD::EditRefusal(st(), r.spId).isEmpty());
+    EXPECT_TRUE(CD::DeleteRefusal(st(), r.spId).text.isEmpty());
+    CD::Input edit = challan({plainLine()});
+    edit.header.newDoc = false;
+    edit.header.spId = r.spId;
+    edit.header.links = r.links;
+    ASSERT_TRUE(CD::SaveDoc(st(), edit).saved());
+    EXPECT_EQ(count(QStringLiteral("SELECT LinkId FROM SP WHERE SPId = ?"), {r.spId}), 0);
+    yr().execute(QStringLiteral("UPDATE SP SET LinkId = 999999 WHERE SPId = ?"), {r.spId});
+    EXPECT_EQ(CD::DeleteDoc(st(), r.spId, r.links), CD::Status::Deleted);
+    EXPECT_EQ(written()[0], 0);
+}
+
 // An issue beyond the batch's balance is asked about; its stock log row is
 // there only when the challan's save stands.
 TEST_P(ChallanDocTest, OverBalanceIssueAskedAndLoggedOnlyWhenSaved)
@@ -366,6 +445,20 @@ TEST_P(ChallanDocTest, ChecksRefuseWithTheirMessages)
          QStringLiteral("Validation Message"), CD::Focus::Grid},
         {"due date", [](CD::Input& in) { in.header.dueDate = QDate(2026, 5, 31); }, CD::MsgDueDate,
          QStringLiteral("Validation message"), CD::Focus::DueDate},
+        {"quantity 0", [](CD::Input& in) { in.lines[0].qty = 0.0; }, CD::MsgZeroQty,
+         QStringLiteral("Validation Message"), CD::Focus::Grid},
+        {"quantity below 0", [](CD::Input& in) { in.lines[0].qty = -2.0; }, CD::MsgZeroQty,
+         QStringLiteral("Validation Message"), CD::Focus::Grid},
+        {"product not in the master", [](CD::Input& in) { in.lines[0].productId = 9999LL; },
+         QStringLiteral("There is no product with this code!"), QStringLiteral("Validation message"), CD::Focus::Grid},
+        {"unknown batch",
+         [](CD::Input& in) {
+             in.lines[0].prdEntId = 0LL;
+             in.lines[0].batch = QStringLiteral("B9");
+         },
+         CD::MsgUnknownBatch, QStringLiteral("Validation Message"), CD::Focus::Grid},
+        {"another product's batch", [](CD::Input& in) { in.lines[0].productId = 101LL; }, CD::MsgUnknownBatch,
+         QStringLiteral("Validation Message"), CD::Focus::Grid},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -382,14 +475,22 @@ TEST_P(ChallanDocTest, ChecksRefuseWithTheirMessages)
     }
 }
 
-// The general challan: no batches, no godown needed, the party not in
-// CNTId, its own link module, and a standard invoice (kind 7) that names it
-// in its DCGRN keeps it from being edited or deleted.
+// The general challan: no batches, a godown needed as it moves stock, the
+// party not in CNTId, its own link module, and a standard invoice (kind 7)
+// that names it in its DCGRN keeps it from being edited or deleted.
 TEST_P(ChallanDocTest, GeneralChallanSavedEditedRefusedAndDeleted)
 {
     CD::Input in = challan({plainLine()});
     in.header.docId = CD::KindGeneral;
     in.header.gdnId = 0;
+    EXPECT_EQ(CD::SaveDoc(st(), in).status, CD::Status::Refused);
+    EXPECT_EQ(rec.texts(), QStringList{CD::MsgNoGodown});
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Message"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SP")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SF2")), 0);
+    rec.clear();
+    in.header.gdnId = 2;
     in.header.dispThrough = QStringLiteral("LORRY");
     in.footer.discRate = 10;
     in.footer.discVal = 1.2;
@@ -399,7 +500,7 @@ TEST_P(ChallanDocTest, GeneralChallanSavedEditedRefusedAndDeleted)
     EXPECT_EQ(
         queryRows(yr(), QStringLiteral("SELECT DocId, Act1Id, CNTId, GdnId, TPTName, DiscRate, DiscVal, STaxRate, "
                                        "LinkId, DCGRN FROM SP")),
-        QStringList{QStringLiteral("10|%1|0|0|LORRY|10.00|1.20|0.00|0|0").arg(rama)});
+        QStringList{QStringLiteral("10|%1|0|2|LORRY|10.00|1.20|0.00|0|0").arg(rama)});
     EXPECT_EQ(queryRows(yr(), QStringLiteral("SELECT Qty, Rate, BasQty, Qty4, MRPRate FROM SPDet")),
               QStringList{QStringLiteral("3.00|4.00|3.00|0.00|0.00")});
     EXPECT_EQ(queryRows(yr(), QStringLiteral("SELECT Qty FROM SF2")), QStringList{QStringLiteral("3.00")});
@@ -415,6 +516,9 @@ TEST_P(ChallanDocTest, GeneralChallanSavedEditedRefusedAndDeleted)
     edit.lines[0].qty = 5.0;
     ASSERT_TRUE(CD::SaveDoc(st(), edit).saved());
     EXPECT_EQ(queryRows(yr(), QStringLiteral("SELECT Qty FROM SF2")), QStringList{QStringLiteral("5.00")});
+    // The books' document check knows the pharmacy challan's stock link only.
+    EXPECT_EQ(BooksCheck::VoucherFaults(yr()) + BooksCheck::LinkFaults(yr()) + BooksCheck::BatchFaults(yr()),
+              QStringList{});
 
     const long long invoice = header(7, QDate(2026, 6, 5), rama, QStringLiteral("I"), 3);
     yr().execute(QStringLiteral("UPDATE SP SET DCGRN = ? WHERE SPId = ?"), {r.spId, invoice});
@@ -436,6 +540,20 @@ TEST_P(ChallanDocTest, GeneralChallanSavedEditedRefusedAndDeleted)
     zero.lines[0].qty = 0.0;
     EXPECT_EQ(CD::SaveDoc(st(), zero).status, CD::Status::Refused);
     EXPECT_EQ(rec.texts(), QStringList{CD::MsgZeroQty});
+
+    // With a godown per line, every line names its own.
+    rec.clear();
+    CD::Input perLine = challan({plainLine(), plainLine()});
+    perLine.header.docId = CD::KindGeneral;
+    perLine.header.godownPerLine = true;
+    perLine.header.gdnId = 0;
+    perLine.lines[0].gdnId = 2;
+    perLine.lines[1].gdnId = 0;
+    const CD::Result refused = CD::SaveDoc(st(), perLine);
+    EXPECT_EQ(refused.status, CD::Status::Refused);
+    EXPECT_EQ(refused.check.row, 1);
+    EXPECT_EQ(rec.texts(), QStringList{CD::MsgNoLineGodown});
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SP WHERE DocId = 10")), 0);
 }
 
 // A saved challan printed in a challan text layout (format code 9): the file

@@ -3,6 +3,7 @@
 // came from.
 #include "ChallanData.h"
 #include "masters/DocSearch.h"
+#include "sales/BillTotals.h"
 #include "sales/ChallanInvoice.h"
 
 using namespace SalesDoc;
@@ -109,6 +110,28 @@ TEST_P(ChallanInvoiceTest, TaxInTheFooterReadsNoLineTax)
     EXPECT_FALSE(lines[0].sgstRate.isValid());
 }
 
+// The bill's totals work on the lines' actual rate: read in, the lines keep
+// their worth whether the tax is in the footer or in the lines.
+TEST_P(ChallanInvoiceTest, TheLinesReadInKeepTheirAmountsUnderBothTaxPositions)
+{
+    for (const bool footer : {true, false}) {
+        SCOPED_TRACE(footer ? "tax in the footer" : "tax in the lines");
+        QList<SalesLine> lines = ChallanInvoice::ReadChallans(st(), {dc1}, bill(footer));
+        ASSERT_EQ(lines.size(), 2);
+        BillTotals::Options o;
+        o.taxPos = footer ? 1 : 2;
+        o.taxOnWhat = 2;
+        for (SalesLine& l : lines)
+            BillTotals::RecomputeLine(l, o);
+        EXPECT_DOUBLE_EQ(lines[0].actualRate.toDouble(), 18);
+        EXPECT_DOUBLE_EQ(lines[0].amount.toDouble(), 72);   // 4 at 18
+        EXPECT_DOUBLE_EQ(lines[1].amount.toDouble(), 160);  // 10 at the typed 16
+        // 2.5% off 72, and with the tax in the lines 6% + 6% on what is left.
+        EXPECT_DOUBLE_EQ(lines[0].totAmount.toDouble(), footer ? 70.2 : 78.62);
+        EXPECT_DOUBLE_EQ(lines[1].totAmount.toDouble(), 160);
+    }
+}
+
 TEST_P(ChallanInvoiceTest, RateOfALineWithoutOne)
 {
     // The party's own sales rate when no purchase gives one.
@@ -130,8 +153,14 @@ TEST_P(ChallanInvoiceTest, ATiedChallanIsNotOfferedAgain)
     };
     EXPECT_EQ(offered(), (QList<long long>{dc1, dc2}));
     // What the save writes for a bill that took the first challan.
-    yr().execute(QStringLiteral("UPDATE SP SET LinkId = 900 WHERE SPId = ?"), {dc1});
+    const long long bill = header(93, QDate(2026, 5, 10), rama, QStringLiteral("S"), 9);
+    yr().execute(QStringLiteral("UPDATE SP SET LinkId = ? WHERE SPId = ?"), {bill, dc1});
     EXPECT_EQ(offered(), QList<long long>{dc2});
+    // A link to a bill that is gone holds nothing: the challan is offered again.
+    yr().execute(QStringLiteral("DELETE FROM SP WHERE SPId = ?"), {bill});
+    EXPECT_EQ(offered(), (QList<long long>{dc1, dc2}));
+    yr().execute(QStringLiteral("UPDATE SP SET LinkId = ? WHERE SPId = ?"),
+                 {header(93, QDate(2026, 5, 10), rama, QStringLiteral("S"), 10), dc1});
     // Neither another party's nor a later challan.
     EXPECT_TRUE(DocSearch::OpenPartyDocuments(st(), 95, shop, QDate(2026, 5, 10)).isEmpty());
     EXPECT_TRUE(DocSearch::OpenPartyDocuments(st(), 95, rama, QDate(2026, 5, 2)).isEmpty());

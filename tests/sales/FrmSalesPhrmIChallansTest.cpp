@@ -87,10 +87,15 @@ TEST_P(FrmSalesPhrmIChallansTest, ChallansReplaceTheLinesAndLockTheStock)
     EXPECT_TRUE(w->ChkUpStk->isChecked());
     EXPECT_FALSE(w->ChkUpStk->isEnabled());
     EXPECT_EQ(w->state.ids.linkDocId, 0);
+    // With the tax in the lines the lines keep their worth: 4 at 18 and 3 at 12.
+    EXPECT_DOUBLE_EQ(w->state.lines[0].amount.toDouble(), 72);
+    EXPECT_DOUBLE_EQ(w->state.lines[1].totAmount.toDouble(), 36);
+    EXPECT_EQ(w->LblGross->text(), QStringLiteral("108.00"));
 
     // The save tied the first challan to a bill: it is not offered again, and
     // a read-in of nothing keeps the lines.
-    yr().execute(QStringLiteral("UPDATE SP SET LinkId = 900 WHERE SPId = ?"), {dc1});
+    yr().execute(QStringLiteral("UPDATE SP SET LinkId = ? WHERE SPId = ?"),
+                 {header(93, QDate(2026, 5, 10), rama, QStringLiteral("S"), 9), dc1});
     dialogs.next(QStringLiteral("FrmMultiDocSrch"), [&](QDialog& d) {
         auto* dlg = qobject_cast<FrmMultiDocSrch*>(&d);
         ASSERT_NE(dlg, nullptr);

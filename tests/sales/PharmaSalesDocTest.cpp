@@ -6,6 +6,8 @@
 #include "PharmaFixture.h"
 #include "SavedRows.h"
 #include "core/LibFun01.h"
+#include "sales/ChallanDoc.h"
+#include "support/BooksCheck.h"
 #include "sales/PharmaSalesDoc.h"
 #include "stock/mdlPhrmTmp.h"
 #include "support/BooksCheck.h"
@@ -93,6 +95,34 @@ protected:
         EXPECT_NEAR(one(QStringLiteral("SELECT DocAmt FROM File1 WHERE File1Id = ?"), {file1Id}), net, 0.005) << at;
         EXPECT_NEAR(cr, dr, 0.005) << at;
     }
+    // A challan DC1 of RAMA dated 2 May saved by its own save: qty (and free)
+    // strips of the batch at 10 from godown 1.
+    ChallanDoc::Result savedChallan(const QString& batch, long long prdEntId, double qty, double free = 0)
+    {
+        ChallanDoc::Input in;
+        in.header.docPref = QStringLiteral("DC");
+        in.header.docNo = QStringLiteral("1");
+        in.header.docDate = QDate(2026, 5, 2);
+        in.header.dueDate = QDate(2026, 5, 2);
+        in.header.partyId = rama;
+        in.header.gdnId = 1;
+        in.header.costId = 1;
+        TradeLine c;
+        c.sr = 1;
+        c.productId = 101LL;
+        c.unitId = 2;
+        c.batchControl = QStringLiteral("1");
+        c.batch = batch;
+        c.expiry = QStringLiteral("31/Mar/2028");
+        c.prdEntId = prdEntId;
+        c.qty = qty;
+        c.freeQty = free;
+        c.rate = 10.0;
+        c.actualRate = 10.0;
+        in.lines = {c};
+        in.footer.net = 10 * qty;
+        return ChallanDoc::SaveDoc(st(), in);
+    }
     // A delivery challan of RAMA dated 2 May that took 4 strips of B1.
     long long challan()
     {
@@ -112,7 +142,8 @@ protected:
             .set(QStringLiteral("Destination"), QStringLiteral("Pune"))
             .insert();
         yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, RgEntNo, "
-                                    "RgPgNo) VALUES (?, ?, 1, 101, 4, 2, 15, 'B1', '31/Mar/2028')"),
+                                    "RgPgNo, BasQty, PGdnId) VALUES (?, ?, 1, 101, 4, 2, 15, 'B1', '31/Mar/2028', 4, "
+                                    "1)"),
                      {id * 10, id});
         yr().execute(QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, "
                                     "SPDetId, DocId, DocDate, PrdQty, UnitId, BasQty) VALUES (?, ?, ?, ?, 1, ?, ?, ?, "
@@ -267,6 +298,20 @@ TEST_P(PharmaSalesDocTest, EachFaultRefusesTheSaveWithItsMessageAndWritesNothing
 // A bill in boxes of a batch kept in strips: the pop-up of every kind lists
 // the balance the save checks against, the bill's own issue back in and both
 // converted alike, and the batch's quantity is counted in base units.
+TEST_P(PharmaSalesDocTest, ADueDateBeyondWhatTheDueDaysHoldIsRefused)
+{
+    P::Bill b = bill(P::Variant::Plain);
+    b.dueDays = QStringLiteral("10000");
+    const QString before = savedRows(yr());
+    const P::Result r = P::Save(st(), b);
+    EXPECT_FALSE(r.saved());
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, LibFun01::MsgDueDaysTooFar);
+    EXPECT_EQ(savedRows(yr()), before);
+    b.dueDays = QStringLiteral("9999");
+    EXPECT_TRUE(P::Save(st(), b).saved());
+}
+
 TEST_P(PharmaSalesDocTest, ThePopUpAndTheSaveCountOneBatchBalanceInBaseUnits)
 {
     mst().execute(QStringLiteral("UPDATE PrdMst SET PrdNoCtrl = '1' WHERE PrdId = 102"));
@@ -391,7 +436,7 @@ TEST_P(PharmaSalesDocTest, AChallanReadInMovesNoStockAgainMarksTheChallanBilledA
     b.partyId = 0;
     ASSERT_TRUE(P::ReadChallan(st(), b, dc));
     EXPECT_EQ(b.partyId, rama);
-    EXPECT_TRUE(b.dontUpdateStock);
+    EXPECT_FALSE(b.dontUpdateStock);
     ASSERT_EQ(b.lines.size(), 1);
     EXPECT_EQ(b.lines[0].prdEntId.toLongLong(), b1);
     EXPECT_DOUBLE_EQ(b.totals.gross, 60);  // 4 at 15, the challan's footer rates
@@ -399,7 +444,7 @@ TEST_P(PharmaSalesDocTest, AChallanReadInMovesNoStockAgainMarksTheChallanBilledA
     const P::Result r = P::Save(st(), b);
     ASSERT_TRUE(r.saved());
     EXPECT_DOUBLE_EQ(balance(b1), bal);
-    EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM SF2")), 0);
+    EXPECT_EQ(one(QStringLiteral("SELECT coalesce(sum(abs(BasQty)), 0) FROM SF2")), 0);
     EXPECT_EQ(one(QStringLiteral("SELECT LinkId FROM SP WHERE SPId = ?"), {dc}), r.spId);
     EXPECT_EQ(one(QStringLiteral("SELECT DCGRN FROM SP WHERE SPId = ?"), {r.spId}), dc);
     EXPECT_EQ(P::BillOfChallan(st(), dc, 0), r.spId);
@@ -418,6 +463,98 @@ TEST_P(PharmaSalesDocTest, AChallanReadInMovesNoStockAgainMarksTheChallanBilledA
     P::Delete(st(), *P::Load(st(), r.spId, P::Variant::Plain, P::TaxInFooter));
     EXPECT_EQ(one(QStringLiteral("SELECT LinkId FROM SP WHERE SPId = ?"), {dc}), 0);
     EXPECT_EQ(P::BillOfChallan(st(), dc, 0), 0);
+}
+
+// The bill and its challan move what the bill sells, once, whatever is done
+// to either: the challan's own lines move nothing again, a line or quantity
+// beyond them moves as any bill line, one lowered or dropped comes back, and
+// freeing or deleting either keeps the stock right.
+TEST_P(PharmaSalesDocTest, ABillAndItsChallanMoveExactlyWhatTheBillSellsOnEveryRoad)
+{
+    // A challan saved by its own window: 2 strips of B2 from godown 1.
+    const ChallanDoc::Result dc = savedChallan(QStringLiteral("B2"), b2, 2);
+    ASSERT_TRUE(dc.saved());
+    // What the sales documents took of the product in godown 1, by the stock journal.
+    const auto product = [&] {
+        return -one(QStringLiteral("SELECT coalesce(sum(SF2.BasQty), 0) FROM SF2 INNER JOIN SF1 ON SF1.SF1Id = "
+                                   "SF2.SF1Id WHERE SF1.DocId IN (93, 95) AND SF2.PrdId = 101 AND SF2.PGdnId = 1"));
+    };
+    const double start = product() + 2;
+    // After each step: B1 and B2 and the product's stock in godown 1, and the books.
+    const auto expect = [&](const char* step, double inB1, double inB2) {
+        SCOPED_TRACE(step);
+        EXPECT_DOUBLE_EQ(balance(b1), inB1);
+        EXPECT_DOUBLE_EQ(balance(b2), inB2);
+        EXPECT_DOUBLE_EQ(product(), start - (100 - inB1) - (5 - inB2));
+        EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
+    };
+    expect("challan", 100, 3);
+
+    // Read into a bill, with 7 strips of B1 added on the entry row.
+    P::Bill b = bill(P::Variant::Plain);
+    ASSERT_TRUE(P::ReadChallan(st(), b, dc.spId));
+    b.lines << line(b, 2, QStringLiteral("B1"), 7, 20);
+    recompute(b);
+    const P::Result r = P::Save(st(), b);
+    ASSERT_TRUE(r.saved());
+    expect("line added", 93, 3);
+
+    const auto edit = [&](const std::function<void(P::Bill&)>& change) {
+        std::optional<P::Bill> e = P::Load(st(), r.spId, P::Variant::Plain, P::TaxInFooter);
+        ASSERT_TRUE(e.has_value());
+        change(*e);
+        recompute(*e);
+        ASSERT_TRUE(P::Save(st(), *e).saved());
+    };
+    const auto qtyOfB2 = [&](double q) {
+        return [&, q](P::Bill& e) {
+            for (P::Line& l : e.lines)
+                if (l.batch.toString() == QLatin1String("B2"))
+                    ASSERT_TRUE(P::TakeQty(l, q, e.variant, e.taxPos));
+        };
+    };
+    edit(qtyOfB2(5));
+    expect("quantity raised", 93, 0);
+    edit(qtyOfB2(1));
+    expect("quantity lowered", 93, 4);
+    edit([](P::Bill& e) { e.lines.removeFirst(); });
+    expect("challan's line dropped", 93, 5);
+    edit([&](P::Bill& e) { e.lines.prepend(line(e, 1, QStringLiteral("B2"), 1, 10)); });
+    expect("challan's line back", 93, 4);
+
+    // The DC number emptied: the challan is pending again with its goods out,
+    // and the bill moves all it sells.
+    edit([](P::Bill& e) { e.dcSpId = 0; });
+    EXPECT_EQ(one(QStringLiteral("SELECT LinkId FROM SP WHERE SPId = ?"), {dc.spId}), 0);
+    expect("DC number emptied", 93, 2);
+    ASSERT_EQ(ChallanDoc::DeleteDoc(st(), dc.spId, dc.links), ChallanDoc::Status::Deleted);
+    expect("challan deleted after its bill", 93, 4);
+    P::Delete(st(), *P::Load(st(), r.spId, P::Variant::Plain, P::TaxInFooter));
+    expect("bill deleted", 100, 5);
+}
+
+// A bill of a challan deleted: the challan is free, its own goods still out
+// until it goes too.
+TEST_P(PharmaSalesDocTest, ABillOfAChallanDeletedLeavesTheChallansGoodsOutUntilItGoesToo)
+{
+    const ChallanDoc::Result dc = savedChallan(QStringLiteral("B1"), b1, 4, 1);
+    ASSERT_TRUE(dc.saved());
+    EXPECT_DOUBLE_EQ(balance(b1), 95);
+    P::Bill b = bill(P::Variant::Plain);
+    ASSERT_TRUE(P::ReadChallan(st(), b, dc.spId));
+    ASSERT_TRUE(P::TakeQty(b.lines[0], 6, b.variant, b.taxPos));
+    recompute(b);
+    const P::Result r = P::Save(st(), b);
+    ASSERT_TRUE(r.saved());
+    EXPECT_DOUBLE_EQ(balance(b1), 93);  // 4 + 1 free with the challan, 2 more with the bill
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
+    P::Delete(st(), *P::Load(st(), r.spId, P::Variant::Plain, P::TaxInFooter));
+    EXPECT_DOUBLE_EQ(balance(b1), 95);
+    EXPECT_EQ(ChallanDoc::BillOf(st(), dc.spId), 0);
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
+    ASSERT_EQ(ChallanDoc::DeleteDoc(st(), dc.spId, dc.links), ChallanDoc::Status::Deleted);
+    EXPECT_DOUBLE_EQ(balance(b1), 100);
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
 }
 
 TEST_P(PharmaSalesDocTest, ACashBillDebitsCashWithoutAnOpenItemAndTheGodownPerLineBillKeepsEachLinesGodown)

@@ -147,6 +147,7 @@ TEST_P(frmDCTest, InvoicedChallanIsNeitherEditedNorDeleted)
     in.header.docDate = QDate(2026, 6, 1);
     in.header.dueDate = in.header.docDate;
     in.header.partyId = rama;
+    in.header.gdnId = 1;
     TradeLine l;
     l.sr = 1;
     l.productId = 101;
@@ -155,7 +156,7 @@ TEST_P(frmDCTest, InvoicedChallanIsNeitherEditedNorDeleted)
     l.rate = 5.0;
     in.lines << l;
     const CD::Result r = CD::SaveDoc(st(), in);
-    ASSERT_TRUE(r.saved());
+    ASSERT_TRUE(r.saved()) << rec.texts().join(u'|').toStdString();
     const long long invoice = header(7, QDate(2026, 6, 5), rama, QStringLiteral("I"), 3);
     yr().execute(QStringLiteral("UPDATE SP SET DCGRN = ? WHERE SPId = ?"), {r.spId, invoice});
     for (const QString& name : {QStringLiteral("frmDC"), QStringLiteral("frmDCDG")}) {

@@ -138,6 +138,21 @@ QStringList DocumentFaults(AppState& st)
             linksOf[q.value(0).toInt()][q.value(1).toLongLong()].insert(q.value(2).toInt(), q.value(3).toLongLong());
     }
 
+    // A bill made from a challan that moved its goods moves only what goes
+    // beyond the challan: its journal, by product, is its lines less the
+    // challan's.
+    QHash<long long, long long> challanOf;
+    {
+        QSqlQuery q = yr.exec(QStringLiteral("SELECT b.SPId, c.SPId FROM SP b INNER JOIN SP c ON c.SPId = b.DCGRN "
+                                             "WHERE b.DocId = 93 AND c.DocId = 95 AND c.UpStk = '1'"));
+        while (q.next())
+            challanOf.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
+    }
+    const auto byProduct = [](const QList<Line>& rows, double sign, QHash<long long, double>& sums) {
+        for (const Line& l : rows)
+            sums[l.prdId] += sign * l.basQty;
+    };
+
     QStringList out;
     QSqlQuery q = yr.exec(
         QStringLiteral("SELECT SP.SPId, SP.DocId, SP.DocPref, SP.DocNo, SP.UpStk, SP.File1Id, File1.File1Id FROM SP "
@@ -153,9 +168,19 @@ QStringList DocumentFaults(AppState& st)
             out << name + QStringLiteral(": no lines");
         if (q.value(4).toString().trimmed() == QLatin1String("1")) {
             const long long sf1Id = links.value(spId).value(2);
-            if (sf1Id <= 0)
+            if (sf1Id <= 0) {
                 out << name + QStringLiteral(": moves stock but has no stock journal link");
-            else if (!sameLines(own, journal.value(sf1Id)))
+            } else if (challanOf.contains(spId)) {
+                QHash<long long, double> diff;
+                byProduct(own, 1, diff);
+                byProduct(lines.value(challanOf.value(spId)), -1, diff);
+                byProduct(journal.value(sf1Id), -1, diff);
+                for (auto it = diff.cbegin(); it != diff.cend(); ++it)
+                    if (std::abs(it.value()) > kPaisa)
+                        out << name + QStringLiteral(": product %1 moves %2 beside its challan's lines")
+                                          .arg(it.key())
+                                          .arg(amount(-it.value()));
+            } else if (!sameLines(own, journal.value(sf1Id)))
                 out << name + QStringLiteral(": %1 lines but stock journal %2 has %3 lines, or they differ")
                                   .arg(own.size())
                                   .arg(sf1Id)
@@ -165,7 +190,8 @@ QStringList DocumentFaults(AppState& st)
         QList<long long> wanted = detIds.value(spId);
         QList<long long> got;
         for (const Line& b : batchRows.value(spId))
-            got << b.prdId;  // the SPDetId, kept in the product's place
+            if (b.prdId > 0 || !challanOf.contains(spId))  // a challan's goods come back on no line
+                got << b.prdId;                            // the SPDetId, kept in the product's place
         std::sort(wanted.begin(), wanted.end());
         std::sort(got.begin(), got.end());
         if (wanted != got)

@@ -268,15 +268,14 @@ void FrmStockAdjust::setDefaults()
     state.ids.costId = 0;
     CboGdn->setEditText(QString());
     CboCost->setEditText(QString());
-    if (kind.firstListEntries) {
-        if (CboGdn->count() > 0) {
-            CboGdn->setCurrentIndex(0);
-            state.ids.gdnId = CboGdn->itemData(0).toLongLong();
-        }
-        if (CboCost->count() > 0) {
-            CboCost->setCurrentIndex(0);
-            state.ids.costId = CboCost->itemData(0).toLongLong();
-        }
+    // Every stock document names its godown: a new one starts in the first.
+    if (CboGdn->count() > 0) {
+        CboGdn->setCurrentIndex(0);
+        state.ids.gdnId = CboGdn->itemData(0).toLongLong();
+    }
+    if (kind.firstListEntries && CboCost->count() > 0) {
+        CboCost->setCurrentIndex(0);
+        state.ids.costId = CboCost->itemData(0).toLongLong();
     }
     state.blnNewDoc = false;
     step(QStringLiteral("SetDefault "), [&] { TxtDocPrefix->setText(SA::DefaultPrefix(m_st, kind)); });
@@ -348,7 +347,9 @@ bool FrmStockAdjust::SaveDoc()
     const SA::Result r = SA::Save(m_st, in);
     DTPDate->setDate(h.docDate);
     if (!r.saved()) {
-        if (r.status == SA::Status::Refused) {
+        if (r.status == SA::Status::Refused && r.check.focus == DocChecks::Focus::Godown) {
+            CboGdn->setFocus();
+        } else if (r.status == SA::Status::Refused) {
             Fg->setFocus();
             if (r.check.row >= 0)
                 setGridCell(r.check.row, cols.qty);

@@ -763,7 +763,7 @@ bool FrmSalesPhrm::TxtDcNo_Validate()
     if (m_busy || !editing() || !kind.challan)
         return true;
     if (const std::optional<bool> none = challanTyped(
-            [this](const QString& typed) { return PS::ChallanByNumber(m_st, typed, DTPDate->date()); }, false))
+            [this](const QString& typed) { return PS::ChallanByNumber(m_st, typed, DTPDate->date()); }, true))
         return *none;
     const long long dc = state.ids.linkDocId;
     if (Msg::show({PS::TitleMessage, PS::MsgCopyDc, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::Yes}) != Msg::Yes) {
@@ -792,7 +792,11 @@ bool FrmSalesPhrm::TxtDcNo_Validate()
     setLines(b.lines);
     state.totals = b.totals;
     showTotals();
-    return challanRead();
+    // The challan moved its own goods; the bill moves what goes beyond them,
+    // so the stock choice stays off.
+    ChkUpStk->setChecked(false);
+    ChkUpStk->setEnabled(false);
+    return true;
 }
 
 // --- the grid

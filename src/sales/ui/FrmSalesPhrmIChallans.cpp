@@ -61,6 +61,7 @@ void FrmSalesPhrmI::CmdDC_Click()
     b.billDate = DTPDate->date();
     b.gdnId = int(state.ids.gdnId);
     b.taxInFooter = settings.iTaxPos == 1;
+    b.taxOnWhat = settings.iMRPRate;
     b.decRate = settings.intDecRate;
     QList<SalesLine> lines = ChallanInvoice::ReadChallans(m_st, chosen, b);
     lines.append(EmptyLine(int(lines.size()) + 1));
