@@ -71,6 +71,16 @@ QHash<long long, QList<Line>> linesBy(Connection& yr, const QString& sql)
     return out;
 }
 
+// The products kept by batch.
+QSet<long long> batchKept(AppState& st)
+{
+    QSet<long long> out;
+    QSqlQuery q = st.gcnMst->exec(QStringLiteral("SELECT PrdId FROM PrdMst WHERE trim(PrdNoCtrl) = '1'"));
+    while (q.next())
+        out.insert(q.value(0).toLongLong());
+    return out;
+}
+
 }  // namespace
 
 QStringList Faults(AppState& st, NegativeStock negative)
@@ -111,12 +121,7 @@ QStringList VoucherFaults(Connection& yr)
 QStringList DocumentFaults(AppState& st)
 {
     Connection& yr = *st.gcnYear;
-    QSet<long long> batched;
-    {
-        QSqlQuery q = st.gcnMst->exec(QStringLiteral("SELECT PrdId FROM PrdMst WHERE trim(PrdNoCtrl) = '1'"));
-        while (q.next())
-            batched.insert(q.value(0).toLongLong());
-    }
+    const QSet<long long> batched = batchKept(st);
     const auto lines =
         linesBy(yr, QStringLiteral("SELECT SPId, SrNo, PrdId, BasQty, SPDetId FROM SPDet ORDER BY SPDetId"));
     QHash<long long, QList<long long>> detIds;
@@ -291,12 +296,7 @@ QStringList LinkFaults(Connection& yr)
 QStringList StockFaults(AppState& st)
 {
     Connection& yr = *st.gcnYear;
-    QSet<long long> batched;
-    {
-        QSqlQuery q = st.gcnMst->exec(QStringLiteral("SELECT PrdId FROM PrdMst WHERE trim(PrdNoCtrl) = '1'"));
-        while (q.next())
-            batched.insert(q.value(0).toLongLong());
-    }
+    const QSet<long long> batched = batchKept(st);
     // Kind, product and godown; the movements of a document that moves no stock left out on both sides.
     using Key = std::tuple<int, long long, long long>;
     QMap<Key, std::pair<double, double>> sums;  // journal, batches
