@@ -814,7 +814,8 @@ TEST_P(DocumentBooksProof, TheFaultsOfTheNewestDocumentsAreCaught)
              in.footer.net = in.footer.roundedNet = 280;
              EXPECT_EQ(RD::SaveDoc(st(), in).status, RD::Status::OverReturn);
          }},
-        {"a bill from a challan in the older plain form moves no stock for a line beyond the challan", nullptr,
+        {"a bill from a challan in the older plain form with a line beyond the challan, its quantity raised, deleted",
+         nullptr,
          [this]() {
              const long long dc = saveSale(95, 0, {{QStringLiteral("B2"), 2}}, 1);
              const double b1Before = batchIn(b1, 1), b2Before = batchIn(b2, 1);
@@ -833,6 +834,21 @@ TEST_P(DocumentBooksProof, TheFaultsOfTheNewestDocumentsAreCaught)
              ASSERT_GT(savePharmaBill(b), 0);
              EXPECT_DOUBLE_EQ(batchIn(b1, 1), b1Before - 7) << "the line beyond the challan";
              EXPECT_DOUBLE_EQ(batchIn(b2, 1), b2Before) << "the challan's own line, moved by the challan";
+             books("a line added beyond the challan");
+             // The copied quantity raised from 2 to 5: the 3 beyond the challan move too.
+             const long long id = b.spId;
+             std::optional<PS::Bill> e = PS::Load(st(), id, PS::Variant::Plain, PS::TaxInFooter);
+             ASSERT_TRUE(e.has_value());
+             for (PS::Line& l : e->lines)
+                 if (l.batch.toString() == QLatin1String("B2"))
+                     ASSERT_TRUE(PS::TakeQty(l, 5, e->variant, e->taxPos));
+             ASSERT_EQ(savePharmaBill(*e), id);
+             EXPECT_DOUBLE_EQ(batchIn(b2, 1), b2Before - 3) << "the copied quantity raised";
+             books("the copied quantity raised");
+             // The bill deleted: what it moved comes back, the challan keeps its own.
+             deletePharma(PS::Variant::Plain, id);
+             EXPECT_DOUBLE_EQ(batchIn(b1, 1), b1Before) << "the bill deleted";
+             EXPECT_DOUBLE_EQ(batchIn(b2, 1), b2Before) << "the bill deleted";
          }},
         {"a batch shortage saved without a godown", nullptr,
          [this]() {
