@@ -198,29 +198,37 @@ Year* Get(int backEnd)
     return y;
 }
 
+QList<SyntheticData::BillLine> BatchLines(Year& y, int products)
+{
+    QList<SyntheticData::BillLine> out;
+    QSqlQuery q = y.st.gcnYear->exec(
+        QStringLiteral("SELECT PrdEntId, PrdId, RgEntNo, RgPgNo FROM PrdEnt WHERE PrdId <= ? ORDER BY PrdId, PrdEntId"),
+        {products});
+    while (q.next()) {
+        SyntheticData::BillLine l;
+        l.prdEntId = q.value(0).toLongLong();
+        l.prdId = q.value(1).toLongLong();
+        l.batchNo = q.value(2).toString();
+        l.expiry = q.value(3).toString();
+        l.rate = 10.5;
+        l.mrp = 15;
+        out << l;
+    }
+    return out;
+}
+
 SyntheticData::Bill SampleBill(Year& y, int lines, const QDate& date)
 {
     SyntheticData::Bill b;
     b.date = date;
     b.partyId = SyntheticData::kFirstParty + 1;
-    QSqlQuery q = y.st.gcnYear->exec(
-        QStringLiteral("SELECT PrdEntId, PrdId, RgEntNo, RgPgNo FROM PrdEnt WHERE PrdId <= ? ORDER BY PrdId, PrdEntId"),
-        {lines});
     long long lastPrd = 0;
-    while (q.next() && b.lines.size() < lines) {
-        const long long prdId = q.value(1).toLongLong();
-        if (prdId == lastPrd)
+    for (SyntheticData::BillLine l : BatchLines(y, lines)) {
+        if (l.prdId == lastPrd || b.lines.size() >= lines)
             continue;
-        lastPrd = prdId;
-        SyntheticData::BillLine l;
-        l.prdId = prdId;
-        l.prdEntId = q.value(0).toLongLong();
-        l.batchNo = q.value(2).toString();
-        l.expiry = q.value(3).toString();
+        lastPrd = l.prdId;
         l.qty = 2;
         l.free = 1;
-        l.rate = 10.5;
-        l.mrp = 15;
         b.lines << l;
     }
     b.discount = 50;

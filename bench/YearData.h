@@ -35,6 +35,9 @@ Year* Get(int backEnd);
 // application and its database drivers still stand.
 void Release();
 
+// Every batch of the year's first products, in product and batch order, as
+// bill lines of one strip at the sample rates.
+QList<SyntheticData::BillLine> BatchLines(Year& y, int products);
 // A bill of the year's first products, lines lines long, in each product's
 // first batch, for the benchmarks to save, load and print.
 SyntheticData::Bill SampleBill(Year& y, int lines, const QDate& date);

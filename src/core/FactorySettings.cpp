@@ -105,8 +105,12 @@ const QList<TextFormat>& TextFormats()
 
 const QList<TextFormat>& ReportFormats()
 {
-    // The quotation prints its report in window mode, to the screen and to a file.
-    static const QList<TextFormat> formats{{77, QStringLiteral("RptQuotBill.rpt")}};
+    // The quotation, the challan, the purchase and the sales return print
+    // their reports in window mode, to the screen and to a file.
+    static const QList<TextFormat> formats{{77, QStringLiteral("RptQuotBill.rpt")},
+                                           {95, QStringLiteral("RptPhrmDCBill.rpt")},
+                                           {92, QStringLiteral("RptPhrmPurBill.rpt")},
+                                           {96, QStringLiteral("RptPhrmSlsRetBill.rpt")}};
     return formats;
 }
 

@@ -71,17 +71,17 @@ struct Kind {
     Variant variant;
     int docId;
     const char* window;
-    bool headerGodown;    // one godown for the bill, checked before a save
-    bool cash;            // the cash or credit option
-    bool freeQty;         // a free quantity (moves stock with the billed one)
-    bool rounds;          // the net rounded as the company rounds
-    bool footerFG;        // the add-on free goods boxes
-    bool lineAccount;     // a sales account on each line (SPDet.PrdExt3)
-    bool billAccount;     // one chosen sales account for the bill
-    bool everyLineBatch;  // every line names a batch; else only batch-controlled products
-    bool challan;         // the delivery challan read-in
-    bool qtyFromBatch;    // a batch product enters with quantity 0: its batch gives the quantity
-    bool rateByGodown;    // a picked product's sales rate looks at the godown given; else at none
+    bool headerGodown = false;    // one godown for the bill, checked before a save
+    bool cash = false;            // the cash or credit option
+    bool freeQty = false;         // a free quantity (moves stock with the billed one)
+    bool rounds = false;          // the net rounded as the company rounds
+    bool footerFG = false;        // the add-on free goods boxes
+    bool lineAccount = false;     // a sales account on each line (SPDet.PrdExt3)
+    bool billAccount = false;     // one chosen sales account for the bill
+    bool everyLineBatch = false;  // every line names a batch; else only batch-controlled products
+    bool challan = false;         // the delivery challan read-in
+    bool qtyFromBatch = false;    // a batch product enters with quantity 0: its batch gives the quantity
+    bool rateByGodown = false;    // a picked product's sales rate looks at the godown given; else at none
     OlderBatchPopups::Family popup;
 };
 const Kind& KindOf(Variant v);

@@ -73,19 +73,13 @@ inline constexpr Kind PurchaseReturnKind{.docId = KindPurchaseReturn,
                                          .writesBatch = false,
                                          .oldBill = false,
                                          .addNewMsg = "Do you want to add new Purchase Return?"};
-inline constexpr Kind PurchaseReturnDGKind{.docId = KindPurchaseReturn,
-                                           .title = "Purchase Return",
-                                           .printCaption = "Purchase Return Report",
-                                           .grp2Id = 7,
-                                           .act2Id = 3,
-                                           .inward = false,
-                                           .dispatch = true,
-                                           .freeGoods = false,
-                                           .rounding = false,
-                                           .writesBatch = false,
-                                           .oldBill = false,
-                                           .lineGodown = true,
-                                           .addNewMsg = "Do you want to add new Purchase Voucher?"};
+// The purchase return with a godown per line: the same return, its own question.
+inline constexpr Kind PurchaseReturnDGKind = [] {
+    Kind k = PurchaseReturnKind;
+    k.lineGodown = true;
+    k.addNewMsg = "Do you want to add new Purchase Voucher?";
+    return k;
+}();
 const Kind& KindOf(int docId, bool lineGodown = false);
 inline const QString WindowNameDG = QStringLiteral("FrmPurRetPhrmDG");
 

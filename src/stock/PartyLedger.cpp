@@ -30,7 +30,32 @@ Where partyLines(const AppState& st, const Choice& c)
     w.addIfPositive(QStringLiteral("SF1.LocId"), st.gintLocId);
     return w;
 }
+
+Where periodLines(const AppState& st, const Choice& c)
+{
+    Where w = partyLines(st, c);
+    w.add(QStringLiteral("SF1.DocDate >= ?"), c.frDate);
+    w.add(QStringLiteral("SF1.DocDate < ?"), StockSql::dayAfter(c.toDate));
+    return w;
+}
 }  // namespace
+
+QString OpeningText(const AppState& st, const Choice& c, QVariantList& params)
+{
+    Where w = partyLines(st, c);
+    w.add(QStringLiteral("SF1.DocDate < ?"), c.frDate);
+    params = w.params;
+    return QStringLiteral("SELECT SF2.PrdId, SF2.UnitId, SF1.DocId, sum(coalesce(SF2.BasQty, 0)), "
+                          "sum(coalesce(SF2.Qty, 0)) FROM SF1 INNER JOIN SF2 ON SF2.SF1Id = SF1.SF1Id") +
+           w.sql() + QStringLiteral(" GROUP BY SF2.PrdId, SF2.UnitId, SF1.DocId");
+}
+
+QString LinesText(const AppState& st, const Choice& c, QVariantList& params)
+{
+    const Where w = periodLines(st, c);
+    params = w.params;
+    return StockLedger::JournalMovementsText(w);
+}
 
 QList<QPair<long long, QString>> Parties(const AppState& st)
 {
@@ -96,13 +121,8 @@ QList<StockLedger::Ledger> Build(const AppState& st, const Choice& c)
     // the start date, by product and unit.
     std::map<long long, std::vector<StockQuery::UnitSums>> opening;
     {
-        Where w = partyLines(st, c);
-        w.add(QStringLiteral("SF1.DocDate < ?"), c.frDate);
-        QSqlQuery q = yr.exec(QStringLiteral("SELECT SF2.PrdId, SF2.UnitId, SF1.DocId, sum(coalesce(SF2.BasQty, 0)), "
-                                             "sum(coalesce(SF2.Qty, 0)) FROM SF1 INNER JOIN SF2 ON SF2.SF1Id = "
-                                             "SF1.SF1Id") +
-                                  w.sql() + QStringLiteral(" GROUP BY SF2.PrdId, SF2.UnitId, SF1.DocId"),
-                              w.params, QStringLiteral("(GetPrdStk) "));
+        QVariantList params;
+        QSqlQuery q = yr.exec(OpeningText(st, c, params), params, QStringLiteral("(GetPrdStk) "));
         while (q.next()) {
             const int docId = q.value(2).toInt();
             const double sign = dir.inward.contains(docId) ? 1 : dir.outward.contains(docId) ? -1 : 0;
@@ -116,10 +136,7 @@ QList<StockLedger::Ledger> Build(const AppState& st, const Choice& c)
 
     std::map<long long, QList<StockLedger::Movement>> lines;
     {
-        Where w = partyLines(st, c);
-        w.add(QStringLiteral("SF1.DocDate >= ?"), c.frDate);
-        w.add(QStringLiteral("SF1.DocDate < ?"), StockSql::dayAfter(c.toDate));
-        for (const StockLedger::Movement& m : StockLedger::JournalMovements(st, w, kStep))
+        for (const StockLedger::Movement& m : StockLedger::JournalMovements(st, periodLines(st, c), kStep))
             lines[m.prdId].append(m);
     }
     if (opening.empty() && lines.empty())

@@ -40,6 +40,11 @@ QString PartyName(const AppState& st, long long actId);
 // DbError.
 QList<StockLedger::Ledger> Build(const AppState& st, const Choice& c);
 
+// The two statements Build runs on the year (the opening sums before the
+// start date, the period's lines), with their values.
+QString OpeningText(const AppState& st, const Choice& c, QVariantList& params);
+QString LinesText(const AppState& st, const Choice& c, QVariantList& params);
+
 QList<QVariantList> Rows(const QList<StockLedger::Ledger>& ledgers);
 
 }  // namespace PartyLedger

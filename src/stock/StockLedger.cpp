@@ -372,6 +372,14 @@ QList<Ledger> BuildMany(const AppState& st, const Choice& c, const QList<long lo
     return pieces.build(pieces.heads());
 }
 
+QString JournalMovementsText(const SqlText::Where& w)
+{
+    return QStringLiteral("SELECT SF2.PrdId, SF1.DocDate, SF1.DocPrefix, SF1.DocNo, SF1.PartyId, SF2.Qty, SF1.DocId, "
+                          "SF2.Rate, SF2.UnitId, SF2.BasQty, SF2.BasRate, SF1.SF1Id FROM SF1 INNER JOIN SF2 ON "
+                          "SF2.SF1Id = SF1.SF1Id") +
+           w.sql() + QStringLiteral(" ORDER BY SF2.PrdId, SF1.DocDate, SF1.SF1Id, SF2.SF2Id");
+}
+
 std::vector<Movement> JournalMovements(const AppState& st, const SqlText::Where& w, const QString& step)
 {
     std::vector<Movement> moves;
@@ -385,26 +393,20 @@ void JournalMovements(const AppState& st, const SqlText::Where& w, const QString
     moves.clear();
     // Straight from the file's statement on the embedded back end: a year's
     // journal is read a piece at a time, a value per column and line.
-    FileStatement::eachRowKept(
-        StockSql::year(st),
-        QStringLiteral("SELECT SF2.PrdId, SF1.DocDate, SF1.DocPrefix, SF1.DocNo, SF1.PartyId, SF2.Qty, SF1.DocId, "
-                       "SF2.Rate, SF2.UnitId, SF2.BasQty, SF2.BasRate, SF1.SF1Id FROM SF1 INNER JOIN SF2 ON SF2.SF1Id "
-                       "= SF1.SF1Id") +
-            w.sql() + QStringLiteral(" ORDER BY SF2.PrdId, SF1.DocDate, SF1.SF1Id, SF2.SF2Id"),
-        w.params, step, [&](const auto& q) {
-            Movement& m = moves.emplace_back();
-            m.prdId = q.integer(0);
-            m.docDate = q.date(1);
-            m.docNo = q.text(2) + QLatin1Char(' ') + q.text(3);
-            m.partyId = q.integer(4);
-            m.qty = q.real(5);
-            m.docId = int(q.integer(6));
-            m.rate = q.real(7);
-            m.unitId = int(q.integer(8));
-            m.basQty = q.real(9);
-            m.basRate = q.real(10);
-            m.trnId = q.integer(11);
-        });
+    FileStatement::eachRowKept(StockSql::year(st), JournalMovementsText(w), w.params, step, [&](const auto& q) {
+        Movement& m = moves.emplace_back();
+        m.prdId = q.integer(0);
+        m.docDate = q.date(1);
+        m.docNo = q.text(2) + QLatin1Char(' ') + q.text(3);
+        m.partyId = q.integer(4);
+        m.qty = q.real(5);
+        m.docId = int(q.integer(6));
+        m.rate = q.real(7);
+        m.unitId = int(q.integer(8));
+        m.basQty = q.real(9);
+        m.basRate = q.real(10);
+        m.trnId = q.integer(11);
+    });
 }
 
 Directions Directions::of(const AppState& st)

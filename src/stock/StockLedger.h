@@ -74,6 +74,8 @@ std::vector<Movement> JournalMovements(const AppState& st, const SqlText::Where&
 // The same into moves (cleared first), whose room a caller reading piece
 // after piece keeps. Throws DbError.
 void JournalMovements(const AppState& st, const SqlText::Where& w, const QString& step, std::vector<Movement>& moves);
+// The statement both run.
+QString JournalMovementsText(const SqlText::Where& w);
 
 // The inward and outward document kinds of the application state.
 struct Directions {

@@ -186,7 +186,7 @@ TEST_P(BillWiseReportsTest, InterestByKind)
     EXPECT_NEAR(Interest(93, d(6, 11), d(6, 1), 3650, 10), -10, 1e-9);
 }
 
-TEST_P(BillWiseReportsTest, RateCheck)
+TEST(BillWiseRules, RateCheck)
 {
     const QString message =
         QStringLiteral("You have asked to calculate interest but you have not given rate interest.");

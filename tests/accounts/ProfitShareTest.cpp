@@ -52,7 +52,7 @@ TEST_P(ProfitShareTest, PartnersCostCentresAndTheirSave)
     EXPECT_TRUE(lines.contains(QStringLiteral("Add profit 40% = 7040")));
 }
 
-TEST_P(ProfitShareTest, TotalChecks)
+TEST(ProfitShareRules, TotalChecks)
 {
     EXPECT_EQ(ProfitShare::TotalCheck(100), QString());
     EXPECT_EQ(

@@ -14,6 +14,7 @@
 #include "purchase/PurchaseSaveFixture.h"
 #include "stock/mdlPhrmTmp.h"
 #include "support/BooksCheck.h"
+#include "support/TransferCells.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -202,28 +203,13 @@ TEST_P(ReprocessTest, EachRebuildKeepsTheStockAdjustmentsAndEveryFigure)
     };
     // 30 strips of B1 moved to godown 2 first.
     {
-        using namespace TransferDoc;
         TransferSave::Input in;
         in.header.docPref = QStringLiteral("GT");
         in.header.docNo = QStringLiteral("1");
         in.header.docDate = QDate(2026, 5, 22);
         in.header.from = {1, 1};
         in.header.to = {2, 2};
-        Cells c = EmptyLine(1);
-        c[ColCode] = QStringLiteral("PCM");
-        c[ColName] = QStringLiteral("PARACETAMOL 500");
-        c[ColBatch] = QStringLiteral("B1");
-        c[ColExpiry] = QStringLiteral("31/Mar/2028");
-        c[ColQty] = 30.0;
-        c[ColRate] = 14.5;
-        c[ColMrp] = 30.0;
-        c[ColTaxTypeCode] = 1;
-        c[ColPrdId] = 101;
-        c[ColUnitId] = 2;
-        c[ColPrdNoCtrl] = QStringLiteral("1");
-        c[ColPrdEntId] = b1;
-        LineAmounts(c, {2, 2});
-        in.lines << c;
+        in.lines << ParacetamolTransferLine(b1, QStringLiteral("B1"), 30);
         EXPECT_TRUE(TransferSave::Save(st(), in).saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
     }
     adjust(SA::ShortBatch, 101, 1, 2);

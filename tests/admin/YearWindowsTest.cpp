@@ -83,7 +83,7 @@ TEST_P(YearWindowsTest, GenerateThenUpdateNextYear)
 
 // "&Help" shows the help of the window, once however often it is pressed;
 // its "&Ok" closes it.
-TEST_P(YearWindowsTest, TheAdminWindowsAreRegisteredUnderTheirNames)
+TEST(YearWindowsRegistry, TheAdminWindowsAreRegisteredUnderTheirNames)
 {
     WindowRegistry::clear();
     AdminWindows::registerAll();

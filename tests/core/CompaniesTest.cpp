@@ -110,13 +110,15 @@ TEST_P(CompaniesTest, CreationWritesRowsDatabasesAndStampedIds)
                   .toInt(),
               0);
     // A print format's OldId is its kind: the text formats stay text formats,
-    // and the one factory report format (the quotation's, kind 1) stays one.
+    // and the factory report formats (the quotation's, the challan's, the
+    // purchase's and the sales return's, kind 1) stay report formats.
     EXPECT_EQ(x->value(QStringLiteral("SELECT count(*) FROM PrnFrmt WHERE NewId <> ? OR (OldId <> 2 AND NOT "
-                                      "(OldId = 1 AND DocId = 77))"),
+                                      "(OldId = 1 AND DocId IN (77, 92, 95, 96)))"),
                        {made.newId})
                   .toInt(),
               0);
     EXPECT_EQ(x->value(QStringLiteral("SELECT count(*) FROM PrnFrmt WHERE OldId = 1 AND DocId = 77")).toInt(), 1);
+    EXPECT_EQ(x->value(QStringLiteral("SELECT count(*) FROM PrnFrmt WHERE OldId = 1")).toInt(), 4);
     // The open company stays as it was; the window resets the ids.
     EXPECT_EQ(st().gintNewId, openNewId);
 }
@@ -171,7 +173,7 @@ TEST_P(FreshInstallTest, FirstCompanyAndCommonCounter)
     ConnectionPtr x = Databases::openExisting(st, Databases::settingsDb(1));
     EXPECT_GT(x->value(QStringLiteral("SELECT count(*) FROM PrnFrmt")).toInt(), 0);
     EXPECT_EQ(x->value(QStringLiteral("SELECT count(*) FROM PrnFrmt WHERE NewId <> 1 OR (OldId <> 2 AND NOT "
-                                      "(OldId = 1 AND DocId = 77))"))
+                                      "(OldId = 1 AND DocId IN (77, 92, 95, 96)))"))
                   .toInt(),
               0);
     x.reset();

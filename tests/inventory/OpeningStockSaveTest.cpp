@@ -216,7 +216,7 @@ TEST_P(OpeningStockSaveTest, TheValueCountsEveryKindAndStrayCostCentresGetOne)
     EXPECT_DOUBLE_EQ(set().value("SELECT OpStkVal + ClStkVal FROM StkSet").toDouble(), 0);
 }
 
-TEST_P(OpeningStockSaveTest, TheHeaderNeedsAGodownAndACostCentre)
+TEST(OpeningStockSaveRules, TheHeaderNeedsAGodownAndACostCentre)
 {
     Input in;
     EXPECT_EQ(OpeningStockSave::ValidateOpStkHeader(in), "Select Godown of the product.");

@@ -222,7 +222,7 @@ protected:
 
 }  // namespace
 
-TEST_P(SmallMasterWindows, TheMastersWindowsAreRegisteredUnderTheirNames)
+TEST(SmallMasterWindowsRegistry, TheMastersWindowsAreRegisteredUnderTheirNames)
 {
     WindowRegistry::clear();
     MastersWindows::registerAll();

@@ -382,7 +382,7 @@ TEST_P(TextBillPrint, AKindTheLayoutDoesNotPrintSaysSoAndSendsNothing)
         const char* module;
         int docId;
     };
-    for (const Case& c : {Case{"mdlBill8X6", 95}, Case{"mdlBillPrintDb", 92}, Case{"mdlCntr8X6Ph", 95},
+    for (const Case& c : {Case{"mdlBill8X6", 284}, Case{"mdlBillPrintDb", 92}, Case{"mdlCntr8X6Ph", 95},
                           Case{"MdlCalverra", 210}, Case{"mdlOrlint8X6", 97}, Case{"mdSendra8X6", 9}}) {
         const QString module = QString::fromLatin1(c.module);
         SCOPED_TRACE(module.toStdString() + " " + std::to_string(c.docId));

@@ -70,7 +70,7 @@ TEST_P(BatchDetailTest, RatesOfTheOtherUnitsFollowTheOneTyped)
     EXPECT_EQ(t.ratePur[0], QStringLiteral("90.00000"));
 }
 
-TEST_P(BatchDetailTest, SchemesTaxNetAndLandingRates)
+TEST(BatchDetailRules, SchemesTaxNetAndLandingRates)
 {
     struct Case {
         const char* what;
@@ -204,7 +204,7 @@ TEST_P(BatchDetailTest, WorkRowsAreEachWorkstationsAndDocumentsOwn)
     EXPECT_TRUE(BD::ReadRow(st(), other).has_value());
 }
 
-TEST_P(BatchDetailTest, ExpiryIsReadAsADateOrNotAtAll)
+TEST(BatchDetailRules, ExpiryIsReadAsADateOrNotAtAll)
 {
     EXPECT_EQ(BD::ExpiryOf(QStringLiteral("03/Apr/2028")), QDate(2028, 4, 3));
     EXPECT_EQ(BD::ExpiryOf(QStringLiteral(" 03/04/2028 ")), QDate(2028, 4, 3));

@@ -389,6 +389,32 @@ TEST(BillTotals, RetailCharityPassChargesAShareOfTheSaving)
     EXPECT_FALSE(BillTotals::OptionsOf(s, KindWholesale, false, 0, QString()).charity);
 }
 
+// The footer's MRP value is the base of a tax on MRP: each line's quantity x
+// MRP less its discounts plus its first tax, so a line without an MRP adds its
+// tax less its discounts and nothing for its quantity.
+TEST(BillTotals, TheMrpValueOfALineWithoutAnMrpIsItsFirstTaxLessItsDiscounts)
+{
+    struct Case {
+        const char* name;
+        int taxPos, taxOnWhat;
+        double totMRP;
+    } const cases[] = {
+        // 10 x 12 - 5 + 5.70 (6 % of 95), and 0 - 12 + 6.48 (6 % of 108).
+        {"tax in the lines on the rate", 2, 2, 120.70 + -5.52},
+        // Tax on the MRP: 6 % of 120, and nothing of no MRP.
+        {"tax in the lines on the MRP", 2, 1, 122.20 + -12},
+        // The footer carries the tax: the lines hold none.
+        {"tax in the footer", 1, 2, 115 + -12},
+    };
+    for (const Case& c : cases) {
+        QList<SalesLine> lines{L().qty(10).rate(10).mrp(12).disc(5).gst(6, 6).kind(4),
+                               L().qty(10).rate(12).disc(10).gst(6, 6).kind(4)};
+        const Totals t = BillTotals::Compute(lines, {}, None, opts(c.taxPos, c.taxOnWhat), 0, {});
+        EXPECT_NEAR(t.totMRP, c.totMRP, 1e-9) << c.name;
+        EXPECT_NEAR(t.fullBillAmt, c.totMRP, 1e-9) << c.name;
+    }
+}
+
 TEST(BillTotals, RetailTaxContentOnlyOnALineWithQuantityAndCgst)
 {
     struct Case {

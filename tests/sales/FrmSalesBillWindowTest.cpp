@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "support/MenuWindow.h"
 #include "support/WindowKeys.h"
 
 namespace salesbill_window_test {
@@ -35,14 +36,9 @@ protected:
     {
         WindowRegistry::clear();
         SalesWindows::registerAll();
-        auto* w = qobject_cast<FrmSalesBill*>(WindowRegistry::create(QString::fromLatin1(form), st(), {}));
+        std::unique_ptr<FrmSalesBill> w = openByName<FrmSalesBill>(st(), QString::fromLatin1(form), {});
         EXPECT_NE(w, nullptr) << form;
-        if (!w)
-            return nullptr;
-        w->show();
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return std::unique_ptr<FrmSalesBill>(w);
+        return w;
     }
     // A new bill of RAMA with one line typed into its cells.
     void enterBill(FrmSalesBill& w)

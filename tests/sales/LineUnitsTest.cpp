@@ -149,7 +149,7 @@ TEST_P(LineUnitsTest, EmptyTextsClearTheUnitAndTheTaxType)
     EXPECT_EQ(Num(l.rate), 10);
 }
 
-TEST_P(LineUnitsTest, ChoosingATaxType)
+TEST(LineUnitsRules, ChoosingATaxType)
 {
     struct Case {
         const char* name;

@@ -214,7 +214,7 @@ TEST_P(ProductChoiceTest, AfterReselectingRefusingToAddLeavesOneEmptyRow)
     EXPECT_EQ(s.lines.size(), 1);
 }
 
-TEST_P(ProductChoiceTest, TheQuickAddTakesTheFirstFiveParts)
+TEST(ProductChoiceRules, TheQuickAddTakesTheFirstFiveParts)
 {
     const ProductChoice::QuickAdd q = ProductChoice::QuickAddOf(QStringLiteral("A-B-C-D-E-F-G"));
     EXPECT_EQ(q.parts, (QStringList{"A", "B", "C", "D", "E"}));

@@ -50,7 +50,7 @@ TEST_P(SalesDocTest, SettingsComeFromTheirPositions)
     EXPECT_EQ(r.strSMSMatter, QStringLiteral("Thanks"));
 }
 
-TEST_P(SalesDocTest, RateSystemCaptions)
+TEST(SalesDocRules, RateSystemCaptions)
 {
     EXPECT_EQ(RateSysCaption(QStringLiteral("0")), QStringLiteral("Pick rate from purchase"));
     EXPECT_EQ(RateSysCaption(QStringLiteral("9")), QStringLiteral("Pick rate from general rate definition"));
@@ -258,7 +258,7 @@ TEST_P(SalesDocTest, LineTaxUnderFooterTaxIsCleared)
     EXPECT_FALSE(LoadDoc(st(), addBill(b), 93, false).otherSettings);
 }
 
-TEST_P(SalesDocTest, TaxCaptionsTurnOnTheGstDate)
+TEST(SalesDocRules, TaxCaptionsTurnOnTheGstDate)
 {
     const TaxCaptions before = TaxCaptionsFor(QDate(2017, 6, 30));
     EXPECT_EQ(before.rate, QStringLiteral("TAX %"));

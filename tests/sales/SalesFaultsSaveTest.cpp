@@ -183,10 +183,12 @@ TEST_P(SalesFaultsSaveTest, BooksCheckFindsHalfBillsAndBrokenLinks)
         {"stock journal line gone",
          "DELETE FROM SF2",
          {doc + QStringLiteral(": 1 lines but stock journal %1 has 0 lines, or they differ").arg(r.links.sf1Id),
-          QStringLiteral("Batch row %1: stock journal line 1 is missing").arg(batchRow)}},
+          QStringLiteral("Batch row %1: stock journal line 1 is missing").arg(batchRow),
+          QStringLiteral("Product 101 in godown 1, kind 93: stock journal 0.00, batch movements 10.00")}},
         {"batch row gone",
          "DELETE FROM PrdEntDet WHERE SPId > 0",
-         {doc + ": 1 batch-controlled lines but 0 batch rows"}},
+         {doc + ": 1 batch-controlled lines but 0 batch rows",
+          QStringLiteral("Product 101 in godown 1, kind 93: stock journal 10.00, batch movements 0.00")}},
         {"voucher gone",
          "DELETE FROM File1",
          {QStringLiteral("Document %1 (93 WS/1): its voucher %2 is missing").arg(r.spId).arg(r.links.file1Id),
@@ -197,7 +199,8 @@ TEST_P(SalesFaultsSaveTest, BooksCheckFindsHalfBillsAndBrokenLinks)
         {"open item gone", "DELETE FROM AgA1", {doc + ": a party bill without its open item"}},
         {"batch oversold",
          "UPDATE PrdEntDet SET BasQty = 500 WHERE SPId > 0",
-         {"Batch 1 in godown 1: -400.00 on 2026-05-10"}},
+         {QStringLiteral("Product 101 in godown 1, kind 93: stock journal 10.00, batch movements 500.00"),
+          "Batch 1 in godown 1: -400.00 on 2026-05-10"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,7 +209,10 @@ TEST_P(SalesFaultsSaveTest, BooksCheckFindsHalfBillsAndBrokenLinks)
         EXPECT_EQ(BooksCheck::Faults(st(), BooksCheck::NegativeStock::Forbidden), c.faults);
         yr().rollback();
     }
-    // Where the company lets batches go below zero, an oversold batch is no fault.
+    // Where the company lets batches go below zero, an oversold batch is no fault
+    // (the bill's lines and journal sold the 500 as well).
+    for (const char* t : {"SPDet", "SF2"})
+        yr().execute(QStringLiteral("UPDATE %1 SET BasQty = 500").arg(QLatin1String(t)));
     yr().execute(QStringLiteral("UPDATE PrdEntDet SET BasQty = 500 WHERE SPId > 0"));
     EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
 }

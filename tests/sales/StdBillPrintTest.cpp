@@ -131,6 +131,14 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("nothing sent");
     }
 
+    // The figure printed after a caption on the first line that has it; -1 for none.
+    static double figureAfter(const QStringList& lines, const QString& caption)
+    {
+        for (const QString& l : lines)
+            if (const int at = l.indexOf(caption); at >= 0)
+                return LibFun01::Val(l.mid(at + caption.size()).trimmed());
+        return -1.0;
+    }
     // The lines of a print file without the printer's control bytes.
     static QStringList plainLines(const QByteArray& bytes)
     {
@@ -235,12 +243,7 @@ TEST_P(StdBillPrintTest, TheInvoiceCumChallanPrintsOnePageWhoseFiguresAddUpToThe
     }
     EXPECT_EQ(items, 3);
     EXPECT_TRUE(lines[rules[2] + 3].mid(4, 36).startsWith(kLongName.left(36)));
-    const auto after = [&lines](const QString& caption) {
-        for (const QString& l : lines)
-            if (const int at = l.indexOf(caption); at >= 0)
-                return LibFun01::Val(l.mid(at + caption.size()).trimmed());
-        return -1.0;
-    };
+    const auto after = [&lines](const QString& caption) { return figureAfter(lines, caption); };
     const double gross = after(QStringLiteral("Gross     :"));
     EXPECT_NEAR(gross, amounts, 1e-9);
     EXPECT_NEAR(gross, 279.35, 1e-9);
@@ -269,12 +272,7 @@ TEST_P(StdBillPrintTest, TheInvoiceCumChallanPrintsTheFooterTaxAndTheLessOther)
 {
     st().glngSpId = saveBill(5, 12.30);
     const QStringList lines = plainLines(printCode(QStringLiteral("26"), QStringLiteral("SalesBillWemble.txt")));
-    const auto after = [&lines](const QString& caption) {
-        for (const QString& l : lines)
-            if (const int at = l.indexOf(caption); at >= 0)
-                return LibFun01::Val(l.mid(at + caption.size()).trimmed());
-        return -1.0;
-    };
+    const auto after = [&lines](const QString& caption) { return figureAfter(lines, caption); };
     const double gross = after(QStringLiteral("Gross     :"));
     const double disc = after(QStringLiteral("Discount  :"));
     const double tax = after(QStringLiteral("Tax       :"));

@@ -1,5 +1,6 @@
 #include "core/DocNo.h"
 #include "stock/LibStk01.h"
+#include "stock/PartyLedger.h"
 #include "stock/StockQuery.h"
 
 #include "support/StockFixture.h"
@@ -221,6 +222,31 @@ TEST_P(LibStk01Test, TheYearsQueriesReadByTheirOwnIndexes)
         QVariantList p;
         const QString next = plan(DocNo::NextDocNoText(series, p), p);
         EXPECT_TRUE(next.contains("_DocPrefKey (DocId=?")) << next.toStdString();
+    }
+}
+
+// The party-wise stock ledger starts from the party's documents of the
+// period (one product's lines may come by the product), never from every
+// journal line of the year.
+TEST_P(LibStk01Test, ThePartyLedgerReadsByTheParty)
+{
+    if (GetParam() != BackEnd::Files)
+        GTEST_SKIP() << "the plan asked for is the embedded database's";
+    for (long long product : {0LL, prd}) {
+        const PartyLedger::Choice c{.partyId = 7, .prdId = product, .frDate = d(2026, 5, 1), .toDate = d(2026, 9, 30)};
+        for (const auto& text : {&PartyLedger::OpeningText, &PartyLedger::LinesText}) {
+            QVariantList params;
+            const QString sql = text(st(), c, params);
+            QStringList lines;
+            QSqlQuery q = yr().exec("EXPLAIN QUERY PLAN " + sql, params);
+            while (q.next())
+                lines << q.value(3).toString();
+            const QString plan = lines.join('\n');
+            EXPECT_TRUE(plan.contains("SEARCH SF1 USING INDEX SF1_PartyDate (PartyId=? AND DocDate") ||
+                        (product > 0 && plan.contains("SEARCH SF2 USING COVERING INDEX SF2_PrdUnit (PrdId=?)")))
+                << plan.toStdString();
+            EXPECT_FALSE(plan.contains("SCAN")) << plan.toStdString();
+        }
     }
 }
 

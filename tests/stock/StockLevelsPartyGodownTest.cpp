@@ -19,6 +19,7 @@
 #include "core/ReportRun.h"
 
 #include "support/StockReportFixture.h"
+#include "support/TestRows.h"
 
 #include <QSqlQuery>
 
@@ -42,9 +43,14 @@ protected:
         // Sundry debtors and creditors (4, 5); a second sales account (group 6).
         mst().exec("UPDATE ActMst SET ActGrpId = 4, ActUsrCode1 = 'CC' WHERE ActId = ?", {kChemist});
         mst().exec("UPDATE ActMst SET ActGrpId = 5, ActUsrCode1 = 'MS' WHERE ActId = ?", {kSupplier});
-        mst().exec("INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActGrpId, ActUsrCode1) VALUES (103, ?, ?, "
-                   "'SALES A/C', 6, 'SA')",
-                   {newId, oldId});
+        TestAccount(mst())
+            .id(103)
+            .newId(newId)
+            .oldId(oldId)
+            .name(QStringLiteral("SALES A/C"))
+            .grpId(6)
+            .code(QStringLiteral("SA"))
+            .insert();
 
         const long long sf1 = journal(93, d(2026, 5, 1), zinco, STRIP, 1, 1);
         yr().exec("UPDATE SF1 SET PartyId = ?, DocPrefix = 'S' WHERE SF1Id = ?", {kChemist, sf1});
@@ -119,7 +125,7 @@ TEST_P(StockLevelsPartyGodownTest, PositionAgainstLevels)
     }
 }
 
-TEST_P(StockLevelsPartyGodownTest, PositionEdgesOfTheLevels)
+TEST(StockPositionRules, PositionEdgesOfTheLevels)
 {
     // At the minimum or the maximum: neither; without levels a negative stock is all deficit.
     const StockPosition::Row atMin = StockPosition::Against(1, 10, 10, 30);

@@ -315,7 +315,7 @@ TEST_P(StockReportsTest, ExpiryAgeingOfTheBatches)
     EXPECT_EQ(rows[0].mid(5, 4), (QVariantList{0.0, 0.0, 0.0, 30.0}));
 }
 
-TEST_P(StockReportsTest, ExpiryAgeingColumnsAndLimits)
+TEST(ExpiryAgeingRules, ExpiryAgeingColumnsAndLimits)
 {
     using K = ExpiryAgeing::Kind;
     struct Case {
@@ -323,13 +323,15 @@ TEST_P(StockReportsTest, ExpiryAgeingColumnsAndLimits)
         K kind;
         int column;
     };
-    const ExpiryAgeing::Choice on{.date = d(2027, 1, 31), .a1 = 1, .a2 = 3, .a3 = 6};
+    const ExpiryAgeing::Choice on{.date = QDate(2027, 1, 31), .a1 = 1, .a2 = 3, .a3 = 6};
     const Case cases[] = {
-        {d(2027, 1, 1), K::Expiring, 1},  {d(2027, 1, 1), K::Expired, 1},  // the date's month is in both
-        {d(2027, 2, 28), K::Expiring, 1}, {d(2027, 3, 1), K::Expiring, 2}, {d(2027, 4, 30), K::Expiring, 2},
-        {d(2027, 7, 1), K::Expiring, 3},  {d(2027, 8, 1), K::Expiring, 4}, {d(2026, 12, 31), K::Expiring, 0},
-        {d(2026, 12, 1), K::Expired, 1},  {d(2026, 11, 1), K::Expired, 2}, {d(2026, 7, 1), K::Expired, 3},
-        {d(2026, 6, 30), K::Expired, 4},  {d(2027, 2, 1), K::Expired, 0},
+        {QDate(2027, 1, 1), K::Expiring, 1},  {QDate(2027, 1, 1), K::Expired, 1},  // the date's month is in both
+        {QDate(2027, 2, 28), K::Expiring, 1}, {QDate(2027, 3, 1), K::Expiring, 2},
+        {QDate(2027, 4, 30), K::Expiring, 2}, {QDate(2027, 7, 1), K::Expiring, 3},
+        {QDate(2027, 8, 1), K::Expiring, 4},  {QDate(2026, 12, 31), K::Expiring, 0},
+        {QDate(2026, 12, 1), K::Expired, 1},  {QDate(2026, 11, 1), K::Expired, 2},
+        {QDate(2026, 7, 1), K::Expired, 3},   {QDate(2026, 6, 30), K::Expired, 4},
+        {QDate(2027, 2, 1), K::Expired, 0},
     };
     for (const Case& c : cases) {
         ExpiryAgeing::Choice ch = on;

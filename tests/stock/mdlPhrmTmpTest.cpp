@@ -100,6 +100,48 @@ TEST_P(mdlPhrmTmpTest, BatchBalanceParts)
     EXPECT_EQ(rec.boxes[0].title, "Information message");
 }
 
+// The balances of a list of batches, summed by batch in one statement, part
+// for part as each batch's own balance: adjustments without a document
+// count, an inward row whose document is gone or has no stock flag does not.
+TEST_P(mdlPhrmTmpTest, BalancesOfListedBatchesMatchEachBatch)
+{
+    const long long b3 = batch(prd, "B3", "30/Jun/2027");
+    move(b3, 99, d(2026, 4, 1), 12);
+    move(b3, 101, d(2026, 4, 12), 4, Move(), 0);
+    move(b3, 100, d(2026, 4, 13), 2, {STRIP, 0, 0, 0, 0, 0, 2}, 0);
+    move(b3, 92, d(2026, 4, 14), 50, Move(), 999999);
+    const long long unflagged = move(b3, 92, d(2026, 4, 16), 60);
+    yr().exec("UPDATE SP SET UpStk = NULL WHERE SPId = (SELECT SPId FROM PrdEntDet WHERE PrdEntDetId = ?)",
+              {unflagged});
+    move(b3, 93, d(2026, 4, 18), 1);
+    move(b1, 93, d(2026, 4, 18), 2, Move(), saleSp);
+    const QList<long long> listed{b1, b2, b3};
+    for (const char* kind : {"CL", "OP"}) {
+        for (const QDate& date : {d(2026, 4, 1), d(2026, 4, 13), d(2026, 4, 15), d(2027, 3, 31)}) {
+            for (int gdn : {0, 1, 2}) {
+                SCOPED_TRACE(QString("%1 %2 godown %3").arg(kind, date.toString(Qt::ISODate)).arg(gdn).toStdString());
+                const auto got = mdlPhrmTmp::BatchBalances(yr(), newId, oldId, listed, date, gdn, 0, kind);
+                const auto byProduct = mdlPhrmTmp::BatchBalances(yr(), newId, oldId, prd, date, gdn, 0, kind);
+                for (long long b : listed) {
+                    const StockMath::BatchBalance one =
+                        mdlPhrmTmp::BalanceOfBatch(yr(), newId, oldId, b, date, gdn, 0, kind);
+                    for (const auto& bal : {got.value(b), byProduct.value(b)}) {
+                        EXPECT_NEAR(bal.opening, one.opening, 1e-9) << "batch " << b;
+                        EXPECT_NEAR(bal.inward, one.inward, 1e-9) << "batch " << b;
+                        EXPECT_NEAR(bal.outward, one.outward, 1e-9) << "batch " << b;
+                    }
+                }
+            }
+        }
+    }
+    const auto yearEnd = mdlPhrmTmp::BatchBalances(yr(), newId, oldId, listed, d(2027, 3, 31), 0, 0, "CL");
+    EXPECT_DOUBLE_EQ(yearEnd.value(b3).opening, 12);
+    EXPECT_DOUBLE_EQ(yearEnd.value(b3).inward, 4);
+    EXPECT_DOUBLE_EQ(yearEnd.value(b3).outward, 3);
+    EXPECT_DOUBLE_EQ(yearEnd.value(b1).outward, 50);
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
 TEST_P(mdlPhrmTmpTest, ReceiptsIssuesAndBalanceAtTheStart)
 {
     auto recIss = [&](const QDate& fr, const QDate& to, int p, int unit = 0) {

@@ -16,10 +16,14 @@ namespace {
 
 constexpr double kPaisa = 0.005;
 constexpr int kSalesLink = 20;
+constexpr int kQuotation = 77;
+// The standard bill and the general challan link their rows in the general module.
+constexpr int kGeneralLink = 2;
+const QList<int> kGeneralLinkKinds{7, 10};
 // Sales documents that carry a voucher (a challan has none).
-const QList<int> kWithVoucher{93, 97, 210};
+const QList<int> kWithVoucher{7, 93, 97, 210};
 // Sales and inward documents that post a party bill.
-const QList<int> kPartyBills{92, 93, 96, 97, 210};
+const QList<int> kPartyBills{7, 92, 93, 96, 97, 210};
 
 double num(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 QString amount(double v) { return QString::number(v, 'f', 2); }
@@ -30,10 +34,10 @@ QString docName(const QVariant& docId, const QVariant& pref, const QVariant& no)
 }
 
 // Ids of the rows the query selects (first column) as faults in the given words.
-QStringList listed(Connection& cn, const QString& sql, const QString& words)
+QStringList listed(Connection& cn, const QString& sql, const QString& words, const QVariantList& params = {})
 {
     QStringList out;
-    QSqlQuery q = cn.exec(sql);
+    QSqlQuery q = cn.exec(sql, params);
     while (q.next())
         out << words.arg(q.value(0).toString(), q.value(1).toString());
     return out;
@@ -68,13 +72,23 @@ QHash<long long, QList<Line>> linesBy(Connection& yr, const QString& sql)
     return out;
 }
 
+// The products kept by batch.
+QSet<long long> batchKept(AppState& st)
+{
+    QSet<long long> out;
+    QSqlQuery q = st.gcnMst->exec(QStringLiteral("SELECT PrdId FROM PrdMst WHERE trim(PrdNoCtrl) = '1'"));
+    while (q.next())
+        out.insert(q.value(0).toLongLong());
+    return out;
+}
+
 }  // namespace
 
 QStringList Faults(AppState& st, NegativeStock negative)
 {
     Connection& yr = *st.gcnYear;
-    QStringList out = VoucherFaults(yr) + DocumentFaults(st) + OpenItemFaults(st) + LinkFaults(yr) + GodownFaults(yr) +
-                      ReturnFaults(yr);
+    QStringList out = VoucherFaults(yr) + DocumentFaults(st) + OpenItemFaults(st) + LinkFaults(yr) + StockFaults(st) +
+                      GodownFaults(yr) + ReturnFaults(yr);
     const bool allowed =
         negative == NegativeStock::AsCompany ? NegativeStockAllowed(st) : negative == NegativeStock::Allowed;
     if (!allowed)
@@ -108,12 +122,7 @@ QStringList VoucherFaults(Connection& yr)
 QStringList DocumentFaults(AppState& st)
 {
     Connection& yr = *st.gcnYear;
-    QSet<long long> batched;
-    {
-        QSqlQuery q = st.gcnMst->exec(QStringLiteral("SELECT PrdId FROM PrdMst WHERE trim(PrdNoCtrl) = '1'"));
-        while (q.next())
-            batched.insert(q.value(0).toLongLong());
-    }
+    const QSet<long long> batched = batchKept(st);
     const auto lines =
         linesBy(yr, QStringLiteral("SELECT SPId, SrNo, PrdId, BasQty, SPDetId FROM SPDet ORDER BY SPDetId"));
     QHash<long long, QList<long long>> detIds;
@@ -125,12 +134,14 @@ QStringList DocumentFaults(AppState& st)
     }
     const auto journal = linesBy(yr, QStringLiteral("SELECT SF1Id, SrNo, PrdId, BasQty FROM SF2"));
     const auto batchRows = linesBy(yr, QStringLiteral("SELECT SPId, 0, SPDetId, BasQty FROM PrdEntDet WHERE SPId > 0"));
-    QHash<long long, QHash<int, long long>> links;  // SPId -> engine -> its row
+    // Module -> SPId -> engine -> its row.
+    QHash<int, QHash<long long, QHash<int, long long>>> linksOf;
     {
-        QSqlQuery q = yr.exec(QStringLiteral("SELECT MdlFrTrnId, EngnId, EngnFrTrnId FROM MdlsDefM WHERE MdlId = ?"),
-                              {kSalesLink});
+        QSqlQuery q =
+            yr.exec(QStringLiteral("SELECT MdlId, MdlFrTrnId, EngnId, EngnFrTrnId FROM MdlsDefM WHERE MdlId IN (?, ?)"),
+                    {kSalesLink, kGeneralLink});
         while (q.next())
-            links[q.value(0).toLongLong()].insert(q.value(1).toInt(), q.value(2).toLongLong());
+            linksOf[q.value(0).toInt()][q.value(1).toLongLong()].insert(q.value(2).toInt(), q.value(3).toLongLong());
     }
 
     // A bill made from a challan that moved its goods moves only what goes
@@ -149,15 +160,18 @@ QStringList DocumentFaults(AppState& st)
     };
 
     QStringList out;
+    // A quotation moves no stock and posts nothing, whatever its UpStk says.
     QSqlQuery q = yr.exec(
         QStringLiteral("SELECT SP.SPId, SP.DocId, SP.DocPref, SP.DocNo, SP.UpStk, SP.File1Id, File1.File1Id FROM SP "
-                       "LEFT JOIN File1 ON File1.File1Id = SP.File1Id ORDER BY SP.SPId"));
+                       "LEFT JOIN File1 ON File1.File1Id = SP.File1Id WHERE SP.DocId <> ? ORDER BY SP.SPId"),
+        {kQuotation});
     while (q.next()) {
         const long long spId = q.value(0).toLongLong();
         const int docId = q.value(1).toInt();
         const QString name =
             QStringLiteral("Document %1 (%2)").arg(spId).arg(docName(q.value(1), q.value(2), q.value(3)));
         const QList<Line> own = lines.value(spId);
+        const auto& links = linksOf[kGeneralLinkKinds.contains(docId) ? kGeneralLink : kSalesLink];
         if (own.isEmpty())
             out << name + QStringLiteral(": no lines");
         if (q.value(4).toString().trimmed() == QLatin1String("1")) {
@@ -209,13 +223,16 @@ QStringList OpenItemFaults(AppState& st)
         QStringLiteral("i.DocId = SP.DocId AND i.DocNo = SP.DocNo AND i.ActId = SP.Act1Id AND "
                        "upper(trim(coalesce(i.DocPref, ''))) = upper(trim(coalesce(SP.DocPref, '')))");
     QVariantList kinds;
-    for (int k : kPartyBills)
+    QStringList marks;
+    for (int k : kPartyBills) {
         kinds << k;
+        marks << QStringLiteral("?");
+    }
     QSqlQuery q = yr.exec(QStringLiteral("SELECT SP.SPId, SP.DocId, SP.DocPref, SP.DocNo, SP.Act1Id FROM SP WHERE "
-                                         "SP.DocId IN (?, ?, ?, ?, ?) AND SP.File1Id > 0 AND NOT EXISTS (SELECT 1 "
+                                         "SP.DocId IN (%2) AND SP.File1Id > 0 AND NOT EXISTS (SELECT 1 "
                                          "FROM AgA1 i WHERE %1) AND NOT EXISTS (SELECT 1 FROM AgA2 i WHERE %1) "
                                          "ORDER BY SP.SPId")
-                              .arg(sameDoc),
+                              .arg(sameDoc, marks.join(QStringLiteral(", "))),
                           kinds);
     QHash<long long, bool> settles;
     QStringList out;
@@ -276,6 +293,77 @@ QStringList LinkFaults(Connection& yr)
     QStringList out;
     for (const Check& c : checks)
         out += listed(yr, QString::fromLatin1(c.sql), QString::fromLatin1(c.words));
+    return out;
+}
+
+QStringList StockFaults(AppState& st)
+{
+    Connection& yr = *st.gcnYear;
+    const QSet<long long> batched = batchKept(st);
+    // Kind, product and godown; the movements of a document that moves no stock left out on both sides.
+    using Key = std::tuple<int, long long, long long>;
+    QMap<Key, std::pair<double, double>> sums;  // journal, batches
+    QVariantList params;
+    const auto marks = [&params](const QList<int>& kinds) {
+        QStringList m;
+        for (int k : kinds) {
+            params << k;
+            m << QStringLiteral("?");
+        }
+        return m.join(QStringLiteral(", "));
+    };
+    {
+        // Only the kinds that keep batches: the others move a batch-kept product by its journal alone.
+        params = {kSalesLink};
+        const QString kinds = marks(mdlPhrmTmp::kBatchInward + mdlPhrmTmp::kBatchOutward);
+        QSqlQuery q = yr.exec(
+            QStringLiteral(
+                "SELECT SF1.DocId, SF2.PrdId, CASE WHEN coalesce(SF2.PGdnId, 0) > 0 THEN SF2.PGdnId ELSE "
+                "coalesce(SF1.GdnId, 0) END, sum(coalesce(SF2.BasQty, 0)) FROM SF2 JOIN SF1 ON SF1.SF1Id = SF2.SF1Id "
+                "LEFT JOIN MdlsDefM m ON m.MdlId = ? AND m.EngnId = 2 AND m.EngnFrTrnId = SF1.SF1Id LEFT JOIN SP ON "
+                "SP.SPId = m.MdlFrTrnId WHERE SF1.DocId IN (%1) AND (SP.SPId IS NULL OR trim(SP.UpStk) = '1') GROUP BY "
+                "SF1.DocId, SF2.PrdId, CASE WHEN coalesce(SF2.PGdnId, 0) > 0 THEN SF2.PGdnId ELSE coalesce(SF1.GdnId, "
+                "0) "
+                "END")
+                .arg(kinds),
+            params);
+        while (q.next())
+            if (batched.contains(q.value(1).toLongLong()))
+                sums[{q.value(0).toInt(), q.value(1).toLongLong(), q.value(2).toLongLong()}].first += num(q.value(3));
+    }
+    {
+        params.clear();
+        const QString kinds = marks(mdlPhrmTmp::kBatchInward + mdlPhrmTmp::kBatchOutward);
+        const QString journalOnly = marks(mdlPhrmTmp::kBatchJournalOnly);
+        QSqlQuery q =
+            yr.exec(QStringLiteral("SELECT d.DocId, e.PrdId, coalesce(d.GdnId, 0), sum(coalesce(d.BasQty, 0)) "
+                                   "FROM PrdEntDet d JOIN PrdEnt e ON e.PrdEntId = d.PrdEntId LEFT JOIN SP ON "
+                                   "SP.SPId = d.SPId AND d.SPId > 0 WHERE d.DocId IN (%1) AND (d.DocId IN "
+                                   "(%2) OR trim(SP.UpStk) = '1') GROUP BY d.DocId, e.PrdId, "
+                                   "coalesce(d.GdnId, 0)")
+                        .arg(kinds, journalOnly),
+                    params);
+        while (q.next())
+            if (batched.contains(q.value(1).toLongLong()))
+                sums[{q.value(0).toInt(), q.value(1).toLongLong(), q.value(2).toLongLong()}].second += num(q.value(3));
+    }
+    // An opening row's batch movement names it, in its godown.
+    params.clear();
+    QStringList out = listed(
+        yr,
+        QStringLiteral("SELECT o.OpStkId, o.GdnId FROM OpStk o JOIN PrdEntDet d ON d.SPId = o.OpStkId AND d.DocId "
+                       "IN (%1) GROUP BY o.OpStkId, o.GdnId, o.BasQty HAVING min(d.GdnId) <> o.GdnId OR max(d.GdnId) "
+                       "<> o.GdnId OR abs(sum(coalesce(d.BasQty, 0)) - coalesce(o.BasQty, 0)) > 0.005 ORDER BY "
+                       "o.OpStkId")
+            .arg(marks(mdlPhrmTmp::kBatchOpening)),
+        QStringLiteral("Opening row %1 in godown %2: its batch movements differ"), params);
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+        if (std::abs(it.value().first - it.value().second) > kPaisa)
+            out << QStringLiteral("Product %1 in godown %2, kind %3: stock journal %4, batch movements %5")
+                       .arg(std::get<1>(it.key()))
+                       .arg(std::get<2>(it.key()))
+                       .arg(std::get<0>(it.key()))
+                       .arg(amount(it.value().first), amount(it.value().second));
     return out;
 }
 

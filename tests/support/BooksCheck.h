@@ -1,7 +1,8 @@
 // Checks of the books of an open company year, on either back end: every
 // voucher balances, every stock-moving document has its stock journal and
 // batch rows line for line, every party bill has its open item, every link
-// points at rows that exist, and no
+// points at rows that exist, the stock journal of a batch-kept product
+// equals its batch movements by godown, and no
 // batch goes below zero where the company forbids negative stock, no stock
 // moves in godown 0 and no bill gets back more than it sold. Each
 // returns readable faults; an empty list means the books hold.
@@ -29,6 +30,10 @@ QStringList DocumentFaults(AppState& st);
 QStringList OpenItemFaults(AppState& st);
 // A row that points at a row that does not exist.
 QStringList LinkFaults(Connection& yr);
+// A batch-kept product whose stock journal in a godown, kind by kind,
+// differs from its batch movements there; an opening row whose batch
+// movement differs from it in quantity or godown.
+QStringList StockFaults(AppState& st);
 // A batch balance below zero in a godown at the end of a day.
 QStringList BatchFaults(Connection& yr);
 // A stock movement that names no godown.

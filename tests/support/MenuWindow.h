@@ -9,6 +9,20 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// A window of the registry opened under its name with the request, shown
+// and active; null when the name opens no window of that class.
+template <class W>
+std::unique_ptr<W> openByName(AppState& st, const QString& windowName, const OpenRequest& req)
+{
+    auto* w = qobject_cast<W*>(WindowRegistry::create(windowName, st, req));
+    if (!w)
+        return nullptr;
+    w->show();
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    return std::unique_ptr<W>(w);
+}
+
 template <class W>
 std::unique_ptr<W> openFromMenu(AppState& st, const char* menuName, const char* caption = nullptr)
 {
@@ -23,12 +37,7 @@ std::unique_ptr<W> openFromMenu(AppState& st, const char* menuName, const char* 
     req.docId = item->docId;
     req.title = item->title;
     req.args = item->args;
-    auto* w = qobject_cast<W*>(WindowRegistry::create(item->window, st, req));
+    std::unique_ptr<W> w = openByName<W>(st, item->window, req);
     EXPECT_NE(w, nullptr) << menuName;
-    if (!w)
-        return nullptr;
-    w->show();
-    w->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-    return std::unique_ptr<W>(w);
+    return w;
 }

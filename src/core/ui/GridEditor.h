@@ -47,6 +47,10 @@ inline constexpr int kApostropheKey = 39;
 inline constexpr int kNoKey = 0;
 int typedKey(const QKeyEvent* ke);
 
+// How a grid cell is edited: the text box (as text or as a number), a list,
+// the date box, or not at all.
+enum class CellEditor { Text, Number, List, None, Date };
+
 // Whether a number box takes the key: the digits, the full stop, the slash,
 // Backspace, Enter and keys without a character.
 inline bool numberKey(int key)

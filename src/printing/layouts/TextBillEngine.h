@@ -44,6 +44,9 @@ struct Params {
     QString bottomMarginLine{};  // text of each bottom-margin line of a page break
     int breakRuleWidth = 80;     // the rules around the C/F line
     int pageNoBlanks = 45;       // condensed blanks before the page number's field
+    // Kinds printed with the blocks of another kind (a batch document as its
+    // standard counterpart); the margins stay those of the kind itself.
+    QHash<int, int> blocksOf{};
 };
 
 // Field fitting of the line tables: the text cut to width and padded.
@@ -131,7 +134,8 @@ protected:
     // UnitShortName give them.
     ProductParts productParts(const QSqlRecord& line) const;
     QString unitShortName(const QSqlRecord& line) const;
-    int docId() const { return m_st.gintDocId; }
+    // The kind whose blocks print the document.
+    int docId() const { return m_p.blocksOf.value(m_st.gintDocId, m_st.gintDocId); }
     bool isSalesKind() const;
 
     // Fields of the document row.

@@ -19,6 +19,9 @@ Params params()
     p.headFootLines = 27;
     p.pageBreakKinds = {93, 210, 11};
     p.breakBlankLines = 10;
+    // The batch purchase, goods received note, challan and returns, which the
+    // factory settings give this layout, print as their standard kinds.
+    p.blocksOf = {{92, 8}, {94, 9}, {95, 10}, {96, 11}, {97, 12}};
     return p;
 }
 

@@ -28,17 +28,19 @@ namespace {
 
 using Col = FrmDCPhrm::Col;
 
-// How a column's cell is edited: 0 text, 1 number, 2 list, 3 not at all, 4 date.
-int dcEntryKind(Col c)
+using GridEditor::CellEditor;
+
+// How a column's cell is edited.
+CellEditor dcEntryKind(Col c)
 {
     switch (c) {
     case Col::Code:
-    case Col::Batch: return 0;
+    case Col::Batch: return CellEditor::Text;
     case Col::Name:
     case Col::Godown:
     case Col::Unit:
-    case Col::TaxType: return 2;
-    case Col::Expiry: return 4;
+    case Col::TaxType: return CellEditor::List;
+    case Col::Expiry: return CellEditor::Date;
     case Col::Qty:
     case Col::Free:
     case Col::Rate:
@@ -46,8 +48,8 @@ int dcEntryKind(Col c)
     case Col::DiscRate:
     case Col::DiscVal:
     case Col::TaxRate:
-    case Col::TaxVal: return 1;
-    default: return 3;
+    case Col::TaxVal: return CellEditor::Number;
+    default: return CellEditor::None;
     }
 }
 
@@ -84,7 +86,7 @@ CL::Rules FrmDCPhrm::lineRules() const
     return r;
 }
 
-bool FrmDCPhrm::numberColumn(int col) const { return dcEntryKind(content(col)) == 1; }
+bool FrmDCPhrm::numberColumn(int col) const { return dcEntryKind(content(col)) == CellEditor::Number; }
 
 void FrmDCPhrm::gridMessage(const QString& title, const QString& text, bool warning)
 {
@@ -133,10 +135,10 @@ void FrmDCPhrm::Fg_KeyPress(int key)
             moveRight();
         return;
     }
-    const int kind = dcEntryKind(c);
+    const CellEditor editor = dcEntryKind(c);
     if ((c == Col::Batch || c == Col::Expiry) && dcBatchProduct(l))
         return;
-    if (kind == 3)
+    if (editor == CellEditor::None)
         return;
     if (!this->kind.godownPerLine && state.ids.gdnId <= 0) {
         Msg::show({QStringLiteral("Message"), CD::MsgNoGodown, Msg::Icon::Information, Msg::Ok, Msg::Ok});
@@ -166,11 +168,11 @@ void FrmDCPhrm::Fg_KeyPress(int key)
         key = GridEditor::kNoKey;
     footerDriver = TradeFooter::None;
     m_committed = false;
-    if (kind == 4) {
+    if (editor == CellEditor::Date) {
         openDateEditor(key);
         return;
     }
-    if (kind == 2) {
+    if (editor == CellEditor::List) {
         if (c == Col::Name && cmbPrd) {
             openProductList(row, key);
         } else if (c == Col::Name) {
@@ -186,7 +188,7 @@ void FrmDCPhrm::Fg_KeyPress(int key)
         }
         return;
     }
-    openTextEditor(key, kind == 1);
+    openTextEditor(key, editor == CellEditor::Number);
 }
 
 void FrmDCPhrm::typedCellDone(int /*col*/) { moveRight(); }

@@ -27,20 +27,22 @@ using LineField = QVariant TradeLine::*;
 
 namespace {
 
-// How a field's cell is edited: 0 text, 1 number, 2 list, 3 not at all, 4 date.
-int retEntryKind(LineField f)
+using GridEditor::CellEditor;
+
+// How a field's cell is edited.
+CellEditor retEntryKind(LineField f)
 {
     if (f == &TradeLine::code || f == &TradeLine::batch)
-        return 0;
+        return CellEditor::Text;
     if (f == &TradeLine::qty || f == &TradeLine::freeQty || f == &TradeLine::rate || f == &TradeLine::amount ||
         f == &TradeLine::discRate || f == &TradeLine::discVal || f == &TradeLine::taxRate || f == &TradeLine::taxVal ||
         f == &TradeLine::stockistRate || f == &TradeLine::retailRate || f == &TradeLine::mrp)
-        return 1;
+        return CellEditor::Number;
     if (f == &TradeLine::name || f == &TradeLine::unit || f == &TradeLine::taxType || f == &TradeLine::godown)
-        return 2;
+        return CellEditor::List;
     if (f == &TradeLine::expiry)
-        return 4;
-    return 3;
+        return CellEditor::Date;
+    return CellEditor::None;
 }
 
 bool retBatchLine(const TradeLine& l) { return l.batchControl.toString().trimmed() == QLatin1String("1"); }
@@ -78,7 +80,7 @@ RL::Value retValueOf(LineField f)
 // Enter on it goes back to the code of the same line.
 int FrmRetPhrm::lastCol() const { return fieldCol(sales() ? &TradeLine::mrp : &TradeLine::totAmount); }
 
-bool FrmRetPhrm::numberColumn(int col) const { return retEntryKind(fieldAt(col)) == 1; }
+bool FrmRetPhrm::numberColumn(int col) const { return retEntryKind(fieldAt(col)) == CellEditor::Number; }
 
 RL::FillArgs FrmRetPhrm::fillArgs() const { return {kind.docId, DTPDate->date(), state.ids.partyId, state.ids.gdnId}; }
 
@@ -146,12 +148,12 @@ void FrmRetPhrm::Fg_KeyPress(int key)
         return;
     }
     const LineField f = fieldAt(col);
-    const int entry = retEntryKind(f);
-    const bool batchCols = col >= 1 && col <= 4;
+    const CellEditor entry = retEntryKind(f);
+    const bool batchCols = col >= fieldCol(&TradeLine::code) && col <= fieldCol(&TradeLine::expiry);
     // A batch product's batch and expiry come from the pop-up.
     if (!sales() && (f == &TradeLine::batch || f == &TradeLine::expiry) && retBatchLine(l))
         return;
-    if (entry == 3)
+    if (entry == CellEditor::None)
         return;
     if (sales() && batchCols && LibFun01::Val(l.prdEntId) > 0 && !batchAllows(l, l.unitId.toInt(), 0)) {
         Msg::show({QString(), RL::MsgInUseChange, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
@@ -163,26 +165,27 @@ void FrmRetPhrm::Fg_KeyPress(int key)
         CboGdn->setFocus();
         return;
     }
-    if (col >= 3 && !l.isProduct())
+    if (col > fieldCol(&TradeLine::name) && !l.isProduct())
         return gridMessage(QStringLiteral("Validation message"), RL::MsgNoProduct, false);
-    if (sales() && col >= 5 && RL::ExpiredTooLong(retExpiry(l), DTPDate->date()))
+    if (sales() && col > fieldCol(&TradeLine::expiry) && RL::ExpiredTooLong(retExpiry(l), DTPDate->date()))
         return gridMessage(QStringLiteral("Message"), RL::MsgExpiredLine, false);
     if (kind.lineGodown && col > fieldCol(&TradeLine::godown) && RL::Num(l.gdnId) <= 0)
         return gridMessage(QStringLiteral("Validation Message"), RL::MsgNoLineGodown, true);
-    if (col >= (sales() ? 7 : fieldCol(&TradeLine::rate)) && RL::Num(l.qty) == 0)
+    if (col >= fieldCol(sales() ? &TradeLine::freeQty : &TradeLine::rate) && RL::Num(l.qty) == 0)
         return gridMessage(QStringLiteral("Validation Message"), RL::MsgZeroQty, true);
     if (col >= fieldCol(&TradeLine::discRate) && RL::Num(l.amount) == 0)
         return gridMessage(QStringLiteral("Validation Message"), RL::MsgZeroAmount, true);
-    if (!sales() && !kind.lineGodown && col >= 11 && RL::Num(l.amount) - RL::Num(l.discVal) == 0)
+    if (!sales() && !kind.lineGodown && col >= fieldCol(&TradeLine::taxType) &&
+        RL::Num(l.amount) - RL::Num(l.discVal) == 0)
         return gridMessage(QStringLiteral("Validation Message"), RL::MsgAmountIsDiscount, true);
     if (key == GridEditor::kApostropheKey)
         key = GridEditor::kNoKey;
     m_committed = false;
-    if (entry == 4) {
+    if (entry == CellEditor::Date) {
         openDateEditor(key);
         return;
     }
-    if (entry == 2) {
+    if (entry == CellEditor::List) {
         if (f == &TradeLine::name)
             productByName(row, key);
         else if (f == &TradeLine::unit)
@@ -193,7 +196,7 @@ void FrmRetPhrm::Fg_KeyPress(int key)
             placeEditor(cboTaxType);
         return;
     }
-    openTextEditor(key, entry == 1);
+    openTextEditor(key, entry == CellEditor::Number);
 }
 
 // A sales return's saved batch line goes only while the batch allows it.
@@ -241,7 +244,7 @@ bool FrmRetPhrm::cellTyped(int col, const QString& text)
         refreshLines();
         return true;
     }
-    if (retEntryKind(f) != 1)
+    if (retEntryKind(f) != CellEditor::Number)
         return true;
     const double v = LibFun01::Val(text);
     if (f == &TradeLine::stockistRate || f == &TradeLine::retailRate) {

@@ -1,0 +1,82 @@
+// A busy shop's fast movers: once a process, 2,400 bills of the same ten
+// products (their three batches in turn, one strip a line, 800 movements a
+// batch) are saved into the year; then the 100-line bill, whose first ten
+// lines are in those products' first batches, is loaded, and a new 100-line
+// bill of the same batches saved. Neither should cost more than on the year
+// without them. The bills stay in the process's year: run these alone
+// (--benchmark_filter=BusyBatches).
+#include "YearData.h"
+#include "sales/SalesDoc.h"
+
+#include <benchmark/benchmark.h>
+#include <set>
+
+namespace {
+
+constexpr int kBusyBills = 2400;
+constexpr int kBusyProducts = 10;
+
+void makeBusy(YearData::Year& y)
+{
+    static std::set<YearData::Year*> done;
+    if (!done.insert(&y).second)
+        return;
+    const QList<SyntheticData::BillLine> batches = YearData::BatchLines(y, kBusyProducts);
+    for (int i = 0; i < kBusyBills; ++i) {
+        SyntheticData::Bill b;
+        b.date = QDate(2026, 4, 1).addDays(i % 180);
+        b.partyId = SyntheticData::kFirstParty + 1 + i % 100;
+        b.docNo = QString::number(800001 + i);
+        long long lastPrd = 0;
+        int nth = 0;
+        for (const SyntheticData::BillLine& l : batches) {
+            nth = l.prdId == lastPrd ? nth + 1 : 0;
+            lastPrd = l.prdId;
+            if (nth == i % 3)
+                b.lines << l;
+        }
+        SyntheticData::SaveBill(y.st, b);
+    }
+}
+
+void BM_BusyBatchesLoadBill100Lines(benchmark::State& state)
+{
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        makeBusy(y);
+        YearData::SavedBill(y);
+        for (auto _ : state) {
+            const long long spId = SalesDoc::FindDoc(y.st, 93, SyntheticData::kBillPrefix.toLower(), YearData::kBillNo);
+            const SalesDoc::LoadedDoc d = SalesDoc::LoadDoc(y.st, spId, 93, true);
+            if (d.lines.size() != YearData::kBillLines)
+                state.SkipWithError("the bill was not read back");
+            benchmark::DoNotOptimize(d.links.file1Id);
+        }
+    });
+}
+BENCHMARK(BM_BusyBatchesLoadBill100Lines)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_BusyBatchesSaveBill100Lines(benchmark::State& state)
+{
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        makeBusy(y);
+        SyntheticData::Bill b = YearData::SampleBill(y, YearData::kBillLines, QDate(2026, 9, 30));
+        static long long docNo = 850000;
+        for (auto _ : state) {
+            b.docNo = QString::number(++docNo);
+            benchmark::DoNotOptimize(SyntheticData::SaveBill(y.st, b));
+        }
+    });
+}
+BENCHMARK(BM_BusyBatchesSaveBill100Lines)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
