@@ -533,31 +533,11 @@ protected:
         in.header.from = {gdnId, 1};
         in.header.to = {gdnId == 1 ? 2 : 1, 2};
         for (int i = 0; i < specs.size(); ++i) {
-            Cells c = EmptyLine(i + 1);
-            c[ColCode] = QStringLiteral("PCM");
-            c[ColName] = QStringLiteral("PARACETAMOL 500");
-            c[ColBatch] = specs[i].batch;
-            c[ColExpiry] = QStringLiteral("31/Mar/2028");
-            c[ColQty] = specs[i].qty;
-            c[ColRate] = 14.5;
-            c[ColMrp] = 30.0;
-            c[ColTaxTypeCode] = 1;
-            c[ColPrdId] = 101;
-            c[ColUnitId] = 2;
-            c[ColPrdNoCtrl] = QStringLiteral("1");
-            c[ColPrdEntId] = specs[i].batch == QLatin1String("B2") ? b2 : b1;
-            LineAmounts(c, {2, 2});
-            in.lines << c;
+            in.lines << ParacetamolTransferLine(specs[i].batch == QLatin1String("B2") ? b2 : b1, specs[i].batch,
+                                                specs[i].qty, i + 1);
         }
-        if (id > 0) {
-            const Loaded d = Load(st(), id);
-            in.header.newDoc = false;
-            in.header.issueId = d.issueId;
-            in.header.receiptId = d.receiptId;
-            in.header.issueLinks = d.issueLinks;
-            in.header.receiptLinks = d.receiptLinks;
-            in.header.docNo = QString::number(d.docNo);
-        }
+        if (id > 0)
+            TransferEditOf(in, Load(st(), id));
         const TransferSave::Result r = TransferSave::Save(st(), in);
         EXPECT_TRUE(r.saved()) << rec.texts().join(u'|').toStdString();
         return r.issueId;

@@ -4,6 +4,7 @@
 // holds them.
 #pragma once
 
+#include "support/TransferCells.h"
 #include "core/AppStart.h"
 #include "inventory/TransferSave.h"
 #include "sales/SalesSaveFixture.h"
@@ -77,15 +78,7 @@ protected:
     }
 
     // The edit of a saved transfer as the window holds it after showing it.
-    void toEdit(TransferSave::Input& in, const TransferDoc::Loaded& d)
-    {
-        in.header.newDoc = false;
-        in.header.issueId = d.issueId;
-        in.header.receiptId = d.receiptId;
-        in.header.issueLinks = d.issueLinks;
-        in.header.receiptLinks = d.receiptLinks;
-        in.header.docNo = QString::number(d.docNo);
-    }
+    static void toEdit(TransferSave::Input& in, const TransferDoc::Loaded& d) { TransferEditOf(in, d); }
 
     // A batch's balance in a godown at the year's end.
     double batchIn(long long prdEntId, int gdnId)

@@ -3,11 +3,12 @@
 #pragma once
 
 #include "inventory/TransferDoc.h"
+#include "inventory/TransferSave.h"
 
-inline TransferDoc::Cells ParacetamolTransferLine(long long prdEntId, const QString& batch, double qty)
+inline TransferDoc::Cells ParacetamolTransferLine(long long prdEntId, const QString& batch, double qty, int sr = 1)
 {
     using namespace TransferDoc;
-    Cells c = EmptyLine(1);
+    Cells c = EmptyLine(sr);
     c[ColCode] = QStringLiteral("PCM");
     c[ColName] = QStringLiteral("PARACETAMOL 500");
     c[ColBatch] = batch;
@@ -22,4 +23,15 @@ inline TransferDoc::Cells ParacetamolTransferLine(long long prdEntId, const QStr
     c[ColPrdEntId] = prdEntId;
     LineAmounts(c, {2, 2});
     return c;
+}
+
+// The edit of a saved transfer as the window holds it after showing it.
+inline void TransferEditOf(TransferSave::Input& in, const TransferDoc::Loaded& d)
+{
+    in.header.newDoc = false;
+    in.header.issueId = d.issueId;
+    in.header.receiptId = d.receiptId;
+    in.header.issueLinks = d.issueLinks;
+    in.header.receiptLinks = d.receiptLinks;
+    in.header.docNo = QString::number(d.docNo);
 }
