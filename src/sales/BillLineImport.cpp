@@ -277,7 +277,7 @@ QString checkTexts(const QString& where, const Row& r)
         {r.parts[3], "name part 4", "masters", "PrdMst4", "PrdName4"},
         {r.parts[4], "name part 5", "masters", "PrdMst5", "PrdName5"},
         {joinedName(r), "product name", "masters", "PrdMst", "PrdName"},
-        {r.spec, "specification", "masters", "PrdMst", "PrdSpec"},
+        {r.spec, "product description", "masters", "PrdMst", "PrdSpec"},
         {r.subGroup, "sub group name", "masters", "PrdGrpMst", "PrdGrpName"},
         {r.mainGroup, "main group name", "masters", "PrdGrpMn", "PrdGrpMnName"},
         {r.batch, "batch number", "year", "PrdEnt", "RgEntNo"},
