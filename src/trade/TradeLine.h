@@ -1,10 +1,10 @@
-// One line of a trade document (purchase, sales and returns),
-// named by what it holds. Each grid maps its columns to these fields
-// (PurchaseDoc::Cell, SalesDoc::Cell, ReturnDoc::Line::cell,
-// TransferDoc::Cell); the line rules,
-// the validators and the writers name the fields. A column number is left
-// only where the grid says which cell was edited or shown, and in the batch
-// pop-ups, which still take cell arrays.
+// One line of a trade document (purchase, sales, returns and the stock
+// transfer), named by what it holds. Each grid maps its columns to these
+// fields (PurchaseDoc::Cell, SalesDoc::Cell, ReturnDoc::Line::cell,
+// TransferDoc::Cell); the line rules, the validators and the writers name
+// the fields. A column number is left only where the grid says which cell
+// was edited or shown, and in the batch pop-ups, which still take cell
+// arrays.
 #pragma once
 
 #include "core/LibFun01.h"
