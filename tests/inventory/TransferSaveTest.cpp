@@ -9,6 +9,48 @@ using namespace TransferDoc;
 
 class TransferSaveTest : public TransferFixture {};
 
+// The batch pop-up writes the transfer's cells by column: what it writes
+// comes back into the fields the grid shows in those columns.
+TEST(TransferLineCells, ThePopupsColumnsComeBackAsTheLinesFields)
+{
+    Line l = EmptyLine(3);
+    l.productId = 101;
+    l.taxCode = 1;
+    Cells cells = ToCells(l);
+    ASSERT_EQ(cells.size(), ColCount);
+    EXPECT_EQ(cells[ColSr], QVariant(3));
+    EXPECT_EQ(cells[ColPrdId], QVariant(101));
+    EXPECT_EQ(cells[ColTaxTypeCode], QVariant(1));
+
+    const OlderBatchPopups::Target t = OlderBatchPopups::TargetOf(OlderBatchPopups::Family::New, KindIssue);
+    ASSERT_TRUE(t.valid());
+    cells[t.batchNo] = QStringLiteral("B1");
+    cells[t.expiry] = QStringLiteral("31/Mar/2028");
+    cells[t.unitName] = QStringLiteral("Stp");
+    cells[t.qty.first()] = QStringLiteral("4");
+    cells[t.totQty] = QStringLiteral("100");
+    cells[t.unitId] = 2;
+    cells[t.prdEntId] = 77;
+    for (int col : t.partyRate)
+        cells[col] = QStringLiteral("14.50");
+    for (int col : t.mrp)
+        cells[col] = QStringLiteral("30.00");
+    FromCells(l, cells);
+    EXPECT_EQ(l.batch, QVariant(QStringLiteral("B1")));
+    EXPECT_EQ(l.expiry, QVariant(QStringLiteral("31/Mar/2028")));
+    EXPECT_EQ(l.unit, QVariant(QStringLiteral("Stp")));
+    EXPECT_DOUBLE_EQ(Num(l.qty), 4);
+    EXPECT_DOUBLE_EQ(Num(l.available), 100);
+    EXPECT_EQ(Id(l.unitId), 2);
+    EXPECT_EQ(Id(l.prdEntId), 77);
+    for (const QVariant* rate : {&l.rate, &l.stockistRate, &l.retailRate, &l.basRate})
+        EXPECT_DOUBLE_EQ(Num(*rate), 14.5);
+    for (const QVariant* mrp : {&l.mrp, &l.mrpPerBase})
+        EXPECT_DOUBLE_EQ(Num(*mrp), 30);
+    EXPECT_EQ(Id(l.productId), 101);
+    EXPECT_EQ(Id(l.taxCode), 1);
+}
+
 TEST_P(TransferSaveTest, SavesAnIssueAndAReceiptThatMoveTheStock)
 {
     XferSpec amx;
