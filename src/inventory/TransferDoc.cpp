@@ -55,21 +55,6 @@ constexpr QVariant TradeLine::*kColumnFields[ColCount] = {
 QVariant& Cell(Line& line, int col) { return line.*kColumnFields[col]; }
 const QVariant& Cell(const Line& line, int col) { return line.*kColumnFields[col]; }
 
-Cells ToCells(const Line& line)
-{
-    Cells c;
-    c.reserve(ColCount);
-    for (const Field f : kColumnFields)
-        c << line.*f;
-    return c;
-}
-
-void FromCells(Line& line, const Cells& c)
-{
-    for (int col = 0; col < ColCount; ++col)
-        line.*kColumnFields[col] = c.value(col);
-}
-
 Line EmptyLine(int srNo)
 {
     Line c;

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "core/AppState.h"
-#include "sales/OlderBatchPopups.h"
 #include "trade/TradeDoc.h"
 #include "trade/TradeLine.h"
 
@@ -50,17 +49,11 @@ enum Col : int {
     ColCount = 26
 };
 
-// One grid line. The grid maps its columns to the line's fields (Cell);
-// the batch pop-up writes into cells by column, so the window copies the
-// lines into cells and the chosen row back (ToCells, FromCells).
+// One grid line. The grid maps its columns to the line's fields (Cell).
 using Line = TradeLine;
-using Cells = OlderBatchPopups::Cells;
-using Field = TradeLines::Field;
 
 QVariant& Cell(Line& line, int col);
 const QVariant& Cell(const Line& line, int col);
-Cells ToCells(const Line& line);
-void FromCells(Line& line, const Cells& c);
 
 Line EmptyLine(int srNo);
 // A cell read by its leading number (empty and text read 0).

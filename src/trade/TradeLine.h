@@ -2,9 +2,8 @@
 // transfer), named by what it holds. Each grid maps its columns to these
 // fields (PurchaseDoc::Cell, SalesDoc::Cell, ReturnDoc::Line::cell,
 // TransferDoc::Cell); the line rules, the validators and the writers name
-// the fields. A column number is left only where the grid says which cell
-// was edited or shown, and in the batch pop-ups, which still take cell
-// arrays.
+// the fields, and so do the batch pop-ups. A column number is left only
+// where the grid says which cell was edited or shown.
 #pragma once
 
 #include "core/LibFun01.h"

@@ -2,6 +2,7 @@
 
 #include "inventory/TransferDoc.h"
 #include "inventory/TransferSave.h"
+#include "sales/OlderBatchPopups.h"
 
 #include <gtest/gtest.h>
 
@@ -9,46 +10,36 @@ using namespace TransferDoc;
 
 class TransferSaveTest : public TransferFixture {};
 
-// The batch pop-up writes the transfer's cells by column: what it writes
-// comes back into the fields the grid shows in those columns.
-TEST(TransferLineCells, ThePopupsColumnsComeBackAsTheLinesFields)
+// The batch pop-up writes the transfer's line by field: each of them is the
+// one the grid shows in the column the batch's value belongs in.
+TEST(TransferLineCells, ThePopupWritesTheFieldsOfTheGridsColumns)
 {
-    Line l = EmptyLine(3);
-    l.productId = 101;
-    l.taxCode = 1;
-    Cells cells = ToCells(l);
-    ASSERT_EQ(cells.size(), ColCount);
-    EXPECT_EQ(cells[ColSr], QVariant(3));
-    EXPECT_EQ(cells[ColPrdId], QVariant(101));
-    EXPECT_EQ(cells[ColTaxTypeCode], QVariant(1));
-
+    using OlderBatchPopups::Field;
     const OlderBatchPopups::Target t = OlderBatchPopups::TargetOf(OlderBatchPopups::Family::New, KindIssue);
     ASSERT_TRUE(t.valid());
-    cells[t.batchNo] = QStringLiteral("B1");
-    cells[t.expiry] = QStringLiteral("31/Mar/2028");
-    cells[t.unitName] = QStringLiteral("Stp");
-    cells[t.qty.first()] = QStringLiteral("4");
-    cells[t.totQty] = QStringLiteral("100");
-    cells[t.unitId] = 2;
-    cells[t.prdEntId] = 77;
-    for (int col : t.partyRate)
-        cells[col] = QStringLiteral("14.50");
-    for (int col : t.mrp)
-        cells[col] = QStringLiteral("30.00");
-    FromCells(l, cells);
-    EXPECT_EQ(l.batch, QVariant(QStringLiteral("B1")));
-    EXPECT_EQ(l.expiry, QVariant(QStringLiteral("31/Mar/2028")));
-    EXPECT_EQ(l.unit, QVariant(QStringLiteral("Stp")));
-    EXPECT_DOUBLE_EQ(Num(l.qty), 4);
-    EXPECT_DOUBLE_EQ(Num(l.available), 100);
-    EXPECT_EQ(Id(l.unitId), 2);
-    EXPECT_EQ(Id(l.prdEntId), 77);
-    for (const QVariant* rate : {&l.rate, &l.stockistRate, &l.retailRate, &l.basRate})
-        EXPECT_DOUBLE_EQ(Num(*rate), 14.5);
-    for (const QVariant* mrp : {&l.mrp, &l.mrpPerBase})
-        EXPECT_DOUBLE_EQ(Num(*mrp), 30);
-    EXPECT_EQ(Id(l.productId), 101);
-    EXPECT_EQ(Id(l.taxCode), 1);
+    const std::pair<Field, int> expected[] = {{t.batchNo, ColBatch},
+                                              {t.expiry, ColExpiry},
+                                              {t.unitName, ColUnit},
+                                              {t.qty.value(0), ColQty},
+                                              {t.qty.value(1), ColBatchBal},
+                                              {t.totQty, ColBatchBal},
+                                              {t.unitId, ColUnitId},
+                                              {t.prdEntId, ColPrdEntId},
+                                              {t.duplicate, ColPrdEntId},
+                                              {t.partyRate.value(0), ColRate},
+                                              {t.partyRate.value(1), ColStockistRate},
+                                              {t.partyRate.value(2), ColRetailRate},
+                                              {t.partyRate.value(3), ColBatchRate},
+                                              {t.mrp.value(0), ColMrp},
+                                              {t.mrp.value(1), ColBatchMrp}};
+    Line l = EmptyLine(1);
+    for (const auto& [field, col] : expected) {
+        ASSERT_NE(field, nullptr) << col;
+        EXPECT_EQ(&(l.*field), &Cell(l, col)) << col;
+    }
+    EXPECT_EQ(t.qty.size(), 2);
+    EXPECT_EQ(t.partyRate.size(), 4);
+    EXPECT_EQ(t.mrp.size(), 2);
 }
 
 TEST_P(TransferSaveTest, SavesAnIssueAndAReceiptThatMoveTheStock)

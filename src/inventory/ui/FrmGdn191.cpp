@@ -109,20 +109,14 @@ FrmGdn191::FrmGdn191(AppState& st, const OpenRequest&, QWidget* parent)
     setObjectName(QStringLiteral("FrmGdn191"));
     setWindowTitle(QStringLiteral("Inter Cost Center Transfer"));
     chooseBatch = [this](int row) {
-        // The pop-up writes into cells by column: the lines go in as cells
-        // and the chosen row comes back.
-        QList<Cells> cells;
-        for (const Line& l : state.lines)
-            cells << ToCells(l);
         frmPhrmQtyNew dlg(m_st, this);
         m_st.gintDocId = KindIssue;
-        dlg.setTarget(&cells, row, DTPDate->date());
+        dlg.setTarget(&state.lines, row, DTPDate->date());
         step(QStringLiteral("Validating "), [&] {
             dlg.showPhrmQty(Id(state.lines[row].productId), m_st.gdtToDate, state.lngTrnId, m_st.gintNewId,
                             m_st.gintOldId, static_cast<int>(state.frGdnId), m_st.gintLocId, 0, 0);
         });
         dlg.exec();
-        FromCells(state.lines[row], cells[row]);
     };
     printDialog = [this] {
         RptPhrmBill dlg(m_st, this);
