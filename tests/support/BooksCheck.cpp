@@ -133,7 +133,9 @@ QStringList DocumentFaults(AppState& st)
                 detIds[q.value(0).toLongLong()] << q.value(1).toLongLong();
     }
     const auto journal = linesBy(yr, QStringLiteral("SELECT SF1Id, SrNo, PrdId, BasQty FROM SF2"));
-    const auto batchRows = linesBy(yr, QStringLiteral("SELECT SPId, 0, SPDetId, BasQty FROM PrdEntDet WHERE SPId > 0"));
+    // An opening movement (kind 99) names its opening row in SPId, not a document.
+    const auto batchRows =
+        linesBy(yr, QStringLiteral("SELECT SPId, 0, SPDetId, BasQty FROM PrdEntDet WHERE SPId > 0 AND DocId <> 99"));
     // Module -> SPId -> engine -> its row.
     QHash<int, QHash<long long, QHash<int, long long>>> linksOf;
     {
