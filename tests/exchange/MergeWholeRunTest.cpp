@@ -6,8 +6,8 @@
 #include "MergeSourceCompany.h"
 #include "exchange/CompanyMerge.h"
 #include "inventory/OpeningStockSave.h"
-#include "inventory/StockAdjust.h"
 #include "purchase/PurchaseSaveFixture.h"
+#include "support/AdjustmentInput.h"
 #include "support/BooksCheck.h"
 #include "support/TransferCells.h"
 
@@ -133,39 +133,13 @@ protected:
         sale.header.docNo = n;
         sale.header.docDate = QDate(2026, 5, 20);
         ASSERT_TRUE(SalesSave::SaveSalesDoc(st(), sale).saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
-        TransferSave::Input tr;
-        tr.header.docPref = QStringLiteral("GT");
-        tr.header.docNo = n;
-        tr.header.docDate = QDate(2026, 5, 22);
-        tr.header.from = {1, 1};
-        tr.header.to = {2, 2};
-        tr.lines << ParacetamolTransferLine(batchId(QStringLiteral("B1")), QStringLiteral("B1"), 30);
+        TransferSave::Input tr = TransferToSecondGodown(batchId(QStringLiteral("B1")), QStringLiteral("B1"), 30, n);
         ASSERT_TRUE(TransferSave::Save(st(), tr).saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
-        namespace SA = StockAdjust;
-        for (auto [docId, prdId, qty, unitId] :
-             {std::tuple{SA::ShortBatch, 101LL, 1.0, 2}, {SA::ExcsBatch, 101LL, 3.0, 2}, {SA::ExcsPlain, 102LL, 1.0, kBox}}) {
-            const SA::Kind& k = *SA::KindOf(docId);
-            SA::Input in;
-            in.kind = &k;
-            // The batch and plain kinds share their kind's numbers: a prefix each.
-            const QString pref = adjustPref + (k.batches ? QStringLiteral("B") : QString());
-            in.header.docPref = pref;
-            in.header.docNo = QString::number(SA::NextDocNo(st(), k, pref));
-            in.header.docDate = QDate(2026, 5, 25);
-            in.header.gdnId = 1;
-            in.header.costId = 1;
-            TradeLine l;
-            l.sr = 1;
-            l.productId = prdId;
-            l.qty = qty;
-            l.unitId = unitId;
-            l.rate = 5;
-            if (k.batches) {
-                l.batch = QStringLiteral("B1");
-                l.expiry = QStringLiteral("31/Mar/2028");
-            }
-            in.lines = {l};
-            ASSERT_TRUE(SA::Save(st(), in).saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
+        for (auto [docId, prdId, qty, unitId] : {std::tuple{StockAdjust::ShortBatch, 101LL, 1.0, 2},
+                                                 {StockAdjust::ExcsBatch, 101LL, 3.0, 2},
+                                                 {StockAdjust::ExcsPlain, 102LL, 1.0, kBox}}) {
+            StockAdjust::Input in = AdjustmentInput(st(), docId, adjustPref, prdId, qty, unitId);
+            ASSERT_TRUE(StockAdjust::Save(st(), in).saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
         }
     }
 

@@ -534,14 +534,20 @@ TEST_P(SalesBillDocTest, ABillAndItsChallanMoveExactlyWhatTheBillSellsOnEveryRoa
     };
     expect("challan", 4, 0);
 
+    // A new bill of the number with the challan read in.
+    const auto fromChallan = [&](const char* no, long long challanId) {
+        SalesBillDoc::Bill n;
+        n.docPref = QStringLiteral("SB");
+        n.docNo = QString::fromLatin1(no);
+        n.docDate = QDate(2026, 5, 10);
+        n.taxPos = TaxInFooter;
+        n.costId = 1;
+        EXPECT_TRUE(ReadChallan(st(), n, challanId));
+        return n;
+    };
     // Read into a bill, with 3 strips of CROCIN added on the entry row.
-    SalesBillDoc::Bill b;
-    b.docPref = QStringLiteral("SB");
-    b.docNo = QStringLiteral("1");
-    b.docDate = QDate(2026, 5, 10);
-    b.taxPos = TaxInFooter;
-    b.costId = 1;
-    ASSERT_TRUE(ReadChallan(st(), b, dc.spId));
+    SalesBillDoc::Bill b = fromChallan("1", dc.spId);
+    ASSERT_EQ(b.lines.size(), 1);
     EXPECT_FALSE(b.dontUpdateStock);
     b.lines << product(2, 103, 2, 3, 50);
     recompute(b);
@@ -593,13 +599,8 @@ TEST_P(SalesBillDocTest, ABillAndItsChallanMoveExactlyWhatTheBillSellsOnEveryRoa
     // own goods still out until it goes too.
     const ChallanDoc::Result dc2 = savedChallan(4, QStringLiteral("13"));
     ASSERT_TRUE(dc2.saved());
-    SalesBillDoc::Bill c;
-    c.docPref = QStringLiteral("SB");
-    c.docNo = QStringLiteral("2");
-    c.docDate = QDate(2026, 5, 10);
-    c.taxPos = TaxInFooter;
-    c.costId = 1;
-    ASSERT_TRUE(ReadChallan(st(), c, dc2.spId));
+    SalesBillDoc::Bill c = fromChallan("2", dc2.spId);
+    ASSERT_EQ(c.lines.size(), 1);
     ASSERT_TRUE(TakeQty(c.lines[0], 6, c.variant, c.taxPos));
     recompute(c);
     const Result r2 = Save(st(), c);
