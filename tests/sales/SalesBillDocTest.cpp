@@ -7,7 +7,6 @@
 #include "SalesSaveFixture.h"
 #include "SavedRows.h"
 #include "core/KVChkRgt.h"
-#include "sales/ChallanDoc.h"
 #include "sales/SalesBillDoc.h"
 #include "support/BooksCheck.h"
 
@@ -100,39 +99,6 @@ protected:
                                     "(?, ?, 1, 101, 4, 2, 15), (?, ?, 2, 102, 3, 0, 0)"),
                      {id * 10, id, id * 10 + 1, id});
         return id;
-    }
-    // A delivery challan of RAMA saved by its own save: qty strips of AMX from godown 1.
-    ChallanDoc::Result savedChallan(double qty, const QString& no = QStringLiteral("12"))
-    {
-        ChallanDoc::Input in;
-        in.header.docId = ChallanDoc::KindGeneral;
-        in.header.docPref = QStringLiteral("D");
-        in.header.docNo = no;
-        in.header.docDate = QDate(2026, 5, 2);
-        in.header.dueDate = in.header.docDate;
-        in.header.partyId = rama;
-        in.header.gdnId = 1;
-        in.header.costId = 1;
-        TradeLine c;
-        c.sr = 1;
-        c.productId = 102LL;
-        c.unitId = 2;
-        c.gdnId = 1;
-        c.batchControl = QStringLiteral("0");
-        c.qty = qty;
-        c.rate = 15.0;
-        c.actualRate = 15.0;
-        c.amount = c.totAmount = 15.0 * qty;
-        in.lines = {c};
-        in.footer.net = 15.0 * qty;
-        return ChallanDoc::SaveDoc(st(), in);
-    }
-    // What the bills and challans of this kind took of a product from godown 1, by the stock journal.
-    double taken(long long prdId)
-    {
-        return one(QStringLiteral("SELECT coalesce(sum(SF2.BasQty), 0) FROM SF2 INNER JOIN SF1 ON SF1.SF1Id = "
-                                  "SF2.SF1Id WHERE SF1.DocId IN (7, 10) AND SF2.PrdId = ? AND SF2.PGdnId = 1"),
-                   {prdId});
     }
 };
 
@@ -523,7 +489,7 @@ TEST_P(SalesBillDocTest, ABillAndItsChallanMoveExactlyWhatTheBillSellsOnEveryRoa
 {
     // Both kept without batches: AMX on the challan, CROCIN added on the bill.
     addProduct(103, QStringLiteral("CRO"), QStringLiteral("CROCIN"), QStringLiteral("3004"));
-    const ChallanDoc::Result dc = savedChallan(4);
+    const ChallanDoc::Result dc = savedGeneralChallan(4);
     ASSERT_TRUE(dc.saved()) << rec.texts().join(u'|').toStdString();
     const auto expect = [&](const char* step, double amx, double cro) {
         SCOPED_TRACE(step);
@@ -597,7 +563,7 @@ TEST_P(SalesBillDocTest, ABillAndItsChallanMoveExactlyWhatTheBillSellsOnEveryRoa
 
     // A bill deleted while it holds its challan: the challan is free, its
     // own goods still out until it goes too.
-    const ChallanDoc::Result dc2 = savedChallan(4, QStringLiteral("13"));
+    const ChallanDoc::Result dc2 = savedGeneralChallan(4, QStringLiteral("13"));
     ASSERT_TRUE(dc2.saved());
     SalesBillDoc::Bill c = fromChallan("2", dc2.spId);
     ASSERT_EQ(c.lines.size(), 1);
