@@ -112,7 +112,7 @@ TEST_P(FrmSalesBillWindowTest, ABillEnteredIsSavedAndOpensAgainOnItsId)
     EXPECT_TRUE(shown->CmdDelete->isEnabled());
 }
 
-// A challan typed into the DC box fills the bill; "Don't Update Stock" is
+// A challan typed into the DC box and left fills the bill; "Don't Update Stock" is
 // cleared and closed to the user, and the saved bill moves nothing the
 // challan moved.
 TEST_P(FrmSalesBillWindowTest, AChallanReadInLeavesTheStockToTheBillAndItsChallanTogether)
@@ -126,9 +126,7 @@ TEST_P(FrmSalesBillWindowTest, AChallanReadInLeavesTheStockToTheBillAndItsChalla
     w->state.ids.partyId = rama;
     w->TxtParty->setText(QStringLiteral("RAMA"));
     w->ChkUpStk->setChecked(true);
-    w->TxtDcNo->setText(QStringLiteral("D12"));
-    // The check the field runs when it is left.
-    ASSERT_TRUE(w->TxtDcNo_Validate());
+    type(*w, w->TxtDcNo, QStringLiteral("D12"));  // typed and left with Tab
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
     EXPECT_FALSE(w->ChkUpStk->isChecked());
     EXPECT_FALSE(w->ChkUpStk->isEnabled());
