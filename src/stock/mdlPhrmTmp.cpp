@@ -57,7 +57,7 @@ const QString kNoDocument = QStringLiteral(
     "(SELECT SPId FROM SP WHERE UpStk IS NULL))");
 const QString kNotMoving = QStringLiteral(
     "(coalesce(PrdEntDet.SPId, 0) <= 0 OR PrdEntDet.SPId > (SELECT max(SPId) FROM SP) OR PrdEntDet.SPId IN "
-    "(SELECT SPId FROM SP WHERE UpStk IS NULL OR ((UpStk < '1' OR UpStk > '1') AND trim(UpStk) <> '1')))");
+    "(SELECT SPId FROM SP WHERE (UpStk IS NULL OR UpStk < '1' OR UpStk > '1') AND coalesce(trim(UpStk), '') <> '1'))");
 const QString kStockFlag = QStringLiteral("CASE WHEN ") + kNoDocument + QStringLiteral(" THEN NULL WHEN ") +
                            kNotMoving + QStringLiteral(" THEN '0' ELSE '1' END");
 
