@@ -137,6 +137,15 @@ private:
         const QVariantList prdIds = readBaseUnits(in.lines, kStep);
         if (!prdIds.isEmpty())
             m_batch = DocRows::FirstBatches(yr, st.gintNewId, prdIds, kStep);
+        // The batches' rates for all the lines in one read: the bill's own
+        // movements are of no kind it reads.
+        QList<mdlPhrmTmp::BatchUnit> batches;
+        for (const SalesLine& line : in.lines)
+            if (line.batchControl.toString().trimmed() == QLatin1String("1"))
+                batches << mdlPhrmTmp::BatchUnit{m_batch.value(DocRows::BatchKey(line.prdId(), line.batch.toString())),
+                                                 static_cast<int>(num(line.unitId))};
+        m_rates = mdlPhrmTmp::ReadBatchRatesOf(st, yr, st.gintNewId, st.gintOldId, h.docDate, static_cast<int>(h.gdnId),
+                                               st.gintLocId, {3, 4}, batches);
     }
 
     void writeLine(SalesLine line)
@@ -212,10 +221,7 @@ private:
         if (line.batchControl.toString().trimmed() != QLatin1String("1"))
             return;
         const long long prdEntId = m_batch.value(DocRows::BatchKey(prdId, line.batch.toString()));
-        QList<double> rates{0, 0};
-        if (prdEntId > 0)
-            rates = mdlPhrmTmp::ReadBatchRates(st, yr, st.gintNewId, st.gintOldId, prdEntId, h.docDate, unitId,
-                                               static_cast<int>(h.gdnId), st.gintLocId, {3, 4});
+        const QList<double> rates = m_rates.value({prdEntId, unitId}, {0, 0});
         const TR::BatchMove b = TR::BatchMoveOf(
             st, {r.spId, r.links.sf1Id, h.docId, h.docDate, h.docPref, docNo(), h.gdnId, h.costId},
             keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId, spDetId, sf2Id,
@@ -263,6 +269,8 @@ private:
     {
         TradeDoc::WriteLink(st, yr, linkId, {r.spId, h.docDate, h.docDate, engine, engineId});
     }
+
+    QHash<mdlPhrmTmp::BatchUnit, QList<double>> m_rates;  // Rate1, Rate2 by batch and unit
 };
 
 // The rates of the bill in the dated history, on the masters connection.
