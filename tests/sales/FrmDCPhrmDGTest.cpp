@@ -69,7 +69,10 @@ protected:
         if (!w)
             return nullptr;
         windows.emplace_back(w);
-        w->printDialog = [this](const QString& caption) { printed << caption; };
+        w->printDialog = [this](const QString& caption, const PrintRequest& r) {
+            printed << caption;
+            requests << r;
+        };
         // The pop-up gives the godown's batch: B1 in the back store, B2 in the front store.
         w->pickBatch = [this, w](int row) {
             TradeLine& l = w->state.lines[row];
@@ -189,6 +192,7 @@ protected:
     long long b1 = 0, b2 = 0;
     QList<long long> godownsAsked;
     QStringList printed;
+    QList<PrintRequest> requests;  // what each print was handed
     std::optional<WindowSession> session;
     std::vector<std::unique_ptr<QWidget>> windows;
 };

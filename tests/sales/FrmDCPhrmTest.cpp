@@ -4,6 +4,8 @@
 #include "ChallanData.h"
 
 #include "core/KVChkRgt.h"
+#include "core/LibFun01.h"
+#include "printing/mdlTextPrint.h"
 #include "core/ui/LibProc02Ui.h"
 #include "core/ui/WindowRegistry.h"
 #include "sales/ChallanDoc.h"
@@ -78,7 +80,10 @@ protected:
         auto* w = qobject_cast<FrmDCPhrm*>(LibProc02::ShowDocForm(st(), 95));
         if (w) {
             windows.emplace_back(w);
-            w->printDialog = [this](const QString& caption) { printed << caption; };
+            w->printDialog = [this](const QString& caption, const PrintRequest& r) {
+                printed << caption;
+                requests << r;
+            };
         }
         return w;
     }
@@ -98,7 +103,10 @@ protected:
         if (!w)
             return nullptr;
         windows.emplace_back(w);
-        w->printDialog = [this](const QString& caption) { printed << caption; };
+        w->printDialog = [this](const QString& caption, const PrintRequest& r) {
+            printed << caption;
+            requests << r;
+        };
         WindowKeys::type(*w, w->TxtDocPrefix, QStringLiteral("DC"));
         rec.answers = {Msg::Yes};
         WindowKeys::type(*w, w->TxtDocNo, QStringLiteral("9"));
@@ -140,6 +148,7 @@ protected:
     long long spId = 0;
     long long b1 = 0;
     QStringList printed;
+    QList<PrintRequest> requests;  // what each print was handed
     std::optional<WindowSession> session;
     std::vector<std::unique_ptr<QWidget>> windows;
 };
@@ -193,9 +202,11 @@ TEST_P(FrmDCPhrmTest, PrintHandsTheChallanOver)
     ASSERT_TRUE(w);
     w->CmdPrint->click();
     EXPECT_EQ(printed, QStringList{QStringLiteral("Delivery Challan")});
-    EXPECT_EQ(st().gintDocId, 95);
-    EXPECT_EQ(st().glngSpId, spId);
-    EXPECT_FALSE(st().gstrAmtWords.isEmpty());
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].docId, 95);
+    EXPECT_EQ(requests[0].spId, spId);
+    EXPECT_EQ(requests[0].amtWords, mdlTextPrint::KvToWords(LibFun01::Val(w->LblNet->text())));
+    EXPECT_FALSE(requests[0].amtWords.isEmpty());
 }
 
 TEST_P(FrmDCPhrmTest, DeletedAfterTheQuestion)

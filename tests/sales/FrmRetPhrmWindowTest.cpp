@@ -97,7 +97,10 @@ protected:
         auto* w = qobject_cast<FrmRetPhrm*>(LibProc02::ShowDocForm(st(), kind));
         if (w) {
             windows.emplace_back(w);
-            w->printDialog = [this](const QString& caption) { printed << caption; };
+            w->printDialog = [this](const QString& caption, const PrintRequest& r) {
+                printed << caption;
+                requests << r;
+            };
         }
         return w;
     }
@@ -137,6 +140,7 @@ protected:
 
     long long supplier = 0, b1 = 0;
     QStringList printed;
+    QList<PrintRequest> requests;  // what each print was handed
     std::optional<WindowSession> session;
     std::vector<std::unique_ptr<QWidget>> windows;
 };
@@ -262,8 +266,8 @@ TEST_P(FrmRetPhrmWindowTest, BothKindsShownEditedPrintedAndDeleted)
 
         w->CmdPrint->click();
         EXPECT_EQ(printed, QStringList{c.print});
-        EXPECT_EQ(st().gintDocId, c.kind);
-        EXPECT_EQ(st().glngSpId, spId);
+        ASSERT_FALSE(requests.isEmpty());
+        EXPECT_EQ(requests.last(), PrintRequest::of(c.kind, spId, 40.00));
 
         w->CmdEdit->click();
         EXPECT_TRUE(w->CmdSave->isEnabled());

@@ -176,10 +176,14 @@ TEST_P(FrmSalesPhrmWindowTest, EachWindowEntersSavesAndOpensAgainABillOfItsKind)
         EXPECT_TRUE(shown->CmdEdit->isEnabled());
         // Print: the kind-93 forms' invoice, the others' report.
         QString printed;
-        shown->printDialog = [&] { printed = shown->printCaption; };
+        PrintRequest request;
+        shown->printDialog = [&](const PrintRequest& r) {
+            printed = shown->printCaption;
+            request = r;
+        };
         shown->CmdPrint_Click();
         EXPECT_EQ(printed, k.docId == 93 ? QStringLiteral("Sales Invoice") : QStringLiteral("Sales Invoice Report"));
-        EXPECT_EQ(st().glngSpId, spId);
+        EXPECT_EQ(request, PrintRequest::of(k.docId, spId, 180.00));
         if (k.billAccount)
             EXPECT_EQ(shown->cmbActName->currentText(), QStringLiteral("Export Sales"));
         const P::Bill loaded = shown->state.loaded;

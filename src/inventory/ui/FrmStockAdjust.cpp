@@ -139,7 +139,8 @@ FrmStockAdjust::FrmStockAdjust(AppState& st, const SA::Kind& k, const OpenReques
         dlg.exec();
         return lngSF1Id;
     };
-    printDialog = [this] {
+    printDialog = [this](const PrintRequest& request) {
+        request.handTo(m_st);
         if (kind.batches) {
             RptPhrmStock dlg(m_st, StockReports::Document{lngTemp}, this);
             dlg.setWindowTitle(kind.reportCaption);
@@ -357,6 +358,7 @@ bool FrmStockAdjust::SaveDoc()
         return false;
     }
     lngTemp = r.sf1Id;
+    m_saved = {docKind(), r.sf1Id, QString()};
     Msg::show({QString(), QStringLiteral("Record Saved."), Msg::Icon::Information, Msg::Ok, Msg::Ok});
     toIdle();
     return true;

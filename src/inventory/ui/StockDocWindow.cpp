@@ -107,22 +107,17 @@ void StockDocWindow::Fg_KeyPress(int key)
         lineKey(row, gridCol(), key);
 }
 
-void StockDocWindow::printShown()
+void StockDocWindow::printShown(const QString& amtWords)
 {
     putNumberBack(QStringLiteral("Print Click "));
-    m_st.gintDocId = docKind();
-    m_st.glngSpId = m_frame.lngTrnId;
     if (printDialog)
-        printDialog();
+        printDialog({docKind(), m_frame.lngTrnId, amtWords});
 }
 
 void StockDocWindow::printSaved(bool saved)
 {
-    if (!saved)
-        return;
-    m_st.gintDocId = docKind();
-    if (printDialog)
-        printDialog();
+    if (saved && printDialog)
+        printDialog(m_saved);
 }
 
 bool StockDocWindow::commitText(bool& committed)

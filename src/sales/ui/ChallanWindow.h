@@ -41,8 +41,9 @@ public:
     // when none.
     static int ChosenGodown(const QComboBox* list);
 
-    // The print dialog with its caption; tests replace it.
-    std::function<void(const QString& caption)> printDialog;
+    // The print dialog with its caption for the document requested; tests
+    // replace it.
+    std::function<void(const QString& caption, const PrintRequest& request)> printDialog;
 
     // --- controls (the number bar, party, godown, cost and due fields are the frame's)
     QLineEdit* txtRmk = nullptr;
@@ -79,4 +80,5 @@ protected:
                       const std::function<void()>& left = {});
 
     bool m_footerBusy = false;  // the run writes the footer boxes
+    PrintRequest m_saved;       // the print of the challan the last save committed
 };

@@ -10,7 +10,6 @@
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
 #include "core/ui/WindowRegistry.h"
-#include "printing/mdlTextPrint.h"
 #include "sales/ui/ProductDialogs.h"
 #include "printing/ui/RptPhrmBill.h"
 #include "sales/ui/frmPhrmQtyI.h"
@@ -192,7 +191,9 @@ FrmDCPhrm::FrmDCPhrm(AppState& st, const OpenRequest& /*req*/, QWidget* parent, 
 {
     setObjectName(QString::fromLatin1(kind.name));
     setWindowTitle(QString::fromLatin1(kind.caption));
-    printDialog = [this](const QString& caption) { ReportDialog::open<RptPhrmBill>(m_st, this, caption); };
+    printDialog = [this](const QString& caption, const PrintRequest& request) {
+        ReportDialog::open<RptPhrmBill>(m_st, this, caption, request);
+    };
     pickProduct = [this](const QString& seed) { return ProductDialogs::Select(m_st, this, Fg, seed); };
     pickBatch = [this](int row) {
         TradeLine& l = state.lines[row];
@@ -490,10 +491,8 @@ void FrmDCPhrm::checkFocus(const CD::CheckResult& c) { focusRefused(c, col(Col::
 
 void FrmDCPhrm::cmdPrint_Click()
 {
-    if (!shownForPrint(CD::KindPharma))
-        return;
-    m_st.gstrAmtWords = mdlTextPrint::KvToWords(LibFun01::Val(LblNet->text()));
-    printDialog(QString::fromLatin1(kind.printCaption));
+    if (const std::optional<PrintRequest> r = shownForPrint(CD::KindPharma, LibFun01::Val(LblNet->text())))
+        printDialog(QString::fromLatin1(kind.printCaption), *r);
 }
 
 void FrmDCPhrm::CmdDelete_Click()

@@ -11,7 +11,6 @@
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
 #include "core/ui/WindowRegistry.h"
-#include "printing/mdlTextPrint.h"
 #include "printing/ui/RptPhrmBill.h"
 #include "sales/ChallanDoc.h"
 #include "sales/SalesDoc.h"
@@ -218,7 +217,9 @@ FrmRetPhrm::FrmRetPhrm(AppState& st, int docId, QWidget* parent, bool lineGodown
                   : docId == RD::KindPurchaseReturn ? QStringLiteral("FrmPurRetPhrm")
                                                     : QStringLiteral("FrmSalRetPhrm"));
     setWindowTitle(QString::fromLatin1(kind.title));
-    printDialog = [this](const QString& caption) { ReportDialog::open<RptPhrmBill>(m_st, this, caption); };
+    printDialog = [this](const QString& caption, const PrintRequest& request) {
+        ReportDialog::open<RptPhrmBill>(m_st, this, caption, request);
+    };
     pickProduct = [this](const QString& seed) { return ProductDialogs::Select(m_st, this, Fg, seed); };
     // The pop-up works on the purchase return's cells by column, whatever
     // the grid shows; the row goes back into the line.
@@ -679,26 +680,24 @@ void FrmRetPhrm::CmdSave_Click()
                 Fg->setFocus();
                 setGridCell(r.row, 2);
             }
+            return false;
         }
-        return r.saved();
+        m_saved = PrintRequest::of(kind.docId, r.spId, in.footer.net);
+        return true;
     });
 }
 
 void FrmRetPhrm::CmdsavePrint_Click()
 {
     CmdSave_Click();
-    if (state.blnSaved) {
-        m_st.gintDocId = kind.docId;
-        printDialog(QString::fromLatin1(kind.printCaption));
-    }
+    if (state.blnSaved)
+        printDialog(QString::fromLatin1(kind.printCaption), m_saved);
 }
 
 void FrmRetPhrm::cmdPrint_Click()
 {
-    if (!shownForPrint(kind.docId))
-        return;
-    m_st.gstrAmtWords = mdlTextPrint::KvToWords(state.net);
-    printDialog(QString::fromLatin1(kind.printCaption));
+    if (const std::optional<PrintRequest> r = shownForPrint(kind.docId, state.net))
+        printDialog(QString::fromLatin1(kind.printCaption), *r);
 }
 
 void FrmRetPhrm::CmdDelete_Click()

@@ -72,7 +72,7 @@ public:
     void CalFooter();
 
     // The print dialog (RptPhrmBill) with its caption; tests replace it.
-    std::function<void(const QString& caption)> printDialog;
+    std::function<void(const QString& caption, const PrintRequest& request)> printDialog;
     // The product selection dialog (FrmPrdSelect) seeded with the text;
     // tests replace it.
     std::function<ProductChoice::Chosen(const QString& seed)> pickProduct;
@@ -149,7 +149,8 @@ private:
     // The godown the line's goods leave from.
     long long lineGodownOf(const TradeLine& l) const;
 
-    QDate m_checkDate;  // the date the batch-use test starts from
+    QDate m_checkDate;     // the date the batch-use test starts from
+    PrintRequest m_saved;  // the print of the return the last save committed
 };
 
 class FrmSalRetPhrm : public FrmRetPhrm {

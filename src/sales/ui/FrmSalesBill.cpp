@@ -9,7 +9,6 @@
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
 #include "core/ui/WindowRegistry.h"
-#include "printing/mdlTextPrint.h"
 #include "sales/QuotationDoc.h"
 #include "sales/SalesDoc.h"
 #include "sales/ui/BillGridColumns.h"
@@ -335,13 +334,14 @@ bool FrmSalesBill::CmdSave_Click()
     DTPDate->setDate(b.docDate);
     if (!r.saved())
         return refused(r.check);
+    m_saved = PrintRequest::of(SalesBillDoc::Kind, b.spId, b.totals.roundedNet);
     return savedBill(true);
 }
 
 void FrmSalesBill::CmdsavePrint_Click()
 {
     if (CmdSave_Click())
-        printSaved(SalesBillDoc::Kind);
+        printSaved();
 }
 
 void FrmSalesBill::CmdClose_Click()

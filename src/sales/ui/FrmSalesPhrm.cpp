@@ -13,7 +13,6 @@
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
 #include "masters/ui/mdlAddNew.h"
-#include "printing/mdlTextPrint.h"
 #include "sales/BatchLines.h"
 #include "sales/QuotationDoc.h"
 #include "sales/SalesAfterSave.h"
@@ -649,7 +648,7 @@ bool FrmSalesPhrm::CmdSave_Click()
     SalesAfterSave::Steps steps;
     steps.billWise = showBillWise;
     const bool settled = step(QStringLiteral("Saving "), [&] { SalesAfterSave::Run(m_st, saved, {}, steps); });
-    m_st.gstrAmtWords = mdlTextPrint::KvToWords(b.totals.net, mdlTextPrint::kIndianWords);
+    m_saved = PrintRequest::of(kind.docId, r.spId, b.totals.net);
     return savedBill(settled);
 }
 
@@ -658,7 +657,7 @@ void FrmSalesPhrm::CmdsavePrint_Click()
     if (!CmdSave_Click())
         return;
     printCaption = PS::CaptionPrintReport;
-    printSaved(kind.docId);
+    printSaved();
 }
 
 // The plain window's lines are of its godown: another godown empties them,

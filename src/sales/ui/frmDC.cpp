@@ -11,7 +11,6 @@
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
 #include "core/ui/WindowRegistry.h"
-#include "printing/mdlTextPrint.h"
 #include "printing/ui/StdBillPrint.h"
 #include "sales/ChallanLines.h"
 #include "sales/ProductChoice.h"
@@ -122,7 +121,9 @@ frmDC::frmDC(AppState& st, const OpenRequest& /*req*/, QWidget* parent, const Ki
 {
     setObjectName(QString::fromLatin1(kind.name));
     setWindowTitle(QStringLiteral("DC"));
-    printDialog = [this](const QString& caption) { ReportDialog::open<RptSalesBill>(m_st, this, caption); };
+    printDialog = [this](const QString& caption, const PrintRequest& request) {
+        ReportDialog::open<RptSalesBill>(m_st, this, caption, request);
+    };
     build();
     step(QStringLiteral("Loading "), [&] {
         // The godown-per-line form lists the location's godowns and cost centres only.
@@ -641,10 +642,8 @@ void frmDC::checkFocus(const CD::CheckResult& c) { focusRefused(c, col(Col::Qty)
 
 void frmDC::cmdPrint_Click()
 {
-    if (!shownForPrint(CD::KindGeneral))
-        return;
-    m_st.gstrAmtWords = mdlTextPrint::KvToWords(LibFun01::Val(LblNet->text()), 0);
-    printDialog(QStringLiteral("Delivery Challan Report"));
+    if (const std::optional<PrintRequest> r = shownForPrint(CD::KindGeneral, LibFun01::Val(LblNet->text())))
+        printDialog(QStringLiteral("Delivery Challan Report"), *r);
 }
 
 void frmDC::CmdEdit_Click()

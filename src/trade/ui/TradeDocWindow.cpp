@@ -681,14 +681,12 @@ void TradeDocWindow::enableStoredCommands(bool withNew)
         CmdNew->setEnabled(true);
 }
 
-bool TradeDocWindow::shownForPrint(int docId)
+std::optional<PrintRequest> TradeDocWindow::shownForPrint(int docId, double net)
 {
     if (m_frame.lngTrnId <= 0)
-        return false;
+        return std::nullopt;
     putNumberBack(QStringLiteral("Printing "));
-    m_st.gintDocId = docId;
-    m_st.glngSpId = m_frame.lngTrnId;
-    return true;
+    return PrintRequest::of(docId, m_frame.lngTrnId, net);
 }
 
 bool TradeDocWindow::shownForDelete()

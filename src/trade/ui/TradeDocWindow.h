@@ -6,6 +6,7 @@
 #include "core/Options.h"
 #include "core/ui/DocWindow.h"
 #include "core/ui/EntryGridModel.h"
+#include "printing/PrintRequest.h"
 #include "trade/TradeDoc.h"
 #include "trade/TradeLine.h"
 
@@ -317,10 +318,11 @@ protected:
         return true;
     }
     void enableStoredCommands(bool withNew);
-    // Print and Delete on the document shown (none: false), its number put
-    // back first; Print hands the print dialogs the kind docId and the
-    // document, Delete first asks for the user's right to delete.
-    bool shownForPrint(int docId);
+    // Print and Delete on the document shown (none: nothing, false), its
+    // number put back first; Print gives the request of the shown document
+    // as kind docId with net in words, Delete first asks for the user's
+    // right to delete.
+    std::optional<PrintRequest> shownForPrint(int docId, double net);
     bool shownForDelete();
 
     // The window at its defaults with every field off, then on the document
