@@ -8,9 +8,9 @@
 struct AppState;
 
 struct PrintRequest {
-    int docId = 0;        // document kind
-    long long spId = 0;   // the saved document (SP.SPId)
-    QString amtWords;     // its amount in words, as the report's RIW line shows it
+    int docId = 0;       // document kind
+    long long spId = 0;  // the saved document (SP.SPId)
+    QString amtWords;    // its amount in words, as the report's RIW line shows it
 
     bool operator==(const PrintRequest&) const = default;
 

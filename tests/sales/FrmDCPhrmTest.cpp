@@ -196,6 +196,32 @@ TEST_P(FrmDCPhrmTest, EditedAndSavedKeepsItsNumber)
     EXPECT_TRUE(w->TxtDocNo->text().isEmpty() || w->TxtDocNo->isEnabled());
 }
 
+// The figures a loaded challan shows are the model's, and the save takes its
+// footer and the print their net from the model as stored.
+TEST_P(FrmDCPhrmTest, TheFiguresShownAreTheModelsAndTheSaveTakesThem)
+{
+    yr().exec(QStringLiteral("UPDATE SP SET DiscVal = 1, AddOthVal = 2, RoundUp = 0.25 WHERE SPId = ?"), {spId});
+    FrmDCPhrm* w = openOnChallan();
+    ASSERT_TRUE(w);
+    const ChallanLines::Totals& t = w->state.totals;
+    EXPECT_DOUBLE_EQ(t.gross, 40);
+    EXPECT_DOUBLE_EQ(t.totMRP, 60);
+    EXPECT_DOUBLE_EQ(t.net, 41);
+    EXPECT_DOUBLE_EQ(t.roundOff, 0.25);
+    EXPECT_DOUBLE_EQ(t.roundedNet, 41.25);
+    EXPECT_EQ(w->LblGross->text(), LibFun01::FormatAmount(t.gross));
+    EXPECT_EQ(w->LblTotMRP->text(), LibFun01::FormatAmount(t.totMRP));
+    EXPECT_EQ(w->LblTotFG->text(), LibFun01::FormatAmount(t.totFG));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("41.00"));
+    EXPECT_EQ(w->LblRndNet->text(), QStringLiteral("41.25"));
+    EXPECT_EQ(w->saveInput().footer.net, 41);
+    EXPECT_EQ(w->saveInput().footer.roundOff, 0.25);
+
+    w->CmdPrint->click();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0], PrintRequest::of(95, spId, 41));
+}
+
 TEST_P(FrmDCPhrmTest, PrintHandsTheChallanOver)
 {
     FrmDCPhrm* w = openOnChallan();

@@ -82,7 +82,7 @@ void ChallanWindow::clearDoc()
 {
     LibProc01::ClearCtrls(this);
     showLines({});
-    state.net = 0;
+    state.totals = {};
 }
 
 void ChallanWindow::nameLineGodowns(QList<TradeLine>& lines, const QComboBox* list)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "sales/ChallanDoc.h"
+#include "sales/ChallanLines.h"
 #include "trade/TradeLine.h"
 #include "trade/ui/DispatchBoxes.h"
 #include "trade/ui/TradeDocWindow.h"
@@ -25,7 +26,10 @@ public:
         TradeDoc::Links links;   // the stock header and link of the challan shown
         QList<TradeLine> lines;  // the lines, then the empty entry row
         bool blnSaved = false;   // the last save committed
-        double net = 0;          // the net label
+        // The figures the footer shows, from the last run or the challan
+        // loaded; the save and the print take them from here.
+        ChallanLines::Totals totals;
+        QString doctorName;  // the pharmacy form's doctor, as LblDrName shows it
     };
     State state;
 

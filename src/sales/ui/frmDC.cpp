@@ -285,7 +285,7 @@ void frmDC::ResetDoc()
     const QScopedValueRollback<bool> busy(m_busy, true);
     resetHeader(!kind.godownPerLine);
     state.links = {};
-    state.net = 0;
+    state.totals = {};
     discDriver = -1;
     m_seenRate = m_seenVal = -1;
     m_committed = false;
@@ -325,9 +325,13 @@ void frmDC::DisplayDoc(const CD::Loaded& d)
         gross += gdNum(l.amount);
     showLines(lines);
     // The stored footer, not a new rounding.
-    state.net = LibFun01::RoundAmount(gross - d.discVal + d.roundUp, 2);
-    LblGross->setText(LibFun01::FormatAmount(gross));
-    LblNet->setText(LibFun01::FormatAmount(state.net));
+    ChallanLines::Totals& t = state.totals;
+    t = {};
+    t.gross = gross;
+    t.roundOff = d.roundUp;
+    t.roundedNet = LibFun01::RoundAmount(gross - d.discVal + d.roundUp, 2);
+    LblGross->setText(LibFun01::FormatAmount(t.gross));
+    LblNet->setText(LibFun01::FormatAmount(t.roundedNet));
     m_seenRate = d.discRate;
     m_seenVal = d.discVal;
     discDriver = -1;
@@ -355,9 +359,14 @@ void frmDC::CalcTotals()
     double rounded = t.net;
     step(QStringLiteral("Calculating "),
          [&] { rounded = MdlMisc::RoundNetAmt(*m_st.gcnSys, m_st.gintNewId, t.net, -1); });
-    state.net = LibFun01::RoundAmount(rounded, 2);
-    LblNet->setText(LibFun01::FormatAmount(state.net));
-    TxtRound->setText(LibFun01::FormatAmount(state.net - t.net));
+    ChallanLines::Totals& shown = state.totals;
+    shown = {};
+    shown.gross = t.gross;
+    shown.net = t.net;
+    shown.roundedNet = LibFun01::RoundAmount(rounded, 2);
+    shown.roundOff = shown.roundedNet - t.net;
+    LblNet->setText(LibFun01::FormatAmount(shown.roundedNet));
+    TxtRound->setText(LibFun01::FormatAmount(shown.roundOff));
     refreshLines();
 }
 
@@ -368,7 +377,7 @@ void frmDC::discountTyped(QLineEdit* box, bool leaving)
         return;
     const int code = box == txtDiscRate ? 0 : 1;
     const double v = LibFun01::Val(box->text());
-    if (LibFun01::Val(LblGross->text()) != 0 && discDriver == code && v != (code == 0 ? m_seenRate : m_seenVal))
+    if (state.totals.gross != 0 && discDriver == code && v != (code == 0 ? m_seenRate : m_seenVal))
         CalcTotals();
     if (leaving && !box->text().isEmpty()) {
         const QScopedValueRollback<bool> busy(m_footerBusy, true);
@@ -633,7 +642,7 @@ CD::Input frmDC::saveInput() const
     in.footer.discRate = LibFun01::Val(txtDiscRate->text());
     in.footer.discVal = LibFun01::Val(TxtDiscVal->text());
     in.footer.roundOff = LibFun01::Val(TxtRound->text());
-    in.footer.net = state.net;
+    in.footer.net = state.totals.roundedNet;
     in.lines = productLines();
     return in;
 }
@@ -642,7 +651,7 @@ void frmDC::checkFocus(const CD::CheckResult& c) { focusRefused(c, col(Col::Qty)
 
 void frmDC::cmdPrint_Click()
 {
-    if (const std::optional<PrintRequest> r = shownForPrint(CD::KindGeneral, LibFun01::Val(LblNet->text())))
+    if (const std::optional<PrintRequest> r = shownForPrint(CD::KindGeneral, state.totals.roundedNet))
         printDialog(QStringLiteral("Delivery Challan Report"), *r);
 }
 
