@@ -276,6 +276,12 @@ TEST_P(FrmRetPhrmWindowTest, BothKindsShownEditedPrintedAndDeleted)
         w->TxtLOVal->setText(QStringLiteral("5"));
         Q_EMIT w->TxtLOVal->editingFinished();
         EXPECT_EQ(w->LblNet->text(), QStringLiteral("35.00"));
+        // What the footer shows is the model's, which the save takes.
+        EXPECT_DOUBLE_EQ(w->state.totals.net, 35);
+        EXPECT_EQ(w->LblGross->text(), LibFun01::FormatAmount(w->state.totals.gross));
+        EXPECT_EQ(w->LblTotMRP->text(), LibFun01::FormatAmount(w->state.totals.totMRP));
+        EXPECT_EQ(w->LblRndNet->text(), LibFun01::FormatAmount(w->state.totals.roundedNet));
+        EXPECT_DOUBLE_EQ(w->saveInput().footer.net, 35);
         w->CmdSave->click();
         EXPECT_TRUE(w->state.blnSaved) << rec.texts().join(u'|').toStdString();
         EXPECT_EQ(boundRows(yr(), QStringLiteral("SELECT SPId, DocNo, DocRmk FROM SP WHERE DocId = ?"), {c.kind}),

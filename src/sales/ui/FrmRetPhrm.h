@@ -35,9 +35,9 @@ public:
         bool oneGodown = true;   // Edit and Delete refuse while false
         long long loadedPartyId = 0;
         QDate loadedDate;
-        long long billSpId = 0;    // the old bill returned against
-        long long linesGdnId = 0;  // the godown the lines are in
-        double gross = 0, net = 0, roundedNet = 0;
+        long long billSpId = 0;        // the old bill returned against
+        long long linesGdnId = 0;      // the godown the lines are in
+        PhrmReturnDoc::Totals totals;  // the footer's figures, from the last run or as loaded
     };
     State state;
     PhrmReturnDoc::Options options;
