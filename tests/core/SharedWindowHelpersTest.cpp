@@ -391,7 +391,9 @@ struct DrillFakeDoc : QWidget {
     DrillFakeDoc(AppState& st, const OpenRequest& req)
     {
         setWindowTitle(QStringLiteral("Sales"));
-        setProperty("openSpId", st.glngOpenSpId);
+        // A document window takes its document from the request, a voucher
+        // window its voucher from glngOpenSpId.
+        setProperty("openSpId", req.openId > 0 ? req.openId : st.glngOpenSpId);
         setProperty("docId", req.docId);
     }
 };

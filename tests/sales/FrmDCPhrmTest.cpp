@@ -76,8 +76,7 @@ protected:
     // The window as the drill-down opens it on the challan.
     FrmDCPhrm* openOnChallan()
     {
-        st().glngOpenSpId = spId;
-        auto* w = qobject_cast<FrmDCPhrm*>(LibProc02::ShowDocForm(st(), 95));
+        auto* w = qobject_cast<FrmDCPhrm*>(LibProc02::ShowDocForm(st(), 95, spId));
         if (w) {
             windows.emplace_back(w);
             w->printDialog = [this](const QString& caption, const PrintRequest& r) {
@@ -98,7 +97,6 @@ protected:
     // A new challan begun under DC 9 in the back store for RAMA.
     FrmDCPhrm* openNewChallan()
     {
-        st().glngOpenSpId = 0;
         auto* w = qobject_cast<FrmDCPhrm*>(LibProc02::ShowDocForm(st(), 95));
         if (!w)
             return nullptr;
@@ -293,7 +291,6 @@ TEST_P(FrmDCPhrmTest, BrowsingStopsAtTheEndsOfTheSeries)
 // before a new challan begins.
 TEST_P(FrmDCPhrmTest, TypedNumberShowsTheChallanOrAsksForANewOne)
 {
-    st().glngOpenSpId = 0;
     auto* w = qobject_cast<FrmDCPhrm*>(LibProc02::ShowDocForm(st(), 95));
     ASSERT_TRUE(w);
     windows.emplace_back(w);

@@ -93,8 +93,7 @@ protected:
     // The window as the drill-down opens it on the return.
     FrmRetPhrm* open(int kind, long long spId)
     {
-        st().glngOpenSpId = spId;
-        auto* w = qobject_cast<FrmRetPhrm*>(LibProc02::ShowDocForm(st(), kind));
+        auto* w = qobject_cast<FrmRetPhrm*>(LibProc02::ShowDocForm(st(), kind, spId));
         if (w) {
             windows.emplace_back(w);
             w->printDialog = [this](const QString& caption, const PrintRequest& r) {

@@ -33,11 +33,11 @@ using TL = TradeLine;
 
 class FrmSalesBillWindowTest : public SalesSaveFixture {
 protected:
-    std::unique_ptr<FrmSalesBill> open(const char* form)
+    std::unique_ptr<FrmSalesBill> open(const char* form, long long openId = 0)
     {
         WindowRegistry::clear();
         SalesWindows::registerAll();
-        std::unique_ptr<FrmSalesBill> w = openByName<FrmSalesBill>(st(), QString::fromLatin1(form), {});
+        std::unique_ptr<FrmSalesBill> w = openByName<FrmSalesBill>(st(), QString::fromLatin1(form), {.openId = openId});
         EXPECT_NE(w, nullptr) << form;
         return w;
     }
@@ -101,8 +101,7 @@ TEST_P(FrmSalesBillWindowTest, ABillEnteredIsSavedAndOpensAgainOnItsId)
     EXPECT_DOUBLE_EQ(yr().value(QStringLiteral("SELECT DocAmt FROM File1")).toDouble(), 180);
     w.reset();
 
-    st().glngOpenSpId = spId;
-    auto shown = open("frmSalesBill");
+    auto shown = open("frmSalesBill", spId);
     ASSERT_TRUE(shown);
     EXPECT_EQ(st().glngOpenSpId, 0);
     EXPECT_EQ(shown->state.lngTrnId, spId);

@@ -45,8 +45,7 @@ protected:
 
     frmDC* open(const QString& name, long long openId = 0)
     {
-        st().glngOpenSpId = openId;
-        auto* w = qobject_cast<frmDC*>(LibProc02::OpenWindow(st(), name, {}, true));
+        auto* w = qobject_cast<frmDC*>(LibProc02::OpenWindow(st(), name, {.openId = openId}, true));
         if (w) {
             windows.emplace_back(w);
             w->printDialog = [this](const QString& caption, const PrintRequest& r) {

@@ -104,10 +104,11 @@ QList<EntryGridModel<Cells>::Column> gridColumns(AppState& st)
 
 }  // namespace
 
-FrmGdn191::FrmGdn191(AppState& st, const OpenRequest&, QWidget* parent)
+FrmGdn191::FrmGdn191(AppState& st, const OpenRequest& req, QWidget* parent)
     : StockDocWindow(st, state, transferTexts(), parent)
 {
     setObjectName(QStringLiteral("FrmGdn191"));
+    m_handedId = req.openId;
     setWindowTitle(QStringLiteral("Inter Cost Center Transfer"));
     chooseBatch = [this](int row) {
         frmPhrmQtyNew dlg(m_st, this);

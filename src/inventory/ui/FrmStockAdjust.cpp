@@ -122,10 +122,11 @@ TradeLine emptyLine(int sr)
 
 }  // namespace
 
-FrmStockAdjust::FrmStockAdjust(AppState& st, const SA::Kind& k, const OpenRequest&, QWidget* parent)
+FrmStockAdjust::FrmStockAdjust(AppState& st, const SA::Kind& k, const OpenRequest& req, QWidget* parent)
     : StockDocWindow(st, state, textsOf(), parent), kind(k), cols(layoutOf(k))
 {
     setObjectName(kind.window);
+    m_handedId = req.openId;
     setWindowTitle(kind.caption);
     searchDoc = [this] {
         lngSF1Id = state.lngTrnId;

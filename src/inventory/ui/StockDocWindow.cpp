@@ -244,11 +244,8 @@ void StockDocWindow::layOutStock(QHBoxLayout* head, std::initializer_list<QPushB
 
 void StockDocWindow::showHanded(const std::function<bool(long long)>& show)
 {
-    if (m_st.glngOpenSpId <= 0)
-        return;
-    if (show(m_st.glngOpenSpId))
+    if (const long long handed = takeHanded(); handed > 0 && show(handed))
         m_frame.browse.close();
-    m_st.glngOpenSpId = 0;
 }
 
 void StockDocWindow::CmdCancel_Click() { cancelDoc(TxtDocPrefix); }

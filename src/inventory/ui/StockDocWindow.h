@@ -96,7 +96,7 @@ protected:
     void layOutStock(QHBoxLayout* head, std::initializer_list<QPushButton*> commands,
                      std::initializer_list<QWidget*> footRight, const QList<QWidget*>& tabOrder,
                      std::initializer_list<QComboBox*> lists);
-    // The document the opener handed (glngOpenSpId) shown through `show`
+    // The document the opener handed (OpenRequest::openId) shown through `show`
     // (false when it was not), the browse then closed; the id used up.
     void showHanded(const std::function<bool(long long)>& show);
 

@@ -177,7 +177,7 @@ QString FrmDCPhrm::CellText(const TradeLine& l, int column) const
     return QString();
 }
 
-FrmDCPhrm::FrmDCPhrm(AppState& st, const OpenRequest& /*req*/, QWidget* parent, const Kind& k)
+FrmDCPhrm::FrmDCPhrm(AppState& st, const OpenRequest& req, QWidget* parent, const Kind& k)
     : ChallanWindow(
           st,
           [&k] {
@@ -191,6 +191,7 @@ FrmDCPhrm::FrmDCPhrm(AppState& st, const OpenRequest& /*req*/, QWidget* parent, 
 {
     setObjectName(QString::fromLatin1(kind.name));
     setWindowTitle(QString::fromLatin1(kind.caption));
+    m_handedId = req.openId;
     printDialog = [this](const QString& caption, const PrintRequest& request) {
         ReportDialog::open<RptPhrmBill>(m_st, this, caption, request);
     };

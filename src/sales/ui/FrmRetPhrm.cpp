@@ -196,7 +196,7 @@ QVariant TradeLine::*FrmRetPhrm::fieldAt(int col) const
 
 int FrmRetPhrm::fieldCol(QVariant TradeLine::*field) const { return int(fieldsOf(kind).indexOf(field)); }
 
-FrmRetPhrm::FrmRetPhrm(AppState& st, int docId, QWidget* parent, bool lineGodown)
+FrmRetPhrm::FrmRetPhrm(AppState& st, const OpenRequest& req, int docId, QWidget* parent, bool lineGodown)
     : TradeDocWindow(
           st, state,
           [&] {
@@ -217,6 +217,7 @@ FrmRetPhrm::FrmRetPhrm(AppState& st, int docId, QWidget* parent, bool lineGodown
                   : docId == RD::KindPurchaseReturn ? QStringLiteral("FrmPurRetPhrm")
                                                     : QStringLiteral("FrmSalRetPhrm"));
     setWindowTitle(QString::fromLatin1(kind.title));
+    m_handedId = req.openId;
     printDialog = [this](const QString& caption, const PrintRequest& request) {
         ReportDialog::open<RptPhrmBill>(m_st, this, caption, request);
     };
@@ -282,18 +283,18 @@ FrmRetPhrm::FrmRetPhrm(AppState& st, int docId, QWidget* parent, bool lineGodown
     openEmptyOrHanded();
 }
 
-FrmSalRetPhrm::FrmSalRetPhrm(AppState& st, const OpenRequest& /*req*/, QWidget* parent)
-    : FrmRetPhrm(st, RD::KindSalesReturn, parent)
+FrmSalRetPhrm::FrmSalRetPhrm(AppState& st, const OpenRequest& req, QWidget* parent)
+    : FrmRetPhrm(st, req, RD::KindSalesReturn, parent)
 {
 }
 
-FrmPurRetPhrm::FrmPurRetPhrm(AppState& st, const OpenRequest& /*req*/, QWidget* parent)
-    : FrmRetPhrm(st, RD::KindPurchaseReturn, parent)
+FrmPurRetPhrm::FrmPurRetPhrm(AppState& st, const OpenRequest& req, QWidget* parent)
+    : FrmRetPhrm(st, req, RD::KindPurchaseReturn, parent)
 {
 }
 
-FrmPurRetPhrmDG::FrmPurRetPhrmDG(AppState& st, const OpenRequest& /*req*/, QWidget* parent)
-    : FrmRetPhrm(st, RD::KindPurchaseReturn, parent, true)
+FrmPurRetPhrmDG::FrmPurRetPhrmDG(AppState& st, const OpenRequest& req, QWidget* parent)
+    : FrmRetPhrm(st, req, RD::KindPurchaseReturn, parent, true)
 {
 }
 

@@ -26,7 +26,7 @@ class QLineEdit;
 class FrmRetPhrm : public TradeDocWindow, public TradeFooterBoxes, public DispatchBoxes {
     Q_OBJECT
 public:
-    FrmRetPhrm(AppState& st, int docId, QWidget* parent = nullptr, bool lineGodown = false);
+    FrmRetPhrm(AppState& st, const OpenRequest& req, int docId, QWidget* parent = nullptr, bool lineGodown = false);
 
     struct State : DocFrame::State {
         TradeDoc::Links links;   // the voucher, stock header and links of the return shown

@@ -86,13 +86,14 @@ void billFillTaxTypes(QComboBox* cbo)
 
 }  // namespace
 
-FrmSalesBill::FrmSalesBill(AppState& st, const OpenRequest& /*req*/, SB::Variant v, QWidget* parent)
+FrmSalesBill::FrmSalesBill(AppState& st, const OpenRequest& req, SB::Variant v, QWidget* parent)
     : SalesBillLines(st, state, texts(QStringLiteral("Information Message"), QString()), billColumnsOf(v),
                      &BillLine::qty, parent),
       variant(v)
 {
     setObjectName(v == SB::Variant::OneGodown ? QStringLiteral("FrmSalesBill") : QStringLiteral("FrmSalesBillDG"));
     setWindowTitle(SB::Caption);
+    m_handedId = req.openId;
     QList<Msg::Box> missing;
     step(QStringLiteral("Loading "), [&] { settings = SB::ReadSettings(m_st, v, &missing); });
     openBill(missing);

@@ -4,6 +4,7 @@
 #include "core/LibFun01.h"
 #include "core/MdlMisc.h"
 #include "core/Options.h"
+#include "core/ui/WindowRegistry.h"
 #include "core/SqlText.h"
 #include "core/ui/DateField.h"
 #include "core/ui/DocSteps.h"
@@ -95,13 +96,14 @@ void phFillTaxTypes(QComboBox* cbo)
 
 }  // namespace
 
-FrmSalesPhrm::FrmSalesPhrm(AppState& st, const OpenRequest& /*req*/, PS::Variant v, QWidget* parent)
+FrmSalesPhrm::FrmSalesPhrm(AppState& st, const OpenRequest& req, PS::Variant v, QWidget* parent)
     : SalesBillLines(st, state, texts(kPhTitle, QString(), QStringLiteral("Do you want to add new Sales bill?")),
                      phColumnsOf(st, PS::KindOf(v)), &PhLine::batch, parent),
       areaSalesman(st, state.ids, kPhTitle), variant(v), kind(PS::KindOf(v))
 {
     setObjectName(QString::fromLatin1(kind.window));
     setWindowTitle(PS::Caption);
+    m_handedId = req.openId;
     batchPopup = [this](int row) { return openBatchPopup(row); };
     showBillWise = [this](const BillWise::BillDoc& doc, const QString& operation) {
         FrmBilAdjDoc dlg(m_st, this);

@@ -313,14 +313,14 @@ bool SalesBillWindow::challanRead()
 
 void SalesBillWindow::openHanded()
 {
-    if (m_st.glngOpenSpId <= 0)
+    const long long handed = takeHanded();
+    if (handed <= 0)
         return;
-    if (showBill(m_st.glngOpenSpId, QStringLiteral("Loading "))) {
+    if (showBill(handed, QStringLiteral("Loading "))) {
         for (QWidget* w : std::initializer_list<QWidget*>{CmdEdit, CmdDelete, CmdPrint})
             w->setEnabled(true);
         m_bill.browse.close();
     }
-    m_st.glngOpenSpId = 0;
 }
 
 void SalesBillWindow::showBrowsed(long long id, const QString& label)

@@ -112,7 +112,7 @@ QString frmDC::CellText(const TradeLine& l, int column) const
     return QString();
 }
 
-frmDC::frmDC(AppState& st, const OpenRequest& /*req*/, QWidget* parent, const Kind& k)
+frmDC::frmDC(AppState& st, const OpenRequest& req, QWidget* parent, const Kind& k)
     : ChallanWindow(st,
                     dcSeries(texts(QStringLiteral("Information message"), QStringLiteral("Are you sure to Quit?"),
                                    QStringLiteral("Do you want to add new delivery challan?"))),
@@ -121,6 +121,7 @@ frmDC::frmDC(AppState& st, const OpenRequest& /*req*/, QWidget* parent, const Ki
 {
     setObjectName(QString::fromLatin1(kind.name));
     setWindowTitle(QStringLiteral("DC"));
+    m_handedId = req.openId;
     printDialog = [this](const QString& caption, const PrintRequest& request) {
         ReportDialog::open<RptSalesBill>(m_st, this, caption, request);
     };

@@ -83,6 +83,7 @@ frmQuotation::frmQuotation(AppState& st, const OpenRequest& req, QWidget* parent
       intLocalDocId(req.docId)
 {
     setObjectName(QStringLiteral("frmQuotation"));
+    m_handedId = req.openId;
     setWindowTitle(QStringLiteral("Quotation"));
     printDialog = [this](const PrintRequest& request) {
         ReportDialog::open<RptQuotBill>(m_st, this, QStringLiteral("Quotation Report"), request);
@@ -95,11 +96,8 @@ frmQuotation::frmQuotation(AppState& st, const OpenRequest& req, QWidget* parent
     LibProc01::ClearDisableCtrls(this);
     setDefaults();
     m_busy = false;
-    if (m_st.glngOpenSpId > 0) {
-        if (showQuotation(m_st.glngOpenSpId, QStringLiteral("Loading "), true))
-            state.browse.close();
-        m_st.glngOpenSpId = 0;
-    }
+    if (const long long handed = takeHanded(); handed > 0 && showQuotation(handed, QStringLiteral("Loading "), true))
+        state.browse.close();
 }
 
 frmQuotation::~frmQuotation() = default;

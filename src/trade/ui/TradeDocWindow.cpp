@@ -431,10 +431,8 @@ void TradeDocWindow::openEmptyOrHanded()
 {
     LibProc01::ClearDisableCtrls(this);
     setDefaults();
-    const long long handed = m_st.glngOpenSpId;
-    if (handed > 0)
+    if (const long long handed = takeHanded(); handed > 0)
         showBrowsed(handed, QStringLiteral("Loading "));
-    m_st.glngOpenSpId = 0;
 }
 
 bool TradeDocWindow::saveShown(const std::function<bool()>& save)

@@ -328,6 +328,10 @@ protected:
     // The window at its defaults with every field off, then on the document
     // the drill-down handed over, if any (read once, while the window loads).
     void openEmptyOrHanded();
+    // The document the opener asked for (OpenRequest::openId); the window's
+    // constructor keeps it before it loads, and the load takes it once.
+    long long m_handedId = 0;
+    long long takeHanded() { return std::exchange(m_handedId, 0); }
 
     // The save of the kind (false: refused, the kind shows where); saved,
     // the document is dropped and the prefix takes the focus.
