@@ -476,13 +476,11 @@ void FrmSalesPhrmI::DisplayExpiredStock()
 void FrmSalesPhrmI::lblExpiring_Click()
 {
     FrmScrollSet dlg(m_st, this);
-    dlg.frmParent = this;
     dlg.exec();
-    // The dialog writes the speed and months into this window.
-    if (property("iSpeed").isValid())
-        state.iSpeed = property("iSpeed").toInt();
-    if (property("iExpMnth").isValid())
-        state.iExpMnth = property("iExpMnth").toInt();
+    if (dlg.chosen) {
+        state.iSpeed = dlg.chosen->speed;
+        state.iExpMnth = dlg.chosen->expMonths;
+    }
     MakeExpStock();
 }
 
