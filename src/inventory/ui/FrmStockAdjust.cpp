@@ -133,7 +133,7 @@ FrmStockAdjust::FrmStockAdjust(AppState& st, const SA::Kind& k, const OpenReques
         if (kind.batches) {
             frmSrchStkPhrm dlg(m_st, this);
             dlg.exec();
-            return m_st.glngSrchDocId > 0 ? m_st.glngSrchDocId : state.lngTrnId;
+            return dlg.picked > 0 ? dlg.picked : state.lngTrnId;
         }
         frmSearchStk dlg(m_st, this);
         (kind.out ? dlg.FrmShortStk : dlg.FrmExcsStk) = this;

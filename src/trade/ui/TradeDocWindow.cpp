@@ -40,7 +40,7 @@ TradeDocWindow::TradeDocWindow(AppState& st, DocFrame::State& frame, Texts texts
     searchDoc = [this] {
         frmSrchPhrmDoc dlg(m_st, this);
         dlg.exec();
-        return m_st.glngSrchDocId;
+        return dlg.picked;
     };
 }
 
