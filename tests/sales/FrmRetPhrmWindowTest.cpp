@@ -94,11 +94,13 @@ protected:
     // The window as the drill-down opens it on the return.
     FrmRetPhrm* open(int kind, long long spId)
     {
-        st().glngOpenSpId = spId;
-        auto* w = qobject_cast<FrmRetPhrm*>(LibProc02::ShowDocForm(st(), kind));
+        auto* w = qobject_cast<FrmRetPhrm*>(LibProc02::ShowDocForm(st(), kind, spId));
         if (w) {
             windows.emplace_back(w);
-            w->printDialog = [this](const QString& caption) { printed << caption; };
+            w->printDialog = [this](const QString& caption, const PrintRequest& r) {
+                printed << caption;
+                requests << r;
+            };
         }
         return w;
     }
@@ -138,6 +140,7 @@ protected:
 
     long long supplier = 0, b1 = 0;
     QStringList printed;
+    QList<PrintRequest> requests;  // what each print was handed
     std::optional<WindowSession> session;
     std::vector<std::unique_ptr<QWidget>> windows;
 };
@@ -263,8 +266,8 @@ TEST_P(FrmRetPhrmWindowTest, BothKindsShownEditedPrintedAndDeleted)
 
         w->CmdPrint->click();
         EXPECT_EQ(printed, QStringList{c.print});
-        EXPECT_EQ(st().gintDocId, c.kind);
-        EXPECT_EQ(st().glngSpId, spId);
+        ASSERT_FALSE(requests.isEmpty());
+        EXPECT_EQ(requests.last(), PrintRequest::of(c.kind, spId, 40.00));
 
         w->CmdEdit->click();
         EXPECT_TRUE(w->CmdSave->isEnabled());
@@ -273,6 +276,12 @@ TEST_P(FrmRetPhrmWindowTest, BothKindsShownEditedPrintedAndDeleted)
         w->TxtLOVal->setText(QStringLiteral("5"));
         Q_EMIT w->TxtLOVal->editingFinished();
         EXPECT_EQ(w->LblNet->text(), QStringLiteral("35.00"));
+        // What the footer shows is the model's, which the save takes.
+        EXPECT_DOUBLE_EQ(w->state.totals.net, 35);
+        EXPECT_EQ(w->LblGross->text(), LibFun01::FormatAmount(w->state.totals.gross));
+        EXPECT_EQ(w->LblTotMRP->text(), LibFun01::FormatAmount(w->state.totals.totMRP));
+        EXPECT_EQ(w->LblRndNet->text(), LibFun01::FormatAmount(w->state.totals.roundedNet));
+        EXPECT_DOUBLE_EQ(w->saveInput().footer.net, 35);
         w->CmdSave->click();
         EXPECT_TRUE(w->state.blnSaved) << rec.texts().join(u'|').toStdString();
         EXPECT_EQ(boundRows(yr(), QStringLiteral("SELECT SPId, DocNo, DocRmk FROM SP WHERE DocId = ?"), {c.kind}),
