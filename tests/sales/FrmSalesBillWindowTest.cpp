@@ -11,7 +11,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "masters/ui/frmActMst.h"
 #include "sales/ui/FrmSalesBill.h"
-#include "sales/ui/SalesWindows.h"
+#include "sales/SalesTestWindows.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -35,7 +35,7 @@ protected:
     std::unique_ptr<FrmSalesBill> open(const char* form)
     {
         WindowRegistry::clear();
-        SalesWindows::registerAll();
+        SalesTestWindows::registerAll();
         std::unique_ptr<FrmSalesBill> w = openByName<FrmSalesBill>(st(), QString::fromLatin1(form), {});
         EXPECT_NE(w, nullptr) << form;
         return w;

@@ -10,7 +10,7 @@
 #include "core/ui/WindowBuild.h"
 #include "core/ui/WindowRegistry.h"
 #include "printing/mdlTextPrint.h"
-#include "sales/QuotationDoc.h"
+#include "counter/QuotationDoc.h"
 #include "sales/SalesDoc.h"
 #include "sales/ui/BillGridColumns.h"
 

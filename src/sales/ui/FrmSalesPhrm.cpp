@@ -15,7 +15,7 @@
 #include "masters/ui/mdlAddNew.h"
 #include "printing/mdlTextPrint.h"
 #include "sales/BatchLines.h"
-#include "sales/QuotationDoc.h"
+#include "counter/QuotationDoc.h"
 #include "sales/SalesAfterSave.h"
 #include "sales/SalesBillDoc.h"
 #include "sales/SalesDoc.h"
