@@ -137,6 +137,30 @@ TEST_P(frmDCTest, ChallanTypedSavedShownEditedAndDeleted)
     EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM SP WHERE DocId = 10")).toLongLong(), 0);
 }
 
+// A code no product has is refused with the validation box and leaves the
+// line empty; a code typed in lower case between spaces takes its product.
+TEST_P(frmDCTest, ProductCodeTypedInALine)
+{
+    frmDC* w = open(QStringLiteral("frmDC"));
+    ASSERT_NE(w, nullptr);
+    begin(w);
+    ASSERT_TRUE(w->state.blnNewDoc) << rec.texts().join(u'|').toStdString();
+    cell(*w, 0, 1);
+    enter(QStringLiteral("NONE"));
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation message"));
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("There is no product with this code!"));
+    EXPECT_FALSE(w->state.lines[0].isProduct());
+    WindowKeys::press(Qt::Key_Escape);
+    rec.clear();
+    cell(*w, 0, 1);
+    enter(QStringLiteral(" pcm "));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
+    ASSERT_TRUE(w->state.lines[0].isProduct());
+    EXPECT_EQ(w->state.lines[0].prdId(), 101);
+    EXPECT_EQ(shown(w, 0, 2), QStringLiteral("PARACETAMOL 500"));
+}
+
 // Both forms refuse to change a challan a standard invoice was made from.
 TEST_P(frmDCTest, InvoicedChallanIsNeitherEditedNorDeleted)
 {

@@ -238,14 +238,9 @@ bool FrmDCPhrm::productByCode(int row, const QString& text)
         removeLine(row);
         return true;
     }
-    long long prdId = 0;
-    if (!step(QStringLiteral("Validating "), [&] { prdId = ProductChoice::ProductIdByCode(m_st, text); }))
+    const long long prdId = productOfCode(text);
+    if (prdId < 1)
         return false;
-    if (prdId < 1) {
-        Msg::show({QStringLiteral("Validation message"), QStringLiteral("There is no product with this code!"),
-                   Msg::Icon::Information, Msg::Ok, Msg::Ok});
-        return false;
-    }
     state.lines[row] = TradeLine{};
     state.lines[row].code = text;
     fillLine(row, prdId);

@@ -473,13 +473,9 @@ bool frmDC::productByCode(int row, const QString& text)
         refreshLines();
         return true;
     }
-    long long prdId = 0;
-    if (!step(QStringLiteral("Validating "), [&] { prdId = ProductChoice::ProductIdByCode(m_st, text); }))
+    const long long prdId = productOfCode(text);
+    if (prdId < 1)
         return false;
-    if (prdId < 1) {
-        info(kValidation, QStringLiteral("There is no product with this code!"));
-        return false;
-    }
     fillLine(row, prdId, text);
     return true;
 }

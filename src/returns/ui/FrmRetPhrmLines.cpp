@@ -297,13 +297,9 @@ bool FrmRetPhrm::productByCode(int row, const QString& text)
         }
         return true;
     }
-    long long prdId = 0;
-    if (!step(QStringLiteral("Validating "), [&] { prdId = ProductChoice::ProductIdByCode(m_st, text); }))
+    const long long prdId = productOfCode(text);
+    if (prdId < 1)
         return false;
-    if (prdId < 1) {
-        Msg::show({QStringLiteral("Validation message"), RL::MsgNoCode, Msg::Icon::Information, Msg::Ok, Msg::Ok});
-        return false;
-    }
     state.lines[row].code = text;
     fillLine(row, prdId);
     return true;
