@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -551,6 +552,39 @@ TEST_P(FrmRetPhrmWindowTest, PurchaseReturnLineTakesItsBatchFromThePopup)
                                        "PrdEntId = ?"),
                         {RD::KindPurchaseReturn, b1}),
               QStringList{QStringLiteral("6")});
+}
+
+// The pop-up itself: Enter on the batch writes it into the purchase return's
+// line (its balance beside the line, the batch's purchase rate), and the
+// line's amount follows.
+TEST_P(FrmRetPhrmWindowTest, PurchaseReturnLineTakesTheBatchChosenInThePopup)
+{
+    FrmRetPhrm* w = openNew(RD::KindPurchaseReturn, QStringLiteral("ACME"));
+    ASSERT_TRUE(w);
+    ModalScript dialogs;
+    dialogs.next(QStringLiteral("frmPhrmQtyNew"), [](QDialog& d) {
+        auto* list = d.findChild<QTreeWidget*>(QStringLiteral("lvwClrQty"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->topLevelItemCount(), 1);
+        EXPECT_EQ(list->topLevelItem(0)->text(0).trimmed(), QStringLiteral("B1"));
+        list->setCurrentItem(list->topLevelItem(0));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_FALSE(d.isVisible());
+    });
+    cell(*w, 0, 1);
+    enter(QStringLiteral("CRO"));
+    ASSERT_TRUE(w->state.lines[0].isProduct()) << rec.texts().join(u'|').toStdString();
+    const TradeLine& l = w->state.lines[0];
+    EXPECT_EQ(l.batch.toString(), QStringLiteral("B1"));
+    EXPECT_EQ(l.expiry.toString(), QStringLiteral("30/Jun/2028"));
+    EXPECT_EQ(l.prdEntId.toLongLong(), b1);
+    EXPECT_EQ(LibFun01::Val(l.stock), 20);
+    EXPECT_EQ(LibFun01::Val(l.qty), 20);
+    EXPECT_EQ(LibFun01::Val(l.rate), 5);
+    EXPECT_EQ(l.mrpPerBase, l.mrp);
+    EXPECT_EQ(shown(w, 0, 6), QStringLiteral("20"));
+    EXPECT_EQ(shown(w, 0, 14), QStringLiteral("100.00"));
 }
 
 // A purchase return saved by the sales window, opened, edited and saved in

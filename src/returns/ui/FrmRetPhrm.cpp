@@ -220,19 +220,10 @@ FrmRetPhrm::FrmRetPhrm(AppState& st, int docId, QWidget* parent, bool lineGodown
     setWindowTitle(QString::fromLatin1(kind.title));
     printDialog = [this](const QString& caption) { ReportDialog::open<RptPhrmBill>(m_st, this, caption); };
     pickProduct = [this](const QString& seed) { return ProductDialogs::Select(m_st, this, Fg, seed); };
-    // The pop-up works on the purchase return's cells by column, whatever
-    // the grid shows; the row goes back into the line.
+    // The pop-up writes the purchase return's fields, whatever the grid shows.
     pickBatch = [this](int row) {
-        const QList<Field>& fields = purchaseFields();
-        QList<OlderBatchPopups::Cells> cells;
-        for (const TradeLine& l : state.lines) {
-            OlderBatchPopups::Cells c;
-            for (const Field f : fields)
-                c << l.*f;
-            cells << c;
-        }
         frmPhrmQtyNew dlg(m_st, this);
-        dlg.setTarget(&cells, row, DTPDate->date());
+        dlg.setTarget(&state.lines, row, DTPDate->date());
         const TradeLine& l = state.lines[row];
         step(QStringLiteral("Validating "), [&] {
             dlg.showPhrmQty(l.prdId(), m_st.gdtToDate, state.lngTrnId, m_st.gintNewId, m_st.gintOldId,
@@ -240,8 +231,6 @@ FrmRetPhrm::FrmRetPhrm(AppState& st, int docId, QWidget* parent, bool lineGodown
         });
         dlg.exec();
         TradeLine& line = state.lines[row];
-        for (int c = 0; c < fields.size() && c < cells[row].size(); ++c)
-            line.*fields[c] = cells[row][c];
         line.mrpPerBase = line.mrp;
     };
     build();

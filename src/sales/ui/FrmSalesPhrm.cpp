@@ -452,21 +452,21 @@ bool FrmSalesPhrm::withinBalance(int row, Field field, double typed)
     return false;
 }
 
-// The kind's batch pop-up over the line: its rows made from the lines at the
-// columns the pop-up writes, the chosen batch read back into the line.
+// The kind's batch pop-up over the line: it is given lines holding only the
+// batch ids (for its duplicate test) and writes the chosen batch into the
+// fields of its target, which are read back into the line.
 bool FrmSalesPhrm::openBatchPopup(int row)
 {
     const OlderBatchPopups::Target t = OlderBatchPopups::TargetOf(kind.popup, kind.docId);
     if (!t.valid() || row >= state.lines.size() || !state.lines[row].isProduct())
         return false;
-    const int width = 30;
-    QList<OlderBatchPopups::Cells> grid;
+    QList<TradeLine> grid;
     for (const Line& l : state.lines) {
-        OlderBatchPopups::Cells c(width);
-        if (t.prdEntId >= 0)
-            c[t.prdEntId] = l.prdEntId;
-        if (t.duplicate >= 0)
-            c[t.duplicate] = l.prdEntId;
+        TradeLine c;
+        if (t.prdEntId)
+            c.*t.prdEntId = l.prdEntId;
+        if (t.duplicate)
+            c.*t.duplicate = l.prdEntId;
         grid << c;
     }
     OlderBatchDialog dlg(m_st, kind.popup, this);
@@ -482,35 +482,35 @@ bool FrmSalesPhrm::openBatchPopup(int row)
         }))
         return false;
     const bool taken = dlg.exec() == QDialog::Accepted;
-    const OlderBatchPopups::Cells& c = grid[row];
+    const TradeLine& c = grid[row];
     // Cancelled, or no batch with a balance: the line goes.
-    const double balance = phNum(c.value(t.totQty));
+    const double balance = phNum(c.*t.totQty);
     if (!taken || balance <= 0) {
         dropLine(row);
         return false;
     }
     Line& x = state.lines[row];
-    x.batch = c.value(t.batchNo);
-    x.expiry = c.value(t.expiry);
+    x.batch = c.*t.batchNo;
+    x.expiry = c.*t.expiry;
     // The whole balance at the batch's rate, in the product's first unit.
     x.available = balance;
-    if (t.unitId >= 0)
-        x.unitId = c.value(t.unitId);
-    if (t.unitName >= 0)
-        x.unit = c.value(t.unitName);
+    if (t.unitId)
+        x.unitId = c.*t.unitId;
+    if (t.unitName)
+        x.unit = c.*t.unitName;
     if (!t.qty.isEmpty())
-        PS::TakeQty(x, phNum(c.value(t.qty.first())), variant, taxPos, taxOnRate);
+        PS::TakeQty(x, phNum(c.*t.qty.first()), variant, taxPos, taxOnRate);
     if (kind.freeQty)
         x.freeQty = 0.0;
-    const QList<int> rates = t.partyRate.isEmpty() ? t.rate : t.partyRate;
-    if (!rates.isEmpty() && phNum(c.value(rates.first())) > 0)
-        PS::TakeRate(x, phNum(c.value(rates.first())), variant, taxPos, taxOnRate);
-    if (t.prdEntId >= 0)
-        x.prdEntId = c.value(t.prdEntId);
-    if (t.mrp2 >= 0)
-        x.mrp = phNum(c.value(t.mrp2));
+    const QList<OlderBatchPopups::Field> rates = t.partyRate.isEmpty() ? t.rate : t.partyRate;
+    if (!rates.isEmpty() && phNum(c.*rates.first()) > 0)
+        PS::TakeRate(x, phNum(c.*rates.first()), variant, taxPos, taxOnRate);
+    if (t.prdEntId)
+        x.prdEntId = c.*t.prdEntId;
+    if (t.mrp2)
+        x.mrp = phNum(c.*t.mrp2);
     if (!t.purRate.isEmpty())
-        x.purRate = phNum(c.value(t.purRate.first()));
+        x.purRate = phNum(c.*t.purRate.first());
     // The tax may be on the batch's MRP, and the profit is over its purchase rate.
     PS::TotalLine(x, variant, taxPos, taxOnRate);
     lineChanged(row);
