@@ -14,6 +14,7 @@
 #include "sales/ui/FrmRetPhrm.h"
 #include "sales/ui/frmDC.h"
 #include "sales/ui/SalesWindows.h"
+#include "support/SearchKeys.h"
 #include "support/WindowKeys.h"
 #include "support/WindowSession.h"
 
@@ -393,6 +394,18 @@ TEST_P(FrmRetPhrmWindowTest, SalesReturnLinesTypedAndSaved)
 
 // Page Down in the header goes to the code of the first line without a
 // product, where a typed code is taken as a code.
+// The return's product search keeps every key typed while it opens.
+TEST_P(FrmRetPhrmWindowTest, EveryKeyTypedWhileTheSearchOpensReachesIt)
+{
+    FrmRetPhrm* w = openNew(RD::KindSalesReturn, QStringLiteral("RAMA"));
+    ASSERT_TRUE(w);
+    cell(*w, 0, 2);
+    EXPECT_EQ(SearchKeys::typedIntoSearch(QStringLiteral("FrmPrdSelect"), QStringLiteral("txtPrd"), QStringLiteral("p"),
+                                          QStringLiteral("ar"), QStringLiteral("a")),
+              QStringLiteral("Para"));
+    EXPECT_EQ(w->txtGrid->text(), QString());
+}
+
 TEST_P(FrmRetPhrmWindowTest, PageDownInTheHeaderGoesToTheCodeOfTheFirstFreeLine)
 {
     FrmRetPhrm* w = openNew(RD::KindSalesReturn, QStringLiteral("RAMA"));
