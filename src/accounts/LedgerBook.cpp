@@ -11,6 +11,7 @@
 #include <charconv>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace LedgerBook {
 
@@ -80,6 +81,13 @@ QString docNoText(const QString& pref, long long no)
     return text.left(20);
 }
 
+// An effect is one character: told without a call, as ActBal::Signed tells it.
+bool isEffect(const QString& effect, char16_t c) { return effect.size() == 1 && effect.front().unicode() == c; }
+double signedAmount(const QString& effect, double amount)
+{
+    return isEffect(effect, u'1') ? amount : isEffect(effect, u'2') ? -amount : 0.0;
+}
+
 // The account's own amount on the side it falls.
 void putAmount(Row& r, double own, double& balance)
 {
@@ -95,19 +103,33 @@ void putAmount(Row& r, double own, double& balance)
 class RunTexts {
 public:
     const QString& type(int docId) { return m_types.of(docId); }
-    const QString& docNo(long long file1Id, const QString& pref, long long no)
+    const QString& docNo(const ActBal::PostingHeader& h)
     {
-        if (file1Id != m_voucher || m_voucher == 0) {
-            m_voucher = file1Id;
-            m_docNo = docNoText(pref, no);
+        if (h.file1Id != m_voucher || m_voucher == 0) {
+            m_voucher = h.file1Id;
+            m_docNo = docNoText(h.docPref, h.docNo);
         }
         return m_docNo;
     }
+    // A stored voucher's text is made once for every account it names: the
+    // accounts' ledgers meet it far apart.
+    const QString& docNo(const ActBal::PostingStore::Voucher& v)
+    {
+        if (static_cast<std::size_t>(v.number) >= m_stored.size())
+            m_stored.resize(static_cast<std::size_t>(v.number) + 1);
+        QString& text = m_stored[static_cast<std::size_t>(v.number)];
+        if (text.isNull())
+            text = docNoText(v.docPref, v.docNo);
+        return text;
+    }
+    // Room for the texts of a store's vouchers.
+    void reserveStored(qsizetype vouchers) { m_stored.resize(static_cast<std::size_t>(vouchers)); }
 
 private:
     TypeCodes m_types;
     long long m_voucher = 0;
     QString m_docNo;
+    std::vector<QString> m_stored;
 };
 
 // One account's ledger rows, its vouchers added in order, made into rows
@@ -147,7 +169,7 @@ private:
     {
         Row& r = m_rows.emplace_back();
         r.DocDate = h.docDate;
-        r.DocNo = m_texts.docNo(h.file1Id, h.docPref, h.docNo);
+        r.DocNo = m_texts.docNo(h);
         r.DocType = m_texts.type(h.docId);
         r.DocIND = QStringLiteral(" ");
         r.TrnId = h.file1Id;
@@ -187,9 +209,9 @@ void Ledger::voucher(const Header& h, const Line* lines, qsizetype count)
             continue;
         double one = 0;
         if (headerIsAccount && postings == 0)
-            one += ActBal::Signed(h.headerEffect, h.docAmt);
+            one += signedAmount(h.headerEffect, h.docAmt);
         if (l.hasLine && l.lineAct == actId)
-            one += ActBal::Signed(l.lineEffect, l.amt);
+            one += signedAmount(l.lineEffect, l.amt);
         own += one;
         if (postings++ == 0)
             first = &l;
@@ -231,8 +253,8 @@ void Ledger::voucher(const Header& h, const Line* lines, qsizetype count)
             in.ChNo = p->chq2.left(20);
             in.ChBank = names.bank(p->drawnBank2);
         }
-        const bool debit = p->lineEffect == QLatin1String("1");
-        const bool credit = p->lineEffect == QLatin1String("2");
+        const bool debit = isEffect(p->lineEffect, u'1');
+        const bool credit = isEffect(p->lineEffect, u'2');
         const double amt = debit || credit ? p->amt : 0;
         in.InnerCol = headerIsAccount ? (debit ? -amt : amt) : (debit ? amt : -amt);
         in.TrnId = h.file1Id;
@@ -399,6 +421,7 @@ LedgerSet::LedgerSet(AppState& st, const QList<long long>& actIds, const Ask& as
       m_postings(*st.gcnYear, actIds, ask.from, ask.to, yearBooksOf(st, ask.costId)),
       m_shared(std::make_unique<Shared>(AccountNames(*st.gcnMst, st.gintNewId)))
 {
+    m_shared->texts.reserveStored(m_postings.voucherTotal());
     // A row a voucher, and one a posting where it has more.
     for (long long actId : m_actIds)
         m_shared->mostRows =
