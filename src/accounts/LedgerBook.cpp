@@ -11,7 +11,6 @@
 #include <charconv>
 #include <optional>
 #include <utility>
-#include <vector>
 
 namespace LedgerBook {
 
@@ -103,33 +102,19 @@ void putAmount(Row& r, double own, double& balance)
 class RunTexts {
 public:
     const QString& type(int docId) { return m_types.of(docId); }
-    const QString& docNo(const ActBal::PostingHeader& h)
+    const QString& docNo(long long file1Id, const QString& pref, long long no)
     {
-        if (h.file1Id != m_voucher || m_voucher == 0) {
-            m_voucher = h.file1Id;
-            m_docNo = docNoText(h.docPref, h.docNo);
+        if (file1Id != m_voucher || m_voucher == 0) {
+            m_voucher = file1Id;
+            m_docNo = docNoText(pref, no);
         }
         return m_docNo;
     }
-    // A stored voucher's text is made once for every account it names: the
-    // accounts' ledgers meet it far apart.
-    const QString& docNo(const ActBal::PostingStore::Voucher& v)
-    {
-        if (static_cast<std::size_t>(v.number) >= m_stored.size())
-            m_stored.resize(static_cast<std::size_t>(v.number) + 1);
-        QString& text = m_stored[static_cast<std::size_t>(v.number)];
-        if (text.isNull())
-            text = docNoText(v.docPref, v.docNo);
-        return text;
-    }
-    // Room for the texts of a store's vouchers.
-    void reserveStored(qsizetype vouchers) { m_stored.resize(static_cast<std::size_t>(vouchers)); }
 
 private:
     TypeCodes m_types;
     long long m_voucher = 0;
     QString m_docNo;
-    std::vector<QString> m_stored;
 };
 
 // One account's ledger rows, its vouchers added in order, made into rows
@@ -169,7 +154,7 @@ private:
     {
         Row& r = m_rows.emplace_back();
         r.DocDate = h.docDate;
-        r.DocNo = m_texts.docNo(h);
+        r.DocNo = m_texts.docNo(h.file1Id, h.docPref, h.docNo);
         r.DocType = m_texts.type(h.docId);
         r.DocIND = QStringLiteral(" ");
         r.TrnId = h.file1Id;
@@ -421,7 +406,6 @@ LedgerSet::LedgerSet(AppState& st, const QList<long long>& actIds, const Ask& as
       m_postings(*st.gcnYear, actIds, ask.from, ask.to, yearBooksOf(st, ask.costId)),
       m_shared(std::make_unique<Shared>(AccountNames(*st.gcnMst, st.gintNewId)))
 {
-    m_shared->texts.reserveStored(m_postings.voucherTotal());
     // A row a voucher, and one a posting where it has more.
     for (long long actId : m_actIds)
         m_shared->mostRows =

@@ -540,9 +540,7 @@ PostingStore::Voucher& PostingStore::newVoucher()
 {
     if (m_vouchers.empty() || m_vouchers.back().size() == m_vouchers.back().capacity())
         m_vouchers.emplace_back().reserve(kBlock);
-    Voucher& v = m_vouchers.back().emplace_back();
-    v.number = m_voucherTotal++;
-    return v;
+    return m_vouchers.back().emplace_back();
 }
 
 PostingStore::Line& PostingStore::newLine(Voucher& v)
@@ -571,7 +569,6 @@ void PostingStore::dropLast()
     std::vector<Line>& block = m_lines.back();
     block.erase(block.end() - v.lineCount, block.end());
     m_vouchers.back().pop_back();
-    --m_voucherTotal;
 }
 
 void PostingStore::add(const QList<Posting>& voucher)

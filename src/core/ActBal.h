@@ -183,7 +183,6 @@ public:
     struct Voucher : PostingHeader {
         int lineCount = 0;
         const Line* lines = nullptr;  // the first of its lines in the store
-        qsizetype number = 0;         // its place among the store's vouchers, from 0
     };
 
     // The account's vouchers in order, each with all its lines: the
@@ -198,8 +197,6 @@ public:
     // postings it has there.
     qsizetype voucherCount(long long actId) const;
     qsizetype postingBound(long long actId) const;
-    // How many vouchers it keeps (each one's number is below it).
-    qsizetype voucherTotal() const { return m_voucherTotal; }
 
 private:
     void add(const QList<Posting>& voucher);
@@ -220,7 +217,6 @@ private:
     QHash<long long, qsizetype> m_index;
     std::vector<std::size_t> m_first;
     std::vector<const Voucher*> m_ofAccounts;
-    qsizetype m_voucherTotal = 0;
 };
 
 }  // namespace ActBal
