@@ -300,14 +300,28 @@ void ReportRequest::run()
             return;
         }
     }
-    const std::shared_ptr<const ReportDocument> doc = build();
+    send(build());
+}
+
+void ReportRequest::runRows(const QStringList& fields, std::shared_ptr<const ReportBuilder::RowSource> rows)
+{
+    if (m_destination == Destination::File && outputPath().isEmpty())
+        throw ReportError(ReportError::Output, QStringLiteral("No output file name was given."));
+    ReportBuilder::Growing growing(definition(), fields, formulasOf(m_formulas), std::move(rows));
+    growing.grown();
+    growing.finish();
+    send(growing.document());
+}
+
+void ReportRequest::send(std::shared_ptr<const ReportDocument> doc)
+{
     if (m_destination == Destination::File) {
         ReportOutput::writeFile(*doc, outputPath(), m_printFileType);
         return;
     }
     if (!presenter())
         throw ReportError(ReportError::Viewer, QStringLiteral("No report window is available."));
-    presenter()(doc, *this);
+    presenter()(std::move(doc), *this);
 }
 
 bool ReportRequest::runAndReport()

@@ -130,6 +130,10 @@ public:
     std::shared_ptr<const ReportDocument> showFed(const QStringList& fields,
                                                   std::shared_ptr<const ReportBuilder::RowSource> rows, Grow more,
                                                   QObject* context, qsizetype slice);
+    // The report over rows the caller has read whole (values in the order of
+    // fields), sent to its destination as run() sends it: the document
+    // showFed grows, without a table to read it from. Throws ReportError.
+    void runRows(const QStringList& fields, std::shared_ptr<const ReportBuilder::RowSource> rows);
     // The report file's definition with the sort fields put first.
     ReportDefinition definition() const;
 
@@ -143,6 +147,7 @@ public:
     static constexpr qsizetype kTableSlice = 2000;
 
 private:
+    void send(std::shared_ptr<const ReportDocument> doc);
     // Shows a growing report once its first page is whole and reads on from the event loop.
     std::shared_ptr<const ReportDocument> present(ReportBuilder::Growing growing, Grow more, QObject* context,
                                                   qsizetype slice);
