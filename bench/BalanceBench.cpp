@@ -348,6 +348,11 @@ BENCHMARK(BM_DayBook)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 static void BM_DayBookShown(benchmark::State& state) { ShowDayBookOfTheYear(state, year().st, state.range(0) == 1); }
 BENCHMARK(BM_DayBookShown)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The same day book written to a text file by its window: read straight from
+// the vouchers as on the screen, laid out whole and written.
+static void BM_DayBookToFile(benchmark::State& state) { WriteDayBookOfTheYear(state, year().st); }
+BENCHMARK(BM_DayBookToFile)->Unit(benchmark::kMillisecond);
+
 // The traditional day book of a mid-year day: the cash balances, the sales
 // and purchase totals and every other posting of the day.
 static void BM_TraditionalDayBook(benchmark::State& state)

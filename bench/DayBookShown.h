@@ -1,11 +1,17 @@
 // The day book of the open company's whole year on the screen as its window
 // shows it: to its first page, or (whole) to the whole report read on from
-// there; the benchmark's counters get its pages and rows.
+// there; the benchmark's counters get its pages and rows. Or written to a
+// text file as the window writes it.
 #pragma once
 
 #include "accounts/ui/VoucherRegisterWindow.h"
 #include "core/ui/DateField.h"
 #include "printing/ReportRequest.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRadioButton>
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -36,4 +42,22 @@ inline void ShowDayBookOfTheYear(benchmark::State& state, AppState& st, bool who
     ReportRequest::setPresenter(old);
     state.counters["pages"] = pages;
     state.counters["rows"] = rows;
+}
+
+inline void WriteDayBookOfTheYear(benchmark::State& state, AppState& st)
+{
+    frmDayBookRpt w(st);
+    w.dtpfrom->setDate(st.gdtFrDate);
+    w.dtpto->setDate(st.gdtToDate);
+    w.optFile->click();
+    w.txtFileName->setText(QStringLiteral("daybook.txt"));
+    const QString path = QDir(st.dataFolder).filePath(QStringLiteral("daybook.txt"));
+    for (auto _ : state) {
+        w.cmdOk_Click();
+        if (!QFileInfo::exists(path)) {
+            state.SkipWithError("no file written");
+            break;
+        }
+    }
+    state.counters["bytes"] = double(QFileInfo(path).size());
 }
