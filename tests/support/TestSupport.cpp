@@ -427,8 +427,8 @@ bool ensureKeeper()
 }
 
 // Makes the set's file, naming the object id of each of its databases, so
-// that a test can take the set.
-void publishSet(Connection& admin, const QString& set)
+// that a test can take the set; false when it cannot be written.
+bool publishSet(Connection& admin, const QString& set)
 {
     QByteArray oids;
     QSqlQuery q =
@@ -438,10 +438,10 @@ void publishSet(Connection& admin, const QString& set)
     q.finish();
     const QDir sets(readySetFolder());
     QFile f(sets.filePath(QLatin1Char('.') + set));
-    if (f.open(QIODevice::WriteOnly) && f.write(oids) == oids.size()) {
-        f.close();
-        QFile::rename(f.fileName(), sets.filePath(set));
-    }
+    if (!f.open(QIODevice::WriteOnly) || f.write(oids) != oids.size())
+        return false;
+    f.close();
+    return QFile::rename(f.fileName(), sets.filePath(set));
 }
 
 // Hands this test's databases to the keeper to drop, but for those it
@@ -503,8 +503,10 @@ int runSetKeeper(int argc, char** argv)
             ConnectionPtr admin = Connection::openPostgres(*server, QStringLiteral("postgres"), false);
             const QDir drops(dropFolder());
             while (!stop) {
-                // Gone with the run that made it (its folder removed), or idle.
-                if (!QFileInfo::exists(root) || QDateTime::currentMSecsSinceEpoch() - lastWork > 60000) {
+                // Gone with the run that made it (any of its folders removed),
+                // or idle: else it would copy sets no test can take, forever.
+                if (!QFileInfo::exists(root) || !QFileInfo::exists(readySetFolder()) ||
+                    !QFileInfo::exists(dropFolder()) || QDateTime::currentMSecsSinceEpoch() - lastWork > 60000) {
                     stop = true;
                     break;
                 }
@@ -535,7 +537,8 @@ int runSetKeeper(int argc, char** argv)
                                            .arg(quoted(set + n), quoted(kTemplatePrefix + n)),
                                        QStringLiteral("Copy template database"));
                     }
-                    publishSet(*admin, set);
+                    if (!publishSet(*admin, set))
+                        stop = true;
                 };
                 for (const QString& request : drops.entryList(QDir::Files)) {
                     // Renamed to a hidden name: only one worker takes it.
