@@ -1,7 +1,6 @@
 // The day book of the open company's whole year on the screen as its window
 // shows it: to its first page, or (whole) to the whole report read on from
-// there; the benchmark's counters get its pages and rows. Or written to a
-// text file as the window writes it.
+// there; or written to a text file as the window writes it.
 #pragma once
 
 #include "accounts/ui/VoucherRegisterWindow.h"
@@ -16,18 +15,18 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
-inline void ShowDayBookOfTheYear(benchmark::State& state, AppState& st, bool whole)
+// Times open() sending a report to the screen: to its first page, or (whole)
+// to the whole report read on from there; the counters get its pages and rows.
+template <typename Open>
+void TimeShownReport(benchmark::State& state, bool whole, Open&& open)
 {
-    frmDayBookRpt w(st);
-    w.dtpfrom->setDate(st.gdtFrDate);
-    w.dtpto->setDate(st.gdtToDate);
     std::shared_ptr<const ReportDocument> shown;
     const ReportRequest::Presenter old = ReportRequest::setPresenter(
         [&](std::shared_ptr<const ReportDocument> doc, const ReportRequest&) { shown = std::move(doc); });
     int pages = 0;
     int rows = 0;
     for (auto _ : state) {
-        w.cmdOk_Click();
+        open();
         if (!shown) {
             state.SkipWithError("nothing shown");
             break;
@@ -42,6 +41,14 @@ inline void ShowDayBookOfTheYear(benchmark::State& state, AppState& st, bool who
     ReportRequest::setPresenter(old);
     state.counters["pages"] = pages;
     state.counters["rows"] = rows;
+}
+
+inline void ShowDayBookOfTheYear(benchmark::State& state, AppState& st, bool whole)
+{
+    frmDayBookRpt w(st);
+    w.dtpfrom->setDate(st.gdtFrDate);
+    w.dtpto->setDate(st.gdtToDate);
+    TimeShownReport(state, whole, [&] { w.cmdOk_Click(); });
 }
 
 inline void WriteDayBookOfTheYear(benchmark::State& state, AppState& st)

@@ -2,6 +2,7 @@
 // YearData.h) laid out by the report engine: the year's wholesale lines
 // with their bills, parties and products, grouped by day with totals.
 // Argument 0 embedded, 1 the PostgreSQL server of KV_TEST_PGHOST.
+#include "DayBookShown.h"
 #include "YearData.h"
 
 #include "reports/SalesRegisters.h"
@@ -44,28 +45,9 @@ void BM_DateWiseRegisterShown(benchmark::State& state)
 {
     const bool whole = state.range(1) != 0;
     YearData::OnYear(state, [&](YearData::Year& y) {
-        std::shared_ptr<const ReportDocument> shown;
-        const ReportRequest::Presenter old = ReportRequest::setPresenter(
-            [&](std::shared_ptr<const ReportDocument> doc, const ReportRequest&) { shown = std::move(doc); });
         ReportRequest r(y.st);
         FillDateWise(r, y.st);
-        int rows = 0, pages = 0;
-        for (auto _ : state) {
-            r.run();
-            if (!shown) {
-                state.SkipWithError("nothing shown");
-                break;
-            }
-            benchmark::DoNotOptimize(shown->pages.at(0).lines.size());
-            if (whole)
-                shown->pages.finish();
-            rows = shown->rowCount;
-            pages = shown->pageCount();
-            shown.reset();  // the preview closes: the reading stops
-        }
-        ReportRequest::setPresenter(old);
-        state.counters["rows"] = rows;
-        state.counters["pages"] = pages;
+        TimeShownReport(state, whole, [&] { r.run(); });
     });
 }
 BENCHMARK(BM_DateWiseRegisterShown)
