@@ -2,6 +2,7 @@
 // of eight lines (2,000 parties, a third of them registered, in five states;
 // 5,000 products under 400 HSN codes) on the embedded back end.
 #include "SyntheticData.h"
+#include "core/GstCodes.h"
 #include "tax/Gstr1Worksheet.h"
 
 #include <QCoreApplication>
@@ -45,9 +46,10 @@ void generate(AppState& st)
             mst.execute(QStringLiteral("Insert into ActMst (ActId, NewId, ActName, ActGrpId, GSTStateCode) "
                                        "values (?, ?, ?, 4, ?)"),
                         {id, co, QStringLiteral("Party %1").arg(i), state});
-            mst.execute(
-                QStringLiteral("Insert into ActDet (ActId, Ext6) values (?, ?)"),
-                {id, i % 3 == 0 ? state + QStringLiteral("AAAPR%1A1Z5").arg(i, 4, 10, QLatin1Char('0')) : QString()});
+            // A GSTIN the portal takes, its check character computed.
+            const QString first14 = state + QStringLiteral("AAAPR%1A1Z").arg(i, 4, 10, QLatin1Char('0'));
+            mst.execute(QStringLiteral("Insert into ActDet (ActId, Ext6) values (?, ?)"),
+                        {id, i % 3 == 0 ? first14 + GstCodes::GstinCheck(first14) : QString()});
         }
         for (int i = 1; i <= kProducts; ++i)
             mst.execute(QStringLiteral("Insert into PrdMst (PrdId, NewId, PrdName, PrdIdMark) values (?, ?, ?, ?)"),

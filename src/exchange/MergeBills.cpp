@@ -650,29 +650,43 @@ int copyOpeningBalances(Run& r, const DocFamily& f)
             held.insert({actId, q.value(1).toLongLong()}, {q.value(2).toLongLong(), ext.trimmed()});
         }
         q.finish();
-        const Accounts accounts(r);
-        DocRows::SaveKeys keys(yr, r.stepTitle);
-        RowBatch balances(yr, QStringLiteral("OpBal"), r.stepTitle);
+        // The source may hold several rows of one account and cost centre:
+        // they go into one row of their sum.
+        using Key = QPair<long long, long long>;
         Names& names = r.namesOf(QStringLiteral("ActMst"));
-        int done = 0;
+        std::vector<Key> keyOf;
+        QHash<Key, double> total;
+        QHash<Key, qsizetype> firstOf;
         for (const QSqlRecord& s : rows) {
             const long long actId = names.translate(field(s, QStringLiteral("ActId")));
             const long long costId =
                 r.merge() ? r.namesOf(QStringLiteral("CostMst")).translate(field(s, QStringLiteral("CostId"))) : 1;
-            const auto own = held.value({actId, costId});
+            const Key key{actId, costId};
+            firstOf.insert(key, firstOf.value(key, qsizetype(keyOf.size())));
+            total[key] += LibFun01::Val(field(s, QStringLiteral("OpAmt")));
+            keyOf.push_back(key);
+        }
+        const Accounts accounts(r);
+        DocRows::SaveKeys keys(yr, r.stepTitle);
+        RowBatch balances(yr, QStringLiteral("OpBal"), r.stepTitle);
+        int done = 0;
+        for (const QSqlRecord& s : rows) {
+            const Key key = keyOf[size_t(done)];
+            const long long actId = key.first;
+            const long long costId = key.second;
+            const auto own = held.value(key);
             const long long heldId = own.first;
             const bool taken = actId != 0 && !copied.contains(actId);
+            const bool first = firstOf.value(key) == done;
             if (taken)
-                copied.insert(actId);
-            if (taken && heldId != 0) {
+                ++n;
+            if (taken && first && heldId != 0) {
                 yr.execute(
                     QStringLiteral("UPDATE OpBal SET OpAmt = coalesce(OpAmt, 0) + ?, OpExt = ? WHERE OpBalId = ?"),
-                    {LibFun01::Val(field(s, QStringLiteral("OpAmt"))),
-                     (own.second + QLatin1Char(' ') + mark).trimmed().right(50), heldId},
+                    {total.value(key), (own.second + QLatin1Char(' ') + mark).trimmed().right(50), heldId},
                     r.stepTitle);
-                ++n;
             }
-            if (taken && heldId == 0) {
+            if (taken && first && heldId == 0) {
                 const QVariant amt = field(s, QStringLiteral("OpAmt"));
                 const QVariant docNo = field(s, QStringLiteral("DocNo"));
                 const QVariant docDate = field(s, QStringLiteral("DocDate"));
@@ -686,13 +700,12 @@ int copyOpeningBalances(Run& r, const DocFamily& f)
                 row.set("DocNo", docNo.isNull() ? QVariant() : QVariant(idOf(docNo)));
                 row.set("DocDate", docDate.isNull() ? QVariant() : QVariant(toDate(docDate)));
                 row.set("ActId", actId);
-                row.set("OpAmt", amt.isNull() ? QVariant() : QVariant(LibFun01::Val(amt)));
+                row.set("OpAmt", amt.isNull() && total.value(key) == 0.0 ? QVariant() : QVariant(total.value(key)));
                 row.set("OpRmk", textOf(s, QStringLiteral("OpRmk")));
                 row.set("UserId", r.st.gintUserId);
                 row.set("CostId", costId);
                 row.set("OpExt", mark);
                 balances.add(row);
-                ++n;
             }
             // The source's opening item stands beside the open year's own.
             if (taken) {

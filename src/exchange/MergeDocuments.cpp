@@ -67,7 +67,12 @@ QList<int> kindsOf(Run& r, const FamilyDef& def)
     const bool trimmed = def.from == KindsFrom::TypeTrimmed || !r.merge();
     QString sql = trimmed ? QStringLiteral("SELECT DocId FROM DocIdDef WHERE upper(trim(DocType)) = ?")
                           : QStringLiteral("SELECT DocId FROM DocIdDef WHERE DocType = ?");
-    sql += r.merge() ? QStringLiteral(" AND MdlId = 20") : QStringLiteral(" AND (MdlId = 2 OR MdlId = 6)");
+    // The excess and shortage without batches (82, 83) are this edition's
+    // documents too: its adjustment windows save them.
+    const bool adjustment = def.copy == copyStockAdjustments;
+    sql += !r.merge()   ? QStringLiteral(" AND (MdlId = 2 OR MdlId = 6)")
+           : adjustment ? QStringLiteral(" AND (MdlId = 20 OR DocId IN (82, 83))")
+                        : QStringLiteral(" AND MdlId = 20");
     sql += QStringLiteral(" ORDER BY DocIdDefId");
     QList<int> ids;
     QSqlQuery q = r.st.gcnDatSet->exec(sql, {QString::fromLatin1(def.type)}, r.stepTitle);

@@ -539,22 +539,35 @@ int openingStock(Run& r)
                                {r.src.company.newId, r.src.company.oldId,
                                 r.merge() ? KindOpeningStock : KindOlderOpeningStock, QStringLiteral("1")},
                                step);
-    // The merge leaves out a product's batch and expiry in a godown the open
-    // year holds (a batch may open in two godowns, as the opening-stock save
-    // keeps it); the import any product that has an opening row.
+    // A product's batch and expiry in a godown the open year holds already
+    // (a batch may open in two godowns, as the opening-stock save keeps it)
+    // has the source's quantity added to its row and opening movement, which
+    // carry the source's mark so that a second run adds nothing; the import
+    // leaves out any product that has an opening row.
     const auto rowKey = [&](long long prdId, const QVariant& batchNo, const QVariant& expiry, long long gdnId) {
         if (!r.merge())
             return QString::number(prdId);
         return QString::number(prdId) + QLatin1Char('\x1f') + SqlText::text(batchNo) + QLatin1Char('\x1f') +
                SqlText::text(expiry) + QLatin1Char('\x1f') + QString::number(gdnId);
     };
-    QSet<QString> present;
+    const QString mark = QStringLiteral("M%1-%2").arg(r.src.company.newId).arg(r.src.company.oldId);
+    struct Held {
+        long long opStkId = 0, unitId = 0;
+        double qty = 0, basQty = 0;
+        QString rmk;
+        bool marked = false;
+    };
+    QHash<QString, Held> present;
     {
-        QSqlQuery q =
-            yr.exec(QStringLiteral("Select PrdId, PrdExt1, PrdExt2, GdnId from OpStk where NewId = ? and OldId = ?"),
-                    {r.st.gintNewId, r.st.gintOldId}, step);
-        while (q.next())
-            present.insert(rowKey(idOf(q.value(0)), q.value(1), q.value(2), idOf(q.value(3))));
+        QSqlQuery q = yr.exec(QStringLiteral("Select PrdId, PrdExt1, PrdExt2, GdnId, OpStkId, UnitId, Qty, BasQty, "
+                                             "Rmk from OpStk where NewId = ? and OldId = ?"),
+                              {r.st.gintNewId, r.st.gintOldId}, step);
+        while (q.next()) {
+            const QString rmk = SqlText::text(q.value(8));
+            present.insert(rowKey(idOf(q.value(0)), q.value(1), q.value(2), idOf(q.value(3))),
+                           {idOf(q.value(4)), idOf(q.value(5)), LibFun01::Val(q.value(6)), LibFun01::Val(q.value(7)),
+                            rmk, rmk.split(QLatin1Char(' ')).contains(mark)});
+        }
     }
     DocRows::SaveKeys keys(yr, step), serials(yr, step);
     keys.readAll({{"OpStk", "OpStkId"}, {"PrdEnt", "PrdEntId"}, {"PrdEntDet", "PrdEntDetId"}});
@@ -576,8 +589,25 @@ int openingStock(Run& r)
             rowKey(prdId, field(s, QStringLiteral("PrdExt1")), field(s, QStringLiteral("PrdExt2")), gdnId);
         if (prdId <= 0) {
             ++unknown;
+        } else if (r.merge() && present.contains(k)) {
+            Held& held = present[k];
+            if (!held.marked) {
+                held.marked = true;
+                // The source's base quantity in the held row's unit.
+                const double basQty = number(s, QStringLiteral("BasQty")).toDouble();
+                const double qty = held.basQty != 0.0 ? basQty * held.qty / held.basQty : basQty;
+                held.rmk = (held.rmk + QLatin1Char(' ') + mark).trimmed().right(255);
+                yr.execute(QStringLiteral("Update OpStk set Qty = coalesce(Qty, 0) + ?, BasQty = coalesce(BasQty, 0) "
+                                          "+ ?, Rmk = ? where OpStkId = ?"),
+                           {qty, basQty, held.rmk, held.opStkId}, step);
+                // Its opening movement, where the row has one, names it.
+                yr.execute(QStringLiteral("Update PrdEntDet set PrdQty = coalesce(PrdQty, 0) + ?, BasQty = "
+                                          "coalesce(BasQty, 0) + ? where DocId = ? and SPId = ?"),
+                           {qty, basQty, KindOpeningStock, held.opStkId}, step);
+                ++copied;
+            }
         } else if (!present.contains(k)) {
-            present.insert(k);
+            present.insert(k, Held{0, 0, 0, 0, QString(), true});
             DocRows::Row row;
             const long long opStkId = keys.take(QStringLiteral("OpStk"), QStringLiteral("OpStkId"));
             row.set("OpStkId", opStkId);
@@ -596,7 +626,7 @@ int openingStock(Run& r)
             row.set("BasQty", number(s, r.merge() ? QStringLiteral("BasQty") : QStringLiteral("Qty")));
             row.set("BasRate", number(s, r.merge() ? QStringLiteral("BasRate") : QStringLiteral("Rate")));
             row.set("RefId", QStringLiteral("1"));
-            row.set("Rmk", textOf(s, QStringLiteral("Rmk")));
+            row.set("Rmk", (textOf(s, QStringLiteral("Rmk")) + QLatin1Char(' ') + mark).trimmed().right(255));
             for (int n = 1; n <= 5; ++n)
                 row.set(QStringLiteral("PrdExt%1").arg(n), textOf(s, QStringLiteral("PrdExt%1").arg(n)));
             row.set("UserId", r.st.gintUserId);

@@ -1,6 +1,8 @@
 #include "inventory/OpeningStockSave.h"
 
 #include "core/BulkInsert.h"
+#include "core/DbError.h"
+#include "core/SavePolicy.h"
 #include "core/SqlText.h"
 #include "stock/LXUtil01.h"
 #include "stock/LibStk01.h"
@@ -434,7 +436,10 @@ private:
 
 }  // namespace
 
-void SaveOpeningStock(AppState& st, const Input& in)
+namespace {
+
+// The save's reads and writes, whole or not at all; gives the rates for the master.
+QList<LXUtil01::PrdRates> WriteAll(AppState& st, const Input& in)
 {
     Connection& yr = *st.gcnYear;
     Connection& set = *st.gcnSet;
@@ -470,9 +475,34 @@ void SaveOpeningStock(AppState& st, const Input& in)
     // the lines', the next save puts it right.
     ty.commit();
     ts.commit();
+    return w.rates;
+}
 
-    for (const LXUtil01::PrdRates& r : w.rates)
-        LXUtil01::UpPrdRates(st, *st.gcnMst, r);
+SavePolicy::Boxes Boxes()
+{
+    const auto box = [](const DbError& e) { return SaveFailureBox(kStep, e); };
+    return {box, box};
+}
+
+}  // namespace
+
+Result SaveOpeningStock(AppState& st, const Input& in)
+{
+    Result r;
+    QList<LXUtil01::PrdRates> rates;
+    if (!SavePolicy::RunFor(
+            r, [&] { rates = WriteAll(st, in); }, Boxes()))
+        return r;
+    r.status = Status::Saved;
+    // The stock is saved: a rate history that fails says so and is not
+    // worth saving the stock again.
+    SavePolicy::Run(
+        [&] {
+            for (const LXUtil01::PrdRates& p : rates)
+                LXUtil01::UpPrdRates(st, *st.gcnMst, p);
+        },
+        Boxes());
+    return r;
 }
 
 int CheckNDel(AppState& st)

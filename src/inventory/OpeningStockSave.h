@@ -6,6 +6,7 @@
 
 #include "core/AppState.h"
 #include "inventory/OpStkLines.h"
+#include "trade/DocChecks.h"
 
 #include <QList>
 #include <QSet>
@@ -40,10 +41,14 @@ inline const QString MsgSaved = QStringLiteral("Records Saved.");
 // The header's refusal, empty when a godown and a cost centre are chosen.
 QString ValidateOpStkHeader(const Input& in);
 
+enum class Status { Saved, Busy, Failed };
+struct Result : DocChecks::SaveStatus<Status> {};
+
 // Writes everything in one transaction on the year database (and the stock
-// value on the settings database, committed right after it); throws DbError
-// and leaves nothing written. The rate history follows the commit.
-void SaveOpeningStock(AppState& st, const Input& in);
+// value on the settings database, committed right after it), again after a
+// busy database; a save that gives up shows its box, leaves nothing written
+// and says Busy or Failed. The rate history follows the commit.
+Result SaveOpeningStock(AppState& st, const Input& in);
 
 // Sum of Qty x Rate of the company's opening-stock rows of the year, all
 // kinds and godowns.

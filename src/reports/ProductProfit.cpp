@@ -100,6 +100,13 @@ Q_DECLARE_TYPEINFO(ProductProfit::DocLine, Q_RELOCATABLE_TYPE);
 namespace ProductProfit {
 namespace {
 
+// The lines in the order a product's rows take them; a date-less line
+// comes first, as the file sorts its Null.
+bool lineOrder(const DocLine& a, const DocLine& b)
+{
+    return std::tie(a.prdId, a.docDate, a.spId, a.spDetId) < std::tie(b.prdId, b.docDate, b.spId, b.spDetId);
+}
+
 // The lines by product, date, document and line. byProduct: the conditions
 // name a few products, whose lines are reached by their product's index.
 QList<DocLine> docLines(const AppState& st, const Where& w, bool byProduct = false)
@@ -143,10 +150,7 @@ QList<DocLine> docLines(const AppState& st, const Where& w, bool byProduct = fal
                      q.real(13), q.real(14), q.real(15), q.real(16), q.real(17)};
             l.spDetId = q.integer(18);
         });
-    // A date-less line comes first, as the file sorts its Null.
-    std::sort(out.begin(), out.end(), [](const DocLine& a, const DocLine& b) {
-        return std::tie(a.prdId, a.docDate, a.spId, a.spDetId) < std::tie(b.prdId, b.docDate, b.spId, b.spDetId);
-    });
+    std::sort(out.begin(), out.end(), lineOrder);
     return out;
 }
 
@@ -334,7 +338,18 @@ struct Maker {
         QHash<long long, double> qty;
         QHash<long long, Opening> rows;
     };
-    Openings all;                        // of every product, for the whole run
+    Openings all;  // of every product, for the whole run
+    // A bill as a few products' lines take it, read once for every piece.
+    struct Bill {
+        QDate docDate;
+        QString docNo;
+        long long partyId = 0;
+        int docId = 0;
+        bool sale = false;      // a sale of the period, of the party chosen
+        bool purchase = false;  // a purchase up to the end, for the revised purchase rate
+        double discRate = 0, sTaxRate = 0, addOthRate = 0, lessOthRate = 0;
+    };
+    mutable std::optional<QHash<long long, Bill>> bills;
     QHash<long long, double> lastRates;  // all transactions from past the year's first day
     QHash<long long, double> costs;      // as per sales at a rate of the valuation
     StockLedger::Directions dir;
@@ -398,8 +413,11 @@ struct Maker {
     }
 
     // The lines of the products at these indexes of heads (ascending), or
-    // of every product, appended product by product.
-    void rows(const QList<qsizetype>& which, QList<Line>& out) const
+    // of every product, appended product by product. withBills: a list's
+    // later piece, whose products' lines take their bills from those read
+    // once for all pieces (the first piece, for the first page, waits for no
+    // more than its own).
+    void rows(const QList<qsizetype>& which, QList<Line>& out, bool withBills = false) const
     {
         if (which.isEmpty())
             return;
@@ -415,7 +433,7 @@ struct Maker {
         if (c.mode == Mode::AllTransactions)
             allTransactions(which, queried, o, out);
         else
-            asPerSales(which, queried, !every && ids.size() <= kIdList, o, out);
+            asPerSales(which, queried, !every && ids.size() <= kIdList, withBills, o, out);
     }
     QList<qsizetype> every() const
     {
@@ -426,8 +444,11 @@ struct Maker {
 
     void allTransactions(const QList<qsizetype>& which, const QList<long long>& ids, const Openings& o,
                          QList<Line>& out) const;
-    void asPerSales(const QList<qsizetype>& which, const QList<long long>& ids, bool byProduct, const Openings& o,
-                    QList<Line>& out) const;
+    void asPerSales(const QList<qsizetype>& which, const QList<long long>& ids, bool byProduct, bool withBills,
+                    const Openings& o, QList<Line>& out) const;
+    void addParty(Where& w) const;
+    void readBills() const;
+    void productLines(const QList<long long>& ids, QList<DocLine>& sales, QList<DocLine>& purchases) const;
 };
 
 void Maker::allTransactions(const QList<qsizetype>& which, const QList<long long>& ids, const Openings& o,
@@ -500,10 +521,8 @@ void Maker::allTransactions(const QList<qsizetype>& which, const QList<long long
     }
 }
 
-void Maker::asPerSales(const QList<qsizetype>& which, const QList<long long>& ids, bool byProduct, const Openings& o,
-                       QList<Line>& out) const
+void Maker::addParty(Where& w) const
 {
-    Where w = periodLines(st, c, ids, QStringLiteral("SP"), QStringLiteral("SPDet"));
     switch (c.party) {
     case Party::Customer: w.add(QStringLiteral("SP.CNTId = ?"), c.custId); break;
     case Party::Doctor: w.add(QStringLiteral("SP.SPId IN (SELECT SPId FROM PatInfo WHERE DrName = ?)"), c.name); break;
@@ -512,22 +531,100 @@ void Maker::asPerSales(const QList<qsizetype>& which, const QList<long long>& id
         break;
     case Party::None: break;
     }
-    QList<DocLine> sales = docLines(st, w, byProduct);
-    sales.removeIf([](const DocLine& l) { return typeCode(l.docId) != QLatin1String("SALE"); });
+}
+
+void Maker::readBills() const
+{
+    // Every bill up to the end, each marked as the period's sales and the
+    // purchases of the revised rate would choose it.
+    Where sale;
+    sale.add(QStringLiteral("SP.DocDate >= ?"), c.frDate);
+    sale.add(QStringLiteral("SP.DocId <> 147"));
+    addParty(sale);
+    Where w;
+    YearDocs::addUpTo(w, st, QStringLiteral("SP."), c.toDate);
+    const bool revised = c.basis == RateBasis::RevisedPurchase;
+    QHash<long long, Bill> out;
+    FileStatement::eachRow(StockSql::year(st),
+                           QStringLiteral("SELECT SP.SPId, SP.DocDate, SP.DocPref, SP.DocNo, SP.CNTId, SP.DocId, "
+                                          "SP.DiscRate, SP.STaxRate, SP.AddOthRate, SP.LessOthRate, CASE WHEN ") +
+                               sale.conditions() + QStringLiteral(" THEN 1 ELSE 0 END FROM SP") + w.sql(),
+                           sale.params + w.params, kStep, [&](const auto& q) {
+                               Bill b;
+                               b.docId = int(q.integer(5));
+                               b.sale = q.integer(10) != 0 && typeCode(b.docId) == QLatin1String("SALE");
+                               b.purchase = revised && PurchaseKinds().contains(b.docId);
+                               if (!b.sale && !b.purchase)
+                                   return;
+                               b.docDate = q.date(1);
+                               b.docNo = q.text(2) + QLatin1Char(' ') + q.text(3);
+                               b.partyId = q.integer(4);
+                               b.discRate = q.real(6);
+                               b.sTaxRate = q.real(7);
+                               b.addOthRate = q.real(8);
+                               b.lessOthRate = q.real(9);
+                               out.insert(q.integer(0), std::move(b));
+                           });
+    bills = std::move(out);
+}
+
+// The sales and purchase lines of a few products, as docLines gives them:
+// the lines from the product's index alone, their bills from those read once.
+void Maker::productLines(const QList<long long>& ids, QList<DocLine>& sales, QList<DocLine>& purchases) const
+{
+    if (!bills)
+        readBills();
+    QVariantList params;
+    const QString text = PieceLinesText(ids, params);
+    FileStatement::eachRow(StockSql::year(st), text, params, kStep, [&](const auto& q) {
+        const auto it = bills->constFind(q.integer(1));
+        if (it == bills->constEnd())
+            return;
+        const Bill& b = *it;
+        DocLine l;
+        l.prdId = q.integer(0);
+        l.spId = it.key();
+        l.docDate = b.docDate;
+        l.docNo = b.docNo;
+        l.partyId = b.partyId;
+        l.docId = b.docId;
+        l.unitId = int(q.integer(2));
+        l.net = {q.real(3), q.real(4),  q.real(5),  q.real(6),    q.real(7),
+                 q.real(8), b.discRate, b.sTaxRate, b.addOthRate, b.lessOthRate};
+        l.spDetId = q.integer(9);
+        if (b.purchase)
+            purchases.append(l);
+        if (b.sale)
+            sales.append(std::move(l));
+    });
+    for (QList<DocLine>* lines : {&sales, &purchases})
+        std::sort(lines->begin(), lines->end(), lineOrder);
+}
+
+void Maker::asPerSales(const QList<qsizetype>& which, const QList<long long>& ids, bool byProduct, bool withBills,
+                       const Openings& o, QList<Line>& out) const
+{
+    QList<DocLine> sales, purchases;
+    if (byProduct && withBills) {
+        productLines(ids, sales, purchases);
+    } else {
+        Where w = periodLines(st, c, ids, QStringLiteral("SP"), QStringLiteral("SPDet"));
+        addParty(w);
+        sales = docLines(st, w, byProduct);
+        sales.removeIf([](const DocLine& l) { return typeCode(l.docId) != QLatin1String("SALE"); });
+        if (c.basis == RateBasis::RevisedPurchase) {
+            Where p;
+            addProducts(p, QStringLiteral("SPDet.PrdId"), ids);
+            YearDocs::addUpTo(p, st, QStringLiteral("SP."), c.toDate);
+            p.addIn(QStringLiteral("SP.DocId"), PurchaseKinds());
+            purchases = docLines(st, p, byProduct);
+        }
+    }
     QSet<long long> parties;
     for (const DocLine& l : std::as_const(sales))
         parties.insert(l.partyId);
     const QHash<long long, QString> names = StockSql::partyNames(st, parties);
     static const QString sale = QStringLiteral("SALE");
-
-    QList<DocLine> purchases;
-    if (c.basis == RateBasis::RevisedPurchase) {
-        Where p;
-        addProducts(p, QStringLiteral("SPDet.PrdId"), ids);
-        YearDocs::addUpTo(p, st, QStringLiteral("SP."), c.toDate);
-        p.addIn(QStringLiteral("SP.DocId"), PurchaseKinds());
-        purchases = docLines(st, p, byProduct);
-    }
 
     out.reserve(out.size() + sales.size());
     qsizetype at = 0, pAt = 0;
@@ -643,6 +740,16 @@ double CalcNetRate(const AppState& st, const QDate& date, long long prdId, const
     if (l.unitId == unitId)
         return rate;
     return LibStk01::ConvertRate(st, st.gintNewId, prdId, l.unitId, unitId, 1, rate, 0);
+}
+
+QString PieceLinesText(const QList<long long>& prdIds, QVariantList& params)
+{
+    Where w;
+    w.addIn(QStringLiteral("PrdId"), prdIds);
+    params = w.params;
+    return QStringLiteral(
+               "SELECT PrdId, SPId, UnitId, Rate, Qty, Qty1, Disc1Val, Disc3Val, ExPUnit, SPDetId FROM SPDet") +
+           w.sql();
 }
 
 QList<Row> Build(const AppState& st, const Choice& c)
@@ -970,11 +1077,12 @@ struct ListPages::State {
     void makePiece(qsizetype n)
     {
         // Each product's rows are made in product id order, then put in list order.
+        const bool first = nextHead == 0;
         QList<qsizetype> heads = order.mid(nextHead, n);
         nextHead += heads.size();
         std::sort(heads.begin(), heads.end());
         QList<Line> rows;
-        maker.rows(heads, rows);
+        maker.rows(heads, rows, !first);
         QHash<qsizetype, std::pair<qsizetype, qsizetype>> of;
         for (qsizetype i = 0; i < rows.size(); ++i) {
             auto it = of.find(rows.at(i).product);

@@ -577,58 +577,13 @@ TradeDoc::Party SalesAccount(AppState& st, const QString& typed, bool byCode)
 
 Beyond BeyondChallan(AppState& st, const Bill& b, const QHash<long long, int>& baseUnits, const QString& step)
 {
-    Beyond out;
     if (!b.kind().challan || b.dcSpId <= 0)
-        return out;
-    const auto key = [](long long prd, long long ent, long long gdn) {
-        return QStringLiteral("%1/%2/%3").arg(prd).arg(ent).arg(gdn);
-    };
-    // What the challan moved, by product, batch and godown, in base units.
-    QHash<QString, double> left;
-    QHash<QString, Beyond::Back> keys;
-    QStringList order;
-    QSqlQuery q = st.gcnYear->exec(
-        QStringLiteral("Select d.PrdId, e.PrdEntId, d.PGdnId, c.GdnId, d.BasQty from SP c inner join SPDet d on "
-                       "d.SPId = c.SPId left join PrdEntDet e on e.SPDetId = d.SPDetId and e.SPId = c.SPId where "
-                       "c.SPId = ? and c.DocId = ? and c.UpStk = '1' order by d.SrNo, d.SPDetId"),
-        {b.dcSpId, KindChallan}, step);
-    while (q.next()) {
-        const long long gdn = q.value(2).toLongLong() > 0 ? q.value(2).toLongLong() : q.value(3).toLongLong();
-        const Beyond::Back at{q.value(0).toLongLong(), q.value(1).toLongLong(), gdn, 0};
-        const QString k = key(at.prdId, at.prdEntId, at.gdnId);
-        if (!keys.contains(k)) {
-            keys.insert(k, at);
-            order << k;
-        }
-        left[k] += num(q.value(4));
-    }
-    if (order.isEmpty())
-        return out;
-    QHash<QString, int> lastLine;
-    for (const Line& l : b.lines) {
-        const long long ent = needsBatch(b, l) ? static_cast<long long>(num(l.prdEntId)) : 0;
-        const QString k = key(l.prdId(), ent, lineGodown(b, l));
-        const double sold = InBaseUnits(st, l, moved(b, l), baseUnits.value(l.prdId()));
-        const double covered = std::min(sold, left.value(k));
-        if (left.contains(k)) {
-            left[k] -= covered;
-            lastLine.insert(k, static_cast<int>(out.lines.size()));
-        }
-        out.lines << sold - covered;
-    }
-    for (const QString& k : order) {
-        const double back = left.value(k);
-        if (back <= 1e-9)
-            continue;
-        if (lastLine.contains(k)) {
-            out.lines[lastLine.value(k)] -= back;
-        } else {
-            Beyond::Back row = keys.value(k);
-            row.qty = -back;
-            out.back << row;
-        }
-    }
-    return out;
+        return {};
+    QList<ChallanCover::Sold> sold;
+    for (const Line& l : b.lines)
+        sold.append({l.prdId(), needsBatch(b, l) ? static_cast<long long>(num(l.prdEntId)) : 0, lineGodown(b, l),
+                     InBaseUnits(st, l, moved(b, l), baseUnits.value(l.prdId()))});
+    return ChallanCover::Of(*st.gcnYear, b.dcSpId, KindChallan, sold, step);
 }
 
 CheckResult Check(AppState& st, Bill& b)
@@ -729,22 +684,11 @@ private:
             writeBack(b);
     }
 
-    // A challan's goods the bill no longer sells, back into stock in the
-    // product's first unit.
+    // A challan's goods the bill no longer sells, with their batch's movement.
     void writeBack(const Beyond::Back& b)
     {
         const int base = m_baseUnit.value(b.prdId);
-        TR::Line d;
-        d.srNo = 0;
-        d.prdId = b.prdId;
-        d.qty = b.qty;
-        d.unitId = base;
-        d.rate = 0.0;
-        d.basQty = b.qty;
-        d.basRate = 0.0;
-        d.pGdnId = b.gdnId;
-        d.qty1 = 0.0;
-        const long long sf2Id = addStockRow(d, b.qty, false);
+        const long long sf2Id = addBackRow(b, base);
         if (b.prdEntId <= 0)
             return;
         const TR::BatchMove mv =
@@ -812,13 +756,7 @@ private:
         long long sf2Id = 0;
         if (!h.dontUpdateStock) {
             if (beyond) {
-                TR::Line s = d;
-                s.unitId = base > 0 ? base : unitId;
-                s.basQty = moves;
-                s.basRate = basRate;
-                s.rate = basRate;
-                s.qty1 = 0.0;
-                sf2Id = addStockRow(s, moves, false);
+                sf2Id = addBeyondRow(d, base > 0 ? base : unitId, basRate, moves);
             } else {
                 sf2Id = addStockRow(d, qty + free);
             }

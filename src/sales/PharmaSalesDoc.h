@@ -11,6 +11,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "sales/ChallanCover.h"
 #include "sales/OlderBatchPopups.h"
 #include "sales/SalesBillDoc.h"
 #include "trade/DocChecks.h"
@@ -259,14 +260,7 @@ bool ReadChallan(AppState& st, Bill& b, long long challanId);
 // batch and godown, or in a row of its own (back) where the bill has none.
 // Without a challan that moves stock, lines is empty: every line moves as
 // sold.
-struct Beyond {
-    struct Back {
-        long long prdId = 0, prdEntId = 0, gdnId = 0;
-        double qty = 0;  // negative: back into stock
-    };
-    QList<double> lines;
-    QList<Back> back;
-};
+using Beyond = ChallanCover::Beyond;
 Beyond BeyondChallan(AppState& st, const Bill& b, const QHash<long long, int>& baseUnits, const QString& step);
 
 }  // namespace PharmaSalesDoc

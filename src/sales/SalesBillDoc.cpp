@@ -63,6 +63,27 @@ private:
             yr.execute(QStringLiteral("Delete from SPDet where SPId = ?"), {r.spId}, kStep);
             yr.execute(QStringLiteral("Delete from SF2 where SF1Id = ?"), {h.links.sf1Id}, kStep);
         }
+        if (h.dontUpdateStock || h.dcSpId <= 0)
+            return;
+        // What goes beyond the challan, read under the write lock.
+        readBaseUnits(h.lines, kStep);
+        QList<ChallanCover::Sold> sold;
+        for (const TradeLine& l : h.lines)
+            sold.append({l.prdId(), 0, gdnOf(l), inBase(l).qty});
+        m_beyond = ChallanCover::Of(yr, h.dcSpId, KindChallan, sold, kStep);
+        for (const ChallanCover::Beyond::Back& b : m_beyond.back)
+            addBackRow(b, m_baseUnit.value(b.prdId));
+    }
+
+    long long gdnOf(const TradeLine& l) const
+    {
+        return oneGodown(h.variant) ? h.gdnId : static_cast<long long>(num(l.gdnId));
+    }
+    double freeOf(const TradeLine& l) const { return oneGodown(h.variant) ? num(l.freeQty) : 0.0; }
+    DocRows::Base inBase(const TradeLine& l)
+    {
+        return DocRows::InBaseUnit(st, l.prdId(), static_cast<int>(num(l.unitId)), m_baseUnit.value(l.prdId()),
+                                   num(l.qty) + freeOf(l), num(l.rate), 0);
     }
 
     bool header() override
@@ -81,10 +102,9 @@ private:
         const long long prdId = l.prdId();
         const int unitId = static_cast<int>(num(l.unitId));
         const double qty = num(l.qty);
-        const double free = one ? num(l.freeQty) : 0.0;
-        const double rate = num(l.rate);
-        const long long gdnId = one ? h.gdnId : static_cast<long long>(num(l.gdnId));
-        const DocRows::Base base = DocRows::InBaseUnit(st, prdId, unitId, m_baseUnit.value(prdId), qty + free, rate, 0);
+        const double free = freeOf(l);
+        const long long gdnId = gdnOf(l);
+        const DocRows::Base base = inBase(l);
         // The free quantity stands in the third quantity.
         TR::Line d = billLineRow(l, 0.0, base, gdnId);
         d.qty3 = free;
@@ -101,8 +121,15 @@ private:
         d.mrpRate = 0.0;
         d.qty4 = 0.0;
         m_details.add(TR::RowOf(d));
-        if (!h.dontUpdateStock)
+        // Beside a challan the line moves, in base units, only what goes beyond it.
+        const int at = m_line++;
+        if (h.dontUpdateStock)
+            return;
+        if (m_beyond.lines.isEmpty())
             addStockRow(d, qty + free);
+        else
+            addBeyondRow(d, m_baseUnit.value(prdId) > 0 ? m_baseUnit.value(prdId) : unitId, base.rate,
+                         m_beyond.lines.value(at));
     }
 
     // Two sides only: the party (or cash) debited and sales credited with
@@ -113,6 +140,9 @@ private:
         d.cash = h.cash;
         r.links.file1Id = DocVoucher::Save(st, d).file1Id;
     }
+
+    ChallanCover::Beyond m_beyond;
+    int m_line = 0;
 };
 
 QString text(const QVariant& v) { return SqlText::text(v); }
@@ -381,6 +411,9 @@ long long Bill::partyAct() const { return cash ? kCashAccount : partyId; }
 
 Result Save(AppState& st, Bill& b, const std::function<void(Probe)>& probe)
 {
+    // The bill and its challan move what the bill sells: never nothing.
+    if (b.dcSpId > 0)
+        b.dontUpdateStock = false;
     // The check reads the batches: it runs under the save's guard.
     const auto check = [&] {
         const CheckResult c = Check(st, b);
@@ -555,7 +588,7 @@ bool ReadChallan(AppState& st, Bill& b, long long challanId)
         x.totAmount = x.amount;
         b.lines << x;
     }
-    b.dontUpdateStock = true;
+    b.dontUpdateStock = false;
     b.totals = CalNet(st, b.lines, b.footer, TradeFooter::None, b.variant, b.taxPos);
     b.footer = b.totals.fields;
     return true;

@@ -134,7 +134,8 @@ using SalesBillHeads::Probe;
 using SalesBillHeads::Result;
 using SalesBillHeads::Status;
 
-// The checks, then one transaction under the save policy: a new bill whose
+// The checks, then one transaction under the save policy (a bill of a
+// challan always updates the stock, by what goes beyond the challan): a new bill whose
 // number was taken meanwhile takes the next of its prefix without a word; a
 // challan another bill took meanwhile refuses the save with its message. A
 // failure rolls everything back and is shown. Sets glngSpId, gstrAmtWords
@@ -160,8 +161,9 @@ long long ChallanByNumber(AppState& st, const QString& typed);
 long long BillOfChallan(AppState& st, long long challanId, long long exceptSpId);
 // The party the challan was made out to; 0 when none.
 long long ChallanParty(AppState& st, long long challanId);
-// The challan's header and lines copied into the bill, which then moves no
-// stock of its own; false when the challan has no line.
+// The challan's header and lines copied into the bill; false when the
+// challan has no line. The save moves only what the bill sells beyond what
+// the challan moved (ChallanCover), so the two move it once.
 bool ReadChallan(AppState& st, Bill& b, long long challanId);
 
 }  // namespace SalesBillDoc

@@ -1,5 +1,6 @@
 #include "stock/GodownStock.h"
 
+#include "core/FileStatement.h"
 #include "core/SqlText.h"
 #include "stock/RunRows.h"
 #include "stock/StockLedger.h"
@@ -8,7 +9,12 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <algorithm>
+#include <array>
+#include <limits>
 #include <map>
+#include <unordered_map>
+#include <vector>
 
 using SqlText::Where;
 
@@ -95,20 +101,11 @@ QList<Row> Build(const AppState& st, const Choice& c)
         // times as long over a year.
         QVariantList params{c.frDate};
         params << w.params;
-        QSqlQuery q = yr.exec(
-            QStringLiteral("SELECT SF2.PrdId, SF2.PGdnId, SF2.UnitId, SF1.DocId, CASE WHEN SF1.DocDate >= ? THEN 1 "
-                           "ELSE 0 END AS InRange, sum(coalesce(SF2.BasQty, 0)), sum(coalesce(SF2.Qty, 0)) FROM SF1 "
-                           "CROSS JOIN SF2") +
-                w.sql() + QStringLiteral(" GROUP BY SF2.PrdId, SF2.PGdnId, SF2.UnitId, SF1.DocId, InRange"),
-            params, kStep);
-        while (q.next()) {
-            const long long prdId = q.value(0).toLongLong();
-            const int unitId = q.value(2).toInt();
-            const int docId = q.value(3).toInt();
-            const bool inRange = q.value(4).toInt() == 1;
-            const double bas = StockSql::num(q.value(5));
-            const double qty = StockSql::num(q.value(6));
-            Sums& s = sums[{prdId, q.value(1).toInt()}];
+        const QString keys = QStringLiteral(
+            "SELECT SF2.PrdId, SF2.PGdnId, SF2.UnitId, SF1.DocId, CASE WHEN SF1.DocDate >= ? THEN 1 ELSE 0 END AS "
+            "InRange, ");
+        const auto take = [&](long long prdId, int gdnId, int unitId, int docId, bool inRange, double bas, double qty) {
+            Sums& s = sums[{prdId, gdnId}];
             if (docId == StockMath::kAlwaysInwardDocId || dir.inward.contains(docId)) {
                 StockQuery::addTo(s.closing, prdId, unitId, bas, qty);
                 if (inRange && dir.inward.contains(docId))
@@ -118,6 +115,49 @@ QList<Row> Build(const AppState& st, const Choice& c)
                 if (inRange)
                     StockQuery::addTo(s.issued, prdId, unitId, bas, qty);
             }
+        };
+        if (yr.isServer()) {
+            QSqlQuery q =
+                yr.exec(keys +
+                            QStringLiteral("sum(coalesce(SF2.BasQty, 0)), sum(coalesce(SF2.Qty, 0)) FROM SF1 "
+                                           "CROSS JOIN SF2") +
+                            w.sql() + QStringLiteral(" GROUP BY SF2.PrdId, SF2.PGdnId, SF2.UnitId, SF1.DocId, InRange"),
+                        params, kStep);
+            while (q.next())
+                take(q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(),
+                     q.value(4).toInt() == 1, StockSql::num(q.value(5)), StockSql::num(q.value(6)));
+        } else {
+            // The file would sort the year's lines for the grouping: they are
+            // summed here as they come, each group in the order the file's
+            // grouping adds them, then taken in its order (Null first).
+            using Key = std::array<long long, 5>;
+            struct KeyHash {
+                size_t operator()(const Key& k) const
+                {
+                    size_t h = 0;
+                    for (long long v : k)
+                        h = h * 1000003u ^ std::hash<long long>()(v);
+                    return h;
+                }
+            };
+            constexpr long long null = std::numeric_limits<long long>::min();
+            std::unordered_map<Key, std::pair<double, double>, KeyHash> groups;
+            FileStatement::eachRow(
+                yr,
+                keys + QStringLiteral("coalesce(SF2.BasQty, 0), coalesce(SF2.Qty, 0) FROM SF1 CROSS JOIN SF2") +
+                    w.sql(),
+                params, kStep, [&](const auto& q) {
+                    const auto id = [&](int col) { return q.isNull(col) ? null : q.integer(col); };
+                    auto& g = groups[{id(0), id(1), id(2), id(3), q.integer(4)}];
+                    g.first += q.real(5);
+                    g.second += q.real(6);
+                });
+            std::vector<std::pair<Key, std::pair<double, double>>> sorted(groups.begin(), groups.end());
+            std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            const auto value = [&](long long v) { return v == null ? 0 : v; };
+            for (const auto& [k, sum] : sorted)
+                take(value(k[0]), int(value(k[1])), int(value(k[2])), int(value(k[3])), k[4] == 1, sum.first,
+                     sum.second);
         }
     }
 

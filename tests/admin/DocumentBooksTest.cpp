@@ -900,7 +900,8 @@ TEST_P(DocumentBooksProof, EachSaveWithTheConnectionGoneFailsWholeAndRunsAgain)
     };
     const auto counts = [&] {
         QStringList out;
-        for (const char* t : {"SP", "SPDet", "SPTerm", "SF1", "SF2", "PrdEnt", "PrdEntDet", "File1", "File2", "AgA1"})
+        for (const char* t :
+             {"SP", "SPDet", "SPTerm", "SF1", "SF2", "PrdEnt", "PrdEntDet", "File1", "File2", "AgA1", "OpStk"})
             out << QStringLiteral("%1=%2")
                        .arg(QLatin1String(t))
                        .arg(admin->value(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(t))).toLongLong());
@@ -1065,8 +1066,24 @@ TEST_P(DocumentBooksProof, EachSaveWithTheConnectionGoneFailsWholeAndRunsAgain)
              ready();
              return PurchaseSave::SavePurDoc(st(), in).saved();
          }},
-        // The opening stock's save throws to its window, whose guard shows the box (FrmOpStkPhrm).
-        {"opening stock", nullptr},
+        {"opening stock",
+         [&] {
+             OpeningStockSave::Input in;
+             in.gdnId = 1;
+             in.costId = 1;
+             OpStkLines::Line l;
+             l.prdId = 101;
+             l.batchNo = QStringLiteral("O1");
+             l.expiry = QStringLiteral("31/Mar/2028");
+             l.qty = 3;
+             l.unitId = 2;
+             l.rate = l.rate1 = 5;
+             l.rate2 = 6;
+             l.mrp = 30;
+             in.lines = {l};
+             ready();
+             return OpeningStockSave::SaveOpeningStock(st(), in).saved();
+         }},
     };
     for (const Row& r : rows) {
         if (!r.save)

@@ -13,6 +13,7 @@
 #include "inventory/TransferSave.h"
 #include "purchase/PurchaseSaveFixture.h"
 #include "stock/mdlPhrmTmp.h"
+#include "support/AdjustmentInput.h"
 #include "support/BooksCheck.h"
 #include "support/TransferCells.h"
 
@@ -180,36 +181,12 @@ TEST_P(ReprocessTest, EachRebuildKeepsTheStockAdjustmentsAndEveryFigure)
     // A shortage and an excess of B1 in the main godown, and an excess of
     // the product kept without batches, through their own save.
     const auto adjust = [&](int docId, long long prdId, double qty, int unitId) {
-        const SA::Kind& k = *SA::KindOf(docId);
-        SA::Input in;
-        in.kind = &k;
-        in.header.docPref = QStringLiteral("ST");
-        in.header.docNo = QString::number(SA::NextDocNo(st(), k, QStringLiteral("ST")));
-        in.header.docDate = QDate(2026, 5, 25);
-        in.header.gdnId = 1;
-        in.header.costId = 1;
-        TradeLine l;
-        l.sr = 1;
-        l.productId = prdId;
-        l.qty = qty;
-        l.unitId = unitId;
-        l.rate = 5;
-        if (k.batches) {
-            l.batch = QStringLiteral("B1");
-            l.expiry = QStringLiteral("31/Mar/2028");
-        }
-        in.lines = {l};
+        StockAdjust::Input in = AdjustmentInput(st(), docId, QStringLiteral("ST"), prdId, qty, unitId);
         EXPECT_TRUE(SA::Save(st(), in).saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
     };
     // 30 strips of B1 moved to godown 2 first.
     {
-        TransferSave::Input in;
-        in.header.docPref = QStringLiteral("GT");
-        in.header.docNo = QStringLiteral("1");
-        in.header.docDate = QDate(2026, 5, 22);
-        in.header.from = {1, 1};
-        in.header.to = {2, 2};
-        in.lines << ParacetamolTransferLine(b1, QStringLiteral("B1"), 30);
+        TransferSave::Input in = TransferToSecondGodown(b1, QStringLiteral("B1"), 30);
         EXPECT_TRUE(TransferSave::Save(st(), in).saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
     }
     adjust(SA::ShortBatch, 101, 1, 2);

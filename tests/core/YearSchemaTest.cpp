@@ -135,6 +135,7 @@ TEST_P(YearSchemaTest, OlderLinesGetTheLaterColumnsWithTheirFills)
                  QString(yr().isServer() ? "double precision" : "REAL") + ", DiscRate " +
                  QString(yr().isServer() ? "double precision" : "REAL") + ")");
     yr().exec("INSERT INTO SPDet (SPDetId, SPId, PrdId, Qty, DiscRate) VALUES (?, ?, ?, ?, ?)", {1, 1, 5, 2.0, 4.0});
+    yr().execRaw("CREATE INDEX SPDet_PrdId ON SPDet (PrdId)");
 
     updateYear();
 
@@ -145,7 +146,9 @@ TEST_P(YearSchemaTest, OlderLinesGetTheLaterColumnsWithTheirFills)
     EXPECT_FALSE(yr().value("SELECT CESSVal FROM SPDet WHERE SPDetId = 1").isNull());
     EXPECT_TRUE(yr().value("SELECT LandRate FROM SPDet WHERE SPDetId = 1").isNull());
     EXPECT_EQ(yr().value("SELECT Qty FROM SPDet WHERE SPDetId = 1").toDouble(), 2.0);
-    EXPECT_TRUE(yr().indexExists("SPDet", "PrdId"));
+    // The product's lines index replaces the older one of the product alone.
+    EXPECT_TRUE(yr().indexExists("SPDet", "PrdLines"));
+    EXPECT_FALSE(yr().indexExists("SPDet", "PrdId"));
 }
 
 // Balances count opening rows of status 1; the update gives that status to

@@ -174,6 +174,9 @@ TEST_P(CompanyMergeDocsTest, CopiesTheBillsAndBalancesOfTheOpenYearWithTheirRows
     const CompanyMerge::Source s = source();
     CompanyMerge::Choice all = choiceOf({Sale, Purchase, SaleReturn, PurchaseReturn, OpeningBalance});
     all.documentsAtOnce = 1;  // every bill read in a batch of its own, with its lines
+    // A second opening row of Rama Agencies in the same cost centre as its first.
+    insertRow(*srcYear, "OpBal", {"OpBalId", "NewId", "OldId", "ActId", "OpAmt", "CostId"},
+              {8, SrcId, SrcYear, 40, 250.0, 6});
 
     // A failure half-way leaves both databases as they were.
     const QStringList masters = dumpDatabase(mst()), year = dumpDatabase(yr());
@@ -195,7 +198,7 @@ TEST_P(CompanyMergeDocsTest, CopiesTheBillsAndBalancesOfTheOpenYearWithTheirRows
     EXPECT_EQ(familyLines(lines),
               QStringList({"Sales Invoice Merged : 2", "Purchase Voucher Merged : 1", "Sales Return Merged : 1",
                            "Purchase Return 2: its amount -50.00 is below zero; no open item was made for it.",
-                           "Purchase Return Merged : 2", "Opening Balance Merged : 4", "", "Accounts"}));
+                           "Purchase Return Merged : 2", "Opening Balance Merged : 6", "", "Accounts"}));
     EXPECT_EQ(titles.mid(titles.indexOf("Sales Bill")),
               QStringList({"Sales Bill", "Purchase Voucher", "Sales Return", "Purchase Return", "Opening Balance"}));
 
@@ -298,16 +301,20 @@ TEST_P(CompanyMergeDocsTest, CopiesTheBillsAndBalancesOfTheOpenYearWithTheirRows
              rama + "|" + debtors + "|96||1|2026-06-01|2026-06-01|30.00|2|1",
              "0|0|97||1|2026-07-01|2026-07-01|10.00|1|1",
              rama + "|" + debtors + "|-1||0|2026-04-01|" + QDate::currentDate().toString(Qt::ISODate) + "|1000.00|1|1",
+             rama + "|" + debtors + "|-1||0|2026-04-01|" + QDate::currentDate().toString(Qt::ISODate) + "|200.00|2|1",
              ravi + "|" + debtors + "|-1||0|2026-04-01|" + QDate::currentDate().toString(Qt::ISODate) + "|500.00|2|1",
-             "12|4|-1||0|2026-04-01|" + QDate::currentDate().toString(Qt::ISODate) + "|10.00|1|1"}));
-    // Balances: the first row of an account, signed; an account that has one
-    // already in another cost centre gets a row beside it; an unknown one is
-    // passed over.
+             "12|4|-1||0|2026-04-01|" + QDate::currentDate().toString(Qt::ISODate) + "|10.00|1|1",
+             rama + "|" + debtors + "|-1||0|2026-04-01|" + QDate::currentDate().toString(Qt::ISODate) +
+                 "|250.00|1|1"}));
+    // Balances: every row of an account, signed, those of one cost centre in
+    // one row of their sum; an account that has one already in another cost
+    // centre gets a row beside it; an unknown one is passed over.
     EXPECT_EQ(rows(yr(),
                    "SELECT ActId, OpAmt, CostId, OpRmk, coalesce(SttsId, ''), coalesce(UserId, -1) FROM OpBal ORDER BY "
                    "OpBalId"),
-              joined({"12|75.00|0|||-1", rama + "|1000.00|" + cost + "|b/f|1|3", cash + "|300.00|" + cost + "||1|3",
-                      ravi + "|-500.00|" + cost + "||1|3", "12|10.00|" + cost + "||1|3"}));
+              joined({"12|75.00|0|||-1", rama + "|1250.00|" + cost + "|b/f|1|3", rama + "|-200.00|0||1|3",
+                      cash + "|300.00|" + cost + "||1|3", ravi + "|-500.00|" + cost + "||1|3",
+                      "12|10.00|" + cost + "||1|3"}));
 
     // A second run finds every document and balance and adds nothing.
     const QStringList m2 = dumpDatabase(mst()), y2 = dumpDatabase(yr());
@@ -736,7 +743,7 @@ TEST_P(CompanyMergeDocsTest, ARunCutBetweenItsTwoCommitsIsCompletedByTheNextOne)
     EXPECT_EQ(familyLines(CompanyMerge::copyRun(st(), s, CompanyMerge::Kind::Merge, all)),
               QStringList({"Sales Invoice Merged : 2", "Purchase Voucher Merged : 1", "Sales Return Merged : 1",
                            "Purchase Return 2: its amount -50.00 is below zero; no open item was made for it.",
-                           "Purchase Return Merged : 2", "Opening Balance Merged : 4", "", "Accounts"}));
+                           "Purchase Return Merged : 2", "Opening Balance Merged : 5", "", "Accounts"}));
     EXPECT_TRUE(CompanyMerge::unfinishedRuns(st(), CompanyMerge::Kind::Merge).isEmpty());
     EXPECT_EQ(yr().value("SELECT count(*) FROM SP").toInt(), 7);
 }

@@ -204,10 +204,10 @@ TEST_P(MergeStockDocsTest, MergeCopiesEachFamilyByNameOnceWithItsStock)
     EXPECT_EQ(copyChallans(r, family({GRN})), 1);
     EXPECT_EQ(copyQuotations(r, family({})), 1);
     EXPECT_EQ(copyStockAdjustments(r, family({EXCESS, SHORT})), 2);
-    EXPECT_EQ(copyOpeningStock(r, family({})), 1);
+    EXPECT_EQ(copyOpeningStock(r, family({})), 2);
     EXPECT_EQ(r.lines, QStringList({"Quotation Stock Merged : 1", "Godown Transfer Merged : 0",
                                     "Opening Stock: 1 rows left out: their products are not in the open company.",
-                                    "Opening Stock Merged : 1"}));
+                                    "Opening Stock Merged : 2"}));
 
     // Headers: the day before the open year and the one present are left
     // out, the open year's last day is in; masters by name within the company.
@@ -252,15 +252,17 @@ TEST_P(MergeStockDocsTest, MergeCopiesEachFamilyByNameOnceWithItsStock)
                      // the copied opening of B9: its movement of kind 99 on its opening row
                      "503|3|0|0|0|99|10|0|10|0|8|0|2|3"}));
 
-    // Opening stock: the batch the open year holds and the repeated one are
-    // left out; the serial number goes on from the whole table's highest.
+    // Opening stock: the batch the open year holds in that godown has the
+    // source's 5 added to its row, with the source's mark; the repeated one
+    // is left out; the serial number goes on from the whole table's highest.
+    EXPECT_EQ(rows("Select Qty, BasQty, Rmk from OpStk where OpStkId = 1"), Lines({"105|105|M7-70"}));
     EXPECT_EQ(rows("Select OpStkId, DocId, SrNo, PrdId, PrdExt1, PrdExt2, GdnId, CostId, UnitId, Qty, Qty1, BasQty, "
                    "Rate1, TaxType, TaxRate, RefId, UserId from OpStk where OpStkId > 2"),
               Lines({"3|99|91|1|B9|01/Jan/2029|2|3|5|10|1|10|8|1|12|1|3"}));
 
-    // CROCIN: 100 opening + 10 copied, 7 received and 3 in excess, 12
+    // CROCIN: 100 opening + 5 added to it + 10 copied, 7 received and 3 in excess, 12
     // delivered and 2 short. DOLO: the challan that moves no stock does not count.
-    EXPECT_DOUBLE_EQ(stock(1), 106.0);
+    EXPECT_DOUBLE_EQ(stock(1), 111.0);
     EXPECT_DOUBLE_EQ(stock(2), -2.0);
 
     // A second run finds everything present and writes nothing.
@@ -274,7 +276,8 @@ TEST_P(MergeStockDocsTest, MergeCopiesEachFamilyByNameOnceWithItsStock)
 }
 
 // A batch the open year holds in one godown still brings its opening in
-// another: the rows are told apart by godown too.
+// another: the rows are told apart by godown too (the one in the held
+// godown is added to the held row).
 TEST_P(MergeStockDocsTest, ABatchOpensInASecondGodownBesideTheOpenYearsRow)
 {
     insertRow(mst(), "GdnMst", {"GdnId", "NewId", "GdnName"}, {3, st().gintNewId, "Back Store"});
@@ -284,7 +287,7 @@ TEST_P(MergeStockDocsTest, ABatchOpensInASecondGodownBesideTheOpenYearsRow)
                "GdnId", "CostId", "UnitId"},
               {7, SrcId, SrcYear, 99, "1", 7, 20, "B1", "31/Dec/2027", 25.0, 25.0, 7, 9, 6});
     CompanyMerge::Run r = run(Kind::Merge);
-    EXPECT_EQ(copyOpeningStock(r, family({})), 2);
+    EXPECT_EQ(copyOpeningStock(r, family({})), 3);
     EXPECT_EQ(rows("Select PrdId, PrdExt1, GdnId, Qty from OpStk where OpStkId > 2 order by OpStkId"),
               Lines({"1|B9|2|10", "1|B1|3|25"}));
 }
@@ -365,10 +368,11 @@ TEST_P(MergeStockDocsTest, OpeningStockOnlyFromAYearBeginningInsideTheOpenYear)
     const struct {
         QDate srcFrDate;
         int copied;
-    } cases[] = {{QDate(2026, 3, 31), 0}, {QDate(2026, 4, 1), 1}, {QDate(2027, 3, 31), 1}, {QDate(2027, 4, 1), 0}};
+    } cases[] = {{QDate(2026, 3, 31), 0}, {QDate(2026, 4, 1), 2}, {QDate(2027, 3, 31), 2}, {QDate(2027, 4, 1), 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.srcFrDate.toString(Qt::ISODate).toStdString());
         yr().execute("Delete from OpStk where OpStkId > 2");
+        yr().execute("Update OpStk set Qty = 100, BasQty = 100, Rmk = NULL where OpStkId = 1");
         CompanyMerge::Run r = run(Kind::Merge);
         r.srcFrDate = c.srcFrDate;
         EXPECT_EQ(copyOpeningStock(r, family({})), c.copied);

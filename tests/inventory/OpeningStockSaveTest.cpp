@@ -2,6 +2,7 @@
 #include "inventory/OpeningStockSave.h"
 #include "stock/LibStk01.h"
 #include "stock/mdlPhrmTmp.h"
+#include "support/BooksCheck.h"
 #include "support/StockFixture.h"
 
 #include <QSqlQuery>
@@ -190,19 +191,30 @@ TEST_P(OpeningStockSaveTest, AFailingSaveLeavesEverythingAsItWas)
     OpeningStockSave::SaveOpeningStock(st(), input({line(pcm, "B1", 10, STRIP, 2)}));
     const double before = stockValue();
     yr().execRaw(QStringLiteral("ALTER TABLE PrdEntDet RENAME TO PrdEntDetAway"));
-    bool threw = false;
-    try {
-        OpeningStockSave::SaveOpeningStock(st(), input({line(pcm, "B1", 4, STRIP, 2), line(pcm, "B9", 4, STRIP, 2)}));
-    } catch (const DbError&) {
-        threw = true;
-    }
+    const Input again = input({line(pcm, "B1", 4, STRIP, 2), line(pcm, "B9", 4, STRIP, 2)});
+    rec.clear();
+    OpeningStockSave::Result r;
+    EXPECT_NO_THROW(r = OpeningStockSave::SaveOpeningStock(st(), again));
     yr().execRaw(QStringLiteral("ALTER TABLE PrdEntDetAway RENAME TO PrdEntDet"));
-    EXPECT_TRUE(threw);
+    EXPECT_EQ(r.status, OpeningStockSave::Status::Failed);
+    // The save's own box says what failed; the window keeps the lines.
+    ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join(u'|').toStdString();
+    EXPECT_EQ(rec.boxes[0].title, "Informative message");
+    EXPECT_TRUE(rec.boxes[0].text.startsWith("(Saving): ")) << rec.boxes[0].text.toStdString();
+    EXPECT_EQ(yr().transactionDepth(), 0);
     EXPECT_EQ(count("SELECT count(*) FROM OpStk"), 1);
     EXPECT_DOUBLE_EQ(yr().value("SELECT Qty FROM OpStk").toDouble(), 10);
     EXPECT_EQ(count("SELECT count(*) FROM PrdEnt"), 1);
     EXPECT_DOUBLE_EQ(stockValue(), before);
     EXPECT_DOUBLE_EQ(batchBalance(pcm, "B1"), 10);
+
+    // The same lines saved again go in whole.
+    rec.clear();
+    EXPECT_TRUE(OpeningStockSave::SaveOpeningStock(st(), again).saved());
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
+    EXPECT_DOUBLE_EQ(batchBalance(pcm, "B1"), 4);
+    EXPECT_DOUBLE_EQ(batchBalance(pcm, "B9"), 4);
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
 }
 
 TEST_P(OpeningStockSaveTest, TheValueCountsEveryKindAndStrayCostCentresGetOne)

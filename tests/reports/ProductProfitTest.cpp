@@ -205,6 +205,21 @@ TEST_P(ProductProfitTest, AsPerSalesForOneCustomerDoctorOrPatient)
     EXPECT_TRUE(ProductProfit::Build(st(), c).isEmpty());
 }
 
+// A later piece of the list reads its products' lines from their index
+// alone, never the table's rows or every line of the year.
+TEST_P(ProductProfitTest, ALaterPieceReadsItsProductsLinesFromTheirIndex)
+{
+    if (GetParam() != BackEnd::Files)
+        GTEST_SKIP() << "the plan asked for is the embedded database's";
+    QVariantList params;
+    const QString sql = ProductProfit::PieceLinesText({alpha, beta}, params);
+    QStringList lines;
+    QSqlQuery q = yr().exec("EXPLAIN QUERY PLAN " + sql, params);
+    while (q.next())
+        lines << q.value(3).toString();
+    EXPECT_EQ(lines, QStringList{"SEARCH SPDet USING COVERING INDEX SPDet_PrdLines (PrdId=?)"});
+}
+
 TEST_P(ProductProfitTest, RunsOfTwoWorkstationsKeepTheirOwnRows)
 {
     auto count = [&](long long run) {
@@ -323,13 +338,21 @@ TEST_P(ProductProfitTest, TheFirstPageShownEarlyIsTheHeadOfTheWholeRunsList)
         RateBasis basis;
         QList<long long> groups;
         QDate fr;
+        ProductProfit::Party party = ProductProfit::Party::None;
+        QString name = {};
     };
-    const QList<Case> cases{{Mode::AllTransactions, RateBasis::RevisedPurchase, {1, 2}, d(2026, 4, 1)},
-                            {Mode::AllTransactions, RateBasis::RevisedPurchase, {2, 1}, d(2026, 4, 15)},
-                            {Mode::AsPerSales, RateBasis::RevisedPurchase, {1, 2}, d(2026, 4, 1)},
-                            {Mode::AsPerSales, RateBasis::LastPurchase, {1, 2}, d(2026, 4, 1)},
-                            {Mode::AsPerSales, RateBasis::MasterPurchase, {1}, d(2026, 4, 1)},
-                            {Mode::AsPerSales, RateBasis::RevisedPurchase, {}, d(2026, 4, 1)}};
+    using ProductProfit::Party;
+    const QList<Case> cases{
+        {Mode::AllTransactions, RateBasis::RevisedPurchase, {1, 2}, d(2026, 4, 1)},
+        {Mode::AllTransactions, RateBasis::RevisedPurchase, {2, 1}, d(2026, 4, 15)},
+        {Mode::AsPerSales, RateBasis::RevisedPurchase, {1, 2}, d(2026, 4, 1)},
+        {Mode::AsPerSales, RateBasis::LastPurchase, {1, 2}, d(2026, 4, 1)},
+        {Mode::AsPerSales, RateBasis::MasterPurchase, {1}, d(2026, 4, 1)},
+        {Mode::AsPerSales, RateBasis::RevisedPurchase, {}, d(2026, 4, 1)},
+        // Later pieces take their bills from those read once: the party and the period still choose them.
+        {Mode::AsPerSales, RateBasis::RevisedPurchase, {1, 2}, d(2026, 4, 15), Party::Customer},
+        {Mode::AsPerSales, RateBasis::RevisedPurchase, {1, 2}, d(2026, 4, 1), Party::Doctor, "DR O'BRIEN"},
+        {Mode::AsPerSales, RateBasis::LastPurchase, {1, 2}, d(2026, 4, 1), Party::Patient, "RAM"}};
     const auto texts = [](const QList<ProductProfit::ListRow>& rows) {
         QList<QStringList> out;
         for (const ProductProfit::ListRow& r : rows)
@@ -337,10 +360,13 @@ TEST_P(ProductProfitTest, TheFirstPageShownEarlyIsTheHeadOfTheWholeRunsList)
         return out;
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.mode) * 100 + int(c.basis) * 10 + int(c.groups.size()));
+        SCOPED_TRACE(int(c.party) * 1000 + int(c.mode) * 100 + int(c.basis) * 10 + int(c.groups.size()));
         ProductProfit::Choice ch = choice(c.mode, c.basis);
         ch.subGroupIds = c.groups;
         ch.frDate = c.fr;
+        ch.party = c.party;
+        ch.custId = kChemist;
+        ch.name = c.name;
         const long long whole = ProductProfit::Fill(st(), datWk(), ch, 0);
         const QList<QStringList> expected = texts(ProductProfit::ListRows(datWk(), whole, c.mode));
 

@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "support/BooksCheck.h"
 #include "support/MenuWindow.h"
 #include "support/WindowKeys.h"
 
@@ -109,6 +110,32 @@ TEST_P(FrmSalesBillWindowTest, ABillEnteredIsSavedAndOpensAgainOnItsId)
     EXPECT_EQ(shown->LblNet->text(), QStringLiteral("180.00"));
     EXPECT_TRUE(shown->CmdEdit->isEnabled());
     EXPECT_TRUE(shown->CmdDelete->isEnabled());
+}
+
+// A challan typed into the DC box and left fills the bill; "Don't Update Stock" is
+// cleared and closed to the user, and the saved bill moves nothing the
+// challan moved.
+TEST_P(FrmSalesBillWindowTest, AChallanReadInLeavesTheStockToTheBillAndItsChallanTogether)
+{
+    EntryForms::SaveFormString(st(), QStringLiteral("FrmSalesBill"), QStringLiteral("00011"));
+    ASSERT_TRUE(savedGeneralChallan(4).saved());
+    rec.clear();
+    auto w = open("frmSalesBill");
+    ASSERT_TRUE(w);
+    newBill(*w);
+    w->state.ids.partyId = rama;
+    w->TxtParty->setText(QStringLiteral("RAMA"));
+    w->ChkUpStk->setChecked(true);
+    type(*w, w->TxtDcNo, QStringLiteral("D12"));  // typed and left with Tab
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
+    EXPECT_FALSE(w->ChkUpStk->isChecked());
+    EXPECT_FALSE(w->ChkUpStk->isEnabled());
+    EXPECT_EQ(w->state.lines.size(), 2);  // the challan's line and the entry row
+    ASSERT_TRUE(w->CmdSave_Click()) << rec.texts().join(u'|').toStdString();
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT UpStk FROM SP WHERE SPId = ?"), {st().glngSpId}).toString(),
+              QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(taken(102), 4);
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
 }
 
 TEST_P(FrmSalesBillWindowTest, ATaxPositionNotSetIsSaidWhenTheWindowOpens)

@@ -8,6 +8,7 @@
 #include "SavedRows.h"
 #include "core/KVChkRgt.h"
 #include "sales/SalesBillDoc.h"
+#include "support/BooksCheck.h"
 
 namespace salesbill_doc_test {
 
@@ -423,7 +424,8 @@ TEST_P(SalesBillDocTest, ASaveThatFailsHalfWayLeavesNothingAndSaysSo)
     EXPECT_EQ(count(QStringLiteral("SPDet")), 0);
 }
 
-TEST_P(SalesBillDocTest, AChallanReadInMovesNoStockAgainAndASecondBillFromItIsRefused)
+// The challan here moved no stock of its own (no journal): the bill moves what it sells.
+TEST_P(SalesBillDocTest, AChallanReadInFillsTheBillAndASecondBillFromItIsRefused)
 {
     const long long dc = challan(rama, 4);
     EXPECT_EQ(ChallanByNumber(st(), QStringLiteral(" d12 ")), dc);
@@ -439,7 +441,7 @@ TEST_P(SalesBillDocTest, AChallanReadInMovesNoStockAgainAndASecondBillFromItIsRe
     EXPECT_EQ(b.partyId, rama);
     EXPECT_EQ(b.gdnId, 2);
     EXPECT_EQ(b.freightType, QStringLiteral("To Pay"));
-    EXPECT_TRUE(b.dontUpdateStock);
+    EXPECT_FALSE(b.dontUpdateStock);
     ASSERT_EQ(b.lines.size(), 2);
     EXPECT_DOUBLE_EQ(b.lines[0].rate.toDouble(), 15);
     EXPECT_EQ(b.lines[1].unitId.toLongLong(), 2);  // the product's first unit
@@ -448,9 +450,9 @@ TEST_P(SalesBillDocTest, AChallanReadInMovesNoStockAgainAndASecondBillFromItIsRe
     const long long stockRows = count(QStringLiteral("SF2"));
     const Result r = Save(st(), b);
     ASSERT_TRUE(r.saved());
-    EXPECT_EQ(count(QStringLiteral("SF2")), stockRows);
+    EXPECT_EQ(count(QStringLiteral("SF2")), stockRows + 2);
     EXPECT_EQ(one(QStringLiteral("SELECT DCGRN FROM SP WHERE SPId = ?"), {r.spId}), dc);
-    EXPECT_EQ(one(QStringLiteral("SELECT UpStk FROM SP WHERE SPId = ?"), {r.spId}), 2);
+    EXPECT_EQ(one(QStringLiteral("SELECT UpStk FROM SP WHERE SPId = ?"), {r.spId}), 1);
     EXPECT_EQ(BillOfChallan(st(), dc, r.spId), 0);  // the bill edited keeps its challan
     EXPECT_EQ(BillOfChallan(st(), dc, 0), r.spId);
 
@@ -477,6 +479,104 @@ TEST_P(SalesBillDocTest, AChallanReadInMovesNoStockAgainAndASecondBillFromItIsRe
     EXPECT_EQ(Save(st(), other).status, Status::Refused);
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].text, MsgDcParty);
+}
+
+// The bill and its challan move what the bill sells, once, whatever is done
+// to either: the challan's own lines move nothing again, a line or quantity
+// beyond them moves as any bill line, one lowered or dropped comes back, and
+// freeing or deleting either keeps the stock right.
+TEST_P(SalesBillDocTest, ABillAndItsChallanMoveExactlyWhatTheBillSellsOnEveryRoad)
+{
+    // Both kept without batches: AMX on the challan, CROCIN added on the bill.
+    addProduct(103, QStringLiteral("CRO"), QStringLiteral("CROCIN"), QStringLiteral("3004"));
+    const ChallanDoc::Result dc = savedGeneralChallan(4);
+    ASSERT_TRUE(dc.saved()) << rec.texts().join(u'|').toStdString();
+    const auto expect = [&](const char* step, double amx, double cro) {
+        SCOPED_TRACE(step);
+        EXPECT_DOUBLE_EQ(taken(102), amx);
+        EXPECT_DOUBLE_EQ(taken(103), cro);
+        const QStringList faults = BooksCheck::Faults(st());
+        EXPECT_EQ(faults, QStringList{}) << faults.join(u'\n').toStdString();
+    };
+    expect("challan", 4, 0);
+
+    // A new bill of the number with the challan read in.
+    const auto fromChallan = [&](const char* no, long long challanId) {
+        SalesBillDoc::Bill n;
+        n.docPref = QStringLiteral("SB");
+        n.docNo = QString::fromLatin1(no);
+        n.docDate = QDate(2026, 5, 10);
+        n.taxPos = TaxInFooter;
+        n.costId = 1;
+        EXPECT_TRUE(ReadChallan(st(), n, challanId));
+        return n;
+    };
+    // Read into a bill, with 3 strips of CROCIN added on the entry row.
+    SalesBillDoc::Bill b = fromChallan("1", dc.spId);
+    ASSERT_EQ(b.lines.size(), 1);
+    EXPECT_FALSE(b.dontUpdateStock);
+    b.lines << product(2, 103, 2, 3, 50);
+    recompute(b);
+    const Result r = Save(st(), b);
+    ASSERT_TRUE(r.saved()) << rec.texts().join(u'|').toStdString();
+    EXPECT_EQ(one(QStringLiteral("SELECT UpStk FROM SP WHERE SPId = ?"), {r.spId}), 1);
+    expect("line added", 4, 3);
+
+    const auto edit = [&](const std::function<void(SalesBillDoc::Bill&)>& change) {
+        std::optional<SalesBillDoc::Bill> e = Load(st(), r.spId, Variant::OneGodown, TaxInFooter);
+        ASSERT_TRUE(e.has_value());
+        change(*e);
+        recompute(*e);
+        ASSERT_TRUE(Save(st(), *e).saved()) << rec.texts().join(u'|').toStdString();
+    };
+    const auto qtyOfAmx = [&](double q) {
+        return [q](SalesBillDoc::Bill& e) {
+            for (TradeLine& l : e.lines)
+                if (l.prdId() == 102)
+                    ASSERT_TRUE(TakeQty(l, q, e.variant, e.taxPos));
+        };
+    };
+    edit(qtyOfAmx(6));
+    expect("quantity raised", 6, 3);
+    edit(qtyOfAmx(1));
+    expect("quantity lowered", 1, 3);
+    // A bill of a challan cannot be kept out of the stock.
+    edit([](SalesBillDoc::Bill& e) { e.dontUpdateStock = true; });
+    expect("marked Don't Update Stock", 1, 3);
+    edit([](SalesBillDoc::Bill& e) { e.lines.removeFirst(); });
+    expect("challan's line dropped", 0, 3);
+    edit([&](SalesBillDoc::Bill& e) { e.lines.prepend(product(1, 102, 2, 1, 15)); });
+    expect("challan's line back", 1, 3);
+
+    // The DC number emptied: the challan is pending again with its goods
+    // out, and the bill moves all it sells.
+    edit([](SalesBillDoc::Bill& e) {
+        e.dcSpId = 0;
+        e.dcNo = QString();
+    });
+    EXPECT_EQ(BillOfChallan(st(), dc.spId, 0), 0);
+    expect("DC number emptied", 5, 3);
+    ASSERT_EQ(ChallanDoc::DeleteDoc(st(), dc.spId, dc.links), ChallanDoc::Status::Deleted);
+    expect("challan deleted after its bill", 1, 3);
+    Delete(st(), *Load(st(), r.spId, Variant::OneGodown, TaxInFooter));
+    expect("bill deleted", 0, 0);
+
+    // A bill deleted while it holds its challan: the challan is free, its
+    // own goods still out until it goes too.
+    const ChallanDoc::Result dc2 = savedGeneralChallan(4, QStringLiteral("13"));
+    ASSERT_TRUE(dc2.saved());
+    SalesBillDoc::Bill c = fromChallan("2", dc2.spId);
+    ASSERT_EQ(c.lines.size(), 1);
+    ASSERT_TRUE(TakeQty(c.lines[0], 6, c.variant, c.taxPos));
+    recompute(c);
+    const Result r2 = Save(st(), c);
+    ASSERT_TRUE(r2.saved());
+    expect("second bill", 6, 0);
+    Delete(st(), *Load(st(), r2.spId, Variant::OneGodown, TaxInFooter));
+    EXPECT_EQ(BillOfChallan(st(), dc2.spId, 0), 0);
+    expect("bill of a challan deleted", 4, 0);
+    ASSERT_EQ(ChallanDoc::DeleteDoc(st(), dc2.spId, dc2.links), ChallanDoc::Status::Deleted);
+    expect("its challan deleted", 0, 0);
 }
 
 TEST_P(SalesBillDocTest, TheEditAndDeleteCheckIsGivenTheBillsDateSoALockedPeriodRefusesIt)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "SalesFixture.h"
+#include "sales/ChallanDoc.h"
 #include "sales/SalesSave.h"
 #include "support/TestRows.h"
 
@@ -183,4 +184,41 @@ protected:
     }
 
     long long b1 = 0, b2 = 0;
+
+    // A delivery challan (kind 10) of RAMA dated 2 May saved by its own save: qty strips of AMX from godown 1.
+    ChallanDoc::Result savedGeneralChallan(double qty, const QString& no = QStringLiteral("12"))
+    {
+        ChallanDoc::Input in;
+        in.header.docId = ChallanDoc::KindGeneral;
+        in.header.docPref = QStringLiteral("D");
+        in.header.docNo = no;
+        in.header.docDate = QDate(2026, 5, 2);
+        in.header.dueDate = in.header.docDate;
+        in.header.partyId = rama;
+        in.header.gdnId = 1;
+        in.header.costId = 1;
+        TradeLine c;
+        c.sr = 1;
+        c.productId = 102LL;
+        c.unitId = 2;
+        c.gdnId = 1;
+        c.batchControl = QStringLiteral("0");
+        c.qty = qty;
+        c.rate = 15.0;
+        c.actualRate = 15.0;
+        c.amount = c.totAmount = 15.0 * qty;
+        in.lines = {c};
+        in.footer.net = 15.0 * qty;
+        return ChallanDoc::SaveDoc(st(), in);
+    }
+    // What the standard bills (7) and general challans (10) took of a product
+    // from godown 1, by the stock journal.
+    double taken(long long prdId)
+    {
+        return yr()
+            .value(QStringLiteral("SELECT coalesce(sum(SF2.BasQty), 0) FROM SF2 INNER JOIN SF1 ON SF1.SF1Id = "
+                                  "SF2.SF1Id WHERE SF1.DocId IN (7, 10) AND SF2.PrdId = ? AND SF2.PGdnId = 1"),
+                   {prdId})
+            .toDouble();
+    }
 };

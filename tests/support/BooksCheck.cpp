@@ -133,7 +133,9 @@ QStringList DocumentFaults(AppState& st)
                 detIds[q.value(0).toLongLong()] << q.value(1).toLongLong();
     }
     const auto journal = linesBy(yr, QStringLiteral("SELECT SF1Id, SrNo, PrdId, BasQty FROM SF2"));
-    const auto batchRows = linesBy(yr, QStringLiteral("SELECT SPId, 0, SPDetId, BasQty FROM PrdEntDet WHERE SPId > 0"));
+    // An opening movement (kind 99) names its opening row in SPId, not a document.
+    const auto batchRows =
+        linesBy(yr, QStringLiteral("SELECT SPId, 0, SPDetId, BasQty FROM PrdEntDet WHERE SPId > 0 AND DocId <> 99"));
     // Module -> SPId -> engine -> its row.
     QHash<int, QHash<long long, QHash<int, long long>>> linksOf;
     {
@@ -144,13 +146,15 @@ QStringList DocumentFaults(AppState& st)
             linksOf[q.value(0).toInt()][q.value(1).toLongLong()].insert(q.value(2).toInt(), q.value(3).toLongLong());
     }
 
-    // A bill made from a challan that moved its goods moves only what goes
-    // beyond the challan: its journal, by product, is its lines less the
-    // challan's.
+    // A bill made from a challan that moved its goods (the pharmacy bill's
+    // kind 95, the standard bill's kind 10) moves only what goes beyond the
+    // challan: its journal, by product, is its lines less the challan's.
     QHash<long long, long long> challanOf;
     {
-        QSqlQuery q = yr.exec(QStringLiteral("SELECT b.SPId, c.SPId FROM SP b INNER JOIN SP c ON c.SPId = b.DCGRN "
-                                             "WHERE b.DocId = 93 AND c.DocId = 95 AND c.UpStk = '1'"));
+        QSqlQuery q =
+            yr.exec(QStringLiteral("SELECT b.SPId, c.SPId FROM SP b INNER JOIN SP c ON c.SPId = b.DCGRN "
+                                   "WHERE ((b.DocId = 93 AND c.DocId = 95) OR (b.DocId = 7 AND c.DocId = 10)) AND "
+                                   "c.UpStk = '1'"));
         while (q.next())
             challanOf.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
     }

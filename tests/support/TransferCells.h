@@ -25,6 +25,21 @@ inline TransferDoc::Cells ParacetamolTransferLine(long long prdEntId, const QStr
     return c;
 }
 
+// A transfer of qty strips of a paracetamol batch from godown 1 to godown 2
+// (cost centres alike) on 22 May.
+inline TransferSave::Input TransferToSecondGodown(long long prdEntId, const QString& batch, double qty,
+                                                  const QString& no = QStringLiteral("1"))
+{
+    TransferSave::Input in;
+    in.header.docPref = QStringLiteral("GT");
+    in.header.docNo = no;
+    in.header.docDate = QDate(2026, 5, 22);
+    in.header.from = {1, 1};
+    in.header.to = {2, 2};
+    in.lines << ParacetamolTransferLine(prdEntId, batch, qty);
+    return in;
+}
+
 // The edit of a saved transfer as the window holds it after showing it.
 inline void TransferEditOf(TransferSave::Input& in, const TransferDoc::Loaded& d)
 {

@@ -640,11 +640,7 @@ bool FrmOpStkPhrm::SaveOpeningStock()
     in.removed = state.removed;
     in.updateRate = chkUpRate->isChecked();
     in.updateTax = chkUpTax->isChecked();
-    const SavePolicy::Outcome out =
-        SavePolicy::Run([&] { OpeningStockSave::SaveOpeningStock(m_st, in); },
-                        {[](const DbError& e) { return SaveFailureBox(QStringLiteral("Saving"), e); },
-                         [](const DbError& e) { return SaveFailureBox(QStringLiteral("Saving"), e); }});
-    if (out != SavePolicy::Outcome::Done)
+    if (!OpeningStockSave::SaveOpeningStock(m_st, in).saved())
         return false;
     Msg::show({QStringLiteral("KvPharma"), OpeningStockSave::MsgSaved, Msg::Icon::Information, Msg::Ok, Msg::Ok});
     CmdCancel_Click();

@@ -354,7 +354,9 @@ void FrmSalesBill::CmdClose_Click()
 
 bool FrmSalesBill::TxtDcNo_Validate()
 {
-    if (m_busy || !editing())
+    // Run by the field's leave check, which marks the window busy itself
+    // and runs no check while the window moves the focus.
+    if (!editing())
         return true;
     if (const std::optional<bool> none =
             challanTyped([this](const QString& typed) { return SB::ChallanByNumber(m_st, typed); }, true))

@@ -305,7 +305,8 @@ std::optional<bool> SalesBillWindow::challanTyped(const std::function<long long(
 
 bool SalesBillWindow::challanRead()
 {
-    ChkUpStk->setChecked(true);
+    // The bill moves what it sells beyond the challan: the choice is not the user's.
+    ChkUpStk->setChecked(false);
     ChkUpStk->setEnabled(false);
     return true;
 }
