@@ -95,34 +95,6 @@ protected:
         EXPECT_NEAR(one(QStringLiteral("SELECT DocAmt FROM File1 WHERE File1Id = ?"), {file1Id}), net, 0.005) << at;
         EXPECT_NEAR(cr, dr, 0.005) << at;
     }
-    // A challan DC1 of RAMA dated 2 May saved by its own save: qty (and free)
-    // strips of the batch at 10 from godown 1.
-    ChallanDoc::Result savedChallan(const QString& batch, long long prdEntId, double qty, double free = 0)
-    {
-        ChallanDoc::Input in;
-        in.header.docPref = QStringLiteral("DC");
-        in.header.docNo = QStringLiteral("1");
-        in.header.docDate = QDate(2026, 5, 2);
-        in.header.dueDate = QDate(2026, 5, 2);
-        in.header.partyId = rama;
-        in.header.gdnId = 1;
-        in.header.costId = 1;
-        TradeLine c;
-        c.sr = 1;
-        c.productId = 101LL;
-        c.unitId = 2;
-        c.batchControl = QStringLiteral("1");
-        c.batch = batch;
-        c.expiry = QStringLiteral("31/Mar/2028");
-        c.prdEntId = prdEntId;
-        c.qty = qty;
-        c.freeQty = free;
-        c.rate = 10.0;
-        c.actualRate = 10.0;
-        in.lines = {c};
-        in.footer.net = 10 * qty;
-        return ChallanDoc::SaveDoc(st(), in);
-    }
     // A delivery challan of RAMA dated 2 May that took 4 strips of B1.
     long long challan()
     {

@@ -185,6 +185,35 @@ protected:
 
     long long b1 = 0, b2 = 0;
 
+    // A challan DC<no> of RAMA dated 2 May saved by its own save: qty (and
+    // free) strips of the batch at 10 from godown 1.
+    ChallanDoc::Result savedChallan(const QString& batch, long long prdEntId, double qty, double free = 0,
+                                    const QString& no = QStringLiteral("1"))
+    {
+        ChallanDoc::Input in;
+        in.header.docPref = QStringLiteral("DC");
+        in.header.docNo = no;
+        in.header.docDate = QDate(2026, 5, 2);
+        in.header.dueDate = QDate(2026, 5, 2);
+        in.header.partyId = rama;
+        in.header.gdnId = 1;
+        in.header.costId = 1;
+        TradeLine c;
+        c.sr = 1;
+        c.productId = 101LL;
+        c.unitId = 2;
+        c.batchControl = QStringLiteral("1");
+        c.batch = batch;
+        c.expiry = QStringLiteral("31/Mar/2028");
+        c.prdEntId = prdEntId;
+        c.qty = qty;
+        c.freeQty = free;
+        c.rate = 10.0;
+        c.actualRate = 10.0;
+        in.lines = {c};
+        in.footer.net = 10 * qty;
+        return ChallanDoc::SaveDoc(st(), in);
+    }
     // A delivery challan (kind 10) of RAMA dated 2 May saved by its own save: qty strips of AMX from godown 1.
     ChallanDoc::Result savedGeneralChallan(double qty, const QString& no = QStringLiteral("12"))
     {
