@@ -22,7 +22,7 @@ constexpr int kLines = 50;
 struct Year {
     QTemporaryDir dir;
     AppState st;
-    QList<TransferDoc::Cells> lines;
+    QList<TransferDoc::Line> lines;
     long long docNo = 0;  // the last number saved, over every run
     std::string error;
 };
@@ -85,16 +85,16 @@ Year* year(int backEnd)
                            "DocDate, PrdQty, UnitId, BasQty) VALUES (?, ?, ?, ?, 1, ?, 0, 99, ?, 1000000, ?, 1000000)"),
             {moveId++, prdEntId, st.gintNewId, st.gintOldId, st.gintLocId, st.gdtFrDate, units.value(prdId)});
         using namespace TransferDoc;
-        Cells l = EmptyLine(int(y->lines.size()) + 1);
-        l[ColPrdId] = prdId;
-        l[ColUnitId] = units.value(prdId);
-        l[ColPrdNoCtrl] = QStringLiteral("1");
-        l[ColPrdEntId] = prdEntId;
-        l[ColBatch] = QStringLiteral("BATCH");
-        l[ColExpiry] = QStringLiteral("31/Mar/2028");
-        l[ColQty] = 2.0;
-        l[ColRate] = 10.5;
-        l[ColMrp] = 15.0;
+        TransferDoc::Line l = EmptyLine(int(y->lines.size()) + 1);
+        l.productId = prdId;
+        l.unitId = units.value(prdId);
+        l.batchControl = QStringLiteral("1");
+        l.prdEntId = prdEntId;
+        l.batch = QStringLiteral("BATCH");
+        l.expiry = QStringLiteral("31/Mar/2028");
+        l.qty = 2.0;
+        l.rate = 10.5;
+        l.mrp = 15.0;
         LineAmounts(l, {2, 2});
         y->lines << l;
     }

@@ -40,19 +40,31 @@ QVariantList idList(const QSet<long long>& ids)
 
 }  // namespace
 
-Cells EmptyLine(int srNo)
+namespace {
+// The grid's columns, in order, as fields of the line.
+constexpr QVariant TradeLine::*kColumnFields[ColCount] = {
+    &TradeLine::sr,         &TradeLine::code,         &TradeLine::name,      &TradeLine::batch,
+    &TradeLine::expiry,     &TradeLine::unit,         &TradeLine::qty,       &TradeLine::rate,
+    &TradeLine::amount,     &TradeLine::discRate,     &TradeLine::discVal,   &TradeLine::taxType,
+    &TradeLine::taxRate,    &TradeLine::taxVal,       &TradeLine::totAmount, &TradeLine::stockistRate,
+    &TradeLine::retailRate, &TradeLine::mrp,          &TradeLine::productId, &TradeLine::available,
+    &TradeLine::unitId,     &TradeLine::batchControl, &TradeLine::basRate,   &TradeLine::prdEntId,
+    &TradeLine::taxCode,    &TradeLine::mrpPerBase};
+}  // namespace
+
+QVariant& Cell(Line& line, int col) { return line.*kColumnFields[col]; }
+const QVariant& Cell(const Line& line, int col) { return line.*kColumnFields[col]; }
+
+Line EmptyLine(int srNo)
 {
-    Cells c(ColCount);
-    c[ColSr] = srNo;
+    Line c;
+    c.sr = srNo;
     return c;
 }
 
-double Num(const Cells& c, int col) { return col < c.size() ? LibFun01::Val(c[col]) : 0.0; }
-long long Id(const Cells& c, int col) { return static_cast<long long>(Num(c, col)); }
-bool IsBatchLine(const Cells& c)
-{
-    return ColPrdNoCtrl < c.size() && c[ColPrdNoCtrl].toString().trimmed() == QLatin1String("1");
-}
+double Num(const QVariant& cell) { return LibFun01::Val(cell); }
+long long Id(const QVariant& cell) { return static_cast<long long>(Num(cell)); }
+bool IsBatchLine(const Line& c) { return c.batchControl.toString().trimmed() == QLatin1String("1"); }
 
 const QList<TaxType>& TaxTypes()
 {
@@ -79,26 +91,26 @@ Options ReadOptions(AppState& st)
     return {::Options::OptNum(ext1, 4), ::Options::OptNum(ext1, 6)};
 }
 
-void LineAmounts(Cells& c, const Options& o)
+void LineAmounts(Line& c, const Options& o)
 {
-    const double qty = Num(c, ColQty);
-    const double amount = LibFun01::FormatAmount(qty * Num(c, ColRate)).toDouble();
-    const double discVal = LibFun01::FormatAmount(amount * Num(c, ColDiscRate) / 100).toDouble();
-    const double base = o.taxOnWhat == 2 ? qty * Num(c, ColRate) - discVal : qty * Num(c, ColMrp);
-    const double taxVal = LibFun01::FormatAmount(mdlPhrmTmp::CalTaxAmt(base, Num(c, ColTaxRate), 0,
-                                                                       static_cast<int>(Num(c, ColTaxTypeCode))))
-                              .toDouble();
-    c[ColAmount] = amount;
-    c[ColDiscVal] = discVal;
-    c[ColTaxVal] = taxVal;
-    c[ColTotAmount] = o.taxPos == 1 ? amount - discVal : amount - discVal + taxVal;
+    const double qty = Num(c.qty);
+    const double amount = LibFun01::FormatAmount(qty * Num(c.rate)).toDouble();
+    const double discVal = LibFun01::FormatAmount(amount * Num(c.discRate) / 100).toDouble();
+    const double base = o.taxOnWhat == 2 ? qty * Num(c.rate) - discVal : qty * Num(c.mrp);
+    const double taxVal =
+        LibFun01::FormatAmount(mdlPhrmTmp::CalTaxAmt(base, Num(c.taxRate), 0, static_cast<int>(Num(c.taxCode))))
+            .toDouble();
+    c.amount = amount;
+    c.discVal = discVal;
+    c.taxVal = taxVal;
+    c.totAmount = o.taxPos == 1 ? amount - discVal : amount - discVal + taxVal;
 }
 
-double Net(const QList<Cells>& lines)
+double Net(const QList<Line>& lines)
 {
     double net = 0;
-    for (const Cells& c : lines)
-        net += Num(c, ColTotAmount);
+    for (const Line& c : lines)
+        net += Num(c.totAmount);
     return net;
 }
 
@@ -118,21 +130,21 @@ long long ProductByCode(AppState& st, const QString& code)
         .toLongLong();
 }
 
-void FillProduct(AppState& st, Cells& c, long long prdId, const Fill& f)
+void FillProduct(AppState& st, Line& c, long long prdId, const Fill& f)
 {
     const QString step = QStringLiteral("Validating");
     QSqlQuery q = st.gcnMst->exec(
         QStringLiteral("SELECT PrdCode, PrdName, PrdUnit1Id, PrdNoCtrl FROM PrdMst WHERE PrdId = ?"), {prdId}, step);
     const bool found = q.next();
     const long long unitId = found ? static_cast<long long>(LibFun01::Val(q.value(2))) : 0;
-    c[ColPrdId] = prdId;
-    c[ColCode] = found ? SqlText::text(q.value(0)) : QString();
-    c[ColName] = found ? SqlText::text(q.value(1)) : QString();
-    c[ColUnitId] = unitId;
-    c[ColUnit] = SqlText::text(
+    c.productId = prdId;
+    c.code = found ? SqlText::text(q.value(0)) : QString();
+    c.name = found ? SqlText::text(q.value(1)) : QString();
+    c.unitId = unitId;
+    c.unit = SqlText::text(
         st.gcnMst->value(QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {unitId}, step));
-    c[ColPrdNoCtrl] = found ? SqlText::text(q.value(3)).trimmed() : QString();
-    c[ColQty] = IsBatchLine(c) ? 0.0 : 1.0;
+    c.batchControl = found ? SqlText::text(q.value(3)).trimmed() : QString();
+    c.qty = IsBatchLine(c) ? 0.0 : 1.0;
     if (f.lookUpTax) {
         double code = 0;
         for (int kind : {KindIssue, 92, 99}) {
@@ -141,72 +153,72 @@ void FillProduct(AppState& st, Cells& c, long long prdId, const Fill& f)
             if (code >= 1)
                 break;
         }
-        c[ColTaxTypeCode] = static_cast<int>(code);
-        c[ColTaxType] = code >= 1 ? TaxTypeText(static_cast<int>(code)) : QString();
-        c[ColTaxRate] = LibFun01::GetLstTrnVal(*st.gcnYear, prdId, KindIssue, st.gintNewId, st.gintOldId, 1,
-                                               LibFun01::kLstTrnTaxRate);
+        c.taxCode = static_cast<int>(code);
+        c.taxType = code >= 1 ? TaxTypeText(static_cast<int>(code)) : QString();
+        c.taxRate = LibFun01::GetLstTrnVal(*st.gcnYear, prdId, KindIssue, st.gintNewId, st.gintOldId, 1,
+                                           LibFun01::kLstTrnTaxRate);
     }
-    c[ColRate] = mdlRptFun::GetPrdRate(*st.gcnMst, f.docDate, prdId, static_cast<int>(unitId), 0,
-                                       static_cast<int>(f.rateGdnId), mdlRptFun::SalesRate, st.gintNewId, 0);
+    c.rate = mdlRptFun::GetPrdRate(*st.gcnMst, f.docDate, prdId, static_cast<int>(unitId), 0,
+                                   static_cast<int>(f.rateGdnId), mdlRptFun::SalesRate, st.gintNewId, 0);
     LineAmounts(c, f.options);
 }
 
-void StockRates(AppState& st, Cells& c, const QDate& date)
+void StockRates(AppState& st, Line& c, const QDate& date)
 {
     QSqlQuery q = st.gcnYear->exec(
         QStringLiteral("SELECT SPDet.UnitId, SPDet.Disc2Rate, SPDet.Disc2Val FROM SP, SPDet WHERE SP.NewId = ? AND "
                        "SP.OldId = ? AND SPDet.PrdId = ? AND SP.SPId = SPDet.SPId AND "
                        "upper(trim(coalesce(SPDet.RgEntNo, ''))) = ? AND upper(trim(coalesce(SPDet.RgPgNo, ''))) = ? "
                        "AND SP.DocDate <= ? AND SP.DocId = 92 ORDER BY SP.DocDate DESC, SP.SPId DESC"),
-        {st.gintNewId, st.gintOldId, Id(c, ColPrdId), key(c.value(ColBatch).toString()),
-         key(DocRows::ExpiryText(c.value(ColExpiry))), date},
+        {st.gintNewId, st.gintOldId, Id(c.productId), key(c.batch.toString()), key(DocRows::ExpiryText(c.expiry)),
+         date},
         QStringLiteral("GetStkRate"));
     if (!q.next()) {
-        c[ColStockistRate] = 0.0;
-        c[ColRetailRate] = 0.0;
+        c.stockistRate = 0.0;
+        c.retailRate = 0.0;
         return;
     }
     const int from = static_cast<int>(LibFun01::Val(q.value(0)));
-    const int to = static_cast<int>(Num(c, ColUnitId));
-    const long long prdId = Id(c, ColPrdId);
+    const int to = static_cast<int>(Num(c.unitId));
+    const long long prdId = Id(c.productId);
     auto rate = [&](double v) {
         return from == to ? v : LibStk01::ConvertRate(st, st.gintNewId, prdId, from, to, 1, v, 0);
     };
-    c[ColStockistRate] = rate(LibFun01::Val(q.value(1)));
-    c[ColRetailRate] = rate(LibFun01::Val(q.value(2)));
+    c.stockistRate = rate(LibFun01::Val(q.value(1)));
+    c.retailRate = rate(LibFun01::Val(q.value(2)));
 }
 
-void ChooseUnit(AppState& st, Cells& c, long long unitId, const QString& unitName, const QDate& docDate,
+void ChooseUnit(AppState& st, Line& c, long long unitId, const QString& unitName, const QDate& docDate,
                 const Options& o)
 {
-    const long long prdId = Id(c, ColPrdId);
-    int from = static_cast<int>(Num(c, ColUnitId));
+    const long long prdId = Id(c.productId);
+    int from = static_cast<int>(Num(c.unitId));
     if (from <= 0)
         from = static_cast<int>(LibFun01::Val(st.gcnMst->value(
             QStringLiteral("SELECT PrdUnit1Id FROM PrdMst WHERE PrdId = ?"), {prdId}, QStringLiteral("Key Press"))));
     const int to = static_cast<int>(unitId);
-    c[ColUnit] = unitName;
-    c[ColUnitId] = unitId;
+    c.unit = unitName;
+    c.unitId = unitId;
     if (from != to && from > 0 && to > 0) {
-        auto qty = [&](int col) { return LibStk01::GetCnvQty(st, st.gintNewId, prdId, from, to, Num(c, col)); };
-        auto rate = [&](int col) {
-            return LibFun01::FormatAmount(LibStk01::ConvertRate(st, st.gintNewId, prdId, from, to, 1, Num(c, col), 0))
+        auto qty = [&](const QVariant& v) { return LibStk01::GetCnvQty(st, st.gintNewId, prdId, from, to, Num(v)); };
+        auto rate = [&](const QVariant& v) {
+            return LibFun01::FormatAmount(LibStk01::ConvertRate(st, st.gintNewId, prdId, from, to, 1, Num(v), 0))
                 .toDouble();
         };
-        c[ColQty] = qty(ColQty);
-        c[ColBatchBal] = qty(ColBatchBal);
-        c[ColRate] = rate(ColRate);
-        c[ColMrp] = rate(ColMrp);
+        c.qty = qty(c.qty);
+        c.available = qty(c.available);
+        c.rate = rate(c.rate);
+        c.mrp = rate(c.mrp);
     }
     // A unit chosen counts the line's tax in its total.
     LineAmounts(c, {2, o.taxOnWhat});
     StockRates(st, c, docDate);
 }
 
-void ChooseTaxType(Cells& c, int code, const QString& text, const Options& o)
+void ChooseTaxType(Line& c, int code, const QString& text, const Options& o)
 {
-    c[ColTaxTypeCode] = code > 0 ? QVariant(code) : QVariant();
-    c[ColTaxType] = text;
+    c.taxCode = code > 0 ? QVariant(code) : QVariant();
+    c.taxType = text;
     LineAmounts(c, o);
 }
 
@@ -301,36 +313,36 @@ Loaded Load(AppState& st, long long issueId)
     for (const TR::Line& l : issue->lines) {
         const long long prdId = TR::Value(l.prdId);
         const Product p = products.value(prdId);
-        Cells c = EmptyLine(TR::Value(l.srNo));
-        c[ColCode] = p.code;
-        c[ColName] = p.name;
-        c[ColBatch] = TR::Value(l.rgEntNo);
-        c[ColExpiry] = DocRows::ExpiryText(TR::Value(l.rgPgNo));
-        c[ColUnit] = units.value(TR::Value(l.unitId));
-        c[ColQty] = TR::Value(l.qty);
-        c[ColRate] = TR::Value(l.rate);
-        c[ColAmount] = LibFun01::FormatAmount(TR::Value(l.rate) * TR::Value(l.qty)).toDouble();
-        c[ColDiscRate] = TR::Value(l.disc1Rate);
-        c[ColDiscVal] = TR::Value(l.disc1Val);
+        Line c = EmptyLine(TR::Value(l.srNo));
+        c.code = p.code;
+        c.name = p.name;
+        c.batch = TR::Value(l.rgEntNo);
+        c.expiry = DocRows::ExpiryText(TR::Value(l.rgPgNo));
+        c.unit = units.value(TR::Value(l.unitId));
+        c.qty = TR::Value(l.qty);
+        c.rate = TR::Value(l.rate);
+        c.amount = LibFun01::FormatAmount(TR::Value(l.rate) * TR::Value(l.qty)).toDouble();
+        c.discRate = TR::Value(l.disc1Rate);
+        c.discVal = TR::Value(l.disc1Val);
         const int code = static_cast<int>(LibFun01::Val(TR::Value(l.prdExt5).left(1)));
-        c[ColTaxTypeCode] = code;
-        c[ColTaxType] = TaxTypeText(code);
-        c[ColTaxRate] = TR::Value(l.exRate);
-        c[ColTaxVal] = TR::Value(l.exPUnit);
-        c[ColTotAmount] = TR::Value(l.rate) * TR::Value(l.qty) - TR::Value(l.disc1Val) + TR::Value(l.exPUnit);
-        c[ColStockistRate] = TR::Value(l.disc2Rate);
-        c[ColRetailRate] = TR::Value(l.disc2Val);
-        c[ColMrp] = TR::Value(l.mrpRate);
-        c[ColPrdId] = prdId;
-        c[ColUnitId] = TR::Value(l.unitId);
-        c[ColPrdNoCtrl] = p.noCtrl;
-        c[ColBatchRate] = TR::Value(l.basRate);
-        c[ColBatchMrp] = LibFun01::FormatAmount(TR::Value(l.mrpRate)).toDouble();
+        c.taxCode = code;
+        c.taxType = TaxTypeText(code);
+        c.taxRate = TR::Value(l.exRate);
+        c.taxVal = TR::Value(l.exPUnit);
+        c.totAmount = TR::Value(l.rate) * TR::Value(l.qty) - TR::Value(l.disc1Val) + TR::Value(l.exPUnit);
+        c.stockistRate = TR::Value(l.disc2Rate);
+        c.retailRate = TR::Value(l.disc2Val);
+        c.mrp = TR::Value(l.mrpRate);
+        c.productId = prdId;
+        c.unitId = TR::Value(l.unitId);
+        c.batchControl = p.noCtrl;
+        c.basRate = TR::Value(l.basRate);
+        c.mrpPerBase = LibFun01::FormatAmount(TR::Value(l.mrpRate)).toDouble();
         long long batchId = 0;
         if (p.noCtrl == QLatin1String("1"))
             batchId = batches.value(batchKey(prdId, TR::Value(l.rgEntNo), TR::Value(l.rgPgNo)));
-        c[ColPrdEntId] = batchId;
-        c[ColBatchBal] = 0.0;
+        c.prdEntId = batchId;
+        c.available = 0.0;
         if (batchId > 0)
             batchIds << batchId;
         d.lines << c;
@@ -349,15 +361,15 @@ Loaded Load(AppState& st, long long issueId)
         while (q.next())
             own.insert(q.value(0).toLongLong(), LibFun01::Val(q.value(1)));
         // Counted in the product's first unit; the line checks its quantity in its own.
-        for (Cells& c : d.lines) {
-            const long long id = Id(c, ColPrdEntId);
+        for (Line& c : d.lines) {
+            const long long id = Id(c.prdEntId);
             if (id <= 0)
                 continue;
-            const long long prdId = Id(c, ColPrdId);
-            const int unit = static_cast<int>(Num(c, ColUnitId));
+            const long long prdId = Id(c.productId);
+            const int unit = static_cast<int>(Num(c.unitId));
             const int first = products.value(prdId).firstUnit;
             const double base = bal.value(id).balance() + own.value(id);
-            c[ColBatchBal] = unit == first ? base : LibStk01::ReadCnvQty(st, st.gintNewId, prdId, first, unit, base);
+            c.available = unit == first ? base : LibStk01::ReadCnvQty(st, st.gintNewId, prdId, first, unit, base);
         }
     }
     d.net = LibFun01::FormatAmount(Net(d.lines)).toDouble();

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "core/AppState.h"
-#include "sales/OlderBatchPopups.h"
 #include "trade/TradeDoc.h"
+#include "trade/TradeLine.h"
 
 #include <QDate>
 #include <QList>
@@ -49,13 +49,17 @@ enum Col : int {
     ColCount = 26
 };
 
-// One grid line, by column (the batch pop-up writes into the same cells).
-using Cells = OlderBatchPopups::Cells;
+// One grid line. The grid maps its columns to the line's fields (Cell).
+using Line = TradeLine;
 
-Cells EmptyLine(int srNo);
-double Num(const Cells& c, int col);
-long long Id(const Cells& c, int col);
-bool IsBatchLine(const Cells& c);
+QVariant& Cell(Line& line, int col);
+const QVariant& Cell(const Line& line, int col);
+
+Line EmptyLine(int srNo);
+// A cell read by its leading number (empty and text read 0).
+double Num(const QVariant& cell);
+long long Id(const QVariant& cell);
+bool IsBatchLine(const Line& c);
 
 // The tax types of a line: text and code.
 struct TaxType {
@@ -77,9 +81,9 @@ Options ReadOptions(AppState& st);
 
 // Amount, discount value, tax value and line total from quantity, rate,
 // discount rate, tax rate, tax type and MRP.
-void LineAmounts(Cells& c, const Options& o);
+void LineAmounts(Line& c, const Options& o);
 // The transfer's total: the lines' totals.
-double Net(const QList<Cells>& lines);
+double Net(const QList<Line>& lines);
 
 // A product of the company by its name or code (trimmed, any case); 0 when none.
 long long ProductByName(AppState& st, const QString& name);
@@ -95,19 +99,19 @@ struct Fill {
 // The product's code, name, first unit, batch control, a default quantity
 // (0 for a batch line, whose batch sets it), its tax, its sales rate on the
 // date and the line's amounts.
-void FillProduct(AppState& st, Cells& c, long long prdId, const Fill& f);
+void FillProduct(AppState& st, Line& c, long long prdId, const Fill& f);
 // Stockist and retail rates of the line's batch and expiry from their
 // latest purchase up to the date, in the line's unit; 0 without one.
-void StockRates(AppState& st, Cells& c, const QDate& date);
+void StockRates(AppState& st, Line& c, const QDate& date);
 
 // The line in another unit of its product: the same goods, so quantity,
 // rate and MRP are converted from the line's unit (its product's first unit
 // when it has none), the figures follow with the tax in the total, and the
 // stock rates are read again for the new unit.
-void ChooseUnit(AppState& st, Cells& c, long long unitId, const QString& unitName, const QDate& docDate,
+void ChooseUnit(AppState& st, Line& c, long long unitId, const QString& unitName, const QDate& docDate,
                 const Options& o);
 // The line's tax type (code 0 and no text: none) and the figures that follow.
-void ChooseTaxType(Cells& c, int code, const QString& text, const Options& o);
+void ChooseTaxType(Line& c, int code, const QString& text, const Options& o);
 
 // The godown and cost centre of one side.
 struct Side {
@@ -126,7 +130,7 @@ struct Loaded {
     long long docNo = 0;
     QDate docDate;
     Side from, to;
-    QList<Cells> lines;
+    QList<Line> lines;
     double net = 0;
 };
 

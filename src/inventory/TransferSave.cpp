@@ -30,20 +30,20 @@ constexpr double kTiny = 1e-9;
 
 double money(double v) { return LibFun01::FormatAmount(v).toDouble(); }
 
-QHash<long long, int> baseUnits(AppState& st, const QList<Cells>& lines, const QString& step)
+QHash<long long, int> baseUnits(AppState& st, const QList<Line>& lines, const QString& step)
 {
     QVariantList ids;
-    for (const Cells& c : lines)
-        if (!ids.contains(Id(c, ColPrdId)))
-            ids << Id(c, ColPrdId);
+    for (const Line& c : lines)
+        if (!ids.contains(Id(c.productId)))
+            ids << Id(c.productId);
     return DocRows::BaseUnits(*st.gcnMst, ids, step);
 }
 
 // A line's quantity and rate in the product's first unit.
-DocRows::Base baseOf(AppState& st, const Cells& c, int baseUnit)
+DocRows::Base baseOf(AppState& st, const Line& c, int baseUnit)
 {
-    return DocRows::InBaseUnit(st, Id(c, ColPrdId), static_cast<int>(Num(c, ColUnitId)), baseUnit, Num(c, ColQty),
-                               Num(c, ColRate), 0);
+    return DocRows::InBaseUnit(st, Id(c.productId), static_cast<int>(Num(c.unitId)), baseUnit, Num(c.qty), Num(c.rate),
+                               0);
 }
 
 using DocChecks::Refuse;
@@ -61,11 +61,11 @@ CheckResult checkLines(AppState& st, const Input& in, CheckResult c)
     // being edited already took from each batch.
     QVariantList prdIds;
     QList<long long> batchIds;
-    for (const Cells& line : in.lines) {
-        if (!prdIds.contains(Id(line, ColPrdId)))
-            prdIds << Id(line, ColPrdId);
+    for (const Line& line : in.lines) {
+        if (!prdIds.contains(Id(line.productId)))
+            prdIds << Id(line.productId);
         if (IsBatchLine(line))
-            batchIds << Id(line, ColPrdEntId);
+            batchIds << Id(line.prdEntId);
     }
     QHash<long long, double> minLevels;
     QSqlQuery m = st.gcnMst->exec(QStringLiteral("SELECT PrdId, MinLevel FROM PrdGdnSet WHERE NewId = ? AND GdnId = ? "
@@ -89,17 +89,17 @@ CheckResult checkLines(AppState& st, const Input& in, CheckResult c)
     }
 
     for (int r = 0; r < in.lines.size(); ++r) {
-        const Cells& line = in.lines[r];
-        const long long prdId = Id(line, ColPrdId);
+        const Line& line = in.lines[r];
+        const long long prdId = Id(line.productId);
         const double minLevel = minLevels.value(prdId);
         if (minLevel > 0) {
             LibStk01::Position p = LibStk01::Position::of(st, prdId, st.gdtToDate);
             p.gdnId = gdnId;
             p.locId = st.gintLocId;
-            p.unitId = static_cast<int>(Num(line, ColUnitId));
+            p.unitId = static_cast<int>(Num(line.unitId));
             const double stock = LibStk01::GetPos(st, yr, p);
-            if (minLevel > stock - Num(line, ColQty) &&
-                !Msg::ask(QStringLiteral("The stock of product ") + line.value(ColName).toString() +
+            if (minLevel > stock - Num(line.qty) &&
+                !Msg::ask(QStringLiteral("The stock of product ") + line.name.toString() +
                               QStringLiteral(" is going less than minimum level ") + QString::number(minLevel) +
                               QStringLiteral("\rDo you want to continue?"),
                           QStringLiteral("Validation Question"))) {
@@ -110,9 +110,9 @@ CheckResult checkLines(AppState& st, const Input& in, CheckResult c)
         }
         if (!IsBatchLine(line))
             continue;
-        const long long batchId = Id(line, ColPrdEntId);
+        const long long batchId = Id(line.prdEntId);
         for (int o = 0; o < in.lines.size(); ++o)
-            if (o != r && IsBatchLine(in.lines[o]) && Id(in.lines[o], ColPrdEntId) == batchId)
+            if (o != r && IsBatchLine(in.lines[o]) && Id(in.lines[o].prdEntId) == batchId)
                 return Refuse(c, DocChecks::MsgSameBatch, QStringLiteral("Validation Message"), Focus::Grid, r);
         // The line's quantity in the first unit, as the balance is.
         const double required = baseOf(st, line, units.value(prdId)).qty;
@@ -125,13 +125,13 @@ CheckResult checkLines(AppState& st, const Input& in, CheckResult c)
 }
 
 // The batch ids of lines that name a batch by number and expiry only.
-QHash<QString, long long> batchIds(AppState& st, Connection& yr, const QList<Cells>& lines)
+QHash<QString, long long> batchIds(AppState& st, Connection& yr, const QList<Line>& lines)
 {
     QHash<QString, long long> out;
     QVariantList ids;
-    for (const Cells& c : lines)
-        if (IsBatchLine(c) && Id(c, ColPrdEntId) <= 0 && !ids.contains(Id(c, ColPrdId)))
-            ids << Id(c, ColPrdId);
+    for (const Line& c : lines)
+        if (IsBatchLine(c) && Id(c.prdEntId) <= 0 && !ids.contains(Id(c.productId)))
+            ids << Id(c.productId);
     if (ids.isEmpty())
         return out;
     QSqlQuery q = yr.exec(QStringLiteral("SELECT PrdEntId, PrdId, RgEntNo, RgPgNo FROM PrdEnt WHERE NewId = ? AND "
@@ -251,38 +251,38 @@ private:
         TR::StockHeader s = TR::StockHeaderOf(st, docId, h.docDate, side.accountId, side.gdnId, side.costId);
         s.sf1Id = links.sf1Id;
         links.sf1Id = TR::WriteStockHeader(yr, keys, s, h.docPref, r.docNo);
-        for (const Cells& c : in.lines)
+        for (const Line& c : in.lines)
             line(c, docId, spId, side, links.sf1Id);
         flushRows();
         TradeDoc::WriteLink(st, yr, links.stkLinkId, {spId, h.docDate, h.docDate, 2, links.sf1Id});
         return true;
     }
 
-    void line(const Cells& c, int docId, long long spId, const TransferDoc::Side& side, long long sf1Id)
+    void line(const Line& c, int docId, long long spId, const TransferDoc::Side& side, long long sf1Id)
     {
-        const long long prdId = Id(c, ColPrdId);
+        const long long prdId = Id(c.productId);
         const DocRows::Base base = baseOf(st, c, m_baseUnit.value(prdId));
         const long long spDetId = keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
         TR::Line d;
         d.spDetId = spDetId;
         d.spId = spId;
-        d.srNo = static_cast<int>(Num(c, ColSr));
+        d.srNo = static_cast<int>(Num(c.sr));
         d.prdId = prdId;
-        d.qty = Num(c, ColQty);
-        d.unitId = Id(c, ColUnitId);
-        d.rate = Num(c, ColRate);
-        d.disc1Rate = Num(c, ColDiscRate);
-        d.disc1Val = Num(c, ColDiscVal);
-        d.disc2Rate = Num(c, ColStockistRate);
-        d.disc2Val = Num(c, ColRetailRate);
-        d.exRate = Num(c, ColTaxRate);
-        d.exPUnit = Num(c, ColTaxVal);
-        d.rgEntNo = c.value(ColBatch).toString();
-        d.rgPgNo = DocRows::ExpiryText(c.value(ColExpiry));
+        d.qty = Num(c.qty);
+        d.unitId = Id(c.unitId);
+        d.rate = Num(c.rate);
+        d.disc1Rate = Num(c.discRate);
+        d.disc1Val = Num(c.discVal);
+        d.disc2Rate = Num(c.stockistRate);
+        d.disc2Val = Num(c.retailRate);
+        d.exRate = Num(c.taxRate);
+        d.exPUnit = Num(c.taxVal);
+        d.rgEntNo = c.batch.toString();
+        d.rgPgNo = DocRows::ExpiryText(c.expiry);
         d.prdExt3 = QString();
         d.prdExt4 = QString();
-        d.prdExt5 = c.value(ColTaxTypeCode).toString().trimmed();
-        d.mrpRate = Num(c, ColMrp);
+        d.prdExt5 = c.taxCode.toString().trimmed();
+        d.mrpRate = Num(c.mrp);
         d.retlCode = QString();
         d.spDetExt = QString();
         d.qty1 = 0.0;
@@ -297,15 +297,15 @@ private:
         m_stock.add(TR::RowOf(TR::StockLineOf(d, sf2Id, sf1Id)));
         if (!IsBatchLine(c))
             return;
-        long long prdEntId = Id(c, ColPrdEntId);
+        long long prdEntId = Id(c.prdEntId);
         if (prdEntId <= 0)
-            prdEntId = m_batch.value(DocRows::BatchKey(prdId, c.value(ColBatch).toString()) + QLatin1Char('|') +
-                                     DocRows::ExpiryText(c.value(ColExpiry)));
+            prdEntId = m_batch.value(DocRows::BatchKey(prdId, c.batch.toString()) + QLatin1Char('|') +
+                                     DocRows::ExpiryText(c.expiry));
         const TR::BatchMove b = TR::BatchMoveOf(
             st, {spId, sf1Id, docId, h.docDate, h.docPref, r.docNo, side.gdnId, side.costId},
             keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId, spDetId, sf2Id,
-            {Num(c, ColQty), Num(c, ColRate), Id(c, ColUnitId), base.qty, base.rate, 0.0, Num(c, ColStockistRate),
-             Num(c, ColRetailRate), Num(c, ColMrp), QString()});
+            {Num(c.qty), Num(c.rate), Id(c.unitId), base.qty, base.rate, 0.0, Num(c.stockistRate), Num(c.retailRate),
+             Num(c.mrp), QString()});
         m_batches.add(TR::RowOf(b));
     }
 };

@@ -46,7 +46,7 @@ enum class Probe { Numbered, IssueWritten, ReceiptWritten, BeforeCommit };
 
 struct Input {
     Header header;
-    QList<TransferDoc::Cells> lines;  // without the empty entry row
+    QList<TransferDoc::Line> lines;  // without the empty entry row
     std::function<void(Probe)> probe;
 };
 

@@ -26,7 +26,6 @@ int lineTaxType(const PurLine& l) { return int(Num(l.taxCode)); }
 }  // namespace
 
 double Num(const QVariant& cell) { return LibFun01::Val(cell); }
-double Num(const PurLine& l, int col) { return Num(PurchaseDoc::Cell(l, col)); }
 double Money(double v) { return LibFun01::RoundAmount(v, 0); }
 double RateForm(double v, int decInRate) { return LibFun01::RoundAmount(v, decInRate); }
 

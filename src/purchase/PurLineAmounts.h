@@ -28,10 +28,8 @@ using FooterTax = TradeFooter::Tax;
 // The tax type code that marks a price including its tax.
 inline constexpr int TaxIncluded = 6;
 
-// A cell read by its leading number (empty and text read 0); the second
-// form reads it by the grid column, for the editors.
+// A cell read by its leading number (empty and text read 0).
 double Num(const QVariant& cell);
-double Num(const PurchaseDoc::PurLine& l, int col);
 // Money with two decimals, and a rate or percentage in the rate decimals.
 double Money(double v);
 double RateForm(double v, int decInRate);

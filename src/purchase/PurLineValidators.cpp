@@ -68,13 +68,13 @@ public:
     PurLine& l;
     Result& r;
 
-    double num(int col) const { return PurLineAmounts::Num(l, col); }
-    void money(int col, double v) { PurchaseDoc::Cell(l, col) = Money(v); }
-    void rate(int col, double v) { PurchaseDoc::Cell(l, col) = RateForm(v, c.settings.decInRate); }
-    void clear(int col) { PurchaseDoc::Cell(l, col) = QVariant(); }
+    static double num(const QVariant& field) { return PurLineAmounts::Num(field); }
+    static void money(QVariant& field, double v) { field = Money(v); }
+    void rate(QVariant& field, double v) const { field = RateForm(v, c.settings.decInRate); }
+    static void clear(QVariant& field) { field = QVariant(); }
     bool taxOnRate() const { return c.settings.taxOnRate(); }
     bool taxInFooter() const { return c.settings.taxInFooter(); }
-    int lineType() const { return int(num(ColTaxTypeCode)); }
+    int lineType() const { return int(num(l.taxCode)); }
 
     void info(const QString& text, const QString& title, Msg::Icon icon = Msg::Icon::Information)
     {
@@ -102,13 +102,13 @@ public:
     // tax when the price includes it and tax is on the rate.
     void actualRate()
     {
-        const double rt = num(ColRate), qty = num(ColQty);
+        const double rt = num(l.rate), qty = num(l.qty);
         if (taxOnRate() && taxInFooter())
-            rate(ColActualRate, PurLineAmounts::RateExTax(rt, qty, c.footer.rate, 0, c.footer.type));
+            rate(l.actualRate, PurLineAmounts::RateExTax(rt, qty, c.footer.rate, 0, c.footer.type));
         else if (taxOnRate())
-            rate(ColActualRate, PurLineAmounts::RateExTax(rt, qty, num(ColTaxRate), 0, lineType()));
+            rate(l.actualRate, PurLineAmounts::RateExTax(rt, qty, num(l.taxRate), 0, lineType()));
         else
-            rate(ColActualRate, rt);
+            rate(l.actualRate, rt);
     }
     // With tax in the footer the line carries no first tax.
     void footerTaxReset()
@@ -175,9 +175,9 @@ bool ValidHSN(Run& x, const QString& text)
 
 bool ValidBestBefore(Run& x, double v)
 {
-    x.money(ColBestBefore, v);
+    x.money(x.l.bestBefore, v);
     const QDate mfg = dateOf(x.l.mfgDate);
-    const double months = x.num(ColBestBefore);
+    const double months = x.num(x.l.bestBefore);
     if (months <= 0) {
         x.l.expiry = mfg.isValid() ? QVariant(mfg) : QVariant();
         return true;
@@ -219,14 +219,14 @@ bool ValidExpiry(Run& x, const QString& text)
 
 bool ValidQty(Run& x, double v, bool free)
 {
-    if (x.num(ColPrdEntId) > 0) {
-        const double qty = free ? x.num(ColQty) + v : v + x.num(ColFreeQty);
-        if (!x.c.batchHolds(x.l, int(x.num(ColUnitId)), qty)) {
+    if (x.num(x.l.prdEntId) > 0) {
+        const double qty = free ? x.num(x.l.qty) + v : v + x.num(x.l.freeQty);
+        if (!x.c.batchHolds(x.l, int(x.num(x.l.unitId)), qty)) {
             x.info(free ? MsgFreeQtyNegative : MsgQtyNegative, TitleQtyNegative);
             return false;
         }
     }
-    PurchaseDoc::Cell(x.l, free ? ColFreeQty : ColQty) = v;
+    (free ? x.l.freeQty : x.l.qty) = v;
     if (!free) {
         x.taxIncludedReset();
         x.footerTaxReset();
@@ -240,7 +240,7 @@ bool ValidRate(Run& x, double v)
 {
     if (v <= 0)
         return false;
-    x.rate(ColRate, v);
+    x.rate(x.l.rate, v);
     return x.frame();
 }
 
@@ -258,46 +258,48 @@ bool ValidAmount(Run& x, double v)
     if (v <= 0)
         return false;
     x.l.amount = v;
-    const double qty = x.num(ColQty);
+    const double qty = x.num(x.l.qty);
     double actual = 0;
     if (x.divide(v, qty, actual))
-        x.rate(ColActualRate, actual);
+        x.rate(x.l.actualRate, actual);
     x.taxIncludedReset();
     // A tax-included rate taxed on the rate gets back the tax the amount is
     // net of, so that the rate again holds the amount's tax.
-    double rate = x.num(ColActualRate);
+    double rate = x.num(x.l.actualRate);
     if (x.taxInFooter()) {
         x.l.taxRate = 0.0;
         x.l.taxVal = 0.0;
         if (x.c.footer.type == PurLineAmounts::TaxIncluded && x.taxOnRate())
             x.divide(v * (1 + x.c.footer.rate / 100), qty, rate);
     } else if (x.lineType() == PurLineAmounts::TaxIncluded && x.taxOnRate()) {
-        const double discount = x.num(ColDiscVal) + x.num(ColDisc2Val);
-        const double tax = Money(mdlPhrmTmp::CalTaxAmt(qty * x.num(ColActualRate) - discount, x.num(ColTaxRate), 0, 0));
+        const double discount = x.num(x.l.discVal) + x.num(x.l.disc2Val);
+        const double tax =
+            Money(mdlPhrmTmp::CalTaxAmt(qty * x.num(x.l.actualRate) - discount, x.num(x.l.taxRate), 0, 0));
         x.divide(v + tax, qty, rate);
     }
-    x.rate(ColRate, rate);
+    x.rate(x.l.rate, rate);
     return x.recompute();
 }
 
-bool ValidDiscRate(Run& x, int col, double v)
+bool ValidDiscRate(Run& x, QVariant& rate, double v)
 {
     if (v < 0)
         return false;
-    x.rate(col, v);
+    x.rate(rate, v);
     return x.frame();
 }
 
-bool ValidDiscVal(Run& x, int col, double v)
+// The second discount's percentage is of the amount less the first discount.
+bool ValidDiscVal(Run& x, QVariant& rate, QVariant& value, bool second, double v)
 {
     if (v < 0)
         return false;
-    PurchaseDoc::Cell(x.l, col) = v;
-    double base = x.num(ColAmount), pct = 0;
-    if (col == ColDisc2Val)
-        base -= x.num(ColDiscVal);
+    value = v;
+    double base = x.num(x.l.amount), pct = 0;
+    if (second)
+        base -= x.num(x.l.discVal);
     if (x.divide(v * 100, base, pct))
-        x.rate(col - 1, pct);
+        x.rate(rate, pct);
     return x.frame();
 }
 
@@ -309,18 +311,18 @@ bool ValidAdd(Run& x, double v)
 }
 
 // Tax % and SGST %: the actual rate follows the first tax's rate.
-bool ValidTaxRate(Run& x, int col, double v)
+bool ValidTaxRate(Run& x, QVariant& rate, double v)
 {
-    x.rate(col, v);
+    x.rate(rate, v);
     x.taxIncludedReset();
     x.actualRate();
     return x.recompute();
 }
 
 // IGST % and CESS %: no part in the actual rate.
-bool ValidOtherTaxRate(Run& x, int col, double v)
+bool ValidOtherTaxRate(Run& x, QVariant& rate, double v)
 {
-    x.rate(col, v);
+    x.rate(rate, v);
     x.taxIncludedReset();
     return x.recompute();
 }
@@ -328,25 +330,25 @@ bool ValidOtherTaxRate(Run& x, int col, double v)
 bool ValidTaxVal(Run& x, double v)
 {
     x.l.taxVal = v;
-    const double qty = x.num(ColQty);
+    const double qty = x.num(x.l.qty);
     if (x.taxOnRate() && x.taxInFooter()) {
         x.actualRate();
     } else if (x.taxOnRate()) {
-        x.rate(ColActualRate, PurLineAmounts::RateExTax(x.num(ColRate), qty, 0, v, x.lineType()));
-        x.rate(ColTaxRate, mdlPhrmTmp::CalTaxAmt(qty * x.num(ColActualRate), 0, v, 0));
+        x.rate(x.l.actualRate, PurLineAmounts::RateExTax(x.num(x.l.rate), qty, 0, v, x.lineType()));
+        x.rate(x.l.taxRate, mdlPhrmTmp::CalTaxAmt(qty * x.num(x.l.actualRate), 0, v, 0));
     } else {
-        x.rate(ColActualRate, x.num(ColRate));
-        x.rate(ColTaxRate, mdlPhrmTmp::CalTaxAmt(qty * x.num(ColMrp), 0, v, x.lineType()));
+        x.rate(x.l.actualRate, x.num(x.l.rate));
+        x.rate(x.l.taxRate, mdlPhrmTmp::CalTaxAmt(qty * x.num(x.l.mrp), 0, v, x.lineType()));
     }
     return x.recompute();
 }
 
 // SGST, IGST and CESS values: the value and its rate are emptied; the line
 // is not worked out again.
-bool ValidOtherTaxVal(Run& x, int col)
+bool ValidOtherTaxVal(Run& x, QVariant& rate, QVariant& value)
 {
-    x.clear(col);
-    x.clear(col - 1);
+    x.clear(value);
+    x.clear(rate);
     return true;
 }
 
@@ -363,19 +365,19 @@ bool dispatch(Run& x, int col, const QString& text)
     case ColRate: return ValidRate(x, v);
     case ColMrp: return ValidMRP(x, v);
     case ColAmount: return ValidAmount(x, v);
-    case ColDiscRate:
-    case ColDisc2Rate: return ValidDiscRate(x, col, v);
-    case ColDiscVal:
-    case ColDisc2Val: return ValidDiscVal(x, col, v);
+    case ColDiscRate: return ValidDiscRate(x, x.l.discRate, v);
+    case ColDisc2Rate: return ValidDiscRate(x, x.l.disc2Rate, v);
+    case ColDiscVal: return ValidDiscVal(x, x.l.discRate, x.l.discVal, false, v);
+    case ColDisc2Val: return ValidDiscVal(x, x.l.disc2Rate, x.l.disc2Val, true, v);
     case ColAdd: return ValidAdd(x, v);
-    case ColTaxRate:
-    case ColSgstRate: return ValidTaxRate(x, col, v);
-    case ColIgstRate:
-    case ColCessRate: return ValidOtherTaxRate(x, col, v);
+    case ColTaxRate: return ValidTaxRate(x, x.l.taxRate, v);
+    case ColSgstRate: return ValidTaxRate(x, x.l.sgstRate, v);
+    case ColIgstRate: return ValidOtherTaxRate(x, x.l.igstRate, v);
+    case ColCessRate: return ValidOtherTaxRate(x, x.l.cessRate, v);
     case ColTaxVal: return ValidTaxVal(x, v);
-    case ColSgstVal:
-    case ColIgstVal:
-    case ColCessVal: return ValidOtherTaxVal(x, col);
+    case ColSgstVal: return ValidOtherTaxVal(x, x.l.sgstRate, x.l.sgstVal);
+    case ColIgstVal: return ValidOtherTaxVal(x, x.l.igstRate, x.l.igstVal);
+    case ColCessVal: return ValidOtherTaxVal(x, x.l.cessRate, x.l.cessVal);
     default: return true;  // Stockist Rate and Retail Rate are only stored
     }
 }
@@ -515,14 +517,14 @@ const QString kLabelKeyPress = QStringLiteral("Key Press ");
 // tax basis; type is the tax type the line's first tax is taken with.
 void actualAndTax(Run& x, int type)
 {
-    const double qty = x.num(ColQty), taxRate = x.num(ColTaxRate);
+    const double qty = x.num(x.l.qty), taxRate = x.num(x.l.taxRate);
     if (x.taxOnRate()) {
-        x.money(ColActualRate, PurLineAmounts::RateExTax(x.num(ColRate), qty, taxRate, 0, type));
-        const double discount = x.num(ColDiscVal) + x.num(ColDisc2Val);
-        x.money(ColTaxVal, mdlPhrmTmp::CalTaxAmt(qty * x.num(ColActualRate) - discount, taxRate, 0, 0));
+        x.money(x.l.actualRate, PurLineAmounts::RateExTax(x.num(x.l.rate), qty, taxRate, 0, type));
+        const double discount = x.num(x.l.discVal) + x.num(x.l.disc2Val);
+        x.money(x.l.taxVal, mdlPhrmTmp::CalTaxAmt(qty * x.num(x.l.actualRate) - discount, taxRate, 0, 0));
     } else {
-        x.money(ColActualRate, x.num(ColRate));
-        x.money(ColTaxVal, mdlPhrmTmp::CalTaxAmt(qty * x.num(ColMrp), taxRate, 0, type));
+        x.money(x.l.actualRate, x.num(x.l.rate));
+        x.money(x.l.taxVal, mdlPhrmTmp::CalTaxAmt(qty * x.num(x.l.mrp), taxRate, 0, type));
     }
 }
 
@@ -551,7 +553,7 @@ Result ChooseUnit(Context& c, QList<PurLine>& lines, int row, const QList<TradeD
         return refused(r);
     Run x(c, lines[row], r);
     if (text.isEmpty()) {
-        x.clear(ColUnitId);
+        x.clear(x.l.unitId);
         x.l.unit = QString();
         r.accepted = true;
         return r;
@@ -562,24 +564,24 @@ Result ChooseUnit(Context& c, QList<PurLine>& lines, int row, const QList<TradeD
         return refused(r);
     }
     const TradeDoc::Item& unit = units[i];
-    if (x.num(ColPrdEntId) > 0 && !c.batchHolds(x.l, int(unit.id), x.num(ColQty) + x.num(ColFreeQty))) {
+    if (x.num(x.l.prdEntId) > 0 && !c.batchHolds(x.l, int(unit.id), x.num(x.l.qty) + x.num(x.l.freeQty))) {
         x.info(MsgFreeQtyNegative, TitleQtyNegative);
         return refused(r);
     }
     x.l.unit = unit.name;
     x.l.unitId = unit.id;
     try {
-        x.money(ColRate, mdlRptFun::GetPrdRate(StockSql::masters(c.st), c.docDate, x.l.prdId(), int(unit.id), c.partyId,
-                                               c.gdnId, mdlRptFun::PurchaseRate, c.st.gintNewId, 0));
+        x.money(x.l.rate, mdlRptFun::GetPrdRate(StockSql::masters(c.st), c.docDate, x.l.prdId(), int(unit.id),
+                                                c.partyId, c.gdnId, mdlRptFun::PurchaseRate, c.st.gintNewId, 0));
     } catch (const DbError& e) {
         dbError(r, e, kLabelKeyPress);
     }
-    const double qty = x.num(ColQty);
+    const double qty = x.num(x.l.qty);
     if (x.taxOnRate() && x.taxInFooter()) {
-        x.money(ColActualRate, PurLineAmounts::RateExTax(x.num(ColRate), qty, c.footer.rate, 0, c.footer.type));
+        x.money(x.l.actualRate, PurLineAmounts::RateExTax(x.num(x.l.rate), qty, c.footer.rate, 0, c.footer.type));
         x.footerTaxReset();
     } else if (x.taxInFooter()) {
-        x.money(ColActualRate, x.num(ColRate));
+        x.money(x.l.actualRate, x.num(x.l.rate));
         x.footerTaxReset();
     } else {
         actualAndTax(x, x.lineType());
@@ -594,7 +596,7 @@ Result ChooseTaxType(Context& c, QList<PurLine>& lines, int row, const QString& 
         return refused(r);
     Run x(c, lines[row], r);
     if (text.isEmpty()) {
-        x.clear(ColTaxTypeCode);
+        x.clear(x.l.taxCode);
         x.l.taxType = QString();
         r.accepted = true;
         return r;

@@ -242,6 +242,23 @@ Totals CalcTotals(QList<TradeLine>& lines, const Rules& r, const TradeFooter::Fi
     return t;
 }
 
+Totals SavedTotals(const QList<TradeLine>& lines, const Rules& r, const TradeFooter::Fields& boxes, double roundOff)
+{
+    Totals t;
+    t.fields = boxes;
+    for (const TradeLine& l : lines) {
+        if (!l.isProduct())
+            continue;
+        t.gross += LineNum(l.totAmount);
+        t.totFG += LineNum(l.freeQty) * LineNum(r.onRate() ? l.actualRate : l.mrp);
+        t.totMRP += LineNum(l.qty) * LineNum(l.mrp);
+    }
+    t.net = t.gross - boxes.discVal + boxes.taxVal + boxes.aoVal - boxes.loVal + boxes.fgVal;
+    t.roundOff = roundOff;
+    t.roundedNet = t.net + roundOff;
+    return t;
+}
+
 GeneralTotals CalcGeneral(const QList<TradeLine>& lines, double discRate, double discVal, int driver)
 {
     GeneralTotals t;

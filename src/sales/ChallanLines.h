@@ -81,6 +81,11 @@ struct Totals {
 Totals CalcTotals(QList<TradeLine>& lines, const Rules& r, const TradeFooter::Fields& boxes, int driver,
                   const std::function<double(double)>& round);
 
+// The figures of a challan as loaded: its lines' gross, free goods and MRP
+// totals and the net of the stored footer boxes, with the stored round-off;
+// nothing is worked out again. Profit is not among them.
+Totals SavedTotals(const QList<TradeLine>& lines, const Rules& r, const TradeFooter::Fields& boxes, double roundOff);
+
 // The general challan's footer: the gross of the line amounts, the discount
 // worked out from the box typed last (driver -1 or 0 the rate, 1 the value,
 // which needs a gross above 0) and the net before rounding.

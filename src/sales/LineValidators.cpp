@@ -11,6 +11,8 @@
 
 #include <QCoreApplication>
 
+#include <span>
+
 using namespace SalesDoc;
 
 namespace LineValidators {
@@ -39,15 +41,15 @@ public:
     SalesLine& l;
     Result& r;
 
-    double num(int col) const { return LibFun01::Val(Cell(l, col)); }
+    static double num(const QVariant& field) { return LibFun01::Val(field); }
     // A computed figure, with two decimals unless others are given.
-    void put(int col, double v, int decimals = 0) { Cell(l, col) = LibFun01::RoundAmount(v, decimals); }
+    static void put(QVariant& field, double v, int decimals = 0) { field = LibFun01::RoundAmount(v, decimals); }
     // The typed number as it stands.
-    void putTyped(int col, double v) { Cell(l, col) = v; }
+    static void putTyped(QVariant& field, double v) { field = v; }
 
     bool taxOnRate() const { return c.settings.iMRPRate == 2; }
     bool taxInFooter() const { return c.settings.iTaxPos == 1; }
-    int taxId() const { return int(num(ColTaxId)); }
+    int taxId() const { return int(num(l.taxCode)); }
     int decRate() const { return c.settings.intDecRate; }
 
     void info(const QString& text, const QString& title)
@@ -84,37 +86,37 @@ public:
     // that includes it.
     void retailSecondDiscount(double taxRate)
     {
-        const double qty = num(ColQty);
-        if (c.docKind != KindRetail || num(ColTaxRate) <= 0 || qty <= 0)
+        const double qty = num(l.qty);
+        if (c.docKind != KindRetail || num(l.taxRate) <= 0 || qty <= 0)
             return;
-        const double rate = num(ColRate);
-        const double unit = rate - num(ColDiscVal) / qty;
+        const double rate = num(l.rate);
+        const double unit = rate - num(l.discVal) / qty;
         double net = 0, pct = 0;
         if (!divide(unit, 1 + taxRate / 100, net) || !divide(net * 100, unit, pct))
             return;
         c.netRate = net;
         c.netPct = pct;
-        put(ColDisc2Rate, 100 - pct, 3);
-        put(ColDisc2Val, num(ColDisc2Rate) * (rate * qty - num(ColDiscVal)) / 100);
+        put(l.disc2Rate, 100 - pct, 3);
+        put(l.disc2Val, num(l.disc2Rate) * (rate * qty - num(l.discVal)) / 100);
     }
 
     // First tax and, for add-on free goods, the first tax on the free quantity.
     void firstTax()
     {
-        const double qty = num(ColQty);
-        const double free = num(ColFreeQty);
-        const double taxRate = num(ColTaxRate);
+        const double qty = num(l.qty);
+        const double free = num(l.freeQty);
+        const double taxRate = num(l.taxRate);
         const bool addOn = c.settings.intAddOthOpt == 2;
         if (taxOnRate()) {
-            const double actual = num(ColActualRate);
-            put(ColTaxVal, mdlPhrmTmp::CalTaxAmt(qty * actual - (num(ColDiscVal) + num(ColDisc2Val)), taxRate, 0, 0));
+            const double actual = num(l.actualRate);
+            put(l.taxVal, mdlPhrmTmp::CalTaxAmt(qty * actual - (num(l.discVal) + num(l.disc2Val)), taxRate, 0, 0));
             if (addOn)
-                put(ColAddOnFG, mdlPhrmTmp::CalTaxAmt(free * actual, taxRate, 0, 0));
+                put(l.addOnFree, mdlPhrmTmp::CalTaxAmt(free * actual, taxRate, 0, 0));
         } else {
-            const double mrp = num(ColMrp);
-            put(ColTaxVal, mdlPhrmTmp::CalTaxAmt(qty * mrp, taxRate, 0, taxId()));
+            const double mrp = num(l.mrp);
+            put(l.taxVal, mdlPhrmTmp::CalTaxAmt(qty * mrp, taxRate, 0, taxId()));
             if (addOn)
-                put(ColAddOnFG, mdlPhrmTmp::CalTaxAmt(free * mrp, taxRate, 0, 0));
+                put(l.addOnFree, mdlPhrmTmp::CalTaxAmt(free * mrp, taxRate, 0, 0));
         }
     }
 
@@ -124,38 +126,38 @@ public:
     void lineTotal(double tax)
     {
         SalesFooter::LineArgs a;
-        a.rate = num(ColActualRate);
-        a.qty = num(ColQty);
-        a.disc = num(ColDiscVal) + num(ColDisc2Val);
+        a.rate = num(l.actualRate);
+        a.qty = num(l.qty);
+        a.disc = num(l.discVal) + num(l.disc2Val);
         a.tax = tax;
         a.taxId = taxId();
         a.taxPos = c.settings.iTaxPos;
         a.mrpRate = c.settings.iMRPRate;
-        a.addOnFG = num(ColAddOnFG);
-        put(ColTotAmount, SalesFooter::CalTotAmt(a));
+        a.addOnFG = num(l.addOnFree);
+        put(l.totAmount, SalesFooter::CalTotAmt(a));
     }
-    void lineTotal() { lineTotal(num(ColTaxVal)); }
-    double threeTaxes() const { return num(ColTaxVal) + num(ColSgstVal) + num(ColIgstVal); }
+    void lineTotal() { lineTotal(num(l.taxVal)); }
+    double threeTaxes() const { return num(l.taxVal) + num(l.sgstVal) + num(l.igstVal); }
 
     void profit()
     {
         const auto& convert = c.services.convertRate;
-        const double pur = num(ColPurRate);
-        const double cost = convert ? convert(l.prdId(), 0, int(num(ColUnitId)), pur, decRate())
-                                    : LibFun01::RoundAmount(pur, decRate());
-        put(ColProfit, (num(ColRate) - cost) * num(ColQty));
+        const double pur = num(l.purRate);
+        const double cost =
+            convert ? convert(l.prdId(), 0, int(num(l.unitId)), pur, decRate()) : LibFun01::RoundAmount(pur, decRate());
+        put(l.profit, (num(l.rate) - cost) * num(l.qty));
     }
 
     // The rate net of the footer tax or of the line's first tax.
     double exFooterTax() const
     {
-        return mdlPhrmTmp::CalRateExTax(num(ColRate), num(ColQty), c.footer.rate, 0, c.footer.type);
+        return mdlPhrmTmp::CalRateExTax(num(l.rate), num(l.qty), c.footer.rate, 0, c.footer.type);
     }
     double exLineTax(double taxRate, double taxVal) const
     {
-        return mdlPhrmTmp::CalRateExTax(num(ColRate), num(ColQty), taxRate, taxVal, taxId());
+        return mdlPhrmTmp::CalRateExTax(num(l.rate), num(l.qty), taxRate, taxVal, taxId());
     }
-    void amountFromActual() { put(ColAmount, num(ColQty) * num(ColActualRate)); }
+    void amountFromActual() { put(l.amount, num(l.qty) * num(l.actualRate)); }
     void clearFirstTax()
     {
         l.taxRate = 0.0;
@@ -173,11 +175,11 @@ public:
 
 bool ValidDiscRate(Run& x, double v)
 {
-    x.putTyped(ColDiscRate, v);
-    const double gross = x.num(ColRate) * x.num(ColQty);
-    x.put(ColDiscVal, v * gross / 100);
-    x.retailSecondDiscount(x.num(ColTaxRate));
-    x.put(ColDisc2Val, x.num(ColDisc2Rate) * (gross - x.num(ColDiscVal)) / 100);
+    x.putTyped(x.l.discRate, v);
+    const double gross = x.num(x.l.rate) * x.num(x.l.qty);
+    x.put(x.l.discVal, v * gross / 100);
+    x.retailSecondDiscount(x.num(x.l.taxRate));
+    x.put(x.l.disc2Val, x.num(x.l.disc2Rate) * (gross - x.num(x.l.discVal)) / 100);
     x.firstTax();
     x.lineTotal();
     return x.done();
@@ -185,11 +187,11 @@ bool ValidDiscRate(Run& x, double v)
 
 bool ValidDiscVal(Run& x, double v)
 {
-    x.putTyped(ColDiscVal, v);
+    x.putTyped(x.l.discVal, v);
     double pct = 0;
-    if (x.divide(v * 100, x.num(ColAmount), pct))
-        x.put(ColDiscRate, pct);
-    x.retailSecondDiscount(x.num(ColTaxRate));
+    if (x.divide(v * 100, x.num(x.l.amount), pct))
+        x.put(x.l.discRate, pct);
+    x.retailSecondDiscount(x.num(x.l.taxRate));
     x.firstTax();
     x.lineTotal();
     return x.done();
@@ -197,8 +199,8 @@ bool ValidDiscVal(Run& x, double v)
 
 bool ValidDiscRate2(Run& x, double v)
 {
-    x.putTyped(ColDisc2Rate, v);
-    x.put(ColDisc2Val, v * (x.num(ColRate) * x.num(ColQty) - x.num(ColDiscVal)) / 100);
+    x.putTyped(x.l.disc2Rate, v);
+    x.put(x.l.disc2Val, v * (x.num(x.l.rate) * x.num(x.l.qty) - x.num(x.l.discVal)) / 100);
     x.firstTax();
     x.lineTotal();
     return x.done();
@@ -206,10 +208,10 @@ bool ValidDiscRate2(Run& x, double v)
 
 bool ValidDiscVal2(Run& x, double v)
 {
-    x.putTyped(ColDisc2Val, v);
+    x.putTyped(x.l.disc2Val, v);
     double pct = 0;
-    if (x.divide(v * 100, x.num(ColAmount) - x.num(ColDiscVal), pct))
-        x.put(ColDisc2Rate, pct);
+    if (x.divide(v * 100, x.num(x.l.amount) - x.num(x.l.discVal), pct))
+        x.put(x.l.disc2Rate, pct);
     x.firstTax();
     x.lineTotal(x.threeTaxes());
     return x.done();
@@ -219,8 +221,8 @@ bool ValidAddOnFG(Run& x, double v)
 {
     if (v < 0)
         return false;
-    x.retailSecondDiscount(x.num(ColTaxRate));
-    x.putTyped(ColAddOnFG, v);
+    x.retailSecondDiscount(x.num(x.l.taxRate));
+    x.putTyped(x.l.addOnFree, v);
     x.lineTotal();
     return x.done();
 }
@@ -229,21 +231,21 @@ bool ValidMRP(Run& x, double v)
 {
     if (v <= 0)
         return false;
-    x.putTyped(ColMrp, v);
+    x.putTyped(x.l.mrp, v);
     const Context& c = x.c;
     const QString& sys = c.settings.strRateSys;
     const int newId = c.st.gintNewId;
     const long long prdId = x.l.prdId();
     try {
         if (sys == QLatin1String("9"))
-            x.put(ColRate, mdlRptFun::GetGenSalRate(prdId, c.docDate, newId, StockSql::masters(c.st),
-                                                    int(x.num(ColUnitId)), c.partyType));
+            x.put(x.l.rate, mdlRptFun::GetGenSalRate(prdId, c.docDate, newId, StockSql::masters(c.st),
+                                                     int(x.num(x.l.unitId)), c.partyType));
         else if (sys == QLatin1String("A"))
-            x.put(ColRate, mdlRptFun::GetPrtySalRate(c.partyId, prdId, c.docDate, newId, StockSql::masters(c.st)));
+            x.put(x.l.rate, mdlRptFun::GetPrtySalRate(c.partyId, prdId, c.docDate, newId, StockSql::masters(c.st)));
         else if (sys == QLatin1String("C"))
-            x.put(ColRate, mdlRptFun::GetGrpSalRate(c.partyId, prdId, c.docDate, newId, StockSql::masters(c.st), 1));
+            x.put(x.l.rate, mdlRptFun::GetGrpSalRate(c.partyId, prdId, c.docDate, newId, StockSql::masters(c.st), 1));
         else if (sys == QLatin1String("D") && c.settings.strDiscReq == QLatin1String("1") && c.docKind == KindRetail) {
-            const double land = LibFun01::RoundAmount(x.num(ColLandRate), 2);
+            const double land = LibFun01::RoundAmount(x.num(x.l.landRate), 2);
             if (land > 0)
                 x.l.rate = land;
         }
@@ -259,8 +261,8 @@ bool ValidRate(Run& x, double v)
 {
     if (v <= 0)
         return false;
-    x.putTyped(ColRate, v);
-    const double pur = x.num(ColPurRate);
+    x.putTyped(x.l.rate, v);
+    const double pur = x.num(x.l.purRate);
     if (x.c.settings.strCtrlSalRate == QLatin1String("0") && pur > v) {
         x.info(MsgBelowPurRate + LibFun01::FormatAmount(pur, x.decRate()), TitleControl);
         return false;
@@ -268,16 +270,16 @@ bool ValidRate(Run& x, double v)
     if (x.taxIncluded())
         x.noDiscountWithTaxIncluded();
     else
-        x.put(ColDiscVal, x.num(ColDiscRate) * (v * x.num(ColQty)) / 100);
-    x.retailSecondDiscount(x.num(ColTaxRate));
+        x.put(x.l.discVal, x.num(x.l.discRate) * (v * x.num(x.l.qty)) / 100);
+    x.retailSecondDiscount(x.num(x.l.taxRate));
     if (x.taxOnRate() && x.taxInFooter()) {
-        x.put(ColActualRate, x.exFooterTax(), x.decRate());
+        x.put(x.l.actualRate, x.exFooterTax(), x.decRate());
         x.clearFirstTax();
     } else if (x.taxOnRate()) {
-        x.put(ColActualRate, x.exLineTax(x.num(ColTaxRate), 0), x.decRate());
+        x.put(x.l.actualRate, x.exLineTax(x.num(x.l.taxRate), 0), x.decRate());
         x.firstTax();
     } else {
-        x.put(ColActualRate, v);
+        x.put(x.l.actualRate, v);
         if (x.taxInFooter())
             x.clearFirstTax();
         else
@@ -293,13 +295,13 @@ bool ValidAmount(Run& x, double v)
 {
     if (v <= 0)
         return false;
-    x.putTyped(ColAmount, v);
-    const double qty = x.num(ColQty);
+    x.putTyped(x.l.amount, v);
+    const double qty = x.num(x.l.qty);
     double actual = 0;
     if (x.divide(v, qty, actual))
-        x.put(ColActualRate, actual);
+        x.put(x.l.actualRate, actual);
     x.noDiscountWithTaxIncluded();
-    x.put(ColDiscVal, v * x.num(ColDiscRate) / 100);
+    x.put(x.l.discVal, v * x.num(x.l.discRate) / 100);
     // A tax-included rate gets back the tax the amount is net of.
     double taxBack = 0;
     bool addBack = false;
@@ -310,14 +312,14 @@ bool ValidAmount(Run& x, double v)
     } else {
         x.firstTax();
         addBack = x.taxId() == 6 && x.taxOnRate();
-        taxBack = x.num(ColTaxVal);
+        taxBack = x.num(x.l.taxVal);
     }
     double rate = 0;
     if (!addBack)
-        x.put(ColRate, x.num(ColActualRate));
+        x.put(x.l.rate, x.num(x.l.actualRate));
     else if (x.divide(v + taxBack, qty, rate))
-        x.put(ColRate, rate);
-    x.retailSecondDiscount(x.num(ColTaxRate));
+        x.put(x.l.rate, rate);
+    x.retailSecondDiscount(x.num(x.l.taxRate));
     x.lineTotal();
     x.profit();
     return x.done();
@@ -329,30 +331,31 @@ bool ValidAmount(Run& x, double v)
 void actualAndTax(Run& x, bool sgstCell)
 {
     if (x.taxOnRate() && x.taxInFooter()) {
-        x.put(ColActualRate, sgstCell ? x.num(ColRate) : x.exFooterTax());
+        x.put(x.l.actualRate, sgstCell ? x.num(x.l.rate) : x.exFooterTax());
     } else if (x.taxOnRate()) {
-        x.put(ColActualRate, x.exLineTax(x.num(ColTaxRate), 0));
+        x.put(x.l.actualRate, x.exLineTax(x.num(x.l.taxRate), 0));
         if (!sgstCell) {
             x.firstTax();
             return;
         }
-        const double base = x.num(ColQty) * x.num(ColActualRate) - (x.num(ColDiscVal) + x.num(ColDisc2Val));
-        for (auto [rateCol, valCol] :
-             {std::pair{ColTaxRate, ColTaxVal}, {ColSgstRate, ColSgstVal}, {ColIgstRate, ColIgstVal}})
-            x.put(valCol, mdlPhrmTmp::CalTaxAmt(base, x.num(rateCol), 0, 0));
+        const double base = x.num(x.l.qty) * x.num(x.l.actualRate) - (x.num(x.l.discVal) + x.num(x.l.disc2Val));
+        // CGST, SGST and IGST; not the cess.
+        for (const auto& [rate, value] : std::span(TradeLines::TaxFields).first(3))
+            x.put(x.l.*value, mdlPhrmTmp::CalTaxAmt(base, x.num(x.l.*rate), 0, 0));
         if (x.c.settings.intAddOthOpt == 2)
-            x.put(ColAddOnFG, mdlPhrmTmp::CalTaxAmt(x.num(ColFreeQty) * x.num(ColActualRate), x.num(ColTaxRate), 0, 0));
+            x.put(x.l.addOnFree,
+                  mdlPhrmTmp::CalTaxAmt(x.num(x.l.freeQty) * x.num(x.l.actualRate), x.num(x.l.taxRate), 0, 0));
     } else {
-        x.put(ColActualRate, x.num(ColRate));
+        x.put(x.l.actualRate, x.num(x.l.rate));
         x.firstTax();
     }
 }
 
 bool ValidCGSTRate(Run& x, double v)
 {
-    x.putTyped(ColTaxRate, v);
+    x.putTyped(x.l.taxRate, v);
     x.noDiscountWithTaxIncluded();
-    x.retailSecondDiscount(x.num(ColTaxRate));
+    x.retailSecondDiscount(x.num(x.l.taxRate));
     actualAndTax(x, false);
     x.amountFromActual();
     x.lineTotal();
@@ -361,9 +364,9 @@ bool ValidCGSTRate(Run& x, double v)
 
 bool ValidSGSTRate(Run& x, double v)
 {
-    x.putTyped(ColSgstRate, v);
+    x.putTyped(x.l.sgstRate, v);
     x.noDiscountWithTaxIncluded();
-    x.retailSecondDiscount(x.num(ColTaxRate) + x.num(ColSgstRate) + x.num(ColIgstRate));
+    x.retailSecondDiscount(x.num(x.l.taxRate) + x.num(x.l.sgstRate) + x.num(x.l.igstRate));
     actualAndTax(x, true);
     x.amountFromActual();
     x.lineTotal(x.threeTaxes());
@@ -371,28 +374,28 @@ bool ValidSGSTRate(Run& x, double v)
 }
 
 // IGST % and CESS %: only the rate; the values follow with the bill.
-bool ValidOtherTaxRate(Run& x, int col, double v)
+bool ValidOtherTaxRate(Run& x, QVariant& rate, double v)
 {
     if (v < 0) {
         x.info(MsgPositive, TitleInformation);
         return false;
     }
-    x.put(col, v);
+    x.put(rate, v);
     return x.done();
 }
 
 // The actual rate a tax value cell leaves, and the tax's rate worked back
 // from the value v.
-void rateFromValue(Run& x, int rateCol, double v)
+void rateFromValue(Run& x, QVariant& rate, double v)
 {
     if (x.taxOnRate() && x.taxInFooter()) {
-        x.put(ColActualRate, x.exFooterTax());
+        x.put(x.l.actualRate, x.exFooterTax());
     } else if (x.taxOnRate()) {
-        x.put(ColActualRate, x.exLineTax(0, v));
-        x.put(rateCol, mdlPhrmTmp::CalTaxAmt(x.num(ColActualRate) * x.num(ColQty), 0, v, 0));
+        x.put(x.l.actualRate, x.exLineTax(0, v));
+        x.put(rate, mdlPhrmTmp::CalTaxAmt(x.num(x.l.actualRate) * x.num(x.l.qty), 0, v, 0));
     } else {
-        x.put(ColActualRate, x.num(ColRate));
-        x.put(rateCol, mdlPhrmTmp::CalTaxAmt(x.num(ColMrp) * x.num(ColQty), 0, v, x.taxId()));
+        x.put(x.l.actualRate, x.num(x.l.rate));
+        x.put(rate, mdlPhrmTmp::CalTaxAmt(x.num(x.l.mrp) * x.num(x.l.qty), 0, v, x.taxId()));
     }
 }
 
@@ -400,8 +403,8 @@ bool ValidCGSTVal(Run& x, double v)
 {
     if (v < 0)
         return false;
-    x.putTyped(ColTaxVal, v);
-    rateFromValue(x, ColTaxRate, v);
+    x.putTyped(x.l.taxVal, v);
+    rateFromValue(x, x.l.taxRate, v);
     x.amountFromActual();
     x.lineTotal();
     return x.done();
@@ -409,18 +412,16 @@ bool ValidCGSTVal(Run& x, double v)
 
 // SGST, IGST and CESS values. A value with nothing to be a part of (no rate
 // of that tax; for CESS no value before) is dropped.
-bool ValidOtherTaxVal(Run& x, int valCol, double v)
+bool ValidOtherTaxVal(Run& x, QVariant& rate, QVariant& value, bool cess, double v)
 {
     if (v < 0)
         return false;
-    const int rateCol = valCol - 1;
-    const int guard = valCol == ColCessVal ? valCol : rateCol;
-    if (x.num(guard) <= 0) {
-        Cell(x.l, valCol) = 0.0;
+    if (x.num(cess ? value : rate) <= 0) {
+        value = 0.0;
         return true;
     }
-    x.putTyped(valCol, v);
-    rateFromValue(x, rateCol, v);
+    x.putTyped(value, v);
+    rateFromValue(x, rate, v);
     return x.done();
 }
 
@@ -528,11 +529,11 @@ bool dispatch(Run& x, QList<SalesLine>& lines, int row, int col, const QString& 
     case ColTaxRate: return ValidCGSTRate(x, v);
     case ColTaxVal: return ValidCGSTVal(x, v);
     case ColSgstRate: return ValidSGSTRate(x, v);
-    case ColIgstRate:
-    case ColCessRate: return ValidOtherTaxRate(x, col, v);
-    case ColSgstVal:
-    case ColIgstVal:
-    case ColCessVal: return ValidOtherTaxVal(x, col, v);
+    case ColIgstRate: return ValidOtherTaxRate(x, x.l.igstRate, v);
+    case ColCessRate: return ValidOtherTaxRate(x, x.l.cessRate, v);
+    case ColSgstVal: return ValidOtherTaxVal(x, x.l.sgstRate, x.l.sgstVal, false, v);
+    case ColIgstVal: return ValidOtherTaxVal(x, x.l.igstRate, x.l.igstVal, false, v);
+    case ColCessVal: return ValidOtherTaxVal(x, x.l.cessRate, x.l.cessVal, true, v);
     case ColAddOnFG: return ValidAddOnFG(x, v);
     case ColMrp: return ValidMRP(x, v);
     default: return true;
@@ -551,7 +552,7 @@ QVariant finalValue(const Run& x, int col, const QString& text)
     case ColIgstVal:
     case ColCessVal:
         // A dropped value shows as 0.00.
-        if (x.num(col) == 0)
+        if (x.num(Cell(x.l, col)) == 0)
             return 0.0;
         break;
     default: break;

@@ -178,90 +178,86 @@ Data Load(AppState& st, Family f, const Params& in)
 
 Target TargetOf(Family f, int docKind)
 {
+    using L = TradeLine;
     Target t;
     if (f == Family::Plain) {
         if (docKind != 118 && docKind != 120)
             return t;
-        t.batchNo = 3;
-        t.expiry = 4;
-        t.totQty = docKind == 118 ? 15 : 13;
-        t.qty = {5, t.totQty};
+        t.batchNo = &L::batch;
+        t.expiry = &L::expiry;
+        t.totQty = &L::available;
+        t.qty = {&L::qty, t.totQty};
         return t;
     }
     if (f == Family::Godown) {
         if (docKind != 93 && docKind != 95 && docKind != 97)
             return t;
-        t.batchNo = 4;
-        t.expiry = 5;
-        t.unitName = 6;
-        t.totQty = 16;
-        t.qty = {7, 16};
-        t.unitId = 17;
-        t.rate = {8, 20};
-        t.prdEntId = 21;
-        t.duplicate = 21;
+        t.batchNo = &L::batch;
+        t.expiry = &L::expiry;
+        t.unitName = &L::unit;
+        t.totQty = &L::available;
+        t.qty = {&L::qty, t.totQty};
+        t.unitId = &L::unitId;
+        t.rate = {&L::rate, &L::basRate};
+        t.prdEntId = &L::prdEntId;
+        t.duplicate = t.prdEntId;
         return t;
     }
-    t.batchNo = 3;
-    t.expiry = 4;
-    t.unitName = 5;
+    t.batchNo = &L::batch;
+    t.expiry = &L::expiry;
+    t.unitName = &L::unit;
+    t.unitId = &L::unitId;
+    t.prdEntId = &L::prdEntId;
     switch (docKind) {
     case 93:
-        t.totQty = 17;
-        t.unitId = 18;
-        t.prdEntId = 21;
-        t.purRate = {26};
-        t.partyRate = {8, 20};
-        t.mrp2 = 22;
-        t.mrp = {24};
+        t.totQty = &L::available;
+        t.purRate = {&L::purRate};
+        t.partyRate = {&L::rate, &L::basRate};
+        t.mrp2 = &L::mrp;
+        t.mrp = {&L::mrpPerBase};
         t.expiryTest = true;
         break;
     case 97:
-        t.totQty = 17;
-        t.unitId = 18;
-        t.prdEntId = 21;
-        t.purRate = {7, 20};
-        t.partyRate = {15, 23};
+        // The purchase return keeps the batch's balance beside the line,
+        // its purchase rate as the rate and the listed rate as the MRP.
+        t.totQty = &L::stock;
+        t.purRate = {&L::rate, &L::basRate};
+        t.partyRate = {&L::mrp, &L::mrpPerBase};
         break;
     case 191:
-        t.totQty = 19;
-        t.unitId = 20;
-        t.prdEntId = 23;
-        t.partyRate = {7, 15, 16, 22};
-        t.mrp = {17, 25};
+        t.totQty = &L::available;
+        t.partyRate = {&L::rate, &L::stockistRate, &L::retailRate, &L::basRate};
+        t.mrp = {&L::mrp, &L::mrpPerBase};
         t.lineStands = true;
         break;
     default: return Target();
     }
-    t.qty = {6, t.totQty};
+    t.qty = {&L::qty, t.totQty};
     t.duplicate = t.prdEntId;
     return t;
 }
 
 namespace {
 
-void put(Cells& row, int col, const QVariant& v)
+void put(TradeLine& line, Field f, const QVariant& v)
 {
-    if (col < 0)
-        return;
-    if (row.size() <= col)
-        row.resize(col + 1);
-    row[col] = v;
+    if (f)
+        line.*f = v;
 }
 
 }  // namespace
 
-bool Ok(const Data& d, Family f, int docKind, const QDate& docDate, QList<Cells>& grid, int current, int selected)
+bool Ok(const Data& d, Family f, int docKind, const QDate& docDate, QList<TradeLine>& lines, int current, int selected)
 {
     const Target t = TargetOf(f, docKind);
-    if (!t.valid() || d.rows.isEmpty() || current < 0 || current >= grid.size())
+    if (!t.valid() || d.rows.isEmpty() || current < 0 || current >= lines.size())
         return true;
     const Row& r = d.rows.at(std::clamp(selected, 0, int(d.rows.size()) - 1));
     if (t.expiryTest) {
         const auto months = BatchLines::MonthsToExpiry(r.expiry, docDate);
         if (months && *months < 0) {
             Msg::show({QStringLiteral("Message"), QStringLiteral("This Product is expird."), Msg::Icon::Critical});
-            put(grid[current], t.totQty, QStringLiteral("0"));
+            put(lines[current], t.totQty, QStringLiteral("0"));
             return true;
         }
         if (months && *months == 0)
@@ -273,44 +269,44 @@ bool Ok(const Data& d, Family f, int docKind, const QDate& docDate, QList<Cells>
                            QStringLiteral(" month"),
                        Msg::Icon::Information});
     }
-    if (t.duplicate >= 0)
-        for (int i = 0; i < grid.size(); ++i)
-            if (i != current && LibFun01::Val(grid.at(i).value(t.duplicate)) == double(r.prdEntId)) {
+    if (t.duplicate)
+        for (int i = 0; i < lines.size(); ++i)
+            if (i != current && LibFun01::Val(lines.at(i).*t.duplicate) == double(r.prdEntId)) {
                 Msg::show({QStringLiteral("Message"), MsgDuplicate, Msg::Icon::Information});
                 return false;
             }
-    Cells& row = grid[current];
-    put(row, t.batchNo, r.batchNo);
-    put(row, t.expiry, r.expiry);
-    put(row, t.unitName, d.unitName);
-    const double onLineQty = t.qty.isEmpty() ? 0 : LibFun01::Val(row.value(t.qty.first()).toString());
-    const double onLineRate = t.partyRate.isEmpty() ? 0 : LibFun01::Val(row.value(t.partyRate.first()).toString());
-    for (int c : t.qty)
-        put(row, c,
+    TradeLine& line = lines[current];
+    put(line, t.batchNo, r.batchNo);
+    put(line, t.expiry, r.expiry);
+    put(line, t.unitName, d.unitName);
+    const double onLineQty = t.qty.isEmpty() ? 0 : LibFun01::Val((line.*t.qty.first()).toString());
+    const double onLineRate = t.partyRate.isEmpty() ? 0 : LibFun01::Val((line.*t.partyRate.first()).toString());
+    for (const Field c : t.qty)
+        put(line, c,
             t.lineStands && c != t.totQty ? BatchLines::Plain(LineEntry::BatchChoiceQty(onLineQty, r.available))
                                           : r.texts.value(2));
-    put(row, t.unitId, d.unitId);
-    put(row, t.prdEntId, r.prdEntId);
-    for (int c : t.purRate)
-        put(row, c, r.texts.value(3));
+    put(line, t.unitId, d.unitId);
+    put(line, t.prdEntId, r.prdEntId);
+    for (const Field c : t.purRate)
+        put(line, c, r.texts.value(3));
     QString partyRate = r.partyRate == 0 && docKind == 93 ? r.texts.value(6) : r.texts.value(5);
     if (t.lineStands && r.partyRate == 0)
         partyRate = fmt(LineEntry::BatchChoiceRate(r.partyRate, onLineRate));
-    for (int c : t.partyRate)
-        put(row, c, partyRate);
-    put(row, t.mrp2, r.texts.value(6));
-    for (int c : t.mrp)
-        put(row, c, r.texts.value(6));
-    for (int c : t.rate)
-        put(row, c, r.texts.value(3));
+    for (const Field c : t.partyRate)
+        put(line, c, partyRate);
+    put(line, t.mrp2, r.texts.value(6));
+    for (const Field c : t.mrp)
+        put(line, c, r.texts.value(6));
+    for (const Field c : t.rate)
+        put(line, c, r.texts.value(3));
     return true;
 }
 
-void Cancel(Family f, int docKind, QList<Cells>& grid, int current)
+void Cancel(Family f, int docKind, QList<TradeLine>& lines, int current)
 {
     const Target t = TargetOf(f, docKind);
-    if (t.valid() && current >= 0 && current < grid.size())
-        put(grid[current], t.totQty, QStringLiteral("0"));
+    if (t.valid() && current >= 0 && current < lines.size())
+        put(lines[current], t.totQty, QStringLiteral("0"));
 }
 
 double GetQty(AppState& st, long long prdId, const QString& batchNo, const QString& expiry, int newId, int oldId,

@@ -1,12 +1,13 @@
 // The batch pop-ups of the older entry windows (transfer, purchase return,
 // the older invoices, the godown-per-line windows): the product's batches
-// with stock, and the chosen batch written into the calling window's grid
-// row at the columns that window keeps it in. No quantity box, no spread,
+// with stock, and the chosen batch written into the calling window's line
+// at the fields that window keeps it in. No quantity box, no spread,
 // no ledger stock. Only reads the databases.
 #pragma once
 
 #include "core/AppState.h"
 #include "sales/BatchPopup.h"
+#include "trade/TradeLine.h"
 
 #include <QDate>
 #include <QHash>
@@ -73,26 +74,26 @@ QHash<long long, double> Available(Connection& cnYear, Family f, int newId, int 
 // Failures reach the caller.
 Data Load(AppState& st, Family f, const Params& p);
 
-// A grid row of an older window: its cells by column number.
-using Cells = QList<QVariant>;
+using Field = TradeLines::Field;
 
-// Where a caller keeps a batch line's values; -1 where it keeps none.
+// The fields of the caller's line a batch's values go to; none where it
+// keeps none.
 struct Target {
-    int batchNo = -1, expiry = -1, unitName = -1;
-    QList<int> qty;  // the available quantity goes here (Qty and TotQty)
-    int totQty = -1;
-    int unitId = -1, prdEntId = -1;
-    QList<int> purRate, partyRate, mrp;
-    int mrp2 = -1;       // the MRP with two decimals
-    QList<int> rate;     // frmPhrmQty and frmPhrmQtyDG: the list's rate
-    int duplicate = -1;  // the batch-id column the duplicate test compares
+    Field batchNo = nullptr, expiry = nullptr, unitName = nullptr;
+    QList<Field> qty;  // the available quantity goes here (Qty and TotQty)
+    Field totQty = nullptr;
+    Field unitId = nullptr, prdEntId = nullptr;
+    QList<Field> purRate, partyRate, mrp;
+    Field mrp2 = nullptr;       // the MRP with two decimals
+    QList<Field> rate;          // frmPhrmQty and frmPhrmQtyDG: the list's rate
+    Field duplicate = nullptr;  // the batch id the duplicate test compares
     bool expiryTest = false;
     // The line keeps its quantity (else 1) and, when the batch has no rate,
     // its own rate, instead of the batch's whole stock and a rate of 0.
     bool lineStands = false;
-    bool valid() const { return totQty >= 0; }
+    bool valid() const { return totQty != nullptr; }
 };
-// The caller's columns by pop-up and document kind (gintDocId); invalid for
+// The caller's fields by pop-up and document kind (gintDocId); invalid for
 // a kind the pop-up does not serve.
 Target TargetOf(Family f, int docKind);
 
@@ -100,9 +101,9 @@ inline const QString MsgDuplicate = QStringLiteral("Product with same Batch No &
 
 // OK with the selected row: the expiry test (frmPhrmQtyNew for kind 93,
 // against docDate), the duplicate test, then the write. true: the window closes.
-bool Ok(const Data& d, Family f, int docKind, const QDate& docDate, QList<Cells>& grid, int current, int selected);
-// Cancel: the row's TotQty column becomes "0".
-void Cancel(Family f, int docKind, QList<Cells>& grid, int current);
+bool Ok(const Data& d, Family f, int docKind, const QDate& docDate, QList<TradeLine>& lines, int current, int selected);
+// Cancel: the line's TotQty becomes "0".
+void Cancel(Family f, int docKind, QList<TradeLine>& lines, int current);
 
 // Available quantity of the batch of that number and expiry (frmPhrmQty's
 // GetQty), in base units: its inward movements less its outward ones other

@@ -407,6 +407,28 @@ double Net(int taxPos, double gross, const Footer& f)
     return money(gross - f.discVal + tax + f.aoVal - f.loVal + f.fgVal);
 }
 
+Totals CalcTotals(const QList<TradeLine>& lines, const TradeFooter::Fields& boxes, int taxPos, bool freeGoods)
+{
+    Totals t;
+    double gross = 0;
+    for (const TradeLine& l : lines) {
+        if (!l.isProduct())
+            continue;
+        gross += LibFun01::Val(l.totAmount);
+        t.totMRP += LibFun01::Val(l.qty) * LibFun01::Val(l.mrp);
+    }
+    Footer f;
+    f.discVal = boxes.discVal;
+    f.sTaxVal = boxes.taxVal;
+    f.aoVal = boxes.aoVal;
+    f.loVal = boxes.loVal;
+    f.fgVal = freeGoods ? boxes.fgVal : 0.0;
+    t.gross = LibFun01::RoundAmount(gross, 2);
+    t.net = Net(taxPos, t.gross, f);
+    t.roundedNet = t.net;
+    return t;
+}
+
 CheckResult ValidateDoc(AppState& st, const Input& in)
 {
     const Header& h = in.header;

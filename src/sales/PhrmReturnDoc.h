@@ -147,6 +147,15 @@ struct Input {
 // unset tax position counts as tax in the footer.
 double Net(int taxPos, double gross, const Footer& f);
 
+// The figures a return's footer shows: the gross (to the cent) and the MRP
+// total of its product lines and the net of the footer boxes, free goods
+// only where the kind has them. The rounded net is the net until the
+// window rounds it by the company's rule.
+struct Totals {
+    double gross = 0, totMRP = 0, net = 0, roundedNet = 0;
+};
+Totals CalcTotals(const QList<TradeLine>& lines, const TradeFooter::Fields& boxes, int taxPos, bool freeGoods);
+
 using CheckResult = CheckedAt<Focus>;
 // The checks before saving; the first that fails has shown its box.
 CheckResult ValidateDoc(AppState& st, const Input& in);

@@ -118,21 +118,21 @@ constexpr int kEditKinds[ColCount] = {
 
 // --- rules of the amounts
 
-void rule1(Line& l) { l.setNum(ColDisc1Val, l.num(ColDisc1Rate) * (l.num(ColRate) * l.num(ColQty)) / 100); }
+void rule1(Line& l) { l.setNum(l.discVal, l.num(l.discRate) * (l.num(l.rate) * l.num(l.qty)) / 100); }
 
 void rule2(Line& l, const QString& label)
 {
-    const double amount = l.num(ColAmount);
+    const double amount = l.num(l.amount);
     if (amount == 0) {
         divisionFault(label);
         return;
     }
-    l.setNum(ColDisc1Rate, l.num(ColDisc1Val) * 100 / amount);
+    l.setNum(l.discRate, l.num(l.discVal) * 100 / amount);
 }
 
 void rule3(Line& l)
 {
-    l.setNum(ColDisc2Val, l.num(ColDisc2Rate) * (l.num(ColRate) * l.num(ColQty) - l.num(ColDisc1Val)) / 100);
+    l.setNum(l.disc2Val, l.num(l.disc2Rate) * (l.num(l.rate) * l.num(l.qty) - l.num(l.discVal)) / 100);
 }
 
 // With the tax in the footer the window has no footer rate or type: the rate
@@ -140,49 +140,51 @@ void rule3(Line& l)
 double actualRateFrom(const Settings& s, const Line& l, double p, double v)
 {
     if (s.taxOnWhat == 2 && s.taxPos != 1)
-        return mdlPhrmTmp::CalRateExTax(l.num(ColRate), l.num(ColQty), p, v, l.taxId());
-    return l.num(ColRate);
+        return mdlPhrmTmp::CalRateExTax(l.num(l.rate), l.num(l.qty), p, v, l.taxId());
+    return l.num(l.rate);
 }
-void rule4(const Settings& s, Line& l, double p) { l.setNum(ColActRate, actualRateFrom(s, l, p, 0)); }
-void rule5(const Settings& s, Line& l, double v) { l.setNum(ColActRate, actualRateFrom(s, l, 0, v)); }
+void rule4(const Settings& s, Line& l, double p) { l.setNum(l.actualRate, actualRateFrom(s, l, p, 0)); }
+void rule5(const Settings& s, Line& l, double v) { l.setNum(l.actualRate, actualRateFrom(s, l, 0, v)); }
 
 void rule6(const Settings& s, Line& l, Tax t)
 {
-    const double p = l.num(RateCol(t));
+    const auto& [rate, value] = TradeLines::TaxFields[int(t)];
+    const double p = l.num(l.*rate);
     double val = 0;
     if (s.taxOnWhat == 2)
-        val = mdlPhrmTmp::CalTaxAmt(l.num(ColQty) * l.num(ColActRate) - (l.num(ColDisc1Val) + l.num(ColDisc2Val)), p, 0,
-                                    0);
+        val =
+            mdlPhrmTmp::CalTaxAmt(l.num(l.qty) * l.num(l.actualRate) - (l.num(l.discVal) + l.num(l.disc2Val)), p, 0, 0);
     else
-        val = mdlPhrmTmp::CalTaxAmt(l.num(ColQty) * l.num(ColMrp), p, 0, l.taxId());
-    l.setNum(ValCol(t), val);
+        val = mdlPhrmTmp::CalTaxAmt(l.num(l.qty) * l.num(l.mrp), p, 0, l.taxId());
+    l.setNum(l.*value, val);
 }
 
 void rule7(const Settings& s, Line& l, Tax t)
 {
-    const double v = l.num(ValCol(t));
+    const auto& [rate, value] = TradeLines::TaxFields[int(t)];
+    const double v = l.num(l.*value);
     double p = 0;
     if (s.taxOnWhat == 2)
-        p = mdlPhrmTmp::CalTaxAmt(l.num(ColActRate) * l.num(ColQty), 0, v, 0);
+        p = mdlPhrmTmp::CalTaxAmt(l.num(l.actualRate) * l.num(l.qty), 0, v, 0);
     else
-        p = mdlPhrmTmp::CalTaxAmt(l.num(ColMrp) * l.num(ColQty), 0, v, l.taxId());
-    l.setNum(RateCol(t), p);
+        p = mdlPhrmTmp::CalTaxAmt(l.num(l.mrp) * l.num(l.qty), 0, v, l.taxId());
+    l.setNum(l.*rate, p);
 }
 
 void rule8(const Settings& s, Line& l, double p)
 {
     if (s.addOthOpt != 2)
         return;
-    const double base = s.taxOnWhat == 2 ? l.num(ColActRate) : l.num(ColMrp);
-    l.setNum(ColAddOnFG, mdlPhrmTmp::CalTaxAmt(l.num(ColFreeQty) * base, p, 0, 0));
+    const double base = s.taxOnWhat == 2 ? l.num(l.actualRate) : l.num(l.mrp);
+    l.setNum(l.addOnFree, mdlPhrmTmp::CalTaxAmt(l.num(l.freeQty) * base, p, 0, 0));
 }
 
-void rule9(Line& l) { l.setNum(ColAmount, l.num(ColQty) * l.num(ColActRate)); }
+void rule9(Line& l) { l.setNum(l.amount, l.num(l.qty) * l.num(l.actualRate)); }
 
 void zeroDisc1(Line& l)
 {
-    l.setPlain(ColDisc1Rate, 0);
-    l.setPlain(ColDisc1Val, 0);
+    l.setPlain(l.discRate, 0);
+    l.setPlain(l.discVal, 0);
 }
 
 bool footerTax(const Settings& s) { return s.taxOnWhat == 2 && s.taxPos == 1; }
@@ -194,28 +196,27 @@ void s1(const Settings& s, Line& l)
         zeroDisc1(l);
 }
 void s2(Line& l) { rule9(l); }
-void s3(Line& l) { l.setNum(ColDisc1Val, l.num(ColAmount) * l.num(ColDisc1Rate) / 100); }
+void s3(Line& l) { l.setNum(l.discVal, l.num(l.amount) * l.num(l.discRate) / 100); }
 void s4(const Settings& s, Line& l)
 {
     if (s.taxPos == 1) {
-        l.setNum(ColCgstRate, 0);
-        l.setNum(ColCgstVal, 0);
+        l.setNum(l.taxRate, 0);
+        l.setNum(l.taxVal, 0);
         return;
     }
     rule6(s, l, Tax::Cgst);
-    rule8(s, l, l.num(ColCgstRate));
+    rule8(s, l, l.num(l.taxRate));
 }
 void s6(Ctx& c, Line& l)
 {
-    l.setNum(ColProfit,
-             CalProfit(c.st, l.prdId(), l.num(ColPurRate), l.num(ColRate), l.num(ColQty), int(l.num(ColUnitId))));
+    l.setNum(l.profit, CalProfit(c.st, l.prdId(), l.num(l.purRate), l.num(l.rate), l.num(l.qty), int(l.num(l.unitId))));
 }
 void s7(Ctx& c, Line& l)
 {
-    const double q = l.num(ColQty) + l.num(ColFreeQty);
-    const int unit = int(l.num(ColUnitId));
-    l.setPlain(ColQty2, LibStk01::GetCnvQty(c.st, c.st.gintNewId, l.prdId(), unit, int(l.num(ColUnit2)), q));
-    l.setPlain(ColQty3, LibStk01::GetCnvQty(c.st, c.st.gintNewId, l.prdId(), unit, int(l.num(ColUnit3)), q));
+    const double q = l.num(l.qty) + l.num(l.freeQty);
+    const int unit = int(l.num(l.unitId));
+    l.setPlain(l.qty2, LibStk01::GetCnvQty(c.st, c.st.gintNewId, l.prdId(), unit, int(l.num(l.unit2)), q));
+    l.setPlain(l.qty3, LibStk01::GetCnvQty(c.st, c.st.gintNewId, l.prdId(), unit, int(l.num(l.unit3)), q));
 }
 
 // What a change of quantity recomputes, up to the profit.
@@ -229,7 +230,7 @@ void quantitySteps(Ctx& c, Line& l)
     s6(c, l);
 }
 
-QString batchKey(const Line& l) { return l.text(ColBatch).trimmed().toUpper(); }
+QString batchKey(const Line& l) { return l.text(l.batch).trimmed().toUpper(); }
 
 bool validFreeQty(Ctx& c, QList<Line>& rows, int row, double typed)
 {
@@ -242,11 +243,11 @@ bool validFreeQty(Ctx& c, QList<Line>& rows, int row, double typed)
                 continue;
             if (batchKey(rows[i]) != key)
                 continue;
-            sum += i == row ? typed + l.num(ColQty) : rows[i].num(ColQty) + rows[i].num(ColFreeQty);
+            sum += i == row ? typed + l.num(l.qty) : rows[i].num(rows[i].qty) + rows[i].num(rows[i].freeQty);
         }
-        if (l.num(ColTotQty) < sum) {
+        if (l.num(l.available) < sum) {
             Msg::show({QStringLiteral("Validation message"),
-                       QStringLiteral("This is more than balance quantity! ") + plainNumber(l.num(ColTotQty)),
+                       QStringLiteral("This is more than balance quantity! ") + plainNumber(l.num(l.available)),
                        Msg::Icon::Information});
             return false;
         }
@@ -254,9 +255,9 @@ bool validFreeQty(Ctx& c, QList<Line>& rows, int row, double typed)
     LibStk01::Position p = LibStk01::Position::of(c.st, l.prdId(), c.st.gdtToDate);
     p.gdnId = int(c.hdr.gdnId);
     p.locId = c.st.gintLocId;
-    p.unitId = int(l.num(ColUnitId));
+    p.unitId = int(l.num(l.unitId));
     const double pos = LibStk01::GetPos(c.st, *c.st.gcnYear, p);
-    if (pos < typed + l.num(ColQty)) {
+    if (pos < typed + l.num(l.qty)) {
         Msg::show({QStringLiteral("Validation message"),
                    QStringLiteral("Qty + Free Qty is more than ledger stock quantity ") + plainNumber(pos),
                    Msg::Icon::Information});
@@ -283,7 +284,7 @@ double lastPurchase(Ctx& c, const Line& l, int kind)
                                       kind == 5 ? LibFun01::kLstTrnTaxType : LibFun01::kLstTrnTaxRate, c.hdr.docDate);
     return mdlPhrmTmp::GetPrtyLstRate(*c.st.gcnSys, *c.st.gcnMst, *c.st.gcnYear, c.st.gintNewId, c.st.gintOldId,
                                       c.hdr.docDate, l.prdId(), QStringLiteral("92"), c.hdr.partyId, int(c.hdr.gdnId),
-                                      c.st.gintLocId, int(l.num(ColUnitId)), kind);
+                                      c.st.gintLocId, int(l.num(l.unitId)), kind);
 }
 
 double lastTransaction(Ctx& c, const Line& l, int field, bool whileZeroOrLess)
@@ -306,45 +307,45 @@ void fillLine(Ctx& c, QList<Line>& rows, int row, bool byName)
     AppState& st = c.st;
     const bool batch = l.isBatch();
     const long long prd = l.prdId();
-    const int unit = int(l.num(ColUnitId));
+    const int unit = int(l.num(l.unitId));
 
-    l.setNum(ColQty, batch ? 0 : 1);
-    l.setNum(ColRate, lastPurchase(c, l, 1));
+    l.setNum(l.qty, batch ? 0 : 1);
+    l.setNum(l.rate, lastPurchase(c, l, 1));
     const QString sys = s.salRateSys;
     if (sys == QLatin1String("A"))
-        l.setNum(ColRate, mdlRptFun::GetPrtySalRate(c.hdr.partyId, prd, c.hdr.docDate, st.gintNewId, *st.gcnMst));
+        l.setNum(l.rate, mdlRptFun::GetPrtySalRate(c.hdr.partyId, prd, c.hdr.docDate, st.gintNewId, *st.gcnMst));
     else if (sys == QLatin1String("C"))
-        l.setNum(ColRate, mdlRptFun::GetGrpSalRate(c.hdr.partyId, prd, c.hdr.docDate, st.gintNewId, *st.gcnMst, 1));
+        l.setNum(l.rate, mdlRptFun::GetGrpSalRate(c.hdr.partyId, prd, c.hdr.docDate, st.gintNewId, *st.gcnMst, 1));
     else if (sys == QLatin1String("9") || !byName)
-        l.setNum(ColRate, mdlRptFun::GetGenSalRate(prd, c.hdr.docDate, st.gintNewId, *st.gcnMst, unit, 0));
+        l.setNum(l.rate, mdlRptFun::GetGenSalRate(prd, c.hdr.docDate, st.gintNewId, *st.gcnMst, unit, 0));
 
     if (s.discPickUp == 1) {
-        l.setPlain(ColDisc1Rate,
+        l.setPlain(l.discRate,
                    LibFun01::Val(mstValue(st,
                                           QStringLiteral("SELECT DiscRate FROM PrtyWRate WHERE NewId = ? AND PrdId = "
                                                          "? AND RateDate <= ? AND DiscRate > 0 ORDER BY RateDate DESC"),
                                           {st.gintNewId, prd, c.hdr.docDate})));
     } else if (s.discPickUp == 3) {
-        l.setPlain(ColDisc1Rate,
+        l.setPlain(l.discRate,
                    LibFun01::Val(mstValue(st,
                                           QStringLiteral("SELECT DiscRate1 FROM ActGrpDisc WHERE NewId = ? AND PrdId "
                                                          "= ? AND ActGrpId = ? AND AGDDate <= ? AND DiscRate1 > 0 "
                                                          "ORDER BY AGDDate DESC"),
                                           {st.gintNewId, prd, partyGroup(c), c.hdr.docDate})));
     } else {
-        l.setPlain(ColDisc1Rate, 0);
+        l.setPlain(l.discRate, 0);
     }
 
-    l.setNum(ColPurRate,
+    l.setNum(l.purRate,
              mdlRptFun::PrdCurRateNo(st, *st.gcnYear, st.gintNewId, st.gintOldId, c.hdr.docDate, prd, kInwardKinds,
                                      QStringLiteral("Tns"), QStringLiteral("Pur"), int(c.hdr.gdnId), st.gintLocId, 0));
 
     if (sys == QLatin1String("C") && byName)
-        l.setNum(ColMrp, mdlRptFun::GetGrpSalRate(c.hdr.partyId, prd, c.hdr.docDate, st.gintNewId, *st.gcnMst, 6));
+        l.setNum(l.mrp, mdlRptFun::GetGrpSalRate(c.hdr.partyId, prd, c.hdr.docDate, st.gintNewId, *st.gcnMst, 6));
     else if (sys == QLatin1String("9") || sys == QLatin1String("A") || sys == QLatin1String("C") || !byName)
-        l.setNum(ColMrp, lastPurchase(c, l, 2));
+        l.setNum(l.mrp, lastPurchase(c, l, 2));
 
-    l.setNum(ColActRate, l.num(ColRate));
+    l.setNum(l.actualRate, l.num(l.rate));
 
     if (s.taxPos != 1) {
         int taxType = 0;
@@ -363,32 +364,32 @@ void fillLine(Ctx& c, QList<Line>& rows, int row, bool byName)
             taxType = int(lastTransaction(c, l, LibFun01::kLstTrnTaxType, false));
             taxRate = lastTransaction(c, l, LibFun01::kLstTrnTaxRate, true);
         }
-        l.setPlain(ColTaxId, taxType);
-        l.setPlain(ColCgstRate, taxRate);
+        l.setPlain(l.taxCode, taxType);
+        l.setPlain(l.taxRate, taxRate);
         if (taxType > 0)
-            l.setText(ColTaxType, TaxTypeName(taxType));
+            l.setText(l.taxType, TaxTypeName(taxType));
         if (taxType == 6)
             zeroDisc1(l);
         if (!batch)
-            l.setNum(ColDisc1Rate, lastPurchase(c, l, 3));
+            l.setNum(l.discRate, lastPurchase(c, l, 3));
     }
 
     rule9(l);
-    l.setNum(ColDisc1Val, l.num(ColAmount) * l.num(ColDisc1Rate) / 100);
+    l.setNum(l.discVal, l.num(l.amount) * l.num(l.discRate) / 100);
 
     if (s.taxPos == 1) {
-        l.setNum(ColCgstRate, 0);
-        l.setNum(ColCgstVal, 0);
+        l.setNum(l.taxRate, 0);
+        l.setNum(l.taxVal, 0);
     } else {
         if (!byName && !batch) {
-            l.setNum(ColTaxId, lastPurchase(c, l, 5));
-            l.setNum(ColCgstRate, lastPurchase(c, l, 6));
+            l.setNum(l.taxCode, lastPurchase(c, l, 5));
+            l.setNum(l.taxRate, lastPurchase(c, l, 6));
         }
         rule6(s, l, Tax::Cgst);
-        rule8(s, l, l.num(ColCgstRate));
+        rule8(s, l, l.num(l.taxRate));
     }
     if (!batch)
-        l.setNum(ColDisc2Rate, lastPurchase(c, l, 4));
+        l.setNum(l.disc2Rate, lastPurchase(c, l, 4));
 
     CalLineTotAmt(s, l);
     s6(c, l);
@@ -407,56 +408,59 @@ Line lineFrom(Ctx& c, const QSqlRecord& r)
     Line l;
     const long long prd = (long long)n("PrdId");
     const int unit = int(n("UnitId"));
-    l.setPlain(ColSr, n("SrNo"));
-    l.setText(ColCode,
-              SqlText::text(mstValue(st, QStringLiteral("SELECT PrdCode FROM PrdMst WHERE PrdId = ?"), {prd})));
-    l.setText(ColName,
-              SqlText::text(mstValue(st, QStringLiteral("SELECT PrdName FROM PrdMst WHERE PrdId = ?"), {prd})));
-    l.setPlain(ColUnitId, unit);
-    l.setText(ColUnit,
+    l.setPlain(l.sr, n("SrNo"));
+    l.setText(l.code, SqlText::text(mstValue(st, QStringLiteral("SELECT PrdCode FROM PrdMst WHERE PrdId = ?"), {prd})));
+    l.setText(l.name, SqlText::text(mstValue(st, QStringLiteral("SELECT PrdName FROM PrdMst WHERE PrdId = ?"), {prd})));
+    l.setPlain(l.unitId, unit);
+    l.setText(l.unit,
               SqlText::text(mstValue(st, QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {unit})));
-    l.setPlain(ColQty, n("Qty"));
-    l.setPlain(ColLoadedQty, n("Qty"));
-    l.setPlain(ColFreeQty, n("Qty1"));
-    l.setPlain(ColQty2, n("Qty3"));
-    l.setPlain(ColQty3, n("Qty5"));
-    l.setNum(ColActRate, n("Rate"), s.decInRate);
-    l.setNum(ColRate, n("Qty4") != 0 ? n("Qty4") : n("Rate"), s.decInRate);
-    l.setNum(ColAmount, n("Rate") * n("Qty"));
-    l.setNum(ColDisc1Rate, n("Disc1Rate"));
-    l.setNum(ColDisc1Val, n("Disc1Val"));
-    l.setNum(ColDisc2Rate, n("Disc3Rate"));
-    l.setNum(ColDisc2Val, n("Disc3Val"));
+    l.setPlain(l.qty, n("Qty"));
+    l.setPlain(l.savedQty, n("Qty"));
+    l.setPlain(l.freeQty, n("Qty1"));
+    l.setPlain(l.qty2, n("Qty3"));
+    l.setPlain(l.qty3, n("Qty5"));
+    l.setNum(l.actualRate, n("Rate"), s.decInRate);
+    l.setNum(l.rate, n("Qty4") != 0 ? n("Qty4") : n("Rate"), s.decInRate);
+    l.setNum(l.amount, n("Rate") * n("Qty"));
+    l.setNum(l.discRate, n("Disc1Rate"));
+    l.setNum(l.discVal, n("Disc1Val"));
+    l.setNum(l.disc2Rate, n("Disc3Rate"));
+    l.setNum(l.disc2Val, n("Disc3Val"));
     if (s.taxPos == 1) {
-        l.setPlain(ColTaxId, 0);
-        for (int col = ColCgstRate; col <= ColAddOnFG; ++col)
-            l.setPlain(col, 0);
+        l.setPlain(l.taxCode, 0);
+        for (const auto& [rate, value] : TradeLines::TaxFields) {
+            l.setPlain(l.*rate, 0);
+            l.setPlain(l.*value, 0);
+        }
+        l.setPlain(l.addOnFree, 0);
     } else {
         const int code = int(LibFun01::Val(SqlText::text(v("PrdExt5")).left(1)));
-        l.setPlain(ColTaxId, code);
-        l.setText(ColTaxType, TaxTypeName(code));
-        const char* stored[] = {"ExRate",  "ExPUnit",  "SGSTRate", "SGSTVal", "IGSTRate",
-                                "IGSTVal", "CESSRate", "CESSVal",  "AddOnFG"};
-        for (int i = 0; i < 9; ++i)
-            l.setPlain(ColCgstRate + i, n(stored[i]));
+        l.setPlain(l.taxCode, code);
+        l.setText(l.taxType, TaxTypeName(code));
+        const std::pair<TradeLines::Field, const char*> stored[] = {
+            {&TradeLine::taxRate, "ExRate"},    {&TradeLine::taxVal, "ExPUnit"},    {&TradeLine::sgstRate, "SGSTRate"},
+            {&TradeLine::sgstVal, "SGSTVal"},   {&TradeLine::igstRate, "IGSTRate"}, {&TradeLine::igstVal, "IGSTVal"},
+            {&TradeLine::cessRate, "CESSRate"}, {&TradeLine::cessVal, "CESSVal"},   {&TradeLine::addOnFree, "AddOnFG"}};
+        for (const auto& [field, name] : stored)
+            l.setPlain(l.*field, n(name));
     }
     CalLineTotAmt(s, l);
-    l.setPlain(ColPrdId, double(prd));
-    l.setText(ColBatch, SqlText::text(v("RgEntNo")));
-    l.cell(ColMfg) = storedDate(v("DateMfg"));
+    l.setPlain(l.productId, double(prd));
+    l.setText(l.batch, SqlText::text(v("RgEntNo")));
+    l.mfgDate = storedDate(v("DateMfg"));
     if (!v("BestBefore").isNull())
-        l.setPlain(ColBestBefore, n("BestBefore"));
-    l.cell(ColExpiry) = storedDate(v("RgPgNo"));
-    l.setText(ColNoCtrl,
+        l.setPlain(l.bestBefore, n("BestBefore"));
+    l.expiry = storedDate(v("RgPgNo"));
+    l.setText(l.batchControl,
               SqlText::text(mstValue(st, QStringLiteral("SELECT PrdNoCtrl FROM PrdMst WHERE PrdId = ?"), {prd})));
 
     Connection& yr = *st.gcnYear;
     if (!l.isBatch()) {
-        l.setPlain(ColPrdEntId, 0);
-        l.setText(ColTotQty, QStringLiteral("0"));
-        l.setNum(ColPurRate, mdlRptFun::PrdCurRateNo(st, yr, st.gintNewId, st.gintOldId, c.hdr.docDate, prd,
-                                                     kInwardKinds, QStringLiteral("Tns"), QStringLiteral("Pur"),
-                                                     int(c.hdr.gdnId), st.gintLocId, unit));
+        l.setPlain(l.prdEntId, 0);
+        l.setText(l.available, QStringLiteral("0"));
+        l.setNum(l.purRate, mdlRptFun::PrdCurRateNo(st, yr, st.gintNewId, st.gintOldId, c.hdr.docDate, prd,
+                                                    kInwardKinds, QStringLiteral("Tns"), QStringLiteral("Pur"),
+                                                    int(c.hdr.gdnId), st.gintLocId, unit));
     } else {
         const QString batchNo = SqlText::text(v("RgEntNo"));
         const QString expiry = SqlText::text(v("RgPgNo"));
@@ -475,7 +479,7 @@ Line lineFrom(Ctx& c, const QSqlRecord& r)
                 yr, base + QStringLiteral("AND RgPgNo = ?"),
                 {st.gintNewId, prd, batchNo.trimmed().toUpper(), expiryDate.toString(QStringLiteral("dd/MM/yyyy"))}));
         prdEntId = std::max(0LL, prdEntId);
-        l.setPlain(ColPrdEntId, double(prdEntId));
+        l.setPlain(l.prdEntId, double(prdEntId));
         double bal = 0;
         if (prdEntId > 0) {
             auto part = [&](int p) {
@@ -484,22 +488,21 @@ Line lineFrom(Ctx& c, const QSqlRecord& r)
             };
             bal = part(1) + part(2) - part(3);
         }
-        l.setText(ColTotQty, plainNumber(bal));
-        l.setNum(ColPurRate, LibFun01::Val(LibFun01::GetScalar(
-                                 yr,
-                                 QStringLiteral("SELECT BasRate FROM PrdEntDet WHERE DocId IN (92, 94, 96, 99, 101, "
-                                                "117, 119) AND PrdEntId = ? AND DocDate <= ?"),
-                                 {prdEntId, c.hdr.docDate})));
+        l.setText(l.available, plainNumber(bal));
+        l.setNum(l.purRate, LibFun01::Val(LibFun01::GetScalar(
+                                yr,
+                                QStringLiteral("SELECT BasRate FROM PrdEntDet WHERE DocId IN (92, 94, 96, 99, 101, "
+                                               "117, 119) AND PrdEntId = ? AND DocDate <= ?"),
+                                {prdEntId, c.hdr.docDate})));
     }
-    l.setPlain(ColBasRate, n("BasRate"));
-    l.setNum(ColMrp, n("MRPRate"));
-    l.setNum(ColMrpBas, LibStk01::ConvertRate(st, st.gintNewId, prd, unit, 0, 1, n("MRPRate"), 0));
-    l.setNum(ColProfit,
-             (l.num(ColRate) - LibStk01::ConvertRate(st, st.gintNewId, prd, 0, unit, 1, l.num(ColPurRate), 0)) *
-                 l.num(ColQty));
-    l.setText(ColDcNo, SqlText::text(v("LnkDocNo")).trimmed());
-    l.setText(ColDcId, plainNumber(n("LnkTrnId")));
-    l.setPlain(ColLoadedDisc2, n("Disc2Val"));
+    l.setPlain(l.basRate, n("BasRate"));
+    l.setNum(l.mrp, n("MRPRate"));
+    l.setNum(l.mrpPerBase, LibStk01::ConvertRate(st, st.gintNewId, prd, unit, 0, 1, n("MRPRate"), 0));
+    l.setNum(l.profit, (l.num(l.rate) - LibStk01::ConvertRate(st, st.gintNewId, prd, 0, unit, 1, l.num(l.purRate), 0)) *
+                           l.num(l.qty));
+    l.setText(l.dcNo, SqlText::text(v("LnkDocNo")).trimmed());
+    l.setText(l.dcId, plainNumber(n("LnkTrnId")));
+    l.setPlain(l.savedDisc2, n("Disc2Val"));
     return l;
 }
 
@@ -592,72 +595,72 @@ TradeRecords::Line lineOf(Ctx& c, long long detId, long long spId, const Line& l
     AppState& st = c.st;
     const Settings& s = c.set;
     const long long prd = l.prdId();
-    const int unit = int(l.num(ColUnitId));
-    const double q = l.num(ColQty) + l.num(ColFreeQty);
+    const int unit = int(l.num(l.unitId));
+    const double q = l.num(l.qty) + l.num(l.freeQty);
     const int first =
         int(LibFun01::Val(mstValue(st, QStringLiteral("SELECT PrdUnit1Id FROM PrdMst WHERE PrdId = ?"), {prd})));
     double basQty = q;
-    double basRate = l.num(ColActRate);
+    double basRate = l.num(l.actualRate);
     if (unit != first) {
         basQty = LibStk01::ReadCnvQty(st, st.gintNewId, prd, unit, first, q);
-        basRate = LibStk01::ReadConvertRate(st, st.gintNewId, prd, unit, first, 1, l.num(ColActRate), 0);
+        basRate = LibStk01::ReadConvertRate(st, st.gintNewId, prd, unit, first, 1, l.num(l.actualRate), 0);
     }
-    auto amt = [&l](int col) { return LibFun01::RoundAmount(l.num(col)); };
-    const QDate expiry = toDate(l.cell(ColExpiry));
-    QString rgPgNo = expiry.isValid() ? expiry.toString(kDateFormat) : l.text(ColExpiry);
+    auto amt = [&l](const QVariant& field) { return LibFun01::RoundAmount(l.num(field)); };
+    const QDate expiry = toDate(l.expiry);
+    QString rgPgNo = expiry.isValid() ? expiry.toString(kDateFormat) : l.text(l.expiry);
     const QString e = QStringLiteral("");
     TR::Line d;
     d.spDetId = detId;
     d.spId = spId;
-    d.srNo = (long long)l.num(ColSr);
+    d.srNo = (long long)l.num(l.sr);
     d.prdId = prd;
-    d.qty = l.num(ColQty);
+    d.qty = l.num(l.qty);
     d.unitId = unit;
-    d.rate = l.num(ColActRate);
+    d.rate = l.num(l.actualRate);
     d.basQty = LibFun01::RoundAmount(basQty);
     d.basRate = LibFun01::RoundAmount(basRate);
-    d.mrpRate = l.num(ColMrp);
+    d.mrpRate = l.num(l.mrp);
     d.retlCode = e;
-    d.disc1Rate = l.num(ColDisc1Rate);
-    d.disc1Val = amt(ColDisc1Val);
-    d.disc2Rate = l.num(ColPurRate);
-    d.disc2Val = l.num(ColLoadedDisc2);
+    d.disc1Rate = l.num(l.discRate);
+    d.disc1Val = amt(l.discVal);
+    d.disc2Rate = l.num(l.purRate);
+    d.disc2Val = l.num(l.savedDisc2);
     if (s.taxPos == 1) {
         d.exRate = 0.0;
         d.exPUnit = 0.0;
     } else if (s.taxPos == 2) {
-        d.exRate = l.num(ColCgstRate);
-        d.exPUnit = amt(ColCgstVal);
+        d.exRate = l.num(l.taxRate);
+        d.exPUnit = amt(l.taxVal);
     }
-    d.rgEntNo = SqlText::notNull(l.text(ColBatch));
+    d.rgEntNo = SqlText::notNull(l.text(l.batch));
     d.rgPgNo = SqlText::notNull(rgPgNo);
     d.prdExt3 = e;
     d.prdExt4 = e;
-    d.prdExt5 = s.taxPos == 1 ? e : SqlText::notNull(l.text(ColTaxId).trimmed());
-    d.qty1 = l.num(ColFreeQty);
+    d.prdExt5 = s.taxPos == 1 ? e : SqlText::notNull(l.text(l.taxCode).trimmed());
+    d.qty1 = l.num(l.freeQty);
     d.qty2 = 0.0;
-    d.qty3 = l.num(ColQty2);
-    d.qty4 = l.num(ColRate);
+    d.qty3 = l.num(l.qty2);
+    d.qty4 = l.num(l.rate);
     d.spDetExt = e;
     d.pGdnId = c.hdr.gdnId;
     d.exumRate = 0.0;
     d.salRate = 0.0;
-    d.lnkDocNo = l.text(ColDcNo) + QLatin1Char(' ');
-    d.lnkTrnId = (long long)l.num(ColDcId);
-    d.addOnFG = amt(ColAddOnFG);
+    d.lnkDocNo = l.text(l.dcNo) + QLatin1Char(' ');
+    d.lnkTrnId = (long long)l.num(l.dcId);
+    d.addOnFG = amt(l.addOnFree);
     d.addOth = 0.0;
     d.lessOth = 0.0;
-    d.disc3Rate = l.num(ColDisc2Rate);
-    d.disc3Val = amt(ColDisc2Val);
-    d.qty5 = l.num(ColQty3);
+    d.disc3Rate = l.num(l.disc2Rate);
+    d.disc3Val = amt(l.disc2Val);
+    d.qty5 = l.num(l.qty3);
     d.dateMfg = QDate::currentDate();
     d.bestBefore = 0.0;
-    d.sgstRate = l.num(ColSgstRate);
-    d.sgstVal = amt(ColSgstVal);
-    d.igstRate = l.num(ColIgstRate);
-    d.igstVal = amt(ColIgstVal);
-    d.cessRate = l.num(ColCessRate);
-    d.cessVal = amt(ColCessVal);
+    d.sgstRate = l.num(l.sgstRate);
+    d.sgstVal = amt(l.sgstVal);
+    d.igstRate = l.num(l.igstRate);
+    d.igstVal = amt(l.igstVal);
+    d.cessRate = l.num(l.cessRate);
+    d.cessVal = amt(l.cessVal);
     return d;
 }
 
@@ -754,9 +757,10 @@ constexpr QVariant TradeLine::*kColumnFields[ColCount] = {
 QVariant& Line::cell(int col) { return this->*kColumnFields[col]; }
 const QVariant& Line::cell(int col) const { return this->*kColumnFields[col]; }
 
-double Line::num(int col) const
+double Line::num(int col) const { return num(cell(col)); }
+
+double Line::num(const QVariant& v) const
 {
-    const QVariant& v = cell(col);
     if (!v.isValid() || v.isNull() || v.typeId() == QMetaType::QDate)
         return 0;
     if (v.typeId() == QMetaType::QString)
@@ -764,20 +768,31 @@ double Line::num(int col) const
     return v.toDouble();
 }
 
-QString Line::CellText(int col) const
+int Line::colOf(const QVariant& field) const
 {
-    const QVariant& v = cell(col);
+    for (int col = 0; col < ColCount; ++col)
+        if (&cell(col) == &field)
+            return col;
+    return -1;
+}
+
+QString Line::CellText(int col) const { return col < 0 ? QString() : text(cell(col), dec[col]); }
+
+QString Line::text(const QVariant& v, int decimals)
+{
     if (!v.isValid() || v.isNull())
         return {};
     if (v.typeId() == QMetaType::QString)
         return v.toString();
     if (v.typeId() == QMetaType::QDate)
         return v.toDate().toString(kDateFormat);
-    return dec[col] < 0 ? plainNumber(v.toDouble()) : LibFun01::FormatAmount(v.toDouble(), dec[col]);
+    return decimals < 0 ? plainNumber(v.toDouble()) : LibFun01::FormatAmount(v.toDouble(), decimals);
 }
 
 void Line::setNum(int col, double v, int decimals)
 {
+    if (col < 0)
+        return;
     const int d = decimals <= 0 ? 2 : decimals;
     cell(col) = LibFun01::RoundAmount(v, d);
     dec[col] = qint8(d);
@@ -785,6 +800,8 @@ void Line::setNum(int col, double v, int decimals)
 
 void Line::setPlain(int col, double v)
 {
+    if (col < 0)
+        return;
     cell(col) = v;
     dec[col] = -1;
 }
@@ -792,7 +809,7 @@ void Line::setPlain(int col, double v)
 Line EntryLine(int sr)
 {
     Line l;
-    l.setPlain(ColSr, sr);
+    l.setPlain(l.sr, sr);
     return l;
 }
 
@@ -809,22 +826,18 @@ double CalTotAmt(double rate, double qty, double disc, double tax, int taxId, in
 
 void CalLineTotAmt(const Settings& s, Line& l)
 {
-    l.setNum(ColTotAmt,
-             CalTotAmt(l.num(ColActRate), l.num(ColQty), l.num(ColDisc1Val) + l.num(ColDisc2Val),
-                       l.num(ColCgstVal) + l.num(ColSgstVal) + l.num(ColIgstVal) + l.num(ColCessVal), l.taxId(),
-                       s.taxPos, s.taxOnWhat, l.num(ColAddOnFG), l.num(ColAddOth), l.num(ColLessOth)));
+    l.setNum(l.totAmount, CalTotAmt(l.num(l.actualRate), l.num(l.qty), l.num(l.discVal) + l.num(l.disc2Val),
+                                    l.num(l.taxVal) + l.num(l.sgstVal) + l.num(l.igstVal) + l.num(l.cessVal), l.taxId(),
+                                    s.taxPos, s.taxOnWhat, l.num(l.addOnFree), l.num(l.addOther), l.num(l.lessOther)));
 }
 
 double CalNet(const QList<Line>& lines)
 {
     double sum = 0;
     for (const Line& l : lines)
-        sum += l.num(ColTotAmt);
+        sum += l.num(l.totAmount);
     return sum;
 }
-
-int RateCol(Tax t) { return ColCgstRate + 2 * int(t); }
-int ValCol(Tax t) { return ColCgstVal + 2 * int(t); }
 
 bool ValidateAmountCell(const Settings& s, Line& l, int col, const QString& typed)
 {
@@ -834,7 +847,7 @@ bool ValidateAmountCell(const Settings& s, Line& l, int col, const QString& type
     if (isVal && v < 0)
         return false;
     l.setPlain(col, v);
-    const double cgst = l.num(ColCgstRate);
+    const double cgst = l.num(l.taxRate);
     switch (col) {
     case ColDisc1Rate:
         rule1(l);
@@ -891,18 +904,18 @@ bool ValidateAmountCell(const Settings& s, Line& l, int col, const QString& type
 void TaxTypeChosen(const Settings& s, Line& l, int code)
 {
     if (code == 0) {
-        l.clear(ColTaxId);
-        l.clear(ColTaxType);
+        l.clear(l.taxCode);
+        l.clear(l.taxType);
         return;
     }
-    l.setText(ColTaxType, TaxTypeName(code));
-    l.setPlain(ColTaxId, code);
+    l.setText(l.taxType, TaxTypeName(code));
+    l.setPlain(l.taxCode, code);
     if (code == 6)
         zeroDisc1(l);
     if (s.taxOnWhat == 2)
-        l.setNum(ColActRate, mdlPhrmTmp::CalRateExTax(l.num(ColRate), l.num(ColQty), l.num(ColCgstRate), 0, code));
+        l.setNum(l.actualRate, mdlPhrmTmp::CalRateExTax(l.num(l.rate), l.num(l.qty), l.num(l.taxRate), 0, code));
     else
-        l.setNum(ColActRate, l.num(ColRate));
+        l.setNum(l.actualRate, l.num(l.rate));
     rule6(s, l, Tax::Cgst);
     rule9(l);
     CalLineTotAmt(s, l);
@@ -923,30 +936,30 @@ bool ValidateQtyCell(Ctx& c, QList<Line>& rows, int row, int col, const QString&
     case ColQty:
         if (v < 0)
             return false;
-        l.setPlain(ColQty, v);
+        l.setPlain(l.qty, v);
         quantitySteps(c, l);
         s7(c, l);
         return true;
     case ColFreeQty:
         if (v < 0 || !validFreeQty(c, rows, row, v))
             return false;
-        l.setNum(ColFreeQty, v);
+        l.setNum(l.freeQty, v);
         quantitySteps(c, l);
-        l.setPlain(ColFreeQty, v);
+        l.setPlain(l.freeQty, v);
         s7(c, l);
         return true;
     case ColRate:
         if (v <= 0)
             return false;
-        l.setPlain(ColRate, v);
+        l.setPlain(l.rate, v);
         if (s.taxPos != 1 && l.taxId() == 6)
             s1(s, l);
         else
             rule1(l);
         if (s.taxOnWhat == 2)
-            l.setNum(ColActRate, actualRateFrom(s, l, l.num(ColCgstRate), 0), s.decInRate);
+            l.setNum(l.actualRate, actualRateFrom(s, l, l.num(l.taxRate), 0), s.decInRate);
         else
-            l.setNum(ColActRate, v);
+            l.setNum(l.actualRate, v);
         s4(s, l);
         s2(l);
         CalLineTotAmt(s, l);
@@ -955,27 +968,27 @@ bool ValidateQtyCell(Ctx& c, QList<Line>& rows, int row, int col, const QString&
     case ColAmount: {
         if (v <= 0)
             return false;
-        l.setPlain(ColAmount, v);
-        const double qty = l.num(ColQty);
+        l.setPlain(l.amount, v);
+        const double qty = l.num(l.qty);
         if (qty == 0)
             divisionFault(label);
         else
-            l.setNum(ColActRate, v / qty);
+            l.setNum(l.actualRate, v / qty);
         s1(s, l);
         s3(l);
         if (s.taxPos == 1) {
-            l.setPlain(ColCgstRate, 0);
-            l.setPlain(ColCgstVal, 0);
-            l.setNum(ColRate, l.num(ColActRate));
+            l.setPlain(l.taxRate, 0);
+            l.setPlain(l.taxVal, 0);
+            l.setNum(l.rate, l.num(l.actualRate));
         } else {
             s4(s, l);
             if (l.taxId() == 6 && s.taxOnWhat == 2) {
                 if (qty == 0)
                     divisionFault(label);
                 else
-                    l.setNum(ColRate, (v + l.num(ColCgstVal)) / qty);
+                    l.setNum(l.rate, (v + l.num(l.taxVal)) / qty);
             } else {
-                l.setNum(ColRate, l.num(ColActRate));
+                l.setNum(l.rate, l.num(l.actualRate));
             }
         }
         CalLineTotAmt(s, l);
@@ -1024,8 +1037,8 @@ bool UnitChosen(Ctx& c, Line& l, const QList<Unit>& list, const QString& typed)
     const Settings& s = c.set;
     AppState& st = c.st;
     if (typed.isEmpty()) {
-        l.clear(ColUnitId);
-        l.clear(ColUnit);
+        l.clear(l.unitId);
+        l.clear(l.unit);
         return true;
     }
     const Unit* found = nullptr;
@@ -1040,26 +1053,26 @@ bool UnitChosen(Ctx& c, Line& l, const QList<Unit>& list, const QString& typed)
         return false;
     }
     const long long prd = l.prdId();
-    l.setText(ColUnit, found->name);
-    l.setPlain(ColUnitId, found->id);
-    l.setPlain(ColQty, LibStk01::GetCnvQty(st, st.gintNewId, prd, 0, found->id, l.num(ColTotQty)));
-    l.setPlain(ColFreeQty, 0);
-    l.setNum(ColRate, LibStk01::ConvertRate(st, st.gintNewId, prd, 0, found->id, 1, l.num(ColBasRate), 0));
-    l.setNum(ColMrp, LibStk01::ConvertRate(st, st.gintNewId, prd, 0, found->id, 1, l.num(ColMrpBas), 0));
-    l.setNum(ColAmount, l.num(ColQty) * l.num(ColRate));
+    l.setText(l.unit, found->name);
+    l.setPlain(l.unitId, found->id);
+    l.setPlain(l.qty, LibStk01::GetCnvQty(st, st.gintNewId, prd, 0, found->id, l.num(l.available)));
+    l.setPlain(l.freeQty, 0);
+    l.setNum(l.rate, LibStk01::ConvertRate(st, st.gintNewId, prd, 0, found->id, 1, l.num(l.basRate), 0));
+    l.setNum(l.mrp, LibStk01::ConvertRate(st, st.gintNewId, prd, 0, found->id, 1, l.num(l.mrpPerBase), 0));
+    l.setNum(l.amount, l.num(l.qty) * l.num(l.rate));
     s3(l);
     if (footerTax(s)) {
-        l.setNum(ColActRate, l.num(ColRate));
-        l.setNum(ColCgstRate, 0);
-        l.setNum(ColCgstVal, 0);
+        l.setNum(l.actualRate, l.num(l.rate));
+        l.setNum(l.taxRate, 0);
+        l.setNum(l.taxVal, 0);
     } else if (s.taxOnWhat == 2) {
-        rule4(s, l, l.num(ColCgstRate));
+        rule4(s, l, l.num(l.taxRate));
         rule6(s, l, Tax::Cgst);
     } else {
-        l.setNum(ColActRate, l.num(ColRate));
+        l.setNum(l.actualRate, l.num(l.rate));
         if (s.taxPos == 1) {
-            l.setPlain(ColCgstRate, 0);
-            l.setPlain(ColCgstVal, 0);
+            l.setPlain(l.taxRate, 0);
+            l.setPlain(l.taxVal, 0);
         } else {
             rule6(s, l, Tax::Cgst);
         }
@@ -1075,8 +1088,8 @@ bool ValidProductCode(Ctx& c, QList<Line>& rows, int row, const QString& typed)
     AppState& st = c.st;
     Line& l = rows[row];
     if (typed.isEmpty()) {
-        l.clear(ColCode);
-        l.clear(ColName);
+        l.clear(l.code);
+        l.clear(l.name);
         if (row != rows.size() - 1)
             DeleteGridRow(rows, row);
         return true;
@@ -1092,13 +1105,13 @@ bool ValidProductCode(Ctx& c, QList<Line>& rows, int row, const QString& typed)
     QSqlQuery q = st.gcnMst->exec(QStringLiteral("SELECT PrdName, PrdUnit1Id, PrdNoCtrl FROM PrdMst WHERE PrdId = ?"),
                                   {prd}, QStringLiteral("(Product code) "));
     q.next();
-    l.setPlain(ColPrdId, double(prd));
-    l.setText(ColName, SqlText::text(q.value(0)));
+    l.setPlain(l.productId, double(prd));
+    l.setText(l.name, SqlText::text(q.value(0)));
     const int unit = int(LibFun01::Val(q.value(1)));
-    l.setPlain(ColUnitId, unit);
-    l.setText(ColUnit,
+    l.setPlain(l.unitId, unit);
+    l.setText(l.unit,
               SqlText::text(mstValue(st, QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {unit})));
-    l.setText(ColNoCtrl, SqlText::text(q.value(2)));
+    l.setText(l.batchControl, SqlText::text(q.value(2)));
     fillLine(c, rows, row, false);
     return true;
 }
@@ -1108,20 +1121,20 @@ void ProductChosen(Ctx& c, QList<Line>& rows, int row, long long prdId, const QS
 {
     AppState& st = c.st;
     Line& l = rows[row];
-    l.setPlain(ColSr, row + 1);
-    l.setText(ColName, name);
-    l.setPlain(ColPrdId, double(prdId));
-    l.setText(ColCode, code);
-    l.setPlain(ColUnitId, unitId);
-    l.setText(ColUnit,
+    l.setPlain(l.sr, row + 1);
+    l.setText(l.name, name);
+    l.setPlain(l.productId, double(prdId));
+    l.setText(l.code, code);
+    l.setPlain(l.unitId, unitId);
+    l.setText(l.unit,
               SqlText::text(mstValue(st, QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {unitId})));
     QSqlQuery q =
         st.gcnMst->exec(QStringLiteral("SELECT PrdUnit1Id2, PrdUnit1Id3, PrdNoCtrl FROM PrdMst WHERE PrdId = ?"),
                         {prdId}, QStringLiteral("Show Product "));
     if (q.next()) {
-        l.setText(ColUnit2, SqlText::text(q.value(0)));
-        l.setText(ColUnit3, SqlText::text(q.value(1)));
-        l.setText(ColNoCtrl, SqlText::text(q.value(2)));
+        l.setText(l.unit2, SqlText::text(q.value(0)));
+        l.setText(l.unit3, SqlText::text(q.value(1)));
+        l.setText(l.batchControl, SqlText::text(q.value(2)));
     }
     fillLine(c, rows, row, true);
 }
@@ -1189,12 +1202,12 @@ int ValidateReturn(const QList<Line>& lines)
         const Line& l = lines[i];
         if (l.prdId() <= 0)
             continue;
-        if (l.num(ColQty) == 0 && l.num(ColFreeQty) == 0) {
+        if (l.num(l.qty) == 0 && l.num(l.freeQty) == 0) {
             Msg::show({QStringLiteral("Validation Message"), QStringLiteral("Qty and Free Qty can not be zero."),
                        Msg::Icon::Information});
             return i;
         }
-        if (l.num(ColQty) > 0 && l.num(ColTotAmt) <= 0) {
+        if (l.num(l.qty) > 0 && l.num(l.totAmount) <= 0) {
             Msg::show({QStringLiteral("Validation Message"), QStringLiteral("Total Amount can not be zero."),
                        Msg::Icon::Information});
             return i;
@@ -1241,7 +1254,7 @@ SaveResult SaveTempReturn(Ctx& c, const SaveInput& in)
                 const long long detId =
                     wk.nextKey(QStringLiteral("SPDetT"), QStringLiteral("SPDetId"), QStringLiteral("Saving "));
                 TR::Insert(wk, QStringLiteral("SPDetT"), lineOf(c, detId, spId, l), QStringLiteral("Saving "));
-                total += l.num(ColTotAmt);
+                total += l.num(l.totAmount);
             }
             t.commit();
             r.status = SaveResult::Saved;

@@ -116,23 +116,36 @@ struct Line : TradeLine {
     Line() { dec.fill(-1); }
     std::array<qint8, ColCount> dec;
 
+    // The grid's cells by column; the line rules name the field instead
+    // (l.num(l.qty)), which must be one of the grid's.
     QVariant& cell(int col);
     const QVariant& cell(int col) const;
+    int colOf(const QVariant& field) const;
     // The number a cell's text begins with; 0 for an empty or other text.
     double num(int col) const;
+    double num(const QVariant& field) const;
     QString text(int col) const { return CellText(col); }
+    QString text(const QVariant& field) const { return CellText(colOf(field)); }
     QString CellText(int col) const;
+    // A cell's text with the decimals given (less than 0: as the number is).
+    static QString text(const QVariant& v, int decimals);
     bool empty(int col) const { return CellText(col).isEmpty(); }
+    bool empty(const QVariant& field) const { return text(field).isEmpty(); }
     // Rounded to the decimals written (0 or less: two, as the amounts are);
-    // plain: kept as it is.
+    // plain: kept as it is. The decimals are the grid's, kept per column.
     void setNum(int col, double v, int decimals = 0);
+    void setNum(QVariant& field, double v, int decimals = 0) { setNum(colOf(field), v, decimals); }
     void setPlain(int col, double v);
-    void setText(int col, const QString& t) { cell(col) = t; }
-    void setDate(int col, const QDate& d) { cell(col) = d; }
-    void clear(int col) { cell(col) = QVariant(); }
-    long long prdId() const { return (long long)num(ColPrdId); }
-    int taxId() const { return int(num(ColTaxId)); }
-    bool isBatch() const { return CellText(ColNoCtrl) == QLatin1String("1"); }
+    void setPlain(QVariant& field, double v) { setPlain(colOf(field), v); }
+    static void setText(QVariant& field, const QString& t) { field = t; }
+    void setText(int col, const QString& t) { setText(cell(col), t); }
+    static void setDate(QVariant& field, const QDate& d) { field = d; }
+    void setDate(int col, const QDate& d) { setDate(cell(col), d); }
+    static void clear(QVariant& field) { field = QVariant(); }
+    void clear(int col) { clear(cell(col)); }
+    long long prdId() const { return (long long)num(productId); }
+    int taxId() const { return int(num(taxCode)); }
+    bool isBatch() const { return text(batchControl) == QLatin1String("1"); }
 };
 
 // A new entry line numbered sr.
@@ -148,10 +161,8 @@ void CalLineTotAmt(const Settings& s, Line& l);
 // Sum of Tot Amount over the lines (the caller leaves out the entry line).
 double CalNet(const QList<Line>& lines);
 
-// The tax columns: CGST 20/21, SGST 22/23, IGST 24/25, CESS 26/27.
+// The four taxes, in the order of TradeLines::TaxFields.
 enum class Tax { Cgst, Sgst, Igst, Cess };
-int RateCol(Tax t);
-int ValCol(Tax t);
 
 // The validators of the discount and tax columns (15 to 28); false refuses
 // the typed value, nothing written.

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 namespace mdlPhrmTmp {
 
@@ -46,6 +47,9 @@ QHash<long long, StockMath::BatchBalance> BatchBalances(Connection& cnYear, int 
 QHash<long long, StockMath::BatchBalance> BatchBalances(Connection& cnYear, int newId, int oldId,
                                                         const QList<long long>& prdEntIds, const QDate& date, int gdnId,
                                                         int locId, const QString& kind);
+// The statement BatchBalances runs for the listed batches, with its values.
+QString BatchBalancesText(int newId, int oldId, const QList<long long>& prdEntIds, const QDate& date, int gdnId,
+                          int locId, const QString& kind, QVariantList& params);
 // The same parts over the rows of one document (its SPId, of the given kinds)
 // only: what that document moved in those batches, counted as the balances
 // count it.

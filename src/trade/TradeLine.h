@@ -1,6 +1,9 @@
-// One line of a trade document (purchase, sales and returns),
-// named by what it holds. Each window's model maps its grid columns to these
-// fields; nothing else reads a line by column number.
+// One line of a trade document (purchase, sales, returns and the stock
+// transfer), named by what it holds. Each grid maps its columns to these
+// fields (PurchaseDoc::Cell, SalesDoc::Cell, ReturnDoc::Line::cell,
+// TransferDoc::Cell); the line rules, the validators and the writers name
+// the fields, and so do the batch pop-ups. A column number is left only
+// where the grid says which cell was edited or shown.
 #pragma once
 
 #include "core/LibFun01.h"

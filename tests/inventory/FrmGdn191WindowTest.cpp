@@ -102,8 +102,8 @@ TEST_P(FrmGdn191WindowTest, ATransferTypedSavedShownAndDeleted)
     enter(QStringLiteral("PCM"));
     EXPECT_EQ(shown(*w, 0, ColName), QStringLiteral("PARACETAMOL 500"));
     EXPECT_EQ(shown(*w, 0, ColBatch), QStringLiteral("B1"));
-    EXPECT_EQ(Num(w->state.lines[0], ColQty), 1);
-    EXPECT_EQ(Num(w->state.lines[0], ColBatchBal), 100);
+    EXPECT_EQ(Num(w->state.lines[0].qty), 1);
+    EXPECT_EQ(Num(w->state.lines[0].available), 100);
     // Thirty strips of the hundred.
     cell(*w, 0, ColQty);
     enter(QStringLiteral("30"));
@@ -247,9 +247,11 @@ TEST_P(FrmGdn191WindowTest, ATransferBrowsedEditedAndPrinted)
     ASSERT_TRUE(w);
     rec.clear();
     int printed = 0;
-    w->printDialog = [&] {
+    w->printDialog = [&](const PrintRequest& r) {
         ++printed;
-        EXPECT_EQ(st().gstrAmtWords, mdlTextPrint::KvToWords(printed == 1 ? 450 : 150, mdlTextPrint::kIndianWords));
+        EXPECT_EQ(r.docId, 191);
+        EXPECT_EQ(r.spId, issueId);
+        EXPECT_EQ(r.amtWords, mdlTextPrint::KvToWords(printed == 1 ? 450 : 150, mdlTextPrint::kIndianWords));
     };
 
     // PageUp in the prefix opens the series on its transfer.
@@ -374,7 +376,7 @@ TEST_P(FrmGdn191WindowTest, TheExpiryUnitAndTaxTypeEditorsAndTheMrpWriteTheLine)
     EXPECT_FALSE(w->CboUnit1->isVisible());
     EXPECT_EQ(w->Fg->currentIndex().column(), int(ColQty));
     EXPECT_EQ(shown(*w, 0, ColUnit), QStringLiteral("Box"));
-    EXPECT_EQ(Id(w->state.lines[0], ColUnitId), 3);
+    EXPECT_EQ(Id(w->state.lines[0].unitId), 3);
     EXPECT_EQ(shown(*w, 0, ColQty), QStringLiteral("2"));
     EXPECT_EQ(shown(*w, 0, ColRate), QStringLiteral("50.00"));
     EXPECT_EQ(shown(*w, 0, ColMrp), QStringLiteral("40.00"));
@@ -390,7 +392,7 @@ TEST_P(FrmGdn191WindowTest, TheExpiryUnitAndTaxTypeEditorsAndTheMrpWriteTheLine)
     WindowKeys::pickInList(*w, w->cboTaxType, QStringLiteral("VATI"));
     EXPECT_FALSE(w->cboTaxType->isVisible());
     EXPECT_EQ(shown(*w, 0, ColTaxType), QStringLiteral("VATI"));
-    EXPECT_EQ(Id(w->state.lines[0], ColTaxTypeCode), 6);
+    EXPECT_EQ(Id(w->state.lines[0].taxCode), 6);
     EXPECT_EQ(shown(*w, 0, ColTaxVal), QStringLiteral("7.27"));
     EXPECT_EQ(w->LblNet->text(), QStringLiteral("107.27"));
     EXPECT_EQ(w->Fg->currentIndex().column(), int(ColTaxRate));

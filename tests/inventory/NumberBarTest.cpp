@@ -70,7 +70,7 @@ protected:
         return ids;
     }
 
-    static void setPrint(TradeDocWindow& w, std::function<void()> f)
+    static void setPrint(TradeDocWindow& w, std::function<void(const PrintRequest&)> f)
     {
         if (auto* q = qobject_cast<frmQuotation*>(&w))
             q->printDialog = std::move(f);
@@ -136,10 +136,10 @@ TEST_P(NumberBarTest, TheFramesNumberBarAndCommandsWorkAlikeInBothWindows)
         EXPECT_TRUE(w->CmdEdit->isEnabled());
         EXPECT_TRUE(w->CmdDelete->isEnabled());
         int printed = 0;
-        setPrint(*w, [&] {
+        setPrint(*w, [&](const PrintRequest& r) {
             ++printed;
-            EXPECT_EQ(st().gintDocId, k.docId);
-            EXPECT_EQ(st().glngSpId, ids[0]);
+            EXPECT_EQ(r.docId, k.docId);
+            EXPECT_EQ(r.spId, ids[0]);
         });
         pressAlt(w.get(), Qt::Key_P);
         EXPECT_EQ(printed, 1);

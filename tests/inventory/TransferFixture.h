@@ -32,25 +32,25 @@ protected:
         double qty = 30, rate = 15;
     };
 
-    TransferDoc::Cells xline(int sr, const XferSpec& s)
+    TransferDoc::Line xline(int sr, const XferSpec& s)
     {
         using namespace TransferDoc;
-        Cells c = EmptyLine(sr);
+        TransferDoc::Line c = EmptyLine(sr);
         const bool batched = s.prdId == 101;
-        c[ColCode] = batched ? QStringLiteral("PCM") : QStringLiteral("AMX");
-        c[ColName] = batched ? QStringLiteral("PARACETAMOL 500") : QStringLiteral("AMOXYCILLIN 250");
-        c[ColBatch] = batched ? s.batch : QString();
-        c[ColExpiry] = batched ? QStringLiteral("31/Mar/2028") : QString();
-        c[ColQty] = s.qty;
-        c[ColRate] = s.rate;
-        c[ColMrp] = 30.0;
-        c[ColStockistRate] = 14.5;
-        c[ColRetailRate] = 15.25;
-        c[ColTaxTypeCode] = 1;
-        c[ColPrdId] = s.prdId;
-        c[ColUnitId] = s.unitId;
-        c[ColPrdNoCtrl] = batched ? QStringLiteral("1") : QStringLiteral("0");
-        c[ColPrdEntId] = batched ? (s.batch == QLatin1String("B2") ? b2 : b1) : 0;
+        c.code = batched ? QStringLiteral("PCM") : QStringLiteral("AMX");
+        c.name = batched ? QStringLiteral("PARACETAMOL 500") : QStringLiteral("AMOXYCILLIN 250");
+        c.batch = batched ? s.batch : QString();
+        c.expiry = batched ? QStringLiteral("31/Mar/2028") : QString();
+        c.qty = s.qty;
+        c.rate = s.rate;
+        c.mrp = 30.0;
+        c.stockistRate = 14.5;
+        c.retailRate = 15.25;
+        c.taxCode = 1;
+        c.productId = s.prdId;
+        c.unitId = s.unitId;
+        c.batchControl = batched ? QStringLiteral("1") : QStringLiteral("0");
+        c.prdEntId = batched ? (s.batch == QLatin1String("B2") ? b2 : b1) : 0;
         LineAmounts(c, {2, 2});
         return c;
     }

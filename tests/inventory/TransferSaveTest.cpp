@@ -2,12 +2,45 @@
 
 #include "inventory/TransferDoc.h"
 #include "inventory/TransferSave.h"
+#include "sales/OlderBatchPopups.h"
 
 #include <gtest/gtest.h>
 
 using namespace TransferDoc;
 
 class TransferSaveTest : public TransferFixture {};
+
+// The batch pop-up writes the transfer's line by field: each of them is the
+// one the grid shows in the column the batch's value belongs in.
+TEST(TransferLineCells, ThePopupWritesTheFieldsOfTheGridsColumns)
+{
+    using OlderBatchPopups::Field;
+    const OlderBatchPopups::Target t = OlderBatchPopups::TargetOf(OlderBatchPopups::Family::New, KindIssue);
+    ASSERT_TRUE(t.valid());
+    const std::pair<Field, int> expected[] = {{t.batchNo, ColBatch},
+                                              {t.expiry, ColExpiry},
+                                              {t.unitName, ColUnit},
+                                              {t.qty.value(0), ColQty},
+                                              {t.qty.value(1), ColBatchBal},
+                                              {t.totQty, ColBatchBal},
+                                              {t.unitId, ColUnitId},
+                                              {t.prdEntId, ColPrdEntId},
+                                              {t.duplicate, ColPrdEntId},
+                                              {t.partyRate.value(0), ColRate},
+                                              {t.partyRate.value(1), ColStockistRate},
+                                              {t.partyRate.value(2), ColRetailRate},
+                                              {t.partyRate.value(3), ColBatchRate},
+                                              {t.mrp.value(0), ColMrp},
+                                              {t.mrp.value(1), ColBatchMrp}};
+    Line l = EmptyLine(1);
+    for (const auto& [field, col] : expected) {
+        ASSERT_NE(field, nullptr) << col;
+        EXPECT_EQ(&(l.*field), &Cell(l, col)) << col;
+    }
+    EXPECT_EQ(t.qty.size(), 2);
+    EXPECT_EQ(t.partyRate.size(), 4);
+    EXPECT_EQ(t.mrp.size(), 2);
+}
 
 TEST_P(TransferSaveTest, SavesAnIssueAndAReceiptThatMoveTheStock)
 {
@@ -72,22 +105,22 @@ TEST_P(TransferSaveTest, ShowsEditsAndDeletesATransfer)
     EXPECT_EQ(d.to.gdnId, 2);
     EXPECT_EQ(d.to.costId, 2);
     ASSERT_EQ(d.lines.size(), 1);
-    const Cells& c = d.lines[0];
-    EXPECT_EQ(c[ColName].toString(), QStringLiteral("PARACETAMOL 500"));
-    EXPECT_EQ(c[ColBatch].toString(), QStringLiteral("B1"));
-    EXPECT_EQ(c[ColExpiry].toString(), QStringLiteral("31/Mar/2028"));
-    EXPECT_EQ(c[ColUnit].toString(), QStringLiteral("Stp"));
-    EXPECT_EQ(c[ColTaxType].toString(), QStringLiteral("VATE"));
-    EXPECT_EQ(Id(c, ColPrdEntId), b1);
+    const TransferDoc::Line& c = d.lines[0];
+    EXPECT_EQ(c.name.toString(), QStringLiteral("PARACETAMOL 500"));
+    EXPECT_EQ(c.batch.toString(), QStringLiteral("B1"));
+    EXPECT_EQ(c.expiry.toString(), QStringLiteral("31/Mar/2028"));
+    EXPECT_EQ(c.unit.toString(), QStringLiteral("Stp"));
+    EXPECT_EQ(c.taxType.toString(), QStringLiteral("VATE"));
+    EXPECT_EQ(Id(c.prdEntId), b1);
     // What the batch holds in godown 1 with what this transfer took from it.
-    EXPECT_DOUBLE_EQ(Num(c, ColBatchBal), 100);
+    EXPECT_DOUBLE_EQ(Num(c.available), 100);
     EXPECT_DOUBLE_EQ(d.net, 450);
 
     // Keeping the quantity passes the balance check; ten strips now go.
     toEdit(in, d);
-    in.lines[0][ColQty] = 100.0;
+    in.lines[0].qty = 100.0;
     EXPECT_TRUE(TransferSave::CheckTransfer(st(), in).ok) << rec.texts().join(QLatin1Char('|')).toStdString();
-    in.lines[0][ColQty] = 10.0;
+    in.lines[0].qty = 10.0;
     const TransferSave::Result e = saveXfer(in);
     ASSERT_TRUE(e.saved());
     EXPECT_EQ(e.issueId, r.issueId);
@@ -136,7 +169,7 @@ TEST_P(TransferSaveTest, AFailureBetweenTheDocumentsLeavesNeither)
     ASSERT_TRUE(saveXfer(in).saved());
     const Loaded d = Load(st(), FindIssue(st(), QStringLiteral("GT"), 1));
     toEdit(in, d);
-    in.lines[0][ColQty] = 5.0;
+    in.lines[0].qty = 5.0;
     in.probe = [](TransferSave::Probe p) {
         if (p == TransferSave::Probe::IssueWritten)
             throw DbError(DbError::Kind::Other, QStringLiteral("Saving"), QStringLiteral("7"),
@@ -296,7 +329,7 @@ TEST_P(TransferSaveTest, AsksBeforeGoingBelowTheMinimumLevel)
     EXPECT_TRUE(TransferSave::CheckTransfer(st(), in).ok);
     // Twenty strips leave eighty: no question.
     rec.clear();
-    in.lines[0][ColQty] = 20.0;
+    in.lines[0].qty = 20.0;
     EXPECT_TRUE(TransferSave::CheckTransfer(st(), in).ok);
     EXPECT_TRUE(rec.boxes.empty());
 }
@@ -310,7 +343,7 @@ TEST_P(TransferSaveTest, AnEditOfADeletedTransferSavesNothing)
     toEdit(in, d);
     yr().execute(QStringLiteral("DELETE FROM SP WHERE SPId = ?"), {d.issueId});
     rec.clear();
-    in.lines[0][ColQty] = 5.0;
+    in.lines[0].qty = 5.0;
     const TransferSave::Result r = TransferSave::Save(st(), in);
     EXPECT_EQ(r.status, TransferSave::Status::Deleted);
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Can't save. Somebody else has deleted this record.")});
@@ -359,10 +392,10 @@ TEST_P(TransferSaveTest, ABatchBalanceIsShownInTheLinesUnit)
     ASSERT_TRUE(r.saved());
     const Loaded d = Load(st(), r.issueId);
     ASSERT_EQ(d.lines.size(), 1);
-    EXPECT_EQ(Id(d.lines[0], ColUnitId), 1);
-    EXPECT_DOUBLE_EQ(Num(d.lines[0], ColQty), 3);
+    EXPECT_EQ(Id(d.lines[0].unitId), 1);
+    EXPECT_DOUBLE_EQ(Num(d.lines[0].qty), 3);
     // The hundred strips of B1, the transfer's own thirty counted back, are ten cartons.
-    EXPECT_DOUBLE_EQ(Num(d.lines[0], ColBatchBal), 10);
+    EXPECT_DOUBLE_EQ(Num(d.lines[0].available), 10);
 }
 
 // A line moved to another unit carries the same goods: quantity, batch
@@ -384,36 +417,36 @@ TEST_P(TransferSaveTest, AnotherUnitConvertsTheLineAndCountsItsTax)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        Cells c = xline(1, {});
-        c[ColUnitId] = k.fromUnit;
-        c[ColBatchBal] = 100.0;
-        c[ColTaxRate] = 5.0;
-        c[ColStockistRate] = 14.5;
+        TransferDoc::Line c = xline(1, {});
+        c.unitId = k.fromUnit;
+        c.available = 100.0;
+        c.taxRate = 5.0;
+        c.stockistRate = 14.5;
         ChooseUnit(st(), c, k.toUnit, QStringLiteral("Ctn"), QDate(2026, 5, 10), {1, 2});
-        EXPECT_EQ(c[ColUnit].toString(), QStringLiteral("Ctn"));
-        EXPECT_EQ(Id(c, ColUnitId), k.toUnit);
-        EXPECT_DOUBLE_EQ(Num(c, ColQty), k.qty);
-        EXPECT_DOUBLE_EQ(Num(c, ColBatchBal), k.balance);
-        EXPECT_DOUBLE_EQ(Num(c, ColRate), k.rate);
-        EXPECT_DOUBLE_EQ(Num(c, ColMrp), k.mrp);
-        EXPECT_DOUBLE_EQ(Num(c, ColAmount), k.amount);
-        EXPECT_DOUBLE_EQ(Num(c, ColTaxVal), k.tax);
-        EXPECT_DOUBLE_EQ(Num(c, ColTotAmount), k.total);
-        EXPECT_DOUBLE_EQ(Num(c, ColStockistRate), 0);
+        EXPECT_EQ(c.unit.toString(), QStringLiteral("Ctn"));
+        EXPECT_EQ(Id(c.unitId), k.toUnit);
+        EXPECT_DOUBLE_EQ(Num(c.qty), k.qty);
+        EXPECT_DOUBLE_EQ(Num(c.available), k.balance);
+        EXPECT_DOUBLE_EQ(Num(c.rate), k.rate);
+        EXPECT_DOUBLE_EQ(Num(c.mrp), k.mrp);
+        EXPECT_DOUBLE_EQ(Num(c.amount), k.amount);
+        EXPECT_DOUBLE_EQ(Num(c.taxVal), k.tax);
+        EXPECT_DOUBLE_EQ(Num(c.totAmount), k.total);
+        EXPECT_DOUBLE_EQ(Num(c.stockistRate), 0);
     }
 
     // A tax type chosen with the tax in the footer leaves the total without it; none clears it.
-    Cells c = xline(1, {});
-    c[ColTaxRate] = 5.0;
+    TransferDoc::Line c = xline(1, {});
+    c.taxRate = 5.0;
     ChooseTaxType(c, 6, QStringLiteral("VATI"), {1, 2});
-    EXPECT_EQ(Id(c, ColTaxTypeCode), 6);
-    EXPECT_EQ(c[ColTaxType].toString(), QStringLiteral("VATI"));
-    EXPECT_DOUBLE_EQ(Num(c, ColTaxVal), 21.43);
-    EXPECT_DOUBLE_EQ(Num(c, ColTotAmount), 450);
+    EXPECT_EQ(Id(c.taxCode), 6);
+    EXPECT_EQ(c.taxType.toString(), QStringLiteral("VATI"));
+    EXPECT_DOUBLE_EQ(Num(c.taxVal), 21.43);
+    EXPECT_DOUBLE_EQ(Num(c.totAmount), 450);
     ChooseTaxType(c, 0, QString(), {2, 2});
-    EXPECT_EQ(Id(c, ColTaxTypeCode), 0);
-    EXPECT_DOUBLE_EQ(Num(c, ColTaxVal), 22.5);
-    EXPECT_DOUBLE_EQ(Num(c, ColTotAmount), 472.5);
+    EXPECT_EQ(Id(c.taxCode), 0);
+    EXPECT_DOUBLE_EQ(Num(c.taxVal), 22.5);
+    EXPECT_DOUBLE_EQ(Num(c.totAmount), 472.5);
 }
 
 INSTANTIATE_BOTH_BACKENDS(TransferSaveTest);

@@ -175,16 +175,16 @@ TransferSave::Input transfer()
     h.to = {2, 2};
     for (long long prdId : {LoadCompany::kBatched, LoadCompany::kPlain}) {
         const bool batched = prdId == LoadCompany::kBatched;
-        Cells c = EmptyLine(int(in.lines.size()) + 1);
-        c[ColPrdId] = prdId;
-        c[ColBatch] = batched ? LoadCompany::kBatch : QString();
-        c[ColExpiry] = batched ? QStringLiteral("31/Mar/2028") : QString();
-        c[ColQty] = batched ? 1.0 : 2.0;
-        c[ColRate] = 15.0;
-        c[ColMrp] = 30.0;
-        c[ColUnitId] = LoadCompany::kStrip;
-        c[ColPrdNoCtrl] = batched ? QStringLiteral("1") : QStringLiteral("0");
-        c[ColPrdEntId] = batched ? 1 : 0;
+        TransferDoc::Line c = EmptyLine(int(in.lines.size()) + 1);
+        c.productId = prdId;
+        c.batch = batched ? LoadCompany::kBatch : QString();
+        c.expiry = batched ? QStringLiteral("31/Mar/2028") : QString();
+        c.qty = batched ? 1.0 : 2.0;
+        c.rate = 15.0;
+        c.mrp = 30.0;
+        c.unitId = LoadCompany::kStrip;
+        c.batchControl = batched ? QStringLiteral("1") : QStringLiteral("0");
+        c.prdEntId = batched ? 1 : 0;
         LineAmounts(c, {2, 2});
         in.lines << c;
     }

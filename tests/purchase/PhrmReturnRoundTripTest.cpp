@@ -73,8 +73,7 @@ TEST_P(PhrmReturnRoundTripTest, SalesReturnOfThePurchaseWindowKeepsItsFigures)
     rec.clear();
     const QStringList before = figures();
 
-    st().glngOpenSpId = made.spId;
-    auto* w = qobject_cast<FrmRetPhrm*>(LibProc02::ShowDocForm(st(), PurchaseDoc::KindSalesReturn));
+    auto* w = qobject_cast<FrmRetPhrm*>(LibProc02::ShowDocForm(st(), PurchaseDoc::KindSalesReturn, made.spId));
     ASSERT_TRUE(w);
     window.reset(w);
     EXPECT_EQ(w->Fg->model()->index(0, 6).data().toString(), QStringLiteral("10"));

@@ -43,6 +43,6 @@ inline PurLineAmounts::Settings settings(int taxPos, int taxOnWhat, int decInRat
     return s;
 }
 
-inline double num(const PurchaseDoc::PurLine& l, int col) { return PurLineAmounts::Num(l, col); }
+inline double num(const PurchaseDoc::PurLine& l, int col) { return PurLineAmounts::Num(PurchaseDoc::Cell(l, col)); }
 
 }  // namespace PurLineTest

@@ -188,4 +188,39 @@ TEST(ChallanLinesTest, FreeGoodsValueFollowsTheTaxBase)
     EXPECT_DOUBLE_EQ(t.net, 24.5);
 }
 
+// A loaded challan's figures: its lines as stored and its footer boxes as
+// saved, nothing derived again, the round-off as stored.
+TEST(ChallanLinesTest, SavedTotalsTakeTheStoredLinesAndBoxes)
+{
+    TradeLine a = productLine(10, 10, 12);
+    a.totAmount = 100.0;
+    a.freeQty = 2.0;
+    TradeLine b = productLine(3, 20, 25);
+    b.totAmount = 57.0;  // as stored, whatever the rate says
+    const QList<TradeLine> lines{a, b, TradeLine{}};
+    TradeFooter::Fields f;
+    f.discRate = 50;  // a rate is not worked out again
+    f.discVal = 7;
+    f.taxVal = 7.5;
+    f.aoVal = 2;
+    f.loVal = 1;
+    f.fgVal = 0.5;
+    struct Case {
+        int taxBase;
+        double totFG;
+    };
+    for (const Case& c : {Case{2, 20}, Case{1, 24}}) {
+        CL::Rules r;
+        r.taxBase = c.taxBase;
+        const CL::Totals t = CL::SavedTotals(lines, r, f, 0.4);
+        EXPECT_DOUBLE_EQ(t.gross, 157) << c.taxBase;
+        EXPECT_DOUBLE_EQ(t.totFG, c.totFG) << c.taxBase;
+        EXPECT_DOUBLE_EQ(t.totMRP, 195) << c.taxBase;
+        EXPECT_DOUBLE_EQ(t.net, 159) << c.taxBase;
+        EXPECT_DOUBLE_EQ(t.roundOff, 0.4) << c.taxBase;
+        EXPECT_DOUBLE_EQ(t.roundedNet, 159.4) << c.taxBase;
+        EXPECT_DOUBLE_EQ(t.fields.discRate, 50) << c.taxBase;
+    }
+}
+
 }  // namespace

@@ -69,7 +69,10 @@ protected:
         if (!w)
             return nullptr;
         windows.emplace_back(w);
-        w->printDialog = [this](const QString& caption) { printed << caption; };
+        w->printDialog = [this](const QString& caption, const PrintRequest& r) {
+            printed << caption;
+            requests << r;
+        };
         // The pop-up gives the godown's batch: B1 in the back store, B2 in the front store.
         w->pickBatch = [this, w](int row) {
             TradeLine& l = w->state.lines[row];
@@ -94,8 +97,7 @@ protected:
     }
     FrmDCPhrm* openByName(long long openId = 0)
     {
-        st().glngOpenSpId = openId;
-        return track(LibProc02::OpenWindow(st(), QStringLiteral("FrmDCPhrmDG"), {}, true));
+        return track(LibProc02::OpenWindow(st(), QStringLiteral("FrmDCPhrmDG"), {.openId = openId}, true));
     }
     // A new challan DC 9 for RAMA with CROCIN typed on its first line.
     FrmDCPhrm* newChallanOfCrocin()
@@ -113,11 +115,7 @@ protected:
         return w;
     }
     // The window the drill-down opens on the challan.
-    FrmDCPhrm* drillDown(long long spId)
-    {
-        st().glngOpenSpId = spId;
-        return track(LibProc02::ShowDocForm(st(), 95));
-    }
+    FrmDCPhrm* drillDown(long long spId) { return track(LibProc02::ShowDocForm(st(), 95, spId)); }
     void cell(FrmDCPhrm& w, int row, Col c)
     {
         w.Fg->setFocus();
@@ -189,6 +187,7 @@ protected:
     long long b1 = 0, b2 = 0;
     QList<long long> godownsAsked;
     QStringList printed;
+    QList<PrintRequest> requests;  // what each print was handed
     std::optional<WindowSession> session;
     std::vector<std::unique_ptr<QWidget>> windows;
 };
@@ -397,7 +396,6 @@ TEST_P(FrmDCPhrmDGTest, EachFormShowsTheColumnsOfItsKind)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form);
-        st().glngOpenSpId = 0;
         FrmDCPhrm* w = track(LibProc02::OpenWindow(st(), QString::fromLatin1(c.form), {}, true));
         ASSERT_NE(w, nullptr);
         const QAbstractItemModel* m = w->Fg->model();
@@ -637,7 +635,6 @@ TEST_P(FrmDCPhrmDGTest, TheTwoFormsDifferAsTheirKindsSay)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form);
         const bool perLine = QLatin1String(c.form) == QLatin1String("FrmDCPhrmDG");
-        st().glngOpenSpId = 0;
         FrmDCPhrm* w = track(LibProc02::OpenWindow(st(), QString::fromLatin1(c.form), {}, true));
         ASSERT_NE(w, nullptr);
         QStringList picked;
@@ -718,8 +715,7 @@ TEST_P(FrmDCPhrmDGTest, TheTwoFormsDifferAsTheirKindsSay)
         }
 
         // Print on a shown challan, then Close.
-        st().glngOpenSpId = spId;
-        FrmDCPhrm* view = track(LibProc02::OpenWindow(st(), QString::fromLatin1(c.form), {}, true));
+        FrmDCPhrm* view = track(LibProc02::OpenWindow(st(), QString::fromLatin1(c.form), {.openId = spId}, true));
         ASSERT_NE(view, nullptr);
         ASSERT_EQ(view->state.lngTrnId, spId);
         printed.clear();

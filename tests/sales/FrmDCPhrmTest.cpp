@@ -4,6 +4,8 @@
 #include "ChallanData.h"
 
 #include "core/KVChkRgt.h"
+#include "core/LibFun01.h"
+#include "printing/mdlTextPrint.h"
 #include "core/ui/LibProc02Ui.h"
 #include "core/ui/WindowRegistry.h"
 #include "sales/ChallanDoc.h"
@@ -74,11 +76,13 @@ protected:
     // The window as the drill-down opens it on the challan.
     FrmDCPhrm* openOnChallan()
     {
-        st().glngOpenSpId = spId;
-        auto* w = qobject_cast<FrmDCPhrm*>(LibProc02::ShowDocForm(st(), 95));
+        auto* w = qobject_cast<FrmDCPhrm*>(LibProc02::ShowDocForm(st(), 95, spId));
         if (w) {
             windows.emplace_back(w);
-            w->printDialog = [this](const QString& caption) { printed << caption; };
+            w->printDialog = [this](const QString& caption, const PrintRequest& r) {
+                printed << caption;
+                requests << r;
+            };
         }
         return w;
     }
@@ -93,12 +97,14 @@ protected:
     // A new challan begun under DC 9 in the back store for RAMA.
     FrmDCPhrm* openNewChallan()
     {
-        st().glngOpenSpId = 0;
         auto* w = qobject_cast<FrmDCPhrm*>(LibProc02::ShowDocForm(st(), 95));
         if (!w)
             return nullptr;
         windows.emplace_back(w);
-        w->printDialog = [this](const QString& caption) { printed << caption; };
+        w->printDialog = [this](const QString& caption, const PrintRequest& r) {
+            printed << caption;
+            requests << r;
+        };
         WindowKeys::type(*w, w->TxtDocPrefix, QStringLiteral("DC"));
         rec.answers = {Msg::Yes};
         WindowKeys::type(*w, w->TxtDocNo, QStringLiteral("9"));
@@ -140,6 +146,7 @@ protected:
     long long spId = 0;
     long long b1 = 0;
     QStringList printed;
+    QList<PrintRequest> requests;  // what each print was handed
     std::optional<WindowSession> session;
     std::vector<std::unique_ptr<QWidget>> windows;
 };
@@ -187,15 +194,43 @@ TEST_P(FrmDCPhrmTest, EditedAndSavedKeepsItsNumber)
     EXPECT_TRUE(w->TxtDocNo->text().isEmpty() || w->TxtDocNo->isEnabled());
 }
 
+// The figures a loaded challan shows are the model's, and the save takes its
+// footer and the print their net from the model as stored.
+TEST_P(FrmDCPhrmTest, TheFiguresShownAreTheModelsAndTheSaveTakesThem)
+{
+    yr().exec(QStringLiteral("UPDATE SP SET DiscVal = 1, AddOthVal = 2, RoundUp = 0.25 WHERE SPId = ?"), {spId});
+    FrmDCPhrm* w = openOnChallan();
+    ASSERT_TRUE(w);
+    const ChallanLines::Totals& t = w->state.totals;
+    EXPECT_DOUBLE_EQ(t.gross, 40);
+    EXPECT_DOUBLE_EQ(t.totMRP, 60);
+    EXPECT_DOUBLE_EQ(t.net, 41);
+    EXPECT_DOUBLE_EQ(t.roundOff, 0.25);
+    EXPECT_DOUBLE_EQ(t.roundedNet, 41.25);
+    EXPECT_EQ(w->LblGross->text(), LibFun01::FormatAmount(t.gross));
+    EXPECT_EQ(w->LblTotMRP->text(), LibFun01::FormatAmount(t.totMRP));
+    EXPECT_EQ(w->LblTotFG->text(), LibFun01::FormatAmount(t.totFG));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("41.00"));
+    EXPECT_EQ(w->LblRndNet->text(), QStringLiteral("41.25"));
+    EXPECT_EQ(w->saveInput().footer.net, 41);
+    EXPECT_EQ(w->saveInput().footer.roundOff, 0.25);
+
+    w->CmdPrint->click();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0], PrintRequest::of(95, spId, 41));
+}
+
 TEST_P(FrmDCPhrmTest, PrintHandsTheChallanOver)
 {
     FrmDCPhrm* w = openOnChallan();
     ASSERT_TRUE(w);
     w->CmdPrint->click();
     EXPECT_EQ(printed, QStringList{QStringLiteral("Delivery Challan")});
-    EXPECT_EQ(st().gintDocId, 95);
-    EXPECT_EQ(st().glngSpId, spId);
-    EXPECT_FALSE(st().gstrAmtWords.isEmpty());
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].docId, 95);
+    EXPECT_EQ(requests[0].spId, spId);
+    EXPECT_EQ(requests[0].amtWords, mdlTextPrint::KvToWords(LibFun01::Val(w->LblNet->text())));
+    EXPECT_FALSE(requests[0].amtWords.isEmpty());
 }
 
 TEST_P(FrmDCPhrmTest, DeletedAfterTheQuestion)
@@ -256,7 +291,6 @@ TEST_P(FrmDCPhrmTest, BrowsingStopsAtTheEndsOfTheSeries)
 // before a new challan begins.
 TEST_P(FrmDCPhrmTest, TypedNumberShowsTheChallanOrAsksForANewOne)
 {
-    st().glngOpenSpId = 0;
     auto* w = qobject_cast<FrmDCPhrm*>(LibProc02::ShowDocForm(st(), 95));
     ASSERT_TRUE(w);
     windows.emplace_back(w);

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -93,11 +94,13 @@ protected:
     // The window as the drill-down opens it on the return.
     FrmRetPhrm* open(int kind, long long spId)
     {
-        st().glngOpenSpId = spId;
-        auto* w = qobject_cast<FrmRetPhrm*>(LibProc02::ShowDocForm(st(), kind));
+        auto* w = qobject_cast<FrmRetPhrm*>(LibProc02::ShowDocForm(st(), kind, spId));
         if (w) {
             windows.emplace_back(w);
-            w->printDialog = [this](const QString& caption) { printed << caption; };
+            w->printDialog = [this](const QString& caption, const PrintRequest& r) {
+                printed << caption;
+                requests << r;
+            };
         }
         return w;
     }
@@ -137,6 +140,7 @@ protected:
 
     long long supplier = 0, b1 = 0;
     QStringList printed;
+    QList<PrintRequest> requests;  // what each print was handed
     std::optional<WindowSession> session;
     std::vector<std::unique_ptr<QWidget>> windows;
 };
@@ -262,8 +266,8 @@ TEST_P(FrmRetPhrmWindowTest, BothKindsShownEditedPrintedAndDeleted)
 
         w->CmdPrint->click();
         EXPECT_EQ(printed, QStringList{c.print});
-        EXPECT_EQ(st().gintDocId, c.kind);
-        EXPECT_EQ(st().glngSpId, spId);
+        ASSERT_FALSE(requests.isEmpty());
+        EXPECT_EQ(requests.last(), PrintRequest::of(c.kind, spId, 40.00));
 
         w->CmdEdit->click();
         EXPECT_TRUE(w->CmdSave->isEnabled());
@@ -272,6 +276,12 @@ TEST_P(FrmRetPhrmWindowTest, BothKindsShownEditedPrintedAndDeleted)
         w->TxtLOVal->setText(QStringLiteral("5"));
         Q_EMIT w->TxtLOVal->editingFinished();
         EXPECT_EQ(w->LblNet->text(), QStringLiteral("35.00"));
+        // What the footer shows is the model's, which the save takes.
+        EXPECT_DOUBLE_EQ(w->state.totals.net, 35);
+        EXPECT_EQ(w->LblGross->text(), LibFun01::FormatAmount(w->state.totals.gross));
+        EXPECT_EQ(w->LblTotMRP->text(), LibFun01::FormatAmount(w->state.totals.totMRP));
+        EXPECT_EQ(w->LblRndNet->text(), LibFun01::FormatAmount(w->state.totals.roundedNet));
+        EXPECT_DOUBLE_EQ(w->saveInput().footer.net, 35);
         w->CmdSave->click();
         EXPECT_TRUE(w->state.blnSaved) << rec.texts().join(u'|').toStdString();
         EXPECT_EQ(boundRows(yr(), QStringLiteral("SELECT SPId, DocNo, DocRmk FROM SP WHERE DocId = ?"), {c.kind}),
@@ -551,6 +561,39 @@ TEST_P(FrmRetPhrmWindowTest, PurchaseReturnLineTakesItsBatchFromThePopup)
                                        "PrdEntId = ?"),
                         {RD::KindPurchaseReturn, b1}),
               QStringList{QStringLiteral("6")});
+}
+
+// The pop-up itself: Enter on the batch writes it into the purchase return's
+// line (its balance beside the line, the batch's purchase rate), and the
+// line's amount follows.
+TEST_P(FrmRetPhrmWindowTest, PurchaseReturnLineTakesTheBatchChosenInThePopup)
+{
+    FrmRetPhrm* w = openNew(RD::KindPurchaseReturn, QStringLiteral("ACME"));
+    ASSERT_TRUE(w);
+    ModalScript dialogs;
+    dialogs.next(QStringLiteral("frmPhrmQtyNew"), [](QDialog& d) {
+        auto* list = d.findChild<QTreeWidget*>(QStringLiteral("lvwClrQty"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->topLevelItemCount(), 1);
+        EXPECT_EQ(list->topLevelItem(0)->text(0).trimmed(), QStringLiteral("B1"));
+        list->setCurrentItem(list->topLevelItem(0));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_FALSE(d.isVisible());
+    });
+    cell(*w, 0, 1);
+    enter(QStringLiteral("CRO"));
+    ASSERT_TRUE(w->state.lines[0].isProduct()) << rec.texts().join(u'|').toStdString();
+    const TradeLine& l = w->state.lines[0];
+    EXPECT_EQ(l.batch.toString(), QStringLiteral("B1"));
+    EXPECT_EQ(l.expiry.toString(), QStringLiteral("30/Jun/2028"));
+    EXPECT_EQ(l.prdEntId.toLongLong(), b1);
+    EXPECT_EQ(LibFun01::Val(l.stock), 20);
+    EXPECT_EQ(LibFun01::Val(l.qty), 20);
+    EXPECT_EQ(LibFun01::Val(l.rate), 5);
+    EXPECT_EQ(l.mrpPerBase, l.mrp);
+    EXPECT_EQ(shown(w, 0, 6), QStringLiteral("20"));
+    EXPECT_EQ(shown(w, 0, 14), QStringLiteral("100.00"));
 }
 
 // A purchase return saved by the sales window, opened, edited and saved in

@@ -113,68 +113,79 @@ Data oneBatch(const QString& expiry, double partyRate = 7)
     return d;
 }
 
-TEST(OlderBatchPopups, OkWritesIntoTheCallersColumns)
+TEST(OlderBatchPopups, OkWritesIntoTheCallersFields)
 {
+    using L = TradeLine;
     struct Case {
         const char* name;
         Family f;
         int kind;
-        std::map<int, QVariant> want;
+        QList<std::pair<Field, QVariant>> want;
     };
     const Case cases[] = {
         {"older invoice",
          Family::New,
          93,
-         {{3, "B1"},
-          {4, "31/Dec/2027"},
-          {5, "STRIP"},
-          {6, "10"},
-          {17, "10"},
-          {18, 11},
-          {21, 44},
-          {26, "5.00"},
-          {8, "7.00"},
-          {20, "7.00"},
-          {22, "12.00"},
-          {24, "12.00"}}},
+         {{&L::batch, "B1"},
+          {&L::expiry, "31/Dec/2027"},
+          {&L::unit, "STRIP"},
+          {&L::qty, "10"},
+          {&L::available, "10"},
+          {&L::unitId, 11},
+          {&L::prdEntId, 44},
+          {&L::purRate, "5.00"},
+          {&L::rate, "7.00"},
+          {&L::basRate, "7.00"},
+          {&L::mrp, "12.00"},
+          {&L::mrpPerBase, "12.00"}}},
         {"purchase return",
          Family::New,
          97,
-         {{6, "10"}, {17, "10"}, {18, 11}, {21, 44}, {7, "5.00"}, {20, "5.00"}, {15, "7.00"}, {23, "7.00"}}},
+         {{&L::qty, "10"},
+          {&L::stock, "10"},
+          {&L::unitId, 11},
+          {&L::prdEntId, 44},
+          {&L::rate, "5.00"},
+          {&L::basRate, "5.00"},
+          {&L::mrp, "7.00"},
+          {&L::mrpPerBase, "7.00"}}},
         {"transfer",
          Family::New,
          191,
-         {{6, "1"},
-          {19, "10"},
-          {20, 11},
-          {23, 44},
-          {7, "7.00"},
-          {15, "7.00"},
-          {16, "7.00"},
-          {22, "7.00"},
-          {17, "12.00"},
-          {25, "12.00"}}},
-        {"invoice with an account picker", Family::Plain, 118, {{3, "B1"}, {4, "31/Dec/2027"}, {5, "10"}, {15, "10"}}},
-        {"the other one", Family::Plain, 120, {{5, "10"}, {13, "10"}}},
+         {{&L::qty, "1"},
+          {&L::available, "10"},
+          {&L::unitId, 11},
+          {&L::prdEntId, 44},
+          {&L::rate, "7.00"},
+          {&L::stockistRate, "7.00"},
+          {&L::retailRate, "7.00"},
+          {&L::basRate, "7.00"},
+          {&L::mrp, "12.00"},
+          {&L::mrpPerBase, "12.00"}}},
+        {"invoice with an account picker",
+         Family::Plain,
+         118,
+         {{&L::batch, "B1"}, {&L::expiry, "31/Dec/2027"}, {&L::qty, "10"}, {&L::available, "10"}}},
+        {"the other one", Family::Plain, 120, {{&L::qty, "10"}, {&L::available, "10"}}},
         {"godown per line",
          Family::Godown,
          95,
-         {{4, "B1"},
-          {5, "31/Dec/2027"},
-          {6, "STRIP"},
-          {7, "10"},
-          {16, "10"},
-          {17, 11},
-          {8, "5.00"},
-          {20, "5.00"},
-          {21, 44}}},
+         {{&L::batch, "B1"},
+          {&L::expiry, "31/Dec/2027"},
+          {&L::unit, "STRIP"},
+          {&L::qty, "10"},
+          {&L::available, "10"},
+          {&L::unitId, 11},
+          {&L::rate, "5.00"},
+          {&L::basRate, "5.00"},
+          {&L::prdEntId, 44}}},
     };
     for (const Case& c : cases) {
         MessageRecorder rec;
-        QList<Cells> grid{Cells(30), Cells(30)};
+        QList<TradeLine> grid(2);
         EXPECT_TRUE(Ok(oneBatch("31/Dec/2027"), c.f, c.kind, QDate(2026, 6, 1), grid, 0, 0)) << c.name;
-        for (auto [col, v] : c.want)
-            EXPECT_EQ(grid[0].value(col).toString(), v.toString()) << c.name << " column " << col;
+        for (int i = 0; i < c.want.size(); ++i)
+            EXPECT_EQ((grid[0].*c.want[i].first).toString(), c.want[i].second.toString()) << c.name << " field " << i;
         EXPECT_TRUE(rec.boxes.empty()) << c.name;
     }
 }
@@ -183,39 +194,39 @@ TEST(OlderBatchPopups, ExpiryAndDuplicateTests)
 {
     {
         MessageRecorder rec;
-        QList<Cells> grid{Cells(30), Cells(30)};
-        grid[0][17] = "5";
+        QList<TradeLine> grid(2);
+        grid[0].available = "5";
         EXPECT_TRUE(Ok(oneBatch("28/Feb/2026"), Family::New, 93, QDate(2026, 3, 5), grid, 0, 0));
         EXPECT_EQ(rec.texts(), QStringList({"This Product is expird."}));
         EXPECT_EQ(rec.boxes.front().title, "Message");
-        EXPECT_EQ(grid[0][17].toString(), "0");
-        EXPECT_TRUE(grid[0][3].isNull());
+        EXPECT_EQ(grid[0].available.toString(), "0");
+        EXPECT_TRUE(grid[0].batch.isNull());
     }
     for (int kind : {97, 191}) {
         MessageRecorder rec;
-        QList<Cells> grid{Cells(30), Cells(30)};
+        QList<TradeLine> grid(2);
         EXPECT_TRUE(Ok(oneBatch("28/Feb/2026"), Family::New, kind, QDate(2026, 3, 5), grid, 0, 0)) << kind;
         EXPECT_TRUE(rec.boxes.empty()) << kind << ": no expiry test";
     }
     {
         MessageRecorder rec;
-        QList<Cells> grid{Cells(30), Cells(30)};
-        grid[1][21] = 44;
+        QList<TradeLine> grid(2);
+        grid[1].prdEntId = 44;
         EXPECT_FALSE(Ok(oneBatch("31/Dec/2027"), Family::Godown, 97, QDate(2026, 3, 5), grid, 0, 0));
         EXPECT_EQ(rec.texts(), QStringList({"Product with same Batch No & expiry date already selected."}));
-        EXPECT_TRUE(grid[0][4].isNull());
+        EXPECT_TRUE(grid[0].batch.isNull());
     }
     {
         MessageRecorder rec;
-        QList<Cells> grid{Cells(30), Cells(30)};
-        grid[1][21] = 44;
+        QList<TradeLine> grid(2);
+        grid[1].prdEntId = 44;
         EXPECT_TRUE(Ok(oneBatch("31/Dec/2027"), Family::Plain, 118, QDate(2026, 3, 5), grid, 0, 0))
             << "frmPhrmQty has no duplicate test";
     }
     // Without a party rate the older invoice takes the MRP.
-    QList<Cells> grid{Cells(30)};
+    QList<TradeLine> grid(1);
     Ok(oneBatch("31/Dec/2027", 0), Family::New, 93, QDate(2026, 3, 5), grid, 0, 0);
-    EXPECT_EQ(grid[0][8].toString(), "12.00");
+    EXPECT_EQ(grid[0].rate.toString(), "12.00");
 }
 
 // The transfer line keeps the quantity it holds (1 when none, at most the
@@ -232,27 +243,28 @@ TEST(OlderBatchPopups, TheTransferLineKeepsItsQuantityAndItsRateWhenTheBatchHasN
     for (const Case c : {Case{"", "", 7, "1", "7.00"}, Case{"4", "10.00", 7, "4", "7.00"},
                          Case{"25", "10.00", 0, "10", "10.00"}, Case{"", "10.00", 0, "1", "10.00"}}) {
         SCOPED_TRACE(std::string(c.qty) + "/" + c.rate + "/" + std::to_string(c.batchRate));
-        QList<Cells> grid{Cells(30)};
-        grid[0][6] = QString::fromLatin1(c.qty);
-        grid[0][7] = QString::fromLatin1(c.rate);
+        QList<TradeLine> grid(1);
+        grid[0].qty = QString::fromLatin1(c.qty);
+        grid[0].rate = QString::fromLatin1(c.rate);
         EXPECT_TRUE(Ok(oneBatch("31/Dec/2027", c.batchRate), Family::New, 191, QDate(2026, 6, 1), grid, 0, 0));
-        EXPECT_EQ(grid[0][6].toString(), QString::fromLatin1(c.wantQty));
-        EXPECT_EQ(grid[0][19].toString(), QStringLiteral("10"));
-        for (int col : {7, 15, 16, 22})
-            EXPECT_EQ(grid[0][col].toString(), QString::fromLatin1(c.wantRate)) << col;
+        EXPECT_EQ(grid[0].qty.toString(), QString::fromLatin1(c.wantQty));
+        EXPECT_EQ(grid[0].available.toString(), QStringLiteral("10"));
+        for (const QVariant* rate : {&grid[0].rate, &grid[0].stockistRate, &grid[0].retailRate, &grid[0].basRate})
+            EXPECT_EQ(rate->toString(), QString::fromLatin1(c.wantRate));
     }
 }
 
-TEST(OlderBatchPopups, CancelZeroesTheTotQtyColumn)
+TEST(OlderBatchPopups, CancelZeroesTheTotQty)
 {
-    const std::tuple<Family, int, int> cases[] = {{Family::New, 93, 17},    {Family::New, 97, 17},
-                                                  {Family::New, 191, 19},   {Family::Plain, 118, 15},
-                                                  {Family::Plain, 120, 13}, {Family::Godown, 95, 16}};
-    for (auto [f, kind, col] : cases) {
-        QList<Cells> grid{Cells(30)};
-        grid[0][col] = "9";
+    const std::tuple<Family, int, Field> cases[] = {
+        {Family::New, 93, &TradeLine::available},    {Family::New, 97, &TradeLine::stock},
+        {Family::New, 191, &TradeLine::available},   {Family::Plain, 118, &TradeLine::available},
+        {Family::Plain, 120, &TradeLine::available}, {Family::Godown, 95, &TradeLine::available}};
+    for (auto [f, kind, field] : cases) {
+        QList<TradeLine> grid(1);
+        grid[0].*field = "9";
         Cancel(f, kind, grid, 0);
-        EXPECT_EQ(grid[0][col].toString(), "0") << kind;
+        EXPECT_EQ((grid[0].*field).toString(), "0") << kind;
     }
 }
 

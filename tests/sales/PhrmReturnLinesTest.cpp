@@ -2,6 +2,8 @@
 // line, and the discount a returned batch's expiry earns.
 #include "sales/PhrmReturnLines.h"
 
+#include "sales/PhrmReturnDoc.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -139,6 +141,37 @@ TEST(PhrmReturnLinesTest, ExpiryGivesTheReturnDiscount)
         EXPECT_DOUBLE_EQ(RL::Num(l.rate), c.rate);
         EXPECT_DOUBLE_EQ(RL::Num(l.discVal), c.rate * 2 * c.disc / 100);
         EXPECT_EQ(RL::ExpiredTooLong(c.expiry, doc), c.disc == 100);
+    }
+}
+
+// The return's footer figures: the product lines' gross to the cent and
+// MRP total, the net of the boxes by the tax position and the kind's free
+// goods; the rounding is the window's.
+TEST(PhrmReturnLinesTest, TotalsOfTheLinesAndTheFooterBoxes)
+{
+    TradeLine a = line(2, 10, 0, 0, 0, 15);
+    a.totAmount = 20.004;
+    TradeLine b = line(1, 5, 0, 0, 0, 8);
+    b.totAmount = 5.0;
+    const QList<TradeLine> lines{a, b, TradeLine{}};
+    TradeFooter::Fields f;
+    f.discVal = 1;
+    f.taxVal = 2;
+    f.aoVal = 3;
+    f.loVal = 0.5;
+    f.fgVal = 4;
+    struct Case {
+        int taxPos;
+        bool freeGoods;
+        double net;
+    };
+    for (const Case& c : {Case{1, true, 32.5}, Case{2, true, 30.5}, Case{1, false, 28.5}, Case{0, false, 28.5}}) {
+        const PhrmReturnDoc::Totals t = PhrmReturnDoc::CalcTotals(lines, f, c.taxPos, c.freeGoods);
+        SCOPED_TRACE(c.taxPos * 10 + c.freeGoods);
+        EXPECT_DOUBLE_EQ(t.gross, 25);
+        EXPECT_DOUBLE_EQ(t.totMRP, 38);
+        EXPECT_DOUBLE_EQ(t.net, c.net);
+        EXPECT_DOUBLE_EQ(t.roundedNet, c.net);
     }
 }
 

@@ -317,6 +317,28 @@ TEST(ReturnLineTotal, ReturnTotalCountsTheLinesGiven)
     EXPECT_DOUBLE_EQ(ReturnDoc::CalNet({}), 0);
 }
 
+// A rule names the field; the grid shows it in its column with the decimals
+// the rule wrote, and a field the grid has no column for is left alone.
+TEST(ReturnLineFields, AFieldWrittenByNameShowsInItsColumn)
+{
+    ReturnDoc::Line l = ReturnDoc::EntryLine(1);
+    EXPECT_EQ(l.colOf(l.actualRate), ReturnDoc::ColActRate);
+    EXPECT_EQ(l.colOf(l.cessVal), ReturnDoc::ColCessVal);
+    EXPECT_EQ(l.colOf(l.godown), -1);
+    l.setNum(l.actualRate, 12.3456, 3);
+    EXPECT_EQ(l.CellText(ReturnDoc::ColActRate), QStringLiteral("12.346"));
+    EXPECT_EQ(l.text(l.actualRate), QStringLiteral("12.346"));
+    l.setPlain(l.qty, 2.5);
+    EXPECT_EQ(l.CellText(ReturnDoc::ColQty), QStringLiteral("2.5"));
+    EXPECT_DOUBLE_EQ(l.num(ReturnDoc::ColQty), 2.5);
+    l.setText(l.batch, QStringLiteral("B7"));
+    EXPECT_EQ(l.CellText(ReturnDoc::ColBatch), QStringLiteral("B7"));
+    EXPECT_TRUE(l.empty(l.expiry));
+    const ReturnDoc::Line before = l;
+    l.setNum(l.godown, 5);
+    EXPECT_EQ(l.dec, before.dec);
+}
+
 using RLine = ReturnDoc::Line;
 
 // --- with a company

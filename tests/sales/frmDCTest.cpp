@@ -45,11 +45,13 @@ protected:
 
     frmDC* open(const QString& name, long long openId = 0)
     {
-        st().glngOpenSpId = openId;
-        auto* w = qobject_cast<frmDC*>(LibProc02::OpenWindow(st(), name, {}, true));
+        auto* w = qobject_cast<frmDC*>(LibProc02::OpenWindow(st(), name, {.openId = openId}, true));
         if (w) {
             windows.emplace_back(w);
-            w->printDialog = [this](const QString& caption) { printed << caption; };
+            w->printDialog = [this](const QString& caption, const PrintRequest& r) {
+                printed << caption;
+                requests << r;
+            };
             w->show();
             w->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(w));
@@ -79,6 +81,7 @@ protected:
     }
 
     QStringList printed;
+    QList<PrintRequest> requests;  // what each print was handed
     std::optional<WindowSession> session;
     std::vector<std::unique_ptr<QWidget>> windows;
 };
@@ -108,9 +111,10 @@ TEST_P(frmDCTest, ChallanTypedSavedShownEditedAndDeleted)
     w->CmdsavePrint_Click();
     ASSERT_TRUE(w->state.blnSaved) << rec.texts().join(u'|').toStdString();
     EXPECT_EQ(printed, QStringList{QStringLiteral("Delivery Challan Report")});
-    EXPECT_EQ(st().gintDocId, CD::KindGeneral);
     const long long spId = yr().value(QStringLiteral("SELECT SPId FROM SP WHERE DocId = 10")).toLongLong();
     ASSERT_GT(spId, 0);
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0], PrintRequest::of(CD::KindGeneral, spId, 12.00));
     EXPECT_EQ(queryRows(yr(), QStringLiteral("SELECT DocPref, DocNo, Act1Id, GdnId FROM SP")),
               QStringList{QStringLiteral("DC|5|%1|%2").arg(rama).arg(w->state.ids.gdnId)});
     EXPECT_EQ(queryRows(yr(), QStringLiteral("SELECT PrdId, Qty, Rate FROM SPDet")),

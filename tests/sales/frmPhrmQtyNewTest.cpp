@@ -14,7 +14,7 @@ namespace {
 class frmPhrmQtyNewTest : public StockTest {
 protected:
     long long prd = 0, b1 = 0, b2 = 0;
-    QList<OlderBatchPopups::Cells> grid;
+    QList<TradeLine> grid;
 
     void SetUp() override
     {
@@ -30,8 +30,8 @@ protected:
         m.basRate = 11;
         move(b1, 92, d(2026, 4, 10), 30, m);
         move(b2, 92, d(2026, 4, 11), 12, m);
-        grid = {OlderBatchPopups::Cells(26), OlderBatchPopups::Cells(26)};
-        grid[0][19] = "1";
+        grid = {TradeLine(), TradeLine()};
+        grid[0].available = "1";
     }
 
     void open(OlderBatchDialog& dlg, int kind)
@@ -56,23 +56,23 @@ TEST_P(frmPhrmQtyNewTest, TransferTakesTheChosenBatch)
     EXPECT_EQ(dlg.findChild<QLabel*>("LblUnit")->text(), "STRIP");
     // Enter on the list takes the highlighted batch; the line keeps the
     // quantity it holds, the batch's balance goes to its own column.
-    grid[0][6] = "5";
+    grid[0].qty = "5";
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
-    EXPECT_EQ(grid[0][3].toString(), "B2");
-    EXPECT_EQ(grid[0][6].toString(), "5");
-    EXPECT_EQ(grid[0][19].toString(), "12");
-    EXPECT_EQ(grid[0][23].toLongLong(), b2);
-    EXPECT_EQ(grid[0][17].toString(), "20.00");
+    EXPECT_EQ(grid[0].batch.toString(), "B2");
+    EXPECT_EQ(grid[0].qty.toString(), "5");
+    EXPECT_EQ(grid[0].available.toString(), "12");
+    EXPECT_EQ(grid[0].prdEntId.toLongLong(), b2);
+    EXPECT_EQ(grid[0].mrp.toString(), "20.00");
 }
 
 TEST_P(frmPhrmQtyNewTest, GodownWindowRefusesABatchTakenTwice)
 {
     frmPhrmQtyDG dlg(st());
-    grid[1][21] = b1;
+    grid[1].prdEntId = b1;
     open(dlg, 95);
     EXPECT_EQ(dlg.objectName(), "frmPhrmQtyDG");
     QTest::mouseClick(dlg.findChild<QPushButton*>("cmdOk"), Qt::LeftButton);
@@ -80,7 +80,7 @@ TEST_P(frmPhrmQtyNewTest, GodownWindowRefusesABatchTakenTwice)
     EXPECT_EQ(rec.texts(), QStringList({"Product with same Batch No & expiry date already selected."}));
     QTest::keyClick(&dlg, Qt::Key_Escape);
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(grid[0][16].toString(), "0");
+    EXPECT_EQ(grid[0].available.toString(), "0");
 }
 
 INSTANTIATE_BOTH_BACKENDS(frmPhrmQtyNewTest);

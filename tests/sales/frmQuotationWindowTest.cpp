@@ -298,7 +298,11 @@ TEST_P(frmQuotationWindowTest, TheArrowsShowEachQuotationWholeAndSaveAndPrintSav
     // Idle: the prefix of the latest quotation.
     EXPECT_EQ(w->TxtDocPrefix->text(), QStringLiteral("Q"));
     int printed = 0;
-    w->printDialog = [&] { ++printed; };
+    PrintRequest request;
+    w->printDialog = [&](const PrintRequest& r) {
+        ++printed;
+        request = r;
+    };
 
     w->TxtDocPrefix->setFocus();
     WindowKeys::press(Qt::Key_PageUp);
@@ -312,7 +316,8 @@ TEST_P(frmQuotationWindowTest, TheArrowsShowEachQuotationWholeAndSaveAndPrintSav
     // Save & Print on a quotation reached by the arrows saves it again as it stands.
     pressAlt(w.get(), Qt::Key_A);
     EXPECT_EQ(printed, 1);
-    EXPECT_EQ(st().glngSpId, second.spId);
+    EXPECT_EQ(request.docId, 77);
+    EXPECT_EQ(request.spId, second.spId);
     EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SPId, DocNo FROM SP ORDER BY SPId")),
               QStringList({QStringLiteral("spid=%1 docno=1").arg(first.spId),
                            QStringLiteral("spid=%1 docno=2").arg(second.spId)}));

@@ -5,22 +5,22 @@
 #include "inventory/TransferDoc.h"
 #include "inventory/TransferSave.h"
 
-inline TransferDoc::Cells ParacetamolTransferLine(long long prdEntId, const QString& batch, double qty, int sr = 1)
+inline TransferDoc::Line ParacetamolTransferLine(long long prdEntId, const QString& batch, double qty, int sr = 1)
 {
     using namespace TransferDoc;
-    Cells c = EmptyLine(sr);
-    c[ColCode] = QStringLiteral("PCM");
-    c[ColName] = QStringLiteral("PARACETAMOL 500");
-    c[ColBatch] = batch;
-    c[ColExpiry] = QStringLiteral("31/Mar/2028");
-    c[ColQty] = qty;
-    c[ColRate] = 14.5;
-    c[ColMrp] = 30.0;
-    c[ColTaxTypeCode] = 1;
-    c[ColPrdId] = 101;
-    c[ColUnitId] = 2;
-    c[ColPrdNoCtrl] = QStringLiteral("1");
-    c[ColPrdEntId] = prdEntId;
+    TransferDoc::Line c = EmptyLine(sr);
+    c.code = QStringLiteral("PCM");
+    c.name = QStringLiteral("PARACETAMOL 500");
+    c.batch = batch;
+    c.expiry = QStringLiteral("31/Mar/2028");
+    c.qty = qty;
+    c.rate = 14.5;
+    c.mrp = 30.0;
+    c.taxCode = 1;
+    c.productId = 101;
+    c.unitId = 2;
+    c.batchControl = QStringLiteral("1");
+    c.prdEntId = prdEntId;
     LineAmounts(c, {2, 2});
     return c;
 }

@@ -12,6 +12,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "printing/mdlTextPrint.h"
 #include "printing/ui/RptPhrmBill.h"
+#include "trade/ui/ReportDialog.h"
 #include "sales/SalesDoc.h"
 #include "trade/LineEntry.h"
 #include "sales/ui/frmPhrmQtyNew.h"
@@ -49,16 +50,16 @@ bool amountColumn(int col)
            (col >= ColTaxVal && col <= ColMrp);
 }
 
-QString cellText(const Cells& c, int col)
+QString cellText(const Line& l, int col)
 {
-    if (col >= c.size() || !c[col].isValid() || c[col].isNull())
+    const QVariant& v = Cell(l, col);
+    if (!v.isValid() || v.isNull())
         return QString();
     if (col == ColTaxRate || col == ColQty || col >= ColPrdId)
-        return c[col].typeId() == QMetaType::QString ? c[col].toString()
-                                                     : QString::number(LibFun01::Val(c[col]), 'g', 12);
-    if (amountColumn(col) && c[col].typeId() != QMetaType::QString)
-        return LibFun01::FormatAmount(c[col]);
-    return c[col].toString();
+        return v.typeId() == QMetaType::QString ? v.toString() : QString::number(LibFun01::Val(v), 'g', 12);
+    if (amountColumn(col) && v.typeId() != QMetaType::QString)
+        return LibFun01::FormatAmount(v);
+    return v.toString();
 }
 
 DocWindow::Texts transferTexts()
@@ -69,7 +70,7 @@ DocWindow::Texts transferTexts()
     return t;
 }
 
-QList<EntryGridModel<Cells>::Column> gridColumns(AppState& st)
+QList<EntryGridModel<Line>::Column> gridColumns(AppState& st)
 {
     const QStringList headers{QStringLiteral("Sr."),
                               QStringLiteral("Prod.Code "),
@@ -89,11 +90,11 @@ QList<EntryGridModel<Cells>::Column> gridColumns(AppState& st)
                               QStringLiteral("Stockist Rate"),
                               QStringLiteral("Retail Rate"),
                               QStringLiteral("MRP            ")};
-    QList<EntryGridModel<Cells>::Column> cols;
+    QList<EntryGridModel<Line>::Column> cols;
     for (int c = 0; c < ColCount; ++c) {
         const bool right = (c >= ColQty && c <= ColDiscVal) || (c >= ColTaxRate && c <= ColMrp);
         cols.append({c < headers.size() ? headers[c] : QStringLiteral("   "),
-                     [c](const Cells& r, int) { return cellText(r, c); },
+                     [c](const Line& r, int) { return cellText(r, c); },
                      {},
                      right ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter});
     }
@@ -103,25 +104,24 @@ QList<EntryGridModel<Cells>::Column> gridColumns(AppState& st)
 
 }  // namespace
 
-FrmGdn191::FrmGdn191(AppState& st, const OpenRequest&, QWidget* parent)
+FrmGdn191::FrmGdn191(AppState& st, const OpenRequest& req, QWidget* parent)
     : StockDocWindow(st, state, transferTexts(), parent)
 {
     setObjectName(QStringLiteral("FrmGdn191"));
+    m_handedId = req.openId;
     setWindowTitle(QStringLiteral("Inter Cost Center Transfer"));
     chooseBatch = [this](int row) {
         frmPhrmQtyNew dlg(m_st, this);
         m_st.gintDocId = KindIssue;
         dlg.setTarget(&state.lines, row, DTPDate->date());
         step(QStringLiteral("Validating "), [&] {
-            dlg.showPhrmQty(Id(state.lines[row], ColPrdId), m_st.gdtToDate, state.lngTrnId, m_st.gintNewId,
+            dlg.showPhrmQty(Id(state.lines[row].productId), m_st.gdtToDate, state.lngTrnId, m_st.gintNewId,
                             m_st.gintOldId, static_cast<int>(state.frGdnId), m_st.gintLocId, 0, 0);
         });
         dlg.exec();
     };
-    printDialog = [this] {
-        RptPhrmBill dlg(m_st, this);
-        dlg.setWindowTitle(QStringLiteral("Purchase Return Report"));
-        dlg.exec();
+    printDialog = [this](const PrintRequest& request) {
+        ReportDialog::open<RptPhrmBill>(m_st, this, QStringLiteral("Purchase Return Report"), request);
     };
     build();
     m_busy = true;
@@ -186,7 +186,7 @@ void FrmGdn191::build()
     picker(FrFrom, QStringLiteral("Fr"), QStringLiteral("LblFrPrty"), TxtFrParty, CmbFrParty, LblFrPrty);
     picker(FrTo, QStringLiteral("To"), QStringLiteral("LblToPrty"), TxtToParty, CmbToParty, LblToPrty);
 
-    m_grid = new EntryGridModel<Cells>(gridColumns(m_st), ColCode, ColName, this);
+    m_grid = new EntryGridModel<Line>(gridColumns(m_st), ColCode, ColName, this);
     makeStockGrid(m_grid, ColCode,
                   {ColDiscRate, ColDiscVal, ColPrdId, ColBatchBal, ColUnitId, ColPrdNoCtrl, ColBatchRate, ColPrdEntId,
                    ColTaxTypeCode, ColBatchMrp});
@@ -276,7 +276,7 @@ void FrmGdn191::fillCostLists()
 
 long long FrmGdn191::readFind(const QString& prefix, long long no) { return FindIssue(m_st, prefix, no); }
 
-void FrmGdn191::setLines(QList<Cells> lines)
+void FrmGdn191::setLines(QList<Line> lines)
 {
     lines.append(EmptyLine(int(lines.size()) + 1));
     state.lines = std::move(lines);
@@ -368,11 +368,7 @@ void FrmGdn191::CmdDelete_Click()
     });
 }
 
-void FrmGdn191::CmdPrint_Click()
-{
-    m_st.gstrAmtWords = mdlTextPrint::KvToWords(state.net, mdlTextPrint::kIndianWords);
-    printShown();
-}
+void FrmGdn191::CmdPrint_Click() { printShown(mdlTextPrint::KvToWords(state.net, mdlTextPrint::kIndianWords)); }
 
 bool FrmGdn191::SaveTransfer()
 {
@@ -419,6 +415,7 @@ bool FrmGdn191::SaveTransfer()
         }
         return false;
     }
+    m_saved = PrintRequest::of(docKind(), r.issueId, TransferDoc::Net(in.lines));
     toIdle();
     return true;
 }
@@ -492,7 +489,7 @@ void FrmGdn191::gridMessage(const QString& text, const QString& title, Msg::Icon
 
 void FrmGdn191::lineKey(int row, int col, int key)
 {
-    const Cells& line = state.lines[row];
+    const Line& line = state.lines[row];
     if (key == GridEditor::kEnterKey) {
         moveRight();
         return;
@@ -506,16 +503,16 @@ void FrmGdn191::lineKey(int row, int col, int key)
         CboFrGdn->setFocus();
         return;
     }
-    if (col >= ColBatch && Id(line, ColPrdId) <= 0)
+    if (col >= ColBatch && Id(line.productId) <= 0)
         return gridMessage(QStringLiteral("Please select the product first."), QStringLiteral("Validation message"),
                            Msg::Icon::Information);
-    if (col >= ColRate && Num(line, ColQty) == 0)
+    if (col >= ColRate && Num(line.qty) == 0)
         return gridMessage(QStringLiteral("Quantity can not be zero."), QStringLiteral("Validation Message"),
                            Msg::Icon::Warning);
-    if (col >= ColDiscRate && Num(line, ColAmount) == 0)
+    if (col >= ColDiscRate && Num(line.amount) == 0)
         return gridMessage(QStringLiteral("Amount can not be zero."), QStringLiteral("Validation Message"),
                            Msg::Icon::Warning);
-    if (col >= ColTaxType && Num(line, ColAmount) - Num(line, ColDiscVal) == 0)
+    if (col >= ColTaxType && Num(line.amount) - Num(line.discVal) == 0)
         return gridMessage(QStringLiteral("Amount and Discount can not be same."), QStringLiteral("Validation Message"),
                            Msg::Icon::Warning);
     if (key == GridEditor::kApostropheKey)
@@ -549,16 +546,16 @@ void FrmGdn191::lineKey(int row, int col, int key)
 void FrmGdn191::openList(QComboBox* list, int key)
 {
     const int row = gridRow();
-    const Cells& line = state.lines[row];
+    const Line& line = state.lines[row];
     if (list == CboUnit1) {
         CboUnit1->clear();
         step(QStringLiteral("Populating "), [&] {
-            for (const TradeDoc::Item& u : LineEntry::FillUnitList(*m_st.gcnMst, Id(line, ColPrdId)))
+            for (const TradeDoc::Item& u : LineEntry::FillUnitList(*m_st.gcnMst, Id(line.productId)))
                 CboUnit1->addItem(u.name, u.id);
         });
     }
     // The line's own unit or tax type is the one chosen as the list opens.
-    const long long id = Id(line, list == CboUnit1 ? ColUnitId : ColTaxTypeCode);
+    const long long id = Id(list == CboUnit1 ? line.unitId : line.taxCode);
     list->setCurrentIndex(id > 0 ? list->findData(id) : -1);
     placeEditor(list);
     if (list == CboUnit1) {
@@ -580,13 +577,13 @@ void FrmGdn191::listEditor_Enter(QComboBox* list)
     const int row = gridRow();
     if (row >= state.lines.size())
         return;
-    Cells& c = state.lines[row];
+    Line& c = state.lines[row];
     const QString text = list->currentText();
     if (text.trimmed().isEmpty()) {
-        const std::array<int, 2> cols =
-            list == CboUnit1 ? std::array<int, 2>{ColUnitId, ColUnit} : std::array<int, 2>{ColTaxTypeCode, ColTaxType};
-        for (int col : cols)
-            c[col] = QVariant();
+        if (list == CboUnit1)
+            c.unitId = c.unit = QVariant();
+        else
+            c.taxCode = c.taxType = QVariant();
         m_grid->rowsChanged(row);
         hideEditor(list);
         return;
@@ -612,7 +609,7 @@ void FrmGdn191::listEditor_Enter(QComboBox* list)
 void FrmGdn191::DTPFgDate_Enter()
 {
     const bool taken = commitExpiry(state.blnGridCommit, [this](int row, const QVariant& expiry) {
-        state.lines[row][ColExpiry] = expiry;
+        state.lines[row].expiry = expiry;
         batchTyped(row);
     });
     if (taken)
@@ -621,20 +618,20 @@ void FrmGdn191::DTPFgDate_Enter()
 
 void FrmGdn191::batchTyped(int row)
 {
-    Cells& c = state.lines[row];
-    if (!IsBatchLine(c) && Id(c, ColPrdId) > 0)
+    Line& c = state.lines[row];
+    if (!IsBatchLine(c) && Id(c.productId) > 0)
         step(QStringLiteral("GetStkRate "), [&] { StockRates(m_st, c, DTPDate->date()); });
     m_grid->rowsChanged(row);
 }
 
 bool FrmGdn191::lineHasProduct(int row) const
 {
-    return row >= 0 && row < state.lines.size() && Id(state.lines[row], ColPrdId) > 0;
+    return row >= 0 && row < state.lines.size() && Id(state.lines[row].productId) > 0;
 }
 
 void FrmGdn191::removeLine(int row)
 {
-    if (!removeRow(state.lines, row, [](Cells& l) -> QVariant& { return l[ColSr]; }))
+    if (!removeRow(state.lines, row, [](Line& l) -> QVariant& { return l.sr; }))
         return;
     refreshGrid();
     Calculating();
@@ -655,7 +652,7 @@ void FrmGdn191::fillLine(int row, long long prdId, long long rateGdnId, bool loo
     if (!step(QStringLiteral("Validating "),
               [&] { FillProduct(m_st, state.lines[row], prdId, fillOf(rateGdnId, lookUpTax)); }))
         return;
-    if (Id(state.lines.last(), ColPrdId) > 0)
+    if (Id(state.lines.last().productId) > 0)
         state.lines.append(EmptyLine(row + 2));
     refreshGrid();
     Calculating();
@@ -667,7 +664,7 @@ void FrmGdn191::fillLine(int row, long long prdId, long long rateGdnId, bool loo
         m_columnKind[ColExpiry] = KindNone;
         if (chooseBatch)
             chooseBatch(row);
-        if (Num(state.lines[row], ColBatchBal) <= 0) {
+        if (Num(state.lines[row].available) <= 0) {
             removeLine(row);
             return;
         }
@@ -684,8 +681,8 @@ void FrmGdn191::productByName()
     const QString text = cmbPrd->currentText();
     state.blnGridCommit = true;
     if (text.trimmed().isEmpty()) {
-        for (int c : {ColPrdId, ColName, ColCode})
-            state.lines[row][c] = QVariant();
+        Line& l = state.lines[row];
+        l.productId = l.name = l.code = QVariant();
         hideEditor(cmbPrd);
         m_grid->rowsChanged(row);
         return;
@@ -695,7 +692,7 @@ void FrmGdn191::productByName()
         return;
     hideEditor(cmbPrd);
     fillLine(row, prdId, 0, true);
-    if (row < state.lines.size() && Id(state.lines[row], ColPrdId) == prdId)
+    if (row < state.lines.size() && Id(state.lines[row].productId) == prdId)
         setGridCell(row, ColBatch);
     Fg->setFocus();
 }
@@ -708,12 +705,12 @@ void FrmGdn191::txtGrid_Enter()
     if (!commitText(state.blnGridCommit))
         return;
     if (col != ColCode && row < state.lines.size()) {
-        Cells& c = state.lines[row];
+        Line& c = state.lines[row];
         if (col == ColBatch) {
-            c[col] = text;
+            Cell(c, col) = text;
             batchTyped(row);
         } else if (col != ColQty && col != ColRate && col != ColAmount && col != ColTaxRate && col != ColTaxVal)
-            c[col] = LibFun01::Val(text);
+            Cell(c, col) = LibFun01::Val(text);
         m_grid->rowsChanged(row);
     }
     moveRight();
@@ -722,55 +719,54 @@ void FrmGdn191::txtGrid_Enter()
 // The check of an edited cell; it writes the cell and the line's figures.
 bool FrmGdn191::validCell(int row, int col, const QString& text)
 {
-    Cells& c = state.lines[row];
+    Line& c = state.lines[row];
     const double x = LibFun01::Val(text);
     switch (col) {
     case ColCode:
         return codeTyped(
             row, text, state.blnGridCommit,
             [&] {
-                c[ColCode] = QVariant();
-                c[ColName] = QVariant();
+                c.code = QVariant();
+                c.name = QVariant();
             },
             [&](long long prdId) { fillLine(row, prdId, state.frGdnId, false); });
     case ColQty:
         if (text.isEmpty() || x <= 0)
             return text.isEmpty();
-        if (IsBatchLine(c) && Num(c, ColBatchBal) < x) {
+        if (IsBatchLine(c) && Num(c.available) < x) {
             Msg::show({QStringLiteral("Validation message"), QStringLiteral("This is more than balance quantity!"),
                        Msg::Icon::Information, Msg::Ok, Msg::Ok});
             state.blnGridCommit = false;
             return false;
         }
-        c[ColQty] = x;
+        c.qty = x;
         break;
     case ColRate:
         if (x < 0)
             return false;
-        c[ColRate] = x;
+        c.rate = x;
         break;
     case ColAmount:
         if (x < 0)
             return false;
-        c[ColRate] = Num(c, ColQty) == 0 ? 0.0 : LibFun01::FormatAmount(x / Num(c, ColQty)).toDouble();
+        c.rate = Num(c.qty) == 0 ? 0.0 : LibFun01::FormatAmount(x / Num(c.qty)).toDouble();
         break;
-    case ColTaxRate: c[ColTaxRate] = x; break;
+    case ColTaxRate: c.taxRate = x; break;
     case ColMrp:
         // The tax on the MRP follows it.
         if (x < 0)
             return false;
-        c[ColMrp] = x;
+        c.mrp = x;
         break;
-    case ColTaxVal: c[ColTaxVal] = x; break;
+    case ColTaxVal: c.taxVal = x; break;
     default: return true;
     }
     if (col == ColTaxVal) {
-        const double base = options.taxOnWhat == 2 ? Num(c, ColQty) * Num(c, ColRate) - Num(c, ColDiscVal)
-                                                   : Num(c, ColQty) * Num(c, ColMrp);
-        c[ColTaxRate] =
-            LibFun01::FormatAmount(mdlPhrmTmp::CalTaxAmt(base, 0, x, static_cast<int>(Num(c, ColTaxTypeCode))))
-                .toDouble();
-        c[ColTotAmount] = Num(c, ColAmount) - Num(c, ColDiscVal) + x;
+        const double base =
+            options.taxOnWhat == 2 ? Num(c.qty) * Num(c.rate) - Num(c.discVal) : Num(c.qty) * Num(c.mrp);
+        c.taxRate =
+            LibFun01::FormatAmount(mdlPhrmTmp::CalTaxAmt(base, 0, x, static_cast<int>(Num(c.taxCode)))).toDouble();
+        c.totAmount = Num(c.amount) - Num(c.discVal) + x;
     } else {
         TransferDoc::Options o = options;
         // A tax typed in the line always counts in its total.

@@ -25,9 +25,9 @@ public:
     ~FrmGdn191() override;
 
     struct State : DocFrame::State {
-        QList<TransferDoc::Cells> lines;  // the last is the empty entry row
-        TransferDoc::Loaded shown;        // the transfer shown, its ids and sides
-        long long intLinesGdnId = 0;      // the From godown the lines were entered for
+        QList<TransferDoc::Line> lines;  // the last is the empty entry row
+        TransferDoc::Loaded shown;       // the transfer shown, its ids and sides
+        long long intLinesGdnId = 0;     // the From godown the lines were entered for
         long long frGdnId = 0, frCostId = 0, toGdnId = 0, toCostId = 0;
         long long frActId = 0, toActId = 0;  // the sides' accounts, never picked: their pickers stay hidden
         bool blnGridCommit = false;
@@ -98,7 +98,7 @@ private:
     void populateLists();
     // The cost centres of both sides, refilled only when the master changed (the typed text kept).
     void fillCostLists();
-    void setLines(QList<TransferDoc::Cells> lines);
+    void setLines(QList<TransferDoc::Line> lines);
     void refreshGrid();
     bool showTransfer(long long issueId, const QString& label);
     void showSides();
@@ -112,6 +112,6 @@ private:
     void gridMessage(const QString& text, const QString& title, Msg::Icon icon);
     bool listCheck(QComboBox* cbo, long long& kept, bool godown);
 
-    EntryGridModel<TransferDoc::Cells>* m_grid = nullptr;
+    EntryGridModel<TransferDoc::Line>* m_grid = nullptr;
     int m_columnKind[TransferDoc::ColCount] = {};
 };

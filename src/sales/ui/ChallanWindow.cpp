@@ -36,19 +36,20 @@ void ChallanWindow::CmdSave_Click()
     state.blnSaved = saveShown([this] {
         CD::Input in = saveInput();
         const CD::Result r = CD::SaveDoc(m_st, in);
-        if (!r.saved())
+        if (!r.saved()) {
             checkFocus(r.check);
-        return r.saved();
+            return false;
+        }
+        m_saved = PrintRequest::of(docKind(), r.spId, in.footer.net);
+        return true;
     });
 }
 
 void ChallanWindow::CmdsavePrint_Click()
 {
     CmdSave_Click();
-    if (state.blnSaved) {
-        m_st.gintDocId = docKind();
-        printDialog(QStringLiteral("Delivery Challan Report"));
-    }
+    if (state.blnSaved)
+        printDialog(QStringLiteral("Delivery Challan Report"), m_saved);
 }
 
 void ChallanWindow::CmdCancel_Click() { cancelDoc(TxtDocPrefix); }
@@ -81,7 +82,7 @@ void ChallanWindow::clearDoc()
 {
     LibProc01::ClearCtrls(this);
     showLines({});
-    state.net = 0;
+    state.totals = {};
 }
 
 void ChallanWindow::nameLineGodowns(QList<TradeLine>& lines, const QComboBox* list)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "sales/ChallanDoc.h"
+#include "sales/ChallanLines.h"
 #include "trade/TradeLine.h"
 #include "trade/ui/DispatchBoxes.h"
 #include "trade/ui/TradeDocWindow.h"
@@ -25,7 +26,10 @@ public:
         TradeDoc::Links links;   // the stock header and link of the challan shown
         QList<TradeLine> lines;  // the lines, then the empty entry row
         bool blnSaved = false;   // the last save committed
-        double net = 0;          // the net label
+        // The figures the footer shows, from the last run or the challan
+        // loaded; the save and the print take them from here.
+        ChallanLines::Totals totals;
+        QString doctorName;  // the pharmacy form's doctor, as LblDrName shows it
     };
     State state;
 
@@ -41,8 +45,9 @@ public:
     // when none.
     static int ChosenGodown(const QComboBox* list);
 
-    // The print dialog with its caption; tests replace it.
-    std::function<void(const QString& caption)> printDialog;
+    // The print dialog with its caption for the document requested; tests
+    // replace it.
+    std::function<void(const QString& caption, const PrintRequest& request)> printDialog;
 
     // --- controls (the number bar, party, godown, cost and due fields are the frame's)
     QLineEdit* txtRmk = nullptr;
@@ -79,4 +84,5 @@ protected:
                       const std::function<void()>& left = {});
 
     bool m_footerBusy = false;  // the run writes the footer boxes
+    PrintRequest m_saved;       // the print of the challan the last save committed
 };

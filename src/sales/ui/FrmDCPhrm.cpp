@@ -10,7 +10,6 @@
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
 #include "core/ui/WindowRegistry.h"
-#include "printing/mdlTextPrint.h"
 #include "sales/ui/ProductDialogs.h"
 #include "printing/ui/RptPhrmBill.h"
 #include "sales/ui/frmPhrmQtyI.h"
@@ -178,7 +177,7 @@ QString FrmDCPhrm::CellText(const TradeLine& l, int column) const
     return QString();
 }
 
-FrmDCPhrm::FrmDCPhrm(AppState& st, const OpenRequest& /*req*/, QWidget* parent, const Kind& k)
+FrmDCPhrm::FrmDCPhrm(AppState& st, const OpenRequest& req, QWidget* parent, const Kind& k)
     : ChallanWindow(
           st,
           [&k] {
@@ -192,7 +191,10 @@ FrmDCPhrm::FrmDCPhrm(AppState& st, const OpenRequest& /*req*/, QWidget* parent, 
 {
     setObjectName(QString::fromLatin1(kind.name));
     setWindowTitle(QString::fromLatin1(kind.caption));
-    printDialog = [this](const QString& caption) { ReportDialog::open<RptPhrmBill>(m_st, this, caption); };
+    m_handedId = req.openId;
+    printDialog = [this](const QString& caption, const PrintRequest& request) {
+        ReportDialog::open<RptPhrmBill>(m_st, this, caption, request);
+    };
     pickProduct = [this](const QString& seed) { return ProductDialogs::Select(m_st, this, Fg, seed); };
     pickBatch = [this](int row) {
         TradeLine& l = state.lines[row];
@@ -384,6 +386,7 @@ void FrmDCPhrm::ResetDoc()
     const QScopedValueRollback<bool> busy(m_busy, true);
     resetHeader(!kind.godownPerLine);
     state.ids.doctorId = 0;
+    state.doctorName.clear();
     LblDrName->clear();
     for (QWidget* w : std::initializer_list<QWidget*>{CboTax, TxtSTaxRate, TxtSTaxVal})
         w->setVisible(options.taxPos != 2);
@@ -405,6 +408,7 @@ void FrmDCPhrm::DisplayDoc(const CD::Loaded& d)
     const QScopedValueRollback<bool> busy(m_busy, true);
     showHeader(d);
     state.ids.doctorId = d.doctorId;
+    state.doctorName = d.doctorName;
     LblDrName->setText(d.doctorName);
     showSavedFooter(d);
     showCost(d.costId);
@@ -415,31 +419,21 @@ void FrmDCPhrm::DisplayDoc(const CD::Loaded& d)
         showGodown(d.gdnId);
     txtRmk->setText(d.narration);
     showLines(lines);
-    showTotals();
+    showTotals(d.roundUp);
     m_footerSeen = footerFields();
     footerDriver = TradeFooter::None;
 }
 
 // The figures of the lines shown with the footer as saved.
-void FrmDCPhrm::showTotals()
+void FrmDCPhrm::showTotals(double roundOff)
 {
-    double gross = 0, fg = 0, mrp = 0;
-    for (const TradeLine& l : state.lines) {
-        if (!l.isProduct())
-            continue;
-        gross += LibFun01::Val(l.totAmount);
-        fg += LibFun01::Val(l.freeQty) * LibFun01::Val(options.taxBase == 2 ? l.actualRate : l.mrp);
-        mrp += LibFun01::Val(l.qty) * LibFun01::Val(l.mrp);
-    }
-    const double net = gross - LibFun01::Val(TxtDiscVal->text()) + LibFun01::Val(TxtSTaxVal->text()) +
-                       LibFun01::Val(TxtAOVal->text()) - LibFun01::Val(TxtLOVal->text()) +
-                       LibFun01::Val(TxtFGVal->text());
-    state.net = net;
-    LblGross->setText(LibFun01::FormatAmount(gross));
-    LblTotFG->setText(LibFun01::FormatAmount(fg));
-    LblTotMRP->setText(LibFun01::FormatAmount(mrp));
-    LblNet->setText(LibFun01::FormatAmount(net));
-    LblRndNet->setText(LibFun01::FormatAmount(net + LibFun01::Val(LblRound->text())));
+    const ChallanLines::Totals& t = state.totals =
+        ChallanLines::SavedTotals(state.lines, lineRules(), footerFields(), roundOff);
+    LblGross->setText(LibFun01::FormatAmount(t.gross));
+    LblTotFG->setText(LibFun01::FormatAmount(t.totFG));
+    LblTotMRP->setText(LibFun01::FormatAmount(t.totMRP));
+    LblNet->setText(LibFun01::FormatAmount(t.net));
+    LblRndNet->setText(LibFun01::FormatAmount(t.roundedNet));
 }
 
 void FrmDCPhrm::enterNew()
@@ -473,11 +467,11 @@ CD::Input FrmDCPhrm::saveInput() const
     takeDispatch(h);
     h.narration = txtRmk->text();
     h.doctorId = state.ids.doctorId;
-    h.doctorName = LblDrName->text();
+    h.doctorName = state.doctorName;
     CD::Footer& s = in.footer;
     SaveInputs::takeFooter(s, *this);
-    s.roundOff = LibFun01::Val(LblRound->text());
-    s.net = state.net;
+    s.roundOff = state.totals.roundOff;
+    s.net = state.totals.net;
     in.options = options;
     in.lines = productLines();
     // The header rows carry the godown of the first line.
@@ -490,10 +484,8 @@ void FrmDCPhrm::checkFocus(const CD::CheckResult& c) { focusRefused(c, col(Col::
 
 void FrmDCPhrm::cmdPrint_Click()
 {
-    if (!shownForPrint(CD::KindPharma))
-        return;
-    m_st.gstrAmtWords = mdlTextPrint::KvToWords(LibFun01::Val(LblNet->text()));
-    printDialog(QString::fromLatin1(kind.printCaption));
+    if (const std::optional<PrintRequest> r = shownForPrint(CD::KindPharma, state.totals.net))
+        printDialog(QString::fromLatin1(kind.printCaption), *r);
 }
 
 void FrmDCPhrm::CmdDelete_Click()

@@ -143,7 +143,7 @@ protected:
 
 private:
     void build();
-    void showTotals();
+    void showTotals(double roundOff);
     void print(const QString& caption);
     void checkFocus(const ChallanDoc::CheckResult& c) override;
 

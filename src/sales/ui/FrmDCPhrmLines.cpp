@@ -446,7 +446,7 @@ void FrmDCPhrm::CalcTotals()
         if (written & TradeFooter::bit(code))
             boxes[code]->setText(LibFun01::FormatAmount(t.fields[code]));
     m_footerSeen = t.fields;
-    state.net = t.net;
+    state.totals = t;
     LblGross->setText(LibFun01::FormatAmount(t.gross));
     LblTotFG->setText(LibFun01::FormatAmount(t.totFG));
     LblTotMRP->setText(LibFun01::FormatAmount(t.totMRP));
@@ -470,10 +470,9 @@ void FrmDCPhrm::footerTyped(QLineEdit* box, bool leaving)
     if (!leaving) {
         footerDriver = code;
         const double base = (code == TradeFooter::TaxRate || code == TradeFooter::TaxVal) && kind.mrpFooter
-                                ? LibFun01::Val(LblTotMRP->text())
-                            : code == TradeFooter::FGRate || code == TradeFooter::FGVal
-                                ? LibFun01::Val(LblTotFG->text())
-                                : LibFun01::Val(LblGross->text());
+                                ? state.totals.totMRP
+                            : code == TradeFooter::FGRate || code == TradeFooter::FGVal ? state.totals.totFG
+                                                                                        : state.totals.gross;
         if (base == 0 || value == m_footerSeen[code])
             return;
         CalcTotals();

@@ -11,7 +11,6 @@
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
 #include "core/ui/WindowRegistry.h"
-#include "printing/mdlTextPrint.h"
 #include "printing/ui/RptPhrmBill.h"
 #include "sales/ChallanDoc.h"
 #include "sales/SalesDoc.h"
@@ -197,7 +196,7 @@ QVariant TradeLine::*FrmRetPhrm::fieldAt(int col) const
 
 int FrmRetPhrm::fieldCol(QVariant TradeLine::*field) const { return int(fieldsOf(kind).indexOf(field)); }
 
-FrmRetPhrm::FrmRetPhrm(AppState& st, int docId, QWidget* parent, bool lineGodown)
+FrmRetPhrm::FrmRetPhrm(AppState& st, const OpenRequest& req, int docId, QWidget* parent, bool lineGodown)
     : TradeDocWindow(
           st, state,
           [&] {
@@ -218,21 +217,15 @@ FrmRetPhrm::FrmRetPhrm(AppState& st, int docId, QWidget* parent, bool lineGodown
                   : docId == RD::KindPurchaseReturn ? QStringLiteral("FrmPurRetPhrm")
                                                     : QStringLiteral("FrmSalRetPhrm"));
     setWindowTitle(QString::fromLatin1(kind.title));
-    printDialog = [this](const QString& caption) { ReportDialog::open<RptPhrmBill>(m_st, this, caption); };
+    m_handedId = req.openId;
+    printDialog = [this](const QString& caption, const PrintRequest& request) {
+        ReportDialog::open<RptPhrmBill>(m_st, this, caption, request);
+    };
     pickProduct = [this](const QString& seed) { return ProductDialogs::Select(m_st, this, Fg, seed); };
-    // The pop-up works on the purchase return's cells by column, whatever
-    // the grid shows; the row goes back into the line.
+    // The pop-up writes the purchase return's fields, whatever the grid shows.
     pickBatch = [this](int row) {
-        const QList<Field>& fields = purchaseFields();
-        QList<OlderBatchPopups::Cells> cells;
-        for (const TradeLine& l : state.lines) {
-            OlderBatchPopups::Cells c;
-            for (const Field f : fields)
-                c << l.*f;
-            cells << c;
-        }
         frmPhrmQtyNew dlg(m_st, this);
-        dlg.setTarget(&cells, row, DTPDate->date());
+        dlg.setTarget(&state.lines, row, DTPDate->date());
         const TradeLine& l = state.lines[row];
         step(QStringLiteral("Validating "), [&] {
             dlg.showPhrmQty(l.prdId(), m_st.gdtToDate, state.lngTrnId, m_st.gintNewId, m_st.gintOldId,
@@ -240,8 +233,6 @@ FrmRetPhrm::FrmRetPhrm(AppState& st, int docId, QWidget* parent, bool lineGodown
         });
         dlg.exec();
         TradeLine& line = state.lines[row];
-        for (int c = 0; c < fields.size() && c < cells[row].size(); ++c)
-            line.*fields[c] = cells[row][c];
         line.mrpPerBase = line.mrp;
     };
     build();
@@ -281,18 +272,18 @@ FrmRetPhrm::FrmRetPhrm(AppState& st, int docId, QWidget* parent, bool lineGodown
     openEmptyOrHanded();
 }
 
-FrmSalRetPhrm::FrmSalRetPhrm(AppState& st, const OpenRequest& /*req*/, QWidget* parent)
-    : FrmRetPhrm(st, RD::KindSalesReturn, parent)
+FrmSalRetPhrm::FrmSalRetPhrm(AppState& st, const OpenRequest& req, QWidget* parent)
+    : FrmRetPhrm(st, req, RD::KindSalesReturn, parent)
 {
 }
 
-FrmPurRetPhrm::FrmPurRetPhrm(AppState& st, const OpenRequest& /*req*/, QWidget* parent)
-    : FrmRetPhrm(st, RD::KindPurchaseReturn, parent)
+FrmPurRetPhrm::FrmPurRetPhrm(AppState& st, const OpenRequest& req, QWidget* parent)
+    : FrmRetPhrm(st, req, RD::KindPurchaseReturn, parent)
 {
 }
 
-FrmPurRetPhrmDG::FrmPurRetPhrmDG(AppState& st, const OpenRequest& /*req*/, QWidget* parent)
-    : FrmRetPhrm(st, RD::KindPurchaseReturn, parent, true)
+FrmPurRetPhrmDG::FrmPurRetPhrmDG(AppState& st, const OpenRequest& req, QWidget* parent)
+    : FrmRetPhrm(st, req, RD::KindPurchaseReturn, parent, true)
 {
 }
 
@@ -408,7 +399,7 @@ void FrmRetPhrm::clearDoc()
 {
     LibProc01::ClearCtrls(this);
     showLines({});
-    state.gross = state.net = state.roundedNet = 0;
+    state.totals = {};
     state.billSpId = 0;
 }
 
@@ -476,9 +467,7 @@ void FrmRetPhrm::DisplayDoc(const RD::Loaded& d)
     }
     showLines(lines);
     // As stored: the stored round-off, not a new rounding.
-    state.gross = d.gross;
-    state.net = d.net;
-    state.roundedNet = d.roundedNet;
+    state.totals = {d.gross, 0, d.net, d.roundedNet};
     LblGross->setText(LibFun01::FormatAmount(d.gross));
     LblNet->setText(LibFun01::FormatAmount(d.net));
     LblRndNet->setText(LibFun01::FormatAmount(d.roundedNet));
@@ -486,31 +475,16 @@ void FrmRetPhrm::DisplayDoc(const RD::Loaded& d)
 
 void FrmRetPhrm::CalFooter()
 {
-    double gross = 0, mrp = 0;
-    for (const TradeLine& l : state.lines) {
-        if (!l.isProduct())
-            continue;
-        gross += LibFun01::Val(l.totAmount);
-        mrp += LibFun01::Val(l.qty) * LibFun01::Val(l.mrp);
-    }
-    RD::Footer f;
-    const TradeFooter::Fields b = footerFields();
-    f.discVal = b.discVal;
-    f.sTaxVal = b.taxVal;
-    f.aoVal = b.aoVal;
-    f.loVal = b.loVal;
-    f.fgVal = kind.freeGoods ? b.fgVal : 0.0;
-    state.gross = LibFun01::RoundAmount(gross, 2);
-    state.net = RD::Net(options.taxPos, state.gross, f);
-    state.roundedNet = state.net;
+    RD::Totals& t = state.totals;
+    t = RD::CalcTotals(state.lines, footerFields(), options.taxPos, kind.freeGoods);
     if (kind.rounding)
         step(QStringLiteral("Calculating "),
-             [&] { state.roundedNet = MdlMisc::RoundNetAmt(*m_st.gcnSys, m_st.gintNewId, state.net); });
-    LblGross->setText(LibFun01::FormatAmount(state.gross));
-    LblTotMRP->setText(LibFun01::FormatAmount(mrp));
-    LblNet->setText(LibFun01::FormatAmount(state.net));
-    LblRndNet->setText(LibFun01::FormatAmount(state.roundedNet));
-    LblRound->setText(LibFun01::FormatAmount(state.roundedNet - state.net));
+             [&] { t.roundedNet = MdlMisc::RoundNetAmt(*m_st.gcnSys, m_st.gintNewId, t.net); });
+    LblGross->setText(LibFun01::FormatAmount(t.gross));
+    LblTotMRP->setText(LibFun01::FormatAmount(t.totMRP));
+    LblNet->setText(LibFun01::FormatAmount(t.net));
+    LblRndNet->setText(LibFun01::FormatAmount(t.roundedNet));
+    LblRound->setText(LibFun01::FormatAmount(t.roundedNet - t.net));
 }
 
 bool FrmRetPhrm::godownTaken(long long id)
@@ -555,8 +529,6 @@ void FrmRetPhrm::enterNew()
     CmdsavePrint->setEnabled(true);
     openNew();
     showLines({});
-    if (TxtBillNo)
-        TxtBillNo->setProperty("tag", QStringLiteral("0"));
 }
 
 void FrmRetPhrm::CmdEdit_Click()
@@ -578,14 +550,12 @@ void FrmRetPhrm::TxtBillNo_Validate()
     if (!TxtBillNo || !TxtBillNo->isEnabled())
         return;
     if (TxtBillNo->text().trimmed().isEmpty()) {
-        TxtBillNo->setProperty("tag", QStringLiteral("0"));
         state.billSpId = 0;
         return;
     }
     long long billId = 0;
     if (!step(QStringLiteral("Validating "), [&] { billId = RD::FindBill(m_st, RD::SplitBillNo(TxtBillNo->text())); }))
         return;
-    TxtBillNo->setProperty("tag", QString::number(billId));
     // The return is against the bill whether or not its lines are copied.
     state.billSpId = billId;
     if (billId <= 0)
@@ -596,15 +566,11 @@ void FrmRetPhrm::TxtBillNo_Validate()
     if (!step(QStringLiteral("Validating "),
               [&] { c = RD::CopyBill(m_st, billId, DTPDate->date(), state.blnNewDoc ? 0 : state.lngTrnId, options); }))
         return;
-    if (!c.found) {
-        TxtBillNo->setProperty("tag", QString());
+    if (!c.found)
         return;
-    }
     if (state.ids.partyId > 0 && state.ids.partyId != c.partyId &&
-        Msg::show({QString(), RD::MsgOtherParty, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::Yes}) != Msg::Yes) {
-        TxtBillNo->setProperty("tag", QString());
+        Msg::show({QString(), RD::MsgOtherParty, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::Yes}) != Msg::Yes)
         return;
-    }
     for (const QString& name : c.expired)
         Msg::show({QStringLiteral("Message"),
                    RD::MsgExpired + QLatin1Char('\n') + QLatin1Char('\'') + name + QLatin1Char('\''),
@@ -656,9 +622,9 @@ RD::Input FrmRetPhrm::saveInput() const
     h.narration = txtRmk->text();
     RD::Footer& s = in.footer;
     SaveInputs::takeFooter(s, *this, kind.freeGoods);
-    s.gross = state.gross;
-    s.net = state.net;
-    s.roundedNet = kind.rounding ? state.roundedNet : state.net;
+    s.gross = state.totals.gross;
+    s.net = state.totals.net;
+    s.roundedNet = kind.rounding ? state.totals.roundedNet : state.totals.net;
     s.roundOff = s.roundedNet - s.net;
     in.options = options;
     in.lines = productLines();
@@ -679,26 +645,24 @@ void FrmRetPhrm::CmdSave_Click()
                 Fg->setFocus();
                 setGridCell(r.row, 2);
             }
+            return false;
         }
-        return r.saved();
+        m_saved = PrintRequest::of(kind.docId, r.spId, in.footer.net);
+        return true;
     });
 }
 
 void FrmRetPhrm::CmdsavePrint_Click()
 {
     CmdSave_Click();
-    if (state.blnSaved) {
-        m_st.gintDocId = kind.docId;
-        printDialog(QString::fromLatin1(kind.printCaption));
-    }
+    if (state.blnSaved)
+        printDialog(QString::fromLatin1(kind.printCaption), m_saved);
 }
 
 void FrmRetPhrm::cmdPrint_Click()
 {
-    if (!shownForPrint(kind.docId))
-        return;
-    m_st.gstrAmtWords = mdlTextPrint::KvToWords(state.net);
-    printDialog(QString::fromLatin1(kind.printCaption));
+    if (const std::optional<PrintRequest> r = shownForPrint(kind.docId, state.totals.net))
+        printDialog(QString::fromLatin1(kind.printCaption), *r);
 }
 
 void FrmRetPhrm::CmdDelete_Click()

@@ -26,7 +26,7 @@ class QLineEdit;
 class FrmRetPhrm : public TradeDocWindow, public TradeFooterBoxes, public DispatchBoxes {
     Q_OBJECT
 public:
-    FrmRetPhrm(AppState& st, int docId, QWidget* parent = nullptr, bool lineGodown = false);
+    FrmRetPhrm(AppState& st, const OpenRequest& req, int docId, QWidget* parent = nullptr, bool lineGodown = false);
 
     struct State : DocFrame::State {
         TradeDoc::Links links;   // the voucher, stock header and links of the return shown
@@ -35,9 +35,9 @@ public:
         bool oneGodown = true;   // Edit and Delete refuse while false
         long long loadedPartyId = 0;
         QDate loadedDate;
-        long long billSpId = 0;    // the old bill returned against
-        long long linesGdnId = 0;  // the godown the lines are in
-        double gross = 0, net = 0, roundedNet = 0;
+        long long billSpId = 0;        // the old bill returned against
+        long long linesGdnId = 0;      // the godown the lines are in
+        PhrmReturnDoc::Totals totals;  // the footer's figures, from the last run or as loaded
     };
     State state;
     PhrmReturnDoc::Options options;
@@ -72,7 +72,7 @@ public:
     void CalFooter();
 
     // The print dialog (RptPhrmBill) with its caption; tests replace it.
-    std::function<void(const QString& caption)> printDialog;
+    std::function<void(const QString& caption, const PrintRequest& request)> printDialog;
     // The product selection dialog (FrmPrdSelect) seeded with the text;
     // tests replace it.
     std::function<ProductChoice::Chosen(const QString& seed)> pickProduct;
@@ -149,7 +149,8 @@ private:
     // The godown the line's goods leave from.
     long long lineGodownOf(const TradeLine& l) const;
 
-    QDate m_checkDate;  // the date the batch-use test starts from
+    QDate m_checkDate;     // the date the batch-use test starts from
+    PrintRequest m_saved;  // the print of the return the last save committed
 };
 
 class FrmSalRetPhrm : public FrmRetPhrm {

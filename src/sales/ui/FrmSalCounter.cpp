@@ -712,12 +712,11 @@ bool FrmSalCounter::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease && watched == lblExpiring) {
         FrmScrollSet dlg(m_st, this);
-        dlg.frmParent = this;
         dlg.exec();
-        if (property("iSpeed").isValid())
-            iSpeed = property("iSpeed").toInt();
-        if (property("iExpMnth").isValid())
-            iExpMnth = property("iExpMnth").toInt();
+        if (dlg.chosen) {
+            iSpeed = dlg.chosen->speed;
+            iExpMnth = dlg.chosen->expMonths;
+        }
         BuildExpiryTicker();
         return false;
     }

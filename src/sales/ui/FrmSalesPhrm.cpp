@@ -4,6 +4,7 @@
 #include "core/LibFun01.h"
 #include "core/MdlMisc.h"
 #include "core/Options.h"
+#include "core/ui/WindowRegistry.h"
 #include "core/SqlText.h"
 #include "core/ui/DateField.h"
 #include "core/ui/DocSteps.h"
@@ -13,7 +14,6 @@
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
 #include "masters/ui/mdlAddNew.h"
-#include "printing/mdlTextPrint.h"
 #include "sales/BatchLines.h"
 #include "sales/QuotationDoc.h"
 #include "sales/SalesAfterSave.h"
@@ -96,13 +96,14 @@ void phFillTaxTypes(QComboBox* cbo)
 
 }  // namespace
 
-FrmSalesPhrm::FrmSalesPhrm(AppState& st, const OpenRequest& /*req*/, PS::Variant v, QWidget* parent)
+FrmSalesPhrm::FrmSalesPhrm(AppState& st, const OpenRequest& req, PS::Variant v, QWidget* parent)
     : SalesBillLines(st, state, texts(kPhTitle, QString(), QStringLiteral("Do you want to add new Sales bill?")),
                      phColumnsOf(st, PS::KindOf(v)), &PhLine::batch, parent),
       areaSalesman(st, state.ids, kPhTitle), variant(v), kind(PS::KindOf(v))
 {
     setObjectName(QString::fromLatin1(kind.window));
     setWindowTitle(PS::Caption);
+    m_handedId = req.openId;
     batchPopup = [this](int row) { return openBatchPopup(row); };
     showBillWise = [this](const BillWise::BillDoc& doc, const QString& operation) {
         FrmBilAdjDoc dlg(m_st, this);
@@ -454,21 +455,21 @@ bool FrmSalesPhrm::withinBalance(int row, Field field, double typed)
     return false;
 }
 
-// The kind's batch pop-up over the line: its rows made from the lines at the
-// columns the pop-up writes, the chosen batch read back into the line.
+// The kind's batch pop-up over the line: it is given lines holding only the
+// batch ids (for its duplicate test) and writes the chosen batch into the
+// fields of its target, which are read back into the line.
 bool FrmSalesPhrm::openBatchPopup(int row)
 {
     const OlderBatchPopups::Target t = OlderBatchPopups::TargetOf(kind.popup, kind.docId);
     if (!t.valid() || row >= state.lines.size() || !state.lines[row].isProduct())
         return false;
-    const int width = 30;
-    QList<OlderBatchPopups::Cells> grid;
+    QList<TradeLine> grid;
     for (const Line& l : state.lines) {
-        OlderBatchPopups::Cells c(width);
-        if (t.prdEntId >= 0)
-            c[t.prdEntId] = l.prdEntId;
-        if (t.duplicate >= 0)
-            c[t.duplicate] = l.prdEntId;
+        TradeLine c;
+        if (t.prdEntId)
+            c.*t.prdEntId = l.prdEntId;
+        if (t.duplicate)
+            c.*t.duplicate = l.prdEntId;
         grid << c;
     }
     OlderBatchDialog dlg(m_st, kind.popup, this);
@@ -484,35 +485,35 @@ bool FrmSalesPhrm::openBatchPopup(int row)
         }))
         return false;
     const bool taken = dlg.exec() == QDialog::Accepted;
-    const OlderBatchPopups::Cells& c = grid[row];
+    const TradeLine& c = grid[row];
     // Cancelled, or no batch with a balance: the line goes.
-    const double balance = phNum(c.value(t.totQty));
+    const double balance = phNum(c.*t.totQty);
     if (!taken || balance <= 0) {
         dropLine(row);
         return false;
     }
     Line& x = state.lines[row];
-    x.batch = c.value(t.batchNo);
-    x.expiry = c.value(t.expiry);
+    x.batch = c.*t.batchNo;
+    x.expiry = c.*t.expiry;
     // The whole balance at the batch's rate, in the product's first unit.
     x.available = balance;
-    if (t.unitId >= 0)
-        x.unitId = c.value(t.unitId);
-    if (t.unitName >= 0)
-        x.unit = c.value(t.unitName);
+    if (t.unitId)
+        x.unitId = c.*t.unitId;
+    if (t.unitName)
+        x.unit = c.*t.unitName;
     if (!t.qty.isEmpty())
-        PS::TakeQty(x, phNum(c.value(t.qty.first())), variant, taxPos, taxOnRate);
+        PS::TakeQty(x, phNum(c.*t.qty.first()), variant, taxPos, taxOnRate);
     if (kind.freeQty)
         x.freeQty = 0.0;
-    const QList<int> rates = t.partyRate.isEmpty() ? t.rate : t.partyRate;
-    if (!rates.isEmpty() && phNum(c.value(rates.first())) > 0)
-        PS::TakeRate(x, phNum(c.value(rates.first())), variant, taxPos, taxOnRate);
-    if (t.prdEntId >= 0)
-        x.prdEntId = c.value(t.prdEntId);
-    if (t.mrp2 >= 0)
-        x.mrp = phNum(c.value(t.mrp2));
+    const QList<OlderBatchPopups::Field> rates = t.partyRate.isEmpty() ? t.rate : t.partyRate;
+    if (!rates.isEmpty() && phNum(c.*rates.first()) > 0)
+        PS::TakeRate(x, phNum(c.*rates.first()), variant, taxPos, taxOnRate);
+    if (t.prdEntId)
+        x.prdEntId = c.*t.prdEntId;
+    if (t.mrp2)
+        x.mrp = phNum(c.*t.mrp2);
     if (!t.purRate.isEmpty())
-        x.purRate = phNum(c.value(t.purRate.first()));
+        x.purRate = phNum(c.*t.purRate.first());
     // The tax may be on the batch's MRP, and the profit is over its purchase rate.
     PS::TotalLine(x, variant, taxPos, taxOnRate);
     lineChanged(row);
@@ -651,7 +652,7 @@ bool FrmSalesPhrm::CmdSave_Click()
     SalesAfterSave::Steps steps;
     steps.billWise = showBillWise;
     const bool settled = step(QStringLiteral("Saving "), [&] { SalesAfterSave::Run(m_st, saved, {}, steps); });
-    m_st.gstrAmtWords = mdlTextPrint::KvToWords(b.totals.net, mdlTextPrint::kIndianWords);
+    m_saved = PrintRequest::of(kind.docId, r.spId, b.totals.net);
     return savedBill(settled);
 }
 
@@ -660,7 +661,7 @@ void FrmSalesPhrm::CmdsavePrint_Click()
     if (!CmdSave_Click())
         return;
     printCaption = PS::CaptionPrintReport;
-    printSaved(kind.docId);
+    printSaved();
 }
 
 // The plain window's lines are of its godown: another godown empties them,

@@ -58,6 +58,7 @@ FrmSalesPhrmI::FrmSalesPhrmI(AppState& st, const OpenRequest& req, QWidget* pare
       areaSalesman(st, state.ids, TitleErrorBox)
 {
     setObjectName(QStringLiteral("FrmSalesPhrmI"));
+    m_handedId = req.openId;
     // The opener's kind and cash flag are known before the load.
     if (req.docId > 0)
         intLocalDocId = req.docId;
@@ -411,8 +412,7 @@ void FrmSalesPhrmI::Form_Load()
             LXUtil01::SelectComboText(CmbParty, state.lngCashActId, QString());
         }
     }
-    if (m_st.glngOpenSpId > 0) {
-        const long long id = m_st.glngOpenSpId;
+    if (const long long id = takeHanded(); id > 0) {
         LoadedDoc d;
         step(QStringLiteral("Loading "), [&] { d = LoadDoc(m_st, id, 0, settings.iTaxPos == 1); });
         if (d.found) {
@@ -425,7 +425,6 @@ void FrmSalesPhrmI::Form_Load()
             if (intLocalDocId == KindRetail)
                 lockRetailBill(true);
         }
-        m_st.glngOpenSpId = 0;
     }
     if (intLocalDocId != KindPurchaseReturn) {
         state.iExpMnth = 3;

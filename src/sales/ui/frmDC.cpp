@@ -11,7 +11,6 @@
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
 #include "core/ui/WindowRegistry.h"
-#include "printing/mdlTextPrint.h"
 #include "printing/ui/StdBillPrint.h"
 #include "sales/ChallanLines.h"
 #include "sales/ProductChoice.h"
@@ -113,7 +112,7 @@ QString frmDC::CellText(const TradeLine& l, int column) const
     return QString();
 }
 
-frmDC::frmDC(AppState& st, const OpenRequest& /*req*/, QWidget* parent, const Kind& k)
+frmDC::frmDC(AppState& st, const OpenRequest& req, QWidget* parent, const Kind& k)
     : ChallanWindow(st,
                     dcSeries(texts(QStringLiteral("Information message"), QStringLiteral("Are you sure to Quit?"),
                                    QStringLiteral("Do you want to add new delivery challan?"))),
@@ -122,7 +121,10 @@ frmDC::frmDC(AppState& st, const OpenRequest& /*req*/, QWidget* parent, const Ki
 {
     setObjectName(QString::fromLatin1(kind.name));
     setWindowTitle(QStringLiteral("DC"));
-    printDialog = [this](const QString& caption) { ReportDialog::open<RptSalesBill>(m_st, this, caption); };
+    m_handedId = req.openId;
+    printDialog = [this](const QString& caption, const PrintRequest& request) {
+        ReportDialog::open<RptSalesBill>(m_st, this, caption, request);
+    };
     build();
     step(QStringLiteral("Loading "), [&] {
         // The godown-per-line form lists the location's godowns and cost centres only.
@@ -284,7 +286,7 @@ void frmDC::ResetDoc()
     const QScopedValueRollback<bool> busy(m_busy, true);
     resetHeader(!kind.godownPerLine);
     state.links = {};
-    state.net = 0;
+    state.totals = {};
     discDriver = -1;
     m_seenRate = m_seenVal = -1;
     m_committed = false;
@@ -324,9 +326,13 @@ void frmDC::DisplayDoc(const CD::Loaded& d)
         gross += gdNum(l.amount);
     showLines(lines);
     // The stored footer, not a new rounding.
-    state.net = LibFun01::RoundAmount(gross - d.discVal + d.roundUp, 2);
-    LblGross->setText(LibFun01::FormatAmount(gross));
-    LblNet->setText(LibFun01::FormatAmount(state.net));
+    ChallanLines::Totals& t = state.totals;
+    t = {};
+    t.gross = gross;
+    t.roundOff = d.roundUp;
+    t.roundedNet = LibFun01::RoundAmount(gross - d.discVal + d.roundUp, 2);
+    LblGross->setText(LibFun01::FormatAmount(t.gross));
+    LblNet->setText(LibFun01::FormatAmount(t.roundedNet));
     m_seenRate = d.discRate;
     m_seenVal = d.discVal;
     discDriver = -1;
@@ -354,9 +360,14 @@ void frmDC::CalcTotals()
     double rounded = t.net;
     step(QStringLiteral("Calculating "),
          [&] { rounded = MdlMisc::RoundNetAmt(*m_st.gcnSys, m_st.gintNewId, t.net, -1); });
-    state.net = LibFun01::RoundAmount(rounded, 2);
-    LblNet->setText(LibFun01::FormatAmount(state.net));
-    TxtRound->setText(LibFun01::FormatAmount(state.net - t.net));
+    ChallanLines::Totals& shown = state.totals;
+    shown = {};
+    shown.gross = t.gross;
+    shown.net = t.net;
+    shown.roundedNet = LibFun01::RoundAmount(rounded, 2);
+    shown.roundOff = shown.roundedNet - t.net;
+    LblNet->setText(LibFun01::FormatAmount(shown.roundedNet));
+    TxtRound->setText(LibFun01::FormatAmount(shown.roundOff));
     refreshLines();
 }
 
@@ -367,7 +378,7 @@ void frmDC::discountTyped(QLineEdit* box, bool leaving)
         return;
     const int code = box == txtDiscRate ? 0 : 1;
     const double v = LibFun01::Val(box->text());
-    if (LibFun01::Val(LblGross->text()) != 0 && discDriver == code && v != (code == 0 ? m_seenRate : m_seenVal))
+    if (state.totals.gross != 0 && discDriver == code && v != (code == 0 ? m_seenRate : m_seenVal))
         CalcTotals();
     if (leaving && !box->text().isEmpty()) {
         const QScopedValueRollback<bool> busy(m_footerBusy, true);
@@ -632,7 +643,7 @@ CD::Input frmDC::saveInput() const
     in.footer.discRate = LibFun01::Val(txtDiscRate->text());
     in.footer.discVal = LibFun01::Val(TxtDiscVal->text());
     in.footer.roundOff = LibFun01::Val(TxtRound->text());
-    in.footer.net = state.net;
+    in.footer.net = state.totals.roundedNet;
     in.lines = productLines();
     return in;
 }
@@ -641,10 +652,8 @@ void frmDC::checkFocus(const CD::CheckResult& c) { focusRefused(c, col(Col::Qty)
 
 void frmDC::cmdPrint_Click()
 {
-    if (!shownForPrint(CD::KindGeneral))
-        return;
-    m_st.gstrAmtWords = mdlTextPrint::KvToWords(LibFun01::Val(LblNet->text()), 0);
-    printDialog(QStringLiteral("Delivery Challan Report"));
+    if (const std::optional<PrintRequest> r = shownForPrint(CD::KindGeneral, state.totals.roundedNet))
+        printDialog(QStringLiteral("Delivery Challan Report"), *r);
 }
 
 void frmDC::CmdEdit_Click()

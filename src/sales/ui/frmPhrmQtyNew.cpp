@@ -53,9 +53,9 @@ bool OlderBatchDialog::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void OlderBatchDialog::setTarget(QList<Cells>* grid, int current, const QDate& docDate)
+void OlderBatchDialog::setTarget(QList<TradeLine>* lines, int current, const QDate& docDate)
 {
-    m_grid = grid;
+    m_grid = lines;
     m_current = current;
     m_docDate = docDate;
 }

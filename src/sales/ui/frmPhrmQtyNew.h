@@ -2,9 +2,9 @@
 // Selected Product": frmPhrmQtyNew (transfer, purchase return, the older
 // invoice), frmPhrmQty (the invoices with an account picker) and
 // frmPhrmQtyDG (the godown-per-line windows). The caller sets gintDocId and
-// its grid rows, calls showPhrmQty and shows it modally; OK writes the
-// chosen batch into the caller's current row, Cancel (or Esc) sets the row's
-// TotQty column to "0" so that the caller removes the line.
+// its lines, calls showPhrmQty and shows it modally; OK writes the chosen
+// batch into the caller's current line, Cancel (or Esc) sets the line's
+// TotQty to "0" so that the caller removes the line.
 #pragma once
 
 #include "core/AppState.h"
@@ -21,8 +21,8 @@ class OlderBatchDialog : public QDialog {
 public:
     OlderBatchDialog(AppState& st, OlderBatchPopups::Family family, QWidget* parent = nullptr);
 
-    // The caller's grid rows, its current row and its document date.
-    void setTarget(QList<OlderBatchPopups::Cells>* grid, int current, const QDate& docDate);
+    // The caller's lines, its current line and its document date.
+    void setTarget(QList<TradeLine>* lines, int current, const QDate& docDate);
     // partyId is read by frmPhrmQtyNew only.
     void showPhrmQty(long long prdId, const QDate& date, long long spId, int newId, int oldId, int gdnId, int locId,
                      int unitId, long long partyId = 0);
@@ -44,7 +44,7 @@ private:
     AppState& m_st;
     OlderBatchPopups::Family m_family;
     OlderBatchPopups::Data m_data;
-    QList<OlderBatchPopups::Cells>* m_grid = nullptr;
+    QList<TradeLine>* m_grid = nullptr;
     int m_current = -1;
     QDate m_docDate;
 };

@@ -83,8 +83,11 @@ frmQuotation::frmQuotation(AppState& st, const OpenRequest& req, QWidget* parent
       intLocalDocId(req.docId)
 {
     setObjectName(QStringLiteral("frmQuotation"));
+    m_handedId = req.openId;
     setWindowTitle(QStringLiteral("Quotation"));
-    printDialog = [this] { ReportDialog::open<RptQuotBill>(m_st, this, QStringLiteral("Quotation Report")); };
+    printDialog = [this](const PrintRequest& request) {
+        ReportDialog::open<RptQuotBill>(m_st, this, QStringLiteral("Quotation Report"), request);
+    };
     build();
     m_busy = true;
     fillLists();
@@ -93,11 +96,8 @@ frmQuotation::frmQuotation(AppState& st, const OpenRequest& req, QWidget* parent
     LibProc01::ClearDisableCtrls(this);
     setDefaults();
     m_busy = false;
-    if (m_st.glngOpenSpId > 0) {
-        if (showQuotation(m_st.glngOpenSpId, QStringLiteral("Loading "), true))
-            state.browse.close();
-        m_st.glngOpenSpId = 0;
-    }
+    if (const long long handed = takeHanded(); handed > 0 && showQuotation(handed, QStringLiteral("Loading "), true))
+        state.browse.close();
 }
 
 frmQuotation::~frmQuotation() = default;
@@ -355,11 +355,10 @@ void frmQuotation::CmdDelete_Click()
 
 void frmQuotation::CmdPrint_Click()
 {
-    m_st.gintDocId = QuotationDoc::Kind;
     putNumberBack(QStringLiteral("Print Click "));
-    m_st.glngSpId = state.lngTrnId;
+    // The quotation's report has no amount in words.
     if (printDialog)
-        printDialog();
+        printDialog({QuotationDoc::Kind, state.lngTrnId, QString()});
 }
 
 Quotation frmQuotation::input() const
@@ -400,6 +399,7 @@ bool frmQuotation::CmdSave_Click()
     }
     state.blnSaved = true;
     state.lngTrnId = r.spId;
+    m_saved = {QuotationDoc::Kind, r.spId, QString()};
     toEmptyView();
     TxtDocPrefix->setFocus();
     return true;
@@ -410,9 +410,8 @@ void frmQuotation::CmdsavePrint_Click()
     // A quotation reached by the arrows is saved again as it stands, as an edit.
     if (!CmdSave_Click())
         return;
-    m_st.gintDocId = QuotationDoc::Kind;
     if (printDialog)
-        printDialog();
+        printDialog(m_saved);
 }
 
 void frmQuotation::CmdClose_Click()

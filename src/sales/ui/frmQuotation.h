@@ -38,8 +38,8 @@ public:
     State state;
     int intLocalDocId = 0;
 
-    // The print dialog of the quotation in glngSpId (tests replace it).
-    std::function<void()> printDialog;
+    // The print dialog of the quotation requested (tests replace it).
+    std::function<void(const PrintRequest& request)> printDialog;
 
     void CmdEdit_Click();
     void CmdCancel_Click();
@@ -116,4 +116,5 @@ private:
 
     EntryGridModel<QuotationDoc::Line>* m_grid = nullptr;
     RowsModel<QuotationDoc::Term>* m_terms = nullptr;
+    PrintRequest m_saved;  // the print of the quotation the last save committed
 };

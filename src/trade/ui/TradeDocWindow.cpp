@@ -40,7 +40,7 @@ TradeDocWindow::TradeDocWindow(AppState& st, DocFrame::State& frame, Texts texts
     searchDoc = [this] {
         frmSrchPhrmDoc dlg(m_st, this);
         dlg.exec();
-        return m_st.glngSrchDocId;
+        return dlg.picked;
     };
 }
 
@@ -431,10 +431,8 @@ void TradeDocWindow::openEmptyOrHanded()
 {
     LibProc01::ClearDisableCtrls(this);
     setDefaults();
-    const long long handed = m_st.glngOpenSpId;
-    if (handed > 0)
+    if (const long long handed = takeHanded(); handed > 0)
         showBrowsed(handed, QStringLiteral("Loading "));
-    m_st.glngOpenSpId = 0;
 }
 
 bool TradeDocWindow::saveShown(const std::function<bool()>& save)
@@ -681,14 +679,12 @@ void TradeDocWindow::enableStoredCommands(bool withNew)
         CmdNew->setEnabled(true);
 }
 
-bool TradeDocWindow::shownForPrint(int docId)
+std::optional<PrintRequest> TradeDocWindow::shownForPrint(int docId, double net)
 {
     if (m_frame.lngTrnId <= 0)
-        return false;
+        return std::nullopt;
     putNumberBack(QStringLiteral("Printing "));
-    m_st.gintDocId = docId;
-    m_st.glngSpId = m_frame.lngTrnId;
-    return true;
+    return PrintRequest::of(docId, m_frame.lngTrnId, net);
 }
 
 bool TradeDocWindow::shownForDelete()
