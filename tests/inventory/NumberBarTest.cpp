@@ -7,9 +7,9 @@
 #include "core/KVChkRgt.h"
 #include "inventory/ui/FrmGdn191.h"
 #include "inventory/ui/InventoryWindows.h"
-#include "sales/QuotationDoc.h"
-#include "sales/ui/SalesWindows.h"
-#include "sales/ui/frmQuotation.h"
+#include "counter/QuotationDoc.h"
+#include "sales/SalesTestWindows.h"
+#include "counter/ui/frmQuotation.h"
 #include "support/MenuWindow.h"
 #include "support/WindowKeys.h"
 
@@ -34,7 +34,7 @@ protected:
     std::unique_ptr<TradeDocWindow> open(const Kind& k)
     {
         WindowRegistry::clear();
-        SalesWindows::registerAll();
+        SalesTestWindows::registerAll();
         InventoryWindows::registerAll();
         return openFromMenu<TradeDocWindow>(st(), k.menu, k.caption);
     }

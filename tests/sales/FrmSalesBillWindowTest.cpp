@@ -12,7 +12,7 @@
 #include "masters/ui/frmActMst.h"
 #include "printing/mdlTextPrint.h"
 #include "sales/ui/FrmSalesBill.h"
-#include "sales/ui/SalesWindows.h"
+#include "sales/SalesTestWindows.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -37,7 +37,7 @@ protected:
     std::unique_ptr<FrmSalesBill> open(const char* form, long long openId = 0)
     {
         WindowRegistry::clear();
-        SalesWindows::registerAll();
+        SalesTestWindows::registerAll();
         std::unique_ptr<FrmSalesBill> w = openByName<FrmSalesBill>(st(), QString::fromLatin1(form), {.openId = openId});
         EXPECT_NE(w, nullptr) << form;
         return w;

@@ -11,7 +11,7 @@
 #include "sales/SalesDoc.h"
 #include "core/ui/WindowRegistry.h"
 #include "sales/ui/FrmSalesPhrm.h"
-#include "sales/ui/SalesWindows.h"
+#include "sales/SalesTestWindows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,7 +33,7 @@ protected:
     std::unique_ptr<FrmSalesPhrm> open(const char* form, long long openId = 0)
     {
         WindowRegistry::clear();
-        SalesWindows::registerAll();
+        SalesTestWindows::registerAll();
         auto* w =
             qobject_cast<FrmSalesPhrm*>(WindowRegistry::create(QString::fromLatin1(form), st(), {.openId = openId}));
         EXPECT_NE(w, nullptr) << form;

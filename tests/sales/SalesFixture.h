@@ -8,7 +8,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "sales/SalesDoc.h"
 #include "sales/ui/FrmSalesPhrmI.h"
-#include "sales/ui/SalesWindows.h"
+#include "sales/SalesTestWindows.h"
 #include "support/TestRows.h"
 #include "support/TestSupport.h"
 
@@ -185,7 +185,7 @@ protected:
     // The sales window of the menu item as the program creates it (not shown).
     std::unique_ptr<FrmSalesPhrmI> createWindow(const char* menuName, long long openId = 0)
     {
-        return createFromMenu<FrmSalesPhrmI>(menuName, &SalesWindows::registerAll, openId);
+        return createFromMenu<FrmSalesPhrmI>(menuName, &SalesTestWindows::registerAll, openId);
     }
     // The same window shown and active, as after the menu click.
     std::unique_ptr<FrmSalesPhrmI> openWindow(const char* menuName)

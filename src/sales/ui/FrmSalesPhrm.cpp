@@ -15,7 +15,7 @@
 #include "core/ui/WindowBuild.h"
 #include "masters/ui/mdlAddNew.h"
 #include "sales/BatchLines.h"
-#include "sales/QuotationDoc.h"
+#include "counter/QuotationDoc.h"
 #include "sales/SalesAfterSave.h"
 #include "sales/SalesBillDoc.h"
 #include "sales/SalesDoc.h"

@@ -11,7 +11,7 @@
 #include "printing/ui/StdBillPrint.h"
 #include "trade/ui/ReportDialog.h"
 #include "trade/ui/SaveInputs.h"
-#include "sales/QuotationDoc.h"
+#include "counter/QuotationDoc.h"
 #include "trade/LineEntry.h"
 
 #include <QCheckBox>

@@ -14,6 +14,7 @@
 #include "core/ui/LXUtil01Ui.h"
 #include "masters/ui/frmSrchPhrmDoc.h"
 #include "masters/ui/mdlAddNew.h"
+#include "trade/DocChecks.h"
 #include "trade/LineEntry.h"
 #include "trade/TradeDoc.h"
 
@@ -123,6 +124,17 @@ bool TradeDocWindow::ValidatePartyName()
         m_frame.ids.partyId = 0;
     }
     return false;
+}
+
+long long TradeDocWindow::productOfCode(const QString& code)
+{
+    long long prdId = 0;
+    if (!step(QStringLiteral("Validating "), [&] { prdId = TradeDoc::ProductIdByCode(m_st, code); }))
+        return 0;
+    if (prdId < 1)
+        Msg::show({QStringLiteral("Validation message"), DocChecks::MsgUnknownProduct, Msg::Icon::Information, Msg::Ok,
+                   Msg::Ok});
+    return prdId;
 }
 
 long long TradeDocWindow::listId(QComboBox* cbo, long long& kept,

@@ -49,6 +49,9 @@ protected:
     // The leave checks of the number bar, the party, the godown, the cost
     // centre and the date.
     void addHeaderChecks();
+    // The product of the code typed in a line's code cell; 0 when the look-up
+    // failed (its step said so) or no product has the code (said here).
+    long long productOfCode(const QString& code);
     // The id of the name typed into a master list, kept in `kept`: 0 for an
     // empty list, -1 refused (not found, with the message).
     long long listId(QComboBox* cbo, long long& kept, const std::function<long long(AppState&, const QString&)>& lookup,
