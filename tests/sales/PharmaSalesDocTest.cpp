@@ -72,12 +72,6 @@ protected:
         b.footer = b.totals.fields;
     }
     double one(const QString& sql, const QVariantList& p = {}) { return yr().value(sql, p).toDouble(); }
-    double balance(long long prdEntId)
-    {
-        return mdlPhrmTmp::BalanceOfBatch(yr(), st().gintNewId, st().gintOldId, prdEntId, st().gdtToDate, 1,
-                                          st().gintLocId, QStringLiteral("CL"))
-            .balance();
-    }
     // The debits and credits of a voucher.
     std::pair<double, double> sides(long long file1Id)
     {
@@ -446,11 +440,7 @@ TEST_P(PharmaSalesDocTest, ABillAndItsChallanMoveExactlyWhatTheBillSellsOnEveryR
     // A challan saved by its own window: 2 strips of B2 from godown 1.
     const ChallanDoc::Result dc = savedChallan(QStringLiteral("B2"), b2, 2);
     ASSERT_TRUE(dc.saved());
-    // What the sales documents took of the product in godown 1, by the stock journal.
-    const auto product = [&] {
-        return -one(QStringLiteral("SELECT coalesce(sum(SF2.BasQty), 0) FROM SF2 INNER JOIN SF1 ON SF1.SF1Id = "
-                                   "SF2.SF1Id WHERE SF1.DocId IN (93, 95) AND SF2.PrdId = 101 AND SF2.PGdnId = 1"));
-    };
+    const auto product = [&] { return billedFromGodown1(); };
     const double start = product() + 2;
     // After each step: B1 and B2 and the product's stock in godown 1, and the books.
     const auto expect = [&](const char* step, double inB1, double inB2) {

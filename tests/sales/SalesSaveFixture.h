@@ -5,6 +5,7 @@
 #include "SalesFixture.h"
 #include "challan/ChallanDoc.h"
 #include "sales/SalesSave.h"
+#include "stock/mdlPhrmTmp.h"
 #include "support/TestRows.h"
 
 #include <QSqlQuery>
@@ -181,6 +182,22 @@ protected:
     long long count(const QString& table)
     {
         return yr().value(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong();
+    }
+
+    // A batch's closing balance in godown 1.
+    double balance(long long prdEntId)
+    {
+        return mdlPhrmTmp::BalanceOfBatch(yr(), st().gintNewId, st().gintOldId, prdEntId, st().gdtToDate, 1,
+                                          st().gintLocId, QStringLiteral("CL"))
+            .balance();
+    }
+    // What the bills and challans took of paracetamol in godown 1, by the stock journal.
+    double billedFromGodown1()
+    {
+        return -yr().value(QStringLiteral("SELECT coalesce(sum(SF2.BasQty), 0) FROM SF2 INNER JOIN SF1 ON "
+                                          "SF1.SF1Id = SF2.SF1Id WHERE SF1.DocId IN (93, 95) AND SF2.PrdId = 101 "
+                                          "AND SF2.PGdnId = 1"))
+                    .toDouble();
     }
 
     long long b1 = 0, b2 = 0;

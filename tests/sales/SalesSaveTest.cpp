@@ -5,7 +5,6 @@
 #include "sales/BillTotals.h"
 #include "returns/PhrmReturnDoc.h"
 #include "sales/SalesDelete.h"
-#include "stock/mdlPhrmTmp.h"
 #include "support/BooksCheck.h"
 #include "support/TestRows.h"
 
@@ -506,18 +505,7 @@ TEST_P(SalesSaveTest, ABillOfTwoChallansMovesExactlyWhatItSellsOnEveryRoad)
     const ChallanDoc::Result dc2 = savedChallan(QStringLiteral("B1"), b1, 4, 0, QStringLiteral("2"));
     ASSERT_TRUE(dc1.saved());
     ASSERT_TRUE(dc2.saved());
-    const auto balance = [&](long long prdEntId) {
-        return mdlPhrmTmp::BalanceOfBatch(yr(), st().gintNewId, st().gintOldId, prdEntId, st().gdtToDate, 1,
-                                          st().gintLocId, QStringLiteral("CL"))
-            .balance();
-    };
-    // What the sales documents took of the product in godown 1, by the stock journal.
-    const auto product = [&] {
-        return -yr().value(QStringLiteral("SELECT coalesce(sum(SF2.BasQty), 0) FROM SF2 INNER JOIN SF1 ON "
-                                          "SF1.SF1Id = SF2.SF1Id WHERE SF1.DocId IN (93, 95) AND SF2.PrdId = 101 AND "
-                                          "SF2.PGdnId = 1"))
-                    .toDouble();
-    };
+    const auto product = [&] { return billedFromGodown1(); };
     const auto linkOf = [&](long long dc) {
         return yr().value(QStringLiteral("SELECT LinkId FROM SP WHERE SPId = ?"), {dc}).toLongLong();
     };
