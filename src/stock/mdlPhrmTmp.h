@@ -148,6 +148,9 @@ double GetPrtyLstRate(Connection& cnSys, Connection& cnMst, Connection& cnYear, 
 int GetPartyType(Connection& cnMst, long long actId);
 // Character 10 of the company's NewRes1 (1 super stockist, 2 stockist, 3 retail shop).
 int GetCompType(Connection& cnSys, int newId);
+// What the windows that read the company type say when it is not set.
+inline const QString MsgNoCompanyType = QStringLiteral("Company type is not defined.");
+inline const QString TitleNoCompanyType = QStringLiteral("Message");
 
 // Tax of an amount (type 6: contained in it), or with no rate the rate
 // worked back from the value. A division by zero shows "Error while

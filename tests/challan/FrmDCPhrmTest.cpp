@@ -11,6 +11,7 @@
 #include "challan/ChallanDoc.h"
 #include "challan/ui/FrmDCPhrm.h"
 #include "sales/SalesTestWindows.h"
+#include "support/SearchKeys.h"
 #include "support/WindowKeys.h"
 #include "support/WindowSession.h"
 
@@ -398,6 +399,18 @@ TEST_P(FrmDCPhrmTest, LinesTypedWithBatchesAndSaved)
 }
 
 // A saved challan shown and not being edited takes no keys in its grid.
+// The challan's product search keeps every key typed while it opens.
+TEST_P(FrmDCPhrmTest, EveryKeyTypedWhileTheSearchOpensReachesIt)
+{
+    FrmDCPhrm* w = openNewChallan();
+    ASSERT_TRUE(w);
+    cell(*w, 0, 2);
+    EXPECT_EQ(SearchKeys::typedIntoSearch(QStringLiteral("FrmPrdSelect"), QStringLiteral("txtPrd"), QStringLiteral("a"),
+                                          QStringLiteral("mo"), QStringLiteral("xy")),
+              QStringLiteral("Amoxy"));
+    EXPECT_EQ(w->txtGrid->text(), QString());
+}
+
 TEST_P(FrmDCPhrmTest, ShownChallanGridTakesNoKeys)
 {
     FrmDCPhrm* w = openOnChallan();

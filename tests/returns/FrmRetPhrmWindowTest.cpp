@@ -14,6 +14,8 @@
 #include "returns/ui/FrmRetPhrm.h"
 #include "challan/ui/frmDC.h"
 #include "sales/SalesTestWindows.h"
+#include "support/CompanyType.h"
+#include "support/SearchKeys.h"
 #include "support/WindowKeys.h"
 #include "support/WindowSession.h"
 
@@ -48,7 +50,19 @@ protected:
         supplier = addAccount(QStringLiteral("ACME PHARMA"), QStringLiteral("ACME"), 5, 0, QString());
         b1 = batch(103, QStringLiteral("B1"), QStringLiteral("30/Jun/2028"));
         move(b1, 99, QDate(2026, 4, 1), 20, 5);
+        setCompanyType('1');
         rec.clear();
+    }
+
+    void setCompanyType(char type) { SetCompanyType(st(), type); }
+    // Whether the grid column of that caption shows.
+    static bool shownColumn(const FrmRetPhrm& w, const QString& caption)
+    {
+        for (int col = 0; col < w.Fg->model()->columnCount(); ++col)
+            if (w.Fg->model()->headerData(col, Qt::Horizontal).toString().trimmed() == caption)
+                return !w.Fg->isColumnHidden(col) && w.Fg->columnWidth(col) > 0;
+        ADD_FAILURE() << caption.toStdString();
+        return false;
     }
 
     void TearDown() override
@@ -210,25 +224,32 @@ TEST_P(FrmRetPhrmWindowTest, SalesReturnShowsTheRatesOfTheCompanysType)
     } cases[] = {{'1', true, true}, {'2', false, true}, {'3', false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        QString res1 =
-            st().gcnSys->value(QStringLiteral("SELECT NewRes1 FROM NewMst WHERE NewId = ?"), {st().gintNewId})
-                .toString();
-        res1 = res1.leftJustified(10, QLatin1Char('0'));
-        res1[9] = QLatin1Char(c.type);
-        st().gcnSys->execute(QStringLiteral("UPDATE NewMst SET NewRes1 = ? WHERE NewId = ?"), {res1, st().gintNewId});
+        setCompanyType(c.type);
         FrmRetPhrm* w = open(RD::KindSalesReturn, 0);
         ASSERT_TRUE(w);
-        auto shownCol = [&](const QString& caption) {
-            for (int col = 0; col < w->Fg->model()->columnCount(); ++col)
-                if (w->Fg->model()->headerData(col, Qt::Horizontal).toString().trimmed() == caption)
-                    return !w->Fg->isColumnHidden(col) && w->Fg->columnWidth(col) > 0;
-            ADD_FAILURE() << caption.toStdString();
-            return false;
-        };
-        EXPECT_EQ(shownCol(QStringLiteral("Stockist Rate")), c.stockist);
-        EXPECT_EQ(shownCol(QStringLiteral("Retail Rate")), c.retail);
+        EXPECT_EQ(shownColumn(*w, QStringLiteral("Stockist Rate")), c.stockist);
+        EXPECT_EQ(shownColumn(*w, QStringLiteral("Retail Rate")), c.retail);
+        EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
         windows.clear();
     }
+}
+
+// A company without a type: the sales return says so at load and loads on
+// with both rates; the purchase return reads no company type.
+TEST_P(FrmRetPhrmWindowTest, TheSalesReturnOfACompanyWithoutATypeSaysSoAndLoadsOn)
+{
+    setCompanyType('0');
+    FrmRetPhrm* w = open(RD::KindSalesReturn, 0);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(rec.texts(), QStringList{QStringLiteral("Company type is not defined.")});
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Message"));
+    EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Information);
+    EXPECT_TRUE(shownColumn(*w, QStringLiteral("Stockist Rate")));
+    EXPECT_TRUE(shownColumn(*w, QStringLiteral("Retail Rate")));
+    EXPECT_TRUE(w->CmdNew->isEnabled());
+    rec.clear();
+    ASSERT_TRUE(open(RD::KindPurchaseReturn, 0));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
 }
 
 TEST_P(FrmRetPhrmWindowTest, BothKindsShownEditedPrintedAndDeleted)
@@ -403,6 +424,18 @@ TEST_P(FrmRetPhrmWindowTest, SalesReturnLinesTypedAndSaved)
 
 // Page Down in the header goes to the code of the first line without a
 // product, where a typed code is taken as a code.
+// The return's product search keeps every key typed while it opens.
+TEST_P(FrmRetPhrmWindowTest, EveryKeyTypedWhileTheSearchOpensReachesIt)
+{
+    FrmRetPhrm* w = openNew(RD::KindSalesReturn, QStringLiteral("RAMA"));
+    ASSERT_TRUE(w);
+    cell(*w, 0, 2);
+    EXPECT_EQ(SearchKeys::typedIntoSearch(QStringLiteral("FrmPrdSelect"), QStringLiteral("txtPrd"), QStringLiteral("p"),
+                                          QStringLiteral("ar"), QStringLiteral("a")),
+              QStringLiteral("Para"));
+    EXPECT_EQ(w->txtGrid->text(), QString());
+}
+
 TEST_P(FrmRetPhrmWindowTest, PageDownInTheHeaderGoesToTheCodeOfTheFirstFreeLine)
 {
     FrmRetPhrm* w = openNew(RD::KindSalesReturn, QStringLiteral("RAMA"));

@@ -260,6 +260,9 @@ FrmRetPhrm::FrmRetPhrm(AppState& st, const OpenRequest& req, int docId, QWidget*
         // A stockist sells at the retail rate only; a retail shop at neither.
         int compType = 0;
         step(QStringLiteral("Loading "), [&] { compType = mdlPhrmTmp::GetCompType(*m_st.gcnSys, m_st.gintNewId); });
+        if (compType <= 0)
+            Msg::show({mdlPhrmTmp::TitleNoCompanyType, mdlPhrmTmp::MsgNoCompanyType, Msg::Icon::Information, Msg::Ok,
+                       Msg::Ok});
         Fg->setColumnHidden(fieldCol(&TradeLine::stockistRate), compType == 2 || compType == 3);
         Fg->setColumnHidden(fieldCol(&TradeLine::retailRate), compType == 3);
     }

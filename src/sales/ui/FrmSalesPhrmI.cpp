@@ -348,13 +348,12 @@ void FrmSalesPhrmI::build()
         o->installEventFilter(this);
 
     // Page Down in the header goes straight to the lines; Enter walks the
-    // fields and passes over the challan read-in.
+    // fields and, on the challan read-in, presses it.
     pageDownToLines({DTPDate,         optCash,        optCredit,       TxtParty,       CmbParty,    CboGdn,
                      cboCost,         CboArea,        TxtSalCode,      CboSalName,     TxtDueDays,  DTPDueDate,
                      txtOrderNo,      DTPOrderDate,   txtDispDocNo,    DTPDispDocDate, TxtDispTrue, txtDestination,
                      TxtTermDelevary, TxtDcNo,        DTPDCDate,       CmdDC,          cmbTrptMode, TextVehNO,
                      txtKM,           CmbFrieghtType, TxtFrieghtValue, ChkUpStk});
-    KeyFilter::setEnterPasses(CmdDC);
 
     KeyFilter::bindKey(this, QKeySequence(Qt::Key_F12), CmdsavePrint);
     KeyFilter::bindKey(this, QKeySequence(Qt::Key_F2), CmdEdit);
