@@ -96,7 +96,10 @@ protected:
             qobject_cast<VoucherWindow*>(WindowRegistry::create(QString::fromLatin1(window), st(), req)));
         EXPECT_NE(w, nullptr);
         if (w) {
-            w->searchVoucher = [this] { return searchPick; };
+            w->searchVoucher = [this](int docId) {
+                searchKind = docId;
+                return searchPick;
+            };
             w->printVoucher = [this] { ++printed; };
             recordBillWise(*w);
             w->show();
@@ -225,6 +228,7 @@ protected:
     }
 
     long long searchPick = 0;
+    int searchKind = 0;  // the kind the last search was asked for
     int printed = 0;
 
 private:

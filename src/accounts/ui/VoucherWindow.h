@@ -59,7 +59,7 @@ public:
 
     // The search dialog of the kind: the File1Id picked, 0 when none
     // (tests replace it).
-    std::function<long long()> searchVoucher;
+    std::function<long long(int docId)> searchVoucher;
     // The print dialog of the voucher (tests replace it).
     std::function<void()> printVoucher;
     // The bill-wise dialog after a save (tests replace it).

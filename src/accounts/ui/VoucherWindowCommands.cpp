@@ -484,8 +484,7 @@ void VoucherWindow::searchCommand()
         reloadNumber();
         m_busy = false;
     }
-    m_st.gintDocId = m_kind.docId;
-    const long long picked = searchVoucher();
+    const long long picked = searchVoucher(m_kind.docId);
     if (picked > 0)
         state.lngFile1Id = picked;
     if (state.lngFile1Id < 1) {
