@@ -100,7 +100,10 @@ protected:
                 searchKind = docId;
                 return searchPick;
             };
-            w->printVoucher = [this] { ++printed; };
+            w->printVoucher = [this](const PrintRequest& r) {
+                ++printed;
+                lastPrint = r;
+            };
             recordBillWise(*w);
             w->show();
             w->activateWindow();
@@ -230,6 +233,7 @@ protected:
     long long searchPick = 0;
     int searchKind = 0;  // the kind the last search was asked for
     int printed = 0;
+    PrintRequest lastPrint;  // what the last print was handed
 
 private:
     KVChkRgt::PasswordPrompt m_prompt;

@@ -73,9 +73,8 @@ void VoucherSearchDialog::FillList()
     clearRows();
     m_pick = 0;
     QList<VoucherSearch::Row> rows;
-    ErrorBox::guard(VoucherSearch::Title, [&] {
-        rows = VoucherSearch::Rows(*m_st.gcnYear, m_st.gintNewId, m_st.gintOldId, docId, m_order);
-    });
+    ErrorBox::guard(VoucherSearch::Title,
+                    [&] { rows = VoucherSearch::Rows(*m_st.gcnYear, m_st.gintNewId, m_st.gintOldId, docId, m_order); });
     for (const VoucherSearch::Row& r : rows)
         addRow({r.text(),
                 r.docDate.toString(QStringLiteral("dd/MMM/yyyy")),

@@ -79,10 +79,11 @@ VoucherWindow::VoucherWindow(AppState& st, int docId, QWidget* parent)
         d->exec();
         return d->picked;
     };
-    printVoucher = [this] {
+    printVoucher = [this](const PrintRequest& request) {
         const QString dialog = QStringLiteral("RptVoucherWP");
         if (!WindowRegistry::has(dialog))
             return;
+        request.handTo(m_st);
         std::unique_ptr<QWidget> w(WindowRegistry::create(dialog, m_st, OpenRequest{}));
         if (auto* d = qobject_cast<QDialog*>(w.get()))
             d->exec();
