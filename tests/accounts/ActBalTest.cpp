@@ -3,6 +3,7 @@
 #include "accounts/OpBalTestData.h"
 #include "core/ActBal.h"
 #include "core/LibActBal02.h"
+#include "support/TestRows.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -36,14 +37,20 @@ protected:
     {
         const QString side = QString::fromLatin1(effect);
         const QString other = side == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1");
-        yr().execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, "
-                                    "DocDate, ActId, ActEffect, DocAmt, CostId) VALUES (?, '69', '', ?, ?, ?, ?, ?, "
-                                    "?, ?, ?, ?)"),
-                     {id, id, st().gintNewId, st().gintOldId, stts, date, headerAct, side, amt, costId});
+        TestVoucher(st())
+            .id(id)
+            .docId(69)
+            .pref(QStringLiteral(""))
+            .no(id)
+            .sttsId(stts)
+            .date(date)
+            .actId(headerAct)
+            .effect(side)
+            .amount(amt)
+            .costId(costId)
+            .insert();
         // The line's own cost centre is never read: the header's counts.
-        yr().execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt, ACostId) VALUES "
-                                    "(?, ?, ?, ?, ?, 9)"),
-                     {id, id, lineAct, other, amt});
+        TestVoucherLine(st()).id(id).file1Id(id).actId(lineAct).effect(other).amount(amt).costId(9).insert();
     }
 
     double bal(long long actId, const QDate& d, const char* mode, long long costId)

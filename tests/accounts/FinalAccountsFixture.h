@@ -5,6 +5,7 @@
 
 #include "accounts/FinalAccounts.h"
 #include "accounts/OpBalTestData.h"
+#include "support/TestRows.h"
 #include "support/TestSupport.h"
 
 class FinalAccountsFixture : public CompanyTest {
@@ -68,13 +69,19 @@ protected:
     {
         const QString side = QString::fromLatin1(effect);
         const QString other = side == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1");
-        yr().execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, "
-                                    "DocDate, ActId, ActEffect, DocAmt, CostId) VALUES (?, '64', '', ?, ?, ?, '1', ?, "
-                                    "?, ?, ?, ?)"),
-                     {id, id, st().gintNewId, st().gintOldId, date, headerAct, side, amt, costId});
-        yr().execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt) VALUES (?, ?, ?, ?, "
-                                    "?)"),
-                     {id, id, lineAct, other, amt});
+        TestVoucher(st())
+            .id(id)
+            .docId(64)
+            .pref(QStringLiteral(""))
+            .no(id)
+            .sttsId(QStringLiteral("1"))
+            .date(date)
+            .actId(headerAct)
+            .effect(side)
+            .amount(amt)
+            .costId(costId)
+            .insert();
+        TestVoucherLine(st()).id(id).file1Id(id).actId(lineAct).effect(other).amount(amt).insert();
     }
 
     // The year worked out by hand (see the expectations of each test).

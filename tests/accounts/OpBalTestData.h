@@ -20,10 +20,7 @@ inline long long addAccount(AppState& st, long long actId, const QString& name, 
 
 inline long long addCost(AppState& st, long long costId, const QString& name)
 {
-    st.gcnMst->exec(QStringLiteral("INSERT INTO CostMst (CostId, NewId, LocId, "
-                                   "CostCode, CostName) VALUES (?, ?, ?, ?, ?)"),
-                    {costId, st.gintNewId, st.gintLocId, name.left(3), name});
-    return costId;
+    return TestCostCentre(st).id(costId).locId(st.gintLocId).code(name.left(3)).name(name).insert();
 }
 
 inline void addOpBal(AppState& st, long long id, long long costId, long long actId, double amt,

@@ -6,6 +6,7 @@
 #include "stock/StockValuation.h"
 #include "support/BooksCheck.h"
 #include "support/StockFixture.h"
+#include "support/TestRows.h"
 
 #include <QSqlQuery>
 
@@ -24,10 +25,20 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         // Masters: a second cost centre and godown at this location.
-        mst().exec("INSERT INTO CostMst (CostId, NewId, LocId, CostCode, CostName) VALUES (2, ?, 1, 'B', 'Branch')",
-                   {newId});
-        mst().exec("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (2, ?, 1, 'B', 'Store B')",
-                   {newId});
+        TestCostCentre(mst())
+            .id(2)
+            .newId(newId)
+            .locId(1)
+            .code(QStringLiteral("B"))
+            .name(QStringLiteral("Branch"))
+            .insert();
+        TestGodown(mst())
+            .id(2)
+            .newId(newId)
+            .locId(1)
+            .code(QStringLiteral("B"))
+            .name(QStringLiteral("Store B"))
+            .insert();
         for (auto [id, name, grp] : {std::tuple{kCapital, "Owner Capital", 1},
                                      {kRama, "Rama Medicals", 4},
                                      std::tuple{kShiva, "Shiva Pharma", 5}})
@@ -86,11 +97,27 @@ protected:
                  long long lineAct)
     {
         const QString side = QString::fromLatin1(effect);
-        yr().exec("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, DocDate, ActId, ActEffect, "
-                  "DocAmt, CostId) VALUES (?, 69, '', ?, ?, ?, '1', ?, ?, ?, ?, ?)",
-                  {id, id, newId, oldId, date, headerAct, side, amt, costId});
-        yr().exec("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt) VALUES (?, ?, ?, ?, ?)",
-                  {id, id, lineAct, side == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1"), amt});
+        TestVoucher(yr())
+            .id(id)
+            .docId(69)
+            .pref(QStringLiteral(""))
+            .no(id)
+            .newId(newId)
+            .oldId(oldId)
+            .sttsId(QStringLiteral("1"))
+            .date(date)
+            .actId(headerAct)
+            .effect(side)
+            .amount(amt)
+            .costId(costId)
+            .insert();
+        TestVoucherLine(yr())
+            .id(id)
+            .file1Id(id)
+            .actId(lineAct)
+            .effect(side == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1"))
+            .amount(amt)
+            .insert();
     }
 
     void bill(int docId, const char* pref, long long no, long long actId)

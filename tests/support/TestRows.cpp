@@ -94,3 +94,25 @@ TestVoucher::TestVoucher(AppState& st) : TestRow(QStringLiteral("File1"), QStrin
 }
 
 TestVoucher::TestVoucher(Connection& cn) : TestRow(QStringLiteral("File1"), QStringLiteral("File1Id"), &cn) {}
+
+TestVoucherLine::TestVoucherLine(AppState& st)
+    : TestRow(QStringLiteral("File2"), QStringLiteral("File2Id"), st.gcnYear.get())
+{
+}
+
+TestVoucherLine::TestVoucherLine(Connection& cn) : TestRow(QStringLiteral("File2"), QStringLiteral("File2Id"), &cn) {}
+
+TestGodown::TestGodown(AppState& st) : TestRow(QStringLiteral("GdnMst"), QStringLiteral("GdnId"), st.gcnMst.get())
+{
+    newId(st.gintNewId);
+}
+
+TestGodown::TestGodown(Connection& cn) : TestRow(QStringLiteral("GdnMst"), QStringLiteral("GdnId"), &cn) {}
+
+TestCostCentre::TestCostCentre(AppState& st)
+    : TestRow(QStringLiteral("CostMst"), QStringLiteral("CostId"), st.gcnMst.get())
+{
+    newId(st.gintNewId);
+}
+
+TestCostCentre::TestCostCentre(Connection& cn) : TestRow(QStringLiteral("CostMst"), QStringLiteral("CostId"), &cn) {}

@@ -154,7 +154,7 @@ public:
     TestVoucher& date(const QDate& v) { return set(QStringLiteral("DocDate"), v); }
     TestVoucher& grpId(long long v) { return set(QStringLiteral("GrpId"), v); }
     TestVoucher& actId(long long v) { return set(QStringLiteral("ActId"), v); }
-    // "D" or "C".
+    // "1" debit or "2" credit.
     TestVoucher& effect(const QString& v) { return set(QStringLiteral("ActEffect"), v); }
     TestVoucher& amount(double v) { return set(QStringLiteral("DocAmt"), v); }
     TestVoucher& remark(const QString& v) { return set(QStringLiteral("DocRmk"), v); }
@@ -163,4 +163,45 @@ public:
     TestVoucher& drawnBank(long long v) { return set(QStringLiteral("DrawnBank"), v); }
     TestVoucher& costId(long long v) { return set(QStringLiteral("CostId"), v); }
     TestVoucher& linkId(const QVariant& v) { return set(QStringLiteral("LinkId"), v); }
+};
+
+// A voucher line row (File2) under a File1 header.
+class TestVoucherLine : public TestRow<TestVoucherLine> {
+public:
+    explicit TestVoucherLine(AppState& st);
+    explicit TestVoucherLine(Connection& cn);
+    TestVoucherLine& id(long long v) { return set(QStringLiteral("File2Id"), v); }
+    TestVoucherLine& file1Id(long long v) { return set(QStringLiteral("File1Id"), v); }
+    TestVoucherLine& actId(long long v) { return set(QStringLiteral("ActId"), v); }
+    // "1" debit or "2" credit, as the writers keep it.
+    TestVoucherLine& effect(const QString& v) { return set(QStringLiteral("ActEffect"), v); }
+    TestVoucherLine& amount(double v) { return set(QStringLiteral("Amt"), v); }
+    TestVoucherLine& costId(long long v) { return set(QStringLiteral("ACostId"), v); }
+    TestVoucherLine& remark(const QString& v) { return set(QStringLiteral("DocRmk"), v); }
+    TestVoucherLine& chqNo(const QString& v) { return set(QStringLiteral("ChqNo"), v); }
+    TestVoucherLine& drawnBank(long long v) { return set(QStringLiteral("DrawnBank"), v); }
+};
+
+// A godown master row (GdnMst).
+class TestGodown : public TestRow<TestGodown> {
+public:
+    explicit TestGodown(AppState& st);
+    explicit TestGodown(Connection& cn);
+    TestGodown& id(long long v) { return set(QStringLiteral("GdnId"), v); }
+    TestGodown& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
+    TestGodown& locId(int v) { return set(QStringLiteral("LocId"), v); }
+    TestGodown& code(const QString& v) { return set(QStringLiteral("GdnCode"), v); }
+    TestGodown& name(const QString& v) { return set(QStringLiteral("GdnName"), v); }
+};
+
+// A cost centre master row (CostMst).
+class TestCostCentre : public TestRow<TestCostCentre> {
+public:
+    explicit TestCostCentre(AppState& st);
+    explicit TestCostCentre(Connection& cn);
+    TestCostCentre& id(long long v) { return set(QStringLiteral("CostId"), v); }
+    TestCostCentre& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
+    TestCostCentre& locId(int v) { return set(QStringLiteral("LocId"), v); }
+    TestCostCentre& code(const QString& v) { return set(QStringLiteral("CostCode"), v); }
+    TestCostCentre& name(const QString& v) { return set(QStringLiteral("CostName"), v); }
 };
