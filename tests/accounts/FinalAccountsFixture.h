@@ -48,9 +48,12 @@ protected:
 
     void group(long long id, const char* name, const char* type)
     {
-        mst().execute(QStringLiteral("INSERT INTO ActGrpMst (ActGrpId, NewId, OldId, ActGrpName, ActGrpType) VALUES "
-                                     "(?, ?, ?, ?, ?)"),
-                      {id, st().gintNewId, st().gintOldId, QString::fromLatin1(name), QString::fromLatin1(type)});
+        TestAccountGroup(st())
+            .id(id)
+            .oldId(st().gintOldId)
+            .name(QString::fromLatin1(name))
+            .type(QString::fromLatin1(type))
+            .insert();
     }
     void account(long long id, const char* name, long long grpId)
     {

@@ -26,11 +26,19 @@ inline long long addCost(AppState& st, long long costId, const QString& name)
 inline void addOpBal(AppState& st, long long id, long long costId, long long actId, double amt,
                      const QString& remark = {})
 {
-    st.gcnYear->exec(QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId, "
-                                    "LocId, CostId, UserId, SttsId, DocPref, "
-                                    "DocNo, DocDate, ActId, OpAmt, OpRmk) VALUES "
-                                    "(?, ?, ?, 1, ?, 0, '1', '', 0, ?, ?, ?, ?)"),
-                     {id, st.gintNewId, st.gintOldId, costId, st.gdtFrDate, actId, amt, remark});
+    TestOpeningBalance(st)
+        .id(id)
+        .locId(1)
+        .costId(costId)
+        .userId(0)
+        .sttsId(QStringLiteral("1"))
+        .pref(QStringLiteral(""))
+        .no(0)
+        .date(st.gdtFrDate)
+        .actId(actId)
+        .amount(amt)
+        .remark(remark)
+        .insert();
 }
 
 // "actId:amount:costId" of every OpBal row of the company and year, by id.

@@ -88,9 +88,15 @@ protected:
 
     void opBal(long long id, long long costId, long long actId, double amt)
     {
-        yr().exec("INSERT INTO OpBal (OpBalId, NewId, OldId, CostId, SttsId, ActId, OpAmt) VALUES (?, ?, ?, ?, '1', "
-                  "?, ?)",
-                  {id, newId, oldId, costId, actId, amt});
+        TestOpeningBalance(yr())
+            .id(id)
+            .newId(newId)
+            .oldId(oldId)
+            .costId(costId)
+            .sttsId(QStringLiteral("1"))
+            .actId(actId)
+            .amount(amt)
+            .insert();
     }
 
     void voucher(long long id, const QDate& date, long long costId, long long headerAct, const char* effect, double amt,

@@ -116,3 +116,30 @@ TestCostCentre::TestCostCentre(AppState& st)
 }
 
 TestCostCentre::TestCostCentre(Connection& cn) : TestRow(QStringLiteral("CostMst"), QStringLiteral("CostId"), &cn) {}
+
+TestAccountGroup::TestAccountGroup(AppState& st)
+    : TestRow(QStringLiteral("ActGrpMst"), QStringLiteral("ActGrpId"), st.gcnMst.get())
+{
+    newId(st.gintNewId);
+}
+
+TestAccountGroup::TestAccountGroup(Connection& cn)
+    : TestRow(QStringLiteral("ActGrpMst"), QStringLiteral("ActGrpId"), &cn)
+{
+}
+
+TestUnit::TestUnit(AppState& st) : TestRow(QStringLiteral("UnitMst"), QStringLiteral("UnitId"), st.gcnMst.get()) {}
+
+TestUnit::TestUnit(Connection& cn) : TestRow(QStringLiteral("UnitMst"), QStringLiteral("UnitId"), &cn) {}
+
+TestOpeningBalance::TestOpeningBalance(AppState& st)
+    : TestRow(QStringLiteral("OpBal"), QStringLiteral("OpBalId"), st.gcnYear.get())
+{
+    newId(st.gintNewId);
+    oldId(st.gintOldId);
+}
+
+TestOpeningBalance::TestOpeningBalance(Connection& cn)
+    : TestRow(QStringLiteral("OpBal"), QStringLiteral("OpBalId"), &cn)
+{
+}

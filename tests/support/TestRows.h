@@ -205,3 +205,50 @@ public:
     TestCostCentre& code(const QString& v) { return set(QStringLiteral("CostCode"), v); }
     TestCostCentre& name(const QString& v) { return set(QStringLiteral("CostName"), v); }
 };
+
+// An account group row (ActGrpMst).
+class TestAccountGroup : public TestRow<TestAccountGroup> {
+public:
+    explicit TestAccountGroup(AppState& st);
+    explicit TestAccountGroup(Connection& cn);
+    TestAccountGroup& id(long long v) { return set(QStringLiteral("ActGrpId"), v); }
+    TestAccountGroup& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
+    TestAccountGroup& oldId(const QVariant& v) { return set(QStringLiteral("OldId"), v); }
+    TestAccountGroup& name(const QString& v) { return set(QStringLiteral("ActGrpName"), v); }
+    // "CASH", "PRTY", "ASST" and the like.
+    TestAccountGroup& type(const QString& v) { return set(QStringLiteral("ActGrpType"), v); }
+    TestAccountGroup& code(const QString& v) { return set(QStringLiteral("ActGrpCode"), v); }
+    TestAccountGroup& ext(const QString& v) { return set(QStringLiteral("ActGrpExt"), v); }
+};
+
+// A unit master row (UnitMst); units belong to no company.
+class TestUnit : public TestRow<TestUnit> {
+public:
+    explicit TestUnit(AppState& st);
+    explicit TestUnit(Connection& cn);
+    TestUnit& id(long long v) { return set(QStringLiteral("UnitId"), v); }
+    TestUnit& name(const QString& v) { return set(QStringLiteral("UnitName"), v); }
+    TestUnit& shortName(const QString& v) { return set(QStringLiteral("UnitSName"), v); }
+    TestUnit& uqc(const QString& v) { return set(QStringLiteral("GSTUQC"), v); }
+};
+
+// An opening balance row (OpBal) of the year: a debit positive, a credit
+// negative.
+class TestOpeningBalance : public TestRow<TestOpeningBalance> {
+public:
+    explicit TestOpeningBalance(AppState& st);
+    explicit TestOpeningBalance(Connection& cn);
+    TestOpeningBalance& id(long long v) { return set(QStringLiteral("OpBalId"), v); }
+    TestOpeningBalance& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
+    TestOpeningBalance& oldId(const QVariant& v) { return set(QStringLiteral("OldId"), v); }
+    TestOpeningBalance& locId(int v) { return set(QStringLiteral("LocId"), v); }
+    TestOpeningBalance& costId(long long v) { return set(QStringLiteral("CostId"), v); }
+    TestOpeningBalance& userId(int v) { return set(QStringLiteral("UserId"), v); }
+    TestOpeningBalance& sttsId(const QString& v) { return set(QStringLiteral("SttsId"), v); }
+    TestOpeningBalance& pref(const QString& v) { return set(QStringLiteral("DocPref"), v); }
+    TestOpeningBalance& no(const QVariant& v) { return set(QStringLiteral("DocNo"), v); }
+    TestOpeningBalance& date(const QDate& v) { return set(QStringLiteral("DocDate"), v); }
+    TestOpeningBalance& actId(long long v) { return set(QStringLiteral("ActId"), v); }
+    TestOpeningBalance& amount(double v) { return set(QStringLiteral("OpAmt"), v); }
+    TestOpeningBalance& remark(const QString& v) { return set(QStringLiteral("OpRmk"), v); }
+};
