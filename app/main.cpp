@@ -1,13 +1,16 @@
 // The program: registers the windows of every area, then starts.
 #include "accounts/ui/AccountsWindows.h"
 #include "admin/ui/AdminWindows.h"
+#include "challan/ui/ChallanWindows.h"
 #include "core/ui/CoreWindows.h"
+#include "counter/ui/CounterWindows.h"
 #include "exchange/ui/ExchangeWindows.h"
 #include "inventory/ui/InventoryWindows.h"
 #include "masters/ui/MastersWindows.h"
 #include "printing/ui/PrintingWindows.h"
 #include "purchase/ui/PurchaseWindows.h"
 #include "reports/ui/ReportsWindows.h"
+#include "returns/ui/ReturnWindows.h"
 #include "sales/ui/SalesWindows.h"
 #include "tax/LXGST.h"
 #include "tax/ui/TaxWindows.h"
@@ -30,6 +33,9 @@ int main(int argc, char** argv)
     MastersWindows::registerAll();
     AccountsWindows::registerAll();
     SalesWindows::registerAll();
+    CounterWindows::registerAll();
+    ChallanWindows::registerAll();
+    ReturnWindows::registerAll();
     PurchaseWindows::registerAll();
     InventoryWindows::registerAll();
     TaxWindows::registerAll();

@@ -7,7 +7,7 @@
 #include "SyntheticData.h"
 #include "core/Msg.h"
 #include "reports/PendingChallans.h"
-#include "sales/ChallanDoc.h"
+#include "challan/ChallanDoc.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>

@@ -5,8 +5,8 @@
 // (argument 1). The slips are made outside the timing.
 #include "YearData.h"
 #include "core/Msg.h"
-#include "sales/CounterBill.h"
-#include "sales/CounterSlips.h"
+#include "counter/CounterBill.h"
+#include "counter/CounterSlips.h"
 
 #include <benchmark/benchmark.h>
 

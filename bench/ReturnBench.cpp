@@ -10,7 +10,7 @@
 #include "YearData.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
-#include "sales/PhrmReturnDoc.h"
+#include "returns/PhrmReturnDoc.h"
 #include "stock/mdlPhrmTmp.h"
 
 #include <QSqlQuery>

@@ -80,6 +80,13 @@ QString docNoText(const QString& pref, long long no)
     return text.left(20);
 }
 
+// An effect is one character: told without a call, as ActBal::Signed tells it.
+bool isEffect(const QString& effect, char16_t c) { return effect.size() == 1 && effect.front().unicode() == c; }
+double signedAmount(const QString& effect, double amount)
+{
+    return isEffect(effect, u'1') ? amount : isEffect(effect, u'2') ? -amount : 0.0;
+}
+
 // The account's own amount on the side it falls.
 void putAmount(Row& r, double own, double& balance)
 {
@@ -187,9 +194,9 @@ void Ledger::voucher(const Header& h, const Line* lines, qsizetype count)
             continue;
         double one = 0;
         if (headerIsAccount && postings == 0)
-            one += ActBal::Signed(h.headerEffect, h.docAmt);
+            one += signedAmount(h.headerEffect, h.docAmt);
         if (l.hasLine && l.lineAct == actId)
-            one += ActBal::Signed(l.lineEffect, l.amt);
+            one += signedAmount(l.lineEffect, l.amt);
         own += one;
         if (postings++ == 0)
             first = &l;
@@ -231,8 +238,8 @@ void Ledger::voucher(const Header& h, const Line* lines, qsizetype count)
             in.ChNo = p->chq2.left(20);
             in.ChBank = names.bank(p->drawnBank2);
         }
-        const bool debit = p->lineEffect == QLatin1String("1");
-        const bool credit = p->lineEffect == QLatin1String("2");
+        const bool debit = isEffect(p->lineEffect, u'1');
+        const bool credit = isEffect(p->lineEffect, u'2');
         const double amt = debit || credit ? p->amt : 0;
         in.InnerCol = headerIsAccount ? (debit ? -amt : amt) : (debit ? amt : -amt);
         in.TrnId = h.file1Id;

@@ -5,7 +5,7 @@
 #include "core/LibFun01.h"
 #include "core/MdlMisc.h"
 #include "core/SqlText.h"
-#include "sales/CounterBill.h"
+#include "counter/CounterBill.h"
 #include "trade/TradeDoc.h"
 
 #include <QHash>

@@ -5,6 +5,7 @@
 #include "purchase/PurLineRates.h"
 #include "stock/LibStk01.h"
 #include "stock/StockSql.h"
+#include "trade/TradeDoc.h"
 
 using namespace PurchaseDoc;
 using PurLineContext::Cursor;
@@ -135,7 +136,7 @@ Result ValidPrdCode(Context& c, Lines& g, int row, const QString& code, const Ho
     }
     long long prdId = 0;
     try {
-        prdId = ProductChoice::ProductIdByCode(c.st, code);
+        prdId = TradeDoc::ProductIdByCode(c.st, code);
     } catch (const DbError& e) {
         dbError(r, e, LabelByCode);
     }

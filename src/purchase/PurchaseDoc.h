@@ -5,6 +5,7 @@
 
 #include "core/AppState.h"
 #include "core/DocFrame.h"
+#include "stock/mdlPhrmTmp.h"
 #include "trade/DocParts.h"
 #include "trade/LineEntry.h"
 #include "trade/TradeDoc.h"
@@ -115,7 +116,7 @@ inline const QString MsgTaxPosition =
     QStringLiteral("You had not defined where you want tax, in footer or in products."
                    "Please go the menu 'Utilities\\Entry Form Settings' and select 'Tax options'");
 inline const QString TitleInformative = QStringLiteral("Informative message");
-inline const QString MsgNoCompanyType = QStringLiteral("Company type is not defined.");
+inline const QString MsgNoCompanyType = mdlPhrmTmp::MsgNoCompanyType;
 inline const QString TitleErrorBox = QStringLiteral("Information Message");
 inline const QString MsgAddNew = QStringLiteral("Do you want to add new purchase voucher?");
 inline const QString MsgNoGodownChange = QStringLiteral("Can't Change godown. Some Transactions are using this entry.");

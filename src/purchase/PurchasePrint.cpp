@@ -2,7 +2,6 @@
 
 #include "core/DbError.h"
 #include "core/SqlText.h"
-#include "printing/mdlTextPrint.h"
 #include "purchase/PurchaseDoc.h"
 
 #include <QSqlQuery>
@@ -40,30 +39,23 @@ QString Caption(int docKind)
 Boxes Print(AppState& st, int docKind, long long spId, double net, const Dialogs& d)
 {
     const Boxes b = boxesOf(st, spId, LabelPrint);
-    st.gintDocId = docKind;
-    st.glngSpId = spId;
-    st.gstrAmtWords = mdlTextPrint::KvToWords(net, mdlTextPrint::kIndianWords);
     if (d.print)
-        d.print(Caption(docKind));
+        d.print(Caption(docKind), PrintRequest::of(docKind, spId, net));
     return b;
 }
 
 Boxes PrintLabels(AppState& st, long long spId, const Dialogs& d)
 {
     const Boxes b = boxesOf(st, spId, LabelLabels);
-    st.glngSpId = spId;
     if (d.labels)
-        d.labels();
+        d.labels(spId);
     return b;
 }
 
-void PrintAfterSave(AppState& st, int docKind, bool saved, const Dialogs& d)
+void PrintAfterSave(const PrintRequest& savedDoc, bool saved, const Dialogs& d)
 {
-    if (!saved)
-        return;
-    st.gintDocId = docKind;
-    if (d.print)
-        d.print(CaptionAfterSave);
+    if (saved && d.print)
+        d.print(CaptionAfterSave, savedDoc);
 }
 
 }  // namespace PurchasePrint

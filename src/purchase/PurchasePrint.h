@@ -1,10 +1,11 @@
 // Printing a purchase document: the document on screen is handed to the
-// print dialog (RptPhrmBill) or the label dialog (frmLabel) through the
-// hand-over variables (gintDocId, glngSpId, gstrAmtWords) and the dialog's
-// caption. The window plugs its dialogs in; tests record them.
+// print dialog (RptPhrmBill) in a print request with the dialog's caption,
+// or to the label dialog (frmLabel) by its id. The window plugs its dialogs
+// in; tests record them.
 #pragma once
 
 #include "core/AppState.h"
+#include "printing/PrintRequest.h"
 
 #include <QString>
 #include <functional>
@@ -23,10 +24,10 @@ inline const QString TitleError = QStringLiteral("Information Message");
 QString Caption(int docKind);
 
 struct Dialogs {
-    // RptPhrmBill with that caption, modal.
-    std::function<void(const QString& caption)> print;
-    // frmLabel, modal.
-    std::function<void()> labels;
+    // RptPhrmBill with that caption for the document requested, modal.
+    std::function<void(const QString& caption, const PrintRequest& request)> print;
+    // frmLabel of the document spId, modal.
+    std::function<void(long long spId)> labels;
 };
 
 // The number and prefix boxes after a print: the shown document's own, empty
@@ -44,8 +45,8 @@ Boxes Print(AppState& st, int docKind, long long spId, double net, const Dialogs
 // CmdPrintLbl_Click: the label dialog for document spId.
 Boxes PrintLabels(AppState& st, long long spId, const Dialogs& d);
 
-// The print of "S&ave && Print" once the save committed (saved); the save
-// left glngSpId and gstrAmtWords set. Nothing when the save failed.
-void PrintAfterSave(AppState& st, int docKind, bool saved, const Dialogs& d);
+// The print of "S&ave && Print" of the document the save committed
+// (saved). Nothing when the save failed.
+void PrintAfterSave(const PrintRequest& savedDoc, bool saved, const Dialogs& d);
 
 }  // namespace PurchasePrint

@@ -4,6 +4,7 @@
 #include "core/LibFun03.h"
 #include "core/Msg.h"
 #include "stock/StockSql.h"
+#include "trade/TradeDoc.h"
 
 using namespace SalesDoc;
 
@@ -34,14 +35,6 @@ QString NotFoundQuestion(const QString& name)
 {
     return QStringLiteral("The following product not found in master.\r\n") + name +
            QStringLiteral("\r\n\r\nDo you want to add in master?");
-}
-
-long long ProductIdByCode(AppState& st, const QString& code)
-{
-    const QVariant id = StockSql::masters(st).value(
-        QStringLiteral("SELECT PrdId FROM PrdMst WHERE NewId = ? AND upper(trim(PrdCode)) = ? ORDER BY PrdId LIMIT 1"),
-        {st.gintNewId, code.trimmed().toUpper()}, QStringLiteral("Product code"));
-    return id.isValid() && !id.isNull() ? id.toLongLong() : 0;
 }
 
 QString PickerSeed(int key, const QString& cellText)
@@ -78,7 +71,7 @@ bool ValidProductCode(AppState& st, const LineFill::Context& c, State& s, LineFi
     }
     long long prdId = 0;
     try {
-        prdId = ProductIdByCode(st, typed);
+        prdId = TradeDoc::ProductIdByCode(st, typed);
     } catch (const DbError& e) {
         Msg::show({TitleProductCode, e.userText(LabelProductCode, DbError::Form::Described), Msg::Icon::Information});
     }

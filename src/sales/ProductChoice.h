@@ -26,10 +26,6 @@ inline const QString TitleConfirm = QStringLiteral("Confirmation question");
 // The question for a typed name that matches no product.
 QString NotFoundQuestion(const QString& name);
 
-// The company's product whose code, trimmed and in upper case, is the typed
-// one's (the lowest id when two share it); 0 when none. Throws DbError.
-long long ProductIdByCode(AppState& st, const QString& code);
-
 // What the picker or the quick add hands back (lngSelPrdId, strselPrdName,
 // strSelPrdCode, lngSelUnitId).
 struct Chosen {

@@ -18,6 +18,7 @@ QString Caption(int docId, bool afterSave)
 HandOff Prepare(AppState& st, const Bill& b, bool afterSave)
 {
     HandOff h;
+    h.request = PrintRequest::of(b.docId, b.spId, b.roundedNet);
     h.caption = Caption(b.docId, afterSave);
     BillPrint::Inputs& in = h.inputs;
     if (!afterSave && (b.docId == 93 || b.docId == 97)) {

@@ -1,10 +1,11 @@
 // What the sales window hands the pharmacy print dialog for the document on
-// screen: the dialog's caption and members by document kind, with the
-// party's balances.
+// screen: the document with its rounded net in words, the dialog's caption
+// and members by document kind, with the party's balances.
 #pragma once
 
 #include "core/AppState.h"
 #include "printing/BillPrint.h"
+#include "printing/PrintRequest.h"
 
 #include <QDate>
 #include <QString>
@@ -26,6 +27,7 @@ struct Bill {
 };
 
 struct HandOff {
+    PrintRequest request;
     QString caption;  // empty: the dialog keeps its own
     BillPrint::Inputs inputs;
 };

@@ -8,7 +8,7 @@
 #include "core/SavePolicy.h"
 #include "core/SqlText.h"
 #include "printing/mdlTextPrint.h"
-#include "sales/PhrmReturnDoc.h"
+#include "returns/PhrmReturnDoc.h"
 #include "sales/SalesVoucher.h"
 #include "stock/LXUtil01.h"
 #include "stock/LibStk01.h"

@@ -47,6 +47,20 @@ void addTo(Balance& b, Part p, double qty)
         b.outward += qty;
 }
 
+// A movement's stock flag as a LEFT JOIN of its document would give SP.UpStk:
+// NULL without a document (SPId 0, or above the last document: gone) or with
+// a Null flag, '0' for a document that moves no stock, else '1'. Only the few
+// documents whose flag is not '1' are read (index SP (UpStk, SPId)), once a
+// statement, never each movement's document.
+const QString kNoDocument = QStringLiteral(
+    "(coalesce(PrdEntDet.SPId, 0) <= 0 OR PrdEntDet.SPId > (SELECT max(SPId) FROM SP) OR PrdEntDet.SPId IN "
+    "(SELECT SPId FROM SP WHERE UpStk IS NULL))");
+const QString kNotMoving = QStringLiteral(
+    "(coalesce(PrdEntDet.SPId, 0) <= 0 OR PrdEntDet.SPId > (SELECT max(SPId) FROM SP) OR PrdEntDet.SPId IN "
+    "(SELECT SPId FROM SP WHERE (UpStk IS NULL OR UpStk < '1' OR UpStk > '1') AND coalesce(trim(UpStk), '') <> '1'))");
+const QString kStockFlag = QStringLiteral("CASE WHEN ") + kNoDocument + QStringLiteral(" THEN NULL WHEN ") +
+                           kNotMoving + QStringLiteral(" THEN '0' ELSE '1' END");
+
 // One batch's movement rows in the company and year, of a godown and a
 // location when given.
 Where batchWhere(int newId, int oldId, long long prdEntId, int gdnId, int locId)
@@ -61,7 +75,7 @@ Where batchWhere(int newId, int oldId, long long prdEntId, int gdnId, int locId)
 }
 
 // The batch's movements summed by kind and stock flag, in one query (index
-// PrdEntDet (PrdEntId, DocDate), SP by its key). The opening rows come
+// PrdEntDet (PrdEntId, DocDate), the stock flag as kStockFlag reads it). The opening rows come
 // whatever their date; the others from `from` (when valid) and before
 // `before` (when valid). With byDate the sums are also split by date.
 struct MovementSums {
@@ -101,13 +115,12 @@ std::vector<MovementSums> movementSums(Connection& cnYear, int newId, int oldId,
         for (long long id : spIds)
             w.params << id;
     }
-    const QString keys = byDate ? QStringLiteral("PrdEntDet.DocDate, PrdEntDet.DocId, SP.UpStk")
-                                : QStringLiteral("PrdEntDet.DocId, SP.UpStk");
-    QSqlQuery q = cnYear.exec(QStringLiteral("SELECT %1, sum(coalesce(PrdEntDet.BasQty, 0)) FROM PrdEntDet LEFT JOIN "
-                                             "SP ON SP.SPId = PrdEntDet.SPId")
-                                      .arg(keys) +
-                                  w.sql() + QStringLiteral(" GROUP BY ") + keys,
-                              w.params, QStringLiteral("Batch movements"));
+    const QString keys = byDate ? QStringLiteral("PrdEntDet.DocDate, PrdEntDet.DocId, ") + kStockFlag
+                                : QStringLiteral("PrdEntDet.DocId, ") + kStockFlag;
+    QSqlQuery q =
+        cnYear.exec(QStringLiteral("SELECT %1, sum(coalesce(PrdEntDet.BasQty, 0)) FROM PrdEntDet").arg(keys) + w.sql() +
+                        (byDate ? QStringLiteral(" GROUP BY 1, 2, 3") : QStringLiteral(" GROUP BY 1, 2")),
+                    w.params, QStringLiteral("Batch movements"));
     std::vector<MovementSums> out;
     const int c = byDate ? 1 : 0;
     while (q.next())
@@ -234,28 +247,58 @@ StockMath::BatchBalance BalanceOfBatch(Connection& cnYear, int newId, int oldId,
 
 namespace {
 
-// The balances of the batches the condition picks, keyed by PrdEntId.
-QHash<long long, Balance> balancesWhere(Connection& cnYear, int newId, int oldId, Where w, const QString& from,
-                                        const QDate& date, int gdnId, int locId, const QString& kind)
+// The statement of the batches the condition picks: by batch and kind, the
+// whole quantity (the opening kinds count whatever their document), that of
+// documents moving stock, and that of movements without a document of the
+// kinds that have none; in the order of the index PrdEntDet (PrdEntId, GdnId,
+// DocId, ...), so that nothing is sorted. Empty for a kind other than OP and CL.
+QString balancesText(int newId, int oldId, Where w, const QString& from, const QDate& date, int gdnId, int locId,
+                     const QString& kind, QVariantList& params)
 {
-    QHash<long long, Balance> out;
     const QString k = kind.trimmed().toUpper();
     if (k != QLatin1String("OP") && k != QLatin1String("CL"))
-        return out;
+        return {};
     w.add(QStringLiteral("PrdEntDet.NewId = ?"), newId);
     w.add(QStringLiteral("PrdEntDet.OldId = ?"), oldId);
     w.addIfPositive(QStringLiteral("PrdEntDet.GdnId"), gdnId);
     w.addIfPositive(QStringLiteral("PrdEntDet.LocId"), locId);
     w.conds << QStringLiteral("(PrdEntDet.DocId = ? OR PrdEntDet.DocDate < ?)");
     w.params << kBatchOpening.first() << boundFor(k, date);
-    QSqlQuery q = cnYear.exec(
-        QStringLiteral(
-            "SELECT PrdEntDet.PrdEntId, PrdEntDet.DocId, SP.UpStk, sum(coalesce(PrdEntDet.BasQty, 0)) FROM ") +
-            from + QStringLiteral(" LEFT JOIN SP ON SP.SPId = PrdEntDet.SPId") + w.sql() +
-            QStringLiteral(" GROUP BY PrdEntDet.PrdEntId, PrdEntDet.DocId, SP.UpStk"),
-        w.params, QStringLiteral("Batch balances"));
-    while (q.next())
-        addTo(out[q.value(0).toLongLong()], partOf(q.value(1).toInt(), q.value(2)), StockSql::num(q.value(3)));
+    QVariantList kinds;
+    for (int id : kBatchJournalOnly)
+        kinds << id;
+    params = kinds + w.params;
+    return QStringLiteral("SELECT PrdEntDet.PrdEntId, PrdEntDet.DocId, sum(coalesce(PrdEntDet.BasQty, 0)), "
+                          "sum(CASE WHEN ") +
+           kNotMoving +
+           QStringLiteral(" THEN 0 ELSE coalesce(PrdEntDet.BasQty, 0) END), sum(CASE WHEN PrdEntDet.DocId IN (") +
+           SqlText::placeholders(kinds.size()) + QStringLiteral(") AND ") + kNoDocument +
+           QStringLiteral(" THEN coalesce(PrdEntDet.BasQty, 0) ELSE 0 END) FROM ") + from + w.sql() +
+           QStringLiteral(" GROUP BY PrdEntDet.PrdEntId, PrdEntDet.DocId");
+}
+
+// The balances of the batches the condition picks, keyed by PrdEntId.
+QHash<long long, Balance> balancesWhere(Connection& cnYear, int newId, int oldId, const Where& w, const QString& from,
+                                        const QDate& date, int gdnId, int locId, const QString& kind)
+{
+    QHash<long long, Balance> out;
+    QVariantList params;
+    const QString sql = balancesText(newId, oldId, w, from, date, gdnId, locId, kind, params);
+    if (sql.isEmpty())
+        return out;
+    QSqlQuery q = cnYear.exec(sql, params, QStringLiteral("Batch balances"));
+    // A document that moves no stock ('0') moves nothing of any kind but the opening.
+    const QVariant moving(QStringLiteral("1")), none;
+    while (q.next()) {
+        Balance& b = out[q.value(0).toLongLong()];
+        const int docId = q.value(1).toInt();
+        if (partOf(docId, none) == Part::Opening) {
+            addTo(b, Part::Opening, StockSql::num(q.value(2)));
+            continue;
+        }
+        addTo(b, partOf(docId, moving), StockSql::num(q.value(3)));
+        addTo(b, partOf(docId, none), StockSql::num(q.value(4)));
+    }
     return out;
 }
 
@@ -282,6 +325,14 @@ QHash<long long, StockMath::BatchBalance> BatchBalances(Connection& cnYear, int 
     Where w;
     w.addIn(QStringLiteral("PrdEntDet.PrdEntId"), prdEntIds);
     return balancesWhere(cnYear, newId, oldId, w, QStringLiteral("PrdEntDet"), date, gdnId, locId, kind);
+}
+
+QString BatchBalancesText(int newId, int oldId, const QList<long long>& prdEntIds, const QDate& date, int gdnId,
+                          int locId, const QString& kind, QVariantList& params)
+{
+    Where w;
+    w.addIn(QStringLiteral("PrdEntDet.PrdEntId"), prdEntIds);
+    return balancesText(newId, oldId, w, QStringLiteral("PrdEntDet"), date, gdnId, locId, kind, params);
 }
 
 QHash<long long, StockMath::BatchBalance> DocBatchMoves(Connection& cnYear, int newId, int oldId,
@@ -386,11 +437,9 @@ QHash<QString, BatchWalk> batchWalks(Connection& cnYear, int newId, int oldId, i
     w.add(QStringLiteral("PrdEntDet.NewId = ?"), newId);
     w.add(QStringLiteral("PrdEntDet.OldId = ?"), oldId);
     w.addIfPositive(QStringLiteral("PrdEntDet.LocId"), locId);
-    const QString keys = QStringLiteral("PrdEntDet.PrdEntId, PrdEntDet.GdnId, PrdEntDet.DocDate, PrdEntDet.DocId, "
-                                        "SP.UpStk, CASE WHEN PrdEntDet.SPId = ? THEN 1 ELSE 0 END");
-    QSqlQuery q = cnYear.exec(QStringLiteral("SELECT %1, sum(coalesce(PrdEntDet.BasQty, 0)) FROM PrdEntDet LEFT JOIN "
-                                             "SP ON SP.SPId = PrdEntDet.SPId")
-                                      .arg(keys) +
+    const QString keys = QStringLiteral("PrdEntDet.PrdEntId, PrdEntDet.GdnId, PrdEntDet.DocDate, PrdEntDet.DocId, ") +
+                         kStockFlag + QStringLiteral(", CASE WHEN PrdEntDet.SPId = ? THEN 1 ELSE 0 END");
+    QSqlQuery q = cnYear.exec(QStringLiteral("SELECT %1, sum(coalesce(PrdEntDet.BasQty, 0)) FROM PrdEntDet").arg(keys) +
                                   w.sql() + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6"),
                               QVariantList{spId} + w.params, QStringLiteral("Batch movements"));
     while (q.next()) {

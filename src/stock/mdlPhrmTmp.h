@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 namespace mdlPhrmTmp {
 
@@ -46,6 +47,9 @@ QHash<long long, StockMath::BatchBalance> BatchBalances(Connection& cnYear, int 
 QHash<long long, StockMath::BatchBalance> BatchBalances(Connection& cnYear, int newId, int oldId,
                                                         const QList<long long>& prdEntIds, const QDate& date, int gdnId,
                                                         int locId, const QString& kind);
+// The statement BatchBalances runs for the listed batches, with its values.
+QString BatchBalancesText(int newId, int oldId, const QList<long long>& prdEntIds, const QDate& date, int gdnId,
+                          int locId, const QString& kind, QVariantList& params);
 // The same parts over the rows of one document (its SPId, of the given kinds)
 // only: what that document moved in those batches, counted as the balances
 // count it.
@@ -144,6 +148,9 @@ double GetPrtyLstRate(Connection& cnSys, Connection& cnMst, Connection& cnYear, 
 int GetPartyType(Connection& cnMst, long long actId);
 // Character 10 of the company's NewRes1 (1 super stockist, 2 stockist, 3 retail shop).
 int GetCompType(Connection& cnSys, int newId);
+// What the windows that read the company type say when it is not set.
+inline const QString MsgNoCompanyType = QStringLiteral("Company type is not defined.");
+inline const QString TitleNoCompanyType = QStringLiteral("Message");
 
 // Tax of an amount (type 6: contained in it), or with no rate the rate
 // worked back from the value. A division by zero shows "Error while

@@ -170,7 +170,7 @@ struct Bill {
     QMap<long long, Group> groups;  // by rate in hundredths
 };
 
-QString dateText(const QVariant& v) { return QLocale::c().toString(toDate(v), QStringLiteral("dd-MMM-yyyy")); }
+QString dateText(const QDate& d) { return QLocale::c().toString(d, QStringLiteral("dd-MMM-yyyy")); }
 
 // A sheet's rows from its fifth row on, a cell a column from the first: text
 // as it is, a number to two places; an empty value leaves its cell.
@@ -279,6 +279,9 @@ LinePass readLines(AppState& st, const Params& p, const Columns& c, int gather)
                                   excl.footer + QStringLiteral(" from SP") + s.where +
                                   QStringLiteral(" order by SP.DocDate, SP.SPId"),
                               s.params, step);
+        // The bills come in date order: a day's text is made once.
+        QDate lastDate;
+        QString lastDateText;
         while (q.next()) {
             Bill b;
             b.spId = q.value(0).toLongLong();
@@ -286,7 +289,11 @@ LinePass readLines(AppState& st, const Params& p, const Columns& c, int gather)
             b.invoiceNo = SqlText::text(q.value(2)).trimmed() +
                           (q.value(3).isNull() ? QString() : QString::number(q.value(3).toLongLong()));
             b.docDate = toDate(q.value(4));
-            b.date = dateText(q.value(4));
+            if (b.docDate != lastDate || lastDateText.isNull()) {
+                lastDate = b.docDate;
+                lastDateText = dateText(b.docDate);
+            }
+            b.date = lastDateText;
             b.cntId = q.value(5).toLongLong();
             b.act1Id = q.value(6).toLongLong();
             b.footer = q.value(7).toDouble();
@@ -311,6 +318,9 @@ LinePass readLines(AppState& st, const Params& p, const Columns& c, int gather)
                    QStringLiteral(", ") + line(c.centralValue) + QStringLiteral(", ") +
                    line(QStringLiteral("SGSTVal")) + (ownTaxable ? QStringLiteral(", ") + c.hsnTaxable : QString());
     QSet<long long> seen;
+    // A bill's lines mostly come together: its place is looked up once for them.
+    long long lastBill = 0;
+    qsizetype lastAt = -1;
     // Straight from the file's statement on the embedded back end: a
     // quarter's lines, a value per column and line.
     FileStatement::eachRow(yr,
@@ -318,9 +328,16 @@ LinePass readLines(AppState& st, const Params& p, const Columns& c, int gather)
                                QStringLiteral(" from SP inner join SPDet on SPDet.SPId = SP.SPId") + s.where,
                            s.params, step, [&](const auto& q) {
                                const double taxable = q.real(2), cess = q.real(3);
-                               if (const auto it = bills ? index.constFind(q.integer(0)) : index.cend();
-                                   it != index.cend()) {
-                                   Bill& b = out.bills[*it];
+                               if (bills) {
+                                   const long long spId = q.integer(0);
+                                   if (spId != lastBill || lastAt < 0) {
+                                       const auto it = index.constFind(spId);
+                                       lastBill = spId;
+                                       lastAt = it == index.cend() ? -1 : *it;
+                                   }
+                               }
+                               if (bills && lastAt >= 0) {
+                                   Bill& b = out.bills[lastAt];
                                    Group& g = b.groups[rateKey(q.real(1))];
                                    g.taxable += taxable;
                                    g.cess += cess;

@@ -2,6 +2,7 @@
 
 #include "core/LibFun01.h"
 #include "core/SqlText.h"
+#include "stock/StockSql.h"
 #include "trade/DocRows.h"
 
 #include <QSqlQuery>
@@ -105,6 +106,14 @@ long long CostId(AppState& st, const QString& name)
 long long AreaId(AppState& st, const QString& name)
 {
     return idByName(st, QStringLiteral("AreaMst"), QStringLiteral("AreaId"), QStringLiteral("AreaName"), name);
+}
+
+long long ProductIdByCode(AppState& st, const QString& code)
+{
+    const QVariant id = StockSql::masters(st).value(
+        QStringLiteral("SELECT PrdId FROM PrdMst WHERE NewId = ? AND upper(trim(PrdCode)) = ? ORDER BY PrdId LIMIT 1"),
+        {st.gintNewId, code.trimmed().toUpper()}, QStringLiteral("Product code"));
+    return id.isValid() && !id.isNull() ? id.toLongLong() : 0;
 }
 
 long long NextDocNo(AppState& st, int docId, const QString& prefix)

@@ -50,6 +50,10 @@ long long GodownId(AppState& st, const QString& name);
 long long CostId(AppState& st, const QString& name);
 long long AreaId(AppState& st, const QString& name);
 
+// The company's product whose code, trimmed and in upper case, is the typed
+// one's (the lowest id when two share it); 0 when none. Throws DbError.
+long long ProductIdByCode(AppState& st, const QString& code);
+
 // --- a series
 
 long long NextDocNo(AppState& st, int docId, const QString& prefix);

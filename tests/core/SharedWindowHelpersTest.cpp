@@ -249,10 +249,9 @@ TEST(WindowHelpers, PopPrdComboAddsTenAtATime)
     EXPECT_EQ(pos, rs.count());
 }
 
-TEST(WindowHelpers, ScrollSetWritesTheTickerOfTheCaller)
+TEST(WindowHelpers, ScrollSetGivesTheTickerChosen)
 {
     AppState st;
-    QWidget caller;
     struct Case {
         int option;  // 0 slow, 1 medium (preselected), 2 fast
         const char* months;
@@ -260,21 +259,20 @@ TEST(WindowHelpers, ScrollSetWritesTheTickerOfTheCaller)
     };
     for (const Case& c : {Case{0, "3", 175, 3}, Case{1, "", 125, 0}, Case{2, "12", 75, 12}}) {
         FrmScrollSet dlg(st);
-        dlg.frmParent = &caller;
         EXPECT_TRUE(dlg.OptMedium->isChecked());
         QRadioButton* opts[] = {dlg.OptSlow, dlg.OptMedium, dlg.OptFast};
         opts[c.option]->setChecked(true);
         QTest::keyClicks(dlg.TxtNoMnth, QString::fromLatin1(c.months) + QStringLiteral("x"));  // digits only
         QTest::mouseClick(dlg.cmdOk, Qt::LeftButton);
         EXPECT_EQ(dlg.result(), QDialog::Accepted);
-        EXPECT_EQ(caller.property("iSpeed").toInt(), c.speed);
-        EXPECT_EQ(caller.property("iExpMnth").toInt(), c.expMonths);
+        ASSERT_TRUE(dlg.chosen);
+        EXPECT_EQ(dlg.chosen->speed, c.speed);
+        EXPECT_EQ(dlg.chosen->expMonths, c.expMonths);
     }
     FrmScrollSet dlg(st);
-    dlg.frmParent = &caller;
     dlg.OptSlow->setChecked(true);
     QTest::mouseClick(dlg.cmdCancel, Qt::LeftButton);
-    EXPECT_EQ(caller.property("iSpeed").toInt(), 75);
+    EXPECT_FALSE(dlg.chosen);
 }
 
 TEST(WindowHelpers, TransOptBuildsTheTypeLists)
@@ -391,7 +389,9 @@ struct DrillFakeDoc : QWidget {
     DrillFakeDoc(AppState& st, const OpenRequest& req)
     {
         setWindowTitle(QStringLiteral("Sales"));
-        setProperty("openSpId", st.glngOpenSpId);
+        // A document window takes its document from the request, a voucher
+        // window its voucher from glngOpenSpId.
+        setProperty("openSpId", req.openId > 0 ? req.openId : st.glngOpenSpId);
         setProperty("docId", req.docId);
     }
 };

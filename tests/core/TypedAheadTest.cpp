@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
@@ -78,4 +80,65 @@ TEST(TypedAhead, KeysTheBlockedWindowGetsWhileTheDialogRunsGoToItsBox)
     p.run();
     EXPECT_EQ(p.seen, QStringLiteral("PARA"));
     EXPECT_EQ(p.cell->text(), QString());
+}
+
+// Keys the window system still gives the opening window while the dialog
+// shows go into the box; a click there does not reach the window.
+TEST(TypedAhead, KeysTheWindowSystemGivesTheOpeningWindowGoToTheBoxAndClicksGoNowhere)
+{
+    Picker p;
+    auto* button = new QPushButton(QStringLiteral("Other"), &p.window);
+    p.window.layout()->addWidget(button);
+    int clicked = 0;
+    QObject::connect(button, &QPushButton::clicked, [&clicked] { ++clicked; });
+    p.whenShown = [&p, button] {
+        for (const char c : {'A', 'R', 'A'})
+            QTest::keyClick(p.window.windowHandle(), c);
+        QTest::mouseClick(p.window.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+    };
+    p.dialog.setModal(true);
+    p.run();
+    EXPECT_EQ(p.seen, QStringLiteral("PARA"));
+    EXPECT_EQ(p.cell->text(), QString());
+    EXPECT_EQ(clicked, 0);
+    // Shown again on its own, the dialog is modal as it was made.
+    EXPECT_EQ(p.dialog.windowHandle()->modality(), Qt::ApplicationModal);
+}
+
+// A dialog made without a parent, opened from a modal dialog, takes keys.
+TEST(TypedAhead, ADialogWithoutAParentOpenedFromAModalDialogTakesKeys)
+{
+    struct OnShow : QObject {
+        std::function<void()> run;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show)
+                QTimer::singleShot(0, this, run);
+            return false;
+        }
+    };
+    QDialog outer;
+    (new QVBoxLayout(&outer))->addWidget(new QLineEdit(&outer));
+    QDialog inner;
+    auto* box = new QLineEdit(&inner);
+    (new QVBoxLayout(&inner))->addWidget(box);
+    QString seen;
+    OnShow innerShown;
+    innerShown.run = [&] {
+        QApplication::setActiveWindow(&inner);
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("AB"));
+        QTest::keyClick(inner.windowHandle(), 'C');
+        seen = box->text();
+        inner.accept();
+    };
+    inner.installEventFilter(&innerShown);
+    OnShow outerShown;
+    outerShown.run = [&] {
+        TypedAhead::exec(inner, box, &outer);
+        outer.accept();
+    };
+    outer.installEventFilter(&outerShown);
+    outer.exec();
+    EXPECT_EQ(seen, QStringLiteral("ABC"));
 }

@@ -11,7 +11,7 @@
 #include "inventory/ui/InventoryWindows.h"
 #include "purchase/ui/PurchaseWindows.h"
 #include "sales/SalesBillDoc.h"
-#include "sales/ui/SalesWindows.h"
+#include "sales/SalesTestWindows.h"
 #include "support/MenuWindow.h"
 #include "support/WindowKeys.h"
 
@@ -98,7 +98,7 @@ std::unique_ptr<DocWindow> open(AppState& st, const Kind& k)
 TEST_P(DocFrameKindsTest, EveryDocumentWindowStandsOnTheFrameAndOpensOnAnEmptyGrid)
 {
     WindowRegistry::clear();
-    SalesWindows::registerAll();
+    SalesTestWindows::registerAll();
     PurchaseWindows::registerAll();
     InventoryWindows::registerAll();
     AccountsWindows::registerAll();

@@ -247,9 +247,11 @@ TEST_P(FrmGdn191WindowTest, ATransferBrowsedEditedAndPrinted)
     ASSERT_TRUE(w);
     rec.clear();
     int printed = 0;
-    w->printDialog = [&] {
+    w->printDialog = [&](const PrintRequest& r) {
         ++printed;
-        EXPECT_EQ(st().gstrAmtWords, mdlTextPrint::KvToWords(printed == 1 ? 450 : 150, mdlTextPrint::kIndianWords));
+        EXPECT_EQ(r.docId, 191);
+        EXPECT_EQ(r.spId, issueId);
+        EXPECT_EQ(r.amtWords, mdlTextPrint::KvToWords(printed == 1 ? 450 : 150, mdlTextPrint::kIndianWords));
     };
 
     // PageUp in the prefix opens the series on its transfer.

@@ -5,6 +5,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "inventory/ui/FrmOpStkPhrm.h"
 #include "inventory/ui/InventoryWindows.h"
+#include "support/SearchKeys.h"
 #include "support/StockFixture.h"
 #include "support/WindowKeys.h"
 
@@ -175,6 +176,16 @@ TEST_P(FrmOpStkPhrmWindowTest, EveryKeyTypedOnTheNameAndExpiryCellsIsKept)
     enter(0, OpStkLines::ColRate, QStringLiteral("8"));
     EXPECT_EQ(cell(0, OpStkLines::ColQty), "100.00");
     EXPECT_EQ(cell(0, OpStkLines::ColValue), "896.00");  // 800 + 12%
+}
+
+// The opening stock's first search keeps every key typed while it opens.
+TEST_P(FrmOpStkPhrmWindowTest, EveryKeyTypedWhileTheFirstSearchOpensReachesIt)
+{
+    at(0, OpStkLines::ColName);
+    EXPECT_EQ(SearchKeys::typedIntoSearch(QStringLiteral("frmSelectPrd"), QStringLiteral("txtPrdSel"),
+                                          QStringLiteral("p"), QStringLiteral("a"), QStringLiteral("ra")),
+              QStringLiteral("Para"));
+    EXPECT_EQ(cell(0, OpStkLines::ColName), QString());
 }
 
 // Ten at eight with 12 % in the tax and SGST columns: the value is the

@@ -147,8 +147,8 @@ TEST_P(FrmStockAdjustWindowTest, EachKindTypedSavedShownPrintedAndDeleted)
 
         int printedKind = 0;
         long long printedDoc = 0;
-        w->printDialog = [&] {
-            printedKind = st().gintDocId;
+        w->printDialog = [&](const PrintRequest& r) {
+            printedKind = r.docId;
             printedDoc = w->lngTemp;
         };
         w->CmdPrint->click();

@@ -7,9 +7,9 @@
 #include "core/KVChkRgt.h"
 #include "inventory/ui/FrmGdn191.h"
 #include "inventory/ui/InventoryWindows.h"
-#include "sales/QuotationDoc.h"
-#include "sales/ui/SalesWindows.h"
-#include "sales/ui/frmQuotation.h"
+#include "counter/QuotationDoc.h"
+#include "sales/SalesTestWindows.h"
+#include "counter/ui/frmQuotation.h"
 #include "support/MenuWindow.h"
 #include "support/WindowKeys.h"
 
@@ -34,7 +34,7 @@ protected:
     std::unique_ptr<TradeDocWindow> open(const Kind& k)
     {
         WindowRegistry::clear();
-        SalesWindows::registerAll();
+        SalesTestWindows::registerAll();
         InventoryWindows::registerAll();
         return openFromMenu<TradeDocWindow>(st(), k.menu, k.caption);
     }
@@ -70,7 +70,7 @@ protected:
         return ids;
     }
 
-    static void setPrint(TradeDocWindow& w, std::function<void()> f)
+    static void setPrint(TradeDocWindow& w, std::function<void(const PrintRequest&)> f)
     {
         if (auto* q = qobject_cast<frmQuotation*>(&w))
             q->printDialog = std::move(f);
@@ -136,10 +136,10 @@ TEST_P(NumberBarTest, TheFramesNumberBarAndCommandsWorkAlikeInBothWindows)
         EXPECT_TRUE(w->CmdEdit->isEnabled());
         EXPECT_TRUE(w->CmdDelete->isEnabled());
         int printed = 0;
-        setPrint(*w, [&] {
+        setPrint(*w, [&](const PrintRequest& r) {
             ++printed;
-            EXPECT_EQ(st().gintDocId, k.docId);
-            EXPECT_EQ(st().glngSpId, ids[0]);
+            EXPECT_EQ(r.docId, k.docId);
+            EXPECT_EQ(r.spId, ids[0]);
         });
         pressAlt(w.get(), Qt::Key_P);
         EXPECT_EQ(printed, 1);

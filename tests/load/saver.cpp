@@ -20,7 +20,7 @@
 #include "core/Msg.h"
 #include "inventory/TransferSave.h"
 #include "sales/PharmaSalesDoc.h"
-#include "sales/PhrmReturnDoc.h"
+#include "returns/PhrmReturnDoc.h"
 #include "sales/SalesDoc.h"
 #include "sales/SalesSave.h"
 #include "support/ServerUse.h"

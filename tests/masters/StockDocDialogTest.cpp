@@ -29,7 +29,7 @@ TEST_P(StockDocDialogTest, BatchAdjustmentsHandBackInTheState)
     EXPECT_EQ(dlg.lvwDoc->topLevelItem(0)->text(0), QStringLiteral("EX  1"));
     EXPECT_EQ(dlg.lvwDoc->topLevelItem(0)->text(1), QStringLiteral("06/Apr/2026"));
     QTest::keyClick(dlg.lvwDoc, Qt::Key_Return);
-    EXPECT_EQ(st().glngSrchDocId, s3);
+    EXPECT_EQ(dlg.picked, s3);
 
     st().gintDocId = 100;
     frmSrchStkPhrm none(st());
@@ -38,8 +38,9 @@ TEST_P(StockDocDialogTest, BatchAdjustmentsHandBackInTheState)
     EXPECT_EQ(rec.boxes[0].text, QStringLiteral("There is no Stock Information."));
     EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Search for Voucher"));
     EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Information);
+    none.picked = 7;
     none.cmdCancel->click();
-    EXPECT_EQ(st().glngSrchDocId, 0);
+    EXPECT_EQ(none.picked, 0);
 }
 
 TEST_P(StockDocDialogTest, AdjustmentsWithoutBatchesHandToTheirWindow)

@@ -23,7 +23,6 @@ protected:
         MastersData::addLine(st(), doc, 1, p1, 4, QStringLiteral("D1"), 30, QStringLiteral("B1"),
                              QStringLiteral("12/2027"));
         MastersData::addLine(st(), doc, 2, p2, 2, QStringLiteral("C1"), 20, QStringLiteral("B2"));
-        st().glngSpId = doc;
         old = LabelPrint::SetRunner([this](AppState&, const QString& file) {
             printed << file;
             return true;
@@ -42,7 +41,7 @@ protected:
 
 TEST_P(frmLabelTest, ListsTheLinesAllTicked)
 {
-    frmLabel dlg(st());
+    frmLabel dlg(st(), doc);
     dlg.show();
     ASSERT_EQ(dlg.fgLbl->rowCount(), 2);
     EXPECT_EQ(dlg.fgLbl->item(0, frmLabel::ColQty)->text(), QStringLiteral("4"));
@@ -88,7 +87,7 @@ TEST_P(frmLabelTest, PrintWritesOneRowPerLabelOfTheTickedLines)
     };
     for (const Case& c : cases) {
         printed.clear();
-        frmLabel dlg(st());
+        frmLabel dlg(st(), doc);
         dlg.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
         c.choose(dlg);

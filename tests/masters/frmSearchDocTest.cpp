@@ -66,7 +66,7 @@ TEST_P(frmSearchDocTest, ColumnsAndTheChosenDocument)
     QTest::keyClick(dlg.lvwDoc, Qt::Key_Down);
     QTest::keyClick(dlg.lvwDoc, Qt::Key_Return);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(st().glngSrchDocId, d2);
+    EXPECT_EQ(dlg.picked, d2);
 }
 
 TEST_P(frmSearchDocTest, DateHeaderSortsByDateCancelGivesZero)
@@ -79,12 +79,12 @@ TEST_P(frmSearchDocTest, DateHeaderSortsByDateCancelGivesZero)
     dlg.lvwDoc->sortItems(0, Qt::DescendingOrder);
     EXPECT_EQ(dlg.lvwDoc->topLevelItem(0)->text(0), QStringLiteral("Q2"));
     dlg.cmdOk_Click();
-    EXPECT_EQ(st().glngSrchDocId, d1);  // the row chosen in advance stays chosen
-    st().glngSrchDocId = 5;
+    EXPECT_EQ(dlg.picked, d1);  // the row chosen in advance stays chosen
     frmSearchDoc again(st());
+    again.picked = 5;
     again.show();
     QTest::keyClick(again.lvwDoc, Qt::Key_Escape);
-    EXPECT_EQ(st().glngSrchDocId, 0);
+    EXPECT_EQ(again.picked, 0);
 }
 
 INSTANTIATE_BOTH_BACKENDS(frmSearchDocTest);

@@ -61,18 +61,18 @@ TEST_P(frmSrchPhrmDocTest, DatesNarrowShowAllWidens)
     EXPECT_EQ(dlg.lvwDoc->topLevelItemCount(), 3);
     dlg.lvwDoc->setCurrentItem(dlg.lvwDoc->topLevelItem(2));
     QTest::keyClick(dlg.lvwDoc, Qt::Key_Return);
-    EXPECT_EQ(st().glngSrchDocId, d3);
+    EXPECT_EQ(dlg.picked, d3);
 }
 
 TEST_P(frmSrchPhrmDocTest, NoDocumentIsToldCancelGivesZero)
 {
     st().gintDocId = 95;
-    st().glngSrchDocId = 9;
     frmSrchPhrmDoc dlg(st());
+    dlg.picked = 9;
     dlg.show();
     ASSERT_EQ(rec.texts(), QStringList{QStringLiteral("There is no Voucher.")});
     dlg.cmdCancel->click();
-    EXPECT_EQ(st().glngSrchDocId, 0);
+    EXPECT_EQ(dlg.picked, 0);
 }
 
 INSTANTIATE_BOTH_BACKENDS(frmSrchPhrmDocTest);

@@ -177,6 +177,9 @@ protected:
         QTest::keyClick(b, Qt::Key_Space);
     }
 
+    // The bill of the fixture as a window requests its print.
+    static PrintRequest request() { return {93, kBill, QStringLiteral("Two Hundred Fifty")}; }
+
     BillPrint::Inputs bill()
     {
         BillPrint::Inputs in;
@@ -395,11 +398,11 @@ TEST_P(BillPrintTest, PrintModesOfTheSalesWindow)
     FakeLayouts fake({QStringLiteral("mdlBill8X6")});
     setFormat(2, QStringLiteral("2"));
     setFormat(1, QStringLiteral("RptPhrmSalesBill.rpt"));
-    RptPhrmBill::PrintByMode(st(), 0, bill(), QStringLiteral("Sales Invoice Report"));
+    RptPhrmBill::PrintByMode(st(), 0, request(), bill(), QStringLiteral("Sales Invoice Report"));
     EXPECT_EQ(fake.ran, QStringList{QStringLiteral("mdlBill8X6 0 5")});
     EXPECT_TRUE(sent.empty());
-    RptPhrmBill::PrintByMode(st(), 1, bill(), QStringLiteral("Sales Invoice Report"));
-    RptPhrmBill::PrintByMode(st(), 2, bill(), QStringLiteral("Sales Invoice Report"));
+    RptPhrmBill::PrintByMode(st(), 1, request(), bill(), QStringLiteral("Sales Invoice Report"));
+    RptPhrmBill::PrintByMode(st(), 2, request(), bill(), QStringLiteral("Sales Invoice Report"));
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].to, ReportRequest::Destination::Printer);
     EXPECT_EQ(sent[1].to, ReportRequest::Destination::Window);
@@ -411,8 +414,29 @@ TEST_P(BillPrintTest, PrintModesOfTheSalesWindow)
         pressAlt(&d, Qt::Key_O);  // the screen
         pressAlt(&d, Qt::Key_C);
     });
-    RptPhrmBill::PrintByMode(st(), 3, bill(), QStringLiteral("Retail Report"));
+    RptPhrmBill::PrintByMode(st(), 3, request(), bill(), QStringLiteral("Retail Report"));
     EXPECT_EQ(sent.size(), 3u);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(BillPrintTest, TheRequestNamesTheDocumentItsKindAndItsWords)
+{
+    setFormat(1, QStringLiteral("RptPhrmSalesBill.rpt"));
+    setFormat(2, QStringLiteral("2"));
+    FakeLayouts fake({QStringLiteral("mdlBill8X6")});
+    // Whatever another window left behind, the request decides.
+    st().glngSpId = 99;
+    st().gintDocId = 7;
+    st().gstrAmtWords = QStringLiteral("Left Over");
+    RptPhrmBill::PrintByMode(st(), 2, {93, kReturn, QStringLiteral("One Hundred Twenty")}, bill(),
+                             QStringLiteral("Sales Invoice Report"));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].selection, QStringLiteral("{SP.SpId} = 6 And {Sp.SpId} = {SPdet.SPId}"));
+    EXPECT_EQ(sent[0].formulas.value(11), QStringLiteral("RIW='One Hundred Twenty Only'"));
+    // The text mode runs the kind's layout on the document requested.
+    RptPhrmBill::PrintByMode(st(), 0, {93, kBill, QStringLiteral("Two Hundred Fifty")}, bill(),
+                             QStringLiteral("Sales Invoice Report"));
+    EXPECT_EQ(fake.ran, QStringList{QStringLiteral("mdlBill8X6 0 5")});
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
 }
 

@@ -88,9 +88,10 @@ TEST_P(MasterListReport, UnitListAndTheUserListPrintingUsers)
     RptTermMst terms(st());
     EXPECT_TRUE(printed(terms, QStringLiteral("terms.txt")).contains(QStringLiteral("Payment within 30 days.")));
 
-    RptTermMst usersDlg(st());
+    OpenRequest forUsers;
+    forUsers.docId = RptTermMst::KindUsers;
+    RptTermMst usersDlg(st(), forUsers);
     usersDlg.setWindowTitle(QStringLiteral("User Master Report"));
-    usersDlg.setProperty("gintDocId", 3);
     const QString users = printed(usersDlg, QStringLiteral("users.txt"));
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(usersDlg.listName(), QStringLiteral("RptUserMst"));

@@ -123,20 +123,44 @@ TEST_P(EntryKeysTest, FunctionKeysPressTheCommandsAsTheirAltLettersDo)
 TEST_P(EntryKeysTest, TheSalesHeaderLeadsToTheGrid)
 {
     auto w = newSale();
+    int offered = 0;
+    w->chooseChallans = [&offered](long long, const QDate&) {
+        ++offered;
+        return QList<long long>{};
+    };
+    // A control's name; a dropped list's is its box's, with " list".
+    const auto stopOf = [](QWidget* f) {
+        for (QWidget* p = f; p; p = p->parentWidget())
+            if (auto* cb = qobject_cast<QComboBox*>(p))
+                return cb->objectName() + (f->window() != cb->window() ? QStringLiteral(" list") : QString());
+        return f ? f->objectName() : QStringLiteral("(none)");
+    };
     w->DTPDate->setFocus();
-    int enters = 0;
-    while (QApplication::focusWidget() != w->Fg && enters < 40) {
+    QStringList stops;
+    while (QApplication::focusWidget() != w->Fg && stops.size() < 40) {
+        QWidget* at = WindowKeys::focused();
+        stops << stopOf(at);
+        if (at == w->TxtParty)
+            WindowKeys::typeKeys(QStringLiteral("RAMA"));
         WindowKeys::press(Qt::Key_Return);
-        ++enters;
     }
-    ASSERT_EQ(QApplication::focusWidget(), w->Fg) << "Enter went round in the header";
-    // Cash and credit, party code and name, godown, cost centre, area,
-    // salesman code and name, due days and date, order number and date,
-    // dispatch number and date, through, destination, terms, transport
-    // mode, vehicle, distance, freight type and value, stock flag, then the
-    // grid; the party, godown, salesman and freight lists drop down on entry
-    // and take an Enter of their own. The challan read-in is passed over.
-    EXPECT_EQ(enters, 29);
+    ASSERT_EQ(QApplication::focusWidget(), w->Fg)
+        << "Enter went round in the header: " << stops.join(u',').toStdString();
+    // The party, godown, cost centre, salesman and freight lists drop down on
+    // entry and take an Enter of their own; Enter on Read D.C. offers the
+    // party's challans and goes on.
+    EXPECT_EQ(stops, QStringList({"DTPDate",         "optCash",         "TxtParty",
+                                  "CmbParty list",   "CmbParty",        "CboGdn list",
+                                  "CboGdn",          "cboCost list",    "cboCost",
+                                  "CboArea",         "TxtSalCode",      "CboSalName list",
+                                  "CboSalName",      "TxtDueDays",      "DTPDueDate",
+                                  "txtOrderNo",      "DTPOrderDate",    "txtDispDocNo",
+                                  "DTPDispDocDate",  "TxtDispTrue",     "txtDestination",
+                                  "TxtTermDelevary", "CmdDC",           "cmbTrptMode",
+                                  "TextVehNO",       "txtKM",           "CmbFrieghtType list",
+                                  "CmbFrieghtType",  "TxtFrieghtValue", "ChkUpStk"}));
+    EXPECT_EQ(offered, 1);
+    EXPECT_EQ(w->state.ids.partyId, rama);
     EXPECT_EQ(w->Fg->currentIndex().row(), 0);
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
 

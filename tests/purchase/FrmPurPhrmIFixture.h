@@ -367,7 +367,10 @@ protected:
     virtual bool factoryRows() const { return false; }
 
     // The window as the menu item opens it, shown and active.
-    std::unique_ptr<FrmPurPhrmI> open(const char* menuName) { return PurWindowDriver::open(st(), menuName); }
+    std::unique_ptr<FrmPurPhrmI> open(const char* menuName, long long openId = 0)
+    {
+        return PurWindowDriver::open(st(), menuName, openId);
+    }
 
     // The window in a frame of the area, active, on a new document (the
     // area owns it).

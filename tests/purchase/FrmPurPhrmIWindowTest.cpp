@@ -650,8 +650,7 @@ TEST_P(FrmPurPhrmIWindowTest, TwoWindowsHoldTheirOwnDocuments)
 TEST_P(FrmPurPhrmIWindowTest, DrillDownShowsThePurchase)
 {
     const Written w0 = addDoc(Doc{});
-    st().glngOpenSpId = w0.spId;
-    auto w = open("mnuPurch1");
+    auto w = open("mnuPurch1", w0.spId);
     EXPECT_EQ(st().glngOpenSpId, 0);
     EXPECT_EQ(w->state.lngTrnId, w0.spId);
     EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("1"));

@@ -9,9 +9,9 @@
 #include "core/ui/LibProc02Ui.h"
 #include "core/ui/WindowRegistry.h"
 #include "purchase/PurchaseDoc.h"
-#include "sales/PhrmReturnDoc.h"
-#include "sales/ui/FrmRetPhrm.h"
-#include "sales/ui/SalesWindows.h"
+#include "returns/PhrmReturnDoc.h"
+#include "returns/ui/FrmRetPhrm.h"
+#include "sales/SalesTestWindows.h"
 #include "support/TestRows.h"
 #include "support/WindowSession.h"
 
@@ -30,7 +30,7 @@ protected:
         PurchaseSaveFixture::SetUp();
         if (IsSkipped())
             return;
-        session.emplace(st(), &SalesWindows::registerAll);
+        session.emplace(st(), &SalesTestWindows::registerAll);
         st().gcnSet->execute(QStringLiteral("UPDATE FormDef SET Ext1 = '00010200' WHERE FormName = 'FrmSalRetPhrm'"));
     }
     void TearDown() override
@@ -73,8 +73,7 @@ TEST_P(PhrmReturnRoundTripTest, SalesReturnOfThePurchaseWindowKeepsItsFigures)
     rec.clear();
     const QStringList before = figures();
 
-    st().glngOpenSpId = made.spId;
-    auto* w = qobject_cast<FrmRetPhrm*>(LibProc02::ShowDocForm(st(), PurchaseDoc::KindSalesReturn));
+    auto* w = qobject_cast<FrmRetPhrm*>(LibProc02::ShowDocForm(st(), PurchaseDoc::KindSalesReturn, made.spId));
     ASSERT_TRUE(w);
     window.reset(w);
     EXPECT_EQ(w->Fg->model()->index(0, 6).data().toString(), QStringLiteral("10"));

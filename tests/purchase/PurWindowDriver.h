@@ -21,11 +21,11 @@
 namespace PurWindowDriver {
 
 // The window as the menu item opens it, shown and active.
-inline std::unique_ptr<FrmPurPhrmI> open(AppState& st, const char* menuName)
+inline std::unique_ptr<FrmPurPhrmI> open(AppState& st, const char* menuName, long long openId = 0)
 {
     WindowRegistry::clear();
     PurchaseWindows::registerAll();
-    return openFromMenu<FrmPurPhrmI>(st, menuName);
+    return openFromMenu<FrmPurPhrmI>(st, menuName, nullptr, openId);
 }
 
 // Lists that dropped down when they got the focus go up again.

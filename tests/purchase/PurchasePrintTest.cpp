@@ -12,7 +12,7 @@ namespace PurchasePrintTests {
 
 class PurchasePrintTest : public StockTest {
 protected:
-    // What the dialogs saw of the hand-over when they opened.
+    // What the dialogs were handed when they opened.
     struct Opened {
         QString dialog;  // "print" or "labels"
         QString caption;
@@ -25,10 +25,10 @@ protected:
     PurchasePrint::Dialogs dialogs()
     {
         PurchasePrint::Dialogs d;
-        d.print = [this](const QString& caption) {
-            opened << Opened{"print", caption, st().gintDocId, st().glngSpId, st().gstrAmtWords};
+        d.print = [this](const QString& caption, const PrintRequest& r) {
+            opened << Opened{"print", caption, r.docId, r.spId, r.amtWords};
         };
-        d.labels = [this] { opened << Opened{"labels", {}, st().gintDocId, st().glngSpId, st().gstrAmtWords}; };
+        d.labels = [this](long long spId) { opened << Opened{"labels", {}, 0, spId, {}}; };
         return d;
     }
 
@@ -45,6 +45,7 @@ TEST_P(PurchasePrintTest, PrintHandsTheShownDocumentAndItsUnroundedNetInWords)
     const long long id = saved(KindPurchase, "PB", 17);
     st().gintDocId = 93;
     const PurchasePrint::Boxes b = PurchasePrint::Print(st(), KindPurchase, id, 1234.50, dialogs());
+    EXPECT_EQ(st().gintDocId, 93);
     EXPECT_EQ(b.docNo, QStringLiteral("17"));
     EXPECT_EQ(b.prefix, QStringLiteral("PB"));
     ASSERT_EQ(opened.size(), 1);
@@ -109,19 +110,20 @@ TEST_P(PurchasePrintTest, LabelsHandTheShownDocumentToTheLabelDialog)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].dialog, QStringLiteral("labels"));
     EXPECT_EQ(opened[0].spId, id);
-    EXPECT_EQ(opened[0].words, QStringLiteral("kept"));
+    EXPECT_EQ(st().gstrAmtWords, QStringLiteral("kept"));
 }
 
 TEST_P(PurchasePrintTest, SaveAndPrintPrintsOnlyWhatWasSaved)
 {
-    st().glngSpId = 41;
-    PurchasePrint::PrintAfterSave(st(), KindOrder, false, dialogs());
+    const PrintRequest saved{KindOrder, 41, QStringLiteral("Forty One")};
+    PurchasePrint::PrintAfterSave(saved, false, dialogs());
     EXPECT_TRUE(opened.isEmpty());
-    PurchasePrint::PrintAfterSave(st(), KindOrder, true, dialogs());
+    PurchasePrint::PrintAfterSave(saved, true, dialogs());
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].caption, QStringLiteral("Purchase Voucher Report"));
     EXPECT_EQ(opened[0].docId, KindOrder);
     EXPECT_EQ(opened[0].spId, 41);
+    EXPECT_EQ(opened[0].words, QStringLiteral("Forty One"));
 }
 
 INSTANTIATE_BOTH_BACKENDS(PurchasePrintTest);

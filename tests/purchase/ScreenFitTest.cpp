@@ -10,7 +10,7 @@
 #include "masters/ui/MastersWindows.h"
 #include "printing/ui/PrintingWindows.h"
 #include "purchase/ui/PurchaseWindows.h"
-#include "sales/ui/SalesWindows.h"
+#include "sales/SalesTestWindows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -170,7 +170,7 @@ protected:
         PrintingWindows::registerAll();
         MastersWindows::registerAll();
         AccountsWindows::registerAll();
-        SalesWindows::registerAll();
+        SalesTestWindows::registerAll();
         PurchaseWindows::registerAll();
     }
 };

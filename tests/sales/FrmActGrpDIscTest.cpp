@@ -5,7 +5,7 @@
 #include "printing/ReportDocument.h"
 #include "printing/ReportRequest.h"
 #include "sales/ui/FrmActGrpDIsc.h"
-#include "sales/ui/SalesWindows.h"
+#include "sales/SalesTestWindows.h"
 #include "SalesFixture.h"
 #include "core/ui/DateField.h"
 
@@ -99,7 +99,7 @@ protected:
 TEST_P(FrmActGrpDIscTest, OpensFromTheMainMenuAndSaysWhenThereIsNoDefinition)
 {
     WindowRegistry::clear();
-    SalesWindows::registerAll();
+    SalesTestWindows::registerAll();
     const MenuTree::Item* item = MenuTree::find(QStringLiteral("mnuGrpDisc1"));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->caption, QStringLiteral("Account Group Wise &Definition"));

@@ -6,6 +6,7 @@
 #include "sales/ui/FrmPhRFS.h"
 #include "sales/ui/FrmSrchPhrRFS.h"
 #include "ReturnFixture.h"
+#include "support/CompanyType.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         KeyFilter::install();
+        SetCompanyType(st(), '1');
     }
 
     ReturnCall call(long long spIdTemp = 0, long long linkId = 0)
@@ -279,6 +281,28 @@ TEST_P(FrmPhRFSTest, BillButtonHandsBackTheReturnOrNothing)
     const ReturnBack kept = FrmPhRFS::runForBill(st(), call(copied.LngSpIdTempPub));
     EXPECT_GT(kept.LngSpIdTempPub, copied.LngSpIdTempPub);
     EXPECT_DOUBLE_EQ(kept.dblRtrnTotAmt, 100);
+}
+
+// A company without a type: the bill's return says so before it shows and
+// opens; the unseen copy of a loaded bill's return says nothing.
+TEST_P(FrmPhRFSTest, TheReturnOfACompanyWithoutATypeSaysSoAndOpens)
+{
+    SetCompanyType(st(), '0');
+    rec.clear();
+    const ReturnBack copied = FrmPhRFS::copyLinked(st(), call(0, savedReturn()));
+    ASSERT_GT(copied.LngSpIdTempPub, 0);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
+    bool opened = false;
+    ModalScript dialogs;
+    dialogs.next(QStringLiteral("FrmPhRFS"), [&](QDialog& d) {
+        opened = true;
+        EXPECT_EQ(static_cast<FrmPhRFS&>(d).LblNet->text(), "100.00");
+    });
+    FrmPhRFS::runForBill(st(), call(copied.LngSpIdTempPub));
+    EXPECT_TRUE(opened);
+    ASSERT_EQ(rec.texts(), QStringList{QStringLiteral("Company type is not defined.")});
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Message"));
+    EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Information);
 }
 
 INSTANTIATE_BOTH_BACKENDS(FrmPhRFSTest);

@@ -10,8 +10,9 @@
 #include "core/ui/DateField.h"
 #include "core/ui/WindowRegistry.h"
 #include "masters/ui/frmActMst.h"
+#include "printing/mdlTextPrint.h"
 #include "sales/ui/FrmSalesBill.h"
-#include "sales/ui/SalesWindows.h"
+#include "sales/SalesTestWindows.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -33,11 +34,11 @@ using TL = TradeLine;
 
 class FrmSalesBillWindowTest : public SalesSaveFixture {
 protected:
-    std::unique_ptr<FrmSalesBill> open(const char* form)
+    std::unique_ptr<FrmSalesBill> open(const char* form, long long openId = 0)
     {
         WindowRegistry::clear();
-        SalesWindows::registerAll();
-        std::unique_ptr<FrmSalesBill> w = openByName<FrmSalesBill>(st(), QString::fromLatin1(form), {});
+        SalesTestWindows::registerAll();
+        std::unique_ptr<FrmSalesBill> w = openByName<FrmSalesBill>(st(), QString::fromLatin1(form), {.openId = openId});
         EXPECT_NE(w, nullptr) << form;
         return w;
     }
@@ -101,8 +102,7 @@ TEST_P(FrmSalesBillWindowTest, ABillEnteredIsSavedAndOpensAgainOnItsId)
     EXPECT_DOUBLE_EQ(yr().value(QStringLiteral("SELECT DocAmt FROM File1")).toDouble(), 180);
     w.reset();
 
-    st().glngOpenSpId = spId;
-    auto shown = open("frmSalesBill");
+    auto shown = open("frmSalesBill", spId);
     ASSERT_TRUE(shown);
     EXPECT_EQ(st().glngOpenSpId, 0);
     EXPECT_EQ(shown->state.lngTrnId, spId);
@@ -172,7 +172,11 @@ TEST_P(FrmSalesBillWindowTest, ABillTypedKeyByKeyIsSavedAndHandedToThePrintDialo
     auto w = open("frmSalesBill");
     ASSERT_TRUE(w);
     QList<long long> printed;
-    w->printDialog = [&] { printed << (st().gintDocId == Kind ? st().glngSpId : -1); };
+    QList<PrintRequest> requests;
+    w->printDialog = [&](const PrintRequest& r) {
+        printed << (r.docId == Kind ? r.spId : -1);
+        requests << r;
+    };
     newBill(*w);
     type(*w, w->TxtParty, QStringLiteral("rama"));
     EXPECT_EQ(w->CmbParty->currentText(), QStringLiteral("RAMA MEDICALS"));
@@ -241,11 +245,14 @@ TEST_P(FrmSalesBillWindowTest, ABillTypedKeyByKeyIsSavedAndHandedToThePrintDialo
 
     // Save & Print by its access key: the saved bill goes to the dialog and
     // the window is idle again.
+    const double roundedNet = w->state.totals.roundedNet;
     pressAlt(w.get(), Qt::Key_A);
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
     const long long spId = yr().value(QStringLiteral("SELECT SPId FROM SP WHERE DocId = 7")).toLongLong();
     ASSERT_GT(spId, 0);
     EXPECT_EQ(printed, QList<long long>{spId});
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].amtWords, mdlTextPrint::KvToWords(roundedNet, mdlTextPrint::kIndianWords));
     EXPECT_FALSE(w->state.blnNewDoc);
     EXPECT_TRUE(w->TxtDocNo->text().isEmpty());
     EXPECT_DOUBLE_EQ(yr().value(QStringLiteral("SELECT LessOthVal FROM SP WHERE SPId = ?"), {spId}).toDouble(), 2);

@@ -5,6 +5,7 @@
 // are tested with the purchase window's in TradeGridTest).
 #include "SalesFixture.h"
 #include "support/WindowKeys.h"
+#include "support/SearchKeys.h"
 #include "support/TypedKeys.h"
 #include "core/LibFun01.h"
 #include "core/MenuTree.h"
@@ -587,6 +588,19 @@ TEST_P(FrmSalesPhrmIGridTest, FirstLetterOnTheNameStartsTheSearch)
     EXPECT_EQ(searched, QStringLiteral("Para"));
     EXPECT_EQ(w->cellText(0, ColName), QStringLiteral("PARACETAMOL 500"));
     EXPECT_EQ(w->cellText(0, ColCode), QStringLiteral("PCM"));
+}
+
+// A freshly opened bill's first search keeps every key typed while it opens:
+// those queued behind the key that opens it and those the bill still gets.
+TEST_P(FrmSalesPhrmIGridTest, EveryKeyTypedWhileTheFirstSearchOpensReachesIt)
+{
+    auto w = newBill();
+    at(*w, 0, ColName);
+    EXPECT_EQ(SearchKeys::typedIntoSearch(QStringLiteral("frmSelectPrd"), QStringLiteral("txtPrdSel"),
+                                          QStringLiteral("a"), QStringLiteral("mo"), QStringLiteral("xy")),
+              QStringLiteral("Amoxy"));
+    EXPECT_EQ(w->cellText(0, ColName), QString());
+    EXPECT_EQ(w->txtGrid->text(), QString());
 }
 
 }  // namespace

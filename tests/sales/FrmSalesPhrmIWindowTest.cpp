@@ -423,9 +423,9 @@ TEST_P(FrmSalesPhrmIWindowTest, DrillDownShowsTheBillInDocumentView)
         b.docId = kind;
         b.act1Id = rama;
         const long long spId = addBill(b);
-        st().glngOpenSpId = spId;
         OpenRequest req;
         req.docId = kind;
+        req.openId = spId;
         req.args.insert(QStringLiteral("pubSalCash"), kind == 210 ? 1 : 0);
         std::unique_ptr<FrmSalesPhrmI> w(new FrmSalesPhrmI(st(), req));
         EXPECT_EQ(st().glngOpenSpId, 0);
@@ -439,9 +439,10 @@ TEST_P(FrmSalesPhrmIWindowTest, DrillDownShowsTheBillInDocumentView)
     Bill empty;
     empty.no = 7;
     empty.lines = 0;
-    st().glngOpenSpId = addBill(empty);
+    const long long emptyId = addBill(empty);
     OpenRequest req;
     req.docId = 93;
+    req.openId = emptyId;
     FrmSalesPhrmI w(st(), req);
     EXPECT_EQ(w.state.lngTrnId, 0);
     EXPECT_EQ(w.TxtDocNo->text(), QString());

@@ -11,7 +11,7 @@
 #include "sales/SalesDoc.h"
 #include "core/ui/WindowRegistry.h"
 #include "sales/ui/FrmSalesPhrm.h"
-#include "sales/ui/SalesWindows.h"
+#include "sales/SalesTestWindows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,11 +30,12 @@ using PL = P::Line;
 
 class FrmSalesPhrmWindowTest : public PharmaFixture {
 protected:
-    std::unique_ptr<FrmSalesPhrm> open(const char* form)
+    std::unique_ptr<FrmSalesPhrm> open(const char* form, long long openId = 0)
     {
         WindowRegistry::clear();
-        SalesWindows::registerAll();
-        auto* w = qobject_cast<FrmSalesPhrm*>(WindowRegistry::create(QString::fromLatin1(form), st(), {}));
+        SalesTestWindows::registerAll();
+        auto* w =
+            qobject_cast<FrmSalesPhrm*>(WindowRegistry::create(QString::fromLatin1(form), st(), {.openId = openId}));
         EXPECT_NE(w, nullptr) << form;
         if (!w)
             return nullptr;
@@ -165,8 +166,7 @@ TEST_P(FrmSalesPhrmWindowTest, EachWindowEntersSavesAndOpensAgainABillOfItsKind)
         EXPECT_EQ(yr().value(QStringLiteral("SELECT PrdEntId FROM PrdEntDet WHERE SPId = ?"), {spId}).toLongLong(), b1);
         w.reset();
 
-        st().glngOpenSpId = spId;
-        auto shown = open(k.window);
+        auto shown = open(k.window, spId);
         ASSERT_TRUE(shown);
         EXPECT_EQ(shown->state.lngTrnId, spId);
         EXPECT_EQ(shown->TxtParty->text(), QStringLiteral("RAMA"));
@@ -176,18 +176,22 @@ TEST_P(FrmSalesPhrmWindowTest, EachWindowEntersSavesAndOpensAgainABillOfItsKind)
         EXPECT_TRUE(shown->CmdEdit->isEnabled());
         // Print: the kind-93 forms' invoice, the others' report.
         QString printed;
-        shown->printDialog = [&] { printed = shown->printCaption; };
+        PrintRequest request;
+        shown->printDialog = [&](const PrintRequest& r) {
+            printed = shown->printCaption;
+            request = r;
+        };
         shown->CmdPrint_Click();
         EXPECT_EQ(printed, k.docId == 93 ? QStringLiteral("Sales Invoice") : QStringLiteral("Sales Invoice Report"));
-        EXPECT_EQ(st().glngSpId, spId);
+        EXPECT_EQ(request, PrintRequest::of(k.docId, spId, 180.00));
         if (k.billAccount)
             EXPECT_EQ(shown->cmbActName->currentText(), QStringLiteral("Export Sales"));
         const P::Bill loaded = shown->state.loaded;
         shown.reset();
         // The drill-down opens the kinds with sales accounts in their windows.
         if (k.docId != 93) {
-            st().glngOpenSpId = spId;
-            std::unique_ptr<FrmSalesPhrm> drilled(qobject_cast<FrmSalesPhrm*>(LibProc02::ShowDocForm(st(), k.docId)));
+            std::unique_ptr<FrmSalesPhrm> drilled(
+                qobject_cast<FrmSalesPhrm*>(LibProc02::ShowDocForm(st(), k.docId, spId)));
             ASSERT_TRUE(drilled);
             EXPECT_EQ(drilled->objectName(), QString::fromLatin1(k.window));
             EXPECT_EQ(drilled->state.lngTrnId, spId);
@@ -530,8 +534,7 @@ TEST_P(FrmSalesPhrmWindowTest, TheAreaAndSalesmanAreCheckedSavedAndShownAgain)
     EXPECT_TRUE(w->TxtSalCode->text().isEmpty());
     w.reset();
 
-    st().glngOpenSpId = spId;
-    auto shown = open("FrmSalesPhrm");
+    auto shown = open("FrmSalesPhrm", spId);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->CboArea->currentText(), QStringLiteral("South"));
     EXPECT_EQ(shown->TxtSalCode->text(), QStringLiteral("SM1"));
@@ -733,8 +736,7 @@ TEST_P(FrmSalesPhrmWindowTest, APlainBillShowsItsDoctorAndPatientWhenLoaded)
         SCOPED_TRACE(c.name);
         yr().execute(QStringLiteral("UPDATE SP SET IssTime = ?, VehNo = 'DR ROY', TPTName = 'ANIL' WHERE SPId = ?"),
                      {QString::number(c.doctorId), spId});
-        st().glngOpenSpId = spId;
-        auto shown = open("FrmSalesPhrm");
+        auto shown = open("FrmSalesPhrm", spId);
         ASSERT_TRUE(shown);
         EXPECT_EQ(shown->LblDrName->text(), c.shown);
         EXPECT_EQ(shown->LblPatName->text(), QStringLiteral("ANIL"));

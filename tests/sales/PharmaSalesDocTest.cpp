@@ -6,7 +6,7 @@
 #include "PharmaFixture.h"
 #include "SavedRows.h"
 #include "core/LibFun01.h"
-#include "sales/ChallanDoc.h"
+#include "challan/ChallanDoc.h"
 #include "support/BooksCheck.h"
 #include "sales/PharmaSalesDoc.h"
 #include "stock/mdlPhrmTmp.h"

@@ -4,7 +4,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "masters/ui/frmPrdRate.h"
 #include "sales/RateHistory.h"
-#include "sales/ui/SalesWindows.h"
+#include "sales/SalesTestWindows.h"
 #include "sales/ui/frmChngRate.h"
 #include "sales/ui/frmSearchRate.h"
 #include "SalesFixture.h"
@@ -156,7 +156,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         WindowRegistry::clear();
-        SalesWindows::registerAll();
+        SalesTestWindows::registerAll();
     }
     void TearDown() override
     {

@@ -8,7 +8,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "sales/SalesDoc.h"
 #include "sales/ui/FrmSalesPhrmI.h"
-#include "sales/ui/SalesWindows.h"
+#include "sales/SalesTestWindows.h"
 #include "support/TestRows.h"
 #include "support/TestSupport.h"
 
@@ -167,7 +167,7 @@ protected:
     // The window of the menu item as the program creates it (not shown),
     // once the area has registered its windows.
     template <class W>
-    std::unique_ptr<W> createFromMenu(const char* menuName, void (*registerAll)())
+    std::unique_ptr<W> createFromMenu(const char* menuName, void (*registerAll)(), long long openId = 0)
     {
         WindowRegistry::clear();
         registerAll();
@@ -179,12 +179,13 @@ protected:
         req.docId = item->docId;
         req.title = item->title;
         req.args = item->args;
+        req.openId = openId;
         return std::unique_ptr<W>(qobject_cast<W*>(WindowRegistry::create(item->window, st(), req)));
     }
     // The sales window of the menu item as the program creates it (not shown).
-    std::unique_ptr<FrmSalesPhrmI> createWindow(const char* menuName)
+    std::unique_ptr<FrmSalesPhrmI> createWindow(const char* menuName, long long openId = 0)
     {
-        return createFromMenu<FrmSalesPhrmI>(menuName, &SalesWindows::registerAll);
+        return createFromMenu<FrmSalesPhrmI>(menuName, &SalesTestWindows::registerAll, openId);
     }
     // The same window shown and active, as after the menu click.
     std::unique_ptr<FrmSalesPhrmI> openWindow(const char* menuName)

@@ -152,8 +152,7 @@ TEST_P(SalesLoadLinesTest, TaxInTheFooterLoadsNoLineTax)
 TEST_P(SalesLoadLinesTest, TheWindowSeesTheBillsOwnQuantitiesAsAvailable)
 {
     setFormString(options({{4, '2'}}));
-    st().glngOpenSpId = batchBill();
-    const std::unique_ptr<FrmSalesPhrmI> w = createWindow("mnuSalesW1");
+    const std::unique_ptr<FrmSalesPhrmI> w = createWindow("mnuSalesW1", batchBill());
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->state.lines.size(), 4);  // the three lines and the entry row
     // 103 in stock plus the 12 and 5 this bill issued of the batch.

@@ -1,5 +1,6 @@
 #include "sales/SalesPrint.h"
 
+#include "printing/mdlTextPrint.h"
 #include "support/TestSupport.h"
 #include "support/TestRows.h"
 
@@ -46,6 +47,9 @@ TEST_P(SalesPrintTest, WholesaleBillCarriesBalancesAreaAndReturn)
 {
     const auto h = SalesPrint::Prepare(st(), bill, false);
     EXPECT_EQ(h.caption, QStringLiteral("Sales Invoice Report"));
+    // The bill on screen with its rounded net in words.
+    EXPECT_EQ(h.request, PrintRequest::of(93, 5, 400));
+    EXPECT_EQ(h.request.amtWords, mdlTextPrint::KvToWords(400, mdlTextPrint::kIndianWords));
     EXPECT_DOUBLE_EQ(h.inputs.dblCustBal, 1500);
     EXPECT_DOUBLE_EQ(h.inputs.dblPreBal, 1100);
     EXPECT_DOUBLE_EQ(h.inputs.dblTotNetAmt, 400);
@@ -62,6 +66,7 @@ TEST_P(SalesPrintTest, EachKindPassesItsOwnMembers)
     bill.docId = 210;
     auto h = SalesPrint::Prepare(st(), bill, true);
     EXPECT_EQ(h.caption, QStringLiteral("Retail Report"));
+    EXPECT_EQ(h.request, PrintRequest::of(210, 5, 400));
     EXPECT_DOUBLE_EQ(h.inputs.dblTotNetAmt, 399.6);
     EXPECT_DOUBLE_EQ(h.inputs.dblCustSaveAmt, 12);
     EXPECT_DOUBLE_EQ(h.inputs.dblTotMrpAmt, 450);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "SalesFixture.h"
-#include "sales/ChallanDoc.h"
+#include "challan/ChallanDoc.h"
 #include "sales/SalesSave.h"
 #include "support/TestRows.h"
 

@@ -3,7 +3,7 @@
 #include "accounts/BillWise.h"
 #include "core/Databases.h"
 #include "sales/BillTotals.h"
-#include "sales/PhrmReturnDoc.h"
+#include "returns/PhrmReturnDoc.h"
 #include "support/BooksCheck.h"
 #include "support/TestRows.h"
 

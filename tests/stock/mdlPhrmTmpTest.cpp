@@ -142,6 +142,120 @@ TEST_P(mdlPhrmTmpTest, BalancesOfListedBatchesMatchEachBatch)
     EXPECT_TRUE(rec.boxes.empty());
 }
 
+// The balances as each movement's own document gives them (its stock flag
+// read by a join), the rule every batch read follows: the opening whatever
+// its document, the adjustments without a document, the others only where
+// their document moves stock.
+StockMath::BatchBalance joinedBalance(Connection& yr, int newId, int oldId, long long b, const QDate& before, int gdn,
+                                      int loc)
+{
+    StockMath::BatchBalance out;
+    QSqlQuery q = yr.exec("SELECT d.DocId, SP.UpStk, d.BasQty, d.GdnId, d.LocId, d.DocDate FROM PrdEntDet d LEFT JOIN "
+                          "SP ON SP.SPId = d.SPId WHERE d.PrdEntId = ? AND d.NewId = ? AND d.OldId = ?",
+                          {b, newId, oldId});
+    while (q.next()) {
+        const int docId = q.value(0).toInt();
+        if ((gdn > 0 && q.value(3).toInt() != gdn) || (loc > 0 && q.value(4).toInt() != loc))
+            continue;
+        const double qty = q.value(2).toDouble();
+        if (mdlPhrmTmp::kBatchOpening.contains(docId)) {
+            out.opening += qty;
+            continue;
+        }
+        if (q.value(5).toDate() >= before)
+            continue;
+        const QVariant flag = q.value(1);
+        if (flag.isNull() ? !mdlPhrmTmp::kBatchJournalOnly.contains(docId) : flag.toString().trimmed() != "1")
+            continue;
+        if (mdlPhrmTmp::kBatchInward.contains(docId))
+            out.inward += qty;
+        else if (mdlPhrmTmp::kBatchOutward.contains(docId))
+            out.outward += qty;
+    }
+    return out;
+}
+
+// Two godowns, documents that move no stock, a flag with blanks, one without
+// a flag, adjustments without a document and a movement whose document is
+// gone: every read of the balances gives what the movements' own documents
+// give, by godown, location, date and kind.
+TEST_P(mdlPhrmTmpTest, BalancesAreWhatEachMovementsOwnDocumentGives)
+{
+    const Move godown2{STRIP, 0, 0, 0, 0, 0, 2};
+    move(b2, 92, d(2026, 5, 2), 30, godown2);
+    move(b2, 93, d(2026, 5, 3), 4, godown2, -1, "0");
+    // The server keeps the flag to one character; the file keeps what it was given.
+    move(b2, 93, d(2026, 5, 4), 6, godown2, -1, GetParam() == BackEnd::Files ? " 1 " : "1");
+    move(b2, 93, d(2026, 5, 5), 8, godown2, -1, "");
+    const long long unflagged = move(b2, 93, d(2026, 5, 6), 9, godown2);
+    yr().exec("UPDATE SP SET UpStk = NULL WHERE SPId = (SELECT SPId FROM PrdEntDet WHERE PrdEntDetId = ?)",
+              {unflagged});
+    move(b2, 100, d(2026, 5, 7), 2, godown2, 0);
+    move(b2, 101, d(2026, 5, 8), 5, Move(), 0);
+    move(b2, 97, d(2026, 5, 9), 1, {STRIP, 0, 0, 0, 0, 0, 2, 2});
+    const long long gone = move(b2, 96, d(2026, 5, 10), 50, godown2);
+    yr().exec("DELETE FROM SP WHERE SPId = (SELECT SPId FROM PrdEntDet WHERE PrdEntDetId = ?)", {gone});
+    move(b1, 93, d(2026, 5, 11), 7, godown2, -1, "0");
+
+    const QList<long long> listed{b1, b2};
+    for (const char* kind : {"CL", "OP"}) {
+        for (const QDate& date : {d(2026, 4, 1), d(2026, 4, 15), d(2026, 5, 5), d(2027, 3, 31)}) {
+            const QDate before = QString(kind) == "OP" ? date : date.addDays(1);
+            for (int gdn : {0, 1, 2}) {
+                for (int loc : {0, 1, 2}) {
+                    SCOPED_TRACE(QString("%1 %2 godown %3 location %4")
+                                     .arg(kind, date.toString(Qt::ISODate))
+                                     .arg(gdn)
+                                     .arg(loc)
+                                     .toStdString());
+                    const auto got = mdlPhrmTmp::BatchBalances(yr(), newId, oldId, listed, date, gdn, loc, kind);
+                    const auto byProduct = mdlPhrmTmp::BatchBalances(yr(), newId, oldId, prd, date, gdn, loc, kind);
+                    for (long long b : listed) {
+                        const StockMath::BatchBalance want = joinedBalance(yr(), newId, oldId, b, before, gdn, loc);
+                        const StockMath::BatchBalance one =
+                            mdlPhrmTmp::BalanceOfBatch(yr(), newId, oldId, b, date, gdn, loc, kind);
+                        for (const auto& bal : {got.value(b), byProduct.value(b), one}) {
+                            EXPECT_NEAR(bal.opening, want.opening, 1e-9) << "batch " << b;
+                            EXPECT_NEAR(bal.inward, want.inward, 1e-9) << "batch " << b;
+                            EXPECT_NEAR(bal.outward, want.outward, 1e-9) << "batch " << b;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    // B2 in godown 2 at the year's end: in 30; out the blank-padded 6, the
+    // adjustment's 2 and the 1 of kind 97 (location 2).
+    const auto g2 = mdlPhrmTmp::BatchBalances(yr(), newId, oldId, listed, d(2027, 3, 31), 2, 0, "CL").value(b2);
+    EXPECT_DOUBLE_EQ(g2.opening, 0);
+    EXPECT_DOUBLE_EQ(g2.inward, 30);
+    EXPECT_DOUBLE_EQ(g2.outward, 9);
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+// The balances of a bill's batches in its godown read the batch movements'
+// index alone, in its order: no document is looked up, nothing is sorted.
+TEST_P(mdlPhrmTmpTest, BatchBalancesReadTheBatchAndGodownIndexAlone)
+{
+    if (GetParam() != BackEnd::Files)
+        GTEST_SKIP() << "the plan asked for is the embedded database's";
+    for (const char* kind : {"CL", "OP"}) {
+        QVariantList params;
+        const QString sql = mdlPhrmTmp::BatchBalancesText(newId, oldId, {b1, b2}, d(2027, 3, 31), 1, 1, kind, params);
+        QStringList lines;
+        QSqlQuery q = yr().exec("EXPLAIN QUERY PLAN " + sql, params);
+        while (q.next())
+            lines << q.value(3).toString();
+        const std::string plan = lines.join('\n').toStdString();
+        EXPECT_TRUE(lines.join('\n').contains(
+            "SEARCH PrdEntDet USING COVERING INDEX PrdEntDet_BatchGodown (PrdEntId=? AND GdnId=?)"))
+            << plan;
+        EXPECT_TRUE(lines.join('\n').contains("SP USING COVERING INDEX SP_StockFlag (UpStk")) << plan;
+        for (const char* never : {"SCAN", "TEMP B-TREE", "INTEGER PRIMARY KEY"})
+            EXPECT_FALSE(lines.join('\n').contains(never)) << never << "\n" << plan;
+    }
+}
+
 TEST_P(mdlPhrmTmpTest, ReceiptsIssuesAndBalanceAtTheStart)
 {
     auto recIss = [&](const QDate& fr, const QDate& to, int p, int unit = 0) {

@@ -24,7 +24,7 @@ std::unique_ptr<W> openByName(AppState& st, const QString& windowName, const Ope
 }
 
 template <class W>
-std::unique_ptr<W> openFromMenu(AppState& st, const char* menuName, const char* caption = nullptr)
+std::unique_ptr<W> openFromMenu(AppState& st, const char* menuName, const char* caption = nullptr, long long openId = 0)
 {
     const MenuTree::Item* item = MenuTree::find(QString::fromLatin1(menuName));
     EXPECT_NE(item, nullptr) << menuName;
@@ -37,6 +37,7 @@ std::unique_ptr<W> openFromMenu(AppState& st, const char* menuName, const char* 
     req.docId = item->docId;
     req.title = item->title;
     req.args = item->args;
+    req.openId = openId;
     std::unique_ptr<W> w = openByName<W>(st, item->window, req);
     EXPECT_NE(w, nullptr) << menuName;
     return w;

@@ -1,9 +1,9 @@
 // A counter bill of a product that carries GST: the bill charges the whole
 // GST in its two halves, never more than the MRP when sold at the MRP, and
 // the bill, the tax accounts and the GSTR-3B give one figure.
-#include "sales/CounterFixture.h"
+#include "counter/CounterFixture.h"
 
-#include "sales/CounterBill.h"
+#include "counter/CounterBill.h"
 #include "support/BooksCheck.h"
 #include "tax/Gstr3B.h"
 

@@ -235,6 +235,29 @@ TEST_P(TradeRecordsTest, APartysGroupIsItsAccountsGroupOrNoneWhenEitherIsMissing
     }
 }
 
+// The product of a typed code, as every trade window's code cell looks it up:
+// trimmed and in any case, the lowest id when two share the code, none of
+// another company.
+TEST_P(TradeRecordsTest, AProductCodeIsFoundTrimmedInAnyCaseWithinTheCompany)
+{
+    TestProduct(st()).id(8102).code(QStringLiteral("PCM")).name(QStringLiteral("PARACETAMOL 500")).insert();
+    TestProduct(st()).id(8101).code(QStringLiteral("pcm ")).name(QStringLiteral("PARACETAMOL 650")).insert();
+    TestProduct(st())
+        .id(8103)
+        .code(QStringLiteral("CRO"))
+        .name(QStringLiteral("CROCIN"))
+        .newId(st().gintNewId + 1)
+        .insert();
+    const struct {
+        const char* typed;
+        long long prdId;
+    } cases[] = {{"PCM", 8101}, {" pcm ", 8101}, {"Pcm", 8101}, {"CRO", 0}, {"NONE", 0}, {"", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(TradeDoc::ProductIdByCode(st(), QString::fromLatin1(c.typed)), c.prdId);
+    }
+}
+
 INSTANTIATE_BOTH_BACKENDS(TradeRecordsTest);
 
 }  // namespace

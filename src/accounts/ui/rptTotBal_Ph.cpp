@@ -118,7 +118,6 @@ void rptTotBal_Ph::checkActCode()
         txtActCode->setFocus();
         return;
     }
-    txtActCode->setProperty("tag", id);
     cmbActName->setCurrentIndex(cmbActName->findData(id));
 }
 
@@ -127,17 +126,13 @@ void rptTotBal_Ph::checkActName()
     const QString name = cmbActName->currentText().trimmed();
     if (name.isEmpty()) {
         txtActCode->clear();
-        txtActCode->setProperty("tag", QVariant());
         return;
     }
-    const long long id = cashOrBankAccount(LedgerBook::Key::Name, name);
-    if (id == 0) {
+    if (cashOrBankAccount(LedgerBook::Key::Name, name) == 0) {
         Msg::show({QStringLiteral("Validation message"), QStringLiteral("There is no Account with this name!"),
                    Msg::Icon::Warning});
         cmbActName->setFocus();
-        return;
     }
-    txtActCode->setProperty("tag", id);
 }
 
 bool rptTotBal_Ph::PopTBStd()

@@ -253,7 +253,6 @@ void DocWindow::CmdSearch_Click()
     m_frame.blnNewDoc = false;
     const int kept = m_st.gintDocId;
     m_st.gintDocId = docKind();
-    m_st.glngSrchDocId = 0;
     const long long picked = searchDoc ? searchDoc() : 0;
     m_st.gintDocId = kept;
     if (picked > 0)

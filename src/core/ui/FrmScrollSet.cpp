@@ -11,7 +11,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
-FrmScrollSet::FrmScrollSet(AppState&, QWidget* parent) : QDialog(parent), frmParent(parent)
+FrmScrollSet::FrmScrollSet(AppState&, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmScrollSet"));
     setWindowTitle(QStringLiteral("Scroll Setting"));
@@ -45,9 +45,6 @@ FrmScrollSet::FrmScrollSet(AppState&, QWidget* parent) : QDialog(parent), frmPar
 void FrmScrollSet::ok()
 {
     const int speed = OptSlow->isChecked() ? 175 : (OptFast->isChecked() ? 75 : 125);
-    if (frmParent) {
-        frmParent->setProperty("iExpMnth", TxtNoMnth->text().toInt());
-        frmParent->setProperty("iSpeed", speed);
-    }
+    chosen = Ticker{speed, TxtNoMnth->text().toInt()};
     accept();
 }

@@ -1,11 +1,11 @@
 // Speed and months of the expiring-stock ticker of the sales and counter
-// windows. Ok writes iSpeed and iExpMnth into the calling window (frmParent).
+// windows. Ok gives them in chosen, for the calling window to take.
 #pragma once
 
 #include "core/AppState.h"
 
 #include <QDialog>
-#include <QPointer>
+#include <optional>
 
 class QLineEdit;
 class QRadioButton;
@@ -16,7 +16,11 @@ class FrmScrollSet : public QDialog {
 public:
     explicit FrmScrollSet(AppState& st, QWidget* parent = nullptr);
 
-    QPointer<QObject> frmParent;  // the window whose ticker is set; its parent by default
+    struct Ticker {
+        int speed = 0;      // iSpeed
+        int expMonths = 0;  // iExpMnth
+    };
+    std::optional<Ticker> chosen;  // set by Ok; none after Cancel
 
     QLineEdit* TxtNoMnth = nullptr;
     QRadioButton* OptSlow = nullptr;

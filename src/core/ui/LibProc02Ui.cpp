@@ -40,20 +40,20 @@ QWidget* OpenWindow(AppState& st, const QString& windowName, const OpenRequest& 
 
 namespace {
 
-QWidget* routed(AppState& st, const QString& menuName)
+QWidget* routed(AppState& st, const QString& menuName, long long openId)
 {
     if (auto* main = qobject_cast<MDIPharma*>(st.gfrmMain))
-        return main->ShowForm(menuName);
+        return main->ShowForm(menuName, openId);
     Msg::info(MsgWindowMissing.arg(menuName));
     return nullptr;
 }
 
 // A document whose lines lie in several godowns opens in the window with a
 // godown on each line, where it can be edited and deleted.
-bool linesInSeveralGodowns(AppState& st)
+bool linesInSeveralGodowns(AppState& st, long long spId)
 {
     try {
-        return st.gcnYear && st.glngOpenSpId > 0 && LibProc02::LineGodownCount(*st.gcnYear, st.glngOpenSpId) > 1;
+        return st.gcnYear && spId > 0 && LibProc02::LineGodownCount(*st.gcnYear, spId) > 1;
     } catch (const DbError&) {
         return false;
     }
@@ -88,11 +88,14 @@ QString VoucherWindowOf(int docId)
     }
 }
 
-QWidget* ShowDocForm(AppState& st, int docId)
+QWidget* ShowDocForm(AppState& st, int docId, long long openId)
 {
     QWidget* w = nullptr;
     OpenRequest req;
     req.docId = docId;
+    req.openId = openId;
+    OpenRequest opened;  // the returns take no kind from the request
+    opened.openId = openId;
     switch (docId) {
     case 93:
     case 210:
@@ -103,31 +106,31 @@ QWidget* ShowDocForm(AppState& st, int docId)
         break;
     case 92:
         req.title = QStringLiteral("Purchase");
-        w = OpenWindow(st, linesInSeveralGodowns(st) ? QStringLiteral("FrmPurPhrmDG") : QStringLiteral("FrmPurPhrmI"),
-                       req, true);
+        w = OpenWindow(
+            st, linesInSeveralGodowns(st, openId) ? QStringLiteral("FrmPurPhrmDG") : QStringLiteral("FrmPurPhrmI"), req,
+            true);
         break;
     case 95: {
         // The challan menu's pharmacy form with a godown per line opens
         // every pharmacy challan.
         const bool perLine =
-            linesInSeveralGodowns(st) || routedTo(st, QStringLiteral("mnuDC1"), QStringLiteral("FrmDCPhrmDG"));
+            linesInSeveralGodowns(st, openId) || routedTo(st, QStringLiteral("mnuDC1"), QStringLiteral("FrmDCPhrmDG"));
         w = OpenWindow(st, perLine ? QStringLiteral("FrmDCPhrmDG") : QStringLiteral("FrmDCPhrm"), req, false);
         break;
     }
     // The older pharmacy bills with sales accounts open in their own windows.
     case 118: w = OpenWindow(st, QStringLiteral("FrmSalPhrmAct"), req, false); break;
     case 120: w = OpenWindow(st, QStringLiteral("FrmSalPhrmN"), req, false); break;
-    case 96: w = OpenWindow(st, QStringLiteral("FrmSalRetPhrm"), {}, false); break;
+    case 96: w = OpenWindow(st, QStringLiteral("FrmSalRetPhrm"), opened, false); break;
     case 97:
-        w = OpenWindow(st,
-                       linesInSeveralGodowns(st) ? QStringLiteral("FrmPurRetPhrmDG") : QStringLiteral("FrmPurRetPhrm"),
-                       {}, false);
+        w = OpenWindow(
+            st, linesInSeveralGodowns(st, openId) ? QStringLiteral("FrmPurRetPhrmDG") : QStringLiteral("FrmPurRetPhrm"),
+            opened, false);
         break;
-    case 7: w = routed(st, QStringLiteral("mnuSales1")); break;
-    case 10: w = routed(st, QStringLiteral("mnuDC1")); break;
+    case 7: w = routed(st, QStringLiteral("mnuSales1"), openId); break;
+    case 10: w = routed(st, QStringLiteral("mnuDC1"), openId); break;
     default: break;
     }
-    st.glngOpenSpId = 0;
     return w;
 }
 
@@ -152,8 +155,11 @@ QWidget* ShowDoc(AppState& st, long long file1Id, Connection& cnYear)
         return nullptr;
     if (!t.found)
         return nullptr;
+    if (t.document)
+        return ShowDocForm(st, t.docId, t.openId);
+    // The voucher windows still take the voucher from glngOpenSpId.
     st.glngOpenSpId = t.openId;
-    return t.document ? ShowDocForm(st, t.docId) : ShowVchForm(st, t.docId);
+    return ShowVchForm(st, t.docId);
 }
 
 }  // namespace LibProc02

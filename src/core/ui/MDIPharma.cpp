@@ -271,7 +271,7 @@ QWidget* MDIPharma::openItem(const QString& menuName, bool fromToolbar)
     return showWindow(WindowRegistry::windowOf(*item, m_st.backEnd()), req, item->newInstance);
 }
 
-QWidget* MDIPharma::ShowForm(const QString& menuName)
+QWidget* MDIPharma::ShowForm(const QString& menuName, long long openId)
 {
     QString form = EntryForms::RoutedForm(m_st, menuName);
     if (form.isEmpty()) {
@@ -287,6 +287,7 @@ QWidget* MDIPharma::ShowForm(const QString& menuName)
     }
     OpenRequest req;
     req.menuName = menuName;
+    req.openId = openId;
     return showWindow(form, req, false);
 }
 

@@ -30,8 +30,9 @@ public:
 
     // What a click on the menu item does.
     QWidget* openItem(const QString& menuName, bool fromToolbar = false);
-    // Opens the window FormDef routes the menu item to.
-    QWidget* ShowForm(const QString& menuName);
+    // Opens the window FormDef routes the menu item to, on the stored
+    // document openId if one is given.
+    QWidget* ShowForm(const QString& menuName, long long openId = 0);
     // Shows a window by class name: the single instance (brought forward when
     // open) or, with newInstance, a fresh one.
     QWidget* showWindow(const QString& windowName, const OpenRequest& req = {}, bool newInstance = false);

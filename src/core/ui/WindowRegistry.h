@@ -22,10 +22,11 @@
 #include <type_traits>
 
 struct OpenRequest {
-    QString menuName;  // the item that opens it; empty when opened by code
-    int docId = 0;     // document kind of a new entry window (intLocalDocId)
-    QString title;     // caption to show; empty keeps the window's own
-    QVariantMap args;  // further public values (pubSalCash, intDecide, ...)
+    QString menuName;      // the item that opens it; empty when opened by code
+    int docId = 0;         // document kind of a new entry window (intLocalDocId)
+    QString title;         // caption to show; empty keeps the window's own
+    QVariantMap args;      // further public values (pubSalCash, intDecide, ...)
+    long long openId = 0;  // the stored document (SPId) a document window opens on; 0 none
 };
 
 namespace WindowRegistry {

@@ -86,20 +86,16 @@ frmUserMst::frmUserMst(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
         dlg.exec();
     });
     connect(cmdRights, &QPushButton::clicked, this, [this] {
-        if (auto* main = qobject_cast<MDIPharma*>(m_st.gfrmMain)) {
-            OpenRequest req;
-            req.args.insert(QStringLiteral("userId"), m_userId);
-            if (QWidget* w = main->showWindow(QStringLiteral("frmUserRights"), req))
-                w->setProperty("userId", m_userId);
-        }
+        if (auto* main = qobject_cast<MDIPharma*>(m_st.gfrmMain))
+            main->showWindow(QStringLiteral("frmUserRights"));
     });
     connect(cmdPrint, &QPushButton::clicked, this, [this] {
-        // A dialog of its own, told to list the users: the term list's
-        // window stays the term list's.
-        m_st.gintDocId = 3;
-        if (QWidget* w = WindowRegistry::create(QStringLiteral("RptTermMst"), m_st, {})) {
+        // A dialog of its own, asked for the users (the term report's kind
+        // 3): the term list's window stays the term list's.
+        OpenRequest req;
+        req.docId = 3;
+        if (QWidget* w = WindowRegistry::create(QStringLiteral("RptTermMst"), m_st, req)) {
             w->setWindowTitle(QStringLiteral("User Master Report"));
-            w->setProperty("gintDocId", 3);
             w->setParent(this, Qt::Dialog);
             if (auto* dlg = qobject_cast<QDialog*>(w))
                 dlg->exec();

@@ -12,6 +12,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "printing/mdlTextPrint.h"
 #include "printing/ui/RptPhrmBill.h"
+#include "trade/ui/ReportDialog.h"
 #include "sales/SalesDoc.h"
 #include "trade/LineEntry.h"
 #include "sales/ui/frmPhrmQtyNew.h"
@@ -103,10 +104,11 @@ QList<EntryGridModel<Line>::Column> gridColumns(AppState& st)
 
 }  // namespace
 
-FrmGdn191::FrmGdn191(AppState& st, const OpenRequest&, QWidget* parent)
+FrmGdn191::FrmGdn191(AppState& st, const OpenRequest& req, QWidget* parent)
     : StockDocWindow(st, state, transferTexts(), parent)
 {
     setObjectName(QStringLiteral("FrmGdn191"));
+    m_handedId = req.openId;
     setWindowTitle(QStringLiteral("Inter Cost Center Transfer"));
     chooseBatch = [this](int row) {
         frmPhrmQtyNew dlg(m_st, this);
@@ -118,10 +120,8 @@ FrmGdn191::FrmGdn191(AppState& st, const OpenRequest&, QWidget* parent)
         });
         dlg.exec();
     };
-    printDialog = [this] {
-        RptPhrmBill dlg(m_st, this);
-        dlg.setWindowTitle(QStringLiteral("Purchase Return Report"));
-        dlg.exec();
+    printDialog = [this](const PrintRequest& request) {
+        ReportDialog::open<RptPhrmBill>(m_st, this, QStringLiteral("Purchase Return Report"), request);
     };
     build();
     m_busy = true;
@@ -368,11 +368,7 @@ void FrmGdn191::CmdDelete_Click()
     });
 }
 
-void FrmGdn191::CmdPrint_Click()
-{
-    m_st.gstrAmtWords = mdlTextPrint::KvToWords(state.net, mdlTextPrint::kIndianWords);
-    printShown();
-}
+void FrmGdn191::CmdPrint_Click() { printShown(mdlTextPrint::KvToWords(state.net, mdlTextPrint::kIndianWords)); }
 
 bool FrmGdn191::SaveTransfer()
 {
@@ -419,6 +415,7 @@ bool FrmGdn191::SaveTransfer()
         }
         return false;
     }
+    m_saved = PrintRequest::of(docKind(), r.issueId, TransferDoc::Net(in.lines));
     toIdle();
     return true;
 }

@@ -23,6 +23,7 @@
 #include "masters/ProductLists.h"
 #include "sales/ui/ProductDialogs.h"
 #include "stock/mdlPhrmTmp.h"
+#include "trade/TradeDoc.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -926,7 +927,7 @@ bool FrmOpStkPhrm::ValidPrdCode(const QString& text)
         return true;
     }
     long long id = 0;
-    ErrorBox::guard(QStringLiteral("Validating "), [&] { id = ProductChoice::ProductIdByCode(m_st, text); });
+    ErrorBox::guard(QStringLiteral("Validating "), [&] { id = TradeDoc::ProductIdByCode(m_st, text); });
     if (id <= 0) {
         Msg::validation(ProductChoice::MsgNoProductCode, QStringLiteral("Validation message"));
         return false;

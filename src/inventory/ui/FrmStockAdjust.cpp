@@ -122,24 +122,26 @@ TradeLine emptyLine(int sr)
 
 }  // namespace
 
-FrmStockAdjust::FrmStockAdjust(AppState& st, const SA::Kind& k, const OpenRequest&, QWidget* parent)
+FrmStockAdjust::FrmStockAdjust(AppState& st, const SA::Kind& k, const OpenRequest& req, QWidget* parent)
     : StockDocWindow(st, state, textsOf(), parent), kind(k), cols(layoutOf(k))
 {
     setObjectName(kind.window);
+    m_handedId = req.openId;
     setWindowTitle(kind.caption);
     searchDoc = [this] {
         lngSF1Id = state.lngTrnId;
         if (kind.batches) {
             frmSrchStkPhrm dlg(m_st, this);
             dlg.exec();
-            return m_st.glngSrchDocId > 0 ? m_st.glngSrchDocId : state.lngTrnId;
+            return dlg.picked > 0 ? dlg.picked : state.lngTrnId;
         }
         frmSearchStk dlg(m_st, this);
         (kind.out ? dlg.FrmShortStk : dlg.FrmExcsStk) = this;
         dlg.exec();
         return lngSF1Id;
     };
-    printDialog = [this] {
+    printDialog = [this](const PrintRequest& request) {
+        request.handTo(m_st);
         if (kind.batches) {
             RptPhrmStock dlg(m_st, StockReports::Document{lngTemp}, this);
             dlg.setWindowTitle(kind.reportCaption);
@@ -357,6 +359,7 @@ bool FrmStockAdjust::SaveDoc()
         return false;
     }
     lngTemp = r.sf1Id;
+    m_saved = {docKind(), r.sf1Id, QString()};
     Msg::show({QString(), QStringLiteral("Record Saved."), Msg::Icon::Information, Msg::Ok, Msg::Ok});
     toIdle();
     return true;

@@ -107,22 +107,17 @@ void StockDocWindow::Fg_KeyPress(int key)
         lineKey(row, gridCol(), key);
 }
 
-void StockDocWindow::printShown()
+void StockDocWindow::printShown(const QString& amtWords)
 {
     putNumberBack(QStringLiteral("Print Click "));
-    m_st.gintDocId = docKind();
-    m_st.glngSpId = m_frame.lngTrnId;
     if (printDialog)
-        printDialog();
+        printDialog({docKind(), m_frame.lngTrnId, amtWords});
 }
 
 void StockDocWindow::printSaved(bool saved)
 {
-    if (!saved)
-        return;
-    m_st.gintDocId = docKind();
-    if (printDialog)
-        printDialog();
+    if (saved && printDialog)
+        printDialog(m_saved);
 }
 
 bool StockDocWindow::commitText(bool& committed)
@@ -249,11 +244,8 @@ void StockDocWindow::layOutStock(QHBoxLayout* head, std::initializer_list<QPushB
 
 void StockDocWindow::showHanded(const std::function<bool(long long)>& show)
 {
-    if (m_st.glngOpenSpId <= 0)
-        return;
-    if (show(m_st.glngOpenSpId))
+    if (const long long handed = takeHanded(); handed > 0 && show(handed))
         m_frame.browse.close();
-    m_st.glngOpenSpId = 0;
 }
 
 void StockDocWindow::CmdCancel_Click() { cancelDoc(TxtDocPrefix); }

@@ -20,8 +20,9 @@ public:
     using TradeDocWindow::TradeDocWindow;
 
     QComboBox* cmbPrd = nullptr;
-    // The kind's print dialog of the document shown or saved (tests replace it).
-    std::function<void()> printDialog;
+    // The kind's print dialog of the document requested, shown or saved
+    // (tests replace it).
+    std::function<void(const PrintRequest& request)> printDialog;
 
     void CmdCancel_Click();
 
@@ -35,10 +36,12 @@ protected:
     void toIdle();
     // The commands of a stored document shown on.
     void shownCommandsOn();
-    // Print: the stored number back, then the print dialog of the shown document.
-    void printShown();
-    // Save and print: the print dialog of the document saved, when it was.
+    // Print: the stored number back, then the print dialog of the shown
+    // document with its amount in words.
+    void printShown(const QString& amtWords = QString());
+    // Save and print: the print dialog of the document saved (m_saved), when it was.
     void printSaved(bool saved);
+    PrintRequest m_saved;  // the print of the document the last save committed
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The Delete key on a line's code or name: the question, then the line goes.
@@ -93,7 +96,7 @@ protected:
     void layOutStock(QHBoxLayout* head, std::initializer_list<QPushButton*> commands,
                      std::initializer_list<QWidget*> footRight, const QList<QWidget*>& tabOrder,
                      std::initializer_list<QComboBox*> lists);
-    // The document the opener handed (glngOpenSpId) shown through `show`
+    // The document the opener handed (OpenRequest::openId) shown through `show`
     // (false when it was not), the browse then closed; the id used up.
     void showHanded(const std::function<bool(long long)>& show);
 

@@ -117,13 +117,13 @@ void DocSearchDialog::tellEmpty(const QString& text)
 
 void DocSearchDialog::cmdOk_Click()
 {
-    m_st.glngSrchDocId = chosenId();
+    picked = chosenId();
     QDialog::accept();
 }
 
 void DocSearchDialog::cmdCancel_Click()
 {
-    m_st.glngSrchDocId = 0;
+    picked = 0;
     QDialog::reject();
 }
 

@@ -33,10 +33,11 @@ public:
     QList<long long> tickedIds() const;
     void setTicked(long long id, bool on);
 
-    // Unless a dialog hands its choice elsewhere, Ok hands the chosen id over
-    // in glngSrchDocId and Cancel hands over 0.
+    // Unless a dialog hands its choice elsewhere, Ok gives the chosen id in
+    // picked and Cancel gives 0; the opener reads it after exec.
     virtual void cmdOk_Click();
     virtual void cmdCancel_Click();
+    long long picked = 0;
 
 protected:
     DocSearchDialog(AppState& st, QWidget* parent, const QString& name, const QString& title, const Columns& columns,

@@ -1,5 +1,6 @@
 #include "masters/ui/FrmPrdSelect.h"
 
+#include "core/ui/TypedAhead.h"
 #include "core/ui/WindowBuild.h"
 #include "core/Msg.h"
 #include "masters/ProductListModel.h"
@@ -82,6 +83,8 @@ FrmPrdSelect& FrmPrdSelect::shared(AppState& st)
         s_shared = new FrmPrdSelect(st);
     return *s_shared;
 }
+
+int FrmPrdSelect::exec() { return TypedAhead::exec(*this, txtPrd, frmMe); }
 
 void FrmPrdSelect::unloadShared() { delete s_shared.data(); }
 

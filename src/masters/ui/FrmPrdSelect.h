@@ -31,6 +31,9 @@ public:
     QWidget* frmMe = nullptr;
     QAbstractItemView* fgMe = nullptr;
 
+    // With the keys typed on frmMe's window while it opens.
+    int exec() override;
+
     QLineEdit* txtPrd = nullptr;
     QLineEdit* txtPrdId = nullptr;
     QLineEdit* TxtPrdCode = nullptr;

@@ -16,7 +16,7 @@ protected:
     void fillOnShow() override { PopList(); }
 };
 
-// The batch stock adjustments (kinds 100, 101): Ok sets glngSrchDocId, Cancel 0.
+// The batch stock adjustments (kinds 100, 101): Ok gives picked, Cancel 0.
 class frmSrchStkPhrm : public StockDocDialog {
     Q_OBJECT
 public:

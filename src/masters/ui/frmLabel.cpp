@@ -32,7 +32,7 @@ public:
 };
 }  // namespace
 
-frmLabel::frmLabel(AppState& st, QWidget* parent) : QDialog(parent), m_st(st)
+frmLabel::frmLabel(AppState& st, long long spId, QWidget* parent) : QDialog(parent), m_st(st), m_spId(spId)
 {
     setObjectName(QStringLiteral("frmLabel"));
     setWindowTitle(QStringLiteral("Print Label"));
@@ -94,7 +94,7 @@ void frmLabel::showEvent(QShowEvent* e)
 void frmLabel::LoadLines()
 {
     fgLbl->setRowCount(0);
-    if (!ErrorBox::guard(QStringLiteral("Print Label"), [&] { m_lines = LabelPrint::Lines(m_st, m_st.glngSpId); })) {
+    if (!ErrorBox::guard(QStringLiteral("Print Label"), [&] { m_lines = LabelPrint::Lines(m_st, m_spId); })) {
         m_lines.clear();
     }
     fgLbl->setRowCount(int(m_lines.size()));

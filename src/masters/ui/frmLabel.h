@@ -1,4 +1,4 @@
-// "Print Label": the lines of document glngSpId, all ticked, with the number
+// "Print Label": the lines of document spId, all ticked, with the number
 // of labels of each (the line's quantity, which the user may change).
 // "&Print" writes one work row per label and prints the chosen label sheet.
 #pragma once
@@ -16,7 +16,7 @@ class QTableWidget;
 class frmLabel : public QDialog {
     Q_OBJECT
 public:
-    explicit frmLabel(AppState& st, QWidget* parent = nullptr);
+    frmLabel(AppState& st, long long spId, QWidget* parent = nullptr);
 
     enum Col { ColQty, ColRetlCode, ColPrdName, ColBatch, ColExpiry, ColPrdId, ColSpDetId };
 
@@ -39,5 +39,6 @@ protected:
 
 private:
     AppState& m_st;
+    long long m_spId = 0;  // the document whose lines are labelled
     QList<LabelLine> m_lines;
 };

@@ -1,6 +1,6 @@
 // "Search for Voucher" of the standard documents: the trade documents (intInd
-// 1 or 2) or the orders (3 or 4) of kind gintDocId; Ok hands the chosen SPId
-// back in glngSrchDocId, Cancel 0.
+// 1 or 2) or the orders (3 or 4) of kind gintDocId; Ok gives the chosen SPId
+// in picked, Cancel 0.
 #pragma once
 
 #include "masters/ui/DocSearchDialog.h"

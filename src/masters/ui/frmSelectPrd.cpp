@@ -1,5 +1,6 @@
 #include "masters/ui/frmSelectPrd.h"
 
+#include "core/ui/TypedAhead.h"
 #include "core/ui/WindowBuild.h"
 #include "masters/ProductListModel.h"
 #include "masters/ui/MastersUi.h"
@@ -7,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 frmSelectPrd::frmSelectPrd(AppState& st, QWidget* parent) : QDialog(parent), m_st(st)
@@ -41,6 +41,8 @@ frmSelectPrd::frmSelectPrd(AppState& st, QWidget* parent) : QDialog(parent), m_s
     // A click only moves the choice; a double click takes it.
     connect(lvwPrdSel, &QTableView::doubleClicked, this, &frmSelectPrd::ChooseProduct);
 }
+
+int frmSelectPrd::exec() { return TypedAhead::exec(*this, txtPrdSel); }
 
 void frmSelectPrd::showEvent(QShowEvent* e)
 {
@@ -93,13 +95,6 @@ void frmSelectPrd::reject()
 
 bool frmSelectPrd::eventFilter(QObject* watched, QEvent* event)
 {
-    // Entering a box selects its text; here the letter that opened the picker
-    // must stay, with the typing going on after it.
-    if (watched == txtPrdSel && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, txtPrdSel, [box = txtPrdSel] {
-            box->deselect();
-            box->end(false);
-        });
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -27,6 +27,8 @@ public:
     // Writes the choice (or the typed text when there is none) and closes.
     void ChooseProduct();
     ProductListModel* model() const { return m_model; }
+    // With the keys typed on the opening window while it opens.
+    int exec() override;
 
     // Below this many characters only the first entries are listed.
     static constexpr int kShortText = 4;

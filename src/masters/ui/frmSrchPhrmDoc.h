@@ -1,6 +1,6 @@
 // "Search for Voucher" of the batch documents: the documents of kind
-// gintDocId between two dates, or all with "&Show All"; Ok hands the chosen
-// SPId back in glngSrchDocId, Cancel 0.
+// gintDocId between two dates, or all with "&Show All"; Ok gives the chosen
+// SPId in picked, Cancel 0.
 #pragma once
 
 #include "masters/ui/DocSearchDialog.h"

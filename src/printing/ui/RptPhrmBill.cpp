@@ -76,9 +76,10 @@ void RptPhrmBill::cmdOk_Click()
     BillPrint::Print(Cr, [&] { BillPrint::SetReport(Cr, m_st, inputs, BillPrint::Run::Single, file, row.RptHdng); });
 }
 
-void RptPhrmBill::PrintByMode(AppState& st, int mode, const BillPrint::Inputs& inputs, const QString& caption,
-                              QWidget* parent)
+void RptPhrmBill::PrintByMode(AppState& st, int mode, const PrintRequest& request, const BillPrint::Inputs& inputs,
+                              const QString& caption, QWidget* parent)
 {
+    request.handTo(st);
     RptPhrmBill dlg(st, parent);
     dlg.setWindowTitle(caption);
     dlg.inputs = inputs;

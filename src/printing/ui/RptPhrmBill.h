@@ -5,6 +5,7 @@
 #pragma once
 
 #include "printing/BillPrint.h"
+#include "printing/PrintRequest.h"
 #include "printing/ui/OutputDialog.h"
 
 class QLabel;
@@ -21,8 +22,8 @@ public:
     // document kind: 0 printer in text mode, 1 printer in window mode,
     // 2 the report on the screen, each without showing the dialog; 3 shows
     // the dialog.
-    static void PrintByMode(AppState& st, int mode, const BillPrint::Inputs& inputs, const QString& caption,
-                            QWidget* parent = nullptr);
+    static void PrintByMode(AppState& st, int mode, const PrintRequest& request, const BillPrint::Inputs& inputs,
+                            const QString& caption, QWidget* parent = nullptr);
 
     BillPrint::Inputs inputs;  // set by the caller
 

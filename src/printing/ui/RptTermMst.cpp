@@ -1,7 +1,8 @@
 #include "printing/ui/RptTermMst.h"
 
-RptTermMst::RptTermMst(AppState& st, QWidget* parent)
-    : OutputDialog(st, parent, QStringLiteral("RptTermMst"), QStringLiteral("Term Master Report"), QSize(356, 208))
+RptTermMst::RptTermMst(AppState& st, const OpenRequest& req, QWidget* parent)
+    : OutputDialog(st, parent, QStringLiteral("RptTermMst"), QStringLiteral("Term Master Report"), QSize(356, 208)),
+      m_users(req.docId == KindUsers)
 {
 }
 
@@ -22,7 +23,6 @@ void RptTermMst::cmdOk_Click()
 
 QString RptTermMst::listName() const
 {
-    // The user list opens this dialog for its users (kind 3): it prints them,
-    // not the terms.
-    return property("gintDocId").toInt() == 3 ? QStringLiteral("RptUserMst") : QStringLiteral("RptTermMst");
+    // The user list opens this dialog for its users: it prints them, not the terms.
+    return m_users ? QStringLiteral("RptUserMst") : QStringLiteral("RptTermMst");
 }

@@ -82,6 +82,7 @@ FrmPurPhrmI::FrmPurPhrmI(AppState& st, const OpenRequest& req, Variant v, QWidge
     // The opener's kind is known before the load.
     if (req.docId > 0)
         LocalDocId = req.docId;
+    m_handedId = req.openId;
     setWindowTitle(req.title.isEmpty() ? KindCaption(LocalDocId) : req.title);
     build();
     setLeaveChecks();
@@ -367,8 +368,7 @@ void FrmPurPhrmI::Form_Load()
     step(QStringLiteral("Loading "), [&] { LXUtil01::ApplyFormCustomisation(m_st, this, CustomisationKind); });
     SetKindFields();
     m_busy = false;
-    if (m_st.glngOpenSpId > 0) {
-        const long long id = m_st.glngOpenSpId;
+    if (const long long id = takeHanded(); id > 0) {
         LoadedDoc d;
         step(QStringLiteral("Loading "), [&] { d = LoadDoc(m_st, id, 0, settings.DecInRate, variant); });
         if (d.found) {
@@ -376,7 +376,6 @@ void FrmPurPhrmI::Form_Load()
             for (QWidget* w : std::initializer_list<QWidget*>{CmdEdit, CmdDelete, CmdPrint})
                 w->setEnabled(true);
         }
-        m_st.glngOpenSpId = 0;
     }
 }
 

@@ -214,6 +214,7 @@ private:
     BillPrint::Inputs printInputs() const;
     RetailCodes::Widths m_codeWidths;  // kept from one save to the next
     BillPrint::Inputs m_printInputs;   // what the print dialog is handed
+    PrintRequest m_saved;              // the print of the document the last save committed
 
     // --- the line grid and the footer (FrmPurPhrmIGrid.cpp, FrmPurPhrmIFooter.cpp)
 public:

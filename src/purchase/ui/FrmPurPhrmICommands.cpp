@@ -51,14 +51,15 @@ void FrmPurPhrmI::wireCommands()
         dlg.PopGrid({*m_st.gcnMst, *m_st.gcnYear, doc, operation});
         dlg.exec();
     };
-    printDialogs.print = [this](const QString& caption) {
+    printDialogs.print = [this](const QString& caption, const PrintRequest& request) {
+        request.handTo(m_st);
         RptPhrmBill dlg(m_st, this);
         dlg.setWindowTitle(caption);
         dlg.inputs = m_printInputs;
         dlg.exec();
     };
-    printDialogs.labels = [this] {
-        frmLabel dlg(m_st, this);
+    printDialogs.labels = [this](long long spId) {
+        frmLabel dlg(m_st, spId, this);
         dlg.exec();
     };
     pickNotes = [this](long long partyId, const QDate& upTo) {
@@ -199,6 +200,7 @@ void FrmPurPhrmI::SavePurDoc()
         return;
     m_codeWidths = r.codeWidths;
     m_printInputs = printInputs();
+    m_saved = PrintRequest::of(LocalDocId, r.spId, in.footer.net);
     PurchaseAfterSave::Saved s;
     s.spId = r.spId;
     s.docId = LocalDocId;
@@ -222,7 +224,7 @@ void FrmPurPhrmI::CmdSave_Click() { SavePurDoc(); }
 void FrmPurPhrmI::CmdsavePrint_Click()
 {
     SavePurDoc();
-    PurchasePrint::PrintAfterSave(m_st, LocalDocId, blnSaved, printDialogs);
+    PurchasePrint::PrintAfterSave(m_saved, blnSaved, printDialogs);
 }
 
 // --- printing

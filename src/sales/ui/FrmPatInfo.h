@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/AppState.h"
-#include "sales/CounterSlips.h"
+#include "counter/CounterSlips.h"
 
 #include <QDate>
 #include <QDialog>

@@ -7,6 +7,7 @@
 #include "core/ui/WindowBuild.h"
 #include "sales/ui/ProductDialogs.h"
 #include "sales/ui/FrmSrchPhrRFS.h"
+#include "stock/mdlPhrmTmp.h"
 #include "core/ui/DateField.h"
 
 #include <QAbstractTableModel>
@@ -206,6 +207,12 @@ FrmPhRFS::~FrmPhRFS() = default;
 ReturnBack FrmPhRFS::runForBill(AppState& st, const ReturnCall& call, QWidget* parent)
 {
     FrmPhRFS w(st, call, parent);
+    // Said as the sales return window says it, where the user sees the return.
+    int compType = 0;
+    rfsStep(QStringLiteral("Form Load"), [&] { compType = mdlPhrmTmp::GetCompType(*st.gcnSys, st.gintNewId); });
+    if (compType <= 0)
+        Msg::show(
+            {mdlPhrmTmp::TitleNoCompanyType, mdlPhrmTmp::MsgNoCompanyType, Msg::Icon::Information, Msg::Ok, Msg::Ok});
     w.exec();
     return {w.LngSpIdTempPub, w.dblRtrnTotAmt};
 }

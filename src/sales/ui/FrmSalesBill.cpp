@@ -9,8 +9,7 @@
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
 #include "core/ui/WindowRegistry.h"
-#include "printing/mdlTextPrint.h"
-#include "sales/QuotationDoc.h"
+#include "counter/QuotationDoc.h"
 #include "sales/SalesDoc.h"
 #include "sales/ui/BillGridColumns.h"
 
@@ -87,13 +86,14 @@ void billFillTaxTypes(QComboBox* cbo)
 
 }  // namespace
 
-FrmSalesBill::FrmSalesBill(AppState& st, const OpenRequest& /*req*/, SB::Variant v, QWidget* parent)
+FrmSalesBill::FrmSalesBill(AppState& st, const OpenRequest& req, SB::Variant v, QWidget* parent)
     : SalesBillLines(st, state, texts(QStringLiteral("Information Message"), QString()), billColumnsOf(v),
                      &BillLine::qty, parent),
       variant(v)
 {
     setObjectName(v == SB::Variant::OneGodown ? QStringLiteral("FrmSalesBill") : QStringLiteral("FrmSalesBillDG"));
     setWindowTitle(SB::Caption);
+    m_handedId = req.openId;
     QList<Msg::Box> missing;
     step(QStringLiteral("Loading "), [&] { settings = SB::ReadSettings(m_st, v, &missing); });
     openBill(missing);
@@ -335,13 +335,14 @@ bool FrmSalesBill::CmdSave_Click()
     DTPDate->setDate(b.docDate);
     if (!r.saved())
         return refused(r.check);
+    m_saved = PrintRequest::of(SalesBillDoc::Kind, b.spId, b.totals.roundedNet);
     return savedBill(true);
 }
 
 void FrmSalesBill::CmdsavePrint_Click()
 {
     if (CmdSave_Click())
-        printSaved(SalesBillDoc::Kind);
+        printSaved();
 }
 
 void FrmSalesBill::CmdClose_Click()

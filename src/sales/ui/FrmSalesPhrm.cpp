@@ -4,6 +4,7 @@
 #include "core/LibFun01.h"
 #include "core/MdlMisc.h"
 #include "core/Options.h"
+#include "core/ui/WindowRegistry.h"
 #include "core/SqlText.h"
 #include "core/ui/DateField.h"
 #include "core/ui/DocSteps.h"
@@ -13,9 +14,8 @@
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
 #include "masters/ui/mdlAddNew.h"
-#include "printing/mdlTextPrint.h"
 #include "sales/BatchLines.h"
-#include "sales/QuotationDoc.h"
+#include "counter/QuotationDoc.h"
 #include "sales/SalesAfterSave.h"
 #include "sales/SalesBillDoc.h"
 #include "sales/SalesDoc.h"
@@ -96,13 +96,14 @@ void phFillTaxTypes(QComboBox* cbo)
 
 }  // namespace
 
-FrmSalesPhrm::FrmSalesPhrm(AppState& st, const OpenRequest& /*req*/, PS::Variant v, QWidget* parent)
+FrmSalesPhrm::FrmSalesPhrm(AppState& st, const OpenRequest& req, PS::Variant v, QWidget* parent)
     : SalesBillLines(st, state, texts(kPhTitle, QString(), QStringLiteral("Do you want to add new Sales bill?")),
                      phColumnsOf(st, PS::KindOf(v)), &PhLine::batch, parent),
       areaSalesman(st, state.ids, kPhTitle), variant(v), kind(PS::KindOf(v))
 {
     setObjectName(QString::fromLatin1(kind.window));
     setWindowTitle(PS::Caption);
+    m_handedId = req.openId;
     batchPopup = [this](int row) { return openBatchPopup(row); };
     showBillWise = [this](const BillWise::BillDoc& doc, const QString& operation) {
         FrmBilAdjDoc dlg(m_st, this);
@@ -649,7 +650,7 @@ bool FrmSalesPhrm::CmdSave_Click()
     SalesAfterSave::Steps steps;
     steps.billWise = showBillWise;
     const bool settled = step(QStringLiteral("Saving "), [&] { SalesAfterSave::Run(m_st, saved, {}, steps); });
-    m_st.gstrAmtWords = mdlTextPrint::KvToWords(b.totals.net, mdlTextPrint::kIndianWords);
+    m_saved = PrintRequest::of(kind.docId, r.spId, b.totals.net);
     return savedBill(settled);
 }
 
@@ -658,7 +659,7 @@ void FrmSalesPhrm::CmdsavePrint_Click()
     if (!CmdSave_Click())
         return;
     printCaption = PS::CaptionPrintReport;
-    printSaved(kind.docId);
+    printSaved();
 }
 
 // The plain window's lines are of its godown: another godown empties them,

@@ -58,6 +58,7 @@ FrmSalesPhrmI::FrmSalesPhrmI(AppState& st, const OpenRequest& req, QWidget* pare
       areaSalesman(st, state.ids, TitleErrorBox)
 {
     setObjectName(QStringLiteral("FrmSalesPhrmI"));
+    m_handedId = req.openId;
     // The opener's kind and cash flag are known before the load.
     if (req.docId > 0)
         intLocalDocId = req.docId;
@@ -347,13 +348,12 @@ void FrmSalesPhrmI::build()
         o->installEventFilter(this);
 
     // Page Down in the header goes straight to the lines; Enter walks the
-    // fields and passes over the challan read-in.
+    // fields and, on the challan read-in, presses it.
     pageDownToLines({DTPDate,         optCash,        optCredit,       TxtParty,       CmbParty,    CboGdn,
                      cboCost,         CboArea,        TxtSalCode,      CboSalName,     TxtDueDays,  DTPDueDate,
                      txtOrderNo,      DTPOrderDate,   txtDispDocNo,    DTPDispDocDate, TxtDispTrue, txtDestination,
                      TxtTermDelevary, TxtDcNo,        DTPDCDate,       CmdDC,          cmbTrptMode, TextVehNO,
                      txtKM,           CmbFrieghtType, TxtFrieghtValue, ChkUpStk});
-    KeyFilter::setEnterPasses(CmdDC);
 
     KeyFilter::bindKey(this, QKeySequence(Qt::Key_F12), CmdsavePrint);
     KeyFilter::bindKey(this, QKeySequence(Qt::Key_F2), CmdEdit);
@@ -411,8 +411,7 @@ void FrmSalesPhrmI::Form_Load()
             LXUtil01::SelectComboText(CmbParty, state.lngCashActId, QString());
         }
     }
-    if (m_st.glngOpenSpId > 0) {
-        const long long id = m_st.glngOpenSpId;
+    if (const long long id = takeHanded(); id > 0) {
         LoadedDoc d;
         step(QStringLiteral("Loading "), [&] { d = LoadDoc(m_st, id, 0, settings.iTaxPos == 1); });
         if (d.found) {
@@ -425,7 +424,6 @@ void FrmSalesPhrmI::Form_Load()
             if (intLocalDocId == KindRetail)
                 lockRetailBill(true);
         }
-        m_st.glngOpenSpId = 0;
     }
     if (intLocalDocId != KindPurchaseReturn) {
         state.iExpMnth = 3;

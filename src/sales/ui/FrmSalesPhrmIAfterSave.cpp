@@ -67,6 +67,5 @@ bool FrmSalesPhrmI::AfterCommit(const SalesAfterSave::Saved& saved)
     m_busy = false;
     TxtDocPrefix->setEnabled(true);
     TxtDocPrefix->setFocus();
-    m_st.glngOpenSpId = 0;
     return true;
 }

@@ -39,16 +39,14 @@ void FrmSalesPhrmI::CmdDC_Click()
         FrmMultiDocSrch dlg(m_st, this);
         dlg.lngPrtyId = partyId;
         dlg.SalDate = DTPDate->date();
-        const bool offered = dlg.execIfAny();
+        if (dlg.execIfAny())
+            chosen = m_st.glngSelDocIds.mid(1);
         m_st.gintDocId = docId;
-        if (!offered) {
-            // Nothing to read in: on to the next field, not back to the button.
-            if (CmdDC->hasFocus())
-                focusNextChild();
-            return;
-        }
-        chosen = m_st.glngSelDocIds.mid(1);
     }
+    // Pressed by Enter, the button leads on to the next field whatever was
+    // read: Enter again would only offer the challans once more.
+    if (CmdDC->hasFocus())
+        focusNextChild();
     if (chosen.isEmpty())
         return;
 

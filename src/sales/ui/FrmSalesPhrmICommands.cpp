@@ -7,7 +7,6 @@
 #include "core/LibFun01.h"
 #include "core/ui/FrmScrollSet.h"
 #include "core/ui/LibProc01.h"
-#include "printing/mdlTextPrint.h"
 #include "printing/ui/RptPhrmBill.h"
 #include "sales/ExportPurchase.h"
 #include "sales/PatientInfo.h"
@@ -226,8 +225,9 @@ void FrmSalesPhrmI::CmdsavePrint_Click()
     step(label, [&] { SaveSalesDoc(); });
     if (!blnSaved)
         return;
+    // The print leaves its kind in AppState, where the batch pop-ups read
+    // the kind they work for: the one from before comes back.
     const int kept = m_st.gintDocId;
-    m_st.gintDocId = intLocalDocId;
     SalesPrint::HandOff h;
     if (step(label, [&] { h = SalesPrint::Prepare(m_st, m_savedBill, true); }))
         PrintByMode(h);
@@ -321,7 +321,6 @@ void FrmSalesPhrmI::cmdPrint_Click()
         TxtDocNo->setText(QString::number(n.docNo));
         TxtDocPrefix->setText(n.prefix);
     }
-    m_st.glngSpId = state.lngTrnId;
     SalesPrint::Bill b;
     b.docId = intLocalDocId;
     b.spId = state.lngTrnId;
@@ -334,8 +333,6 @@ void FrmSalesPhrmI::cmdPrint_Click()
     b.returnAmt = state.returnAmt;
     b.custSaving = money(t.custSaving);
     b.totMrp = money(t.dispTotMRP);
-    m_st.gstrAmtWords = mdlTextPrint::KvToWords(b.roundedNet, mdlTextPrint::kIndianWords);
-    m_st.gintDocId = intLocalDocId;
     SalesPrint::HandOff h;
     if (!step(label, [&] { h = SalesPrint::Prepare(m_st, b, false); }))
         return;
@@ -347,7 +344,8 @@ void FrmSalesPhrmI::PrintByMode(const SalesPrint::HandOff& h)
     const int mode = settings.intPrintMode;
     if (mode < 0 || mode > 3)
         return;
-    step(QStringLiteral("Save Printing "), [&] { RptPhrmBill::PrintByMode(m_st, mode, h.inputs, h.caption, this); });
+    step(QStringLiteral("Save Printing "),
+         [&] { RptPhrmBill::PrintByMode(m_st, mode, h.request, h.inputs, h.caption, this); });
 }
 
 // --- patient and doctor
@@ -478,13 +476,11 @@ void FrmSalesPhrmI::DisplayExpiredStock()
 void FrmSalesPhrmI::lblExpiring_Click()
 {
     FrmScrollSet dlg(m_st, this);
-    dlg.frmParent = this;
     dlg.exec();
-    // The dialog writes the speed and months into this window.
-    if (property("iSpeed").isValid())
-        state.iSpeed = property("iSpeed").toInt();
-    if (property("iExpMnth").isValid())
-        state.iExpMnth = property("iExpMnth").toInt();
+    if (dlg.chosen) {
+        state.iSpeed = dlg.chosen->speed;
+        state.iExpMnth = dlg.chosen->expMonths;
+    }
     MakeExpStock();
 }
 

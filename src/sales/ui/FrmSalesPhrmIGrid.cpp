@@ -23,6 +23,7 @@
 #include "sales/ui/frmPhrmQtyI.h"
 #include "stock/LibStk01.h"
 #include "core/ui/DateField.h"
+#include "trade/TradeDoc.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -569,7 +570,7 @@ bool FrmSalesPhrmI::ValidProductCode(int row, const QString& text)
         PrdSetColor(row, state.lines[row].prdId());
         return true;
     }
-    const long long prdId = ProductChoice::ProductIdByCode(m_st, text);
+    const long long prdId = TradeDoc::ProductIdByCode(m_st, text);
     if (prdId < 1) {
         DocSteps::info(ProductChoice::MsgNoProductCode, ProductChoice::TitleValidation);
         return false;

@@ -5,7 +5,6 @@
 #include "masters/ui/FrmProductAddMaster.h"
 #include "masters/ui/LookupParents.h"
 #include "masters/ui/frmSelectPrd.h"
-#include "core/ui/TypedAhead.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -28,6 +27,7 @@ ProductChoice::Chosen Select(AppState& st, QWidget* window, QTableView* grid, co
     dlg.txtPrdId->setText(QStringLiteral("0"));
     dlg.txtPrd->setText(seed);
     dlg.exec();
+
     ProductChoice::Chosen c;
     c.prdId = static_cast<long long>(LibFun01::Val(dlg.txtPrdId->text()));
     c.name = dlg.txtPrd->text();
@@ -42,7 +42,7 @@ ProductChoice::Chosen Pick(AppState& st, QWidget* parent, const QString& seed)
     frmSelectPrd dlg(st, parent);
     dlg.frmParent = &picked;
     dlg.txtPrdSel->setText(seed);
-    TypedAhead::exec(dlg, dlg.txtPrdSel);
+    dlg.exec();
     return chosenOf(picked);
 }
 

@@ -8,11 +8,10 @@
 #include "core/ui/LibProc01.h"
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
-#include "printing/mdlTextPrint.h"
 #include "printing/ui/StdBillPrint.h"
 #include "trade/ui/ReportDialog.h"
 #include "trade/ui/SaveInputs.h"
-#include "sales/QuotationDoc.h"
+#include "counter/QuotationDoc.h"
 #include "trade/LineEntry.h"
 
 #include <QCheckBox>
@@ -32,7 +31,9 @@ using WindowBuild::named;
 SalesBillWindow::SalesBillWindow(AppState& st, BillState& bill, Texts texts, QWidget* parent)
     : TradeDocWindow(st, bill, std::move(texts), parent), m_bill(bill)
 {
-    printDialog = [this] { ReportDialog::open<RptSales>(m_st, this, printCaption); };
+    printDialog = [this](const PrintRequest& request) {
+        ReportDialog::open<RptSales>(m_st, this, printCaption, request);
+    };
 }
 
 // The footer boxes leave their focus as the window closes, after the
@@ -313,14 +314,14 @@ bool SalesBillWindow::challanRead()
 
 void SalesBillWindow::openHanded()
 {
-    if (m_st.glngOpenSpId <= 0)
+    const long long handed = takeHanded();
+    if (handed <= 0)
         return;
-    if (showBill(m_st.glngOpenSpId, QStringLiteral("Loading "))) {
+    if (showBill(handed, QStringLiteral("Loading "))) {
         for (QWidget* w : std::initializer_list<QWidget*>{CmdEdit, CmdDelete, CmdPrint})
             w->setEnabled(true);
         m_bill.browse.close();
     }
-    m_st.glngOpenSpId = 0;
 }
 
 void SalesBillWindow::showBrowsed(long long id, const QString& label)
@@ -439,19 +440,16 @@ bool SalesBillWindow::savedBill(bool settled)
 
 void SalesBillWindow::printShown(int docId, double net)
 {
-    m_st.gintDocId = docId;
-    m_st.glngSpId = m_bill.lngTrnId;
+    const long long spId = m_bill.lngTrnId;
     putNumberBack(QStringLiteral("Print Click "));
-    m_st.gstrAmtWords = mdlTextPrint::KvToWords(net, mdlTextPrint::kIndianWords);
     if (printDialog)
-        printDialog();
+        printDialog(PrintRequest::of(docId, spId, net));
 }
 
-void SalesBillWindow::printSaved(int docId)
+void SalesBillWindow::printSaved()
 {
-    m_st.gintDocId = docId;
     if (printDialog)
-        printDialog();
+        printDialog(m_saved);
 }
 
 void SalesBillWindow::wireCashChoice(const std::function<void()>& refill)

@@ -31,9 +31,9 @@ public:
         int intFooterEdit = TradeFooter::None;
     };
 
-    // The print dialog of the bill in glngSpId under printCaption; tests
+    // The print dialog of the bill requested under printCaption; tests
     // replace it.
-    std::function<void()> printDialog;
+    std::function<void(const PrintRequest& request)> printDialog;
     QString printCaption = QStringLiteral("Sales Invoice Report");
 
     ~SalesBillWindow() override;
@@ -142,11 +142,12 @@ protected:
     // A saved bill: the window empty for the next; settled when the steps
     // after the commit went through.
     bool savedBill(bool settled);
+    PrintRequest m_saved;  // the print of the bill the last save committed
     // The shown bill to the print dialog as the kind's document, with its
     // net in words.
     void printShown(int docId, double net);
-    // The bill just saved to the print dialog as the kind's document.
-    void printSaved(int docId);
+    // The bill the last save committed (m_saved) to the print dialog.
+    void printSaved();
     // The cash or credit choice changed by the user: the party goes and
     // refill reads the party list for the choice.
     void wireCashChoice(const std::function<void()>& refill);

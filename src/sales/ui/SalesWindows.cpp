@@ -4,15 +4,10 @@
 #include "masters/ui/frmPrdRate.h"
 #include "sales/ui/FrmActGrpDIsc.h"
 #include "sales/ui/FrmCharityScheme.h"
-#include "sales/ui/FrmDCPhrm.h"
-#include "sales/ui/frmDC.h"
-#include "sales/ui/FrmRetPhrm.h"
-#include "sales/ui/FrmSalCounter.h"
 #include "sales/ui/FrmSalesBill.h"
 #include "sales/ui/FrmSalesPhrm.h"
 #include "sales/ui/FrmSalesPhrmI.h"
 #include "sales/ui/frmChngRate.h"
-#include "sales/ui/frmQuotation.h"
 #include "sales/ui/frmSearchRate.h"
 
 namespace SalesWindows {
@@ -38,19 +33,6 @@ void registerAll()
     WindowRegistry::add<FrmActGrpDIsc>(QStringLiteral("FrmActGrpDIsc"));
     WindowRegistry::add<frmChngRate>(QStringLiteral("frmChngRate"));
     WindowRegistry::add<FrmCharityScheme>(QStringLiteral("FrmCharityScheme"));
-    WindowRegistry::add<frmQuotation>(QStringLiteral("frmQuotation"));
-    WindowRegistry::add<FrmSalCounter>(QStringLiteral("FrmSalCounter"));
-    WindowRegistry::add<FrmDCPhrm>(QStringLiteral("FrmDCPhrm"));
-    WindowRegistry::add(QStringLiteral("FrmDCPhrmDG"), [](AppState& st, const OpenRequest& req) -> QWidget* {
-        return new FrmDCPhrm(st, req, nullptr, FrmDCPhrm::GodownPerLine());
-    });
-    WindowRegistry::add<frmDC>(QStringLiteral("frmDC"));
-    WindowRegistry::add(QStringLiteral("frmDCDG"), [](AppState& st, const OpenRequest& req) -> QWidget* {
-        return new frmDC(st, req, nullptr, frmDC::GodownPerLine());
-    });
-    WindowRegistry::add<FrmSalRetPhrm>(QStringLiteral("FrmSalRetPhrm"));
-    WindowRegistry::add<FrmPurRetPhrm>(QStringLiteral("FrmPurRetPhrm"));
-    WindowRegistry::add<FrmPurRetPhrmDG>(QStringLiteral("FrmPurRetPhrmDG"));
     addKindWindow<FrmSalesBill>(QStringLiteral("FrmSalesBill"), SalesBillDoc::Variant::OneGodown);
     addKindWindow<FrmSalesBill>(QStringLiteral("FrmSalesBillDG"), SalesBillDoc::Variant::GodownPerLine);
     addKindWindow<FrmSalesPhrm>(QStringLiteral("FrmSalesPhrm"), PharmaSalesDoc::Variant::Plain);

@@ -132,7 +132,6 @@ void frmPhrmQtyI::fillList()
     DesignLvw();
     lblPrdName->setText(m_data.prdName);
     LblUnit->setText(m_data.unitName);
-    LblUnit->setProperty("tag", m_data.unitId);
     lblLocation->setText(m_data.location);
     lblLedgStk->setText(BatchLines::Plain(m_data.ledgerStock));
     const QList<BatchPopup::Column>& cols = m_data.columns;
@@ -229,7 +228,6 @@ void frmPhrmQtyI::ShowProduct(const QString& seed)
     showPhrmQty(prdId, QDate::currentDate(), 0, m_st.gintNewId, m_st.gintOldId, int(m_costGdnId), m_st.gintLocId,
                 int(LibFun01::Val(dlg.TxtUnit1->text())), 0, 0);
     txtPrd->setText(m_data.prdName);
-    txtPrd->setProperty("tag", prdId);
 }
 
 bool frmPhrmQtyI::eventFilter(QObject* watched, QEvent* event)

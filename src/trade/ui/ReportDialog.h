@@ -1,6 +1,9 @@
 // The print dialog of a document window's report, opened modally over the
-// window under the caption the print step gives.
+// window under the caption the print step gives, for the document the
+// window's print request names.
 #pragma once
+
+#include "printing/PrintRequest.h"
 
 #include <QString>
 
@@ -10,8 +13,9 @@ class QWidget;
 namespace ReportDialog {
 
 template <class Dialog>
-void open(AppState& st, QWidget* parent, const QString& caption)
+void open(AppState& st, QWidget* parent, const QString& caption, const PrintRequest& request)
 {
+    request.handTo(st);
     Dialog dlg(st, parent);
     dlg.setWindowTitle(caption);
     dlg.exec();

@@ -14,6 +14,7 @@
 #include "core/ui/LXUtil01Ui.h"
 #include "masters/ui/frmSrchPhrmDoc.h"
 #include "masters/ui/mdlAddNew.h"
+#include "trade/DocChecks.h"
 #include "trade/LineEntry.h"
 #include "trade/TradeDoc.h"
 
@@ -40,7 +41,7 @@ TradeDocWindow::TradeDocWindow(AppState& st, DocFrame::State& frame, Texts texts
     searchDoc = [this] {
         frmSrchPhrmDoc dlg(m_st, this);
         dlg.exec();
-        return m_st.glngSrchDocId;
+        return dlg.picked;
     };
 }
 
@@ -123,6 +124,17 @@ bool TradeDocWindow::ValidatePartyName()
         m_frame.ids.partyId = 0;
     }
     return false;
+}
+
+long long TradeDocWindow::productOfCode(const QString& code)
+{
+    long long prdId = 0;
+    if (!step(QStringLiteral("Validating "), [&] { prdId = TradeDoc::ProductIdByCode(m_st, code); }))
+        return 0;
+    if (prdId < 1)
+        Msg::show({QStringLiteral("Validation message"), DocChecks::MsgUnknownProduct, Msg::Icon::Information, Msg::Ok,
+                   Msg::Ok});
+    return prdId;
 }
 
 long long TradeDocWindow::listId(QComboBox* cbo, long long& kept,
@@ -431,10 +443,8 @@ void TradeDocWindow::openEmptyOrHanded()
 {
     LibProc01::ClearDisableCtrls(this);
     setDefaults();
-    const long long handed = m_st.glngOpenSpId;
-    if (handed > 0)
+    if (const long long handed = takeHanded(); handed > 0)
         showBrowsed(handed, QStringLiteral("Loading "));
-    m_st.glngOpenSpId = 0;
 }
 
 bool TradeDocWindow::saveShown(const std::function<bool()>& save)
@@ -681,14 +691,12 @@ void TradeDocWindow::enableStoredCommands(bool withNew)
         CmdNew->setEnabled(true);
 }
 
-bool TradeDocWindow::shownForPrint(int docId)
+std::optional<PrintRequest> TradeDocWindow::shownForPrint(int docId, double net)
 {
     if (m_frame.lngTrnId <= 0)
-        return false;
+        return std::nullopt;
     putNumberBack(QStringLiteral("Printing "));
-    m_st.gintDocId = docId;
-    m_st.glngSpId = m_frame.lngTrnId;
-    return true;
+    return PrintRequest::of(docId, m_frame.lngTrnId, net);
 }
 
 bool TradeDocWindow::shownForDelete()

@@ -6,6 +6,7 @@
 #include "core/Options.h"
 #include "core/ui/DocWindow.h"
 #include "core/ui/EntryGridModel.h"
+#include "printing/PrintRequest.h"
 #include "trade/TradeDoc.h"
 #include "trade/TradeLine.h"
 
@@ -48,6 +49,9 @@ protected:
     // The leave checks of the number bar, the party, the godown, the cost
     // centre and the date.
     void addHeaderChecks();
+    // The product of the code typed in a line's code cell; 0 when the look-up
+    // failed (its step said so) or no product has the code (said here).
+    long long productOfCode(const QString& code);
     // The id of the name typed into a master list, kept in `kept`: 0 for an
     // empty list, -1 refused (not found, with the message).
     long long listId(QComboBox* cbo, long long& kept, const std::function<long long(AppState&, const QString&)>& lookup,
@@ -317,15 +321,20 @@ protected:
         return true;
     }
     void enableStoredCommands(bool withNew);
-    // Print and Delete on the document shown (none: false), its number put
-    // back first; Print hands the print dialogs the kind docId and the
-    // document, Delete first asks for the user's right to delete.
-    bool shownForPrint(int docId);
+    // Print and Delete on the document shown (none: nothing, false), its
+    // number put back first; Print gives the request of the shown document
+    // as kind docId with net in words, Delete first asks for the user's
+    // right to delete.
+    std::optional<PrintRequest> shownForPrint(int docId, double net);
     bool shownForDelete();
 
     // The window at its defaults with every field off, then on the document
     // the drill-down handed over, if any (read once, while the window loads).
     void openEmptyOrHanded();
+    // The document the opener asked for (OpenRequest::openId); the window's
+    // constructor keeps it before it loads, and the load takes it once.
+    long long m_handedId = 0;
+    long long takeHanded() { return std::exchange(m_handedId, 0); }
 
     // The save of the kind (false: refused, the kind shows where); saved,
     // the document is dropped and the prefix takes the focus.

@@ -1,0 +1,724 @@
+#include "challan/ChallanDoc.h"
+
+#include "core/DocNo.h"
+#include "core/LibFun01.h"
+#include "core/Msg.h"
+#include "core/SavePolicy.h"
+#include "core/SqlText.h"
+#include "printing/mdlTextPrint.h"
+#include "sales/ProductChoice.h"
+#include "sales/SalesDelete.h"
+#include "stock/LibPrdEnt.h"
+#include "stock/LibStk01.h"
+#include "stock/MdlStkLog.h"
+#include "stock/mdlPhrmTmp.h"
+#include "stock/mdlRptFun.h"
+#include "trade/DocRows.h"
+#include "trade/DocWriter.h"
+#include "trade/TradeRecords.h"
+
+#include <QSet>
+#include <QSqlQuery>
+
+namespace ChallanDoc {
+namespace {
+
+namespace TR = TradeRecords;
+using DocRows::ExpiryText;
+
+const QString kStep = QStringLiteral("Saving");
+
+double num(const QVariant& v) { return LibFun01::Val(v); }
+double money(double v) { return LibFun01::FormatAmount(v).toDouble(); }
+QString plain(double v) { return QString::number(v); }
+
+int unitOf(const TradeLine& l) { return static_cast<int>(num(l.unitId)); }
+
+// What a line issues, its quantity and free quantity, in the product's first
+// unit: the balance is kept in that unit and the movement takes both.
+double issueInBase(AppState& st, const TradeLine& l, int baseUnit)
+{
+    const double q = num(l.qty) + num(l.freeQty);
+    const int unit = unitOf(l);
+    if (unit <= 0 || baseUnit <= 0 || unit == baseUnit)
+        return q;
+    return LibStk01::ReadCnvQty(st, st.gintNewId, l.prdId(), unit, baseUnit, q);
+}
+
+QString overIssueText(const QString& prdName, double balance, double issue)
+{
+    return QStringList{QStringLiteral("Issuing quantity is more than balance quantity"),
+                       QStringLiteral("Product Name : ") + prdName,
+                       QStringLiteral("Balance quantity : ") + plain(balance),
+                       QStringLiteral("Issuing quantity : ") + plain(issue), QStringLiteral("Do you want to continue")}
+        .join(QLatin1Char('\r'));
+}
+
+class Writer : DocWriter<Input, Result> {
+public:
+    Writer(AppState& st, const Input& in, Result& r, const QList<OverIssue>& accepted)
+        : DocWriter(st, in, r, kStep), k(KindOf(in.header.docId)), m_accepted(accepted)
+    {
+    }
+
+    void run()
+    {
+        WriteTransaction tr(yr, kStep);
+        takeNumber(h.docId, static_cast<long long>(num(h.docNo)), kStep);
+        // A bill made from the challan meanwhile keeps it as it was billed.
+        if (!h.newDoc) {
+            r.refusal = EditRefusal(st, h.spId);
+            if (!r.refusal.isEmpty()) {
+                tr.rollback();
+                r.status = Status::Invoiced;
+                return;
+            }
+        }
+        if (!headerWritten(tr, Probe::Numbered, Probe::HeaderWritten, [&] { return header(); }))
+            return;
+        writeStockHeader(kStep, docNo());
+        if (!h.newDoc)
+            dropLines(k.batches, kStep);
+        m_baseUnit = DocRows::BaseUnits(*st.gcnMst, ProductIds(in.lines), kStep);
+        // Another workstation may have issued the batches since the checks:
+        // every batch line is checked again here, on the rows this
+        // transaction sees; a line the user did not accept short is refused.
+        if (!checkBalances()) {
+            tr.rollback();
+            r.status = Status::Short;
+            return;
+        }
+        for (const TradeLine& line : in.lines)
+            writeLine(line);
+        flushRows();
+        probe(Probe::LinesWritten);
+        TradeDoc::WriteLink(st, yr, r.links.stkLinkId, {r.spId, h.docDate, h.docDate, 2, r.links.sf1Id, k.mdlId},
+                            &keys);
+        probe(Probe::BeforeCommit);
+        // The log rows are committed before the challan: a kill between the
+        // two commits cannot lose the log of a saved challan, and a commit
+        // that fails takes them away again.
+        const QList<long long> logged = logAccepted();
+        try {
+            probe(Probe::StockLogged);
+            tr.commit();
+        } catch (...) {
+            MdlStkLog::DropRows(st, logged);
+            throw;
+        }
+        r.status = Status::Saved;
+    }
+
+private:
+    long long docNo() const { return static_cast<long long>(num(r.docNo)); }
+
+    bool header()
+    {
+        const Footer& f = in.footer;
+        const bool taxInLines = in.options.taxPos == 2;
+        const QDate today = QDate::currentDate();
+        TR::Header row = partyHeader(h.docId, 6, 2, kStep);
+        if (k.batches) {
+            TR::PutFooter(row, f, taxInLines);
+        } else {
+            // The general challan's footer is its discount and round-off.
+            TR::PutFooter(row, Footer{}, true);
+            row.discRate = f.discRate;
+            row.discVal = f.discVal;
+            row.roundUp = f.roundOff;
+        }
+        row.cntId = k.partyInCnt ? h.partyId : 0;
+        row.dcNo = k.batches ? QStringLiteral("0") : QString();
+        row.dcDate = today;
+        TR::PutDispatch(row, h);
+        row.billNo = QString();
+        row.billDate = today;
+        row.sTaxType = k.batches ? QString::number(f.sTaxType) : QString();
+        row.linkId = 0;
+        row.issTime = k.batches ? QString::number(h.doctorId) : QStringLiteral("00:00");
+        row.remvTime = QStringLiteral("00:00");
+        row.docRmk = h.narration;
+        row.file1Id = 0;
+        row.vehNo = k.batches ? h.doctorName : QString();
+        row.tptName = k.batches ? QString() : h.dispThrough;
+        row.upStk = QStringLiteral("1");
+        row.dcgrn = 0;
+        return writeHeader(row, h.newDoc, docNo());
+    }
+
+    long long batchOf(const TradeLine& l)
+    {
+        const long long shown = static_cast<long long>(num(l.prdEntId));
+        if (shown > 0)
+            return shown;
+        return LibPrdEnt::GetPrdEntId(l.prdId(), st.gintNewId, l.batch.toString(), ExpiryText(l.expiry), yr);
+    }
+
+    QList<long long> logAccepted()
+    {
+        QList<MdlStkLog::Row> rows;
+        for (const OverIssue& o : m_accepted)
+            rows << MdlStkLog::Row{QStringLiteral("DC"), h.docPref, docNo(),   h.docDate,
+                                   h.partyName,          o.prdName, o.balance, o.issue};
+        return MdlStkLog::WriteRows(st, rows);
+    }
+
+    long long godownOf(const TradeLine& l) const
+    {
+        return h.godownPerLine ? static_cast<long long>(num(l.gdnId)) : h.gdnId;
+    }
+
+    bool checkBalances()
+    {
+        // The batches of each godown read in one query.
+        QHash<long long, QList<long long>> ids;
+        for (const TradeLine& l : in.lines)
+            if (k.batches && IsBatchLine(l))
+                ids[godownOf(l)] << batchOf(l);
+        if (ids.isEmpty())
+            return true;
+        QHash<long long, QHash<long long, StockMath::BatchBalance>> balances;
+        for (auto it = ids.cbegin(); it != ids.cend(); ++it)
+            balances.insert(it.key(),
+                            mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, it.value(), st.gdtToDate,
+                                                      static_cast<int>(it.key()), st.gintLocId, QStringLiteral("CL")));
+        // What this challan issued of each batch went with its old lines above.
+        for (int i = 0; i < in.lines.size(); ++i) {
+            const TradeLine& l = in.lines[i];
+            if (!IsBatchLine(l))
+                continue;
+            const double balance = LibFun01::RoundAmount(balances.value(godownOf(l)).value(batchOf(l)).balance(), 2);
+            const double issue = issueInBase(st, l, m_baseUnit.value(l.prdId()));
+            if (balance >= issue)
+                continue;
+            bool accepted = false;
+            for (const OverIssue& o : m_accepted)
+                accepted = accepted || o.row == i;
+            if (accepted)
+                continue;
+            if (r.shortLines.isEmpty())
+                r.refusal = overIssueText(l.name.toString(), balance, issue).section(QLatin1Char('\r'), 0, 2);
+            r.shortLines << OverIssue{i, l.name.toString(), balance, issue};
+        }
+        return r.shortLines.isEmpty();
+    }
+
+    void writeLine(const TradeLine& c)
+    {
+        const int unitId = unitOf(c);
+        const double qty = num(c.qty);
+        const double free = k.batches ? num(c.freeQty) : 0.0;
+        const double typedRate = num(c.rate);
+        const DocRows::Base base =
+            DocRows::InBaseUnit(st, c.prdId(), unitId, m_baseUnit.value(c.prdId()), qty + free, typedRate, 0);
+        const bool taxInLines = in.options.taxPos == 2 || in.options.lineTax;
+
+        TR::Line d = lineRow(c, free, base, godownOf(c));
+        d.rate = k.batches ? num(c.actualRate) : typedRate;
+        d.disc1Rate = k.batches ? num(c.discRate) : 0.0;
+        d.disc1Val = k.batches ? num(c.discVal) : 0.0;
+        d.disc2Rate = 0;
+        d.disc2Val = 0;
+        d.exRate = k.batches && taxInLines ? num(c.taxRate) : 0.0;
+        d.exPUnit = k.batches && taxInLines ? num(c.taxVal) : 0.0;
+        d.rgEntNo = k.batches ? c.batch.toString() : QString();
+        d.rgPgNo = k.batches ? ExpiryText(c.expiry) : QString();
+        d.prdExt5 = !k.batches ? QString() : taxInLines ? c.taxCode.toString().trimmed() : QStringLiteral("0");
+        d.mrpRate = k.batches ? num(c.mrp) : 0.0;
+        d.qty4 = k.batches ? typedRate : 0.0;
+        const long long sf2Id = addLineRows(d, k.batches);
+
+        if (!k.batches || !IsBatchLine(c))
+            return;
+        const TR::BatchMove b = TR::BatchMoveOf(
+            st, {r.spId, r.links.sf1Id, h.docId, h.docDate, h.docPref, docNo(), godownOf(c), h.costId},
+            keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), batchOf(c), *d.spDetId, sf2Id,
+            {qty + free, num(c.actualRate), unitId, base.qty, base.rate, 0.0, 0.0, 0.0, num(c.mrp), QString()});
+        m_batches.add(TR::RowOf(b));
+    }
+
+    const Kind& k;
+    const QList<OverIssue>& m_accepted;
+};
+
+struct BillText {
+    long long id = 0;
+    QString text;  // prefix, number, " Dated " and date
+};
+BillText billText(AppState& st, long long billId)
+{
+    BillText b;
+    b.id = billId;
+    QSqlQuery q = st.gcnYear->exec(QStringLiteral("Select DocPref, DocNo, DocDate from SP where SPId = ?"), {billId},
+                                   QStringLiteral("Reading"));
+    if (q.next())
+        b.text = q.value(0).toString() + q.value(1).toString() + QStringLiteral(" Dated ") +
+                 q.value(2).toDate().toString(QStringLiteral("dd-MM-yyyy"));
+    return b;
+}
+
+// The kind of a stored challan; the pharmacy challan's when it is missing.
+const Kind& kindOfChallan(AppState& st, long long spId)
+{
+    return KindOf(
+        st.gcnYear->value(QStringLiteral("Select DocId from SP where SPId = ?"), {spId}, QStringLiteral("Reading"))
+            .toInt());
+}
+
+long long billByDcgrn(AppState& st, const Kind& k, long long spId)
+{
+    return st.gcnYear
+        ->value(QStringLiteral("Select SPId from SP where DocId = ? and DCGRN = ? and NewId = ? and OldId = ?"),
+                {k.billKind, spId, st.gintNewId, st.gintOldId}, QStringLiteral("Reading"))
+        .toLongLong();
+}
+
+}  // namespace
+
+QString TaxKindName(int code)
+{
+    for (const TaxKind& k : TaxKinds)
+        if (k.code == code)
+            return QString::fromLatin1(k.name);
+    return QString();
+}
+
+namespace {
+
+// The products of the lines that the company has, and the batches of them
+// (by id, and by number and expiry), read once each.
+struct Known {
+    QSet<long long> products;
+    QHash<long long, long long> productOfBatch;
+    QSet<QString> batchKeys;
+    static QString key(long long prdId, const QString& batch, const QString& expiry)
+    {
+        return QString::number(prdId) + QLatin1Char('|') + batch.trimmed().toUpper() + QLatin1Char('|') +
+               expiry.trimmed().toUpper();
+    }
+    Known(AppState& st, const QList<TradeLine>& lines)
+    {
+        QVariantList ids;
+        for (const TradeLine& l : lines)
+            if (l.prdId() > 0 && !ids.contains(l.prdId()))
+                ids << l.prdId();
+        if (ids.isEmpty())
+            return;
+        const QString step = QStringLiteral("Validating");
+        const QString in = SqlText::placeholders(ids.size());
+        QSqlQuery p =
+            st.gcnMst->exec(QStringLiteral("SELECT PrdId FROM PrdMst WHERE NewId = ? AND PrdId IN (%1)").arg(in),
+                            QVariantList{st.gintNewId} + ids, step);
+        while (p.next())
+            products << p.value(0).toLongLong();
+        QSqlQuery b = st.gcnYear->exec(
+            QStringLiteral("SELECT PrdEntId, PrdId, RgEntNo, RgPgNo FROM PrdEnt WHERE NewId = ? AND PrdId IN (%1)")
+                .arg(in),
+            QVariantList{st.gintNewId} + ids, step);
+        while (b.next()) {
+            productOfBatch.insert(b.value(0).toLongLong(), b.value(1).toLongLong());
+            batchKeys << key(b.value(1).toLongLong(), SqlText::text(b.value(2)), SqlText::text(b.value(3)));
+        }
+    }
+    bool hasBatch(const TradeLine& l) const
+    {
+        const long long chosen = static_cast<long long>(num(l.prdEntId));
+        if (chosen > 0)
+            return productOfBatch.value(chosen) == l.prdId();
+        return batchKeys.contains(key(l.prdId(), l.batch.toString(), ExpiryText(l.expiry)));
+    }
+};
+
+}  // namespace
+
+CheckResult ValidateDoc(AppState& st, const Input& in)
+{
+    const Header& h = in.header;
+    CheckResult r;
+    r.docDate = LibFun01::CheckFinYearDate(st.gdtFrDate, st.gdtToDate, h.docDate);
+    r.dueDays = QString::number(r.docDate.daysTo(h.dueDate));
+    const Kind& k = KindOf(h.docId);
+    if (const Focus f = HeadCheck(h.partyId, h.docNo, k.godownNeeded && !h.godownPerLine, h.gdnId, in.lines.isEmpty());
+        f != Focus::None)
+        return Refuse(r, f);
+    // What the grid refuses, refused again here: an import, a copy or another
+    // workstation does not pass the grid.
+    const Known known(st, in.lines);
+    for (int i = 0; i < in.lines.size(); ++i) {
+        const TradeLine& l = in.lines[i];
+        if (!known.products.contains(l.prdId())) {
+            Say(TitleValidation, ProductChoice::MsgNoProductCode);
+            return Refuse(r, Focus::Grid, i);
+        }
+        if (num(l.qty) <= 0) {
+            Say(TitleValidationCap, MsgZeroQty, k.batches ? Msg::Icon::Warning : Msg::Icon::Information);
+            return Refuse(r, Focus::Grid, i);
+        }
+        if (k.batches && IsBatchLine(l) && !known.hasBatch(l)) {
+            Say(TitleValidationCap, MsgUnknownBatch);
+            return Refuse(r, Focus::Grid, i);
+        }
+        if (h.positiveTotals && num(l.totAmount) <= 0) {
+            Say(TitleValidationCap, MsgZeroTotal);
+            return Refuse(r, Focus::Grid, i);
+        }
+        if (k.godownNeeded && h.godownPerLine && num(l.gdnId) <= 0) {
+            Say(TitleMessage, MsgNoLineGodown);
+            return Refuse(r, Focus::Grid, i);
+        }
+        if (!k.batches || !IsBatchLine(l))
+            continue;
+        const long long prdEntId = static_cast<long long>(num(l.prdEntId));
+        for (int j = 0; j < in.lines.size(); ++j)
+            if (j != i && IsBatchLine(in.lines[j]) && static_cast<long long>(num(in.lines[j].prdEntId)) == prdEntId) {
+                Say(TitleValidationCap, MsgSameBatch);
+                return Refuse(r, Focus::Grid, i);
+            }
+    }
+    if (h.positiveTotals) {
+        double gross = 0;
+        for (const TradeLine& l : in.lines)
+            gross += num(l.totAmount);
+        if (const Focus f = TotalsCheck(gross, in.footer.net); f != Focus::None)
+            return Refuse(r, f);
+    }
+    return DueDateChecked(r, h.dueDate);
+}
+
+const Kind& KindOf(int docId) { return docId == KindGeneral ? GeneralKind : PharmaKind; }
+
+long long BillOf(AppState& st, long long spId)
+{
+    if (spId <= 0)
+        return 0;
+    const Kind& k = kindOfChallan(st, spId);
+    const long long bill = billByDcgrn(st, k, spId);
+    if (bill > 0 || !k.linkIdNamesBill)
+        return bill;
+    return SalesDelete::LinkedBill(st, spId, QStringLiteral("Reading"));
+}
+
+QString EditRefusal(AppState& st, long long spId)
+{
+    const long long bill = BillOf(st, spId);
+    if (bill <= 0)
+        return {};
+    return QStringLiteral("Can't Edit/Update. Sales bill '") + billText(st, bill).text +
+           QStringLiteral("' is prepared using this challan.");
+}
+
+Refusal DeleteRefusal(AppState& st, long long spId)
+{
+    const Kind& k = kindOfChallan(st, spId);
+    const long long bill = billByDcgrn(st, k, spId);
+    if (!k.linkIdNamesBill) {
+        if (bill <= 0)
+            return {};
+        return {QStringLiteral("Can't Delete. Sales bill '") + billText(st, bill).text +
+                    QStringLiteral("' is prepared using this challan."),
+                QString()};
+    }
+    if (bill > 0)
+        return {MsgSalesMade, TitleMessage};
+    return {SalesDelete::CheckChallanFree(st, KindPharma, spId), QString()};
+}
+
+Result Write(AppState& st, const Input& in, const CheckResult& check)
+{
+    Result r;
+    r.check = check;
+    Writer(st, in, r, check.accepted).run();
+    return r;
+}
+
+Result SaveDoc(AppState& st, Input& in)
+{
+    Result r;
+    // The check reads the batches: it runs under the save's guard.
+    const std::optional<CheckResult> read = SavePolicy::ReadFor(
+        r, [&] { return ValidateDoc(st, in); }, SaveBoxes(MsgBusy));
+    if (!read)
+        return r;
+    CheckResult check = *read;
+    in.header.docDate = check.docDate;
+    for (;;) {
+        const bool ran = SavePolicy::RunChecked<Result, CheckResult>(
+            r, check, [&](Result& res) { res = Write(st, in, check); }, SaveBoxes(MsgBusy), MsgDeleted);
+        if (!ran || r.status != Status::Short || r.shortLines.isEmpty())
+            break;
+        // With a godown per line a short batch is not issued at all.
+        if (in.header.godownPerLine) {
+            Msg::show({TitleMessage, MsgShortInGodown, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+            r.status = Status::Refused;
+            r.check = Refuse(check, Focus::Grid, r.shortLines.first().row);
+            return r;
+        }
+        // Each short line asked in turn; all accepted, the save runs again
+        // with them (and asks about any line another save has made short
+        // meanwhile).
+        for (const OverIssue& o : r.shortLines) {
+            if (Msg::show({TitleMessage, overIssueText(o.prdName, o.balance, o.issue), Msg::Icon::Question,
+                           Msg::Yes | Msg::No, Msg::Yes}) != Msg::Yes) {
+                r.status = Status::Refused;
+                r.check = Refuse(check, Focus::Grid, o.row);
+                return r;
+            }
+            check.accepted << o;
+        }
+    }
+    if (!r.saved()) {
+        if (r.status == Status::Invoiced)
+            Msg::show({QString(), r.refusal, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+        else if (r.status == Status::Short)
+            Say(TitleValidation, r.refusal);
+        return r;
+    }
+    in.header.docNo = r.docNo;
+    st.glngSpId = r.spId;
+    st.gstrAmtWords = mdlTextPrint::KvToWords(in.footer.net, 0);
+    st.gdtDocDate = check.docDate;
+    return r;
+}
+
+Status DeleteDoc(AppState& st, long long spId, const TradeDoc::Links& links)
+{
+    try {
+        Connection& yr = *st.gcnYear;
+        Transaction tr(yr);
+        yr.lockForWrite(QStringLiteral("Deleting"));
+        if (BillOf(st, spId) > 0) {
+            tr.rollback();
+            return Status::Invoiced;
+        }
+        TradeDoc::DeleteWritten(yr, spId, {0, 0, links.stkLinkId, links.sf1Id}, true);
+        tr.commit();
+        return Status::Deleted;
+    } catch (const DbError& e) {
+        DeleteFailed(e, QStringLiteral("challan"));
+        return Status::Failed;
+    }
+}
+
+Loaded LoadDoc(AppState& st, long long spId, const Options& o)
+{
+    Loaded d;
+    Connection& yr = *st.gcnYear;
+    const auto doc = TR::ReadDoc(yr, spId, 0, QStringLiteral("Reading"));
+    if (!doc)
+        return d;
+    const TR::Header& h = doc->header;
+    TR::TakeIdentity(d, h);
+    TR::TakeFooter(d, h);
+    const long long cnt = TR::Value(h.cntId);
+    d.partyId = cnt > 0 ? cnt : TR::Value(h.act1Id);
+    d.gdnId = TR::Value(h.gdnId);
+    d.costId = TR::Value(h.costId);
+    TR::TakeDispatch(d, h);
+    d.narration = TR::Value(h.docRmk);
+    d.doctorId = static_cast<long long>(num(TR::Value(h.issTime)));
+    d.doctorName = d.doctorId != 0 ? st.gcnMst
+                                         ->value(QStringLiteral("Select ActName from ActMst where ActId = ?"),
+                                                 {d.doctorId}, QStringLiteral("Reading"))
+                                         .toString()
+                                   : TR::Value(h.vehNo);
+    d.links = TradeDoc::LinksOf(st, spId, KindOf(d.docId).mdlId);
+
+    const TR::LineMasters masters = TR::ReadLineMasters(st, QStringLiteral("Reading"));
+    // The batches of each line's godown (the header's when a line names none).
+    QHash<long long, QList<long long>> batchIds;
+    for (const TR::Line& l : doc->lines) {
+        TradeLine t = TR::LoadedLine(l, masters);
+        const double typed = TR::Value(l.qty4);
+        t.actualRate = t.rate;
+        if (typed != 0)
+            t.rate = typed;
+        t.taxType = TaxKindName(static_cast<int>(num(t.taxCode)));
+        long long prdEntId = 0;
+        if (IsBatchLine(t))
+            prdEntId = LibPrdEnt::GetPrdEntId(t.prdId(), st.gintNewId, TR::Value(l.rgEntNo), TR::Value(l.rgPgNo), yr);
+        t.prdEntId = prdEntId;
+        if (t.gdnId.toLongLong() <= 0)
+            t.gdnId = d.gdnId;
+        if (prdEntId > 0)
+            batchIds[t.gdnId.toLongLong()] << prdEntId;
+        d.lines << t;
+    }
+    // The balance a loaded line may issue: the batch's, with what this
+    // challan issued of it given back.
+    if (!batchIds.isEmpty()) {
+        QHash<long long, QHash<long long, StockMath::BatchBalance>> balances;
+        for (auto it = batchIds.cbegin(); it != batchIds.cend(); ++it)
+            balances.insert(it.key(),
+                            mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, it.value(), st.gdtToDate,
+                                                      static_cast<int>(it.key()), st.gintLocId, QStringLiteral("CL")));
+        QHash<long long, double> own;
+        QSqlQuery q = yr.exec(QStringLiteral("Select PrdEntId, sum(BasQty) from PrdEntDet where SPId = ? and DocId = ? "
+                                             "group by PrdEntId"),
+                              {spId, KindPharma}, QStringLiteral("Reading"));
+        while (q.next())
+            own.insert(q.value(0).toLongLong(), num(q.value(1)));
+        for (TradeLine& t : d.lines) {
+            const long long id = static_cast<long long>(num(t.prdEntId));
+            if (id > 0)
+                t.stock =
+                    LibFun01::RoundAmount(balances.value(t.gdnId.toLongLong()).value(id).balance() + own.value(id), 2);
+        }
+    }
+    // The base unit of each line, for the balance check of an edited line.
+    const QHash<long long, int> base = DocRows::BaseUnits(*st.gcnMst, ProductIds(d.lines), QStringLiteral("Reading"));
+    for (TradeLine& t : d.lines)
+        t.baseUnitId = base.value(t.prdId());
+    Q_UNUSED(o);
+    return d;
+}
+
+void FillProduct(AppState& st, TradeLine& l, long long prdId, const QDate& date, long long partyId, long long gdnId)
+{
+    const QString step = QStringLiteral("Validating");
+    QSqlQuery q = st.gcnMst->exec(
+        QStringLiteral("SELECT p.PrdName, p.PrdUnit1Id, u.UnitSName, p.PrdNoCtrl, p.PrdCode FROM PrdMst p LEFT JOIN "
+                       "UnitMst u ON u.UnitId = p.PrdUnit1Id WHERE p.PrdId = ?"),
+        {prdId}, step);
+    if (!q.next())
+        return;
+    l.productId = prdId;
+    l.name = q.value(0).toString();
+    if (l.code.toString().isEmpty())
+        l.code = q.value(4).toString();
+    const int unitId = q.value(1).toInt();
+    l.unitId = unitId;
+    l.baseUnitId = unitId;
+    l.unit = q.value(2).toString();
+    l.batchControl = q.value(3).toString().trimmed();
+    const bool batches = l.batchControl.toString() == QLatin1String("1");
+    l.qty = batches ? 0.0 : 1.0;
+    l.freeQty = QVariant();
+    l.stock = 0.0;
+    const auto rate = [&](int kind) {
+        return LibFun01::RoundAmount(mdlPhrmTmp::GetPrtyLstRate(*st.gcnSys, *st.gcnMst, *st.gcnYear, st.gintNewId,
+                                                                st.gintOldId, date, prdId, QStringLiteral("92"),
+                                                                partyId, int(gdnId), st.gintLocId, unitId, kind),
+                                     0);
+    };
+    l.rate = rate(1);
+    l.mrp = rate(2);
+    l.basRate = l.rate;
+    l.mrpPerBase = l.mrp;
+    l.purRate =
+        LibFun01::RoundAmount(mdlRptFun::PrdCurRateNo(st, *st.gcnYear, st.gintNewId, st.gintOldId, date, prdId,
+                                                      QStringLiteral("92,94,96,99,101,117,119"), QStringLiteral("Tns"),
+                                                      QStringLiteral("Pur"), int(gdnId), st.gintLocId, 0),
+                              0);
+}
+
+double GeneralRate(AppState& st, const TradeLine& l, const QDate& date, long long partyId, long long gdnId)
+{
+    return mdlRptFun::GetPrdRate(*st.gcnMst, date, l.prdId(), unitOf(l), partyId, static_cast<int>(gdnId),
+                                 mdlRptFun::SalesRate, st.gintNewId);
+}
+
+void GeneralBalances(AppState& st, QList<TradeLine>& lines, const QDate& date, long long gdnId)
+{
+    // One read of the positions per godown of the lines.
+    QHash<long long, QList<long long>> byGodown;
+    for (const TradeLine& l : lines)
+        if (l.isProduct())
+            byGodown[gdnId >= 0 ? gdnId : static_cast<long long>(num(l.gdnId))] << l.prdId();
+    QHash<long long, QHash<long long, double>> pos;
+    for (auto it = byGodown.cbegin(); it != byGodown.cend(); ++it) {
+        LibStk01::Position p = LibStk01::Position::of(st, 0, date);
+        p.gdnId = static_cast<int>(it.key());
+        p.locId = st.gintLocId;
+        pos.insert(it.key(), LibStk01::GetPositions(st, *st.gcnYear, p, it.value()));
+    }
+    QHash<long long, QString> unitNames;
+    for (TradeLine& l : lines) {
+        if (!l.isProduct())
+            continue;
+        if (!unitNames.contains(l.prdId()))
+            unitNames.insert(l.prdId(), LibStk01::GetUnit(st, l.prdId(), 1));
+        const long long g = gdnId >= 0 ? gdnId : static_cast<long long>(num(l.gdnId));
+        l.available = pos.value(g).value(l.prdId());
+        l.stock = LibFun01::FormatAmount(num(l.available)) + QLatin1Char(' ') + unitNames.value(l.prdId());
+    }
+}
+
+void FillGeneral(AppState& st, TradeLine& l, long long prdId, const QDate& date, long long partyId, long long gdnId)
+{
+    QSqlQuery q = st.gcnMst->exec(
+        QStringLiteral("SELECT p.PrdCode, p.PrdName, p.PrdUnit1Id, u.UnitSName FROM PrdMst p LEFT JOIN UnitMst u ON "
+                       "u.UnitId = p.PrdUnit1Id WHERE p.PrdId = ?"),
+        {prdId}, QStringLiteral("Validating"));
+    if (!q.next())
+        return;
+    l.productId = prdId;
+    if (l.code.toString().isEmpty())
+        l.code = q.value(0).toString();
+    l.name = q.value(1).toString();
+    l.unitId = q.value(2).toInt();
+    l.baseUnitId = l.unitId;
+    l.unit = q.value(3).toString();
+    l.batchControl = QStringLiteral("0");
+    l.qty = 1.0;
+    l.rate = money(GeneralRate(st, l, date, partyId, gdnId));
+    l.amount = money(num(l.qty) * num(l.rate));
+    QList<TradeLine> one{l};
+    GeneralBalances(st, one, date, gdnId);
+    l.stock = one[0].stock;
+    l.available = one[0].available;
+}
+
+QList<GodownBalance> LineGodowns(AppState& st, const TradeLine& l, const QDate& date)
+{
+    QList<GodownBalance> out;
+    QList<TradeLine> probe;
+    QSqlQuery q = st.gcnMst->exec(
+        QStringLiteral("SELECT GdnId, GdnName FROM GdnMst WHERE NewId = ? AND LocId = ? ORDER BY GdnName"),
+        {st.gintNewId, st.gintLocId}, QStringLiteral("Populating"));
+    while (q.next()) {
+        out << GodownBalance{q.value(0).toLongLong(), q.value(1).toString(), QString()};
+        TradeLine p = l;
+        p.gdnId = out.last().id;
+        probe << p;
+    }
+    if (!l.isProduct())
+        return out;
+    if (!IsBatchLine(l)) {
+        GeneralBalances(st, probe, date, -1);
+        for (int i = 0; i < out.size(); ++i)
+            out[i].balance = probe[i].stock.toString();
+        return out;
+    }
+    // A batch product's balance is what its batches hold there, counted as
+    // the batch pop-up and the save's check count them.
+    const QString unit = LibStk01::GetUnit(st, l.prdId(), 1);
+    for (GodownBalance& g : out) {
+        double sum = 0;
+        const auto batches = mdlPhrmTmp::BatchBalances(*st.gcnYear, st.gintNewId, st.gintOldId, l.prdId(), st.gdtToDate,
+                                                       static_cast<int>(g.id), st.gintLocId, QStringLiteral("CL"));
+        for (const StockMath::BatchBalance& b : batches)
+            sum += b.balance();
+        g.balance = LibFun01::FormatAmount(sum) + QLatin1Char(' ') + unit;
+    }
+    return out;
+}
+
+double QtyInBase(AppState& st, const TradeLine& l, double qty)
+{
+    const int unit = l.unitId.toInt();
+    const int base = l.baseUnitId.toInt();
+    if (unit <= 0 || base <= 0 || unit == base)
+        return qty;
+    return LibStk01::ReadCnvQty(st, st.gintNewId, l.prdId(), unit, base, qty);
+}
+
+double RateInUnit(AppState& st, const TradeLine& l, double baseRate)
+{
+    const int unit = l.unitId.toInt();
+    const int base = l.baseUnitId.toInt();
+    if (unit <= 0 || base <= 0 || unit == base)
+        return baseRate;
+    return LibStk01::ReadConvertRate(st, st.gintNewId, l.prdId(), base, unit, 1, baseRate, 0);
+}
+
+}  // namespace ChallanDoc

@@ -1,0 +1,522 @@
+#include "counter/CounterBill.h"
+
+#include "accounts/BillWise.h"
+#include "accounts/DocVoucher.h"
+#include "accounts/VoucherRecords.h"
+#include "core/DbError.h"
+#include "core/DocNo.h"
+#include "core/LibFun01.h"
+#include "core/SavePolicy.h"
+#include "core/SqlText.h"
+#include "printing/mdlTextPrint.h"
+#include "stock/LibStk01.h"
+#include "stock/mdlPhrmTmp.h"
+#include "trade/DocRows.h"
+#include "trade/DocWriter.h"
+#include "trade/TradeDoc.h"
+#include "trade/TradeRecords.h"
+
+#include <QSqlQuery>
+
+namespace CounterBill {
+namespace {
+
+namespace TR = TradeRecords;
+const QString kCntStep = QStringLiteral("(Finalising bill) ");
+constexpr long long kCntCashGroup = 2, kCntCashAccount = 1;
+constexpr long long kCntSalesGroup = 6, kCntSalesAccount = 2;
+// The counter series has no prefix: an empty text, never Null.
+const QString kNoPrefix = QStringLiteral("");
+constexpr long long kCntGodown = 1, kCntCostCentre = 1;
+
+double cntMoney(double v) { return LibFun01::RoundAmount(v, 2); }
+
+Msg::Box cntInfo(const QString& text, const QString& title)
+{
+    return {title, text, Msg::Icon::Information, Msg::Ok, Msg::Ok};
+}
+
+// The first unit of each product of the lines, in one read.
+QHash<long long, int> cntFirstUnits(AppState& st, const QList<CounterSlips::Line>& lines)
+{
+    QVariantList ids;
+    for (const auto& l : lines)
+        if (!ids.contains(l.prdId))
+            ids << l.prdId;
+    return DocRows::BaseUnits(*st.gcnMst, ids, kCntStep);
+}
+
+DocRows::Base cntBaseOf(AppState& st, const CounterSlips::Line& l, long long firstUnit)
+{
+    if (firstUnit <= 0 || l.unitId <= 0)
+        return {l.qty + l.qty1, l.rate};
+    return DocRows::InBaseUnit(st, l.prdId, static_cast<int>(l.unitId), static_cast<int>(firstUnit), l.qty + l.qty1,
+                               l.rate, 2);
+}
+
+struct cntStanding {
+    long long docNo = 0;
+    double net = 0;
+};
+// The counter bills of the date that these patient rows name and that
+// stand, by patient row.
+QHash<long long, cntStanding> cntStandingBills(Connection& yr, const QList<long long>& patInfoIds, const QDate& date)
+{
+    QHash<long long, cntStanding> out;
+    if (patInfoIds.isEmpty())
+        return out;
+    QVariantList params{kDocId, date};
+    for (long long id : patInfoIds)
+        params << id;
+    QSqlQuery q = yr.exec(QStringLiteral("Select p.PatInfoId, s.DocNo, coalesce(p.BillAmt, 0) from PatInfo p join SP s "
+                                         "on s.SPId = p.SPId where p.SPId > 0 and s.DocId = ? and s.DocDate = ? and "
+                                         "p.PatInfoId in (%1)")
+                              .arg(SqlText::placeholders(patInfoIds.size())),
+                          params, kCntStep);
+    while (q.next())
+        out.insert(q.value(0).toLongLong(), {q.value(1).toLongLong(), q.value(2).toDouble()});
+    return out;
+}
+
+// The lines as the bill charges them: a product that carries GST is charged
+// its whole GST, recomputed on the line; gst holds that rate by line.
+struct cntTaxed {
+    Input in;
+    QList<std::optional<double>> gst;
+};
+cntTaxed cntWithTax(AppState& st, const Input& in)
+{
+    cntTaxed t{in, CounterSlips::GstRates(st, in.lines, in.date)};
+    bool taxOnRate = false, read = false;
+    for (int i = 0; i < t.in.lines.size(); ++i) {
+        if (!t.gst[i])
+            continue;
+        if (!read) {
+            taxOnRate = CounterSlips::TaxOnRate(st);
+            read = true;
+        }
+        CounterSlips::Line& l = t.in.lines[i];
+        l.taxRate = *t.gst[i];
+        CounterSlips::LineFigures f{l.qty, l.rate, l.mrpRate, l.disc1Rate, 0, l.taxType, l.taxRate, 0, 0, 0};
+        CounterSlips::Recompute(f, taxOnRate);
+        l.disc1Val = f.discVal;
+        l.taxVal = f.taxVal;
+    }
+    return t;
+}
+
+class cntWriter : DocRowsWriter {
+public:
+    cntWriter(AppState& st, const cntTaxed& t, Result& r)
+        : DocRowsWriter(st, kCntStep), in(t.in), gst(t.gst), r(r), wk(*st.gcnDatWk)
+    {
+    }
+
+    void run()
+    {
+        const double net = in.net();
+        // The slip first: once this counter holds it, no other can bill it.
+        // Its billed mark need not wait for the disk: the bill's own commit
+        // does, and a mark a power cut takes back is told again from the
+        // patient row the bill names (billedBefore), so one flush a bill.
+        Transaction twk(wk, Connection::Durability::Lazy);
+        wk.lockForWrite(kCntStep);
+        QSqlQuery taken = wk.exec(QStringLiteral("Update SalCnt set Billed = ?, BillAmt = ? where SalCntId = ? and "
+                                                 "Billed = ? returning PatInfoId"),
+                                  {CounterSlips::Billed, net, in.salCntId, CounterSlips::Open}, kCntStep);
+        if (!taken.next()) {
+            r.status = Status::Taken;
+            return;
+        }
+        const long long patInfoId = taken.value(0).toLongLong();
+        taken.finish();
+        probe(Input::Probe::SlipTaken);
+
+        Transaction tyr(yr);
+        yr.lockForWrite(kCntStep);
+        const auto standing =
+            cntStandingBills(yr, patInfoId > 0 ? QList<long long>{patInfoId} : QList<long long>{}, in.date);
+        if (const auto bill = standing.constFind(patInfoId); bill != standing.cend()) {
+            // The bill stood but the slip's mark did not (the counter
+            // stopped between the two commits): mark it with that bill's
+            // net and write no second bill.
+            tyr.rollback();
+            wk.execute(QStringLiteral("Update SalCnt set BillAmt = ? where SalCntId = ?"), {bill->net, in.salCntId},
+                       kCntStep);
+            twk.commit();
+            r.status = Status::Repaired;
+            r.docNo = bill->docNo;
+            return;
+        }
+        keys.readAll({{QStringLiteral("SP"), QStringLiteral("SPId")},
+                      {QStringLiteral("SF1"), QStringLiteral("SF1Id")},
+                      {QStringLiteral("SPDet"), QStringLiteral("SPDetId")},
+                      {QStringLiteral("SF2"), QStringLiteral("SF2Id")},
+                      {QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")},
+                      {QStringLiteral("File1"), QStringLiteral("File1Id")},
+                      {QStringLiteral("File2"), QStringLiteral("File2Id")},
+                      {QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId")}});
+        r.spId = keys.take(QStringLiteral("SP"), QStringLiteral("SPId"));
+        r.file1Id = keys.take(QStringLiteral("File1"), QStringLiteral("File1Id"));
+        r.docNo = DocNo::NextDocNo(yr, {DocNo::DocTable::SP, st.gintNewId, st.gintOldId, kNoPrefix, kDocId});
+        probe(Input::Probe::Numbered);
+        header();
+        r.sf1Id = TR::WriteStockHeader(
+            yr, keys, TR::StockHeaderOf(st, kDocId, in.date, kCntCashAccount, kCntGodown, kCntCostCentre), kNoPrefix,
+            r.docNo);
+        lines();
+        probe(Input::Probe::LinesWritten);
+        if (patInfoId > 0)
+            yr.execute(QStringLiteral("Update PatInfo set SPId = ?, BillAmt = ? where PatInfoId = ?"),
+                       {r.spId, net, patInfoId}, kCntStep);
+        voucher(net);
+        openItem(net);
+        TradeDoc::Links links;
+        links.file1Id = r.file1Id;
+        links.sf1Id = r.sf1Id;
+        TradeDoc::WriteLink(st, yr, links.vchLinkId, {r.spId, in.date, in.date, 1, r.file1Id}, &keys);
+        TradeDoc::WriteLink(st, yr, links.stkLinkId, {r.spId, in.date, in.date, 2, r.sf1Id}, &keys);
+        probe(Input::Probe::BeforeCommit);
+        tyr.commit();
+        try {
+            probe(Input::Probe::BillCommitted);
+            twk.commit();
+        } catch (const DbError&) {
+            // The bill is committed but the slip is not marked: take the bill
+            // back, so the slip stays open and no bill stands without it. A
+            // counter that stops here leaves it to CloseBilledSlips.
+            Transaction undo(yr);
+            TradeDoc::DeleteWritten(yr, r.spId, links, true);
+            if (patInfoId > 0)
+                yr.execute(QStringLiteral("Update PatInfo set SPId = 0, BillAmt = 0 where PatInfoId = ?"), {patInfoId},
+                           kCntStep);
+            undo.commit();
+            throw;
+        }
+        r.status = Status::Saved;
+    }
+
+private:
+    void probe(Input::Probe p) const
+    {
+        if (in.probe)
+            in.probe(p);
+    }
+
+    void header()
+    {
+        const QDate today = QDate::currentDate();
+        const CounterSlips::Footer& f = in.footer;
+        TR::Header h = TR::HeaderOf(st);
+        h.spId = r.spId;
+        h.docPref = kNoPrefix;
+        h.docNo = r.docNo;
+        h.sManId = 0;
+        h.gdnId = kCntGodown;
+        h.costId = kCntCostCentre;
+        h.docId = kDocId;
+        h.docDate = in.date;
+        h.grp1Id = kCntCashGroup;
+        h.act1Id = kCntCashAccount;
+        h.grp2Id = kCntSalesGroup;
+        h.act2Id = kCntSalesAccount;
+        h.cntId = 1;
+        for (auto* c : {&h.dueDays, &h.dcNo, &h.poNo, &h.dispThrough, &h.dispDocNo, &h.destination, &h.termsDelevary,
+                        &h.billNo, &h.lrNo, &h.freightType, &h.spExt})
+            *c = QStringLiteral("");
+        for (auto* d : {&h.dcDate, &h.poDate, &h.dispDocDate, &h.billDate, &h.issDate, &h.remvDate, &h.lrDate})
+            *d = today;
+        h.discRate = f.discRate;
+        h.discVal = f.discVal;
+        h.sTaxRate = f.taxRate;
+        h.sTaxVal = f.taxVal;
+        h.addOthRate = f.aoRate;
+        h.addOthVal = f.aoVal;
+        h.lessOthRate = f.loRate;
+        h.lessOthVal = f.loVal;
+        for (auto* d : {&h.surRate, &h.surVal, &h.totRate, &h.totVal, &h.amtRct, &h.roundUp, &h.freightVal})
+            *d = 0.0;
+        h.sTaxType = QStringLiteral("0");
+        h.linkId = 0;
+        h.dcgrn = 0;
+        h.issTime = QString::number(in.drActId);
+        h.remvTime = kSavedMark;
+        h.docRmk = SqlText::notNull(in.narration);
+        h.file1Id = r.file1Id;
+        h.vehNo = SqlText::notNull(in.drName.left(20));
+        h.tptName = SqlText::notNull(in.patName.left(50));
+        h.upStk = QStringLiteral("1");
+        h.sttsId = QStringLiteral("1");
+        TR::Insert(yr, QStringLiteral("SP"), h, kCntStep);
+    }
+
+    void lines()
+    {
+        const auto units = cntFirstUnits(st, in.lines);
+        TR::MoveStamp stamp{r.spId, r.sf1Id, kDocId, in.date, kNoPrefix, r.docNo, kCntGodown, kCntCostCentre};
+        for (int i = 0; i < in.lines.size(); ++i) {
+            CounterSlips::Line l = in.lines[i];
+            // A tax inside the MRP is kept as the wholesale bill keeps it:
+            // the rate without its tax, the tax beside it.
+            if (l.taxInside() && l.taxVal > 0 && l.qty != 0)
+                l.rate = (l.qty * l.rate - l.taxVal) / l.qty;
+            const DocRows::Base base = cntBaseOf(st, l, units.value(l.prdId));
+            TR::Line d;
+            d.spDetId = keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
+            d.spId = r.spId;
+            d.srNo = static_cast<int>(l.srNo);
+            d.prdId = l.prdId;
+            d.qty = l.qty;
+            d.unitId = l.unitId;
+            d.rate = l.rate;
+            d.disc1Rate = l.disc1Rate;
+            d.disc1Val = l.disc1Val;
+            d.disc2Rate = 0.0;
+            d.disc2Val = 0.0;
+            d.exRate = l.taxRate;
+            d.exPUnit = l.taxVal;
+            d.rgEntNo = SqlText::notNull(l.batchNo);
+            d.rgPgNo = SqlText::notNull(l.expDate);
+            d.prdExt3 = QStringLiteral("");
+            d.prdExt4 = QStringLiteral("");
+            d.prdExt5 = QString::number(l.taxType);
+            d.mrpRate = l.mrpRate;
+            d.retlCode = QStringLiteral("");
+            d.qty1 = l.qty1;
+            d.qty2 = 0.0;
+            d.qty3 = 0.0;
+            d.qty4 = 0.0;
+            d.spDetExt = QStringLiteral("");
+            d.basQty = cntMoney(base.qty);
+            d.basRate = cntMoney(base.rate);
+            d.pGdnId = kCntGodown;
+            if (gst[i]) {
+                const CounterSlips::GstHalves h = CounterSlips::LocalHalves(*gst[i], l.taxVal);
+                d.exRate = h.rate;
+                d.exPUnit = h.cgst;
+                d.sgstRate = h.rate;
+                d.sgstVal = h.sgst;
+                for (auto* c : {&d.igstRate, &d.igstVal, &d.cessRate, &d.cessVal})
+                    *c = 0.0;
+                m_gst.cgst += h.cgst;
+                m_gst.sgst += h.sgst;
+            }
+            m_taxTotal += l.taxVal;
+            m_details.add(TR::RowOf(d));
+
+            const long long sf2Id = keys.take(QStringLiteral("SF2"), QStringLiteral("SF2Id"));
+            TR::StockLine s = TR::StockLineOf(d, sf2Id, r.sf1Id);
+            s.qty = l.qty + l.qty1;
+            s.sf2Ext = QStringLiteral("");
+            m_stock.add(TR::RowOf(s));
+
+            if (l.batchControl()) {
+                const long long moveId = keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"));
+                m_batches.add(TR::RowOf(TR::BatchMoveOf(
+                    st, stamp, moveId, l.prdEntId, TR::Value(d.spDetId), sf2Id,
+                    {s.qty, d.rate, d.unitId, base.qty, base.rate, 0.0, 0.0, 0.0, d.mrpRate, QStringLiteral("")})));
+            }
+        }
+        flushRows();
+    }
+
+    void voucher(double net)
+    {
+        const QDate today = QDate::currentDate();
+        Voucher::Header h;
+        h.file1Id = r.file1Id;
+        h.docId = kDocId;
+        h.docNo = r.docNo;
+        h.newId = st.gintNewId;
+        h.oldId = st.gintOldId;
+        h.locId = st.gintLocId;
+        h.userId = st.gintUserId;
+        h.docDate = in.date;
+        h.grpId = kCntCashGroup;
+        h.actId = kCntCashAccount;
+        h.actEffect = Voucher::Debit;
+        h.docAmt = net;
+        h.chqDate = today;
+        h.costId = kCntCostCentre;
+        Voucher::InsertHeader(yr, h, false);
+        // The tax goes to the tax accounts as a sales bill's does; the
+        // counter posts nothing else apart.
+        DocVoucher::Doc doc;
+        doc.docId = kDocId;
+        doc.docDate = in.date;
+        doc.taxTotal = m_taxTotal + in.footer.taxVal;
+        doc.gst = m_gst;
+        doc.roundedNet = net;
+        double sales = net;
+        const QList<DocVoucher::TaxLine> taxes = DocVoucher::TaxLines(st, doc, sales);
+        voucherLine(kCntSalesGroup, kCntSalesAccount, sales, QStringLiteral(""), today);
+        for (const DocVoucher::TaxLine& t : taxes)
+            voucherLine(t.grpId, t.actId, t.amount, t.tag, today);
+    }
+
+    // The voucher's lines carry the cost centre, which its own writer's do not.
+    void voucherLine(long long grpId, long long actId, double amt, const QString& tag, const QDate& today)
+    {
+        DocRows::Row line;
+        line.set("File2Id", keys.take(QStringLiteral("File2"), QStringLiteral("File2Id")));
+        line.set("File1Id", r.file1Id);
+        line.set("GrpId", grpId);
+        line.set("ActId", actId);
+        line.set("ActEffect", Voucher::Credit);
+        line.set("Amt", cntMoney(amt));
+        line.set("ChqNo", tag);
+        line.set("ChqDate", today);
+        line.set("DrawnBank", 0);
+        line.set("DocRmk", QStringLiteral(""));
+        line.set("File2Ext", QStringLiteral(""));
+        line.set("ACostId", kCntCostCentre);
+        line.insert(yr, QStringLiteral("File2"), kCntStep);
+    }
+
+    // The bill stands open for its party from its commit on, when the party
+    // account settles bills (the built-in cash account does not).
+    void openItem(double net)
+    {
+        BillWise::WriteTradeItems(
+            st, yr,
+            BillWise::TradeItem(st, kCntCashAccount,
+                                {kDocId, kNoPrefix, r.docNo, in.date, QDate::currentDate(), r.file1Id, net}, false),
+            0);
+        probe(Input::Probe::OpenItemWritten);
+    }
+
+    const Input& in;
+    const QList<std::optional<double>>& gst;
+    Result& r;
+    Connection& wk;
+    GstStates::Totals m_gst;
+    double m_taxTotal = 0;
+};
+
+}  // namespace
+
+double Input::gross() const
+{
+    double g = 0;
+    for (const auto& l : lines)
+        g += cntMoney(l.total());
+    return cntMoney(g);
+}
+
+QString TakenText(long long custNo)
+{
+    return QStringLiteral("Customer No. %1 has already been billed at another counter.").arg(custNo);
+}
+
+QString RepairedText(long long custNo, long long docNo)
+{
+    return QStringLiteral("Customer No. %1 had already been billed as bill No. %2 before the counter stopped; its "
+                          "slip is now closed.")
+        .arg(custNo)
+        .arg(docNo);
+}
+
+QList<Repaired> CloseBilledSlips(AppState& st, const QDate& date)
+{
+    Connection& wk = *st.gcnDatWk;
+    Transaction twk(wk);
+    wk.lockForWrite(kCntStep);
+    struct Held {
+        long long salCntId, custNo, patInfoId;
+    };
+    QList<Held> open;
+    QList<long long> patInfoIds;
+    QSqlQuery q =
+        wk.exec(QStringLiteral("Select SalCntId, SrNo, PatInfoId from SalCnt where Billed = ? and DocDate = ? "
+                               "and PatInfoId > 0 order by SrNo"),
+                {CounterSlips::Open, date}, kCntStep);
+    while (q.next()) {
+        open << Held{q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong()};
+        patInfoIds << open.last().patInfoId;
+    }
+    q.finish();
+    const auto standing = cntStandingBills(*st.gcnYear, patInfoIds, date);
+    QList<Repaired> out;
+    for (const Held& o : open)
+        if (const auto bill = standing.constFind(o.patInfoId); bill != standing.cend()) {
+            wk.execute(QStringLiteral("Update SalCnt set Billed = ?, BillAmt = ? where SalCntId = ?"),
+                       {CounterSlips::Billed, bill->net, o.salCntId}, kCntStep);
+            out << Repaired{o.custNo, bill->docNo, bill->net};
+        }
+    twk.commit();
+    return out;
+}
+
+std::optional<Refusal> Validate(AppState& st, const Input& in)
+{
+    const QString tVal = QStringLiteral("Validation Message");
+    const QString tval = QStringLiteral("Validation message");
+    if (in.lines.isEmpty())
+        return Refusal{cntInfo(QStringLiteral("Please select at least one product."), tval)};
+    QList<long long> batchIds;
+    for (const auto& l : in.lines)
+        if (l.batchControl())
+            batchIds << l.prdEntId;
+    const auto balances = batchIds.isEmpty()
+                              ? QHash<long long, StockMath::BatchBalance>{}
+                              : mdlPhrmTmp::BatchBalances(*st.gcnYear, st.gintNewId, st.gintOldId, batchIds,
+                                                          st.gdtToDate, kCntGodown, st.gintLocId, QStringLiteral("CL"));
+    const auto units = cntFirstUnits(st, in.lines);
+    for (int i = 0; i < in.lines.size(); ++i) {
+        const CounterSlips::Line& l = in.lines[i];
+        if (cntMoney(l.total()) <= 0)
+            return Refusal{cntInfo(QStringLiteral("Total Amount can not be zero."), tVal), i};
+        if (!l.batchControl())
+            continue;
+        for (int j = 0; j < in.lines.size(); ++j)
+            if (j != i && in.lines[j].batchControl() && in.lines[j].prdEntId == l.prdEntId)
+                return Refusal{cntInfo(QStringLiteral("Product with same Batch no & Expiry date."), tVal), i};
+        const long long first = units.value(l.prdId);
+        const double need = first > 0 && l.unitId > 0 && l.unitId != first
+                                ? LibStk01::ReadCnvQty(st, st.gintNewId, l.prdId, static_cast<int>(l.unitId),
+                                                       static_cast<int>(first), l.qty)
+                                : l.qty;
+        if (balances.value(l.prdEntId).balance() < need)
+            return Refusal{{QStringLiteral("Message"), QStringLiteral("Product Quantity is more than balance quantity"),
+                            Msg::Icon::Critical, Msg::Ok, Msg::Ok},
+                           i};
+    }
+    if (in.gross() <= 0)
+        return Refusal{cntInfo(QStringLiteral("The gross value of voucher is zero."), tval)};
+    if (in.net() <= 0)
+        return Refusal{cntInfo(QStringLiteral("The net value is zero."), tval)};
+    return std::nullopt;
+}
+
+Result Finalise(AppState& st, const Input& in)
+{
+    Result r;
+    double net = 0;
+    const auto save = [&] {
+        r = {};
+        const cntTaxed t = cntWithTax(st, in);
+        net = t.in.net();
+        cntWriter(st, t, r).run();
+    };
+    const SavePolicy::Boxes boxes{[](const DbError& e) { return SaveFailureBox(kCntStep, e); },
+                                  [](const DbError& e) { return SaveFailureBox(kCntStep, e); }};
+    switch (SavePolicy::Run(save, boxes)) {
+    case SavePolicy::Outcome::Busy: return {Status::Busy};
+    case SavePolicy::Outcome::Failed: return {Status::Failed};
+    case SavePolicy::Outcome::Done: break;
+    }
+    if (r.status == Status::Taken) {
+        Msg::show(cntInfo(TakenText(in.custNo), TitleMessage));
+        return r;
+    }
+    if (r.status == Status::Repaired) {
+        Msg::show(cntInfo(RepairedText(in.custNo, r.docNo), TitleMessage));
+        return r;
+    }
+    st.glngSpId = r.spId;
+    st.gstrAmtWords = mdlTextPrint::KvToWords(net, mdlTextPrint::kIndianWords);
+    st.gdtDocDate = in.date;
+    return r;
+}
+
+}  // namespace CounterBill
