@@ -35,22 +35,17 @@ protected:
     void voucher(long long id, const QDate& date, long long costId, long long headerAct, const char* effect, double amt,
                  long long lineAct, const QString& stts = QStringLiteral("1"))
     {
-        const QString side = QString::fromLatin1(effect);
-        const QString other = side == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1");
-        TestVoucher(st())
-            .id(id)
-            .docId(69)
-            .pref(QStringLiteral(""))
-            .no(id)
-            .sttsId(stts)
-            .date(date)
-            .actId(headerAct)
-            .effect(side)
-            .amount(amt)
-            .costId(costId)
-            .insert();
         // The line's own cost centre is never read: the header's counts.
-        TestVoucherLine(st()).id(id).file1Id(id).actId(lineAct).effect(other).amount(amt).costId(9).insert();
+        insertOneLineVoucher(st(), {.id = id,
+                                    .docId = 69,
+                                    .date = date,
+                                    .headerAct = headerAct,
+                                    .side = QString::fromLatin1(effect),
+                                    .amount = amt,
+                                    .lineAct = lineAct,
+                                    .costId = costId,
+                                    .sttsId = stts,
+                                    .lineCostId = 9});
     }
 
     double bal(long long actId, const QDate& d, const char* mode, long long costId)

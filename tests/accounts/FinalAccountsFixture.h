@@ -70,21 +70,14 @@ protected:
     void voucher(long long id, const QDate& date, long long headerAct, const char* effect, double amt,
                  long long lineAct, long long costId = 1)
     {
-        const QString side = QString::fromLatin1(effect);
-        const QString other = side == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1");
-        TestVoucher(st())
-            .id(id)
-            .docId(64)
-            .pref(QStringLiteral(""))
-            .no(id)
-            .sttsId(QStringLiteral("1"))
-            .date(date)
-            .actId(headerAct)
-            .effect(side)
-            .amount(amt)
-            .costId(costId)
-            .insert();
-        TestVoucherLine(st()).id(id).file1Id(id).actId(lineAct).effect(other).amount(amt).insert();
+        insertOneLineVoucher(st(), {.id = id,
+                                    .docId = 64,
+                                    .date = date,
+                                    .headerAct = headerAct,
+                                    .side = QString::fromLatin1(effect),
+                                    .amount = amt,
+                                    .lineAct = lineAct,
+                                    .costId = costId});
     }
 
     // The year worked out by hand (see the expectations of each test).

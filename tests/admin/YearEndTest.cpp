@@ -102,28 +102,14 @@ protected:
     void voucher(long long id, const QDate& date, long long costId, long long headerAct, const char* effect, double amt,
                  long long lineAct)
     {
-        const QString side = QString::fromLatin1(effect);
-        TestVoucher(yr())
-            .id(id)
-            .docId(69)
-            .pref(QStringLiteral(""))
-            .no(id)
-            .newId(newId)
-            .oldId(oldId)
-            .sttsId(QStringLiteral("1"))
-            .date(date)
-            .actId(headerAct)
-            .effect(side)
-            .amount(amt)
-            .costId(costId)
-            .insert();
-        TestVoucherLine(yr())
-            .id(id)
-            .file1Id(id)
-            .actId(lineAct)
-            .effect(side == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1"))
-            .amount(amt)
-            .insert();
+        insertOneLineVoucher(st(), {.id = id,
+                                    .docId = 69,
+                                    .date = date,
+                                    .headerAct = headerAct,
+                                    .side = QString::fromLatin1(effect),
+                                    .amount = amt,
+                                    .lineAct = lineAct,
+                                    .costId = costId});
     }
 
     void bill(int docId, const char* pref, long long no, long long actId)

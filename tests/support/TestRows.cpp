@@ -102,6 +102,31 @@ TestVoucherLine::TestVoucherLine(AppState& st)
 
 TestVoucherLine::TestVoucherLine(Connection& cn) : TestRow(QStringLiteral("File2"), QStringLiteral("File2Id"), &cn) {}
 
+void insertOneLineVoucher(AppState& st, const OneLineVoucher& v)
+{
+    TestVoucher(st)
+        .id(v.id)
+        .docId(v.docId)
+        .pref(QStringLiteral(""))
+        .no(v.id)
+        .sttsId(v.sttsId)
+        .date(v.date)
+        .actId(v.headerAct)
+        .effect(v.side)
+        .amount(v.amount)
+        .costId(v.costId)
+        .insert();
+    TestVoucherLine line(st);
+    line.id(v.id)
+        .file1Id(v.id)
+        .actId(v.lineAct)
+        .effect(v.side == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1"))
+        .amount(v.amount);
+    if (v.lineCostId.isValid())
+        line.set(QStringLiteral("ACostId"), v.lineCostId);
+    line.insert();
+}
+
 TestGodown::TestGodown(AppState& st) : TestRow(QStringLiteral("GdnMst"), QStringLiteral("GdnId"), st.gcnMst.get())
 {
     newId(st.gintNewId);

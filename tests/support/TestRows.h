@@ -182,6 +182,23 @@ public:
     TestVoucherLine& drawnBank(long long v) { return set(QStringLiteral("DrawnBank"), v); }
 };
 
+// A voucher of one line as the books tests keep them: the header account on
+// the side given ("1" debit, "2" credit), numbered by its id without a
+// prefix; the line, of the same id, on the other side for the same amount.
+struct OneLineVoucher {
+    long long id = 0;
+    int docId = 0;
+    QDate date;
+    long long headerAct = 0;
+    QString side;
+    double amount = 0;
+    long long lineAct = 0;
+    long long costId = 1;
+    QString sttsId = QStringLiteral("1");
+    QVariant lineCostId;  // the table's default unless set
+};
+void insertOneLineVoucher(AppState& st, const OneLineVoucher& v);
+
 // A godown master row (GdnMst).
 class TestGodown : public TestRow<TestGodown> {
 public:
