@@ -157,6 +157,26 @@ static void BM_LedgerPreviewFirstPage(benchmark::State& state)
 }
 BENCHMARK(BM_LedgerPreviewFirstPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The same ledger sent to the screen as the window sends it, up to its first
+// page: the preview shows it once its rows are read back and reads on from
+// the event loop. From a run built once (0) or built first (1).
+static void BM_LedgerShownFirstPage(benchmark::State& state)
+{
+    AppState& st = year().st;
+    const LedgerBook::Ask ask{1, st.gdtFrDate, st.gdtToDate, 0};
+    long long run = LedgerBook::ProsLedg(st, ask, 0);
+    ReportRequest r(st);
+    r.setReportFileName(QStringLiteral("\\rptLedger.rpt"));
+    TimeShownReport(state, false, [&] {
+        if (state.range(0) == 1)
+            run = LedgerBook::ProsLedg(st, ask, run);
+        r.setSelectionFormula(QStringLiteral("{ActLedg.ActLedgId} = %1").arg(run));
+        r.run();
+    });
+    LedgerBook::DeleteRun(*st.gcnDatWk, run);
+}
+BENCHMARK(BM_LedgerShownFirstPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // The cash book of the year as its window gets it: the run written and its
 // rows in hand, read back from the run (0, as the window did) or kept from
 // the build (1, as it does now).
@@ -347,6 +367,11 @@ BENCHMARK(BM_DayBook)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 // without the work table (1).
 static void BM_DayBookShown(benchmark::State& state) { ShowDayBookOfTheYear(state, year().st, state.range(0) == 1); }
 BENCHMARK(BM_DayBookShown)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same day book written to a text file by its window: read straight from
+// the vouchers as on the screen, laid out whole and written.
+static void BM_DayBookToFile(benchmark::State& state) { WriteDayBookOfTheYear(state, year().st); }
+BENCHMARK(BM_DayBookToFile)->Unit(benchmark::kMillisecond);
 
 // The traditional day book of a mid-year day: the cash balances, the sales
 // and purchase totals and every other posting of the day.

@@ -7,6 +7,7 @@
 // (--benchmark_filter=BusyBatches).
 #include "YearData.h"
 #include "sales/SalesDoc.h"
+#include "stock/mdlPhrmTmp.h"
 
 #include <benchmark/benchmark.h>
 #include <set>
@@ -75,6 +76,41 @@ void BM_BusyBatchesSaveBill100Lines(benchmark::State& state)
 BENCHMARK(BM_BusyBatchesSaveBill100Lines)
     ->Arg(0)
     ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The rates the 100-line save reads for its batches: /0/0 one query a
+// line as the save read them before, /0/1 the one query it reads now.
+void BM_BusyBatchesRatesOfBill100Lines(benchmark::State& state)
+{
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        makeBusy(y);
+        const SyntheticData::Bill b = YearData::SampleBill(y, YearData::kBillLines, QDate(2026, 9, 30));
+        QList<mdlPhrmTmp::BatchUnit> lines;
+        for (const SyntheticData::BillLine& l : b.lines)
+            lines << mdlPhrmTmp::BatchUnit{l.prdEntId, l.unitId};
+        const AppState& st = y.st;
+        for (auto _ : state) {
+            double sum = 0;
+            if (state.range(1) == 0) {
+                for (const mdlPhrmTmp::BatchUnit& l : lines)
+                    sum += mdlPhrmTmp::ReadBatchRates(st, *st.gcnYear, st.gintNewId, st.gintOldId, l.first, b.date,
+                                                      l.second, 1, st.gintLocId, {3, 4})
+                               .value(0);
+            } else {
+                const auto rates = mdlPhrmTmp::ReadBatchRatesOf(st, *st.gcnYear, st.gintNewId, st.gintOldId, b.date, 1,
+                                                                st.gintLocId, {3, 4}, lines);
+                for (const mdlPhrmTmp::BatchUnit& l : lines)
+                    sum += rates.value(l).value(0);
+            }
+            benchmark::DoNotOptimize(sum);
+        }
+    });
+}
+BENCHMARK(BM_BusyBatchesRatesOfBill100Lines)
+    ->Args({0, 0})
+    ->Args({0, 1})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

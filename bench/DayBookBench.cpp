@@ -15,4 +15,11 @@ void BM_DayBookYearShown(benchmark::State& state)
 }
 BENCHMARK(BM_DayBookYearShown)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
+// The same day book written to a text file by its window.
+void BM_DayBookYearToFile(benchmark::State& state)
+{
+    YearData::OnYear(state, [&](YearData::Year& y) { WriteDayBookOfTheYear(state, y.st); });
+}
+BENCHMARK(BM_DayBookYearToFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -1,27 +1,32 @@
 // The day book of the open company's whole year on the screen as its window
 // shows it: to its first page, or (whole) to the whole report read on from
-// there; the benchmark's counters get its pages and rows.
+// there; or written to a text file as the window writes it.
 #pragma once
 
 #include "accounts/ui/VoucherRegisterWindow.h"
 #include "core/ui/DateField.h"
 #include "printing/ReportRequest.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRadioButton>
+
 #include <benchmark/benchmark.h>
 #include <memory>
 
-inline void ShowDayBookOfTheYear(benchmark::State& state, AppState& st, bool whole)
+// Times open() sending a report to the screen: to its first page, or (whole)
+// to the whole report read on from there; the counters get its pages and rows.
+template <typename Open>
+void TimeShownReport(benchmark::State& state, bool whole, Open&& open)
 {
-    frmDayBookRpt w(st);
-    w.dtpfrom->setDate(st.gdtFrDate);
-    w.dtpto->setDate(st.gdtToDate);
     std::shared_ptr<const ReportDocument> shown;
     const ReportRequest::Presenter old = ReportRequest::setPresenter(
         [&](std::shared_ptr<const ReportDocument> doc, const ReportRequest&) { shown = std::move(doc); });
     int pages = 0;
     int rows = 0;
     for (auto _ : state) {
-        w.cmdOk_Click();
+        open();
         if (!shown) {
             state.SkipWithError("nothing shown");
             break;
@@ -36,4 +41,30 @@ inline void ShowDayBookOfTheYear(benchmark::State& state, AppState& st, bool who
     ReportRequest::setPresenter(old);
     state.counters["pages"] = pages;
     state.counters["rows"] = rows;
+}
+
+inline void ShowDayBookOfTheYear(benchmark::State& state, AppState& st, bool whole)
+{
+    frmDayBookRpt w(st);
+    w.dtpfrom->setDate(st.gdtFrDate);
+    w.dtpto->setDate(st.gdtToDate);
+    TimeShownReport(state, whole, [&] { w.cmdOk_Click(); });
+}
+
+inline void WriteDayBookOfTheYear(benchmark::State& state, AppState& st)
+{
+    frmDayBookRpt w(st);
+    w.dtpfrom->setDate(st.gdtFrDate);
+    w.dtpto->setDate(st.gdtToDate);
+    w.optFile->click();
+    w.txtFileName->setText(QStringLiteral("daybook.txt"));
+    const QString path = QDir(st.dataFolder).filePath(QStringLiteral("daybook.txt"));
+    for (auto _ : state) {
+        w.cmdOk_Click();
+        if (!QFileInfo::exists(path)) {
+            state.SkipWithError("no file written");
+            break;
+        }
+    }
+    state.counters["bytes"] = double(QFileInfo(path).size());
 }

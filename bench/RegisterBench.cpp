@@ -2,6 +2,7 @@
 // YearData.h) laid out by the report engine: the year's wholesale lines
 // with their bills, parties and products, grouped by day with totals.
 // Argument 0 embedded, 1 the PostgreSQL server of KV_TEST_PGHOST.
+#include "DayBookShown.h"
 #include "YearData.h"
 
 #include "reports/SalesRegisters.h"
@@ -10,13 +11,17 @@
 
 namespace {
 
+void FillDateWise(ReportRequest& r, AppState& st)
+{
+    RegisterReport::Fill(
+        r, st, SalesRegisters::DateWise(st, SalesRegisters::DateWiseVariant::Register, 93, st.gdtFrDate, st.gdtToDate));
+}
+
 void BM_DateWiseRegisterYear(benchmark::State& state)
 {
     YearData::OnYear(state, [&](YearData::Year& y) {
         ReportRequest r(y.st);
-        RegisterReport::Fill(r, y.st,
-                             SalesRegisters::DateWise(y.st, SalesRegisters::DateWiseVariant::Register, 93,
-                                                      y.st.gdtFrDate, y.st.gdtToDate));
+        FillDateWise(r, y.st);
         int rows = 0, pages = 0;
         for (auto _ : state) {
             const std::shared_ptr<const ReportDocument> doc = r.build();
@@ -30,6 +35,23 @@ void BM_DateWiseRegisterYear(benchmark::State& state)
 BENCHMARK(BM_DateWiseRegisterYear)
     ->Arg(0)
     ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// The same register sent to the screen as its window sends it: to its first
+// page (second argument 0), or read on from there to the whole year (1).
+void BM_DateWiseRegisterShown(benchmark::State& state)
+{
+    const bool whole = state.range(1) != 0;
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        ReportRequest r(y.st);
+        FillDateWise(r, y.st);
+        TimeShownReport(state, whole, [&] { r.run(); });
+    });
+}
+BENCHMARK(BM_DateWiseRegisterShown)
+    ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);

@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -369,78 +370,109 @@ private:
         return l;
     }
 
-    // The body's lines in order, with the group and grand totals summed.
-    QList<BodyLine> bodyLines() const
-    {
-        const QList<QVariantList>& rows = m_rows;
-        QList<BodyLine> out;
-        out.reserve(rows.size() + 16);
-        const int levels = int(m_def.groups.size());
-        QList<int> groupIndex;
-        for (const ReportGroup& g : m_def.groups)
-            groupIndex << m_index.value(key(g.field), -1);
-        QList<int> totalled;
-        for (int c = 0; c < m_columns.size(); ++c)
-            if (m_columns[c].total != ReportColumn::Total::None)
-                totalled << c;
+    // Makes the body's lines a row at a time, summing the group and grand
+    // totals; the whole run and the growing one share it.
+    class Body {
+    public:
+        explicit Body(const Layout& l) : m_l(l)
+        {
+            for (const ReportGroup& g : l.m_def.groups)
+                m_groupIndex << l.m_index.value(key(g.field), -1);
+            for (int c = 0; c < l.m_columns.size(); ++c)
+                if (l.m_columns[c].total != ReportColumn::Total::None)
+                    m_totalled << c;
+            m_zero = QList<double>(l.m_columns.size(), 0.0);
+            m_groupSums = QList<QList<double>>(m_groupIndex.size(), m_zero);
+            m_grand = m_zero;
+            m_current = QList<QVariant>(m_groupIndex.size());
+            m_currentText = QStringList(m_groupIndex.size());
+        }
 
-        const QList<double> zero(m_columns.size(), 0.0);
-        QList<QList<double>> groupSums(levels, zero);
-        QList<double> grand = zero;
-        QStringList current(levels);
-        bool started = false;
-        int previous = -1;
-
-        auto closeGroups = [&](int from) {
-            for (int g = levels - 1; g >= from; --g) {
-                if (!m_def.groups[g].footer.isEmpty())
-                    out << BodyLine{ReportLine::Kind::GroupFooter, m_h.normal, previous, 0, g, groupSums[g]};
-                groupSums[g] = zero;
-            }
-        };
-
-        int serial = 0;
-        for (int r = 0; r < rows.size(); ++r) {
-            const QVariantList& row = rows[r];
+        void add(int r, const QVariantList& row, QList<BodyLine>& out)
+        {
+            const int levels = int(m_groupIndex.size());
             int changed = levels;
             for (int g = 0; g < levels; ++g) {
-                const int i = groupIndex[g];
+                const int i = m_groupIndex[g];
                 const QVariant v = i >= 0 && i < row.size() ? row[i] : QVariant();
-                const QString k = v.isNull() ? QStringLiteral("\x01") : v.toString();
-                if (!started || k != current[g]) {
-                    changed = g;
-                    break;
+                // Equal values are equal keys; others are compared as texts.
+                if (!m_started || !(v.typeId() == m_current[g].typeId() && v == m_current[g] &&
+                                    v.isNull() == m_current[g].isNull())) {
+                    if (!m_started || keyText(v) != m_currentText[g]) {
+                        changed = g;
+                        break;
+                    }
+                    m_current[g] = v;
                 }
             }
             if (changed < levels) {
-                if (started)
-                    closeGroups(changed);
+                if (m_started)
+                    closeGroups(changed, out);
                 for (int g = changed; g < levels; ++g) {
-                    const int i = groupIndex[g];
-                    const QVariant v = i >= 0 && i < row.size() ? row[i] : QVariant();
-                    current[g] = v.isNull() ? QStringLiteral("\x01") : v.toString();
-                    if (!m_def.summaryOnly)
-                        out << BodyLine{ReportLine::Kind::GroupHeader, m_h.normal, r, 0, g, {}};
+                    const int i = m_groupIndex[g];
+                    m_current[g] = i >= 0 && i < row.size() ? row[i] : QVariant();
+                    m_currentText[g] = keyText(m_current[g]);
+                    if (!m_l.m_def.summaryOnly)
+                        out << BodyLine{ReportLine::Kind::GroupHeader, m_l.m_h.normal, r, 0, g, {}};
                 }
             }
-            started = true;
-            ++serial;
-            if (!m_def.summaryOnly)
-                out << BodyLine{ReportLine::Kind::Detail, m_h.normal, r, serial, 0, {}};
-            for (int c : totalled) {
-                const double add = m_columns[c].total == ReportColumn::Total::Count ? 1.0 : LibFun01::Val(cell(c, row));
-                for (int g = 0; g < levels; ++g)
-                    groupSums[g][c] += add;
-                grand[c] += add;
+            m_started = true;
+            ++m_serial;
+            if (!m_l.m_def.summaryOnly)
+                out << BodyLine{ReportLine::Kind::Detail, m_l.m_h.normal, r, m_serial, 0, {}};
+            for (int c : std::as_const(m_totalled)) {
+                const double add =
+                    m_l.m_columns[c].total == ReportColumn::Total::Count ? 1.0 : LibFun01::Val(m_l.cell(c, row));
+                for (QList<double>& sums : m_groupSums)
+                    sums[c] += add;
+                m_grand[c] += add;
             }
-            previous = r;
+            m_previous = r;
         }
-        if (started)
-            closeGroups(0);
-        if (!m_def.totalsLabel.isEmpty() && (!totalled.isEmpty() || !rows.isEmpty())) {
-            out << BodyLine{ReportLine::Kind::Rule, m_h.rule, -1, 0, 0, {}};
-            out << BodyLine{ReportLine::Kind::Totals, m_h.normal, -1, 0, 0, grand};
+
+        // The last groups' footers and the grand totals.
+        void close(QList<BodyLine>& out)
+        {
+            if (m_started)
+                closeGroups(0, out);
+            if (!m_l.m_def.totalsLabel.isEmpty() && (!m_totalled.isEmpty() || m_started)) {
+                out << BodyLine{ReportLine::Kind::Rule, m_l.m_h.rule, -1, 0, 0, {}};
+                out << BodyLine{ReportLine::Kind::Totals, m_l.m_h.normal, -1, 0, 0, m_grand};
+            }
         }
+
+    private:
+        static QString keyText(const QVariant& v) { return v.isNull() ? QStringLiteral("\x01") : v.toString(); }
+
+        void closeGroups(int from, QList<BodyLine>& out)
+        {
+            for (int g = int(m_groupIndex.size()) - 1; g >= from; --g) {
+                if (!m_l.m_def.groups[g].footer.isEmpty())
+                    out << BodyLine{ReportLine::Kind::GroupFooter, m_l.m_h.normal, m_previous, 0, g, m_groupSums[g]};
+                m_groupSums[g] = m_zero;
+            }
+        }
+
+        const Layout& m_l;
+        QList<int> m_groupIndex, m_totalled;
+        QList<double> m_zero, m_grand;
+        QList<QList<double>> m_groupSums;
+        QList<QVariant> m_current;
+        QStringList m_currentText;
+        bool m_started = false;
+        int m_previous = -1;
+        int m_serial = 0;
+    };
+
+    // The body's lines in order, with the group and grand totals summed.
+    QList<BodyLine> bodyLines() const
+    {
+        QList<BodyLine> out;
+        out.reserve(m_rows.size() + 16);
+        Body body(*this);
+        for (int r = 0; r < m_rows.size(); ++r)
+            body.add(r, m_rows[r], out);
+        body.close(out);
         return out;
     }
 
@@ -473,15 +505,17 @@ private:
         case ReportLine::Kind::GroupHeader: {
             ReportLine h;
             h.kind = ReportLine::Kind::GroupHeader;
-            h.text = substitute(m_def.groups[b.level].header, &m_rows[b.row]);
+            QVariantList values;
+            h.text = substitute(m_def.groups[b.level].header, &rowAt(b.row, values));
             h.bold = true;
             h.height = b.height;
             return h;
         }
         case ReportLine::Kind::GroupFooter: {
             const QString& footer = m_def.groups[b.level].footer;
-            return totalsLine(ReportLine::Kind::GroupFooter, b.row >= 0 ? substitute(footer, &m_rows[b.row]) : footer,
-                              b.sums);
+            QVariantList values;
+            return totalsLine(ReportLine::Kind::GroupFooter,
+                              b.row >= 0 ? substitute(footer, &rowAt(b.row, values)) : footer, b.sums);
         }
         case ReportLine::Kind::Totals: return totalsLine(ReportLine::Kind::Totals, m_def.totalsLabel, b.sums);
         default: return rule();
@@ -493,19 +527,12 @@ private:
     {
         if (!m_source)
             return m_rows[r];
+        if (const QVariantList* kept = m_source->row(r))
+            return *kept;
         values.resize(m_fieldCount);
         for (int i = 0; i < m_fieldCount; ++i)
             values[i] = m_source->value(r, i);
         return values;
-    }
-
-    // The value a column shows for a row of a growing run.
-    QVariant sourceCell(int c, qsizetype r, QVariantList& values) const
-    {
-        if (m_columns[c].aged)
-            return cell(c, rowAt(r, values));
-        const int i = m_colIndex[c];
-        return i >= 0 && i < m_fieldCount ? m_source->value(r, i) : QVariant();
     }
 
     // A limit of an ageing column: a number, or the number a formula holds.
@@ -740,13 +767,30 @@ public:
         ReportDocument doc = run();  // no rows yet: the frame, columns and title
         QList<ReportLine> header, footer;
         std::tie(header, footer) = pageFrame();
-        const std::shared_ptr<const Layout> self = shared_from_this();
+        // The pager lives in this layout, which the pages' maker keeps.
         m_pager = std::make_shared<Pager>(doc.bodySize().height(), m_h.normal, header, footer,
-                                          [self](const BodyLine& b) { return self->line(b); });
-        for (int c = 0; c < m_columns.size(); ++c)
+                                          [this](const BodyLine& b) { return line(b); });
+        m_body.emplace(*this);
+        // The fields the body reads from a row: groups, totals and ages.
+        QList<bool> wanted(m_fieldCount, false);
+        const auto want = [&](int i) {
+            if (i >= 0 && i < m_fieldCount)
+                wanted[i] = true;
+        };
+        for (const ReportGroup& g : m_def.groups)
+            want(m_index.value(key(g.field), -1));
+        for (int c = 0; c < m_columns.size(); ++c) {
             if (m_columns[c].total != ReportColumn::Total::None)
-                m_totalled << c;
-        m_grand = QList<double>(m_columns.size(), 0.0);
+                want(m_colIndex[c]);
+            if (m_columns[c].aged) {
+                want(m_index.value(key(m_columns[c].ageFrom), -1));
+                want(m_index.value(key(m_columns[c].ageTo), -1));
+            }
+        }
+        for (int i = 0; i < m_fieldCount; ++i)
+            if (wanted[i])
+                m_bodyFields << i;
+        const std::shared_ptr<const Layout> self = shared_from_this();
         std::weak_ptr<Pager> pager = m_pager;
         doc.pages = ReportPages(0, [pager, self](int p) {
             const std::shared_ptr<Pager> g = pager.lock();
@@ -758,13 +802,18 @@ public:
 
     void grown()
     {
+        if (m_whole)
+            return;
         const qsizetype n = m_source->size();
-        QVariantList values;
+        QVariantList values(m_fieldCount);
         for (qsizetype r = m_taken; r < n; ++r) {
-            m_pager->body << BodyLine{ReportLine::Kind::Detail, m_h.normal, int(r), int(r + 1), 0, {}};
-            for (int c : std::as_const(m_totalled))
-                m_grand[c] +=
-                    m_columns[c].total == ReportColumn::Total::Count ? 1.0 : LibFun01::Val(sourceCell(c, r, values));
+            const QVariantList* row = m_source->row(r);
+            if (!row) {
+                for (int i : std::as_const(m_bodyFields))
+                    values[i] = m_source->value(r, i);
+                row = &values;
+            }
+            m_body->add(int(r), *row, m_pager->body);
         }
         m_taken = n;
         m_pager->breakPages(false);
@@ -777,22 +826,16 @@ public:
     {
         if (m_whole)
             return;
-        if (!m_def.totalsLabel.isEmpty() && (!m_totalled.isEmpty() || m_taken > 0)) {
-            m_pager->body << BodyLine{ReportLine::Kind::Rule, m_h.rule, -1, 0, 0, {}};
-            m_pager->body << BodyLine{ReportLine::Kind::Totals, m_h.normal, -1, 0, 0, m_grand};
-        }
+        m_body->close(m_pager->body);
         m_pager->breakPages(true);
         m_whole = true;
         m_pages.grow(m_pager->pages(true));
         m_pages.setWhole();
+        m_pages = {};  // the pages keep this layout: no longer the other way round
     }
 
     int rowCount() const { return m_source ? int(m_taken) : int(m_rows.size()); }
-    bool canGrow() const
-    {
-        return m_def.groups.isEmpty() && !m_def.summaryOnly && m_def.labelsAcross <= 0 && !m_def.isLetter() &&
-               m_def.subreports.isEmpty();
-    }
+    bool canGrow() const { return m_def.labelsAcross <= 0 && !m_def.isLetter() && m_def.subreports.isEmpty(); }
 
 private:
     const ReportDefinition m_def;
@@ -811,8 +854,8 @@ private:
     int m_fieldCount = 0;
     std::shared_ptr<Pager> m_pager;
     ReportPages m_pages;
-    QList<int> m_totalled;
-    QList<double> m_grand;
+    std::optional<Body> m_body;
+    QList<int> m_bodyFields;  // the fields the body reads from a row
     bool m_whole = false;
 };
 
@@ -958,151 +1001,176 @@ QStringList lookupColumns(const ReportDefinition& def, const ReportLookup& l,
     return out;
 }
 
-// Reads the looked-up table's fields for each row, once per key, on the
-// lookup's own connection, and adds them to the rows.
-void addLookup(const AppState& st, const ReportDefinition& def, const ReportLookup& l, QStringList& fields,
-               QList<QVariantList>& rows, QHash<QString, QString>& types, const SelectionFormula::NodePtr& afterLookups)
-{
-    const QStringList columns = lookupColumns(def, l, afterLookups);
-    if (columns.isEmpty())
-        return;
-    const ConnectionPtr cn = connection(st, l.data);
-    if (!cn)
-        throw ReportError(ReportError::Data,
-                          QStringLiteral("The %1 database of report %2 is not open.").arg(l.data, def.name));
-    const QString sourceTable = def.lookup(l.source.table) ? l.source.table : canonicalTable(def, l.source.table);
-    int source = -1;
-    for (int i = 0; i < fields.size() && source < 0; ++i)
-        if (fields[i].compare(sourceTable + QLatin1Char('.') + l.source.column, Qt::CaseInsensitive) == 0)
-            source = i;
-    const QString kind = l.data == QLatin1String("work") ? QStringLiteral("datawork") : l.data;
-    // A key with several rows gives first the one that meets the selection's
-    // conditions on this table alone: a work table holding several runs gives
-    // the asked run's row. A key with no such row keeps its other row, so the
-    // selection judges it as before.
-    QString prefer;
-    QVariantList preferParams;
-    QList<SelectionFormula::NodePtr> parts, unused;
-    splitSelection(def, afterLookups, unused, parts);
-    SelectionFormula::SqlContext ctx;
-    ctx.backEnd = st.backEnd();
-    ctx.table = [&l](const QString& t) { return t.compare(l.alias, Qt::CaseInsensitive) == 0 ? l.table : QString(); };
-    ctx.columnType = [&](const QString&, const QString& c) {
-        const QString type = schemaType(kind, l.table, c);
-        return type == QLatin1String("?") ? QString() : type;
-    };
-    for (const SelectionFormula::NodePtr& part : parts) {
-        const QList<SelectionFormula::Field> named = SelectionFormula::fields(part);
-        if (named.isEmpty() || !std::all_of(named.begin(), named.end(), [&l](const SelectionFormula::Field& f) {
-                return f.table.compare(l.alias, Qt::CaseInsensitive) == 0;
-            }))
-            continue;
+// A looked-up table's fields for each row, read once per key on the
+// lookup's own connection and kept for the later slices of a run.
+class Lookup {
+public:
+    Lookup(const AppState& st, const ReportDefinition& def, const ReportLookup& l, QStringList& fields,
+           QHash<QString, QString>& types, const SelectionFormula::NodePtr& afterLookups)
+        : m_st(st), m_def(def), m_l(l), m_columns(lookupColumns(def, l, afterLookups))
+    {
+        if (m_columns.isEmpty())
+            return;
+        m_kind = l.data == QLatin1String("work") ? QStringLiteral("datawork") : l.data;
+        const QString sourceTable = def.lookup(l.source.table) ? l.source.table : canonicalTable(def, l.source.table);
+        for (int i = 0; i < fields.size() && m_source < 0; ++i)
+            if (fields[i].compare(sourceTable + QLatin1Char('.') + l.source.column, Qt::CaseInsensitive) == 0)
+                m_source = i;
+        // A key with several rows gives first the one that meets the selection's
+        // conditions on this table alone: a work table holding several runs gives
+        // the asked run's row. A key with no such row keeps its other row, so the
+        // selection judges it as before.
+        QList<SelectionFormula::NodePtr> parts, unused;
+        splitSelection(def, afterLookups, unused, parts);
+        SelectionFormula::SqlContext ctx;
+        ctx.backEnd = st.backEnd();
+        ctx.table = [&l](const QString& t) {
+            return t.compare(l.alias, Qt::CaseInsensitive) == 0 ? l.table : QString();
+        };
+        ctx.columnType = [&](const QString&, const QString& c) {
+            const QString type = schemaType(m_kind, l.table, c);
+            return type == QLatin1String("?") ? QString() : type;
+        };
+        for (const SelectionFormula::NodePtr& part : parts) {
+            const QList<SelectionFormula::Field> named = SelectionFormula::fields(part);
+            if (named.isEmpty() || !std::all_of(named.begin(), named.end(), [&l](const SelectionFormula::Field& f) {
+                    return f.table.compare(l.alias, Qt::CaseInsensitive) == 0;
+                }))
+                continue;
+            try {
+                const SelectionFormula::Where w = SelectionFormula::toSql(part, ctx);
+                m_prefer += (m_prefer.isEmpty() ? QStringLiteral(" ORDER BY CASE WHEN (") : QStringLiteral(" AND (")) +
+                            w.sql + QLatin1Char(')');
+                m_preferParams << w.params;
+            } catch (const SelectionFormula::Error&) {
+                // Left to the filter after the look-up.
+            }
+        }
+        if (!m_prefer.isEmpty())
+            m_prefer += QStringLiteral(" THEN 0 ELSE 1 END");
+        // A number kept as text (an area id in SP.RemvTime) finds its row by its value.
+        const QString keyType = schemaType(m_kind, l.table, l.key.column);
+        m_numericKey = keyType == QLatin1String("long") || keyType == QLatin1String("int") ||
+                       keyType == QLatin1String("smallint") || keyType == QLatin1String("byte");
+        m_none = QVariantList(m_columns.size());
+        for (const QString& c : m_columns) {
+            const QString f = l.alias + QLatin1Char('.') + c;
+            fields << f;
+            const QString t = schemaType(m_kind, l.table, c);
+            if (!t.isEmpty() && t != QLatin1String("?"))
+                types.insert(f.toLower(), t);
+        }
+    }
+
+    // Adds the looked-up values to the rows from `from` on.
+    void fill(QList<QVariantList>& rows, qsizetype from)
+    {
+        if (m_columns.isEmpty())
+            return;
+        const ConnectionPtr cn = connection(m_st, m_l.data);
+        if (!cn)
+            throw ReportError(ReportError::Data,
+                              QStringLiteral("The %1 database of report %2 is not open.").arg(m_l.data, m_def.name));
+        // The keys not met before, read a few hundred to a query. A numeric key
+        // is held as its number: a year's lines meet the same few thousand keys.
+        QList<QVariant> keys(rows.size() - from);
+        QStringList wanted;
+        QHash<QString, QVariant> bound;
+        for (qsizetype i = from; i < rows.size(); ++i) {
+            QVariant k = m_source >= 0 && m_source < rows[i].size() ? rows[i][m_source] : QVariant();
+            if (m_numericKey && !k.isNull() && k.typeId() == QMetaType::QString)
+                k = static_cast<long long>(LibFun01::Val(k.toString()));
+            if (m_numericKey && !k.isNull()) {
+                const long long n = k.toLongLong();
+                if (!m_byNumber.contains(n)) {
+                    m_byNumber.insert(n, std::nullopt);
+                    const QString id = QString::number(n);
+                    bound.insert(id, k);
+                    wanted << id;
+                }
+            } else if (!k.isNull()) {
+                const QString id = idOf(k);
+                if (!m_byText.contains(id) && !bound.contains(id)) {
+                    bound.insert(id, k);
+                    wanted << id;
+                }
+            }
+            keys[i - from] = std::move(k);
+        }
         try {
-            const SelectionFormula::Where w = SelectionFormula::toSql(part, ctx);
-            prefer += (prefer.isEmpty() ? QStringLiteral(" ORDER BY CASE WHEN (") : QStringLiteral(" AND (")) + w.sql +
-                      QLatin1Char(')');
-            preferParams << w.params;
-        } catch (const SelectionFormula::Error&) {
-            // Left to the filter after the look-up.
-        }
-    }
-    if (!prefer.isEmpty())
-        prefer += QStringLiteral(" THEN 0 ELSE 1 END");
-    // A number kept as text (an area id in SP.RemvTime) finds its row by its value.
-    const QString keyType = schemaType(kind, l.table, l.key.column);
-    const bool numericKey = keyType == QLatin1String("long") || keyType == QLatin1String("int") ||
-                            keyType == QLatin1String("smallint") || keyType == QLatin1String("byte");
-    auto idOf = [numericKey](const QVariant& v) {
-        return v.isNull() ? QString() : numericKey ? QString::number(v.toLongLong()) : v.toString();
-    };
-    // The keys of all rows, read a few hundred to a query. A numeric key is
-    // held as its number: a year's lines meet the same few thousand keys.
-    QList<QVariant> keys(rows.size());
-    QStringList wanted;
-    QHash<QString, QVariant> bound;
-    QHash<long long, bool> seen;
-    for (int i = 0; i < rows.size(); ++i) {
-        QVariant k = source >= 0 && source < rows[i].size() ? rows[i][source] : QVariant();
-        if (numericKey && !k.isNull() && k.typeId() == QMetaType::QString)
-            k = static_cast<long long>(LibFun01::Val(k.toString()));
-        if (numericKey && !k.isNull()) {
-            const long long n = k.toLongLong();
-            if (!seen.contains(n)) {
-                seen.insert(n, true);
-                const QString id = QString::number(n);
-                bound.insert(id, k);
-                wanted << id;
+            QHash<QString, QVariantList> found;
+            constexpr qsizetype chunk = 400;
+            for (qsizetype at = 0; at < wanted.size(); at += chunk) {
+                const QStringList part = wanted.mid(at, chunk);
+                QVariantList params;
+                for (const QString& id : part)
+                    params << bound.value(id);
+                params << m_preferParams;
+                QSqlQuery r = cn->exec(QStringLiteral("SELECT ") + m_l.key.column + QStringLiteral(", ") +
+                                           m_columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + m_l.table +
+                                           QStringLiteral(" WHERE ") + m_l.key.column + QStringLiteral(" IN (") +
+                                           SqlText::placeholders(part.size()) + QLatin1Char(')') + m_prefer,
+                                       params, QStringLiteral("Report ") + m_def.name);
+                while (r.next()) {
+                    const QString id = idOf(r.value(0));
+                    if (found.contains(id))
+                        continue;
+                    QVariantList values(m_columns.size());
+                    for (int i = 0; i < m_columns.size(); ++i)
+                        values[i] = r.value(i + 1);
+                    found.insert(id, values);
+                }
             }
-            keys[i] = std::move(k);
-            continue;
-        }
-        keys[i] = k;
-        const QString id = idOf(k);
-        if (!k.isNull() && !bound.contains(id)) {
-            bound.insert(id, k);
-            wanted << id;
-        }
-    }
-    QHash<QString, QVariantList> found;
-    QHash<long long, QVariantList> foundByNumber;
-    try {
-        constexpr qsizetype chunk = 400;
-        for (qsizetype at = 0; at < wanted.size(); at += chunk) {
-            const QStringList part = wanted.mid(at, chunk);
-            QVariantList params;
-            for (const QString& id : part)
-                params << bound.value(id);
-            params << preferParams;
-            QSqlQuery r = cn->exec(QStringLiteral("SELECT ") + l.key.column + QStringLiteral(", ") +
-                                       columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + l.table +
-                                       QStringLiteral(" WHERE ") + l.key.column + QStringLiteral(" IN (") +
-                                       SqlText::placeholders(part.size()) + QLatin1Char(')') + prefer,
-                                   params, QStringLiteral("Report ") + def.name);
-            while (r.next()) {
-                const QString id = idOf(r.value(0));
-                if (found.contains(id))
-                    continue;
-                QVariantList values(columns.size());
-                for (int i = 0; i < columns.size(); ++i)
-                    values[i] = r.value(i + 1);
-                found.insert(id, values);
-            }
-        }
-        if (numericKey) {
-            // The keys asked were numbers' texts: each found row under its number.
             for (const QString& id : std::as_const(wanted)) {
                 const auto it = found.constFind(id);
-                if (it != found.constEnd())
-                    foundByNumber.insert(id.toLongLong(), *it);
+                if (m_numericKey)
+                    m_byNumber.insert(id.toLongLong(),
+                                      it != found.constEnd() ? std::optional<QVariantList>(*it) : std::nullopt);
+                else if (it != found.constEnd())
+                    m_byText.insert(id, *it);
+                else
+                    m_byText.insert(id, std::nullopt);
             }
-        }
-        const QVariantList none(columns.size());
-        for (int i = 0; i < rows.size(); ++i) {
-            const QVariant& k = keys[i];
-            const QVariantList* values = &none;
-            if (k.isNull()) {
-            } else if (numericKey) {
-                const auto it = foundByNumber.constFind(k.toLongLong());
-                if (it != foundByNumber.constEnd())
-                    values = &*it;
-            } else {
-                const auto it = found.constFind(idOf(k));
-                if (it != found.constEnd())
-                    values = &*it;
+            for (qsizetype i = from; i < rows.size(); ++i) {
+                const QVariant& k = keys[i - from];
+                const QVariantList* values = &m_none;
+                if (k.isNull()) {
+                } else if (m_numericKey) {
+                    const auto it = m_byNumber.constFind(k.toLongLong());
+                    if (it != m_byNumber.constEnd() && *it)
+                        values = &**it;
+                } else {
+                    const auto it = m_byText.constFind(idOf(k));
+                    if (it != m_byText.constEnd() && *it)
+                        values = &**it;
+                }
+                rows[i] << *values;
             }
-            rows[i] << *values;
+        } catch (const DbError& e) {
+            throw ReportError(ReportError::Data, QStringLiteral("(%1) %2").arg(e.step(), e.description()));
         }
-    } catch (const DbError& e) {
-        throw ReportError(ReportError::Data, QStringLiteral("(%1) %2").arg(e.step(), e.description()));
     }
-    for (const QString& c : columns) {
-        const QString f = l.alias + QLatin1Char('.') + c;
-        fields << f;
-        const QString t = schemaType(kind, l.table, c);
-        if (!t.isEmpty() && t != QLatin1String("?"))
-            types.insert(f.toLower(), t);
+
+private:
+    QString idOf(const QVariant& v) const
+    {
+        return v.isNull() ? QString() : m_numericKey ? QString::number(v.toLongLong()) : v.toString();
     }
-}
+
+    const AppState& m_st;
+    const ReportDefinition& m_def;
+    const ReportLookup m_l;
+    const QStringList m_columns;
+    QString m_kind;
+    int m_source = -1;
+    QString m_prefer;
+    QVariantList m_preferParams;
+    bool m_numericKey = false;
+    QVariantList m_none;
+    // Every key met so far: its values, or none when the table lacks it.
+    QHash<long long, std::optional<QVariantList>> m_byNumber;
+    QHash<QString, std::optional<QVariantList>> m_byText;
+};
 
 }  // namespace
 
@@ -1338,86 +1406,205 @@ bool joinsYearMasters(const ReportDefinition& def)
            std::any_of(def.joins.cbegin(), def.joins.cend(), [&](const ReportJoin& j) { return isMaster(j.table); });
 }
 
-ReadRows readRows(const AppState& st, const ReportDefinition& def, const QString& selectionFormula)
+// Groups on a looked-up field (a product's group) need the whole run in order.
+bool groupsOnLookups(const ReportDefinition& def)
 {
-    if (joinsYearMasters(def))
-        LXUtil05::CopyMstToYr(st);  // a failure is shown; the rows are read all the same
-    const Query q = query(st, def, selectionFormula);
-    const ConnectionPtr cn = connection(st, def.data);
-    if (!cn)
-        throw ReportError(ReportError::Data,
-                          QStringLiteral("The %1 database of report %2 is not open.").arg(def.data, def.name));
-    const QString kind = def.data == QLatin1String("work") ? QStringLiteral("datawork") : def.data;
+    return std::any_of(def.groups.begin(), def.groups.end(),
+                       [&def](const ReportGroup& g) { return def.lookup(g.field.table) != nullptr; });
+}
+
+}  // namespace
+
+struct Reading::Impl {
+    const AppState& st;
+    const ReportDefinition def;
+    Query q;
+    ConnectionPtr cn;
+    QStringList fields;
     QHash<QString, QString> types;
-    for (const QString& f : q.fields) {
-        const int dot = int(f.indexOf(QLatin1Char('.')));
-        const QString t = schemaType(kind, f.left(dot), f.mid(dot + 1));
-        if (!t.isEmpty() && t != QLatin1String("?"))
-            types.insert(f.toLower(), t);
-    }
-    QList<QVariantList> rows;
-    try {
-        const int n = int(q.fields.size());
-        // Room for the looked-up and computed values that join each row.
-        qsizetype room = n + def.computes.size();
-        for (const ReportLookup& l : def.lookups)
-            room += lookupColumns(def, l, q.afterLookups).size();
-        // The embedded file's rows straight from its statement, each value
-        // made once as the driver makes it; on the server kept prepared, as
-        // a report is read again and again.
-        FileStatement::eachRowKept(*cn, q.sql, q.params, QStringLiteral("Report ") + def.name, [&](const auto& r) {
-            QVariantList row;
-            row.reserve(room);
-            for (int i = 0; i < n; ++i)
-                row << r.value(i);
-            rows << std::move(row);
-        });
-    } catch (const DbError& e) {
-        throw ReportError(ReportError::Data, QStringLiteral("(%1) %2").arg(e.step(), e.description()));
-    }
-    QStringList fields = q.fields;
-    for (const ReportLookup& l : def.lookups)
-        addLookup(st, def, l, fields, rows, types, q.afterLookups);
+    qsizetype room = 0;
+    std::vector<std::unique_ptr<Lookup>> lookups;
     QHash<QString, int> at;
+    QList<QList<int>> computeFrom;  // each computed value's fields' places
+    std::shared_ptr<ValueRows> rows = std::make_shared<ValueRows>();
+    // The embedded file's statement, stepped a slice at a time.
+    std::unique_ptr<FileStatement> statement;
+    // The server's rows, which its query gives all at once.
+    QList<QVariantList> serverRows;
+    qsizetype serverAt = 0;
+    bool whole = false;
+
+    Impl(const AppState& st, const ReportDefinition& def) : st(st), def(def) {}
+
     // A field's place in a row: a table's column or a looked-up one.
-    const auto place = [&](const SelectionFormula::Field& f) {
+    int place(const SelectionFormula::Field& f) const
+    {
         const int i = at.value((f.table + QLatin1Char('.') + f.column).toLower(), -1);
         const ReportLookup* l = i < 0 ? def.lookup(f.table) : nullptr;
         return l ? at.value((l->alias + QLatin1Char('.') + f.column).toLower(), -1) : i;
-    };
-    const auto index = [&] {
+    }
+    void index()
+    {
         at.clear();
         for (int i = 0; i < fields.size(); ++i)
             at.insert(fields.at(i).toLower(), i);
-    };
-    index();
-    if (q.afterLookups) {
-        const QList<QVariantList> all = std::exchange(rows, {});
-        for (const QVariantList& row : all) {
-            const FieldValue get = [&](const SelectionFormula::Field& f) { return row.value(place(f)); };
-            if (matches(q.afterLookups, get))
-                rows << row;
-        }
     }
+};
+
+Reading::Reading(const AppState& st, const ReportDefinition& def, const QString& selectionFormula)
+    : m(std::make_unique<Impl>(st, def))
+{
+    if (joinsYearMasters(def))
+        LXUtil05::CopyMstToYr(st);  // a failure is shown; the rows are read all the same
+    m->q = query(st, def, selectionFormula);
+    m->cn = connection(st, def.data);
+    if (!m->cn)
+        throw ReportError(ReportError::Data,
+                          QStringLiteral("The %1 database of report %2 is not open.").arg(def.data, def.name));
+    const QString kind = def.data == QLatin1String("work") ? QStringLiteral("datawork") : def.data;
+    for (const QString& f : m->q.fields) {
+        const int dot = int(f.indexOf(QLatin1Char('.')));
+        const QString t = schemaType(kind, f.left(dot), f.mid(dot + 1));
+        if (!t.isEmpty() && t != QLatin1String("?"))
+            m->types.insert(f.toLower(), t);
+    }
+    m->fields = m->q.fields;
+    // Room for the looked-up and computed values that join each row.
+    m->room = m->fields.size() + def.computes.size();
+    for (const ReportLookup& l : m->def.lookups) {
+        m->lookups.push_back(std::make_unique<Lookup>(st, m->def, l, m->fields, m->types, m->q.afterLookups));
+        m->room += lookupColumns(def, l, m->q.afterLookups).size();
+    }
+    m->index();
     // Computed values join each row as fields of their own, in their order.
+    const qsizetype looked = m->fields.size();
     for (const ReportCompute& c : def.computes) {
         QList<int> from;
         for (const SelectionFormula::Field& f : c.fields())
-            from << place(f);
+            from << m->place(f);
+        m->computeFrom << from;
+        m->fields << ReportDefinition::computedTable() + QLatin1Char('.') + c.name;
+        m->types.insert(m->fields.last().toLower(), QStringLiteral("double"));
+        m->index();
+    }
+    // The filter after the look-ups sees the fields before the computed ones.
+    for (qsizetype i = looked; i < m->fields.size(); ++i)
+        m->at.remove(m->fields.at(i).toLower());
+    try {
+        const QString step = QStringLiteral("Report ") + def.name;
+        if (sqlite3* db = FileStatement::handle(*m->cn)) {
+            // The embedded file's rows straight from its statement, each value
+            // made once as the driver makes it, read on as the pages need them.
+            m->statement = std::make_unique<FileStatement>(db, *m->cn, m->q.sql, step);
+            m->statement->bind(m->q.params);
+        } else {
+            // On the server kept prepared, as a report is read again and again.
+            const int n = int(m->q.fields.size());
+            FileStatement::eachRowKept(*m->cn, m->q.sql, m->q.params, step, [&](const auto& r) {
+                QVariantList row;
+                row.reserve(m->room);
+                for (int i = 0; i < n; ++i)
+                    row << r.value(i);
+                m->serverRows << std::move(row);
+            });
+        }
+    } catch (const DbError& e) {
+        throw ReportError(ReportError::Data, QStringLiteral("(%1) %2").arg(e.step(), e.description()));
+    }
+}
+
+Reading::~Reading() = default;
+
+const QStringList& Reading::fields() const { return m->fields; }
+
+const QHash<QString, QString>& Reading::types() const { return m->types; }
+
+std::shared_ptr<const ValueRows> Reading::rows() const { return m->rows; }
+
+bool Reading::isWhole() const { return m->whole; }
+
+bool Reading::read(qsizetype n)
+{
+    if (m->whole)
+        return false;
+    // The company closed or opened again under a run still reading.
+    if (connection(m->st, m->def.data) != m->cn) {
+        m->statement.reset();
+        m->whole = true;
+        return false;
+    }
+    QList<QVariantList> slice;
+    const int fieldCount = int(m->q.fields.size());
+    try {
+        if (m->statement) {
+            while (slice.size() < n) {
+                if (!m->statement->next()) {
+                    m->statement.reset();
+                    m->whole = true;
+                    break;
+                }
+                QVariantList row;
+                row.reserve(m->room);
+                for (int i = 0; i < fieldCount; ++i)
+                    row << m->statement->value(i);
+                slice << std::move(row);
+            }
+        } else {
+            const qsizetype take = qMin(n, m->serverRows.size() - m->serverAt);
+            slice.reserve(take);
+            for (qsizetype i = 0; i < take; ++i)
+                slice << std::move(m->serverRows[m->serverAt + i]);
+            m->serverAt += take;
+            if (m->serverAt >= m->serverRows.size()) {
+                m->serverRows.clear();
+                m->whole = true;
+            }
+        }
+    } catch (const DbError& e) {
+        m->statement.reset();
+        m->whole = true;
+        throw ReportError(ReportError::Data, QStringLiteral("(%1) %2").arg(e.step(), e.description()));
+    }
+    for (const std::unique_ptr<Lookup>& l : m->lookups)
+        l->fill(slice, 0);
+    if (m->q.afterLookups) {
+        QList<QVariantList> kept;
+        for (QVariantList& row : slice) {
+            const FieldValue get = [&](const SelectionFormula::Field& f) { return row.value(m->place(f)); };
+            if (matches(m->q.afterLookups, get))
+                kept << std::move(row);
+        }
+        slice = std::move(kept);
+    }
+    for (int c = 0; c < m->def.computes.size(); ++c) {
+        const QList<int>& from = m->computeFrom.at(c);
         QVariantList values(from.size());
-        for (QVariantList& row : rows) {
+        for (QVariantList& row : slice) {
             for (int i = 0; i < from.size(); ++i)
                 values[i] = row.value(from.at(i));
-            row << c.evaluate(values);
+            row << m->def.computes.at(c).evaluate(values);
         }
-        fields << ReportDefinition::computedTable() + QLatin1Char('.') + c.name;
-        types.insert(fields.last().toLower(), QStringLiteral("double"));
-        index();
     }
-    // Groups on a looked-up field (a product's group) are put in order here,
-    // the database's order kept within them.
-    if (std::any_of(def.groups.begin(), def.groups.end(),
-                    [&def](const ReportGroup& g) { return def.lookup(g.field.table) != nullptr; })) {
+    m->rows->rows.append(std::move(slice));
+    return !m->whole;
+}
+
+bool streams(const ReportDefinition& def)
+{
+    return def.labelsAcross <= 0 && !def.isLetter() && def.subreports.isEmpty() && !groupsOnLookups(def);
+}
+
+namespace {
+
+ReadRows readRows(const AppState& st, const ReportDefinition& def, const QString& selectionFormula)
+{
+    Reading reading(st, def, selectionFormula);
+    while (reading.read(std::numeric_limits<qsizetype>::max())) {
+    }
+    QList<QVariantList> rows = reading.rows()->rows;
+    const QStringList& fields = reading.fields();
+    // Groups on a looked-up field are put in order here, the database's order kept within them.
+    if (groupsOnLookups(def)) {
         QList<int> at;
         for (const ReportGroup& g : def.groups)
             for (int i = 0; i < fields.size(); ++i)
@@ -1436,7 +1623,7 @@ ReadRows readRows(const AppState& st, const ReportDefinition& def, const QString
             return false;
         });
     }
-    return {fields, rows, types};
+    return {fields, rows, reading.types()};
 }
 
 }  // namespace
@@ -1448,6 +1635,16 @@ ReportDocument build(const AppState& st, const ReportDefinition& def, const QStr
         if (!def.subreport(it.key()))
             throw ReportError(ReportError::Formula,
                               QStringLiteral("The report %1 has no subreport \"%2\".").arg(def.name, it.key()));
+    if (streams(def)) {
+        // One way of laying out for the whole run and the one shown while it is read.
+        Reading reading(st, def, selectionFormula);
+        Growing growing(def, reading.fields(), reading.types(), formulas, reading.rows());
+        while (reading.read(std::numeric_limits<qsizetype>::max()))
+            growing.grown();
+        growing.grown();
+        growing.finish();
+        return *growing.document();
+    }
     const ReadRows main = readRows(st, def, selectionFormula);
     QList<ReportLine> before, after;
     QList<ReportDocumentSection> sections;
@@ -1489,16 +1686,27 @@ Growing::Growing(const ReportDefinition& def, const QStringList& fields, const F
 
 Growing::Growing(const ReportDefinition& def, const QStringList& fields, const Formulas& formulas,
                  std::shared_ptr<const RowSource> rows)
+    : Growing(
+          def, fields,
+          [&] {
+              const QString kind = def.data == QLatin1String("work") ? QStringLiteral("datawork") : def.data;
+              QHash<QString, QString> types;
+              for (const QString& f : fields) {
+                  const int dot = int(f.indexOf(QLatin1Char('.')));
+                  const QString t = schemaType(kind, f.left(dot), f.mid(dot + 1));
+                  if (!t.isEmpty() && t != QLatin1String("?"))
+                      types.insert(f.toLower(), t);
+              }
+              return types;
+          }(),
+          formulas, std::move(rows))
+{
+}
+
+Growing::Growing(const ReportDefinition& def, const QStringList& fields, const QHash<QString, QString>& types,
+                 const Formulas& formulas, std::shared_ptr<const RowSource> rows)
     : m_impl(std::make_shared<Impl>())
 {
-    const QString kind = def.data == QLatin1String("work") ? QStringLiteral("datawork") : def.data;
-    QHash<QString, QString> types;
-    for (const QString& f : fields) {
-        const int dot = int(f.indexOf(QLatin1Char('.')));
-        const QString t = schemaType(kind, f.left(dot), f.mid(dot + 1));
-        if (!t.isEmpty() && t != QLatin1String("?"))
-            types.insert(f.toLower(), t);
-    }
     auto layout = std::make_shared<Layout>(def, fields, QList<QVariantList>{}, formulas, types);
     if (!layout->canGrow())
         throw ReportError(ReportError::Formula,

@@ -60,6 +60,8 @@ public:
     virtual qsizetype size() const = 0;
     // The value of the row's field (its place in the report's fields).
     virtual QVariant value(qsizetype row, int field) const = 0;
+    // The row's values when the source keeps them as a list; else nullptr.
+    virtual const QVariantList* row(qsizetype) const { return nullptr; }
 };
 
 // Rows given as lists of values.
@@ -67,11 +69,39 @@ class ValueRows : public RowSource {
 public:
     qsizetype size() const override;
     QVariant value(qsizetype row, int field) const override;
+    const QVariantList* row(qsizetype row) const override { return &rows[row]; }
     QList<QVariantList> rows;
 };
 
+// The rows of a definition read from its database a slice at a time: the
+// embedded file's statement is stepped on as more are asked for (the
+// server's query gives its rows at once), each slice looked up, filtered and
+// computed as a whole read would be. Throws ReportError.
+class Reading {
+public:
+    Reading(const AppState& st, const ReportDefinition& def, const QString& selectionFormula);
+    ~Reading();
+    // The rows' fields ("Table.Column", the looked-up and computed ones last) and their types.
+    const QStringList& fields() const;
+    const QHash<QString, QString>& types() const;
+    // The rows read so far.
+    std::shared_ptr<const ValueRows> rows() const;
+    // Reads about n more rows; false when none remain. A run whose company
+    // was closed under it stops there.
+    bool read(qsizetype n);
+    bool isWhole() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m;
+};
+
+// Whether a definition's pages can be laid out while its rows are read: no
+// labels, letters or subreports, and no groups on a looked-up field.
+bool streams(const ReportDefinition& def);
+
 // A report laid out while its rows are still read, for a definition without
-// groups, letters, labels or subreports: each page is added once its rows
+// letters, labels or subreports: each page is added once its rows
 // are in, so the preview shows the first page while the rest is read; the
 // totals and the page count follow at finish(). Throws ReportError.
 class Growing {
@@ -81,6 +111,9 @@ public:
     // Values read from rows, which grow by themselves; grown() takes in the new ones.
     Growing(const ReportDefinition& def, const QStringList& fields, const Formulas& formulas,
             std::shared_ptr<const RowSource> rows);
+    // The same with the fields' types known (a Reading's).
+    Growing(const ReportDefinition& def, const QStringList& fields, const QHash<QString, QString>& types,
+            const Formulas& formulas, std::shared_ptr<const RowSource> rows);
     // The document; its pages grow with add() or grown() and are whole after finish().
     std::shared_ptr<ReportDocument> document() const { return m_doc; }
     void add(QList<QVariantList> rows);

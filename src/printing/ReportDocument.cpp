@@ -2,16 +2,18 @@
 
 namespace {
 
-QString fit(const QString& text, int width, Qt::Alignment align)
+// Appends the text padded or cut to the width.
+void appendFit(QString& out, const QString& text, int width, Qt::Alignment align)
 {
-    if (text.size() >= width)
-        return text.left(width);
+    if (text.size() >= width) {
+        out += QStringView(text).left(width);
+        return;
+    }
     const int pad = width - int(text.size());
-    if (align & Qt::AlignRight)
-        return QString(pad, QLatin1Char(' ')) + text;
-    if (align & Qt::AlignHCenter)
-        return QString(pad / 2, QLatin1Char(' ')) + text + QString(pad - pad / 2, QLatin1Char(' '));
-    return text + QString(pad, QLatin1Char(' '));
+    const int before = (align & Qt::AlignRight) ? pad : (align & Qt::AlignHCenter) ? pad / 2 : 0;
+    out.append(QString(before, QLatin1Char(' ')));
+    out += text;
+    out.append(QString(pad - before, QLatin1Char(' ')));
 }
 
 }  // namespace
@@ -113,42 +115,58 @@ int ReportDocument::textWidth(int section) const
 
 QString ReportDocument::lineText(const ReportLine& line) const
 {
+    QString out;
+    appendLine(out, line);
+    return out;
+}
+
+void ReportDocument::appendLine(QString& out, const ReportLine& line) const
+{
     const int width = textWidth(line.section);
     switch (line.kind) {
-    case ReportLine::Kind::Blank: return {};
-    case ReportLine::Kind::Rule: return QString(width, QLatin1Char('-'));
+    case ReportLine::Kind::Blank: return;
+    case ReportLine::Kind::Rule: out.append(QString(width, QLatin1Char('-'))); return;
     case ReportLine::Kind::Header:
     case ReportLine::Kind::GroupHeader:
-    case ReportLine::Kind::Footer: {
+    case ReportLine::Kind::Footer:
         // Long texts are not cut: a heading may run past the columns.
-        return line.text.size() >= width ? line.text : fit(line.text, width, line.align);
-    }
+        if (line.text.size() >= width)
+            out += line.text;
+        else
+            appendFit(out, line.text, width, line.align);
+        return;
     default: break;
     }
     const QList<ReportDocumentColumn>& cols = columnsOf(line.section);
-    QStringList parts;
     for (int i = 0; i < cols.size(); ++i) {
-        const QString cell = i < line.cells.size() ? line.cells[i] : QString();
+        if (i > 0)
+            out += QLatin1Char(' ');
         const Qt::Alignment a = line.kind == ReportLine::Kind::ColumnHeader && !(cols[i].align & Qt::AlignRight)
                                     ? Qt::Alignment(Qt::AlignLeft)
                                     : cols[i].align;
-        parts << fit(cell, cols[i].width, a);
+        appendFit(out, i < line.cells.size() ? line.cells[i] : QString(), cols[i].width, a);
     }
-    return parts.join(QLatin1Char(' '));
 }
 
 QString ReportDocument::pageText(int page) const
 {
-    QStringList out;
     if (page < 0 || page >= pages.size())
         return {};
-    for (const ReportLine& l : pages[page].lines) {
-        QString t = lineText(l);
-        while (t.endsWith(QLatin1Char(' ')))
-            t.chop(1);
-        out << t;
+    QString out;
+    const QList<ReportLine>& lines = pages[page].lines;
+    out.reserve(lines.size() * (textWidth() + 1));
+    for (const ReportLine& l : lines) {
+        const qsizetype start = out.size();
+        appendLine(out, l);
+        qsizetype end = out.size();
+        while (end > start && out.at(end - 1) == QLatin1Char(' '))
+            --end;
+        out.truncate(end);
+        out += QLatin1Char('\n');
     }
-    return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    if (lines.isEmpty())
+        out += QLatin1Char('\n');
+    return out;
 }
 
 QString ReportDocument::text() const

@@ -136,4 +136,5 @@ struct ReportDocument {
     QString text() const;
     // One line as text.
     QString lineText(const ReportLine& line) const;
+    void appendLine(QString& out, const ReportLine& line) const;
 };

@@ -213,8 +213,13 @@ void writeText(const ReportDocument& doc, const QString& fileName)
     if (f.open(QIODevice::WriteOnly)) {
         QTextStream out(&f);
         out.setEncoding(QStringConverter::Utf8);
-        QString text = doc.text();
-        out << text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        // A page at a time: a year's text replaced whole moves the rest of it at each line.
+        for (int p = 0; p < doc.pageCount(); ++p) {
+            if (p > 0)
+                out << QLatin1Char('\f');
+            QString page = doc.pageText(p);
+            out << page.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        }
         out.flush();
         if (f.commit())
             return;

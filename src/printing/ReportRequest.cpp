@@ -5,6 +5,7 @@
 #include "printing/ReportDefinition.h"
 #include "printing/ReportOutput.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -232,12 +233,15 @@ std::shared_ptr<const ReportDocument> ReportRequest::showFed(const QStringList& 
         throw ReportError(ReportError::Output, QStringLiteral("A report read while it is shown goes to the screen."));
     if (!presenter())
         throw ReportError(ReportError::Viewer, QStringLiteral("No report window is available."));
-    auto run = std::make_shared<FedRun>(
-        FedRun{ReportBuilder::Growing(definition(), fields, formulasOf(m_formulas), std::move(rows)),
-               std::move(more),
-               {},
-               qMax<qsizetype>(1, slice),
-               false});
+    return present(ReportBuilder::Growing(definition(), fields, formulasOf(m_formulas), std::move(rows)),
+                   std::move(more), context, slice);
+}
+
+std::shared_ptr<const ReportDocument> ReportRequest::present(ReportBuilder::Growing growing, Grow more,
+                                                             QObject* context, qsizetype slice)
+{
+    auto run =
+        std::make_shared<FedRun>(FedRun{std::move(growing), std::move(more), {}, qMax<qsizetype>(1, slice), false});
     const std::shared_ptr<ReportDocument> doc = run->growing.document();
     // The preview holds the document; once it lets go, the reading stops.
     std::shared_ptr<const ReportDocument> shown(doc.get(), [doc](const ReportDocument*) {});
@@ -257,18 +261,67 @@ std::shared_ptr<const ReportDocument> ReportRequest::showFed(const QStringList& 
     return shown;
 }
 
+namespace {
+
+// Rows of the report's own table read a slice at a time; a failure after the
+// first page is shown ends the reading with its message.
+struct TableFeed {
+    std::shared_ptr<ReportBuilder::Reading> reading;
+    std::shared_ptr<bool> shown = std::make_shared<bool>(false);
+    bool operator()(qsizetype n) const
+    {
+        if (!*shown)
+            return reading->read(n);
+        try {
+            return reading->read(n);
+        } catch (const ReportError& e) {
+            Msg::error(e.printingText(), QStringLiteral("Information message"));
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
 void ReportRequest::run()
 {
     if (m_destination == Destination::File && outputPath().isEmpty())
         throw ReportError(ReportError::Output, QStringLiteral("No output file name was given."));
-    const std::shared_ptr<const ReportDocument> doc = build();
+    if (m_destination == Destination::Window && m_subreports.isEmpty() && presenter() && QCoreApplication::instance()) {
+        const ReportDefinition def = definition();
+        if (ReportBuilder::streams(def)) {
+            // The first page shows once its rows are read; the rest follow from the event loop.
+            TableFeed feed{std::make_shared<ReportBuilder::Reading>(m_st, def, m_selection)};
+            ReportBuilder::Growing growing(def, feed.reading->fields(), feed.reading->types(), formulasOf(m_formulas),
+                                           feed.reading->rows());
+            const std::shared_ptr<bool> shown = feed.shown;
+            present(std::move(growing), feed, QCoreApplication::instance(), kTableSlice);
+            *shown = true;
+            return;
+        }
+    }
+    send(build());
+}
+
+void ReportRequest::runRows(const QStringList& fields, std::shared_ptr<const ReportBuilder::RowSource> rows)
+{
+    if (m_destination == Destination::File && outputPath().isEmpty())
+        throw ReportError(ReportError::Output, QStringLiteral("No output file name was given."));
+    ReportBuilder::Growing growing(definition(), fields, formulasOf(m_formulas), std::move(rows));
+    growing.grown();
+    growing.finish();
+    send(growing.document());
+}
+
+void ReportRequest::send(std::shared_ptr<const ReportDocument> doc)
+{
     if (m_destination == Destination::File) {
         ReportOutput::writeFile(*doc, outputPath(), m_printFileType);
         return;
     }
     if (!presenter())
         throw ReportError(ReportError::Viewer, QStringLiteral("No report window is available."));
-    presenter()(doc, *this);
+    presenter()(std::move(doc), *this);
 }
 
 bool ReportRequest::runAndReport()

@@ -103,7 +103,9 @@ public:
     // Where a File run writes.
     QString outputPath() const;
 
-    // Builds the report and sends it to its destination. Throws ReportError.
+    // Builds the report and sends it to its destination. On the screen a
+    // report that can grow shows its first page once its rows are read and
+    // reads on from the event loop, as showFed does. Throws ReportError.
     void run();
     // run(), showing a failure in the printing box ("Information message");
     // false after a failure.
@@ -128,6 +130,10 @@ public:
     std::shared_ptr<const ReportDocument> showFed(const QStringList& fields,
                                                   std::shared_ptr<const ReportBuilder::RowSource> rows, Grow more,
                                                   QObject* context, qsizetype slice);
+    // The report over rows the caller has read whole (values in the order of
+    // fields), sent to its destination as run() sends it: the document
+    // showFed grows, without a table to read it from. Throws ReportError.
+    void runRows(const QStringList& fields, std::shared_ptr<const ReportBuilder::RowSource> rows);
     // The report file's definition with the sort fields put first.
     ReportDefinition definition() const;
 
@@ -137,7 +143,15 @@ public:
     static Presenter setPresenter(Presenter p);
     static bool hasPresenter();
 
+    // Rows of a report's own table read between two turns of the event loop.
+    static constexpr qsizetype kTableSlice = 2000;
+
 private:
+    void send(std::shared_ptr<const ReportDocument> doc);
+    // Shows a growing report once its first page is whole and reads on from the event loop.
+    std::shared_ptr<const ReportDocument> present(ReportBuilder::Growing growing, Grow more, QObject* context,
+                                                  qsizetype slice);
+
     AppState& m_st;
     ReportWindowOptions m_options;
     Destination m_destination = Destination::Window;

@@ -9,11 +9,20 @@
 
 namespace ChallanCover {
 
-Beyond Of(Connection& yr, long long challanId, int challanKind, const QList<Sold>& sold, const QString& step)
+Beyond Of(Connection& yr, const QList<long long>& challanIds, int challanKind, const QList<Sold>& sold,
+          const QString& step)
 {
     Beyond out;
-    if (challanId <= 0)
+    QVariantList binds;
+    QStringList marks;
+    for (const long long id : challanIds)
+        if (id > 0 && !binds.contains(id)) {
+            binds << id;
+            marks << QStringLiteral("?");
+        }
+    if (binds.isEmpty())
         return out;
+    binds << challanKind;
     const auto key = [](long long prd, long long ent, long long gdn) {
         return QStringLiteral("%1/%2/%3").arg(prd).arg(ent).arg(gdn);
     };
@@ -24,8 +33,9 @@ Beyond Of(Connection& yr, long long challanId, int challanKind, const QList<Sold
     QSqlQuery q = yr.exec(
         QStringLiteral("Select d.PrdId, e.PrdEntId, d.PGdnId, c.GdnId, d.BasQty from SP c inner join SPDet d on "
                        "d.SPId = c.SPId left join PrdEntDet e on e.SPDetId = d.SPDetId and e.SPId = c.SPId where "
-                       "c.SPId = ? and c.DocId = ? and c.UpStk = '1' order by d.SrNo, d.SPDetId"),
-        {challanId, challanKind}, step);
+                       "c.SPId in (%1) and c.DocId = ? and c.UpStk = '1' order by c.SPId, d.SrNo, d.SPDetId")
+            .arg(marks.join(QLatin1Char(','))),
+        binds, step);
     while (q.next()) {
         const long long gdn = q.value(2).toLongLong() > 0 ? q.value(2).toLongLong() : q.value(3).toLongLong();
         const Beyond::Back at{q.value(0).toLongLong(), q.value(1).toLongLong(), gdn, 0};

@@ -1,9 +1,10 @@
-// What a bill made from a challan that moved stock still has to move, in base
-// units: the challan moved its own lines, so each bill line moves what it
-// sells beyond what the challan moved of its product, batch and godown; what
-// the challan moved and the bill no longer sells comes back, on the last line
-// of that product, batch and godown, or in a row of its own where the bill
-// has none. The pharmacy bill and the standard bill both keep this rule.
+// What a bill made from challans that moved stock still has to move, in base
+// units: the challans moved their own lines, so each bill line moves what it
+// sells beyond what the challans moved of its product, batch and godown; what
+// they moved and the bill no longer sells comes back, on the last line of
+// that product, batch and godown, or in a row of its own where the bill has
+// none. The pharmacy bill, the standard bill and the main sales window's bill
+// of several challans all keep this rule.
 #pragma once
 
 #include "core/Connection.h"
@@ -28,10 +29,11 @@ struct Beyond {
     QList<Back> back;
 };
 
-// The challan (its SPId and kind) read under the caller's transaction, its
-// lines matched by their batch movements where they have them. A challan that
-// moved no stock, or none at all, gives an empty result: every line moves as
-// sold.
-Beyond Of(Connection& yr, long long challanId, int challanKind, const QList<Sold>& sold, const QString& step);
+// The challans (their SPIds, of one kind) read under the caller's
+// transaction, their lines matched by their batch movements where they have
+// them. Challans that moved no stock, or none at all, give an empty result:
+// every line moves as sold.
+Beyond Of(Connection& yr, const QList<long long>& challanIds, int challanKind, const QList<Sold>& sold,
+          const QString& step);
 
 }  // namespace ChallanCover

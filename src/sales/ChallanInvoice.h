@@ -1,7 +1,8 @@
 // A wholesale bill made from the party's delivery challans: the chosen
 // challans' lines become the bill's lines, each naming its challan (columns
 // 46, 47 and 52) so that the save ties the challan to the bill. The goods
-// left with the challans, so such a bill moves no stock of its own.
+// left with the challans, so such a bill moves only what it sells beyond
+// them.
 #pragma once
 
 #include "core/AppState.h"

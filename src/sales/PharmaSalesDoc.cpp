@@ -583,7 +583,7 @@ Beyond BeyondChallan(AppState& st, const Bill& b, const QHash<long long, int>& b
     for (const Line& l : b.lines)
         sold.append({l.prdId(), needsBatch(b, l) ? static_cast<long long>(num(l.prdEntId)) : 0, lineGodown(b, l),
                      InBaseUnits(st, l, moved(b, l), baseUnits.value(l.prdId()))});
-    return ChallanCover::Of(*st.gcnYear, b.dcSpId, KindChallan, sold, step);
+    return ChallanCover::Of(*st.gcnYear, {b.dcSpId}, KindChallan, sold, step);
 }
 
 CheckResult Check(AppState& st, Bill& b)
@@ -681,21 +681,8 @@ private:
         readBaseUnits(h.lines, kStep);
         m_beyond = BeyondChallan(st, h, m_baseUnit, kStep);
         for (const Beyond::Back& b : m_beyond.back)
-            writeBack(b);
-    }
-
-    // A challan's goods the bill no longer sells, with their batch's movement.
-    void writeBack(const Beyond::Back& b)
-    {
-        const int base = m_baseUnit.value(b.prdId);
-        const long long sf2Id = addBackRow(b, base);
-        if (b.prdEntId <= 0)
-            return;
-        const TR::BatchMove mv =
-            TR::BatchMoveOf(st, {r.spId, r.links.sf1Id, k.docId, h.docDate, h.docPref, r.docNo, b.gdnId, h.costId},
-                            keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), b.prdEntId, 0, sf2Id,
-                            {b.qty, 0.0, base, b.qty, 0.0, 0.0, 0.0, 0.0, 0.0, QString()});
-        m_batches.add(TR::RowOf(mv));
+            addBackRows(b.prdId, b.prdEntId, b.gdnId, b.qty, m_baseUnit.value(b.prdId),
+                        {r.spId, r.links.sf1Id, k.docId, h.docDate, h.docPref, r.docNo, b.gdnId, h.costId});
     }
 
     bool plain() const { return k.variant == Variant::Plain; }

@@ -70,9 +70,9 @@ private:
         QList<ChallanCover::Sold> sold;
         for (const TradeLine& l : h.lines)
             sold.append({l.prdId(), 0, gdnOf(l), inBase(l).qty});
-        m_beyond = ChallanCover::Of(yr, h.dcSpId, KindChallan, sold, kStep);
+        m_beyond = ChallanCover::Of(yr, {h.dcSpId}, KindChallan, sold, kStep);
         for (const ChallanCover::Beyond::Back& b : m_beyond.back)
-            addBackRow(b, m_baseUnit.value(b.prdId));
+            addBackRows(b.prdId, 0, b.gdnId, b.qty, m_baseUnit.value(b.prdId), {});
     }
 
     long long gdnOf(const TradeLine& l) const

@@ -153,35 +153,6 @@ protected:
         return d;
     }
 
-    // A line's stock row beside its challan: what it moves beyond it, in the
-    // product's first unit (base).
-    long long addBeyondRow(const TradeRecords::Line& d, int base, double basRate, double moves)
-    {
-        TradeRecords::Line s = d;
-        s.unitId = base;
-        s.basQty = moves;
-        s.basRate = basRate;
-        s.rate = basRate;
-        s.qty1 = 0.0;
-        return this->addStockRow(s, moves, false);
-    }
-    // A challan's goods the bill no longer sells, back into stock in the
-    // product's first unit (base).
-    long long addBackRow(const ChallanCover::Beyond::Back& b, int base)
-    {
-        TradeRecords::Line d;
-        d.srNo = 0;
-        d.prdId = b.prdId;
-        d.qty = b.qty;
-        d.unitId = base;
-        d.rate = 0.0;
-        d.basQty = b.qty;
-        d.basRate = 0.0;
-        d.pGdnId = b.gdnId;
-        d.qty1 = 0.0;
-        return this->addStockRow(d, b.qty, false);
-    }
-
 private:
     const QString m_step;
     const int m_docId;

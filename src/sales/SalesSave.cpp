@@ -9,6 +9,7 @@
 #include "core/SqlText.h"
 #include "printing/mdlTextPrint.h"
 #include "returns/PhrmReturnDoc.h"
+#include "sales/ChallanCover.h"
 #include "sales/SalesVoucher.h"
 #include "stock/LXUtil01.h"
 #include "stock/LibStk01.h"
@@ -64,6 +65,8 @@ public:
             }
         }
         lookUp();
+        if (!h.dontUpdateStock)
+            coverChallans();
         for (const SalesLine& line : in.lines)
             writeLine(line);
         flushRows();
@@ -137,6 +140,46 @@ private:
         const QVariantList prdIds = readBaseUnits(in.lines, kStep);
         if (!prdIds.isEmpty())
             m_batch = DocRows::FirstBatches(yr, st.gintNewId, prdIds, kStep);
+        // The batches' rates for all the lines in one read: the bill's own
+        // movements are of no kind it reads.
+        QList<mdlPhrmTmp::BatchUnit> batches;
+        for (const SalesLine& line : in.lines)
+            if (line.batchControl.toString().trimmed() == QLatin1String("1"))
+                batches << mdlPhrmTmp::BatchUnit{batchOf(line), static_cast<int>(num(line.unitId))};
+        m_rates = mdlPhrmTmp::ReadBatchRatesOf(st, yr, st.gintNewId, st.gintOldId, h.docDate, static_cast<int>(h.gdnId),
+                                               st.gintLocId, {3, 4}, batches);
+    }
+
+    long long batchOf(const SalesLine& line) const
+    {
+        if (line.batchControl.toString().trimmed() != QLatin1String("1"))
+            return 0;
+        return m_batch.value(DocRows::BatchKey(line.prdId(), line.batch.toString()));
+    }
+    DocRows::Base inBase(const SalesLine& line)
+    {
+        return DocRows::InBaseUnit(st, line.prdId(), static_cast<int>(num(line.unitId)), m_baseUnit.value(line.prdId()),
+                                   num(line.qty) + num(line.freeQty), num(line.rate), in.options.decInRate);
+    }
+
+    // A bill of challans moves only what goes beyond them; read under the
+    // write lock, the goods of theirs it no longer sells come back.
+    void coverChallans()
+    {
+        QList<long long> challans;
+        QList<ChallanCover::Sold> sold;
+        for (const SalesLine& line : in.lines) {
+            const long long dcId = static_cast<long long>(num(line.dcId));
+            if (dcId > 0 && !challans.contains(dcId))
+                challans << dcId;
+            sold.append({line.prdId(), batchOf(line), h.gdnId, inBase(line).qty});
+        }
+        if (challans.isEmpty())
+            return;
+        m_beyond = ChallanCover::Of(yr, challans, KindChallan, sold, kStep);
+        for (const ChallanCover::Beyond::Back& b : m_beyond.back)
+            addBackRows(b.prdId, b.prdEntId, b.gdnId, b.qty, m_baseUnit.value(b.prdId),
+                        {r.spId, r.links.sf1Id, h.docId, h.docDate, h.docPref, docNo(), b.gdnId, h.costId});
     }
 
     void writeLine(SalesLine line)
@@ -154,8 +197,7 @@ private:
         if (dcId > 0)
             yr.execute(QStringLiteral("Update SP set LinkId = ? where SPId = ?"), {r.spId, dcId}, kStep);
 
-        const DocRows::Base base = DocRows::InBaseUnit(st, prdId, unitId, m_baseUnit.value(prdId), qty + free,
-                                                       num(line.rate), in.options.decInRate);
+        const DocRows::Base base = inBase(line);
         const double basQty = base.qty;
         const double basRate = base.rate;
 
@@ -199,11 +241,16 @@ private:
         d.landRate = num(line.landRate);
         m_details.add(TR::RowOf(d));
 
+        // Beside its challans the line moves, in base units, only what goes beyond them.
+        const int at = m_line++;
+        const bool beyond = !m_beyond.lines.isEmpty();
+        const double moves = m_beyond.lines.value(at);
+        const int baseUnit = m_baseUnit.value(prdId) > 0 ? m_baseUnit.value(prdId) : unitId;
         long long sf2Id = 0;
         if (h.dontUpdateStock) {
             r.links.sf1Id = 0;
         } else {
-            sf2Id = addStockRow(d, qty + free);
+            sf2Id = beyond ? addBeyondRow(d, baseUnit, basRate, moves) : addStockRow(d, qty + free);
             LibStk01::UpdateStock(prdId, h.docDate, st.gintNewId, st.gintOldId, static_cast<int>(h.costId),
                                   static_cast<int>(h.gdnId), st.gintLocId, QStringLiteral("1"), yr, qty + free,
                                   QStringLiteral("O"));
@@ -211,16 +258,15 @@ private:
 
         if (line.batchControl.toString().trimmed() != QLatin1String("1"))
             return;
-        const long long prdEntId = m_batch.value(DocRows::BatchKey(prdId, line.batch.toString()));
-        QList<double> rates{0, 0};
-        if (prdEntId > 0)
-            rates = mdlPhrmTmp::ReadBatchRates(st, yr, st.gintNewId, st.gintOldId, prdEntId, h.docDate, unitId,
-                                               static_cast<int>(h.gdnId), st.gintLocId, {3, 4});
+        const long long prdEntId = batchOf(line);
+        const QList<double> rates = m_rates.value({prdEntId, unitId}, {0, 0});
         const TR::BatchMove b = TR::BatchMoveOf(
             st, {r.spId, r.links.sf1Id, h.docId, h.docDate, h.docPref, docNo(), h.gdnId, h.costId},
             keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId, spDetId, sf2Id,
-            {qty + free, actualRate, unitId, basQty, basRate, 0.0, money(rates.value(0)), money(rates.value(1)),
-             num(line.mrp), QString()});
+            beyond ? TR::MoveValues{moves, basRate, baseUnit, moves, basRate, 0.0, money(rates.value(0)),
+                                    money(rates.value(1)), num(line.mrp), QString()}
+                   : TR::MoveValues{qty + free, actualRate, unitId, basQty, basRate, 0.0, money(rates.value(0)),
+                                    money(rates.value(1)), num(line.mrp), QString()});
         m_batches.add(TR::RowOf(b));
     }
 
@@ -263,6 +309,10 @@ private:
     {
         TradeDoc::WriteLink(st, yr, linkId, {r.spId, h.docDate, h.docDate, engine, engineId});
     }
+
+    QHash<mdlPhrmTmp::BatchUnit, QList<double>> m_rates;  // Rate1, Rate2 by batch and unit
+    ChallanCover::Beyond m_beyond;
+    int m_line = 0;
 };
 
 // The rates of the bill in the dated history, on the masters connection.

@@ -569,19 +569,50 @@ Where batchMoves(long long prdEntId, int newId, int oldId, int gdnId, int locId,
     return w;
 }
 
+const QStringList kRateColumns{QStringLiteral("PrdRate"), QStringLiteral("MRPRate"), QStringLiteral("Rate1"),
+                               QStringLiteral("Rate2")};
+
+// The columns of the selectors that name one, in their order.
+QStringList rateColumns(const QList<int>& selectors)
+{
+    QStringList wanted;
+    for (int selector : selectors)
+        if (selector >= 1 && selector <= kRateColumns.size())
+            wanted << kRateColumns.at(selector - 1);
+    return wanted;
+}
+
+// The rates read from a movement row (one per selector naming a column) in
+// the order of the selectors, converted from the row's unit into unitId.
+template <class ProductOf>
+QList<double> inUnit(const AppState& st, int newId, const QList<int>& selectors, int rowUnit, const QList<double>& read,
+                     int unitId, ProductOf productOf, bool strict)
+{
+    QList<double> rates(selectors.size(), 0.0);
+    int at = 0;
+    for (int i = 0; i < selectors.size(); ++i) {
+        if (selectors[i] < 1 || selectors[i] > kRateColumns.size())
+            continue;
+        const double rate = read.value(at++);
+        if (rate <= 0 || rowUnit == unitId) {
+            rates[i] = rate;
+            continue;
+        }
+        const long long prdId = productOf();
+        rates[i] = strict ? LibStk01::ReadConvertRate(st, newId, prdId, rowUnit, unitId, 1, rate, 0)
+                          : LibStk01::ConvertRate(st, newId, prdId, rowUnit, unitId, 1, rate, 0);
+    }
+    return rates;
+}
+
 // The rates of GetBatchRates; a failed read throws. A save converts
 // strictly (a failed conversion throws too); elsewhere a conversion that
 // fails shows its box and gives 0.
 QList<double> batchRates(const AppState& st, Connection& cnYear, int newId, int oldId, long long prdEntId,
                          const QDate& date, int unitId, int gdnId, int locId, const QList<int>& selectors, bool strict)
 {
-    static const QStringList columns{QStringLiteral("PrdRate"), QStringLiteral("MRPRate"), QStringLiteral("Rate1"),
-                                     QStringLiteral("Rate2")};
-    QList<double> rates(selectors.size(), 0.0);
-    QStringList wanted;
-    for (int selector : selectors)
-        if (selector >= 1 && selector <= columns.size())
-            wanted << columns.at(selector - 1);
+    const QList<double> rates(selectors.size(), 0.0);
+    const QStringList wanted = rateColumns(selectors);
     if (wanted.isEmpty())
         return rates;
     const Where w = batchMoves(prdEntId, newId, oldId, gdnId, locId, date, kBatchRateKinds);
@@ -591,21 +622,12 @@ QList<double> batchRates(const AppState& st, Connection& cnYear, int newId, int 
         w.params, QStringLiteral("Reading batch rate"));
     if (!q.next())
         return rates;
-    const int rowUnit = q.value(0).toInt();
-    int at = 1;
-    for (int i = 0; i < selectors.size(); ++i) {
-        if (selectors[i] < 1 || selectors[i] > columns.size())
-            continue;
-        const double rate = StockSql::num(q.value(at++));
-        if (rate <= 0 || rowUnit == unitId) {
-            rates[i] = rate;
-            continue;
-        }
-        const long long prdId = productOfBatch(cnYear, prdEntId);
-        rates[i] = strict ? LibStk01::ReadConvertRate(st, newId, prdId, rowUnit, unitId, 1, rate, 0)
-                          : LibStk01::ConvertRate(st, newId, prdId, rowUnit, unitId, 1, rate, 0);
-    }
-    return rates;
+    QList<double> read;
+    for (int i = 1; i <= wanted.size(); ++i)
+        read << StockSql::num(q.value(i));
+    return inUnit(
+        st, newId, selectors, q.value(0).toInt(), read, unitId, [&] { return productOfBatch(cnYear, prdEntId); },
+        strict);
 }
 
 }  // namespace
@@ -625,6 +647,66 @@ QList<double> ReadBatchRates(const AppState& st, Connection& cnYear, int newId, 
                              const QDate& date, int unitId, int gdnId, int locId, const QList<int>& selectors)
 {
     return batchRates(st, cnYear, newId, oldId, prdEntId, date, unitId, gdnId, locId, selectors, true);
+}
+
+QHash<BatchUnit, QList<double>> ReadBatchRatesOf(const AppState& st, Connection& cnYear, int newId, int oldId,
+                                                 const QDate& date, int gdnId, int locId, const QList<int>& selectors,
+                                                 const QList<BatchUnit>& lines)
+{
+    QHash<BatchUnit, QList<double>> out;
+    QList<long long> batches;
+    for (const BatchUnit& l : lines)
+        if (l.first > 0 && !batches.contains(l.first))
+            batches << l.first;
+    const QStringList wanted = rateColumns(selectors);
+    if (batches.isEmpty() || wanted.isEmpty()) {
+        for (const BatchUnit& l : lines)
+            out.insert(l, QList<double>(selectors.size(), 0.0));
+        return out;
+    }
+    // Each batch's newest inward movement in the order GetBatchRates takes
+    // it, the product read with it for a conversion.
+    Where w;
+    w.addIn(QStringLiteral("PrdEntDet.PrdEntId"), batches);
+    w.add(QStringLiteral("PrdEntDet.NewId = ?"), newId);
+    w.add(QStringLiteral("PrdEntDet.OldId = ?"), oldId);
+    w.addIfPositive(QStringLiteral("PrdEntDet.GdnId"), gdnId);
+    w.addIfPositive(QStringLiteral("PrdEntDet.LocId"), locId);
+    w.addIn(QStringLiteral("PrdEntDet.DocId"), kBatchRateKinds);
+    w.add(QStringLiteral("PrdEntDet.DocDate < ?"), StockSql::dayAfter(date));
+    QStringList cols;
+    for (const QString& c : wanted)
+        cols << QStringLiteral("PrdEntDet.") + c;
+    QSqlQuery q = cnYear.exec(
+        QStringLiteral("SELECT t.* FROM (SELECT PrdEntDet.PrdEntId, PrdEnt.PrdId, PrdEntDet.UnitId, %1, "
+                       "row_number() OVER (PARTITION BY PrdEntDet.PrdEntId ORDER BY PrdEntDet.DocDate DESC, "
+                       "PrdEntDet.Rate1 DESC, PrdEntDet.Rate2 DESC, PrdEntDet.PrdEntDetId DESC) AS Nth FROM PrdEntDet "
+                       "LEFT JOIN PrdEnt ON PrdEnt.PrdEntId = PrdEntDet.PrdEntId")
+                .arg(cols.join(QStringLiteral(", "))) +
+            w.sql() + QStringLiteral(") t WHERE t.Nth = 1"),
+        w.params, QStringLiteral("Reading batch rate"));
+    struct Newest {
+        long long prdId;
+        int unitId;
+        QList<double> read;
+    };
+    QHash<long long, Newest> newest;
+    while (q.next()) {
+        Newest n{q.value(1).toLongLong(), q.value(2).toInt(), {}};
+        for (int i = 0; i < wanted.size(); ++i)
+            n.read << StockSql::num(q.value(3 + i));
+        newest.insert(q.value(0).toLongLong(), n);
+    }
+    for (const BatchUnit& l : lines) {
+        if (out.contains(l))
+            continue;
+        const auto it = newest.constFind(l.first);
+        out.insert(l, it == newest.constEnd()
+                          ? QList<double>(selectors.size(), 0.0)
+                          : inUnit(
+                                st, newId, selectors, it->unitId, it->read, l.second, [&] { return it->prdId; }, true));
+    }
+    return out;
 }
 
 double GetBatchInRate(Connection& cnYear, int newId, int oldId, long long /*prdId*/, long long prdEntId,

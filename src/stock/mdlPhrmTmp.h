@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <utility>
 
 namespace mdlPhrmTmp {
 
@@ -117,6 +118,13 @@ QList<double> GetBatchRates(const AppState& st, Connection& cnYear, int newId, i
 // so the save stops instead of writing 0.
 QList<double> ReadBatchRates(const AppState& st, Connection& cnYear, int newId, int oldId, long long prdEntId,
                              const QDate& date, int unitId, int gdnId, int locId, const QList<int>& selectors);
+// ReadBatchRates for all of a save's lines in one query: by (batch, unit)
+// the rates each would read alone on that date, godown and location (0s for
+// a batch 0 or one without an inward movement).
+using BatchUnit = std::pair<long long, int>;
+QHash<BatchUnit, QList<double>> ReadBatchRatesOf(const AppState& st, Connection& cnYear, int newId, int oldId,
+                                                 const QDate& date, int gdnId, int locId, const QList<int>& selectors,
+                                                 const QList<BatchUnit>& lines);
 
 // A rate of the batch's latest inward movement up to the date: kind 1
 // MRPRate, 2 Rate1, 3 Rate2 (other 0), rounded to two decimals.

@@ -210,6 +210,43 @@ protected:
         m_stock.add(TradeRecords::RowOf(s));
         return sf2Id;
     }
+    // A line's stock row beside the challans it came from: what it moves
+    // beyond them, in the product's first unit (base).
+    long long addBeyondRow(const TradeRecords::Line& d, int base, double basRate, double moves)
+    {
+        TradeRecords::Line s = d;
+        s.unitId = base;
+        s.basQty = moves;
+        s.basRate = basRate;
+        s.rate = basRate;
+        s.qty1 = 0.0;
+        return addStockRow(s, moves, false);
+    }
+    // Goods of a challan that the bill no longer sells, back into stock in
+    // the product's first unit (base), with their batch's movement when they
+    // kept one (prdEntId above 0); doc stamps that movement.
+    void addBackRows(long long prdId, long long prdEntId, long long gdnId, double qty, int base,
+                     const TradeRecords::MoveStamp& doc)
+    {
+        TradeRecords::Line d;
+        d.srNo = 0;
+        d.prdId = prdId;
+        d.qty = qty;
+        d.unitId = base;
+        d.rate = 0.0;
+        d.basQty = qty;
+        d.basRate = 0.0;
+        d.pGdnId = gdnId;
+        d.qty1 = 0.0;
+        const long long sf2Id = addStockRow(d, qty, false);
+        if (prdEntId <= 0)
+            return;
+        TradeRecords::MoveStamp at = doc;
+        at.gdnId = gdnId;
+        m_batches.add(TradeRecords::RowOf(
+            TradeRecords::BatchMoveOf(st, at, keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")),
+                                      prdEntId, 0, sf2Id, {qty, 0.0, base, qty, 0.0, 0.0, 0.0, 0.0, 0.0, QString()})));
+    }
     // The lines' products, each once in their order, with each one's first
     // unit read into m_baseUnit.
     template <class Lines>

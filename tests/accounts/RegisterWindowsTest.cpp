@@ -9,10 +9,12 @@
 #include "accounts/ui/rptDayBook.h"
 #include "core/ui/DateField.h"
 #include "core/ui/WindowRegistry.h"
+#include "printing/ReportOutput.h"
 #include "printing/ui/ReportPreview.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -170,10 +172,22 @@ TEST_P(RegisterWindowsTest, DayBookShownWhileReadIsTheWholeRunsReport)
 
     toFile(day, QStringLiteral("whole.txt"));
     day.cmdOk_Click();
+    EXPECT_EQ(rec.texts().size(), 2);  // the voucher without lines, told again
+    // The file is read straight from the vouchers too: no work table.
+    EXPECT_EQ(runRows(QStringLiteral("JVTempReg")), 0);
+    // The run written whole to the work table and its report, as the file was made before.
+    VoucherRegisters::Ask ask;
+    ask.kind = VoucherRegisters::Kind::DayBook;
+    ask.from = yearStart();
+    ask.to = yearEnd();
+    const VoucherRegisters::Run run = VoucherRegisters::Fill(st(), ask, 0);
+    day.Cr.setSelectionFormula(QStringLiteral("{JVTempReg.TempId} = ") + QString::number(run.runId));
     const std::shared_ptr<const ReportDocument> whole = day.Cr.build();
     ASSERT_GT(whole->pageCount(), early);
     EXPECT_GT(whole->rowCount, 240);
     EXPECT_EQ(runRows(QStringLiteral("JVTempReg")), whole->rowCount);
+    ReportOutput::writeFile(*whole, QDir(st().dataFolder).filePath(QStringLiteral("run.txt")), 0);
+    EXPECT_EQ(written(QStringLiteral("whole.txt")), written(QStringLiteral("run.txt")));
     EXPECT_EQ(shown->rowCount, whole->rowCount);
     EXPECT_EQ(shown->text(), whole->text());
     // The early first page lacked only the page count.
@@ -197,10 +211,10 @@ TEST_P(RegisterWindowsTest, RegisterChecksAndMessages)
     day.optFile->click();
     EXPECT_TRUE(day.txtFileName->isEnabled());
     day.cmdOk_Click();
-    // The run is written, then the empty file name stops the report.
+    // The run is read, then the empty file name stops the report; no work table is written.
     EXPECT_EQ(rec.texts(), (QStringList{QStringLiteral("Missing records in File2 of 6"),
                                         QStringLiteral("Please enter correct file name.")}));
-    EXPECT_EQ(runRows(QStringLiteral("JVTempReg")), 12);
+    EXPECT_EQ(runRows(QStringLiteral("JVTempReg")), 0);
     // A name that leads out of the data folder is refused too.
     rec.boxes.clear();
     day.txtFileName->setText(QStringLiteral("../out.txt"));
@@ -217,7 +231,7 @@ TEST_P(RegisterWindowsTest, RegisterChecksAndMessages)
     EXPECT_EQ(day.Cr.reportFileName(), rpt("RptDayBook"));
     EXPECT_EQ(day.Cr.formulas().value(5), QStringLiteral("RptTitle= 'Day Book  From  10/05/2026 to 10/05/2026'"));
     EXPECT_EQ(written(QStringLiteral("day.txt")), golden(QStringLiteral("accounts/RptDayBook.txt")));
-    EXPECT_EQ(runRows(QStringLiteral("JVTempReg")), 3);
+    EXPECT_EQ(runRows(QStringLiteral("JVTempReg")), 0);
     day.ChkPref->setChecked(false);
     EXPECT_TRUE(day.TxtPref->text().isEmpty());
 }

@@ -1,6 +1,7 @@
 // The preview window over a large report: the first page within a second,
 // paging by keys, zoom, saving as PDF.
 #include "printing/PrintingTestSupport.h"
+#include "printing/ReportBuilder.h"
 #include "printing/ui/ReportPreview.h"
 #include "support/TestRows.h"
 #include "support/TestSupport.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -74,6 +76,13 @@ TEST_P(ReportPreviewTest, TenThousandRowsShowTheirFirstPageWithinASecond)
     RecordProperty("first_page_ms", int(ms));
     EXPECT_LT(ms, 1000) << "first page after " << ms << " ms";
     EXPECT_GT(firstPage.width(), 400) << "the page fills the window's width";
+    // The first page shows before the rest is read; the rest comes from the event loop.
+    EXPECT_FALSE(p->document().pages.isWhole());
+    EXPECT_LT(p->document().rowCount, 10000);
+    for (int i = 0; i < 10000 && !p->document().pages.isWhole(); ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(p->document().pages.isWhole());
+    p->picPage->grab();
     EXPECT_EQ(p->document().rowCount, 10000);
     EXPECT_EQ(p->lblPageCount->text(), QStringLiteral("of %1").arg(p->document().pageCount()));
     EXPECT_GT(p->document().pageCount(), 200);
@@ -132,6 +141,71 @@ TEST_P(ReportPreviewTest, PagingZoomAndPdf)
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("%PDF-"));
+}
+
+// A grouped report with a look-up and a computed column, read a slice at a
+// time: every page complete before the run is whole (the first of them
+// above all) is that page of the whole run laid out at once, but for the
+// page count; the whole report is the same, with its group and grand totals.
+TEST_P(ReportPreviewTest, EarlyPagesOfAGrowingGroupedRunAreThoseOfTheWholeRun)
+{
+    st().gcnMst->exec(QStringLiteral("UPDATE GdnMst SET LocId = 1 + GdnId / 700"));
+    const ReportDefinition def = ReportDefinition::parse(QStringLiteral("Grouped"), QStringLiteral(R"(
+title "Godowns by place"
+data masters
+from GdnMst
+lookup masters GdnMst as Twin on Twin.GdnId = GdnMst.GdnId
+order GdnMst.GdnId
+group GdnMst.LocId header "Place {GdnMst.LocId}" footer "Place Total"
+footer right "Page {Page} of {Pages}"
+compute Half = GdnMst.GdnId / 2
+column serial "Sr" width 6
+column GdnMst.GdnCode "Code" width 8
+column Twin.GdnName "Name" width 14
+column GdnMst.GdnId "Id" width 8 right int sum
+column Calc.Half "Half" width 12 amount sum
+totals "Grand Total"
+)"));
+    // The look-up's condition sorts rows out after the look-up, slice by slice.
+    const QString selection = QStringLiteral("{Twin.GdnCode} <> 'G4321'");
+    ReportBuilder::Reading reading(st(), def, selection);
+    ReportBuilder::Growing growing(def, reading.fields(), reading.types(), {}, reading.rows());
+    const std::shared_ptr<ReportDocument> doc = growing.document();
+    QList<QStringList> early;  // each slice's complete pages
+    while (reading.read(777)) {
+        growing.grown();
+        QStringList pages;
+        for (int p = 0; p < doc->pageCount(); ++p)
+            pages << doc->pageText(p);
+        early << pages;
+    }
+    growing.grown();
+    ASSERT_GT(early.size(), 5);
+    ASSERT_GE(early.first().size(), 1);
+
+    const ReportDocument whole =
+        ReportBuilder::layout(def, reading.fields(), reading.rows()->rows, {}, reading.types());
+    EXPECT_EQ(whole.rowCount, 9999);
+    EXPECT_GT(whole.pageCount(), 150);
+    // The footer's page count, right-aligned, is what the early pages lack.
+    const auto uncounted = [](QString page) {
+        static const QRegularExpression count(QStringLiteral(" *(Page [0-9]+) of [0-9]+"));
+        return page.replace(count, QStringLiteral("\\1"));
+    };
+    for (const QStringList& pages : std::as_const(early))
+        for (int p = 0; p < pages.size(); ++p)
+            ASSERT_EQ(uncounted(pages[p]), uncounted(whole.pageText(p))) << "page " << p + 1 << " of " << pages.size();
+
+    growing.finish();
+    EXPECT_EQ(doc->rowCount, 9999);
+    EXPECT_EQ(doc->text(), whole.text());
+    const QString last = whole.pageText(whole.pageCount() - 1);
+    EXPECT_TRUE(last.contains(QStringLiteral("Place Total"))) << last.toStdString();
+    // 1 + ... + 10000 without 4321, and half of it.
+    EXPECT_TRUE(last.contains(QStringLiteral("50000679"))) << last.toStdString();
+    EXPECT_TRUE(last.contains(QStringLiteral("25000339.50"))) << last.toStdString();
+    // The engine's whole run gives the same report.
+    EXPECT_EQ(ReportBuilder::build(st(), def, selection, {}).text(), whole.text());
 }
 
 }  // namespace

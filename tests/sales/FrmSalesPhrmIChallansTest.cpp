@@ -59,7 +59,7 @@ TEST_P(FrmSalesPhrmIChallansTest, NoPartyNoReadIn)
     EXPECT_EQ(w->state.lines.size(), 1);
 }
 
-TEST_P(FrmSalesPhrmIChallansTest, ChallansReplaceTheLinesAndLockTheStock)
+TEST_P(FrmSalesPhrmIChallansTest, ChallansReplaceTheLinesAndLeaveTheStockToTheBillAndThem)
 {
     auto w = open();
     chooseParty(*w, rama);
@@ -84,7 +84,9 @@ TEST_P(FrmSalesPhrmIChallansTest, ChallansReplaceTheLinesAndLockTheStock)
     EXPECT_EQ(CellText(w->state.lines[2], ColSr), QStringLiteral("3"));
     EXPECT_FALSE(w->state.lines[2].isProduct());
     EXPECT_TRUE(w->state.blnFromDC);
-    EXPECT_TRUE(w->ChkUpStk->isChecked());
+    // The bill moves what it sells beyond the challans: the stock choice is
+    // cleared and closed.
+    EXPECT_FALSE(w->ChkUpStk->isChecked());
     EXPECT_FALSE(w->ChkUpStk->isEnabled());
     EXPECT_EQ(w->state.ids.linkDocId, 0);
     // With the tax in the lines the lines keep their worth: 4 at 18 and 3 at 12.

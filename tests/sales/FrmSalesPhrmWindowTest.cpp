@@ -261,6 +261,69 @@ TEST_P(FrmSalesPhrmWindowTest, ABatchLineTakesNoMoreThanItsBatchHolds)
     }
 }
 
+// A challan number typed into the DC box and left with Tab reads the
+// challan in: its line, and "Don't Update Stock" cleared and closed.
+TEST_P(FrmSalesPhrmWindowTest, AChallanTypedIntoTheDcBoxAndLeftIsReadIn)
+{
+    const ChallanDoc::Result dc = savedChallan(QStringLiteral("B2"), b2, 2);
+    ASSERT_TRUE(dc.saved());
+    auto w = open("FrmSalesPhrm");
+    ASSERT_TRUE(w);
+    w->TxtDocPrefix->setText(QStringLiteral("PW"));
+    w->CmdNew_Click();
+    w->DTPDate->setDate(QDate(2026, 5, 10));
+    w->ChkUpStk->setChecked(true);
+    rec.clear();
+    type(*w, w->TxtDcNo, QStringLiteral("DC1"));
+    ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join(u'|').toStdString();
+    EXPECT_EQ(rec.boxes[0].text, P::MsgCopyDc);
+    EXPECT_EQ(w->state.ids.linkDocId, dc.spId);
+    EXPECT_EQ(w->state.ids.partyId, rama);
+    ASSERT_GE(w->state.lines.size(), 1);
+    EXPECT_EQ(w->state.lines[0].batch.toString(), QStringLiteral("B2"));
+    EXPECT_DOUBLE_EQ(w->state.lines[0].qty.toDouble(), 2);
+    EXPECT_FALSE(w->ChkUpStk->isChecked());
+    EXPECT_FALSE(w->ChkUpStk->isEnabled());
+    EXPECT_NE(QApplication::focusWidget(), w->TxtDcNo);
+}
+
+// The area and salesman are checked when their fields are left with Tab:
+// an unknown one says so and keeps the focus, a known one is taken.
+TEST_P(FrmSalesPhrmWindowTest, TheAreaAndSalesmanAreCheckedWhenTheirFieldsAreLeft)
+{
+    auto w = open("FrmSalesPhrm");
+    ASSERT_TRUE(w);
+    ASSERT_NO_FATAL_FAILURE(enterBill(*w, QStringLiteral("2"), QStringLiteral("20")));
+    struct Case {
+        const char* name;
+        QWidget* field;
+        QString typed, box;
+        long long areaId, salesmanId;
+    };
+    const Case cases[] = {
+        {"an unknown area", w->CboArea, QStringLiteral("East"), SalesDoc::MsgNoArea, 0, 0},
+        {"an area", w->CboArea, QStringLiteral(" south "), {}, 2, 0},
+        {"an unknown salesman code", w->TxtSalCode, QStringLiteral("SM9"), SalesDoc::MsgNoSalesmanCode, 2, 0},
+        {"a salesman's code", w->TxtSalCode, QStringLiteral("sm1"), {}, 2, salesman},
+        {"an unknown salesman name", w->CboSalName, QStringLiteral("NOBODY"), SalesDoc::MsgNoSalesmanName, 2, 0},
+        {"a salesman's name", w->CboSalName, QStringLiteral("ravi kumar"), {}, 2, salesman},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec.clear();
+        type(*w, c.field, c.typed);
+        if (c.box.isEmpty()) {
+            EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
+            EXPECT_NE(QApplication::focusWidget(), c.field);
+        } else {
+            ASSERT_EQ(rec.boxes.size(), 1u);
+            EXPECT_EQ(rec.boxes[0].text, c.box);
+        }
+        EXPECT_EQ(w->state.ids.areaId, c.areaId);
+        EXPECT_EQ(w->state.ids.salesmanId, c.salesmanId);
+    }
+}
+
 // The plain window's lines belong to its godown: another godown asks first;
 // No keeps the lines and the field, Yes empties the grid.
 TEST_P(FrmSalesPhrmWindowTest, AnotherGodownAsksBeforeItEmptiesTheLines)

@@ -72,12 +72,6 @@ protected:
         b.footer = b.totals.fields;
     }
     double one(const QString& sql, const QVariantList& p = {}) { return yr().value(sql, p).toDouble(); }
-    double balance(long long prdEntId)
-    {
-        return mdlPhrmTmp::BalanceOfBatch(yr(), st().gintNewId, st().gintOldId, prdEntId, st().gdtToDate, 1,
-                                          st().gintLocId, QStringLiteral("CL"))
-            .balance();
-    }
     // The debits and credits of a voucher.
     std::pair<double, double> sides(long long file1Id)
     {
@@ -94,34 +88,6 @@ protected:
         const auto [dr, cr] = sides(file1Id);
         EXPECT_NEAR(one(QStringLiteral("SELECT DocAmt FROM File1 WHERE File1Id = ?"), {file1Id}), net, 0.005) << at;
         EXPECT_NEAR(cr, dr, 0.005) << at;
-    }
-    // A challan DC1 of RAMA dated 2 May saved by its own save: qty (and free)
-    // strips of the batch at 10 from godown 1.
-    ChallanDoc::Result savedChallan(const QString& batch, long long prdEntId, double qty, double free = 0)
-    {
-        ChallanDoc::Input in;
-        in.header.docPref = QStringLiteral("DC");
-        in.header.docNo = QStringLiteral("1");
-        in.header.docDate = QDate(2026, 5, 2);
-        in.header.dueDate = QDate(2026, 5, 2);
-        in.header.partyId = rama;
-        in.header.gdnId = 1;
-        in.header.costId = 1;
-        TradeLine c;
-        c.sr = 1;
-        c.productId = 101LL;
-        c.unitId = 2;
-        c.batchControl = QStringLiteral("1");
-        c.batch = batch;
-        c.expiry = QStringLiteral("31/Mar/2028");
-        c.prdEntId = prdEntId;
-        c.qty = qty;
-        c.freeQty = free;
-        c.rate = 10.0;
-        c.actualRate = 10.0;
-        in.lines = {c};
-        in.footer.net = 10 * qty;
-        return ChallanDoc::SaveDoc(st(), in);
     }
     // A delivery challan of RAMA dated 2 May that took 4 strips of B1.
     long long challan()
@@ -474,11 +440,7 @@ TEST_P(PharmaSalesDocTest, ABillAndItsChallanMoveExactlyWhatTheBillSellsOnEveryR
     // A challan saved by its own window: 2 strips of B2 from godown 1.
     const ChallanDoc::Result dc = savedChallan(QStringLiteral("B2"), b2, 2);
     ASSERT_TRUE(dc.saved());
-    // What the sales documents took of the product in godown 1, by the stock journal.
-    const auto product = [&] {
-        return -one(QStringLiteral("SELECT coalesce(sum(SF2.BasQty), 0) FROM SF2 INNER JOIN SF1 ON SF1.SF1Id = "
-                                   "SF2.SF1Id WHERE SF1.DocId IN (93, 95) AND SF2.PrdId = 101 AND SF2.PGdnId = 1"));
-    };
+    const auto product = [&] { return billedFromGodown1(); };
     const double start = product() + 2;
     // After each step: B1 and B2 and the product's stock in godown 1, and the books.
     const auto expect = [&](const char* step, double inB1, double inB2) {

@@ -5,6 +5,7 @@
 #include "SalesFixture.h"
 #include "challan/ChallanDoc.h"
 #include "sales/SalesSave.h"
+#include "stock/mdlPhrmTmp.h"
 #include "support/TestRows.h"
 
 #include <QSqlQuery>
@@ -183,8 +184,53 @@ protected:
         return yr().value(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong();
     }
 
+    // A batch's closing balance in godown 1.
+    double balance(long long prdEntId)
+    {
+        return mdlPhrmTmp::BalanceOfBatch(yr(), st().gintNewId, st().gintOldId, prdEntId, st().gdtToDate, 1,
+                                          st().gintLocId, QStringLiteral("CL"))
+            .balance();
+    }
+    // What the bills and challans took of paracetamol in godown 1, by the stock journal.
+    double billedFromGodown1()
+    {
+        return -yr().value(QStringLiteral("SELECT coalesce(sum(SF2.BasQty), 0) FROM SF2 INNER JOIN SF1 ON "
+                                          "SF1.SF1Id = SF2.SF1Id WHERE SF1.DocId IN (93, 95) AND SF2.PrdId = 101 "
+                                          "AND SF2.PGdnId = 1"))
+                    .toDouble();
+    }
+
     long long b1 = 0, b2 = 0;
 
+    // A challan DC<no> of RAMA dated 2 May saved by its own save: qty (and
+    // free) strips of the batch at 10 from godown 1.
+    ChallanDoc::Result savedChallan(const QString& batch, long long prdEntId, double qty, double free = 0,
+                                    const QString& no = QStringLiteral("1"))
+    {
+        ChallanDoc::Input in;
+        in.header.docPref = QStringLiteral("DC");
+        in.header.docNo = no;
+        in.header.docDate = QDate(2026, 5, 2);
+        in.header.dueDate = QDate(2026, 5, 2);
+        in.header.partyId = rama;
+        in.header.gdnId = 1;
+        in.header.costId = 1;
+        TradeLine c;
+        c.sr = 1;
+        c.productId = 101LL;
+        c.unitId = 2;
+        c.batchControl = QStringLiteral("1");
+        c.batch = batch;
+        c.expiry = QStringLiteral("31/Mar/2028");
+        c.prdEntId = prdEntId;
+        c.qty = qty;
+        c.freeQty = free;
+        c.rate = 10.0;
+        c.actualRate = 10.0;
+        in.lines = {c};
+        in.footer.net = 10 * qty;
+        return ChallanDoc::SaveDoc(st(), in);
+    }
     // A delivery challan (kind 10) of RAMA dated 2 May saved by its own save: qty strips of AMX from godown 1.
     ChallanDoc::Result savedGeneralChallan(double qty, const QString& no = QStringLiteral("12"))
     {

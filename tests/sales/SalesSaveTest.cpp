@@ -4,6 +4,7 @@
 #include "core/Databases.h"
 #include "sales/BillTotals.h"
 #include "returns/PhrmReturnDoc.h"
+#include "sales/SalesDelete.h"
 #include "support/BooksCheck.h"
 #include "support/TestRows.h"
 
@@ -491,6 +492,106 @@ TEST_P(SalesSaveTest, EditRewritesLinesAndLeavesNoOrphan)
     EXPECT_EQ(count(QStringLiteral("File1")), 1);
     EXPECT_EQ(count(QStringLiteral("MdlsDefM")), 2);
     EXPECT_TRUE(orphans().isEmpty()) << orphans().join(QLatin1Char('\n')).toStdString();
+}
+
+// A bill read from two challans and the challans together move what the bill
+// sells, once: the challans' lines move nothing again, a line or quantity
+// beyond them moves as any bill line, one lowered or dropped comes back, and
+// deleting the bill or a challan after it keeps the stock right.
+TEST_P(SalesSaveTest, ABillOfTwoChallansMovesExactlyWhatItSellsOnEveryRoad)
+{
+    // 2 strips of B2 on DC1 and 4 of B1 on DC2, both from godown 1.
+    const ChallanDoc::Result dc1 = savedChallan(QStringLiteral("B2"), b2, 2);
+    const ChallanDoc::Result dc2 = savedChallan(QStringLiteral("B1"), b1, 4, 0, QStringLiteral("2"));
+    ASSERT_TRUE(dc1.saved());
+    ASSERT_TRUE(dc2.saved());
+    const auto product = [&] { return billedFromGodown1(); };
+    const auto linkOf = [&](long long dc) {
+        return yr().value(QStringLiteral("SELECT LinkId FROM SP WHERE SPId = ?"), {dc}).toLongLong();
+    };
+    const double start = product() + 6;
+    const auto expect = [&](const char* step, double inB1, double inB2) {
+        SCOPED_TRACE(step);
+        EXPECT_DOUBLE_EQ(balance(b1), inB1);
+        EXPECT_DOUBLE_EQ(balance(b2), inB2);
+        EXPECT_DOUBLE_EQ(product(), start - (100 - inB1) - (5 - inB2));
+        const QStringList faults = BooksCheck::Faults(st());
+        EXPECT_EQ(faults, QStringList{}) << faults.join(u'|').toStdString();
+        EXPECT_TRUE(orphans().isEmpty()) << orphans().join(QLatin1Char(' ')).toStdString();
+    };
+    expect("challans", 96, 3);
+
+    LineSpec fromDc1;
+    fromDc1.batch = QStringLiteral("B2");
+    fromDc1.qty = 2;
+    fromDc1.dcId = dc1.spId;
+    LineSpec fromDc2;
+    fromDc2.qty = 4;
+    fromDc2.dcId = dc2.spId;
+    LineSpec typed;  // 7 strips of B1 typed on the entry row
+    typed.qty = 7;
+    SalesSave::Input in = bill({fromDc1, fromDc2, typed});
+    const SalesSave::Result first = save(in);
+    ASSERT_TRUE(first.saved());
+    EXPECT_EQ(linkOf(dc1.spId), first.spId);
+    EXPECT_EQ(linkOf(dc2.spId), first.spId);
+    expect("two challans read, a line added", 89, 3);
+
+    SalesSave::Input now = in;
+    const auto edit = [&](const QList<LineSpec>& specs) {
+        now = bill(specs);
+        now.header.addMode = false;
+        now.header.spId = first.spId;
+        now.header.links = first.links;
+        now.header.docNo = first.docNo;
+        save(now);
+        // The bill keeps what it sells and its worth, whatever it moves.
+        double worth = 0;
+        for (const LineSpec& l : specs)
+            worth += l.qty * l.rate;
+        EXPECT_DOUBLE_EQ(
+            yr().value(QStringLiteral("SELECT sum(Qty * Rate) FROM SPDet WHERE SPId = ?"), {first.spId}).toDouble(),
+            worth);
+        EXPECT_DOUBLE_EQ(
+            yr().value(QStringLiteral("SELECT DocAmt FROM File1 WHERE File1Id = ?"), {first.links.file1Id}).toDouble(),
+            worth);
+    };
+    LineSpec raised = fromDc1;
+    raised.qty = 5;
+    edit({raised, fromDc2, typed});
+    expect("quantity raised", 89, 0);
+    LineSpec lowered = fromDc1;
+    lowered.qty = 1;
+    edit({lowered, fromDc2, typed});
+    expect("quantity lowered", 89, 4);
+    // DC2's line dropped: DC2 is pending again with its goods out.
+    edit({lowered, typed});
+    EXPECT_EQ(linkOf(dc1.spId), first.spId);
+    EXPECT_EQ(linkOf(dc2.spId), 0);
+    expect("one challan's line dropped", 89, 4);
+
+    // A challan of a bill cannot be deleted.
+    EXPECT_EQ(ChallanDoc::DeleteDoc(st(), dc1.spId, dc1.links), ChallanDoc::Status::Invoiced);
+    expect("challan kept while billed", 89, 4);
+
+    SalesDelete::Doc d;
+    d.own = {first.spId, first.links.sf1Id, first.links.file1Id, first.links.vchLinkId, first.links.stkLinkId};
+    d.partyId = rama;
+    d.docPref = now.header.docPref;
+    d.docNo = first.docNo.toLongLong();
+    d.docDate = now.header.docDate;
+    d.dueDate = now.header.docDate.addDays(15);
+    d.costId = 1;
+    d.gdnId = 1;
+    d.net = d.roundedNet = now.footer.roundedNet;
+    for (const SalesDoc::SalesLine& l : now.lines)
+        d.lines << SalesDelete::Line{l.prdId(), l.qty.toDouble() + l.freeQty.toDouble(), l.batch.toString(),
+                                     QStringLiteral("31/Mar/2028"), l.dcId.toLongLong()};
+    SalesDelete::DeleteSalesDoc(st(), d);
+    EXPECT_EQ(linkOf(dc1.spId), 0);
+    expect("bill deleted", 96, 3);
+    ASSERT_EQ(ChallanDoc::DeleteDoc(st(), dc1.spId, dc1.links), ChallanDoc::Status::Deleted);
+    expect("challan deleted after its bill", 96, 5);
 }
 
 // A bill 6 of whose 10 strips came back can be edited down to 6, not below.

@@ -359,6 +359,58 @@ TEST_P(mdlPhrmTmpTest, BatchRates)
     EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchPurRate(yr(), newId, oldId, prd, 0, yEnd, 0, 0), 11.5);
 }
 
+// The rates a save reads for all its lines at once are those each line
+// reads alone: the newest inward movement by date, then Rate1 and Rate2
+// highest, then the newest row; converted into the line's unit; 0s for a
+// batch without an inward movement and for batch 0.
+TEST_P(mdlPhrmTmpTest, RatesOfAllLinesAreEachLinesOwn)
+{
+    const long long b3 = batch(prd, "B3", "30/Jun/2027");
+    move(b3, 92, d(2026, 4, 2), 10, {BOX, 1, 0, 300, 400});
+    move(b3, 92, d(2026, 4, 12), 5, {STRIP, 2, 0, 50, 10});
+    move(b3, 96, d(2026, 4, 12), 5, {STRIP, 3, 0, 50, 20});
+    move(b3, 101, d(2026, 4, 12), 5, {STRIP, 4, 0, 50, 20}, 0);
+    move(b3, 94, d(2026, 4, 12), 5, {STRIP, 5, 0, 40, 90, 0, 2});
+    const long long b4 = batch(prd, "B4", "31/Dec/2027");
+    move(b4, 93, d(2026, 4, 14), 1);
+    const QList<mdlPhrmTmp::BatchUnit> lines{{b1, STRIP}, {b1, BOX},   {b2, STRIP}, {b3, STRIP},
+                                             {b3, BOX},   {b4, STRIP}, {0, STRIP},  {b1, STRIP}};
+    const QList<QList<int>> selectorSets{{3, 4}, {1, 2, 3, 4, 5}, {5}};
+    for (const QList<int>& selectors : selectorSets) {
+        for (const QDate& date : {d(2026, 4, 1), d(2026, 4, 10), d(2026, 4, 12), d(2026, 4, 19), d(2027, 3, 31)}) {
+            for (int gdn : {0, 1, 2}) {
+                for (int loc : {0, 1, 2}) {
+                    SCOPED_TRACE(QString("%1 godown %2 location %3 selectors %4")
+                                     .arg(date.toString(Qt::ISODate))
+                                     .arg(gdn)
+                                     .arg(loc)
+                                     .arg(selectors.size())
+                                     .toStdString());
+                    const auto got =
+                        mdlPhrmTmp::ReadBatchRatesOf(st(), yr(), newId, oldId, date, gdn, loc, selectors, lines);
+                    EXPECT_EQ(got.size(), lines.size() - 1);
+                    for (const mdlPhrmTmp::BatchUnit& l : lines) {
+                        const QList<double> one = l.first > 0
+                                                      ? mdlPhrmTmp::ReadBatchRates(st(), yr(), newId, oldId, l.first,
+                                                                                   date, l.second, gdn, loc, selectors)
+                                                      : QList<double>(selectors.size(), 0.0);
+                        EXPECT_EQ(got.value(l), one) << "batch " << l.first << " unit " << l.second;
+                    }
+                }
+            }
+        }
+    }
+    const auto yearEnd = mdlPhrmTmp::ReadBatchRatesOf(st(), yr(), newId, oldId, d(2027, 3, 31), 0, 0, {1, 3, 4}, lines);
+    EXPECT_EQ(yearEnd.value({b1, STRIP}), (QList<double>{9, 11, 12}));  // the transfer receipt
+    EXPECT_EQ(yearEnd.value({b3, STRIP}), (QList<double>{4, 50, 20}));  // the newest of the tie
+    EXPECT_EQ(yearEnd.value({b4, STRIP}), (QList<double>{0, 0, 0}));
+    const auto godown1 =
+        mdlPhrmTmp::ReadBatchRatesOf(st(), yr(), newId, oldId, d(2026, 4, 30), 1, 0, {3, 4}, {{b1, STRIP}, {b1, BOX}});
+    EXPECT_EQ(godown1.value({b1, STRIP}), (QList<double>{11, 12}));  // the purchase's box rates in strips
+    EXPECT_EQ(godown1.value({b1, BOX}), (QList<double>{110, 120}));
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
 TEST_P(mdlPhrmTmpTest, RatesFromTheLastTransactions)
 {
     auto mrp = [&](const QDate& date, int unit) {

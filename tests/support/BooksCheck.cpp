@@ -146,17 +146,22 @@ QStringList DocumentFaults(AppState& st)
             linksOf[q.value(0).toInt()][q.value(1).toLongLong()].insert(q.value(2).toInt(), q.value(3).toLongLong());
     }
 
-    // A bill made from a challan that moved its goods (the pharmacy bill's
-    // kind 95, the standard bill's kind 10) moves only what goes beyond the
-    // challan: its journal, by product, is its lines less the challan's.
-    QHash<long long, long long> challanOf;
+    // A bill made from challans that moved their goods (the pharmacy bill's
+    // kind 95 in its header or, from the main sales window, on its lines; the
+    // standard bill's kind 10) moves only what goes beyond them: its journal,
+    // by product, is its lines less the challans'.
+    QHash<long long, QList<long long>> challanOf;
     {
-        QSqlQuery q =
-            yr.exec(QStringLiteral("SELECT b.SPId, c.SPId FROM SP b INNER JOIN SP c ON c.SPId = b.DCGRN "
-                                   "WHERE ((b.DocId = 93 AND c.DocId = 95) OR (b.DocId = 7 AND c.DocId = 10)) AND "
-                                   "c.UpStk = '1'"));
-        while (q.next())
-            challanOf.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
+        QSqlQuery q = yr.exec(QStringLiteral(
+            "SELECT b.SPId, c.SPId FROM SP b INNER JOIN SP c ON c.SPId = b.DCGRN WHERE ((b.DocId = 93 AND c.DocId = "
+            "95) OR (b.DocId = 7 AND c.DocId = 10)) AND c.UpStk = '1' UNION SELECT b.SPId, c.SPId FROM SP b INNER "
+            "JOIN SPDet d ON d.SPId = b.SPId INNER JOIN SP c ON c.SPId = d.LnkTrnId WHERE b.DocId = 93 AND c.DocId "
+            "= 95 AND c.UpStk = '1'"));
+        while (q.next()) {
+            QList<long long>& of = challanOf[q.value(0).toLongLong()];
+            if (!of.contains(q.value(1).toLongLong()))
+                of << q.value(1).toLongLong();
+        }
     }
     const auto byProduct = [](const QList<Line>& rows, double sign, QHash<long long, double>& sums) {
         for (const Line& l : rows)
@@ -185,7 +190,8 @@ QStringList DocumentFaults(AppState& st)
             } else if (challanOf.contains(spId)) {
                 QHash<long long, double> diff;
                 byProduct(own, 1, diff);
-                byProduct(lines.value(challanOf.value(spId)), -1, diff);
+                for (const long long challan : challanOf.value(spId))
+                    byProduct(lines.value(challan), -1, diff);
                 byProduct(journal.value(sf1Id), -1, diff);
                 for (auto it = diff.cbegin(); it != diff.cend(); ++it)
                     if (std::abs(it.value()) > kPaisa)

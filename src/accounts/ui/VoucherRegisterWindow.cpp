@@ -13,6 +13,7 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <limits>
 #include <optional>
 
 using VoucherRegisters::Kind;
@@ -109,8 +110,10 @@ void VoucherRegisterWindow::setTitleAndFile()
 
 void VoucherRegisterWindow::cmdOk_Click()
 {
-    // The day book on the screen shows its first page while the rest is read.
-    if (m_kind == Kind::DayBook && output() == Output::Screen && ReportRequest::hasPresenter()) {
+    // The day book reads its rows straight from the vouchers in the order
+    // shown: the screen shows its first page while the rest is read, the
+    // printer and the file take the whole run; neither writes a work table.
+    if (m_kind == Kind::DayBook && (output() != Output::Screen || ReportRequest::hasPresenter())) {
         showDayBook();
         return;
     }
@@ -127,10 +130,11 @@ void VoucherRegisterWindow::cmdOk_Click()
 void VoucherRegisterWindow::showDayBook()
 {
     const VoucherRegisters::Member& m = VoucherRegisters::MemberOf(m_kind);
-    if (!prepareRequest())
+    const bool screen = output() == Output::Screen;
+    // The screen's output is chosen first; the printer's and the file's once
+    // the run is read, as when the run was written first.
+    if (screen && !prepareRequest())
         return;
-    // Rows straight from the reads, in the order shown: the work table is
-    // left to the printer and the file, which read the run whole.
     struct Reading {
         std::optional<VoucherRegisters::DayBookReader> reader;
         qsizetype told = 0;  // vouchers without lines already told
@@ -152,8 +156,9 @@ void VoucherRegisterWindow::showDayBook()
     };
     if (!ErrorBox::guardStep(m.fillLabel, [&] { reading->reader.emplace(m_st, ask()); }))
         return;
-    // The first day with vouchers; the preview reads on until its first page is whole.
-    const bool remain = more(1);
+    // On the screen the first day with vouchers, and the preview reads on
+    // until its first page is whole; elsewhere the whole period.
+    const bool remain = more(screen ? 1 : std::numeric_limits<qsizetype>::max());
     const std::shared_ptr<const VoucherRegisters::Listing> rows = reading->reader->rows();
     if (rows->size() == 0) {
         if (!remain)
@@ -161,12 +166,18 @@ void VoucherRegisterWindow::showDayBook()
                        Msg::Ok, Msg::Ok});
         return;
     }
+    if (!screen && !prepareRequest())
+        return;
     setTitleAndFile();
     Cr.setReportFileName(QStringLiteral("\\") + m.report +
                          (serverBackEnd() ? QStringLiteral("SQL.rpt") : QStringLiteral(".rpt")));
     if (!remain)
         more = [](qsizetype) { return false; };
     try {
+        if (!screen) {
+            Cr.runRows(VoucherRegisters::RunFields(), rows);
+            return;
+        }
         // Fed from the application's loop: the preview outlives this window.
         shown = Cr.showFed(VoucherRegisters::RunFields(), rows, std::move(more), qApp, firstRows);
     } catch (const ReportError& e) {

@@ -285,13 +285,15 @@ void FrmSalesPhrm::build()
         o->installEventFilter(this);
     watchGrid();
     addHeaderChecks();
+    // Run by the fields' leave check, which marks the window busy itself and
+    // runs no check while the window moves the focus.
     m_leave.add(TxtDcNo, [this] { return TxtDcNo_Validate(); });
     m_leave.add(txtActCode, [this] { return txtActCode_Validate(); });
     m_leave.add(cmbActName, [this] { return cmbActName_Validate(); });
     if (variant == PS::Variant::Plain) {
-        m_leave.add(CboArea, [this] { return m_busy || !editing() || CboArea_Validate(); });
-        m_leave.add(TxtSalCode, [this] { return m_busy || !editing() || TxtSalCode_Validate(); });
-        m_leave.add(CboSalName, [this] { return m_busy || !editing() || CboSalName_Validate(); });
+        m_leave.add(CboArea, [this] { return !editing() || CboArea_Validate(); });
+        m_leave.add(TxtSalCode, [this] { return !editing() || TxtSalCode_Validate(); });
+        m_leave.add(CboSalName, [this] { return !editing() || CboSalName_Validate(); });
     }
     wireDueDate(true);
     watchFooter();
@@ -692,7 +694,7 @@ void FrmSalesPhrm::CmdClose_Click()
 
 bool FrmSalesPhrm::txtActCode_Validate()
 {
-    if (m_busy || !editing() || !kind.billAccount)
+    if (!editing() || !kind.billAccount)
         return true;
     const QString code = txtActCode->text().trimmed();
     if (code.isEmpty())
@@ -717,7 +719,7 @@ bool FrmSalesPhrm::txtActCode_Validate()
 
 bool FrmSalesPhrm::cmbActName_Validate()
 {
-    if (m_busy || !editing() || !kind.billAccount)
+    if (!editing() || !kind.billAccount)
         return true;
     const QString name = cmbActName->currentText().trimmed();
     if (name.isEmpty()) {
@@ -761,7 +763,7 @@ void FrmSalesPhrm::showSalesAccount(const TradeDoc::Party& a)
 
 bool FrmSalesPhrm::TxtDcNo_Validate()
 {
-    if (m_busy || !editing() || !kind.challan)
+    if (!editing() || !kind.challan)
         return true;
     if (const std::optional<bool> none = challanTyped(
             [this](const QString& typed) { return PS::ChallanByNumber(m_st, typed, DTPDate->date()); }, true))

@@ -931,6 +931,10 @@ void FrmSalesPhrmI::openForEdit()
     m_busy = true;
     openForEdit({cmdJSON}, {txtGrid, CboUnit1, DTPFgDate, cboTaxType}, QStringLiteral("Editing "));
     ChkUpStk->setEnabled(!(state.ids.linkDocId > 0 || state.blnFromDC));
+    // A bill of challans moves what goes beyond them, whatever an older
+    // save of it ticked.
+    if (state.blnFromDC)
+        ChkUpStk->setChecked(false);
     if (DTPDate->isVisible() && DTPDate->isEnabled())
         DTPDate->setFocus();
     m_busy = false;

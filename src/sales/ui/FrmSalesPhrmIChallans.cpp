@@ -1,5 +1,6 @@
 // The sales window's "Read D.C.": a wholesale bill takes its lines from the
-// party's challans that no bill has taken yet.
+// party's challans that no bill has taken yet, and moves only what it sells
+// beyond them.
 #include "core/LibFun01.h"
 #include "masters/ui/FrmMultiDocSrch.h"
 #include "sales/ChallanInvoice.h"
@@ -66,8 +67,9 @@ void FrmSalesPhrmI::CmdDC_Click()
     setLines(std::move(lines));
     intFtrEdit = SalesFooter::None;
     CalNet();
-    // The challans moved the stock already.
-    ChkUpStk->setChecked(true);
+    // The challans moved their own goods; the bill moves what goes beyond
+    // them, so the stock choice stays off.
+    ChkUpStk->setChecked(false);
     ChkUpStk->setEnabled(false);
 }
 
