@@ -321,25 +321,18 @@ bool FrmGdn191::showTransfer(long long issueId, const QString& label)
     Loaded d;
     if (!step(label, [&] { d = Load(m_st, issueId); }) || !d.found)
         return false;
-    const bool wasBusy = m_busy;
-    m_busy = true;
-    state.shown = d;
-    state.lngTrnId = d.issueId;
-    TxtDocPrefix->setText(d.docPref);
-    TxtDocNo->setText(QString::number(d.docNo));
-    state.lookedNo = TxtDocNo->text();
-    DTPDate->setDate(d.docDate);
-    state.frGdnId = d.from.gdnId;
-    state.frCostId = d.from.costId;
-    state.intLinesGdnId = d.from.gdnId;
-    if (d.receiptId > 0) {
-        state.toGdnId = d.to.gdnId;
-        state.toCostId = d.to.costId;
-    }
-    showSides();
-    setLines(d.lines);
-    shownCommandsOn();
-    m_busy = wasBusy;
+    showStored(d.issueId, d.docPref, d.docNo, d.docDate, [&] {
+        state.shown = d;
+        state.frGdnId = d.from.gdnId;
+        state.frCostId = d.from.costId;
+        state.intLinesGdnId = d.from.gdnId;
+        if (d.receiptId > 0) {
+            state.toGdnId = d.to.gdnId;
+            state.toCostId = d.to.costId;
+        }
+        showSides();
+        setLines(d.lines);
+    });
     return true;
 }
 

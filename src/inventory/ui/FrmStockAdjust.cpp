@@ -288,25 +288,18 @@ bool FrmStockAdjust::showDoc(long long id, const QString& label)
     SA::Loaded d;
     if (!step(label, [&] { d = SA::Load(m_st, id); }) || !d.found)
         return false;
-    const bool wasBusy = m_busy;
-    m_busy = true;
-    state.shown = d;
-    state.lngTrnId = d.sf1Id;
-    lngSF1Id = d.sf1Id;
-    lngTemp = d.sf1Id;
-    TxtDocPrefix->setText(d.docPref);
-    TxtDocNo->setText(QString::number(d.docNo));
-    state.lookedNo = TxtDocNo->text();
-    DTPDate->setDate(d.docDate);
-    state.ids.gdnId = d.gdnId;
-    state.ids.costId = d.costId;
-    step(QStringLiteral("Displaying "), [&] {
-        CboGdn->setEditText(MasterLookups::GodownName(m_st, d.gdnId, QStringLiteral("Displaying")));
-        CboCost->setEditText(MasterLookups::CostCentreName(m_st, d.costId, QStringLiteral("Displaying")));
+    showStored(d.sf1Id, d.docPref, d.docNo, d.docDate, [&] {
+        state.shown = d;
+        lngSF1Id = d.sf1Id;
+        lngTemp = d.sf1Id;
+        state.ids.gdnId = d.gdnId;
+        state.ids.costId = d.costId;
+        step(QStringLiteral("Displaying "), [&] {
+            CboGdn->setEditText(MasterLookups::GodownName(m_st, d.gdnId, QStringLiteral("Displaying")));
+            CboCost->setEditText(MasterLookups::CostCentreName(m_st, d.costId, QStringLiteral("Displaying")));
+        });
+        setLines(d.lines);
     });
-    setLines(d.lines);
-    shownCommandsOn();
-    m_busy = wasBusy;
     return true;
 }
 

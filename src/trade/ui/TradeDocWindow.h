@@ -292,6 +292,8 @@ protected:
                             const QString& dueDays, long long partyId, const QString& label);
     // A stored document's id, number and date, and its due days and date.
     void showNumber(long long spId, const QString& prefix, long long docNo, const QDate& date, const QString& dueDays);
+    // The same without due days, for the documents that keep none.
+    void showNumber(long long trnId, const QString& prefix, long long docNo, const QDate& date);
     // A stored document's godown and cost centre chosen in their lists and
     // kept as the header's ids.
     void showGodown(long long gdnId);
