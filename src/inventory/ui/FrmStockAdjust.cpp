@@ -380,12 +380,6 @@ void FrmStockAdjust::moveRight()
     setGridCell(row, col >= cols.amount ? cols.code : col + 1);
 }
 
-void FrmStockAdjust::gridMessage(const QString& text, const QString& title)
-{
-    Msg::show({title, text, Msg::Icon::Information, Msg::Ok, Msg::Ok});
-    Fg->setFocus();
-}
-
 bool FrmStockAdjust::checkGridRow(int row)
 {
     if (row < 0 || row >= state.lines.size())
@@ -410,9 +404,9 @@ void FrmStockAdjust::lineKey(int row, int col, int key)
         key = GridEditor::kNoKey;
     const TradeLine& line = state.lines[row];
     if (col > cols.name && !line.isProduct())
-        return gridMessage(QStringLiteral("Please select the product first."), QStringLiteral("Validation message"));
+        return gridMessage(QStringLiteral("Validation message"), QStringLiteral("Please select the product first."));
     if ((col == cols.unit || col == cols.rate || col == cols.amount) && SA::Num(line.qty) <= 0)
-        return gridMessage(QStringLiteral("Please enter Quantity."), QStringLiteral("Validation message"));
+        return gridMessage(QStringLiteral("Validation message"), QStringLiteral("Please enter Quantity."));
     state.blnEditCommitted = false;
     const QString cell = DocWindow::cellText(row, col);
     if (key == GridEditor::kBackspaceKey && cell.isEmpty())

@@ -444,6 +444,12 @@ void TradeDocWindow::showNumber(long long trnId, const QString& prefix, long lon
     DTPDate->setDate(date);
 }
 
+void TradeDocWindow::gridMessage(const QString& title, const QString& text, Msg::Icon icon)
+{
+    Msg::show({title, text, icon, Msg::Ok, Msg::Ok});
+    Fg->setFocus();
+}
+
 void TradeDocWindow::openEmptyOrHanded()
 {
     LibProc01::ClearDisableCtrls(this);
