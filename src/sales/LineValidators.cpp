@@ -577,20 +577,12 @@ QString RangeMessage(int col, const QString& text)
     case ColFreeQty: kind = Kind::Quantity; break;
     case ColRate:
     case ColMrp: kind = Kind::Rate; break;
-    case ColAmount:
-    case ColDiscVal:
-    case ColDisc2Val:
-    case ColTaxVal:
-    case ColSgstVal:
-    case ColIgstVal:
-    case ColCessVal:
-    case ColAddOnFG: kind = Kind::Amount; break;
     case ColDiscRate:
     case ColDisc2Rate:
     case ColTaxRate:
     case ColSgstRate:
     case ColIgstRate: kind = Kind::Percent; break;
-    default: break;
+    default: kind = LineAmountColumn(col) ? Kind::Amount : Kind::None; break;
     }
     return text.trimmed().isEmpty() ? QString() : NumberRange::Message(kind, LibFun01::Val(text));
 }

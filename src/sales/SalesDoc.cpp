@@ -248,6 +248,21 @@ TaxCaptions TaxCaptionsFor(const QDate& date)
     return {QStringLiteral("TAX %"), QStringLiteral("TAX Val"), true};
 }
 
+bool LineAmountColumn(int col)
+{
+    switch (col) {
+    case ColAmount:
+    case ColDiscVal:
+    case ColDisc2Val:
+    case ColTaxVal:
+    case ColSgstVal:
+    case ColIgstVal:
+    case ColCessVal:
+    case ColAddOnFG: return true;
+    default: return false;
+    }
+}
+
 QString CellText(const SalesLine& line, int col)
 {
     if (col < 0 || col >= ColCount)
@@ -257,20 +272,8 @@ QString CellText(const SalesLine& line, int col)
         return QString();
     if (v.metaType() == QMetaType::fromType<QDate>())
         return v.toDate().toString(QStringLiteral("dd/MMM/yyyy"));
-    switch (col) {
-    case ColAmount:
-    case ColDiscVal:
-    case ColDisc2Val:
-    case ColTaxVal:
-    case ColSgstVal:
-    case ColIgstVal:
-    case ColCessVal:
-    case ColAddOnFG:
-    case ColAddOther:
-    case ColLessOther:
-    case ColTotAmount: return LibFun01::FormatAmount(v.toDouble());
-    default: break;
-    }
+    if (LineAmountColumn(col) || col == ColAddOther || col == ColLessOther || col == ColTotAmount)
+        return LibFun01::FormatAmount(v.toDouble());
     if (v.metaType() == QMetaType::fromType<double>())
         return QString::number(v.toDouble(), 'g', 15);
     return v.toString();

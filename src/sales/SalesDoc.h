@@ -145,6 +145,10 @@ enum Col {
     ColCount = 56
 };
 
+// The line's own amount columns, those a range check measures as amounts; a
+// cell shows them, the other add and less and the total as money.
+bool LineAmountColumn(int col);
+
 // Entry kinds of the columns (ColKind row 2).
 enum EntryKind { KindNone = -1, KindText = 0, KindNumber = 1, KindList = 2, KindReadOnly = 3, KindDate = 4 };
 

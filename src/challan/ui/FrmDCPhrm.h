@@ -156,7 +156,6 @@ private:
     int partyAddKind() const override { return 4; }
 
     // --- line entry
-    void gridMessage(const QString& title, const QString& text, bool warning);
     void moveRight();
     bool productByCode(int row, const QString& text);
     void productByName(int row, int key);

@@ -88,12 +88,6 @@ CL::Rules FrmDCPhrm::lineRules() const
 
 bool FrmDCPhrm::numberColumn(int col) const { return dcEntryKind(content(col)) == CellEditor::Number; }
 
-void FrmDCPhrm::gridMessage(const QString& title, const QString& text, bool warning)
-{
-    Msg::show({title, text, warning ? Msg::Icon::Warning : Msg::Icon::Information, Msg::Ok, Msg::Ok});
-    Fg->setFocus();
-}
-
 void FrmDCPhrm::moveRight()
 {
     const int col = gridCol();
@@ -146,20 +140,21 @@ void FrmDCPhrm::Fg_KeyPress(int key)
         return;
     }
     if (col > this->col(Col::Name) && !l.isProduct())
-        return gridMessage(QStringLiteral("Validation message"), QStringLiteral("Please select the product first."),
-                           false);
+        return gridMessage(QStringLiteral("Validation message"), QStringLiteral("Please select the product first."));
     if (this->kind.godownPerLine && col > this->col(Col::Godown) && lineGodown(l) <= 0)
-        return gridMessage(QStringLiteral("Validation Message"), QStringLiteral("Enter godown of the product."), true);
+        return gridMessage(QStringLiteral("Validation Message"), QStringLiteral("Enter godown of the product."),
+                           Msg::Icon::Warning);
     if (col > this->col(Col::Qty) && CL::LineNum(l.qty) == 0)
-        return gridMessage(QStringLiteral("Validation Message"), CD::MsgZeroQty, true);
+        return gridMessage(QStringLiteral("Validation Message"), CD::MsgZeroQty, Msg::Icon::Warning);
     if (this->kind.amountBeforeDiscount && col >= this->col(Col::DiscRate) && CL::LineNum(l.amount) == 0)
-        return gridMessage(QStringLiteral("Validation Message"), CD::MsgZeroAmount, true);
+        return gridMessage(QStringLiteral("Validation Message"), CD::MsgZeroAmount, Msg::Icon::Warning);
     if (this->col(Col::TaxType) >= 0 && col >= this->col(Col::TaxRate) && l.taxType.toString().isEmpty())
-        return gridMessage(QStringLiteral("Validation Message"), QStringLiteral("Please Select Tax Type."), true);
+        return gridMessage(QStringLiteral("Validation Message"), QStringLiteral("Please Select Tax Type."),
+                           Msg::Icon::Warning);
     const double v = CL::LineNum(l.amount);
     if (col > this->col(Col::DiscVal) && v > 0 && v - CL::LineNum(l.discVal) <= 0)
         return gridMessage(QStringLiteral("Validation Message"),
-                           QStringLiteral("Discount can not be greater or same as Amount."), true);
+                           QStringLiteral("Discount can not be greater or same as Amount."), Msg::Icon::Warning);
     const CL::Rules rules = lineRules();
     if (((c == Col::Amount && rules.onRate()) || c == Col::DiscRate || c == Col::DiscVal) &&
         CL::DiscountLocked(l, rules))

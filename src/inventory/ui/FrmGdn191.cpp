@@ -320,25 +320,18 @@ bool FrmGdn191::showTransfer(long long issueId, const QString& label)
     Loaded d;
     if (!step(label, [&] { d = Load(m_st, issueId); }) || !d.found)
         return false;
-    const bool wasBusy = m_busy;
-    m_busy = true;
-    state.shown = d;
-    state.lngTrnId = d.issueId;
-    TxtDocPrefix->setText(d.docPref);
-    TxtDocNo->setText(QString::number(d.docNo));
-    state.lookedNo = TxtDocNo->text();
-    DTPDate->setDate(d.docDate);
-    state.frGdnId = d.from.gdnId;
-    state.frCostId = d.from.costId;
-    state.intLinesGdnId = d.from.gdnId;
-    if (d.receiptId > 0) {
-        state.toGdnId = d.to.gdnId;
-        state.toCostId = d.to.costId;
-    }
-    showSides();
-    setLines(d.lines);
-    shownCommandsOn();
-    m_busy = wasBusy;
+    showStored(d.issueId, d.docPref, d.docNo, d.docDate, [&] {
+        state.shown = d;
+        state.frGdnId = d.from.gdnId;
+        state.frCostId = d.from.costId;
+        state.intLinesGdnId = d.from.gdnId;
+        if (d.receiptId > 0) {
+            state.toGdnId = d.to.gdnId;
+            state.toCostId = d.to.costId;
+        }
+        showSides();
+        setLines(d.lines);
+    });
     return true;
 }
 
@@ -480,12 +473,6 @@ void FrmGdn191::moveRight()
     setGridCell(row, next);
 }
 
-void FrmGdn191::gridMessage(const QString& text, const QString& title, Msg::Icon icon)
-{
-    Msg::show({title, text, icon, Msg::Ok, Msg::Ok});
-    Fg->setFocus();
-}
-
 void FrmGdn191::lineKey(int row, int col, int key)
 {
     const Line& line = state.lines[row];
@@ -503,16 +490,15 @@ void FrmGdn191::lineKey(int row, int col, int key)
         return;
     }
     if (col >= ColBatch && Id(line.productId) <= 0)
-        return gridMessage(QStringLiteral("Please select the product first."), QStringLiteral("Validation message"),
-                           Msg::Icon::Information);
+        return gridMessage(QStringLiteral("Validation message"), QStringLiteral("Please select the product first."));
     if (col >= ColRate && Num(line.qty) == 0)
-        return gridMessage(QStringLiteral("Quantity can not be zero."), QStringLiteral("Validation Message"),
+        return gridMessage(QStringLiteral("Validation Message"), QStringLiteral("Quantity can not be zero."),
                            Msg::Icon::Warning);
     if (col >= ColDiscRate && Num(line.amount) == 0)
-        return gridMessage(QStringLiteral("Amount can not be zero."), QStringLiteral("Validation Message"),
+        return gridMessage(QStringLiteral("Validation Message"), QStringLiteral("Amount can not be zero."),
                            Msg::Icon::Warning);
     if (col >= ColTaxType && Num(line.amount) - Num(line.discVal) == 0)
-        return gridMessage(QStringLiteral("Amount and Discount can not be same."), QStringLiteral("Validation Message"),
+        return gridMessage(QStringLiteral("Validation Message"), QStringLiteral("Amount and Discount can not be same."),
                            Msg::Icon::Warning);
     if (key == GridEditor::kApostropheKey)
         key = GridEditor::kNoKey;

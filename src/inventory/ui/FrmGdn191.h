@@ -109,7 +109,6 @@ private:
     void openList(QComboBox* list, int key);
     // The stock rates of a line without batch control follow its typed batch and expiry.
     void batchTyped(int row);
-    void gridMessage(const QString& text, const QString& title, Msg::Icon icon);
     bool listCheck(QComboBox* cbo, long long& kept, bool godown);
 
     EntryGridModel<TransferDoc::Line>* m_grid = nullptr;

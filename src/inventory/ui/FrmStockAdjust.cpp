@@ -288,25 +288,18 @@ bool FrmStockAdjust::showDoc(long long id, const QString& label)
     SA::Loaded d;
     if (!step(label, [&] { d = SA::Load(m_st, id); }) || !d.found)
         return false;
-    const bool wasBusy = m_busy;
-    m_busy = true;
-    state.shown = d;
-    state.lngTrnId = d.sf1Id;
-    lngSF1Id = d.sf1Id;
-    lngTemp = d.sf1Id;
-    TxtDocPrefix->setText(d.docPref);
-    TxtDocNo->setText(QString::number(d.docNo));
-    state.lookedNo = TxtDocNo->text();
-    DTPDate->setDate(d.docDate);
-    state.ids.gdnId = d.gdnId;
-    state.ids.costId = d.costId;
-    step(QStringLiteral("Displaying "), [&] {
-        CboGdn->setEditText(MasterLookups::GodownName(m_st, d.gdnId, QStringLiteral("Displaying")));
-        CboCost->setEditText(MasterLookups::CostCentreName(m_st, d.costId, QStringLiteral("Displaying")));
+    showStored(d.sf1Id, d.docPref, d.docNo, d.docDate, [&] {
+        state.shown = d;
+        lngSF1Id = d.sf1Id;
+        lngTemp = d.sf1Id;
+        state.ids.gdnId = d.gdnId;
+        state.ids.costId = d.costId;
+        step(QStringLiteral("Displaying "), [&] {
+            CboGdn->setEditText(MasterLookups::GodownName(m_st, d.gdnId, QStringLiteral("Displaying")));
+            CboCost->setEditText(MasterLookups::CostCentreName(m_st, d.costId, QStringLiteral("Displaying")));
+        });
+        setLines(d.lines);
     });
-    setLines(d.lines);
-    shownCommandsOn();
-    m_busy = wasBusy;
     return true;
 }
 
@@ -387,12 +380,6 @@ void FrmStockAdjust::moveRight()
     setGridCell(row, col >= cols.amount ? cols.code : col + 1);
 }
 
-void FrmStockAdjust::gridMessage(const QString& text, const QString& title)
-{
-    Msg::show({title, text, Msg::Icon::Information, Msg::Ok, Msg::Ok});
-    Fg->setFocus();
-}
-
 bool FrmStockAdjust::checkGridRow(int row)
 {
     if (row < 0 || row >= state.lines.size())
@@ -417,9 +404,9 @@ void FrmStockAdjust::lineKey(int row, int col, int key)
         key = GridEditor::kNoKey;
     const TradeLine& line = state.lines[row];
     if (col > cols.name && !line.isProduct())
-        return gridMessage(QStringLiteral("Please select the product first."), QStringLiteral("Validation message"));
+        return gridMessage(QStringLiteral("Validation message"), QStringLiteral("Please select the product first."));
     if ((col == cols.unit || col == cols.rate || col == cols.amount) && SA::Num(line.qty) <= 0)
-        return gridMessage(QStringLiteral("Please enter Quantity."), QStringLiteral("Validation message"));
+        return gridMessage(QStringLiteral("Validation message"), QStringLiteral("Please enter Quantity."));
     state.blnEditCommitted = false;
     const QString cell = DocWindow::cellText(row, col);
     if (key == GridEditor::kBackspaceKey && cell.isEmpty())

@@ -79,7 +79,6 @@ private:
     bool showDoc(long long id, const QString& label);
     void moveRight();
     void fillLine(int row, long long prdId);
-    void gridMessage(const QString& text, const QString& title);
 
     EntryGridModel<TradeLine>* m_grid = nullptr;
 };

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QLineEdit>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -270,6 +271,15 @@ void StockDocWindow::shownCommandsOn()
 {
     for (QWidget* w : std::initializer_list<QWidget*>{CmdEdit, CmdDelete, CmdPrint, CmdSearch, Fg})
         w->setEnabled(true);
+}
+
+void StockDocWindow::showStored(long long trnId, const QString& prefix, long long docNo, const QDate& date,
+                                const std::function<void()>& rest)
+{
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    showNumber(trnId, prefix, docNo, date);
+    rest();
+    shownCommandsOn();
 }
 
 void StockDocWindow::resetCommands()

@@ -36,6 +36,10 @@ protected:
     void toIdle();
     // The commands of a stored document shown on.
     void shownCommandsOn();
+    // A stored document shown with the window busy: its id, number and date,
+    // then `rest` (the kind's own fields and lines), then its commands on.
+    void showStored(long long trnId, const QString& prefix, long long docNo, const QDate& date,
+                    const std::function<void()>& rest);
     // Print: the stored number back, then the print dialog of the shown
     // document with its amount in words.
     void printShown(const QString& amtWords = QString());

@@ -268,7 +268,6 @@ private:
     void showUnitConversion(int row);
     void moveRight();
     bool keyGate();
-    void gridMessage(const Msg::Box& box);
     void runFooter();
     // The totals of a saved document shown: its boxes and round-off as saved.
     void showSavedFooter(double roundOff);

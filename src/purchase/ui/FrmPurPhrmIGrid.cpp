@@ -111,12 +111,6 @@ bool FrmPurPhrmI::keyGate()
     return (state.blnNewDoc || !CmdEdit->isEnabled()) && !state.lines.isEmpty();
 }
 
-void FrmPurPhrmI::gridMessage(const Msg::Box& b)
-{
-    Msg::show(b);
-    Fg->setFocus();
-}
-
 // --- events
 
 void FrmPurPhrmI::gridFocusIn()
@@ -190,13 +184,13 @@ void FrmPurPhrmI::Fg_KeyPress(int key)
     // The godown column stands where the grid shows it: after the expiry.
     const int pos = col == ColGodown ? ColStock : col;
     if (pos <= ColUnit && state.ids.linkDocId > 0) {
-        gridMessage(box(QStringLiteral("Imformation message"),
-                        QStringLiteral("Can't Edit/Delete product name.\nProduct is imported from selected GRN.")));
+        gridMessage(QStringLiteral("Imformation message"),
+                    QStringLiteral("Can't Edit/Delete product name.\nProduct is imported from selected GRN."));
         return;
     }
     if (pos <= ColUnit && Num(line.grnId) > 0) {
-        gridMessage(box(QStringLiteral("Message"), grnLineText(line, QStringLiteral("Can't Edit or Delete product.")),
-                        Msg::Icon::Critical));
+        gridMessage(QStringLiteral("Message"), grnLineText(line, QStringLiteral("Can't Edit or Delete product.")),
+                    Msg::Icon::Critical);
         return;
     }
     if ((col <= ColExpiry || col == ColGodown) && Num(line.prdEntId) > 0 &&
@@ -208,19 +202,19 @@ void FrmPurPhrmI::Fg_KeyPress(int key)
         return;
     }
     if (pos >= ColHsn && !line.isProduct()) {
-        gridMessage(box(kTitleValidation, QStringLiteral("Please select the product first.")));
+        gridMessage(kTitleValidation, QStringLiteral("Please select the product first."));
         return;
     }
     if (pos >= ColUnit && Num(line.qty) + Num(line.freeQty) == 0) {
-        gridMessage(box(kTitleValidationCaps, QStringLiteral("Quantity can not be zero."), Msg::Icon::Warning));
+        gridMessage(kTitleValidationCaps, QStringLiteral("Quantity can not be zero."), Msg::Icon::Warning);
         return;
     }
     if (pos >= ColDiscRate && Num(line.amount) == 0) {
-        gridMessage(box(kTitleValidationCaps, QStringLiteral("Amount can not be zero."), Msg::Icon::Warning));
+        gridMessage(kTitleValidationCaps, QStringLiteral("Amount can not be zero."), Msg::Icon::Warning);
         return;
     }
     if ((col == ColTaxRate || col == ColTaxVal) && Num(line.mrp) == 0) {
-        gridMessage(box(QStringLiteral("Message"), QStringLiteral("Please enter MRP Rate of the product.")));
+        gridMessage(QStringLiteral("Message"), QStringLiteral("Please enter MRP Rate of the product."));
         return;
     }
     // The amount of a line whose rate includes its tax is not typed.
@@ -252,13 +246,13 @@ void FrmPurPhrmI::Fg_KeyDown()
         return;
     const QString name = CellText(line, ColName, 0);
     if (state.ids.linkDocId > 0) {
-        gridMessage(box(QStringLiteral("Imformation message"),
-                        QStringLiteral("Can't Delete product name.\nProduct is imported from selected GRN.")));
+        gridMessage(QStringLiteral("Imformation message"),
+                    QStringLiteral("Can't Delete product name.\nProduct is imported from selected GRN."));
         return;
     }
     if (Num(line.grnId) > 0) {
-        gridMessage(box(QStringLiteral("Message"), grnLineText(line, QStringLiteral("Can't Delete product.")),
-                        Msg::Icon::Critical));
+        gridMessage(QStringLiteral("Message"), grnLineText(line, QStringLiteral("Can't Delete product.")),
+                    Msg::Icon::Critical);
         return;
     }
     if (Num(line.prdEntId) > 0 && !batchKept(line, state.dtDocDate, lineGdn(line), QStringLiteral("FG Keydown ")) &&

@@ -128,7 +128,6 @@ private:
     int lastCol() const;
     int fieldCol(QVariant TradeLine::*field) const;
     QVariant TradeLine::*fieldAt(int col) const;
-    void gridMessage(const QString& title, const QString& text, bool warning);
     void moveRight();
     bool productByCode(int row, const QString& text);
     void productByName(int row, int key);

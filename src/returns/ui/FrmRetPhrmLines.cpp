@@ -89,12 +89,6 @@ long long FrmRetPhrm::lineGodownOf(const TradeLine& l) const
     return kind.lineGodown ? static_cast<long long>(RL::Num(l.gdnId)) : state.ids.gdnId;
 }
 
-void FrmRetPhrm::gridMessage(const QString& title, const QString& text, bool warning)
-{
-    Msg::show({title, text, warning ? Msg::Icon::Warning : Msg::Icon::Information, Msg::Ok, Msg::Ok});
-    Fg->setFocus();
-}
-
 void FrmRetPhrm::moveRight()
 {
     const int col = gridCol();
@@ -166,18 +160,18 @@ void FrmRetPhrm::Fg_KeyPress(int key)
         return;
     }
     if (col > fieldCol(&TradeLine::name) && !l.isProduct())
-        return gridMessage(QStringLiteral("Validation message"), RL::MsgNoProduct, false);
+        return gridMessage(QStringLiteral("Validation message"), RL::MsgNoProduct);
     if (sales() && col > fieldCol(&TradeLine::expiry) && RL::ExpiredTooLong(retExpiry(l), DTPDate->date()))
-        return gridMessage(QStringLiteral("Message"), RL::MsgExpiredLine, false);
+        return gridMessage(QStringLiteral("Message"), RL::MsgExpiredLine);
     if (kind.lineGodown && col > fieldCol(&TradeLine::godown) && RL::Num(l.gdnId) <= 0)
-        return gridMessage(QStringLiteral("Validation Message"), RL::MsgNoLineGodown, true);
+        return gridMessage(QStringLiteral("Validation Message"), RL::MsgNoLineGodown, Msg::Icon::Warning);
     if (col >= fieldCol(sales() ? &TradeLine::freeQty : &TradeLine::rate) && RL::Num(l.qty) == 0)
-        return gridMessage(QStringLiteral("Validation Message"), RL::MsgZeroQty, true);
+        return gridMessage(QStringLiteral("Validation Message"), RL::MsgZeroQty, Msg::Icon::Warning);
     if (col >= fieldCol(&TradeLine::discRate) && RL::Num(l.amount) == 0)
-        return gridMessage(QStringLiteral("Validation Message"), RL::MsgZeroAmount, true);
+        return gridMessage(QStringLiteral("Validation Message"), RL::MsgZeroAmount, Msg::Icon::Warning);
     if (!sales() && !kind.lineGodown && col >= fieldCol(&TradeLine::taxType) &&
         RL::Num(l.amount) - RL::Num(l.discVal) == 0)
-        return gridMessage(QStringLiteral("Validation Message"), RL::MsgAmountIsDiscount, true);
+        return gridMessage(QStringLiteral("Validation Message"), RL::MsgAmountIsDiscount, Msg::Icon::Warning);
     if (key == GridEditor::kApostropheKey)
         key = GridEditor::kNoKey;
     m_committed = false;

@@ -431,12 +431,23 @@ void TradeDocWindow::showNumberAndParty(long long spId, const QString& prefix, l
 void TradeDocWindow::showNumber(long long spId, const QString& prefix, long long docNo, const QDate& date,
                                 const QString& dueDays)
 {
-    m_frame.lngTrnId = spId;
+    showNumber(spId, prefix, docNo, date);
+    showDue(date, dueDays);
+}
+
+void TradeDocWindow::showNumber(long long trnId, const QString& prefix, long long docNo, const QDate& date)
+{
+    m_frame.lngTrnId = trnId;
     TxtDocPrefix->setText(prefix);
     TxtDocNo->setText(QString::number(docNo));
     m_frame.lookedNo = TxtDocNo->text();
     DTPDate->setDate(date);
-    showDue(date, dueDays);
+}
+
+void TradeDocWindow::gridMessage(const QString& title, const QString& text, Msg::Icon icon)
+{
+    Msg::show({title, text, icon, Msg::Ok, Msg::Ok});
+    Fg->setFocus();
 }
 
 void TradeDocWindow::openEmptyOrHanded()

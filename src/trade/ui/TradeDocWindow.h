@@ -3,6 +3,7 @@
 // document tables, and the search is the trade document search.
 #pragma once
 
+#include "core/Msg.h"
 #include "core/Options.h"
 #include "core/ui/DocWindow.h"
 #include "core/ui/EntryGridModel.h"
@@ -292,6 +293,10 @@ protected:
                             const QString& dueDays, long long partyId, const QString& label);
     // A stored document's id, number and date, and its due days and date.
     void showNumber(long long spId, const QString& prefix, long long docNo, const QDate& date, const QString& dueDays);
+    // The same without due days, for the documents that keep none.
+    void showNumber(long long trnId, const QString& prefix, long long docNo, const QDate& date);
+    // A line's entry refused: the message in an Ok box, the focus back on the grid.
+    void gridMessage(const QString& title, const QString& text, Msg::Icon icon = Msg::Icon::Information);
     // A stored document's godown and cost centre chosen in their lists and
     // kept as the header's ids.
     void showGodown(long long gdnId);
