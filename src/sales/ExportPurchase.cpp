@@ -15,15 +15,46 @@ namespace {
 
 double money(double v) { return LibFun01::FormatAmount(v).toDouble(); }
 
+// The query's current row by its columns' names in lower case.
+QVariantMap namedRow(const QSqlQuery& q)
+{
+    QVariantMap out;
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i)
+        out.insert(r.fieldName(i).toLower(), q.value(i));
+    return out;
+}
+
 // Named columns of one masters row; empty when there is none.
 QVariantMap rowOf(Connection& mst, const QString& sql, const QVariant& id)
 {
-    QVariantMap out;
     QSqlQuery q = mst.exec(sql, {id}, QStringLiteral("ExportMDB"));
-    if (q.next()) {
-        const QSqlRecord r = q.record();
-        for (int i = 0; i < r.count(); ++i)
-            out.insert(r.fieldName(i).toLower(), q.value(i));
+    return q.next() ? namedRow(q) : QVariantMap();
+}
+
+// The rows whose key column is one of ids, each by its key's text: one read
+// for all the bill's lines.
+QHash<QString, QVariantMap> rowsOf(Connection& mst, const QString& sqlBeforeIn, const QString& keyColumn,
+                                   const QVariantList& ids)
+{
+    QHash<QString, QVariantMap> out;
+    QVariantList distinct;
+    QSet<QString> seen;
+    for (const QVariant& id : ids)
+        if (!id.isNull() && id.isValid() && !seen.contains(id.toString())) {
+            seen.insert(id.toString());
+            distinct << id;
+        }
+    if (distinct.isEmpty())
+        return out;
+    QSqlQuery q =
+        mst.exec(sqlBeforeIn + QStringLiteral(" in (") + SqlText::placeholders(distinct.size()) + QLatin1Char(')'),
+                 distinct, QStringLiteral("ExportMDB"));
+    while (q.next()) {
+        const QVariantMap row = namedRow(q);
+        const QString key = row.value(keyColumn).toString();
+        if (!out.contains(key))
+            out.insert(key, row);
     }
     return out;
 }
@@ -106,19 +137,35 @@ void writeLines(AppState& st, Connection& ex, const Header& h, const QList<Line>
     for (int part = 1; part <= 5; ++part)
         cols << QStringLiteral("PrdId%1").arg(part) << QStringLiteral("PrdName%1").arg(part);
     const QString insert = SqlText::insert(QStringLiteral("ExportDetails"), cols);
+    // The lines' products, their groups, main groups and parts, each read once.
+    QVariantList prdIds;
+    for (const Line& l : lines)
+        prdIds << l.prdId;
+    const QHash<QString, QVariantMap> prds =
+        rowsOf(mst, QStringLiteral("Select * from PrdMst where PrdId"), QStringLiteral("prdid"), prdIds);
+    auto column = [](const QHash<QString, QVariantMap>& rows, const QString& name) {
+        QVariantList out;
+        for (const QVariantMap& row : rows)
+            out << row.value(name);
+        return out;
+    };
+    const QHash<QString, QVariantMap> grps =
+        rowsOf(mst, QStringLiteral("Select PrdGrpId, PrdGrpName, PrdGrpCode, PrdGrpMnId from PrdGrpMst where PrdGrpId"),
+               QStringLiteral("prdgrpid"), column(prds, QStringLiteral("prdgrpid")));
+    const QHash<QString, QVariantMap> mns =
+        rowsOf(mst, QStringLiteral("Select PrdGrpMnId, PrdGrpMnName, PrdGrpMnCode from PrdGrpMn where PrdGrpMnId"),
+               QStringLiteral("prdgrpmnid"), column(grps, QStringLiteral("prdgrpmnid")));
+    QList<QHash<QString, QVariantMap>> parts;
+    for (int part = 1; part <= 5; ++part)
+        parts << rowsOf(mst, QStringLiteral("Select PrdId%1, PrdName%1 from PrdMst%1 where PrdId%1").arg(part),
+                        QStringLiteral("prdid%1").arg(part), column(prds, QStringLiteral("prdid%1").arg(part)));
+    auto of = [](const QHash<QString, QVariantMap>& rows, const QVariant& id) {
+        return id.isNull() || !id.isValid() ? QVariantMap() : rows.value(id.toString());
+    };
     for (const Line& l : lines) {
-        const QVariantMap prd = rowOf(mst, QStringLiteral("Select * from PrdMst where PrdId = ?"), l.prdId);
-        const QVariantMap grp = prd.isEmpty()
-                                    ? QVariantMap()
-                                    : rowOf(mst,
-                                            QStringLiteral("Select PrdGrpName, PrdGrpCode, PrdGrpMnId from PrdGrpMst "
-                                                           "where PrdGrpId = ?"),
-                                            prd.value(QStringLiteral("prdgrpid")));
-        const QVariantMap mn = grp.isEmpty() ? QVariantMap()
-                                             : rowOf(mst,
-                                                     QStringLiteral("Select PrdGrpMnName, PrdGrpMnCode from PrdGrpMn "
-                                                                    "where PrdGrpMnId = ?"),
-                                                     grp.value(QStringLiteral("prdgrpmnid")));
+        const QVariantMap prd = of(prds, l.prdId);
+        const QVariantMap grp = prd.isEmpty() ? QVariantMap() : of(grps, prd.value(QStringLiteral("prdgrpid")));
+        const QVariantMap mn = grp.isEmpty() ? QVariantMap() : of(mns, grp.value(QStringLiteral("prdgrpmnid")));
         QVariantList v{ex.nextKey(QStringLiteral("ExportDetails"), QStringLiteral("ExpDId")),
                        expId,
                        l.srNo,
@@ -165,12 +212,8 @@ void writeLines(AppState& st, Connection& ex, const Header& h, const QList<Line>
                        mn.value(QStringLiteral("prdgrpmnname")),
                        mn.value(QStringLiteral("prdgrpmncode"))};
         for (int part = 1; part <= 5; ++part) {
-            const QVariant partId = prd.value(QStringLiteral("prdid%1").arg(part));
             const QVariantMap p =
-                prd.isEmpty()
-                    ? QVariantMap()
-                    : rowOf(mst, QStringLiteral("Select PrdId%1, PrdName%1 from PrdMst%1 where PrdId%1 = ?").arg(part),
-                            partId);
+                prd.isEmpty() ? QVariantMap() : of(parts[part - 1], prd.value(QStringLiteral("prdid%1").arg(part)));
             v << p.value(QStringLiteral("prdid%1").arg(part)) << p.value(QStringLiteral("prdname%1").arg(part));
         }
         ex.execute(insert, v, QStringLiteral("ExportMDB"));
