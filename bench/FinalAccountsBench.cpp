@@ -89,7 +89,7 @@ static void BM_ProfitLossRun(benchmark::State& state)
     long long run = 0;
     for (auto _ : state) {
         const QList<FinalAccounts::PLRow> rows =
-            FinalAccounts::ProfitLossRows(st, {st.gdtFrDate, st.gdtToDate, 0, true, {1000, 2000}});
+            FinalAccounts::ProfitLossRows(st, {st.gdtFrDate, st.gdtToDate, 0, true, {1000, 2000}, {}});
         run = FinalAccounts::WriteStatementRun(*st.gcnDatWk, run, rows);
     }
 }
@@ -102,7 +102,7 @@ static void BM_BalanceSheetRun(benchmark::State& state)
     long long run = 0;
     for (auto _ : state) {
         const FinalAccounts::BalanceSheet bs =
-            FinalAccounts::BalanceSheetRows(st, {st.gdtToDate, 0, true, {1000, 2000}});
+            FinalAccounts::BalanceSheetRows(st, {st.gdtToDate, 0, true, {1000, 2000}, {}});
         run = FinalAccounts::WriteStatementRun(*st.gcnDatWk, run, bs.rows);
     }
 }

@@ -82,8 +82,8 @@ void BM_PartyLedgerReport(benchmark::State& state)
         long long run = 0;
         size_t rows = 0;
         for (auto _ : state) {
-            const QList<QVariantList> led = PartyLedger::Rows(
-                PartyLedger::Build(y.st, {.partyId = party, .frDate = y.st.gdtFrDate, .toDate = y.st.gdtToDate}));
+            const QList<QVariantList> led = PartyLedger::Rows(PartyLedger::Build(
+                y.st, {.partyId = party, .partyName = {}, .frDate = y.st.gdtFrDate, .toDate = y.st.gdtToDate}));
             run = StockSql::replaceRun(*y.st.gcnDatWk, StockLedger::Table(), run, led);
             auto doc = YearData::FirstPage(y.st, QStringLiteral("\\RptStkLdgrPrty.rpt"),
                                            ReportRun::Selection(StockLedger::Table(), run));

@@ -3,6 +3,7 @@
 #include "accounts/OpBalTestData.h"
 #include "core/ActBal.h"
 #include "core/LibActBal02.h"
+#include "support/TestRows.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -34,16 +35,17 @@ protected:
     void voucher(long long id, const QDate& date, long long costId, long long headerAct, const char* effect, double amt,
                  long long lineAct, const QString& stts = QStringLiteral("1"))
     {
-        const QString side = QString::fromLatin1(effect);
-        const QString other = side == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1");
-        yr().execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, "
-                                    "DocDate, ActId, ActEffect, DocAmt, CostId) VALUES (?, '69', '', ?, ?, ?, ?, ?, "
-                                    "?, ?, ?, ?)"),
-                     {id, id, st().gintNewId, st().gintOldId, stts, date, headerAct, side, amt, costId});
         // The line's own cost centre is never read: the header's counts.
-        yr().execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt, ACostId) VALUES "
-                                    "(?, ?, ?, ?, ?, 9)"),
-                     {id, id, lineAct, other, amt});
+        insertOneLineVoucher(st(), {.id = id,
+                                    .docId = 69,
+                                    .date = date,
+                                    .headerAct = headerAct,
+                                    .side = QString::fromLatin1(effect),
+                                    .amount = amt,
+                                    .lineAct = lineAct,
+                                    .costId = costId,
+                                    .sttsId = stts,
+                                    .lineCostId = 9});
     }
 
     double bal(long long actId, const QDate& d, const char* mode, long long costId)

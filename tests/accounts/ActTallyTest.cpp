@@ -134,13 +134,20 @@ TEST_P(ActTallyTest, DaysOfAMonthAndTheVoucherLinesOfADay)
     EXPECT_TRUE(days(5, 2026, 0).isEmpty());
 
     // A receipt with cash in its header and two parties in its lines.
-    yr().execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, DocDate, "
-                                "ActId, ActEffect, DocAmt, CostId) VALUES (12, '67', 'R', 7, ?, ?, '1', ?, 1, '1', "
-                                "900, 1)"),
-                 {st().gintNewId, st().gintOldId, QDate(2026, 11, 20)});
-    yr().execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt) VALUES (20, 12, ?, '2', "
-                                "400), (21, 12, ?, '2', 500)"),
-                 {kDebtor, kCreditor});
+    TestVoucher(st())
+        .id(12)
+        .docId(67)
+        .pref(QStringLiteral("R"))
+        .no(7)
+        .sttsId(QStringLiteral("1"))
+        .date(QDate(2026, 11, 20))
+        .actId(1)
+        .effect(QStringLiteral("1"))
+        .amount(900)
+        .costId(1)
+        .insert();
+    TestVoucherLine(st()).id(20).file1Id(12).actId(kDebtor).effect(QStringLiteral("2")).amount(400).insert();
+    TestVoucherLine(st()).id(21).file1Id(12).actId(kCreditor).effect(QStringLiteral("2")).amount(500).insert();
     auto lines = [&](long long act) {
         QStringList out;
         for (const ActTally::VoucherRow& v : ActTally::Vouchers(st(), act, QDate(2026, 11, 20), 0))

@@ -111,10 +111,19 @@ TEST_P(BillWiseAgeingTest, OpenBillsOfTheSideUpToTheAsOnDate)
 TEST_P(BillWiseAgeingTest, BalancesAddOpeningAndVouchersUpToTheDate)
 {
     const QString stts = st().gstrSttsId;
-    yr().execute(QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId, LocId, CostId, UserId, SttsId, DocPref, "
-                                "DocNo, DocDate, ActId, OpAmt, OpRmk) VALUES (1, ?, ?, 1, 1, 0, ?, '', 0, ?, 31, "
-                                "1000, '')"),
-                 {st().gintNewId, st().gintOldId, stts, st().gdtFrDate});
+    TestOpeningBalance(st())
+        .id(1)
+        .locId(1)
+        .costId(1)
+        .userId(0)
+        .sttsId(stts)
+        .pref(QStringLiteral(""))
+        .no(0)
+        .date(st().gdtFrDate)
+        .actId(31)
+        .amount(1000)
+        .remark(QStringLiteral(""))
+        .insert();
     // A receipt of 400 as header, a journal line of 100 debit, and a
     // receipt the day after.
     addVoucher(1, 31, "2", 400, QDate(2026, 6, 10));

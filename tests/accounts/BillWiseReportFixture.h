@@ -6,6 +6,7 @@
 #include "accounts/BillWiseReportsData.h"
 #include "accounts/ReportFiles.h"
 #include "printing/ReportRequest.h"
+#include "support/TestRows.h"
 
 class BillWiseReportFixture : public BillWiseReportsData {
 protected:
@@ -56,11 +57,18 @@ protected:
     void addVoucher(long long id, long long actId, const char* side, double amt, const QDate& date,
                     long long costId = 1)
     {
-        yr().execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, "
-                                    "DocDate, ActId, ActEffect, DocAmt, CostId) VALUES (?, '67', 'R', ?, ?, ?, ?, "
-                                    "?, ?, ?, ?, ?)"),
-                     {id, id, st().gintNewId, st().gintOldId, st().gstrSttsId, date, actId, QString::fromUtf8(side),
-                      amt, costId});
+        TestVoucher(st())
+            .id(id)
+            .docId(67)
+            .pref(QStringLiteral("R"))
+            .no(id)
+            .sttsId(st().gstrSttsId)
+            .date(date)
+            .actId(actId)
+            .effect(QString::fromUtf8(side))
+            .amount(amt)
+            .costId(costId)
+            .insert();
     }
     // A file the report wrote into the data folder, today's date as <today>.
     QString written(const QString& name) const { return writtenReport(env->st, name); }

@@ -174,16 +174,18 @@ TEST_P(BillWiseReportsTest, AdjustedBillsOfAnAccount)
     EXPECT_EQ(AdjustedBills(yr(), datSet(), account(32)).found, 0);
 }
 
-TEST_P(BillWiseReportsTest, InterestByKind)
+TEST(BillWiseRules, InterestByKind)
 {
     struct Case {
         int docId;
         double expected;
     } cases[] = {{93, 10}, {2, 10}, {1, -10}, {170, -10}, {210, 0}, {-1, 0}, {67, 0}};
+    const QDate june1(2026, 6, 1);
+    const QDate june11(2026, 6, 11);
     // Ten days on 3650 at 10% a year.
     for (const Case& k : cases)
-        EXPECT_NEAR(Interest(k.docId, d(6, 1), d(6, 11), 3650, 10), k.expected, 1e-9) << k.docId;
-    EXPECT_NEAR(Interest(93, d(6, 11), d(6, 1), 3650, 10), -10, 1e-9);
+        EXPECT_NEAR(Interest(k.docId, june1, june11, 3650, 10), k.expected, 1e-9) << k.docId;
+    EXPECT_NEAR(Interest(93, june11, june1, 3650, 10), -10, 1e-9);
 }
 
 TEST(BillWiseRules, RateCheck)

@@ -5,6 +5,7 @@
 
 #include "accounts/FinalAccounts.h"
 #include "accounts/OpBalTestData.h"
+#include "support/TestRows.h"
 #include "support/TestSupport.h"
 
 class FinalAccountsFixture : public CompanyTest {
@@ -47,9 +48,12 @@ protected:
 
     void group(long long id, const char* name, const char* type)
     {
-        mst().execute(QStringLiteral("INSERT INTO ActGrpMst (ActGrpId, NewId, OldId, ActGrpName, ActGrpType) VALUES "
-                                     "(?, ?, ?, ?, ?)"),
-                      {id, st().gintNewId, st().gintOldId, QString::fromLatin1(name), QString::fromLatin1(type)});
+        TestAccountGroup(st())
+            .id(id)
+            .oldId(st().gintOldId)
+            .name(QString::fromLatin1(name))
+            .type(QString::fromLatin1(type))
+            .insert();
     }
     void account(long long id, const char* name, long long grpId)
     {
@@ -66,15 +70,14 @@ protected:
     void voucher(long long id, const QDate& date, long long headerAct, const char* effect, double amt,
                  long long lineAct, long long costId = 1)
     {
-        const QString side = QString::fromLatin1(effect);
-        const QString other = side == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1");
-        yr().execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, "
-                                    "DocDate, ActId, ActEffect, DocAmt, CostId) VALUES (?, '64', '', ?, ?, ?, '1', ?, "
-                                    "?, ?, ?, ?)"),
-                     {id, id, st().gintNewId, st().gintOldId, date, headerAct, side, amt, costId});
-        yr().execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt) VALUES (?, ?, ?, ?, "
-                                    "?)"),
-                     {id, id, lineAct, other, amt});
+        insertOneLineVoucher(st(), {.id = id,
+                                    .docId = 64,
+                                    .date = date,
+                                    .headerAct = headerAct,
+                                    .side = QString::fromLatin1(effect),
+                                    .amount = amt,
+                                    .lineAct = lineAct,
+                                    .costId = costId});
     }
 
     // The year worked out by hand (see the expectations of each test).

@@ -9,6 +9,7 @@
 
 #include "accounts/LedgerBook.h"
 #include "accounts/VoucherTestAccounts.h"
+#include "support/TestRows.h"
 #include "support/TestSupport.h"
 
 #include <QDate>
@@ -49,20 +50,37 @@ protected:
                 long long actId, const char* effect, double amt, const QString& rmk,
                 const QString& stts = QStringLiteral("1"))
     {
-        yr().execute(
-            QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, DocDate, "
-                           "ActId, ActEffect, DocAmt, CostId, DocRmk, ChqNo, DrawnBank) VALUES (?, ?, ?, ?, ?, "
-                           "?, ?, ?, ?, ?, ?, ?, ?, '', 0)"),
-            {id, QString::number(docId), pref, no, st().gintNewId, st().gintOldId, stts, date, actId,
-             QString::fromLatin1(effect), amt, costId, rmk});
+        TestVoucher(st())
+            .id(id)
+            .docId(docId)
+            .pref(pref)
+            .no(no)
+            .sttsId(stts)
+            .date(date)
+            .actId(actId)
+            .effect(QString::fromLatin1(effect))
+            .amount(amt)
+            .costId(costId)
+            .remark(rmk)
+            .chqNo(QStringLiteral(""))
+            .drawnBank(0)
+            .insert();
     }
 
     void line(long long id, long long file1Id, long long actId, const char* effect, double amt, const QString& rmk = {},
               const QString& chq = {}, long long bank = 0)
     {
-        yr().execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt, DocRmk, ChqNo, "
-                                    "DrawnBank, ACostId) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)"),
-                     {id, file1Id, actId, QString::fromLatin1(effect), amt, rmk, chq, bank});
+        TestVoucherLine(st())
+            .id(id)
+            .file1Id(file1Id)
+            .actId(actId)
+            .effect(QString::fromLatin1(effect))
+            .amount(amt)
+            .remark(rmk)
+            .chqNo(chq)
+            .drawnBank(bank)
+            .costId(0)
+            .insert();
     }
 
     // The company's name and address lines as the prints' golden files show them.

@@ -20,20 +20,25 @@ inline long long addAccount(AppState& st, long long actId, const QString& name, 
 
 inline long long addCost(AppState& st, long long costId, const QString& name)
 {
-    st.gcnMst->exec(QStringLiteral("INSERT INTO CostMst (CostId, NewId, LocId, "
-                                   "CostCode, CostName) VALUES (?, ?, ?, ?, ?)"),
-                    {costId, st.gintNewId, st.gintLocId, name.left(3), name});
-    return costId;
+    return TestCostCentre(st).id(costId).locId(st.gintLocId).code(name.left(3)).name(name).insert();
 }
 
 inline void addOpBal(AppState& st, long long id, long long costId, long long actId, double amt,
                      const QString& remark = {})
 {
-    st.gcnYear->exec(QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId, "
-                                    "LocId, CostId, UserId, SttsId, DocPref, "
-                                    "DocNo, DocDate, ActId, OpAmt, OpRmk) VALUES "
-                                    "(?, ?, ?, 1, ?, 0, '1', '', 0, ?, ?, ?, ?)"),
-                     {id, st.gintNewId, st.gintOldId, costId, st.gdtFrDate, actId, amt, remark});
+    TestOpeningBalance(st)
+        .id(id)
+        .locId(1)
+        .costId(costId)
+        .userId(0)
+        .sttsId(QStringLiteral("1"))
+        .pref(QStringLiteral(""))
+        .no(0)
+        .date(st.gdtFrDate)
+        .actId(actId)
+        .amount(amt)
+        .remark(remark)
+        .insert();
 }
 
 // "actId:amount:costId" of every OpBal row of the company and year, by id.

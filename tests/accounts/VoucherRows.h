@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/ui/KeyFilter.h"
+#include "support/TestRows.h"
 #include "support/TestSupport.h"
 
 #include <QDate>
@@ -24,10 +25,16 @@ protected:
                        const QString& stts = QStringLiteral("1"))
     {
         const long long id = ++m_lastFile1Id;
-        yr().execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, DocDate) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {id, QString::number(docId), pref, no, newId ? newId : st().gintNewId,
-                      oldId ? oldId : st().gintOldId, stts, date});
+        TestVoucher(st())
+            .id(id)
+            .docId(docId)
+            .pref(pref)
+            .no(no)
+            .newId(newId ? newId : st().gintNewId)
+            .oldId(oldId ? oldId : st().gintOldId)
+            .sttsId(stts)
+            .date(date)
+            .insert();
         return id;
     }
 

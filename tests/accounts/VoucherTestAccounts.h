@@ -17,9 +17,7 @@ inline constexpr long long kPersonalGroup = 41;
 
 inline void addGroup(AppState& st, long long id, const QString& type)
 {
-    st.gcnMst->execute(QStringLiteral("INSERT INTO ActGrpMst (ActGrpId, NewId, OldId, ActGrpName, ActGrpType) VALUES "
-                                      "(?, ?, ?, ?, ?)"),
-                       {id, st.gintNewId, st.gintOldId, type, type});
+    TestAccountGroup(st).id(id).oldId(st.gintOldId).name(type).type(type).insert();
 }
 
 inline void addAll(AppState& st)

@@ -107,7 +107,7 @@ TEST_P(BatchCarryTest, FailedOrCancelledTransferKeepsNothing)
     const QStringList before = dumpDatabase(*next);
     // A godown without location, which the run would move to location 1,
     // and a sale the run would carry.
-    mst().exec("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (7, ?, 0, 'Z', 'Store Z')", {newId});
+    TestGodown(mst()).id(7).newId(newId).locId(0).code(QStringLiteral("Z")).name(QStringLiteral("Store Z")).insert();
     move(b1, 93, d(2027, 2, 1), 3);
 
     struct Case {
@@ -138,7 +138,7 @@ TEST_P(BatchCarryTest, ATransferStoppedBetweenItsTwoCommitsIsCompletedByTheNext)
 {
     const YearEnd::NextYear ny = generate();
     ConnectionPtr next = Databases::openExisting(st(), ny.dbName);
-    mst().exec("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (7, ?, 0, 'Z', 'Store Z')", {newId});
+    TestGodown(mst()).id(7).newId(newId).locId(0).code(QStringLiteral("Z")).name(QStringLiteral("Store Z")).insert();
     PendingRun::SetBetweenCommits([](const QString&) {
         throw DbError(DbError::Kind::Other, QStringLiteral("Updating"), QString(), QStringLiteral("cut"));
     });
@@ -199,8 +199,13 @@ TEST_P(BatchCarryTest, StockMovedToASecondGodownKeepsItsBatchsRate)
     // rate, and 3 of B1 moved to the shop counter, where nothing was bought.
     line(doc(92, d(2026, 6, 1)), {.prdId = gamma, .qty = 5, .rate = 8, .basRate = 8});
     yr().exec("UPDATE OpStk SET Rate = 0, BasRate = 0");
-    mst().exec("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (2, ?, 1, 'S', 'Shop Counter')",
-               {newId});
+    TestGodown(mst())
+        .id(2)
+        .newId(newId)
+        .locId(1)
+        .code(QStringLiteral("S"))
+        .name(QStringLiteral("Shop Counter"))
+        .insert();
     move(b1, 191, d(2026, 10, 1), 3);
     move(b1, 192, d(2026, 10, 1), 3, {.gdnId = 2});
     YearEnd::Generation g;

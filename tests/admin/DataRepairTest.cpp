@@ -20,10 +20,8 @@ protected:
     long long voucher(const QString& docId)
     {
         const long long id = nextId(yr(), "File1", "File1Id");
-        yr().exec("INSERT INTO File1 (File1Id, NewId, OldId, DocId, DocDate, CostId) VALUES (?, ?, ?, ?, ?, 1)",
-                  {id, newId, oldId, docId, d(2026, 6, 1)});
-        yr().exec("INSERT INTO File2 (File2Id, File1Id, ActId, ACostId) VALUES (?, ?, 1, 1)",
-                  {nextId(yr(), "File2", "File2Id"), id});
+        TestVoucher(yr()).id(id).newId(newId).oldId(oldId).docId(docId).date(d(2026, 6, 1)).costId(1).insert();
+        TestVoucherLine(yr()).id(nextId(yr(), "File2", "File2Id")).file1Id(id).actId(1).costId(1).insert();
         return id;
     }
 
@@ -120,8 +118,13 @@ protected:
         mst().exec("DELETE FROM ActGrpMst WHERE ActGrpId = 24");
         mst().exec("DELETE FROM ActMst WHERE ActId IN (27, 28)");
         mst().exec("UPDATE ActMst SET ActName = 'Round Off' WHERE ActId = 26");
-        mst().exec("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (9, ?, 1, 'X', 'Other')",
-                   {newId + 50});
+        TestGodown(mst())
+            .id(9)
+            .newId(newId + 50)
+            .locId(1)
+            .code(QStringLiteral("X"))
+            .name(QStringLiteral("Other"))
+            .insert();
     }
 };
 

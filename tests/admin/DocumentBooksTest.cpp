@@ -22,6 +22,7 @@
 #include "sales/SalesDelete.h"
 #include "stock/mdlPhrmTmp.h"
 #include "support/BooksCheck.h"
+#include "support/TestRows.h"
 #include "support/TransferCells.h"
 
 #include <functional>
@@ -68,9 +69,7 @@ protected:
                                         "?, 0, 2, 5, ?, 5)"),
                          {yr().nextKey(QStringLiteral("OpStk"), QStringLiteral("OpStkId")), st().gintNewId,
                           st().gintOldId, o.gdnId, o.prdId, o.qty, o.qty});
-        mst().execute(QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (3, ?, 1, "
-                                     "'FRT', 'Front Store')"),
-                      {st().gintNewId});
+        TestGodown(st()).id(3).locId(1).code(QStringLiteral("FRT")).name(QStringLiteral("Front Store")).insert();
     }
 
     // What every step leaves: the books hold and nothing went below zero.

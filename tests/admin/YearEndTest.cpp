@@ -6,6 +6,7 @@
 #include "stock/StockValuation.h"
 #include "support/BooksCheck.h"
 #include "support/StockFixture.h"
+#include "support/TestRows.h"
 
 #include <QSqlQuery>
 
@@ -24,10 +25,20 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         // Masters: a second cost centre and godown at this location.
-        mst().exec("INSERT INTO CostMst (CostId, NewId, LocId, CostCode, CostName) VALUES (2, ?, 1, 'B', 'Branch')",
-                   {newId});
-        mst().exec("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (2, ?, 1, 'B', 'Store B')",
-                   {newId});
+        TestCostCentre(mst())
+            .id(2)
+            .newId(newId)
+            .locId(1)
+            .code(QStringLiteral("B"))
+            .name(QStringLiteral("Branch"))
+            .insert();
+        TestGodown(mst())
+            .id(2)
+            .newId(newId)
+            .locId(1)
+            .code(QStringLiteral("B"))
+            .name(QStringLiteral("Store B"))
+            .insert();
         for (auto [id, name, grp] : {std::tuple{kCapital, "Owner Capital", 1},
                                      {kRama, "Rama Medicals", 4},
                                      std::tuple{kShiva, "Shiva Pharma", 5}})
@@ -77,20 +88,28 @@ protected:
 
     void opBal(long long id, long long costId, long long actId, double amt)
     {
-        yr().exec("INSERT INTO OpBal (OpBalId, NewId, OldId, CostId, SttsId, ActId, OpAmt) VALUES (?, ?, ?, ?, '1', "
-                  "?, ?)",
-                  {id, newId, oldId, costId, actId, amt});
+        TestOpeningBalance(yr())
+            .id(id)
+            .newId(newId)
+            .oldId(oldId)
+            .costId(costId)
+            .sttsId(QStringLiteral("1"))
+            .actId(actId)
+            .amount(amt)
+            .insert();
     }
 
     void voucher(long long id, const QDate& date, long long costId, long long headerAct, const char* effect, double amt,
                  long long lineAct)
     {
-        const QString side = QString::fromLatin1(effect);
-        yr().exec("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, DocDate, ActId, ActEffect, "
-                  "DocAmt, CostId) VALUES (?, 69, '', ?, ?, ?, '1', ?, ?, ?, ?, ?)",
-                  {id, id, newId, oldId, date, headerAct, side, amt, costId});
-        yr().exec("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt) VALUES (?, ?, ?, ?, ?)",
-                  {id, id, lineAct, side == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1"), amt});
+        insertOneLineVoucher(st(), {.id = id,
+                                    .docId = 69,
+                                    .date = date,
+                                    .headerAct = headerAct,
+                                    .side = QString::fromLatin1(effect),
+                                    .amount = amt,
+                                    .lineAct = lineAct,
+                                    .costId = costId});
     }
 
     void bill(int docId, const char* pref, long long no, long long actId)

@@ -373,7 +373,8 @@ int main(int argc, char** argv)
                 }
                 break;
             case SalesSave::Status::Busy: ++busy; break;
-            case SalesSave::Status::Failed: ++failed; break;
+            case SalesSave::Status::Failed:
+            case SalesSave::Status::Refused: ++failed; break;
             case SalesSave::Status::Deleted: say(QStringLiteral("deleted ") + billTag); return 1;
             }
             // Another workstation is in the way: let it finish first.

@@ -3,6 +3,7 @@
 #include "masters/AccountData.h"
 #include "MastersFixture.h"
 #include "MastersTexts.h"
+#include "support/TestRows.h"
 
 #include <QSqlQuery>
 
@@ -49,9 +50,7 @@ TEST_P(AccountDataTest, NewIdsStartAt31AndFollowTheHighest)
     EXPECT_EQ(AccountData::NextGroupId(mst()), 31);  // the seeded groups end at 24
     EXPECT_EQ(AccountData::NextAccountId(mst()), 31);
     EXPECT_EQ(addGroup(QStringLiteral("Debtors North"), QStringLiteral("DN")), 31);
-    mst().execute(QStringLiteral("INSERT INTO ActGrpMst (ActGrpId, NewId, ActGrpName, "
-                                 "ActGrpCode) VALUES (57, ?, 'X', 'X')"),
-                  {st().gintNewId});
+    TestAccountGroup(st()).id(57).name(QStringLiteral("X")).code(QStringLiteral("X")).insert();
     EXPECT_EQ(addGroup(QStringLiteral("Debtors South"), QStringLiteral("DS")), 58);
     EXPECT_EQ(addAccount(QStringLiteral("Apollo")), 31);
     EXPECT_EQ(addAccount(QStringLiteral("Birla")), 32);
@@ -97,10 +96,13 @@ TEST_P(AccountDataTest, GroupChecksInTheirOrder)
 
 TEST_P(AccountDataTest, TradingTickReplacesOnlyTheFirstFlag)
 {
-    mst().execute(QStringLiteral("INSERT INTO ActGrpMst (ActGrpId, NewId, ActGrpName, "
-                                 "ActGrpType, ActGrpCode, ActGrpExt) "
-                                 "VALUES (40, ?, 'Stock Group', 'ASST', 'SG', '0XYZ')"),
-                  {st().gintNewId});
+    TestAccountGroup(st())
+        .id(40)
+        .name(QStringLiteral("Stock Group"))
+        .type(QStringLiteral("ASST"))
+        .code(QStringLiteral("SG"))
+        .ext(QStringLiteral("0XYZ"))
+        .insert();
     AccountGroup g = *AccountData::LoadGroup(mst(), 40);
     ASSERT_TRUE(AccountData::SaveGroup(st(), g, false, true).ok());
     EXPECT_EQ(AccountData::LoadGroup(mst(), 40)->ActGrpExt, QStringLiteral("1XYZ"));

@@ -11,11 +11,7 @@ namespace ByDownTestData {
 
 inline long long addGroup(AppState& st, long long id, const QString& name, const QString& type, const QString& code)
 {
-    st.gcnMst->execute(QStringLiteral("INSERT INTO ActGrpMst (ActGrpId, NewId, OldId, "
-                                      "ActGrpName, ActGrpType, ActGrpCode) "
-                                      "VALUES (?, ?, ?, ?, ?, ?)"),
-                       {id, st.gintNewId, st.gintOldId, name, type, code});
-    return id;
+    return TestAccountGroup(st).id(id).oldId(st.gintOldId).name(name).type(type).code(code).insert();
 }
 
 inline long long addAccount(AppState& st, const QString& name, long long grpId, const QString& code)

@@ -14,8 +14,7 @@ static long long next(Connection& cn, const QString& table, const QString& key)
 int addUnit(AppState& st, const QString& shortName)
 {
     const int id = static_cast<int>(next(*st.gcnMst, QStringLiteral("UnitMst"), QStringLiteral("UnitId")));
-    st.gcnMst->execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName, GSTUQC) VALUES (?, ?, ?, '')"),
-                       {id, shortName, shortName});
+    TestUnit(st).id(id).name(shortName).shortName(shortName).uqc(QStringLiteral("")).insert();
     return id;
 }
 

@@ -5,6 +5,7 @@
 #include "masters/AccountData.h"
 #include "masters/ui/frmSrchActGrp.h"
 #include "MastersTexts.h"
+#include "support/TestRows.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -191,9 +192,7 @@ TEST_P(frmActGrpMstTest, DeleteRules)
     EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Warning"));
     EXPECT_EQ(buttons(), QStringLiteral("1001001"));
     // Shown by one desk, removed by another.
-    st().gcnMst->execute(QStringLiteral("INSERT INTO ActGrpMst (ActGrpId, NewId, ActGrpName, "
-                                        "ActGrpCode) VALUES (32, ?, 'T', 'T')"),
-                         {st().gintNewId});
+    TestAccountGroup(st()).id(32).name(QStringLiteral("T")).code(QStringLiteral("T")).insert();
     pick(32);
     st().gcnMst->execute(QStringLiteral("DELETE FROM ActGrpMst WHERE ActGrpId = 32"));
     rec.clear();

@@ -113,15 +113,27 @@ protected:
                                   "'98220')"),
                    {kParty});
         // Two receipts from the party before the bill, one after it.
-        const QString f1 = QStringLiteral("INSERT INTO File1 (File1Id, DocId, NewId, OldId, SttsId, DocDate, ActId, "
-                                          "ActEffect, DocAmt) VALUES (?, 67, ?, ?, '1', ?, 99, '1', ?)");
-        const QString f2 =
-            QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt) VALUES (?, ?, ?, '2', ?)");
         const QList<QPair<QDate, double>> receipts{
             {QDate(2026, 5, 1), 300}, {QDate(2026, 5, 10), 200}, {QDate(2026, 5, 20), 75}};
         for (int i = 0; i < receipts.size(); ++i) {
-            yr().exec(f1, {i + 1, s.gintNewId, s.gintOldId, receipts[i].first, receipts[i].second});
-            yr().exec(f2, {i + 1, i + 1, kParty, receipts[i].second});
+            TestVoucher(yr())
+                .id(i + 1)
+                .docId(67)
+                .newId(s.gintNewId)
+                .oldId(s.gintOldId)
+                .sttsId(QStringLiteral("1"))
+                .date(receipts[i].first)
+                .actId(99)
+                .effect(QStringLiteral("1"))
+                .amount(receipts[i].second)
+                .insert();
+            TestVoucherLine(yr())
+                .id(i + 1)
+                .file1Id(i + 1)
+                .actId(kParty)
+                .effect(QStringLiteral("2"))
+                .amount(receipts[i].second)
+                .insert();
         }
         m_previous =
             ReportRequest::setPresenter([this](std::shared_ptr<const ReportDocument> doc, const ReportRequest& r) {
@@ -561,9 +573,17 @@ TEST_P(ContBillPrintTest, EachBillsPreviousBalanceLeavesOutItsOwnAmount)
     long long file1Id = 10;
     for (const auto& [spId, date, amount] : bills) {
         ++file1Id;
-        yr().exec(QStringLiteral("INSERT INTO File1 (File1Id, DocId, NewId, OldId, SttsId, DocDate, ActId, ActEffect, "
-                                 "DocAmt) VALUES (?, 93, ?, ?, '1', ?, ?, '1', ?)"),
-                  {file1Id, st().gintNewId, st().gintOldId, date, kParty, amount});
+        TestVoucher(yr())
+            .id(file1Id)
+            .docId(93)
+            .newId(st().gintNewId)
+            .oldId(st().gintOldId)
+            .sttsId(QStringLiteral("1"))
+            .date(date)
+            .actId(kParty)
+            .effect(QStringLiteral("1"))
+            .amount(amount)
+            .insert();
         yr().exec(QStringLiteral("UPDATE SP SET DocDate = ?, File1Id = ? WHERE SPId = ?"), {date, file1Id, spId});
     }
     setFormat(1, QStringLiteral("RptSalPhrmWS6.rpt"));  // balances in a continuous run

@@ -229,12 +229,15 @@ TEST_P(ReportEngine, GodownListShowsOnlyTheOpenCompany)
     Connection& mst = *env->st.gcnMst;
     const int co = env->st.gintNewId;
     mst.exec(QStringLiteral("DELETE FROM GdnMst"));  // the seeded godown
-    mst.exec(QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (?, ?, 1, ?, ?)"),
-             {1, co, QStringLiteral("G2"), QStringLiteral("Main Godown")});
-    mst.exec(QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (?, ?, 1, ?, ?)"),
-             {2, co + 1, QStringLiteral("X"), QStringLiteral("Other Company")});
-    mst.exec(QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (?, ?, 1, ?, ?)"),
-             {3, co, QString(), QStringLiteral("Back Store")});
+    TestGodown(mst).id(1).newId(co).locId(1).code(QStringLiteral("G2")).name(QStringLiteral("Main Godown")).insert();
+    TestGodown(mst)
+        .id(2)
+        .newId(co + 1)
+        .locId(1)
+        .code(QStringLiteral("X"))
+        .name(QStringLiteral("Other Company"))
+        .insert();
+    TestGodown(mst).id(3).newId(co).locId(1).code(QString()).name(QStringLiteral("Back Store")).insert();
     const auto def = ReportDefinition::find(QStringLiteral("\\RptGdnMst.rpt"));
     ASSERT_TRUE(def);
     const ReportDocument doc = ReportBuilder::build(env->st, *def, {}, {});

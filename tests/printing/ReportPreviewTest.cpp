@@ -4,6 +4,7 @@
 #include "printing/PrintingTestSupport.h"
 #include "printing/ReportBuilder.h"
 #include "printing/ui/ReportPreview.h"
+#include "support/TestRows.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -38,10 +39,12 @@ protected:
         Transaction tr(*st().gcnMst);
         st().gcnMst->exec(QStringLiteral("DELETE FROM GdnMst"));
         for (int i = 1; i <= 10000; ++i)
-            st().gcnMst->exec(
-                QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (?, ?, 1, ?, ?)"),
-                {i, st().gintNewId, QStringLiteral("G%1").arg(i),
-                 QStringLiteral("Godown %1").arg(i, 5, 10, QLatin1Char('0'))});
+            TestGodown(st())
+                .id(i)
+                .locId(1)
+                .code(QStringLiteral("G%1").arg(i))
+                .name(QStringLiteral("Godown %1").arg(i, 5, 10, QLatin1Char('0')))
+                .insert();
         tr.commit();
     }
 

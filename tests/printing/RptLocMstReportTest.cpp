@@ -4,6 +4,7 @@
 #include "core/ui/KeyFilter.h"
 #include "printing/ui/ReportPreview.h"
 #include "printing/ui/RptLocMst.h"
+#include "support/TestRows.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -50,14 +51,16 @@ protected:
         Connection& mst = *st.gcnMst;
         mst.exec(QStringLiteral("DELETE FROM GdnMst"));  // the seeded rows
         mst.exec(QStringLiteral("DELETE FROM CostMst"));
-        const QString gdn =
-            QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (?, ?, 1, ?, ?)");
-        mst.exec(gdn, {1, st.gintNewId, QStringLiteral("MG"), QStringLiteral("Main Godown")});
-        mst.exec(gdn, {2, st.gintNewId + 1, QStringLiteral("OT"), QStringLiteral("Other Company's")});
-        mst.exec(gdn, {3, st.gintNewId, QString(), QStringLiteral("Cold Room")});
-        mst.exec(
-            QStringLiteral("INSERT INTO CostMst (CostId, NewId, LocId, CostCode, CostName) VALUES (?, ?, 1, ?, ?)"),
-            {1, st.gintNewId, QStringLiteral("HO"), QStringLiteral("Head Office")});
+        TestGodown(st).id(1).locId(1).code(QStringLiteral("MG")).name(QStringLiteral("Main Godown")).insert();
+        TestGodown(st)
+            .id(2)
+            .newId(st.gintNewId + 1)
+            .locId(1)
+            .code(QStringLiteral("OT"))
+            .name(QStringLiteral("Other Company's"))
+            .insert();
+        TestGodown(st).id(3).locId(1).code(QString()).name(QStringLiteral("Cold Room")).insert();
+        TestCostCentre(st).id(1).locId(1).code(QStringLiteral("HO")).name(QStringLiteral("Head Office")).insert();
     }
 
     void TearDown() override

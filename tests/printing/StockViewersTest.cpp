@@ -50,8 +50,13 @@ protected:
                    {901, QStringLiteral("Strip"), QStringLiteral("STP")});
         TestProduct(s).id(901).name(QStringLiteral("Crocin 500")).insert();
         TestProduct(s).id(902).name(QStringLiteral("Dolo 650")).insert();
-        mst().exec(QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (?, ?, 1, ?, ?)"),
-                   {901, s.gintNewId, QStringLiteral("MG"), QStringLiteral("Main Godown")});
+        TestGodown(mst())
+            .id(901)
+            .newId(s.gintNewId)
+            .locId(1)
+            .code(QStringLiteral("MG"))
+            .name(QStringLiteral("Main Godown"))
+            .insert();
 
         const QString op = QStringLiteral(
             "INSERT INTO OpStk (OpStkId, NewId, OldId, GdnId, DocId, SrNo, PrdId, PrdExt1, PrdExt2, Qty, UnitId, "

@@ -183,25 +183,40 @@ protected:
     void vouchers(double opening, double billAmount, double received, const QDate& receivedOn)
     {
         const int co = st().gintNewId, yr = st().gintOldId;
-        this->yr().execute(QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId, SttsId, ActId, OpAmt) "
-                                          "VALUES (1, ?, ?, '1', ?, ?)"),
-                           {co, yr, kParty, opening});
+        TestOpeningBalance(this->yr())
+            .id(1)
+            .newId(co)
+            .oldId(yr)
+            .sttsId(QStringLiteral("1"))
+            .actId(kParty)
+            .amount(opening)
+            .insert();
         const auto header = [&](long long id, const QString& docId, const QDate& date, long long actId,
                                 const QString& effect, double amount) {
-            this->yr().execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, NewId, OldId, SttsId, DocDate, "
-                                              "ActId, ActEffect, DocAmt) VALUES (?, ?, ?, ?, '1', ?, ?, ?, ?)"),
-                               {id, docId, co, yr, date, actId, effect, amount});
+            TestVoucher(this->yr())
+                .id(id)
+                .docId(docId)
+                .newId(co)
+                .oldId(yr)
+                .sttsId(QStringLiteral("1"))
+                .date(date)
+                .actId(actId)
+                .effect(effect)
+                .amount(amount)
+                .insert();
         };
         header(1, QStringLiteral("7"), kBillDate, kParty, QStringLiteral("1"), billAmount);
         header(2, QStringLiteral("67"), receivedOn, kCash, QStringLiteral("1"), received);
-        this->yr().execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt) "
-                                          "VALUES (1, 2, ?, '2', ?)"),
-                           {kParty, received});
+        TestVoucherLine(this->yr())
+            .id(1)
+            .file1Id(2)
+            .actId(kParty)
+            .effect(QStringLiteral("2"))
+            .amount(received)
+            .insert();
         // A later receipt, after the bill's date, is not the last payment.
         header(3, QStringLiteral("67"), kBillDate.addDays(5), kCash, QStringLiteral("1"), 99);
-        this->yr().execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt) "
-                                          "VALUES (2, 3, ?, '2', 99)"),
-                           {kParty});
+        TestVoucherLine(this->yr()).id(2).file1Id(3).actId(kParty).effect(QStringLiteral("2")).amount(99).insert();
     }
 
     // Prints through the layout table, as the print dialogs do.

@@ -80,11 +80,18 @@ protected:
 
     void addMasters()
     {
-        const QString grp = QStringLiteral(
-            "INSERT INTO ActGrpMst (ActGrpId, NewId, OldId, ActGrpName, ActGrpType) VALUES (?, ?, ?, ?, ?)");
-        mst().execute(grp,
-                      {9001, st().gintNewId, st().gintOldId, QStringLiteral("Cash In Hand"), QStringLiteral("CASH")});
-        mst().execute(grp, {9002, st().gintNewId, st().gintOldId, QStringLiteral("Debtors"), QStringLiteral("SDRS")});
+        TestAccountGroup(st())
+            .id(9001)
+            .oldId(st().gintOldId)
+            .name(QStringLiteral("Cash In Hand"))
+            .type(QStringLiteral("CASH"))
+            .insert();
+        TestAccountGroup(st())
+            .id(9002)
+            .oldId(st().gintOldId)
+            .name(QStringLiteral("Debtors"))
+            .type(QStringLiteral("SDRS"))
+            .insert();
         for (const auto& [id, name, grpId] : {std::tuple{kCashAct, "Cash", 9001},
                                               {kCreditAct, "Shree Ganesh Medical", 9002},
                                               {kNoAddressAct, "Om Chemists", 9002}})
@@ -114,8 +121,7 @@ protected:
         };
         withParts(TestProduct(st()).id(kShortPrd).name(QStringLiteral("Paracetamol 500 mg Tablets")), 9300).insert();
         withParts(TestProduct(st()).id(kLongPrd).name(kLongName), 9310).insert();
-        mst().execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (?, ?, ?)"),
-                      {91, QStringLiteral("Strip of ten"), QStringLiteral("STRIP")});
+        TestUnit(st()).id(91).name(QStringLiteral("Strip of ten")).shortName(QStringLiteral("STRIP")).insert();
     }
 
     void setMargins(int docId, int top, int bottom)
@@ -760,9 +766,7 @@ protected:
         if (IsSkipped())
             return;
         // The credit party owes from last year; the others owe nothing.
-        yr().execute(QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId, CostId, SttsId, ActId, OpAmt) "
-                                    "VALUES (?, ?, ?, 0, '1', ?, ?)"),
-                     {1, st().gintNewId, st().gintOldId, kCreditAct, 1520.5});
+        TestOpeningBalance(st()).id(1).costId(0).sttsId(QStringLiteral("1")).actId(kCreditAct).amount(1520.5).insert();
         mst().execute(QStringLiteral("UPDATE ActDet SET MAdd3 = ?, BSTNo = ?, CSTNo = ?, ExRegNo = ? WHERE ActId = ?"),
                       {QStringLiteral("Opp. Temple"), QStringLiteral("27150099887V"), QStringLiteral("27150099887C"),
                        QStringLiteral("NSK/21B/777"), kCreditAct});

@@ -30,8 +30,9 @@ std::unique_ptr<W> openFromMenu(AppState& st, const char* menuName, const char* 
     EXPECT_NE(item, nullptr) << menuName;
     if (!item)
         return nullptr;
-    if (caption)
+    if (caption) {
         EXPECT_EQ(item->caption, QString::fromLatin1(caption));
+    }
     OpenRequest req;
     req.menuName = item->name;
     req.docId = item->docId;

@@ -29,8 +29,7 @@ protected:
         st().gstrStkOutDocIds = QStringLiteral("93,95,97,100,191,210");
         for (auto [id, name] :
              {std::pair{STRIP, "STRIP"}, {BOX, "BOX"}, {CARTON, "CTN"}, {TABLET, "TAB"}, {LOOSE, "LOOSE"}})
-            mst().exec("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (?, ?, ?)",
-                       {id, QString(name).toLower(), QString(name)});
+            TestUnit(mst()).id(id).name(QString(name).toLower()).shortName(QString(name)).insert();
     }
 
     static QDate d(int y, int m, int day) { return QDate(y, m, day); }

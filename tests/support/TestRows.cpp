@@ -94,3 +94,77 @@ TestVoucher::TestVoucher(AppState& st) : TestRow(QStringLiteral("File1"), QStrin
 }
 
 TestVoucher::TestVoucher(Connection& cn) : TestRow(QStringLiteral("File1"), QStringLiteral("File1Id"), &cn) {}
+
+TestVoucherLine::TestVoucherLine(AppState& st)
+    : TestRow(QStringLiteral("File2"), QStringLiteral("File2Id"), st.gcnYear.get())
+{
+}
+
+TestVoucherLine::TestVoucherLine(Connection& cn) : TestRow(QStringLiteral("File2"), QStringLiteral("File2Id"), &cn) {}
+
+void insertOneLineVoucher(AppState& st, const OneLineVoucher& v)
+{
+    TestVoucher(st)
+        .id(v.id)
+        .docId(v.docId)
+        .pref(QStringLiteral(""))
+        .no(v.id)
+        .sttsId(v.sttsId)
+        .date(v.date)
+        .actId(v.headerAct)
+        .effect(v.side)
+        .amount(v.amount)
+        .costId(v.costId)
+        .insert();
+    TestVoucherLine line(st);
+    line.id(v.id)
+        .file1Id(v.id)
+        .actId(v.lineAct)
+        .effect(v.side == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1"))
+        .amount(v.amount);
+    if (v.lineCostId.isValid())
+        line.set(QStringLiteral("ACostId"), v.lineCostId);
+    line.insert();
+}
+
+TestGodown::TestGodown(AppState& st) : TestRow(QStringLiteral("GdnMst"), QStringLiteral("GdnId"), st.gcnMst.get())
+{
+    newId(st.gintNewId);
+}
+
+TestGodown::TestGodown(Connection& cn) : TestRow(QStringLiteral("GdnMst"), QStringLiteral("GdnId"), &cn) {}
+
+TestCostCentre::TestCostCentre(AppState& st)
+    : TestRow(QStringLiteral("CostMst"), QStringLiteral("CostId"), st.gcnMst.get())
+{
+    newId(st.gintNewId);
+}
+
+TestCostCentre::TestCostCentre(Connection& cn) : TestRow(QStringLiteral("CostMst"), QStringLiteral("CostId"), &cn) {}
+
+TestAccountGroup::TestAccountGroup(AppState& st)
+    : TestRow(QStringLiteral("ActGrpMst"), QStringLiteral("ActGrpId"), st.gcnMst.get())
+{
+    newId(st.gintNewId);
+}
+
+TestAccountGroup::TestAccountGroup(Connection& cn)
+    : TestRow(QStringLiteral("ActGrpMst"), QStringLiteral("ActGrpId"), &cn)
+{
+}
+
+TestUnit::TestUnit(AppState& st) : TestRow(QStringLiteral("UnitMst"), QStringLiteral("UnitId"), st.gcnMst.get()) {}
+
+TestUnit::TestUnit(Connection& cn) : TestRow(QStringLiteral("UnitMst"), QStringLiteral("UnitId"), &cn) {}
+
+TestOpeningBalance::TestOpeningBalance(AppState& st)
+    : TestRow(QStringLiteral("OpBal"), QStringLiteral("OpBalId"), st.gcnYear.get())
+{
+    newId(st.gintNewId);
+    oldId(st.gintOldId);
+}
+
+TestOpeningBalance::TestOpeningBalance(Connection& cn)
+    : TestRow(QStringLiteral("OpBal"), QStringLiteral("OpBalId"), &cn)
+{
+}

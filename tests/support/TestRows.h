@@ -154,7 +154,7 @@ public:
     TestVoucher& date(const QDate& v) { return set(QStringLiteral("DocDate"), v); }
     TestVoucher& grpId(long long v) { return set(QStringLiteral("GrpId"), v); }
     TestVoucher& actId(long long v) { return set(QStringLiteral("ActId"), v); }
-    // "D" or "C".
+    // "1" debit or "2" credit.
     TestVoucher& effect(const QString& v) { return set(QStringLiteral("ActEffect"), v); }
     TestVoucher& amount(double v) { return set(QStringLiteral("DocAmt"), v); }
     TestVoucher& remark(const QString& v) { return set(QStringLiteral("DocRmk"), v); }
@@ -163,4 +163,109 @@ public:
     TestVoucher& drawnBank(long long v) { return set(QStringLiteral("DrawnBank"), v); }
     TestVoucher& costId(long long v) { return set(QStringLiteral("CostId"), v); }
     TestVoucher& linkId(const QVariant& v) { return set(QStringLiteral("LinkId"), v); }
+};
+
+// A voucher line row (File2) under a File1 header.
+class TestVoucherLine : public TestRow<TestVoucherLine> {
+public:
+    explicit TestVoucherLine(AppState& st);
+    explicit TestVoucherLine(Connection& cn);
+    TestVoucherLine& id(long long v) { return set(QStringLiteral("File2Id"), v); }
+    TestVoucherLine& file1Id(long long v) { return set(QStringLiteral("File1Id"), v); }
+    TestVoucherLine& actId(long long v) { return set(QStringLiteral("ActId"), v); }
+    // "1" debit or "2" credit, as the writers keep it.
+    TestVoucherLine& effect(const QString& v) { return set(QStringLiteral("ActEffect"), v); }
+    TestVoucherLine& amount(double v) { return set(QStringLiteral("Amt"), v); }
+    TestVoucherLine& costId(long long v) { return set(QStringLiteral("ACostId"), v); }
+    TestVoucherLine& remark(const QString& v) { return set(QStringLiteral("DocRmk"), v); }
+    TestVoucherLine& chqNo(const QString& v) { return set(QStringLiteral("ChqNo"), v); }
+    TestVoucherLine& drawnBank(long long v) { return set(QStringLiteral("DrawnBank"), v); }
+};
+
+// A voucher of one line as the books tests keep them: the header account on
+// the side given ("1" debit, "2" credit), numbered by its id without a
+// prefix; the line, of the same id, on the other side for the same amount.
+struct OneLineVoucher {
+    long long id = 0;
+    int docId = 0;
+    QDate date;
+    long long headerAct = 0;
+    QString side;
+    double amount = 0;
+    long long lineAct = 0;
+    long long costId = 1;
+    QString sttsId = QStringLiteral("1");
+    QVariant lineCostId;  // the table's default unless set
+};
+void insertOneLineVoucher(AppState& st, const OneLineVoucher& v);
+
+// A godown master row (GdnMst).
+class TestGodown : public TestRow<TestGodown> {
+public:
+    explicit TestGodown(AppState& st);
+    explicit TestGodown(Connection& cn);
+    TestGodown& id(long long v) { return set(QStringLiteral("GdnId"), v); }
+    TestGodown& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
+    TestGodown& locId(int v) { return set(QStringLiteral("LocId"), v); }
+    TestGodown& code(const QString& v) { return set(QStringLiteral("GdnCode"), v); }
+    TestGodown& name(const QString& v) { return set(QStringLiteral("GdnName"), v); }
+};
+
+// A cost centre master row (CostMst).
+class TestCostCentre : public TestRow<TestCostCentre> {
+public:
+    explicit TestCostCentre(AppState& st);
+    explicit TestCostCentre(Connection& cn);
+    TestCostCentre& id(long long v) { return set(QStringLiteral("CostId"), v); }
+    TestCostCentre& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
+    TestCostCentre& locId(int v) { return set(QStringLiteral("LocId"), v); }
+    TestCostCentre& code(const QString& v) { return set(QStringLiteral("CostCode"), v); }
+    TestCostCentre& name(const QString& v) { return set(QStringLiteral("CostName"), v); }
+};
+
+// An account group row (ActGrpMst).
+class TestAccountGroup : public TestRow<TestAccountGroup> {
+public:
+    explicit TestAccountGroup(AppState& st);
+    explicit TestAccountGroup(Connection& cn);
+    TestAccountGroup& id(long long v) { return set(QStringLiteral("ActGrpId"), v); }
+    TestAccountGroup& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
+    TestAccountGroup& oldId(const QVariant& v) { return set(QStringLiteral("OldId"), v); }
+    TestAccountGroup& name(const QString& v) { return set(QStringLiteral("ActGrpName"), v); }
+    // "CASH", "PRTY", "ASST" and the like.
+    TestAccountGroup& type(const QString& v) { return set(QStringLiteral("ActGrpType"), v); }
+    TestAccountGroup& code(const QString& v) { return set(QStringLiteral("ActGrpCode"), v); }
+    TestAccountGroup& ext(const QString& v) { return set(QStringLiteral("ActGrpExt"), v); }
+};
+
+// A unit master row (UnitMst); units belong to no company.
+class TestUnit : public TestRow<TestUnit> {
+public:
+    explicit TestUnit(AppState& st);
+    explicit TestUnit(Connection& cn);
+    TestUnit& id(long long v) { return set(QStringLiteral("UnitId"), v); }
+    TestUnit& name(const QString& v) { return set(QStringLiteral("UnitName"), v); }
+    TestUnit& shortName(const QString& v) { return set(QStringLiteral("UnitSName"), v); }
+    TestUnit& uqc(const QString& v) { return set(QStringLiteral("GSTUQC"), v); }
+};
+
+// An opening balance row (OpBal) of the year: a debit positive, a credit
+// negative.
+class TestOpeningBalance : public TestRow<TestOpeningBalance> {
+public:
+    explicit TestOpeningBalance(AppState& st);
+    explicit TestOpeningBalance(Connection& cn);
+    TestOpeningBalance& id(long long v) { return set(QStringLiteral("OpBalId"), v); }
+    TestOpeningBalance& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
+    TestOpeningBalance& oldId(const QVariant& v) { return set(QStringLiteral("OldId"), v); }
+    TestOpeningBalance& locId(int v) { return set(QStringLiteral("LocId"), v); }
+    TestOpeningBalance& costId(long long v) { return set(QStringLiteral("CostId"), v); }
+    TestOpeningBalance& userId(int v) { return set(QStringLiteral("UserId"), v); }
+    TestOpeningBalance& sttsId(const QString& v) { return set(QStringLiteral("SttsId"), v); }
+    TestOpeningBalance& pref(const QString& v) { return set(QStringLiteral("DocPref"), v); }
+    TestOpeningBalance& no(const QVariant& v) { return set(QStringLiteral("DocNo"), v); }
+    TestOpeningBalance& date(const QDate& v) { return set(QStringLiteral("DocDate"), v); }
+    TestOpeningBalance& actId(long long v) { return set(QStringLiteral("ActId"), v); }
+    TestOpeningBalance& amount(double v) { return set(QStringLiteral("OpAmt"), v); }
+    TestOpeningBalance& remark(const QString& v) { return set(QStringLiteral("OpRmk"), v); }
 };

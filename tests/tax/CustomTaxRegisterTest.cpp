@@ -32,6 +32,18 @@ namespace CTR = CustomTaxRegister;
 
 namespace {
 
+CTR::Params params(int kind, const QString& type, double rate = -1, int decideCol = 1)
+{
+    CTR::Params p;
+    p.FrDate = QDate(2017, 5, 1);
+    p.ToDate = QDate(2017, 5, 31);
+    p.intOptType = kind;
+    p.strTaxType = type;
+    p.dblTaxPer = rate;
+    p.intDecideCol = decideCol;
+    return p;
+}
+
 class CustomTaxRegisterTest : public CompanyTest {
 protected:
     TaxBills bills;
@@ -78,18 +90,6 @@ protected:
         yr().exec("UPDATE SP SET BillDate = ? WHERE SPId = 4", {QDate(2017, 5, 14)});
         bill(5, 93, QStringLiteral("WS"), 5, QDate(2017, 6, 1), 5001, {}, {line(1, 1000, "1", 5, 50)});
         bill(6, 93, QStringLiteral("WS"), 6, QDate(2017, 4, 30), 5001, {}, {line(1, 1000, "1", 5, 50)});
-    }
-
-    static CTR::Params params(int kind, const QString& type, double rate = -1, int decideCol = 1)
-    {
-        CTR::Params p;
-        p.FrDate = QDate(2017, 5, 1);
-        p.ToDate = QDate(2017, 5, 31);
-        p.intOptType = kind;
-        p.strTaxType = type;
-        p.dblTaxPer = rate;
-        p.intDecideCol = decideCol;
-        return p;
     }
 
     MessageRecorder rec;
@@ -167,7 +167,7 @@ TEST_P(CustomTaxRegisterTest, TaxTypesAndRatesBillByBill)
     EXPECT_TRUE(rec.boxes.empty());
 }
 
-TEST_P(CustomTaxRegisterTest, HeadingAndColumnsFollowTheKindAndTheColumnSet)
+TEST(CustomTaxRegisterRules, HeadingAndColumnsFollowTheKindAndTheColumnSet)
 {
     CTR::Params p = params(2, "1", 12.5);
     p.taxTypeText = QStringLiteral(" VAT ");

@@ -30,7 +30,7 @@ protected:
         st().gintLocId = 1;
         st().gintUserId = -1;
         st().gstrGSTStateCode = QStringLiteral("27");
-        mst().execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (2, 'Strip', 'Stp')"));
+        TestUnit(st()).id(2).name(QStringLiteral("Strip")).shortName(QStringLiteral("Stp")).insert();
         TestProduct(st())
             .id(kPrd)
             .locId(1)

@@ -35,8 +35,12 @@ protected:
         party(6004, QStringLiteral("Walk-in Customer"), QStringLiteral("27"), QStringLiteral("   "));
         // The state code typed with blanks around it: still Maharashtra.
         party(6005, QStringLiteral("Gopal Stores"), QStringLiteral(" 27 "), QString());
-        mst().execute(QStringLiteral("Insert into UnitMst (UnitId, UnitName, UnitSName, GSTUQC) values (?, ?, ?, ?)"),
-                      {82, QStringLiteral("Bottle"), QStringLiteral("Btl"), QStringLiteral("BTL")});
+        TestUnit(st())
+            .id(82)
+            .name(QStringLiteral("Bottle"))
+            .shortName(QStringLiteral("Btl"))
+            .uqc(QStringLiteral("BTL"))
+            .insert();
         TestProduct(st()).id(701).name(QStringLiteral("Paracetamol 500")).idMark(QStringLiteral("30049099")).insert();
         TestProduct(st()).id(702).name(QStringLiteral("Cough Syrup 100ml")).idMark(QStringLiteral("30049011")).insert();
         TestProduct(st()).id(703).name(QStringLiteral("Crepe Bandage")).idMark(QStringLiteral("30051090")).insert();

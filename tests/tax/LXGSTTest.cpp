@@ -394,8 +394,12 @@ TEST_P(EWayBillTest, UnitsAreWrittenAsThePortalsUnitCodes)
     int id = 40;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.uqc);
-        mst().execute(QStringLiteral("Insert into UnitMst (UnitId, UnitName, UnitSName, GSTUQC) values (?, ?, ?, ?)"),
-                      {++id, c.name, c.shortName, c.gstCode});
+        TestUnit(st())
+            .id(++id)
+            .name(QString::fromUtf8(c.name))
+            .shortName(QString::fromUtf8(c.shortName))
+            .uqc(QString::fromUtf8(c.gstCode))
+            .insert();
         yr().execute(QStringLiteral("Update SPDet set UnitId = ? where SPId = 1"), {id});
         rec.clear();
         ASSERT_TRUE(LXGST::Export_JSON_Bill(st(), 1));
@@ -413,8 +417,12 @@ TEST_P(EWayBillTest, UnitsAreWrittenAsThePortalsUnitCodes)
 // workbook writes it ("OTH-OTHERS").
 TEST_P(EWayBillTest, AUnitWithoutAnOfficialCodeIsWrittenAsOthers)
 {
-    mst().execute(QStringLiteral("Insert into UnitMst (UnitId, UnitName, UnitSName, GSTUQC) values (61, 'Capsule', "
-                                 "'CAP', '0')"));
+    TestUnit(st())
+        .id(61)
+        .name(QStringLiteral("Capsule"))
+        .shortName(QStringLiteral("CAP"))
+        .uqc(QStringLiteral("0"))
+        .insert();
     bill(1, QStringLiteral("A/"), 12, 5001);
     line1(1);
     lines23(1);

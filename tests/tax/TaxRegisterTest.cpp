@@ -21,6 +21,16 @@ const char* const kShown[] = {"DocDate",   "BillNo",    "Party",     "LSTNo",   
                               "TotTaxVal", "FDisc1Val", "FooterAdd", "FooterLess", "AddAmt",    "LessAmt", "RoundAmt",
                               "NetAmt",    "BillNoNew", "BillDate",  "MFee"};
 
+TaxRegister::Params params(int kind, long long party = 0)
+{
+    TaxRegister::Params p;
+    p.FrDate = QDate(2017, 5, 1);
+    p.ToDate = QDate(2017, 7, 31);
+    p.intOptType = kind;
+    p.lngPartyId = party;
+    return p;
+}
+
 class TaxRegisterTest : public CompanyTest {
 protected:
     TaxBills bills;
@@ -97,16 +107,6 @@ protected:
         TestBill(st()).id(7).newId(st().gintNewId + 1).docId(93).date(QDate(2017, 5, 12)).act1Id(5001).insert();
         insertRow(yr(), QStringLiteral("SPDet"),
                   QVariantMap{{"SPDetId", 9001}, {"SPId", 7}, {"Qty", 1.0}, {"Rate", 500.0}, {"PrdExt5", "1"}});
-    }
-
-    TaxRegister::Params params(int kind, long long party = 0) const
-    {
-        TaxRegister::Params p;
-        p.FrDate = QDate(2017, 5, 1);
-        p.ToDate = QDate(2017, 7, 31);
-        p.intOptType = kind;
-        p.lngPartyId = party;
-        return p;
     }
 
     TaxDetails::Row choice;
@@ -495,7 +495,7 @@ TEST_P(TaxRegisterTest, PartiesLookedUpInSlicesOfEverySize)
     EXPECT_EQ(TaxParties::BoundIds(129), 500);
 }
 
-TEST_P(TaxRegisterTest, HeadingsOfTheKindsAndTheParty)
+TEST(TaxRegisterRules, HeadingsOfTheKindsAndTheParty)
 {
     TaxRegister::Params p = params(1);
     EXPECT_EQ(TaxRegister::Heading(p),

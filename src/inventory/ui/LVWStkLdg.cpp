@@ -51,7 +51,7 @@ QList<ReportListWindow::Row> LVWStkLdg::rowsOf(const QList<StockLedgerTree::List
         const QColor colour = row.kind == Kind::SubGroup || row.kind == Kind::SubGroupTotal ? QColor(Qt::magenta)
                               : row.kind == Kind::Product || row.kind == Kind::ProductTotal ? QColor(Qt::blue)
                                                                                             : QColor();
-        out.append({row.cells, bold, colour, {}, {}});
+        out.append({row.cells, bold, colour, {}, {}, {}});
     }
     return out;
 }
