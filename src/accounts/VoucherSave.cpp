@@ -180,6 +180,11 @@ void unpost(AppState& st, const Record& r)
 
 }  // namespace
 
+QString AmountInWords(double total)
+{
+    return mdlTextPrint::KvToWords(total, mdlTextPrint::kIndianWords) + QStringLiteral(" Only");
+}
+
 QString SavedMessage(int docId)
 {
     if (docId == KindDebitNote)
@@ -446,14 +451,8 @@ Result Save(AppState& st, Input& in)
     if (!SavePolicy::RunFor(
             r, [&] { r = Write(st, in); }, boxes))
         return r;
-    if (r.saved()) {
-        // The withdrawal prints nothing after its save.
-        if (in.docId != KindCashWithdrawal) {
-            st.glngSpId = r.file1Id;
-            st.gstrAmtWords = mdlTextPrint::KvToWords(r.total, mdlTextPrint::kIndianWords) + QStringLiteral(" Only");
-        }
+    if (r.saved())
         st.gdtDocDate = in.docDate;
-    }
     return r;
 }
 

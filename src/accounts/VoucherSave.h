@@ -100,14 +100,17 @@ struct Result {
 // The message a saved voucher is announced with.
 QString SavedMessage(int docId);
 
+// A voucher's total in Indian words as its print shows it ("... Only").
+QString AmountInWords(double total);
+
 // One run of the write in its own transaction. Throws DbError after rolling
 // back; a rewritten voucher that is gone gives Status::Gone.
 Result Write(AppState& st, const Input& in);
 
 // The save as the window runs it: the check (its box shown), the write under
-// the save policy, and one box for a save that gave up. A saved voucher sets glngSpId (not the withdrawal),
-// gstrAmtWords and gdtDocDate; the window then announces it and runs the
-// bill-wise steps.
+// the save policy, and one box for a save that gave up. A saved voucher sets
+// gdtDocDate; the window then announces it, runs the bill-wise steps and
+// prints it from the result.
 Result Save(AppState& st, Input& in);
 
 // Shows the bill-wise dialog modally for a party (operation "1" new, "2" edit).

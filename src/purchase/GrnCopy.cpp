@@ -300,17 +300,12 @@ Result ByList(Context& c, const PickNotes& pick)
 {
     Result r;
     AppState& st = c.st;
-    st.gintDocId = KindGrn;
     if (c.partyId <= 0) {
         r.messages << PurLineContext::Info(MsgSelectParty, TitleMessage);
         r.focusParty = true;
         return r;
     }
-    // A pick left over from an earlier dialog must not be copied again.
-    st.glngSelDocIds = {0};
-    if (pick)
-        pick(c.partyId, c.docDate);
-    const QList<long long> ids = st.glngSelDocIds.mid(1);
+    const QList<long long> ids = pick ? pick(KindGrn, c.partyId, c.docDate) : QList<long long>{};
     if (ids.isEmpty())
         return r;
 

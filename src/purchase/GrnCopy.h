@@ -72,9 +72,9 @@ struct Result {
 // Only while the window holds a new document (newDoc).
 Result ByNumber(Context& c, bool newDoc, const QString& typed);
 
-// The list of the party's open notes dated up to the date (FrmMultiDocSrch,
-// modal); it leaves the ticked SPIds in AppState::glngSelDocIds.
-using PickNotes = std::function<void(long long partyId, const QDate& upTo)>;
+// The list of the party's open documents of the kind dated up to the date
+// (FrmMultiDocSrch, modal); gives the ticked SPIds, none when cancelled.
+using PickNotes = std::function<QList<long long>(int docId, long long partyId, const QDate& upTo)>;
 
 // CmdGRN_Click: the copy by list.
 Result ByList(Context& c, const PickNotes& pick);

@@ -247,17 +247,6 @@ Outcome Fill::run()
     return batch();
 }
 
-// Keeps the window's document kind in gintDocId while the pop-up is open.
-class DocIdScope {
-public:
-    DocIdScope(AppState& st, int docId) : st(st), saved(st.gintDocId) { st.gintDocId = docId; }
-    ~DocIdScope() { st.gintDocId = saved; }
-
-private:
-    AppState& st;
-    int saved;
-};
-
 void setEditor(ColKinds& k, int col, int kind)
 {
     k.index[size_t(col)] = col;
@@ -291,10 +280,8 @@ Outcome Fill::batch()
     r.GetMRP = Num(line().mrp);
     r.intDecRateBatch = c.prices.decRate;
     int written = 0;
-    if (h.batchPopup) {
-        DocIdScope scope(st, c.prices.docKind);
+    if (h.batchPopup)
         written = h.batchPopup(s.lines, row, r);
-    }
 
     if (row >= s.lines.size() || Num(line().available) <= 0) {
         DeleteGridRow(s.lines, row);

@@ -62,8 +62,8 @@ struct Hooks {
     std::function<void(int row, long long prdId)> prdSetColor;
     // Shows the batch pop-up modally for lines[row]; it writes the chosen
     // batch, or a spread quantity from row on, into the lines. Gives the
-    // number of lines written from row on (0 none). st.gintDocId holds the
-    // window's kind while it runs.
+    // number of lines written from row on (0 none). The window's kind comes
+    // in r.caller.
     std::function<int(QList<SalesDoc::SalesLine>& lines, int row, const BatchRequest& r)> batchPopup;
 };
 

@@ -93,7 +93,7 @@ struct Target {
     bool lineStands = false;
     bool valid() const { return totQty != nullptr; }
 };
-// The caller's fields by pop-up and document kind (gintDocId); invalid for
+// The caller's fields by pop-up and the caller's document kind; invalid for
 // a kind the pop-up does not serve.
 Target TargetOf(Family f, int docKind);
 

@@ -209,7 +209,7 @@ TEST_P(CashVoucherWindowTest, TheSearchDialogOfTheCashWindowsShowsThePick)
     const long long ten = VoucherSave::Write(st(), in).file1Id;
     auto win = open("frmCashDep");
     auto& w = static_cast<frmCashDep&>(*win);
-    w.searchVoucher = VoucherSearchDialog::Picker(st(), &w, Voucher::KindCashDeposit, w.lngFile1Id);
+    w.searchVoucher = VoucherSearchDialog::Picker(st(), &w, w.lngFile1Id);
     {
         ModalScript dialogs;
         dialogs.next(QStringLiteral("frmSearchVchr"), [](QDialog& d) {

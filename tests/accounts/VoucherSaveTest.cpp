@@ -262,8 +262,8 @@ TEST_P(VoucherSaveTest, HeaderColumnsOfAReceipt)
     EXPECT_EQ(rec1->lines[0].chqDate, today);
     EXPECT_EQ(rec1->lines[0].docRmk, QStringLiteral("part"));
     EXPECT_EQ(rec1->lines[0].drawnBank, kBank);
-    EXPECT_EQ(st().glngSpId, r.file1Id);
-    EXPECT_EQ(st().gstrAmtWords, QStringLiteral("Rupees One Hundred Only"));
+    EXPECT_EQ(r.total, 100);
+    EXPECT_EQ(VoucherSave::AmountInWords(r.total), QStringLiteral("Rupees One Hundred Only"));
 
     // List 3 keeps what follows the first character; no list empties it.
     yr().execute(QStringLiteral("UPDATE File1 SET File1Ext = '2XY', MOut = 1 WHERE File1Id = ?"), {r.file1Id});

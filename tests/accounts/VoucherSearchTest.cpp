@@ -30,10 +30,12 @@ protected:
     long long search(int docId, long long current, const QString& dialog, const ModalScript::Steps& steps)
     {
         ModalScript dialogs;
-        dialogs.next(dialog, steps);
+        dialogs.next(dialog, [&](QDialog& d) {
+            EXPECT_EQ(static_cast<VoucherSearchDialog&>(d).docId, docId);
+            steps(d);
+        });
         long long lngFile1Id = current;
         VoucherSearchDialog::Search(st(), nullptr, docId, lngFile1Id);
-        EXPECT_EQ(st().gintDocId, docId);
         return lngFile1Id;
     }
 };
@@ -111,7 +113,7 @@ TEST_P(VoucherSearchTest, EscAndCancelLeaveTheWindowsVoucher)
                          EXPECT_FALSE(d.isVisible());
                      }),
               55);
-    EXPECT_EQ(st().glngSrchDocId, 0);
+    EXPECT_EQ(st().glngSrchDocId, 999);  // not read, not written
     EXPECT_EQ(search(71, 55, QStringLiteral("frmSearchVchrWP"),
                      [&](QDialog& d) {
                          list(d)->setFocus();
@@ -183,7 +185,7 @@ TEST_P(VoucherSearchTest, CashVouchersShowInTextOrderWhileOkHandsBackTheFirstRea
               withdrawal);
 }
 
-TEST_P(VoucherSearchTest, OpenedByNameThePickGoesThroughTheHandOverVariable)
+TEST_P(VoucherSearchTest, OpenedByNameThePickIsGivenInPicked)
 {
     AccountsWindows::registerAll();
     addFile1(67, QStringLiteral("R"), 1, QDate(2026, 4, 1));
@@ -202,10 +204,10 @@ TEST_P(VoucherSearchTest, OpenedByNameThePickGoesThroughTheHandOverVariable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dialog);
-        st().glngSrchDocId = 0;
-        st().gintDocId = c.docId;
-        std::unique_ptr<QWidget> w(WindowRegistry::create(QString::fromLatin1(c.dialog), st(), OpenRequest{}));
-        auto* d = qobject_cast<QDialog*>(w.get());
+        OpenRequest req;
+        req.docId = c.docId;
+        std::unique_ptr<QWidget> w(WindowRegistry::create(QString::fromLatin1(c.dialog), st(), req));
+        auto* d = qobject_cast<VoucherSearchDialog*>(w.get());
         ASSERT_NE(d, nullptr);
         ModalScript dialogs;
         dialogs.next(QString::fromLatin1(c.dialog), [&](QDialog& dlg) {
@@ -215,7 +217,7 @@ TEST_P(VoucherSearchTest, OpenedByNameThePickGoesThroughTheHandOverVariable)
             QTest::keyClick(dlg.findChild<QPushButton*>(QStringLiteral("cmdOk")), Qt::Key_Space);
         });
         d->exec();
-        EXPECT_EQ(st().glngSrchDocId, c.handed);
+        EXPECT_EQ(d->picked, c.handed);
     }
 }
 

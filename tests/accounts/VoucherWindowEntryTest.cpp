@@ -43,7 +43,7 @@ TEST_P(VoucherWindowEntryTest, AReceiptIsEnteredSavedShownEditedAndDeleted)
     EXPECT_FALSE(w->txtActCode->isEnabled());
     EXPECT_TRUE(w->lblTotal->text().isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), w->txtDocNo[0]);
-    EXPECT_EQ(st().glngSpId, id);
+    EXPECT_EQ(w->savedPrint.spId, id);
 
     // Shown again by its number.
     typeTab(w->txtDocNo[1], QStringLiteral("1"));
@@ -340,9 +340,9 @@ TEST_P(VoucherWindowEntryTest, SaveAndPrintPrintsOnlyWhatWasSaved)
     cell(*w, 0, 4, QStringLiteral("1500"));
     pressAlt(w.get(), Qt::Key_A);
     EXPECT_EQ(printed, 1) << rec.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(st().gintDocId, Voucher::KindDebitNote);
-    EXPECT_EQ(st().glngSpId, lastVoucher(Voucher::KindDebitNote));
-    EXPECT_EQ(st().gstrAmtWords, mdlTextPrint::KvToWords(1500, mdlTextPrint::kIndianWords) + QStringLiteral(" Only"));
+    EXPECT_EQ(lastPrint.docId, Voucher::KindDebitNote);
+    EXPECT_EQ(lastPrint.spId, lastVoucher(Voucher::KindDebitNote));
+    EXPECT_EQ(lastPrint.amtWords, mdlTextPrint::KvToWords(1500, mdlTextPrint::kIndianWords) + QStringLiteral(" Only"));
 }
 
 TEST_P(VoucherWindowEntryTest, PrintHandsTheShownVoucherAndItsAmountInWordsToTheDialog)
@@ -352,12 +352,11 @@ TEST_P(VoucherWindowEntryTest, PrintHandsTheShownVoucherAndItsAmountInWordsToThe
     auto w = open("frmJVCdtWP");
     w->txtDocNo[0]->setText(QStringLiteral("CN"));
     typeTab(w->txtDocNo[1], QStringLiteral("1"));
-    st().glngSpId = 0;
     pressAlt(w.get(), Qt::Key_P);
     EXPECT_EQ(printed, 1);
-    EXPECT_EQ(st().gintDocId, Voucher::KindCreditNote);
-    EXPECT_EQ(st().glngSpId, id);
-    EXPECT_EQ(st().gstrAmtWords, mdlTextPrint::KvToWords(1500, mdlTextPrint::kIndianWords) + QStringLiteral(" Only"));
+    EXPECT_EQ(lastPrint.docId, Voucher::KindCreditNote);
+    EXPECT_EQ(lastPrint.spId, id);
+    EXPECT_EQ(lastPrint.amtWords, mdlTextPrint::KvToWords(1500, mdlTextPrint::kIndianWords) + QStringLiteral(" Only"));
 }
 
 TEST_P(VoucherWindowEntryTest, APaymentTakesItsPayingAccountFromTheFirstLine)

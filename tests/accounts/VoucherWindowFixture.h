@@ -96,8 +96,14 @@ protected:
             qobject_cast<VoucherWindow*>(WindowRegistry::create(QString::fromLatin1(window), st(), req)));
         EXPECT_NE(w, nullptr);
         if (w) {
-            w->searchVoucher = [this] { return searchPick; };
-            w->printVoucher = [this] { ++printed; };
+            w->searchVoucher = [this](int docId) {
+                searchKind = docId;
+                return searchPick;
+            };
+            w->printVoucher = [this](const PrintRequest& r) {
+                ++printed;
+                lastPrint = r;
+            };
             recordBillWise(*w);
             w->show();
             w->activateWindow();
@@ -225,7 +231,9 @@ protected:
     }
 
     long long searchPick = 0;
+    int searchKind = 0;  // the kind the last search was asked for
     int printed = 0;
+    PrintRequest lastPrint;  // what the last print was handed
 
 private:
     KVChkRgt::PasswordPrompt m_prompt;

@@ -672,7 +672,7 @@ TEST_P(VoucherWindowTest, SearchShowsThePickOrEmptiesTheNumber)
     w->txtDocNo[1]->setText(QStringLiteral("3"));
     searchPick = 0;
     pressAlt(w.get(), Qt::Key_R);
-    EXPECT_EQ(st().gintDocId, Voucher::KindDebitNote);
+    EXPECT_EQ(searchKind, Voucher::KindDebitNote);
     EXPECT_TRUE(w->txtDocNo[1]->text().isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), w->txtDocNo[0]);
     searchPick = note;

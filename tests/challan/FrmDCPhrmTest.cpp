@@ -423,6 +423,15 @@ TEST_P(FrmDCPhrmTest, ShownChallanGridTakesNoKeys)
     EXPECT_EQ(shown(w, 0, 6), QStringLiteral("4"));
 }
 
+TEST_P(FrmDCPhrmTest, TabWalksTheDispatchBoxesInTheirOrder)
+{
+    FrmDCPhrm* w = openNewChallan();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(WindowKeys::tabStops(*w, w->txtOrderNo, 9),
+              QStringList({"txtOrderNo", "DTPOrderDate", "TxtDispTrue", "txtDispDocNo", "DTPDispDocDate",
+                           "txtDestination", "TxtTermDelevary", "CmbFrieghtType", "TxtFrieghtValue"}));
+}
+
 INSTANTIATE_BOTH_BACKENDS(FrmDCPhrmTest);
 
 }  // namespace

@@ -325,10 +325,10 @@ TEST_P(frmQuotationWindowTest, TheArrowsShowEachQuotationWholeAndSaveAndPrintSav
               QStringList{QStringLiteral("prdid=102 qty=5")});
 
     // The search shows the quotation picked; a search without a pick keeps it.
-    w->searchDoc = [&] { return first.spId; };
+    w->searchDoc = [&](int) { return first.spId; };
     w->CmdSearch_Click();
     EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("1"));
-    w->searchDoc = [] { return 0LL; };
+    w->searchDoc = [](int) { return 0LL; };
     w->CmdSearch_Click();
     EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("1"));
     EXPECT_TRUE(w->CmdEdit->isEnabled());

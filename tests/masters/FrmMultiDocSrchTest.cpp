@@ -18,7 +18,6 @@ protected:
         const long long bill = MastersData::addDoc(st(), 93, QStringLiteral("S"), 1, QDate(2026, 4, 12), party);
         MastersData::addDoc(st(), 95, QStringLiteral("DC"), 2, QDate(2026, 4, 11), party, bill);  // already billed
         dc3 = MastersData::addDoc(st(), 95, QStringLiteral("DC"), 3, QDate(2026, 4, 9), party);
-        st().gintDocId = 95;
     }
     // The party's challans open on the last of April, shown and active.
     void showOpen(FrmMultiDocSrch& dlg)
@@ -31,9 +30,9 @@ protected:
     long long party = 0, dc1 = 0, dc3 = 0;
 };
 
-TEST_P(FrmMultiDocSrchTest, OkHandsTheTickedDocumentsFromElementOne)
+TEST_P(FrmMultiDocSrchTest, OkGivesTheTickedDocumentsInListOrder)
 {
-    FrmMultiDocSrch dlg(st());
+    FrmMultiDocSrch dlg(st(), 95);
     showOpen(dlg);
     ASSERT_EQ(dlg.lvwDoc->topLevelItemCount(), 2);
     EXPECT_TRUE(dlg.lvwDoc->isColumnHidden(3));  // party name hidden
@@ -44,14 +43,14 @@ TEST_P(FrmMultiDocSrchTest, OkHandsTheTickedDocumentsFromElementOne)
     QTest::keyClick(dlg.lvwDoc, Qt::Key_Space);
     EXPECT_TRUE(dlg.isVisible());
     dlg.cmdOk->click();
-    EXPECT_EQ(st().glngSelDocIds, (QList<long long>{0, dc1, dc3}));  // list order
+    EXPECT_EQ(dlg.chosen, (QList<long long>{dc1, dc3}));  // list order
 }
 
 // Enter or Space on a row ticks it, again takes the tick off; neither closes
 // the list. Enter on Ok reads the ticked ones.
 TEST_P(FrmMultiDocSrchTest, EnterOrSpaceTicksARowAndEnterOnOkReads)
 {
-    FrmMultiDocSrch dlg(st());
+    FrmMultiDocSrch dlg(st(), 95);
     showOpen(dlg);
     ASSERT_EQ(dlg.lvwDoc->topLevelItemCount(), 2);
     dlg.lvwDoc->setFocus();
@@ -73,22 +72,21 @@ TEST_P(FrmMultiDocSrchTest, EnterOrSpaceTicksARowAndEnterOnOkReads)
     QTest::keyClick(dlg.cmdOk, Qt::Key_Return);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(st().glngSelDocIds, QList<long long>({0, dc1}));
+    EXPECT_EQ(dlg.chosen, QList<long long>({dc1}));
 }
 
 TEST_P(FrmMultiDocSrchTest, CancelAndNoDocumentLeaveNothingChosen)
 {
-    st().glngSelDocIds = {0, 5, 6};
-    FrmMultiDocSrch dlg(st());
+    FrmMultiDocSrch dlg(st(), 95);
     dlg.lngPrtyId = party;
     dlg.SalDate = QDate(2026, 4, 9);
     dlg.show();
     ASSERT_EQ(dlg.lvwDoc->topLevelItemCount(), 1);  // up to the bill's date
     dlg.setTicked(dc3, true);
     dlg.cmdCancel->click();
-    EXPECT_EQ(st().glngSelDocIds, QList<long long>{0});
+    EXPECT_EQ(dlg.chosen, QList<long long>{});
 
-    FrmMultiDocSrch none(st());
+    FrmMultiDocSrch none(st(), 95);
     none.lngPrtyId = party;
     none.SalDate = QDate(2026, 4, 1);
     none.show();

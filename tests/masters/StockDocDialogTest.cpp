@@ -22,8 +22,7 @@ protected:
 
 TEST_P(StockDocDialogTest, BatchAdjustmentsHandBackInTheState)
 {
-    st().gintDocId = 101;
-    frmSrchStkPhrm dlg(st());
+    frmSrchStkPhrm dlg(st(), 101);
     dlg.show();
     ASSERT_EQ(dlg.lvwDoc->topLevelItemCount(), 1);
     EXPECT_EQ(dlg.lvwDoc->topLevelItem(0)->text(0), QStringLiteral("EX  1"));
@@ -31,8 +30,7 @@ TEST_P(StockDocDialogTest, BatchAdjustmentsHandBackInTheState)
     QTest::keyClick(dlg.lvwDoc, Qt::Key_Return);
     EXPECT_EQ(dlg.picked, s3);
 
-    st().gintDocId = 100;
-    frmSrchStkPhrm none(st());
+    frmSrchStkPhrm none(st(), 100);
     none.show();
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].text, QStringLiteral("There is no Stock Information."));
@@ -55,9 +53,8 @@ TEST_P(StockDocDialogTest, AdjustmentsWithoutBatchesHandToTheirWindow)
     for (const Case& c : cases) {
         shortage.lngSF1Id = 0;
         excess.lngSF1Id = 0;
-        st().gintDocId = c.docId;
         st().glngSrchDocId = 42;
-        frmSearchStk dlg(st());
+        frmSearchStk dlg(st(), c.docId);
         dlg.FrmShortStk = &shortage;
         dlg.FrmExcsStk = &excess;
         dlg.show();

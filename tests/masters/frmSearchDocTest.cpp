@@ -35,8 +35,7 @@ TEST_P(frmSearchDocTest, WhichListEachIndicatorShows)
                  {93, 1, 0, true},  {77, 3, 0, true},  {77, 5, 0, false},  {77, 0, 0, false}};
     for (const Case& c : cases) {
         rec.clear();
-        st().gintDocId = c.docId;
-        frmSearchDoc dlg(st());
+        frmSearchDoc dlg(st(), c.docId);
         dlg.intInd = c.intInd;
         dlg.show();
         EXPECT_EQ(dlg.lvwDoc->topLevelItemCount(), c.rows) << c.docId << "/" << c.intInd;
@@ -51,8 +50,7 @@ TEST_P(frmSearchDocTest, WhichListEachIndicatorShows)
 
 TEST_P(frmSearchDocTest, ColumnsAndTheChosenDocument)
 {
-    st().gintDocId = 77;
-    frmSearchDoc dlg(st());
+    frmSearchDoc dlg(st(), 77);
     dlg.intInd = 1;
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
@@ -71,8 +69,7 @@ TEST_P(frmSearchDocTest, ColumnsAndTheChosenDocument)
 
 TEST_P(frmSearchDocTest, DateHeaderSortsByDateCancelGivesZero)
 {
-    st().gintDocId = 77;
-    frmSearchDoc dlg(st());
+    frmSearchDoc dlg(st(), 77);
     dlg.show();
     dlg.lvwDoc->sortItems(1, Qt::AscendingOrder);                           // what a click on "Doc Date" does
     EXPECT_EQ(dlg.lvwDoc->topLevelItem(0)->text(0), QStringLiteral("Q2"));  // 20 Apr before 3 May
@@ -80,7 +77,7 @@ TEST_P(frmSearchDocTest, DateHeaderSortsByDateCancelGivesZero)
     EXPECT_EQ(dlg.lvwDoc->topLevelItem(0)->text(0), QStringLiteral("Q2"));
     dlg.cmdOk_Click();
     EXPECT_EQ(dlg.picked, d1);  // the row chosen in advance stays chosen
-    frmSearchDoc again(st());
+    frmSearchDoc again(st(), 77);
     again.picked = 5;
     again.show();
     QTest::keyClick(again.lvwDoc, Qt::Key_Escape);

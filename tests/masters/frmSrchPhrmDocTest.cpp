@@ -22,7 +22,6 @@ protected:
         d3 = MastersData::addDoc(st(), 210, QStringLiteral("R"), 3, QDate(2027, 4, 2), 0);
         st().gcnYear->execute(QStringLiteral("UPDATE SP SET TPTName = 'Ravi Kumar', BillNo = 'INV-7' WHERE SPId = ?"),
                               {d1});
-        st().gintDocId = 210;
     }
     long long party = 0, d1 = 0, d2 = 0, d3 = 0;
 };
@@ -30,7 +29,7 @@ protected:
 // The union of what the callers show: number, patient, date, party, the party's bill number.
 TEST_P(frmSrchPhrmDocTest, ShowsTheColumnsOfEveryCaller)
 {
-    frmSrchPhrmDoc dlg(st());
+    frmSrchPhrmDoc dlg(st(), 210);
     dlg.show();
     ASSERT_EQ(dlg.lvwDoc->topLevelItemCount(), 2);  // the open year
     const QStringList headers = {QStringLiteral("Doc No"), QStringLiteral("Patient Name"), QStringLiteral("Doc Date"),
@@ -49,7 +48,7 @@ TEST_P(frmSrchPhrmDocTest, ShowsTheColumnsOfEveryCaller)
 
 TEST_P(frmSrchPhrmDocTest, DatesNarrowShowAllWidens)
 {
-    frmSrchPhrmDoc dlg(st());
+    frmSrchPhrmDoc dlg(st(), 210);
     dlg.show();
     dlg.DTPFrDt->setDate(QDate(2026, 6, 1));
     ASSERT_EQ(dlg.lvwDoc->topLevelItemCount(), 1);
@@ -66,8 +65,7 @@ TEST_P(frmSrchPhrmDocTest, DatesNarrowShowAllWidens)
 
 TEST_P(frmSrchPhrmDocTest, NoDocumentIsToldCancelGivesZero)
 {
-    st().gintDocId = 95;
-    frmSrchPhrmDoc dlg(st());
+    frmSrchPhrmDoc dlg(st(), 95);
     dlg.picked = 9;
     dlg.show();
     ASSERT_EQ(rec.texts(), QStringList{QStringLiteral("There is no Voucher.")});

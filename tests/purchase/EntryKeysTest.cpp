@@ -264,4 +264,21 @@ TEST_P(EntryKeysTest, PageDownInThePurchaseHeaderGoesToTheFirstFreeLine)
 
 }  // namespace
 
+// Tab walks the dispatch boxes in the order they stand on the bill, and
+// leaves them into the next field of the header.
+TEST_P(EntryKeysTest, TabWalksTheDispatchBoxesOfTheSaleAndThePurchase)
+{
+    auto sale = newSale();
+    EXPECT_EQ(WindowKeys::tabStops(*sale, sale->CboSalName, 18),
+              QStringList({"CboSalName", "TxtDueDays", "DTPDueDate", "txtOrderNo", "DTPOrderDate", "txtDispDocNo",
+                           "DTPDispDocDate", "TxtDispTrue", "txtDestination", "TxtTermDelevary", "CmdDC", "cmbTrptMode",
+                           "TextVehNO", "txtKM", "CmbFrieghtType", "TxtFrieghtValue", "ChkUpStk", "Fg"}));
+    sale.reset();
+    QMdiArea area;
+    QPointer<FrmPurPhrmI> purchase = newPurchaseIn(area);
+    ASSERT_TRUE(purchase);
+    EXPECT_EQ(WindowKeys::tabStops(*purchase, purchase->TxtParty, 5),
+              QStringList({"TxtParty", "CmbParty", "txtOrderNo", "DTPOrderDate", "CboGdn"}));
+}
+
 INSTANTIATE_BOTH_BACKENDS(EntryKeysTest);

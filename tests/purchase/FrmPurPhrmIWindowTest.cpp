@@ -388,7 +388,7 @@ TEST_P(FrmPurPhrmIWindowTest, CashDocumentAndMissingBatchRow)
     EXPECT_EQ(w->lblMsg->text(), QStringLiteral("Not transfered to server."));
     // Dates the document has none of show its own date, not the last document's.
     yr().execute(QStringLiteral("UPDATE SP SET PODate = NULL, BillDate = NULL WHERE SPId = ?"), {w0.spId});
-    w->searchDoc = [] { return 0LL; };
+    w->searchDoc = [](int) { return 0LL; };
     pressAlt(w.get(), Qt::Key_R);
     EXPECT_EQ(w->DTPOrderDate->date(), QDate(2026, 5, 10));
     EXPECT_EQ(w->DTPBillDate->date(), QDate(2026, 5, 10));

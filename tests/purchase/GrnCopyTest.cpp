@@ -319,14 +319,12 @@ TEST_P(GrnCopyTest, ByListAppendsTheTickedNotesLinesWithTheirNoteNumbers)
     const long long g2 = note(8, d(2026, 6, 11), kParty, "GR");
     noteLine(g2, {.prdId = prd, .qty = 3});
     noteLine(g2, {.prdId = prdB, .srNo = 2});
-    st().glngSelDocIds = {0, 77};  // left from an earlier dialog
     QList<std::pair<long long, QDate>> shown;
     Context c = context();
-    const Result r = GrnCopy::ByList(c, [&](long long party, const QDate& upTo) {
+    const Result r = GrnCopy::ByList(c, [&](int docId, long long party, const QDate& upTo) {
         shown << std::pair{party, upTo};
-        EXPECT_EQ(st().gintDocId, KindGrn);
-        EXPECT_EQ(st().glngSelDocIds.size(), 1);
-        st().glngSelDocIds = {0, g2, g1};
+        EXPECT_EQ(docId, KindGrn);
+        return QList<long long>{g2, g1};
     });
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].first, kParty);
@@ -358,7 +356,10 @@ TEST_P(GrnCopyTest, ByListWithoutPartyOrPickChangesNothing)
 {
     Context c = context(2, 0);
     int dialogs = 0;
-    Result r = GrnCopy::ByList(c, [&](long long, const QDate&) { ++dialogs; });
+    Result r = GrnCopy::ByList(c, [&](int, long long, const QDate&) {
+        ++dialogs;
+        return QList<long long>{};
+    });
     EXPECT_EQ(dialogs, 0);
     EXPECT_TRUE(r.focusParty);
     ASSERT_EQ(r.messages.size(), 1);
@@ -366,7 +367,10 @@ TEST_P(GrnCopyTest, ByListWithoutPartyOrPickChangesNothing)
     EXPECT_EQ(r.messages[0].title, QStringLiteral("Message"));
 
     c.partyId = kParty;
-    r = GrnCopy::ByList(c, [&](long long, const QDate&) { ++dialogs; });  // cancelled
+    r = GrnCopy::ByList(c, [&](int, long long, const QDate&) {
+        ++dialogs;
+        return QList<long long>{};
+    });  // cancelled
     EXPECT_EQ(dialogs, 1);
     EXPECT_FALSE(r.lines.has_value());
     EXPECT_FALSE(r.fromList);
@@ -386,7 +390,7 @@ TEST_P(GrnCopyTest, AFailedReadIsReportedAndTheCopyGoesOn)
     EXPECT_EQ(r.grnTag, QStringLiteral("0"));
     EXPECT_TRUE(r.accepted);
 
-    r = GrnCopy::ByList(c, [&](long long, const QDate&) { st().glngSelDocIds = {0, g}; });
+    r = GrnCopy::ByList(c, [&](int, long long, const QDate&) { return QList<long long>{g}; });
     ASSERT_FALSE(r.messages.isEmpty());
     EXPECT_TRUE(r.messages[0].text.startsWith(QStringLiteral("GRN Click "))) << r.messages[0].text.toStdString();
     ASSERT_TRUE(r.lines.has_value());

@@ -68,6 +68,7 @@ TEST_P(FrmSalesPhrmIChallansTest, ChallansReplaceTheLinesAndLeaveTheStockToTheBi
     dialogs.next(QStringLiteral("FrmMultiDocSrch"), [&](QDialog& d) {
         auto* dlg = qobject_cast<FrmMultiDocSrch*>(&d);
         ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->docId, 95);  // the challans
         offered = dlg->lvwDoc->topLevelItemCount();
         dlg->setTicked(dc2, true);
         dlg->setTicked(dc1, true);

@@ -585,7 +585,7 @@ TEST_P(FrmSalesPhrmIWindowTest, RetailBillTypedByNumberIsLocked)
     QTest::keyClick(w.get(), Qt::Key_F7);
     EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("2"));
     EXPECT_TRUE(w->state.blnNewDoc);
-    w->searchDoc = [] { return 0LL; };
+    w->searchDoc = [](int) { return 0LL; };
     QTest::keyClick(w.get(), Qt::Key_F9);
     EXPECT_TRUE(w->state.blnNewDoc);
     EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("2"));
@@ -597,8 +597,8 @@ TEST_P(FrmSalesPhrmIWindowTest, SearchShowsThePickedBill)
     auto w = openWindow("mnuSalesW1");
     const long long third = FindDoc(st(), 93, QStringLiteral("WS"), 3);
     int kindAsked = 0;
-    w->searchDoc = [&] {
-        kindAsked = st().gintDocId;
+    w->searchDoc = [&](int docId) {
+        kindAsked = docId;
         return third;
     };
     st().gintDocId = 5;
@@ -608,7 +608,7 @@ TEST_P(FrmSalesPhrmIWindowTest, SearchShowsThePickedBill)
     EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("3"));
     EXPECT_FALSE(w->TxtDocPrefix->isEnabled());
     // Cancelled, the bill on screen stays.
-    w->searchDoc = [] { return 0LL; };
+    w->searchDoc = [](int) { return 0LL; };
     QTest::keyClick(w.get(), Qt::Key_F9);
     EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("3"));
     EXPECT_EQ(w->state.lngTrnId, third);

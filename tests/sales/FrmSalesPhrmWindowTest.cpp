@@ -400,9 +400,9 @@ TEST_P(FrmSalesPhrmWindowTest, TabWalksTheHeaderInItsOrderAndTheFieldsDropWhatTh
                                "txtActCode",      "Fg"};
     EXPECT_EQ(walked, expected);
 
-    w->TxtDestination->setFocus();
-    QTest::keyClicks(w->TxtDestination, QStringLiteral("O'Hara"));
-    EXPECT_EQ(w->TxtDestination->text(), QStringLiteral("OHara"));
+    w->txtDestination->setFocus();
+    QTest::keyClicks(w->txtDestination, QStringLiteral("O'Hara"));
+    EXPECT_EQ(w->txtDestination->text(), QStringLiteral("OHara"));
     w->TxtFrieghtValue->setFocus();
     QTest::keyClicks(w->TxtFrieghtValue, QStringLiteral("12a.5/'x"));
     EXPECT_EQ(w->TxtFrieghtValue->text(), QStringLiteral("12.5/"));

@@ -30,7 +30,7 @@ protected:
         hooks.prdSetColor = [this](int row, long long prdId) { colours.push_back({row, prdId}); };
         hooks.batchPopup = [this](QList<SalesDoc::SalesLine>& lines, int row, const LineFill::BatchRequest& r) {
             requests.push_back(r);
-            docIdInPopup = st().gintDocId;
+            docIdInPopup = r.caller.localDocId;
             qtyBeforePopup = SalesDoc::CellText(lines.at(row), SalesDoc::ColQty);
             return popup ? popup(lines, row) : 0;
         };

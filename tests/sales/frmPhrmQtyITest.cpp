@@ -42,7 +42,6 @@ protected:
         l.productId = prd;
         l.available = 1;
         lines = {l, EmptyLine(2)};
-        st().gintDocId = KindWholesale;
     }
     void TearDown() override
     {

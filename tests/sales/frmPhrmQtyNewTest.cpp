@@ -36,8 +36,7 @@ protected:
 
     void open(OlderBatchDialog& dlg, int kind)
     {
-        st().gintDocId = kind;
-        dlg.setTarget(&grid, 0, d(2026, 6, 15));
+        dlg.setTarget(&grid, 0, kind, d(2026, 6, 15));
         dlg.showPhrmQty(prd, st().gdtToDate, 0, newId, oldId, 1, 1, 0, 0);
         dlg.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));

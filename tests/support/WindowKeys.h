@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 
@@ -41,6 +42,29 @@ inline void closePopups(QWidget& w)
     for (QComboBox* cb : w.findChildren<QComboBox*>())
         if (cb->view()->isVisible())
             cb->hidePopup();
+}
+
+// The controls Tab walks to from a control, that one first: each by its
+// name (a list's edit by its list's), as many as asked for.
+inline QStringList tabStops(QWidget& w, QWidget* from, int count)
+{
+    if (!w.isActiveWindow()) {
+        w.activateWindow();
+        (void)QTest::qWaitForWindowActive(&w);
+    }
+    from->setFocus();
+    QCoreApplication::processEvents();
+    QStringList stops;
+    while (stops.size() < count) {
+        QWidget* f = QApplication::focusWidget();
+        while (f && f->objectName().isEmpty())
+            f = f->parentWidget();
+        stops << (f ? f->objectName() : QStringLiteral("(none)"));
+        closePopups(w);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        closePopups(w);
+    }
+    return stops;
 }
 
 // In a grid's list editor that stands open: the entry of that text picked

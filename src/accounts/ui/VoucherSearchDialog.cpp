@@ -4,6 +4,7 @@
 #include "accounts/ui/frmSearchVchr.h"
 #include "accounts/ui/frmSearchVchrWP.h"
 #include "core/ui/ErrorBox.h"
+#include "core/ui/WindowRegistry.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -24,10 +25,10 @@ DocSearchDialog::Columns voucherColumns()
 
 }  // namespace vouchersearchdialog
 
-VoucherSearchDialog::VoucherSearchDialog(AppState& st, QWidget* parent, const QString& name, VoucherSearch::Order order,
-                                         QList<int> kinds, bool sorted)
+VoucherSearchDialog::VoucherSearchDialog(AppState& st, int docId, QWidget* parent, const QString& name,
+                                         VoucherSearch::Order order, QList<int> kinds, bool sorted)
     : DocSearchDialog(st, parent, name, VoucherSearch::Title, vouchersearchdialog::voucherColumns(), false, true),
-      m_order(order), m_kinds(std::move(kinds)), m_sorted(sorted)
+      docId(docId), m_order(order), m_kinds(std::move(kinds)), m_sorted(sorted)
 {
     connect(lvwDoc, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* it) { SelVchr(lvwDoc->indexOfTopLevelItem(it)); });
@@ -35,30 +36,26 @@ VoucherSearchDialog::VoucherSearchDialog(AppState& st, QWidget* parent, const QS
 
 bool VoucherSearchDialog::Search(AppState& st, QWidget* caller, int docId, long long& lngFile1Id)
 {
-    st.gintDocId = docId;
-    // A pick left by another search dialog must not stand for this one's.
-    st.glngSrchDocId = 0;
+    OpenRequest req;
+    req.docId = docId;
     bool handed = false;
     auto run = [&](VoucherSearchDialog& dlg) {
         dlg.setReceiver(&lngFile1Id);
         handed = dlg.exec() == QDialog::Accepted;
     };
     if (docId == Voucher::KindCashDeposit || docId == Voucher::KindCashWithdrawal) {
-        frmSearchVchr dlg(st, caller);
+        frmSearchVchr dlg(st, req, caller);
         run(dlg);
     } else {
-        frmSearchVchrWP dlg(st, caller);
+        frmSearchVchrWP dlg(st, req, caller);
         run(dlg);
     }
-    if (st.glngSrchDocId > 0)
-        lngFile1Id = st.glngSrchDocId;
     return handed;
 }
 
-std::function<long long()> VoucherSearchDialog::Picker(AppState& st, QWidget* caller, int docId,
-                                                       const long long& lngFile1Id)
+std::function<long long(int)> VoucherSearchDialog::Picker(AppState& st, QWidget* caller, const long long& lngFile1Id)
 {
-    return [&st, caller, docId, &lngFile1Id] {
+    return [&st, caller, &lngFile1Id](int docId) {
         long long id = lngFile1Id;
         Search(st, caller, docId, id);
         return id;
@@ -76,9 +73,8 @@ void VoucherSearchDialog::FillList()
     clearRows();
     m_pick = 0;
     QList<VoucherSearch::Row> rows;
-    ErrorBox::guard(VoucherSearch::Title, [&] {
-        rows = VoucherSearch::Rows(*m_st.gcnYear, m_st.gintNewId, m_st.gintOldId, m_st.gintDocId, m_order);
-    });
+    ErrorBox::guard(VoucherSearch::Title,
+                    [&] { rows = VoucherSearch::Rows(*m_st.gcnYear, m_st.gintNewId, m_st.gintOldId, docId, m_order); });
     for (const VoucherSearch::Row& r : rows)
         addRow({r.text(),
                 r.docDate.toString(QStringLiteral("dd/MMM/yyyy")),
@@ -87,7 +83,7 @@ void VoucherSearchDialog::FillList()
                r.file1Id, r.docDate);
     finishRows();
     if (rows.isEmpty()) {
-        tellEmpty(VoucherSearch::NoneText(m_st.gintDocId));
+        tellEmpty(VoucherSearch::NoneText(docId));
         return;
     }
     m_pick = rows.first().file1Id;
@@ -105,13 +101,13 @@ void VoucherSearchDialog::SelVchr(int index)
 
 void VoucherSearchDialog::cmdOk_Click()
 {
-    if (m_kinds.contains(m_st.gintDocId) && m_pick > 0) {
-        // Opened by name, without a window to write into, the pick goes
-        // through the search hand-over variable.
+    picked = 0;
+    if (m_kinds.contains(docId) && m_pick > 0) {
+        // Opened by name, without a window to write into, the opener reads picked.
         if (m_receiver)
             *m_receiver = m_pick;
         else
-            m_st.glngSrchDocId = m_pick;
+            picked = m_pick;
     }
     QDialog::accept();
 }

@@ -13,6 +13,7 @@
 #include "core/ui/WindowBuild.h"
 #include "core/ui/WindowRegistry.h"
 #include "core/ui/DateField.h"
+#include "masters/ui/DocSearchDialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -65,22 +66,24 @@ VoucherWindow::VoucherWindow(AppState& st, int docId, QWidget* parent)
     : QWidget(parent), m_st(st), m_kind(*VF::KindOf(docId))
 {
     setObjectName(m_kind.window);
-    searchVoucher = [this]() -> long long {
+    searchVoucher = [this](int docId) -> long long {
         const QString dialog = QStringLiteral("frmSearchVchrWP");
         if (!WindowRegistry::has(dialog))
             return 0;
-        m_st.glngSrchDocId = 0;
         OpenRequest req;
-        req.docId = m_kind.docId;
+        req.docId = docId;
         std::unique_ptr<QWidget> w(WindowRegistry::create(dialog, m_st, req));
-        if (auto* d = qobject_cast<QDialog*>(w.get()))
-            d->exec();
-        return m_st.glngSrchDocId;
+        auto* d = qobject_cast<DocSearchDialog*>(w.get());
+        if (!d)
+            return 0;
+        d->exec();
+        return d->picked;
     };
-    printVoucher = [this] {
+    printVoucher = [this](const PrintRequest& request) {
         const QString dialog = QStringLiteral("RptVoucherWP");
         if (!WindowRegistry::has(dialog))
             return;
+        request.handTo(m_st);
         std::unique_ptr<QWidget> w(WindowRegistry::create(dialog, m_st, OpenRequest{}));
         if (auto* d = qobject_cast<QDialog*>(w.get()))
             d->exec();

@@ -8,6 +8,7 @@
 #include "accounts/VoucherFrame.h"
 #include "accounts/VoucherSave.h"
 #include "core/AppState.h"
+#include "printing/PrintRequest.h"
 
 #include <QWidget>
 #include <array>
@@ -59,9 +60,11 @@ public:
 
     // The search dialog of the kind: the File1Id picked, 0 when none
     // (tests replace it).
-    std::function<long long()> searchVoucher;
+    std::function<long long(int docId)> searchVoucher;
     // The print dialog of the voucher (tests replace it).
-    std::function<void()> printVoucher;
+    std::function<void(const PrintRequest&)> printVoucher;
+    // The last voucher saved, as Save & Print hands it to the print.
+    PrintRequest savedPrint;
     // The bill-wise dialog after a save (tests replace it).
     VoucherSave::BillWiseDialog billWiseDialog;
 

@@ -314,10 +314,8 @@ void VoucherWindow::cmdVchr_Click(int index)
     case VF::CmdSearch: searchCommand(); break;
     case VF::CmdPrint: printCommand(); break;
     case VF::CmdSavePrint:
-        if (SaveVoucher() && m_kind.docId != Voucher::KindCashWithdrawal) {
-            m_st.gintDocId = m_kind.docId;
-            printVoucher();
-        }
+        if (SaveVoucher() && m_kind.docId != Voucher::KindCashWithdrawal)
+            printVoucher(savedPrint);
         break;
     case VF::CmdSave: SaveVoucher(); break;
     case VF::CmdCancel:
@@ -484,8 +482,7 @@ void VoucherWindow::searchCommand()
         reloadNumber();
         m_busy = false;
     }
-    m_st.gintDocId = m_kind.docId;
-    const long long picked = searchVoucher();
+    const long long picked = searchVoucher(m_kind.docId);
     if (picked > 0)
         state.lngFile1Id = picked;
     if (state.lngFile1Id < 1) {
@@ -502,11 +499,7 @@ void VoucherWindow::printCommand()
     m_busy = true;
     reloadNumber();
     m_busy = false;
-    m_st.gintDocId = m_kind.docId;
-    m_st.glngSpId = state.lngFile1Id;
-    const double total = voucherTotal();
-    m_st.gstrAmtWords = mdlTextPrint::KvToWords(total, mdlTextPrint::kIndianWords) + QStringLiteral(" Only");
-    printVoucher();
+    printVoucher({m_kind.docId, state.lngFile1Id, VoucherSave::AmountInWords(voucherTotal())});
 }
 
 // --- saving
@@ -572,6 +565,7 @@ bool VoucherWindow::SaveVoucher()
     if (!r.saved())
         return false;
     state.lngFile1Id = r.file1Id;
+    savedPrint = {m_kind.docId, r.file1Id, VoucherSave::AmountInWords(r.total)};
     txtDocNo[1]->setText(QString::number(r.docNo));
     const VoucherSave::BillWiseDialog dialog =
         billWiseDialog ? billWiseDialog : [this](const BillWise::BillDoc& doc, const QString& operation) {

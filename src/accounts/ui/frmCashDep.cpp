@@ -17,7 +17,7 @@ const QString kNotesStep = QStringLiteral("(Pop combo) ");
 
 frmCashDep::frmCashDep(AppState& st, QWidget* parent) : VoucherWindow(st, Voucher::KindCashDeposit, parent), m_st(st)
 {
-    searchVoucher = VoucherSearchDialog::Picker(st, this, Voucher::KindCashDeposit, lngFile1Id);
+    searchVoucher = VoucherSearchDialog::Picker(st, this, lngFile1Id);
 
     notes = new DenominationGrid(this);
     auto* box = new QWidget(this);

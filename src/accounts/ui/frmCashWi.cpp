@@ -4,5 +4,5 @@
 
 frmCashWi::frmCashWi(AppState& st, QWidget* parent) : VoucherWindow(st, Voucher::KindCashWithdrawal, parent)
 {
-    searchVoucher = VoucherSearchDialog::Picker(st, this, Voucher::KindCashWithdrawal, lngFile1Id);
+    searchVoucher = VoucherSearchDialog::Picker(st, this, lngFile1Id);
 }

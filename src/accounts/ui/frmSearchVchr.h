@@ -7,5 +7,6 @@
 class frmSearchVchr : public VoucherSearchDialog {
     Q_OBJECT
 public:
-    explicit frmSearchVchr(AppState& st, QWidget* parent = nullptr);
+    // The vouchers of the request's kind (docId).
+    frmSearchVchr(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
 };

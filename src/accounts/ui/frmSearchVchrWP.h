@@ -7,5 +7,6 @@
 class frmSearchVchrWP : public VoucherSearchDialog {
     Q_OBJECT
 public:
-    explicit frmSearchVchrWP(AppState& st, QWidget* parent = nullptr);
+    // The vouchers of the request's kind (docId).
+    frmSearchVchrWP(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
 };

@@ -335,7 +335,6 @@ void FrmDCPhrm::fillLine(int row, long long prdId)
 
 void FrmDCPhrm::chooseBatch(int row)
 {
-    m_st.gintDocId = CD::KindPharma;
     const int written = pickBatch ? pickBatch(row) : 0;
     if (row >= state.lines.size() || written <= 0 || CL::LineNum(state.lines[row].available) <= 0) {
         removeLine(row);

@@ -251,10 +251,7 @@ void DocWindow::CmdSearch_Click()
     m_busy = true;
     beforeSearch();
     m_frame.blnNewDoc = false;
-    const int kept = m_st.gintDocId;
-    m_st.gintDocId = docKind();
-    const long long picked = searchDoc ? searchDoc() : 0;
-    m_st.gintDocId = kept;
+    const long long picked = searchDoc ? searchDoc(docKind()) : 0;
     if (picked > 0)
         m_frame.lngTrnId = picked;
     if (m_frame.lngTrnId > 0 && showSearched(m_frame.lngTrnId)) {

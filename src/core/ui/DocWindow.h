@@ -56,8 +56,9 @@ public:
     bool ValidatePrefix();
     bool ValidateDocNo();
 
-    // The document search: the id picked, 0 when cancelled; tests replace it.
-    std::function<long long()> searchDoc;
+    // The document search over the window's kind: the id picked, 0 when
+    // cancelled; tests replace it.
+    std::function<long long(int docId)> searchDoc;
 
     // --- controls the window creates and lays out
     QLineEdit* TxtDocPrefix = nullptr;

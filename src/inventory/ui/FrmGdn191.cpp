@@ -112,8 +112,7 @@ FrmGdn191::FrmGdn191(AppState& st, const OpenRequest& req, QWidget* parent)
     setWindowTitle(QStringLiteral("Inter Cost Center Transfer"));
     chooseBatch = [this](int row) {
         frmPhrmQtyNew dlg(m_st, this);
-        m_st.gintDocId = KindIssue;
-        dlg.setTarget(&state.lines, row, DTPDate->date());
+        dlg.setTarget(&state.lines, row, KindIssue, DTPDate->date());
         step(QStringLiteral("Validating "), [&] {
             dlg.showPhrmQty(Id(state.lines[row].productId), m_st.gdtToDate, state.lngTrnId, m_st.gintNewId,
                             m_st.gintOldId, static_cast<int>(state.frGdnId), m_st.gintLocId, 0, 0);

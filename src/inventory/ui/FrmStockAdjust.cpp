@@ -128,14 +128,14 @@ FrmStockAdjust::FrmStockAdjust(AppState& st, const SA::Kind& k, const OpenReques
     setObjectName(kind.window);
     m_handedId = req.openId;
     setWindowTitle(kind.caption);
-    searchDoc = [this] {
+    searchDoc = [this](int docId) {
         lngSF1Id = state.lngTrnId;
         if (kind.batches) {
-            frmSrchStkPhrm dlg(m_st, this);
+            frmSrchStkPhrm dlg(m_st, docId, this);
             dlg.exec();
             return dlg.picked > 0 ? dlg.picked : state.lngTrnId;
         }
-        frmSearchStk dlg(m_st, this);
+        frmSearchStk dlg(m_st, docId, this);
         (kind.out ? dlg.FrmShortStk : dlg.FrmExcsStk) = this;
         dlg.exec();
         return lngSF1Id;

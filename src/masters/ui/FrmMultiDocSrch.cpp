@@ -18,9 +18,10 @@ DocSearchDialog::Columns multiDocColumns()
 }
 }  // namespace
 
-FrmMultiDocSrch::FrmMultiDocSrch(AppState& st, QWidget* parent)
+FrmMultiDocSrch::FrmMultiDocSrch(AppState& st, int docId, QWidget* parent)
     : DocSearchDialog(st, parent, QStringLiteral("FrmMultiDocSrch"), QStringLiteral("Search for Voucher"),
-                      multiDocColumns(), true, false)
+                      multiDocColumns(), true, false),
+      docId(docId)
 {
 }
 
@@ -43,12 +44,12 @@ bool FrmMultiDocSrch::execIfAny()
 
 void FrmMultiDocSrch::PopList()
 {
-    m_st.glngSelDocIds = {0};
+    chosen.clear();
     clearRows();
     QList<DocRow> rows;
     ErrorBox::guard(QStringLiteral("Search for Voucher"), [&] {
-        rows = DocSearch::OpenPartyDocuments(m_st, m_st.gintDocId, lngPrtyId,
-                                             SalDate.isValid() ? SalDate : QDate::currentDate());
+        rows =
+            DocSearch::OpenPartyDocuments(m_st, docId, lngPrtyId, SalDate.isValid() ? SalDate : QDate::currentDate());
     });
     for (const DocRow& r : rows)
         addRow({r.docNo, r.date.toString(QStringLiteral("dd/MMM/yyyy")), {}, r.partyName}, r.id, r.date);
@@ -59,13 +60,12 @@ void FrmMultiDocSrch::PopList()
 
 void FrmMultiDocSrch::cmdOk_Click()
 {
-    m_st.glngSelDocIds = {0};
-    m_st.glngSelDocIds += tickedIds();
+    chosen = tickedIds();
     QDialog::accept();
 }
 
 void FrmMultiDocSrch::cmdCancel_Click()
 {
-    m_st.glngSelDocIds = {0};
+    chosen.clear();
     QDialog::reject();
 }

@@ -1,6 +1,6 @@
 // "Search for Voucher" with tick boxes: the party's documents of kind
-// gintDocId, dated up to SalDate, that no other document has taken yet; Ok
-// hands the ticked SPIds back in glngSelDocIds (from element 1 on).
+// docId, dated up to SalDate, that no other document has taken yet; Ok
+// gives the ticked SPIds in chosen, in list order; Cancel leaves it empty.
 #pragma once
 
 #include "masters/ui/DocSearchDialog.h"
@@ -8,10 +8,13 @@
 class FrmMultiDocSrch : public DocSearchDialog {
     Q_OBJECT
 public:
-    explicit FrmMultiDocSrch(AppState& st, QWidget* parent = nullptr);
+    FrmMultiDocSrch(AppState& st, int docId, QWidget* parent = nullptr);
+
+    const int docId;
 
     long long lngPrtyId = 0;
     QDate SalDate;
+    QList<long long> chosen;
 
     void PopList();
     // Filled and shown modally; with no document to offer only the message

@@ -18,8 +18,8 @@ DocSearchDialog::Columns columns()
 }
 }  // namespace
 
-StockDocDialog::StockDocDialog(AppState& st, QWidget* parent, const QString& name)
-    : DocSearchDialog(st, parent, name, QStringLiteral("Search for Stock"), columns(), false, true)
+StockDocDialog::StockDocDialog(AppState& st, int docId, QWidget* parent, const QString& name)
+    : DocSearchDialog(st, parent, name, QStringLiteral("Search for Stock"), columns(), false, true), docId(docId)
 {
 }
 
@@ -27,8 +27,7 @@ void StockDocDialog::PopList()
 {
     clearRows();
     QList<DocRow> rows;
-    ErrorBox::guard(QStringLiteral("Search for Stock"),
-                    [&] { rows = DocSearch::StockDocuments(m_st, m_st.gintDocId); });
+    ErrorBox::guard(QStringLiteral("Search for Stock"), [&] { rows = DocSearch::StockDocuments(m_st, docId); });
     for (const DocRow& r : rows)
         addRow({r.docNo, r.date.toString(QStringLiteral("dd/MMM/yyyy"))}, r.id, r.date);
     finishRows();
@@ -36,18 +35,19 @@ void StockDocDialog::PopList()
         tellEmpty(QStringLiteral("There is no Stock Information."));
 }
 
-frmSrchStkPhrm::frmSrchStkPhrm(AppState& st, QWidget* parent)
-    : StockDocDialog(st, parent, QStringLiteral("frmSrchStkPhrm"))
+frmSrchStkPhrm::frmSrchStkPhrm(AppState& st, int docId, QWidget* parent)
+    : StockDocDialog(st, docId, parent, QStringLiteral("frmSrchStkPhrm"))
 {
 }
 
-frmSearchStk::frmSearchStk(AppState& st, QWidget* parent) : StockDocDialog(st, parent, QStringLiteral("frmSearchStk"))
+frmSearchStk::frmSearchStk(AppState& st, int docId, QWidget* parent)
+    : StockDocDialog(st, docId, parent, QStringLiteral("frmSearchStk"))
 {
 }
 
 void frmSearchStk::cmdOk_Click()
 {
-    StkDocParent* target = m_st.gintDocId == 82 ? FrmShortStk : m_st.gintDocId == 83 ? FrmExcsStk : nullptr;
+    StkDocParent* target = docId == 82 ? FrmShortStk : docId == 83 ? FrmExcsStk : nullptr;
     if (target)
         target->lngSF1Id = chosenId();
     QDialog::accept();

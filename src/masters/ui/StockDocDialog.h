@@ -1,4 +1,4 @@
-// "Search for Stock": the stock documents (SF1) of kind gintDocId in the open
+// "Search for Stock": the stock documents (SF1) of kind docId in the open
 // company and year, the first chosen in advance. The two dialogs differ only
 // in where Ok hands the chosen SF1Id.
 #pragma once
@@ -11,8 +11,10 @@ class StockDocDialog : public DocSearchDialog {
 public:
     void PopList();
 
+    const int docId;
+
 protected:
-    StockDocDialog(AppState& st, QWidget* parent, const QString& name);
+    StockDocDialog(AppState& st, int docId, QWidget* parent, const QString& name);
     void fillOnShow() override { PopList(); }
 };
 
@@ -20,7 +22,7 @@ protected:
 class frmSrchStkPhrm : public StockDocDialog {
     Q_OBJECT
 public:
-    explicit frmSrchStkPhrm(AppState& st, QWidget* parent = nullptr);
+    frmSrchStkPhrm(AppState& st, int docId, QWidget* parent = nullptr);
 };
 
 // The stock adjustments without batches: Ok writes the SF1Id into the
@@ -28,7 +30,7 @@ public:
 class frmSearchStk : public StockDocDialog {
     Q_OBJECT
 public:
-    explicit frmSearchStk(AppState& st, QWidget* parent = nullptr);
+    frmSearchStk(AppState& st, int docId, QWidget* parent = nullptr);
     StkDocParent* FrmShortStk = nullptr;
     StkDocParent* FrmExcsStk = nullptr;
     void cmdOk_Click() override;

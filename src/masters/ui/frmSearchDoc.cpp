@@ -19,9 +19,10 @@ DocSearchDialog::Columns searchDocColumns()
 }
 }  // namespace
 
-frmSearchDoc::frmSearchDoc(AppState& st, QWidget* parent)
+frmSearchDoc::frmSearchDoc(AppState& st, int docId, QWidget* parent)
     : DocSearchDialog(st, parent, QStringLiteral("frmSearchDoc"), QStringLiteral("Search for Voucher"),
-                      searchDocColumns(), false, true)
+                      searchDocColumns(), false, true),
+      docId(docId)
 {
 }
 
@@ -33,9 +34,9 @@ void frmSearchDoc::PopList()
     const bool orders = intInd == 3 || intInd == 4;
     ErrorBox::guard(QStringLiteral("Search for Voucher"), [&] {
         if (documents)
-            rows = DocSearch::Documents(m_st, m_st.gintDocId);
+            rows = DocSearch::Documents(m_st, docId);
         else if (orders)
-            rows = DocSearch::Orders(m_st, m_st.gintDocId);
+            rows = DocSearch::Orders(m_st, docId);
     });
     for (const DocRow& r : rows)
         addRow({r.docNo, r.date.toString(QStringLiteral("dd/MMM/yyyy")), {}, r.partyName}, r.id, r.date);

@@ -1,5 +1,5 @@
 // "Search for Voucher" of the standard documents: the trade documents (intInd
-// 1 or 2) or the orders (3 or 4) of kind gintDocId; Ok gives the chosen SPId
+// 1 or 2) or the orders (3 or 4) of kind docId; Ok gives the chosen SPId
 // in picked, Cancel 0.
 #pragma once
 
@@ -8,7 +8,9 @@
 class frmSearchDoc : public DocSearchDialog {
     Q_OBJECT
 public:
-    explicit frmSearchDoc(AppState& st, QWidget* parent = nullptr);
+    frmSearchDoc(AppState& st, int docId, QWidget* parent = nullptr);
+
+    const int docId;
 
     int intInd = 1;
 

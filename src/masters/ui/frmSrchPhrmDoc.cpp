@@ -26,9 +26,10 @@ DocSearchDialog::Columns phrmDocColumns()
 }
 }  // namespace
 
-frmSrchPhrmDoc::frmSrchPhrmDoc(AppState& st, QWidget* parent)
+frmSrchPhrmDoc::frmSrchPhrmDoc(AppState& st, int docId, QWidget* parent)
     : DocSearchDialog(st, parent, QStringLiteral("frmSrchPhrmDoc"), QStringLiteral("Search for Voucher"),
-                      phrmDocColumns(), false, true)
+                      phrmDocColumns(), false, true),
+      docId(docId)
 {
     DTPFrDt = WindowBuild::named<DateField>(this, QStringLiteral("DTPFrDt"));
     DTPToDt = WindowBuild::named<DateField>(this, QStringLiteral("DTPToDt"));
@@ -76,8 +77,8 @@ void frmSrchPhrmDoc::PopList(bool all, bool tell)
     clearRows();
     QList<DocRow> rows;
     ErrorBox::guard(QStringLiteral("Search for Voucher"), [&] {
-        rows = all ? DocSearch::DocumentsBetween(m_st, m_st.gintDocId, {}, {})
-                   : DocSearch::DocumentsBetween(m_st, m_st.gintDocId, DTPFrDt->date(), DTPToDt->date());
+        rows = all ? DocSearch::DocumentsBetween(m_st, docId, {}, {})
+                   : DocSearch::DocumentsBetween(m_st, docId, DTPFrDt->date(), DTPToDt->date());
     });
     for (const DocRow& r : rows)
         addRow({r.docNo, r.patientName, r.date.toString(QStringLiteral("dd/MMM/yyyy")), r.partyName, r.billNo}, r.id,

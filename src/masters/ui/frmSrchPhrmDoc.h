@@ -1,5 +1,5 @@
 // "Search for Voucher" of the batch documents: the documents of kind
-// gintDocId between two dates, or all with "&Show All"; Ok gives the chosen
+// docId between two dates, or all with "&Show All"; Ok gives the chosen
 // SPId in picked, Cancel 0.
 #pragma once
 
@@ -10,7 +10,9 @@ class DateField;
 class frmSrchPhrmDoc : public DocSearchDialog {
     Q_OBJECT
 public:
-    explicit frmSrchPhrmDoc(AppState& st, QWidget* parent = nullptr);
+    frmSrchPhrmDoc(AppState& st, int docId, QWidget* parent = nullptr);
+
+    const int docId;
 
     DateField* DTPFrDt = nullptr;
     DateField* DTPToDt = nullptr;

@@ -152,9 +152,8 @@ void FrmPurPhrmI::build()
     TxtParty = lineField("TxtParty");
     CmbParty = namedList("CmbParty", true);
     LblOrdNo = namedLabel("LblOrdNo", QStringLiteral("Order No"));
-    txtOrderNo = lineField("txtOrderNo");
     LblOrdDt = namedLabel("LblOrdDt", QStringLiteral("Order Date"));
-    DTPOrderDate = namedDate("DTPOrderDate");
+    makeOrder(this);
     LblGdn = namedLabel("LblGdn", QStringLiteral("Godown"));
     CboGdn = namedList("CboGdn", true);
     LblBillNo = namedLabel("LblBillNo", QStringLiteral("Party Bill No"));
@@ -428,7 +427,7 @@ void FrmPurPhrmI::PopCombo()
 
 void FrmPurPhrmI::SetMaxLen()
 {
-    for (QLineEdit* e : {TxtDocPrefix, txtOrderNo, txtGRNNo, TxtBillNo})
+    for (QLineEdit* e : {TxtDocPrefix, txtGRNNo, TxtBillNo})
         e->setMaxLength(20);
 }
 

@@ -18,6 +18,7 @@
 #include "purchase/PurchaseSave.h"
 #include "sales/ProductChoice.h"
 #include "trade/ui/TradeDocWindow.h"
+#include "trade/ui/DispatchBoxes.h"
 #include "trade/ui/TradeFooterBoxes.h"
 
 #include <QColor>
@@ -38,7 +39,7 @@ class QRadioButton;
 class QTableView;
 class FrmBatchdetal;
 
-class FrmPurPhrmI : public TradeDocWindow, public TradeFooterBoxes {
+class FrmPurPhrmI : public TradeDocWindow, public TradeFooterBoxes, public OrderBoxes {
     Q_OBJECT
 public:
     FrmPurPhrmI(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
@@ -95,9 +96,7 @@ public:
     DateField* DTPGRNDate = nullptr;
     QLabel* LblParty = nullptr;
     QLabel* LblOrdNo = nullptr;
-    QLineEdit* txtOrderNo = nullptr;
     QLabel* LblOrdDt = nullptr;
-    DateField* DTPOrderDate = nullptr;
     QLabel* LblGdn = nullptr;
     QLabel* LblBillNo = nullptr;
     QLineEdit* TxtBillNo = nullptr;

@@ -62,11 +62,12 @@ void FrmPurPhrmI::wireCommands()
         frmLabel dlg(m_st, spId, this);
         dlg.exec();
     };
-    pickNotes = [this](long long partyId, const QDate& upTo) {
-        FrmMultiDocSrch dlg(m_st, this);
+    pickNotes = [this](int docId, long long partyId, const QDate& upTo) {
+        FrmMultiDocSrch dlg(m_st, docId, this);
         dlg.lngPrtyId = partyId;
         dlg.SalDate = upTo;
         dlg.execIfAny();
+        return dlg.chosen;
     };
     connect(CmdPrintLbl, &QPushButton::clicked, this, &FrmPurPhrmI::CmdPrintLbl_Click);
     connect(CmdImport, &QPushButton::clicked, this, &FrmPurPhrmI::cmdImport_Click);

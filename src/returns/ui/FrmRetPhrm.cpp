@@ -225,7 +225,7 @@ FrmRetPhrm::FrmRetPhrm(AppState& st, const OpenRequest& req, int docId, QWidget*
     // The pop-up writes the purchase return's fields, whatever the grid shows.
     pickBatch = [this](int row) {
         frmPhrmQtyNew dlg(m_st, this);
-        dlg.setTarget(&state.lines, row, DTPDate->date());
+        dlg.setTarget(&state.lines, row, kind.docId, DTPDate->date());
         const TradeLine& l = state.lines[row];
         step(QStringLiteral("Validating "), [&] {
             dlg.showPhrmQty(l.prdId(), m_st.gdtToDate, state.lngTrnId, m_st.gintNewId, m_st.gintOldId,

@@ -356,7 +356,6 @@ void FrmRetPhrm::fillLine(int row, long long prdId)
 // rates; a line left without a batch goes.
 void FrmRetPhrm::chooseBatch(int row)
 {
-    m_st.gintDocId = kind.docId;
     if (pickBatch)
         pickBatch(row);
     if (row >= state.lines.size())

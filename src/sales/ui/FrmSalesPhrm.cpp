@@ -238,8 +238,8 @@ void FrmSalesPhrm::build()
                                 DTPDate,         optCash,        optCredit,       TxtParty,
                                 CmbParty,        TxtDueDays,     DTPDueDate,      TxtDcNo,
                                 DTPDCDate,       CboGdn,         CboCost,         CboArea,
-                                TxtSalCode,      CboSalName,     TxtOrderNo,      DTPOrderDate,
-                                TxtDispDocNo,    DTPDispDocDate, TxtDispTrue,     TxtDestination,
+                                TxtSalCode,      CboSalName,     txtOrderNo,      DTPOrderDate,
+                                txtDispDocNo,    DTPDispDocDate, TxtDispTrue,     txtDestination,
                                 TxtTermDelevary, CmbFrieghtType, TxtFrieghtValue, txtRmk,
                                 ChkUpStk,        cmbActName,     txtActCode,      Fg,
                                 TxtDiscRate,     TxtDiscVal,     CboTax,          TxtSTaxRate,
@@ -268,10 +268,10 @@ void FrmSalesPhrm::build()
                                                       txtActCode,
                                                       cmbActName,
                                                       cmbActName->lineEdit(),
-                                                      TxtOrderNo,
-                                                      TxtDispDocNo,
+                                                      txtOrderNo,
+                                                      txtDispDocNo,
                                                       TxtDispTrue,
-                                                      TxtDestination,
+                                                      txtDestination,
                                                       TxtTermDelevary,
                                                       TxtFrieghtValue,
                                                       txtRmk,
@@ -473,11 +473,10 @@ bool FrmSalesPhrm::openBatchPopup(int row)
         grid << c;
     }
     OlderBatchDialog dlg(m_st, kind.popup, this);
-    dlg.setTarget(&grid, row, DTPDate->date());
+    dlg.setTarget(&grid, row, kind.docId, DTPDate->date());
     const Line& l = state.lines[row];
     const long long gdn =
         variant == PS::Variant::GodownPerLine ? static_cast<long long>(phNum(l.gdnId)) : state.ids.gdnId;
-    m_st.gintDocId = kind.docId;
     if (!step(QStringLiteral("Batch "), [&] {
             // The balance the save checks: to the year's last day, in base units.
             dlg.showPhrmQty(l.prdId(), m_st.gdtToDate, state.lngTrnId, m_st.gintNewId, m_st.gintOldId,

@@ -107,19 +107,14 @@ void FrmSalesPhrmI::build()
     LblDueDt = namedLabel("LblDueDt", QStringLiteral("Due Date"));
     DTPDueDate = namedDate("DTPDueDate");
     LblOrdNo = namedLabel("LblOrdNo", QStringLiteral("Order No."));
-    txtOrderNo = lineField("txtOrderNo");
     LblOrdDt = namedLabel("LblOrdDt", QStringLiteral("Order Date"));
-    DTPOrderDate = namedDate("DTPOrderDate");
     LblDispNo = namedLabel("LblDispNo", QStringLiteral("Disp. Doc. No."));
-    txtDispDocNo = lineField("txtDispDocNo");
     LblDispDt = namedLabel("LblDispDt", QStringLiteral("Disp. Date"));
-    DTPDispDocDate = namedDate("DTPDispDocDate");
     LblDispThru = namedLabel("LblDispThru", QStringLiteral("Disp. Through"));
-    TxtDispTrue = lineField("TxtDispTrue");
     LblDest = namedLabel("LblDest", QStringLiteral("Destination"));
-    txtDestination = lineField("txtDestination");
     LblTerm = namedLabel("LblTerm", QStringLiteral("Terms"));
-    TxtTermDelevary = lineField("TxtTermDelevary");
+    makeOrder(this);
+    makeDelivery(this, {}, true);
     LblDcNo = namedLabel("LblDcNo", QStringLiteral("D.C. No."));
     TxtDcNo = lineField("TxtDcNo");
     TxtPatName = lineField("TxtPatName");
@@ -135,9 +130,8 @@ void FrmSalesPhrmI::build()
     TextVehNO = lineField("TextVehNO");
     txtKM = lineField("txtKM");
     LblFrType = namedLabel("LblFrType", QStringLiteral("Frieght Type"));
-    CmbFrieghtType = namedList("CmbFrieghtType", false);
     LblFrVal = namedLabel("LblFrVal", QStringLiteral("Frieght Value"));
-    TxtFrieghtValue = lineField("TxtFrieghtValue");
+    makeFreight(this, false);
     ChkUpStk = named<QCheckBox>(this, QStringLiteral("ChkUpStk"), QStringLiteral("Don't Update Stock"));
     lblRateSys = namedLabel("lblRateSys", QString());
     LblCardHolder = namedLabel("LblCardHolder", QString());
@@ -494,11 +488,6 @@ void FrmSalesPhrmI::FillLists()
 void FrmSalesPhrmI::SetFieldLengths()
 {
     TxtDocPrefix->setMaxLength(20);
-    txtOrderNo->setMaxLength(20);
-    TxtDispTrue->setMaxLength(50);
-    txtDispDocNo->setMaxLength(20);
-    txtDestination->setMaxLength(50);
-    TxtTermDelevary->setMaxLength(50);
     TxtDcNo->setMaxLength(20);
 }
 

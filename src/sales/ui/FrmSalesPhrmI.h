@@ -19,6 +19,7 @@
 #include "sales/SalesEWayBill.h"
 #include "sales/SalesTicker.h"
 #include "trade/ui/TradeDocWindow.h"
+#include "trade/ui/DispatchBoxes.h"
 #include "trade/ui/TradeFooterBoxes.h"
 
 #include <QColor>
@@ -46,7 +47,7 @@ class QRadioButton;
 class QTableView;
 class QTimer;
 
-class FrmSalesPhrmI : public TradeDocWindow, public TradeFooterBoxes {
+class FrmSalesPhrmI : public TradeDocWindow, public TradeFooterBoxes, public DispatchBoxes {
     Q_OBJECT
 public:
     FrmSalesPhrmI(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
@@ -251,19 +252,12 @@ public:
     QLineEdit* TxtSalCode = nullptr;
     QComboBox* CboSalName = nullptr;
     QLabel* LblOrdNo = nullptr;
-    QLineEdit* txtOrderNo = nullptr;
     QLabel* LblOrdDt = nullptr;
-    DateField* DTPOrderDate = nullptr;
     QLabel* LblDispNo = nullptr;
-    QLineEdit* txtDispDocNo = nullptr;
     QLabel* LblDispDt = nullptr;
-    DateField* DTPDispDocDate = nullptr;
     QLabel* LblDispThru = nullptr;
-    QLineEdit* TxtDispTrue = nullptr;
     QLabel* LblDest = nullptr;
-    QLineEdit* txtDestination = nullptr;
     QLabel* LblTerm = nullptr;
-    QLineEdit* TxtTermDelevary = nullptr;
     QLabel* LblDcNo = nullptr;
     QLineEdit* TxtDcNo = nullptr;
     // Patient and doctor boxes kept beside the lists, never shown.
@@ -276,9 +270,7 @@ public:
     QLineEdit* TextVehNO = nullptr;
     QLineEdit* txtKM = nullptr;
     QLabel* LblFrType = nullptr;
-    QComboBox* CmbFrieghtType = nullptr;
     QLabel* LblFrVal = nullptr;
-    QLineEdit* TxtFrieghtValue = nullptr;
     QCheckBox* ChkUpStk = nullptr;
     QLineEdit* txtRmk = nullptr;
     QLabel* lblRateSys = nullptr;

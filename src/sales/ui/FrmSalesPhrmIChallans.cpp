@@ -35,14 +35,11 @@ void FrmSalesPhrmI::CmdDC_Click()
     if (chooseChallans) {
         chosen = chooseChallans(partyId, DTPDate->date());
     } else {
-        const int docId = m_st.gintDocId;
-        m_st.gintDocId = KindChallan;
-        FrmMultiDocSrch dlg(m_st, this);
+        FrmMultiDocSrch dlg(m_st, KindChallan, this);
         dlg.lngPrtyId = partyId;
         dlg.SalDate = DTPDate->date();
         if (dlg.execIfAny())
-            chosen = m_st.glngSelDocIds.mid(1);
-        m_st.gintDocId = docId;
+            chosen = dlg.chosen;
     }
     // Pressed by Enter, the button leads on to the next field whatever was
     // read: Enter again would only offer the challans once more.

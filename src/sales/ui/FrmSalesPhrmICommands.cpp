@@ -225,8 +225,8 @@ void FrmSalesPhrmI::CmdsavePrint_Click()
     step(label, [&] { SaveSalesDoc(); });
     if (!blnSaved)
         return;
-    // The print leaves its kind in AppState, where the batch pop-ups read
-    // the kind they work for: the one from before comes back.
+    // The print leaves its kind in AppState for the layouts: the one from
+    // before comes back.
     const int kept = m_st.gintDocId;
     SalesPrint::HandOff h;
     if (step(label, [&] { h = SalesPrint::Prepare(m_st, m_savedBill, true); }))

@@ -65,20 +65,12 @@ void SalesBillWindow::makeHeadFields()
 
 void SalesBillWindow::makeDetailFields()
 {
-    CmbFrieghtType = WindowBuild::listField(this, QStringLiteral("CmbFrieghtType"), true);
-    CmbFrieghtType->addItems({QStringLiteral("To Pay"), QStringLiteral("Paid")});
-    TxtFrieghtValue = named<QLineEdit>(this, QStringLiteral("TxtFrieghtValue"));
-    TxtOrderNo = named<QLineEdit>(this, QStringLiteral("TxtOrderNo"));
-    DTPOrderDate = WindowBuild::dateField(this, QStringLiteral("DTPOrderDate"));
-    TxtDispDocNo = named<QLineEdit>(this, QStringLiteral("TxtDispDocNo"));
-    DTPDispDocDate = WindowBuild::dateField(this, QStringLiteral("DTPDispDocDate"));
-    TxtDispTrue = named<QLineEdit>(this, QStringLiteral("TxtDispTrue"));
-    TxtDestination = named<QLineEdit>(this, QStringLiteral("TxtDestination"));
-    TxtTermDelevary = named<QLineEdit>(this, QStringLiteral("TxtTermDelevary"));
+    // The freight leads the block here.
+    makeFreight(this, true);
+    const Names names{QStringLiteral("TxtOrderNo"), QStringLiteral("TxtDispDocNo"), QStringLiteral("TxtDestination")};
+    makeOrder(this, names.orderNo);
+    makeDelivery(this, names, true);
     txtRmk = named<QPlainTextEdit>(this, QStringLiteral("txtRmk"));
-    for (auto [box, most] : std::initializer_list<std::pair<QLineEdit*, int>>{
-             {TxtOrderNo, 20}, {TxtDispDocNo, 20}, {TxtDispTrue, 50}, {TxtDestination, 50}, {TxtTermDelevary, 50}})
-        box->setMaxLength(most);
     txtRmk->setTabChangesFocus(true);
     txtRmk->setMaximumHeight(40);
 }
@@ -112,12 +104,12 @@ QGridLayout* SalesBillWindow::detailRows()
     auto* details = new QGridLayout;
     const QList<std::pair<const char*, QWidget*>> fields{{"Frieght Type", CmbFrieghtType},
                                                          {"Frieght Value", TxtFrieghtValue},
-                                                         {"Order No", TxtOrderNo},
+                                                         {"Order No", txtOrderNo},
                                                          {"Order Date", DTPOrderDate},
-                                                         {"Dispatch Doc No", TxtDispDocNo},
+                                                         {"Dispatch Doc No", txtDispDocNo},
                                                          {"Dispatch Date", DTPDispDocDate},
                                                          {"Dispatch Through", TxtDispTrue},
-                                                         {"Destination", TxtDestination},
+                                                         {"Destination", txtDestination},
                                                          {"Terms Of Delivery", TxtTermDelevary},
                                                          {"Narration", txtRmk}};
     for (int i = 0; i < fields.size(); ++i) {
@@ -206,12 +198,12 @@ void SalesBillWindow::showHead(const SalesBillHead& b, int footerBoxCount)
     ChkUpStk->setChecked(b.dontUpdateStock);
     CmbFrieghtType->setEditText(b.freightType);
     TxtFrieghtValue->setText(LibFun01::FormatAmount(b.freightVal));
-    TxtOrderNo->setText(b.orderNo);
+    txtOrderNo->setText(b.orderNo);
     DTPOrderDate->setDate(b.orderDate);
-    TxtDispDocNo->setText(b.dispDocNo);
+    txtDispDocNo->setText(b.dispDocNo);
     DTPDispDocDate->setDate(b.dispDocDate);
     TxtDispTrue->setText(b.dispThrough);
-    TxtDestination->setText(b.destination);
+    txtDestination->setText(b.destination);
     TxtTermDelevary->setText(b.terms);
     txtRmk->setPlainText(b.narration);
     const int tax = CboTax->findData(b.sTaxType);
@@ -230,12 +222,12 @@ void SalesBillWindow::readHead(SalesBillHead& b) const
     b.dcNo = TxtDcNo->text();
     b.dcSpId = m_bill.ids.linkDocId;
     b.dcDate = DTPDCDate->date();
-    b.orderNo = TxtOrderNo->text();
+    b.orderNo = txtOrderNo->text();
     b.orderDate = DTPOrderDate->date();
     b.dispThrough = TxtDispTrue->text();
-    b.dispDocNo = TxtDispDocNo->text();
+    b.dispDocNo = txtDispDocNo->text();
     b.dispDocDate = DTPDispDocDate->date();
-    b.destination = TxtDestination->text();
+    b.destination = txtDestination->text();
     b.terms = TxtTermDelevary->text();
     b.gdnId = m_bill.ids.gdnId;
     b.costId = m_bill.ids.costId;
@@ -252,12 +244,12 @@ void SalesBillWindow::showChallanHead(const SalesBillHead& b)
     m_bill.ids.partyId = b.partyId;
     TxtParty->setText(TradeDoc::PartyById(m_st, b.partyId).code);
     CmbParty->setCurrentIndex(CmbParty->findData(b.partyId));
-    TxtDestination->setText(b.destination);
+    txtDestination->setText(b.destination);
     DTPDCDate->setDate(b.dcDate);
-    TxtDispDocNo->setText(b.dispDocNo);
+    txtDispDocNo->setText(b.dispDocNo);
     TxtDispTrue->setText(b.dispThrough);
     DTPDispDocDate->setDate(b.dispDocDate);
-    TxtOrderNo->setText(b.orderNo);
+    txtOrderNo->setText(b.orderNo);
     DTPOrderDate->setDate(b.orderDate);
     TxtTermDelevary->setText(b.terms);
     m_bill.ids.costId = b.costId;

@@ -10,6 +10,7 @@
 #include "core/AppState.h"
 #include "sales/SalesBillHead.h"
 #include "trade/ui/TradeDocWindow.h"
+#include "trade/ui/DispatchBoxes.h"
 #include "trade/ui/TradeFooterBoxes.h"
 
 #include <functional>
@@ -21,7 +22,7 @@ class QComboBox;
 class QPlainTextEdit;
 class QRadioButton;
 
-class SalesBillWindow : public TradeDocWindow, public TradeFooterBoxes {
+class SalesBillWindow : public TradeDocWindow, public TradeFooterBoxes, public DispatchBoxes {
     Q_OBJECT
 public:
     // What both windows hold while open; each window's state adds to it.
@@ -49,15 +50,6 @@ public:
     QLineEdit* TxtDcNo = nullptr;
     DateField* DTPDCDate = nullptr;
     QCheckBox* ChkUpStk = nullptr;
-    QComboBox* CmbFrieghtType = nullptr;
-    QLineEdit* TxtFrieghtValue = nullptr;
-    QLineEdit* TxtOrderNo = nullptr;
-    DateField* DTPOrderDate = nullptr;
-    QLineEdit* TxtDispDocNo = nullptr;
-    DateField* DTPDispDocDate = nullptr;
-    QLineEdit* TxtDispTrue = nullptr;
-    QLineEdit* TxtDestination = nullptr;
-    QLineEdit* TxtTermDelevary = nullptr;
     QPlainTextEdit* txtRmk = nullptr;
     QComboBox* cmbPrd = nullptr;  // the product list over a cell
 

@@ -112,7 +112,7 @@ void frmPhrmQtyI::showPhrmQty(long long prdId, const QDate& date, long long spId
     m_params.unitId = unitId;
     m_params.partyId = partyId;
     m_params.costId = costId;
-    m_params.docKind = intDecide == 1 ? 0 : m_st.gintDocId;
+    m_params.docKind = intDecide == 1 ? 0 : m_caller.localDocId;
     m_params.docDate = intDecide == 1 ? QDate() : m_caller.docDate;
     m_params.decRate = intDecRateBatch;
     m_caller.decRate = intDecRateBatch;
@@ -186,7 +186,7 @@ void frmPhrmQtyI::cmdOk_Click()
     QList<SalesDoc::SalesLine> none;
     QList<SalesDoc::SalesLine>& lines = m_lines ? *m_lines : none;
     const BatchPopup::OkResult r =
-        BatchPopup::Ok(m_data, lines, m_current, selected, typed, m_st.gintDocId, m_caller,
+        BatchPopup::Ok(m_data, lines, m_current, selected, typed, m_caller.localDocId, m_caller,
                        BatchLines::DbServices(m_st, m_params.gdnId, m_params.locId), intDecide == 1 || !m_lines);
     m_rowsWritten = r.rowsWritten;
     if (r.close)
@@ -199,7 +199,7 @@ void frmPhrmQtyI::reject()
 {
     // Closing without a choice gives the line up, as Cancel does.
     if (intDecide != 1 && m_lines)
-        BatchPopup::Cancel(*m_lines, m_current, m_st.gintDocId);
+        BatchPopup::Cancel(*m_lines, m_current, m_caller.localDocId);
     QDialog::reject();
 }
 

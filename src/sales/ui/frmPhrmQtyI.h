@@ -1,5 +1,5 @@
 // "Quantity of Selected Product": the batch pop-up of the sales window. The
-// caller sets gintDocId, the members and the target lines, calls
+// caller sets the members and the target lines with its kind, calls
 // showPhrmQty and shows it modally; OK writes the chosen batch (or a typed
 // quantity spread over the batches) into the target lines, Cancel gives the
 // line up (its stock column becomes 0). With intDecide 1 it is the

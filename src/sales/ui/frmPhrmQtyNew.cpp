@@ -53,10 +53,11 @@ bool OlderBatchDialog::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void OlderBatchDialog::setTarget(QList<TradeLine>* lines, int current, const QDate& docDate)
+void OlderBatchDialog::setTarget(QList<TradeLine>* lines, int current, int docId, const QDate& docDate)
 {
     m_grid = lines;
     m_current = current;
+    m_docId = docId;
     m_docDate = docDate;
 }
 
@@ -94,13 +95,13 @@ void OlderBatchDialog::cmdOk_Click()
     if (!cmdOk->isEnabled() || !m_grid)
         return;
     const int selected = lvwClrQty->currentItem() ? lvwClrQty->indexOfTopLevelItem(lvwClrQty->currentItem()) : 0;
-    if (Ok(m_data, m_family, m_st.gintDocId, m_docDate, *m_grid, m_current, selected))
+    if (Ok(m_data, m_family, m_docId, m_docDate, *m_grid, m_current, selected))
         QDialog::accept();
 }
 
 void OlderBatchDialog::reject()
 {
     if (m_grid)
-        Cancel(m_family, m_st.gintDocId, *m_grid, m_current);
+        Cancel(m_family, m_docId, *m_grid, m_current);
     QDialog::reject();
 }

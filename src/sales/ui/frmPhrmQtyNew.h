@@ -1,8 +1,8 @@
 // The batch pop-ups of the older entry windows, all captioned "Quantity of
 // Selected Product": frmPhrmQtyNew (transfer, purchase return, the older
 // invoice), frmPhrmQty (the invoices with an account picker) and
-// frmPhrmQtyDG (the godown-per-line windows). The caller sets gintDocId and
-// its lines, calls showPhrmQty and shows it modally; OK writes the chosen
+// frmPhrmQtyDG (the godown-per-line windows). The caller sets its lines and
+// its kind, calls showPhrmQty and shows it modally; OK writes the chosen
 // batch into the caller's current line, Cancel (or Esc) sets the line's
 // TotQty to "0" so that the caller removes the line.
 #pragma once
@@ -21,8 +21,8 @@ class OlderBatchDialog : public QDialog {
 public:
     OlderBatchDialog(AppState& st, OlderBatchPopups::Family family, QWidget* parent = nullptr);
 
-    // The caller's lines, its current line and its document date.
-    void setTarget(QList<TradeLine>* lines, int current, const QDate& docDate);
+    // The caller's lines, its current line, its document kind and date.
+    void setTarget(QList<TradeLine>* lines, int current, int docId, const QDate& docDate);
     // partyId is read by frmPhrmQtyNew only.
     void showPhrmQty(long long prdId, const QDate& date, long long spId, int newId, int oldId, int gdnId, int locId,
                      int unitId, long long partyId = 0);
@@ -46,6 +46,7 @@ private:
     OlderBatchPopups::Data m_data;
     QList<TradeLine>* m_grid = nullptr;
     int m_current = -1;
+    int m_docId = 0;
     QDate m_docDate;
 };
 

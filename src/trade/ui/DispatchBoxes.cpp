@@ -2,26 +2,47 @@
 
 #include "core/ui/WindowBuild.h"
 
+namespace {
+
+QLineEdit* edit(QWidget* window, const QString& name, int maxLen)
+{
+    auto* e = WindowBuild::named<QLineEdit>(window, name);
+    e->setMaxLength(maxLen);
+    return e;
+}
+
+}  // namespace
+
+void OrderBoxes::makeOrder(QWidget* window, const QString& orderNoName)
+{
+    txtOrderNo = edit(window, orderNoName, 20);
+    DTPOrderDate = WindowBuild::dateField(window, QStringLiteral("DTPOrderDate"));
+}
+
 void DispatchBoxes::makeDispatch(QWidget* window, bool throughLast)
 {
-    auto edit = [window](const char* name, int maxLen) {
-        auto* e = WindowBuild::named<QLineEdit>(window, QString::fromLatin1(name));
-        e->setMaxLength(maxLen);
-        return e;
-    };
-    auto date = [window](const char* name) { return WindowBuild::dateField(window, QString::fromLatin1(name)); };
+    const Names names;
+    makeOrder(window, names.orderNo);
+    makeDelivery(window, names, throughLast);
+    makeFreight(window, false);
+}
+
+void DispatchBoxes::makeDelivery(QWidget* window, const Names& names, bool throughLast)
+{
     m_throughLast = throughLast;
-    txtOrderNo = edit("txtOrderNo", 20);
-    DTPOrderDate = date("DTPOrderDate");
     if (!throughLast)
-        TxtDispTrue = edit("TxtDispTrue", 50);
-    txtDispDocNo = edit("txtDispDocNo", 20);
-    DTPDispDocDate = date("DTPDispDocDate");
+        TxtDispTrue = edit(window, QStringLiteral("TxtDispTrue"), 50);
+    txtDispDocNo = edit(window, names.dispDocNo, 20);
+    DTPDispDocDate = WindowBuild::dateField(window, QStringLiteral("DTPDispDocDate"));
     if (throughLast)
-        TxtDispTrue = edit("TxtDispTrue", 50);
-    txtDestination = edit("txtDestination", 50);
-    TxtTermDelevary = edit("TxtTermDelevary", 50);
-    CmbFrieghtType = WindowBuild::listField(window, QStringLiteral("CmbFrieghtType"), false);
+        TxtDispTrue = edit(window, QStringLiteral("TxtDispTrue"), 50);
+    txtDestination = edit(window, names.destination, 50);
+    TxtTermDelevary = edit(window, QStringLiteral("TxtTermDelevary"), 50);
+}
+
+void DispatchBoxes::makeFreight(QWidget* window, bool editable)
+{
+    CmbFrieghtType = WindowBuild::listField(window, QStringLiteral("CmbFrieghtType"), editable);
     CmbFrieghtType->addItems({QStringLiteral("To Pay"), QStringLiteral("Paid")});
     TxtFrieghtValue = WindowBuild::named<QLineEdit>(window, QStringLiteral("TxtFrieghtValue"));
 }

@@ -1,8 +1,9 @@
-// The dispatch block of a trade document window (challans, the purchase
-// return): the order, the dispatch document and its carrier, the
-// destination, the terms of delivery and the freight. The boxes are made
-// once here as the window's children, in the order the focus walks them;
-// they show a loaded document's fields and give them to the save's header.
+// The dispatch block of a trade document window: the order, the dispatch
+// document and its carrier, the destination, the terms of delivery and the
+// freight. The boxes are made here as the window's children, each part at
+// the point of the window's build where its focus order wants it; a window
+// names the boxes its own way where it does. They show a loaded document's
+// fields and give them to the save's header.
 #pragma once
 
 #include "core/LibFun01.h"
@@ -15,11 +16,31 @@
 
 class QWidget;
 
-class DispatchBoxes {
+// The order's number and date, all a purchase keeps of the block.
+class OrderBoxes {
 public:
-    // Makes the boxes on the window; the dispatch document's number and
-    // date come before its carrier (throughLast) or after it.
+    void makeOrder(QWidget* window, const QString& orderNoName = QStringLiteral("txtOrderNo"));
+
+    QLineEdit* txtOrderNo = nullptr;
+    DateField* DTPOrderDate = nullptr;
+};
+
+class DispatchBoxes : public OrderBoxes {
+public:
+    // What a kind of window names its own way.
+    struct Names {
+        QString orderNo = QStringLiteral("txtOrderNo");
+        QString dispDocNo = QStringLiteral("txtDispDocNo");
+        QString destination = QStringLiteral("txtDestination");
+    };
+    // Makes the whole block on the window; the dispatch document's number
+    // and date come before its carrier (throughLast) or after it.
     void makeDispatch(QWidget* window, bool throughLast = false);
+    // The parts, for a window that makes other fields between them: the
+    // dispatch document, its carrier, the destination and the terms...
+    void makeDelivery(QWidget* window, const Names& names, bool throughLast);
+    // ...and the freight's type and value.
+    void makeFreight(QWidget* window, bool editable);
 
     // A loaded document's dispatch fields; a date not stored shows the
     // document's date.
@@ -50,7 +71,8 @@ public:
         h.freightType = freightType();
         h.freightVal = LibFun01::Val(TxtFrieghtValue->text());
     }
-    // The boxes with their captions on the header, in the focus order.
+    // The boxes with their captions on the header, in the focus order of
+    // makeDispatch.
     struct Captioned {
         QString caption;
         QWidget* box;
@@ -59,8 +81,6 @@ public:
     // 1 "To Pay", 2 "Paid", 0 none chosen.
     int freightType() const;
 
-    QLineEdit* txtOrderNo = nullptr;
-    DateField* DTPOrderDate = nullptr;
     QLineEdit* TxtDispTrue = nullptr;
     QLineEdit* txtDispDocNo = nullptr;
     DateField* DTPDispDocDate = nullptr;

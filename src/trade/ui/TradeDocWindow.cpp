@@ -38,8 +38,8 @@ constexpr int kLinesInSight = 5;
 TradeDocWindow::TradeDocWindow(AppState& st, DocFrame::State& frame, Texts texts, QWidget* parent)
     : DocWindow(st, frame, std::move(texts), parent)
 {
-    searchDoc = [this] {
-        frmSrchPhrmDoc dlg(m_st, this);
+    searchDoc = [this](int docId) {
+        frmSrchPhrmDoc dlg(m_st, docId, this);
         dlg.exec();
         return dlg.picked;
     };
