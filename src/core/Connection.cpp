@@ -17,6 +17,7 @@
 #include <atomic>
 #include <optional>
 #include <sqlite3.h>
+#include <utility>
 
 namespace {
 
@@ -373,6 +374,8 @@ void Connection::copySqlite(Connection& from, Connection& to, const QString& ste
     sqlite3* dst = FileStatement::handle(to);
     if (src == nullptr || dst == nullptr)
         throw DbError(DbError::Kind::Other, step, QString(), QStringLiteral("Both databases must be files."));
+    if (!to.m_openReads.empty())
+        to.settleOpenReads(nullptr);
     sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
     int rc = b == nullptr ? sqlite3_extended_errcode(dst) : sqlite3_backup_step(b, -1);
     if (b != nullptr) {
@@ -576,8 +579,35 @@ QSqlDatabase& Connection::database()
 
 bool Connection::isOpen() const { return m_pendingServer || (m_db.isValid() && m_db.isOpen()); }
 
+void Connection::addOpenRead(OpenRead* read) { m_openReads.push_back(read); }
+
+void Connection::removeOpenRead(OpenRead* read) { std::erase(m_openReads, read); }
+
+namespace {
+// A statement that only reads: a select, or a pragma that sets nothing.
+bool onlyReads(const QString& sql)
+{
+    const QStringView text = QStringView(sql).trimmed();
+    if (text.startsWith(QLatin1String("select"), Qt::CaseInsensitive))
+        return true;
+    return text.startsWith(QLatin1String("pragma"), Qt::CaseInsensitive) && !text.contains(QLatin1Char('='));
+}
+}  // namespace
+
+void Connection::settleOpenReads(const QString* sql)
+{
+    if (sql && onlyReads(*sql))
+        return;
+    // Each read takes itself off as it is taken in; the list is emptied first.
+    const std::vector<OpenRead*> reads = std::exchange(m_openReads, {});
+    for (OpenRead* read : reads)
+        read->takeRest();
+}
+
 void Connection::close()
 {
+    for (OpenRead* read : std::exchange(m_openReads, {}))
+        read->letGo();
     m_pendingServer.reset();
     m_onConnect = nullptr;
     m_prepared.clear();
@@ -682,6 +712,7 @@ QVariant Connection::bindable(const QVariant& v) const
 QSqlQuery& Connection::prepared(const QString& sql, const QVariantList& params, const QString& step)
 {
     ensureOpen(step);
+    beforeStatement(sql);
     auto it = m_prepared.find(sql);
     if (it == m_prepared.end()) {
         auto q = std::make_unique<QSqlQuery>(m_db);
@@ -711,6 +742,7 @@ int Connection::execute(const QString& sql, const QVariantList& params, const QS
 QSqlQuery Connection::exec(const QString& sql, const QVariantList& params, const QString& step)
 {
     ensureOpen(step);
+    beforeStatement(sql);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     // On the server a prepared statement costs two more round trips (prepare
@@ -737,6 +769,7 @@ QSqlQuery& Connection::execKept(const QString& sql, const QVariantList& params, 
 void Connection::execRaw(const QString& sql, const QString& step)
 {
     ensureOpen(step);
+    beforeStatement(sql);
     QSqlQuery q(m_db);
     if (!q.exec(sql))
         throw errorFrom(q.lastError(), step);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 // Back-end codes as the program's settings store them.
 enum class BackEnd : int { Server = 1, Files = 4 };
@@ -161,6 +162,27 @@ public:
 
     QSqlDatabase& database();
 
+    // A read left open between turns of the event loop (a report read on a
+    // slice at a time). Before the connection writes, begins a transaction
+    // or changes the structure, each takes its remaining rows into memory
+    // and lets go of its statement: the write meets no locked table and the
+    // read keeps the rows as they were when it began. At close it only lets go.
+    class OpenRead {
+    public:
+        virtual ~OpenRead() = default;
+        virtual void takeRest() = 0;
+        virtual void letGo() = 0;
+    };
+    void addOpenRead(OpenRead* read);
+    // Nothing happens for a read not added (or already taken in).
+    void removeOpenRead(OpenRead* read);
+    // Called with each statement's text before it runs; costs nothing while no read is open.
+    void beforeStatement(const QString& sql)
+    {
+        if (!m_openReads.empty())
+            settleOpenReads(&sql);
+    }
+
     // Binding form of a value for this back end (dates as ISO text on SQLite).
     QVariant bindable(const QVariant& v) const;
 
@@ -195,6 +217,9 @@ private:
     mutable bool m_cut = false;  // a statement found the connection cut
     int m_epoch = 0;             // the outages counted when it connected
     void endLazy();
+    std::vector<OpenRead*> m_openReads;
+    // Takes in the open reads unless the statement only reads; no statement: a write.
+    void settleOpenReads(const QString* sql);
 };
 
 // Rolls back unless committed; nests inside an open transaction as a savepoint.

@@ -21,6 +21,7 @@ sqlite3* FileStatement::handle(Connection& cn)
 FileStatement::FileStatement(sqlite3* db, Connection& cn, const QString& sql, const QString& step)
     : m_db(db), m_cn(cn), m_step(step)
 {
+    cn.beforeStatement(sql);
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &m_stmt, nullptr) != SQLITE_OK)
         fail();

@@ -1415,7 +1415,7 @@ bool groupsOnLookups(const ReportDefinition& def)
 
 }  // namespace
 
-struct Reading::Impl {
+struct Reading::Impl : Connection::OpenRead {
     const AppState& st;
     const ReportDefinition def;
     Query q;
@@ -1429,12 +1429,44 @@ struct Reading::Impl {
     std::shared_ptr<ValueRows> rows = std::make_shared<ValueRows>();
     // The embedded file's statement, stepped a slice at a time.
     std::unique_ptr<FileStatement> statement;
-    // The server's rows, which its query gives all at once.
+    // The server's rows, which its query gives all at once, or the file's
+    // rest, taken in before the connection wrote.
     QList<QVariantList> serverRows;
     qsizetype serverAt = 0;
     bool whole = false;
+    // A failure met while the rest was taken in, told once its rows are out.
+    std::optional<DbError> failed;
 
     Impl(const AppState& st, const ReportDefinition& def) : st(st), def(def) {}
+    ~Impl() override { endStatement(); }
+
+    QVariantList statementRow() const
+    {
+        QVariantList row;
+        row.reserve(room);
+        const int n = int(q.fields.size());
+        for (int i = 0; i < n; ++i)
+            row << statement->value(i);
+        return row;
+    }
+    void endStatement()
+    {
+        if (statement)
+            cn->removeOpenRead(this);
+        statement.reset();
+    }
+    // Before the connection writes: the rows as they are now, read from memory from here on.
+    void takeRest() override
+    {
+        try {
+            while (statement->next())
+                serverRows << statementRow();
+        } catch (const DbError& e) {
+            failed = e;
+        }
+        statement.reset();
+    }
+    void letGo() override { statement.reset(); }
 
     // A field's place in a row: a table's column or a looked-up one.
     int place(const SelectionFormula::Field& f) const
@@ -1497,6 +1529,7 @@ Reading::Reading(const AppState& st, const ReportDefinition& def, const QString&
             // made once as the driver makes it, read on as the pages need them.
             m->statement = std::make_unique<FileStatement>(db, *m->cn, m->q.sql, step);
             m->statement->bind(m->q.params);
+            m->cn->addOpenRead(m.get());
         } else {
             // On the server kept prepared, as a report is read again and again.
             const int n = int(m->q.fields.size());
@@ -1529,25 +1562,20 @@ bool Reading::read(qsizetype n)
         return false;
     // The company closed or opened again under a run still reading.
     if (connection(m->st, m->def.data) != m->cn) {
-        m->statement.reset();
+        m->endStatement();
         m->whole = true;
         return false;
     }
     QList<QVariantList> slice;
-    const int fieldCount = int(m->q.fields.size());
     try {
         if (m->statement) {
             while (slice.size() < n) {
                 if (!m->statement->next()) {
-                    m->statement.reset();
+                    m->endStatement();
                     m->whole = true;
                     break;
                 }
-                QVariantList row;
-                row.reserve(m->room);
-                for (int i = 0; i < fieldCount; ++i)
-                    row << m->statement->value(i);
-                slice << std::move(row);
+                slice << m->statementRow();
             }
         } else {
             const qsizetype take = qMin(n, m->serverRows.size() - m->serverAt);
@@ -1555,13 +1583,15 @@ bool Reading::read(qsizetype n)
             for (qsizetype i = 0; i < take; ++i)
                 slice << std::move(m->serverRows[m->serverAt + i]);
             m->serverAt += take;
-            if (m->serverAt >= m->serverRows.size()) {
+            if (m->failed && take == 0)
+                throw *m->failed;
+            if (m->serverAt >= m->serverRows.size() && !m->failed) {
                 m->serverRows.clear();
                 m->whole = true;
             }
         }
     } catch (const DbError& e) {
-        m->statement.reset();
+        m->endStatement();
         m->whole = true;
         throw ReportError(ReportError::Data, QStringLiteral("(%1) %2").arg(e.step(), e.description()));
     }

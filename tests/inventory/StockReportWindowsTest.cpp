@@ -78,6 +78,49 @@ TEST_P(StockReportWindowsTest, LedgerAsksForAProductThenShowsItsLedger)
     EXPECT_EQ(rowsOf(QStringLiteral("StkLdgr"), QStringLiteral("SLId"), last), 0);
 }
 
+// Ok clicked again while a ledger of thousands of lines is still read on
+// from the event loop: the new run replaces the last one's rows in the work
+// table, each preview ends with the rows of its own run, and nothing is said.
+TEST_P(StockReportWindowsTest, OkAgainWhileTheLedgerIsStillReadShowsEachRunWhole)
+{
+    {
+        Transaction tr(yr());
+        for (int i = 0; i < 3000; ++i)
+            journal(93, d(2026, 6, 1).addDays(i % 200), paracip, STRIP, 1, 1);
+        tr.commit();
+    }
+    RptStockLedger w(st());
+    show(w);
+    enter(w.txtPrdId, QStringLiteral(" c%1 ").arg(paracip));
+    w.dtpEndDate->setDate(d(2027, 3, 31));
+    const auto readOn = [](const std::shared_ptr<const ReportDocument>& doc) {
+        for (int i = 0; i < 10000 && !doc->pages.isWhole(); ++i)
+            QCoreApplication::processEvents();
+        return doc->pages.isWhole();
+    };
+    // A run read to its end before the next Ok: what each preview should end as.
+    w.cmdOk->click();
+    ASSERT_TRUE(shown) << rec.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(readOn(shown));
+    const QString whole = shown->text();
+    EXPECT_EQ(shown->rowCount, 3008);
+
+    w.cmdOk->click();
+    const std::shared_ptr<const ReportDocument> first = shown;
+    const long long firstRun = w.runId();
+    ASSERT_FALSE(first->pages.isWhole());
+    w.cmdOk->click();
+    const std::shared_ptr<const ReportDocument> second = shown;
+    ASSERT_NE(second, first);
+    EXPECT_EQ(rowsOf(QStringLiteral("StkLdgr"), QStringLiteral("SLId"), firstRun), 0);
+    ASSERT_TRUE(readOn(first));
+    ASSERT_TRUE(readOn(second));
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(first->rowCount, 3008);
+    EXPECT_EQ(first->text(), whole);
+    EXPECT_EQ(second->text(), whole);
+}
+
 // A code typed and confirmed from the keyboard drops the name list on the
 // product of that code: Alt+O there ledgers that product, not the list's
 // first; and an unknown code in the box never keeps the window from closing.

@@ -1,5 +1,6 @@
 // The preview window over a large report: the first page within a second,
 // paging by keys, zoom, saving as PDF.
+#include "core/FileStatement.h"
 #include "printing/PrintingTestSupport.h"
 #include "printing/ReportBuilder.h"
 #include "printing/ui/ReportPreview.h"
@@ -17,6 +18,7 @@
 #include <QToolButton>
 
 #include <ctime>
+#include <functional>
 
 namespace {
 
@@ -28,8 +30,14 @@ protected:
         if (IsSkipped())
             return;
         ReportPreview::install();
+        fillGodowns();
+    }
+
+    // Godowns 1 to 10000 in place of the seeded one.
+    void fillGodowns()
+    {
         Transaction tr(*st().gcnMst);
-        st().gcnMst->exec(QStringLiteral("DELETE FROM GdnMst"));  // the seeded godown
+        st().gcnMst->exec(QStringLiteral("DELETE FROM GdnMst"));
         for (int i = 1; i <= 10000; ++i)
             TestGodown(st())
                 .id(i)
@@ -206,6 +214,78 @@ totals "Grand Total"
     EXPECT_TRUE(last.contains(QStringLiteral("25000339.50"))) << last.toStdString();
     // The engine's whole run gives the same report.
     EXPECT_EQ(ReportBuilder::build(st(), def, selection, {}).text(), whole.text());
+}
+
+// A report still read on from the event loop while its own connection
+// changes, drops and makes again the table it reads: no error, and the
+// preview holds the rows as they were when it was asked for, as the whole
+// run made before the change does. (The server reads them all at once.)
+TEST_P(ReportPreviewTest, WritesOnTheConnectionOfAReportStillReadLeaveItsRowsAsAsked)
+{
+    const QString deleteHalf = QStringLiteral("DELETE FROM GdnMst WHERE GdnId > ?");
+    const QString insertOne =
+        QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (20001, 1, 1, 'N', 'New')");
+    const struct Case {
+        const char* name;
+        std::function<void(Connection&)> change;
+        int rowsNow;
+    } cases[] = {
+        {"a save deletes and inserts",
+         [&](Connection& cn) {
+             WriteTransaction tr(cn);
+             cn.execute(deleteHalf, {5000});
+             cn.execute(insertOne);
+             tr.commit();
+         },
+         5001},
+        {"the file's own statement deletes",
+         [&](Connection& cn) {
+             if (sqlite3* db = FileStatement::handle(cn)) {
+                 FileStatement s(db, cn, deleteHalf, QStringLiteral("Delete"));
+                 s.bind({2500});
+                 s.run();
+             } else
+                 cn.execute(deleteHalf, {2500});
+         },
+         2500},
+        {"the table is dropped and made again",
+         [](Connection& cn) {
+             cn.execRaw(QStringLiteral("CREATE TABLE GdnKeep AS SELECT * FROM GdnMst WHERE GdnId <= 100"));
+             cn.execRaw(QStringLiteral("DROP TABLE GdnMst"));
+             cn.execRaw(QStringLiteral("ALTER TABLE GdnKeep RENAME TO GdnMst"));
+         },
+         100},
+    };
+    ReportRequest r(st());
+    r.reset();
+    r.SetReportWindow();
+    r.setReportFileName(QStringLiteral("\\RptGdnMst.rpt"));
+    r.setFormula(1, QStringLiteral("CompName= 'Test Pharma'"));
+    // In the order of the key the file's statement walks, so rows changed ahead of it would show.
+    r.setSortField(0, QStringLiteral("+{GdnMst.GdnId}"));
+    const QString whole = r.build()->text();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fillGodowns();
+        rec.clear();
+        r.run();
+        ReportPreview* p = preview();
+        ASSERT_NE(p, nullptr) << rec.texts().join(QLatin1Char('\n')).toStdString();
+        ASSERT_FALSE(p->document().pages.isWhole());
+        // A read beside it leaves it reading on.
+        EXPECT_EQ(st().gcnMst->value(QStringLiteral("SELECT count(*) FROM GdnMst")).toInt(), 10000);
+        c.change(*st().gcnMst);
+        for (int i = 0; i < 10000 && !p->document().pages.isWhole(); ++i)
+            QCoreApplication::processEvents();
+        ASSERT_TRUE(p->document().pages.isWhole());
+        EXPECT_EQ(rec.texts(), QStringList{});
+        EXPECT_EQ(p->document().rowCount, 10000);
+        EXPECT_EQ(p->document().text(), whole);
+        // A report asked for now reads the rows as they are.
+        EXPECT_EQ(r.build()->rowCount, c.rowsNow);
+        p->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 }  // namespace
