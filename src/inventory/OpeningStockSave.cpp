@@ -442,7 +442,6 @@ namespace {
 QList<LXUtil01::PrdRates> WriteAll(AppState& st, const Input& in)
 {
     Connection& yr = *st.gcnYear;
-    Connection& set = *st.gcnSet;
     QList<long long> prdIds;
     {
         QSet<long long> seen;
@@ -457,8 +456,16 @@ QList<LXUtil01::PrdRates> WriteAll(AppState& st, const Input& in)
     yr.lockForWrite(kStep);
     Writer w(st, in);
     w.write(prdIds);
-    const double value = OpeningStockValue(st);
+    ty.commit();
+    return w.rates;
+}
 
+// The opening stock's value in the settings, derived from the saved rows: a
+// failure here leaves the stock saved, and the next save puts the value right.
+void WriteStockValue(AppState& st)
+{
+    Connection& set = *st.gcnSet;
+    const double value = OpeningStockValue(st);
     Transaction ts(set);
     const QVariant setId = set.value(QStringLiteral("Select StkSetId from StkSet where NewId = ? And OldId = ?"),
                                      {st.gintNewId, st.gintOldId}, kStep);
@@ -471,11 +478,7 @@ QList<LXUtil01::PrdRates> WriteAll(AppState& st, const Input& in)
                     {set.nextKey(QStringLiteral("StkSet"), QStringLiteral("StkSetId"), kStep), st.gintNewId,
                      st.gintOldId, value},
                     kStep);
-    // The stock value is derived from the rows: should its commit fail after
-    // the lines', the next save puts it right.
-    ty.commit();
     ts.commit();
-    return w.rates;
 }
 
 SavePolicy::Boxes Boxes()
@@ -494,8 +497,9 @@ Result SaveOpeningStock(AppState& st, const Input& in)
             r, [&] { rates = WriteAll(st, in); }, Boxes()))
         return r;
     r.status = Status::Saved;
-    // The stock is saved: a rate history that fails says so and is not
-    // worth saving the stock again.
+    // The stock is saved: a stock value or rate history that fails says so
+    // and is not worth saving the stock again.
+    SavePolicy::Run([&] { WriteStockValue(st); }, Boxes());
     SavePolicy::Run(
         [&] {
             for (const LXUtil01::PrdRates& p : rates)
