@@ -113,9 +113,23 @@ Result ValidateSalesDoc(AppState& st, const Input& in)
         const QString prdName = c.name.toString();
         const double issue = q + f;
         bool read = true;
+        // A line read from a challan sells the challan's goods too: what the
+        // challan took of the batch counts as there, as the save moves only
+        // what goes beyond it.
+        const long long dcId = static_cast<long long>(num(c.dcId));
         auto balanceOn = [&](const QDate& d) {
             double b = 0;
-            read = guarded([&] { b = BatchBalance(st, in.docId, in.spId, prdEntId, in.gdnId, d, billDate); });
+            read = guarded([&] {
+                b = BatchBalance(st, in.docId, in.spId, prdEntId, in.gdnId, d, billDate);
+                if (dcId > 0)
+                    b = LibFun01::RoundAmount(
+                        b + num(st.gcnYear->value(
+                                QStringLiteral("Select sum(BasQty) from PrdEntDet where DocId = ? and SPId = ? and "
+                                               "PrdEntId = ? and GdnId = ? and LocId = ? and DocDate <= ?"),
+                                {SalesDoc::KindChallan, dcId, prdEntId, in.gdnId, st.gintLocId, d},
+                                QStringLiteral("Validating"))),
+                        2);
+            });
             return b;
         };
         const bool checkable = in.addMode || num(c.edited) == 1;

@@ -237,6 +237,40 @@ TEST_P(SalesChecksTest, TheEditedBillsOwnIssueCountsAsAvailable)
     EXPECT_EQ(SalesChecks::BatchBalance(st(), 93, saved.spId, b2, 1, end, QDate(2026, 5, 9)), 1);
 }
 
+TEST_P(SalesChecksTest, ALineReadFromAChallanCountsTheChallansGoodsAsThere)
+{
+    // The challan takes all 5 strips of B2: billing them is no over-issue,
+    // one strip beyond them is.
+    const ChallanDoc::Result dc = savedChallan(QStringLiteral("B2"), b2, 5);
+    ASSERT_TRUE(dc.saved());
+    LineSpec fromDc;
+    fromDc.batch = QStringLiteral("B2");
+    fromDc.qty = 5;
+    fromDc.dcId = dc.spId;
+    SalesChecks::Result r = SalesChecks::ValidateSalesDoc(st(), good({LineSpec{}, fromDc}));
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(rec.boxes.empty());
+
+    fromDc.qty = 6;
+    rec.clear();
+    rec.answers.push_back(Msg::No);
+    r = SalesChecks::ValidateSalesDoc(st(), good({LineSpec{}, fromDc}));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.row, 1);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_TRUE(rec.boxes[0].text.contains(QStringLiteral("Balance quantity : 5\rIssuing quantity : 6")))
+        << rec.boxes[0].text.toStdString();
+
+    // A line typed beside the challan, of the same batch, has nothing left.
+    LineSpec typed;
+    typed.batch = QStringLiteral("B2");
+    typed.qty = 1;
+    rec.clear();
+    rec.answers.push_back(Msg::No);
+    r = SalesChecks::ValidateSalesDoc(st(), good({LineSpec{}, typed}));
+    EXPECT_FALSE(r.ok);
+}
+
 INSTANTIATE_BOTH_BACKENDS(SalesChecksTest);
 
 }  // namespace
