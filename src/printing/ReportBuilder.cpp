@@ -1436,6 +1436,8 @@ struct Reading::Impl : Connection::OpenRead {
     bool whole = false;
     // A failure met while the rest was taken in, told once its rows are out.
     std::optional<DbError> failed;
+    // The connections whose writes take the rest in: the rows' and the look-ups'.
+    std::vector<ConnectionPtr> watched;
 
     Impl(const AppState& st, const ReportDefinition& def) : st(st), def(def) {}
     ~Impl() override { endStatement(); }
@@ -1451,22 +1453,63 @@ struct Reading::Impl : Connection::OpenRead {
     }
     void endStatement()
     {
-        if (statement)
-            cn->removeOpenRead(this);
+        for (const ConnectionPtr& c : std::exchange(watched, {}))
+            c->removeOpenRead(this);
         statement.reset();
     }
-    // Before the connection writes: the rows as they are now, read from memory from here on.
+    // Before a watched connection writes: the rows as they are now, with their
+    // looked-up and computed values, read from memory from here on.
     void takeRest() override
     {
+        if (!statement)
+            return;
+        QList<QVariantList> rest;
         try {
             while (statement->next())
-                serverRows << statementRow();
+                rest << statementRow();
         } catch (const DbError& e) {
             failed = e;
         }
-        statement.reset();
+        endStatement();
+        if (!failed) {
+            QList<QVariantList> done = rest;
+            try {
+                complete(done);
+                rows->rows.append(std::move(done));
+                whole = true;
+                return;
+            } catch (const std::exception&) {
+                // told when the slices are read again from the rows kept below
+            }
+        }
+        serverRows << rest;
     }
     void letGo() override { statement.reset(); }
+
+    // A slice's looked-up values, the filter after them and the computed values.
+    void complete(QList<QVariantList>& slice)
+    {
+        for (const std::unique_ptr<Lookup>& l : lookups)
+            l->fill(slice, 0);
+        if (q.afterLookups) {
+            QList<QVariantList> kept;
+            for (QVariantList& row : slice) {
+                const FieldValue get = [&](const SelectionFormula::Field& f) { return row.value(place(f)); };
+                if (matches(q.afterLookups, get))
+                    kept << std::move(row);
+            }
+            slice = std::move(kept);
+        }
+        for (int c = 0; c < def.computes.size(); ++c) {
+            const QList<int>& from = computeFrom.at(c);
+            QVariantList values(from.size());
+            for (QVariantList& row : slice) {
+                for (int i = 0; i < from.size(); ++i)
+                    values[i] = row.value(from.at(i));
+                row << def.computes.at(c).evaluate(values);
+            }
+        }
+    }
 
     // A field's place in a row: a table's column or a looked-up one.
     int place(const SelectionFormula::Field& f) const
@@ -1529,7 +1572,14 @@ Reading::Reading(const AppState& st, const ReportDefinition& def, const QString&
             // made once as the driver makes it, read on as the pages need them.
             m->statement = std::make_unique<FileStatement>(db, *m->cn, m->q.sql, step);
             m->statement->bind(m->q.params);
-            m->cn->addOpenRead(m.get());
+            m->watched.push_back(m->cn);
+            for (const ReportLookup& l : def.lookups) {
+                const ConnectionPtr c = connection(st, l.data);
+                if (c && std::find(m->watched.begin(), m->watched.end(), c) == m->watched.end())
+                    m->watched.push_back(c);
+            }
+            for (const ConnectionPtr& c : m->watched)
+                c->addOpenRead(m.get());
         } else {
             // On the server kept prepared, as a report is read again and again.
             const int n = int(m->q.fields.size());
@@ -1595,26 +1645,7 @@ bool Reading::read(qsizetype n)
         m->whole = true;
         throw ReportError(ReportError::Data, QStringLiteral("(%1) %2").arg(e.step(), e.description()));
     }
-    for (const std::unique_ptr<Lookup>& l : m->lookups)
-        l->fill(slice, 0);
-    if (m->q.afterLookups) {
-        QList<QVariantList> kept;
-        for (QVariantList& row : slice) {
-            const FieldValue get = [&](const SelectionFormula::Field& f) { return row.value(m->place(f)); };
-            if (matches(m->q.afterLookups, get))
-                kept << std::move(row);
-        }
-        slice = std::move(kept);
-    }
-    for (int c = 0; c < m->def.computes.size(); ++c) {
-        const QList<int>& from = m->computeFrom.at(c);
-        QVariantList values(from.size());
-        for (QVariantList& row : slice) {
-            for (int i = 0; i < from.size(); ++i)
-                values[i] = row.value(from.at(i));
-            row << m->def.computes.at(c).evaluate(values);
-        }
-    }
+    m->complete(slice);
     m->rows->rows.append(std::move(slice));
     return !m->whole;
 }
