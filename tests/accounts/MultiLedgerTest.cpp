@@ -107,6 +107,23 @@ TEST_P(MultiLedgerTest, TextModeSendsOneLedgerPerAccountInNameOrder)
     EXPECT_EQ(sent.value(rama).mid(5), golden(QStringLiteral("accounts/Ledger.txt")));
 }
 
+// The prints read no run, so none is written for them.
+TEST_P(MultiLedgerTest, ThePrintsWriteNoRun)
+{
+    QTemporaryDir devices;
+    const TextPrintFile::DeviceMap previous =
+        TextPrintFile::setDeviceMap([&](const QString& port) { return QDir(devices.path()).filePath(port); });
+    std::unique_ptr<RptLedgerMulti> w = window();
+    w->chkAll->setChecked(true);
+    w->optTextMode->click();
+    w->cmdOk_Click();
+    TextPrintFile::setDeviceMap(previous);
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(devices.path()).filePath(QStringLiteral("LPT1"))));
+    EXPECT_EQ(datWk().value(QStringLiteral("Select count(*) from ActLedg")).toLongLong(), 0);
+    EXPECT_EQ(w->lngActLedgId, 0);
+}
+
 TEST_P(MultiLedgerTest, GraphicsPrintIsOneJobOfTheUsedAccounts)
 {
     QList<QList<TwipsSheet::Sheet>> jobs;
