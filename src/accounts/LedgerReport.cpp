@@ -33,12 +33,12 @@ enum Field {
 const QStringList& Fields()
 {
     static const QStringList fields{
-        QStringLiteral("ActLedg.DocDate"),   QStringLiteral("ActLedg.DocNo"),     QStringLiteral("ActLedg.DocType"),
+        QStringLiteral("ActLedg.DocDate"),   QStringLiteral("ActLedg.DocNo"),       QStringLiteral("ActLedg.DocType"),
         QStringLiteral("ActLedg.DocIND"),    QStringLiteral("ActLedg.Particulars"), QStringLiteral("ActLedg.InnerCol"),
-        QStringLiteral("ActLedg.Narration"), QStringLiteral("ActLedg.ChNo"),      QStringLiteral("ActLedg.ChBank"),
-        QStringLiteral("ActLedg.DrAmt"),     QStringLiteral("ActLedg.CrAmt"),     QStringLiteral("ActLedg.BalAmt"),
-        QStringLiteral("ActLedg.TrnId"),     QStringLiteral("ActLedg.DocId"),     QStringLiteral("ActLedg.MdlId"),
-        QStringLiteral("ActLedg.DocPref"),   QStringLiteral("ActLedg.DocNoRpt"),  QStringLiteral("ActLedg.PageNo")};
+        QStringLiteral("ActLedg.Narration"), QStringLiteral("ActLedg.ChNo"),        QStringLiteral("ActLedg.ChBank"),
+        QStringLiteral("ActLedg.DrAmt"),     QStringLiteral("ActLedg.CrAmt"),       QStringLiteral("ActLedg.BalAmt"),
+        QStringLiteral("ActLedg.TrnId"),     QStringLiteral("ActLedg.DocId"),       QStringLiteral("ActLedg.MdlId"),
+        QStringLiteral("ActLedg.DocPref"),   QStringLiteral("ActLedg.DocNoRpt"),    QStringLiteral("ActLedg.PageNo")};
     return fields;
 }
 
