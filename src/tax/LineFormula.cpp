@@ -83,10 +83,7 @@ private:
         }
         return false;
     }
-    [[noreturn]] void fail() const
-    {
-        throw std::invalid_argument("not a line formula: " + m_text.toStdString());
-    }
+    [[noreturn]] void fail() const { throw std::invalid_argument("not a line formula: " + m_text.toStdString()); }
 
     const QString& m_text;
     QStringList& m_columns;
