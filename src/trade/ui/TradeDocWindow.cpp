@@ -166,6 +166,20 @@ void TradeDocWindow::askDeleteLine(const std::function<void()>& remove)
     Fg->setFocus();
 }
 
+void TradeDocWindow::openKeyedEditor(GridEditor::CellEditor editor, int key,
+                                     const std::function<void(int key)>& openList)
+{
+    if (key == GridEditor::kApostropheKey)
+        key = GridEditor::kNoKey;
+    m_committed = false;
+    if (editor == GridEditor::CellEditor::Date)
+        openDateEditor(key);
+    else if (editor == GridEditor::CellEditor::List)
+        openList(key);
+    else
+        openTextEditor(key, editor == GridEditor::CellEditor::Number);
+}
+
 std::optional<TradeDoc::Item> TradeDocWindow::typedUnit()
 {
     const QString text = CboUnit1->currentText();

@@ -7,6 +7,7 @@
 #include "core/Options.h"
 #include "core/ui/DocWindow.h"
 #include "core/ui/EntryGridModel.h"
+#include "core/ui/GridEditor.h"
 #include "printing/PrintRequest.h"
 #include "trade/DocChecks.h"
 #include "trade/TradeDoc.h"
@@ -77,6 +78,10 @@ protected:
     // Delete on a line's product: asks, and on Yes runs remove; the grid
     // keeps the focus whatever the answer.
     void askDeleteLine(const std::function<void()>& remove);
+    // A key on a cell the window's checks let through opens the cell's
+    // editor seeded with it (an apostrophe seeds nothing): the date box,
+    // the window's list (openList) or the text box.
+    void openKeyedEditor(GridEditor::CellEditor editor, int key, const std::function<void(int key)>& openList);
     // The unit typed or picked in the unit list among its entries; none after
     // the not-found box, with the focus kept in the list.
     std::optional<TradeDoc::Item> typedUnit();
