@@ -23,7 +23,7 @@
 
 namespace RL = PhrmReturnLines;  // NOLINT
 
-using LineField = QVariant TradeLine::*;
+using LineField = TradeLines::Field;
 
 namespace {
 
@@ -242,7 +242,7 @@ bool FrmRetPhrm::cellTyped(int col, const QString& text)
         return true;
     const double v = LibFun01::Val(text);
     if (f == &TradeLine::stockistRate || f == &TradeLine::retailRate) {
-        l.*f = v;
+        f.set(l, v);
         refreshLines();
         return true;
     }
