@@ -15,10 +15,10 @@
 #include <utility>
 #include <variant>
 
-// The fields stay QVariant while the line rules read them as the grid left
-// them: a cell tells empty from 0 (an empty rate box is not a zero rate),
-// holds the user's typed text until it is checked (an expiry typed as
-// "12/27"), and a date column takes a date or a number of months.
+// Most fields stay QVariant while the rules read them as the grid left them:
+// a cell tells empty from 0 (an empty rate box is not a zero rate), holds the
+// typed text until it is checked (an expiry typed as "12/27"), a date column
+// takes a date or months. Typed so far: baseUnitId and edited.
 struct TradeLine {
     // product
     QVariant sr, code, name, hsn;
@@ -55,11 +55,12 @@ struct TradeLine {
     // the quantity in the product's second and third units, and the pack
     QVariant qty2, qty3, pack;
     // the product's second and third unit names and its base unit's id
-    QVariant unit2, unit3, baseUnitId;
-    QVariant available;   // the batch's or product's balance as a number
-    QVariant savedQty;    // quantity and free of the saved line, for the stock check
-    QVariant savedDisc2;  // the saved line's second discount value
-    QVariant edited;      // "1" once the line was changed after loading
+    QVariant unit2, unit3;
+    std::optional<qint64> baseUnitId;  // none until the product is read; 0 when it has none
+    QVariant available;                // the batch's or product's balance as a number
+    QVariant savedQty;                 // quantity and free of the saved line, for the stock check
+    QVariant savedDisc2;               // the saved line's second discount value
+    bool edited = false;               // the line was changed after loading (its cell shows "1")
     // add-on free goods, add other and less other of the line
     QVariant addOnFree, addOther, lessOther;
     // the rate per base unit, the MRP per base unit, the purchase and landing
@@ -88,6 +89,14 @@ inline void FromCell(std::optional<double>& f, const QVariant& v)
 }
 inline QVariant ToCell(qint64 v) { return v; }
 inline void FromCell(qint64& f, const QVariant& v) { f = qint64(LibFun01::Val(v)); }
+inline QVariant ToCell(const std::optional<qint64>& v) { return v ? QVariant(*v) : QVariant(); }
+inline void FromCell(std::optional<qint64>& f, const QVariant& v)
+{
+    f = v.isNull() || v.toString().trimmed().isEmpty() ? std::nullopt : std::optional<qint64>(qint64(LibFun01::Val(v)));
+}
+// A flag's cell is "1" or empty.
+inline QVariant ToCell(bool v) { return v ? QVariant(QStringLiteral("1")) : QVariant(); }
+inline void FromCell(bool& f, const QVariant& v) { f = LibFun01::Val(v) == 1; }
 
 // A field of a line (of TradeLine or of a line type built on it) as a grid
 // binds its column: compared as the member it names, read and written as
@@ -133,7 +142,9 @@ public:
     friend constexpr bool operator==(const FieldOf&, const FieldOf&) = default;
 
 private:
-    std::variant<std::monostate, QVariant L::*, double L::*, std::optional<double> L::*, qint64 L::*> m_member;
+    std::variant<std::monostate, QVariant L::*, double L::*, std::optional<double> L::*, qint64 L::*,
+                 std::optional<qint64> L::*, bool L::*>
+        m_member;
 };
 
 using Field = FieldOf<TradeLine>;

@@ -314,6 +314,10 @@ TEST(SalesDocRules, ACellShowsADateATypedTextAndAZeroAsTheyAre)
         {ColQty, 2.5, "2.5"},
         {ColQty, QStringLiteral("abc"), "abc"},
         {ColTaxType, QStringLiteral("GST"), "GST"},
+        {ColEdited, QStringLiteral("1"), "1"},
+        {ColEdited, QVariant(), ""},
+        {ColBasUnitId, 2, "2"},
+        {ColBasUnitId, QVariant(), ""},
     };
     for (const Case& c : cases) {
         SalesLine l = EmptyLine(1);

@@ -15,7 +15,7 @@ void ExpectOwnFields(const Line& empty, int first, int count, Get cell, Set setC
 {
     for (int col = first; col < count; ++col) {
         Line l = empty;
-        setCell(l, col, QVariant(7.0));
+        setCell(l, col, QVariant(1.0));
         EXPECT_FALSE(cell(l, col).isNull()) << col;
         for (int other = first; other < count; ++other)
             if (other != col)

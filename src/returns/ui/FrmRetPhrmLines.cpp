@@ -257,9 +257,10 @@ bool FrmRetPhrm::cellTyped(int col, const QString& text)
         if (!sales() && retBatchLine(l)) {
             double base = v;
             step(QStringLiteral("Validating "), [&] {
-                base = LibStk01::ReadCnvQty(m_st, m_st.gintNewId, l.prdId(), l.unitId.toInt(), l.baseUnitId.toInt(), v);
+                base = LibStk01::ReadCnvQty(m_st, m_st.gintNewId, l.prdId(), l.unitId.toInt(),
+                                            int(l.baseUnitId.value_or(0)), v);
             });
-            if (l.baseUnitId.toInt() <= 0 || l.baseUnitId.toInt() == l.unitId.toInt())
+            if (l.baseUnitId.value_or(0) <= 0 || l.baseUnitId == l.unitId.toLongLong())
                 base = v;
             if (base > RL::Num(l.stock)) {
                 Msg::show({QStringLiteral("Validation message"), RL::MsgOverBalance, Msg::Icon::Information, Msg::Ok,

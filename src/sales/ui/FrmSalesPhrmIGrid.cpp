@@ -272,7 +272,7 @@ void FrmSalesPhrmI::Fg_KeyPress(int key)
         ((settings.iTaxPos == 1 && footerTaxType() == 6) || (settings.iTaxPos == 2 && Num(line.taxCode) == 6)))
         return;
     if ((col == ColBatch || col == ColQty || col == ColFreeQty) && line.isProduct() && !state.blnNewDoc)
-        line.edited = QStringLiteral("1");
+        line.edited = true;
     if (key == kApostrophe)
         key = kNoKey;
     intFtrEdit = SalesFooter::None;
