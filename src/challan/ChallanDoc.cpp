@@ -656,7 +656,7 @@ void FillGeneral(AppState& st, TradeLine& l, long long prdId, const QDate& date,
         l.code = q.value(0).toString();
     l.name = q.value(1).toString();
     l.unitId = q.value(2).toInt();
-    l.baseUnitId = l.unitId;
+    TradeLines::FromCell(l.baseUnitId, l.unitId);
     l.unit = q.value(3).toString();
     l.batchControl = QStringLiteral("0");
     l.qty = 1.0;
@@ -706,7 +706,7 @@ QList<GodownBalance> LineGodowns(AppState& st, const TradeLine& l, const QDate& 
 double QtyInBase(AppState& st, const TradeLine& l, double qty)
 {
     const int unit = l.unitId.toInt();
-    const int base = l.baseUnitId.toInt();
+    const int base = int(l.baseUnitId.value_or(0));
     if (unit <= 0 || base <= 0 || unit == base)
         return qty;
     return LibStk01::ReadCnvQty(st, st.gintNewId, l.prdId(), unit, base, qty);
@@ -715,7 +715,7 @@ double QtyInBase(AppState& st, const TradeLine& l, double qty)
 double RateInUnit(AppState& st, const TradeLine& l, double baseRate)
 {
     const int unit = l.unitId.toInt();
-    const int base = l.baseUnitId.toInt();
+    const int base = int(l.baseUnitId.value_or(0));
     if (unit <= 0 || base <= 0 || unit == base)
         return baseRate;
     return LibStk01::ReadConvertRate(st, st.gintNewId, l.prdId(), base, unit, 1, baseRate, 0);

@@ -42,7 +42,7 @@ QVariantList idList(const QSet<long long>& ids)
 
 namespace {
 // The grid's columns, in order, as fields of the line.
-constexpr QVariant TradeLine::*kColumnFields[ColCount] = {
+constexpr TradeLines::Field kColumnFields[ColCount] = {
     &TradeLine::sr,         &TradeLine::code,         &TradeLine::name,      &TradeLine::batch,
     &TradeLine::expiry,     &TradeLine::unit,         &TradeLine::qty,       &TradeLine::rate,
     &TradeLine::amount,     &TradeLine::discRate,     &TradeLine::discVal,   &TradeLine::taxType,
@@ -52,8 +52,9 @@ constexpr QVariant TradeLine::*kColumnFields[ColCount] = {
     &TradeLine::taxCode,    &TradeLine::mrpPerBase};
 }  // namespace
 
-QVariant& Cell(Line& line, int col) { return line.*kColumnFields[col]; }
-const QVariant& Cell(const Line& line, int col) { return line.*kColumnFields[col]; }
+QVariant Cell(const Line& line, int col) { return kColumnFields[col].get(line); }
+void SetCell(Line& line, int col, const QVariant& v) { kColumnFields[col].set(line, v); }
+TradeLines::Field ColumnField(int col) { return kColumnFields[col]; }
 
 Line EmptyLine(int srNo)
 {

@@ -52,8 +52,9 @@ enum Col : int {
 // One grid line. The grid maps its columns to the line's fields (Cell).
 using Line = TradeLine;
 
-QVariant& Cell(Line& line, int col);
-const QVariant& Cell(const Line& line, int col);
+QVariant Cell(const Line& line, int col);
+void SetCell(Line& line, int col, const QVariant& v);
+TradeLines::Field ColumnField(int col);
 
 Line EmptyLine(int srNo);
 // A cell read by its leading number (empty and text read 0).

@@ -135,7 +135,7 @@ CalRateResult CalRate(QList<PurLine>& lines, double pct, bool retail, bool withT
                             Msg::No};
     if ((ask ? ask(question) : Msg::show(question)) != Msg::Yes)
         return r;
-    const TradeLines::Field target = retail ? &PurLine::retailRate : &PurLine::stockistRate;
+    const TradeLines::Money target = retail ? &PurLine::retailRate : &PurLine::stockistRate;
     for (PurLine& l : lines) {
         if (!l.isProduct())
             continue;

@@ -198,7 +198,7 @@ void DefaultRates(const Context& c, PurLine& l, QList<Msg::Box>& messages)
 
 void PickTax(const Context& c, PurLine& l, QList<Msg::Box>& messages)
 {
-    const std::pair<TradeLines::Field, const char*> rates[] = {{&PurLine::taxRate, "TaxRate"},
+    const std::pair<TradeLines::Money, const char*> rates[] = {{&PurLine::taxRate, "TaxRate"},
                                                                {&PurLine::sgstRate, "SGSTRate"},
                                                                {&PurLine::igstRate, "IGSTRate"},
                                                                {&PurLine::cessRate, "CESSRate"}};

@@ -502,7 +502,7 @@ Result Validate(Context& c, QList<PurLine>& lines, int row, int col, const QStri
         return r;
     }
     if (!validatorCleared(x, col))
-        PurchaseDoc::Cell(x.l, col) = finalValue(x, col, text);
+        PurchaseDoc::SetCell(x.l, col, finalValue(x, col, text));
     r.cursor = cursorAfter(col, r);
     return r;
 }

@@ -19,7 +19,7 @@ namespace TR = TradeRecords;
 
 namespace {
 // The purchase grid's columns, in order, as fields of the line.
-constexpr QVariant TradeLine::*kColumnFields[ColCount] = {
+constexpr TradeLines::Field kColumnFields[ColCount] = {
     &TradeLine::sr,         &TradeLine::code,       &TradeLine::name,         &TradeLine::hsn,
     &TradeLine::batch,      &TradeLine::mfgDate,    &TradeLine::bestBefore,   &TradeLine::expiry,
     &TradeLine::stock,      &TradeLine::qty,        &TradeLine::freeQty,      &TradeLine::unit,
@@ -34,8 +34,9 @@ constexpr QVariant TradeLine::*kColumnFields[ColCount] = {
 
 }  // namespace
 
-QVariant& Cell(PurLine& line, int col) { return line.*kColumnFields[col]; }
-const QVariant& Cell(const PurLine& line, int col) { return line.*kColumnFields[col]; }
+QVariant Cell(const PurLine& line, int col) { return kColumnFields[col].get(line); }
+void SetCell(PurLine& line, int col, const QVariant& v) { kColumnFields[col].set(line, v); }
+TradeLines::Field ColumnField(int col) { return kColumnFields[col]; }
 
 namespace {
 
@@ -190,7 +191,7 @@ QString CellText(const PurLine& line, int col, int decInRate)
 {
     if (col < 0 || col >= ColCount)
         return QString();
-    const QVariant& v = PurchaseDoc::Cell(line, col);
+    const QVariant v = PurchaseDoc::Cell(line, col);
     if (v.isNull() || !v.isValid())
         return QString();
     if (v.metaType() == QMetaType::fromType<QDate>())

@@ -78,8 +78,9 @@ enum Col {
 // One grid line: the trade line, its fields mapped to the columns below.
 using PurLine = TradeLine;
 // The field a column shows and edits (the grid's only way in by number).
-QVariant& Cell(PurLine& line, int col);
-const QVariant& Cell(const PurLine& line, int col);
+QVariant Cell(const PurLine& line, int col);
+void SetCell(PurLine& line, int col, const QVariant& v);
+TradeLines::Field ColumnField(int col);
 
 inline const QString WindowName = QStringLiteral("FrmPurPhrmI");
 

@@ -164,7 +164,7 @@ bool FillProduct(AppState& st, TradeLine& l, long long prdId, const FillArgs& a,
     l.productId = prdId;
     l.name = q.value(0).toString();
     l.unitId = q.value(1).toInt();
-    l.baseUnitId = l.unitId;
+    TradeLines::FromCell(l.baseUnitId, l.unitId);
     l.unit = q.value(2).toString();
     l.batchControl = q.value(3).toString().trimmed();
     if (l.code.toString().trimmed().isEmpty())

@@ -436,7 +436,7 @@ Line lineFrom(Ctx& c, const QSqlRecord& r)
         const int code = int(LibFun01::Val(SqlText::text(v("PrdExt5")).left(1)));
         l.setPlain(l.taxCode, code);
         l.setText(l.taxType, TaxTypeName(code));
-        const std::pair<TradeLines::Field, const char*> stored[] = {
+        const std::pair<TradeLines::Money, const char*> stored[] = {
             {&TradeLine::taxRate, "ExRate"},    {&TradeLine::taxVal, "ExPUnit"},    {&TradeLine::sgstRate, "SGSTRate"},
             {&TradeLine::sgstVal, "SGSTVal"},   {&TradeLine::igstRate, "IGSTRate"}, {&TradeLine::igstVal, "IGSTVal"},
             {&TradeLine::cessRate, "CESSRate"}, {&TradeLine::cessVal, "CESSVal"},   {&TradeLine::addOnFree, "AddOnFG"}};
@@ -738,7 +738,7 @@ Settings ReadSettings(AppState& st)
 
 namespace {
 // The return grid's columns, in order, as fields of the line.
-constexpr QVariant TradeLine::*kColumnFields[ColCount] = {
+constexpr TradeLines::Field kColumnFields[ColCount] = {
     &TradeLine::sr,         &TradeLine::code,       &TradeLine::name,       &TradeLine::batch,
     &TradeLine::mfgDate,    &TradeLine::bestBefore, &TradeLine::expiry,     &TradeLine::unit,
     &TradeLine::qty,        &TradeLine::freeQty,    &TradeLine::qty2,       &TradeLine::qty3,
@@ -755,8 +755,8 @@ constexpr QVariant TradeLine::*kColumnFields[ColCount] = {
 };
 }  // namespace
 
-QVariant& Line::cell(int col) { return this->*kColumnFields[col]; }
-const QVariant& Line::cell(int col) const { return this->*kColumnFields[col]; }
+QVariant Line::cell(int col) const { return kColumnFields[col].get(*this); }
+void Line::setCell(int col, const QVariant& v) { kColumnFields[col].set(*this, v); }
 
 double Line::num(int col) const { return num(cell(col)); }
 
@@ -772,7 +772,7 @@ double Line::num(const QVariant& v) const
 int Line::colOf(const QVariant& field) const
 {
     for (int col = 0; col < ColCount; ++col)
-        if (&cell(col) == &field)
+        if (const auto m = kColumnFields[col].as<QVariant>(); m && &(this->*m) == &field)
             return col;
     return -1;
 }
@@ -795,7 +795,7 @@ void Line::setNum(int col, double v, int decimals)
     if (col < 0)
         return;
     const int d = decimals <= 0 ? 2 : decimals;
-    cell(col) = LibFun01::RoundAmount(v, d);
+    setCell(col, LibFun01::RoundAmount(v, d));
     dec[col] = qint8(d);
 }
 
@@ -803,7 +803,7 @@ void Line::setPlain(int col, double v)
 {
     if (col < 0)
         return;
-    cell(col) = v;
+    setCell(col, v);
     dec[col] = -1;
 }
 
@@ -1144,7 +1144,7 @@ void DeleteGridRow(QList<Line>& rows, int row)
 {
     for (int i = row; i < rows.size() - 1; ++i)
         for (int col = 1; col < ColCount; ++col) {
-            rows[i].cell(col) = rows[i + 1].cell(col);
+            rows[i].setCell(col, rows[i + 1].cell(col));
             rows[i].dec[col] = rows[i + 1].dec[col];
         }
     rows.removeLast();

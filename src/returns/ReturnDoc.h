@@ -118,8 +118,8 @@ struct Line : TradeLine {
 
     // The grid's cells by column; the line rules name the field instead
     // (l.num(l.qty)), which must be one of the grid's.
-    QVariant& cell(int col);
-    const QVariant& cell(int col) const;
+    QVariant cell(int col) const;
+    void setCell(int col, const QVariant& v);
     int colOf(const QVariant& field) const;
     // The number a cell's text begins with; 0 for an empty or other text.
     double num(int col) const;
@@ -138,11 +138,11 @@ struct Line : TradeLine {
     void setPlain(int col, double v);
     void setPlain(QVariant& field, double v) { setPlain(colOf(field), v); }
     static void setText(QVariant& field, const QString& t) { field = t; }
-    void setText(int col, const QString& t) { setText(cell(col), t); }
+    void setText(int col, const QString& t) { setCell(col, t); }
     static void setDate(QVariant& field, const QDate& d) { field = d; }
-    void setDate(int col, const QDate& d) { setDate(cell(col), d); }
+    void setDate(int col, const QDate& d) { setCell(col, d); }
     static void clear(QVariant& field) { field = QVariant(); }
-    void clear(int col) { clear(cell(col)); }
+    void clear(int col) { setCell(col, QVariant()); }
     long long prdId() const { return (long long)num(productId); }
     int taxId() const { return int(num(taxCode)); }
     bool isBatch() const { return text(batchControl) == QLatin1String("1"); }

@@ -25,7 +25,7 @@ void set(QVariant& cell, const QVariant& v) { cell = v; }
 double baseQty(const SalesLine& l, double qty, const Services& sv)
 {
     const int unit = int(Num(l.unitId));
-    const int base = int(Num(l.baseUnitId));
+    const int base = int(l.baseUnitId.value_or(0));
     if (unit <= 0 || base <= 0 || unit == base || !sv.cnvQty)
         return qty;
     return sv.cnvQty(l.prdId(), unit, base, qty);

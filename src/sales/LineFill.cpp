@@ -105,13 +105,14 @@ void Fill::product()
             set(l.unit, unitShortName(st, p->PrdUnit1Id));
         }
         if (!p) {
-            for (QVariant* f : {&l.baseUnitId, &l.unit2, &l.unit3, &l.batchControl})
+            l.baseUnitId = 0;  // read: the product has none
+            for (QVariant* f : {&l.unit2, &l.unit3, &l.batchControl})
                 set(*f, QStringLiteral("0"));
             set(l.hsn, QString());
             return;
         }
         set(l.hsn, p->PrdIdMark);
-        set(l.baseUnitId, p->PrdUnit1Id);
+        l.baseUnitId = p->PrdUnit1Id;
         set(l.unit2, p->PrdUnit1Id2);
         set(l.unit3, p->PrdUnit1Id3);
         set(l.batchControl, p->PrdNoCtrl);
@@ -125,7 +126,7 @@ void Fill::stock()
         LibStk01::Position pos = LibStk01::Position::of(st, prdId, c.prices.billDate);
         pos.gdnId = c.prices.gdnId;
         pos.locId = 1;
-        pos.unitId = int(Num(l.baseUnitId));
+        pos.unitId = int(l.baseUnitId.value_or(0));
         const double stock = LibStk01::GetPos(st, StockSql::year(st), pos);
         set(l.available, stock);
         set(l.stock, BatchLines::Plain(stock) + QLatin1Char(' ') + unitShortName(st, pos.unitId));

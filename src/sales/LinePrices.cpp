@@ -234,7 +234,7 @@ void FillTax(AppState& st, const Context& c, SalesLine& line, int previousTaxId)
     for (auto [col, name] : rates) {
         const QVariant v =
             generalRow(st, l.prdId, c.billDate, QString::fromLatin1(name), QString::fromLatin1(name), l.unitId);
-        Cell(line, col) = v.isValid() ? v : QVariant();
+        SetCell(line, col, v.isValid() ? v : QVariant());
     }
     const bool interstate = GstStates::Interstate(GstStates::Number(st.gstrGSTStateCode),
                                                   GstStates::AccountState(StockSql::masters(st), c.partyId));

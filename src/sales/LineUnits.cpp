@@ -36,7 +36,7 @@ void ChooseUnit(SalesLine& l, const Item& unit, const Options& o, const ConvertR
     l.unit = unit.name;
     l.unitId = unit.id;
     const long long prdId = l.prdId();
-    const int first = int(num(l.baseUnitId));
+    const int first = int(l.baseUnitId.value_or(0));
     set(l.rate, money(convert(prdId, first, int(unit.id), num(l.basRate), o.decRate), o.decRate));
     set(l.mrp, money(convert(prdId, first, int(unit.id), num(l.mrpPerBase), 2), o.decRate));
     const double qty = num(l.qty);

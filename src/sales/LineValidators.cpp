@@ -602,7 +602,7 @@ Result Validate(Context& c, QList<SalesLine>& lines, int row, int col, const QSt
         x.dbError(e);
     }
     if (text.isEmpty()) {
-        Cell(x.l, col) = QVariant();
+        SetCell(x.l, col, QVariant());
         r.accepted = true;
         return r;
     }
@@ -611,7 +611,7 @@ Result Validate(Context& c, QList<SalesLine>& lines, int row, int col, const QSt
         r.cursor = Cursor::Editor;
         return r;
     }
-    Cell(x.l, col) = finalValue(x, col, text);
+    SetCell(x.l, col, finalValue(x, col, text));
     if (col == ColRate || (col == ColQty && c.docKind == KindRetail))
         r.cursor = Cursor::NextLineStart;
     return r;

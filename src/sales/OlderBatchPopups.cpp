@@ -242,7 +242,7 @@ namespace {
 void put(TradeLine& line, Field f, const QVariant& v)
 {
     if (f)
-        line.*f = v;
+        f.set(line, v);
 }
 
 }  // namespace
@@ -271,7 +271,7 @@ bool Ok(const Data& d, Family f, int docKind, const QDate& docDate, QList<TradeL
     }
     if (t.duplicate)
         for (int i = 0; i < lines.size(); ++i)
-            if (i != current && LibFun01::Val(lines.at(i).*t.duplicate) == double(r.prdEntId)) {
+            if (i != current && LibFun01::Val(t.duplicate.get(lines.at(i))) == double(r.prdEntId)) {
                 Msg::show({QStringLiteral("Message"), MsgDuplicate, Msg::Icon::Information});
                 return false;
             }
@@ -279,8 +279,8 @@ bool Ok(const Data& d, Family f, int docKind, const QDate& docDate, QList<TradeL
     put(line, t.batchNo, r.batchNo);
     put(line, t.expiry, r.expiry);
     put(line, t.unitName, d.unitName);
-    const double onLineQty = t.qty.isEmpty() ? 0 : LibFun01::Val((line.*t.qty.first()).toString());
-    const double onLineRate = t.partyRate.isEmpty() ? 0 : LibFun01::Val((line.*t.partyRate.first()).toString());
+    const double onLineQty = t.qty.isEmpty() ? 0 : LibFun01::Val(t.qty.first().get(line).toString());
+    const double onLineRate = t.partyRate.isEmpty() ? 0 : LibFun01::Val(t.partyRate.first().get(line).toString());
     for (const Field c : t.qty)
         put(line, c,
             t.lineStands && c != t.totQty ? BatchLines::Plain(LineEntry::BatchChoiceQty(onLineQty, r.available))

@@ -132,7 +132,7 @@ Result ValidateSalesDoc(AppState& st, const Input& in)
             });
             return b;
         };
-        const bool checkable = in.addMode || num(c.edited) == 1;
+        const bool checkable = in.addMode || c.edited;
         if (checkable && issue > num(c.savedQty) && !in.dontUpdateStock) {
             double b = balanceOn(st.gdtToDate);
             if (!read)
@@ -186,7 +186,7 @@ Result ValidateSalesDoc(AppState& st, const Input& in)
             row.freeQty = num(l.freeQty);
             row.available = num(l.available);
             row.marker = num(l.batchControl);
-            row.edited = num(l.edited) == 1;
+            row.edited = l.edited;
             rows << row;
         }
         const QString refusal = SalesStockCheck::CheckBatchStock(rows, !in.addMode);

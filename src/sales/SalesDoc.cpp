@@ -207,7 +207,7 @@ ColKinds InitialColKinds()
 
 namespace {
 // The sales grid's columns, in order, as fields of the line.
-constexpr QVariant TradeLine::*kColumnFields[ColCount] = {
+constexpr TradeLines::Field kColumnFields[ColCount] = {
     &TradeLine::sr,         &TradeLine::code,       &TradeLine::name,         &TradeLine::hsn,
     &TradeLine::batch,      &TradeLine::mfgDate,    &TradeLine::bestBefore,   &TradeLine::expiry,
     &TradeLine::stock,      &TradeLine::unit,       &TradeLine::qty,          &TradeLine::freeQty,
@@ -225,8 +225,9 @@ constexpr QVariant TradeLine::*kColumnFields[ColCount] = {
 };
 }  // namespace
 
-QVariant& Cell(SalesLine& line, int col) { return line.*kColumnFields[col]; }
-const QVariant& Cell(const SalesLine& line, int col) { return line.*kColumnFields[col]; }
+QVariant Cell(const SalesLine& line, int col) { return kColumnFields[col].get(line); }
+void SetCell(SalesLine& line, int col, const QVariant& v) { kColumnFields[col].set(line, v); }
+TradeLines::Field ColumnField(int col) { return kColumnFields[col]; }
 
 SalesLine EmptyLine(int sr)
 {
@@ -267,7 +268,7 @@ QString CellText(const SalesLine& line, int col)
 {
     if (col < 0 || col >= ColCount)
         return QString();
-    const QVariant& v = Cell(line, col);
+    const QVariant v = Cell(line, col);
     if (v.isNull() || !v.isValid())
         return QString();
     if (v.metaType() == QMetaType::fromType<QDate>())

@@ -185,8 +185,9 @@ TaxCaptions TaxCaptionsFor(const QDate& date);
 // One grid line: the trade line, its fields mapped to the columns above.
 using SalesLine = TradeLine;
 // The field a column shows and edits (the grid's only way in by number).
-QVariant& Cell(SalesLine& line, int col);
-const QVariant& Cell(const SalesLine& line, int col);
+QVariant Cell(const SalesLine& line, int col);
+void SetCell(SalesLine& line, int col, const QVariant& v);
+TradeLines::Field ColumnField(int col);
 // What the grid shows in a cell.
 QString CellText(const SalesLine& line, int col);
 

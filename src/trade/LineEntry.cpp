@@ -59,7 +59,7 @@ double BatchChoiceRate(double batchRate, double onLine) { return batchRate > 0 ?
 
 UnitFigures BatchInUnit(AppState& st, const TradeLine& l, int unit, int places)
 {
-    const int base = l.baseUnitId.toInt();
+    const int base = int(l.baseUnitId.value_or(0));
     const bool same = base <= 0 || base == unit;
     const double balance = LibFun01::Val(l.stock);
     const auto conv = [&](const QVariant& perBase) {

@@ -1,21 +1,24 @@
 // One line of a trade document (purchase, sales, returns and the stock
-// transfer), named by what it holds. Each grid maps its columns to these
-// fields (PurchaseDoc::Cell, SalesDoc::Cell, ReturnDoc::Line::cell,
-// TransferDoc::Cell); the line rules, the validators and the writers name
-// the fields, and so do the batch pop-ups. A column number is left only
-// where the grid says which cell was edited or shown.
+// transfer), named by what it holds. Each grid binds its columns to these
+// fields as TradeLines::Field (read by Cell, written by SetCell or setCell);
+// the line rules, the validators and the writers name the fields, and so do
+// the batch pop-ups. A column number is left only where the grid says which
+// cell was edited or shown, and the validators choose their check by it.
 #pragma once
 
 #include "core/LibFun01.h"
 
 #include <QVariant>
 
+#include <optional>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
-// The fields stay QVariant while the line rules read them as the grid left
-// them: a cell tells empty from 0 (an empty rate box is not a zero rate),
-// holds the user's typed text until it is checked (an expiry typed as
-// "12/27"), and a date column takes a date or a number of months.
+// Most fields stay QVariant while the rules read them as the grid left them:
+// a cell tells empty from 0 (an empty rate box is not a zero rate), holds the
+// typed text until it is checked (an expiry typed as "12/27"), a date column
+// takes a date or months. Typed so far: baseUnitId and edited.
 struct TradeLine {
     // product
     QVariant sr, code, name, hsn;
@@ -52,11 +55,12 @@ struct TradeLine {
     // the quantity in the product's second and third units, and the pack
     QVariant qty2, qty3, pack;
     // the product's second and third unit names and its base unit's id
-    QVariant unit2, unit3, baseUnitId;
-    QVariant available;   // the batch's or product's balance as a number
-    QVariant savedQty;    // quantity and free of the saved line, for the stock check
-    QVariant savedDisc2;  // the saved line's second discount value
-    QVariant edited;      // "1" once the line was changed after loading
+    QVariant unit2, unit3;
+    std::optional<qint64> baseUnitId;  // none until the product is read; 0 when it has none
+    QVariant available;                // the batch's or product's balance as a number
+    QVariant savedQty;                 // quantity and free of the saved line, for the stock check
+    QVariant savedDisc2;               // the saved line's second discount value
+    bool edited = false;               // the line was changed after loading (its cell shows "1")
     // add-on free goods, add other and less other of the line
     QVariant addOnFree, addOther, lessOther;
     // the rate per base unit, the MRP per base unit, the purchase and landing
@@ -72,11 +76,83 @@ struct TradeLine {
 
 namespace TradeLines {
 
-using Field = QVariant TradeLine::*;
+// A field as a grid cell shows it and takes it back: the one place where a
+// field's type meets the cell's QVariant. An empty cell is a null QVariant.
+inline QVariant ToCell(const QVariant& v) { return v; }
+inline void FromCell(QVariant& f, const QVariant& v) { f = v; }
+inline QVariant ToCell(double v) { return v; }
+inline void FromCell(double& f, const QVariant& v) { f = LibFun01::Val(v); }
+inline QVariant ToCell(const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(); }
+inline void FromCell(std::optional<double>& f, const QVariant& v)
+{
+    f = v.isNull() || v.toString().trimmed().isEmpty() ? std::nullopt : std::optional<double>(LibFun01::Val(v));
+}
+inline QVariant ToCell(qint64 v) { return v; }
+inline void FromCell(qint64& f, const QVariant& v) { f = qint64(LibFun01::Val(v)); }
+inline QVariant ToCell(const std::optional<qint64>& v) { return v ? QVariant(*v) : QVariant(); }
+inline void FromCell(std::optional<qint64>& f, const QVariant& v)
+{
+    f = v.isNull() || v.toString().trimmed().isEmpty() ? std::nullopt : std::optional<qint64>(qint64(LibFun01::Val(v)));
+}
+// A flag's cell is "1" or empty.
+inline QVariant ToCell(bool v) { return v ? QVariant(QStringLiteral("1")) : QVariant(); }
+inline void FromCell(bool& f, const QVariant& v) { f = LibFun01::Val(v) == 1; }
+
+// A field of a line (of TradeLine or of a line type built on it) as a grid
+// binds its column: compared as the member it names, read and written as
+// the cell's QVariant. Null names no field.
+template <class L>
+class FieldOf {
+public:
+    constexpr FieldOf() = default;
+    constexpr FieldOf(std::nullptr_t) {}
+    template <class T, class B>
+    requires std::is_base_of_v<B, L>
+    constexpr FieldOf(T B::*member) : m_member(static_cast<T L::*>(member)) {}
+
+    QVariant get(const L& l) const
+    {
+        return std::visit(
+            [&l](auto m) {
+                if constexpr (std::is_same_v<decltype(m), std::monostate>)
+                    return QVariant();
+                else
+                    return ToCell(l.*m);
+            },
+            m_member);
+    }
+    void set(L& l, const QVariant& v) const
+    {
+        std::visit(
+            [&](auto m) {
+                if constexpr (!std::is_same_v<decltype(m), std::monostate>)
+                    FromCell(l.*m, v);
+            },
+            m_member);
+    }
+    // The field itself, when it holds a T.
+    template <class T>
+    T L::*as() const
+    {
+        const auto* m = std::get_if<T L::*>(&m_member);
+        return m ? *m : nullptr;
+    }
+
+    constexpr explicit operator bool() const { return m_member.index() != 0; }
+    friend constexpr bool operator==(const FieldOf&, const FieldOf&) = default;
+
+private:
+    std::variant<std::monostate, QVariant L::*, double L::*, std::optional<double> L::*, qint64 L::*,
+                 std::optional<qint64> L::*, bool L::*>
+        m_member;
+};
+
+using Field = FieldOf<TradeLine>;
+using Money = QVariant TradeLine::*;
 
 // The four taxes of a line, rate and value: CGST (or the one tax before GST),
 // SGST, IGST and cess.
-inline constexpr std::pair<Field, Field> TaxFields[] = {{&TradeLine::taxRate, &TradeLine::taxVal},
+inline constexpr std::pair<Money, Money> TaxFields[] = {{&TradeLine::taxRate, &TradeLine::taxVal},
                                                         {&TradeLine::sgstRate, &TradeLine::sgstVal},
                                                         {&TradeLine::igstRate, &TradeLine::igstVal},
                                                         {&TradeLine::cessRate, &TradeLine::cessVal}};

@@ -4,11 +4,19 @@
 #include "inventory/TransferSave.h"
 #include "sales/OlderBatchPopups.h"
 
+#include "support/GridCells.h"
+
 #include <gtest/gtest.h>
 
 using namespace TransferDoc;
 
 class TransferSaveTest : public TransferFixture {};
+
+TEST(TransferLineCells, EachColumnTakesItsOwnFieldAndAnEmptyCellStaysEmpty)
+{
+    GridCells::ExpectOwnFields(EmptyLine(1), ColSr + 1, int(ColCount), &Cell, &SetCell,
+                               [](const Line& l, int col) { return Cell(l, col).toString(); });
+}
 
 // The batch pop-up writes the transfer's line by field: each of them is the
 // one the grid shows in the column the batch's value belongs in.
@@ -35,7 +43,7 @@ TEST(TransferLineCells, ThePopupWritesTheFieldsOfTheGridsColumns)
     Line l = EmptyLine(1);
     for (const auto& [field, col] : expected) {
         ASSERT_NE(field, nullptr) << col;
-        EXPECT_EQ(&(l.*field), &Cell(l, col)) << col;
+        EXPECT_EQ(field, ColumnField(col)) << col;
     }
     EXPECT_EQ(t.qty.size(), 2);
     EXPECT_EQ(t.partyRate.size(), 4);

@@ -1,6 +1,7 @@
 #include "purchase/PurFooter.h"
 
 #include "PurLineTest.h"
+#include "support/GridCells.h"
 #include "support/TestSupport.h"
 #include "purchase/PurLineValidators.h"
 
@@ -47,6 +48,12 @@ QList<PurLine> mixedPurchase(const PurLineAmounts::Settings& s, const PurLineAmo
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(PurLineValidators::Validate(c, lines, i, ColRate, QString::fromLatin1(rates[i])).accepted);
     return lines;
+}
+
+TEST(PurchaseLineCells, EachColumnTakesItsOwnFieldAndAnEmptyCellStaysEmpty)
+{
+    GridCells::ExpectOwnFields(EmptyLine(1), ColSr + 1, int(ColCount), &Cell, &SetCell,
+                               [](const PurLine& l, int col) { return CellText(l, col, 2); });
 }
 
 TEST(PurFooter, AMixedPurchase)

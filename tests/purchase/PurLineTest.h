@@ -21,7 +21,7 @@ inline PurchaseDoc::PurLine line(Cells cells, int serial = 1)
     l.sr = serial;
     l.productId = 1;
     for (const auto& [col, v] : cells)
-        PurchaseDoc::Cell(l, col) = v;
+        PurchaseDoc::SetCell(l, col, v);
     return l;
 }
 

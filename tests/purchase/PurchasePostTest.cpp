@@ -170,7 +170,7 @@ TEST_P(PurchasePostTest, EveryTaxOfTheLinesPostsToTheTaxAccount)
     s.taxOnWhat = 2;
     for (int i = 0; i < 2; ++i) {
         for (const auto& [col, rate] : taxes[i])
-            PurchaseDoc::Cell(in.lines[i], col) = rate;
+            PurchaseDoc::SetCell(in.lines[i], col, rate);
         in.lines[i].taxCode = 4;
         PurLineAmounts::CalPrdVal(in.lines[i], s);
     }

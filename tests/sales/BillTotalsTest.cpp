@@ -22,7 +22,7 @@ struct L {
     L() { l.productId = 101; }
     L& at(int col, double v)
     {
-        Cell(l, col) = v;
+        SetCell(l, col, v);
         return *this;
     }
     L& qty(double q) { return at(ColQty, q); }

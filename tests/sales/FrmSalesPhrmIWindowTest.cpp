@@ -1215,7 +1215,7 @@ TEST_P(FrmSalesPhrmIWindowTest, BatchStockCheckRefusesAnOverIssue)
     // An edited line of batch B1 takes 10 and 1 free against 10 in stock.
     SalesLine& line = w->state.lines[0];
     line.batchControl = 1;
-    line.edited = 1;
+    line.edited = true;
     line.available = 10.0;
     rec.clear();
     EXPECT_FALSE(w->CheckBatchStock());

@@ -43,7 +43,7 @@ TEST_P(LineFillTest, AProductTypedByCodeFillsTheLine)
     EXPECT_EQ(CellText(l, ColHsn), "3004");
     EXPECT_EQ(Num(l.unitId), 2);
     EXPECT_EQ(CellText(l, ColUnit), "Stp");
-    EXPECT_EQ(Num(l.baseUnitId), 2);
+    EXPECT_EQ(l.baseUnitId, 2);
     EXPECT_EQ(Num(l.unit2), 1);
     EXPECT_EQ(Num(l.unit3), 0);
     EXPECT_EQ(CellText(l, ColPrdNoCtrl), "0");

@@ -28,7 +28,7 @@ SalesLine baseLine()
     l.unitId = 2;
     for (auto [col, v] :
          Cells{{ColQty, 2}, {ColRate, 100}, {ColActualRate, 100}, {ColAmount, 200}, {ColMrp, 120}, {ColTaxId, 4}})
-        Cell(l, col) = v;
+        SetCell(l, col, v);
     return l;
 }
 
@@ -553,7 +553,7 @@ TEST_P(LineCellTest, WritesTheLine)
     c.services.convertRate = [](long long, int, int, double rate, int dec) { return LibFun01::RoundAmount(rate, dec); };
     QList<SalesLine> lines{baseLine(), EmptyLine(2)};
     for (auto [col, v] : k.line)
-        Cell(lines[0], col) = v;
+        SetCell(lines[0], col, v);
 
     const Result r = Validate(c, lines, 0, k.col, QString::fromLatin1(k.text));
 

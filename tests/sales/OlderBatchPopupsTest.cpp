@@ -185,7 +185,7 @@ TEST(OlderBatchPopups, OkWritesIntoTheCallersFields)
         QList<TradeLine> grid(2);
         EXPECT_TRUE(Ok(oneBatch("31/Dec/2027"), c.f, c.kind, QDate(2026, 6, 1), grid, 0, 0)) << c.name;
         for (int i = 0; i < c.want.size(); ++i)
-            EXPECT_EQ((grid[0].*c.want[i].first).toString(), c.want[i].second.toString()) << c.name << " field " << i;
+            EXPECT_EQ(c.want[i].first.get(grid[0]).toString(), c.want[i].second.toString()) << c.name << " field " << i;
         EXPECT_TRUE(rec.boxes.empty()) << c.name;
     }
 }
@@ -262,9 +262,9 @@ TEST(OlderBatchPopups, CancelZeroesTheTotQty)
         {Family::Plain, 120, &TradeLine::available}, {Family::Godown, 95, &TradeLine::available}};
     for (auto [f, kind, field] : cases) {
         QList<TradeLine> grid(1);
-        grid[0].*field = "9";
+        field.set(grid[0], QStringLiteral("9"));
         Cancel(f, kind, grid, 0);
-        EXPECT_EQ((grid[0].*field).toString(), "0") << kind;
+        EXPECT_EQ(field.get(grid[0]).toString(), "0") << kind;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/Databases.h"
 #include "ReturnFixture.h"
+#include "support/GridCells.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -297,6 +298,16 @@ TEST_P(ReturnArithmetic, EditsGiveTheWorkedValues)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReturnArithmetic, ::testing::ValuesIn(rtnCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReturnLineCells, EachColumnTakesItsOwnFieldAndAnEmptyCellStaysEmpty)
+{
+    using ReturnDoc::Line;
+    GridCells::ExpectOwnFields(
+        ReturnDoc::EntryLine(1), ReturnDoc::ColSr + 1, int(ReturnDoc::ColCount),
+        [](const Line& l, int col) { return l.cell(col); },
+        [](Line& l, int col, const QVariant& v) { l.setCell(col, v); },
+        [](const Line& l, int col) { return l.text(col); });
+}
 
 TEST(ReturnLineTotal, AddOtherAndLessOtherChangeNoTotal)
 {

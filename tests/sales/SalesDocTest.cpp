@@ -2,6 +2,7 @@
 // checks against the masters, the numbers of a series and a saved bill read
 // back.
 #include "SalesFixture.h"
+#include "support/GridCells.h"
 
 using namespace SalesDoc;
 
@@ -289,3 +290,38 @@ TEST_P(SalesDocTest, GridColumnsKeepTheirNumbers)
 INSTANTIATE_BOTH_BACKENDS(SalesDocTest);
 
 }  // namespace
+
+// Every column reads and writes a field of its own; an emptied cell reads
+// back empty (saved as NULL, shown as ""), not as 0.
+TEST(SalesDocRules, EachColumnTakesItsOwnFieldAndAnEmptyCellStaysEmpty)
+{
+    GridCells::ExpectOwnFields(EmptyLine(1), ColSr + 1, ColCount, &Cell, &SetCell, &CellText);
+}
+
+TEST(SalesDocRules, ACellShowsADateATypedTextAndAZeroAsTheyAre)
+{
+    struct Case {
+        int col;
+        QVariant value;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {ColExpiry, QDate(2027, 12, 31), "31/Dec/2027"},
+        {ColExpiry, QStringLiteral("12/27"), "12/27"},
+        {ColMfgDate, QDate(2026, 1, 1), "01/Jan/2026"},
+        {ColAmount, 0.0, "0.00"},
+        {ColAmount, QVariant(), ""},
+        {ColQty, 2.5, "2.5"},
+        {ColQty, QStringLiteral("abc"), "abc"},
+        {ColTaxType, QStringLiteral("GST"), "GST"},
+        {ColEdited, QStringLiteral("1"), "1"},
+        {ColEdited, QVariant(), ""},
+        {ColBasUnitId, 2, "2"},
+        {ColBasUnitId, QVariant(), ""},
+    };
+    for (const Case& c : cases) {
+        SalesLine l = EmptyLine(1);
+        SetCell(l, c.col, c.value);
+        EXPECT_EQ(CellText(l, c.col), QString::fromLatin1(c.shown)) << c.col << " " << c.shown;
+    }
+}

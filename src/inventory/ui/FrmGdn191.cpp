@@ -52,7 +52,7 @@ bool amountColumn(int col)
 
 QString cellText(const Line& l, int col)
 {
-    const QVariant& v = Cell(l, col);
+    const QVariant v = Cell(l, col);
     if (!v.isValid() || v.isNull())
         return QString();
     if (col == ColTaxRate || col == ColQty || col >= ColPrdId)
@@ -692,10 +692,10 @@ void FrmGdn191::txtGrid_Enter()
     if (col != ColCode && row < state.lines.size()) {
         Line& c = state.lines[row];
         if (col == ColBatch) {
-            Cell(c, col) = text;
+            SetCell(c, col, text);
             batchTyped(row);
         } else if (col != ColQty && col != ColRate && col != ColAmount && col != ColTaxRate && col != ColTaxVal)
-            Cell(c, col) = LibFun01::Val(text);
+            SetCell(c, col, LibFun01::Val(text));
         m_grid->rowsChanged(row);
     }
     moveRight();

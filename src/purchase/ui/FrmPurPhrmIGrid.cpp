@@ -393,11 +393,11 @@ void FrmPurPhrmI::DTPFgDate_Enter()
     const QDate d = DTPFgDate->date();
     if (d.isValid()) {
         state.blnEnterKey = true;
-        PurchaseDoc::Cell(state.lines[row], col) = d;
+        PurchaseDoc::SetCell(state.lines[row], col, d);
         m_grid->rowsChanged(row);
         moveRight();
     } else {
-        PurchaseDoc::Cell(state.lines[row], col) = QVariant();
+        PurchaseDoc::SetCell(state.lines[row], col, QVariant());
         m_grid->rowsChanged(row);
     }
     hideEditor(DTPFgDate);

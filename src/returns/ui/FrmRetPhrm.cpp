@@ -38,7 +38,7 @@ namespace RD = PhrmReturnDoc;  // NOLINT
 namespace {
 
 // The grid's fields by column, of each kind.
-using Field = QVariant TradeLine::*;
+using Field = TradeLines::Field;
 const QList<Field>& salesFields()
 {
     static const QList<Field> f{
@@ -172,7 +172,7 @@ QString FrmRetPhrm::CellText(const RD::Kind& k, const TradeLine& l, int col)
     if (col < 0 || col >= fields.size())
         return QString();
     const Field f = fields[col];
-    const QVariant& v = l.*f;
+    const QVariant v = f.get(l);
     if (f == &TradeLine::expiry)
         return DocRows::ExpiryText(v);
     if (f == &TradeLine::rate || f == &TradeLine::amount || f == &TradeLine::discRate || f == &TradeLine::discVal ||
@@ -188,13 +188,13 @@ QString FrmRetPhrm::CellText(const RD::Kind& k, const TradeLine& l, int col)
     return v.toString();
 }
 
-QVariant TradeLine::*FrmRetPhrm::fieldAt(int col) const
+TradeLines::Field FrmRetPhrm::fieldAt(int col) const
 {
     const QList<Field>& fields = fieldsOf(kind);
-    return col >= 0 && col < fields.size() ? fields[col] : nullptr;
+    return col >= 0 && col < fields.size() ? fields[col] : Field();
 }
 
-int FrmRetPhrm::fieldCol(QVariant TradeLine::*field) const { return int(fieldsOf(kind).indexOf(field)); }
+int FrmRetPhrm::fieldCol(TradeLines::Field field) const { return int(fieldsOf(kind).indexOf(field)); }
 
 FrmRetPhrm::FrmRetPhrm(AppState& st, const OpenRequest& req, int docId, QWidget* parent, bool lineGodown)
     : TradeDocWindow(
@@ -254,7 +254,7 @@ FrmRetPhrm::FrmRetPhrm(AppState& st, const OpenRequest& req, int docId, QWidget*
          c < int(fieldsOf(kind).size()); ++c)
         Fg->setColumnHidden(c, true);
     if (!kind.lineGodown)
-        for (Field f : {&TradeLine::taxType, &TradeLine::taxRate, &TradeLine::taxVal})
+        for (Field f : {Field(&TradeLine::taxType), Field(&TradeLine::taxRate), Field(&TradeLine::taxVal)})
             Fg->setColumnHidden(fieldCol(f), options.taxPos == 1);
     if (kind.docId == RD::KindSalesReturn) {
         // A stockist sells at the retail rate only; a retail shop at neither.

@@ -126,8 +126,8 @@ private:
     // --- line entry
     bool sales() const { return kind.docId == PhrmReturnDoc::KindSalesReturn; }
     int lastCol() const;
-    int fieldCol(QVariant TradeLine::*field) const;
-    QVariant TradeLine::*fieldAt(int col) const;
+    int fieldCol(TradeLines::Field field) const;
+    TradeLines::Field fieldAt(int col) const;
     void moveRight();
     bool productByCode(int row, const QString& text);
     void productByName(int row, int key);

@@ -23,7 +23,7 @@
 
 namespace RL = PhrmReturnLines;  // NOLINT
 
-using LineField = QVariant TradeLine::*;
+using LineField = TradeLines::Field;
 
 namespace {
 
@@ -233,7 +233,7 @@ bool FrmRetPhrm::cellTyped(int col, const QString& text)
         return true;
     const double v = LibFun01::Val(text);
     if (f == &TradeLine::stockistRate || f == &TradeLine::retailRate) {
-        l.*f = v;
+        f.set(l, v);
         refreshLines();
         return true;
     }
@@ -248,9 +248,10 @@ bool FrmRetPhrm::cellTyped(int col, const QString& text)
         if (!sales() && retBatchLine(l)) {
             double base = v;
             step(QStringLiteral("Validating "), [&] {
-                base = LibStk01::ReadCnvQty(m_st, m_st.gintNewId, l.prdId(), l.unitId.toInt(), l.baseUnitId.toInt(), v);
+                base = LibStk01::ReadCnvQty(m_st, m_st.gintNewId, l.prdId(), l.unitId.toInt(),
+                                            int(l.baseUnitId.value_or(0)), v);
             });
-            if (l.baseUnitId.toInt() <= 0 || l.baseUnitId.toInt() == l.unitId.toInt())
+            if (l.baseUnitId.value_or(0) <= 0 || l.baseUnitId == l.unitId.toLongLong())
                 base = v;
             if (base > RL::Num(l.stock)) {
                 Msg::show({QStringLiteral("Validation message"), RL::MsgOverBalance, Msg::Icon::Information, Msg::Ok,

@@ -5,13 +5,14 @@
 
 #include "core/LibFun01.h"
 #include "core/ui/EntryGridModel.h"
+#include "trade/TradeLine.h"
 
 #include <QList>
 #include <QString>
 #include <QVariant>
 
 template <class Line, class Col>
-QList<typename EntryGridModel<Line>::Column> BillGridColumns(const QList<Col>& cols, QVariant Line::*serial)
+QList<typename EntryGridModel<Line>::Column> BillGridColumns(const QList<Col>& cols, TradeLines::FieldOf<Line> serial)
 {
     using C = typename EntryGridModel<Line>::Column;
     QList<C> out;
@@ -26,7 +27,7 @@ QList<typename EntryGridModel<Line>::Column> BillGridColumns(const QList<Col>& c
         out << C(
             c.heading,
             [field, amount](const Line& l, int) {
-                const QVariant& v = l.*field;
+                const QVariant v = field.get(l);
                 if (!amount || !l.isProduct() || v.isNull())
                     return v.toString();
                 return LibFun01::FormatAmount(LibFun01::Val(v));

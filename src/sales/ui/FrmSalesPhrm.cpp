@@ -467,9 +467,9 @@ bool FrmSalesPhrm::openBatchPopup(int row)
     for (const Line& l : state.lines) {
         TradeLine c;
         if (t.prdEntId)
-            c.*t.prdEntId = l.prdEntId;
+            t.prdEntId.set(c, l.prdEntId);
         if (t.duplicate)
-            c.*t.duplicate = l.prdEntId;
+            t.duplicate.set(c, l.prdEntId);
         grid << c;
     }
     OlderBatchDialog dlg(m_st, kind.popup, this);
@@ -486,33 +486,33 @@ bool FrmSalesPhrm::openBatchPopup(int row)
     const bool taken = dlg.exec() == QDialog::Accepted;
     const TradeLine& c = grid[row];
     // Cancelled, or no batch with a balance: the line goes.
-    const double balance = phNum(c.*t.totQty);
+    const double balance = phNum(t.totQty.get(c));
     if (!taken || balance <= 0) {
         dropLine(row);
         return false;
     }
     Line& x = state.lines[row];
-    x.batch = c.*t.batchNo;
-    x.expiry = c.*t.expiry;
+    x.batch = t.batchNo.get(c);
+    x.expiry = t.expiry.get(c);
     // The whole balance at the batch's rate, in the product's first unit.
     x.available = balance;
     if (t.unitId)
-        x.unitId = c.*t.unitId;
+        x.unitId = t.unitId.get(c);
     if (t.unitName)
-        x.unit = c.*t.unitName;
+        x.unit = t.unitName.get(c);
     if (!t.qty.isEmpty())
-        PS::TakeQty(x, phNum(c.*t.qty.first()), variant, taxPos, taxOnRate);
+        PS::TakeQty(x, phNum(t.qty.first().get(c)), variant, taxPos, taxOnRate);
     if (kind.freeQty)
         x.freeQty = 0.0;
     const QList<OlderBatchPopups::Field> rates = t.partyRate.isEmpty() ? t.rate : t.partyRate;
-    if (!rates.isEmpty() && phNum(c.*rates.first()) > 0)
-        PS::TakeRate(x, phNum(c.*rates.first()), variant, taxPos, taxOnRate);
+    if (!rates.isEmpty() && phNum(rates.first().get(c)) > 0)
+        PS::TakeRate(x, phNum(rates.first().get(c)), variant, taxPos, taxOnRate);
     if (t.prdEntId)
-        x.prdEntId = c.*t.prdEntId;
+        x.prdEntId = t.prdEntId.get(c);
     if (t.mrp2)
-        x.mrp = phNum(c.*t.mrp2);
+        x.mrp = phNum(t.mrp2.get(c));
     if (!t.purRate.isEmpty())
-        x.purRate = phNum(c.*t.purRate.first());
+        x.purRate = phNum(t.purRate.first().get(c));
     // The tax may be on the batch's MRP, and the profit is over its purchase rate.
     PS::TotalLine(x, variant, taxPos, taxOnRate);
     lineChanged(row);

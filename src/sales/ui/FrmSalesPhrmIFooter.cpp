@@ -195,7 +195,7 @@ QList<SalesStockCheck::Row> stockRows(const QList<SalesLine>& lines, QList<int>*
         r.freeQty = cellValue(l.freeQty);
         r.available = cellValue(l.available);
         r.marker = cellValue(l.batchControl);
-        r.edited = cellValue(l.edited) == 1;
+        r.edited = l.edited;
         rows << r;
         if (at)
             at->append(i);

@@ -272,7 +272,7 @@ void FrmSalesPhrmI::Fg_KeyPress(int key)
         ((settings.iTaxPos == 1 && footerTaxType() == 6) || (settings.iTaxPos == 2 && Num(line.taxCode) == 6)))
         return;
     if ((col == ColBatch || col == ColQty || col == ColFreeQty) && line.isProduct() && !state.blnNewDoc)
-        line.edited = QStringLiteral("1");
+        line.edited = true;
     if (key == kApostrophe)
         key = kNoKey;
     intFtrEdit = SalesFooter::None;
@@ -319,7 +319,7 @@ void FrmSalesPhrmI::DeleteGridRow(int first, int last)
         // The serials stay where they are: every lower line moves up a row.
         for (int r = first; r <= last && r + 1 < lines.size(); ++r)
             for (int c = ColSr + 1; c < ColCount; ++c)
-                Cell(lines[r], c) = Cell(lines[r + 1], c);
+                SetCell(lines[r], c, Cell(lines[r + 1], c));
         lines.removeLast();
         m_gridMoving = true;
         refreshGrid();
@@ -362,7 +362,7 @@ void FrmSalesPhrmI::txtGrid_Enter()
         // The column's check still runs; the cell is cleared whatever it says.
         CommitCell(row, col, text);
         if (row < state.lines.size() && col != ColCode) {
-            Cell(state.lines[row], col) = QVariant();
+            SetCell(state.lines[row], col, QVariant());
             m_grid->rowsChanged(row);
         }
         hideEditor(txtGrid);
@@ -444,7 +444,7 @@ void FrmSalesPhrmI::DTPFgDate_Enter()
     const int row = gridRow();
     const int col = gridCol();
     if (!DTPFgDate->date().isValid()) {
-        Cell(state.lines[row], col) = QVariant();
+        SetCell(state.lines[row], col, QVariant());
         m_grid->rowsChanged(row);
         hideEditor(DTPFgDate);
         return;
@@ -528,31 +528,32 @@ bool FrmSalesPhrmI::commitQty(int row, bool freeQty, double v)
 // Stores the value of a cell as typed until its own check takes it over.
 void FrmSalesPhrmI::storeCell(int row, int col, const QString& text)
 {
-    QVariant& cell = Cell(state.lines[row], col);
+    SalesLine& l = state.lines[row];
+    const auto cell = [&](const QVariant& v) { SetCell(l, col, v); };
     // A list's cell keeps its text, and the id of the entry of that text.
-    const auto listed = [&](const QComboBox* list, QVariant TradeLine::*id) {
-        cell = text;
+    const auto listed = [&](const QComboBox* list, TradeLines::Field id) {
+        cell(text);
         if (const int at = list->findText(text); at >= 0)
-            state.lines[row].*id = list->itemData(at).toInt();
+            id.set(l, list->itemData(at).toInt());
     };
     switch (col) {
     case ColHsn:
-    case ColBatch: cell = text; break;
+    case ColBatch: cell(text); break;
     case ColMfgDate:
     case ColExpiry: {
         const QDate d = LXDate::ReadDate(text).date;
-        cell = d.isValid() ? QVariant(d) : QVariant(text);
+        cell(d.isValid() ? QVariant(d) : QVariant(text));
         // A batch's expiry is its manufacturing date too until one is given.
         if (col == ColExpiry && d.isValid())
-            state.lines[row].mfgDate = d;
+            l.mfgDate = d;
         break;
     }
     case ColUnit: listed(CboUnit1, &TradeLine::unitId); break;
     case ColTaxType: listed(cboTaxType, &TradeLine::taxCode); break;
     case ColRate:
-        cell = LibFun01::RoundAmount(LibFun01::Val(text), settings.intDecRate > 0 ? settings.intDecRate : 2);
+        cell(LibFun01::RoundAmount(LibFun01::Val(text), settings.intDecRate > 0 ? settings.intDecRate : 2));
         break;
-    default: cell = LibFun01::RoundAmount(LibFun01::Val(text), 2); break;
+    default: cell(LibFun01::RoundAmount(LibFun01::Val(text), 2)); break;
     }
 }
 

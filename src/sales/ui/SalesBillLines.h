@@ -20,7 +20,7 @@ template <class L>
 class SalesBillLines : public SalesBillWindow {
 public:
     using Line = L;
-    using Field = QVariant L::*;
+    using Field = TradeLines::FieldOf<L>;
 
     // A grid column: its heading, the line's field, its editing kind (0 text,
     // 1 number, 2 list, 3 read-only, 4 date) and whether it shows an amount.
@@ -79,7 +79,7 @@ protected:
     // The grid over the lines, the code and name columns first to take input.
     void makeLineGrid()
     {
-        m_grid = new EntryGridModel<L>(BillGridColumns<L>(m_cols, &L::sr), 1, 2, this);
+        m_grid = new EntryGridModel<L>(BillGridColumns<L>(m_cols, Field(&L::sr)), 1, 2, this);
         makeGrid(m_grid);
         m_gridFirstCol = 1;
         m_gridKind.enterCellFocusesGrid = true;
@@ -127,7 +127,7 @@ protected:
                 continue;
             if (x.list == CboUnit1)
                 fillUnits(l.prdId());
-            openList(x.list, key, cell, l.*(x.id));
+            openList(x.list, key, cell, x.id.get(l));
             return true;
         }
         return false;

@@ -702,8 +702,8 @@ bool TradeDocWindow::listEmptied(QComboBox* list, TradeLine& l, TradeLines::Fiel
 {
     if (!list->currentText().trimmed().isEmpty())
         return false;
-    l.*id = QVariant();
-    l.*name = QVariant();
+    id.set(l, QVariant());
+    name.set(l, QVariant());
     refreshLines();
     hideEditor(list);
     return true;
