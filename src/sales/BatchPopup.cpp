@@ -83,11 +83,13 @@ LandRates landRates(Connection& cnYear, const QHash<long long, Inward>& inward)
         (m.docId == 99 ? opIds : detIds).insert(m.docId == 99 ? m.spId : m.spDetId);
     LandRates r;
     using StockSql::num;
+    // The pop-up's reads are kept prepared: on the server a fresh statement
+    // costs two more round trips (prepare and release) at every opening.
     if (!opIds.isEmpty()) {
         Where w;
         w.addIn(QStringLiteral("OpStkId"), idList(opIds));
-        QSqlQuery q = cnYear.exec(QStringLiteral("SELECT OpStkId, Qty, Rate, TaxVal, UnitId FROM OpStk") + w.sql(),
-                                  w.params, QStringLiteral("GetdblLandRate"));
+        QSqlQuery& q = cnYear.execKept(QStringLiteral("SELECT OpStkId, Qty, Rate, TaxVal, UnitId FROM OpStk") + w.sql(),
+                                       w.params, QStringLiteral("GetdblLandRate"));
         while (q.next()) {
             Inward m;
             m.basQty = num(q.value(1));
@@ -100,7 +102,7 @@ LandRates landRates(Connection& cnYear, const QHash<long long, Inward>& inward)
     if (!detIds.isEmpty()) {
         Where w;
         w.addIn(QStringLiteral("SPDetId"), idList(detIds));
-        QSqlQuery q = cnYear.exec(
+        QSqlQuery& q = cnYear.execKept(
             QStringLiteral("SELECT SPDetId, Qty, Rate, Disc1Val, Disc3Val, ExPUnit, UnitId FROM SPDet") + w.sql(),
             w.params, QStringLiteral("GetdblLandRate"));
         while (q.next()) {
@@ -160,7 +162,7 @@ QHash<long long, Inward> LatestInward(Connection& cnYear, const Params& p)
     w.addIfPositive(QStringLiteral("d.LocId"), p.locId);
     w.addIn(QStringLiteral("d.DocId"), mdlPhrmTmp::kBatchRateKinds);
     w.add(QStringLiteral("d.DocDate < ?"), StockSql::dayAfter(p.date));
-    QSqlQuery q = cnYear.exec(
+    QSqlQuery& q = cnYear.execKept(
         QStringLiteral(
             "SELECT d.PrdEntId, d.Qty1, d.BasQty, d.BasRate, d.Rate1, d.Rate2, d.MRPRate, d.UnitId, "
             "d.SPDetId, d.SPId, d.DocId FROM PrdEntDet d INNER JOIN PrdEnt ON PrdEnt.PrdEntId = d.PrdEntId") +
@@ -192,10 +194,10 @@ QHash<long long, double> OwnIssues(Connection& cnYear, const Params& p, const QL
     w.add(QStringLiteral("d.DocDate < ?"), StockSql::dayAfter(p.date));
     w.addIfPositive(QStringLiteral("d.GdnId"), p.gdnId);
     w.addIfPositive(QStringLiteral("d.LocId"), p.locId);
-    QSqlQuery q = cnYear.exec(QStringLiteral("SELECT d.PrdEntId, sum(coalesce(d.BasQty, 0)) FROM PrdEntDet d "
-                                             "INNER JOIN PrdEnt ON PrdEnt.PrdEntId = d.PrdEntId") +
-                                  w.sql() + QStringLiteral(" GROUP BY d.PrdEntId"),
-                              w.params, kStep);
+    QSqlQuery& q = cnYear.execKept(QStringLiteral("SELECT d.PrdEntId, sum(coalesce(d.BasQty, 0)) FROM PrdEntDet d "
+                                                  "INNER JOIN PrdEnt ON PrdEnt.PrdEntId = d.PrdEntId") +
+                                       w.sql() + QStringLiteral(" GROUP BY d.PrdEntId"),
+                                   w.params, kStep);
     while (q.next())
         out.insert(q.value(0).toLongLong(), StockSql::num(q.value(1)));
     return out;
@@ -204,12 +206,14 @@ QHash<long long, double> OwnIssues(Connection& cnYear, const Params& p, const QL
 Product ProductOf(Connection& cnMst, long long prdId)
 {
     Product out;
-    QSqlQuery q = cnMst.exec(QStringLiteral("SELECT PrdMst.PrdName, PrdMst.PrdUnit1Id, UnitMst.UnitSName FROM PrdMst "
-                                            "LEFT JOIN UnitMst ON UnitMst.UnitId = PrdMst.PrdUnit1Id "
-                                            "WHERE PrdMst.PrdId = ?"),
-                             {prdId}, kStep);
+    QSqlQuery& q =
+        cnMst.execKept(QStringLiteral("SELECT PrdMst.PrdName, PrdMst.PrdUnit1Id, UnitMst.UnitSName FROM PrdMst "
+                                      "LEFT JOIN UnitMst ON UnitMst.UnitId = PrdMst.PrdUnit1Id "
+                                      "WHERE PrdMst.PrdId = ?"),
+                       {prdId}, kStep);
     if (q.next())
         out = {SqlText::text(q.value(0)), q.value(1).toInt(), SqlText::text(q.value(2))};
+    q.finish();
     return out;
 }
 

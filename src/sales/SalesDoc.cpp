@@ -405,11 +405,20 @@ Salesman SalesmanById(AppState& st, long long actId)
 
 // --- numbers
 
+// The last entry of the kind in the index SP (NewId, OldId, DocId, DocDate,
+// SPId): one row read, whatever the size of the year.
+QString DefaultPrefixText(AppState& st, int docId, QVariantList& params)
+{
+    params = {st.gintNewId, st.gintOldId, docId};
+    return QStringLiteral("SELECT DocPref FROM SP WHERE NewId = ? AND OldId = ? AND DocId = ? "
+                          "ORDER BY DocDate DESC, SPId DESC LIMIT 1");
+}
+
 QString DefaultPrefix(AppState& st, int docId)
 {
-    return SqlText::text(st.gcnYear->value(QStringLiteral("SELECT DocPref FROM SP WHERE NewId = ? AND OldId = ? AND "
-                                                          "DocId = ? ORDER BY DocDate DESC, SPId DESC"),
-                                           {st.gintNewId, st.gintOldId, docId}, kDocStep));
+    QVariantList params;
+    const QString sql = DefaultPrefixText(st, docId, params);
+    return SqlText::text(st.gcnYear->value(sql, params, kDocStep));
 }
 
 // --- loading

@@ -244,6 +244,8 @@ Salesman SalesmanById(AppState& st, long long actId);
 using TradeDoc::NextDocNo;
 // Prefix of the latest-dated document of the kind; "" when none.
 QString DefaultPrefix(AppState& st, int docId);
+// Its statement, with its values, for the plan checks.
+QString DefaultPrefixText(AppState& st, int docId, QVariantList& params);
 using TradeDoc::DocNumber;
 using TradeDoc::FindDoc;
 using TradeDoc::NumberOf;

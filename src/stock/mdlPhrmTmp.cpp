@@ -286,7 +286,9 @@ QHash<long long, Balance> balancesWhere(Connection& cnYear, int newId, int oldId
     const QString sql = balancesText(newId, oldId, w, from, date, gdnId, locId, kind, params);
     if (sql.isEmpty())
         return out;
-    QSqlQuery q = cnYear.exec(sql, params, QStringLiteral("Batch balances"));
+    // Kept prepared: on the server a fresh statement costs two more round
+    // trips, and every pop-up, load and save asks for balances.
+    QSqlQuery& q = cnYear.execKept(sql, params, QStringLiteral("Batch balances"));
     // A document that moves no stock ('0') moves nothing of any kind but the opening.
     const QVariant moving(QStringLiteral("1")), none;
     while (q.next()) {

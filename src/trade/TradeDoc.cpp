@@ -116,21 +116,36 @@ long long ProductIdByCode(AppState& st, const QString& code)
     return id.isValid() && !id.isNull() ? id.toLongLong() : 0;
 }
 
+// The prefix as the index SP (DocId, prefix key, ...) holds it, so that the
+// year's other bills of the kind are not read; a row without a prefix never
+// matched and still does not.
+QString NextDocNoText(AppState& st, int docId, const QString& prefix, QVariantList& params)
+{
+    params = {docId, key(prefix), st.gintNewId, st.gintOldId};
+    return QStringLiteral("SELECT max(DocNo) FROM SP WHERE DocId = ? AND upper(trim(coalesce(DocPref, ''))) = ? AND "
+                          "NewId = ? AND OldId = ? AND DocPref IS NOT NULL");
+}
+
 long long NextDocNo(AppState& st, int docId, const QString& prefix)
 {
-    return num(st.gcnYear->value(QStringLiteral("SELECT max(DocNo) FROM SP WHERE NewId = ? AND OldId = ? AND "
-                                                "upper(trim(DocPref)) = ? AND DocId = ?"),
-                                 {st.gintNewId, st.gintOldId, key(prefix), docId}, kDocStep)) +
-           1;
+    QVariantList params;
+    const QString sql = NextDocNoText(st, docId, prefix, params);
+    return num(st.gcnYear->value(sql, params, kDocStep)) + 1;
+}
+
+QString FindDocText(AppState& st, int docId, const QString& prefix, long long docNo, QVariantList& params)
+{
+    params = {docId, key(prefix), st.gintNewId, st.gintOldId, docNo};
+    return QStringLiteral("SELECT SP.SPId FROM SP WHERE SP.DocId = ? AND upper(trim(coalesce(SP.DocPref, ''))) = ? "
+                          "AND SP.NewId = ? AND SP.OldId = ? AND SP.DocNo = ? AND SP.DocPref IS NOT NULL AND "
+                          "EXISTS (SELECT 1 FROM SPDet WHERE SPDet.SPId = SP.SPId) ORDER BY SP.SPId");
 }
 
 long long FindDoc(AppState& st, int docId, const QString& prefix, long long docNo)
 {
-    return num(st.gcnYear->value(
-        QStringLiteral("SELECT SP.SPId FROM SP WHERE SP.NewId = ? AND SP.OldId = ? AND SP.DocId = ? AND "
-                       "upper(trim(SP.DocPref)) = ? AND SP.DocNo = ? AND "
-                       "EXISTS (SELECT 1 FROM SPDet WHERE SPDet.SPId = SP.SPId) ORDER BY SP.SPId"),
-        {st.gintNewId, st.gintOldId, docId, key(prefix), docNo}, kDocStep));
+    QVariantList params;
+    const QString sql = FindDocText(st, docId, prefix, docNo, params);
+    return num(st.gcnYear->value(sql, params, kDocStep));
 }
 
 DocNumber NumberOf(AppState& st, long long spId)

@@ -60,6 +60,9 @@ long long NextDocNo(AppState& st, int docId, const QString& prefix);
 // SPId of the document of the series with that number and at least one line;
 // 0 when none.
 long long FindDoc(AppState& st, int docId, const QString& prefix, long long docNo);
+// The statements of the two, with their values, for the plan checks.
+QString NextDocNoText(AppState& st, int docId, const QString& prefix, QVariantList& params);
+QString FindDocText(AppState& st, int docId, const QString& prefix, long long docNo, QVariantList& params);
 struct DocNumber {
     bool found = false;
     QString prefix;

@@ -167,6 +167,95 @@ TEST_P(SalesDocTest, NumbersOfASeries)
     EXPECT_EQ(NumberOf(st(), second).docNo, 5);
 }
 
+// The window's reads of a series answer as the statements they replaced did,
+// over prefixes in any case and with blanks, an empty and a missing prefix,
+// a tie of dates, another kind and another year.
+TEST_P(SalesDocTest, TheSeriesReadsAnswerAsTheOlderStatements)
+{
+    const auto oldNext = [&](int docId, const QString& prefix) {
+        return yr().value("SELECT max(DocNo) FROM SP WHERE NewId = ? AND OldId = ? AND upper(trim(DocPref)) = ? AND "
+                          "DocId = ?",
+                          {st().gintNewId, st().gintOldId, prefix.trimmed().toUpper(), docId})
+                   .toLongLong() +
+               1;
+    };
+    const auto oldFind = [&](int docId, const QString& prefix, long long no) {
+        return yr()
+            .value("SELECT SP.SPId FROM SP WHERE SP.NewId = ? AND SP.OldId = ? AND SP.DocId = ? AND "
+                   "upper(trim(SP.DocPref)) = ? AND SP.DocNo = ? AND "
+                   "EXISTS (SELECT 1 FROM SPDet WHERE SPDet.SPId = SP.SPId) ORDER BY SP.SPId",
+                   {st().gintNewId, st().gintOldId, docId, prefix.trimmed().toUpper(), no})
+            .toLongLong();
+    };
+    const auto oldPrefix = [&](int docId) {
+        QSqlQuery q = yr().exec("SELECT DocPref FROM SP WHERE NewId = ? AND OldId = ? AND DocId = ? ORDER BY "
+                                "DocDate DESC, SPId DESC",
+                                {st().gintNewId, st().gintOldId, docId});
+        return q.next() ? q.value(0).toString() : QString();
+    };
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (int docId : {93, 95}) {
+            EXPECT_EQ(DefaultPrefix(st(), docId), oldPrefix(docId)) << docId;
+            for (const QString& prefix : {QString("WS"), QString(" ws "), QString(), QString("x"), QString("Q")}) {
+                EXPECT_EQ(NextDocNo(st(), docId, prefix), oldNext(docId, prefix))
+                    << docId << " " << prefix.toStdString();
+                for (long long no : {1, 5, 7, 8, 20})
+                    EXPECT_EQ(FindDoc(st(), docId, prefix, no), oldFind(docId, prefix, no))
+                        << docId << " " << prefix.toStdString() << " " << no;
+            }
+        }
+    };
+    const auto bill = [&](int docId, const QString& pref, long long no, const QDate& date) {
+        Bill b;
+        b.act1Id = rama;
+        b.docId = docId;
+        b.pref = pref;
+        b.no = no;
+        b.date = date;
+        return addBill(b);
+    };
+    check("no bills");
+    bill(93, "WS", 5, QDate(2026, 6, 1));
+    const long long tie = bill(93, " ws ", 7, QDate(2026, 6, 1));
+    yr().execute("UPDATE SP SET DocPref = NULL WHERE SPId = ?", {bill(93, "", 20, QDate(2026, 5, 1))});
+    yr().execute("UPDATE SP SET DocPref = '' WHERE SPId = ?", {bill(93, "", 8, QDate(2026, 5, 2))});
+    bill(95, "x", 1, QDate(2026, 12, 1));
+    yr().execute("UPDATE SP SET OldId = ? WHERE SPId = ?", {st().gintOldId + 1, bill(93, "Q", 1, QDate(2027, 1, 1))});
+    check("bills");
+    EXPECT_EQ(DefaultPrefix(st(), 93), " ws ");
+    EXPECT_EQ(FindDoc(st(), 93, "WS", 7), tie);
+    EXPECT_EQ(NextDocNo(st(), 93, "WS"), 8);
+    // The latest bill has no prefix: an empty one, as before.
+    yr().execute("UPDATE SP SET DocPref = NULL, DocDate = ? WHERE SPId = ?", {QDate(2026, 7, 1), tie});
+    check("latest without a prefix");
+    EXPECT_EQ(DefaultPrefix(st(), 93), QString());
+}
+
+// Opening the window and finding a bill read one step of an index each,
+// never the year's other bills of the kind.
+TEST_P(SalesDocTest, TheSeriesReadsTakeOneIndexStep)
+{
+    if (GetParam() != BackEnd::Files)
+        GTEST_SKIP() << "the plan asked for is the embedded database's";
+    const auto plan = [&](const QString& sql, const QVariantList& params) {
+        QStringList lines;
+        QSqlQuery q = yr().exec("EXPLAIN QUERY PLAN " + sql, params);
+        while (q.next())
+            lines << q.value(3).toString();
+        return lines.join('\n');
+    };
+    QVariantList p;
+    const QString latest = plan(DefaultPrefixText(st(), 93, p), p);
+    EXPECT_TRUE(latest.contains("INDEX SP_KindLatest (NewId=? AND OldId=? AND DocId=?)")) << latest.toStdString();
+    EXPECT_FALSE(latest.contains("TEMP B-TREE")) << latest.toStdString();
+    const QString next = plan(TradeDoc::NextDocNoText(st(), 93, " ws ", p), p);
+    EXPECT_TRUE(next.contains("SP_DocPrefKey (DocId=? AND <expr>=? AND NewId=? AND OldId=?)")) << next.toStdString();
+    const QString find = plan(TradeDoc::FindDocText(st(), 93, "ws", 5, p), p);
+    EXPECT_TRUE(find.contains("SP_DocPrefKey (DocId=? AND <expr>=? AND NewId=? AND OldId=? AND DocNo=?"))
+        << find.toStdString();
+}
+
 TEST_P(SalesDocTest, LoadsHeaderLinksAndLines)
 {
     Bill b;
