@@ -11,7 +11,10 @@
 #include "stock/UnitGraph.h"
 
 #include <QSqlQuery>
+#include <QMap>
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <unordered_map>
 
 using SqlText::Where;
@@ -56,9 +59,120 @@ struct LineRate {
     double qty = 0, basQty = 0, disc1Val = 0, disc2 = 0, disc2Val = 0, duty = 0;
 };
 
+// `WITH p(col, ...) AS (VALUES (?, ...), ...)` over rows of n bound whole
+// numbers: typed, so the server compares them with the year's ids.
+QString valuesOf(const QString& name, qsizetype rows, qsizetype n)
+{
+    QStringList row(n, QStringLiteral("CAST(? AS BIGINT)"));
+    const QString one = QStringLiteral("(") + row.join(QStringLiteral(", ")) + QStringLiteral(")");
+    return QStringLiteral("WITH ") + name + QStringLiteral(" AS (VALUES ") +
+           QStringList(rows, one).join(QStringLiteral(", ")) + QStringLiteral(") ");
+}
+
+}  // namespace
+
+QString BillsOfDaysText()
+{
+    return QStringLiteral("SELECT DocDate, min(SPId), max(SPId) FROM SP WHERE DocDate < ? GROUP BY DocDate");
+}
+
+QString HighestBillText(const QString& conditions, qsizetype n)
+{
+    return valuesOf(QStringLiteral("p(PrdId)"), n, 1) +
+           QStringLiteral(
+               "SELECT x.PrdId, x.Last, SP.DocDate FROM (SELECT p.PrdId, (SELECT SPDet.SPId FROM SPDet "
+               "INNER JOIN SP ON SP.SPId = SPDet.SPId WHERE SPDet.PrdId = p.PrdId AND SPDet.SPId <= ? AND ") +
+           conditions +
+           QStringLiteral(" ORDER BY SPDet.SPId DESC LIMIT 1) AS Last FROM p) AS x INNER JOIN SP ON SP.SPId = x.Last");
+}
+
+QString LinesBetweenText(const QString& columns, const QString& where, qsizetype n)
+{
+    return valuesOf(QStringLiteral("p(PrdId, Lo, Hi)"), n, 3) + QStringLiteral("SELECT ") + columns +
+           QStringLiteral(", SP.DocDate, SP.SPId, SPDet.SPDetId FROM p INNER JOIN SPDet ON SPDet.PrdId = p.PrdId AND "
+                          "SPDet.SPId BETWEEN p.Lo AND p.Hi INNER JOIN SP ON SP.SPId = SPDet.SPId") +
+           where;
+}
+
+namespace {
+
+// Each product's latest line by the bill's date, then bill, then line,
+// through the products' index (PrdId, SPId, SPDetId) rather than every line
+// of the year. Bill ids do not follow dates (a back-dated bill takes the next
+// id), so a product's highest bill M of the kinds is found first; the latest
+// line's bill is dated on or after M's day and is not above M, so it lies
+// between the lowest bill id dated from that day on and M, which in a year
+// of bills in date order is a day's bills.
+template <typename LineOf>
+QHash<long long, LineRate> latestLines(Connection& year, const Where& w, const QString& columns,
+                                       const QList<long long>& prdIds, const QDate& before, LineOf&& lineOf)
+{
+    // The lowest and highest bill id of each day up to the date, from the
+    // dates' index alone; every bill counts, so the bounds hold for any kinds.
+    QMap<QDate, long long> lowest;
+    long long highest = 0;
+    FileStatement::eachRow(year, BillsOfDaysText(), {before}, kStep, [&](const auto& q) {
+        lowest.insert(q.date(0), q.integer(1));
+        highest = std::max(highest, q.integer(2));
+    });
+    QHash<QDate, long long> fromDay;  // the lowest bill id dated on the day or later
+    long long low = std::numeric_limits<long long>::max();
+    for (auto it = lowest.cend(); it != lowest.cbegin();) {
+        --it;
+        low = std::min(low, it.value());
+        fromDay.insert(it.key(), low);
+    }
+    QHash<long long, LineRate> out;
+    if (lowest.isEmpty())
+        return out;
+    struct Key {
+        QDate date;
+        long long spId = 0;
+        long long spDetId = 0;
+    };
+    QHash<long long, Key> best;
+    constexpr qsizetype kPiece = 500;
+    for (qsizetype i = 0; i < prdIds.size(); i += kPiece) {
+        const QList<long long> piece = prdIds.mid(i, kPiece);
+        QVariantList params;
+        for (long long id : piece)
+            params << id;
+        params << highest;
+        params << w.params;
+        QList<long long> bounds;  // product, lowest bill, highest bill
+        FileStatement::eachRow(year, HighestBillText(w.conditions(), piece.size()), params, kStep, [&](const auto& q) {
+            bounds << q.integer(0) << fromDay.value(q.date(2), q.integer(1)) << q.integer(1);
+        });
+        if (bounds.isEmpty())
+            continue;
+        QVariantList range;
+        for (long long v : std::as_const(bounds))
+            range << v;
+        range << w.params;
+        FileStatement::eachRow(year, LinesBetweenText(columns, w.sql(), bounds.size() / 3), range, kStep,
+                               [&](const auto& q) {
+                                   const long long prdId = q.integer(0);
+                                   const Key k{q.date(15), q.integer(16), q.integer(17)};
+                                   auto it = best.find(prdId);
+                                   if (it != best.end()) {
+                                       const Key& was = it.value();
+                                       const bool later = k.date != was.date   ? k.date > was.date
+                                                          : k.spId != was.spId ? k.spId > was.spId
+                                                                               : k.spDetId > was.spDetId;
+                                       if (!later)
+                                           return;
+                                   }
+                                   best.insert(prdId, k);
+                                   out.insert(prdId, lineOf(q));
+                               });
+    }
+    return out;
+}
+
 // Per product the first line of the kinds up to the date in the order given:
 // the latest ("DESC") or, for the landing rate, the earliest line.
-QHash<long long, LineRate> firstLines(const AppState& st, const Choice& c, const QList<int>& kinds, bool latest)
+QHash<long long, LineRate> firstLines(const AppState& st, const Choice& c, const QList<int>& kinds, bool latest,
+                                      const QList<long long>& prdIds)
 {
     // The final accounts value the stock of every location.
     const int locId = c.basis == Basis::ClosingStock ? 0 : st.gintLocId;
@@ -83,8 +197,10 @@ QHash<long long, LineRate> firstLines(const AppState& st, const Choice& c, const
         l.duty = q.real(14);
         return l;
     };
-    QHash<long long, LineRate> out;
     Connection& year = StockSql::year(st);
+    if (latest)
+        return latestLines(year, w, columns, prdIds, StockSql::dayAfter(c.date), lineOf);
+    QHash<long long, LineRate> out;
     if (FileStatement::handle(year)) {
         // The embedded file sorts every line of the year to number them; one
         // unordered pass keeping each product's first line by the same order
@@ -242,6 +358,8 @@ QHash<long long, double> Rates(const AppState& st, const Choice& c)
     QHash<long long, Product> byId;
     for (const Product& p : products(st, c))
         byId.insert(p.prdId, p);
+    QList<long long> ids = byId.keys();
+    std::sort(ids.begin(), ids.end());
     StockQuery::Conversions conversions(StockSql::masters(st), st.gintNewId);
 
     // A line's rate in the report unit, as the current-rate look-up gives it.
@@ -329,24 +447,26 @@ QHash<long long, double> Rates(const AppState& st, const Choice& c)
                           c.basis == Basis::MasterPurchase || c.basis == Basis::LastRevisedPurchase ||
                           c.basis == Basis::LatestLandingPurchase || c.basis == Basis::LandedPurchase;
     switch (c.basis) {
-    case Basis::LastPurchase: chain << source(firstLines(st, c, PurchaseKinds(), true), lineRate); break;
-    case Basis::LastSales: chain << source(firstLines(st, c, sales, true), lineRate); break;
+    case Basis::LastPurchase: chain << source(firstLines(st, c, PurchaseKinds(), true, ids), lineRate); break;
+    case Basis::LastSales: chain << source(firstLines(st, c, sales, true, ids), lineRate); break;
     case Basis::MasterPurchase: chain << source(masterRows(st, c, byId, true), masterRate); break;
     case Basis::MasterSales: chain << source(masterRows(st, c, byId, false), masterRate); break;
-    case Basis::LastRevisedPurchase: chain << source(firstLines(st, c, PurchaseKinds(), false), landingRate); break;
-    case Basis::LatestLandingPurchase:
-        chain << source(firstLines(st, c, PurchaseKinds(), true), latestLandingRate);
+    case Basis::LastRevisedPurchase:
+        chain << source(firstLines(st, c, PurchaseKinds(), false, ids), landingRate);
         break;
-    case Basis::LandedPurchase: chain << source(firstLines(st, c, PurchaseKinds(), true), landedRate); break;
+    case Basis::LatestLandingPurchase:
+        chain << source(firstLines(st, c, PurchaseKinds(), true, ids), latestLandingRate);
+        break;
+    case Basis::LandedPurchase: chain << source(firstLines(st, c, PurchaseKinds(), true, ids), landedRate); break;
     case Basis::ClosingStock:
-        chain << source(firstLines(st, c, {92, 94}, true), lineRate) << source(openingRows(st, true), lineRate)
+        chain << source(firstLines(st, c, {92, 94}, true, ids), lineRate) << source(openingRows(st, true), lineRate)
               << source(masterRows(st, c, byId, true), masterRate);
         break;
     }
     if (purchase && c.basis != Basis::ClosingStock) {
         chain << source(openingRows(st), openingRate);
         if (c.lineOf147)
-            chain << source(firstLines(st, c, {147}, true), lineRate);
+            chain << source(firstLines(st, c, {147}, true, ids), lineRate);
     }
 
     const bool aboveZero = c.basis == Basis::ClosingStock;
