@@ -170,9 +170,11 @@ QHash<long long, LineRate> latestLines(Connection& year, const Where& w, const Q
 }
 
 // Per product the first line of the kinds up to the date in the order given:
-// the latest ("DESC") or, for the landing rate, the earliest line.
+// the latest ("DESC") or, for the landing rate, the earliest line. The sales
+// lines, most of the year's, are looked up by product; the other kinds are
+// read from their own bills, fewer than a product's lines.
 QHash<long long, LineRate> firstLines(const AppState& st, const Choice& c, const QList<int>& kinds, bool latest,
-                                      const QList<long long>& prdIds)
+                                      const QList<long long>& prdIds = {})
 {
     // The final accounts value the stock of every location.
     const int locId = c.basis == Basis::ClosingStock ? 0 : st.gintLocId;
@@ -198,7 +200,7 @@ QHash<long long, LineRate> firstLines(const AppState& st, const Choice& c, const
         return l;
     };
     Connection& year = StockSql::year(st);
-    if (latest)
+    if (latest && !prdIds.isEmpty())
         return latestLines(year, w, columns, prdIds, StockSql::dayAfter(c.date), lineOf);
     QHash<long long, LineRate> out;
     if (FileStatement::handle(year)) {
@@ -447,26 +449,24 @@ QHash<long long, double> Rates(const AppState& st, const Choice& c)
                           c.basis == Basis::MasterPurchase || c.basis == Basis::LastRevisedPurchase ||
                           c.basis == Basis::LatestLandingPurchase || c.basis == Basis::LandedPurchase;
     switch (c.basis) {
-    case Basis::LastPurchase: chain << source(firstLines(st, c, PurchaseKinds(), true, ids), lineRate); break;
+    case Basis::LastPurchase: chain << source(firstLines(st, c, PurchaseKinds(), true), lineRate); break;
     case Basis::LastSales: chain << source(firstLines(st, c, sales, true, ids), lineRate); break;
     case Basis::MasterPurchase: chain << source(masterRows(st, c, byId, true), masterRate); break;
     case Basis::MasterSales: chain << source(masterRows(st, c, byId, false), masterRate); break;
-    case Basis::LastRevisedPurchase:
-        chain << source(firstLines(st, c, PurchaseKinds(), false, ids), landingRate);
-        break;
+    case Basis::LastRevisedPurchase: chain << source(firstLines(st, c, PurchaseKinds(), false), landingRate); break;
     case Basis::LatestLandingPurchase:
-        chain << source(firstLines(st, c, PurchaseKinds(), true, ids), latestLandingRate);
+        chain << source(firstLines(st, c, PurchaseKinds(), true), latestLandingRate);
         break;
-    case Basis::LandedPurchase: chain << source(firstLines(st, c, PurchaseKinds(), true, ids), landedRate); break;
+    case Basis::LandedPurchase: chain << source(firstLines(st, c, PurchaseKinds(), true), landedRate); break;
     case Basis::ClosingStock:
-        chain << source(firstLines(st, c, {92, 94}, true, ids), lineRate) << source(openingRows(st, true), lineRate)
+        chain << source(firstLines(st, c, {92, 94}, true), lineRate) << source(openingRows(st, true), lineRate)
               << source(masterRows(st, c, byId, true), masterRate);
         break;
     }
     if (purchase && c.basis != Basis::ClosingStock) {
         chain << source(openingRows(st), openingRate);
         if (c.lineOf147)
-            chain << source(firstLines(st, c, {147}, true, ids), lineRate);
+            chain << source(firstLines(st, c, {147}, true), lineRate);
     }
 
     const bool aboveZero = c.basis == Basis::ClosingStock;

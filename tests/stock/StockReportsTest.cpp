@@ -274,19 +274,43 @@ TEST_P(StockReportsTest, TheLastSalesLineIsByTheBillsDateThenBillThenLine)
 }
 
 // The latest line of each product is read through the products' lines index
-// and the days through the dates' index, never by scanning the year's lines.
+// (on the file the days through the dates' index), never by scanning the
+// year's lines.
 TEST_P(StockReportsTest, TheLatestLinesReadByTheProductsLinesIndex)
 {
-    if (GetParam() != BackEnd::Files)
-        GTEST_SKIP() << "the plan asked for is the embedded database's";
-    auto plan = [&](const QString& sql, const QVariantList& params) {
+    const bool server = GetParam() != BackEnd::Files;
+    // The server's planner reads a few test rows whole unless told not to.
+    if (server)
+        yr().execRaw(QStringLiteral("SET enable_seqscan = off"));
+    auto plan = [&](QString sql, QVariantList params) {
+        if (server) {
+            // The server prepares no EXPLAIN: the values go into the text.
+            for (const QVariant& v : std::as_const(params)) {
+                const QString literal = v.typeId() == QMetaType::QDate
+                                            ? QStringLiteral("DATE '%1'").arg(v.toDate().toString(Qt::ISODate))
+                                            : QString::number(v.toLongLong());
+                sql.replace(sql.indexOf('?'), 1, literal);
+            }
+            params.clear();
+        }
         QStringList lines;
-        QSqlQuery q = yr().exec("EXPLAIN QUERY PLAN " + sql, params);
+        QSqlQuery q = yr().exec((server ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + sql, params);
         while (q.next())
-            lines << q.value(3).toString();
+            lines << q.value(server ? 0 : 3).toString();
         return lines.join('\n');
     };
     const QString conds = QStringLiteral("SP.NewId = ? AND SP.OldId = ? AND SP.DocDate < ? AND SP.DocId IN (93, 7)");
+    if (server) {
+        const QString highest =
+            plan(StockValuation::HighestBillText(conds, 2), {zinco, yeast, 1000, 1, 1, d(2026, 6, 1)});
+        EXPECT_TRUE(highest.contains("Scan Backward using spdet_prdlines")) << highest.toStdString();
+        const QString between = plan(StockValuation::LinesBetweenText(QStringLiteral("SPDet.PrdId, SPDet.Rate"),
+                                                                      QStringLiteral(" WHERE ") + conds, 1),
+                                     {zinco, 1, 1000, 1, 1, d(2026, 6, 1)});
+        EXPECT_TRUE(between.contains("using spdet_prdlines")) << between.toStdString();
+        yr().execRaw(QStringLiteral("RESET enable_seqscan"));
+        return;
+    }
     const QString days = plan(StockValuation::BillsOfDaysText(), {d(2026, 6, 1)});
     EXPECT_TRUE(days.contains("SP_DocDate")) << days.toStdString();
     const QString highest = plan(StockValuation::HighestBillText(conds, 2), {zinco, yeast, 1000, 1, 1, d(2026, 6, 1)});
