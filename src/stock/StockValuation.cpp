@@ -59,14 +59,20 @@ struct LineRate {
     double qty = 0, basQty = 0, disc1Val = 0, disc2 = 0, disc2Val = 0, duty = 0;
 };
 
-// `WITH p(col, ...) AS (VALUES (?, ...), ...)` over rows of n bound whole
-// numbers: typed, so the server compares them with the year's ids.
-QString valuesOf(const QString& name, qsizetype rows, qsizetype n)
+// `p(col, ...) AS (...)`: rows of n bound whole numbers, typed so that the
+// server compares them with the year's ids; with asArray (the server's form)
+// one bound array a column, whatever the number of rows.
+QString rowsOf(const QString& name, qsizetype rows, qsizetype n, bool asArray)
 {
+    if (asArray) {
+        const QStringList arrays(n, QStringLiteral("CAST(? AS bigint[])"));
+        return name + QStringLiteral(" AS (SELECT * FROM unnest(") + arrays.join(QStringLiteral(", ")) +
+               QStringLiteral("))");
+    }
     QStringList row(n, QStringLiteral("CAST(? AS BIGINT)"));
     const QString one = QStringLiteral("(") + row.join(QStringLiteral(", ")) + QStringLiteral(")");
-    return QStringLiteral("WITH ") + name + QStringLiteral(" AS (VALUES ") +
-           QStringList(rows, one).join(QStringLiteral(", ")) + QStringLiteral(") ");
+    return name + QStringLiteral(" AS (VALUES ") + QStringList(rows, one).join(QStringLiteral(", ")) +
+           QStringLiteral(")");
 }
 
 }  // namespace
@@ -76,19 +82,22 @@ QString BillsOfDaysText()
     return QStringLiteral("SELECT DocDate, min(SPId), max(SPId) FROM SP WHERE DocDate < ? GROUP BY DocDate");
 }
 
-QString HighestBillText(const QString& conditions, qsizetype n)
+QString HighestBillText(const QString& conditions, qsizetype n, bool asArray)
 {
-    return valuesOf(QStringLiteral("p(PrdId)"), n, 1) +
-           QStringLiteral(
-               "SELECT x.PrdId, x.Last, SP.DocDate FROM (SELECT p.PrdId, (SELECT SPDet.SPId FROM SPDet "
-               "INNER JOIN SP ON SP.SPId = SPDet.SPId WHERE SPDet.PrdId = p.PrdId AND SPDet.SPId <= ? AND ") +
+    // Materialised, so the server looks each product up once, not once for
+    // the join and again for the columns.
+    return QStringLiteral("WITH ") + rowsOf(QStringLiteral("p(PrdId)"), n, 1, asArray) +
+           QStringLiteral(", x AS MATERIALIZED (SELECT p.PrdId, (SELECT SPDet.SPId FROM SPDet INNER JOIN SP ON "
+                          "SP.SPId = SPDet.SPId WHERE SPDet.PrdId = p.PrdId AND SPDet.SPId <= ? AND ") +
            conditions +
-           QStringLiteral(" ORDER BY SPDet.SPId DESC LIMIT 1) AS Last FROM p) AS x INNER JOIN SP ON SP.SPId = x.Last");
+           QStringLiteral(" ORDER BY SPDet.SPId DESC LIMIT 1) AS Last FROM p) SELECT x.PrdId, x.Last, SP.DocDate FROM "
+                          "x INNER JOIN SP ON SP.SPId = x.Last");
 }
 
-QString LinesBetweenText(const QString& columns, const QString& where, qsizetype n)
+QString LinesBetweenText(const QString& columns, const QString& where, qsizetype n, bool asArray)
 {
-    return valuesOf(QStringLiteral("p(PrdId, Lo, Hi)"), n, 3) + QStringLiteral("SELECT ") + columns +
+    return QStringLiteral("WITH ") + rowsOf(QStringLiteral("p(PrdId, Lo, Hi)"), n, 3, asArray) +
+           QStringLiteral(" SELECT ") + columns +
            QStringLiteral(", SP.DocDate, SP.SPId, SPDet.SPDetId FROM p INNER JOIN SPDet ON SPDet.PrdId = p.PrdId AND "
                           "SPDet.SPId BETWEEN p.Lo AND p.Hi INNER JOIN SP ON SP.SPId = SPDet.SPId") +
            where;
@@ -131,25 +140,33 @@ QHash<long long, LineRate> latestLines(Connection& year, const Where& w, const Q
         long long spDetId = 0;
     };
     QHash<long long, Key> best;
-    constexpr qsizetype kPiece = 500;
-    for (qsizetype i = 0; i < prdIds.size(); i += kPiece) {
-        const QList<long long> piece = prdIds.mid(i, kPiece);
+    const bool asArray = !FileStatement::handle(year);
+    SqlText::inSlices(prdIds, asArray, [&](const QList<long long>& piece) {
         QVariantList params;
-        for (long long id : piece)
-            params << id;
+        if (asArray)
+            params << SqlText::idArray(piece);
+        else
+            for (long long id : piece)
+                params << id;
         params << highest;
         params << w.params;
-        QList<long long> bounds;  // product, lowest bill, highest bill
-        FileStatement::eachRow(year, HighestBillText(w.conditions(), piece.size()), params, kStep, [&](const auto& q) {
-            bounds << q.integer(0) << fromDay.value(q.date(2), q.integer(1)) << q.integer(1);
-        });
-        if (bounds.isEmpty())
-            continue;
+        QList<long long> prds, lows, highs;
+        FileStatement::eachRow(year, HighestBillText(w.conditions(), piece.size(), asArray), params, kStep,
+                               [&](const auto& q) {
+                                   prds << q.integer(0);
+                                   lows << fromDay.value(q.date(2), q.integer(1));
+                                   highs << q.integer(1);
+                               });
+        if (prds.isEmpty())
+            return;
         QVariantList range;
-        for (long long v : std::as_const(bounds))
-            range << v;
+        if (asArray)
+            range << SqlText::idArray(prds) << SqlText::idArray(lows) << SqlText::idArray(highs);
+        else
+            for (qsizetype k = 0; k < prds.size(); ++k)
+                range << prds.at(k) << lows.at(k) << highs.at(k);
         range << w.params;
-        FileStatement::eachRow(year, LinesBetweenText(columns, w.sql(), bounds.size() / 3), range, kStep,
+        FileStatement::eachRow(year, LinesBetweenText(columns, w.sql(), prds.size(), asArray), range, kStep,
                                [&](const auto& q) {
                                    const long long prdId = q.integer(0);
                                    const Key k{q.date(15), q.integer(16), q.integer(17)};
@@ -165,7 +182,7 @@ QHash<long long, LineRate> latestLines(Connection& year, const Where& w, const Q
                                    best.insert(prdId, k);
                                    out.insert(prdId, lineOf(q));
                                });
-    }
+    });
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include "stock/ExpiryAgeing.h"
 #include "stock/StockLedger.h"
 #include "core/ReportRun.h"
+#include "core/SqlText.h"
 #include "stock/StockValuation.h"
 
 #include "support/StockReportFixture.h"
@@ -288,7 +289,8 @@ TEST_P(StockReportsTest, TheLatestLinesReadByTheProductsLinesIndex)
             for (const QVariant& v : std::as_const(params)) {
                 const QString literal = v.typeId() == QMetaType::QDate
                                             ? QStringLiteral("DATE '%1'").arg(v.toDate().toString(Qt::ISODate))
-                                            : QString::number(v.toLongLong());
+                                        : v.typeId() == QMetaType::QString ? QStringLiteral("'%1'").arg(v.toString())
+                                                                           : QString::number(v.toLongLong());
                 sql.replace(sql.indexOf('?'), 1, literal);
             }
             params.clear();
@@ -301,12 +303,13 @@ TEST_P(StockReportsTest, TheLatestLinesReadByTheProductsLinesIndex)
     };
     const QString conds = QStringLiteral("SP.NewId = ? AND SP.OldId = ? AND SP.DocDate < ? AND SP.DocId IN (93, 7)");
     if (server) {
-        const QString highest =
-            plan(StockValuation::HighestBillText(conds, 2), {zinco, yeast, 1000, 1, 1, d(2026, 6, 1)});
+        const QString highest = plan(StockValuation::HighestBillText(conds, 2, true),
+                                     {SqlText::idArray({zinco, yeast}), 1000, 1, 1, d(2026, 6, 1)});
         EXPECT_TRUE(highest.contains("Scan Backward using spdet_prdlines")) << highest.toStdString();
-        const QString between = plan(StockValuation::LinesBetweenText(QStringLiteral("SPDet.PrdId, SPDet.Rate"),
-                                                                      QStringLiteral(" WHERE ") + conds, 1),
-                                     {zinco, 1, 1000, 1, 1, d(2026, 6, 1)});
+        const QString between =
+            plan(StockValuation::LinesBetweenText(QStringLiteral("SPDet.PrdId, SPDet.Rate"),
+                                                  QStringLiteral(" WHERE ") + conds, 1, true),
+                 {SqlText::idArray({zinco}), SqlText::idArray({1}), SqlText::idArray({1000}), 1, 1, d(2026, 6, 1)});
         EXPECT_TRUE(between.contains("using spdet_prdlines")) << between.toStdString();
         yr().execRaw(QStringLiteral("RESET enable_seqscan"));
         return;
