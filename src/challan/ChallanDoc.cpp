@@ -347,7 +347,7 @@ CheckResult ValidateDoc(AppState& st, const Input& in)
     for (int i = 0; i < in.lines.size(); ++i) {
         const TradeLine& l = in.lines[i];
         if (!known.products.contains(l.prdId())) {
-            Say(TitleValidation, ProductChoice::MsgNoProductCode);
+            Say(TitleValidation, DocChecks::MsgUnknownProduct);
             return Refuse(r, Focus::Grid, i);
         }
         if (num(l.qty) <= 0) {

@@ -189,11 +189,6 @@ QList<TradeDoc::Item> Terms(AppState& st)
         st.gcnMst->exec(QStringLiteral("SELECT TermId, TermName FROM TermMst ORDER BY TermName"), {}, kListStep));
 }
 
-long long ProductByCode(AppState& st, const QString& code)
-{
-    return GroupRates::ProductByCode(*st.gcnMst, st.gintNewId, code);
-}
-
 long long ProductByName(AppState& st, const QString& name)
 {
     return GroupRates::ProductByName(*st.gcnMst, st.gintNewId, name);

@@ -28,7 +28,6 @@ inline const QString MsgZeroNet = QStringLiteral("The Net value of voucher is ze
 inline const QString MsgBlankValue = QStringLiteral("Value should not be blank.");
 inline const QString MsgNoAccountName = QStringLiteral("There is no account with this name!");
 inline const QString MsgNoPartyName = QStringLiteral("There is no party with this name.");
-inline const QString MsgNoProductCode = QStringLiteral("There is no product with this code!");
 
 // A product line as the grid holds it.
 struct Line {
@@ -55,8 +54,7 @@ QList<TradeDoc::Item> Parties(AppState& st);
 QList<TradeDoc::Item> Products(AppState& st);
 QList<TradeDoc::Item> Terms(AppState& st);
 
-// Ids by the typed text (trimmed, any case); 0 when none.
-long long ProductByCode(AppState& st, const QString& code);
+// Ids by the typed name (trimmed, any case); 0 when none.
 long long ProductByName(AppState& st, const QString& name);
 long long TermByName(AppState& st, const QString& name);
 

@@ -122,14 +122,6 @@ long long ProductByName(AppState& st, const QString& name)
         .toLongLong();
 }
 
-long long ProductByCode(AppState& st, const QString& code)
-{
-    return st.gcnMst
-        ->value(QStringLiteral("SELECT PrdId FROM PrdMst WHERE NewId = ? AND upper(trim(PrdCode)) = ? ORDER BY PrdId"),
-                {st.gintNewId, key(code)}, QStringLiteral("Validating"))
-        .toLongLong();
-}
-
 void FillProduct(AppState& st, Line& c, long long prdId, const Fill& f)
 {
     const QString step = QStringLiteral("Validating");

@@ -85,9 +85,8 @@ void LineAmounts(Line& c, const Options& o);
 // The transfer's total: the lines' totals.
 double Net(const QList<Line>& lines);
 
-// A product of the company by its name or code (trimmed, any case); 0 when none.
+// A product of the company by its name (trimmed, any case); 0 when none.
 long long ProductByName(AppState& st, const QString& name);
-long long ProductByCode(AppState& st, const QString& code);
 
 // How a product fills its line.
 struct Fill {

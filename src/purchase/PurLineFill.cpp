@@ -141,7 +141,7 @@ Result ValidPrdCode(Context& c, Lines& g, int row, const QString& code, const Ho
         dbError(r, e, LabelByCode);
     }
     if (prdId < 1) {
-        r.messages << PurLineContext::Info(ProductChoice::MsgNoProductCode, ProductChoice::TitleValidation);
+        r.messages << PurLineContext::Info(DocChecks::MsgUnknownProduct, ProductChoice::TitleValidation);
         r.cursor = Cursor::Editor;
         return r;
     }

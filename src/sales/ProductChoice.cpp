@@ -76,7 +76,7 @@ bool ValidProductCode(AppState& st, const LineFill::Context& c, State& s, LineFi
         Msg::show({TitleProductCode, e.userText(LabelProductCode, DbError::Form::Described), Msg::Icon::Information});
     }
     if (prdId < 1) {
-        Msg::show({TitleValidation, MsgNoProductCode, Msg::Icon::Information});
+        Msg::show({TitleValidation, DocChecks::MsgUnknownProduct, Msg::Icon::Information});
         return false;
     }
     if (h.prdSetColor)

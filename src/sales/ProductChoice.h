@@ -16,7 +16,6 @@
 
 namespace ProductChoice {
 
-inline const QString MsgNoProductCode = QStringLiteral("There is no product with this code!");
 using DocChecks::TitleValidation;
 inline const QString LabelProductCode = QStringLiteral("(Product code) ");
 inline const QString TitleProductCode = QStringLiteral("Information message");

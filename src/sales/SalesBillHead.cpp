@@ -41,7 +41,7 @@ void Take(SalesBillHead& b, const TR::Header& h, bool footerTax)
     b.dispDocNo = TR::Value(h.dispDocNo);
     b.dispDocDate = TR::Value(h.dispDocDate);
     b.destination = TR::Value(h.destination);
-    b.terms = TR::Value(h.termsDelevary);
+    b.termsDelivery = TR::Value(h.termsDelevary);
     b.gdnId = TR::Value(h.gdnId);
     b.costId = TR::Value(h.costId);
     b.narration = TR::Value(h.docRmk);
@@ -129,7 +129,7 @@ void TakeChallan(SalesBillHead& b, const TR::Header& h, long long challanId)
     b.dispDocDate = TR::Value(h.dispDocDate);
     b.orderNo = TR::Value(h.poNo);
     b.orderDate = TR::Value(h.poDate);
-    b.terms = TR::Value(h.termsDelevary);
+    b.termsDelivery = TR::Value(h.termsDelevary);
     b.costId = TR::Value(h.costId);
 }
 

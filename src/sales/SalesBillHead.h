@@ -37,7 +37,7 @@ struct SalesBillHead {
     QDate orderDate;
     QString dispThrough, dispDocNo;
     QDate dispDocDate;
-    QString destination, terms;
+    QString destination, termsDelivery;
     long long gdnId = 0;  // the header godown
     long long costId = 0;
     QString narration;

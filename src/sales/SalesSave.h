@@ -56,7 +56,7 @@ struct Header {
     QString dispDocNo;
     QDate dispDocDate;
     QString destination;
-    QString terms;
+    QString termsDelivery;
     QString freightType;  // the list's text: "To Pay", "Paid" or anything else
     double freightVal = 0;
     bool dontUpdateStock = false;

@@ -428,7 +428,7 @@ void PutReferences(Header& h, const Refs& r)
     h.dispDocNo = r.dispDocNo;
     h.dispDocDate = r.dispDocDate;
     h.destination = r.destination;
-    h.termsDelevary = r.terms;
+    h.termsDelevary = r.termsDelivery;
     h.billNo = QString();
     h.billDate = QDate::currentDate();
     if (r.freightType == QLatin1String("To Pay"))

@@ -15,7 +15,7 @@ TEST_P(QuotationDocTest, AProductFillsItsLineWithTheSalesRateAndAnotherUnitTakes
 {
     Line l;
     l.qty = 7;
-    ASSERT_TRUE(FillProduct(st(), l, ProductByCode(st(), QStringLiteral(" pcm ")), QDate(2026, 5, 12), 0));
+    ASSERT_TRUE(FillProduct(st(), l, TradeDoc::ProductIdByCode(st(), QStringLiteral(" pcm ")), QDate(2026, 5, 12), 0));
     EXPECT_EQ(l.prdId, 101);
     EXPECT_EQ(l.code, QStringLiteral("PCM"));
     EXPECT_EQ(l.name, QStringLiteral("PARACETAMOL 500"));

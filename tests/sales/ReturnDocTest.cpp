@@ -1,7 +1,7 @@
 // The in-bill sales return's logic: the line arithmetic as a table of cases
 // worked out by hand, the checks of a return line and of the save, the
 // pending tables written and read back, and two stations saving at once.
-#include "sales/ReturnDoc.h"
+#include "returns/ReturnDoc.h"
 
 #include "core/Databases.h"
 #include "ReturnFixture.h"

@@ -47,7 +47,7 @@ protected:
         h.dispDocNo = QStringLiteral("LR-1");
         h.dispDocDate = QDate(2026, 5, 11);
         h.destination = QStringLiteral("Pune");
-        h.terms = QStringLiteral("Net 15");
+        h.termsDelivery = QStringLiteral("Net 15");
         h.freightVal = 50;
         h.narration = QStringLiteral("first");
         h.distKm = 12;

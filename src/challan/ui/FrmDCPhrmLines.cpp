@@ -159,15 +159,8 @@ void FrmDCPhrm::Fg_KeyPress(int key)
     if (((c == Col::Amount && rules.onRate()) || c == Col::DiscRate || c == Col::DiscVal) &&
         CL::DiscountLocked(l, rules))
         return;
-    if (key == GridEditor::kApostropheKey)
-        key = GridEditor::kNoKey;
     footerDriver = TradeFooter::None;
-    m_committed = false;
-    if (editor == CellEditor::Date) {
-        openDateEditor(key);
-        return;
-    }
-    if (editor == CellEditor::List) {
+    openKeyedEditor(editor, key, [&, row = row, col = col](int key) {
         if (c == Col::Name && cmbPrd) {
             openProductList(row, key);
         } else if (c == Col::Name) {
@@ -181,9 +174,7 @@ void FrmDCPhrm::Fg_KeyPress(int key)
         } else if (columnWidth(col) > 0) {
             placeEditor(cboTaxType);
         }
-        return;
-    }
-    openTextEditor(key, editor == CellEditor::Number);
+    });
 }
 
 void FrmDCPhrm::typedCellDone(int /*col*/) { moveRight(); }

@@ -929,14 +929,11 @@ bool FrmSalCounter::ValidateGridCell(int c, const QString& text)
                 DeleteSlipLine(gridRow());
             return true;
         }
-        long long prdId = 0;
-        if (!ErrorBox::guard(QStringLiteral("(Product code) "),
-                             [&] { prdId = MasterLookups::ProductByCode(m_st, text).first; }))
+        const long long prdId = productOfCode(text, kCntTitleVal, [](const std::function<void()>& lookUp) {
+            return ErrorBox::guard(QStringLiteral("(Product code) "), lookUp);
+        });
+        if (prdId < 1)
             return false;
-        if (prdId < 1) {
-            cntInfo(QStringLiteral("There is no product with this code!"), kCntTitleVal);
-            return false;
-        }
         g.code = text;
         placeProduct(prdId, true);
         return true;

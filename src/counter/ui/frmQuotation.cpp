@@ -609,13 +609,9 @@ bool frmQuotation::commitCell(int col, const QString& text)
             m_grid->rowsChanged();
             return true;
         }
-        long long prdId = 0;
-        if (!step(QStringLiteral("Validating "), [&] { prdId = ProductByCode(m_st, text); }))
+        const long long prdId = productOfCode(text);
+        if (prdId <= 0)
             return false;
-        if (prdId <= 0) {
-            DocSteps::info(MsgNoProductCode, TitleValidation);
-            return false;
-        }
         fillLine(row, prdId, QString(), text);
         return true;
     }

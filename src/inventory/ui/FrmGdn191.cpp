@@ -320,7 +320,7 @@ bool FrmGdn191::showTransfer(long long issueId, const QString& label)
     Loaded d;
     if (!step(label, [&] { d = Load(m_st, issueId); }) || !d.found)
         return false;
-    showStored(d.issueId, d.docPref, d.docNo, d.docDate, [&] {
+    showStockDoc(d.issueId, d.docPref, d.docNo, d.docDate, [&] {
         state.shown = d;
         state.frGdnId = d.from.gdnId;
         state.frCostId = d.from.costId;

@@ -929,7 +929,7 @@ bool FrmOpStkPhrm::ValidPrdCode(const QString& text)
     long long id = 0;
     ErrorBox::guard(QStringLiteral("Validating "), [&] { id = TradeDoc::ProductIdByCode(m_st, text); });
     if (id <= 0) {
-        Msg::validation(ProductChoice::MsgNoProductCode, QStringLiteral("Validation message"));
+        Msg::validation(DocChecks::MsgUnknownProduct, QStringLiteral("Validation message"));
         return false;
     }
     if (OpStkLineFill::IsDuplicate(m_st, lines(), m_editRow, id)) {

@@ -288,7 +288,7 @@ bool FrmStockAdjust::showDoc(long long id, const QString& label)
     SA::Loaded d;
     if (!step(label, [&] { d = SA::Load(m_st, id); }) || !d.found)
         return false;
-    showStored(d.sf1Id, d.docPref, d.docNo, d.docDate, [&] {
+    showStockDoc(d.sf1Id, d.docPref, d.docNo, d.docDate, [&] {
         state.shown = d;
         lngSF1Id = d.sf1Id;
         lngTemp = d.sf1Id;

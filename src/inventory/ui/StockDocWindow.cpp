@@ -110,9 +110,9 @@ void StockDocWindow::Fg_KeyPress(int key)
 
 void StockDocWindow::printShown(const QString& amtWords)
 {
-    putNumberBack(QStringLiteral("Print Click "));
+    const PrintRequest r = requestForPrint(docKind(), amtWords, QStringLiteral("Print Click "));
     if (printDialog)
-        printDialog({docKind(), m_frame.lngTrnId, amtWords});
+        printDialog(r);
 }
 
 void StockDocWindow::printSaved(bool saved)
@@ -155,11 +155,8 @@ bool StockDocWindow::codeTyped(int row, const QString& text, bool& committed, co
             removeLine(row);
         return true;
     }
-    long long prdId = 0;
-    step(QStringLiteral("Validating "), [&] { prdId = TransferDoc::ProductByCode(m_st, text); });
+    const long long prdId = productOfCode(text);
     if (prdId < 1) {
-        Msg::show({QStringLiteral("Validation message"), QStringLiteral("There is no product with this code!"),
-                   Msg::Icon::Information, Msg::Ok, Msg::Ok});
         committed = false;
         return false;
     }
@@ -273,8 +270,8 @@ void StockDocWindow::shownCommandsOn()
         w->setEnabled(true);
 }
 
-void StockDocWindow::showStored(long long trnId, const QString& prefix, long long docNo, const QDate& date,
-                                const std::function<void()>& rest)
+void StockDocWindow::showStockDoc(long long trnId, const QString& prefix, long long docNo, const QDate& date,
+                                  const std::function<void()>& rest)
 {
     const QScopedValueRollback<bool> busy(m_busy, true);
     showNumber(trnId, prefix, docNo, date);

@@ -37,9 +37,10 @@ protected:
     // The commands of a stored document shown on.
     void shownCommandsOn();
     // A stored document shown with the window busy: its id, number and date,
-    // then `rest` (the kind's own fields and lines), then its commands on.
-    void showStored(long long trnId, const QString& prefix, long long docNo, const QDate& date,
-                    const std::function<void()>& rest);
+    // then `rest` (the kind's own fields and lines), then its commands on
+    // (a name apart from the frame's showStored, which also reads).
+    void showStockDoc(long long trnId, const QString& prefix, long long docNo, const QDate& date,
+                      const std::function<void()>& rest);
     // Print: the stored number back, then the print dialog of the shown
     // document with its amount in words.
     void printShown(const QString& amtWords = QString());

@@ -172,14 +172,7 @@ void FrmRetPhrm::Fg_KeyPress(int key)
     if (!sales() && !kind.lineGodown && col >= fieldCol(&TradeLine::taxType) &&
         RL::Num(l.amount) - RL::Num(l.discVal) == 0)
         return gridMessage(QStringLiteral("Validation Message"), RL::MsgAmountIsDiscount, Msg::Icon::Warning);
-    if (key == GridEditor::kApostropheKey)
-        key = GridEditor::kNoKey;
-    m_committed = false;
-    if (entry == CellEditor::Date) {
-        openDateEditor(key);
-        return;
-    }
-    if (entry == CellEditor::List) {
+    openKeyedEditor(entry, key, [&, row = row, col = col](int key) {
         if (f == &TradeLine::name)
             productByName(row, key);
         else if (f == &TradeLine::unit)
@@ -188,9 +181,7 @@ void FrmRetPhrm::Fg_KeyPress(int key)
             openGodownList(row, key);
         else if (columnWidth(col) > 0)
             placeEditor(cboTaxType);
-        return;
-    }
-    openTextEditor(key, entry == CellEditor::Number);
+    });
 }
 
 // A sales return's saved batch line goes only while the batch allows it.

@@ -5,7 +5,7 @@
 
 #include "core/AppState.h"
 #include "masters/ui/LookupParents.h"
-#include "sales/ReturnDoc.h"
+#include "returns/ReturnDoc.h"
 
 #include <QDialog>
 #include <optional>

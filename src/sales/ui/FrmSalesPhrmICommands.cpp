@@ -118,13 +118,7 @@ SalesSave::Input FrmSalesPhrmI::saveInput() const
     h.dcNo = TxtDcNo->text();
     h.dcDate = DTPDCDate->date();
     h.dcgrn = state.ids.linkDocId;
-    h.orderNo = txtOrderNo->text();
-    h.orderDate = DTPOrderDate->date();
-    h.dispThrough = TxtDispTrue->text();
-    h.dispDocNo = txtDispDocNo->text();
-    h.dispDocDate = DTPDispDocDate->date();
-    h.destination = txtDestination->text();
-    h.terms = TxtTermDelevary->text();
+    takeDelivery(h);
     h.freightType = CmbFrieghtType->currentText();
     h.freightVal = LibFun01::Val(TxtFrieghtValue->text());
     h.dontUpdateStock = ChkUpStk->isChecked();

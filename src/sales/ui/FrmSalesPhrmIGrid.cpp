@@ -570,11 +570,9 @@ bool FrmSalesPhrmI::ValidProductCode(int row, const QString& text)
         PrdSetColor(row, state.lines[row].prdId());
         return true;
     }
-    const long long prdId = TradeDoc::ProductIdByCode(m_st, text);
-    if (prdId < 1) {
-        DocSteps::info(ProductChoice::MsgNoProductCode, ProductChoice::TitleValidation);
+    const long long prdId = productOfCode(text, ProductChoice::TitleValidation);
+    if (prdId < 1)
         return false;
-    }
     PrdSetColor(row, prdId);
     SelectProduct(row, prdId);
     return true;

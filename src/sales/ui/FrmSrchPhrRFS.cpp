@@ -5,7 +5,7 @@
 #include "core/SqlText.h"
 #include "core/ui/ErrorBox.h"
 #include "core/ui/WindowBuild.h"
-#include "sales/ReturnDoc.h"
+#include "returns/ReturnDoc.h"
 #include "core/ui/DateField.h"
 
 #include <QFormLayout>

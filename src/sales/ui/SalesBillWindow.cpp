@@ -8,6 +8,7 @@
 #include "core/ui/LibProc01.h"
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
+#include "printing/mdlTextPrint.h"
 #include "printing/ui/StdBillPrint.h"
 #include "trade/ui/ReportDialog.h"
 #include "trade/ui/SaveInputs.h"
@@ -198,13 +199,7 @@ void SalesBillWindow::showHead(const SalesBillHead& b, int footerBoxCount)
     ChkUpStk->setChecked(b.dontUpdateStock);
     CmbFrieghtType->setEditText(b.freightType);
     TxtFrieghtValue->setText(LibFun01::FormatAmount(b.freightVal));
-    txtOrderNo->setText(b.orderNo);
-    DTPOrderDate->setDate(b.orderDate);
-    txtDispDocNo->setText(b.dispDocNo);
-    DTPDispDocDate->setDate(b.dispDocDate);
-    TxtDispTrue->setText(b.dispThrough);
-    txtDestination->setText(b.destination);
-    TxtTermDelevary->setText(b.terms);
+    showDelivery(b);
     txtRmk->setPlainText(b.narration);
     const int tax = CboTax->findData(b.sTaxType);
     CboTax->setCurrentIndex(tax < 0 ? 0 : tax);
@@ -222,13 +217,7 @@ void SalesBillWindow::readHead(SalesBillHead& b) const
     b.dcNo = TxtDcNo->text();
     b.dcSpId = m_bill.ids.linkDocId;
     b.dcDate = DTPDCDate->date();
-    b.orderNo = txtOrderNo->text();
-    b.orderDate = DTPOrderDate->date();
-    b.dispThrough = TxtDispTrue->text();
-    b.dispDocNo = txtDispDocNo->text();
-    b.dispDocDate = DTPDispDocDate->date();
-    b.destination = txtDestination->text();
-    b.terms = TxtTermDelevary->text();
+    takeDelivery(b);
     b.gdnId = m_bill.ids.gdnId;
     b.costId = m_bill.ids.costId;
     b.narration = txtRmk->toPlainText();
@@ -244,14 +233,8 @@ void SalesBillWindow::showChallanHead(const SalesBillHead& b)
     m_bill.ids.partyId = b.partyId;
     TxtParty->setText(TradeDoc::PartyById(m_st, b.partyId).code);
     CmbParty->setCurrentIndex(CmbParty->findData(b.partyId));
-    txtDestination->setText(b.destination);
     DTPDCDate->setDate(b.dcDate);
-    txtDispDocNo->setText(b.dispDocNo);
-    TxtDispTrue->setText(b.dispThrough);
-    DTPDispDocDate->setDate(b.dispDocDate);
-    txtOrderNo->setText(b.orderNo);
-    DTPOrderDate->setDate(b.orderDate);
-    TxtTermDelevary->setText(b.terms);
+    showDelivery(b);
     m_bill.ids.costId = b.costId;
     CboCost->setCurrentIndex(CboCost->findData(b.costId));
 }
@@ -432,10 +415,9 @@ bool SalesBillWindow::savedBill(bool settled)
 
 void SalesBillWindow::printShown(int docId, double net)
 {
-    const long long spId = m_bill.lngTrnId;
-    putNumberBack(QStringLiteral("Print Click "));
+    const PrintRequest r = requestForPrint(docId, mdlTextPrint::KvToWords(net), QStringLiteral("Print Click "));
     if (printDialog)
-        printDialog(PrintRequest::of(docId, spId, net));
+        printDialog(r);
 }
 
 void SalesBillWindow::printSaved()
@@ -559,15 +541,8 @@ bool SalesBillWindow::takeCode(int row, const QString& text, const QString& titl
             dropLine(row);
         return true;
     }
-    long long prdId = 0;
-    // The code is bound, never pasted into the look-up.
-    if (!step(QStringLiteral("Validating "), [&] { prdId = QuotationDoc::ProductByCode(m_st, text); }))
-        return false;
-    if (prdId <= 0) {
-        DocSteps::info(QuotationDoc::MsgNoProductCode, title);
-        return false;
-    }
-    return fillLine(row, prdId);
+    const long long prdId = productOfCode(text, title);
+    return prdId > 0 && fillLine(row, prdId);
 }
 
 void SalesBillWindow::txtGrid_Enter()

@@ -57,9 +57,22 @@ public:
         CmbFrieghtType->setCurrentIndex(d.freightType == 2 ? 1 : d.freightType == 1 ? 0 : -1);
         TxtFrieghtValue->setText(LibFun01::FormatAmount(d.freightVal));
     }
-    // The boxes into a save's header.
+    // The order, dispatch and delivery boxes (not the freight) of a loaded
+    // document, dates as stored, and into a save's header; the sales bills
+    // keep the freight's type as the list's text.
+    template <class Loaded>
+    void showDelivery(const Loaded& d) const
+    {
+        txtOrderNo->setText(d.orderNo);
+        DTPOrderDate->setDate(d.orderDate);
+        txtDispDocNo->setText(d.dispDocNo);
+        DTPDispDocDate->setDate(d.dispDocDate);
+        TxtDispTrue->setText(d.dispThrough);
+        txtDestination->setText(d.destination);
+        TxtTermDelevary->setText(d.termsDelivery);
+    }
     template <class Header>
-    void takeDispatch(Header& h) const
+    void takeDelivery(Header& h) const
     {
         h.orderNo = txtOrderNo->text();
         h.orderDate = DTPOrderDate->date();
@@ -68,6 +81,12 @@ public:
         h.dispDocDate = DTPDispDocDate->date();
         h.destination = txtDestination->text();
         h.termsDelivery = TxtTermDelevary->text();
+    }
+    // The whole block into a save's header.
+    template <class Header>
+    void takeDispatch(Header& h) const
+    {
+        takeDelivery(h);
         h.freightType = freightType();
         h.freightVal = LibFun01::Val(TxtFrieghtValue->text());
     }

@@ -14,6 +14,7 @@
 #include "core/ui/LXUtil01Ui.h"
 #include "masters/ui/frmSrchPhrmDoc.h"
 #include "masters/ui/mdlAddNew.h"
+#include "printing/mdlTextPrint.h"
 #include "trade/DocChecks.h"
 #include "trade/LineEntry.h"
 #include "trade/TradeDoc.h"
@@ -126,14 +127,14 @@ bool TradeDocWindow::ValidatePartyName()
     return false;
 }
 
-long long TradeDocWindow::productOfCode(const QString& code)
+long long TradeDocWindow::productOfCode(const QString& code, const QString& title, const LookUpGuard& guard)
 {
     long long prdId = 0;
-    if (!step(QStringLiteral("Validating "), [&] { prdId = TradeDoc::ProductIdByCode(m_st, code); }))
+    const auto lookUp = [&] { prdId = TradeDoc::ProductIdByCode(m_st, code); };
+    if (!(guard ? guard(lookUp) : step(QStringLiteral("Validating "), lookUp)))
         return 0;
     if (prdId < 1)
-        Msg::show({QStringLiteral("Validation message"), DocChecks::MsgUnknownProduct, Msg::Icon::Information, Msg::Ok,
-                   Msg::Ok});
+        Msg::show({title, DocChecks::MsgUnknownProduct, Msg::Icon::Information, Msg::Ok, Msg::Ok});
     return prdId;
 }
 
@@ -163,6 +164,20 @@ void TradeDocWindow::askDeleteLine(const std::function<void()>& remove)
                    Msg::Yes | Msg::No, Msg::No}) == Msg::Yes)
         remove();
     Fg->setFocus();
+}
+
+void TradeDocWindow::openKeyedEditor(GridEditor::CellEditor editor, int key,
+                                     const std::function<void(int key)>& openList)
+{
+    if (key == GridEditor::kApostropheKey)
+        key = GridEditor::kNoKey;
+    m_committed = false;
+    if (editor == GridEditor::CellEditor::Date)
+        openDateEditor(key);
+    else if (editor == GridEditor::CellEditor::List)
+        openList(key);
+    else
+        openTextEditor(key, editor == GridEditor::CellEditor::Number);
 }
 
 std::optional<TradeDoc::Item> TradeDocWindow::typedUnit()
@@ -706,8 +721,13 @@ std::optional<PrintRequest> TradeDocWindow::shownForPrint(int docId, double net)
 {
     if (m_frame.lngTrnId <= 0)
         return std::nullopt;
-    putNumberBack(QStringLiteral("Printing "));
-    return PrintRequest::of(docId, m_frame.lngTrnId, net);
+    return requestForPrint(docId, mdlTextPrint::KvToWords(net), QStringLiteral("Printing "));
+}
+
+PrintRequest TradeDocWindow::requestForPrint(int docId, const QString& amtWords, const QString& label)
+{
+    putNumberBack(label);
+    return {docId, m_frame.lngTrnId, amtWords};
 }
 
 bool TradeDocWindow::shownForDelete()

@@ -7,7 +7,9 @@
 #include "core/Options.h"
 #include "core/ui/DocWindow.h"
 #include "core/ui/EntryGridModel.h"
+#include "core/ui/GridEditor.h"
 #include "printing/PrintRequest.h"
+#include "trade/DocChecks.h"
 #include "trade/TradeDoc.h"
 #include "trade/TradeLine.h"
 
@@ -50,9 +52,14 @@ protected:
     // The leave checks of the number bar, the party, the godown, the cost
     // centre and the date.
     void addHeaderChecks();
+    // How a window runs a look-up: its failure said under the window's own
+    // label, and false.
+    using LookUpGuard = std::function<bool(const std::function<void()>& lookUp)>;
     // The product of the code typed in a line's code cell; 0 when the look-up
-    // failed (its step said so) or no product has the code (said here).
-    long long productOfCode(const QString& code);
+    // failed (its guard said so; by default the step "Validating ") or no
+    // product has the code (said here, under the window's title).
+    long long productOfCode(const QString& code, const QString& title = DocChecks::TitleValidation,
+                            const LookUpGuard& guard = {});
     // The id of the name typed into a master list, kept in `kept`: 0 for an
     // empty list, -1 refused (not found, with the message).
     long long listId(QComboBox* cbo, long long& kept, const std::function<long long(AppState&, const QString&)>& lookup,
@@ -71,6 +78,10 @@ protected:
     // Delete on a line's product: asks, and on Yes runs remove; the grid
     // keeps the focus whatever the answer.
     void askDeleteLine(const std::function<void()>& remove);
+    // A key on a cell the window's checks let through opens the cell's
+    // editor seeded with it (an apostrophe seeds nothing): the date box,
+    // the window's list (openList) or the text box.
+    void openKeyedEditor(GridEditor::CellEditor editor, int key, const std::function<void(int key)>& openList);
     // The unit typed or picked in the unit list among its entries; none after
     // the not-found box, with the focus kept in the list.
     std::optional<TradeDoc::Item> typedUnit();
@@ -331,6 +342,9 @@ protected:
     // as kind docId with net in words, Delete first asks for the user's
     // right to delete.
     std::optional<PrintRequest> shownForPrint(int docId, double net);
+    // The same for a window that prints what it shows even before a save
+    // (no id then), its number put back under the window's own label.
+    PrintRequest requestForPrint(int docId, const QString& amtWords, const QString& label);
     bool shownForDelete();
 
     // The window at its defaults with every field off, then on the document

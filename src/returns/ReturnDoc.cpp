@@ -1,4 +1,4 @@
-#include "sales/ReturnDoc.h"
+#include "returns/ReturnDoc.h"
 
 #include "core/DocNo.h"
 #include "core/LibFun01.h"
@@ -7,7 +7,6 @@
 #include "masters/MasterLookups.h"
 #include "core/SavePolicy.h"
 #include "core/SqlText.h"
-#include "sales/SalesDoc.h"
 #include "stock/LibStk01.h"
 #include "stock/mdlPhrmTmp.h"
 #include "stock/mdlRptFun.h"
@@ -722,7 +721,9 @@ QString TaxTypeName(int code)
 Settings ReadSettings(AppState& st)
 {
     Settings s;
-    const QString ext1 = Options::ReadFormString(*st.gcnSet, SalesDoc::WindowName, st.gintNewId, st.gintOldId);
+    // The return made inside a bill follows the sales bill's entry options.
+    const QString ext1 =
+        Options::ReadFormString(*st.gcnSet, QStringLiteral("FrmSalesPhrmI"), st.gintNewId, st.gintOldId);
     s.taxPos = Options::OptNum(ext1, 4);
     s.taxOnWhat = Options::OptNum(ext1, 6);
     s.decInRate = Options::OptNum(ext1, 17);
