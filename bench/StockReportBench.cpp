@@ -146,7 +146,7 @@ void BM_StockValuationReport(benchmark::State& state)
 BENCHMARK(BM_StockValuationReport)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 // The closing stock of the final accounts at the year's end: every product
@@ -227,7 +227,7 @@ void BM_StockMovementReport(benchmark::State& state)
 BENCHMARK(BM_StockMovementReport)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -49,10 +49,8 @@ Where& Where::addIn(const QString& column, const QList<long long>& ids)
     return *this;
 }
 
-Where& Where::addIds(const QString& column, const QList<long long>& ids, bool asArray)
+QString idArray(const QList<long long>& ids)
 {
-    if (!asArray || ids.isEmpty())
-        return addIn(column, ids);
     QString list;
     list.reserve(ids.size() * 6 + 2);
     list += QLatin1Char('{');
@@ -62,7 +60,14 @@ Where& Where::addIds(const QString& column, const QList<long long>& ids, bool as
         list += QString::number(ids[i]);
     }
     list += QLatin1Char('}');
-    return add(column + QStringLiteral(" = ANY(CAST(? AS bigint[]))"), list);
+    return list;
+}
+
+Where& Where::addIds(const QString& column, const QList<long long>& ids, bool asArray)
+{
+    if (!asArray || ids.isEmpty())
+        return addIn(column, ids);
+    return add(column + QStringLiteral(" = ANY(CAST(? AS bigint[]))"), idArray(ids));
 }
 
 }  // namespace SqlText

@@ -55,6 +55,9 @@ struct Where {
     QString sql() const { return conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions(); }
 };
 
+// The ids as the server's array text ("{1,2,3}"), to bind as one value.
+QString idArray(const QList<long long>& ids);
+
 // Runs f on the ids in slices of at most 500, what the embedded file binds
 // in one statement; with asArray (the server's form, see addIds) on all of
 // them at once.

@@ -11,7 +11,10 @@
 #include "stock/UnitGraph.h"
 
 #include <QSqlQuery>
+#include <QMap>
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <unordered_map>
 
 using SqlText::Where;
@@ -56,9 +59,139 @@ struct LineRate {
     double qty = 0, basQty = 0, disc1Val = 0, disc2 = 0, disc2Val = 0, duty = 0;
 };
 
+// `p(col, ...) AS (...)`: rows of n bound whole numbers, typed so that the
+// server compares them with the year's ids; with asArray (the server's form)
+// one bound array a column, whatever the number of rows.
+QString rowsOf(const QString& name, qsizetype rows, qsizetype n, bool asArray)
+{
+    if (asArray) {
+        const QStringList arrays(n, QStringLiteral("CAST(? AS bigint[])"));
+        return name + QStringLiteral(" AS (SELECT * FROM unnest(") + arrays.join(QStringLiteral(", ")) +
+               QStringLiteral("))");
+    }
+    QStringList row(n, QStringLiteral("CAST(? AS BIGINT)"));
+    const QString one = QStringLiteral("(") + row.join(QStringLiteral(", ")) + QStringLiteral(")");
+    return name + QStringLiteral(" AS (VALUES ") + QStringList(rows, one).join(QStringLiteral(", ")) +
+           QStringLiteral(")");
+}
+
+}  // namespace
+
+QString BillsOfDaysText()
+{
+    return QStringLiteral("SELECT DocDate, min(SPId), max(SPId) FROM SP WHERE DocDate < ? GROUP BY DocDate");
+}
+
+QString HighestBillText(const QString& conditions, qsizetype n, bool asArray)
+{
+    // Materialised, so the server looks each product up once, not once for
+    // the join and again for the columns.
+    return QStringLiteral("WITH ") + rowsOf(QStringLiteral("p(PrdId)"), n, 1, asArray) +
+           QStringLiteral(", x AS MATERIALIZED (SELECT p.PrdId, (SELECT SPDet.SPId FROM SPDet INNER JOIN SP ON "
+                          "SP.SPId = SPDet.SPId WHERE SPDet.PrdId = p.PrdId AND SPDet.SPId <= ? AND ") +
+           conditions +
+           QStringLiteral(" ORDER BY SPDet.SPId DESC LIMIT 1) AS Last FROM p) SELECT x.PrdId, x.Last, SP.DocDate FROM "
+                          "x INNER JOIN SP ON SP.SPId = x.Last");
+}
+
+QString LinesBetweenText(const QString& columns, const QString& where, qsizetype n, bool asArray)
+{
+    return QStringLiteral("WITH ") + rowsOf(QStringLiteral("p(PrdId, Lo, Hi)"), n, 3, asArray) +
+           QStringLiteral(" SELECT ") + columns +
+           QStringLiteral(", SP.DocDate, SP.SPId, SPDet.SPDetId FROM p INNER JOIN SPDet ON SPDet.PrdId = p.PrdId AND "
+                          "SPDet.SPId BETWEEN p.Lo AND p.Hi INNER JOIN SP ON SP.SPId = SPDet.SPId") +
+           where;
+}
+
+namespace {
+
+// Each product's latest line by the bill's date, then bill, then line,
+// through the products' index (PrdId, SPId, SPDetId) rather than every line
+// of the year. Bill ids do not follow dates (a back-dated bill takes the next
+// id), so a product's highest bill M of the kinds is found first; the latest
+// line's bill is dated on or after M's day and is not above M, so it lies
+// between the lowest bill id dated from that day on and M, which in a year
+// of bills in date order is a day's bills.
+template <typename LineOf>
+QHash<long long, LineRate> latestLines(Connection& year, const Where& w, const QString& columns,
+                                       const QList<long long>& prdIds, const QDate& before, LineOf&& lineOf)
+{
+    // The lowest and highest bill id of each day up to the date, from the
+    // dates' index alone; every bill counts, so the bounds hold for any kinds.
+    QMap<QDate, long long> lowest;
+    long long highest = 0;
+    FileStatement::eachRow(year, BillsOfDaysText(), {before}, kStep, [&](const auto& q) {
+        lowest.insert(q.date(0), q.integer(1));
+        highest = std::max(highest, q.integer(2));
+    });
+    QHash<QDate, long long> fromDay;  // the lowest bill id dated on the day or later
+    long long low = std::numeric_limits<long long>::max();
+    for (auto it = lowest.cend(); it != lowest.cbegin();) {
+        --it;
+        low = std::min(low, it.value());
+        fromDay.insert(it.key(), low);
+    }
+    QHash<long long, LineRate> out;
+    if (lowest.isEmpty())
+        return out;
+    struct Key {
+        QDate date;
+        long long spId = 0;
+        long long spDetId = 0;
+    };
+    QHash<long long, Key> best;
+    const bool asArray = !FileStatement::handle(year);
+    SqlText::inSlices(prdIds, asArray, [&](const QList<long long>& piece) {
+        QVariantList params;
+        if (asArray)
+            params << SqlText::idArray(piece);
+        else
+            for (long long id : piece)
+                params << id;
+        params << highest;
+        params << w.params;
+        QList<long long> prds, lows, highs;
+        FileStatement::eachRow(year, HighestBillText(w.conditions(), piece.size(), asArray), params, kStep,
+                               [&](const auto& q) {
+                                   prds << q.integer(0);
+                                   lows << fromDay.value(q.date(2), q.integer(1));
+                                   highs << q.integer(1);
+                               });
+        if (prds.isEmpty())
+            return;
+        QVariantList range;
+        if (asArray)
+            range << SqlText::idArray(prds) << SqlText::idArray(lows) << SqlText::idArray(highs);
+        else
+            for (qsizetype k = 0; k < prds.size(); ++k)
+                range << prds.at(k) << lows.at(k) << highs.at(k);
+        range << w.params;
+        FileStatement::eachRow(year, LinesBetweenText(columns, w.sql(), prds.size(), asArray), range, kStep,
+                               [&](const auto& q) {
+                                   const long long prdId = q.integer(0);
+                                   const Key k{q.date(15), q.integer(16), q.integer(17)};
+                                   auto it = best.find(prdId);
+                                   if (it != best.end()) {
+                                       const Key& was = it.value();
+                                       const bool later = k.date != was.date   ? k.date > was.date
+                                                          : k.spId != was.spId ? k.spId > was.spId
+                                                                               : k.spDetId > was.spDetId;
+                                       if (!later)
+                                           return;
+                                   }
+                                   best.insert(prdId, k);
+                                   out.insert(prdId, lineOf(q));
+                               });
+    });
+    return out;
+}
+
 // Per product the first line of the kinds up to the date in the order given:
-// the latest ("DESC") or, for the landing rate, the earliest line.
-QHash<long long, LineRate> firstLines(const AppState& st, const Choice& c, const QList<int>& kinds, bool latest)
+// the latest ("DESC") or, for the landing rate, the earliest line. The sales
+// lines, most of the year's, are looked up by product; the other kinds are
+// read from their own bills, fewer than a product's lines.
+QHash<long long, LineRate> firstLines(const AppState& st, const Choice& c, const QList<int>& kinds, bool latest,
+                                      const QList<long long>& prdIds = {})
 {
     // The final accounts value the stock of every location.
     const int locId = c.basis == Basis::ClosingStock ? 0 : st.gintLocId;
@@ -83,8 +216,10 @@ QHash<long long, LineRate> firstLines(const AppState& st, const Choice& c, const
         l.duty = q.real(14);
         return l;
     };
-    QHash<long long, LineRate> out;
     Connection& year = StockSql::year(st);
+    if (latest && !prdIds.isEmpty())
+        return latestLines(year, w, columns, prdIds, StockSql::dayAfter(c.date), lineOf);
+    QHash<long long, LineRate> out;
     if (FileStatement::handle(year)) {
         // The embedded file sorts every line of the year to number them; one
         // unordered pass keeping each product's first line by the same order
@@ -242,6 +377,8 @@ QHash<long long, double> Rates(const AppState& st, const Choice& c)
     QHash<long long, Product> byId;
     for (const Product& p : products(st, c))
         byId.insert(p.prdId, p);
+    QList<long long> ids = byId.keys();
+    std::sort(ids.begin(), ids.end());
     StockQuery::Conversions conversions(StockSql::masters(st), st.gintNewId);
 
     // A line's rate in the report unit, as the current-rate look-up gives it.
@@ -330,7 +467,7 @@ QHash<long long, double> Rates(const AppState& st, const Choice& c)
                           c.basis == Basis::LatestLandingPurchase || c.basis == Basis::LandedPurchase;
     switch (c.basis) {
     case Basis::LastPurchase: chain << source(firstLines(st, c, PurchaseKinds(), true), lineRate); break;
-    case Basis::LastSales: chain << source(firstLines(st, c, sales, true), lineRate); break;
+    case Basis::LastSales: chain << source(firstLines(st, c, sales, true, ids), lineRate); break;
     case Basis::MasterPurchase: chain << source(masterRows(st, c, byId, true), masterRate); break;
     case Basis::MasterSales: chain << source(masterRows(st, c, byId, false), masterRate); break;
     case Basis::LastRevisedPurchase: chain << source(firstLines(st, c, PurchaseKinds(), false), landingRate); break;

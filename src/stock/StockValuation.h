@@ -79,6 +79,15 @@ QList<Row> Build(const AppState& st, const Choice& c, const QHash<long long, dou
 // of the unit choice; products without a rate are absent. Throws DbError.
 QHash<long long, double> Rates(const AppState& st, const Choice& c);
 
+// The statements that find each product's latest line of some kinds (see
+// Rates), for their plans: the lowest and highest bill of each day; each of n
+// products' highest bill whose line and bill meet the conditions; the lines
+// of n products between a lowest and a highest bill. With asArray the
+// products come as bound arrays (SqlText::idArray), the server's form.
+QString BillsOfDaysText();
+QString HighestBillText(const QString& conditions, qsizetype n, bool asArray = false);
+QString LinesBetweenText(const QString& columns, const QString& where, qsizetype n, bool asArray = false);
+
 // The value of the products of the choice whose quantity (absent: 0) is
 // above 0, each at its rate by the basis: the closing stock of the profit
 // and loss account and the balance sheet. Told (0, products) first and then

@@ -4,6 +4,7 @@
 #include "stock/ExpiryAgeing.h"
 #include "stock/StockLedger.h"
 #include "core/ReportRun.h"
+#include "core/SqlText.h"
 #include "stock/StockValuation.h"
 
 #include "support/StockReportFixture.h"
@@ -229,6 +230,102 @@ TEST_P(StockReportsTest, ValuationRatesOfADayTakeTheLastBillAndItsLastLine)
         EXPECT_EQ(rows[2].prdId, zinco);
         EXPECT_DOUBLE_EQ(rows[2].rate, rate);
     }
+}
+
+// The last sales line is the bill's date, then the bill, then the line,
+// whatever order the bills were numbered in; a bill gone counts no more.
+TEST_P(StockReportsTest, TheLastSalesLineIsByTheBillsDateThenBillThenLine)
+{
+    auto sale = [&](const QDate& date, const QList<double>& rates) {
+        const long long sp = doc(93, date);
+        for (double r : rates)
+            line(sp, {.prdId = zinco, .unitId = STRIP, .qty = 1, .rate = r, .basRate = r});
+        return sp;
+    };
+    sale(d(2026, 5, 20), {20});
+    sale(d(2026, 5, 25), {21, 22});
+    const long long second = sale(d(2026, 5, 25), {23});
+    const long long backDated = sale(d(2026, 5, 10), {24});
+    sale(d(2026, 6, 5), {25});
+    const long long third = sale(d(2026, 5, 25), {26, 27});
+    struct Step {
+        const char* name;
+        long long deleted;  // its header removed, its lines left behind
+        QDate date;
+        double rate;
+    };
+    const Step steps[] = {
+        {"the later of two bills of a day, its last line", 0, d(2026, 5, 31), 27},
+        {"the back-dated bill of the highest id, the only one by the date", 0, d(2026, 5, 15), 24},
+        {"with the later bill of the day gone, the bill before it", third, d(2026, 5, 31), 23},
+        {"and then the last of the two lines of the first bill of the day", second, d(2026, 5, 31), 22},
+        {"the back-dated bill gone changes nothing", backDated, d(2026, 5, 31), 22},
+        {"nothing sold by the date", 0, d(2026, 5, 9), 0},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        if (s.deleted > 0)
+            yr().exec(QStringLiteral("DELETE FROM SP WHERE SPId = ?"), {s.deleted});
+        const QList<StockValuation::Row> rows = value(StockValuation::Basis::LastSales, s.date);
+        ASSERT_EQ(rows.size(), 3);
+        EXPECT_EQ(rows[2].prdId, zinco);
+        EXPECT_DOUBLE_EQ(rows[2].rate, s.rate);
+        EXPECT_DOUBLE_EQ(rows[0].rate, 8);  // PARACIP's own sale of 15 Apr
+    }
+}
+
+// The latest line of each product is read through the products' lines index
+// (on the file the days through the dates' index), never by scanning the
+// year's lines.
+TEST_P(StockReportsTest, TheLatestLinesReadByTheProductsLinesIndex)
+{
+    const bool server = GetParam() != BackEnd::Files;
+    // The server's planner reads a few test rows whole unless told not to.
+    if (server)
+        yr().execRaw(QStringLiteral("SET enable_seqscan = off"));
+    auto plan = [&](QString sql, QVariantList params) {
+        if (server) {
+            // The server prepares no EXPLAIN: the values go into the text.
+            for (const QVariant& v : std::as_const(params)) {
+                const QString literal = v.typeId() == QMetaType::QDate
+                                            ? QStringLiteral("DATE '%1'").arg(v.toDate().toString(Qt::ISODate))
+                                        : v.typeId() == QMetaType::QString ? QStringLiteral("'%1'").arg(v.toString())
+                                                                           : QString::number(v.toLongLong());
+                sql.replace(sql.indexOf('?'), 1, literal);
+            }
+            params.clear();
+        }
+        QStringList lines;
+        QSqlQuery q = yr().exec((server ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + sql, params);
+        while (q.next())
+            lines << q.value(server ? 0 : 3).toString();
+        return lines.join('\n');
+    };
+    const QString conds = QStringLiteral("SP.NewId = ? AND SP.OldId = ? AND SP.DocDate < ? AND SP.DocId IN (93, 7)");
+    if (server) {
+        const QString highest = plan(StockValuation::HighestBillText(conds, 2, true),
+                                     {SqlText::idArray({zinco, yeast}), 1000, 1, 1, d(2026, 6, 1)});
+        EXPECT_TRUE(highest.contains("Scan Backward using spdet_prdlines")) << highest.toStdString();
+        const QString between =
+            plan(StockValuation::LinesBetweenText(QStringLiteral("SPDet.PrdId, SPDet.Rate"),
+                                                  QStringLiteral(" WHERE ") + conds, 1, true),
+                 {SqlText::idArray({zinco}), SqlText::idArray({1}), SqlText::idArray({1000}), 1, 1, d(2026, 6, 1)});
+        EXPECT_TRUE(between.contains("using spdet_prdlines")) << between.toStdString();
+        yr().execRaw(QStringLiteral("RESET enable_seqscan"));
+        return;
+    }
+    const QString days = plan(StockValuation::BillsOfDaysText(), {d(2026, 6, 1)});
+    EXPECT_TRUE(days.contains("SP_DocDate")) << days.toStdString();
+    const QString highest = plan(StockValuation::HighestBillText(conds, 2), {zinco, yeast, 1000, 1, 1, d(2026, 6, 1)});
+    EXPECT_TRUE(highest.contains("SEARCH SPDet USING COVERING INDEX SPDet_PrdLines (PrdId=? AND SPId<?)"))
+        << highest.toStdString();
+    EXPECT_TRUE(highest.contains("SEARCH SP USING INTEGER PRIMARY KEY")) << highest.toStdString();
+    const QString between = plan(StockValuation::LinesBetweenText(QStringLiteral("SPDet.PrdId, SPDet.Rate"),
+                                                                  QStringLiteral(" WHERE ") + conds, 1),
+                                 {zinco, 1, 1000, 1, 1, d(2026, 6, 1)});
+    EXPECT_TRUE(between.contains("SPDet_PrdLines (PrdId=? AND SPId>? AND SPId<?)")) << between.toStdString();
+    for (const QString& p : {highest, between})
+        EXPECT_FALSE(p.contains("SCAN SPDet") || p.contains("SCAN SP ")) << p.toStdString();
 }
 
 TEST_P(StockReportsTest, ValuationOfOneGroupInBoxesAndOnAnEarlierDate)
