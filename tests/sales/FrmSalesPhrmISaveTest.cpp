@@ -238,8 +238,8 @@ TEST_P(FrmSalesPhrmISaveTest, SaveAndPrintPrintsTheSavedBill)
         QStringLiteral("INSERT INTO PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName) VALUES (1, ?, 2, 93, '2')"),
         {st().gintNewId});
     QStringList ran;
-    TextLayouts::Add(QStringLiteral("mdlBill8X6"), [&](AppState& s, int) {
-        ran << QStringLiteral("%1 %2 %3").arg(s.glngSpId).arg(s.gintDocId).arg(s.gstrAmtWords.left(7));
+    TextLayouts::Add(QStringLiteral("mdlBill8X6"), [&](AppState&, const PrintRequest& r, int) {
+        ran << QStringLiteral("%1 %2 %3").arg(r.spId).arg(r.docId).arg(r.amtWords.left(7));
     });
     auto w = newBill();
     w->settings.intPrintMode = 0;
@@ -247,7 +247,10 @@ TEST_P(FrmSalesPhrmISaveTest, SaveAndPrintPrintsTheSavedBill)
     QTest::keyClick(w.get(), Qt::Key_F12);
     EXPECT_TRUE(w->blnSaved);
     EXPECT_EQ(ran, QStringList{QStringLiteral("1 93 Rupees ")});
+    // The saved bill went in the request; AppState keeps what it had.
     EXPECT_EQ(st().gintDocId, 5);
+    EXPECT_EQ(st().glngSpId, 0);
+    EXPECT_EQ(st().gstrAmtWords, QString());
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
     TextLayouts::Remove(QStringLiteral("mdlBill8X6"));
 }
