@@ -173,7 +173,15 @@ TEST_P(VoucherWindowTest, PrintHandsTheShownVoucherToItsDialogInTheRequest)
 {
     const long long id =
         saveVoucher(Voucher::KindJournal, QStringLiteral("J"), 7, QDate(2026, 6, 12), kPartyA, {line(kRent, 100)}, 100);
-    auto w = open("frmJVWP");
+    // The window as the program makes it, with its own print dialog.
+    WindowRegistry::clear();
+    AccountsWindows::registerAll();
+    std::unique_ptr<VoucherWindow> w(
+        qobject_cast<VoucherWindow*>(WindowRegistry::create(QStringLiteral("frmJVWP"), st(), OpenRequest{})));
+    ASSERT_NE(w, nullptr);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     w->txtDocNo[0]->setText(QStringLiteral("J"));
     typeTab(w->txtDocNo[1], QStringLiteral("7"));
     ASSERT_EQ(w->lngFile1Id, id);

@@ -157,6 +157,8 @@ TEST_P(FrmStockAdjustWindowTest, EachKindTypedSavedShownPrintedAndDeleted)
             });
             w->CmdPrint->click();
         }
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         EXPECT_EQ(viewed.docId, k.docId);
         EXPECT_EQ(viewed.sf1Id, saved);
         EXPECT_EQ(st().gintDocId, kindBefore);

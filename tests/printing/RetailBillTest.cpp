@@ -557,7 +557,7 @@ TEST_P(RetailBillTest, TheReturnLessensTheNetAmountItsWordsAndTheRunningTotal)
     d.returnLines = 2;
     const QString written = QString::fromLatin1(print(QStringLiteral("MdlBriselSNR"), d));
     const QString words = QStringLiteral("Rupees Seventeen And Paise Ninety- Three");
-    EXPECT_EQ(st().gstrAmtWords, words);
+    EXPECT_EQ(st().gstrAmtWords, QString());  // printed, not left in AppState
     EXPECT_TRUE(written.contains(QStringLiteral("\x0f          ") + words + QString(45 - words.size() + 15, u' ') +
                                  QStringLiteral("          17.93\r\n")))
         << written.toStdString();

@@ -96,7 +96,8 @@ TEST_P(FrmSalesPhrmISaveTest, SaveWritesTheBillAndClearsTheWindow)
               QStringList{QStringLiteral("docno=%1 act1id=%2 upstk=1").arg(no).arg(rama)});
     EXPECT_EQ(count(QStringLiteral("SPDet")), 1);
     EXPECT_EQ(count(QStringLiteral("MdlsDefM")), 2);
-    EXPECT_EQ(st().glngSpId, 1);
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT SPId FROM SP")).toLongLong(), 1);
+    EXPECT_EQ(st().glngSpId, 0);  // the saved bill is not left in AppState
     EXPECT_EQ(billWiseDialogs, 1) << "the party settles the new bill";
     // Cleared for the next bill.
     EXPECT_EQ(w->state.lngTrnId, 0);
