@@ -8,6 +8,7 @@
 #include "SyntheticData.h"
 #include "VoucherData.h"
 #include "accounts/LedgerBook.h"
+#include "accounts/LedgerReport.h"
 #include "accounts/MultiLedger.h"
 #include "accounts/TraditionalDayBook.h"
 #include "accounts/VoucherRegisters.h"
@@ -157,9 +158,10 @@ static void BM_LedgerPreviewFirstPage(benchmark::State& state)
 }
 BENCHMARK(BM_LedgerPreviewFirstPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The same ledger sent to the screen as the window sends it, up to its first
-// page: the preview shows it once its rows are read back and reads on from
-// the event loop. From a run built once (0) or built first (1).
+// The same ledger sent to the screen, up to its first page: the preview
+// shows it once its first rows are in and lays out the rest from the event
+// loop. From a run built once (0), a run built first (1, as the window did),
+// or the rows built and shown without a run (2, as the window does now).
 static void BM_LedgerShownFirstPage(benchmark::State& state)
 {
     AppState& st = year().st;
@@ -168,6 +170,10 @@ static void BM_LedgerShownFirstPage(benchmark::State& state)
     ReportRequest r(st);
     r.setReportFileName(QStringLiteral("\\rptLedger.rpt"));
     TimeShownReport(state, false, [&] {
+        if (state.range(0) == 2) {
+            LedgerReport::Run(r, LedgerBook::Build(st, ask), false);
+            return;
+        }
         if (state.range(0) == 1)
             run = LedgerBook::ProsLedg(st, ask, run);
         r.setSelectionFormula(QStringLiteral("{ActLedg.ActLedgId} = %1").arg(run));
@@ -175,7 +181,7 @@ static void BM_LedgerShownFirstPage(benchmark::State& state)
     });
     LedgerBook::DeleteRun(*st.gcnDatWk, run);
 }
-BENCHMARK(BM_LedgerShownFirstPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LedgerShownFirstPage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The cash book of the year as its window gets it: the run written and its
 // rows in hand, read back from the run (0, as the window did) or kept from
@@ -248,10 +254,11 @@ BENCHMARK(BM_CashBookFirstPage)->Unit(benchmark::kMillisecond);
 // The multiple ledger of every account of the company over the voucher year,
 // as its window prints it: the openings in one grouped query, every voucher
 // of the period read once and kept, each account's rows made in turn (the
-// window prints them before it makes the next), and the last account's run
-// written (it stays until the window closes).
+// window prints them before it makes the next); the last account's run
+// written after (0, as the window did) or not (1, as it does now).
 static void BM_MultipleLedgerVoucherYear(benchmark::State& state)
 {
+    const bool written = state.range(0) == 0;
     AppState& st = year().st;
     Connection& datWk = *st.gcnDatWk;
     long long run = 0;
@@ -266,7 +273,7 @@ static void BM_MultipleLedgerVoucherYear(benchmark::State& state)
         for (qsizetype i = 0; i < ledgers.size(); ++i) {
             ledgers.rows(i, ledger);
             rows += ledger.size();
-            if (i == ledgers.size() - 1)
+            if (written && i == ledgers.size() - 1)
                 run = LedgerBook::WriteRun(datWk, run, ledger);
         }
         accounts = ids.size();
@@ -275,7 +282,7 @@ static void BM_MultipleLedgerVoucherYear(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(rows);
     LedgerBook::DeleteRun(datWk, run);
 }
-BENCHMARK(BM_MultipleLedgerVoucherYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MultipleLedgerVoucherYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // What a trial balance asks: every account's balance at a date, for all cost
 // centres (0) or one (1), at the year's end and in its middle.

@@ -7,6 +7,7 @@
 #include "core/ui/DateField.h"
 #include "printing/ReportRequest.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -37,6 +38,10 @@ void TimeShownReport(benchmark::State& state, bool whole, Open&& open)
         pages = shown->pageCount();
         rows = shown->rowCount;
         shown.reset();  // the preview closes: the reading stops
+        // Its pending slice sees the preview gone and lets the run go.
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
     }
     ReportRequest::setPresenter(old);
     state.counters["pages"] = pages;

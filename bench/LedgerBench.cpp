@@ -2,9 +2,9 @@
 // (see YearData.h) with its rows in hand, one account at a time (second
 // argument 0: its opening, postings and names read and its run written and
 // read back per account, as the window once did) or all at once as the
-// window prints them now (1: one grouped opening query, one read of all the
+// window printed them (1: one grouped opening query, one read of all the
 // postings, each account's rows made in turn, the last account's run
-// written).
+// written), or as it prints them now (2: the same, no run written).
 // First argument 0 embedded, 1 the PostgreSQL server of KV_TEST_PGHOST.
 #include "YearData.h"
 
@@ -18,7 +18,8 @@ namespace {
 void BM_MultipleLedgerYear(benchmark::State& state)
 {
     YearData::OnYear(state, [&](YearData::Year& y) {
-        const bool atOnce = state.range(1) == 1;
+        const bool atOnce = state.range(1) >= 1;
+        const bool written = state.range(1) == 1;
         Connection& datWk = *y.st.gcnDatWk;
         long long run = 0;
         qsizetype rows = 0, accounts = 0;
@@ -34,7 +35,7 @@ void BM_MultipleLedgerYear(benchmark::State& state)
                 for (qsizetype i = 0; i < ledgers.size(); ++i) {
                     ledgers.rows(i, ledger);
                     rows += ledger.size();
-                    if (i == ledgers.size() - 1)
+                    if (written && i == ledgers.size() - 1)
                         run = LedgerBook::WriteRun(datWk, run, ledger);
                 }
             } else {
@@ -54,7 +55,7 @@ void BM_MultipleLedgerYear(benchmark::State& state)
     });
 }
 BENCHMARK(BM_MultipleLedgerYear)
-    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3)

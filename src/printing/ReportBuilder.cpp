@@ -1053,6 +1053,7 @@ public:
         m_numericKey = keyType == QLatin1String("long") || keyType == QLatin1String("int") ||
                        keyType == QLatin1String("smallint") || keyType == QLatin1String("byte");
         m_none = QVariantList(m_columns.size());
+        m_first = int(fields.size());
         for (const QString& c : m_columns) {
             const QString f = l.alias + QLatin1Char('.') + c;
             fields << f;
@@ -1062,8 +1063,8 @@ public:
         }
     }
 
-    // Adds the looked-up values to the rows from `from` on.
-    void fill(QList<QVariantList>& rows, qsizetype from)
+    // Adds the looked-up values to the rows from `from` on (those not yet done()).
+    void fill(TypedRows& rows, qsizetype from, qsizetype end)
     {
         if (m_columns.isEmpty())
             return;
@@ -1073,11 +1074,11 @@ public:
                               QStringLiteral("The %1 database of report %2 is not open.").arg(m_l.data, m_def.name));
         // The keys not met before, read a few hundred to a query. A numeric key
         // is held as its number: a year's lines meet the same few thousand keys.
-        QList<QVariant> keys(rows.size() - from);
+        QList<QVariant> keys(end - from);
         QStringList wanted;
         QHash<QString, QVariant> bound;
-        for (qsizetype i = from; i < rows.size(); ++i) {
-            QVariant k = m_source >= 0 && m_source < rows[i].size() ? rows[i][m_source] : QVariant();
+        for (qsizetype i = from; i < end; ++i) {
+            QVariant k = m_source >= 0 ? rows.value(i, m_source) : QVariant();
             if (m_numericKey && !k.isNull() && k.typeId() == QMetaType::QString)
                 k = static_cast<long long>(LibFun01::Val(k.toString()));
             if (m_numericKey && !k.isNull()) {
@@ -1131,7 +1132,7 @@ public:
                 else
                     m_byText.insert(id, std::nullopt);
             }
-            for (qsizetype i = from; i < rows.size(); ++i) {
+            for (qsizetype i = from; i < end; ++i) {
                 const QVariant& k = keys[i - from];
                 const QVariantList* values = &m_none;
                 if (k.isNull()) {
@@ -1144,7 +1145,8 @@ public:
                     if (it != m_byText.constEnd() && *it)
                         values = &**it;
                 }
-                rows[i] << *values;
+                for (int c = 0; c < values->size(); ++c)
+                    rows.append(m_first + c, values->at(c));
             }
         } catch (const DbError& e) {
             throw ReportError(ReportError::Data, QStringLiteral("(%1) %2").arg(e.step(), e.description()));
@@ -1163,6 +1165,7 @@ private:
     const QStringList m_columns;
     QString m_kind;
     int m_source = -1;
+    int m_first = 0;  // the place of the first looked-up field in a row
     QString m_prefer;
     QVariantList m_preferParams;
     bool m_numericKey = false;
@@ -1422,11 +1425,10 @@ struct Reading::Impl : Connection::OpenRead {
     ConnectionPtr cn;
     QStringList fields;
     QHash<QString, QString> types;
-    qsizetype room = 0;
     std::vector<std::unique_ptr<Lookup>> lookups;
     QHash<QString, int> at;
     QList<QList<int>> computeFrom;  // each computed value's fields' places
-    std::shared_ptr<ValueRows> rows = std::make_shared<ValueRows>();
+    std::shared_ptr<TypedRows> rows = std::make_shared<TypedRows>();
     // The embedded file's statement, stepped a slice at a time.
     std::unique_ptr<FileStatement> statement;
     // The server's rows, which its query gives all at once, or the file's
@@ -1442,14 +1444,12 @@ struct Reading::Impl : Connection::OpenRead {
     Impl(const AppState& st, const ReportDefinition& def) : st(st), def(def) {}
     ~Impl() override { endStatement(); }
 
-    QVariantList statementRow() const
+    // The statement's row in hand put at the end of the rows' columns.
+    void takeStatementRow()
     {
-        QVariantList row;
-        row.reserve(room);
         const int n = int(q.fields.size());
         for (int i = 0; i < n; ++i)
-            row << statement->value(i);
-        return row;
+            rows->append(i, statement->value(i));
     }
     void endStatement()
     {
@@ -1463,51 +1463,61 @@ struct Reading::Impl : Connection::OpenRead {
     {
         if (!statement)
             return;
-        QList<QVariantList> rest;
+        const qsizetype from = rows->size();
         try {
             while (statement->next())
-                rest << statementRow();
+                takeStatementRow();
         } catch (const DbError& e) {
             failed = e;
         }
         endStatement();
         if (!failed) {
-            QList<QVariantList> done = rest;
             try {
-                complete(done);
-                rows->rows.append(std::move(done));
+                complete(from);
                 whole = true;
                 return;
             } catch (const std::exception&) {
                 // told when the slices are read again from the rows kept below
             }
         }
-        serverRows << rest;
+        serverRows << rows->lists(from, int(q.fields.size()));
+        rows->truncate(from);
     }
     void letGo() override { statement.reset(); }
 
-    // A slice's looked-up values, the filter after them and the computed values.
-    void complete(QList<QVariantList>& slice)
+    // The rows appended from `from` on given their looked-up values, the
+    // filter after them and the computed values, then counted.
+    void complete(qsizetype from)
     {
-        for (const std::unique_ptr<Lookup>& l : lookups)
-            l->fill(slice, 0);
-        if (q.afterLookups) {
-            QList<QVariantList> kept;
-            for (QVariantList& row : slice) {
-                const FieldValue get = [&](const SelectionFormula::Field& f) { return row.value(place(f)); };
-                if (matches(q.afterLookups, get))
-                    kept << std::move(row);
+        try {
+            // The raw fields grow together: the first's length ends the slice.
+            qsizetype end = rows->filled(0);
+            for (const std::unique_ptr<Lookup>& l : lookups)
+                l->fill(*rows, from, end);
+            if (q.afterLookups) {
+                QList<bool> keep(end - from);
+                for (qsizetype r = from; r < end; ++r) {
+                    const FieldValue get = [&](const SelectionFormula::Field& f) { return rows->value(r, place(f)); };
+                    keep[r - from] = matches(q.afterLookups, get);
+                }
+                rows->keepOnly(from, keep);
+                end = rows->filled(0);
             }
-            slice = std::move(kept);
-        }
-        for (int c = 0; c < def.computes.size(); ++c) {
-            const QList<int>& from = computeFrom.at(c);
-            QVariantList values(from.size());
-            for (QVariantList& row : slice) {
-                for (int i = 0; i < from.size(); ++i)
-                    values[i] = row.value(from.at(i));
-                row << def.computes.at(c).evaluate(values);
+            const int first = int(fields.size() - def.computes.size());
+            QVariantList values;
+            for (int c = 0; c < def.computes.size(); ++c) {
+                const QList<int>& places = computeFrom.at(c);
+                values.resize(places.size());
+                for (qsizetype r = from; r < end; ++r) {
+                    for (int i = 0; i < places.size(); ++i)
+                        values[i] = rows->value(r, places.at(i));
+                    rows->append(first + c, def.computes.at(c).evaluate(values));
+                }
             }
+            rows->done();
+        } catch (...) {
+            rows->truncate(from);
+            throw;
         }
     }
 
@@ -1525,7 +1535,6 @@ struct Reading::Impl : Connection::OpenRead {
             at.insert(fields.at(i).toLower(), i);
     }
 };
-
 Reading::Reading(const AppState& st, const ReportDefinition& def, const QString& selectionFormula)
     : m(std::make_unique<Impl>(st, def))
 {
@@ -1544,11 +1553,10 @@ Reading::Reading(const AppState& st, const ReportDefinition& def, const QString&
             m->types.insert(f.toLower(), t);
     }
     m->fields = m->q.fields;
-    // Room for the looked-up and computed values that join each row.
-    m->room = m->fields.size() + def.computes.size();
+    m->rows->addFields(int(m->fields.size()));
     for (const ReportLookup& l : m->def.lookups) {
         m->lookups.push_back(std::make_unique<Lookup>(st, m->def, l, m->fields, m->types, m->q.afterLookups));
-        m->room += lookupColumns(def, l, m->q.afterLookups).size();
+        m->rows->addFields(int(m->fields.size()) - m->rows->fieldCount(), true);
     }
     m->index();
     // Computed values join each row as fields of their own, in their order.
@@ -1562,6 +1570,7 @@ Reading::Reading(const AppState& st, const ReportDefinition& def, const QString&
         m->types.insert(m->fields.last().toLower(), QStringLiteral("double"));
         m->index();
     }
+    m->rows->addFields(int(def.computes.size()));
     // The filter after the look-ups sees the fields before the computed ones.
     for (qsizetype i = looked; i < m->fields.size(); ++i)
         m->at.remove(m->fields.at(i).toLower());
@@ -1585,7 +1594,7 @@ Reading::Reading(const AppState& st, const ReportDefinition& def, const QString&
             const int n = int(m->q.fields.size());
             FileStatement::eachRowKept(*m->cn, m->q.sql, m->q.params, step, [&](const auto& r) {
                 QVariantList row;
-                row.reserve(m->room);
+                row.reserve(n);
                 for (int i = 0; i < n; ++i)
                     row << r.value(i);
                 m->serverRows << std::move(row);
@@ -1602,7 +1611,7 @@ const QStringList& Reading::fields() const { return m->fields; }
 
 const QHash<QString, QString>& Reading::types() const { return m->types; }
 
-std::shared_ptr<const ValueRows> Reading::rows() const { return m->rows; }
+std::shared_ptr<const TypedRows> Reading::rows() const { return m->rows; }
 
 bool Reading::isWhole() const { return m->whole; }
 
@@ -1616,22 +1625,21 @@ bool Reading::read(qsizetype n)
         m->whole = true;
         return false;
     }
-    QList<QVariantList> slice;
+    const qsizetype from = m->rows->size();
     try {
         if (m->statement) {
-            while (slice.size() < n) {
+            for (qsizetype got = 0; got < n; ++got) {
                 if (!m->statement->next()) {
                     m->endStatement();
                     m->whole = true;
                     break;
                 }
-                slice << m->statementRow();
+                m->takeStatementRow();
             }
         } else {
             const qsizetype take = qMin(n, m->serverRows.size() - m->serverAt);
-            slice.reserve(take);
             for (qsizetype i = 0; i < take; ++i)
-                slice << std::move(m->serverRows[m->serverAt + i]);
+                m->rows->append(std::exchange(m->serverRows[m->serverAt + i], {}));
             m->serverAt += take;
             if (m->failed && take == 0)
                 throw *m->failed;
@@ -1641,12 +1649,12 @@ bool Reading::read(qsizetype n)
             }
         }
     } catch (const DbError& e) {
+        m->rows->truncate(from);
         m->endStatement();
         m->whole = true;
         throw ReportError(ReportError::Data, QStringLiteral("(%1) %2").arg(e.step(), e.description()));
     }
-    m->complete(slice);
-    m->rows->rows.append(std::move(slice));
+    m->complete(from);
     return !m->whole;
 }
 
@@ -1662,7 +1670,7 @@ ReadRows readRows(const AppState& st, const ReportDefinition& def, const QString
     Reading reading(st, def, selectionFormula);
     while (reading.read(std::numeric_limits<qsizetype>::max())) {
     }
-    QList<QVariantList> rows = reading.rows()->rows;
+    QList<QVariantList> rows = reading.rows()->lists();
     const QStringList& fields = reading.fields();
     // Groups on a looked-up field are put in order here, the database's order kept within them.
     if (groupsOnLookups(def)) {

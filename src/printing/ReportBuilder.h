@@ -8,6 +8,7 @@
 #include "printing/ReportDocument.h"
 
 #include <QHash>
+#include <vector>
 #include <memory>
 #include <optional>
 
@@ -73,6 +74,60 @@ public:
     QList<QVariantList> rows;
 };
 
+// Rows kept a column at a time, each value in its own kind (a whole number,
+// a double, a date, a text shared with the equal ones before it), given
+// back as the same QVariant it was put in as: a year's register is 800,000
+// rows of twenty values, too many for a list of values a row.
+class TypedRows : public RowSource {
+public:
+    explicit TypedRows(int fields = 0);
+    TypedRows(const TypedRows&) = delete;
+    TypedRows& operator=(const TypedRows&) = delete;
+    qsizetype size() const override { return m_size; }
+    QVariant value(qsizetype row, int field) const override;
+    int fieldCount() const { return int(m_columns.size()); }
+    // Fields join at the end (the looked-up and computed ones); a looked-up
+    // field's texts come again for each row of the same key.
+    void addFields(int count, bool lookedUp = false);
+    // A value at the end of the field's column; the rows count once done().
+    void append(int field, const QVariant& v);
+    void append(const QVariantList& row);
+    // The values in the field's column: the rows counted and those appended since.
+    qsizetype filled(int field) const
+    {
+        return field >= 0 && std::size_t(field) < m_columns.size() ? m_columns[std::size_t(field)].count() : 0;
+    }
+    // The rows appended since the last done() count from here on.
+    void done();
+    // The rows from `from` on whose keep is false leave, in every column.
+    void keepOnly(qsizetype from, const QList<bool>& keep);
+    // Every column cut to its first n rows.
+    void truncate(qsizetype n);
+    // The rows (of every field, or of the first `fields`) as lists of values.
+    QList<QVariantList> lists(qsizetype from = 0, int fields = -1) const;
+    // The same for the whole-run layouts: reading.rows()->rows.
+    struct Lists {
+        const TypedRows* of;
+        operator QList<QVariantList>() const { return of->lists(); }
+    };
+    const Lists rows{this};
+
+private:
+    enum Kind : quint8 { Invalid, NullText, Integer, Whole, Real, Text, Date, Other };
+    struct Column {
+        std::vector<quint8> kinds;
+        std::vector<quint64> bits;  // the number, the double's bits, the day or the place in texts/others
+        QList<QString> texts;
+        QList<QVariant> others;
+        const void* lastText = nullptr;  // the data of texts.last()
+        bool lookedUp = false;
+        QHash<const void*, quint32> textAt;  // a looked-up field's texts by their shared data
+        qsizetype count() const { return qsizetype(kinds.size()); }
+    };
+    std::vector<Column> m_columns;
+    qsizetype m_size = 0;
+};
+
 // The rows of a definition read from its database a slice at a time: the
 // embedded file's statement is stepped on as more are asked for (the
 // server's query gives its rows at once), each slice looked up, filtered and
@@ -85,7 +140,7 @@ public:
     const QStringList& fields() const;
     const QHash<QString, QString>& types() const;
     // The rows read so far.
-    std::shared_ptr<const ValueRows> rows() const;
+    std::shared_ptr<const TypedRows> rows() const;
     // Reads about n more rows; false when none remain. A run whose company
     // was closed under it stops there.
     bool read(qsizetype n);

@@ -11,9 +11,10 @@ void appendFit(QString& out, const QString& text, int width, Qt::Alignment align
     }
     const int pad = width - int(text.size());
     const int before = (align & Qt::AlignRight) ? pad : (align & Qt::AlignHCenter) ? pad / 2 : 0;
-    out.append(QString(before, QLatin1Char(' ')));
+    // Padded in place: a year's text is millions of cells.
+    out.resize(out.size() + before, QLatin1Char(' '));
     out += text;
-    out.append(QString(pad - before, QLatin1Char(' ')));
+    out.resize(out.size() + pad - before, QLatin1Char(' '));
 }
 
 }  // namespace
@@ -86,6 +87,13 @@ void ReportPages::setWhole()
         m_store->changed();
 }
 
+ReportPage ReportPages::made(qsizetype page) const
+{
+    Q_ASSERT(page >= 0 && page < size());
+    const std::optional<ReportPage>& p = m_store->pages[std::size_t(page)];
+    return p ? *p : m_store->make(int(page));
+}
+
 bool ReportPages::isLaidOut(qsizetype page) const
 {
     return page >= 0 && page < size() && m_store->pages[std::size_t(page)].has_value();
@@ -153,8 +161,14 @@ QString ReportDocument::pageText(int page) const
     if (page < 0 || page >= pages.size())
         return {};
     QString out;
-    const QList<ReportLine>& lines = pages[page].lines;
-    out.reserve(lines.size() * (textWidth() + 1));
+    appendPageText(out, pages[page]);
+    return out;
+}
+
+void ReportDocument::appendPageText(QString& out, const ReportPage& page) const
+{
+    const QList<ReportLine>& lines = page.lines;
+    out.reserve(out.size() + lines.size() * (textWidth() + 1));
     for (const ReportLine& l : lines) {
         const qsizetype start = out.size();
         appendLine(out, l);
@@ -166,7 +180,6 @@ QString ReportDocument::pageText(int page) const
     }
     if (lines.isEmpty())
         out += QLatin1Char('\n');
-    return out;
 }
 
 QString ReportDocument::text() const

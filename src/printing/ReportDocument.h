@@ -53,6 +53,9 @@ public:
     const ReportPage& first() const { return at(0); }
     const ReportPage& last() const { return at(size() - 1); }
     bool isLaidOut(qsizetype page) const;
+    // The page laid out, not kept when it was not laid out before (a file
+    // written page by page holds one page at a time).
+    ReportPage made(qsizetype page) const;
     qsizetype laidOutCount() const { return m_store ? m_store->laidOut : 0; }
 
     // A run still growing: pages are added as their rows are read.
@@ -132,6 +135,7 @@ struct ReportDocument {
     int textWidth(int section = 0) const;
     // One page as text: cells padded or cut to their widths.
     QString pageText(int page) const;
+    void appendPageText(QString& out, const ReportPage& page) const;
     // Every page, pages separated by a form feed.
     QString text() const;
     // One line as text.

@@ -211,17 +211,23 @@ void writeText(const ReportDocument& doc, const QString& fileName)
     ensureFolder(fileName);
     QSaveFile f(fileName);
     if (f.open(QIODevice::WriteOnly)) {
-        QTextStream out(&f);
-        out.setEncoding(QStringConverter::Utf8);
-        // A page at a time: a year's text replaced whole moves the rest of it at each line.
-        for (int p = 0; p < doc.pageCount(); ++p) {
+        // A page at a time, each made, written and let go: a year's day book
+        // is 22,000 pages.
+        QStringEncoder utf8(QStringConverter::Utf8);
+        QString page;
+        QByteArray bytes;
+        bool written = true;
+        for (int p = 0; p < doc.pageCount() && written; ++p) {
+            page.clear();
             if (p > 0)
-                out << QLatin1Char('\f');
-            QString page = doc.pageText(p);
-            out << page.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+                page += QLatin1Char('\f');
+            doc.appendPageText(page, doc.pages.made(p));
+            page.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+            bytes.resize(utf8.requiredSpace(page.size()));
+            const char* end = utf8.appendToBuffer(bytes.data(), page);
+            written = f.write(bytes.constData(), end - bytes.constData()) == end - bytes.constData();
         }
-        out.flush();
-        if (f.commit())
+        if (written && f.commit())
             return;
     }
     throw ReportError(ReportError::Output, QStringLiteral("The file \"%1\" could not be written: %2")

@@ -142,7 +142,7 @@ double LXGetBillAmt(Connection& cn, Connection& year, long long spId, int modelN
 
 QString NullAsZeroSql(const QString& expression, const QString& table) { return zeroed(expression, table); }
 
-AmountSql BillAmtSql(Model model, bool retailInclusive, const QString& lineTable, const QString& headTable)
+AmountSql BillAmtFormula(Model model, bool retailInclusive)
 {
     const Formula* f = nullptr;
     switch (model) {
@@ -152,7 +152,15 @@ AmountSql BillAmtSql(Model model, bool retailInclusive, const QString& lineTable
     case Model::Retail: f = retailInclusive ? &kRetailIncl : &kRetailExcl; break;
     case Model::None: return {QStringLiteral("0"), QStringLiteral("0")};
     }
-    return {zeroed(f->lines, lineTable), zeroed(f->footer, headTable)};
+    return {f->lines, f->footer};
+}
+
+AmountSql BillAmtSql(Model model, bool retailInclusive, const QString& lineTable, const QString& headTable)
+{
+    if (model == Model::None)
+        return {QStringLiteral("0"), QStringLiteral("0")};
+    const AmountSql f = BillAmtFormula(model, retailInclusive);
+    return {zeroed(f.lines, lineTable), zeroed(f.footer, headTable)};
 }
 
 }  // namespace LXLibBillAmount

@@ -40,5 +40,7 @@ struct AmountSql {
 // counting as 0.
 QString NullAsZeroSql(const QString& expression, const QString& table);
 AmountSql BillAmtSql(Model model, bool retailInclusive, const QString& lineTable, const QString& headTable);
+// The same formulas as written, over the bare column names.
+AmountSql BillAmtFormula(Model model, bool retailInclusive);
 
 }  // namespace LXLibBillAmount

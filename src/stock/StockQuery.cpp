@@ -5,6 +5,7 @@
 
 #include <QSqlQuery>
 #include <algorithm>
+#include <map>
 #include <unordered_map>
 
 namespace StockQuery {
@@ -75,8 +76,10 @@ void addProducts(SqlText::Where& w, const Journal& j, const QString& column)
 // One product (or a few): its lines joined to their headers, summed by unit and kind;
 // the kinds are told apart afterwards, over these few sums. Kind lists in
 // the statement would make SQLite build a temporary table for each at every
-// call, which costs more than the whole look-up.
-Sql journalOfProduct(const Journal& j, bool opening)
+// call, which costs more than the whole look-up. Not grouped: each line
+// with its header's kind, the lines first and each header by its key, for
+// the caller to sum (on the file, SQLite's grouping sorts every line).
+Sql journalOfProduct(const Journal& j, bool opening, bool grouped = true, bool headerIndex = false)
 {
     Sql out;
     if (opening) {
@@ -115,10 +118,16 @@ Sql journalOfProduct(const Journal& j, bool opening)
         w.conds << cond;
         w.params << rangeParams;
     }
-    out.text += QStringLiteral("SELECT 1, SF2.PrdId, SF2.UnitId, SF1.DocId, sum(coalesce(SF2.BasQty, 0)), "
-                               "sum(coalesce(SF2.Qty, 0)), sum(coalesce(SF2.Qty1, 0)) FROM SF2 INNER JOIN SF1 ON "
-                               "SF1.SF1Id = SF2.SF1Id") +
-                w.sql() + QStringLiteral(" GROUP BY SF2.PrdId, SF2.UnitId, SF1.DocId");
+    if (grouped)
+        out.text += QStringLiteral("SELECT 1, SF2.PrdId, SF2.UnitId, SF1.DocId, sum(coalesce(SF2.BasQty, 0)), "
+                                   "sum(coalesce(SF2.Qty, 0)), sum(coalesce(SF2.Qty1, 0)) FROM SF2 INNER JOIN SF1 ON "
+                                   "SF1.SF1Id = SF2.SF1Id") +
+                    w.sql() + QStringLiteral(" GROUP BY SF2.PrdId, SF2.UnitId, SF1.DocId");
+    else
+        out.text += QStringLiteral("SELECT 1, SF2.PrdId, SF2.UnitId, SF1.DocId, SF2.BasQty, SF2.Qty, SF2.Qty1 FROM SF2 "
+                                   "CROSS JOIN SF1 ") +
+                    (headerIndex ? QStringLiteral("INDEXED BY SF1_Stock ") : QString()) +
+                    QStringLiteral("ON SF1.SF1Id = SF2.SF1Id") + w.sql();
     out.params << w.params;
     return out;
 }
@@ -126,32 +135,87 @@ Sql journalOfProduct(const Journal& j, bool opening)
 // Folds rows of (source, product, unit, kind, sums) into signed sums by
 // product and unit: opening rows as they are, 147 inward, the listed kinds
 // by their direction, any other kind left out.
-std::vector<UnitSums> foldKinds(QSqlQuery& q, const Journal& j)
-{
-    std::vector<UnitSums> out;
-    while (q.next()) {
-        const bool opening = q.value(0).toInt() == 0;
-        const int docId = q.value(3).toInt();
+class KindFold {
+public:
+    explicit KindFold(const Journal& j) : m_j(j) {}
+    void add(bool opening, int docId, long long prdId, int unitId, double bas, double qty, double free)
+    {
         double sign = 0;
-        if (opening || (j.withAlwaysInward && docId == StockMath::kAlwaysInwardDocId) || j.inward.contains(docId))
+        if (opening || (m_j.withAlwaysInward && docId == StockMath::kAlwaysInwardDocId) || m_j.inward.contains(docId))
             sign = 1;
-        else if (j.outward.contains(docId))
+        else if (m_j.outward.contains(docId))
             sign = -1;
         if (sign == 0)
-            continue;
-        const long long prdId = q.value(1).toLongLong();
-        const int unitId = q.value(2).toInt();
-        auto it = std::find_if(out.begin(), out.end(),
+            return;
+        auto it = std::find_if(m_out.begin(), m_out.end(),
                                [&](const UnitSums& u) { return u.prdId == prdId && u.unitId == unitId; });
-        if (it == out.end()) {
-            out.push_back({prdId, unitId, 0, 0, 0});
-            it = out.end() - 1;
+        if (it == m_out.end()) {
+            m_out.push_back({prdId, unitId, 0, 0, 0});
+            it = m_out.end() - 1;
         }
-        it->bas += sign * StockSql::num(q.value(4));
-        it->qty += sign * StockSql::num(q.value(5));
-        it->free += sign * StockSql::num(q.value(6));
+        it->bas += sign * bas;
+        it->qty += sign * qty;
+        it->free += sign * free;
     }
-    return out;
+    std::vector<UnitSums> take() { return std::move(m_out); }
+
+private:
+    const Journal& m_j;
+    std::vector<UnitSums> m_out;
+};
+
+std::vector<UnitSums> foldKinds(QSqlQuery& q, const Journal& j)
+{
+    KindFold fold(j);
+    while (q.next())
+        fold.add(q.value(0).toInt() == 0, q.value(3).toInt(), q.value(1).toLongLong(), q.value(2).toInt(),
+                 StockSql::num(q.value(4)), StockSql::num(q.value(5)), StockSql::num(q.value(6)));
+    return fold.take();
+}
+
+// Whether the year has the narrow header index SF1 Stock (SF1Id, NewId,
+// OldId, LocId, DocId, DocDate): SQLite takes the table's key otherwise,
+// whose rows are several times wider.
+bool hasHeaderIndex(Connection& cnYear)
+{
+    return cnYear.exists(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'SF1_Stock'"), {},
+                         QStringLiteral("Stock position"));
+}
+
+// The position's statement on the file, ungrouped and stepped without a
+// value object per column: the lines summed here by product, unit and kind
+// in the order the grouped statement gives its groups (Null first), then
+// folded as its rows are.
+std::vector<UnitSums> positionSumsOnFile(Connection& cnYear, const Journal& j)
+{
+    struct Key {
+        long long prdId;
+        bool unitSet;
+        long long unitId;
+        bool docSet;
+        long long docId;
+        auto operator<=>(const Key&) const = default;
+    };
+    struct Sums {
+        double bas = 0, qty = 0, free = 0;
+    };
+    const Sql sql = journalOfProduct(j, true, false, hasHeaderIndex(cnYear));
+    KindFold fold(j);
+    std::map<Key, Sums> lines;
+    FileStatement::eachRow(cnYear, sql.text, sql.params, QStringLiteral("Stock position"), [&](const auto& q) {
+        const double bas = q.real(4), qty = q.real(5), free = q.real(6);
+        if (q.integer(0) == 0) {
+            fold.add(true, int(q.integer(3)), q.integer(1), int(q.integer(2)), bas, qty, free);
+            return;
+        }
+        Sums& s = lines[{q.integer(1), !q.isNull(2), q.integer(2), !q.isNull(3), q.integer(3)}];
+        s.bas += bas;
+        s.qty += qty;
+        s.free += free;
+    });
+    for (const auto& [k, s] : lines)
+        fold.add(false, int(k.docId), k.prdId, int(k.unitId), s.bas, s.qty, s.free);
+    return fold.take();
 }
 
 QList<int> datedKinds(const Journal& j)
@@ -502,6 +566,8 @@ QString journalOfAllText(Connection& cnYear, const Journal& j, QVariantList& par
 
 std::vector<UnitSums> positionSums(Connection& cnYear, const Journal& j)
 {
+    if (FileStatement::handle(cnYear))
+        return positionSumsOnFile(cnYear, j);
     const Sql sql = journalOfProduct(j, true);
     // Kept prepared: a product's position is asked again and again, and on
     // the server a fresh statement costs two more round trips.
@@ -509,6 +575,13 @@ std::vector<UnitSums> positionSums(Connection& cnYear, const Journal& j)
     std::vector<UnitSums> sums = foldKinds(q, j);
     q.finish();
     return sums;
+}
+
+QString positionText(Connection& cnYear, const Journal& j, QVariantList& params)
+{
+    const Sql sql = journalOfProduct(j, true, false, hasHeaderIndex(cnYear));
+    params = sql.params;
+    return sql.text;
 }
 
 std::vector<UnitSums> openingSums(Connection& cnYear, int newId, int oldId, long long prdId, int gdnId, int locId)

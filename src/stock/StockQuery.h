@@ -70,6 +70,9 @@ std::vector<UnitSums> openingSums(Connection& cnYear, int newId, int oldId, long
 // Opening stock and journal of one product (j.prdId above 0), or of the
 // products of j.prdIds, in one query.
 std::vector<UnitSums> positionSums(Connection& cnYear, const Journal& j);
+// The statement positionSums steps on the embedded file and its bound
+// values, for a look at the database's plan.
+QString positionText(Connection& cnYear, const Journal& j, QVariantList& params);
 
 // Whether the year database has the covering index of SF2 (PrdId, UnitId,
 // then SF1Id, PGdnId, BasQty, Qty, Qty1) that lets the pass over every

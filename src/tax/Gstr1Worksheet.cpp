@@ -10,6 +10,7 @@
 #include "sales/LXLibBillAmount.h"
 #include "masters/GstStates.h"
 #include "tax/GstUnitCodes.h"
+#include "tax/LineFormula.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Gstr1Worksheet {
 namespace {
@@ -36,6 +38,10 @@ struct Columns {
     QString hsnTaxable;  // its taxable amount there
     QString hsnCode;     // the product master's column
     QString gstin;       // the party's GSTIN in ActDet
+    // The taxable amount and the HSN total as formulas over the line's bare
+    // columns, for the models that count them alike on every bill (empty:
+    // the SQL above only).
+    QString taxableFormula, hsnTotalFormula;
 };
 
 QString line(const QString& expression) { return LXLibBillAmount::NullAsZeroSql(expression, QStringLiteral("SPDet")); }
@@ -51,31 +57,37 @@ Columns columnsOf(const Params& p)
         c = {Model::Amber,
              QStringLiteral("ExRate"),
              QStringLiteral("ExPUnit"),
-             line(QStringLiteral("(Qty * Rate) - Disc1Val - Disc3Val")),
-             line(QStringLiteral("(Qty * Rate) - Disc1Val - Disc3Val + ExPUnit + SGSTVal + IGSTVal + CESSVal")),
+             QString(),
+             QString(),
              QString(),
              QStringLiteral("PrdIdMark"),
-             QStringLiteral("Ext6")};
+             QStringLiteral("Ext6"),
+             QStringLiteral("(Qty * Rate) - Disc1Val - Disc3Val"),
+             QStringLiteral("(Qty * Rate) - Disc1Val - Disc3Val + ExPUnit + SGSTVal + IGSTVal + CESSVal")};
     } else if (m == QLatin1String("STD")) {
         c = {Model::Std,
              QStringLiteral("Disc2Rate"),
              QStringLiteral("Disc2Val"),
-             line(QStringLiteral("(Qty * Rate) - Disc1Val - Disc3Val - DiscVal3 + InsVal + Col1Val")),
-             line(QStringLiteral("(Qty * Rate) - Disc1Val - Disc3Val - DiscVal3 + EduVal + ExVal + HECessVal + "
-                                 "InsVal + Col1Val + Disc2Val + SGSTVal + IGSTVal + CESSVal")),
+             QString(),
+             QString(),
              QString(),
              QStringLiteral("PrdChaptHead"),
-             QStringLiteral("LBTNo")};
+             QStringLiteral("LBTNo"),
+             QStringLiteral("(Qty * Rate) - Disc1Val - Disc3Val - DiscVal3 + InsVal + Col1Val"),
+             QStringLiteral("(Qty * Rate) - Disc1Val - Disc3Val - DiscVal3 + EduVal + ExVal + HECessVal + "
+                            "InsVal + Col1Val + Disc2Val + SGSTVal + IGSTVal + CESSVal")};
     } else if (m == QLatin1String("WIP")) {
         c = {Model::Wip,
              QStringLiteral("STax1Rate"),
              QStringLiteral("STax1Val"),
-             line(QStringLiteral("(Qty * Rate) - Disc1Val + Add1Val + PackChrgVal")),
-             line(QStringLiteral("(Qty * Rate) - Disc1Val + Add1Val + PackChrgVal + ECessVal + HECessVal + EDVal + "
-                                 "AdlDuty + STax1Val + SGSTVal + IGSTVal + CESSVal")),
+             QString(),
+             QString(),
              QString(),
              QStringLiteral("PrdIdMark"),
-             QStringLiteral("GSTIN")};
+             QStringLiteral("GSTIN"),
+             QStringLiteral("(Qty * Rate) - Disc1Val + Add1Val + PackChrgVal"),
+             QStringLiteral("(Qty * Rate) - Disc1Val + Add1Val + PackChrgVal + ECessVal + HECessVal + EDVal + "
+                            "AdlDuty + STax1Val + SGSTVal + IGSTVal + CESSVal")};
     } else if (m == QLatin1String("RETAIL")) {
         const QString amount = line(QStringLiteral("(Qty * Rate) - Disc1Val - Disc2Val + AddVal1 - LessVal1"));
         const QString taxes = line(QStringLiteral("STVal + SGSTVal + IGSTVal + CESSVal"));
@@ -92,6 +104,10 @@ Columns columnsOf(const Params& p)
              QStringLiteral("CASE WHEN %1 THEN %2 ELSE %2 - (%3) END").arg(wholesaleInclusive, amount, taxes),
              QStringLiteral("PrdIdMark"),
              QStringLiteral("LBTNo")};
+    }
+    if (!c.taxableFormula.isEmpty()) {
+        c.taxable = line(c.taxableFormula);
+        c.hsnTotal = line(c.hsnTotalFormula);
     }
     if (c.hsnTaxable.isEmpty())
         c.hsnTaxable = c.taxable;
@@ -250,6 +266,13 @@ struct LinePass {
     QHash<QPair<long long, long long>, UnitSum> units;
 };
 
+// What a line adds to its bill's rate group and its product's unit.
+struct LineValues {
+    long long spId = 0, prdId = 0, unitId = 0, lineId = 0;
+    double rate = 0, taxable = 0, cess = 0, billLines = 0;
+    double qty = 0, hsnTotal = 0, igst = 0, cgst = 0, sgst = 0, hsnTaxable = 0;
+};
+
 // What a pass gathers: the bills, the HSN sums or both.
 enum Gather { Bills = 1, Hsn = 2 };
 
@@ -302,6 +325,83 @@ LinePass readLines(AppState& st, const Params& p, const Columns& c, int gather)
         }
     }
 
+    QSet<long long> seen;
+    // A bill's lines mostly come together: its place is looked up once for them.
+    long long lastBill = 0;
+    qsizetype lastAt = -1;
+    const auto take = [&](const LineValues& l) {
+        if (bills) {
+            if (l.spId != lastBill || lastAt < 0) {
+                const auto it = index.constFind(l.spId);
+                lastBill = l.spId;
+                lastAt = it == index.cend() ? -1 : *it;
+            }
+        }
+        if (bills && lastAt >= 0) {
+            Bill& b = out.bills[lastAt];
+            Group& g = b.groups[rateKey(l.rate)];
+            g.taxable += l.taxable;
+            g.cess += l.cess;
+            b.lines += l.billLines;
+        }
+        if (!hsn)
+            return;
+        const auto key = qMakePair(l.prdId, l.unitId);
+        auto u = out.units.find(key);
+        if (u == out.units.end()) {
+            u = out.units.insert(key, {});
+            if (!seen.contains(l.prdId)) {
+                seen.insert(l.prdId);
+                out.sold << l.prdId;
+            }
+        }
+        u->lastLine = std::max(u->lastLine, l.lineId);
+        u->qty += l.qty;
+        u->totalValue += l.hsnTotal;
+        u->igst += l.igst;
+        u->cgst += l.cgst;
+        u->sgst += l.sgst;
+        u->taxable += l.hsnTaxable;
+        u->cess += l.cess;
+    };
+    const QString from = QStringLiteral(" from SP inner join SPDet on SPDet.SPId = SP.SPId") + s.where;
+    if (!yr.isServer() && !c.taxableFormula.isEmpty()) {
+        // On the file the amounts are worked out here from the line's bare
+        // columns, as SQLite would work out the expressions below.
+        QStringList raw;
+        const LineFormula taxable(c.taxableFormula, raw), hsnTotal(c.hsnTotalFormula, raw),
+            billAmount(LXLibBillAmount::BillAmtFormula(c.model, false).lines, raw), centralRate(c.centralRate, raw),
+            sgstRate(QStringLiteral("SGSTRate"), raw), igstRate(QStringLiteral("IGSTRate"), raw),
+            cess(QStringLiteral("CESSVal"), raw), qty(QStringLiteral("Qty"), raw), igst(QStringLiteral("IGSTVal"), raw),
+            cgst(c.centralValue, raw), sgst(QStringLiteral("SGSTVal"), raw);
+        QString columns = QStringLiteral("SPDet.SPId, SPDet.PrdId, SPDet.UnitId, SPDet.SPDetId");
+        for (const QString& column : std::as_const(raw))
+            columns += QStringLiteral(", SPDet.") + column;
+        std::vector<double> values(raw.size());
+        FileStatement::eachRow(yr, QStringLiteral("Select ") + columns + from, s.params, step, [&](const auto& q) {
+            for (int i = 0; i < int(values.size()); ++i)
+                values[i] = q.real(4 + i);
+            const double* v = values.data();
+            LineValues l;
+            l.spId = q.integer(0);
+            l.prdId = q.integer(1);
+            l.unitId = q.integer(2);
+            l.lineId = q.integer(3);
+            const double central = centralRate(v);
+            l.rate = central > 0 ? central + sgstRate(v) : igstRate(v);
+            l.taxable = l.hsnTaxable = taxable(v);
+            l.cess = cess(v);
+            l.billLines = billAmount(v);
+            l.qty = qty(v);
+            l.hsnTotal = hsnTotal(v);
+            l.igst = igst(v);
+            l.cgst = cgst(v);
+            l.sgst = sgst(v);
+            take(l);
+        });
+        return out;
+    }
+
     // Every line of the period once: its bill's rate group and, for the HSN
     // summary, its product and unit.
     const QString rate =
@@ -317,53 +417,29 @@ LinePass readLines(AppState& st, const Params& p, const Columns& c, int gather)
                    QStringLiteral(", ") + c.hsnTotal + QStringLiteral(", ") + line(QStringLiteral("IGSTVal")) +
                    QStringLiteral(", ") + line(c.centralValue) + QStringLiteral(", ") +
                    line(QStringLiteral("SGSTVal")) + (ownTaxable ? QStringLiteral(", ") + c.hsnTaxable : QString());
-    QSet<long long> seen;
-    // A bill's lines mostly come together: its place is looked up once for them.
-    long long lastBill = 0;
-    qsizetype lastAt = -1;
     // Straight from the file's statement on the embedded back end: a
     // quarter's lines, a value per column and line.
-    FileStatement::eachRow(yr,
-                           QStringLiteral("Select ") + columns +
-                               QStringLiteral(" from SP inner join SPDet on SPDet.SPId = SP.SPId") + s.where,
-                           s.params, step, [&](const auto& q) {
-                               const double taxable = q.real(2), cess = q.real(3);
-                               if (bills) {
-                                   const long long spId = q.integer(0);
-                                   if (spId != lastBill || lastAt < 0) {
-                                       const auto it = index.constFind(spId);
-                                       lastBill = spId;
-                                       lastAt = it == index.cend() ? -1 : *it;
-                                   }
-                               }
-                               if (bills && lastAt >= 0) {
-                                   Bill& b = out.bills[lastAt];
-                                   Group& g = b.groups[rateKey(q.real(1))];
-                                   g.taxable += taxable;
-                                   g.cess += cess;
-                                   b.lines += q.real(4);
-                               }
-                               if (!hsn)
-                                   return;
-                               const long long prdId = q.integer(5);
-                               const auto key = qMakePair(prdId, q.integer(6));
-                               auto u = out.units.find(key);
-                               if (u == out.units.end()) {
-                                   u = out.units.insert(key, {});
-                                   if (!seen.contains(prdId)) {
-                                       seen.insert(prdId);
-                                       out.sold << prdId;
-                                   }
-                               }
-                               u->lastLine = std::max(u->lastLine, q.integer(7));
-                               u->qty += q.real(8);
-                               u->totalValue += q.real(9);
-                               u->igst += q.real(10);
-                               u->cgst += q.real(11);
-                               u->sgst += q.real(12);
-                               u->taxable += ownTaxable ? q.real(13) : taxable;
-                               u->cess += cess;
-                           });
+    FileStatement::eachRow(yr, QStringLiteral("Select ") + columns + from, s.params, step, [&](const auto& q) {
+        LineValues l;
+        l.spId = q.integer(0);
+        l.rate = q.real(1);
+        l.taxable = l.hsnTaxable = q.real(2);
+        l.cess = q.real(3);
+        l.billLines = q.real(4);
+        if (hsn) {
+            l.prdId = q.integer(5);
+            l.unitId = q.integer(6);
+            l.lineId = q.integer(7);
+            l.qty = q.real(8);
+            l.hsnTotal = q.real(9);
+            l.igst = q.real(10);
+            l.cgst = q.real(11);
+            l.sgst = q.real(12);
+            if (ownTaxable)
+                l.hsnTaxable = q.real(13);
+        }
+        take(l);
+    });
     return out;
 }
 

@@ -2,11 +2,16 @@
 // the opening from the balance engine, groups of lines, cost centres, runs
 // that replace each other and runs of two workstations.
 #include "accounts/LedgerBook.h"
+#include "accounts/LedgerReport.h"
 #include "accounts/LedgerYear.h"
 #include "support/TestRows.h"
 #include "core/LibActBal02.h"
 
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
+#include <cmath>
 
 namespace {
 
@@ -229,6 +234,69 @@ TEST_P(LedgerBookTest, ALongListOfAccountsGivesEachAccountsOwnLedger)
                            "05/04|R1|RCPT| |Cash Account|0|Receipt of April|||0|400|-400|1",
                            "10/04|J9|JV| |(As per following detail)|0|Late entry|||0|50|-450|9",
                            "||| |SITA STORES|-25|own account|||0|0|0|9", "|||1|RAMA MEDICALS|-50||||0|0|0|9"}));
+}
+
+// A long ledger's report over its rows in hand, laid out a slice at a time:
+// the first page shown before the rest is in is that page of the report read
+// from the written run, and the whole report is the run's report, for the
+// ledger and its daily balances.
+TEST_P(LedgerBookTest, TheReportOfRowsInHandIsTheReportOfTheirRun)
+{
+    // RAMA's and the cash account's rows (inner rows without a date, empty
+    // and null numbers) over many days, the balance swinging either side.
+    const QList<LedgerBook::Row> base = LedgerBook::Build(st(), {kRama, yearStart(), yearEnd(), 0}) +
+                                        LedgerBook::Build(st(), {kCash, yearStart(), yearEnd(), 0});
+    QList<LedgerBook::Row> rows;
+    for (int day = 0; day < 120; ++day)
+        for (LedgerBook::Row r : base) {
+            if (r.DocDate.isValid())
+                r.DocDate = yearStart().addDays(day);
+            r.BalAmt = std::round(((day % 7 - 3) * 1234.56 + r.BalAmt) * 100) / 100;
+            rows << r;
+        }
+    const long long run = LedgerBook::WriteRun(datWk(), 0, rows);
+    std::shared_ptr<const ReportDocument> shown;
+    const ReportRequest::Presenter previous = ReportRequest::setPresenter(
+        [&](std::shared_ptr<const ReportDocument> doc, const ReportRequest&) { shown = std::move(doc); });
+    const auto uncounted = [](QString page) {
+        static const QRegularExpression count(QStringLiteral(" *(Page [0-9]+) of [0-9]+"));
+        return page.replace(count, QStringLiteral("\\1"));
+    };
+    for (const QString& report : {QStringLiteral("\\rptLedger.rpt"), QStringLiteral("\\rptLedgDlyBal.rpt")}) {
+        ReportRequest r(st());
+        r.setReportFileName(report);
+        r.setFormula(0, QStringLiteral("RptTitle = 'Ledger of RAMA'"));
+        r.setSelectionFormula(QStringLiteral("{ActLedg.ActLedgId} = ") + QString::number(run));
+        const std::shared_ptr<const ReportDocument> whole = r.build();
+        ASSERT_GT(whole->pageCount(), 3) << report.toStdString();
+
+        shown.reset();
+        LedgerReport::Run(r, rows, report.contains(QStringLiteral("DlyBal")), 40);
+        ASSERT_TRUE(shown) << report.toStdString();
+        EXPECT_LT(shown->rowCount, whole->rowCount) << report.toStdString();
+        ASSERT_GE(shown->pageCount(), 1);
+        EXPECT_EQ(uncounted(shown->pageText(0)), uncounted(whole->pageText(0))) << report.toStdString();
+        shown->pages.finish();
+        EXPECT_EQ(shown->rowCount, whole->rowCount) << report.toStdString();
+        EXPECT_EQ(shown->text(), whole->text()) << report.toStdString();
+
+        // To a file the report is whole at once, as the run's.
+        const QString mine = QDir(st().dataFolder).filePath(QStringLiteral("mine.txt"));
+        const QString theirs = QDir(st().dataFolder).filePath(QStringLiteral("theirs.txt"));
+        r.setDestination(ReportRequest::Destination::File);
+        r.setPrintFileType(2);
+        r.setPrintFileName(theirs);
+        r.run();
+        r.setPrintFileName(mine);
+        LedgerReport::Run(r, rows, report.contains(QStringLiteral("DlyBal")));
+        QFile a(mine), b(theirs);
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        const QByteArray written = a.readAll();
+        EXPECT_GT(written.size(), 1000);
+        EXPECT_EQ(written, b.readAll()) << report.toStdString();
+    }
+    ReportRequest::setPresenter(previous);
+    LedgerBook::DeleteRun(datWk(), run);
 }
 
 TEST_P(LedgerBookTest, ThePrintedAddressNeedsAllFourParts)

@@ -107,6 +107,32 @@ TEST_P(MultiLedgerTest, TextModeSendsOneLedgerPerAccountInNameOrder)
     EXPECT_EQ(sent.value(rama).mid(5), golden(QStringLiteral("accounts/Ledger.txt")));
 }
 
+// The prints read no run, so none is written for them: the graphics print
+// of every account, then a group's text print.
+TEST_P(MultiLedgerTest, ThePrintsWriteNoRun)
+{
+    int jobs = 0;
+    const TwipsSheetPrint::Printer previous =
+        TwipsSheetPrint::setPrinter([&](const QList<TwipsSheet::Sheet>&) { ++jobs; });
+    std::unique_ptr<RptLedgerMulti> w = window();
+    w->chkAll->setChecked(true);
+    w->cmdOk_Click();
+    TwipsSheetPrint::setPrinter(previous);
+    EXPECT_EQ(jobs, 1);
+    EXPECT_EQ(datWk().value(QStringLiteral("Select count(*) from ActLedg")).toLongLong(), 0);
+
+    QTemporaryDir devices;
+    const TextPrintFile::DeviceMap before =
+        TextPrintFile::setDeviceMap([&](const QString& port) { return QDir(devices.path()).filePath(port); });
+    w->optTextMode->click();
+    w->cmdOk_Click();
+    TextPrintFile::setDeviceMap(before);
+    EXPECT_TRUE(QFile::exists(QDir(devices.path()).filePath(QStringLiteral("LPT1"))));
+    EXPECT_EQ(datWk().value(QStringLiteral("Select count(*) from ActLedg")).toLongLong(), 0);
+    EXPECT_EQ(w->lngActLedgId, 0);
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_P(MultiLedgerTest, GraphicsPrintIsOneJobOfTheUsedAccounts)
 {
     QList<QList<TwipsSheet::Sheet>> jobs;

@@ -3,6 +3,7 @@
 // and totals (the first rows at once, the rest later, the print waiting for
 // them), the drill-down, the text file against its golden file and a reader
 // of its columns, the report file and the run deleted on close.
+#include "accounts/LedgerBook.h"
 #include "accounts/LedgerText.h"
 #include "accounts/LedgerYear.h"
 #include "accounts/ReportFiles.h"
@@ -266,6 +267,33 @@ TEST_P(RptLedgerTest, WindowModeRunsTheReportFileOfTheRun)
     w->chkDlyBal->setChecked(true);
     w->cmdOk_Click();
     EXPECT_TRUE(presented.startsWith(QStringLiteral("\\rptLedgDlyBal.rpt|"))) << presented.toStdString();
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// The preview takes the ledger's rows as built, no run written for it, and
+// shows what the report file read from a run of the same ledger shows, both
+// the ledger and its daily balances.
+TEST_P(RptLedgerTest, ThePreviewTakesTheBuiltRowsAndIsTheReportOfTheirRun)
+{
+    std::unique_ptr<RptLedger> w = window();
+    w->optPrinter->click();
+    w->optWinMode->click();
+    for (const bool daily : {false, true}) {
+        w->chkDlyBal->setChecked(daily);
+        shownDoc.reset();
+        w->cmdOk_Click();
+        ASSERT_TRUE(shownDoc) << daily;
+        EXPECT_EQ(datWk().value(QStringLiteral("Select count(*) from ActLedg")).toLongLong(), 0) << daily;
+        shownDoc->pages.finish();
+
+        const long long run = LedgerBook::ProsLedg(st(), {kRama, yearStart(), yearEnd(), 0}, 0);
+        ReportRequest fromRun = w->Cr;
+        fromRun.setSelectionFormula(QStringLiteral("{ActLedg.ActLedgId} = ") + QString::number(run));
+        const QString whole = fromRun.build()->text();
+        LedgerBook::DeleteRun(datWk(), run);
+        EXPECT_EQ(shownDoc->text(), whole) << daily;
+        EXPECT_TRUE(whole.contains(QStringLiteral("RAMA MEDICALS"))) << whole.toStdString();
+    }
     EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
 }
 

@@ -5,6 +5,9 @@
 
 #include "support/StockFixture.h"
 
+#include <QMap>
+#include <array>
+
 namespace {
 
 class LibStk01Test : public StockTest {
@@ -209,6 +212,14 @@ TEST_P(LibStk01Test, TheYearsQueriesReadByTheirOwnIndexes)
     EXPECT_TRUE(all.contains("SEARCH SF1 USING INTEGER PRIMARY KEY")) << all.toStdString();
     EXPECT_FALSE(all.contains("SCAN SF1")) << all.toStdString();
 
+    // A position finds each line's header in the narrow header index.
+    j.prdIds = {prd, prd + 1};
+    const QString position = plan(StockQuery::positionText(yr(), j, params), params);
+    EXPECT_TRUE(position.contains("SEARCH SF2 USING COVERING INDEX SF2_PrdUnit (PrdId=?)")) << position.toStdString();
+    EXPECT_TRUE(position.contains("SEARCH SF1 USING COVERING INDEX SF1_Stock (SF1Id=?")) << position.toStdString();
+    EXPECT_FALSE(position.contains("SCAN")) << position.toStdString();
+    EXPECT_FALSE(position.contains("TEMP B-TREE")) << position.toStdString();
+
     for (const char* table : {"SF1", "File1"}) {
         const QString period =
             plan(QString("SELECT * FROM %1 WHERE NewId = ? AND OldId = ? AND DocDate >= ? AND DocDate <= ?").arg(table),
@@ -248,6 +259,110 @@ TEST_P(LibStk01Test, ThePartyLedgerReadsByTheParty)
             EXPECT_FALSE(plan.contains("SCAN")) << plan.toStdString();
         }
     }
+}
+
+// The position's sums, read on the file line by line through the header
+// index, are those of the grouped join of every line and its header, signed
+// by kind: over godowns (a line without one), locations, kinds, dates,
+// opening rows and a product with none.
+TEST_P(LibStk01Test, PositionSumsAreThoseOfTheGroupedJoin)
+{
+    const long long p2 = product("SECOND");
+    opening(p2, CARTON, 1, 50, 0, 2, 2);
+    journal(93, d(2026, 5, 1), p2, BOX, 2, 20, 1);
+    journal(92, d(2026, 6, 1), p2, STRIP, 7, 7, 0, 2, 2);
+    journal(82, d(2026, 6, 2), p2, STRIP, 3.5, 3.5, 0.5, 1, 0);
+    const long long noGodown = journal(93, d(2026, 7, 1), p2, STRIP, 1.25, 1.25);
+    yr().exec("UPDATE SF2 SET PGdnId = NULL WHERE SF1Id = ?", {noGodown});
+    const long long none = product("NO ROWS");
+
+    // The grouped join, each sign given here, as the reference.
+    using Sums = QMap<std::pair<long long, int>, std::array<double, 3>>;
+    const auto reference = [&](const StockQuery::Journal& j) {
+        Sums out;
+        const QList<long long> ids = j.prdIds.isEmpty() ? QList<long long>{j.prdId} : j.prdIds;
+        for (long long p : ids) {
+            QString open = "SELECT PrdId, UnitId, BasQty, Qty, Qty1 FROM OpStk WHERE PrdId = ? AND NewId = ? AND "
+                           "OldId = ?";
+            QString lines = "SELECT SF2.PrdId, SF2.UnitId, sum(coalesce(SF2.BasQty, 0)), sum(coalesce(SF2.Qty, 0)), "
+                            "sum(coalesce(SF2.Qty1, 0)), SF1.DocId FROM SF2 INNER JOIN SF1 ON SF1.SF1Id = SF2.SF1Id "
+                            "WHERE SF2.PrdId = ? AND SF1.NewId = ? AND SF1.OldId = ?";
+            QVariantList openParams{p, newId, oldId}, lineParams{p, newId, oldId};
+            if (j.gdnId > 0) {
+                open += " AND GdnId = ?";
+                openParams << j.gdnId;
+                lines += " AND SF2.PGdnId = ?";
+                lineParams << j.gdnId;
+            }
+            if (j.locId > 0) {
+                open += " AND LocId = ?";
+                openParams << j.locId;
+                lines += " AND SF1.LocId = ?";
+                lineParams << j.locId;
+            }
+            lines += " AND (SF1.DocDate < ? OR SF1.DocId = 147) GROUP BY SF2.PrdId, SF2.UnitId, SF1.DocId";
+            lineParams << j.before;
+            const auto add = [&](const QSqlQuery& q, double sign) {
+                auto& s = out[{q.value(0).toLongLong(), q.value(1).toInt()}];
+                for (int c = 0; c < 3; ++c)
+                    s[size_t(c)] += sign * q.value(2 + c).toDouble();
+            };
+            QSqlQuery o = yr().exec(open, openParams);
+            while (o.next())
+                add(o, 1);
+            QSqlQuery l = yr().exec(lines, lineParams);
+            while (l.next()) {
+                const int kind = l.value(5).toInt();
+                if (kind == 147 || j.inward.contains(kind))
+                    add(l, 1);
+                else if (j.outward.contains(kind))
+                    add(l, -1);
+            }
+        }
+        return out;
+    };
+    int compared = 0;
+    for (const QDate& before : {d(2026, 4, 16), d(2026, 6, 2), d(2027, 4, 1)}) {
+        for (int gdn : {0, 1, 2}) {
+            for (int loc : {0, 1, 2}) {
+                for (const QList<long long>& listed : {QList<long long>{}, QList<long long>{prd, p2, none}}) {
+                    SCOPED_TRACE(QString("before %1 godown %2 location %3 listed %4")
+                                     .arg(before.toString(Qt::ISODate))
+                                     .arg(gdn)
+                                     .arg(loc)
+                                     .arg(listed.size())
+                                     .toStdString());
+                    const StockQuery::Journal j{.newId = newId,
+                                                .oldId = oldId,
+                                                .prdId = listed.isEmpty() ? p2 : 0,
+                                                .prdIds = listed,
+                                                .gdnId = gdn,
+                                                .locId = loc,
+                                                .inward = {92, 96},
+                                                .outward = {93, 95, 82},
+                                                .withAlwaysInward = true,
+                                                .before = before};
+                    const Sums want = reference(j);
+                    Sums got;
+                    for (const StockQuery::UnitSums& u : StockQuery::positionSums(yr(), j)) {
+                        auto& g = got[{u.prdId, u.unitId}];
+                        g = {g[0] + u.bas, g[1] + u.qty, g[2] + u.free};
+                    }
+                    for (auto it = want.cbegin(); it != want.cend(); ++it) {
+                        for (size_t c = 0; c < 3; ++c)
+                            EXPECT_NEAR(got.value(it.key())[c], it.value()[c], 1e-9)
+                                << "product " << it.key().first << " unit " << it.key().second << " sum " << c;
+                        ++compared;
+                    }
+                    for (auto it = got.cbegin(); it != got.cend(); ++it)
+                        EXPECT_TRUE(want.contains(it.key()))
+                            << "product " << it.key().first << " unit " << it.key().second;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 50);
+    EXPECT_TRUE(rec.boxes.empty());
 }
 
 // The positions of a list of products in one query answer as GetPos does

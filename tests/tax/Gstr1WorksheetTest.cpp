@@ -3,7 +3,11 @@
 #include "masters/GstStates.h"
 #include "tax/GstModel.h"
 
+#include "core/FileStatement.h"
+#include "core/LibFun01.h"
 #include "core/Workbook.h"
+#include "sales/LXLibBillAmount.h"
+#include "tax/LineFormula.h"
 #include "support/TestRows.h"
 #include "support/TestSupport.h"
 #include "support/WorkbookReader.h"
@@ -12,6 +16,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 using namespace Gstr1Worksheet;
 
@@ -337,6 +343,108 @@ TEST_P(Gstr1WorkbookReadBackTest, LargeInterstateBillsFollowTheLimitOfTheirDate)
 // A GSTIN kept in small letters goes in capitals; an invoice number or a
 // GSTIN the portal would refuse stops the run before the workbook, naming
 // every such bill.
+// The line amounts the file's pass works out in C++ from the bare columns
+// are SQLite's own expressions to the last bit (the server's to the cent),
+// over awkward lines: half paise, negative and returned lines, zero rates,
+// Null and whole-number columns, large values.
+TEST_P(Gstr1WorksheetTest, LineAmountsWorkedOutFromTheColumnsAreTheExpressions)
+{
+    const QList<QVariantMap> lines{
+        {{"Qty", 3},
+         {"Rate", 10.005},
+         {"Disc1Val", 0.015},
+         {"Disc3Val", 0.005},
+         {"ExPUnit", 1.8015},
+         {"SGSTVal", 1.8015},
+         {"ExRate", 6},
+         {"SGSTRate", 6}},
+        {{"Qty", -2}, {"Rate", 99.995}, {"Disc1Val", -0.125}, {"IGSTVal", -23.9988}, {"IGSTRate", 12}},
+        {{"Qty", 7}, {"Rate", 3}, {"Disc1Val", QVariant()}, {"Disc3Val", QVariant()}, {"ExPUnit", QVariant()}},
+        {{"Qty", 0.1},
+         {"Rate", 0.2},
+         {"Disc1Val", 0.3},
+         {"DiscVal3", 0.1},
+         {"InsVal", 0.7},
+         {"Col1Val", 0.01},
+         {"EduVal", 0.015},
+         {"ExVal", 0.025},
+         {"HECessVal", 0.035},
+         {"Disc2Val", 0.045},
+         {"CESSVal", 0.005}},
+        {{"Qty", 123456.789},
+         {"Rate", 9876.54321},
+         {"Disc1Val", 1e-7},
+         {"Add1Val", 0.5},
+         {"PackChrgVal", 0.25},
+         {"ECessVal", 0.005},
+         {"EDVal", 0.015},
+         {"AdlDuty", 0.105},
+         {"STax1Val", 12.345},
+         {"STax1Rate", 5}},
+        {{"Qty", QVariant()},
+         {"Rate", QVariant()},
+         {"Disc2Val", 0.005},
+         {"AddVal1", 1.005},
+         {"LessVal1", 2.675},
+         {"STVal", 1.115}},
+        {{"Qty", 1}, {"Rate", 0}, {"ExRate", 0}, {"SGSTRate", 0}, {"IGSTRate", 0}}};
+    const QStringList formulas{
+        QStringLiteral("(Qty * Rate) - Disc1Val - Disc3Val"),
+        QStringLiteral("(Qty * Rate) - Disc1Val - Disc3Val + ExPUnit + SGSTVal + IGSTVal + CESSVal"),
+        QStringLiteral("(Qty * Rate) - Disc1Val - Disc3Val - DiscVal3 + InsVal + Col1Val"),
+        QStringLiteral("(Qty * Rate) - Disc1Val - Disc3Val - DiscVal3 + EduVal + ExVal + HECessVal + InsVal + "
+                       "Col1Val + Disc2Val + SGSTVal + IGSTVal + CESSVal"),
+        QStringLiteral("(Qty * Rate) - Disc1Val + Add1Val + PackChrgVal"),
+        QStringLiteral("(Qty * Rate) - Disc1Val + Add1Val + PackChrgVal + ECessVal + HECessVal + EDVal + AdlDuty + "
+                       "STax1Val + SGSTVal + IGSTVal + CESSVal"),
+        QStringLiteral("(Qty * Rate) - Disc1Val - Disc2Val + AddVal1 - LessVal1 - (STVal + SGSTVal + IGSTVal + "
+                       "CESSVal)"),
+        LXLibBillAmount::BillAmtFormula(LXLibBillAmount::Model::Amber, false).lines,
+        LXLibBillAmount::BillAmtFormula(LXLibBillAmount::Model::Std, false).lines,
+        LXLibBillAmount::BillAmtFormula(LXLibBillAmount::Model::Wip, false).lines,
+        QStringLiteral("ExRate"),
+        QStringLiteral("IGSTRate")};
+    bill(20, 93, QStringLiteral("WS"), 20, QDate(2026, 5, 25), 6001).insert();
+    for (int i = 0; i < lines.size(); ++i) {
+        QVariantMap row = lines[i];
+        row.insert(QStringLiteral("SPDetId"), 2000 + i);
+        row.insert(QStringLiteral("SPId"), 20);
+        row.insert(QStringLiteral("SrNo"), i + 1);
+        row.insert(QStringLiteral("PrdId"), 701);
+        row.insert(QStringLiteral("UnitId"), 1);
+        insertRow(yr(), QStringLiteral("SPDet"), row);
+    }
+    const bool file = !yr().isServer();
+    for (const QString& text : formulas) {
+        QStringList columns;
+        const LineFormula formula(text, columns);
+        ASSERT_FALSE(columns.isEmpty()) << text.toStdString();
+        for (int i = 0; i < lines.size(); ++i) {
+            const double sql =
+                yr().value(QStringLiteral("Select ") + LXLibBillAmount::NullAsZeroSql(text, QStringLiteral("SPDet")) +
+                               QStringLiteral(" from SPDet where SPDetId = ?"),
+                           {2000 + i})
+                    .toDouble();
+            std::vector<double> values;
+            FileStatement::eachRow(yr(),
+                                   QStringLiteral("Select SPDet.") + columns.join(QStringLiteral(", SPDet.")) +
+                                       QStringLiteral(" from SPDet where SPDetId = ?"),
+                                   {2000 + i}, QStringLiteral("test"), [&](const auto& q) {
+                                       for (int c = 0; c < columns.size(); ++c)
+                                           values.push_back(q.real(c));
+                                   });
+            ASSERT_EQ(values.size(), size_t(columns.size()));
+            const double mine = formula(values.data());
+            if (file)
+                EXPECT_EQ(mine, sql) << text.toStdString() << " line " << i;
+            else
+                EXPECT_EQ(LibFun01::RoundAmount(mine, 2), LibFun01::RoundAmount(sql, 2))
+                    << text.toStdString() << " line " << i;
+        }
+    }
+    EXPECT_THROW(LineFormula(QStringLiteral("Qty / Rate"), *std::make_unique<QStringList>()), std::invalid_argument);
+}
+
 TEST_P(Gstr1WorksheetTest, BillsThePortalWouldRefuseStopTheWorkbook)
 {
     mst().execute(QStringLiteral("Update ActDet set Ext6 = ? where ActId = 6001"), {QStringLiteral("27aaapr1234a1zc")});

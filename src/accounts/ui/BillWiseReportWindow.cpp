@@ -299,6 +299,12 @@ void BillWiseReportWindow::prepareRequest()
 
 void BillWiseReportWindow::runReport(const QString& reportName)
 {
+    setReportFile(reportName);
+    Cr.runAndReport();
+}
+
+void BillWiseReportWindow::setReportFile(const QString& reportName)
+{
     if (m_st.gintSqlType == 1) {
         Cr.setReportFileName(QStringLiteral("\\") + reportName + QStringLiteral(".rpt"));
         Cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
@@ -306,7 +312,6 @@ void BillWiseReportWindow::runReport(const QString& reportName)
     } else {
         Cr.setReportFileName(QStringLiteral("\\") + reportName + QStringLiteral("SQL.rpt"));
     }
-    Cr.runAndReport();
 }
 
 void BillWiseReportWindow::progress(int done, int total)

@@ -91,6 +91,8 @@ protected:
     // The report file, with the data file and password of the embedded
     // dialect or the "SQL" twin of the server's; then the run.
     void runReport(const QString& reportName);
+    // The same report file set, not run.
+    void setReportFile(const QString& reportName);
     void progress(int done, int total);
     // Formula 8: the as-on date.
     void setOnDate();

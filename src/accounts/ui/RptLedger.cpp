@@ -1,5 +1,6 @@
 #include "accounts/ui/RptLedger.h"
 
+#include "accounts/LedgerReport.h"
 #include "accounts/LedgerText.h"
 #include "accounts/ui/frmLedger.h"
 #include "core/LibFun01.h"
@@ -29,6 +30,7 @@ using WindowBuild::named;
 RptLedger::RptLedger(AppState& st, QWidget* parent)
     : RptLedger(st, parent, QStringLiteral("RptLedger"), QStringLiteral("Ledger"), QString())
 {
+    m_reportFromRows = true;
 }
 
 RptLedger::RptLedger(AppState& st, QWidget* parent, const QString& name, const QString& title, const QString& groupType)
@@ -170,11 +172,16 @@ bool RptLedger::writeRun()
     });
 }
 
+bool RptLedger::buildRows()
+{
+    return ErrorBox::guardStep(QStringLiteral("(Validating 4th Part) "),
+                               [&] { m_rows = LedgerBook::Build(m_st, ask(chosenId())); });
+}
+
 void RptLedger::showBeforeWriting()
 {
     pg->show();
-    const bool built = ErrorBox::guardStep(QStringLiteral("(Validating 4th Part) "),
-                                           [&] { m_rows = LedgerBook::Build(m_st, ask(chosenId())); });
+    const bool built = buildRows();
     pg->hide();
     if (!built)
         return;
@@ -208,8 +215,10 @@ void RptLedger::cmdOk_Click()
         showBeforeWriting();
         return;
     }
+    // The report file's preview takes the rows as built: nothing reads a run of them.
+    const bool rowsOnly = m_reportFromRows && optPrinter->isChecked() && !optTextMode->isChecked();
     pg->show();
-    const bool built = ProsLedg();
+    const bool built = rowsOnly ? buildRows() : ProsLedg();
     pg->hide();
     if (!built)
         return;
@@ -279,10 +288,16 @@ void RptLedger::reportFile(int /*firstPage*/)
                              DTPFrDt->date().toString(fmt) + QStringLiteral(" to ") + DTPToDt->date().toString(fmt)}};
     for (int i = 0; i < values.size(); ++i)
         Cr.setFormula(i, QString::fromLatin1(values[i].first) + values[i].second + QLatin1Char('\''));
+    // The request names the window's run as before; the report takes the rows in hand.
     Cr.setSelectionFormula(QStringLiteral("{ActLedg.ActLedgId} = ") + QString::number(lngActLedgId));
     const QString name = chkDlyBal->isChecked() ? QStringLiteral("rptLedgDlyBal") : QStringLiteral("rptLedger");
     lblRpt->setText(QDir(m_st.installFolder).filePath(name + QStringLiteral(".rpt")));
-    runReport(name);
+    setReportFile(name);
+    try {
+        LedgerReport::Run(Cr, m_keepRows ? m_rows : std::exchange(m_rows, {}), chkDlyBal->isChecked());
+    } catch (const ReportError& e) {
+        Msg::error(e.printingText(), QStringLiteral("Information message"));
+    }
 }
 
 void RptLedger::closeEvent(QCloseEvent* e)

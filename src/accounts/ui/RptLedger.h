@@ -71,6 +71,9 @@ protected:
     // The screen shows the kept rows, so "&Screen" shows them as soon as they
     // are built and writes the run after (with m_keepRows).
     bool m_screenFromRows = false;
+    // The report file's preview is run over the rows as built, no run written
+    // for it (reportFile takes the kept rows, or the built ones).
+    bool m_reportFromRows = false;
 
     long long findByCode(const QString& code) override;
     long long findByName(const QString& name) override;
@@ -79,6 +82,8 @@ protected:
 private:
     LedgerBook::Ask ask(long long actId) const;
     void showBeforeWriting();
+    // The ledger's rows built into m_rows, nothing written; false after the error box.
+    bool buildRows();
 
     QString m_groupType;
     bool m_runLeft = false;

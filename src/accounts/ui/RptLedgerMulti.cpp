@@ -106,9 +106,7 @@ void RptLedgerMulti::cmdOk_Click()
     MultiLedger::GraphicsJob job(m_st, sheetHeight);
     pg->show();
     // The postings of every ledger are read at once; each account's rows
-    // are made and printed in turn. Only the report file reads a run, so
-    // only it has each account's run written (in place of the previous
-    // account's) before its report.
+    // are made and printed in turn, the report file taking them in hand.
     std::unique_ptr<LedgerBook::LedgerSet> ledgers;
     if (!buildLedgers(actIds, ledgers)) {
         pg->hide();
@@ -120,8 +118,6 @@ void RptLedgerMulti::cmdOk_Click()
         ledgers->rows(i, m_rows);
         progress(static_cast<int>(i + 1), static_cast<int>(actIds.size()));
         if (reportFiles) {
-            if (!writeRun())
-                break;
             reportFile(firstPage);
         } else if (drawn) {
             job.addLedger(m_rows, m_printing, DTPFrDt->date(), DTPToDt->date(), firstPage);
@@ -130,8 +126,9 @@ void RptLedgerMulti::cmdOk_Click()
                                      QStringLiteral("LPT1"), QStringLiteral("(Printing) "));
         }
     }
-    // The last account's run stays until the window closes, as a single build's would.
-    if (!reportFiles)
+    // After the report files the last account's run stays until the window
+    // closes, as a single ledger's would; the prints read none.
+    if (reportFiles)
         writeRun();
     pg->hide();
     if (drawn)
