@@ -82,8 +82,6 @@ struct Company {
                            {st.gintNewId, QDir(dir.path()).filePath(QStringLiteral("prn"))});
         previousMap = TextPrintFile::setDeviceMap([this](const QString&) { return port; });
         previousHandler = Msg::setHandler([](const Msg::Box&) { return Msg::Ok; });
-        st.gintDocId = 93;
-        st.glngSpId = kSpId;
     }
     ~Company()
     {
@@ -106,7 +104,7 @@ static void BM_TaxInvoice200Lines(benchmark::State& state)
 {
     taxinv_bench::Company company(int(state.range(0)));
     for (auto _ : state)
-        mdlPrintTaxInv::Printing(company.st, 13);
+        mdlPrintTaxInv::Printing(company.st, {93, taxinv_bench::kSpId, {}}, 13);
     state.counters["bytes"] = company.bytes();
 }
 BENCHMARK(BM_TaxInvoice200Lines)->Arg(200)->Unit(benchmark::kMillisecond);
@@ -121,7 +119,7 @@ static void BM_TaxInvFamily200Lines(benchmark::State& state)
     taxinv_bench::Company company(200);
     TextLayouts::RegisterAll();
     for (auto _ : state)
-        TextLayouts::Run(company.st, QLatin1String(module), code);
+        TextLayouts::Run(company.st, {93, taxinv_bench::kSpId, {}}, QLatin1String(module), code);
     state.SetLabel(module);
     state.counters["bytes"] = company.bytes();
 }

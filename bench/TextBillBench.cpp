@@ -15,15 +15,14 @@ static void BM_TextBill100Lines(benchmark::State& state)
 {
     YearData::OnYear(state, [&](YearData::Year& y) {
         AppState& st = y.st;
-        st.glngSpId = YearData::SavedBill(y);
-        st.gintDocId = 93;
+        const PrintRequest bill{93, YearData::SavedBill(y), {}};
         st.gcnFrmt->execute(QStringLiteral("DELETE FROM Frmt1 WHERE DocId = 93"));
         st.gcnFrmt->execute(
             QStringLiteral("INSERT INTO Frmt1 (FrmtId, DocId, TopMargin, BotMargin) VALUES (93, 93, 1, 1)"));
         const auto previous = TextPrintFile::setDeviceMap([](const QString&) { return QStringLiteral("/dev/null"); });
         TextLayouts::RegisterAll();
         for (auto _ : state)
-            TextLayouts::Run(st, QStringLiteral("mdlBill8X6"));
+            TextLayouts::Run(st, bill, QStringLiteral("mdlBill8X6"));
         state.SetLabel(QStringLiteral("%1 bytes")
                            .arg(QFileInfo(QDir(st.dataFolder).filePath(QStringLiteral("Bill8X6.txt"))).size())
                            .toStdString());

@@ -5,7 +5,6 @@
 #include "core/Msg.h"
 #include "core/SavePolicy.h"
 #include "core/SqlText.h"
-#include "printing/mdlTextPrint.h"
 #include "sales/ProductChoice.h"
 #include "sales/SalesDelete.h"
 #include "stock/LibPrdEnt.h"
@@ -474,8 +473,6 @@ Result SaveDoc(AppState& st, Input& in)
         return r;
     }
     in.header.docNo = r.docNo;
-    st.glngSpId = r.spId;
-    st.gstrAmtWords = mdlTextPrint::KvToWords(in.footer.net, 0);
     st.gdtDocDate = check.docDate;
     return r;
 }

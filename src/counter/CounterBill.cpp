@@ -8,7 +8,6 @@
 #include "core/LibFun01.h"
 #include "core/SavePolicy.h"
 #include "core/SqlText.h"
-#include "printing/mdlTextPrint.h"
 #include "stock/LibStk01.h"
 #include "stock/mdlPhrmTmp.h"
 #include "trade/DocRows.h"
@@ -513,8 +512,7 @@ Result Finalise(AppState& st, const Input& in)
         Msg::show(cntInfo(RepairedText(in.custNo, r.docNo), TitleMessage));
         return r;
     }
-    st.glngSpId = r.spId;
-    st.gstrAmtWords = mdlTextPrint::KvToWords(net, mdlTextPrint::kIndianWords);
+    r.net = net;
     st.gdtDocDate = in.date;
     return r;
 }

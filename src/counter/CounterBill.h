@@ -58,6 +58,7 @@ struct Result : DocChecks::SaveStatus<Status> {
     long long docNo = 0;
     long long sf1Id = 0;
     long long file1Id = 0;
+    double net = 0;  // the bill's net amount, as its print says it in words
 };
 
 using DocChecks::TitleMessage;
@@ -65,8 +66,7 @@ using DocChecks::TitleMessage;
 QString TakenText(long long custNo);
 
 // Writes the bill under the save policy; a failure shows its box and leaves
-// the slip open and no bill. On success sets glngSpId, gstrAmtWords and
-// gdtDocDate.
+// the slip open and no bill. On success sets gdtDocDate.
 Result Finalise(AppState& st, const Input& in);
 
 // The bill and the slip live in two databases, committed one after the

@@ -43,9 +43,8 @@ QString MissingText(const QString& code, const QString& module)
         .arg(module, code.trimmed());
 }
 
-bool Print(AppState& st)
+bool Print(AppState& st, long long spId, double net)
 {
-    st.gintDocId = kCntDocId;
     const QString code = BillPrint::TextCode(st, kCntDocId).trimmed();
     const QString module = ModuleOf(code);
     if (module.isEmpty()) {
@@ -56,7 +55,7 @@ bool Print(AppState& st)
         Msg::info(MissingText(code, module));
         return false;
     }
-    return TextLayouts::Run(st, module, cntLayouts().value(code).arg);
+    return TextLayouts::Run(st, PrintRequest::of(kCntDocId, spId, net), module, cntLayouts().value(code).arg);
 }
 
 }  // namespace CounterPrint

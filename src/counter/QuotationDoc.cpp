@@ -313,7 +313,6 @@ Result Save(AppState& st, Quotation& q, const std::function<void(Probe)>& probe)
         q.spId = w.spId;
         q.newDoc = false;
     }
-    st.glngSpId = w.spId;
     st.gdtDocDate = q.docDate;
     return w;
 }

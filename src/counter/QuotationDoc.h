@@ -113,7 +113,7 @@ struct Result : DocChecks::SaveStatus<Status> {
 // The checks, then the header, lines and terms in one transaction under the
 // save policy; a new quotation whose number was taken meanwhile takes the
 // next of its prefix without a word. A failure rolls everything back and is
-// shown. Sets glngSpId and gdtDocDate when saved.
+// shown. Sets gdtDocDate when saved.
 Result Save(AppState& st, Quotation& q, const std::function<void(Probe)>& probe = {});
 
 // The quotation of that id with its lines (ordered by serial) and terms;

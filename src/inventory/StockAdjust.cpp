@@ -737,7 +737,7 @@ Result Save(AppState& st, Input& in)
     Result w;
     bool changed = false;
     Refusal refused;
-    const bool saved = StockDocSave::Run<Result>(
+    StockDocSave::Run<Result>(
         st, in.header, w, [&] { return Check(st, in); },
         [&](Result& r) {
             Writer writer(st, in, r);
@@ -756,8 +756,6 @@ Result Save(AppState& st, Input& in)
         Msg::show({QString(), MsgChanged, Msg::Icon::Warning, Msg::Ok, Msg::Ok});
         return w;
     }
-    if (saved)
-        st.glngSpId = w.sf1Id;
     return w;
 }
 

@@ -6,7 +6,6 @@
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "core/SqlText.h"
-#include "printing/mdlTextPrint.h"
 #include "stock/LibStk01.h"
 #include "stock/mdlPhrmTmp.h"
 #include "trade/DocRows.h"
@@ -371,8 +370,6 @@ Result Save(AppState& st, Input& in)
                        .arg(shown)
                        .arg(w.docNo),
                    Msg::Icon::Information, Msg::Ok, Msg::Ok});
-    st.glngSpId = w.issueId;
-    st.gstrAmtWords = mdlTextPrint::KvToWords(Net(in.lines), mdlTextPrint::kIndianWords);
     return w;
 }
 

@@ -157,7 +157,7 @@ QStringList PartCaptions(AppState& st)
                     {st.gintNewId}, QStringLiteral("Part captions"), 3);
 }
 
-void RunTextCode(AppState& st, const CodeTable& table, const QString& code)
+void RunTextCode(AppState& st, const PrintRequest& req, const CodeTable& table, const QString& code)
 {
     const auto it = table.constFind(code);
     if (it != table.constEnd()) {
@@ -168,7 +168,7 @@ void RunTextCode(AppState& st, const CodeTable& table, const QString& code)
                             QStringLiteral("Validation message"));
             return;
         }
-        if (!TextLayouts::Run(st, it->module, it->arg))
+        if (!TextLayouts::Run(st, req, it->module, it->arg))
             Msg::info(
                 QStringLiteral("The text layout %1 of this printing format is not available yet.").arg(it->module));
         return;
@@ -224,14 +224,14 @@ Receipt LastReceipt(AppState& st, long long partyId, const QDate& upto)
     return out;
 }
 
-QList<RunBill> RunBills(AppState& st, const QString& prefix, double from, double to)
+QList<RunBill> RunBills(AppState& st, int docId, const QString& prefix, double from, double to)
 {
     QList<RunBill> bills;
     QSqlQuery q = st.gcnYear->exec(
         QStringLiteral("Select SP.SPId, SP.Act1Id, SP.DocDate, File1.DocAmt from SP left join File1 on File1.File1Id "
                        "= SP.File1Id where SP.DocPref = ? and SP.DocNo >= ? and SP.DocNo <= ? and SP.NewId = ? and "
                        "SP.OldId = ? and SP.DocId = ? order by SP.DocNo"),
-        {prefix, from, to, st.gintNewId, st.gintOldId, st.gintDocId}, QStringLiteral("Bills"));
+        {prefix, from, to, st.gintNewId, st.gintOldId, docId}, QStringLiteral("Bills"));
     while (q.next()) {
         RunBill b;
         b.spId = q.value(0).toLongLong();
@@ -266,8 +266,8 @@ QString FixedReportFile(int option)
     }
 }
 
-void SetReport(ReportRequest& r, AppState& st, const Inputs& in, Run run, const QString& fileName,
-               const QString& heading)
+void SetReport(ReportRequest& r, AppState& st, const PrintRequest& req, const Inputs& in, Run run,
+               const QString& fileName, const QString& heading)
 {
     const bool files = st.gintBackEnd == static_cast<int>(BackEnd::Files);
     const bool single = run == Run::Single;
@@ -284,9 +284,9 @@ void SetReport(ReportRequest& r, AppState& st, const Inputs& in, Run run, const 
     r.setFormula(8, quoted("LST=", st.gstrSSTNo));
     r.setFormula(9, quoted("CST=", st.gstrCSTNo));
     r.setFormula(10, quoted("RptHdng=", heading));
-    r.setFormula(11, quoted("RIW=", st.gstrAmtWords + QStringLiteral(" Only")));
+    r.setFormula(11, quoted("RIW=", req.amtWords + QStringLiteral(" Only")));
     r.setFormula(12, quoted("DrugLicNo= ", st.gstrExRegNo));
-    r.setSelectionFormula(QStringLiteral("{SP.SpId} = %1 And {Sp.SpId} = {SPdet.SPId}").arg(st.glngSpId));
+    r.setSelectionFormula(QStringLiteral("{SP.SpId} = %1 And {Sp.SpId} = {SPdet.SPId}").arg(req.spId));
 
     // The "Summary" and "RFS" subreports of these files are parts of their
     // definitions; the in-bill return reaches them through the formulas.
@@ -325,7 +325,7 @@ void SetReport(ReportRequest& r, AppState& st, const Inputs& in, Run run, const 
         if (files)
             dataFiles(r, st, {0, 1, 11}, 2, 10);
     } else if (IsOneOf(fileName, {"RptLoadingList.rpt"})) {
-        const Customer c = CustomerOf(st, st.glngSpId);
+        const Customer c = CustomerOf(st, req.spId);
         r.setFormula(16, quoted("CustName=", c.name));
         r.setFormula(17, quoted("CustAddress=", c.address));
         r.setFormula(18, quoted("CustPhone=", c.phones));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "printing/PrintRequest.h"
 #include "printing/ReportRequest.h"
 
 #include <QDate>
@@ -56,10 +57,10 @@ bool OfficeCopy(AppState& st, long long spId);
 QStringList ReportHeadLines(AppState& st, int docId);
 // The company's three part captions as stored; empty without a row.
 QStringList PartCaptions(AppState& st);
-// Runs the code's layout. An unknown code says "Either selected printing
+// Runs the code's layout on the request's document. An unknown code says "Either selected printing
 // format is not valid OR format not selected."; a known code whose layout is
 // not in the program names that layout.
-void RunTextCode(AppState& st, const CodeTable& table, const QString& code);
+void RunTextCode(AppState& st, const PrintRequest& req, const CodeTable& table, const QString& code);
 
 struct Customer {
     QString name = QStringLiteral(" ");
@@ -95,18 +96,19 @@ struct RunBill {
     long long spId = 0;
     Inputs inputs;
 };
-// The bills of kind gintDocId in the open company and year with the prefix
+// The bills of kind `docId` in the open company and year with the prefix
 // and a number from `from` to `to`, by number. Throws DbError.
-QList<RunBill> RunBills(AppState& st, const QString& prefix, double from, double to);
+QList<RunBill> RunBills(AppState& st, int docId, const QString& prefix, double from, double to);
 
 // Which settings of a report file apply: the single-bill dialog's or the
 // continuous run's.
 enum class Run { Single, Continuous };
 
-// Report file, password, company formulas, selection formula and the
-// settings of that report file; the destination is set by the caller.
-void SetReport(ReportRequest& r, AppState& st, const Inputs& in, Run run, const QString& fileName,
-               const QString& heading);
+// Report file, password, company formulas, the request's document and its
+// words, and the settings of that report file; the destination is set by
+// the caller.
+void SetReport(ReportRequest& r, AppState& st, const PrintRequest& req, const Inputs& in, Run run,
+               const QString& fileName, const QString& heading);
 
 // The company's formulas 1 to 9 of the standard-document dialogs:
 // CompName, the address (the registered office's when `office`), CompState

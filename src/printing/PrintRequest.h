@@ -5,8 +5,6 @@
 
 #include <QString>
 
-struct AppState;
-
 struct PrintRequest {
     int docId = 0;       // document kind
     long long spId = 0;  // the saved document (SP.SPId)
@@ -16,9 +14,4 @@ struct PrintRequest {
 
     // The document of that kind with its net amount in Indian words.
     static PrintRequest of(int docId, long long spId, double net);
-
-    // The dialogs and the text layouts behind them still read the document
-    // from AppState (gintDocId, glngSpId, gstrAmtWords); this is the one
-    // place a request is put there, just before its dialog opens.
-    void handTo(AppState& st) const;
 };

@@ -20,6 +20,7 @@ enum class Viewer {
 // last saved (its lngTemp), 0 until it has saved. Opening stock needs none.
 struct Document {
     long long sf1Id = 0;
+    int docId = 0;  // its kind; 0 for the kind a menu left in gintDocId
 };
 
 struct Kind {

@@ -546,11 +546,11 @@ std::optional<QString> Layout(AppState& st, int docId, long long file1Id, Column
     return Run(st, *k, file1Id, columns, topMargin, bottomMargin).print();
 }
 
-void PrintVoucher(AppState& st, Columns columns)
+void PrintVoucher(AppState& st, const PrintRequest& req, Columns columns)
 {
     PrintFormatSettings::Margins margins;
     try {
-        margins = PrintFormatSettings::ReadMargins(*st.gcnFrmt, st.gintDocId);
+        margins = PrintFormatSettings::ReadMargins(*st.gcnFrmt, req.docId);
     } catch (const DbError& e) {
         showFailure(kPrintVoucherLabel, e);
         return;
@@ -560,13 +560,13 @@ void PrintVoucher(AppState& st, Columns columns)
                    Msg::Icon::Information});
         return;
     }
-    const std::optional<QString> text = Layout(st, st.gintDocId, st.glngSpId, columns, margins.top, margins.bottom);
+    const std::optional<QString> text = Layout(st, req.docId, req.spId, columns, margins.top, margins.bottom);
     if (!text)
         return;
 
     MdlMisc::GetPrintFolder(st, st.gintNewId);
     const QString folder = st.gstrPrnFldr.isEmpty() ? st.dataFolder : st.gstrPrnFldr;
-    const QString fileName = QDir(folder).filePath(FileName(st.gintDocId, columns));
+    const QString fileName = QDir(folder).filePath(FileName(req.docId, columns));
     if (!TextPrintFile::Write(fileName, text->toLatin1(), kPrintVoucherLabel))
         return;
     TextPrintFile::SendToCompanyPrinter(st, fileName);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "printing/PrintRequest.h"
 
 #include <optional>
 
@@ -37,17 +38,23 @@ QString FileName(int docId, Columns columns);
 std::optional<QString> Layout(AppState& st, int docId, long long file1Id, Columns columns, int topMargin,
                               int bottomMargin);
 
-// Prints the voucher AppState::glngSpId of kind gintDocId with the margins of
-// the kind; without margins it asks for them and prints nothing.
-void PrintVoucher(AppState& st, Columns columns);
+// Prints the request's voucher with the margins of its kind; without margins
+// it asks for them and prints nothing.
+void PrintVoucher(AppState& st, const PrintRequest& req, Columns columns);
 
 }  // namespace VoucherText
 
 // The layout modules as the print dialogs name them.
 namespace MdlLotPrint8X6 {
-inline void PrintVoucher(AppState& st) { VoucherText::PrintVoucher(st, VoucherText::Columns::Eighty); }
+inline void PrintVoucher(AppState& st, const PrintRequest& req)
+{
+    VoucherText::PrintVoucher(st, req, VoucherText::Columns::Eighty);
+}
 }  // namespace MdlLotPrint8X6
 
 namespace MdlLotPrint5X6 {
-inline void PrintVoucher(AppState& st) { VoucherText::PrintVoucher(st, VoucherText::Columns::Fifty); }
+inline void PrintVoucher(AppState& st, const PrintRequest& req)
+{
+    VoucherText::PrintVoucher(st, req, VoucherText::Columns::Fifty);
+}
 }  // namespace MdlLotPrint5X6

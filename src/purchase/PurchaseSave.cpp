@@ -6,7 +6,6 @@
 #include "core/Msg.h"
 #include "core/SavePolicy.h"
 #include "core/SqlText.h"
-#include "printing/mdlTextPrint.h"
 #include "purchase/PurchasePost.h"
 #include "stock/LXUtil01.h"
 #include "stock/LibPrdEnt.h"
@@ -688,8 +687,6 @@ Result SavePurDoc(AppState& st, Input& in)
     }
     h.docNo = w.docNo;
     afterCommit(st, in);
-    st.glngSpId = w.spId;
-    st.gstrAmtWords = mdlTextPrint::KvToWords(in.footer.net, mdlTextPrint::kIndianWords);
     st.gdtDocDate = h.docDate;
     return w;
 }

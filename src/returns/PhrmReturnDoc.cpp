@@ -7,7 +7,6 @@
 #include "core/MdlMisc.h"
 #include "core/Msg.h"
 #include "core/SavePolicy.h"
-#include "printing/mdlTextPrint.h"
 #include "stock/LibPrdEnt.h"
 #include "stock/LibStk01.h"
 #include "stock/mdlPhrmTmp.h"
@@ -516,8 +515,6 @@ Result SaveDoc(AppState& st, Input& in)
         return r;
     }
     in.header.docNo = QString::number(r.docNo);
-    st.glngSpId = r.spId;
-    st.gstrAmtWords = mdlTextPrint::KvToWords(in.footer.net, 0);
     st.gdtDocDate = check.docDate;
     return r;
 }

@@ -840,8 +840,7 @@ Result Save(AppState& st, Bill& b, const std::function<void(Probe)>& probe)
             b.gdnId = b.lines.isEmpty() ? 0 : static_cast<long long>(num(b.lines.front().gdnId));
         return c;
     };
-    return SalesBillHeads::Save<Writer>(st, b, check, probe, kStep, MsgDeleted, infoBox(TitleValidationCap, MsgDcUsed),
-                                        b.totals.net);
+    return SalesBillHeads::Save<Writer>(st, b, check, probe, kStep, MsgDeleted, infoBox(TitleValidationCap, MsgDcUsed));
 }
 
 std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos, bool taxOnRate)

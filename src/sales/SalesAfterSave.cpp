@@ -7,7 +7,6 @@
 #include "core/LibSMS.h"
 #include "core/MdlMisc.h"
 #include "core/SqlText.h"
-#include "printing/mdlTextPrint.h"
 #include "sales/SalesDoc.h"
 
 namespace SalesAfterSave {
@@ -89,8 +88,6 @@ Result Run(AppState& st, const Saved& s, const Sms& smsSet, const Steps& steps)
         steps.savePatient();
     sms(st, s, smsSet, r);
     r.saved = true;
-    st.glngSpId = s.spId;
-    st.gstrAmtWords = mdlTextPrint::KvToWords(s.roundedNet, mdlTextPrint::kIndianWords);
     st.gdtDocDate = s.docDate;
     return r;
 }

@@ -66,7 +66,7 @@ BillWise::BillDoc BillDocFor(const AppState& st, const Saved& s, long long actId
 // "Bill:" prefix number " Amt:" net " " matter.
 QString SmsText(const Saved& s, const Sms& sms);
 
-// Runs the steps in order. Sets glngSpId, gstrAmtWords and gdtDocDate.
+// Runs the steps in order. Sets gdtDocDate.
 // Throws DbError at the first step that fails: the bill stays saved and the
 // later steps do not run.
 Result Run(AppState& st, const Saved& s, const Sms& sms, const Steps& steps);

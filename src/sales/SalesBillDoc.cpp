@@ -422,8 +422,7 @@ Result Save(AppState& st, Bill& b, const std::function<void(Probe)>& probe)
             b.gdnId = 0;
         return c;
     };
-    return SalesBillHeads::Save<Writer>(st, b, check, probe, kStep, MsgDeleted, infoBox(TitleValidationCap, MsgDcUsed),
-                                        b.totals.roundedNet);
+    return SalesBillHeads::Save<Writer>(st, b, check, probe, kStep, MsgDeleted, infoBox(TitleValidationCap, MsgDcUsed));
 }
 
 std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos)

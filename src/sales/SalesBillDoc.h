@@ -138,8 +138,7 @@ using SalesBillHeads::Status;
 // challan always updates the stock, by what goes beyond the challan): a new bill whose
 // number was taken meanwhile takes the next of its prefix without a word; a
 // challan another bill took meanwhile refuses the save with its message. A
-// failure rolls everything back and is shown. Sets glngSpId, gstrAmtWords
-// and gdtDocDate when saved.
+// failure rolls everything back and is shown. Sets gdtDocDate when saved.
 Result Save(AppState& st, Bill& b, const std::function<void(Probe)>& probe = {});
 
 // The bill of that id with its lines (by serial), links and footer; none

@@ -4,7 +4,6 @@
 #include "core/LibFun01.h"
 #include "core/MdlMisc.h"
 #include "core/SqlText.h"
-#include "printing/mdlTextPrint.h"
 #include "trade/TradeRecords.h"
 
 #include <QSqlQuery>
@@ -70,7 +69,7 @@ void TakeStored(AppState& st, SalesBillHead& b, const TR::Header& h, int linkMod
     Take(b, h, footerTax);
 }
 
-void TakeSaved(AppState& st, SalesBillHead& b, const Result& w, long long partyAct, double amount)
+void TakeSaved(AppState& st, SalesBillHead& b, const Result& w, long long partyAct)
 {
     b.spId = w.spId;
     b.docNo = QString::number(w.docNo);
@@ -78,8 +77,6 @@ void TakeSaved(AppState& st, SalesBillHead& b, const Result& w, long long partyA
     b.newDoc = false;
     b.loadedActId = partyAct;
     b.loadedDate = b.docDate;
-    st.glngSpId = w.spId;
-    st.gstrAmtWords = mdlTextPrint::KvToWords(amount, mdlTextPrint::kIndianWords);
     st.gdtDocDate = b.docDate;
 }
 

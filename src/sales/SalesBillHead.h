@@ -90,9 +90,8 @@ void TakeStored(AppState& st, SalesBillHead& b, const TradeRecords::Header& h, i
                 bool footerTax);
 
 // A saved bill (w) stands as stored: its id, number and links, no longer
-// new, with the party's account (partyAct) and the date as loaded; the
-// print's hand-over variables name it, amount in words.
-void TakeSaved(AppState& st, SalesBillHead& b, const Result& w, long long partyAct, double amount);
+// new, with the party's account (partyAct) and the date as loaded.
+void TakeSaved(AppState& st, SalesBillHead& b, const Result& w, long long partyAct);
 
 // The bill, its party's open item of roundedNet (kind docId), what `more`
 // deletes and the rows its save wrote, in one transaction under the year's

@@ -166,7 +166,7 @@ private:
 // it (run under the save's guard).
 template <class Writer, class Bill, class Check>
 Result Save(AppState& st, Bill& b, const Check& check, const std::function<void(Probe)>& probe, const QString& step,
-            const QString& msgDeleted, const Msg::Box& refused, double amountInWords)
+            const QString& msgDeleted, const Msg::Box& refused)
 {
     Result w;
     const auto box = [&step](const DbError& e) { return SaveFailureBox(step, e); };
@@ -178,7 +178,7 @@ Result Save(AppState& st, Bill& b, const Check& check, const std::function<void(
         Msg::show(refused);
         return w;
     }
-    TakeSaved(st, b, w, b.partyAct(), amountInWords);
+    TakeSaved(st, b, w, b.partyAct());
     return w;
 }
 

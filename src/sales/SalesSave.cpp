@@ -7,7 +7,6 @@
 #include "core/Msg.h"
 #include "core/SavePolicy.h"
 #include "core/SqlText.h"
-#include "printing/mdlTextPrint.h"
 #include "returns/PhrmReturnDoc.h"
 #include "sales/ChallanCover.h"
 #include "sales/SalesVoucher.h"
@@ -482,8 +481,6 @@ Result SaveSalesDoc(AppState& st, Input& in)
         }
     }
     writeRateHistory(st, in, r.partyActId);
-    st.glngSpId = r.spId;
-    st.gstrAmtWords = mdlTextPrint::KvToWords(in.footer.roundedNet, mdlTextPrint::kIndianWords);
     st.gdtDocDate = h.docDate;
     return r;
 }

@@ -100,8 +100,9 @@ TEST_P(RegisterWindowsTest, APreviewLineOpensItsVoucher)
 
     WindowRegistry::clear();
     long long opened = -1;
-    WindowRegistry::add(QStringLiteral("frmJVWP"), [&opened](AppState& a, const OpenRequest&) -> QWidget* {
-        opened = a.glngOpenSpId;
+    WindowRegistry::add(QStringLiteral("frmJVWP"), [&opened](AppState& a, const OpenRequest& req) -> QWidget* {
+        EXPECT_EQ(a.glngOpenSpId, 0);
+        opened = req.openId;
         return new QWidget;
     });
     ReportPreview preview(shown, options);

@@ -165,8 +165,9 @@ TEST_P(RptLedgerTest, ScreenShowsTheLinesTotalsAndOpensVouchers)
     // A voucher line opens its voucher; the opening and total lines nothing.
     WindowRegistry::clear();
     long long opened = -1;
-    WindowRegistry::add(QStringLiteral("frmRecVchrWP"), [&opened](AppState& a, const OpenRequest&) -> QWidget* {
-        opened = a.glngOpenSpId;
+    WindowRegistry::add(QStringLiteral("frmRecVchrWP"), [&opened](AppState& a, const OpenRequest& req) -> QWidget* {
+        EXPECT_EQ(a.glngOpenSpId, 0);
+        opened = req.openId;
         return new QWidget;
     });
     s.lvwLedger_Click(s.lvwLedger->topLevelItem(13));

@@ -2,6 +2,7 @@
 // accounts: the rows of a group's run, their agreement with the trial
 // balance, the text print ("Schedule.txt") and its pages.
 #include "accounts/FinalAccountsFixture.h"
+#include "support/TestRows.h"
 #include "accounts/FinalAccountsText.h"
 #include "accounts/Schedule.h"
 #include "printing/ReportRequest.h"
@@ -146,8 +147,11 @@ TEST_P(ScheduleTest, PagesAndSelectedPages)
 TEST_P(ScheduleTest, ReportFilesReadTheRun)
 {
     handYear();
-    mst().execute(QStringLiteral("INSERT INTO ActDet (ActId, MPhoneO, MMobile) VALUES (?, ?, ?)"),
-                  {kDebtor, QStringLiteral("020-555111"), QStringLiteral("9822012345")});
+    TestAccountDetail(st())
+        .actId(kDebtor)
+        .phone(QStringLiteral("020-555111"))
+        .mobile(QStringLiteral("9822012345"))
+        .insert();
     const long long run = WriteTrialBalanceRun(datWk(), 0, Schedule::ScheduleRows(st(), 4, yearEnd));
     WriteTrialBalanceRun(datWk(), 0, {{1, kCash, 2, 999.99}});  // another run stays out
     for (const char* file : {"\\RptSchedulePh.rpt", "\\RptTotBal.rpt"}) {

@@ -2,6 +2,8 @@
 // numbering and the new-voucher question, browsing, the header fields,
 // display, the commands and their refusals.
 #include "accounts/VoucherWindowFixture.h"
+#include "accounts/VoucherSave.h"
+#include "printing/ui/RptVoucherWP.h"
 #include "support/ShownTexts.h"
 #include "support/TestRows.h"
 
@@ -167,6 +169,41 @@ TEST_P(VoucherWindowTest, NoToTheQuestionPutsBackTheVoucherShownAndKeepsTheFocus
     EXPECT_TRUE(fresh->txtDocNo[1]->text().isEmpty());
 }
 
+TEST_P(VoucherWindowTest, PrintHandsTheShownVoucherToItsDialogInTheRequest)
+{
+    const long long id =
+        saveVoucher(Voucher::KindJournal, QStringLiteral("J"), 7, QDate(2026, 6, 12), kPartyA, {line(kRent, 100)}, 100);
+    // The window as the program makes it, with its own print dialog.
+    WindowRegistry::clear();
+    AccountsWindows::registerAll();
+    std::unique_ptr<VoucherWindow> w(
+        qobject_cast<VoucherWindow*>(WindowRegistry::create(QStringLiteral("frmJVWP"), st(), OpenRequest{})));
+    ASSERT_NE(w, nullptr);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->txtDocNo[0]->setText(QStringLiteral("J"));
+    typeTab(w->txtDocNo[1], QStringLiteral("7"));
+    ASSERT_EQ(w->lngFile1Id, id);
+    PrintRequest seen;
+    QString title;
+    {
+        ModalScript dialogs;
+        dialogs.next(QStringLiteral("RptVoucherWP"), [&](QDialog& d) {
+            seen = static_cast<RptVoucherWP&>(d).request;
+            title = d.windowTitle();
+            d.reject();
+        });
+        w->cmdVchr[4]->click();
+    }
+    EXPECT_EQ(seen, (PrintRequest{Voucher::KindJournal, id, VoucherSave::AmountInWords(100)}));
+    EXPECT_EQ(title, QStringLiteral("Jernal Voucher Report"));
+    // Nothing of the voucher was left in AppState.
+    EXPECT_EQ(st().gintDocId, 0);
+    EXPECT_EQ(st().glngSpId, 0);
+    EXPECT_EQ(st().gstrAmtWords, QString());
+}
+
 TEST_P(VoucherWindowTest, ANumberBeyondAVoucherNumberIsRefused)
 {
     auto w = open("frmRecVchrWP");
@@ -197,7 +234,7 @@ TEST_P(VoucherWindowTest, ATypedNumberShowsItsVoucherAndEmptyingItClearsTheWindo
     EXPECT_EQ(w->CboCost->currentText(), QStringLiteral("Main Cost Centre"));
     // The header balance is of the cost centre selected before the voucher's.
     EXPECT_EQ(w->lblBalance->text(), QStringLiteral("0.00 Dr"));
-    EXPECT_EQ(st().glngSpId, id);
+    EXPECT_EQ(st().glngSpId, 0);  // showing a voucher hands nothing on
     for (int i : {1, 2, 4})
         EXPECT_TRUE(w->cmdVchr[i]->isEnabled()) << i;
     for (int i : {5, 6})
@@ -691,16 +728,16 @@ TEST_P(VoucherWindowTest, TheDrillDownOpensTheKindsWindowOnItsVoucher)
     yr().execute(QStringLiteral("UPDATE File1 SET DocId = '138' WHERE File1Id = ?"), {j});
     WindowRegistry::clear();
     AccountsWindows::registerAll();
-    st().glngOpenSpId = j;
     OpenRequest req;
     req.docId = 138;
+    req.openId = j;
     std::unique_ptr<QWidget> w(WindowRegistry::create(QStringLiteral("frmJVWP"), st(), req));
     auto* v = qobject_cast<VoucherWindow*>(w.get());
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->lngFile1Id, j);
     EXPECT_EQ(v->txtDocNo[1]->text(), QStringLiteral("5"));
     EXPECT_EQ(v->txtActCode->text(), QStringLiteral("RAMA"));
-    EXPECT_EQ(st().glngOpenSpId, 0);
+    EXPECT_EQ(st().glngOpenSpId, 0);  // the voucher came in the request
     EXPECT_TRUE(v->cmdVchr[1]->isEnabled());
 }
 

@@ -1,4 +1,5 @@
 #include "challan/ChallanDoc.h"
+#include "support/PrintOf.h"
 
 #include "sales/ChallanData.h"
 #include "core/MdlMisc.h"
@@ -109,7 +110,9 @@ TEST_P(ChallanDocTest, SavedLoadedEditedAndDeleted)
               (QStringList{QStringLiteral("12.00|2.00|12.00"), QStringLiteral("3.00|0.00|3.00")}));
     EXPECT_EQ(queryRows(yr(), QStringLiteral("SELECT PrdEntId, PrdQty, BasQty, GdnId FROM PrdEntDet WHERE DocId = 95")),
               QStringList{QStringLiteral("%1|12.00|12.00|2").arg(b1)});
-    EXPECT_EQ(st().glngSpId, r.spId);
+    // The saved document is in the result; AppState is left alone.
+    EXPECT_EQ(st().glngSpId, 0);
+    EXPECT_EQ(st().gstrAmtWords, QString());
     EXPECT_EQ(st().gdtDocDate, QDate(2026, 6, 1));
 
     CD::Loaded d = CD::LoadDoc(st(), r.spId, {});
@@ -574,7 +577,7 @@ TEST_P(ChallanDocTest, SavedChallanPrintsItsFiguresInTheTextLayout)
     rec.clear();
     st().gintDocId = CD::KindPharma;
     st().glngSpId = r.spId;
-    BillPrint::RunTextCode(st(), BillPrint::PhrmBillCodes(), QStringLiteral("9"));
+    BillPrint::RunTextCode(st(), PrintOf(st()), BillPrint::PhrmBillCodes(), QStringLiteral("9"));
     QFile f(target);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << rec.texts().join(u'|').toStdString();
     const QString text = QString::fromLatin1(f.readAll());

@@ -389,9 +389,9 @@ struct DrillFakeDoc : QWidget {
     DrillFakeDoc(AppState& st, const OpenRequest& req)
     {
         setWindowTitle(QStringLiteral("Sales"));
-        // A document window takes its document from the request, a voucher
-        // window its voucher from glngOpenSpId.
-        setProperty("openSpId", req.openId > 0 ? req.openId : st.glngOpenSpId);
+        // Document and voucher windows take their document from the request.
+        EXPECT_EQ(st.glngOpenSpId, 0);
+        setProperty("openSpId", req.openId);
         setProperty("docId", req.docId);
     }
 };

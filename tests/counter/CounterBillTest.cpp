@@ -86,7 +86,9 @@ TEST_P(CounterBillTest, ADayOfSlipsFromTwoCountersIsBilledWithItsStockAndCashVou
     ASSERT_TRUE(second.saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(first.docNo, 1);
     EXPECT_EQ(second.docNo, 2);
-    EXPECT_EQ(st().glngSpId, first.spId);
+    // The saved document is in the result; AppState is left alone.
+    EXPECT_EQ(st().glngSpId, 0);
+    EXPECT_EQ(st().gstrAmtWords, QString());
 
     // 120 + 52.50 gross, less 17.25 discount.
     EXPECT_EQ(rows(yr(), QStringLiteral(
@@ -436,8 +438,9 @@ TEST_P(CounterBillTest, TheBillPrintsThroughTheLayoutOfItsFormatCode)
     QStringList ran;
     const TextLayouts::Entry real = TextLayouts::Remove(QStringLiteral("mdlBill8X6"));
     ASSERT_TRUE(real);
-    TextLayouts::Add(QStringLiteral("mdlBill8X6"),
-                     [&](AppState& s, int) { ran << QStringLiteral("%1 %2").arg(s.gintDocId).arg(s.glngSpId); });
+    TextLayouts::Add(QStringLiteral("mdlBill8X6"), [&](AppState&, const PrintRequest& r, int) {
+        ran << QStringLiteral("%1 %2 %3").arg(r.docId).arg(r.spId).arg(r.amtWords.left(7));
+    });
     const auto setCode = [&](const QVariant& code) {
         set().execute(QStringLiteral("Delete from PrnFrmt where NewId = ? and DocId = 93 and OldId = 2"),
                       {st().gintNewId});
@@ -446,10 +449,11 @@ TEST_P(CounterBillTest, TheBillPrintsThroughTheLayoutOfItsFormatCode)
                                          "(900, ?, 2, 93, ?)"),
                           {st().gintNewId, code});
     };
-    st().glngSpId = 41;
     setCode(QStringLiteral("2"));
-    EXPECT_TRUE(CounterPrint::Print(st()));
-    EXPECT_EQ(ran, QStringList{QStringLiteral("93 41")});
+    EXPECT_TRUE(CounterPrint::Print(st(), 41, 12));
+    EXPECT_EQ(ran, QStringList{QStringLiteral("93 41 Rupees ")});
+    EXPECT_EQ(st().gintDocId, 0);
+    EXPECT_EQ(st().glngSpId, 0);
     EXPECT_TRUE(rec.boxes.empty());
 
     // Every code of the counter has its layout now: one taken out of the
@@ -457,10 +461,10 @@ TEST_P(CounterBillTest, TheBillPrintsThroughTheLayoutOfItsFormatCode)
     const TextLayouts::Entry cashMemo = TextLayouts::Remove(QStringLiteral("mdlRavoltMedCash"));
     ASSERT_TRUE(cashMemo);
     setCode(QStringLiteral("10"));
-    EXPECT_FALSE(CounterPrint::Print(st()));
+    EXPECT_FALSE(CounterPrint::Print(st(), 41, 12));
     TextLayouts::Add(QStringLiteral("mdlRavoltMedCash"), cashMemo);
     setCode(QVariant());
-    EXPECT_FALSE(CounterPrint::Print(st()));
+    EXPECT_FALSE(CounterPrint::Print(st(), 41, 12));
     EXPECT_EQ(
         rec.texts(),
         (QStringList{QStringLiteral("The text layout mdlRavoltMedCash of print format 10 is not available in this "

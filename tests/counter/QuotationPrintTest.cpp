@@ -2,6 +2,7 @@
 // standard text layout and in the retail 8x6 and 6x6 layouts; a layout the
 // program does not have is named when chosen.
 #include "QuotationFixture.h"
+#include "support/PrintOf.h"
 
 #include "core/MdlMisc.h"
 #include "printing/PrintFormatSettings.h"
@@ -61,7 +62,7 @@ protected:
     {
         st().gintDocId = 77;
         st().glngSpId = spId;
-        RptQuotBill dlg(st());
+        RptQuotBill dlg(st(), PrintOf(st()));
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Quotation Report"));
         dlg.optPrinter->setChecked(true);
         auto* option = dlg.findChild<QRadioButton*>(QString::fromLatin1(mode));
@@ -124,7 +125,7 @@ TEST_P(QuotationPrintTest, WithFactorySettingsTheQuotationPrintsToItsFileAndToTh
     rec.clear();
     st().gintDocId = 77;
     st().glngSpId = spId;
-    RptQuotBill dlg(st());
+    RptQuotBill dlg(st(), PrintOf(st()));
     dlg.optScreen->setChecked(true);
     dlg.cmdOk_Click();
     ReportRequest::setPresenter(std::move(previous));

@@ -1,6 +1,7 @@
 // The stock adjustment window of each kind driven with keys from its menu
 // item: a line typed in, saved, shown again by its number, printed and deleted.
 #include "core/KVChkRgt.h"
+#include "printing/ui/StockViewers.h"
 #include "core/ui/KeyFilter.h"
 #include "core/ui/DateField.h"
 #include "core/ui/WindowRegistry.h"
@@ -144,6 +145,23 @@ TEST_P(FrmStockAdjustWindowTest, EachKindTypedSavedShownPrintedAndDeleted)
         EXPECT_EQ(shown(*w, 0, c.qty), QStringLiteral("10"));
         if (k.batches)
             EXPECT_EQ(shown(*w, 0, c.batch), QStringLiteral("B1"));
+
+        // The window's own viewer is given the document and its kind; AppState is left alone.
+        StockReports::Document viewed;
+        const int kindBefore = st().gintDocId;
+        {
+            ModalScript dialogs;
+            dialogs.next(QString::fromLatin1(k.batches ? "RptPhrmStock" : "RptStock"), [&](QDialog& d) {
+                viewed = static_cast<StockDocViewer&>(d).document;
+                d.reject();
+            });
+            w->CmdPrint->click();
+        }
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        EXPECT_EQ(viewed.docId, k.docId);
+        EXPECT_EQ(viewed.sf1Id, saved);
+        EXPECT_EQ(st().gintDocId, kindBefore);
 
         int printedKind = 0;
         long long printedDoc = 0;

@@ -30,8 +30,12 @@ protected:
                     .code(QStringLiteral("RAMA"))
                     .asEntered()
                     .insert();
-        mst().execute(QStringLiteral("INSERT INTO ActDet (ActId, MWLL, MType, AreaId) VALUES (?, '3', '5', 0)"),
-                      {party});
+        TestAccountDetail(st())
+            .actId(party)
+            .wholesaleRetail(QStringLiteral("3"))
+            .set(QStringLiteral("MType"), QStringLiteral("5"))
+            .set(QStringLiteral("AreaId"), 0)
+            .insert();
         mst().execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (?, 'Strip', 'Stp')"),
                       {LoadCompany::kStrip});
         for (long long prd : {LoadCompany::kBatched, LoadCompany::kPlain})

@@ -1,5 +1,6 @@
 // Groups, name parts, units and unit conversions of the product master.
 #include "MastersFixture.h"
+#include "support/TestRows.h"
 #include "masters/ProductLists.h"
 #include "MastersTexts.h"
 
@@ -92,8 +93,7 @@ TEST_P(ProductListsTest, UnitsInUseCannotBeRemoved)
     const long long prd = MastersData::addProduct(st(), QStringLiteral("Ointment"), {}, tube);
     ASSERT_EQ(ProductLists::AddConversion(st(), prd, box, 10, tube), QString());
     const long long doc = MastersData::addDoc(st(), 93, QStringLiteral("A"), 1, QDate(2026, 5, 1), 0);
-    st().gcnYear->execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, PrdId, UnitId) VALUES (900, ?, ?, ?)"),
-                          {doc, prd, vial});
+    TestBillLine(st()).id(900).spId(doc).prdId(prd).set(QStringLiteral("UnitId"), vial).insert();
     EXPECT_EQ(ProductLists::DeleteUnit(st(), tube), Shown::ProductLists::MsgUnitInUse);  // a product's unit
     EXPECT_EQ(ProductLists::DeleteUnit(st(), box), Shown::ProductLists::MsgUnitInUse);   // a conversion's unit
     EXPECT_EQ(ProductLists::DeleteUnit(st(), vial), Shown::ProductLists::MsgUnitInUse);  // a bill line's unit

@@ -34,7 +34,10 @@ namespace {
 // Stands in for the location-list print dialog: notes how it was opened.
 class FakeLocReport : public QDialog {
 public:
-    explicit FakeLocReport(AppState& st) : m_st(st) { setObjectName(QStringLiteral("RptLocMst")); }
+    FakeLocReport(AppState& st, const OpenRequest& req) : m_st(st), m_kind(req.docId)
+    {
+        setObjectName(QStringLiteral("RptLocMst"));
+    }
     inline static int opened = 0;
     inline static int docId = 0;
     inline static bool modal = false;
@@ -44,12 +47,14 @@ protected:
     {
         QDialog::showEvent(e);
         ++opened;
-        docId = m_st.gintDocId;
+        // The kind comes in the request; AppState is left alone.
+        docId = m_st.gintDocId == 0 ? m_kind : -1;
         modal = isModal();
     }
 
 private:
     AppState& m_st;
+    int m_kind;
 };
 
 // Stands in for the term-list print dialog.

@@ -2,6 +2,7 @@
 // saving with the detail row, the password before Edit and Delete, the
 // delete refusals, the search and the quick add of the entry windows.
 #include "masters/ui/frmActMst.h"
+#include "support/TestRows.h"
 #include "MastersFixture.h"
 #include "core/Databases.h"
 #include "core/KVChkRgt.h"
@@ -240,7 +241,7 @@ TEST_P(frmActMstTest, DeleteRefusesReservedAndUsedAccounts)
                                  "ActId) VALUES (1, ?, ?, ?)"),
                   {st().gintNewId, oldYear, used});
     year->close();
-    st().gcnMst->execute(QStringLiteral("INSERT INTO ActDet (ActId, MCity) VALUES (?, 'Pune')"), {freeId});
+    TestAccountDetail(st()).actId(freeId).city(QStringLiteral("Pune")).insert();
 
     struct Case {
         const char* name;

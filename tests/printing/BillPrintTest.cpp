@@ -2,6 +2,7 @@
 // with its formulas by choice of format and destination, the continuous run
 // of a range of bills and the standard-document dialogs.
 #include "printing/PrintingTestSupport.h"
+#include "support/PrintOf.h"
 #include "printing/layouts/TextLayouts.h"
 #include "printing/ui/ReportOutputChoice.h"
 #include "printing/ui/RptPhrmBill.h"
@@ -28,8 +29,8 @@ public:
         for (const QString& m : modules + absent)
             m_saved.insert(m, TextLayouts::Remove(m));
         for (const QString& m : modules)
-            TextLayouts::Add(m, [this, m](AppState& st, int code) {
-                ran << QStringLiteral("%1 %2 %3").arg(m).arg(code).arg(st.glngSpId);
+            TextLayouts::Add(m, [this, m](AppState&, const PrintRequest& r, int code) {
+                ran << QStringLiteral("%1 %2 %3").arg(m).arg(code).arg(r.spId);
             });
     }
     ~FakeLayouts()
@@ -100,11 +101,8 @@ protected:
                 .cntId(kParty)
                 .act1Id(kParty)
                 .insert();
-        const QString det = QStringLiteral(
-            "INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, Qty, Rate, MRPRate) VALUES (?, ?, ?, ?, ?, ?, ?)");
-        yr().exec(det, {1, kBill, 1, 1, 10, 25.05, 30});
-        yr().exec(det, {2, kReturn, 1, 1, 2, 25.05, 30});
-        yr().exec(det, {3, kReturn, 2, 1, 3, 25.05, 30});
+        for (const auto& [id, spId, srNo, qty] : {std::tuple{1, kBill, 1, 10}, {2, kReturn, 1, 2}, {3, kReturn, 2, 3}})
+            TestBillLine(s).id(id).spId(spId).srNo(srNo).prdId(1).qty(qty).rate(25.05).mrp(30).insert();
         TestProduct(s).id(1).name(QStringLiteral("Paracetamol 500")).insertInto(yr());
         for (Connection* cn : {&mst(), &yr()})
             TestAccount(s).id(kParty).name(QStringLiteral("Sai's Medical")).insertInto(*cn);
@@ -221,7 +219,7 @@ TEST_P(BillPrintTest, PrinterInTextModeRunsTheLayoutOfTheCompanysCode)
         {"99", {}, invalid},
         {nullptr, {}, invalid},
     };
-    RptPhrmBill dlg(st());
+    RptPhrmBill dlg(st(), PrintOf(st()));
     show(dlg);
     pressAlt(&dlg, Qt::Key_P);
     ASSERT_TRUE(dlg.optPrinter->isChecked());
@@ -247,7 +245,7 @@ TEST_P(BillPrintTest, ScreenInTextModeMakesTheReportWithTheCompanysFormulas)
     FakeLayouts fake({QStringLiteral("mdlBill8X6")});
     setFormat(2, QStringLiteral("2"));
     setFormat(1, QStringLiteral("RptPhrmSalesBill.rpt"), 93, QStringLiteral("Tax Invoice"));
-    RptPhrmBill dlg(st());
+    RptPhrmBill dlg(st(), PrintOf(st()));
     dlg.inputs = bill();
     show(dlg);
     pressAlt(&dlg, Qt::Key_O);
@@ -278,7 +276,7 @@ TEST_P(BillPrintTest, ScreenInTextModeMakesTheReportWithTheCompanysFormulas)
 TEST_P(BillPrintTest, AnyOtherReportGetsTheBalancesAndTheLastReceipt)
 {
     setFormat(1, QStringLiteral("RptPhrmSalBil02.rpt"));
-    RptPhrmBill dlg(st());
+    RptPhrmBill dlg(st(), PrintOf(st()));
     dlg.inputs = bill();
     show(dlg);
     pressAlt(&dlg, Qt::Key_O);
@@ -299,7 +297,7 @@ TEST_P(BillPrintTest, AnyOtherReportGetsTheBalancesAndTheLastReceipt)
 TEST_P(BillPrintTest, StokistBillTwoGetsTheBalanceTextWhateverTheCaseOfItsName)
 {
     setFormat(1, QStringLiteral("rptSTOKISTbill2.RPT"));
-    RptPhrmBill dlg(st());
+    RptPhrmBill dlg(st(), PrintOf(st()));
     dlg.inputs = bill();
     show(dlg);
     pressAlt(&dlg, Qt::Key_O);
@@ -342,7 +340,7 @@ TEST_P(BillPrintTest, FixedFormatsMakeTheirReportsWithTheirOwnFormulas)
          {{17, QStringLiteral("TotQtyofReturn = '5'")}, {18, QStringLiteral("TotAmtofReturn= '120.00'")}},
          QStringLiteral("Paracetamol 500")},
     };
-    RptPhrmBill dlg(st());
+    RptPhrmBill dlg(st(), PrintOf(st()));
     dlg.inputs = bill();
     show(dlg);
     QRadioButton* options[] = {nullptr, nullptr, dlg.opt2, dlg.opt3, dlg.opt4, dlg.opt5};
@@ -363,7 +361,7 @@ TEST_P(BillPrintTest, FixedFormatsMakeTheirReportsWithTheirOwnFormulas)
 TEST_P(BillPrintTest, FileOutputWithoutANameKeepsTheFocusInTheNameBox)
 {
     setFormat(1, QStringLiteral("RptPhrmSalesBill.rpt"));
-    RptPhrmBill dlg(st());
+    RptPhrmBill dlg(st(), PrintOf(st()));
     show(dlg);
     pressAlt(&dlg, Qt::Key_F);
     pressAlt(&dlg, Qt::Key_O);
@@ -376,7 +374,7 @@ TEST_P(BillPrintTest, FileOutputWithoutANameKeepsTheFocusInTheNameBox)
 
 TEST_P(BillPrintTest, NoReportRowStopsEveryReportChoice)
 {
-    RptPhrmBill dlg(st());
+    RptPhrmBill dlg(st(), PrintOf(st()));
     show(dlg);
     click(dlg.opt3);  // a fixed file needs the company's row too
     pressAlt(&dlg, Qt::Key_O);
@@ -510,7 +508,7 @@ TEST_P(ContBillPrintTest, TextModePrintsEachBillOfThePrefixInTheRange)
     range(w, QStringLiteral("A"), QStringLiteral("2"), QStringLiteral("2"));
     pressAlt(&w, Qt::Key_O);
     EXPECT_EQ(fake.ran, QStringList{QStringLiteral("mdlRavoltMedGen 25 32")});
-    EXPECT_EQ(st().gintDocId, 210);
+    EXPECT_EQ(st().gintDocId, 93);  // the run's kind went in its requests
 }
 
 TEST_P(ContBillPrintTest, AnUnknownCodeIsSaidForEveryBill)
@@ -606,12 +604,12 @@ TEST_P(ContBillPrintTest, EachBillsPreviousBalanceLeavesOutItsOwnAmount)
 std::unique_ptr<StdBillPrint> makeDialog(AppState& st, const QString& name)
 {
     if (name == QLatin1String("RptSales"))
-        return std::make_unique<RptSales>(st);
+        return std::make_unique<RptSales>(st, PrintOf(st));
     if (name == QLatin1String("RptSalesBill"))
-        return std::make_unique<RptSalesBill>(st);
+        return std::make_unique<RptSalesBill>(st, PrintOf(st));
     if (name == QLatin1String("RptQuotBill"))
-        return std::make_unique<RptQuotBill>(st);
-    return std::make_unique<RptPur150>(st);
+        return std::make_unique<RptQuotBill>(st, PrintOf(st));
+    return std::make_unique<RptPur150>(st, PrintOf(st));
 }
 
 TEST_P(BillPrintTest, StandardDialogsTextCodes)
@@ -724,7 +722,7 @@ TEST_P(BillPrintTest, StandardSalesBillOfAnotherStatusPrintsTheRegisteredOffice)
                               "jurisdiction', 'E. & O.E.')"),
                {st().gintNewId});
     setFormat(1, QStringLiteral("RptPhrmSalesBill.rpt"), 7);
-    RptSales dlg(st());
+    RptSales dlg(st(), PrintOf(st()));
     show(dlg);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Sales Invoice Report"));
     EXPECT_EQ(dlg.fraOutPut->title(), QStringLiteral("Destination"));
@@ -744,7 +742,7 @@ TEST_P(BillPrintTest, StandardSalesBillOfAnotherStatusPrintsTheRegisteredOffice)
     st().gintDocId = 10;
     yr().exec(QStringLiteral("UPDATE SP SET DocId = 10 WHERE SPId = ?"), {kBill});
     setFormat(1, QStringLiteral("RptPhrmSalesBill.rpt"), 10);
-    RptSalesBill challan(st());
+    RptSalesBill challan(st(), PrintOf(st()));
     show(challan);
     EXPECT_EQ(challan.windowTitle(), QStringLiteral("Delivery Challan Report"));
     pressAlt(&challan, Qt::Key_O);
@@ -758,7 +756,7 @@ TEST_P(BillPrintTest, QuotationReportOnThePrinterWithoutATextOption)
 {
     st().gintDocId = 77;
     setFormat(1, QStringLiteral("RptPhrmSalesBill.rpt"), 77);
-    RptQuotBill dlg(st());
+    RptQuotBill dlg(st(), PrintOf(st()));
     show(dlg);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Quotation Report"));
     pressAlt(&dlg, Qt::Key_P);

@@ -87,7 +87,7 @@ TEST_P(ReportAgeingAndLetters, ALetterPerRowWithTheLookedUpAccount)
 {
     TestAccount(st()).id(41).name(QStringLiteral("ASHA MEDICALS")).grpId(4).insert();
     TestAccount(st()).id(42).name(QStringLiteral("VIJAY STORES")).grpId(4).insert();
-    mst().execute(QStringLiteral("INSERT INTO ActDet (ActId, MAdd1) VALUES (41, 'MG Road')"));
+    TestAccountDetail(st()).actId(41).add1(QStringLiteral("MG Road")).insert();
     datWk().execute(QStringLiteral("INSERT INTO RemLet (RemLetId, ActId, DrBal) VALUES (5, 42, 75.5)"));
     datWk().execute(QStringLiteral("INSERT INTO RemLet (RemLetId, ActId, DrBal) VALUES (5, 41, 1200)"));
     datWk().execute(QStringLiteral("INSERT INTO RemLet (RemLetId, ActId, DrBal) VALUES (6, 41, 1)"));

@@ -3,6 +3,7 @@
 // carried-forward totals, the refusals that write nothing and the copy to
 // the printer.
 #include "core/LibFun01.h"
+#include "support/PrintOf.h"
 #include "printing/BillPrint.h"
 #include "printing/TextPrintFile.h"
 #include "printing/layouts/TextLayouts.h"
@@ -120,8 +121,11 @@ protected:
                                               {kPartyAct, "Shree Ganesh Kirana and General Stores Pvt Ltd", 9403},
                                               {kCustomerAct, "Sunita Deshmukh", 9403}})
             TestAccount(st()).id(id).oldId(st().gintOldId).name(QString::fromLatin1(name)).grpId(grpId).insert();
-        mst().execute(QStringLiteral("INSERT INTO ActDet (ActId, MAdd1, MCity) VALUES (?, ?, ?)"),
-                      {kPartyAct, QStringLiteral("Shop 4, Rajwada Chowk"), QStringLiteral("Satara")});
+        TestAccountDetail(st())
+            .actId(kPartyAct)
+            .add1(QStringLiteral("Shop 4, Rajwada Chowk"))
+            .city(QStringLiteral("Satara"))
+            .insert();
         // A counter customer whose name runs past the 51 characters of the form.
         st().gcnCnt->execute(QStringLiteral("DELETE FROM CntMst WHERE CNTId = ?"), {kCounterCustomer});
         st().gcnCnt->execute(
@@ -240,7 +244,7 @@ protected:
         rec.clear();
         st().gintDocId = d.docId;
         st().glngSpId = kSpId;
-        EXPECT_TRUE(TextLayouts::Run(st(), module, code));
+        EXPECT_TRUE(TextLayouts::Run(st(), PrintOf(st()), module, code));
         return bytesOf(path(module));
     }
 
@@ -441,7 +445,7 @@ TEST_P(RetailBillTest, WithoutMarginsOrWithoutTheBillNothingIsWritten)
         st().gintDocId = 7;
         st().glngSpId = kSpId;
         rec.clear();
-        ASSERT_TRUE(TextLayouts::Run(st(), QString::fromLatin1(module)));
+        ASSERT_TRUE(TextLayouts::Run(st(), PrintOf(st()), QString::fromLatin1(module)));
         ASSERT_EQ(rec.boxes.size(), 1u);
         EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Printing format margin is not defined."));
         EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation Message"));
@@ -451,7 +455,7 @@ TEST_P(RetailBillTest, WithoutMarginsOrWithoutTheBillNothingIsWritten)
         setMargins(7, 0, 0);
         st().glngSpId = kSpId + 1;
         rec.clear();
-        ASSERT_TRUE(TextLayouts::Run(st(), QString::fromLatin1(module)));
+        ASSERT_TRUE(TextLayouts::Run(st(), PrintOf(st()), QString::fromLatin1(module)));
         ASSERT_EQ(rec.boxes.size(), 1u);
         EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Bill not found."));
         EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Message"));
@@ -482,7 +486,7 @@ TEST_P(RetailBillTest, AFailedReadEndsThePrintBeforeItIsSent)
     yr().execRaw(QStringLiteral("DROP TABLE SPDet"));
     st().gintDocId = 7;
     st().glngSpId = kSpId;
-    ASSERT_TRUE(TextLayouts::Run(st(), QStringLiteral("MdlPrint8X6")));
+    ASSERT_TRUE(TextLayouts::Run(st(), PrintOf(st()), QStringLiteral("MdlPrint8X6")));
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Error"));
     EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Critical);
@@ -525,7 +529,7 @@ TEST_P(RetailBillTest, TheSalesDialogCodesPrintTheirLayouts)
         rec.clear();
         st().gintDocId = c.docId;
         st().glngSpId = kSpId;
-        BillPrint::RunTextCode(st(), c.table, QString::fromLatin1(c.code));
+        BillPrint::RunTextCode(st(), PrintOf(st()), c.table, QString::fromLatin1(c.code));
         EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(QFile::exists(path(QString::fromLatin1(c.module))));
     }
@@ -553,7 +557,7 @@ TEST_P(RetailBillTest, TheReturnLessensTheNetAmountItsWordsAndTheRunningTotal)
     d.returnLines = 2;
     const QString written = QString::fromLatin1(print(QStringLiteral("MdlBriselSNR"), d));
     const QString words = QStringLiteral("Rupees Seventeen And Paise Ninety- Three");
-    EXPECT_EQ(st().gstrAmtWords, words);
+    EXPECT_EQ(st().gstrAmtWords, QString());  // printed, not left in AppState
     EXPECT_TRUE(written.contains(QStringLiteral("\x0f          ") + words + QString(45 - words.size() + 15, u' ') +
                                  QStringLiteral("          17.93\r\n")))
         << written.toStdString();

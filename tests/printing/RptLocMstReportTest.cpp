@@ -1,5 +1,5 @@
 // The master-list print dialog driven by keys: destinations, the file-name
-// check and button, the list chosen by gintDocId, the preview it opens.
+// check and button, the list chosen by the request, the preview it opens.
 #include "printing/PrintingTestSupport.h"
 #include "core/ui/KeyFilter.h"
 #include "printing/ui/ReportPreview.h"
@@ -80,12 +80,18 @@ protected:
     static void alt(QWidget* w, Qt::Key key) { pressAlt(w, key); }
 
     QString dataFile(const QString& name) { return QDir(st().dataFolder).filePath(name); }
+
+    static OpenRequest listOf(int kind)
+    {
+        OpenRequest req;
+        req.docId = kind;
+        return req;
+    }
 };
 
 TEST_P(RptLocMstReport, GodownListToAFileOfTheCompany)
 {
-    st().gintDocId = 2;
-    RptLocMst dlg(st());
+    RptLocMst dlg(st(), listOf(2));
     showDialog(dlg);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Location Master"));
     EXPECT_TRUE(dlg.optScreen->isChecked());
@@ -111,8 +117,7 @@ TEST_P(RptLocMstReport, GodownListToAFileOfTheCompany)
 
 TEST_P(RptLocMstReport, FileWithoutANameRunsNothing)
 {
-    st().gintDocId = 2;
-    RptLocMst dlg(st());
+    RptLocMst dlg(st(), listOf(2));
     showDialog(dlg);
     alt(&dlg, Qt::Key_F);
     alt(&dlg, Qt::Key_O);
@@ -126,7 +131,7 @@ TEST_P(RptLocMstReport, FileWithoutANameRunsNothing)
 
 TEST_P(RptLocMstReport, FileNameButtonFollowsTheFileOption)
 {
-    RptLocMst dlg(st());
+    RptLocMst dlg(st(), listOf(0));
     QStringList answers{QStringLiteral("/reports/list.txt")};
     QStringList given;
     dlg.fraOutPut->chooseFile = [&](QWidget*, const QString& last) {
@@ -157,11 +162,10 @@ TEST_P(RptLocMstReport, FileNameButtonFollowsTheFileOption)
 
 TEST_P(RptLocMstReport, ScreenOpensThePreviewOfTheKindAtOk)
 {
-    st().gintDocId = 2;
-    RptLocMst dlg(st());
+    RptLocMst dlg(st(), listOf(2));
     dlg.setWindowModality(Qt::ApplicationModal);
     showDialog(dlg);
-    st().gintDocId = 4;  // the last opener decides
+    dlg.kind = 4;  // the last opener decides
     alt(&dlg, Qt::Key_O);
     ReportPreview* preview = openPreview();
     ASSERT_NE(preview, nullptr) << rec.texts().join(QLatin1Char('\n')).toStdString();
@@ -186,8 +190,7 @@ TEST_P(RptLocMstReport, PrinterGoesToThePrinter)
         to = r.destination();
         title = doc->title;
     });
-    st().gintDocId = 2;
-    RptLocMst dlg(st());
+    RptLocMst dlg(st(), listOf(2));
     showDialog(dlg);
     alt(&dlg, Qt::Key_P);
     alt(&dlg, Qt::Key_O);
@@ -198,8 +201,7 @@ TEST_P(RptLocMstReport, PrinterGoesToThePrinter)
 
 TEST_P(RptLocMstReport, AKindWithoutAListSaysSo)
 {
-    st().gintDocId = 7;
-    RptLocMst dlg(st());
+    RptLocMst dlg(st(), listOf(7));
     showDialog(dlg);
     alt(&dlg, Qt::Key_O);
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("(Printing) No report file was given. 20504 Report engine")});
@@ -230,8 +232,7 @@ TEST_P(RptLocMstReport, EveryKindHasItsReportFile)
     } cases[] = {{1, "loc.txt", "      1 NSK        Nashik Branch"},
                  {3, "store.txt", "      1 S1                   Front Store"}};
     for (const auto& c : cases) {
-        st().gintDocId = c.kind;
-        RptLocMst dlg(st());
+        RptLocMst dlg(st(), listOf(c.kind));
         dlg.optFile->setChecked(true);
         dlg.txtFileName->setText(QString::fromUtf8(c.file));
         dlg.cmdOk_Click();

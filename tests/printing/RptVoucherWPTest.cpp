@@ -2,6 +2,7 @@
 // chosen output allows, text mode by the company's layout code, the report
 // with its selection, formulas and data files, and the validation messages.
 #include "core/MdlMisc.h"
+#include "support/PrintOf.h"
 #include "core/ui/KeyFilter.h"
 #include "printing/PrintFormatSettings.h"
 #include "printing/PrintingTestSupport.h"
@@ -127,7 +128,7 @@ TEST_P(RptVoucherWPTest, CaptionByVoucherKind)
     };
     for (const auto& [docId, caption] : cases) {
         st().gintDocId = docId;
-        RptVoucherWP dlg(st());
+        RptVoucherWP dlg(st(), PrintOf(st()));
         show(dlg);
         EXPECT_EQ(dlg.windowTitle(), QString::fromLatin1(caption)) << docId;
     }
@@ -135,7 +136,7 @@ TEST_P(RptVoucherWPTest, CaptionByVoucherKind)
 
 TEST_P(RptVoucherWPTest, TheChosenOutputSetsWhatCanBeChanged)
 {
-    RptVoucherWP dlg(st());
+    RptVoucherWP dlg(st(), PrintOf(st()));
     show(dlg);
     EXPECT_EQ(dlg.frPrMode->title(), QStringLiteral("Print Mode"));
     EXPECT_EQ(dlg.optTextMode->text(), QStringLiteral("Text Mode"));
@@ -173,7 +174,7 @@ TEST_P(RptVoucherWPTest, TextModePrintsTheCompanysLayout)
         QFile::remove(printer.path(QString::fromLatin1(c.file)));
         calls.clear();
         choose(2, QString::fromLatin1(c.code));
-        RptVoucherWP dlg(st());
+        RptVoucherWP dlg(st(), PrintOf(st()));
         show(dlg);
         pressAlt(&dlg, Qt::Key_P);
         ASSERT_TRUE(dlg.optTextMode->isChecked());
@@ -188,7 +189,7 @@ TEST_P(RptVoucherWPTest, TextModePrintsTheCompanysLayout)
 
 TEST_P(RptVoucherWPTest, TextModeWithoutALayoutSaysSoAndAnotherCodePrintsNothing)
 {
-    RptVoucherWP dlg(st());
+    RptVoucherWP dlg(st(), PrintOf(st()));
     show(dlg);
     pressAlt(&dlg, Qt::Key_P);
     pressAlt(&dlg, Qt::Key_O);
@@ -210,7 +211,7 @@ TEST_P(RptVoucherWPTest, ScreenMakesTheReportWhateverThePrintMode)
 {
     choose(1, QStringLiteral("RptRctVchrWPSQL.rpt"));
     choose(2, QStringLiteral("8"));
-    RptVoucherWP dlg(st());
+    RptVoucherWP dlg(st(), PrintOf(st()));
     show(dlg);
     ASSERT_TRUE(dlg.optScreen->isChecked());
     ASSERT_TRUE(dlg.optTextMode->isChecked());
@@ -235,7 +236,7 @@ TEST_P(RptVoucherWPTest, WindowModeSendsTheReportToThePrinter)
 {
     choose(1, QStringLiteral("RptRctVchrWPSQL.rpt"));
     choose(2, QStringLiteral("8"));
-    RptVoucherWP dlg(st());
+    RptVoucherWP dlg(st(), PrintOf(st()));
     show(dlg);
     pressAlt(&dlg, Qt::Key_P);
     dlg.optWinMode->click();
@@ -251,7 +252,7 @@ TEST_P(RptVoucherWPTest, WithoutItsReportFileTheReportIsNotMade)
     set().execute(
         QStringLiteral("INSERT INTO PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName) VALUES (?, ?, 1, ?, ?)"),
         {1, st().gintNewId, kReceipt, QStringLiteral("RptGone.rpt")});
-    RptVoucherWP dlg(st());
+    RptVoucherWP dlg(st(), PrintOf(st()));
     show(dlg);
     pressAlt(&dlg, Qt::Key_O);
     ASSERT_EQ(rec.boxes.size(), 1u);
@@ -264,7 +265,7 @@ TEST_P(RptVoucherWPTest, WithoutItsReportFileTheReportIsNotMade)
 TEST_P(RptVoucherWPTest, AFileNeedsItsName)
 {
     choose(1, QStringLiteral("RptRctVchrWPSQL.rpt"));
-    RptVoucherWP dlg(st());
+    RptVoucherWP dlg(st(), PrintOf(st()));
     show(dlg);
     pressAlt(&dlg, Qt::Key_F);
     pressAlt(&dlg, Qt::Key_O);
@@ -313,7 +314,7 @@ TEST_P(RptVoucherWPTest, EachKindSelectsAndReadsItsOwnTables)
         choose(1, report, c.docId);
         st().gintDocId = c.docId;
         runs.clear();
-        RptVoucherWP dlg(st());
+        RptVoucherWP dlg(st(), PrintOf(st()));
         show(dlg);
         pressAlt(&dlg, Qt::Key_O);
         ASSERT_EQ(runs.size(), 1) << rec.texts().join(QLatin1Char('\n')).toStdString();
@@ -348,7 +349,7 @@ TEST_P(RptVoucherWPTest, EveryVoucherReportOfTheCatalogueIsInTheProgram)
         choose(1, files[i], kinds[i]);
         st().gintDocId = kinds[i];
         runs.clear();
-        RptVoucherWP dlg(st());
+        RptVoucherWP dlg(st(), PrintOf(st()));
         show(dlg);
         pressAlt(&dlg, Qt::Key_O);
         ASSERT_EQ(runs.size(), 1) << rec.texts().join(QLatin1Char('\n')).toStdString();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/MdlMisc.h"
+#include "support/PrintOf.h"
 #include "printing/PrintFormatSettings.h"
 #include "printing/TextPrintFile.h"
 #include "printing/layouts/TextLayouts.h"
@@ -103,9 +104,13 @@ protected:
     {
         const int co = st().gintNewId;
         TestAccount(st()).id(kParty).name(QStringLiteral("Kalpana Medical and General Stores")).grpId(1).insert();
-        mst().execute(QStringLiteral("INSERT INTO ActDet (ActId, MAdd1, MAdd2, MCity, MPin) VALUES (?, ?, ?, ?, ?)"),
-                      {kParty, QStringLiteral("Shop 3, Ganesh Plaza"), QStringLiteral("College Road"),
-                       QStringLiteral("Nashik"), QStringLiteral("422005")});
+        TestAccountDetail(st())
+            .actId(kParty)
+            .add1(QStringLiteral("Shop 3, Ganesh Plaza"))
+            .add2(QStringLiteral("College Road"))
+            .city(QStringLiteral("Nashik"))
+            .pin(QStringLiteral("422005"))
+            .insert();
         mst().execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (?, ?, ?)"),
                       {7, QStringLiteral("Strip"), QStringLiteral("St")});
         const QStringList names{QStringLiteral("Paracetamol 500 mg Tablets IP"), QStringLiteral("Amoxycillin 250"),
@@ -225,7 +230,7 @@ protected:
         TextLayouts::RegisterAll();
         st().gintDocId = docId;
         st().glngSpId = spId;
-        ASSERT_TRUE(TextLayouts::Run(st(), QLatin1String(module), code)) << module;
+        ASSERT_TRUE(TextLayouts::Run(st(), PrintOf(st()), QLatin1String(module), code)) << module;
     }
 
     QTemporaryDir printFolder;

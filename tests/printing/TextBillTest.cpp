@@ -1,6 +1,7 @@
 // Text bill layouts: the print files of each document kind against golden
 // files, the page accounting, the refusals and the copy to the printer.
 #include "printing/layouts/TextBillEngine.h"
+#include "support/PrintOf.h"
 #include "printing/BillPrint.h"
 #include "printing/TextPrintFile.h"
 #include "printing/layouts/TextLayouts.h"
@@ -191,7 +192,7 @@ protected:
     {
         st().gintDocId = docId;
         st().glngSpId = kSpId;
-        ASSERT_TRUE(TextLayouts::Run(st(), module));
+        ASSERT_TRUE(TextLayouts::Run(st(), PrintOf(st()), module));
     }
 
     QString path(const QString& module) const { return QDir(printFolder.path()).filePath(fileOf(module)); }
@@ -591,7 +592,7 @@ TEST_P(TextBillPrint, TheDialogsCodesPrintTheirLayouts)
         rec.clear();
         const QString file = path(QString::fromLatin1(c.module));
         QFile::remove(file);
-        BillPrint::RunTextCode(st(), BillPrint::PhrmBillCodes(), QString::fromLatin1(c.code));
+        BillPrint::RunTextCode(st(), PrintOf(st()), BillPrint::PhrmBillCodes(), QString::fromLatin1(c.code));
         EXPECT_TRUE(bytesOf(file).contains("Paracetamol")) << bytesOf(file).toStdString();
         for (const QString& text : rec.texts())
             EXPECT_EQ(text, QStringLiteral("Now printing on LPT1"));
@@ -813,7 +814,7 @@ protected:
             linkChallans();
         st().gintDocId = c.docId;
         st().glngSpId = kSpId;
-        EXPECT_TRUE(TextLayouts::Run(st(), QString::fromLatin1(c.module), c.code));
+        EXPECT_TRUE(TextLayouts::Run(st(), PrintOf(st()), QString::fromLatin1(c.module), c.code));
         return bytesOf(outPath(QString::fromLatin1(c.module)));
     }
 
@@ -926,7 +927,7 @@ TEST_P(SecondFamilyTest, NullFieldsPrintEmptyAndTheCopyIsStillSent)
         yr().execute(QStringLiteral("UPDATE SPDet SET Qty = NULL, RgEntNo = NULL, Disc3Val = NULL WHERE SrNo = 1"));
         st().gintDocId = 93;
         st().glngSpId = kSpId;
-        ASSERT_TRUE(TextLayouts::Run(st(), QString::fromLatin1(module), 18));
+        ASSERT_TRUE(TextLayouts::Run(st(), PrintOf(st()), QString::fromLatin1(module), 18));
         EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
         const QStringList lines = linesOf(bytesOf(outPath(QString::fromLatin1(module))));
         EXPECT_EQ(lines.size(), 36);
@@ -1015,7 +1016,7 @@ TEST_P(SecondFamilyTest, TheChallanLeavesTheRateOfAFreeLineBlank)
     yr().execute(QStringLiteral("UPDATE SPDet SET Qty = 0, Qty1 = 5 WHERE SrNo = 1"));
     st().gintDocId = 95;
     st().glngSpId = kSpId;
-    ASSERT_TRUE(TextLayouts::Run(st(), QStringLiteral("mdlRavoltMedDC"), 9));
+    ASSERT_TRUE(TextLayouts::Run(st(), PrintOf(st()), QStringLiteral("mdlRavoltMedDC"), 9));
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
     QStringList items;
     for (const QString& line : linesOf(bytesOf(outPath(QStringLiteral("mdlRavoltMedDC")))))

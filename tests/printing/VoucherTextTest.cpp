@@ -3,6 +3,7 @@
 // amount in words and narration, the notes of a deposit, and the print file
 // with its margins, messages and hand-over to the printer.
 #include "core/MdlMisc.h"
+#include "support/PrintOf.h"
 #include "printing/PrintFormatSettings.h"
 #include "printing/PrintingTestSupport.h"
 #include "printing/TextPrintFile.h"
@@ -515,7 +516,7 @@ TEST_P(VoucherPrintTest, WithoutMarginsItAsksForTheSettingsAndPrintsNothing)
 {
     st().gintDocId = kReceipt;
     st().glngSpId = voucher({.amount = 1}, parties(1));
-    MdlLotPrint8X6::PrintVoucher(st());
+    MdlLotPrint8X6::PrintVoucher(st(), PrintOf(st()));
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Please define settings of Voucher printing."));
     EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation message."));
@@ -530,7 +531,7 @@ TEST_P(VoucherPrintTest, ADeletedVoucherPrintsNothingAndSaysNothing)
     st().gintDocId = kReceipt;
     st().glngSpId = voucher({.amount = 1}, parties(1));
     yr().execute(QStringLiteral("DELETE FROM File1 WHERE File1Id = ?"), {st().glngSpId});
-    MdlLotPrint8X6::PrintVoucher(st());
+    MdlLotPrint8X6::PrintVoucher(st(), PrintOf(st()));
     EXPECT_TRUE(rec.boxes.empty());
     EXPECT_EQ(printed(QStringLiteral("RptRVWP.txt")), QStringLiteral("no file"));
     EXPECT_TRUE(calls.isEmpty());
@@ -578,7 +579,7 @@ TEST_P(VoucherPrintTest, EachKindWritesItsFileWithItsMarginsAndSendsIt)
 
         st().gintDocId = c.docId;
         st().glngSpId = id;
-        ASSERT_TRUE(TextLayouts::Run(st(), QString::fromLatin1(c.module)));
+        ASSERT_TRUE(TextLayouts::Run(st(), PrintOf(st()), QString::fromLatin1(c.module)));
         const std::optional<QString> expected = Layout(st(), c.docId, id, c.columns, 1, 2);
         ASSERT_TRUE(expected.has_value());
         EXPECT_EQ(printed(name), *expected);
@@ -624,7 +625,7 @@ TEST_P(VoucherPrintTest, TheWithdrawalIsOnePageOfItsOwnLength)
     PrintFormatSettings::SaveMargins(*st().gcnFrmt, kCashWithdrawal, QStringLiteral("CW"), 3, 4);
     st().gintDocId = kCashWithdrawal;
     st().glngSpId = voucher({.docId = kCashWithdrawal, .actId = 502, .amount = 10}, {});
-    MdlLotPrint8X6::PrintVoucher(st());
+    MdlLotPrint8X6::PrintVoucher(st(), PrintOf(st()));
     EXPECT_EQ(linesOf(printed(QStringLiteral("RptCW.txt"))).size(), 3 + 21 + 4);
 }
 

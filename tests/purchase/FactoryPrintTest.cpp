@@ -2,6 +2,7 @@
 // text format as their bills do: each writes its own header, its lines and
 // its totals (the layout had no text for them and wrote an empty file).
 #include "PurchaseSaveFixture.h"
+#include "support/PrintOf.h"
 #include "core/MdlMisc.h"
 #include "printing/BillPrint.h"
 #include "printing/ReportDocument.h"
@@ -44,7 +45,7 @@ protected:
         st().gintDocId = kind;
         st().glngSpId = spId;
         EXPECT_EQ(BillPrint::TextCode(st(), kind), QStringLiteral("2"));
-        BillPrint::RunTextCode(st(), BillPrint::PhrmBillCodes(), BillPrint::TextCode(st(), kind));
+        BillPrint::RunTextCode(st(), PrintOf(st()), BillPrint::PhrmBillCodes(), BillPrint::TextCode(st(), kind));
         EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Printed to the file ") + QDir::toNativeSeparators(target)});
         QFile f(target);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -173,7 +174,7 @@ TEST_P(FactoryPrintTest, TheChallanPurchaseAndSalesReturnShowTheirOwnReportsOnTh
         rec.clear();
         st().gintDocId = c.kind;
         st().glngSpId = c.spId;
-        RptPhrmBill dlg(st());
+        RptPhrmBill dlg(st(), PrintOf(st()));
         dlg.setWindowTitle(QString::fromLatin1(c.caption));
         dlg.optScreen->setChecked(true);
         dlg.cmdOk_Click();

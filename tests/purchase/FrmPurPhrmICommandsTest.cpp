@@ -456,8 +456,9 @@ TEST_P(FrmPurPhrmICommandsTest, SaveAndPrintPrintsTheSavedDocumentToAFile)
         dialogs.next(QStringLiteral("RptPhrmBill"), [&](QDialog& d) {
             auto& dlg = static_cast<RptPhrmBill&>(d);
             caption = dlg.windowTitle();
-            spId = st().glngSpId;
-            kind = st().gintDocId;
+            spId = dlg.request.spId;
+            kind = dlg.request.docId;
+            EXPECT_EQ(st().glngSpId, 0);  // the document came in the request
             dlg.optFile->setChecked(true);
             dlg.txtFileName->setText(QStringLiteral("purchase.txt"));
             QTest::mouseClick(dlg.cmdOk, Qt::LeftButton);
@@ -494,8 +495,9 @@ TEST_P(FrmPurPhrmICommandsTest, PrintAndLabelsHandOverTheShownDocument)
     {
         ModalScript dialogs;
         dialogs.next(QStringLiteral("RptPhrmBill"), [&](QDialog& d) {
-            seen << d.windowTitle() << QString::number(st().glngSpId) << QString::number(st().gintDocId)
-                 << st().gstrAmtWords;
+            const PrintRequest& r = static_cast<RptPhrmBill&>(d).request;
+            seen << d.windowTitle() << QString::number(r.spId) << QString::number(r.docId) << r.amtWords;
+            EXPECT_EQ(st().gstrAmtWords, QString());
         });
         press(w.get(), Qt::Key_P);
     }

@@ -1,4 +1,5 @@
 #include "PurchaseSaveFixture.h"
+#include "support/TestRows.h"
 
 #include "purchase/RetailCodes.h"
 
@@ -105,8 +106,12 @@ TEST_P(RetailCodesTest, LastSerialIsTheHighestLinesNumber)
     EXPECT_EQ(RetailCodes::LastSerial(st(), yr()), 0);
     int id = 0;
     for (const char* ext : {"000009ABC", "000120", "000017ZZZZ", "ABC999", ""})
-        yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, PrdId, PrdExt4) VALUES (?, 1, 101, ?)"),
-                     {++id, QString::fromLatin1(ext)});
+        TestBillLine(yr())
+            .id(++id)
+            .spId(1)
+            .prdId(101)
+            .set(QStringLiteral("PrdExt4"), QString::fromLatin1(ext))
+            .insert();
     EXPECT_EQ(RetailCodes::LastSerial(st(), yr()), 120);
     if (GetParam() != BackEnd::Files)
         return;

@@ -33,7 +33,7 @@ protected:
     }
     void partyType(long long actId, const QString& mwll)
     {
-        mst().exec("INSERT INTO ActDet (ActId, MWLL) VALUES (?, ?)", {actId, mwll});
+        TestAccountDetail(st()).actId(actId).wholesaleRetail(mwll).insert();
     }
 
     Params params(long long spId = 0, long long party = 0)

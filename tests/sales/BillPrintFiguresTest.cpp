@@ -3,6 +3,7 @@
 // the layout adds up (taxes of the lines in their own columns, a footer
 // discount, the round-off).
 #include "SalesSaveFixture.h"
+#include "support/PrintOf.h"
 #include "printing/PrintFormatSettings.h"
 #include "printing/TextPrintFile.h"
 #include "printing/layouts/TextLayouts.h"
@@ -116,7 +117,7 @@ TEST_P(BillPrintFiguresTest, EachLayoutPrintsTheSavedBillsNetAndItsWords)
         SCOPED_TRACE(l.module);
         st().gintDocId = 93;
         st().glngSpId = spId;
-        ASSERT_TRUE(TextLayouts::Run(st(), QString::fromLatin1(l.module), 13));
+        ASSERT_TRUE(TextLayouts::Run(st(), PrintOf(st()), QString::fromLatin1(l.module), 13));
         const QStringList lines = printed(QString::fromLatin1(l.file));
         EXPECT_DOUBLE_EQ(netOf(lines), saved) << lines.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(

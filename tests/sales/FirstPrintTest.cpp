@@ -2,6 +2,7 @@
 // tax options, without a visit to a settings window; a text printer that
 // names a file gets the bill there and the user is told where it is.
 #include "SalesSaveFixture.h"
+#include "support/PrintOf.h"
 #include "core/Databases.h"
 #include "core/MdlMisc.h"
 #include "printing/BillPrint.h"
@@ -46,7 +47,7 @@ TEST_P(FirstPrintTest, TheFirstBillPrintsToAFileInTheFactoryLayout)
 
     st().gintDocId = 93;
     st().glngSpId = r.spId;
-    BillPrint::RunTextCode(st(), BillPrint::PhrmBillCodes(), BillPrint::TextCode(st(), 93));
+    BillPrint::RunTextCode(st(), PrintOf(st()), BillPrint::PhrmBillCodes(), BillPrint::TextCode(st(), 93));
 
     QFile f(target);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << rec.texts().join(QLatin1Char('\n')).toStdString();
@@ -83,7 +84,7 @@ TEST_P(FirstPrintTest, WithFactorySettingsTheBillGoesToTheDefaultPrinterOrStaysI
         MdlMisc::SetDefaultPrinter([&] { return c.defaultPrinter; });
         st().gintDocId = 93;
         st().glngSpId = r.spId;
-        BillPrint::RunTextCode(st(), BillPrint::PhrmBillCodes(), BillPrint::TextCode(st(), 93));
+        BillPrint::RunTextCode(st(), PrintOf(st()), BillPrint::PhrmBillCodes(), BillPrint::TextCode(st(), 93));
         ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join(QLatin1Char('\n')).toStdString();
         const QString text = rec.boxes[0].text;
         const QString prefix = c.defaultPrinter.isEmpty()

@@ -97,7 +97,7 @@ TEST_P(FrmSalesBillWindowTest, ABillEnteredIsSavedAndOpensAgainOnItsId)
     EXPECT_EQ(w->TxtDiscVal->text(), QStringLiteral("20.00"));
     ASSERT_TRUE(w->CmdSave_Click());
     EXPECT_FALSE(w->state.blnNewDoc);
-    const long long spId = st().glngSpId;
+    const long long spId = yr().value(QStringLiteral("SELECT MAX(SPId) FROM SP")).toLongLong();
     EXPECT_EQ(yr().value(QStringLiteral("SELECT DocId FROM SP WHERE SPId = ?"), {spId}).toInt(), 7);
     EXPECT_DOUBLE_EQ(yr().value(QStringLiteral("SELECT DocAmt FROM File1")).toDouble(), 180);
     w.reset();
@@ -132,7 +132,9 @@ TEST_P(FrmSalesBillWindowTest, AChallanReadInLeavesTheStockToTheBillAndItsChalla
     EXPECT_FALSE(w->ChkUpStk->isEnabled());
     EXPECT_EQ(w->state.lines.size(), 2);  // the challan's line and the entry row
     ASSERT_TRUE(w->CmdSave_Click()) << rec.texts().join(u'|').toStdString();
-    EXPECT_EQ(yr().value(QStringLiteral("SELECT UpStk FROM SP WHERE SPId = ?"), {st().glngSpId}).toString(),
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT UpStk FROM SP WHERE SPId = ?"),
+                         {yr().value(QStringLiteral("SELECT MAX(SPId) FROM SP"))})
+                  .toString(),
               QStringLiteral("1"));
     EXPECT_DOUBLE_EQ(taken(102), 4);
     EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});

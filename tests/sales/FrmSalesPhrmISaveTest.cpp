@@ -96,7 +96,8 @@ TEST_P(FrmSalesPhrmISaveTest, SaveWritesTheBillAndClearsTheWindow)
               QStringList{QStringLiteral("docno=%1 act1id=%2 upstk=1").arg(no).arg(rama)});
     EXPECT_EQ(count(QStringLiteral("SPDet")), 1);
     EXPECT_EQ(count(QStringLiteral("MdlsDefM")), 2);
-    EXPECT_EQ(st().glngSpId, 1);
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT SPId FROM SP")).toLongLong(), 1);
+    EXPECT_EQ(st().glngSpId, 0);  // the saved bill is not left in AppState
     EXPECT_EQ(billWiseDialogs, 1) << "the party settles the new bill";
     // Cleared for the next bill.
     EXPECT_EQ(w->state.lngTrnId, 0);
@@ -238,8 +239,8 @@ TEST_P(FrmSalesPhrmISaveTest, SaveAndPrintPrintsTheSavedBill)
         QStringLiteral("INSERT INTO PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName) VALUES (1, ?, 2, 93, '2')"),
         {st().gintNewId});
     QStringList ran;
-    TextLayouts::Add(QStringLiteral("mdlBill8X6"), [&](AppState& s, int) {
-        ran << QStringLiteral("%1 %2 %3").arg(s.glngSpId).arg(s.gintDocId).arg(s.gstrAmtWords.left(7));
+    TextLayouts::Add(QStringLiteral("mdlBill8X6"), [&](AppState&, const PrintRequest& r, int) {
+        ran << QStringLiteral("%1 %2 %3").arg(r.spId).arg(r.docId).arg(r.amtWords.left(7));
     });
     auto w = newBill();
     w->settings.intPrintMode = 0;
@@ -247,7 +248,10 @@ TEST_P(FrmSalesPhrmISaveTest, SaveAndPrintPrintsTheSavedBill)
     QTest::keyClick(w.get(), Qt::Key_F12);
     EXPECT_TRUE(w->blnSaved);
     EXPECT_EQ(ran, QStringList{QStringLiteral("1 93 Rupees ")});
+    // The saved bill went in the request; AppState keeps what it had.
     EXPECT_EQ(st().gintDocId, 5);
+    EXPECT_EQ(st().glngSpId, 0);
+    EXPECT_EQ(st().gstrAmtWords, QString());
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
     TextLayouts::Remove(QStringLiteral("mdlBill8X6"));
 }

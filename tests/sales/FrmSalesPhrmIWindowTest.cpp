@@ -1384,11 +1384,8 @@ TEST_P(FrmSalesPhrmIWindowTest, PrintHandsTheShownBillToThePrintDialogByPrintMod
         QStringLiteral("INSERT INTO PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName) VALUES (1, ?, 2, 93, '2')"),
         {st().gintNewId});
     QStringList ran;
-    TextLayouts::Add(QStringLiteral("mdlBill8X6"), [&](AppState& s, int) {
-        ran << QStringLiteral("%1 %2 %3")
-                   .arg(s.glngSpId)
-                   .arg(s.gintDocId)
-                   .arg(s.gstrAmtWords.isEmpty() ? "-" : "words");
+    TextLayouts::Add(QStringLiteral("mdlBill8X6"), [&](AppState&, const PrintRequest& r, int) {
+        ran << QStringLiteral("%1 %2 %3").arg(r.spId).arg(r.docId).arg(r.amtWords.isEmpty() ? "-" : "words");
     });
     auto w = openWindow("mnuSalesW1");
     type(*w, w->TxtDocNo, QStringLiteral("1"));
@@ -1398,6 +1395,10 @@ TEST_P(FrmSalesPhrmIWindowTest, PrintHandsTheShownBillToThePrintDialogByPrintMod
     w->settings.intPrintMode = 0;
     QTest::keyClick(w.get(), Qt::Key_F5);
     EXPECT_EQ(ran, QStringList{QStringLiteral("%1 93 words").arg(spId)});
+    // The bill went in the request; nothing was left in AppState.
+    EXPECT_EQ(st().glngSpId, 0);
+    EXPECT_EQ(st().gintDocId, 0);
+    EXPECT_EQ(st().gstrAmtWords, QString());
 
     // Mode 3: the dialog is shown with the kind's caption.
     w->settings.intPrintMode = 3;

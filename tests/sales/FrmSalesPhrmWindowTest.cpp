@@ -159,7 +159,7 @@ TEST_P(FrmSalesPhrmWindowTest, EachWindowEntersSavesAndOpensAgainABillOfItsKind)
         EXPECT_EQ(w->TxtDiscVal->text(), QStringLiteral("20.00"));
         settlements.clear();
         ASSERT_TRUE(w->CmdSave_Click());
-        const long long spId = st().glngSpId;
+        const long long spId = yr().value(QStringLiteral("SELECT MAX(SPId) FROM SP")).toLongLong();
         // The settlement follows the commit, for the bill's party and amount.
         EXPECT_EQ(settlements, QStringList({QStringLiteral("1 %1 180").arg(rama)}));
         EXPECT_EQ(yr().value(QStringLiteral("SELECT DocId FROM SP WHERE SPId = ?"), {spId}).toInt(), k.docId);
@@ -589,7 +589,7 @@ TEST_P(FrmSalesPhrmWindowTest, TheAreaAndSalesmanAreCheckedSavedAndShownAgain)
     }
     EXPECT_EQ(walked, QStringList({"CboArea", "TxtSalCode", "CboSalName", "TxtOrderNo"}));
     ASSERT_TRUE(w->CmdSave_Click());
-    const long long spId = st().glngSpId;
+    const long long spId = yr().value(QStringLiteral("SELECT MAX(SPId) FROM SP")).toLongLong();
     EXPECT_EQ(yr().value(QStringLiteral("SELECT SManId FROM SP WHERE SPId = ?"), {spId}).toLongLong(), salesman);
     EXPECT_EQ(LibFun01::Val(yr().value(QStringLiteral("SELECT RemvTime FROM SP WHERE SPId = ?"), {spId})), 2);
     // Emptied for the next bill.
@@ -787,7 +787,7 @@ TEST_P(FrmSalesPhrmWindowTest, APlainBillShowsItsDoctorAndPatientWhenLoaded)
     ASSERT_TRUE(w);
     ASSERT_NO_FATAL_FAILURE(enterBill(*w, QStringLiteral("2"), QStringLiteral("20")));
     ASSERT_TRUE(w->CmdSave_Click());
-    const long long spId = st().glngSpId;
+    const long long spId = yr().value(QStringLiteral("SELECT MAX(SPId) FROM SP")).toLongLong();
     struct Case {
         const char* name;
         long long doctorId;

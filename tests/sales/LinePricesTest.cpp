@@ -252,7 +252,7 @@ TEST_P(LinePricesTest, ASupplyWithinTheStateTakesCgstAndSgstAndOneBetweenStatesI
         mst().exec("DELETE FROM PrtyWRate");
         mst().exec("DELETE FROM ActDet WHERE ActId = ?", {kParty});
         mst().exec("UPDATE ActMst SET GSTStateCode = ? WHERE ActId = ?", {c.partyState, kParty});
-        mst().exec("INSERT INTO ActDet (ActId, Ext6) VALUES (?, ?)", {kParty, c.gstin});
+        TestAccountDetail(st()).actId(kParty).set(QStringLiteral("Ext6"), c.gstin).insert();
         generalRate(d(2026, 4, 1), STRIP, 55, 0, 4, c.cgst, c.sgst, c.igst);
         SalesLine l = line("0");
         LinePrices::FillTax(st(), context(KindWholesale, "9"), l, 0);

@@ -1,4 +1,5 @@
 #include "sales/OlderBatchPopups.h"
+#include "support/TestRows.h"
 
 #include "support/StockFixture.h"
 
@@ -68,7 +69,7 @@ TEST_P(OlderBatchPopupsTest, ListsByFamily)
     EXPECT_EQ(Load(st(), Family::Godown, params(bill)).rows.size(), 1);
 
     env->st.gcnSys->exec("UPDATE NewMst SET NewRes1 = ? WHERE NewId = ?", {QString("0000000003"), newId});
-    mst().exec("INSERT INTO ActDet (ActId, MWLL) VALUES (801, '2')");
+    TestAccountDetail(st()).actId(801).wholesaleRetail(QStringLiteral("2")).insert();
     Params stockist = params();
     stockist.partyId = 801;
     n = Load(st(), Family::New, stockist);

@@ -643,8 +643,9 @@ TEST_P(PharmaSalesDocTest, ThePlainBillKeepsItsDoctorAndPatient)
     b.patientName = QStringLiteral("ANIL");
     b.salesmanId = salesman;
     b.areaId = 2;
-    ASSERT_TRUE(P::Save(st(), b).saved());
-    const std::optional<P::Bill> got = P::Load(st(), st().glngSpId, P::Variant::Plain, P::TaxInFooter);
+    const auto saved = P::Save(st(), b);
+    ASSERT_TRUE(saved.saved());
+    const std::optional<P::Bill> got = P::Load(st(), saved.spId, P::Variant::Plain, P::TaxInFooter);
     ASSERT_TRUE(got);
     EXPECT_EQ(got->doctorId, salesman);
     EXPECT_EQ(got->doctorName, QStringLiteral("DR ROY"));

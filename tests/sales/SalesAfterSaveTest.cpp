@@ -231,9 +231,10 @@ TEST_P(SalesAfterSaveTest, ThePrintValuesOfTheSavedBill)
 {
     const SalesAfterSave::Result r = SalesAfterSave::Run(st(), bill(1), {}, {});
     EXPECT_TRUE(r.saved);
-    EXPECT_EQ(st().glngSpId, 500);
     EXPECT_EQ(st().gdtDocDate, QDate(2026, 5, 10));
-    EXPECT_TRUE(st().gstrAmtWords.startsWith(QStringLiteral("Rupees ")));
+    // The print takes the bill in its request; AppState is left alone.
+    EXPECT_EQ(st().glngSpId, 0);
+    EXPECT_EQ(st().gstrAmtWords, QString());
 }
 
 }  // namespace

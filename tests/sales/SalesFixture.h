@@ -48,8 +48,12 @@ protected:
     {
         const long long id =
             TestAccount(st()).oldId(st().gintOldId).name(name).grpId(grpId).code(code).asEntered().insert();
-        mst().execute(QStringLiteral("INSERT INTO ActDet (ActId, MWLL, MType, AreaId) VALUES (?, ?, ?, 0)"),
-                      {id, QString::number(mwll), mType});
+        TestAccountDetail(st())
+            .actId(id)
+            .wholesaleRetail(QString::number(mwll))
+            .set(QStringLiteral("MType"), mType)
+            .set(QStringLiteral("AreaId"), 0)
+            .insert();
         return id;
     }
 

@@ -3,6 +3,7 @@
 // against its golden file and read back column by column by a second reader
 // whose figures must add up to the bill's.
 #include "SalesSaveFixture.h"
+#include "support/PrintOf.h"
 #include "core/LibFun01.h"
 #include "printing/BillPrint.h"
 #include "printing/TextPrintFile.h"
@@ -121,7 +122,7 @@ protected:
     QByteArray printCode(const QString& code, const QString& file)
     {
         st().gintDocId = Kind;
-        BillPrint::RunTextCode(st(), BillPrint::SalesCodes(), code);
+        BillPrint::RunTextCode(st(), PrintOf(st()), BillPrint::SalesCodes(), code);
         QFile f(QDir(printFolder.path()).filePath(file));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("no file");
     }

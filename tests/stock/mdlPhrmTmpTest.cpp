@@ -1,4 +1,5 @@
 #include "stock/mdlPhrmTmp.h"
+#include "support/TestRows.h"
 
 #include "support/StockFixture.h"
 
@@ -431,7 +432,7 @@ TEST_P(mdlPhrmTmpTest, RatesFromTheLastTransactions)
     // The rate proposed for a party from the last line.
     {
         for (auto [act, mwll] : {std::pair{501, "2"}, {502, "3"}, {503, "4"}, {505, "1"}})
-            mst().exec("INSERT INTO ActDet (ActId, MWLL) VALUES (?, ?)", {act, QString(mwll)});
+            TestAccountDetail(st()).actId(act).wholesaleRetail(QString(mwll)).insert();
         line(doc(93, d(2026, 4, 1)), {prd, BOX, 1, 100, 10, 140, 80, 120});
         line(doc(93, d(2026, 5, 1)), {prd, BOX, 1, 120, 12, 150, 90, 130});
         line(doc(95, d(2026, 5, 2)), {prd, BOX, 1, 999, 99, 999, 999, 999});

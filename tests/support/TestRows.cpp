@@ -127,6 +127,21 @@ void insertOneLineVoucher(AppState& st, const OneLineVoucher& v)
     line.insert();
 }
 
+TestAccountDetail::TestAccountDetail(AppState& st)
+    : TestRow(QStringLiteral("ActDet"), QStringLiteral("ActId"), st.gcnMst.get())
+{
+}
+
+TestAccountDetail::TestAccountDetail(Connection& cn) : TestRow(QStringLiteral("ActDet"), QStringLiteral("ActId"), &cn)
+{
+}
+
+TestBillLine::TestBillLine(AppState& st) : TestRow(QStringLiteral("SPDet"), QStringLiteral("SPDetId"), st.gcnYear.get())
+{
+}
+
+TestBillLine::TestBillLine(Connection& cn) : TestRow(QStringLiteral("SPDet"), QStringLiteral("SPDetId"), &cn) {}
+
 TestGodown::TestGodown(AppState& st) : TestRow(QStringLiteral("GdnMst"), QStringLiteral("GdnId"), st.gcnMst.get())
 {
     newId(st.gintNewId);

@@ -199,6 +199,38 @@ struct OneLineVoucher {
 };
 void insertOneLineVoucher(AppState& st, const OneLineVoucher& v);
 
+// An account's details row (ActDet, masters): addresses, phones, tax
+// numbers and the party's kind; only what is set is written.
+class TestAccountDetail : public TestRow<TestAccountDetail> {
+public:
+    explicit TestAccountDetail(AppState& st);
+    explicit TestAccountDetail(Connection& cn);
+    TestAccountDetail& actId(long long v) { return set(QStringLiteral("ActId"), v); }
+    TestAccountDetail& add1(const QString& v) { return set(QStringLiteral("MAdd1"), v); }
+    TestAccountDetail& add2(const QString& v) { return set(QStringLiteral("MAdd2"), v); }
+    TestAccountDetail& city(const QString& v) { return set(QStringLiteral("MCity"), v); }
+    TestAccountDetail& pin(const QString& v) { return set(QStringLiteral("MPin"), v); }
+    TestAccountDetail& phone(const QString& v) { return set(QStringLiteral("MPhoneO"), v); }
+    TestAccountDetail& mobile(const QString& v) { return set(QStringLiteral("MMobile"), v); }
+    // "1" wholesale, "2" retail, "3" both, as the party master keeps it.
+    TestAccountDetail& wholesaleRetail(const QVariant& v) { return set(QStringLiteral("MWLL"), v); }
+};
+
+// A line of a bill (SPDet, year): product, quantity and rates; any other
+// column through set().
+class TestBillLine : public TestRow<TestBillLine> {
+public:
+    explicit TestBillLine(AppState& st);
+    explicit TestBillLine(Connection& cn);
+    TestBillLine& id(long long v) { return set(QStringLiteral("SPDetId"), v); }
+    TestBillLine& spId(long long v) { return set(QStringLiteral("SPId"), v); }
+    TestBillLine& srNo(int v) { return set(QStringLiteral("SrNo"), v); }
+    TestBillLine& prdId(long long v) { return set(QStringLiteral("PrdId"), v); }
+    TestBillLine& qty(double v) { return set(QStringLiteral("Qty"), v); }
+    TestBillLine& rate(double v) { return set(QStringLiteral("Rate"), v); }
+    TestBillLine& mrp(double v) { return set(QStringLiteral("MRPRate"), v); }
+};
+
 // A godown master row (GdnMst).
 class TestGodown : public TestRow<TestGodown> {
 public:

@@ -60,7 +60,12 @@ protected:
                                  .asEntered()
                                  .stateCode(state)
                                  .insert();
-        mst().execute(QStringLiteral("INSERT INTO ActDet (ActId, MWLL, MType, AreaId) VALUES (?, '3', '5', 0)"), {id});
+        TestAccountDetail(st())
+            .actId(id)
+            .wholesaleRetail(QStringLiteral("3"))
+            .set(QStringLiteral("MType"), QStringLiteral("5"))
+            .set(QStringLiteral("AreaId"), 0)
+            .insert();
         return id;
     }
 

@@ -14,6 +14,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "core/ui/DateField.h"
 #include "masters/ui/DocSearchDialog.h"
+#include "printing/ui/RptVoucherWP.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -62,8 +63,8 @@ void warn(const QString& text, const QString& title) { Msg::show({title, text, M
 }  // namespace VoucherWindowKeys
 namespace vwk = VoucherWindowKeys;
 
-VoucherWindow::VoucherWindow(AppState& st, int docId, QWidget* parent)
-    : QWidget(parent), m_st(st), m_kind(*VF::KindOf(docId))
+VoucherWindow::VoucherWindow(AppState& st, int docId, QWidget* parent, long long openId)
+    : QWidget(parent), m_st(st), m_kind(*VF::KindOf(docId)), m_openId(openId)
 {
     setObjectName(m_kind.window);
     searchVoucher = [this](int docId) -> long long {
@@ -80,13 +81,8 @@ VoucherWindow::VoucherWindow(AppState& st, int docId, QWidget* parent)
         return d->picked;
     };
     printVoucher = [this](const PrintRequest& request) {
-        const QString dialog = QStringLiteral("RptVoucherWP");
-        if (!WindowRegistry::has(dialog))
-            return;
-        request.handTo(m_st);
-        std::unique_ptr<QWidget> w(WindowRegistry::create(dialog, m_st, OpenRequest{}));
-        if (auto* d = qobject_cast<QDialog*>(w.get()))
-            d->exec();
+        RptVoucherWP d(m_st, request, this);
+        d.exec();
     };
     build();
     Form_Load();
@@ -101,8 +97,9 @@ void VoucherWindow::registerAll()
         if (!k->grid)
             continue;
         const int docId = k->docId;
-        WindowRegistry::add(
-            k->window, [docId](AppState& st, const OpenRequest&) -> QWidget* { return new VoucherWindow(st, docId); });
+        WindowRegistry::add(k->window, [docId](AppState& st, const OpenRequest& req) -> QWidget* {
+            return new VoucherWindow(st, docId, nullptr, req.openId);
+        });
     }
 }
 
@@ -295,10 +292,9 @@ void VoucherWindow::Form_Load()
     InitControls();
     FillLists();
     ResetVoucher();
-    if (m_st.glngOpenSpId > 0) {
-        state.lngFile1Id = m_st.glngOpenSpId;
+    if (m_openId > 0) {
+        state.lngFile1Id = m_openId;
         Showing();
-        m_st.glngOpenSpId = 0;
         state.browse.close();
     }
 }

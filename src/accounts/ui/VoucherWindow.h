@@ -27,7 +27,8 @@ class VoucherGrid;
 class VoucherWindow : public QWidget {
     Q_OBJECT
 public:
-    VoucherWindow(AppState& st, int docId, QWidget* parent = nullptr);
+    // Opens on the stored voucher openId (its File1Id), if any.
+    VoucherWindow(AppState& st, int docId, QWidget* parent = nullptr, long long openId = 0);
     ~VoucherWindow() override;
 
     // Registers the windows of the kinds by their names.
@@ -161,6 +162,7 @@ private:
 
     AppState& m_st;
     const VoucherFrame::Kind& m_kind;
+    const long long m_openId;  // the voucher to open on, 0 none
     QWidget* m_gridHost = nullptr;
     QVBoxLayout* m_kindArea = nullptr;  // room for a kind's widget (kinds without the line grid)
     bool m_busy = false;                // a command is moving the focus or filling fields itself

@@ -202,7 +202,6 @@ void VoucherWindow::Showing()
     }
     const Voucher::Header& h = rec->header;
     const int docId = m_kind.docId;
-    m_st.glngSpId = state.lngFile1Id;
     ErrorBox::guard(vwc::kShowing, [&] {
         txtDocNo[0]->setText(h.docPref);
         txtDocNo[1]->setText(QString::number(h.docNo));

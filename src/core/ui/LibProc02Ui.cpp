@@ -134,16 +134,16 @@ QWidget* ShowDocForm(AppState& st, int docId, long long openId)
     return w;
 }
 
-QWidget* ShowVchForm(AppState& st, int docId)
+QWidget* ShowVchForm(AppState& st, int docId, long long openId)
 {
     const QString name = VoucherWindowOf(docId);
     QWidget* w = nullptr;
     if (!name.isEmpty()) {
         OpenRequest req;
         req.docId = docId;
+        req.openId = openId;
         w = OpenWindow(st, name, req, false);
     }
-    st.glngOpenSpId = 0;
     return w;
 }
 
@@ -157,9 +157,7 @@ QWidget* ShowDoc(AppState& st, long long file1Id, Connection& cnYear)
         return nullptr;
     if (t.document)
         return ShowDocForm(st, t.docId, t.openId);
-    // The voucher windows still take the voucher from glngOpenSpId.
-    st.glngOpenSpId = t.openId;
-    return ShowVchForm(st, t.docId);
+    return ShowVchForm(st, t.docId, t.openId);
 }
 
 }  // namespace LibProc02

@@ -11,7 +11,7 @@ class QWidget;
 namespace LibProc02 {
 
 // Opens the trade document behind the voucher (its SPId) or, without one,
-// the voucher itself (glngOpenSpId = the File1Id). A File1Id of 0 or of no
+// the voucher itself (on its File1Id). A File1Id of 0 or of no
 // voucher opens nothing. Gives the window opened, if any.
 QWidget* ShowDoc(AppState& st, long long file1Id, Connection& cnYear);
 // The entry window of a trade document of the kind: 93 and 210 a new sales
@@ -19,8 +19,9 @@ QWidget* ShowDoc(AppState& st, long long file1Id, Connection& cnYear);
 // windows, 7 and 10 the windows the entry-form settings route "mnuSales1" and
 // "mnuDC1" to. The window opens on the stored document openId, if any.
 QWidget* ShowDocForm(AppState& st, int docId, long long openId = 0);
-// The voucher window of the kind (62, 63, 67 to 71, 136 to 139).
-QWidget* ShowVchForm(AppState& st, int docId);
+// The voucher window of the kind (62, 63, 67 to 71, 136 to 139), on the
+// stored voucher openId (a File1Id), if any.
+QWidget* ShowVchForm(AppState& st, int docId, long long openId = 0);
 
 // Opens the window by name: through the main window when there is one
 // (document area, single instances), else as a window of its own; a

@@ -582,6 +582,7 @@ void FrmSalCounter::FinaliseCounterBill()
         return;
     }
     state.finalised = true;
+    m_saved = r;
     ResetBill();
 }
 
@@ -593,7 +594,7 @@ void FrmSalCounter::CmdSave_Click(bool print)
     if (!state.finalised)
         return;
     if (print)
-        CounterPrint::Print(m_st);
+        CounterPrint::Print(m_st, m_saved.spId, m_saved.net);
     state.billing = false;
     loadDay();
     ListOpenSlips();
@@ -1144,7 +1145,6 @@ void FrmSalCounter::takeGst(CounterSlips::Line& l)
 void FrmSalCounter::chooseBatch()
 {
     const int r = gridRow();
-    m_st.gintDocId = 93;
     CounterSlips::Batches batches;
     ErrorBox::guard(QStringLiteral("(Batches) "), [&] {
         batches =

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/RowsModel.h"
+#include "counter/CounterBill.h"
 #include "counter/CounterSlips.h"
 #include "sales/SalesTicker.h"
 #include "trade/ui/TradeDocWindow.h"
@@ -81,6 +82,7 @@ public:
     int iExpMnth = 3;
 
     CounterSlips::State state;
+    CounterBill::Result m_saved;  // the bill last finalised, for its print
     const QList<GridLine>& lines() const { return state.lines; }
     bool started() const { return state.started; }
     bool billing() const { return state.billing; }

@@ -685,7 +685,6 @@ void FrmOpStkPhrm::cmdCheckNDel_Click()
 
 void FrmOpStkPhrm::CmdPrint_Click()
 {
-    m_st.gintDocId = 99;
     OpenRequest req;
     req.docId = 99;
     req.title = QStringLiteral("Opening Stock Report");

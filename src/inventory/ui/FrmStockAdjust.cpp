@@ -141,13 +141,12 @@ FrmStockAdjust::FrmStockAdjust(AppState& st, const SA::Kind& k, const OpenReques
         return lngSF1Id;
     };
     printDialog = [this](const PrintRequest& request) {
-        request.handTo(m_st);
         if (kind.batches) {
-            RptPhrmStock dlg(m_st, StockReports::Document{lngTemp}, this);
+            RptPhrmStock dlg(m_st, StockReports::Document{lngTemp, request.docId}, this);
             dlg.setWindowTitle(kind.reportCaption);
             dlg.exec();
         } else {
-            RptStock dlg(m_st, StockReports::Document{lngTemp}, this);
+            RptStock dlg(m_st, StockReports::Document{lngTemp, request.docId}, this);
             dlg.setWindowTitle(kind.reportCaption);
             dlg.exec();
         }

@@ -148,15 +148,17 @@ void MasterListWindow::printList()
 {
     switch (m_setup.print) {
     case Print::Nothing: break;
-    case Print::LocationList:
-        m_st.gintDocId = m_setup.printDocId;
-        if (QWidget* w = WindowRegistry::create(QStringLiteral("RptLocMst"), m_st, {})) {
+    case Print::LocationList: {
+        OpenRequest req;
+        req.docId = m_setup.printDocId;
+        if (QWidget* w = WindowRegistry::create(QStringLiteral("RptLocMst"), m_st, req)) {
             w->setParent(this, Qt::Dialog);
             if (auto* dlg = qobject_cast<QDialog*>(w))
                 dlg->exec();
             delete w;
         }
         break;
+    }
     case Print::TermList:
         // One report dialog, left open beside the list until the list closes.
         if (!m_report) {

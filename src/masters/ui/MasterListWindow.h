@@ -30,7 +30,7 @@ public:
         QStringList headers;  // the last one is the hidden id column
         QList<int> widthsTwips;
         Print print = Print::Nothing;
-        int printDocId = 0;  // gintDocId of the location-list report
+        int printDocId = 0;  // the kind of the location-list report
         QString tagDelete = QStringLiteral("Delete Data ");
         QString tagCheck = QStringLiteral("DelValid ");
     };

@@ -175,18 +175,20 @@ protected:
 
 namespace HalduneSal {
 
-void Printing(AppState& st)
+void Printing(AppState& st, const PrintRequest& req)
 {
-    TaxInvJob::Print<Haldune::Sales>(st, {QStringLiteral("HalduneSal.txt"), 12, 16, 48, false, Haldune::kNoMargins});
+    TaxInvJob::Print<Haldune::Sales>(st, req,
+                                     {QStringLiteral("HalduneSal.txt"), 12, 16, 48, false, Haldune::kNoMargins});
 }
 
 }  // namespace HalduneSal
 
 namespace HalduneDC {
 
-void Printing(AppState& st)
+void Printing(AppState& st, const PrintRequest& req)
 {
-    TaxInvJob::Print<Haldune::Challan>(st, {QStringLiteral("HalduneDC.txt"), 12, 12, 48, false, Haldune::kNoMargins});
+    TaxInvJob::Print<Haldune::Challan>(st, req,
+                                       {QStringLiteral("HalduneDC.txt"), 12, 12, 48, false, Haldune::kNoMargins});
 }
 
 }  // namespace HalduneDC

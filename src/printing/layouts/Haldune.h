@@ -6,17 +6,18 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "printing/PrintRequest.h"
 
 namespace HalduneSal {
 
-// Prints the document AppState::glngSpId of kind gintDocId and sends it to
+// Prints the document of the request and sends it to
 // the company's text printer.
-void Printing(AppState& st);
+void Printing(AppState& st, const PrintRequest& req);
 
 }  // namespace HalduneSal
 
 namespace HalduneDC {
 
-void Printing(AppState& st);
+void Printing(AppState& st, const PrintRequest& req);
 
 }  // namespace HalduneDC

@@ -109,9 +109,9 @@ protected:
 
 }  // namespace
 
-void Printing(AppState& st, int /*code*/, int /*second*/)
+void Printing(AppState& st, const PrintRequest& req, int /*code*/, int /*second*/)
 {
-    TaxInvJob::Print<Layout>(st, {QStringLiteral("PennardHospital.txt"), 9, 5, 24, false, QString(), true});
+    TaxInvJob::Print<Layout>(st, req, {QStringLiteral("PennardHospital.txt"), 9, 5, 24, false, QString(), true});
 }
 
 void SetTimeOfDay(std::function<QTime()> now) { timeOfDay() = std::move(now); }

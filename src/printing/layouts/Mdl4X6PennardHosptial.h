@@ -5,15 +5,16 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "printing/PrintRequest.h"
 
 #include <QTime>
 #include <functional>
 
 namespace Mdl4X6PennardHosptial {
 
-// Prints the document AppState::glngSpId of kind gintDocId and sends it to
+// Prints the document of the request and sends it to
 // the company's text printer. Neither argument changes the print.
-void Printing(AppState& st, int code = 15, int second = 0);
+void Printing(AppState& st, const PrintRequest& req, int code = 15, int second = 0);
 
 // The time of day the memo shows; tests fix it. Empty: the clock's.
 void SetTimeOfDay(std::function<QTime()> now);

@@ -83,10 +83,10 @@ void Calverra::PrintRFooter()
 
 }  // namespace
 
-void Printing(AppState& st)
+void Printing(AppState& st, const PrintRequest& req)
 {
     Calverra layout(st);
-    layout.Printing();
+    layout.Printing(req);
 }
 
 }  // namespace MdlCalverra

@@ -4,10 +4,11 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "printing/PrintRequest.h"
 
 namespace MdlCalverra {
 
-// Prints the document glngSpId of kind gintDocId and sends it to the printer.
-void Printing(AppState& st);
+// Prints the document of the request and sends it to the printer.
+void Printing(AppState& st, const PrintRequest& req);
 
 }  // namespace MdlCalverra

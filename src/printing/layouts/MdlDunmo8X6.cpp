@@ -21,10 +21,10 @@ protected:
 
 }  // namespace
 
-void Printing(AppState& st)
+void Printing(AppState& st, const PrintRequest& req)
 {
     Dunmo layout(st);
-    layout.Printing();
+    layout.Printing(req);
 }
 
 }  // namespace MdlDunmo8X6

@@ -5,11 +5,12 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "printing/PrintRequest.h"
 
 namespace MdlDunmo8X6 {
 
-// Prints the document glngSpId of kind gintDocId into "Dunmo8X6.txt" of the
+// Prints the document of the request into "Dunmo8X6.txt" of the
 // print folder and sends it to the company's text printer.
-void Printing(AppState& st);
+void Printing(AppState& st, const PrintRequest& req);
 
 }  // namespace MdlDunmo8X6

@@ -184,10 +184,10 @@ void TaxInvoice8X6::salesFooter()
     blankLines(m_bottom);
 }
 
-void Printing(AppState& st)
+void Printing(AppState& st, const PrintRequest& req)
 {
     TaxInvoice8X6 layout(st);
-    layout.Printing();
+    layout.Printing(req);
 }
 
 }  // namespace MdlPelko8X6

@@ -4,13 +4,15 @@
 // company's own heading lines. Other kinds keep the 8x6 bill's blocks.
 #pragma once
 
+#include "printing/PrintRequest.h"
+
 #include "printing/layouts/MdlPrint8X6.h"
 
 namespace MdlPelko8X6 {
 
-// Prints the document glngSpId of kind gintDocId into "Dunmo8X6.txt" of the
+// Prints the document of the request into "Dunmo8X6.txt" of the
 // print folder and sends it to the company's text printer.
-void Printing(AppState& st);
+void Printing(AppState& st, const PrintRequest& req);
 
 // The maker's credit line of the tax-invoice footers (52 characters).
 extern const QString kSecondCreditLine;

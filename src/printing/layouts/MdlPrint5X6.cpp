@@ -165,10 +165,10 @@ void Print5X6::footer()
 
 }  // namespace
 
-void Printing(AppState& st)
+void Printing(AppState& st, const PrintRequest& req)
 {
     Print5X6 layout(st);
-    layout.Printing();
+    layout.Printing(req);
 }
 
 }  // namespace MdlPrint5X6

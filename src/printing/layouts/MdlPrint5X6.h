@@ -4,11 +4,12 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "printing/PrintRequest.h"
 
 namespace MdlPrint5X6 {
 
-// Prints the document glngSpId into "BillPlimo.txt" of the print folder and
+// Prints the request's document into "BillPlimo.txt" of the print folder and
 // sends it to the company's text printer.
-void Printing(AppState& st);
+void Printing(AppState& st, const PrintRequest& req);
 
 }  // namespace MdlPrint5X6

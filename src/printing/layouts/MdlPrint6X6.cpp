@@ -19,7 +19,7 @@ protected:
     void print() override;
 
 private:
-    int kind() const { return m_st.gintDocId; }
+    int kind() const { return m_req.docId; }
     bool isChallan() const { return kind() == 10 || kind() == 171; }
     bool isSalesFooter() const { return kind() == 7 || kind() == 11; }
 
@@ -186,10 +186,10 @@ void Print6X6::footer()
 
 }  // namespace
 
-void Printing(AppState& st)
+void Printing(AppState& st, const PrintRequest& req)
 {
     Print6X6 layout(st);
-    layout.Printing();
+    layout.Printing(req);
 }
 
 }  // namespace MdlPrint6X6

@@ -4,11 +4,12 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "printing/PrintRequest.h"
 
 namespace MdlPrint6X6 {
 
-// Prints the document glngSpId of kind gintDocId into "Bill6X6.txt" of the
+// Prints the document of the request into "Bill6X6.txt" of the
 // print folder and sends it to the company's text printer.
-void Printing(AppState& st);
+void Printing(AppState& st, const PrintRequest& req);
 
 }  // namespace MdlPrint6X6

@@ -189,10 +189,10 @@ void Bill8X6::otherFooter()
     blankLines(m_bottom);
 }
 
-void Printing(AppState& st)
+void Printing(AppState& st, const PrintRequest& req)
 {
     Bill8X6 layout(st);
-    layout.Printing();
+    layout.Printing(req);
 }
 
 }  // namespace MdlPrint8X6

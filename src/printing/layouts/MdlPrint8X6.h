@@ -3,13 +3,15 @@
 // credit memos, returns, quotations, goods received notes and challans.
 #pragma once
 
+#include "printing/PrintRequest.h"
+
 #include "printing/layouts/RetailBill.h"
 
 namespace MdlPrint8X6 {
 
-// Prints the document glngSpId of kind gintDocId into "Bill8X6.txt" of the
+// Prints the document of the request into "Bill8X6.txt" of the
 // print folder and sends it to the company's text printer.
-void Printing(AppState& st);
+void Printing(AppState& st, const PrintRequest& req);
 
 // The layout, with the hooks by which the customers' variants print their
 // own sales bills and returns.
@@ -32,7 +34,7 @@ protected:
     virtual bool salesPageBreak() { return false; }
     virtual void salesFooter();
 
-    int kind() const { return m_st.gintDocId; }
+    int kind() const { return m_req.docId; }
     bool isChallan() const { return kind() == 10 || kind() == 171; }
     bool isSalesFooter() const { return kind() == 7 || kind() == 11; }
 

@@ -12,11 +12,11 @@ using TextBill::Rule;
 
 DiscBill::DiscBill(AppState& st) : Job(st, QStringLiteral("BillDisc8X6.txt")) {}
 
-bool DiscBill::isSales() const { return m_st.gintDocId == 7; }
+bool DiscBill::isSales() const { return m_req.docId == 7; }
 
 void DiscBill::print()
 {
-    const int kind = m_st.gintDocId;
+    const int kind = m_req.docId;
     if (!isSales() && kind != 10 && kind != 171)
         return;  // an empty file still goes to the printer
     m_fixed += isSales() ? 21 : 18;
@@ -143,10 +143,10 @@ void DiscBill::closingLines(const QString& inWords, const QString& placeLine, co
     blankLines(m_bottom);
 }
 
-void Printing(AppState& st)
+void Printing(AppState& st, const PrintRequest& req)
 {
     DiscBill layout(st);
-    layout.Printing();
+    layout.Printing(req);
 }
 
 }  // namespace MdlPrint8X6Disc

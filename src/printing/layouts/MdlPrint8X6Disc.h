@@ -3,13 +3,15 @@
 // round-off, and delivery challans with their discount total.
 #pragma once
 
+#include "printing/PrintRequest.h"
+
 #include "printing/layouts/RetailBill.h"
 
 namespace MdlPrint8X6Disc {
 
-// Prints the document glngSpId of kind gintDocId (7, 10 or 171) into
+// Prints the document of the request (7, 10 or 171) into
 // "BillDisc8X6.txt" of the print folder and sends it to the text printer.
-void Printing(AppState& st);
+void Printing(AppState& st, const PrintRequest& req);
 
 // The layout, for the customer's variant that prints its own sales bills
 // and these challans.

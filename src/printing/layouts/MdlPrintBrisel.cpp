@@ -144,7 +144,6 @@ void Brisel::footer()
 {
     // The words of the amount as printed, so that figures and words agree.
     const QString inWords = mdlTextPrint::KvToWords(LibFun01::Val(A(m_netTotal)), mdlTextPrint::kIndianWords);
-    m_st.gstrAmtWords = inWords;
     WriteLine(c15 + R(QStringLiteral("Discount : "), 70) + R(A(m_discTotal), 15));
     WriteLine(c15 + Spaces(10) + L(inWords.left(45), 45) + Spaces(15) + R(A(m_netTotal), 15));
     WriteLine(c15 + Spaces(10) + L(inWords.mid(45, 45), 45));
@@ -158,20 +157,20 @@ void Brisel::footer()
 
 namespace MdlPrintBrisel {
 
-void Printing(AppState& st)
+void Printing(AppState& st, const PrintRequest& req)
 {
     Brisel layout(st, false);
-    layout.Printing();
+    layout.Printing(req);
 }
 
 }  // namespace MdlPrintBrisel
 
 namespace MdlBriselSNR {
 
-void Printing(AppState& st)
+void Printing(AppState& st, const PrintRequest& req)
 {
     Brisel layout(st, true);
-    layout.Printing();
+    layout.Printing(req);
 }
 
 }  // namespace MdlBriselSNR

@@ -6,18 +6,19 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "printing/PrintRequest.h"
 
 namespace MdlPrintBrisel {
 
-// Prints the document glngSpId into "BriselBill.txt" of the print folder and
+// Prints the request's document into "BriselBill.txt" of the print folder and
 // sends it to the company's text printer; every document kind alike.
-void Printing(AppState& st);
+void Printing(AppState& st, const PrintRequest& req);
 
 }  // namespace MdlPrintBrisel
 
 namespace MdlBriselSNR {
 
 // The same bill less the return whose id the document holds in LinkId.
-void Printing(AppState& st);
+void Printing(AppState& st, const PrintRequest& req);
 
 }  // namespace MdlBriselSNR

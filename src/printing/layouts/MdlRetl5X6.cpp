@@ -132,10 +132,10 @@ void Retl5X6::footer()
 
 }  // namespace
 
-void Printing(AppState& st)
+void Printing(AppState& st, const PrintRequest& req)
 {
     Retl5X6 layout(st);
-    layout.Printing();
+    layout.Printing(req);
 }
 
 }  // namespace MdlRetl5X6

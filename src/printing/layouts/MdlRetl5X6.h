@@ -5,11 +5,12 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "printing/PrintRequest.h"
 
 namespace MdlRetl5X6 {
 
-// Prints the bill glngSpId into "Retl5X6.txt" of the print folder and sends
+// Prints the request's bill into "Retl5X6.txt" of the print folder and sends
 // it to the company's text printer.
-void Printing(AppState& st);
+void Printing(AppState& st, const PrintRequest& req);
 
 }  // namespace MdlRetl5X6

@@ -49,10 +49,10 @@ void Nuvik::print()
 {
     m_fixed += 17;
     header();
-    m_billQty = LibFun01::Val(LibFun01::GetScalar(
-        *m_st.gcnYear, QStringLiteral("Select Sum(Qty) from SPDet where SPId = ?"), {m_st.glngSpId}));
+    m_billQty = LibFun01::Val(
+        LibFun01::GetScalar(*m_st.gcnYear, QStringLiteral("Select Sum(Qty) from SPDet where SPId = ?"), {m_req.spId}));
     m_netTotal += LibFun01::Val(LibFun01::GetScalar(
-        *m_st.gcnYear, QStringLiteral("Select sum(Rate * Qty - Disc1Val) from SPDet where SPId = ?"), {m_st.glngSpId}));
+        *m_st.gcnYear, QStringLiteral("Select sum(Rate * Qty - Disc1Val) from SPDet where SPId = ?"), {m_req.spId}));
     writeItems(
         50, [this](const Item& it) { return item(it); }, c15 + Spaces(17), [this] { pageBreak(); });
     footer();
@@ -158,10 +158,10 @@ void Nuvik::footer()
 
 }  // namespace
 
-void Printing(AppState& st)
+void Printing(AppState& st, const PrintRequest& req)
 {
     Nuvik layout(st);
-    layout.Printing();
+    layout.Printing(req);
 }
 
 }  // namespace MdlRetlNuvik

@@ -5,11 +5,12 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "printing/PrintRequest.h"
 
 namespace MdlRetlNuvik {
 
-// Prints the bill glngSpId into "RetlNuvik8X6.txt" of the print folder and
+// Prints the request's bill into "RetlNuvik8X6.txt" of the print folder and
 // sends it to the company's text printer; every document kind alike.
-void Printing(AppState& st);
+void Printing(AppState& st, const PrintRequest& req);
 
 }  // namespace MdlRetlNuvik

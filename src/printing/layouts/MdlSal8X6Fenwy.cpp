@@ -21,13 +21,13 @@ public:
 
 protected:
     void print() override;
-    bool isSales() const override { return m_st.gintDocId == 7 || m_st.gintDocId == 11; }
+    bool isSales() const override { return m_req.docId == 7 || m_req.docId == 11; }
     void salesHeader(bool firstPage) override;
     QString salesItem(const Item& item) override;
     void salesFooter() override;
 
 private:
-    bool isReturn() const { return m_st.gintDocId == 11; }
+    bool isReturn() const { return m_req.docId == 11; }
     void firstPageStart();
     QString heads() const;
     QString caption(const char* column) const;
@@ -175,10 +175,10 @@ void Fenwy::compactFooter()
 
 }  // namespace
 
-void Printing(AppState& st, const QString& code)
+void Printing(AppState& st, const PrintRequest& req, const QString& code)
 {
     Fenwy layout(st, code == QLatin1String("48"));
-    layout.Printing();
+    layout.Printing(req);
 }
 
 }  // namespace MdlSal8X6Fenwy

@@ -6,13 +6,14 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "printing/PrintRequest.h"
 
 #include <QString>
 
 namespace MdlSal8X6Fenwy {
 
-// Prints the document glngSpId of kind gintDocId (7, 11, 10 or 171) into
+// Prints the document of the request (7, 11, 10 or 171) into
 // "BillDisc8X6.txt" of the print folder and sends it to the text printer.
-void Printing(AppState& st, const QString& code);
+void Printing(AppState& st, const PrintRequest& req, const QString& code);
 
 }  // namespace MdlSal8X6Fenwy

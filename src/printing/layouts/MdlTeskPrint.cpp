@@ -86,10 +86,10 @@ void Tesk::footer()
 
 }  // namespace
 
-void Printing(AppState& st)
+void Printing(AppState& st, const PrintRequest& req)
 {
     Tesk layout(st);
-    layout.Printing();
+    layout.Printing(req);
 }
 
 }  // namespace MdlTeskPrint

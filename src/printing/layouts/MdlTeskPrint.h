@@ -5,11 +5,12 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "printing/PrintRequest.h"
 
 namespace MdlTeskPrint {
 
-// Prints the bill glngSpId and sends it to the company's text printer; every
+// Prints the request's bill and sends it to the company's text printer; every
 // document kind alike.
-void Printing(AppState& st);
+void Printing(AppState& st, const PrintRequest& req);
 
 }  // namespace MdlTeskPrint

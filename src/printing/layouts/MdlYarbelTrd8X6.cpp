@@ -49,10 +49,10 @@ void YarbelBill::salesFooter()
     blankLines(m_bottom);
 }
 
-void Printing(AppState& st)
+void Printing(AppState& st, const PrintRequest& req)
 {
     YarbelBill layout(st);
-    layout.Printing();
+    layout.Printing(req);
 }
 
 }  // namespace MdlYarbelTrd8X6

@@ -4,13 +4,15 @@
 // blocks.
 #pragma once
 
+#include "printing/PrintRequest.h"
+
 #include "printing/layouts/MdlPelko8X6.h"
 
 namespace MdlYarbelTrd8X6 {
 
-// Prints the document glngSpId of kind gintDocId into "Dunmo8X6.txt" of the
+// Prints the document of the request into "Dunmo8X6.txt" of the
 // print folder and sends it to the company's text printer.
-void Printing(AppState& st);
+void Printing(AppState& st, const PrintRequest& req);
 
 // The layout, also for the variant that adds exempt rates below the items.
 class YarbelBill : public MdlPelko8X6::TaxInvoice8X6 {

@@ -10,10 +10,10 @@ using namespace RetailBill;
 using LibFun01::Spaces;
 using TextBill::PlainNumber;
 
-void Printing(AppState& st)
+void Printing(AppState& st, const PrintRequest& req)
 {
     StdBillShown::Bill b;
-    if (!StdBillShown::ReadForPrint(st, b))
+    if (!StdBillShown::ReadForPrint(st, req, b))
         return;
     const QString rule = c15 + TextBill::Rule(75);
     QStringList out;

@@ -4,10 +4,11 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "printing/PrintRequest.h"
 
 namespace PrintRetlBill {
 
-// Prints the standard sales bill glngSpId and sends the file.
-void Printing(AppState& st);
+// Prints the request's standard sales bill and sends the file.
+void Printing(AppState& st, const PrintRequest& req);
 
 }  // namespace PrintRetlBill

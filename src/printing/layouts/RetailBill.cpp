@@ -52,19 +52,20 @@ Job::~Job() = default;
 
 QString Job::printPath() const { return QDir(m_st.gstrPrnFldr).filePath(m_fileName); }
 
-void Job::Printing()
+void Job::Printing(const PrintRequest& req)
 {
+    m_req = req;
     if (!m_st.gcnYear || !m_st.gcnMst || !m_st.gcnFrmt)
         return;
     try {
-        const auto margins = PrintFormatSettings::ReadMargins(*m_st.gcnFrmt, m_st.gintDocId);
+        const auto margins = PrintFormatSettings::ReadMargins(*m_st.gcnFrmt, m_req.docId);
         if (!margins.found) {
             Msg::validation(TextBill::kNoMargins);
             return;
         }
         m_top = qMax(margins.top, 0);
         m_bottom = qMax(margins.bottom, 0);
-        QSqlQuery q = m_st.gcnYear->exec(QStringLiteral("Select * from SP where SPId = ?"), {m_st.glngSpId},
+        QSqlQuery q = m_st.gcnYear->exec(QStringLiteral("Select * from SP where SPId = ?"), {m_req.spId},
                                          QStringLiteral("Printing"));
         // Without the document nothing is written, rather than a bill of blanks.
         if (!q.next()) {
@@ -103,7 +104,7 @@ void Job::blankLines(int n)
         WriteLine();
 }
 
-QList<Item> Job::readItems() { return readItems(m_st.glngSpId); }
+QList<Item> Job::readItems() { return readItems(m_req.spId); }
 
 QList<Item> Job::readItems(long long spId)
 {
@@ -229,7 +230,7 @@ QString Job::companyNameLine(int width) const
 void Job::messageLine()
 {
     QSqlQuery q = m_st.gcnMst->exec(QStringLiteral("Select Msg from MsgMst where DocId = ? And NewId = ?"),
-                                    {m_st.gintDocId, m_st.gintNewId}, QStringLiteral("Printing"));
+                                    {m_req.docId, m_st.gintNewId}, QStringLiteral("Printing"));
     if (q.next())
         WriteLine(QStringLiteral("  ") + c15 + q.value(0).toString().left(80));
     else

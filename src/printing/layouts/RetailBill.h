@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "printing/PrintRequest.h"
 #include "printing/layouts/TextBillEngine.h"
 
 #include <functional>
@@ -54,8 +55,8 @@ public:
     Job(const Job&) = delete;
     Job& operator=(const Job&) = delete;
 
-    // Prints the document glngSpId of kind gintDocId and sends the file.
-    void Printing();
+    // Prints the document of the request and sends the file.
+    void Printing(const PrintRequest& req);
     QString printPath() const;
 
 protected:
@@ -131,6 +132,7 @@ protected:
     QString customerLine(const QString& name) const;
 
     AppState& m_st;
+    PrintRequest m_req;  // the document printed, set by Printing
     QSqlRecord m_doc;
     int m_top = 0;
     int m_bottom = 0;

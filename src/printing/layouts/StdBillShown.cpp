@@ -81,12 +81,12 @@ Bill Read(AppState& st, long long spId)
     return b;
 }
 
-bool ReadForPrint(AppState& st, Bill& b)
+bool ReadForPrint(AppState& st, const PrintRequest& req, Bill& b)
 {
     if (!st.gcnYear || !st.gcnMst)
         return false;
     try {
-        b = Read(st, st.glngSpId);
+        b = Read(st, req.spId);
     } catch (const DbError& e) {
         Msg::show({QStringLiteral("Error"), QString::number(e.number()) + QLatin1Char('\n') + e.description(),
                    Msg::Icon::Critical});

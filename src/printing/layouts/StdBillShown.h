@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "printing/PrintRequest.h"
 
 #include <QDate>
 #include <QList>
@@ -40,9 +41,9 @@ struct Bill {
 // missing. Throws DbError.
 Bill Read(AppState& st, long long spId);
 
-// The bill glngSpId for a layout: false, with the failure's box, when it
+// The request's bill for a layout: false, with the failure's box, when it
 // cannot be read.
-bool ReadForPrint(AppState& st, Bill& b);
+bool ReadForPrint(AppState& st, const PrintRequest& req, Bill& b);
 
 // Writes the lines into the print folder's file (replaced) and copies it to
 // the company's text printer; failures are shown as the retail layouts show

@@ -76,18 +76,18 @@ void Guarded(const QString& label, const std::function<void()>& step)
     }
 }
 
-QString Print(AppState& st, const Frame& frame, Layout& layout)
+QString Print(AppState& st, const PrintRequest& req, const Frame& frame, Layout& layout)
 {
     PrintFormatSettings::Margins margins;
     QList<QSqlRecord> rows;
     try {
-        margins = PrintFormatSettings::ReadMargins(*st.gcnFrmt, st.gintDocId);
+        margins = PrintFormatSettings::ReadMargins(*st.gcnFrmt, req.docId);
         if (!margins.found && !frame.noMargins.isEmpty())
             Msg::show({QStringLiteral("Validation Mesasge"), frame.noMargins, Msg::Icon::Information});
         QSqlQuery q =
             st.gcnYear->exec(QStringLiteral("SELECT SP.*, SPDet.* FROM SP INNER JOIN SPDet ON SP.SPId = "
                                             "SPDet.SPId WHERE SP.SPId = ? ORDER BY SPDet.SrNo, SPDet.SPDetId"),
-                             {st.glngSpId}, QStringLiteral("Document"));
+                             {req.spId}, QStringLiteral("Document"));
         while (q.next())
             rows.append(q.record());
     } catch (const DbError& e) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "printing/PrintRequest.h"
 
 #include <QFile>
 #include <QList>
@@ -80,17 +81,17 @@ private:
 // label ("(Printing head) ") and the stage goes on.
 void Guarded(const QString& label, const std::function<void()>& step);
 
-// Prints the document AppState::glngSpId of kind gintDocId and sends the
+// Prints the document of the request and sends the
 // file to the company's printer. Without margins for the kind it says so and
 // prints with none; without the document it says so and writes nothing. The
 // file's path, or "" when nothing was written.
-QString Print(AppState& st, const Frame& frame, Layout& layout);
+QString Print(AppState& st, const PrintRequest& req, const Frame& frame, Layout& layout);
 // The same with a layout of that kind made for the one print.
 template <class OneLayout>
-QString Print(AppState& st, const Frame& frame)
+QString Print(AppState& st, const PrintRequest& req, const Frame& frame)
 {
     OneLayout layout;
-    return Print(st, frame, layout);
+    return Print(st, req, frame, layout);
 }
 
 // --- value texts the layouts share

@@ -5,13 +5,13 @@
 
 namespace mdlPrintTaxInv {
 
-void Printing(AppState& st, int /*code*/)
+void Printing(AppState& st, const PrintRequest& req, int /*code*/)
 {
     TaxInvLayout::TaxInvoice layout([](AppState& s, long long actId, const QDate& date) {
         return LibActBal02::LXActBal(actId, date, QStringLiteral("Cl"), *s.gcnYear, *s.gcnMst, s.gintNewId, s.gintOldId,
                                      QStringLiteral("1"), 0);
     });
-    TaxInvJob::Print(st, TaxInvLayout::TaxInvoice::Frame(), layout);
+    TaxInvJob::Print(st, req, TaxInvLayout::TaxInvoice::Frame(), layout);
 }
 
 }  // namespace mdlPrintTaxInv

@@ -3,12 +3,13 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "printing/PrintRequest.h"
 
 namespace mdlPrintTaxInv {
 
-// Prints the document AppState::glngSpId of kind gintDocId into "TaxInv.txt"
+// Prints the document of the request into "TaxInv.txt"
 // of the print folder and sends it to the company's text printer. The code
 // is not used.
-void Printing(AppState& st, int code = 13);
+void Printing(AppState& st, const PrintRequest& req, int code = 13);
 
 }  // namespace mdlPrintTaxInv

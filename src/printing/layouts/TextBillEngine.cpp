@@ -80,8 +80,9 @@ Engine::~Engine() = default;
 
 QString Engine::printPath() const { return QDir(m_st.gstrPrnFldr).filePath(m_p.fileName); }
 
-void Engine::Printing()
+void Engine::Printing(const PrintRequest& req)
 {
+    m_req = req;
     if (!m_st.gcnYear || !m_st.gcnMst || (m_p.readsMargins && !m_st.gcnFrmt))
         return;
     if (m_p.readsMargins && !readMargins())
@@ -118,7 +119,7 @@ void Engine::Printing()
 bool Engine::readMargins()
 {
     try {
-        const auto m = PrintFormatSettings::ReadMargins(*m_st.gcnFrmt, m_st.gintDocId);
+        const auto m = PrintFormatSettings::ReadMargins(*m_st.gcnFrmt, m_req.docId);
         if (!m.found) {
             Msg::validation(kNoMargins);
             return false;
@@ -135,7 +136,7 @@ bool Engine::readMargins()
 bool Engine::readDocument()
 {
     try {
-        QSqlQuery q = m_st.gcnYear->exec(QStringLiteral("Select * from SP where SPId = ?"), {m_st.glngSpId},
+        QSqlQuery q = m_st.gcnYear->exec(QStringLiteral("Select * from SP where SPId = ?"), {m_req.spId},
                                          QStringLiteral("Printing"));
         if (!q.next()) {
             Msg::show({kMessageTitle, kBillDeleted, Msg::Icon::Warning});

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "printing/PrintRequest.h"
 #include "core/DbError.h"
 #include "core/LibFun01.h"
 
@@ -80,8 +81,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // Prints the document glngSpId of kind gintDocId and sends the file.
-    void Printing();
+    // Prints the document of the request and sends the file.
+    void Printing(const PrintRequest& req);
 
     // Full path of the print file (valid once the print folder is known).
     QString printPath() const;
@@ -135,7 +136,7 @@ protected:
     ProductParts productParts(const QSqlRecord& line) const;
     QString unitShortName(const QSqlRecord& line) const;
     // The kind whose blocks print the document.
-    int docId() const { return m_p.blocksOf.value(m_st.gintDocId, m_st.gintDocId); }
+    int docId() const { return m_p.blocksOf.value(m_req.docId, m_req.docId); }
     bool isSalesKind() const;
 
     // Fields of the document row.
@@ -148,6 +149,7 @@ protected:
     QString docNumber() const;  // DocPref, a blank, DocNo
 
     AppState& m_st;
+    PrintRequest m_req;  // the document printed, set by Printing
     Params m_p;
     QSqlRecord m_doc;  // rsDoc
     int m_top = 0;

@@ -52,12 +52,12 @@ Entry Remove(const QString& module) { return table().take(module); }
 
 bool Has(const QString& module) { return table().contains(module); }
 
-bool Run(AppState& st, const QString& module, int code)
+bool Run(AppState& st, const PrintRequest& req, const QString& module, int code)
 {
     const auto it = table().constFind(module);
     if (it == table().constEnd())
         return false;
-    (*it)(st, code);
+    (*it)(st, req, code);
     return true;
 }
 
@@ -68,45 +68,80 @@ void RegisterAll()
         return;
     done = true;
     // Each layout adds itself here, one line each.
-    Add(QStringLiteral("mdlBill8X6"), [](AppState& st, int) { mdlBill8X6::Printing(st); });
-    Add(QStringLiteral("mdlCntr8X6Ph"), [](AppState& st, int) { mdlCntr8X6Ph::Printing(st); });
-    Add(QStringLiteral("MdlCalverra"), [](AppState& st, int) { MdlCalverra::Printing(st); });
-    Add(QStringLiteral("mdlOrlint8X6"), [](AppState& st, int) { mdlOrlint8X6::Printing(st); });
-    Add(QStringLiteral("mdSendra8X6"), [](AppState& st, int) { mdSendra8X6::Printing(st); });
-    Add(QStringLiteral("mdlRavoltMedCash"), [](AppState& st, int) { mdlRavoltMedCash::Printing(st); });
-    Add(QStringLiteral("mdlBillPrintDb"), [](AppState& st, int) { mdlBillPrintDb::Printing(st); });
-    Add(QStringLiteral("mdlPrintTaxInv"), [](AppState& st, int code) { mdlPrintTaxInv::Printing(st, code); });
-    Add(QStringLiteral("mdlPrintTaxInvNew"), [](AppState& st, int code) { mdlPrintTaxInvNew::Printing(st, code); });
-    Add(QStringLiteral("mdlPrintTaxInvDrosk"), [](AppState& st, int) { mdlPrintTaxInvDrosk::Printing(st); });
-    Add(QStringLiteral("mdlPrintDCDrosk"), [](AppState& st, int) { mdlPrintDCDrosk::Printing(st); });
-    Add(QStringLiteral("HalduneSal"), [](AppState& st, int) { HalduneSal::Printing(st); });
-    Add(QStringLiteral("HalduneDC"), [](AppState& st, int) { HalduneDC::Printing(st); });
+    Add(QStringLiteral("mdlBill8X6"),
+        [](AppState& st, const PrintRequest& req, int) { mdlBill8X6::Printing(st, req); });
+    Add(QStringLiteral("mdlCntr8X6Ph"),
+        [](AppState& st, const PrintRequest& req, int) { mdlCntr8X6Ph::Printing(st, req); });
+    Add(QStringLiteral("MdlCalverra"),
+        [](AppState& st, const PrintRequest& req, int) { MdlCalverra::Printing(st, req); });
+    Add(QStringLiteral("mdlOrlint8X6"),
+        [](AppState& st, const PrintRequest& req, int) { mdlOrlint8X6::Printing(st, req); });
+    Add(QStringLiteral("mdSendra8X6"),
+        [](AppState& st, const PrintRequest& req, int) { mdSendra8X6::Printing(st, req); });
+    Add(QStringLiteral("mdlRavoltMedCash"),
+        [](AppState& st, const PrintRequest& req, int) { mdlRavoltMedCash::Printing(st, req); });
+    Add(QStringLiteral("mdlBillPrintDb"),
+        [](AppState& st, const PrintRequest& req, int) { mdlBillPrintDb::Printing(st, req); });
+    Add(QStringLiteral("mdlPrintTaxInv"),
+        [](AppState& st, const PrintRequest& req, int code) { mdlPrintTaxInv::Printing(st, req, code); });
+    Add(QStringLiteral("mdlPrintTaxInvNew"),
+        [](AppState& st, const PrintRequest& req, int code) { mdlPrintTaxInvNew::Printing(st, req, code); });
+    Add(QStringLiteral("mdlPrintTaxInvDrosk"),
+        [](AppState& st, const PrintRequest& req, int) { mdlPrintTaxInvDrosk::Printing(st, req); });
+    Add(QStringLiteral("mdlPrintDCDrosk"),
+        [](AppState& st, const PrintRequest& req, int) { mdlPrintDCDrosk::Printing(st, req); });
+    Add(QStringLiteral("HalduneSal"),
+        [](AppState& st, const PrintRequest& req, int) { HalduneSal::Printing(st, req); });
+    Add(QStringLiteral("HalduneDC"), [](AppState& st, const PrintRequest& req, int) { HalduneDC::Printing(st, req); });
     Add(QStringLiteral("Mdl4X6PennardHosptial"),
-        [](AppState& st, int code) { Mdl4X6PennardHosptial::Printing(st, code, 0); });
-    Add(QStringLiteral("MdlLotPrint8X6"), [](AppState& st, int) { MdlLotPrint8X6::PrintVoucher(st); });
-    Add(QStringLiteral("MdlLotPrint5X6"), [](AppState& st, int) { MdlLotPrint5X6::PrintVoucher(st); });
-    Add(QStringLiteral("mdlTovrin8X6"), [](AppState& st, int) { mdlTovrin8X6::Printing(st); });
-    Add(QStringLiteral("mdlTovrin5X6"), [](AppState& st, int) { mdlTovrin5X6::Printing(st); });
-    Add(QStringLiteral("mdlRavoltMedGen"), [](AppState& st, int code) { mdlRavoltMedGen::Printing(st, code); });
-    Add(QStringLiteral("mdlVesmorMeical"), [](AppState& st, int) { mdlVesmorMeical::Printing(st); });
-    Add(QStringLiteral("mdlRavoltMedDC"), [](AppState& st, int code) { mdlRavoltMedDC::Printing(st, code); });
-    Add(QStringLiteral("mdlQuenlo"), [](AppState& st, int code) { mdlQuenlo::Printing(st, code); });
-    Add(QStringLiteral("MdlPrint8X6"), [](AppState& st, int) { MdlPrint8X6::Printing(st); });
-    Add(QStringLiteral("MdlPrint8X6Disc"), [](AppState& st, int) { MdlPrint8X6Disc::Printing(st); });
-    Add(QStringLiteral("MdlPrint6X6"), [](AppState& st, int) { MdlPrint6X6::Printing(st); });
-    Add(QStringLiteral("MdlPrint5X6"), [](AppState& st, int) { MdlPrint5X6::Printing(st); });
-    Add(QStringLiteral("MdlPelko8X6"), [](AppState& st, int) { MdlPelko8X6::Printing(st); });
-    Add(QStringLiteral("MdlDunmo8X6"), [](AppState& st, int) { MdlDunmo8X6::Printing(st); });
-    Add(QStringLiteral("MdlYarbelTrd8X6"), [](AppState& st, int) { MdlYarbelTrd8X6::Printing(st); });
-    Add(QStringLiteral("MdlRetl5X6"), [](AppState& st, int) { MdlRetl5X6::Printing(st); });
-    Add(QStringLiteral("MdlRetlNuvik"), [](AppState& st, int) { MdlRetlNuvik::Printing(st); });
-    Add(QStringLiteral("MdlSal8X6Fenwy"),
-        [](AppState& st, int code) { MdlSal8X6Fenwy::Printing(st, QString::number(code)); });
-    Add(QStringLiteral("MdlPrintBrisel"), [](AppState& st, int) { MdlPrintBrisel::Printing(st); });
-    Add(QStringLiteral("MdlBriselSNR"), [](AppState& st, int) { MdlBriselSNR::Printing(st); });
-    Add(QStringLiteral("MdlTeskPrint"), [](AppState& st, int) { MdlTeskPrint::Printing(st); });
-    Add(QStringLiteral("RptSales.PrintRetlBill"), [](AppState& st, int) { PrintRetlBill::Printing(st); });
-    Add(QStringLiteral("mdlBillPrintWemble"), [](AppState& st, int) { mdlBillPrintWemble::Printing(st); });
+        [](AppState& st, const PrintRequest& req, int code) { Mdl4X6PennardHosptial::Printing(st, req, code, 0); });
+    Add(QStringLiteral("MdlLotPrint8X6"),
+        [](AppState& st, const PrintRequest& req, int) { MdlLotPrint8X6::PrintVoucher(st, req); });
+    Add(QStringLiteral("MdlLotPrint5X6"),
+        [](AppState& st, const PrintRequest& req, int) { MdlLotPrint5X6::PrintVoucher(st, req); });
+    Add(QStringLiteral("mdlTovrin8X6"),
+        [](AppState& st, const PrintRequest& req, int) { mdlTovrin8X6::Printing(st, req); });
+    Add(QStringLiteral("mdlTovrin5X6"),
+        [](AppState& st, const PrintRequest& req, int) { mdlTovrin5X6::Printing(st, req); });
+    Add(QStringLiteral("mdlRavoltMedGen"),
+        [](AppState& st, const PrintRequest& req, int code) { mdlRavoltMedGen::Printing(st, req, code); });
+    Add(QStringLiteral("mdlVesmorMeical"),
+        [](AppState& st, const PrintRequest& req, int) { mdlVesmorMeical::Printing(st, req); });
+    Add(QStringLiteral("mdlRavoltMedDC"),
+        [](AppState& st, const PrintRequest& req, int code) { mdlRavoltMedDC::Printing(st, req, code); });
+    Add(QStringLiteral("mdlQuenlo"),
+        [](AppState& st, const PrintRequest& req, int code) { mdlQuenlo::Printing(st, req, code); });
+    Add(QStringLiteral("MdlPrint8X6"),
+        [](AppState& st, const PrintRequest& req, int) { MdlPrint8X6::Printing(st, req); });
+    Add(QStringLiteral("MdlPrint8X6Disc"),
+        [](AppState& st, const PrintRequest& req, int) { MdlPrint8X6Disc::Printing(st, req); });
+    Add(QStringLiteral("MdlPrint6X6"),
+        [](AppState& st, const PrintRequest& req, int) { MdlPrint6X6::Printing(st, req); });
+    Add(QStringLiteral("MdlPrint5X6"),
+        [](AppState& st, const PrintRequest& req, int) { MdlPrint5X6::Printing(st, req); });
+    Add(QStringLiteral("MdlPelko8X6"),
+        [](AppState& st, const PrintRequest& req, int) { MdlPelko8X6::Printing(st, req); });
+    Add(QStringLiteral("MdlDunmo8X6"),
+        [](AppState& st, const PrintRequest& req, int) { MdlDunmo8X6::Printing(st, req); });
+    Add(QStringLiteral("MdlYarbelTrd8X6"),
+        [](AppState& st, const PrintRequest& req, int) { MdlYarbelTrd8X6::Printing(st, req); });
+    Add(QStringLiteral("MdlRetl5X6"),
+        [](AppState& st, const PrintRequest& req, int) { MdlRetl5X6::Printing(st, req); });
+    Add(QStringLiteral("MdlRetlNuvik"),
+        [](AppState& st, const PrintRequest& req, int) { MdlRetlNuvik::Printing(st, req); });
+    Add(QStringLiteral("MdlSal8X6Fenwy"), [](AppState& st, const PrintRequest& req, int code) {
+        MdlSal8X6Fenwy::Printing(st, req, QString::number(code));
+    });
+    Add(QStringLiteral("MdlPrintBrisel"),
+        [](AppState& st, const PrintRequest& req, int) { MdlPrintBrisel::Printing(st, req); });
+    Add(QStringLiteral("MdlBriselSNR"),
+        [](AppState& st, const PrintRequest& req, int) { MdlBriselSNR::Printing(st, req); });
+    Add(QStringLiteral("MdlTeskPrint"),
+        [](AppState& st, const PrintRequest& req, int) { MdlTeskPrint::Printing(st, req); });
+    Add(QStringLiteral("RptSales.PrintRetlBill"),
+        [](AppState& st, const PrintRequest& req, int) { PrintRetlBill::Printing(st, req); });
+    Add(QStringLiteral("mdlBillPrintWemble"),
+        [](AppState& st, const PrintRequest& req, int) { mdlBillPrintWemble::Printing(st, req); });
 }
 
 }  // namespace TextLayouts

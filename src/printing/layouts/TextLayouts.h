@@ -1,11 +1,11 @@
 // The text bill layouts by their module name ("mdlBill8X6"). A print dialog
 // maps the company's print-format code for the document kind to a module
 // through its own table of codes and runs it here; the layout prints the
-// document AppState::glngSpId of kind gintDocId itself and reports its own
-// failures.
+// request's document itself and reports its own failures.
 #pragma once
 
 #include "core/AppState.h"
+#include "printing/PrintRequest.h"
 
 #include <functional>
 
@@ -15,7 +15,7 @@ namespace TextLayouts {
 
 // A layout's entry; `code` is the print-format code as a number, for the
 // layouts that serve several codes (0 for the others).
-using Entry = std::function<void(AppState& st, int code)>;
+using Entry = std::function<void(AppState& st, const PrintRequest& req, int code)>;
 
 // Adds the layout, or replaces the one of that name.
 void Add(const QString& module, Entry entry);
@@ -24,8 +24,8 @@ void Add(const QString& module, Entry entry);
 Entry Remove(const QString& module);
 bool Has(const QString& module);
 
-// Runs the layout; false when no layout of that name is in the program.
-bool Run(AppState& st, const QString& module, int code = 0);
+// Runs the layout on the request's document; false when no layout of that name is in the program.
+bool Run(AppState& st, const PrintRequest& req, const QString& module, int code = 0);
 
 // Puts every layout of the program in the table (once; later calls do nothing).
 void RegisterAll();

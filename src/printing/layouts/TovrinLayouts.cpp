@@ -237,17 +237,17 @@ void Tovrin::PrintRFooter()
 }  // namespace
 
 namespace mdlTovrin8X6 {
-void Printing(AppState& st)
+void Printing(AppState& st, const PrintRequest& req)
 {
     Tovrin layout(st, false);
-    layout.Printing();
+    layout.Printing(req);
 }
 }  // namespace mdlTovrin8X6
 
 namespace mdlTovrin5X6 {
-void Printing(AppState& st)
+void Printing(AppState& st, const PrintRequest& req)
 {
     Tovrin layout(st, true);
-    layout.Printing();
+    layout.Printing(req);
 }
 }  // namespace mdlTovrin5X6

@@ -246,10 +246,10 @@ void Sendra::PrintRFooter()
 
 }  // namespace
 
-void Printing(AppState& st)
+void Printing(AppState& st, const PrintRequest& req)
 {
     Sendra layout(st);
-    layout.Printing();
+    layout.Printing(req);
 }
 
 }  // namespace mdSendra8X6

@@ -135,10 +135,10 @@ void Bill8X6::PrintRFooter()
 
 }  // namespace
 
-void Printing(AppState& st)
+void Printing(AppState& st, const PrintRequest& req)
 {
     Bill8X6 layout(st);
-    layout.Printing();
+    layout.Printing(req);
 }
 
 }  // namespace mdlBill8X6

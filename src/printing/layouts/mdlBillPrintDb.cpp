@@ -171,10 +171,10 @@ void BillPrintDb::PrintRFooter()
 
 }  // namespace
 
-void Printing(AppState& st)
+void Printing(AppState& st, const PrintRequest& req)
 {
     BillPrintDb layout(st);
-    layout.Printing();
+    layout.Printing(req);
 }
 
 }  // namespace mdlBillPrintDb

@@ -59,10 +59,10 @@ Party partyOf(AppState& st, long long actId)
 
 }  // namespace
 
-void Printing(AppState& st)
+void Printing(AppState& st, const PrintRequest& req)
 {
     StdBillShown::Bill b;
-    if (!StdBillShown::ReadForPrint(st, b))
+    if (!StdBillShown::ReadForPrint(st, req, b))
         return;
     const Party party = partyOf(st, b.partyId);
     const QString rule = c15 + TextBill::Rule(75);

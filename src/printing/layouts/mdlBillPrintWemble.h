@@ -5,10 +5,11 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "printing/PrintRequest.h"
 
 namespace mdlBillPrintWemble {
 
-// Prints the standard sales bill glngSpId and sends the file.
-void Printing(AppState& st);
+// Prints the request's standard sales bill and sends the file.
+void Printing(AppState& st, const PrintRequest& req);
 
 }  // namespace mdlBillPrintWemble

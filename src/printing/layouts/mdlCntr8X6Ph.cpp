@@ -116,10 +116,10 @@ void Cntr8X6::PrintRFooter()
 
 }  // namespace
 
-void Printing(AppState& st)
+void Printing(AppState& st, const PrintRequest& req)
 {
     Cntr8X6 layout(st);
-    layout.Printing();
+    layout.Printing(req);
 }
 
 }  // namespace mdlCntr8X6Ph

@@ -82,10 +82,10 @@ void Orlint::PrintRFooter()
 
 }  // namespace
 
-void Printing(AppState& st)
+void Printing(AppState& st, const PrintRequest& req)
 {
     Orlint layout(st);
-    layout.Printing();
+    layout.Printing(req);
 }
 
 }  // namespace mdlOrlint8X6

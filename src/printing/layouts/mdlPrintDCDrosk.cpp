@@ -66,6 +66,9 @@ public:
 
 }  // namespace
 
-void Printing(AppState& st) { TaxInvJob::Print<Layout>(st, {QStringLiteral("DCDrosk.txt"), 13, 17, 72}); }
+void Printing(AppState& st, const PrintRequest& req)
+{
+    TaxInvJob::Print<Layout>(st, req, {QStringLiteral("DCDrosk.txt"), 13, 17, 72});
+}
 
 }  // namespace mdlPrintDCDrosk

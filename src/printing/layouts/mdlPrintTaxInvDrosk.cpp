@@ -62,6 +62,9 @@ public:
 
 }  // namespace
 
-void Printing(AppState& st) { TaxInvJob::Print<Layout>(st, {QStringLiteral("TaxInvDrosk.txt"), 13, 27, 72}); }
+void Printing(AppState& st, const PrintRequest& req)
+{
+    TaxInvJob::Print<Layout>(st, req, {QStringLiteral("TaxInvDrosk.txt"), 13, 27, 72});
+}
 
 }  // namespace mdlPrintTaxInvDrosk

@@ -46,9 +46,9 @@ public:
 
 }  // namespace
 
-void Printing(AppState& st, int /*code*/)
+void Printing(AppState& st, const PrintRequest& req, int /*code*/)
 {
-    TaxInvJob::Print<Layout>(st, {QStringLiteral("TaxInvNew.txt"), 13, 27, 72});
+    TaxInvJob::Print<Layout>(st, req, {QStringLiteral("TaxInvNew.txt"), 13, 27, 72});
 }
 
 }  // namespace mdlPrintTaxInvNew

@@ -5,11 +5,12 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "printing/PrintRequest.h"
 
 namespace mdlPrintTaxInvNew {
 
-// Prints the document AppState::glngSpId of kind gintDocId and sends it to
+// Prints the document of the request and sends it to
 // the company's text printer. The code is not used.
-void Printing(AppState& st, int code = 14);
+void Printing(AppState& st, const PrintRequest& req, int code = 14);
 
 }  // namespace mdlPrintTaxInvNew

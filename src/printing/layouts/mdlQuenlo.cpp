@@ -109,10 +109,10 @@ void Quenlo::PrintRFooter()
 
 }  // namespace
 
-void Printing(AppState& st, int code)
+void Printing(AppState& st, const PrintRequest& req, int code)
 {
     Quenlo layout(st, code);
-    layout.Printing();
+    layout.Printing(req);
 }
 
 }  // namespace mdlQuenlo

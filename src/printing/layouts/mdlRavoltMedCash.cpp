@@ -143,10 +143,10 @@ void RavoltMedCash::beforeCopy(const QString& port)
 
 }  // namespace
 
-void Printing(AppState& st)
+void Printing(AppState& st, const PrintRequest& req)
 {
     RavoltMedCash layout(st);
-    layout.Printing();
+    layout.Printing(req);
 }
 
 }  // namespace mdlRavoltMedCash

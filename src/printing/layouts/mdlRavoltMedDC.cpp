@@ -207,10 +207,10 @@ void RavoltMedDC::PrintRFooter()
 
 }  // namespace
 
-void Printing(AppState& st, int code)
+void Printing(AppState& st, const PrintRequest& req, int code)
 {
     RavoltMedDC layout(st, code);
-    layout.Printing();
+    layout.Printing(req);
 }
 
 }  // namespace mdlRavoltMedDC

@@ -5,9 +5,10 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "printing/PrintRequest.h"
 
 namespace mdlRavoltMedDC {
 
-void Printing(AppState& st, int code);
+void Printing(AppState& st, const PrintRequest& req, int code);
 
 }  // namespace mdlRavoltMedDC

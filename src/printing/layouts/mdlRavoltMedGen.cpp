@@ -71,10 +71,10 @@ void RavoltMedGen::PrintRFooter()
 
 }  // namespace
 
-void Printing(AppState& st, int code)
+void Printing(AppState& st, const PrintRequest& req, int code)
 {
     RavoltMedGen layout(st, code);
-    layout.Printing();
+    layout.Printing(req);
 }
 
 }  // namespace mdlRavoltMedGen

@@ -54,10 +54,10 @@ void Vesmor::PrintRHeadS()
 
 }  // namespace
 
-void Printing(AppState& st)
+void Printing(AppState& st, const PrintRequest& req)
 {
     Vesmor layout(st);
-    layout.Printing();
+    layout.Printing(req);
 }
 
 }  // namespace mdlVesmorMeical

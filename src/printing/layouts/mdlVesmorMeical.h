@@ -5,9 +5,10 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "printing/PrintRequest.h"
 
 namespace mdlVesmorMeical {
 
-void Printing(AppState& st);
+void Printing(AppState& st, const PrintRequest& req);
 
 }  // namespace mdlVesmorMeical

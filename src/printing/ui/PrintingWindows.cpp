@@ -30,11 +30,10 @@ void registerAll()
     // Report files the engine has built in count as present for the print formats.
     MdlMisc::SetBuiltInReports([](const QString& name) { return ReportDefinition::find(name).has_value(); });
     LvwPrint::install();
-    WindowRegistry::addEach<RptTermMst, RptLocMst, RptPrdMst, RptUnitMst, RptActMst, RptVoucherWP, RptStkLog>();
+    WindowRegistry::addEach<RptTermMst, RptLocMst, RptPrdMst, RptUnitMst, RptActMst, RptStkLog>();
     // The stock entry windows open these by name, the document in "lngTemp".
     WindowRegistry::addEach<RptPhrmStock, RptStock>();
-    WindowRegistry::addEach<frmPrntFrmt, frmPrnFrmt, frmPrnFrmtSet, FrmDocCapSet, FrmFontSetOL, RptPhrmBill,
-                            frmContBillPrint, RptSales, RptSalesBill, RptQuotBill, RptPur150>();
+    WindowRegistry::addEach<frmPrntFrmt, frmPrnFrmt, frmPrnFrmtSet, FrmDocCapSet, FrmFontSetOL, frmContBillPrint>();
 }
 
 }  // namespace PrintingWindows

@@ -1,7 +1,8 @@
 #include "printing/ui/RptLocMst.h"
 
-RptLocMst::RptLocMst(AppState& st, QWidget* parent)
-    : OutputDialog(st, parent, QStringLiteral("RptLocMst"), QStringLiteral("Location Master"), QSize(331, 190), true)
+RptLocMst::RptLocMst(AppState& st, const OpenRequest& req, QWidget* parent)
+    : OutputDialog(st, parent, QStringLiteral("RptLocMst"), QStringLiteral("Location Master"), QSize(331, 190), true),
+      kind(req.docId)
 {
 }
 
@@ -20,7 +21,7 @@ void RptLocMst::cmdOk_Click()
 {
     if (!fraOutPut->prepare(Cr))
         return;
-    Cr.setReportFileName(reportFileOf(m_st.gintDocId));
+    Cr.setReportFileName(reportFileOf(kind));
     Cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
     ReportFormulas::setCompany(Cr, m_st);
     Cr.setDataFile(0, m_st.gstrMstDb);

@@ -24,8 +24,8 @@ QGroupBox* frame(QWidget* parent, const QString& caption, std::initializer_list<
 
 }  // namespace
 
-RptPhrmBill::RptPhrmBill(AppState& st, QWidget* parent)
-    : OutputDialog(st, parent, QStringLiteral("RptPhrmBill"), QStringLiteral("Report View"))
+RptPhrmBill::RptPhrmBill(AppState& st, const PrintRequest& request, QWidget* parent)
+    : OutputDialog(st, parent, QStringLiteral("RptPhrmBill"), QStringLiteral("Report View")), request(request)
 {
     using WindowBuild::named;
     opt1 = named<QRadioButton>(this, QStringLiteral("opt1"), QStringLiteral("Default format"));
@@ -59,12 +59,12 @@ void RptPhrmBill::cmdOk_Click()
 {
     Cr.reset();
     if (optPrinter->isChecked() && optTextMode->isChecked()) {
-        BillPrint::RunTextCode(m_st, BillPrint::PhrmBillCodes(), BillPrint::TextCode(m_st, m_st.gintDocId));
+        BillPrint::RunTextCode(m_st, request, BillPrint::PhrmBillCodes(), BillPrint::TextCode(m_st, request.docId));
         return;
     }
     if (!fraOutPut->prepare(Cr))
         return;
-    const MdlMisc::PrnFrmt row = MdlMisc::GetPrnFrmt(m_st, m_st.gintDocId, 1);
+    const MdlMisc::PrnFrmt row = MdlMisc::GetPrnFrmt(m_st, request.docId, 1);
     if (row.FrmtName.isEmpty()) {
         Msg::validation(QStringLiteral("Report file Name not found."));
         return;
@@ -73,14 +73,14 @@ void RptPhrmBill::cmdOk_Click()
     for (QRadioButton* o : {opt2, opt3, opt4, opt5})
         if (o->isChecked())
             file = BillPrint::FixedReportFile(o->objectName().mid(3).toInt());
-    BillPrint::Print(Cr, [&] { BillPrint::SetReport(Cr, m_st, inputs, BillPrint::Run::Single, file, row.RptHdng); });
+    BillPrint::Print(
+        Cr, [&] { BillPrint::SetReport(Cr, m_st, request, inputs, BillPrint::Run::Single, file, row.RptHdng); });
 }
 
 void RptPhrmBill::PrintByMode(AppState& st, int mode, const PrintRequest& request, const BillPrint::Inputs& inputs,
                               const QString& caption, QWidget* parent)
 {
-    request.handTo(st);
-    RptPhrmBill dlg(st, parent);
+    RptPhrmBill dlg(st, request, parent);
     dlg.setWindowTitle(caption);
     dlg.inputs = inputs;
     if (mode == 3) {

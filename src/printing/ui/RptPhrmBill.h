@@ -13,9 +13,9 @@ class QLabel;
 class RptPhrmBill : public OutputDialog {
     Q_OBJECT
 public:
-    explicit RptPhrmBill(AppState& st, QWidget* parent = nullptr);
+    RptPhrmBill(AppState& st, const PrintRequest& request, QWidget* parent = nullptr);
 
-    // Prints glngSpId of kind gintDocId; several prints may be made.
+    // Prints the request's document; several prints may be made.
     void cmdOk_Click() override;
 
     // The sales window's printing by the company's print mode for the
@@ -26,6 +26,7 @@ public:
                             const QString& caption, QWidget* parent = nullptr);
 
     BillPrint::Inputs inputs;  // set by the caller
+    const PrintRequest request;
 
     QRadioButton* opt1 = nullptr;
     QRadioButton* opt2 = nullptr;

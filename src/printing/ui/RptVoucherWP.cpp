@@ -12,8 +12,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-RptVoucherWP::RptVoucherWP(AppState& st, QWidget* parent)
-    : OutputDialog(st, parent, QStringLiteral("RptVoucherWP"), QStringLiteral("Report View"), QSize(331, 240))
+RptVoucherWP::RptVoucherWP(AppState& st, const PrintRequest& request, QWidget* parent)
+    : OutputDialog(st, parent, QStringLiteral("RptVoucherWP"), QStringLiteral("Report View"), QSize(331, 240)),
+      request(request)
 {
     frPrMode = WindowBuild::named<QGroupBox>(this, QStringLiteral("frPrMode"), QStringLiteral("Print Mode"));
     optTextMode =
@@ -24,7 +25,7 @@ RptVoucherWP::RptVoucherWP(AppState& st, QWidget* parent)
     modes->addWidget(optTextMode);
     modes->addWidget(optWinMode);
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, frPrMode);
-    setWindowTitle(captionOf(m_st.gintDocId));
+    setWindowTitle(captionOf(request.docId));
 
     // Text mode is what a voucher usually prints in; it applies to the
     // printer only.
@@ -69,7 +70,7 @@ QString RptVoucherWP::layoutOf(const QString& code)
 
 void RptVoucherWP::showEvent(QShowEvent* e)
 {
-    setWindowTitle(captionOf(m_st.gintDocId));
+    setWindowTitle(captionOf(request.docId));
     OutputDialog::showEvent(e);
 }
 
@@ -81,7 +82,7 @@ void RptVoucherWP::followOutput()
 
 void RptVoucherWP::printText()
 {
-    const QString code = MdlMisc::GetPrnFrmt(m_st, m_st.gintDocId, 2).FrmtName;
+    const QString code = MdlMisc::GetPrnFrmt(m_st, request.docId, 2).FrmtName;
     if (code.isEmpty()) {
         Msg::validation(QStringLiteral("Printing format is not defined."), QStringLiteral("Validation Message"));
         return;
@@ -90,12 +91,12 @@ void RptVoucherWP::printText()
     if (module.isEmpty())
         return;
     TextLayouts::RegisterAll();
-    TextLayouts::Run(m_st, module);
+    TextLayouts::Run(m_st, request, module);
 }
 
 void RptVoucherWP::cmdOk_Click()
 {
-    const int docId = m_st.gintDocId;
+    const int docId = request.docId;
     const QString reportFile = MdlMisc::GetPrnFrmt(m_st, docId, 1).FrmtName;
     // Text mode serves the printer alone; the screen and a file always get
     // the report.
@@ -105,7 +106,7 @@ void RptVoucherWP::cmdOk_Click()
     }
     if (!fraOutPut->prepare(Cr))
         return;
-    Cr.setSelectionFormula(selectionOf(docId, m_st.glngSpId));
+    Cr.setSelectionFormula(selectionOf(docId, request.spId));
     if (reportFile.isEmpty()) {
         Msg::validation(QStringLiteral("Report File not Selected."), QStringLiteral("Validation Message"));
         return;
@@ -116,7 +117,7 @@ void RptVoucherWP::cmdOk_Click()
                          QLatin1Char('\''));
     Cr.setFormula(3, QStringLiteral("City= '") + m_st.gstrCompCity + QStringLiteral(" - ") + m_st.gstrCompPin +
                          QLatin1Char('\''));
-    Cr.setFormula(4, QStringLiteral("RIW= '") + m_st.gstrAmtWords + QLatin1Char('\''));
+    Cr.setFormula(4, QStringLiteral("RIW= '") + request.amtWords + QLatin1Char('\''));
     Cr.setFormula(5, QStringLiteral("CompPhone= 'Ph. ") + m_st.gstrCompPhone + QLatin1Char('\''));
     if (m_st.gintBackEnd == static_cast<int>(BackEnd::Files)) {
         Cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);

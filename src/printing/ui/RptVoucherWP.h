@@ -1,10 +1,10 @@
 // Print dialog of a saved voucher (cash deposit and withdrawal, receipt,
 // payment, journal voucher, debit and credit note): the company's text layout
 // of the kind on the text printer, or its report to the screen, the printer
-// or a file. The voucher window sets gintDocId, glngSpId and gstrAmtWords
-// before it shows the dialog.
+// or a file, for the voucher the window's request names.
 #pragma once
 
+#include "printing/PrintRequest.h"
 #include "printing/ui/OutputDialog.h"
 
 class QGroupBox;
@@ -12,7 +12,7 @@ class QGroupBox;
 class RptVoucherWP : public OutputDialog {
     Q_OBJECT
 public:
-    explicit RptVoucherWP(AppState& st, QWidget* parent = nullptr);
+    RptVoucherWP(AppState& st, const PrintRequest& request, QWidget* parent = nullptr);
 
     // Window caption of a voucher kind; "Report View" for another kind.
     static QString captionOf(int docId);
@@ -28,6 +28,7 @@ public:
     QGroupBox* frPrMode = nullptr;
     QRadioButton* optTextMode = nullptr;
     QRadioButton* optWinMode = nullptr;
+    const PrintRequest request;
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -39,8 +39,8 @@ void files(ReportRequest& r, const AppState& st, std::initializer_list<int> year
 
 }  // namespace
 
-StdBillPrint::StdBillPrint(AppState& st, Kind kind, QWidget* parent)
-    : OutputDialog(st, parent, QString::fromLatin1(kindNames[int(kind)]), QString()), m_kind(kind)
+StdBillPrint::StdBillPrint(AppState& st, Kind kind, const PrintRequest& request, QWidget* parent)
+    : OutputDialog(st, parent, QString::fromLatin1(kindNames[int(kind)]), QString()), request(request), m_kind(kind)
 {
     using WindowBuild::named;
     auto* root = new QVBoxLayout(this);
@@ -99,9 +99,9 @@ QString StdBillPrint::SalesBillCaption(int docId)
 
 void StdBillPrint::setCaption()
 {
-    if (m_kind == Kind::SalesBill && !SalesBillCaption(m_st.gintDocId).isEmpty())
-        setWindowTitle(SalesBillCaption(m_st.gintDocId));
-    if (m_kind == Kind::Pur150 && m_st.gintDocId == 150)
+    if (m_kind == Kind::SalesBill && !SalesBillCaption(request.docId).isEmpty())
+        setWindowTitle(SalesBillCaption(request.docId));
+    if (m_kind == Kind::Pur150 && request.docId == 150)
         setWindowTitle(QStringLiteral("Purchase Report"));
 }
 
@@ -134,15 +134,15 @@ bool StdBillPrint::printText()
                                         .arg(options[i]->text()),
                                     QStringLiteral("Validation message"));
                 else
-                    BillPrint::RunTextCode(m_st, quotCodes(), code);
+                    BillPrint::RunTextCode(m_st, request, quotCodes(), code);
                 return true;
             }
         return false;
     }
     if (!optTextMode->isChecked())
         return false;
-    BillPrint::RunTextCode(m_st, m_kind == Kind::Sales ? BillPrint::SalesCodes() : BillPrint::SalesBillCodes(),
-                           BillPrint::TextCode(m_st, m_st.gintDocId));
+    BillPrint::RunTextCode(m_st, request, m_kind == Kind::Sales ? BillPrint::SalesCodes() : BillPrint::SalesBillCodes(),
+                           BillPrint::TextCode(m_st, request.docId));
     return true;
 }
 
@@ -153,9 +153,9 @@ void StdBillPrint::cmdOk_Click()
     if (!fraOutPut->prepare(Cr))
         return;
     QString fileName;
-    if (m_kind != Kind::Pur150 || m_st.gintDocId == 150) {
+    if (m_kind != Kind::Pur150 || request.docId == 150) {
         try {
-            fileName = BillPrint::ReportFile(m_st, m_st.gintDocId);
+            fileName = BillPrint::ReportFile(m_st, request.docId);
         } catch (const DbError& e) {
             LibFun01::ShowReadError(e, m_st.gcnSet->name());
             return;
@@ -189,16 +189,16 @@ void StdBillPrint::cmdOk_Click()
 
 void StdBillPrint::setReport(const QString& fileName)
 {
-    const int docId = m_st.gintDocId;
+    const int docId = request.docId;
     Cr.setReportFileName(QStringLiteral("\\") + fileName);
     Cr.setSelectionFormula(m_kind == Kind::Quot
-                               ? QStringLiteral("{Sp.SPId} = %1").arg(m_st.glngSpId)
-                               : QStringLiteral("{Sp.SPId} = %1 and {SP.SPId} = {SPDet.SPId}").arg(m_st.glngSpId));
+                               ? QStringLiteral("{Sp.SPId} = %1").arg(request.spId)
+                               : QStringLiteral("{Sp.SPId} = %1 and {SP.SPId} = {SPDet.SPId}").arg(request.spId));
     Cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
 
     bool office = false;
     if (m_kind == Kind::Sales || (m_kind == Kind::SalesBill && docId == 7))
-        office = BillPrint::OfficeCopy(m_st, m_st.glngSpId);
+        office = BillPrint::OfficeCopy(m_st, request.spId);
     const QString phone = m_kind == Kind::Sales || m_kind == Kind::Pur150
                               ? m_st.gstrCompPhone + QStringLiteral(" / ") + m_st.gstrCompExtra2
                               : m_st.gstrCompPhone;

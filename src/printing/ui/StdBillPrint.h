@@ -5,6 +5,7 @@
 // company's report file for the document kind with the company's details.
 #pragma once
 
+#include "printing/PrintRequest.h"
 #include "printing/ui/OutputDialog.h"
 
 class QGroupBox;
@@ -14,7 +15,7 @@ class StdBillPrint : public OutputDialog {
 public:
     enum class Kind { Sales, SalesBill, Quot, Pur150 };
 
-    // Prints glngSpId of kind gintDocId.
+    // Prints the request's document.
     void cmdOk_Click() override;
 
     // RptSalesBill's caption of a document kind; "" for other kinds.
@@ -25,9 +26,10 @@ public:
     QRadioButton* OptText66 = nullptr;
     QRadioButton* OptText86 = nullptr;
     QRadioButton* optWinMode = nullptr;
+    const PrintRequest request;
 
 protected:
-    StdBillPrint(AppState& st, Kind kind, QWidget* parent);
+    StdBillPrint(AppState& st, Kind kind, const PrintRequest& request, QWidget* parent);
     void showEvent(QShowEvent* e) override;
 
 private:
@@ -42,23 +44,35 @@ private:
 class RptSales : public StdBillPrint {
     Q_OBJECT
 public:
-    explicit RptSales(AppState& st, QWidget* parent = nullptr) : StdBillPrint(st, Kind::Sales, parent) {}
+    RptSales(AppState& st, const PrintRequest& request, QWidget* parent = nullptr)
+        : StdBillPrint(st, Kind::Sales, request, parent)
+    {
+    }
 };
 
 class RptSalesBill : public StdBillPrint {
     Q_OBJECT
 public:
-    explicit RptSalesBill(AppState& st, QWidget* parent = nullptr) : StdBillPrint(st, Kind::SalesBill, parent) {}
+    RptSalesBill(AppState& st, const PrintRequest& request, QWidget* parent = nullptr)
+        : StdBillPrint(st, Kind::SalesBill, request, parent)
+    {
+    }
 };
 
 class RptQuotBill : public StdBillPrint {
     Q_OBJECT
 public:
-    explicit RptQuotBill(AppState& st, QWidget* parent = nullptr) : StdBillPrint(st, Kind::Quot, parent) {}
+    RptQuotBill(AppState& st, const PrintRequest& request, QWidget* parent = nullptr)
+        : StdBillPrint(st, Kind::Quot, request, parent)
+    {
+    }
 };
 
 class RptPur150 : public StdBillPrint {
     Q_OBJECT
 public:
-    explicit RptPur150(AppState& st, QWidget* parent = nullptr) : StdBillPrint(st, Kind::Pur150, parent) {}
+    RptPur150(AppState& st, const PrintRequest& request, QWidget* parent = nullptr)
+        : StdBillPrint(st, Kind::Pur150, request, parent)
+    {
+    }
 };

@@ -13,9 +13,11 @@ StockDocViewer::StockDocViewer(AppState& st, QWidget* parent, const QString& nam
 {
 }
 
+int StockDocViewer::kind() const { return document.docId ? document.docId : m_st.gintDocId; }
+
 void StockDocViewer::setKindCaption()
 {
-    const QString caption = StockReports::captionOf(m_viewer, m_st.gintDocId);
+    const QString caption = StockReports::captionOf(m_viewer, kind());
     if (!caption.isEmpty())
         setWindowTitle(caption);
 }
@@ -37,7 +39,7 @@ void StockDocViewer::cmdOk_Click()
 {
     if (!fraOutPut->prepare(Cr))
         return;
-    StockReports::setUpDocument(Cr, m_st, m_viewer, m_st.gintDocId, document);
+    StockReports::setUpDocument(Cr, m_st, m_viewer, kind(), document);
     StockReports::run(Cr, m_viewer);
 }
 
@@ -53,7 +55,7 @@ RptStock::RptStock(AppState& st, StockReports::Document doc, QWidget* parent)
 
 StockReports::Document StockDocumentOf(const OpenRequest& req)
 {
-    return {req.args.value(QStringLiteral("lngTemp")).toLongLong()};
+    return {req.args.value(QStringLiteral("lngTemp")).toLongLong(), req.docId};
 }
 
 RptPhrmStock::RptPhrmStock(AppState& st, const OpenRequest& req, QWidget* parent)

@@ -1,6 +1,7 @@
 // "Report View" dialogs of the stock documents and the stock log: screen,
-// printer or file, then Ok runs the report of the kind in gintDocId (read at
-// Ok, so the last opener decides).
+// printer or file, then Ok runs the report of the document's kind; a viewer
+// given no kind takes the one in gintDocId (read at Ok, so the last opener
+// decides).
 #pragma once
 
 #include "core/ui/WindowRegistry.h"
@@ -8,7 +9,7 @@
 #include "printing/ui/OutputDialog.h"
 
 // The document of a viewer opened by name: the SF1Id in the request's
-// "lngTemp" (0 when absent).
+// "lngTemp" (0 when absent) of the request's kind.
 StockReports::Document StockDocumentOf(const OpenRequest& req);
 
 // A stock document viewer: its caption follows the document kind each time
@@ -29,6 +30,7 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    int kind() const;
     void setKindCaption();
     StockReports::Viewer m_viewer;
 };

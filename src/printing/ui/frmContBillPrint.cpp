@@ -79,10 +79,10 @@ void frmContBillPrint::cmdOk_Click()
                    QStringLiteral("To number should be more than or equal to From number."), Msg::Icon::Warning});
         return;
     }
-    m_st.gintDocId = optRetl->isChecked() ? 210 : 93;
+    const int docId = optRetl->isChecked() ? 210 : 93;
     const bool text = optPrinter->isChecked() && optTextMode->isChecked();
-    const QString code = BillPrint::TextCode(m_st, m_st.gintDocId);
-    const MdlMisc::PrnFrmt row = MdlMisc::GetPrnFrmt(m_st, m_st.gintDocId, 1);
+    const QString code = BillPrint::TextCode(m_st, docId);
+    const MdlMisc::PrnFrmt row = MdlMisc::GetPrnFrmt(m_st, docId, 1);
     if (!text && row.FrmtName.isEmpty()) {
         Msg::validation(
             QStringLiteral("Print format file not set. Got to (Utilities=>Document Print Format Definition) "
@@ -100,17 +100,19 @@ void frmContBillPrint::cmdOk_Click()
 
     QList<BillPrint::RunBill> bills;
     try {
-        bills = BillPrint::RunBills(m_st, txtPref->text().trimmed(), frNo, toNo);
+        bills = BillPrint::RunBills(m_st, docId, txtPref->text().trimmed(), frNo, toNo);
     } catch (const DbError& e) {
         LibFun01::ShowReadError(e, m_st.gcnYear->name());
         return;
     }
     for (const BillPrint::RunBill& b : bills) {
-        m_st.glngSpId = b.spId;
+        // Each bill's report says its own amount in words.
+        const PrintRequest request = PrintRequest::of(docId, b.spId, b.inputs.dblBilAmt);
         if (text)
-            BillPrint::RunTextCode(m_st, BillPrint::PhrmBillCodes(), code);
+            BillPrint::RunTextCode(m_st, request, BillPrint::PhrmBillCodes(), code);
         else
-            BillPrint::Print(
-                Cr, [&] { BillPrint::SetReport(Cr, m_st, b.inputs, BillPrint::Run::Continuous, file, row.RptHdng); });
+            BillPrint::Print(Cr, [&] {
+                BillPrint::SetReport(Cr, m_st, request, b.inputs, BillPrint::Run::Continuous, file, row.RptHdng);
+            });
     }
 }

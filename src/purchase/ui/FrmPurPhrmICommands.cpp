@@ -52,8 +52,7 @@ void FrmPurPhrmI::wireCommands()
         dlg.exec();
     };
     printDialogs.print = [this](const QString& caption, const PrintRequest& request) {
-        request.handTo(m_st);
-        RptPhrmBill dlg(m_st, this);
+        RptPhrmBill dlg(m_st, request, this);
         dlg.setWindowTitle(caption);
         dlg.inputs = m_printInputs;
         dlg.exec();

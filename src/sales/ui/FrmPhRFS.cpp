@@ -440,11 +440,10 @@ void FrmPhRFS::cmdShow_Click()
         TxtDocNo->setFocus();
     FrmSrchPhrRFS search(m_st, this);
     search.LngactId1 = m_hdr.partyId;
-    m_st.glngSrchDocId = 0;
     search.exec();
-    if (m_st.glngSrchDocId == 0)
+    if (search.picked == 0)
         return;
-    lngCurSpId = m_st.glngSrchDocId;
+    lngCurSpId = search.picked;
     rfsStep(QStringLiteral("Searching "), [this] {
         rd::Ctx c = ctx();
         auto s = rd::ReadDocument(c, lngCurSpId);

@@ -219,13 +219,9 @@ void FrmSalesPhrmI::CmdsavePrint_Click()
     step(label, [&] { SaveSalesDoc(); });
     if (!blnSaved)
         return;
-    // The print leaves its kind in AppState for the layouts: the one from
-    // before comes back.
-    const int kept = m_st.gintDocId;
     SalesPrint::HandOff h;
     if (step(label, [&] { h = SalesPrint::Prepare(m_st, m_savedBill, true); }))
         PrintByMode(h);
-    m_st.gintDocId = kept;
     if (intLocalDocId == KindRetail)
         CmdNew_Click();
     if (state.lngCashActId > 0) {

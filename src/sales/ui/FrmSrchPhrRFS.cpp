@@ -68,7 +68,7 @@ FrmSrchPhrRFS::FrmSrchPhrRFS(AppState& st, QWidget* parent) : QDialog(parent), m
         lvwDoc->sortByColumn(col == 1 ? kSrchColSpId : col, Qt::AscendingOrder);
     });
     connect(cmdOk, &QPushButton::clicked, this, [this] {
-        m_st.glngSrchDocId = lngPickedSpId;
+        picked = lngPickedSpId;
         accept();
     });
     connect(cmdCancel, &QPushButton::clicked, this, &FrmSrchPhrRFS::reject);
@@ -85,7 +85,7 @@ void FrmSrchPhrRFS::showEvent(QShowEvent* e)
 
 void FrmSrchPhrRFS::reject()
 {
-    m_st.glngSrchDocId = 0;
+    picked = 0;
     LngactId1 = 0;
     QDialog::reject();
 }

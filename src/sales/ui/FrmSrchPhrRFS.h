@@ -1,5 +1,5 @@
 // The party's wholesale bills of the open year, for taking goods back
-// against one of them; the chosen bill's SPId goes back in glngSrchDocId.
+// against one of them; the chosen bill's SPId is given in `picked`.
 #pragma once
 
 #include "core/AppState.h"
@@ -17,6 +17,7 @@ public:
 
     long long LngactId1 = 0;
     long long lngPickedSpId = 0;
+    long long picked = 0;  // the bill chosen with Ok; 0 none
 
     void Showing();
     void PickItem(int index);

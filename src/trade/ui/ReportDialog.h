@@ -15,8 +15,7 @@ namespace ReportDialog {
 template <class Dialog>
 void open(AppState& st, QWidget* parent, const QString& caption, const PrintRequest& request)
 {
-    request.handTo(st);
-    Dialog dlg(st, parent);
+    Dialog dlg(st, request, parent);
     dlg.setWindowTitle(caption);
     dlg.exec();
 }
