@@ -65,6 +65,32 @@ QList<SelectionFormula::Field> templateFields(const QString& text)
     return out;
 }
 
+}  // namespace
+
+// "dd/MM/yyyy" without the locale's pattern parser: the day book shows a date a line.
+QString dayMonthYear(const QDate& d)
+{
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    if (year < 1 || year > 9999)
+        return d.toString(QStringLiteral("dd/MM/yyyy"));
+    QString out(10, Qt::Uninitialized);
+    QChar* p = out.data();
+    const auto two = [&p](int n) {
+        *p++ = QChar(u'0' + n / 10);
+        *p++ = QChar(u'0' + n % 10);
+    };
+    two(day);
+    *p++ = QLatin1Char('/');
+    two(month);
+    *p++ = QLatin1Char('/');
+    two(year / 100);
+    two(year % 100);
+    return out;
+}
+
+namespace {
+
 QString formatValue(const QVariant& v, const ReportColumn& c)
 {
     if (!v.isValid() || v.isNull())
@@ -74,7 +100,7 @@ QString formatValue(const QVariant& v, const ReportColumn& c)
         if (v.typeId() == QMetaType::Double)
             return QString::number(v.toDouble(), 'g', 15);
         if (v.typeId() == QMetaType::QDate)
-            return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+            return dayMonthYear(v.toDate());
         return v.toString();
     case ReportColumn::Format::Amount: return LibFun01::FormatAmount(v, 2);
     case ReportColumn::Format::Number:
@@ -84,7 +110,9 @@ QString formatValue(const QVariant& v, const ReportColumn& c)
     case ReportColumn::Format::Int: return QString::number(qRound64(LibFun01::Val(v)));
     case ReportColumn::Format::Date: {
         const QDate d = toDate(v);
-        return d.isValid() ? d.toString(c.pattern) : QString();
+        if (!d.isValid())
+            return QString();
+        return c.pattern == QLatin1String("dd/MM/yyyy") ? dayMonthYear(d) : d.toString(c.pattern);
     }
     case ReportColumn::Format::DateTime: {
         const QDateTime d = toDateTime(v);
@@ -167,6 +195,7 @@ public:
         }
         if (!def.drill.column.isEmpty())
             m_drillIndex = m_index.value(key(def.drill), -1);
+        lineFields();
     }
 
     // before and after: lines laid out around the details (the subreports).
@@ -490,8 +519,7 @@ private:
     {
         switch (b.kind) {
         case ReportLine::Kind::Detail: {
-            QVariantList values;
-            const QVariantList& row = rowAt(b.row, values);
+            const QVariantList& row = rowAt(b.row, m_lineValues);
             ReportLine d;
             d.kind = ReportLine::Kind::Detail;
             d.height = b.height;
@@ -522,7 +550,9 @@ private:
         }
     }
 
-    // A row's values: those kept, or those of a growing run's rows put in `values`.
+    // A row's values: those kept, or those of a growing run's rows put in
+    // `values`, where only the fields a line shows are asked for (the others
+    // stay empty).
     const QVariantList& rowAt(qsizetype r, QVariantList& values) const
     {
         if (!m_source)
@@ -530,9 +560,37 @@ private:
         if (const QVariantList* kept = m_source->row(r))
             return *kept;
         values.resize(m_fieldCount);
-        for (int i = 0; i < m_fieldCount; ++i)
+        for (int i : m_lineFields)
             values[i] = m_source->value(r, i);
         return values;
+    }
+
+    // The fields a line reads from its row: the columns' values and ages,
+    // the drill-down's key and the groups' headers and footers.
+    void lineFields()
+    {
+        QList<bool> wanted(m_fieldCount, false);
+        const auto want = [&](int i) {
+            if (i >= 0 && i < m_fieldCount)
+                wanted[i] = true;
+        };
+        for (int c = 0; c < m_columns.size(); ++c) {
+            want(m_colIndex[c]);
+            if (m_columns[c].aged) {
+                want(m_index.value(key(m_columns[c].ageFrom), -1));
+                want(m_index.value(key(m_columns[c].ageTo), -1));
+            }
+        }
+        want(m_drillIndex);
+        for (const ReportGroup& g : m_def.groups)
+            for (const QString* text : {&g.header, &g.footer}) {
+                auto it = placeholder().globalMatch(*text);
+                while (it.hasNext())
+                    want(m_index.value(it.next().captured(1).trimmed().toLower(), -1));
+            }
+        for (int i = 0; i < m_fieldCount; ++i)
+            if (wanted[i])
+                m_lineFields << i;
     }
 
     // A limit of an ageing column: a number, or the number a formula holds.
@@ -856,6 +914,10 @@ private:
     ReportPages m_pages;
     std::optional<Body> m_body;
     QList<int> m_bodyFields;  // the fields the body reads from a row
+    QList<int> m_lineFields;  // the fields a line reads from a row
+    // A detail line's values, kept from line to line: a year's day book is a
+    // million lines, made one at a time.
+    mutable QVariantList m_lineValues;
     bool m_whole = false;
 };
 

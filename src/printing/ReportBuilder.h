@@ -22,6 +22,9 @@ using Formulas = QHash<QString, QString>;
 // are joined; a doubled quote stands for itself. Throws ReportError.
 QPair<QString, QString> parseFormula(const QString& text);
 
+// A date as "dd/MM/yyyy", the same text as QDate::toString gives for it.
+QString dayMonthYear(const QDate& d);
+
 // The connection of a data source ("masters" gcnMst, "year" gcnYear,
 // "datawork" gcnDatWk ...); null when the name is unknown or it is not open.
 ConnectionPtr connection(const AppState& st, const QString& data);

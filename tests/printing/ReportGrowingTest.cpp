@@ -143,4 +143,57 @@ TEST(ReportGrowing, ValuesAddedAsListsGiveTheSameReport)
     EXPECT_THROW(typed.add({valuesOf(0)}), ReportError);
 }
 
+// Values of every kind a line formats, and a field no column shows.
+QVariantList mixedValuesOf(int i)
+{
+    static const QDate dates[] = {QDate(2026, 4, 1),  QDate(2024, 2, 29),  QDate(1, 1, 1),
+                                  QDate(999, 12, 31), QDate(9999, 12, 31), QDate()};
+    static const QString texts[] = {QString(),
+                                    QString::fromUtf8("औषधि भंडार, गली नंबर ४, बहुत लंबा पता जो स्तंभ से बाहर जाता है"),
+                                    QStringLiteral("A particulars text much longer than its twenty-character column"),
+                                    QString(), QString::fromUtf8("Crème ß €")};
+    static const QVariant amounts[] = {
+        QVariant(),           QVariant(-1234567.895),  QVariant(0.005),
+        QVariant(1e12 + 0.5), QVariant(qlonglong(42)), QVariant(QMetaType::fromType<double>())};
+    return {dates[i % 6], texts[i % 5], amounts[i % 6], amounts[(i + 3) % 6], QStringLiteral("hidden %1").arg(i)};
+}
+
+class MixedRecords : public ReportBuilder::RowSource {
+public:
+    qsizetype size() const override { return count; }
+    QVariant value(qsizetype row, int field) const override
+    {
+        ++asked[field];
+        return mixedValuesOf(int(row)).value(field);
+    }
+    qsizetype count = 0;
+    mutable QList<int> asked = QList<int>(5, 0);
+};
+
+TEST(ReportGrowing, LinesAskOnlyForTheFieldsTheyShowAndReadAsTheWholeLayout)
+{
+    const QStringList withHidden = fields() + QStringList{QStringLiteral("ActLedg.Narration")};
+    auto records = std::make_shared<MixedRecords>();
+    ReportBuilder::Growing growing(definition(), withHidden, kFormulas, records);
+    records->count = 240;
+    growing.grown();
+    growing.finish();
+    QList<QVariantList> all;
+    for (int i = 0; i < 240; ++i)
+        all << mixedValuesOf(i);
+    const ReportDocument expected = ReportBuilder::layout(definition(), withHidden, all, kFormulas);
+    EXPECT_EQ(growing.document()->text(), expected.text());
+    EXPECT_EQ(records->asked.at(4), 0);
+    EXPECT_TRUE(expected.text().contains(QString::fromUtf8("औषधि"))) << expected.text().left(2000).toStdString();
+}
+
+TEST(ReportGrowing, DatesShowAsQDatesOwnText)
+{
+    const QDate dates[] = {QDate(2026, 4, 1),  QDate(2024, 2, 29),  QDate(1, 1, 1),
+                           QDate(999, 12, 31), QDate(9999, 12, 31), QDate(10000, 1, 1),
+                           QDate(-5, 3, 3),    QDate(2025, 12, 9),  QDate()};
+    for (const QDate& d : dates)
+        EXPECT_EQ(ReportBuilder::dayMonthYear(d), d.toString(QStringLiteral("dd/MM/yyyy"))) << d.toJulianDay();
+}
+
 }  // namespace
