@@ -147,7 +147,6 @@ struct Line : TradeLine {
     void setDate(int col, const QDate& d) { setCell(col, d); }
     void clear(Field field) { field.set(*this, QVariant()); }
     void clear(int col) { setCell(col, QVariant()); }
-    long long prdId() const { return (long long)num(productId); }
     int taxId() const { return int(num(taxCode)); }
     bool isBatch() const { return text(&TradeLine::batchControl) == QLatin1String("1"); }
 };

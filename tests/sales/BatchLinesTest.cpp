@@ -545,7 +545,7 @@ TEST(BatchLines, SpreadLinesTakeTheFirstLinesTerms)
         EXPECT_EQ(Num(l.taxRate), 12) << i;
         EXPECT_EQ(Num(l.taxCode), 4) << i;
         EXPECT_EQ(Num(l.sgstVal), 2.4) << i;
-        EXPECT_EQ(Num(l.productId), 5) << i;
+        EXPECT_EQ(l.productId, 5) << i;
         EXPECT_EQ(CellText(l, ColDcNo), "DC7") << i;
         EXPECT_EQ(Num(l.prdEntId), i + 1) << "each keeps its batch";
     }
@@ -560,7 +560,7 @@ TEST(BatchLines, SpreadLinesTakeTheFirstLinesTerms)
     EXPECT_EQ(Num(c.taxVal), 2.05);
     EXPECT_EQ(Num(c.totAmount), 21.55);
     EXPECT_EQ(Num(c.profit), 12);
-    EXPECT_EQ(Num(lines[3].productId), 9) << "the other product's line is left alone";
+    EXPECT_EQ(lines[3].productId, 9) << "the other product's line is left alone";
     EXPECT_TRUE(lines[3].freeQty.isNull());
 }
 

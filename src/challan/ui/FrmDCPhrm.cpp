@@ -161,7 +161,7 @@ QString FrmDCPhrm::CellText(const TradeLine& l, int column) const
     case Col::TaxRate: return TradeLines::MoneyText(l.taxRate);
     case Col::TaxVal: return TradeLines::MoneyText(l.taxVal);
     case Col::TotAmount: return TradeLines::MoneyText(l.totAmount);
-    case Col::PrdId: return TradeLines::NumberText(l.productId);
+    case Col::PrdId: return TradeLines::NumberText(TradeLines::ToCell(l.productId));
     case Col::Stock: return TradeLines::NumberText(l.stock);
     case Col::UnitId: return TradeLines::NumberText(l.unitId);
     case Col::BatchCtrl: return l.batchControl.toString();

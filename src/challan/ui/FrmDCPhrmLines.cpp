@@ -281,7 +281,7 @@ bool FrmDCPhrm::productListed(int row, bool moveOn)
     const QString text = cmbPrd->currentText();
     if (text.trimmed().isEmpty()) {
         TradeLine& l = state.lines[row];
-        l.productId = QVariant();
+        l.productId = std::nullopt;
         l.name = QVariant();
         if (moveOn)
             l.code = QVariant();

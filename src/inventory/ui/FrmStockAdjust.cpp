@@ -477,7 +477,7 @@ void FrmStockAdjust::productByName()
     state.blnEditCommitted = true;
     if (text.trimmed().isEmpty()) {
         TradeLine& l = state.lines[row];
-        l.productId = QVariant();
+        l.productId = std::nullopt;
         l.name = QVariant();
         l.code = QVariant();
         hideEditor(cmbPrd);

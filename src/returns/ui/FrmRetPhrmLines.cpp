@@ -297,7 +297,7 @@ void FrmRetPhrm::productByName(int row, int key)
     if (c.prdId <= 0 || c.name.isEmpty()) {
         if (c.name.isEmpty()) {
             if (row == state.lines.size() - 1) {
-                state.lines[row].productId = QVariant();
+                state.lines[row].productId = std::nullopt;
                 state.lines[row].name = QVariant();
                 refreshLines();
             } else {
