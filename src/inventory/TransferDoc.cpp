@@ -354,7 +354,7 @@ Loaded Load(AppState& st, long long issueId)
             own.insert(q.value(0).toLongLong(), LibFun01::Val(q.value(1)));
         // Counted in the product's first unit; the line checks its quantity in its own.
         for (Line& c : d.lines) {
-            const long long id = Id(c.prdEntId);
+            const long long id = c.prdEntId.value_or(0);
             if (id <= 0)
                 continue;
             const long long prdId = c.prdId();

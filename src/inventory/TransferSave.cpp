@@ -63,7 +63,7 @@ CheckResult checkLines(AppState& st, const Input& in, CheckResult c)
         if (!prdIds.contains(line.prdId()))
             prdIds << line.prdId();
         if (IsBatchLine(line))
-            batchIds << Id(line.prdEntId);
+            batchIds << line.prdEntId.value_or(0);
     }
     QHash<long long, double> minLevels;
     QSqlQuery m = st.gcnMst->exec(QStringLiteral("SELECT PrdId, MinLevel FROM PrdGdnSet WHERE NewId = ? AND GdnId = ? "
@@ -108,9 +108,9 @@ CheckResult checkLines(AppState& st, const Input& in, CheckResult c)
         }
         if (!IsBatchLine(line))
             continue;
-        const long long batchId = Id(line.prdEntId);
+        const long long batchId = line.prdEntId.value_or(0);
         for (int o = 0; o < in.lines.size(); ++o)
-            if (o != r && IsBatchLine(in.lines[o]) && Id(in.lines[o].prdEntId) == batchId)
+            if (o != r && IsBatchLine(in.lines[o]) && in.lines[o].prdEntId.value_or(0) == batchId)
                 return Refuse(c, DocChecks::MsgSameBatch, QStringLiteral("Validation Message"), Focus::Grid, r);
         // The line's quantity in the first unit, as the balance is.
         const double required = baseOf(st, line, units.value(prdId)).qty;
@@ -128,7 +128,7 @@ QHash<QString, long long> batchIds(AppState& st, Connection& yr, const QList<Lin
     QHash<QString, long long> out;
     QVariantList ids;
     for (const Line& c : lines)
-        if (IsBatchLine(c) && Id(c.prdEntId) <= 0 && !ids.contains(c.prdId()))
+        if (IsBatchLine(c) && c.prdEntId.value_or(0) <= 0 && !ids.contains(c.prdId()))
             ids << c.prdId();
     if (ids.isEmpty())
         return out;
@@ -295,7 +295,7 @@ private:
         m_stock.add(TR::RowOf(TR::StockLineOf(d, sf2Id, sf1Id)));
         if (!IsBatchLine(c))
             return;
-        long long prdEntId = Id(c.prdEntId);
+        long long prdEntId = c.prdEntId.value_or(0);
         if (prdEntId <= 0)
             prdEntId = m_batch.value(DocRows::BatchKey(prdId, c.batch.toString()) + QLatin1Char('|') +
                                      DocRows::ExpiryText(c.expiry));

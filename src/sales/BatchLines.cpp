@@ -115,7 +115,7 @@ void PutData(SalesLine& l, int sr, double remaining, int unit2, int unit3, long 
         set(l.rate, money(sv.grpSalRate(in.partyId, prdId, in.docDate, 1), dec));
 
     set(l.available, row.available);
-    set(l.prdEntId, row.prdEntId);
+    TradeLines::FromCell(l.prdEntId, row.prdEntId);
     if (in.docKind == KindRetail) {
         set(l.mrp, row.mrp);
         set(l.rate, money(row.mrp, dec));

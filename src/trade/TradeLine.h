@@ -18,7 +18,7 @@
 // Most fields stay QVariant while the rules read them as the grid left them:
 // a cell tells empty from 0 (an empty rate box is not a zero rate), holds the
 // typed text until it is checked (an expiry typed as "12/27"), a date column
-// takes a date or months. Typed so far: productId, baseUnitId and edited.
+// takes a date or months. Typed so far: productId, prdEntId, baseUnitId and edited.
 struct TradeLine {
     // product
     QVariant sr, code, name, hsn;
@@ -28,8 +28,8 @@ struct TradeLine {
     QVariant unit, unitId;
     // batch and its dates
     QVariant batch, mfgDate, bestBefore, expiry;
-    QVariant prdEntId;  // the batch row's id
-    QVariant stock;     // the balance shown beside the line
+    std::optional<qint64> prdEntId;  // the batch row's id; none before a batch is chosen
+    QVariant stock;                  // the balance shown beside the line
     // quantities
     QVariant qty, freeQty;
     // rates

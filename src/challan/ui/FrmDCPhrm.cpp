@@ -166,7 +166,7 @@ QString FrmDCPhrm::CellText(const TradeLine& l, int column) const
     case Col::UnitId: return TradeLines::NumberText(l.unitId);
     case Col::BatchCtrl: return l.batchControl.toString();
     case Col::BasRate: return TradeLines::MoneyText(l.basRate);
-    case Col::PrdEntId: return TradeLines::NumberText(l.prdEntId);
+    case Col::PrdEntId: return TradeLines::NumberText(TradeLines::ToCell(l.prdEntId));
     case Col::Mrp: return TradeLines::MoneyText(l.mrp);
     case Col::TaxCode: return l.taxCode.toString();
     case Col::MrpPerBase: return TradeLines::MoneyText(l.mrpPerBase);

@@ -533,7 +533,7 @@ void FrmDCPhrm::godownChosen(int row)
     // Another godown's batch: the line starts again from its balance.
     l.batch = QVariant();
     l.expiry = QVariant();
-    l.prdEntId = QVariant();
+    l.prdEntId = std::nullopt;
     l.qty = 0.0;
     l.freeQty = QVariant();
     chooseBatch(row);

@@ -76,7 +76,7 @@ QString cellOf(const FrmStockAdjust::Layout& c, const TradeLine& l, int col)
     if (col == c.unitId)
         return text(l.unitId);
     if (col == c.prdEntId)
-        return text(l.prdEntId);
+        return text(TradeLines::ToCell(l.prdEntId));
     return QString();
 }
 
