@@ -69,11 +69,7 @@ struct AppState {
     std::shared_ptr<RecordList> grsPrdList, grsPrdList2, grsPrdList3, grsParty, grsUnit;
 
     // --- hand-over values between windows
-    long long glngOpenSpId = 0;
     int gintDocId = 0;
-    long long glngSrchDocId = 0;
-    long long glngSpId = 0;
-    QString gstrAmtWords;
     QList<long long> glngSelDocIds{0};  // element 0 unused
     long long glngSrchPrdId = 0;
     QString gstrSelPrdIds;

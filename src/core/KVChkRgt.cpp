@@ -197,11 +197,7 @@ bool LogOutUser(AppState& st, const QStringList& openWindows)
     st.gintUserId = 0;
     st.gstrUserName.clear();
     st.gdtDocDate = QDate();
-    st.glngOpenSpId = 0;
     st.gintDocId = 0;
-    st.glngSrchDocId = 0;
-    st.glngSpId = 0;
-    st.gstrAmtWords.clear();
     st.glngSelDocIds = {0};
     st.glngSrchPrdId = 0;
     st.gstrSelPrdIds.clear();

@@ -1373,13 +1373,19 @@ Query query(const AppState& st, const ReportDefinition& def, const QString& sele
     }
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    // A term said twice (a group's field that the order names again) orders
+    // nothing more, and SQLite would then sort what an index already gives.
     QStringList order;
+    const auto orderBy = [&order](const QString& term) {
+        if (!order.contains(term, Qt::CaseInsensitive))
+            order << term;
+    };
     for (const ReportGroup& g : def.groups)
         if (!def.lookup(g.field.table))
-            order << canonicalTable(def, g.field.table) + QLatin1Char('.') + g.field.column;
+            orderBy(canonicalTable(def, g.field.table) + QLatin1Char('.') + g.field.column);
     for (const ReportOrder& o : def.order)
-        order << canonicalTable(def, o.field.table) + QLatin1Char('.') + o.field.column +
-                     (o.descending ? QStringLiteral(" DESC") : QString());
+        orderBy(canonicalTable(def, o.field.table) + QLatin1Char('.') + o.field.column +
+                (o.descending ? QStringLiteral(" DESC") : QString()));
     if (!order.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
     q.sql = sql;

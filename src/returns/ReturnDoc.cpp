@@ -1217,12 +1217,20 @@ std::optional<Shown> ReadDocument(Ctx& c, long long spId)
                  QStringLiteral("SPDet"));
 }
 
+// The last entry of the kind in the index SPT (NewId, OldId, DocId, DocDate,
+// SPId): one row read, however many returns are pending.
+QString LatestPendingPrefixText(AppState& st, QVariantList& params)
+{
+    params = {st.gintNewId, st.gintOldId, KindReturn};
+    return QStringLiteral("SELECT DocPref FROM SPT WHERE NewId = ? AND OldId = ? AND DocId = ? "
+                          "ORDER BY DocDate DESC, SPId DESC LIMIT 1");
+}
+
 QString LatestPendingPrefix(AppState& st)
 {
-    return SqlText::text(LibFun01::GetScalar(
-        *st.gcnDatWk,
-        QStringLiteral("SELECT DocPref FROM SPT WHERE NewId = ? AND OldId = ? AND DocId = ? ORDER BY DocDate DESC"),
-        {st.gintNewId, st.gintOldId, KindReturn}));
+    QVariantList params;
+    const QString sql = LatestPendingPrefixText(st, params);
+    return SqlText::text(LibFun01::GetScalar(*st.gcnDatWk, sql, params));
 }
 
 long long NextPendingNo(AppState& st, const QString& prefix)

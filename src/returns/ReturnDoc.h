@@ -229,8 +229,11 @@ std::optional<Shown> ReadPendingByNo(Ctx& c, const QString& prefix, long long do
 std::optional<Shown> ReadSaved(Ctx& c, long long linkId);
 std::optional<Shown> ReadDocument(Ctx& c, long long spId);
 
-// The prefix of the latest pending return, and the next pending number of a prefix.
+// The prefix of the latest pending return (the last saved of its day), and the
+// next pending number of a prefix.
 QString LatestPendingPrefix(AppState& st);
+// The statement LatestPendingPrefix runs, for its plan.
+QString LatestPendingPrefixText(AppState& st, QVariantList& params);
 long long NextPendingNo(AppState& st, const QString& prefix);
 
 // The wholesale returns of a party in this company and year, in the order

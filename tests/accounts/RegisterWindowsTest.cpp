@@ -101,7 +101,6 @@ TEST_P(RegisterWindowsTest, APreviewLineOpensItsVoucher)
     WindowRegistry::clear();
     long long opened = -1;
     WindowRegistry::add(QStringLiteral("frmJVWP"), [&opened](AppState& a, const OpenRequest& req) -> QWidget* {
-        EXPECT_EQ(a.glngOpenSpId, 0);
         opened = req.openId;
         return new QWidget;
     });

@@ -166,7 +166,6 @@ TEST_P(RptLedgerTest, ScreenShowsTheLinesTotalsAndOpensVouchers)
     WindowRegistry::clear();
     long long opened = -1;
     WindowRegistry::add(QStringLiteral("frmRecVchrWP"), [&opened](AppState& a, const OpenRequest& req) -> QWidget* {
-        EXPECT_EQ(a.glngOpenSpId, 0);
         opened = req.openId;
         return new QWidget;
     });

@@ -103,8 +103,6 @@ TEST_P(VoucherSearchTest, EscAndCancelLeaveTheWindowsVoucher)
 {
     addFile1(71, QStringLiteral("C"), 1, QDate(2026, 4, 1));
     addFile1(71, QStringLiteral("C"), 2, QDate(2026, 4, 2));
-    // A pick left behind by another search dialog does not stand for this one.
-    st().glngSrchDocId = 999;
     EXPECT_EQ(search(71, 55, QStringLiteral("frmSearchVchrWP"),
                      [&](QDialog& d) {
                          list(d)->setFocus();
@@ -113,7 +111,6 @@ TEST_P(VoucherSearchTest, EscAndCancelLeaveTheWindowsVoucher)
                          EXPECT_FALSE(d.isVisible());
                      }),
               55);
-    EXPECT_EQ(st().glngSrchDocId, 999);  // not read, not written
     EXPECT_EQ(search(71, 55, QStringLiteral("frmSearchVchrWP"),
                      [&](QDialog& d) {
                          list(d)->setFocus();

@@ -200,8 +200,6 @@ TEST_P(VoucherWindowTest, PrintHandsTheShownVoucherToItsDialogInTheRequest)
     EXPECT_EQ(title, QStringLiteral("Jernal Voucher Report"));
     // Nothing of the voucher was left in AppState.
     EXPECT_EQ(st().gintDocId, 0);
-    EXPECT_EQ(st().glngSpId, 0);
-    EXPECT_EQ(st().gstrAmtWords, QString());
 }
 
 TEST_P(VoucherWindowTest, ANumberBeyondAVoucherNumberIsRefused)
@@ -234,7 +232,6 @@ TEST_P(VoucherWindowTest, ATypedNumberShowsItsVoucherAndEmptyingItClearsTheWindo
     EXPECT_EQ(w->CboCost->currentText(), QStringLiteral("Main Cost Centre"));
     // The header balance is of the cost centre selected before the voucher's.
     EXPECT_EQ(w->lblBalance->text(), QStringLiteral("0.00 Dr"));
-    EXPECT_EQ(st().glngSpId, 0);  // showing a voucher hands nothing on
     for (int i : {1, 2, 4})
         EXPECT_TRUE(w->cmdVchr[i]->isEnabled()) << i;
     for (int i : {5, 6})
@@ -737,7 +734,6 @@ TEST_P(VoucherWindowTest, TheDrillDownOpensTheKindsWindowOnItsVoucher)
     EXPECT_EQ(v->lngFile1Id, j);
     EXPECT_EQ(v->txtDocNo[1]->text(), QStringLiteral("5"));
     EXPECT_EQ(v->txtActCode->text(), QStringLiteral("RAMA"));
-    EXPECT_EQ(st().glngOpenSpId, 0);  // the voucher came in the request
     EXPECT_TRUE(v->cmdVchr[1]->isEnabled());
 }
 

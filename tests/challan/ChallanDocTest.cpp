@@ -1,5 +1,5 @@
 #include "challan/ChallanDoc.h"
-#include "support/PrintOf.h"
+#include "printing/PrintRequest.h"
 
 #include "sales/ChallanData.h"
 #include "core/MdlMisc.h"
@@ -19,6 +19,7 @@ namespace CD = ChallanDoc;
 
 class ChallanDocTest : public ChallanData {
 protected:
+    PrintRequest printReq;  // the document the test prints
     void SetUp() override
     {
         ChallanData::SetUp();
@@ -111,8 +112,6 @@ TEST_P(ChallanDocTest, SavedLoadedEditedAndDeleted)
     EXPECT_EQ(queryRows(yr(), QStringLiteral("SELECT PrdEntId, PrdQty, BasQty, GdnId FROM PrdEntDet WHERE DocId = 95")),
               QStringList{QStringLiteral("%1|12.00|12.00|2").arg(b1)});
     // The saved document is in the result; AppState is left alone.
-    EXPECT_EQ(st().glngSpId, 0);
-    EXPECT_EQ(st().gstrAmtWords, QString());
     EXPECT_EQ(st().gdtDocDate, QDate(2026, 6, 1));
 
     CD::Loaded d = CD::LoadDoc(st(), r.spId, {});
@@ -575,9 +574,9 @@ TEST_P(ChallanDocTest, SavedChallanPrintsItsFiguresInTheTextLayout)
     const QString target = QDir(folder.path()).filePath(QStringLiteral("challan.txt"));
     MdlMisc::SavePrintSet(set(), st().gintNewId, {target, folder.path()});
     rec.clear();
-    st().gintDocId = CD::KindPharma;
-    st().glngSpId = r.spId;
-    BillPrint::RunTextCode(st(), PrintOf(st()), BillPrint::PhrmBillCodes(), QStringLiteral("9"));
+    printReq.docId = CD::KindPharma;
+    printReq.spId = r.spId;
+    BillPrint::RunTextCode(st(), printReq, BillPrint::PhrmBillCodes(), QStringLiteral("9"));
     QFile f(target);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << rec.texts().join(u'|').toStdString();
     const QString text = QString::fromLatin1(f.readAll());

@@ -157,7 +157,6 @@ TEST_P(FrmDCPhrmTest, OpensOnTheHandedOverChallanAndShowsIt)
     FrmDCPhrm* w = openOnChallan();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("DC"));
-    EXPECT_EQ(st().glngOpenSpId, 0);
     EXPECT_EQ(w->TxtDocPrefix->text(), QStringLiteral("DC"));
     EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("4"));
     EXPECT_EQ(w->TxtParty->text(), QStringLiteral("RAMA"));

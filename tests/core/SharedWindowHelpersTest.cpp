@@ -390,7 +390,6 @@ struct DrillFakeDoc : QWidget {
     {
         setWindowTitle(QStringLiteral("Sales"));
         // Document and voucher windows take their document from the request.
-        EXPECT_EQ(st.glngOpenSpId, 0);
         setProperty("openSpId", req.openId);
         setProperty("docId", req.docId);
     }
@@ -451,7 +450,6 @@ TEST_P(WindowHelpersDbTest, ShowDocOpensTheDocumentOrTheVoucher)
     EXPECT_EQ(w->property("docId").toInt(), 210);
     EXPECT_EQ(w->property("pubSalCash").toInt(), 1);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Sales Walk In"));
-    EXPECT_EQ(st().glngOpenSpId, 0);
 
     // A voucher without a document (the stock link does not count).
     w.reset(LibProc02::ShowDoc(st(), 11, year));
@@ -468,7 +466,6 @@ TEST_P(WindowHelpersDbTest, ShowDocOpensTheDocumentOrTheVoucher)
               QStringLiteral("The window of this document (FrmPurPhrmI) is not part of this program yet."));
     EXPECT_EQ(rec.boxes[1].text,
               QStringLiteral("The window of this document (frmPayVchrWP) is not part of this program yet."));
-    EXPECT_EQ(st().glngOpenSpId, 0);
     rec.clear();
     // A challan opens its own window on the challan.
     w.reset(LibProc02::ShowDoc(st(), 14, year));
@@ -479,7 +476,6 @@ TEST_P(WindowHelpersDbTest, ShowDocOpensTheDocumentOrTheVoucher)
     EXPECT_EQ(LibProc02::ShowDoc(st(), 99, year), nullptr);
     EXPECT_EQ(LibProc02::ShowDoc(st(), 0, year), nullptr);
     EXPECT_TRUE(rec.boxes.empty());
-    EXPECT_EQ(st().glngOpenSpId, 0);
 }
 
 TEST_P(WindowHelpersDbTest, PopCostComboListsTheCostCentres)

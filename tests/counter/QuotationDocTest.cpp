@@ -101,7 +101,6 @@ TEST_P(QuotationDocTest, ANewQuotationIsSavedWithItsLinesInTheFirstUnitAndItsTer
     const Result r = Save(st(), q);
     ASSERT_TRUE(r.saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(rec.boxes.empty());
-    EXPECT_EQ(st().glngSpId, 0);  // the quotation is in the result
     EXPECT_EQ(q.spId, r.spId);
     EXPECT_FALSE(q.newDoc);
 

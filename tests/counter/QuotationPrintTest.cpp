@@ -2,7 +2,7 @@
 // standard text layout and in the retail 8x6 and 6x6 layouts; a layout the
 // program does not have is named when chosen.
 #include "QuotationFixture.h"
-#include "support/PrintOf.h"
+#include "printing/PrintRequest.h"
 
 #include "core/MdlMisc.h"
 #include "printing/PrintFormatSettings.h"
@@ -22,6 +22,7 @@ using namespace QuotationDoc;
 
 class QuotationPrintTest : public QuotationFixture {
 protected:
+    PrintRequest printReq;  // the document the test prints
     void SetUp() override
     {
         QuotationFixture::SetUp();
@@ -60,9 +61,9 @@ protected:
     // The dialog as the window opens it, on the printer in the mode given.
     void printWith(const char* mode)
     {
-        st().gintDocId = 77;
-        st().glngSpId = spId;
-        RptQuotBill dlg(st(), PrintOf(st()));
+        printReq.docId = 77;
+        printReq.spId = spId;
+        RptQuotBill dlg(st(), printReq);
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Quotation Report"));
         dlg.optPrinter->setChecked(true);
         auto* option = dlg.findChild<QRadioButton*>(QString::fromLatin1(mode));
@@ -123,9 +124,9 @@ TEST_P(QuotationPrintTest, WithFactorySettingsTheQuotationPrintsToItsFileAndToTh
     auto previous = ReportRequest::setPresenter(
         [&](std::shared_ptr<const ReportDocument> doc, const ReportRequest&) { pages.push_back(doc->text()); });
     rec.clear();
-    st().gintDocId = 77;
-    st().glngSpId = spId;
-    RptQuotBill dlg(st(), PrintOf(st()));
+    printReq.docId = 77;
+    printReq.spId = spId;
+    RptQuotBill dlg(st(), printReq);
     dlg.optScreen->setChecked(true);
     dlg.cmdOk_Click();
     ReportRequest::setPresenter(std::move(previous));

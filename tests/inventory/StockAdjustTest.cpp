@@ -134,7 +134,6 @@ TEST_P(StockAdjustTest, SavesLoadsEditsDeletesAndPrintsEachKind)
         const SA::Result r = SA::Save(st(), in);
         ASSERT_TRUE(r.saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(r.docNo, 1);
-        EXPECT_EQ(st().glngSpId, 0);  // the document is in the result
         EXPECT_DOUBLE_EQ(stock(prdId), 100 + sign * 20);
         if (k.batches)
             EXPECT_DOUBLE_EQ(batchStock(prdId), 100 + sign * 20);

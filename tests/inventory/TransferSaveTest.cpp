@@ -94,7 +94,6 @@ TEST_P(TransferSaveTest, SavesAnIssueAndAReceiptThatMoveTheStock)
     EXPECT_DOUBLE_EQ(batchIn(b1, 2), 30);
     EXPECT_DOUBLE_EQ(stockIn(102, 1), -20);
     EXPECT_DOUBLE_EQ(stockIn(102, 2), 20);
-    EXPECT_EQ(st().glngSpId, 0);  // the transfer is in the result
     EXPECT_EQ(st().gdtDocDate, QDate(2026, 5, 10));
 }
 

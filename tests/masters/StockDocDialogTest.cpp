@@ -53,7 +53,6 @@ TEST_P(StockDocDialogTest, AdjustmentsWithoutBatchesHandToTheirWindow)
     for (const Case& c : cases) {
         shortage.lngSF1Id = 0;
         excess.lngSF1Id = 0;
-        st().glngSrchDocId = 42;
         frmSearchStk dlg(st(), c.docId);
         dlg.FrmShortStk = &shortage;
         dlg.FrmExcsStk = &excess;
@@ -65,7 +64,6 @@ TEST_P(StockDocDialogTest, AdjustmentsWithoutBatchesHandToTheirWindow)
             dlg.cmdCancel->click();
         EXPECT_EQ(shortage.lngSF1Id, c.shortageId) << c.docId << c.ok;
         EXPECT_EQ(excess.lngSF1Id, c.excessId) << c.docId << c.ok;
-        EXPECT_EQ(st().glngSrchDocId, 42) << "the state is not touched";
     }
 }
 

@@ -2,7 +2,7 @@
 // with its formulas by choice of format and destination, the continuous run
 // of a range of bills and the standard-document dialogs.
 #include "printing/PrintingTestSupport.h"
-#include "support/PrintOf.h"
+#include "printing/PrintRequest.h"
 #include "printing/layouts/TextLayouts.h"
 #include "printing/ui/ReportOutputChoice.h"
 #include "printing/ui/RptPhrmBill.h"
@@ -58,6 +58,7 @@ struct Sent {
 
 class BillPrintTest : public PrintingWindowTest {
 protected:
+    PrintRequest printReq;  // the document the test prints
     static constexpr long long kBill = 5;
     static constexpr long long kReturn = 6;
     static constexpr long long kParty = 40;
@@ -86,8 +87,9 @@ protected:
         s.gstrROAdd2 = QStringLiteral("Fort");
         s.gstrROCity = QStringLiteral("Mumbai");
         s.gstrROPin = QStringLiteral("400001");
-        s.gstrAmtWords = QStringLiteral("Two Hundred Fifty");
-        s.glngSpId = kBill;
+        printReq.amtWords = QStringLiteral("Two Hundred Fifty");
+        printReq.spId = kBill;
+        printReq.docId = 93;
         s.gintDocId = 93;
 
         for (const auto& [id, docId, no] : {std::tuple{kBill, 93, 7}, {kReturn, 96, 1}})
@@ -219,7 +221,7 @@ TEST_P(BillPrintTest, PrinterInTextModeRunsTheLayoutOfTheCompanysCode)
         {"99", {}, invalid},
         {nullptr, {}, invalid},
     };
-    RptPhrmBill dlg(st(), PrintOf(st()));
+    RptPhrmBill dlg(st(), printReq);
     show(dlg);
     pressAlt(&dlg, Qt::Key_P);
     ASSERT_TRUE(dlg.optPrinter->isChecked());
@@ -245,7 +247,7 @@ TEST_P(BillPrintTest, ScreenInTextModeMakesTheReportWithTheCompanysFormulas)
     FakeLayouts fake({QStringLiteral("mdlBill8X6")});
     setFormat(2, QStringLiteral("2"));
     setFormat(1, QStringLiteral("RptPhrmSalesBill.rpt"), 93, QStringLiteral("Tax Invoice"));
-    RptPhrmBill dlg(st(), PrintOf(st()));
+    RptPhrmBill dlg(st(), printReq);
     dlg.inputs = bill();
     show(dlg);
     pressAlt(&dlg, Qt::Key_O);
@@ -276,7 +278,7 @@ TEST_P(BillPrintTest, ScreenInTextModeMakesTheReportWithTheCompanysFormulas)
 TEST_P(BillPrintTest, AnyOtherReportGetsTheBalancesAndTheLastReceipt)
 {
     setFormat(1, QStringLiteral("RptPhrmSalBil02.rpt"));
-    RptPhrmBill dlg(st(), PrintOf(st()));
+    RptPhrmBill dlg(st(), printReq);
     dlg.inputs = bill();
     show(dlg);
     pressAlt(&dlg, Qt::Key_O);
@@ -297,7 +299,7 @@ TEST_P(BillPrintTest, AnyOtherReportGetsTheBalancesAndTheLastReceipt)
 TEST_P(BillPrintTest, StokistBillTwoGetsTheBalanceTextWhateverTheCaseOfItsName)
 {
     setFormat(1, QStringLiteral("rptSTOKISTbill2.RPT"));
-    RptPhrmBill dlg(st(), PrintOf(st()));
+    RptPhrmBill dlg(st(), printReq);
     dlg.inputs = bill();
     show(dlg);
     pressAlt(&dlg, Qt::Key_O);
@@ -340,7 +342,7 @@ TEST_P(BillPrintTest, FixedFormatsMakeTheirReportsWithTheirOwnFormulas)
          {{17, QStringLiteral("TotQtyofReturn = '5'")}, {18, QStringLiteral("TotAmtofReturn= '120.00'")}},
          QStringLiteral("Paracetamol 500")},
     };
-    RptPhrmBill dlg(st(), PrintOf(st()));
+    RptPhrmBill dlg(st(), printReq);
     dlg.inputs = bill();
     show(dlg);
     QRadioButton* options[] = {nullptr, nullptr, dlg.opt2, dlg.opt3, dlg.opt4, dlg.opt5};
@@ -361,7 +363,7 @@ TEST_P(BillPrintTest, FixedFormatsMakeTheirReportsWithTheirOwnFormulas)
 TEST_P(BillPrintTest, FileOutputWithoutANameKeepsTheFocusInTheNameBox)
 {
     setFormat(1, QStringLiteral("RptPhrmSalesBill.rpt"));
-    RptPhrmBill dlg(st(), PrintOf(st()));
+    RptPhrmBill dlg(st(), printReq);
     show(dlg);
     pressAlt(&dlg, Qt::Key_F);
     pressAlt(&dlg, Qt::Key_O);
@@ -374,7 +376,7 @@ TEST_P(BillPrintTest, FileOutputWithoutANameKeepsTheFocusInTheNameBox)
 
 TEST_P(BillPrintTest, NoReportRowStopsEveryReportChoice)
 {
-    RptPhrmBill dlg(st(), PrintOf(st()));
+    RptPhrmBill dlg(st(), printReq);
     show(dlg);
     click(dlg.opt3);  // a fixed file needs the company's row too
     pressAlt(&dlg, Qt::Key_O);
@@ -423,9 +425,7 @@ TEST_P(BillPrintTest, TheRequestNamesTheDocumentItsKindAndItsWords)
     setFormat(2, QStringLiteral("2"));
     FakeLayouts fake({QStringLiteral("mdlBill8X6")});
     // Whatever another window left behind, the request decides.
-    st().glngSpId = 99;
     st().gintDocId = 7;
-    st().gstrAmtWords = QStringLiteral("Left Over");
     RptPhrmBill::PrintByMode(st(), 2, {93, kReturn, QStringLiteral("One Hundred Twenty")}, bill(),
                              QStringLiteral("Sales Invoice Report"));
     ASSERT_EQ(sent.size(), 1u);
@@ -601,15 +601,15 @@ TEST_P(ContBillPrintTest, EachBillsPreviousBalanceLeavesOutItsOwnAmount)
 
 // --------------------------------------------------- standard-document dialogs
 
-std::unique_ptr<StdBillPrint> makeDialog(AppState& st, const QString& name)
+std::unique_ptr<StdBillPrint> makeDialog(AppState& st, const PrintRequest& r, const QString& name)
 {
     if (name == QLatin1String("RptSales"))
-        return std::make_unique<RptSales>(st, PrintOf(st));
+        return std::make_unique<RptSales>(st, r);
     if (name == QLatin1String("RptSalesBill"))
-        return std::make_unique<RptSalesBill>(st, PrintOf(st));
+        return std::make_unique<RptSalesBill>(st, r);
     if (name == QLatin1String("RptQuotBill"))
-        return std::make_unique<RptQuotBill>(st, PrintOf(st));
-    return std::make_unique<RptPur150>(st, PrintOf(st));
+        return std::make_unique<RptQuotBill>(st, r);
+    return std::make_unique<RptPur150>(st, r);
 }
 
 TEST_P(BillPrintTest, StandardDialogsTextCodes)
@@ -648,12 +648,12 @@ TEST_P(BillPrintTest, StandardDialogsTextCodes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.dialog) + " " + c.code);
-        st().gintDocId = c.docId;
+        printReq.docId = c.docId;
         set().exec(QStringLiteral("DELETE FROM PrnFrmt"));
         setFormat(2, QString::fromLatin1(c.code), c.docId);
         fake.ran.clear();
         rec.clear();
-        auto dlg = makeDialog(st(), QString::fromLatin1(c.dialog));
+        auto dlg = makeDialog(st(), printReq, QString::fromLatin1(c.dialog));
         show(*dlg);
         EXPECT_FALSE(dlg->frPrMode->isEnabled());
         pressAlt(dlg.get(), Qt::Key_P);
@@ -699,12 +699,12 @@ TEST_P(BillPrintTest, StandardDialogsWithoutAReportFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dialog);
-        st().gintDocId = c.docId;
+        printReq.docId = c.docId;
         set().exec(QStringLiteral("DELETE FROM PrnFrmt"));
         if (c.docId == 8)
             setFormat(1, QStringLiteral("RptPhrmSalesBill.rpt"), 8);
         rec.clear();
-        auto dlg = makeDialog(st(), QString::fromLatin1(c.dialog));
+        auto dlg = makeDialog(st(), printReq, QString::fromLatin1(c.dialog));
         show(*dlg);
         pressAlt(dlg.get(), Qt::Key_O);
         ASSERT_EQ(rec.boxes.size(), 1u);
@@ -716,13 +716,13 @@ TEST_P(BillPrintTest, StandardDialogsWithoutAReportFile)
 
 TEST_P(BillPrintTest, StandardSalesBillOfAnotherStatusPrintsTheRegisteredOffice)
 {
-    st().gintDocId = 7;
+    printReq.docId = 7;
     yr().exec(QStringLiteral("UPDATE SP SET SttsId = '2', DocId = 7 WHERE SPId = ?"), {kBill});
     set().exec(QStringLiteral("INSERT INTO RptHead (NewId, DocId, Line1, Line2) VALUES (?, 7, 'Subject to Pune "
                               "jurisdiction', 'E. & O.E.')"),
                {st().gintNewId});
     setFormat(1, QStringLiteral("RptPhrmSalesBill.rpt"), 7);
-    RptSales dlg(st(), PrintOf(st()));
+    RptSales dlg(st(), printReq);
     show(dlg);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Sales Invoice Report"));
     EXPECT_EQ(dlg.fraOutPut->title(), QStringLiteral("Destination"));
@@ -739,10 +739,10 @@ TEST_P(BillPrintTest, StandardSalesBillOfAnotherStatusPrintsTheRegisteredOffice)
     EXPECT_TRUE(sent[0].text.contains(QStringLiteral("Paracetamol 500")));
 
     // The challan dialog: the company's address for other kinds, its heading by kind.
-    st().gintDocId = 10;
+    printReq.docId = 10;
     yr().exec(QStringLiteral("UPDATE SP SET DocId = 10 WHERE SPId = ?"), {kBill});
     setFormat(1, QStringLiteral("RptPhrmSalesBill.rpt"), 10);
-    RptSalesBill challan(st(), PrintOf(st()));
+    RptSalesBill challan(st(), printReq);
     show(challan);
     EXPECT_EQ(challan.windowTitle(), QStringLiteral("Delivery Challan Report"));
     pressAlt(&challan, Qt::Key_O);
@@ -754,9 +754,9 @@ TEST_P(BillPrintTest, StandardSalesBillOfAnotherStatusPrintsTheRegisteredOffice)
 
 TEST_P(BillPrintTest, QuotationReportOnThePrinterWithoutATextOption)
 {
-    st().gintDocId = 77;
+    printReq.docId = 77;
     setFormat(1, QStringLiteral("RptPhrmSalesBill.rpt"), 77);
-    RptQuotBill dlg(st(), PrintOf(st()));
+    RptQuotBill dlg(st(), printReq);
     show(dlg);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Quotation Report"));
     pressAlt(&dlg, Qt::Key_P);

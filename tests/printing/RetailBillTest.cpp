@@ -3,7 +3,7 @@
 // carried-forward totals, the refusals that write nothing and the copy to
 // the printer.
 #include "core/LibFun01.h"
-#include "support/PrintOf.h"
+#include "printing/PrintRequest.h"
 #include "printing/BillPrint.h"
 #include "printing/TextPrintFile.h"
 #include "printing/layouts/TextLayouts.h"
@@ -81,6 +81,7 @@ struct Doc {
 
 class RetailBillTest : public CompanyTest, protected PrintCapture {
 protected:
+    PrintRequest printReq;  // the document the test prints
     void SetUp() override
     {
         CompanyTest::SetUp();
@@ -242,9 +243,9 @@ protected:
         QDir().mkpath(devices.path());
         ports.clear();
         rec.clear();
-        st().gintDocId = d.docId;
-        st().glngSpId = kSpId;
-        EXPECT_TRUE(TextLayouts::Run(st(), PrintOf(st()), module, code));
+        printReq.docId = d.docId;
+        printReq.spId = kSpId;
+        EXPECT_TRUE(TextLayouts::Run(st(), printReq, module, code));
         return bytesOf(path(module));
     }
 
@@ -442,10 +443,10 @@ TEST_P(RetailBillTest, WithoutMarginsOrWithoutTheBillNothingIsWritten)
         SCOPED_TRACE(module);
         addDocument({});
         st().gcnFrmt->execute(QStringLiteral("DELETE FROM Frmt1"));
-        st().gintDocId = 7;
-        st().glngSpId = kSpId;
+        printReq.docId = 7;
+        printReq.spId = kSpId;
         rec.clear();
-        ASSERT_TRUE(TextLayouts::Run(st(), PrintOf(st()), QString::fromLatin1(module)));
+        ASSERT_TRUE(TextLayouts::Run(st(), printReq, QString::fromLatin1(module)));
         ASSERT_EQ(rec.boxes.size(), 1u);
         EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Printing format margin is not defined."));
         EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation Message"));
@@ -453,9 +454,9 @@ TEST_P(RetailBillTest, WithoutMarginsOrWithoutTheBillNothingIsWritten)
         EXPECT_FALSE(QFile::exists(path(QString::fromLatin1(module))));
 
         setMargins(7, 0, 0);
-        st().glngSpId = kSpId + 1;
+        printReq.spId = kSpId + 1;
         rec.clear();
-        ASSERT_TRUE(TextLayouts::Run(st(), PrintOf(st()), QString::fromLatin1(module)));
+        ASSERT_TRUE(TextLayouts::Run(st(), printReq, QString::fromLatin1(module)));
         ASSERT_EQ(rec.boxes.size(), 1u);
         EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Bill not found."));
         EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Message"));
@@ -484,9 +485,9 @@ TEST_P(RetailBillTest, AFailedReadEndsThePrintBeforeItIsSent)
     setMargins(7, 0, 0);
     addDocument(d);
     yr().execRaw(QStringLiteral("DROP TABLE SPDet"));
-    st().gintDocId = 7;
-    st().glngSpId = kSpId;
-    ASSERT_TRUE(TextLayouts::Run(st(), PrintOf(st()), QStringLiteral("MdlPrint8X6")));
+    printReq.docId = 7;
+    printReq.spId = kSpId;
+    ASSERT_TRUE(TextLayouts::Run(st(), printReq, QStringLiteral("MdlPrint8X6")));
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Error"));
     EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Critical);
@@ -527,9 +528,9 @@ TEST_P(RetailBillTest, TheSalesDialogCodesPrintTheirLayouts)
         addDocument(d);
         QFile::remove(path(QString::fromLatin1(c.module)));
         rec.clear();
-        st().gintDocId = c.docId;
-        st().glngSpId = kSpId;
-        BillPrint::RunTextCode(st(), PrintOf(st()), c.table, QString::fromLatin1(c.code));
+        printReq.docId = c.docId;
+        printReq.spId = kSpId;
+        BillPrint::RunTextCode(st(), printReq, c.table, QString::fromLatin1(c.code));
         EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(QFile::exists(path(QString::fromLatin1(c.module))));
     }
@@ -557,7 +558,6 @@ TEST_P(RetailBillTest, TheReturnLessensTheNetAmountItsWordsAndTheRunningTotal)
     d.returnLines = 2;
     const QString written = QString::fromLatin1(print(QStringLiteral("MdlBriselSNR"), d));
     const QString words = QStringLiteral("Rupees Seventeen And Paise Ninety- Three");
-    EXPECT_EQ(st().gstrAmtWords, QString());  // printed, not left in AppState
     EXPECT_TRUE(written.contains(QStringLiteral("\x0f          ") + words + QString(45 - words.size() + 15, u' ') +
                                  QStringLiteral("          17.93\r\n")))
         << written.toStdString();

@@ -2,7 +2,7 @@
 // chosen output allows, text mode by the company's layout code, the report
 // with its selection, formulas and data files, and the validation messages.
 #include "core/MdlMisc.h"
-#include "support/PrintOf.h"
+#include "printing/PrintRequest.h"
 #include "core/ui/KeyFilter.h"
 #include "printing/PrintFormatSettings.h"
 #include "printing/PrintingTestSupport.h"
@@ -28,6 +28,7 @@ using namespace VoucherText;
 
 class RptVoucherWPTest : public CompanyTest {
 protected:
+    PrintRequest printReq;  // the document the test prints
     void SetUp() override
     {
         CompanyTest::SetUp();
@@ -43,7 +44,7 @@ protected:
         st().gstrCompCity = QStringLiteral("Pune");
         st().gstrCompPin = QStringLiteral("411001");
         st().gstrCompPhone = QStringLiteral("020-2612345");
-        st().gstrAmtWords = QStringLiteral("Rupees Three Hundred Only");
+        printReq.amtWords = QStringLiteral("Rupees Three Hundred Only");
         st().installFolder = env->dir.path();
         printer.install(st());
         previousPresenter =
@@ -72,8 +73,8 @@ protected:
             QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt) VALUES (?, ?, ?, ?, ?)"),
             {1, 41, 510, QStringLiteral("2"), 300.0});
         PrintFormatSettings::SaveMargins(*st().gcnFrmt, kReceipt, QStringLiteral("RV"), 0, 0);
-        st().gintDocId = kReceipt;
-        st().glngSpId = 41;
+        printReq.docId = kReceipt;
+        printReq.spId = 41;
     }
     void TearDown() override
     {
@@ -127,8 +128,8 @@ TEST_P(RptVoucherWPTest, CaptionByVoucherKind)
         {kCreditNote, "Credit Note Report"},   {93, "Report View"},
     };
     for (const auto& [docId, caption] : cases) {
-        st().gintDocId = docId;
-        RptVoucherWP dlg(st(), PrintOf(st()));
+        printReq.docId = docId;
+        RptVoucherWP dlg(st(), printReq);
         show(dlg);
         EXPECT_EQ(dlg.windowTitle(), QString::fromLatin1(caption)) << docId;
     }
@@ -136,7 +137,7 @@ TEST_P(RptVoucherWPTest, CaptionByVoucherKind)
 
 TEST_P(RptVoucherWPTest, TheChosenOutputSetsWhatCanBeChanged)
 {
-    RptVoucherWP dlg(st(), PrintOf(st()));
+    RptVoucherWP dlg(st(), printReq);
     show(dlg);
     EXPECT_EQ(dlg.frPrMode->title(), QStringLiteral("Print Mode"));
     EXPECT_EQ(dlg.optTextMode->text(), QStringLiteral("Text Mode"));
@@ -174,7 +175,7 @@ TEST_P(RptVoucherWPTest, TextModePrintsTheCompanysLayout)
         QFile::remove(printer.path(QString::fromLatin1(c.file)));
         calls.clear();
         choose(2, QString::fromLatin1(c.code));
-        RptVoucherWP dlg(st(), PrintOf(st()));
+        RptVoucherWP dlg(st(), printReq);
         show(dlg);
         pressAlt(&dlg, Qt::Key_P);
         ASSERT_TRUE(dlg.optTextMode->isChecked());
@@ -189,7 +190,7 @@ TEST_P(RptVoucherWPTest, TextModePrintsTheCompanysLayout)
 
 TEST_P(RptVoucherWPTest, TextModeWithoutALayoutSaysSoAndAnotherCodePrintsNothing)
 {
-    RptVoucherWP dlg(st(), PrintOf(st()));
+    RptVoucherWP dlg(st(), printReq);
     show(dlg);
     pressAlt(&dlg, Qt::Key_P);
     pressAlt(&dlg, Qt::Key_O);
@@ -211,7 +212,7 @@ TEST_P(RptVoucherWPTest, ScreenMakesTheReportWhateverThePrintMode)
 {
     choose(1, QStringLiteral("RptRctVchrWPSQL.rpt"));
     choose(2, QStringLiteral("8"));
-    RptVoucherWP dlg(st(), PrintOf(st()));
+    RptVoucherWP dlg(st(), printReq);
     show(dlg);
     ASSERT_TRUE(dlg.optScreen->isChecked());
     ASSERT_TRUE(dlg.optTextMode->isChecked());
@@ -236,7 +237,7 @@ TEST_P(RptVoucherWPTest, WindowModeSendsTheReportToThePrinter)
 {
     choose(1, QStringLiteral("RptRctVchrWPSQL.rpt"));
     choose(2, QStringLiteral("8"));
-    RptVoucherWP dlg(st(), PrintOf(st()));
+    RptVoucherWP dlg(st(), printReq);
     show(dlg);
     pressAlt(&dlg, Qt::Key_P);
     dlg.optWinMode->click();
@@ -252,7 +253,7 @@ TEST_P(RptVoucherWPTest, WithoutItsReportFileTheReportIsNotMade)
     set().execute(
         QStringLiteral("INSERT INTO PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName) VALUES (?, ?, 1, ?, ?)"),
         {1, st().gintNewId, kReceipt, QStringLiteral("RptGone.rpt")});
-    RptVoucherWP dlg(st(), PrintOf(st()));
+    RptVoucherWP dlg(st(), printReq);
     show(dlg);
     pressAlt(&dlg, Qt::Key_O);
     ASSERT_EQ(rec.boxes.size(), 1u);
@@ -265,7 +266,7 @@ TEST_P(RptVoucherWPTest, WithoutItsReportFileTheReportIsNotMade)
 TEST_P(RptVoucherWPTest, AFileNeedsItsName)
 {
     choose(1, QStringLiteral("RptRctVchrWPSQL.rpt"));
-    RptVoucherWP dlg(st(), PrintOf(st()));
+    RptVoucherWP dlg(st(), printReq);
     show(dlg);
     pressAlt(&dlg, Qt::Key_F);
     pressAlt(&dlg, Qt::Key_O);
@@ -312,9 +313,9 @@ TEST_P(RptVoucherWPTest, EachKindSelectsAndReadsItsOwnTables)
                                    ? QStringLiteral("RptCashDepSQL.rpt")
                                    : QStringLiteral("RptJVWPSQL.rpt");
         choose(1, report, c.docId);
-        st().gintDocId = c.docId;
+        printReq.docId = c.docId;
         runs.clear();
-        RptVoucherWP dlg(st(), PrintOf(st()));
+        RptVoucherWP dlg(st(), printReq);
         show(dlg);
         pressAlt(&dlg, Qt::Key_O);
         ASSERT_EQ(runs.size(), 1) << rec.texts().join(QLatin1Char('\n')).toStdString();
@@ -347,9 +348,9 @@ TEST_P(RptVoucherWPTest, EveryVoucherReportOfTheCatalogueIsInTheProgram)
         if (kinds[i] == kCashDeposit)
             yr().execute(QStringLiteral("INSERT INTO File4 (File4Id, File1Id, Note, Nos) VALUES (1, 41, 100, 3)"));
         choose(1, files[i], kinds[i]);
-        st().gintDocId = kinds[i];
+        printReq.docId = kinds[i];
         runs.clear();
-        RptVoucherWP dlg(st(), PrintOf(st()));
+        RptVoucherWP dlg(st(), printReq);
         show(dlg);
         pressAlt(&dlg, Qt::Key_O);
         ASSERT_EQ(runs.size(), 1) << rec.texts().join(QLatin1Char('\n')).toStdString();

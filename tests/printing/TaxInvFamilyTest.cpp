@@ -4,7 +4,7 @@
 // golden files, their page arithmetic, the margins messages, and the print
 // dialogs' codes that reach them.
 #include "printing/BillPrint.h"
-#include "support/PrintOf.h"
+#include "printing/PrintRequest.h"
 #include "printing/TaxInvFixture.h"
 #include "printing/layouts/Mdl4X6PennardHosptial.h"
 
@@ -311,13 +311,13 @@ TEST_P(TaxInvFamily, ThePharmacyDialogsCodesReachEveryLayout)
 {
     margins(kWholesale, 0, 0);
     insert(oneLine(1, kWholesale));
-    st().gintDocId = kWholesale;
-    st().glngSpId = 1;
+    printReq.docId = kWholesale;
+    printReq.spId = 1;
     TextLayouts::RegisterAll();
     for (const Module& m : {kTaxInvNew, kDrosk, kDCDrosk, kHalduneSal, kHalduneDC, kPennard}) {
         SCOPED_TRACE(m.name);
         rec.clear();
-        BillPrint::RunTextCode(st(), PrintOf(st()), BillPrint::PhrmBillCodes(), QString::number(m.code));
+        BillPrint::RunTextCode(st(), printReq, BillPrint::PhrmBillCodes(), QString::number(m.code));
         EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(printedLines(m).size(), m.pageLength);
     }

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/MdlMisc.h"
-#include "support/PrintOf.h"
+#include "printing/PrintRequest.h"
 #include "printing/PrintFormatSettings.h"
 #include "printing/TextPrintFile.h"
 #include "printing/layouts/TextLayouts.h"
@@ -47,6 +47,7 @@ struct Bill {
 
 class TaxInvFixture : public CompanyTest {
 protected:
+    PrintRequest printReq;  // the document the test prints
     void SetUp() override
     {
         CompanyTest::SetUp();
@@ -228,9 +229,9 @@ protected:
     void run(const char* module, int code, int docId, long long spId)
     {
         TextLayouts::RegisterAll();
-        st().gintDocId = docId;
-        st().glngSpId = spId;
-        ASSERT_TRUE(TextLayouts::Run(st(), PrintOf(st()), QLatin1String(module), code)) << module;
+        printReq.docId = docId;
+        printReq.spId = spId;
+        ASSERT_TRUE(TextLayouts::Run(st(), printReq, QLatin1String(module), code)) << module;
     }
 
     QTemporaryDir printFolder;

@@ -3,7 +3,7 @@
 // breaks, the account summary from the vouchers, the refusals that write
 // nothing, and the hand-over of the file to the printer.
 #include "printing/layouts/TaxInvPrint.h"
-#include "support/PrintOf.h"
+#include "printing/PrintRequest.h"
 #include "printing/TaxInvFixture.h"
 
 namespace {
@@ -14,9 +14,9 @@ class TaxInvPrint : public TaxInvFixture {
 protected:
     void print(int docId, long long spId)
     {
-        st().gintDocId = docId;
-        st().glngSpId = spId;
-        mdlPrintTaxInv::Printing(st(), PrintOf(st()), 13);
+        printReq.docId = docId;
+        printReq.spId = spId;
+        mdlPrintTaxInv::Printing(st(), printReq, 13);
     }
 };
 
@@ -204,9 +204,9 @@ TEST_P(TaxInvPrint, ThePrinterGetsTheFileThroughTheLayoutTable)
     TextLayouts::RegisterAll();
     margins(kWholesale, 0, 0);
     insert(oneLineBill());
-    st().gintDocId = kWholesale;
-    st().glngSpId = 1;
-    ASSERT_TRUE(TextLayouts::Run(st(), PrintOf(st()), QStringLiteral("mdlPrintTaxInv"), 13));
+    printReq.docId = kWholesale;
+    printReq.spId = 1;
+    ASSERT_TRUE(TextLayouts::Run(st(), printReq, QStringLiteral("mdlPrintTaxInv"), 13));
     const QString first = read(printFile());
     EXPECT_EQ(read(device()), first);
 
@@ -215,7 +215,7 @@ TEST_P(TaxInvPrint, ThePrinterGetsTheFileThroughTheLayoutTable)
                   {QStringLiteral("Counter Epson"), st().gintNewId});
     MdlMisc::SetPrinterLister([] { return QStringList{QStringLiteral("Counter Epson")}; });
     rec.clear();
-    ASSERT_TRUE(TextLayouts::Run(st(), PrintOf(st()), QStringLiteral("mdlPrintTaxInv"), 13));
+    ASSERT_TRUE(TextLayouts::Run(st(), printReq, QStringLiteral("mdlPrintTaxInv"), 13));
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Now printing on Counter Epson")});
     EXPECT_EQ(calls, QStringList{QStringLiteral("lp -d|Counter Epson|-o|raw|") + printFile()});
     EXPECT_EQ(read(printFile()), first);

@@ -1,7 +1,7 @@
 // Text bill layouts: the print files of each document kind against golden
 // files, the page accounting, the refusals and the copy to the printer.
 #include "printing/layouts/TextBillEngine.h"
-#include "support/PrintOf.h"
+#include "printing/PrintRequest.h"
 #include "printing/BillPrint.h"
 #include "printing/TextPrintFile.h"
 #include "printing/layouts/TextLayouts.h"
@@ -50,6 +50,7 @@ QString fileOf(const QString& module)
 
 class TextBillTest : public CompanyTest, protected PrintCapture {
 protected:
+    PrintRequest printReq;  // the document the test prints
     void SetUp() override
     {
         CompanyTest::SetUp();
@@ -190,9 +191,9 @@ protected:
 
     void print(const QString& module, int docId)
     {
-        st().gintDocId = docId;
-        st().glngSpId = kSpId;
-        ASSERT_TRUE(TextLayouts::Run(st(), PrintOf(st()), module));
+        printReq.docId = docId;
+        printReq.spId = kSpId;
+        ASSERT_TRUE(TextLayouts::Run(st(), printReq, module));
     }
 
     QString path(const QString& module) const { return QDir(printFolder.path()).filePath(fileOf(module)); }
@@ -587,12 +588,12 @@ TEST_P(TextBillPrint, TheDialogsCodesPrintTheirLayouts)
         setMargins(93, 0, 0);
         addDocument(93, kCashAct);
         addLines(2);
-        st().gintDocId = 93;
-        st().glngSpId = kSpId;
+        printReq.docId = 93;
+        printReq.spId = kSpId;
         rec.clear();
         const QString file = path(QString::fromLatin1(c.module));
         QFile::remove(file);
-        BillPrint::RunTextCode(st(), PrintOf(st()), BillPrint::PhrmBillCodes(), QString::fromLatin1(c.code));
+        BillPrint::RunTextCode(st(), printReq, BillPrint::PhrmBillCodes(), QString::fromLatin1(c.code));
         EXPECT_TRUE(bytesOf(file).contains("Paracetamol")) << bytesOf(file).toStdString();
         for (const QString& text : rec.texts())
             EXPECT_EQ(text, QStringLiteral("Now printing on LPT1"));
@@ -812,9 +813,9 @@ protected:
         addLines(c.lines, c.longAt);
         if (c.challans)
             linkChallans();
-        st().gintDocId = c.docId;
-        st().glngSpId = kSpId;
-        EXPECT_TRUE(TextLayouts::Run(st(), PrintOf(st()), QString::fromLatin1(c.module), c.code));
+        printReq.docId = c.docId;
+        printReq.spId = kSpId;
+        EXPECT_TRUE(TextLayouts::Run(st(), printReq, QString::fromLatin1(c.module), c.code));
         return bytesOf(outPath(QString::fromLatin1(c.module)));
     }
 
@@ -925,9 +926,9 @@ TEST_P(SecondFamilyTest, NullFieldsPrintEmptyAndTheCopyIsStillSent)
         addLines(2);
         yr().execute(QStringLiteral("UPDATE SP SET IssTime = NULL, TPTName = NULL, STaxType = NULL"));
         yr().execute(QStringLiteral("UPDATE SPDet SET Qty = NULL, RgEntNo = NULL, Disc3Val = NULL WHERE SrNo = 1"));
-        st().gintDocId = 93;
-        st().glngSpId = kSpId;
-        ASSERT_TRUE(TextLayouts::Run(st(), PrintOf(st()), QString::fromLatin1(module), 18));
+        printReq.docId = 93;
+        printReq.spId = kSpId;
+        ASSERT_TRUE(TextLayouts::Run(st(), printReq, QString::fromLatin1(module), 18));
         EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
         const QStringList lines = linesOf(bytesOf(outPath(QString::fromLatin1(module))));
         EXPECT_EQ(lines.size(), 36);
@@ -1014,9 +1015,9 @@ TEST_P(SecondFamilyTest, TheChallanLeavesTheRateOfAFreeLineBlank)
     addDocument(95, kCreditAct);
     addLines(2);
     yr().execute(QStringLiteral("UPDATE SPDet SET Qty = 0, Qty1 = 5 WHERE SrNo = 1"));
-    st().gintDocId = 95;
-    st().glngSpId = kSpId;
-    ASSERT_TRUE(TextLayouts::Run(st(), PrintOf(st()), QStringLiteral("mdlRavoltMedDC"), 9));
+    printReq.docId = 95;
+    printReq.spId = kSpId;
+    ASSERT_TRUE(TextLayouts::Run(st(), printReq, QStringLiteral("mdlRavoltMedDC"), 9));
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
     QStringList items;
     for (const QString& line : linesOf(bytesOf(outPath(QStringLiteral("mdlRavoltMedDC")))))

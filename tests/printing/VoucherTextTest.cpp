@@ -3,7 +3,7 @@
 // amount in words and narration, the notes of a deposit, and the print file
 // with its margins, messages and hand-over to the printer.
 #include "core/MdlMisc.h"
-#include "support/PrintOf.h"
+#include "printing/PrintRequest.h"
 #include "printing/PrintFormatSettings.h"
 #include "printing/PrintingTestSupport.h"
 #include "printing/TextPrintFile.h"
@@ -37,6 +37,7 @@ QStringList linesOf(const QString& text)
 
 class VoucherTextTest : public CompanyTest {
 protected:
+    PrintRequest printReq;  // the document the test prints
     void SetUp() override
     {
         CompanyTest::SetUp();
@@ -514,9 +515,9 @@ protected:
 
 TEST_P(VoucherPrintTest, WithoutMarginsItAsksForTheSettingsAndPrintsNothing)
 {
-    st().gintDocId = kReceipt;
-    st().glngSpId = voucher({.amount = 1}, parties(1));
-    MdlLotPrint8X6::PrintVoucher(st(), PrintOf(st()));
+    printReq.docId = kReceipt;
+    printReq.spId = voucher({.amount = 1}, parties(1));
+    MdlLotPrint8X6::PrintVoucher(st(), printReq);
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Please define settings of Voucher printing."));
     EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation message."));
@@ -528,10 +529,10 @@ TEST_P(VoucherPrintTest, WithoutMarginsItAsksForTheSettingsAndPrintsNothing)
 TEST_P(VoucherPrintTest, ADeletedVoucherPrintsNothingAndSaysNothing)
 {
     PrintFormatSettings::SaveMargins(*st().gcnFrmt, kReceipt, QStringLiteral("RV"), 0, 0);
-    st().gintDocId = kReceipt;
-    st().glngSpId = voucher({.amount = 1}, parties(1));
-    yr().execute(QStringLiteral("DELETE FROM File1 WHERE File1Id = ?"), {st().glngSpId});
-    MdlLotPrint8X6::PrintVoucher(st(), PrintOf(st()));
+    printReq.docId = kReceipt;
+    printReq.spId = voucher({.amount = 1}, parties(1));
+    yr().execute(QStringLiteral("DELETE FROM File1 WHERE File1Id = ?"), {printReq.spId});
+    MdlLotPrint8X6::PrintVoucher(st(), printReq);
     EXPECT_TRUE(rec.boxes.empty());
     EXPECT_EQ(printed(QStringLiteral("RptRVWP.txt")), QStringLiteral("no file"));
     EXPECT_TRUE(calls.isEmpty());
@@ -577,9 +578,9 @@ TEST_P(VoucherPrintTest, EachKindWritesItsFileWithItsMarginsAndSendsIt)
         old.write(QByteArray(5000, 'x'));
         old.close();
 
-        st().gintDocId = c.docId;
-        st().glngSpId = id;
-        ASSERT_TRUE(TextLayouts::Run(st(), PrintOf(st()), QString::fromLatin1(c.module)));
+        printReq.docId = c.docId;
+        printReq.spId = id;
+        ASSERT_TRUE(TextLayouts::Run(st(), printReq, QString::fromLatin1(c.module)));
         const std::optional<QString> expected = Layout(st(), c.docId, id, c.columns, 1, 2);
         ASSERT_TRUE(expected.has_value());
         EXPECT_EQ(printed(name), *expected);
@@ -623,9 +624,9 @@ TEST_P(VoucherTextTest, AFailedReadOfTheLinesIsShownAndThePrintGoesOn)
 TEST_P(VoucherPrintTest, TheWithdrawalIsOnePageOfItsOwnLength)
 {
     PrintFormatSettings::SaveMargins(*st().gcnFrmt, kCashWithdrawal, QStringLiteral("CW"), 3, 4);
-    st().gintDocId = kCashWithdrawal;
-    st().glngSpId = voucher({.docId = kCashWithdrawal, .actId = 502, .amount = 10}, {});
-    MdlLotPrint8X6::PrintVoucher(st(), PrintOf(st()));
+    printReq.docId = kCashWithdrawal;
+    printReq.spId = voucher({.docId = kCashWithdrawal, .actId = 502, .amount = 10}, {});
+    MdlLotPrint8X6::PrintVoucher(st(), printReq);
     EXPECT_EQ(linesOf(printed(QStringLiteral("RptCW.txt"))).size(), 3 + 21 + 4);
 }
 

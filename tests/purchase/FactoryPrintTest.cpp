@@ -2,7 +2,7 @@
 // text format as their bills do: each writes its own header, its lines and
 // its totals (the layout had no text for them and wrote an empty file).
 #include "PurchaseSaveFixture.h"
-#include "support/PrintOf.h"
+#include "printing/PrintRequest.h"
 #include "core/MdlMisc.h"
 #include "printing/BillPrint.h"
 #include "printing/ReportDocument.h"
@@ -25,6 +25,7 @@ namespace {
 
 class FactoryPrintTest : public PurchaseSaveFixture {
 protected:
+    PrintRequest printReq;  // the document the test prints
     void SetUp() override
     {
         PurchaseSaveFixture::SetUp();
@@ -42,10 +43,10 @@ protected:
         const QString target = QDir(folder.path()).filePath(QStringLiteral("printed-%1.txt").arg(kind));
         MdlMisc::SavePrintSet(set(), st().gintNewId, {target, folder.path()});
         rec.clear();
-        st().gintDocId = kind;
-        st().glngSpId = spId;
+        printReq.docId = kind;
+        printReq.spId = spId;
         EXPECT_EQ(BillPrint::TextCode(st(), kind), QStringLiteral("2"));
-        BillPrint::RunTextCode(st(), PrintOf(st()), BillPrint::PhrmBillCodes(), BillPrint::TextCode(st(), kind));
+        BillPrint::RunTextCode(st(), printReq, BillPrint::PhrmBillCodes(), BillPrint::TextCode(st(), kind));
         EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Printed to the file ") + QDir::toNativeSeparators(target)});
         QFile f(target);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -172,9 +173,9 @@ TEST_P(FactoryPrintTest, TheChallanPurchaseAndSalesReturnShowTheirOwnReportsOnTh
         SCOPED_TRACE(c.title);
         shown.clear();
         rec.clear();
-        st().gintDocId = c.kind;
-        st().glngSpId = c.spId;
-        RptPhrmBill dlg(st(), PrintOf(st()));
+        printReq.docId = c.kind;
+        printReq.spId = c.spId;
+        RptPhrmBill dlg(st(), printReq);
         dlg.setWindowTitle(QString::fromLatin1(c.caption));
         dlg.optScreen->setChecked(true);
         dlg.cmdOk_Click();

@@ -458,7 +458,6 @@ TEST_P(FrmPurPhrmICommandsTest, SaveAndPrintPrintsTheSavedDocumentToAFile)
             caption = dlg.windowTitle();
             spId = dlg.request.spId;
             kind = dlg.request.docId;
-            EXPECT_EQ(st().glngSpId, 0);  // the document came in the request
             dlg.optFile->setChecked(true);
             dlg.txtFileName->setText(QStringLiteral("purchase.txt"));
             QTest::mouseClick(dlg.cmdOk, Qt::LeftButton);
@@ -497,7 +496,6 @@ TEST_P(FrmPurPhrmICommandsTest, PrintAndLabelsHandOverTheShownDocument)
         dialogs.next(QStringLiteral("RptPhrmBill"), [&](QDialog& d) {
             const PrintRequest& r = static_cast<RptPhrmBill&>(d).request;
             seen << d.windowTitle() << QString::number(r.spId) << QString::number(r.docId) << r.amtWords;
-            EXPECT_EQ(st().gstrAmtWords, QString());
         });
         press(w.get(), Qt::Key_P);
     }

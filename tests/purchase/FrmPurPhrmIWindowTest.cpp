@@ -651,7 +651,6 @@ TEST_P(FrmPurPhrmIWindowTest, DrillDownShowsThePurchase)
 {
     const Written w0 = addDoc(Doc{});
     auto w = open("mnuPurch1", w0.spId);
-    EXPECT_EQ(st().glngOpenSpId, 0);
     EXPECT_EQ(w->state.lngTrnId, w0.spId);
     EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("1"));
     EXPECT_TRUE(w->CmdEdit->isEnabled());

@@ -103,14 +103,12 @@ TEST_P(PurchasePrintTest, AFailedReadIsShownAndTheDialogStillOpens)
 TEST_P(PurchasePrintTest, LabelsHandTheShownDocumentToTheLabelDialog)
 {
     const long long id = saved(KindGrn, "GR", 4);
-    st().gstrAmtWords = QStringLiteral("kept");
     const PurchasePrint::Boxes b = PurchasePrint::PrintLabels(st(), id, dialogs());
     EXPECT_EQ(b.docNo, QStringLiteral("4"));
     EXPECT_EQ(b.prefix, QStringLiteral("GR"));
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].dialog, QStringLiteral("labels"));
     EXPECT_EQ(opened[0].spId, id);
-    EXPECT_EQ(st().gstrAmtWords, QStringLiteral("kept"));
 }
 
 TEST_P(PurchasePrintTest, SaveAndPrintPrintsOnlyWhatWasSaved)

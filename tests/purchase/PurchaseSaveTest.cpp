@@ -79,9 +79,7 @@ TEST_P(PurchaseSaveTest, NewPurchaseWritesEveryRowWithItsColumns)
     EXPECT_TRUE(rec.boxes.empty());
     EXPECT_EQ(r.spId, 1);
     EXPECT_EQ(r.docNo, QStringLiteral("1"));
-    EXPECT_EQ(st().glngSpId, 0);  // the bill is in the result
     EXPECT_EQ(st().gdtDocDate, QDate(2026, 5, 10));
-    EXPECT_EQ(st().gstrAmtWords, QString());
     const QString n = QString::number(st().gintNewId);
     const QString o = QString::number(st().gintOldId);
     const QString party = QString::number(rama);

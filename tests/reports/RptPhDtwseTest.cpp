@@ -7,6 +7,9 @@
 #include "core/ui/DateField.h"
 #include "core/ui/MDIPharma.h"
 #include "core/ui/WindowRegistry.h"
+#include "printing/ReportBuilder.h"
+#include "reports/RegisterReport.h"
+#include "reports/SalesRegisters.h"
 #include "reports/PrintedFigures.h"
 #include "reports/SalesRegisterFixture.h"
 #include "reports/ui/ReportsWindows.h"
@@ -241,6 +244,81 @@ TEST_P(RptPhDtwseTest, MenuItemsShareOneWindowAndEachBringsItsKind)
     EXPECT_EQ(w->intDailyCash, 0);
     main.mdiArea()->closeAllSubWindows();
     WindowRegistry::clear();
+}
+
+// The register reads its rows in the order an index gives them: the same
+// rows in the same order as the statement that sorted them, over bills of
+// one day saved out of their numbers' order, another prefix, a back-dated
+// bill, a bill whose lines were saved out of their serial order and
+// another kind's bill of the same day.
+TEST_P(RptPhDtwseTest, TheRegistersRowsKeepTheirOrderWithoutASort)
+{
+    const QDate day(2026, 7, 12);
+    auto awkward = [&](int docId, const QString& pref, int no, const QDate& d, const QList<QPair<int, QString>>& ls) {
+        const long long spId = TestBill(st()).docId(docId).pref(pref).no(no).date(d).cntId(5001).act1Id(5001).insert();
+        for (const auto& [srNo, batch] : ls)
+            insertRow(yr(), QStringLiteral("SPDet"), {"SPDetId", "SPId", "SrNo", "PrdId", "Qty", "Rate", "RgEntNo"},
+                      {++lineId, spId, srNo, 501, 1, 10, batch});
+    };
+    awkward(93, QStringLiteral("B"), 1, day, {{1, QStringLiteral("B1-1")}});
+    awkward(93, QStringLiteral("A"), 6, day, {{1, QStringLiteral("A6-1")}});
+    awkward(93, QStringLiteral("A"), 5, day,
+            {{3, QStringLiteral("A5-3")}, {1, QStringLiteral("A5-1")}, {2, QStringLiteral("A5-2")}});
+    awkward(96, QStringLiteral("A"), 2, day, {{1, QStringLiteral("R2-1")}});
+    awkward(93, QStringLiteral("A"), 8, QDate(2026, 7, 2), {{1, QStringLiteral("A8-1")}});
+
+    ReportRequest r(st());
+    RegisterReport::Fill(r, st(),
+                         SalesRegisters::DateWise(st(), SalesRegisters::DateWiseVariant::Register, 93,
+                                                  QDate(2026, 7, 1), QDate(2026, 7, 31)));
+    shown = r.build();
+    QStringList got;
+    for (const QStringList& d : lines(ReportLine::Kind::Detail))
+        got << d.value(0) + QLatin1Char('/') + d.value(1) + QLatin1Char(' ') + d.value(4);
+    EXPECT_EQ(got, (QStringList{"A/8 A8-1", "A/1 B1", "A/1 B2", "A/2 B3", "A/5 A5-1", "A/5 A5-2", "A/5 A5-3",
+                                "A/6 A6-1", "B/1 B1-1", "A/3 B4"}));
+
+    // The statement as it was, with the group's date said twice, sorts; its
+    // rows come in the same order.
+    const ReportBuilder::Query q = ReportBuilder::query(st(), r.definition(), r.selectionFormula());
+    const QString order = QStringLiteral(" ORDER BY SP.DocDate, SP.DocPref, SP.DocNo, SP.SPId, SPDet.SrNo");
+    ASSERT_TRUE(q.sql.endsWith(order)) << q.sql.toStdString();
+    QString old = q.sql;
+    old.replace(order, QStringLiteral(" ORDER BY SP.DocDate, SP.DocDate, SP.DocPref, SP.DocNo, SP.SPId, SPDet.SrNo"));
+    const int batch = q.fields.indexOf(QStringLiteral("SPDet.RgEntNo"));
+    ASSERT_GE(batch, 0) << q.fields.join(',').toStdString();
+    auto batches = [&](const QString& sql) {
+        QStringList out;
+        QSqlQuery rows = yr().exec(sql, q.params);
+        while (rows.next())
+            out << rows.value(batch).toString();
+        return out;
+    };
+    const QStringList now = batches(q.sql);
+    EXPECT_EQ(now.size(), 10);
+    EXPECT_EQ(now, batches(old));
+}
+
+// The register walks the kind's bills by date and number and each bill's
+// lines by their serial: nothing is left for SQLite to sort.
+TEST_P(RptPhDtwseTest, TheRegisterReadsByItsOwnIndexes)
+{
+    if (GetParam() != BackEnd::Files)
+        GTEST_SKIP() << "the plan asked for is the embedded database's";
+    ReportRequest r(st());
+    RegisterReport::Fill(r, st(),
+                         SalesRegisters::DateWise(st(), SalesRegisters::DateWiseVariant::Register, 93,
+                                                  QDate(2026, 4, 1), QDate(2027, 3, 31)));
+    const ReportBuilder::Query q = ReportBuilder::query(st(), r.definition(), r.selectionFormula());
+    QStringList lines;
+    QSqlQuery plan = yr().exec("EXPLAIN QUERY PLAN " + q.sql, q.params);
+    while (plan.next())
+        lines << plan.value(3).toString();
+    const QString text = lines.join('\n');
+    EXPECT_TRUE(text.contains("SEARCH SP USING INDEX SP_KindDateNo (NewId=? AND OldId=? AND DocId=? AND DocDate>"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("SEARCH SPDet USING INDEX SPDet_SPSrNo (SPId=?)")) << text.toStdString();
+    EXPECT_FALSE(text.contains("TEMP B-TREE")) << text.toStdString();
 }
 
 INSTANTIATE_BOTH_BACKENDS(RptPhDtwseTest);

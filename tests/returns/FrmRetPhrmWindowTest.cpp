@@ -273,7 +273,6 @@ TEST_P(FrmRetPhrmWindowTest, BothKindsShownEditedPrintedAndDeleted)
         ASSERT_TRUE(w);
         EXPECT_EQ(w->objectName(), c.name);
         EXPECT_EQ(w->windowTitle(), c.title);
-        EXPECT_EQ(st().glngOpenSpId, 0);
         EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("4"));
         EXPECT_EQ(w->TxtParty->text(), c.party);
         EXPECT_EQ(shown(w, 0, 3), QStringLiteral("B1"));

@@ -3,7 +3,7 @@
 // the layout adds up (taxes of the lines in their own columns, a footer
 // discount, the round-off).
 #include "SalesSaveFixture.h"
-#include "support/PrintOf.h"
+#include "printing/PrintRequest.h"
 #include "printing/PrintFormatSettings.h"
 #include "printing/TextPrintFile.h"
 #include "printing/layouts/TextLayouts.h"
@@ -23,6 +23,7 @@ namespace {
 
 class BillPrintFiguresTest : public SalesSaveFixture {
 protected:
+    PrintRequest printReq;  // the document the test prints
     void SetUp() override
     {
         SalesSaveFixture::SetUp();
@@ -115,9 +116,9 @@ TEST_P(BillPrintFiguresTest, EachLayoutPrintsTheSavedBillsNetAndItsWords)
         {"mdlBill8X6", "Bill8X6.txt"}, {"mdlBillPrintDb", "pur.txt"}, {"mdlPrintTaxInv", "TaxInv.txt"}};
     for (const Layout& l : layouts) {
         SCOPED_TRACE(l.module);
-        st().gintDocId = 93;
-        st().glngSpId = spId;
-        ASSERT_TRUE(TextLayouts::Run(st(), PrintOf(st()), QString::fromLatin1(l.module), 13));
+        printReq.docId = 93;
+        printReq.spId = spId;
+        ASSERT_TRUE(TextLayouts::Run(st(), printReq, QString::fromLatin1(l.module), 13));
         const QStringList lines = printed(QString::fromLatin1(l.file));
         EXPECT_DOUBLE_EQ(netOf(lines), saved) << lines.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(

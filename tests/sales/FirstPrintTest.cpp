@@ -2,7 +2,7 @@
 // tax options, without a visit to a settings window; a text printer that
 // names a file gets the bill there and the user is told where it is.
 #include "SalesSaveFixture.h"
-#include "support/PrintOf.h"
+#include "printing/PrintRequest.h"
 #include "core/Databases.h"
 #include "core/MdlMisc.h"
 #include "printing/BillPrint.h"
@@ -21,6 +21,7 @@ namespace {
 
 class FirstPrintTest : public SalesSaveFixture {
 protected:
+    PrintRequest printReq;  // the document the test prints
     void SetUp() override
     {
         SalesSaveFixture::SetUp();
@@ -45,9 +46,9 @@ TEST_P(FirstPrintTest, TheFirstBillPrintsToAFileInTheFactoryLayout)
     MdlMisc::SavePrintSet(set(), st().gintNewId, {target, folder.path()});
     rec.clear();
 
-    st().gintDocId = 93;
-    st().glngSpId = r.spId;
-    BillPrint::RunTextCode(st(), PrintOf(st()), BillPrint::PhrmBillCodes(), BillPrint::TextCode(st(), 93));
+    printReq.docId = 93;
+    printReq.spId = r.spId;
+    BillPrint::RunTextCode(st(), printReq, BillPrint::PhrmBillCodes(), BillPrint::TextCode(st(), 93));
 
     QFile f(target);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << rec.texts().join(QLatin1Char('\n')).toStdString();
@@ -82,9 +83,9 @@ TEST_P(FirstPrintTest, WithFactorySettingsTheBillGoesToTheDefaultPrinterOrStaysI
         rec.clear();
         calls.clear();
         MdlMisc::SetDefaultPrinter([&] { return c.defaultPrinter; });
-        st().gintDocId = 93;
-        st().glngSpId = r.spId;
-        BillPrint::RunTextCode(st(), PrintOf(st()), BillPrint::PhrmBillCodes(), BillPrint::TextCode(st(), 93));
+        printReq.docId = 93;
+        printReq.spId = r.spId;
+        BillPrint::RunTextCode(st(), printReq, BillPrint::PhrmBillCodes(), BillPrint::TextCode(st(), 93));
         ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join(QLatin1Char('\n')).toStdString();
         const QString text = rec.boxes[0].text;
         const QString prefix = c.defaultPrinter.isEmpty()

@@ -224,7 +224,6 @@ TEST_P(FrmPhRFSTest, LinesOfAnEarlierBillAreTakenBack)
         d.findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
     });
     w.cmdShow->click();
-    EXPECT_EQ(st().glngSrchDocId, 0);  // the pick came back from the search itself
     ASSERT_EQ(w.rows.size(), 2);
     EXPECT_EQ(w.cellText(0, ReturnDoc::ColName), "COTTON ROLL");
     EXPECT_EQ(w.cellText(0, ReturnDoc::ColQty), "4");
@@ -248,7 +247,6 @@ TEST_P(FrmPhRFSTest, PartyWithoutBillsIsToldSo)
     EXPECT_FALSE(search.cmdOk->isEnabled());
     search.cmdCancel->click();
     EXPECT_EQ(search.picked, 0);
-    EXPECT_EQ(st().glngSrchDocId, 0);
 }
 
 TEST_P(FrmPhRFSTest, SavedReturnOfALoadedBillIsCopiedUnseen)

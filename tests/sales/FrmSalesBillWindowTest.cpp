@@ -104,7 +104,6 @@ TEST_P(FrmSalesBillWindowTest, ABillEnteredIsSavedAndOpensAgainOnItsId)
 
     auto shown = open("frmSalesBill", spId);
     ASSERT_TRUE(shown);
-    EXPECT_EQ(st().glngOpenSpId, 0);
     EXPECT_EQ(shown->state.lngTrnId, spId);
     EXPECT_EQ(shown->TxtParty->text(), QStringLiteral("RAMA"));
     EXPECT_EQ(shown->LblNet->text(), QStringLiteral("180.00"));

@@ -130,7 +130,6 @@ TEST_P(FrmSalesPhrmIChallansTest, AfterTheCommitTheWindowWaitsForTheNextBill)
     ASSERT_TRUE(w->AfterCommit(s));
     EXPECT_EQ(dialogs, QStringList{QStringLiteral("%1:1").arg(rama)});
     EXPECT_TRUE(w->blnSaved);
-    EXPECT_EQ(st().glngSpId, 0);  // the saved bill is not left in AppState
     EXPECT_EQ(w->state.lngTrnId, 0);
     EXPECT_EQ(w->state.lines.size(), 1);
     EXPECT_TRUE(w->TxtDocNo->text().isEmpty());

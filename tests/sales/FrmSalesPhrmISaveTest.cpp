@@ -97,7 +97,6 @@ TEST_P(FrmSalesPhrmISaveTest, SaveWritesTheBillAndClearsTheWindow)
     EXPECT_EQ(count(QStringLiteral("SPDet")), 1);
     EXPECT_EQ(count(QStringLiteral("MdlsDefM")), 2);
     EXPECT_EQ(yr().value(QStringLiteral("SELECT SPId FROM SP")).toLongLong(), 1);
-    EXPECT_EQ(st().glngSpId, 0);  // the saved bill is not left in AppState
     EXPECT_EQ(billWiseDialogs, 1) << "the party settles the new bill";
     // Cleared for the next bill.
     EXPECT_EQ(w->state.lngTrnId, 0);
@@ -250,8 +249,6 @@ TEST_P(FrmSalesPhrmISaveTest, SaveAndPrintPrintsTheSavedBill)
     EXPECT_EQ(ran, QStringList{QStringLiteral("1 93 Rupees ")});
     // The saved bill went in the request; AppState keeps what it had.
     EXPECT_EQ(st().gintDocId, 5);
-    EXPECT_EQ(st().glngSpId, 0);
-    EXPECT_EQ(st().gstrAmtWords, QString());
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
     TextLayouts::Remove(QStringLiteral("mdlBill8X6"));
 }

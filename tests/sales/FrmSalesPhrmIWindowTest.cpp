@@ -428,7 +428,6 @@ TEST_P(FrmSalesPhrmIWindowTest, DrillDownShowsTheBillInDocumentView)
         req.openId = spId;
         req.args.insert(QStringLiteral("pubSalCash"), kind == 210 ? 1 : 0);
         std::unique_ptr<FrmSalesPhrmI> w(new FrmSalesPhrmI(st(), req));
-        EXPECT_EQ(st().glngOpenSpId, 0);
         EXPECT_EQ(w->state.lngTrnId, spId);
         EXPECT_FALSE(w->state.blnNewDoc);
         EXPECT_TRUE(w->CmdEdit->isEnabled());
@@ -446,7 +445,6 @@ TEST_P(FrmSalesPhrmIWindowTest, DrillDownShowsTheBillInDocumentView)
     FrmSalesPhrmI w(st(), req);
     EXPECT_EQ(w.state.lngTrnId, 0);
     EXPECT_EQ(w.TxtDocNo->text(), QString());
-    EXPECT_EQ(st().glngOpenSpId, 0);
 }
 
 TEST_P(FrmSalesPhrmIWindowTest, OtherTaxSettingsAreToldOnce)
@@ -1396,9 +1394,7 @@ TEST_P(FrmSalesPhrmIWindowTest, PrintHandsTheShownBillToThePrintDialogByPrintMod
     QTest::keyClick(w.get(), Qt::Key_F5);
     EXPECT_EQ(ran, QStringList{QStringLiteral("%1 93 words").arg(spId)});
     // The bill went in the request; nothing was left in AppState.
-    EXPECT_EQ(st().glngSpId, 0);
     EXPECT_EQ(st().gintDocId, 0);
-    EXPECT_EQ(st().gstrAmtWords, QString());
 
     // Mode 3: the dialog is shown with the kind's caption.
     w->settings.intPrintMode = 3;

@@ -4,6 +4,7 @@
 #include "returns/ReturnDoc.h"
 
 #include "core/Databases.h"
+#include "core/SqlText.h"
 #include "ReturnFixture.h"
 #include "support/GridCells.h"
 
@@ -589,6 +590,57 @@ TEST_P(ReturnDocTest, PendingNumbersFollowThePrefixInAnyCase)
     // A number held meanwhile by another pending return moves to the next free one.
     const ReturnDoc::SaveResult r = ReturnDoc::SaveTempReturn(c, input(rows, QStringLiteral("A"), 5));
     EXPECT_EQ(r.docNo, 6);
+}
+
+// The window opens on the prefix of the latest pending return. The read
+// takes one row through the kind's index; the old one sent every pending
+// return of the kind sorted by date (ties here settled by the id, the latest
+// saved, as the new read does).
+TEST_P(ReturnDocTest, TheLatestPendingPrefixIsTheFirstOfAllPendingReturnsSorted)
+{
+    ReturnDoc::Ctx c = ctx();
+    const QList<RLine> rows = linesOf(c, {{loose, 1}});
+    const auto pending = [&](const QString& pref, long long no, const QDate& date) {
+        const ReturnDoc::SaveResult r = ReturnDoc::SaveTempReturn(c, input(rows, pref, no));
+        EXPECT_EQ(r.status, ReturnDoc::SaveResult::Saved);
+        datWk().execute("UPDATE SPT SET DocDate = ? WHERE SPId = ?", {date, r.spId});
+        return r.spId;
+    };
+    const auto check = [&](const char* what, const QString& expected) {
+        QSqlQuery q = datWk().exec("SELECT DocPref FROM SPT WHERE NewId = ? AND OldId = ? AND DocId = ? "
+                                   "ORDER BY DocDate DESC, SPId DESC",
+                                   {st().gintNewId, st().gintOldId, ReturnDoc::KindReturn});
+        const QString old = q.next() ? SqlText::text(q.value(0)) : QString();
+        EXPECT_EQ(ReturnDoc::LatestPendingPrefix(st()), old) << what;
+        EXPECT_EQ(old, expected) << what;
+    };
+    check("none pending", QString());
+    pending("SR", 1, QDate(2026, 6, 1));
+    const long long tie = pending(" sr ", 2, QDate(2026, 6, 1));
+    datWk().execute("UPDATE SPT SET DocPref = NULL WHERE SPId = ?", {pending("N", 3, QDate(2026, 5, 1))});
+    datWk().execute("UPDATE SPT SET DocPref = '' WHERE SPId = ?", {pending("E", 4, QDate(2026, 5, 2))});
+    datWk().execute("UPDATE SPT SET DocId = 93 WHERE SPId = ?", {pending("K", 5, QDate(2026, 12, 1))});
+    datWk().execute("UPDATE SPT SET OldId = ? WHERE SPId = ?",
+                    {st().gintOldId + 1, pending("Y", 6, QDate(2027, 1, 1))});
+    check("a tie of dates", QStringLiteral(" sr "));
+    datWk().execute("UPDATE SPT SET DocPref = NULL, DocDate = ? WHERE SPId = ?", {QDate(2026, 7, 1), tie});
+    check("the latest without a prefix", QString());
+}
+
+// The prefix is one step of an index, never the other pending returns.
+TEST_P(ReturnDocTest, TheLatestPendingPrefixTakesOneIndexStep)
+{
+    if (GetParam() != BackEnd::Files)
+        GTEST_SKIP() << "the plan asked for is the embedded database's";
+    QVariantList p;
+    const QString sql = ReturnDoc::LatestPendingPrefixText(st(), p);
+    QStringList lines;
+    QSqlQuery q = datWk().exec("EXPLAIN QUERY PLAN " + sql, p);
+    while (q.next())
+        lines << q.value(3).toString();
+    const QString plan = lines.join('\n');
+    EXPECT_TRUE(plan.contains("INDEX SPT_KindLatest (NewId=? AND OldId=? AND DocId=?)")) << plan.toStdString();
+    EXPECT_FALSE(plan.contains("TEMP B-TREE")) << plan.toStdString();
 }
 
 TEST_P(ReturnDocTest, TwoStationsSavingAtOnceGetTheirOwnReturns)

@@ -232,9 +232,6 @@ TEST_P(SalesAfterSaveTest, ThePrintValuesOfTheSavedBill)
     const SalesAfterSave::Result r = SalesAfterSave::Run(st(), bill(1), {}, {});
     EXPECT_TRUE(r.saved);
     EXPECT_EQ(st().gdtDocDate, QDate(2026, 5, 10));
-    // The print takes the bill in its request; AppState is left alone.
-    EXPECT_EQ(st().glngSpId, 0);
-    EXPECT_EQ(st().gstrAmtWords, QString());
 }
 
 }  // namespace

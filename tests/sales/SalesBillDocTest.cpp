@@ -288,7 +288,6 @@ TEST_P(SalesBillDocTest, ANewBillIsSavedWithItsStockVoucherOpenItemAndLinksAndRe
         rows(yr(), QStringLiteral("SELECT MdlId, EngnId, MdlFrTrnId, EngnFrTrnId FROM MdlsDefM ORDER BY EngnId")),
         QStringList({QStringLiteral("mdlid=2 engnid=1 mdlfrtrnid=%1 engnfrtrnid=%2").arg(sp).arg(r.links.file1Id),
                      QStringLiteral("mdlid=2 engnid=2 mdlfrtrnid=%1 engnfrtrnid=%2").arg(sp).arg(r.links.sf1Id)}));
-    EXPECT_EQ(st().glngSpId, 0);  // the bill is in the result
 
     const std::optional<SalesBillDoc::Bill> l = Load(st(), sp, Variant::OneGodown, TaxInLines);
     ASSERT_TRUE(l.has_value());

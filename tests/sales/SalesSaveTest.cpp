@@ -89,9 +89,7 @@ TEST_P(SalesSaveTest, NewBillWritesEveryRowWithItsColumns)
     EXPECT_TRUE(rec.boxes.empty());
     EXPECT_EQ(r.spId, 1);
     EXPECT_EQ(in.header.docNo, QStringLiteral("1"));
-    EXPECT_EQ(st().glngSpId, 0);  // the bill is in the result
     EXPECT_EQ(st().gdtDocDate, QDate(2026, 5, 10));
-    EXPECT_EQ(st().gstrAmtWords, QString());
 
     const QString sp = QStringLiteral(
         "SELECT SPId, DocPref, DocNo, NewId, OldId, SttsId, LocId, GdnId, SManId, DocId, DocDate, Grp1Id, Act1Id, "

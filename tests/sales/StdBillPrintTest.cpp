@@ -3,7 +3,7 @@
 // against its golden file and read back column by column by a second reader
 // whose figures must add up to the bill's.
 #include "SalesSaveFixture.h"
-#include "support/PrintOf.h"
+#include "printing/PrintRequest.h"
 #include "core/LibFun01.h"
 #include "printing/BillPrint.h"
 #include "printing/TextPrintFile.h"
@@ -25,6 +25,7 @@ const QString kLongName = QStringLiteral("COUGH SYRUP WITH HONEY AND TULSI EXTRA
 
 class StdBillPrintTest : public SalesSaveFixture {
 protected:
+    PrintRequest printReq;  // the document the test prints
     void SetUp() override
     {
         SalesSaveFixture::SetUp();
@@ -121,8 +122,8 @@ protected:
     // The company's code for the standard bill, run as the print dialog runs it.
     QByteArray printCode(const QString& code, const QString& file)
     {
-        st().gintDocId = Kind;
-        BillPrint::RunTextCode(st(), PrintOf(st()), BillPrint::SalesCodes(), code);
+        printReq.docId = Kind;
+        BillPrint::RunTextCode(st(), printReq, BillPrint::SalesCodes(), code);
         QFile f(QDir(printFolder.path()).filePath(file));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("no file");
     }
@@ -159,7 +160,7 @@ protected:
 
 TEST_P(StdBillPrintTest, TheReceiptPrintsTheSavedBillAndItsFiguresAddUp)
 {
-    st().glngSpId = saveBill();
+    printReq.spId = saveBill();
     const QByteArray out = printCode(QStringLiteral("4"), QStringLiteral("SalesBill99.txt"));
     EXPECT_EQ(QString::fromLatin1(out), golden(QStringLiteral("sales/TextBillRetlReceipt.txt")));
     EXPECT_EQ(sent(), out);
@@ -205,7 +206,7 @@ TEST_P(StdBillPrintTest, TheReceiptPrintsTheSavedBillAndItsFiguresAddUp)
     EXPECT_DOUBLE_EQ(t.captured(2).toDouble(), qty);
     const double net = yr().value(QStringLiteral("SELECT DocAmt FROM File1, SP WHERE File1.File1Id = SP.File1Id AND "
                                                  "SP.SPId = ?"),
-                                  {st().glngSpId})
+                                  {printReq.spId})
                            .toDouble();
     EXPECT_DOUBLE_EQ(net, 300);
     EXPECT_DOUBLE_EQ(t.captured(3).toDouble(), net);
@@ -214,7 +215,7 @@ TEST_P(StdBillPrintTest, TheReceiptPrintsTheSavedBillAndItsFiguresAddUp)
 
 TEST_P(StdBillPrintTest, TheInvoiceCumChallanPrintsOnePageWhoseFiguresAddUpToTheNet)
 {
-    st().glngSpId = saveBill();
+    printReq.spId = saveBill();
     const QByteArray out = printCode(QStringLiteral("26"), QStringLiteral("SalesBillWemble.txt"));
     EXPECT_EQ(QString::fromLatin1(out), golden(QStringLiteral("sales/TextBillWemble.txt")));
     EXPECT_EQ(sent(), out);
@@ -271,7 +272,7 @@ TEST_P(StdBillPrintTest, TheInvoiceCumChallanPrintsOnePageWhoseFiguresAddUpToThe
 // its own, so that the printed figures still add up to the net.
 TEST_P(StdBillPrintTest, TheInvoiceCumChallanPrintsTheFooterTaxAndTheLessOther)
 {
-    st().glngSpId = saveBill(5, 12.30);
+    printReq.spId = saveBill(5, 12.30);
     const QStringList lines = plainLines(printCode(QStringLiteral("26"), QStringLiteral("SalesBillWemble.txt")));
     const auto after = [&lines](const QString& caption) { return figureAfter(lines, caption); };
     const double gross = after(QStringLiteral("Gross     :"));
