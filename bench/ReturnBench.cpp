@@ -173,11 +173,11 @@ void BM_SaveReturnDG50(benchmark::State& state)
             long long next = yr.nextKey(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"));
             for (const TradeLine& l : in.lines)
                 for (int gdn : {1, 2})
-                    yr.execute(
-                        QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, "
-                                       "LocId, SPId, SPDetId, DocId, DocDate, PrdQty, UnitId, BasQty, BasRate) "
-                                       "VALUES (?, ?, ?, ?, ?, ?, 0, 0, 99, ?, 1000000, ?, 1000000, 1)"),
-                        {next++, l.prdEntId, st.gintNewId, st.gintOldId, gdn, st.gintLocId, st.gdtFrDate, l.unitId});
+                    yr.execute(QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, "
+                                              "LocId, SPId, SPDetId, DocId, DocDate, PrdQty, UnitId, BasQty, BasRate) "
+                                              "VALUES (?, ?, ?, ?, ?, ?, 0, 0, 99, ?, 1000000, ?, 1000000, 1)"),
+                               {next++, l.prdEntId.value_or(0), st.gintNewId, st.gintOldId, gdn, st.gintLocId,
+                                st.gdtFrDate, l.unitId});
             tr.commit();
         }
         in.header.docId = RD::KindPurchaseReturn;

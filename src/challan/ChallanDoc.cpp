@@ -147,7 +147,7 @@ private:
 
     long long batchOf(const TradeLine& l)
     {
-        const long long shown = static_cast<long long>(num(l.prdEntId));
+        const long long shown = static_cast<long long>(l.prdEntId.value_or(0));
         if (shown > 0)
             return shown;
         return LibPrdEnt::GetPrdEntId(l.prdId(), st.gintNewId, l.batch.toString(), ExpiryText(l.expiry), yr);
@@ -321,7 +321,7 @@ struct Known {
     }
     bool hasBatch(const TradeLine& l) const
     {
-        const long long chosen = static_cast<long long>(num(l.prdEntId));
+        const long long chosen = static_cast<long long>(l.prdEntId.value_or(0));
         if (chosen > 0)
             return productOfBatch.value(chosen) == l.prdId();
         return batchKeys.contains(key(l.prdId(), l.batch.toString(), ExpiryText(l.expiry)));
@@ -367,9 +367,10 @@ CheckResult ValidateDoc(AppState& st, const Input& in)
         }
         if (!k.batches || !IsBatchLine(l))
             continue;
-        const long long prdEntId = static_cast<long long>(num(l.prdEntId));
+        const long long prdEntId = static_cast<long long>(l.prdEntId.value_or(0));
         for (int j = 0; j < in.lines.size(); ++j)
-            if (j != i && IsBatchLine(in.lines[j]) && static_cast<long long>(num(in.lines[j].prdEntId)) == prdEntId) {
+            if (j != i && IsBatchLine(in.lines[j]) &&
+                static_cast<long long>(in.lines[j].prdEntId.value_or(0)) == prdEntId) {
                 Say(TitleValidationCap, MsgSameBatch);
                 return Refuse(r, Focus::Grid, i);
             }
@@ -555,7 +556,7 @@ Loaded LoadDoc(AppState& st, long long spId, const Options& o)
         while (q.next())
             own.insert(q.value(0).toLongLong(), num(q.value(1)));
         for (TradeLine& t : d.lines) {
-            const long long id = static_cast<long long>(num(t.prdEntId));
+            const long long id = static_cast<long long>(t.prdEntId.value_or(0));
             if (id > 0)
                 t.stock =
                     LibFun01::RoundAmount(balances.value(t.gdnId.toLongLong()).value(id).balance() + own.value(id), 2);

@@ -648,8 +648,8 @@ Loaded Load(AppState& st, long long sf1Id)
                                                                 : LibPrdEnt::ExpiryDate(q.value(8).toString());
         l.expiry = e.isValid() ? e.toString(kExpiryFormat) : q.value(8).toString();
         d.lineIds << q.value(0).toLongLong();
-        if (!prdIds.contains(l.productId))
-            prdIds << l.productId;
+        if (!prdIds.contains(l.prdId()))
+            prdIds << l.prdId();
         if (!unitIds.contains(l.unitId))
             unitIds << l.unitId;
         d.lines << l;

@@ -163,8 +163,7 @@ void StockRates(AppState& st, Line& c, const QDate& date)
                        "SP.OldId = ? AND SPDet.PrdId = ? AND SP.SPId = SPDet.SPId AND "
                        "upper(trim(coalesce(SPDet.RgEntNo, ''))) = ? AND upper(trim(coalesce(SPDet.RgPgNo, ''))) = ? "
                        "AND SP.DocDate <= ? AND SP.DocId = 92 ORDER BY SP.DocDate DESC, SP.SPId DESC"),
-        {st.gintNewId, st.gintOldId, Id(c.productId), key(c.batch.toString()), key(DocRows::ExpiryText(c.expiry)),
-         date},
+        {st.gintNewId, st.gintOldId, c.prdId(), key(c.batch.toString()), key(DocRows::ExpiryText(c.expiry)), date},
         QStringLiteral("GetStkRate"));
     if (!q.next()) {
         c.stockistRate = 0.0;
@@ -173,7 +172,7 @@ void StockRates(AppState& st, Line& c, const QDate& date)
     }
     const int from = static_cast<int>(LibFun01::Val(q.value(0)));
     const int to = static_cast<int>(Num(c.unitId));
-    const long long prdId = Id(c.productId);
+    const long long prdId = c.prdId();
     auto rate = [&](double v) {
         return from == to ? v : LibStk01::ConvertRate(st, st.gintNewId, prdId, from, to, 1, v, 0);
     };
@@ -184,7 +183,7 @@ void StockRates(AppState& st, Line& c, const QDate& date)
 void ChooseUnit(AppState& st, Line& c, long long unitId, const QString& unitName, const QDate& docDate,
                 const Options& o)
 {
-    const long long prdId = Id(c.productId);
+    const long long prdId = c.prdId();
     int from = static_cast<int>(Num(c.unitId));
     if (from <= 0)
         from = static_cast<int>(LibFun01::Val(st.gcnMst->value(
@@ -355,10 +354,10 @@ Loaded Load(AppState& st, long long issueId)
             own.insert(q.value(0).toLongLong(), LibFun01::Val(q.value(1)));
         // Counted in the product's first unit; the line checks its quantity in its own.
         for (Line& c : d.lines) {
-            const long long id = Id(c.prdEntId);
+            const long long id = c.prdEntId.value_or(0);
             if (id <= 0)
                 continue;
-            const long long prdId = Id(c.productId);
+            const long long prdId = c.prdId();
             const int unit = static_cast<int>(Num(c.unitId));
             const int first = products.value(prdId).firstUnit;
             const double base = bal.value(id).balance() + own.value(id);

@@ -33,16 +33,15 @@ QHash<long long, int> baseUnits(AppState& st, const QList<Line>& lines, const QS
 {
     QVariantList ids;
     for (const Line& c : lines)
-        if (!ids.contains(Id(c.productId)))
-            ids << Id(c.productId);
+        if (!ids.contains(c.prdId()))
+            ids << c.prdId();
     return DocRows::BaseUnits(*st.gcnMst, ids, step);
 }
 
 // A line's quantity and rate in the product's first unit.
 DocRows::Base baseOf(AppState& st, const Line& c, int baseUnit)
 {
-    return DocRows::InBaseUnit(st, Id(c.productId), static_cast<int>(Num(c.unitId)), baseUnit, Num(c.qty), Num(c.rate),
-                               0);
+    return DocRows::InBaseUnit(st, c.prdId(), static_cast<int>(Num(c.unitId)), baseUnit, Num(c.qty), Num(c.rate), 0);
 }
 
 using DocChecks::Refuse;
@@ -61,10 +60,10 @@ CheckResult checkLines(AppState& st, const Input& in, CheckResult c)
     QVariantList prdIds;
     QList<long long> batchIds;
     for (const Line& line : in.lines) {
-        if (!prdIds.contains(Id(line.productId)))
-            prdIds << Id(line.productId);
+        if (!prdIds.contains(line.prdId()))
+            prdIds << line.prdId();
         if (IsBatchLine(line))
-            batchIds << Id(line.prdEntId);
+            batchIds << line.prdEntId.value_or(0);
     }
     QHash<long long, double> minLevels;
     QSqlQuery m = st.gcnMst->exec(QStringLiteral("SELECT PrdId, MinLevel FROM PrdGdnSet WHERE NewId = ? AND GdnId = ? "
@@ -89,7 +88,7 @@ CheckResult checkLines(AppState& st, const Input& in, CheckResult c)
 
     for (int r = 0; r < in.lines.size(); ++r) {
         const Line& line = in.lines[r];
-        const long long prdId = Id(line.productId);
+        const long long prdId = line.prdId();
         const double minLevel = minLevels.value(prdId);
         if (minLevel > 0) {
             LibStk01::Position p = LibStk01::Position::of(st, prdId, st.gdtToDate);
@@ -109,9 +108,9 @@ CheckResult checkLines(AppState& st, const Input& in, CheckResult c)
         }
         if (!IsBatchLine(line))
             continue;
-        const long long batchId = Id(line.prdEntId);
+        const long long batchId = line.prdEntId.value_or(0);
         for (int o = 0; o < in.lines.size(); ++o)
-            if (o != r && IsBatchLine(in.lines[o]) && Id(in.lines[o].prdEntId) == batchId)
+            if (o != r && IsBatchLine(in.lines[o]) && in.lines[o].prdEntId.value_or(0) == batchId)
                 return Refuse(c, DocChecks::MsgSameBatch, QStringLiteral("Validation Message"), Focus::Grid, r);
         // The line's quantity in the first unit, as the balance is.
         const double required = baseOf(st, line, units.value(prdId)).qty;
@@ -129,8 +128,8 @@ QHash<QString, long long> batchIds(AppState& st, Connection& yr, const QList<Lin
     QHash<QString, long long> out;
     QVariantList ids;
     for (const Line& c : lines)
-        if (IsBatchLine(c) && Id(c.prdEntId) <= 0 && !ids.contains(Id(c.productId)))
-            ids << Id(c.productId);
+        if (IsBatchLine(c) && c.prdEntId.value_or(0) <= 0 && !ids.contains(c.prdId()))
+            ids << c.prdId();
     if (ids.isEmpty())
         return out;
     QSqlQuery q = yr.exec(QStringLiteral("SELECT PrdEntId, PrdId, RgEntNo, RgPgNo FROM PrdEnt WHERE NewId = ? AND "
@@ -259,7 +258,7 @@ private:
 
     void line(const Line& c, int docId, long long spId, const TransferDoc::Side& side, long long sf1Id)
     {
-        const long long prdId = Id(c.productId);
+        const long long prdId = c.prdId();
         const DocRows::Base base = baseOf(st, c, m_baseUnit.value(prdId));
         const long long spDetId = keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
         TR::Line d;
@@ -296,7 +295,7 @@ private:
         m_stock.add(TR::RowOf(TR::StockLineOf(d, sf2Id, sf1Id)));
         if (!IsBatchLine(c))
             return;
-        long long prdEntId = Id(c.prdEntId);
+        long long prdEntId = c.prdEntId.value_or(0);
         if (prdEntId <= 0)
             prdEntId = m_batch.value(DocRows::BatchKey(prdId, c.batch.toString()) + QLatin1Char('|') +
                                      DocRows::ExpiryText(c.expiry));

@@ -16,8 +16,8 @@ bool Context::batchHolds(const PurLine& line, int unitId, double qty) const
     if (allowEditDel)
         return allowEditDel(line, unitId, qty);
     return mdlPhrmTmp::AllowEditDel(st, StockSql::year(st), st.gintNewId, st.gintOldId, stockDate, gdnId, st.gintLocId,
-                                    unitId, line.prdId(), (long long)PurLineAmounts::Num(line.prdEntId),
-                                    QString::number(spId), docKind, qty);
+                                    unitId, line.prdId(), line.prdEntId.value_or(0), QString::number(spId), docKind,
+                                    qty);
 }
 
 int Context::applicableTaxType(const PurLine& line) const

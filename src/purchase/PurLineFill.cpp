@@ -42,7 +42,7 @@ void step(Result& r, const QString& label, F&& f)
 // row goes.
 void clearProduct(Lines& g, int row, Result& r, const Hooks& h)
 {
-    g.lines[row].productId = QString();
+    g.lines[row].productId = std::nullopt;
     g.lines[row].name = QString();
     if (!isLastRow(g, row)) {
         RemoveLine(g, row, h);

@@ -219,7 +219,7 @@ bool ValidExpiry(Run& x, const QString& text)
 
 bool ValidQty(Run& x, double v, bool free)
 {
-    if (x.num(x.l.prdEntId) > 0) {
+    if (x.l.prdEntId.value_or(0) > 0) {
         const double qty = free ? x.num(x.l.qty) + v : v + x.num(x.l.freeQty);
         if (!x.c.batchHolds(x.l, int(x.num(x.l.unitId)), qty)) {
             x.info(free ? MsgFreeQtyNegative : MsgQtyNegative, TitleQtyNegative);
@@ -564,7 +564,7 @@ Result ChooseUnit(Context& c, QList<PurLine>& lines, int row, const QList<TradeD
         return refused(r);
     }
     const TradeDoc::Item& unit = units[i];
-    if (x.num(x.l.prdEntId) > 0 && !c.batchHolds(x.l, int(unit.id), x.num(x.l.qty) + x.num(x.l.freeQty))) {
+    if (x.l.prdEntId.value_or(0) > 0 && !c.batchHolds(x.l, int(unit.id), x.num(x.l.qty) + x.num(x.l.freeQty))) {
         x.info(MsgFreeQtyNegative, TitleQtyNegative);
         return refused(r);
     }

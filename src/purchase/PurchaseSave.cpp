@@ -542,7 +542,7 @@ int dateChangeRefused(AppState& st, const Input& in, const QDate& docDate)
     QList<mdlPhrmTmp::DocBatch> tests;
     QList<int> rows;
     for (int i = 0; i < in.lines.size(); ++i) {
-        const long long id = static_cast<long long>(num(in.lines[i].prdEntId));
+        const long long id = static_cast<long long>(in.lines[i].prdEntId.value_or(0));
         if (id <= 0)
             continue;
         tests.append({id, static_cast<int>(lineGodown(h, in.lines[i])), 0});

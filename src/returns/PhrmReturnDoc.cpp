@@ -194,7 +194,7 @@ private:
     {
         const long long found =
             LibPrdEnt::GetPrdEntId(l.prdId(), st.gintNewId, l.batch.toString(), ExpiryText(l.expiry), yr);
-        return found > 0 ? found : id(l.prdEntId);
+        return found > 0 ? found : l.prdEntId.value_or(0);
     }
 
     // A purchase return takes goods out of batches: none may go below zero
@@ -460,7 +460,7 @@ CheckResult ValidateDoc(AppState& st, const Input& in)
         gross += num(l.totAmount);
         if (!k.inward && IsBatchLine(l)) {
             for (int j = 0; j < i; ++j)
-                if (IsBatchLine(in.lines[j]) && id(in.lines[j].prdEntId) == id(l.prdEntId)) {
+                if (IsBatchLine(in.lines[j]) && in.lines[j].prdEntId.value_or(0) == l.prdEntId.value_or(0)) {
                     Say(TitleValidationCap, MsgSameBatch);
                     return Refuse(r, Focus::Grid, i);
                 }
@@ -470,7 +470,7 @@ CheckResult ValidateDoc(AppState& st, const Input& in)
         if (k.inward && !h.newDoc && h.loadedDate.isValid() && r.docDate > h.loadedDate && IsBatchLine(l) &&
             !mdlPhrmTmp::AllowDateChange(st, *st.gcnYear, st.gintNewId, st.gintOldId, h.loadedDate, r.docDate,
                                          static_cast<int>(godownOf(h, l)), st.gintLocId, unitOf(l), l.prdId(),
-                                         id(l.prdEntId), QString::number(h.spId), k.docId)) {
+                                         l.prdEntId.value_or(0), QString::number(h.spId), k.docId)) {
             Say(TitleMessage, MsgDateChange, Msg::Icon::Critical);
             return Refuse(r, Focus::Grid, i);
         }
@@ -581,8 +581,8 @@ Loaded LoadDoc(AppState& st, long long spId, bool godownPerLine)
         // counted back: one query per godown.
         QHash<long long, QList<long long>> batchesIn;
         for (const TradeLine& t : d.lines)
-            if (id(t.prdEntId) > 0 && !batchesIn.value(id(t.gdnId)).contains(id(t.prdEntId)))
-                batchesIn[id(t.gdnId)] << id(t.prdEntId);
+            if (t.prdEntId.value_or(0) > 0 && !batchesIn.value(id(t.gdnId)).contains(t.prdEntId.value_or(0)))
+                batchesIn[id(t.gdnId)] << t.prdEntId.value_or(0);
         for (auto g = batchesIn.cbegin(); g != batchesIn.cend(); ++g) {
             const int gdn = static_cast<int>(g.key());
             const auto bal = mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, g.value(), st.gdtToDate, gdn,
@@ -590,16 +590,16 @@ Loaded LoadDoc(AppState& st, long long spId, bool godownPerLine)
             const auto own = mdlPhrmTmp::DocBatchMoves(yr, st.gintNewId, st.gintOldId, g.value(), spId, {docId},
                                                        st.gdtToDate, gdn, st.gintLocId, QStringLiteral("CL"));
             for (TradeLine& t : d.lines)
-                if (id(t.prdEntId) > 0 && id(t.gdnId) == g.key())
+                if (t.prdEntId.value_or(0) > 0 && id(t.gdnId) == g.key())
                     t.stock = LibFun01::RoundAmount(
-                        bal.value(id(t.prdEntId)).balance() - own.value(id(t.prdEntId)).balance(), 2);
+                        bal.value(t.prdEntId.value_or(0)).balance() - own.value(t.prdEntId.value_or(0)).balance(), 2);
         }
     } else if (!batchIds.isEmpty()) {
         const auto balances = mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, batchIds, d.docDate,
                                                         static_cast<int>(d.gdnId), st.gintLocId, QStringLiteral("CL"));
         for (TradeLine& t : d.lines)
-            if (id(t.prdEntId) > 0)
-                t.stock = LibFun01::RoundAmount(balances.value(id(t.prdEntId)).balance(), 2);
+            if (t.prdEntId.value_or(0) > 0)
+                t.stock = LibFun01::RoundAmount(balances.value(t.prdEntId.value_or(0)).balance(), 2);
     }
     d.gross = money(d.gross);
     // As stored: the footer tax value and the stored round-off.
@@ -625,7 +625,7 @@ DeleteResult DeleteDoc(AppState& st, const Loaded& doc)
             for (const TradeLine& l : doc.lines)
                 if (!mdlPhrmTmp::AllowEditDel(st, yr, st.gintNewId, st.gintOldId, doc.docDate,
                                               static_cast<int>(doc.gdnId), st.gintLocId,
-                                              static_cast<int>(num(l.unitId)), l.prdId(), id(l.prdEntId),
+                                              static_cast<int>(num(l.unitId)), l.prdId(), l.prdEntId.value_or(0),
                                               QString::number(doc.spId), k.docId, 0)) {
                     tr.rollback();
                     Msg::show({QString(), MsgInUse, Msg::Icon::Critical, Msg::Ok, Msg::Ok});

@@ -117,7 +117,7 @@ constexpr int kEditKinds[ColCount] = {
 
 // --- rules of the amounts
 
-void rule1(Line& l) { l.setNum(l.discVal, l.num(l.discRate) * (l.num(l.rate) * l.num(l.qty)) / 100); }
+void rule1(Line& l) { l.setNum(&TradeLine::discVal, l.num(l.discRate) * (l.num(l.rate) * l.num(l.qty)) / 100); }
 
 void rule2(Line& l, const QString& label)
 {
@@ -126,12 +126,12 @@ void rule2(Line& l, const QString& label)
         divisionFault(label);
         return;
     }
-    l.setNum(l.discRate, l.num(l.discVal) * 100 / amount);
+    l.setNum(&TradeLine::discRate, l.num(l.discVal) * 100 / amount);
 }
 
 void rule3(Line& l)
 {
-    l.setNum(l.disc2Val, l.num(l.disc2Rate) * (l.num(l.rate) * l.num(l.qty) - l.num(l.discVal)) / 100);
+    l.setNum(&TradeLine::disc2Val, l.num(l.disc2Rate) * (l.num(l.rate) * l.num(l.qty) - l.num(l.discVal)) / 100);
 }
 
 // With the tax in the footer the window has no footer rate or type: the rate
@@ -142,8 +142,8 @@ double actualRateFrom(const Settings& s, const Line& l, double p, double v)
         return mdlPhrmTmp::CalRateExTax(l.num(l.rate), l.num(l.qty), p, v, l.taxId());
     return l.num(l.rate);
 }
-void rule4(const Settings& s, Line& l, double p) { l.setNum(l.actualRate, actualRateFrom(s, l, p, 0)); }
-void rule5(const Settings& s, Line& l, double v) { l.setNum(l.actualRate, actualRateFrom(s, l, 0, v)); }
+void rule4(const Settings& s, Line& l, double p) { l.setNum(&TradeLine::actualRate, actualRateFrom(s, l, p, 0)); }
+void rule5(const Settings& s, Line& l, double v) { l.setNum(&TradeLine::actualRate, actualRateFrom(s, l, 0, v)); }
 
 void rule6(const Settings& s, Line& l, Tax t)
 {
@@ -155,7 +155,7 @@ void rule6(const Settings& s, Line& l, Tax t)
             mdlPhrmTmp::CalTaxAmt(l.num(l.qty) * l.num(l.actualRate) - (l.num(l.discVal) + l.num(l.disc2Val)), p, 0, 0);
     else
         val = mdlPhrmTmp::CalTaxAmt(l.num(l.qty) * l.num(l.mrp), p, 0, l.taxId());
-    l.setNum(l.*value, val);
+    l.setNum(value, val);
 }
 
 void rule7(const Settings& s, Line& l, Tax t)
@@ -167,7 +167,7 @@ void rule7(const Settings& s, Line& l, Tax t)
         p = mdlPhrmTmp::CalTaxAmt(l.num(l.actualRate) * l.num(l.qty), 0, v, 0);
     else
         p = mdlPhrmTmp::CalTaxAmt(l.num(l.mrp) * l.num(l.qty), 0, v, l.taxId());
-    l.setNum(l.*rate, p);
+    l.setNum(rate, p);
 }
 
 void rule8(const Settings& s, Line& l, double p)
@@ -175,15 +175,15 @@ void rule8(const Settings& s, Line& l, double p)
     if (s.addOthOpt != 2)
         return;
     const double base = s.taxOnWhat == 2 ? l.num(l.actualRate) : l.num(l.mrp);
-    l.setNum(l.addOnFree, mdlPhrmTmp::CalTaxAmt(l.num(l.freeQty) * base, p, 0, 0));
+    l.setNum(&TradeLine::addOnFree, mdlPhrmTmp::CalTaxAmt(l.num(l.freeQty) * base, p, 0, 0));
 }
 
-void rule9(Line& l) { l.setNum(l.amount, l.num(l.qty) * l.num(l.actualRate)); }
+void rule9(Line& l) { l.setNum(&TradeLine::amount, l.num(l.qty) * l.num(l.actualRate)); }
 
 void zeroDisc1(Line& l)
 {
-    l.setPlain(l.discRate, 0);
-    l.setPlain(l.discVal, 0);
+    l.setPlain(&TradeLine::discRate, 0);
+    l.setPlain(&TradeLine::discVal, 0);
 }
 
 bool footerTax(const Settings& s) { return s.taxOnWhat == 2 && s.taxPos == 1; }
@@ -195,12 +195,12 @@ void s1(const Settings& s, Line& l)
         zeroDisc1(l);
 }
 void s2(Line& l) { rule9(l); }
-void s3(Line& l) { l.setNum(l.discVal, l.num(l.amount) * l.num(l.discRate) / 100); }
+void s3(Line& l) { l.setNum(&TradeLine::discVal, l.num(l.amount) * l.num(l.discRate) / 100); }
 void s4(const Settings& s, Line& l)
 {
     if (s.taxPos == 1) {
-        l.setNum(l.taxRate, 0);
-        l.setNum(l.taxVal, 0);
+        l.setNum(&TradeLine::taxRate, 0);
+        l.setNum(&TradeLine::taxVal, 0);
         return;
     }
     rule6(s, l, Tax::Cgst);
@@ -208,14 +208,15 @@ void s4(const Settings& s, Line& l)
 }
 void s6(Ctx& c, Line& l)
 {
-    l.setNum(l.profit, CalProfit(c.st, l.prdId(), l.num(l.purRate), l.num(l.rate), l.num(l.qty), int(l.num(l.unitId))));
+    l.setNum(&TradeLine::profit,
+             CalProfit(c.st, l.prdId(), l.num(l.purRate), l.num(l.rate), l.num(l.qty), int(l.num(l.unitId))));
 }
 void s7(Ctx& c, Line& l)
 {
     const double q = l.num(l.qty) + l.num(l.freeQty);
     const int unit = int(l.num(l.unitId));
-    l.setPlain(l.qty2, LibStk01::GetCnvQty(c.st, c.st.gintNewId, l.prdId(), unit, int(l.num(l.unit2)), q));
-    l.setPlain(l.qty3, LibStk01::GetCnvQty(c.st, c.st.gintNewId, l.prdId(), unit, int(l.num(l.unit3)), q));
+    l.setPlain(&TradeLine::qty2, LibStk01::GetCnvQty(c.st, c.st.gintNewId, l.prdId(), unit, int(l.num(l.unit2)), q));
+    l.setPlain(&TradeLine::qty3, LibStk01::GetCnvQty(c.st, c.st.gintNewId, l.prdId(), unit, int(l.num(l.unit3)), q));
 }
 
 // What a change of quantity recomputes, up to the profit.
@@ -229,7 +230,7 @@ void quantitySteps(Ctx& c, Line& l)
     s6(c, l);
 }
 
-QString batchKey(const Line& l) { return l.text(l.batch).trimmed().toUpper(); }
+QString batchKey(const Line& l) { return l.text(&TradeLine::batch).trimmed().toUpper(); }
 
 bool validFreeQty(Ctx& c, QList<Line>& rows, int row, double typed)
 {
@@ -308,43 +309,46 @@ void fillLine(Ctx& c, QList<Line>& rows, int row, bool byName)
     const long long prd = l.prdId();
     const int unit = int(l.num(l.unitId));
 
-    l.setNum(l.qty, batch ? 0 : 1);
-    l.setNum(l.rate, lastPurchase(c, l, 1));
+    l.setNum(&TradeLine::qty, batch ? 0 : 1);
+    l.setNum(&TradeLine::rate, lastPurchase(c, l, 1));
     const QString sys = s.salRateSys;
     if (sys == QLatin1String("A"))
-        l.setNum(l.rate, mdlRptFun::GetPrtySalRate(c.hdr.partyId, prd, c.hdr.docDate, st.gintNewId, *st.gcnMst));
+        l.setNum(&TradeLine::rate,
+                 mdlRptFun::GetPrtySalRate(c.hdr.partyId, prd, c.hdr.docDate, st.gintNewId, *st.gcnMst));
     else if (sys == QLatin1String("C"))
-        l.setNum(l.rate, mdlRptFun::GetGrpSalRate(c.hdr.partyId, prd, c.hdr.docDate, st.gintNewId, *st.gcnMst, 1));
+        l.setNum(&TradeLine::rate,
+                 mdlRptFun::GetGrpSalRate(c.hdr.partyId, prd, c.hdr.docDate, st.gintNewId, *st.gcnMst, 1));
     else if (sys == QLatin1String("9") || !byName)
-        l.setNum(l.rate, mdlRptFun::GetGenSalRate(prd, c.hdr.docDate, st.gintNewId, *st.gcnMst, unit, 0));
+        l.setNum(&TradeLine::rate, mdlRptFun::GetGenSalRate(prd, c.hdr.docDate, st.gintNewId, *st.gcnMst, unit, 0));
 
     if (s.discPickUp == 1) {
-        l.setPlain(l.discRate,
+        l.setPlain(&TradeLine::discRate,
                    LibFun01::Val(mstValue(st,
                                           QStringLiteral("SELECT DiscRate FROM PrtyWRate WHERE NewId = ? AND PrdId = "
                                                          "? AND RateDate <= ? AND DiscRate > 0 ORDER BY RateDate DESC"),
                                           {st.gintNewId, prd, c.hdr.docDate})));
     } else if (s.discPickUp == 3) {
-        l.setPlain(l.discRate,
+        l.setPlain(&TradeLine::discRate,
                    LibFun01::Val(mstValue(st,
                                           QStringLiteral("SELECT DiscRate1 FROM ActGrpDisc WHERE NewId = ? AND PrdId "
                                                          "= ? AND ActGrpId = ? AND AGDDate <= ? AND DiscRate1 > 0 "
                                                          "ORDER BY AGDDate DESC"),
                                           {st.gintNewId, prd, partyGroup(c), c.hdr.docDate})));
     } else {
-        l.setPlain(l.discRate, 0);
+        l.setPlain(&TradeLine::discRate, 0);
     }
 
-    l.setNum(l.purRate,
+    l.setNum(&TradeLine::purRate,
              mdlRptFun::PrdCurRateNo(st, *st.gcnYear, st.gintNewId, st.gintOldId, c.hdr.docDate, prd, kInwardKinds,
                                      QStringLiteral("Tns"), QStringLiteral("Pur"), int(c.hdr.gdnId), st.gintLocId, 0));
 
     if (sys == QLatin1String("C") && byName)
-        l.setNum(l.mrp, mdlRptFun::GetGrpSalRate(c.hdr.partyId, prd, c.hdr.docDate, st.gintNewId, *st.gcnMst, 6));
+        l.setNum(&TradeLine::mrp,
+                 mdlRptFun::GetGrpSalRate(c.hdr.partyId, prd, c.hdr.docDate, st.gintNewId, *st.gcnMst, 6));
     else if (sys == QLatin1String("9") || sys == QLatin1String("A") || sys == QLatin1String("C") || !byName)
-        l.setNum(l.mrp, lastPurchase(c, l, 2));
+        l.setNum(&TradeLine::mrp, lastPurchase(c, l, 2));
 
-    l.setNum(l.actualRate, l.num(l.rate));
+    l.setNum(&TradeLine::actualRate, l.num(l.rate));
 
     if (s.taxPos != 1) {
         int taxType = 0;
@@ -363,32 +367,32 @@ void fillLine(Ctx& c, QList<Line>& rows, int row, bool byName)
             taxType = int(lastTransaction(c, l, LibFun01::kLstTrnTaxType, false));
             taxRate = lastTransaction(c, l, LibFun01::kLstTrnTaxRate, true);
         }
-        l.setPlain(l.taxCode, taxType);
-        l.setPlain(l.taxRate, taxRate);
+        l.setPlain(&TradeLine::taxCode, taxType);
+        l.setPlain(&TradeLine::taxRate, taxRate);
         if (taxType > 0)
-            l.setText(l.taxType, TaxTypeName(taxType));
+            l.setText(&TradeLine::taxType, TaxTypeName(taxType));
         if (taxType == 6)
             zeroDisc1(l);
         if (!batch)
-            l.setNum(l.discRate, lastPurchase(c, l, 3));
+            l.setNum(&TradeLine::discRate, lastPurchase(c, l, 3));
     }
 
     rule9(l);
-    l.setNum(l.discVal, l.num(l.amount) * l.num(l.discRate) / 100);
+    l.setNum(&TradeLine::discVal, l.num(l.amount) * l.num(l.discRate) / 100);
 
     if (s.taxPos == 1) {
-        l.setNum(l.taxRate, 0);
-        l.setNum(l.taxVal, 0);
+        l.setNum(&TradeLine::taxRate, 0);
+        l.setNum(&TradeLine::taxVal, 0);
     } else {
         if (!byName && !batch) {
-            l.setNum(l.taxCode, lastPurchase(c, l, 5));
-            l.setNum(l.taxRate, lastPurchase(c, l, 6));
+            l.setNum(&TradeLine::taxCode, lastPurchase(c, l, 5));
+            l.setNum(&TradeLine::taxRate, lastPurchase(c, l, 6));
         }
         rule6(s, l, Tax::Cgst);
         rule8(s, l, l.num(l.taxRate));
     }
     if (!batch)
-        l.setNum(l.disc2Rate, lastPurchase(c, l, 4));
+        l.setNum(&TradeLine::disc2Rate, lastPurchase(c, l, 4));
 
     CalLineTotAmt(s, l);
     s6(c, l);
@@ -407,59 +411,62 @@ Line lineFrom(Ctx& c, const QSqlRecord& r)
     Line l;
     const long long prd = (long long)n("PrdId");
     const int unit = int(n("UnitId"));
-    l.setPlain(l.sr, n("SrNo"));
-    l.setText(l.code, SqlText::text(mstValue(st, QStringLiteral("SELECT PrdCode FROM PrdMst WHERE PrdId = ?"), {prd})));
-    l.setText(l.name, SqlText::text(mstValue(st, QStringLiteral("SELECT PrdName FROM PrdMst WHERE PrdId = ?"), {prd})));
-    l.setPlain(l.unitId, unit);
-    l.setText(l.unit,
+    l.setPlain(&TradeLine::sr, n("SrNo"));
+    l.setText(&TradeLine::code,
+              SqlText::text(mstValue(st, QStringLiteral("SELECT PrdCode FROM PrdMst WHERE PrdId = ?"), {prd})));
+    l.setText(&TradeLine::name,
+              SqlText::text(mstValue(st, QStringLiteral("SELECT PrdName FROM PrdMst WHERE PrdId = ?"), {prd})));
+    l.setPlain(&TradeLine::unitId, unit);
+    l.setText(&TradeLine::unit,
               SqlText::text(mstValue(st, QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {unit})));
-    l.setPlain(l.qty, n("Qty"));
-    l.setPlain(l.savedQty, n("Qty"));
-    l.setPlain(l.freeQty, n("Qty1"));
-    l.setPlain(l.qty2, n("Qty3"));
-    l.setPlain(l.qty3, n("Qty5"));
-    l.setNum(l.actualRate, n("Rate"), s.decInRate);
-    l.setNum(l.rate, n("Qty4") != 0 ? n("Qty4") : n("Rate"), s.decInRate);
-    l.setNum(l.amount, n("Rate") * n("Qty"));
-    l.setNum(l.discRate, n("Disc1Rate"));
-    l.setNum(l.discVal, n("Disc1Val"));
-    l.setNum(l.disc2Rate, n("Disc3Rate"));
-    l.setNum(l.disc2Val, n("Disc3Val"));
+    l.setPlain(&TradeLine::qty, n("Qty"));
+    l.setPlain(&TradeLine::savedQty, n("Qty"));
+    l.setPlain(&TradeLine::freeQty, n("Qty1"));
+    l.setPlain(&TradeLine::qty2, n("Qty3"));
+    l.setPlain(&TradeLine::qty3, n("Qty5"));
+    l.setNum(&TradeLine::actualRate, n("Rate"), s.decInRate);
+    l.setNum(&TradeLine::rate, n("Qty4") != 0 ? n("Qty4") : n("Rate"), s.decInRate);
+    l.setNum(&TradeLine::amount, n("Rate") * n("Qty"));
+    l.setNum(&TradeLine::discRate, n("Disc1Rate"));
+    l.setNum(&TradeLine::discVal, n("Disc1Val"));
+    l.setNum(&TradeLine::disc2Rate, n("Disc3Rate"));
+    l.setNum(&TradeLine::disc2Val, n("Disc3Val"));
     if (s.taxPos == 1) {
-        l.setPlain(l.taxCode, 0);
+        l.setPlain(&TradeLine::taxCode, 0);
         for (const auto& [rate, value] : TradeLines::TaxFields) {
-            l.setPlain(l.*rate, 0);
-            l.setPlain(l.*value, 0);
+            l.setPlain(rate, 0);
+            l.setPlain(value, 0);
         }
-        l.setPlain(l.addOnFree, 0);
+        l.setPlain(&TradeLine::addOnFree, 0);
     } else {
         const int code = int(LibFun01::Val(SqlText::text(v("PrdExt5")).left(1)));
-        l.setPlain(l.taxCode, code);
-        l.setText(l.taxType, TaxTypeName(code));
+        l.setPlain(&TradeLine::taxCode, code);
+        l.setText(&TradeLine::taxType, TaxTypeName(code));
         const std::pair<TradeLines::Money, const char*> stored[] = {
             {&TradeLine::taxRate, "ExRate"},    {&TradeLine::taxVal, "ExPUnit"},    {&TradeLine::sgstRate, "SGSTRate"},
             {&TradeLine::sgstVal, "SGSTVal"},   {&TradeLine::igstRate, "IGSTRate"}, {&TradeLine::igstVal, "IGSTVal"},
             {&TradeLine::cessRate, "CESSRate"}, {&TradeLine::cessVal, "CESSVal"},   {&TradeLine::addOnFree, "AddOnFG"}};
         for (const auto& [field, name] : stored)
-            l.setPlain(l.*field, n(name));
+            l.setPlain(field, n(name));
     }
     CalLineTotAmt(s, l);
-    l.setPlain(l.productId, double(prd));
-    l.setText(l.batch, SqlText::text(v("RgEntNo")));
+    l.setPlain(&TradeLine::productId, double(prd));
+    l.setText(&TradeLine::batch, SqlText::text(v("RgEntNo")));
     l.mfgDate = storedDate(v("DateMfg"));
     if (!v("BestBefore").isNull())
-        l.setPlain(l.bestBefore, n("BestBefore"));
+        l.setPlain(&TradeLine::bestBefore, n("BestBefore"));
     l.expiry = storedDate(v("RgPgNo"));
-    l.setText(l.batchControl,
+    l.setText(&TradeLine::batchControl,
               SqlText::text(mstValue(st, QStringLiteral("SELECT PrdNoCtrl FROM PrdMst WHERE PrdId = ?"), {prd})));
 
     Connection& yr = *st.gcnYear;
     if (!l.isBatch()) {
-        l.setPlain(l.prdEntId, 0);
-        l.setText(l.available, QStringLiteral("0"));
-        l.setNum(l.purRate, mdlRptFun::PrdCurRateNo(st, yr, st.gintNewId, st.gintOldId, c.hdr.docDate, prd,
-                                                    kInwardKinds, QStringLiteral("Tns"), QStringLiteral("Pur"),
-                                                    int(c.hdr.gdnId), st.gintLocId, unit));
+        l.setPlain(&TradeLine::prdEntId, 0);
+        l.setText(&TradeLine::available, QStringLiteral("0"));
+        l.setNum(&TradeLine::purRate,
+                 mdlRptFun::PrdCurRateNo(st, yr, st.gintNewId, st.gintOldId, c.hdr.docDate, prd, kInwardKinds,
+                                         QStringLiteral("Tns"), QStringLiteral("Pur"), int(c.hdr.gdnId), st.gintLocId,
+                                         unit));
     } else {
         const QString batchNo = SqlText::text(v("RgEntNo"));
         const QString expiry = SqlText::text(v("RgPgNo"));
@@ -478,7 +485,7 @@ Line lineFrom(Ctx& c, const QSqlRecord& r)
                 yr, base + QStringLiteral("AND RgPgNo = ?"),
                 {st.gintNewId, prd, batchNo.trimmed().toUpper(), expiryDate.toString(QStringLiteral("dd/MM/yyyy"))}));
         prdEntId = std::max(0LL, prdEntId);
-        l.setPlain(l.prdEntId, double(prdEntId));
+        l.setPlain(&TradeLine::prdEntId, double(prdEntId));
         double bal = 0;
         if (prdEntId > 0) {
             auto part = [&](int p) {
@@ -487,21 +494,23 @@ Line lineFrom(Ctx& c, const QSqlRecord& r)
             };
             bal = part(1) + part(2) - part(3);
         }
-        l.setText(l.available, plainNumber(bal));
-        l.setNum(l.purRate, LibFun01::Val(LibFun01::GetScalar(
-                                yr,
-                                QStringLiteral("SELECT BasRate FROM PrdEntDet WHERE DocId IN (92, 94, 96, 99, 101, "
-                                               "117, 119) AND PrdEntId = ? AND DocDate <= ?"),
-                                {prdEntId, c.hdr.docDate})));
+        l.setText(&TradeLine::available, plainNumber(bal));
+        l.setNum(&TradeLine::purRate,
+                 LibFun01::Val(LibFun01::GetScalar(
+                     yr,
+                     QStringLiteral("SELECT BasRate FROM PrdEntDet WHERE DocId IN (92, 94, 96, 99, 101, "
+                                    "117, 119) AND PrdEntId = ? AND DocDate <= ?"),
+                     {prdEntId, c.hdr.docDate})));
     }
-    l.setPlain(l.basRate, n("BasRate"));
-    l.setNum(l.mrp, n("MRPRate"));
-    l.setNum(l.mrpPerBase, LibStk01::ConvertRate(st, st.gintNewId, prd, unit, 0, 1, n("MRPRate"), 0));
-    l.setNum(l.profit, (l.num(l.rate) - LibStk01::ConvertRate(st, st.gintNewId, prd, 0, unit, 1, l.num(l.purRate), 0)) *
-                           l.num(l.qty));
-    l.setText(l.dcNo, SqlText::text(v("LnkDocNo")).trimmed());
-    l.setText(l.dcId, plainNumber(n("LnkTrnId")));
-    l.setPlain(l.savedDisc2, n("Disc2Val"));
+    l.setPlain(&TradeLine::basRate, n("BasRate"));
+    l.setNum(&TradeLine::mrp, n("MRPRate"));
+    l.setNum(&TradeLine::mrpPerBase, LibStk01::ConvertRate(st, st.gintNewId, prd, unit, 0, 1, n("MRPRate"), 0));
+    l.setNum(&TradeLine::profit,
+             (l.num(l.rate) - LibStk01::ConvertRate(st, st.gintNewId, prd, 0, unit, 1, l.num(l.purRate), 0)) *
+                 l.num(l.qty));
+    l.setText(&TradeLine::dcNo, SqlText::text(v("LnkDocNo")).trimmed());
+    l.setText(&TradeLine::dcId, plainNumber(n("LnkTrnId")));
+    l.setPlain(&TradeLine::savedDisc2, n("Disc2Val"));
     return l;
 }
 
@@ -606,7 +615,7 @@ TradeRecords::Line lineOf(Ctx& c, long long detId, long long spId, const Line& l
     }
     auto amt = [&l](const QVariant& field) { return LibFun01::RoundAmount(l.num(field)); };
     const QDate expiry = toDate(l.expiry);
-    QString rgPgNo = expiry.isValid() ? expiry.toString(kDateFormat) : l.text(l.expiry);
+    QString rgPgNo = expiry.isValid() ? expiry.toString(kDateFormat) : l.text(&TradeLine::expiry);
     const QString e = QStringLiteral("");
     TR::Line d;
     d.spDetId = detId;
@@ -631,11 +640,11 @@ TradeRecords::Line lineOf(Ctx& c, long long detId, long long spId, const Line& l
         d.exRate = l.num(l.taxRate);
         d.exPUnit = amt(l.taxVal);
     }
-    d.rgEntNo = SqlText::notNull(l.text(l.batch));
+    d.rgEntNo = SqlText::notNull(l.text(&TradeLine::batch));
     d.rgPgNo = SqlText::notNull(rgPgNo);
     d.prdExt3 = e;
     d.prdExt4 = e;
-    d.prdExt5 = s.taxPos == 1 ? e : SqlText::notNull(l.text(l.taxCode).trimmed());
+    d.prdExt5 = s.taxPos == 1 ? e : SqlText::notNull(l.text(&TradeLine::taxCode).trimmed());
     d.qty1 = l.num(l.freeQty);
     d.qty2 = 0.0;
     d.qty3 = l.num(l.qty2);
@@ -644,7 +653,7 @@ TradeRecords::Line lineOf(Ctx& c, long long detId, long long spId, const Line& l
     d.pGdnId = c.hdr.gdnId;
     d.exumRate = 0.0;
     d.salRate = 0.0;
-    d.lnkDocNo = l.text(l.dcNo) + QLatin1Char(' ');
+    d.lnkDocNo = l.text(&TradeLine::dcNo) + QLatin1Char(' ');
     d.lnkTrnId = (long long)l.num(l.dcId);
     d.addOnFG = amt(l.addOnFree);
     d.addOth = 0.0;
@@ -769,12 +778,18 @@ double Line::num(const QVariant& v) const
     return v.toDouble();
 }
 
-int Line::colOf(const QVariant& field) const
+int Line::colOf(Field field)
 {
     for (int col = 0; col < ColCount; ++col)
-        if (const auto m = kColumnFields[col].as<QVariant>(); m && &(this->*m) == &field)
+        if (kColumnFields[col] == field)
             return col;
     return -1;
+}
+
+QString Line::text(Field field) const
+{
+    const int col = colOf(field);
+    return col < 0 ? text(field.get(*this), -1) : CellText(col);
 }
 
 QString Line::CellText(int col) const { return col < 0 ? QString() : text(cell(col), dec[col]); }
@@ -807,10 +822,26 @@ void Line::setPlain(int col, double v)
     dec[col] = -1;
 }
 
+void Line::setNum(Field field, double v, int decimals)
+{
+    if (const int col = colOf(field); col >= 0)
+        setNum(col, v, decimals);
+    else
+        field.set(*this, LibFun01::RoundAmount(v, decimals <= 0 ? 2 : decimals));
+}
+
+void Line::setPlain(Field field, double v)
+{
+    if (const int col = colOf(field); col >= 0)
+        setPlain(col, v);
+    else
+        field.set(*this, v);
+}
+
 Line EntryLine(int sr)
 {
     Line l;
-    l.setPlain(l.sr, sr);
+    l.setPlain(&TradeLine::sr, sr);
     return l;
 }
 
@@ -827,9 +858,10 @@ double CalTotAmt(double rate, double qty, double disc, double tax, int taxId, in
 
 void CalLineTotAmt(const Settings& s, Line& l)
 {
-    l.setNum(l.totAmount, CalTotAmt(l.num(l.actualRate), l.num(l.qty), l.num(l.discVal) + l.num(l.disc2Val),
-                                    l.num(l.taxVal) + l.num(l.sgstVal) + l.num(l.igstVal) + l.num(l.cessVal), l.taxId(),
-                                    s.taxPos, s.taxOnWhat, l.num(l.addOnFree), l.num(l.addOther), l.num(l.lessOther)));
+    l.setNum(&TradeLine::totAmount,
+             CalTotAmt(l.num(l.actualRate), l.num(l.qty), l.num(l.discVal) + l.num(l.disc2Val),
+                       l.num(l.taxVal) + l.num(l.sgstVal) + l.num(l.igstVal) + l.num(l.cessVal), l.taxId(), s.taxPos,
+                       s.taxOnWhat, l.num(l.addOnFree), l.num(l.addOther), l.num(l.lessOther)));
 }
 
 double CalNet(const QList<Line>& lines)
@@ -905,18 +937,19 @@ bool ValidateAmountCell(const Settings& s, Line& l, int col, const QString& type
 void TaxTypeChosen(const Settings& s, Line& l, int code)
 {
     if (code == 0) {
-        l.clear(l.taxCode);
-        l.clear(l.taxType);
+        l.clear(&TradeLine::taxCode);
+        l.clear(&TradeLine::taxType);
         return;
     }
-    l.setText(l.taxType, TaxTypeName(code));
-    l.setPlain(l.taxCode, code);
+    l.setText(&TradeLine::taxType, TaxTypeName(code));
+    l.setPlain(&TradeLine::taxCode, code);
     if (code == 6)
         zeroDisc1(l);
     if (s.taxOnWhat == 2)
-        l.setNum(l.actualRate, mdlPhrmTmp::CalRateExTax(l.num(l.rate), l.num(l.qty), l.num(l.taxRate), 0, code));
+        l.setNum(&TradeLine::actualRate,
+                 mdlPhrmTmp::CalRateExTax(l.num(l.rate), l.num(l.qty), l.num(l.taxRate), 0, code));
     else
-        l.setNum(l.actualRate, l.num(l.rate));
+        l.setNum(&TradeLine::actualRate, l.num(l.rate));
     rule6(s, l, Tax::Cgst);
     rule9(l);
     CalLineTotAmt(s, l);
@@ -937,30 +970,30 @@ bool ValidateQtyCell(Ctx& c, QList<Line>& rows, int row, int col, const QString&
     case ColQty:
         if (v < 0)
             return false;
-        l.setPlain(l.qty, v);
+        l.setPlain(&TradeLine::qty, v);
         quantitySteps(c, l);
         s7(c, l);
         return true;
     case ColFreeQty:
         if (v < 0 || !validFreeQty(c, rows, row, v))
             return false;
-        l.setNum(l.freeQty, v);
+        l.setNum(&TradeLine::freeQty, v);
         quantitySteps(c, l);
-        l.setPlain(l.freeQty, v);
+        l.setPlain(&TradeLine::freeQty, v);
         s7(c, l);
         return true;
     case ColRate:
         if (v <= 0)
             return false;
-        l.setPlain(l.rate, v);
+        l.setPlain(&TradeLine::rate, v);
         if (s.taxPos != 1 && l.taxId() == 6)
             s1(s, l);
         else
             rule1(l);
         if (s.taxOnWhat == 2)
-            l.setNum(l.actualRate, actualRateFrom(s, l, l.num(l.taxRate), 0), s.decInRate);
+            l.setNum(&TradeLine::actualRate, actualRateFrom(s, l, l.num(l.taxRate), 0), s.decInRate);
         else
-            l.setNum(l.actualRate, v);
+            l.setNum(&TradeLine::actualRate, v);
         s4(s, l);
         s2(l);
         CalLineTotAmt(s, l);
@@ -969,27 +1002,27 @@ bool ValidateQtyCell(Ctx& c, QList<Line>& rows, int row, int col, const QString&
     case ColAmount: {
         if (v <= 0)
             return false;
-        l.setPlain(l.amount, v);
+        l.setPlain(&TradeLine::amount, v);
         const double qty = l.num(l.qty);
         if (qty == 0)
             divisionFault(label);
         else
-            l.setNum(l.actualRate, v / qty);
+            l.setNum(&TradeLine::actualRate, v / qty);
         s1(s, l);
         s3(l);
         if (s.taxPos == 1) {
-            l.setPlain(l.taxRate, 0);
-            l.setPlain(l.taxVal, 0);
-            l.setNum(l.rate, l.num(l.actualRate));
+            l.setPlain(&TradeLine::taxRate, 0);
+            l.setPlain(&TradeLine::taxVal, 0);
+            l.setNum(&TradeLine::rate, l.num(l.actualRate));
         } else {
             s4(s, l);
             if (l.taxId() == 6 && s.taxOnWhat == 2) {
                 if (qty == 0)
                     divisionFault(label);
                 else
-                    l.setNum(l.rate, (v + l.num(l.taxVal)) / qty);
+                    l.setNum(&TradeLine::rate, (v + l.num(l.taxVal)) / qty);
             } else {
-                l.setNum(l.rate, l.num(l.actualRate));
+                l.setNum(&TradeLine::rate, l.num(l.actualRate));
             }
         }
         CalLineTotAmt(s, l);
@@ -1038,8 +1071,8 @@ bool UnitChosen(Ctx& c, Line& l, const QList<Unit>& list, const QString& typed)
     const Settings& s = c.set;
     AppState& st = c.st;
     if (typed.isEmpty()) {
-        l.clear(l.unitId);
-        l.clear(l.unit);
+        l.clear(&TradeLine::unitId);
+        l.clear(&TradeLine::unit);
         return true;
     }
     const Unit* found = nullptr;
@@ -1054,26 +1087,26 @@ bool UnitChosen(Ctx& c, Line& l, const QList<Unit>& list, const QString& typed)
         return false;
     }
     const long long prd = l.prdId();
-    l.setText(l.unit, found->name);
-    l.setPlain(l.unitId, found->id);
-    l.setPlain(l.qty, LibStk01::GetCnvQty(st, st.gintNewId, prd, 0, found->id, l.num(l.available)));
-    l.setPlain(l.freeQty, 0);
-    l.setNum(l.rate, LibStk01::ConvertRate(st, st.gintNewId, prd, 0, found->id, 1, l.num(l.basRate), 0));
-    l.setNum(l.mrp, LibStk01::ConvertRate(st, st.gintNewId, prd, 0, found->id, 1, l.num(l.mrpPerBase), 0));
-    l.setNum(l.amount, l.num(l.qty) * l.num(l.rate));
+    l.setText(&TradeLine::unit, found->name);
+    l.setPlain(&TradeLine::unitId, found->id);
+    l.setPlain(&TradeLine::qty, LibStk01::GetCnvQty(st, st.gintNewId, prd, 0, found->id, l.num(l.available)));
+    l.setPlain(&TradeLine::freeQty, 0);
+    l.setNum(&TradeLine::rate, LibStk01::ConvertRate(st, st.gintNewId, prd, 0, found->id, 1, l.num(l.basRate), 0));
+    l.setNum(&TradeLine::mrp, LibStk01::ConvertRate(st, st.gintNewId, prd, 0, found->id, 1, l.num(l.mrpPerBase), 0));
+    l.setNum(&TradeLine::amount, l.num(l.qty) * l.num(l.rate));
     s3(l);
     if (footerTax(s)) {
-        l.setNum(l.actualRate, l.num(l.rate));
-        l.setNum(l.taxRate, 0);
-        l.setNum(l.taxVal, 0);
+        l.setNum(&TradeLine::actualRate, l.num(l.rate));
+        l.setNum(&TradeLine::taxRate, 0);
+        l.setNum(&TradeLine::taxVal, 0);
     } else if (s.taxOnWhat == 2) {
         rule4(s, l, l.num(l.taxRate));
         rule6(s, l, Tax::Cgst);
     } else {
-        l.setNum(l.actualRate, l.num(l.rate));
+        l.setNum(&TradeLine::actualRate, l.num(l.rate));
         if (s.taxPos == 1) {
-            l.setPlain(l.taxRate, 0);
-            l.setPlain(l.taxVal, 0);
+            l.setPlain(&TradeLine::taxRate, 0);
+            l.setPlain(&TradeLine::taxVal, 0);
         } else {
             rule6(s, l, Tax::Cgst);
         }
@@ -1089,8 +1122,8 @@ bool ValidProductCode(Ctx& c, QList<Line>& rows, int row, const QString& typed)
     AppState& st = c.st;
     Line& l = rows[row];
     if (typed.isEmpty()) {
-        l.clear(l.code);
-        l.clear(l.name);
+        l.clear(&TradeLine::code);
+        l.clear(&TradeLine::name);
         if (row != rows.size() - 1)
             DeleteGridRow(rows, row);
         return true;
@@ -1106,13 +1139,13 @@ bool ValidProductCode(Ctx& c, QList<Line>& rows, int row, const QString& typed)
     QSqlQuery q = st.gcnMst->exec(QStringLiteral("SELECT PrdName, PrdUnit1Id, PrdNoCtrl FROM PrdMst WHERE PrdId = ?"),
                                   {prd}, QStringLiteral("(Product code) "));
     q.next();
-    l.setPlain(l.productId, double(prd));
-    l.setText(l.name, SqlText::text(q.value(0)));
+    l.setPlain(&TradeLine::productId, double(prd));
+    l.setText(&TradeLine::name, SqlText::text(q.value(0)));
     const int unit = int(LibFun01::Val(q.value(1)));
-    l.setPlain(l.unitId, unit);
-    l.setText(l.unit,
+    l.setPlain(&TradeLine::unitId, unit);
+    l.setText(&TradeLine::unit,
               SqlText::text(mstValue(st, QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {unit})));
-    l.setText(l.batchControl, SqlText::text(q.value(2)));
+    l.setText(&TradeLine::batchControl, SqlText::text(q.value(2)));
     fillLine(c, rows, row, false);
     return true;
 }
@@ -1122,20 +1155,20 @@ void ProductChosen(Ctx& c, QList<Line>& rows, int row, long long prdId, const QS
 {
     AppState& st = c.st;
     Line& l = rows[row];
-    l.setPlain(l.sr, row + 1);
-    l.setText(l.name, name);
-    l.setPlain(l.productId, double(prdId));
-    l.setText(l.code, code);
-    l.setPlain(l.unitId, unitId);
-    l.setText(l.unit,
+    l.setPlain(&TradeLine::sr, row + 1);
+    l.setText(&TradeLine::name, name);
+    l.setPlain(&TradeLine::productId, double(prdId));
+    l.setText(&TradeLine::code, code);
+    l.setPlain(&TradeLine::unitId, unitId);
+    l.setText(&TradeLine::unit,
               SqlText::text(mstValue(st, QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {unitId})));
     QSqlQuery q =
         st.gcnMst->exec(QStringLiteral("SELECT PrdUnit1Id2, PrdUnit1Id3, PrdNoCtrl FROM PrdMst WHERE PrdId = ?"),
                         {prdId}, QStringLiteral("Show Product "));
     if (q.next()) {
-        l.setText(l.unit2, SqlText::text(q.value(0)));
-        l.setText(l.unit3, SqlText::text(q.value(1)));
-        l.setText(l.batchControl, SqlText::text(q.value(2)));
+        l.setText(&TradeLine::unit2, SqlText::text(q.value(0)));
+        l.setText(&TradeLine::unit3, SqlText::text(q.value(1)));
+        l.setText(&TradeLine::batchControl, SqlText::text(q.value(2)));
     }
     fillLine(c, rows, row, true);
 }

@@ -117,35 +117,38 @@ struct Line : TradeLine {
     std::array<qint8, ColCount> dec;
 
     // The grid's cells by column; the line rules name the field instead
-    // (l.num(l.qty)), which must be one of the grid's.
+    // (l.setNum(&TradeLine::qty, ...)), through its Field so that a typed
+    // field finds its column as a QVariant one does.
+    using Field = TradeLines::Field;
     QVariant cell(int col) const;
     void setCell(int col, const QVariant& v);
-    int colOf(const QVariant& field) const;
+    // The grid's column of a field; -1 for a field the grid does not show.
+    static int colOf(Field field);
     // The number a cell's text begins with; 0 for an empty or other text.
     double num(int col) const;
-    double num(const QVariant& field) const;
+    double num(const QVariant& v) const;
     QString text(int col) const { return CellText(col); }
-    QString text(const QVariant& field) const { return CellText(colOf(field)); }
+    QString text(Field field) const;
     QString CellText(int col) const;
     // A cell's text with the decimals given (less than 0: as the number is).
     static QString text(const QVariant& v, int decimals);
     bool empty(int col) const { return CellText(col).isEmpty(); }
-    bool empty(const QVariant& field) const { return text(field).isEmpty(); }
+    bool empty(Field field) const { return text(field).isEmpty(); }
     // Rounded to the decimals written (0 or less: two, as the amounts are);
-    // plain: kept as it is. The decimals are the grid's, kept per column.
+    // plain: kept as it is. The decimals are the grid's, kept per column; a
+    // field the grid does not show is written all the same.
     void setNum(int col, double v, int decimals = 0);
-    void setNum(QVariant& field, double v, int decimals = 0) { setNum(colOf(field), v, decimals); }
+    void setNum(Field field, double v, int decimals = 0);
     void setPlain(int col, double v);
-    void setPlain(QVariant& field, double v) { setPlain(colOf(field), v); }
-    static void setText(QVariant& field, const QString& t) { field = t; }
+    void setPlain(Field field, double v);
+    void setText(Field field, const QString& t) { field.set(*this, t); }
     void setText(int col, const QString& t) { setCell(col, t); }
-    static void setDate(QVariant& field, const QDate& d) { field = d; }
+    void setDate(Field field, const QDate& d) { field.set(*this, d); }
     void setDate(int col, const QDate& d) { setCell(col, d); }
-    static void clear(QVariant& field) { field = QVariant(); }
+    void clear(Field field) { field.set(*this, QVariant()); }
     void clear(int col) { setCell(col, QVariant()); }
-    long long prdId() const { return (long long)num(productId); }
     int taxId() const { return int(num(taxCode)); }
-    bool isBatch() const { return text(batchControl) == QLatin1String("1"); }
+    bool isBatch() const { return text(&TradeLine::batchControl) == QLatin1String("1"); }
 };
 
 // A new entry line numbered sr.

@@ -115,7 +115,7 @@ void PutData(SalesLine& l, int sr, double remaining, int unit2, int unit3, long 
         set(l.rate, money(sv.grpSalRate(in.partyId, prdId, in.docDate, 1), dec));
 
     set(l.available, row.available);
-    set(l.prdEntId, row.prdEntId);
+    TradeLines::FromCell(l.prdEntId, row.prdEntId);
     if (in.docKind == KindRetail) {
         set(l.mrp, row.mrp);
         set(l.rate, money(row.mrp, dec));
@@ -323,8 +323,9 @@ void SetBatchWseRwos(QList<SalesLine>& lines, int first, int count, const LineOp
         set(l.taxVal, money(mdlPhrmTmp::CalTaxAmt(qty * actual - (Num(l.discVal) + Num(l.disc2Val)), taxRate, 0, 0)));
         for (auto f : {&TradeLine::sgstRate, &TradeLine::sgstVal, &TradeLine::igstRate, &TradeLine::igstVal})
             set(l.*f, money(Num(head.*f)));
-        for (auto f : {&TradeLine::addOnFree, &TradeLine::addOther, &TradeLine::lessOther, &TradeLine::productId,
-                       &TradeLine::unitId, &TradeLine::batchControl, &TradeLine::taxCode, &TradeLine::mrpPerBase})
+        l.productId = head.productId;
+        for (auto f : {&TradeLine::addOnFree, &TradeLine::addOther, &TradeLine::lessOther, &TradeLine::unitId,
+                       &TradeLine::batchControl, &TradeLine::taxCode, &TradeLine::mrpPerBase})
             set(l.*f, head.*f);
         const double tax = Num(l.taxVal) + Num(l.sgstVal) + Num(l.igstVal);
         set(l.totAmount, BillTotals::LineTotal(l, actual, tax, o.taxPos, o.taxOnWhat));

@@ -420,7 +420,7 @@ bool expiryTest(const BatchRow& b, const QDate& docDate, const QString& expiredT
 bool duplicate(const QList<SalesLine>& lines, int current, long long prdEntId)
 {
     for (int i = 0; i < lines.size(); ++i)
-        if (i != current && LibFun01::Val(lines.at(i).prdEntId) == double(prdEntId)) {
+        if (i != current && lines.at(i).prdEntId.value_or(0) == prdEntId) {
             Msg::show({QStringLiteral("Message"), MsgDuplicate, Msg::Icon::Information});
             return true;
         }

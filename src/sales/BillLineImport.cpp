@@ -424,7 +424,7 @@ int ImportLines(AppState& st, const Context& c, const Workbook::Sheet& sheet, QL
                 QStringLiteral("SELECT PrdEntId FROM PrdEnt WHERE NewId = ? AND PrdId = ? AND RgEntNo = ? "
                                "ORDER BY PrdEntId LIMIT 1"),
                 {st.gintNewId, f.prdId, r.batch}, kStep);
-            line.prdEntId = entId.isValid() ? entId : QVariant();
+            TradeLines::FromCell(line.prdEntId, entId);
         });
         line.qty = r.qty;
         line.unitId = f.unitId;

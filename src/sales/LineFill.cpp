@@ -86,7 +86,7 @@ QString unitShortName(AppState& st, long long unitId)
 void Fill::product()
 {
     set(line().sr, row + 1);
-    set(line().productId, prdId);
+    line().productId = prdId;
     step([&] {
         const std::optional<Product> p = ProductData::Load(StockSql::masters(st), st.gintNewId, prdId);
         SalesLine& l = line();

@@ -366,7 +366,7 @@ bool FillProduct(AppState& st, Line& l, long long prdId, const QDate& date, long
             .trimmed();
     l.batch = QVariant();
     l.expiry = QVariant();
-    l.prdEntId = QVariant();
+    l.prdEntId = std::nullopt;
     // The batch decides how much is sold: nothing until one is chosen.
     if (k.qtyFromBatch && l.batchControl.toString() == QLatin1String("1"))
         l.qty = 0.0;
@@ -500,7 +500,7 @@ BatchView ReadBatches(AppState& st, const Bill& b)
     for (const Line& l : b.lines) {
         long long id = 0;
         if (needsBatch(b, l)) {
-            const long long chosen = static_cast<long long>(num(l.prdEntId));
+            const long long chosen = static_cast<long long>(l.prdEntId.value_or(0));
             if (chosen > 0 && productOf.value(chosen) == l.prdId())
                 id = chosen;
             else
@@ -581,7 +581,7 @@ Beyond BeyondChallan(AppState& st, const Bill& b, const QHash<long long, int>& b
         return {};
     QList<ChallanCover::Sold> sold;
     for (const Line& l : b.lines)
-        sold.append({l.prdId(), needsBatch(b, l) ? static_cast<long long>(num(l.prdEntId)) : 0, lineGodown(b, l),
+        sold.append({l.prdId(), needsBatch(b, l) ? static_cast<long long>(l.prdEntId.value_or(0)) : 0, lineGodown(b, l),
                      InBaseUnits(st, l, moved(b, l), baseUnits.value(l.prdId()))});
     return ChallanCover::Of(*st.gcnYear, {b.dcSpId}, KindChallan, sold, step);
 }
@@ -752,7 +752,7 @@ private:
             return;
         // The check found the batch; one gone meanwhile refuses the save
         // rather than write a movement of no batch.
-        const long long prdEntId = static_cast<long long>(num(l.prdEntId));
+        const long long prdEntId = static_cast<long long>(l.prdEntId.value_or(0));
         if (prdEntId <= 0)
             throw DbError(DbError::Kind::Other, kStep, QString(), MsgUnknownBatch);
         const TR::BatchMove mv =
@@ -928,7 +928,7 @@ std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos, bo
             x.actCode = actCodes.value(act);
         }
         x.totAmount = money(num(x.amount) - num(x.discVal) + num(x.taxVal));
-        x.purRate = purRates.value(x.prdEntId.toLongLong());
+        x.purRate = purRates.value(x.prdEntId.value_or(0));
         withProfit(x);
         b.lines << x;
     }

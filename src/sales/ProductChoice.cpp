@@ -106,7 +106,7 @@ Result ShowProduct(AppState& st, const LineFill::Context& c, State& s, LineFill:
         if (chosen.name.isEmpty())
             return Result::NothingChosen;
         if (!Msg::ask(NotFoundQuestion(chosen.name), TitleConfirm)) {
-            s.lines[row].productId = QString();
+            s.lines[row].productId = std::nullopt;
             s.lines[row].name = QString();
             if (!isLastRow(s, row))
                 removeLine(s, row, h);

@@ -109,7 +109,7 @@ Result ValidateSalesDoc(AppState& st, const Input& in)
         }
         if (c.batchControl.toString().trimmed() != QLatin1String("1"))
             continue;
-        const long long prdEntId = static_cast<long long>(num(c.prdEntId));
+        const long long prdEntId = static_cast<long long>(c.prdEntId.value_or(0));
         const QString prdName = c.name.toString();
         const double issue = q + f;
         bool read = true;

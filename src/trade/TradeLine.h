@@ -18,18 +18,18 @@
 // Most fields stay QVariant while the rules read them as the grid left them:
 // a cell tells empty from 0 (an empty rate box is not a zero rate), holds the
 // typed text until it is checked (an expiry typed as "12/27"), a date column
-// takes a date or months. Typed so far: baseUnitId and edited.
+// takes a date or months. Typed so far: productId, prdEntId, baseUnitId and edited.
 struct TradeLine {
     // product
     QVariant sr, code, name, hsn;
-    QVariant productId;     // PrdId; prdId() reads it as a number
-    QVariant batchControl;  // PrdNoCtrl: "1" when the product keeps batches
+    std::optional<qint64> productId;  // PrdId; none on a line without a product
+    QVariant batchControl;            // PrdNoCtrl: "1" when the product keeps batches
     // unit
     QVariant unit, unitId;
     // batch and its dates
     QVariant batch, mfgDate, bestBefore, expiry;
-    QVariant prdEntId;  // the batch row's id
-    QVariant stock;     // the balance shown beside the line
+    std::optional<qint64> prdEntId;  // the batch row's id; none before a batch is chosen
+    QVariant stock;                  // the balance shown beside the line
     // quantities
     QVariant qty, freeQty;
     // rates
@@ -69,7 +69,7 @@ struct TradeLine {
     // the delivery challan a sales line was copied from
     QVariant dcNo, dcId, dcDate;
 
-    long long prdId() const { return productId.toLongLong(); }
+    long long prdId() const { return productId.value_or(0); }
     bool isProduct() const { return prdId() > 0; }
     bool operator==(const TradeLine&) const = default;
 };

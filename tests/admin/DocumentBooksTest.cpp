@@ -290,7 +290,7 @@ protected:
         l.unitId = 2;
         l.batchControl = QStringLiteral("1");
         l.batch = s.batch;
-        l.prdEntId = QVariant();
+        l.prdEntId = std::nullopt;
         l.expiry = QStringLiteral("31/Mar/2028");
         l.rate = 20.0;
         l.mrp = 30.0;

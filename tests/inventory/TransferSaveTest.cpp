@@ -118,7 +118,7 @@ TEST_P(TransferSaveTest, ShowsEditsAndDeletesATransfer)
     EXPECT_EQ(c.expiry.toString(), QStringLiteral("31/Mar/2028"));
     EXPECT_EQ(c.unit.toString(), QStringLiteral("Stp"));
     EXPECT_EQ(c.taxType.toString(), QStringLiteral("VATE"));
-    EXPECT_EQ(Id(c.prdEntId), b1);
+    EXPECT_EQ(c.prdEntId.value_or(0), b1);
     // What the batch holds in godown 1 with what this transfer took from it.
     EXPECT_DOUBLE_EQ(Num(c.available), 100);
     EXPECT_DOUBLE_EQ(d.net, 450);

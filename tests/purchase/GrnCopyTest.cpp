@@ -161,7 +161,7 @@ TEST_P(GrnCopyTest, ByNumberCopiesTheNotesHeaderAndLines)
     EXPECT_DOUBLE_EQ(num(a, ColRetailRate), 120);
     EXPECT_EQ(a.batch.toString(), QStringLiteral("B1"));
     EXPECT_EQ(a.expiry.toDate(), d(2028, 3, 31));
-    EXPECT_EQ(a.prdEntId.toLongLong(), bt);
+    EXPECT_EQ(a.prdEntId.value_or(0), bt);
     EXPECT_TRUE(a.grnNo.toString().isEmpty());
     // Amount 900, discounts 90 and 40.50, taxes on 769.50.
     EXPECT_DOUBLE_EQ(num(a, ColAmount), 900);
@@ -173,7 +173,7 @@ TEST_P(GrnCopyTest, ByNumberCopiesTheNotesHeaderAndLines)
     EXPECT_DOUBLE_EQ(num(a, ColTotAmount), 769.5 + 92.34 + 46.17 + 7.70);
     // A product without batch control keeps batch id 0; no tax type code, no name.
     EXPECT_EQ(ls[1].sr.toInt(), 4);
-    EXPECT_EQ(ls[1].prdEntId.toLongLong(), 0);
+    EXPECT_EQ(ls[1].prdEntId.value_or(0), 0);
     EXPECT_TRUE(ls[1].taxType.toString().isEmpty());
     EXPECT_FALSE(ls[2].isProduct());
     EXPECT_EQ(ls[2].sr.toInt(), 3);

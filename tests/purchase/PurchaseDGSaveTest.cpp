@@ -88,7 +88,7 @@ protected:
         x.deleteBatches = PD::KindOf(PD::Variant::GodownPerLine).deleteBatches;
         for (const PD::PurLine& l : d.lines)
             x.lines.append({l.prdId(), l.qty.toDouble() + l.freeQty.toDouble(), l.batch.toString(), l.expiry.toString(),
-                            0, l.prdEntId.toLongLong(), l.gdnId.toLongLong()});
+                            0, l.prdEntId.value_or(0), l.gdnId.toLongLong()});
         return x;
     }
 };
@@ -203,7 +203,7 @@ TEST_P(PurchaseDGSaveTest, LoadShowsEachLinesGodownAndAnEditRewritesThem)
     EXPECT_EQ(d.lines[0].godown.toString(), QStringLiteral("Back Store"));
     EXPECT_EQ(d.lines[1].gdnId.toLongLong(), 1);
     EXPECT_EQ(d.gdnId, 2);
-    EXPECT_EQ(d.lines[2].prdEntId.toLongLong(), batchOf(102, QStringLiteral("A7")));
+    EXPECT_EQ(d.lines[2].prdEntId.value_or(0), batchOf(102, QStringLiteral("A7")));
 
     // The first line moves to godown 1 and the second to godown 2.
     toEdit(in, first);

@@ -388,7 +388,7 @@ TEST_P(FrmRetPhrmWindowTest, SalesReturnLinesTypedAndSaved)
     EXPECT_EQ(shown(w, 1, 0), QStringLiteral("2"));
     cell(*w, 0, 3);
     enter(QStringLiteral("b1"));
-    EXPECT_EQ(w->state.lines[0].prdEntId.toLongLong(), b1);
+    EXPECT_EQ(w->state.lines[0].prdEntId.value_or(0), b1);
     EXPECT_EQ(shown(w, 0, 4), QStringLiteral("30/Jun/2028"));
     cell(*w, 0, 6);
     enter(QStringLiteral("4"));
@@ -619,7 +619,7 @@ TEST_P(FrmRetPhrmWindowTest, PurchaseReturnLineTakesTheBatchChosenInThePopup)
     const TradeLine& l = w->state.lines[0];
     EXPECT_EQ(l.batch.toString(), QStringLiteral("B1"));
     EXPECT_EQ(l.expiry.toString(), QStringLiteral("30/Jun/2028"));
-    EXPECT_EQ(l.prdEntId.toLongLong(), b1);
+    EXPECT_EQ(l.prdEntId.value_or(0), b1);
     EXPECT_EQ(LibFun01::Val(l.stock), 20);
     EXPECT_EQ(LibFun01::Val(l.qty), 20);
     EXPECT_EQ(LibFun01::Val(l.rate), 5);
@@ -711,7 +711,7 @@ TEST_P(FrmRetPhrmWindowTest, PurchaseReturnOfTheSalesWindowKeepsItsFigures)
     ASSERT_EQ(back.lines.size(), 1);
     EXPECT_EQ(back.lines[0].prdId(), 103);
     EXPECT_DOUBLE_EQ(LibFun01::Val(back.lines[0].qty), 4);
-    EXPECT_EQ(back.lines[0].prdEntId.toLongLong(), b1);
+    EXPECT_EQ(back.lines[0].prdEntId.value_or(0), b1);
 }
 
 // The purchase return with a godown on each line: a line takes its godown

@@ -172,7 +172,7 @@ TEST_P(PhrmReturnDocTest, BothKindsSavedLoadedEditedAndDeleted)
         EXPECT_EQ(d.links.file1Id, r.links.file1Id);
         EXPECT_EQ(d.links.sf1Id, r.links.sf1Id);
         ASSERT_EQ(d.lines.size(), 1);
-        EXPECT_EQ(d.lines[0].prdEntId.toLongLong(), b1);
+        EXPECT_EQ(d.lines[0].prdEntId.value_or(0), b1);
         EXPECT_DOUBLE_EQ(d.net, 30);
 
         RD::Input edit = doc(c.kind, {batchLine(5)});

@@ -177,7 +177,7 @@ TEST(BatchLines, PurchaseReturnLinesKeepTheirBatches)
     BatchWseRowSplit(lines, 0, rows, 0, spreadInput(KindPurchaseReturn, 40), fakeServices());
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(CellText(lines[1], ColBatch), "X");
-    EXPECT_EQ(Num(lines[1].prdEntId), 2);
+    EXPECT_EQ(lines[1].prdEntId.value_or(0), 2);
 }
 
 TEST(BatchLines, SpreadWritesTheBatchColumns)
@@ -204,7 +204,7 @@ TEST(BatchLines, SpreadWritesTheBatchColumns)
     EXPECT_EQ(Num(l.rate), 6) << "the selected row's party rate";
     EXPECT_EQ(Num(l.basRate), 6);
     EXPECT_EQ(Num(l.available), 30);
-    EXPECT_EQ(Num(l.prdEntId), 102);
+    EXPECT_EQ(l.prdEntId.value_or(0), 102);
     EXPECT_EQ(Num(l.mrp), 15) << "the batch's own MRP";
     EXPECT_EQ(Num(l.retailRate), 11.11);
     EXPECT_EQ(Num(l.purRate), 4.44);
@@ -545,9 +545,9 @@ TEST(BatchLines, SpreadLinesTakeTheFirstLinesTerms)
         EXPECT_EQ(Num(l.taxRate), 12) << i;
         EXPECT_EQ(Num(l.taxCode), 4) << i;
         EXPECT_EQ(Num(l.sgstVal), 2.4) << i;
-        EXPECT_EQ(Num(l.productId), 5) << i;
+        EXPECT_EQ(l.productId, 5) << i;
         EXPECT_EQ(CellText(l, ColDcNo), "DC7") << i;
-        EXPECT_EQ(Num(l.prdEntId), i + 1) << "each keeps its batch";
+        EXPECT_EQ(l.prdEntId.value_or(0), i + 1) << "each keeps its batch";
     }
     // Line C: 2 x 10 = 20, discount 2, second discount 5% of 18 = 0.9,
     // tax 12% of 17.1 = 2.05, with the SGST 2.4 added to the total (tax in
@@ -560,7 +560,7 @@ TEST(BatchLines, SpreadLinesTakeTheFirstLinesTerms)
     EXPECT_EQ(Num(c.taxVal), 2.05);
     EXPECT_EQ(Num(c.totAmount), 21.55);
     EXPECT_EQ(Num(c.profit), 12);
-    EXPECT_EQ(Num(lines[3].productId), 9) << "the other product's line is left alone";
+    EXPECT_EQ(lines[3].productId, 9) << "the other product's line is left alone";
     EXPECT_TRUE(lines[3].freeQty.isNull());
 }
 

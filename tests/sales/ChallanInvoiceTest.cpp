@@ -85,7 +85,7 @@ TEST_P(ChallanInvoiceTest, LinesOfTheChallansInTheOrderChosen)
     EXPECT_EQ(CellText(b, ColPrdNoCtrl), QStringLiteral("1"));
     // The batch found by number and expiry whatever their case and blanks;
     // its closing stock without the challan's quantity added back.
-    EXPECT_EQ(b.prdEntId.toLongLong(), c1);
+    EXPECT_EQ(b.prdEntId.value_or(0), c1);
     EXPECT_EQ(b.available.toDouble(), 145);
     EXPECT_EQ(b.purRate.toDouble(), 7);
     EXPECT_EQ(b.mrpPerBase.toDouble(), 30);
@@ -96,7 +96,7 @@ TEST_P(ChallanInvoiceTest, LinesOfTheChallansInTheOrderChosen)
 
     const SalesLine& typed = lines[2];
     EXPECT_EQ(typed.rate.toDouble(), 16);  // the rate as typed on the challan
-    EXPECT_EQ(typed.prdEntId.toLongLong(), 0);
+    EXPECT_EQ(typed.prdEntId.value_or(0), 0);
     EXPECT_EQ(typed.available.toDouble(), 0);
     EXPECT_EQ(typed.purRate.toDouble(), 4.25);  // the latest inward line
 }

@@ -220,7 +220,7 @@ TEST_P(FrmSalesPhrmWindowTest, ACodeTypedIntoTheGridFillsTheLineAndAKeyOnTheBatc
     EXPECT_EQ(w->Fg->currentIndex().column(), w->column(&PL::batch));
     QTest::keyClick(w->Fg, Qt::Key_Space);
     EXPECT_EQ(popups, 1);
-    EXPECT_EQ(w->state.lines[0].prdEntId.toLongLong(), b1);
+    EXPECT_EQ(w->state.lines[0].prdEntId.value_or(0), b1);
     // No header godown: the grid says so before it opens anything.
     rec.clear();
     w->state.ids.gdnId = 0;

@@ -157,7 +157,7 @@ TEST_P(PharmaSalesDocTest, EachKindSavesLoadsEditsAndDeletesWithItsStockBatchesV
         std::optional<P::Bill> l = P::Load(st(), sp, k.variant, P::TaxInFooter);
         ASSERT_TRUE(l.has_value());
         ASSERT_EQ(l->lines.size(), 2);
-        EXPECT_EQ(l->lines[0].prdEntId.toLongLong(), b1);
+        EXPECT_EQ(l->lines[0].prdEntId.value_or(0), b1);
         EXPECT_EQ(l->lines[1].batch.toString(), QStringLiteral("B2"));
         EXPECT_DOUBLE_EQ(l->totals.roundedNet, b.totals.roundedNet);
         EXPECT_EQ(l->links.file1Id, r.links.file1Id);
@@ -375,7 +375,7 @@ TEST_P(PharmaSalesDocTest, ABillOfTheMainSalesWindowEditedHereKeepsABalancedVouc
     std::optional<P::Bill> l = P::Load(st(), saved.spId, P::Variant::Plain, P::TaxInFooter);
     ASSERT_TRUE(l.has_value());
     ASSERT_EQ(l->lines.size(), 1);
-    EXPECT_EQ(l->lines[0].prdEntId.toLongLong(), b1);
+    EXPECT_EQ(l->lines[0].prdEntId.value_or(0), b1);
     EXPECT_DOUBLE_EQ(l->lines[0].profit.toDouble(), 80);
     EXPECT_DOUBLE_EQ(l->totals.net, 180);
     ASSERT_TRUE(P::TakeQty(l->lines[0], 5, l->variant, l->taxPos));
@@ -404,7 +404,7 @@ TEST_P(PharmaSalesDocTest, AChallanReadInMovesNoStockAgainMarksTheChallanBilledA
     EXPECT_EQ(b.partyId, rama);
     EXPECT_FALSE(b.dontUpdateStock);
     ASSERT_EQ(b.lines.size(), 1);
-    EXPECT_EQ(b.lines[0].prdEntId.toLongLong(), b1);
+    EXPECT_EQ(b.lines[0].prdEntId.value_or(0), b1);
     EXPECT_DOUBLE_EQ(b.totals.gross, 60);  // 4 at 15, the challan's footer rates
     P::Bill second = b;
     const P::Result r = P::Save(st(), b);

@@ -330,25 +330,54 @@ TEST(ReturnLineTotal, ReturnTotalCountsTheLinesGiven)
 }
 
 // A rule names the field; the grid shows it in its column with the decimals
-// the rule wrote, and a field the grid has no column for is left alone.
+// the rule wrote, and a field the grid has no column for keeps no decimals.
 TEST(ReturnLineFields, AFieldWrittenByNameShowsInItsColumn)
 {
     ReturnDoc::Line l = ReturnDoc::EntryLine(1);
-    EXPECT_EQ(l.colOf(l.actualRate), ReturnDoc::ColActRate);
-    EXPECT_EQ(l.colOf(l.cessVal), ReturnDoc::ColCessVal);
-    EXPECT_EQ(l.colOf(l.godown), -1);
-    l.setNum(l.actualRate, 12.3456, 3);
+    EXPECT_EQ(l.colOf(&TradeLine::actualRate), ReturnDoc::ColActRate);
+    EXPECT_EQ(l.colOf(&TradeLine::cessVal), ReturnDoc::ColCessVal);
+    EXPECT_EQ(l.colOf(&TradeLine::godown), -1);
+    l.setNum(&TradeLine::actualRate, 12.3456, 3);
     EXPECT_EQ(l.CellText(ReturnDoc::ColActRate), QStringLiteral("12.346"));
-    EXPECT_EQ(l.text(l.actualRate), QStringLiteral("12.346"));
-    l.setPlain(l.qty, 2.5);
+    EXPECT_EQ(l.text(&TradeLine::actualRate), QStringLiteral("12.346"));
+    l.setPlain(&TradeLine::qty, 2.5);
     EXPECT_EQ(l.CellText(ReturnDoc::ColQty), QStringLiteral("2.5"));
     EXPECT_DOUBLE_EQ(l.num(ReturnDoc::ColQty), 2.5);
-    l.setText(l.batch, QStringLiteral("B7"));
+    l.setText(&TradeLine::batch, QStringLiteral("B7"));
     EXPECT_EQ(l.CellText(ReturnDoc::ColBatch), QStringLiteral("B7"));
-    EXPECT_TRUE(l.empty(l.expiry));
+    EXPECT_TRUE(l.empty(&TradeLine::expiry));
     const ReturnDoc::Line before = l;
-    l.setNum(l.godown, 5);
+    l.setNum(&TradeLine::godown, 5);
     EXPECT_EQ(l.dec, before.dec);
+    EXPECT_EQ(l.text(&TradeLine::godown), QStringLiteral("5"));
+}
+
+// The setters find a column by the field, not by a value's address: a field
+// of any type written by its setter shows in its column and reads back.
+TEST(ReturnLineFields, EachFieldOfAnIdColumnIsFoundWhateverItsType)
+{
+    struct Case {
+        TradeLines::Field field;
+        int col;
+    };
+    const Case cases[] = {
+        {&TradeLine::productId, ReturnDoc::ColPrdId},   {&TradeLine::unitId, ReturnDoc::ColUnitId},
+        {&TradeLine::prdEntId, ReturnDoc::ColPrdEntId}, {&TradeLine::dcId, ReturnDoc::ColDcId},
+        {&TradeLine::qty, ReturnDoc::ColQty},
+    };
+    for (const Case& c : cases) {
+        ReturnDoc::Line l = ReturnDoc::EntryLine(1);
+        EXPECT_EQ(ReturnDoc::Line::colOf(c.field), c.col) << c.col;
+        EXPECT_TRUE(l.empty(c.field)) << c.col;
+        l.setPlain(c.field, 7);
+        EXPECT_EQ(l.CellText(c.col), QStringLiteral("7")) << c.col;
+        EXPECT_EQ(l.text(c.field), QStringLiteral("7")) << c.col;
+        EXPECT_DOUBLE_EQ(l.num(c.col), 7) << c.col;
+        l.setCell(c.col, 12);
+        EXPECT_EQ(l.text(c.field), QStringLiteral("12")) << c.col;
+        l.clear(c.field);
+        EXPECT_TRUE(l.empty(c.col)) << c.col;
+    }
 }
 
 using RLine = ReturnDoc::Line;

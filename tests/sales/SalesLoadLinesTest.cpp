@@ -47,7 +47,7 @@ TEST_P(SalesLoadLinesTest, LinesCarryTheirBatchStockAndPurchaseRate)
     ASSERT_EQ(d.lines.size(), 3);
     for (int i : {0, 1}) {
         const SalesLine& l = d.lines[i];
-        EXPECT_EQ(l.prdEntId.toLongLong(), c1);
+        EXPECT_EQ(l.prdEntId.value_or(0), c1);
         // 100 + 50 - 30 - 17: the bill's own 17 are added back by the window.
         EXPECT_EQ(l.available.toDouble(), 103);
         EXPECT_EQ(l.purRate.toDouble(), 7);
@@ -56,7 +56,7 @@ TEST_P(SalesLoadLinesTest, LinesCarryTheirBatchStockAndPurchaseRate)
     EXPECT_EQ(d.lines[0].profit.toDouble(), 110);  // (18 - 7) x 10
     EXPECT_EQ(d.lines[0].savedQty.toDouble(), 12);
     const SalesLine& plain = d.lines[2];
-    EXPECT_EQ(plain.prdEntId.toLongLong(), 0);
+    EXPECT_EQ(plain.prdEntId.value_or(0), 0);
     EXPECT_EQ(plain.available.toDouble(), 0);
     EXPECT_EQ(plain.purRate.toDouble(), 4.25);
     EXPECT_EQ(plain.profit.toDouble(), 167.5);
@@ -106,7 +106,7 @@ TEST_P(SalesLoadLinesTest, EachLineTakesItsOwnBatchAmongMany)
     ASSERT_EQ(d.lines.size(), std::size(cases));
     for (qsizetype i = 0; i < d.lines.size(); ++i) {
         SCOPED_TRACE(cases[i].batchNo);
-        EXPECT_EQ(d.lines[i].prdEntId.toLongLong(), cases[i].prdEntId);
+        EXPECT_EQ(d.lines[i].prdEntId.value_or(0), cases[i].prdEntId);
         EXPECT_EQ(d.lines[i].available.toDouble(), cases[i].stock);
         EXPECT_EQ(d.lines[i].purRate.toDouble(), cases[i].purRate);
     }

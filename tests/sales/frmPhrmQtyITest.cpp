@@ -131,7 +131,7 @@ TEST_P(frmPhrmQtyITest, OkWritesTheChosenBatch)
     QTest::mouseClick(child<QPushButton>(dlg, "cmdOk"), Qt::LeftButton);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(CellText(lines[0], ColBatch), "B1");
-    EXPECT_EQ(Num(lines[0].prdEntId), b1);
+    EXPECT_EQ(lines[0].prdEntId.value_or(0), b1);
     EXPECT_EQ(Num(lines[0].available), 30);
     EXPECT_EQ(Num(lines[0].rate), 20) << "no party: the MRP";
     EXPECT_EQ(Num(lines[0].purRate), 11);

@@ -64,7 +64,7 @@ TEST_P(frmPhrmQtyNewTest, TransferTakesTheChosenBatch)
     EXPECT_EQ(grid[0].batch.toString(), "B2");
     EXPECT_EQ(grid[0].qty.toString(), "5");
     EXPECT_EQ(grid[0].available.toString(), "12");
-    EXPECT_EQ(grid[0].prdEntId.toLongLong(), b2);
+    EXPECT_EQ(grid[0].prdEntId.value_or(0), b2);
     EXPECT_EQ(grid[0].mrp.toString(), "20.00");
 }
 

@@ -161,12 +161,12 @@ QString FrmDCPhrm::CellText(const TradeLine& l, int column) const
     case Col::TaxRate: return TradeLines::MoneyText(l.taxRate);
     case Col::TaxVal: return TradeLines::MoneyText(l.taxVal);
     case Col::TotAmount: return TradeLines::MoneyText(l.totAmount);
-    case Col::PrdId: return TradeLines::NumberText(l.productId);
+    case Col::PrdId: return TradeLines::NumberText(TradeLines::ToCell(l.productId));
     case Col::Stock: return TradeLines::NumberText(l.stock);
     case Col::UnitId: return TradeLines::NumberText(l.unitId);
     case Col::BatchCtrl: return l.batchControl.toString();
     case Col::BasRate: return TradeLines::MoneyText(l.basRate);
-    case Col::PrdEntId: return TradeLines::NumberText(l.prdEntId);
+    case Col::PrdEntId: return TradeLines::NumberText(TradeLines::ToCell(l.prdEntId));
     case Col::Mrp: return TradeLines::MoneyText(l.mrp);
     case Col::TaxCode: return l.taxCode.toString();
     case Col::MrpPerBase: return TradeLines::MoneyText(l.mrpPerBase);

@@ -281,7 +281,7 @@ bool FrmDCPhrm::productListed(int row, bool moveOn)
     const QString text = cmbPrd->currentText();
     if (text.trimmed().isEmpty()) {
         TradeLine& l = state.lines[row];
-        l.productId = QVariant();
+        l.productId = std::nullopt;
         l.name = QVariant();
         if (moveOn)
             l.code = QVariant();
@@ -533,7 +533,7 @@ void FrmDCPhrm::godownChosen(int row)
     // Another godown's batch: the line starts again from its balance.
     l.batch = QVariant();
     l.expiry = QVariant();
-    l.prdEntId = QVariant();
+    l.prdEntId = std::nullopt;
     l.qty = 0.0;
     l.freeQty = QVariant();
     chooseBatch(row);

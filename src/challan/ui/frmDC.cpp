@@ -456,7 +456,7 @@ bool frmDC::productByName(int row, const QString& text, bool moveOn)
 {
     TradeLine& l = state.lines[row];
     if (text.trimmed().isEmpty()) {
-        l.productId = QVariant();
+        l.productId = std::nullopt;
         l.name = QVariant();
         l.code = QVariant();
         // The entry row stays as it is.

@@ -114,8 +114,8 @@ FrmGdn191::FrmGdn191(AppState& st, const OpenRequest& req, QWidget* parent)
         frmPhrmQtyNew dlg(m_st, this);
         dlg.setTarget(&state.lines, row, KindIssue, DTPDate->date());
         step(QStringLiteral("Validating "), [&] {
-            dlg.showPhrmQty(Id(state.lines[row].productId), m_st.gdtToDate, state.lngTrnId, m_st.gintNewId,
-                            m_st.gintOldId, static_cast<int>(state.frGdnId), m_st.gintLocId, 0, 0);
+            dlg.showPhrmQty(state.lines[row].prdId(), m_st.gdtToDate, state.lngTrnId, m_st.gintNewId, m_st.gintOldId,
+                            static_cast<int>(state.frGdnId), m_st.gintLocId, 0, 0);
         });
         dlg.exec();
     };
@@ -489,7 +489,7 @@ void FrmGdn191::lineKey(int row, int col, int key)
         CboFrGdn->setFocus();
         return;
     }
-    if (col >= ColBatch && Id(line.productId) <= 0)
+    if (col >= ColBatch && line.prdId() <= 0)
         return gridMessage(QStringLiteral("Validation message"), QStringLiteral("Please select the product first."));
     if (col >= ColRate && Num(line.qty) == 0)
         return gridMessage(QStringLiteral("Validation Message"), QStringLiteral("Quantity can not be zero."),
@@ -535,7 +535,7 @@ void FrmGdn191::openList(QComboBox* list, int key)
     if (list == CboUnit1) {
         CboUnit1->clear();
         step(QStringLiteral("Populating "), [&] {
-            for (const TradeDoc::Item& u : LineEntry::FillUnitList(*m_st.gcnMst, Id(line.productId)))
+            for (const TradeDoc::Item& u : LineEntry::FillUnitList(*m_st.gcnMst, line.prdId()))
                 CboUnit1->addItem(u.name, u.id);
         });
     }
@@ -604,14 +604,14 @@ void FrmGdn191::DTPFgDate_Enter()
 void FrmGdn191::batchTyped(int row)
 {
     Line& c = state.lines[row];
-    if (!IsBatchLine(c) && Id(c.productId) > 0)
+    if (!IsBatchLine(c) && c.prdId() > 0)
         step(QStringLiteral("GetStkRate "), [&] { StockRates(m_st, c, DTPDate->date()); });
     m_grid->rowsChanged(row);
 }
 
 bool FrmGdn191::lineHasProduct(int row) const
 {
-    return row >= 0 && row < state.lines.size() && Id(state.lines[row].productId) > 0;
+    return row >= 0 && row < state.lines.size() && state.lines[row].prdId() > 0;
 }
 
 void FrmGdn191::removeLine(int row)
@@ -637,7 +637,7 @@ void FrmGdn191::fillLine(int row, long long prdId, long long rateGdnId, bool loo
     if (!step(QStringLiteral("Validating "),
               [&] { FillProduct(m_st, state.lines[row], prdId, fillOf(rateGdnId, lookUpTax)); }))
         return;
-    if (Id(state.lines.last().productId) > 0)
+    if (state.lines.last().prdId() > 0)
         state.lines.append(EmptyLine(row + 2));
     refreshGrid();
     Calculating();
@@ -667,7 +667,8 @@ void FrmGdn191::productByName()
     state.blnGridCommit = true;
     if (text.trimmed().isEmpty()) {
         Line& l = state.lines[row];
-        l.productId = l.name = l.code = QVariant();
+        l.productId = std::nullopt;
+        l.name = l.code = QVariant();
         hideEditor(cmbPrd);
         m_grid->rowsChanged(row);
         return;
@@ -677,7 +678,7 @@ void FrmGdn191::productByName()
         return;
     hideEditor(cmbPrd);
     fillLine(row, prdId, 0, true);
-    if (row < state.lines.size() && Id(state.lines[row].productId) == prdId)
+    if (row < state.lines.size() && state.lines[row].prdId() == prdId)
         setGridCell(row, ColBatch);
     Fg->setFocus();
 }

@@ -76,7 +76,7 @@ QString cellOf(const FrmStockAdjust::Layout& c, const TradeLine& l, int col)
     if (col == c.unitId)
         return text(l.unitId);
     if (col == c.prdEntId)
-        return text(l.prdEntId);
+        return text(TradeLines::ToCell(l.prdEntId));
     return QString();
 }
 
@@ -477,7 +477,7 @@ void FrmStockAdjust::productByName()
     state.blnEditCommitted = true;
     if (text.trimmed().isEmpty()) {
         TradeLine& l = state.lines[row];
-        l.productId = QVariant();
+        l.productId = std::nullopt;
         l.name = QVariant();
         l.code = QVariant();
         hideEditor(cmbPrd);

@@ -815,7 +815,7 @@ PurchaseDelete::Doc FrmPurPhrmI::deleteDoc() const
         line.batchNo = l.batch.toString();
         line.expiry = CellText(l, ColExpiry, settings.DecInRate);
         line.grnId = static_cast<long long>(LibFun01::Val(l.grnId));
-        line.prdEntId = static_cast<long long>(LibFun01::Val(l.prdEntId));
+        line.prdEntId = static_cast<long long>(l.prdEntId.value_or(0));
         line.gdnId = lineGodown() ? static_cast<long long>(LibFun01::Val(l.gdnId)) : 0;
         d.lines.append(line);
     }
@@ -828,7 +828,7 @@ bool FrmPurPhrmI::batchKept(const PurLine& l, const QDate& date, long long gdnId
     step(label, [&] {
         allowed = mdlPhrmTmp::AllowEditDel(
             m_st, *m_st.gcnYear, m_st.gintNewId, m_st.gintOldId, date, static_cast<int>(gdnId), m_st.gintLocId,
-            static_cast<int>(LibFun01::Val(l.unitId)), l.prdId(), static_cast<long long>(LibFun01::Val(l.prdEntId)),
+            static_cast<int>(LibFun01::Val(l.unitId)), l.prdId(), static_cast<long long>(l.prdEntId.value_or(0)),
             QString::number(state.lngTrnId), LocalDocId, 0);
     });
     return allowed;
@@ -891,7 +891,7 @@ bool FrmPurPhrmI::godownTaken(long long id)
     if (id != state.intGdnId && state.intGdnId > 0) {
         for (int r = 0; r + 1 < int(state.lines.size()); ++r) {
             const PurLine& l = state.lines[r];
-            if (LibFun01::Val(l.prdEntId) <= 0)
+            if (l.prdEntId.value_or(0) <= 0)
                 continue;
             if (!batchKept(l, state.dtDocDate, state.intGdnId, QStringLiteral("Validating "))) {
                 Msg::show({QString(), MsgNoGodownChange, Msg::Icon::Critical, Msg::Ok, Msg::Ok});

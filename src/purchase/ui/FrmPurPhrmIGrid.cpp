@@ -193,7 +193,7 @@ void FrmPurPhrmI::Fg_KeyPress(int key)
                     Msg::Icon::Critical);
         return;
     }
-    if ((col <= ColExpiry || col == ColGodown) && Num(line.prdEntId) > 0 &&
+    if ((col <= ColExpiry || col == ColGodown) && line.prdEntId.value_or(0) > 0 &&
         !batchKept(line, state.dtDocDate, lineGdn(line), QStringLiteral("Fg Key Press ")) &&
         Msg::show({QStringLiteral("Confirmation question"),
                    QStringLiteral("Are you sure you want to delete ") + CellText(line, ColName, 0), Msg::Icon::Question,
@@ -255,7 +255,8 @@ void FrmPurPhrmI::Fg_KeyDown()
                     Msg::Icon::Critical);
         return;
     }
-    if (Num(line.prdEntId) > 0 && !batchKept(line, state.dtDocDate, lineGdn(line), QStringLiteral("FG Keydown ")) &&
+    if (line.prdEntId.value_or(0) > 0 &&
+        !batchKept(line, state.dtDocDate, lineGdn(line), QStringLiteral("FG Keydown ")) &&
         Msg::show({QStringLiteral("Confirmation"), QStringLiteral("Are you sure you want to delete ") + name,
                    Msg::Icon::Question, Msg::Yes | Msg::No, Msg::Yes}) != Msg::Yes) {
         Fg->setFocus();

@@ -98,13 +98,13 @@ void FrmRetPhrm::moveRight()
 
 bool FrmRetPhrm::batchAllows(const TradeLine& l, int unitId, double qty, long long gdnId)
 {
-    if (!sales() || LibFun01::Val(l.prdEntId) <= 0)
+    if (!sales() || l.prdEntId.value_or(0) <= 0)
         return true;
     bool allowed = true;
     step(QStringLiteral("Validating "), [&] {
         allowed = mdlPhrmTmp::AllowEditDel(m_st, *m_st.gcnYear, m_st.gintNewId, m_st.gintOldId, m_checkDate,
                                            int(gdnId >= 0 ? gdnId : state.ids.gdnId), m_st.gintLocId, unitId, l.prdId(),
-                                           static_cast<long long>(LibFun01::Val(l.prdEntId)),
+                                           static_cast<long long>(l.prdEntId.value_or(0)),
                                            QString::number(state.lngTrnId), kind.docId, qty);
     });
     return allowed;
@@ -149,7 +149,7 @@ void FrmRetPhrm::Fg_KeyPress(int key)
         return;
     if (entry == CellEditor::None)
         return;
-    if (sales() && batchCols && LibFun01::Val(l.prdEntId) > 0 && !batchAllows(l, l.unitId.toInt(), 0)) {
+    if (sales() && batchCols && l.prdEntId.value_or(0) > 0 && !batchAllows(l, l.unitId.toInt(), 0)) {
         Msg::show({QString(), RL::MsgInUseChange, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
         Fg->setFocus();
         return;
@@ -190,7 +190,7 @@ bool FrmRetPhrm::lineRemovable(int row)
     if (state.blnNewDoc)
         m_checkDate = DTPDate->date();
     const TradeLine& l = state.lines[row];
-    if (sales() && LibFun01::Val(l.prdEntId) > 0 && !batchAllows(l, l.unitId.toInt(), 0)) {
+    if (sales() && l.prdEntId.value_or(0) > 0 && !batchAllows(l, l.unitId.toInt(), 0)) {
         Msg::show({QString(), RL::MsgInUseDelete, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
         return false;
     }
@@ -297,7 +297,7 @@ void FrmRetPhrm::productByName(int row, int key)
     if (c.prdId <= 0 || c.name.isEmpty()) {
         if (c.name.isEmpty()) {
             if (row == state.lines.size() - 1) {
-                state.lines[row].productId = QVariant();
+                state.lines[row].productId = std::nullopt;
                 state.lines[row].name = QVariant();
                 refreshLines();
             } else {
@@ -476,7 +476,7 @@ void FrmRetPhrm::godownChosen(int row)
     if (retBatchLine(l)) {
         l.batch = QVariant();
         l.expiry = QVariant();
-        l.prdEntId = QVariant();
+        l.prdEntId = std::nullopt;
         l.stock = QVariant();
         const qsizetype before = state.lines.size();
         chooseBatch(row);

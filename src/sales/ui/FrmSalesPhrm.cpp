@@ -399,7 +399,7 @@ bool FrmSalesPhrm::commitTo(Line& l, int row, Field field, const QString& text)
     }
     if (field == &PhLine::batch) {
         l.batch = text.trimmed();
-        l.prdEntId = QVariant();
+        l.prdEntId = std::nullopt;
         m_grid->rowsChanged(row);
         return true;
     }
@@ -467,9 +467,9 @@ bool FrmSalesPhrm::openBatchPopup(int row)
     for (const Line& l : state.lines) {
         TradeLine c;
         if (t.prdEntId)
-            t.prdEntId.set(c, l.prdEntId);
+            t.prdEntId.set(c, TradeLines::ToCell(l.prdEntId));
         if (t.duplicate)
-            t.duplicate.set(c, l.prdEntId);
+            t.duplicate.set(c, TradeLines::ToCell(l.prdEntId));
         grid << c;
     }
     OlderBatchDialog dlg(m_st, kind.popup, this);
@@ -508,7 +508,7 @@ bool FrmSalesPhrm::openBatchPopup(int row)
     if (!rates.isEmpty() && phNum(rates.first().get(c)) > 0)
         PS::TakeRate(x, phNum(rates.first().get(c)), variant, taxPos, taxOnRate);
     if (t.prdEntId)
-        x.prdEntId = t.prdEntId.get(c);
+        TradeLines::FromCell(x.prdEntId, t.prdEntId.get(c));
     if (t.mrp2)
         x.mrp = phNum(t.mrp2.get(c));
     if (!t.purRate.isEmpty())
