@@ -25,7 +25,8 @@ struct TradeLine {
     std::optional<qint64> productId;  // PrdId; none on a line without a product
     QVariant batchControl;            // PrdNoCtrl: "1" when the product keeps batches
     // unit
-    QVariant unit, unitId;
+    QVariant unit;
+    std::optional<qint64> unitId;  // none until a unit is chosen
     // batch and its dates
     QVariant batch, mfgDate, bestBefore, expiry;
     std::optional<qint64> prdEntId;  // the batch row's id; none before a batch is chosen
@@ -44,12 +45,16 @@ struct TradeLine {
     QVariant taxRate, taxVal, sgstRate, sgstVal, igstRate, igstVal, cessRate, cessVal;
     // amounts
     QVariant amount, totAmount;
-    // the saved line's ids
-    QVariant spDetId;
-    // the goods received note a purchase line was copied from
-    QVariant grnNo, grnId;
-    // the line's own godown (a window with a godown on each line)
-    QVariant godown, gdnId;
+    // the saved line's id; none on a line not saved yet
+    std::optional<qint64> spDetId;
+    // the goods received note a purchase line was copied from; none on a
+    // line typed in
+    QVariant grnNo;
+    std::optional<qint64> grnId;
+    // the line's own godown (a window with a godown on each line); none
+    // before one is chosen
+    QVariant godown;
+    std::optional<qint64> gdnId;
 
     // --- what a sales line holds besides
     // the quantity in the product's second and third units, and the pack
@@ -66,8 +71,11 @@ struct TradeLine {
     // the rate per base unit, the MRP per base unit, the purchase and landing
     // rates of the batch and the line's profit
     QVariant basRate, mrpPerBase, purRate, landRate, profit;
-    // the delivery challan a sales line was copied from
-    QVariant dcNo, dcId, dcDate;
+    // the delivery challan a sales line was copied from; none on a line
+    // typed in, 0 on a loaded line that came from none
+    QVariant dcNo;
+    std::optional<qint64> dcId;
+    QVariant dcDate;
 
     long long prdId() const { return productId.value_or(0); }
     bool isProduct() const { return prdId() > 0; }
@@ -174,5 +182,7 @@ inline QString MoneyText(const QVariant& v)
     return v.isNull() ? QString() : LibFun01::FormatAmount(LibFun01::Val(v));
 }
 inline QString NumberText(const QVariant& v) { return v.isNull() ? QString() : QString::number(LibFun01::Val(v)); }
+// An id's text in the grid: empty for none, else its digits.
+inline QString IdText(const std::optional<qint64>& v) { return v ? QString::number(*v) : QString(); }
 
 }  // namespace TradeLines
