@@ -15,10 +15,16 @@
 #include <utility>
 #include <variant>
 
-// Most fields stay QVariant while the rules read them as the grid left them:
-// a cell tells empty from 0 (an empty rate box is not a zero rate), holds the
-// typed text until it is checked (an expiry typed as "12/27"), a date column
-// takes a date or months. Typed so far: productId, prdEntId, baseUnitId and edited.
+// Every id is an optional id: none while its cell is empty (each grid starts
+// a line with its id cells empty, and an emptied cell reads back empty), 0
+// being a value of its own (a loaded line that came from no challan). No id
+// is a plain qint64, as each is unset on a new line. Readers and writers take
+// prdId() or value_or(0) (0 as the saves always wrote for none); an optional
+// does not convert to QVariant, so it cannot be bound to SQL as it stands.
+// The other fields stay QVariant while the rules read them as the grid left
+// them: a cell tells empty from 0 (an empty rate box is not a zero rate),
+// holds the typed text until it is checked (an expiry typed as "12/27"), a
+// date column takes a date or months. Typed besides: edited.
 struct TradeLine {
     // product
     QVariant sr, code, name, hsn;

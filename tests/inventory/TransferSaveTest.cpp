@@ -18,6 +18,14 @@ TEST(TransferLineCells, EachColumnTakesItsOwnFieldAndAnEmptyCellStaysEmpty)
                                [](const Line& l, int col) { return Cell(l, col).toString(); });
 }
 
+TEST(TransferLineCells, AnIdColumnIsEmptyUntilItTakesANumberAndZeroIsANumber)
+{
+    GridCells::ExpectIdColumns(
+        EmptyLine(1),
+        {{ColPrdId, &TradeLine::productId}, {ColUnitId, &TradeLine::unitId}, {ColPrdEntId, &TradeLine::prdEntId}},
+        &Cell, &SetCell, [](const Line& l, int col) { return Cell(l, col).toString(); });
+}
+
 // The batch pop-up writes the transfer's line by field: each of them is the
 // one the grid shows in the column the batch's value belongs in.
 TEST(TransferLineCells, ThePopupWritesTheFieldsOfTheGridsColumns)
