@@ -26,9 +26,9 @@ static_assert(!std::is_constructible_v<QVariantList, std::initializer_list<Id>>)
 // and an emptied cell makes it none again.
 TEST(TradeLineFields, EachIdFieldIsNoneForAnEmptyCellAndHoldsTheNumberTaken)
 {
-    Id TradeLine::*const ids[] = {&TradeLine::productId, &TradeLine::unitId,     &TradeLine::prdEntId,
-                                        &TradeLine::spDetId,   &TradeLine::grnId,      &TradeLine::gdnId,
-                                        &TradeLine::dcId,      &TradeLine::baseUnitId};
+    Id TradeLine::*const ids[] = {&TradeLine::productId, &TradeLine::unitId,    &TradeLine::prdEntId,
+                                  &TradeLine::spDetId,   &TradeLine::grnId,     &TradeLine::gdnId,
+                                  &TradeLine::dcId,      &TradeLine::baseUnitId};
     struct Case {
         QVariant cell;
         Id held;
