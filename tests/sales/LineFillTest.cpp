@@ -1,7 +1,7 @@
 #include "BatchRows.h"
 #include "LineFillFixture.h"
 #include "core/LibFun01.h"
-#include "sales/BatchLines.h"
+#include "sales/BatchLineRules.h"
 #include "sales/SalesFooter.h"
 
 #include <gtest/gtest.h>
