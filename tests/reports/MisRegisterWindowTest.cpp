@@ -376,6 +376,28 @@ TEST_P(MisRegisterWindowTest, SalesmanReportsFromTheMisChooser)
     delete w;
 }
 
+TEST_P(MisRegisterWindowTest, TheChooserBringsTheSalesmanWindowBackOnWholesaleBills)
+{
+    ReportsWindows::registerAll();
+    frmSalesMIS mis(st());
+    mis.optSMRpts->setChecked(true);
+    auto* w = qobject_cast<RptSalesSM*>(mis.cmdOk_Click());
+    ASSERT_NE(w, nullptr);
+    // Another opener brings it forward for purchases: no account list there.
+    w->takeRequest(OpenRequest{.docId = 92});
+    EXPECT_EQ(w->docKind(), 92);
+    EXPECT_TRUE(w->cmbActName->isHidden());
+    // An opener without a kind leaves it.
+    w->takeRequest(OpenRequest{});
+    EXPECT_EQ(w->docKind(), 92);
+    // The chooser brings the same window back on wholesale bills, its lists filled again.
+    EXPECT_EQ(mis.cmdOk_Click(), w);
+    EXPECT_EQ(w->docKind(), 93);
+    EXPECT_FALSE(w->cmbActName->isHidden());
+    EXPECT_EQ(w->cmbArea->itemText(0), QStringLiteral("<All Areas>"));
+    delete w;
+}
+
 INSTANTIATE_BOTH_BACKENDS(MisRegisterWindowTest);
 
 }  // namespace
