@@ -338,7 +338,10 @@ struct Maker {
         QHash<long long, double> qty;
         QHash<long long, Opening> rows;
     };
-    Openings all;  // of every product, for the whole run
+    // Of every product, for the whole run and a list's later pieces: one
+    // pass over the journal costs less than a few pieces' passes over their
+    // products' lines.
+    mutable std::optional<Openings> all;
     // A bill as a few products' lines take it, read once for every piece.
     struct Bill {
         QDate docDate;
@@ -414,9 +417,9 @@ struct Maker {
 
     // The lines of the products at these indexes of heads (ascending), or
     // of every product, appended product by product. withBills: a list's
-    // later piece, whose products' lines take their bills from those read
-    // once for all pieces (the first piece, for the first page, waits for no
-    // more than its own).
+    // later piece, whose products' lines take their bills and openings from
+    // those read once for all pieces (the first piece, for the first page,
+    // waits for no more than its own).
     void rows(const QList<qsizetype>& which, QList<Line>& out, bool withBills = false) const
     {
         if (which.isEmpty())
@@ -428,7 +431,9 @@ struct Maker {
             for (qsizetype i : which)
                 ids << heads.at(i).prdId;
         }
-        const Openings o = every && (!all.qty.isEmpty() || !all.rows.isEmpty()) ? all : openingsOf(ids);
+        if ((every || withBills) && !all)
+            all = openingsOf({});
+        const Openings o = every || withBills ? *all : openingsOf(ids);
         const QList<long long>& queried = every ? prdIds : ids;
         if (c.mode == Mode::AllTransactions)
             allTransactions(which, queried, o, out);
