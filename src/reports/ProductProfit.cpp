@@ -417,10 +417,13 @@ struct Maker {
 
     // The lines of the products at these indexes of heads (ascending), or
     // of every product, appended product by product. withBills: a list's
-    // later piece, whose products' lines take their bills and openings from
-    // those read once for all pieces (the first piece, for the first page,
-    // waits for no more than its own).
-    void rows(const QList<qsizetype>& which, QList<Line>& out, bool withBills = false) const
+    // later piece, whose products' lines take their bills from those read
+    // once for all pieces (the first piece, for the first page, waits for no
+    // more than its own); sharedOpenings: its openings too, from the pass
+    // over every product (from the third piece on, so that a small year's
+    // first page, a few pieces, does not wait for that pass).
+    void rows(const QList<qsizetype>& which, QList<Line>& out, bool withBills = false,
+              bool sharedOpenings = false) const
     {
         if (which.isEmpty())
             return;
@@ -431,9 +434,9 @@ struct Maker {
             for (qsizetype i : which)
                 ids << heads.at(i).prdId;
         }
-        if ((every || withBills) && !all)
+        if ((every || sharedOpenings) && !all)
             all = openingsOf({});
-        const Openings o = every || withBills ? *all : openingsOf(ids);
+        const Openings o = every || sharedOpenings ? *all : openingsOf(ids);
         const QList<long long>& queried = every ? prdIds : ids;
         if (c.mode == Mode::AllTransactions)
             allTransactions(which, queried, o, out);
@@ -1064,6 +1067,7 @@ struct ListPages::State {
     QList<qsizetype> order;  // every head's index, in list order
     qsizetype nextHead = 0;
     qsizetype pieceSize = 16;
+    int pieces = 0;        // made so far
     QList<Line> made;      // the last piece's rows, in list order
     qsizetype at = 0;      // the next row to lay out
     bool dropped = false;  // laid-out rows were let go
@@ -1087,7 +1091,7 @@ struct ListPages::State {
         nextHead += heads.size();
         std::sort(heads.begin(), heads.end());
         QList<Line> rows;
-        maker.rows(heads, rows, !first);
+        maker.rows(heads, rows, !first, ++pieces > 2);
         QHash<qsizetype, std::pair<qsizetype, qsizetype>> of;
         for (qsizetype i = 0; i < rows.size(); ++i) {
             auto it = of.find(rows.at(i).product);
