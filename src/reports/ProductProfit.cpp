@@ -420,8 +420,8 @@ struct Maker {
     // later piece, whose products' lines take their bills from those read
     // once for all pieces (the first piece, for the first page, waits for no
     // more than its own); sharedOpenings: its openings too, from the pass
-    // over every product (from the third piece on, so that a small year's
-    // first page, a few pieces, does not wait for that pass).
+    // over every product (a piece made after the first page, which a small
+    // year makes of a few pieces and need not wait for that pass).
     void rows(const QList<qsizetype>& which, QList<Line>& out, bool withBills = false,
               bool sharedOpenings = false) const
     {
@@ -1067,7 +1067,7 @@ struct ListPages::State {
     QList<qsizetype> order;  // every head's index, in list order
     qsizetype nextHead = 0;
     qsizetype pieceSize = 16;
-    int pieces = 0;        // made so far
+    bool paged = false;    // the first page was asked for: later pieces share the openings
     QList<Line> made;      // the last piece's rows, in list order
     qsizetype at = 0;      // the next row to lay out
     bool dropped = false;  // laid-out rows were let go
@@ -1091,7 +1091,7 @@ struct ListPages::State {
         nextHead += heads.size();
         std::sort(heads.begin(), heads.end());
         QList<Line> rows;
-        maker.rows(heads, rows, !first, ++pieces > 2);
+        maker.rows(heads, rows, !first, paged);
         QHash<qsizetype, std::pair<qsizetype, qsizetype>> of;
         for (qsizetype i = 0; i < rows.size(); ++i) {
             auto it = of.find(rows.at(i).product);
@@ -1154,6 +1154,7 @@ bool ListPages::more(qsizetype n, QList<ListRow>& out)
             d->layout.close(out);
             d->done = true;
         }
+    d->paged = true;
     return !d->done;
 }
 

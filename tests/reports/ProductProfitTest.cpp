@@ -388,9 +388,9 @@ TEST_P(ProductProfitTest, TheFirstPageShownEarlyIsTheHeadOfTheWholeRunsList)
     }
 }
 
-// From the third piece on a list's openings come from the pass over every
-// product: products late in the list, with stock moved before a mid-April
-// start, open as the whole run opens them.
+// A piece made after the first page takes its openings from the pass over
+// every product: products late in the list, with stock moved before a
+// mid-April start, open as the whole run opens them.
 TEST_P(ProductProfitTest, LaterPiecesOpenAtTheStockOfThePassOverEveryProduct)
 {
     for (int i = 1; i <= 6; ++i) {
@@ -411,7 +411,7 @@ TEST_P(ProductProfitTest, LaterPiecesOpenAtTheStockOfThePassOverEveryProduct)
         const ProductProfit::Choice ch = choice(mode, RateBasis::RevisedPurchase, d(2026, 4, 15));
         const QList<QStringList> expected =
             texts(ProductProfit::ListRows(datWk(), ProductProfit::Fill(st(), datWk(), ch, 0), mode));
-        // Pieces of 1, 2, 4 and 2 products.
+        // Pieces of 1, 2, 4 and 2 products, all but the first after the first page.
         ProductProfit::ListPages pages(st(), ch, 1);
         QList<ProductProfit::ListRow> shown;
         while (pages.more(1, shown)) {
