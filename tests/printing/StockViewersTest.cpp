@@ -46,8 +46,7 @@ protected:
         m_previous = ReportRequest::setPresenter([this](std::shared_ptr<const ReportDocument> doc,
                                                         const ReportRequest&) { shown.push_back(std::move(doc)); });
 
-        mst().exec(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (?, ?, ?)"),
-                   {901, QStringLiteral("Strip"), QStringLiteral("STP")});
+        TestUnit(st()).id(901).name(QStringLiteral("Strip")).shortName(QStringLiteral("STP")).insert();
         TestProduct(s).id(901).name(QStringLiteral("Crocin 500")).insert();
         TestProduct(s).id(902).name(QStringLiteral("Dolo 650")).insert();
         TestGodown(mst())
