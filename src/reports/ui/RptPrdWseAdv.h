@@ -12,7 +12,7 @@
 class RptPrdWseAdv : public RegisterWindow {
     Q_OBJECT
 public:
-    explicit RptPrdWseAdv(AppState& st, QWidget* parent = nullptr);
+    explicit RptPrdWseAdv(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
     ~RptPrdWseAdv() override;
 
     void cmdOk_Click() override;
