@@ -60,7 +60,22 @@ struct Seed {
     QList<QStringList> rows;
 };
 
-using Step = std::variant<Table, Index, DropColumn, DropIndex, Sql, Seed>;
+// Kept figures the database itself keeps right: statements run for every
+// row written to a table, whoever writes it. The removes run with OLD for a
+// deleted row, the adds with NEW for an inserted one; an update of one of the
+// update columns runs the removes, then the adds. The fills run once, when
+// the trigger is made (a new database or an older one), to build the kept
+// rows from those already present.
+struct Trigger {
+    QString table;
+    QString name;
+    QStringList updateColumns;
+    QStringList fill;
+    QStringList add;
+    QStringList remove;
+};
+
+using Step = std::variant<Table, Index, DropColumn, DropIndex, Sql, Seed, Trigger>;
 
 struct Definition {
     QString name;

@@ -257,9 +257,10 @@ Refusal shortageRefusal(AppState& st, const Input& in, const Need& n, const Held
             return overBalance(n.productRow.value(prdId));
     const QList<long long> batches = beyond(n.batches, n.batch, held.byBatch);
     const auto balances =
-        batches.isEmpty() ? QHash<long long, StockMath::BatchBalance>()
-                          : mdlPhrmTmp::BatchBalances(*st.gcnYear, st.gintNewId, st.gintOldId, batches, st.gdtToDate,
-                                                      static_cast<int>(gdnId), 0, QStringLiteral("CL"));
+        batches.isEmpty()
+            ? QHash<long long, StockMath::BatchBalance>()
+            : mdlPhrmTmp::BatchBalances(*st.gcnYear, st.gintNewId, st.gintOldId, batches, st.gdtToDate,
+                                        static_cast<int>(gdnId), 0, QStringLiteral("CL"), mdlPhrmTmp::Read::Kept);
     for (long long b : batches)
         if (balances.value(b).balance() + held.byBatch.value({b, gdnId}) < n.batch.value(b) - kTiny)
             return overBalance(n.batchRow.value(b));
