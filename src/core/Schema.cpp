@@ -377,6 +377,7 @@ struct Catalog {
     QHash<QString, QStringList> columns;  // by lower-case table name
     QSet<QString> indexes;                // lower-case stored names
     QSet<QString> triggers;               // lower-case names
+    QSet<QString> filled;                 // fills run by this update
 };
 
 Catalog readCatalog(Connection& cn, bool withTriggers)
@@ -552,9 +553,13 @@ void updateTrigger(Connection& cn, Catalog& cat, const Trigger& t)
         cn.execRaw(create.arg(names[1], QStringLiteral("DELETE"), t.table, statements(t.remove)), step);
         cn.execRaw(create.arg(names[2], onUpdate, t.table, statements(t.remove + t.add)), step);
     }
-    // Made first, so that on the server no row slips in between the fill and the trigger.
-    for (const QString& f : t.fill)
-        cn.execRaw(f, step);
+    // Made first, so that on the server no row slips in between the fill and
+    // the trigger. Two triggers keeping one table share its fill: it runs once.
+    const QString fill = t.fill.join(QLatin1Char('\n'));
+    if (!cat.filled.contains(fill))
+        for (const QString& f : t.fill)
+            cn.execRaw(f, step);
+    cat.filled.insert(fill);
     for (const QString& n : names)
         cat.triggers.insert(n.toLower());
 }
@@ -668,7 +673,9 @@ void update(Connection& cn, const Definition& def, const Context& ctx, Mode mode
             else if (const Sql* q = std::get_if<Sql>(&s); q && mode == Mode::Full) {
                 const QString text = substituted(q->text, ctx);
                 cn.execRaw(text, text);
+                const QSet<QString> filled = cat.filled;
                 cat = readCatalog(cn, withTriggers);  // a repair statement may change the structure
+                cat.filled = filled;
             } else if (const Seed* sd = std::get_if<Seed>(&s))
                 applySeed(cn, def, *sd, ctx);
             else if (const Trigger* tg = std::get_if<Trigger>(&s))

@@ -174,6 +174,7 @@ QHash<long long, double> productStocks(AppState& st, const QList<long long>& prd
         return {};
     LibStk01::Position p = LibStk01::Position::of(st, 0, st.gdtToDate);
     p.gdnId = static_cast<int>(gdnId);
+    p.kept = true;
     return LibStk01::GetPositions(st, *st.gcnYear, p, prdIds);
 }
 

@@ -488,14 +488,29 @@ QStringList KeptFaults(Connection& yr)
 {
     const QString noDoc = QStringLiteral("CASE WHEN coalesce(SPId, 0) <= 0 THEN 1 ELSE 0 END");
     return keptDiffer(
-        yr, QStringLiteral("BatchBal"),
-        QStringLiteral("SELECT PrdEntId, NewId, OldId, GdnId, LocId, DocId, NoDoc, BasQty, Lines FROM BatchBal"),
-        QStringLiteral("SELECT PrdEntId, NewId, OldId, coalesce(GdnId, 0), coalesce(LocId, 0), DocId, ") + noDoc +
-            QStringLiteral(", sum(coalesce(BasQty, 0)), count(*) FROM PrdEntDet WHERE PrdEntId IS NOT NULL AND NewId "
-                           "IS NOT NULL AND OldId IS NOT NULL AND DocId IS NOT NULL AND (DocId = 99 OR DocDate IS NOT "
-                           "NULL) GROUP BY PrdEntId, NewId, OldId, coalesce(GdnId, 0), coalesce(LocId, 0), DocId, ") +
-            noDoc,
-        7, 2);
+               yr, QStringLiteral("BatchBal"),
+               QStringLiteral("SELECT PrdEntId, NewId, OldId, GdnId, LocId, DocId, NoDoc, BasQty, Lines FROM BatchBal"),
+               QStringLiteral("SELECT PrdEntId, NewId, OldId, coalesce(GdnId, 0), coalesce(LocId, 0), DocId, ") +
+                   noDoc +
+                   QStringLiteral(
+                       ", sum(coalesce(BasQty, 0)), count(*) FROM PrdEntDet WHERE PrdEntId IS NOT NULL AND NewId "
+                       "IS NOT NULL AND OldId IS NOT NULL AND DocId IS NOT NULL AND (DocId = 99 OR DocDate IS NOT "
+                       "NULL) GROUP BY PrdEntId, NewId, OldId, coalesce(GdnId, 0), coalesce(LocId, 0), DocId, ") +
+                   noDoc,
+               7, 2) +
+           keptDiffer(
+               yr, QStringLiteral("PrdPos"),
+               QStringLiteral("SELECT PrdId, NewId, OldId, UnitId, PGdnId, LocId, DocId, BasQty, Qty, Qty1, Lines "
+                              "FROM PrdPos"),
+               QStringLiteral("SELECT SF2.PrdId, SF1.NewId, SF1.OldId, coalesce(SF2.UnitId, 0), "
+                              "coalesce(SF2.PGdnId, 0), coalesce(SF1.LocId, 0), SF1.DocId, "
+                              "sum(coalesce(SF2.BasQty, 0)), sum(coalesce(SF2.Qty, 0)), "
+                              "sum(coalesce(SF2.Qty1, 0)), count(*) FROM SF2 INNER JOIN SF1 ON SF1.SF1Id = "
+                              "SF2.SF1Id WHERE SF2.PrdId IS NOT NULL AND SF1.NewId IS NOT NULL AND SF1.OldId IS "
+                              "NOT NULL AND SF1.DocId IS NOT NULL GROUP BY SF2.PrdId, SF1.NewId, SF1.OldId, "
+                              "coalesce(SF2.UnitId, 0), coalesce(SF2.PGdnId, 0), coalesce(SF1.LocId, 0), "
+                              "SF1.DocId"),
+               7, 4);
 }
 
 QStringList ReturnFaults(Connection& yr)

@@ -42,7 +42,8 @@ QStringList GodownFaults(Connection& yr);
 // A wholesale bill that got back, over all the sales returns against it
 // (by its id or its number), more of a product and batch than it sold.
 QStringList ReturnFaults(Connection& yr);
-// A kept balance (BatchBal) that differs from the movements it sums.
+// A kept batch balance (BatchBal) or stock position (PrdPos) that differs
+// from the movements or journal lines it sums.
 QStringList KeptFaults(Connection& yr);
 // The negative-stock option of the company: true when a batch may go below zero.
 bool NegativeStockAllowed(AppState& st);
