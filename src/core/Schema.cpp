@@ -509,6 +509,18 @@ void dropIndex(Connection& cn, Catalog& cat, const DropIndex& d)
     cat.indexes.remove(stored);
 }
 
+// The names a trigger is stored under: on the server one, on the file one per event.
+QStringList triggerNames(const Connection& cn, const Trigger& t)
+{
+    const QString base = t.table + '_' + t.name;
+    if (cn.isServer())
+        return {base};
+    QStringList names;
+    for (const char* event : {"add", "remove", "move"})
+        names << base + '_' + QLatin1String(event);
+    return names;
+}
+
 // The embedded file has a trigger per event, each with its statements; the
 // server one function for all three, told apart by TG_OP. A trigger that is
 // missing (or only partly there) is made afresh and its kept rows filled.
@@ -525,13 +537,7 @@ void updateTrigger(Connection& cn, Catalog& cat, const Trigger& t)
             out += s + QStringLiteral("; ");
         return out;
     };
-    QStringList names;
-    if (cn.isServer()) {
-        names << base;
-    } else {
-        for (const char* event : {"add", "remove", "move"})
-            names << base + '_' + QLatin1String(event);
-    }
+    const QStringList names = triggerNames(cn, t);
     if (std::all_of(names.begin(), names.end(), [&](const QString& n) { return cat.triggers.contains(n.toLower()); }))
         return;
     if (cn.isServer()) {
@@ -693,6 +699,37 @@ void update(Connection& cn, const Definition& def, const Context& ctx, Mode mode
                           .arg(databaseLabel(cn), e.step(), driver),
                       e.advice(), e.problem());
     }
+}
+
+namespace {
+
+QList<const Trigger*> triggersOn(const QString& kind, const QStringList& tables)
+{
+    QList<const Trigger*> out;
+    for (const Step& s : definition(kind).steps)
+        if (const Trigger* t = std::get_if<Trigger>(&s); t && tables.contains(t->table, Qt::CaseInsensitive))
+            out << t;
+    return out;
+}
+
+}  // namespace
+
+void pauseTriggers(Connection& cn, const QString& kind, const QStringList& tables)
+{
+    for (const Trigger* t : triggersOn(kind, tables)) {
+        const QString step = QStringLiteral("Trigger %1.%2").arg(t->table, t->name);
+        for (const QString& n : triggerNames(cn, *t))
+            cn.execRaw(cn.isServer() ? QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(n, t->table)
+                                     : QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(n),
+                       step);
+    }
+}
+
+void resumeTriggers(Connection& cn, const QString& kind, const QStringList& tables)
+{
+    Catalog cat = readCatalog(cn, true);
+    for (const Trigger* t : triggersOn(kind, tables))
+        updateTrigger(cn, cat, *t);
 }
 
 }  // namespace Schema

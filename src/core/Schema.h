@@ -107,6 +107,14 @@ enum class Mode { Full, MissingOnly };
 // Brings the database to the definition.
 void update(Connection& cn, const Definition& def, const Context& ctx, Mode mode = Mode::Full);
 
+// A bulk writer (a rebuild of the whole journal) pauses the triggers on the
+// tables it rewrites, so that each row written costs no kept-table update,
+// and resumes them when done: they are made again and their kept tables
+// filled afresh from the rows. Both in the writer's transaction, so a
+// failure in between rolls the pause back with the rest.
+void pauseTriggers(Connection& cn, const QString& kind, const QStringList& tables);
+void resumeTriggers(Connection& cn, const QString& kind, const QStringList& tables);
+
 // SQL type of a column on a back end.
 QString sqlType(const Column& c, BackEnd backEnd);
 

@@ -393,6 +393,25 @@ TEST_P(LibStk01Test, AnOlderYearGetsItsKeptPositionsFilled)
     EXPECT_NEAR(fresh, 20 + 30 - 12 + 2 + 4 - 3, 1e-9);
 }
 
+// A bulk rebuild pauses the triggers of the journal and resumes them when
+// done: the kept positions are then filled afresh, in the same transaction.
+TEST_P(LibStk01Test, ARebuildsPausedTriggersRefillTheKeptPositions)
+{
+    {
+        Transaction tr(yr());
+        Schema::pauseTriggers(yr(), "year", {"SF1", "SF2"});
+        journal(93, d(2026, 8, 1), prd, STRIP, 3, 3);
+        yr().exec("DELETE FROM SF1 WHERE SF1Id = (SELECT min(SF1Id) FROM SF1)");
+        EXPECT_NE(BooksCheck::KeptFaults(yr()), QStringList{});
+        Schema::resumeTriggers(yr(), "year", {"SF1", "SF2"});
+        tr.commit();
+    }
+    EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
+    // Resumed: the next write is kept again.
+    journal(92, d(2026, 8, 2), prd, STRIP, 5, 5);
+    EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
+}
+
 // The kept position reads the kept rows of the products by their key, and
 // the lines after the bound from the headers by their date: none of the
 // year's other lines.
