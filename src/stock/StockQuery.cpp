@@ -581,19 +581,18 @@ KeptSql keptSql(const Journal& j)
 {
     KeptSql out;
     // The opening rows of the products, as the fresh statement reads them (index OpStk (PrdId)).
-    SqlText::Where o;
-    o.addIn(QStringLiteral("PrdId"), j.prdIds);
-    o.add(QStringLiteral("NewId = ?"), j.newId);
-    o.add(QStringLiteral("OldId = ?"), j.oldId);
-    o.addIfPositive(QStringLiteral("GdnId"), j.gdnId);
-    o.addIfPositive(QStringLiteral("LocId"), j.locId);
+    const auto ofProducts = [&](const QString& godown) {
+        SqlText::Where w;
+        w.addIn(QStringLiteral("PrdId"), j.prdIds);
+        w.add(QStringLiteral("NewId = ?"), j.newId);
+        w.add(QStringLiteral("OldId = ?"), j.oldId);
+        w.addIfPositive(godown, j.gdnId);
+        w.addIfPositive(QStringLiteral("LocId"), j.locId);
+        return w;
+    };
+    const SqlText::Where o = ofProducts(QStringLiteral("GdnId"));
     out.opening = {QStringLiteral("SELECT PrdId, UnitId, BasQty, Qty, Qty1 FROM OpStk") + o.sql(), o.params};
-    SqlText::Where k;
-    k.addIn(QStringLiteral("PrdId"), j.prdIds);
-    k.add(QStringLiteral("NewId = ?"), j.newId);
-    k.add(QStringLiteral("OldId = ?"), j.oldId);
-    k.addIfPositive(QStringLiteral("PGdnId"), j.gdnId);
-    k.addIfPositive(QStringLiteral("LocId"), j.locId);
+    const SqlText::Where k = ofProducts(QStringLiteral("PGdnId"));
     out.kept = {QStringLiteral("SELECT PrdId, UnitId, DocId, sum(BasQty), sum(Qty), sum(Qty1) FROM PrdPos") + k.sql() +
                     QStringLiteral(" GROUP BY PrdId, UnitId, DocId"),
                 k.params};
@@ -613,15 +612,6 @@ KeptSql keptSql(const Journal& j)
                        w.sql() + QStringLiteral(" GROUP BY SF2.PrdId, coalesce(SF2.UnitId, 0), SF1.DocId"),
                    w.params};
     return out;
-}
-
-// Kept sums are added and taken away line by line, so they differ from
-// fresh sums in the last bits: rounded to 9 decimals, a stock that is truly
-// 0 reads 0.
-double rounded(double v)
-{
-    const double r = std::round(v * 1e9) / 1e9;
-    return r == 0 ? 0.0 : r;
 }
 
 std::vector<UnitSums> keptPositionSums(Connection& cnYear, const Journal& j)
@@ -647,9 +637,9 @@ std::vector<UnitSums> keptPositionSums(Connection& cnYear, const Journal& j)
     add(sql.outside, -1);
     std::vector<UnitSums> out = fold.take();
     for (UnitSums& u : out) {
-        u.bas = rounded(u.bas);
-        u.qty = rounded(u.qty);
-        u.free = rounded(u.free);
+        u.bas = StockMath::keptRounded(u.bas);
+        u.qty = StockMath::keptRounded(u.qty);
+        u.free = StockMath::keptRounded(u.free);
     }
     return out;
 }

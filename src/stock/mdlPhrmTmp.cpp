@@ -340,15 +340,6 @@ struct Batches {
     }
 };
 
-// Kept sums are added and taken away row by row, so they differ from fresh
-// sums in the last bits: each part is rounded to 9 decimals (quantities are
-// entered with far fewer), and a batch that is truly 0 reads 0.
-double rounded(double v)
-{
-    const double r = std::round(v * 1e9) / 1e9;
-    return r == 0 ? 0.0 : r;
-}
-
 // The statements of a kept read, for a look at their plans: the kept sums
 // (BatchBal by its key), the movements of documents that move no stock or
 // are gone (PrdEntDet by SPId; usually none), and those dated on or after
@@ -449,9 +440,9 @@ QHash<long long, Balance> keptBalances(Connection& cnYear, int newId, int oldId,
         addKind(out, key.first, key.second, k);
     }
     for (Balance& b : out) {
-        b.opening = rounded(b.opening);
-        b.inward = rounded(b.inward);
-        b.outward = rounded(b.outward);
+        b.opening = StockMath::keptRounded(b.opening);
+        b.inward = StockMath::keptRounded(b.inward);
+        b.outward = StockMath::keptRounded(b.outward);
     }
     return out;
 }

@@ -370,16 +370,7 @@ TEST_P(LibStk01Test, KeptPositionsFollowEveryOrderOfWrites)
 // opening, once; from then on the triggers keep them.
 TEST_P(LibStk01Test, AnOlderYearGetsItsKeptPositionsFilled)
 {
-    for (const char* table : {"SF1", "SF2"}) {
-        if (GetParam() == BackEnd::Files) {
-            for (const char* t : {"add", "remove", "move"})
-                yr().execRaw(QString("DROP TRIGGER %1_PrdPos_%2").arg(table, t));
-        } else {
-            yr().execRaw(QString("DROP TRIGGER %1_PrdPos ON %1").arg(table));
-            yr().execRaw(QString("DROP FUNCTION %1_PrdPos()").arg(table));
-        }
-    }
-    yr().execRaw("DROP TABLE PrdPos");
+    dropKept("PrdPos", {"SF1", "SF2"});
     Schema::update(yr(), Schema::definition("year"), Schema::Context(), Schema::Mode::MissingOnly);
     EXPECT_TRUE(yr().exists("SELECT 1 FROM PrdPos WHERE PrdId = ?", {prd}));
     EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});

@@ -340,14 +340,7 @@ TEST_P(mdlPhrmTmpTest, AKeptBatchThatIsEmptyReadsZero)
 TEST_P(mdlPhrmTmpTest, AnOlderYearGetsItsKeptBalancesFilled)
 {
     flaggedMovements();
-    if (GetParam() == BackEnd::Files) {
-        for (const char* t : {"add", "remove", "move"})
-            yr().execRaw(QString("DROP TRIGGER PrdEntDet_BatchBal_%1").arg(t));
-    } else {
-        yr().execRaw("DROP TRIGGER PrdEntDet_BatchBal ON PrdEntDet");
-        yr().execRaw("DROP FUNCTION PrdEntDet_BatchBal()");
-    }
-    yr().execRaw("DROP TABLE BatchBal");
+    dropKept("BatchBal", {"PrdEntDet"});
     move(b1, 93, d(2026, 6, 1), 2);
     Schema::update(yr(), Schema::definition("year"), Schema::Context(), Schema::Mode::MissingOnly);
     EXPECT_TRUE(yr().exists("SELECT 1 FROM BatchBal WHERE PrdEntId = ?", {b2}));
