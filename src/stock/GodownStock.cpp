@@ -193,12 +193,8 @@ QList<Row> Build(const AppState& st, const Choice& c)
 
 const ReportRun::Table& Table()
 {
-    static const ReportRun::Table t{QStringLiteral("StkMntGdn"),
-                                    QStringLiteral("StkGdnId"),
-                                    QStringLiteral("SrNo"),
-                                    {QStringLiteral("GdnId"), QStringLiteral("PrdId"), QStringLiteral("OpQty"),
-                                     QStringLiteral("RctQty"), QStringLiteral("IsuQty"), QStringLiteral("ClStk"),
-                                     QStringLiteral("Rate")}};
+    static const ReportRun::Table t{QStringLiteral("StkMntGdn"), QStringLiteral("StkGdnId"), QStringLiteral("SrNo"),
+                                    ReportRun::Names({"GdnId", "PrdId", "OpQty", "RctQty", "IsuQty", "ClStk", "Rate"})};
     return t;
 }
 

@@ -34,6 +34,22 @@ protected:
 
     static QDate d(int y, int m, int day) { return QDate(y, m, day); }
 
+    // The year as an older program left it: without the kept table and the
+    // triggers on the given tables that keep it.
+    void dropKept(const QString& kept, const QStringList& tables)
+    {
+        for (const QString& table : tables) {
+            if (GetParam() == BackEnd::Files) {
+                for (const char* t : {"add", "remove", "move"})
+                    yr().execRaw(QString("DROP TRIGGER %1_%2_%3").arg(table, kept, t));
+            } else {
+                yr().execRaw(QString("DROP TRIGGER %1_%2 ON %1").arg(table, kept));
+                yr().execRaw(QString("DROP FUNCTION %1_%2()").arg(table, kept));
+            }
+        }
+        yr().execRaw("DROP TABLE " + kept);
+    }
+
     long long nextId(Connection& cn, const QString& table, const QString& key)
     {
         return cn.value(QStringLiteral("SELECT max(%1) FROM %2").arg(key, table)).toLongLong() + 1;
