@@ -611,6 +611,7 @@ void Connection::close()
     m_pendingServer.reset();
     m_onConnect = nullptr;
     m_prepared.clear();
+    m_columnTypes.clear();
     if (!isOpen())
         return;
     if (m_depth > 0) {
@@ -642,6 +643,7 @@ void Connection::reopen(const QString& step)
         return;
     }
     m_prepared.clear();
+    m_columnTypes.clear();
     m_db.close();
     if (!m_db.open())
         throw errorFrom(m_db.lastError(), step);
@@ -748,6 +750,7 @@ QSqlQuery Connection::exec(const QString& sql, const QVariantList& params, const
     // On the server a prepared statement costs two more round trips (prepare
     // and release); one without values gains nothing from them.
     if (params.isEmpty() && m_backEnd == BackEnd::Server) {
+        forgetTypesOnChange(sql);
         if (!q.exec(sql))
             throw errorFrom(q.lastError(), step);
         return q;
@@ -770,9 +773,38 @@ void Connection::execRaw(const QString& sql, const QString& step)
 {
     ensureOpen(step);
     beforeStatement(sql);
+    forgetTypesOnChange(sql);
     QSqlQuery q(m_db);
     if (!q.exec(sql))
         throw errorFrom(q.lastError(), step);
+}
+
+void Connection::forgetTypesOnChange(const QString& sql)
+{
+    // A change of structure may change the columns' types.
+    if (!m_columnTypes.empty() && (sql.contains(QLatin1String("alter"), Qt::CaseInsensitive) ||
+                                   sql.contains(QLatin1String("create"), Qt::CaseInsensitive) ||
+                                   sql.contains(QLatin1String("drop"), Qt::CaseInsensitive)))
+        m_columnTypes.clear();
+}
+
+const QHash<QString, QString>& Connection::serverColumnTypes(const QString& table, const QString& step)
+{
+    const QString key = table.toLower();
+    auto it = m_columnTypes.find(key);
+    if (it != m_columnTypes.end())
+        return it->second;
+    QHash<QString, QString> types;
+    if (isServer()) {
+        QSqlQuery& q = prepared(QStringLiteral("SELECT a.attname, t.typname FROM pg_attribute a JOIN pg_type t ON "
+                                               "t.oid = a.atttypid WHERE a.attrelid = to_regclass(?) AND a.attnum > 0 "
+                                               "AND NOT a.attisdropped"),
+                                {key}, step);
+        while (q.next())
+            types.insert(q.value(0).toString().toLower(), q.value(1).toString());
+        q.finish();
+    }
+    return m_columnTypes.emplace(key, std::move(types)).first->second;
 }
 
 QVariant Connection::value(const QString& sql, const QVariantList& params, const QString& step)

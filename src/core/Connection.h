@@ -5,6 +5,7 @@
 
 #include "core/DbError.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -135,6 +136,11 @@ public:
     long long nextKey(const QString& table, const QString& keyColumn, const QString& step = {});
     // Runs a statement without preparing it (DDL, pragmas).
     void execRaw(const QString& sql, const QString& step = {});
+    // On the server, the type (pg_type's name) of each column of the table by
+    // its lower-cased name, read once until the structure may have changed
+    // (an unprepared statement that alters, creates or drops); empty for a
+    // table the server does not know. Throws DbError.
+    const QHash<QString, QString>& serverColumnTypes(const QString& table, const QString& step = {});
 
     // Inside a transaction: holds the database's write lock until it ends, so
     // writers that number and key their rows after taking it do so one at a
@@ -202,6 +208,8 @@ private:
     BackEnd m_backEnd;
     // Prepared writes and single-value reads, by text.
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_prepared;
+    std::unordered_map<QString, QHash<QString, QString>> m_columnTypes;  // by lower-cased table
+    void forgetTypesOnChange(const QString& sql);
     QSqlQuery& prepared(const QString& sql, const QVariantList& params, const QString& step);
     QString m_connName;
     QString m_name;
