@@ -667,33 +667,26 @@ QHash<BatchUnit, QList<double>> ReadBatchRatesOf(const AppState& st, Connection&
         return out;
     }
     // Each batch's newest inward movement in the order GetBatchRates takes
-    // it, the product read with it for a conversion: one look-up a batch by
-    // its date index, however many movements the batch has had.
+    // it, the product read with it for a conversion.
     Where w;
-    w.add(QStringLiteral("x.PrdEntId = b.column1"));
-    w.add(QStringLiteral("x.NewId = ?"), newId);
-    w.add(QStringLiteral("x.OldId = ?"), oldId);
-    w.addIfPositive(QStringLiteral("x.GdnId"), gdnId);
-    w.addIfPositive(QStringLiteral("x.LocId"), locId);
-    w.addIn(QStringLiteral("x.DocId"), kBatchRateKinds);
-    w.add(QStringLiteral("x.DocDate < ?"), StockSql::dayAfter(date));
+    w.addIn(QStringLiteral("PrdEntDet.PrdEntId"), batches);
+    w.add(QStringLiteral("PrdEntDet.NewId = ?"), newId);
+    w.add(QStringLiteral("PrdEntDet.OldId = ?"), oldId);
+    w.addIfPositive(QStringLiteral("PrdEntDet.GdnId"), gdnId);
+    w.addIfPositive(QStringLiteral("PrdEntDet.LocId"), locId);
+    w.addIn(QStringLiteral("PrdEntDet.DocId"), kBatchRateKinds);
+    w.add(QStringLiteral("PrdEntDet.DocDate < ?"), StockSql::dayAfter(date));
     QStringList cols;
     for (const QString& c : wanted)
         cols << QStringLiteral("PrdEntDet.") + c;
-    QVariantList params = w.params;
-    for (long long id : batches)
-        params << id;
     QSqlQuery q = cnYear.exec(
-        QStringLiteral("SELECT PrdEntDet.PrdEntId, PrdEnt.PrdId, PrdEntDet.UnitId, %1 FROM PrdEntDet "
-                       "LEFT JOIN PrdEnt ON PrdEnt.PrdEntId = PrdEntDet.PrdEntId WHERE PrdEntDet.PrdEntDetId IN "
-                       "(SELECT (SELECT x.PrdEntDetId FROM PrdEntDet x")
+        QStringLiteral("SELECT t.* FROM (SELECT PrdEntDet.PrdEntId, PrdEnt.PrdId, PrdEntDet.UnitId, %1, "
+                       "row_number() OVER (PARTITION BY PrdEntDet.PrdEntId ORDER BY PrdEntDet.DocDate DESC, "
+                       "PrdEntDet.Rate1 DESC, PrdEntDet.Rate2 DESC, PrdEntDet.PrdEntDetId DESC) AS Nth FROM PrdEntDet "
+                       "LEFT JOIN PrdEnt ON PrdEnt.PrdEntId = PrdEntDet.PrdEntId")
                 .arg(cols.join(QStringLiteral(", "))) +
-            w.sql() +
-            QStringLiteral(" ORDER BY x.DocDate DESC, x.Rate1 DESC, x.Rate2 DESC, x.PrdEntDetId DESC LIMIT 1) "
-                           "FROM (VALUES ") +
-            QStringList(batches.size(), QStringLiteral("(CAST(? AS BIGINT))")).join(QStringLiteral(", ")) +
-            QStringLiteral(") b)"),
-        params, QStringLiteral("Reading batch rate"));
+            w.sql() + QStringLiteral(") t WHERE t.Nth = 1"),
+        w.params, QStringLiteral("Reading batch rate"));
     struct Newest {
         long long prdId;
         int unitId;
