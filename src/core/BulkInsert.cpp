@@ -59,6 +59,22 @@ QString element(const QVariant& v, int type)
     }
 }
 
+// The server's array text of column c of the rows, from each value's element.
+template <typename Element>
+QString arrayOf(const QList<QVariantList>& rows, qsizetype c, Element&& elementOfValue)
+{
+    QString lit;
+    lit.reserve(rows.size() * 8 + 2);
+    lit += QLatin1Char('{');
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (i > 0)
+            lit += QLatin1Char(',');
+        lit += elementOfValue(rows.at(i).at(c));
+    }
+    lit += QLatin1Char('}');
+    return lit;
+}
+
 // The embedded file's statement: the values bound as they come.
 class FileValues final : public Values {
 public:
@@ -156,17 +172,8 @@ void Arrays(const QList<QVariantList>& rows, const QList<int>& types, QStringLis
         for (qsizetype i = 0; type == QMetaType::UnknownType && i < rows.size(); ++i)
             if (rows[i][c].isValid() && !rows[i][c].isNull())
                 type = rows[i][c].typeId();
-        QString lit;
-        lit.reserve(rows.size() * 8 + 2);
-        lit += QLatin1Char('{');
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            if (i > 0)
-                lit += QLatin1Char(',');
-            lit += element(rows[i][c], type);
-        }
-        lit += QLatin1Char('}');
         casts << QStringLiteral("CAST(? AS %1[])").arg(sqlType(type));
-        params << lit;
+        params << arrayOf(rows, c, [type](const QVariant& v) { return element(v, type); });
     }
 }
 
@@ -239,18 +246,8 @@ bool columnArrays(const QHash<QString, QString>& types, const QStringList& names
         if (type.isEmpty() || type.startsWith(QLatin1Char('_')) ||
             std::any_of(type.cbegin(), type.cend(), [](QChar ch) { return !ch.isLetterOrNumber() && ch != u'_'; }))
             return false;
-        QString lit;
-        lit.reserve(rows.size() * 8 + 2);
-        lit += QLatin1Char('{');
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            if (i > 0)
-                lit += QLatin1Char(',');
-            const QVariant& v = rows.at(i).at(c);
-            lit += elementOf(v, kindOf(v));
-        }
-        lit += QLatin1Char('}');
         casts << QStringLiteral("CAST(? AS %1[])").arg(type);
-        arrays << lit;
+        arrays << arrayOf(rows, c, [](const QVariant& v) { return elementOf(v, kindOf(v)); });
     }
     return true;
 }

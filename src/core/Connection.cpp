@@ -548,6 +548,7 @@ void Connection::applySessionSettings()
                 .arg(m_server->lockTimeoutMs)
                 .arg(m_plans == Plans::Reused ? QStringLiteral("auto") : QStringLiteral("force_custom_plan")),
             QStringLiteral("Open database"));
+    m_planMode = m_plans == Plans::Reused ? QStringLiteral("auto") : QStringLiteral("force_custom_plan");
 }
 
 void Connection::connectIfPending()
@@ -711,10 +712,24 @@ QVariant Connection::bindable(const QVariant& v) const
     }
 }
 
-QSqlQuery& Connection::prepared(const QString& sql, const QVariantList& params, const QString& step)
+void Connection::usePlanMode(Plan plan, const QString& step)
+{
+    const QString mode = plan == Plan::Once         ? QStringLiteral("force_generic_plan")
+                         : m_plans == Plans::Reused ? QStringLiteral("auto")
+                                                    : QStringLiteral("force_custom_plan");
+    if (mode == m_planMode)
+        return;
+    execRaw(QStringLiteral("set plan_cache_mode = ") + mode, step);
+    m_planMode = mode;
+    m_planModeInTransaction = m_planModeInTransaction || m_depth > 0;
+}
+
+QSqlQuery& Connection::prepared(const QString& sql, const QVariantList& params, const QString& step, Plan plan)
 {
     ensureOpen(step);
     beforeStatement(sql);
+    if (m_backEnd == BackEnd::Server)
+        usePlanMode(plan, step);
     auto it = m_prepared.find(sql);
     if (it == m_prepared.end()) {
         auto q = std::make_unique<QSqlQuery>(m_db);
@@ -764,9 +779,9 @@ QSqlQuery Connection::exec(const QString& sql, const QVariantList& params, const
     return q;
 }
 
-QSqlQuery& Connection::execKept(const QString& sql, const QVariantList& params, const QString& step)
+QSqlQuery& Connection::execKept(const QString& sql, const QVariantList& params, const QString& step, Plan plan)
 {
-    return prepared(sql, params, step);
+    return prepared(sql, params, step, plan);
 }
 
 void Connection::execRaw(const QString& sql, const QString& step)
@@ -915,6 +930,8 @@ void Connection::commit()
         execRaw(QStringLiteral("RELEASE SAVEPOINT kv_sp%1").arg(m_depth - 1), QStringLiteral("Commit"));
     }
     --m_depth;
+    if (m_depth == 0)
+        m_planModeInTransaction = false;
 }
 
 void Connection::rollback()
@@ -922,6 +939,11 @@ void Connection::rollback()
     if (m_depth <= 0)
         return;
     --m_depth;
+    // The server takes back with the transaction what it set in it.
+    if (m_planModeInTransaction)
+        m_planMode.clear();
+    if (m_depth == 0)
+        m_planModeInTransaction = false;
     // A cut connection took its transaction with it: nothing is left to undo.
     if (m_cut) {
         if (m_depth == 0)

@@ -125,7 +125,14 @@ public:
     // time): prepared once per connection and kept, as the writes are. Its
     // rows are read to their end, with nothing else run on the connection
     // meanwhile (the kept statements may be let go then).
-    QSqlQuery& execKept(const QString& sql, const QVariantList& params = {}, const QString& step = {});
+    //
+    // On the server a read kept with Plan::Once is planned once for any
+    // values, however the connection plans its other statements: a read by
+    // keys asked again and again (a product's stock, its batches) spends more
+    // on planning for each run's values than on reading.
+    enum class Plan { AsConnection, Once };
+    QSqlQuery& execKept(const QString& sql, const QVariantList& params = {}, const QString& step = {},
+                        Plan plan = Plan::AsConnection);
     // First field of the first row; an invalid QVariant when there is no row.
     // Prepared once per connection as the writes are.
     QVariant value(const QString& sql, const QVariantList& params = {}, const QString& step = {});
@@ -210,7 +217,13 @@ private:
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_prepared;
     std::unordered_map<QString, QHash<QString, QString>> m_columnTypes;  // by lower-cased table
     void forgetTypesOnChange(const QString& sql);
-    QSqlQuery& prepared(const QString& sql, const QVariantList& params, const QString& step);
+    QSqlQuery& prepared(const QString& sql, const QVariantList& params, const QString& step,
+                        Plan plan = Plan::AsConnection);
+    // The session's plan_cache_mode as last set; empty when not known (a
+    // rollback takes back what was set in the transaction).
+    QString m_planMode;
+    bool m_planModeInTransaction = false;
+    void usePlanMode(Plan plan, const QString& step);
     QString m_connName;
     QString m_name;
     QSqlDatabase m_db;
