@@ -119,6 +119,32 @@ QString roundedText(double v, int decimals, bool halfEven = false)
 {
     if (!std::isfinite(v))
         return QString::number(v);
+    // Away from a half the scaled binary value rounds to the same whole k as
+    // the decimal form (see RoundAmount): k is written as it stands.
+    static constexpr long long kScales[] = {1, 10, 100, 1000, 10000};
+    if (!halfEven && decimals >= 0 && decimals <= 4) {
+        const double scaled = std::abs(v) * double(kScales[decimals]);
+        if (scaled < 1e11) {
+            const double whole = std::floor(scaled);
+            const double fraction = scaled - whole;
+            if (std::abs(fraction - 0.5) > 1e-3) {
+                const auto k = static_cast<long long>(fraction > 0.5 ? whole + 1 : whole);
+                char out[32];
+                char* at = out;
+                if (v < 0 && k != 0)
+                    *at++ = '-';
+                at = std::to_chars(at, out + sizeof out, k / kScales[decimals]).ptr;
+                *at++ = '.';
+                long long rest = k % kScales[decimals];
+                for (int i = decimals - 1; i >= 0; --i) {
+                    at[i] = char('0' + rest % 10);
+                    rest /= 10;
+                }
+                at += decimals;
+                return QString::fromLatin1(out, qsizetype(at - out));
+            }
+        }
+    }
     // The shortest form that reads back as v is the 15-digit form whenever it
     // has no more digits: doubles are closer together than 15-digit numbers.
     char g[64];
