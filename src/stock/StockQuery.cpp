@@ -651,9 +651,10 @@ std::vector<UnitSums> positionSums(Connection& cnYear, const Journal& j)
     if (FileStatement::handle(cnYear))
         return positionSumsOnFile(cnYear, j);
     const Sql sql = journalOfProduct(j, true);
-    // Kept prepared: a product's position is asked again and again, and on
-    // the server a fresh statement costs two more round trips.
-    QSqlQuery& q = cnYear.execKept(sql.text, sql.params, QStringLiteral("Stock position"));
+    // Kept prepared and planned once: a product's position is asked again
+    // and again by the product's key, and on the server a fresh statement
+    // costs two more round trips.
+    QSqlQuery& q = cnYear.execKept(sql.text, sql.params, QStringLiteral("Stock position"), Connection::Plan::Once);
     std::vector<UnitSums> sums = foldKinds(q, j);
     q.finish();
     return sums;
