@@ -107,7 +107,7 @@ void BM_ReturnBatchUseCheck(benchmark::State& state)
             return;
         }
         const QString own = QString::number(r.spId);
-        const int unitId = in.lines[0].unitId.toInt();
+        const int unitId = static_cast<int>(in.lines[0].unitId.value_or(0));
         for (auto _ : state) {
             const bool ok =
                 mdlPhrmTmp::AllowEditDel(y.st, yr, y.st.gintNewId, y.st.gintOldId, in.header.docDate, 1, y.st.gintLocId,
@@ -177,7 +177,7 @@ void BM_SaveReturnDG50(benchmark::State& state)
                                               "LocId, SPId, SPDetId, DocId, DocDate, PrdQty, UnitId, BasQty, BasRate) "
                                               "VALUES (?, ?, ?, ?, ?, ?, 0, 0, 99, ?, 1000000, ?, 1000000, 1)"),
                                {next++, l.prdEntId.value_or(0), st.gintNewId, st.gintOldId, gdn, st.gintLocId,
-                                st.gdtFrDate, l.unitId});
+                                st.gdtFrDate, l.unitId.value_or(0)});
             tr.commit();
         }
         in.header.docId = RD::KindPurchaseReturn;

@@ -31,7 +31,7 @@ double num(const QVariant& v) { return LibFun01::Val(v); }
 double money(double v) { return LibFun01::FormatAmount(v).toDouble(); }
 QString plain(double v) { return QString::number(v); }
 
-int unitOf(const TradeLine& l) { return static_cast<int>(num(l.unitId)); }
+int unitOf(const TradeLine& l) { return static_cast<int>(l.unitId.value_or(0)); }
 
 // What a line issues, its quantity and free quantity, in the product's first
 // unit: the balance is kept in that unit and the movement takes both.
@@ -147,7 +147,7 @@ private:
 
     long long batchOf(const TradeLine& l)
     {
-        const long long shown = static_cast<long long>(l.prdEntId.value_or(0));
+        const long long shown = l.prdEntId.value_or(0);
         if (shown > 0)
             return shown;
         return LibPrdEnt::GetPrdEntId(l.prdId(), st.gintNewId, l.batch.toString(), ExpiryText(l.expiry), yr);
@@ -162,10 +162,7 @@ private:
         return MdlStkLog::WriteRows(st, rows);
     }
 
-    long long godownOf(const TradeLine& l) const
-    {
-        return h.godownPerLine ? static_cast<long long>(num(l.gdnId)) : h.gdnId;
-    }
+    long long godownOf(const TradeLine& l) const { return h.godownPerLine ? l.gdnId.value_or(0) : h.gdnId; }
 
     bool checkBalances()
     {
@@ -321,7 +318,7 @@ struct Known {
     }
     bool hasBatch(const TradeLine& l) const
     {
-        const long long chosen = static_cast<long long>(l.prdEntId.value_or(0));
+        const long long chosen = l.prdEntId.value_or(0);
         if (chosen > 0)
             return productOfBatch.value(chosen) == l.prdId();
         return batchKeys.contains(key(l.prdId(), l.batch.toString(), ExpiryText(l.expiry)));
@@ -361,16 +358,15 @@ CheckResult ValidateDoc(AppState& st, const Input& in)
             Say(TitleValidationCap, MsgZeroTotal);
             return Refuse(r, Focus::Grid, i);
         }
-        if (k.godownNeeded && h.godownPerLine && num(l.gdnId) <= 0) {
+        if (k.godownNeeded && h.godownPerLine && l.gdnId.value_or(0) <= 0) {
             Say(TitleMessage, MsgNoLineGodown);
             return Refuse(r, Focus::Grid, i);
         }
         if (!k.batches || !IsBatchLine(l))
             continue;
-        const long long prdEntId = static_cast<long long>(l.prdEntId.value_or(0));
+        const long long prdEntId = l.prdEntId.value_or(0);
         for (int j = 0; j < in.lines.size(); ++j)
-            if (j != i && IsBatchLine(in.lines[j]) &&
-                static_cast<long long>(in.lines[j].prdEntId.value_or(0)) == prdEntId) {
+            if (j != i && IsBatchLine(in.lines[j]) && in.lines[j].prdEntId.value_or(0) == prdEntId) {
                 Say(TitleValidationCap, MsgSameBatch);
                 return Refuse(r, Focus::Grid, i);
             }
@@ -535,10 +531,10 @@ Loaded LoadDoc(AppState& st, long long spId, const Options& o)
         if (IsBatchLine(t))
             prdEntId = LibPrdEnt::GetPrdEntId(t.prdId(), st.gintNewId, TR::Value(l.rgEntNo), TR::Value(l.rgPgNo), yr);
         t.prdEntId = prdEntId;
-        if (t.gdnId.toLongLong() <= 0)
+        if (t.gdnId.value_or(0) <= 0)
             t.gdnId = d.gdnId;
         if (prdEntId > 0)
-            batchIds[t.gdnId.toLongLong()] << prdEntId;
+            batchIds[t.gdnId.value_or(0)] << prdEntId;
         d.lines << t;
     }
     // The balance a loaded line may issue: the batch's, with what this
@@ -556,10 +552,10 @@ Loaded LoadDoc(AppState& st, long long spId, const Options& o)
         while (q.next())
             own.insert(q.value(0).toLongLong(), num(q.value(1)));
         for (TradeLine& t : d.lines) {
-            const long long id = static_cast<long long>(t.prdEntId.value_or(0));
+            const long long id = t.prdEntId.value_or(0);
             if (id > 0)
                 t.stock =
-                    LibFun01::RoundAmount(balances.value(t.gdnId.toLongLong()).value(id).balance() + own.value(id), 2);
+                    LibFun01::RoundAmount(balances.value(t.gdnId.value_or(0)).value(id).balance() + own.value(id), 2);
         }
     }
     // The base unit of each line, for the balance check of an edited line.
@@ -621,7 +617,7 @@ void GeneralBalances(AppState& st, QList<TradeLine>& lines, const QDate& date, l
     QHash<long long, QList<long long>> byGodown;
     for (const TradeLine& l : lines)
         if (l.isProduct())
-            byGodown[gdnId >= 0 ? gdnId : static_cast<long long>(num(l.gdnId))] << l.prdId();
+            byGodown[gdnId >= 0 ? gdnId : l.gdnId.value_or(0)] << l.prdId();
     QHash<long long, QHash<long long, double>> pos;
     for (auto it = byGodown.cbegin(); it != byGodown.cend(); ++it) {
         LibStk01::Position p = LibStk01::Position::of(st, 0, date);
@@ -635,7 +631,7 @@ void GeneralBalances(AppState& st, QList<TradeLine>& lines, const QDate& date, l
             continue;
         if (!unitNames.contains(l.prdId()))
             unitNames.insert(l.prdId(), LibStk01::GetUnit(st, l.prdId(), 1));
-        const long long g = gdnId >= 0 ? gdnId : static_cast<long long>(num(l.gdnId));
+        const long long g = gdnId >= 0 ? gdnId : l.gdnId.value_or(0);
         l.available = pos.value(g).value(l.prdId());
         l.stock = LibFun01::FormatAmount(num(l.available)) + QLatin1Char(' ') + unitNames.value(l.prdId());
     }
@@ -654,7 +650,7 @@ void FillGeneral(AppState& st, TradeLine& l, long long prdId, const QDate& date,
         l.code = q.value(0).toString();
     l.name = q.value(1).toString();
     l.unitId = q.value(2).toInt();
-    TradeLines::FromCell(l.baseUnitId, l.unitId);
+    l.baseUnitId = l.unitId;
     l.unit = q.value(3).toString();
     l.batchControl = QStringLiteral("0");
     l.qty = 1.0;
@@ -703,7 +699,7 @@ QList<GodownBalance> LineGodowns(AppState& st, const TradeLine& l, const QDate& 
 
 double QtyInBase(AppState& st, const TradeLine& l, double qty)
 {
-    const int unit = l.unitId.toInt();
+    const int unit = static_cast<int>(l.unitId.value_or(0));
     const int base = int(l.baseUnitId.value_or(0));
     if (unit <= 0 || base <= 0 || unit == base)
         return qty;
@@ -712,7 +708,7 @@ double QtyInBase(AppState& st, const TradeLine& l, double qty)
 
 double RateInUnit(AppState& st, const TradeLine& l, double baseRate)
 {
-    const int unit = l.unitId.toInt();
+    const int unit = static_cast<int>(l.unitId.value_or(0));
     const int base = int(l.baseUnitId.value_or(0));
     if (unit <= 0 || base <= 0 || unit == base)
         return baseRate;

@@ -74,7 +74,7 @@ DocNo::Series seriesOf(AppState& st, const Kind& k, const QString& prefix)
 // product without a unit keeps its own.
 DocRows::Base baseOf(AppState& st, const TradeLine& l, int baseUnit)
 {
-    const int unitId = static_cast<int>(Num(l.unitId));
+    const int unitId = static_cast<int>(l.unitId.value_or(0));
     const double qty = Num(l.qty);
     const double rate = Num(l.rate);
     if (unitId <= 0 || baseUnit <= 0)
@@ -445,7 +445,7 @@ private:
         s.srNo = static_cast<int>(Num(l.sr));
         s.prdId = prdId;
         s.qty = Num(l.qty);
-        s.unitId = static_cast<long long>(Num(l.unitId));
+        s.unitId = l.unitId.value_or(0);
         s.rate = Num(l.rate);
         s.sf2Ext = QString();
         s.basQty = money(base.qty);
@@ -481,8 +481,8 @@ private:
         const TR::BatchMove b =
             TR::BatchMoveOf(st, {0, r.sf1Id, k.docId, h.docDate, h.docPref, r.docNo, h.gdnId, h.costId},
                             keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId, 0, sf2Id,
-                            {Num(l.qty), k.out ? 0.0 : Num(l.rate), static_cast<long long>(Num(l.unitId)),
-                             money(base.qty), money(base.rate), 0.0, 0.0, 0.0, 0.0, QString()});
+                            {Num(l.qty), k.out ? 0.0 : Num(l.rate), l.unitId.value_or(0), money(base.qty),
+                             money(base.rate), 0.0, 0.0, 0.0, 0.0, QString()});
         m_batches.add(TR::RowOf(b));
     }
 
@@ -652,8 +652,8 @@ Loaded Load(AppState& st, long long sf1Id)
         d.lineIds << q.value(0).toLongLong();
         if (!prdIds.contains(l.prdId()))
             prdIds << l.prdId();
-        if (!unitIds.contains(l.unitId))
-            unitIds << l.unitId;
+        if (!unitIds.contains(l.unitId.value_or(0)))
+            unitIds << l.unitId.value_or(0);
         d.lines << l;
     }
     if (d.lines.isEmpty())
@@ -673,7 +673,7 @@ Loaded Load(AppState& st, long long sf1Id)
     for (TradeLine& l : d.lines) {
         l.code = products.value(l.prdId()).first;
         l.name = products.value(l.prdId()).second;
-        l.unit = units.value(l.unitId.toLongLong());
+        l.unit = units.value(l.unitId.value_or(0));
     }
     d.found = true;
     return d;

@@ -171,7 +171,7 @@ void StockRates(AppState& st, Line& c, const QDate& date)
         return;
     }
     const int from = static_cast<int>(LibFun01::Val(q.value(0)));
-    const int to = static_cast<int>(Num(c.unitId));
+    const int to = static_cast<int>(c.unitId.value_or(0));
     const long long prdId = c.prdId();
     auto rate = [&](double v) {
         return from == to ? v : LibStk01::ConvertRate(st, st.gintNewId, prdId, from, to, 1, v, 0);
@@ -184,7 +184,7 @@ void ChooseUnit(AppState& st, Line& c, long long unitId, const QString& unitName
                 const Options& o)
 {
     const long long prdId = c.prdId();
-    int from = static_cast<int>(Num(c.unitId));
+    int from = static_cast<int>(c.unitId.value_or(0));
     if (from <= 0)
         from = static_cast<int>(LibFun01::Val(st.gcnMst->value(
             QStringLiteral("SELECT PrdUnit1Id FROM PrdMst WHERE PrdId = ?"), {prdId}, QStringLiteral("Key Press"))));
@@ -358,7 +358,7 @@ Loaded Load(AppState& st, long long issueId)
             if (id <= 0)
                 continue;
             const long long prdId = c.prdId();
-            const int unit = static_cast<int>(Num(c.unitId));
+            const int unit = static_cast<int>(c.unitId.value_or(0));
             const int first = products.value(prdId).firstUnit;
             const double base = bal.value(id).balance() + own.value(id);
             c.available = unit == first ? base : LibStk01::ReadCnvQty(st, st.gintNewId, prdId, first, unit, base);

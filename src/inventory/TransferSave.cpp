@@ -41,7 +41,8 @@ QHash<long long, int> baseUnits(AppState& st, const QList<Line>& lines, const QS
 // A line's quantity and rate in the product's first unit.
 DocRows::Base baseOf(AppState& st, const Line& c, int baseUnit)
 {
-    return DocRows::InBaseUnit(st, c.prdId(), static_cast<int>(Num(c.unitId)), baseUnit, Num(c.qty), Num(c.rate), 0);
+    return DocRows::InBaseUnit(st, c.prdId(), static_cast<int>(c.unitId.value_or(0)), baseUnit, Num(c.qty), Num(c.rate),
+                               0);
 }
 
 using DocChecks::Refuse;
@@ -94,7 +95,7 @@ CheckResult checkLines(AppState& st, const Input& in, CheckResult c)
             LibStk01::Position p = LibStk01::Position::of(st, prdId, st.gdtToDate);
             p.gdnId = gdnId;
             p.locId = st.gintLocId;
-            p.unitId = static_cast<int>(Num(line.unitId));
+            p.unitId = static_cast<int>(line.unitId.value_or(0));
             const double stock = LibStk01::GetPos(st, yr, p);
             if (minLevel > stock - Num(line.qty) &&
                 !Msg::ask(QStringLiteral("The stock of product ") + line.name.toString() +
@@ -267,7 +268,7 @@ private:
         d.srNo = static_cast<int>(Num(c.sr));
         d.prdId = prdId;
         d.qty = Num(c.qty);
-        d.unitId = Id(c.unitId);
+        d.unitId = c.unitId.value_or(0);
         d.rate = Num(c.rate);
         d.disc1Rate = Num(c.discRate);
         d.disc1Val = Num(c.discVal);
@@ -302,8 +303,8 @@ private:
         const TR::BatchMove b = TR::BatchMoveOf(
             st, {spId, sf1Id, docId, h.docDate, h.docPref, r.docNo, side.gdnId, side.costId},
             keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId, spDetId, sf2Id,
-            {Num(c.qty), Num(c.rate), Id(c.unitId), base.qty, base.rate, 0.0, Num(c.stockistRate), Num(c.retailRate),
-             Num(c.mrp), QString()});
+            {Num(c.qty), Num(c.rate), c.unitId.value_or(0), base.qty, base.rate, 0.0, Num(c.stockistRate),
+             Num(c.retailRate), Num(c.mrp), QString()});
         m_batches.add(TR::RowOf(b));
     }
 };

@@ -56,7 +56,7 @@ void RemoveLine(Lines& g, int row, const Hooks& h)
 {
     if (row < 0 || row >= g.lines.size() - 1)
         return;
-    g.delDetIds << (long long)LibFun01::Val(g.lines[row].spDetId);
+    g.delDetIds << g.lines[row].spDetId.value_or(0);
     g.lines.removeAt(row);
     for (int i = row; i < g.lines.size(); ++i)
         g.lines[i].sr = i + 1;

@@ -60,7 +60,7 @@ void setTaxType(PurLine& l, int code)
 // The master's purchase rate of the product in the line's unit.
 void masterRate(const Context& c, PurLine& l)
 {
-    money(l.actualRate, mdlRptFun::GetPrdRate(StockSql::masters(c.st), c.docDate, l.prdId(), int(Num(l.unitId)),
+    money(l.actualRate, mdlRptFun::GetPrdRate(StockSql::masters(c.st), c.docDate, l.prdId(), int(l.unitId.value_or(0)),
                                               c.partyId, c.gdnId, mdlRptFun::PurchaseRate, c.st.gintNewId, 0));
     money(l.rate, Num(l.actualRate));
 }

@@ -221,7 +221,7 @@ bool ValidQty(Run& x, double v, bool free)
 {
     if (x.l.prdEntId.value_or(0) > 0) {
         const double qty = free ? x.num(x.l.qty) + v : v + x.num(x.l.freeQty);
-        if (!x.c.batchHolds(x.l, int(x.num(x.l.unitId)), qty)) {
+        if (!x.c.batchHolds(x.l, int(x.l.unitId.value_or(0)), qty)) {
             x.info(free ? MsgFreeQtyNegative : MsgQtyNegative, TitleQtyNegative);
             return false;
         }
@@ -553,7 +553,7 @@ Result ChooseUnit(Context& c, QList<PurLine>& lines, int row, const QList<TradeD
         return refused(r);
     Run x(c, lines[row], r);
     if (text.isEmpty()) {
-        x.clear(x.l.unitId);
+        x.l.unitId = std::nullopt;
         x.l.unit = QString();
         r.accepted = true;
         return r;

@@ -47,7 +47,7 @@ bool movesBatch(const Header& h, const PD::PurLine& l) { return kindOf(h).everyL
 // The godown a line's stock enters.
 long long lineGodown(const Header& h, const PD::PurLine& l)
 {
-    return kindOf(h).lineGodown ? static_cast<long long>(num(l.gdnId)) : h.gdnId;
+    return kindOf(h).lineGodown ? l.gdnId.value_or(0) : h.gdnId;
 }
 // A batch by its number and its expiry (yyyyMMdd, or the text as stored when it is no date).
 QString expiryKey(const QVariant& v)
@@ -81,7 +81,7 @@ QHash<QString, long long> batchesByExpiry(Connection& yr, long long newId, const
 double baseQty(AppState& st, const PD::PurLine& l, int baseUnit)
 {
     const double qty = num(l.qty) + num(l.freeQty);
-    const int unitId = static_cast<int>(num(l.unitId));
+    const int unitId = static_cast<int>(l.unitId.value_or(0));
     if (unitId == baseUnit)
         return qty;
     return LibStk01::GetCnvQty(st, st.gintNewId, l.prdId(), unitId, baseUnit, qty);
@@ -253,13 +253,13 @@ private:
     {
         const auto& c = line;
         const long long prdId = line.prdId();
-        const int unitId = static_cast<int>(num(c.unitId));
+        const int unitId = static_cast<int>(c.unitId.value_or(0));
         const double qty = num(c.qty);
         const double free = num(c.freeQty);
         const double actualRate = num(c.actualRate);
         const int srNo = static_cast<int>(num(c.sr));
 
-        const long long grnId = static_cast<long long>(num(c.grnId));
+        const long long grnId = c.grnId.value_or(0);
         if (grnId > 0)
             yr.execute(QStringLiteral("Update SP set LinkId = ? where SPId = ?"), {r.spId, grnId}, kStep);
 
@@ -269,7 +269,7 @@ private:
         const double basRate = inBase.rate;
 
         // The line row: a saved line keeps its id and is rewritten in place.
-        const long long shownId = static_cast<long long>(num(c.spDetId));
+        const long long shownId = c.spDetId.value_or(0);
         const bool stored = shownId > 0 && m_stored.contains(shownId);
         const StoredLine old = stored ? m_stored.value(shownId) : StoredLine{};
         const long long spDetId = stored ? shownId : keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
@@ -430,7 +430,7 @@ void afterCommit(AppState& st, const Input& in)
             p.prdId = line.prdId();
             p.date = h.docDate;
             p.newId = st.gintNewId;
-            p.unitId = static_cast<int>(num(c.unitId));
+            p.unitId = static_cast<int>(c.unitId.value_or(0));
             p.PurRate = num(c.rate);
             p.SalRate = num(c.stockistRate);
             p.MRP = num(c.mrp);
@@ -542,7 +542,7 @@ int dateChangeRefused(AppState& st, const Input& in, const QDate& docDate)
     QList<mdlPhrmTmp::DocBatch> tests;
     QList<int> rows;
     for (int i = 0; i < in.lines.size(); ++i) {
-        const long long id = static_cast<long long>(in.lines[i].prdEntId.value_or(0));
+        const long long id = in.lines[i].prdEntId.value_or(0);
         if (id <= 0)
             continue;
         tests.append({id, static_cast<int>(lineGodown(h, in.lines[i])), 0});
@@ -595,7 +595,7 @@ void PutTotals(Footer& f, const PurFooter::Totals& t)
 void TakeLineGodown(Header& h, const QList<PurchaseDoc::PurLine>& lines)
 {
     if (kindOf(h).lineGodown)
-        h.gdnId = lines.isEmpty() ? 0 : static_cast<long long>(num(lines.first().gdnId));
+        h.gdnId = lines.isEmpty() ? 0 : lines.first().gdnId.value_or(0);
 }
 
 CheckResult ValidatePurDoc(AppState& st, const Input& in)
@@ -626,13 +626,13 @@ CheckResult ValidatePurDoc(AppState& st, const Input& in)
                       validation, Focus::Grid, bad.row);
     for (int i = 0; i < in.lines.size(); ++i) {
         const auto& line = in.lines[i];
-        if (kind.lineGodown && num(line.gdnId) <= 0)
+        if (kind.lineGodown && line.gdnId.value_or(0) <= 0)
             return Refuse(c, PD::MsgLineGodown, validationCap, Focus::Grid, i);
         if (kind.lineGodown && num(line.totAmount) <= 0)
             return Refuse(c, PD::MsgLineTotal, validationCap, Focus::Grid, i);
         if (kind.needsExpiry && movesBatch(h, line) && !CellDate(line.expiry).isValid())
             return Refuse(c, PD::MsgNoExpiry, validationCap, Focus::Grid, i);
-        if (num(line.unitId) == 0)
+        if (line.unitId.value_or(0) == 0)
             return Refuse(c, MsgNoUnit + line.name.toString(), validationCap, Focus::Grid, i);
     }
     if (!h.newDoc && h.loadedDate.isValid() && c.docDate > h.loadedDate) {

@@ -30,9 +30,12 @@ double num(const QVariant& v) { return LibFun01::Val(v); }
 double money(double v) { return LibFun01::FormatAmount(v).toDouble(); }
 long long id(const QVariant& v) { return static_cast<long long>(num(v)); }
 
-int unitOf(const TradeLine& l) { return static_cast<int>(num(l.unitId)); }
+int unitOf(const TradeLine& l) { return static_cast<int>(l.unitId.value_or(0)); }
 // The line's own godown when it has one, else the header's.
-long long godownOf(const Header& h, const TradeLine& l) { return id(l.gdnId) > 0 ? id(l.gdnId) : h.gdnId; }
+long long godownOf(const Header& h, const TradeLine& l)
+{
+    return l.gdnId.value_or(0) > 0 ? l.gdnId.value_or(0) : h.gdnId;
+}
 QString batchKey(long long prdId, const QString& batch)
 {
     return QString::number(prdId) + QLatin1Char('|') + batch.trimmed().toUpper();
@@ -398,7 +401,7 @@ const Kind& KindOf(int docId, bool lineGodown)
 void TakeLineGodown(Header& h, const QList<TradeLine>& lines)
 {
     if (KindOf(h.docId, h.godownPerLine).lineGodown)
-        h.gdnId = lines.isEmpty() ? 0 : id(lines.first().gdnId);
+        h.gdnId = lines.isEmpty() ? 0 : lines.first().gdnId.value_or(0);
 }
 
 double Net(int taxPos, double gross, const Footer& f)
@@ -446,7 +449,7 @@ CheckResult ValidateDoc(AppState& st, const Input& in)
         const TradeLine& l = in.lines[i];
         // The window keeps a line from being left without its godown; a
         // line that comes without one is refused all the same.
-        if (k.lineGodown && id(l.gdnId) <= 0) {
+        if (k.lineGodown && l.gdnId.value_or(0) <= 0) {
             Say(TitleMessage, MsgLineGodown);
             return Refuse(r, Focus::Grid, i);
         }
@@ -570,10 +573,10 @@ Loaded LoadDoc(AppState& st, long long spId, bool godownPerLine)
         if (prdEntId > 0)
             batchIds << prdEntId;
         d.gross += num(t.totAmount);
-        if (!godownPerLine && id(t.gdnId) != d.gdnId && prdEntId > 0 &&
-            !mdlPhrmTmp::AllowEditDel(st, yr, st.gintNewId, st.gintOldId, d.docDate, static_cast<int>(id(t.gdnId)),
-                                      st.gintLocId, static_cast<int>(num(t.unitId)), prdId, prdEntId,
-                                      QString::number(spId), docId, 0))
+        if (!godownPerLine && t.gdnId.value_or(0) != d.gdnId && prdEntId > 0 &&
+            !mdlPhrmTmp::AllowEditDel(
+                st, yr, st.gintNewId, st.gintOldId, d.docDate, static_cast<int>(t.gdnId.value_or(0)), st.gintLocId,
+                static_cast<int>(t.unitId.value_or(0)), prdId, prdEntId, QString::number(spId), docId, 0))
             d.oneGodown = false;
         d.lines << t;
     }
@@ -582,8 +585,8 @@ Loaded LoadDoc(AppState& st, long long spId, bool godownPerLine)
         // counted back: one query per godown.
         QHash<long long, QList<long long>> batchesIn;
         for (const TradeLine& t : d.lines)
-            if (t.prdEntId.value_or(0) > 0 && !batchesIn.value(id(t.gdnId)).contains(t.prdEntId.value_or(0)))
-                batchesIn[id(t.gdnId)] << t.prdEntId.value_or(0);
+            if (t.prdEntId.value_or(0) > 0 && !batchesIn.value(t.gdnId.value_or(0)).contains(t.prdEntId.value_or(0)))
+                batchesIn[t.gdnId.value_or(0)] << t.prdEntId.value_or(0);
         for (auto g = batchesIn.cbegin(); g != batchesIn.cend(); ++g) {
             const int gdn = static_cast<int>(g.key());
             const auto bal = mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, g.value(), st.gdtToDate, gdn,
@@ -591,7 +594,7 @@ Loaded LoadDoc(AppState& st, long long spId, bool godownPerLine)
             const auto own = mdlPhrmTmp::DocBatchMoves(yr, st.gintNewId, st.gintOldId, g.value(), spId, {docId},
                                                        st.gdtToDate, gdn, st.gintLocId, QStringLiteral("CL"));
             for (TradeLine& t : d.lines)
-                if (t.prdEntId.value_or(0) > 0 && id(t.gdnId) == g.key())
+                if (t.prdEntId.value_or(0) > 0 && t.gdnId.value_or(0) == g.key())
                     t.stock = LibFun01::RoundAmount(
                         bal.value(t.prdEntId.value_or(0)).balance() - own.value(t.prdEntId.value_or(0)).balance(), 2);
         }
@@ -626,7 +629,7 @@ DeleteResult DeleteDoc(AppState& st, const Loaded& doc)
             for (const TradeLine& l : doc.lines)
                 if (!mdlPhrmTmp::AllowEditDel(st, yr, st.gintNewId, st.gintOldId, doc.docDate,
                                               static_cast<int>(doc.gdnId), st.gintLocId,
-                                              static_cast<int>(num(l.unitId)), l.prdId(), l.prdEntId.value_or(0),
+                                              static_cast<int>(l.unitId.value_or(0)), l.prdId(), l.prdEntId.value_or(0),
                                               QString::number(doc.spId), k.docId, 0)) {
                     tr.rollback();
                     Msg::show({QString(), MsgInUse, Msg::Icon::Critical, Msg::Ok, Msg::Ok});

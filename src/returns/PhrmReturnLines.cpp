@@ -149,8 +149,8 @@ void ExpiryEntered(TradeLine& l, const QDate& expiry, const QDate& docDate, cons
 double ListRate(AppState& st, const TradeLine& l, const FillArgs& a)
 {
     const long rateKind = a.docId == 97 ? mdlRptFun::SalesRate : mdlRptFun::PurchaseRate;
-    return rl2(mdlRptFun::GetPrdRate(*st.gcnMst, a.date, l.prdId(), l.unitId.toInt(), a.partyId, int(a.gdnId), rateKind,
-                                     st.gintNewId));
+    return rl2(mdlRptFun::GetPrdRate(*st.gcnMst, a.date, l.prdId(), static_cast<int>(l.unitId.value_or(0)), a.partyId,
+                                     int(a.gdnId), rateKind, st.gintNewId));
 }
 
 bool FillProduct(AppState& st, TradeLine& l, long long prdId, const FillArgs& a, const Rules& r)
@@ -164,7 +164,7 @@ bool FillProduct(AppState& st, TradeLine& l, long long prdId, const FillArgs& a,
     l.productId = prdId;
     l.name = q.value(0).toString();
     l.unitId = q.value(1).toInt();
-    TradeLines::FromCell(l.baseUnitId, l.unitId);
+    l.baseUnitId = l.unitId;
     l.unit = q.value(2).toString();
     l.batchControl = q.value(3).toString().trimmed();
     if (l.code.toString().trimmed().isEmpty())

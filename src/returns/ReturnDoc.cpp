@@ -209,12 +209,12 @@ void s4(const Settings& s, Line& l)
 void s6(Ctx& c, Line& l)
 {
     l.setNum(&TradeLine::profit,
-             CalProfit(c.st, l.prdId(), l.num(l.purRate), l.num(l.rate), l.num(l.qty), int(l.num(l.unitId))));
+             CalProfit(c.st, l.prdId(), l.num(l.purRate), l.num(l.rate), l.num(l.qty), int(l.unitId.value_or(0))));
 }
 void s7(Ctx& c, Line& l)
 {
     const double q = l.num(l.qty) + l.num(l.freeQty);
-    const int unit = int(l.num(l.unitId));
+    const int unit = int(l.unitId.value_or(0));
     l.setPlain(&TradeLine::qty2, LibStk01::GetCnvQty(c.st, c.st.gintNewId, l.prdId(), unit, int(l.num(l.unit2)), q));
     l.setPlain(&TradeLine::qty3, LibStk01::GetCnvQty(c.st, c.st.gintNewId, l.prdId(), unit, int(l.num(l.unit3)), q));
 }
@@ -255,7 +255,7 @@ bool validFreeQty(Ctx& c, QList<Line>& rows, int row, double typed)
     LibStk01::Position p = LibStk01::Position::of(c.st, l.prdId(), c.st.gdtToDate);
     p.gdnId = int(c.hdr.gdnId);
     p.locId = c.st.gintLocId;
-    p.unitId = int(l.num(l.unitId));
+    p.unitId = int(l.unitId.value_or(0));
     const double pos = LibStk01::GetPos(c.st, *c.st.gcnYear, p);
     if (pos < typed + l.num(l.qty)) {
         Msg::show({QStringLiteral("Validation message"),
@@ -284,7 +284,7 @@ double lastPurchase(Ctx& c, const Line& l, int kind)
                                       kind == 5 ? LibFun01::kLstTrnTaxType : LibFun01::kLstTrnTaxRate, c.hdr.docDate);
     return mdlPhrmTmp::GetPrtyLstRate(*c.st.gcnSys, *c.st.gcnMst, *c.st.gcnYear, c.st.gintNewId, c.st.gintOldId,
                                       c.hdr.docDate, l.prdId(), QStringLiteral("92"), c.hdr.partyId, int(c.hdr.gdnId),
-                                      c.st.gintLocId, int(l.num(l.unitId)), kind);
+                                      c.st.gintLocId, int(l.unitId.value_or(0)), kind);
 }
 
 double lastTransaction(Ctx& c, const Line& l, int field, bool whileZeroOrLess)
@@ -307,7 +307,7 @@ void fillLine(Ctx& c, QList<Line>& rows, int row, bool byName)
     AppState& st = c.st;
     const bool batch = l.isBatch();
     const long long prd = l.prdId();
-    const int unit = int(l.num(l.unitId));
+    const int unit = int(l.unitId.value_or(0));
 
     l.setNum(&TradeLine::qty, batch ? 0 : 1);
     l.setNum(&TradeLine::rate, lastPurchase(c, l, 1));
@@ -603,7 +603,7 @@ TradeRecords::Line lineOf(Ctx& c, long long detId, long long spId, const Line& l
     AppState& st = c.st;
     const Settings& s = c.set;
     const long long prd = l.prdId();
-    const int unit = int(l.num(l.unitId));
+    const int unit = int(l.unitId.value_or(0));
     const double q = l.num(l.qty) + l.num(l.freeQty);
     const int first =
         int(LibFun01::Val(mstValue(st, QStringLiteral("SELECT PrdUnit1Id FROM PrdMst WHERE PrdId = ?"), {prd})));
@@ -654,7 +654,7 @@ TradeRecords::Line lineOf(Ctx& c, long long detId, long long spId, const Line& l
     d.exumRate = 0.0;
     d.salRate = 0.0;
     d.lnkDocNo = l.text(&TradeLine::dcNo) + QLatin1Char(' ');
-    d.lnkTrnId = (long long)l.num(l.dcId);
+    d.lnkTrnId = l.dcId.value_or(0);
     d.addOnFG = amt(l.addOnFree);
     d.addOth = 0.0;
     d.lessOth = 0.0;

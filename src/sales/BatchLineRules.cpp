@@ -19,7 +19,7 @@ void set(QVariant& cell, const QVariant& v) { cell = v; }
 // The line's quantity in its base unit.
 double baseQty(const SalesLine& l, double qty, const Services& sv)
 {
-    const int unit = int(Num(l.unitId));
+    const int unit = int(l.unitId.value_or(0));
     const int base = int(l.baseUnitId.value_or(0));
     if (unit <= 0 || base <= 0 || unit == base || !sv.cnvQty)
         return qty;
@@ -119,7 +119,7 @@ void lineTax(SalesLine& l, const LineOptions& o)
 double profitOf(const SalesLine& l, const LineOptions& o, const Services& sv)
 {
     return money(LineUnits::CalLineProfit(sv.convertRate, l.prdId(), Num(l.purRate), Num(l.rate), Num(l.qty),
-                                          int(Num(l.unitId)), o.decRate));
+                                          int(l.unitId.value_or(0)), o.decRate));
 }
 
 }  // namespace
@@ -149,7 +149,7 @@ void StoreQty(SalesLine& l, bool freeQty, double v, const LineOptions& o, const 
     if (freeQty)
         set(l.freeQty, v);
     const double both = qty + Num(l.freeQty);
-    const int unit = int(Num(l.unitId));
+    const int unit = int(l.unitId.value_or(0));
     set(l.qty2, money(sv.cnvQty(l.prdId(), unit, int(Num(l.unit2)), both), 2));
     set(l.qty3, money(sv.cnvQty(l.prdId(), unit, int(Num(l.unit3)), both), 2));
 }
@@ -183,14 +183,16 @@ void SetBatchWseRwos(QList<SalesLine>& lines, int first, int count, const LineOp
         for (auto f : {&TradeLine::sgstRate, &TradeLine::sgstVal, &TradeLine::igstRate, &TradeLine::igstVal})
             set(l.*f, money(Num(head.*f)));
         l.productId = head.productId;
-        for (auto f : {&TradeLine::addOnFree, &TradeLine::addOther, &TradeLine::lessOther, &TradeLine::unitId,
-                       &TradeLine::batchControl, &TradeLine::taxCode, &TradeLine::mrpPerBase})
+        l.unitId = head.unitId;
+        for (auto f : {&TradeLine::addOnFree, &TradeLine::addOther, &TradeLine::lessOther, &TradeLine::batchControl,
+                       &TradeLine::taxCode, &TradeLine::mrpPerBase})
             set(l.*f, head.*f);
         const double tax = Num(l.taxVal) + Num(l.sgstVal) + Num(l.igstVal);
         set(l.totAmount, BillTotals::LineTotal(l, actual, tax, o.taxPos, o.taxOnWhat));
         set(l.profit, profitOf(l, o, sv));
-        for (auto f : {&TradeLine::dcNo, &TradeLine::dcId, &TradeLine::savedQty})
+        for (auto f : {&TradeLine::dcNo, &TradeLine::savedQty})
             set(l.*f, head.*f);
+        l.dcId = head.dcId;
     }
 }
 

@@ -78,7 +78,7 @@ void fillMrp(AppState& st, const Context& ctx, SalesLine& line, const Row& r)
 {
     const LinePrices::Context& c = ctx.prices;
     const long long prdId = line.prdId();
-    const int unitId = int(Num(line.unitId));
+    const int unitId = int(line.unitId.value_or(0));
     const QString& sys = c.rateSys;
     if (sys == QLatin1String("9") || sys == QLatin1String("A"))
         line.mrp = money(lastRate(st, c, prdId, unitId, 2));
@@ -97,7 +97,7 @@ void fillRate(AppState& st, const Context& ctx, SalesLine& line, const Row& r)
 {
     const LinePrices::Context& c = ctx.prices;
     const long long prdId = line.prdId();
-    const int unitId = int(Num(line.unitId));
+    const int unitId = int(line.unitId.value_or(0));
     const QString& sys = c.rateSys;
     if (c.docKind == KindRetail) {
         line.rate = CellText(line, ColMrp);

@@ -96,12 +96,12 @@ void Fill::product()
             const long long unitId = picked->unitId > 0 || !p ? picked->unitId : p->PrdUnit1Id;
             set(l.name, picked->name);
             set(l.code, picked->code);
-            set(l.unitId, unitId);
+            l.unitId = unitId;
             set(l.unit, unitShortName(st, unitId));
         } else if (p) {
             set(l.name, p->PrdName);
             set(l.code, p->PrdCode);
-            set(l.unitId, p->PrdUnit1Id);
+            l.unitId = p->PrdUnit1Id;
             set(l.unit, unitShortName(st, p->PrdUnit1Id));
         }
         if (!p) {
@@ -200,7 +200,7 @@ void Fill::totals()
     a.lessOther = Num(l.lessOther);
     set(l.totAmount, money(SalesFooter::CalTotAmt(a)));
     step([&] {
-        const double pur = sv.convertRate(prdId, 0, int(Num(l.unitId)), Num(l.purRate), c.prices.decRate);
+        const double pur = sv.convertRate(prdId, 0, int(l.unitId.value_or(0)), Num(l.purRate), c.prices.decRate);
         set(l.profit, money((Num(l.rate) - pur) * Num(l.qty)));
     });
 }

@@ -28,7 +28,7 @@ struct Line {
 };
 Line lineOf(const SalesLine& l)
 {
-    return {l.prdId(), int(Num(l.unitId)), CellText(l, ColPrdNoCtrl).trimmed() == QLatin1String("0")};
+    return {l.prdId(), int(l.unitId.value_or(0)), CellText(l, ColPrdNoCtrl).trimmed() == QLatin1String("0")};
 }
 
 // A column of the latest general rate row of the product whose `positive`

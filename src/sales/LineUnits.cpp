@@ -74,7 +74,7 @@ void ChooseUnit(SalesLine& l, const Item& unit, const Options& o, const ConvertR
 void ClearUnit(SalesLine& l)
 {
     l.unit = QString();
-    l.unitId = QVariant();
+    l.unitId = std::nullopt;
 }
 
 void ChooseTaxType(SalesLine& l, const Item& type, const Options& o)
@@ -108,8 +108,8 @@ double CalLineProfit(const ConvertRate& convert, long long prdId, double purRate
 
 void StoreLineProfit(SalesLine& l, const ConvertRate& convert, int decRate)
 {
-    set(l.profit,
-        money(CalLineProfit(convert, l.prdId(), num(l.purRate), num(l.rate), num(l.qty), int(num(l.unitId)), decRate)));
+    set(l.profit, money(CalLineProfit(convert, l.prdId(), num(l.purRate), num(l.rate), num(l.qty),
+                                      int(l.unitId.value_or(0)), decRate)));
 }
 
 }  // namespace LineUnits

@@ -143,8 +143,8 @@ public:
     {
         const auto& convert = c.services.convertRate;
         const double pur = num(l.purRate);
-        const double cost =
-            convert ? convert(l.prdId(), 0, int(num(l.unitId)), pur, decRate()) : LibFun01::RoundAmount(pur, decRate());
+        const double cost = convert ? convert(l.prdId(), 0, int(l.unitId.value_or(0)), pur, decRate())
+                                    : LibFun01::RoundAmount(pur, decRate());
         put(l.profit, (num(l.rate) - cost) * num(l.qty));
     }
 
@@ -239,7 +239,7 @@ bool ValidMRP(Run& x, double v)
     try {
         if (sys == QLatin1String("9"))
             x.put(x.l.rate, mdlRptFun::GetGenSalRate(prdId, c.docDate, newId, StockSql::masters(c.st),
-                                                     int(x.num(x.l.unitId)), c.partyType));
+                                                     int(x.l.unitId.value_or(0)), c.partyType));
         else if (sys == QLatin1String("A"))
             x.put(x.l.rate, mdlRptFun::GetPrtySalRate(c.partyId, prdId, c.docDate, newId, StockSql::masters(c.st)));
         else if (sys == QLatin1String("C"))

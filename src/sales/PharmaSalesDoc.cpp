@@ -100,7 +100,7 @@ CheckResult refuse(CheckResult c, const QString& text, Focus focus, const QStrin
 
 long long lineGodown(const Bill& b, const Line& l)
 {
-    return b.variant == Variant::GodownPerLine ? static_cast<long long>(num(l.gdnId)) : b.gdnId;
+    return b.variant == Variant::GodownPerLine ? l.gdnId.value_or(0) : b.gdnId;
 }
 
 bool needsBatch(const Bill& b, const Line& l)
@@ -372,7 +372,7 @@ bool FillProduct(AppState& st, Line& l, long long prdId, const QDate& date, long
         l.qty = 0.0;
     l.amount = money(num(l.qty) * num(l.rate));
     if (v == Variant::Plain) {
-        const int unit = static_cast<int>(num(l.unitId));
+        const int unit = static_cast<int>(l.unitId.value_or(0));
         const int gdn = static_cast<int>(gdnId);
         auto last = [&](int kind) {
             return money(mdlPhrmTmp::GetPrtyLstRate(*st.gcnSys, *st.gcnMst, *st.gcnYear, st.gintNewId, st.gintOldId,
@@ -396,7 +396,7 @@ std::optional<LineFault> CheckLine(const Line& l, Variant v)
         return std::nullopt;
     if (num(l.totAmount) <= 0)
         return LineFault{MsgLineAmount, TitleValidation};
-    if (v == Variant::GodownPerLine && num(l.gdnId) <= 0)
+    if (v == Variant::GodownPerLine && l.gdnId.value_or(0) <= 0)
         return LineFault{MsgLineGodown, TitleMessage};
     if (v == Variant::AccountPerLine && num(l.actId) <= 0)
         return LineFault{MsgNoAccount, TitleValidation};
@@ -500,7 +500,7 @@ BatchView ReadBatches(AppState& st, const Bill& b)
     for (const Line& l : b.lines) {
         long long id = 0;
         if (needsBatch(b, l)) {
-            const long long chosen = static_cast<long long>(l.prdEntId.value_or(0));
+            const long long chosen = l.prdEntId.value_or(0);
             if (chosen > 0 && productOf.value(chosen) == l.prdId())
                 id = chosen;
             else
@@ -524,7 +524,7 @@ BatchView ReadBatches(AppState& st, const Bill& b)
 
 double InBaseUnits(AppState& st, const Line& l, double qty, int baseUnit)
 {
-    const int unit = static_cast<int>(num(l.unitId));
+    const int unit = static_cast<int>(l.unitId.value_or(0));
     if (unit != baseUnit && baseUnit > 0)
         return LibStk01::ReadCnvQty(st, st.gintNewId, l.prdId(), unit, baseUnit, qty);
     return qty;
@@ -581,7 +581,7 @@ Beyond BeyondChallan(AppState& st, const Bill& b, const QHash<long long, int>& b
         return {};
     QList<ChallanCover::Sold> sold;
     for (const Line& l : b.lines)
-        sold.append({l.prdId(), needsBatch(b, l) ? static_cast<long long>(l.prdEntId.value_or(0)) : 0, lineGodown(b, l),
+        sold.append({l.prdId(), needsBatch(b, l) ? l.prdEntId.value_or(0) : 0, lineGodown(b, l),
                      InBaseUnits(st, l, moved(b, l), baseUnits.value(l.prdId()))});
     return ChallanCover::Of(*st.gcnYear, {b.dcSpId}, KindChallan, sold, step);
 }
@@ -710,7 +710,7 @@ private:
     void writeLine(const Line& l) override
     {
         const long long prdId = l.prdId();
-        const int unitId = static_cast<int>(num(l.unitId));
+        const int unitId = static_cast<int>(l.unitId.value_or(0));
         const double qty = num(l.qty);
         const double free = k.freeQty ? num(l.freeQty) : 0.0;
         const double rate = num(l.rate);
@@ -752,7 +752,7 @@ private:
             return;
         // The check found the batch; one gone meanwhile refuses the save
         // rather than write a movement of no batch.
-        const long long prdEntId = static_cast<long long>(l.prdEntId.value_or(0));
+        const long long prdEntId = l.prdEntId.value_or(0);
         if (prdEntId <= 0)
             throw DbError(DbError::Kind::Other, kStep, QString(), MsgUnknownBatch);
         const TR::BatchMove mv =
@@ -837,7 +837,7 @@ Result Save(AppState& st, Bill& b, const std::function<void(Probe)>& probe)
         b.docId = b.kind().docId;
         // The stock journal's header takes the first line's godown.
         if (b.variant == Variant::GodownPerLine)
-            b.gdnId = b.lines.isEmpty() ? 0 : static_cast<long long>(num(b.lines.front().gdnId));
+            b.gdnId = b.lines.isEmpty() ? 0 : b.lines.front().gdnId.value_or(0);
         return c;
     };
     return SalesBillHeads::Save<Writer>(st, b, check, probe, kStep, MsgDeleted, infoBox(TitleValidationCap, MsgDcUsed));

@@ -75,14 +75,11 @@ private:
             addBackRows(b.prdId, 0, b.gdnId, b.qty, m_baseUnit.value(b.prdId), {});
     }
 
-    long long gdnOf(const TradeLine& l) const
-    {
-        return oneGodown(h.variant) ? h.gdnId : static_cast<long long>(num(l.gdnId));
-    }
+    long long gdnOf(const TradeLine& l) const { return oneGodown(h.variant) ? h.gdnId : l.gdnId.value_or(0); }
     double freeOf(const TradeLine& l) const { return oneGodown(h.variant) ? num(l.freeQty) : 0.0; }
     DocRows::Base inBase(const TradeLine& l)
     {
-        return DocRows::InBaseUnit(st, l.prdId(), static_cast<int>(num(l.unitId)), m_baseUnit.value(l.prdId()),
+        return DocRows::InBaseUnit(st, l.prdId(), static_cast<int>(l.unitId.value_or(0)), m_baseUnit.value(l.prdId()),
                                    num(l.qty) + freeOf(l), num(l.rate), 0);
     }
 
@@ -100,7 +97,7 @@ private:
         const bool one = oneGodown(h.variant);
         const bool lineTax = one && h.taxPos != TaxInFooter;
         const long long prdId = l.prdId();
-        const int unitId = static_cast<int>(num(l.unitId));
+        const int unitId = static_cast<int>(l.unitId.value_or(0));
         const double qty = num(l.qty);
         const double free = freeOf(l);
         const long long gdnId = gdnOf(l);
@@ -305,10 +302,10 @@ bool FillProduct(AppState& st, TradeLine& l, long long prdId, const QDate& date,
     l.name = text(p.value(1));
     l.unitId = static_cast<long long>(num(p.value(2)));
     l.unit = text(p.value(3));
-    const long long gdn = oneGodown(v) ? gdnId : static_cast<long long>(num(l.gdnId));
+    const long long gdn = oneGodown(v) ? gdnId : l.gdnId.value_or(0);
     l.stock = QString::number(stockOf(st, prdId, date, gdn), 'g', 15) + QLatin1Char(' ') + l.unit.toString();
     l.qty = 1.0;
-    l.rate = rateFor(st, prdId, l.unitId.toLongLong(), date, partyId, gdn);
+    l.rate = rateFor(st, prdId, l.unitId.value_or(0), date, partyId, gdn);
     l.amount = money(num(l.qty) * num(l.rate));
     afterAmount(l, v, taxPos);
     return true;
@@ -319,7 +316,7 @@ void ChangeUnit(AppState& st, TradeLine& l, long long unitId, const QString& uni
 {
     l.unitId = unitId;
     l.unit = unit;
-    const long long gdn = oneGodown(v) ? gdnId : static_cast<long long>(num(l.gdnId));
+    const long long gdn = oneGodown(v) ? gdnId : l.gdnId.value_or(0);
     l.rate = rateFor(st, l.prdId(), unitId, date, partyId, gdn);
     l.amount = money(num(l.qty) * num(l.rate));
     afterAmount(l, v, taxPos);
@@ -338,7 +335,7 @@ void TakeGodown(AppState& st, TradeLine& l, long long gdnId, const QString& name
                     {l.prdId()}, kLoadStep)
             .toString();
     l.stock = LibFun01::FormatAmount(stockOf(st, l.prdId(), date, gdnId)) + QLatin1Char(' ') + firstUnit;
-    l.rate = rateFor(st, l.prdId(), l.unitId.toLongLong(), date, partyId, gdnId);
+    l.rate = rateFor(st, l.prdId(), l.unitId.value_or(0), date, partyId, gdnId);
     l.amount = money(num(l.qty) * num(l.rate));
     afterAmount(l, Variant::GodownPerLine, 0);
 }

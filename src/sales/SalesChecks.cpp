@@ -109,14 +109,14 @@ Result ValidateSalesDoc(AppState& st, const Input& in)
         }
         if (c.batchControl.toString().trimmed() != QLatin1String("1"))
             continue;
-        const long long prdEntId = static_cast<long long>(c.prdEntId.value_or(0));
+        const long long prdEntId = c.prdEntId.value_or(0);
         const QString prdName = c.name.toString();
         const double issue = q + f;
         bool read = true;
         // A line read from a challan sells the challan's goods too: what the
         // challan took of the batch counts as there, as the save moves only
         // what goes beyond it.
-        const long long dcId = static_cast<long long>(num(c.dcId));
+        const long long dcId = c.dcId.value_or(0);
         auto balanceOn = [&](const QDate& d) {
             double b = 0;
             read = guarded([&] {

@@ -606,7 +606,7 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, bool taxInFooter)
         line.dcDate = dc.isValid() ? dc : QDate::currentDate();
         line.landRate = Value(l.landRate);
         line.baseUnitId = p.unit1;
-        if (num(line.dcId) > 0)
+        if (line.dcId.value_or(0) > 0)
             d.fromDC = true;
         line.totAmount = Value(l.qty) * rate - Value(l.disc1Val) - Value(l.disc3Val) + LibFun01::Val(line.taxVal) +
                          LibFun01::Val(line.sgstVal) + LibFun01::Val(line.igstVal) + LibFun01::Val(line.cessVal);

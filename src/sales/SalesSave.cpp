@@ -144,7 +144,7 @@ private:
         QList<mdlPhrmTmp::BatchUnit> batches;
         for (const SalesLine& line : in.lines)
             if (line.batchControl.toString().trimmed() == QLatin1String("1"))
-                batches << mdlPhrmTmp::BatchUnit{batchOf(line), static_cast<int>(num(line.unitId))};
+                batches << mdlPhrmTmp::BatchUnit{batchOf(line), static_cast<int>(line.unitId.value_or(0))};
         m_rates = mdlPhrmTmp::ReadBatchRatesOf(st, yr, st.gintNewId, st.gintOldId, h.docDate, static_cast<int>(h.gdnId),
                                                st.gintLocId, {3, 4}, batches);
     }
@@ -157,8 +157,9 @@ private:
     }
     DocRows::Base inBase(const SalesLine& line)
     {
-        return DocRows::InBaseUnit(st, line.prdId(), static_cast<int>(num(line.unitId)), m_baseUnit.value(line.prdId()),
-                                   num(line.qty) + num(line.freeQty), num(line.rate), in.options.decInRate);
+        return DocRows::InBaseUnit(st, line.prdId(), static_cast<int>(line.unitId.value_or(0)),
+                                   m_baseUnit.value(line.prdId()), num(line.qty) + num(line.freeQty), num(line.rate),
+                                   in.options.decInRate);
     }
 
     // A bill of challans moves only what goes beyond them; read under the
@@ -168,7 +169,7 @@ private:
         QList<long long> challans;
         QList<ChallanCover::Sold> sold;
         for (const SalesLine& line : in.lines) {
-            const long long dcId = static_cast<long long>(num(line.dcId));
+            const long long dcId = line.dcId.value_or(0);
             if (dcId > 0 && !challans.contains(dcId))
                 challans << dcId;
             sold.append({line.prdId(), batchOf(line), h.gdnId, inBase(line).qty});
@@ -187,12 +188,12 @@ private:
             ClearCashFields(line);
         const bool taxInLines = in.options.taxPos == 2;
         const long long prdId = line.prdId();
-        const int unitId = static_cast<int>(num(line.unitId));
+        const int unitId = static_cast<int>(line.unitId.value_or(0));
         const double qty = num(line.qty);
         const double free = num(line.freeQty);
         const double actualRate = num(line.actualRate);
 
-        const long long dcId = static_cast<long long>(num(line.dcId));
+        const long long dcId = line.dcId.value_or(0);
         if (dcId > 0)
             yr.execute(QStringLiteral("Update SP set LinkId = ? where SPId = ?"), {r.spId, dcId}, kStep);
 
@@ -323,7 +324,7 @@ void writeRateHistory(AppState& st, const Input& in, long long partyActId)
     const Header& h = in.header;
     const long long party = partyActId == kCashAccount ? 0 : partyActId;
     for (const SalesLine& line : in.lines) {
-        const int unitId = static_cast<int>(num(line.unitId));
+        const int unitId = static_cast<int>(line.unitId.value_or(0));
         const double rate = num(line.rate);
         if (h.salesmanId > 0)
             LXUtil01::UpRatePrd(st, *st.gcnMst, line.prdId(), h.docDate, h.salesmanId, 1, rate, st.gintNewId, unitId,

@@ -87,7 +87,7 @@ void PutData(TradeLine& l, int sr, double remaining, int unit2, int unit3, long 
     set(l.bestBefore, row.bestBefore);
     set(l.expiry, row.expiry);
     set(l.unit, in.unitName);
-    set(l.unitId, in.unitId);
+    l.unitId = in.unitId;
     set(l.qty, remaining <= row.available ? remaining : row.available);
     const double both = Num(l.qty) + Num(l.freeQty);
     set(l.qty2, money(sv.cnvQty(prdId, in.unitId, unit2, both), 2));

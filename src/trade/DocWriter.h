@@ -177,7 +177,7 @@ protected:
         d.srNo = static_cast<int>(LibFun01::Val(c.sr));
         d.prdId = c.prdId();
         d.qty = LibFun01::Val(c.qty);
-        d.unitId = static_cast<int>(LibFun01::Val(c.unitId));
+        d.unitId = c.unitId.value_or(0);
         d.prdExt3 = QString();
         d.prdExt4 = QString();
         d.retlCode = QString();

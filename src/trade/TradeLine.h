@@ -15,17 +15,24 @@
 #include <utility>
 #include <variant>
 
-// Most fields stay QVariant while the rules read them as the grid left them:
-// a cell tells empty from 0 (an empty rate box is not a zero rate), holds the
-// typed text until it is checked (an expiry typed as "12/27"), a date column
-// takes a date or months. Typed so far: productId, prdEntId, baseUnitId and edited.
+// Every id is an optional id: none while its cell is empty (each grid starts
+// a line with its id cells empty, and an emptied cell reads back empty), 0
+// being a value of its own (a loaded line that came from no challan). No id
+// is a plain qint64, as each is unset on a new line. Readers and writers take
+// prdId() or value_or(0) (0 as the saves always wrote for none); an optional
+// does not convert to QVariant, so it cannot be bound to SQL as it stands.
+// The other fields stay QVariant while the rules read them as the grid left
+// them: a cell tells empty from 0 (an empty rate box is not a zero rate),
+// holds the typed text until it is checked (an expiry typed as "12/27"), a
+// date column takes a date or months. Typed besides: edited.
 struct TradeLine {
     // product
     QVariant sr, code, name, hsn;
     std::optional<qint64> productId;  // PrdId; none on a line without a product
     QVariant batchControl;            // PrdNoCtrl: "1" when the product keeps batches
     // unit
-    QVariant unit, unitId;
+    QVariant unit;
+    std::optional<qint64> unitId;  // none until a unit is chosen
     // batch and its dates
     QVariant batch, mfgDate, bestBefore, expiry;
     std::optional<qint64> prdEntId;  // the batch row's id; none before a batch is chosen
@@ -44,12 +51,16 @@ struct TradeLine {
     QVariant taxRate, taxVal, sgstRate, sgstVal, igstRate, igstVal, cessRate, cessVal;
     // amounts
     QVariant amount, totAmount;
-    // the saved line's ids
-    QVariant spDetId;
-    // the goods received note a purchase line was copied from
-    QVariant grnNo, grnId;
-    // the line's own godown (a window with a godown on each line)
-    QVariant godown, gdnId;
+    // the saved line's id; none on a line not saved yet
+    std::optional<qint64> spDetId;
+    // the goods received note a purchase line was copied from; none on a
+    // line typed in
+    QVariant grnNo;
+    std::optional<qint64> grnId;
+    // the line's own godown (a window with a godown on each line); none
+    // before one is chosen
+    QVariant godown;
+    std::optional<qint64> gdnId;
 
     // --- what a sales line holds besides
     // the quantity in the product's second and third units, and the pack
@@ -66,8 +77,11 @@ struct TradeLine {
     // the rate per base unit, the MRP per base unit, the purchase and landing
     // rates of the batch and the line's profit
     QVariant basRate, mrpPerBase, purRate, landRate, profit;
-    // the delivery challan a sales line was copied from
-    QVariant dcNo, dcId, dcDate;
+    // the delivery challan a sales line was copied from; none on a line
+    // typed in, 0 on a loaded line that came from none
+    QVariant dcNo;
+    std::optional<qint64> dcId;
+    QVariant dcDate;
 
     long long prdId() const { return productId.value_or(0); }
     bool isProduct() const { return prdId() > 0; }
@@ -174,5 +188,7 @@ inline QString MoneyText(const QVariant& v)
     return v.isNull() ? QString() : LibFun01::FormatAmount(LibFun01::Val(v));
 }
 inline QString NumberText(const QVariant& v) { return v.isNull() ? QString() : QString::number(LibFun01::Val(v)); }
+// An id's text in the grid: empty for none, else its digits.
+inline QString IdText(const std::optional<qint64>& v) { return v ? QString::number(*v) : QString(); }
 
 }  // namespace TradeLines

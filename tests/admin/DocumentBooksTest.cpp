@@ -627,7 +627,7 @@ protected:
                                             QStringLiteral("31/Mar/2028"),
                                             0,
                                             batchId(l.batch.toString()),
-                                            l.gdnId.toLongLong()};
+                                            l.gdnId.value_or(0)};
         PurchaseDelete::DeletePurDoc(st(), d);
     }
 };

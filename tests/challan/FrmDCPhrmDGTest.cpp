@@ -86,8 +86,8 @@ protected:
         // The pop-up gives the godown's batch: B1 in the back store, B2 in the front store.
         w->pickBatch = [this, w](int row) {
             TradeLine& l = w->state.lines[row];
-            godownsAsked << l.gdnId.toLongLong();
-            const bool back = l.gdnId.toLongLong() == 2;
+            godownsAsked << l.gdnId.value_or(0);
+            const bool back = l.gdnId.value_or(0) == 2;
             l.batch = back ? QStringLiteral("B1") : QStringLiteral("B2");
             l.expiry = back ? QStringLiteral("30/Jun/2028") : QStringLiteral("31/Dec/2028");
             l.prdEntId = back ? b1 : b2;
@@ -252,11 +252,11 @@ TEST_P(FrmDCPhrmDGTest, TypedInTwoGodownsSavedShownEditedAndDeleted)
     w->GdnList->setEditText(QStringLiteral("Far Store"));
     QTest::keyClick(w->GdnList->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Godwn not found in the master.")});
-    EXPECT_EQ(w->state.lines[0].gdnId.toLongLong(), 0);
+    EXPECT_EQ(w->state.lines[0].gdnId.value_or(0), 0);
     rec.clear();
     w->GdnList->setEditText(QStringLiteral(" back store "));
     QTest::keyClick(w->GdnList->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(w->state.lines[0].gdnId.toLongLong(), 2) << rec.texts().join(u'|').toStdString();
+    EXPECT_EQ(w->state.lines[0].gdnId.value_or(0), 2) << rec.texts().join(u'|').toStdString();
     EXPECT_EQ(shown(w, 0, Col::Godown), QStringLiteral("Back Store"));
     EXPECT_EQ(godownsAsked, QList<long long>{2});
     EXPECT_EQ(shown(w, 0, Col::Batch), QStringLiteral("B1"));
@@ -269,7 +269,7 @@ TEST_P(FrmDCPhrmDGTest, TypedInTwoGodownsSavedShownEditedAndDeleted)
     enter(QStringLiteral("CRO"));
     ASSERT_TRUE(w->state.lines[1].isProduct());
     chooseGodown(*w, 1, QStringLiteral("Front Store"));
-    EXPECT_EQ(w->state.lines[1].gdnId.toLongLong(), 7);
+    EXPECT_EQ(w->state.lines[1].gdnId.value_or(0), 7);
     EXPECT_EQ(shown(w, 1, Col::Batch), QStringLiteral("B2"));
     cell(*w, 1, Col::Qty);
     enter(QStringLiteral("7"));
@@ -487,7 +487,7 @@ TEST_P(FrmDCPhrmDGTest, ALineLeftWithoutItsAmountIsHeld)
     FrmDCPhrm* w = newChallanOfCrocin();
     ASSERT_NE(w, nullptr);
     chooseGodown(*w, 0, QStringLiteral("Back Store"));
-    ASSERT_EQ(w->state.lines[0].gdnId.toLongLong(), 2) << rec.texts().join(u'|').toStdString();
+    ASSERT_EQ(w->state.lines[0].gdnId.value_or(0), 2) << rec.texts().join(u'|').toStdString();
     w->state.lines[0].qty = 0.0;
     w->state.lines[0].totAmount = 0.0;
     rec.clear();

@@ -233,7 +233,7 @@ TEST_P(frmDCTest, GodownPerLineKeepsEachLinesGodown)
         w->GdnList->hidePopup();
         w->GdnList->setEditText(name);
         QTest::keyClick(w->GdnList->lineEdit(), Qt::Key_Return);
-        EXPECT_EQ(w->state.lines[row].gdnId.toLongLong(), row == 0 ? 2 : 7)
+        EXPECT_EQ(w->state.lines[row].gdnId.value_or(0), row == 0 ? 2 : 7)
             << rec.texts().join(u'|').toStdString() << " visible " << w->GdnList->isVisible() << " text "
             << w->GdnList->currentText().toStdString();
     }

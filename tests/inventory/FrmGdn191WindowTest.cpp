@@ -380,7 +380,7 @@ TEST_P(FrmGdn191WindowTest, TheExpiryUnitAndTaxTypeEditorsAndTheMrpWriteTheLine)
     EXPECT_FALSE(w->CboUnit1->isVisible());
     EXPECT_EQ(w->Fg->currentIndex().column(), int(ColQty));
     EXPECT_EQ(shown(*w, 0, ColUnit), QStringLiteral("Box"));
-    EXPECT_EQ(Id(w->state.lines[0].unitId), 3);
+    EXPECT_EQ(w->state.lines[0].unitId.value_or(0), 3);
     EXPECT_EQ(shown(*w, 0, ColQty), QStringLiteral("2"));
     EXPECT_EQ(shown(*w, 0, ColRate), QStringLiteral("50.00"));
     EXPECT_EQ(shown(*w, 0, ColMrp), QStringLiteral("40.00"));

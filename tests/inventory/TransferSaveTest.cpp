@@ -18,6 +18,14 @@ TEST(TransferLineCells, EachColumnTakesItsOwnFieldAndAnEmptyCellStaysEmpty)
                                [](const Line& l, int col) { return Cell(l, col).toString(); });
 }
 
+TEST(TransferLineCells, AnIdColumnIsEmptyUntilItTakesANumberAndZeroIsANumber)
+{
+    GridCells::ExpectIdColumns(
+        EmptyLine(1),
+        {{ColPrdId, &TradeLine::productId}, {ColUnitId, &TradeLine::unitId}, {ColPrdEntId, &TradeLine::prdEntId}},
+        &Cell, &SetCell, [](const Line& l, int col) { return Cell(l, col).toString(); });
+}
+
 // The batch pop-up writes the transfer's line by field: each of them is the
 // one the grid shows in the column the batch's value belongs in.
 TEST(TransferLineCells, ThePopupWritesTheFieldsOfTheGridsColumns)
@@ -410,7 +418,7 @@ TEST_P(TransferSaveTest, ABatchBalanceIsShownInTheLinesUnit)
     ASSERT_TRUE(r.saved());
     const Loaded d = Load(st(), r.issueId);
     ASSERT_EQ(d.lines.size(), 1);
-    EXPECT_EQ(Id(d.lines[0].unitId), 1);
+    EXPECT_EQ(d.lines[0].unitId.value_or(0), 1);
     EXPECT_DOUBLE_EQ(Num(d.lines[0].qty), 3);
     // The hundred strips of B1, the transfer's own thirty counted back, are ten cartons.
     EXPECT_DOUBLE_EQ(Num(d.lines[0].available), 10);
@@ -423,7 +431,7 @@ TEST_P(TransferSaveTest, AnotherUnitConvertsTheLineAndCountsItsTax)
 {
     struct Case {
         const char* name;
-        QVariant fromUnit;  // the line's unit before
+        std::optional<qint64> fromUnit;  // the line's unit before
         int toUnit;
         double qty, balance, rate, mrp, amount, tax, total;
     };
@@ -431,7 +439,7 @@ TEST_P(TransferSaveTest, AnotherUnitConvertsTheLineAndCountsItsTax)
     const Case cases[] = {
         {"strips to cartons", 2, 1, 3, 10, 150, 300, 450, 22.5, 472.5},
         {"the same unit again", 2, 2, 30, 100, 15, 30, 450, 22.5, 472.5},
-        {"a line without a unit is in the first", QVariant(), 1, 3, 10, 150, 300, 450, 22.5, 472.5},
+        {"a line without a unit is in the first", std::nullopt, 1, 3, 10, 150, 300, 450, 22.5, 472.5},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -442,7 +450,7 @@ TEST_P(TransferSaveTest, AnotherUnitConvertsTheLineAndCountsItsTax)
         c.stockistRate = 14.5;
         ChooseUnit(st(), c, k.toUnit, QStringLiteral("Ctn"), QDate(2026, 5, 10), {1, 2});
         EXPECT_EQ(c.unit.toString(), QStringLiteral("Ctn"));
-        EXPECT_EQ(Id(c.unitId), k.toUnit);
+        EXPECT_EQ(c.unitId.value_or(0), k.toUnit);
         EXPECT_DOUBLE_EQ(Num(c.qty), k.qty);
         EXPECT_DOUBLE_EQ(Num(c.available), k.balance);
         EXPECT_DOUBLE_EQ(Num(c.rate), k.rate);

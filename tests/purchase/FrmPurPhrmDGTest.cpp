@@ -122,7 +122,7 @@ TEST_P(FrmPurPhrmDGTest, EachLineTakesItsGodownAndTheSaveMovesStockThere)
     // The list names each godown with the product's stock in it, a blank last.
     ASSERT_GE(w->cboGdnLine->count(), 3);
     EXPECT_EQ(w->cboGdnLine->itemText(w->cboGdnLine->count() - 1), QStringLiteral(" "));
-    EXPECT_EQ(w->state.lines[0].gdnId.toLongLong(), w->cboGdnLine->itemData(1).toLongLong());
+    EXPECT_EQ(w->state.lines[0].gdnId.value_or(0), w->cboGdnLine->itemData(1).toLongLong());
     typeLine(*w, 1, QStringLiteral("N7"), 0, QStringLiteral("4"));
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
 

@@ -653,7 +653,7 @@ TEST_P(FrmPurPhrmICommandsTest, AnEditThatDropsABatchAlreadySoldIsRefused)
     rec.clear();
     // The grid takes the batch's line out.
     ASSERT_EQ(w->lineCount(), 3);
-    w->state.lngDelDetIds << w->state.lines[0].spDetId.toLongLong();
+    w->state.lngDelDetIds << w->state.lines[0].spDetId.value_or(0);
     LoadedDoc kept;
     kept.lines << w->state.lines[1];
     kept.lines[0].sr = 1;

@@ -370,7 +370,7 @@ TEST_P(GrnCopyTest, ByListAppendsTheTickedNotesLinesWithTheirNoteNumbers)
         const auto& [sr, no, id, qty] = want[i];
         EXPECT_EQ(ls[i].sr.toInt(), sr);
         EXPECT_EQ(ls[i].grnNo.toString(), no);
-        EXPECT_EQ(ls[i].grnId.toLongLong(), id);
+        EXPECT_EQ(ls[i].grnId.value_or(0), id);
         EXPECT_DOUBLE_EQ(num(ls[i], ColQty), qty);
     }
     EXPECT_EQ(ls[0].prdId(), prd);

@@ -56,6 +56,18 @@ TEST(PurchaseLineCells, EachColumnTakesItsOwnFieldAndAnEmptyCellStaysEmpty)
                                [](const PurLine& l, int col) { return CellText(l, col, 2); });
 }
 
+TEST(PurchaseLineCells, AnIdColumnIsEmptyUntilItTakesANumberAndZeroIsANumber)
+{
+    GridCells::ExpectIdColumns(EmptyLine(1),
+                               {{ColPrdId, &TradeLine::productId},
+                                {ColUnitId, &TradeLine::unitId},
+                                {ColPrdEntId, &TradeLine::prdEntId},
+                                {ColSpDetId, &TradeLine::spDetId},
+                                {ColGrnId, &TradeLine::grnId},
+                                {ColGdnId, &TradeLine::gdnId}},
+                               &Cell, &SetCell, [](const PurLine& l, int col) { return CellText(l, col, 2); });
+}
+
 TEST(PurFooter, AMixedPurchase)
 {
     struct Sums {

@@ -425,7 +425,7 @@ TEST_P(PurLineFillTest, UnitList)
     EXPECT_TRUE(r.accepted);
     EXPECT_EQ(r.cursor, Cursor::Stay);
     EXPECT_FALSE(r.recompute);
-    EXPECT_FALSE(l[0].unitId.isValid());
+    EXPECT_FALSE(l[0].unitId.has_value());
 }
 
 INSTANTIATE_BOTH_BACKENDS(PurLineFillTest);

@@ -96,7 +96,7 @@ protected:
         x.deleteBatches = PD::KindOf(PD::Variant::GodownPerLine).deleteBatches;
         for (const PD::PurLine& l : d.lines)
             x.lines.append({l.prdId(), l.qty.toDouble() + l.freeQty.toDouble(), l.batch.toString(), l.expiry.toString(),
-                            0, l.prdEntId.value_or(0), l.gdnId.toLongLong()});
+                            0, l.prdEntId.value_or(0), l.gdnId.value_or(0)});
         return x;
     }
 };
@@ -207,9 +207,9 @@ TEST_P(PurchaseDGSaveTest, LoadShowsEachLinesGodownAndAnEditRewritesThem)
     const PD::LoadedDoc d = PD::LoadDoc(st(), first.spId, PD::KindPurchase, 2, PD::Variant::GodownPerLine);
     ASSERT_TRUE(d.found);
     ASSERT_EQ(d.lines.size(), 3);
-    EXPECT_EQ(d.lines[0].gdnId.toLongLong(), 2);
+    EXPECT_EQ(d.lines[0].gdnId.value_or(0), 2);
     EXPECT_EQ(d.lines[0].godown.toString(), QStringLiteral("Back Store"));
-    EXPECT_EQ(d.lines[1].gdnId.toLongLong(), 1);
+    EXPECT_EQ(d.lines[1].gdnId.value_or(0), 1);
     EXPECT_EQ(d.gdnId, 2);
     EXPECT_EQ(d.lines[2].prdEntId.value_or(0), batchOf(102, QStringLiteral("A7")));
 

@@ -198,7 +198,7 @@ TEST_P(PurchaseImportTest, ASalesBillOfOneCompanyBecomesThePurchaseLinesOfAnothe
         EXPECT_DOUBLE_EQ(num(l, ColQty), s.qty);
         EXPECT_DOUBLE_EQ(num(l, ColFreeQty), s.freeQty);
         EXPECT_EQ(l.unit.toString(), QStringLiteral("STRIP"));
-        EXPECT_EQ(mst().value("SELECT UnitSName FROM UnitMst WHERE UnitId = ?", {l.unitId}).toString(),
+        EXPECT_EQ(mst().value("SELECT UnitSName FROM UnitMst WHERE UnitId = ?", {l.unitId.value_or(0)}).toString(),
                   QStringLiteral("STRIP"));
         EXPECT_DOUBLE_EQ(num(l, ColRate), s.rate);
         EXPECT_DOUBLE_EQ(num(l, ColActualRate), s.rate);

@@ -64,7 +64,8 @@ protected:
         c.productId = s.prdId;
         c.unitId = s.unitId;
         c.batchControl = batched ? QStringLiteral("1") : QStringLiteral("0");
-        c.spDetId = s.spDetId > 0 ? QVariant(s.spDetId) : QVariant(QString());
+        if (s.spDetId > 0)
+            c.spDetId = s.spDetId;
         c.grnId = s.grnId;
         c.grnNo = s.grnId > 0 ? QStringLiteral("G%1").arg(s.grnId) : QString();
         return l;

@@ -514,7 +514,7 @@ TEST_P(PurchaseSaveTest, ChecksRefuseWithTheirMessages)
          PurchaseSave::Focus::Godown},
         {"no line", [](PurchaseSave::Input& in) { in.lines.clear(); }, Shown::PurchaseSave::MsgNoProduct,
          PurchaseSave::Focus::Grid},
-        {"no unit", [](PurchaseSave::Input& in) { in.lines[0].unitId = QString(); },
+        {"no unit", [](PurchaseSave::Input& in) { in.lines[0].unitId = std::nullopt; },
          QStringLiteral("Please select unit for Product PARACETAMOL 500"), PurchaseSave::Focus::Grid},
         {"zero gross", [](PurchaseSave::Input& in) { in.footer.gross = 0; }, Shown::PurchaseSave::MsgZeroGross,
          PurchaseSave::Focus::Grid},

@@ -525,7 +525,7 @@ TEST_P(FrmRetPhrmWindowTest, AChangedGodownTakesTheLinesWithItOrIsRefused)
     EXPECT_EQ(rec.boxes.back().text, RD::MsgGodownInUse);
     EXPECT_EQ(rec.boxes.back().icon, Msg::Icon::Critical);
     EXPECT_EQ(w->state.ids.gdnId, 2);
-    EXPECT_EQ(w->state.lines[0].gdnId.toLongLong(), 2);
+    EXPECT_EQ(w->state.lines[0].gdnId.value_or(0), 2);
     windows.clear();
 
     const long long purchase = saved(RD::KindPurchaseReturn, 2);
@@ -749,7 +749,7 @@ TEST_P(FrmRetPhrmWindowTest, GodownPerLineReturnTypedSavedShownEditedAndDeleted)
     QList<int> popupGodowns;
     w->pickBatch = [&](int row) {
         TradeLine& l = w->state.lines[row];
-        popupGodowns << l.gdnId.toInt();
+        popupGodowns << static_cast<int>(l.gdnId.value_or(0));
         l.batch = QStringLiteral("B2");
         l.expiry = QStringLiteral("31/Dec/2028");
         l.prdEntId = b2;

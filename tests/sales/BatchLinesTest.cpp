@@ -197,7 +197,7 @@ TEST(BatchLines, SpreadWritesTheBatchColumns)
     EXPECT_EQ(CellText(l, ColExpiry), "31/Jan/2028");
     EXPECT_EQ(CellText(l, ColMfgDate), "01/Jan/2026");
     EXPECT_EQ(CellText(l, ColUnit), "STRIP");
-    EXPECT_EQ(Num(l.unitId), STRIP);
+    EXPECT_EQ(l.unitId.value_or(0), STRIP);
     EXPECT_EQ(Num(l.qty), 15);
     EXPECT_EQ(Num(l.qty2), 1.5);
     EXPECT_EQ(Num(l.qty3), 0.3);

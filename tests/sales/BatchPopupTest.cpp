@@ -452,7 +452,7 @@ TEST(BatchPopup, OneBatchWrittenIntoTheLine)
     EXPECT_DOUBLE_EQ(Num(l.rate), 6.456);
     EXPECT_DOUBLE_EQ(Num(l.basRate), 6.456);
     EXPECT_EQ(Num(l.available), 30);
-    EXPECT_EQ(Num(l.unitId), 11);
+    EXPECT_EQ(l.unitId.value_or(0), 11);
     EXPECT_EQ(l.prdEntId.value_or(0), 77);
     EXPECT_DOUBLE_EQ(Num(l.mrp), 12.35);
     EXPECT_DOUBLE_EQ(Num(l.mrpPerBase), 12.35);

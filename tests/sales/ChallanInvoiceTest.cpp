@@ -64,7 +64,7 @@ TEST_P(ChallanInvoiceTest, LinesOfTheChallansInTheOrderChosen)
     const SalesLine& noRate = lines[0];
     EXPECT_EQ(CellText(noRate, ColCode), QStringLiteral("AMX"));
     EXPECT_EQ(CellText(noRate, ColDcNo), QStringLiteral("DC2"));
-    EXPECT_EQ(noRate.dcId.toLongLong(), dc2);
+    EXPECT_EQ(noRate.dcId.value_or(0), dc2);
     EXPECT_EQ(noRate.dcDate.toDate(), QDate(2026, 5, 3));
     // No purchase and no master rate: rate 1.
     EXPECT_EQ(noRate.rate.toDouble(), 1.0);
@@ -91,7 +91,7 @@ TEST_P(ChallanInvoiceTest, LinesOfTheChallansInTheOrderChosen)
     EXPECT_EQ(b.mrpPerBase.toDouble(), 30);
     EXPECT_EQ(b.profit.toDouble(), 44);  // (18 - 7) x 4
     EXPECT_EQ(CellText(b, ColDcNo), QStringLiteral("DC1"));
-    EXPECT_EQ(b.dcId.toLongLong(), dc1);
+    EXPECT_EQ(b.dcId.value_or(0), dc1);
     EXPECT_EQ(b.dcDate.toDate(), QDate(2026, 5, 1));
 
     const SalesLine& typed = lines[2];

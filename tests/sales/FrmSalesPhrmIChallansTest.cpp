@@ -77,9 +77,9 @@ TEST_P(FrmSalesPhrmIChallansTest, ChallansReplaceTheLinesAndLeaveTheStockToTheBi
     w->CmdDC->click();
     EXPECT_EQ(offered, 2);
     ASSERT_EQ(w->state.lines.size(), 3);
-    EXPECT_EQ(w->state.lines[0].dcId.toLongLong(), dc1);  // the dialog's order
+    EXPECT_EQ(w->state.lines[0].dcId.value_or(0), dc1);  // the dialog's order
     EXPECT_EQ(CellText(w->state.lines[0], ColDcNo), QStringLiteral("DC1"));
-    EXPECT_EQ(w->state.lines[1].dcId.toLongLong(), dc2);
+    EXPECT_EQ(w->state.lines[1].dcId.value_or(0), dc2);
     EXPECT_EQ(w->state.lines[1].dcDate.toDate(), QDate(2026, 5, 3));
     EXPECT_EQ(CellText(w->state.lines[2], ColSr), QStringLiteral("3"));
     EXPECT_FALSE(w->state.lines[2].isProduct());

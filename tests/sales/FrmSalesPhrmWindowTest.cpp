@@ -911,7 +911,7 @@ TEST_P(FrmSalesPhrmWindowTest, AGodownChosenAgainKeepsTheLinesTax)
     EXPECT_FALSE(w->CboGdnLine->isVisible());
 
     const PL& l = w->state.lines[0];
-    EXPECT_EQ(l.gdnId.toLongLong(), 1);
+    EXPECT_EQ(l.gdnId.value_or(0), 1);
     EXPECT_DOUBLE_EQ(l.rate.toDouble(), 25);
     EXPECT_DOUBLE_EQ(l.amount.toDouble(), 250);
     EXPECT_DOUBLE_EQ(l.taxRate.toDouble(), 12);

@@ -41,7 +41,7 @@ TEST_P(LineFillTest, AProductTypedByCodeFillsTheLine)
     EXPECT_EQ(CellText(l, ColCode), "PCM");
     EXPECT_EQ(CellText(l, ColName), "PARACETAMOL 500");
     EXPECT_EQ(CellText(l, ColHsn), "3004");
-    EXPECT_EQ(Num(l.unitId), 2);
+    EXPECT_EQ(l.unitId.value_or(0), 2);
     EXPECT_EQ(CellText(l, ColUnit), "Stp");
     EXPECT_EQ(l.baseUnitId, 2);
     EXPECT_EQ(Num(l.unit2), 1);
@@ -367,7 +367,7 @@ TEST_P(LineFillTest, TheByNameFillTakesThePickersNameCodeAndUnit)
     const SalesLine& l = s.lines.at(0);
     EXPECT_EQ(CellText(l, ColName), "Paracetamol tabs");
     EXPECT_EQ(CellText(l, ColCode), "P-1");
-    EXPECT_EQ(Num(l.unitId), 2);
+    EXPECT_EQ(l.unitId.value_or(0), 2);
     EXPECT_EQ(CellText(l, ColUnit), "Stp");
     EXPECT_EQ(CellText(l, ColHsn), "3004");
 

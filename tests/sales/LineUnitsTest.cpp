@@ -115,7 +115,7 @@ TEST_P(LineUnitsTest, ChoosingAUnitTurnsTheRatesIntoIt)
         const QString name = c.unit == BOX ? QStringLiteral("BOX") : QStringLiteral("STRIP");
         LineUnits::ChooseUnit(l, {c.unit, name}, c.o, convert());
         EXPECT_EQ(l.unit.toString(), name) << c.name;
-        EXPECT_EQ(l.unitId.toInt(), c.unit) << c.name;
+        EXPECT_EQ(static_cast<int>(l.unitId.value_or(0)), c.unit) << c.name;
         for (const auto& [col, v] : c.want)
             EXPECT_NEAR(Num(l, col), v, 1e-9) << c.name << ": column " << col;
     }
@@ -143,7 +143,7 @@ TEST_P(LineUnitsTest, EmptyTextsClearTheUnitAndTheTaxType)
     LineUnits::ClearUnit(l);
     LineUnits::ClearTaxType(l);
     EXPECT_TRUE(l.unit.toString().isEmpty());
-    EXPECT_EQ(Num(l.unitId), 0);
+    EXPECT_EQ(l.unitId.value_or(0), 0);
     EXPECT_TRUE(l.taxType.toString().isEmpty());
     EXPECT_EQ(Num(l.taxCode), 0);
     EXPECT_EQ(Num(l.rate), 10);

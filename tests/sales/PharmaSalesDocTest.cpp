@@ -578,7 +578,7 @@ TEST_P(PharmaSalesDocTest, ACashBillDebitsCashWithoutAnOpenItemAndTheGodownPerLi
 
     // Ticked "Don't Update Stock" on an edit drops the stock journal; the batches count nothing then.
     P::Bill l = *P::Load(st(), r.spId, P::Variant::GodownPerLine, P::TaxInFooter);
-    EXPECT_EQ(l.lines[1].gdnId.toLongLong(), 2);
+    EXPECT_EQ(l.lines[1].gdnId.value_or(0), 2);
     l.dontUpdateStock = true;
     const double before = balance(b1);
     ASSERT_TRUE(P::Save(st(), l).saved());

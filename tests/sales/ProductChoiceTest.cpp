@@ -200,7 +200,7 @@ TEST_P(ProductChoiceTest, ANameNotInTheMasterMayBeAdded)
     EXPECT_EQ(l.prdId(), 120);
     EXPECT_EQ(CellText(l, ColName), "CROCIN-500-TAB");
     EXPECT_EQ(CellText(l, ColCode), "CR5");
-    EXPECT_EQ(Num(l.unitId), 2) << "the new product's first unit";
+    EXPECT_EQ(l.unitId.value_or(0), 2) << "the new product's first unit";
     EXPECT_EQ(notes.size(), 1);
 }
 

@@ -310,6 +310,20 @@ TEST(ReturnLineCells, EachColumnTakesItsOwnFieldAndAnEmptyCellStaysEmpty)
         [](const Line& l, int col) { return l.text(col); });
 }
 
+TEST(ReturnLineCells, AnIdColumnIsEmptyUntilItTakesANumberAndZeroIsANumber)
+{
+    using ReturnDoc::Line;
+    GridCells::ExpectIdColumns(
+        ReturnDoc::EntryLine(1),
+        {{ReturnDoc::ColPrdId, &TradeLine::productId},
+         {ReturnDoc::ColUnitId, &TradeLine::unitId},
+         {ReturnDoc::ColPrdEntId, &TradeLine::prdEntId},
+         {ReturnDoc::ColDcId, &TradeLine::dcId}},
+        [](const Line& l, int col) { return l.cell(col); },
+        [](Line& l, int col, const QVariant& v) { l.setCell(col, v); },
+        [](const Line& l, int col) { return l.text(col); });
+}
+
 TEST(ReturnLineTotal, AddOtherAndLessOtherChangeNoTotal)
 {
     EXPECT_DOUBLE_EQ(ReturnDoc::CalTotAmt(100, 2, 20, 10, 1, 2, 2, 3, 0, 0), 193);

@@ -443,8 +443,8 @@ TEST_P(SalesBillDocTest, AChallanReadInFillsTheBillAndASecondBillFromItIsRefused
     EXPECT_FALSE(b.dontUpdateStock);
     ASSERT_EQ(b.lines.size(), 2);
     EXPECT_DOUBLE_EQ(b.lines[0].rate.toDouble(), 15);
-    EXPECT_EQ(b.lines[1].unitId.toLongLong(), 2);  // the product's first unit
-    EXPECT_GT(b.lines[1].rate.toDouble(), 0);      // its sales rate, or 1
+    EXPECT_EQ(b.lines[1].unitId.value_or(0), 2);  // the product's first unit
+    EXPECT_GT(b.lines[1].rate.toDouble(), 0);     // its sales rate, or 1
     EXPECT_DOUBLE_EQ(b.totals.gross, 60 + b.lines[1].totAmount.toDouble());
     const long long stockRows = count(QStringLiteral("SF2"));
     const Result r = Save(st(), b);
@@ -609,7 +609,7 @@ TEST_P(SalesBillDocTest, AProductFillsItsLineWithItsFirstUnitAndTheStockGoesOutW
     const TradeLine before = fill();
     EXPECT_EQ(before.code, QStringLiteral("AMX"));
     EXPECT_EQ(before.name, QStringLiteral("AMOXYCILLIN 250"));
-    EXPECT_EQ(before.unitId.toLongLong(), 2);
+    EXPECT_EQ(before.unitId.value_or(0), 2);
     EXPECT_EQ(before.unit, QStringLiteral("Stp"));
     EXPECT_DOUBLE_EQ(before.qty.toDouble(), 1);
     EXPECT_DOUBLE_EQ(before.totAmount.toDouble(), before.amount.toDouble() - before.discVal.toDouble());
@@ -628,7 +628,7 @@ TEST_P(SalesBillDocTest, AProductFillsItsLineWithItsFirstUnitAndTheStockGoesOutW
 
     TradeLine g = fill();
     TakeGodown(st(), g, 2, QStringLiteral("Back Store"), QDate(2026, 5, 10), rama);
-    EXPECT_EQ(g.gdnId.toLongLong(), 2);
+    EXPECT_EQ(g.gdnId.value_or(0), 2);
     EXPECT_TRUE(g.stock.toString().endsWith(QStringLiteral(" Stp")));
 }
 

@@ -385,6 +385,17 @@ TEST(SalesDocRules, EachColumnTakesItsOwnFieldAndAnEmptyCellStaysEmpty)
     GridCells::ExpectOwnFields(EmptyLine(1), ColSr + 1, ColCount, &Cell, &SetCell, &CellText);
 }
 
+TEST(SalesDocRules, AnIdColumnIsEmptyUntilItTakesANumberAndZeroIsANumber)
+{
+    GridCells::ExpectIdColumns(EmptyLine(1),
+                               {{ColPrdId, &TradeLine::productId},
+                                {ColUnitId, &TradeLine::unitId},
+                                {ColPrdEntId, &TradeLine::prdEntId},
+                                {ColDcId, &TradeLine::dcId},
+                                {ColBasUnitId, &TradeLine::baseUnitId}},
+                               &Cell, &SetCell, &CellText);
+}
+
 TEST(SalesDocRules, ACellShowsADateATypedTextAndAZeroAsTheyAre)
 {
     struct Case {

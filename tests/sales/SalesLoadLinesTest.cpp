@@ -123,7 +123,7 @@ TEST_P(SalesLoadLinesTest, ALineFromAChallanMarksTheBill)
     ASSERT_EQ(d.lines.size(), 1);
     EXPECT_TRUE(d.fromDC);
     EXPECT_EQ(CellText(d.lines[0], ColDcNo), QStringLiteral("DC7"));
-    EXPECT_EQ(d.lines[0].dcId.toLongLong(), 41);
+    EXPECT_EQ(d.lines[0].dcId.value_or(0), 41);
     EXPECT_EQ(d.lines[0].dcDate.toDate(), QDate(2026, 5, 2));
 }
 

@@ -584,7 +584,7 @@ TEST_P(SalesSaveTest, ABillOfTwoChallansMovesExactlyWhatItSellsOnEveryRoad)
     d.net = d.roundedNet = now.footer.roundedNet;
     for (const SalesDoc::SalesLine& l : now.lines)
         d.lines << SalesDelete::Line{l.prdId(), l.qty.toDouble() + l.freeQty.toDouble(), l.batch.toString(),
-                                     QStringLiteral("31/Mar/2028"), l.dcId.toLongLong()};
+                                     QStringLiteral("31/Mar/2028"), l.dcId.value_or(0)};
     SalesDelete::DeleteSalesDoc(st(), d);
     EXPECT_EQ(linkOf(dc1.spId), 0);
     expect("bill deleted", 96, 3);

@@ -6,6 +6,11 @@
 #include <QString>
 #include <QVariant>
 
+#include "trade/TradeLine.h"
+
+#include <initializer_list>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace GridCells {
@@ -24,6 +29,40 @@ void ExpectOwnFields(const Line& empty, int first, int count, Get cell, Set setC
         EXPECT_TRUE(cell(l, col).isNull()) << col;
         EXPECT_EQ(cellText(l, col), QString()) << col;
         EXPECT_TRUE(l == empty) << col;
+    }
+}
+
+}  // namespace GridCells
+
+namespace GridCells {
+
+// An id column: its field is none while the cell is empty (or blank), holds
+// the number the cell takes (0 too, which shows as "0", not as empty) and is
+// none again once the cell is emptied.
+struct IdColumn {
+    int col;
+    std::optional<qint64> TradeLine::*field;
+};
+
+template <class Line, class Get, class Set, class Text>
+void ExpectIdColumns(const Line& empty, std::initializer_list<IdColumn> cols, Get cell, Set setCell, Text cellText)
+{
+    for (const IdColumn& c : cols) {
+        Line l = empty;
+        EXPECT_FALSE((l.*c.field).has_value()) << c.col;
+        setCell(l, c.col, QStringLiteral(" "));
+        EXPECT_FALSE((l.*c.field).has_value()) << c.col << " a blank cell";
+        EXPECT_TRUE(cell(l, c.col).isNull()) << c.col;
+        setCell(l, c.col, QStringLiteral("1234567890123"));
+        EXPECT_EQ(l.*c.field, 1234567890123) << c.col;
+        EXPECT_EQ(cellText(l, c.col), QStringLiteral("1234567890123")) << c.col;
+        setCell(l, c.col, 0);
+        EXPECT_EQ(l.*c.field, 0) << c.col;
+        EXPECT_EQ(cellText(l, c.col), QStringLiteral("0")) << c.col;
+        setCell(l, c.col, QVariant());
+        EXPECT_FALSE((l.*c.field).has_value()) << c.col;
+        EXPECT_EQ(cellText(l, c.col), QString()) << c.col;
+        EXPECT_TRUE(l == empty) << c.col;
     }
 }
 

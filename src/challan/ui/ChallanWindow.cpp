@@ -91,7 +91,7 @@ void ChallanWindow::nameLineGodowns(QList<TradeLine>& lines, const QComboBox* li
     for (int i = 0; i < list->count(); ++i)
         names.insert(list->itemData(i).toLongLong(), list->itemText(i));
     for (TradeLine& l : lines)
-        l.godown = names.value(static_cast<long long>(LibFun01::Val(l.gdnId)));
+        l.godown = names.value(l.gdnId.value_or(0));
 }
 
 void ChallanWindow::deleteOnYes(const QString& question)

@@ -163,7 +163,7 @@ QString FrmDCPhrm::CellText(const TradeLine& l, int column) const
     case Col::TotAmount: return TradeLines::MoneyText(l.totAmount);
     case Col::PrdId: return TradeLines::NumberText(TradeLines::ToCell(l.productId));
     case Col::Stock: return TradeLines::NumberText(l.stock);
-    case Col::UnitId: return TradeLines::NumberText(l.unitId);
+    case Col::UnitId: return TradeLines::IdText(l.unitId);
     case Col::BatchCtrl: return l.batchControl.toString();
     case Col::BasRate: return TradeLines::MoneyText(l.basRate);
     case Col::PrdEntId: return TradeLines::NumberText(TradeLines::ToCell(l.prdEntId));
@@ -172,7 +172,7 @@ QString FrmDCPhrm::CellText(const TradeLine& l, int column) const
     case Col::MrpPerBase: return TradeLines::MoneyText(l.mrpPerBase);
     case Col::Profit: return TradeLines::MoneyText(l.profit);
     case Col::PurRate: return TradeLines::MoneyText(l.purRate);
-    case Col::GdnId: return TradeLines::NumberText(l.gdnId);
+    case Col::GdnId: return TradeLines::IdText(l.gdnId);
     }
     return QString();
 }
@@ -205,7 +205,7 @@ FrmDCPhrm::FrmDCPhrm(AppState& st, const OpenRequest& req, QWidget* parent, cons
         caller.partyId = state.ids.partyId;
         dlg.setTarget(&state.lines, row, caller);
         dlg.showPhrmQty(l.prdId(), m_st.gdtToDate, state.lngTrnId, m_st.gintNewId, m_st.gintOldId, int(lineGodown(l)),
-                        m_st.gintLocId, l.unitId.toInt(), state.ids.partyId, 0);
+                        m_st.gintLocId, static_cast<int>(l.unitId.value_or(0)), state.ids.partyId, 0);
         dlg.exec();
         return dlg.rowsWritten();
     };
@@ -476,7 +476,7 @@ CD::Input FrmDCPhrm::saveInput() const
     in.lines = productLines();
     // The header rows carry the godown of the first line.
     if (kind.godownPerLine)
-        h.gdnId = in.lines.isEmpty() ? 0 : in.lines.first().gdnId.toLongLong();
+        h.gdnId = in.lines.isEmpty() ? 0 : in.lines.first().gdnId.value_or(0);
     return in;
 }
 

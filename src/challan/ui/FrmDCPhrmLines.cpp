@@ -484,7 +484,7 @@ bool FrmDCPhrm::footerKey(QLineEdit* box, QKeyEvent* ke)
 
 long long FrmDCPhrm::lineGodown(const TradeLine& l) const
 {
-    return kind.godownPerLine ? static_cast<long long>(CL::LineNum(l.gdnId)) : state.ids.gdnId;
+    return kind.godownPerLine ? l.gdnId.value_or(0) : state.ids.gdnId;
 }
 
 // The location's godowns, each with the product's balance in it.
@@ -497,7 +497,7 @@ void FrmDCPhrm::openGodownList(int row)
     GdnList->clear();
     for (const CD::GodownBalance& g : godowns)
         GdnList->addItem(g.name + QStringLiteral(" (") + g.balance + QLatin1Char(')'), g.id);
-    GdnList->setCurrentIndex(GdnList->findData(l.gdnId.toLongLong()));
+    GdnList->setCurrentIndex(GdnList->findData(l.gdnId.value_or(0)));
     placeEditor(GdnList);
     GdnList->show();
     GdnList->raise();

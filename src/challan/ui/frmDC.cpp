@@ -106,8 +106,8 @@ QString frmDC::CellText(const TradeLine& l, int column) const
     case Col::Rate: return TradeLines::MoneyText(l.rate);
     case Col::Amount: return TradeLines::MoneyText(l.amount);
     case Col::PrdId: return l.isProduct() ? QString::number(l.prdId()) : QString();
-    case Col::UnitId: return l.unitId.toString();
-    case Col::GdnId: return l.gdnId.toString();
+    case Col::UnitId: return TradeLines::IdText(l.unitId);
+    case Col::GdnId: return TradeLines::IdText(l.gdnId);
     }
     return QString();
 }
@@ -278,7 +278,7 @@ bool frmDC::numberColumn(int column) const
 
 long long frmDC::lineGodown(const TradeLine& l) const
 {
-    return kind.godownPerLine ? static_cast<long long>(gdNum(l.gdnId)) : state.ids.gdnId;
+    return kind.godownPerLine ? l.gdnId.value_or(0) : state.ids.gdnId;
 }
 
 void frmDC::ResetDoc()
@@ -435,7 +435,7 @@ void frmDC::openList(QComboBox* list, int row, int key)
         for (const CD::GodownBalance& g : godowns)
             GdnList->addItem(g.name + QStringLiteral(" (") + g.balance + QLatin1Char(')'), g.id);
         GdnList->addItem(QStringLiteral(" "), 0);
-        GdnList->setCurrentIndex(GdnList->findData(l.gdnId.toLongLong()));
+        GdnList->setCurrentIndex(GdnList->findData(l.gdnId.value_or(0)));
     }
     placeEditor(list);
     list->show();

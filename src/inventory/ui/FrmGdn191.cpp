@@ -535,7 +535,7 @@ void FrmGdn191::openList(QComboBox* list, int key)
         });
     }
     // The line's own unit or tax type is the one chosen as the list opens.
-    const long long id = Id(list == CboUnit1 ? line.unitId : line.taxCode);
+    const long long id = list == CboUnit1 ? line.unitId.value_or(0) : Id(line.taxCode);
     list->setCurrentIndex(id > 0 ? list->findData(id) : -1);
     placeEditor(list);
     if (list == CboUnit1) {
@@ -560,10 +560,12 @@ void FrmGdn191::listEditor_Enter(QComboBox* list)
     Line& c = state.lines[row];
     const QString text = list->currentText();
     if (text.trimmed().isEmpty()) {
-        if (list == CboUnit1)
-            c.unitId = c.unit = QVariant();
-        else
+        if (list == CboUnit1) {
+            c.unitId = std::nullopt;
+            c.unit = QVariant();
+        } else {
             c.taxCode = c.taxType = QVariant();
+        }
         m_grid->rowsChanged(row);
         hideEditor(list);
         return;

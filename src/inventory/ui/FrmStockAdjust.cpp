@@ -74,7 +74,7 @@ QString cellOf(const FrmStockAdjust::Layout& c, const TradeLine& l, int col)
     if (col == c.prdId)
         return l.isProduct() ? QString::number(l.prdId()) : QString();
     if (col == c.unitId)
-        return text(l.unitId);
+        return TradeLines::IdText(l.unitId);
     if (col == c.prdEntId)
         return text(TradeLines::ToCell(l.prdEntId));
     return QString();
@@ -427,7 +427,7 @@ void FrmStockAdjust::lineKey(int row, int col, int key)
                     CboUnit1->addItem(name, id);
             }
         });
-        const long long unitId = line.unitId.toLongLong();
+        const long long unitId = line.unitId.value_or(0);
         CboUnit1->setCurrentIndex(unitId > 0 ? CboUnit1->findData(unitId) : -1);
         placeEditor(CboUnit1);
         if (key != GridEditor::kNoKey)
@@ -503,7 +503,7 @@ void FrmStockAdjust::listEditor_Enter(QComboBox* list)
     TradeLine& l = state.lines[row];
     const QString text = CboUnit1->currentText();
     if (text.trimmed().isEmpty()) {
-        l.unitId = QVariant();
+        l.unitId = std::nullopt;
         l.unit = QVariant();
         m_grid->rowsChanged(row);
         hideEditor(CboUnit1);

@@ -814,9 +814,9 @@ PurchaseDelete::Doc FrmPurPhrmI::deleteDoc() const
         line.qty = LibFun01::Val(l.qty) + LibFun01::Val(l.freeQty);
         line.batchNo = l.batch.toString();
         line.expiry = CellText(l, ColExpiry, settings.DecInRate);
-        line.grnId = static_cast<long long>(LibFun01::Val(l.grnId));
-        line.prdEntId = static_cast<long long>(l.prdEntId.value_or(0));
-        line.gdnId = lineGodown() ? static_cast<long long>(LibFun01::Val(l.gdnId)) : 0;
+        line.grnId = l.grnId.value_or(0);
+        line.prdEntId = l.prdEntId.value_or(0);
+        line.gdnId = lineGodown() ? l.gdnId.value_or(0) : 0;
         d.lines.append(line);
     }
     return d;
@@ -826,10 +826,10 @@ bool FrmPurPhrmI::batchKept(const PurLine& l, const QDate& date, long long gdnId
 {
     bool allowed = true;
     step(label, [&] {
-        allowed = mdlPhrmTmp::AllowEditDel(
-            m_st, *m_st.gcnYear, m_st.gintNewId, m_st.gintOldId, date, static_cast<int>(gdnId), m_st.gintLocId,
-            static_cast<int>(LibFun01::Val(l.unitId)), l.prdId(), static_cast<long long>(l.prdEntId.value_or(0)),
-            QString::number(state.lngTrnId), LocalDocId, 0);
+        allowed =
+            mdlPhrmTmp::AllowEditDel(m_st, *m_st.gcnYear, m_st.gintNewId, m_st.gintOldId, date, static_cast<int>(gdnId),
+                                     m_st.gintLocId, static_cast<int>(l.unitId.value_or(0)), l.prdId(),
+                                     l.prdEntId.value_or(0), QString::number(state.lngTrnId), LocalDocId, 0);
     });
     return allowed;
 }

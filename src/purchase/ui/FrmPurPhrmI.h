@@ -172,7 +172,7 @@ private:
     // The godown a line's stock is in: its own where each line names one.
     long long lineGdn(const PurchaseDoc::PurLine& l) const
     {
-        return lineGodown() ? l.gdnId.toLongLong() : state.ids.gdnId;
+        return lineGodown() ? l.gdnId.value_or(0) : state.ids.gdnId;
     }
 
     EntryGridModel<PurchaseDoc::PurLine>* m_grid = nullptr;

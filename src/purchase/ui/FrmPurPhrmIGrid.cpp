@@ -141,7 +141,7 @@ bool FrmPurPhrmI::CheckLine(int row)
     if (!l.isProduct())
         return true;
     if (lineGodown()) {
-        if (Num(l.gdnId) <= 0) {
+        if (l.gdnId.value_or(0) <= 0) {
             Msg::show(box(kTitleValidation, MsgLineGodown));
             return false;
         }
@@ -188,7 +188,7 @@ void FrmPurPhrmI::Fg_KeyPress(int key)
                     QStringLiteral("Can't Edit/Delete product name.\nProduct is imported from selected GRN."));
         return;
     }
-    if (pos <= ColUnit && Num(line.grnId) > 0) {
+    if (pos <= ColUnit && line.grnId.value_or(0) > 0) {
         gridMessage(QStringLiteral("Message"), grnLineText(line, QStringLiteral("Can't Edit or Delete product.")),
                     Msg::Icon::Critical);
         return;
@@ -250,7 +250,7 @@ void FrmPurPhrmI::Fg_KeyDown()
                     QStringLiteral("Can't Delete product name.\nProduct is imported from selected GRN."));
         return;
     }
-    if (Num(line.grnId) > 0) {
+    if (line.grnId.value_or(0) > 0) {
         gridMessage(QStringLiteral("Message"), grnLineText(line, QStringLiteral("Can't Delete product.")),
                     Msg::Icon::Critical);
         return;
@@ -315,7 +315,7 @@ void FrmPurPhrmI::FGPrdName(int key)
     }
     if (col == ColGodown) {
         FillGodownList(state.lines[row].prdId());
-        const int at = cboGdnLine->findData(state.lines[row].gdnId.toLongLong());
+        const int at = cboGdnLine->findData(state.lines[row].gdnId.value_or(0));
         cboGdnLine->setCurrentIndex(at);
         placeEditor(cboGdnLine);
         cboGdnLine->setFocus();
@@ -594,7 +594,7 @@ void FrmPurPhrmI::OpenBatchDetails()
         // the line's rate, discounts and tax.
         const BatchDetail::Product p = lineProduct(m_st, l.prdId());
         for (int u = 0; u < 3; ++u)
-            if (p.units[u] > 0 && p.units[u] == static_cast<int>(Num(l.unitId)))
+            if (p.units[u] > 0 && p.units[u] == static_cast<int>(l.unitId.value_or(0)))
                 dlg.txtRatePur[u]->setText(CellText(l, ColRate, 0));
         dlg.txtSchemeDiscRate1->setText(CellText(l, ColDiscRate, 0));
         dlg.txtSchemeDiscRate2->setText(CellText(l, ColDisc2Rate, 0));
@@ -625,7 +625,7 @@ void FrmPurPhrmI::TakeBatchTerms(int row, const BatchDetail::Terms& t)
     // The purchase rate of the line's own unit.
     const BatchDetail::Product p = lineProduct(m_st, l.prdId());
     for (int u = 0; u < 3; ++u)
-        if (p.units[u] > 0 && p.units[u] == static_cast<int>(Num(l.unitId)) && Val(t.ratePur[u]) > 0)
+        if (p.units[u] > 0 && p.units[u] == static_cast<int>(l.unitId.value_or(0)) && Val(t.ratePur[u]) > 0)
             l.rate = l.actualRate = Val(t.ratePur[u]);
     l.discRate = Val(t.schemeDiscRate1);
     l.disc2Rate = Val(t.schemeDiscRate2);

@@ -466,7 +466,7 @@ void FrmRetPhrm::DisplayDoc(const RD::Loaded& d)
     for (TradeLine& l : lines) {
         l.taxType = ChallanDoc::TaxKindName(static_cast<int>(LibFun01::Val(l.taxCode)));
         if (kind.lineGodown)
-            l.godown = godowns.value(l.gdnId.toLongLong());
+            l.godown = godowns.value(l.gdnId.value_or(0));
     }
     showLines(lines);
     // As stored: the stored round-off, not a new rounding.
@@ -515,7 +515,7 @@ bool FrmRetPhrm::godownTaken(long long id)
     // Goods a saved return brought into the old godown may have left it since.
     if (!state.blnNewDoc)
         for (const TradeLine& l : productLines())
-            if (!batchAllows(l, l.unitId.toInt(), 0, from)) {
+            if (!batchAllows(l, static_cast<int>(l.unitId.value_or(0)), 0, from)) {
                 Msg::show({QString(), RD::MsgGodownInUse, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
                 return refuse();
             }

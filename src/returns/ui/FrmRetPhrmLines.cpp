@@ -86,7 +86,7 @@ RL::FillArgs FrmRetPhrm::fillArgs() const { return {kind.docId, DTPDate->date(),
 
 long long FrmRetPhrm::lineGodownOf(const TradeLine& l) const
 {
-    return kind.lineGodown ? static_cast<long long>(RL::Num(l.gdnId)) : state.ids.gdnId;
+    return kind.lineGodown ? l.gdnId.value_or(0) : state.ids.gdnId;
 }
 
 void FrmRetPhrm::moveRight()
@@ -104,8 +104,7 @@ bool FrmRetPhrm::batchAllows(const TradeLine& l, int unitId, double qty, long lo
     step(QStringLiteral("Validating "), [&] {
         allowed = mdlPhrmTmp::AllowEditDel(m_st, *m_st.gcnYear, m_st.gintNewId, m_st.gintOldId, m_checkDate,
                                            int(gdnId >= 0 ? gdnId : state.ids.gdnId), m_st.gintLocId, unitId, l.prdId(),
-                                           static_cast<long long>(l.prdEntId.value_or(0)),
-                                           QString::number(state.lngTrnId), kind.docId, qty);
+                                           l.prdEntId.value_or(0), QString::number(state.lngTrnId), kind.docId, qty);
     });
     return allowed;
 }
@@ -119,7 +118,7 @@ bool FrmRetPhrm::checkGridRow(int row)
         Msg::show({QStringLiteral("Validation message"), RL::MsgLeaveZero, Msg::Icon::Information, Msg::Ok, Msg::Ok});
         return false;
     }
-    if (kind.lineGodown && RL::Num(l.gdnId) <= 0) {
+    if (kind.lineGodown && l.gdnId.value_or(0) <= 0) {
         Msg::show({QStringLiteral("Message"), PhrmReturnDoc::MsgLineGodown, Msg::Icon::Information, Msg::Ok, Msg::Ok});
         return false;
     }
@@ -149,7 +148,8 @@ void FrmRetPhrm::Fg_KeyPress(int key)
         return;
     if (entry == CellEditor::None)
         return;
-    if (sales() && batchCols && l.prdEntId.value_or(0) > 0 && !batchAllows(l, l.unitId.toInt(), 0)) {
+    if (sales() && batchCols && l.prdEntId.value_or(0) > 0 &&
+        !batchAllows(l, static_cast<int>(l.unitId.value_or(0)), 0)) {
         Msg::show({QString(), RL::MsgInUseChange, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
         Fg->setFocus();
         return;
@@ -163,7 +163,7 @@ void FrmRetPhrm::Fg_KeyPress(int key)
         return gridMessage(QStringLiteral("Validation message"), RL::MsgNoProduct);
     if (sales() && col > fieldCol(&TradeLine::expiry) && RL::ExpiredTooLong(retExpiry(l), DTPDate->date()))
         return gridMessage(QStringLiteral("Message"), RL::MsgExpiredLine);
-    if (kind.lineGodown && col > fieldCol(&TradeLine::godown) && RL::Num(l.gdnId) <= 0)
+    if (kind.lineGodown && col > fieldCol(&TradeLine::godown) && l.gdnId.value_or(0) <= 0)
         return gridMessage(QStringLiteral("Validation Message"), RL::MsgNoLineGodown, Msg::Icon::Warning);
     if (col >= fieldCol(sales() ? &TradeLine::freeQty : &TradeLine::rate) && RL::Num(l.qty) == 0)
         return gridMessage(QStringLiteral("Validation Message"), RL::MsgZeroQty, Msg::Icon::Warning);
@@ -190,7 +190,7 @@ bool FrmRetPhrm::lineRemovable(int row)
     if (state.blnNewDoc)
         m_checkDate = DTPDate->date();
     const TradeLine& l = state.lines[row];
-    if (sales() && l.prdEntId.value_or(0) > 0 && !batchAllows(l, l.unitId.toInt(), 0)) {
+    if (sales() && l.prdEntId.value_or(0) > 0 && !batchAllows(l, static_cast<int>(l.unitId.value_or(0)), 0)) {
         Msg::show({QString(), RL::MsgInUseDelete, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
         return false;
     }
@@ -241,17 +241,17 @@ bool FrmRetPhrm::cellTyped(int col, const QString& text)
     if (text.isEmpty() && (what == RL::Value::Qty || what == RL::Value::Rate || what == RL::Value::Amount))
         return false;
     if (what == RL::Value::Qty && v > 0) {
-        if (sales() && !batchAllows(l, l.unitId.toInt(), v + RL::Num(l.freeQty))) {
+        if (sales() && !batchAllows(l, static_cast<int>(l.unitId.value_or(0)), v + RL::Num(l.freeQty))) {
             Msg::show({QStringLiteral("Message"), RL::MsgQtyNegative, Msg::Icon::Information, Msg::Ok, Msg::Ok});
             return false;
         }
         if (!sales() && retBatchLine(l)) {
             double base = v;
             step(QStringLiteral("Validating "), [&] {
-                base = LibStk01::ReadCnvQty(m_st, m_st.gintNewId, l.prdId(), l.unitId.toInt(),
+                base = LibStk01::ReadCnvQty(m_st, m_st.gintNewId, l.prdId(), static_cast<int>(l.unitId.value_or(0)),
                                             int(l.baseUnitId.value_or(0)), v);
             });
-            if (l.baseUnitId.value_or(0) <= 0 || l.baseUnitId == l.unitId.toLongLong())
+            if (l.baseUnitId.value_or(0) <= 0 || l.baseUnitId == l.unitId.value_or(0))
                 base = v;
             if (base > RL::Num(l.stock)) {
                 Msg::show({QStringLiteral("Validation message"), RL::MsgOverBalance, Msg::Icon::Information, Msg::Ok,
@@ -260,7 +260,8 @@ bool FrmRetPhrm::cellTyped(int col, const QString& text)
             }
         }
     }
-    if (what == RL::Value::Free && sales() && !batchAllows(l, l.unitId.toInt(), RL::Num(l.qty) + v)) {
+    if (what == RL::Value::Free && sales() &&
+        !batchAllows(l, static_cast<int>(l.unitId.value_or(0)), RL::Num(l.qty) + v)) {
         Msg::show({QStringLiteral("Message"), RL::MsgQtyNegative, Msg::Icon::Information, Msg::Ok, Msg::Ok});
         return false;
     }
@@ -444,7 +445,7 @@ void FrmRetPhrm::openGodownList(int row, int /*key*/)
             CboGdnLine->setItemData(CboGdnLine->count() - 1, g.name, Qt::UserRole + 1);
         }
     });
-    const long long gdnId = static_cast<long long>(RL::Num(l.gdnId));
+    const long long gdnId = l.gdnId.value_or(0);
     CboGdnLine->setCurrentIndex(gdnId > 0 ? CboGdnLine->findData(gdnId) : -1);
     placeEditor(CboGdnLine);
     CboGdnLine->setFocus();

@@ -108,7 +108,8 @@ void FrmSalesBill::build()
     makeHeadFields();
 
     makeLineGrid();
-    hideColumns({&BillLine::productId, &BillLine::unitId, isOne() ? &BillLine::taxCode : &BillLine::gdnId});
+    hideColumns(
+        {&BillLine::productId, &BillLine::unitId, isOne() ? Field(&BillLine::taxCode) : Field(&BillLine::gdnId)});
     if (isOne()) {
         if (settings.taxPos == SB::TaxInFooter)
             hideColumns({&BillLine::taxType, &BillLine::taxRate, &BillLine::taxVal});

@@ -475,8 +475,7 @@ bool FrmSalesPhrm::openBatchPopup(int row)
     OlderBatchDialog dlg(m_st, kind.popup, this);
     dlg.setTarget(&grid, row, kind.docId, DTPDate->date());
     const Line& l = state.lines[row];
-    const long long gdn =
-        variant == PS::Variant::GodownPerLine ? static_cast<long long>(phNum(l.gdnId)) : state.ids.gdnId;
+    const long long gdn = variant == PS::Variant::GodownPerLine ? l.gdnId.value_or(0) : state.ids.gdnId;
     if (!step(QStringLiteral("Batch "), [&] {
             // The balance the save checks: to the year's last day, in base units.
             dlg.showPhrmQty(l.prdId(), m_st.gdtToDate, state.lngTrnId, m_st.gintNewId, m_st.gintOldId,
@@ -497,7 +496,7 @@ bool FrmSalesPhrm::openBatchPopup(int row)
     // The whole balance at the batch's rate, in the product's first unit.
     x.available = balance;
     if (t.unitId)
-        x.unitId = t.unitId.get(c);
+        TradeLines::FromCell(x.unitId, t.unitId.get(c));
     if (t.unitName)
         x.unit = t.unitName.get(c);
     if (!t.qty.isEmpty())
@@ -850,14 +849,14 @@ void FrmSalesPhrm::Fg_KeyPress(int key)
     // The columns open in order: a line's godown before its batch, a quantity
     // before what follows it, an amount before the discounts, a discount short
     // of the amount before the tax.
-    const QString gate = variant == PS::Variant::GodownPerLine && col >= column(&PhLine::batch) && phNum(l.gdnId) <= 0
-                             ? PS::MsgLineGodownKey
-                         : col > column(&PhLine::qty) && phNum(l.qty) == 0 ? QStringLiteral("Quantity can not be zero.")
-                         : col > column(&PhLine::amount) && phNum(l.amount) == 0
-                             ? QStringLiteral("Amount can not be zero.")
-                         : plain && col > column(&PhLine::discVal) && phNum(l.amount) - phNum(l.discVal) == 0
-                             ? QStringLiteral("Amount and Discount can not be same.")
-                             : QString();
+    const QString gate =
+        variant == PS::Variant::GodownPerLine && col >= column(&PhLine::batch) && l.gdnId.value_or(0) <= 0
+            ? PS::MsgLineGodownKey
+        : col > column(&PhLine::qty) && phNum(l.qty) == 0       ? QStringLiteral("Quantity can not be zero.")
+        : col > column(&PhLine::amount) && phNum(l.amount) == 0 ? QStringLiteral("Amount can not be zero.")
+        : plain && col > column(&PhLine::discVal) && phNum(l.amount) - phNum(l.discVal) == 0
+            ? QStringLiteral("Amount and Discount can not be same.")
+            : QString();
     if (!gate.isEmpty()) {
         Msg::show({PS::TitleValidationCap, gate, Msg::Icon::Warning, Msg::Ok, Msg::Ok});
         return;

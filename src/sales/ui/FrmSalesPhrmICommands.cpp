@@ -253,7 +253,7 @@ SalesDelete::Doc FrmSalesPhrmI::deleteDoc() const
         line.qty = LibFun01::Val(l.qty);
         line.batchNo = l.batch.toString();
         line.expiry = CellText(l, ColExpiry);
-        line.challanId = static_cast<long long>(LibFun01::Val(l.dcId));
+        line.challanId = l.dcId.value_or(0);
         if (line.prdId > 0 || line.challanId > 0)
             d.lines << line;
     }

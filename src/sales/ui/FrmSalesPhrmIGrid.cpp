@@ -223,7 +223,7 @@ void FrmSalesPhrmI::Fg_KeyPress(int key)
         refuseKey();
         return;
     }
-    if (lineColumn(col) && Num(line.dcId) > 0) {
+    if (lineColumn(col) && line.dcId.value_or(0) > 0) {
         challanMessage(CellText(line, ColDcNo));
         refuseKey();
         return;
@@ -298,7 +298,7 @@ void FrmSalesPhrmI::Fg_KeyDown()
     const SalesLine& line = state.lines[row];
     if ((col != ColCode && col != ColName) || !line.isProduct())
         return;
-    if (Num(line.dcId) > 0) {
+    if (line.dcId.value_or(0) > 0) {
         challanMessage(CellText(line, ColDcNo));
     } else if (state.ids.linkDocId > 0) {
         challanMessage(TxtDcNo->text());
@@ -407,7 +407,7 @@ void FrmSalesPhrmI::FGPrdName(int key)
     if (col == ColUnit) {
         const SalesLine& l = state.lines[row];
         FillUnitList(l.prdId());
-        CboUnit1->setCurrentIndex(CboUnit1->findData(int(Num(l.unitId))));
+        CboUnit1->setCurrentIndex(CboUnit1->findData(int(l.unitId.value_or(0))));
         placeEditor(CboUnit1);
         return;
     }

@@ -340,7 +340,7 @@ void TradeDocWindow::openUnitList(int row, int unitCol, int key)
         for (const TradeDoc::Item& u : LineEntry::FillUnitList(*m_st.gcnMst, l.prdId()))
             CboUnit1->addItem(u.name, u.id);
     });
-    const long long unitId = l.unitId.toLongLong();
+    const long long unitId = l.unitId.value_or(0);
     CboUnit1->setCurrentIndex(unitId > 0 ? CboUnit1->findData(unitId) : -1);
     placeEditor(CboUnit1);
     const QString cell = cellText(row, unitCol);
