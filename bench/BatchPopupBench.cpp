@@ -9,7 +9,7 @@
 // stretch.
 #include "YearData.h"
 #include "core/Connection.h"
-#include "sales/BatchPopup.h"
+#include "trade/BatchPopup.h"
 
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>

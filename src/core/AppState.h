@@ -69,7 +69,6 @@ struct AppState {
     std::shared_ptr<RecordList> grsPrdList, grsPrdList2, grsPrdList3, grsParty, grsUnit;
 
     // --- hand-over values between windows
-    int gintDocId = 0;
     QList<long long> glngSelDocIds{0};  // element 0 unused
     long long glngSrchPrdId = 0;
     QString gstrSelPrdIds;

@@ -197,7 +197,6 @@ bool LogOutUser(AppState& st, const QStringList& openWindows)
     st.gintUserId = 0;
     st.gstrUserName.clear();
     st.gdtDocDate = QDate();
-    st.gintDocId = 0;
     st.glngSelDocIds = {0};
     st.glngSrchPrdId = 0;
     st.gstrSelPrdIds.clear();

@@ -64,9 +64,10 @@ struct Builder {
         v.last().title = QString::fromLatin1(t);
         return *this;
     }
-    Builder& doc(int gintDocId)
+    // The kind a report or list window is opened for.
+    Builder& doc(int docId)
     {
-        v.last().gintDocId = gintDocId;
+        v.last().docId = docId;
         return *this;
     }
     Builder& key(const char* k)

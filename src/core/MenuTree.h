@@ -26,9 +26,8 @@ struct Item {
     QString window;            // window class it opens
     QString serverWindow;      // window it opens instead on the server back end
     bool newInstance = false;  // a fresh window per click (entry windows)
-    int docId = 0;             // document kind given to a new entry window
+    int docId = 0;             // document kind given to the window (OpenRequest::docId)
     QString title;             // caption set on the window before it shows
-    int gintDocId = -1;        // value put into gintDocId first; -1 leaves it
     QString shortcut;          // "Ctrl+L"
     QVariantMap args;          // further public values set on the window
     QString serverMessage;     // shown instead of the window on the server back end

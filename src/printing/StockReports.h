@@ -20,7 +20,7 @@ enum class Viewer {
 // last saved (its lngTemp), 0 until it has saved. Opening stock needs none.
 struct Document {
     long long sf1Id = 0;
-    int docId = 0;  // its kind; 0 for the kind a menu left in gintDocId
+    int docId = 0;  // its kind; 0 none
 };
 
 struct Kind {
@@ -32,7 +32,7 @@ struct Kind {
     QString dataFiles;
 };
 
-// The kind a viewer prints for gintDocId; nullopt for a kind it does not.
+// The kind a viewer prints for a document kind; nullopt for a kind it does not.
 std::optional<Kind> kindOf(Viewer viewer, int docId);
 // The caption of a document kind of the viewer; empty for any other kind.
 QString captionOf(Viewer viewer, int docId);

@@ -6,7 +6,7 @@
 #include "core/LibFun01.h"
 #include "core/Schema.h"
 #include "masters/ProductLists.h"
-#include "sales/BatchLines.h"
+#include "sales/BatchLineRules.h"
 #include "stock/LibStk01.h"
 #include "stock/StockSql.h"
 #include "stock/mdlPhrmTmp.h"

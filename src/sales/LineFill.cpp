@@ -4,7 +4,7 @@
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "masters/ProductData.h"
-#include "sales/BatchLines.h"
+#include "sales/BatchLineRules.h"
 #include "sales/BillTotals.h"
 #include "sales/SalesFooter.h"
 #include "stock/LibStk01.h"

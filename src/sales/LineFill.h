@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/AppState.h"
-#include "sales/BatchPopup.h"
+#include "trade/BatchPopup.h"
 #include "sales/LinePrices.h"
 #include "sales/SalesDoc.h"
 #include "trade/DocChecks.h"

@@ -2,7 +2,7 @@
 
 #include "core/LibFun01.h"
 #include "masters/GstStates.h"
-#include "sales/BatchLines.h"
+#include "sales/BatchLineRules.h"
 #include "stock/StockSql.h"
 #include "stock/mdlPhrmTmp.h"
 #include "stock/mdlRptFun.h"

@@ -7,7 +7,7 @@
 
 #include "core/AppState.h"
 #include "core/Msg.h"
-#include "sales/BatchLines.h"
+#include "sales/BatchLineRules.h"
 #include "sales/SalesDoc.h"
 #include "trade/LineEntry.h"
 #include "trade/TradeFooter.h"

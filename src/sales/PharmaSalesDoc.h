@@ -12,7 +12,7 @@
 
 #include "core/AppState.h"
 #include "sales/ChallanCover.h"
-#include "sales/OlderBatchPopups.h"
+#include "trade/OlderBatchPopups.h"
 #include "sales/SalesBillDoc.h"
 #include "trade/DocChecks.h"
 #include "trade/TradeDoc.h"

@@ -353,17 +353,6 @@ long long CashAccountId(const QList<Item>& cashParties)
     return id;
 }
 
-CostGdn ComputerCostGdn(AppState& st, const QString& computer)
-{
-    CostGdn c;
-    QSqlQuery q = st.gcnSet->exec(QStringLiteral("SELECT CostId, GdnId FROM LclCostSet WHERE upper(trim(CompName)) = ? "
-                                                 "AND NewId = ? ORDER BY LclCostSetId"),
-                                  {key(computer), st.gintNewId}, kListStep);
-    if (q.next())
-        c = {true, num(q.value(0)), num(q.value(1))};
-    return c;
-}
-
 // --- header checks
 
 int GrpRateKind(int partyType)

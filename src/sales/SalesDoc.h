@@ -41,10 +41,10 @@ inline const QString MsgOtherSettings = QStringLiteral(
     "wise the the data will be saved as per earlier setting olny.");
 
 // Document kinds of the window.
-inline constexpr int KindWholesale = 93;
-inline constexpr int KindRetail = 210;
-inline constexpr int KindChallan = 95;
-inline constexpr int KindPurchaseReturn = 97;
+using TradeDoc::KindChallan;
+using TradeDoc::KindPurchaseReturn;
+using TradeDoc::KindRetail;
+using TradeDoc::KindWholesale;
 
 // --- settings read once when a window opens
 
@@ -209,13 +209,8 @@ QList<Item> Parties(AppState& st, bool cash);
 // The account named "Cash Account" (trimmed, any case) of the list, leaving
 // out account 14; 0 when none.
 long long CashAccountId(const QList<Item>& cashParties);
-// The default godown and cost centre of this computer.
-struct CostGdn {
-    bool found = false;
-    long long costId = 0;
-    long long gdnId = 0;
-};
-CostGdn ComputerCostGdn(AppState& st, const QString& computer);
+using TradeDoc::ComputerCostGdn;
+using TradeDoc::CostGdn;
 
 // --- header checks
 

@@ -93,6 +93,17 @@ long long PartyGroup(AppState& st, long long actId, const QString& step)
                                        {actId}, step)));
 }
 
+CostGdn ComputerCostGdn(AppState& st, const QString& computer)
+{
+    CostGdn c;
+    QSqlQuery q = st.gcnSet->exec(QStringLiteral("SELECT CostId, GdnId FROM LclCostSet WHERE upper(trim(CompName)) = ? "
+                                                 "AND NewId = ? ORDER BY LclCostSetId"),
+                                  {key(computer), st.gintNewId}, QStringLiteral("Sales lists"));
+    if (q.next())
+        c = {true, num(q.value(0)), num(q.value(1))};
+    return c;
+}
+
 long long GodownId(AppState& st, const QString& name)
 {
     return idByName(st, QStringLiteral("GdnMst"), QStringLiteral("GdnId"), QStringLiteral("GdnName"), name);

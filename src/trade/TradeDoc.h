@@ -22,6 +22,12 @@ struct Item {
 // Whether the document has gone to the server, and when.
 QString TransferText(int mOut, const QDate& mdt);
 
+// The sales kinds the batch pop-ups tell apart.
+inline constexpr int KindWholesale = 93;
+inline constexpr int KindRetail = 210;
+inline constexpr int KindChallan = 95;
+inline constexpr int KindPurchaseReturn = 97;
+
 // The messages of the header's checks.
 inline const QString MsgNoPartyCode = QStringLiteral("There is no party with this code.");
 inline const QString MsgNoPartyName = QStringLiteral("There is no party with this name.\n Do you want to add new one?");
@@ -49,6 +55,14 @@ long long PartyGroup(AppState& st, long long actId, const QString& step);
 long long GodownId(AppState& st, const QString& name);
 long long CostId(AppState& st, const QString& name);
 long long AreaId(AppState& st, const QString& name);
+
+// The default godown and cost centre of this computer.
+struct CostGdn {
+    bool found = false;
+    long long costId = 0;
+    long long gdnId = 0;
+};
+CostGdn ComputerCostGdn(AppState& st, const QString& computer);
 
 // The company's product whose code, trimmed and in upper case, is the typed
 // one's (the lowest id when two share it); 0 when none. Throws DbError.

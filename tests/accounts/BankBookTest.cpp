@@ -151,7 +151,6 @@ TEST_P(BankBookTest, WindowOffersBankAccountsAndShowsTheBookOnTheLedgerScreen)
 
     b->DTPFrDt->setDate(yearStart());
     b->cmdOk_Click();
-    EXPECT_EQ(st().gintDocId, 2);
     ASSERT_TRUE(b->screen);
     frmLedger& s = *b->screen;
     EXPECT_TRUE(s.lblHdng->text().startsWith(QStringLiteral("  Bank Ledger of STATE BANK  From : 01-04-2026")))

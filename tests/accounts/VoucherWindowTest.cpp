@@ -198,8 +198,6 @@ TEST_P(VoucherWindowTest, PrintHandsTheShownVoucherToItsDialogInTheRequest)
     }
     EXPECT_EQ(seen, (PrintRequest{Voucher::KindJournal, id, VoucherSave::AmountInWords(100)}));
     EXPECT_EQ(title, QStringLiteral("Jernal Voucher Report"));
-    // Nothing of the voucher was left in AppState.
-    EXPECT_EQ(st().gintDocId, 0);
 }
 
 TEST_P(VoucherWindowTest, ANumberBeyondAVoucherNumberIsRefused)

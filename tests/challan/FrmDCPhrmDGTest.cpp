@@ -598,9 +598,7 @@ TEST_P(FrmDCPhrmDGTest, TheChallanMenuRoutedToItOpensItForEveryPharmacyChallan)
 TEST_P(FrmDCPhrmDGTest, TheTwoFormsDifferAsTheirKindsSay)
 {
     st().gcnSet->execute(QStringLiteral("UPDATE FormDef SET Ext1 = '00010200' WHERE FormName = 'FrmDCPhrm'"));
-    mst().execute(QStringLiteral("INSERT INTO CostMst (CostId, NewId, LocId, CostCode, CostName) VALUES (3, ?, 2, "
-                                 "'FAR', 'Far Cost')"),
-                  {st().gintNewId});
+    TestCostCentre(st()).id(3).locId(2).code(QStringLiteral("FAR")).name(QStringLiteral("Far Cost")).insert();
     // Rounded up to the rupee where the form rounds.
     st().gcnSys->execute(QStringLiteral("UPDATE NewMst SET NewRes1 = ? WHERE NewId = ?"),
                          {QStringLiteral("00061"), st().gintNewId});

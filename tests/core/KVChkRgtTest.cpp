@@ -124,7 +124,7 @@ TEST_P(KVChkRgtTest, LogOutIsRefusedWhileWindowsAreOpen)
 {
     st().gintUserId = 3;
     st().gstrUserName = QStringLiteral("Clerk");
-    st().gintDocId = 44;
+    st().glngSrchPrdId = 44;
     EXPECT_FALSE(KVChkRgt::LogOutUser(st(), {QStringLiteral("Sales invoice Wholesale")}));
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_TRUE(rec.boxes[0].text.contains(QLatin1String("Sales invoice Wholesale")));
@@ -132,7 +132,7 @@ TEST_P(KVChkRgtTest, LogOutIsRefusedWhileWindowsAreOpen)
     EXPECT_TRUE(KVChkRgt::LogOutUser(st(), {}));
     EXPECT_EQ(st().gintUserId, 0);
     EXPECT_EQ(st().gstrUserName, QString());
-    EXPECT_EQ(st().gintDocId, 0);
+    EXPECT_EQ(st().glngSrchPrdId, 0);
     EXPECT_NE(st().gintNewId, 0);  // the company stays open
 }
 

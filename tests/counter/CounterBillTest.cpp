@@ -449,7 +449,6 @@ TEST_P(CounterBillTest, TheBillPrintsThroughTheLayoutOfItsFormatCode)
     setCode(QStringLiteral("2"));
     EXPECT_TRUE(CounterPrint::Print(st(), 41, 12));
     EXPECT_EQ(ran, QStringList{QStringLiteral("93 41 Rupees ")});
-    EXPECT_EQ(st().gintDocId, 0);
     EXPECT_TRUE(rec.boxes.empty());
 
     // Every code of the counter has its layout now: one taken out of the

@@ -9,7 +9,7 @@
 #include "inventory/ui/FrmGdn191.h"
 #include "inventory/ui/InventoryWindows.h"
 #include "printing/mdlTextPrint.h"
-#include "sales/ui/frmPhrmQtyNew.h"
+#include "trade/ui/frmPhrmQtyNew.h"
 #include "support/MenuWindow.h"
 #include "support/WindowKeys.h"
 #include "trade/LineEntry.h"

@@ -146,9 +146,8 @@ TEST_P(FrmStockAdjustWindowTest, EachKindTypedSavedShownPrintedAndDeleted)
         if (k.batches)
             EXPECT_EQ(shown(*w, 0, c.batch), QStringLiteral("B1"));
 
-        // The window's own viewer is given the document and its kind; AppState is left alone.
+        // The window's own viewer is given the document and its kind.
         StockReports::Document viewed;
-        const int kindBefore = st().gintDocId;
         {
             ModalScript dialogs;
             dialogs.next(QString::fromLatin1(k.batches ? "RptPhrmStock" : "RptStock"), [&](QDialog& d) {
@@ -161,7 +160,6 @@ TEST_P(FrmStockAdjustWindowTest, EachKindTypedSavedShownPrintedAndDeleted)
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         EXPECT_EQ(viewed.docId, k.docId);
         EXPECT_EQ(viewed.sf1Id, saved);
-        EXPECT_EQ(st().gintDocId, kindBefore);
 
         int printedKind = 0;
         long long printedDoc = 0;

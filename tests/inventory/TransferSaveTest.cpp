@@ -2,7 +2,7 @@
 
 #include "inventory/TransferDoc.h"
 #include "inventory/TransferSave.h"
-#include "sales/OlderBatchPopups.h"
+#include "trade/OlderBatchPopups.h"
 
 #include "support/GridCells.h"
 

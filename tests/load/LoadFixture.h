@@ -36,8 +36,7 @@ protected:
             .set(QStringLiteral("MType"), QStringLiteral("5"))
             .set(QStringLiteral("AreaId"), 0)
             .insert();
-        mst().execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (?, 'Strip', 'Stp')"),
-                      {LoadCompany::kStrip});
+        TestUnit(st()).id(LoadCompany::kStrip).name(QStringLiteral("Strip")).shortName(QStringLiteral("Stp")).insert();
         for (long long prd : {LoadCompany::kBatched, LoadCompany::kPlain})
             TestProduct(st())
                 .id(prd)

@@ -149,12 +149,8 @@ TEST_P(PowerCutTest, AKillBeforeTheBillWiseDialogLeavesTheBillOpen)
 // stock link, or neither of them is there; every transfer reported saved is.
 TEST_P(PowerCutTest, AKilledTransferSaveLeavesBothDocumentsOrNeither)
 {
-    mst().execute(QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (2, ?, 1, 'BACK', "
-                                 "'Back Store')"),
-                  {st().gintNewId});
-    mst().execute(QStringLiteral("INSERT INTO CostMst (CostId, NewId, LocId, CostCode, CostName) VALUES (2, ?, 1, "
-                                 "'ANX', 'Annexe')"),
-                  {st().gintNewId});
+    TestGodown(st()).id(2).locId(1).code(QStringLiteral("BACK")).name(QStringLiteral("Back Store")).insert();
+    TestCostCentre(st()).id(2).locId(1).code(QStringLiteral("ANX")).name(QStringLiteral("Annexe")).insert();
     constexpr int cuts = 12;
     QSet<long long> reported;
     int cutsInsideTheRun = 0;

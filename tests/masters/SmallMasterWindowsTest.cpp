@@ -47,8 +47,8 @@ protected:
     {
         QDialog::showEvent(e);
         ++opened;
-        // The kind comes in the request; AppState is left alone.
-        docId = m_st.gintDocId == 0 ? m_kind : -1;
+        // The kind comes in the request.
+        docId = m_kind;
         modal = isModal();
     }
 
@@ -478,7 +478,6 @@ TEST_P(SmallMasterWindows, PrintOpensTheListReportOfTheMaster)
         SCOPED_TRACE(c.listWindow.toStdString());
         SmallMasters::save(st(), c.kind, 0, QString(), QStringLiteral("Only"));
         FakeLocReport::opened = 0;
-        st().gintDocId = 0;
         auto w = open(c);
         if (k.locReportDocId)
             dialogs.next(QStringLiteral("RptLocMst"), [](QDialog&) {});  // closed again at once

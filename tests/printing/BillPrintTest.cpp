@@ -90,7 +90,6 @@ protected:
         printReq.amtWords = QStringLiteral("Two Hundred Fifty");
         printReq.spId = kBill;
         printReq.docId = 93;
-        s.gintDocId = 93;
 
         for (const auto& [id, docId, no] : {std::tuple{kBill, 93, 7}, {kReturn, 96, 1}})
             TestBill(s)
@@ -424,8 +423,6 @@ TEST_P(BillPrintTest, TheRequestNamesTheDocumentItsKindAndItsWords)
     setFormat(1, QStringLiteral("RptPhrmSalesBill.rpt"));
     setFormat(2, QStringLiteral("2"));
     FakeLayouts fake({QStringLiteral("mdlBill8X6")});
-    // Whatever another window left behind, the request decides.
-    st().gintDocId = 7;
     RptPhrmBill::PrintByMode(st(), 2, {93, kReturn, QStringLiteral("One Hundred Twenty")}, bill(),
                              QStringLiteral("Sales Invoice Report"));
     ASSERT_EQ(sent.size(), 1u);
@@ -501,14 +498,12 @@ TEST_P(ContBillPrintTest, TextModePrintsEachBillOfThePrefixInTheRange)
     // A/2 is gone: skipped without a word; B/2 and the retail bill are not of the run.
     EXPECT_EQ(fake.ran, (QStringList{QStringLiteral("mdlBill8X6 0 11"), QStringLiteral("mdlBill8X6 0 13")}));
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(st().gintDocId, 93);
 
     fake.ran.clear();
     click(w.optRetl);
     range(w, QStringLiteral("A"), QStringLiteral("2"), QStringLiteral("2"));
     pressAlt(&w, Qt::Key_O);
     EXPECT_EQ(fake.ran, QStringList{QStringLiteral("mdlRavoltMedGen 25 32")});
-    EXPECT_EQ(st().gintDocId, 93);  // the run's kind went in its requests
 }
 
 TEST_P(ContBillPrintTest, AnUnknownCodeIsSaidForEveryBill)

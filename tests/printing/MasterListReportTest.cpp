@@ -49,7 +49,7 @@ TEST_P(MasterListReport, ProductOrAccountListByTheOpenersKind)
 {
     RptPrdMst dlg(st());
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Product Master Report"));
-    dlg.setProperty("gintDocId", 2);
+    dlg.kind = 2;
     const QString products = printed(dlg, QStringLiteral("products.txt"));
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(dlg.Cr.reportFileName(), QStringLiteral("\\RptPrdMst.rpt"));
@@ -60,13 +60,13 @@ TEST_P(MasterListReport, ProductOrAccountListByTheOpenersKind)
     EXPECT_EQ(dlg.Cr.formulas().value(4), QStringLiteral("City= 'Pune - 411001'"));
     EXPECT_FALSE(dlg.Cr.formulas().contains(3));
 
-    dlg.setProperty("gintDocId", 1);
+    dlg.kind = 1;
     const QString accounts = printed(dlg, QStringLiteral("accounts.txt"));
     EXPECT_EQ(dlg.Cr.reportFileName(), QStringLiteral("\\RptActMst.rpt"));
     EXPECT_TRUE(accounts.contains(QStringLiteral("D'Souza Medicals")));
     EXPECT_TRUE(accounts.contains(QStringLiteral("12 Main Road, Camp")));
 
-    dlg.setProperty("gintDocId", 5);
+    dlg.kind = 5;
     dlg.cmdOk_Click();
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("(Ok Click) "))) << rec.boxes[0].text.toStdString();

@@ -140,10 +140,8 @@ protected:
              QStringLiteral("Pawar")});
         TestProduct(st()).id(kShortPrd).name(QStringLiteral("Tea Powder 500 g")).insert();
         TestProduct(st()).id(kLongPrd).name(kLongName).insert();
-        mst().execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (?, ?, ?)"),
-                      {95, QStringLiteral("Packet"), QStringLiteral("PKT")});
-        mst().execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (?, ?, ?)"),
-                      {96, QStringLiteral("Loose"), QString()});
+        TestUnit(st()).id(95).name(QStringLiteral("Packet")).shortName(QStringLiteral("PKT")).insert();
+        TestUnit(st()).id(96).name(QStringLiteral("Loose")).shortName(QString()).insert();
         TestProduct(st()).id(kReturnPrd).name(QStringLiteral("Sugar 1 kg")).unit1(95).insert();
     }
 

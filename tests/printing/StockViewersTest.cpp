@@ -22,11 +22,11 @@ namespace {
 
 enum class Which { Batches, Plain, Log };
 
-std::unique_ptr<OutputDialog> makeViewer(Which which, AppState& st, long long sf1Id = 0)
+std::unique_ptr<OutputDialog> makeViewer(Which which, AppState& st, long long sf1Id = 0, int kind = 0)
 {
     switch (which) {
-    case Which::Batches: return std::make_unique<RptPhrmStock>(st, StockReports::Document{sf1Id});
-    case Which::Plain: return std::make_unique<RptStock>(st, StockReports::Document{sf1Id});
+    case Which::Batches: return std::make_unique<RptPhrmStock>(st, StockReports::Document{sf1Id, kind});
+    case Which::Plain: return std::make_unique<RptStock>(st, StockReports::Document{sf1Id, kind});
     case Which::Log: return std::make_unique<RptStkLog>(st);
     }
     return nullptr;
@@ -46,8 +46,7 @@ protected:
         m_previous = ReportRequest::setPresenter([this](std::shared_ptr<const ReportDocument> doc,
                                                         const ReportRequest&) { shown.push_back(std::move(doc)); });
 
-        mst().exec(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (?, ?, ?)"),
-                   {901, QStringLiteral("Strip"), QStringLiteral("STP")});
+        TestUnit(st()).id(901).name(QStringLiteral("Strip")).shortName(QStringLiteral("STP")).insert();
         TestProduct(s).id(901).name(QStringLiteral("Crocin 500")).insert();
         TestProduct(s).id(902).name(QStringLiteral("Dolo 650")).insert();
         TestGodown(mst())
@@ -204,8 +203,7 @@ TEST_P(StockViewersTest, EachKindPrintsItsDocumentUnderItsCaption)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         rec.clear();
-        st().gintDocId = c.kind;
-        std::unique_ptr<OutputDialog> dlg = makeViewer(c.viewer, st(), c.sf1Id);
+        std::unique_ptr<OutputDialog> dlg = makeViewer(c.viewer, st(), c.sf1Id, c.kind);
         dlg->setWindowTitle(QString::fromLatin1(c.callerCaption));
         showActive(dlg.get());
         EXPECT_EQ(dlg->windowTitle(), QString::fromLatin1(c.caption));
@@ -266,8 +264,8 @@ TEST_P(StockViewersTest, TheStockWindowsOpenTheViewersByNameWithTheirDocument)
         SCOPED_TRACE(c.window);
         const QString name = QString::fromLatin1(c.window);
         ASSERT_TRUE(WindowRegistry::has(name));
-        st().gintDocId = c.kind;
         OpenRequest req;
+        req.docId = c.kind;
         req.args.insert(QStringLiteral("lngTemp"), c.sf1Id);
         std::unique_ptr<QWidget> w(WindowRegistry::create(name, st(), req));
         auto* dlg = qobject_cast<StockDocViewer*>(w.get());
@@ -340,8 +338,8 @@ TEST_P(StockViewersTest, FileWithoutANameKeepsTheViewerOpenAndPrintsNothing)
     for (Which which : {Which::Batches, Which::Plain, Which::Log}) {
         SCOPED_TRACE(int(which));
         rec.clear();
-        st().gintDocId = which == Which::Batches ? 101 : 83;
-        std::unique_ptr<OutputDialog> dlg = makeViewer(which, st(), which == Which::Batches ? 501 : 503);
+        std::unique_ptr<OutputDialog> dlg =
+            makeViewer(which, st(), which == Which::Batches ? 501 : 503, which == Which::Batches ? 101 : 83);
         showActive(dlg.get());
         EXPECT_TRUE(printToFile(*dlg, QString()).isEmpty());
         ASSERT_EQ(rec.boxes.size(), 1u);
@@ -384,8 +382,7 @@ TEST_P(StockViewersTest, FailuresAreShownInEachViewersBox)
                 throw ReportError(ReportError::Viewer, QStringLiteral("No report window is available."));
             ADD_FAILURE() << "the report ran";
         });
-        st().gintDocId = c.kind;
-        std::unique_ptr<OutputDialog> dlg = makeViewer(c.viewer, st(), 503);
+        std::unique_ptr<OutputDialog> dlg = makeViewer(c.viewer, st(), 503, c.kind);
         showActive(dlg.get());
         if (!c.previewFails) {
             EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Report View")) << "a kind of another viewer has no caption";

@@ -112,8 +112,7 @@ protected:
             .city(QStringLiteral("Nashik"))
             .pin(QStringLiteral("422005"))
             .insert();
-        mst().execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (?, ?, ?)"),
-                      {7, QStringLiteral("Strip"), QStringLiteral("St")});
+        TestUnit(st()).id(7).name(QStringLiteral("Strip")).shortName(QStringLiteral("St")).insert();
         const QStringList names{QStringLiteral("Paracetamol 500 mg Tablets IP"), QStringLiteral("Amoxycillin 250"),
                                 QStringLiteral("Cough Syrup"), QStringLiteral("Vitamin C")};
         for (int i = 1; i <= names.size(); ++i) {

@@ -23,7 +23,7 @@ protected:
         if (IsSkipped())
             return;
         // A pack of three strips, sold by the pack first.
-        mst().execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (4, 'Pack', 'Pck')"));
+        TestUnit(st()).id(4).name(QStringLiteral("Pack")).shortName(QStringLiteral("Pck")).insert();
         product(103, QStringLiteral("CTZ"), QStringLiteral("CETIRIZINE"), QStringLiteral("3004"))
             .units(4, 2, 0)
             .insert();

@@ -351,7 +351,7 @@ TEST_P(FrmPurPhrmIGridTest, LeavingALineChecksItsQuantityAndMrp)
 
 TEST_P(FrmPurPhrmIGridTest, UnitAndTaxTypeComeFromTheirLists)
 {
-    mst().execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (7, 'Box', 'Box')"));
+    TestUnit(st()).id(7).name(QStringLiteral("Box")).shortName(QStringLiteral("Box")).insert();
     mst().execute(QStringLiteral("UPDATE PrdMst SET PrdUnit1Id2 = 7 WHERE PrdId = 101"));
     mst().execute(QStringLiteral("INSERT INTO UnitCnv (UnitCnvId, PrdId, FrUnitId, Factor, ToUnitId) VALUES (1, 101, "
                                  "7, 10, 2)"));

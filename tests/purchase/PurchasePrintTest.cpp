@@ -43,9 +43,7 @@ protected:
 TEST_P(PurchasePrintTest, PrintHandsTheShownDocumentAndItsUnroundedNetInWords)
 {
     const long long id = saved(KindPurchase, "PB", 17);
-    st().gintDocId = 93;
     const PurchasePrint::Boxes b = PurchasePrint::Print(st(), KindPurchase, id, 1234.50, dialogs());
-    EXPECT_EQ(st().gintDocId, 93);
     EXPECT_EQ(b.docNo, QStringLiteral("17"));
     EXPECT_EQ(b.prefix, QStringLiteral("PB"));
     ASSERT_EQ(opened.size(), 1);

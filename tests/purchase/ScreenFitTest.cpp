@@ -188,8 +188,6 @@ TEST_P(ScreenFitTest, EveryMainMenuWindowFitsTheScreenAndShowsItsCaptionsWhole)
             continue;
         seen.insert(key);
         OpenRequest req{item.name, item.docId, item.title, item.args};
-        if (item.gintDocId >= 0)
-            st().gintDocId = item.gintDocId;
         QPointer<QWidget> w(WindowRegistry::create(name, st(), req));
         if (!w)
             continue;

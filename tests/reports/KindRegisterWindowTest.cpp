@@ -29,12 +29,13 @@ using SalesRegisters::KindRegister;
 
 class KindRegisterWindowTest : public SalesRegisterFixture {
 protected:
+    // The quotation registers are opened for quotations.
+    const OpenRequest quotations{.docId = 77};
     void SetUp() override
     {
         SalesRegisterFixture::SetUp();
         if (IsSkipped())
             return;
-        st().gintDocId = 77;
         // A quotation in July and one in February of the next calendar year.
         bill(77, 1, QDate(2026, 7, 15), 5001, {{501, 6, 0, 10, 0, 0, 0}, {502, 1, 0, 50, 0, 0, 0}});
         bill(77, 2, QDate(2027, 2, 10), 5002, {{502, 3, 0, 50, 0, 0, 0}});
@@ -159,7 +160,7 @@ TEST(KindRegisters, FilesAndTitlesByKind)
 TEST_P(KindRegisterWindowTest, QuotationRegistersOfThePeriodAllOrOne)
 {
     // Date-wise over July: the July quotation's two lines.
-    RptSalesDatewise dates(st());
+    RptSalesDatewise dates(st(), quotations);
     EXPECT_EQ(dates.windowTitle(), QStringLiteral("Date Wise Sales Report"));
     EXPECT_EQ(dates.DTPFrDt->text(), QStringLiteral("01-04-2026"));
     period(dates, QDate(2026, 7, 1), QDate(2026, 7, 31));
@@ -168,7 +169,7 @@ TEST_P(KindRegisterWindowTest, QuotationRegistersOfThePeriodAllOrOne)
     EXPECT_TRUE(dates.lblRpt->text().endsWith(QStringLiteral("rptQuot.rpt")));
 
     // Party-wise, one party: only its quotation, over the whole year.
-    RptPartyWise parties(st());
+    RptPartyWise parties(st(), quotations);
     EXPECT_FALSE(parties.optFile->isVisibleTo(&parties));
     period(parties, QDate(2026, 4, 1), QDate(2027, 3, 31));
     EXPECT_EQ(run(parties), (std::pair<int, QString>{3, QStringLiteral("10.00")}));
@@ -180,7 +181,7 @@ TEST_P(KindRegisterWindowTest, QuotationRegistersOfThePeriodAllOrOne)
     EXPECT_TRUE(parties.lblRpt->text().endsWith(QStringLiteral("RptPartyWiseQuot.rpt")));
 
     // Product-wise, one product; a name of none says so.
-    RptProductWise products(st());
+    RptProductWise products(st(), quotations);
     period(products, QDate(2026, 4, 1), QDate(2027, 3, 31));
     products.OptSelected->setChecked(true);
     rec.clear();
@@ -206,15 +207,12 @@ TEST_P(KindRegisterWindowTest, TheQuotationReportTakesDatesPastTwentyTwenty)
     ASSERT_EQ(KVChkRgt::Login(st(), KVChkRgt::SuperUserName, QStringLiteral("su")), KVChkRgt::LoginResult::Ok);
     WindowRegistry::clear();
     ReportsWindows::registerAll();
-    st().gintDocId = 0;
     rec.clear();
     MDIPharma main(st());
     auto* opened = qobject_cast<RptSalesReport*>(main.openItem(QStringLiteral("mnuQtnReport2")));
     ASSERT_NE(opened, nullptr);
     RptSalesReport& w = *opened;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quotation Report"));
-    // Another window's kind meanwhile changes nothing here.
-    st().gintDocId = 93;
     // The sales form's tax position is not set: the window says so when it loads.
     EXPECT_EQ(w.TaxPosFlag, 0);
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("You had not defined where you want tax, in footer or in "
@@ -250,7 +248,7 @@ TEST_P(KindRegisterWindowTest, TheQuotationReportTakesDatesPastTwentyTwenty)
 TEST_P(KindRegisterWindowTest, SalesPurchasesAndReturnsDayByDayFromTheVoucherHeaders)
 {
     vouchers();
-    RptSalesDatewise w(st());
+    RptSalesDatewise w(st(), quotations);
     period(w, QDate(2026, 7, 1), QDate(2026, 7, 31));
     struct Case {
         int docId;
@@ -266,7 +264,7 @@ TEST_P(KindRegisterWindowTest, SalesPurchasesAndReturnsDayByDayFromTheVoucherHea
     for (const Case& c : cases) {
         SCOPED_TRACE(c.docId);
         // As a menu item of that kind would bring the window forward.
-        w.setProperty("gintDocId", c.docId);
+        w.takeRequest(OpenRequest{.docId = c.docId});
         rec.clear();
         run(w);
         ASSERT_NE(shown, nullptr) << shownTexts().toStdString();
@@ -309,7 +307,7 @@ TEST_P(KindRegisterWindowTest, SalesPurchasesAndReturnsDayByDayFromTheVoucherHea
     }
 
     // Printed to a file: the golden text, and read back its days add up.
-    w.setProperty("gintDocId", 93);
+    w.takeRequest(OpenRequest{.docId = 93});
     w.optFile->click();
     w.txtFileName->setText(QStringLiteral("sales.txt"));
     rec.clear();

@@ -45,8 +45,7 @@ protected:
 
 TEST_P(MisRegisterWindowTest, AreaAndSalesmanRegisters)
 {
-    st().gintDocId = 93;
-    RptPhAreaWse w(st());
+    RptPhAreaWse w(st(), OpenRequest{.docId = 93});
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Sales Man wise Report"));
     EXPECT_EQ(w.fraSelection->title(), QStringLiteral("Sales Man"));
     EXPECT_FALSE(w.optFile->isVisibleTo(&w));
@@ -80,8 +79,7 @@ TEST_P(MisRegisterWindowTest, AreaAndSalesmanRegisters)
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Please Select the Area name.")});
 
     // The kind of the menu item that opened it, whatever another window set since.
-    RptPhSManWse s(st());
-    st().gintDocId = 92;
+    RptPhSManWse s(st(), OpenRequest{.docId = 93});
     july(s);
     run(s);
     ASSERT_NE(shown, nullptr) << shownTexts().toStdString();
@@ -104,9 +102,8 @@ TEST_P(MisRegisterWindowTest, ShortAreaRegisterReadsOnlyItsOwnRun)
     // Another workstation's run holds every bill under the wrong area.
     for (int no : {1, 2, 3})
         insertRow(datWk(), QStringLiteral("TmpArea"), {{"TAreaId", 1}, {"SpId", spId(no)}, {"TmpAreaID", 2}});
-    st().gintDocId = 93;
     {
-        RptPhAreaWseShort w(st());
+        RptPhAreaWseShort w(st(), OpenRequest{.docId = 93});
         july(w);
         run(w);
         ASSERT_NE(shown, nullptr) << shownTexts().toStdString();
@@ -294,8 +291,8 @@ TEST_P(MisRegisterWindowTest, SalesmanReportsFromTheMisChooser)
     mis.optSMRpts->setChecked(true);
     auto* w = qobject_cast<RptSalesSM*>(mis.cmdOk_Click());
     ASSERT_NE(w, nullptr);
-    // Another window changes the kind: the reports stay on wholesale bills.
-    st().gintDocId = 92;
+    // The reports are of wholesale bills.
+    EXPECT_EQ(w->docKind(), 93);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Sales Man Wise Report"));
     EXPECT_FALSE(w->cmbActName->isHidden());
     EXPECT_EQ(w->cmbArea->itemText(0), QStringLiteral("<All Areas>"));
@@ -376,6 +373,28 @@ TEST_P(MisRegisterWindowTest, SalesmanReportsFromTheMisChooser)
     w->cmbArea->setCurrentIndex(1);
     EXPECT_TRUE(w->OptAll->isChecked());
     EXPECT_FALSE(w->CmbSelected->isEnabled());
+    delete w;
+}
+
+TEST_P(MisRegisterWindowTest, TheChooserBringsTheSalesmanWindowBackOnWholesaleBills)
+{
+    ReportsWindows::registerAll();
+    frmSalesMIS mis(st());
+    mis.optSMRpts->setChecked(true);
+    auto* w = qobject_cast<RptSalesSM*>(mis.cmdOk_Click());
+    ASSERT_NE(w, nullptr);
+    // Another opener brings it forward for purchases: no account list there.
+    w->takeRequest(OpenRequest{.docId = 92});
+    EXPECT_EQ(w->docKind(), 92);
+    EXPECT_TRUE(w->cmbActName->isHidden());
+    // An opener without a kind leaves it.
+    w->takeRequest(OpenRequest{});
+    EXPECT_EQ(w->docKind(), 92);
+    // The chooser brings the same window back on wholesale bills, its lists filled again.
+    EXPECT_EQ(mis.cmdOk_Click(), w);
+    EXPECT_EQ(w->docKind(), 93);
+    EXPECT_FALSE(w->cmbActName->isHidden());
+    EXPECT_EQ(w->cmbArea->itemText(0), QStringLiteral("<All Areas>"));
     delete w;
 }
 

@@ -26,8 +26,7 @@ protected:
 
 TEST_P(PurchaseRegisterWindowTest, PartyWiseForOnePartyOrANameOfNone)
 {
-    st().gintDocId = 92;
-    RptPrtyWsePur w(st());
+    RptPrtyWsePur w(st(), OpenRequest{.docId = 92});
     EXPECT_FALSE(w.optFile->isVisibleTo(&w));
     july(w);
     w.OptSelected->setChecked(true);
@@ -56,8 +55,7 @@ TEST_P(PurchaseRegisterWindowTest, PartyWiseForOnePartyOrANameOfNone)
 
 TEST_P(PurchaseRegisterWindowTest, ProductWiseAndDateWiseRegisters)
 {
-    st().gintDocId = 92;
-    RptPrdWsePur products(st());
+    RptPrdWsePur products(st(), OpenRequest{.docId = 92});
     july(products);
     products.OptSelected->setChecked(true);
     products.CmbSelected->setEditText(QStringLiteral("Aspirin"));
@@ -70,7 +68,7 @@ TEST_P(PurchaseRegisterWindowTest, ProductWiseAndDateWiseRegisters)
     EXPECT_EQ(shown->rowCount, 1);
     EXPECT_EQ(lines(ReportLine::Kind::Totals).value(0).value(5), QStringLiteral("100.00"));
 
-    RptPurDatewise dates(st());
+    RptPurDatewise dates(st(), OpenRequest{.docId = 92});
     EXPECT_EQ(dates.DTPFrDt->text(), QStringLiteral("01-04-2026"));
     july(dates);
     shown.reset();
@@ -91,7 +89,6 @@ TEST_P(PurchaseRegisterWindowTest, ProductWiseAndDateWiseRegisters)
 
 TEST_P(PurchaseRegisterWindowTest, DateWiseSalesReportOfTheVoucherHeaders)
 {
-    st().gintDocId = 93;
     insertRow(yr(), QStringLiteral("File1"),
               {{"File1Id", 1},
                {"DocId", "93"},
@@ -119,7 +116,7 @@ TEST_P(PurchaseRegisterWindowTest, DateWiseSalesReportOfTheVoucherHeaders)
                {"DocNo", 7},
                {"ActId", 5002},
                {"DocAmt", 800}});
-    RptSummary w(st());
+    RptSummary w(st(), OpenRequest{.docId = 93});
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Date Wise Sales Report"));
     july(w);
     w.cmdOk_Click();

@@ -46,8 +46,7 @@ TEST_P(RptPhDtwseTest, OpensOnTheYearsFirstDayAndTodayInsideTheYear)
 
 TEST_P(RptPhDtwseTest, WholesaleRegisterOfJulyDayByDay)
 {
-    st().gintDocId = 93;
-    RptPhDtwse w(st());
+    RptPhDtwse w(st(), OpenRequest{.docId = 93});
     period(w, QDate(2026, 7, 1), QDate(2026, 7, 31));
     w.cmdOk_Click();
     ASSERT_NE(shown, nullptr) << rec.texts().join(QLatin1Char('|')).toStdString();
@@ -82,18 +81,15 @@ TEST_P(RptPhDtwseTest, WholesaleRegisterOfJulyDayByDay)
 
 TEST_P(RptPhDtwseTest, TheWindowKeepsTheKindItWasOpenedWith)
 {
-    st().gintDocId = 93;
-    RptPhDtwse w(st());
+    RptPhDtwse w(st(), OpenRequest{.docId = 93});
     period(w, QDate(2026, 7, 1), QDate(2026, 7, 31));
-    // Another report window sets the purchase kind meanwhile.
-    st().gintDocId = 92;
     w.cmdOk_Click();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->rowCount, 4);
     EXPECT_TRUE(w.Cr.selectionFormula().contains(QStringLiteral("{SP.DocId} = 93")));
 
     // A menu item that brings the window forward hands it its own kind.
-    w.setProperty("gintDocId", 96);
+    w.takeRequest(OpenRequest{.docId = 96});
     shown.reset();
     w.cmdOk_Click();
     ASSERT_NE(shown, nullptr);
@@ -104,8 +100,7 @@ TEST_P(RptPhDtwseTest, TheWindowKeepsTheKindItWasOpenedWith)
 
 TEST_P(RptPhDtwseTest, DailyCashCreditTakesSalesReturnsAndRetail)
 {
-    st().gintDocId = 94;
-    RptPhDtwse w(st());
+    RptPhDtwse w(st(), OpenRequest{.docId = 94});
     w.setProperty("intDailyCash", 1);
     period(w, QDate(2026, 7, 1), QDate(2026, 7, 31));
     w.cmdOk_Click();
@@ -121,8 +116,7 @@ TEST_P(RptPhDtwseTest, DailyCashCreditTakesSalesReturnsAndRetail)
 
 TEST_P(RptPhDtwseTest, ChecksOnOkAndTheirMessages)
 {
-    st().gintDocId = 93;
-    RptPhDtwse w(st());
+    RptPhDtwse w(st(), OpenRequest{.docId = 93});
     struct Case {
         QDate from, to;
         const char* text;
@@ -169,8 +163,7 @@ TEST_P(RptPhDtwseTest, ADateLeftOutsideTheYearMovesIntoIt)
 
 TEST_P(RptPhDtwseTest, FileOutputStaysInsideTheDataFolder)
 {
-    st().gintDocId = 93;
-    RptPhDtwse w(st());
+    RptPhDtwse w(st(), OpenRequest{.docId = 93});
     period(w, QDate(2026, 7, 1), QDate(2026, 7, 31));
     w.optFile->click();
     for (const char* name : {"", "../outside.txt", "/tmp/outside.txt"}) {
@@ -199,8 +192,7 @@ TEST_P(RptPhDtwseTest, FileOutputStaysInsideTheDataFolder)
 
 TEST_P(RptPhDtwseTest, ProfitStatementTakesPurchasesAndSales)
 {
-    st().gintDocId = 93;
-    RptPhDtwse w(st());
+    RptPhDtwse w(st(), OpenRequest{.docId = 93});
     period(w, QDate(2026, 7, 1), QDate(2026, 7, 31));
     w.setProperty("intProSte", 1);
     w.cmdOk_Click();
@@ -220,8 +212,6 @@ TEST_P(RptPhDtwseTest, MenuItemsShareOneWindowAndEachBringsItsKind)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Sales Report - General"));
     period(*w, QDate(2026, 7, 1), QDate(2026, 7, 31));
-    // The purchase register's item sets its kind for another window meanwhile.
-    st().gintDocId = 92;
     w->cmdOk_Click();
     ASSERT_NE(shown, nullptr) << shownTexts().toStdString();
     EXPECT_EQ(shown->rowCount, 4);

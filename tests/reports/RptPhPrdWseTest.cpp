@@ -42,8 +42,7 @@ protected:
 
 TEST_P(RptPhPrdWseTest, EveryProductsLinesAndTotalsThenOneProductOfOneParty)
 {
-    st().gintDocId = 93;
-    RptPhPrdWse w(st());
+    RptPhPrdWse w(st(), OpenRequest{.docId = 93});
     EXPECT_TRUE(w.OptAll->isChecked());
     EXPECT_TRUE(w.OptPrtyAll->isChecked());
     EXPECT_FALSE(w.cmbPrtySelected->isEnabled());
@@ -91,9 +90,8 @@ TEST_P(RptPhPrdWseTest, EveryProductsLinesAndTotalsThenOneProductOfOneParty)
 
 TEST_P(RptPhPrdWseTest, ChecksBeforeARunInEachTwinsOrder)
 {
-    st().gintDocId = 93;
-    RptPhPrdWse w(st());
-    RptPhPrdWsePnt13 p(st());
+    RptPhPrdWse w(st(), OpenRequest{.docId = 93});
+    RptPhPrdWsePnt13 p(st(), OpenRequest{.docId = 93});
     july(w);
     july(p);
     typeProduct(w, QStringLiteral("Nobody's Syrup"));
@@ -129,8 +127,7 @@ TEST_P(RptPhPrdWseTest, ChecksBeforeARunInEachTwinsOrder)
 TEST_P(RptPhPrdWseTest, RetailStatementsAndThePatientTwin)
 {
     bill(210, 10, QDate(2026, 7, 12), 1, {{502, 1, 0, 50, 0, 0, 0}});
-    st().gintDocId = 210;
-    RptPhPrdWse sales(st()), credit(st());
+    RptPhPrdWse sales(st(), OpenRequest{.docId = 210}), credit(st(), OpenRequest{.docId = 210});
     sales.setProperty("intRetailSal", 1);
     credit.setProperty("intCreditSal", 1);
     july(sales);
@@ -157,7 +154,7 @@ TEST_P(RptPhPrdWseTest, RetailStatementsAndThePatientTwin)
     EXPECT_EQ(shown->rowCount, 0);
 
     // The patient register has no kind word in its title and a sixth data file.
-    RptPhPrdWsePnt13 p(st());
+    RptPhPrdWsePnt13 p(st(), OpenRequest{.docId = 210});
     july(p);
     run(p);
     ASSERT_NE(shown, nullptr) << shownTexts().toStdString();
@@ -175,7 +172,7 @@ TEST_P(RptPhPrdWseTest, RetailStatementsAndThePatientTwin)
     EXPECT_EQ(shown->rowCount, 1);
 
     // Challans print the challan register, on five data files.
-    p.setProperty("gintDocId", 95);
+    p.takeRequest(OpenRequest{.docId = 95});
     run(p);
     EXPECT_EQ(p.Cr.reportFileName(), QStringLiteral("\\rptPhPrdWseDc.rpt"));
     EXPECT_EQ(p.Cr.dataFiles().size(), 5);

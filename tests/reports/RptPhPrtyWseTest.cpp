@@ -31,8 +31,7 @@ protected:
 
 TEST_P(RptPhPrtyWseTest, EveryPartysBillsAndTotals)
 {
-    st().gintDocId = 93;
-    RptPhPrtyWse w(st());
+    RptPhPrtyWse w(st(), OpenRequest{.docId = 93});
     EXPECT_TRUE(w.OptSummary->isChecked());
     EXPECT_FALSE(w.CmbSelected->isEnabled());
     july(w);
@@ -59,8 +58,7 @@ TEST_P(RptPhPrtyWseTest, EveryPartysBillsAndTotals)
 
 TEST_P(RptPhPrtyWseTest, OnePartyTypedInAnyCase)
 {
-    st().gintDocId = 93;
-    RptPhPrtyWse w(st());
+    RptPhPrtyWse w(st(), OpenRequest{.docId = 93});
     july(w);
     typeParty(w, QStringLiteral("  d'souza MEDICALS "));
     EXPECT_TRUE(rec.boxes.empty()) << shownTexts().toStdString();
@@ -73,8 +71,7 @@ TEST_P(RptPhPrtyWseTest, OnePartyTypedInAnyCase)
 
 TEST_P(RptPhPrtyWseTest, ChecksBeforeARun)
 {
-    st().gintDocId = 93;
-    RptPhPrtyWse w(st());
+    RptPhPrtyWse w(st(), OpenRequest{.docId = 93});
     july(w);
     typeParty(w, QStringLiteral("Nobody Pharma"));
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Party Name does not found")});
@@ -112,8 +109,7 @@ TEST_P(RptPhPrtyWseTest, ChecksBeforeARun)
 
 TEST_P(RptPhPrtyWseTest, DetailOfOneMainGroupAndTheSummaryOfOneAccountGroup)
 {
-    st().gintDocId = 93;
-    RptPhPrtyWse w(st());
+    RptPhPrtyWse w(st(), OpenRequest{.docId = 93});
     july(w);
     w.OpDetail->setChecked(true);
     ASSERT_GE(w.cmbPrdMn->findData(1), 1);
@@ -145,11 +141,10 @@ TEST_P(RptPhPrtyWseTest, DetailOfOneMainGroupAndTheSummaryOfOneAccountGroup)
 
 TEST_P(RptPhPrtyWseTest, AReturnOfPurchasesKeepsTheKindOfItsOpener)
 {
-    st().gintDocId = 93;
-    RptPhPrtyWse w(st());
+    RptPhPrtyWse w(st(), OpenRequest{.docId = 93});
     july(w);
-    w.setProperty("gintDocId", 92);
-    st().gintDocId = 96;  // another window's kind
+    w.takeRequest(OpenRequest{.docId = 92});
+    w.takeRequest(OpenRequest{});  // an opener without a kind leaves it
     w.optSumTot->setChecked(true);
     w.cmdOk_Click();
     ASSERT_NE(shown, nullptr) << shownTexts().toStdString();
@@ -168,8 +163,7 @@ TEST_P(RptPhPrtyWseTest, AGroupNameWithAQuoteAndHindiHeadsTheReportWhole)
                {"ActGrpName", QStringLiteral("डॉक्टर's Group")},
                {"ActGrpType", "PRTY"}});
     mst().execute(QStringLiteral("UPDATE ActMst SET ActGrpId = 40 WHERE ActId = 5001"));
-    st().gintDocId = 93;
-    RptPhPrtyWse w(st());
+    RptPhPrtyWse w(st(), OpenRequest{.docId = 93});
     july(w);
     w.chkActGrp->setChecked(true);
     w.cmbActGrp->setCurrentIndex(w.cmbActGrp->findData(40));

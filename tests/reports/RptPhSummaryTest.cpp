@@ -19,8 +19,7 @@ using RptPhSummaryTest = SalesRegisterFixture;
 
 TEST_P(RptPhSummaryTest, ABillALineThenWholesaleAndRetailTogether)
 {
-    st().gintDocId = 93;
-    RptPhSummary w(st());
+    RptPhSummary w(st(), OpenRequest{.docId = 93});
     EXPECT_TRUE(w.fraDocNo->isHidden());
     EXPECT_FALSE(w.chkCombo->isChecked());
     EXPECT_EQ(w.DTPFrDt->displayFormat(), QStringLiteral("dd-MM-yyyy"));
@@ -55,8 +54,7 @@ TEST_P(RptPhSummaryTest, ABillALineThenWholesaleAndRetailTogether)
 TEST_P(RptPhSummaryTest, CashSubmissionOfARangeOfBillsAndItsChecks)
 {
     bill(210, 12, QDate(2026, 7, 11), 5002, {{502, 2, 0, 50, 0, 0, 0}});
-    st().gintDocId = 210;
-    RptPhSummary w(st());
+    RptPhSummary w(st(), OpenRequest{.docId = 210});
     w.setProperty("intRetailSum", 1);
     EXPECT_FALSE(w.fraDocNo->isHidden());
     july(w);

@@ -16,8 +16,7 @@ class RptPrdWseAdvTest : public SalesRegisterFixture {};
 
 TEST_P(RptPrdWseAdvTest, OneProductMustBeChosenAndPickedProductsLiveWithTheWindow)
 {
-    st().gintDocId = 93;
-    auto* w = new RptPrdWseAdv(st());
+    auto* w = new RptPrdWseAdv(st(), OpenRequest{.docId = 93});
     w->DTPFrDt->setDate(QDate(2026, 7, 1));
     w->DTPToDt->setDate(QDate(2026, 7, 31));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Product Wise Sales Report"));

@@ -28,7 +28,7 @@ protected:
 
 TEST_P(frmH1ScheduleRptTest, PurchasesAndSalesWithTheirTotalNoRecordCsvAndTheRunDeletedOnClose)
 {
-    mst().exec("INSERT INTO CostMst (CostId, NewId, CostName) VALUES (2, ?, 'A Branch')", {newId});
+    TestCostCentre(st()).id(2).name(QStringLiteral("A Branch")).insert();
     auto* w = new frmH1ScheduleRpt(st());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("H1 Schedule Report"));
     EXPECT_EQ(w->DtpFrDate->date(), d(2026, 4, 1));

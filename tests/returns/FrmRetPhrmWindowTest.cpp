@@ -490,9 +490,7 @@ TEST_P(FrmRetPhrmWindowTest, SavedBatchLineGuardedByLaterSales)
 // empties its lines.
 TEST_P(FrmRetPhrmWindowTest, AChangedGodownTakesTheLinesWithItOrIsRefused)
 {
-    mst().execute(QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (3, ?, 1, 'FRT', "
-                                 "'Front Store')"),
-                  {st().gintNewId});
+    TestGodown(st()).id(3).locId(1).code(QStringLiteral("FRT")).name(QStringLiteral("Front Store")).insert();
     const long long sales = saved(RD::KindSalesReturn, 4);
     FrmRetPhrm* w = open(RD::KindSalesReturn, sales);
     ASSERT_TRUE(w);
@@ -720,12 +718,8 @@ TEST_P(FrmRetPhrmWindowTest, PurchaseReturnOfTheSalesWindowKeepsItsFigures)
 // drill-down in the same window, edited and deleted.
 TEST_P(FrmRetPhrmWindowTest, GodownPerLineReturnTypedSavedShownEditedAndDeleted)
 {
-    mst().execute(QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (3, ?, 1, 'FRT', "
-                                 "'Front Store')"),
-                  {st().gintNewId});
-    mst().execute(QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (4, ?, 2, 'FAR', "
-                                 "'Far Store')"),
-                  {st().gintNewId});
+    TestGodown(st()).id(3).locId(1).code(QStringLiteral("FRT")).name(QStringLiteral("Front Store")).insert();
+    TestGodown(st()).id(4).locId(2).code(QStringLiteral("FAR")).name(QStringLiteral("Far Store")).insert();
     const long long b2 = batch(103, QStringLiteral("B2"), QStringLiteral("31/Dec/2028"));
     yr().execute(
         QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, "

@@ -20,9 +20,7 @@ protected:
         if (IsSkipped())
             return;
         supplier = addAccount(QStringLiteral("ACME PHARMA"), QStringLiteral("ACME"), 5, 0, QString());
-        mst().execute(QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (3, ?, 1, "
-                                     "'FRT', 'Front Store')"),
-                      {st().gintNewId});
+        TestGodown(st()).id(3).locId(1).code(QStringLiteral("FRT")).name(QStringLiteral("Front Store")).insert();
         b1 = batch(103, QStringLiteral("B1"), QStringLiteral("30/Jun/2028"));
         move(b1, 99, QDate(2026, 4, 1), 20, 5);
     }

@@ -1,4 +1,4 @@
-#include "sales/BatchLines.h"
+#include "sales/BatchLineRules.h"
 
 #include "BatchRows.h"
 

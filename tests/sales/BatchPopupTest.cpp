@@ -1,4 +1,4 @@
-#include "sales/BatchPopup.h"
+#include "trade/BatchPopup.h"
 
 #include "BatchRows.h"
 

@@ -1,7 +1,7 @@
 // A batch as the sales pop-up lists it, for the tests of the batch lines.
 #pragma once
 
-#include "sales/BatchLines.h"
+#include "trade/BatchLines.h"
 
 inline BatchLines::BatchRow batchRow(const QString& no, const QString& expiry, double available, long long id,
                                      double partyRate = 6, double mrp = 12)

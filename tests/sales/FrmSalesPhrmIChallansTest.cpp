@@ -76,7 +76,6 @@ TEST_P(FrmSalesPhrmIChallansTest, ChallansReplaceTheLinesAndLeaveTheStockToTheBi
     });
     w->CmdDC->click();
     EXPECT_EQ(offered, 2);
-    EXPECT_EQ(st().gintDocId, 0);  // put back after the dialog
     ASSERT_EQ(w->state.lines.size(), 3);
     EXPECT_EQ(w->state.lines[0].dcId.toLongLong(), dc1);  // the dialog's order
     EXPECT_EQ(CellText(w->state.lines[0], ColDcNo), QStringLiteral("DC1"));

@@ -243,12 +243,9 @@ TEST_P(FrmSalesPhrmISaveTest, SaveAndPrintPrintsTheSavedBill)
     });
     auto w = newBill();
     w->settings.intPrintMode = 0;
-    st().gintDocId = 5;
     QTest::keyClick(w.get(), Qt::Key_F12);
     EXPECT_TRUE(w->blnSaved);
     EXPECT_EQ(ran, QStringList{QStringLiteral("1 93 Rupees ")});
-    // The saved bill went in the request; AppState keeps what it had.
-    EXPECT_EQ(st().gintDocId, 5);
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
     TextLayouts::Remove(QStringLiteral("mdlBill8X6"));
 }

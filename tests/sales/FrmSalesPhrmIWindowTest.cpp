@@ -599,10 +599,8 @@ TEST_P(FrmSalesPhrmIWindowTest, SearchShowsThePickedBill)
         kindAsked = docId;
         return third;
     };
-    st().gintDocId = 5;
     QTest::keyClick(w.get(), Qt::Key_F9);
     EXPECT_EQ(kindAsked, 93);
-    EXPECT_EQ(st().gintDocId, 5);
     EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("3"));
     EXPECT_FALSE(w->TxtDocPrefix->isEnabled());
     // Cancelled, the bill on screen stays.
@@ -1393,8 +1391,6 @@ TEST_P(FrmSalesPhrmIWindowTest, PrintHandsTheShownBillToThePrintDialogByPrintMod
     w->settings.intPrintMode = 0;
     QTest::keyClick(w.get(), Qt::Key_F5);
     EXPECT_EQ(ran, QStringList{QStringLiteral("%1 93 words").arg(spId)});
-    // The bill went in the request; nothing was left in AppState.
-    EXPECT_EQ(st().gintDocId, 0);
 
     // Mode 3: the dialog is shown with the kind's caption.
     w->settings.intPrintMode = 3;

@@ -1,6 +1,6 @@
 // Account-group definitions as stored by their window's logic and as a new
 // bill line of a party reads them.
-#include "sales/BatchLines.h"
+#include "sales/BatchLineRules.h"
 #include "trade/GroupRates.h"
 #include "sales/LinePrices.h"
 #include "SalesFixture.h"

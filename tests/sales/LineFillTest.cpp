@@ -1,7 +1,7 @@
 #include "BatchRows.h"
 #include "LineFillFixture.h"
 #include "core/LibFun01.h"
-#include "sales/BatchLines.h"
+#include "sales/BatchLineRules.h"
 #include "sales/SalesFooter.h"
 
 #include <gtest/gtest.h>
@@ -118,7 +118,6 @@ TEST_P(LineFillTest, ABatchRefusedByThePopupRemovesTheLine)
     LineFill::SelectProduct(st(), context(), s, memory, 1, 102, hooks);
     ASSERT_EQ(s.lines.size(), 3);
     calNets = 0;
-    st().gintDocId = 5;
     popup = [](QList<SalesLine>& lines, int row) {
         lines[row].available = 0;  // what Cancel leaves
         return 0;
@@ -132,7 +131,6 @@ TEST_P(LineFillTest, ABatchRefusedByThePopupRemovesTheLine)
 
     EXPECT_EQ(qtyBeforePopup, "0") << "a product sold by batch waits for the pop-up's quantity";
     EXPECT_EQ(docIdInPopup, KindWholesale);
-    EXPECT_EQ(st().gintDocId, 5) << "the global kind is put back";
     ASSERT_EQ(requests.size(), 1u);
     const LineFill::BatchRequest& r = requests[0];
     EXPECT_EQ(r.params.prdId, kBatchPrd);

@@ -1,6 +1,6 @@
 #include "sales/LinePrices.h"
 
-#include "sales/BatchLines.h"
+#include "sales/BatchLineRules.h"
 #include "support/StockFixture.h"
 #include "support/TestRows.h"
 

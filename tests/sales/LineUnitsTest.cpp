@@ -1,7 +1,7 @@
 // The unit and tax-type choices of a sales line and its profit: the units a
 // product lists, the rates turned into the chosen unit, the actual rate and
 // first tax of a chosen tax type.
-#include "sales/BatchLines.h"
+#include "sales/BatchLineRules.h"
 #include "sales/LineUnits.h"
 
 #include "core/LibFun01.h"

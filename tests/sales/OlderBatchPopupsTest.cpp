@@ -1,4 +1,4 @@
-#include "sales/OlderBatchPopups.h"
+#include "trade/OlderBatchPopups.h"
 #include "support/TestRows.h"
 
 #include "support/StockFixture.h"

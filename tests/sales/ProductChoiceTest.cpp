@@ -1,5 +1,5 @@
 #include "LineFillFixture.h"
-#include "sales/BatchLines.h"
+#include "sales/BatchLineRules.h"
 #include "sales/ProductChoice.h"
 #include "support/TestRows.h"
 

@@ -29,17 +29,13 @@ protected:
         shop = addAccount(QStringLiteral("Counter Customer"), QStringLiteral("CNT"), 4, 1, QString());
         bank = addAccount(QStringLiteral("STATE BANK"), QStringLiteral("SBI"), 2, 0, QString());
         salesman = addAccount(QStringLiteral("RAVI KUMAR"), QStringLiteral("SM1"), 23, 0, QString());
-        mst().execute(QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (2, ?, 1, "
-                                     "'BACK', 'Back Store')"),
-                      {st().gintNewId});
-        mst().execute(QStringLiteral("INSERT INTO CostMst (CostId, NewId, LocId, CostCode, CostName) VALUES (2, ?, 1, "
-                                     "'ANX', 'Annexe')"),
-                      {st().gintNewId});
+        TestGodown(st()).id(2).locId(1).code(QStringLiteral("BACK")).name(QStringLiteral("Back Store")).insert();
+        TestCostCentre(st()).id(2).locId(1).code(QStringLiteral("ANX")).name(QStringLiteral("Annexe")).insert();
         mst().execute(QStringLiteral("INSERT INTO AreaMst (AreaId, NewId, AreaCode, AreaName) VALUES (1, ?, 'N', "
                                      "'North'), (2, ?, 'S', 'South')"),
                       {st().gintNewId, st().gintNewId});
         mst().execute(QStringLiteral("UPDATE ActDet SET AreaId = 2 WHERE ActId = ?"), {rama});
-        mst().execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (2, 'Strip', 'Stp')"));
+        TestUnit(st()).id(2).name(QStringLiteral("Strip")).shortName(QStringLiteral("Stp")).insert();
         addProduct(101, QStringLiteral("PCM"), QStringLiteral("PARACETAMOL 500"), QStringLiteral("3004"));
         addProduct(102, QStringLiteral("AMX"), QStringLiteral("AMOXYCILLIN 250"), QStringLiteral("3004"));
     }

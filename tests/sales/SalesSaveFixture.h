@@ -21,7 +21,7 @@ protected:
         SalesFixture::SetUp();
         if (IsSkipped())
             return;
-        mst().execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (3, 'Box', 'Box')"));
+        TestUnit(st()).id(3).name(QStringLiteral("Box")).shortName(QStringLiteral("Box")).insert();
         // A box of amoxycillin holds 10 strips.
         mst().execute(QStringLiteral("INSERT INTO UnitCnv (UnitCnvId, NewId, PrdId, FrUnitId, ToUnitId, Factor) "
                                      "VALUES (1, ?, 102, 3, 2, 10)"),

@@ -3,7 +3,8 @@
 // Quick Stock view with its product picker.
 #include "core/ui/KeyFilter.h"
 #include "masters/ui/FrmPrdSelect.h"
-#include "sales/ui/frmPhrmQtyI.h"
+#include "sales/SalesDoc.h"
+#include "trade/ui/frmPhrmQtyI.h"
 #include "support/StockFixture.h"
 
 #include <QLabel>

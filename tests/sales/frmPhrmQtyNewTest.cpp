@@ -1,7 +1,7 @@
 // The older windows' batch pop-ups driven with keys: the list, OK into the
 // caller's columns, the duplicate refusal and Esc.
 #include "core/ui/KeyFilter.h"
-#include "sales/ui/frmPhrmQtyNew.h"
+#include "trade/ui/frmPhrmQtyNew.h"
 #include "support/StockFixture.h"
 
 #include <QLabel>

@@ -23,7 +23,7 @@ protected:
         StockReportTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        mst().exec("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnName) VALUES (2, ?, 1, 'Shop Counter')", {newId});
+        TestGodown(st()).id(2).locId(1).name(QStringLiteral("Shop Counter")).insert();
         yr().exec("UPDATE SP SET Act1Id = ? WHERE SPId IN (SELECT SPId FROM PrdEntDet WHERE DocId = 92)", {kSupplier});
         yr().exec("UPDATE SP SET Act1Id = ? WHERE SPId IN (SELECT SPId FROM PrdEntDet WHERE DocId IN (93, 96))",
                   {kChemist});

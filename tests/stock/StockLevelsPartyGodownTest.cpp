@@ -34,7 +34,7 @@ protected:
         StockReportTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        mst().exec("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnName) VALUES (2, ?, 1, 'Shop Counter')", {newId});
+        TestGodown(st()).id(2).locId(1).name(QStringLiteral("Shop Counter")).insert();
         mst().exec("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) VALUES (1, ?, ' medicines')", {newId});
         mst().exec("UPDATE PrdGrpMst SET PrdGrpMnId = 1");
         level(paracip, 1, 10, 30);

@@ -24,8 +24,7 @@ protected:
         KeyFilter::install();
         this->st().gstrCompName = QStringLiteral("Test Pharma");
         this->st().gstrCompCity = QStringLiteral("Pune");
-        this->mst().exec("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnName) VALUES (2, ?, 1, 'Shop Counter')",
-                         {this->newId});
+        TestGodown(this->st()).id(2).locId(1).name(QStringLiteral("Shop Counter")).insert();
         previous = ReportRequest::setPresenter(
             [this](std::shared_ptr<const ReportDocument> doc, const ReportRequest&) { shown = std::move(doc); });
     }

@@ -256,7 +256,6 @@ void RptLedger::cmdOk_Click()
 
 void RptLedger::showScreen()
 {
-    m_st.gintDocId = book() == LedgerBook::Book::Bank ? 2 : 1;
     const QString heading = printTitle() + accountName() + QStringLiteral("  From : ") +
                             DTPFrDt->date().toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral("  To : ") +
                             DTPToDt->date().toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(". Cost Centre: ") +

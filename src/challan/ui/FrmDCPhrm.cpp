@@ -12,7 +12,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "sales/ui/ProductDialogs.h"
 #include "printing/ui/RptPhrmBill.h"
-#include "sales/ui/frmPhrmQtyI.h"
+#include "trade/ui/frmPhrmQtyI.h"
 #include "trade/ui/ReportDialog.h"
 #include "trade/ui/SaveInputs.h"
 #include "counter/QuotationDoc.h"

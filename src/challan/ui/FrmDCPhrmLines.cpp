@@ -9,7 +9,7 @@
 #include "core/ui/ListDropDown.h"
 #include "masters/ui/FrmPrdSelect.h"
 #include "challan/ui/FrmDCPhrm.h"
-#include "sales/ui/frmPhrmQtyI.h"
+#include "trade/ui/frmPhrmQtyI.h"
 #include "counter/QuotationDoc.h"
 #include "trade/LineEntry.h"
 

@@ -257,17 +257,11 @@ QWidget* MDIPharma::openItem(const QString& menuName, bool fromToolbar)
         Msg::info(item->serverMessage);
         return nullptr;
     }
-    if (item->gintDocId >= 0)
-        m_st.gintDocId = item->gintDocId;
     OpenRequest req;
     req.menuName = item->name;
     req.docId = item->docId;
     req.title = item->title;
     req.args = item->args;
-    // A report window keeps the kind of the item that opened it or last
-    // brought it forward, whatever other windows put into gintDocId later.
-    if (item->gintDocId >= 0)
-        req.args.insert(QStringLiteral("gintDocId"), item->gintDocId);
     return showWindow(WindowRegistry::windowOf(*item, m_st.backEnd()), req, item->newInstance);
 }
 
@@ -303,6 +297,9 @@ QWidget* MDIPharma::showWindow(const QString& windowName, const OpenRequest& req
     if (!newInstance) {
         if (QWidget* w = m_single.value(key)) {
             applyRequest(w);
+            // A report window takes the kind of the item that last brought it forward.
+            if (auto* taker = dynamic_cast<TakesRequests*>(w))
+                taker->takeRequest(req);
             for (QMdiSubWindow* sub : m_mdi->subWindowList())
                 if (sub->widget() == w)
                     DocSubWindow::bringForward(sub);

@@ -29,6 +29,16 @@ struct OpenRequest {
     long long openId = 0;  // the stored document (SPId) a document window opens on; 0 none
 };
 
+// A single window that takes the request of each opener bringing it
+// forward again, as a register takes the kind of the menu item.
+class TakesRequests {
+public:
+    virtual void takeRequest(const OpenRequest& req) = 0;
+
+protected:
+    ~TakesRequests() = default;
+};
+
 namespace WindowRegistry {
 
 using Factory = std::function<QWidget*(AppState&, const OpenRequest&)>;

@@ -15,7 +15,7 @@
 #include "trade/ui/ReportDialog.h"
 #include "sales/SalesDoc.h"
 #include "trade/LineEntry.h"
-#include "sales/ui/frmPhrmQtyNew.h"
+#include "trade/ui/frmPhrmQtyNew.h"
 #include "stock/mdlPhrmTmp.h"
 
 #include <QApplication>

@@ -19,8 +19,9 @@ void runOrSay(ReportRequest& r, const QString& label)
 
 }  // namespace
 
-RptPrdMst::RptPrdMst(AppState& st, QWidget* parent)
-    : OutputDialog(st, parent, QStringLiteral("RptPrdMst"), QStringLiteral("Product Master Report"), QSize(356, 208))
+RptPrdMst::RptPrdMst(AppState& st, const OpenRequest& req, QWidget* parent)
+    : OutputDialog(st, parent, QStringLiteral("RptPrdMst"), QStringLiteral("Product Master Report"), QSize(356, 208)),
+      kind(req.docId)
 {
 }
 
@@ -40,17 +41,11 @@ RptPrdMst::Run RptPrdMst::RunOf(int docId, int sqlType, int newId)
     }
 }
 
-int RptPrdMst::listKind() const
-{
-    const QVariant opener = property("gintDocId");
-    return opener.isValid() ? opener.toInt() : m_st.gintDocId;
-}
-
 void RptPrdMst::cmdOk_Click()
 {
     if (!fraOutPut->prepare(Cr))
         return;
-    const Run run = RunOf(listKind(), m_st.gintSqlType, m_st.gintNewId);
+    const Run run = RunOf(kind, m_st.gintSqlType, m_st.gintNewId);
     Cr.setReportFileName(run.file);
     Cr.setSelectionFormula(run.selection);
     using ReportFormulas::text;

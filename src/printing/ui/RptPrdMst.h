@@ -1,14 +1,16 @@
 // "Product Master Report": the print dialog of the product list and, when
-// opened for accounts, of the account list. The kind of the opener (1
-// accounts, 2 products) is read at Ok.
+// opened for accounts, of the account list. The kind of the request (1
+// accounts, 2 products) is read at Ok, so the last opener decides.
 #pragma once
 
+#include "core/ui/WindowRegistry.h"
 #include "printing/ui/OutputDialog.h"
 
 class RptPrdMst : public OutputDialog {
     Q_OBJECT
 public:
-    explicit RptPrdMst(AppState& st, QWidget* parent = nullptr);
+    // The list of the request's kind (docId).
+    explicit RptPrdMst(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
 
     // The report file and selection of a list kind and dialect; an empty
     // file for a kind other than 1 or 2.
@@ -17,10 +19,10 @@ public:
         QString selection;
     };
     static Run RunOf(int docId, int sqlType, int newId);
-    // The kind the window prints: its opener's, else the application's.
-    int listKind() const;
-
     void cmdOk_Click() override;
+
+    // The list printed at Ok; an opener bringing the dialog back sets its own.
+    int kind = 0;
 };
 
 // "Unit Master Report": every unit of the masters database.

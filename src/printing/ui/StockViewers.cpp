@@ -13,7 +13,7 @@ StockDocViewer::StockDocViewer(AppState& st, QWidget* parent, const QString& nam
 {
 }
 
-int StockDocViewer::kind() const { return document.docId ? document.docId : m_st.gintDocId; }
+int StockDocViewer::kind() const { return document.docId; }
 
 void StockDocViewer::setKindCaption()
 {

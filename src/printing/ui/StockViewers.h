@@ -1,7 +1,6 @@
 // "Report View" dialogs of the stock documents and the stock log: screen,
-// printer or file, then Ok runs the report of the document's kind; a viewer
-// given no kind takes the one in gintDocId (read at Ok, so the last opener
-// decides).
+// printer or file, then Ok runs the report of the document's kind (the
+// opener's request, read at Ok, so the last opener decides).
 #pragma once
 
 #include "core/ui/WindowRegistry.h"

@@ -11,8 +11,9 @@
 
 using MisRegisters::AreaRegister;
 
-AreaRegisterWindow::AreaRegisterWindow(AppState& st, QWidget* parent, const QString& name, AreaRegister reg)
-    : RegisterWindow(st, parent, name, QStringLiteral("Sales Man wise Report"), destinationOptions()), m_reg(reg)
+AreaRegisterWindow::AreaRegisterWindow(AppState& st, const OpenRequest& req, QWidget* parent, const QString& name,
+                                       AreaRegister reg)
+    : RegisterWindow(st, req, parent, name, QStringLiteral("Sales Man wise Report"), destinationOptions()), m_reg(reg)
 {
     const bool area = reg != AreaRegister::SalesmanWise;
     RegisterLists::Items items;
@@ -81,17 +82,17 @@ void AreaRegisterWindow::closeEvent(QCloseEvent* e)
     RegisterWindow::closeEvent(e);
 }
 
-RptPhAreaWse::RptPhAreaWse(AppState& st, QWidget* parent)
-    : AreaRegisterWindow(st, parent, QStringLiteral("RptPhAreaWse"), AreaRegister::AreaWise)
+RptPhAreaWse::RptPhAreaWse(AppState& st, const OpenRequest& req, QWidget* parent)
+    : AreaRegisterWindow(st, req, parent, QStringLiteral("RptPhAreaWse"), AreaRegister::AreaWise)
 {
 }
 
-RptPhAreaWseShort::RptPhAreaWseShort(AppState& st, QWidget* parent)
-    : AreaRegisterWindow(st, parent, QStringLiteral("RptPhAreaWseShort"), AreaRegister::AreaWiseShort)
+RptPhAreaWseShort::RptPhAreaWseShort(AppState& st, const OpenRequest& req, QWidget* parent)
+    : AreaRegisterWindow(st, req, parent, QStringLiteral("RptPhAreaWseShort"), AreaRegister::AreaWiseShort)
 {
 }
 
-RptPhSManWse::RptPhSManWse(AppState& st, QWidget* parent)
-    : AreaRegisterWindow(st, parent, QStringLiteral("RptPhSManWse"), AreaRegister::SalesmanWise)
+RptPhSManWse::RptPhSManWse(AppState& st, const OpenRequest& req, QWidget* parent)
+    : AreaRegisterWindow(st, req, parent, QStringLiteral("RptPhSManWse"), AreaRegister::SalesmanWise)
 {
 }

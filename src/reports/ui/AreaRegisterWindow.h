@@ -17,7 +17,8 @@ public:
     long long lngTAreaId = 0;
 
 protected:
-    AreaRegisterWindow(AppState& st, QWidget* parent, const QString& name, MisRegisters::AreaRegister reg);
+    AreaRegisterWindow(AppState& st, const OpenRequest& req, QWidget* parent, const QString& name,
+                       MisRegisters::AreaRegister reg);
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -28,17 +29,17 @@ private:
 class RptPhAreaWse : public AreaRegisterWindow {
     Q_OBJECT
 public:
-    explicit RptPhAreaWse(AppState& st, QWidget* parent = nullptr);
+    explicit RptPhAreaWse(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
 };
 
 class RptPhAreaWseShort : public AreaRegisterWindow {
     Q_OBJECT
 public:
-    explicit RptPhAreaWseShort(AppState& st, QWidget* parent = nullptr);
+    explicit RptPhAreaWseShort(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
 };
 
 class RptPhSManWse : public AreaRegisterWindow {
     Q_OBJECT
 public:
-    explicit RptPhSManWse(AppState& st, QWidget* parent = nullptr);
+    explicit RptPhSManWse(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
 };

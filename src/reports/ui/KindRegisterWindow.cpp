@@ -27,8 +27,8 @@ const FamilyWindow familyWindows[] = {
 
 }  // namespace
 
-KindRegisterWindow::KindRegisterWindow(AppState& st, QWidget* parent, KindRegister kind)
-    : RegisterWindow(st, parent, KindRows::rowOf(familyWindows, kind).window), m_kind(kind)
+KindRegisterWindow::KindRegisterWindow(AppState& st, const OpenRequest& req, QWidget* parent, KindRegister kind)
+    : RegisterWindow(st, req, parent, KindRows::rowOf(familyWindows, kind).window), m_kind(kind)
 {
     if (kind == KindRegister::PartyWise || kind == KindRegister::ProductWise)
         addPartyOrProduct(kind == KindRegister::PartyWise);
@@ -66,16 +66,22 @@ void KindRegisterWindow::cmdOk_Click()
     runJob(SalesRegisters::Kinds(m_st, c));
 }
 
-RptSalesDatewise::RptSalesDatewise(AppState& st, QWidget* parent)
-    : KindRegisterWindow(st, parent, KindRegister::DateWise)
+RptSalesDatewise::RptSalesDatewise(AppState& st, const OpenRequest& req, QWidget* parent)
+    : KindRegisterWindow(st, req, parent, KindRegister::DateWise)
 {
 }
 
-RptPartyWise::RptPartyWise(AppState& st, QWidget* parent) : KindRegisterWindow(st, parent, KindRegister::PartyWise) {}
-
-RptProductWise::RptProductWise(AppState& st, QWidget* parent)
-    : KindRegisterWindow(st, parent, KindRegister::ProductWise)
+RptPartyWise::RptPartyWise(AppState& st, const OpenRequest& req, QWidget* parent)
+    : KindRegisterWindow(st, req, parent, KindRegister::PartyWise)
 {
 }
 
-RptSalesReport::RptSalesReport(AppState& st, QWidget* parent) : KindRegisterWindow(st, parent, KindRegister::General) {}
+RptProductWise::RptProductWise(AppState& st, const OpenRequest& req, QWidget* parent)
+    : KindRegisterWindow(st, req, parent, KindRegister::ProductWise)
+{
+}
+
+RptSalesReport::RptSalesReport(AppState& st, const OpenRequest& req, QWidget* parent)
+    : KindRegisterWindow(st, req, parent, KindRegister::General)
+{
+}

@@ -15,7 +15,7 @@ public:
     int TaxPosFlag = 0;
 
 protected:
-    KindRegisterWindow(AppState& st, QWidget* parent, SalesRegisters::KindRegister kind);
+    KindRegisterWindow(AppState& st, const OpenRequest& req, QWidget* parent, SalesRegisters::KindRegister kind);
 
 private:
     SalesRegisters::KindRegister m_kind;
@@ -25,26 +25,26 @@ private:
 class RptSalesDatewise : public KindRegisterWindow {
     Q_OBJECT
 public:
-    explicit RptSalesDatewise(AppState& st, QWidget* parent = nullptr);
+    explicit RptSalesDatewise(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
 };
 
 // Party by party, for all parties or one.
 class RptPartyWise : public KindRegisterWindow {
     Q_OBJECT
 public:
-    explicit RptPartyWise(AppState& st, QWidget* parent = nullptr);
+    explicit RptPartyWise(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
 };
 
 // Product by product, for all products or one.
 class RptProductWise : public KindRegisterWindow {
     Q_OBJECT
 public:
-    explicit RptProductWise(AppState& st, QWidget* parent = nullptr);
+    explicit RptProductWise(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
 };
 
 // The general register.
 class RptSalesReport : public KindRegisterWindow {
     Q_OBJECT
 public:
-    explicit RptSalesReport(AppState& st, QWidget* parent = nullptr);
+    explicit RptSalesReport(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
 };

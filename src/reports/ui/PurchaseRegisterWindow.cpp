@@ -23,8 +23,9 @@ const Kind kinds[] = {
 
 }  // namespace
 
-PurchaseRegisterWindow::PurchaseRegisterWindow(AppState& st, QWidget* parent, PurchaseRegister kind)
-    : RegisterWindow(st, parent, KindRows::rowOf(kinds, kind).window), m_kind(kind)
+PurchaseRegisterWindow::PurchaseRegisterWindow(AppState& st, const OpenRequest& req, QWidget* parent,
+                                               PurchaseRegister kind)
+    : RegisterWindow(st, req, parent, KindRows::rowOf(kinds, kind).window), m_kind(kind)
 {
     if (kind == PurchaseRegister::PartyWise || kind == PurchaseRegister::ProductWise)
         addPartyOrProduct(kind == PurchaseRegister::PartyWise);
@@ -39,22 +40,22 @@ void PurchaseRegisterWindow::cmdOk_Click()
     runJob(SalesRegisters::Purchase(m_st, m_kind, docKind(), DTPFrDt->date(), DTPToDt->date(), chosen));
 }
 
-RptPrtyWsePur::RptPrtyWsePur(AppState& st, QWidget* parent)
-    : PurchaseRegisterWindow(st, parent, PurchaseRegister::PartyWise)
+RptPrtyWsePur::RptPrtyWsePur(AppState& st, const OpenRequest& req, QWidget* parent)
+    : PurchaseRegisterWindow(st, req, parent, PurchaseRegister::PartyWise)
 {
 }
 
-RptPrdWsePur::RptPrdWsePur(AppState& st, QWidget* parent)
-    : PurchaseRegisterWindow(st, parent, PurchaseRegister::ProductWise)
+RptPrdWsePur::RptPrdWsePur(AppState& st, const OpenRequest& req, QWidget* parent)
+    : PurchaseRegisterWindow(st, req, parent, PurchaseRegister::ProductWise)
 {
 }
 
-RptPurReport::RptPurReport(AppState& st, QWidget* parent)
-    : PurchaseRegisterWindow(st, parent, PurchaseRegister::General)
+RptPurReport::RptPurReport(AppState& st, const OpenRequest& req, QWidget* parent)
+    : PurchaseRegisterWindow(st, req, parent, PurchaseRegister::General)
 {
 }
 
-RptPurDatewise::RptPurDatewise(AppState& st, QWidget* parent)
-    : PurchaseRegisterWindow(st, parent, PurchaseRegister::DateWise)
+RptPurDatewise::RptPurDatewise(AppState& st, const OpenRequest& req, QWidget* parent)
+    : PurchaseRegisterWindow(st, req, parent, PurchaseRegister::DateWise)
 {
 }

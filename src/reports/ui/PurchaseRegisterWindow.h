@@ -11,7 +11,8 @@ public:
     void cmdOk_Click() override;
 
 protected:
-    PurchaseRegisterWindow(AppState& st, QWidget* parent, SalesRegisters::PurchaseRegister kind);
+    PurchaseRegisterWindow(AppState& st, const OpenRequest& req, QWidget* parent,
+                           SalesRegisters::PurchaseRegister kind);
 
 private:
     SalesRegisters::PurchaseRegister m_kind;
@@ -21,26 +22,26 @@ private:
 class RptPrtyWsePur : public PurchaseRegisterWindow {
     Q_OBJECT
 public:
-    explicit RptPrtyWsePur(AppState& st, QWidget* parent = nullptr);
+    explicit RptPrtyWsePur(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
 };
 
 // The product-wise purchase register, for all products or one.
 class RptPrdWsePur : public PurchaseRegisterWindow {
     Q_OBJECT
 public:
-    explicit RptPrdWsePur(AppState& st, QWidget* parent = nullptr);
+    explicit RptPrdWsePur(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
 };
 
 // The general purchase register.
 class RptPurReport : public PurchaseRegisterWindow {
     Q_OBJECT
 public:
-    explicit RptPurReport(AppState& st, QWidget* parent = nullptr);
+    explicit RptPurReport(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
 };
 
 // The purchase register date by date.
 class RptPurDatewise : public PurchaseRegisterWindow {
     Q_OBJECT
 public:
-    explicit RptPurDatewise(AppState& st, QWidget* parent = nullptr);
+    explicit RptPurDatewise(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
 };

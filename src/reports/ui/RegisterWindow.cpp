@@ -28,9 +28,9 @@ RegisterWindow::Options::Options()
     toName = QStringLiteral("DTPToDt");
 }
 
-RegisterWindow::RegisterWindow(AppState& st, QWidget* parent, const QString& name, const QString& title,
-                               const Options& options)
-    : RegisterReportWindow(st, parent, name, title, options), m_options(options), m_docId(st.gintDocId)
+RegisterWindow::RegisterWindow(AppState& st, const OpenRequest& req, QWidget* parent, const QString& name,
+                               const QString& title, const Options& options)
+    : RegisterReportWindow(st, parent, name, title, options), m_options(options), m_docId(req.docId)
 {
     DTPFrDt = dtpfrom;
     DTPToDt = dtpto;
@@ -111,10 +111,12 @@ bool RegisterWindow::runJob(const RegisterReport::Job& job)
     return ran;
 }
 
-void RegisterWindow::takeArg(const QByteArray& name, const QVariant& value)
+void RegisterWindow::takeArg(const QByteArray&, const QVariant&) {}
+
+void RegisterWindow::takeRequest(const OpenRequest& req)
 {
-    if (name == "gintDocId")
-        m_docId = value.toInt();
+    if (req.docId)
+        m_docId = req.docId;
 }
 
 bool RegisterWindow::event(QEvent* e)
@@ -190,8 +192,8 @@ RegisterWindow::Options RegisterWindow::destinationOptions()
     return o;
 }
 
-RegisterWindow::RegisterWindow(AppState& st, QWidget* parent, const TableWindow& window)
-    : RegisterWindow(st, parent, QString::fromLatin1(window.name), QString::fromLatin1(window.caption), [&] {
+RegisterWindow::RegisterWindow(AppState& st, const OpenRequest& req, QWidget* parent, const TableWindow& window)
+    : RegisterWindow(st, req, parent, QString::fromLatin1(window.name), QString::fromLatin1(window.caption), [&] {
           Options o = tableOptions(window.dateFormat, window.withFile);
           o.clampOnLeave = window.clampOnLeave;
           return o;

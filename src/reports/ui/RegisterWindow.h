@@ -1,12 +1,12 @@
 // The frame of the sales and purchase register windows: the period clamped
 // into the open year, the output, the checks on Ok and the run of a
 // register's job through the report request. The window keeps the document
-// kind of the menu item that opened it (or last brought it forward), not
-// whatever another window has since put into gintDocId.
+// kind of the request that opened it (or last brought it forward).
 #pragma once
 
 #include "accounts/ui/RegisterReportWindow.h"
 #include "core/ui/DateField.h"
+#include "core/ui/WindowRegistry.h"
 #include "reports/RegisterLists.h"
 #include "reports/RegisterReport.h"
 
@@ -17,7 +17,7 @@ class QGroupBox;
 class QLabel;
 class QRadioButton;
 
-class RegisterWindow : public RegisterReportWindow {
+class RegisterWindow : public RegisterReportWindow, public TakesRequests {
     Q_OBJECT
 public:
     // The two forms of the year check on Ok.
@@ -43,6 +43,8 @@ public:
     };
 
     int docKind() const { return m_docId; }
+    // An opener bringing the window forward: its kind, when it gives one.
+    void takeRequest(const OpenRequest& req) override;
     // A register's choice with the kind and the period filled in.
     template <class Choice>
     Choice kindChoice() const
@@ -90,8 +92,9 @@ public:
     QComboBox* CmbSelected = nullptr;
 
 protected:
-    RegisterWindow(AppState& st, QWidget* parent, const TableWindow& window);
-    RegisterWindow(AppState& st, QWidget* parent, const QString& name, const QString& title, const Options& options);
+    RegisterWindow(AppState& st, const OpenRequest& req, QWidget* parent, const TableWindow& window);
+    RegisterWindow(AppState& st, const OpenRequest& req, QWidget* parent, const QString& name, const QString& title,
+                   const Options& options);
 
     // The output, the job's report file, selection and formulas, the run
     // and the report file's path in the label; false when nothing ran or the

@@ -25,8 +25,9 @@ RegisterWindow::Options groupOptions()
 
 }  // namespace
 
-RptGrpSal::RptGrpSal(AppState& st, QWidget* parent)
-    : RegisterWindow(st, parent, QStringLiteral("RptGrpSal"), QStringLiteral("Group Wise Sales Report"), groupOptions())
+RptGrpSal::RptGrpSal(AppState& st, const OpenRequest& req, QWidget* parent)
+    : RegisterWindow(st, req, parent, QStringLiteral("RptGrpSal"), QStringLiteral("Group Wise Sales Report"),
+                     groupOptions())
 {
     auto* frame = WindowBuild::choiceFrame(this, QStringLiteral("fraTransaction"), QStringLiteral("Transaction"),
                                            {{optWS, QStringLiteral("optWS"), QStringLiteral("Wholesale")},

@@ -10,7 +10,7 @@ class QCheckBox;
 class RptGrpSal : public RegisterWindow {
     Q_OBJECT
 public:
-    explicit RptGrpSal(AppState& st, QWidget* parent = nullptr);
+    explicit RptGrpSal(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
 
     void cmdOk_Click() override;
     MisRegisters::GroupChoice choice() const;

@@ -12,8 +12,8 @@
 
 namespace PC = PendingChallans;
 
-RptPendDocs::RptPendDocs(AppState& st, QWidget* parent)
-    : RegisterWindow(st, parent, QStringLiteral("RptPendDocs"), QStringLiteral("NonPending DC Report"),
+RptPendDocs::RptPendDocs(AppState& st, const OpenRequest& req, QWidget* parent)
+    : RegisterWindow(st, req, parent, QStringLiteral("RptPendDocs"), QStringLiteral("NonPending DC Report"),
                      tableOptions("dd-MM-yyyy", true))
 {
     auto* frame = WindowBuild::named<QGroupBox>(this, QStringLiteral("fraOptions"), QStringLiteral("Report options"));

@@ -11,7 +11,7 @@ class QRadioButton;
 class RptPendDocs : public RegisterWindow {
     Q_OBJECT
 public:
-    explicit RptPendDocs(AppState& st, QWidget* parent = nullptr);
+    explicit RptPendDocs(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
     ~RptPendDocs() override;
 
     void cmdOk_Click() override;

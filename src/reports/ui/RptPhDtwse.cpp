@@ -15,8 +15,9 @@ RegisterWindow::Options dateWiseOptions()
 
 }  // namespace
 
-RptPhDtwse::RptPhDtwse(AppState& st, QWidget* parent)
-    : RegisterWindow(st, parent, QStringLiteral("RptPhDtwse"), QStringLiteral("Date Wise Report"), dateWiseOptions())
+RptPhDtwse::RptPhDtwse(AppState& st, const OpenRequest& req, QWidget* parent)
+    : RegisterWindow(st, req, parent, QStringLiteral("RptPhDtwse"), QStringLiteral("Date Wise Report"),
+                     dateWiseOptions())
 {
 }
 

@@ -8,7 +8,7 @@
 class RptPhDtwse : public RegisterWindow {
     Q_OBJECT
 public:
-    explicit RptPhDtwse(AppState& st, QWidget* parent = nullptr);
+    explicit RptPhDtwse(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
 
     void cmdOk_Click() override;
 

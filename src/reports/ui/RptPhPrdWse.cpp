@@ -15,9 +15,9 @@
 
 using WindowBuild::named;
 
-ProductWiseWindow::ProductWiseWindow(AppState& st, QWidget* parent, const QString& name, const QString& fillerLabel,
-                                     bool partyFirst, int height)
-    : RegisterWindow(st, parent, name, QStringLiteral("Product Wise Report"), destinationOptions()),
+ProductWiseWindow::ProductWiseWindow(AppState& st, const OpenRequest& req, QWidget* parent, const QString& name,
+                                     const QString& fillerLabel, bool partyFirst, int height)
+    : RegisterWindow(st, req, parent, name, QStringLiteral("Product Wise Report"), destinationOptions()),
       m_partyFirst(partyFirst)
 {
     RegisterLists::Items parties, products;
@@ -96,8 +96,8 @@ void ProductWiseWindow::cmdOk_Click()
     runJob(SalesRegisters::ProductWise(m_st, choice()));
 }
 
-RptPhPrdWse::RptPhPrdWse(AppState& st, QWidget* parent)
-    : ProductWiseWindow(st, parent, QStringLiteral("RptPhPrdWse"), QStringLiteral("(ComboDist) "), false, 395)
+RptPhPrdWse::RptPhPrdWse(AppState& st, const OpenRequest& req, QWidget* parent)
+    : ProductWiseWindow(st, req, parent, QStringLiteral("RptPhPrdWse"), QStringLiteral("(ComboDist) "), false, 395)
 {
     // Only the server's files have a product and party summary; here it changes nothing.
     chkPrdPrty =
@@ -129,7 +129,7 @@ SalesRegisters::ProductStatement RptPhPrdWse::statement() const
                                      : S::Register;
 }
 
-RptPhPrdWsePnt13::RptPhPrdWsePnt13(AppState& st, QWidget* parent)
-    : ProductWiseWindow(st, parent, QStringLiteral("RptPhPrdWsePnt13"), QStringLiteral("(ComboDisl) "), true, 288)
+RptPhPrdWsePnt13::RptPhPrdWsePnt13(AppState& st, const OpenRequest& req, QWidget* parent)
+    : ProductWiseWindow(st, req, parent, QStringLiteral("RptPhPrdWsePnt13"), QStringLiteral("(ComboDisl) "), true, 288)
 {
 }

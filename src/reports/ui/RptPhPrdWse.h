@@ -28,8 +28,8 @@ public:
 
 protected:
     // partyFirst: the party is checked before the product.
-    ProductWiseWindow(AppState& st, QWidget* parent, const QString& name, const QString& fillerLabel, bool partyFirst,
-                      int height);
+    ProductWiseWindow(AppState& st, const OpenRequest& req, QWidget* parent, const QString& name,
+                      const QString& fillerLabel, bool partyFirst, int height);
     bool eventFilter(QObject* watched, QEvent* event) override;
     virtual SalesRegisters::ProductStatement statement() const = 0;
 
@@ -41,7 +41,7 @@ private:
 class RptPhPrdWse : public ProductWiseWindow {
     Q_OBJECT
 public:
-    explicit RptPhPrdWse(AppState& st, QWidget* parent = nullptr);
+    explicit RptPhPrdWse(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
 
     // Set by the retail menu's statements; at most one is 1.
     int intCreditSal = 0;
@@ -59,7 +59,7 @@ protected:
 class RptPhPrdWsePnt13 : public ProductWiseWindow {
     Q_OBJECT
 public:
-    explicit RptPhPrdWsePnt13(AppState& st, QWidget* parent = nullptr);
+    explicit RptPhPrdWsePnt13(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
 
 protected:
     SalesRegisters::ProductStatement statement() const override { return SalesRegisters::ProductStatement::Patient; }

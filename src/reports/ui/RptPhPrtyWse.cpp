@@ -16,8 +16,8 @@
 
 using WindowBuild::named;
 
-RptPhPrtyWse::RptPhPrtyWse(AppState& st, QWidget* parent)
-    : RegisterWindow(st, parent, QStringLiteral("RptPhPrtyWse"), QStringLiteral("Party wise Report"),
+RptPhPrtyWse::RptPhPrtyWse(AppState& st, const OpenRequest& req, QWidget* parent)
+    : RegisterWindow(st, req, parent, QStringLiteral("RptPhPrtyWse"), QStringLiteral("Party wise Report"),
                      destinationOptions())
 {
     auto* layouts = new QHBoxLayout;

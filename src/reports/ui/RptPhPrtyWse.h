@@ -11,7 +11,7 @@ class QCheckBox;
 class RptPhPrtyWse : public RegisterWindow {
     Q_OBJECT
 public:
-    explicit RptPhPrtyWse(AppState& st, QWidget* parent = nullptr);
+    explicit RptPhPrtyWse(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
 
     void cmdOk_Click() override;
     // The checks before a run; false after the message.

@@ -41,8 +41,9 @@ void informative(const QString& text)
 
 }  // namespace
 
-RptPhSummary::RptPhSummary(AppState& st, QWidget* parent)
-    : RegisterWindow(st, parent, QStringLiteral("RptPhSummary"), QStringLiteral("Summary Report"), phSummaryOptions())
+RptPhSummary::RptPhSummary(AppState& st, const OpenRequest& req, QWidget* parent)
+    : RegisterWindow(st, req, parent, QStringLiteral("RptPhSummary"), QStringLiteral("Summary Report"),
+                     phSummaryOptions())
 {
     chkCombo = named<QCheckBox>(this, QStringLiteral("chkCombo"),
                                 QStringLiteral("Show combined report of wholesale && retail"));

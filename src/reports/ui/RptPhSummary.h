@@ -12,7 +12,7 @@ class QLineEdit;
 class RptPhSummary : public RegisterWindow {
     Q_OBJECT
 public:
-    explicit RptPhSummary(AppState& st, QWidget* parent = nullptr);
+    explicit RptPhSummary(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
 
     void cmdOk_Click() override;
     // The year check, then from not after to; false after the message.

@@ -31,8 +31,8 @@ void fill(QComboBox* box, const RegisterLists::Items& items)
 
 }  // namespace
 
-RptPrdWseAdv::RptPrdWseAdv(AppState& st, QWidget* parent)
-    : RegisterWindow(st, parent, QStringLiteral("RptPrdWseAdv"), QStringLiteral("Product Wise Sales Report"),
+RptPrdWseAdv::RptPrdWseAdv(AppState& st, const OpenRequest& req, QWidget* parent)
+    : RegisterWindow(st, req, parent, QStringLiteral("RptPrdWseAdv"), QStringLiteral("Product Wise Sales Report"),
                      destinationOptions())
 {
     auto* products = named<QGroupBox>(this, QStringLiteral("fraProducts"), QStringLiteral("Products"));

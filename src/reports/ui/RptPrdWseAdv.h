@@ -14,7 +14,7 @@ class QPushButton;
 class RptPrdWseAdv : public RegisterWindow {
     Q_OBJECT
 public:
-    explicit RptPrdWseAdv(AppState& st, QWidget* parent = nullptr);
+    explicit RptPrdWseAdv(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
     ~RptPrdWseAdv() override;
 
     void cmdOk_Click() override;

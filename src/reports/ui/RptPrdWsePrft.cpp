@@ -50,8 +50,8 @@ RegisterWindow::Options profitOptions()
 
 }  // namespace
 
-RptPrdWsePrft::RptPrdWsePrft(AppState& st, QWidget* parent)
-    : RegisterWindow(st, parent, QStringLiteral("RptPrdWsePrft"), QStringLiteral("Product Wise Profit"),
+RptPrdWsePrft::RptPrdWsePrft(AppState& st, const OpenRequest& req, QWidget* parent)
+    : RegisterWindow(st, req, parent, QStringLiteral("RptPrdWsePrft"), QStringLiteral("Product Wise Profit"),
                      profitOptions())
 {
     dtpStartDate = DTPFrDt;

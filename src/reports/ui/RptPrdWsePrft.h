@@ -20,7 +20,7 @@ class QTreeWidget;
 class RptPrdWsePrft : public RegisterWindow {
     Q_OBJECT
 public:
-    explicit RptPrdWsePrft(AppState& st, QWidget* parent = nullptr);
+    explicit RptPrdWsePrft(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
     ~RptPrdWsePrft() override;
 
     void PopTree();

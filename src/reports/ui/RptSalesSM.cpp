@@ -51,8 +51,8 @@ QComboBox* list(QWidget* parent, const QString& name)
 
 }  // namespace
 
-RptSalesSM::RptSalesSM(AppState& st, QWidget* parent)
-    : RegisterWindow(st, parent, QStringLiteral("RptSalesSM"), QStringLiteral("Sales Man Wise Report"),
+RptSalesSM::RptSalesSM(AppState& st, const OpenRequest& req, QWidget* parent)
+    : RegisterWindow(st, req, parent, QStringLiteral("RptSalesSM"), QStringLiteral("Sales Man Wise Report"),
                      salesmanOptions())
 {
     lblRpt->setObjectName(QStringLiteral("lblrpt"));
@@ -195,7 +195,12 @@ void RptSalesSM::takeArg(const QByteArray& name, const QVariant& value)
         return;
     }
     RegisterWindow::takeArg(name, value);
-    if (name == "gintDocId")
+}
+
+void RptSalesSM::takeRequest(const OpenRequest& req)
+{
+    RegisterWindow::takeRequest(req);
+    if (req.docId)
         fillLists();
 }
 

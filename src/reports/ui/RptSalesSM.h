@@ -15,7 +15,7 @@ class QLineEdit;
 class RptSalesSM : public RegisterWindow, public SrchBillParent {
     Q_OBJECT
 public:
-    explicit RptSalesSM(AppState& st, QWidget* parent = nullptr);
+    explicit RptSalesSM(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
 
     void cmdOk_Click() override;
     void cmdSrchBill_Click();
@@ -42,6 +42,9 @@ public:
     QCheckBox *chkDestination = nullptr, *chkOrderNo = nullptr, *chkDispThrough = nullptr, *chkDispDocNo = nullptr;
     QLineEdit *txtDestination = nullptr, *txtOrderNo = nullptr, *txtDispThrough = nullptr, *txtDispDocNo = nullptr;
     QLabel* lblInfo = nullptr;
+
+    // The kind of an opener bringing the window forward fills the lists again.
+    void takeRequest(const OpenRequest& req) override;
 
 protected:
     void takeArg(const QByteArray& name, const QVariant& value) override;

@@ -7,8 +7,8 @@
 #include <QCheckBox>
 #include <QVBoxLayout>
 
-RptSummary::RptSummary(AppState& st, QWidget* parent)
-    : RegisterWindow(st, parent, QStringLiteral("RptSummary"), QStringLiteral("Date Wise Sales Report"),
+RptSummary::RptSummary(AppState& st, const OpenRequest& req, QWidget* parent)
+    : RegisterWindow(st, req, parent, QStringLiteral("RptSummary"), QStringLiteral("Date Wise Sales Report"),
                      tableOptions("dd-MM-yyyy", true))
 {
     chkExcise =

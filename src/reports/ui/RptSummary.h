@@ -9,7 +9,7 @@ class QCheckBox;
 class RptSummary : public RegisterWindow {
     Q_OBJECT
 public:
-    explicit RptSummary(AppState& st, QWidget* parent = nullptr);
+    explicit RptSummary(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
 
     void cmdOk_Click() override;
 

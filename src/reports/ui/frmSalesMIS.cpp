@@ -40,10 +40,8 @@ QWidget* frmSalesMIS::cmdOk_Click()
     OpenRequest req;
     // The salesman reports are of wholesale bills: the kind goes with the
     // window, not through a value other windows change.
-    if (optSMRpts->isChecked()) {
-        m_st.gintDocId = 93;
-        req.args.insert(QStringLiteral("gintDocId"), 93);
-    }
+    if (optSMRpts->isChecked())
+        req.docId = 93;
     if (auto* main = qobject_cast<MDIPharma*>(m_st.gfrmMain))
         return main->showWindow(name, req);
     // Without the main window (tools, tests): one instance of each, kept here.
@@ -58,6 +56,8 @@ QWidget* frmSalesMIS::cmdOk_Click()
         if (!w)
             return nullptr;
         w->setAttribute(Qt::WA_DeleteOnClose);
+    } else if (auto* taker = dynamic_cast<TakesRequests*>(w.data())) {
+        taker->takeRequest(req);
     }
     for (auto it = req.args.constBegin(); it != req.args.constEnd(); ++it)
         w->setProperty(it.key().toUtf8().constData(), it.value());

@@ -16,8 +16,8 @@
 
 using WindowBuild::named;
 
-rptSalCsCrPrhm::rptSalCsCrPrhm(AppState& st, QWidget* parent)
-    : RegisterWindow(st, parent, QStringLiteral("rptSalCsCrPrhm"), QStringLiteral("Sales Report Cash-Credit"), {})
+rptSalCsCrPrhm::rptSalCsCrPrhm(AppState& st, const OpenRequest& req, QWidget* parent)
+    : RegisterWindow(st, req, parent, QStringLiteral("rptSalCsCrPrhm"), QStringLiteral("Sales Report Cash-Credit"), {})
 {
     auto* modes = new QHBoxLayout;
     OptPatient = named<QRadioButton>(this, QStringLiteral("OptPatient"), QStringLiteral("Patient"));

@@ -8,7 +8,7 @@
 class rptSalCsCrPrhm : public RegisterWindow {
     Q_OBJECT
 public:
-    explicit rptSalCsCrPrhm(AppState& st, QWidget* parent = nullptr);
+    explicit rptSalCsCrPrhm(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
 
     void cmdOk_Click() override;
     void PopCombo();

@@ -15,7 +15,7 @@
 #include "challan/ChallanDoc.h"
 #include "sales/SalesDoc.h"
 #include "sales/ui/ProductDialogs.h"
-#include "sales/ui/frmPhrmQtyNew.h"
+#include "trade/ui/frmPhrmQtyNew.h"
 #include "stock/mdlPhrmTmp.h"
 #include "trade/ui/ReportDialog.h"
 #include "trade/ui/SaveInputs.h"

@@ -11,7 +11,7 @@
 #include "masters/ui/MastersUi.h"
 #include "printing/ReportFormulas.h"
 #include "printing/ReportRequest.h"
-#include "sales/BatchLines.h"
+#include "trade/BatchLines.h"
 #include "core/ui/DateField.h"
 
 #include <QAbstractItemView>

@@ -5,7 +5,7 @@
 #include "core/ui/ErrorBox.h"
 #include "core/ui/KeyFilter.h"
 #include "core/ui/WindowBuild.h"
-#include "sales/BatchLines.h"
+#include "trade/BatchLines.h"
 #include "sales/CharitySettings.h"
 
 #include <QCheckBox>

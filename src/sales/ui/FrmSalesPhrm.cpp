@@ -14,13 +14,13 @@
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
 #include "masters/ui/mdlAddNew.h"
-#include "sales/BatchLines.h"
+#include "trade/BatchLines.h"
 #include "counter/QuotationDoc.h"
 #include "sales/SalesAfterSave.h"
 #include "sales/SalesBillDoc.h"
 #include "sales/SalesDoc.h"
 #include "sales/ui/BillGridColumns.h"
-#include "sales/ui/frmPhrmQtyNew.h"
+#include "trade/ui/frmPhrmQtyNew.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "core/MdlMisc.h"
 #include "core/NumberRange.h"
 #include "core/ui/TypedNumber.h"
-#include "sales/BatchLines.h"
+#include "trade/BatchLines.h"
 #include "sales/BillTotals.h"
 #include "sales/SalesFooter.h"
 #include "sales/SalesStockCheck.h"

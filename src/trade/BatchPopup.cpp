@@ -1,4 +1,4 @@
-#include "sales/BatchPopup.h"
+#include "trade/BatchPopup.h"
 
 #include "core/LibFun01.h"
 #include "core/Msg.h"
@@ -7,6 +7,7 @@
 #include "stock/LibStk01.h"
 #include "stock/StockSql.h"
 #include "stock/mdlPhrmTmp.h"
+#include "trade/TradeDoc.h"
 
 #include <QHash>
 #include <QSet>
@@ -14,9 +15,9 @@
 #include <algorithm>
 
 using BatchLines::BatchRow;
-using SalesDoc::SalesLine;
 using SqlText::Where;
-using namespace SalesDoc;
+using TradeDoc::KindPurchaseReturn;
+using TradeDoc::KindRetail;
 
 namespace BatchPopup {
 
@@ -417,7 +418,7 @@ bool expiryTest(const BatchRow& b, const QDate& docDate, const QString& expiredT
     return true;
 }
 
-bool duplicate(const QList<SalesLine>& lines, int current, long long prdEntId)
+bool duplicate(const QList<TradeLine>& lines, int current, long long prdEntId)
 {
     for (int i = 0; i < lines.size(); ++i)
         if (i != current && lines.at(i).prdEntId.value_or(0) == prdEntId) {
@@ -429,7 +430,7 @@ bool duplicate(const QList<SalesLine>& lines, int current, long long prdEntId)
 
 }  // namespace
 
-void WriteBatch(SalesLine& l, const Data& d, const BatchRow& b, int dec)
+void WriteBatch(TradeLine& l, const Data& d, const BatchRow& b, int dec)
 {
     const double rate = b.partyRate == 0 ? b.mrp : b.partyRate;
     l.batch = b.batchNo;
@@ -450,13 +451,13 @@ void WriteBatch(SalesLine& l, const Data& d, const BatchRow& b, int dec)
     l.landRate = b.landRate;
 }
 
-void Cancel(QList<SalesLine>& lines, int current, int docKind)
+void Cancel(QList<TradeLine>& lines, int current, int docKind)
 {
     if (entryKind(docKind) && current >= 0 && current < lines.size())
         lines[current].available = 0;
 }
 
-OkResult Ok(const Data& d, QList<SalesLine>& lines, int current, int selected, double typedQty, int docKind,
+OkResult Ok(const Data& d, QList<TradeLine>& lines, int current, int selected, double typedQty, int docKind,
             const Caller& caller, const BatchLines::Services& sv, bool quickStock)
 {
     OkResult res;

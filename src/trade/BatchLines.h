@@ -1,13 +1,12 @@
-// The batch lines of a sales bill: a typed quantity spread over the batches
-// of the pop-up's list, the quantity checks of a line against batch and
-// ledger stock, and the completion of the lines one product took from
-// several batches. Works on the window's lines; the window shows the texts
-// these give and recomputes the bill afterwards.
+// The batch lines of a trade document: a typed quantity spread over the
+// batches of the pop-up's list, and the expiry of a batch against the
+// document's date. Works on the window's lines; the window shows the texts
+// these give and recomputes the document afterwards. The sales bill's own
+// checks of those lines are in sales/BatchLineRules.
 #pragma once
 
 #include "core/AppState.h"
-#include "sales/SalesDoc.h"
-#include "trade/DocChecks.h"
+#include "trade/TradeLine.h"
 
 #include <QDate>
 #include <QList>
@@ -86,67 +85,14 @@ inline const QString TitleSpread = QStringLiteral("Information Message");
 // lines inserted below the previous one, so later lines are kept. Expired
 // batches are skipped for the kinds that test expiry. `selected` is the list
 // row whose party rate the lines take.
-SpreadResult BatchWseRowSplit(QList<SalesDoc::SalesLine>& lines, int current, const QList<BatchRow>& rows, int selected,
+SpreadResult BatchWseRowSplit(QList<TradeLine>& lines, int current, const QList<BatchRow>& rows, int selected,
                               const SpreadInput& in, const Services& sv);
 
 // Halves to the even whole number, as the spread counts.
 double RoundHalfEven(double v);
 
-// --- quantity checks of column 10 (Qty) and 11 (Free Qty)
-
-struct QtyOptions {
-    bool freeQty = false;  // the Free Qty cell, else Qty
-    bool newDoc = true;    // false: a loaded document
-    int negStock = 0;      // 1 refuse, 2 ask, other allow
-    bool dontUpdateStock = false;
-};
-
-enum class Verdict { RefuseSilently, Refuse, Ask, Accept };
-struct QtyCheck {
-    Verdict verdict = Verdict::Accept;
-    QString text;
-    QString title;
-};
-
-using DocChecks::TitleValidation;
-inline const QString TitleConfirm = QStringLiteral("Confirmation question");
-inline const QString MsgBatchBalance = QStringLiteral("This is more than balance quantity!");
-inline const QString MsgBatchBalanceFree = QStringLiteral("This is more than balance quantity of batch  ");
-inline const QString MsgLedgerStock = QStringLiteral("Qty + Free Qty is more than ledger stock quantity ");
-
-// May the current line's Qty (or Free Qty) become v? Ask: the caller puts
-// the text as a Yes/No question with No as default; Yes accepts. Quantities
-// are brought to the line's base unit (column 54) before they are compared
-// with the stock of column 36, which is kept in base units.
-QtyCheck CheckQty(const QList<SalesDoc::SalesLine>& lines, int current, double v, const QtyOptions& o,
-                  const Services& sv);
-
-// The window's settings the line arithmetic reads.
-struct LineOptions {
-    int docKind = 0;
-    int taxPos = 2;     // 1 tax in the footer, 2 on the lines
-    int taxOnWhat = 2;  // 2 on the rate, other on the MRP
-    int addOthOpt = 0;  // 2 add-on free goods
-    int decRate = 0;
-    int footerTaxId = 0;
-};
-
-// Stores an accepted quantity and works out the line's figures again; the
-// caller then recomputes the bill.
-void StoreQty(SalesDoc::SalesLine& line, bool freeQty, double v, const LineOptions& o, const Services& sv);
-
-// --- completing the lines of a spread
-
-inline const QString TitleComplete = QStringLiteral("Information Message");
-
-// Copies the product's and the terms' columns of line `first` to the lines
-// first + 1 .. first + count - 1 and works out every one's own figures;
-// lines outside that range are left alone.
-void SetBatchWseRwos(QList<SalesDoc::SalesLine>& lines, int first, int count, const LineOptions& o, const Services& sv);
-
-// A field or a column's field as a number (empty or not numeric reads 0).
+// A field as a number (empty or not numeric reads 0).
 double Num(const QVariant& cell);
-double Num(const SalesDoc::SalesLine& line, int col);
 // Plain number as a message shows it.
 QString Plain(double v);
 

@@ -1,13 +1,13 @@
-#include "sales/ui/frmPhrmQtyI.h"
+#include "trade/ui/frmPhrmQtyI.h"
 
 #include "core/ComputerSettings.h"
 #include "core/LibFun01.h"
 #include "core/ui/ErrorBox.h"
 #include "core/ui/WindowBuild.h"
 #include "masters/ui/FrmPrdSelect.h"
-#include "sales/BatchLines.h"
-#include "sales/SalesDoc.h"
-#include "sales/ui/BatchListUi.h"
+#include "trade/BatchLines.h"
+#include "trade/TradeDoc.h"
+#include "trade/ui/BatchListUi.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -62,7 +62,7 @@ frmPhrmQtyI::frmPhrmQtyI(AppState& st, QWidget* parent) : QDialog(parent), m_st(
     DesignLvw();
 }
 
-void frmPhrmQtyI::setTarget(QList<SalesDoc::SalesLine>* lines, int current, const BatchPopup::Caller& caller)
+void frmPhrmQtyI::setTarget(QList<TradeLine>* lines, int current, const BatchPopup::Caller& caller)
 {
     m_lines = lines;
     m_current = current;
@@ -81,8 +81,8 @@ void frmPhrmQtyI::DecideScreen()
     cmdOk->setDefault(!quick);
     cmdOk->setAutoDefault(!quick);
     if (quick) {
-        SalesDoc::CostGdn c;
-        if (ErrorBox::guardWith([&] { c = SalesDoc::ComputerCostGdn(m_st, ComputerSettings::ComputerName()); },
+        TradeDoc::CostGdn c;
+        if (ErrorBox::guardWith([&] { c = TradeDoc::ComputerCostGdn(m_st, ComputerSettings::ComputerName()); },
                                 [](const DbError& e) { ErrorBox::step(QStringLiteral("SetCostGdn "), e); }) &&
             c.found)
             m_costGdnId = c.gdnId;
@@ -183,8 +183,8 @@ void frmPhrmQtyI::cmdOk_Click()
         return;
     const int selected = lvwClrQty->currentItem() ? lvwClrQty->indexOfTopLevelItem(lvwClrQty->currentItem()) : 0;
     const double typed = intDecide == 1 ? 0 : LibFun01::Val(TxtQty->text());
-    QList<SalesDoc::SalesLine> none;
-    QList<SalesDoc::SalesLine>& lines = m_lines ? *m_lines : none;
+    QList<TradeLine> none;
+    QList<TradeLine>& lines = m_lines ? *m_lines : none;
     const BatchPopup::OkResult r =
         BatchPopup::Ok(m_data, lines, m_current, selected, typed, m_caller.localDocId, m_caller,
                        BatchLines::DbServices(m_st, m_params.gdnId, m_params.locId), intDecide == 1 || !m_lines);

@@ -1,10 +1,10 @@
-#include "sales/OlderBatchPopups.h"
+#include "trade/OlderBatchPopups.h"
 
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "core/SqlText.h"
-#include "sales/BatchLines.h"
-#include "sales/BatchPopup.h"
+#include "trade/BatchLines.h"
+#include "trade/BatchPopup.h"
 #include "stock/LibStk01.h"
 #include "stock/StockSql.h"
 #include "stock/mdlPhrmTmp.h"

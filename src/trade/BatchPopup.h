@@ -1,12 +1,12 @@
-// What the sales window's batch pop-up (and the Quick Stock view) lists of a
+// What the trade windows' batch pop-up (and the Quick Stock view) lists of a
 // product: its batches with stock, their dates, available quantity, free
 // goods and rates, the ledger stock; and what its quantity box, OK and Cancel
 // do to the calling window's lines. Only reads the databases.
 #pragma once
 
 #include "core/AppState.h"
-#include "sales/BatchLines.h"
-#include "sales/SalesDoc.h"
+#include "trade/BatchLines.h"
+#include "trade/TradeLine.h"
 
 #include <QDate>
 #include <QHash>
@@ -127,13 +127,13 @@ struct OkResult {
 // expiry and duplicate tests by document kind, then one batch written into
 // the current line or the quantity spread from it. quickStock: only the
 // ledger test.
-OkResult Ok(const Data& d, QList<SalesDoc::SalesLine>& lines, int current, int selected, double typedQty, int docKind,
+OkResult Ok(const Data& d, QList<TradeLine>& lines, int current, int selected, double typedQty, int docKind,
             const Caller& caller, const BatchLines::Services& sv, bool quickStock = false);
 
 // Cancel: the line's stock becomes 0 so that the caller removes it.
-void Cancel(QList<SalesDoc::SalesLine>& lines, int current, int docKind);
+void Cancel(QList<TradeLine>& lines, int current, int docKind);
 
 // The selected batch into one line.
-void WriteBatch(SalesDoc::SalesLine& line, const Data& d, const BatchLines::BatchRow& b, int decRate);
+void WriteBatch(TradeLine& line, const Data& d, const BatchLines::BatchRow& b, int decRate);
 
 }  // namespace BatchPopup

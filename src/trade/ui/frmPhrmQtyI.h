@@ -1,4 +1,4 @@
-// "Quantity of Selected Product": the batch pop-up of the sales window. The
+// "Quantity of Selected Product": the batch pop-up of the trade windows. The
 // caller sets the members and the target lines with its kind, calls
 // showPhrmQty and shows it modally; OK writes the chosen batch (or a typed
 // quantity spread over the batches) into the target lines, Cancel gives the
@@ -8,7 +8,7 @@
 #pragma once
 
 #include "core/AppState.h"
-#include "sales/BatchPopup.h"
+#include "trade/BatchPopup.h"
 
 #include <QDialog>
 
@@ -29,7 +29,7 @@ public:
     int intDecide = 0;        // 0 pop-up of an entry window, 1 Quick Stock
 
     // The calling window's lines, its current line and its values.
-    void setTarget(QList<SalesDoc::SalesLine>* lines, int current, const BatchPopup::Caller& caller);
+    void setTarget(QList<TradeLine>* lines, int current, const BatchPopup::Caller& caller);
 
     // Fills the window for one product; does not show it.
     void showPhrmQty(long long prdId, const QDate& date, long long spId, int newId, int oldId, int gdnId, int locId,
@@ -71,7 +71,7 @@ private:
     AppState& m_st;
     BatchPopup::Data m_data;
     BatchPopup::Params m_params;
-    QList<SalesDoc::SalesLine>* m_lines = nullptr;
+    QList<TradeLine>* m_lines = nullptr;
     int m_current = -1;
     BatchPopup::Caller m_caller;
     int m_rowsWritten = 0;

@@ -2,7 +2,7 @@
 // the header fields, and the list's columns as the logic lays them out.
 #pragma once
 
-#include "sales/BatchPopup.h"
+#include "trade/BatchPopup.h"
 
 #include <QList>
 

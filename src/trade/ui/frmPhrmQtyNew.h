@@ -8,7 +8,7 @@
 #pragma once
 
 #include "core/AppState.h"
-#include "sales/OlderBatchPopups.h"
+#include "trade/OlderBatchPopups.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "sales/ui/BatchListUi.h"
+#include "trade/ui/BatchListUi.h"
 
 #include "core/ui/WindowBuild.h"
 

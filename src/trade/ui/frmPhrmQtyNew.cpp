@@ -1,8 +1,8 @@
-#include "sales/ui/frmPhrmQtyNew.h"
+#include "trade/ui/frmPhrmQtyNew.h"
 
 #include "core/ui/ErrorBox.h"
-#include "sales/BatchPopup.h"
-#include "sales/ui/BatchListUi.h"
+#include "trade/BatchPopup.h"
+#include "trade/ui/BatchListUi.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
