@@ -37,12 +37,9 @@ const ReportRun::Table& table()
     static const ReportRun::Table t{
         .name = QStringLiteral("TmpBW"),
         .runColumn = QStringLiteral("TmpBWId"),
-        .columns = {QStringLiteral("AgId"), QStringLiteral("DocPref"), QStringLiteral("DocNo"),
-                    QStringLiteral("DocDate"), QStringLiteral("DocType"), QStringLiteral("DueDate"),
-                    QStringLiteral("DocAmt"), QStringLiteral("AdjAmt"), QStringLiteral("BalAmt"),
-                    QStringLiteral("CurDate"), QStringLiteral("Interest"), QStringLiteral("Account"),
-                    QStringLiteral("DocPrefA"), QStringLiteral("DocNoA"), QStringLiteral("DocDateA"),
-                    QStringLiteral("DocTypeA"), QStringLiteral("Ext")},
+        .columns =
+            ReportRun::Names({"AgId", "DocPref", "DocNo", "DocDate", "DocType", "DueDate", "DocAmt", "AdjAmt", "BalAmt",
+                              "CurDate", "Interest", "Account", "DocPrefA", "DocNoA", "DocDateA", "DocTypeA", "Ext"}),
         .idAfterDelete = true};
     return t;
 }

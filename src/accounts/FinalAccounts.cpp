@@ -276,22 +276,19 @@ const ReportRun::Table& trialBalanceTable()
     static const ReportRun::Table t{
         .name = QStringLiteral("TBStd"),
         .runColumn = QStringLiteral("TBStdId"),
-        .columns = {QStringLiteral("SrNo"), QStringLiteral("ActId"), QStringLiteral("ActGrpId"), QStringLiteral("Amt"),
-                    QStringLiteral("OpBal"), QStringLiteral("DrAmt"), QStringLiteral("CrAmt")},
+        .columns = ReportRun::Names({"SrNo", "ActId", "ActGrpId", "Amt", "OpBal", "DrAmt", "CrAmt"}),
         .idAfterDelete = true};
     return t;
 }
 
 const ReportRun::Table& statementTable()
 {
-    static const ReportRun::Table t{
-        .name = QStringLiteral("PLStd"),
-        .runColumn = QStringLiteral("PLStdId"),
-        .columns = {QStringLiteral("SrNo"), QStringLiteral("Sec"), QStringLiteral("Part1"), QStringLiteral("val1"),
-                    QStringLiteral("GrpId1"), QStringLiteral("ActId1"), QStringLiteral("Part2"), QStringLiteral("val2"),
-                    QStringLiteral("GrpId2"), QStringLiteral("ActId2"), QStringLiteral("Ext")},
-        .companions = {QStringLiteral("PLStdDiff")},
-        .idAfterDelete = true};
+    static const ReportRun::Table t{.name = QStringLiteral("PLStd"),
+                                    .runColumn = QStringLiteral("PLStdId"),
+                                    .columns = ReportRun::Names({"SrNo", "Sec", "Part1", "val1", "GrpId1", "ActId1",
+                                                                 "Part2", "val2", "GrpId2", "ActId2", "Ext"}),
+                                    .companions = {QStringLiteral("PLStdDiff")},
+                                    .idAfterDelete = true};
     return t;
 }
 

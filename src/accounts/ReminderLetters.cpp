@@ -16,7 +16,7 @@ const ReportRun::Table& table()
 {
     static const ReportRun::Table t{.name = QStringLiteral("RemLet"),
                                     .runColumn = QStringLiteral("RemLetId"),
-                                    .columns = {QStringLiteral("ActId"), QStringLiteral("DrBal")},
+                                    .columns = ReportRun::Names({"ActId", "DrBal"}),
                                     .idAfterDelete = true};
     return t;
 }

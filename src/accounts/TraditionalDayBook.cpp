@@ -17,12 +17,9 @@ constexpr long long kCashAccount = 1;
 
 const ReportRun::Table& runTable()
 {
-    static const ReportRun::Table table{QStringLiteral("DayBook"),
-                                        QStringLiteral("DBId"),
-                                        QStringLiteral("RowNo"),
-                                        {QStringLiteral("ActId"), QStringLiteral("DocNo"), QStringLiteral("DocType"),
-                                         QStringLiteral("DbtAmt"), QStringLiteral("CdtAmt"), QStringLiteral("OpBal"),
-                                         QStringLiteral("ClBal")}};
+    static const ReportRun::Table table{
+        QStringLiteral("DayBook"), QStringLiteral("DBId"), QStringLiteral("RowNo"),
+        ReportRun::Names({"ActId", "DocNo", "DocType", "DbtAmt", "CdtAmt", "OpBal", "ClBal"})};
     return table;
 }
 

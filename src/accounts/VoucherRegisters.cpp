@@ -57,13 +57,9 @@ const QList<Member>& members()
 
 const ReportRun::Table& RunTable()
 {
-    static const ReportRun::Table table{QStringLiteral("JVTempReg"),
-                                        QStringLiteral("TempId"),
-                                        QStringLiteral("RowNo"),
-                                        {QStringLiteral("SrNo"), QStringLiteral("File1Id"), QStringLiteral("DocId"),
-                                         QStringLiteral("DocDate"), QStringLiteral("DocNo"),
-                                         QStringLiteral("Particuler"), QStringLiteral("DocRmk"),
-                                         QStringLiteral("DrAmt"), QStringLiteral("CrAmt"), QStringLiteral("OpAmt")}};
+    static const ReportRun::Table table{QStringLiteral("JVTempReg"), QStringLiteral("TempId"), QStringLiteral("RowNo"),
+                                        ReportRun::Names({"SrNo", "File1Id", "DocId", "DocDate", "DocNo", "Particuler",
+                                                          "DocRmk", "DrAmt", "CrAmt", "OpAmt"})};
     return table;
 }
 

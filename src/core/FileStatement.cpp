@@ -170,6 +170,8 @@ long long FileStatement::integer(int c) const
     return QVariant(text(c)).toLongLong();
 }
 
+long long FileStatement::whole(int c) const { return sqlite3_column_int64(m_stmt, c); }
+
 double FileStatement::real(int c) const
 {
     switch (sqlite3_column_type(m_stmt, c)) {

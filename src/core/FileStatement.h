@@ -51,6 +51,9 @@ public:
     Type type(int c) const;
     bool isNull(int c) const;
     long long integer(int c) const;
+    // A column that holds whole numbers or Null, as ids do: Null as 0. Reads
+    // the value alone, for the passes over a year's lines.
+    long long whole(int c) const;
     double real(int c) const;
     // Null as a null text, an empty text as an empty one.
     QString text(int c) const;
@@ -102,6 +105,7 @@ public:
     explicit QueryColumns(const QSqlQuery& q) : m_q(q) {}
     bool isNull(int c) const { return m_q.isNull(c); }
     long long integer(int c) const { return m_q.value(c).toLongLong(); }
+    long long whole(int c) const { return integer(c); }
     double real(int c) const
     {
         const QVariant v = m_q.value(c);

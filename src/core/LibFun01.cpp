@@ -1,7 +1,6 @@
 #include "core/LibFun01.h"
 
 #include <algorithm>
-#include <optional>
 #include <charconv>
 #include <string>
 
@@ -120,6 +119,32 @@ QString roundedText(double v, int decimals, bool halfEven = false)
 {
     if (!std::isfinite(v))
         return QString::number(v);
+    // Away from a half the scaled binary value rounds to the same whole k as
+    // the decimal form (see RoundAmount): k is written as it stands.
+    static constexpr long long kScales[] = {1, 10, 100, 1000, 10000};
+    if (!halfEven && decimals >= 0 && decimals <= 4) {
+        const double scaled = std::abs(v) * double(kScales[decimals]);
+        if (scaled < 1e11) {
+            const double whole = std::floor(scaled);
+            const double fraction = scaled - whole;
+            if (std::abs(fraction - 0.5) > 1e-3) {
+                const auto k = static_cast<long long>(fraction > 0.5 ? whole + 1 : whole);
+                char out[32];
+                char* at = out;
+                if (v < 0 && k != 0)
+                    *at++ = '-';
+                at = std::to_chars(at, out + sizeof out, k / kScales[decimals]).ptr;
+                *at++ = '.';
+                long long rest = k % kScales[decimals];
+                for (int i = decimals - 1; i >= 0; --i) {
+                    at[i] = char('0' + rest % 10);
+                    rest /= 10;
+                }
+                at += decimals;
+                return QString::fromLatin1(out, qsizetype(at - out));
+            }
+        }
+    }
     // The shortest form that reads back as v is the 15-digit form whenever it
     // has no more digits: doubles are closer together than 15-digit numbers.
     char g[64];
@@ -197,56 +222,7 @@ int effectiveDecimals(int decimals) { return decimals <= 0 ? 2 : decimals; }
 
 }  // namespace
 
-namespace {
-
-constexpr double kScales[] = {1, 10, 100, 1000, 10000};
-
-// The whole number of hundredths (at d decimals) the rounded text of value
-// shows, when it can be told from the binary value: inside these bounds the
-// scaled binary value and its 15-digit decimal form lie within a thousandth
-// of a unit of each other, so away from a half they round to the same whole.
-std::optional<double> quickScaled(double value, int d)
-{
-    if (d > 4 || !std::isfinite(value))
-        return std::nullopt;
-    const double scaled = std::abs(value) * kScales[d];
-    if (scaled >= 1e11)
-        return std::nullopt;
-    const double whole = std::floor(scaled);
-    const double fraction = scaled - whole;
-    if (std::abs(fraction - 0.5) <= 1e-3)
-        return std::nullopt;
-    return fraction > 0.5 ? whole + 1 : whole;
-}
-
-}  // namespace
-
-QString FormatAmount(double value, int decimals)
-{
-    const int d = effectiveDecimals(decimals);
-    // Plain amounts are written from their whole number of hundredths: a
-    // year's report formats millions of them.
-    if (const std::optional<double> k = quickScaled(value, d)) {
-        char digits[24];
-        char* end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(*k)).ptr;
-        const int n = int(end - digits);
-        char out[32];
-        char* p = out;
-        if (value < 0 && *k != 0)
-            *p++ = '-';
-        // At least one digit before the point.
-        const int lead = n > d ? n - d : 0;
-        p = std::copy(digits, digits + lead, p);
-        if (lead == 0)
-            *p++ = '0';
-        *p++ = '.';
-        for (int i = n; i < d; ++i)
-            *p++ = '0';
-        p = std::copy(digits + lead, end, p);
-        return QString::fromLatin1(out, qsizetype(p - out));
-    }
-    return roundedText(value, d);
-}
+QString FormatAmount(double value, int decimals) { return roundedText(value, effectiveDecimals(decimals)); }
 
 QString FormatAmount(const QVariant& value, int decimals)
 {
@@ -269,14 +245,27 @@ QString FormatAmount(const QVariant& value, int decimals)
 
 double RoundAmount(double value, int decimals)
 {
-    // k / scale is the double the rounded text reads as. Long books round every row twice.
+    // Inside these bounds the scaled binary value and its 15-digit decimal
+    // form lie within a thousandth of a unit of each other, so away from a
+    // half they round to the same whole k, and k / scale is the double the
+    // rounded text reads as. Long books round every row twice.
+    static constexpr double kScales[] = {1, 10, 100, 1000, 10000};
     const int d = effectiveDecimals(decimals);
-    if (const std::optional<double> k = quickScaled(value, d)) {
-        if (*k == 0)
-            return 0.0;
-        return value < 0 ? -(*k / kScales[d]) : *k / kScales[d];
+    if (d <= 4 && std::isfinite(value)) {
+        const double scale = kScales[d];
+        const double scaled = std::abs(value) * scale;
+        if (scaled < 1e11) {
+            const double whole = std::floor(scaled);
+            const double fraction = scaled - whole;
+            if (std::abs(fraction - 0.5) > 1e-3) {
+                const double k = fraction > 0.5 ? whole + 1 : whole;
+                if (k == 0)
+                    return 0.0;
+                return value < 0 ? -(k / scale) : k / scale;
+            }
+        }
     }
-    return roundedText(value, d).toDouble();
+    return FormatAmount(value, decimals).toDouble();
 }
 
 double RoundHalfEven(double value, int decimals)

@@ -8,6 +8,15 @@
 
 namespace ReportRun {
 
+QStringList Names(std::initializer_list<const char*> names)
+{
+    QStringList out;
+    out.reserve(qsizetype(names.size()));
+    for (const char* n : names)
+        out << QString::fromLatin1(n);
+    return out;
+}
+
 namespace {
 
 long long highest(Connection& cn, const QString& table, const QString& column, const QString& step)

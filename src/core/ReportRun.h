@@ -15,8 +15,12 @@
 #include <QVariantList>
 
 #include <functional>
+#include <initializer_list>
 
 namespace ReportRun {
+
+// A table's column names from plain ASCII literals, in order.
+QStringList Names(std::initializer_list<const char*> names);
 
 // Rows from which a run's write holds its pages in memory (LargePageCache).
 inline constexpr qsizetype kLargeRun = 50000;

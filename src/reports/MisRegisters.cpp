@@ -60,10 +60,8 @@ Job Area(const AppState& st, const AreaChoice& c)
 
 const ReportRun::Table& AreaTable()
 {
-    static const ReportRun::Table t{QStringLiteral("TmpArea"),
-                                    QStringLiteral("TAreaId"),
-                                    QString(),
-                                    {QStringLiteral("SpId"), QStringLiteral("TmpAreaID")}};
+    static const ReportRun::Table t{QStringLiteral("TmpArea"), QStringLiteral("TAreaId"), QString(),
+                                    ReportRun::Names({"SpId", "TmpAreaID"})};
     return t;
 }
 

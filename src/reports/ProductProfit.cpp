@@ -338,7 +338,10 @@ struct Maker {
         QHash<long long, double> qty;
         QHash<long long, Opening> rows;
     };
-    Openings all;  // of every product, for the whole run
+    // Of every product, for the whole run and a list's later pieces: one
+    // pass over the journal costs less than a few pieces' passes over their
+    // products' lines.
+    mutable std::optional<Openings> all;
     // A bill as a few products' lines take it, read once for every piece.
     struct Bill {
         QDate docDate;
@@ -416,8 +419,11 @@ struct Maker {
     // of every product, appended product by product. withBills: a list's
     // later piece, whose products' lines take their bills from those read
     // once for all pieces (the first piece, for the first page, waits for no
-    // more than its own).
-    void rows(const QList<qsizetype>& which, QList<Line>& out, bool withBills = false) const
+    // more than its own); sharedOpenings: its openings too, from the pass
+    // over every product (a piece made after the first page, which a small
+    // year makes of a few pieces and need not wait for that pass).
+    void rows(const QList<qsizetype>& which, QList<Line>& out, bool withBills = false,
+              bool sharedOpenings = false) const
     {
         if (which.isEmpty())
             return;
@@ -428,7 +434,9 @@ struct Maker {
             for (qsizetype i : which)
                 ids << heads.at(i).prdId;
         }
-        const Openings o = every && (!all.qty.isEmpty() || !all.rows.isEmpty()) ? all : openingsOf(ids);
+        if ((every || sharedOpenings) && !all)
+            all = openingsOf({});
+        const Openings o = every || sharedOpenings ? *all : openingsOf(ids);
         const QList<long long>& queried = every ? prdIds : ids;
         if (c.mode == Mode::AllTransactions)
             allTransactions(which, queried, o, out);
@@ -1059,6 +1067,7 @@ struct ListPages::State {
     QList<qsizetype> order;  // every head's index, in list order
     qsizetype nextHead = 0;
     qsizetype pieceSize = 16;
+    bool paged = false;    // the first page was asked for: later pieces share the openings
     QList<Line> made;      // the last piece's rows, in list order
     qsizetype at = 0;      // the next row to lay out
     bool dropped = false;  // laid-out rows were let go
@@ -1082,7 +1091,7 @@ struct ListPages::State {
         nextHead += heads.size();
         std::sort(heads.begin(), heads.end());
         QList<Line> rows;
-        maker.rows(heads, rows, !first);
+        maker.rows(heads, rows, !first, paged);
         QHash<qsizetype, std::pair<qsizetype, qsizetype>> of;
         for (qsizetype i = 0; i < rows.size(); ++i) {
             auto it = of.find(rows.at(i).product);
@@ -1145,6 +1154,7 @@ bool ListPages::more(qsizetype n, QList<ListRow>& out)
             d->layout.close(out);
             d->done = true;
         }
+    d->paged = true;
     return !d->done;
 }
 

@@ -12,10 +12,8 @@ namespace {
 
 const ReportRun::Table& table()
 {
-    static const ReportRun::Table t{QStringLiteral("PrdAdv"),
-                                    QStringLiteral("Id"),
-                                    QString(),
-                                    {QStringLiteral("PrdId"), QStringLiteral("PrdCode"), QStringLiteral("PrdName")}};
+    static const ReportRun::Table t{QStringLiteral("PrdAdv"), QStringLiteral("Id"), QString(),
+                                    ReportRun::Names({"PrdId", "PrdCode", "PrdName"})};
     return t;
 }
 

@@ -108,12 +108,9 @@ QList<Row> Build(const AppState& st)
 
 const ReportRun::Table& Table()
 {
-    static const ReportRun::Table t{QStringLiteral("TmpPurRate"),
-                                    QStringLiteral("RunId"),
+    static const ReportRun::Table t{QStringLiteral("TmpPurRate"), QStringLiteral("RunId"),
                                     QStringLiteral("TmpPurRateId"),
-                                    {QStringLiteral("DocDate"), QStringLiteral("DocNo"), QStringLiteral("PrdId"),
-                                     QStringLiteral("Product"), QStringLiteral("PurRate"),
-                                     QStringLiteral("FinalRate")}};
+                                    ReportRun::Names({"DocDate", "DocNo", "PrdId", "Product", "PurRate", "FinalRate"})};
     return t;
 }
 

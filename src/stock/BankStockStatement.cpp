@@ -58,12 +58,9 @@ QList<Row> Build(const AppState& st, const Choice& c)
 
 const ReportRun::Table& Table()
 {
-    static const ReportRun::Table t{QStringLiteral("StkMnt"),
-                                    QStringLiteral("StkId"),
-                                    QString(),
-                                    {QStringLiteral("PrdId"), QStringLiteral("OpQty"), QStringLiteral("RctQty"),
-                                     QStringLiteral("IsuQty"), QStringLiteral("ClStk"), QStringLiteral("Rate"),
-                                     QStringLiteral("StkVal")}};
+    static const ReportRun::Table t{
+        QStringLiteral("StkMnt"), QStringLiteral("StkId"), QString(),
+        ReportRun::Names({"PrdId", "OpQty", "RctQty", "IsuQty", "ClStk", "Rate", "StkVal"})};
     return t;
 }
 

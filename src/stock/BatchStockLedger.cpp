@@ -125,13 +125,9 @@ QList<Row> Build(const AppState& st, const Choice& c)
 
 const ReportRun::Table& Table()
 {
-    static const ReportRun::Table t{QStringLiteral("TempTblLedg"),
-                                    QStringLiteral("RunId"),
-                                    QStringLiteral("TempLedgId"),
-                                    {QStringLiteral("PrdEntId"), QStringLiteral("DocDate"), QStringLiteral("DocId"),
-                                     QStringLiteral("DocNo"), QStringLiteral("DocType"), QStringLiteral("Particular"),
-                                     QStringLiteral("ReIs"), QStringLiteral("BalQty")},
-                                    true};
+    static const ReportRun::Table t{
+        QStringLiteral("TempTblLedg"), QStringLiteral("RunId"), QStringLiteral("TempLedgId"),
+        ReportRun::Names({"PrdEntId", "DocDate", "DocId", "DocNo", "DocType", "Particular", "ReIs", "BalQty"}), true};
     return t;
 }
 

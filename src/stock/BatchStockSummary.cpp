@@ -174,15 +174,11 @@ QString Heading(const Choice& c, const QString& unitText)
 
 const ReportRun::Table& Table()
 {
-    static const ReportRun::Table t{QStringLiteral("TempTbl"),
-                                    QStringLiteral("RunId"),
-                                    QStringLiteral("TempId"),
-                                    {QStringLiteral("PrdEntId"), QStringLiteral("PrdId"), QStringLiteral("Opening"),
-                                     QStringLiteral("Received"), QStringLiteral("Issued"), QStringLiteral("BalQty"),
-                                     QStringLiteral("GdnName"), QStringLiteral("PurRate"), QStringLiteral("SalRate"),
-                                     QStringLiteral("MRPRate"), QStringLiteral("TaxType"), QStringLiteral("TaxRate"),
-                                     QStringLiteral("StkVal")},
-                                    true};
+    static const ReportRun::Table t{
+        QStringLiteral("TempTbl"), QStringLiteral("RunId"), QStringLiteral("TempId"),
+        ReportRun::Names({"PrdEntId", "PrdId", "Opening", "Received", "Issued", "BalQty", "GdnName", "PurRate",
+                          "SalRate", "MRPRate", "TaxType", "TaxRate", "StkVal"}),
+        true};
     return t;
 }
 

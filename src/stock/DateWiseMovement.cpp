@@ -134,12 +134,9 @@ QList<Row> Build(const AppState& st, const Choice& c)
 
 const ReportRun::Table& Table()
 {
-    static const ReportRun::Table t{QStringLiteral("StkMntDtPrd"),
-                                    QStringLiteral("STDID"),
-                                    QString(),
-                                    {QStringLiteral("PrdId"), QStringLiteral("PrdName"), QStringLiteral("DocDate"),
-                                     QStringLiteral("OpQty"), QStringLiteral("RctQty"), QStringLiteral("IsuQty"),
-                                     QStringLiteral("ClStk")}};
+    static const ReportRun::Table t{
+        QStringLiteral("StkMntDtPrd"), QStringLiteral("STDID"), QString(),
+        ReportRun::Names({"PrdId", "PrdName", "DocDate", "OpQty", "RctQty", "IsuQty", "ClStk"})};
     return t;
 }
 

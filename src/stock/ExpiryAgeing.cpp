@@ -102,13 +102,9 @@ QList<Row> Build(const AppState& st, const Choice& c)
 
 const ReportRun::Table& Table()
 {
-    static const ReportRun::Table t{QStringLiteral("TmpMedExp"),
-                                    QStringLiteral("MedExpId"),
-                                    QStringLiteral("SrNo"),
-                                    {QStringLiteral("PrdEntId"), QStringLiteral("GdnId"), QStringLiteral("Stock"),
-                                     QStringLiteral("PurRate"), QStringLiteral("SalRate"), QStringLiteral("Mnth1Stk"),
-                                     QStringLiteral("Mnth2Stk"), QStringLiteral("Mnth3Stk"), QStringLiteral("Mnth4Stk"),
-                                     QStringLiteral("PrdId"), QStringLiteral("PurActId")}};
+    static const ReportRun::Table t{QStringLiteral("TmpMedExp"), QStringLiteral("MedExpId"), QStringLiteral("SrNo"),
+                                    ReportRun::Names({"PrdEntId", "GdnId", "Stock", "PurRate", "SalRate", "Mnth1Stk",
+                                                      "Mnth2Stk", "Mnth3Stk", "Mnth4Stk", "PrdId", "PurActId"})};
     return t;
 }
 

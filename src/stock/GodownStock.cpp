@@ -11,7 +11,6 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -129,7 +128,9 @@ QList<Row> Build(const AppState& st, const Choice& c)
         } else {
             // The file would sort the year's lines for the grouping: they are
             // summed here as they come, each group in the order the file's
-            // grouping adds them, then taken in its order (Null first).
+            // grouping adds them, then taken in its order. Each value is read
+            // bare, Null as 0: a Null id adds only to the product, godown,
+            // unit or kind 0 it is taken as.
             using Key = std::array<long long, 5>;
             struct KeyHash {
                 size_t operator()(const Key& k) const
@@ -140,24 +141,20 @@ QList<Row> Build(const AppState& st, const Choice& c)
                     return h;
                 }
             };
-            constexpr long long null = std::numeric_limits<long long>::min();
             std::unordered_map<Key, std::pair<double, double>, KeyHash> groups;
             FileStatement::eachRow(
                 yr,
                 keys + QStringLiteral("coalesce(SF2.BasQty, 0), coalesce(SF2.Qty, 0) FROM SF1 CROSS JOIN SF2") +
                     w.sql(),
                 params, kStep, [&](const auto& q) {
-                    const auto id = [&](int col) { return q.isNull(col) ? null : q.integer(col); };
-                    auto& g = groups[{id(0), id(1), id(2), id(3), q.integer(4)}];
+                    auto& g = groups[{q.whole(0), q.whole(1), q.whole(2), q.whole(3), q.whole(4)}];
                     g.first += q.real(5);
                     g.second += q.real(6);
                 });
             std::vector<std::pair<Key, std::pair<double, double>>> sorted(groups.begin(), groups.end());
             std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-            const auto value = [&](long long v) { return v == null ? 0 : v; };
             for (const auto& [k, sum] : sorted)
-                take(value(k[0]), int(value(k[1])), int(value(k[2])), int(value(k[3])), k[4] == 1, sum.first,
-                     sum.second);
+                take(k[0], int(k[1]), int(k[2]), int(k[3]), k[4] == 1, sum.first, sum.second);
         }
     }
 
@@ -196,12 +193,8 @@ QList<Row> Build(const AppState& st, const Choice& c)
 
 const ReportRun::Table& Table()
 {
-    static const ReportRun::Table t{QStringLiteral("StkMntGdn"),
-                                    QStringLiteral("StkGdnId"),
-                                    QStringLiteral("SrNo"),
-                                    {QStringLiteral("GdnId"), QStringLiteral("PrdId"), QStringLiteral("OpQty"),
-                                     QStringLiteral("RctQty"), QStringLiteral("IsuQty"), QStringLiteral("ClStk"),
-                                     QStringLiteral("Rate")}};
+    static const ReportRun::Table t{QStringLiteral("StkMntGdn"), QStringLiteral("StkGdnId"), QStringLiteral("SrNo"),
+                                    ReportRun::Names({"GdnId", "PrdId", "OpQty", "RctQty", "IsuQty", "ClStk", "Rate"})};
     return t;
 }
 

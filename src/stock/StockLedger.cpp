@@ -475,13 +475,9 @@ QList<Line> Running(std::span<const Movement> moves, double opQty, int unitId, c
 
 const ReportRun::Table& Table()
 {
-    static const ReportRun::Table t{QStringLiteral("StkLdgr"),
-                                    QStringLiteral("SLId"),
-                                    QStringLiteral("TempId"),
-                                    {QStringLiteral("PrdId"), QStringLiteral("PrdName"), QStringLiteral("DocDate"),
-                                     QStringLiteral("DocNo"), QStringLiteral("DocType"), QStringLiteral("PartyName"),
-                                     QStringLiteral("OpQty"), QStringLiteral("ClStk"), QStringLiteral("RctQty"),
-                                     QStringLiteral("IsuQty"), QStringLiteral("Rate")}};
+    static const ReportRun::Table t{QStringLiteral("StkLdgr"), QStringLiteral("SLId"), QStringLiteral("TempId"),
+                                    ReportRun::Names({"PrdId", "PrdName", "DocDate", "DocNo", "DocType", "PartyName",
+                                                      "OpQty", "ClStk", "RctQty", "IsuQty", "Rate"})};
     return t;
 }
 
@@ -557,11 +553,9 @@ QList<QVariantList> Rows(const Ledger& ledger)
 
 const ReportRun::Table& GroupedTable()
 {
-    static const ReportRun::Table t{QStringLiteral("StkLdgr"), QStringLiteral("SLId"), QStringLiteral("TempId"),
-                                    Table().columns + QStringList{QStringLiteral("PrdSubGrp"),
-                                                                  QStringLiteral("PrdMnGrp"), QStringLiteral("TrnId"),
-                                                                  QStringLiteral("DocId"), QStringLiteral("MdlId"),
-                                                                  QStringLiteral("DocUnitId"), QStringLiteral("Unit")}};
+    static const ReportRun::Table t{
+        QStringLiteral("StkLdgr"), QStringLiteral("SLId"), QStringLiteral("TempId"),
+        Table().columns + ReportRun::Names({"PrdSubGrp", "PrdMnGrp", "TrnId", "DocId", "MdlId", "DocUnitId", "Unit"})};
     return t;
 }
 

@@ -63,10 +63,8 @@ QList<QList<Layer>> Layers(const StockLedger::Ledger& led)
 
 const ReportRun::Table& LayerTable()
 {
-    static const ReportRun::Table t{QStringLiteral("TempStkRate"),
-                                    QStringLiteral("SLId"),
-                                    QString(),
-                                    {QStringLiteral("TempId"), QStringLiteral("BalQty"), QStringLiteral("Rate")}};
+    static const ReportRun::Table t{QStringLiteral("TempStkRate"), QStringLiteral("SLId"), QString(),
+                                    ReportRun::Names({"TempId", "BalQty", "Rate"})};
     return t;
 }
 

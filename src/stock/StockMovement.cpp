@@ -194,14 +194,10 @@ double Value(const Row& r) { return Value(r.clStk, r.rate); }
 
 const ReportRun::Table& Table()
 {
-    static const ReportRun::Table t{QStringLiteral("StkMnt"),
-                                    QStringLiteral("StkId"),
-                                    QString(),
-                                    {QStringLiteral("PrdId"), QStringLiteral("PrdName"), QStringLiteral("PrdSubGrp"),
-                                     QStringLiteral("PrdMnGrp"), QStringLiteral("Unit"), QStringLiteral("OpQty"),
-                                     QStringLiteral("RctQty"), QStringLiteral("IsuQty"), QStringLiteral("ClStk"),
-                                     QStringLiteral("SalQty"), QStringLiteral("SalRate"), QStringLiteral("Rate"),
-                                     QStringLiteral("StkVal"), QStringLiteral("SalVal")}};
+    static const ReportRun::Table t{
+        QStringLiteral("StkMnt"), QStringLiteral("StkId"), QString(),
+        ReportRun::Names({"PrdId", "PrdName", "PrdSubGrp", "PrdMnGrp", "Unit", "OpQty", "RctQty", "IsuQty", "ClStk",
+                          "SalQty", "SalRate", "Rate", "StkVal", "SalVal"})};
     return t;
 }
 

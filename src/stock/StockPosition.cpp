@@ -90,11 +90,9 @@ QList<Row> Build(const AppState& st, const Choice& c)
 
 const ReportRun::Table& Table()
 {
-    static const ReportRun::Table t{QStringLiteral("StkPos"),
-                                    QStringLiteral("StkPosId"),
-                                    QStringLiteral("SrNo"),
-                                    {QStringLiteral("PrdId"), QStringLiteral("BalStk"), QStringLiteral("MinLevel"),
-                                     QStringLiteral("MaxLevel"), QStringLiteral("Dificit"), QStringLiteral("OverStk")}};
+    static const ReportRun::Table t{
+        QStringLiteral("StkPos"), QStringLiteral("StkPosId"), QStringLiteral("SrNo"),
+        ReportRun::Names({"PrdId", "BalStk", "MinLevel", "MaxLevel", "Dificit", "OverStk"})};
     return t;
 }
 

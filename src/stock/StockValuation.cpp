@@ -541,11 +541,8 @@ double Value(const AppState& st, const Choice& c, const QHash<long long, double>
 
 const ReportRun::Table& Table()
 {
-    static const ReportRun::Table t{QStringLiteral("TempTbl1"),
-                                    QStringLiteral("TempTbl1Id"),
-                                    QStringLiteral("SrNo"),
-                                    {QStringLiteral("PrdGrpId"), QStringLiteral("PrdId"), QStringLiteral("BalQty"),
-                                     QStringLiteral("Rate"), QStringLiteral("totQty"), QStringLiteral("StkVal")}};
+    static const ReportRun::Table t{QStringLiteral("TempTbl1"), QStringLiteral("TempTbl1Id"), QStringLiteral("SrNo"),
+                                    ReportRun::Names({"PrdGrpId", "PrdId", "BalQty", "Rate", "totQty", "StkVal"})};
     return t;
 }
 

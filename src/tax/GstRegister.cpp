@@ -27,10 +27,8 @@ int digitAt(const QString& text, int position)
 
 const ReportRun::Table& locationTable()
 {
-    static const ReportRun::Table t{QStringLiteral("TempLocation"),
-                                    QStringLiteral("TLId"),
-                                    QStringLiteral("TId"),
-                                    {QStringLiteral("PrdId"), QStringLiteral("Location")}};
+    static const ReportRun::Table t{QStringLiteral("TempLocation"), QStringLiteral("TLId"), QStringLiteral("TId"),
+                                    ReportRun::Names({"PrdId", "Location"})};
     return t;
 }
 

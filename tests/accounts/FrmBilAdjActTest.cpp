@@ -383,7 +383,8 @@ TEST_P(FrmBilAdjActTest, ResetAsksFirstThenRebuildsTheItems)
     rec.answers = {Msg::No};
     w.cmdReset->click();
     ASSERT_EQ(rec.boxes.size(), 1u);
-    const Msg::Box& ask = rec.boxes[0];
+    // A copy: the recorder's boxes are cleared below.
+    const Msg::Box ask = rec.boxes[0];
     EXPECT_EQ(ask.text, QStringLiteral("This will remove all bill adjustment of RAMA MEDICALS.\nDo you want to "
                                        "continue?"));
     EXPECT_EQ(ask.title, QStringLiteral("Confirmation question"));

@@ -128,7 +128,10 @@ TEST_P(NoteGridTest, CountsAreTypedDownTheGridWithEnter)
     EXPECT_FALSE(g.txtGrid->isVisible());
 }
 
-TEST_P(NoteGridTest, AViewedDepositTakesNoKeys)
+// Tests that touch no database run once.
+using NoteGridOnceTest = NoteGridTest;
+
+TEST_P(NoteGridOnceTest, AViewedDepositTakesNoKeys)
 {
     DenominationGrid g;
     g.state().load({{500, 2}});
@@ -146,3 +149,4 @@ TEST_P(NoteGridTest, AViewedDepositTakesNoKeys)
 }  // namespace
 
 INSTANTIATE_BOTH_BACKENDS(NoteGridTest);
+INSTANTIATE_ONCE(NoteGridOnceTest);

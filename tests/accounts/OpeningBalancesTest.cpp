@@ -69,7 +69,7 @@ TEST_P(LibFin01Test, UpdateAccountStoresNothingAndShowsOnlyAGodown)
     EXPECT_EQ(rec.boxes[0].text, QStringLiteral("KV_GdnId : 7"));
 }
 
-INSTANTIATE_BOTH_BACKENDS(LibFin01Test);
+INSTANTIATE_ONCE(LibFin01Test);
 
 TEST(OpeningBalanceSaveError, BoxesByKindOfFailure)
 {

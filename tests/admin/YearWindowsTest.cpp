@@ -92,7 +92,10 @@ TEST(YearWindowsRegistry, TheAdminWindowsAreRegisteredUnderTheirNames)
     WindowRegistry::clear();
 }
 
-TEST_P(YearWindowsTest, HelpShowsTheHelpWindowAndOkClosesIt)
+// Tests that touch no database run once.
+using YearWindowsOnceTest = YearWindowsTest;
+
+TEST_P(YearWindowsOnceTest, HelpShowsTheHelpWindowAndOkClosesIt)
 {
     frmGenYear w(st());
     w.show();
@@ -121,7 +124,7 @@ TEST_P(YearWindowsTest, HelpShowsTheHelpWindowAndOkClosesIt)
 
 // The run's steps and progress bar, shown when the run starts, take room of
 // their own below the options in the window as it opened.
-TEST_P(YearWindowsTest, TheRunsStepsShowBelowTheOptions)
+TEST_P(YearWindowsOnceTest, TheRunsStepsShowBelowTheOptions)
 {
     QMdiArea area;
     area.resize(1300, 700);
@@ -143,5 +146,6 @@ TEST_P(YearWindowsTest, TheRunsStepsShowBelowTheOptions)
 }
 
 INSTANTIATE_BOTH_BACKENDS(YearWindowsTest);
+INSTANTIATE_ONCE(YearWindowsOnceTest);
 
 }  // namespace

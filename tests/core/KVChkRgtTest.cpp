@@ -120,7 +120,10 @@ TEST_P(KVChkRgtTest, RightsDecideEachMenuItemOfAUser)
     EXPECT_TRUE(KVChkRgt::LoadRights(st(), id).isEmpty());
 }
 
-TEST_P(KVChkRgtTest, LogOutIsRefusedWhileWindowsAreOpen)
+// Tests that touch no database run once.
+using KVChkRgtOnceTest = KVChkRgtTest;
+
+TEST_P(KVChkRgtOnceTest, LogOutIsRefusedWhileWindowsAreOpen)
 {
     st().gintUserId = 3;
     st().gstrUserName = QStringLiteral("Clerk");
@@ -170,3 +173,4 @@ TEST_P(KVChkRgtTest, EditAndDeleteAskThePasswordAndRespectTheLockPeriod)
 }
 
 INSTANTIATE_BOTH_BACKENDS(KVChkRgtTest);
+INSTANTIATE_ONCE(KVChkRgtOnceTest);

@@ -149,6 +149,36 @@ TEST(LibFun01Format, AmountsShowTheirWrittenDigitsRounded)
             ASSERT_EQ(LibFun01::FormatAmount(t.toDouble(), d), rounded(t, d)) << t.toStdString() << " at " << d;
 }
 
+// Away from a half every form of the value rounds alike, so the text is the
+// binary value's correctly rounded one (Qt's), but for a sign on a zero.
+TEST(LibFun01Format, AmountsAwayFromAHalfReadAsTheirCorrectlyRoundedText)
+{
+    QList<double> values{0.0,     -0.0,         0.0049,     -0.0049,   0.996,     -0.996,     99.994,
+                         -99.994, 1234567.8912, 99999999.4, 1e9 - 0.3, 1e9 + 0.3, 123.4567,   -0.0001,
+                         7.0 / 3, -7.0 / 3,     0.1 + 0.2,  1e6 + 0.9, 5e10,      -5e10 - 0.1};
+    unsigned seed = 4242;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const double mantissa = double(seed % 100000000u) / 7.0 - 7000000.0;
+        values << mantissa << mantissa / 1000 << mantissa / 1e6 << mantissa * 1000;
+    }
+    static constexpr double kScales[] = {1, 10, 100, 1000, 10000};
+    int compared = 0;
+    for (int d : {1, 2, 3, 4}) {
+        for (double v : values) {
+            const double scaled = std::abs(v) * kScales[d];
+            if (scaled >= 1e11 || std::abs(scaled - std::floor(scaled) - 0.5) <= 2e-3)
+                continue;
+            QString want = QString::number(v, 'f', d);
+            if (want.startsWith(QLatin1Char('-')) && want.count(QLatin1Char('0')) == want.size() - 2)
+                want.remove(0, 1);
+            ASSERT_EQ(LibFun01::FormatAmount(v, d), want) << v << " at " << d;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 70000);
+}
+
 TEST(LibFun01Format, RoundHalfEvenSendsAnExactHalfToTheEvenDigit)
 {
     const struct {

@@ -163,7 +163,10 @@ TEST_P(MDIPharmaTest, RoutedItemNeedsItsEntryFormSetting)
     EXPECT_EQ(main.ShowForm(QStringLiteral("mnuSales1")), w);  // brought forward, not loaded again
 }
 
-TEST_P(MDIPharmaTest, ToolbarWithoutACompanyAsksForOne)
+// Tests that touch no database run once.
+using MDIPharmaOnceTest = MDIPharmaTest;
+
+TEST_P(MDIPharmaOnceTest, ToolbarWithoutACompanyAsksForOne)
 {
     st().closeCompany();
     MDIPharma main(st());
@@ -328,3 +331,4 @@ TEST_P(MDIPharmaTest, TheWindowsOwnCloseButtonTakesItsFrameAlong)
 }
 
 INSTANTIATE_BOTH_BACKENDS(MDIPharmaTest);
+INSTANTIATE_ONCE(MDIPharmaOnceTest);

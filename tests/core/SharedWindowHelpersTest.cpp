@@ -413,7 +413,10 @@ protected:
     }
 };
 
-TEST_P(WindowHelpersDbTest, WindowsAddedEachAreKnownByTheirClassNames)
+// Tests that touch no database run once.
+using WindowHelpersDbOnceTest = WindowHelpersDbTest;
+
+TEST_P(WindowHelpersDbOnceTest, WindowsAddedEachAreKnownByTheirClassNames)
 {
     WindowRegistry::addEach<FrmScrollSet, FrmTransOpt>();
     std::unique_ptr<QWidget> w(WindowRegistry::create(QStringLiteral("frmtransopt"), st(), {}));
@@ -528,3 +531,4 @@ TEST_P(WindowHelpersDbTest, ApplyFormCustomisationShowsHidesAndRelabels)
 }
 
 INSTANTIATE_BOTH_BACKENDS(WindowHelpersDbTest);
+INSTANTIATE_ONCE(WindowHelpersDbOnceTest);

@@ -74,7 +74,10 @@ private:
     ReportRequest::Presenter m_previous;
 };
 
-TEST_P(ReportRequestTest, AnUnknownReportFileNameGivesAClearMessage)
+// Tests that touch no database run once.
+using ReportRequestOnceTest = ReportRequestTest;
+
+TEST_P(ReportRequestOnceTest, AnUnknownReportFileNameGivesAClearMessage)
 {
     ReportRequest r(st());
     prepare(r, QStringLiteral("\\RptNoSuch.rpt"));
@@ -93,7 +96,7 @@ TEST_P(ReportRequestTest, AnUnknownReportFileNameGivesAClearMessage)
     EXPECT_EQ(shown, nullptr);
 }
 
-TEST_P(ReportRequestTest, NoReportFileAtAll)
+TEST_P(ReportRequestOnceTest, NoReportFileAtAll)
 {
     ReportRequest r(st());
     prepare(r, QString());
@@ -245,3 +248,4 @@ TEST(ReportOutputKind, ChosenByTypeThenName)
 }  // namespace
 
 INSTANTIATE_BOTH_BACKENDS(ReportRequestTest);
+INSTANTIATE_ONCE(ReportRequestOnceTest);

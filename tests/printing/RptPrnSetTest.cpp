@@ -158,7 +158,10 @@ TEST_P(RptPrnSetTest, CancelKeepsTheStoredRow)
     EXPECT_EQ(RptPrnSet::Read(set(), 0)->prnname, QStringLiteral("Epson LX"));
 }
 
-TEST_P(RptPrnSetTest, InstalledPrintersFillTheLists)
+// Tests that touch no database run once.
+using RptPrnSetOnceTest = RptPrnSetTest;
+
+TEST_P(RptPrnSetOnceTest, InstalledPrintersFillTheLists)
 {
     MdlMisc::SetPrinterLister([] { return QStringList{QStringLiteral("Counter Epson"), QStringLiteral("Laser")}; });
     frmPrnFrmtSet w(st());
@@ -194,5 +197,6 @@ TEST_P(RptPrnSetTest, AFailedSaveShowsItsBoxAndKeepsTheOldRow)
 }
 
 INSTANTIATE_BOTH_BACKENDS(RptPrnSetTest);
+INSTANTIATE_ONCE(RptPrnSetOnceTest);
 
 }  // namespace

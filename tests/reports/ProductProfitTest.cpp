@@ -388,6 +388,41 @@ TEST_P(ProductProfitTest, TheFirstPageShownEarlyIsTheHeadOfTheWholeRunsList)
     }
 }
 
+// A piece made after the first page takes its openings from the pass over
+// every product: products late in the list, with stock moved before a
+// mid-April start, open as the whole run opens them.
+TEST_P(ProductProfitTest, LaterPiecesOpenAtTheStockOfThePassOverEveryProduct)
+{
+    for (int i = 1; i <= 6; ++i) {
+        const long long prd = product(QStringLiteral("ZETA %1").arg(i), 2);
+        opening(prd, STRIP, 10 * i, 10 * i, 0, 1, 1, 2 + i);
+        entry(prd, 92, d(2026, 4, 2), kSupplier, i, 0, 3 + i);
+        entry(prd, 93, d(2026, 4, 8), kChemist, 2 * i, 0, 9 + i);
+        entry(prd, 93, d(2026, 5, 3), kChemist, i, 1, 11 + i);
+    }
+    const auto texts = [](const QList<ProductProfit::ListRow>& rows) {
+        QList<QStringList> out;
+        for (const ProductProfit::ListRow& r : rows)
+            out << (QStringList{QString::number(int(r.kind)), QString::number(r.profit, 'f', 6)} + r.cells);
+        return out;
+    };
+    for (Mode mode : {Mode::AllTransactions, Mode::AsPerSales}) {
+        SCOPED_TRACE(int(mode));
+        const ProductProfit::Choice ch = choice(mode, RateBasis::RevisedPurchase, d(2026, 4, 15));
+        const QList<QStringList> expected =
+            texts(ProductProfit::ListRows(datWk(), ProductProfit::Fill(st(), datWk(), ch, 0), mode));
+        // Pieces of 1, 2, 4 and 2 products, all but the first after the first page.
+        ProductProfit::ListPages pages(st(), ch, 1);
+        QList<ProductProfit::ListRow> shown;
+        while (pages.more(1, shown)) {
+        }
+        EXPECT_EQ(texts(shown), expected);
+        // The last product, in the fourth piece, is listed.
+        EXPECT_TRUE(std::any_of(expected.begin(), expected.end(),
+                                [](const QStringList& r) { return r.contains(QStringLiteral("ZETA 6")); }));
+    }
+}
+
 // The lines of a rich-text file as a word processor reads them: one paragraph
 // a line, the escapes undone, the page breaks and print date left out.
 QStringList paragraphs(const QByteArray& rtf)

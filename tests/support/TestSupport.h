@@ -149,3 +149,7 @@ protected:
 
 #define INSTANTIATE_BOTH_BACKENDS(Suite)                                                                               \
     INSTANTIATE_TEST_SUITE_P(Both, Suite, ::testing::Values(BackEnd::Files, BackEnd::Server), backEndName)
+// A suite whose tests touch no database (neither its set-up beyond the
+// installed company nor its tests run a statement): it runs once, on the
+// embedded back end, instead of paying the server's set-up for nothing.
+#define INSTANTIATE_ONCE(Suite) INSTANTIATE_TEST_SUITE_P(Once, Suite, ::testing::Values(BackEnd::Files), backEndName)

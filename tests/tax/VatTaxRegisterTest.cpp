@@ -43,7 +43,10 @@ protected:
     }
 };
 
-TEST_P(VatTaxRegisterTest, SelectionsByKindAccountRateAndTaxType)
+// Tests that touch no database run once.
+using VatTaxRegisterOnceTest = VatTaxRegisterTest;
+
+TEST_P(VatTaxRegisterOnceTest, SelectionsByKindAccountRateAndTaxType)
 {
     const QString period = QStringLiteral("{Sp.DocDate} >= date(2026,04,01) and {Sp.DocDate} <= date(2026,06,30)");
     Choice c = choice(1, 1);
@@ -78,7 +81,7 @@ TEST_P(VatTaxRegisterTest, SelectionsByKindAccountRateAndTaxType)
     EXPECT_EQ(VatTaxRegister::Selection(st(), choice(0, 1)), QString());
 }
 
-TEST_P(VatTaxRegisterTest, ReportFilesAndDataFiles)
+TEST_P(VatTaxRegisterOnceTest, ReportFilesAndDataFiles)
 {
     struct Case {
         int kind;
@@ -114,7 +117,7 @@ TEST_P(VatTaxRegisterTest, ReportFilesAndDataFiles)
     EXPECT_EQ(VatTaxRegister::CostDataFiles(st(), 3), (QStringList{m, y, y, m}));
 }
 
-TEST_P(VatTaxRegisterTest, HeadingsAndCompanyNamesWithQuotes)
+TEST_P(VatTaxRegisterOnceTest, HeadingsAndCompanyNamesWithQuotes)
 {
     st().gstrCompName = QStringLiteral("D'Souza \"Medicals\"");
     Choice c = choice(1, 1);
@@ -277,6 +280,7 @@ TEST_P(VatTaxRegisterTest, EveryRegisterFilePrintsABillOfTwoRatesAndAReturn)
 }
 
 INSTANTIATE_BOTH_BACKENDS(VatTaxRegisterTest);
+INSTANTIATE_ONCE(VatTaxRegisterOnceTest);
 
 }  // namespace
 

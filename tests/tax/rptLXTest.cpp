@@ -92,8 +92,11 @@ TEST_P(rptLXTest, FillsOnShowWithBoldTotalsAndPrintsOnlyInAChosenMode)
     w->close();
 }
 
+// Tests that touch no database run once.
+using rptLXOnceTest = rptLXTest;
+
 // A list window of its own closes on Esc, as the other result windows do.
-TEST_P(rptLXTest, EscClosesTheListWindow)
+TEST_P(rptLXOnceTest, EscClosesTheListWindow)
 {
     KeyFilter::install();
     rptLX w(st());
@@ -108,5 +111,6 @@ TEST_P(rptLXTest, EscClosesTheListWindow)
 }
 
 INSTANTIATE_BOTH_BACKENDS(rptLXTest);
+INSTANTIATE_ONCE(rptLXOnceTest);
 
 }  // namespace

@@ -193,7 +193,10 @@ TEST_P(TradeRecordsTest, ADocumentIsReadWithItsLinesOnlyWhenItIsOfTheKindAskedAn
     }
 }
 
-TEST_P(TradeRecordsTest, ABatchMovementTakesTheLinesValuesAndTheWorkstationsStamp)
+// Tests that touch no database run once.
+using TradeRecordsOnceTest = TradeRecordsTest;
+
+TEST_P(TradeRecordsOnceTest, ABatchMovementTakesTheLinesValuesAndTheWorkstationsStamp)
 {
     st().gintNewId = 3;
     st().gintOldId = 2;
@@ -259,5 +262,6 @@ TEST_P(TradeRecordsTest, AProductCodeIsFoundTrimmedInAnyCaseWithinTheCompany)
 }
 
 INSTANTIATE_BOTH_BACKENDS(TradeRecordsTest);
+INSTANTIATE_ONCE(TradeRecordsOnceTest);
 
 }  // namespace

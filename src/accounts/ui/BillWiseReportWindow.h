@@ -8,19 +8,12 @@
 #include "accounts/BillWiseRun.h"
 #include "core/AppState.h"
 #include "printing/ui/ReportWindow.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QPair>
 #include <functional>
 
-class QCheckBox;
-class QComboBox;
 class DateField;
-class QGroupBox;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
-class QVBoxLayout;
 
 class BillWiseReportWindow : public ReportWindow {
     Q_OBJECT

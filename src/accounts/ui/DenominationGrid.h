@@ -4,11 +4,10 @@
 #pragma once
 
 #include "accounts/NoteGrid.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QWidget>
 
-class QLineEdit;
-class QTableView;
 template <class Row>
 class RowsModel;
 

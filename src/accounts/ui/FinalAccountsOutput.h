@@ -7,18 +7,12 @@
 #include "accounts/FinalAccountsText.h"
 #include "core/AppState.h"
 #include "printing/ui/ReportWindow.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QPointer>
 #include <functional>
 
 class DateField;
-class QBoxLayout;
-class QCheckBox;
-class QGroupBox;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 
 class FinalAccountsWindow : public ReportWindow {
     Q_OBJECT
@@ -111,7 +105,6 @@ private:
     QWidget* m_output = nullptr;
 };
 
-class QProgressBar;
 class ReportRequest;
 
 namespace FinalAccountsUi {

@@ -6,16 +6,12 @@
 
 #include "accounts/AccountAdjust.h"
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QWidget>
 
 template <class Row>
 class RowsModel;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableView;
 
 class FrmBilAdjAct : public QWidget {
     Q_OBJECT

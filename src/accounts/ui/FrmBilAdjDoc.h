@@ -7,15 +7,11 @@
 
 #include "accounts/BillWise.h"
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QColor>
 #include <QDialog>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableView;
 template <class Row>
 class RowsModel;
 

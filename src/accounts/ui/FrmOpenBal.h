@@ -11,16 +11,11 @@
 #include "core/AppState.h"
 #include "core/RowsModel.h"
 #include "core/ui/SeriesFreeWindow.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <functional>
 
 class FrmBilAdjDoc;
-class QComboBox;
-class QDialog;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
 
 class FrmOpenBal : public SeriesFreeWindow {
     Q_OBJECT

@@ -4,13 +4,9 @@
 #pragma once
 
 #include "accounts/FinalAccounts.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QWidget>
-
-class QLabel;
-class QListWidget;
-class QPushButton;
-class QTreeWidget;
 
 class FrmPNL : public QWidget {
     Q_OBJECT

@@ -5,13 +5,10 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QList>
 #include <QWidget>
-
-class QLabel;
-class QPushButton;
-class QTableWidget;
 
 class FrmProfitShrDist11 : public QWidget {
     Q_OBJECT

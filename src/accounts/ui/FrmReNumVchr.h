@@ -4,15 +4,10 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QList>
 #include <QWidget>
-
-class QComboBox;
-class QLineEdit;
-class QListWidget;
-class QProgressBar;
-class QPushButton;
 
 class FrmReNumVchr : public QWidget {
     Q_OBJECT

@@ -4,13 +4,9 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QWidget>
-
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class QTreeWidget;
 
 class FrmSchedule : public QWidget {
     Q_OBJECT

@@ -4,13 +4,11 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QList>
 #include <QObject>
 #include <QStringList>
-
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace LedgerListView {
 

@@ -7,17 +7,11 @@
 #include "accounts/LedgerBook.h"
 #include "core/AppState.h"
 #include "core/ui/TreeFill.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QPointer>
 #include <QWidget>
 #include <initializer_list>
-
-class QHBoxLayout;
-class QLabel;
-class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
-class QVBoxLayout;
 
 class LedgerScreen : public QWidget {
     Q_OBJECT

@@ -6,11 +6,9 @@
 
 #include "core/AppState.h"
 #include "printing/ui/ReportWindow.h"
+#include "core/ui/WidgetsFwd.h"
 
 class DateField;
-class QGroupBox;
-class QPushButton;
-class QVBoxLayout;
 
 class RegisterReportWindow : public ReportWindow {
     Q_OBJECT

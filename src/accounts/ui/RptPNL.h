@@ -7,15 +7,9 @@
 
 #include "accounts/FinalAccounts.h"
 #include "accounts/ui/FinalAccountsOutput.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QPointer>
-
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QVBoxLayout;
 
 // What both windows share: the cost centre, the stock boxes and their
 // calculation, detail, the output and the run of PLStd.

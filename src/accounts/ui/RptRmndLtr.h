@@ -4,14 +4,9 @@
 #pragma once
 
 #include "printing/ui/ReportWindow.h"
+#include "core/ui/WidgetsFwd.h"
 
-class QComboBox;
 class DateField;
-class QGroupBox;
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 
 class RptRmndLtr : public ReportWindow {
     Q_OBJECT

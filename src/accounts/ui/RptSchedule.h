@@ -8,14 +8,11 @@
 #include "accounts/ui/FinalAccountsOutput.h"
 #include "core/AppState.h"
 #include "core/ui/LeaveChecks.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QPointer>
 
 class FrmSchedule;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
 struct OpenRequest;
 
 class RptSchedule : public FinalAccountsWindow {

@@ -13,16 +13,14 @@
 #include "core/Msg.h"
 #include "core/ui/EntryGridModel.h"
 #include "core/ui/GridEditor.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QWidget>
 #include <functional>
 
-class QComboBox;
 class DateField;
 class QFocusEvent;
 class QKeyEvent;
-class QLineEdit;
-class QTableView;
 
 class VoucherGrid : public QWidget {
     Q_OBJECT

@@ -9,19 +9,14 @@
 #include "accounts/VoucherSave.h"
 #include "core/AppState.h"
 #include "printing/PrintRequest.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QWidget>
 #include <array>
 #include <functional>
 
 struct OpenRequest;
-class QComboBox;
 class DateField;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableView;
-class QVBoxLayout;
 class VoucherGrid;
 
 class VoucherWindow : public QWidget {

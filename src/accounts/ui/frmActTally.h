@@ -6,14 +6,9 @@
 
 #include "accounts/ActTally.h"
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QWidget>
-
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QTreeWidget;
 
 // The month-end balances of the year level, painted as a line over twelve
 // labelled points.

@@ -3,9 +3,7 @@
 #pragma once
 
 #include "printing/ui/ReportWindow.h"
-
-class QGroupBox;
-class QPushButton;
+#include "core/ui/WidgetsFwd.h"
 
 class frmOpnBalRpt : public ReportWindow {
     Q_OBJECT

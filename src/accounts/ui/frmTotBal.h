@@ -4,11 +4,9 @@
 
 #include "accounts/FinalAccounts.h"
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QWidget>
-
-class QPushButton;
-class QTreeWidget;
 
 class frmTotBal : public QWidget {
     Q_OBJECT

@@ -7,13 +7,10 @@
 
 #include "core/AppState.h"
 #include "printing/mdlKVWLvwPrnt.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QDate>
 #include <QWidget>
-
-class QPushButton;
-class QRadioButton;
-class QTreeWidget;
 
 class frmTotBal_Ph : public QWidget {
     Q_OBJECT

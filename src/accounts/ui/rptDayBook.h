@@ -4,9 +4,7 @@
 #pragma once
 
 #include "accounts/ui/RegisterReportWindow.h"
-
-class QLabel;
-class QProgressBar;
+#include "core/ui/WidgetsFwd.h"
 
 class rptDayBook : public RegisterReportWindow {
     Q_OBJECT

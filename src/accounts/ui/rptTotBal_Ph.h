@@ -6,6 +6,7 @@
 #pragma once
 
 #include "accounts/ui/FinalAccountsOutput.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QPointer>
 
@@ -13,10 +14,6 @@ namespace LedgerBook {
 enum class Key;
 }
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
 class frmTotBal_Ph;
 struct OpenRequest;
 

@@ -6,14 +6,11 @@
 #include "admin/Recalc.h"
 #include "admin/ui/YearRun.h"
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QWidget>
 
 class DateField;
-class QCheckBox;
-class QGroupBox;
-class QProgressBar;
-class QPushButton;
 
 class FrmRecalc : public QWidget {
     Q_OBJECT

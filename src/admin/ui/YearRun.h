@@ -4,6 +4,7 @@
 #pragma once
 
 #include "admin/YearEnd.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QString>
 #include <array>
@@ -11,13 +12,6 @@
 #include <initializer_list>
 
 struct AppState;
-class QBoxLayout;
-class QPushButton;
-class QCheckBox;
-class QGroupBox;
-class QProgressBar;
-class QRadioButton;
-class QWidget;
 
 namespace YearRun {
 

@@ -5,18 +5,13 @@
 #include "admin/YearEnd.h"
 #include "admin/ui/YearRun.h"
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QPointer>
 #include <QWidget>
 #include <array>
 
 class DateField;
-class QCheckBox;
-class QLabel;
-class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 class frmHelp;
 
 class frmGenYear : public QWidget {

@@ -2,9 +2,7 @@
 #pragma once
 
 #include <QDialog>
-
-class QLabel;
-class QPushButton;
+#include "core/ui/WidgetsFwd.h"
 
 class frmHelp : public QDialog {
     Q_OBJECT

@@ -4,15 +4,12 @@
 
 #include "admin/ui/YearRun.h"
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QList>
 #include <QWidget>
 
 class DateField;
-class QCheckBox;
-class QLabel;
-class QProgressBar;
-class QPushButton;
 
 class frmReproc : public QWidget {
     Q_OBJECT

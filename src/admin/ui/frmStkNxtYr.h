@@ -4,14 +4,10 @@
 
 #include "admin/ui/YearRun.h"
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QWidget>
 #include <array>
-
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 
 class frmStkNxtYr : public QWidget {
     Q_OBJECT

@@ -5,15 +5,10 @@
 #include "admin/YearEnd.h"
 #include "admin/ui/YearRun.h"
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QWidget>
 #include <array>
-
-class QCheckBox;
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 
 class frmUpBalStk : public QWidget {
     Q_OBJECT

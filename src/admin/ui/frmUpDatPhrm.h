@@ -5,13 +5,10 @@
 
 #include "admin/ui/YearRun.h"
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QWidget>
 #include <functional>
-
-class QLabel;
-class QProgressBar;
-class QPushButton;
 
 class frmUpDatPhrm : public QWidget {
     Q_OBJECT

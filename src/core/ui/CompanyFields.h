@@ -3,16 +3,10 @@
 #pragma once
 
 #include "core/Companies.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QHash>
 #include <QString>
-
-class QComboBox;
-class QDialog;
-class QFormLayout;
-class QLineEdit;
-class QPushButton;
-class QWidget;
 
 namespace CompanyFields {
 

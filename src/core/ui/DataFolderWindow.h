@@ -5,12 +5,9 @@
 
 #include "core/AppState.h"
 #include "core/ui/FolderList.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QDialog>
-
-class QComboBox;
-class QPushButton;
-class QTreeView;
 
 class DataFolderWindow : public QDialog {
     Q_OBJECT

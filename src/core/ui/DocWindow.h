@@ -8,6 +8,7 @@
 #include "core/DocFrame.h"
 #include "core/ui/DocSteps.h"
 #include "core/ui/LeaveChecks.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QWidget>
 #include <functional>
@@ -15,12 +16,8 @@
 class QAbstractItemModel;
 class QModelIndex;
 class QCloseEvent;
-class QComboBox;
 class DateField;
 class QKeyEvent;
-class QLineEdit;
-class QPushButton;
-class QTableView;
 
 class DocWindow : public QWidget {
     Q_OBJECT

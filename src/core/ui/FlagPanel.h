@@ -3,12 +3,10 @@
 #pragma once
 
 #include "core/Preferences.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QHash>
 #include <QWidget>
-
-class QComboBox;
-class QCheckBox;
 
 class FlagPanel : public QWidget {
     Q_OBJECT

@@ -3,11 +3,9 @@
 #pragma once
 
 #include <QString>
+#include "core/ui/WidgetsFwd.h"
 
-class QComboBox;
 class QFileSystemModel;
-class QTreeView;
-class QWidget;
 
 struct FolderList {
     QComboBox* drives = nullptr;

@@ -3,13 +3,10 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QDialog>
 #include <optional>
-
-class QLineEdit;
-class QRadioButton;
-class QPushButton;
 
 class FrmScrollSet : public QDialog {
     Q_OBJECT

@@ -7,15 +7,13 @@
 #include <Qt>
 #include <functional>
 #include <initializer_list>
+#include "core/ui/WidgetsFwd.h"
 
-class QAbstractItemView;
 class QEvent;
 class QObject;
 class QFocusEvent;
 class QKeyEvent;
-class QLineEdit;
 class QString;
-class QWidget;
 
 namespace GridEditor {
 

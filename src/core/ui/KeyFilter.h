@@ -12,9 +12,7 @@
 
 #include <QKeySequence>
 #include <QObject>
-
-class QAbstractButton;
-class QWidget;
+#include "core/ui/WidgetsFwd.h"
 
 class KeyFilter : public QObject {
     Q_OBJECT

@@ -4,11 +4,9 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QString>
-
-class QComboBox;
-class QWidget;
 
 namespace LXUtil01 {
 

@@ -8,11 +8,10 @@
 #include <initializer_list>
 
 #include <QString>
+#include "core/ui/WidgetsFwd.h"
 
-class QComboBox;
 class QKeyEvent;
 class QVariant;
-class QWidget;
 
 namespace ListDropDown {
 

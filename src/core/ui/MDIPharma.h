@@ -7,15 +7,11 @@
 #include "core/AppState.h"
 #include "core/KVChkRgt.h"
 #include "core/ui/WindowRegistry.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
-
-class QMdiArea;
-class QLabel;
-class QToolBar;
-class QMenu;
 
 class MDIPharma : public QMainWindow {
     Q_OBJECT

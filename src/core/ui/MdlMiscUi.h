@@ -2,9 +2,7 @@
 #pragma once
 
 #include "core/PubRec.h"
-
-class QComboBox;
-class QListWidget;
+#include "core/ui/WidgetsFwd.h"
 
 namespace MdlMisc {
 

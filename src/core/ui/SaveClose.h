@@ -5,10 +5,7 @@
 
 #include <functional>
 #include <initializer_list>
-
-class QBoxLayout;
-class QPushButton;
-class QWidget;
+#include "core/ui/WidgetsFwd.h"
 
 namespace SaveClose {
 

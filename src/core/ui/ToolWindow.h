@@ -4,14 +4,11 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QWidget>
 
 #include <initializer_list>
-
-class QPushButton;
-class QTreeWidget;
-class QVBoxLayout;
 
 class ToolWindow : public QWidget {
     Q_OBJECT

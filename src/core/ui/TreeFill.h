@@ -5,9 +5,7 @@
 #include <QList>
 
 #include <functional>
-
-class QTreeWidget;
-class QTreeWidgetItem;
+#include "core/ui/WidgetsFwd.h"
 
 namespace TreeFill {
 

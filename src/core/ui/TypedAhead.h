@@ -5,9 +5,7 @@
 // it was opened from is kept from every input here instead, and the keys it
 // gets before and while the dialog runs go to the dialog's box, in order.
 #pragma once
-
-class QDialog;
-class QWidget;
+#include "core/ui/WidgetsFwd.h"
 
 namespace TypedAhead {
 

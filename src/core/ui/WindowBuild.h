@@ -3,24 +3,14 @@
 // and the rows of buttons under a window.
 #pragma once
 
+#include "core/ui/WidgetsFwd.h"
+
 #include <QString>
 #include <QWidget>
 
-class QTableView;
-
 #include <initializer_list>
 
-class QDialog;
-class QHBoxLayout;
-class QLabel;
-class QPushButton;
-
-class QComboBox;
 class DateField;
-class QCheckBox;
-class QGridLayout;
-class QGroupBox;
-class QRadioButton;
 
 namespace WindowBuild {
 

@@ -3,13 +3,10 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QDialog>
 #include <QHash>
-
-class QComboBox;
-class QLineEdit;
-class QPushButton;
 
 class frmCmpEdtPharma : public QDialog {
     Q_OBJECT

@@ -3,14 +3,12 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QDialog>
 #include <QHash>
 
 class DateField;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
 
 class frmCompInfo : public QDialog {
     Q_OBJECT

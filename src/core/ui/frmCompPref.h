@@ -3,13 +3,11 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QWidget>
 
 class FlagPanel;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
 
 class frmCompPref : public QWidget {
     Q_OBJECT

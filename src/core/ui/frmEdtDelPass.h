@@ -3,9 +3,7 @@
 
 #include <QDialog>
 #include <optional>
-
-class QLineEdit;
-class QPushButton;
+#include "core/ui/WidgetsFwd.h"
 
 class frmEdtDelPass : public QDialog {
     Q_OBJECT

@@ -4,15 +4,12 @@
 
 #include "core/AppState.h"
 #include "core/EntryForms.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QHash>
 #include <QWidget>
 
 class FlagPanel;
-class QListWidget;
-class QComboBox;
-class QPushButton;
-class QLabel;
 
 class frmEntryFormSet : public QWidget {
     Q_OBJECT

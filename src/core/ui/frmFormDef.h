@@ -4,12 +4,9 @@
 
 #include "core/AppState.h"
 #include "core/EntryForms.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QWidget>
-
-class QComboBox;
-class QTableWidget;
-class QPushButton;
 
 class frmFormDef : public QWidget {
     Q_OBJECT

@@ -3,12 +3,9 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QWidget>
-
-class QComboBox;
-class QLabel;
-class QPushButton;
 
 class frmLclCostSet : public QWidget {
     Q_OBJECT

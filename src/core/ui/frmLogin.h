@@ -3,12 +3,9 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QDialog>
-
-class QLineEdit;
-class QPushButton;
-class QLabel;
 
 class frmLogin : public QDialog {
     Q_OBJECT

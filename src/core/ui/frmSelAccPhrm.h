@@ -3,11 +3,9 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QDialog>
-
-class QTreeWidget;
-class QPushButton;
 
 class frmSelAccPhrm : public QDialog {
     Q_OBJECT

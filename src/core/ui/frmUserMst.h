@@ -3,12 +3,9 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QWidget>
-
-class QListWidget;
-class QLineEdit;
-class QPushButton;
 
 class frmUserMst : public QWidget {
     Q_OBJECT

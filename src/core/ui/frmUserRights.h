@@ -4,13 +4,9 @@
 
 #include "core/AppState.h"
 #include "core/KVChkRgt.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QWidget>
-
-class QComboBox;
-class QTreeWidget;
-class QTreeWidgetItem;
-class QPushButton;
 
 class frmUserRights : public QWidget {
     Q_OBJECT

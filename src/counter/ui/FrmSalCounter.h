@@ -12,13 +12,9 @@
 #include "counter/CounterSlips.h"
 #include "sales/SalesTicker.h"
 #include "trade/ui/TradeDocWindow.h"
+#include "core/ui/WidgetsFwd.h"
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QTimer;
-class QTreeWidget;
 
 class FrmSalCounter : public TradeDocWindow {
     Q_OBJECT

@@ -9,13 +9,11 @@
 #include "core/ui/EntryGridModel.h"
 #include "counter/QuotationDoc.h"
 #include "trade/ui/TradeDocWindow.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <functional>
 
 struct OpenRequest;
-class QComboBox;
-class QLabel;
-class QPlainTextEdit;
 
 class frmQuotation : public TradeDocWindow {
     Q_OBJECT

@@ -4,13 +4,10 @@
 #pragma once
 
 #include "counter/CounterSlips.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QDialog>
 #include <optional>
-
-class QLabel;
-class QPushButton;
-class QTreeWidget;
 
 class frmSalCntBalQty : public QDialog {
     Q_OBJECT

@@ -5,16 +5,9 @@
 
 #include "core/ui/ToolWindow.h"
 #include "core/ui/FolderList.h"
+#include "core/ui/WidgetsFwd.h"
 
 class DateField;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
-class QTreeView;
 
 class FrmImpPrd : public ToolWindow {
     Q_OBJECT

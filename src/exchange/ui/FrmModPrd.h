@@ -3,11 +3,9 @@
 #pragma once
 
 #include "core/ui/ToolWindow.h"
+#include "core/ui/WidgetsFwd.h"
 
 class DateField;
-class QLineEdit;
-class QPushButton;
-class QTreeWidget;
 
 class FrmModPrd : public ToolWindow {
     Q_OBJECT

@@ -3,9 +3,7 @@
 #pragma once
 
 #include "core/ui/ToolWindow.h"
-
-class QProgressBar;
-class QPushButton;
+#include "core/ui/WidgetsFwd.h"
 
 class FrmPrdMstUpdate : public ToolWindow {
     Q_OBJECT

@@ -3,10 +3,7 @@
 #pragma once
 
 #include "core/ui/ToolWindow.h"
-
-class QProgressBar;
-class QPushButton;
-class QTreeWidget;
+#include "core/ui/WidgetsFwd.h"
 
 class FrmTallyActAmt : public ToolWindow {
     Q_OBJECT

@@ -7,20 +7,13 @@
 #include "core/ui/ToolWindow.h"
 #include "core/ui/FolderList.h"
 #include "exchange/CompanyMerge.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QDialog>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <memory>
-
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QTreeView;
-class QTreeWidget;
 
 // The company and year picked in the source folder (gintSelNewId, gintSelOldId).
 class SourceCompanyPicker : public QDialog {

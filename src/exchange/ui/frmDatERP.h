@@ -3,9 +3,7 @@
 #pragma once
 
 #include "core/ui/ToolWindow.h"
-
-class QCheckBox;
-class QPushButton;
+#include "core/ui/WidgetsFwd.h"
 
 class frmDatERP : public ToolWindow {
     Q_OBJECT

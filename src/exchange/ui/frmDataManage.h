@@ -2,9 +2,7 @@
 #pragma once
 
 #include "core/ui/ToolWindow.h"
-
-class QProgressBar;
-class QPushButton;
+#include "core/ui/WidgetsFwd.h"
 
 class frmDataManage : public ToolWindow {
     Q_OBJECT

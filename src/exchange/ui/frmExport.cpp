@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -22,18 +23,14 @@ frmExport::frmExport(AppState& st, QWidget* parent)
     : ToolWindow(st, parent, QStringLiteral("frmExport"), QStringLiteral("Export Data")), folder(st.dataFolder)
 {
     auto* frame = named<QGroupBox>(this, QStringLiteral("Frame1"), QStringLiteral("Tally XML format"));
-    auto* boxes = new QVBoxLayout(frame);
-    const auto box = [&](const char* name, const char* caption) {
-        auto* b = named<QCheckBox>(frame, QString::fromLatin1(name), QString::fromLatin1(caption));
-        boxes->addWidget(b);
-        return b;
-    };
-    chkMasters = box("chkMasters", "1. Masters");
-    chkPOS = box("chkPOS", "2. Sales Bill Retail");
-    chkWS = box("chkWS", "3. Sales Bill Wholesale");
-    chkPur = box("chkPur", "4. Purchase");
-    chkRct = box("chkRct", "5. Receipt Vouchers");
-    chkPay = box("chkPay", "6. Payment Vouchers");
+    WindowBuild::checkGrid(new QGridLayout(frame), frame,
+                           {{chkMasters, QStringLiteral("chkMasters"), QStringLiteral("1. Masters")},
+                            {chkPOS, QStringLiteral("chkPOS"), QStringLiteral("2. Sales Bill Retail")},
+                            {chkWS, QStringLiteral("chkWS"), QStringLiteral("3. Sales Bill Wholesale")},
+                            {chkPur, QStringLiteral("chkPur"), QStringLiteral("4. Purchase")},
+                            {chkRct, QStringLiteral("chkRct"), QStringLiteral("5. Receipt Vouchers")},
+                            {chkPay, QStringLiteral("chkPay"), QStringLiteral("6. Payment Vouchers")}},
+                           1);
     root->addWidget(frame);
 
     dtpFrDt = WindowBuild::dateField(this, QStringLiteral("dtpFrDt"));

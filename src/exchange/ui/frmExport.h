@@ -5,12 +5,9 @@
 
 #include "core/ui/ToolWindow.h"
 #include "exchange/TallyExport.h"
+#include "core/ui/WidgetsFwd.h"
 
 class DateField;
-class QCheckBox;
-class QLabel;
-class QProgressBar;
-class QPushButton;
 
 class frmExport : public ToolWindow {
     Q_OBJECT

@@ -144,15 +144,10 @@ FrmGdn191::~FrmGdn191() = default;
 
 void FrmGdn191::build()
 {
-    Commands commands;
+    Commands commands = commandsOf(this);
     commands.saveCaption = QStringLiteral(">>  &Save");
     commands.closeCaption = QStringLiteral("X  C&lose");
-    commands.edit = [this] { CmdEdit_Click(); };
-    commands.cancel = [this] { CmdCancel_Click(); };
-    commands.remove = [this] { CmdDelete_Click(); };
-    commands.print = [this] { CmdPrint_Click(); };
     commands.save = [this] { SaveTransfer(); };
-    commands.savePrint = [this] { CmdsavePrint_Click(); };
     makeBars(commands);
     FrFrom = named<QGroupBox>(this, QStringLiteral("FrFrom"), QStringLiteral("From"));
     FrTo = named<QGroupBox>(this, QStringLiteral("FrTo"), QStringLiteral("To"));

@@ -9,14 +9,11 @@
 #include "inventory/TransferDoc.h"
 #include "inventory/TransferSave.h"
 #include "inventory/ui/StockDocWindow.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <functional>
 
 struct OpenRequest;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 
 class FrmGdn191 : public StockDocWindow {
     Q_OBJECT

@@ -12,15 +12,9 @@
 #include "inventory/OpStkState.h"
 #include "masters/ui/LookupParents.h"
 #include "sales/ProductChoice.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <functional>
-
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
 
 class FrmOpStkPhrm : public SeriesFreeWindow, public PrdSelParent {
     Q_OBJECT

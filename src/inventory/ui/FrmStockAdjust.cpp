@@ -168,13 +168,8 @@ FrmStockAdjust::~FrmStockAdjust() = default;
 
 void FrmStockAdjust::build()
 {
-    Commands commands;
-    commands.edit = [this] { CmdEdit_Click(); };
-    commands.cancel = [this] { CmdCancel_Click(); };
-    commands.remove = [this] { CmdDelete_Click(); };
-    commands.print = [this] { CmdPrint_Click(); };
+    Commands commands = commandsOf(this);
     commands.save = [this] { SaveDoc(); };
-    commands.savePrint = [this] { CmdsavePrint_Click(); };
     commands.close = [this] { cmdClose_Click(); };
     makeBars(commands);
     CboGdn = WindowBuild::listField(this, QStringLiteral("CboGdn"), true);

@@ -5,13 +5,10 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QList>
 #include <QWidget>
-
-class QCheckBox;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 class ProductTreeSelector : public QWidget {
     Q_OBJECT

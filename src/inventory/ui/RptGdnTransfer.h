@@ -5,15 +5,11 @@
 
 #include "core/AppState.h"
 #include "inventory/GdnTransferReport.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QWidget>
 
-class QCheckBox;
-class QComboBox;
 class DateField;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 class LvwGdnTransfer;
 
 class RptGdnTransfer : public QWidget {

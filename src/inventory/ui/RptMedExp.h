@@ -5,9 +5,7 @@
 
 #include "inventory/ui/StockReportFrame.h"
 #include "stock/ExpiryAgeing.h"
-
-class QLabel;
-class QLineEdit;
+#include "core/ui/WidgetsFwd.h"
 
 class RptMedExp : public StockReportFrame {
     Q_OBJECT

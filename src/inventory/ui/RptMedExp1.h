@@ -5,9 +5,7 @@
 
 #include "inventory/ui/StockReportFrame.h"
 #include "stock/ExpiryRange.h"
-
-class QLabel;
-class QLineEdit;
+#include "core/ui/WidgetsFwd.h"
 
 class RptMedExp1 : public StockReportFrame {
     Q_OBJECT

@@ -6,9 +6,8 @@
 
 #include "inventory/ui/StockReportFrame.h"
 #include "stock/StockPosition.h"
+#include "core/ui/WidgetsFwd.h"
 
-class QCheckBox;
-class QLabel;
 class ProductTreeSelector;
 
 class RptStkPosTree : public StockReportFrame {

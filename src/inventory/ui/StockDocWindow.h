@@ -5,14 +5,12 @@
 #pragma once
 
 #include "trade/ui/TradeDocWindow.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <functional>
 
 class QAbstractItemModel;
-class QComboBox;
-class QHBoxLayout;
 class QKeyEvent;
-class QPushButton;
 
 class StockDocWindow : public TradeDocWindow {
     Q_OBJECT

@@ -11,21 +11,11 @@
 #include "stock/StockMath.h"
 #include "stock/StockValuation.h"
 #include "core/ReportRun.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <functional>
 
 class DateField;
-class QCheckBox;
-class QBoxLayout;
-class QVBoxLayout;
-class QComboBox;
-class QFormLayout;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 class ProductTreeSelector;
 
 class StockReportFrame : public ReportWindow {

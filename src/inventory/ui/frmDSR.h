@@ -4,15 +4,10 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QWidget>
 #include <functional>
-
-class QComboBox;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 
 class frmDSR : public QWidget {
     Q_OBJECT

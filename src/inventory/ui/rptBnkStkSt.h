@@ -6,10 +6,9 @@
 
 #include "inventory/ui/StockReportFrame.h"
 #include "stock/BankStockStatement.h"
+#include "core/ui/WidgetsFwd.h"
 
 class ProductTreeSelector;
-class QCheckBox;
-class QLabel;
 
 class rptBnkStkSt : public StockReportFrame {
     Q_OBJECT

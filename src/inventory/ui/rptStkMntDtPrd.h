@@ -4,9 +4,7 @@
 
 #include "inventory/ui/StockReportFrame.h"
 #include "stock/DateWiseMovement.h"
-
-class QCheckBox;
-class QTreeWidget;
+#include "core/ui/WidgetsFwd.h"
 
 class rptStkMntDtPrd : public StockReportFrame {
     Q_OBJECT

@@ -6,6 +6,7 @@
 
 #include "inventory/ui/StockReportFrame.h"
 #include "stock/StockMovement.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QPointer>
 
@@ -13,10 +14,6 @@
 
 class LVWStkMnt;
 class ProductTreeSelector;
-class QCheckBox;
-class QDialog;
-class QLabel;
-class QTreeWidget;
 
 class rptStkMntTree : public StockReportFrame {
     Q_OBJECT

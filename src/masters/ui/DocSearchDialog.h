@@ -4,13 +4,11 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QDate>
 #include <QDialog>
 #include <QList>
-
-class QPushButton;
-class QTreeWidget;
 
 class DocSearchDialog : public QDialog {
     Q_OBJECT

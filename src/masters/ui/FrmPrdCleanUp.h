@@ -4,13 +4,9 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QWidget>
-
-class QCheckBox;
-class QLabel;
-class QPushButton;
-class QTreeWidget;
 
 class FrmPrdCleanUp : public QWidget {
     Q_OBJECT

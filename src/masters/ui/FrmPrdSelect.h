@@ -7,15 +7,11 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QDialog>
 #include <QPointer>
 
-class QAbstractItemView;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableView;
 class ProductListModel;
 
 class FrmPrdSelect : public QDialog {

@@ -6,16 +6,11 @@
 
 #include "core/AppState.h"
 #include "masters/ui/LookupParents.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QDialog>
 #include <array>
 #include <functional>
-
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 class FrmProductAddMaster : public QDialog {
     Q_OBJECT

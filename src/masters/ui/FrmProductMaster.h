@@ -9,22 +9,13 @@
 
 #include "core/AppState.h"
 #include "masters/ProductData.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QColor>
 #include <QWidget>
 #include <array>
 #include <functional>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-class QTableView;
-class QTableWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
 class ListEditor;
 class ProductListModel;
 

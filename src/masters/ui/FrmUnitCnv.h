@@ -4,13 +4,9 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QDialog>
-
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QTreeWidget;
 
 class FrmUnitCnv : public QDialog {
     Q_OBJECT

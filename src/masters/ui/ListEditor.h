@@ -4,14 +4,10 @@
 #pragma once
 
 #include "masters/ProductLists.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QWidget>
 #include <functional>
-
-class QComboBox;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
 
 class ListEditor : public QWidget {
     Q_OBJECT

@@ -4,15 +4,12 @@
 
 #include "core/AppState.h"
 #include "masters/SmallMasters.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QDialog>
 #include <array>
 
 class DbError;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 class MasterEntryDialog : public QDialog {
     Q_OBJECT

@@ -5,14 +5,11 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QWidget>
 #include <functional>
 #include <optional>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 class MasterFormWindow : public QWidget {
     Q_OBJECT

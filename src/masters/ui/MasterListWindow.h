@@ -5,6 +5,7 @@
 
 #include "core/AppState.h"
 #include "masters/SmallMasters.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -12,10 +13,6 @@
 #include <array>
 
 class DbError;
-class QDialog;
-class QLabel;
-class QPushButton;
-class QTreeWidget;
 
 class MasterListWindow : public QWidget {
     Q_OBJECT

@@ -5,12 +5,9 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QDialog>
-
-class QLineEdit;
-class QPushButton;
-class QTreeWidget;
 
 class MasterSearchDialog : public QDialog {
     Q_OBJECT

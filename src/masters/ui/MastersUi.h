@@ -8,6 +8,7 @@
 #include "core/ui/KeyFilter.h"
 #include "core/ui/WindowBuild.h"
 #include "masters/ProductData.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QPushButton>
 #include <QTreeWidget>
@@ -15,11 +16,6 @@
 #include <array>
 #include <functional>
 
-class QComboBox;
-class QDialog;
-class QGridLayout;
-class QTableView;
-class QWidget;
 class ProductListModel;
 
 namespace MastersUi {

@@ -5,13 +5,9 @@
 
 #include "core/AppState.h"
 #include "masters/ByDownDefs.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QWidget>
-
-class QComboBox;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
 
 class frmActDefByDn : public QWidget {
     Q_OBJECT

@@ -5,10 +5,7 @@
 #pragma once
 
 #include "masters/ui/MasterFormWindow.h"
-
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
+#include "core/ui/WidgetsFwd.h"
 
 class frmActGrpMst : public MasterFormWindow {
     Q_OBJECT

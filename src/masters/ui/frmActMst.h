@@ -8,12 +8,8 @@
 #pragma once
 
 #include "masters/ui/MasterFormWindow.h"
+#include "core/ui/WidgetsFwd.h"
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLineEdit;
-class QTabWidget;
 struct Account;
 
 class frmActMst : public MasterFormWindow {

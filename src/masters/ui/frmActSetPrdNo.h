@@ -6,14 +6,13 @@
 
 #include "core/AppState.h"
 #include "masters/PostingDefs.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QWidget>
 #include <array>
 #include <functional>
 
-class QComboBox;
 class DateField;
-class QPushButton;
 class frmSrchActSet;
 
 class frmActSetPrdNo : public QWidget {

@@ -2,14 +2,11 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QDialog>
 
 class DateField;
-class QCheckBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
 
 class frmDelDat : public QDialog {
     Q_OBJECT

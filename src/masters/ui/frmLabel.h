@@ -5,13 +5,9 @@
 
 #include "core/AppState.h"
 #include "masters/LabelPrint.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QDialog>
-
-class QCheckBox;
-class QPushButton;
-class QRadioButton;
-class QTableWidget;
 
 class frmLabel : public QDialog {
     Q_OBJECT

@@ -4,13 +4,9 @@
 
 #include "core/AppState.h"
 #include "masters/OwnLocation.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QWidget>
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 class frmLocAdd : public QWidget {
     Q_OBJECT

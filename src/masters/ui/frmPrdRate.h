@@ -7,16 +7,12 @@
 #include "core/AppState.h"
 #include "masters/ProductRates.h"
 #include "masters/ui/LookupParents.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QWidget>
 #include <functional>
 
-class QComboBox;
 class DateField;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QTreeWidget;
 
 class frmPrdRate : public QWidget, public PrdSelParent {
     Q_OBJECT

@@ -6,11 +6,10 @@
 
 #include "core/AppState.h"
 #include "masters/ui/LookupParents.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QDialog>
 
-class QLineEdit;
-class QTableView;
 class ProductListModel;
 
 class frmSelectPrd : public QDialog {

@@ -3,11 +3,9 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QDialog>
-
-class QPushButton;
-class QTreeWidget;
 
 class frmSrchActSet : public QDialog {
     Q_OBJECT

@@ -4,12 +4,10 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QDialog>
 
-class QLineEdit;
-class QPushButton;
-class QTableView;
 class ProductListModel;
 
 class frmSrchMultiPrd : public QDialog {

@@ -7,10 +7,8 @@
 #include "masters/ui/LookupParents.h"
 #include "reports/RetailSales.h"
 #include "reports/ui/ShowListWindow.h"
+#include "core/ui/WidgetsFwd.h"
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
 class QPrinter;
 
 class FrmSaleRptRetail : public ShowListWindow, public PrdSelParent {

@@ -9,13 +9,9 @@
 #include "core/ui/WindowRegistry.h"
 #include "reports/RegisterLists.h"
 #include "reports/RegisterReport.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <functional>
-
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QRadioButton;
 
 class RegisterWindow : public RegisterReportWindow, public TakesRequests {
     Q_OBJECT

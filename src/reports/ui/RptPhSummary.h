@@ -5,9 +5,7 @@
 
 #include "reports/SalesRegisters.h"
 #include "reports/ui/RegisterWindow.h"
-
-class QCheckBox;
-class QLineEdit;
+#include "core/ui/WidgetsFwd.h"
 
 class RptPhSummary : public RegisterWindow {
     Q_OBJECT

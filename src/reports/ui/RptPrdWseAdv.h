@@ -5,11 +5,9 @@
 
 #include "reports/ProductSelection.h"
 #include "reports/ui/RegisterWindow.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <functional>
-
-class QProgressBar;
-class QPushButton;
 
 class RptPrdWseAdv : public RegisterWindow {
     Q_OBJECT

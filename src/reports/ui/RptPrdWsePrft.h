@@ -8,14 +8,12 @@
 
 #include "reports/ProductProfit.h"
 #include "reports/ui/RegisterWindow.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QPointer>
 
 class LVWPrdPrft;
 class ProductTreeSelector;
-class QCheckBox;
-class QProgressBar;
-class QTreeWidget;
 
 class RptPrdWsePrft : public RegisterWindow {
     Q_OBJECT

@@ -6,11 +6,9 @@
 #include "masters/ui/LookupParents.h"
 #include "reports/MisRegisters.h"
 #include "reports/ui/RegisterWindow.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QList>
-
-class QCheckBox;
-class QLineEdit;
 
 class RptSalesSM : public RegisterWindow, public SrchBillParent {
     Q_OBJECT

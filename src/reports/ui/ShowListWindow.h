@@ -5,14 +5,9 @@
 #pragma once
 
 #include "printing/ui/ReportWindow.h"
+#include "core/ui/WidgetsFwd.h"
 
 class DateField;
-class QBoxLayout;
-class QGroupBox;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
-class QTreeWidget;
 
 class ShowListWindow : public ReportWindow {
     Q_OBJECT

@@ -3,11 +3,9 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QWidget>
-
-class QPushButton;
-class QRadioButton;
 
 class frmSalesMIS : public QWidget {
     Q_OBJECT

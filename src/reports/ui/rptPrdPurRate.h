@@ -5,12 +5,9 @@
 #pragma once
 
 #include "accounts/ui/RegisterReportWindow.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <functional>
-
-class QComboBox;
-class QLabel;
-class QProgressBar;
 
 class rptPrdPurRate : public RegisterReportWindow {
     Q_OBJECT

@@ -7,18 +7,12 @@
 #include "core/AppState.h"
 #include "printing/ui/ReportWindow.h"
 #include "reports/ShopsVisited.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QPointer>
 #include <QWidget>
 
 class DateField;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
-class QTreeWidget;
 
 class frmShopsVisited : public ReportWindow {
     Q_OBJECT

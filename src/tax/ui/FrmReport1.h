@@ -5,17 +5,12 @@
 #pragma once
 
 #include "core/ui/ToolWindow.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QPointer>
 
 class DateField;
 class GroupRegisterWindow;
-class QComboBox;
-class QGroupBox;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 
 class FrmReport1 : public ToolWindow {
     Q_OBJECT

@@ -7,17 +7,11 @@
 #include "core/AppState.h"
 #include "printing/ui/ReportWindow.h"
 #include "tax/GstRegister.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <functional>
 
 class DateField;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 
 // What the GSTR-3B summary and the GSTR-1 export take from the window.
 struct GstReturnChoice {

@@ -6,18 +6,12 @@
 #include "core/AppState.h"
 #include "printing/ui/ReportWindow.h"
 #include "tax/TaxRegister.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QPointer>
 
 #include <functional>
 #include <memory>
-
-class QGroupBox;
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
-class QTreeWidget;
 
 class RptLvTax : public ReportWindow {
     Q_OBJECT

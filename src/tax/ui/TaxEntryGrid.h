@@ -7,9 +7,7 @@
 #include <QObject>
 
 #include <functional>
-
-class QLineEdit;
-class QTableWidget;
+#include "core/ui/WidgetsFwd.h"
 
 class TaxEntryGrid : public QObject {
 public:

@@ -6,17 +6,11 @@
 #include "core/AppState.h"
 #include "printing/ui/ReportWindow.h"
 #include "tax/VatTaxRegister.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <functional>
 
 class DateField;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 
 // The dates, the output choice and Ok / Close both windows share.
 class TaxRegisterWindow : public ReportWindow {

@@ -3,14 +3,10 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QDialog>
 #include <QMap>
-
-class QCheckBox;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
 
 class frmColOptions : public QDialog {
     Q_OBJECT

@@ -4,6 +4,7 @@
 
 #include "core/AppState.h"
 #include "tax/ProductTaxHistory.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QDate>
 #include <QDialog>
@@ -11,12 +12,6 @@
 #include <functional>
 
 class DateField;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
-class QTreeWidget;
 class TaxEntryGrid;
 
 class frmSearchTax : public QDialog {

@@ -4,10 +4,8 @@
 
 #include "core/ui/ToolWindow.h"
 #include "tax/LocalBodyTax.h"
+#include "core/ui/WidgetsFwd.h"
 
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
 class TaxEntryGrid;
 
 class frmSetLBT : public ToolWindow {

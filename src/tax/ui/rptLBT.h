@@ -6,14 +6,11 @@
 #include "core/AppState.h"
 #include "printing/ui/ReportWindow.h"
 #include "tax/LocalBodyTax.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <functional>
 
 class DateField;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
-class QTreeWidget;
 
 class rptLBT : public ReportWindow {
     Q_OBJECT

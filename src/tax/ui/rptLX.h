@@ -6,16 +6,12 @@
 #include "core/AppState.h"
 #include "printing/ui/ReportWindow.h"
 #include "tax/ListReportData.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QDate>
 #include <QPointer>
 
 #include <functional>
-
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class QTreeWidget;
 
 class rptLX : public ReportWindow {
     Q_OBJECT

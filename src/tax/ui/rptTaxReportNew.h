@@ -5,19 +5,13 @@
 
 #include "printing/ui/ReportWindow.h"
 #include "tax/TaxSummaryPrint.h"
+#include "core/ui/WidgetsFwd.h"
 
 #include <QDate>
 
 #include <functional>
 
 class DateField;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 class RptLvTax;
 class rptTaxReportNew;
 

@@ -228,7 +228,8 @@ protected:
         makeBars(c);
     }
     // The commands wired to the window's steps of those names but Close
-    // (the frame's question); Print is CmdPrint_Click or cmdPrint_Click.
+    // (the frame's question); Print is CmdPrint_Click or cmdPrint_Click. A
+    // window whose save step has a name of its own wires Save itself.
     template <class W>
     static Commands commandsOf(W* w)
     {
@@ -240,7 +241,8 @@ protected:
             c.print = [w] { w->CmdPrint_Click(); };
         else
             c.print = [w] { w->cmdPrint_Click(); };
-        c.save = [w] { w->CmdSave_Click(); };
+        if constexpr (requires { w->CmdSave_Click(); })
+            c.save = [w] { w->CmdSave_Click(); };
         c.savePrint = [w] { w->CmdsavePrint_Click(); };
         return c;
     }

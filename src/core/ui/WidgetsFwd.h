@@ -1,0 +1,53 @@
+// The widget classes the window headers name by pointer, declared once so
+// that a window's header includes none of Qt's widget headers and lists
+// no declarations of its own.
+#pragma once
+
+class QAbstractButton;
+class QAbstractItemView;
+class QBoxLayout;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QDialog;
+class QDialogButtonBox;
+class QDoubleSpinBox;
+class QFormLayout;
+class QFrame;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
+class QHeaderView;
+class QLabel;
+class QLayout;
+class QLineEdit;
+class QListView;
+class QListWidget;
+class QListWidgetItem;
+class QMainWindow;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QSpinBox;
+class QSplitter;
+class QStackedWidget;
+class QStatusBar;
+class QTabWidget;
+class QTableView;
+class QTableWidget;
+class QTableWidgetItem;
+class QTextEdit;
+class QToolBar;
+class QToolButton;
+class QTreeView;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QVBoxLayout;
+class QWidget;
