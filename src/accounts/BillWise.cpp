@@ -5,6 +5,8 @@
 #include "core/SqlText.h"
 #include "printing/mdlTextPrint.h"
 
+#include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
 #include <functional>
@@ -90,28 +92,91 @@ QList<PendingItem> readPending(Connection& cn, int newId, long long actId, const
     return out;
 }
 
-// Another workstation may have settled the item since the dialog loaded it.
-// The item is locked (a no-op update holds its row on the server) and what is
-// left on it read again, so that no save settles it beyond its amount.
-void checkStillOpen(Connection& cn, int newId, const AdjRow& r)
+// Another workstation may have settled an item since the dialog loaded it.
+// The items the rows settle are locked (a no-op update holds their rows on
+// the server) and what is left on each read again, all at once, so that no
+// save settles one beyond its amount; only those items are read. Gives the
+// adjustments of the rows that are stored, by id, with their item.
+QHash<long long, long long> checkStillOpen(Connection& cn, int newId, const QList<AdjRow>& rows)
 {
     const QString step = QStringLiteral("Saving bill wise");
-    double left = 0;
-    if (cn.execute(QStringLiteral("UPDATE AgA1 SET DocAmt = DocAmt WHERE AgA1Id = ?"), {r.agA1Id}, step) > 0) {
-        const double docAmt =
-            cn.value(QStringLiteral("SELECT DocAmt FROM AgA1 WHERE AgA1Id = ?"), {r.agA1Id}, step).toDouble();
-        const double mine = cn.value(QStringLiteral("SELECT AdjAmt FROM AgA2 WHERE AgA2Id = ? AND AgA1Id = ?"),
-                                     {r.agA2Id, r.agA1Id}, step)
-                                .toDouble();
-        left = round2(docAmt - AdjustedSum(cn, newId, r.agA1Id) + mine);
+    QList<long long> items, adjustments;
+    for (const AdjRow& r : rows) {
+        if (r.adjusted <= 0)
+            continue;
+        if (!items.contains(r.agA1Id))
+            items << r.agA1Id;
+        if (r.agA2Id > 0 && !adjustments.contains(r.agA2Id))
+            adjustments << r.agA2Id;
     }
-    if (round2(r.adjusted - left) > 0)
-        throw DbError(DbError::Kind::Concurrency, step, QString(),
-                      QStringLiteral("Only %1 is left to adjust on %2 of %3.")
-                          .arg(LibFun01::FormatAmount(left),
-                               r.docId == kOpeningDocId ? QStringLiteral("the opening balance")
-                                                        : DocNoText(r.docId, r.docPref, r.docNo),
-                               r.docDate.toString(QStringLiteral("dd-MM-yyyy"))));
+    const bool server = cn.isServer();
+    struct Left {
+        double docAmt = 0, adjusted = 0;
+    };
+    QHash<long long, Left> open;
+    SqlText::inSlices(items, server, [&](const QList<long long>& ids) {
+        SqlText::Where w;
+        w.addIds(QStringLiteral("AgA1Id"), ids, server);
+        cn.execute(QStringLiteral("UPDATE AgA1 SET DocAmt = DocAmt") + w.sql(), w.params, step);
+        SqlText::Where a;
+        a.addIds(QStringLiteral("a.AgA1Id"), ids, server);
+        QSqlQuery q = cn.exec(QStringLiteral("SELECT a.AgA1Id, a.DocAmt, (SELECT sum(b.AdjAmt) FROM AgA2 b WHERE "
+                                             "b.NewId = ? AND b.AgA1Id = a.AgA1Id) FROM AgA1 a") +
+                                  a.sql(),
+                              QVariantList{newId} + a.params, step);
+        while (q.next())
+            open.insert(q.value(0).toLongLong(), {q.value(1).toDouble(), q.value(2).toDouble()});
+    });
+    struct Stored {
+        long long agA1Id = 0;
+        double adjAmt = 0;
+    };
+    QHash<long long, Stored> stored;
+    SqlText::inSlices(adjustments, server, [&](const QList<long long>& ids) {
+        SqlText::Where w;
+        w.addIds(QStringLiteral("AgA2Id"), ids, server);
+        QSqlQuery q = cn.exec(QStringLiteral("SELECT AgA2Id, AgA1Id, AdjAmt FROM AgA2") + w.sql(), w.params, step);
+        while (q.next())
+            stored.insert(q.value(0).toLongLong(), {q.value(1).toLongLong(), q.value(2).toDouble()});
+    });
+    for (const AdjRow& r : rows) {
+        if (r.adjusted <= 0)
+            continue;
+        double left = 0;
+        if (const auto it = open.constFind(r.agA1Id); it != open.cend()) {
+            const auto mine = stored.constFind(r.agA2Id);
+            const double own = mine != stored.cend() && mine->agA1Id == r.agA1Id ? mine->adjAmt : 0;
+            left = round2(it->docAmt - it->adjusted + own);
+        }
+        if (round2(r.adjusted - left) > 0)
+            throw DbError(DbError::Kind::Concurrency, step, QString(),
+                          QStringLiteral("Only %1 is left to adjust on %2 of %3.")
+                              .arg(LibFun01::FormatAmount(left),
+                                   r.docId == kOpeningDocId ? QStringLiteral("the opening balance")
+                                                            : DocNoText(r.docId, r.docPref, r.docNo),
+                                   r.docDate.toString(QStringLiteral("dd-MM-yyyy"))));
+    }
+    QHash<long long, long long> out;
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        out.insert(it.key(), it->agA1Id);
+    return out;
+}
+
+// Whether two rows name the same item (or adjustment): each then sees what
+// the rows before it wrote, so they are checked one at a time.
+bool sharesItems(const QList<AdjRow>& rows)
+{
+    QSet<long long> items, adjustments;
+    for (const AdjRow& r : rows) {
+        if (r.adjusted == 0 && r.agA2Id == 0)
+            continue;
+        if (items.contains(r.agA1Id) || (r.agA2Id != 0 && adjustments.contains(r.agA2Id)))
+            return true;
+        items.insert(r.agA1Id);
+        if (r.agA2Id != 0)
+            adjustments.insert(r.agA2Id);
+    }
+    return false;
 }
 
 AdjRow rowOf(const PendingItem& p)
@@ -491,18 +556,42 @@ void SaveAdjustments(Connection& mst, Connection& cn, const BillDoc& d, Mode mod
     const double unAdjust = round2(total - adjBy - AdjustedTotal(rows));
     const long long grpId = PartyGroup(mst, d.actId);
     Transaction tx(cn);
+    const bool oneByOne = sharesItems(rows);
+    // The adjustments the rows had stored, as read with their items.
+    QHash<long long, long long> kept;
+    if (!oneByOne)
+        kept = checkStillOpen(cn, d.newId, rows);
+    QList<long long> cleared;
+    for (const AdjRow& r : rows)
+        if (r.adjusted == 0 && r.agA2Id != 0)
+            cleared << r.agA2Id;
+    if (!oneByOne) {
+        SqlText::inSlices(cleared, cn.isServer(), [&](const QList<long long>& ids) {
+            SqlText::Where w;
+            w.addIds(QStringLiteral("AgA2Id"), ids, cn.isServer());
+            cn.execute(QStringLiteral("DELETE FROM AgA2") + w.sql(), w.params,
+                       QStringLiteral("Remove a cleared adjustment"));
+        });
+    }
     for (const AdjRow& r : rows) {
         if (r.adjusted == 0) {
-            cn.execute(QStringLiteral("DELETE FROM AgA2 WHERE AgA2Id = ?"), {r.agA2Id},
-                       QStringLiteral("Remove a cleared adjustment"));
+            if (oneByOne && r.agA2Id != 0)
+                cn.execute(QStringLiteral("DELETE FROM AgA2 WHERE AgA2Id = ?"), {r.agA2Id},
+                           QStringLiteral("Remove a cleared adjustment"));
             continue;
         }
         if (r.adjusted < 0)
             continue;
-        checkStillOpen(cn, d.newId, r);
         long long id = r.agA2Id;
-        if (id <= 0 || !cn.exists(QStringLiteral("SELECT AgA2Id FROM AgA2 WHERE AgA2Id = ?"), {id},
-                                  QStringLiteral("Find adjustment"))) {
+        bool found = false;
+        if (oneByOne) {
+            checkStillOpen(cn, d.newId, {r});
+            found = id > 0 && cn.exists(QStringLiteral("SELECT AgA2Id FROM AgA2 WHERE AgA2Id = ?"), {id},
+                                        QStringLiteral("Find adjustment"));
+        } else {
+            found = id > 0 && kept.contains(id);
+        }
+        if (!found) {
             id = cn.nextKey(QStringLiteral("AgA2"), QStringLiteral("AgA2Id"));
             cn.execute(QStringLiteral("INSERT INTO AgA2 (AgA2Id, AgA1Id, NewId, "
                                       "OldId) VALUES (?, ?, ?, ?)"),

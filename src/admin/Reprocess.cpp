@@ -1,6 +1,7 @@
 #include "admin/Reprocess.h"
 
 #include "core/LibFun01.h"
+#include "core/Schema.h"
 #include "core/SqlText.h"
 #include "stock/mdlPhrmTmp.h"
 #include "trade/DocRows.h"
@@ -22,6 +23,9 @@ namespace TR = TradeRecords;
 
 const QString kDocStep = QStringLiteral("Reprocess transactions");
 const QString kBatchStep = QStringLiteral("Reprocess Batch Wise Stock");
+// From this many documents a reprocess rebuilds the kept positions once
+// instead of keeping them line by line.
+constexpr qsizetype kBulkDocuments = 2000;
 constexpr int kTradeLink = 20;
 constexpr int kStockEngine = 2;
 
@@ -182,9 +186,16 @@ int ReprocessDocuments(AppState& st, const Range& r, const Progress& pg)
         }
     }
 
+    // Many documents: the kept positions are built afresh once, not line by line.
+    const QStringList journal{QStringLiteral("SF1"), QStringLiteral("SF2")};
+    const bool bulk = docs.size() >= kBulkDocuments;
+    if (bulk)
+        Schema::pauseTriggers(yr, QStringLiteral("year"), journal);
     deleteJournal(yr, st, r);
     yr.execute(QStringLiteral("Delete from MdlsDefM where ") + linkOf, w.params, kDocStep);
     if (docs.isEmpty()) {
+        if (bulk)
+            Schema::resumeTriggers(yr, QStringLiteral("year"), journal);
         tr.commit();
         return 0;
     }
@@ -284,6 +295,8 @@ int ReprocessDocuments(AppState& st, const Range& r, const Progress& pg)
         for (const QVariantList& c : std::as_const(changed))
             yr.execute(QStringLiteral("Update PrdEntDet set SF1Id = ?, SF2Id = ? where PrdEntDetId = ?"), c, kDocStep);
     }
+    if (bulk)
+        Schema::resumeTriggers(yr, QStringLiteral("year"), journal);
     tr.commit();
     return total;
 }
@@ -395,6 +408,10 @@ int ReprocessBatchStock(AppState& st, const BatchProgress& pg)
     own.addIn(QStringLiteral("DocId"), mdlPhrmTmp::kBatchJournalOnly);
     moves.add(QStringLiteral("NOT (coalesce(SPId, 0) = 0 AND ") + own.conditions() + QLatin1Char(')'));
     moves.params += own.params;
+    // Every batch movement of the year is written again: the kept balances
+    // are built afresh once at the end, not row by row.
+    const QStringList movements{QStringLiteral("PrdEntDet")};
+    Schema::pauseTriggers(yr, QStringLiteral("year"), movements);
     yr.execute(QStringLiteral("Delete from PrdEntDet") + moves.sql(), moves.params, kBatchStep);
     yr.execute(QStringLiteral("Delete from PrdEnt where NewId = ? and not exists (Select 1 from PrdEntDet where "
                               "PrdEntDet.PrdEntId = PrdEnt.PrdEntId)"),
@@ -526,6 +543,7 @@ int ReprocessBatchStock(AppState& st, const BatchProgress& pg)
     }
     batches.flush();
     out.flush();
+    Schema::resumeTriggers(yr, QStringLiteral("year"), movements);
     tr.commit();
     return written;
 }

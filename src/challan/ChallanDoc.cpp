@@ -178,9 +178,9 @@ private:
             return true;
         QHash<long long, QHash<long long, StockMath::BatchBalance>> balances;
         for (auto it = ids.cbegin(); it != ids.cend(); ++it)
-            balances.insert(it.key(),
-                            mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, it.value(), st.gdtToDate,
-                                                      static_cast<int>(it.key()), st.gintLocId, QStringLiteral("CL")));
+            balances.insert(it.key(), mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, it.value(),
+                                                                st.gdtToDate, static_cast<int>(it.key()), st.gintLocId,
+                                                                QStringLiteral("CL"), mdlPhrmTmp::Read::Kept));
         // What this challan issued of each batch went with its old lines above.
         for (int i = 0; i < in.lines.size(); ++i) {
             const TradeLine& l = in.lines[i];
@@ -546,9 +546,9 @@ Loaded LoadDoc(AppState& st, long long spId, const Options& o)
     if (!batchIds.isEmpty()) {
         QHash<long long, QHash<long long, StockMath::BatchBalance>> balances;
         for (auto it = batchIds.cbegin(); it != batchIds.cend(); ++it)
-            balances.insert(it.key(),
-                            mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, it.value(), st.gdtToDate,
-                                                      static_cast<int>(it.key()), st.gintLocId, QStringLiteral("CL")));
+            balances.insert(it.key(), mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, it.value(),
+                                                                st.gdtToDate, static_cast<int>(it.key()), st.gintLocId,
+                                                                QStringLiteral("CL"), mdlPhrmTmp::Read::Kept));
         QHash<long long, double> own;
         QSqlQuery q = yr.exec(QStringLiteral("Select PrdEntId, sum(BasQty) from PrdEntDet where SPId = ? and DocId = ? "
                                              "group by PrdEntId"),

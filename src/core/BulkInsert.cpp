@@ -5,7 +5,11 @@
 
 #include <QDate>
 
+#include <QLocale>
+
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace BulkInsert {
@@ -53,6 +57,22 @@ QString element(const QVariant& v, int type)
         return QLatin1Char('"') + e + QLatin1Char('"');
     }
     }
+}
+
+// The server's array text of column c of the rows, from each value's element.
+template <typename Element>
+QString arrayOf(const QList<QVariantList>& rows, qsizetype c, Element&& elementOfValue)
+{
+    QString lit;
+    lit.reserve(rows.size() * 8 + 2);
+    lit += QLatin1Char('{');
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (i > 0)
+            lit += QLatin1Char(',');
+        lit += elementOfValue(rows.at(i).at(c));
+    }
+    lit += QLatin1Char('}');
+    return lit;
 }
 
 // The embedded file's statement: the values bound as they come.
@@ -152,19 +172,87 @@ void Arrays(const QList<QVariantList>& rows, const QList<int>& types, QStringLis
         for (qsizetype i = 0; type == QMetaType::UnknownType && i < rows.size(); ++i)
             if (rows[i][c].isValid() && !rows[i][c].isNull())
                 type = rows[i][c].typeId();
-        QString lit;
-        lit.reserve(rows.size() * 8 + 2);
-        lit += QLatin1Char('{');
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            if (i > 0)
-                lit += QLatin1Char(',');
-            lit += element(rows[i][c], type);
-        }
-        lit += QLatin1Char('}');
         casts << QStringLiteral("CAST(? AS %1[])").arg(sqlType(type));
-        params << lit;
+        params << arrayOf(rows, c, [type](const QVariant& v) { return element(v, type); });
     }
 }
+
+namespace {
+
+// How a bound value goes to the server: what its literal would be.
+enum class Kind { Null, Whole, Real, Text, Other };
+
+Kind kindOf(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return Kind::Null;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong: return Kind::Whole;
+    case QMetaType::ULongLong:
+        return v.toULongLong() <= quint64(std::numeric_limits<qint64>::max()) ? Kind::Whole : Kind::Other;
+    case QMetaType::Double:
+    case QMetaType::Float: return std::isfinite(v.toDouble()) ? Kind::Real : Kind::Other;
+    case QMetaType::QString: return v.toString().isNull() ? Kind::Null : Kind::Text;
+    case QMetaType::QDate: return v.toDate().isValid() ? Kind::Text : Kind::Null;
+    default: return Kind::Other;
+    }
+}
+
+// The array element of a value of the kind, as the driver would write it.
+QString elementOf(const QVariant& v, Kind kind)
+{
+    switch (kind) {
+    case Kind::Null: return QStringLiteral("NULL");
+    case Kind::Whole: return QString::number(v.toLongLong());
+    case Kind::Real: return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    default:
+        return element(v.typeId() == QMetaType::QDate ? QVariant(v.toDate().toString(Qt::ISODate)) : v,
+                       QMetaType::QString);
+    }
+}
+
+// The rows as one array a column, each cast as its values would be taken
+// one by one: numbers as numbers (whole ones as bigint, any other as
+// numeric), which the insert converts to the column as it converts a
+// number's literal; texts and dates as the column's own type, read by its
+// input as a quoted literal is. False (nothing put) when a column mixes
+// texts and numbers, or holds a value of any other type.
+bool columnArrays(const QHash<QString, QString>& types, const QStringList& names, const QList<QVariantList>& rows,
+                  QStringList& casts, QVariantList& arrays)
+{
+    for (qsizetype c = 0; c < names.size(); ++c) {
+        bool whole = false, real = false, text = false;
+        for (const QVariantList& r : rows) {
+            switch (kindOf(r.value(c))) {
+            case Kind::Null: break;
+            case Kind::Whole: whole = true; break;
+            case Kind::Real: real = true; break;
+            case Kind::Text: text = true; break;
+            case Kind::Other: return false;
+            }
+        }
+        if (text && (whole || real))
+            return false;
+        QString type;
+        if (real)
+            type = QStringLiteral("numeric");
+        else if (whole)
+            type = QStringLiteral("bigint");
+        else
+            type = types.value(names.at(c).toLower());
+        // A plain catalogue name only (no array, no quoting needed).
+        if (type.isEmpty() || type.startsWith(QLatin1Char('_')) ||
+            std::any_of(type.cbegin(), type.cend(), [](QChar ch) { return !ch.isLetterOrNumber() && ch != u'_'; }))
+            return false;
+        casts << QStringLiteral("CAST(? AS %1[])").arg(type);
+        arrays << arrayOf(rows, c, [](const QVariant& v) { return elementOf(v, kindOf(v)); });
+    }
+    return true;
+}
+
+}  // namespace
 
 void InsertValues(Connection& cn, const QString& table, const QStringList& columns, qsizetype count,
                   const RowValues& row, const QString& step)
@@ -176,6 +264,36 @@ void InsertValues(Connection& cn, const QString& table, const QStringList& colum
         fileInsert(db, cn, table, columns, count, typed(row, params), step);
         return;
     }
+    QList<QVariantList> rows;
+    rows.reserve(count);
+    bool even = true;
+    for (qsizetype i = 0; i < count; ++i) {
+        QVariantList& r = rows.emplace_back();
+        r.reserve(columns.size());
+        row(i, r);
+        even = even && r.size() == columns.size();
+    }
+    // The server reads one array a column far sooner than a literal a value.
+    if (even) {
+        const QHash<QString, QString>& types = cn.serverColumnTypes(table, step);
+        const QString head = QStringLiteral("INSERT INTO %1 (%2) SELECT * FROM unnest(%3)")
+                                 .arg(table, columns.join(QStringLiteral(", ")), QStringLiteral("%1"));
+        bool done = !types.isEmpty();
+        QList<std::pair<QString, QVariantList>> statements;
+        for (qsizetype from = 0; done && from < count; from += kServerRows) {
+            const QList<QVariantList> part = rows.mid(from, kServerRows);
+            QStringList casts;
+            QVariantList arrays;
+            done = columnArrays(types, columns, part, casts, arrays);
+            if (done)
+                statements.append({head.arg(casts.join(QStringLiteral(", "))), arrays});
+        }
+        if (done) {
+            for (const auto& [sql, arrays] : statements)
+                cn.execute(sql, arrays, step);
+            return;
+        }
+    }
     // Well under the server's limit of bound values a statement.
     const qsizetype batch = std::clamp<qsizetype>(30000 / std::max<qsizetype>(1, columns.size()), 1, 500);
     const QString full = valuesStatement(table, columns, std::min(batch, count));
@@ -184,7 +302,7 @@ void InsertValues(Connection& cn, const QString& table, const QStringList& colum
         params.clear();
         params.reserve(n * columns.size());
         for (qsizetype i = from; i < from + n; ++i)
-            row(i, params);
+            params += rows.at(i);
         cn.execute(n == std::min(batch, count) ? full : valuesStatement(table, columns, n), params, step);
     }
 }

@@ -35,10 +35,12 @@ using RowValues = std::function<void(qsizetype i, QVariantList& params)>;
 void Insert(Connection& cn, const QString& table, const QList<Column>& columns, qsizetype count, const RowValues& row,
             const QString& step);
 
-// Inserts count rows whose values are bound as they stand: the embedded file
-// as above, the server many rows to a statement of bound values, so no
-// column's type need be known (a Null or a text in a number column goes in
-// as a single insert would take it). Throws DbError.
+// Inserts count rows whose values are bound as they stand, each stored as a
+// single insert would store it (a Null or a text in a number column, a
+// fraction in a whole one): the embedded file as above; the server one array
+// a column, cast by the kind of the column's values (numbers) or to the
+// column's own type (texts, dates), or, where a column mixes texts and
+// numbers, many rows to a statement of bound values. Throws DbError.
 void InsertValues(Connection& cn, const QString& table, const QStringList& columns, qsizetype count,
                   const RowValues& row, const QString& step);
 

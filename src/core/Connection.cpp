@@ -548,6 +548,7 @@ void Connection::applySessionSettings()
                 .arg(m_server->lockTimeoutMs)
                 .arg(m_plans == Plans::Reused ? QStringLiteral("auto") : QStringLiteral("force_custom_plan")),
             QStringLiteral("Open database"));
+    m_planMode = m_plans == Plans::Reused ? QStringLiteral("auto") : QStringLiteral("force_custom_plan");
 }
 
 void Connection::connectIfPending()
@@ -611,6 +612,7 @@ void Connection::close()
     m_pendingServer.reset();
     m_onConnect = nullptr;
     m_prepared.clear();
+    m_columnTypes.clear();
     if (!isOpen())
         return;
     if (m_depth > 0) {
@@ -642,6 +644,7 @@ void Connection::reopen(const QString& step)
         return;
     }
     m_prepared.clear();
+    m_columnTypes.clear();
     m_db.close();
     if (!m_db.open())
         throw errorFrom(m_db.lastError(), step);
@@ -709,10 +712,24 @@ QVariant Connection::bindable(const QVariant& v) const
     }
 }
 
-QSqlQuery& Connection::prepared(const QString& sql, const QVariantList& params, const QString& step)
+void Connection::usePlanMode(Plan plan, const QString& step)
+{
+    const QString mode = plan == Plan::Once         ? QStringLiteral("force_generic_plan")
+                         : m_plans == Plans::Reused ? QStringLiteral("auto")
+                                                    : QStringLiteral("force_custom_plan");
+    if (mode == m_planMode)
+        return;
+    execRaw(QStringLiteral("set plan_cache_mode = ") + mode, step);
+    m_planMode = mode;
+    m_planModeInTransaction = m_planModeInTransaction || m_depth > 0;
+}
+
+QSqlQuery& Connection::prepared(const QString& sql, const QVariantList& params, const QString& step, Plan plan)
 {
     ensureOpen(step);
     beforeStatement(sql);
+    if (m_backEnd == BackEnd::Server)
+        usePlanMode(plan, step);
     auto it = m_prepared.find(sql);
     if (it == m_prepared.end()) {
         auto q = std::make_unique<QSqlQuery>(m_db);
@@ -748,6 +765,7 @@ QSqlQuery Connection::exec(const QString& sql, const QVariantList& params, const
     // On the server a prepared statement costs two more round trips (prepare
     // and release); one without values gains nothing from them.
     if (params.isEmpty() && m_backEnd == BackEnd::Server) {
+        forgetTypesOnChange(sql);
         if (!q.exec(sql))
             throw errorFrom(q.lastError(), step);
         return q;
@@ -761,18 +779,47 @@ QSqlQuery Connection::exec(const QString& sql, const QVariantList& params, const
     return q;
 }
 
-QSqlQuery& Connection::execKept(const QString& sql, const QVariantList& params, const QString& step)
+QSqlQuery& Connection::execKept(const QString& sql, const QVariantList& params, const QString& step, Plan plan)
 {
-    return prepared(sql, params, step);
+    return prepared(sql, params, step, plan);
 }
 
 void Connection::execRaw(const QString& sql, const QString& step)
 {
     ensureOpen(step);
     beforeStatement(sql);
+    forgetTypesOnChange(sql);
     QSqlQuery q(m_db);
     if (!q.exec(sql))
         throw errorFrom(q.lastError(), step);
+}
+
+void Connection::forgetTypesOnChange(const QString& sql)
+{
+    // A change of structure may change the columns' types.
+    if (!m_columnTypes.empty() && (sql.contains(QLatin1String("alter"), Qt::CaseInsensitive) ||
+                                   sql.contains(QLatin1String("create"), Qt::CaseInsensitive) ||
+                                   sql.contains(QLatin1String("drop"), Qt::CaseInsensitive)))
+        m_columnTypes.clear();
+}
+
+const QHash<QString, QString>& Connection::serverColumnTypes(const QString& table, const QString& step)
+{
+    const QString key = table.toLower();
+    auto it = m_columnTypes.find(key);
+    if (it != m_columnTypes.end())
+        return it->second;
+    QHash<QString, QString> types;
+    if (isServer()) {
+        QSqlQuery& q = prepared(QStringLiteral("SELECT a.attname, t.typname FROM pg_attribute a JOIN pg_type t ON "
+                                               "t.oid = a.atttypid WHERE a.attrelid = to_regclass(?) AND a.attnum > 0 "
+                                               "AND NOT a.attisdropped"),
+                                {key}, step);
+        while (q.next())
+            types.insert(q.value(0).toString().toLower(), q.value(1).toString());
+        q.finish();
+    }
+    return m_columnTypes.emplace(key, std::move(types)).first->second;
 }
 
 QVariant Connection::value(const QString& sql, const QVariantList& params, const QString& step)
@@ -883,6 +930,8 @@ void Connection::commit()
         execRaw(QStringLiteral("RELEASE SAVEPOINT kv_sp%1").arg(m_depth - 1), QStringLiteral("Commit"));
     }
     --m_depth;
+    if (m_depth == 0)
+        m_planModeInTransaction = false;
 }
 
 void Connection::rollback()
@@ -890,6 +939,11 @@ void Connection::rollback()
     if (m_depth <= 0)
         return;
     --m_depth;
+    // The server takes back with the transaction what it set in it.
+    if (m_planModeInTransaction)
+        m_planMode.clear();
+    if (m_depth == 0)
+        m_planModeInTransaction = false;
     // A cut connection took its transaction with it: nothing is left to undo.
     if (m_cut) {
         if (m_depth == 0)

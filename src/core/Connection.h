@@ -5,6 +5,7 @@
 
 #include "core/DbError.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -124,7 +125,14 @@ public:
     // time): prepared once per connection and kept, as the writes are. Its
     // rows are read to their end, with nothing else run on the connection
     // meanwhile (the kept statements may be let go then).
-    QSqlQuery& execKept(const QString& sql, const QVariantList& params = {}, const QString& step = {});
+    //
+    // On the server a read kept with Plan::Once is planned once for any
+    // values, however the connection plans its other statements: a read by
+    // keys asked again and again (a product's stock, its batches) spends more
+    // on planning for each run's values than on reading.
+    enum class Plan { AsConnection, Once };
+    QSqlQuery& execKept(const QString& sql, const QVariantList& params = {}, const QString& step = {},
+                        Plan plan = Plan::AsConnection);
     // First field of the first row; an invalid QVariant when there is no row.
     // Prepared once per connection as the writes are.
     QVariant value(const QString& sql, const QVariantList& params = {}, const QString& step = {});
@@ -135,6 +143,11 @@ public:
     long long nextKey(const QString& table, const QString& keyColumn, const QString& step = {});
     // Runs a statement without preparing it (DDL, pragmas).
     void execRaw(const QString& sql, const QString& step = {});
+    // On the server, the type (pg_type's name) of each column of the table by
+    // its lower-cased name, read once until the structure may have changed
+    // (an unprepared statement that alters, creates or drops); empty for a
+    // table the server does not know. Throws DbError.
+    const QHash<QString, QString>& serverColumnTypes(const QString& table, const QString& step = {});
 
     // Inside a transaction: holds the database's write lock until it ends, so
     // writers that number and key their rows after taking it do so one at a
@@ -202,7 +215,15 @@ private:
     BackEnd m_backEnd;
     // Prepared writes and single-value reads, by text.
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_prepared;
-    QSqlQuery& prepared(const QString& sql, const QVariantList& params, const QString& step);
+    std::unordered_map<QString, QHash<QString, QString>> m_columnTypes;  // by lower-cased table
+    void forgetTypesOnChange(const QString& sql);
+    QSqlQuery& prepared(const QString& sql, const QVariantList& params, const QString& step,
+                        Plan plan = Plan::AsConnection);
+    // The session's plan_cache_mode as last set; empty when not known (a
+    // rollback takes back what was set in the transaction).
+    QString m_planMode;
+    bool m_planModeInTransaction = false;
+    void usePlanMode(Plan plan, const QString& step);
     QString m_connName;
     QString m_name;
     QSqlDatabase m_db;

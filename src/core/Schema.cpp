@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
+#include <algorithm>
 #include <stdexcept>
 
 namespace Schema {
@@ -109,8 +110,11 @@ Definition parse(const QString& name, const QString& text)
     static const QRegularExpression dropIndexRe(QStringLiteral(R"(^drop\s+index\s+(\w+)\s+(\w+)\s*$)"));
     static const QRegularExpression seedRe(
         QStringLiteral(R"(^seed\s+(\w+)\s*\(([\w\s,]+)\)(?:\s+match\s*\(([\w\s,]+)\))?(\s+ifempty)?\s*$)"));
+    static const QRegularExpression triggerRe(
+        QStringLiteral(R"(^trigger\s+(\w+)\s+(\w+)(?:\s+update\s*\(([\w\s,]+)\))?\s*$)"));
+    static const QRegularExpression triggerLineRe(QStringLiteral(R"(^(fill|add|remove)\s+(.+)$)"));
 
-    enum { None, InTable, InSeed } mode = None;
+    enum { None, InTable, InSeed, InTrigger } mode = None;
     const QStringList lines = text.split('\n');
     for (int i = 0; i < lines.size(); ++i) {
         const int lineNo = i + 1;
@@ -155,7 +159,19 @@ Definition parse(const QString& name, const QString& text)
                 s.rows << row;
                 continue;
             }
-            fail(name, lineNo, QStringLiteral("indented line outside a table or seed"));
+            if (mode == InTrigger) {
+                auto m = triggerLineRe.match(line);
+                if (!m.hasMatch())
+                    fail(name, lineNo, QStringLiteral("bad trigger line \"%1\"").arg(line));
+                Trigger& t = std::get<Trigger>(def.steps.last());
+                const QString what = m.captured(1);
+                (what == QLatin1String("fill")  ? t.fill
+                 : what == QLatin1String("add") ? t.add
+                                                : t.remove)
+                    << m.captured(2).trimmed();
+                continue;
+            }
+            fail(name, lineNo, QStringLiteral("indented line outside a table, seed or trigger"));
         }
         mode = None;
         if (auto m = tableRe.match(line); m.hasMatch()) {
@@ -174,6 +190,16 @@ Definition parse(const QString& name, const QString& text)
             def.steps << DropIndex{m5.captured(1), m5.captured(2)};
         } else if (auto m3 = dropRe.match(line); m3.hasMatch()) {
             def.steps << DropColumn{m3.captured(1), m3.captured(2)};
+        } else if (auto m6 = triggerRe.match(line); m6.hasMatch()) {
+            if (!def.table(m6.captured(1)))
+                fail(name, lineNo, QStringLiteral("trigger on unknown table %1").arg(m6.captured(1)));
+            Trigger t;
+            t.table = m6.captured(1);
+            t.name = m6.captured(2);
+            if (m6.hasCaptured(3))
+                t.updateColumns = splitList(m6.captured(3));
+            def.steps << t;
+            mode = InTrigger;
         } else if (line.startsWith(QLatin1String("sql "))) {
             def.steps << Sql{line.mid(4).trimmed()};
         } else if (auto m4 = seedRe.match(line); m4.hasMatch()) {
@@ -350,12 +376,23 @@ void createTable(Connection& cn, const Table& t)
 struct Catalog {
     QHash<QString, QStringList> columns;  // by lower-case table name
     QSet<QString> indexes;                // lower-case stored names
+    QSet<QString> triggers;               // lower-case names
+    QSet<QString> filled;                 // fills run by this update
 };
 
-Catalog readCatalog(Connection& cn)
+Catalog readCatalog(Connection& cn, bool withTriggers)
 {
     Catalog c;
     if (cn.isServer()) {
+        if (withTriggers) {
+            QSqlQuery t =
+                cn.exec(QStringLiteral("select t.tgname from pg_trigger t join pg_class c on c.oid = t.tgrelid "
+                                       "join pg_namespace n on n.oid = c.relnamespace "
+                                       "where n.nspname = current_schema() and not t.tgisinternal"),
+                        {}, QStringLiteral("Read structure"));
+            while (t.next())
+                c.triggers.insert(t.value(0).toString().toLower());
+        }
         // Columns of the tables and the indexes in one statement: every open
         // of a company runs this on each of its databases.
         QSqlQuery q =
@@ -375,11 +412,15 @@ Catalog readCatalog(Connection& cn)
         return c;
     }
     QStringList tables;
-    QSqlQuery q = cn.exec(QStringLiteral("select type, name from sqlite_master where type in ('table', 'index')"), {},
-                          QStringLiteral("Read structure"));
+    QSqlQuery q =
+        cn.exec(QStringLiteral("select type, name from sqlite_master where type in ('table', 'index', 'trigger')"), {},
+                QStringLiteral("Read structure"));
     while (q.next()) {
-        if (q.value(0).toString() == QLatin1String("index"))
+        const QString type = q.value(0).toString();
+        if (type == QLatin1String("index"))
             c.indexes.insert(q.value(1).toString().toLower());
+        else if (type == QLatin1String("trigger"))
+            c.triggers.insert(q.value(1).toString().toLower());
         else
             tables << q.value(1).toString();
     }
@@ -466,6 +507,67 @@ void dropIndex(Connection& cn, Catalog& cat, const DropIndex& d)
     cn.execRaw(QStringLiteral("DROP INDEX %1_%2").arg(d.table, d.name),
                QStringLiteral("Drop index %1.%2").arg(d.table, d.name));
     cat.indexes.remove(stored);
+}
+
+// The names a trigger is stored under: on the server one, on the file one per event.
+QStringList triggerNames(const Connection& cn, const Trigger& t)
+{
+    const QString base = t.table + '_' + t.name;
+    if (cn.isServer())
+        return {base};
+    QStringList names;
+    for (const char* event : {"add", "remove", "move"})
+        names << base + '_' + QLatin1String(event);
+    return names;
+}
+
+// The embedded file has a trigger per event, each with its statements; the
+// server one function for all three, told apart by TG_OP. A trigger that is
+// missing (or only partly there) is made afresh and its kept rows filled.
+void updateTrigger(Connection& cn, Catalog& cat, const Trigger& t)
+{
+    const QString base = t.table + '_' + t.name;
+    const QString step = QStringLiteral("Trigger %1.%2").arg(t.table, t.name);
+    const QString onUpdate = t.updateColumns.isEmpty()
+                                 ? QStringLiteral("UPDATE")
+                                 : QStringLiteral("UPDATE OF ") + t.updateColumns.join(QStringLiteral(", "));
+    const auto statements = [](const QStringList& list) {
+        QString out;
+        for (const QString& s : list)
+            out += s + QStringLiteral("; ");
+        return out;
+    };
+    const QStringList names = triggerNames(cn, t);
+    if (std::all_of(names.begin(), names.end(), [&](const QString& n) { return cat.triggers.contains(n.toLower()); }))
+        return;
+    if (cn.isServer()) {
+        cn.execRaw(QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                  "IF TG_OP <> 'INSERT' THEN %2END IF; IF TG_OP <> 'DELETE' THEN %3END IF; "
+                                  "RETURN NULL; END $$")
+                       .arg(base, statements(t.remove), statements(t.add)),
+                   step);
+        cn.execRaw(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(base, t.table), step);
+        cn.execRaw(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT OR DELETE OR %2 ON %3 FOR EACH ROW "
+                                  "EXECUTE PROCEDURE %1()")
+                       .arg(base, onUpdate, t.table),
+                   step);
+    } else {
+        for (const QString& n : names)
+            cn.execRaw(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(n), step);
+        const QString create = QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 FOR EACH ROW BEGIN %4END");
+        cn.execRaw(create.arg(names[0], QStringLiteral("INSERT"), t.table, statements(t.add)), step);
+        cn.execRaw(create.arg(names[1], QStringLiteral("DELETE"), t.table, statements(t.remove)), step);
+        cn.execRaw(create.arg(names[2], onUpdate, t.table, statements(t.remove + t.add)), step);
+    }
+    // Made first, so that on the server no row slips in between the fill and
+    // the trigger. Two triggers keeping one table share its fill: it runs once.
+    const QString fill = t.fill.join(QLatin1Char('\n'));
+    if (!cat.filled.contains(fill))
+        for (const QString& f : t.fill)
+            cn.execRaw(f, step);
+    cat.filled.insert(fill);
+    for (const QString& n : names)
+        cat.triggers.insert(n.toLower());
 }
 
 // One form for a key value whatever the back end returned, compared as the
@@ -558,7 +660,9 @@ void update(Connection& cn, const Definition& def, const Context& ctx, Mode mode
     // was, and the failing statement is named instead of skipped.
     try {
         Transaction tr(cn);
-        Catalog cat = readCatalog(cn);
+        const bool withTriggers = std::any_of(def.steps.begin(), def.steps.end(),
+                                              [](const Step& s) { return std::holds_alternative<Trigger>(s); });
+        Catalog cat = readCatalog(cn, withTriggers);
         // An older database gets the whole run once: the fills of the rows
         // it holds and the repairs its program left to do.
         if (mode == Mode::MissingOnly && isBehind(cat, def))
@@ -575,9 +679,13 @@ void update(Connection& cn, const Definition& def, const Context& ctx, Mode mode
             else if (const Sql* q = std::get_if<Sql>(&s); q && mode == Mode::Full) {
                 const QString text = substituted(q->text, ctx);
                 cn.execRaw(text, text);
-                cat = readCatalog(cn);  // a repair statement may change the structure
+                const QSet<QString> filled = cat.filled;
+                cat = readCatalog(cn, withTriggers);  // a repair statement may change the structure
+                cat.filled = filled;
             } else if (const Seed* sd = std::get_if<Seed>(&s))
                 applySeed(cn, def, *sd, ctx);
+            else if (const Trigger* tg = std::get_if<Trigger>(&s))
+                updateTrigger(cn, cat, *tg);
         }
         tr.commit();
     } catch (const DbError& e) {
@@ -591,6 +699,37 @@ void update(Connection& cn, const Definition& def, const Context& ctx, Mode mode
                           .arg(databaseLabel(cn), e.step(), driver),
                       e.advice(), e.problem());
     }
+}
+
+namespace {
+
+QList<const Trigger*> triggersOn(const QString& kind, const QStringList& tables)
+{
+    QList<const Trigger*> out;
+    for (const Step& s : definition(kind).steps)
+        if (const Trigger* t = std::get_if<Trigger>(&s); t && tables.contains(t->table, Qt::CaseInsensitive))
+            out << t;
+    return out;
+}
+
+}  // namespace
+
+void pauseTriggers(Connection& cn, const QString& kind, const QStringList& tables)
+{
+    for (const Trigger* t : triggersOn(kind, tables)) {
+        const QString step = QStringLiteral("Trigger %1.%2").arg(t->table, t->name);
+        for (const QString& n : triggerNames(cn, *t))
+            cn.execRaw(cn.isServer() ? QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(n, t->table)
+                                     : QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(n),
+                       step);
+    }
+}
+
+void resumeTriggers(Connection& cn, const QString& kind, const QStringList& tables)
+{
+    Catalog cat = readCatalog(cn, true);
+    for (const Trigger* t : triggersOn(kind, tables))
+        updateTrigger(cn, cat, *t);
 }
 
 }  // namespace Schema

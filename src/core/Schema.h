@@ -60,7 +60,22 @@ struct Seed {
     QList<QStringList> rows;
 };
 
-using Step = std::variant<Table, Index, DropColumn, DropIndex, Sql, Seed>;
+// Kept figures the database itself keeps right: statements run for every
+// row written to a table, whoever writes it. The removes run with OLD for a
+// deleted row, the adds with NEW for an inserted one; an update of one of the
+// update columns runs the removes, then the adds. The fills run once, when
+// the trigger is made (a new database or an older one), to build the kept
+// rows from those already present.
+struct Trigger {
+    QString table;
+    QString name;
+    QStringList updateColumns;
+    QStringList fill;
+    QStringList add;
+    QStringList remove;
+};
+
+using Step = std::variant<Table, Index, DropColumn, DropIndex, Sql, Seed, Trigger>;
 
 struct Definition {
     QString name;
@@ -91,6 +106,14 @@ enum class Mode { Full, MissingOnly };
 
 // Brings the database to the definition.
 void update(Connection& cn, const Definition& def, const Context& ctx, Mode mode = Mode::Full);
+
+// A bulk writer (a rebuild of the whole journal) pauses the triggers on the
+// tables it rewrites, so that each row written costs no kept-table update,
+// and resumes them when done: they are made again and their kept tables
+// filled afresh from the rows. Both in the writer's transaction, so a
+// failure in between rolls the pause back with the rest.
+void pauseTriggers(Connection& cn, const QString& kind, const QStringList& tables);
+void resumeTriggers(Connection& cn, const QString& kind, const QStringList& tables);
 
 // SQL type of a column on a back end.
 QString sqlType(const Column& c, BackEnd backEnd);

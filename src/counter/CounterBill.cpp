@@ -456,10 +456,11 @@ std::optional<Refusal> Validate(AppState& st, const Input& in)
     for (const auto& l : in.lines)
         if (l.batchControl())
             batchIds << l.prdEntId;
-    const auto balances = batchIds.isEmpty()
-                              ? QHash<long long, StockMath::BatchBalance>{}
-                              : mdlPhrmTmp::BatchBalances(*st.gcnYear, st.gintNewId, st.gintOldId, batchIds,
-                                                          st.gdtToDate, kCntGodown, st.gintLocId, QStringLiteral("CL"));
+    const auto balances =
+        batchIds.isEmpty()
+            ? QHash<long long, StockMath::BatchBalance>{}
+            : mdlPhrmTmp::BatchBalances(*st.gcnYear, st.gintNewId, st.gintOldId, batchIds, st.gdtToDate, kCntGodown,
+                                        st.gintLocId, QStringLiteral("CL"), mdlPhrmTmp::Read::Kept);
     const auto units = cntFirstUnits(st, in.lines);
     for (int i = 0; i < in.lines.size(); ++i) {
         const CounterSlips::Line& l = in.lines[i];

@@ -174,6 +174,7 @@ QHash<long long, double> productStocks(AppState& st, const QList<long long>& prd
         return {};
     LibStk01::Position p = LibStk01::Position::of(st, 0, st.gdtToDate);
     p.gdnId = static_cast<int>(gdnId);
+    p.kept = true;
     return LibStk01::GetPositions(st, *st.gcnYear, p, prdIds);
 }
 
@@ -257,9 +258,10 @@ Refusal shortageRefusal(AppState& st, const Input& in, const Need& n, const Held
             return overBalance(n.productRow.value(prdId));
     const QList<long long> batches = beyond(n.batches, n.batch, held.byBatch);
     const auto balances =
-        batches.isEmpty() ? QHash<long long, StockMath::BatchBalance>()
-                          : mdlPhrmTmp::BatchBalances(*st.gcnYear, st.gintNewId, st.gintOldId, batches, st.gdtToDate,
-                                                      static_cast<int>(gdnId), 0, QStringLiteral("CL"));
+        batches.isEmpty()
+            ? QHash<long long, StockMath::BatchBalance>()
+            : mdlPhrmTmp::BatchBalances(*st.gcnYear, st.gintNewId, st.gintOldId, batches, st.gdtToDate,
+                                        static_cast<int>(gdnId), 0, QStringLiteral("CL"), mdlPhrmTmp::Read::Kept);
     for (long long b : batches)
         if (balances.value(b).balance() + held.byBatch.value({b, gdnId}) < n.batch.value(b) - kTiny)
             return overBalance(n.batchRow.value(b));

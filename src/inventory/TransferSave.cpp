@@ -75,7 +75,7 @@ CheckResult checkLines(AppState& st, const Input& in, CheckResult c)
     const auto balances = batchIds.isEmpty()
                               ? QHash<long long, StockMath::BatchBalance>()
                               : mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, batchIds, st.gdtToDate, gdnId,
-                                                          st.gintLocId, QStringLiteral("CL"));
+                                                          st.gintLocId, QStringLiteral("CL"), mdlPhrmTmp::Read::Kept);
     QHash<long long, double> ownIssue;
     if (h.issueId > 0) {
         QSqlQuery q =

@@ -219,7 +219,8 @@ private:
         }
         for (auto g = batchesIn.cbegin(); g != batchesIn.cend(); ++g) {
             const auto bal = mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, g.value(), st.gdtToDate,
-                                                       static_cast<int>(g.key()), st.gintLocId, QStringLiteral("CL"));
+                                                       static_cast<int>(g.key()), st.gintLocId, QStringLiteral("CL"),
+                                                       mdlPhrmTmp::Read::Kept);
             for (long long b : g.value()) {
                 const Key key{g.key(), b};
                 // The first line short is the one shown.
@@ -586,7 +587,7 @@ Loaded LoadDoc(AppState& st, long long spId, bool godownPerLine)
         for (auto g = batchesIn.cbegin(); g != batchesIn.cend(); ++g) {
             const int gdn = static_cast<int>(g.key());
             const auto bal = mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, g.value(), st.gdtToDate, gdn,
-                                                       st.gintLocId, QStringLiteral("CL"));
+                                                       st.gintLocId, QStringLiteral("CL"), mdlPhrmTmp::Read::Kept);
             const auto own = mdlPhrmTmp::DocBatchMoves(yr, st.gintNewId, st.gintOldId, g.value(), spId, {docId},
                                                        st.gdtToDate, gdn, st.gintLocId, QStringLiteral("CL"));
             for (TradeLine& t : d.lines)

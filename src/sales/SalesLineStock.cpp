@@ -94,7 +94,7 @@ QList<Facts> OfLines(AppState& st, const QList<Line>& lines, const QDate& billDa
     QHash<long long, double> rates;
     if (!prdEntIds.isEmpty()) {
         balances = mdlPhrmTmp::BatchBalances(*st.gcnYear, st.gintNewId, st.gintOldId, prdEntIds, st.gdtToDate, gdnId,
-                                             st.gintLocId, QStringLiteral("CL"));
+                                             st.gintLocId, QStringLiteral("CL"), mdlPhrmTmp::Read::Kept);
         rates = batchPurRates(st, prdEntIds, billDate);
     }
     for (qsizetype i = 0; i < lines.size(); ++i) {

@@ -132,7 +132,8 @@ std::optional<StockQuery::Journal> positionJournal(const AppState& st, const Pos
                            .before = positionBound(k, p.frDate, p.toDate),
                            .bas = p.unitId <= 0,
                            .qty = p.unitId > 0,
-                           .free = p.mode != 0};
+                           .free = p.mode != 0,
+                           .kept = p.kept};
     stockKinds(st, jq.inward, jq.outward);
     return jq;
 }

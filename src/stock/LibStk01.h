@@ -37,6 +37,9 @@ struct Position {
     int locId = 0;
     int unitId = 0;
     int mode = 0;
+    // A save's check: from the positions the year keeps by trigger (PrdPos),
+    // less the lines dated after toDate, in place of every line summed.
+    bool kept = false;
     // The company and year's own: its year start up to toDate.
     static Position of(const AppState& st, long long prdId, const QDate& toDate)
     {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDate>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -97,5 +98,14 @@ std::optional<RateRow> pickRate(const std::vector<RateRow>& rows, const QDate& d
 // plus add-other and less less-other, each percentage of the amount reached so far.
 double landingRate(double rate, double disc1Rate, double discRate, double sTaxRate, double addOthRate,
                    double lessOthRate);
+
+// A sum the year keeps by trigger, read: added and taken away row by row, it
+// differs from a fresh sum in the last bits, so it is rounded to 9 decimals
+// (quantities are entered with far fewer) and a stock that is truly 0 reads 0.
+inline double keptRounded(double v)
+{
+    const double r = std::round(v * 1e9) / 1e9;
+    return r == 0 ? 0.0 : r;
+}
 
 }  // namespace StockMath

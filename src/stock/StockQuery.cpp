@@ -5,6 +5,7 @@
 
 #include <QSqlQuery>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <unordered_map>
 
@@ -564,17 +565,106 @@ QString journalOfAllText(Connection& cnYear, const Journal& j, QVariantList& par
     return sql.text;
 }
 
+// Whether a position can be read from the kept sums: listed products, from
+// the start of the year up to a bound.
+bool keptApplies(const Journal& j) { return j.kept && !j.prdIds.isEmpty() && !j.from.isValid() && j.before.isValid(); }
+
+struct KeptSql {
+    Sql opening, kept, outside;
+};
+
+// The kept rows of the products (PrdPos by its key), and the lines the
+// kept sums hold but the position leaves out: those whose header is dated
+// on or after the bound or not dated (SF1 by its date, then their lines),
+// the always-inward kind apart. Both grouped by product, unit and kind.
+KeptSql keptSql(const Journal& j)
+{
+    KeptSql out;
+    // The opening rows of the products, as the fresh statement reads them (index OpStk (PrdId)).
+    const auto ofProducts = [&](const QString& godown) {
+        SqlText::Where w;
+        w.addIn(QStringLiteral("PrdId"), j.prdIds);
+        w.add(QStringLiteral("NewId = ?"), j.newId);
+        w.add(QStringLiteral("OldId = ?"), j.oldId);
+        w.addIfPositive(godown, j.gdnId);
+        w.addIfPositive(QStringLiteral("LocId"), j.locId);
+        return w;
+    };
+    const SqlText::Where o = ofProducts(QStringLiteral("GdnId"));
+    out.opening = {QStringLiteral("SELECT PrdId, UnitId, BasQty, Qty, Qty1 FROM OpStk") + o.sql(), o.params};
+    const SqlText::Where k = ofProducts(QStringLiteral("PGdnId"));
+    out.kept = {QStringLiteral("SELECT PrdId, UnitId, DocId, sum(BasQty), sum(Qty), sum(Qty1) FROM PrdPos") + k.sql() +
+                    QStringLiteral(" GROUP BY PrdId, UnitId, DocId"),
+                k.params};
+    SqlText::Where w;
+    w.conds << QStringLiteral("(SF1.DocDate >= ? OR SF1.DocDate IS NULL)");
+    w.params << j.before;
+    if (j.withAlwaysInward)
+        w.add(QStringLiteral("SF1.DocId <> ?"), StockMath::kAlwaysInwardDocId);
+    w.add(QStringLiteral("SF1.NewId = ?"), j.newId);
+    w.add(QStringLiteral("SF1.OldId = ?"), j.oldId);
+    w.addIfPositive(QStringLiteral("SF1.LocId"), j.locId);
+    w.add(QStringLiteral("SF2.SF1Id = SF1.SF1Id"));
+    w.addIn(QStringLiteral("SF2.PrdId"), j.prdIds);
+    w.addIfPositive(QStringLiteral("SF2.PGdnId"), j.gdnId);
+    out.outside = {QStringLiteral("SELECT SF2.PrdId, coalesce(SF2.UnitId, 0), SF1.DocId, sum(coalesce(SF2.BasQty, 0)), "
+                                  "sum(coalesce(SF2.Qty, 0)), sum(coalesce(SF2.Qty1, 0)) FROM SF1 CROSS JOIN SF2") +
+                       w.sql() + QStringLiteral(" GROUP BY SF2.PrdId, coalesce(SF2.UnitId, 0), SF1.DocId"),
+                   w.params};
+    return out;
+}
+
+std::vector<UnitSums> keptPositionSums(Connection& cnYear, const Journal& j)
+{
+    const KeptSql sql = keptSql(j);
+    KindFold fold(j);
+    const auto add = [&](const Sql& s, double sign) {
+        QSqlQuery& q = cnYear.execKept(s.text, s.params, QStringLiteral("Stock position"));
+        while (q.next())
+            fold.add(false, q.value(2).toInt(), q.value(0).toLongLong(), q.value(1).toInt(),
+                     sign * StockSql::num(q.value(3)), sign * StockSql::num(q.value(4)),
+                     sign * StockSql::num(q.value(5)));
+        q.finish();
+    };
+    {
+        QSqlQuery& q = cnYear.execKept(sql.opening.text, sql.opening.params, QStringLiteral("Stock position"));
+        while (q.next())
+            fold.add(true, 0, q.value(0).toLongLong(), q.value(1).toInt(), StockSql::num(q.value(2)),
+                     StockSql::num(q.value(3)), StockSql::num(q.value(4)));
+        q.finish();
+    }
+    add(sql.kept, 1);
+    add(sql.outside, -1);
+    std::vector<UnitSums> out = fold.take();
+    for (UnitSums& u : out) {
+        u.bas = StockMath::keptRounded(u.bas);
+        u.qty = StockMath::keptRounded(u.qty);
+        u.free = StockMath::keptRounded(u.free);
+    }
+    return out;
+}
+
 std::vector<UnitSums> positionSums(Connection& cnYear, const Journal& j)
 {
+    if (keptApplies(j))
+        return keptPositionSums(cnYear, j);
     if (FileStatement::handle(cnYear))
         return positionSumsOnFile(cnYear, j);
     const Sql sql = journalOfProduct(j, true);
-    // Kept prepared: a product's position is asked again and again, and on
-    // the server a fresh statement costs two more round trips.
-    QSqlQuery& q = cnYear.execKept(sql.text, sql.params, QStringLiteral("Stock position"));
+    // Kept prepared and planned once: a product's position is asked again
+    // and again by the product's key, and on the server a fresh statement
+    // costs two more round trips.
+    QSqlQuery& q = cnYear.execKept(sql.text, sql.params, QStringLiteral("Stock position"), Connection::Plan::Once);
     std::vector<UnitSums> sums = foldKinds(q, j);
     q.finish();
     return sums;
+}
+
+QStringList keptPositionText(const Journal& j, QList<QVariantList>& params)
+{
+    const KeptSql k = keptSql(j);
+    params = {k.opening.params, k.kept.params, k.outside.params};
+    return {k.opening.text, k.kept.text, k.outside.text};
 }
 
 QString positionText(Connection& cnYear, const Journal& j, QVariantList& params)

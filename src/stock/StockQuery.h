@@ -46,6 +46,10 @@ struct Journal {
     bool bas = true;
     bool qty = true;
     bool free = true;
+    // positionSums of listed products from the start of the year (no from):
+    // the year's kept positions (PrdPos) less the lines whose header is dated
+    // on or after before, or undated; sums rounded to 9 decimals.
+    bool kept = false;
 };
 
 // Adds quantities to the sums of their unit, making that row when missing.
@@ -70,6 +74,9 @@ std::vector<UnitSums> openingSums(Connection& cnYear, int newId, int oldId, long
 // Opening stock and journal of one product (j.prdId above 0), or of the
 // products of j.prdIds, in one query.
 std::vector<UnitSums> positionSums(Connection& cnYear, const Journal& j);
+// The statements of a kept position (its kept rows, then the lines dated
+// outside its range) and their values, for a look at their plans.
+QStringList keptPositionText(const Journal& j, QList<QVariantList>& params);
 // The statement positionSums steps on the embedded file and its bound
 // values, for a look at the database's plan.
 QString positionText(Connection& cnYear, const Journal& j, QVariantList& params);

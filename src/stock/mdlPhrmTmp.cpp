@@ -8,6 +8,8 @@
 #include "stock/mdlRptFun.h"
 
 #include <QSqlQuery>
+#include <cmath>
+#include <map>
 
 using Balance = StockMath::BatchBalance;
 using SqlText::Where;
@@ -55,9 +57,12 @@ void addTo(Balance& b, Part p, double qty)
 const QString kNoDocument = QStringLiteral(
     "(coalesce(PrdEntDet.SPId, 0) <= 0 OR PrdEntDet.SPId > (SELECT max(SPId) FROM SP) OR PrdEntDet.SPId IN "
     "(SELECT SPId FROM SP WHERE UpStk IS NULL))");
-const QString kNotMoving = QStringLiteral(
-    "(coalesce(PrdEntDet.SPId, 0) <= 0 OR PrdEntDet.SPId > (SELECT max(SPId) FROM SP) OR PrdEntDet.SPId IN "
-    "(SELECT SPId FROM SP WHERE (UpStk IS NULL OR UpStk < '1' OR UpStk > '1') AND coalesce(trim(UpStk), '') <> '1'))");
+// The documents whose flag is not '1'.
+const QString kNotMovingDocuments = QStringLiteral(
+    "(SELECT SPId FROM SP WHERE (UpStk IS NULL OR UpStk < '1' OR UpStk > '1') AND coalesce(trim(UpStk), '') <> '1')");
+const QString kNotMoving = QStringLiteral("(coalesce(PrdEntDet.SPId, 0) <= 0 OR PrdEntDet.SPId > (SELECT max(SPId) "
+                                          "FROM SP) OR PrdEntDet.SPId IN ") +
+                           kNotMovingDocuments + QLatin1Char(')');
 const QString kStockFlag = QStringLiteral("CASE WHEN ") + kNoDocument + QStringLiteral(" THEN NULL WHEN ") +
                            kNotMoving + QStringLiteral(" THEN '0' ELSE '1' END");
 
@@ -247,13 +252,18 @@ StockMath::BatchBalance BalanceOfBatch(Connection& cnYear, int newId, int oldId,
 
 namespace {
 
+// Which rows of the batches a statement sums: those a balance to the bound
+// counts (the opening kinds whatever their date), or only the others, dated
+// on or after it, that the kept sums hold but the balance leaves out.
+enum class Rows { ToBound, FromBound };
+
 // The statement of the batches the condition picks: by batch and kind, the
 // whole quantity (the opening kinds count whatever their document), that of
 // documents moving stock, and that of movements without a document of the
 // kinds that have none; in the order of the index PrdEntDet (PrdEntId, GdnId,
 // DocId, ...), so that nothing is sorted. Empty for a kind other than OP and CL.
 QString balancesText(int newId, int oldId, Where w, const QString& from, const QDate& date, int gdnId, int locId,
-                     const QString& kind, QVariantList& params)
+                     const QString& kind, QVariantList& params, Rows rows = Rows::ToBound)
 {
     const QString k = kind.trimmed().toUpper();
     if (k != QLatin1String("OP") && k != QLatin1String("CL"))
@@ -262,7 +272,8 @@ QString balancesText(int newId, int oldId, Where w, const QString& from, const Q
     w.add(QStringLiteral("PrdEntDet.OldId = ?"), oldId);
     w.addIfPositive(QStringLiteral("PrdEntDet.GdnId"), gdnId);
     w.addIfPositive(QStringLiteral("PrdEntDet.LocId"), locId);
-    w.conds << QStringLiteral("(PrdEntDet.DocId = ? OR PrdEntDet.DocDate < ?)");
+    w.conds << (rows == Rows::ToBound ? QStringLiteral("(PrdEntDet.DocId = ? OR PrdEntDet.DocDate < ?)")
+                                      : QStringLiteral("PrdEntDet.DocId <> ? AND PrdEntDet.DocDate >= ?"));
     w.params << kBatchOpening.first() << boundFor(k, date);
     QVariantList kinds;
     for (int id : kBatchJournalOnly)
@@ -277,6 +288,27 @@ QString balancesText(int newId, int oldId, Where w, const QString& from, const Q
            QStringLiteral(" GROUP BY PrdEntDet.PrdEntId, PrdEntDet.DocId");
 }
 
+// A batch's sums of one kind, as balancesText gives them.
+struct KindSums {
+    double all = 0;     // every row
+    double moving = 0;  // rows of documents moving stock
+    double noDoc = 0;   // rows without a document, of the kinds that have none
+};
+
+// Adds one kind's sums to its batch's balance. A document that moves no
+// stock ('0') moves nothing of any kind but the opening.
+void addKind(QHash<long long, Balance>& out, long long prdEntId, int docId, const KindSums& s)
+{
+    static const QVariant moving(QStringLiteral("1")), none;
+    Balance& b = out[prdEntId];
+    if (partOf(docId, none) == Part::Opening) {
+        addTo(b, Part::Opening, s.all);
+        return;
+    }
+    addTo(b, partOf(docId, moving), s.moving);
+    addTo(b, partOf(docId, none), s.noDoc);
+}
+
 // The balances of the batches the condition picks, keyed by PrdEntId.
 QHash<long long, Balance> balancesWhere(Connection& cnYear, int newId, int oldId, const Where& w, const QString& from,
                                         const QDate& date, int gdnId, int locId, const QString& kind)
@@ -289,26 +321,155 @@ QHash<long long, Balance> balancesWhere(Connection& cnYear, int newId, int oldId
     // Kept prepared: on the server a fresh statement costs two more round
     // trips, and every pop-up, load and save asks for balances.
     QSqlQuery& q = cnYear.execKept(sql, params, QStringLiteral("Batch balances"));
-    // A document that moves no stock ('0') moves nothing of any kind but the opening.
-    const QVariant moving(QStringLiteral("1")), none;
-    while (q.next()) {
-        Balance& b = out[q.value(0).toLongLong()];
-        const int docId = q.value(1).toInt();
-        if (partOf(docId, none) == Part::Opening) {
-            addTo(b, Part::Opening, StockSql::num(q.value(2)));
-            continue;
+    while (q.next())
+        addKind(out, q.value(0).toLongLong(), q.value(1).toInt(),
+                {StockSql::num(q.value(2)), StockSql::num(q.value(3)), StockSql::num(q.value(4))});
+    return out;
+}
+
+// Which batches a kept read takes: a condition on a PrdEntId column (%1).
+struct Batches {
+    QString cond;
+    QVariantList params;
+    Where on(const QString& column) const
+    {
+        Where w;
+        w.conds << cond.arg(column);
+        w.params = params;
+        return w;
+    }
+};
+
+// The statements of a kept read, for a look at their plans: the kept sums
+// (BatchBal by its key), the movements of documents that move no stock or
+// are gone (PrdEntDet by SPId; usually none), and those dated on or after
+// the bound (PrdEntDet (PrdEntId, DocDate); usually none).
+struct KeptStatements {
+    QString kept, notMoving, late;
+    QVariantList keptParams, notMovingParams, lateParams;
+};
+
+KeptStatements keptStatements(int newId, int oldId, const Batches& batches, const QDate& date, int gdnId, int locId,
+                              const QString& kind)
+{
+    KeptStatements out;
+    out.late = balancesText(newId, oldId, batches.on(QStringLiteral("PrdEntDet.PrdEntId")), QStringLiteral("PrdEntDet"),
+                            date, gdnId, locId, kind, out.lateParams, Rows::FromBound);
+    if (out.late.isEmpty())
+        return out;
+    Where k = batches.on(QStringLiteral("PrdEntId"));
+    k.add(QStringLiteral("NewId = ?"), newId);
+    k.add(QStringLiteral("OldId = ?"), oldId);
+    k.addIfPositive(QStringLiteral("GdnId"), gdnId);
+    k.addIfPositive(QStringLiteral("LocId"), locId);
+    out.kept = QStringLiteral("SELECT PrdEntId, DocId, NoDoc, sum(BasQty) FROM BatchBal") + k.sql() +
+               QStringLiteral(" GROUP BY PrdEntId, DocId, NoDoc");
+    out.keptParams = k.params;
+    // Found from the few documents (index PrdEntDet (SPId)), never from the
+    // batches' rows (unary plus): those of documents not moving stock, and
+    // those above the last document. No row is both.
+    Where x = batches.on(QStringLiteral("+PrdEntDet.PrdEntId"));
+    x.add(QStringLiteral("PrdEntDet.SPId > 0"));
+    x.add(QStringLiteral("PrdEntDet.NewId = ?"), newId);
+    x.add(QStringLiteral("PrdEntDet.OldId = ?"), oldId);
+    if (gdnId > 0)
+        x.add(QStringLiteral("+PrdEntDet.GdnId = ?"), gdnId);
+    if (locId > 0)
+        x.add(QStringLiteral("+PrdEntDet.LocId = ?"), locId);
+    x.add(QStringLiteral("PrdEntDet.DocId <> ?"), kBatchOpening.first());
+    x.add(QStringLiteral("PrdEntDet.DocDate IS NOT NULL"));
+    const QString rows = QStringLiteral("SELECT PrdEntDet.PrdEntId, PrdEntDet.DocId, coalesce(PrdEntDet.BasQty, 0) AS "
+                                        "q, CASE WHEN ") +
+                         kNoDocument +
+                         QStringLiteral(" THEN coalesce(PrdEntDet.BasQty, 0) ELSE 0 END AS n FROM PrdEntDet WHERE ");
+    out.notMoving = QStringLiteral("SELECT r.PrdEntId, r.DocId, sum(r.q), sum(r.n) FROM (") + rows +
+                    QStringLiteral("PrdEntDet.SPId IN ") + kNotMovingDocuments + QStringLiteral(" AND ") +
+                    x.conditions() + QStringLiteral(" UNION ALL ") + rows +
+                    QStringLiteral("PrdEntDet.SPId > (SELECT max(SPId) FROM SP) AND ") + x.conditions() +
+                    QStringLiteral(") AS r GROUP BY r.PrdEntId, r.DocId");
+    out.notMovingParams = x.params + x.params;
+    return out;
+}
+
+// The balances from the kept sums (table BatchBal, kept by the year's
+// triggers): every row of the batches, less the rows of documents that move
+// no stock or are gone, less the rows dated on or after the bound. Each of
+// the three reads only what it needs, however many rows the batches have.
+QHash<long long, Balance> keptBalances(Connection& cnYear, int newId, int oldId, const Batches& batches,
+                                       const QDate& date, int gdnId, int locId, const QString& kind)
+{
+    const KeptStatements sql = keptStatements(newId, oldId, batches, date, gdnId, locId, kind);
+    QHash<long long, Balance> out;
+    if (sql.late.isEmpty())
+        return out;
+    std::map<std::pair<long long, int>, KindSums> sums;
+    {
+        QSqlQuery& q = cnYear.execKept(sql.kept, sql.keptParams, QStringLiteral("Batch balances"));
+        while (q.next()) {
+            KindSums& s = sums[{q.value(0).toLongLong(), q.value(1).toInt()}];
+            const double qty = StockSql::num(q.value(3));
+            s.all += qty;
+            (q.value(2).toInt() == 1 ? s.noDoc : s.moving) += qty;
         }
-        addTo(b, partOf(docId, moving), StockSql::num(q.value(3)));
-        addTo(b, partOf(docId, none), StockSql::num(q.value(4)));
+        q.finish();
+    }
+    {
+        QSqlQuery& q = cnYear.execKept(sql.notMoving, sql.notMovingParams, QStringLiteral("Batch balances"));
+        while (q.next()) {
+            KindSums& s = sums[{q.value(0).toLongLong(), q.value(1).toInt()}];
+            s.moving -= StockSql::num(q.value(2));
+            s.noDoc += StockSql::num(q.value(3));
+        }
+        q.finish();
+    }
+    {
+        QSqlQuery& q = cnYear.execKept(sql.late, sql.lateParams, QStringLiteral("Batch balances"));
+        while (q.next()) {
+            KindSums& s = sums[{q.value(0).toLongLong(), q.value(1).toInt()}];
+            s.all -= StockSql::num(q.value(2));
+            s.moving -= StockSql::num(q.value(3));
+            s.noDoc -= StockSql::num(q.value(4));
+        }
+        q.finish();
+    }
+    for (const auto& [key, s] : sums) {
+        KindSums k = s;
+        // Only the kinds that have no document count the rows without one.
+        if (!kBatchJournalOnly.contains(key.second))
+            k.noDoc = 0;
+        addKind(out, key.first, key.second, k);
+    }
+    for (Balance& b : out) {
+        b.opening = StockMath::keptRounded(b.opening);
+        b.inward = StockMath::keptRounded(b.inward);
+        b.outward = StockMath::keptRounded(b.outward);
     }
     return out;
+}
+
+Batches listedBatches(const QList<long long>& prdEntIds)
+{
+    Batches b;
+    Where w;
+    w.addIn(QStringLiteral("%1"), prdEntIds);
+    b.cond = w.conds.value(0);
+    b.params = w.params;
+    return b;
+}
+
+Batches batchesOfProduct(long long prdId)
+{
+    return {QStringLiteral("%1 IN (SELECT PrdEntId FROM PrdEnt WHERE PrdId = ?)"), {prdId}};
 }
 
 }  // namespace
 
 QHash<long long, StockMath::BatchBalance> BatchBalances(Connection& cnYear, int newId, int oldId, long long prdId,
-                                                        const QDate& date, int gdnId, int locId, const QString& kind)
+                                                        const QDate& date, int gdnId, int locId, const QString& kind,
+                                                        Read read)
 {
+    if (read == Read::Kept && prdId > 0)
+        return keptBalances(cnYear, newId, oldId, batchesOfProduct(prdId), date, gdnId, locId, kind);
     Where w;
     if (prdId > 0)
         w.add(QStringLiteral("PrdEnt.PrdId = ?"), prdId);
@@ -320,13 +481,25 @@ QHash<long long, StockMath::BatchBalance> BatchBalances(Connection& cnYear, int 
 
 QHash<long long, StockMath::BatchBalance> BatchBalances(Connection& cnYear, int newId, int oldId,
                                                         const QList<long long>& prdEntIds, const QDate& date, int gdnId,
-                                                        int locId, const QString& kind)
+                                                        int locId, const QString& kind, Read read)
 {
     if (prdEntIds.isEmpty())
         return {};
+    if (read == Read::Kept)
+        return keptBalances(cnYear, newId, oldId, listedBatches(prdEntIds), date, gdnId, locId, kind);
     Where w;
     w.addIn(QStringLiteral("PrdEntDet.PrdEntId"), prdEntIds);
     return balancesWhere(cnYear, newId, oldId, w, QStringLiteral("PrdEntDet"), date, gdnId, locId, kind);
+}
+
+QStringList KeptBatchBalancesText(int newId, int oldId, const QList<long long>& prdEntIds, long long prdId,
+                                  const QDate& date, int gdnId, int locId, const QString& kind,
+                                  QList<QVariantList>& params)
+{
+    const KeptStatements k = keptStatements(
+        newId, oldId, prdId > 0 ? batchesOfProduct(prdId) : listedBatches(prdEntIds), date, gdnId, locId, kind);
+    params = {k.keptParams, k.notMovingParams, k.lateParams};
+    return {k.kept, k.notMoving, k.late};
 }
 
 QString BatchBalancesText(int newId, int oldId, const QList<long long>& prdEntIds, const QDate& date, int gdnId,

@@ -39,15 +39,27 @@ double GetBatchBalQty(const AppState& st, Connection& cnYear, int part, int newI
 // The three parts at once, in base units (one query). Failures reach the caller.
 StockMath::BatchBalance BalanceOfBatch(Connection& cnYear, int newId, int oldId, long long prdEntId, const QDate& date,
                                        int gdnId, int locId, const QString& kind);
-// The balances of every batch of a product (prdId 0: of every product), in
-// base units, keyed by PrdEntId; batches without rows are absent.
+// How balances are summed: afresh from the movements (reports: their figures
+// stay exactly as summed), or from the sums the year keeps by triggers
+// (BatchBal), less the few rows a balance to the date leaves out, so that
+// a save's check or a bill's load costs the same however many movements
+// the batches have. Kept parts are rounded to 9 decimals.
+enum class Read { Fresh, Kept };
+// The balances of every batch of a product (prdId 0: of every product, read
+// fresh), in base units, keyed by PrdEntId; batches without rows are absent.
 QHash<long long, StockMath::BatchBalance> BatchBalances(Connection& cnYear, int newId, int oldId, long long prdId,
-                                                        const QDate& date, int gdnId, int locId, const QString& kind);
+                                                        const QDate& date, int gdnId, int locId, const QString& kind,
+                                                        Read read = Read::Fresh);
 // The balances of the listed batches, in one query, as BalanceOfBatch gives
 // each; batches without rows are absent.
 QHash<long long, StockMath::BatchBalance> BatchBalances(Connection& cnYear, int newId, int oldId,
                                                         const QList<long long>& prdEntIds, const QDate& date, int gdnId,
-                                                        int locId, const QString& kind);
+                                                        int locId, const QString& kind, Read read = Read::Fresh);
+// The statements of a kept read (of the listed batches, or of a product's
+// when prdId is above 0) with their values, for a look at their plans.
+QStringList KeptBatchBalancesText(int newId, int oldId, const QList<long long>& prdEntIds, long long prdId,
+                                  const QDate& date, int gdnId, int locId, const QString& kind,
+                                  QList<QVariantList>& params);
 // The statement BatchBalances runs for the listed batches, with its values.
 QString BatchBalancesText(int newId, int oldId, const QList<long long>& prdEntIds, const QDate& date, int gdnId,
                           int locId, const QString& kind, QVariantList& params);

@@ -313,8 +313,8 @@ Data Load(AppState& st, const Params& p)
         return a.id < b.id;
     });
 
-    const auto balances =
-        mdlPhrmTmp::BatchBalances(cnYear, p.newId, p.oldId, p.prdId, p.date, p.gdnId, p.locId, QStringLiteral("CL"));
+    const auto balances = mdlPhrmTmp::BatchBalances(cnYear, p.newId, p.oldId, p.prdId, p.date, p.gdnId, p.locId,
+                                                    QStringLiteral("CL"), mdlPhrmTmp::Read::Kept);
     const auto own = OwnIssues(cnYear, p, kOwnKinds);
     const auto inward = LatestInward(cnYear, p);
     const LandRates lr = landRates(cnYear, inward);

@@ -87,10 +87,14 @@ protected:
     void line(long long file1Id, long long grpId, long long actId, const QString& side, double amt,
               const QString& remark = QStringLiteral(""))
     {
-        const long long id = yr().nextKey(QStringLiteral("File2"), QStringLiteral("File2Id"));
-        yr().execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, DocRmk) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                     {id, file1Id, grpId, actId, side, amt, remark});
+        TestVoucherLine(st())
+            .file1Id(file1Id)
+            .set(QStringLiteral("GrpId"), grpId)
+            .actId(actId)
+            .effect(side)
+            .amount(amt)
+            .remark(remark)
+            .insert();
     }
     void tradeDocument(int docId, const QString& pref, long long no, const QDate& date, const QString& dueDays)
     {

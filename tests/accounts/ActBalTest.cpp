@@ -138,9 +138,7 @@ TEST_P(ActBalTest, EveryAccountAtADateInOneList)
 // the sum of the centres alike.
 TEST_P(ActBalTest, ALineWithoutItsHeaderCountsNowhere)
 {
-    yr().execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt) VALUES (77, 77, ?, '1', "
-                                "333)"),
-                 {kParty});
+    TestVoucherLine(st()).id(77).file1Id(77).actId(kParty).effect(QStringLiteral("1")).amount(333).insert();
     ActBal::Books books{st().gintNewId, st().gintOldId, QStringLiteral("1"), 0};
     books.yearStart = st().gdtFrDate;
     books.yearEnd = st().gdtToDate;
@@ -191,9 +189,7 @@ TEST_P(ActBalTest, PeriodTotalsOfASide)
 // a line whose header is gone and a row of another status count nowhere.
 TEST_P(ActBalTest, PeriodBalancesOfEveryAccountInOneList)
 {
-    yr().execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt) VALUES (77, 77, ?, '1', "
-                                "333)"),
-                 {kParty});
+    TestVoucherLine(st()).id(77).file1Id(77).actId(kParty).effect(QStringLiteral("1")).amount(333).insert();
     struct Case {
         const char* what;
         QDate from;

@@ -128,8 +128,8 @@ TEST_P(BillWiseAgeingTest, BalancesAddOpeningAndVouchersUpToTheDate)
     // receipt the day after.
     addVoucher(1, 31, "2", 400, QDate(2026, 6, 10));
     addVoucher(2, 1, "1", 100, QDate(2026, 6, 10), 2);
-    yr().execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt) VALUES (1, 2, 31, '1', "
-                                "100)"));
+    TestVoucherLine(st()).id(1).file1Id(2).actId(31).effect(QStringLiteral("1")).amount(100).insert();
+
     addVoucher(3, 31, "2", 50, QDate(2026, 6, 11));
     struct Case {
         const char* mode;

@@ -72,8 +72,15 @@ protected:
         addAccount(31, QStringLiteral("RAMA MEDICALS"), QStringLiteral("RM"), 4);
         addAccount(32, QStringLiteral("ZEN PHARMA"), QStringLiteral("ZP"), 4);
         addAccount(33, QStringLiteral("SHIV DRUGS"), QStringLiteral("SHD"), 5);
-        mst().execute(QStringLiteral("INSERT INTO ActDet (ActId, MAdd1, MAdd2, MAdd3, MCity, MPhoneO) "
-                                     "VALUES (31, '4, Tilak Road', 'Sadashiv Peth', NULL, 'Pune', '020-2444')"));
+        TestAccountDetail(st())
+            .actId(31)
+            .add1(QStringLiteral("4, Tilak Road"))
+            .add2(QStringLiteral("Sadashiv Peth"))
+            .set(QStringLiteral("MAdd3"), QVariant())
+            .city(QStringLiteral("Pune"))
+            .phone(QStringLiteral("020-2444"))
+            .insert();
+
         const long long s1 = item(31, 93, QStringLiteral("S"), 1, d(5, 1), d(5, 31), 1000, QStringLiteral("1"));
         const long long s2 = item(31, 93, QStringLiteral("S"), 2, d(5, 5), d(6, 4), 500, QStringLiteral("1"));
         adjust(s1, 67, QStringLiteral("R"), 1, d(6, 10), 1000, 300);

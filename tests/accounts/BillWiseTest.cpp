@@ -512,6 +512,51 @@ TEST_P(BillWiseTest, DeleteHandsBackToTheAdjustingDocumentsSameSide)
     EXPECT_TRUE(adjustments().isEmpty());
 }
 
+// A bill settling several receipts checks them all at once under its lock:
+// one settled meanwhile elsewhere refuses the save by its name and nothing is
+// written; an edit that keeps its adjustments rewrites them in place.
+TEST_P(BillWiseTest, ASaveOfManyItemsChecksEachOnceAndRewritesItsOwn)
+{
+    postNew(receipt(1, 100, 2));
+    postNew(receipt(2, 200, 3));
+    postNew(receipt(3, 300, 4));
+    const Loaded mine = LoadPendingItems(mst(), cn(), bill(1, 600));
+    ASSERT_EQ(mine.rows.size(), 3);
+    postNew(bill(2, 150, 12));  // another workstation takes R1 whole and half of R2
+    const QStringList before = items() + adjustments();
+    try {
+        SaveAdjustments(mst(), cn(), bill(1, 600), mine);
+        ADD_FAILURE() << "saved";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.isConcurrency());
+        EXPECT_EQ(e.description(), QStringLiteral("Only 0.00 is left to adjust on R1 of 02-05-2026."));
+    }
+    EXPECT_EQ(items() + adjustments(), before) << "nothing written";
+
+    Loaded fresh = LoadPendingItems(mst(), cn(), bill(1, 600));
+    ASSERT_EQ(fresh.rows.size(), 2);
+    SaveAdjustments(mst(), cn(), bill(1, 600), fresh);
+    EXPECT_EQ(adjustments(), QStringList({"S2>R1:100.00", "S2>R2:50.00", "S1>R2:150.00", "S1>R3:300.00"}));
+    EXPECT_EQ(items(), QStringList({"R1/2:100.00", "R2/2:200.00", "R3/2:300.00", "S1/1:150.00"}));
+    postEdit(bill(1, 600), false);
+    EXPECT_EQ(adjustments(), QStringList({"S2>R1:100.00", "S2>R2:50.00", "S1>R2:150.00", "S1>R3:300.00"}));
+    EXPECT_EQ(items(), QStringList({"R1/2:100.00", "R2/2:200.00", "R3/2:300.00", "S1/1:150.00"}));
+
+    // A document's own item is found by its party and number, not among all
+    // the party's items.
+    if (!cn().isServer()) {
+        QSqlQuery q = cn().exec(
+            QStringLiteral("EXPLAIN QUERY PLAN SELECT AgA1Id FROM AgA1 WHERE NewId = ? AND LocId = ? AND DocId = ? AND "
+                           "upper(trim(coalesce(DocPref, ''))) = ? AND DocNo = ? AND ActId = ? AND ActEffect = ? "
+                           "ORDER BY AgA1Id"),
+            {1, 1, 93, QStringLiteral("S"), 1, party, QStringLiteral("1")});
+        QString plan;
+        while (q.next())
+            plan += q.value(3).toString() + QLatin1Char('\n');
+        EXPECT_TRUE(plan.contains(QStringLiteral("AgA1_ActDocNo"), Qt::CaseInsensitive)) << plan.toStdString();
+    }
+}
+
 // Two workstations settle the same receipt: the second save finds it used up
 // and writes nothing.
 TEST_P(BillWiseTest, AnItemSettledMeanwhileIsNotSettledTwice)

@@ -5,6 +5,7 @@
 #include "accounts/OpBalTestData.h"
 #include "core/ActBal.h"
 #include "core/Databases.h"
+#include "support/TestRows.h"
 #include "support/TestSupport.h"
 
 using namespace OpBalTestData;
@@ -304,11 +305,10 @@ TEST_P(OpeningBalancesTest, StoredRowsLeaveOutTheSystemAccounts)
 TEST_P(OpeningBalancesTest, OpeningStockValueOfTheWholeYear)
 {
     EXPECT_EQ(OpeningBalances::OpeningStockValue(st()), QString());
-    const QString ins = QStringLiteral("INSERT INTO OpStk (OpStkId, NewId, OldId, GdnId, CostId, "
-                                       "Qty, Rate) VALUES (?, ?, ?, ?, ?, ?, ?)");
-    st().gcnYear->exec(ins, {1, st().gintNewId, st().gintOldId, 1, 1, 10, 12.5});
-    st().gcnYear->exec(ins, {2, st().gintNewId, st().gintOldId, 2, 2, 4, 100});
-    st().gcnYear->exec(ins, {3, st().gintNewId, st().gintOldId + 1, 1, 1, 1, 1000});
+    TestOpeningStock(st()).id(1).gdnId(1).costId(1).qty(10).rate(12.5).insert();
+    TestOpeningStock(st()).id(2).gdnId(2).costId(2).qty(4).rate(100).insert();
+    TestOpeningStock(st()).id(3).oldId(st().gintOldId + 1).gdnId(1).costId(1).qty(1).rate(1000).insert();
+
     EXPECT_EQ(OpeningBalances::OpeningStockValue(st()), QStringLiteral("525.00"));
 }
 

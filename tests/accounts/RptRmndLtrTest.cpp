@@ -40,8 +40,12 @@ protected:
         addOpBal(st(), 5, 1, 35, 800);
         addParty(36, QStringLiteral("FORT MEDICALS"), QStringLiteral("D6"));
         addOpBal(st(), 6, 1, 36, 250.5);
-        mst().execute(QStringLiteral("INSERT INTO ActDet (ActId, MAdd1, MAdd2, MCity) VALUES (31, '4, Market Yard', "
-                                     "'Near Bus Stand', 'Satara')"));
+        TestAccountDetail(st())
+            .actId(31)
+            .add1(QStringLiteral("4, Market Yard"))
+            .add2(QStringLiteral("Near Bus Stand"))
+            .city(QStringLiteral("Satara"))
+            .insert();
     }
     QStringList listed(const RptRmndLtr& w) const
     {

@@ -126,10 +126,9 @@ TEST_P(VoucherRenumberTest, TradeDocumentsCarryTheirLinkedRows)
     link(b2, 1, v2);
     link(b1, 1, rct);  // a receipt made from the bill keeps its number
     link(b1, 2, 500);
-    yr().execute(QStringLiteral("INSERT INTO SF1 (SF1Id, DocPrefix, DocNo) VALUES (500, 'S', 9)"));
-    yr().execute(QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, NewId, OldId, SPId, DocPref, DocNo) VALUES "
-                                "(1, ?, ?, ?, 'S', 1)"),
-                 {st().gintNewId, st().gintOldId, b2});
+    TestStockHeader(yr()).id(500).pref(QStringLiteral("S")).no(9).insert();
+    TestBatchMove(st()).id(1).spId(b2).pref(QStringLiteral("S")).no(1).insert();
+
     billWise(93, QStringLiteral("S"), 9, v1);
     billWise(93, QStringLiteral("S"), 1, v2);
     // A challan has no voucher: its items are found with voucher 0.

@@ -56,18 +56,27 @@ protected:
     // A counter bill of one line of 800 at 25 May, paid as given.
     long long counterBill(const QString& pref, long long no, const Pay& p)
     {
-        const long long id = yr().nextKey(QStringLiteral("SP"), QStringLiteral("SPId"));
-        yr().execute(
-            QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo, DocDate, Act1Id, LocId, "
-                           "DocRmk, DiscVal, STaxVal, SurVal, TOTVal, AddOthVal, LessOthVal, RoundUp, "
-                           "RemvTime, File1Id, PayCash, PayCard, PayCheque, PayCredit, PayGV, PayOther, "
-                           "SPPntsVal) VALUES (?, ?, ?, 135, ?, ?, ?, ?, 1, 'walk-in', 0, 0, 0, 0, 0, 0, 0, "
-                           "'00:00', 0, ?, ?, ?, ?, 0, ?, 0)"),
-            {id, st().gintNewId, st().gintOldId, pref, no, QDate(2026, 5, 25), rama, p.cash, p.card, p.cheque, p.credit,
-             p.other});
-        yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, Qty, Rate, Disc1Val, Disc2Val) "
-                                    "VALUES (?, ?, 1, 102, 10, 85, 30, 20)"),
-                     {yr().nextKey(QStringLiteral("SPDet"), QStringLiteral("SPDetId")), id});
+        TestBill bill(st());
+        bill.docId(135).pref(pref).no(no).date(QDate(2026, 5, 25)).act1Id(rama).locId(1);
+        bill.set(QStringLiteral("DocRmk"), QStringLiteral("walk-in"));
+        for (const char* zero : {"DiscVal", "STaxVal", "SurVal", "TOTVal", "AddOthVal", "LessOthVal", "RoundUp"})
+            bill.set(QString::fromLatin1(zero), 0);
+        bill.set(QStringLiteral("RemvTime"), QStringLiteral("00:00")).set(QStringLiteral("File1Id"), 0);
+        bill.set(QStringLiteral("PayCash"), p.cash).set(QStringLiteral("PayCard"), p.card);
+        bill.set(QStringLiteral("PayCheque"), p.cheque).set(QStringLiteral("PayCredit"), p.credit);
+        bill.set(QStringLiteral("PayGV"), 0)
+            .set(QStringLiteral("PayOther"), p.other)
+            .set(QStringLiteral("SPPntsVal"), 0);
+        const long long id = bill.insert();
+        TestBillLine(st())
+            .spId(id)
+            .srNo(1)
+            .prdId(102)
+            .qty(10)
+            .rate(85)
+            .set(QStringLiteral("Disc1Val"), 30)
+            .set(QStringLiteral("Disc2Val"), 20)
+            .insert();
         return id;
     }
 
@@ -203,9 +212,16 @@ TEST_P(DocVoucherRebuildTest, CounterBillGetsOneDebitLinePerWayOfPayment)
     const long long cashLine =
         yr().value(QStringLiteral("SELECT File2Id FROM File2 WHERE File1Id = ? AND ChqNo = '12'"), {file1Id})
             .toLongLong();
-    yr().execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, ChqNo) VALUES "
-                                "(900, ?, 2, 1, '1', 7, '15')"),
-                 {file1Id});
+    TestVoucherLine(st())
+        .id(900)
+        .file1Id(file1Id)
+        .set(QStringLiteral("GrpId"), 2)
+        .actId(1)
+        .effect(QStringLiteral("1"))
+        .amount(7)
+        .chqNo(QStringLiteral("15"))
+        .insert();
+
     yr().execute(QStringLiteral("UPDATE SP SET PayCash = 400, PayCard = 0, PayCheque = 100, PayCredit = 200, "
                                 "PayOther = 100 WHERE SPId = ?"),
                  {counter});

@@ -52,23 +52,39 @@ protected:
         st().gstrStkInDocIds = QStringLiteral("92,94,96,101,192,99,83");
         st().gstrStkOutDocIds = QStringLiteral("93,95,97,100,191,210,82");
         // Batch B1 has stock in the second godown too, so a godown change can move it there.
-        yr().execute(
-            QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, DocId, "
-                           "DocDate, PrdQty, UnitId, BasQty, Rate1, Rate2) VALUES (?, ?, ?, ?, 2, 1, 0, 99, ?, 50, 2, "
-                           "50, 14.5, 15.25)"),
-            {yr().nextKey(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), b1, st().gintNewId,
-             st().gintOldId, QDate(2026, 4, 1)});
+        TestBatchMove(st())
+            .batchId(b1)
+            .gdnId(2)
+            .locId(1)
+            .spId(0)
+            .docId(99)
+            .date(QDate(2026, 4, 1))
+            .qty(50)
+            .unitId(2)
+            .basQty(50)
+            .rate1(14.5)
+            .rate2(15.25)
+            .insert();
         // The products' opening stock as the batches hold it; a third godown holds nothing.
         const struct {
             int prdId, gdnId;
             double qty;
         } opening[] = {{101, 1, 105}, {101, 2, 50}, {102, 1, 100}, {102, 2, 100}};
         for (const auto& o : opening)
-            yr().execute(QStringLiteral("INSERT INTO OpStk (OpStkId, NewId, OldId, GdnId, CostId, LocId, DocId, PrdId, "
-                                        "Qty, Qty1, UnitId, Rate, BasQty, BasRate) VALUES (?, ?, ?, ?, 1, 1, 99, ?, "
-                                        "?, 0, 2, 5, ?, 5)"),
-                         {yr().nextKey(QStringLiteral("OpStk"), QStringLiteral("OpStkId")), st().gintNewId,
-                          st().gintOldId, o.gdnId, o.prdId, o.qty, o.qty});
+            TestOpeningStock(st())
+                .gdnId(o.gdnId)
+                .costId(1)
+                .locId(1)
+                .docId(99)
+                .prdId(o.prdId)
+                .qty(o.qty)
+                .qty1(0)
+                .unitId(2)
+                .rate(5)
+                .basQty(o.qty)
+                .basRate(5)
+                .insert();
+
         TestGodown(st()).id(3).locId(1).code(QStringLiteral("FRT")).name(QStringLiteral("Front Store")).insert();
     }
 

@@ -50,10 +50,20 @@ protected:
         move(b1, 99, QDate(2026, 4, 1), 20, 5);
         b2 = batch(103, QStringLiteral("B2"), QStringLiteral("31/Dec/2028"));
         const long long id = yr().nextKey(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"));
-        yr().execute(QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, "
-                                    "SPDetId, DocId, DocDate, PrdQty, UnitId, BasQty, BasRate) VALUES (?, ?, ?, ?, 7, "
-                                    "1, 0, 0, 99, ?, 6, 2, 6, 5)"),
-                     {id, b2, st().gintNewId, st().gintOldId, QDate(2026, 4, 1)});
+        TestBatchMove(st())
+            .id(id)
+            .batchId(b2)
+            .gdnId(7)
+            .locId(1)
+            .spId(0)
+            .spDetId(0)
+            .docId(99)
+            .date(QDate(2026, 4, 1))
+            .qty(6)
+            .unitId(2)
+            .basQty(6)
+            .basRate(5)
+            .insert();
     }
 
     void TearDown() override

@@ -105,4 +105,103 @@ TEST_P(BulkInsertTest, AFailureReachesTheCallerWithItsStep)
     }
 }
 
+// Rows of values bound as they stand (InsertValues) are stored as the same
+// rows inserted one by one store them, whatever the value's type against
+// the column's: numbers into text, fractions into whole columns, digits as
+// text into numbers, texts an array would take apart, Null, dates. On the
+// server the rows go as one array a column, not a literal a value.
+TEST_P(BulkInsertTest, RowsOfBoundValuesAreStoredAsSingleInsertsStoreThem)
+{
+    const char* shape = "(K BIGINT, I INTEGER, D DOUBLE PRECISION, N NUMERIC(12, 2), T VARCHAR(50), C CHAR(4), "
+                        "Dt DATE, S SMALLINT)";
+    cn->execRaw(QStringLiteral("CREATE TABLE OneByOne %1").arg(shape));
+    cn->execRaw(QStringLiteral("CREATE TABLE AtOnce %1").arg(shape));
+    const QStringList names{"K", "I", "D", "N", "T", "C", "Dt", "S"};
+    // I, D, N, T, C, Dt, S of each row (K is the row's number): rows of
+    // numbers (a fraction into whole columns and texts), then rows of texts
+    // (digits into numbers, texts an array would take apart, dates).
+    const QList<QList<QVariantList>> groups{
+        {
+            {1, 0.1 + 0.2, 10.5, 0.1 + 0.2, 7, QVariant(), 3},
+            {2.5, 1e-5, 1.005, 1e-5, 1.5, QVariant(), 2.5},
+            {-2.5, 1.0 / 3, -7, -1234567.891, 42, QVariant(), -3.5},
+            {30000, 3000000000LL, 0.125, 42, 0, QVariant(), 1},
+            {0, -0.0, 0.0, 1.0 / 3, 2, QVariant(), 0},
+            {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+        },
+        {
+            {QStringLiteral("12"), QStringLiteral("4.25"), QStringLiteral("3.333"), QStringLiteral("plain"),
+             QStringLiteral("ab"), QDate(2026, 4, 1), QStringLiteral("5")},
+            {QStringLiteral("-3"), QStringLiteral("1e-5"), QStringLiteral("0.125"), QStringLiteral(""),
+             QStringLiteral(" "), QStringLiteral("2026-05-06"), QStringLiteral("0")},
+            {QString(), QString(), QString(), QString::fromUtf8("D'Souza \"Medico\", {x} \\ — दवा"),
+             QStringLiteral("}{\"'"), QDate(2027, 3, 31), QString()},
+            {QStringLiteral("7"), QStringLiteral("1234567.891"), QStringLiteral("99999.994"), QStringLiteral("NULL"),
+             QStringLiteral("x"), QDate(), QStringLiteral("-2")},
+        },
+    };
+    qsizetype count = 0;
+    Transaction t(*cn);
+    for (const QList<QVariantList>& cases : groups) {
+        const qsizetype first = count;
+        const auto row = [&](qsizetype i, QVariantList& p) { p << (first + i + 1) << cases.at(i % cases.size()); };
+        const qsizetype n = 3 * cases.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            QVariantList p;
+            row(i, p);
+            cn->execute(
+                QStringLiteral("INSERT INTO OneByOne (K, I, D, N, T, C, Dt, S) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"), p);
+        }
+        BulkInsert::InsertValues(*cn, "AtOnce", names, n, row, "Writing");
+        count += n;
+    }
+    if (cn->isServer()) {
+        QStringList texts;
+        QSqlQuery q = cn->exec("SELECT statement FROM pg_prepared_statements");
+        while (q.next())
+            if (q.value(0).toString().contains(QStringLiteral("INSERT INTO AtOnce (K")))
+                texts << q.value(0).toString();
+        ASSERT_EQ(texts.size(), 2);
+        for (const QString& text : texts)
+            EXPECT_TRUE(text.contains(QStringLiteral("SELECT * FROM unnest(CAST($1 AS bigint[])")))
+                << text.toStdString();
+    }
+    t.commit();
+    const QString cols = QStringLiteral(
+        "Select K, CAST(I AS TEXT), CAST(D AS TEXT), CAST(N AS TEXT), T, C, CAST(Dt AS TEXT), CAST(S AS TEXT) from ");
+    const auto read = [&](const char* table) {
+        QList<QStringList> rows;
+        QSqlQuery q = cn->exec(cols + QLatin1String(table) + QStringLiteral(" order by K"));
+        while (q.next()) {
+            QStringList r;
+            for (int c = 0; c < names.size(); ++c)
+                r << (q.value(c).isNull() ? QStringLiteral("<null>") : q.value(c).toString());
+            rows << r;
+        }
+        return rows;
+    };
+    const QList<QStringList> oneByOne = read("OneByOne");
+    EXPECT_EQ(oneByOne.size(), count);
+    EXPECT_EQ(read("AtOnce"), oneByOne);
+}
+
+// A value whose type an array cannot hold for its column (a number in a
+// text column among texts, bytes) sends the rows as bound values, stored the same.
+TEST_P(BulkInsertTest, MixedColumnsStillGoInAsBoundValues)
+{
+    Transaction t(*cn);
+    BulkInsert::InsertValues(
+        *cn, "Bulk", {"Id", "Txt", "Num"}, 4,
+        [](qsizetype i, QVariantList& p) {
+            p << i << (i % 2 ? QVariant(QStringLiteral("t")) : QVariant(12)) << (i % 2 ? 3 : 4);
+        },
+        "Writing");
+    t.commit();
+    QSqlQuery q = cn->exec("select Id, Txt, Num from Bulk order by Id");
+    QStringList got;
+    while (q.next())
+        got << q.value(1).toString() + QLatin1Char('/') + q.value(2).toString();
+    EXPECT_EQ(got, (QStringList{"12/4", "t/3", "12/4", "t/3"}));
+}
+
 INSTANTIATE_BOTH_BACKENDS(BulkInsertTest);

@@ -27,6 +27,48 @@ protected:
     QString lazyLevel() const { return files() ? QStringLiteral("1") : QStringLiteral("off"); }  // NORMAL
 };
 
+// On the server a kept read asked to be planned once is planned for any
+// values, and the connection's other kept reads still for each run's values,
+// however they alternate and after a rollback took back what its
+// transaction set.
+TEST_P(ConnectionTest, AKeptReadPlannedOnceIsPlannedOnceAndTheOthersForTheirValues)
+{
+    if (files())
+        GTEST_SKIP() << "the server's planner only";
+    cn->execute("INSERT INTO Item (ItemId, ItemName, Amt) VALUES (1, 'one', 1)");
+    const QString once = QStringLiteral("SELECT ItemName FROM Item WHERE ItemId = ?");
+    const QString each = QStringLiteral("SELECT Amt FROM Item WHERE ItemId = ?");
+    const auto run = [&](const QString& sql, Connection::Plan plan) {
+        QSqlQuery& q = cn->execKept(sql, {1}, {}, plan);
+        EXPECT_TRUE(q.next());
+        q.finish();
+    };
+    // Generic and custom plans the server made for the statement's runs.
+    const auto plans = [&](const QString& sql) {
+        const QString text = QString(sql).replace(QLatin1Char('?'), QStringLiteral("$1"));
+        QSqlQuery q = cn->exec("SELECT statement, generic_plans, custom_plans FROM pg_prepared_statements");
+        while (q.next())
+            if (q.value(0).toString().endsWith(text))
+                return QStringLiteral("%1 generic, %2 custom").arg(q.value(1).toInt()).arg(q.value(2).toInt());
+        return QStringLiteral("not prepared");
+    };
+    for (int i = 0; i < 3; ++i) {
+        run(once, Connection::Plan::Once);
+        run(each, Connection::Plan::AsConnection);
+    }
+    EXPECT_EQ(plans(once), QStringLiteral("3 generic, 0 custom"));
+    EXPECT_EQ(plans(each), QStringLiteral("0 generic, 3 custom"));
+    {
+        Transaction t(*cn);
+        run(each, Connection::Plan::AsConnection);
+        run(once, Connection::Plan::Once);
+    }
+    run(each, Connection::Plan::AsConnection);
+    run(once, Connection::Plan::Once);
+    EXPECT_EQ(plans(once), QStringLiteral("5 generic, 0 custom"));
+    EXPECT_EQ(plans(each), QStringLiteral("0 generic, 5 custom"));
+}
+
 TEST_P(ConnectionTest, ScalarNextIdAndExistsOnEmptyTableAndNull)
 {
     EXPECT_EQ(LibFun01::GetScalar(*cn, "select ItemName from Item").toString(), "");

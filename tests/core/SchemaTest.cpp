@@ -3,6 +3,8 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QSqlQuery>
+#include <tuple>
 
 namespace {
 
@@ -109,6 +111,44 @@ index Bill PrefNo (DocId, (upper(trim(coalesce(DocPref, '')))), DocNo)
     }
 }
 
+// A kept total by trigger, written once for both back ends: an older
+// database gets it made and filled from its rows, every insert, update and
+// delete keeps it right, and a later update leaves it as it is.
+TEST_P(SchemaTest, ATriggerKeepsItsTotalsFromTheRowsWhoeverWritesThem)
+{
+    const QString tables = "table Line key LineId\n  LineId long\n  Grp int\n  Qty double\n"
+                           "table Tot key Grp\n  Grp int\n  Qty double\n  N long\n";
+    const QString trigger =
+        "trigger Line Tot update (Grp, Qty)\n"
+        "  fill DELETE FROM Tot\n"
+        "  fill INSERT INTO Tot (Grp, Qty, N) SELECT Grp, sum(Qty), count(*) FROM Line GROUP BY Grp\n"
+        "  add INSERT INTO Tot (Grp, Qty, N) SELECT NEW.Grp, NEW.Qty, 1 WHERE NEW.Grp IS NOT NULL ON CONFLICT (Grp) "
+        "DO UPDATE SET Qty = Tot.Qty + excluded.Qty, N = Tot.N + 1\n"
+        "  remove UPDATE Tot SET Qty = Qty - OLD.Qty, N = N - 1 WHERE Grp = OLD.Grp\n";
+    ConnectionPtr cn = env->scratch();
+    Schema::update(*cn, Schema::parse("test", tables), companyContext());
+    for (const auto& [id, grp, qty] : {std::tuple{1, 1, 2.5}, {2, 1, 4.0}, {3, 2, 7.0}})
+        cn->exec("INSERT INTO Line (LineId, Grp, Qty) VALUES (?, ?, ?)", {id, grp, qty});
+    const Schema::Definition def = Schema::parse("test", tables + trigger);
+    Schema::update(*cn, def, companyContext(), Schema::Mode::MissingOnly);
+    const auto totals = [&] {
+        QStringList out;
+        QSqlQuery q = cn->exec("SELECT Grp, Qty, N FROM Tot ORDER BY Grp");
+        while (q.next())
+            out << QString("%1|%2|%3").arg(q.value(0).toInt()).arg(q.value(1).toDouble()).arg(q.value(2).toInt());
+        return out;
+    };
+    EXPECT_EQ(totals(), (QStringList{"1|6.5|2", "2|7|1"}));
+    cn->exec("INSERT INTO Line (LineId, Grp, Qty) VALUES (4, 3, 1)");
+    cn->exec("UPDATE Line SET Grp = 2, Qty = 3 WHERE LineId = 1");
+    cn->exec("DELETE FROM Line WHERE LineId = 3");
+    EXPECT_EQ(totals(), (QStringList{"1|4|1", "2|3|1", "3|1|1"}));
+    // Present: not made again, so not filled again.
+    cn->exec("UPDATE Tot SET N = 9 WHERE Grp = 3");
+    Schema::update(*cn, def, companyContext());
+    EXPECT_EQ(totals(), (QStringList{"1|4|1", "2|3|1", "3|1|9"}));
+}
+
 TEST_P(SchemaTest, AnIndexNoLongerWantedIsDroppedOnceAndTheRestStay)
 {
     const QString table = "table Bill key BillId\n  BillId long\n  DocId int\n  DocNo long\n";
@@ -207,6 +247,8 @@ TEST(SchemaParse, FaultsNameTheLine)
         {"table A key AId\n  AId long\nseed A (AId)\n  1 | 2\n", "line 4: seed row has 2 values"},
         {"table A\n  AId long\nseed A (AId)\n", "needs match or ifempty"},
         {"frobnicate\n", "line 1: cannot read"},
+        {"trigger A Kept\n  add SELECT 1\n", "line 1: trigger on unknown table A"},
+        {"table A key AId\n  AId long\ntrigger A Kept\n  insert SELECT 1\n", "line 4: bad trigger line"},
     };
     for (const Case& c : cases) {
         try {

@@ -104,11 +104,11 @@ TEST_P(SharedLookupsTest, GetLstSalTextNamesTheLatestBillToTheParty)
 TEST_P(SharedLookupsTest, IsActUsedLooksAtOpeningBalancesAndVouchers)
 {
     const int n = st().gintNewId, o = st().gintOldId;
-    yr().execute(QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId, ActId) VALUES (1, ?, ?, 31)"), {n, o});
-    yr().execute(QStringLiteral("INSERT INTO File1 (File1Id, NewId, OldId, ActId) VALUES (1, ?, ?, 32)"), {n, o});
-    yr().execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId) VALUES (1, 1, 33)"));
-    yr().execute(QStringLiteral("INSERT INTO File1 (File1Id, NewId, OldId, ActId) VALUES (2, ?, ?, 35)"),
-                 {n + 1, o});  // another company
+    TestOpeningBalance(yr()).id(1).newId(n).oldId(o).actId(31).insert();
+    TestVoucher(yr()).id(1).newId(n).oldId(o).actId(32).insert();
+    TestVoucherLine(yr()).id(1).file1Id(1).actId(33).insert();
+    TestVoucher(yr()).id(2).newId(n + 1).oldId(o).actId(35).insert();  // another company
+
     for (const auto& [act, used] : std::initializer_list<std::pair<long long, bool>>{
              {31, true}, {32, true}, {33, true}, {34, false}, {35, false}})
         EXPECT_EQ(LXUtil6::IsActUsed(act, n, o, QDate(), QDate(), yr()), used) << act;

@@ -20,9 +20,8 @@ protected:
         mst().execute(QStringLiteral("INSERT INTO TermMst (TermId, TermName) VALUES (?, 'Delivery'), (?, 'Payment')"),
                       {kDelivery, kPayment});
         // A carton of paracetamol holds ten strips.
-        mst().execute(QStringLiteral("INSERT INTO UnitCnv (UnitCnvId, NewId, PrdId, FrUnitId, ToUnitId, Factor) "
-                                     "VALUES (2, ?, 101, 1, 2, 10)"),
-                      {st().gintNewId});
+        TestUnitConversion(st()).id(2).prdId(101).fromUnit(1).toUnit(2).factor(10).insert();
+
         rate(101, 2, 0, 12.5, 10);
         rate(101, 1, 0, 130, 90);
         rate(101, 2, rama, 11.75, 0);
@@ -32,11 +31,17 @@ protected:
     // A rate row of the product in the unit, general (actId 0) or the party's.
     void rate(long long prdId, int unitId, long long actId, double salRate, double purRate)
     {
-        mst().execute(QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, UnitId, RateType, RateDate, "
-                                     "ActId, PurRate, SalRate, MRP, RateA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"),
-                      {mst().nextKey(QStringLiteral("PrtyWRate"), QStringLiteral("PrtyWRateId")), st().gintNewId, prdId,
-                       unitId, actId > 0 ? QStringLiteral("2") : QStringLiteral("1"), QDate(2026, 4, 1), actId, purRate,
-                       salRate});
+        TestPartyRate(st())
+            .prdId(prdId)
+            .unitId(unitId)
+            .rateType(actId > 0 ? QStringLiteral("2") : QStringLiteral("1"))
+            .date(QDate(2026, 4, 1))
+            .actId(actId)
+            .purRate(purRate)
+            .salRate(salRate)
+            .mrp(0)
+            .rateA(0)
+            .insert();
     }
 
     static QuotationDoc::Line qline(long long prdId, double qty, long long unitId, double rate)

@@ -40,14 +40,21 @@ protected:
                       const char* effect, const QVariant& amt,
                       std::initializer_list<std::pair<const char*, double>> lines, int year = 0)
     {
-        const long long id = nextId(yr(), "File1", "File1Id");
-        yr().exec("INSERT INTO File1 (File1Id, NewId, OldId, DocId, DocPref, DocNo, DocDate, ActId, ActEffect, DocAmt) "
-                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                  {id, newId, year ? year : oldId, QString::fromLatin1(docId), QString::fromLatin1(pref), no, date,
-                   actId, QString::fromLatin1(effect), amt.isValid() ? amt : QVariant(QMetaType(QMetaType::Double))});
+        const long long id =
+            TestVoucher(st())
+                .newId(newId)
+                .oldId(year ? year : oldId)
+                .docId(QString::fromLatin1(docId))
+                .pref(QString::fromLatin1(pref))
+                .no(no)
+                .date(date)
+                .actId(actId)
+                .effect(QString::fromLatin1(effect))
+                .set(QStringLiteral("DocAmt"), amt.isValid() ? amt : QVariant(QMetaType(QMetaType::Double)))
+                .insert();
         for (const auto& [e, a] : lines)
-            yr().exec("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt) VALUES (?, ?, 2, ?, ?)",
-                      {nextId(yr(), "File2", "File2Id"), id, QString::fromLatin1(e), a});
+            TestVoucherLine(st()).file1Id(id).actId(2).effect(QString::fromLatin1(e)).amount(a).insert();
+
         return id;
     }
     int count(Connection& cn, const QString& sql) { return cn.value(sql).toInt(); }

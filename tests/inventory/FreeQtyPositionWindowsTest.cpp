@@ -41,7 +41,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         setTestCompany(st());
-        mst().exec("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) VALUES (1, ?, ' medicines')", {newId});
+        TestProductMainGroup(st()).id(1).newId(newId).name(QStringLiteral(" medicines")).insert();
         mst().exec("UPDATE PrdGrpMst SET PrdGrpMnId = 1");
         level(paracip, 1, 10, 30);
         level(paracip, 2, 2, 4);

@@ -169,9 +169,7 @@ TEST_P(FrmGdn191WindowTest, TheCostCentresShownAreTakenAndOneAddedMeanwhileIsOff
     EXPECT_EQ(w->state.frCostId, idOf(w->CboFrCost->currentText()));
     EXPECT_EQ(w->state.toCostId, idOf(w->CboToCost->currentText()));
 
-    mst().execute(QStringLiteral("INSERT INTO CostMst (CostId, NewId, LocId, CostCode, CostName) VALUES (9, ?, 1, "
-                                 "'WH', 'Warehouse')"),
-                  {st().gintNewId});
+    TestCostCentre(st()).id(9).locId(1).code(QStringLiteral("WH")).name(QStringLiteral("Warehouse")).insert();
     const QString before = w->CboToCost->currentText();
     w->CboToCost->setFocus();
     QCoreApplication::processEvents();
@@ -288,12 +286,18 @@ TEST_P(FrmGdn191WindowTest, TheExpiryUnitAndTaxTypeEditorsAndTheMrpWriteTheLine)
     set().execute(QStringLiteral("UPDATE FormDef SET Ext1 = '000201' WHERE upper(trim(FormName)) = 'FRMPURPHRMI'"));
     mst().execute(QStringLiteral("UPDATE PrdMst SET PrdUnit1Id2 = 3, PrdUnit1Id3 = 0 WHERE PrdId = 102"));
     // The latest purchase of batch X9 gives the stockist and retail rates per strip.
-    yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo, DocDate) VALUES (900, ?, "
-                                "?, 92, 'PU', 1, ?)"),
-                 {st().gintNewId, st().gintOldId, QDate(2026, 5, 1)});
-    yr().execute(
-        QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, PrdId, RgEntNo, RgPgNo, UnitId, Disc2Rate, Disc2Val) "
-                       "VALUES (900, 900, 102, 'X9', '15/Aug/2027', 2, 4.5, 5.25)"));
+    TestBill(st()).id(900).docId(92).pref(QStringLiteral("PU")).no(1).date(QDate(2026, 5, 1)).insert();
+    TestBillLine(st())
+        .id(900)
+        .spId(900)
+        .prdId(102)
+        .set(QStringLiteral("RgEntNo"), QStringLiteral("X9"))
+        .set(QStringLiteral("RgPgNo"), QStringLiteral("15/Aug/2027"))
+        .unitId(2)
+        .set(QStringLiteral("Disc2Rate"), 4.5)
+        .set(QStringLiteral("Disc2Val"), 5.25)
+        .insert();
+
     auto w = open();
     ASSERT_TRUE(w);
     rec.answers = {Msg::Yes};

@@ -196,10 +196,13 @@ TEST_P(FrmStockAdjustWindowTest, EachKindsListsFontAndNumberBeforeThePassword)
 {
     const int here = st().gintLocId;
     for (const auto& [id, name, loc] : {std::tuple{901, "NEAR STORE", here}, std::tuple{902, "FAR STORE", here + 1}}) {
-        mst().exec("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnName) VALUES (?, ?, ?, ?)",
-                   {id, newId, loc, QString::fromLatin1(name)});
-        mst().exec("INSERT INTO CostMst (CostId, NewId, LocId, CostName) VALUES (?, ?, ?, ?)",
-                   {id, newId, loc, QString::fromLatin1(name) + QStringLiteral(" COST")});
+        TestGodown(st()).id(id).newId(newId).locId(loc).name(QString::fromLatin1(name)).insert();
+        TestCostCentre(st())
+            .id(id)
+            .newId(newId)
+            .locId(loc)
+            .name(QString::fromLatin1(name) + QStringLiteral(" COST"))
+            .insert();
     }
     const long long prdId = product();
     opening(prdId, STRIP, 100, 100);

@@ -446,7 +446,7 @@ TEST_P(StockAdjustTest, EveryKindRefusesALineTheGridWouldRefuse)
 // from that godown, so moving a saved shortage to an empty godown is refused.
 TEST_P(StockAdjustTest, AShortageIsCheckedInItsOwnGodown)
 {
-    mst().exec("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnName) VALUES (2, ?, 1, 'SECOND')", {newId});
+    TestGodown(st()).id(2).newId(newId).locId(1).name(QStringLiteral("SECOND")).insert();
     for (const SA::Kind& k : SA::Kinds()) {
         if (!k.out)
             continue;
@@ -515,7 +515,7 @@ TEST_P(StockAdjustTest, AShortageIsCheckedInItsOwnGodown)
 // godown: what it gives back there is counted against what is left.
 TEST_P(StockAdjustTest, AnExcessMovedOutOfAGodownThatUsedItIsRefused)
 {
-    mst().exec("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnName) VALUES (2, ?, 1, 'SECOND')", {newId});
+    TestGodown(st()).id(2).newId(newId).locId(1).name(QStringLiteral("SECOND")).insert();
     for (const SA::Kind& k : SA::Kinds()) {
         if (k.out)
             continue;

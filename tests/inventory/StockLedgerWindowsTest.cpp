@@ -41,8 +41,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         setTestCompany(st());
-        mst().exec("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) VALUES (1, ?, 'PHARMA')", {newId});
-        mst().exec("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) VALUES (2, ?, 'GENERAL')", {newId});
+        TestProductMainGroup(st()).id(1).newId(newId).name(QStringLiteral("PHARMA")).insert();
+        TestProductMainGroup(st()).id(2).newId(newId).name(QStringLiteral("GENERAL")).insert();
         mst().exec("UPDATE PrdGrpMst SET PrdGrpMnId = PrdGrpId");
     }
 

@@ -20,9 +20,7 @@ protected:
             return;
         AppStart::BuildStockLists(st());
         // A paracetamol carton (unit 1) holds ten strips.
-        mst().execute(QStringLiteral("INSERT INTO UnitCnv (UnitCnvId, NewId, PrdId, FrUnitId, ToUnitId, Factor) "
-                                     "VALUES (2, ?, 101, 1, 2, 10)"),
-                      {st().gintNewId});
+        TestUnitConversion(st()).id(2).prdId(101).fromUnit(1).toUnit(2).factor(10).insert();
     }
 
     struct XferSpec {

@@ -315,10 +315,21 @@ TEST_P(TransferSaveTest, ChecksTheLinesAgainstTheIssuingGodown)
 TEST_P(TransferSaveTest, AsksBeforeGoingBelowTheMinimumLevel)
 {
     // The stock library counts a hundred strips of opening stock in godown 1.
-    yr().execute(QStringLiteral("INSERT INTO OpStk (OpStkId, NewId, OldId, GdnId, CostId, LocId, DocId, PrdId, Qty, "
-                                "Qty1, UnitId, Rate, BasQty, BasRate) VALUES (1, ?, ?, 1, 1, 1, 99, 101, 100, 0, 2, 0, "
-                                "100, 0)"),
-                 {st().gintNewId, st().gintOldId});
+    TestOpeningStock(st())
+        .id(1)
+        .gdnId(1)
+        .costId(1)
+        .locId(1)
+        .docId(99)
+        .prdId(101)
+        .qty(100)
+        .qty1(0)
+        .unitId(2)
+        .rate(0)
+        .basQty(100)
+        .basRate(0)
+        .insert();
+
     mst().execute(
         QStringLiteral("INSERT INTO PrdGdnSet (PrdGdnSetId, NewId, GdnId, PrdId, MinLevel) VALUES (1, ?, 1, 101, 80)"),
         {st().gintNewId});

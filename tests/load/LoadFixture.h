@@ -47,13 +47,29 @@ protected:
                 .noCtrl(prd == LoadCompany::kBatched ? QStringLiteral("1") : QStringLiteral("0"))
                 .units(LoadCompany::kStrip, 1, 0)
                 .insert();
-        yr().execute(QStringLiteral("INSERT INTO PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo) VALUES (1, ?, ?, ?, "
-                                    "'31/Mar/2028')"),
-                     {newId, LoadCompany::kBatched, LoadCompany::kBatch});
-        yr().execute(QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, "
-                                    "DocId, DocDate, PrdQty, UnitId, BasQty, Rate1, Rate2) VALUES (1, 1, ?, ?, 1, 1, "
-                                    "0, 99, ?, 100000, ?, 100000, 14.5, 15.25)"),
-                     {newId, st().gintOldId, QDate(2026, 4, 1), LoadCompany::kStrip});
+        TestBatch(st())
+            .id(1)
+            .newId(newId)
+            .prdId(LoadCompany::kBatched)
+            .no(LoadCompany::kBatch)
+            .expiry(QStringLiteral("31/Mar/2028"))
+            .insert();
+        TestBatchMove(st())
+            .id(1)
+            .batchId(1)
+            .newId(newId)
+            .gdnId(1)
+            .locId(1)
+            .spId(0)
+            .docId(99)
+            .date(QDate(2026, 4, 1))
+            .qty(100000)
+            .unitId(LoadCompany::kStrip)
+            .basQty(100000)
+            .rate1(14.5)
+            .rate2(15.25)
+            .insert();
+
         // The company forbids negative stock (the eighth option).
         QString res1 = st().gcnSys->value(QStringLiteral("SELECT NewRes1 FROM NewMst WHERE NewId = ?"), {newId})
                            .toString()

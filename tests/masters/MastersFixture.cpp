@@ -20,14 +20,8 @@ int addUnit(AppState& st, const QString& shortName)
 
 long long addGroups(AppState& st, const QString& mainName, const QString& subName)
 {
-    const long long mn = next(*st.gcnMst, QStringLiteral("PrdGrpMn"), QStringLiteral("PrdGrpMnId"));
-    st.gcnMst->execute(QStringLiteral("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) VALUES (?, ?, ?)"),
-                       {mn, st.gintNewId, mainName});
-    const long long sub = next(*st.gcnMst, QStringLiteral("PrdGrpMst"), QStringLiteral("PrdGrpId"));
-    st.gcnMst->execute(
-        QStringLiteral("INSERT INTO PrdGrpMst (PrdGrpId, NewId, PrdGrpName, PrdGrpMnId) VALUES (?, ?, ?, ?)"),
-        {sub, st.gintNewId, subName, mn});
-    return sub;
+    const long long mn = TestProductMainGroup(st).name(mainName).insert();
+    return TestProductGroup(st).name(subName).mainId(mn).insert();
 }
 
 long long addProduct(AppState& st, const QString& name, const QString& code, int unitId, long long grpId,
@@ -69,21 +63,22 @@ long long addDoc(AppState& st, int docId, const QString& prefix, long long no, c
 long long addLine(AppState& st, long long spId, int srNo, long long prdId, double qty, const QString& retlCode,
                   double mrp, const QString& batch, const QString& expiry)
 {
-    const long long id = next(*st.gcnYear, QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
-    st.gcnYear->execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, RetlCode, MRPRate, "
-                                       "RgEntNo, RgPgNo) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?)"),
-                        {id, spId, srNo, prdId, qty, retlCode, mrp, batch, expiry});
-    return id;
+    return TestBillLine(st)
+        .spId(spId)
+        .srNo(srNo)
+        .prdId(prdId)
+        .qty(qty)
+        .unitId(1)
+        .set(QStringLiteral("RetlCode"), retlCode)
+        .mrp(mrp)
+        .set(QStringLiteral("RgEntNo"), batch)
+        .set(QStringLiteral("RgPgNo"), expiry)
+        .insert();
 }
 
 long long addStockDoc(AppState& st, int docId, const QString& prefix, long long no, const QDate& date)
 {
-    const long long id = next(*st.gcnYear, QStringLiteral("SF1"), QStringLiteral("SF1Id"));
-    st.gcnYear->execute(
-        QStringLiteral("INSERT INTO SF1 (SF1Id, DocPrefix, DocNo, NewId, OldId, DocId, DocDate, PartyId) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, 0)"),
-        {id, prefix, no, st.gintNewId, st.gintOldId, docId, date});
-    return id;
+    return TestStockHeader(st).pref(prefix).no(no).docId(docId).date(date).partyId(0).insert();
 }
 
 }  // namespace MastersData

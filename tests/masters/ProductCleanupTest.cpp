@@ -1,6 +1,7 @@
 // Finding and removing the products nothing uses.
 #include "MastersFixture.h"
 #include "masters/ProductCleanup.h"
+#include "support/TestRows.h"
 
 class ProductCleanupTest : public CompanyTest {};
 
@@ -12,9 +13,9 @@ TEST_P(ProductCleanupTest, OnlyUnusedProductsGo)
     const long long unused1 = MastersData::addProduct(st(), QStringLiteral("Zeta Unused"));
     const long long unused2 = MastersData::addProduct(st(), QStringLiteral("Alpha Unused"));
     MastersData::addLine(st(), MastersData::addDoc(st(), 93, QStringLiteral("A"), 1, QDate(2026, 4, 1), 0), 1, sold, 1);
-    st().gcnYear->execute(QStringLiteral("INSERT INTO PrdEnt (PrdEntId, NewId, PrdId, RgEntNo) VALUES (1, ?, ?, 'B1')"),
-                          {st().gintNewId, batch});
-    st().gcnYear->execute(QStringLiteral("INSERT INTO SF2 (SF2Id, SF1Id, PrdId, Qty) VALUES (1, 1, ?, 2)"), {stock});
+    TestBatch(st()).id(1).prdId(batch).no(QStringLiteral("B1")).insert();
+    TestStockLine(st()).id(1).sf1Id(1).prdId(stock).qty(2).insert();
+
     EXPECT_EQ(ProductCleanup::UnusedProducts(st()), (QList<long long>{unused2, unused1}));  // name order
 
     // A bill saved after the list was made keeps its product.

@@ -215,8 +215,8 @@ TEST_P(ProductDataTest, AProductUsedInAnotherYearIsKept)
     ctx.newId = st().gintNewId;
     ctx.oldId = oldYear;
     ConnectionPtr year = Databases::openUpdated(st(), file, ctx, true);
-    year->execute(QStringLiteral("INSERT INTO OpStk (OpStkId, NewId, OldId, PrdId, Qty) VALUES (1, ?, ?, ?, 5)"),
-                  {st().gintNewId, oldYear, prd});
+    TestOpeningStock(*year).id(1).newId(st().gintNewId).oldId(oldYear).prdId(prd).qty(5).insert();
+
     year->close();
     EXPECT_TRUE(ProductData::IsUsed(st(), prd));
     EXPECT_EQ(ProductData::Delete(st(), prd), Shown::ProductData::MsgInUse);

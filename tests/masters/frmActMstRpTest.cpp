@@ -23,8 +23,8 @@ protected:
         st().gstrCompName = QStringLiteral("Test Pharma");
         st().gstrCompPhone = QStringLiteral("020-5551234");
         MastersData::addParty(st(), QStringLiteral("APOLLO MEDICALS"));
-        st().gcnMst->execute(QStringLiteral("INSERT INTO ActDet (ActId, MCity, MMobile) VALUES (31, "
-                                            "'Pune', '98220')"));
+        TestAccountDetail(st()).actId(31).city(QStringLiteral("Pune")).mobile(QStringLiteral("98220")).insert();
+
         TestAccount(st()).id(32).newId(st().gintNewId + 1).name(QStringLiteral("ELSEWHERE")).grpId(4).insert();
         win = std::make_unique<frmActMstRp>(st());
         win->show();

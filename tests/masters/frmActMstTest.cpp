@@ -237,9 +237,8 @@ TEST_P(frmActMstTest, DeleteRefusesReservedAndUsedAccounts)
     ctx.newId = st().gintNewId;
     ctx.oldId = oldYear;
     ConnectionPtr year = Databases::openUpdated(st(), file, ctx, true);
-    year->execute(QStringLiteral("INSERT INTO File1 (File1Id, NewId, OldId, "
-                                 "ActId) VALUES (1, ?, ?, ?)"),
-                  {st().gintNewId, oldYear, used});
+    TestVoucher(*year).id(1).newId(st().gintNewId).oldId(oldYear).actId(used).insert();
+
     year->close();
     TestAccountDetail(st()).actId(freeId).city(QStringLiteral("Pune")).insert();
 

@@ -107,10 +107,17 @@ protected:
         TestProduct(s).id(1).name(QStringLiteral("Paracetamol 500")).insertInto(yr());
         for (Connection* cn : {&mst(), &yr()})
             TestAccount(s).id(kParty).name(QStringLiteral("Sai's Medical")).insertInto(*cn);
-        mst().exec(QStringLiteral("INSERT INTO ActDet (ActId, MAdd1, MAdd2, MCity, MPin, MState, MPhoneO, MMobile) "
-                                  "VALUES (?, 'Shop 4', 'Market Yard', 'Pune', '411037', 'Maharashtra', '24260', "
-                                  "'98220')"),
-                   {kParty});
+        TestAccountDetail(s)
+            .actId(kParty)
+            .add1(QStringLiteral("Shop 4"))
+            .add2(QStringLiteral("Market Yard"))
+            .city(QStringLiteral("Pune"))
+            .pin(QStringLiteral("411037"))
+            .set(QStringLiteral("MState"), QStringLiteral("Maharashtra"))
+            .phone(QStringLiteral("24260"))
+            .mobile(QStringLiteral("98220"))
+            .insert();
+
         // Two receipts from the party before the bill, one after it.
         const QList<QPair<QDate, double>> receipts{
             {QDate(2026, 5, 1), 300}, {QDate(2026, 5, 10), 200}, {QDate(2026, 5, 20), 75}};

@@ -69,9 +69,8 @@ protected:
             .chqNo(QString())
             .drawnBank(0)
             .insert();
-        yr().execute(
-            QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt) VALUES (?, ?, ?, ?, ?)"),
-            {1, 41, 510, QStringLiteral("2"), 300.0});
+        TestVoucherLine(st()).id(1).file1Id(41).actId(510).effect(QStringLiteral("2")).amount(300.0).insert();
+
         PrintFormatSettings::SaveMargins(*st().gcnFrmt, kReceipt, QStringLiteral("RV"), 0, 0);
         printReq.docId = kReceipt;
         printReq.spId = 41;

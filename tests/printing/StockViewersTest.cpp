@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -57,19 +58,23 @@ protected:
             .name(QStringLiteral("Main Godown"))
             .insert();
 
-        const QString op = QStringLiteral(
-            "INSERT INTO OpStk (OpStkId, NewId, OldId, GdnId, DocId, SrNo, PrdId, PrdExt1, PrdExt2, Qty, UnitId, "
-            "Rate) VALUES (?, ?, ?, 901, 99, ?, ?, ?, '31/Dec/2027', 10, 901, 12.5)");
-        yr().exec(op, {901, s.gintNewId, s.gintOldId, 1, 901, QStringLiteral("B-OP1")});
-        yr().exec(op, {902, s.gintNewId, s.gintOldId + 1, 1, 902, QStringLiteral("B-OTHERYEAR")});
+        for (const auto& [id, oldId, batch] :
+             {std::tuple{901, s.gintOldId, "B-OP1"}, {902, s.gintOldId + 1, "B-OTHERYEAR"}})
+            TestOpeningStock(s)
+                .id(id)
+                .oldId(oldId)
+                .gdnId(901)
+                .docId(99)
+                .set(QStringLiteral("SrNo"), 1)
+                .prdId(id)
+                .set(QStringLiteral("PrdExt1"), QString::fromLatin1(batch))
+                .set(QStringLiteral("PrdExt2"), QStringLiteral("31/Dec/2027"))
+                .qty(10)
+                .unitId(901)
+                .rate(12.5)
+                .insert();
 
         // One document of every adjustment kind, each with its own product.
-        const QString sf1 =
-            QStringLiteral("INSERT INTO SF1 (SF1Id, DocPrefix, DocNo, NewId, OldId, GdnId, DocId, DocDate, SttsId) "
-                           "VALUES (?, ?, ?, ?, ?, 901, ?, ?, 1)");
-        const QString sf2 = QStringLiteral(
-            "INSERT INTO SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, Rate, PGdnId) VALUES (?, ?, 1, ?, ?, 901, 20, "
-            "901)");
         const struct {
             int id, kind, prd;
             const char* pref;
@@ -77,15 +82,28 @@ protected:
         } docs[] = {
             {501, 101, 901, "EX", 3}, {502, 100, 902, "SH", 4}, {503, 83, 901, "EXS", 5}, {504, 82, 902, "SHS", 6}};
         for (const auto& d : docs) {
-            yr().exec(sf1, {d.id, QString::fromLatin1(d.pref), d.id - 490, s.gintNewId, s.gintOldId, d.kind,
-                            QDate(s.gdtFrDate.year(), 6, 1)});
-            yr().exec(sf2, {d.id, d.id, d.prd, d.qty});
+            TestStockHeader(s)
+                .id(d.id)
+                .pref(QString::fromLatin1(d.pref))
+                .no(d.id - 490)
+                .gdnId(901)
+                .docId(d.kind)
+                .date(QDate(s.gdtFrDate.year(), 6, 1))
+                .sttsId(1)
+                .insert();
+            TestStockLine(s)
+                .id(d.id)
+                .sf1Id(d.id)
+                .srNo(1)
+                .prdId(d.prd)
+                .qty(d.qty)
+                .unitId(901)
+                .rate(20)
+                .gdnId(901)
+                .insert();
         }
-        yr().exec(QStringLiteral("INSERT INTO PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo) VALUES (?, ?, ?, ?, ?)"),
-                  {701, s.gintNewId, 901, QStringLiteral("B-EX1"), QStringLiteral("30/Nov/2027")});
-        yr().exec(QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, SF1Id, SF2Id, DocId, "
-                                 "PrdQty) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {801, 701, s.gintNewId, s.gintOldId, 501, 501, 101, 3});
+        TestBatch(s).id(701).prdId(901).no(QStringLiteral("B-EX1")).expiry(QStringLiteral("30/Nov/2027")).insert();
+        TestBatchMove(s).id(801).batchId(701).sf1Id(501).sf2Id(501).docId(101).qty(3).insert();
     }
 
     void TearDown() override

@@ -98,11 +98,21 @@ protected:
                                               {kCreditAct, "Shree Ganesh Medical", 9002},
                                               {kNoAddressAct, "Om Chemists", 9002}})
             TestAccount(st()).id(id).oldId(st().gintOldId).name(QString::fromLatin1(name)).grpId(grpId).insert();
-        const QString det =
-            QStringLiteral("INSERT INTO ActDet (ActId, MAdd1, MAdd2, MCity, MPin) VALUES (?, ?, ?, ?, ?)");
-        mst().execute(det, {kCashAct, QStringLiteral("Counter"), QString(), QStringLiteral("Nashik"), QString()});
-        mst().execute(det, {kCreditAct, QStringLiteral("Shop 3, Main Road"), QStringLiteral("Panchavati"),
-                            QStringLiteral("Nashik"), QStringLiteral("422003")});
+        TestAccountDetail(st())
+            .actId(kCashAct)
+            .add1(QStringLiteral("Counter"))
+            .add2(QString())
+            .city(QStringLiteral("Nashik"))
+            .pin(QString())
+            .insert();
+        TestAccountDetail(st())
+            .actId(kCreditAct)
+            .add1(QStringLiteral("Shop 3, Main Road"))
+            .add2(QStringLiteral("Panchavati"))
+            .city(QStringLiteral("Nashik"))
+            .pin(QStringLiteral("422003"))
+            .insert();
+
         // The part lists: name, strength, form, maker, pack.
         const QStringList shortParts = {QStringLiteral("Paracetamol"), QStringLiteral("500 mg"),
                                         QStringLiteral("Tablets"), QStringLiteral("Cipla Ltd"),

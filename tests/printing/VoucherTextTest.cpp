@@ -84,9 +84,8 @@ protected:
                                  .drawnBank(h.drawnBank)
                                  .insert();
         for (const auto& [actId, effect, amt] : lines)
-            yr().execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt) "
-                                        "VALUES (?, ?, ?, ?, ?)"),
-                         {++m_lastLineId, id, actId, effect, amt});
+            TestVoucherLine(st()).id(++m_lastLineId).file1Id(id).actId(actId).effect(effect).amount(amt).insert();
+
         return id;
     }
     // Lines of parties 510.. with amounts 100, 200, ...

@@ -27,9 +27,7 @@ protected:
         product(103, QStringLiteral("CTZ"), QStringLiteral("CETIRIZINE"), QStringLiteral("3004"))
             .units(4, 2, 0)
             .insert();
-        mst().execute(QStringLiteral("INSERT INTO UnitCnv (UnitCnvId, NewId, PrdId, FrUnitId, ToUnitId, Factor) "
-                                     "VALUES (2, ?, 103, 4, 2, 3)"),
-                      {st().gintNewId});
+        TestUnitConversion(st()).id(2).prdId(103).fromUnit(4).toUnit(2).factor(3).insert();
     }
 
     BD::Terms typed()
@@ -217,12 +215,21 @@ TEST(BatchDetailRules, ExpiryIsReadAsADateOrNotAtAll)
 // retail invoice's locked.
 TEST_P(BatchDetailTest, StoredMovementsOfTheBatchFillTheBoxes)
 {
-    yr().execute(QStringLiteral("INSERT INTO PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo, PrdExt5) VALUES (41, ?, "
-                                "103, 'C1', '30/Jun/2028', '0')"),
-                 {st().gintNewId});
-    yr().execute(QStringLiteral("INSERT INTO PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo, PrdExt5) VALUES (42, ?, "
-                                "103, 'T''2', '31/Dec/2028', '4')"),
-                 {st().gintNewId});
+    TestBatch(st())
+        .id(41)
+        .prdId(103)
+        .no(QStringLiteral("C1"))
+        .expiry(QStringLiteral("30/Jun/2028"))
+        .set(QStringLiteral("PrdExt5"), QStringLiteral("0"))
+        .insert();
+    TestBatch(st())
+        .id(42)
+        .prdId(103)
+        .no(QStringLiteral("T'2"))
+        .expiry(QStringLiteral("31/Dec/2028"))
+        .set(QStringLiteral("PrdExt5"), QStringLiteral("4"))
+        .insert();
+
     const QString move = QStringLiteral(
         "INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, DocId, DocDate, PrdQty, "
         "Qty1, BasRate, RateUnit2, MRPRate, DiscVal, Disc1Rate, Disc2Rate, Disc3Rate, LandRate1, LandRate2, SalRate, "

@@ -631,10 +631,19 @@ TEST_P(FrmPurPhrmICommandsTest, AnEditThatDropsABatchAlreadySoldIsRefused)
     // A bill of 20 May took 6 strips of the new batch.
     const long long n1 = batchId(QStringLiteral("N1"));
     TestBill(st()).id(50).docId(93).date(QDate(2026, 5, 20)).upStk(QStringLiteral("1")).insert();
-    yr().execute(
-        QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, DocId, "
-                       "DocDate, PrdQty, UnitId, BasQty) VALUES (50, ?, ?, ?, 1, 1, 50, 93, ?, 6, 2, 6)"),
-        {n1, st().gintNewId, st().gintOldId, QDate(2026, 5, 20)});
+    TestBatchMove(st())
+        .id(50)
+        .batchId(n1)
+        .gdnId(1)
+        .locId(1)
+        .spId(50)
+        .docId(93)
+        .date(QDate(2026, 5, 20))
+        .qty(6)
+        .unitId(2)
+        .basQty(6)
+        .insert();
+
     const QStringList saved = documentRows();
 
     auto w = open("mnuPurch1");

@@ -353,8 +353,8 @@ TEST_P(FrmPurPhrmIGridTest, UnitAndTaxTypeComeFromTheirLists)
 {
     TestUnit(st()).id(7).name(QStringLiteral("Box")).shortName(QStringLiteral("Box")).insert();
     mst().execute(QStringLiteral("UPDATE PrdMst SET PrdUnit1Id2 = 7 WHERE PrdId = 101"));
-    mst().execute(QStringLiteral("INSERT INTO UnitCnv (UnitCnvId, PrdId, FrUnitId, Factor, ToUnitId) VALUES (1, 101, "
-                                 "7, 10, 2)"));
+    TestUnitConversion(mst()).id(1).prdId(101).fromUnit(7).factor(10).toUnit(2).insert();
+
     auto w = newPurchase();
     goTo(*w, 0, ColCode);
     typeLine(*w, QStringLiteral("PCM"), QStringLiteral("4"), QStringLiteral("25"), QStringLiteral("40"));

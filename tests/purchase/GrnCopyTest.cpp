@@ -95,13 +95,29 @@ protected:
     };
     long long noteLine(long long spId, const NoteLine& n)
     {
-        const long long id = nextId(yr(), "SPDet", "SPDetId");
-        yr().exec("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, UnitId, Qty, Qty1, PGdnId, Rate, Qty4, ExRate, "
-                  "PrdExt5, MrpRate, Disc1Rate, Disc3Rate, Disc2Rate, Disc2Val, SGSTRate, IGSTRate, CESSRate, RgEntNo, "
-                  "RgPgNo) VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, 10, 5, 110, 120, 6, 0, 1, ?, ?)",
-                  {id, spId, n.srNo, n.prdId, STRIP, n.qty, n.free, n.rate, n.entered, n.tax, n.ext5, n.mrp, n.batch,
-                   n.expiry});
-        return id;
+        return TestBillLine(st())
+            .spId(spId)
+            .srNo(n.srNo)
+            .prdId(n.prdId)
+            .unitId(STRIP)
+            .qty(n.qty)
+            .set(QStringLiteral("Qty1"), n.free)
+            .gdnId(1)
+            .rate(n.rate)
+            .set(QStringLiteral("Qty4"), n.entered)
+            .set(QStringLiteral("ExRate"), n.tax)
+            .set(QStringLiteral("PrdExt5"), n.ext5)
+            .mrp(n.mrp)
+            .set(QStringLiteral("Disc1Rate"), 10)
+            .set(QStringLiteral("Disc3Rate"), 5)
+            .set(QStringLiteral("Disc2Rate"), 110)
+            .set(QStringLiteral("Disc2Val"), 120)
+            .set(QStringLiteral("SGSTRate"), 6)
+            .set(QStringLiteral("IGSTRate"), 0)
+            .set(QStringLiteral("CESSRate"), 1)
+            .set(QStringLiteral("RgEntNo"), n.batch)
+            .set(QStringLiteral("RgPgNo"), n.expiry)
+            .insert();
     }
 };
 
@@ -286,9 +302,20 @@ TEST_P(GrnCopyTest, ALineWithoutRateTakesTheNotesPartyRateOrOne)
     const long long g = note(5, d(2026, 6, 10));
     noteLine(g, {.prdId = prd, .rate = 0, .entered = 0, .mrp = 0, .batch = "NB", .expiry = "30/Apr/2029"});
     noteLine(g, {.prdId = prdB, .rate = 0, .entered = 0, .mrp = 0, .srNo = 2});
-    mst().exec("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, UnitId, RateType, RateDate, ActId, PurRate, SalRate, "
-               "MRP, RateA) VALUES (1, ?, ?, ?, '2', ?, ?, 80, 0, 0, 0)",
-               {newId, prd, STRIP, d(2026, 5, 1), kParty});
+    TestPartyRate(st())
+        .id(1)
+        .newId(newId)
+        .prdId(prd)
+        .unitId(STRIP)
+        .rateType(QStringLiteral("2"))
+        .date(d(2026, 5, 1))
+        .actId(kParty)
+        .purRate(80)
+        .salRate(0)
+        .mrp(0)
+        .rateA(0)
+        .insert();
+
     Context c = context();
     const Result r = GrnCopy::ByNumber(c, true, QStringLiteral("G5"));
     ASSERT_TRUE(r.lines.has_value());

@@ -73,11 +73,24 @@ protected:
     void generalRate(const QDate& date, double pur, double mrp, int taxType, double cgst, double sgst, double igst,
                      const QString& defType = QStringLiteral("1"), const QString& rateType = QStringLiteral("1"))
     {
-        mst().exec("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, UnitId, RateType, RateDate, ActId, PurRate, "
-                   "SalRate, MRP, RateA, DefType, TaxType, TaxRate, SGSTRate, IGSTRate, CESSRate) "
-                   "VALUES (?, ?, ?, ?, ?, ?, 0, ?, 70, ?, 75, ?, ?, ?, ?, ?, 0)",
-                   {nextId(mst(), "PrtyWRate", "PrtyWRateId"), newId, prd, STRIP, rateType, date, pur, mrp, defType,
-                    taxType, cgst, sgst, igst});
+        TestPartyRate(st())
+            .newId(newId)
+            .prdId(prd)
+            .unitId(STRIP)
+            .rateType(rateType)
+            .date(date)
+            .actId(0)
+            .purRate(pur)
+            .salRate(70)
+            .mrp(mrp)
+            .rateA(75)
+            .defType(defType)
+            .taxType(taxType)
+            .taxRate(cgst)
+            .sgst(sgst)
+            .igst(igst)
+            .cess(0)
+            .insert();
     }
 
     PurLine rates(const Context& c, const PurLine& start, QStringList* boxes = nullptr)

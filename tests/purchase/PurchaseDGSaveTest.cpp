@@ -58,10 +58,18 @@ protected:
     void sellOn20May(long long prdEntId, int gdnId, double qty)
     {
         TestBill(st()).id(50).docId(93).date(QDate(2026, 5, 20)).upStk(QStringLiteral("1")).insert();
-        yr().execute(QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, "
-                                    "DocId, DocDate, PrdQty, UnitId, BasQty) VALUES (50, ?, ?, ?, ?, 1, 50, 93, ?, ?, "
-                                    "2, ?)"),
-                     {prdEntId, st().gintNewId, st().gintOldId, gdnId, QDate(2026, 5, 20), qty, qty});
+        TestBatchMove(st())
+            .id(50)
+            .batchId(prdEntId)
+            .gdnId(gdnId)
+            .locId(1)
+            .spId(50)
+            .docId(93)
+            .date(QDate(2026, 5, 20))
+            .qty(qty)
+            .unitId(2)
+            .basQty(qty)
+            .insert();
     }
 
     long long batchOf(long long prdId, const QString& no)

@@ -32,19 +32,34 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         // The seller's masters: groups, name parts, the buyer's account.
-        mst().exec("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName, PrdGrpMnCode) VALUES (71, ?, "
-                   "'TABLETS MAIN', 'TM')",
-                   {newId});
-        mst().exec("INSERT INTO PrdGrpMst (PrdGrpId, NewId, PrdGrpName, PrdGrpMnId, PrdGrpCode) VALUES (72, ?, "
-                   "'ANALGESIC', 71, 'AN')",
-                   {newId});
+        TestProductMainGroup(st())
+            .id(71)
+            .newId(newId)
+            .name(QStringLiteral("TABLETS MAIN"))
+            .code(QStringLiteral("TM"))
+            .insert();
+        TestProductGroup(st())
+            .id(72)
+            .newId(newId)
+            .name(QStringLiteral("ANALGESIC"))
+            .mainId(71)
+            .code(QStringLiteral("AN"))
+            .insert();
+
         mst().exec("INSERT INTO PrdMst3 (PrdId3, NewId, PrdName3) VALUES (5, ?, '500MG')", {newId});
         para = product(QStringLiteral("PARACIP 500"), 72);
         amoxy = product(QStringLiteral("AMOXY 250"), 72);
         mst().exec("UPDATE PrdMst SET PrdId3 = 5, PrdType = '3' WHERE PrdId IN (?, ?)", {para, amoxy});
-        mst().exec("INSERT INTO ActGrpMst (ActGrpId, NewId, OldId, ActGrpName, ActGrpType, ActGrpCode, ActMnGrpId) "
-                   "VALUES (140, ?, ?, 'RETAIL CHEMISTS', 'PRTY', 'RC', 3)",
-                   {newId, oldId});
+        TestAccountGroup(st())
+            .id(140)
+            .newId(newId)
+            .oldId(oldId)
+            .name(QStringLiteral("RETAIL CHEMISTS"))
+            .type(QStringLiteral("PRTY"))
+            .code(QStringLiteral("RC"))
+            .set(QStringLiteral("ActMnGrpId"), 3)
+            .insert();
+
         TestAccount(st())
             .id(900)
             .newId(newId)

@@ -48,10 +48,18 @@ protected:
     void sellOn20May(long long prdEntId)
     {
         TestBill(st()).id(50).docId(93).date(QDate(2026, 5, 20)).upStk(QStringLiteral("1")).insert();
-        yr().execute(QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, "
-                                    "DocId, DocDate, PrdQty, UnitId, BasQty) VALUES (50, ?, ?, ?, 1, 1, 50, 93, ?, 6, "
-                                    "2, 6)"),
-                     {prdEntId, st().gintNewId, st().gintOldId, QDate(2026, 5, 20)});
+        TestBatchMove(st())
+            .id(50)
+            .batchId(prdEntId)
+            .gdnId(1)
+            .locId(1)
+            .spId(50)
+            .docId(93)
+            .date(QDate(2026, 5, 20))
+            .qty(6)
+            .unitId(2)
+            .basQty(6)
+            .insert();
     }
 
     QStringList docRows(const QString& table, const QString& where = QString())

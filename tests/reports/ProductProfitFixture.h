@@ -37,12 +37,10 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         accounts({{kSupplier, "MEDI SUPPLIERS"}, {kChemist, "CITY CHEMIST"}, {kWalkIn, "WALK IN"}});
-        mst().exec("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) VALUES (1, ?, 'Pharma')", {newId});
-        mst().exec("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) VALUES (2, ?, 'General')", {newId});
-        mst().exec("INSERT INTO PrdGrpMst (PrdGrpId, NewId, PrdGrpName, PrdGrpMnId) VALUES (1, ?, 'Tablets', 1)",
-                   {newId});
-        mst().exec("INSERT INTO PrdGrpMst (PrdGrpId, NewId, PrdGrpName, PrdGrpMnId) VALUES (2, ?, 'Syrups', 2)",
-                   {newId});
+        TestProductMainGroup(st()).id(1).newId(newId).name(QStringLiteral("Pharma")).insert();
+        TestProductMainGroup(st()).id(2).newId(newId).name(QStringLiteral("General")).insert();
+        TestProductGroup(st()).id(1).newId(newId).name(QStringLiteral("Tablets")).mainId(1).insert();
+        TestProductGroup(st()).id(2).newId(newId).name(QStringLiteral("Syrups")).mainId(2).insert();
         alpha = product(QStringLiteral("Alpha Tab"), 1);
         beta = product(QStringLiteral("BETA SYRUP"), 2);
         gamma = product(QStringLiteral("GAMMA"), 2);

@@ -721,12 +721,19 @@ TEST_P(FrmRetPhrmWindowTest, GodownPerLineReturnTypedSavedShownEditedAndDeleted)
     TestGodown(st()).id(3).locId(1).code(QStringLiteral("FRT")).name(QStringLiteral("Front Store")).insert();
     TestGodown(st()).id(4).locId(2).code(QStringLiteral("FAR")).name(QStringLiteral("Far Store")).insert();
     const long long b2 = batch(103, QStringLiteral("B2"), QStringLiteral("31/Dec/2028"));
-    yr().execute(
-        QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, "
-                       "SPDetId, DocId, DocDate, PrdQty, UnitId, BasQty, BasRate) VALUES (?, ?, ?, ?, 3, 1, 0, "
-                       "0, 99, ?, 10, 2, 10, 5)"),
-        {yr().nextKey(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), b2, st().gintNewId, st().gintOldId,
-         QDate(2026, 4, 1)});
+    TestBatchMove(st())
+        .batchId(b2)
+        .gdnId(3)
+        .locId(1)
+        .spId(0)
+        .spDetId(0)
+        .docId(99)
+        .date(QDate(2026, 4, 1))
+        .qty(10)
+        .unitId(2)
+        .basQty(10)
+        .basRate(5)
+        .insert();
 
     auto* w = qobject_cast<FrmRetPhrm*>(LibProc02::OpenWindow(st(), RD::WindowNameDG, {}, true));
     ASSERT_TRUE(w);

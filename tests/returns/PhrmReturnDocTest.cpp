@@ -300,10 +300,20 @@ TEST_P(PhrmReturnDocTest, GodownPerLineSavedLoadedEditedAndDeleted)
     const long long b2 = batch(103, QStringLiteral("B2"), QStringLiteral("31/Dec/2028"));
     {
         const long long id = yr().nextKey(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"));
-        yr().execute(QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, "
-                                    "SPDetId, DocId, DocDate, PrdQty, UnitId, BasQty, BasRate) VALUES (?, ?, ?, ?, 3, "
-                                    "1, 0, 0, 99, ?, 10, 2, 10, 5)"),
-                     {id, b2, st().gintNewId, st().gintOldId, QDate(2026, 4, 1)});
+        TestBatchMove(st())
+            .id(id)
+            .batchId(b2)
+            .gdnId(3)
+            .locId(1)
+            .spId(0)
+            .spDetId(0)
+            .docId(99)
+            .date(QDate(2026, 4, 1))
+            .qty(10)
+            .unitId(2)
+            .basQty(10)
+            .basRate(5)
+            .insert();
     }
     auto balanceIn = [&](long long b, int gdnId) {
         return mdlPhrmTmp::BatchBalances(yr(), st().gintNewId, st().gintOldId, QList<long long>{b}, st().gdtToDate,

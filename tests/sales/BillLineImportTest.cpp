@@ -161,9 +161,8 @@ TEST_P(BillLineImportTest, RetailTaxInFooterAndTaxIncludedLines)
     EXPECT_EQ(CellText(lines[0], ColTotAmount), QStringLiteral("90.00"));
 
     // A tax type that includes its tax clears the discount of the line.
-    yr().execute(QStringLiteral("INSERT INTO OpStk (OpStkId, NewId, OldId, DocId, PrdId, TaxType, TaxRate) "
-                                "VALUES (1, ?, ?, 99, 101, '6', 12)"),
-                 {st().gintNewId, st().gintOldId});
+    TestOpeningStock(st()).id(1).docId(99).prdId(101).taxType(QStringLiteral("6")).taxRate(12).insert();
+
     lines = {EmptyLine(1)};
     ASSERT_EQ(import(s, lines, context()), 1);
     EXPECT_EQ(CellText(lines[0], ColTaxId), QStringLiteral("6"));

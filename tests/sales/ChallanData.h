@@ -26,11 +26,7 @@ protected:
 
     long long batch(long long prdId, const QString& no, const QString& expiry)
     {
-        const long long id = yr().nextKey(QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"));
-        yr().execute(QStringLiteral("INSERT INTO PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo) VALUES (?, ?, ?, ?, "
-                                    "?)"),
-                     {id, st().gintNewId, prdId, no, expiry});
-        return id;
+        return TestBatch(st()).prdId(prdId).no(no).expiry(expiry).insert();
     }
 
     // A document header of the kind that moves stock unless upStk is "2";
@@ -61,11 +57,19 @@ protected:
     {
         if (spId < 0)
             spId = docId == 99 ? 0 : header(docId, date);
-        const long long id = yr().nextKey(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"));
-        yr().execute(QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, "
-                                    "SPDetId, DocId, DocDate, PrdQty, UnitId, BasQty, BasRate) VALUES (?, ?, ?, ?, 2, "
-                                    "1, ?, 0, ?, ?, ?, 2, ?, ?)"),
-                     {id, prdEntId, st().gintNewId, st().gintOldId, spId, docId, date, basQty, basQty, basRate});
+        TestBatchMove(st())
+            .batchId(prdEntId)
+            .gdnId(2)
+            .locId(1)
+            .spId(spId)
+            .spDetId(0)
+            .docId(docId)
+            .date(date)
+            .qty(basQty)
+            .unitId(2)
+            .basQty(basQty)
+            .basRate(basRate)
+            .insert();
     }
 
     struct Line {
@@ -83,14 +87,27 @@ protected:
     };
     void line(long long spId, int srNo, const Line& l)
     {
-        const long long id = yr().nextKey(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
-        yr().execute(
-            QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, UnitId, Qty, Qty1, Rate, Qty4, "
-                           "MRPRate, RgEntNo, RgPgNo, Disc1Rate, ExRate, SGSTRate, IGSTRate, CESSRate, PrdExt5, "
-                           "PGdnId, BasRate) VALUES (?, ?, ?, ?, 2, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 2, "
-                           "?)"),
-            {id, spId, srNo, l.prdId, l.qty, l.free, l.rate, l.typedRate, l.mrp, l.batchNo, l.expiry, l.disc, l.cgst,
-             l.sgst, l.igst, l.cess, l.taxKind, l.rate});
+        TestBillLine(st())
+            .spId(spId)
+            .srNo(srNo)
+            .prdId(l.prdId)
+            .unitId(2)
+            .qty(l.qty)
+            .set(QStringLiteral("Qty1"), l.free)
+            .rate(l.rate)
+            .set(QStringLiteral("Qty4"), l.typedRate)
+            .mrp(l.mrp)
+            .set(QStringLiteral("RgEntNo"), l.batchNo)
+            .set(QStringLiteral("RgPgNo"), l.expiry)
+            .set(QStringLiteral("Disc1Rate"), l.disc)
+            .set(QStringLiteral("ExRate"), l.cgst)
+            .set(QStringLiteral("SGSTRate"), l.sgst)
+            .set(QStringLiteral("IGSTRate"), l.igst)
+            .set(QStringLiteral("CESSRate"), l.cess)
+            .set(QStringLiteral("PrdExt5"), l.taxKind)
+            .gdnId(2)
+            .basRate(l.rate)
+            .insert();
     }
 
     // A purchase of the product at the rate (its latest inward line).

@@ -135,10 +135,19 @@ TEST_P(ChallanInvoiceTest, TheLinesReadInKeepTheirAmountsUnderBothTaxPositions)
 TEST_P(ChallanInvoiceTest, RateOfALineWithoutOne)
 {
     // The party's own sales rate when no purchase gives one.
-    mst().execute(QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, ActId, RateType, RateDate, "
-                                 "UnitId, PurRate, SalRate, MRP, RateA) VALUES (1, ?, 102, ?, '2', ?, 2, 0, 9.5, 0, "
-                                 "0)"),
-                  {st().gintNewId, rama, QDate(2026, 4, 1)});
+    TestPartyRate(st())
+        .id(1)
+        .prdId(102)
+        .actId(rama)
+        .rateType(QStringLiteral("2"))
+        .date(QDate(2026, 4, 1))
+        .unitId(2)
+        .purRate(0)
+        .salRate(9.5)
+        .mrp(0)
+        .rateA(0)
+        .insert();
+
     EXPECT_EQ(ChallanInvoice::RateWithoutChallanRate(st(), 102, 2, bill()), 9.5);
     EXPECT_EQ(ChallanInvoice::ReadChallans(st(), {dc2}, bill()).at(0).rate.toDouble(), 9.5);
 }

@@ -32,9 +32,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         KeyFilter::install();
-        mst().execute(
-            QStringLiteral("INSERT INTO ActGrpMst (ActGrpId, NewId, OldId, ActGrpName) VALUES (?, ?, ?, 'HOSPITALS')"),
-            {kHospitals, st().gintNewId, st().gintOldId});
+        TestAccountGroup(st()).id(kHospitals).oldId(st().gintOldId).name(QStringLiteral("HOSPITALS")).insert();
     }
     void TearDown() override
     {

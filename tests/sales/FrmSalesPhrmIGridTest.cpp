@@ -56,10 +56,21 @@ protected:
         batch(QStringLiteral("B2"), QStringLiteral("31/Dec/2027"));
         batch(QStringLiteral("B3"), QStringLiteral("31/Mar/2028"));
         batch(QStringLiteral("B1"), QStringLiteral("30/Jun/2027"));
-        yr().execute(QStringLiteral("INSERT INTO OpStk (OpStkId, NewId, OldId, GdnId, CostId, LocId, DocId, PrdId, "
-                                    "Qty, Qty1, UnitId, Rate, BasQty, BasRate, Rate3) VALUES (1, ?, ?, 2, 1, 1, 99, ?, "
-                                    "30, 0, 2, 0, 30, 0, 0)"),
-                     {st().gintNewId, st().gintOldId, kBatched});
+        TestOpeningStock(st())
+            .id(1)
+            .gdnId(2)
+            .costId(1)
+            .locId(1)
+            .docId(99)
+            .prdId(kBatched)
+            .qty(30)
+            .qty1(0)
+            .unitId(2)
+            .rate(0)
+            .basQty(30)
+            .basRate(0)
+            .set(QStringLiteral("Rate3"), 0)
+            .insert();
     }
     void TearDown() override
     {
@@ -70,9 +81,7 @@ protected:
     void batch(const QString& no, const QString& expiry)
     {
         const long long id = yr().nextKey(QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"));
-        yr().execute(
-            QStringLiteral("INSERT INTO PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo) VALUES (?, ?, ?, ?, ?)"),
-            {id, st().gintNewId, kBatched, no, expiry});
+        TestBatch(st()).id(id).prdId(kBatched).no(no).expiry(expiry).insert();
         const long long spId = yr().nextKey(QStringLiteral("SP"), QStringLiteral("SPId"));
         TestBill(st())
             .id(spId)
@@ -85,11 +94,23 @@ protected:
             .date(QDate(2026, 4, 10))
             .upStk(QStringLiteral("1"))
             .insert();
-        yr().execute(QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, "
-                                    "SPDetId, DocId, DocDate, PrdQty, PrdRate, UnitId, BasQty, BasRate, Rate1, Rate2, "
-                                    "MRPRate) VALUES (?, ?, ?, ?, 2, 1, ?, 0, 92, ?, 10, 0, 2, 10, 11, 0, 0, 20)"),
-                     {yr().nextKey(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), id, st().gintNewId,
-                      st().gintOldId, spId, QDate(2026, 4, 10)});
+        TestBatchMove(st())
+            .batchId(id)
+            .gdnId(2)
+            .locId(1)
+            .spId(spId)
+            .spDetId(0)
+            .docId(92)
+            .date(QDate(2026, 4, 10))
+            .qty(10)
+            .rate(0)
+            .unitId(2)
+            .basQty(10)
+            .basRate(11)
+            .rate1(0)
+            .rate2(0)
+            .mrp(20)
+            .insert();
     }
 
     // A new bill of the menu item with the grid's cursor on the first code cell.

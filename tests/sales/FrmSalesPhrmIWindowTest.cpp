@@ -789,11 +789,11 @@ TEST_P(FrmSalesPhrmIWindowTest, UnitAndTaxTypeListsChangeTheLineAndTheBill)
     Bill b;
     b.act1Id = rama;
     addBill(b);
-    mst().execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (5, 'Box', 'BOX')"));
+    TestUnit(st()).id(5).name(QStringLiteral("Box")).shortName(QStringLiteral("BOX")).insert();
+
     mst().execute(QStringLiteral("UPDATE PrdMst SET PrdUnit1Id2 = 5 WHERE PrdId = 101"));
-    mst().execute(QStringLiteral("INSERT INTO UnitCnv (UnitCnvId, NewId, PrdId, FrUnitId, ToUnitId, Factor) VALUES "
-                                 "(1, ?, 101, 5, 2, 10)"),
-                  {st().gintNewId});
+    TestUnitConversion(st()).id(1).prdId(101).fromUnit(5).toUnit(2).factor(10).insert();
+
     auto w = openWindow("mnuSalesW1");
     type(*w, w->TxtDocNo, QStringLiteral("1"));
     QTest::keyClick(w.get(), Qt::Key_F2);

@@ -57,21 +57,46 @@ protected:
     void stock(long long prdId, double qty, double rate3 = 0)
     {
         const long long id = yr().value(QStringLiteral("SELECT max(OpStkId) FROM OpStk")).toLongLong() + 1;
-        yr().execute(QStringLiteral("INSERT INTO OpStk (OpStkId, NewId, OldId, GdnId, CostId, LocId, DocId, PrdId, "
-                                    "Qty, Qty1, UnitId, Rate, BasQty, BasRate, Rate3) VALUES (?, ?, ?, 1, 1, 1, 99, "
-                                    "?, ?, 0, 2, 0, ?, 0, ?)"),
-                     {id, st().gintNewId, st().gintOldId, prdId, qty, qty, rate3});
+        TestOpeningStock(st())
+            .id(id)
+            .gdnId(1)
+            .costId(1)
+            .locId(1)
+            .docId(99)
+            .prdId(prdId)
+            .qty(qty)
+            .qty1(0)
+            .unitId(2)
+            .rate(0)
+            .basQty(qty)
+            .basRate(0)
+            .set(QStringLiteral("Rate3"), rate3)
+            .insert();
     }
 
     // A general rate definition in the strip unit.
     void generalRate(long long prdId, double salRate, int taxType, double taxRate, double sgst = 0)
     {
         const long long id = mst().value(QStringLiteral("SELECT max(PrtyWRateId) FROM PrtyWRate")).toLongLong() + 1;
-        mst().execute(QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, UnitId, RateType, RateDate, "
-                                     "ActId, PurRate, SalRate, MRP, RateA, DefType, DiscRate, TaxType, TaxRate, "
-                                     "SGSTRate, IGSTRate, CESSRate) VALUES (?, ?, ?, 2, '1', ?, 0, 0, ?, 0, 0, '1', "
-                                     "0, ?, ?, ?, 0, 0)"),
-                      {id, st().gintNewId, prdId, QDate(2026, 4, 1), salRate, taxType, taxRate, sgst});
+        TestPartyRate(st())
+            .id(id)
+            .prdId(prdId)
+            .unitId(2)
+            .rateType(QStringLiteral("1"))
+            .date(QDate(2026, 4, 1))
+            .actId(0)
+            .purRate(0)
+            .salRate(salRate)
+            .mrp(0)
+            .rateA(0)
+            .defType(QStringLiteral("1"))
+            .discRate(0)
+            .taxType(taxType)
+            .taxRate(taxRate)
+            .sgst(sgst)
+            .igst(0)
+            .cess(0)
+            .insert();
     }
 
     SalesDoc::State s;

@@ -218,9 +218,16 @@ TEST_P(LineFillTest, AQuantitySpreadOverBatchesCompletesEveryBatchLine)
 TEST_P(LineFillTest, RateAfterTheBatchTakesTheFillsDecimals)
 {
     stock(kBatchPrd, 8);
-    mst().execute(QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, UnitId, RateType, RateDate, ActId, "
-                                 "SalRate, DefType) VALUES (1, ?, ?, 2, '2', ?, ?, 10.1234, '1')"),
-                  {st().gintNewId, kBatchPrd, QDate(2026, 4, 1), rama});
+    TestPartyRate(st())
+        .id(1)
+        .prdId(kBatchPrd)
+        .unitId(2)
+        .rateType(QStringLiteral("2"))
+        .date(QDate(2026, 4, 1))
+        .actId(rama)
+        .salRate(10.1234)
+        .defType(QStringLiteral("1"))
+        .insert();
     popup = [](QList<SalesLine>& lines, int row) {
         lines[row].batch = QStringLiteral("B1");
         lines[row].available = 5;
@@ -375,9 +382,17 @@ TEST_P(LineFillTest, ByNameAProductWithoutNumberControlTakesTheNoCtrlRate)
 {
     stock(101, 10);
     generalRate(101, 20, 4, 6);
-    mst().execute(QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, UnitId, RateType, RateDate, ActId, "
-                                 "SalRate, DefType) VALUES (50, ?, 101, 2, '2', ?, ?, 17, '1')"),
-                  {st().gintNewId, QDate(2026, 4, 1), rama});
+    TestPartyRate(st())
+        .id(50)
+        .prdId(101)
+        .unitId(2)
+        .rateType(QStringLiteral("2"))
+        .date(QDate(2026, 4, 1))
+        .actId(rama)
+        .salRate(17)
+        .defType(QStringLiteral("1"))
+        .insert();
+
     LineFill::Context c = context();
     c.prices.noCtrlOffRate = QStringLiteral("3");  // the party's rate
     LineFill::SelectProduct(st(), c, s, memory, 0, 101, hooks);

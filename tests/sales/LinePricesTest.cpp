@@ -53,11 +53,25 @@ protected:
     void generalRate(const QDate& date, int unit, double salRate, double discRate, int taxType, double taxRate,
                      double sgst = 0, double igst = 0, double cess = 0)
     {
-        mst().exec("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, UnitId, RateType, RateDate, ActId, PurRate, "
-                   "SalRate, MRP, RateA, DefType, DiscRate, TaxType, TaxRate, SGSTRate, IGSTRate, CESSRate) "
-                   "VALUES (?, ?, ?, ?, '1', ?, 0, 0, ?, 0, 0, '1', ?, ?, ?, ?, ?, ?)",
-                   {nextId(mst(), "PrtyWRate", "PrtyWRateId"), newId, prd, unit, date, salRate, discRate, taxType,
-                    taxRate, sgst, igst, cess});
+        TestPartyRate(st())
+            .newId(newId)
+            .prdId(prd)
+            .unitId(unit)
+            .rateType(QStringLiteral("1"))
+            .date(date)
+            .actId(0)
+            .purRate(0)
+            .salRate(salRate)
+            .mrp(0)
+            .rateA(0)
+            .defType(QStringLiteral("1"))
+            .discRate(discRate)
+            .taxType(taxType)
+            .taxRate(taxRate)
+            .sgst(sgst)
+            .igst(igst)
+            .cess(cess)
+            .insert();
     }
 
     void groupRate(const QDate& date, double stk, double retail, double pur, double mrp, double disc1, int taxType,
@@ -99,9 +113,17 @@ TEST_P(LinePricesTest, MrpAndRateByTheRateSystem)
     purchase(40, 60);
     generalRate(d(2026, 4, 1), STRIP, 55, 0, 4, 12);
     generalRate(d(2026, 7, 1), STRIP, 99, 0, 4, 12);  // after the bill date
-    mst().exec("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, UnitId, RateType, RateDate, ActId, SalRate, "
-               "DefType) VALUES (?, ?, ?, ?, '2', ?, ?, 51, '1')",
-               {nextId(mst(), "PrtyWRate", "PrtyWRateId"), newId, prd, STRIP, d(2026, 4, 2), kParty});
+    TestPartyRate(st())
+        .newId(newId)
+        .prdId(prd)
+        .unitId(STRIP)
+        .rateType(QStringLiteral("2"))
+        .date(d(2026, 4, 2))
+        .actId(kParty)
+        .salRate(51)
+        .defType(QStringLiteral("1"))
+        .insert();
+
     groupRate(d(2026, 4, 1), 45, 50, 38, 65, 3, 4, 5);
     struct Case {
         const char* name;

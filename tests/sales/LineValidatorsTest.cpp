@@ -680,17 +680,35 @@ protected:
 
     void generalRate(const QDate& date, double pur, double sal, double rateA, double mrp)
     {
-        mst().execute(QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, UnitId, RateType, RateDate, "
-                                     "ActId, PurRate, SalRate, MRP, RateA, DefType) VALUES (?, ?, 101, 2, '1', ?, 0, "
-                                     "?, ?, ?, ?, '1')"),
-                      {nextRateId(), st().gintNewId, date, pur, sal, mrp, rateA});
+        TestPartyRate(st())
+            .id(nextRateId())
+            .prdId(101)
+            .unitId(2)
+            .rateType(QStringLiteral("1"))
+            .date(date)
+            .actId(0)
+            .purRate(pur)
+            .salRate(sal)
+            .mrp(mrp)
+            .rateA(rateA)
+            .defType(QStringLiteral("1"))
+            .insert();
     }
     void partyRate(long long party, const QDate& date, double sal)
     {
-        mst().execute(QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, UnitId, RateType, RateDate, "
-                                     "ActId, PurRate, SalRate, MRP, RateA, DefType) VALUES (?, ?, 101, 2, '2', ?, ?, "
-                                     "0, ?, 0, 0, '1')"),
-                      {nextRateId(), st().gintNewId, date, party, sal});
+        TestPartyRate(st())
+            .id(nextRateId())
+            .prdId(101)
+            .unitId(2)
+            .rateType(QStringLiteral("2"))
+            .date(date)
+            .actId(party)
+            .purRate(0)
+            .salRate(sal)
+            .mrp(0)
+            .rateA(0)
+            .defType(QStringLiteral("1"))
+            .insert();
     }
     long long nextRateId()
     {

@@ -107,15 +107,31 @@ protected:
             .set(QStringLiteral("UpStk"), QStringLiteral("1"))
             .set(QStringLiteral("Destination"), QStringLiteral("Pune"))
             .insert();
-        yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, RgEntNo, "
-                                    "RgPgNo, BasQty, PGdnId) VALUES (?, ?, 1, 101, 4, 2, 15, 'B1', '31/Mar/2028', 4, "
-                                    "1)"),
-                     {id * 10, id});
-        yr().execute(QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, "
-                                    "SPDetId, DocId, DocDate, PrdQty, UnitId, BasQty) VALUES (?, ?, ?, ?, 1, ?, ?, ?, "
-                                    "95, ?, 4, 2, 4)"),
-                     {yr().nextKey(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), b1, st().gintNewId,
-                      st().gintOldId, st().gintLocId, id, id * 10, QDate(2026, 5, 2)});
+        TestBillLine(st())
+            .id(id * 10)
+            .spId(id)
+            .srNo(1)
+            .prdId(101)
+            .qty(4)
+            .unitId(2)
+            .rate(15)
+            .set(QStringLiteral("RgEntNo"), QStringLiteral("B1"))
+            .set(QStringLiteral("RgPgNo"), QStringLiteral("31/Mar/2028"))
+            .basQty(4)
+            .gdnId(1)
+            .insert();
+        TestBatchMove(st())
+            .batchId(b1)
+            .gdnId(1)
+            .locId(st().gintLocId)
+            .spId(id)
+            .spDetId(id * 10)
+            .docId(95)
+            .date(QDate(2026, 5, 2))
+            .qty(4)
+            .unitId(2)
+            .basQty(4)
+            .insert();
         return id;
     }
 };
@@ -366,12 +382,18 @@ TEST_P(PharmaSalesDocTest, ABillOfTheMainSalesWindowEditedHereKeepsABalancedVouc
     ASSERT_GT(one(QStringLiteral("SELECT count(*) FROM File2 WHERE File1Id = ?"), {saved.links.file1Id}), 1);
 
     // The batch came in by a purchase at 12 a strip: the loaded line's profit.
-    yr().execute(
-        QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, DocId, "
-                       "DocDate, PrdQty, UnitId, BasQty, BasRate) VALUES (?, ?, ?, ?, 1, 1, 0, 92, ?, 0, 2, "
-                       "0, 12)"),
-        {yr().nextKey(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), b1, st().gintNewId, st().gintOldId,
-         QDate(2026, 4, 2)});
+    TestBatchMove(st())
+        .batchId(b1)
+        .gdnId(1)
+        .locId(1)
+        .spId(0)
+        .docId(92)
+        .date(QDate(2026, 4, 2))
+        .qty(0)
+        .unitId(2)
+        .basQty(0)
+        .basRate(12)
+        .insert();
     std::optional<P::Bill> l = P::Load(st(), saved.spId, P::Variant::Plain, P::TaxInFooter);
     ASSERT_TRUE(l.has_value());
     ASSERT_EQ(l->lines.size(), 1);
@@ -731,17 +753,36 @@ TEST_P(PharmaSalesDocTest, APickedProductTakesItsRateFromTheRateListTheLastPurch
             .locId(1)
             .gdnId(gdn)
             .insert();
-        yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasRate, "
-                                    "MRPRate, Disc2Rate, Disc2Val, PGdnId) VALUES (?, ?, 1, 102, 10, 2, ?, ?, ?, ?, ?, "
-                                    "?)"),
-                     {spId * 10, spId, rate, rate, mrp, disc2Rate, disc2Val, gdn});
+        TestBillLine(st())
+            .id(spId * 10)
+            .spId(spId)
+            .srNo(1)
+            .prdId(102)
+            .qty(10)
+            .unitId(2)
+            .rate(rate)
+            .basRate(rate)
+            .mrp(mrp)
+            .set(QStringLiteral("Disc2Rate"), disc2Rate)
+            .set(QStringLiteral("Disc2Val"), disc2Val)
+            .gdnId(gdn)
+            .insert();
     };
     inward(92, QDate(2026, 5, 1), 1, 21, 30, 18, 19);
     inward(92, QDate(2026, 5, 3), 2, 99, 99, 99, 99);  // another godown's
     inward(94, QDate(2026, 5, 5), 1, 22, 35, 0, 0);    // not a purchase bill, but inward
-    mst().execute(QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, ActId, RateType, RateDate, UnitId, "
-                                 "PurRate, SalRate, MRP, RateA) VALUES (1, ?, 102, ?, '2', ?, 2, 0, 25, 32, 0)"),
-                  {st().gintNewId, rama, QDate(2026, 4, 1)});
+    TestPartyRate(st())
+        .id(1)
+        .prdId(102)
+        .actId(rama)
+        .rateType(QStringLiteral("2"))
+        .date(QDate(2026, 4, 1))
+        .unitId(2)
+        .purRate(0)
+        .salRate(25)
+        .mrp(32)
+        .rateA(0)
+        .insert();
     struct Case {
         const char* name;
         P::Variant v;
@@ -840,10 +881,18 @@ TEST_P(PharmaSalesDocTest, ABatchProductWaitsForItsBatchForItsQuantityWhereTheKi
     st().gcnSys->execute(QStringLiteral("UPDATE NewMst SET NewRes1 = ? WHERE NewId = ?"),
                          {QStringLiteral("00000000032"), st().gintNewId});
     for (int prd : {101, 102})
-        mst().execute(QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, ActId, RateType, RateDate, "
-                                     "UnitId, PurRate, SalRate, MRP, RateA) VALUES (?, ?, ?, ?, '2', ?, 2, 0, 25, 32, "
-                                     "0)"),
-                      {prd, st().gintNewId, prd, rama, QDate(2026, 4, 1)});
+        TestPartyRate(st())
+            .id(prd)
+            .prdId(prd)
+            .actId(rama)
+            .rateType(QStringLiteral("2"))
+            .date(QDate(2026, 4, 1))
+            .unitId(2)
+            .purRate(0)
+            .salRate(25)
+            .mrp(32)
+            .rateA(0)
+            .insert();
     struct Case {
         const char* name;
         P::Variant v;
@@ -883,9 +932,18 @@ TEST_P(PharmaSalesDocTest, ABatchProductWaitsForItsBatchForItsQuantityWhereTheKi
 // line's godown's.
 TEST_P(PharmaSalesDocTest, TheAccountWindowsSalesRateLooksAtNoGodown)
 {
-    mst().execute(QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, ActId, RateType, RateDate, UnitId, "
-                                 "PurRate, SalRate, MRP, RateA) VALUES (1, ?, 102, 0, '1', ?, 2, 0, 25, 32, 0)"),
-                  {st().gintNewId, QDate(2026, 4, 1)});
+    TestPartyRate(st())
+        .id(1)
+        .prdId(102)
+        .actId(0)
+        .rateType(QStringLiteral("1"))
+        .date(QDate(2026, 4, 1))
+        .unitId(2)
+        .purRate(0)
+        .salRate(25)
+        .mrp(32)
+        .rateA(0)
+        .insert();
     mst().execute(QStringLiteral("INSERT INTO PrdGdnRate (PGRId, NewId, LocId, PrdId, GdnId, UnitId, RateDate, "
                                  "PurRate, SalRate, MRP) VALUES (1, ?, 1, 102, 1, 2, ?, 0, 40, 0)"),
                   {st().gintNewId, QDate(2026, 4, 1)});
@@ -918,9 +976,7 @@ TEST_P(PharmaSalesDocTest, AChallanLineWithoutARateTakesTheLastPurchaseElseTheSa
     st().gcnSys->execute(QStringLiteral("UPDATE NewMst SET NewRes1 = ? WHERE NewId = ?"),
                          {QStringLiteral("00000000030"), st().gintNewId});
     const long long dc = challan();
-    yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate) VALUES (?, ?, 2, "
-                                "102, 2, 2, 0)"),
-                 {dc * 10 + 1, dc});
+    TestBillLine(st()).id(dc * 10 + 1).spId(dc).srNo(2).prdId(102).qty(2).unitId(2).rate(0).insert();
     auto readRate = [&] {
         P::Bill b = bill(P::Variant::Plain);
         EXPECT_TRUE(P::ReadChallan(st(), b, dc));
@@ -931,9 +987,18 @@ TEST_P(PharmaSalesDocTest, AChallanLineWithoutARateTakesTheLastPurchaseElseTheSa
         return std::pair{0.0, 0.0};
     };
     EXPECT_EQ(readRate(), (std::pair{1.0, 2.0}));
-    mst().execute(QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, ActId, RateType, RateDate, UnitId, "
-                                 "PurRate, SalRate, MRP, RateA) VALUES (1, ?, 102, ?, '2', ?, 2, 0, 25, 32, 0)"),
-                  {st().gintNewId, rama, QDate(2026, 4, 1)});
+    TestPartyRate(st())
+        .id(1)
+        .prdId(102)
+        .actId(rama)
+        .rateType(QStringLiteral("2"))
+        .date(QDate(2026, 4, 1))
+        .unitId(2)
+        .purRate(0)
+        .salRate(25)
+        .mrp(32)
+        .rateA(0)
+        .insert();
     EXPECT_EQ(readRate(), (std::pair{25.0, 50.0}));
     const long long pur = yr().nextKey(QStringLiteral("SP"), QStringLiteral("SPId"));
     TestBill(st())
@@ -945,9 +1010,19 @@ TEST_P(PharmaSalesDocTest, AChallanLineWithoutARateTakesTheLastPurchaseElseTheSa
         .locId(1)
         .gdnId(1)
         .insert();
-    yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasRate, MRPRate, "
-                                "PGdnId) VALUES (?, ?, 1, 102, 10, 2, 21, 21, 30, 1)"),
-                 {pur * 10, pur});
+    TestBillLine(st())
+        .id(pur * 10)
+        .spId(pur)
+        .srNo(1)
+        .prdId(102)
+        .qty(10)
+        .unitId(2)
+        .rate(21)
+        .basRate(21)
+        .mrp(30)
+        .gdnId(1)
+        .insert();
+
     EXPECT_EQ(readRate(), (std::pair{21.0, 42.0}));
     EXPECT_TRUE(rec.boxes.empty());
 }

@@ -37,10 +37,19 @@ protected:
                    long long actId = 0, double salRate = 10)
     {
         const long long id = mst().nextKey(QStringLiteral("PrtyWRate"), QStringLiteral("PrtyWRateId"));
-        mst().execute(QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, UnitId, RateType, RateDate, "
-                                     "ActId, SalRate, DefType, TaxType, TaxRate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '1', "
-                                     "?, ?)"),
-                      {id, st().gintNewId, prdId, unitId, type, date, actId, salRate, taxType, taxRate});
+        TestPartyRate(st())
+            .id(id)
+            .prdId(prdId)
+            .unitId(unitId)
+            .rateType(type)
+            .date(date)
+            .actId(actId)
+            .salRate(salRate)
+            .defType(QStringLiteral("1"))
+            .taxType(taxType)
+            .taxRate(taxRate)
+            .insert();
+
         return id;
     }
     double taxOf(long long id)

@@ -271,9 +271,7 @@ TEST_P(SalesDocTest, LoadsHeaderLinksAndLines)
 
     const long long secondLine =
         yr().value(QStringLiteral("SELECT SPDetId FROM SPDet WHERE SPId = ? AND SrNo = 2"), {spId}).toLongLong();
-    yr().execute(QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, SPId, SPDetId) VALUES "
-                                "(1, 44, ?, ?, ?, ?)"),
-                 {st().gintNewId, st().gintOldId, spId, secondLine});
+    TestBatchMove(st()).id(1).batchId(44).spId(spId).spDetId(secondLine).insert();
 
     const LoadedDoc d = LoadDoc(st(), spId, 93, false);
     ASSERT_TRUE(d.found);

@@ -143,20 +143,47 @@ protected:
             .set(QStringLiteral("VehNo1"), QStringLiteral("MH12AB1234"))
             .insert();
         for (int i = 1; i <= b.lines; ++i) {
-            const long long detId = yr().nextKey(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
-            yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasRate, "
-                                        "MRPRate, Disc1Rate, Disc1Val, Disc2Rate, ExRate, ExPUnit, RgEntNo, RgPgNo, "
-                                        "PrdExt5, Qty1, Qty2, Qty3, Qty4, Qty5, SGSTRate, SGSTVal, LnkDocNo, LnkTrnId) "
-                                        "VALUES (?, ?, ?, ?, ?, 2, ?, ?, 30, 0, 0, 8.5, 6, ?, ?, '31/Mar/2028', '4', "
-                                        "1, 10, 0, 0, 0, 6, ?, '', 0)"),
-                         {detId, spId, i, i == 1 ? 101 : 102, 10.0 * i, 20.0 + i, 2.0 + i, b.lineTax,
-                          QStringLiteral("B%1").arg(i), 1.2 * i});
+            TestBillLine(st())
+                .spId(spId)
+                .srNo(i)
+                .prdId(i == 1 ? 101 : 102)
+                .qty(10.0 * i)
+                .unitId(2)
+                .rate(20.0 + i)
+                .basRate(2.0 + i)
+                .mrp(30)
+                .set(QStringLiteral("Disc1Rate"), 0)
+                .set(QStringLiteral("Disc1Val"), 0)
+                .set(QStringLiteral("Disc2Rate"), 8.5)
+                .set(QStringLiteral("ExRate"), 6)
+                .set(QStringLiteral("ExPUnit"), b.lineTax)
+                .set(QStringLiteral("RgEntNo"), QStringLiteral("B%1").arg(i))
+                .set(QStringLiteral("RgPgNo"), QStringLiteral("31/Mar/2028"))
+                .set(QStringLiteral("PrdExt5"), QStringLiteral("4"))
+                .set(QStringLiteral("Qty1"), 1)
+                .set(QStringLiteral("Qty2"), 10)
+                .set(QStringLiteral("Qty3"), 0)
+                .set(QStringLiteral("Qty4"), 0)
+                .set(QStringLiteral("Qty5"), 0)
+                .set(QStringLiteral("SGSTRate"), 6)
+                .set(QStringLiteral("SGSTVal"), 1.2 * i)
+                .set(QStringLiteral("LnkDocNo"), QStringLiteral(""))
+                .set(QStringLiteral("LnkTrnId"), 0)
+                .insert();
         }
-        yr().execute(
-            QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, DocDate, GrpId, "
-                           "ActId, ActEffect, DocAmt, DocRmk) VALUES (?, ?, ?, ?, ?, ?, ?, 4, ?, '1', 500, "
-                           "'')"),
-            {file1Id, QString::number(b.docId), b.pref, b.no, st().gintNewId, st().gintOldId, b.date, b.act1Id});
+        TestVoucher(st())
+            .id(file1Id)
+            .docId(b.docId)
+            .pref(b.pref)
+            .no(b.no)
+            .date(b.date)
+            .grpId(4)
+            .actId(b.act1Id)
+            .effect(QStringLiteral("1"))
+            .amount(500)
+            .remark(QStringLiteral(""))
+            .insert();
+
         const long long link = yr().nextKey(QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId"));
         yr().execute(QStringLiteral("INSERT INTO MdlsDefM (MdlDefMId, MdlId, MdlFrTrnId, EngnId, EngnFrTrnId) VALUES "
                                     "(?, 20, ?, 1, ?), (?, 20, ?, 2, ?)"),

@@ -23,9 +23,8 @@ protected:
             return;
         TestUnit(st()).id(3).name(QStringLiteral("Box")).shortName(QStringLiteral("Box")).insert();
         // A box of amoxycillin holds 10 strips.
-        mst().execute(QStringLiteral("INSERT INTO UnitCnv (UnitCnvId, NewId, PrdId, FrUnitId, ToUnitId, Factor) "
-                                     "VALUES (1, ?, 102, 3, 2, 10)"),
-                      {st().gintNewId});
+        TestUnitConversion(st()).id(1).prdId(102).fromUnit(3).toUnit(2).factor(10).insert();
+
         mst().execute(QStringLiteral("UPDATE PrdMst SET PrdNoCtrl = '1' WHERE PrdId = 101"));
         TestAccount(st()).id(kDiscAct).grpId(11).name(QStringLiteral("Discount Allowed")).insert();
         b1 = batch(101, QStringLiteral("B1"), 100, 14.5, 15.25);
@@ -36,15 +35,20 @@ protected:
     long long batch(long long prdId, const QString& no, double qty, double rate1, double rate2)
     {
         const long long id = yr().nextKey(QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"));
-        yr().execute(QStringLiteral("INSERT INTO PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo) VALUES (?, ?, ?, ?, "
-                                    "'31/Mar/2028')"),
-                     {id, st().gintNewId, prdId, no});
-        yr().execute(
-            QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, DocId, "
-                           "DocDate, PrdQty, UnitId, BasQty, Rate1, Rate2) VALUES (?, ?, ?, ?, 1, 1, 0, 99, ?, ?, 2, "
-                           "?, ?, ?)"),
-            {yr().nextKey(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), id, st().gintNewId,
-             st().gintOldId, QDate(2026, 4, 1), qty, qty, rate1, rate2});
+        TestBatch(st()).id(id).prdId(prdId).no(no).expiry(QStringLiteral("31/Mar/2028")).insert();
+        TestBatchMove(st())
+            .batchId(id)
+            .gdnId(1)
+            .locId(1)
+            .spId(0)
+            .docId(99)
+            .date(QDate(2026, 4, 1))
+            .qty(qty)
+            .unitId(2)
+            .basQty(qty)
+            .rate1(rate1)
+            .rate2(rate2)
+            .insert();
         return id;
     }
 

@@ -25,8 +25,8 @@ protected:
             return;
         st().gstrCompName = QStringLiteral("Test Pharma");
         st().gstrCompCity = QStringLiteral("Pune");
-        mst().exec("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) VALUES (1, ?, 'MEDICINES')", {newId});
-        mst().exec("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) VALUES (2, ?, 'ACCESSORIES')", {newId});
+        TestProductMainGroup(st()).id(1).newId(newId).name(QStringLiteral("MEDICINES")).insert();
+        TestProductMainGroup(st()).id(2).newId(newId).name(QStringLiteral("ACCESSORIES")).insert();
         mst().exec("UPDATE PrdGrpMst SET PrdGrpMnId = 1");
         // Only PARACIP 500 has a second unit with its conversions.
         mst().exec("UPDATE PrdMst SET PrdUnit1Id2 = 0 WHERE PrdId <> ?", {paracip});

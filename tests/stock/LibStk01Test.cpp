@@ -1,8 +1,10 @@
 #include "core/DocNo.h"
+#include "core/Schema.h"
 #include "stock/LibStk01.h"
 #include "stock/PartyLedger.h"
 #include "stock/StockQuery.h"
 
+#include "support/BooksCheck.h"
 #include "support/StockFixture.h"
 
 #include <QMap>
@@ -265,6 +267,180 @@ TEST_P(LibStk01Test, ThePartyLedgerReadsByTheParty)
 // index, are those of the grouped join of every line and its header, signed
 // by kind: over godowns (a line without one), locations, kinds, dates,
 // opening rows and a product with none.
+// The positions a save's check reads from the kept sums are those summed
+// afresh, whatever order the headers and lines were written, changed and
+// deleted in, and the kept table equals the journal.
+TEST_P(LibStk01Test, KeptPositionsFollowEveryOrderOfWrites)
+{
+    const long long p2 = product("SECOND");
+    journal(93, d(2026, 5, 1), p2, BOX, 2, 20, 1);
+    journal(92, d(2026, 6, 1), p2, STRIP, 7, 7, 0, 2, 2);
+    using Sums = QMap<std::pair<long long, int>, std::array<double, 3>>;
+    const auto sums = [&](StockQuery::Journal j, bool kept) {
+        j.kept = kept;
+        Sums out;
+        for (const StockQuery::UnitSums& u : StockQuery::positionSums(yr(), j)) {
+            auto& g = out[{u.prdId, u.unitId}];
+            g = {g[0] + u.bas, g[1] + u.qty, g[2] + u.free};
+        }
+        return out;
+    };
+    const auto expectFresh = [&](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
+        for (const QDate& before : {d(2026, 6, 2), d(2027, 4, 1)})
+            for (int gdn : {0, 1, 2})
+                for (int loc : {0, 1, 2}) {
+                    SCOPED_TRACE(QString("before %1 godown %2 location %3")
+                                     .arg(before.toString(Qt::ISODate))
+                                     .arg(gdn)
+                                     .arg(loc)
+                                     .toStdString());
+                    const StockQuery::Journal j{.newId = newId,
+                                                .oldId = oldId,
+                                                .prdIds = {prd, p2},
+                                                .gdnId = gdn,
+                                                .locId = loc,
+                                                .inward = {92, 96},
+                                                .outward = {93, 95},
+                                                .withAlwaysInward = true,
+                                                .before = before};
+                    const Sums fresh = sums(j, false), kept = sums(j, true);
+                    for (auto it = fresh.cbegin(); it != fresh.cend(); ++it)
+                        for (size_t c = 0; c < 3; ++c)
+                            EXPECT_NEAR(kept.value(it.key())[c], it.value()[c], 1e-9)
+                                << "product " << it.key().first << " unit " << it.key().second << " sum " << c;
+                    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+                        for (size_t c = 0; c < 3; ++c)
+                            EXPECT_NEAR(fresh.value(it.key())[c], it.value()[c], 1e-9)
+                                << "product " << it.key().first << " unit " << it.key().second << " sum " << c;
+                }
+    };
+    expectFresh("as written");
+
+    // Lines before their header.
+    const long long sf1 = nextId(yr(), "SF1", "SF1Id");
+    const long long line = nextId(yr(), "SF2", "SF2Id");
+    yr().exec("INSERT INTO SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, BasQty, PGdnId, Qty1) VALUES "
+              "(?, ?, 1, ?, 3, ?, 30, 1, 1), (?, ?, 2, ?, 4, ?, 4, 2, 0)",
+              {line, sf1, prd, BOX, line + 1, sf1, p2, STRIP});
+    expectFresh("lines without their header");
+    yr().exec("INSERT INTO SF1 (SF1Id, DocPrefix, DocNo, NewId, OldId, LocId, GdnId, DocId, DocDate) VALUES "
+              "(?, '', ?, ?, ?, 1, 1, 93, ?)",
+              {sf1, sf1, newId, oldId, d(2026, 5, 20)});
+    expectFresh("header after its lines");
+
+    struct Write {
+        const char* name;
+        const char* sql;
+    };
+    const Write writes[] = {
+        {"header's kind changed", "UPDATE SF1 SET DocId = 92 WHERE SF1Id = ?"},
+        {"header's location changed", "UPDATE SF1 SET LocId = 2 WHERE SF1Id = ?"},
+        {"header's godown changed", "UPDATE SF1 SET GdnId = 2 WHERE SF1Id = ?"},
+        {"header dated after the bound", "UPDATE SF1 SET DocDate = '2027-04-03' WHERE SF1Id = ?"},
+        {"header undated", "UPDATE SF1 SET DocDate = NULL WHERE SF1Id = ?"},
+        {"header dated again", "UPDATE SF1 SET DocDate = '2026-05-21' WHERE SF1Id = ?"},
+        {"line's product changed", "UPDATE SF2 SET PrdId = (SELECT min(PrdId) FROM SF2) WHERE SF2Id = "
+                                   "(SELECT max(SF2Id) FROM SF2 WHERE SF1Id = ?)"},
+        {"line's quantity changed", "UPDATE SF2 SET Qty = Qty + 0.5, BasQty = BasQty + 5, Qty1 = 2 WHERE SF1Id = ?"},
+        {"line's godown changed", "UPDATE SF2 SET PGdnId = 2 WHERE SF1Id = ?"},
+        {"line's unit changed", "UPDATE SF2 SET UnitId = NULL WHERE SF1Id = ?"},
+        {"another company's header", "UPDATE SF1 SET NewId = NewId + 1 WHERE SF1Id = ?"},
+        {"the company's again", "UPDATE SF1 SET NewId = NewId - 1 WHERE SF1Id = ?"},
+        {"header deleted before its lines", "DELETE FROM SF1 WHERE SF1Id = ?"},
+        {"its lines deleted after", "DELETE FROM SF2 WHERE SF1Id = ?"},
+    };
+    for (const Write& w : writes) {
+        yr().exec(w.sql, {sf1});
+        expectFresh(w.name);
+    }
+    EXPECT_FALSE(
+        yr().exists("SELECT 1 FROM PrdPos WHERE Lines <> 0 AND PrdId = ? AND DocId = 92 AND BasQty = 35", {prd}));
+    // A line moved to another header, then every line of one product deleted.
+    yr().exec("UPDATE SF2 SET SF1Id = (SELECT min(SF1Id) FROM SF1) WHERE SF2Id = (SELECT max(SF2Id) FROM SF2)");
+    expectFresh("line moved to another header");
+    yr().exec("DELETE FROM SF2 WHERE PrdId = ?", {p2});
+    expectFresh("a product's lines deleted");
+    EXPECT_FALSE(yr().exists("SELECT 1 FROM PrdPos WHERE PrdId = ?", {p2}));
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+// A year an older program made gets its kept positions made and filled on
+// opening, once; from then on the triggers keep them.
+TEST_P(LibStk01Test, AnOlderYearGetsItsKeptPositionsFilled)
+{
+    dropKept("PrdPos", {"SF1", "SF2"});
+    Schema::update(yr(), Schema::definition("year"), Schema::Context(), Schema::Mode::MissingOnly);
+    EXPECT_TRUE(yr().exists("SELECT 1 FROM PrdPos WHERE PrdId = ?", {prd}));
+    EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
+    journal(93, d(2026, 8, 1), prd, STRIP, 3, 3);
+    EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
+    LibStk01::Position p = position(0, d(2026, 4, 1), d(2027, 3, 31), "CL", 1, 0, 0, 0);
+    const double fresh = LibStk01::GetPositions(st(), yr(), p, {prd}).value(prd);
+    p.kept = true;
+    EXPECT_NEAR(LibStk01::GetPositions(st(), yr(), p, {prd}).value(prd), fresh, 1e-9);
+    // Godown 1: opening 20, +30, -12, the return +2, kind 147 +4, the new sale -3.
+    EXPECT_NEAR(fresh, 20 + 30 - 12 + 2 + 4 - 3, 1e-9);
+}
+
+// A bulk rebuild pauses the triggers of the journal and resumes them when
+// done: the kept positions are then filled afresh, in the same transaction.
+TEST_P(LibStk01Test, ARebuildsPausedTriggersRefillTheKeptPositions)
+{
+    {
+        Transaction tr(yr());
+        Schema::pauseTriggers(yr(), "year", {"SF1", "SF2"});
+        journal(93, d(2026, 8, 1), prd, STRIP, 3, 3);
+        yr().exec("DELETE FROM SF1 WHERE SF1Id = (SELECT min(SF1Id) FROM SF1)");
+        EXPECT_NE(BooksCheck::KeptFaults(yr()), QStringList{});
+        Schema::resumeTriggers(yr(), "year", {"SF1", "SF2"});
+        tr.commit();
+    }
+    EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
+    // Resumed: the next write is kept again.
+    journal(92, d(2026, 8, 2), prd, STRIP, 5, 5);
+    EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
+}
+
+// The kept position reads the kept rows of the products by their key, and
+// the lines after the bound from the headers by their date: none of the
+// year's other lines.
+TEST_P(LibStk01Test, KeptPositionsReadByTheirIndexes)
+{
+    if (GetParam() != BackEnd::Files)
+        GTEST_SKIP() << "the plan asked for is the embedded database's";
+    const StockQuery::Journal j{.newId = newId,
+                                .oldId = oldId,
+                                .prdIds = {prd, prd + 1},
+                                .gdnId = 1,
+                                .inward = {92, 96},
+                                .outward = {93, 95},
+                                .withAlwaysInward = true,
+                                .before = d(2027, 4, 1),
+                                .kept = true};
+    QList<QVariantList> params;
+    const QStringList sql = StockQuery::keptPositionText(j, params);
+    ASSERT_EQ(sql.size(), 3);
+    QStringList plans;
+    for (int i = 0; i < 3; ++i) {
+        QStringList lines;
+        QSqlQuery q = yr().exec("EXPLAIN QUERY PLAN " + sql[i], params[i]);
+        while (q.next())
+            lines << q.value(3).toString();
+        plans << lines.join('\n');
+    }
+    EXPECT_TRUE(plans[0].contains("OpStk USING INDEX OpStk_")) << plans[0].toStdString();
+    EXPECT_TRUE(plans[1].contains("SEARCH PrdPos USING INDEX sqlite_autoindex_PrdPos_1 (PrdId=? AND NewId=? AND "
+                                  "OldId=?)"))
+        << plans[1].toStdString();
+    EXPECT_TRUE(plans[2].contains("SF1 USING INDEX SF1_DocDate (DocDate>?)")) << plans[2].toStdString();
+    EXPECT_TRUE(plans[2].contains("SF1 USING INDEX SF1_DocDate (DocDate=?)")) << plans[2].toStdString();
+    EXPECT_TRUE(plans[2].contains("SEARCH SF2 USING INDEX SF2_SF1Id (SF1Id=?)")) << plans[2].toStdString();
+    for (const QString& plan : plans)
+        EXPECT_FALSE(plan.contains("SCAN")) << plan.toStdString();
+}
+
 TEST_P(LibStk01Test, PositionSumsAreThoseOfTheGroupedJoin)
 {
     const long long p2 = product("SECOND");

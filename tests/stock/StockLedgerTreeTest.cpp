@@ -26,12 +26,11 @@ protected:
             return;
         // TABLETS under PHARMA, SYRUPS under GENERAL; a main group without sub
         // groups, and a sub group whose main group is missing.
-        mst().exec("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) VALUES (1, ?, 'PHARMA')", {newId});
-        mst().exec("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) VALUES (2, ?, 'GENERAL')", {newId});
-        mst().exec("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) VALUES (3, ?, 'EMPTY')", {newId});
+        TestProductMainGroup(st()).id(1).newId(newId).name(QStringLiteral("PHARMA")).insert();
+        TestProductMainGroup(st()).id(2).newId(newId).name(QStringLiteral("GENERAL")).insert();
+        TestProductMainGroup(st()).id(3).newId(newId).name(QStringLiteral("EMPTY")).insert();
         mst().exec("UPDATE PrdGrpMst SET PrdGrpMnId = PrdGrpId");
-        mst().exec("INSERT INTO PrdGrpMst (PrdGrpId, NewId, PrdGrpName, PrdGrpMnId) VALUES (3, ?, 'ORPHAN', 9)",
-                   {newId});
+        TestProductGroup(st()).id(3).newId(newId).name(QStringLiteral("ORPHAN")).mainId(9).insert();
     }
 
     QList<StockLedger::Ledger> tree(const QList<long long>& groups, int unitChoice = 0, int gdn = 0,

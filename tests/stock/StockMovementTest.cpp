@@ -310,13 +310,33 @@ TEST_P(StockMovementReportTest, OneJournalPassAnswersEachFigureAsItsOwnPass)
         return folded;
     };
     const QList<QHash<long long, double>> dense = bothWays();
-    yr().exec("INSERT INTO SF1 (SF1Id, DocPrefix, DocNo, NewId, OldId, LocId, GdnId, DocId, DocDate, PartyId, LinkId, "
-              "SttsId) VALUES (2000000000, '', 1, ?, ?, 1, 1, 93, ?, 0, 0, 1)",
-              {newId, oldId, d(2026, 6, 6)});
-    yr().exec(
-        "INSERT INTO SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, PGdnId, Qty1) VALUES (?, "
-        "2000000000, 1, ?, 2, ?, 0, 2, 0, 1, 0)",
-        {nextId(yr(), "SF2", "SF2Id"), paracip, STRIP});
+    TestStockHeader(st())
+        .id(2000000000)
+        .pref(QStringLiteral(""))
+        .no(1)
+        .newId(newId)
+        .oldId(oldId)
+        .locId(1)
+        .gdnId(1)
+        .docId(93)
+        .date(d(2026, 6, 6))
+        .partyId(0)
+        .linkId(0)
+        .sttsId(1)
+        .insert();
+    TestStockLine(st())
+        .sf1Id(2000000000)
+        .srNo(1)
+        .prdId(paracip)
+        .qty(2)
+        .unitId(STRIP)
+        .rate(0)
+        .basQty(2)
+        .basRate(0)
+        .gdnId(1)
+        .qty1(0)
+        .insert();
+
     EXPECT_NE(bothWays(), dense);
 
     // The pass itself, against figures worked out by hand: PARACIP 500 over

@@ -1,4 +1,6 @@
+#include "core/Schema.h"
 #include "stock/mdlPhrmTmp.h"
+#include "support/BooksCheck.h"
 #include "support/TestRows.h"
 
 #include "support/StockFixture.h"
@@ -41,6 +43,27 @@ protected:
     double part(int p, const QDate& date, const QString& kind, int gdn = 0, int unit = 0, long long b = 0)
     {
         return mdlPhrmTmp::GetBatchBalQty(st(), yr(), p, newId, oldId, b ? b : b1, date, gdn, 0, unit, kind);
+    }
+
+    // Movements of B2 in godown 2 with every kind of stock flag, adjustments
+    // without a document and a movement whose document is gone.
+    void flaggedMovements()
+    {
+        const Move godown2{STRIP, 0, 0, 0, 0, 0, 2};
+        move(b2, 92, d(2026, 5, 2), 30, godown2);
+        move(b2, 93, d(2026, 5, 3), 4, godown2, -1, "0");
+        // The server keeps the flag to one character; the file keeps what it was given.
+        move(b2, 93, d(2026, 5, 4), 6, godown2, -1, GetParam() == BackEnd::Files ? " 1 " : "1");
+        move(b2, 93, d(2026, 5, 5), 8, godown2, -1, "");
+        const long long unflagged = move(b2, 93, d(2026, 5, 6), 9, godown2);
+        yr().exec("UPDATE SP SET UpStk = NULL WHERE SPId = (SELECT SPId FROM PrdEntDet WHERE PrdEntDetId = ?)",
+                  {unflagged});
+        move(b2, 100, d(2026, 5, 7), 2, godown2, 0);
+        move(b2, 101, d(2026, 5, 8), 5, Move(), 0);
+        move(b2, 97, d(2026, 5, 9), 1, {STRIP, 0, 0, 0, 0, 0, 2, 2});
+        const long long gone = move(b2, 96, d(2026, 5, 10), 50, godown2);
+        yr().exec("DELETE FROM SP WHERE SPId = (SELECT SPId FROM PrdEntDet WHERE PrdEntDetId = ?)", {gone});
+        move(b1, 93, d(2026, 5, 11), 7, godown2, -1, "0");
     }
 
     void companyTypes(int compType, int noCtrlOffRate)
@@ -182,22 +205,7 @@ StockMath::BatchBalance joinedBalance(Connection& yr, int newId, int oldId, long
 // give, by godown, location, date and kind.
 TEST_P(mdlPhrmTmpTest, BalancesAreWhatEachMovementsOwnDocumentGives)
 {
-    const Move godown2{STRIP, 0, 0, 0, 0, 0, 2};
-    move(b2, 92, d(2026, 5, 2), 30, godown2);
-    move(b2, 93, d(2026, 5, 3), 4, godown2, -1, "0");
-    // The server keeps the flag to one character; the file keeps what it was given.
-    move(b2, 93, d(2026, 5, 4), 6, godown2, -1, GetParam() == BackEnd::Files ? " 1 " : "1");
-    move(b2, 93, d(2026, 5, 5), 8, godown2, -1, "");
-    const long long unflagged = move(b2, 93, d(2026, 5, 6), 9, godown2);
-    yr().exec("UPDATE SP SET UpStk = NULL WHERE SPId = (SELECT SPId FROM PrdEntDet WHERE PrdEntDetId = ?)",
-              {unflagged});
-    move(b2, 100, d(2026, 5, 7), 2, godown2, 0);
-    move(b2, 101, d(2026, 5, 8), 5, Move(), 0);
-    move(b2, 97, d(2026, 5, 9), 1, {STRIP, 0, 0, 0, 0, 0, 2, 2});
-    const long long gone = move(b2, 96, d(2026, 5, 10), 50, godown2);
-    yr().exec("DELETE FROM SP WHERE SPId = (SELECT SPId FROM PrdEntDet WHERE PrdEntDetId = ?)", {gone});
-    move(b1, 93, d(2026, 5, 11), 7, godown2, -1, "0");
-
+    flaggedMovements();
     const QList<long long> listed{b1, b2};
     for (const char* kind : {"CL", "OP"}) {
         for (const QDate& date : {d(2026, 4, 1), d(2026, 4, 15), d(2026, 5, 5), d(2027, 3, 31)}) {
@@ -232,6 +240,157 @@ TEST_P(mdlPhrmTmpTest, BalancesAreWhatEachMovementsOwnDocumentGives)
     EXPECT_DOUBLE_EQ(g2.inward, 30);
     EXPECT_DOUBLE_EQ(g2.outward, 9);
     EXPECT_TRUE(rec.boxes.empty());
+}
+
+// The kept balances, by every writer's order of writes: each read from the
+// kept sums gives what the movements' own documents give, and the kept table
+// equals the movements summed afresh.
+TEST_P(mdlPhrmTmpTest, KeptBalancesFollowEveryWrite)
+{
+    flaggedMovements();
+    const QList<long long> listed{b1, b2};
+    bool undated = false;
+    const auto expectJoined = [&](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
+        for (const char* kind : {"CL", "OP"})
+            for (const QDate& date : {d(2026, 4, 15), d(2026, 5, 5), d(2027, 3, 31)}) {
+                const QDate before = QString(kind) == "OP" ? date : date.addDays(1);
+                for (int gdn : {0, 2})
+                    for (int loc : {0, 2}) {
+                        SCOPED_TRACE(QString("%1 %2 godown %3 location %4")
+                                         .arg(kind, date.toString(Qt::ISODate))
+                                         .arg(gdn)
+                                         .arg(loc)
+                                         .toStdString());
+                        const auto kept = mdlPhrmTmp::BatchBalances(yr(), newId, oldId, listed, date, gdn, loc, kind,
+                                                                    mdlPhrmTmp::Read::Kept);
+                        const auto ofProduct = mdlPhrmTmp::BatchBalances(yr(), newId, oldId, prd, date, gdn, loc, kind,
+                                                                         mdlPhrmTmp::Read::Kept);
+                        const auto fresh = mdlPhrmTmp::BatchBalances(yr(), newId, oldId, listed, date, gdn, loc, kind);
+                        for (long long b : listed) {
+                            // Undated rows count nowhere; the join's rule has no undated rows.
+                            const StockMath::BatchBalance want =
+                                undated ? fresh.value(b) : joinedBalance(yr(), newId, oldId, b, before, gdn, loc);
+                            for (const auto& bal : {kept.value(b), ofProduct.value(b)}) {
+                                EXPECT_NEAR(bal.opening, want.opening, 1e-9) << "batch " << b;
+                                EXPECT_NEAR(bal.inward, want.inward, 1e-9) << "batch " << b;
+                                EXPECT_NEAR(bal.outward, want.outward, 1e-9) << "batch " << b;
+                            }
+                        }
+                    }
+            }
+    };
+    expectJoined("as written");
+    const long long sale =
+        yr().value("SELECT min(PrdEntDetId) FROM PrdEntDet WHERE PrdEntId = ? AND DocId = 93", {b2}).toLongLong();
+    struct Write {
+        const char* name;
+        const char* sql;
+    };
+    const Write writes[] = {
+        {"quantity changed", "UPDATE PrdEntDet SET BasQty = BasQty + 0.25 WHERE PrdEntDetId = ?"},
+        {"godown changed", "UPDATE PrdEntDet SET GdnId = 1 WHERE PrdEntDetId = ?"},
+        {"moved to another batch", "UPDATE PrdEntDet SET PrdEntId = (SELECT min(PrdEntId) FROM PrdEnt) WHERE "
+                                   "PrdEntDetId = ?"},
+        {"dated after the bound", "UPDATE PrdEntDet SET DocDate = '2027-04-02' WHERE PrdEntDetId = ?"},
+        {"undated", "UPDATE PrdEntDet SET DocDate = NULL WHERE PrdEntDetId = ?"},
+        {"document taken off", "UPDATE PrdEntDet SET SPId = 0 WHERE PrdEntDetId = ?"},
+        {"kind changed", "UPDATE PrdEntDet SET DocId = 100 WHERE PrdEntDetId = ?"},
+        {"deleted", "DELETE FROM PrdEntDet WHERE PrdEntDetId = ?"},
+    };
+    for (const Write& w : writes) {
+        const long long row =
+            QString(w.name) == "moved to another batch" || QString(w.name) == "deleted"
+                ? yr().value("SELECT max(PrdEntDetId) FROM PrdEntDet WHERE PrdEntId = ?", {b2}).toLongLong()
+                : sale;
+        yr().exec(w.sql, {row});
+        undated = undated || QString(w.name) == "undated";
+        expectJoined(w.name);
+    }
+    // The documents' flags are read with the balances, not kept.
+    yr().exec("UPDATE SP SET UpStk = '0' WHERE SPId = (SELECT SPId FROM PrdEntDet WHERE PrdEntId = ? AND DocId = 92)",
+              {b2});
+    expectJoined("a document no longer moving stock");
+    yr().exec("DELETE FROM PrdEntDet WHERE PrdEntId = ?", {b2});
+    expectJoined("every row of a batch deleted");
+    EXPECT_FALSE(yr().exists("SELECT 1 FROM BatchBal WHERE PrdEntId = ?", {b2}));
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+// Kept sums are added and taken away row by row: a batch whose receipts and
+// issues cancel reads exactly 0, not a last-bit remainder.
+TEST_P(mdlPhrmTmpTest, AKeptBatchThatIsEmptyReadsZero)
+{
+    const long long b = batch(prd, "B9", "31/Mar/2028");
+    for (double q : {0.1, 0.2, 0.7})
+        move(b, 92, d(2026, 6, 1), q);
+    for (double q : {0.3, 0.35, 0.35})
+        move(b, 93, d(2026, 6, 2), q);
+    const StockMath::BatchBalance kept = mdlPhrmTmp::BatchBalances(yr(), newId, oldId, QList<long long>{b},
+                                                                   d(2027, 3, 31), 1, 0, "CL", mdlPhrmTmp::Read::Kept)
+                                             .value(b);
+    EXPECT_EQ(kept.inward, 1.0);
+    EXPECT_EQ(kept.outward, 1.0);
+    EXPECT_EQ(kept.balance(), 0.0);
+}
+
+// A year an older program made has no kept table: opening it makes the
+// table and its trigger, and fills the table from the movements, in one go.
+TEST_P(mdlPhrmTmpTest, AnOlderYearGetsItsKeptBalancesFilled)
+{
+    flaggedMovements();
+    dropKept("BatchBal", {"PrdEntDet"});
+    move(b1, 93, d(2026, 6, 1), 2);
+    Schema::update(yr(), Schema::definition("year"), Schema::Context(), Schema::Mode::MissingOnly);
+    EXPECT_TRUE(yr().exists("SELECT 1 FROM BatchBal WHERE PrdEntId = ?", {b2}));
+    EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
+    // Made once: a second open changes nothing, and the trigger keeps new rows.
+    Schema::update(yr(), Schema::definition("year"), Schema::Context(), Schema::Mode::MissingOnly);
+    move(b1, 93, d(2026, 6, 2), 3);
+    EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
+    const auto fresh =
+        mdlPhrmTmp::BatchBalances(yr(), newId, oldId, QList<long long>{b1, b2}, d(2027, 3, 31), 0, 0, "CL");
+    const auto kept = mdlPhrmTmp::BatchBalances(yr(), newId, oldId, QList<long long>{b1, b2}, d(2027, 3, 31), 0, 0,
+                                                "CL", mdlPhrmTmp::Read::Kept);
+    for (long long b : {b1, b2})
+        EXPECT_NEAR(kept.value(b).balance(), fresh.value(b).balance(), 1e-9) << "batch " << b;
+}
+
+// The kept read finds the kept rows by their key, the few movements of
+// documents that move no stock by their document, and those after the
+// bound by the batch and date: however many rows the batches have, none of
+// the others is read.
+TEST_P(mdlPhrmTmpTest, KeptBalancesReadByTheirIndexes)
+{
+    if (GetParam() != BackEnd::Files)
+        GTEST_SKIP() << "the plan asked for is the embedded database's";
+    for (long long product : {0LL, prd}) {
+        QList<QVariantList> params;
+        const QStringList sql =
+            mdlPhrmTmp::KeptBatchBalancesText(newId, oldId, {b1, b2}, product, d(2027, 3, 31), 1, 0, "CL", params);
+        ASSERT_EQ(sql.size(), 3);
+        QStringList plans;
+        for (int i = 0; i < 3; ++i) {
+            QStringList lines;
+            QSqlQuery q = yr().exec("EXPLAIN QUERY PLAN " + sql[i], params[i]);
+            while (q.next())
+                lines << q.value(3).toString();
+            plans << lines.join('\n');
+        }
+        EXPECT_TRUE(plans[0].contains("SEARCH BatchBal USING INDEX sqlite_autoindex_BatchBal_1 (PrdEntId=? AND "
+                                      "NewId=? AND OldId=? AND GdnId=?)"))
+            << plans[0].toStdString();
+        EXPECT_TRUE(plans[1].contains("SEARCH PrdEntDet USING INDEX PrdEntDet_SPId (SPId=?)"))
+            << plans[1].toStdString();
+        EXPECT_TRUE(plans[1].contains("SEARCH PrdEntDet USING INDEX PrdEntDet_SPId (SPId>?)"))
+            << plans[1].toStdString();
+        EXPECT_TRUE(plans[2].contains("PrdEntDet_BatchDate (PrdEntId=? AND DocDate>?)") ||
+                    plans[2].contains("PrdEntDet_BatchGodown (PrdEntId=? AND GdnId=?)"))
+            << plans[2].toStdString();
+        for (const QString& plan : plans)
+            EXPECT_FALSE(plan.contains("SCAN PrdEntDet") || plan.contains("SCAN BatchBal")) << plan.toStdString();
+    }
 }
 
 // The balances of a bill's batches in its godown read the batch movements'

@@ -88,7 +88,7 @@ QStringList Faults(AppState& st, NegativeStock negative)
 {
     Connection& yr = *st.gcnYear;
     QStringList out = VoucherFaults(yr) + DocumentFaults(st) + OpenItemFaults(st) + LinkFaults(yr) + StockFaults(st) +
-                      GodownFaults(yr) + ReturnFaults(yr);
+                      GodownFaults(yr) + ReturnFaults(yr) + KeptFaults(yr);
     const bool allowed =
         negative == NegativeStock::AsCompany ? NegativeStockAllowed(st) : negative == NegativeStock::Allowed;
     if (!allowed)
@@ -436,6 +436,81 @@ QStringList GodownFaults(Connection& yr)
                   QStringLiteral("SELECT SF2.SF2Id, SF1.DocId FROM SF2 JOIN SF1 ON SF1.SF1Id = SF2.SF1Id WHERE "
                                  "coalesce(SF2.PGdnId, 0) <= 0 AND coalesce(SF1.GdnId, 0) <= 0 ORDER BY SF2.SF2Id"),
                   QStringLiteral("Stock journal line %1 (kind %2) moves stock in no godown"));
+}
+
+namespace {
+
+// Rows of a kept table against the same sums taken afresh: both statements
+// give the key columns, then the sums; a key on one side only, or a sum that
+// differs by more than floating noise, is a fault.
+QStringList keptDiffer(Connection& yr, const QString& table, const QString& kept, const QString& fresh, int keys,
+                       int sums)
+{
+    using Row = QList<double>;
+    const auto read = [&](const QString& sql) {
+        QMap<QString, Row> out;
+        QSqlQuery q = yr.exec(sql);
+        while (q.next()) {
+            QStringList key;
+            for (int i = 0; i < keys; ++i)
+                key << q.value(i).toString();
+            Row& r = out[key.join(QLatin1Char('/'))];
+            r.resize(sums);
+            for (int i = 0; i < sums; ++i)
+                r[i] += num(q.value(keys + i));
+        }
+        return out;
+    };
+    const QMap<QString, Row> k = read(kept), f = read(fresh);
+    QStringList out;
+    QSet<QString> all;
+    for (auto it = k.cbegin(); it != k.cend(); ++it)
+        all.insert(it.key());
+    for (auto it = f.cbegin(); it != f.cend(); ++it)
+        all.insert(it.key());
+    QStringList sorted(all.begin(), all.end());
+    sorted.sort();
+    for (const QString& key : sorted) {
+        const Row a = k.value(key, Row(sums, 0.0)), b = f.value(key, Row(sums, 0.0));
+        for (int i = 0; i < sums; ++i)
+            if (std::abs(a[i] - b[i]) > 1e-6 * std::max(1.0, std::abs(b[i]))) {
+                out << QStringLiteral("%1 %2: kept %3, movements %4")
+                           .arg(table, key, QString::number(a[i], 'g', 17), QString::number(b[i], 'g', 17));
+                break;
+            }
+    }
+    return out;
+}
+
+}  // namespace
+
+QStringList KeptFaults(Connection& yr)
+{
+    const QString noDoc = QStringLiteral("CASE WHEN coalesce(SPId, 0) <= 0 THEN 1 ELSE 0 END");
+    return keptDiffer(
+               yr, QStringLiteral("BatchBal"),
+               QStringLiteral("SELECT PrdEntId, NewId, OldId, GdnId, LocId, DocId, NoDoc, BasQty, Lines FROM BatchBal"),
+               QStringLiteral("SELECT PrdEntId, NewId, OldId, coalesce(GdnId, 0), coalesce(LocId, 0), DocId, ") +
+                   noDoc +
+                   QStringLiteral(
+                       ", sum(coalesce(BasQty, 0)), count(*) FROM PrdEntDet WHERE PrdEntId IS NOT NULL AND NewId "
+                       "IS NOT NULL AND OldId IS NOT NULL AND DocId IS NOT NULL AND (DocId = 99 OR DocDate IS NOT "
+                       "NULL) GROUP BY PrdEntId, NewId, OldId, coalesce(GdnId, 0), coalesce(LocId, 0), DocId, ") +
+                   noDoc,
+               7, 2) +
+           keptDiffer(
+               yr, QStringLiteral("PrdPos"),
+               QStringLiteral("SELECT PrdId, NewId, OldId, UnitId, PGdnId, LocId, DocId, BasQty, Qty, Qty1, Lines "
+                              "FROM PrdPos"),
+               QStringLiteral("SELECT SF2.PrdId, SF1.NewId, SF1.OldId, coalesce(SF2.UnitId, 0), "
+                              "coalesce(SF2.PGdnId, 0), coalesce(SF1.LocId, 0), SF1.DocId, "
+                              "sum(coalesce(SF2.BasQty, 0)), sum(coalesce(SF2.Qty, 0)), "
+                              "sum(coalesce(SF2.Qty1, 0)), count(*) FROM SF2 INNER JOIN SF1 ON SF1.SF1Id = "
+                              "SF2.SF1Id WHERE SF2.PrdId IS NOT NULL AND SF1.NewId IS NOT NULL AND SF1.OldId IS "
+                              "NOT NULL AND SF1.DocId IS NOT NULL GROUP BY SF2.PrdId, SF1.NewId, SF1.OldId, "
+                              "coalesce(SF2.UnitId, 0), coalesce(SF2.PGdnId, 0), coalesce(SF1.LocId, 0), "
+                              "SF1.DocId"),
+               7, 4);
 }
 
 QStringList ReturnFaults(Connection& yr)

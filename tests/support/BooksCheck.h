@@ -4,7 +4,8 @@
 // points at rows that exist, the stock journal of a batch-kept product
 // equals its batch movements by godown, and no
 // batch goes below zero where the company forbids negative stock, no stock
-// moves in godown 0 and no bill gets back more than it sold. Each
+// moves in godown 0, no bill gets back more than it sold and the kept
+// balances equal the movements. Each
 // returns readable faults; an empty list means the books hold.
 //     EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
 #pragma once
@@ -41,6 +42,9 @@ QStringList GodownFaults(Connection& yr);
 // A wholesale bill that got back, over all the sales returns against it
 // (by its id or its number), more of a product and batch than it sold.
 QStringList ReturnFaults(Connection& yr);
+// A kept batch balance (BatchBal) or stock position (PrdPos) that differs
+// from the movements or journal lines it sums.
+QStringList KeptFaults(Connection& yr);
 // The negative-stock option of the company: true when a batch may go below zero.
 bool NegativeStockAllowed(AppState& st);
 

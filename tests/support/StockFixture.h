@@ -34,6 +34,22 @@ protected:
 
     static QDate d(int y, int m, int day) { return QDate(y, m, day); }
 
+    // The year as an older program left it: without the kept table and the
+    // triggers on the given tables that keep it.
+    void dropKept(const QString& kept, const QStringList& tables)
+    {
+        for (const QString& table : tables) {
+            if (GetParam() == BackEnd::Files) {
+                for (const char* t : {"add", "remove", "move"})
+                    yr().execRaw(QString("DROP TRIGGER %1_%2_%3").arg(table, kept, t));
+            } else {
+                yr().execRaw(QString("DROP TRIGGER %1_%2 ON %1").arg(table, kept));
+                yr().execRaw(QString("DROP FUNCTION %1_%2()").arg(table, kept));
+            }
+        }
+        yr().execRaw("DROP TABLE " + kept);
+    }
+
     long long nextId(Connection& cn, const QString& table, const QString& key)
     {
         return cn.value(QStringLiteral("SELECT max(%1) FROM %2").arg(key, table)).toLongLong() + 1;
@@ -71,20 +87,28 @@ protected:
 
     void conversion(long long prdId, int fr, int to, double factor)
     {
-        mst().exec(
-            "INSERT INTO UnitCnv (UnitCnvId, NewId, PrdId, FrUnitId, ToUnitId, Factor) VALUES (?, ?, ?, ?, ?, ?)",
-            {nextId(mst(), "UnitCnv", "UnitCnvId"), newId, prdId, fr, to, factor});
+        TestUnitConversion(st()).newId(newId).prdId(prdId).fromUnit(fr).toUnit(to).factor(factor).insert();
     }
 
     long long opening(long long prdId, int unitId, double qty, double basQty, double free = 0, int gdnId = 1,
                       int locId = 1, double rate = 0, double rate3 = 0)
     {
-        const long long id = nextId(yr(), "OpStk", "OpStkId");
-        yr().exec("INSERT INTO OpStk (OpStkId, NewId, OldId, GdnId, CostId, LocId, DocId, PrdId, Qty, Qty1, UnitId, "
-                  "Rate, BasQty, BasRate, Rate3) VALUES (?, ?, ?, ?, 1, ?, 99, ?, ?, ?, ?, ?, ?, ?, ?)",
-                  {id, newId, oldId, gdnId, locId, prdId, qty, free, unitId, rate, basQty,
-                   basQty == 0 ? 0.0 : rate * qty / basQty, rate3});
-        return id;
+        return TestOpeningStock(st())
+            .newId(newId)
+            .oldId(oldId)
+            .gdnId(gdnId)
+            .costId(1)
+            .locId(locId)
+            .docId(99)
+            .prdId(prdId)
+            .qty(qty)
+            .qty1(free)
+            .unitId(unitId)
+            .rate(rate)
+            .basQty(basQty)
+            .basRate(basQty == 0 ? 0.0 : rate * qty / basQty)
+            .set(QStringLiteral("Rate3"), rate3)
+            .insert();
     }
 
     // One stock-journal document (SF1) with one line (SF2).
@@ -92,12 +116,32 @@ protected:
                       double free = 0, int gdnId = 1, int locId = 1)
     {
         const long long sf1 = nextId(yr(), "SF1", "SF1Id");
-        yr().exec("INSERT INTO SF1 (SF1Id, DocPrefix, DocNo, NewId, OldId, LocId, GdnId, DocId, DocDate, PartyId, "
-                  "LinkId, SttsId) VALUES (?, '', ?, ?, ?, ?, ?, ?, ?, 0, 0, 1)",
-                  {sf1, sf1, newId, oldId, locId, gdnId, docId, date});
-        yr().exec("INSERT INTO SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, PGdnId, Qty1) "
-                  "VALUES (?, ?, 1, ?, ?, ?, 0, ?, 0, ?, ?)",
-                  {nextId(yr(), "SF2", "SF2Id"), sf1, prdId, qty, unitId, basQty, gdnId, free});
+        TestStockHeader(st())
+            .id(sf1)
+            .pref(QStringLiteral(""))
+            .no(sf1)
+            .newId(newId)
+            .oldId(oldId)
+            .locId(locId)
+            .gdnId(gdnId)
+            .docId(docId)
+            .date(date)
+            .partyId(0)
+            .linkId(0)
+            .sttsId(1)
+            .insert();
+        TestStockLine(st())
+            .sf1Id(sf1)
+            .srNo(1)
+            .prdId(prdId)
+            .qty(qty)
+            .unitId(unitId)
+            .rate(0)
+            .basQty(basQty)
+            .basRate(0)
+            .gdnId(gdnId)
+            .qty1(free)
+            .insert();
         return sf1;
     }
 
@@ -131,22 +175,30 @@ protected:
     };
     long long line(long long spId, const Line& l)
     {
-        const long long id = nextId(yr(), "SPDet", "SPDetId");
-        yr().exec("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, MRPRate, "
-                  "Disc2Rate, Disc2Val, PGdnId, Disc1Rate, STaxRate, AddOthRate, LessOthRate) "
-                  "VALUES (?, ?, 1, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                  {id, spId, l.prdId, l.qty, l.unitId, l.rate, l.basRate, l.mrp, l.disc2Rate, l.disc2Val, l.gdnId,
-                   l.disc1Rate, l.sTaxRate, l.addOthRate, l.lessOthRate});
-        return id;
+        return TestBillLine(st())
+            .spId(spId)
+            .srNo(1)
+            .prdId(l.prdId)
+            .qty(l.qty)
+            .unitId(l.unitId)
+            .rate(l.rate)
+            .basQty(0)
+            .basRate(l.basRate)
+            .mrp(l.mrp)
+            .set(QStringLiteral("Disc2Rate"), l.disc2Rate)
+            .set(QStringLiteral("Disc2Val"), l.disc2Val)
+            .gdnId(l.gdnId)
+            .set(QStringLiteral("Disc1Rate"), l.disc1Rate)
+            .set(QStringLiteral("STaxRate"), l.sTaxRate)
+            .set(QStringLiteral("AddOthRate"), l.addOthRate)
+            .set(QStringLiteral("LessOthRate"), l.lessOthRate)
+            .insert();
     }
 
     long long batch(long long prdId, const QString& no = QStringLiteral("B1"),
                     const QString& expiry = QStringLiteral("31/Mar/2028"))
     {
-        const long long id = nextId(yr(), "PrdEnt", "PrdEntId");
-        yr().exec("INSERT INTO PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo) VALUES (?, ?, ?, ?, ?)",
-                  {id, newId, prdId, no, expiry});
-        return id;
+        return TestBatch(st()).newId(newId).prdId(prdId).no(no).expiry(expiry).insert();
     }
 
     struct Move {
@@ -170,13 +222,25 @@ protected:
     {
         if (spId < 0)
             spId = docId == 99 ? 0 : doc(docId, date, upStk, m.locId);
-        const long long id = nextId(yr(), "PrdEntDet", "PrdEntDetId");
-        yr().exec("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, SPDetId, DocId, "
-                  "DocDate, PrdQty, PrdRate, UnitId, BasQty, BasRate, Rate1, Rate2, MRPRate) "
-                  "VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                  {id, prdEntId, newId, oldId, m.gdnId, m.locId, spId, docId, date, basQty, m.prdRate, m.unitId, basQty,
-                   m.basRate, m.rate1, m.rate2, m.mrp});
-        return id;
+        return TestBatchMove(st())
+            .batchId(prdEntId)
+            .newId(newId)
+            .oldId(oldId)
+            .gdnId(m.gdnId)
+            .locId(m.locId)
+            .spId(spId)
+            .spDetId(0)
+            .docId(docId)
+            .date(date)
+            .qty(basQty)
+            .rate(m.prdRate)
+            .unitId(m.unitId)
+            .basQty(basQty)
+            .basRate(m.basRate)
+            .rate1(m.rate1)
+            .rate2(m.rate2)
+            .mrp(m.mrp)
+            .insert();
     }
 
     struct Rate {
@@ -195,11 +259,21 @@ protected:
     {
         if (id == 0)
             id = nextId(mst(), "PrtyWRate", "PrtyWRateId");
-        mst().exec("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, UnitId, RateType, RateDate, ActId, PurRate, "
-                   "SalRate, MRP, RateA, DefType, TaxRate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                   {id, newId, prdId, r.unitId, r.rateType, r.date, r.actId, r.purRate, r.salRate, r.mrp, r.rateA,
-                    r.defType, r.taxRate});
-        return id;
+        return TestPartyRate(st())
+            .id(id)
+            .newId(newId)
+            .prdId(prdId)
+            .unitId(r.unitId)
+            .rateType(r.rateType)
+            .date(r.date)
+            .actId(r.actId)
+            .purRate(r.purRate)
+            .salRate(r.salRate)
+            .mrp(r.mrp)
+            .rateA(r.rateA)
+            .defType(r.defType)
+            .taxRate(r.taxRate)
+            .insert();
     }
 
     long long godownRate(long long prdId, int gdnId, const QDate& date, int unitId, double purRate, double salRate,

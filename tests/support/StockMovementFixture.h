@@ -12,8 +12,8 @@ protected:
         StockReportTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        mst().exec("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) VALUES (1, ?, 'MEDICINES')", {newId});
-        mst().exec("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) VALUES (2, ?, 'LIQUIDS')", {newId});
+        TestProductMainGroup(st()).id(1).newId(newId).name(QStringLiteral("MEDICINES")).insert();
+        TestProductMainGroup(st()).id(2).newId(newId).name(QStringLiteral("LIQUIDS")).insert();
         mst().exec("UPDATE PrdGrpMst SET PrdGrpMnId = PrdGrpId");
         mst().exec("INSERT INTO PrdSource (PrdSourceId, PrdId, ActId) VALUES (1, ?, ?)", {paracip, kSupplier});
     }

@@ -33,8 +33,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         accounts({{kSupplier, "MEDI SUPPLIERS"}, {kChemist, "CITY CHEMIST"}});
-        mst().exec("INSERT INTO PrdGrpMst (PrdGrpId, NewId, PrdGrpName) VALUES (1, ?, 'TABLETS')", {newId});
-        mst().exec("INSERT INTO PrdGrpMst (PrdGrpId, NewId, PrdGrpName) VALUES (2, ?, 'SYRUPS')", {newId});
+        TestProductGroup(st()).id(1).newId(newId).name(QStringLiteral("TABLETS")).insert();
+        TestProductGroup(st()).id(2).newId(newId).name(QStringLiteral("SYRUPS")).insert();
         paracip = product(QStringLiteral("PARACIP 500"), 1);
         zinco = product(QStringLiteral("ZINCO"), 2, false);
         yeast = product(QStringLiteral("YEAST TAB"), 2, false);

@@ -183,3 +183,88 @@ TestOpeningBalance::TestOpeningBalance(Connection& cn)
     : TestRow(QStringLiteral("OpBal"), QStringLiteral("OpBalId"), &cn)
 {
 }
+
+TestBatch::TestBatch(AppState& st) : TestRow(QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"), st.gcnYear.get())
+{
+    newId(st.gintNewId);
+}
+
+TestBatch::TestBatch(Connection& cn) : TestRow(QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"), &cn) {}
+
+TestBatchMove::TestBatchMove(AppState& st)
+    : TestRow(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"), st.gcnYear.get())
+{
+    newId(st.gintNewId);
+    oldId(st.gintOldId);
+}
+
+TestBatchMove::TestBatchMove(Connection& cn) : TestRow(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"), &cn)
+{
+}
+
+TestPartyRate::TestPartyRate(AppState& st)
+    : TestRow(QStringLiteral("PrtyWRate"), QStringLiteral("PrtyWRateId"), st.gcnMst.get())
+{
+    newId(st.gintNewId);
+}
+
+TestPartyRate::TestPartyRate(Connection& cn) : TestRow(QStringLiteral("PrtyWRate"), QStringLiteral("PrtyWRateId"), &cn)
+{
+}
+
+TestUnitConversion::TestUnitConversion(AppState& st)
+    : TestRow(QStringLiteral("UnitCnv"), QStringLiteral("UnitCnvId"), st.gcnMst.get())
+{
+    newId(st.gintNewId);
+}
+
+TestUnitConversion::TestUnitConversion(Connection& cn)
+    : TestRow(QStringLiteral("UnitCnv"), QStringLiteral("UnitCnvId"), &cn)
+{
+}
+
+TestOpeningStock::TestOpeningStock(AppState& st)
+    : TestRow(QStringLiteral("OpStk"), QStringLiteral("OpStkId"), st.gcnYear.get())
+{
+    newId(st.gintNewId);
+    oldId(st.gintOldId);
+}
+
+TestOpeningStock::TestOpeningStock(Connection& cn) : TestRow(QStringLiteral("OpStk"), QStringLiteral("OpStkId"), &cn) {}
+
+TestStockHeader::TestStockHeader(AppState& st)
+    : TestRow(QStringLiteral("SF1"), QStringLiteral("SF1Id"), st.gcnYear.get())
+{
+    newId(st.gintNewId);
+    oldId(st.gintOldId);
+}
+
+TestStockHeader::TestStockHeader(Connection& cn) : TestRow(QStringLiteral("SF1"), QStringLiteral("SF1Id"), &cn) {}
+
+TestStockLine::TestStockLine(AppState& st) : TestRow(QStringLiteral("SF2"), QStringLiteral("SF2Id"), st.gcnYear.get())
+{
+}
+
+TestStockLine::TestStockLine(Connection& cn) : TestRow(QStringLiteral("SF2"), QStringLiteral("SF2Id"), &cn) {}
+
+TestProductMainGroup::TestProductMainGroup(AppState& st)
+    : TestRow(QStringLiteral("PrdGrpMn"), QStringLiteral("PrdGrpMnId"), st.gcnMst.get())
+{
+    newId(st.gintNewId);
+}
+
+TestProductMainGroup::TestProductMainGroup(Connection& cn)
+    : TestRow(QStringLiteral("PrdGrpMn"), QStringLiteral("PrdGrpMnId"), &cn)
+{
+}
+
+TestProductGroup::TestProductGroup(AppState& st)
+    : TestRow(QStringLiteral("PrdGrpMst"), QStringLiteral("PrdGrpId"), st.gcnMst.get())
+{
+    newId(st.gintNewId);
+}
+
+TestProductGroup::TestProductGroup(Connection& cn)
+    : TestRow(QStringLiteral("PrdGrpMst"), QStringLiteral("PrdGrpId"), &cn)
+{
+}

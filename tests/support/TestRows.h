@@ -229,6 +229,11 @@ public:
     TestBillLine& qty(double v) { return set(QStringLiteral("Qty"), v); }
     TestBillLine& rate(double v) { return set(QStringLiteral("Rate"), v); }
     TestBillLine& mrp(double v) { return set(QStringLiteral("MRPRate"), v); }
+    TestBillLine& unitId(long long v) { return set(QStringLiteral("UnitId"), v); }
+    TestBillLine& basQty(double v) { return set(QStringLiteral("BasQty"), v); }
+    TestBillLine& basRate(double v) { return set(QStringLiteral("BasRate"), v); }
+    // The line's godown.
+    TestBillLine& gdnId(long long v) { return set(QStringLiteral("PGdnId"), v); }
 };
 
 // A godown master row (GdnMst).
@@ -300,4 +305,172 @@ public:
     TestOpeningBalance& actId(long long v) { return set(QStringLiteral("ActId"), v); }
     TestOpeningBalance& amount(double v) { return set(QStringLiteral("OpAmt"), v); }
     TestOpeningBalance& remark(const QString& v) { return set(QStringLiteral("OpRmk"), v); }
+};
+
+// A batch row (PrdEnt, year): the product's batch number and its expiry as
+// the text "dd/Mmm/yyyy".
+class TestBatch : public TestRow<TestBatch> {
+public:
+    explicit TestBatch(AppState& st);
+    explicit TestBatch(Connection& cn);
+    TestBatch& id(long long v) { return set(QStringLiteral("PrdEntId"), v); }
+    TestBatch& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
+    TestBatch& prdId(long long v) { return set(QStringLiteral("PrdId"), v); }
+    TestBatch& no(const QString& v) { return set(QStringLiteral("RgEntNo"), v); }
+    TestBatch& expiry(const QString& v) { return set(QStringLiteral("RgPgNo"), v); }
+};
+
+// A batch movement row (PrdEntDet, year): one document line's quantity in
+// or out of a batch.
+class TestBatchMove : public TestRow<TestBatchMove> {
+public:
+    explicit TestBatchMove(AppState& st);
+    explicit TestBatchMove(Connection& cn);
+    TestBatchMove& id(long long v) { return set(QStringLiteral("PrdEntDetId"), v); }
+    TestBatchMove& batchId(const QVariant& v) { return set(QStringLiteral("PrdEntId"), v); }
+    TestBatchMove& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
+    TestBatchMove& oldId(const QVariant& v) { return set(QStringLiteral("OldId"), v); }
+    TestBatchMove& gdnId(long long v) { return set(QStringLiteral("GdnId"), v); }
+    TestBatchMove& locId(int v) { return set(QStringLiteral("LocId"), v); }
+    TestBatchMove& spId(long long v) { return set(QStringLiteral("SPId"), v); }
+    TestBatchMove& spDetId(long long v) { return set(QStringLiteral("SPDetId"), v); }
+    TestBatchMove& sf1Id(long long v) { return set(QStringLiteral("SF1Id"), v); }
+    TestBatchMove& sf2Id(long long v) { return set(QStringLiteral("SF2Id"), v); }
+    TestBatchMove& docId(int v) { return set(QStringLiteral("DocId"), v); }
+    TestBatchMove& date(const QDate& v) { return set(QStringLiteral("DocDate"), v); }
+    TestBatchMove& pref(const QString& v) { return set(QStringLiteral("DocPref"), v); }
+    TestBatchMove& no(const QVariant& v) { return set(QStringLiteral("DocNo"), v); }
+    TestBatchMove& qty(double v) { return set(QStringLiteral("PrdQty"), v); }
+    TestBatchMove& rate(double v) { return set(QStringLiteral("PrdRate"), v); }
+    TestBatchMove& unitId(long long v) { return set(QStringLiteral("UnitId"), v); }
+    TestBatchMove& basQty(double v) { return set(QStringLiteral("BasQty"), v); }
+    TestBatchMove& basRate(double v) { return set(QStringLiteral("BasRate"), v); }
+    TestBatchMove& rate1(double v) { return set(QStringLiteral("Rate1"), v); }
+    TestBatchMove& rate2(double v) { return set(QStringLiteral("Rate2"), v); }
+    TestBatchMove& mrp(double v) { return set(QStringLiteral("MRPRate"), v); }
+};
+
+// A product's rate row (PrtyWRate, masters): RateType "1" for everyone,
+// "2" for the party in ActId.
+class TestPartyRate : public TestRow<TestPartyRate> {
+public:
+    explicit TestPartyRate(AppState& st);
+    explicit TestPartyRate(Connection& cn);
+    TestPartyRate& id(long long v) { return set(QStringLiteral("PrtyWRateId"), v); }
+    TestPartyRate& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
+    TestPartyRate& prdId(long long v) { return set(QStringLiteral("PrdId"), v); }
+    TestPartyRate& unitId(int v) { return set(QStringLiteral("UnitId"), v); }
+    TestPartyRate& rateType(const QString& v) { return set(QStringLiteral("RateType"), v); }
+    TestPartyRate& date(const QDate& v) { return set(QStringLiteral("RateDate"), v); }
+    TestPartyRate& actId(long long v) { return set(QStringLiteral("ActId"), v); }
+    TestPartyRate& purRate(double v) { return set(QStringLiteral("PurRate"), v); }
+    TestPartyRate& salRate(double v) { return set(QStringLiteral("SalRate"), v); }
+    TestPartyRate& mrp(double v) { return set(QStringLiteral("MRP"), v); }
+    TestPartyRate& rateA(double v) { return set(QStringLiteral("RateA"), v); }
+    TestPartyRate& defType(const QString& v) { return set(QStringLiteral("DefType"), v); }
+    TestPartyRate& discRate(double v) { return set(QStringLiteral("DiscRate"), v); }
+    TestPartyRate& taxType(int v) { return set(QStringLiteral("TaxType"), v); }
+    TestPartyRate& taxRate(double v) { return set(QStringLiteral("TaxRate"), v); }
+    TestPartyRate& sgst(double v) { return set(QStringLiteral("SGSTRate"), v); }
+    TestPartyRate& igst(double v) { return set(QStringLiteral("IGSTRate"), v); }
+    TestPartyRate& cess(double v) { return set(QStringLiteral("CESSRate"), v); }
+};
+
+// A product's unit conversion row (UnitCnv, masters): one FrUnitId is
+// Factor ToUnitId.
+class TestUnitConversion : public TestRow<TestUnitConversion> {
+public:
+    explicit TestUnitConversion(AppState& st);
+    explicit TestUnitConversion(Connection& cn);
+    TestUnitConversion& id(long long v) { return set(QStringLiteral("UnitCnvId"), v); }
+    TestUnitConversion& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
+    TestUnitConversion& prdId(long long v) { return set(QStringLiteral("PrdId"), v); }
+    TestUnitConversion& fromUnit(int v) { return set(QStringLiteral("FrUnitId"), v); }
+    TestUnitConversion& toUnit(int v) { return set(QStringLiteral("ToUnitId"), v); }
+    TestUnitConversion& factor(double v) { return set(QStringLiteral("Factor"), v); }
+};
+
+// An opening stock row (OpStk, year).
+class TestOpeningStock : public TestRow<TestOpeningStock> {
+public:
+    explicit TestOpeningStock(AppState& st);
+    explicit TestOpeningStock(Connection& cn);
+    TestOpeningStock& id(long long v) { return set(QStringLiteral("OpStkId"), v); }
+    TestOpeningStock& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
+    TestOpeningStock& oldId(const QVariant& v) { return set(QStringLiteral("OldId"), v); }
+    TestOpeningStock& gdnId(long long v) { return set(QStringLiteral("GdnId"), v); }
+    TestOpeningStock& costId(long long v) { return set(QStringLiteral("CostId"), v); }
+    TestOpeningStock& locId(int v) { return set(QStringLiteral("LocId"), v); }
+    TestOpeningStock& docId(int v) { return set(QStringLiteral("DocId"), v); }
+    TestOpeningStock& prdId(long long v) { return set(QStringLiteral("PrdId"), v); }
+    TestOpeningStock& qty(double v) { return set(QStringLiteral("Qty"), v); }
+    // The free quantity.
+    TestOpeningStock& qty1(double v) { return set(QStringLiteral("Qty1"), v); }
+    TestOpeningStock& unitId(long long v) { return set(QStringLiteral("UnitId"), v); }
+    TestOpeningStock& rate(double v) { return set(QStringLiteral("Rate"), v); }
+    TestOpeningStock& basQty(double v) { return set(QStringLiteral("BasQty"), v); }
+    TestOpeningStock& basRate(double v) { return set(QStringLiteral("BasRate"), v); }
+    TestOpeningStock& taxType(const QVariant& v) { return set(QStringLiteral("TaxType"), v); }
+    TestOpeningStock& taxRate(const QVariant& v) { return set(QStringLiteral("TaxRate"), v); }
+};
+
+// A stock journal header row (SF1, year): an adjustment, a transfer.
+class TestStockHeader : public TestRow<TestStockHeader> {
+public:
+    explicit TestStockHeader(AppState& st);
+    explicit TestStockHeader(Connection& cn);
+    TestStockHeader& id(long long v) { return set(QStringLiteral("SF1Id"), v); }
+    TestStockHeader& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
+    TestStockHeader& oldId(const QVariant& v) { return set(QStringLiteral("OldId"), v); }
+    TestStockHeader& pref(const QString& v) { return set(QStringLiteral("DocPrefix"), v); }
+    TestStockHeader& no(const QVariant& v) { return set(QStringLiteral("DocNo"), v); }
+    TestStockHeader& locId(int v) { return set(QStringLiteral("LocId"), v); }
+    TestStockHeader& gdnId(long long v) { return set(QStringLiteral("GdnId"), v); }
+    TestStockHeader& docId(int v) { return set(QStringLiteral("DocId"), v); }
+    TestStockHeader& date(const QDate& v) { return set(QStringLiteral("DocDate"), v); }
+    TestStockHeader& partyId(long long v) { return set(QStringLiteral("PartyId"), v); }
+    TestStockHeader& linkId(long long v) { return set(QStringLiteral("LinkId"), v); }
+    TestStockHeader& sttsId(int v) { return set(QStringLiteral("SttsId"), v); }
+};
+
+// A stock journal line row (SF2, year) under an SF1 header.
+class TestStockLine : public TestRow<TestStockLine> {
+public:
+    explicit TestStockLine(AppState& st);
+    explicit TestStockLine(Connection& cn);
+    TestStockLine& id(long long v) { return set(QStringLiteral("SF2Id"), v); }
+    TestStockLine& sf1Id(long long v) { return set(QStringLiteral("SF1Id"), v); }
+    TestStockLine& srNo(int v) { return set(QStringLiteral("SrNo"), v); }
+    TestStockLine& prdId(long long v) { return set(QStringLiteral("PrdId"), v); }
+    TestStockLine& qty(double v) { return set(QStringLiteral("Qty"), v); }
+    TestStockLine& unitId(long long v) { return set(QStringLiteral("UnitId"), v); }
+    TestStockLine& rate(double v) { return set(QStringLiteral("Rate"), v); }
+    TestStockLine& basQty(double v) { return set(QStringLiteral("BasQty"), v); }
+    TestStockLine& basRate(double v) { return set(QStringLiteral("BasRate"), v); }
+    TestStockLine& gdnId(long long v) { return set(QStringLiteral("PGdnId"), v); }
+    // The free quantity.
+    TestStockLine& qty1(double v) { return set(QStringLiteral("Qty1"), v); }
+};
+
+// A main product group row (PrdGrpMn, masters).
+class TestProductMainGroup : public TestRow<TestProductMainGroup> {
+public:
+    explicit TestProductMainGroup(AppState& st);
+    explicit TestProductMainGroup(Connection& cn);
+    TestProductMainGroup& id(long long v) { return set(QStringLiteral("PrdGrpMnId"), v); }
+    TestProductMainGroup& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
+    TestProductMainGroup& name(const QString& v) { return set(QStringLiteral("PrdGrpMnName"), v); }
+    TestProductMainGroup& code(const QString& v) { return set(QStringLiteral("PrdGrpMnCode"), v); }
+};
+
+// A product group row (PrdGrpMst, masters) under a main group.
+class TestProductGroup : public TestRow<TestProductGroup> {
+public:
+    explicit TestProductGroup(AppState& st);
+    explicit TestProductGroup(Connection& cn);
+    TestProductGroup& id(long long v) { return set(QStringLiteral("PrdGrpId"), v); }
+    TestProductGroup& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
+    TestProductGroup& name(const QString& v) { return set(QStringLiteral("PrdGrpName"), v); }
+    TestProductGroup& mainId(long long v) { return set(QStringLiteral("PrdGrpMnId"), v); }
+    TestProductGroup& code(const QString& v) { return set(QStringLiteral("PrdGrpCode"), v); }
 };

@@ -16,11 +16,17 @@ protected:
     // The product's rate master gives its GST, as a wholesale line reads it.
     void gst(double cgst, double sgst, double igst)
     {
-        mst().execute(
-            QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, UnitId, RateType, RateDate, "
-                           "ActId, DefType, TaxRate, SGSTRate, IGSTRate) VALUES (?, ?, ?, ?, '1', ?, 0, "
-                           "'1', ?, ?, ?)"),
-            {nextId(mst(), "PrtyWRate", "PrtyWRateId"), st().gintNewId, prd, STRIP, d(2026, 4, 1), cgst, sgst, igst});
+        TestPartyRate(st())
+            .prdId(prd)
+            .unitId(STRIP)
+            .rateType(QStringLiteral("1"))
+            .date(d(2026, 4, 1))
+            .actId(0)
+            .defType(QStringLiteral("1"))
+            .taxRate(cgst)
+            .sgst(sgst)
+            .igst(igst)
+            .insert();
     }
     double posted(long long actId)
     {

@@ -43,11 +43,25 @@ protected:
         local = party(QStringLiteral("RAMA MEDICALS"), QStringLiteral("27"));
         away = party(QStringLiteral("KAVERI PHARMA"), QStringLiteral("29"));
         // CGST 6, SGST 6 and IGST 12, as a product master holds them.
-        mst().execute(
-            QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, UnitId, RateType, RateDate, ActId, "
-                           "PurRate, SalRate, MRP, RateA, DefType, DiscRate, TaxType, TaxRate, SGSTRate, IGSTRate, "
-                           "CESSRate) VALUES (1, ?, ?, ?, '1', ?, 0, 0, 10, 0, 0, '1', 0, 4, 6, 6, 12, 0)"),
-            {st().gintNewId, kPrd, kStrip, QDate(2026, 4, 1)});
+        TestPartyRate(st())
+            .id(1)
+            .prdId(kPrd)
+            .unitId(kStrip)
+            .rateType(QStringLiteral("1"))
+            .date(QDate(2026, 4, 1))
+            .actId(0)
+            .purRate(0)
+            .salRate(10)
+            .mrp(0)
+            .rateA(0)
+            .defType(QStringLiteral("1"))
+            .discRate(0)
+            .taxType(4)
+            .taxRate(6)
+            .sgst(6)
+            .igst(12)
+            .cess(0)
+            .insert();
     }
 
     long long party(const QString& name, const QString& state)

@@ -37,8 +37,8 @@ protected:
         CompanyTest::SetUp();
         if (IsSkipped())
             return;
-        mst().exec("INSERT INTO ActGrpMst (ActGrpId, NewId, ActGrpName, ActGrpType) VALUES (?, ?, ?, ?)",
-                   {9001, st().gintNewId, QStringLiteral("Debtors"), QStringLiteral("PRTY")});
+        TestAccountGroup(st()).id(9001).name(QStringLiteral("Debtors")).type(QStringLiteral("PRTY")).insert();
+
         TestAccount(st()).id(5001).name(QStringLiteral("Rama Medicals")).grpId(9001).insert();
         TestAccount(st()).id(5002).name(QStringLiteral("Anand Stores")).grpId(9001).insert();
         TaxDetails::Row r;

@@ -469,8 +469,11 @@ TEST_P(TaxRegisterTest, PartiesLookedUpInSlicesOfEverySize)
         for (long long id = 9001; id <= 9501; ++id) {
             TestAccount(mst()).id(id).name(QStringLiteral("Party %1").arg(id)).insert();
             if (id % 2 == 0)
-                mst().execute("INSERT INTO ActDet (ActId, BSTNo, CSTNo) VALUES (?, ?, ?)",
-                              {id, QStringLiteral("L%1").arg(id), QStringLiteral("C%1").arg(id)});
+                TestAccountDetail(mst())
+                    .actId(id)
+                    .set(QStringLiteral("BSTNo"), QStringLiteral("L%1").arg(id))
+                    .set(QStringLiteral("CSTNo"), QStringLiteral("C%1").arg(id))
+                    .insert();
         }
         t.commit();
     }
