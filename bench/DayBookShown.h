@@ -56,6 +56,8 @@ inline void ShowDayBookOfTheYear(benchmark::State& state, AppState& st, bool who
     TimeShownReport(state, whole, [&] { w.cmdOk_Click(); });
 }
 
+// The file's first page is written once the whole run is read: each page's
+// footer gives the page count.
 inline void WriteDayBookOfTheYear(benchmark::State& state, AppState& st)
 {
     frmDayBookRpt w(st);

@@ -17,6 +17,8 @@ void FillDateWise(ReportRequest& r, AppState& st)
         r, st, SalesRegisters::DateWise(st, SalesRegisters::DateWiseVariant::Register, 93, st.gdtFrDate, st.gdtToDate));
 }
 
+// The whole build, as the printer and the file take it: their first page
+// waits for the last row, as its footer gives the page count.
 void BM_DateWiseRegisterYear(benchmark::State& state)
 {
     YearData::OnYear(state, [&](YearData::Year& y) {

@@ -198,6 +198,17 @@ QVariant Listing::value(qsizetype row, int field) const
     return out;
 }
 
+std::optional<double> Listing::number(qsizetype row, int field) const
+{
+    std::optional<double> out;
+    this->field(row, field, [&out](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_arithmetic_v<T>)
+            out = double(v);
+    });
+    return out;
+}
+
 void Listing::put(qsizetype row, BulkInsert::Values& values) const
 {
     for (int f = 0; f < kRunColumns; ++f)

@@ -99,6 +99,8 @@ public:
     Listing(Kind kind, QHash<long long, QString> names);
     qsizetype size() const override { return m_rows.size(); }
     QVariant value(qsizetype row, int field) const override;
+    // An amount or a number as value() gives it, without a QVariant.
+    std::optional<double> number(qsizetype row, int field) const override;
     // The row's values as the run's columns after its run and row numbers.
     void put(qsizetype row, BulkInsert::Values& values) const;
     // Appends the rows of the live vouchers of the ask of the open company

@@ -182,6 +182,17 @@ double FileStatement::real(int c) const
     }
 }
 
+FileStatement::Type FileStatement::type(int c) const
+{
+    switch (sqlite3_column_type(m_stmt, c)) {
+    case SQLITE_INTEGER: return Type::Integer;
+    case SQLITE_FLOAT: return Type::Real;
+    case SQLITE_NULL: return Type::Null;
+    case SQLITE_BLOB: return Type::Bytes;
+    default: return Type::Text;
+    }
+}
+
 QVariant FileStatement::value(int c) const
 {
     switch (sqlite3_column_type(m_stmt, c)) {

@@ -45,6 +45,10 @@ public:
     void run();
 
     // The columns of the row in hand, from 0, as the driver's values convert.
+    enum class Type { Integer, Real, Text, Bytes, Null };
+    // The kind of value the file holds in the column: value() gives it as
+    // integer(), real(), text() (Null a null text) or bytes.
+    Type type(int c) const;
     bool isNull(int c) const;
     long long integer(int c) const;
     // A column that holds whole numbers or Null, as ids do: Null as 0. Reads

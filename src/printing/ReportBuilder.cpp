@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -417,7 +418,9 @@ private:
             m_currentText = QStringList(m_groupIndex.size());
         }
 
-        void add(int r, const QVariantList& row, QList<BodyLine>& out)
+        // source: where the totalled values are read when row holds only
+        // the groups' and ages' fields (none: row holds them all).
+        void add(int r, const QVariantList& row, QList<BodyLine>& out, const RowSource* source = nullptr)
         {
             const int levels = int(m_groupIndex.size());
             int changed = levels;
@@ -450,8 +453,16 @@ private:
             if (!m_l.m_def.summaryOnly)
                 out << BodyLine{ReportLine::Kind::Detail, m_l.m_h.normal, r, m_serial, 0, {}};
             for (int c : std::as_const(m_totalled)) {
-                const double add =
-                    m_l.m_columns[c].total == ReportColumn::Total::Count ? 1.0 : LibFun01::Val(m_l.cell(c, row));
+                const ReportColumn& col = m_l.m_columns[c];
+                double add = 1.0;
+                if (col.total == ReportColumn::Total::Count) {
+                } else if (source && !col.aged) {
+                    const int i = m_l.m_colIndex[c];
+                    const std::optional<double> n = i >= 0 ? source->number(r, i) : std::nullopt;
+                    add = n ? *n : i >= 0 ? LibFun01::Val(source->value(r, i)) : 0.0;
+                } else {
+                    add = LibFun01::Val(m_l.cell(c, row));
+                }
                 for (QList<double>& sums : m_groupSums)
                     sums[c] += add;
                 m_grand[c] += add;
@@ -514,6 +525,35 @@ private:
         return col.aged && !inAge(col, row, m_over[c], m_upto[c]) ? QVariant() : v;
     }
 
+    // The text a column shows for a row. A number or a date like the
+    // column's last one takes its text: a day's lines share their date, and
+    // a day book's other side is 0 line after line.
+    QString cellText(int c, const QVariantList& row) const
+    {
+        const int i = m_colIndex[c];
+        static const QVariant none;
+        const QVariant& v = i >= 0 && i < row.size() ? row[i] : none;
+        const ReportColumn& col = m_columns[c];
+        if (col.aged && !inAge(col, row, m_over[c], m_upto[c]))
+            return QString();
+        const int type = v.typeId();
+        if (v.isNull() || (type != QMetaType::Double && type != QMetaType::QDate))
+            return formatValue(v, col);
+        quint64 bits = 0;
+        if (type == QMetaType::Double) {
+            const double d = v.toDouble();
+            std::memcpy(&bits, &d, sizeof bits);
+        } else {
+            bits = quint64(v.toDate().toJulianDay());
+        }
+        if (m_lastCells.size() < std::size_t(m_columns.size()))
+            m_lastCells.resize(std::size_t(m_columns.size()));
+        LastCell& last = m_lastCells[std::size_t(c)];
+        if (last.type != type || last.bits != bits)
+            last = {type, bits, formatValue(v, col)};
+        return last.text;
+    }
+
     // A body line with its texts.
     ReportLine line(const BodyLine& b) const
     {
@@ -527,7 +567,7 @@ private:
                 d.drill = row[m_drillIndex];
             d.cells.reserve(m_columns.size());
             for (int c = 0; c < m_columns.size(); ++c)
-                d.cells << (m_columns[c].serial ? QString::number(b.serial) : formatValue(cell(c, row), m_columns[c]));
+                d.cells << (m_columns[c].serial ? QString::number(b.serial) : cellText(c, row));
             return d;
         }
         case ReportLine::Kind::GroupHeader: {
@@ -775,7 +815,7 @@ public:
                 ReportLine l = make(body[i]);
                 l.y = y;
                 y += l.height;
-                page.lines << l;
+                page.lines << std::move(l);
             }
             double fy = footerTop;
             for (ReportLine l : footer) {
@@ -784,7 +824,8 @@ public:
                 page.lines << l;
             }
             for (ReportLine& l : page.lines) {
-                if (l.kind != ReportLine::Kind::Header && l.kind != ReportLine::Kind::Footer)
+                if ((l.kind != ReportLine::Kind::Header && l.kind != ReportLine::Kind::Footer) ||
+                    !l.text.contains(QLatin1Char('{')))
                     continue;
                 l.text.replace(QStringLiteral("{Page}"), QString::number(p + 1), Qt::CaseInsensitive);
                 l.text.replace(QStringLiteral("{Pages}"), QString::number(pages), Qt::CaseInsensitive);
@@ -829,7 +870,7 @@ public:
         m_pager = std::make_shared<Pager>(doc.bodySize().height(), m_h.normal, header, footer,
                                           [this](const BodyLine& b) { return line(b); });
         m_body.emplace(*this);
-        // The fields the body reads from a row: groups, totals and ages.
+        // The fields the body reads from a row: groups and ages.
         QList<bool> wanted(m_fieldCount, false);
         const auto want = [&](int i) {
             if (i >= 0 && i < m_fieldCount)
@@ -837,10 +878,11 @@ public:
         };
         for (const ReportGroup& g : m_def.groups)
             want(m_index.value(key(g.field), -1));
+        // The other totalled values are read as numbers as they are summed.
         for (int c = 0; c < m_columns.size(); ++c) {
-            if (m_columns[c].total != ReportColumn::Total::None)
-                want(m_colIndex[c]);
             if (m_columns[c].aged) {
+                if (m_columns[c].total != ReportColumn::Total::None)
+                    want(m_colIndex[c]);
                 want(m_index.value(key(m_columns[c].ageFrom), -1));
                 want(m_index.value(key(m_columns[c].ageTo), -1));
             }
@@ -866,12 +908,14 @@ public:
         QVariantList values(m_fieldCount);
         for (qsizetype r = m_taken; r < n; ++r) {
             const QVariantList* row = m_source->row(r);
+            const RowSource* totals = nullptr;
             if (!row) {
                 for (int i : std::as_const(m_bodyFields))
                     values[i] = m_source->value(r, i);
                 row = &values;
+                totals = m_source.get();
             }
-            m_body->add(int(r), *row, m_pager->body);
+            m_body->add(int(r), *row, m_pager->body, totals);
         }
         m_taken = n;
         m_pager->breakPages(false);
@@ -918,6 +962,13 @@ private:
     // A detail line's values, kept from line to line: a year's day book is a
     // million lines, made one at a time.
     mutable QVariantList m_lineValues;
+    // Each column's last number or date and its text.
+    struct LastCell {
+        int type = QMetaType::UnknownType;
+        quint64 bits = 0;
+        QString text;
+    };
+    mutable std::vector<LastCell> m_lastCells;
     bool m_whole = false;
 };
 
@@ -1148,7 +1199,8 @@ public:
                 if (!m_byNumber.contains(n)) {
                     m_byNumber.insert(n, std::nullopt);
                     const QString id = QString::number(n);
-                    bound.insert(id, k);
+                    // Asked by its number: a key kept as 2.5 stands for 3, as its later rows read it.
+                    bound.insert(id, QVariant(qlonglong(n)));
                     wanted << id;
                 }
             } else if (!k.isNull()) {
@@ -1199,9 +1251,23 @@ public:
                 const QVariantList* values = &m_none;
                 if (k.isNull()) {
                 } else if (m_numericKey) {
-                    const auto it = m_byNumber.constFind(k.toLongLong());
+                    // A key met before puts again the values it put then.
+                    const long long n = k.toLongLong();
+                    if (const auto kept = m_cells.constFind(n); kept != m_cells.constEnd()) {
+                        for (int c = 0; c < kept->size(); ++c)
+                            rows.appendCell(m_first + c, kept->at(c));
+                        continue;
+                    }
+                    const auto it = m_byNumber.constFind(n);
                     if (it != m_byNumber.constEnd() && *it)
                         values = &**it;
+                    QList<TypedRows::Cell> cells(values->size());
+                    for (int c = 0; c < values->size(); ++c) {
+                        rows.append(m_first + c, values->at(c));
+                        cells[c] = rows.last(m_first + c);
+                    }
+                    m_cells.insert(n, cells);
+                    continue;
                 } else {
                     const auto it = m_byText.constFind(idOf(k));
                     if (it != m_byText.constEnd() && *it)
@@ -1234,6 +1300,8 @@ private:
     QVariantList m_none;
     // Every key met so far: its values, or none when the table lacks it.
     QHash<long long, std::optional<QVariantList>> m_byNumber;
+    // A numeric key's values as the rows keep them, once put.
+    QHash<long long, QList<TypedRows::Cell>> m_cells;
     QHash<QString, std::optional<QVariantList>> m_byText;
 };
 
@@ -1515,9 +1583,17 @@ struct Reading::Impl : Connection::OpenRead {
     // The statement's row in hand put at the end of the rows' columns.
     void takeStatementRow()
     {
+        // Put by their kind as value() would give them, without a QVariant each.
         const int n = int(q.fields.size());
-        for (int i = 0; i < n; ++i)
-            rows->append(i, statement->value(i));
+        for (int i = 0; i < n; ++i) {
+            switch (statement->type(i)) {
+            case FileStatement::Type::Integer: rows->appendInteger(i, statement->integer(i)); break;
+            case FileStatement::Type::Real: rows->appendReal(i, statement->real(i)); break;
+            case FileStatement::Type::Text:
+            case FileStatement::Type::Null: rows->appendText(i, statement->text(i)); break;
+            case FileStatement::Type::Bytes: rows->append(i, statement->value(i)); break;
+            }
+        }
     }
     void endStatement()
     {
@@ -1572,14 +1648,21 @@ struct Reading::Impl : Connection::OpenRead {
                 end = rows->filled(0);
             }
             const int first = int(fields.size() - def.computes.size());
-            QVariantList values;
+            std::vector<double> numbers;
             for (int c = 0; c < def.computes.size(); ++c) {
                 const QList<int>& places = computeFrom.at(c);
-                values.resize(places.size());
+                numbers.resize(std::size_t(places.size()));
                 for (qsizetype r = from; r < end; ++r) {
-                    for (int i = 0; i < places.size(); ++i)
-                        values[i] = rows->value(r, places.at(i));
-                    rows->append(first + c, def.computes.at(c).evaluate(values));
+                    // A number kept as one is read as it stands; anything else as its value converts.
+                    for (int i = 0; i < places.size(); ++i) {
+                        const std::optional<double> n = rows->number(r, places.at(i));
+                        numbers[std::size_t(i)] = n ? *n : ReportCompute::numberOf(rows->value(r, places.at(i)));
+                    }
+                    const std::optional<double> v = def.computes.at(c).evaluate(numbers.data(), places.size());
+                    if (v)
+                        rows->appendReal(first + c, *v);
+                    else
+                        rows->append(first + c, QVariant());
                 }
             }
             rows->done();

@@ -66,6 +66,9 @@ public:
     virtual QVariant value(qsizetype row, int field) const = 0;
     // The row's values when the source keeps them as a list; else nullptr.
     virtual const QVariantList* row(qsizetype) const { return nullptr; }
+    // The row's value of the field when the source keeps it as a number;
+    // none when it does not (value() gives it then).
+    virtual std::optional<double> number(qsizetype, int) const { return std::nullopt; }
 };
 
 // Rows given as lists of values.
@@ -95,6 +98,22 @@ public:
     // A value at the end of the field's column; the rows count once done().
     void append(int field, const QVariant& v);
     void append(const QVariantList& row);
+    // The same for a value of a known kind, without a QVariant: a whole
+    // number as a long long, a double, a text (a null one as Null).
+    void appendInteger(int field, long long v);
+    void appendReal(int field, double v);
+    void appendText(int field, const QString& s);
+    // A value as it stands in its column, to put again at the end of the
+    // same column (its text is the column's own).
+    struct Cell {
+        quint8 kind = 0;
+        quint64 bits = 0;
+    };
+    Cell last(int field) const;
+    void appendCell(int field, Cell c);
+    // The row's value of the field when it is a number kept as one; none
+    // for any other value.
+    std::optional<double> number(qsizetype row, int field) const override;
     // The values in the field's column: the rows counted and those appended since.
     qsizetype filled(int field) const
     {

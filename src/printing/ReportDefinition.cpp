@@ -1,5 +1,7 @@
 #include "printing/ReportDefinition.h"
 
+#include <QVarLengthArray>
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -328,19 +330,29 @@ QList<SelectionFormula::Field> ReportCompute::fields() const
 
 QVariant ReportCompute::evaluate(const QVariantList& values) const
 {
-    QList<double> stack;
-    int next = 0;
+    QVarLengthArray<double, 16> numbers(values.size());
+    for (qsizetype i = 0; i < values.size(); ++i)
+        numbers[i] = numberOf(values.at(i));
+    const std::optional<double> v = evaluate(numbers.constData(), numbers.size());
+    return v ? QVariant(*v) : QVariant();
+}
+
+std::optional<double> ReportCompute::evaluate(const double* numbers, qsizetype count) const
+{
+    // A row at a time over a year's lines: the stack stays off the heap.
+    QVarLengthArray<double, 16> stack;
+    qsizetype next = 0;
     for (const Step& s : steps) {
         switch (s.op) {
-        case Step::Op::Number: stack << s.number; break;
-        case Step::Op::Field: {
-            const QVariant v = values.value(next++);
-            stack << (v.isNull() ? 0.0 : v.toDouble());
+        case Step::Op::Number: stack.append(s.number); break;
+        case Step::Op::Field:
+            stack.append(next < count ? numbers[next] : 0.0);
+            ++next;
             break;
-        }
         case Step::Op::Negate: stack.last() = -stack.last(); break;
         default: {
-            const double b = stack.takeLast();
+            const double b = stack.last();
+            stack.removeLast();
             double& a = stack.last();
             if (s.op == Step::Op::Add)
                 a += b;
@@ -349,13 +361,13 @@ QVariant ReportCompute::evaluate(const QVariantList& values) const
             else if (s.op == Step::Op::Multiply)
                 a *= b;
             else if (b == 0)
-                return {};
+                return std::nullopt;
             else
                 a /= b;
         }
         }
     }
-    return stack.value(0);
+    return stack.isEmpty() ? 0.0 : stack.first();
 }
 
 const ReportCompute* ReportDefinition::compute(const SelectionFormula::Field& f) const

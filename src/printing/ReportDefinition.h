@@ -86,6 +86,10 @@ struct ReportCompute {
     // The value for a row, given the values of fields() in their order; Null
     // after a division by 0.
     QVariant evaluate(const QVariantList& values) const;
+    // The same over the fields' numbers (numberOf each value); none after a division by 0.
+    std::optional<double> evaluate(const double* numbers, qsizetype count) const;
+    // A field's value as the expression reads it: Null as 0.
+    static double numberOf(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 };
 
 struct ReportOrder {

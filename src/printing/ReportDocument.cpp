@@ -165,10 +165,10 @@ QString ReportDocument::pageText(int page) const
     return out;
 }
 
-void ReportDocument::appendPageText(QString& out, const ReportPage& page) const
+void ReportDocument::appendPageText(QString& out, const ReportPage& page, QLatin1StringView lineEnd) const
 {
     const QList<ReportLine>& lines = page.lines;
-    out.reserve(out.size() + lines.size() * (textWidth() + 1));
+    out.reserve(out.size() + lines.size() * (textWidth() + lineEnd.size()));
     for (const ReportLine& l : lines) {
         const qsizetype start = out.size();
         appendLine(out, l);
@@ -176,10 +176,16 @@ void ReportDocument::appendPageText(QString& out, const ReportPage& page) const
         while (end > start && out.at(end - 1) == QLatin1Char(' '))
             --end;
         out.truncate(end);
-        out += QLatin1Char('\n');
+        // A text's own line breaks end their lines as the others do.
+        if (lineEnd != QLatin1StringView("\n") && QStringView(out).sliced(start).contains(QLatin1Char('\n'))) {
+            const QString own = out.sliced(start).replace(QLatin1Char('\n'), lineEnd);
+            out.truncate(start);
+            out += own;
+        }
+        out += lineEnd;
     }
     if (lines.isEmpty())
-        out += QLatin1Char('\n');
+        out += lineEnd;
 }
 
 QString ReportDocument::text() const

@@ -135,7 +135,9 @@ struct ReportDocument {
     int textWidth(int section = 0) const;
     // One page as text: cells padded or cut to their widths.
     QString pageText(int page) const;
-    void appendPageText(QString& out, const ReportPage& page) const;
+    // The same appended to out, each line ended by lineEnd.
+    void appendPageText(QString& out, const ReportPage& page,
+                        QLatin1StringView lineEnd = QLatin1StringView("\n")) const;
     // Every page, pages separated by a form feed.
     QString text() const;
     // One line as text.

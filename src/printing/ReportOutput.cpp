@@ -221,8 +221,7 @@ void writeText(const ReportDocument& doc, const QString& fileName)
             page.clear();
             if (p > 0)
                 page += QLatin1Char('\f');
-            doc.appendPageText(page, doc.pages.made(p));
-            page.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+            doc.appendPageText(page, doc.pages.made(p), QLatin1StringView("\r\n"));
             bytes.resize(utf8.requiredSpace(page.size()));
             const char* end = utf8.appendToBuffer(bytes.data(), page);
             written = f.write(bytes.constData(), end - bytes.constData()) == end - bytes.constData();

@@ -17,73 +17,99 @@ void TypedRows::addFields(int count, bool lookedUp)
 
 void TypedRows::append(int field, const QVariant& v)
 {
-    Column& c = m_columns[std::size_t(field)];
-    const auto put = [&c](Kind k, quint64 bits) {
-        c.kinds.push_back(k);
-        c.bits.push_back(bits);
-    };
     switch (v.typeId()) {
-    case QMetaType::UnknownType: put(Invalid, 0); return;
+    case QMetaType::UnknownType: appendCell(field, {Invalid, 0}); return;
     case QMetaType::LongLong:
         if (v.isNull())
             break;
-        put(Integer, quint64(v.toLongLong()));
+        appendInteger(field, v.toLongLong());
         return;
     case QMetaType::Int:
         if (v.isNull())
             break;
-        put(Whole, quint64(qint64(v.toInt())));
+        appendCell(field, {Whole, quint64(qint64(v.toInt()))});
         return;
-    case QMetaType::Double: {
+    case QMetaType::Double:
         if (v.isNull())
             break;
-        const double d = v.toDouble();
-        quint64 bits = 0;
-        std::memcpy(&bits, &d, sizeof bits);
-        put(Real, bits);
+        appendReal(field, v.toDouble());
         return;
-    }
     case QMetaType::QDate: {
         const QDate d = v.toDate();
         if (!d.isValid())
             break;
-        put(Date, quint64(d.toJulianDay()));
+        appendCell(field, {Date, quint64(d.toJulianDay())});
         return;
     }
-    case QMetaType::QString: {
-        const QString& s = *static_cast<const QString*>(v.constData());
-        if (s.isNull()) {
-            put(NullText, 0);
-            return;
-        }
-        // The file gives an equal text as the one before it, and a look-up
-        // the same text for the same key: each is kept once.
-        const void* data = s.constData();
-        if (data == c.lastText) {
-            put(Text, quint64(c.texts.size() - 1));
-            return;
-        }
-        if (!c.texts.isEmpty() && c.texts.last() == s) {
-            put(Text, quint64(c.texts.size() - 1));
-            return;
-        }
-        const auto it = c.textAt.constFind(data);
-        if (it != c.textAt.constEnd()) {
-            put(Text, *it);
-            return;
-        }
-        const quint32 at = quint32(c.texts.size());
-        c.texts << s;
-        c.lastText = data;
-        if (c.lookedUp)
-            c.textAt.insert(data, at);
-        put(Text, at);
-        return;
-    }
+    case QMetaType::QString: appendText(field, *static_cast<const QString*>(v.constData())); return;
     default: break;
     }
-    put(Other, quint64(c.others.size()));
+    Column& c = m_columns[std::size_t(field)];
+    appendCell(field, {Other, quint64(c.others.size())});
     c.others << v;
+}
+
+void TypedRows::appendCell(int field, Cell cell)
+{
+    Column& c = m_columns[std::size_t(field)];
+    c.kinds.push_back(cell.kind);
+    c.bits.push_back(cell.bits);
+}
+
+TypedRows::Cell TypedRows::last(int field) const
+{
+    const Column& c = m_columns[std::size_t(field)];
+    return c.kinds.empty() ? Cell{} : Cell{c.kinds.back(), c.bits.back()};
+}
+
+void TypedRows::appendInteger(int field, long long v) { appendCell(field, {Integer, quint64(v)}); }
+
+void TypedRows::appendReal(int field, double v)
+{
+    quint64 bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    appendCell(field, {Real, bits});
+}
+
+void TypedRows::appendText(int field, const QString& s)
+{
+    Column& c = m_columns[std::size_t(field)];
+    if (s.isNull())
+        return appendCell(field, {NullText, 0});
+    // The file gives an equal text as the one before it, and a look-up
+    // the same text for the same key: each is kept once.
+    const void* data = s.constData();
+    if (data == c.lastText || (!c.texts.isEmpty() && c.texts.last() == s))
+        return appendCell(field, {Text, quint64(c.texts.size() - 1)});
+    const auto it = c.textAt.constFind(data);
+    if (it != c.textAt.constEnd())
+        return appendCell(field, {Text, *it});
+    const quint32 at = quint32(c.texts.size());
+    c.texts << s;
+    c.lastText = data;
+    if (c.lookedUp)
+        c.textAt.insert(data, at);
+    appendCell(field, {Text, at});
+}
+
+std::optional<double> TypedRows::number(qsizetype row, int field) const
+{
+    if (field < 0 || std::size_t(field) >= m_columns.size())
+        return std::nullopt;
+    const Column& c = m_columns[std::size_t(field)];
+    if (row < 0 || row >= c.count())
+        return std::nullopt;
+    const quint64 bits = c.bits[std::size_t(row)];
+    switch (Kind(c.kinds[std::size_t(row)])) {
+    case Integer: return double(qint64(bits));
+    case Whole: return double(qint64(bits));
+    case Real: {
+        double d = 0;
+        std::memcpy(&d, &bits, sizeof d);
+        return d;
+    }
+    default: return std::nullopt;
+    }
 }
 
 void TypedRows::append(const QVariantList& row)

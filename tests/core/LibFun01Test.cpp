@@ -1,6 +1,8 @@
 #include "core/LibFun01.h"
 #include "support/TestSupport.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -94,6 +96,57 @@ TEST(LibFun01Format, RoundAmountMatchesTheRoundedTextBitForBit)
     for (int d : {0, 2, 3, 4})
         for (double v : values)
             ASSERT_TRUE(same(LibFun01::RoundAmount(v, d), text(v, d))) << v << " at " << d;
+}
+
+// Amounts written as a person writes them (up to four decimals, signs,
+// halves, carries into a new digit) show their digits rounded half away from
+// zero, worked out here on the text alone.
+TEST(LibFun01Format, AmountsShowTheirWrittenDigitsRounded)
+{
+    // text rounded at d decimals, digit by digit.
+    const auto rounded = [](const QString& text, int d) {
+        const bool negative = text.startsWith(QLatin1Char('-'));
+        QString digits = negative ? text.mid(1) : text;
+        const qsizetype dot = digits.indexOf(QLatin1Char('.'));
+        QString whole = dot < 0 ? digits : digits.left(dot);
+        QString fraction = dot < 0 ? QString() : digits.mid(dot + 1);
+        fraction = fraction.leftJustified(d + 1, QLatin1Char('0'));
+        QString all = whole + fraction.left(d);
+        if (fraction.at(d) >= QLatin1Char('5')) {
+            qsizetype i = all.size() - 1;
+            for (; i >= 0 && all.at(i) == QLatin1Char('9'); --i)
+                all[i] = QLatin1Char('0');
+            if (i < 0)
+                all.prepend(QLatin1Char('1'));
+            else
+                all[i] = QChar(all.at(i).unicode() + 1);
+        }
+        const QString intPart = all.left(all.size() - d);
+        QString lead = intPart;
+        while (lead.size() > 1 && lead.startsWith(QLatin1Char('0')))
+            lead.remove(0, 1);
+        const QString out = (lead.isEmpty() ? QStringLiteral("0") : lead) + QLatin1Char('.') + all.right(d);
+        const bool zero = !all.contains(QRegularExpression(QStringLiteral("[1-9]")));
+        return (negative && !zero ? QStringLiteral("-") : QString()) + out;
+    };
+    QStringList texts{QStringLiteral("0.004"),      QStringLiteral("-0.004"),        QStringLiteral("9.995"),
+                      QStringLiteral("99999.9951"), QStringLiteral("-1234.5678"),    QStringLiteral("0.0001"),
+                      QStringLiteral("42"),         QStringLiteral("999999999.994"), QStringLiteral("-0.0049")};
+    unsigned seed = 4242;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const unsigned whole = (seed >> 3) % (i % 2 ? 100000000u : 1000u);
+        seed = seed * 1103515245u + 12345u;
+        const int places = int(seed % 5);
+        const unsigned fraction = (seed >> 4) % 10000u;
+        QString t = (seed & 1 ? QStringLiteral("-") : QString()) + QString::number(whole);
+        if (places > 0)
+            t += QLatin1Char('.') + QStringLiteral("%1").arg(fraction, 4, 10, QLatin1Char('0')).left(places);
+        texts << t;
+    }
+    for (const QString& t : std::as_const(texts))
+        for (const int d : {2, 3, 4})
+            ASSERT_EQ(LibFun01::FormatAmount(t.toDouble(), d), rounded(t, d)) << t.toStdString() << " at " << d;
 }
 
 // Away from a half every form of the value rounds alike, so the text is the

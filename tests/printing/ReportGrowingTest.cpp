@@ -2,6 +2,7 @@
 // caller's own records: the pages, totals and first page are those of the
 // whole layout of the same values, and a row's values are asked for only
 // when its line is laid out (the totalled ones as the rows come).
+#include "core/LibFun01.h"
 #include "printing/ReportBuilder.h"
 #include "printing/ReportDefinition.h"
 #include "printing/ReportError.h"
@@ -185,6 +186,47 @@ TEST(ReportGrowing, LinesAskOnlyForTheFieldsTheyShowAndReadAsTheWholeLayout)
     EXPECT_EQ(growing.document()->text(), expected.text());
     EXPECT_EQ(records->asked.at(4), 0);
     EXPECT_TRUE(expected.text().contains(QString::fromUtf8("औषधि"))) << expected.text().left(2000).toStdString();
+}
+
+// Numbers and dates like the line's before them, in columns of other
+// formats: each cell is its own value's text (a negative 0 and the next
+// value apart), as when each was formatted alone.
+TEST(ReportGrowing, ANumberOrDateLikeTheLineBeforeShowsItsOwnText)
+{
+    const ReportDefinition def = ReportDefinition::parse(QStringLiteral("Repeats"), QStringLiteral(R"(
+title "Repeats"
+data datawork
+from ActLedg
+column ActLedg.DocDate "Date" width 10 date "dd/MM/yyyy"
+column ActLedg.DrAmt "Debit" width 14 amount
+column ActLedg.CrAmt "Credit" width 14 number 3
+column ActLedg.Particulars "Also" width 14 amount
+)"));
+    const QStringList f{QStringLiteral("ActLedg.DocDate"), QStringLiteral("ActLedg.DrAmt"),
+                        QStringLiteral("ActLedg.CrAmt"), QStringLiteral("ActLedg.Particulars")};
+    const QVariant amounts[] = {0.0, 0.0, -0.0, 0.0, 1.005, 1.005, 2.0, QVariant(), 2.0, qlonglong(2), 2.0, 0.0};
+    const QDate day(2026, 4, 1);
+    QList<QVariantList> rows;
+    for (int i = 0; i < int(std::size(amounts)); ++i)
+        rows << QVariantList{i < 3   ? QVariant(day)
+                             : i < 6 ? QVariant(day.addDays(1))
+                                     : QVariant(QDate()),
+                             amounts[i], amounts[(i + 1) % std::size(amounts)], amounts[i]};
+    const ReportDocument doc = ReportBuilder::layout(def, f, rows, {});
+    int at = 0;
+    for (const ReportLine& l : doc.pages.at(0).lines) {
+        if (l.kind != ReportLine::Kind::Detail)
+            continue;
+        const QVariantList& row = rows.at(at++);
+        ASSERT_EQ(l.cells.size(), 4);
+        EXPECT_EQ(l.cells[0],
+                  row[0].toDate().isValid() ? row[0].toDate().toString(QStringLiteral("dd/MM/yyyy")) : QString())
+            << at;
+        EXPECT_EQ(l.cells[1], LibFun01::FormatAmount(row[1], 2)) << at;
+        EXPECT_EQ(l.cells[2], LibFun01::FormatAmount(row[2], 3)) << at;
+        EXPECT_EQ(l.cells[3], LibFun01::FormatAmount(row[3], 2)) << at;
+    }
+    EXPECT_EQ(at, rows.size());
 }
 
 TEST(ReportGrowing, DatesShowAsQDatesOwnText)

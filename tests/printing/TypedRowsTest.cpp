@@ -2,13 +2,17 @@
 // kind, its nullness and its value to the last bit; a report read through
 // them prints as the same rows given as lists of values.
 #include "core/FileStatement.h"
+#include "core/LibFun01.h"
 #include "printing/ReportBuilder.h"
 #include "support/TestRows.h"
 #include "support/TestSupport.h"
 
 #include <QDate>
+#include <QHash>
 #include <QDateTime>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -108,25 +112,82 @@ TEST(TypedRowsTest, LookedUpTextsSharedByKeyAndRowsSortedOutOrCut)
     EXPECT_EQ(rows.lists(), (QList<QVariantList>{{0, a}, {1, b}}));
 }
 
-class TypedRowsReportTest : public CompanyTest {};
-
-// A report's rows as the engine keeps them are the file's or the server's
-// values read straight, and its pages those of the same values as lists,
-// over a column that holds texts, numbers, doubles and nulls at once.
-TEST_P(TypedRowsReportTest, ARunReadsEachValueAsTheDatabaseGivesItAndPrintsAsTheListsDo)
+// A value put by its kind, or put again as it stands in its column, comes
+// back as the same value put as a QVariant; only numbers read as numbers.
+TEST(TypedRowsTest, ValuesPutByTheirKindOrAgainAsTheyStandAreThoseOfTheirVariants)
 {
-    Connection& cn = *st().gcnMst;
+    const QString name = QStringLiteral("Alpha Pharma");
+    const struct Case {
+        const char* name;
+        QVariant value;
+        std::function<void(ReportBuilder::TypedRows&, int)> put;
+        std::optional<double> number;
+    } cases[] = {
+        {"whole number", qlonglong(-42), [](auto& r, int f) { r.appendInteger(f, -42); }, -42.0},
+        {"largest whole number", std::numeric_limits<qlonglong>::max(),
+         [](auto& r, int f) { r.appendInteger(f, std::numeric_limits<qlonglong>::max()); },
+         double(std::numeric_limits<qlonglong>::max())},
+        {"double", 0.1 + 0.2, [](auto& r, int f) { r.appendReal(f, 0.1 + 0.2); }, 0.1 + 0.2},
+        {"negative zero", -0.0, [](auto& r, int f) { r.appendReal(f, -0.0); }, -0.0},
+        {"text", name, [&](auto& r, int f) { r.appendText(f, name); }, std::nullopt},
+        {"number as text", QStringLiteral("12.5"), [](auto& r, int f) { r.appendText(f, QStringLiteral("12.5")); },
+         std::nullopt},
+        {"empty text", QString(""), [](auto& r, int f) { r.appendText(f, QString("")); }, std::nullopt},
+        {"null", QVariant(QMetaType::fromType<QString>()), [](auto& r, int f) { r.appendText(f, QString()); },
+         std::nullopt},
+        {"int", 7, [](auto& r, int f) { r.append(f, 7); }, 7.0},
+        {"date", QDate(2026, 4, 1), [](auto& r, int f) { r.append(f, QDate(2026, 4, 1)); }, std::nullopt},
+        {"no value", QVariant(), [](auto& r, int f) { r.append(f, QVariant()); }, std::nullopt},
+    };
+    for (const bool lookedUp : {false, true}) {
+        ReportBuilder::TypedRows rows(1);
+        rows.addFields(1, lookedUp);
+        QList<ReportBuilder::TypedRows::Cell> cells;
+        for (const Case& c : cases) {
+            rows.append(0, c.value);
+            c.put(rows, 1);
+            cells << rows.last(1);
+        }
+        // Each again as it stands, after the others: the last text is another one.
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            rows.append(0, cases[i].value);
+            rows.appendCell(1, cells[i]);
+        }
+        rows.done();
+        const qsizetype n = qsizetype(std::size(cases));
+        ASSERT_EQ(rows.size(), 2 * n);
+        for (qsizetype i = 0; i < n; ++i) {
+            const Case& c = cases[i];
+            const QString what = QString::fromLatin1(c.name) + (lookedUp ? QStringLiteral(", looked up") : QString());
+            expectSame(rows.value(i, 0), c.value, what);
+            expectSame(rows.value(i, 1), c.value, what + QStringLiteral(", by its kind"));
+            expectSame(rows.value(n + i, 1), c.value, what + QStringLiteral(", put again"));
+            for (const qsizetype r : {i, n + i}) {
+                const std::optional<double> number = rows.number(r, 1);
+                ASSERT_EQ(number.has_value(), c.number.has_value()) << what.toStdString();
+                if (number)
+                    EXPECT_EQ(std::memcmp(&*number, &*c.number, sizeof(double)), 0) << what.toStdString();
+            }
+        }
+    }
+}
+
+// 3,000 godowns whose place holds on the file texts, doubles and nulls
+// among its numbers (the server's holds numbers and nulls).
+void fillMixedGodowns(AppState& st, BackEnd backEnd)
+{
+    Connection& cn = *st.gcnMst;
     {
         Transaction tr(cn);
         cn.exec(QStringLiteral("DELETE FROM GdnMst"));
         for (int i = 1; i <= 3000; ++i)
-            TestGodown(st())
+            TestGodown(st)
                 .id(i)
                 .locId(1 + i % 3)
                 .code(i % 7 == 0 ? QString() : QStringLiteral("G%1").arg(i % 50))
                 .name(i == 5 ? QString(50, QChar(0x0915)) : QStringLiteral("Godown %1").arg(i % 11))
                 .insert();
-        if (GetParam() == BackEnd::Files) {
+        if (backEnd == BackEnd::Files) {
             // The file keeps what it is given: a number column with a text, a double and nulls.
             cn.exec(QStringLiteral("UPDATE GdnMst SET LocId = 'L-7' WHERE GdnId % 5 = 0"));
             cn.exec(QStringLiteral("UPDATE GdnMst SET LocId = 2.5 WHERE GdnId % 5 = 1"));
@@ -137,6 +198,17 @@ TEST_P(TypedRowsReportTest, ARunReadsEachValueAsTheDatabaseGivesItAndPrintsAsThe
         }
         tr.commit();
     }
+}
+
+class TypedRowsReportTest : public CompanyTest {};
+
+// A report's rows as the engine keeps them are the file's or the server's
+// values read straight, and its pages those of the same values as lists,
+// over a column that holds texts, numbers, doubles and nulls at once.
+TEST_P(TypedRowsReportTest, ARunReadsEachValueAsTheDatabaseGivesItAndPrintsAsTheListsDo)
+{
+    fillMixedGodowns(st(), GetParam());
+    Connection& cn = *st().gcnMst;
     const ReportDefinition def = ReportDefinition::parse(QStringLiteral("Mixed"), QStringLiteral(R"(
 title "Mixed godowns"
 data masters
@@ -173,6 +245,60 @@ totals "Total"
         EXPECT_TRUE(text.contains(QStringLiteral("L-7")));
         EXPECT_TRUE(text.contains(QStringLiteral("2.5")));
     }
+}
+
+// A look-up met again for the same key and a value computed from a column
+// of mixed kinds give each row what the values as the driver gives them
+// would: the key's number, its text's leading number, none for no godown.
+TEST_P(TypedRowsReportTest, ALookUpMetAgainAndAComputedValueAreThoseOfTheDriversValues)
+{
+    fillMixedGodowns(st(), GetParam());
+    Connection& cn = *st().gcnMst;
+    const ReportDefinition def = ReportDefinition::parse(QStringLiteral("Places"), QStringLiteral(R"(
+title "Godowns and their places"
+data masters
+from GdnMst
+lookup masters GdnMst as Place on Place.GdnId = GdnMst.LocId
+order GdnMst.GdnId
+compute Twice = GdnMst.LocId * 2 + GdnMst.GdnId / 4
+column GdnMst.GdnId "Id" width 8 right int
+column GdnMst.LocId "Place" width 8 right
+column Place.GdnName "Place name" width 30
+column Calc.Twice "Twice" width 12 amount sum
+totals "Total"
+)"));
+    QHash<long long, QString> names;
+    FileStatement::eachRow(cn, QStringLiteral("SELECT GdnId, GdnName FROM GdnMst"), {}, QStringLiteral("Names"),
+                           [&](const auto& r) { names.insert(r.integer(0), r.text(1)); });
+    ReportBuilder::Reading reading(st(), def, {});
+    while (reading.read(701)) {
+    }
+    const QStringList& fields = reading.fields();
+    const int place = int(fields.indexOf(QStringLiteral("GdnMst.LocId")));
+    const int id = int(fields.indexOf(QStringLiteral("GdnMst.GdnId")));
+    const int name = int(fields.indexOf(QStringLiteral("Place.GdnName")));
+    const int twice = int(fields.indexOf(QStringLiteral("Calc.Twice")));
+    ASSERT_GE(qMin(qMin(place, id), qMin(name, twice)), 0) << fields.join(QLatin1Char(' ')).toStdString();
+    const QList<QVariantList> rows = reading.rows()->lists();
+    ASSERT_EQ(rows.size(), 3000);
+    int named = 0;
+    for (int r = 0; r < rows.size(); ++r) {
+        const QVariant& key = rows[r][place];
+        QVariant want;
+        if (!key.isNull()) {
+            const long long n = key.typeId() == QMetaType::QString
+                                    ? static_cast<long long>(LibFun01::Val(key.toString()))
+                                    : key.toLongLong();
+            if (names.contains(n))
+                want = names.value(n);
+        }
+        named += want.isValid();
+        expectSame(rows[r][name], want, QStringLiteral("name of row %1, place %2").arg(r).arg(key.toString()));
+        expectSame(rows[r][twice], ReportCompute::numberOf(key) * 2 + ReportCompute::numberOf(rows[r][id]) / 4,
+                   QStringLiteral("computed of row %1").arg(r));
+    }
+    EXPECT_GT(named, 2000);
+    EXPECT_LT(named, 3000);
 }
 
 INSTANTIATE_BOTH_BACKENDS(TypedRowsReportTest);
