@@ -100,7 +100,7 @@ TEST_P(RegisterWindowsTest, APreviewLineOpensItsVoucher)
 
     WindowRegistry::clear();
     long long opened = -1;
-    WindowRegistry::add(QStringLiteral("frmJVWP"), [&opened](AppState& a, const OpenRequest& req) -> QWidget* {
+    WindowRegistry::add(QStringLiteral("frmJVWP"), [&opened](AppState& /*a*/, const OpenRequest& req) -> QWidget* {
         opened = req.openId;
         return new QWidget;
     });

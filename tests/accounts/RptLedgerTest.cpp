@@ -165,7 +165,7 @@ TEST_P(RptLedgerTest, ScreenShowsTheLinesTotalsAndOpensVouchers)
     // A voucher line opens its voucher; the opening and total lines nothing.
     WindowRegistry::clear();
     long long opened = -1;
-    WindowRegistry::add(QStringLiteral("frmRecVchrWP"), [&opened](AppState& a, const OpenRequest& req) -> QWidget* {
+    WindowRegistry::add(QStringLiteral("frmRecVchrWP"), [&opened](AppState& /*a*/, const OpenRequest& req) -> QWidget* {
         opened = req.openId;
         return new QWidget;
     });

@@ -164,8 +164,9 @@ TEST_P(VoucherWindowEntryTest, JournalsAndNotesPostTheHeaderAndTheLinesOnTheirSi
         ASSERT_EQ(w->lngFile1Id, id);
         EXPECT_EQ(w->txtAmt->text(), QStringLiteral("100.00"));
         EXPECT_EQ(w->lblTotal->text(), QStringLiteral("100.00"));
-        if (w->cmbCrDr)
+        if (w->cmbCrDr) {
             EXPECT_EQ(w->cmbCrDr->currentText(), *c.side ? QString::fromLatin1(c.side) : QStringLiteral("Credit"));
+        }
 
         // And deleted.
         rec.clear();

@@ -201,8 +201,9 @@ TEST_P(DataRepairTest, RepairsTheBrokenYearAndASecondRunChangesNothing)
     // server's takes it into the open company.
     const bool server = st().backEnd() == BackEnd::Server;
     EXPECT_EQ(count(mst(), "SELECT count(*) FROM GdnMst WHERE GdnId = 9"), server ? 1 : 0);
-    if (server)
+    if (server) {
         EXPECT_EQ(count(mst(), "SELECT NewId FROM GdnMst WHERE GdnId = 9"), newId);
+    }
 
     const QStringList year = dumpDatabase(yr());
     const QStringList masters = dumpDatabase(mst());

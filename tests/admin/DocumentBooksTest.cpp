@@ -852,8 +852,9 @@ TEST_P(DocumentBooksProof, TheFaultsOfTheNewestDocumentsAreCaught)
              std::optional<PS::Bill> e = PS::Load(st(), id, PS::Variant::Plain, PS::TaxInFooter);
              ASSERT_TRUE(e.has_value());
              for (PS::Line& l : e->lines)
-                 if (l.batch.toString() == QLatin1String("B2"))
+                 if (l.batch.toString() == QLatin1String("B2")) {
                      ASSERT_TRUE(PS::TakeQty(l, 5, e->variant, e->taxPos));
+                 }
              ASSERT_EQ(savePharmaBill(*e), id);
              EXPECT_DOUBLE_EQ(batchIn(b2, 1), b2Before - 3) << "the copied quantity raised";
              books("the copied quantity raised");

@@ -139,9 +139,10 @@ TEST_P(YearWindowsOnceTest, TheRunsStepsShowBelowTheOptions)
     for (QWidget* steps : std::initializer_list<QWidget*>{w->PicPrg, w->PrgBar}) {
         ASSERT_TRUE(w->rect().contains(steps->geometry())) << steps->objectName().toStdString();
         for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (c != w->PicPrg && c != w->PrgBar && c->isVisible())
+            if (c != w->PicPrg && c != w->PrgBar && c->isVisible()) {
                 EXPECT_FALSE(c->geometry().intersects(steps->geometry()))
                     << c->objectName().toStdString() << " under " << steps->objectName().toStdString();
+            }
     }
 }
 

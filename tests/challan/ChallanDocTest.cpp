@@ -220,12 +220,14 @@ TEST_P(ChallanDocTest, TheFreeQuantityCountsInTheSavesBalanceCheck)
         const CD::Result r = CD::SaveDoc(st(), in);
         EXPECT_EQ(r.saved(), !c.asked);
         EXPECT_EQ(rec.boxes.size(), c.asked ? 1u : 0u);
-        if (c.asked)
+        if (c.asked) {
             EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Issuing quantity is more than balance quantity\rProduct "
                                                         "Name : CROCIN 650\rBalance quantity : 20\rIssuing quantity "
                                                         ": 21\rDo you want to continue"));
-        if (r.saved())
+        }
+        if (r.saved()) {
             ASSERT_EQ(CD::DeleteDoc(st(), r.spId, r.links), CD::Status::Deleted);
+        }
     }
 }
 

@@ -59,8 +59,9 @@ void writeAndReadBack(Connection& cn, const QList<BulkInsert::Column>& columns, 
         EXPECT_EQ(toDate(q.value(2)), days.at(i % n)) << i;
         EXPECT_EQ(q.value(3).toDouble(), amounts.at(i % n)) << i;
         EXPECT_EQ(q.value(4).isNull(), i % 2 == 1) << i;
-        if (i % 2 == 0)
+        if (i % 2 == 0) {
             EXPECT_EQ(q.value(4).toLongLong(), i) << i;
+        }
     }
     EXPECT_EQ(i, count);
 }

@@ -195,8 +195,9 @@ TEST_P(ConnectionTest, ALargePageCacheLastsItsRunAndWritesAsUsual)
     const QString before = cache();
     {
         const LargePageCache pages(*cn, 64);
-        if (files)
+        if (files) {
             EXPECT_EQ(cache(), "-65536/2");
+        }
         Transaction tr(*cn);
         cn->exec("insert into Item (ItemId) values (1)");
         tr.commit();
@@ -254,8 +255,9 @@ TEST_P(ConnectionTest, AWriterRefusedTheWriteLockIsLeftWithoutATransaction)
                 ADD_FAILURE() << "the second writer took the write lock beside the first";
             } catch (const DbError& e) {
                 EXPECT_TRUE(e.isConcurrency()) << e.what();
-                if (!files())
+                if (!files()) {
                     EXPECT_EQ(e.step(), "Save other");
+                }
             }
             EXPECT_EQ(other->transactionDepth(), 0);
             tr.commit();

@@ -149,8 +149,9 @@ TEST_F(ProcessEndTest, OutputReportExitCodeAndTearDownsSurviveTheQuickEnd)
         SCOPED_TRACE(std::string(c.mode) + (c.route == Route::Direct     ? " directly"
                                             : c.route == Route::Launcher ? " through the launcher"
                                                                          : " forked"));
-        if (c.route == Route::Forked)
+        if (c.route == Route::Forked) {
             ASSERT_TRUE(waitForCopy(templates.path()));
+        }
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         QProcess run;

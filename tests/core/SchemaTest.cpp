@@ -187,9 +187,10 @@ TEST_P(SchemaTest, DroppedColumnGoesOnlyWhenNoRowHoldsAValue)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
         EXPECT_EQ(cn->columnExists(c.table, "OldRate"), c.kept);
-        if (c.kept)
+        if (c.kept) {
             EXPECT_EQ(cn->value(QStringLiteral("SELECT OldRate FROM %1").arg(c.table)).toDouble(),
                       c.oldRate.toDouble());
+        }
         EXPECT_EQ(cn->value(QStringLiteral("SELECT Qty FROM %1").arg(c.table)).toDouble(), 2.0);
     }
 }
@@ -313,8 +314,9 @@ TEST_P(TextLengthTest, TheCheckRefusesWhatTheServerRefusesAndPassesWhatItStores)
         // What passes is stored on both back ends; what is refused, the server refuses too.
         if (message.isEmpty())
             EXPECT_TRUE(stored);
-        else if (GetParam() == BackEnd::Server)
+        else if (GetParam() == BackEnd::Server) {
             EXPECT_FALSE(stored);
+        }
     }
     try {
         Schema::requireTextLengths("masters", "ActMst", {{"ActUsrCode1", "The party code", QString(16, 'C')}},

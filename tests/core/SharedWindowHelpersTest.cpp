@@ -386,7 +386,7 @@ namespace {
 
 // Stands for an entry window: keeps what it was opened with.
 struct DrillFakeDoc : QWidget {
-    DrillFakeDoc(AppState& st, const OpenRequest& req)
+    DrillFakeDoc(AppState& /*st*/, const OpenRequest& req)
     {
         setWindowTitle(QStringLiteral("Sales"));
         // Document and voucher windows take their document from the request.

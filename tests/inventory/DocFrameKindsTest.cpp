@@ -132,8 +132,9 @@ TEST_P(DocFrameKindsTest, EveryDocumentWindowStandsOnTheFrameAndOpensOnAnEmptyGr
             EXPECT_EQ(m->rowCount(), 0);
         for (int r = 0; r < m->rowCount(); ++r)
             for (int c = 1; c < m->columnCount(); ++c)
-                if (w->columnWidth(c) > 0)
+                if (w->columnWidth(c) > 0) {
                     EXPECT_EQ(w->cellText(r, c), QString()) << "row " << r << " column " << c;
+                }
     }
 }
 

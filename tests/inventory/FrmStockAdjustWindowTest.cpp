@@ -143,8 +143,9 @@ TEST_P(FrmStockAdjustWindowTest, EachKindTypedSavedShownPrintedAndDeleted)
         WindowKeys::type(*w, w->TxtDocNo, QStringLiteral("1"));
         EXPECT_EQ(w->state.lngTrnId, saved);
         EXPECT_EQ(shown(*w, 0, c.qty), QStringLiteral("10"));
-        if (k.batches)
+        if (k.batches) {
             EXPECT_EQ(shown(*w, 0, c.batch), QStringLiteral("B1"));
+        }
 
         // The window's own viewer is given the document and its kind.
         StockReports::Document viewed;

@@ -43,8 +43,9 @@ TEST_P(MovingItemsReportTest, TheReportSortsOnTheMovedQuantity)
             EXPECT_GT(next, at) << name.toStdString() << "\n" << text.toStdString();
             at = next;
         }
-        if (c.kind == K::NonMoving)
+        if (c.kind == K::NonMoving) {
             EXPECT_FALSE(text.contains(QStringLiteral("PARACIP")));
+        }
     }
     EXPECT_EQ(MovingItems::Heading({.kind = K::Slow, .frDate = d(2026, 4, 1), .toDate = d(2026, 6, 30)}),
               QStringLiteral("Slow Moving Items Report From 01/04/2026 To 30/06/2026"));

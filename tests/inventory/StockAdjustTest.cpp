@@ -135,17 +135,19 @@ TEST_P(StockAdjustTest, SavesLoadsEditsDeletesAndPrintsEachKind)
         ASSERT_TRUE(r.saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(r.docNo, 1);
         EXPECT_DOUBLE_EQ(stock(prdId), 100 + sign * 20);
-        if (k.batches)
+        if (k.batches) {
             EXPECT_DOUBLE_EQ(batchStock(prdId), 100 + sign * 20);
+        }
         EXPECT_EQ(
             queryRows(yr(), QStringLiteral("SELECT DocId, DocPrefix, DocNo, GdnId, CostId FROM SF1 WHERE SF1Id = ?")
                                 .replace(QLatin1Char('?'), QString::number(r.sf1Id))),
             QStringList{QStringLiteral("%1|ST|1|1|1").arg(k.docId)});
         EXPECT_EQ(count(QStringLiteral("SF2"), r.sf1Id), 1);
         EXPECT_EQ(count(QStringLiteral("PrdEntDet"), r.sf1Id), k.batches ? 1 : 0);
-        if (k.batches)
+        if (k.batches) {
             EXPECT_EQ(yr().value(QStringLiteral("SELECT PrdRate FROM PrdEntDet WHERE SF1Id = ?"), {r.sf1Id}).toDouble(),
                       k.out ? 0.0 : 50.0);
+        }
 
         SA::Loaded d = SA::Load(st(), r.sf1Id);
         ASSERT_TRUE(d.found);
@@ -163,8 +165,9 @@ TEST_P(StockAdjustTest, SavesLoadsEditsDeletesAndPrintsEachKind)
         SA::Input edit = editOf(k, d, {line(1, prdId, 4)});
         ASSERT_TRUE(SA::Save(st(), edit).saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_DOUBLE_EQ(stock(prdId), 100 + sign * 4);
-        if (k.batches)
+        if (k.batches) {
             EXPECT_DOUBLE_EQ(batchStock(prdId), 100 + sign * 4);
+        }
         EXPECT_EQ(count(QStringLiteral("SF2"), r.sf1Id), 1);
 
         ReportRequest print(st());
@@ -176,8 +179,9 @@ TEST_P(StockAdjustTest, SavesLoadsEditsDeletesAndPrintsEachKind)
         ASSERT_TRUE(SA::CanDelete(st(), k, d));
         EXPECT_TRUE(SA::Delete(st(), k, r.sf1Id));
         EXPECT_DOUBLE_EQ(stock(prdId), 100);
-        if (k.batches)
+        if (k.batches) {
             EXPECT_DOUBLE_EQ(batchStock(prdId), 100);
+        }
         EXPECT_EQ(count(QStringLiteral("SF1"), r.sf1Id), 0);
         EXPECT_EQ(count(QStringLiteral("SF2"), r.sf1Id), 0);
         EXPECT_EQ(count(QStringLiteral("PrdEntDet"), r.sf1Id), 0);

@@ -134,8 +134,9 @@ TEST_P(BackupWhileSavingTest, ARestoreWaitsUntilNoOtherWorkstationUsesTheDatabas
     Databases::openShared(st());
     Databases::openCompany(st(), newId, oldId);
     EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM SP")).toInt(), 0);
-    if (!server)
+    if (!server) {
         EXPECT_EQ(integrity(yr()), QStringLiteral("ok"));
+    }
 }
 
 // A workstation that starts while the restore runs either finds the
@@ -174,8 +175,9 @@ TEST_P(BackupWhileSavingTest, AWorkstationStartedDuringARestoreLosesNoBill)
         const QByteArray out = w->readAllStandardOutput();
         if (out.contains("open failed: ")) {
             ++told;
-            if (server)
+            if (server) {
                 EXPECT_TRUE(out.contains("The data on the server is being restored")) << out.toStdString();
+            }
         } else {
             EXPECT_EQ(w->exitCode(), 0) << out.right(400).toStdString();
         }

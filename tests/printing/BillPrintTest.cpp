@@ -665,9 +665,10 @@ TEST_P(BillPrintTest, StandardDialogsTextCodes)
         pressAlt(dlg.get(), Qt::Key_O);
         EXPECT_EQ(fake.ran, c.ran.isEmpty() ? QStringList() : QStringList{c.ran});
         EXPECT_EQ(rec.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
-        if (!c.message.isEmpty())
+        if (!c.message.isEmpty()) {
             EXPECT_EQ(rec.boxes[0].title, c.message == notHere ? QStringLiteral("Validation message")
                                                                : QStringLiteral("Information message"));
+        }
     }
     EXPECT_TRUE(sent.empty());
 }

@@ -353,8 +353,9 @@ TEST_P(RetailBillTest, EachLayoutAndKindPrintsItsGoldenFile)
         expectGolden(written, c.name);
         EXPECT_EQ(ports, QStringList{QStringLiteral("LPT1")});
         EXPECT_EQ(device(), written);
-        if (c.pageLines)
+        if (c.pageLines) {
             EXPECT_EQ(written.count("\r\n") % c.pageLines, 0) << "whole pages";
+        }
     }
 }
 

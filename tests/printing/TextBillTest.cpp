@@ -972,8 +972,9 @@ TEST_P(SecondFamilyTest, SalesPagesAreThirtySixLinesAndFieldsStandUnderTheirCapt
         const qsizetype amountEnd = lines[caption].indexOf(QStringLiteral("Amount")) + 6;
         for (const QString& line : lines)
             if (line.startsWith(QStringLiteral("\x0f ")) && line.size() == 133 &&
-                !line.contains(QStringLiteral("/F")) && !line.contains(QStringLiteral("Amount")))
+                !line.contains(QStringLiteral("/F")) && !line.contains(QStringLiteral("Amount"))) {
                 EXPECT_TRUE(line.at(amountEnd - 3) == QLatin1Char('.')) << line.toStdString();
+            }
     }
 }
 

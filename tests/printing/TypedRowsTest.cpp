@@ -165,8 +165,9 @@ TEST(TypedRowsTest, ValuesPutByTheirKindOrAgainAsTheyStandAreThoseOfTheirVariant
             for (const qsizetype r : {i, n + i}) {
                 const std::optional<double> number = rows.number(r, 1);
                 ASSERT_EQ(number.has_value(), c.number.has_value()) << what.toStdString();
-                if (number)
+                if (number) {
                     EXPECT_EQ(std::memcmp(&*number, &*c.number, sizeof(double)), 0) << what.toStdString();
+                }
             }
         }
     }

@@ -230,9 +230,10 @@ TEST_P(PurchaseSaveTest, EachKindWritesItsOwnRows)
             EXPECT_EQ(yr().value(QStringLiteral("SELECT ActEffect FROM File1")).toString(), QStringLiteral("2"));
             EXPECT_DOUBLE_EQ(voucherBalance(r.links.file1Id), 0);
         }
-        if (k.docId == PurchaseDoc::KindGrn)
+        if (k.docId == PurchaseDoc::KindGrn) {
             EXPECT_EQ(rows(yr(), QStringLiteral("SELECT EngnId, EngnFrTrnId FROM MdlsDefM")),
                       QStringList{QStringLiteral("engnid=2 engnfrtrnid=%1").arg(r.links.sf1Id)});
+        }
         EXPECT_TRUE(orphans().isEmpty());
     }
 }

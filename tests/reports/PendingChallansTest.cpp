@@ -77,8 +77,9 @@ TEST_P(PendingChallansTest, PendingAndBilledChallansWithTheirBills)
     // The grouped query's amounts are those of the one-document reckoning.
     for (const PC::Row& r : billed) {
         EXPECT_DOUBLE_EQ(r.amount, LibStk01::CalculateNetAmount(r.challanId, yr()));
-        if (r.billId > 0)
+        if (r.billId > 0) {
             EXPECT_DOUBLE_EQ(r.billAmount, LibStk01::CalculateNetAmount(r.billId, yr()));
+        }
     }
     EXPECT_DOUBLE_EQ(billed[0].billAmount, 203);
     // A one-day period lists that day's challans.

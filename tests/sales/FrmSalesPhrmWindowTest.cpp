@@ -184,8 +184,9 @@ TEST_P(FrmSalesPhrmWindowTest, EachWindowEntersSavesAndOpensAgainABillOfItsKind)
         shown->CmdPrint_Click();
         EXPECT_EQ(printed, k.docId == 93 ? QStringLiteral("Sales Invoice") : QStringLiteral("Sales Invoice Report"));
         EXPECT_EQ(request, PrintRequest::of(k.docId, spId, 180.00));
-        if (k.billAccount)
+        if (k.billAccount) {
             EXPECT_EQ(shown->cmbActName->currentText(), QStringLiteral("Export Sales"));
+        }
         const P::Bill loaded = shown->state.loaded;
         shown.reset();
         // The drill-down opens the kinds with sales accounts in their windows.
@@ -706,8 +707,9 @@ TEST_P(FrmSalesPhrmWindowTest, TheGridKeysOfEachFormTypeMoveDeleteAndGate)
         EXPECT_EQ(w->LblGross->text(), QStringLiteral("300.00"));
         ASSERT_TRUE(w->commitCell(0, w->column(&PL::rate), QString()));
         EXPECT_DOUBLE_EQ(w->state.lines[0].rate.toDouble(), 30);
-        if (k.lineAccount)
+        if (k.lineAccount) {
             ASSERT_TRUE(w->commitCell(0, w->column(&PL::actName), QStringLiteral("export sales")));
+        }
 
         int last = -1;
         for (int c = 0; c < w->columns().size(); ++c)

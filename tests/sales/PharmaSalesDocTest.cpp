@@ -163,9 +163,10 @@ TEST_P(PharmaSalesDocTest, EachKindSavesLoadsEditsAndDeletesWithItsStockBatchesV
                           {r.links.file1Id, kExportSales}),
                       shares[1]);
         }
-        if (k.billAccount)
+        if (k.billAccount) {
             EXPECT_EQ(one(QStringLiteral("SELECT ActId FROM File2 WHERE File1Id = ?"), {r.links.file1Id}),
                       kExportSales);
+        }
         EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT DocAmt FROM AgA1 WHERE ActId = ? AND DocId = ?"), {rama, k.docId}),
                          b.totals.roundedNet);
         EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM MdlsDefM WHERE MdlId = 20 AND MdlFrTrnId = ?"), {sp}), 2);
@@ -177,10 +178,12 @@ TEST_P(PharmaSalesDocTest, EachKindSavesLoadsEditsAndDeletesWithItsStockBatchesV
         EXPECT_EQ(l->lines[1].batch.toString(), QStringLiteral("B2"));
         EXPECT_DOUBLE_EQ(l->totals.roundedNet, b.totals.roundedNet);
         EXPECT_EQ(l->links.file1Id, r.links.file1Id);
-        if (k.lineAccount)
+        if (k.lineAccount) {
             EXPECT_EQ(l->lines[1].actId.toLongLong(), kExportSales);
-        if (k.billAccount)
+        }
+        if (k.billAccount) {
             EXPECT_EQ(l->salesActId, kExportSales);
+        }
         EXPECT_FALSE(
             P::Load(st(), sp,
                     k.variant == P::Variant::ChosenAccount ? P::Variant::AccountPerLine : P::Variant::ChosenAccount,
@@ -493,8 +496,9 @@ TEST_P(PharmaSalesDocTest, ABillAndItsChallanMoveExactlyWhatTheBillSellsOnEveryR
     const auto qtyOfB2 = [&](double q) {
         return [&, q](P::Bill& e) {
             for (P::Line& l : e.lines)
-                if (l.batch.toString() == QLatin1String("B2"))
+                if (l.batch.toString() == QLatin1String("B2")) {
                     ASSERT_TRUE(P::TakeQty(l, q, e.variant, e.taxPos));
+                }
         };
     };
     edit(qtyOfB2(5));
@@ -810,8 +814,9 @@ TEST_P(PharmaSalesDocTest, APickedProductTakesItsRateFromTheRateListTheLastPurch
                                    c.v, P::TaxInFooter, true));
         EXPECT_EQ(l.prdId(), c.prdId);
         EXPECT_EQ(l.batchControl.toString(), c.prdId == 101 ? QStringLiteral("1") : QStringLiteral("0"));
-        if (c.prdId != 101)  // a batch product's quantity is its batch's
+        if (c.prdId != 101) {  // a batch product's quantity is its batch's
             EXPECT_DOUBLE_EQ(l.qty.toDouble(), 1);
+        }
         EXPECT_DOUBLE_EQ(l.rate.toDouble(), c.rate);
         EXPECT_DOUBLE_EQ(LibFun01::Val(l.mrp), c.mrp);
         EXPECT_DOUBLE_EQ(LibFun01::Val(l.purRate), c.purRate);

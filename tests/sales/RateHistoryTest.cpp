@@ -147,8 +147,9 @@ TEST_P(RateHistoryTest, ChangeRateWindowReplacesAfterTheQuestion)
         EXPECT_EQ(rec.texts(), c.texts) << c.name;
         EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Confirmation question")) << c.name;
         EXPECT_EQ(rec.boxes[0].defaultButton, Msg::No) << c.name;
-        if (rec.boxes.size() > 1)
+        if (rec.boxes.size() > 1) {
             EXPECT_EQ(rec.boxes[1].title, QStringLiteral("Information message")) << c.name;
+        }
         EXPECT_DOUBLE_EQ(taxOf(onDay), c.pcm) << c.name;
         EXPECT_DOUBLE_EQ(mst().value(QStringLiteral("SELECT TaxRate FROM PrtyWRate WHERE PrdId = 102")).toDouble(),
                          c.amx)

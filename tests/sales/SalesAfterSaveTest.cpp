@@ -90,8 +90,9 @@ TEST_P(SalesAfterSaveTest, WhichAccountsGetTheBillWiseDialog)
         Calls calls;
         const SalesAfterSave::Result r = SalesAfterSave::Run(st(), bill(c.actId), {}, steps(calls));
         EXPECT_EQ(calls.billWise.size(), c.dialog ? 1 : 0) << c.what;
-        if (c.dialog)
+        if (c.dialog) {
             EXPECT_EQ(calls.billWise[0], QStringLiteral("%1:1").arg(c.actId)) << c.what;
+        }
         EXPECT_EQ(r.billWise == SalesAfterSave::Result::BillWiseStep::Dialog, c.dialog) << c.what;
     }
     // A bank account's group type.

@@ -531,8 +531,9 @@ TEST_P(SalesBillDocTest, ABillAndItsChallanMoveExactlyWhatTheBillSellsOnEveryRoa
     const auto qtyOfAmx = [&](double q) {
         return [q](SalesBillDoc::Bill& e) {
             for (TradeLine& l : e.lines)
-                if (l.prdId() == 102)
+                if (l.prdId() == 102) {
                     ASSERT_TRUE(TakeQty(l, q, e.variant, e.taxPos));
+                }
         };
     };
     edit(qtyOfAmx(6));

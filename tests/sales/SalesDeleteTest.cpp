@@ -108,7 +108,7 @@ TEST_P(SalesDeleteTest, BillGoesWithItsReturnAndFreesItsChallans)
 {
     const auto bill = written(10, 93, kDelParty, QStringLiteral("WS"), 5);
     const auto ret = written(30, 96, kDelParty, QStringLiteral("SR"), 1);
-    const auto other = written(50, 93, kDelParty, QStringLiteral("WS"), 6);
+    written(50, 93, kDelParty, QStringLiteral("WS"), 6);
     for (long long challan : {20, 21})
         row(QStringLiteral("SP"), {{"SPId", challan}, {"DocId", 95}, {"NewId", st().gintNewId}, {"LinkId", 10}});
     auto d = doc(bill, 93, kDelParty);

@@ -161,8 +161,9 @@ TEST_P(SalesVoucherTest, FooterComponentsPostToTheirAccounts)
         save();
         EXPECT_EQ(lines(), c.want);
         EXPECT_EQ(header(), QStringLiteral("4 40 1 %1 WS12 cost 3").arg(c.roundedNet, 0, 'f', 2));
-        if (c.want.size() > 1)
+        if (c.want.size() > 1) {
             EXPECT_NEAR(imbalance(), 0, 0.001);
+        }
         EXPECT_EQ(yr().value(QStringLiteral("Select File1Id from SP where SPId = ?"), {spId}).toLongLong(),
                   bill.file1Id);
     }

@@ -23,8 +23,9 @@ void ExpectOwnFields(const Line& empty, int first, int count, Get cell, Set setC
         setCell(l, col, QVariant(1.0));
         EXPECT_FALSE(cell(l, col).isNull()) << col;
         for (int other = first; other < count; ++other)
-            if (other != col)
+            if (other != col) {
                 EXPECT_TRUE(cell(l, other).isNull()) << col << " wrote " << other;
+            }
         setCell(l, col, QVariant());
         EXPECT_TRUE(cell(l, col).isNull()) << col;
         EXPECT_EQ(cellText(l, col), QString()) << col;

@@ -470,8 +470,9 @@ TEST_P(RptLvTaxDetailTest, PagesOfAnySizeGiveTheWholeRunsRowsInTheBillsOrder)
         EXPECT_EQ(progress.constLast(), std::make_pair(14, 14));
         for (qsizetype i = 0; i < progress.size(); ++i) {
             EXPECT_EQ(progress[i].second, 14);
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_EQ(progress[i].first, progress[i - 1].first + 1);
+            }
         }
         expectTheSameRows(rows, whole.rows);
     }

@@ -54,8 +54,9 @@ TEST(TradeLineFields, EachIdFieldIsNoneForAnEmptyCellAndHoldsTheNumberTaken)
             EXPECT_EQ(l.*id, c.held) << c.cell.toString().toStdString();
             EXPECT_EQ(f.get(l).isNull(), !c.held) << c.cell.toString().toStdString();
             EXPECT_EQ(TradeLines::IdText(l.*id), QString::fromLatin1(c.shown)) << c.cell.toString().toStdString();
-            if (c.held)
+            if (c.held) {
                 EXPECT_EQ(f.get(l).toLongLong(), *c.held);
+            }
             f.set(l, QVariant());
             EXPECT_TRUE(l == TradeLine{}) << c.cell.toString().toStdString();
         }

@@ -27,7 +27,7 @@ using WindowBuild::named;
 
 namespace {
 
-constexpr int kRight = Qt::AlignRight | Qt::AlignVCenter;
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 
 QPointer<frmActTally>& theWindow()
 {
