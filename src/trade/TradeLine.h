@@ -25,7 +25,9 @@
 // an optional double: none while its cell is empty (a new line's cells are
 // empty and an emptied one shows empty again; an empty rate box is not a
 // zero rate), 0 a value of its own. Readers take value_or(0), as every rule
-// and save read an empty cell. The working figures no one types (the batch's
+// and save read an empty cell, and compare that (an optional compares as
+// less than every number, and a record's optional column writes NULL for
+// none). The working figures no one types (the batch's
 // balance, the rates per base unit, the profit) are Numbers too: each is a
 // column of some grid, hidden or not, and an emptied cell reads back empty.
 // A cell hands a number field a number: text typed in the grid stays in the
