@@ -103,6 +103,14 @@ QString LinesBetweenText(const QString& columns, const QString& where, qsizetype
            where;
 }
 
+QString FirstLinesText(const QString& columns, const QString& where, bool latest)
+{
+    return QStringLiteral("SELECT DISTINCT ON (SPDet.PrdId) ") + columns +
+           QStringLiteral(" FROM SP INNER JOIN SPDet ON SPDet.SPId = SP.SPId") + where +
+           QStringLiteral(" ORDER BY SPDet.PrdId, SP.DocDate") + (latest ? QStringLiteral(" DESC") : QString()) +
+           QStringLiteral(", SP.SPId DESC, SPDet.SPDetId DESC");
+}
+
 namespace {
 
 // Each product's latest line by the bill's date, then bill, then line,
@@ -268,19 +276,10 @@ QHash<long long, LineRate> firstLines(const AppState& st, const Choice& c, const
         }
         return out;
     }
-    // The server keeps each product's highest key (its day, counted down for
-    // the earliest line, then bill and line) by hashing, sorting nothing,
-    // and sends the lines of those keys.
-    const QString day =
-        latest ? QStringLiteral("SP.DocDate - DATE '2000-01-01'") : QStringLiteral("DATE '2000-01-01' - SP.DocDate");
-    FileStatement::eachRow(
-        year,
-        QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM (SELECT max(ARRAY[") + day +
-            QStringLiteral(", SP.SPId, SPDet.SPDetId]) AS k FROM SP INNER JOIN SPDet ON SPDet.SPId = SP.SPId") +
-            w.sql() +
-            QStringLiteral(" GROUP BY SPDet.PrdId) AS f INNER JOIN SPDet ON SPDet.SPDetId = f.k[3] INNER JOIN SP ON "
-                           "SP.SPId = SPDet.SPId"),
-        w.params, kStep, [&](const auto& q) { out.insert(q.integer(0), lineOf(q)); });
+    // The server keeps each product's first line by the same order from the
+    // lines in that order (DISTINCT ON), never building a key for each line.
+    FileStatement::eachRow(year, FirstLinesText(columns, w.sql(), latest), w.params, kStep,
+                           [&](const auto& q) { out.insert(q.integer(0), lineOf(q)); });
     return out;
 }
 
