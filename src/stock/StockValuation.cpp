@@ -287,17 +287,20 @@ QHash<long long, LineRate> firstLines(const AppState& st, const Choice& c, const
 // for the final accounts the first row of any kind with a rate above 0.
 QHash<long long, LineRate> openingRows(const AppState& st, bool withRate = false)
 {
-    QSqlQuery q = StockSql::year(st).exec(
-        QStringLiteral("SELECT PrdId, Rate, BasRate, UnitId FROM OpStk WHERE %1 AND NewId = ? AND OldId = ? ORDER BY "
-                       "PrdId, OpStkId")
-            .arg(withRate ? QStringLiteral("Rate > 0") : QStringLiteral("DocId IN (84, 85, 98, 99)")),
-        {st.gintNewId, st.gintOldId}, kStep);
+    Connection& year = StockSql::year(st);
+    // The server sends each product's first row alone, not all its batches' rows.
+    const QString first = year.isServer() ? QStringLiteral("DISTINCT ON (PrdId) ") : QString();
     QHash<long long, LineRate> out;
-    while (q.next()) {
-        const long long prdId = q.value(0).toLongLong();
-        if (!out.contains(prdId))
-            out.insert(prdId, {StockSql::num(q.value(1)), StockSql::num(q.value(2)), q.value(3).toInt()});
-    }
+    FileStatement::eachRow(
+        year,
+        QStringLiteral("SELECT %1PrdId, Rate, BasRate, UnitId FROM OpStk WHERE %2 AND NewId = ? AND OldId = ? ORDER BY "
+                       "PrdId, OpStkId")
+            .arg(first, withRate ? QStringLiteral("Rate > 0") : QStringLiteral("DocId IN (84, 85, 98, 99)")),
+        {st.gintNewId, st.gintOldId}, kStep, [&](const auto& q) {
+            const long long prdId = q.integer(0);
+            if (!out.contains(prdId))
+                out.insert(prdId, {q.real(1), q.real(2), int(q.integer(3))});
+        });
     return out;
 }
 
