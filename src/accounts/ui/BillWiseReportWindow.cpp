@@ -100,7 +100,6 @@ BillWiseReportWindow::BillWiseReportWindow(AppState& st, QWidget* parent, const 
         if (!m_invalid)
             cmdOk_Click();
     });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     for (QObject* o : {static_cast<QObject*>(txtActCode), static_cast<QObject*>(cmbActName),
                        static_cast<QObject*>(cmbActName->lineEdit())})
         o->installEventFilter(this);

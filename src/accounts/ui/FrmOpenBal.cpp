@@ -192,7 +192,7 @@ FrmOpenBal::FrmOpenBal(AppState& st, QWidget* parent) : SeriesFreeWindow(st, sta
     pg->setTextVisible(false);
     CmdSave = button(this, "CmdSave", "&Save");  // the frame's
     cmdPrint = button(this, "cmdPrint", "&Print");
-    cmdClose = button(this, "cmdClose", "X  C&lose");
+    cmdClose = WindowBuild::closeButton(this, QStringLiteral("X  C&lose"), QStringLiteral("cmdClose"));
 
     auto* top = new QHBoxLayout;
     auto* costCaption = new QLabel(QStringLiteral("Cost"), this);
@@ -238,7 +238,6 @@ FrmOpenBal::FrmOpenBal(AppState& st, QWidget* parent) : SeriesFreeWindow(st, sta
     connect(cmdShow, &QPushButton::clicked, this, &FrmOpenBal::cmdShow_Click);
     connect(CmdSave, &QPushButton::clicked, this, [this] { CmdSave_Click(); });
     connect(cmdPrint, &QPushButton::clicked, this, &FrmOpenBal::cmdPrint_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdGetStkVal, &QPushButton::clicked, this, &FrmOpenBal::cmdGetStkVal_Click);
     connect(txtOpStkVal, &QLineEdit::textChanged, this, [this](const QString& t) {
         state.stockText = t;

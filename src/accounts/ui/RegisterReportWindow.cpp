@@ -50,12 +50,11 @@ RegisterReportWindow::RegisterReportWindow(AppState& st, QWidget* parent, const 
     outer->addWidget(fraDest);
 
     cmdOk = WindowBuild::button(this, captions.ok, QStringLiteral("cmdOk"));
-    cmdClose = WindowBuild::button(this, captions.close, captions.closeName);
+    cmdClose = WindowBuild::closeButton(this, captions.close, captions.closeName);
     outer->addLayout(WindowBuild::buttonRow({cmdOk, cmdClose}));
 
     fileNameFollowsChoice();
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 bool RegisterReportWindow::checkPeriod()

@@ -27,7 +27,6 @@ frmOpnBalRpt::frmOpnBalRpt(AppState& st, QWidget* parent)
 
     fileNameFollowsChoice();
     connect(cmdOk, &QPushButton::clicked, this, &frmOpnBalRpt::cmdOk_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void frmOpnBalRpt::cmdOk_Click()

@@ -51,6 +51,13 @@ QPushButton* button(QWidget* parent, const QString& caption, const QString& name
     return b;
 }
 
+QPushButton* closeButton(QWidget* window, const QString& caption, const QString& name)
+{
+    QPushButton* b = button(window, caption, name);
+    QObject::connect(b, &QPushButton::clicked, window, &QWidget::close);
+    return b;
+}
+
 QGroupBox* choiceFrame(QWidget* parent, const QString& name, const QString& title,
                        std::initializer_list<Choice> choices, Qt::Orientation along)
 {

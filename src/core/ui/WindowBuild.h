@@ -34,6 +34,8 @@ QComboBox* listField(QWidget* parent, const QString& name, bool editable);
 
 // A command button that Enter presses only while it has the focus.
 QPushButton* button(QWidget* parent, const QString& caption, const QString& name);
+// Such a button that closes the window.
+QPushButton* closeButton(QWidget* window, const QString& caption, const QString& name);
 
 // A caption beside a field that has none of its own: the field is its
 // buddy, and it shows and hides with the field.

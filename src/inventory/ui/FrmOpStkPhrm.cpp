@@ -189,7 +189,7 @@ FrmOpStkPhrm::FrmOpStkPhrm(AppState& st, QWidget* parent) : SeriesFreeWindow(st,
     CmdCancel = button(this, "CmdCancel", "&Cancel");
     CmdSave = button(this, "CmdSave", "&Save");
     CmdPrint = button(this, "CmdPrint", "&Print");
-    CmdClose = button(this, "CmdClose", "X  C&lose");
+    CmdClose = WindowBuild::closeButton(this, QStringLiteral("X  C&lose"), QStringLiteral("CmdClose"));
     cmdCheckNDel = button(this, "cmdCheckNDel", "Check and Correct");
     for (QComboBox* c : {cboCost, CboGdn, cmbMnGrp, cmbSubGrp, CboSrchPrd})
         ListDropDown::install(c);
@@ -256,7 +256,6 @@ FrmOpStkPhrm::FrmOpStkPhrm(AppState& st, QWidget* parent) : SeriesFreeWindow(st,
     connect(cmdExcel, &QPushButton::clicked, this, &FrmOpStkPhrm::cmdExcel_Click);
     connect(cmdCheckNDel, &QPushButton::clicked, this, &FrmOpStkPhrm::cmdCheckNDel_Click);
     connect(CmdPrint, &QPushButton::clicked, this, &FrmOpStkPhrm::CmdPrint_Click);
-    connect(CmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(cmbMnGrp, &QComboBox::activated, this,
             [this](int i) { PopulateSubGroups(cmbMnGrp->itemData(i).toLongLong()); });
     connect(CboGdn->lineEdit(), &QLineEdit::editingFinished, this, [this] { acceptBox(CboGdn, true); });

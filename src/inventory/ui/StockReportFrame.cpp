@@ -371,9 +371,8 @@ void StockReportFrame::addButtons(QBoxLayout* into, const QString& cancelName, c
 {
     into->addWidget(PrgBar);
     cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
-    cmdCancel = WindowBuild::button(this, cancelCaption, cancelName);
+    cmdCancel = WindowBuild::closeButton(this, cancelCaption, cancelName);
     into->addLayout(WindowBuild::buttonRow({cmdOk, cmdCancel}));
-    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void StockReportFrame::addCloseButtons(QBoxLayout* into, const QString& caption, const std::function<void()>& ok)

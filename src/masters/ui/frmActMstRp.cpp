@@ -29,7 +29,6 @@ frmActMstRp::frmActMstRp(AppState& st, QWidget* parent)
     for (QRadioButton* o : {optScreen, optPrinter, optFile})
         connect(o, &QRadioButton::toggled, this, [this] { txtFileName->setEnabled(optFile->isChecked()); });
     connect(cmdOk, &QPushButton::clicked, this, &frmActMstRp::cmdOk_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void frmActMstRp::cmdOk_Click()

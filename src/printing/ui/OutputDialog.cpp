@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QHBoxLayout* okCloseRow(QWidget* parent, QPushButton*& cmdOk, QPushButton*& cmdClose)
+QHBoxLayout* okCloseRow(QWidget* window, QPushButton*& cmdOk, QPushButton*& cmdClose)
 {
-    cmdOk = WindowBuild::button(parent, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
-    cmdClose = WindowBuild::button(parent, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+    cmdOk = WindowBuild::button(window, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
+    cmdClose = WindowBuild::closeButton(window, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
     return WindowBuild::buttonRow({cmdOk, cmdClose});
 }
 
@@ -47,8 +47,7 @@ void OutputDialog::addOutput(QBoxLayout* into, bool withFileButton, bool chooseS
 void OutputDialog::addOkClose(QBoxLayout* into, const QString& ok, const QString& close)
 {
     cmdOk = WindowBuild::button(this, ok, QStringLiteral("cmdOk"));
-    cmdClose = WindowBuild::button(this, close, QStringLiteral("cmdClose"));
+    cmdClose = WindowBuild::closeButton(this, close, QStringLiteral("cmdClose"));
     into->addLayout(WindowBuild::buttonRow({cmdOk, cmdClose}));
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
 }

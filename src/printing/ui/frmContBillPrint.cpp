@@ -52,7 +52,7 @@ frmContBillPrint::frmContBillPrint(AppState& st, QWidget* parent)
                                   {optWinMode, QStringLiteral("optWinMode"), QStringLiteral("Window Mode")}},
                                  Qt::Vertical);
     cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+    cmdClose = WindowBuild::closeButton(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
 
     auto* root = new QVBoxLayout(this);
     root->addLayout(form);
@@ -67,7 +67,6 @@ frmContBillPrint::frmContBillPrint(AppState& st, QWidget* parent)
     resize(445, 449);
 
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void frmContBillPrint::cmdOk_Click()

@@ -63,7 +63,7 @@ RptLvTax::RptLvTax(AppState& st, QWidget* parent)
     cmdPrint = WindowBuild::button(this, QStringLiteral("&Print"), QStringLiteral("cmdPrint"));
     cmdPrnSet = WindowBuild::button(this, QStringLiteral("Printer &Setting"), QStringLiteral("cmdPrnSet"));
     cmdCSV = WindowBuild::button(this, QStringLiteral("&CSV Files"), QStringLiteral("cmdCSV"));
-    cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
+    cmdOk = WindowBuild::closeButton(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
     auto* bottom = WindowBuild::footRow({frPrMode, frPaperMode}, {cmdPrint, cmdPrnSet, cmdCSV, cmdOk});
     auto* root = new QVBoxLayout(this);
     root->addWidget(lblHd);
@@ -76,7 +76,6 @@ RptLvTax::RptLvTax(AppState& st, QWidget* parent)
     connect(cmdPrint, &QPushButton::clicked, this, &RptLvTax::cmdPrint_Click);
     connect(cmdPrnSet, &QPushButton::clicked, this, &RptLvTax::cmdPrnSet_Click);
     connect(cmdCSV, &QPushButton::clicked, this, &RptLvTax::cmdCSV_Click);
-    connect(cmdOk, &QPushButton::clicked, this, &QWidget::close);
 }
 
 TaxRegister::Params RptLvTax::params() const

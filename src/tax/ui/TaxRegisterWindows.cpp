@@ -44,7 +44,7 @@ TaxRegisterWindow::TaxRegisterWindow(AppState& st, QWidget* parent)
     file->addWidget(txtFileName, 1);
     static_cast<QVBoxLayout*>(frOPut->layout())->addLayout(file);
     cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+    cmdClose = WindowBuild::closeButton(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
     DTPFrDt->setDate(m_st.gdtFrDate);
     DTPToDt->setDate(LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, QDate::currentDate()));
     txtFileName->hide();
@@ -54,7 +54,6 @@ TaxRegisterWindow::TaxRegisterWindow(AppState& st, QWidget* parent)
             txtFileName->setVisible(optFile->isChecked());
             lblFilename->setVisible(optFile->isChecked());
         });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void TaxRegisterWindow::build(QWidget* selections)

@@ -41,7 +41,7 @@ rptLX::rptLX(AppState& st, QWidget* parent)
     cmdPrint = WindowBuild::button(this, QStringLiteral("Print"), QStringLiteral("cmdPrint"));
     cmdPrintSet = WindowBuild::button(this, QStringLiteral("Printer Settings"), QStringLiteral("cmdPrintSet"));
     cmdExport = WindowBuild::button(this, QStringLiteral("CSV Export"), QStringLiteral("cmdExport"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
+    cmdClose = WindowBuild::closeButton(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
     auto* bottom = WindowBuild::footRow({mode, orientation}, {cmdPrint, cmdPrintSet, cmdExport, cmdClose});
     auto* root = new QVBoxLayout(this);
     root->addWidget(lblHdng);
@@ -53,7 +53,6 @@ rptLX::rptLX(AppState& st, QWidget* parent)
     connect(cmdPrint, &QPushButton::clicked, this, &rptLX::cmdPrint_Click);
     connect(cmdPrintSet, &QPushButton::clicked, this, &rptLX::cmdPrintSet_Click);
     connect(cmdExport, &QPushButton::clicked, this, &rptLX::cmdExport_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     FirstShow::run(this, [this] { load(); });
 }
 
