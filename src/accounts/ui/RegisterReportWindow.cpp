@@ -6,6 +6,7 @@
 #include "core/ui/LibProc02Ui.h"
 #include "core/ui/WindowBuild.h"
 #include "printing/ReportFormulas.h"
+#include "printing/ui/ReportOutputChoice.h"
 
 #include <QCoreApplication>
 #include <QFormLayout>
@@ -78,7 +79,7 @@ bool RegisterReportWindow::prepareRequest()
         // The file stays inside the data folder, whatever the name says.
         path = LedgerText::FileInFolder(m_st.dataFolder, txtFileName->text().trimmed());
         if (path.isEmpty())
-            return refuseFileName(txtFileName);
+            return ReportOutputChoice::refuseFileName(txtFileName);
     }
     routeOutput(Cr, path);
     return true;

@@ -16,6 +16,7 @@
 #include "stock/StockMovement.h"
 #include "stock/StockSql.h"
 #include "stock/StockValuation.h"
+#include "printing/ui/ReportOutputChoice.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -621,7 +622,7 @@ QString StockReportFrame::dateValuesFormula() const { return dateValues() + godo
 bool StockReportFrame::startRequest(QLineEdit* fileName)
 {
     if (optFile->isChecked() && fileName && fileName->text().trimmed().isEmpty())
-        return refuseFileName(fileName);
+        return ReportOutputChoice::refuseFileName(fileName);
     newRequest();
     Cr.setSelectionFormula(ReportRun::Selection(m_table, m_runId));
     routeOutput(Cr, fileName ? fileName->text().trimmed() : QString());

@@ -7,6 +7,7 @@
 #include "core/ui/DateField.h"
 #include "core/ui/ErrorBox.h"
 #include "core/ui/WindowBuild.h"
+#include "printing/ui/ReportOutputChoice.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -85,7 +86,7 @@ bool TaxRegisterWindow::prepare()
         const QString name = txtFileName->text().trimmed();
         m_printFile = name.isEmpty() ? QString() : LedgerText::FileInFolder(m_st.dataFolder, name + ".Txt");
         if (m_printFile.isEmpty())
-            return refuseFileName(txtFileName);
+            return ReportOutputChoice::refuseFileName(txtFileName);
     }
     routeOutput(Cr, m_printFile);
     return true;
