@@ -2,6 +2,7 @@
 
 #include "masters/MasterLookups.h"
 #include "accounts/LedgerText.h"
+#include "core/mdlDate.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "core/ui/DateField.h"
@@ -47,7 +48,7 @@ TaxRegisterWindow::TaxRegisterWindow(AppState& st, QWidget* parent)
     cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
     cmdClose = WindowBuild::closeButton(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
     DTPFrDt->setDate(m_st.gdtFrDate);
-    DTPToDt->setDate(LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, QDate::currentDate()));
+    DTPToDt->setDate(mdlDate::TodayInYear(m_st));
     txtFileName->hide();
     lblFilename->hide();
     for (QRadioButton* b : {optScreen, optPrinter, optFile})
