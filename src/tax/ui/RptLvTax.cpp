@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -42,13 +41,8 @@ RptLvTax::RptLvTax(AppState& st, QWidget* parent)
     QFont bold = lblHd->font();
     bold.setBold(true);
     lblHd->setFont(bold);
-    lvwsales = named<QTreeWidget>(this, QStringLiteral("lvwsales"));
-    lvwsales->setRootIsDecorated(false);
-    lvwsales->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvwsales->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lvwsales->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvwsales->setUniformRowHeights(true);
-    lvwsales->header()->setStretchLastSection(false);
+    lvwsales = makeList(QStringLiteral("lvwsales"));
+    lvwsales->setAlternatingRowColors(false);
     lvwsales->setColumnCount(0);
 
     frPrMode = WindowBuild::choiceFrame(this, QStringLiteral("frPrMode"), QStringLiteral("Print Mode"),

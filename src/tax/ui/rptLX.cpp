@@ -7,7 +7,6 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,13 +22,8 @@ rptLX::rptLX(AppState& st, QWidget* parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     lblHdng = named<QLabel>(this, QStringLiteral("lblHdng"));
-    lvwLedger = named<QTreeWidget>(this, QStringLiteral("lvwLedger"));
-    lvwLedger->setRootIsDecorated(false);
-    lvwLedger->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvwLedger->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lvwLedger->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvwLedger->setUniformRowHeights(true);
-    lvwLedger->header()->setStretchLastSection(false);
+    lvwLedger = makeList(QStringLiteral("lvwLedger"));
+    lvwLedger->setAlternatingRowColors(false);
 
     auto* mode = WindowBuild::choiceFrame(this, QString(), QStringLiteral("Print Mode"),
                                           {{optGrMode, QStringLiteral("optGrMode"), QStringLiteral("Graphics Mode")},
