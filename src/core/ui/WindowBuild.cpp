@@ -140,6 +140,13 @@ QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons)
     return row;
 }
 
+QHBoxLayout* okCloseRow(QWidget* window, QPushButton*& ok, QPushButton*& close)
+{
+    ok = button(window, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
+    close = closeButton(window, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+    return buttonRow({ok, close});
+}
+
 QHBoxLayout* footRow(std::initializer_list<QWidget*> left, std::initializer_list<QPushButton*> buttons)
 {
     auto* row = new QHBoxLayout;

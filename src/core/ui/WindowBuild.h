@@ -68,6 +68,8 @@ int checkGrid(QGridLayout* grid, QWidget* parent, std::initializer_list<Tick> ti
 
 // The buttons at the right of a row, in order.
 QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons);
+// The row of "&Ok" and "&Close" (cmdOk, cmdClose); Close closes the window.
+QHBoxLayout* okCloseRow(QWidget* window, QPushButton*& ok, QPushButton*& close);
 
 // The foot of a window: the widgets at its left, the buttons at its right.
 QHBoxLayout* footRow(std::initializer_list<QWidget*> left, std::initializer_list<QPushButton*> buttons);

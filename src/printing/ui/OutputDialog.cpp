@@ -7,13 +7,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QHBoxLayout* okCloseRow(QWidget* window, QPushButton*& cmdOk, QPushButton*& cmdClose)
-{
-    cmdOk = WindowBuild::button(window, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
-    cmdClose = WindowBuild::closeButton(window, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
-    return WindowBuild::buttonRow({cmdOk, cmdClose});
-}
-
 OutputDialog::OutputDialog(AppState& st, QWidget* parent, const QString& name, const QString& title)
     : QDialog(parent), Cr(st), m_st(st)
 {

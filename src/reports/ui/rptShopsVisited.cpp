@@ -121,8 +121,7 @@ rptShopsVisited::rptShopsVisited(AppState& st, QWidget* parent) : QWidget(parent
     DTPToDt = WindowBuild::dateField(this, QStringLiteral("DTPToDt"));
     PgbPro = named<QProgressBar>(this, QStringLiteral("PgbPro"));
     PgbPro->setValue(0);
-    cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
-    cmdClose = WindowBuild::closeButton(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+    QHBoxLayout* buttons = WindowBuild::okCloseRow(this, cmdOk, cmdClose);
 
     // Neither option is chosen until the user picks one.
     auto* options = new QButtonGroup(fraSalesman);
@@ -143,7 +142,7 @@ rptShopsVisited::rptShopsVisited(AppState& st, QWidget* parent) : QWidget(parent
     dates->addRow(QStringLiteral("To Date"), DTPToDt);
     root->addLayout(dates);
     root->addWidget(PgbPro);
-    root->addLayout(WindowBuild::buttonRow({cmdOk, cmdClose}));
+    root->addLayout(buttons);
 
     for (DateField* d : {DTPFrDt, DTPToDt})
         d->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
