@@ -88,9 +88,9 @@ TEST_P(ReportAgeingAndLetters, ALetterPerRowWithTheLookedUpAccount)
     TestAccount(st()).id(41).name(QStringLiteral("ASHA MEDICALS")).grpId(4).insert();
     TestAccount(st()).id(42).name(QStringLiteral("VIJAY STORES")).grpId(4).insert();
     TestAccountDetail(st()).actId(41).add1(QStringLiteral("MG Road")).insert();
-    datWk().execute(QStringLiteral("INSERT INTO RemLet (RemLetId, ActId, DrBal) VALUES (5, 42, 75.5)"));
-    datWk().execute(QStringLiteral("INSERT INTO RemLet (RemLetId, ActId, DrBal) VALUES (5, 41, 1200)"));
-    datWk().execute(QStringLiteral("INSERT INTO RemLet (RemLetId, ActId, DrBal) VALUES (6, 41, 1)"));
+    TestReminder(st()).runId(5).actId(42).balance(75.5).insert();
+    TestReminder(st()).runId(5).actId(41).balance(1200).insert();
+    TestReminder(st()).runId(6).actId(41).balance(1).insert();
 
     const ReportDefinition def = ReportDefinition::parse(QStringLiteral("Letter"), QString::fromUtf8(kLetter));
     const ReportDocument doc = ReportBuilder::build(st(), def, QStringLiteral("{RemLet.RemLetId} = 5"),

@@ -1,6 +1,7 @@
 // The sales window's Save (F6) and Save & Print (F12) on a new wholesale bill.
 #include "SalesSaveFixture.h"
 #include "support/WindowKeys.h"
+#include "support/TestRows.h"
 #include "core/MenuTree.h"
 #include "core/ui/DateField.h"
 #include "core/ui/KeyFilter.h"
@@ -234,9 +235,7 @@ TEST_P(FrmSalesPhrmISaveTest, SaveAndPrintPrintsTheSavedBill)
 {
     // The company's factory formats give way to the one under test.
     set().execute(QStringLiteral("DELETE FROM PrnFrmt"));
-    set().exec(
-        QStringLiteral("INSERT INTO PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName) VALUES (1, ?, 2, 93, '2')"),
-        {st().gintNewId});
+    TestPrintFormat(st()).id(1).kind(2).docId(93).name("2").insert();
     QStringList ran;
     TextLayouts::Add(QStringLiteral("mdlBill8X6"), [&](AppState&, const PrintRequest& r, int) {
         ran << QStringLiteral("%1 %2 %3").arg(r.spId).arg(r.docId).arg(r.amtWords.left(7));
