@@ -66,9 +66,7 @@ TEST_P(ReportAgeingAndLetters, EachBalanceStandsInTheColumnOfItsAge)
     const QDate asOn(2026, 12, 31);
     int no = 0;
     for (const Case& c : cases)
-        datWk().execute(QStringLiteral("INSERT INTO TmpBW (TmpBWId, DocNo, DocDate, BalAmt, CurDate) "
-                                       "VALUES (3, ?, ?, 100, ?)"),
-                        {++no, asOn.addDays(-c.days), asOn});
+        TestAgeingRow(st()).runId(3).no(++no).date(asOn.addDays(-c.days)).balance(100).asOn(asOn).insert();
     const ReportDefinition def = ReportDefinition::parse(QStringLiteral("Aged"), QString::fromUtf8(kAged));
     const ReportDocument doc = ReportBuilder::build(st(), def, QStringLiteral("{TmpBW.TmpBWId} = 3"),
                                                     {{QStringLiteral("days1"), QStringLiteral(" 30")},

@@ -67,12 +67,27 @@ protected:
     // pop-up leaves it.
     void takeBack(FrmSalesPhrmI& w, long long prdId, const QString& batch)
     {
-        datWk().execute(QStringLiteral("INSERT INTO SPT (SPId, NewId, OldId, DocId, DocPref, DocNo, DocDate, CNTId, "
-                                       "GdnId, CostId, UpStk) VALUES (7, ?, ?, 96, 'WS', 1, ?, ?, 1, 1, '')"),
-                        {st().gintNewId, st().gintOldId, w.DTPDate->date(), rama});
-        datWk().execute(QStringLiteral("INSERT INTO SPDetT (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, RgEntNo) "
-                                       "VALUES (1, 7, 1, ?, 2, 2, 9, ?)"),
-                        {prdId, batch});
+        TestBill::workCopy(st())
+            .id(7)
+            .docId(96)
+            .pref(QStringLiteral("WS"))
+            .no(1)
+            .date(w.DTPDate->date())
+            .cntId(rama)
+            .gdnId(1)
+            .set(QStringLiteral("CostId"), 1)
+            .upStk(QStringLiteral(""))
+            .insert();
+        TestBillLine::workCopy(st())
+            .id(1)
+            .spId(7)
+            .srNo(1)
+            .prdId(prdId)
+            .qty(2)
+            .unitId(2)
+            .rate(9)
+            .batchNo(batch)
+            .insert();
         w.state.lngSpIdTemp = 7;
     }
     int billWiseDialogs = 0;

@@ -115,6 +115,15 @@ TestBill::TestBill(AppState& st) : TestRow(QStringLiteral("SP"), QStringLiteral(
 
 TestBill::TestBill(Connection& cn) : TestRow(QStringLiteral("SP"), QStringLiteral("SPId"), &cn) {}
 
+TestBill::TestBill(const QString& table, Connection* cn) : TestRow(table, QStringLiteral("SPId"), cn) {}
+
+TestBill TestBill::workCopy(AppState& st)
+{
+    TestBill b(QStringLiteral("SPT"), st.gcnDatWk.get());
+    b.newId(st.gintNewId).oldId(st.gintOldId);
+    return b;
+}
+
 TestVoucher::TestVoucher(AppState& st) : TestRow(QStringLiteral("File1"), QStringLiteral("File1Id"), st.gcnYear.get())
 {
     newId(st.gintNewId);
@@ -190,6 +199,10 @@ TestBillLine::TestBillLine(AppState& st) : TestRow(QStringLiteral("SPDet"), QStr
 }
 
 TestBillLine::TestBillLine(Connection& cn) : TestRow(QStringLiteral("SPDet"), QStringLiteral("SPDetId"), &cn) {}
+
+TestBillLine::TestBillLine(const QString& table, Connection* cn) : TestRow(table, QStringLiteral("SPDetId"), cn) {}
+
+TestBillLine TestBillLine::workCopy(AppState& st) { return TestBillLine(QStringLiteral("SPDetT"), st.gcnDatWk.get()); }
 
 TestPatient::TestPatient(AppState& st)
     : TestRow(QStringLiteral("PatInfo"), QStringLiteral("PatInfoId"), st.gcnYear.get())
@@ -369,6 +382,13 @@ TestVoucherNote::TestVoucherNote(AppState& st)
 }
 
 TestVoucherNote::TestVoucherNote(Connection& cn) : TestRow(QStringLiteral("File4"), QStringLiteral("File4Id"), &cn) {}
+
+TestAgeingRow::TestAgeingRow(AppState& st)
+    : TestRow(QStringLiteral("TmpBW"), QStringLiteral("TmpBWId"), st.gcnDatWk.get())
+{
+}
+
+TestAgeingRow::TestAgeingRow(Connection& cn) : TestRow(QStringLiteral("TmpBW"), QStringLiteral("TmpBWId"), &cn) {}
 
 TestReminder::TestReminder(AppState& st)
     : TestRow(QStringLiteral("RemLet"), QStringLiteral("RemLetId"), st.gcnDatWk.get())

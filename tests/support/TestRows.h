@@ -158,6 +158,9 @@ class TestBill : public TestRow<TestBill> {
 public:
     explicit TestBill(AppState& st);
     explicit TestBill(Connection& cn);
+    // The header a pop-up leaves in the work database (SPT) until the
+    // window saves it.
+    static TestBill workCopy(AppState& st);
     TestBill& id(long long v) { return set(QStringLiteral("SPId"), v); }
     TestBill& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
     TestBill& oldId(const QVariant& v) { return set(QStringLiteral("OldId"), v); }
@@ -174,6 +177,9 @@ public:
     TestBill& linkId(const QVariant& v) { return set(QStringLiteral("LinkId"), v); }
     TestBill& upStk(const QString& v) { return set(QStringLiteral("UpStk"), v); }
     TestBill& amtRct(double v) { return set(QStringLiteral("AmtRct"), v); }
+
+private:
+    TestBill(const QString& table, Connection* cn);
 };
 
 // A voucher header row (File1): a receipt, payment, journal, or the
@@ -312,6 +318,8 @@ class TestBillLine : public TestRow<TestBillLine> {
 public:
     explicit TestBillLine(AppState& st);
     explicit TestBillLine(Connection& cn);
+    // A line of a work copy header (SPDetT, work database).
+    static TestBillLine workCopy(AppState& st);
     TestBillLine& id(long long v) { return set(QStringLiteral("SPDetId"), v); }
     TestBillLine& spId(long long v) { return set(QStringLiteral("SPId"), v); }
     TestBillLine& srNo(int v) { return set(QStringLiteral("SrNo"), v); }
@@ -336,6 +344,9 @@ public:
     TestBillLine& batchNo(const QString& v) { return set(QStringLiteral("RgEntNo"), v); }
     // The batch's expiry as the line keeps it, text.
     TestBillLine& expiry(const QString& v) { return set(QStringLiteral("RgPgNo"), v); }
+
+private:
+    TestBillLine(const QString& table, Connection* cn);
 };
 
 // A patient row (PatInfo, year) of a retail bill.
@@ -610,6 +621,20 @@ public:
     // The note's face value and how many.
     TestVoucherNote& note(long long v) { return set(QStringLiteral("Note"), v); }
     TestVoucherNote& count(double v) { return set(QStringLiteral("Nos"), v); }
+};
+
+// A row of a bill-wise ageing run (TmpBW, work database): the run's id in
+// TmpBWId, one item and its balance.
+class TestAgeingRow : public TestRow<TestAgeingRow> {
+public:
+    explicit TestAgeingRow(AppState& st);
+    explicit TestAgeingRow(Connection& cn);
+    TestAgeingRow& runId(long long v) { return set(QStringLiteral("TmpBWId"), v); }
+    TestAgeingRow& no(const QVariant& v) { return set(QStringLiteral("DocNo"), v); }
+    TestAgeingRow& date(const QDate& v) { return set(QStringLiteral("DocDate"), v); }
+    TestAgeingRow& balance(double v) { return set(QStringLiteral("BalAmt"), v); }
+    // The date the run ages to.
+    TestAgeingRow& asOn(const QDate& v) { return set(QStringLiteral("CurDate"), v); }
 };
 
 // A row of a reminder letters run (RemLet, work database): the run's id
