@@ -183,6 +183,7 @@ public:
     struct Voucher : PostingHeader {
         int lineCount = 0;
         const Line* lines = nullptr;  // the first of its lines in the store
+        bool late = false;            // some of its lines came after another voucher's
     };
 
     // The account's vouchers in order, each with all its lines: the
@@ -200,13 +201,13 @@ public:
 
 private:
     void add(const QList<Posting>& voucher);
+    // Every voucher of the period in date order, with its lines.
+    void readVouchers(Connection& yr, const QString& headerTest, const QVariantList& params);
     // A new voucher, and a new line of the voucher in hand, kept in blocks
     // that never move (a voucher's lines together in one), so that growing
     // the store never copies what it holds.
     Voucher& newVoucher();
     Line& newLine(Voucher& v);
-    // The voucher in hand dropped with its lines.
-    void dropLast();
     // The account's vouchers, [first, second).
     std::pair<const Voucher* const*, const Voucher* const*> vouchersOf(long long actId) const;
 
