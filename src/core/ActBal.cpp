@@ -461,6 +461,23 @@ void EachVoucherPostings(Connection& yr, const QList<long long>& actIds, const Q
         store.eachVoucher(actId, [&](const QList<Posting>& postings) { each(actId, postings); });
 }
 
+StoreReads StoreReadTexts(const QDate& from, const QDate& to, const Books& books)
+{
+    const HeaderTest vch = postingTest(books, from, to);
+    const QString lineColumns =
+        QStringLiteral("SELECT l.File1Id, ") + kPostingColumns.mid(kPostingColumns.indexOf(u"l."));
+    StoreReads r;
+    r.headers = QStringLiteral("SELECT ") + kPostingColumns.left(kPostingColumns.indexOf(u", l.")) +
+                QStringLiteral(" FROM File1 h WHERE 1 = 1") + vch.sql +
+                QStringLiteral(" ORDER BY h.DocDate, h.File1Id");
+    r.allLines = lineColumns + QStringLiteral(" FROM File2 l ORDER BY l.File2Id");
+    r.periodLines = lineColumns +
+                    QStringLiteral(" FROM File1 h INNER JOIN File2 l ON l.File1Id = h.File1Id WHERE 1 = 1") + vch.sql +
+                    QStringLiteral(" ORDER BY h.DocDate, h.File1Id, l.File2Id");
+    r.params = vch.params;
+    return r;
+}
+
 PostingStore::PostingStore(Connection& yr, const QList<long long>& actIds, const QDate& from, const QDate& to,
                            const Books& books)
 {
@@ -481,7 +498,7 @@ PostingStore::PostingStore(Connection& yr, const QList<long long>& actIds, const
             kept.emplace_back(m_index.value(actId), &m_vouchers.back().back());
         });
     } else {
-        readVouchers(yr, vch.sql, vch.params);
+        readVouchers(yr, StoreReadTexts(from, to, books));
         // Each voucher kept for the account of its header and once for each
         // other account its lines name, in date order.
         for (const std::vector<Voucher>& block : m_vouchers)
@@ -519,16 +536,13 @@ constexpr std::size_t kBlock = 16384;
 
 }  // namespace
 
-void PostingStore::readVouchers(Connection& yr, const QString& headerTest, const QVariantList& params)
+void PostingStore::readVouchers(Connection& yr, const StoreReads& reads)
 {
     // The headers in date order (the date index gives it unsorted), then
     // their lines apart: joined, every line would carry its header's columns
     // and cost a look-up of its own.
-    const QString headers = QStringLiteral("SELECT ") + kPostingColumns.left(kPostingColumns.indexOf(u", l.")) +
-                            QStringLiteral(" FROM File1 h WHERE 1 = 1") + headerTest +
-                            QStringLiteral(" ORDER BY h.DocDate, h.File1Id");
     std::vector<std::pair<long long, Voucher*>> byId;
-    FileStatement::eachRow(yr, headers, params, kBalanceStep, [&](const auto& q) {
+    FileStatement::eachRow(yr, reads.headers, reads.params, kBalanceStep, [&](const auto& q) {
         Voucher& v = newVoucher();
         headerAt(q, 0, v);
         byId.emplace_back(v.file1Id, &v);
@@ -538,15 +552,8 @@ void PostingStore::readVouchers(Connection& yr, const QString& headerTest, const
     std::sort(byId.begin(), byId.end());
     // Most of the year's vouchers: every line read in the order kept, its
     // header found among those read; a shorter period reads its own lines.
-    const QString lineColumns =
-        QStringLiteral("SELECT l.File1Id, ") + kPostingColumns.mid(kPostingColumns.indexOf(u"l."));
     const long long all = yr.value(QStringLiteral("SELECT count(*) FROM File1"), {}, kBalanceStep).toLongLong();
     const bool most = static_cast<long long>(byId.size()) * 2 >= all;
-    const QString lines = most ? lineColumns + QStringLiteral(" FROM File2 l ORDER BY l.File2Id")
-                               : lineColumns +
-                                     QStringLiteral(" FROM File1 h INNER JOIN File2 l ON l.File1Id = h.File1Id WHERE "
-                                                    "1 = 1") +
-                                     headerTest + QStringLiteral(" ORDER BY h.DocDate, h.File1Id, l.File2Id");
     // A voucher's lines lie together: those of the voucher whose lines end
     // the store are added there; a line that comes after another voucher's
     // (never so from the save) waits, and its voucher's lines are laid
@@ -554,23 +561,24 @@ void PostingStore::readVouchers(Connection& yr, const QString& headerTest, const
     Voucher* tail = nullptr;
     Voucher* found = nullptr;
     std::vector<std::pair<Voucher*, Line>> late;
-    FileStatement::eachRow(yr, lines, most ? QVariantList{} : params, kBalanceStep, [&](const auto& q) {
-        const long long file1Id = q.whole(0);
-        if (!found || found->file1Id != file1Id) {
-            const auto it =
-                std::lower_bound(byId.cbegin(), byId.cend(), std::pair<long long, Voucher*>(file1Id, nullptr));
-            found = it != byId.cend() && it->first == file1Id ? it->second : nullptr;
-            if (!found)
-                return;
-        }
-        if (found == tail || (found->lineCount == 0 && !found->late)) {
-            tail = found;
-            lineAt(q, 1, newLine(*found));
-        } else {
-            found->late = true;
-            lineAt(q, 1, late.emplace_back(found, Line{}).second);
-        }
-    });
+    FileStatement::eachRow(yr, most ? reads.allLines : reads.periodLines, most ? QVariantList{} : reads.params,
+                           kBalanceStep, [&](const auto& q) {
+                               const long long file1Id = q.whole(0);
+                               if (!found || found->file1Id != file1Id) {
+                                   const auto it = std::lower_bound(byId.cbegin(), byId.cend(),
+                                                                    std::pair<long long, Voucher*>(file1Id, nullptr));
+                                   found = it != byId.cend() && it->first == file1Id ? it->second : nullptr;
+                                   if (!found)
+                                       return;
+                               }
+                               if (found == tail || (found->lineCount == 0 && !found->late)) {
+                                   tail = found;
+                                   lineAt(q, 1, newLine(*found));
+                               } else {
+                                   found->late = true;
+                                   lineAt(q, 1, late.emplace_back(found, Line{}).second);
+                               }
+                           });
     std::stable_sort(late.begin(), late.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto it = late.begin(); it != late.end();) {
         Voucher* v = it->first;

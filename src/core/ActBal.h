@@ -162,6 +162,16 @@ using VoucherPostings = std::function<void(long long actId, const QList<Posting>
 void EachVoucherPostings(Connection& yr, const QList<long long>& actIds, const QDate& from, const QDate& to,
                          const Books& books, const VoucherPostings& each);
 
+// The reads of a long list's postings (PostingStore): the period's headers
+// in date order, then their lines in the order kept, every line of the file
+// (when the period holds most of its vouchers; no values bound) or the
+// period's (the headers' values bound).
+struct StoreReads {
+    QString headers, allLines, periodLines;
+    QVariantList params;
+};
+StoreReads StoreReadTexts(const QDate& from, const QDate& to, const Books& books);
+
 // The postings of many accounts read at once and kept, so that the
 // accounts' ledgers can be made one after another without holding the rows
 // of all of them. A long list of accounts is read in one pass over the
@@ -202,7 +212,7 @@ public:
 private:
     void add(const QList<Posting>& voucher);
     // Every voucher of the period in date order, with its lines.
-    void readVouchers(Connection& yr, const QString& headerTest, const QVariantList& params);
+    void readVouchers(Connection& yr, const StoreReads& reads);
     // A new voucher, and a new line of the voucher in hand, kept in blocks
     // that never move (a voucher's lines together in one), so that growing
     // the store never copies what it holds.

@@ -5,11 +5,13 @@
 #include "accounts/LedgerReport.h"
 #include "accounts/LedgerYear.h"
 #include "support/TestRows.h"
+#include "core/ActBal.h"
 #include "core/LibActBal02.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -274,6 +276,38 @@ TEST_P(LedgerBookTest, ALongListKeepsAVouchersLinesSavedApartTogether)
                                "||| |RENT|-5|part one|||0|0|0|9", "|||1|RAMA MEDICALS|-40|part two|||0|0|0|9",
                                "|||1|RAMA MEDICALS|-50|part three|||0|0|0|9", "|||1|Cash Account|-5||||0|0|0|9"}));
     }
+}
+
+// The long list's reads go by the year's indexes in the order they give:
+// the headers by date, every line in its table's order, a period's lines by
+// their voucher; nothing is sorted.
+TEST_P(LedgerBookTest, ALongListsReadsGoByTheYearsIndexes)
+{
+    if (GetParam() != BackEnd::Files)
+        GTEST_SKIP() << "the plan asked for is the embedded database's";
+    const auto plan = [&](const QString& sql, const QVariantList& params) {
+        QStringList lines;
+        QSqlQuery q = yr().exec(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
+        while (q.next())
+            lines << q.value(3).toString();
+        return lines.join(QLatin1Char('\n'));
+    };
+    ActBal::Books books;
+    books.newId = st().gintNewId;
+    books.oldId = st().gintOldId;
+    books.sttsId = QStringLiteral("1");
+    books.costId = 2;
+    const ActBal::StoreReads reads = ActBal::StoreReadTexts(QDate(2026, 4, 15), QDate(2026, 5, 1), books);
+    const QString headers = plan(reads.headers, reads.params);
+    EXPECT_TRUE(headers.contains(QLatin1String("SEARCH h USING INDEX File1_"))) << headers.toStdString();
+    EXPECT_TRUE(headers.contains(QLatin1String("DocDate>?"))) << headers.toStdString();
+    const QString all = plan(reads.allLines, {});
+    EXPECT_EQ(all, QStringLiteral("SCAN l"));
+    const QString period = plan(reads.periodLines, reads.params);
+    EXPECT_TRUE(period.contains(QLatin1String("DocDate>?"))) << period.toStdString();
+    EXPECT_TRUE(period.contains(QLatin1String("(File1Id=?)"))) << period.toStdString();
+    for (const QString& p : {headers, all, period})
+        EXPECT_FALSE(p.contains(QLatin1String("TEMP B-TREE"))) << p.toStdString();
 }
 
 // A long ledger's report over its rows in hand, laid out a slice at a time:
