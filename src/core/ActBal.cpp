@@ -519,8 +519,13 @@ PostingStore::PostingStore(Connection& yr, const QList<long long>& actIds, const
             }
     }
     m_first.assign(static_cast<std::size_t>(m_index.size()) + 1, 0);
-    for (const auto& [account, voucher] : kept)
+    // The postings' bound counted here, where the vouchers come in the order
+    // they lie, rather than from each account's vouchers far apart.
+    m_bound.assign(static_cast<std::size_t>(m_index.size()), 0);
+    for (const auto& [account, voucher] : kept) {
         ++m_first[static_cast<std::size_t>(account) + 1];
+        m_bound[static_cast<std::size_t>(account)] += voucher->lineCount;
+    }
     for (std::size_t a = 1; a < m_first.size(); ++a)
         m_first[a] += m_first[a - 1];
     m_ofAccounts.resize(kept.size());
@@ -650,11 +655,8 @@ qsizetype PostingStore::voucherCount(long long actId) const
 
 qsizetype PostingStore::postingBound(long long actId) const
 {
-    qsizetype n = 0;
-    const auto [begin, end] = vouchersOf(actId);
-    for (auto v = begin; v != end; ++v)
-        n += (*v)->lineCount;
-    return n;
+    const auto it = m_index.constFind(actId);
+    return it == m_index.cend() ? 0 : m_bound[static_cast<std::size_t>(*it)];
 }
 
 void PostingStore::eachVoucherLines(long long actId, const EachVoucherLines& each) const

@@ -228,6 +228,8 @@ private:
     QHash<long long, qsizetype> m_index;
     std::vector<std::size_t> m_first;
     std::vector<const Voucher*> m_ofAccounts;
+    // Each account's lines in its vouchers, by its index.
+    std::vector<qsizetype> m_bound;
 };
 
 }  // namespace ActBal
