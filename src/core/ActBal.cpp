@@ -568,6 +568,9 @@ void PostingStore::readVouchers(Connection& yr, const StoreReads& reads)
     std::vector<std::pair<Voucher*, Line>> late;
     FileStatement::eachRow(yr, most ? reads.allLines : reads.periodLines, most ? QVariantList{} : reads.params,
                            kBalanceStep, [&](const auto& q) {
+                               // A line without a voucher joins none, as in the join.
+                               if (q.isNull(0))
+                                   return;
                                const long long file1Id = q.whole(0);
                                if (!found || found->file1Id != file1Id) {
                                    const auto it = std::lower_bound(byId.cbegin(), byId.cend(),
