@@ -176,6 +176,8 @@ long long FileStatement::integer(int c) const
 
 long long FileStatement::whole(int c) const { return sqlite3_column_int64(m_stmt, c); }
 
+double FileStatement::number(int c) const { return sqlite3_column_double(m_stmt, c); }
+
 double FileStatement::real(int c) const
 {
     sqlite3_value* const cell = sqlite3_column_value(m_stmt, c);
