@@ -6,6 +6,7 @@
 
 #include "support/BooksCheck.h"
 #include "support/StockFixture.h"
+#include "support/TestRows.h"
 
 #include <QMap>
 #include <array>
@@ -321,13 +322,30 @@ TEST_P(LibStk01Test, KeptPositionsFollowEveryOrderOfWrites)
     // Lines before their header.
     const long long sf1 = nextId(yr(), "SF1", "SF1Id");
     const long long line = nextId(yr(), "SF2", "SF2Id");
-    yr().exec("INSERT INTO SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, BasQty, PGdnId, Qty1) VALUES "
-              "(?, ?, 1, ?, 3, ?, 30, 1, 1), (?, ?, 2, ?, 4, ?, 4, 2, 0)",
-              {line, sf1, prd, BOX, line + 1, sf1, p2, STRIP});
+    TestStockLine(st()).id(line).sf1Id(sf1).srNo(1).prdId(prd).qty(3).unitId(BOX).basQty(30).gdnId(1).qty1(1).insert();
+    TestStockLine(st())
+        .id(line + 1)
+        .sf1Id(sf1)
+        .srNo(2)
+        .prdId(p2)
+        .qty(4)
+        .unitId(STRIP)
+        .basQty(4)
+        .gdnId(2)
+        .qty1(0)
+        .insert();
     expectFresh("lines without their header");
-    yr().exec("INSERT INTO SF1 (SF1Id, DocPrefix, DocNo, NewId, OldId, LocId, GdnId, DocId, DocDate) VALUES "
-              "(?, '', ?, ?, ?, 1, 1, 93, ?)",
-              {sf1, sf1, newId, oldId, d(2026, 5, 20)});
+    TestStockHeader(yr())
+        .id(sf1)
+        .pref(QStringLiteral(""))
+        .no(sf1)
+        .newId(newId)
+        .oldId(oldId)
+        .locId(1)
+        .gdnId(1)
+        .docId(93)
+        .date(d(2026, 5, 20))
+        .insert();
     expectFresh("header after its lines");
 
     struct Write {
@@ -772,9 +790,18 @@ TEST_P(LibStk01Test, NetAmountOfADocument)
                   "WHERE SPId = ?",
                   {roundUp, sp});
         for (int i = 0; i < 2; ++i)
-            yr().exec("INSERT INTO SPDet (SPDetId, SPId, PrdId, Qty, Rate, Disc1Val, Disc3Val, ExPUnit, SGSTVal, "
-                      "IGSTVal, CESSVal) VALUES (?, ?, ?, 3, 10.5, 1, 0.5, 0.8, 0.8, 0, 0.1)",
-                      {nextId(yr(), "SPDet", "SPDetId"), sp, prd});
+            TestBillLine(st())
+                .spId(sp)
+                .prdId(prd)
+                .qty(3)
+                .rate(10.5)
+                .disc1Val(1)
+                .disc3Val(0.5)
+                .taxPerUnit(0.8)
+                .set(QStringLiteral("SGSTVal"), 0.8)
+                .set(QStringLiteral("IGSTVal"), 0)
+                .set(QStringLiteral("CESSVal"), 0.1)
+                .insert();
         return sp;
     };
     // Lines: 2 x (31.5 - 1 - 0.5 + 0.8 + 0.8 + 0.1) = 63.4; footer -2 + 1.5 + 0.25 + 3 - 1 = 1.75.
