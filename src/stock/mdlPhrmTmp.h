@@ -137,6 +137,10 @@ using BatchUnit = std::pair<long long, int>;
 QHash<BatchUnit, QList<double>> ReadBatchRatesOf(const AppState& st, Connection& cnYear, int newId, int oldId,
                                                  const QDate& date, int gdnId, int locId, const QList<int>& selectors,
                                                  const QList<BatchUnit>& lines);
+// The statement of ReadBatchRatesOf and its values (on the server the batches
+// go as one bound array).
+QString BatchRatesOfText(int newId, int oldId, const QDate& date, int gdnId, int locId, const QList<int>& selectors,
+                         const QList<long long>& batches, bool server, QVariantList& params);
 
 // A rate of the batch's latest inward movement up to the date: kind 1
 // MRPRate, 2 Rate1, 3 Rate2 (other 0), rounded to two decimals.
