@@ -824,42 +824,49 @@ QList<double> ReadBatchRates(const AppState& st, Connection& cnYear, int newId, 
     return batchRates(st, cnYear, newId, oldId, prdEntId, date, unitId, gdnId, locId, selectors, true);
 }
 
+QString MovesByKindText(const QString& columns, const QList<long long>& batches, const QList<int>& kinds,
+                        const SqlText::Where& rest, bool server, QVariantList& params)
+{
+    QStringList branches;
+    params.clear();
+    for (int kind : kinds) {
+        Where w;
+        w.addIds(QStringLiteral("PrdEntId"), batches, server);
+        w.add(QStringLiteral("DocId = ?"), kind);
+        w.conds << rest.conds;
+        w.params << rest.params;
+        branches << QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM PrdEntDet") + w.sql();
+        params << w.params;
+    }
+    return branches.join(QStringLiteral(" UNION ALL "));
+}
+
 QString BatchRatesOfText(int newId, int oldId, const QDate& date, int gdnId, int locId, const QList<int>& selectors,
                          const QList<long long>& batches, bool server, QVariantList& params)
 {
     // Each batch's newest inward movement in the order GetBatchRates takes
-    // it, the product read with it for a conversion. A branch a kind: with
-    // the kind fixed the index BatchKind reaches only the batch's movements
-    // of that kind, where a list of kinds left the server reading every
-    // movement of the batch (its sales too) and testing each for its kind.
+    // it, the product read with it for a conversion.
     const QStringList wanted = rateColumns(selectors);
     QStringList cols, picked;
     for (int i = 0; i < wanted.size(); ++i) {
         cols << QStringLiteral("%1 AS Wanted%2").arg(wanted[i]).arg(i);
         picked << QStringLiteral("t.Wanted%1").arg(i);
     }
-    QStringList branches;
-    params.clear();
-    for (int kind : kBatchRateKinds) {
-        Where w;
-        w.addIds(QStringLiteral("PrdEntId"), batches, server);
-        w.add(QStringLiteral("DocId = ?"), kind);
-        w.add(QStringLiteral("NewId = ?"), newId);
-        w.add(QStringLiteral("OldId = ?"), oldId);
-        w.addIfPositive(QStringLiteral("GdnId"), gdnId);
-        w.addIfPositive(QStringLiteral("LocId"), locId);
-        w.add(QStringLiteral("DocDate < ?"), StockSql::dayAfter(date));
-        branches << QStringLiteral("SELECT PrdEntId, DocDate, PrdEntDetId, UnitId, Rate1 AS ByRate1, "
-                                   "Rate2 AS ByRate2, %1 FROM PrdEntDet")
-                            .arg(cols.join(QStringLiteral(", "))) +
-                        w.sql();
-        params << w.params;
-    }
+    Where rest;
+    rest.add(QStringLiteral("NewId = ?"), newId);
+    rest.add(QStringLiteral("OldId = ?"), oldId);
+    rest.addIfPositive(QStringLiteral("GdnId"), gdnId);
+    rest.addIfPositive(QStringLiteral("LocId"), locId);
+    rest.add(QStringLiteral("DocDate < ?"), StockSql::dayAfter(date));
+    const QString moves = MovesByKindText(QStringLiteral("PrdEntId, DocDate, PrdEntDetId, UnitId, Rate1 AS ByRate1, "
+                                                         "Rate2 AS ByRate2, ") +
+                                              cols.join(QStringLiteral(", ")),
+                                          batches, kBatchRateKinds, rest, server, params);
     return QStringLiteral("SELECT t.PrdEntId, (SELECT PrdEnt.PrdId FROM PrdEnt WHERE PrdEnt.PrdEntId = t.PrdEntId), "
                           "t.UnitId, %1 FROM (SELECT m.*, row_number() OVER (PARTITION BY m.PrdEntId ORDER BY "
                           "m.DocDate DESC, m.ByRate1 DESC, m.ByRate2 DESC, m.PrdEntDetId DESC) AS Nth FROM (")
                .arg(picked.join(QStringLiteral(", "))) +
-           branches.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") m) t WHERE t.Nth = 1");
+           moves + QStringLiteral(") m) t WHERE t.Nth = 1");
 }
 
 QHash<BatchUnit, QList<double>> ReadBatchRatesOf(const AppState& st, Connection& cnYear, int newId, int oldId,
