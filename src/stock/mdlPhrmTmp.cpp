@@ -829,10 +829,20 @@ QString MovesByKindText(const QString& columns, const QList<long long>& batches,
 {
     QStringList branches;
     params.clear();
-    for (int kind : kinds) {
+    // The file steps through both lists in the index by itself: one branch.
+    QList<QList<int>> parts;
+    if (server)
+        for (int kind : kinds)
+            parts << QList<int>{kind};
+    else
+        parts << kinds;
+    for (const QList<int>& part : parts) {
         Where w;
         w.addIds(QStringLiteral("PrdEntId"), batches, server);
-        w.add(QStringLiteral("DocId = ?"), kind);
+        if (part.size() == 1)
+            w.add(QStringLiteral("DocId = ?"), part.first());
+        else
+            w.addIn(QStringLiteral("DocId"), part);
         w.conds << rest.conds;
         w.params << rest.params;
         branches << QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM PrdEntDet") + w.sql();

@@ -138,11 +138,13 @@ using BatchUnit = std::pair<long long, int>;
 QHash<BatchUnit, QList<double>> ReadBatchRatesOf(const AppState& st, Connection& cnYear, int newId, int oldId,
                                                  const QDate& date, int gdnId, int locId, const QList<int>& selectors,
                                                  const QList<BatchUnit>& lines);
-// The batches' movements of the kinds with the conditions of rest, as one
-// SELECT of the columns a kind joined by UNION ALL (its values in params).
-// With the kind fixed the index BatchKind reaches only a batch's movements of
-// that kind, where a list of kinds left the server reading every movement of
-// the batch (a busy batch's sales too) and testing each for its kind.
+// The batches' movements of the kinds with the conditions of rest (its
+// values in params): on the server one SELECT of the columns a kind, joined
+// by UNION ALL. With the kind fixed the index BatchKind reaches only a
+// batch's movements of that kind, where a list of kinds left the server
+// reading every movement of the batch (a busy batch's sales too) and testing
+// each for its kind. The file takes the kinds as one list and steps through
+// both lists in the index itself.
 QString MovesByKindText(const QString& columns, const QList<long long>& batches, const QList<int>& kinds,
                         const SqlText::Where& rest, bool server, QVariantList& params);
 // The statement of ReadBatchRatesOf and its values (on the server the batches

@@ -613,7 +613,8 @@ TEST_P(mdlPhrmTmpTest, TheBatchRatesReadEachKindOfTheBatchesByIndex)
                           : l.contains(QRegularExpression("SEARCH PrdEntDet USING INDEX PrdEntDet_Batch\\w+ "
                                                           "\\(PrdEntId=\\?( AND GdnId=\\?)? AND DocId=\\?"));
         });
-        EXPECT_EQ(byKind, mdlPhrmTmp::kBatchRateKinds.size()) << plan;
+        // The file reads the kinds of each batch in one step of its index.
+        EXPECT_EQ(byKind, server ? mdlPhrmTmp::kBatchRateKinds.size() : 1) << plan;
         for (const QString& l : lines)
             EXPECT_FALSE(l.contains("SCAN PrdEntDet") || (l.contains("Filter") && l.contains("docid"))) << plan;
     }
