@@ -75,7 +75,7 @@ Year* year(int backEnd)
         l.totAmount = 21;
         l.productId = q.value(0).toLongLong();
         l.unitId = q.value(1).toInt();
-        l.batchControl = QStringLiteral("1");
+        l.batchControl = true;
         l.mrp = 15;
         l.stockistRate = 12;
         l.retailRate = 13;

@@ -41,7 +41,7 @@ RD::Input returnOf(YearData::Year& y, int lines)
         TradeLine t;
         t.sr = ++sr;
         t.productId = l.prdId;
-        t.batchControl = QStringLiteral("1");
+        t.batchControl = true;
         t.unitId = l.unitId;
         t.batch = l.batchNo;
         t.expiry = l.expiry;

@@ -583,8 +583,8 @@ void FillProduct(AppState& st, TradeLine& l, long long prdId, const QDate& date,
     l.unitId = unitId;
     l.baseUnitId = unitId;
     l.unit = q.value(2).toString();
-    l.batchControl = q.value(3).toString().trimmed();
-    const bool batches = l.batchControl.toString() == QLatin1String("1");
+    l.batchControl = TradeLines::KeepsBatches(q.value(3));
+    const bool batches = l.batchControl;
     l.qty = batches ? 0.0 : 1.0;
     l.freeQty = QVariant();
     l.stock = 0.0;
@@ -652,7 +652,7 @@ void FillGeneral(AppState& st, TradeLine& l, long long prdId, const QDate& date,
     l.unitId = q.value(2).toInt();
     l.baseUnitId = l.unitId;
     l.unit = q.value(3).toString();
-    l.batchControl = QStringLiteral("0");
+    l.batchControl = false;
     l.qty = 1.0;
     l.rate = money(GeneralRate(st, l, date, partyId, gdnId));
     l.amount = money(num(l.qty) * num(l.rate));

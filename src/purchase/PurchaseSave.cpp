@@ -39,7 +39,7 @@ bool isOrder(int docId) { return docId == PD::KindOrder; }
 bool hasVoucher(int docId) { return docId == PD::KindPurchase || docId == PD::KindSalesReturn; }
 QDate today() { return QDate::currentDate(); }
 
-bool isBatchLine(const PD::PurLine& l) { return l.batchControl.toString().trimmed() == QLatin1String("1"); }
+bool isBatchLine(const PD::PurLine& l) { return l.batchControl; }
 const PD::Kind& kindOf(const Header& h) { return PD::KindOf(h.variant); }
 // Whether the line moves a batch: batch-controlled products, or every line
 // where each names its batch.
@@ -308,7 +308,7 @@ private:
         d.basRate = money(basRate);
         const long long gdnId = lineGodown(h, line);
         d.pGdnId = gdnId;
-        d.lnkDocNo = c.grnNo.toString();
+        d.lnkDocNo = c.grnNo;
         d.lnkTrnId = grnId;
         d.spDetId = spDetId;
         if (stored) {

@@ -755,7 +755,7 @@ Copied CopyBill(AppState& st, long long billSpId, const QDate& returnDate, long 
             st.gcnMst->exec(QStringLiteral("Select PrdCode, PrdNoCtrl from PrdMst where PrdId = ?"), {prdId}, kRead);
         if (p.next()) {
             t.code = p.value(0).toString();
-            t.batchControl = p.value(1).toString().trimmed();
+            t.batchControl = TradeLines::KeepsBatches(p.value(1));
         }
         t.batch = batch;
         t.expiry = expiryText;

@@ -215,8 +215,10 @@ void s7(Ctx& c, Line& l)
 {
     const double q = l.num(l.qty) + l.num(l.freeQty);
     const int unit = int(l.unitId.value_or(0));
-    l.setPlain(&TradeLine::qty2, LibStk01::GetCnvQty(c.st, c.st.gintNewId, l.prdId(), unit, int(l.num(l.unit2)), q));
-    l.setPlain(&TradeLine::qty3, LibStk01::GetCnvQty(c.st, c.st.gintNewId, l.prdId(), unit, int(l.num(l.unit3)), q));
+    l.setPlain(&TradeLine::qty2,
+               LibStk01::GetCnvQty(c.st, c.st.gintNewId, l.prdId(), unit, int(l.unit2.value_or(0)), q));
+    l.setPlain(&TradeLine::qty3,
+               LibStk01::GetCnvQty(c.st, c.st.gintNewId, l.prdId(), unit, int(l.unit3.value_or(0)), q));
 }
 
 // What a change of quantity recomputes, up to the profit.

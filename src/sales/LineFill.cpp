@@ -106,16 +106,16 @@ void Fill::product()
         }
         if (!p) {
             l.baseUnitId = 0;  // read: the product has none
-            for (QVariant* f : {&l.unit2, &l.unit3, &l.batchControl})
-                set(*f, QStringLiteral("0"));
-            set(l.hsn, QString());
+            l.unit2 = l.unit3 = 0;
+            l.batchControl = false;
+            l.hsn = QString();
             return;
         }
-        set(l.hsn, p->PrdIdMark);
+        l.hsn = p->PrdIdMark;
         l.baseUnitId = p->PrdUnit1Id;
-        set(l.unit2, p->PrdUnit1Id2);
-        set(l.unit3, p->PrdUnit1Id3);
-        set(l.batchControl, p->PrdNoCtrl);
+        l.unit2 = p->PrdUnit1Id2;
+        l.unit3 = p->PrdUnit1Id3;
+        l.batchControl = TradeLines::KeepsBatches(p->PrdNoCtrl);
     });
 }
 

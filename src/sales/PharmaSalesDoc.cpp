@@ -103,10 +103,7 @@ long long lineGodown(const Bill& b, const Line& l)
     return b.variant == Variant::GodownPerLine ? l.gdnId.value_or(0) : b.gdnId;
 }
 
-bool needsBatch(const Bill& b, const Line& l)
-{
-    return b.kind().everyLineBatch || l.batchControl.toString().trimmed() == QLatin1String("1");
-}
+bool needsBatch(const Bill& b, const Line& l) { return b.kind().everyLineBatch || l.batchControl; }
 
 // The quantity a line moves: billed and, where the kind has it, free.
 double moved(const Bill& b, const Line& l) { return num(l.qty) + (b.kind().freeQty ? num(l.freeQty) : 0.0); }
@@ -158,7 +155,7 @@ struct LineNames {
         x.productId = prdId;
         x.code = codes.value(prdId);
         x.name = prds.value(prdId);
-        x.batchControl = ctrl.value(prdId).trimmed();
+        x.batchControl = TradeLines::KeepsBatches(ctrl.value(prdId));
         x.unitId = TradeRecords::Value(l.unitId);
         x.unit = units.value(TradeRecords::Value(l.unitId));
         x.batch = TradeRecords::Value(l.rgEntNo);
@@ -361,14 +358,13 @@ bool FillProduct(AppState& st, Line& l, long long prdId, const QDate& date, long
     const Kind& k = KindOf(v);
     if (!SalesBillDoc::FillProduct(st, l, prdId, date, partyId, k.rateByGodown ? gdnId : 0, kOneGodown, kNoLineTax))
         return false;
-    l.batchControl =
-        text(st.gcnMst->value(QStringLiteral("SELECT PrdNoCtrl FROM PrdMst WHERE PrdId = ?"), {prdId}, kLoadStep))
-            .trimmed();
+    l.batchControl = TradeLines::KeepsBatches(
+        text(st.gcnMst->value(QStringLiteral("SELECT PrdNoCtrl FROM PrdMst WHERE PrdId = ?"), {prdId}, kLoadStep)));
     l.batch = QVariant();
     l.expiry = QVariant();
     l.prdEntId = std::nullopt;
     // The batch decides how much is sold: nothing until one is chosen.
-    if (k.qtyFromBatch && l.batchControl.toString() == QLatin1String("1"))
+    if (k.qtyFromBatch && l.batchControl)
         l.qty = 0.0;
     l.amount = money(num(l.qty) * num(l.rate));
     if (v == Variant::Plain) {

@@ -107,7 +107,7 @@ Result ValidateSalesDoc(AppState& st, const Input& in)
             say(kValidationCap, MsgZeroTotal);
             return refuse(r, Focus::Grid, i);
         }
-        if (c.batchControl.toString().trimmed() != QLatin1String("1"))
+        if (!c.batchControl)
             continue;
         const long long prdEntId = c.prdEntId.value_or(0);
         const QString prdName = c.name.toString();
@@ -185,7 +185,7 @@ Result ValidateSalesDoc(AppState& st, const Input& in)
             row.qty = num(l.qty);
             row.freeQty = num(l.freeQty);
             row.available = num(l.available);
-            row.marker = num(l.batchControl);
+            row.marker = l.batchControl ? 1 : 0;
             row.edited = l.edited;
             rows << row;
         }

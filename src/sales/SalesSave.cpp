@@ -143,7 +143,7 @@ private:
         // movements are of no kind it reads.
         QList<mdlPhrmTmp::BatchUnit> batches;
         for (const SalesLine& line : in.lines)
-            if (line.batchControl.toString().trimmed() == QLatin1String("1"))
+            if (line.batchControl)
                 batches << mdlPhrmTmp::BatchUnit{batchOf(line), static_cast<int>(line.unitId.value_or(0))};
         m_rates = mdlPhrmTmp::ReadBatchRatesOf(st, yr, st.gintNewId, st.gintOldId, h.docDate, static_cast<int>(h.gdnId),
                                                st.gintLocId, {3, 4}, batches);
@@ -151,7 +151,7 @@ private:
 
     long long batchOf(const SalesLine& line) const
     {
-        if (line.batchControl.toString().trimmed() != QLatin1String("1"))
+        if (!line.batchControl)
             return 0;
         return m_batch.value(DocRows::BatchKey(line.prdId(), line.batch.toString()));
     }
@@ -229,7 +229,7 @@ private:
         d.pGdnId = h.gdnId;
         d.exumRate = 0;
         d.salRate = 0;
-        d.lnkDocNo = line.dcNo.toString() + QLatin1Char(' ');
+        d.lnkDocNo = line.dcNo + QLatin1Char(' ');
         d.dcDateNew = dcDate.isValid() ? dcDate : today();
         d.lnkTrnId = dcId;
         d.addOth = 0;
@@ -256,7 +256,7 @@ private:
                                   QStringLiteral("O"));
         }
 
-        if (line.batchControl.toString().trimmed() != QLatin1String("1"))
+        if (!line.batchControl)
             return;
         const long long prdEntId = batchOf(line);
         const QList<double> rates = m_rates.value({prdEntId, unitId}, {0, 0});

@@ -133,8 +133,8 @@ SpreadResult BatchWseRowSplit(QList<TradeLine>& lines, int current, const QList<
     const BatchRow& sel = rows.value(selected < 0 || selected >= rows.size() ? 0 : selected);
     double remaining = RoundHalfEven(in.typedQty);
     const TradeLine& cur = lines.at(current);
-    const int unit2 = int(Num(cur.unit2));
-    const int unit3 = int(Num(cur.unit3));
+    const int unit2 = int(cur.unit2.value_or(0));
+    const int unit3 = int(cur.unit3.value_or(0));
     const long long prdId = cur.prdId() > 0 ? cur.prdId() : in.prdId;
 
     int target = current;

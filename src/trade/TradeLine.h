@@ -8,6 +8,7 @@
 
 #include "core/LibFun01.h"
 
+#include <QString>
 #include <QVariant>
 
 #include <optional>
@@ -27,9 +28,10 @@
 // date column takes a date or months. Typed besides: edited.
 struct TradeLine {
     // product
-    QVariant sr, code, name, hsn;
+    QVariant sr, code, name;
+    QString hsn;
     std::optional<qint64> productId;  // PrdId; none on a line without a product
-    QVariant batchControl;            // PrdNoCtrl: "1" when the product keeps batches
+    bool batchControl = false;        // PrdNoCtrl "1": the product keeps batches
     // unit
     QVariant unit;
     std::optional<qint64> unitId;  // none until a unit is chosen
@@ -55,18 +57,18 @@ struct TradeLine {
     std::optional<qint64> spDetId;
     // the goods received note a purchase line was copied from; none on a
     // line typed in
-    QVariant grnNo;
+    QString grnNo;
     std::optional<qint64> grnId;
     // the line's own godown (a window with a godown on each line); none
     // before one is chosen
-    QVariant godown;
+    QString godown;
     std::optional<qint64> gdnId;
 
     // --- what a sales line holds besides
     // the quantity in the product's second and third units, and the pack
     QVariant qty2, qty3, pack;
-    // the product's second and third unit names and its base unit's id
-    QVariant unit2, unit3;
+    // the product's second and third units' ids and its base unit's id
+    std::optional<qint64> unit2, unit3;
     std::optional<qint64> baseUnitId;  // none until the product is read; 0 when it has none
     QVariant available;                // the batch's or product's balance as a number
     QVariant savedQty;                 // quantity and free of the saved line, for the stock check
@@ -79,7 +81,7 @@ struct TradeLine {
     QVariant basRate, mrpPerBase, purRate, landRate, profit;
     // the delivery challan a sales line was copied from; none on a line
     // typed in, 0 on a loaded line that came from none
-    QVariant dcNo;
+    QString dcNo;
     std::optional<qint64> dcId;
     QVariant dcDate;
 
@@ -108,6 +110,11 @@ inline void FromCell(std::optional<qint64>& f, const QVariant& v)
 {
     f = v.isNull() || v.toString().trimmed().isEmpty() ? std::nullopt : std::optional<qint64>(qint64(LibFun01::Val(v)));
 }
+// A text's cell is empty (a null QVariant) for a null text.
+inline QVariant ToCell(const QString& v) { return v.isNull() ? QVariant() : QVariant(v); }
+inline void FromCell(QString& f, const QVariant& v) { f = v.toString(); }
+// A product's PrdNoCtrl as the line's flag: it keeps batches when "1".
+inline bool KeepsBatches(const QVariant& noCtrl) { return noCtrl.toString().trimmed() == QLatin1String("1"); }
 // A flag's cell is "1" or empty.
 inline QVariant ToCell(bool v) { return v ? QVariant(QStringLiteral("1")) : QVariant(); }
 inline void FromCell(bool& f, const QVariant& v) { f = LibFun01::Val(v) == 1; }
@@ -157,7 +164,7 @@ public:
 
 private:
     std::variant<std::monostate, QVariant L::*, double L::*, std::optional<double> L::*, qint64 L::*,
-                 std::optional<qint64> L::*, bool L::*>
+                 std::optional<qint64> L::*, bool L::*, QString L::*>
         m_member;
 };
 

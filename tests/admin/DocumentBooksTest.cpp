@@ -188,7 +188,7 @@ protected:
             for (TradeLine& l : in.lines) {
                 l.productId = 102;
                 l.batch = QString();
-                l.batchControl = QStringLiteral("0");
+                l.batchControl = false;
             }
         if (id > 0) {
             const SA::Loaded d = SA::Load(st(), id);
@@ -304,7 +304,7 @@ protected:
         l.sr = sr;
         l.productId = 101LL;
         l.unitId = 2;
-        l.batchControl = QStringLiteral("1");
+        l.batchControl = true;
         l.batch = s.batch;
         l.prdEntId = std::nullopt;
         l.expiry = QStringLiteral("31/Mar/2028");
@@ -390,7 +390,7 @@ protected:
             l.sr = i + 1;
             l.productId = 102LL;
             l.name = QStringLiteral("AMOXYCILLIN 250");
-            l.batchControl = QStringLiteral("0");
+            l.batchControl = false;
             l.unitId = 2;
             l.qty = specs[i].qty;
             l.rate = 4.0;
@@ -978,7 +978,7 @@ TEST_P(DocumentBooksProof, EachSaveWithTheConnectionGoneFailsWholeAndRunsAgain)
         } else {
             c.productId = 102;
             c.batch = QString();
-            c.batchControl = QStringLiteral("0");
+            c.batchControl = false;
         }
         in.lines = {c};
         in.footer.net = c.totAmount.toDouble();

@@ -178,7 +178,7 @@ TEST_P(GrnCopyTest, ByNumberCopiesTheNotesHeaderAndLines)
     EXPECT_EQ(a.batch.toString(), QStringLiteral("B1"));
     EXPECT_EQ(a.expiry.toDate(), d(2028, 3, 31));
     EXPECT_EQ(a.prdEntId.value_or(0), bt);
-    EXPECT_TRUE(a.grnNo.toString().isEmpty());
+    EXPECT_TRUE(a.grnNo.isEmpty());
     // Amount 900, discounts 90 and 40.50, taxes on 769.50.
     EXPECT_DOUBLE_EQ(num(a, ColAmount), 900);
     EXPECT_DOUBLE_EQ(num(a, ColDiscVal), 90);
@@ -369,7 +369,7 @@ TEST_P(GrnCopyTest, ByListAppendsTheTickedNotesLinesWithTheirNoteNumbers)
     for (int i = 0; i < 3; ++i) {
         const auto& [sr, no, id, qty] = want[i];
         EXPECT_EQ(ls[i].sr.toInt(), sr);
-        EXPECT_EQ(ls[i].grnNo.toString(), no);
+        EXPECT_EQ(ls[i].grnNo, no);
         EXPECT_EQ(ls[i].grnId.value_or(0), id);
         EXPECT_DOUBLE_EQ(num(ls[i], ColQty), qty);
     }

@@ -118,11 +118,11 @@ TEST_P(PurLineFillTest, ByCodeFillsTheLineFromTheLastPurchase)
     const PurLine& l = lines[0];
     EXPECT_EQ(l.code.toString(), QString(" c%1 ").arg(prd).toLower()) << "the code stays as typed";
     EXPECT_EQ(l.name.toString(), "PARACIP 500");
-    EXPECT_EQ(l.hsn.toString(), "3004");
+    EXPECT_EQ(l.hsn, "3004");
     EXPECT_EQ(l.stock.toString(), "25.00 STRIP");
     EXPECT_EQ(l.prdId(), prd);
     EXPECT_EQ(num(l, ColQty), 1);
-    EXPECT_EQ(l.batchControl.toString(), "1");
+    EXPECT_TRUE(l.batchControl);
     EXPECT_FALSE(l.mfgDate.isValid()) << "the code path leaves the MFG date";
     // The last purchase's line: its unit, rates and tax type.
     EXPECT_EQ(num(l, ColUnitId), BOX);
@@ -366,7 +366,7 @@ TEST_P(PurLineFillTest, HsnCode)
         const QString chapt = mst().value("SELECT PrdChaptHead FROM PrdMst WHERE PrdId = ?", {prd}).toString();
         EXPECT_EQ(chapt, QString(c.questions == QStringList{blank} && c.answer == Msg::Yes ? "" : "X")) << c.name;
         if (c.accepted) {
-            EXPECT_EQ(l[0].hsn.toString(), QString::fromLatin1(c.text)) << c.name << ": as typed";
+            EXPECT_EQ(l[0].hsn, QString::fromLatin1(c.text)) << c.name << ": as typed";
         }
     }
 }

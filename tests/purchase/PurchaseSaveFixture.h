@@ -63,7 +63,7 @@ protected:
         c.retailRate = s.retail;
         c.productId = s.prdId;
         c.unitId = s.unitId;
-        c.batchControl = batched ? QStringLiteral("1") : QStringLiteral("0");
+        c.batchControl = batched;
         if (s.spDetId > 0)
             c.spDetId = s.spDetId;
         c.grnId = s.grnId;
@@ -118,7 +118,7 @@ protected:
         for (int i = 0; i < in.lines.size() && i < r.spDetIds.size(); ++i)
             in.lines[i].spDetId = r.spDetIds[i];
         for (auto& l : in.lines)
-            if (l.batchControl.toString() == QLatin1String("1"))
+            if (l.batchControl)
                 l.prdEntId = batchId(l.batch.toString());
     }
 

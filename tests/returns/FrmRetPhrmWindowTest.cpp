@@ -87,7 +87,7 @@ protected:
         TradeLine l;
         l.sr = 1;
         l.productId = 103;
-        l.batchControl = QStringLiteral("1");
+        l.batchControl = true;
         l.unitId = 2;
         l.batch = QStringLiteral("B1");
         l.expiry = QStringLiteral("30/Jun/2028");
@@ -646,7 +646,7 @@ TEST_P(FrmRetPhrmWindowTest, PurchaseReturnOfTheSalesWindowKeepsItsFigures)
     SalesDoc::SalesLine l = SalesDoc::EmptyLine(1);
     l.name = QStringLiteral("CROCIN 650");
     l.productId = 103;
-    l.batchControl = QStringLiteral("1");
+    l.batchControl = true;
     l.batch = QStringLiteral("B1");
     l.expiry = QDate(2028, 6, 30);
     l.prdEntId = b1;

@@ -270,7 +270,7 @@ SalesLine stockLine(double stock, bool batchWise, const QString& batchNo = QStri
 {
     SalesLine l = productLine(1);
     l.available = stock;
-    l.batchControl = batchWise ? QStringLiteral("1") : QStringLiteral("0");
+    l.batchControl = batchWise;
     l.batch = batchNo;
     l.qty = qty;
     l.freeQty = free;
@@ -523,7 +523,7 @@ TEST(BatchLines, SpreadLinesTakeTheFirstLinesTerms)
     head.taxCode = 4;
     head.sgstRate = 6.0;
     head.sgstVal = 2.4;
-    head.batchControl = QStringLiteral("1");
+    head.batchControl = true;
     head.mrpPerBase = 12.0;
     head.dcNo = QStringLiteral("DC7");
     SalesLine other = productLine(5);

@@ -1210,7 +1210,7 @@ TEST_P(FrmSalesPhrmIWindowTest, BatchStockCheckRefusesAnOverIssue)
     type(*w, w->TxtDocNo, QStringLiteral("1"));
     // An edited line of batch B1 takes 10 and 1 free against 10 in stock.
     SalesLine& line = w->state.lines[0];
-    line.batchControl = 1;
+    line.batchControl = true;
     line.edited = true;
     line.available = 10.0;
     rec.clear();

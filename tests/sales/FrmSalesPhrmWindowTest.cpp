@@ -754,7 +754,7 @@ TEST_P(FrmSalesPhrmWindowTest, AProductWithoutBatchesTakesATypedBatchAndAPickedE
     w->CmdNew_Click();
     w->state.ids.partyId = rama;
     ASSERT_TRUE(w->commitCell(0, w->column(&PL::code), QStringLiteral("amx")));
-    ASSERT_NE(w->state.lines[0].batchControl.toString(), QStringLiteral("1"));
+    ASSERT_FALSE(w->state.lines[0].batchControl);
     cell(*w, w->Fg, 0, w->column(&PL::batch));
     QTest::keyClick(w->Fg, 'L');
     EXPECT_EQ(popups, 0);

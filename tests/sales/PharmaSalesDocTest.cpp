@@ -27,7 +27,7 @@ protected:
         l.sr = sr;
         l.productId = 101LL;
         l.unitId = 2;
-        l.batchControl = QStringLiteral("1");
+        l.batchControl = true;
         l.batch = batch;
         l.expiry = QStringLiteral("31/Mar/2028");
         l.rate = rate;
@@ -813,7 +813,7 @@ TEST_P(PharmaSalesDocTest, APickedProductTakesItsRateFromTheRateListTheLastPurch
         ASSERT_TRUE(P::FillProduct(st(), l, c.prdId, QDate(2026, 5, 10), rama, c.v == P::Variant::GodownPerLine ? 0 : 1,
                                    c.v, P::TaxInFooter, true));
         EXPECT_EQ(l.prdId(), c.prdId);
-        EXPECT_EQ(l.batchControl.toString(), c.prdId == 101 ? QStringLiteral("1") : QStringLiteral("0"));
+        EXPECT_EQ(l.batchControl, c.prdId == 101);
         if (c.prdId != 101) {  // a batch product's quantity is its batch's
             EXPECT_DOUBLE_EQ(l.qty.toDouble(), 1);
         }

@@ -146,7 +146,7 @@ QString FrmDCPhrm::CellText(const TradeLine& l, int column) const
     case Col::Sr: return TradeLines::NumberText(l.sr);
     case Col::Code: return l.code.toString();
     case Col::Name: return l.name.toString();
-    case Col::Godown: return l.godown.toString();
+    case Col::Godown: return l.godown;
     case Col::Batch: return l.batch.toString();
     case Col::Expiry: return DocRows::ExpiryText(l.expiry);
     case Col::Unit: return l.unit.toString();
@@ -164,7 +164,7 @@ QString FrmDCPhrm::CellText(const TradeLine& l, int column) const
     case Col::PrdId: return TradeLines::NumberText(TradeLines::ToCell(l.productId));
     case Col::Stock: return TradeLines::NumberText(l.stock);
     case Col::UnitId: return TradeLines::IdText(l.unitId);
-    case Col::BatchCtrl: return l.batchControl.toString();
+    case Col::BatchCtrl: return TradeLines::ToCell(l.batchControl).toString();
     case Col::BasRate: return TradeLines::MoneyText(l.basRate);
     case Col::PrdEntId: return TradeLines::NumberText(TradeLines::ToCell(l.prdEntId));
     case Col::Mrp: return TradeLines::MoneyText(l.mrp);

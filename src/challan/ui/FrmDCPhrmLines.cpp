@@ -69,7 +69,7 @@ int dcTypedFigure(Col c)
     }
 }
 
-bool dcBatchProduct(const TradeLine& l) { return l.batchControl.toString().trimmed() == QLatin1String("1"); }
+bool dcBatchProduct(const TradeLine& l) { return l.batchControl; }
 
 QString dcPlainNumber(double v) { return QString::number(v, 'g', 12); }
 

@@ -99,7 +99,7 @@ QString frmDC::CellText(const TradeLine& l, int column) const
     case Col::Sr: return l.sr.isNull() ? QString() : QString::number(gdNum(l.sr));
     case Col::Code: return l.code.toString();
     case Col::Name: return l.name.toString();
-    case Col::Godown: return l.godown.toString();
+    case Col::Godown: return l.godown;
     case Col::Bal: return l.stock.toString();
     case Col::Qty: return l.qty.isNull() ? QString() : QString::number(gdNum(l.qty));
     case Col::Unit: return l.unit.toString();

@@ -45,7 +45,7 @@ CellEditor retEntryKind(LineField f)
     return CellEditor::None;
 }
 
-bool retBatchLine(const TradeLine& l) { return l.batchControl.toString().trimmed() == QLatin1String("1"); }
+bool retBatchLine(const TradeLine& l) { return l.batchControl; }
 
 QDate retExpiry(const TradeLine& l)
 {

@@ -194,7 +194,7 @@ QList<SalesStockCheck::Row> stockRows(const QList<SalesLine>& lines, QList<int>*
         r.qty = cellValue(l.qty);
         r.freeQty = cellValue(l.freeQty);
         r.available = cellValue(l.available);
-        r.marker = cellValue(l.batchControl);
+        r.marker = l.batchControl ? 1 : 0;
         r.edited = l.edited;
         rows << r;
         if (at)

@@ -213,7 +213,7 @@ void FrmSalesPhrmI::Fg_KeyPress(int key)
             moveRight();
         return;
     }
-    const bool batchLine = Num(line.batchControl) == 1;
+    const bool batchLine = line.batchControl;
     if ((col == ColBatch || col == ColExpiry) && batchLine)
         return;
     if (editorKind(col) == KindReadOnly)
