@@ -215,8 +215,7 @@ void BM_PurchaseDGDeleteCheck(benchmark::State& state)
         doc.docDate = d.docDate;
         doc.gdnId = d.gdnId;
         for (const PurchaseDoc::PurLine& l : d.lines)
-            doc.lines.append(
-                {l.prdId(), 0, l.batch.toString(), QString(), 0, l.prdEntId.value_or(0), l.gdnId.value_or(0)});
+            doc.lines.append({l.prdId(), 0, l.batch, QString(), 0, l.prdEntId.value_or(0), l.gdnId.value_or(0)});
         for (auto _ : state)
             benchmark::DoNotOptimize(PurchaseDelete::FirstLineInUse(st, doc));
         state.counters["lines"] = double(doc.lines.size());

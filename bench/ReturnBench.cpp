@@ -99,7 +99,8 @@ void BM_ReturnBatchUseCheck(benchmark::State& state)
         in.header.dueDate = in.header.docDate;
         in.lines[0].productId = prdId;
         in.lines[0].prdEntId = prdEntId;
-        in.lines[0].batch = yr.value(QStringLiteral("SELECT RgEntNo FROM PrdEnt WHERE PrdEntId = ?"), {prdEntId});
+        in.lines[0].batch =
+            yr.value(QStringLiteral("SELECT RgEntNo FROM PrdEnt WHERE PrdEntId = ?"), {prdEntId}).toString();
         in.lines[0].expiry = yr.value(QStringLiteral("SELECT RgPgNo FROM PrdEnt WHERE PrdEntId = ?"), {prdEntId});
         const RD::Result r = RD::Write(y.st, in, {true});
         if (!r.saved()) {

@@ -65,7 +65,7 @@ Line EmptyLine(int srNo)
 
 double Num(const QVariant& cell) { return LibFun01::Val(cell); }
 long long Id(const QVariant& cell) { return static_cast<long long>(Num(cell)); }
-bool IsBatchLine(const Line& c) { return c.batchControl; }
+bool IsBatchLine(const Line& c) { return c.keepsBatches(); }
 
 const QList<TaxType>& TaxTypes()
 {
@@ -163,7 +163,7 @@ void StockRates(AppState& st, Line& c, const QDate& date)
                        "SP.OldId = ? AND SPDet.PrdId = ? AND SP.SPId = SPDet.SPId AND "
                        "upper(trim(coalesce(SPDet.RgEntNo, ''))) = ? AND upper(trim(coalesce(SPDet.RgPgNo, ''))) = ? "
                        "AND SP.DocDate <= ? AND SP.DocId = 92 ORDER BY SP.DocDate DESC, SP.SPId DESC"),
-        {st.gintNewId, st.gintOldId, c.prdId(), key(c.batch.toString()), key(DocRows::ExpiryText(c.expiry)), date},
+        {st.gintNewId, st.gintOldId, c.prdId(), key(c.batch), key(DocRows::ExpiryText(c.expiry)), date},
         QStringLiteral("GetStkRate"));
     if (!q.next()) {
         c.stockistRate = 0.0;

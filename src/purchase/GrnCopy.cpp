@@ -140,7 +140,7 @@ PurLine copyLine(Context& c, const NoteLine& n, int serial, const NoteRef* ref, 
         TradeLines::ZeroTaxes(l);
 
     long long prdEntId = 0;
-    if (l.batchControl)
+    if (l.keepsBatches())
         step(r, label,
              [&] { prdEntId = LibPrdEnt::GetPrdEntId(n.prdId, st.gintNewId, n.batch, n.expiry, StockSql::year(st)); });
     l.prdEntId = prdEntId;

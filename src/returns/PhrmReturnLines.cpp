@@ -167,9 +167,9 @@ bool FillProduct(AppState& st, TradeLine& l, long long prdId, const FillArgs& a,
     l.baseUnitId = l.unitId;
     l.unit = q.value(2).toString();
     l.batchControl = TradeLines::KeepsBatches(q.value(3));
-    if (l.code.toString().trimmed().isEmpty())
+    if (l.code.trimmed().isEmpty())
         l.code = q.value(4).toString();
-    const bool batches = l.batchControl;
+    const bool batches = l.keepsBatches();
     l.qty = a.docId == 97 && batches ? 0.0 : 1.0;
     if (a.docId != 97) {
         LibStk01::Position p = LibStk01::Position::of(st, prdId, a.date);

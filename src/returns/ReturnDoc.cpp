@@ -454,7 +454,7 @@ Line lineFrom(Ctx& c, const QSqlRecord& r)
     CalLineTotAmt(s, l);
     l.setPlain(&TradeLine::productId, double(prd));
     l.setText(&TradeLine::batch, SqlText::text(v("RgEntNo")));
-    l.mfgDate = storedDate(v("DateMfg"));
+    TradeLines::FromCell(l.mfgDate, storedDate(v("DateMfg")));
     if (!v("BestBefore").isNull())
         l.setPlain(&TradeLine::bestBefore, n("BestBefore"));
     l.expiry = storedDate(v("RgPgNo"));

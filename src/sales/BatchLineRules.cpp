@@ -40,7 +40,7 @@ QtyCheck CheckQty(const QList<SalesLine>& lines, int current, double v, const Qt
     const int otherCol = o.freeQty ? ColQty : ColFreeQty;
     const double other = Num(cur, otherCol);
     const double stock = Num(cur.available);
-    const bool batchWise = SalesDoc::CellText(cur, ColPrdNoCtrl).trimmed() == QLatin1String("1");
+    const bool batchWise = cur.keepsBatches();
 
     if (batchWise && !o.dontUpdateStock) {
         const QString batch = SalesDoc::CellText(cur, ColBatch).trimmed().toUpper();

@@ -81,12 +81,12 @@ void PutData(TradeLine& l, int sr, double remaining, int unit2, int unit3, long 
 {
     const int dec = in.decRate;
     set(l.sr, sr);
-    set(l.name, in.prdName);
-    set(l.batch, row.batchNo);
-    set(l.mfgDate, row.mfgDate);
+    l.name = in.prdName;
+    l.batch = row.batchNo;
+    TradeLines::FromCell(l.mfgDate, row.mfgDate);
     set(l.bestBefore, row.bestBefore);
     set(l.expiry, row.expiry);
-    set(l.unit, in.unitName);
+    l.unit = in.unitName;
     l.unitId = in.unitId;
     set(l.qty, remaining <= row.available ? remaining : row.available);
     const double both = Num(l.qty) + Num(l.freeQty);

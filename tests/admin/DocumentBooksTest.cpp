@@ -256,7 +256,7 @@ protected:
         d.gdnId = static_cast<int>(h.gdnId);
         d.net = d.roundedNet = m_saleIn.footer.roundedNet;
         for (const SalesDoc::SalesLine& l : m_saleIn.lines)
-            d.lines << SalesDelete::Line{l.prdId(), l.qty.toDouble() + l.freeQty.toDouble(), l.batch.toString(),
+            d.lines << SalesDelete::Line{l.prdId(), l.qty.toDouble() + l.freeQty.toDouble(), l.batch,
                                          QStringLiteral("31/Mar/2028"), 0};
         SalesDelete::DeleteSalesDoc(st(), d);
     }
@@ -623,10 +623,10 @@ protected:
         for (const PurchaseDoc::PurLine& l : m_purIn.lines)
             d.lines << PurchaseDelete::Line{l.prdId(),
                                             l.qty.toDouble() + l.freeQty.toDouble(),
-                                            l.batch.toString(),
+                                            l.batch,
                                             QStringLiteral("31/Mar/2028"),
                                             0,
-                                            batchId(l.batch.toString()),
+                                            batchId(l.batch),
                                             l.gdnId.value_or(0)};
         PurchaseDelete::DeletePurDoc(st(), d);
     }
@@ -852,7 +852,7 @@ TEST_P(DocumentBooksProof, TheFaultsOfTheNewestDocumentsAreCaught)
              std::optional<PS::Bill> e = PS::Load(st(), id, PS::Variant::Plain, PS::TaxInFooter);
              ASSERT_TRUE(e.has_value());
              for (PS::Line& l : e->lines)
-                 if (l.batch.toString() == QLatin1String("B2")) {
+                 if (l.batch == QLatin1String("B2")) {
                      ASSERT_TRUE(PS::TakeQty(l, 5, e->variant, e->taxPos));
                  }
              ASSERT_EQ(savePharmaBill(*e), id);

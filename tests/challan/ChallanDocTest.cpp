@@ -120,11 +120,11 @@ TEST_P(ChallanDocTest, SavedLoadedEditedAndDeleted)
     EXPECT_EQ(d.partyId, rama);
     EXPECT_EQ(d.links.sf1Id, r.links.sf1Id);
     ASSERT_EQ(d.lines.size(), 2);
-    EXPECT_EQ(d.lines[0].name.toString(), QStringLiteral("CROCIN 650"));
+    EXPECT_EQ(d.lines[0].name, QStringLiteral("CROCIN 650"));
     EXPECT_EQ(d.lines[0].prdEntId.value_or(0), b1);
     // The challan's own issue is given back to the balance it may issue.
     EXPECT_DOUBLE_EQ(d.lines[0].stock.toDouble(), 20.0);
-    EXPECT_FALSE(d.lines[1].batchControl);
+    EXPECT_EQ(d.lines[1].batchControl, false);
 
     const QList<long long> oldDetIds = [&] {
         QList<long long> ids;

@@ -158,9 +158,9 @@ TEST_P(GrnCopyTest, ByNumberCopiesTheNotesHeaderAndLines)
     ASSERT_EQ(ls.size(), 3);
     const PurLine& a = ls[0];
     EXPECT_EQ(a.sr.toInt(), 3);
-    EXPECT_EQ(a.code.toString(), QString("C%1").arg(prd));
-    EXPECT_EQ(a.name.toString(), QStringLiteral("PARACIP 500"));
-    EXPECT_EQ(a.unit.toString(), QStringLiteral("STRIP"));
+    EXPECT_EQ(a.code, QString("C%1").arg(prd));
+    EXPECT_EQ(a.name, QStringLiteral("PARACIP 500"));
+    EXPECT_EQ(a.unit, QStringLiteral("STRIP"));
     EXPECT_EQ(a.stock.toString(), QStringLiteral("25.00 STRIP"));
     EXPECT_DOUBLE_EQ(num(a, ColQty), 10);
     EXPECT_DOUBLE_EQ(num(a, ColFreeQty), 1);
@@ -175,7 +175,7 @@ TEST_P(GrnCopyTest, ByNumberCopiesTheNotesHeaderAndLines)
     EXPECT_DOUBLE_EQ(num(a, ColCessRate), 1);
     EXPECT_DOUBLE_EQ(num(a, ColStockistRate), 110);
     EXPECT_DOUBLE_EQ(num(a, ColRetailRate), 120);
-    EXPECT_EQ(a.batch.toString(), QStringLiteral("B1"));
+    EXPECT_EQ(a.batch, QStringLiteral("B1"));
     EXPECT_EQ(a.expiry.toDate(), d(2028, 3, 31));
     EXPECT_EQ(a.prdEntId.value_or(0), bt);
     EXPECT_TRUE(a.grnNo.isEmpty());

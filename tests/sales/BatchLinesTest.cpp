@@ -1,6 +1,6 @@
 #include "sales/BatchLineRules.h"
 
-#include "BatchRows.h"
+#include "support/BatchRows.h"
 
 #include "core/LibFun01.h"
 

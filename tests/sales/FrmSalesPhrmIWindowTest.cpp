@@ -818,7 +818,7 @@ TEST_P(FrmSalesPhrmIWindowTest, UnitAndTaxTypeListsChangeTheLineAndTheBill)
     w->CboUnit1->setEditText(QStringLiteral(" box"));
     EXPECT_TRUE(w->CboUnit1_Enter(0));
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(w->state.lines[0].unit.toString(), QStringLiteral("BOX"));
+    EXPECT_EQ(w->state.lines[0].unit, QStringLiteral("BOX"));
     EXPECT_EQ(w->state.lines[0].unitId.value_or(0), 5);
     EXPECT_EQ(LibFun01::Val(w->state.lines[0].rate), 200);
     EXPECT_EQ(LibFun01::Val(w->state.lines[0].qty), 10);

@@ -1,4 +1,4 @@
-#include "BatchRows.h"
+#include "support/BatchRows.h"
 #include "LineFillFixture.h"
 #include "core/LibFun01.h"
 #include "sales/BatchLineRules.h"

@@ -622,7 +622,7 @@ TEST_F(LineCellEditTest, ColumnsOfOtherEditorsAreNotHandled)
 TEST_F(LineCellEditTest, TextColumnsKeepTheirText)
 {
     EXPECT_TRUE(Validate(c, lines, 0, ColBatch, QStringLiteral("b-07")).accepted);
-    EXPECT_EQ(lines[0].batch.toString(), QStringLiteral("b-07"));
+    EXPECT_EQ(lines[0].batch, QStringLiteral("b-07"));
     EXPECT_TRUE(Validate(c, lines, 0, ColPack, QStringLiteral("10's")).accepted);
     EXPECT_EQ(lines[0].pack.toString(), QStringLiteral("10's"));
 }

@@ -175,7 +175,7 @@ TEST_P(PharmaSalesDocTest, EachKindSavesLoadsEditsAndDeletesWithItsStockBatchesV
         ASSERT_TRUE(l.has_value());
         ASSERT_EQ(l->lines.size(), 2);
         EXPECT_EQ(l->lines[0].prdEntId.value_or(0), b1);
-        EXPECT_EQ(l->lines[1].batch.toString(), QStringLiteral("B2"));
+        EXPECT_EQ(l->lines[1].batch, QStringLiteral("B2"));
         EXPECT_DOUBLE_EQ(l->totals.roundedNet, b.totals.roundedNet);
         EXPECT_EQ(l->links.file1Id, r.links.file1Id);
         if (k.lineAccount) {
@@ -496,7 +496,7 @@ TEST_P(PharmaSalesDocTest, ABillAndItsChallanMoveExactlyWhatTheBillSellsOnEveryR
     const auto qtyOfB2 = [&](double q) {
         return [&, q](P::Bill& e) {
             for (P::Line& l : e.lines)
-                if (l.batch.toString() == QLatin1String("B2")) {
+                if (l.batch == QLatin1String("B2")) {
                     ASSERT_TRUE(P::TakeQty(l, q, e.variant, e.taxPos));
                 }
         };

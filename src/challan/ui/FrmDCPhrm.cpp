@@ -144,12 +144,12 @@ QString FrmDCPhrm::CellText(const TradeLine& l, int column) const
         return QString();
     switch (kind.columns[column].content) {
     case Col::Sr: return TradeLines::NumberText(l.sr);
-    case Col::Code: return l.code.toString();
-    case Col::Name: return l.name.toString();
+    case Col::Code: return l.code;
+    case Col::Name: return l.name;
     case Col::Godown: return l.godown;
-    case Col::Batch: return l.batch.toString();
+    case Col::Batch: return l.batch;
     case Col::Expiry: return DocRows::ExpiryText(l.expiry);
-    case Col::Unit: return l.unit.toString();
+    case Col::Unit: return l.unit;
     case Col::Qty: return TradeLines::NumberText(l.qty);
     case Col::Free: return TradeLines::NumberText(l.freeQty);
     case Col::Rate: return TradeLines::MoneyText(l.rate);
