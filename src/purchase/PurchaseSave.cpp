@@ -279,8 +279,7 @@ private:
         const QString batchNo = c.batch;
         const QString retlCode = RetailCodes::GenRetlCode(
             st, yr, m_codes, {h.partyId, prdId, actualRate, num(c.mrp), spDetId, serial, batchNo, expiry});
-        const QDate mfgCell = c.mfgDate;
-        const QDate mfgDate = mfgCell.isValid() ? mfgCell : today();
+        const QDate mfgDate = c.mfgDate.isValid() ? c.mfgDate : today();
         const double bestBefore = num(c.bestBefore);
 
         TR::Line d;

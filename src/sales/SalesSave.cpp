@@ -202,7 +202,6 @@ private:
         const double basRate = base.rate;
 
         const long long spDetId = keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
-        const QDate dcDate = line.dcDate;
         TR::Line d;
         d.spDetId = spDetId;
         d.spId = r.spId;
@@ -230,13 +229,12 @@ private:
         d.exumRate = 0;
         d.salRate = 0;
         d.lnkDocNo = line.dcNo + QLatin1Char(' ');
-        d.dcDateNew = dcDate.isValid() ? dcDate : today();
+        d.dcDateNew = line.dcDate.isValid() ? line.dcDate : today();
         d.lnkTrnId = dcId;
         d.addOth = 0;
         d.lessOth = 0;
         // The batch's own dates, as the batch pop-up put them on the line.
-        const QDate mfg = line.mfgDate;
-        d.dateMfg = mfg.isValid() ? mfg : today();
+        d.dateMfg = line.mfgDate.isValid() ? line.mfgDate : today();
         d.bestBefore = num(line.bestBefore);
         d.landRate = num(line.landRate);
         m_details.add(TR::RowOf(d));
