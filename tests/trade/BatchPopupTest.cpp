@@ -13,14 +13,6 @@ using BatchLines::Num;
 
 namespace {
 
-// A grid's new line numbered sr.
-TradeLine EmptyLine(int sr)
-{
-    TradeLine l;
-    l.sr = sr;
-    return l;
-}
-
 class BatchPopupTest : public StockTest {
 protected:
     long long prd = 0;
@@ -251,7 +243,7 @@ TEST_P(BatchPopupTest, AWholesaleLineTakesTheMrpItsBatchWasBoughtAt)
     };
     const BatchLines::Services sv = BatchLines::DbServices(st(), 1, 1);
     for (const Case& c : cases) {
-        QList<TradeLine> lines{EmptyLine(1)};
+        QList<TradeLine> lines{BatchTestLine(1)};
         lines[0].productId = prd;
         // What the line fill put in before the pop-up: no sale yet, no MRP.
         lines[0].mrp = 0;
@@ -292,7 +284,7 @@ BatchLines::Services sameUnits()
 
 TradeLine lineOf(long long prdEntId = 0)
 {
-    TradeLine l = EmptyLine(1);
+    TradeLine l = BatchTestLine(1);
     l.productId = 5;
     if (prdEntId)
         l.prdEntId = prdEntId;
@@ -351,11 +343,11 @@ TEST(BatchPopup, OkWithOneBatch)
     };
     const QString good = QStringLiteral("31/Dec/2027");
     const Case cases[] = {
-        {"a good batch", KindWholesale, good, {lineOf(), EmptyLine(2)}, true, true, false, {}, ""},
+        {"a good batch", KindWholesale, good, {lineOf(), BatchTestLine(2)}, true, true, false, {}, ""},
         {"expired",
          KindWholesale,
          "28/Feb/2026",
-         {lineOf(), EmptyLine(2)},
+         {lineOf(), BatchTestLine(2)},
          true,
          false,
          true,
@@ -364,7 +356,7 @@ TEST(BatchPopup, OkWithOneBatch)
         {"expiring this month",
          KindChallan,
          "31/Mar/2026",
-         {lineOf(), EmptyLine(2)},
+         {lineOf(), BatchTestLine(2)},
          true,
          true,
          false,
@@ -373,7 +365,7 @@ TEST(BatchPopup, OkWithOneBatch)
         {"expiring in three months",
          KindRetail,
          "01/Jun/2026",
-         {lineOf(), EmptyLine(2)},
+         {lineOf(), BatchTestLine(2)},
          true,
          true,
          false,
@@ -382,7 +374,7 @@ TEST(BatchPopup, OkWithOneBatch)
         {"a purchase return takes an expired batch",
          KindPurchaseReturn,
          "28/Feb/2026",
-         {lineOf(), EmptyLine(2)},
+         {lineOf(), BatchTestLine(2)},
          true,
          true,
          false,
@@ -391,7 +383,7 @@ TEST(BatchPopup, OkWithOneBatch)
         {"duplicate on a bill",
          KindWholesale,
          good,
-         {lineOf(77), lineOf(), EmptyLine(3)},
+         {lineOf(77), lineOf(), BatchTestLine(3)},
          false,
          false,
          false,
@@ -400,7 +392,7 @@ TEST(BatchPopup, OkWithOneBatch)
         {"duplicate on a purchase return",
          KindPurchaseReturn,
          good,
-         {lineOf(77), lineOf(), EmptyLine(3)},
+         {lineOf(77), lineOf(), BatchTestLine(3)},
          false,
          false,
          false,
@@ -409,13 +401,13 @@ TEST(BatchPopup, OkWithOneBatch)
         {"a retail bill takes one batch twice",
          KindRetail,
          good,
-         {lineOf(77), lineOf(), EmptyLine(3)},
+         {lineOf(77), lineOf(), BatchTestLine(3)},
          true,
          true,
          false,
          {},
          ""},
-        {"another kind only closes", 118, good, {lineOf(), EmptyLine(2)}, true, false, false, {}, ""},
+        {"another kind only closes", 118, good, {lineOf(), BatchTestLine(2)}, true, false, false, {}, ""},
     };
     for (const Case& c : cases) {
         MessageRecorder rec;
@@ -445,7 +437,7 @@ TEST(BatchPopup, OneBatchWrittenIntoTheLine)
     BatchLines::BatchRow b = batchRow("A", "31/Dec/2027", 30, 77, 6.456, 12.345);
     b.mfgDate = QStringLiteral("01/Jan/2026");
     b.bestBefore = 24;
-    QList<TradeLine> lines{lineOf(), EmptyLine(2)};
+    QList<TradeLine> lines{lineOf(), BatchTestLine(2)};
     const Data d = listOf({b}, 100);
     Caller caller;
     caller.decRate = 3;
@@ -470,7 +462,7 @@ TEST(BatchPopup, OneBatchWrittenIntoTheLine)
     EXPECT_TRUE(l.qty.isNull()) << "the user enters the quantity";
 
     // Without a party rate the MRP is the rate.
-    QList<TradeLine> mrpLines{lineOf(), EmptyLine(2)};
+    QList<TradeLine> mrpLines{lineOf(), BatchTestLine(2)};
     Ok(listOf({batchRow("A", "31/Dec/2027", 30, 77, 0, 12.345)}, 100), mrpLines, 0, 0, 0, KindWholesale, caller,
        sameUnits());
     EXPECT_DOUBLE_EQ(Num(mrpLines[0].rate), 12.35);
@@ -480,7 +472,7 @@ TEST(BatchPopup, OneBatchWrittenIntoTheLine)
 TEST(BatchPopup, OkWithATypedQuantitySpreadsIt)
 {
     MessageRecorder rec;
-    QList<TradeLine> lines{lineOf(), EmptyLine(2)};
+    QList<TradeLine> lines{lineOf(), BatchTestLine(2)};
     const Data d = listOf({batchRow("A", "31/Dec/2027", 30, 1), batchRow("B", "31/Dec/2027", 30, 2)}, 100);
     Caller caller;
     caller.localDocId = KindWholesale;
@@ -493,7 +485,7 @@ TEST(BatchPopup, OkWithATypedQuantitySpreadsIt)
     EXPECT_EQ(Num(lines[1].qty), 20);
     EXPECT_TRUE(rec.boxes.empty());
 
-    QList<TradeLine> short_{lineOf(), EmptyLine(2)};
+    QList<TradeLine> short_{lineOf(), BatchTestLine(2)};
     Ok(d, short_, 0, 0, 70, KindWholesale, caller, sameUnits());
     EXPECT_EQ(rec.texts(), QStringList({"Qty avalable for issue are 60"}));
 }
@@ -501,7 +493,7 @@ TEST(BatchPopup, OkWithATypedQuantitySpreadsIt)
 TEST(BatchPopup, TheLedgerTestComesFirst)
 {
     MessageRecorder rec;
-    QList<TradeLine> lines{lineOf(), EmptyLine(2)};
+    QList<TradeLine> lines{lineOf(), BatchTestLine(2)};
     lines[0].available = 5;
     const Data d = listOf({batchRow("A", "31/Dec/2027", 30, 1)}, -2);
     const OkResult r = Ok(d, lines, 0, 0, 0, KindWholesale, Caller(), sameUnits());
@@ -512,7 +504,7 @@ TEST(BatchPopup, TheLedgerTestComesFirst)
 
     // Quick Stock writes nothing.
     rec.clear();
-    QList<TradeLine> none{lineOf(), EmptyLine(2)};
+    QList<TradeLine> none{lineOf(), BatchTestLine(2)};
     none[0].available = 5;
     Ok(d, none, 0, 0, 0, 0, Caller(), sameUnits(), true);
     EXPECT_EQ(rec.texts().size(), 1);
@@ -522,7 +514,7 @@ TEST(BatchPopup, TheLedgerTestComesFirst)
 TEST(BatchPopup, CancelGivesUpTheLine)
 {
     for (int kind : {93, 210, 95, 97, 118}) {
-        QList<TradeLine> lines{lineOf(), EmptyLine(2)};
+        QList<TradeLine> lines{lineOf(), BatchTestLine(2)};
         lines[0].available = 5;
         Cancel(lines, 0, kind);
         EXPECT_EQ(Num(lines[0].available), kind == 118 ? 5 : 0) << kind;
