@@ -98,7 +98,7 @@ void runSaves(benchmark::State& state, AppState& st, PurchaseSave::Input& in, lo
         in.header.newDoc = true;
         in.header.docNo = QString::number(++docNo);
         for (PurchaseDoc::PurLine& l : in.lines)
-            l.batch = batch.arg(docNo).arg(l.sr.toInt());
+            l.batch = batch.arg(docNo).arg(l.sr.value_or(0));
     };
     next();
     if (!PurchaseSave::SavePurDoc(st, in).saved()) {

@@ -442,7 +442,7 @@ private:
         TR::StockLine s;
         s.sf2Id = sf2Id;
         s.sf1Id = r.sf1Id;
-        s.srNo = static_cast<int>(Num(l.sr));
+        s.srNo = static_cast<int>(l.sr.value_or(0));
         s.prdId = prdId;
         s.qty = Num(l.qty);
         s.unitId = l.unitId.value_or(0);

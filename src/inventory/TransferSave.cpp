@@ -265,7 +265,7 @@ private:
         TR::Line d;
         d.spDetId = spDetId;
         d.spId = spId;
-        d.srNo = static_cast<int>(Num(c.sr));
+        d.srNo = static_cast<int>(c.sr.value_or(0));
         d.prdId = prdId;
         d.qty = Num(c.qty);
         d.unitId = c.unitId.value_or(0);

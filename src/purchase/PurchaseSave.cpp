@@ -257,7 +257,7 @@ private:
         const double qty = num(c.qty);
         const double free = num(c.freeQty);
         const double actualRate = num(c.actualRate);
-        const int srNo = static_cast<int>(num(c.sr));
+        const int srNo = static_cast<int>(c.sr.value_or(0));
 
         const long long grnId = c.grnId.value_or(0);
         if (grnId > 0)

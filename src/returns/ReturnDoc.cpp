@@ -619,7 +619,7 @@ TradeRecords::Line lineOf(Ctx& c, long long detId, long long spId, const Line& l
     TR::Line d;
     d.spDetId = detId;
     d.spId = spId;
-    d.srNo = (long long)l.num(l.sr);
+    d.srNo = static_cast<int>(l.sr.value_or(0));
     d.prdId = prd;
     d.qty = l.num(l.qty);
     d.unitId = unit;

@@ -166,7 +166,7 @@ void SetBatchWseRwos(QList<SalesLine>& lines, int first, int count, const LineOp
     const int last = std::min<int>(int(lines.size()) - 1, first + count - 1);
     for (int i = first; i <= last; ++i) {
         SalesLine& l = lines[i];
-        set(l.sr, i + 1);
+        l.sr = i + 1;
         set(l.freeQty, head.freeQty);
         const double rate = Num(l.rate);
         const double qty = Num(l.qty);

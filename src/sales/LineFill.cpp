@@ -85,7 +85,7 @@ QString unitShortName(AppState& st, long long unitId)
 
 void Fill::product()
 {
-    set(line().sr, row + 1);
+    line().sr = row + 1;
     line().productId = prdId;
     step([&] {
         const std::optional<Product> p = ProductData::Load(StockSql::masters(st), st.gintNewId, prdId);

@@ -205,7 +205,7 @@ private:
         TR::Line d;
         d.spDetId = spDetId;
         d.spId = r.spId;
-        d.srNo = static_cast<int>(num(line.sr));
+        d.srNo = static_cast<int>(line.sr.value_or(0));
         d.prdId = prdId;
         d.qty = qty;
         d.unitId = unitId;

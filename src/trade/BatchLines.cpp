@@ -80,7 +80,7 @@ void PutData(TradeLine& l, int sr, double remaining, int unit2, int unit3, long 
              const BatchRow& sel, const SpreadInput& in, const Services& sv)
 {
     const int dec = in.decRate;
-    set(l.sr, sr);
+    l.sr = sr;
     l.name = in.prdName;
     l.batch = row.batchNo;
     TradeLines::FromCell(l.mfgDate, row.mfgDate);

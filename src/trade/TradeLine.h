@@ -23,17 +23,17 @@
 // is a plain qint64, as each is unset on a new line. Readers and writers take
 // prdId() or value_or(0) (0 as the saves always wrote for none); an optional
 // does not convert to QVariant, nor to a record's column, so it cannot be
-// bound or written as it stands. Texts are QString (null for an empty cell),
-// the manufacturing and challan dates QDate (invalid for none: text typed
-// that is no date stays in the grid's editor), the batch flag an optional
-// bool (none until the product is read). The other fields stay QVariant
-// while the rules read them as the grid left them: a cell tells empty from
-// 0 (an empty rate box is not a zero rate), holds the typed text until it is
-// checked (an expiry typed as "12/27"), an expiry takes a date or months.
-// Typed besides: edited.
+// bound or written as it stands. The line's number (sr) is typed the same
+// way. Texts are QString (null for an empty cell), the manufacturing and
+// challan dates QDate (invalid for none: text typed that is no date stays in
+// the grid's editor), the batch flag an optional bool (none until the
+// product is read). The other fields stay QVariant while the rules read them
+// as the grid left them: a cell tells empty from 0 (an empty rate box is not
+// a zero rate), holds the typed text until it is checked (an expiry typed as
+// "12/27"), an expiry takes a date or months. Typed besides: edited.
 struct TradeLine {
     // product
-    QVariant sr;
+    std::optional<qint64> sr;  // the line's number in the grid; none until numbered
     QString code, name, hsn;
     std::optional<qint64> productId;  // PrdId; none on a line without a product
     // PrdNoCtrl: "1" the product keeps batches, "0" it does not; none until

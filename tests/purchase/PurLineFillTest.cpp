@@ -140,7 +140,7 @@ TEST_P(PurLineFillTest, ByCodeFillsTheLineFromTheLastPurchase)
     EXPECT_DOUBLE_EQ(num(l, ColTotAmount), 95.24);
     ASSERT_EQ(lines.size(), 2) << "a new entry row";
     EXPECT_FALSE(lines[1].isProduct());
-    EXPECT_EQ(lines[1].sr.toInt(), 2);
+    EXPECT_EQ(lines[1].sr.value_or(0), 2);
     EXPECT_EQ(coloured, (QList<std::pair<int, long long>>{{0, prd}}));
 }
 
@@ -165,7 +165,7 @@ TEST_P(PurLineFillTest, ByCodeRefusesAnUnknownCodeAndRemovesAnEmptiedLine)
     EXPECT_EQ(lines[0].prdId(), prd + 100);
     EXPECT_EQ(lines[1].prdId(), prd + 200);
     for (int i = 0; i < lines.size(); ++i)
-        EXPECT_EQ(lines[i].sr.toInt(), i + 1);
+        EXPECT_EQ(lines[i].sr.value_or(0), i + 1);
     EXPECT_EQ(delIds, (QList<long long>{41}));
     EXPECT_EQ(coloured.last(), (std::pair<int, long long>{0, prd + 100}));
 

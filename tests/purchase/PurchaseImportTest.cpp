@@ -191,7 +191,7 @@ TEST_P(PurchaseImportTest, ASalesBillOfOneCompanyBecomesThePurchaseLinesOfAnothe
         const ExportPurchase::Line& s = sold[i];
         const PurLine& l = r.lines[i];
         SCOPED_TRACE(i);
-        EXPECT_EQ(l.sr.toInt(), s.srNo);
+        EXPECT_EQ(l.sr.value_or(0), s.srNo);
         EXPECT_EQ(l.code, s.prdCode);
         EXPECT_EQ(l.name, s.prdName);
         EXPECT_EQ(mst().value("SELECT PrdName FROM PrdMst WHERE PrdId = ?", {l.prdId()}).toString(), s.prdName);

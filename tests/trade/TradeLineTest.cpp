@@ -33,14 +33,16 @@ static_assert(std::is_assignable_v<TradeRecords::Col<long long>&, const TradeRec
 
 }  // namespace
 
-// Each id field of the line, as a grid binds it: an empty or blank cell
+// Each id field of the line (and the unit ids and the line's number, typed
+// the same way), as a grid binds it: an empty or blank cell
 // leaves it none, a number (0 too) is held as it is and shown as its digits,
 // and an emptied cell makes it none again.
 TEST(TradeLineFields, EachIdFieldIsNoneForAnEmptyCellAndHoldsTheNumberTaken)
 {
-    Id TradeLine::*const ids[] = {
-        &TradeLine::productId, &TradeLine::unitId, &TradeLine::prdEntId,   &TradeLine::spDetId, &TradeLine::grnId,
-        &TradeLine::gdnId,     &TradeLine::dcId,   &TradeLine::baseUnitId, &TradeLine::unit2,   &TradeLine::unit3};
+    Id TradeLine::*const ids[] = {&TradeLine::productId, &TradeLine::unitId,     &TradeLine::prdEntId,
+                                  &TradeLine::spDetId,   &TradeLine::grnId,      &TradeLine::gdnId,
+                                  &TradeLine::dcId,      &TradeLine::baseUnitId, &TradeLine::unit2,
+                                  &TradeLine::unit3,     &TradeLine::sr};
     struct Case {
         QVariant cell;
         Id held;

@@ -96,7 +96,7 @@ QString frmDC::CellText(const TradeLine& l, int column) const
     if (column < 0 || column >= kind.columns.size())
         return QString();
     switch (kind.columns[column].content) {
-    case Col::Sr: return l.sr.isNull() ? QString() : QString::number(gdNum(l.sr));
+    case Col::Sr: return TradeLines::IdText(l.sr);
     case Col::Code: return l.code;
     case Col::Name: return l.name;
     case Col::Godown: return l.godown;

@@ -613,7 +613,7 @@ bool FrmGdn191::lineHasProduct(int row) const
 
 void FrmGdn191::removeLine(int row)
 {
-    if (!removeRow(state.lines, row, [](Line& l) -> QVariant& { return l.sr; }))
+    if (!removeRow(state.lines, row, [](Line& l) -> std::optional<qint64>& { return l.sr; }))
         return;
     refreshGrid();
     Calculating();

@@ -54,7 +54,7 @@ QString cellOf(const FrmStockAdjust::Layout& c, const TradeLine& l, int col)
 {
     const auto text = [](const QVariant& v) { return v.isValid() && !v.isNull() ? v.toString() : QString(); };
     if (col == 0)
-        return text(l.sr);
+        return TradeLines::IdText(l.sr);
     if (col == c.code)
         return text(l.code);
     if (col == c.name)
@@ -451,7 +451,7 @@ bool FrmStockAdjust::lineHasProduct(int row) const
 
 void FrmStockAdjust::removeLine(int row)
 {
-    if (removeRow(state.lines, row, [](TradeLine& l) -> QVariant& { return l.sr; }))
+    if (removeRow(state.lines, row, [](TradeLine& l) -> std::optional<qint64>& { return l.sr; }))
         m_grid->refresh(Fg, m_gridMoving);
 }
 
