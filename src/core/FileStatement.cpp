@@ -172,6 +172,8 @@ long long FileStatement::integer(int c) const
 
 long long FileStatement::whole(int c) const { return sqlite3_column_int64(m_stmt, c); }
 
+double FileStatement::number(int c) const { return sqlite3_column_double(m_stmt, c); }
+
 double FileStatement::real(int c) const
 {
     switch (sqlite3_column_type(m_stmt, c)) {
