@@ -44,7 +44,7 @@ QtyCheck CheckQty(const QList<SalesLine>& lines, int current, double v, const Qt
     const int otherCol = o.freeQty ? ColQty : ColFreeQty;
     const double other = Num(cur, otherCol);
     const double stock = cur.available.value_or(0);
-    const bool batchWise = SalesDoc::CellText(cur, ColPrdNoCtrl).trimmed() == QLatin1String("1");
+    const bool batchWise = cur.keepsBatches();
 
     if (batchWise && !o.dontUpdateStock) {
         const QString batch = SalesDoc::CellText(cur, ColBatch).trimmed().toUpper();
@@ -154,8 +154,8 @@ void StoreQty(SalesLine& l, bool freeQty, double v, const LineOptions& o, const 
         set(l.freeQty, v);
     const double both = qty + l.freeQty.value_or(0);
     const int unit = int(l.unitId.value_or(0));
-    set(l.qty2, money(sv.cnvQty(l.prdId(), unit, int(Num(l.unit2)), both), 2));
-    set(l.qty3, money(sv.cnvQty(l.prdId(), unit, int(Num(l.unit3)), both), 2));
+    set(l.qty2, money(sv.cnvQty(l.prdId(), unit, int(l.unit2.value_or(0)), both), 2));
+    set(l.qty3, money(sv.cnvQty(l.prdId(), unit, int(l.unit3.value_or(0)), both), 2));
 }
 
 // --- completing the lines of a spread
@@ -170,7 +170,7 @@ void SetBatchWseRwos(QList<SalesLine>& lines, int first, int count, const LineOp
     const int last = std::min<int>(int(lines.size()) - 1, first + count - 1);
     for (int i = first; i <= last; ++i) {
         SalesLine& l = lines[i];
-        set(l.sr, i + 1);
+        l.sr = i + 1;
         set(l.freeQty, head.freeQty);
         const double rate = l.rate.value_or(0);
         const double qty = l.qty.value_or(0);
@@ -191,8 +191,8 @@ void SetBatchWseRwos(QList<SalesLine>& lines, int first, int count, const LineOp
         l.unitId = head.unitId;
         for (auto f : {&TradeLine::addOnFree, &TradeLine::addOther, &TradeLine::lessOther, &TradeLine::mrpPerBase})
             set(l.*f, head.*f);
-        for (auto f : {&TradeLine::batchControl, &TradeLine::taxCode})
-            set(l.*f, head.*f);
+        set(l.taxCode, head.taxCode);
+        l.batchControl = head.batchControl;
         const double tax = l.taxVal.value_or(0) + l.sgstVal.value_or(0) + l.igstVal.value_or(0);
         set(l.totAmount, BillTotals::LineTotal(l, actual, tax, o.taxPos, o.taxOnWhat));
         set(l.profit, profitOf(l, o, sv));
