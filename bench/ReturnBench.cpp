@@ -192,9 +192,9 @@ void BM_SaveReturnDG50(benchmark::State& state)
             l.qty = 1;
             l.amount = l.rate;
             l.taxRate = 5.0;
-            l.taxVal = LibFun01::RoundAmount(l.rate.toDouble() * 0.05, 2);
-            l.totAmount = l.rate.toDouble() + l.taxVal.toDouble();
-            gross += l.totAmount.toDouble();
+            l.taxVal = LibFun01::RoundAmount(l.rate.value_or(0) * 0.05, 2);
+            l.totAmount = l.rate.value_or(0) + l.taxVal.value_or(0);
+            gross += l.totAmount.value_or(0);
         }
         in.footer.net = in.footer.roundedNet = gross;
         saveRuns(state, st, in);

@@ -37,7 +37,7 @@ int unitOf(const TradeLine& l) { return static_cast<int>(l.unitId.value_or(0)); 
 // unit: the balance is kept in that unit and the movement takes both.
 double issueInBase(AppState& st, const TradeLine& l, int baseUnit)
 {
-    const double q = num(l.qty) + num(l.freeQty);
+    const double q = l.qty.value_or(0) + l.freeQty.value_or(0);
     const int unit = unitOf(l);
     if (unit <= 0 || baseUnit <= 0 || unit == baseUnit)
         return q;
@@ -202,25 +202,25 @@ private:
     void writeLine(const TradeLine& c)
     {
         const int unitId = unitOf(c);
-        const double qty = num(c.qty);
-        const double free = k.batches ? num(c.freeQty) : 0.0;
-        const double typedRate = num(c.rate);
+        const double qty = c.qty.value_or(0);
+        const double free = k.batches ? c.freeQty.value_or(0) : 0.0;
+        const double typedRate = c.rate.value_or(0);
         const DocRows::Base base =
             DocRows::InBaseUnit(st, c.prdId(), unitId, m_baseUnit.value(c.prdId()), qty + free, typedRate, 0);
         const bool taxInLines = in.options.taxPos == 2 || in.options.lineTax;
 
         TR::Line d = lineRow(c, free, base, godownOf(c));
-        d.rate = k.batches ? num(c.actualRate) : typedRate;
-        d.disc1Rate = k.batches ? num(c.discRate) : 0.0;
-        d.disc1Val = k.batches ? num(c.discVal) : 0.0;
+        d.rate = k.batches ? c.actualRate.value_or(0) : typedRate;
+        d.disc1Rate = k.batches ? c.discRate.value_or(0) : 0.0;
+        d.disc1Val = k.batches ? c.discVal.value_or(0) : 0.0;
         d.disc2Rate = 0;
         d.disc2Val = 0;
-        d.exRate = k.batches && taxInLines ? num(c.taxRate) : 0.0;
-        d.exPUnit = k.batches && taxInLines ? num(c.taxVal) : 0.0;
+        d.exRate = k.batches && taxInLines ? c.taxRate.value_or(0) : 0.0;
+        d.exPUnit = k.batches && taxInLines ? c.taxVal.value_or(0) : 0.0;
         d.rgEntNo = k.batches ? c.batch : QString();
         d.rgPgNo = k.batches ? ExpiryText(c.expiry) : QString();
         d.prdExt5 = !k.batches ? QString() : taxInLines ? c.taxCode.toString().trimmed() : QStringLiteral("0");
-        d.mrpRate = k.batches ? num(c.mrp) : 0.0;
+        d.mrpRate = k.batches ? c.mrp.value_or(0) : 0.0;
         d.qty4 = k.batches ? typedRate : 0.0;
         const long long sf2Id = addLineRows(d, k.batches);
 
@@ -229,7 +229,8 @@ private:
         const TR::BatchMove b = TR::BatchMoveOf(
             st, {r.spId, r.links.sf1Id, h.docId, h.docDate, h.docPref, docNo(), godownOf(c), h.costId},
             keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), batchOf(c), *d.spDetId, sf2Id,
-            {qty + free, num(c.actualRate), unitId, base.qty, base.rate, 0.0, 0.0, 0.0, num(c.mrp), QString()});
+            {qty + free, c.actualRate.value_or(0), unitId, base.qty, base.rate, 0.0, 0.0, 0.0, c.mrp.value_or(0),
+             QString()});
         m_batches.add(TR::RowOf(b));
     }
 
@@ -346,7 +347,7 @@ CheckResult ValidateDoc(AppState& st, const Input& in)
             Say(TitleValidation, DocChecks::MsgUnknownProduct);
             return Refuse(r, Focus::Grid, i);
         }
-        if (num(l.qty) <= 0) {
+        if (l.qty.value_or(0) <= 0) {
             Say(TitleValidationCap, MsgZeroQty, k.batches ? Msg::Icon::Warning : Msg::Icon::Information);
             return Refuse(r, Focus::Grid, i);
         }
@@ -354,7 +355,7 @@ CheckResult ValidateDoc(AppState& st, const Input& in)
             Say(TitleValidationCap, MsgUnknownBatch);
             return Refuse(r, Focus::Grid, i);
         }
-        if (h.positiveTotals && num(l.totAmount) <= 0) {
+        if (h.positiveTotals && l.totAmount.value_or(0) <= 0) {
             Say(TitleValidationCap, MsgZeroTotal);
             return Refuse(r, Focus::Grid, i);
         }
@@ -374,7 +375,7 @@ CheckResult ValidateDoc(AppState& st, const Input& in)
     if (h.positiveTotals) {
         double gross = 0;
         for (const TradeLine& l : in.lines)
-            gross += num(l.totAmount);
+            gross += l.totAmount.value_or(0);
         if (const Focus f = TotalsCheck(gross, in.footer.net); f != Focus::None)
             return Refuse(r, f);
     }
@@ -586,7 +587,7 @@ void FillProduct(AppState& st, TradeLine& l, long long prdId, const QDate& date,
     l.batchControl = TradeLines::KeepsBatches(q.value(3));
     const bool batches = l.keepsBatches();
     l.qty = batches ? 0.0 : 1.0;
-    l.freeQty = QVariant();
+    l.freeQty.reset();
     l.stock = 0.0;
     const auto rate = [&](int kind) {
         return LibFun01::RoundAmount(mdlPhrmTmp::GetPrtyLstRate(*st.gcnSys, *st.gcnMst, *st.gcnYear, st.gintNewId,
@@ -633,7 +634,7 @@ void GeneralBalances(AppState& st, QList<TradeLine>& lines, const QDate& date, l
             unitNames.insert(l.prdId(), LibStk01::GetUnit(st, l.prdId(), 1));
         const long long g = gdnId >= 0 ? gdnId : l.gdnId.value_or(0);
         l.available = pos.value(g).value(l.prdId());
-        l.stock = LibFun01::FormatAmount(num(l.available)) + QLatin1Char(' ') + unitNames.value(l.prdId());
+        l.stock = LibFun01::FormatAmount(l.available.value_or(0)) + QLatin1Char(' ') + unitNames.value(l.prdId());
     }
 }
 
@@ -655,7 +656,7 @@ void FillGeneral(AppState& st, TradeLine& l, long long prdId, const QDate& date,
     l.batchControl = false;
     l.qty = 1.0;
     l.rate = money(GeneralRate(st, l, date, partyId, gdnId));
-    l.amount = money(num(l.qty) * num(l.rate));
+    l.amount = money(l.qty.value_or(0) * l.rate.value_or(0));
     QList<TradeLine> one{l};
     GeneralBalances(st, one, date, gdnId);
     l.stock = one[0].stock;

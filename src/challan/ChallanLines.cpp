@@ -24,7 +24,7 @@ double LineNum(const QVariant& v) { return LibFun01::Val(v); }
 
 int GovKind(const TradeLine& l, const Rules& r) { return r.taxPos == 1 ? r.footerKind : int(LineNum(l.taxCode)); }
 
-double GovRate(const TradeLine& l, const Rules& r) { return r.taxPos == 1 ? r.footerRate : LineNum(l.taxRate); }
+double GovRate(const TradeLine& l, const Rules& r) { return r.taxPos == 1 ? r.footerRate : l.taxRate.value_or(0); }
 
 bool DiscountLocked(const TradeLine& l, const Rules& r) { return GovKind(l, r) == TaxIncluded; }
 
@@ -48,19 +48,19 @@ void RuleD0(TradeLine& l, const Rules& r)
 void RuleA(TradeLine& l, const Rules& r)
 {
     l.actualRate = r.onRate()
-                       ? cents(challanRateExTax(LineNum(l.rate), LineNum(l.qty), GovRate(l, r), 0, GovKind(l, r)))
-                       : cents(LineNum(l.rate));
+                       ? cents(challanRateExTax(l.rate.value_or(0), l.qty.value_or(0), GovRate(l, r), 0, GovKind(l, r)))
+                       : cents(l.rate.value_or(0));
 }
 
-void RuleV(TradeLine& l) { l.amount = cents(LineNum(l.qty) * LineNum(l.actualRate)); }
+void RuleV(TradeLine& l) { l.amount = cents(l.qty.value_or(0) * l.actualRate.value_or(0)); }
 
-void RuleD(TradeLine& l) { l.discVal = cents(LineNum(l.amount) * LineNum(l.discRate) / 100); }
+void RuleD(TradeLine& l) { l.discVal = cents(l.amount.value_or(0) * l.discRate.value_or(0) / 100); }
 
 void RuleT(TradeLine& l, const Rules& r)
 {
     if (r.lineTax) {
-        const double base = LineNum(l.qty) * LineNum(l.actualRate) - LineNum(l.discVal);
-        l.taxVal = cents(base * LineNum(l.taxRate) / 100);
+        const double base = l.qty.value_or(0) * l.actualRate.value_or(0) - l.discVal.value_or(0);
+        l.taxVal = cents(base * l.taxRate.value_or(0) / 100);
         return;
     }
     if (r.taxPos == 1) {
@@ -68,24 +68,29 @@ void RuleT(TradeLine& l, const Rules& r)
         l.taxVal = 0.0;
         return;
     }
-    const double q = LineNum(l.qty);
+    const double q = l.qty.value_or(0);
     l.taxVal =
         r.onRate()
-            ? cents(mdlPhrmTmp::CalTaxAmt(q * LineNum(l.actualRate) - LineNum(l.discVal), LineNum(l.taxRate), 0, 0))
-            : cents(mdlPhrmTmp::CalTaxAmt(q * LineNum(l.mrp), LineNum(l.taxRate), 0, int(LineNum(l.taxCode))));
+            ? cents(mdlPhrmTmp::CalTaxAmt(q * l.actualRate.value_or(0) - l.discVal.value_or(0), l.taxRate.value_or(0),
+                                          0, 0))
+            : cents(mdlPhrmTmp::CalTaxAmt(q * l.mrp.value_or(0), l.taxRate.value_or(0), 0, int(LineNum(l.taxCode))));
 }
 
 void RuleL(TradeLine& l, const Rules& r)
 {
     if (r.lineTax) {
-        l.totAmount = cents(LineNum(l.actualRate) * LineNum(l.qty) - LineNum(l.discVal) + LineNum(l.taxVal));
+        l.totAmount =
+            cents(l.actualRate.value_or(0) * l.qty.value_or(0) - l.discVal.value_or(0) + l.taxVal.value_or(0));
         return;
     }
-    l.totAmount = cents(LineTotal(LineNum(l.actualRate), LineNum(l.qty), LineNum(l.discVal), LineNum(l.taxVal),
-                                  int(LineNum(l.taxCode)), r.taxPos, r.taxBase));
+    l.totAmount = cents(LineTotal(l.actualRate.value_or(0), l.qty.value_or(0), l.discVal.value_or(0),
+                                  l.taxVal.value_or(0), int(LineNum(l.taxCode)), r.taxPos, r.taxBase));
 }
 
-void RuleP(TradeLine& l, double purRateInUnit) { l.profit = cents((LineNum(l.rate) - purRateInUnit) * LineNum(l.qty)); }
+void RuleP(TradeLine& l, double purRateInUnit)
+{
+    l.profit = cents((l.rate.value_or(0) - purRateInUnit) * l.qty.value_or(0));
+}
 
 void Requantify(TradeLine& l, const Rules& r, double purRateInUnit)
 {
@@ -100,7 +105,7 @@ void Requantify(TradeLine& l, const Rules& r, double purRateInUnit)
 // A new line is a requantified one whose actual rate is the rate typed.
 void Fill(TradeLine& l, const Rules& r, double purRateInUnit)
 {
-    l.actualRate = cents(LineNum(l.rate));
+    l.actualRate = cents(l.rate.value_or(0));
     Requantify(l, r, purRateInUnit);
 }
 
@@ -133,7 +138,7 @@ bool Typed(TradeLine& l, int col, double x, const Rules& r, double purRateInUnit
         return true;
     case Amount: {
         l.amount = cents(x);
-        const double q = LineNum(l.qty);
+        const double q = l.qty.value_or(0);
         // No quantity, no rate to work back: the actual rate stays.
         if (q != 0)
             l.actualRate = cents(x / q);
@@ -153,7 +158,7 @@ bool Typed(TradeLine& l, int col, double x, const Rules& r, double purRateInUnit
         return true;
     case DiscVal: {
         l.discVal = cents(x);
-        const double v = LineNum(l.amount);
+        const double v = l.amount.value_or(0);
         // A discount on no amount has no rate.
         l.discRate = v != 0 ? cents(x * 100 / v) : 0.0;
         RuleT(l, r);
@@ -168,19 +173,19 @@ bool Typed(TradeLine& l, int col, double x, const Rules& r, double purRateInUnit
         l.taxVal = cents(x);
         if (r.lineTax) {
             // No amount left after the discount, no rate to work back.
-            const double base = LineNum(l.amount) - LineNum(l.discVal);
+            const double base = l.amount.value_or(0) - l.discVal.value_or(0);
             l.taxRate = base != 0 ? cents(x * 100 / base) : 0.0;
             RuleL(l, r);
             return true;
         }
-        const double q = LineNum(l.qty);
+        const double q = l.qty.value_or(0);
         const int k = int(LineNum(l.taxCode));
         if (r.onRate()) {
-            l.actualRate = cents(challanRateExTax(LineNum(l.rate), q, 0, x, k));
-            l.taxRate = cents(mdlPhrmTmp::CalTaxAmt(LineNum(l.actualRate) * q, 0, x, 0));
+            l.actualRate = cents(challanRateExTax(l.rate.value_or(0), q, 0, x, k));
+            l.taxRate = cents(mdlPhrmTmp::CalTaxAmt(l.actualRate.value_or(0) * q, 0, x, 0));
         } else {
-            l.actualRate = cents(LineNum(l.rate));
-            l.taxRate = cents(mdlPhrmTmp::CalTaxAmt(q * LineNum(l.mrp), 0, x, k));
+            l.actualRate = cents(l.rate.value_or(0));
+            l.taxRate = cents(mdlPhrmTmp::CalTaxAmt(q * l.mrp.value_or(0), 0, x, k));
         }
         RuleV(l);
         RuleL(l, r);
@@ -211,13 +216,13 @@ Totals CalcTotals(QList<TradeLine>& lines, const Rules& r, const TradeFooter::Fi
             RuleD(l);
             if (r.lineTax)
                 RuleT(l, r);
-            l.totAmount = cents(LineNum(l.actualRate) * LineNum(l.qty) - LineNum(l.discVal) +
-                                (r.lineTax ? LineNum(l.taxVal) : 0.0));
+            l.totAmount = cents(l.actualRate.value_or(0) * l.qty.value_or(0) - l.discVal.value_or(0) +
+                                (r.lineTax ? l.taxVal.value_or(0) : 0.0));
         }
-        t.gross += LineNum(l.totAmount);
-        t.totFG += cents(LineNum(l.freeQty) * LineNum(r.onRate() ? l.actualRate : l.mrp));
-        t.totMRP += LineNum(l.qty) * LineNum(l.mrp) - LineNum(l.discVal) + LineNum(l.taxVal);
-        t.profit = cents(t.profit + LineNum(l.profit));
+        t.gross += l.totAmount.value_or(0);
+        t.totFG += cents(l.freeQty.value_or(0) * (r.onRate() ? l.actualRate : l.mrp).value_or(0));
+        t.totMRP += l.qty.value_or(0) * l.mrp.value_or(0) - l.discVal.value_or(0) + l.taxVal.value_or(0);
+        t.profit = cents(t.profit + l.profit.value_or(0));
     }
     t.gross = cents(t.gross);
     t.totFG = cents(t.totFG);
@@ -249,9 +254,9 @@ Totals SavedTotals(const QList<TradeLine>& lines, const Rules& r, const TradeFoo
     for (const TradeLine& l : lines) {
         if (!l.isProduct())
             continue;
-        t.gross += LineNum(l.totAmount);
-        t.totFG += LineNum(l.freeQty) * LineNum(r.onRate() ? l.actualRate : l.mrp);
-        t.totMRP += LineNum(l.qty) * LineNum(l.mrp);
+        t.gross += l.totAmount.value_or(0);
+        t.totFG += l.freeQty.value_or(0) * (r.onRate() ? l.actualRate : l.mrp).value_or(0);
+        t.totMRP += l.qty.value_or(0) * l.mrp.value_or(0);
     }
     t.net = t.gross - boxes.discVal + boxes.taxVal + boxes.aoVal - boxes.loVal + boxes.fgVal;
     t.roundOff = roundOff;
@@ -263,7 +268,7 @@ GeneralTotals CalcGeneral(const QList<TradeLine>& lines, double discRate, double
 {
     GeneralTotals t;
     for (const TradeLine& l : lines)
-        t.gross += LineNum(l.amount);
+        t.gross += l.amount.value_or(0);
     t.gross = LibFun01::RoundAmount(t.gross, 2);
     t.discRate = discRate;
     t.discVal = discVal;

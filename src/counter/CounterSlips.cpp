@@ -469,11 +469,11 @@ QList<std::optional<double>> GstRates(AppState& st, const QList<Line>& lines, co
     // The whole GST of a row that carries one (an SGST or IGST rate), as the
     // wholesale line keeps it for a sale within the state.
     const auto whole = [](double cgst, double sgst, double igst) -> std::optional<double> {
-        QVariant c = cgst, s = sgst, i = igst;
+        std::optional<double> c = cgst, s = sgst, i = igst;
         if (sgst == 0 && igst == 0)
             return std::nullopt;
         GstStates::KeepSupplyTaxes(false, c, s, i);
-        return cntMoney(c.toDouble() + s.toDouble());
+        return cntMoney(c.value_or(0) + s.value_or(0));
     };
     // The rate master: each rate from the latest row that gives it, as the
     // wholesale line reads them.

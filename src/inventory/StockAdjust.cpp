@@ -75,8 +75,8 @@ DocNo::Series seriesOf(AppState& st, const Kind& k, const QString& prefix)
 DocRows::Base baseOf(AppState& st, const TradeLine& l, int baseUnit)
 {
     const int unitId = static_cast<int>(l.unitId.value_or(0));
-    const double qty = Num(l.qty);
-    const double rate = Num(l.rate);
+    const double qty = l.qty.value_or(0);
+    const double rate = l.rate.value_or(0);
     if (unitId <= 0 || baseUnit <= 0)
         return {qty, rate};
     return DocRows::InBaseUnit(st, l.prdId(), unitId, baseUnit, qty, rate, 0);
@@ -444,9 +444,9 @@ private:
         s.sf1Id = r.sf1Id;
         s.srNo = static_cast<int>(l.sr.value_or(0));
         s.prdId = prdId;
-        s.qty = Num(l.qty);
+        s.qty = l.qty.value_or(0);
         s.unitId = l.unitId.value_or(0);
-        s.rate = Num(l.rate);
+        s.rate = l.rate.value_or(0);
         s.sf2Ext = QString();
         s.basQty = money(base.qty);
         s.basRate = money(base.rate);
@@ -454,7 +454,7 @@ private:
         s.qty1 = 0.0;
         m_stock.add(TR::RowOf(s));
         LibStk01::UpdateStock(prdId, h.docDate, st.gintNewId, st.gintOldId, static_cast<int>(h.costId),
-                              static_cast<int>(h.gdnId), st.gintLocId, QStringLiteral("1"), yr, Num(l.qty),
+                              static_cast<int>(h.gdnId), st.gintLocId, QStringLiteral("1"), yr, l.qty.value_or(0),
                               k.out ? QStringLiteral("O") : QStringLiteral("I"));
         if (!k.batches)
             return;
@@ -481,7 +481,7 @@ private:
         const TR::BatchMove b =
             TR::BatchMoveOf(st, {0, r.sf1Id, k.docId, h.docDate, h.docPref, r.docNo, h.gdnId, h.costId},
                             keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId, 0, sf2Id,
-                            {Num(l.qty), k.out ? 0.0 : Num(l.rate), l.unitId.value_or(0), money(base.qty),
+                            {l.qty.value_or(0), k.out ? 0.0 : l.rate.value_or(0), l.unitId.value_or(0), money(base.qty),
                              money(base.rate), 0.0, 0.0, 0.0, 0.0, QString()});
         m_batches.add(TR::RowOf(b));
     }
@@ -643,7 +643,7 @@ Loaded Load(AppState& st, long long sf1Id)
         l.qty = LibFun01::Val(q.value(3));
         l.unitId = q.value(4).toLongLong();
         l.rate = LibFun01::Val(q.value(5));
-        l.amount = money(Num(l.qty) * Num(l.rate));
+        l.amount = money(l.qty.value_or(0) * l.rate.value_or(0));
         l.prdEntId = q.value(6).isNull() ? 0LL : q.value(6).toLongLong();
         l.batch = q.value(7).toString();
         const QDate e = q.value(8).typeId() == QMetaType::QDate ? q.value(8).toDate()
@@ -704,7 +704,7 @@ void FillProduct(AppState& st, const Kind& k, TradeLine& l, long long prdId, con
                  : QString();
     l.qty = 1.0;
     l.rate = money(RateOf(st, k, prdId, static_cast<int>(unitId), date, gdnId));
-    l.amount = money(Num(l.qty) * Num(l.rate));
+    l.amount = money(l.qty.value_or(0) * l.rate.value_or(0));
 }
 
 CheckResult Check(AppState& st, const Input& in)
@@ -719,7 +719,7 @@ CheckResult Check(AppState& st, const Input& in)
         f = refusal(DocChecks::MsgNoProduct, QStringLiteral("Validation message"));
     }
     for (int r = 0; r < in.lines.size() && !f.refused(); ++r)
-        if (Num(in.lines[r].qty) <= 0)
+        if (in.lines[r].qty.value_or(0) <= 0)
             f = refusal(MsgZeroQty, QStringLiteral("Validation Message"), r);
     say(f);
     c.ok = !f.refused();

@@ -94,12 +94,12 @@ Options ReadOptions(AppState& st)
 
 void LineAmounts(Line& c, const Options& o)
 {
-    const double qty = Num(c.qty);
-    const double amount = LibFun01::FormatAmount(qty * Num(c.rate)).toDouble();
-    const double discVal = LibFun01::FormatAmount(amount * Num(c.discRate) / 100).toDouble();
-    const double base = o.taxOnWhat == 2 ? qty * Num(c.rate) - discVal : qty * Num(c.mrp);
+    const double qty = c.qty.value_or(0);
+    const double amount = LibFun01::FormatAmount(qty * c.rate.value_or(0)).toDouble();
+    const double discVal = LibFun01::FormatAmount(amount * c.discRate.value_or(0) / 100).toDouble();
+    const double base = o.taxOnWhat == 2 ? qty * c.rate.value_or(0) - discVal : qty * c.mrp.value_or(0);
     const double taxVal =
-        LibFun01::FormatAmount(mdlPhrmTmp::CalTaxAmt(base, Num(c.taxRate), 0, static_cast<int>(Num(c.taxCode))))
+        LibFun01::FormatAmount(mdlPhrmTmp::CalTaxAmt(base, c.taxRate.value_or(0), 0, static_cast<int>(Num(c.taxCode))))
             .toDouble();
     c.amount = amount;
     c.discVal = discVal;
@@ -111,7 +111,7 @@ double Net(const QList<Line>& lines)
 {
     double net = 0;
     for (const Line& c : lines)
-        net += Num(c.totAmount);
+        net += c.totAmount.value_or(0);
     return net;
 }
 
@@ -192,15 +192,14 @@ void ChooseUnit(AppState& st, Line& c, long long unitId, const QString& unitName
     c.unit = unitName;
     c.unitId = unitId;
     if (from != to && from > 0 && to > 0) {
-        auto qty = [&](const QVariant& v) { return LibStk01::GetCnvQty(st, st.gintNewId, prdId, from, to, Num(v)); };
-        auto rate = [&](const QVariant& v) {
-            return LibFun01::FormatAmount(LibStk01::ConvertRate(st, st.gintNewId, prdId, from, to, 1, Num(v), 0))
-                .toDouble();
+        auto qty = [&](double v) { return LibStk01::GetCnvQty(st, st.gintNewId, prdId, from, to, v); };
+        auto rate = [&](double v) {
+            return LibFun01::FormatAmount(LibStk01::ConvertRate(st, st.gintNewId, prdId, from, to, 1, v, 0)).toDouble();
         };
-        c.qty = qty(c.qty);
-        c.available = qty(c.available);
-        c.rate = rate(c.rate);
-        c.mrp = rate(c.mrp);
+        c.qty = qty(c.qty.value_or(0));
+        c.available = qty(c.available.value_or(0));
+        c.rate = rate(c.rate.value_or(0));
+        c.mrp = rate(c.mrp.value_or(0));
     }
     // A unit chosen counts the line's tax in its total.
     LineAmounts(c, {2, o.taxOnWhat});

@@ -41,8 +41,8 @@ QHash<long long, int> baseUnits(AppState& st, const QList<Line>& lines, const QS
 // A line's quantity and rate in the product's first unit.
 DocRows::Base baseOf(AppState& st, const Line& c, int baseUnit)
 {
-    return DocRows::InBaseUnit(st, c.prdId(), static_cast<int>(c.unitId.value_or(0)), baseUnit, Num(c.qty), Num(c.rate),
-                               0);
+    return DocRows::InBaseUnit(st, c.prdId(), static_cast<int>(c.unitId.value_or(0)), baseUnit, c.qty.value_or(0),
+                               c.rate.value_or(0), 0);
 }
 
 using DocChecks::Refuse;
@@ -97,7 +97,7 @@ CheckResult checkLines(AppState& st, const Input& in, CheckResult c)
             p.locId = st.gintLocId;
             p.unitId = static_cast<int>(line.unitId.value_or(0));
             const double stock = LibStk01::GetPos(st, yr, p);
-            if (minLevel > stock - Num(line.qty) &&
+            if (minLevel > stock - line.qty.value_or(0) &&
                 !Msg::ask(QStringLiteral("The stock of product ") + line.name +
                               QStringLiteral(" is going less than minimum level ") + QString::number(minLevel) +
                               QStringLiteral("\rDo you want to continue?"),
@@ -267,21 +267,21 @@ private:
         d.spId = spId;
         d.srNo = static_cast<int>(c.sr.value_or(0));
         d.prdId = prdId;
-        d.qty = Num(c.qty);
+        d.qty = c.qty.value_or(0);
         d.unitId = c.unitId.value_or(0);
-        d.rate = Num(c.rate);
-        d.disc1Rate = Num(c.discRate);
-        d.disc1Val = Num(c.discVal);
-        d.disc2Rate = Num(c.stockistRate);
-        d.disc2Val = Num(c.retailRate);
-        d.exRate = Num(c.taxRate);
-        d.exPUnit = Num(c.taxVal);
+        d.rate = c.rate.value_or(0);
+        d.disc1Rate = c.discRate.value_or(0);
+        d.disc1Val = c.discVal.value_or(0);
+        d.disc2Rate = c.stockistRate.value_or(0);
+        d.disc2Val = c.retailRate.value_or(0);
+        d.exRate = c.taxRate.value_or(0);
+        d.exPUnit = c.taxVal.value_or(0);
         d.rgEntNo = c.batch;
         d.rgPgNo = DocRows::ExpiryText(c.expiry);
         d.prdExt3 = QString();
         d.prdExt4 = QString();
         d.prdExt5 = c.taxCode.toString().trimmed();
-        d.mrpRate = Num(c.mrp);
+        d.mrpRate = c.mrp.value_or(0);
         d.retlCode = QString();
         d.spDetExt = QString();
         d.qty1 = 0.0;
@@ -303,8 +303,8 @@ private:
         const TR::BatchMove b = TR::BatchMoveOf(
             st, {spId, sf1Id, docId, h.docDate, h.docPref, r.docNo, side.gdnId, side.costId},
             keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId, spDetId, sf2Id,
-            {Num(c.qty), Num(c.rate), c.unitId.value_or(0), base.qty, base.rate, 0.0, Num(c.stockistRate),
-             Num(c.retailRate), Num(c.mrp), QString()});
+            {c.qty.value_or(0), c.rate.value_or(0), c.unitId.value_or(0), base.qty, base.rate, 0.0,
+             c.stockistRate.value_or(0), c.retailRate.value_or(0), c.mrp.value_or(0), QString()});
         m_batches.add(TR::RowOf(b));
     }
 };

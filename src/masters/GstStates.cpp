@@ -88,11 +88,12 @@ bool Interstate(int companyState, int partyState)
     return companyState > 0 && partyState > 0 && companyState != partyState;
 }
 
-void KeepSupplyTaxes(bool interstate, QVariant& cgst, QVariant& sgst, QVariant& igst)
+void KeepSupplyTaxes(bool interstate, std::optional<double>& cgst, std::optional<double>& sgst,
+                     std::optional<double>& igst)
 {
-    const double c = cgst.toDouble();
-    const double s = sgst.toDouble();
-    const double i = igst.toDouble();
+    const double c = cgst.value_or(0);
+    const double s = sgst.value_or(0);
+    const double i = igst.value_or(0);
     if (s == 0 && i == 0)
         return;  // no GST rate: a tax of the older kind stays as it is
     if (interstate) {

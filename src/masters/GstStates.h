@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace GstStates {
 
 // The state's number from a stored code or GSTIN ("07", "27-Maharashtra",
@@ -32,7 +34,8 @@ bool Interstate(int companyState, int partyState);
 // state, IGST between states, never both. A product that gives only the
 // other kind's rates gets them converted (IGST = CGST + SGST). A line
 // without SGST and IGST rates (a tax of the older kind) is left alone.
-void KeepSupplyTaxes(bool interstate, QVariant& cgst, QVariant& sgst, QVariant& igst);
+void KeepSupplyTaxes(bool interstate, std::optional<double>& cgst, std::optional<double>& sgst,
+                     std::optional<double>& igst);
 
 // A document's GST by kind, as its voucher posts them.
 struct Totals {

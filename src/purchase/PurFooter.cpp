@@ -31,22 +31,23 @@ Totals Compute(QList<PurLine>& lines, const Fields& boxes, int footerEdit, const
             }
             PurLineAmounts::FooterTaxLine(l, s, footer);
         } else if (s.taxOnWhat == 1) {
-            t.taxableTotal += Num(l.totAmount) - Num(l.taxVal);
+            t.taxableTotal += l.totAmount.value_or(0) - l.taxVal.value_or(0);
         }
-        const double qty = Num(l.qty), free = Num(l.freeQty), mrp = Num(l.mrp);
-        t.total += Num(l.totAmount);
-        t.totFG += free * (s.taxOnRate() ? Num(l.actualRate) : mrp);
+        const double qty = l.qty.value_or(0), free = l.freeQty.value_or(0), mrp = l.mrp.value_or(0);
+        t.total += l.totAmount.value_or(0);
+        t.totFG += free * (s.taxOnRate() ? l.actualRate.value_or(0) : mrp);
         t.totMRP += qty * mrp;
-        t.totVal += Num(l.amount);
+        t.totVal += l.amount.value_or(0);
         t.qty += qty;
-        t.disc1 += Num(l.discVal);
-        t.disc2 += Num(l.disc2Val);
+        t.disc1 += l.discVal.value_or(0);
+        t.disc2 += l.disc2Val.value_or(0);
         // Only with tax in the lines are all four taxes in the line total; a
         // line under the footer's tax keeps stale values of the other three.
-        t.tax += s.taxPos == 2 ? PurLineAmounts::TaxValues(l) : Num(l.taxVal);
+        t.tax += s.taxPos == 2 ? PurLineAmounts::TaxValues(l) : l.taxVal.value_or(0);
         if (s.taxPos == 2)
-            t.gst.addLine(Num(l.taxVal), Num(l.sgstRate), Num(l.sgstVal), Num(l.igstRate), Num(l.igstVal));
-        t.add += Num(l.addLess);
+            t.gst.addLine(l.taxVal.value_or(0), l.sgstRate.value_or(0), l.sgstVal.value_or(0), l.igstRate.value_or(0),
+                          l.igstVal.value_or(0));
+        t.add += l.addLess.value_or(0);
         t.freeQty += free;
     }
     t.gross = Money(t.total);
@@ -141,11 +142,11 @@ CalRateResult CalRate(QList<PurLine>& lines, double pct, bool retail, bool withT
             continue;
         // The discount values are amounts of the whole line: per unit they
         // come off the unit rate.
-        const double qty = Num(l.qty);
-        const double discount = Num(l.discVal) + Num(l.disc2Val);
-        double base = Num(l.rate) - (qty != 0 ? discount / qty : 0);
+        const double qty = l.qty.value_or(0);
+        const double discount = l.discVal.value_or(0) + l.disc2Val.value_or(0);
+        double base = l.rate.value_or(0) - (qty != 0 ? discount / qty : 0);
         if (withTax)
-            base += base * Num(l.taxRate) / 100;
+            base += base * l.taxRate.value_or(0) / 100;
         l.*target = Money(base + base * pct / 100);
     }
     r.done = true;

@@ -9,18 +9,18 @@ using namespace PurchaseDoc;
 namespace PurLineAmounts {
 namespace {
 
-void put(QVariant& cell, double v) { cell = Money(v); }
+void put(TradeLine::Number& cell, double v) { cell = Money(v); }
 
 using TradeLines::TaxFields;
 
 // Disc Val from the amount, Disc Val2 from what the first leaves.
 void discounts(PurLine& l)
 {
-    put(l.discVal, Num(l.amount) * Num(l.discRate) / 100);
-    put(l.disc2Val, (Num(l.amount) - Num(l.discVal)) * Num(l.disc2Rate) / 100);
+    put(l.discVal, l.amount.value_or(0) * l.discRate.value_or(0) / 100);
+    put(l.disc2Val, (l.amount.value_or(0) - l.discVal.value_or(0)) * l.disc2Rate.value_or(0) / 100);
 }
 
-double discountTotal(const PurLine& l) { return Num(l.discVal) + Num(l.disc2Val); }
+double discountTotal(const PurLine& l) { return l.discVal.value_or(0) + l.disc2Val.value_or(0); }
 int lineTaxType(const PurLine& l) { return int(Num(l.taxCode)); }
 
 }  // namespace
@@ -33,7 +33,7 @@ double TaxValues(const PurLine& l)
 {
     double taxes = 0;
     for (const auto& [rate, value] : TaxFields)
-        taxes += Num(l.*value);
+        taxes += (l.*value).value_or(0);
     return taxes;
 }
 
@@ -44,7 +44,7 @@ int ApplicableTaxType(const PurLine& l, const Settings& s, const FooterTax& f)
 
 void ClearDiscounts(PurLine& l)
 {
-    for (QVariant* cell : {&l.discRate, &l.discVal, &l.disc2Rate, &l.disc2Val})
+    for (TradeLine::Number* cell : {&l.discRate, &l.discVal, &l.disc2Rate, &l.disc2Val})
         *cell = 0.0;
 }
 
@@ -70,32 +70,33 @@ double CalTotAmt(double rate, double qty, double discount, double tax, int taxTy
 
 void CalPrdVal(PurLine& l, const Settings& s)
 {
-    const double qty = Num(l.qty);
-    const double actual = Num(l.actualRate);
+    const double qty = l.qty.value_or(0);
+    const double actual = l.actualRate.value_or(0);
     put(l.amount, qty * actual);
     discounts(l);
     const int type = lineTaxType(l);
-    const double base = s.taxOnRate() ? qty * actual - discountTotal(l) : qty * Num(l.mrp);
+    const double base = s.taxOnRate() ? qty * actual - discountTotal(l) : qty * l.mrp.value_or(0);
     for (const auto& [rate, value] : TaxFields)
-        put(l.*value, mdlPhrmTmp::CalTaxAmt(base, Num(l.*rate), 0, s.taxOnRate() ? 0 : type));
+        put(l.*value, mdlPhrmTmp::CalTaxAmt(base, (l.*rate).value_or(0), 0, s.taxOnRate() ? 0 : type));
     put(l.totAmount, CalTotAmt(actual, qty, discountTotal(l), TaxValues(l), type, s.taxPos, s.taxOnWhat));
 }
 
 void AmountAndTotal(PurLine& l, const Settings& s)
 {
-    const double qty = Num(l.qty);
-    const double actual = Num(l.actualRate);
+    const double qty = l.qty.value_or(0);
+    const double actual = l.actualRate.value_or(0);
     put(l.amount, qty * actual);
-    put(l.totAmount, CalTotAmt(actual, qty, discountTotal(l), Num(l.taxVal), lineTaxType(l), s.taxPos, s.taxOnWhat));
+    put(l.totAmount,
+        CalTotAmt(actual, qty, discountTotal(l), l.taxVal.value_or(0), lineTaxType(l), s.taxPos, s.taxOnWhat));
 }
 
 void FooterTaxLine(PurLine& l, const Settings& s, const FooterTax& f)
 {
     if (f.type == TaxIncluded)
         ClearDiscounts(l);
-    const double qty = Num(l.qty);
-    put(l.actualRate, s.taxOnRate() ? RateExTax(Num(l.rate), qty, f.rate, 0, f.type) : Num(l.rate));
-    const double actual = Num(l.actualRate);
+    const double qty = l.qty.value_or(0);
+    put(l.actualRate, s.taxOnRate() ? RateExTax(l.rate.value_or(0), qty, f.rate, 0, f.type) : l.rate.value_or(0));
+    const double actual = l.actualRate.value_or(0);
     put(l.amount, qty * actual);
     discounts(l);
     put(l.totAmount, CalTotAmt(actual, qty, discountTotal(l), 0, 0, s.taxPos, s.taxOnWhat));

@@ -37,12 +37,12 @@ double field(const QVariantMap& row, const char* name)
     return StockSql::num(row.value(QString::fromLatin1(name).toLower()));
 }
 
-void money(QVariant& cell, double v) { cell = Money(v); }
+void money(TradeLine::Number& cell, double v) { cell = Money(v); }
 
 // Columns 13, 12, 14, 31 and 32 when the source has nothing.
 void zeroRates(PurLine& l)
 {
-    for (QVariant* cell : {&l.actualRate, &l.rate, &l.mrp, &l.stockistRate, &l.retailRate})
+    for (TradeLine::Number* cell : {&l.actualRate, &l.rate, &l.mrp, &l.stockistRate, &l.retailRate})
         *cell = 0.0;
 }
 
@@ -62,7 +62,7 @@ void masterRate(const Context& c, PurLine& l)
 {
     money(l.actualRate, mdlRptFun::GetPrdRate(StockSql::masters(c.st), c.docDate, l.prdId(), int(l.unitId.value_or(0)),
                                               c.partyId, c.gdnId, mdlRptFun::PurchaseRate, c.st.gintNewId, 0));
-    money(l.rate, Num(l.actualRate));
+    money(l.rate, l.actualRate.value_or(0));
 }
 
 // What a source without a row falls back to: columns 13, 12, 14, 31 and 32
@@ -81,7 +81,7 @@ void openingOrMaster(const Context& c, PurLine& l, bool all)
         return;
     }
     money(l.actualRate, field(op, "Rate"));
-    l.rate = PurLineAmounts::RateForm(Num(l.actualRate), all ? c.settings.decInRate : 0);
+    l.rate = PurLineAmounts::RateForm(l.actualRate.value_or(0), all ? c.settings.decInRate : 0);
     money(l.mrp, field(op, "Rate3"));
     if (!all)
         return;
@@ -210,7 +210,7 @@ void PickTax(const Context& c, PurLine& l, QList<Msg::Box>& messages)
                     "AND RateType = '1' AND DefType = '1' AND %1 > 0 ORDER BY RateDate DESC, PrtyWRateId DESC")
                     .arg(QLatin1String(name)),
                 {c.st.gintNewId, l.prdId(), StockSql::dayAfter(c.docDate)}, kStep);
-            l.*field = v.isValid() && !v.isNull() ? QVariant(v.toDouble()) : QVariant();
+            l.*field = v.isValid() && !v.isNull() ? TradeLine::Number(v.toDouble()) : std::nullopt;
         } catch (const DbError& e) {
             messages << PurLineContext::Info(e.userText(LabelPickTax, DbError::Form::Described),
                                              QStringLiteral("Information message"));

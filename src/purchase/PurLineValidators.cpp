@@ -69,9 +69,17 @@ public:
     Result& r;
 
     static double num(const QVariant& field) { return PurLineAmounts::Num(field); }
-    static void money(QVariant& field, double v) { field = Money(v); }
-    void rate(QVariant& field, double v) const { field = RateForm(v, c.settings.decInRate); }
-    static void clear(QVariant& field) { field = QVariant(); }
+    template <class F>
+    static void money(F& field, double v)
+    {
+        field = Money(v);
+    }
+    void rate(TradeLine::Number& field, double v) const { field = RateForm(v, c.settings.decInRate); }
+    template <class F>
+    static void clear(F& field)
+    {
+        field = F();
+    }
     bool taxOnRate() const { return c.settings.taxOnRate(); }
     bool taxInFooter() const { return c.settings.taxInFooter(); }
     int lineType() const { return int(num(l.taxCode)); }
@@ -102,11 +110,11 @@ public:
     // tax when the price includes it and tax is on the rate.
     void actualRate()
     {
-        const double rt = num(l.rate), qty = num(l.qty);
+        const double rt = l.rate.value_or(0), qty = l.qty.value_or(0);
         if (taxOnRate() && taxInFooter())
             rate(l.actualRate, PurLineAmounts::RateExTax(rt, qty, c.footer.rate, 0, c.footer.type));
         else if (taxOnRate())
-            rate(l.actualRate, PurLineAmounts::RateExTax(rt, qty, num(l.taxRate), 0, lineType()));
+            rate(l.actualRate, PurLineAmounts::RateExTax(rt, qty, l.taxRate.value_or(0), 0, lineType()));
         else
             rate(l.actualRate, rt);
     }
@@ -220,7 +228,7 @@ bool ValidExpiry(Run& x, const QString& text)
 bool ValidQty(Run& x, double v, bool free)
 {
     if (x.l.prdEntId.value_or(0) > 0) {
-        const double qty = free ? x.num(x.l.qty) + v : v + x.num(x.l.freeQty);
+        const double qty = free ? x.l.qty.value_or(0) + v : v + x.l.freeQty.value_or(0);
         if (!x.c.batchHolds(x.l, int(x.l.unitId.value_or(0)), qty)) {
             x.info(free ? MsgFreeQtyNegative : MsgQtyNegative, TitleQtyNegative);
             return false;
@@ -258,30 +266,30 @@ bool ValidAmount(Run& x, double v)
     if (v <= 0)
         return false;
     x.l.amount = v;
-    const double qty = x.num(x.l.qty);
+    const double qty = x.l.qty.value_or(0);
     double actual = 0;
     if (x.divide(v, qty, actual))
         x.rate(x.l.actualRate, actual);
     x.taxIncludedReset();
     // A tax-included rate taxed on the rate gets back the tax the amount is
     // net of, so that the rate again holds the amount's tax.
-    double rate = x.num(x.l.actualRate);
+    double rate = x.l.actualRate.value_or(0);
     if (x.taxInFooter()) {
         x.l.taxRate = 0.0;
         x.l.taxVal = 0.0;
         if (x.c.footer.type == PurLineAmounts::TaxIncluded && x.taxOnRate())
             x.divide(v * (1 + x.c.footer.rate / 100), qty, rate);
     } else if (x.lineType() == PurLineAmounts::TaxIncluded && x.taxOnRate()) {
-        const double discount = x.num(x.l.discVal) + x.num(x.l.disc2Val);
+        const double discount = x.l.discVal.value_or(0) + x.l.disc2Val.value_or(0);
         const double tax =
-            Money(mdlPhrmTmp::CalTaxAmt(qty * x.num(x.l.actualRate) - discount, x.num(x.l.taxRate), 0, 0));
+            Money(mdlPhrmTmp::CalTaxAmt(qty * x.l.actualRate.value_or(0) - discount, x.l.taxRate.value_or(0), 0, 0));
         x.divide(v + tax, qty, rate);
     }
     x.rate(x.l.rate, rate);
     return x.recompute();
 }
 
-bool ValidDiscRate(Run& x, QVariant& rate, double v)
+bool ValidDiscRate(Run& x, TradeLine::Number& rate, double v)
 {
     if (v < 0)
         return false;
@@ -290,14 +298,14 @@ bool ValidDiscRate(Run& x, QVariant& rate, double v)
 }
 
 // The second discount's percentage is of the amount less the first discount.
-bool ValidDiscVal(Run& x, QVariant& rate, QVariant& value, bool second, double v)
+bool ValidDiscVal(Run& x, TradeLine::Number& rate, TradeLine::Number& value, bool second, double v)
 {
     if (v < 0)
         return false;
     value = v;
-    double base = x.num(x.l.amount), pct = 0;
+    double base = x.l.amount.value_or(0), pct = 0;
     if (second)
-        base -= x.num(x.l.discVal);
+        base -= x.l.discVal.value_or(0);
     if (x.divide(v * 100, base, pct))
         x.rate(rate, pct);
     return x.frame();
@@ -311,7 +319,7 @@ bool ValidAdd(Run& x, double v)
 }
 
 // Tax % and SGST %: the actual rate follows the first tax's rate.
-bool ValidTaxRate(Run& x, QVariant& rate, double v)
+bool ValidTaxRate(Run& x, TradeLine::Number& rate, double v)
 {
     x.rate(rate, v);
     x.taxIncludedReset();
@@ -320,7 +328,7 @@ bool ValidTaxRate(Run& x, QVariant& rate, double v)
 }
 
 // IGST % and CESS %: no part in the actual rate.
-bool ValidOtherTaxRate(Run& x, QVariant& rate, double v)
+bool ValidOtherTaxRate(Run& x, TradeLine::Number& rate, double v)
 {
     x.rate(rate, v);
     x.taxIncludedReset();
@@ -330,22 +338,22 @@ bool ValidOtherTaxRate(Run& x, QVariant& rate, double v)
 bool ValidTaxVal(Run& x, double v)
 {
     x.l.taxVal = v;
-    const double qty = x.num(x.l.qty);
+    const double qty = x.l.qty.value_or(0);
     if (x.taxOnRate() && x.taxInFooter()) {
         x.actualRate();
     } else if (x.taxOnRate()) {
-        x.rate(x.l.actualRate, PurLineAmounts::RateExTax(x.num(x.l.rate), qty, 0, v, x.lineType()));
-        x.rate(x.l.taxRate, mdlPhrmTmp::CalTaxAmt(qty * x.num(x.l.actualRate), 0, v, 0));
+        x.rate(x.l.actualRate, PurLineAmounts::RateExTax(x.l.rate.value_or(0), qty, 0, v, x.lineType()));
+        x.rate(x.l.taxRate, mdlPhrmTmp::CalTaxAmt(qty * x.l.actualRate.value_or(0), 0, v, 0));
     } else {
-        x.rate(x.l.actualRate, x.num(x.l.rate));
-        x.rate(x.l.taxRate, mdlPhrmTmp::CalTaxAmt(qty * x.num(x.l.mrp), 0, v, x.lineType()));
+        x.rate(x.l.actualRate, x.l.rate.value_or(0));
+        x.rate(x.l.taxRate, mdlPhrmTmp::CalTaxAmt(qty * x.l.mrp.value_or(0), 0, v, x.lineType()));
     }
     return x.recompute();
 }
 
 // SGST, IGST and CESS values: the value and its rate are emptied; the line
 // is not worked out again.
-bool ValidOtherTaxVal(Run& x, QVariant& rate, QVariant& value)
+bool ValidOtherTaxVal(Run& x, TradeLine::Number& rate, TradeLine::Number& value)
 {
     x.clear(value);
     x.clear(rate);
@@ -517,14 +525,14 @@ const QString kLabelKeyPress = QStringLiteral("Key Press ");
 // tax basis; type is the tax type the line's first tax is taken with.
 void actualAndTax(Run& x, int type)
 {
-    const double qty = x.num(x.l.qty), taxRate = x.num(x.l.taxRate);
+    const double qty = x.l.qty.value_or(0), taxRate = x.l.taxRate.value_or(0);
     if (x.taxOnRate()) {
-        x.money(x.l.actualRate, PurLineAmounts::RateExTax(x.num(x.l.rate), qty, taxRate, 0, type));
-        const double discount = x.num(x.l.discVal) + x.num(x.l.disc2Val);
-        x.money(x.l.taxVal, mdlPhrmTmp::CalTaxAmt(qty * x.num(x.l.actualRate) - discount, taxRate, 0, 0));
+        x.money(x.l.actualRate, PurLineAmounts::RateExTax(x.l.rate.value_or(0), qty, taxRate, 0, type));
+        const double discount = x.l.discVal.value_or(0) + x.l.disc2Val.value_or(0);
+        x.money(x.l.taxVal, mdlPhrmTmp::CalTaxAmt(qty * x.l.actualRate.value_or(0) - discount, taxRate, 0, 0));
     } else {
-        x.money(x.l.actualRate, x.num(x.l.rate));
-        x.money(x.l.taxVal, mdlPhrmTmp::CalTaxAmt(qty * x.num(x.l.mrp), taxRate, 0, type));
+        x.money(x.l.actualRate, x.l.rate.value_or(0));
+        x.money(x.l.taxVal, mdlPhrmTmp::CalTaxAmt(qty * x.l.mrp.value_or(0), taxRate, 0, type));
     }
 }
 
@@ -564,7 +572,8 @@ Result ChooseUnit(Context& c, QList<PurLine>& lines, int row, const QList<TradeD
         return refused(r);
     }
     const TradeDoc::Item& unit = units[i];
-    if (x.l.prdEntId.value_or(0) > 0 && !c.batchHolds(x.l, int(unit.id), x.num(x.l.qty) + x.num(x.l.freeQty))) {
+    if (x.l.prdEntId.value_or(0) > 0 &&
+        !c.batchHolds(x.l, int(unit.id), x.l.qty.value_or(0) + x.l.freeQty.value_or(0))) {
         x.info(MsgFreeQtyNegative, TitleQtyNegative);
         return refused(r);
     }
@@ -576,12 +585,12 @@ Result ChooseUnit(Context& c, QList<PurLine>& lines, int row, const QList<TradeD
     } catch (const DbError& e) {
         dbError(r, e, kLabelKeyPress);
     }
-    const double qty = x.num(x.l.qty);
+    const double qty = x.l.qty.value_or(0);
     if (x.taxOnRate() && x.taxInFooter()) {
-        x.money(x.l.actualRate, PurLineAmounts::RateExTax(x.num(x.l.rate), qty, c.footer.rate, 0, c.footer.type));
+        x.money(x.l.actualRate, PurLineAmounts::RateExTax(x.l.rate.value_or(0), qty, c.footer.rate, 0, c.footer.type));
         x.footerTaxReset();
     } else if (x.taxInFooter()) {
-        x.money(x.l.actualRate, x.num(x.l.rate));
+        x.money(x.l.actualRate, x.l.rate.value_or(0));
         x.footerTaxReset();
     } else {
         actualAndTax(x, x.lineType());

@@ -80,7 +80,7 @@ QHash<QString, long long> batchesByExpiry(Connection& yr, long long newId, const
 // Billed plus free quantity of a line in the product's base unit.
 double baseQty(AppState& st, const PD::PurLine& l, int baseUnit)
 {
-    const double qty = num(l.qty) + num(l.freeQty);
+    const double qty = l.qty.value_or(0) + l.freeQty.value_or(0);
     const int unitId = static_cast<int>(l.unitId.value_or(0));
     if (unitId == baseUnit)
         return qty;
@@ -254,9 +254,9 @@ private:
         const auto& c = line;
         const long long prdId = line.prdId();
         const int unitId = static_cast<int>(c.unitId.value_or(0));
-        const double qty = num(c.qty);
-        const double free = num(c.freeQty);
-        const double actualRate = num(c.actualRate);
+        const double qty = c.qty.value_or(0);
+        const double free = c.freeQty.value_or(0);
+        const double actualRate = c.actualRate.value_or(0);
         const int srNo = static_cast<int>(c.sr.value_or(0));
 
         const long long grnId = c.grnId.value_or(0);
@@ -278,7 +278,7 @@ private:
         const QDate expiry = CellDate(c.expiry);
         const QString batchNo = c.batch;
         const QString retlCode = RetailCodes::GenRetlCode(
-            st, yr, m_codes, {h.partyId, prdId, actualRate, num(c.mrp), spDetId, serial, batchNo, expiry});
+            st, yr, m_codes, {h.partyId, prdId, actualRate, c.mrp.value_or(0), spDetId, serial, batchNo, expiry});
         const QDate mfgDate = c.mfgDate.isValid() ? c.mfgDate : today();
         const double bestBefore = num(c.bestBefore);
 
@@ -294,12 +294,12 @@ private:
         d.prdExt3 = QString();
         d.prdExt4 = RetailCodes::SerialText(serial, old.prdExt4);
         d.prdExt5 = prdExt5(c, old.prdExt5, stored);
-        d.mrpRate = num(c.mrp);
+        d.mrpRate = c.mrp.value_or(0);
         d.retlCode = retlCode;
         d.qty1 = free;
         d.qty2 = 0;
         d.qty3 = 0;
-        d.qty4 = num(c.rate);
+        d.qty4 = c.rate.value_or(0);
         d.dateMfg = mfgDate;
         d.bestBefore = bestBefore;
         d.spDetExt = QString();
@@ -355,8 +355,8 @@ private:
         const TR::BatchMove b = TR::BatchMoveOf(
             st, {r.spId, r.links.sf1Id, h.docId, h.docDate, h.docPref, docNo(), gdnId, h.costId},
             keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId, spDetId, sf2Id,
-            {qty + free, actualRate, unitId, basQty, basRate, free, num(c.stockistRate), num(c.retailRate), num(c.mrp),
-             retlCode});
+            {qty + free, actualRate, unitId, basQty, basRate, free, c.stockistRate.value_or(0),
+             c.retailRate.value_or(0), c.mrp.value_or(0), retlCode});
         m_batches.add(TR::RowOf(b));
     }
 
@@ -366,7 +366,7 @@ private:
         const QString rest = stored.mid(1);
         if (in.options.taxPos == 1)
             return isStored && !stored.isEmpty() ? QStringLiteral("0") + rest : QString();
-        if (num(c.taxRate) > 0 && num(c.taxCode) <= 0)
+        if (c.taxRate.value_or(0) > 0 && num(c.taxCode) <= 0)
             return QStringLiteral("1") + rest;
         return c.taxCode.toString().trimmed() + rest;
     }
@@ -430,16 +430,16 @@ void afterCommit(AppState& st, const Input& in)
             p.date = h.docDate;
             p.newId = st.gintNewId;
             p.unitId = static_cast<int>(c.unitId.value_or(0));
-            p.PurRate = num(c.rate);
-            p.SalRate = num(c.stockistRate);
-            p.MRP = num(c.mrp);
-            p.DiscRate = num(c.discRate);
-            p.RateA = num(c.retailRate);
+            p.PurRate = c.rate.value_or(0);
+            p.SalRate = c.stockistRate.value_or(0);
+            p.MRP = c.mrp.value_or(0);
+            p.DiscRate = c.discRate.value_or(0);
+            p.RateA = c.retailRate.value_or(0);
             p.TaxType = static_cast<int>(num(c.taxCode));
-            p.TaxRate = num(c.taxRate);
-            p.SGSTRate = num(c.sgstRate);
-            p.IGSTRate = num(c.igstRate);
-            p.CESSRate = num(c.cessRate);
+            p.TaxRate = c.taxRate.value_or(0);
+            p.SGSTRate = c.sgstRate.value_or(0);
+            p.IGSTRate = c.igstRate.value_or(0);
+            p.CESSRate = c.cessRate.value_or(0);
             p.genFlag = o.autoUpGenRate;
             // A cash document asks with empty options, which write nothing.
             if (!h.cash) {
@@ -557,26 +557,26 @@ int dateChangeRefused(AppState& st, const Input& in, const QDate& docDate)
 void PutLineValues(TradeRecords::Line& d, const PurchaseDoc::PurLine& line, int taxPos)
 {
     const auto& c = line;
-    d.disc1Rate = num(c.discRate);
-    d.disc1Val = num(c.discVal);
-    d.disc3Rate = num(c.disc2Rate);
-    d.disc3Val = num(c.disc2Val);
-    d.disc2Rate = num(c.stockistRate);
-    d.disc2Val = num(c.retailRate);
+    d.disc1Rate = c.discRate.value_or(0);
+    d.disc1Val = c.discVal.value_or(0);
+    d.disc3Rate = c.disc2Rate.value_or(0);
+    d.disc3Val = c.disc2Val.value_or(0);
+    d.disc2Rate = c.stockistRate.value_or(0);
+    d.disc2Val = c.retailRate.value_or(0);
     if (taxPos == 1) {
         d.exRate = 0;
         d.exPUnit = 0;
     } else if (taxPos == 2) {
-        d.exRate = num(c.taxRate);
-        d.exPUnit = num(c.taxVal);
+        d.exRate = c.taxRate.value_or(0);
+        d.exPUnit = c.taxVal.value_or(0);
     }
-    d.exVal = num(c.addLess);
-    d.sgstRate = num(c.sgstRate);
-    d.sgstVal = num(c.sgstVal);
-    d.igstRate = num(c.igstRate);
-    d.igstVal = num(c.igstVal);
-    d.cessRate = num(c.cessRate);
-    d.cessVal = num(c.cessVal);
+    d.exVal = c.addLess.value_or(0);
+    d.sgstRate = c.sgstRate.value_or(0);
+    d.sgstVal = c.sgstVal.value_or(0);
+    d.igstRate = c.igstRate.value_or(0);
+    d.igstVal = c.igstVal.value_or(0);
+    d.cessRate = c.cessRate.value_or(0);
+    d.cessVal = c.cessVal.value_or(0);
 }
 
 void PutTotals(Footer& f, const PurFooter::Totals& t)
@@ -627,7 +627,7 @@ CheckResult ValidatePurDoc(AppState& st, const Input& in)
         const auto& line = in.lines[i];
         if (kind.lineGodown && line.gdnId.value_or(0) <= 0)
             return Refuse(c, PD::MsgLineGodown, validationCap, Focus::Grid, i);
-        if (kind.lineGodown && num(line.totAmount) <= 0)
+        if (kind.lineGodown && line.totAmount.value_or(0) <= 0)
             return Refuse(c, PD::MsgLineTotal, validationCap, Focus::Grid, i);
         if (kind.needsExpiry && movesBatch(h, line) && !CellDate(line.expiry).isValid())
             return Refuse(c, PD::MsgNoExpiry, validationCap, Focus::Grid, i);

@@ -48,12 +48,12 @@ struct Base {
 };
 Base baseOf(AppState& st, const Kind& k, const TradeLine& l, int baseUnit)
 {
-    const double moved = num(l.qty) + (k.freeGoods ? num(l.freeQty) : 0.0);
+    const double moved = l.qty.value_or(0) + (k.freeGoods ? l.freeQty.value_or(0) : 0.0);
     const int unit = unitOf(l);
     if (unit == baseUnit || baseUnit <= 0)
-        return {moved, num(l.rate)};
+        return {moved, l.rate.value_or(0)};
     return {LibStk01::ReadCnvQty(st, st.gintNewId, l.prdId(), unit, baseUnit, moved),
-            LibStk01::ReadConvertRate(st, st.gintNewId, l.prdId(), unit, baseUnit, 1, num(l.rate), 0)};
+            LibStk01::ReadConvertRate(st, st.gintNewId, l.prdId(), unit, baseUnit, 1, l.rate.value_or(0), 0)};
 }
 
 // What earlier sales returns took of each product and batch of the old bill,
@@ -263,21 +263,21 @@ private:
     {
         const long long prdId = c.prdId();
         const int unitId = unitOf(c);
-        const double qty = num(c.qty);
-        const double free = k.freeGoods ? num(c.freeQty) : 0.0;
-        const double rate = num(c.rate);
+        const double qty = c.qty.value_or(0);
+        const double free = k.freeGoods ? c.freeQty.value_or(0) : 0.0;
+        const double rate = c.rate.value_or(0);
         const bool taxInLines = k.lineGodown || in.options.taxPos == 2;
         const long long gdnId = godownOf(h, c);
-        const double mrp = k.lineGodown ? 0.0 : num(c.mrp);
+        const double mrp = k.lineGodown ? 0.0 : c.mrp.value_or(0);
 
         TR::Line d = lineRow(c, free, {b.qty, b.rate}, gdnId);
         d.rate = rate;
-        d.disc1Rate = num(c.discRate);
-        d.disc1Val = num(c.discVal);
-        d.disc2Rate = k.freeGoods ? num(c.stockistRate) : 0.0;
-        d.disc2Val = k.freeGoods ? num(c.retailRate) : 0.0;
-        d.exRate = taxInLines ? num(c.taxRate) : 0.0;
-        d.exPUnit = taxInLines ? num(c.taxVal) : 0.0;
+        d.disc1Rate = c.discRate.value_or(0);
+        d.disc1Val = c.discVal.value_or(0);
+        d.disc2Rate = k.freeGoods ? c.stockistRate.value_or(0) : 0.0;
+        d.disc2Val = k.freeGoods ? c.retailRate.value_or(0) : 0.0;
+        d.exRate = taxInLines ? c.taxRate.value_or(0) : 0.0;
+        d.exPUnit = taxInLines ? c.taxVal.value_or(0) : 0.0;
         d.rgEntNo = c.batch;
         d.rgPgNo = ExpiryText(c.expiry);
         d.prdExt5 = k.lineGodown ? QString() : taxInLines ? c.taxCode.toString().trimmed() : QStringLiteral("0");
@@ -313,8 +313,8 @@ private:
         const TR::BatchMove m = TR::BatchMoveOf(
             st, {r.spId, r.links.sf1Id, k.docId, h.docDate, h.docPref, r.docNo, gdnId, h.costId},
             keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId, *d.spDetId, sf2Id,
-            {qty + free, rate, unitId, b.qty, b.rate, 0.0, k.freeGoods ? num(c.stockistRate) : 0.0,
-             k.freeGoods ? num(c.retailRate) : 0.0, mrp, QString()});
+            {qty + free, rate, unitId, b.qty, b.rate, 0.0, k.freeGoods ? c.stockistRate.value_or(0) : 0.0,
+             k.freeGoods ? c.retailRate.value_or(0) : 0.0, mrp, QString()});
         m_batches.add(TR::RowOf(m));
     }
 
@@ -416,8 +416,8 @@ Totals CalcTotals(const QList<TradeLine>& lines, const TradeFooter::Fields& boxe
     for (const TradeLine& l : lines) {
         if (!l.isProduct())
             continue;
-        gross += LibFun01::Val(l.totAmount);
-        t.totMRP += LibFun01::Val(l.qty) * LibFun01::Val(l.mrp);
+        gross += l.totAmount.value_or(0);
+        t.totMRP += l.qty.value_or(0) * l.mrp.value_or(0);
     }
     Footer f;
     f.discVal = boxes.discVal;
@@ -452,15 +452,15 @@ CheckResult ValidateDoc(AppState& st, const Input& in)
             Say(TitleMessage, MsgLineGodown);
             return Refuse(r, Focus::Grid, i);
         }
-        if (k.inward && num(l.amount) <= 0) {
+        if (k.inward && l.amount.value_or(0) <= 0) {
             Say(TitleValidationCap, MsgZeroAmount);
             return Refuse(r, Focus::Grid, i);
         }
-        if (num(l.totAmount) <= 0) {
+        if (l.totAmount.value_or(0) <= 0) {
             Say(TitleValidationCap, MsgZeroTotal);
             return Refuse(r, Focus::Grid, i);
         }
-        gross += num(l.totAmount);
+        gross += l.totAmount.value_or(0);
         if (!k.inward && IsBatchLine(l)) {
             for (int j = 0; j < i; ++j)
                 if (IsBatchLine(in.lines[j]) && in.lines[j].prdEntId.value_or(0) == l.prdEntId.value_or(0)) {
@@ -571,7 +571,7 @@ Loaded LoadDoc(AppState& st, long long spId, bool godownPerLine)
         t.prdEntId = prdEntId;
         if (prdEntId > 0)
             batchIds << prdEntId;
-        d.gross += num(t.totAmount);
+        d.gross += t.totAmount.value_or(0);
         if (!godownPerLine && t.gdnId.value_or(0) != d.gdnId && prdEntId > 0 &&
             !mdlPhrmTmp::AllowEditDel(
                 st, yr, st.gintNewId, st.gintOldId, d.docDate, static_cast<int>(t.gdnId.value_or(0)), st.gintLocId,
@@ -764,13 +764,14 @@ Copied CopyBill(AppState& st, long long billSpId, const QDate& returnDate, long 
         t.rate = money(rate);
         t.amount = money(rate * qty);
         t.discRate = money(TR::Value(l.disc1Rate) + std::max(0.0, disc));
-        t.discVal = money(num(t.discRate) * rate * qty / 100);
+        t.discVal = money(t.discRate.value_or(0) * rate * qty / 100);
         t.taxRate = money(TR::Value(l.exRate));
         t.taxCode = TR::Value(l.prdExt5).left(1);
         t.mrp = money(TR::Value(l.mrpRate));
-        const double taxBase = o.taxOnWhat == 2 ? num(t.amount) - num(t.discVal) : qty * num(t.mrp);
-        t.taxVal = money(mdlPhrmTmp::CalTaxAmt(taxBase, num(t.taxRate), 0, static_cast<int>(num(t.taxCode))));
-        t.totAmount = money(num(t.amount) - num(t.discVal) + num(t.taxVal));
+        const double taxBase =
+            o.taxOnWhat == 2 ? t.amount.value_or(0) - t.discVal.value_or(0) : qty * t.mrp.value_or(0);
+        t.taxVal = money(mdlPhrmTmp::CalTaxAmt(taxBase, t.taxRate.value_or(0), 0, static_cast<int>(num(t.taxCode))));
+        t.totAmount = money(t.amount.value_or(0) - t.discVal.value_or(0) + t.taxVal.value_or(0));
         const long long spDetId = TR::Value(l.spDetId);
         if (moveBatch.contains(spDetId)) {
             t.prdEntId = moveBatch.value(spDetId);

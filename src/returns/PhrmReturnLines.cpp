@@ -22,13 +22,13 @@ double Num(const QVariant& v) { return v.isNull() ? 0.0 : LibFun01::Val(v); }
 double TaxBase(const TradeLine& l, const Rules& r)
 {
     if (r.taxOnWhat == 2)
-        return Num(l.qty) * Num(l.rate) - Num(l.discVal);
-    return Num(l.qty) * Num(l.mrp);
+        return l.qty.value_or(0) * l.rate.value_or(0) - l.discVal.value_or(0);
+    return l.qty.value_or(0) * l.mrp.value_or(0);
 }
 
 double LineTax(const TradeLine& l, const Rules& r)
 {
-    const double rate = Num(l.taxRate);
+    const double rate = l.taxRate.value_or(0);
     if (rate <= 0)
         return 0;
     return rl2(mdlPhrmTmp::CalTaxAmt(TaxBase(l, r), rate, 0, rlTaxCode(l)));
@@ -36,8 +36,8 @@ double LineTax(const TradeLine& l, const Rules& r)
 
 double Total(const TradeLine& l, const Rules& r, bool withTax)
 {
-    const double net = Num(l.amount) - Num(l.discVal);
-    return rl2(withTax || r.taxPos == 2 ? net + Num(l.taxVal) : net);
+    const double net = l.amount.value_or(0) - l.discVal.value_or(0);
+    return rl2(withTax || r.taxPos == 2 ? net + l.taxVal.value_or(0) : net);
 }
 
 namespace {
@@ -45,7 +45,7 @@ namespace {
 // Discount value, tax and total after the amount changed.
 void rlFromAmount(TradeLine& l, const Rules& r)
 {
-    l.discVal = rl2(Num(l.amount) * Num(l.discRate) / 100);
+    l.discVal = rl2(l.amount.value_or(0) * l.discRate.value_or(0) / 100);
     l.taxVal = LineTax(l, r);
     l.totAmount = Total(l, r, false);
 }
@@ -54,7 +54,7 @@ void rlFromAmount(TradeLine& l, const Rules& r)
 
 void Compute(TradeLine& l, const Rules& r)
 {
-    l.amount = rl2(Num(l.qty) * Num(l.rate));
+    l.amount = rl2(l.qty.value_or(0) * l.rate.value_or(0));
     rlFromAmount(l, r);
 }
 
@@ -75,7 +75,7 @@ bool Typed(TradeLine& l, Value what, double v, const Rules& r)
         Compute(l, r);
         return true;
     case Value::Amount: {
-        const double qty = Num(l.qty);
+        const double qty = l.qty.value_or(0);
         // No quantity to divide by: refused as a zero amount is.
         if (v <= 0 || qty <= 0)
             return false;
@@ -89,7 +89,7 @@ bool Typed(TradeLine& l, Value what, double v, const Rules& r)
         rlFromAmount(l, r);
         return true;
     case Value::DiscVal: {
-        const double amount = Num(l.amount);
+        const double amount = l.amount.value_or(0);
         l.discVal = rl2(v);
         // No amount to take a share of: the rate stays as it was.
         if (amount != 0)

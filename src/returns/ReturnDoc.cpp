@@ -117,21 +117,25 @@ constexpr int kEditKinds[ColCount] = {
 
 // --- rules of the amounts
 
-void rule1(Line& l) { l.setNum(&TradeLine::discVal, l.num(l.discRate) * (l.num(l.rate) * l.num(l.qty)) / 100); }
+void rule1(Line& l)
+{
+    l.setNum(&TradeLine::discVal, l.discRate.value_or(0) * (l.rate.value_or(0) * l.qty.value_or(0)) / 100);
+}
 
 void rule2(Line& l, const QString& label)
 {
-    const double amount = l.num(l.amount);
+    const double amount = l.amount.value_or(0);
     if (amount == 0) {
         divisionFault(label);
         return;
     }
-    l.setNum(&TradeLine::discRate, l.num(l.discVal) * 100 / amount);
+    l.setNum(&TradeLine::discRate, l.discVal.value_or(0) * 100 / amount);
 }
 
 void rule3(Line& l)
 {
-    l.setNum(&TradeLine::disc2Val, l.num(l.disc2Rate) * (l.num(l.rate) * l.num(l.qty) - l.num(l.discVal)) / 100);
+    l.setNum(&TradeLine::disc2Val,
+             l.disc2Rate.value_or(0) * (l.rate.value_or(0) * l.qty.value_or(0) - l.discVal.value_or(0)) / 100);
 }
 
 // With the tax in the footer the window has no footer rate or type: the rate
@@ -139,8 +143,8 @@ void rule3(Line& l)
 double actualRateFrom(const Settings& s, const Line& l, double p, double v)
 {
     if (s.taxOnWhat == 2 && s.taxPos != 1)
-        return mdlPhrmTmp::CalRateExTax(l.num(l.rate), l.num(l.qty), p, v, l.taxId());
-    return l.num(l.rate);
+        return mdlPhrmTmp::CalRateExTax(l.rate.value_or(0), l.qty.value_or(0), p, v, l.taxId());
+    return l.rate.value_or(0);
 }
 void rule4(const Settings& s, Line& l, double p) { l.setNum(&TradeLine::actualRate, actualRateFrom(s, l, p, 0)); }
 void rule5(const Settings& s, Line& l, double v) { l.setNum(&TradeLine::actualRate, actualRateFrom(s, l, 0, v)); }
@@ -148,25 +152,25 @@ void rule5(const Settings& s, Line& l, double v) { l.setNum(&TradeLine::actualRa
 void rule6(const Settings& s, Line& l, Tax t)
 {
     const auto& [rate, value] = TradeLines::TaxFields[int(t)];
-    const double p = l.num(l.*rate);
+    const double p = (l.*rate).value_or(0);
     double val = 0;
     if (s.taxOnWhat == 2)
-        val =
-            mdlPhrmTmp::CalTaxAmt(l.num(l.qty) * l.num(l.actualRate) - (l.num(l.discVal) + l.num(l.disc2Val)), p, 0, 0);
+        val = mdlPhrmTmp::CalTaxAmt(
+            l.qty.value_or(0) * l.actualRate.value_or(0) - (l.discVal.value_or(0) + l.disc2Val.value_or(0)), p, 0, 0);
     else
-        val = mdlPhrmTmp::CalTaxAmt(l.num(l.qty) * l.num(l.mrp), p, 0, l.taxId());
+        val = mdlPhrmTmp::CalTaxAmt(l.qty.value_or(0) * l.mrp.value_or(0), p, 0, l.taxId());
     l.setNum(value, val);
 }
 
 void rule7(const Settings& s, Line& l, Tax t)
 {
     const auto& [rate, value] = TradeLines::TaxFields[int(t)];
-    const double v = l.num(l.*value);
+    const double v = (l.*value).value_or(0);
     double p = 0;
     if (s.taxOnWhat == 2)
-        p = mdlPhrmTmp::CalTaxAmt(l.num(l.actualRate) * l.num(l.qty), 0, v, 0);
+        p = mdlPhrmTmp::CalTaxAmt(l.actualRate.value_or(0) * l.qty.value_or(0), 0, v, 0);
     else
-        p = mdlPhrmTmp::CalTaxAmt(l.num(l.mrp) * l.num(l.qty), 0, v, l.taxId());
+        p = mdlPhrmTmp::CalTaxAmt(l.mrp.value_or(0) * l.qty.value_or(0), 0, v, l.taxId());
     l.setNum(rate, p);
 }
 
@@ -174,11 +178,11 @@ void rule8(const Settings& s, Line& l, double p)
 {
     if (s.addOthOpt != 2)
         return;
-    const double base = s.taxOnWhat == 2 ? l.num(l.actualRate) : l.num(l.mrp);
-    l.setNum(&TradeLine::addOnFree, mdlPhrmTmp::CalTaxAmt(l.num(l.freeQty) * base, p, 0, 0));
+    const double base = s.taxOnWhat == 2 ? l.actualRate.value_or(0) : l.mrp.value_or(0);
+    l.setNum(&TradeLine::addOnFree, mdlPhrmTmp::CalTaxAmt(l.freeQty.value_or(0) * base, p, 0, 0));
 }
 
-void rule9(Line& l) { l.setNum(&TradeLine::amount, l.num(l.qty) * l.num(l.actualRate)); }
+void rule9(Line& l) { l.setNum(&TradeLine::amount, l.qty.value_or(0) * l.actualRate.value_or(0)); }
 
 void zeroDisc1(Line& l)
 {
@@ -195,7 +199,7 @@ void s1(const Settings& s, Line& l)
         zeroDisc1(l);
 }
 void s2(Line& l) { rule9(l); }
-void s3(Line& l) { l.setNum(&TradeLine::discVal, l.num(l.amount) * l.num(l.discRate) / 100); }
+void s3(Line& l) { l.setNum(&TradeLine::discVal, l.amount.value_or(0) * l.discRate.value_or(0) / 100); }
 void s4(const Settings& s, Line& l)
 {
     if (s.taxPos == 1) {
@@ -204,16 +208,16 @@ void s4(const Settings& s, Line& l)
         return;
     }
     rule6(s, l, Tax::Cgst);
-    rule8(s, l, l.num(l.taxRate));
+    rule8(s, l, l.taxRate.value_or(0));
 }
 void s6(Ctx& c, Line& l)
 {
-    l.setNum(&TradeLine::profit,
-             CalProfit(c.st, l.prdId(), l.num(l.purRate), l.num(l.rate), l.num(l.qty), int(l.unitId.value_or(0))));
+    l.setNum(&TradeLine::profit, CalProfit(c.st, l.prdId(), l.purRate.value_or(0), l.rate.value_or(0),
+                                           l.qty.value_or(0), int(l.unitId.value_or(0))));
 }
 void s7(Ctx& c, Line& l)
 {
-    const double q = l.num(l.qty) + l.num(l.freeQty);
+    const double q = l.qty.value_or(0) + l.freeQty.value_or(0);
     const int unit = int(l.unitId.value_or(0));
     l.setPlain(&TradeLine::qty2,
                LibStk01::GetCnvQty(c.st, c.st.gintNewId, l.prdId(), unit, int(l.unit2.value_or(0)), q));
@@ -245,11 +249,11 @@ bool validFreeQty(Ctx& c, QList<Line>& rows, int row, double typed)
                 continue;
             if (batchKey(rows[i]) != key)
                 continue;
-            sum += i == row ? typed + l.num(l.qty) : rows[i].num(rows[i].qty) + rows[i].num(rows[i].freeQty);
+            sum += i == row ? typed + l.qty.value_or(0) : rows[i].qty.value_or(0) + rows[i].freeQty.value_or(0);
         }
-        if (l.num(l.available) < sum) {
+        if (l.available.value_or(0) < sum) {
             Msg::show({QStringLiteral("Validation message"),
-                       QStringLiteral("This is more than balance quantity! ") + plainNumber(l.num(l.available)),
+                       QStringLiteral("This is more than balance quantity! ") + plainNumber(l.available.value_or(0)),
                        Msg::Icon::Information});
             return false;
         }
@@ -259,7 +263,7 @@ bool validFreeQty(Ctx& c, QList<Line>& rows, int row, double typed)
     p.locId = c.st.gintLocId;
     p.unitId = int(l.unitId.value_or(0));
     const double pos = LibStk01::GetPos(c.st, *c.st.gcnYear, p);
-    if (pos < typed + l.num(l.qty)) {
+    if (pos < typed + l.qty.value_or(0)) {
         Msg::show({QStringLiteral("Validation message"),
                    QStringLiteral("Qty + Free Qty is more than ledger stock quantity ") + plainNumber(pos),
                    Msg::Icon::Information});
@@ -350,7 +354,7 @@ void fillLine(Ctx& c, QList<Line>& rows, int row, bool byName)
     else if (sys == QLatin1String("9") || sys == QLatin1String("A") || sys == QLatin1String("C") || !byName)
         l.setNum(&TradeLine::mrp, lastPurchase(c, l, 2));
 
-    l.setNum(&TradeLine::actualRate, l.num(l.rate));
+    l.setNum(&TradeLine::actualRate, l.rate.value_or(0));
 
     if (s.taxPos != 1) {
         int taxType = 0;
@@ -380,7 +384,7 @@ void fillLine(Ctx& c, QList<Line>& rows, int row, bool byName)
     }
 
     rule9(l);
-    l.setNum(&TradeLine::discVal, l.num(l.amount) * l.num(l.discRate) / 100);
+    l.setNum(&TradeLine::discVal, l.amount.value_or(0) * l.discRate.value_or(0) / 100);
 
     if (s.taxPos == 1) {
         l.setNum(&TradeLine::taxRate, 0);
@@ -391,7 +395,7 @@ void fillLine(Ctx& c, QList<Line>& rows, int row, bool byName)
             l.setNum(&TradeLine::taxRate, lastPurchase(c, l, 6));
         }
         rule6(s, l, Tax::Cgst);
-        rule8(s, l, l.num(l.taxRate));
+        rule8(s, l, l.taxRate.value_or(0));
     }
     if (!batch)
         l.setNum(&TradeLine::disc2Rate, lastPurchase(c, l, 4));
@@ -505,8 +509,8 @@ Line lineFrom(Ctx& c, const QSqlRecord& r)
     l.setNum(&TradeLine::mrp, n("MRPRate"));
     l.setNum(&TradeLine::mrpPerBase, LibStk01::ConvertRate(st, st.gintNewId, prd, unit, 0, 1, n("MRPRate"), 0));
     l.setNum(&TradeLine::profit,
-             (l.num(l.rate) - LibStk01::ConvertRate(st, st.gintNewId, prd, 0, unit, 1, l.num(l.purRate), 0)) *
-                 l.num(l.qty));
+             (l.rate.value_or(0) - LibStk01::ConvertRate(st, st.gintNewId, prd, 0, unit, 1, l.purRate.value_or(0), 0)) *
+                 l.qty.value_or(0));
     l.dcNo = SqlText::text(v("LnkDocNo")).trimmed();
     l.setText(&TradeLine::dcId, plainNumber(n("LnkTrnId")));
     l.setPlain(&TradeLine::savedDisc2, n("Disc2Val"));
@@ -603,16 +607,16 @@ TradeRecords::Line lineOf(Ctx& c, long long detId, long long spId, const Line& l
     const Settings& s = c.set;
     const long long prd = l.prdId();
     const int unit = int(l.unitId.value_or(0));
-    const double q = l.num(l.qty) + l.num(l.freeQty);
+    const double q = l.qty.value_or(0) + l.freeQty.value_or(0);
     const int first =
         int(LibFun01::Val(mstValue(st, QStringLiteral("SELECT PrdUnit1Id FROM PrdMst WHERE PrdId = ?"), {prd})));
     double basQty = q;
-    double basRate = l.num(l.actualRate);
+    double basRate = l.actualRate.value_or(0);
     if (unit != first) {
         basQty = LibStk01::ReadCnvQty(st, st.gintNewId, prd, unit, first, q);
-        basRate = LibStk01::ReadConvertRate(st, st.gintNewId, prd, unit, first, 1, l.num(l.actualRate), 0);
+        basRate = LibStk01::ReadConvertRate(st, st.gintNewId, prd, unit, first, 1, l.actualRate.value_or(0), 0);
     }
-    auto amt = [&l](const QVariant& field) { return LibFun01::RoundAmount(l.num(field)); };
+    auto amt = [](const TradeLine::Number& field) { return LibFun01::RoundAmount(field.value_or(0)); };
     const QDate expiry = toDate(l.expiry);
     QString rgPgNo = expiry.isValid() ? expiry.toString(kDateFormat) : l.text(&TradeLine::expiry);
     const QString e = QStringLiteral("");
@@ -621,22 +625,22 @@ TradeRecords::Line lineOf(Ctx& c, long long detId, long long spId, const Line& l
     d.spId = spId;
     d.srNo = static_cast<int>(l.sr.value_or(0));
     d.prdId = prd;
-    d.qty = l.num(l.qty);
+    d.qty = l.qty.value_or(0);
     d.unitId = unit;
-    d.rate = l.num(l.actualRate);
+    d.rate = l.actualRate.value_or(0);
     d.basQty = LibFun01::RoundAmount(basQty);
     d.basRate = LibFun01::RoundAmount(basRate);
-    d.mrpRate = l.num(l.mrp);
+    d.mrpRate = l.mrp.value_or(0);
     d.retlCode = e;
-    d.disc1Rate = l.num(l.discRate);
+    d.disc1Rate = l.discRate.value_or(0);
     d.disc1Val = amt(l.discVal);
-    d.disc2Rate = l.num(l.purRate);
-    d.disc2Val = l.num(l.savedDisc2);
+    d.disc2Rate = l.purRate.value_or(0);
+    d.disc2Val = l.savedDisc2.value_or(0);
     if (s.taxPos == 1) {
         d.exRate = 0.0;
         d.exPUnit = 0.0;
     } else if (s.taxPos == 2) {
-        d.exRate = l.num(l.taxRate);
+        d.exRate = l.taxRate.value_or(0);
         d.exPUnit = amt(l.taxVal);
     }
     d.rgEntNo = SqlText::notNull(l.batch);
@@ -644,10 +648,10 @@ TradeRecords::Line lineOf(Ctx& c, long long detId, long long spId, const Line& l
     d.prdExt3 = e;
     d.prdExt4 = e;
     d.prdExt5 = s.taxPos == 1 ? e : SqlText::notNull(l.text(&TradeLine::taxCode).trimmed());
-    d.qty1 = l.num(l.freeQty);
+    d.qty1 = l.freeQty.value_or(0);
     d.qty2 = 0.0;
-    d.qty3 = l.num(l.qty2);
-    d.qty4 = l.num(l.rate);
+    d.qty3 = l.qty2.value_or(0);
+    d.qty4 = l.rate.value_or(0);
     d.spDetExt = e;
     d.pGdnId = c.hdr.gdnId;
     d.exumRate = 0.0;
@@ -657,16 +661,16 @@ TradeRecords::Line lineOf(Ctx& c, long long detId, long long spId, const Line& l
     d.addOnFG = amt(l.addOnFree);
     d.addOth = 0.0;
     d.lessOth = 0.0;
-    d.disc3Rate = l.num(l.disc2Rate);
+    d.disc3Rate = l.disc2Rate.value_or(0);
     d.disc3Val = amt(l.disc2Val);
-    d.qty5 = l.num(l.qty3);
+    d.qty5 = l.qty3.value_or(0);
     d.dateMfg = QDate::currentDate();
     d.bestBefore = 0.0;
-    d.sgstRate = l.num(l.sgstRate);
+    d.sgstRate = l.sgstRate.value_or(0);
     d.sgstVal = amt(l.sgstVal);
-    d.igstRate = l.num(l.igstRate);
+    d.igstRate = l.igstRate.value_or(0);
     d.igstVal = amt(l.igstVal);
-    d.cessRate = l.num(l.cessRate);
+    d.cessRate = l.cessRate.value_or(0);
     d.cessVal = amt(l.cessVal);
     return d;
 }
@@ -813,6 +817,15 @@ void Line::setNum(int col, double v, int decimals)
     dec[col] = qint8(d);
 }
 
+void Line::setText(int col, const QString& t)
+{
+    setCell(col, t);
+    if (col >= 0 && kColumnFields[col].as<TradeLine::Number>()) {
+        const qsizetype point = t.trimmed().indexOf(u'.');
+        dec[col] = qint8(point < 0 ? -1 : t.trimmed().size() - point - 1);
+    }
+}
+
 void Line::setPlain(int col, double v)
 {
     if (col < 0)
@@ -858,16 +871,17 @@ double CalTotAmt(double rate, double qty, double disc, double tax, int taxId, in
 void CalLineTotAmt(const Settings& s, Line& l)
 {
     l.setNum(&TradeLine::totAmount,
-             CalTotAmt(l.num(l.actualRate), l.num(l.qty), l.num(l.discVal) + l.num(l.disc2Val),
-                       l.num(l.taxVal) + l.num(l.sgstVal) + l.num(l.igstVal) + l.num(l.cessVal), l.taxId(), s.taxPos,
-                       s.taxOnWhat, l.num(l.addOnFree), l.num(l.addOther), l.num(l.lessOther)));
+             CalTotAmt(l.actualRate.value_or(0), l.qty.value_or(0), l.discVal.value_or(0) + l.disc2Val.value_or(0),
+                       l.taxVal.value_or(0) + l.sgstVal.value_or(0) + l.igstVal.value_or(0) + l.cessVal.value_or(0),
+                       l.taxId(), s.taxPos, s.taxOnWhat, l.addOnFree.value_or(0), l.addOther.value_or(0),
+                       l.lessOther.value_or(0)));
 }
 
 double CalNet(const QList<Line>& lines)
 {
     double sum = 0;
     for (const Line& l : lines)
-        sum += l.num(l.totAmount);
+        sum += l.totAmount.value_or(0);
     return sum;
 }
 
@@ -879,7 +893,7 @@ bool ValidateAmountCell(const Settings& s, Line& l, int col, const QString& type
     if (isVal && v < 0)
         return false;
     l.setPlain(col, v);
-    const double cgst = l.num(l.taxRate);
+    const double cgst = l.taxRate.value_or(0);
     switch (col) {
     case ColDisc1Rate:
         rule1(l);
@@ -946,9 +960,9 @@ void TaxTypeChosen(const Settings& s, Line& l, int code)
         zeroDisc1(l);
     if (s.taxOnWhat == 2)
         l.setNum(&TradeLine::actualRate,
-                 mdlPhrmTmp::CalRateExTax(l.num(l.rate), l.num(l.qty), l.num(l.taxRate), 0, code));
+                 mdlPhrmTmp::CalRateExTax(l.rate.value_or(0), l.qty.value_or(0), l.taxRate.value_or(0), 0, code));
     else
-        l.setNum(&TradeLine::actualRate, l.num(l.rate));
+        l.setNum(&TradeLine::actualRate, l.rate.value_or(0));
     rule6(s, l, Tax::Cgst);
     rule9(l);
     CalLineTotAmt(s, l);
@@ -990,7 +1004,7 @@ bool ValidateQtyCell(Ctx& c, QList<Line>& rows, int row, int col, const QString&
         else
             rule1(l);
         if (s.taxOnWhat == 2)
-            l.setNum(&TradeLine::actualRate, actualRateFrom(s, l, l.num(l.taxRate), 0), s.decInRate);
+            l.setNum(&TradeLine::actualRate, actualRateFrom(s, l, l.taxRate.value_or(0), 0), s.decInRate);
         else
             l.setNum(&TradeLine::actualRate, v);
         s4(s, l);
@@ -1002,7 +1016,7 @@ bool ValidateQtyCell(Ctx& c, QList<Line>& rows, int row, int col, const QString&
         if (v <= 0)
             return false;
         l.setPlain(&TradeLine::amount, v);
-        const double qty = l.num(l.qty);
+        const double qty = l.qty.value_or(0);
         if (qty == 0)
             divisionFault(label);
         else
@@ -1012,16 +1026,16 @@ bool ValidateQtyCell(Ctx& c, QList<Line>& rows, int row, int col, const QString&
         if (s.taxPos == 1) {
             l.setPlain(&TradeLine::taxRate, 0);
             l.setPlain(&TradeLine::taxVal, 0);
-            l.setNum(&TradeLine::rate, l.num(l.actualRate));
+            l.setNum(&TradeLine::rate, l.actualRate.value_or(0));
         } else {
             s4(s, l);
             if (l.taxId() == 6 && s.taxOnWhat == 2) {
                 if (qty == 0)
                     divisionFault(label);
                 else
-                    l.setNum(&TradeLine::rate, (v + l.num(l.taxVal)) / qty);
+                    l.setNum(&TradeLine::rate, (v + l.taxVal.value_or(0)) / qty);
             } else {
-                l.setNum(&TradeLine::rate, l.num(l.actualRate));
+                l.setNum(&TradeLine::rate, l.actualRate.value_or(0));
             }
         }
         CalLineTotAmt(s, l);
@@ -1088,21 +1102,22 @@ bool UnitChosen(Ctx& c, Line& l, const QList<Unit>& list, const QString& typed)
     const long long prd = l.prdId();
     l.unit = found->name;
     l.setPlain(&TradeLine::unitId, found->id);
-    l.setPlain(&TradeLine::qty, LibStk01::GetCnvQty(st, st.gintNewId, prd, 0, found->id, l.num(l.available)));
+    l.setPlain(&TradeLine::qty, LibStk01::GetCnvQty(st, st.gintNewId, prd, 0, found->id, l.available.value_or(0)));
     l.setPlain(&TradeLine::freeQty, 0);
-    l.setNum(&TradeLine::rate, LibStk01::ConvertRate(st, st.gintNewId, prd, 0, found->id, 1, l.num(l.basRate), 0));
-    l.setNum(&TradeLine::mrp, LibStk01::ConvertRate(st, st.gintNewId, prd, 0, found->id, 1, l.num(l.mrpPerBase), 0));
-    l.setNum(&TradeLine::amount, l.num(l.qty) * l.num(l.rate));
+    l.setNum(&TradeLine::rate, LibStk01::ConvertRate(st, st.gintNewId, prd, 0, found->id, 1, l.basRate.value_or(0), 0));
+    l.setNum(&TradeLine::mrp,
+             LibStk01::ConvertRate(st, st.gintNewId, prd, 0, found->id, 1, l.mrpPerBase.value_or(0), 0));
+    l.setNum(&TradeLine::amount, l.qty.value_or(0) * l.rate.value_or(0));
     s3(l);
     if (footerTax(s)) {
-        l.setNum(&TradeLine::actualRate, l.num(l.rate));
+        l.setNum(&TradeLine::actualRate, l.rate.value_or(0));
         l.setNum(&TradeLine::taxRate, 0);
         l.setNum(&TradeLine::taxVal, 0);
     } else if (s.taxOnWhat == 2) {
-        rule4(s, l, l.num(l.taxRate));
+        rule4(s, l, l.taxRate.value_or(0));
         rule6(s, l, Tax::Cgst);
     } else {
-        l.setNum(&TradeLine::actualRate, l.num(l.rate));
+        l.setNum(&TradeLine::actualRate, l.rate.value_or(0));
         if (s.taxPos == 1) {
             l.setPlain(&TradeLine::taxRate, 0);
             l.setPlain(&TradeLine::taxVal, 0);
@@ -1241,12 +1256,12 @@ int ValidateReturn(const QList<Line>& lines)
         const Line& l = lines[i];
         if (l.prdId() <= 0)
             continue;
-        if (l.num(l.qty) == 0 && l.num(l.freeQty) == 0) {
+        if (l.qty.value_or(0) == 0 && l.freeQty.value_or(0) == 0) {
             Msg::show({QStringLiteral("Validation Message"), QStringLiteral("Qty and Free Qty can not be zero."),
                        Msg::Icon::Information});
             return i;
         }
-        if (l.num(l.qty) > 0 && l.num(l.totAmount) <= 0) {
+        if (l.qty.value_or(0) > 0 && l.totAmount.value_or(0) <= 0) {
             Msg::show({QStringLiteral("Validation Message"), QStringLiteral("Total Amount can not be zero."),
                        Msg::Icon::Information});
             return i;
@@ -1293,7 +1308,7 @@ SaveResult SaveTempReturn(Ctx& c, const SaveInput& in)
                 const long long detId =
                     wk.nextKey(QStringLiteral("SPDetT"), QStringLiteral("SPDetId"), QStringLiteral("Saving "));
                 TR::Insert(wk, QStringLiteral("SPDetT"), lineOf(c, detId, spId, l), QStringLiteral("Saving "));
-                total += l.num(l.totAmount);
+                total += l.totAmount.value_or(0);
             }
             t.commit();
             r.status = SaveResult::Saved;

@@ -142,7 +142,8 @@ struct Line : TradeLine {
     void setPlain(int col, double v);
     void setPlain(Field field, double v);
     void setText(Field field, const QString& t) { field.set(*this, t); }
-    void setText(int col, const QString& t) { setCell(col, t); }
+    // A number column keeps the number and shows it with the decimals typed.
+    void setText(int col, const QString& t);
     void setDate(Field field, const QDate& d) { field.set(*this, d); }
     void setDate(int col, const QDate& d) { setCell(col, d); }
     void clear(Field field) { field.set(*this, QVariant()); }

@@ -14,7 +14,11 @@ namespace {
 
 double money(double v, int decimals = 0) { return LibFun01::RoundAmount(v, decimals); }
 
-void set(QVariant& cell, const QVariant& v) { cell = v; }
+template <class F, class V>
+void set(F& cell, const V& v)
+{
+    cell = v;
+}
 
 // The line's quantity in its base unit.
 double baseQty(const SalesLine& l, double qty, const Services& sv)
@@ -39,7 +43,7 @@ QtyCheck CheckQty(const QList<SalesLine>& lines, int current, double v, const Qt
     const SalesLine& cur = lines.at(current);
     const int otherCol = o.freeQty ? ColQty : ColFreeQty;
     const double other = Num(cur, otherCol);
-    const double stock = Num(cur.available);
+    const double stock = cur.available.value_or(0);
     const bool batchWise = cur.keepsBatches();
 
     if (batchWise && !o.dontUpdateStock) {
@@ -50,7 +54,7 @@ QtyCheck CheckQty(const QList<SalesLine>& lines, int current, double v, const Qt
             if (i == current || l.prdId() != cur.prdId() ||
                 SalesDoc::CellText(l, ColBatch).trimmed().toUpper() != batch)
                 continue;
-            sum += baseQty(l, Num(l.qty) + Num(l.freeQty), sv);
+            sum += baseQty(l, l.qty.value_or(0) + l.freeQty.value_or(0), sv);
         }
         if (stock < sum) {
             const QString text = o.freeQty ? MsgBatchBalanceFree + SalesDoc::CellText(cur, ColBatch) +
@@ -64,7 +68,7 @@ QtyCheck CheckQty(const QList<SalesLine>& lines, int current, double v, const Qt
         return {Verdict::Accept, {}, {}};
     double b = stock;
     if (!o.freeQty && !o.newDoc)
-        b += baseQty(cur, Num(cur.qty) + Num(cur.freeQty), sv);
+        b += baseQty(cur, cur.qty.value_or(0) + cur.freeQty.value_or(0), sv);
     if (b < baseQty(cur, v + other, sv)) {
         const QString text = MsgLedgerStock + Plain(b);
         if (batchWise || o.negStock == 1)
@@ -84,42 +88,42 @@ bool taxIncluded(const SalesLine& l, const LineOptions& o)
 
 void retailSecondDiscount(SalesLine& l, const LineOptions& o)
 {
-    const double qty = Num(l.qty);
-    const double taxRate = Num(l.taxRate);
+    const double qty = l.qty.value_or(0);
+    const double taxRate = l.taxRate.value_or(0);
     if (o.docKind != KindRetail || taxRate <= 0 || qty <= 0)
         return;
-    const double rate = Num(l.rate);
+    const double rate = l.rate.value_or(0);
     // A rate wholly discounted leaves nothing to take the tax out of.
-    const double pct = BillTotals::TaxContentPct(rate, Num(l.discVal), qty, taxRate).value_or(0);
+    const double pct = BillTotals::TaxContentPct(rate, l.discVal.value_or(0), qty, taxRate).value_or(0);
     set(l.disc2Rate, money(pct, 3));
-    set(l.disc2Val, money(Num(l.disc2Rate) * (rate * qty - Num(l.discVal)) / 100));
+    set(l.disc2Val, money(l.disc2Rate.value_or(0) * (rate * qty - l.discVal.value_or(0)) / 100));
 }
 
 void lineTax(SalesLine& l, const LineOptions& o)
 {
-    const double qty = Num(l.qty);
-    const double free = Num(l.freeQty);
-    const double actual = Num(l.actualRate);
+    const double qty = l.qty.value_or(0);
+    const double free = l.freeQty.value_or(0);
+    const double actual = l.actualRate.value_or(0);
     if (o.taxPos == 1) {
         set(l.taxRate, 0.0);
         set(l.taxVal, 0.0);
     } else if (o.taxOnWhat == 2) {
-        const double base = qty * actual - (Num(l.discVal) + Num(l.disc2Val));
-        set(l.taxVal, money(mdlPhrmTmp::CalTaxAmt(base, Num(l.taxRate), 0, 0)));
+        const double base = qty * actual - (l.discVal.value_or(0) + l.disc2Val.value_or(0));
+        set(l.taxVal, money(mdlPhrmTmp::CalTaxAmt(base, l.taxRate.value_or(0), 0, 0)));
         if (o.addOthOpt == 2)
-            set(l.addOnFree, money(mdlPhrmTmp::CalTaxAmt(free * actual, Num(l.taxRate), 0, 0)));
+            set(l.addOnFree, money(mdlPhrmTmp::CalTaxAmt(free * actual, l.taxRate.value_or(0), 0, 0)));
     } else {
-        const double mrp = Num(l.mrp);
-        set(l.taxVal, money(mdlPhrmTmp::CalTaxAmt(qty * mrp, Num(l.taxRate), 0, int(Num(l.taxCode)))));
+        const double mrp = l.mrp.value_or(0);
+        set(l.taxVal, money(mdlPhrmTmp::CalTaxAmt(qty * mrp, l.taxRate.value_or(0), 0, int(Num(l.taxCode)))));
         if (o.addOthOpt == 2)
-            set(l.addOnFree, money(mdlPhrmTmp::CalTaxAmt(free * mrp, Num(l.taxRate), 0, 0)));
+            set(l.addOnFree, money(mdlPhrmTmp::CalTaxAmt(free * mrp, l.taxRate.value_or(0), 0, 0)));
     }
 }
 
 double profitOf(const SalesLine& l, const LineOptions& o, const Services& sv)
 {
-    return money(LineUnits::CalLineProfit(sv.convertRate, l.prdId(), Num(l.purRate), Num(l.rate), Num(l.qty),
-                                          int(l.unitId.value_or(0)), o.decRate));
+    return money(LineUnits::CalLineProfit(sv.convertRate, l.prdId(), l.purRate.value_or(0), l.rate.value_or(0),
+                                          l.qty.value_or(0), int(l.unitId.value_or(0)), o.decRate));
 }
 
 }  // namespace
@@ -134,9 +138,9 @@ void StoreQty(SalesLine& l, bool freeQty, double v, const LineOptions& o, const 
         set(l.discRate, 0.0);
         set(l.discVal, 0.0);
     }
-    const double qty = Num(l.qty);
-    set(l.amount, money(qty * Num(l.actualRate)));
-    set(l.discVal, money(Num(l.amount) * Num(l.discRate) / 100));
+    const double qty = l.qty.value_or(0);
+    set(l.amount, money(qty * l.actualRate.value_or(0)));
+    set(l.discVal, money(l.amount.value_or(0) * l.discRate.value_or(0) / 100));
     if (freeQty) {
         lineTax(l, o);
         retailSecondDiscount(l, o);
@@ -144,11 +148,11 @@ void StoreQty(SalesLine& l, bool freeQty, double v, const LineOptions& o, const 
         retailSecondDiscount(l, o);
         lineTax(l, o);
     }
-    set(l.totAmount, BillTotals::LineTotal(l, Num(l.actualRate), Num(l.taxVal), o.taxPos, o.taxOnWhat));
+    set(l.totAmount, BillTotals::LineTotal(l, l.actualRate.value_or(0), l.taxVal.value_or(0), o.taxPos, o.taxOnWhat));
     set(l.profit, profitOf(l, o, sv));
     if (freeQty)
         set(l.freeQty, v);
-    const double both = qty + Num(l.freeQty);
+    const double both = qty + l.freeQty.value_or(0);
     const int unit = int(l.unitId.value_or(0));
     set(l.qty2, money(sv.cnvQty(l.prdId(), unit, int(l.unit2.value_or(0)), both), 2));
     set(l.qty3, money(sv.cnvQty(l.prdId(), unit, int(l.unit3.value_or(0)), both), 2));
@@ -161,38 +165,39 @@ void SetBatchWseRwos(QList<SalesLine>& lines, int first, int count, const LineOp
     if (first < 0 || first >= lines.size() || count <= 0)
         return;
     const SalesLine head = lines.at(first);
-    const double taxRate = Num(head.taxRate);
+    const double taxRate = head.taxRate.value_or(0);
     const int taxId = int(Num(head.taxCode));
     const int last = std::min<int>(int(lines.size()) - 1, first + count - 1);
     for (int i = first; i <= last; ++i) {
         SalesLine& l = lines[i];
         l.sr = i + 1;
         set(l.freeQty, head.freeQty);
-        const double rate = Num(l.rate);
-        const double qty = Num(l.qty);
+        const double rate = l.rate.value_or(0);
+        const double qty = l.qty.value_or(0);
         set(l.actualRate, money(mdlPhrmTmp::CalRateExTax(rate, qty, taxRate, 0, taxId), o.decRate));
-        const double actual = Num(l.actualRate);
+        const double actual = l.actualRate.value_or(0);
         set(l.amount, money(qty * actual));
-        set(l.discRate, money(Num(head.discRate)));
-        set(l.discVal, money(Num(l.amount) * Num(l.discRate) / 100));
+        set(l.discRate, money(head.discRate.value_or(0)));
+        set(l.discVal, money(l.amount.value_or(0) * l.discRate.value_or(0) / 100));
         set(l.disc2Rate, head.disc2Rate);
-        set(l.disc2Val, money(Num(l.disc2Rate) * (rate * qty - Num(l.discVal)) / 100));
+        set(l.disc2Val, money(l.disc2Rate.value_or(0) * (rate * qty - l.discVal.value_or(0)) / 100));
         set(l.taxType, head.taxType);
         set(l.taxRate, money(taxRate));
-        set(l.taxVal, money(mdlPhrmTmp::CalTaxAmt(qty * actual - (Num(l.discVal) + Num(l.disc2Val)), taxRate, 0, 0)));
+        set(l.taxVal, money(mdlPhrmTmp::CalTaxAmt(qty * actual - (l.discVal.value_or(0) + l.disc2Val.value_or(0)),
+                                                  taxRate, 0, 0)));
         for (auto f : {&TradeLine::sgstRate, &TradeLine::sgstVal, &TradeLine::igstRate, &TradeLine::igstVal})
-            set(l.*f, money(Num(head.*f)));
+            set(l.*f, money((head.*f).value_or(0)));
         l.productId = head.productId;
         l.unitId = head.unitId;
-        for (auto f : {&TradeLine::addOnFree, &TradeLine::addOther, &TradeLine::lessOther, &TradeLine::taxCode,
-                       &TradeLine::mrpPerBase})
+        for (auto f : {&TradeLine::addOnFree, &TradeLine::addOther, &TradeLine::lessOther, &TradeLine::mrpPerBase})
             set(l.*f, head.*f);
+        set(l.taxCode, head.taxCode);
         l.batchControl = head.batchControl;
-        const double tax = Num(l.taxVal) + Num(l.sgstVal) + Num(l.igstVal);
+        const double tax = l.taxVal.value_or(0) + l.sgstVal.value_or(0) + l.igstVal.value_or(0);
         set(l.totAmount, BillTotals::LineTotal(l, actual, tax, o.taxPos, o.taxOnWhat));
         set(l.profit, profitOf(l, o, sv));
-        set(l.savedQty, head.savedQty);
         l.dcNo = head.dcNo;
+        l.savedQty = head.savedQty;
         l.dcId = head.dcId;
     }
 }

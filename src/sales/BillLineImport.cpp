@@ -89,7 +89,7 @@ void fillMrp(AppState& st, const Context& ctx, SalesLine& line, const Row& r)
     else if (sys == QLatin1String("C"))
         line.mrp = money(StockSql::num(groupDefinition(st, c, prdId).value(QStringLiteral("MRPRate"))));
     line.mrpPerBase = line.mrp;
-    if (Num(line.mrp) <= 0)
+    if (line.mrp.value_or(0) <= 0)
         line.mrp = r.mrp;
 }
 
@@ -100,7 +100,7 @@ void fillRate(AppState& st, const Context& ctx, SalesLine& line, const Row& r)
     const int unitId = int(line.unitId.value_or(0));
     const QString& sys = c.rateSys;
     if (c.docKind == KindRetail) {
-        line.rate = CellText(line, ColMrp);
+        line.rate = line.mrp;
     } else {
         std::optional<double> rate;
         if (sys == QLatin1String("9"))
@@ -116,9 +116,9 @@ void fillRate(AppState& st, const Context& ctx, SalesLine& line, const Row& r)
             line.rate = money(*rate);
     }
     line.basRate = line.rate;
-    if (Num(line.rate) <= 0)
+    if (line.rate.value_or(0) <= 0)
         line.rate = r.rate;
-    if (Num(line.actualRate) <= 0)
+    if (line.actualRate.value_or(0) <= 0)
         line.actualRate = line.rate;
 }
 
@@ -181,46 +181,46 @@ void fillTax(AppState& st, const Context& ctx, SalesLine& line, const Row& r, Wo
         line.discVal = 0;
     }
 
-    const double qty = Num(line.qty);
-    const double actual = Num(line.actualRate);
+    const double qty = line.qty.value_or(0);
+    const double actual = line.actualRate.value_or(0);
     line.amount = money(qty * actual);
-    line.discVal = money(Num(line.amount) * Num(line.discRate) / 100);
+    line.discVal = money(line.amount.value_or(0) * line.discRate.value_or(0) / 100);
     const int taxType = int(Num(line.taxCode));
-    const double taxRate = Num(line.taxRate);
+    const double taxRate = line.taxRate.value_or(0);
     const bool addOnFG = ctx.addOthOpt == 2;
     if (ctx.prices.taxPos == 1) {
         line.taxRate = 0.0;
         line.taxVal = 0.0;
     } else if (ctx.taxOnWhat == 2) {
-        const double base = qty * actual - Num(line.discVal) - Num(line.disc2Val);
+        const double base = qty * actual - line.discVal.value_or(0) - line.disc2Val.value_or(0);
         line.taxVal = money(mdlPhrmTmp::CalTaxAmt(base, taxRate, 0, taxType));
         if (addOnFG)
-            line.addOnFree = money(mdlPhrmTmp::CalTaxAmt(Num(line.freeQty) * actual, taxRate, 0, taxType));
+            line.addOnFree = money(mdlPhrmTmp::CalTaxAmt(line.freeQty.value_or(0) * actual, taxRate, 0, taxType));
     } else {
-        const double mrp = Num(line.mrp);
+        const double mrp = line.mrp.value_or(0);
         line.taxVal = money(mdlPhrmTmp::CalTaxAmt(qty * mrp, taxRate, 0, taxType));
         if (addOnFG)
-            line.addOnFree = money(mdlPhrmTmp::CalTaxAmt(Num(line.freeQty) * mrp, taxRate, 0, taxType));
+            line.addOnFree = money(mdlPhrmTmp::CalTaxAmt(line.freeQty.value_or(0) * mrp, taxRate, 0, taxType));
     }
-    if (ctx.prices.docKind == KindRetail && Num(line.taxRate) > 0 && qty > 0) {
-        const double share = LibFun01::RoundAmount(100 - 100 / (1 + Num(line.taxRate) / 100), 3);
+    if (ctx.prices.docKind == KindRetail && line.taxRate.value_or(0) > 0 && qty > 0) {
+        const double share = LibFun01::RoundAmount(100 - 100 / (1 + line.taxRate.value_or(0) / 100), 3);
         line.disc2Rate = share;
-        line.disc2Val = money(share * (Num(line.rate) * qty - Num(line.discVal)) / 100);
+        line.disc2Val = money(share * (line.rate.value_or(0) * qty - line.discVal.value_or(0)) / 100);
     }
 
     if (CellText(line, ColTaxType).trimmed().isEmpty())
         line.taxType = r.taxType;
-    if (Num(line.taxRate) <= 0)
+    if (line.taxRate.value_or(0) <= 0)
         line.taxRate = r.taxRate;
     if (Num(line.taxCode) <= 0)
         line.taxCode = 1;
     line.batchControl = true;
 
-    line.amount = money(qty * Num(line.rate));
-    line.discVal = money(Num(line.amount) * Num(line.discRate) / 100);
-    const double net = Num(line.amount) - Num(line.discVal);
-    line.taxVal = money(net * Num(line.taxRate) / 100);
-    line.totAmount = money(net + Num(line.taxVal));
+    line.amount = money(qty * line.rate.value_or(0));
+    line.discVal = money(line.amount.value_or(0) * line.discRate.value_or(0) / 100);
+    const double net = line.amount.value_or(0) - line.discVal.value_or(0);
+    line.taxVal = money(net * line.taxRate.value_or(0) / 100);
+    line.totAmount = money(net + line.taxVal.value_or(0));
 }
 
 struct Found {

@@ -12,43 +12,48 @@ namespace {
 
 double num(const QVariant& cell) { return LibFun01::Val(cell); }
 double money(double v, int decimals = 2) { return LibFun01::RoundAmount(v, decimals); }
-void set(QVariant& cell, double v) { cell = v; }
+template <class F>
+void set(F& cell, double v)
+{
+    cell = v;
+}
 
 using TradeLines::TaxFields;
 
 void footerTaxLine(SalesLine& l, const Options& o)
 {
-    set(l.actualRate, money(num(l.rate)));
-    set(l.amount, money(num(l.qty) * num(l.actualRate)));
-    set(l.discVal, money(num(l.amount) * num(l.discRate) / 100));
-    set(l.totAmount, LineTotal(l, num(l.actualRate), 0, o.taxPos, o.taxOnWhat));
+    set(l.actualRate, money(l.rate.value_or(0)));
+    set(l.amount, money(l.qty.value_or(0) * l.actualRate.value_or(0)));
+    set(l.discVal, money(l.amount.value_or(0) * l.discRate.value_or(0) / 100));
+    set(l.totAmount, LineTotal(l, l.actualRate.value_or(0), 0, o.taxPos, o.taxOnWhat));
 }
 
 void productTaxLine(SalesLine& l, const Options& o)
 {
-    const double q = num(l.qty);
-    const double r = num(l.rate);
-    set(l.discVal, money(num(l.discRate) * (r * q) / 100));
-    const double d1 = num(l.discVal);
-    if (o.docKind == KindRetail && num(l.taxRate) > 0 && q > 0) {
-        const double gst = num(l.taxRate) + num(l.sgstRate) + num(l.igstRate);
+    const double q = l.qty.value_or(0);
+    const double r = l.rate.value_or(0);
+    set(l.discVal, money(l.discRate.value_or(0) * (r * q) / 100));
+    const double d1 = l.discVal.value_or(0);
+    if (o.docKind == KindRetail && l.taxRate.value_or(0) > 0 && q > 0) {
+        const double gst = l.taxRate.value_or(0) + l.sgstRate.value_or(0) + l.igstRate.value_or(0);
         if (const auto pct = TaxContentPct(r, d1, q, gst))
             set(l.disc2Rate, money(*pct, 3));
     }
-    set(l.disc2Val, money(num(l.disc2Rate) * (r * q - d1) / 100));
+    set(l.disc2Val, money(l.disc2Rate.value_or(0) * (r * q - d1) / 100));
     const int taxId = int(num(l.taxCode));
     double taxes = 0;
     for (const auto& [rateField, valField] : TaxFields) {
-        const double rate = num(l.*rateField);
+        const double rate = (l.*rateField).value_or(0);
         double v = 0;
         if (rate > 0) {
-            v = o.taxOnWhat == 2 ? mdlPhrmTmp::CalTaxAmt(q * num(l.actualRate) - (d1 + num(l.disc2Val)), rate, 0, 0)
-                                 : mdlPhrmTmp::CalTaxAmt(q * num(l.mrp), rate, 0, taxId);
+            v = o.taxOnWhat == 2
+                    ? mdlPhrmTmp::CalTaxAmt(q * l.actualRate.value_or(0) - (d1 + l.disc2Val.value_or(0)), rate, 0, 0)
+                    : mdlPhrmTmp::CalTaxAmt(q * l.mrp.value_or(0), rate, 0, taxId);
         }
         set(l.*valField, money(v));
-        taxes += num(l.*valField);
+        taxes += (l.*valField).value_or(0);
     }
-    set(l.totAmount, LineTotal(l, num(l.actualRate), taxes, o.taxPos, o.taxOnWhat));
+    set(l.totAmount, LineTotal(l, l.actualRate.value_or(0), taxes, o.taxPos, o.taxOnWhat));
 }
 
 }  // namespace
@@ -72,24 +77,25 @@ double LineTotal(const SalesLine& l, double actualRate, double tax, int taxPos, 
 {
     SalesFooter::LineArgs a;
     a.rate = actualRate;
-    a.qty = num(l.qty);
-    a.disc = num(l.discVal) + num(l.disc2Val);
+    a.qty = l.qty.value_or(0);
+    a.disc = l.discVal.value_or(0) + l.disc2Val.value_or(0);
     a.tax = tax;
     a.taxId = int(num(l.taxCode));
     a.taxPos = taxPos;
     a.mrpRate = taxOnWhat;
-    a.addOnFG = num(l.addOnFree);
-    a.addOther = num(l.addOther);
-    a.lessOther = num(l.lessOther);
+    a.addOnFG = l.addOnFree.value_or(0);
+    a.addOther = l.addOther.value_or(0);
+    a.lessOther = l.lessOther.value_or(0);
     return money(SalesFooter::CalTotAmt(a));
 }
 
 double ActualRate(const SalesLine& l, int taxOnWhat, int decimals)
 {
     if (taxOnWhat == 2)
-        return money(mdlPhrmTmp::CalRateExTax(num(l.rate), num(l.qty), num(l.taxRate), 0, int(num(l.taxCode))),
+        return money(mdlPhrmTmp::CalRateExTax(l.rate.value_or(0), l.qty.value_or(0), l.taxRate.value_or(0), 0,
+                                              int(num(l.taxCode))),
                      decimals);
-    return money(num(l.rate));
+    return money(l.rate.value_or(0));
 }
 
 std::optional<double> TaxContentPct(double rate, double disc1, double qty, double taxRate)
@@ -127,15 +133,15 @@ SalesFooter::Totals Compute(QList<SalesLine>& lines, const SalesFooter::Fields& 
         if (!l.isProduct())
             continue;
         RecomputeLine(l, o);
-        const double q = num(l.qty), f = num(l.freeQty), mrp = num(l.mrp);
-        const double d1 = num(l.discVal), d2 = num(l.disc2Val), t1 = num(l.taxVal);
-        const double lineTotal = num(l.totAmount);
+        const double q = l.qty.value_or(0), f = l.freeQty.value_or(0), mrp = l.mrp.value_or(0);
+        const double d1 = l.discVal.value_or(0), d2 = l.disc2Val.value_or(0), t1 = l.taxVal.value_or(0);
+        const double lineTotal = l.totAmount.value_or(0);
         if (o.taxPos != 1 && o.taxOnWhat == 1)
             t.taxableTotal += lineTotal - t1;
         t.gross += lineTotal;
-        t.totFG += f * (o.taxOnWhat == 2 ? num(l.actualRate) : mrp);
+        t.totFG += f * (o.taxOnWhat == 2 ? l.actualRate.value_or(0) : mrp);
         t.totMRP += q * mrp - (d1 + d2) + t1;
-        t.profit = money(t.profit + num(l.profit));
+        t.profit = money(t.profit + l.profit.value_or(0));
         t.qty += q;
         t.freeQty += f;
         t.disc1 += d1;
@@ -145,11 +151,12 @@ SalesFooter::Totals Compute(QList<SalesLine>& lines, const SalesFooter::Fields& 
         // most its first tax (none once the footer carries the tax).
         if (o.taxPos == 2) {
             for (const auto& [rate, value] : TaxFields)
-                t.tax += num(l.*value);
-            t.gst.addLine(t1, num(l.sgstRate), num(l.sgstVal), num(l.igstRate), num(l.igstVal));
+                t.tax += (l.*value).value_or(0);
+            t.gst.addLine(t1, l.sgstRate.value_or(0), l.sgstVal.value_or(0), l.igstRate.value_or(0),
+                          l.igstVal.value_or(0));
         } else
             t.tax += t1;
-        t.add += num(l.addOther);
+        t.add += l.addOther.value_or(0);
         t.fullBillAmt += LibFun01::RoundHalfEven(mrp * q - d1 - d2 + t1, 2);
     }
     t.gross = money(t.gross);

@@ -130,7 +130,7 @@ QList<SalesLine> ReadChallans(AppState& st, const QList<long long>& challanIds, 
             line.batchControl = TradeLines::KeepsBatches(p.noCtrl);
             // The totals work on the actual rate, as on a line typed in.
             line.actualRate = BillTotals::ActualRate(line, b.taxInFooter ? 1 : b.taxOnWhat, b.decRate);
-            line.amount = LibFun01::RoundAmount(n("Qty") * LibFun01::Val(line.actualRate), 2);
+            line.amount = LibFun01::RoundAmount(n("Qty") * line.actualRate.value_or(0), 2);
 
             SalesLineStock::Facts f;
             guarded([&] {

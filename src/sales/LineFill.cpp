@@ -22,7 +22,11 @@ namespace {
 
 double money(double v, int decimals = 0) { return LibFun01::RoundAmount(v, decimals); }
 
-void set(QVariant& cell, const QVariant& v) { cell = v; }
+template <class F, class V>
+void set(F& cell, const V& v)
+{
+    cell = v;
+}
 
 // One fill on one line, with the settings and services it reads.
 class Fill {
@@ -135,7 +139,7 @@ void Fill::stock()
     double qty = 0;
     if (l.keepsBatches())
         qty = 0;
-    else if (Num(l.available) > 0 || c.negStock < 1)
+    else if (l.available.value_or(0) > 0 || c.negStock < 1)
         qty = 1;
     else
         Msg::show({TitleValidation, MsgNoLedgerStock, Msg::Icon::Information});
@@ -147,16 +151,16 @@ void Fill::stock()
 void Fill::secondDiscount()
 {
     SalesLine& l = line();
-    const double qty = Num(l.qty);
-    const double taxRate = Num(l.taxRate);
+    const double qty = l.qty.value_or(0);
+    const double taxRate = l.taxRate.value_or(0);
     if (c.prices.docKind != KindRetail || taxRate <= 0 || qty <= 0)
         return;
-    const double rate = Num(l.rate);
-    const double net = rate - Num(l.discVal) / qty;
+    const double rate = l.rate.value_or(0);
+    const double net = rate - l.discVal.value_or(0) / qty;
     // A rate wholly discounted leaves no tax to take out.
     const double share = net == 0 ? 100 : (net / (1 + taxRate / 100)) * 100 / net;
     set(l.disc2Rate, money(100 - share, 3));
-    set(l.disc2Val, money(Num(l.disc2Rate) * (rate * qty - Num(l.discVal)) / 100));
+    set(l.disc2Val, money(l.disc2Rate.value_or(0) * (rate * qty - l.discVal.value_or(0)) / 100));
 }
 
 // Column 24 by the tax basis: on the discounted amount at the actual rate,
@@ -164,12 +168,14 @@ void Fill::secondDiscount()
 void Fill::lineTax(int decimals)
 {
     SalesLine& l = line();
-    const double qty = Num(l.qty);
+    const double qty = l.qty.value_or(0);
     if (c.taxOnWhat == 2) {
-        const double base = qty * Num(l.actualRate) - (Num(l.discVal) + Num(l.disc2Val));
-        set(l.taxVal, money(mdlPhrmTmp::CalTaxAmt(base, Num(l.taxRate), 0, 0)));
+        const double base = qty * l.actualRate.value_or(0) - (l.discVal.value_or(0) + l.disc2Val.value_or(0));
+        set(l.taxVal, money(mdlPhrmTmp::CalTaxAmt(base, l.taxRate.value_or(0), 0, 0)));
     } else {
-        set(l.taxVal, money(mdlPhrmTmp::CalTaxAmt(qty * Num(l.mrp), Num(l.taxRate), 0, int(Num(l.taxCode))), decimals));
+        set(l.taxVal,
+            money(mdlPhrmTmp::CalTaxAmt(qty * l.mrp.value_or(0), l.taxRate.value_or(0), 0, int(Num(l.taxCode))),
+                  decimals));
     }
 }
 
@@ -178,9 +184,9 @@ void Fill::addOnFreeGoods()
     if (c.addOthOpt != 2)
         return;
     SalesLine& l = line();
-    const double free = Num(l.freeQty);
-    const double base = free * (c.taxOnWhat == 2 ? Num(l.actualRate) : Num(l.mrp));
-    set(l.addOnFree, money(mdlPhrmTmp::CalTaxAmt(base, Num(l.taxRate), 0, 0)));
+    const double free = l.freeQty.value_or(0);
+    const double base = free * (c.taxOnWhat == 2 ? l.actualRate.value_or(0) : l.mrp.value_or(0));
+    set(l.addOnFree, money(mdlPhrmTmp::CalTaxAmt(base, l.taxRate.value_or(0), 0, 0)));
 }
 
 // Columns 34 (line total) and 44 (profit).
@@ -188,20 +194,20 @@ void Fill::totals()
 {
     SalesLine& l = line();
     SalesFooter::LineArgs a;
-    a.rate = Num(l.actualRate);
-    a.qty = Num(l.qty);
-    a.disc = Num(l.discVal) + Num(l.disc2Val);
-    a.tax = Num(l.taxVal);
+    a.rate = l.actualRate.value_or(0);
+    a.qty = l.qty.value_or(0);
+    a.disc = l.discVal.value_or(0) + l.disc2Val.value_or(0);
+    a.tax = l.taxVal.value_or(0);
     a.taxId = int(Num(l.taxCode));
     a.taxPos = c.prices.taxPos;
     a.mrpRate = c.taxOnWhat == 2 ? 2 : 1;
-    a.addOnFG = Num(l.addOnFree);
-    a.addOther = Num(l.addOther);
-    a.lessOther = Num(l.lessOther);
+    a.addOnFG = l.addOnFree.value_or(0);
+    a.addOther = l.addOther.value_or(0);
+    a.lessOther = l.lessOther.value_or(0);
     set(l.totAmount, money(SalesFooter::CalTotAmt(a)));
     step([&] {
-        const double pur = sv.convertRate(prdId, 0, int(l.unitId.value_or(0)), Num(l.purRate), c.prices.decRate);
-        set(l.profit, money((Num(l.rate) - pur) * Num(l.qty)));
+        const double pur = sv.convertRate(prdId, 0, int(l.unitId.value_or(0)), l.purRate.value_or(0), c.prices.decRate);
+        set(l.profit, money((l.rate.value_or(0) - pur) * l.qty.value_or(0)));
     });
 }
 
@@ -224,11 +230,11 @@ Outcome Fill::run()
     });
     SalesLine& l = line();
     // An empty rate (rate system "D") leaves the actual rate empty too.
-    set(l.actualRate, CellText(l, ColRate).isEmpty() ? QVariant() : QVariant(money(Num(l.rate))));
+    l.actualRate = l.rate ? TradeLine::Number(money(*l.rate)) : std::nullopt;
 
     secondDiscount();
-    set(l.amount, money(Num(l.qty) * Num(l.actualRate)));
-    set(l.discVal, money(Num(l.amount) * Num(l.discRate) / 100));
+    set(l.amount, money(l.qty.value_or(0) * l.actualRate.value_or(0)));
+    set(l.discVal, money(l.amount.value_or(0) * l.discRate.value_or(0) / 100));
     if (c.prices.taxPos == 1) {
         if (picked)
             TradeLines::ZeroTaxes(l);
@@ -278,13 +284,13 @@ Outcome Fill::batch()
     r.params.decRate = c.prices.decRate;
     r.caller = {c.prices.docKind, c.prices.rateSys, c.prices.billDate, c.prices.partyId, c.prices.decRate};
     r.intQty = c.defQtyOne;
-    r.GetMRP = Num(line().mrp);
+    r.GetMRP = line().mrp.value_or(0);
     r.intDecRateBatch = c.prices.decRate;
     int written = 0;
     if (h.batchPopup)
         written = h.batchPopup(s.lines, row, r);
 
-    if (row >= s.lines.size() || Num(line().available) <= 0) {
+    if (row >= s.lines.size() || line().available.value_or(0) <= 0) {
         DeleteGridRow(s.lines, row);
         if (h.calNet)
             h.calNet();
@@ -292,7 +298,7 @@ Outcome Fill::batch()
     }
 
     SalesLine& l = line();
-    set(l.discVal, money(Num(l.amount) * Num(l.discRate) / 100));
+    set(l.discVal, money(l.amount.value_or(0) * l.discRate.value_or(0) / 100));
     secondDiscount();
     step([&] { LinePrices::RateAfterBatch(st, prices, l, picked ? c.prices.decRate : 2); });
     step([&] {
@@ -301,7 +307,7 @@ Outcome Fill::batch()
         lineTax(c.taxOnWhat == 2 ? 0 : dec);
         addOnFreeGoods();
     });
-    set(l.amount, money(Num(l.qty) * Num(l.actualRate)));
+    set(l.amount, money(l.qty.value_or(0) * l.actualRate.value_or(0)));
     totals();
 
     BatchLines::LineOptions o;

@@ -135,13 +135,13 @@ void FillMrp(AppState& st, const Context& c, SalesLine& line)
         line.mrp = money(mrpFromPurchase(st, c, l));
     else if (c.rateSys == QLatin1String("C"))
         line.mrp = money(grpRate(st, c, l.prdId, 6));
-    if (c.docKind == KindRetail && Num(line.mrp) <= 0)
+    if (c.docKind == KindRetail && line.mrp.value_or(0) <= 0)
         line.mrp = money(mrpFromPurchase(st, c, l));
-    if (Num(line.mrp) <= 0) {
+    if (line.mrp.value_or(0) <= 0) {
         const QVariant rate3 =
             StockSql::year(st).value(QStringLiteral("SELECT Rate3 FROM OpStk WHERE PrdId = ? AND NewId = ? LIMIT 1"),
                                      {l.prdId, st.gintNewId}, kStep);
-        line.mrp = rate3.isValid() ? rate3 : QVariant();
+        TradeLines::FromCell(line.mrp, rate3);
     }
     line.mrpPerBase = line.mrp;
 }

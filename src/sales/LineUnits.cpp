@@ -11,22 +11,27 @@ namespace {
 
 double num(const QVariant& cell) { return LibFun01::Val(cell); }
 double money(double v, int decimals = 0) { return LibFun01::RoundAmount(v, decimals); }
-void set(QVariant& cell, double v) { cell = v; }
+template <class F>
+void set(F& cell, double v)
+{
+    cell = v;
+}
 
 // Column 34 from the actual rate, the discounts and the first tax.
 void lineTotal(SalesLine& l, const Options& o)
 {
-    l.totAmount = BillTotals::LineTotal(l, num(l.actualRate), num(l.taxVal), o.taxPos, o.taxOnWhat);
+    l.totAmount = BillTotals::LineTotal(l, l.actualRate.value_or(0), l.taxVal.value_or(0), o.taxPos, o.taxOnWhat);
 }
 
 double firstTaxOnRate(const SalesLine& l)
 {
-    const double base = num(l.qty) * num(l.actualRate) - (num(l.discVal) + num(l.disc2Val));
-    return money(mdlPhrmTmp::CalTaxAmt(base, num(l.taxRate), 0, 0));
+    const double base = l.qty.value_or(0) * l.actualRate.value_or(0) - (l.discVal.value_or(0) + l.disc2Val.value_or(0));
+    return money(mdlPhrmTmp::CalTaxAmt(base, l.taxRate.value_or(0), 0, 0));
 }
 double firstTaxOnMrp(const SalesLine& l)
 {
-    return money(mdlPhrmTmp::CalTaxAmt(num(l.qty) * num(l.mrp), num(l.taxRate), 0, int(num(l.taxCode))));
+    return money(
+        mdlPhrmTmp::CalTaxAmt(l.qty.value_or(0) * l.mrp.value_or(0), l.taxRate.value_or(0), 0, int(num(l.taxCode))));
 }
 
 }  // namespace
@@ -37,30 +42,31 @@ void ChooseUnit(SalesLine& l, const Item& unit, const Options& o, const ConvertR
     l.unitId = unit.id;
     const long long prdId = l.prdId();
     const int first = int(l.baseUnitId.value_or(0));
-    set(l.rate, money(convert(prdId, first, int(unit.id), num(l.basRate), o.decRate), o.decRate));
-    set(l.mrp, money(convert(prdId, first, int(unit.id), num(l.mrpPerBase), 2), o.decRate));
-    const double qty = num(l.qty);
-    set(l.amount, money(qty * num(l.rate)));
-    set(l.discVal, money(num(l.amount) * num(l.discRate) / 100));
-    if (o.docKind == KindRetail && num(l.taxRate) > 0 && qty > 0) {
-        const double rate = num(l.rate);
-        const double d1 = num(l.discVal);
-        if (const auto pct = BillTotals::TaxContentPct(rate, d1, qty, num(l.taxRate))) {
+    set(l.rate, money(convert(prdId, first, int(unit.id), l.basRate.value_or(0), o.decRate), o.decRate));
+    set(l.mrp, money(convert(prdId, first, int(unit.id), l.mrpPerBase.value_or(0), 2), o.decRate));
+    const double qty = l.qty.value_or(0);
+    set(l.amount, money(qty * l.rate.value_or(0)));
+    set(l.discVal, money(l.amount.value_or(0) * l.discRate.value_or(0) / 100));
+    if (o.docKind == KindRetail && l.taxRate.value_or(0) > 0 && qty > 0) {
+        const double rate = l.rate.value_or(0);
+        const double d1 = l.discVal.value_or(0);
+        if (const auto pct = BillTotals::TaxContentPct(rate, d1, qty, l.taxRate.value_or(0))) {
             set(l.disc2Rate, money(*pct, 3));
-            set(l.disc2Val, money(num(l.disc2Rate) * (rate * qty - d1) / 100));
+            set(l.disc2Val, money(l.disc2Rate.value_or(0) * (rate * qty - d1) / 100));
         }
     }
     const int taxId = int(num(l.taxCode));
     if (o.taxOnWhat == 2 && o.taxPos == 1) {
         set(l.actualRate,
-            money(mdlPhrmTmp::CalRateExTax(num(l.rate), qty, o.footerTaxRate, 0, o.footerTaxType), o.decRate));
+            money(mdlPhrmTmp::CalRateExTax(l.rate.value_or(0), qty, o.footerTaxRate, 0, o.footerTaxType), o.decRate));
         set(l.taxRate, 0.0);
         set(l.taxVal, 0.0);
     } else if (o.taxOnWhat == 2) {
-        set(l.actualRate, money(mdlPhrmTmp::CalRateExTax(num(l.rate), qty, num(l.taxRate), 0, taxId), o.decRate));
+        set(l.actualRate,
+            money(mdlPhrmTmp::CalRateExTax(l.rate.value_or(0), qty, l.taxRate.value_or(0), 0, taxId), o.decRate));
         set(l.taxVal, firstTaxOnRate(l));
     } else {
-        set(l.actualRate, money(num(l.rate), o.decRate));
+        set(l.actualRate, money(l.rate.value_or(0), o.decRate));
         if (o.taxPos == 1) {
             set(l.taxRate, 0.0);
             set(l.taxVal, 0.0);
@@ -81,15 +87,16 @@ void ChooseTaxType(SalesLine& l, const Item& type, const Options& o)
 {
     l.taxType = type.name;
     l.taxCode = type.id;
-    const double qty = num(l.qty);
+    const double qty = l.qty.value_or(0);
     if (o.taxOnWhat == 2) {
-        set(l.actualRate, money(mdlPhrmTmp::CalRateExTax(num(l.rate), qty, num(l.taxRate), 0, int(type.id))));
+        set(l.actualRate,
+            money(mdlPhrmTmp::CalRateExTax(l.rate.value_or(0), qty, l.taxRate.value_or(0), 0, int(type.id))));
         set(l.taxVal, firstTaxOnRate(l));
     } else {
-        set(l.actualRate, money(num(l.rate)));
+        set(l.actualRate, money(l.rate.value_or(0)));
         set(l.taxVal, firstTaxOnMrp(l));
     }
-    set(l.amount, money(qty * num(l.actualRate)));
+    set(l.amount, money(qty * l.actualRate.value_or(0)));
     lineTotal(l, o);
 }
 
@@ -108,7 +115,7 @@ double CalLineProfit(const ConvertRate& convert, long long prdId, double purRate
 
 void StoreLineProfit(SalesLine& l, const ConvertRate& convert, int decRate)
 {
-    set(l.profit, money(CalLineProfit(convert, l.prdId(), num(l.purRate), num(l.rate), num(l.qty),
+    set(l.profit, money(CalLineProfit(convert, l.prdId(), l.purRate.value_or(0), l.rate.value_or(0), l.qty.value_or(0),
                                       int(l.unitId.value_or(0)), decRate)));
 }
 

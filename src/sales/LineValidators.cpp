@@ -43,9 +43,13 @@ public:
 
     static double num(const QVariant& field) { return LibFun01::Val(field); }
     // A computed figure, with two decimals unless others are given.
-    static void put(QVariant& field, double v, int decimals = 0) { field = LibFun01::RoundAmount(v, decimals); }
+    template <class F>
+    static void put(F& field, double v, int decimals = 0)
+    {
+        field = LibFun01::RoundAmount(v, decimals);
+    }
     // The typed number as it stands.
-    static void putTyped(QVariant& field, double v) { field = v; }
+    static void putTyped(TradeLine::Number& field, double v) { field = v; }
 
     bool taxOnRate() const { return c.settings.iMRPRate == 2; }
     bool taxInFooter() const { return c.settings.iTaxPos == 1; }
@@ -86,34 +90,35 @@ public:
     // that includes it.
     void retailSecondDiscount(double taxRate)
     {
-        const double qty = num(l.qty);
-        if (c.docKind != KindRetail || num(l.taxRate) <= 0 || qty <= 0)
+        const double qty = l.qty.value_or(0);
+        if (c.docKind != KindRetail || l.taxRate.value_or(0) <= 0 || qty <= 0)
             return;
-        const double rate = num(l.rate);
-        const double unit = rate - num(l.discVal) / qty;
+        const double rate = l.rate.value_or(0);
+        const double unit = rate - l.discVal.value_or(0) / qty;
         double net = 0, pct = 0;
         if (!divide(unit, 1 + taxRate / 100, net) || !divide(net * 100, unit, pct))
             return;
         c.netRate = net;
         c.netPct = pct;
         put(l.disc2Rate, 100 - pct, 3);
-        put(l.disc2Val, num(l.disc2Rate) * (rate * qty - num(l.discVal)) / 100);
+        put(l.disc2Val, l.disc2Rate.value_or(0) * (rate * qty - l.discVal.value_or(0)) / 100);
     }
 
     // First tax and, for add-on free goods, the first tax on the free quantity.
     void firstTax()
     {
-        const double qty = num(l.qty);
-        const double free = num(l.freeQty);
-        const double taxRate = num(l.taxRate);
+        const double qty = l.qty.value_or(0);
+        const double free = l.freeQty.value_or(0);
+        const double taxRate = l.taxRate.value_or(0);
         const bool addOn = c.settings.intAddOthOpt == 2;
         if (taxOnRate()) {
-            const double actual = num(l.actualRate);
-            put(l.taxVal, mdlPhrmTmp::CalTaxAmt(qty * actual - (num(l.discVal) + num(l.disc2Val)), taxRate, 0, 0));
+            const double actual = l.actualRate.value_or(0);
+            put(l.taxVal,
+                mdlPhrmTmp::CalTaxAmt(qty * actual - (l.discVal.value_or(0) + l.disc2Val.value_or(0)), taxRate, 0, 0));
             if (addOn)
                 put(l.addOnFree, mdlPhrmTmp::CalTaxAmt(free * actual, taxRate, 0, 0));
         } else {
-            const double mrp = num(l.mrp);
+            const double mrp = l.mrp.value_or(0);
             put(l.taxVal, mdlPhrmTmp::CalTaxAmt(qty * mrp, taxRate, 0, taxId()));
             if (addOn)
                 put(l.addOnFree, mdlPhrmTmp::CalTaxAmt(free * mrp, taxRate, 0, 0));
@@ -126,38 +131,38 @@ public:
     void lineTotal(double tax)
     {
         SalesFooter::LineArgs a;
-        a.rate = num(l.actualRate);
-        a.qty = num(l.qty);
-        a.disc = num(l.discVal) + num(l.disc2Val);
+        a.rate = l.actualRate.value_or(0);
+        a.qty = l.qty.value_or(0);
+        a.disc = l.discVal.value_or(0) + l.disc2Val.value_or(0);
         a.tax = tax;
         a.taxId = taxId();
         a.taxPos = c.settings.iTaxPos;
         a.mrpRate = c.settings.iMRPRate;
-        a.addOnFG = num(l.addOnFree);
+        a.addOnFG = l.addOnFree.value_or(0);
         put(l.totAmount, SalesFooter::CalTotAmt(a));
     }
-    void lineTotal() { lineTotal(num(l.taxVal)); }
-    double threeTaxes() const { return num(l.taxVal) + num(l.sgstVal) + num(l.igstVal); }
+    void lineTotal() { lineTotal(l.taxVal.value_or(0)); }
+    double threeTaxes() const { return l.taxVal.value_or(0) + l.sgstVal.value_or(0) + l.igstVal.value_or(0); }
 
     void profit()
     {
         const auto& convert = c.services.convertRate;
-        const double pur = num(l.purRate);
+        const double pur = l.purRate.value_or(0);
         const double cost = convert ? convert(l.prdId(), 0, int(l.unitId.value_or(0)), pur, decRate())
                                     : LibFun01::RoundAmount(pur, decRate());
-        put(l.profit, (num(l.rate) - cost) * num(l.qty));
+        put(l.profit, (l.rate.value_or(0) - cost) * l.qty.value_or(0));
     }
 
     // The rate net of the footer tax or of the line's first tax.
     double exFooterTax() const
     {
-        return mdlPhrmTmp::CalRateExTax(num(l.rate), num(l.qty), c.footer.rate, 0, c.footer.type);
+        return mdlPhrmTmp::CalRateExTax(l.rate.value_or(0), l.qty.value_or(0), c.footer.rate, 0, c.footer.type);
     }
     double exLineTax(double taxRate, double taxVal) const
     {
-        return mdlPhrmTmp::CalRateExTax(num(l.rate), num(l.qty), taxRate, taxVal, taxId());
+        return mdlPhrmTmp::CalRateExTax(l.rate.value_or(0), l.qty.value_or(0), taxRate, taxVal, taxId());
     }
-    void amountFromActual() { put(l.amount, num(l.qty) * num(l.actualRate)); }
+    void amountFromActual() { put(l.amount, l.qty.value_or(0) * l.actualRate.value_or(0)); }
     void clearFirstTax()
     {
         l.taxRate = 0.0;
@@ -176,10 +181,10 @@ public:
 bool ValidDiscRate(Run& x, double v)
 {
     x.putTyped(x.l.discRate, v);
-    const double gross = x.num(x.l.rate) * x.num(x.l.qty);
+    const double gross = x.l.rate.value_or(0) * x.l.qty.value_or(0);
     x.put(x.l.discVal, v * gross / 100);
-    x.retailSecondDiscount(x.num(x.l.taxRate));
-    x.put(x.l.disc2Val, x.num(x.l.disc2Rate) * (gross - x.num(x.l.discVal)) / 100);
+    x.retailSecondDiscount(x.l.taxRate.value_or(0));
+    x.put(x.l.disc2Val, x.l.disc2Rate.value_or(0) * (gross - x.l.discVal.value_or(0)) / 100);
     x.firstTax();
     x.lineTotal();
     return x.done();
@@ -189,9 +194,9 @@ bool ValidDiscVal(Run& x, double v)
 {
     x.putTyped(x.l.discVal, v);
     double pct = 0;
-    if (x.divide(v * 100, x.num(x.l.amount), pct))
+    if (x.divide(v * 100, x.l.amount.value_or(0), pct))
         x.put(x.l.discRate, pct);
-    x.retailSecondDiscount(x.num(x.l.taxRate));
+    x.retailSecondDiscount(x.l.taxRate.value_or(0));
     x.firstTax();
     x.lineTotal();
     return x.done();
@@ -200,7 +205,7 @@ bool ValidDiscVal(Run& x, double v)
 bool ValidDiscRate2(Run& x, double v)
 {
     x.putTyped(x.l.disc2Rate, v);
-    x.put(x.l.disc2Val, v * (x.num(x.l.rate) * x.num(x.l.qty) - x.num(x.l.discVal)) / 100);
+    x.put(x.l.disc2Val, v * (x.l.rate.value_or(0) * x.l.qty.value_or(0) - x.l.discVal.value_or(0)) / 100);
     x.firstTax();
     x.lineTotal();
     return x.done();
@@ -210,7 +215,7 @@ bool ValidDiscVal2(Run& x, double v)
 {
     x.putTyped(x.l.disc2Val, v);
     double pct = 0;
-    if (x.divide(v * 100, x.num(x.l.amount) - x.num(x.l.discVal), pct))
+    if (x.divide(v * 100, x.l.amount.value_or(0) - x.l.discVal.value_or(0), pct))
         x.put(x.l.disc2Rate, pct);
     x.firstTax();
     x.lineTotal(x.threeTaxes());
@@ -221,7 +226,7 @@ bool ValidAddOnFG(Run& x, double v)
 {
     if (v < 0)
         return false;
-    x.retailSecondDiscount(x.num(x.l.taxRate));
+    x.retailSecondDiscount(x.l.taxRate.value_or(0));
     x.putTyped(x.l.addOnFree, v);
     x.lineTotal();
     return x.done();
@@ -245,7 +250,7 @@ bool ValidMRP(Run& x, double v)
         else if (sys == QLatin1String("C"))
             x.put(x.l.rate, mdlRptFun::GetGrpSalRate(c.partyId, prdId, c.docDate, newId, StockSql::masters(c.st), 1));
         else if (sys == QLatin1String("D") && c.settings.strDiscReq == QLatin1String("1") && c.docKind == KindRetail) {
-            const double land = LibFun01::RoundAmount(x.num(x.l.landRate), 2);
+            const double land = LibFun01::RoundAmount(x.l.landRate.value_or(0), 2);
             if (land > 0)
                 x.l.rate = land;
         }
@@ -262,7 +267,7 @@ bool ValidRate(Run& x, double v)
     if (v <= 0)
         return false;
     x.putTyped(x.l.rate, v);
-    const double pur = x.num(x.l.purRate);
+    const double pur = x.l.purRate.value_or(0);
     if (x.c.settings.strCtrlSalRate == QLatin1String("0") && pur > v) {
         x.info(MsgBelowPurRate + LibFun01::FormatAmount(pur, x.decRate()), TitleControl);
         return false;
@@ -270,13 +275,13 @@ bool ValidRate(Run& x, double v)
     if (x.taxIncluded())
         x.noDiscountWithTaxIncluded();
     else
-        x.put(x.l.discVal, x.num(x.l.discRate) * (v * x.num(x.l.qty)) / 100);
-    x.retailSecondDiscount(x.num(x.l.taxRate));
+        x.put(x.l.discVal, x.l.discRate.value_or(0) * (v * x.l.qty.value_or(0)) / 100);
+    x.retailSecondDiscount(x.l.taxRate.value_or(0));
     if (x.taxOnRate() && x.taxInFooter()) {
         x.put(x.l.actualRate, x.exFooterTax(), x.decRate());
         x.clearFirstTax();
     } else if (x.taxOnRate()) {
-        x.put(x.l.actualRate, x.exLineTax(x.num(x.l.taxRate), 0), x.decRate());
+        x.put(x.l.actualRate, x.exLineTax(x.l.taxRate.value_or(0), 0), x.decRate());
         x.firstTax();
     } else {
         x.put(x.l.actualRate, v);
@@ -296,12 +301,12 @@ bool ValidAmount(Run& x, double v)
     if (v <= 0)
         return false;
     x.putTyped(x.l.amount, v);
-    const double qty = x.num(x.l.qty);
+    const double qty = x.l.qty.value_or(0);
     double actual = 0;
     if (x.divide(v, qty, actual))
         x.put(x.l.actualRate, actual);
     x.noDiscountWithTaxIncluded();
-    x.put(x.l.discVal, v * x.num(x.l.discRate) / 100);
+    x.put(x.l.discVal, v * x.l.discRate.value_or(0) / 100);
     // A tax-included rate gets back the tax the amount is net of.
     double taxBack = 0;
     bool addBack = false;
@@ -312,14 +317,14 @@ bool ValidAmount(Run& x, double v)
     } else {
         x.firstTax();
         addBack = x.taxId() == 6 && x.taxOnRate();
-        taxBack = x.num(x.l.taxVal);
+        taxBack = x.l.taxVal.value_or(0);
     }
     double rate = 0;
     if (!addBack)
-        x.put(x.l.rate, x.num(x.l.actualRate));
+        x.put(x.l.rate, x.l.actualRate.value_or(0));
     else if (x.divide(v + taxBack, qty, rate))
         x.put(x.l.rate, rate);
-    x.retailSecondDiscount(x.num(x.l.taxRate));
+    x.retailSecondDiscount(x.l.taxRate.value_or(0));
     x.lineTotal();
     x.profit();
     return x.done();
@@ -331,22 +336,23 @@ bool ValidAmount(Run& x, double v)
 void actualAndTax(Run& x, bool sgstCell)
 {
     if (x.taxOnRate() && x.taxInFooter()) {
-        x.put(x.l.actualRate, sgstCell ? x.num(x.l.rate) : x.exFooterTax());
+        x.put(x.l.actualRate, sgstCell ? x.l.rate.value_or(0) : x.exFooterTax());
     } else if (x.taxOnRate()) {
-        x.put(x.l.actualRate, x.exLineTax(x.num(x.l.taxRate), 0));
+        x.put(x.l.actualRate, x.exLineTax(x.l.taxRate.value_or(0), 0));
         if (!sgstCell) {
             x.firstTax();
             return;
         }
-        const double base = x.num(x.l.qty) * x.num(x.l.actualRate) - (x.num(x.l.discVal) + x.num(x.l.disc2Val));
+        const double base =
+            x.l.qty.value_or(0) * x.l.actualRate.value_or(0) - (x.l.discVal.value_or(0) + x.l.disc2Val.value_or(0));
         // CGST, SGST and IGST; not the cess.
         for (const auto& [rate, value] : std::span(TradeLines::TaxFields).first(3))
-            x.put(x.l.*value, mdlPhrmTmp::CalTaxAmt(base, x.num(x.l.*rate), 0, 0));
+            x.put(x.l.*value, mdlPhrmTmp::CalTaxAmt(base, (x.l.*rate).value_or(0), 0, 0));
         if (x.c.settings.intAddOthOpt == 2)
-            x.put(x.l.addOnFree,
-                  mdlPhrmTmp::CalTaxAmt(x.num(x.l.freeQty) * x.num(x.l.actualRate), x.num(x.l.taxRate), 0, 0));
+            x.put(x.l.addOnFree, mdlPhrmTmp::CalTaxAmt(x.l.freeQty.value_or(0) * x.l.actualRate.value_or(0),
+                                                       x.l.taxRate.value_or(0), 0, 0));
     } else {
-        x.put(x.l.actualRate, x.num(x.l.rate));
+        x.put(x.l.actualRate, x.l.rate.value_or(0));
         x.firstTax();
     }
 }
@@ -355,7 +361,7 @@ bool ValidCGSTRate(Run& x, double v)
 {
     x.putTyped(x.l.taxRate, v);
     x.noDiscountWithTaxIncluded();
-    x.retailSecondDiscount(x.num(x.l.taxRate));
+    x.retailSecondDiscount(x.l.taxRate.value_or(0));
     actualAndTax(x, false);
     x.amountFromActual();
     x.lineTotal();
@@ -366,7 +372,7 @@ bool ValidSGSTRate(Run& x, double v)
 {
     x.putTyped(x.l.sgstRate, v);
     x.noDiscountWithTaxIncluded();
-    x.retailSecondDiscount(x.num(x.l.taxRate) + x.num(x.l.sgstRate) + x.num(x.l.igstRate));
+    x.retailSecondDiscount(x.l.taxRate.value_or(0) + x.l.sgstRate.value_or(0) + x.l.igstRate.value_or(0));
     actualAndTax(x, true);
     x.amountFromActual();
     x.lineTotal(x.threeTaxes());
@@ -374,7 +380,7 @@ bool ValidSGSTRate(Run& x, double v)
 }
 
 // IGST % and CESS %: only the rate; the values follow with the bill.
-bool ValidOtherTaxRate(Run& x, QVariant& rate, double v)
+bool ValidOtherTaxRate(Run& x, TradeLine::Number& rate, double v)
 {
     if (v < 0) {
         x.info(MsgPositive, TitleInformation);
@@ -386,16 +392,16 @@ bool ValidOtherTaxRate(Run& x, QVariant& rate, double v)
 
 // The actual rate a tax value cell leaves, and the tax's rate worked back
 // from the value v.
-void rateFromValue(Run& x, QVariant& rate, double v)
+void rateFromValue(Run& x, TradeLine::Number& rate, double v)
 {
     if (x.taxOnRate() && x.taxInFooter()) {
         x.put(x.l.actualRate, x.exFooterTax());
     } else if (x.taxOnRate()) {
         x.put(x.l.actualRate, x.exLineTax(0, v));
-        x.put(rate, mdlPhrmTmp::CalTaxAmt(x.num(x.l.actualRate) * x.num(x.l.qty), 0, v, 0));
+        x.put(rate, mdlPhrmTmp::CalTaxAmt(x.l.actualRate.value_or(0) * x.l.qty.value_or(0), 0, v, 0));
     } else {
-        x.put(x.l.actualRate, x.num(x.l.rate));
-        x.put(rate, mdlPhrmTmp::CalTaxAmt(x.num(x.l.mrp) * x.num(x.l.qty), 0, v, x.taxId()));
+        x.put(x.l.actualRate, x.l.rate.value_or(0));
+        x.put(rate, mdlPhrmTmp::CalTaxAmt(x.l.mrp.value_or(0) * x.l.qty.value_or(0), 0, v, x.taxId()));
     }
 }
 
@@ -412,11 +418,11 @@ bool ValidCGSTVal(Run& x, double v)
 
 // SGST, IGST and CESS values. A value with nothing to be a part of (no rate
 // of that tax; for CESS no value before) is dropped.
-bool ValidOtherTaxVal(Run& x, QVariant& rate, QVariant& value, bool cess, double v)
+bool ValidOtherTaxVal(Run& x, TradeLine::Number& rate, TradeLine::Number& value, bool cess, double v)
 {
     if (v < 0)
         return false;
-    if (x.num(cess ? value : rate) <= 0) {
+    if ((cess ? value : rate).value_or(0) <= 0) {
         value = 0.0;
         return true;
     }

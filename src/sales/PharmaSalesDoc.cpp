@@ -106,7 +106,10 @@ long long lineGodown(const Bill& b, const Line& l)
 bool needsBatch(const Bill& b, const Line& l) { return b.kind().everyLineBatch || l.keepsBatches(); }
 
 // The quantity a line moves: billed and, where the kind has it, free.
-double moved(const Bill& b, const Line& l) { return num(l.qty) + (b.kind().freeQty ? num(l.freeQty) : 0.0); }
+double moved(const Bill& b, const Line& l)
+{
+    return l.qty.value_or(0) + (b.kind().freeQty ? l.freeQty.value_or(0) : 0.0);
+}
 
 QString expiryKey(const QVariant& v)
 {
@@ -264,37 +267,38 @@ bool withProfit(Line& l, bool ok = true)
 {
     // A refused value leaves the line as it was, its profit too.
     if (ok)
-        l.profit = money((num(l.rate) - money(num(l.purRate))) * num(l.qty));
+        l.profit = money((l.rate.value_or(0) - money(l.purRate.value_or(0))) * l.qty.value_or(0));
     return ok;
 }
 
 // What the line's tax is counted on.
 double taxBase(const Line& l, bool taxOnRate)
 {
-    return taxOnRate ? num(l.qty) * num(l.rate) - num(l.discVal) : num(l.qty) * num(l.mrp);
+    return taxOnRate ? l.qty.value_or(0) * l.rate.value_or(0) - l.discVal.value_or(0)
+                     : l.qty.value_or(0) * l.mrp.value_or(0);
 }
 int taxType(const Line& l) { return static_cast<int>(num(l.taxCode)); }
 
 void afterAmount(Line& l, Variant v, int taxPos, bool taxOnRate = true)
 {
-    SalesBillDoc::TakeDiscRate(l, num(l.discRate), kOneGodown, kNoLineTax);
+    SalesBillDoc::TakeDiscRate(l, l.discRate.value_or(0), kOneGodown, kNoLineTax);
     TotalLine(l, v, taxPos, taxOnRate);
 }
 
 // The tax cells typed: the total always adds the tax.
 void totalWithTax(Line& l)
 {
-    l.totAmount = money(num(l.amount) - num(l.discVal) + num(l.taxVal));
+    l.totAmount = money(l.amount.value_or(0) - l.discVal.value_or(0) + l.taxVal.value_or(0));
     withProfit(l);
 }
 }  // namespace
 
 void TotalLine(Line& l, Variant v, int taxPos, bool taxOnRate)
 {
-    const double net = money(num(l.amount) - num(l.discVal));
+    const double net = money(l.amount.value_or(0) - l.discVal.value_or(0));
     if (lineTax(v, taxPos)) {
-        l.taxVal = money(mdlPhrmTmp::CalTaxAmt(taxBase(l, taxOnRate), num(l.taxRate), 0, taxType(l)));
-        l.totAmount = money(net + num(l.taxVal));
+        l.taxVal = money(mdlPhrmTmp::CalTaxAmt(taxBase(l, taxOnRate), l.taxRate.value_or(0), 0, taxType(l)));
+        l.totAmount = money(net + l.taxVal.value_or(0));
     } else {
         l.taxVal = 0.0;
         l.totAmount = net;
@@ -366,7 +370,7 @@ bool FillProduct(AppState& st, Line& l, long long prdId, const QDate& date, long
     // The batch decides how much is sold: nothing until one is chosen.
     if (k.qtyFromBatch && l.keepsBatches())
         l.qty = 0.0;
-    l.amount = money(num(l.qty) * num(l.rate));
+    l.amount = money(l.qty.value_or(0) * l.rate.value_or(0));
     if (v == Variant::Plain) {
         const int unit = static_cast<int>(l.unitId.value_or(0));
         const int gdn = static_cast<int>(gdnId);
@@ -380,7 +384,7 @@ bool FillProduct(AppState& st, Line& l, long long prdId, const QDate& date, long
         l.purRate = money(mdlRptFun::PrdCurRateNo(st, *st.gcnYear, st.gintNewId, st.gintOldId, date, prdId,
                                                   QStringLiteral("92,94,96,99,101,117,119"), QStringLiteral("Tns"),
                                                   QStringLiteral("Pur"), gdn, st.gintLocId, 0));
-        l.amount = money(num(l.qty) * num(l.rate));
+        l.amount = money(l.qty.value_or(0) * l.rate.value_or(0));
     }
     afterAmount(l, v, taxPos, taxOnRate);
     return true;
@@ -390,7 +394,7 @@ std::optional<LineFault> CheckLine(const Line& l, Variant v)
 {
     if (!l.isProduct())
         return std::nullopt;
-    if (num(l.totAmount) <= 0)
+    if (l.totAmount.value_or(0) <= 0)
         return LineFault{MsgLineAmount, TitleValidation};
     if (v == Variant::GodownPerLine && l.gdnId.value_or(0) <= 0)
         return LineFault{MsgLineGodown, TitleMessage};
@@ -409,13 +413,13 @@ TradeFooter::Totals CalNet(AppState& st, Variant v, const QList<Line>& lines, co
     double gross = 0, fg = 0, mrp = 0, profit = 0;
     // Each line's own figures: never the current row's.
     for (const Line& l : lines) {
-        gross += num(l.totAmount);
-        t.disc1 += num(l.discVal);
+        gross += l.totAmount.value_or(0);
+        t.disc1 += l.discVal.value_or(0);
         if (k.freeQty)
-            fg += num(l.freeQty) * (taxOnRate ? num(l.rate) : num(l.mrp));
-        mrp += num(l.qty) * num(l.mrp) - num(l.discVal) + num(l.taxVal);
-        profit += num(l.profit);
-        t.tax += lineTax(v, taxPos) ? num(l.taxVal) : 0.0;
+            fg += l.freeQty.value_or(0) * (taxOnRate ? l.rate.value_or(0) : l.mrp.value_or(0));
+        mrp += l.qty.value_or(0) * l.mrp.value_or(0) - l.discVal.value_or(0) + l.taxVal.value_or(0);
+        profit += l.profit.value_or(0);
+        t.tax += lineTax(v, taxPos) ? l.taxVal.value_or(0) : 0.0;
     }
     t.gross = money(gross);
     t.total = t.gross;
@@ -450,7 +454,7 @@ QList<double> Shares(const QList<Line>& lines, const TradeFooter::Fields& f, dou
     QList<double> out;
     double sum = 0;
     for (const Line& l : lines) {
-        const double a = num(l.totAmount);
+        const double a = l.totAmount.value_or(0);
         const double share =
             money(a - a * f.discRate / 100 + a * f.taxRate / 100 + a * f.aoRate / 100 - a * f.loRate / 100);
         out << share;
@@ -529,7 +533,7 @@ bool WithinBalance(AppState& st, const Line& l, double qty)
 {
     const long long prdId = l.prdId();
     const int base = DocRows::BaseUnits(*st.gcnMst, {prdId}, QStringLiteral("Validating ")).value(prdId);
-    return InBaseUnits(st, l, qty, base) <= num(l.available) + 1e-9;
+    return InBaseUnits(st, l, qty, base) <= l.available.value_or(0) + 1e-9;
 }
 
 QList<TradeDoc::Item> Parties(AppState& st, Variant v, bool cash)
@@ -612,7 +616,7 @@ CheckResult Check(AppState& st, Bill& b)
     const Beyond beyond = BeyondChallan(st, b, baseUnits, kStep);
     for (int i = 0; i < b.lines.size(); ++i) {
         Line& l = b.lines[i];
-        if (num(l.totAmount) <= 0)
+        if (l.totAmount.value_or(0) <= 0)
             return refuse(c, MsgZeroTotal, Focus::Grid, TitleValidationCap, i);
         if (k.lineAccount && num(l.actId) <= 0)
             return refuse(c, MsgNoAccount, Focus::Grid, TitleValidationCap, i);
@@ -706,9 +710,9 @@ private:
     {
         const long long prdId = l.prdId();
         const int unitId = static_cast<int>(l.unitId.value_or(0));
-        const double qty = num(l.qty);
-        const double free = k.freeQty ? num(l.freeQty) : 0.0;
-        const double rate = num(l.rate);
+        const double qty = l.qty.value_or(0);
+        const double free = k.freeQty ? l.freeQty.value_or(0) : 0.0;
+        const double rate = l.rate.value_or(0);
         const long long gdnId = lineGodown(h, l);
         const int base = m_baseUnit.value(prdId);
         double basQty = qty + free;
@@ -721,13 +725,13 @@ private:
         TR::Line d = billLineRow(l, free, {basQty, basRate}, gdnId);
         d.disc2Rate = 0.0;
         d.disc2Val = 0.0;
-        d.exRate = taxInLines ? num(l.taxRate) : 0.0;
-        d.exPUnit = taxInLines ? money(num(l.taxVal)) : 0.0;
+        d.exRate = taxInLines ? l.taxRate.value_or(0) : 0.0;
+        d.exPUnit = taxInLines ? money(l.taxVal.value_or(0)) : 0.0;
         d.rgEntNo = l.batch;
         d.rgPgNo = DocRows::ExpiryText(l.expiry);
         d.prdExt3 = k.lineAccount ? QString::number(static_cast<long long>(num(l.actId))) : QString();
         d.prdExt5 = !plain() ? QString() : taxInLines ? l.taxCode.toString().trimmed().left(1) : QStringLiteral("0");
-        d.mrpRate = plain() ? num(l.mrp) : 0.0;
+        d.mrpRate = plain() ? l.mrp.value_or(0) : 0.0;
         d.qty4 = 0.0;
         m_details.add(TR::RowOf(d));
 
@@ -755,9 +759,9 @@ private:
                             keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId,
                             TR::Value(d.spDetId), sf2Id,
                             beyond ? TR::MoveValues{moves, basRate, base > 0 ? base : unitId, moves, basRate, 0.0, 0.0,
-                                                    0.0, plain() ? num(l.mrp) : 0.0, QString()}
+                                                    0.0, plain() ? l.mrp.value_or(0) : 0.0, QString()}
                                    : TR::MoveValues{qty + free, rate, unitId, basQty, basRate, 0.0, 0.0, 0.0,
-                                                    plain() ? num(l.mrp) : 0.0, QString()});
+                                                    plain() ? l.mrp.value_or(0) : 0.0, QString()});
         m_batches.add(TR::RowOf(mv));
     }
 
@@ -779,7 +783,7 @@ private:
             v.costId = h.costId;
             double lineDisc = 0;
             for (const Line& l : h.lines)
-                lineDisc += num(l.discVal);
+                lineDisc += l.discVal.value_or(0);
             v.discountTotal = money(h.totals.fields.discVal + lineDisc);
             v.taxTotal = money((footerTax(k.variant, h.taxPos) ? h.totals.fields.taxVal : 0.0) + h.totals.tax);
             v.addOther = money(h.totals.fields.aoVal);
@@ -922,7 +926,7 @@ std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos, bo
             x.actName = actNames.value(act);
             x.actCode = actCodes.value(act);
         }
-        x.totAmount = money(num(x.amount) - num(x.discVal) + num(x.taxVal));
+        x.totAmount = money(x.amount.value_or(0) - x.discVal.value_or(0) + x.taxVal.value_or(0));
         x.purRate = purRates.value(x.prdEntId.value_or(0));
         withProfit(x);
         b.lines << x;
@@ -1022,7 +1026,7 @@ bool ReadChallan(AppState& st, Bill& b, long long challanId)
         if (rate == 0)
             rate = 1;
         x.rate = rate;
-        x.amount = money(rate * num(x.qty));
+        x.amount = money(rate * x.qty.value_or(0));
         x.discRate = money(TR::Value(l.disc1Rate));
         x.taxCode = LibFun01::Val(TR::Value(l.prdExt5).left(1));
         x.taxRate = tl ? money(TR::Value(l.exRate)) : 0.0;

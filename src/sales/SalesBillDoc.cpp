@@ -76,11 +76,11 @@ private:
     }
 
     long long gdnOf(const TradeLine& l) const { return oneGodown(h.variant) ? h.gdnId : l.gdnId.value_or(0); }
-    double freeOf(const TradeLine& l) const { return oneGodown(h.variant) ? num(l.freeQty) : 0.0; }
+    double freeOf(const TradeLine& l) const { return oneGodown(h.variant) ? l.freeQty.value_or(0) : 0.0; }
     DocRows::Base inBase(const TradeLine& l)
     {
         return DocRows::InBaseUnit(st, l.prdId(), static_cast<int>(l.unitId.value_or(0)), m_baseUnit.value(l.prdId()),
-                                   num(l.qty) + freeOf(l), num(l.rate), 0);
+                                   l.qty.value_or(0) + freeOf(l), l.rate.value_or(0), 0);
     }
 
     bool header() override
@@ -98,15 +98,15 @@ private:
         const bool lineTax = one && h.taxPos != TaxInFooter;
         const long long prdId = l.prdId();
         const int unitId = static_cast<int>(l.unitId.value_or(0));
-        const double qty = num(l.qty);
+        const double qty = l.qty.value_or(0);
         const double free = freeOf(l);
         const long long gdnId = gdnOf(l);
         const DocRows::Base base = inBase(l);
         // The free quantity stands in the third quantity.
         TR::Line d = billLineRow(l, 0.0, base, gdnId);
         d.qty3 = free;
-        d.disc2Rate = lineTax ? num(l.taxRate) : 0.0;
-        d.disc2Val = lineTax ? money(num(l.taxVal)) : 0.0;
+        d.disc2Rate = lineTax ? l.taxRate.value_or(0) : 0.0;
+        d.disc2Val = lineTax ? money(l.taxVal.value_or(0)) : 0.0;
         d.exRate = 0.0;
         d.exPUnit = 0.0;
         d.rgEntNo = QString();
@@ -183,9 +183,9 @@ QList<TradeDoc::Item> Parties(AppState& st, bool cash)
 
 void TotalLine(TradeLine& l, Variant v, int taxPos)
 {
-    const double net = money(num(l.amount) - num(l.discVal));
+    const double net = money(l.amount.value_or(0) - l.discVal.value_or(0));
     if (oneGodown(v) && taxPos == TaxInLines) {
-        const double tax = money(net * num(l.taxRate) / 100);
+        const double tax = money(net * l.taxRate.value_or(0) / 100);
         l.taxVal = tax;
         l.totAmount = money(net + tax);
         return;
@@ -198,7 +198,7 @@ void TotalLine(TradeLine& l, Variant v, int taxPos)
 namespace {
 void afterAmount(TradeLine& l, Variant var, int taxPos)
 {
-    l.discVal = money(num(l.amount) * num(l.discRate) / 100);
+    l.discVal = money(l.amount.value_or(0) * l.discRate.value_or(0) / 100);
     TotalLine(l, var, taxPos);
 }
 }  // namespace
@@ -208,7 +208,7 @@ bool TakeQty(TradeLine& l, double v, Variant var, int taxPos)
     if (v <= 0)
         return false;
     l.qty = v;
-    l.amount = money(v * num(l.rate));
+    l.amount = money(v * l.rate.value_or(0));
     afterAmount(l, var, taxPos);
     return true;
 }
@@ -218,7 +218,7 @@ bool TakeRate(TradeLine& l, double v, Variant var, int taxPos)
     if (v <= 0)
         return false;
     l.rate = money(v);
-    l.amount = money(v * num(l.qty));
+    l.amount = money(v * l.qty.value_or(0));
     afterAmount(l, var, taxPos);
     return true;
 }
@@ -227,7 +227,7 @@ bool TakeAmount(TradeLine& l, double v, Variant var, int taxPos)
 {
     if (v <= 0)
         return false;
-    const double qty = num(l.qty);
+    const double qty = l.qty.value_or(0);
     l.rate = qty == 0 ? 0.0 : money(v / qty);
     l.amount = money(v);
     afterAmount(l, var, taxPos);
@@ -237,13 +237,13 @@ bool TakeAmount(TradeLine& l, double v, Variant var, int taxPos)
 void TakeDiscRate(TradeLine& l, double v, Variant var, int taxPos)
 {
     l.discRate = v;
-    l.discVal = money(v * num(l.amount) / 100);
+    l.discVal = money(v * l.amount.value_or(0) / 100);
     TotalLine(l, var, taxPos);
 }
 
 void TakeDiscVal(TradeLine& l, double v, Variant var, int taxPos)
 {
-    const double amount = num(l.amount);
+    const double amount = l.amount.value_or(0);
     if (amount != 0)
         l.discRate = money(v * 100 / amount);
     l.discVal = money(v);
@@ -256,16 +256,16 @@ bool TakeTaxRate(TradeLine& l, double v)
         Msg::show(infoBox(TitleValidation, MsgSelectTaxType));
         return false;
     }
-    const double net = money(num(l.amount) - num(l.discVal));
+    const double net = money(l.amount.value_or(0) - l.discVal.value_or(0));
     l.taxRate = v;
     l.taxVal = money(net * v / 100);
-    l.totAmount = money(net + num(l.taxVal));
+    l.totAmount = money(net + l.taxVal.value_or(0));
     return true;
 }
 
 void TakeTaxVal(TradeLine& l, double v)
 {
-    const double net = money(num(l.amount) - num(l.discVal));
+    const double net = money(l.amount.value_or(0) - l.discVal.value_or(0));
     if (net != 0)
         l.taxRate = money(v * 100 / net);
     l.taxVal = money(v);
@@ -306,7 +306,7 @@ bool FillProduct(AppState& st, TradeLine& l, long long prdId, const QDate& date,
     l.stock = QString::number(stockOf(st, prdId, date, gdn), 'g', 15) + QLatin1Char(' ') + l.unit;
     l.qty = 1.0;
     l.rate = rateFor(st, prdId, l.unitId.value_or(0), date, partyId, gdn);
-    l.amount = money(num(l.qty) * num(l.rate));
+    l.amount = money(l.qty.value_or(0) * l.rate.value_or(0));
     afterAmount(l, v, taxPos);
     return true;
 }
@@ -318,7 +318,7 @@ void ChangeUnit(AppState& st, TradeLine& l, long long unitId, const QString& uni
     l.unit = unit;
     const long long gdn = oneGodown(v) ? gdnId : l.gdnId.value_or(0);
     l.rate = rateFor(st, l.prdId(), unitId, date, partyId, gdn);
-    l.amount = money(num(l.qty) * num(l.rate));
+    l.amount = money(l.qty.value_or(0) * l.rate.value_or(0));
     afterAmount(l, v, taxPos);
 }
 
@@ -336,7 +336,7 @@ void TakeGodown(AppState& st, TradeLine& l, long long gdnId, const QString& name
             .toString();
     l.stock = LibFun01::FormatAmount(stockOf(st, l.prdId(), date, gdnId)) + QLatin1Char(' ') + firstUnit;
     l.rate = rateFor(st, l.prdId(), l.unitId.value_or(0), date, partyId, gdnId);
-    l.amount = money(num(l.qty) * num(l.rate));
+    l.amount = money(l.qty.value_or(0) * l.rate.value_or(0));
     afterAmount(l, Variant::GodownPerLine, 0);
 }
 
@@ -346,7 +346,7 @@ Totals CalNet(AppState& st, const QList<TradeLine>& lines, const TradeFooter::Fi
     Totals t;
     double gross = 0;
     for (const TradeLine& l : lines)
-        gross += num(l.totAmount);
+        gross += l.totAmount.value_or(0);
     t.gross = money(gross);
     t.fields = boxes;
     TradeFooter::Bases b;
@@ -390,7 +390,7 @@ CheckResult Check(AppState& st, const Bill& b)
                    ? refuse(c, DocChecks::MsgZeroQty, Focus::Grid, TitleValidationCap, bad.row)
                    : refuse(c, DocChecks::MsgUnknownProduct, Focus::Grid, TitleValidation, bad.row);
     for (int i = 0; i < b.lines.size(); ++i)
-        if (num(b.lines[i].totAmount) <= 0)
+        if (b.lines[i].totAmount.value_or(0) <= 0)
             return refuse(c, MsgZeroTotal, Focus::Grid, TitleValidationCap, i);
     if (b.totals.gross <= 0)
         return refuse(c, MsgZeroGross, Focus::Grid);
@@ -475,8 +475,8 @@ std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos)
             x.gdnId = TR::Value(l.pGdnId);
             x.godown = gdns.value(TR::Value(l.pGdnId));
         }
-        x.totAmount = money(num(x.amount) - num(x.discVal) + num(x.taxVal));
-        gross += num(x.totAmount);
+        x.totAmount = money(x.amount.value_or(0) - x.discVal.value_or(0) + x.taxVal.value_or(0));
+        gross += x.totAmount.value_or(0);
         b.lines << x;
     }
     // The bill as it was saved: its stored rounding, not worked out again.
@@ -580,7 +580,7 @@ bool ReadChallan(AppState& st, Bill& b, long long challanId)
         if (rate == 0)
             rate = 1;
         x.rate = rate;
-        x.amount = money(rate * num(x.qty));
+        x.amount = money(rate * x.qty.value_or(0));
         x.totAmount = x.amount;
         b.lines << x;
     }

@@ -147,9 +147,9 @@ protected:
     TradeRecords::Line billLineRow(const TradeLine& l, double free, const DocRows::Base& base, long long gdnId)
     {
         TradeRecords::Line d = this->lineRow(l, free, base, gdnId);
-        d.rate = LibFun01::Val(l.rate);
-        d.disc1Rate = LibFun01::Val(l.discRate);
-        d.disc1Val = LibFun01::RoundAmount(LibFun01::Val(l.discVal), 2);
+        d.rate = l.rate.value_or(0);
+        d.disc1Rate = l.discRate.value_or(0);
+        d.disc1Val = LibFun01::RoundAmount(l.discVal.value_or(0), 2);
         return d;
     }
 

@@ -97,13 +97,13 @@ Result ValidateSalesDoc(AppState& st, const Input& in)
         billDate.toString(QStringLiteral("yyyyMMdd")) != in.loadedDate.toString(QStringLiteral("yyyyMMdd"));
     for (int i = 0; i < in.lines.size(); ++i) {
         const auto& c = in.lines[i];
-        const double q = num(c.qty);
-        const double f = num(c.freeQty);
+        const double q = c.qty.value_or(0);
+        const double f = c.freeQty.value_or(0);
         if (q == 0 && f == 0) {
             say(kValidationCap, MsgZeroQty);
             return refuse(r, Focus::Grid, i);
         }
-        if (q > 0 && !(num(c.totAmount) > 0)) {
+        if (q > 0 && !(c.totAmount.value_or(0) > 0)) {
             say(kValidationCap, MsgZeroTotal);
             return refuse(r, Focus::Grid, i);
         }
@@ -133,7 +133,7 @@ Result ValidateSalesDoc(AppState& st, const Input& in)
             return b;
         };
         const bool checkable = in.addMode || c.edited;
-        if (checkable && issue > num(c.savedQty) && !in.dontUpdateStock) {
+        if (checkable && issue > c.savedQty.value_or(0) && !in.dontUpdateStock) {
             double b = balanceOn(st.gdtToDate);
             if (!read)
                 return refuse(r, Focus::Grid, i);
@@ -182,9 +182,9 @@ Result ValidateSalesDoc(AppState& st, const Input& in)
             SalesStockCheck::Row row;
             row.prdId = l.prdId();
             row.batchNo = l.batch;
-            row.qty = num(l.qty);
-            row.freeQty = num(l.freeQty);
-            row.available = num(l.available);
+            row.qty = l.qty.value_or(0);
+            row.freeQty = l.freeQty.value_or(0);
+            row.available = l.available.value_or(0);
             row.marker = l.keepsBatches() ? 1 : 0;
             row.edited = l.edited;
             rows << row;

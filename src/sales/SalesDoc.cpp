@@ -238,7 +238,7 @@ SalesLine EmptyLine(int sr)
 
 void ClearCashFields(SalesLine& l)
 {
-    for (QVariant* f : {&l.freeQty, &l.addOther, &l.lessOther})
+    for (TradeLine::Number* f : {&l.freeQty, &l.addOther, &l.lessOther})
         *f = 0.0;
 }
 
@@ -563,8 +563,9 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, bool taxInFooter)
             // The bill's tax is in the footer now: the lines carry none, and a
             // line saved with tax or add-on free goods says the settings changed.
             line.taxType = QString();
-            for (QVariant* f : {&line.taxRate, &line.taxVal, &line.addOnFree, &line.taxCode})
+            for (TradeLine::Number* f : {&line.taxRate, &line.taxVal, &line.addOnFree})
                 *f = 0.0;
+            line.taxCode = 0.0;
             if (Value(l.addOnFG) > 0 || Value(l.exPUnit) > 0)
                 d.otherSettings = true;
         } else {
@@ -594,8 +595,8 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, bool taxInFooter)
         line.purRate = LibFun01::RoundAmount(f.purRate, 0);
         line.mrp = Value(l.mrpRate);
         line.mrpPerBase = SalesLineStock::MrpPerBase(st, prdId, static_cast<int>(unitId), Value(l.mrpRate), 0);
-        line.profit = SalesLineStock::LineProfit(st, prdId, static_cast<int>(unitId), line.rate.toDouble(),
-                                                 line.purRate.toDouble(), Value(l.qty), decRate);
+        line.profit = SalesLineStock::LineProfit(st, prdId, static_cast<int>(unitId), line.rate.value_or(0),
+                                                 line.purRate.value_or(0), l.qty.value_or(0), decRate);
         line.dcNo = Value(l.lnkDocNo).trimmed();
         line.dcId = Value(l.lnkTrnId);
         line.savedQty = Value(l.qty) + Value(l.qty1);
@@ -608,8 +609,8 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, bool taxInFooter)
         line.baseUnitId = p.unit1;
         if (line.dcId.value_or(0) > 0)
             d.fromDC = true;
-        line.totAmount = Value(l.qty) * rate - Value(l.disc1Val) - Value(l.disc3Val) + LibFun01::Val(line.taxVal) +
-                         LibFun01::Val(line.sgstVal) + LibFun01::Val(line.igstVal) + LibFun01::Val(line.cessVal);
+        line.totAmount = l.qty.value_or(0) * rate - Value(l.disc1Val) - Value(l.disc3Val) + line.taxVal.value_or(0) +
+                         line.sgstVal.value_or(0) + line.igstVal.value_or(0) + line.cessVal.value_or(0);
         d.lines.append(line);
     }
     return d;

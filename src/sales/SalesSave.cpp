@@ -158,8 +158,8 @@ private:
     DocRows::Base inBase(const SalesLine& line)
     {
         return DocRows::InBaseUnit(st, line.prdId(), static_cast<int>(line.unitId.value_or(0)),
-                                   m_baseUnit.value(line.prdId()), num(line.qty) + num(line.freeQty), num(line.rate),
-                                   in.options.decInRate);
+                                   m_baseUnit.value(line.prdId()), line.qty.value_or(0) + line.freeQty.value_or(0),
+                                   line.rate.value_or(0), in.options.decInRate);
     }
 
     // A bill of challans moves only what goes beyond them; read under the
@@ -189,9 +189,9 @@ private:
         const bool taxInLines = in.options.taxPos == 2;
         const long long prdId = line.prdId();
         const int unitId = static_cast<int>(line.unitId.value_or(0));
-        const double qty = num(line.qty);
-        const double free = num(line.freeQty);
-        const double actualRate = num(line.actualRate);
+        const double qty = line.qty.value_or(0);
+        const double free = line.freeQty.value_or(0);
+        const double actualRate = line.actualRate.value_or(0);
 
         const long long dcId = line.dcId.value_or(0);
         if (dcId > 0)
@@ -212,7 +212,7 @@ private:
         d.rate = actualRate;
         d.basQty = money(basQty);
         d.basRate = money(basRate);
-        d.mrpRate = num(line.mrp);
+        d.mrpRate = line.mrp.value_or(0);
         d.retlCode = QString();
         PutLineValues(d, line, taxInLines);
         d.rgEntNo = line.batch;
@@ -221,9 +221,9 @@ private:
         d.prdExt4 = QString();
         d.qty1 = free;
         d.qty2 = num(line.pack);
-        d.qty3 = num(line.qty2);
-        d.qty4 = num(line.rate);
-        d.qty5 = num(line.qty3);
+        d.qty3 = line.qty2.value_or(0);
+        d.qty4 = line.rate.value_or(0);
+        d.qty5 = line.qty3.value_or(0);
         d.spDetExt = QString();
         d.pGdnId = h.gdnId;
         d.exumRate = 0;
@@ -236,7 +236,7 @@ private:
         // The batch's own dates, as the batch pop-up put them on the line.
         d.dateMfg = line.mfgDate.isValid() ? line.mfgDate : today();
         d.bestBefore = num(line.bestBefore);
-        d.landRate = num(line.landRate);
+        d.landRate = line.landRate.value_or(0);
         m_details.add(TR::RowOf(d));
 
         // Beside its challans the line moves, in base units, only what goes beyond them.
@@ -262,9 +262,9 @@ private:
             st, {r.spId, r.links.sf1Id, h.docId, h.docDate, h.docPref, docNo(), h.gdnId, h.costId},
             keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId, spDetId, sf2Id,
             beyond ? TR::MoveValues{moves, basRate, baseUnit, moves, basRate, 0.0, money(rates.value(0)),
-                                    money(rates.value(1)), num(line.mrp), QString()}
+                                    money(rates.value(1)), line.mrp.value_or(0), QString()}
                    : TR::MoveValues{qty + free, actualRate, unitId, basQty, basRate, 0.0, money(rates.value(0)),
-                                    money(rates.value(1)), num(line.mrp), QString()});
+                                    money(rates.value(1)), line.mrp.value_or(0), QString()});
         m_batches.add(TR::RowOf(b));
     }
 
@@ -323,7 +323,7 @@ void writeRateHistory(AppState& st, const Input& in, long long partyActId)
     const long long party = partyActId == kCashAccount ? 0 : partyActId;
     for (const SalesLine& line : in.lines) {
         const int unitId = static_cast<int>(line.unitId.value_or(0));
-        const double rate = num(line.rate);
+        const double rate = line.rate.value_or(0);
         if (h.salesmanId > 0)
             LXUtil01::UpRatePrd(st, *st.gcnMst, line.prdId(), h.docDate, h.salesmanId, 1, rate, st.gintNewId, unitId,
                                 o.autoUpGenRate, o.autoUpPrtyRate);
@@ -357,22 +357,22 @@ long long proposedId(AppState& st)
 
 void PutLineValues(TR::Line& d, const SalesLine& line, bool taxInLines)
 {
-    d.disc1Rate = num(line.discRate);
-    d.disc1Val = money(num(line.discVal));
-    d.disc2Rate = num(line.purRate);
-    d.disc2Val = num(line.retailRate);
-    d.exRate = taxInLines ? money(num(line.taxRate), 4) : 0.0;
-    d.exPUnit = taxInLines ? money(num(line.taxVal)) : 0.0;
+    d.disc1Rate = line.discRate.value_or(0);
+    d.disc1Val = money(line.discVal.value_or(0));
+    d.disc2Rate = line.purRate.value_or(0);
+    d.disc2Val = line.retailRate.value_or(0);
+    d.exRate = taxInLines ? money(line.taxRate.value_or(0), 4) : 0.0;
+    d.exPUnit = taxInLines ? money(line.taxVal.value_or(0)) : 0.0;
     d.prdExt5 = taxInLines ? line.taxCode.toString().trimmed() : QString();
-    d.addOnFG = money(num(line.addOnFree));
-    d.disc3Rate = num(line.disc2Rate);
-    d.disc3Val = money(num(line.disc2Val));
-    d.sgstRate = num(line.sgstRate);
-    d.sgstVal = money(num(line.sgstVal));
-    d.igstRate = num(line.igstRate);
-    d.igstVal = money(num(line.igstVal));
-    d.cessRate = num(line.cessRate);
-    d.cessVal = money(num(line.cessVal));
+    d.addOnFG = money(line.addOnFree.value_or(0));
+    d.disc3Rate = line.disc2Rate.value_or(0);
+    d.disc3Val = money(line.disc2Val.value_or(0));
+    d.sgstRate = line.sgstRate.value_or(0);
+    d.sgstVal = money(line.sgstVal.value_or(0));
+    d.igstRate = line.igstRate.value_or(0);
+    d.igstVal = money(line.igstVal.value_or(0));
+    d.cessRate = line.cessRate.value_or(0);
+    d.cessVal = money(line.cessVal.value_or(0));
 }
 
 Footer FooterOf(const SalesFooter::Totals& t)

@@ -19,7 +19,11 @@ namespace {
 
 double money(double v, int decimals = 0) { return LibFun01::RoundAmount(v, decimals); }
 
-void set(QVariant& cell, const QVariant& v) { cell = v; }
+template <class F, class V>
+void set(F& cell, const V& v)
+{
+    cell = v;
+}
 
 }  // namespace
 
@@ -89,7 +93,7 @@ void PutData(TradeLine& l, int sr, double remaining, int unit2, int unit3, long 
     l.unit = in.unitName;
     l.unitId = in.unitId;
     set(l.qty, remaining <= row.available ? remaining : row.available);
-    const double both = Num(l.qty) + Num(l.freeQty);
+    const double both = l.qty.value_or(0) + l.freeQty.value_or(0);
     set(l.qty2, money(sv.cnvQty(prdId, in.unitId, unit2, both), 2));
     set(l.qty3, money(sv.cnvQty(prdId, in.unitId, unit3, both), 2));
 

@@ -16,8 +16,8 @@ LineFaultAt FirstLineFault(Connection& mst, const QList<TradeLine>& lines, bool 
     const QHash<long long, int> known = DocRows::BaseUnits(mst, ProductIds(lines), step);
     for (int i = 0; i < lines.size(); ++i) {
         const TradeLine& l = lines[i];
-        const double qty = LibFun01::Val(l.qty);
-        const double free = LibFun01::Val(l.freeQty);
+        const double qty = l.qty.value_or(0);
+        const double free = l.freeQty.value_or(0);
         if (qty < 0 || free < 0 || (freeAlone ? qty + free <= 0 : qty <= 0))
             return {LineFault::Quantity, i};
         if (!known.contains(l.prdId()))

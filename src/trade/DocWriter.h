@@ -176,7 +176,7 @@ protected:
         d.spId = r.spId;
         d.srNo = static_cast<int>(c.sr.value_or(0));
         d.prdId = c.prdId();
-        d.qty = LibFun01::Val(c.qty);
+        d.qty = c.qty.value_or(0);
         d.unitId = c.unitId.value_or(0);
         d.prdExt3 = QString();
         d.prdExt4 = QString();

@@ -69,8 +69,8 @@ UnitFigures BatchInUnit(AppState& st, const TradeLine& l, int unit, int places)
     };
     UnitFigures f;
     f.qty = same ? balance : LibStk01::ReadCnvQty(st, st.gintNewId, l.prdId(), base, unit, balance);
-    f.rate = conv(l.basRate);
-    f.mrp = conv(l.mrpPerBase);
+    f.rate = conv(l.basRate.value_or(0));
+    f.mrp = conv(l.mrpPerBase.value_or(0));
     return f;
 }
 

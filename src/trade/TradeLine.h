@@ -24,14 +24,26 @@
 // prdId() or value_or(0) (0 as the saves always wrote for none); an optional
 // does not convert to QVariant, nor to a record's column, so it cannot be
 // bound or written as it stands. The line's number (sr) is typed the same
-// way. Texts are QString (null for an empty cell), the manufacturing and
-// challan dates QDate (invalid for none: text typed that is no date stays in
-// the grid's editor), the batch flag an optional bool (none until the
-// product is read). The other fields stay QVariant while the rules read them
-// as the grid left them: a cell tells empty from 0 (an empty rate box is not
-// a zero rate), holds the typed text until it is checked (an expiry typed as
-// "12/27"), an expiry takes a date or months. Typed besides: edited.
+// way. Every quantity, rate, discount, tax and amount a grid shows is a
+// Number, an optional double: none while its cell is empty (a new line's
+// cells are empty and an emptied one shows empty again; an empty rate box is
+// not a zero rate), 0 a value of its own. Readers take value_or(0), as every
+// rule and save read an empty cell, and compare that (an optional compares
+// as less than every number). The working figures no one types (the batch's
+// balance, the rates per base unit, the profit) are Numbers too: each is a
+// column of some grid, hidden or not, and an emptied cell reads back empty.
+// A cell hands a number field a number: text typed in the grid stays in the
+// grid's edit buffer until the validator has checked it. Texts are QString
+// (null for an empty cell), the manufacturing and challan dates QDate
+// (invalid for none: text typed that is no date stays in the grid's editor),
+// the batch flag an optional bool (none until the product is read). The
+// stock shown beside the line and the pack stay QVariant: most grids show
+// them as text with the unit's or pack's name ("12.00 Strip", "10's"). The
+// other fields stay QVariant while the rules read them as the grid left
+// them: an expiry holds the typed text until it is checked ("12/27") and
+// takes a date or months. Typed besides: edited.
 struct TradeLine {
+    using Number = std::optional<double>;
     // product
     std::optional<qint64> sr;  // the line's number in the grid; none until numbered
     QString code, name, hsn;
@@ -49,19 +61,19 @@ struct TradeLine {
     std::optional<qint64> prdEntId;  // the batch row's id; none before a batch is chosen
     QVariant stock;                  // the balance shown beside the line
     // quantities
-    QVariant qty, freeQty;
+    Number qty, freeQty;
     // rates
-    QVariant rate, actualRate, mrp;
-    QVariant stockistRate, retailRate;
+    Number rate, actualRate, mrp;
+    Number stockistRate, retailRate;
     // discounts
-    QVariant discRate, discVal, disc2Rate, disc2Val;
-    QVariant addLess;  // the purchase line's add column
+    Number discRate, discVal, disc2Rate, disc2Val;
+    Number addLess;  // the purchase line's add column
     // tax: the type's name and code, then CGST (or the one tax before GST),
     // SGST, IGST and cess
     QVariant taxType, taxCode;
-    QVariant taxRate, taxVal, sgstRate, sgstVal, igstRate, igstVal, cessRate, cessVal;
+    Number taxRate, taxVal, sgstRate, sgstVal, igstRate, igstVal, cessRate, cessVal;
     // amounts
-    QVariant amount, totAmount;
+    Number amount, totAmount;
     // the saved line's id; none on a line not saved yet
     std::optional<qint64> spDetId;
     // the goods received note a purchase line was copied from; none on a
@@ -75,19 +87,20 @@ struct TradeLine {
 
     // --- what a sales line holds besides
     // the quantity in the product's second and third units, and the pack
-    QVariant qty2, qty3, pack;
+    Number qty2, qty3;
+    QVariant pack;  // the product's pack as its master names it ("10's")
     // the product's second and third units' ids and its base unit's id
     std::optional<qint64> unit2, unit3;
     std::optional<qint64> baseUnitId;  // none until the product is read; 0 when it has none
-    QVariant available;                // the batch's or product's balance as a number
-    QVariant savedQty;                 // quantity and free of the saved line, for the stock check
-    QVariant savedDisc2;               // the saved line's second discount value
+    Number available;                  // the batch's or product's balance as a number
+    Number savedQty;                   // quantity and free of the saved line, for the stock check
+    Number savedDisc2;                 // the saved line's second discount value
     bool edited = false;               // the line was changed after loading (its cell shows "1")
     // add-on free goods, add other and less other of the line
-    QVariant addOnFree, addOther, lessOther;
+    Number addOnFree, addOther, lessOther;
     // the rate per base unit, the MRP per base unit, the purchase and landing
     // rates of the batch and the line's profit
-    QVariant basRate, mrpPerBase, purRate, landRate, profit;
+    Number basRate, mrpPerBase, purRate, landRate, profit;
     // the delivery challan a sales line was copied from; none on a line
     // typed in, 0 on a loaded line that came from none
     QString dcNo;
@@ -204,7 +217,7 @@ private:
 };
 
 using Field = FieldOf<TradeLine>;
-using Money = QVariant TradeLine::*;
+using Money = std::optional<double> TradeLine::*;
 
 // The four taxes of a line, rate and value: CGST (or the one tax before GST),
 // SGST, IGST and cess.
@@ -230,6 +243,10 @@ inline QString MoneyText(const QVariant& v)
     return v.isNull() ? QString() : LibFun01::FormatAmount(LibFun01::Val(v));
 }
 inline QString NumberText(const QVariant& v) { return v.isNull() ? QString() : QString::number(LibFun01::Val(v)); }
+inline QString MoneyText(double v) { return LibFun01::FormatAmount(v); }
+inline QString MoneyText(const std::optional<double>& v) { return v ? MoneyText(*v) : QString(); }
+inline QString NumberText(double v) { return QString::number(v); }
+inline QString NumberText(const std::optional<double>& v) { return v ? NumberText(*v) : QString(); }
 // An id's text in the grid: empty for none, else its digits.
 inline QString IdText(const std::optional<qint64>& v) { return v ? QString::number(*v) : QString(); }
 

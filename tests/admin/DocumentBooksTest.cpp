@@ -148,7 +148,7 @@ protected:
             l.gdnId = gdnId;
         double net = 0;
         for (const TradeLine& l : in.lines)
-            net += l.totAmount.toDouble();
+            net += l.totAmount.value_or(0);
         in.footer.net = in.footer.roundedNet = net;
         if (id > 0) {
             const RD::Loaded d = RD::LoadDoc(st(), id);
@@ -256,7 +256,7 @@ protected:
         d.gdnId = static_cast<int>(h.gdnId);
         d.net = d.roundedNet = m_saleIn.footer.roundedNet;
         for (const SalesDoc::SalesLine& l : m_saleIn.lines)
-            d.lines << SalesDelete::Line{l.prdId(), l.qty.toDouble() + l.freeQty.toDouble(), l.batch,
+            d.lines << SalesDelete::Line{l.prdId(), l.qty.value_or(0) + l.freeQty.value_or(0), l.batch,
                                          QStringLiteral("31/Mar/2028"), 0};
         SalesDelete::DeleteSalesDoc(st(), d);
     }
@@ -622,7 +622,7 @@ protected:
             d.deleteBatches = PurchaseDoc::KindOf(h.variant).deleteBatches;
         for (const PurchaseDoc::PurLine& l : m_purIn.lines)
             d.lines << PurchaseDelete::Line{l.prdId(),
-                                            l.qty.toDouble() + l.freeQty.toDouble(),
+                                            l.qty.value_or(0) + l.freeQty.value_or(0),
                                             l.batch,
                                             QStringLiteral("31/Mar/2028"),
                                             0,
@@ -981,7 +981,7 @@ TEST_P(DocumentBooksProof, EachSaveWithTheConnectionGoneFailsWholeAndRunsAgain)
             c.batchControl = false;
         }
         in.lines = {c};
-        in.footer.net = c.totAmount.toDouble();
+        in.footer.net = c.totAmount.value_or(0);
         ready();
         return ChallanDoc::SaveDoc(st(), in).saved();
     };

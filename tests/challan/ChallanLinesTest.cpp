@@ -8,7 +8,7 @@ namespace {
 
 namespace CL = ChallanLines;
 
-double n(const QVariant& v) { return CL::LineNum(v); }
+double n(const TradeLine::Number& v) { return v.value_or(0); }
 
 TradeLine productLine(double qty, double rate, double mrp, const QString& taxCode = {}, double taxRate = 0)
 {
@@ -60,12 +60,12 @@ TEST(ChallanLinesTest, QuantityAmountAndDiscountColumns)
     TradeLine l = productLine(1, 10, 15);
     CL::Fill(l, r, 6);
     EXPECT_DOUBLE_EQ(n(l.totAmount), 10);
-    EXPECT_DOUBLE_EQ(n(l.profit), 4);
+    EXPECT_DOUBLE_EQ(l.profit.value_or(0), 4);
     EXPECT_FALSE(CL::Typed(l, CL::Qty, 0, r, 6));  // refused, unchanged
     EXPECT_DOUBLE_EQ(n(l.qty), 1);
     ASSERT_TRUE(CL::Typed(l, CL::Qty, 3, r, 6));
     EXPECT_DOUBLE_EQ(n(l.amount), 30);
-    EXPECT_DOUBLE_EQ(n(l.profit), 12);
+    EXPECT_DOUBLE_EQ(l.profit.value_or(0), 12);
     ASSERT_TRUE(CL::Typed(l, CL::Amount, 36, r, 6));
     EXPECT_DOUBLE_EQ(n(l.rate), 12);
     EXPECT_DOUBLE_EQ(n(l.actualRate), 12);

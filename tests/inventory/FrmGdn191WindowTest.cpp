@@ -102,8 +102,8 @@ TEST_P(FrmGdn191WindowTest, ATransferTypedSavedShownAndDeleted)
     enter(QStringLiteral("PCM"));
     EXPECT_EQ(shown(*w, 0, ColName), QStringLiteral("PARACETAMOL 500"));
     EXPECT_EQ(shown(*w, 0, ColBatch), QStringLiteral("B1"));
-    EXPECT_EQ(Num(w->state.lines[0].qty), 1);
-    EXPECT_EQ(Num(w->state.lines[0].available), 100);
+    EXPECT_EQ(w->state.lines[0].qty.value_or(0), 1);
+    EXPECT_EQ(w->state.lines[0].available, 100);
     // Thirty strips of the hundred.
     cell(*w, 0, ColQty);
     enter(QStringLiteral("30"));

@@ -157,8 +157,8 @@ TEST_P(StockAdjustTest, SavesLoadsEditsDeletesAndPrintsEachKind)
         const TradeLine& l = d.lines[0];
         EXPECT_EQ(l.name, k.window);
         EXPECT_EQ(l.unit, QStringLiteral("BOX"));
-        EXPECT_DOUBLE_EQ(SA::Num(l.qty), 2);
-        EXPECT_DOUBLE_EQ(SA::Num(l.amount), 100);
+        EXPECT_DOUBLE_EQ(l.qty.value_or(0), 2);
+        EXPECT_DOUBLE_EQ(l.amount.value_or(0), 100);
         EXPECT_EQ(l.batch, k.batches ? QStringLiteral("B1") : QString());
         EXPECT_EQ(l.expiry.toString(), k.batches ? QStringLiteral("31/Mar/2028") : QString());
 

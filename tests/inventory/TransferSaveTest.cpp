@@ -128,7 +128,7 @@ TEST_P(TransferSaveTest, ShowsEditsAndDeletesATransfer)
     EXPECT_EQ(c.taxType.toString(), QStringLiteral("VATE"));
     EXPECT_EQ(c.prdEntId.value_or(0), b1);
     // What the batch holds in godown 1 with what this transfer took from it.
-    EXPECT_DOUBLE_EQ(Num(c.available), 100);
+    EXPECT_DOUBLE_EQ(c.available.value_or(0), 100);
     EXPECT_DOUBLE_EQ(d.net, 450);
 
     // Keeping the quantity passes the balance check; ten strips now go.
@@ -419,9 +419,9 @@ TEST_P(TransferSaveTest, ABatchBalanceIsShownInTheLinesUnit)
     const Loaded d = Load(st(), r.issueId);
     ASSERT_EQ(d.lines.size(), 1);
     EXPECT_EQ(d.lines[0].unitId.value_or(0), 1);
-    EXPECT_DOUBLE_EQ(Num(d.lines[0].qty), 3);
+    EXPECT_DOUBLE_EQ(d.lines[0].qty.value_or(0), 3);
     // The hundred strips of B1, the transfer's own thirty counted back, are ten cartons.
-    EXPECT_DOUBLE_EQ(Num(d.lines[0].available), 10);
+    EXPECT_DOUBLE_EQ(d.lines[0].available.value_or(0), 10);
 }
 
 // A line moved to another unit carries the same goods: quantity, batch
@@ -451,14 +451,14 @@ TEST_P(TransferSaveTest, AnotherUnitConvertsTheLineAndCountsItsTax)
         ChooseUnit(st(), c, k.toUnit, QStringLiteral("Ctn"), QDate(2026, 5, 10), {1, 2});
         EXPECT_EQ(c.unit, QStringLiteral("Ctn"));
         EXPECT_EQ(c.unitId.value_or(0), k.toUnit);
-        EXPECT_DOUBLE_EQ(Num(c.qty), k.qty);
-        EXPECT_DOUBLE_EQ(Num(c.available), k.balance);
-        EXPECT_DOUBLE_EQ(Num(c.rate), k.rate);
-        EXPECT_DOUBLE_EQ(Num(c.mrp), k.mrp);
-        EXPECT_DOUBLE_EQ(Num(c.amount), k.amount);
-        EXPECT_DOUBLE_EQ(Num(c.taxVal), k.tax);
-        EXPECT_DOUBLE_EQ(Num(c.totAmount), k.total);
-        EXPECT_DOUBLE_EQ(Num(c.stockistRate), 0);
+        EXPECT_DOUBLE_EQ(c.qty.value_or(0), k.qty);
+        EXPECT_DOUBLE_EQ(c.available.value_or(0), k.balance);
+        EXPECT_DOUBLE_EQ(c.rate.value_or(0), k.rate);
+        EXPECT_DOUBLE_EQ(c.mrp.value_or(0), k.mrp);
+        EXPECT_DOUBLE_EQ(c.amount.value_or(0), k.amount);
+        EXPECT_DOUBLE_EQ(c.taxVal.value_or(0), k.tax);
+        EXPECT_DOUBLE_EQ(c.totAmount.value_or(0), k.total);
+        EXPECT_DOUBLE_EQ(c.stockistRate.value_or(0), 0);
     }
 
     // A tax type chosen with the tax in the footer leaves the total without it; none clears it.
@@ -467,12 +467,12 @@ TEST_P(TransferSaveTest, AnotherUnitConvertsTheLineAndCountsItsTax)
     ChooseTaxType(c, 6, QStringLiteral("VATI"), {1, 2});
     EXPECT_EQ(Id(c.taxCode), 6);
     EXPECT_EQ(c.taxType.toString(), QStringLiteral("VATI"));
-    EXPECT_DOUBLE_EQ(Num(c.taxVal), 21.43);
-    EXPECT_DOUBLE_EQ(Num(c.totAmount), 450);
+    EXPECT_DOUBLE_EQ(c.taxVal.value_or(0), 21.43);
+    EXPECT_DOUBLE_EQ(c.totAmount.value_or(0), 450);
     ChooseTaxType(c, 0, QString(), {2, 2});
     EXPECT_EQ(Id(c.taxCode), 0);
-    EXPECT_DOUBLE_EQ(Num(c.taxVal), 22.5);
-    EXPECT_DOUBLE_EQ(Num(c.totAmount), 472.5);
+    EXPECT_DOUBLE_EQ(c.taxVal.value_or(0), 22.5);
+    EXPECT_DOUBLE_EQ(c.totAmount.value_or(0), 472.5);
 }
 
 INSTANTIATE_BOTH_BACKENDS(TransferSaveTest);

@@ -152,7 +152,7 @@ PhrmReturnDoc::Input salesReturn(long long partyId, const QString& tag)
         l.expiry = batched ? QStringLiteral("31/Mar/2028") : QString();
         l.qty = batched ? 1.0 : 2.0;
         l.rate = batched ? 20.0 : 15.0;
-        l.amount = l.qty.toDouble() * l.rate.toDouble();
+        l.amount = l.qty.value_or(0) * l.rate.value_or(0);
         l.totAmount = l.amount;
         l.mrp = 30.0;
         in.lines << l;

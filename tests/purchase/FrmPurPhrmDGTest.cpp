@@ -190,11 +190,11 @@ TEST_P(FrmPurPhrmDGTest, BatchDetailsOpenFromALineAndHandTheirTermsBack)
     const PurLine& l = w->state.lines[0];
     EXPECT_EQ(l.batch, QStringLiteral("BD1"));
     EXPECT_EQ(l.expiry.toDate(), QDate(2028, 6, 30));
-    EXPECT_DOUBLE_EQ(l.mrp.toDouble(), 45);
-    EXPECT_DOUBLE_EQ(l.qty.toDouble(), 6);
-    EXPECT_DOUBLE_EQ(l.freeQty.toDouble(), 1);
-    EXPECT_DOUBLE_EQ(l.rate.toDouble(), 25);
-    EXPECT_DOUBLE_EQ(l.discRate.toDouble(), 2);
+    EXPECT_DOUBLE_EQ(l.mrp.value_or(0), 45);
+    EXPECT_DOUBLE_EQ(l.qty.value_or(0), 6);
+    EXPECT_DOUBLE_EQ(l.freeQty.value_or(0), 1);
+    EXPECT_DOUBLE_EQ(l.rate.value_or(0), 25);
+    EXPECT_DOUBLE_EQ(l.discRate.value_or(0), 2);
     EXPECT_EQ(w->cellText(0, ColAmount), QStringLiteral("150.00"));
     EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM TempBatchDetail WHERE CompName = ?"),
                          {ComputerSettings::ComputerName()})
@@ -212,7 +212,7 @@ TEST_P(FrmPurPhrmDGTest, BatchDetailsOpenFromALineAndHandTheirTermsBack)
     };
     QTest::keyClick(w->Fg, Qt::Key_B, Qt::ControlModifier);
     EXPECT_EQ(shown, 2);
-    EXPECT_DOUBLE_EQ(w->state.lines[0].mrp.toDouble(), 48);
+    EXPECT_DOUBLE_EQ(w->state.lines[0].mrp.value_or(0), 48);
     EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM TempBatchDetail")).toInt(), 1);
     // The window's rows go with it.
     w.reset();
@@ -237,8 +237,8 @@ TEST_P(FrmPurPhrmDGTest, ClosingTheBatchDetailsKeepsTheLinesTerms)
     QTest::keyClicks(w->Fg, QStringLiteral(" "));
     WindowKeys::pickInList(*w, w->cboTaxType, QStringLiteral("VATE"));
     const PurLine before = w->state.lines[0];
-    ASSERT_GT(PurLineAmounts::Num(before.rate), 0);
-    ASSERT_DOUBLE_EQ(PurLineAmounts::Num(before.discRate), 5);
+    ASSERT_GT(before.rate.value_or(0), 0);
+    ASSERT_DOUBLE_EQ(before.discRate.value_or(0), 5);
     ASSERT_EQ(PurLineAmounts::Num(before.taxCode), 1);
     const QString total = w->cellText(0, ColTotAmount);
     goTo(*w, 0, ColBatch);
@@ -256,7 +256,7 @@ TEST_P(FrmPurPhrmDGTest, ClosingTheBatchDetailsKeepsTheLinesTerms)
     EXPECT_EQ(l.batch, QStringLiteral("BD2"));
     for (auto f : {&PurLine::rate, &PurLine::discRate, &PurLine::disc2Rate, &PurLine::taxRate, &PurLine::stockistRate,
                    &PurLine::retailRate, &PurLine::qty, &PurLine::mrp})
-        EXPECT_DOUBLE_EQ(PurLineAmounts::Num(l.*f), PurLineAmounts::Num(before.*f));
+        EXPECT_DOUBLE_EQ((l.*f).value_or(0), (before.*f).value_or(0));
     EXPECT_EQ(w->cellText(0, ColTotAmount), total);
 }
 

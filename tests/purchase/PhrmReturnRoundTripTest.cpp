@@ -88,9 +88,9 @@ TEST_P(PhrmReturnRoundTripTest, SalesReturnOfThePurchaseWindowKeepsItsFigures)
     ASSERT_TRUE(back.found);
     ASSERT_EQ(back.lines.size(), 2);
     EXPECT_EQ(back.lines[0].prdId(), 101);
-    EXPECT_DOUBLE_EQ(LibFun01::Val(back.lines[0].qty), 10);
+    EXPECT_DOUBLE_EQ(back.lines[0].qty.value_or(0), 10);
     EXPECT_EQ(back.lines[0].batch, QStringLiteral("N1"));
-    EXPECT_DOUBLE_EQ(LibFun01::Val(back.lines[1].qty), 3);
+    EXPECT_DOUBLE_EQ(back.lines[1].qty.value_or(0), 3);
 }
 
 INSTANTIATE_BOTH_BACKENDS(PhrmReturnRoundTripTest);

@@ -315,7 +315,7 @@ TEST_P(PurLineFillTest, TaxRatesFromTheGeneralRows)
     EXPECT_DOUBLE_EQ(num(l, ColSgstRate), 9);
     // The supplier has no state: a supply within the company's state has no IGST.
     EXPECT_DOUBLE_EQ(num(l, ColIgstRate), 0);
-    EXPECT_FALSE(l.cessRate.isValid()) << "no positive CESS: the cell is emptied";
+    EXPECT_FALSE(l.cessRate.has_value()) << "no positive CESS: the cell is emptied";
 
     // A supplier in another state charges IGST alone.
     st().gstrGSTStateCode = QStringLiteral("27");

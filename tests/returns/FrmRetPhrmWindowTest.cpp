@@ -619,8 +619,8 @@ TEST_P(FrmRetPhrmWindowTest, PurchaseReturnLineTakesTheBatchChosenInThePopup)
     EXPECT_EQ(l.expiry.toString(), QStringLiteral("30/Jun/2028"));
     EXPECT_EQ(l.prdEntId.value_or(0), b1);
     EXPECT_EQ(LibFun01::Val(l.stock), 20);
-    EXPECT_EQ(LibFun01::Val(l.qty), 20);
-    EXPECT_EQ(LibFun01::Val(l.rate), 5);
+    EXPECT_EQ(l.qty.value_or(0), 20);
+    EXPECT_EQ(l.rate.value_or(0), 5);
     EXPECT_EQ(l.mrpPerBase, l.mrp);
     EXPECT_EQ(shown(w, 0, 6), QStringLiteral("20"));
     EXPECT_EQ(shown(w, 0, 14), QStringLiteral("100.00"));
@@ -708,7 +708,7 @@ TEST_P(FrmRetPhrmWindowTest, PurchaseReturnOfTheSalesWindowKeepsItsFigures)
     ASSERT_TRUE(back.found);
     ASSERT_EQ(back.lines.size(), 1);
     EXPECT_EQ(back.lines[0].prdId(), 103);
-    EXPECT_DOUBLE_EQ(LibFun01::Val(back.lines[0].qty), 4);
+    EXPECT_DOUBLE_EQ(back.lines[0].qty.value_or(0), 4);
     EXPECT_EQ(back.lines[0].prdEntId.value_or(0), b1);
 }
 

@@ -60,7 +60,7 @@ protected:
         in.header.costId = 2;
         double gross = 0;
         for (const TradeLine& l : lines)
-            gross += l.totAmount.toDouble();
+            gross += l.totAmount.value_or(0);
         in.lines = std::move(lines);
         in.footer.net = gross;
         in.footer.roundedNet = gross;
@@ -340,7 +340,7 @@ TEST_P(PhrmReturnDocTest, GodownPerLineSavedLoadedEditedAndDeleted)
         in.options.taxPos = 1;
         double gross = 0;
         for (const TradeLine& l : in.lines)
-            gross += l.totAmount.toDouble();
+            gross += l.totAmount.value_or(0);
         in.footer.sTaxRate = 10;
         in.footer.sTaxVal = gross / 10;
         in.footer.net = in.footer.roundedNet = gross * 1.1;
@@ -464,7 +464,7 @@ TEST_P(PhrmReturnDocTest, OldBillFoundByPrefixAndNumberApartLessEarlierReturns)
     ASSERT_TRUE(c.found);
     EXPECT_EQ(c.partyId, rama);
     ASSERT_EQ(c.lines.size(), 1);
-    EXPECT_DOUBLE_EQ(c.lines[0].qty.toDouble(), 10);
+    EXPECT_DOUBLE_EQ(c.lines[0].qty.value_or(0), 10);
 
     // A first return of 4 against the bill leaves 6 to copy.
     RD::Input first = doc(RD::KindSalesReturn, {batchLine(4)});
@@ -473,7 +473,7 @@ TEST_P(PhrmReturnDocTest, OldBillFoundByPrefixAndNumberApartLessEarlierReturns)
     ASSERT_TRUE(RD::SaveDoc(st(), first).saved());
     c = RD::CopyBill(st(), a17, QDate(2026, 6, 1), 0, {});
     ASSERT_EQ(c.lines.size(), 1);
-    EXPECT_DOUBLE_EQ(c.lines[0].qty.toDouble(), 6);
+    EXPECT_DOUBLE_EQ(c.lines[0].qty.value_or(0), 6);
 
     // More than is left is refused inside the save, nothing written.
     rec.clear();

@@ -96,13 +96,13 @@ TEST(PhrmReturnLinesTest, TypedCellsGiveTheLine)
         if (c.what == RL::Value::TaxVal)
             l.taxRate = 0.0;
         ASSERT_TRUE(RL::Typed(l, c.what, c.typed, c.rules));
-        EXPECT_DOUBLE_EQ(RL::Num(l.rate), c.rate);
-        EXPECT_DOUBLE_EQ(RL::Num(l.amount), c.amount);
-        EXPECT_DOUBLE_EQ(RL::Num(l.discRate), c.discRate);
-        EXPECT_DOUBLE_EQ(RL::Num(l.discVal), c.discVal);
-        EXPECT_DOUBLE_EQ(RL::Num(l.taxRate), c.taxRate);
-        EXPECT_DOUBLE_EQ(RL::Num(l.taxVal), c.taxVal);
-        EXPECT_DOUBLE_EQ(RL::Num(l.totAmount), c.total);
+        EXPECT_DOUBLE_EQ(l.rate.value_or(0), c.rate);
+        EXPECT_DOUBLE_EQ(l.amount.value_or(0), c.amount);
+        EXPECT_DOUBLE_EQ(l.discRate.value_or(0), c.discRate);
+        EXPECT_DOUBLE_EQ(l.discVal.value_or(0), c.discVal);
+        EXPECT_DOUBLE_EQ(l.taxRate.value_or(0), c.taxRate);
+        EXPECT_DOUBLE_EQ(l.taxVal.value_or(0), c.taxVal);
+        EXPECT_DOUBLE_EQ(l.totAmount.value_or(0), c.total);
     }
 }
 
@@ -118,7 +118,7 @@ TEST(PhrmReturnLinesTest, RefusedValuesLeaveTheLine)
     EXPECT_EQ(l, before);
     // A discount value on a zero amount keeps the rate.
     ASSERT_TRUE(RL::Typed(l, RL::Value::DiscVal, 5, {}));
-    EXPECT_DOUBLE_EQ(RL::Num(l.discRate), 0);
+    EXPECT_DOUBLE_EQ(l.discRate.value_or(0), 0);
 }
 
 TEST(PhrmReturnLinesTest, ExpiryGivesTheReturnDiscount)
@@ -137,9 +137,9 @@ TEST(PhrmReturnLinesTest, ExpiryGivesTheReturnDiscount)
         TradeLine l = line(2, 10, 0, 0, 0);
         RL::Compute(l, {});
         RL::ExpiryEntered(l, c.expiry, doc, {});
-        EXPECT_DOUBLE_EQ(RL::Num(l.discRate), c.disc);
-        EXPECT_DOUBLE_EQ(RL::Num(l.rate), c.rate);
-        EXPECT_DOUBLE_EQ(RL::Num(l.discVal), c.rate * 2 * c.disc / 100);
+        EXPECT_DOUBLE_EQ(l.discRate.value_or(0), c.disc);
+        EXPECT_DOUBLE_EQ(l.rate.value_or(0), c.rate);
+        EXPECT_DOUBLE_EQ(l.discVal.value_or(0), c.rate * 2 * c.disc / 100);
         EXPECT_EQ(RL::ExpiredTooLong(c.expiry, doc), c.disc == 100);
     }
 }

@@ -71,8 +71,8 @@ std::vector<double> qtys(const QList<SalesLine>& lines)
 {
     std::vector<double> q;
     for (const SalesLine& l : lines)
-        if (l.isProduct() || Num(l.qty) != 0)
-            q.push_back(Num(l.qty));
+        if (l.isProduct() || l.qty.value_or(0) != 0)
+            q.push_back(l.qty.value_or(0));
     return q;
 }
 
@@ -198,17 +198,17 @@ TEST(BatchLines, SpreadWritesTheBatchColumns)
     EXPECT_EQ(CellText(l, ColMfgDate), "01/Jan/2026");
     EXPECT_EQ(CellText(l, ColUnit), "STRIP");
     EXPECT_EQ(l.unitId.value_or(0), STRIP);
-    EXPECT_EQ(Num(l.qty), 15);
-    EXPECT_EQ(Num(l.qty2), 1.5);
-    EXPECT_EQ(Num(l.qty3), 0.3);
-    EXPECT_EQ(Num(l.rate), 6) << "the selected row's party rate";
-    EXPECT_EQ(Num(l.basRate), 6);
-    EXPECT_EQ(Num(l.available), 30);
+    EXPECT_EQ(l.qty.value_or(0), 15);
+    EXPECT_EQ(l.qty2.value_or(0), 1.5);
+    EXPECT_EQ(l.qty3.value_or(0), 0.3);
+    EXPECT_EQ(l.rate.value_or(0), 6) << "the selected row's party rate";
+    EXPECT_EQ(l.basRate, 6);
+    EXPECT_EQ(l.available, 30);
     EXPECT_EQ(l.prdEntId.value_or(0), 102);
-    EXPECT_EQ(Num(l.mrp), 15) << "the batch's own MRP";
-    EXPECT_EQ(Num(l.retailRate), 11.11);
-    EXPECT_EQ(Num(l.purRate), 4.44);
-    EXPECT_EQ(Num(l.landRate), 5.56);
+    EXPECT_EQ(l.mrp.value_or(0), 15) << "the batch's own MRP";
+    EXPECT_EQ(l.retailRate.value_or(0), 11.11);
+    EXPECT_EQ(l.purRate, 4.44);
+    EXPECT_EQ(l.landRate, 5.56);
     EXPECT_EQ(lines[2].sr.value_or(0), 3);
 }
 
@@ -238,11 +238,11 @@ TEST(BatchLines, RateOfTheSpreadLinesFollowsTheRateSystem)
                                    batchRow("B", "31/Dec/2027", 5, 2, c.partyRate, 15)};
         BatchWseRowSplit(lines, 0, rows, 0, spreadInput(c.kind, 3, c.rateSys), fakeServices());
         ASSERT_EQ(lines.size(), 3) << c.name;
-        EXPECT_EQ(Num(lines[1].rate), c.wantRate) << c.name;
-        EXPECT_EQ(Num(lines[1].basRate), c.wantBasRate) << c.name;
-        EXPECT_EQ(lines[1].mrp.isNull(), c.wantMrp.isNull()) << c.name;
+        EXPECT_EQ(lines[1].rate.value_or(0), c.wantRate) << c.name;
+        EXPECT_EQ(lines[1].basRate, c.wantBasRate) << c.name;
+        EXPECT_EQ(!lines[1].mrp.has_value(), c.wantMrp.isNull()) << c.name;
         if (!c.wantMrp.isNull()) {
-            EXPECT_EQ(Num(lines[1].mrp), c.wantMrp.toDouble()) << c.name;
+            EXPECT_EQ(lines[1].mrp.value_or(0), c.wantMrp.toDouble()) << c.name;
         }
     }
 }
@@ -537,14 +537,14 @@ TEST(BatchLines, SpreadLinesTakeTheFirstLinesTerms)
     for (int i = 0; i < 3; ++i) {
         const SalesLine& l = lines[i];
         EXPECT_EQ(l.sr.value_or(0), i + 1);
-        EXPECT_EQ(Num(l.freeQty), 1) << i;
-        EXPECT_EQ(Num(l.actualRate), 10) << i;
-        EXPECT_EQ(Num(l.discRate), 10) << i;
-        EXPECT_EQ(Num(l.disc2Rate), 5) << i;
+        EXPECT_EQ(l.freeQty.value_or(0), 1) << i;
+        EXPECT_EQ(l.actualRate.value_or(0), 10) << i;
+        EXPECT_EQ(l.discRate.value_or(0), 10) << i;
+        EXPECT_EQ(l.disc2Rate.value_or(0), 5) << i;
         EXPECT_EQ(CellText(l, ColTaxType), "GST") << i;
-        EXPECT_EQ(Num(l.taxRate), 12) << i;
+        EXPECT_EQ(l.taxRate.value_or(0), 12) << i;
         EXPECT_EQ(Num(l.taxCode), 4) << i;
-        EXPECT_EQ(Num(l.sgstVal), 2.4) << i;
+        EXPECT_EQ(l.sgstVal.value_or(0), 2.4) << i;
         EXPECT_EQ(l.productId, 5) << i;
         EXPECT_EQ(CellText(l, ColDcNo), "DC7") << i;
         EXPECT_EQ(l.prdEntId.value_or(0), i + 1) << "each keeps its batch";
@@ -553,15 +553,15 @@ TEST(BatchLines, SpreadLinesTakeTheFirstLinesTerms)
     // tax 12% of 17.1 = 2.05, with the SGST 2.4 added to the total (tax in
     // the lines); profit (10 - 4) x 2.
     const SalesLine& c = lines[2];
-    EXPECT_EQ(Num(c.qty), 2);
-    EXPECT_EQ(Num(c.amount), 20);
-    EXPECT_EQ(Num(c.discVal), 2);
-    EXPECT_EQ(Num(c.disc2Val), 0.9);
-    EXPECT_EQ(Num(c.taxVal), 2.05);
-    EXPECT_EQ(Num(c.totAmount), 21.55);
-    EXPECT_EQ(Num(c.profit), 12);
+    EXPECT_EQ(c.qty.value_or(0), 2);
+    EXPECT_EQ(c.amount.value_or(0), 20);
+    EXPECT_EQ(c.discVal.value_or(0), 2);
+    EXPECT_EQ(c.disc2Val.value_or(0), 0.9);
+    EXPECT_EQ(c.taxVal.value_or(0), 2.05);
+    EXPECT_EQ(c.totAmount.value_or(0), 21.55);
+    EXPECT_EQ(c.profit, 12);
     EXPECT_EQ(lines[3].productId, 9) << "the other product's line is left alone";
-    EXPECT_TRUE(lines[3].freeQty.isNull());
+    EXPECT_TRUE(!lines[3].freeQty.has_value());
 }
 
 TEST(BatchLines, TaxIncludedLinesGetTheirOwnRateNetOfTax)
@@ -576,9 +576,9 @@ TEST(BatchLines, TaxIncludedLinesGetTheirOwnRateNetOfTax)
     LineOptions o;
     o.decRate = 2;
     SetBatchWseRwos(lines, 0, 2, o, fakeServices());
-    EXPECT_EQ(Num(lines[0].actualRate), 100);
-    EXPECT_EQ(Num(lines[1].actualRate), 200);
-    EXPECT_EQ(Num(lines[1].amount), 400);
+    EXPECT_EQ(lines[0].actualRate.value_or(0), 100);
+    EXPECT_EQ(lines[1].actualRate.value_or(0), 200);
+    EXPECT_EQ(lines[1].amount.value_or(0), 400);
 }
 
 }  // namespace

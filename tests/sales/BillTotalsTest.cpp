@@ -428,7 +428,7 @@ TEST(BillTotals, RetailTaxContentOnlyOnALineWithQuantityAndCgst)
     for (const Case& c : cases) {
         SalesLine l = L().qty(c.qty).rate(112).gst(c.cgst, c.cgst).at(ColIgstRate, c.igst).at(ColDisc2Rate, 3.5);
         BillTotals::RecomputeLine(l, opts(2, 2, KindRetail));
-        EXPECT_DOUBLE_EQ(LibFun01::Val(l.disc2Rate), c.want) << c.name;
+        EXPECT_DOUBLE_EQ(l.disc2Rate.value_or(0), c.want) << c.name;
     }
 }
 

@@ -67,47 +67,47 @@ TEST_P(ChallanInvoiceTest, LinesOfTheChallansInTheOrderChosen)
     EXPECT_EQ(noRate.dcId.value_or(0), dc2);
     EXPECT_EQ(noRate.dcDate, QDate(2026, 5, 3));
     // No purchase and no master rate: rate 1.
-    EXPECT_EQ(noRate.rate.toDouble(), 1.0);
+    EXPECT_EQ(noRate.rate.value_or(0), 1.0);
 
     const SalesLine& b = lines[1];
     EXPECT_EQ(CellText(b, ColName), QStringLiteral("CROCIN 650"));
     EXPECT_EQ(CellText(b, ColBatch), QStringLiteral("c1 "));
     EXPECT_EQ(CellText(b, ColExpiry), QStringLiteral("31/Mar/2028"));
     EXPECT_EQ(CellText(b, ColUnit), QStringLiteral("Stp"));
-    EXPECT_EQ(b.qty.toDouble(), 4);
-    EXPECT_EQ(b.freeQty.toDouble(), 1);
-    EXPECT_EQ(b.rate.toDouble(), 18);
-    EXPECT_EQ(b.discRate.toDouble(), 2.5);
+    EXPECT_EQ(b.qty.value_or(0), 4);
+    EXPECT_EQ(b.freeQty.value_or(0), 1);
+    EXPECT_EQ(b.rate.value_or(0), 18);
+    EXPECT_EQ(b.discRate.value_or(0), 2.5);
     EXPECT_EQ(CellText(b, ColTaxType), QStringLiteral("GST"));
     EXPECT_EQ(CellText(b, ColTaxId), QStringLiteral("4"));
-    EXPECT_EQ(b.taxRate.toDouble(), 6);
-    EXPECT_EQ(b.sgstRate.toDouble(), 6);
+    EXPECT_EQ(b.taxRate.value_or(0), 6);
+    EXPECT_EQ(b.sgstRate.value_or(0), 6);
     EXPECT_EQ(CellText(b, ColPrdNoCtrl), QStringLiteral("1"));
     // The batch found by number and expiry whatever their case and blanks;
     // its closing stock without the challan's quantity added back.
     EXPECT_EQ(b.prdEntId.value_or(0), c1);
-    EXPECT_EQ(b.available.toDouble(), 145);
-    EXPECT_EQ(b.purRate.toDouble(), 7);
-    EXPECT_EQ(b.mrpPerBase.toDouble(), 30);
-    EXPECT_EQ(b.profit.toDouble(), 44);  // (18 - 7) x 4
+    EXPECT_EQ(b.available, 145);
+    EXPECT_EQ(b.purRate, 7);
+    EXPECT_EQ(b.mrpPerBase, 30);
+    EXPECT_EQ(b.profit, 44);  // (18 - 7) x 4
     EXPECT_EQ(CellText(b, ColDcNo), QStringLiteral("DC1"));
     EXPECT_EQ(b.dcId.value_or(0), dc1);
     EXPECT_EQ(b.dcDate, QDate(2026, 5, 1));
 
     const SalesLine& typed = lines[2];
-    EXPECT_EQ(typed.rate.toDouble(), 16);  // the rate as typed on the challan
+    EXPECT_EQ(typed.rate.value_or(0), 16);  // the rate as typed on the challan
     EXPECT_EQ(typed.prdEntId.value_or(0), 0);
-    EXPECT_EQ(typed.available.toDouble(), 0);
-    EXPECT_EQ(typed.purRate.toDouble(), 4.25);  // the latest inward line
+    EXPECT_EQ(typed.available, 0);
+    EXPECT_EQ(typed.purRate, 4.25);  // the latest inward line
 }
 
 TEST_P(ChallanInvoiceTest, TaxInTheFooterReadsNoLineTax)
 {
     const QList<SalesLine> lines = ChallanInvoice::ReadChallans(st(), {dc1}, bill(true));
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0].taxRate.toDouble(), 0);
-    EXPECT_EQ(lines[0].taxVal.toDouble(), 0);
-    EXPECT_FALSE(lines[0].sgstRate.isValid());
+    EXPECT_EQ(lines[0].taxRate.value_or(0), 0);
+    EXPECT_EQ(lines[0].taxVal.value_or(0), 0);
+    EXPECT_FALSE(lines[0].sgstRate.has_value());
 }
 
 // The bill's totals work on the lines' actual rate: read in, the lines keep
@@ -123,12 +123,12 @@ TEST_P(ChallanInvoiceTest, TheLinesReadInKeepTheirAmountsUnderBothTaxPositions)
         o.taxOnWhat = 2;
         for (SalesLine& l : lines)
             BillTotals::RecomputeLine(l, o);
-        EXPECT_DOUBLE_EQ(lines[0].actualRate.toDouble(), 18);
-        EXPECT_DOUBLE_EQ(lines[0].amount.toDouble(), 72);   // 4 at 18
-        EXPECT_DOUBLE_EQ(lines[1].amount.toDouble(), 160);  // 10 at the typed 16
+        EXPECT_DOUBLE_EQ(lines[0].actualRate.value_or(0), 18);
+        EXPECT_DOUBLE_EQ(lines[0].amount.value_or(0), 72);   // 4 at 18
+        EXPECT_DOUBLE_EQ(lines[1].amount.value_or(0), 160);  // 10 at the typed 16
         // 2.5% off 72, and with the tax in the lines 6% + 6% on what is left.
-        EXPECT_DOUBLE_EQ(lines[0].totAmount.toDouble(), footer ? 70.2 : 78.62);
-        EXPECT_DOUBLE_EQ(lines[1].totAmount.toDouble(), 160);
+        EXPECT_DOUBLE_EQ(lines[0].totAmount.value_or(0), footer ? 70.2 : 78.62);
+        EXPECT_DOUBLE_EQ(lines[1].totAmount.value_or(0), 160);
     }
 }
 
@@ -149,7 +149,7 @@ TEST_P(ChallanInvoiceTest, RateOfALineWithoutOne)
         .insert();
 
     EXPECT_EQ(ChallanInvoice::RateWithoutChallanRate(st(), 102, 2, bill()), 9.5);
-    EXPECT_EQ(ChallanInvoice::ReadChallans(st(), {dc2}, bill()).at(0).rate.toDouble(), 9.5);
+    EXPECT_EQ(ChallanInvoice::ReadChallans(st(), {dc2}, bill()).at(0).rate.value_or(0), 9.5);
 }
 
 TEST_P(ChallanInvoiceTest, ATiedChallanIsNotOfferedAgain)

@@ -90,8 +90,8 @@ TEST_P(FrmSalesPhrmIChallansTest, ChallansReplaceTheLinesAndLeaveTheStockToTheBi
     EXPECT_FALSE(w->ChkUpStk->isEnabled());
     EXPECT_EQ(w->state.ids.linkDocId, 0);
     // With the tax in the lines the lines keep their worth: 4 at 18 and 3 at 12.
-    EXPECT_DOUBLE_EQ(w->state.lines[0].amount.toDouble(), 72);
-    EXPECT_DOUBLE_EQ(w->state.lines[1].totAmount.toDouble(), 36);
+    EXPECT_DOUBLE_EQ(w->state.lines[0].amount.value_or(0), 72);
+    EXPECT_DOUBLE_EQ(w->state.lines[1].totAmount.value_or(0), 36);
     EXPECT_EQ(w->LblGross->text(), QStringLiteral("108.00"));
 
     // The save tied the first challan to a bill: it is not offered again, and

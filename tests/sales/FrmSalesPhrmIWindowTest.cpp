@@ -819,9 +819,9 @@ TEST_P(FrmSalesPhrmIWindowTest, UnitAndTaxTypeListsChangeTheLineAndTheBill)
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(w->state.lines[0].unit, QStringLiteral("BOX"));
     EXPECT_EQ(w->state.lines[0].unitId.value_or(0), 5);
-    EXPECT_EQ(LibFun01::Val(w->state.lines[0].rate), 200);
-    EXPECT_EQ(LibFun01::Val(w->state.lines[0].qty), 10);
-    EXPECT_EQ(LibFun01::Val(w->state.lines[0].totAmount), 2000);
+    EXPECT_EQ(w->state.lines[0].rate.value_or(0), 200);
+    EXPECT_EQ(w->state.lines[0].qty.value_or(0), 10);
+    EXPECT_EQ(w->state.lines[0].totAmount.value_or(0), 2000);
     EXPECT_EQ(w->LblGross->text(), QStringLiteral("2440.00"));
     EXPECT_DOUBLE_EQ(w->state.totals.gross, 2440);
 

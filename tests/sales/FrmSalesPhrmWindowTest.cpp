@@ -252,7 +252,7 @@ TEST_P(FrmSalesPhrmWindowTest, ABatchLineTakesNoMoreThanItsBatchHolds)
         EXPECT_EQ(rec.boxes[0].text, P::MsgMoreThanBalance);
         EXPECT_EQ(rec.boxes[0].title, P::TitleValidation);
         EXPECT_TRUE(w->commitCell(0, w->column(&PL::qty), QStringLiteral("99")));
-        EXPECT_EQ(w->state.lines[0].qty.toDouble(), 99);
+        EXPECT_EQ(w->state.lines[0].qty.value_or(0), 99);
         if (k.freeQty) {
             rec.clear();
             EXPECT_FALSE(w->commitCell(0, w->column(&PL::freeQty), QStringLiteral("2")));
@@ -283,7 +283,7 @@ TEST_P(FrmSalesPhrmWindowTest, AChallanTypedIntoTheDcBoxAndLeftIsReadIn)
     EXPECT_EQ(w->state.ids.partyId, rama);
     ASSERT_GE(w->state.lines.size(), 1);
     EXPECT_EQ(w->state.lines[0].batch, QStringLiteral("B2"));
-    EXPECT_DOUBLE_EQ(w->state.lines[0].qty.toDouble(), 2);
+    EXPECT_DOUBLE_EQ(w->state.lines[0].qty.value_or(0), 2);
     EXPECT_FALSE(w->ChkUpStk->isChecked());
     EXPECT_FALSE(w->ChkUpStk->isEnabled());
     EXPECT_NE(QApplication::focusWidget(), w->TxtDcNo);
@@ -699,15 +699,15 @@ TEST_P(FrmSalesPhrmWindowTest, TheGridKeysOfEachFormTypeMoveDeleteAndGate)
         ASSERT_TRUE(w->commitCell(0, w->column(&PL::rate), QStringLiteral("20")));
         EXPECT_FALSE(w->commitCell(0, w->column(&PL::amount), QStringLiteral("0")));
         ASSERT_TRUE(w->commitCell(0, w->column(&PL::amount), QStringLiteral("300")));
-        EXPECT_DOUBLE_EQ(w->state.lines[0].rate.toDouble(), 30);
+        EXPECT_DOUBLE_EQ(w->state.lines[0].rate.value_or(0), 30);
         ASSERT_TRUE(w->commitCell(0, w->column(&PL::discVal), QStringLiteral("30")));
-        EXPECT_DOUBLE_EQ(w->state.lines[0].discRate.toDouble(), 10);
+        EXPECT_DOUBLE_EQ(w->state.lines[0].discRate.value_or(0), 10);
         EXPECT_EQ(w->LblGross->text(), QStringLiteral("270.00"));
         ASSERT_TRUE(w->commitCell(0, w->column(&PL::discRate), QString()));
-        EXPECT_DOUBLE_EQ(w->state.lines[0].discVal.toDouble(), 0);
+        EXPECT_DOUBLE_EQ(w->state.lines[0].discVal.value_or(0), 0);
         EXPECT_EQ(w->LblGross->text(), QStringLiteral("300.00"));
         ASSERT_TRUE(w->commitCell(0, w->column(&PL::rate), QString()));
-        EXPECT_DOUBLE_EQ(w->state.lines[0].rate.toDouble(), 30);
+        EXPECT_DOUBLE_EQ(w->state.lines[0].rate.value_or(0), 30);
         if (k.lineAccount) {
             ASSERT_TRUE(w->commitCell(0, w->column(&PL::actName), QStringLiteral("export sales")));
         }
@@ -863,9 +863,9 @@ TEST_P(FrmSalesPhrmWindowTest, ATaxValueTypedIntoAPlainLineGivesItsPerCent)
     ASSERT_TRUE(w->txtGrid->isVisible());
     QTest::keyClicks(w->txtGrid, QStringLiteral("0"));
     QTest::keyClick(w->txtGrid, Qt::Key_Return);
-    EXPECT_DOUBLE_EQ(w->state.lines[0].taxVal.toDouble(), 30);
-    EXPECT_DOUBLE_EQ(w->state.lines[0].taxRate.toDouble(), 15);
-    EXPECT_DOUBLE_EQ(w->state.lines[0].totAmount.toDouble(), 230);
+    EXPECT_DOUBLE_EQ(w->state.lines[0].taxVal.value_or(0), 30);
+    EXPECT_DOUBLE_EQ(w->state.lines[0].taxRate.value_or(0), 15);
+    EXPECT_DOUBLE_EQ(w->state.lines[0].totAmount.value_or(0), 230);
     struct Case {
         int code;
         const char* typed;
@@ -876,8 +876,8 @@ TEST_P(FrmSalesPhrmWindowTest, ATaxValueTypedIntoAPlainLineGivesItsPerCent)
         w->state.lines[0].taxCode = c.code;
         ASSERT_TRUE(w->commitCell(0, col, QString::fromLatin1(c.typed)));
         const PL& l = w->state.lines[0];
-        EXPECT_DOUBLE_EQ(l.taxRate.toDouble(), c.rate);
-        EXPECT_DOUBLE_EQ(l.totAmount.toDouble(), c.tot);
+        EXPECT_DOUBLE_EQ(l.taxRate.value_or(0), c.rate);
+        EXPECT_DOUBLE_EQ(l.totAmount.value_or(0), c.tot);
         EXPECT_EQ(w->LblGross->text(), LibFun01::FormatAmount(c.tot));
     }
 }
@@ -911,7 +911,7 @@ TEST_P(FrmSalesPhrmWindowTest, AGodownChosenAgainKeepsTheLinesTax)
     ASSERT_TRUE(w->commitCell(0, w->column(&PL::rate), QStringLiteral("20")));
     w->state.lines[0].taxCode = 1;
     ASSERT_TRUE(w->commitCell(0, w->column(&PL::taxRate), QStringLiteral("12")));
-    ASSERT_DOUBLE_EQ(w->state.lines[0].totAmount.toDouble(), 224);
+    ASSERT_DOUBLE_EQ(w->state.lines[0].totAmount.value_or(0), 224);
 
     cell(*w, w->Fg, 0, w->column(&PL::godown));
     QTest::keyClick(w->Fg, Qt::Key_Space);
@@ -923,11 +923,11 @@ TEST_P(FrmSalesPhrmWindowTest, AGodownChosenAgainKeepsTheLinesTax)
 
     const PL& l = w->state.lines[0];
     EXPECT_EQ(l.gdnId.value_or(0), 1);
-    EXPECT_DOUBLE_EQ(l.rate.toDouble(), 25);
-    EXPECT_DOUBLE_EQ(l.amount.toDouble(), 250);
-    EXPECT_DOUBLE_EQ(l.taxRate.toDouble(), 12);
-    EXPECT_DOUBLE_EQ(l.taxVal.toDouble(), 30);
-    EXPECT_DOUBLE_EQ(l.totAmount.toDouble(), 280);
+    EXPECT_DOUBLE_EQ(l.rate.value_or(0), 25);
+    EXPECT_DOUBLE_EQ(l.amount.value_or(0), 250);
+    EXPECT_DOUBLE_EQ(l.taxRate.value_or(0), 12);
+    EXPECT_DOUBLE_EQ(l.taxVal.value_or(0), 30);
+    EXPECT_DOUBLE_EQ(l.totAmount.value_or(0), 280);
     EXPECT_EQ(w->LblGross->text(), QStringLiteral("280.00"));
     EXPECT_EQ(w->LblNet->text(), QStringLiteral("280.00"));
 }

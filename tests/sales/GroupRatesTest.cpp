@@ -91,9 +91,9 @@ TEST_P(GroupRatesTest, AGroupsDefinitionPricesTheLinesOfItsPartiesOnly)
     };
     for (const Case& c : cases) {
         const SalesLine l = priced(c.party, QDate(2026, 6, 15), c.partyType);
-        EXPECT_DOUBLE_EQ(Num(l.mrp), c.mrp) << c.name;
-        EXPECT_DOUBLE_EQ(Num(l.rate), c.rate) << c.name;
-        EXPECT_DOUBLE_EQ(Num(l.discRate), c.disc) << c.name;
+        EXPECT_DOUBLE_EQ(l.mrp.value_or(0), c.mrp) << c.name;
+        EXPECT_DOUBLE_EQ(l.rate.value_or(0), c.rate) << c.name;
+        EXPECT_DOUBLE_EQ(l.discRate.value_or(0), c.disc) << c.name;
         EXPECT_EQ(int(Num(l.taxCode)), c.taxId) << c.name;
     }
     // Another product of the same party has no definition.
@@ -115,9 +115,9 @@ TEST_P(GroupRatesTest, TheLatestDefinitionOnOrBeforeTheBillDateCounts)
     for (const auto& c : cases) {
         const SalesLine l = priced(hospital, c.billDate);
         const std::string at = c.billDate.toString(Qt::ISODate).toStdString();
-        EXPECT_DOUBLE_EQ(Num(l.rate), c.rate) << at;
-        EXPECT_DOUBLE_EQ(Num(l.discRate), c.disc) << at;
-        EXPECT_DOUBLE_EQ(Num(l.mrp), c.mrp) << at;
+        EXPECT_DOUBLE_EQ(l.rate.value_or(0), c.rate) << at;
+        EXPECT_DOUBLE_EQ(l.discRate.value_or(0), c.disc) << at;
+        EXPECT_DOUBLE_EQ(l.mrp.value_or(0), c.mrp) << at;
     }
 }
 

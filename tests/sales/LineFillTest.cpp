@@ -47,20 +47,20 @@ TEST_P(LineFillTest, AProductTypedByCodeFillsTheLine)
     EXPECT_EQ(l.unit2, 1);
     EXPECT_EQ(l.unit3, 0);
     EXPECT_EQ(CellText(l, ColPrdNoCtrl), "0");
-    EXPECT_EQ(Num(l.available), 25);
+    EXPECT_EQ(l.available, 25);
     EXPECT_EQ(CellText(l, ColStock), "25 Stp");
-    EXPECT_EQ(Num(l.qty), 1);
-    EXPECT_EQ(Num(l.rate), 20);
-    EXPECT_EQ(Num(l.basRate), 20);
-    EXPECT_EQ(Num(l.actualRate), 20);
+    EXPECT_EQ(l.qty.value_or(0), 1);
+    EXPECT_EQ(l.rate.value_or(0), 20);
+    EXPECT_EQ(l.basRate, 20);
+    EXPECT_EQ(l.actualRate.value_or(0), 20);
     EXPECT_EQ(CellText(l, ColAmount), "20.00");
     EXPECT_EQ(CellText(l, ColTaxType), "GST");
     EXPECT_EQ(Num(l.taxCode), 4);
-    EXPECT_EQ(Num(l.taxRate), 6);
-    EXPECT_EQ(Num(l.sgstRate), 6);
+    EXPECT_EQ(l.taxRate.value_or(0), 6);
+    EXPECT_EQ(l.sgstRate.value_or(0), 6);
     EXPECT_EQ(CellText(l, ColTaxVal), "1.20");
-    EXPECT_DOUBLE_EQ(Num(l.totAmount), lineTotal(20, 1, 0, 1.2, 4));
-    EXPECT_DOUBLE_EQ(Num(l.profit), 20);
+    EXPECT_DOUBLE_EQ(l.totAmount.value_or(0), lineTotal(20, 1, 0, 1.2, 4));
+    EXPECT_DOUBLE_EQ(l.profit.value_or(0), 20);
     EXPECT_EQ(l.prdId(), 101);
 
     EXPECT_FALSE(s.lines.at(1).isProduct());
@@ -203,12 +203,12 @@ TEST_P(LineFillTest, AQuantitySpreadOverBatchesCompletesEveryBatchLine)
         EXPECT_EQ(l.prdId(), kBatchPrd);
         EXPECT_EQ(CellText(l, ColSr), QString::number(2 + i));
         EXPECT_EQ(CellText(l, ColBatch), want[i].batch);
-        EXPECT_EQ(Num(l.qty), want[i].qty);
-        EXPECT_EQ(Num(l.rate), 10);
-        EXPECT_EQ(Num(l.taxRate), 12);
+        EXPECT_EQ(l.qty.value_or(0), want[i].qty);
+        EXPECT_EQ(l.rate.value_or(0), 10);
+        EXPECT_EQ(l.taxRate.value_or(0), 12);
         EXPECT_EQ(CellText(l, ColAmount), want[i].amount);
         EXPECT_EQ(CellText(l, ColTaxVal), want[i].tax);
-        EXPECT_DOUBLE_EQ(Num(l.totAmount), want[i].total);
+        EXPECT_DOUBLE_EQ(l.totAmount.value_or(0), want[i].total);
     }
     EXPECT_FALSE(s.lines.at(3).isProduct());
     EXPECT_EQ(CellText(s.lines.at(3), ColSr), "4");
@@ -253,12 +253,12 @@ TEST_P(LineFillTest, RetailSecondDiscountTakesTheTaxOutOfTheMrp)
     LineFill::Context c = context(KindRetail);
     LineFill::SelectProduct(st(), c, s, memory, 0, 101, hooks);
     const SalesLine& l = s.lines.at(0);
-    EXPECT_EQ(Num(l.mrp), 112);
-    EXPECT_EQ(Num(l.rate), 112);
-    EXPECT_DOUBLE_EQ(Num(l.disc2Rate), 10.714);
+    EXPECT_EQ(l.mrp.value_or(0), 112);
+    EXPECT_EQ(l.rate.value_or(0), 112);
+    EXPECT_DOUBLE_EQ(l.disc2Rate.value_or(0), 10.714);
     EXPECT_EQ(CellText(l, ColDisc2Val), "12.00");
     EXPECT_EQ(CellText(l, ColTaxVal), "12.00");
-    EXPECT_DOUBLE_EQ(Num(l.totAmount), lineTotal(112, 1, 12, 12, 4));
+    EXPECT_DOUBLE_EQ(l.totAmount.value_or(0), lineTotal(112, 1, 12, 12, 4));
 
     // Tax in the footer: no tax rate when the second discount runs.
     s.lines = {EmptyLine(1)};
@@ -312,7 +312,7 @@ TEST_P(LineFillTest, AProductMissingFromTheMasterIsWithoutNumberControl)
         EXPECT_EQ(CellText(l, col), "0") << "column " << col;
     EXPECT_EQ(CellText(l, ColHsn), "");
     EXPECT_EQ(l.prdId(), 999);
-    EXPECT_EQ(Num(l.qty), 1);
+    EXPECT_EQ(l.qty.value_or(0), 1);
     EXPECT_TRUE(requests.empty());
 }
 

@@ -108,14 +108,14 @@ TEST_P(LinePricesTest, ARetailLineWithoutAnyMrpStaysEmpty)
     EXPECT_TRUE(CellText(l, ColMrpBas).isEmpty());
     EXPECT_TRUE(CellText(l, ColRate).isEmpty());
     EXPECT_TRUE(CellText(l, ColBasRate).isEmpty());
-    EXPECT_EQ(Num(l.discRate), 0);
+    EXPECT_EQ(l.discRate.value_or(0), 0);
 
     // The opening stock's Rate3 is the last source.
     opening(prd, STRIP, 1, 1, 0, 1, 1, 9, 14.5);
     SalesLine o = line();
     LinePrices::FillPrices(st(), context(KindRetail, "D"), o);
-    EXPECT_DOUBLE_EQ(Num(o.mrp), 14.5);
-    EXPECT_DOUBLE_EQ(Num(o.rate), 14.5) << "a retail bill's rate is its MRP";
+    EXPECT_DOUBLE_EQ(o.mrp.value_or(0), 14.5);
+    EXPECT_DOUBLE_EQ(o.rate.value_or(0), 14.5) << "a retail bill's rate is its MRP";
 }
 
 TEST_P(LinePricesTest, MrpAndRateByTheRateSystem)
@@ -159,12 +159,12 @@ TEST_P(LinePricesTest, MrpAndRateByTheRateSystem)
         SalesLine l = line();
         LinePrices::FillPrices(st(), context(c.kind, c.rateSys, c.partyType), l);
         EXPECT_EQ(CellText(l, ColMrp).isEmpty(), c.mrp.isNull()) << c.name;
-        EXPECT_DOUBLE_EQ(Num(l.mrp), c.mrp.toDouble()) << c.name;
-        EXPECT_DOUBLE_EQ(Num(l.mrpPerBase), c.mrp.toDouble()) << c.name;
+        EXPECT_DOUBLE_EQ(l.mrp.value_or(0), c.mrp.toDouble()) << c.name;
+        EXPECT_DOUBLE_EQ(l.mrpPerBase.value_or(0), c.mrp.toDouble()) << c.name;
         EXPECT_EQ(CellText(l, ColRate).isEmpty(), c.rate.isNull()) << c.name;
-        EXPECT_DOUBLE_EQ(Num(l.rate), c.rate.toDouble()) << c.name;
-        EXPECT_DOUBLE_EQ(Num(l.basRate), c.rate.toDouble()) << c.name;
-        EXPECT_DOUBLE_EQ(Num(l.purRate), 40) << c.name;
+        EXPECT_DOUBLE_EQ(l.rate.value_or(0), c.rate.toDouble()) << c.name;
+        EXPECT_DOUBLE_EQ(l.basRate.value_or(0), c.rate.toDouble()) << c.name;
+        EXPECT_DOUBLE_EQ(l.purRate.value_or(0), 40) << c.name;
     }
 
     // By name without number control the rate follows NoCtrlOffRate.
@@ -173,7 +173,7 @@ TEST_P(LinePricesTest, MrpAndRateByTheRateSystem)
     byName.noCtrlOffRate = QStringLiteral("3");
     SalesLine n = line(false);
     LinePrices::FillRate(st(), byName, n);
-    EXPECT_DOUBLE_EQ(Num(n.rate), 51);
+    EXPECT_DOUBLE_EQ(n.rate.value_or(0), 51);
     byName.noCtrlOffRate = QStringLiteral("7");
     SalesLine none = line(false);
     LinePrices::FillRate(st(), byName, none);
@@ -183,10 +183,10 @@ TEST_P(LinePricesTest, MrpAndRateByTheRateSystem)
     SalesLine after = line();
     after.rate = 7.0;
     LinePrices::RateAfterBatch(st(), context(KindWholesale, "C", 3), after, 2);
-    EXPECT_DOUBLE_EQ(Num(after.rate), 45);
+    EXPECT_DOUBLE_EQ(after.rate.value_or(0), 45);
     after.rate = 7.0;
     LinePrices::RateAfterBatch(st(), context(KindWholesale, "0"), after, 2);
-    EXPECT_DOUBLE_EQ(Num(after.rate), 7) << "the pop-up's rate stays";
+    EXPECT_DOUBLE_EQ(after.rate.value_or(0), 7) << "the pop-up's rate stays";
 }
 
 TEST_P(LinePricesTest, DiscountPickUp)
@@ -199,7 +199,7 @@ TEST_P(LinePricesTest, DiscountPickUp)
         c.discPickUp = pickUp;
         SalesLine l = line();
         LinePrices::FillDiscount(st(), c, l);
-        EXPECT_DOUBLE_EQ(Num(l.discRate), want) << pickUp;
+        EXPECT_DOUBLE_EQ(l.discRate.value_or(0), want) << pickUp;
         EXPECT_EQ(CellText(l, ColDiscRate), pickUp == 1 ? "7.5" : pickUp == 3 ? "3" : "0");
     }
     LinePrices::Context c = context(KindWholesale, "D");
@@ -237,11 +237,11 @@ TEST_P(LinePricesTest, TaxTypeAndGstRates)
         LinePrices::FillTax(st(), context(c.kind, c.rateSys), l, 0);
         EXPECT_EQ(Num(l.taxCode), c.wantId) << c.name;
         EXPECT_EQ(CellText(l, ColTaxType), c.wantName) << c.name;
-        EXPECT_DOUBLE_EQ(Num(l.taxRate), 6) << c.name;
-        EXPECT_DOUBLE_EQ(Num(l.sgstRate), 6) << c.name;
+        EXPECT_DOUBLE_EQ(l.taxRate.value_or(0), 6) << c.name;
+        EXPECT_DOUBLE_EQ(l.sgstRate.value_or(0), 6) << c.name;
         // The party has no state: it buys within the company's state, so no IGST.
-        EXPECT_DOUBLE_EQ(Num(l.igstRate), 0) << c.name;
-        EXPECT_DOUBLE_EQ(Num(l.cessRate), 1) << c.name;
+        EXPECT_DOUBLE_EQ(l.igstRate.value_or(0), 0) << c.name;
+        EXPECT_DOUBLE_EQ(l.cessRate.value_or(0), 1) << c.name;
     }
 
     // A line in boxes finds the box rates only; a unit without definitions none.
@@ -288,9 +288,9 @@ TEST_P(LinePricesTest, ASupplyWithinTheStateTakesCgstAndSgstAndOneBetweenStatesI
         generalRate(d(2026, 4, 1), STRIP, 55, 0, 4, c.cgst, c.sgst, c.igst);
         SalesLine l = line(false);
         LinePrices::FillTax(st(), context(KindWholesale, "9"), l, 0);
-        EXPECT_DOUBLE_EQ(Num(l.taxRate), c.wantCgst);
-        EXPECT_DOUBLE_EQ(Num(l.sgstRate), c.wantSgst);
-        EXPECT_DOUBLE_EQ(Num(l.igstRate), c.wantIgst);
+        EXPECT_DOUBLE_EQ(l.taxRate.value_or(0), c.wantCgst);
+        EXPECT_DOUBLE_EQ(l.sgstRate.value_or(0), c.wantSgst);
+        EXPECT_DOUBLE_EQ(l.igstRate.value_or(0), c.wantIgst);
     }
 }
 

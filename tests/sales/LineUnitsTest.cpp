@@ -132,8 +132,8 @@ TEST_P(LineUnitsTest, ARetailUnitChoiceSetsTheTaxContentAsSecondDiscount)
     LineUnits::Options o;
     o.docKind = KindRetail;
     LineUnits::ChooseUnit(l, {STRIP, QStringLiteral("STRIP")}, o, convert());
-    EXPECT_DOUBLE_EQ(Num(l.disc2Rate), 5.66);
-    EXPECT_DOUBLE_EQ(Num(l.disc2Val), 6.34);
+    EXPECT_DOUBLE_EQ(l.disc2Rate.value_or(0), 5.66);
+    EXPECT_DOUBLE_EQ(l.disc2Val.value_or(0), 6.34);
 }
 
 TEST_P(LineUnitsTest, EmptyTextsClearTheUnitAndTheTaxType)
@@ -146,7 +146,7 @@ TEST_P(LineUnitsTest, EmptyTextsClearTheUnitAndTheTaxType)
     EXPECT_EQ(l.unitId.value_or(0), 0);
     EXPECT_TRUE(l.taxType.toString().isEmpty());
     EXPECT_EQ(Num(l.taxCode), 0);
-    EXPECT_EQ(Num(l.rate), 10);
+    EXPECT_EQ(l.rate.value_or(0), 10);
 }
 
 TEST(LineUnitsRules, ChoosingATaxType)
@@ -193,7 +193,7 @@ TEST_P(LineUnitsTest, LineProfit)
     l.qty = 4.0;
     l.unitId = STRIP;
     LineUnits::StoreLineProfit(l, convert(), 0);
-    EXPECT_DOUBLE_EQ(Num(l.profit), 8.68);  // (9.50 - 7.33) x 4
+    EXPECT_DOUBLE_EQ(l.profit.value_or(0), 8.68);  // (9.50 - 7.33) x 4
 }
 
 INSTANTIATE_BOTH_BACKENDS(LineUnitsTest);

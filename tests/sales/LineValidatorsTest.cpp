@@ -571,7 +571,7 @@ TEST_P(LineCellTest, WritesTheLine)
         EXPECT_EQ(r.messages[i].icon, Msg::Icon::Information);
     }
     EXPECT_TRUE(rec.boxes.empty());
-    EXPECT_TRUE(lines[1].totAmount.isNull()) << "only the current line changes";
+    EXPECT_TRUE(!lines[1].totAmount.has_value()) << "only the current line changes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, LineCellTest, ::testing::ValuesIn(kCases),
@@ -593,9 +593,9 @@ TEST_F(LineCellEditTest, AnEmptyEditorRecomputesFromZeroThenClearsTheCell)
     EXPECT_TRUE(r.accepted);
     EXPECT_TRUE(r.recompute);
     EXPECT_EQ(r.cursor, Cursor::Stay);
-    EXPECT_TRUE(lines[0].discRate.isNull());
-    EXPECT_DOUBLE_EQ(Num(lines[0].discVal), 0);
-    EXPECT_DOUBLE_EQ(Num(lines[0].totAmount), 200);
+    EXPECT_TRUE(!lines[0].discRate.has_value());
+    EXPECT_DOUBLE_EQ(lines[0].discVal.value_or(0), 0);
+    EXPECT_DOUBLE_EQ(lines[0].totAmount.value_or(0), 200);
 }
 
 TEST_F(LineCellEditTest, AnEmptyEditorClearsARefusedCellWithoutRecomputing)
@@ -603,7 +603,7 @@ TEST_F(LineCellEditTest, AnEmptyEditorClearsARefusedCellWithoutRecomputing)
     const Result r = Validate(c, lines, 0, ColMrp, QString());
     EXPECT_TRUE(r.accepted);
     EXPECT_FALSE(r.recompute);
-    EXPECT_TRUE(lines[0].mrp.isNull());
+    EXPECT_TRUE(!lines[0].mrp.has_value());
 }
 
 TEST_F(LineCellEditTest, ColumnsOfOtherEditorsAreNotHandled)
@@ -636,7 +636,7 @@ TEST_F(LineCellEditTest, TheRetailSecondDiscountLeavesItsWorkingRates)
     Validate(retail, lines, 0, ColDiscRate, QStringLiteral("0"));
     EXPECT_NEAR(retail.netRate, 100 / 1.12, 1e-9);
     EXPECT_NEAR(retail.netPct, 100 / 1.12, 1e-9);
-    EXPECT_DOUBLE_EQ(Num(lines[0].disc2Rate), 10.714);
+    EXPECT_DOUBLE_EQ(lines[0].disc2Rate.value_or(0), 10.714);
 }
 
 TEST_F(LineCellEditTest, ARateUsedUpByTheFirstDiscountKeepsTheSecond)
@@ -648,7 +648,7 @@ TEST_F(LineCellEditTest, ARateUsedUpByTheFirstDiscountKeepsTheSecond)
     const Result r = Validate(retail, lines, 0, ColAddOnFG, QStringLiteral("0"));
     EXPECT_TRUE(r.accepted);
     EXPECT_TRUE(r.recompute);
-    EXPECT_DOUBLE_EQ(Num(lines[0].disc2Rate), 3);
+    EXPECT_DOUBLE_EQ(lines[0].disc2Rate.value_or(0), 3);
     ASSERT_EQ(r.messages.size(), 1);
     EXPECT_EQ(r.messages[0].text, kDivByZero);
 }
@@ -873,9 +873,9 @@ TEST_P(LineValidatorsTest, MrpRepicksTheRateByTheRateSystem)
         const Result r = validate(c, ColMrp, QStringLiteral("150"));
         EXPECT_TRUE(r.accepted);
         EXPECT_TRUE(r.recompute);
-        EXPECT_DOUBLE_EQ(Num(lines[0].mrp), 150);
-        EXPECT_DOUBLE_EQ(Num(lines[0].rate), k.rate);
-        EXPECT_DOUBLE_EQ(Num(lines[0].actualRate), 100) << "only the bill recomputation follows";
+        EXPECT_DOUBLE_EQ(lines[0].mrp.value_or(0), 150);
+        EXPECT_DOUBLE_EQ(lines[0].rate.value_or(0), k.rate);
+        EXPECT_DOUBLE_EQ(lines[0].actualRate.value_or(0), 100) << "only the bill recomputation follows";
         EXPECT_TRUE(r.messages.isEmpty());
     }
     EXPECT_TRUE(rec.boxes.empty());
@@ -897,11 +897,11 @@ TEST_P(LineValidatorsTest, MrpOnACharityRetailBillTakesTheLandingRate)
     };
     for (const CharityCase& k : cases) {
         lines[0].rate = 100;
-        lines[0].landRate = k.land;
+        TradeLines::FromCell(lines[0].landRate, k.land);
         Context c = context(k.kind, QStringLiteral("D"));
         c.settings.strDiscReq = QString::fromLatin1(k.discReq);
         EXPECT_TRUE(validate(c, ColMrp, QStringLiteral("90")).accepted);
-        EXPECT_DOUBLE_EQ(Num(lines[0].rate), k.rate) << k.kind << " " << k.discReq;
+        EXPECT_DOUBLE_EQ(lines[0].rate.value_or(0), k.rate) << k.kind << " " << k.discReq;
     }
 }
 
@@ -913,8 +913,8 @@ TEST_P(LineValidatorsTest, AFailedRateLookUpIsShownAndTheBillRecomputed)
     const Result r = validate(c, ColMrp, QStringLiteral("150"));
     EXPECT_TRUE(r.accepted);
     EXPECT_TRUE(r.recompute);
-    EXPECT_DOUBLE_EQ(Num(lines[0].rate), 100);
-    EXPECT_DOUBLE_EQ(Num(lines[0].mrp), 150);
+    EXPECT_DOUBLE_EQ(lines[0].rate.value_or(0), 100);
+    EXPECT_DOUBLE_EQ(lines[0].mrp.value_or(0), 150);
     ASSERT_EQ(r.messages.size(), 1);
     EXPECT_TRUE(r.messages[0].text.startsWith(QStringLiteral("Validating "))) << r.messages[0].text.toStdString();
     EXPECT_EQ(r.messages[0].title, QStringLiteral("Inforamtion Message"));
@@ -941,19 +941,19 @@ TEST_P(LineValidatorsTest, QuantitiesAreCheckedAgainstTheBatch)
     ASSERT_EQ(refused.messages.size(), 1);
     EXPECT_EQ(refused.messages[0].text, QStringLiteral("This is more than balance quantity!9"));
     EXPECT_EQ(refused.messages[0].title, QStringLiteral("Validation message"));
-    EXPECT_DOUBLE_EQ(Num(lines[0].qty), 2);
+    EXPECT_DOUBLE_EQ(lines[0].qty.value_or(0), 2);
 
     const Result ok = validate(c, ColQty, QStringLiteral("3"));
     EXPECT_TRUE(ok.accepted);
     EXPECT_TRUE(ok.recompute);
     EXPECT_EQ(ok.cursor, Cursor::Stay);
-    EXPECT_DOUBLE_EQ(Num(lines[0].qty), 3);
-    EXPECT_DOUBLE_EQ(Num(lines[0].amount), 300);
-    EXPECT_DOUBLE_EQ(Num(lines[0].taxVal), 36);
+    EXPECT_DOUBLE_EQ(lines[0].qty.value_or(0), 3);
+    EXPECT_DOUBLE_EQ(lines[0].amount.value_or(0), 300);
+    EXPECT_DOUBLE_EQ(lines[0].taxVal.value_or(0), 36);
 
     const Result free = validate(c, ColFreeQty, QStringLiteral("0.5"));
     EXPECT_TRUE(free.accepted);
-    EXPECT_DOUBLE_EQ(Num(lines[0].freeQty), 0.5);
+    EXPECT_DOUBLE_EQ(lines[0].freeQty.value_or(0), 0.5);
 }
 
 TEST_P(LineValidatorsTest, StockBeyondTheLedgerIsAskedByTheNegativeStockOption)
@@ -970,13 +970,13 @@ TEST_P(LineValidatorsTest, StockBeyondTheLedgerIsAskedByTheNegativeStockOption)
     EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Qty + Free Qty is more than ledger stock quantity 4"));
     EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Confirmation question"));
     EXPECT_EQ(rec.boxes[0].defaultButton, Msg::No);
-    EXPECT_DOUBLE_EQ(Num(lines[0].qty), 2);
+    EXPECT_DOUBLE_EQ(lines[0].qty.value_or(0), 2);
 
     rec.answers.push_back(Msg::Yes);
     const Result yes = validate(c, ColQty, QStringLiteral("6"));
     EXPECT_TRUE(yes.accepted);
     EXPECT_EQ(yes.cursor, Cursor::NextLineStart) << "a retail quantity starts the next line";
-    EXPECT_DOUBLE_EQ(Num(lines[0].qty), 6);
+    EXPECT_DOUBLE_EQ(lines[0].qty.value_or(0), 6);
 }
 
 TEST_P(LineValidatorsTest, ScriptedQuestionsDoNotReachTheMessageService)
@@ -1010,7 +1010,7 @@ TEST_P(LineValidatorsTest, TheProfitTakesThePurchaseRateToTheRateDecimals)
     lines[0].purRate = 100.456;
     const Result r = validate(c, ColRate, QStringLiteral("120"));
     EXPECT_TRUE(r.accepted);
-    EXPECT_DOUBLE_EQ(Num(lines[0].profit), 58.62);
+    EXPECT_DOUBLE_EQ(lines[0].profit.value_or(0), 58.62);
     EXPECT_TRUE(rec.boxes.empty());
 }
 

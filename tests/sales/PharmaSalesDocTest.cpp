@@ -309,7 +309,7 @@ TEST_P(PharmaSalesDocTest, ThePopUpAndTheSaveCountOneBatchBalanceInBaseUnits)
         l.productId = 102LL;
         l.batch = QStringLiteral("A1");
         l.unitId = kBox;
-        l.freeQty = QVariant();
+        l.freeQty.reset();
         ASSERT_TRUE(P::TakeQty(l, 2, b.variant, b.taxPos));
         recompute(b);
         const P::Result r = P::Save(st(), b);
@@ -338,7 +338,7 @@ TEST_P(PharmaSalesDocTest, ThePopUpAndTheSaveCountOneBatchBalanceInBaseUnits)
         // The save's check takes the same 5 boxes and refuses more.
         std::optional<P::Bill> e = P::Load(st(), r.spId, k.variant, P::TaxInFooter);
         ASSERT_TRUE(e.has_value());
-        EXPECT_DOUBLE_EQ(e->lines[1].available.toDouble(), 50) << "the loaded line may take the batch's 50 strips";
+        EXPECT_DOUBLE_EQ(e->lines[1].available.value_or(0), 50) << "the loaded line may take the batch's 50 strips";
         EXPECT_TRUE(P::WithinBalance(st(), e->lines[1], 5));
         EXPECT_FALSE(P::WithinBalance(st(), e->lines[1], 5.1));
         for (const auto& [qty, ok] : {std::pair{5.0, true}, std::pair{5.1, false}}) {
@@ -402,7 +402,7 @@ TEST_P(PharmaSalesDocTest, ABillOfTheMainSalesWindowEditedHereKeepsABalancedVouc
     ASSERT_TRUE(l.has_value());
     ASSERT_EQ(l->lines.size(), 1);
     EXPECT_EQ(l->lines[0].prdEntId.value_or(0), b1);
-    EXPECT_DOUBLE_EQ(l->lines[0].profit.toDouble(), 80);
+    EXPECT_DOUBLE_EQ(l->lines[0].profit.value_or(0), 80);
     EXPECT_DOUBLE_EQ(l->totals.net, 180);
     ASSERT_TRUE(P::TakeQty(l->lines[0], 5, l->variant, l->taxPos));
     l->footer = l->totals.fields;
@@ -651,12 +651,12 @@ TEST_P(PharmaSalesDocTest, AnAmountOrADiscountValueTypedGivesTheRateOrThePerCent
         EXPECT_FALSE(P::TakeAmount(l, 0, b.variant, b.taxPos));
         EXPECT_EQ(l, before);
         ASSERT_TRUE(P::TakeAmount(l, 300, b.variant, b.taxPos));
-        EXPECT_DOUBLE_EQ(l.rate.toDouble(), 30);
-        EXPECT_DOUBLE_EQ(l.amount.toDouble(), 300);
-        EXPECT_DOUBLE_EQ(l.profit.toDouble(), 180);
+        EXPECT_DOUBLE_EQ(l.rate.value_or(0), 30);
+        EXPECT_DOUBLE_EQ(l.amount.value_or(0), 300);
+        EXPECT_DOUBLE_EQ(l.profit.value_or(0), 180);
         P::TakeDiscVal(l, 30, b.variant, b.taxPos);
-        EXPECT_DOUBLE_EQ(l.discRate.toDouble(), 10);
-        EXPECT_DOUBLE_EQ(l.totAmount.toDouble(), 270);
+        EXPECT_DOUBLE_EQ(l.discRate.value_or(0), 10);
+        EXPECT_DOUBLE_EQ(l.totAmount.value_or(0), 270);
     }
 }
 
@@ -720,9 +720,9 @@ TEST_P(PharmaSalesDocTest, ATaxValueOrPerCentTypedIntoALineGivesTheOtherByTheLin
             P::TakeTaxVal(l, c.typed, c.onRate);
         else
             P::TakeTaxRate(l, c.typed, c.onRate);
-        EXPECT_DOUBLE_EQ(l.taxRate.toDouble(), c.taxRate);
-        EXPECT_DOUBLE_EQ(l.taxVal.toDouble(), c.taxVal);
-        EXPECT_DOUBLE_EQ(l.totAmount.toDouble(), c.tot);
+        EXPECT_DOUBLE_EQ(l.taxRate.value_or(0), c.taxRate);
+        EXPECT_DOUBLE_EQ(l.taxVal.value_or(0), c.taxVal);
+        EXPECT_DOUBLE_EQ(l.totAmount.value_or(0), c.tot);
     }
     EXPECT_TRUE(rec.boxes.empty());
 
@@ -732,11 +732,11 @@ TEST_P(PharmaSalesDocTest, ATaxValueOrPerCentTypedIntoALineGivesTheOtherByTheLin
     l.taxCode = 6;
     P::TakeTaxRate(l, 12, true);
     ASSERT_TRUE(P::TakeQty(l, 5, b.variant, b.taxPos, true));
-    EXPECT_DOUBLE_EQ(l.taxVal.toDouble(), 10.71);
-    EXPECT_DOUBLE_EQ(l.totAmount.toDouble(), 110.71);
+    EXPECT_DOUBLE_EQ(l.taxVal.value_or(0), 10.71);
+    EXPECT_DOUBLE_EQ(l.totAmount.value_or(0), 110.71);
     ASSERT_TRUE(P::TakeQty(l, 5, b.variant, P::TaxInFooter, true));
-    EXPECT_DOUBLE_EQ(l.taxVal.toDouble(), 0);
-    EXPECT_DOUBLE_EQ(l.totAmount.toDouble(), 100);
+    EXPECT_DOUBLE_EQ(l.taxVal.value_or(0), 0);
+    EXPECT_DOUBLE_EQ(l.totAmount.value_or(0), 100);
 }
 
 // A product picked into the plain window is priced from the party's rate list
@@ -816,14 +816,14 @@ TEST_P(PharmaSalesDocTest, APickedProductTakesItsRateFromTheRateListTheLastPurch
         EXPECT_EQ(l.prdId(), c.prdId);
         EXPECT_EQ(l.batchControl, c.prdId == 101);
         if (c.prdId != 101) {  // a batch product's quantity is its batch's
-            EXPECT_DOUBLE_EQ(l.qty.toDouble(), 1);
+            EXPECT_DOUBLE_EQ(l.qty.value_or(0), 1);
         }
-        EXPECT_DOUBLE_EQ(l.rate.toDouble(), c.rate);
-        EXPECT_DOUBLE_EQ(LibFun01::Val(l.mrp), c.mrp);
-        EXPECT_DOUBLE_EQ(LibFun01::Val(l.purRate), c.purRate);
-        EXPECT_DOUBLE_EQ(l.amount.toDouble(), c.rate);
-        EXPECT_DOUBLE_EQ(l.discRate.toDouble(), 10);
-        EXPECT_DOUBLE_EQ(l.totAmount.toDouble(), LibFun01::RoundAmount(c.rate * 0.9, 2));
+        EXPECT_DOUBLE_EQ(l.rate.value_or(0), c.rate);
+        EXPECT_DOUBLE_EQ(l.mrp.value_or(0), c.mrp);
+        EXPECT_DOUBLE_EQ(l.purRate.value_or(0), c.purRate);
+        EXPECT_DOUBLE_EQ(l.amount.value_or(0), c.rate);
+        EXPECT_DOUBLE_EQ(l.discRate.value_or(0), 10);
+        EXPECT_DOUBLE_EQ(l.totAmount.value_or(0), LibFun01::RoundAmount(c.rate * 0.9, 2));
     }
     P::Line none;
     EXPECT_FALSE(P::FillProduct(st(), none, 999, QDate(2026, 5, 10), rama, 1, P::Variant::Plain, P::TaxInFooter, true));
@@ -841,17 +841,17 @@ TEST_P(PharmaSalesDocTest, TheGodownPerLineBillsLineTaxIsKeptSavedAndReadBack)
     P::Bill b = bill(v);
     P::Line& l = b.lines[0];  // 10 strips at 20
     P::TakeTaxRate(l, 5, b.taxOnRate);
-    EXPECT_DOUBLE_EQ(l.taxVal.toDouble(), 10);
-    EXPECT_DOUBLE_EQ(l.totAmount.toDouble(), 210);
+    EXPECT_DOUBLE_EQ(l.taxVal.value_or(0), 10);
+    EXPECT_DOUBLE_EQ(l.totAmount.value_or(0), 210);
     P::TakeDiscRate(l, 10, v, b.taxPos, b.taxOnRate);
-    EXPECT_DOUBLE_EQ(l.taxVal.toDouble(), 9);
-    EXPECT_DOUBLE_EQ(l.totAmount.toDouble(), 189);
+    EXPECT_DOUBLE_EQ(l.taxVal.value_or(0), 9);
+    EXPECT_DOUBLE_EQ(l.totAmount.value_or(0), 189);
     ASSERT_TRUE(P::TakeQty(l, 5, v, b.taxPos, b.taxOnRate));
-    EXPECT_DOUBLE_EQ(l.taxVal.toDouble(), 4.5);
-    EXPECT_DOUBLE_EQ(l.totAmount.toDouble(), 94.5);
+    EXPECT_DOUBLE_EQ(l.taxVal.value_or(0), 4.5);
+    EXPECT_DOUBLE_EQ(l.totAmount.value_or(0), 94.5);
     P::TakeTaxVal(l, 9, b.taxOnRate);
-    EXPECT_DOUBLE_EQ(l.taxRate.toDouble(), 10);
-    EXPECT_DOUBLE_EQ(l.totAmount.toDouble(), 99);
+    EXPECT_DOUBLE_EQ(l.taxRate.value_or(0), 10);
+    EXPECT_DOUBLE_EQ(l.totAmount.value_or(0), 99);
     b.footer.taxRate = 2;
     recompute(b);
     const TradeFooter::Totals t = b.totals;
@@ -871,9 +871,9 @@ TEST_P(PharmaSalesDocTest, TheGodownPerLineBillsLineTaxIsKeptSavedAndReadBack)
     const std::optional<P::Bill> loaded = P::Load(st(), r.spId, v, b.taxPos, b.taxOnRate);
     ASSERT_TRUE(loaded);
     ASSERT_EQ(loaded->lines.size(), 2);
-    EXPECT_DOUBLE_EQ(loaded->lines[0].taxRate.toDouble(), 10);
-    EXPECT_DOUBLE_EQ(loaded->lines[0].taxVal.toDouble(), 9);
-    EXPECT_DOUBLE_EQ(loaded->lines[0].totAmount.toDouble(), 99);
+    EXPECT_DOUBLE_EQ(loaded->lines[0].taxRate.value_or(0), 10);
+    EXPECT_DOUBLE_EQ(loaded->lines[0].taxVal.value_or(0), 9);
+    EXPECT_DOUBLE_EQ(loaded->lines[0].totAmount.value_or(0), 99);
     EXPECT_DOUBLE_EQ(loaded->footer.taxVal, t.fields.taxVal);
     EXPECT_NEAR(loaded->totals.net, t.net, 0.005);
     EXPECT_TRUE(rec.boxes.empty());
@@ -920,10 +920,10 @@ TEST_P(PharmaSalesDocTest, ABatchProductWaitsForItsBatchForItsQuantityWhereTheKi
         P::Line l;
         ASSERT_TRUE(P::FillProduct(st(), l, c.prdId, QDate(2026, 5, 10), rama, c.v == P::Variant::GodownPerLine ? 0 : 1,
                                    c.v, P::TaxInFooter, true));
-        EXPECT_DOUBLE_EQ(l.qty.toDouble(), c.qty);
-        EXPECT_DOUBLE_EQ(l.rate.toDouble(), 25);
-        EXPECT_DOUBLE_EQ(l.amount.toDouble(), 25 * c.qty);
-        EXPECT_DOUBLE_EQ(l.totAmount.toDouble(), 25 * c.qty);
+        EXPECT_DOUBLE_EQ(l.qty.value_or(0), c.qty);
+        EXPECT_DOUBLE_EQ(l.rate.value_or(0), 25);
+        EXPECT_DOUBLE_EQ(l.amount.value_or(0), 25 * c.qty);
+        EXPECT_DOUBLE_EQ(l.totAmount.value_or(0), 25 * c.qty);
         // Without its batch the line cannot be left or saved.
         if (c.qty == 0) {
             const std::optional<P::LineFault> fault = P::CheckLine(l, c.v);
@@ -977,8 +977,8 @@ TEST_P(PharmaSalesDocTest, TheAccountWindowsSalesRateLooksAtNoGodown)
         SCOPED_TRACE(c.name);
         P::Line l;
         ASSERT_TRUE(P::FillProduct(st(), l, 102, QDate(2026, 5, 10), rama, c.gdnId, c.v, P::TaxInFooter, true));
-        EXPECT_DOUBLE_EQ(l.rate.toDouble(), c.rate);
-        EXPECT_DOUBLE_EQ(l.amount.toDouble(), c.rate);
+        EXPECT_DOUBLE_EQ(l.rate.value_or(0), c.rate);
+        EXPECT_DOUBLE_EQ(l.amount.value_or(0), c.rate);
     }
     EXPECT_TRUE(rec.boxes.empty());
 }
@@ -996,7 +996,7 @@ TEST_P(PharmaSalesDocTest, AChallanLineWithoutARateTakesTheLastPurchaseElseTheSa
         EXPECT_TRUE(P::ReadChallan(st(), b, dc));
         for (const P::Line& l : b.lines)
             if (l.prdId() == 102)
-                return std::pair{l.rate.toDouble(), l.amount.toDouble()};
+                return std::pair{l.rate.value_or(0), l.amount.value_or(0)};
         ADD_FAILURE() << "the line is not read in";
         return std::pair{0.0, 0.0};
     };

@@ -118,10 +118,10 @@ TEST_P(SalesBillDocTest, TheLineRulesWorkEachAmountToTwoDecimals)
         l.taxRate = 5.0;
         ASSERT_TRUE(TakeQty(l, 3, Variant::OneGodown, c.taxPos)) << c.name;
         TakeDiscRate(l, 10, Variant::OneGodown, c.taxPos);
-        EXPECT_DOUBLE_EQ(l.amount.toDouble(), 37.5) << c.name;
-        EXPECT_DOUBLE_EQ(l.discVal.toDouble(), 3.75) << c.name;
-        EXPECT_DOUBLE_EQ(l.taxVal.toDouble(), c.taxVal) << c.name;
-        EXPECT_DOUBLE_EQ(l.totAmount.toDouble(), c.total) << c.name;
+        EXPECT_DOUBLE_EQ(l.amount.value_or(0), 37.5) << c.name;
+        EXPECT_DOUBLE_EQ(l.discVal.value_or(0), 3.75) << c.name;
+        EXPECT_DOUBLE_EQ(l.taxVal.value_or(0), c.taxVal) << c.name;
+        EXPECT_DOUBLE_EQ(l.totAmount.value_or(0), c.total) << c.name;
     }
     TradeLine l;
     l.rate = 10.0;
@@ -129,14 +129,14 @@ TEST_P(SalesBillDocTest, TheLineRulesWorkEachAmountToTwoDecimals)
     EXPECT_FALSE(TakeQty(l, 0, Variant::GodownPerLine, 0));
     EXPECT_FALSE(TakeRate(l, -1, Variant::GodownPerLine, 0));
     ASSERT_TRUE(TakeAmount(l, 100, Variant::GodownPerLine, 0));
-    EXPECT_DOUBLE_EQ(l.rate.toDouble(), 33.33);
-    EXPECT_DOUBLE_EQ(l.amount.toDouble(), 100);
-    EXPECT_DOUBLE_EQ(l.totAmount.toDouble(), 100);
+    EXPECT_DOUBLE_EQ(l.rate.value_or(0), 33.33);
+    EXPECT_DOUBLE_EQ(l.amount.value_or(0), 100);
+    EXPECT_DOUBLE_EQ(l.totAmount.value_or(0), 100);
 
     TradeLine d;
     d.amount = 40.0;
     TakeDiscVal(d, 5, Variant::OneGodown, TaxInLines);
-    EXPECT_DOUBLE_EQ(d.discRate.toDouble(), 12.5);
+    EXPECT_DOUBLE_EQ(d.discRate.value_or(0), 12.5);
     rec.clear();
     EXPECT_FALSE(TakeTaxRate(d, 5));
     ASSERT_EQ(rec.boxes.size(), 1u);
@@ -144,8 +144,8 @@ TEST_P(SalesBillDocTest, TheLineRulesWorkEachAmountToTwoDecimals)
     EXPECT_EQ(rec.boxes[0].title, TitleValidation);
     d.taxCode = 3;
     TakeTaxVal(d, 7);
-    EXPECT_DOUBLE_EQ(d.taxRate.toDouble(), 20);
-    EXPECT_DOUBLE_EQ(d.totAmount.toDouble(), 42);
+    EXPECT_DOUBLE_EQ(d.taxRate.value_or(0), 20);
+    EXPECT_DOUBLE_EQ(d.totAmount.value_or(0), 42);
 }
 
 TEST_P(SalesBillDocTest, TheFooterIsTakenOnTheGrossLessDiscountAndTheNetCountsTheTaxWhereItIsEntered)
@@ -298,11 +298,11 @@ TEST_P(SalesBillDocTest, ANewBillIsSavedWithItsStockVoucherOpenItemAndLinksAndRe
     ASSERT_EQ(l->lines.size(), 2);
     EXPECT_EQ(l->lines[0].code, QStringLiteral("PCM"));
     EXPECT_EQ(l->lines[1].unit, QStringLiteral("Box"));
-    EXPECT_DOUBLE_EQ(l->lines[0].freeQty.toDouble(), 2);
-    EXPECT_DOUBLE_EQ(l->lines[0].taxVal.toDouble(), 10);
+    EXPECT_DOUBLE_EQ(l->lines[0].freeQty.value_or(0), 2);
+    EXPECT_DOUBLE_EQ(l->lines[0].taxVal.value_or(0), 10);
     EXPECT_DOUBLE_EQ(l->totals.gross, b.totals.gross);
     EXPECT_DOUBLE_EQ(l->totals.roundedNet, b.totals.roundedNet);
-    EXPECT_FALSE(Load(st(), sp, Variant::OneGodown, TaxInFooter)->lines[0].taxVal.toDouble() > 0);
+    EXPECT_FALSE(Load(st(), sp, Variant::OneGodown, TaxInFooter)->lines[0].taxVal.value_or(0) > 0);
 }
 
 TEST_P(SalesBillDocTest, AnEditKeepsItsIdsAndAnotherNumberIsTakenWhenTheShownOneWasUsed)
@@ -442,10 +442,10 @@ TEST_P(SalesBillDocTest, AChallanReadInFillsTheBillAndASecondBillFromItIsRefused
     EXPECT_EQ(b.freightType, QStringLiteral("To Pay"));
     EXPECT_FALSE(b.dontUpdateStock);
     ASSERT_EQ(b.lines.size(), 2);
-    EXPECT_DOUBLE_EQ(b.lines[0].rate.toDouble(), 15);
+    EXPECT_DOUBLE_EQ(b.lines[0].rate.value_or(0), 15);
     EXPECT_EQ(b.lines[1].unitId.value_or(0), 2);  // the product's first unit
-    EXPECT_GT(b.lines[1].rate.toDouble(), 0);     // its sales rate, or 1
-    EXPECT_DOUBLE_EQ(b.totals.gross, 60 + b.lines[1].totAmount.toDouble());
+    EXPECT_GT(b.lines[1].rate.value_or(0), 0);    // its sales rate, or 1
+    EXPECT_DOUBLE_EQ(b.totals.gross, 60 + b.lines[1].totAmount.value_or(0));
     const long long stockRows = count(QStringLiteral("SF2"));
     const Result r = Save(st(), b);
     ASSERT_TRUE(r.saved());
@@ -612,8 +612,8 @@ TEST_P(SalesBillDocTest, AProductFillsItsLineWithItsFirstUnitAndTheStockGoesOutW
     EXPECT_EQ(before.name, QStringLiteral("AMOXYCILLIN 250"));
     EXPECT_EQ(before.unitId.value_or(0), 2);
     EXPECT_EQ(before.unit, QStringLiteral("Stp"));
-    EXPECT_DOUBLE_EQ(before.qty.toDouble(), 1);
-    EXPECT_DOUBLE_EQ(before.totAmount.toDouble(), before.amount.toDouble() - before.discVal.toDouble());
+    EXPECT_DOUBLE_EQ(before.qty.value_or(0), 1);
+    EXPECT_DOUBLE_EQ(before.totAmount.value_or(0), before.amount.value_or(0) - before.discVal.value_or(0));
     TradeLine missing;
     EXPECT_FALSE(FillProduct(st(), missing, 999, QDate(2026, 5, 10), rama, 1, Variant::OneGodown, TaxInFooter));
     EXPECT_FALSE(missing.isProduct());

@@ -62,7 +62,7 @@ TEST_P(SalesChecksTest, EachCheckRefusesWithItsMessageAndField)
              in.lines[1].freeQty = 0;
          },
          vM, QStringLiteral("Qty and Free Qty can not be zero."), SalesChecks::Focus::Grid, 1},
-        {"zero total", [](SalesChecks::Input& in) { in.lines[1].totAmount = QStringLiteral("0.00"); }, vM,
+        {"zero total", [](SalesChecks::Input& in) { in.lines[1].totAmount = 0.0; }, vM,
          QStringLiteral("Total Amount can not be zero."), SalesChecks::Focus::Grid, 1},
         {"net", [](SalesChecks::Input& in) { in.net = 0; }, vm, QStringLiteral("The net value is zero."),
          SalesChecks::Focus::Grid, -1},

@@ -410,7 +410,9 @@ TEST(SalesDocRules, ACellShowsADateATypedTextAndAZeroAsTheyAre)
         {ColAmount, 0.0, "0.00"},
         {ColAmount, QVariant(), ""},
         {ColQty, 2.5, "2.5"},
-        {ColQty, QStringLiteral("abc"), "abc"},
+        {ColQty, QStringLiteral(" 2.5 "), "2.5"},
+        // A number cell holds a number: text that is none reads as 0.
+        {ColQty, QStringLiteral("abc"), "0"},
         {ColTaxType, QStringLiteral("GST"), "GST"},
         {ColEdited, QStringLiteral("1"), "1"},
         {ColEdited, QVariant(), ""},

@@ -49,17 +49,17 @@ TEST_P(SalesLoadLinesTest, LinesCarryTheirBatchStockAndPurchaseRate)
         const SalesLine& l = d.lines[i];
         EXPECT_EQ(l.prdEntId.value_or(0), c1);
         // 100 + 50 - 30 - 17: the bill's own 17 are added back by the window.
-        EXPECT_EQ(l.available.toDouble(), 103);
-        EXPECT_EQ(l.purRate.toDouble(), 7);
-        EXPECT_EQ(l.mrpPerBase.toDouble(), 30);
+        EXPECT_EQ(l.available, 103);
+        EXPECT_EQ(l.purRate, 7);
+        EXPECT_EQ(l.mrpPerBase, 30);
     }
-    EXPECT_EQ(d.lines[0].profit.toDouble(), 110);  // (18 - 7) x 10
-    EXPECT_EQ(d.lines[0].savedQty.toDouble(), 12);
+    EXPECT_EQ(d.lines[0].profit, 110);  // (18 - 7) x 10
+    EXPECT_EQ(d.lines[0].savedQty, 12);
     const SalesLine& plain = d.lines[2];
     EXPECT_EQ(plain.prdEntId.value_or(0), 0);
-    EXPECT_EQ(plain.available.toDouble(), 0);
-    EXPECT_EQ(plain.purRate.toDouble(), 4.25);
-    EXPECT_EQ(plain.profit.toDouble(), 167.5);
+    EXPECT_EQ(plain.available, 0);
+    EXPECT_EQ(plain.purRate, 4.25);
+    EXPECT_EQ(plain.profit, 167.5);
     EXPECT_EQ(CellText(plain, ColRate), QStringLiteral("21"));  // no typed rate: the actual one
     EXPECT_EQ(CellText(plain, ColActualRate), QStringLiteral("21"));
     EXPECT_FALSE(d.fromDC);
@@ -107,8 +107,8 @@ TEST_P(SalesLoadLinesTest, EachLineTakesItsOwnBatchAmongMany)
     for (qsizetype i = 0; i < d.lines.size(); ++i) {
         SCOPED_TRACE(cases[i].batchNo);
         EXPECT_EQ(d.lines[i].prdEntId.value_or(0), cases[i].prdEntId);
-        EXPECT_EQ(d.lines[i].available.toDouble(), cases[i].stock);
-        EXPECT_EQ(d.lines[i].purRate.toDouble(), cases[i].purRate);
+        EXPECT_EQ(d.lines[i].available, cases[i].stock);
+        EXPECT_EQ(d.lines[i].purRate, cases[i].purRate);
     }
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
 }
@@ -145,7 +145,7 @@ TEST_P(SalesLoadLinesTest, TaxInTheFooterLoadsNoLineTax)
         EXPECT_EQ(CellText(l, ColTaxType), QString());
         for (int col : {ColTaxRate, ColTaxVal, ColAddOnFG, ColTaxId})
             EXPECT_EQ(Cell(l, col).toDouble(), 0) << col;
-        EXPECT_FALSE(l.sgstRate.isValid());  // saved 6, not loaded
+        EXPECT_FALSE(l.sgstRate.has_value());  // saved 6, not loaded
     }
 }
 
@@ -156,8 +156,8 @@ TEST_P(SalesLoadLinesTest, TheWindowSeesTheBillsOwnQuantitiesAsAvailable)
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->state.lines.size(), 4);  // the three lines and the entry row
     // 103 in stock plus the 12 and 5 this bill issued of the batch.
-    EXPECT_EQ(w->state.lines[0].available.toDouble(), 120);
-    EXPECT_EQ(w->state.lines[1].available.toDouble(), 120);
+    EXPECT_EQ(w->state.lines[0].available, 120);
+    EXPECT_EQ(w->state.lines[1].available, 120);
     EXPECT_EQ(CellText(w->state.lines[3], ColSr), QStringLiteral("4"));
     EXPECT_FALSE(w->state.lines[3].isProduct());
 }

@@ -581,7 +581,7 @@ TEST_P(SalesSaveTest, ABillOfTwoChallansMovesExactlyWhatItSellsOnEveryRoad)
     d.gdnId = 1;
     d.net = d.roundedNet = now.footer.roundedNet;
     for (const SalesDoc::SalesLine& l : now.lines)
-        d.lines << SalesDelete::Line{l.prdId(), l.qty.toDouble() + l.freeQty.toDouble(), l.batch,
+        d.lines << SalesDelete::Line{l.prdId(), l.qty.value_or(0) + l.freeQty.value_or(0), l.batch,
                                      QStringLiteral("31/Mar/2028"), l.dcId.value_or(0)};
     SalesDelete::DeleteSalesDoc(st(), d);
     EXPECT_EQ(linkOf(dc1.spId), 0);

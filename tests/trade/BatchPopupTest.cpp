@@ -249,7 +249,7 @@ TEST_P(BatchPopupTest, AWholesaleLineTakesTheMrpItsBatchWasBoughtAt)
         const OkResult r = Ok(data, lines, 0, 0, c.typed, KindWholesale, caller, sv);
         ASSERT_EQ(r.rowsWritten, c.mrps.size()) << c.name;
         for (int i = 0; i < c.mrps.size(); ++i)
-            EXPECT_DOUBLE_EQ(Num(lines[i].mrp), c.mrps[i]) << c.name << ", line " << i + 1;
+            EXPECT_DOUBLE_EQ(lines[i].mrp.value_or(0), c.mrps[i]) << c.name << ", line " << i + 1;
     }
 }
 
@@ -425,7 +425,7 @@ TEST(BatchPopup, OkWithOneBatch)
         }
         const TradeLine& l = lines[current];
         EXPECT_EQ(l.batch == QLatin1String("A"), c.written) << c.name;
-        EXPECT_EQ(Num(l.available), c.cancelled ? 0 : c.written ? 30 : 1) << c.name;
+        EXPECT_EQ(l.available, c.cancelled ? 0 : c.written ? 30 : 1) << c.name;
     }
 }
 
@@ -446,25 +446,25 @@ TEST(BatchPopup, OneBatchWrittenIntoTheLine)
     EXPECT_EQ(Num(l.bestBefore), 24);
     EXPECT_EQ(l.expiry.toString(), QStringLiteral("31/Dec/2027"));
     EXPECT_EQ(l.unit, QStringLiteral("STRIP"));
-    EXPECT_EQ(Num(l.qty2), 0);
-    EXPECT_DOUBLE_EQ(Num(l.rate), 6.456);
-    EXPECT_DOUBLE_EQ(Num(l.basRate), 6.456);
-    EXPECT_EQ(Num(l.available), 30);
+    EXPECT_EQ(l.qty2.value_or(0), 0);
+    EXPECT_DOUBLE_EQ(l.rate.value_or(0), 6.456);
+    EXPECT_DOUBLE_EQ(l.basRate.value_or(0), 6.456);
+    EXPECT_EQ(l.available, 30);
     EXPECT_EQ(l.unitId.value_or(0), 11);
     EXPECT_EQ(l.prdEntId.value_or(0), 77);
-    EXPECT_DOUBLE_EQ(Num(l.mrp), 12.35);
-    EXPECT_DOUBLE_EQ(Num(l.mrpPerBase), 12.35);
-    EXPECT_DOUBLE_EQ(Num(l.purRate), 4);
-    EXPECT_DOUBLE_EQ(Num(l.retailRate), 10);
-    EXPECT_DOUBLE_EQ(Num(l.landRate), 4.5);
-    EXPECT_TRUE(l.qty.isNull()) << "the user enters the quantity";
+    EXPECT_DOUBLE_EQ(l.mrp.value_or(0), 12.35);
+    EXPECT_DOUBLE_EQ(l.mrpPerBase.value_or(0), 12.35);
+    EXPECT_DOUBLE_EQ(l.purRate.value_or(0), 4);
+    EXPECT_DOUBLE_EQ(l.retailRate.value_or(0), 10);
+    EXPECT_DOUBLE_EQ(l.landRate.value_or(0), 4.5);
+    EXPECT_TRUE(!l.qty.has_value()) << "the user enters the quantity";
 
     // Without a party rate the MRP is the rate.
     QList<TradeLine> mrpLines{lineOf(), BatchTestLine(2)};
     Ok(listOf({batchRow("A", "31/Dec/2027", 30, 77, 0, 12.345)}, 100), mrpLines, 0, 0, 0, KindWholesale, caller,
        sameUnits());
-    EXPECT_DOUBLE_EQ(Num(mrpLines[0].rate), 12.35);
-    EXPECT_DOUBLE_EQ(Num(mrpLines[0].basRate), 12.345);
+    EXPECT_DOUBLE_EQ(mrpLines[0].rate.value_or(0), 12.35);
+    EXPECT_DOUBLE_EQ(mrpLines[0].basRate.value_or(0), 12.345);
 }
 
 TEST(BatchPopup, OkWithATypedQuantitySpreadsIt)
@@ -479,8 +479,8 @@ TEST(BatchPopup, OkWithATypedQuantitySpreadsIt)
     EXPECT_TRUE(r.close);
     EXPECT_EQ(r.rowsWritten, 2);
     ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(Num(lines[0].qty), 30);
-    EXPECT_EQ(Num(lines[1].qty), 20);
+    EXPECT_EQ(lines[0].qty.value_or(0), 30);
+    EXPECT_EQ(lines[1].qty.value_or(0), 20);
     EXPECT_TRUE(rec.boxes.empty());
 
     QList<TradeLine> short_{lineOf(), BatchTestLine(2)};
@@ -498,7 +498,7 @@ TEST(BatchPopup, TheLedgerTestComesFirst)
     EXPECT_TRUE(r.close);
     EXPECT_EQ(rec.texts(), QStringList({"Ledger stock Qty is -2 therefore this product can not be selected."}));
     EXPECT_EQ(rec.boxes.front().title, "Information message");
-    EXPECT_EQ(Num(lines[0].available), 0);
+    EXPECT_EQ(lines[0].available, 0);
 
     // Quick Stock writes nothing.
     rec.clear();
@@ -506,7 +506,7 @@ TEST(BatchPopup, TheLedgerTestComesFirst)
     none[0].available = 5;
     Ok(d, none, 0, 0, 0, 0, Caller(), sameUnits(), true);
     EXPECT_EQ(rec.texts().size(), 1);
-    EXPECT_EQ(Num(none[0].available), 5);
+    EXPECT_EQ(none[0].available, 5);
 }
 
 TEST(BatchPopup, CancelGivesUpTheLine)
@@ -515,7 +515,7 @@ TEST(BatchPopup, CancelGivesUpTheLine)
         QList<TradeLine> lines{lineOf(), BatchTestLine(2)};
         lines[0].available = 5;
         Cancel(lines, 0, kind);
-        EXPECT_EQ(Num(lines[0].available), kind == 118 ? 5 : 0) << kind;
+        EXPECT_EQ(lines[0].available, kind == 118 ? 5 : 0) << kind;
     }
 }
 

@@ -185,8 +185,15 @@ TEST(OlderBatchPopups, OkWritesIntoTheCallersFields)
         MessageRecorder rec;
         QList<TradeLine> grid(2);
         EXPECT_TRUE(Ok(oneBatch("31/Dec/2027"), c.f, c.kind, QDate(2026, 6, 1), grid, 0, 0)) << c.name;
-        for (int i = 0; i < c.want.size(); ++i)
-            EXPECT_EQ(c.want[i].first.get(grid[0]).toString(), c.want[i].second.toString()) << c.name << " field " << i;
+        for (int i = 0; i < c.want.size(); ++i) {
+            const auto& [field, want] = c.want[i];
+            // A number field holds the number the pop-up's text gives.
+            if (const auto number = field.as<TradeLine::Number>()) {
+                EXPECT_EQ(grid[0].*number, LibFun01::Val(want)) << c.name << " field " << i;
+            } else {
+                EXPECT_EQ(field.get(grid[0]).toString(), want.toString()) << c.name << " field " << i;
+            }
+        }
         EXPECT_TRUE(rec.boxes.empty()) << c.name;
     }
 }
@@ -196,11 +203,11 @@ TEST(OlderBatchPopups, ExpiryAndDuplicateTests)
     {
         MessageRecorder rec;
         QList<TradeLine> grid(2);
-        grid[0].available = "5";
+        grid[0].available = 5;
         EXPECT_TRUE(Ok(oneBatch("28/Feb/2026"), Family::New, 93, QDate(2026, 3, 5), grid, 0, 0));
         EXPECT_EQ(rec.texts(), QStringList({"This Product is expird."}));
         EXPECT_EQ(rec.boxes.front().title, "Message");
-        EXPECT_EQ(grid[0].available.toString(), "0");
+        EXPECT_EQ(grid[0].available, 0);
         EXPECT_TRUE(grid[0].batch.isNull());
     }
     for (int kind : {97, 191}) {
@@ -227,7 +234,7 @@ TEST(OlderBatchPopups, ExpiryAndDuplicateTests)
     // Without a party rate the older invoice takes the MRP.
     QList<TradeLine> grid(1);
     Ok(oneBatch("31/Dec/2027", 0), Family::New, 93, QDate(2026, 3, 5), grid, 0, 0);
-    EXPECT_EQ(grid[0].rate.toString(), "12.00");
+    EXPECT_EQ(grid[0].rate, 12.00);
 }
 
 // The transfer line keeps the quantity it holds (1 when none, at most the
@@ -245,13 +252,15 @@ TEST(OlderBatchPopups, TheTransferLineKeepsItsQuantityAndItsRateWhenTheBatchHasN
                          Case{"25", "10.00", 0, "10", "10.00"}, Case{"", "10.00", 0, "1", "10.00"}}) {
         SCOPED_TRACE(std::string(c.qty) + "/" + c.rate + "/" + std::to_string(c.batchRate));
         QList<TradeLine> grid(1);
-        grid[0].qty = QString::fromLatin1(c.qty);
-        grid[0].rate = QString::fromLatin1(c.rate);
+        TradeLines::FromCell(grid[0].qty, QString::fromLatin1(c.qty));
+        TradeLines::FromCell(grid[0].rate, QString::fromLatin1(c.rate));
         EXPECT_TRUE(Ok(oneBatch("31/Dec/2027", c.batchRate), Family::New, 191, QDate(2026, 6, 1), grid, 0, 0));
-        EXPECT_EQ(grid[0].qty.toString(), QString::fromLatin1(c.wantQty));
-        EXPECT_EQ(grid[0].available.toString(), QStringLiteral("10"));
-        for (const QVariant* rate : {&grid[0].rate, &grid[0].stockistRate, &grid[0].retailRate, &grid[0].basRate})
-            EXPECT_EQ(rate->toString(), QString::fromLatin1(c.wantRate));
+        EXPECT_EQ(grid[0].qty, LibFun01::Val(QString::fromLatin1(c.wantQty)));
+        EXPECT_EQ(grid[0].available, 10);
+        const double want = LibFun01::Val(QString::fromLatin1(c.wantRate));
+        for (const TradeLine::Number* rate :
+             {&grid[0].rate, &grid[0].stockistRate, &grid[0].retailRate, &grid[0].basRate})
+            EXPECT_EQ(*rate, want);
     }
 }
 

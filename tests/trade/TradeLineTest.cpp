@@ -88,6 +88,73 @@ TEST(TradeLineFields, ALineWithoutAnIdReadsZero)
         EXPECT_EQ(id.value_or(0), 0);
 }
 
+namespace {
+
+using Number = TradeLine::Number;
+
+// The cells a grid hands a number field: empty, blank, zero, padded and
+// plain numbers, and each one's text in a money and in a plain column.
+struct NumberCase {
+    QVariant cell;
+    Number held;
+    const char* money;
+    const char* plain;
+};
+const NumberCase kNumberCases[] = {
+    {QVariant(), std::nullopt, "", ""},
+    {QString(), std::nullopt, "", ""},
+    {QStringLiteral("  "), std::nullopt, "", ""},
+    {QStringLiteral("0"), 0.0, "0.00", "0"},
+    {0.0, 0.0, "0.00", "0"},
+    {QStringLiteral(" 12.5 "), 12.5, "12.50", "12.5"},
+    {7, 7.0, "7.00", "7"},
+    {1234.567, 1234.567, "1234.57", "1234.57"},
+};
+
+}  // namespace
+
+// Each quantity, rate, discount, tax and amount of the line, and each working
+// figure (balance, saved quantity, rates per base unit, profit), as a grid binds
+// it: an empty or blank cell leaves it none (the grid shows it empty again, an
+// empty rate box not being a zero rate), a number (0 too) is held as it is,
+// and an emptied cell makes it none again.
+TEST(TradeLineFields, EachNumberFieldIsNoneForAnEmptyCellAndHoldsTheNumberTaken)
+{
+    Number TradeLine::*const numbers[] = {
+        &TradeLine::qty,       &TradeLine::freeQty,      &TradeLine::rate,       &TradeLine::actualRate,
+        &TradeLine::mrp,       &TradeLine::stockistRate, &TradeLine::retailRate, &TradeLine::discRate,
+        &TradeLine::discVal,   &TradeLine::disc2Rate,    &TradeLine::disc2Val,   &TradeLine::addLess,
+        &TradeLine::taxRate,   &TradeLine::taxVal,       &TradeLine::sgstRate,   &TradeLine::sgstVal,
+        &TradeLine::igstRate,  &TradeLine::igstVal,      &TradeLine::cessRate,   &TradeLine::cessVal,
+        &TradeLine::amount,    &TradeLine::totAmount,    &TradeLine::qty2,       &TradeLine::qty3,
+        &TradeLine::addOnFree, &TradeLine::addOther,     &TradeLine::lessOther,  &TradeLine::available,
+        &TradeLine::savedQty,  &TradeLine::savedDisc2,   &TradeLine::basRate,    &TradeLine::mrpPerBase,
+        &TradeLine::purRate,   &TradeLine::landRate,     &TradeLine::profit,
+    };
+    for (const auto number : numbers) {
+        const TradeLines::Field f = number;
+        EXPECT_EQ(f.as<Number>(), number);
+        for (const NumberCase& c : kNumberCases) {
+            const std::string what = c.cell.toString().toStdString();
+            TradeLine l;
+            f.set(l, c.cell);
+            EXPECT_EQ(l.*number, c.held) << what;
+            EXPECT_EQ(f.get(l).isNull(), !c.held) << what;
+            if (c.held) {
+                EXPECT_DOUBLE_EQ(f.get(l).toDouble(), *c.held) << what;
+            }
+            EXPECT_EQ(TradeLines::MoneyText(l.*number), QString::fromLatin1(c.money)) << what;
+            EXPECT_EQ(TradeLines::NumberText(l.*number), QString::fromLatin1(c.plain)) << what;
+            // What the grid shows comes back as the same field.
+            TradeLine back;
+            f.set(back, f.get(l));
+            EXPECT_EQ(back.*number, l.*number) << what;
+            f.set(l, QVariant());
+            EXPECT_TRUE(l == TradeLine{}) << what;
+        }
+    }
+}
+
 // Each text field of the line, as a grid binds it: an empty cell leaves it
 // null, a blank or a typed text is held as typed (the rules trim it), and an
 // emptied cell makes it null again.

@@ -101,7 +101,7 @@ TEST_P(frmPhrmQtyITest, AProductWithoutBatchesLeavesOnlyCancel)
     EXPECT_TRUE(child<QLineEdit>(dlg, "TxtQty")->text().isEmpty());
     QTest::mouseClick(child<QPushButton>(dlg, "cmdCancel"), Qt::LeftButton);
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(Num(lines[0].available), 0);
+    EXPECT_EQ(lines[0].available, 0);
 }
 
 TEST_P(frmPhrmQtyITest, TheQuantityBoxTakesDigitsUpToWhatCanBeSold)
@@ -132,9 +132,9 @@ TEST_P(frmPhrmQtyITest, OkWritesTheChosenBatch)
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(lines[0].batch, QStringLiteral("B1"));
     EXPECT_EQ(lines[0].prdEntId.value_or(0), b1);
-    EXPECT_EQ(Num(lines[0].available), 30);
-    EXPECT_EQ(Num(lines[0].rate), 20) << "no party: the MRP";
-    EXPECT_EQ(Num(lines[0].purRate), 11);
+    EXPECT_EQ(lines[0].available, 30);
+    EXPECT_EQ(lines[0].rate.value_or(0), 20) << "no party: the MRP";
+    EXPECT_EQ(lines[0].purRate, 11);
     EXPECT_TRUE(rec.boxes.empty());
 }
 
@@ -150,9 +150,9 @@ TEST_P(frmPhrmQtyITest, ATypedQuantityIsSpreadOverTheBatches)
     EXPECT_EQ(dlg.rowsWritten(), 2);
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0].batch, QStringLiteral("B2"));
-    EXPECT_EQ(Num(lines[0].qty), 30);
+    EXPECT_EQ(lines[0].qty.value_or(0), 30);
     EXPECT_EQ(lines[1].batch, QStringLiteral("B1"));
-    EXPECT_EQ(Num(lines[1].qty), 15);
+    EXPECT_EQ(lines[1].qty.value_or(0), 15);
 }
 
 TEST_P(frmPhrmQtyITest, EscGivesTheLineUp)
@@ -161,7 +161,7 @@ TEST_P(frmPhrmQtyITest, EscGivesTheLineUp)
     open(dlg);
     QTest::keyClick(&dlg, Qt::Key_Escape);
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(Num(lines[0].available), 0);
+    EXPECT_EQ(lines[0].available, 0);
 }
 
 TEST_P(frmPhrmQtyITest, QuickStockShowsTheChosenProduct)

@@ -31,7 +31,7 @@ protected:
         move(b1, 92, d(2026, 4, 10), 30, m);
         move(b2, 92, d(2026, 4, 11), 12, m);
         grid = {TradeLine(), TradeLine()};
-        grid[0].available = "1";
+        grid[0].available = 1;
     }
 
     void open(OlderBatchDialog& dlg, int kind)
@@ -55,17 +55,17 @@ TEST_P(frmPhrmQtyNewTest, TransferTakesTheChosenBatch)
     EXPECT_EQ(dlg.findChild<QLabel*>("LblUnit")->text(), "STRIP");
     // Enter on the list takes the highlighted batch; the line keeps the
     // quantity it holds, the batch's balance goes to its own column.
-    grid[0].qty = "5";
+    grid[0].qty = 5.0;
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
     EXPECT_EQ(grid[0].batch, "B2");
-    EXPECT_EQ(grid[0].qty.toString(), "5");
-    EXPECT_EQ(grid[0].available.toString(), "12");
+    EXPECT_EQ(grid[0].qty, 5.0);
+    EXPECT_EQ(grid[0].available, 12);
     EXPECT_EQ(grid[0].prdEntId.value_or(0), b2);
-    EXPECT_EQ(grid[0].mrp.toString(), "20.00");
+    EXPECT_EQ(grid[0].mrp, 20.00);
 }
 
 TEST_P(frmPhrmQtyNewTest, GodownWindowRefusesABatchTakenTwice)
@@ -79,7 +79,7 @@ TEST_P(frmPhrmQtyNewTest, GodownWindowRefusesABatchTakenTwice)
     EXPECT_EQ(rec.texts(), QStringList({"Product with same Batch No & expiry date already selected."}));
     QTest::keyClick(&dlg, Qt::Key_Escape);
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(grid[0].available.toString(), "0");
+    EXPECT_EQ(grid[0].available, 0);
 }
 
 INSTANTIATE_BOTH_BACKENDS(frmPhrmQtyNewTest);

@@ -97,7 +97,7 @@ void FrmDCPhrm::moveRight()
 
 double FrmDCPhrm::purRateInUnit(const TradeLine& l) const
 {
-    double rate = CL::LineNum(l.purRate);
+    double rate = l.purRate.value_or(0);
     step(QStringLiteral("Calculating "), [&] { rate = CD::RateInUnit(m_st, l, rate); });
     return rate;
 }
@@ -144,15 +144,15 @@ void FrmDCPhrm::Fg_KeyPress(int key)
     if (this->kind.godownPerLine && col > this->col(Col::Godown) && lineGodown(l) <= 0)
         return gridMessage(QStringLiteral("Validation Message"), QStringLiteral("Enter godown of the product."),
                            Msg::Icon::Warning);
-    if (col > this->col(Col::Qty) && CL::LineNum(l.qty) == 0)
+    if (col > this->col(Col::Qty) && l.qty.value_or(0) == 0)
         return gridMessage(QStringLiteral("Validation Message"), CD::MsgZeroQty, Msg::Icon::Warning);
-    if (this->kind.amountBeforeDiscount && col >= this->col(Col::DiscRate) && CL::LineNum(l.amount) == 0)
+    if (this->kind.amountBeforeDiscount && col >= this->col(Col::DiscRate) && l.amount.value_or(0) == 0)
         return gridMessage(QStringLiteral("Validation Message"), CD::MsgZeroAmount, Msg::Icon::Warning);
     if (this->col(Col::TaxType) >= 0 && col >= this->col(Col::TaxRate) && l.taxType.toString().isEmpty())
         return gridMessage(QStringLiteral("Validation Message"), QStringLiteral("Please Select Tax Type."),
                            Msg::Icon::Warning);
-    const double v = CL::LineNum(l.amount);
-    if (col > this->col(Col::DiscVal) && v > 0 && v - CL::LineNum(l.discVal) <= 0)
+    const double v = l.amount.value_or(0);
+    if (col > this->col(Col::DiscVal) && v > 0 && v - l.discVal.value_or(0) <= 0)
         return gridMessage(QStringLiteral("Validation Message"),
                            QStringLiteral("Discount can not be greater or same as Amount."), Msg::Icon::Warning);
     const CL::Rules rules = lineRules();
@@ -201,12 +201,12 @@ bool FrmDCPhrm::cellTyped(int col, const QString& text)
     if (figure < 0)
         return true;
     const double x = LibFun01::Val(text);
-    if (c == Col::Qty && x > 0 && overBalance(l, x, CL::LineNum(l.freeQty))) {
+    if (c == Col::Qty && x > 0 && overBalance(l, x, l.freeQty.value_or(0))) {
         Msg::show({QStringLiteral("Validation message"), QStringLiteral("This is more than balance quantity!"),
                    Msg::Icon::Information, Msg::Ok, Msg::Ok});
         return false;
     }
-    if (c == Col::Free && overBalance(l, CL::LineNum(l.qty), x)) {
+    if (c == Col::Free && overBalance(l, l.qty.value_or(0), x)) {
         Msg::show({QStringLiteral("Validation message"),
                    QStringLiteral("This is more than balance quantity! ") + dcPlainNumber(CL::LineNum(l.stock)),
                    Msg::Icon::Information, Msg::Ok, Msg::Ok});
@@ -322,7 +322,7 @@ void FrmDCPhrm::fillLine(int row, long long prdId)
 void FrmDCPhrm::chooseBatch(int row)
 {
     const int written = pickBatch ? pickBatch(row) : 0;
-    if (row >= state.lines.size() || written <= 0 || CL::LineNum(state.lines[row].available) <= 0) {
+    if (row >= state.lines.size() || written <= 0 || state.lines[row].available.value_or(0) <= 0) {
         removeLine(row);
         txtGrid->clear();
         return;
@@ -332,9 +332,9 @@ void FrmDCPhrm::chooseBatch(int row)
         TradeLine& l = state.lines[r];
         if (!l.isProduct())
             continue;
-        l.stock = CL::LineNum(l.available);
+        l.stock = l.available.value_or(0);
         // A batch chosen without a quantity starts at one, or at its balance when less.
-        if (CL::LineNum(l.qty) <= 0)
+        if (l.qty.value_or(0) <= 0)
             l.qty = std::min(1.0, CL::LineNum(l.stock));
         CL::RuleA(l, rules);
         CL::Requantify(l, rules, purRateInUnit(l));
@@ -535,7 +535,7 @@ void FrmDCPhrm::godownChosen(int row)
     l.expiry = QVariant();
     l.prdEntId = std::nullopt;
     l.qty = 0.0;
-    l.freeQty = QVariant();
+    l.freeQty.reset();
     chooseBatch(row);
     if (row < state.lines.size() && state.lines[row].isProduct())
         setGridCell(row, col(Col::Unit));
@@ -551,7 +551,7 @@ bool FrmDCPhrm::checkGridRow(int row)
     if (const QWidget* now = QApplication::focusWidget(); now && now != Fg && inGrid(now))
         return true;
     const TradeLine& l = state.lines[row];
-    if (l.isProduct() && CL::LineNum(l.totAmount) <= 0) {
+    if (l.isProduct() && l.totAmount.value_or(0) <= 0) {
         Msg::show({QStringLiteral("Validation message"), QStringLiteral("Amount should not be less than or zero."),
                    Msg::Icon::Information, Msg::Ok, Msg::Ok});
         return false;

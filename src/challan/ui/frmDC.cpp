@@ -101,7 +101,7 @@ QString frmDC::CellText(const TradeLine& l, int column) const
     case Col::Name: return l.name;
     case Col::Godown: return l.godown;
     case Col::Bal: return l.stock.toString();
-    case Col::Qty: return l.qty.isNull() ? QString() : QString::number(gdNum(l.qty));
+    case Col::Qty: return !l.qty.has_value() ? QString() : QString::number(l.qty.value_or(0));
     case Col::Unit: return l.unit;
     case Col::Rate: return TradeLines::MoneyText(l.rate);
     case Col::Amount: return TradeLines::MoneyText(l.amount);
@@ -323,7 +323,7 @@ void frmDC::DisplayDoc(const CD::Loaded& d)
         nameLineGodowns(lines, GdnList);
     double gross = 0;
     for (const TradeLine& l : lines)
-        gross += gdNum(l.amount);
+        gross += l.amount.value_or(0);
     showLines(lines);
     // The stored footer, not a new rounding.
     ChallanLines::Totals& t = state.totals;
@@ -401,7 +401,7 @@ void frmDC::Fg_KeyPress(int key)
         return;
     if ((c == Col::Godown || column >= col(Col::Qty)) && !l.isProduct())
         return info(kValidation, QStringLiteral("Please select the product first."));
-    if (column > col(Col::Qty) && gdNum(l.qty) <= 0)
+    if (column > col(Col::Qty) && l.qty.value_or(0) <= 0)
         return info(kValidation, CD::MsgZeroQty);
     if (key == GridEditor::kApostropheKey)
         return;
@@ -504,7 +504,7 @@ void frmDC::fillLine(int row, long long prdId, const QString& code)
               [&] { CD::FillGeneral(m_st, l, prdId, DTPDate->date(), state.ids.partyId, lineGodown(l)); }))
         return;
     if (!code.isEmpty())
-        l.stock = QString::number(gdNum(l.available)) + l.stock.toString().mid(l.stock.toString().indexOf(u' '));
+        l.stock = QString::number(l.available.value_or(0)) + l.stock.toString().mid(l.stock.toString().indexOf(u' '));
     state.lines[row] = l;
     if (state.lines.last().isProduct()) {
         TradeLine empty;
@@ -529,7 +529,7 @@ void frmDC::unitChosen(int row)
         l.rate = LibFun01::FormatAmount(CD::GeneralRate(m_st, l, DTPDate->date(), state.ids.partyId, lineGodown(l)))
                      .toDouble();
     });
-    l.amount = LibFun01::RoundAmount(gdNum(l.qty) * gdNum(l.rate), 2);
+    l.amount = LibFun01::RoundAmount(l.qty.value_or(0) * l.rate.value_or(0), 2);
     CalcTotals();
     hideEditor(CboUnit1);
     Fg->setFocus();
@@ -553,7 +553,7 @@ void frmDC::godownChosen(int row)
         l.rate = LibFun01::FormatAmount(CD::GeneralRate(m_st, l, DTPDate->date(), state.ids.partyId, lineGodown(l)))
                      .toDouble();
     });
-    l.amount = LibFun01::RoundAmount(gdNum(l.qty) * gdNum(l.rate), 2);
+    l.amount = LibFun01::RoundAmount(l.qty.value_or(0) * l.rate.value_or(0), 2);
     CalcTotals();
     hideEditor(GdnList);
     Fg->setFocus();
@@ -597,13 +597,13 @@ bool frmDC::validCell(int column, const QString& text)
         if (v <= 0)
             return false;
         l.qty = v;
-        l.amount = LibFun01::RoundAmount(v * gdNum(l.rate), 2);
+        l.amount = LibFun01::RoundAmount(v * l.rate.value_or(0), 2);
     } else if (column == col(Col::Rate)) {
         l.rate = LibFun01::RoundAmount(v, 2);
-        l.amount = LibFun01::RoundAmount(v * gdNum(l.qty), 2);
+        l.amount = LibFun01::RoundAmount(v * l.qty.value_or(0), 2);
     } else if (column == col(Col::Amount)) {
         l.amount = LibFun01::RoundAmount(v, 2);
-        l.rate = LibFun01::RoundAmount(v / gdNum(l.qty), 2);
+        l.rate = LibFun01::RoundAmount(v / l.qty.value_or(0), 2);
     } else {
         return true;
     }
@@ -616,7 +616,7 @@ bool frmDC::checkGridRow(int row)
     if (row < 0 || row >= state.lines.size())
         return true;
     const TradeLine& l = state.lines[row];
-    if (l.isProduct() && gdNum(l.qty) <= 0) {
+    if (l.isProduct() && l.qty.value_or(0) <= 0) {
         info(kValidation, QStringLiteral("Quantity should not be zero."));
         return false;
     }

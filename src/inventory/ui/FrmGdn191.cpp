@@ -486,13 +486,13 @@ void FrmGdn191::lineKey(int row, int col, int key)
     }
     if (col >= ColBatch && line.prdId() <= 0)
         return gridMessage(QStringLiteral("Validation message"), QStringLiteral("Please select the product first."));
-    if (col >= ColRate && Num(line.qty) == 0)
+    if (col >= ColRate && line.qty.value_or(0) == 0)
         return gridMessage(QStringLiteral("Validation Message"), QStringLiteral("Quantity can not be zero."),
                            Msg::Icon::Warning);
-    if (col >= ColDiscRate && Num(line.amount) == 0)
+    if (col >= ColDiscRate && line.amount.value_or(0) == 0)
         return gridMessage(QStringLiteral("Validation Message"), QStringLiteral("Amount can not be zero."),
                            Msg::Icon::Warning);
-    if (col >= ColTaxType && Num(line.amount) - Num(line.discVal) == 0)
+    if (col >= ColTaxType && line.amount.value_or(0) - line.discVal.value_or(0) == 0)
         return gridMessage(QStringLiteral("Validation Message"), QStringLiteral("Amount and Discount can not be same."),
                            Msg::Icon::Warning);
     if (key == GridEditor::kApostropheKey)
@@ -646,7 +646,7 @@ void FrmGdn191::fillLine(int row, long long prdId, long long rateGdnId, bool loo
         m_columnKind[ColExpiry] = KindNone;
         if (chooseBatch)
             chooseBatch(row);
-        if (Num(state.lines[row].available) <= 0) {
+        if (state.lines[row].available.value_or(0) <= 0) {
             removeLine(row);
             return;
         }
@@ -716,7 +716,7 @@ bool FrmGdn191::validCell(int row, int col, const QString& text)
     case ColQty:
         if (text.isEmpty() || x <= 0)
             return text.isEmpty();
-        if (IsBatchLine(c) && Num(c.available) < x) {
+        if (IsBatchLine(c) && c.available.value_or(0) < x) {
             Msg::show({QStringLiteral("Validation message"), QStringLiteral("This is more than balance quantity!"),
                        Msg::Icon::Information, Msg::Ok, Msg::Ok});
             state.blnGridCommit = false;
@@ -732,7 +732,7 @@ bool FrmGdn191::validCell(int row, int col, const QString& text)
     case ColAmount:
         if (x < 0)
             return false;
-        c.rate = Num(c.qty) == 0 ? 0.0 : LibFun01::FormatAmount(x / Num(c.qty)).toDouble();
+        c.rate = c.qty.value_or(0) == 0 ? 0.0 : LibFun01::FormatAmount(x / c.qty.value_or(0)).toDouble();
         break;
     case ColTaxRate: c.taxRate = x; break;
     case ColMrp:
@@ -745,11 +745,11 @@ bool FrmGdn191::validCell(int row, int col, const QString& text)
     default: return true;
     }
     if (col == ColTaxVal) {
-        const double base =
-            options.taxOnWhat == 2 ? Num(c.qty) * Num(c.rate) - Num(c.discVal) : Num(c.qty) * Num(c.mrp);
+        const double base = options.taxOnWhat == 2 ? c.qty.value_or(0) * c.rate.value_or(0) - c.discVal.value_or(0)
+                                                   : c.qty.value_or(0) * c.mrp.value_or(0);
         c.taxRate =
             LibFun01::FormatAmount(mdlPhrmTmp::CalTaxAmt(base, 0, x, static_cast<int>(Num(c.taxCode)))).toDouble();
-        c.totAmount = Num(c.amount) - Num(c.discVal) + x;
+        c.totAmount = c.amount.value_or(0) - c.discVal.value_or(0) + x;
     } else {
         TransferDoc::Options o = options;
         // A tax typed in the line always counts in its total.

@@ -48,7 +48,7 @@ DocWindow::Texts textsOf()
     return t;
 }
 
-QString money(const QVariant& v) { return LibFun01::FormatAmount(SA::Num(v)); }
+QString money(const TradeLine::Number& v) { return LibFun01::FormatAmount(v.value_or(0)); }
 
 QString cellOf(const FrmStockAdjust::Layout& c, const TradeLine& l, int col)
 {
@@ -64,7 +64,7 @@ QString cellOf(const FrmStockAdjust::Layout& c, const TradeLine& l, int col)
     if (col == c.expiry)
         return text(l.expiry);
     if (col == c.qty)
-        return l.qty.isValid() ? QString::number(SA::Num(l.qty), 'g', 12) : QString();
+        return l.qty ? QString::number(l.qty.value_or(0), 'g', 12) : QString();
     if (col == c.unit)
         return text(l.unit);
     if (col == c.rate)
@@ -379,7 +379,7 @@ bool FrmStockAdjust::checkGridRow(int row)
     if (row < 0 || row >= state.lines.size())
         return true;
     const TradeLine& l = state.lines[row];
-    if (l.isProduct() && SA::Num(l.qty) <= 0) {
+    if (l.isProduct() && l.qty.value_or(0) <= 0) {
         Msg::show({QStringLiteral("Validation message"), SA::MsgZeroQty, Msg::Icon::Information, Msg::Ok, Msg::Ok});
         return false;
     }
@@ -399,7 +399,7 @@ void FrmStockAdjust::lineKey(int row, int col, int key)
     const TradeLine& line = state.lines[row];
     if (col > cols.name && !line.isProduct())
         return gridMessage(QStringLiteral("Validation message"), QStringLiteral("Please select the product first."));
-    if ((col == cols.unit || col == cols.rate || col == cols.amount) && SA::Num(line.qty) <= 0)
+    if ((col == cols.unit || col == cols.rate || col == cols.amount) && line.qty.value_or(0) <= 0)
         return gridMessage(QStringLiteral("Validation message"), QStringLiteral("Please enter Quantity."));
     state.blnEditCommitted = false;
     const QString cell = DocWindow::cellText(row, col);
@@ -528,7 +528,7 @@ void FrmStockAdjust::listEditor_Enter(QComboBox* list)
             l.rate = LibFun01::FormatAmount(SA::RateOf(m_st, kind, l.prdId(), static_cast<int>(units[at].id),
                                                        DTPDate->date(), state.ids.gdnId, 1))
                          .toDouble();
-            l.amount = LibFun01::FormatAmount(SA::Num(l.qty) * SA::Num(l.rate)).toDouble();
+            l.amount = LibFun01::FormatAmount(l.qty.value_or(0) * l.rate.value_or(0)).toDouble();
         });
     m_grid->rowsChanged(row);
     hideEditor(CboUnit1);
@@ -576,13 +576,13 @@ bool FrmStockAdjust::validCell(int row, int col, const QString& text)
         if (x <= 0)
             return false;
         l.qty = x;
-        l.amount = fmt(SA::Num(l.rate) * x);
+        l.amount = fmt(l.rate.value_or(0) * x);
     } else if (col == cols.rate) {
         l.rate = fmt(x);
-        l.amount = fmt(SA::Num(l.qty) * x);
+        l.amount = fmt(l.qty.value_or(0) * x);
     } else if (col == cols.amount) {
         l.amount = fmt(x);
-        l.rate = SA::Num(l.qty) > 0 ? fmt(x / SA::Num(l.qty)) : 0.0;
+        l.rate = l.qty.value_or(0) > 0 ? fmt(x / l.qty.value_or(0)) : 0.0;
     } else {
         return true;
     }

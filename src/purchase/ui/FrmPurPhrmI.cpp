@@ -811,7 +811,7 @@ PurchaseDelete::Doc FrmPurPhrmI::deleteDoc() const
         const PurLine& l = state.lines[r];
         PurchaseDelete::Line line;
         line.prdId = l.prdId();
-        line.qty = LibFun01::Val(l.qty) + LibFun01::Val(l.freeQty);
+        line.qty = l.qty.value_or(0) + l.freeQty.value_or(0);
         line.batchNo = l.batch;
         line.expiry = CellText(l, ColExpiry, settings.DecInRate);
         line.grnId = l.grnId.value_or(0);

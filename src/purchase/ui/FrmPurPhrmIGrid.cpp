@@ -145,16 +145,16 @@ bool FrmPurPhrmI::CheckLine(int row)
             Msg::show(box(kTitleValidation, MsgLineGodown));
             return false;
         }
-        if (Num(l.totAmount) <= 0) {
+        if (l.totAmount.value_or(0) <= 0) {
             Msg::show(box(kTitleValidation, MsgLineAmount));
             return false;
         }
     }
-    if (Num(l.qty) <= 0 && Num(l.freeQty) <= 0) {
+    if (l.qty.value_or(0) <= 0 && l.freeQty.value_or(0) <= 0) {
         Msg::show(box(kTitleValidation, MsgZeroQtyFree));
         return false;
     }
-    if (Num(l.mrp) <= 0) {
+    if (l.mrp.value_or(0) <= 0) {
         Msg::show(box(QStringLiteral("Message"), QStringLiteral("Enter MRP Rate of the product")));
         return false;
     }
@@ -205,15 +205,15 @@ void FrmPurPhrmI::Fg_KeyPress(int key)
         gridMessage(kTitleValidation, QStringLiteral("Please select the product first."));
         return;
     }
-    if (pos >= ColUnit && Num(line.qty) + Num(line.freeQty) == 0) {
+    if (pos >= ColUnit && line.qty.value_or(0) + line.freeQty.value_or(0) == 0) {
         gridMessage(kTitleValidationCaps, QStringLiteral("Quantity can not be zero."), Msg::Icon::Warning);
         return;
     }
-    if (pos >= ColDiscRate && Num(line.amount) == 0) {
+    if (pos >= ColDiscRate && line.amount.value_or(0) == 0) {
         gridMessage(kTitleValidationCaps, QStringLiteral("Amount can not be zero."), Msg::Icon::Warning);
         return;
     }
-    if ((col == ColTaxRate || col == ColTaxVal) && Num(line.mrp) == 0) {
+    if ((col == ColTaxRate || col == ColTaxVal) && line.mrp.value_or(0) == 0) {
         gridMessage(QStringLiteral("Message"), QStringLiteral("Please enter MRP Rate of the product."));
         return;
     }

@@ -114,7 +114,7 @@ bool FrmRetPhrm::checkGridRow(int row)
     if (row < 0 || row >= state.lines.size() || !state.lines[row].isProduct())
         return true;
     const TradeLine& l = state.lines[row];
-    if ((sales() && RL::Num(l.amount) <= 0) || RL::Num(l.totAmount) <= 0) {
+    if ((sales() && l.amount.value_or(0) <= 0) || l.totAmount.value_or(0) <= 0) {
         Msg::show({QStringLiteral("Validation message"), RL::MsgLeaveZero, Msg::Icon::Information, Msg::Ok, Msg::Ok});
         return false;
     }
@@ -165,12 +165,12 @@ void FrmRetPhrm::Fg_KeyPress(int key)
         return gridMessage(QStringLiteral("Message"), RL::MsgExpiredLine);
     if (kind.lineGodown && col > fieldCol(&TradeLine::godown) && l.gdnId.value_or(0) <= 0)
         return gridMessage(QStringLiteral("Validation Message"), RL::MsgNoLineGodown, Msg::Icon::Warning);
-    if (col >= fieldCol(sales() ? &TradeLine::freeQty : &TradeLine::rate) && RL::Num(l.qty) == 0)
+    if (col >= fieldCol(sales() ? &TradeLine::freeQty : &TradeLine::rate) && l.qty.value_or(0) == 0)
         return gridMessage(QStringLiteral("Validation Message"), RL::MsgZeroQty, Msg::Icon::Warning);
-    if (col >= fieldCol(&TradeLine::discRate) && RL::Num(l.amount) == 0)
+    if (col >= fieldCol(&TradeLine::discRate) && l.amount.value_or(0) == 0)
         return gridMessage(QStringLiteral("Validation Message"), RL::MsgZeroAmount, Msg::Icon::Warning);
     if (!sales() && !kind.lineGodown && col >= fieldCol(&TradeLine::taxType) &&
-        RL::Num(l.amount) - RL::Num(l.discVal) == 0)
+        l.amount.value_or(0) - l.discVal.value_or(0) == 0)
         return gridMessage(QStringLiteral("Validation Message"), RL::MsgAmountIsDiscount, Msg::Icon::Warning);
     openKeyedEditor(entry, key, [&, row = row, col = col](int key) {
         if (f == &TradeLine::name)
@@ -241,7 +241,7 @@ bool FrmRetPhrm::cellTyped(int col, const QString& text)
     if (text.isEmpty() && (what == RL::Value::Qty || what == RL::Value::Rate || what == RL::Value::Amount))
         return false;
     if (what == RL::Value::Qty && v > 0) {
-        if (sales() && !batchAllows(l, static_cast<int>(l.unitId.value_or(0)), v + RL::Num(l.freeQty))) {
+        if (sales() && !batchAllows(l, static_cast<int>(l.unitId.value_or(0)), v + l.freeQty.value_or(0))) {
             Msg::show({QStringLiteral("Message"), RL::MsgQtyNegative, Msg::Icon::Information, Msg::Ok, Msg::Ok});
             return false;
         }
@@ -261,7 +261,7 @@ bool FrmRetPhrm::cellTyped(int col, const QString& text)
         }
     }
     if (what == RL::Value::Free && sales() &&
-        !batchAllows(l, static_cast<int>(l.unitId.value_or(0)), RL::Num(l.qty) + v)) {
+        !batchAllows(l, static_cast<int>(l.unitId.value_or(0)), l.qty.value_or(0) + v)) {
         Msg::show({QStringLiteral("Message"), RL::MsgQtyNegative, Msg::Icon::Information, Msg::Ok, Msg::Ok});
         return false;
     }
@@ -365,7 +365,7 @@ void FrmRetPhrm::unitChosen(int row)
     if (!chosen)
         return;
     const int unit = int(chosen->id);
-    if (sales() && !batchAllows(l, unit, RL::Num(l.qty) + RL::Num(l.freeQty))) {
+    if (sales() && !batchAllows(l, unit, l.qty.value_or(0) + l.freeQty.value_or(0))) {
         Msg::show({QStringLiteral("Message"), RL::MsgUnitNegative, Msg::Icon::Information, Msg::Ok, Msg::Ok});
         CboUnit1->setFocus();
         return;

@@ -34,8 +34,6 @@ using BillLine = TradeLine;
 
 namespace {
 
-double billNum(const QVariant& v) { return LibFun01::Val(v); }
-
 QList<FrmSalesBill::Column> billColumnsOf(SB::Variant v)
 {
     using C = FrmSalesBill::Column;
@@ -408,13 +406,14 @@ void FrmSalesBill::Fg_KeyPress(int key)
     }
     // The columns open in order: a quantity before what follows it, an amount
     // before the discounts, a discount short of the amount before the tax.
-    const QString gate = col > column(&BillLine::qty) && billNum(l.qty) == 0 && l.isProduct()
-                             ? QStringLiteral("Quantity can not be zero.")
-                         : col >= column(&BillLine::discRate) && billNum(l.amount) == 0 && l.isProduct()
-                             ? QStringLiteral("Amount can not be zero.")
-                         : col > column(&BillLine::discVal) && l.isProduct() && billNum(l.discVal) == billNum(l.amount)
-                             ? QStringLiteral("Discount can not be same as Amount.")
-                             : QString();
+    const QString gate =
+        col > column(&BillLine::qty) && l.qty.value_or(0) == 0 && l.isProduct()
+            ? QStringLiteral("Quantity can not be zero.")
+        : col >= column(&BillLine::discRate) && l.amount.value_or(0) == 0 && l.isProduct()
+            ? QStringLiteral("Amount can not be zero.")
+        : col > column(&BillLine::discVal) && l.isProduct() && l.discVal.value_or(0) == l.amount.value_or(0)
+            ? QStringLiteral("Discount can not be same as Amount.")
+            : QString();
     if (!gate.isEmpty() && field != &BillLine::godown) {
         Msg::show({SB::TitleValidationCap, gate, Msg::Icon::Warning, Msg::Ok, Msg::Ok});
         return;
@@ -431,7 +430,7 @@ bool FrmSalesBill::cashParties() const { return optCash->isChecked(); }
 bool FrmSalesBill::checkGridRow(int row)
 {
     if (row < 0 || row >= state.lines.size() || !state.lines[row].isProduct() ||
-        billNum(state.lines[row].totAmount) > 0)
+        state.lines[row].totAmount.value_or(0) > 0)
         return true;
     DocSteps::info(QStringLiteral("Amount should not be less than or zero."), SB::TitleValidation);
     return false;

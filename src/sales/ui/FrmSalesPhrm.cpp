@@ -443,13 +443,13 @@ bool FrmSalesPhrm::withinBalance(int row, Field field, double typed)
     const bool free = field == &PhLine::freeQty;
     double qty = typed;
     if (kind.freeQty)
-        qty += phNum(free ? l.qty : l.freeQty);
+        qty += (free ? l.qty : l.freeQty).value_or(0);
     bool within = true;
     if (!step(QStringLiteral("Validating "), [&] { within = PS::WithinBalance(m_st, l, qty); }))
         return false;
     if (within)
         return true;
-    DocSteps::info(free ? PS::MsgMoreThanBalance + QLatin1Char(' ') + BatchLines::Plain(phNum(l.available))
+    DocSteps::info(free ? PS::MsgMoreThanBalance + QLatin1Char(' ') + BatchLines::Plain(l.available.value_or(0))
                         : PS::MsgMoreThanBalance,
                    PS::TitleValidation);
     return false;
@@ -852,9 +852,9 @@ void FrmSalesPhrm::Fg_KeyPress(int key)
     const QString gate =
         variant == PS::Variant::GodownPerLine && col >= column(&PhLine::batch) && l.gdnId.value_or(0) <= 0
             ? PS::MsgLineGodownKey
-        : col > column(&PhLine::qty) && phNum(l.qty) == 0       ? QStringLiteral("Quantity can not be zero.")
-        : col > column(&PhLine::amount) && phNum(l.amount) == 0 ? QStringLiteral("Amount can not be zero.")
-        : plain && col > column(&PhLine::discVal) && phNum(l.amount) - phNum(l.discVal) == 0
+        : col > column(&PhLine::qty) && l.qty.value_or(0) == 0       ? QStringLiteral("Quantity can not be zero.")
+        : col > column(&PhLine::amount) && l.amount.value_or(0) == 0 ? QStringLiteral("Amount can not be zero.")
+        : plain && col > column(&PhLine::discVal) && l.amount.value_or(0) - l.discVal.value_or(0) == 0
             ? QStringLiteral("Amount and Discount can not be same.")
             : QString();
     if (!gate.isEmpty()) {

@@ -250,7 +250,7 @@ SalesDelete::Doc FrmSalesPhrmI::deleteDoc() const
     for (const SalesLine& l : state.lines) {
         SalesDelete::Line line;
         line.prdId = l.prdId();
-        line.qty = LibFun01::Val(l.qty);
+        line.qty = l.qty.value_or(0);
         line.batchNo = l.batch;
         line.expiry = CellText(l, ColExpiry);
         line.challanId = l.dcId.value_or(0);

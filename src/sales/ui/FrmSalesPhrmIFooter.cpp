@@ -191,9 +191,9 @@ QList<SalesStockCheck::Row> stockRows(const QList<SalesLine>& lines, QList<int>*
         SalesStockCheck::Row r;
         r.prdId = l.prdId();
         r.batchNo = l.batch;
-        r.qty = cellValue(l.qty);
-        r.freeQty = cellValue(l.freeQty);
-        r.available = cellValue(l.available);
+        r.qty = l.qty.value_or(0);
+        r.freeQty = l.freeQty.value_or(0);
+        r.available = l.available.value_or(0);
         r.marker = l.keepsBatches() ? 1 : 0;
         r.edited = l.edited;
         rows << r;

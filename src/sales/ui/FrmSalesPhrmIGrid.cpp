@@ -173,11 +173,11 @@ bool FrmSalesPhrmI::ValidateGridRow(int row)
     const SalesLine& l = state.lines[row];
     if (!l.isProduct())
         return true;
-    if (Num(l.qty) == 0 && Num(l.freeQty) == 0) {
+    if (l.qty.value_or(0) == 0 && l.freeQty.value_or(0) == 0) {
         DocSteps::info(QStringLiteral("Qty and Free Qty both can not zero."), QStringLiteral("Message"));
         return false;
     }
-    if (Num(l.qty) > 0 && Num(l.totAmount) <= 0) {
+    if (l.qty.value_or(0) > 0 && l.totAmount.value_or(0) <= 0) {
         DocSteps::info(QStringLiteral("Amount should not be less than or zero."), QStringLiteral("Validation message"));
         return false;
     }
@@ -259,14 +259,14 @@ void FrmSalesPhrmI::Fg_KeyPress(int key)
         refuseKey();
         return;
     }
-    if (col > ColDiscVal && Num(line.amount) > 0 && Num(line.amount) - Num(line.discVal) <= 0) {
+    if (col > ColDiscVal && line.amount.value_or(0) > 0 && line.amount.value_or(0) - line.discVal.value_or(0) <= 0) {
         Msg::show({QStringLiteral("Validation Message"),
                    QStringLiteral("Discount can not be greater or same as Amount."), Msg::Icon::Warning, Msg::Ok,
                    Msg::Ok});
         refuseKey();
         return;
     }
-    if (col > ColRate && Num(line.qty) == 0)
+    if (col > ColRate && line.qty.value_or(0) == 0)
         return;
     if (col == ColAmount && settings.iMRPRate == 2 &&
         ((settings.iTaxPos == 1 && footerTaxType() == 6) || (settings.iTaxPos == 2 && Num(line.taxCode) == 6)))
@@ -380,7 +380,7 @@ void FrmSalesPhrmI::txtGrid_Enter()
         setGridCell(gridRow(), ColQty);
         // A batch taken without a quantity leaves the line waiting for one.
         const SalesLine& l = state.lines[gridRow()];
-        const bool awaitsQty = l.isProduct() && Num(l.qty) == 0 && Num(l.freeQty) == 0;
+        const bool awaitsQty = l.isProduct() && l.qty.value_or(0) == 0 && l.freeQty.value_or(0) == 0;
         if (intLocalDocId != KindWholesale && !awaitsQty)
             moveDownHome();
     } else if (col == ColQty && intLocalDocId == KindRetail) {
