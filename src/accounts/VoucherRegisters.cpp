@@ -69,10 +69,8 @@ const Member& MemberOf(Kind kind) { return KindRows::rowOf(members(), kind); }
 
 Listing::Listing(Kind kind, QHash<long long, QString> names) : m_kind(kind), m_names(std::move(names)) {}
 
-void Listing::read(AppState& st, const Ask& ask)
+ListingQuery listingQuery(const AppState& st, const Ask& ask)
 {
-    if (m_stopped)
-        return;
     const Member& m = MemberOf(ask.kind);
     Connection& yr = *st.gcnYear;
     // The server joins a few days' vouchers to their lines by the lines'
@@ -98,6 +96,15 @@ void Listing::read(AppState& st, const Ask& ask)
         params << ask.prefix.trimmed().toUpper();
     }
     sql += QStringLiteral(" order by File1.DocDate, File1.DocPref, File1.DocNo, File1.File1Id, File2.File2Id");
+    return {sql, params};
+}
+
+void Listing::read(AppState& st, const Ask& ask)
+{
+    if (m_stopped)
+        return;
+    Connection& yr = *st.gcnYear;
+    const ListingQuery q = listingQuery(st, ask);
     const bool dayBook = m_kind == Kind::DayBook;
     long long last = 0;
     bool any = false;
@@ -143,7 +150,7 @@ void Listing::read(AppState& st, const Ask& ask)
     };
     try {
         // Straight from the embedded file's statement into the rows: a year is a million lines.
-        FileStatement::eachRowKept(yr, sql, params, kStep, each);
+        FileStatement::eachRowKept(yr, q.sql, q.params, kStep, each);
     } catch (...) {
         m_rows.resize(rowsBefore);
         m_vouchers.resize(vouchersBefore);

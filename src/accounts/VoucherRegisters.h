@@ -56,6 +56,13 @@ struct Row {
     QVariant OpAmt;
 };
 
+// The statement that lists the vouchers of an ask, with its values.
+struct ListingQuery {
+    QString sql;
+    QVariantList params;
+};
+ListingQuery listingQuery(const AppState& st, const Ask& ask);
+
 struct Run {
     long long runId = 0;  // 0: nothing was written
     int vouchers = 0;     // vouchers listed

@@ -209,13 +209,19 @@ QVariant FileStatement::value(int c) const
 
 QString FileStatement::text(int c) const
 {
-    static const QString empty = QStringLiteral("");
     switch (sqlite3_column_type(m_stmt, c)) {
     case SQLITE_NULL: return QString();
     case SQLITE_INTEGER: return QString::number(sqlite3_column_int64(m_stmt, c));
     case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, c)).toString();
-    default: break;
+    default: return storedText(c);
     }
+}
+
+double FileStatement::storedReal(int c) const { return sqlite3_column_double(m_stmt, c); }
+
+QString FileStatement::storedText(int c) const
+{
+    static const QString empty = QStringLiteral("");
     const auto* s = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, c));
     const int n = sqlite3_column_bytes(m_stmt, c);
     if (n == 0)

@@ -526,8 +526,8 @@ private:
     }
 
     // The text a column shows for a row. A number or a date like the
-    // column's last one takes its text: a day's lines share their date, and
-    // a day book's other side is 0 line after line.
+    // column's last one takes its text: a day's lines share their date and
+    // their voucher's serial, and a day book's other side is 0 line after line.
     QString cellText(int c, const QVariantList& row) const
     {
         const int i = m_colIndex[c];
@@ -537,14 +537,18 @@ private:
         if (col.aged && !inAge(col, row, m_over[c], m_upto[c]))
             return QString();
         const int type = v.typeId();
-        if (v.isNull() || (type != QMetaType::Double && type != QMetaType::QDate))
+        const bool whole = type == QMetaType::Int || type == QMetaType::LongLong;
+        if (v.isNull() || (type != QMetaType::Double && type != QMetaType::QDate && !whole))
             return formatValue(v, col);
         quint64 bits = 0;
         if (type == QMetaType::Double) {
-            const double d = v.toDouble();
+            const double d = *static_cast<const double*>(v.constData());
             std::memcpy(&bits, &d, sizeof bits);
+        } else if (whole) {
+            bits = type == QMetaType::Int ? quint64(qint64(*static_cast<const int*>(v.constData())))
+                                          : quint64(*static_cast<const qlonglong*>(v.constData()));
         } else {
-            bits = quint64(v.toDate().toJulianDay());
+            bits = quint64(static_cast<const QDate*>(v.constData())->toJulianDay());
         }
         if (m_lastCells.size() < std::size_t(m_columns.size()))
             m_lastCells.resize(std::size_t(m_columns.size()));
@@ -1586,11 +1590,12 @@ struct Reading::Impl : Connection::OpenRead {
         // Put by their kind as value() would give them, without a QVariant each.
         const int n = int(q.fields.size());
         for (int i = 0; i < n; ++i) {
+            // The kind asked once, then the value as it is stored.
             switch (statement->type(i)) {
-            case FileStatement::Type::Integer: rows->appendInteger(i, statement->integer(i)); break;
-            case FileStatement::Type::Real: rows->appendReal(i, statement->real(i)); break;
-            case FileStatement::Type::Text:
-            case FileStatement::Type::Null: rows->appendText(i, statement->text(i)); break;
+            case FileStatement::Type::Integer: rows->appendInteger(i, statement->whole(i)); break;
+            case FileStatement::Type::Real: rows->appendReal(i, statement->storedReal(i)); break;
+            case FileStatement::Type::Text: rows->appendText(i, statement->storedText(i)); break;
+            case FileStatement::Type::Null: rows->appendText(i, QString()); break;
             case FileStatement::Type::Bytes: rows->append(i, statement->value(i)); break;
             }
         }
