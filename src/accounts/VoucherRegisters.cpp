@@ -67,7 +67,13 @@ const ReportRun::Table& RunTable()
 
 const Member& MemberOf(Kind kind) { return KindRows::rowOf(members(), kind); }
 
-Listing::Listing(Kind kind, QHash<long long, QString> names) : m_kind(kind), m_names(std::move(names)) {}
+Listing::Listing(Kind kind, QHash<long long, QString> names) : m_kind(kind), m_names(std::move(names))
+{
+    // Cut once to the run's width, not once a row.
+    for (QString& name : m_names)
+        if (name.size() > 200)
+            name.truncate(200);
+}
 
 ListingQuery listingQuery(const AppState& st, const Ask& ask)
 {
@@ -186,7 +192,7 @@ void Listing::field(qsizetype row, int field, Put&& put) const
         const QString& number = r.header ? v.number : dayBook ? v.lineNumber : QString();
         return number.isEmpty() ? put(nullptr) : put(number);
     }
-    case 5: return put(m_names.value(r.actId).left(200));
+    case 5: return put(m_names.value(r.actId));
     case 6: return put(v.rmk);
     case 7: return amount(v.side == debitSide);
     case 8: return amount(v.side != 0 && v.side != debitSide);
@@ -203,6 +209,19 @@ QVariant Listing::value(qsizetype row, int field) const
             out = QVariant::fromValue(v);
     });
     return out;
+}
+
+void Listing::values(qsizetype row, const QList<int>& fields, QVariantList& out) const
+{
+    for (int f : fields) {
+        QVariant& to = out[f];
+        this->field(row, f, [&to](const auto& v) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::nullptr_t>)
+                to = QVariant();
+            else
+                to = QVariant::fromValue(v);
+        });
+    }
 }
 
 std::optional<double> Listing::number(qsizetype row, int field) const

@@ -604,8 +604,7 @@ private:
         if (const QVariantList* kept = m_source->row(r))
             return *kept;
         values.resize(m_fieldCount);
-        for (int i : m_lineFields)
-            values[i] = m_source->value(r, i);
+        m_source->values(r, m_lineFields, values);
         return values;
     }
 
@@ -914,8 +913,7 @@ public:
             const QVariantList* row = m_source->row(r);
             const RowSource* totals = nullptr;
             if (!row) {
-                for (int i : std::as_const(m_bodyFields))
-                    values[i] = m_source->value(r, i);
+                m_source->values(r, m_bodyFields, values);
                 row = &values;
                 totals = m_source.get();
             }
