@@ -1192,19 +1192,22 @@ public:
         QList<QVariant> keys(end - from);
         QStringList wanted;
         QHash<QString, QVariant> bound;
+        // A bill's lines share their party: a key like the row's before is known.
+        std::optional<long long> previous;
         for (qsizetype i = from; i < end; ++i) {
             QVariant k = m_source >= 0 ? rows.value(i, m_source) : QVariant();
             if (m_numericKey && !k.isNull() && k.typeId() == QMetaType::QString)
                 k = static_cast<long long>(LibFun01::Val(k.toString()));
             if (m_numericKey && !k.isNull()) {
                 const long long n = k.toLongLong();
-                if (!m_byNumber.contains(n)) {
+                if (previous != n && !m_byNumber.contains(n)) {
                     m_byNumber.insert(n, std::nullopt);
                     const QString id = QString::number(n);
                     // Asked by its number: a key kept as 2.5 stands for 3, as its later rows read it.
                     bound.insert(id, QVariant(qlonglong(n)));
                     wanted << id;
                 }
+                previous = n;
             } else if (!k.isNull()) {
                 const QString id = idOf(k);
                 if (!m_byText.contains(id) && !bound.contains(id)) {
@@ -1248,6 +1251,8 @@ public:
                 else
                     m_byText.insert(id, std::nullopt);
             }
+            std::optional<long long> lastKey;
+            QList<TypedRows::Cell> lastCells;
             for (qsizetype i = from; i < end; ++i) {
                 const QVariant& k = keys[i - from];
                 const QVariantList* values = &m_none;
@@ -1255,9 +1260,16 @@ public:
                 } else if (m_numericKey) {
                     // A key met before puts again the values it put then.
                     const long long n = k.toLongLong();
-                    if (const auto kept = m_cells.constFind(n); kept != m_cells.constEnd()) {
-                        for (int c = 0; c < kept->size(); ++c)
-                            rows.appendCell(m_first + c, kept->at(c));
+                    if (lastKey != n) {
+                        const auto kept = m_cells.constFind(n);
+                        if (kept != m_cells.constEnd()) {
+                            lastKey = n;
+                            lastCells = *kept;
+                        }
+                    }
+                    if (lastKey == n) {
+                        for (int c = 0; c < lastCells.size(); ++c)
+                            rows.appendCell(m_first + c, lastCells.at(c));
                         continue;
                     }
                     const auto it = m_byNumber.constFind(n);
@@ -1269,6 +1281,8 @@ public:
                         cells[c] = rows.last(m_first + c);
                     }
                     m_cells.insert(n, cells);
+                    lastKey = n;
+                    lastCells = std::move(cells);
                     continue;
                 } else {
                     const auto it = m_byText.constFind(idOf(k));
