@@ -1,5 +1,6 @@
 #include "core/mdlDate.h"
 
+#include "core/LibFun01.h"
 #include "core/Msg.h"
 
 namespace mdlDate {
@@ -12,6 +13,11 @@ bool IsInFinYear(const AppState& st, const QDate& date)
 QDate GetRptToDate(const AppState& st, const QDate& date) { return IsInFinYear(st, date) ? date : st.gdtToDate; }
 
 QDate GoToDate(const AppState& st, const QDate& date) { return GetRptToDate(st, date); }
+
+QDate TodayInYear(const AppState& st)
+{
+    return LibFun01::CheckFinYearDate(st.gdtFrDate, st.gdtToDate, QDate::currentDate());
+}
 
 bool ValidFinDate(const AppState& st, const QDate& date)
 {

@@ -11,6 +11,9 @@ namespace mdlDate {
 // a date before the year). No message.
 QDate GetRptToDate(const AppState& st, const QDate& date);
 QDate GoToDate(const AppState& st, const QDate& date);
+// Today kept inside the open year, saying so when it is not (as
+// LibFun01::CheckFinYearDate does): where a report's period ends at first.
+QDate TodayInYear(const AppState& st);
 
 // False after "Date is out of financial year" when the date is outside the
 // open year; true otherwise.

@@ -94,6 +94,12 @@ void ReportRequest::SetReportWindow()
     m_options.maximised = true;
 }
 
+void ReportRequest::resetForWindow()
+{
+    reset();
+    SetReportWindow();
+}
+
 void ReportRequest::setWindowState(int state) { m_options.maximised = state == Maximised; }
 
 void ReportRequest::setDestination(int d)

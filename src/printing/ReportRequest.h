@@ -45,6 +45,8 @@ public:
     // The shared preview settings every report window applies after the
     // reset: all preview buttons shown, the window maximised.
     void SetReportWindow();
+    // A fresh request with those settings.
+    void resetForWindow();
     void setWindowState(int state);
     // What a double-clicked line of the preview opens (after the reset).
     void setDrill(std::function<void(const QVariant&)> drill) { m_options.drill = std::move(drill); }

@@ -5,7 +5,6 @@
 #include "core/ui/ErrorBox.h"
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
-#include "printing/ui/OutputDialog.h"
 #include "core/ui/DateField.h"
 
 #include <QAbstractItemView>
@@ -71,7 +70,7 @@ BillWiseReportWindow::BillWiseReportWindow(AppState& st, QWidget* parent, const 
     pg = named<QProgressBar>(this, QStringLiteral("pg"));
     pg->setRange(0, 1);
     pg->setValue(0);
-    QHBoxLayout* buttons = okCloseRow(this, cmdOk, cmdClose);
+    QHBoxLayout* buttons = WindowBuild::okCloseRow(this, cmdOk, cmdClose);
 
     m_body = new QVBoxLayout;
     auto* outputs = new QHBoxLayout;
@@ -100,7 +99,6 @@ BillWiseReportWindow::BillWiseReportWindow(AppState& st, QWidget* parent, const 
         if (!m_invalid)
             cmdOk_Click();
     });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     for (QObject* o : {static_cast<QObject*>(txtActCode), static_cast<QObject*>(cmbActName),
                        static_cast<QObject*>(cmbActName->lineEdit())})
         o->installEventFilter(this);

@@ -2,6 +2,7 @@
 
 #include "accounts/BillWiseRun.h"
 #include "accounts/OpeningBalances.h"
+#include "core/mdlDate.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "core/ui/DateField.h"
@@ -109,7 +110,7 @@ CashRegisterWindow::CashRegisterWindow(AppState& st, QWidget* parent, Kind kind)
         dtpto->setDate(QDate::currentDate());
     } else {
         dtpfrom->setDate(m_st.gdtFrDate);
-        dtpto->setDate(LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, QDate::currentDate()));
+        dtpto->setDate(mdlDate::TodayInYear(m_st));
     }
     resize(506, 419);
 }

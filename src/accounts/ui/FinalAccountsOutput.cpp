@@ -44,10 +44,9 @@ void FinalAccountsWindow::makeRunControls(const std::function<void()>& ok, const
     pg = named<QProgressBar>(this, QStringLiteral("pg"));
     pg->hide();
     cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), okName);
-    cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), closeName);
+    cmdClose = WindowBuild::closeButton(this, QStringLiteral("&Close"), closeName);
     if (ok)
         connect(cmdOk, &QPushButton::clicked, this, ok);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void FinalAccountsWindow::addRunControls(QBoxLayout* into)

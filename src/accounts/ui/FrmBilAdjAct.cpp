@@ -122,7 +122,7 @@ FrmBilAdjAct::FrmBilAdjAct(AppState& st, QWidget* parent) : QWidget(parent), m_s
     CmdAdjust = WindowBuild::button(this, QStringLiteral("&Adjust"), QStringLiteral("CmdAdjust"));
     CmdRemove = WindowBuild::button(this, QStringLiteral("&Remove"), QStringLiteral("CmdRemove"));
     cmdReset = WindowBuild::button(this, QStringLiteral("Reset all adjustments"), QStringLiteral("cmdReset"));
-    CmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("CmdClose"));
+    CmdClose = WindowBuild::closeButton(this, QStringLiteral("&Close"), QStringLiteral("CmdClose"));
 
     auto* top = new QHBoxLayout;
     top->addWidget(lblAcc);
@@ -188,7 +188,6 @@ FrmBilAdjAct::FrmBilAdjAct(AppState& st, QWidget* parent) : QWidget(parent), m_s
     connect(CmdAdjust, &QPushButton::clicked, this, &FrmBilAdjAct::CmdAdjust_Click);
     connect(CmdRemove, &QPushButton::clicked, this, &FrmBilAdjAct::CmdRemove_Click);
     connect(cmdReset, &QPushButton::clicked, this, &FrmBilAdjAct::cmdReset_Click);
-    connect(CmdClose, &QPushButton::clicked, this, &QWidget::close);
 
     // Load.
     ClearEditState();

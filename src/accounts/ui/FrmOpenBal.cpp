@@ -39,13 +39,6 @@ const QColor kOpenBalCurrentCell(192, 255, 255);
 const QString kTag = QStringLiteral("tag");
 const QString kAccountStep = QStringLiteral("(Account) ");
 
-QPushButton* button(QWidget* parent, const char* name, const char* caption)
-{
-    auto* b = WindowBuild::named<QPushButton>(parent, QString::fromLatin1(name), QString::fromLatin1(caption));
-    b->setAutoDefault(false);
-    return b;
-}
-
 bool isEnter(const QKeyEvent* ke)
 {
     return (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) && ke->modifiers() == Qt::NoModifier;
@@ -118,7 +111,7 @@ FrmOpenBal::FrmOpenBal(AppState& st, QWidget* parent) : SeriesFreeWindow(st, sta
     cboCost->setInsertPolicy(QComboBox::NoInsert);
     cboCost->setProperty("tag", QStringLiteral("NOENTER"));
     cboCost->setMinimumWidth(220);
-    cmdShow = button(this, "cmdShow", "S&how");
+    cmdShow = WindowBuild::button(this, QStringLiteral("S&how"), QStringLiteral("cmdShow"));
 
     const QString headings = QStringLiteral("Sr.|Act.Code|Account Name                                "
                                             "          |Opening Balance|Dr/Cr |Remark      "
@@ -178,7 +171,7 @@ FrmOpenBal::FrmOpenBal(AppState& st, QWidget* parent) : SeriesFreeWindow(st, sta
     Fg->verticalHeader()->setDefaultSectionSize(cmbAct->sizeHint().height());
 
     txtOpStkVal = WindowBuild::named<QLineEdit>(this, QStringLiteral("txtOpStkVal"));
-    cmdGetStkVal = button(this, "cmdGetStkVal", "&Get Op. Stock Value");
+    cmdGetStkVal = WindowBuild::button(this, QStringLiteral("&Get Op. Stock Value"), QStringLiteral("cmdGetStkVal"));
     lblDrTotal = WindowBuild::named<QLabel>(this, QStringLiteral("lblDrTotal"));
     lblCrTotal = WindowBuild::named<QLabel>(this, QStringLiteral("lblCrTotal"));
     lblOpDiff = WindowBuild::named<QLabel>(this, QStringLiteral("lblOpDiff"));
@@ -190,9 +183,9 @@ FrmOpenBal::FrmOpenBal(AppState& st, QWidget* parent) : SeriesFreeWindow(st, sta
     }
     pg = WindowBuild::named<QProgressBar>(this, QStringLiteral("pg"));
     pg->setTextVisible(false);
-    CmdSave = button(this, "CmdSave", "&Save");  // the frame's
-    cmdPrint = button(this, "cmdPrint", "&Print");
-    cmdClose = button(this, "cmdClose", "X  C&lose");
+    CmdSave = WindowBuild::button(this, QStringLiteral("&Save"), QStringLiteral("CmdSave"));  // the frame's
+    cmdPrint = WindowBuild::button(this, QStringLiteral("&Print"), QStringLiteral("cmdPrint"));
+    cmdClose = WindowBuild::closeButton(this, QStringLiteral("X  C&lose"), QStringLiteral("cmdClose"));
 
     auto* top = new QHBoxLayout;
     auto* costCaption = new QLabel(QStringLiteral("Cost"), this);
@@ -238,7 +231,6 @@ FrmOpenBal::FrmOpenBal(AppState& st, QWidget* parent) : SeriesFreeWindow(st, sta
     connect(cmdShow, &QPushButton::clicked, this, &FrmOpenBal::cmdShow_Click);
     connect(CmdSave, &QPushButton::clicked, this, [this] { CmdSave_Click(); });
     connect(cmdPrint, &QPushButton::clicked, this, &FrmOpenBal::cmdPrint_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdGetStkVal, &QPushButton::clicked, this, &FrmOpenBal::cmdGetStkVal_Click);
     connect(txtOpStkVal, &QLineEdit::textChanged, this, [this](const QString& t) {
         state.stockText = t;

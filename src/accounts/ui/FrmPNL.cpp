@@ -68,14 +68,13 @@ FrmPNL::FrmPNL(AppState& st, long long runId, const QString& heading, bool balan
     lstAct = named<QListWidget>(this, QStringLiteral("lstAct"));
     lstAct->hide();
     lstAct->setMaximumHeight(60);
-    cmdClose = WindowBuild::button(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
+    cmdClose = WindowBuild::closeButton(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
     auto* root = new QVBoxLayout(this);
     root->addWidget(lblHdng);
     root->addWidget(LvwPNL, 1);
     root->addWidget(lstAct);
     root->addLayout(WindowBuild::buttonRow({cmdClose}));
     resize(792, 474);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     for (QWidget* w : {static_cast<QWidget*>(LvwPNL), static_cast<QWidget*>(lstAct)}) {
         KeyFilter::setEnterReachesControl(w);
         w->installEventFilter(this);

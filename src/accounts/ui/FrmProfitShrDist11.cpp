@@ -67,7 +67,7 @@ FrmProfitShrDist11::FrmProfitShrDist11(AppState& st, QWidget* parent) : QWidget(
     Fg = shareGrid(this, QStringLiteral("Fg"), QStringLiteral("Account Name"));
     FgCost = shareGrid(this, QStringLiteral("FgCost"), QStringLiteral("Cost Centre"));
     LblNet = named<QLabel>(this, QStringLiteral("LblNet"));
-    CmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("CmdClose"));
+    CmdClose = WindowBuild::closeButton(this, QStringLiteral("&Close"), QStringLiteral("CmdClose"));
     auto* total = new QHBoxLayout;
     total->addStretch(1);
     total->addWidget(new QLabel(QStringLiteral("Total"), this));
@@ -78,7 +78,6 @@ FrmProfitShrDist11::FrmProfitShrDist11(AppState& st, QWidget* parent) : QWidget(
     root->addWidget(FgCost, 1);
     root->addLayout(WindowBuild::buttonRow({CmdClose}));
     resize(393, 344);
-    connect(CmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(Fg, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (m_filling || row < 0)
             return;

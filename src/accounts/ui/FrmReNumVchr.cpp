@@ -39,7 +39,7 @@ FrmReNumVchr::FrmReNumVchr(AppState& st, QWidget* parent) : QWidget(parent), m_s
     TxtDocNo = named<QLineEdit>(this, QStringLiteral("TxtDocNo"));
     TxtDocNo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), TxtDocNo));
     CmdReNum = WindowBuild::button(this, QStringLiteral("&ReNumber"), QStringLiteral("CmdReNum"));
-    CmdClose = WindowBuild::button(this, QStringLiteral("C&lose"), QStringLiteral("CmdClose"));
+    CmdClose = WindowBuild::closeButton(this, QStringLiteral("C&lose"), QStringLiteral("CmdClose"));
     PrgBar1 = named<QProgressBar>(this, QStringLiteral("PrgBar1"));
 
     auto* root = new QVBoxLayout(this);
@@ -64,7 +64,6 @@ FrmReNumVchr::FrmReNumVchr(AppState& st, QWidget* parent) : QWidget(parent), m_s
     connect(CmdShowSp, &QPushButton::clicked, this, [this] { CmdShowSp_Click(); });
     connect(CmdShowFile1, &QPushButton::clicked, this, [this] { CmdShowFile1_Click(); });
     connect(CmdReNum, &QPushButton::clicked, this, [this] { CmdReNum_Click(); });
-    connect(CmdClose, &QPushButton::clicked, this, &QWidget::close);
     PopCombo();
 }
 

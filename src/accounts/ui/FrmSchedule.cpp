@@ -28,7 +28,7 @@ FrmSchedule::FrmSchedule(AppState& st, Connection& cnDatWk, long long runId, con
     optText = named<QRadioButton>(this, QStringLiteral("optText"), QStringLiteral("Text Mode"));
     optWin = named<QRadioButton>(this, QStringLiteral("optWin"), QStringLiteral("Graphics Mode"));
     cmdPrint = WindowBuild::button(this, QStringLiteral("&Print"), QStringLiteral("cmdPrint"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
+    cmdClose = WindowBuild::closeButton(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(optText);
     bottom->addWidget(optWin);
@@ -41,7 +41,6 @@ FrmSchedule::FrmSchedule(AppState& st, Connection& cnDatWk, long long runId, con
     root->addLayout(bottom);
     resize(749, 480);
     connect(cmdPrint, &QPushButton::clicked, this, &FrmSchedule::cmdPrint_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     PopListView();
 }
 

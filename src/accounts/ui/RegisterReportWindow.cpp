@@ -6,6 +6,7 @@
 #include "core/ui/LibProc02Ui.h"
 #include "core/ui/WindowBuild.h"
 #include "printing/ReportFormulas.h"
+#include "printing/ui/ReportOutputChoice.h"
 
 #include <QCoreApplication>
 #include <QFormLayout>
@@ -50,12 +51,11 @@ RegisterReportWindow::RegisterReportWindow(AppState& st, QWidget* parent, const 
     outer->addWidget(fraDest);
 
     cmdOk = WindowBuild::button(this, captions.ok, QStringLiteral("cmdOk"));
-    cmdClose = WindowBuild::button(this, captions.close, captions.closeName);
+    cmdClose = WindowBuild::closeButton(this, captions.close, captions.closeName);
     outer->addLayout(WindowBuild::buttonRow({cmdOk, cmdClose}));
 
     fileNameFollowsChoice();
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 bool RegisterReportWindow::checkPeriod()
@@ -79,7 +79,7 @@ bool RegisterReportWindow::prepareRequest()
         // The file stays inside the data folder, whatever the name says.
         path = LedgerText::FileInFolder(m_st.dataFolder, txtFileName->text().trimmed());
         if (path.isEmpty())
-            return refuseFileName(txtFileName);
+            return ReportOutputChoice::refuseFileName(txtFileName);
     }
     routeOutput(Cr, path);
     return true;

@@ -54,7 +54,7 @@ RptRmndLtr::RptRmndLtr(AppState& st, QWidget* parent)
                                       {OptLtrHead1, QStringLiteral("OptLtrHead1"), QStringLiteral("On Letter &Head")}});
     CmdPreVw = WindowBuild::button(this, QStringLiteral("Print Pre&view"), QStringLiteral("CmdPreVw"));
     CmdPrint = WindowBuild::button(this, QStringLiteral("&Print"), QStringLiteral("CmdPrint"));
-    CmdClose = WindowBuild::button(this, QStringLiteral("C&lose"), QStringLiteral("CmdClose"));
+    CmdClose = WindowBuild::closeButton(this, QStringLiteral("C&lose"), QStringLiteral("CmdClose"));
     PrgBar = named<QProgressBar>(this, QStringLiteral("PrgBar"));
 
     auto* top = new QHBoxLayout;
@@ -89,7 +89,6 @@ RptRmndLtr::RptRmndLtr(AppState& st, QWidget* parent)
     connect(CmdShow, &QPushButton::clicked, this, &RptRmndLtr::CmdShow_Click);
     connect(CmdPreVw, &QPushButton::clicked, this, &RptRmndLtr::CmdPreVw_Click);
     connect(CmdPrint, &QPushButton::clicked, this, &RptRmndLtr::CmdPrint_Click);
-    connect(CmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 RptRmndLtr::~RptRmndLtr()

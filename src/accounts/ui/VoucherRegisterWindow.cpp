@@ -1,6 +1,5 @@
 #include "accounts/ui/VoucherRegisterWindow.h"
 
-#include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "core/mdlDate.h"
 #include "core/ui/DateField.h"
@@ -42,7 +41,7 @@ VoucherRegisterWindow::VoucherRegisterWindow(AppState& st, QWidget* parent, Kind
         dtpto->setDate(day);
     } else {
         dtpfrom->setDate(m_st.gdtFrDate);
-        dtpto->setDate(LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, QDate::currentDate()));
+        dtpto->setDate(mdlDate::TodayInYear(m_st));
     }
     resize(437, 298);
 }

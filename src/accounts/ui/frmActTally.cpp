@@ -193,7 +193,7 @@ frmActTally::frmActTally(AppState& st, QWidget* parent) : QWidget(parent), m_st(
                   {QStringLiteral("File1"), 200},
                   {QStringLiteral("File2"), 0}},
                  {1, 2, 3, 4, 5});
-    cmdClose = WindowBuild::button(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
+    cmdClose = WindowBuild::closeButton(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
 
     auto* path = new QGridLayout;
     path->addWidget(new QLabel(QStringLiteral("Cost Centre"), this), 0, 0);
@@ -220,7 +220,6 @@ frmActTally::frmActTally(AppState& st, QWidget* parent) : QWidget(parent), m_st(
     root->addWidget(pg);
     root->addLayout(WindowBuild::buttonRow({cmdClose}));
     resize(px(11930), px(7290));
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 
     showOnly(nullptr);
     chrt1->hide();

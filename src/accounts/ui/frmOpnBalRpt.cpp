@@ -1,7 +1,7 @@
 #include "accounts/ui/frmOpnBalRpt.h"
 
 #include "accounts/ui/OpBalReportRun.h"
-#include "printing/ui/OutputDialog.h"
+#include "core/ui/WindowBuild.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -19,7 +19,7 @@ frmOpnBalRpt::frmOpnBalRpt(AppState& st, QWidget* parent)
     auto* file = new QFormLayout;
     file->addRow(QStringLiteral("File Name"), txtFileName);
     static_cast<QVBoxLayout*>(fraDestination->layout())->addLayout(file);
-    QHBoxLayout* buttons = okCloseRow(this, cmdOk, cmdClose);
+    QHBoxLayout* buttons = WindowBuild::okCloseRow(this, cmdOk, cmdClose);
     auto* root = new QVBoxLayout(this);
     root->addWidget(fraDestination);
     root->addLayout(buttons);
@@ -27,7 +27,6 @@ frmOpnBalRpt::frmOpnBalRpt(AppState& st, QWidget* parent)
 
     fileNameFollowsChoice();
     connect(cmdOk, &QPushButton::clicked, this, &frmOpnBalRpt::cmdOk_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void frmOpnBalRpt::cmdOk_Click()

@@ -22,12 +22,11 @@ frmTotBal::frmTotBal(AppState& st, long long runId, long long costId, const QStr
     setWindowTitle(caption);
     lvwTotBal = named<QTreeWidget>(this, QStringLiteral("lvwTotBal"));
     TotBalList::SetUp(lvwTotBal, QStringLiteral("Debit Amt"), QStringLiteral("Credit Amt"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("X  C&lose"), QStringLiteral("cmdClose"));
+    cmdClose = WindowBuild::closeButton(this, QStringLiteral("X  C&lose"), QStringLiteral("cmdClose"));
     auto* root = new QVBoxLayout(this);
     root->addWidget(lvwTotBal, 1);
     root->addLayout(WindowBuild::buttonRow({cmdClose}));
     resize(841, 610);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     OpenOnEnter::install(lvwTotBal, [this] { DrillDown(); });
     connect(lvwTotBal, &QTreeWidget::itemClicked, this, &frmTotBal::DrillDown);
     PopTotBal();

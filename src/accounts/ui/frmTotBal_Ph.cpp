@@ -62,7 +62,7 @@ frmTotBal_Ph::frmTotBal_Ph(AppState& st, int decide, long long runId, const QDat
                                  {{optLandscape, QStringLiteral("optLandscape"), QStringLiteral("&Landscape")},
                                   {optPortate, QStringLiteral("optPortate"), QStringLiteral("Por&trait")}});
     cmdPrnSet = WindowBuild::button(this, QStringLiteral("Printer Setting"), QStringLiteral("cmdPrnSet"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
+    cmdClose = WindowBuild::closeButton(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
     auto* bar = new QHBoxLayout;
     bar->addWidget(cmdPrint);
     bar->addWidget(frMode);
@@ -104,7 +104,6 @@ frmTotBal_Ph::frmTotBal_Ph(AppState& st, int decide, long long runId, const QDat
         m_tag = QStringLiteral("Trial balance as on ") + dmy(to) + QStringLiteral("~");
     }
 
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdPrint, &QPushButton::clicked, this, &frmTotBal_Ph::cmdPrint_Click);
     connect(cmdPrnSet, &QPushButton::clicked, this,
             [this] { FinalAccountsUi::showScreen(m_st, new frmPrnFrmtSet(m_st)); });

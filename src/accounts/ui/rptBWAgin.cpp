@@ -1,7 +1,7 @@
 #include "accounts/ui/rptBWAgin.h"
 
 #include "accounts/BillWiseAgeing.h"
-#include "core/LibFun01.h"
+#include "core/mdlDate.h"
 #include "core/Msg.h"
 #include "core/ui/ErrorBox.h"
 #include "core/ui/WindowBuild.h"
@@ -58,7 +58,7 @@ rptBWAgin::rptBWAgin(AppState& st, QWidget* parent)
     lblRpt->setText(QStringLiteral("Label5"));
 
     ErrorBox::guardStep(QStringLiteral("(Loading) "), [&] {
-        DTPToDt->setDate(LibFun01::CheckFinYearDate(st.gdtFrDate, st.gdtToDate, QDate::currentDate()));
+        DTPToDt->setDate(mdlDate::TodayInYear(st));
         txtAge1->setText(QStringLiteral("30"));
         txtAge2->setText(QStringLiteral("60"));
         txtAge3->setText(QStringLiteral("90"));

@@ -1,5 +1,6 @@
 #include "accounts/ui/rptBWOST.h"
 
+#include "core/mdlDate.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "core/ui/ErrorBox.h"
@@ -58,7 +59,7 @@ rptBWOST::rptBWOST(AppState& st, QWidget* parent)
             accounts.append({a.actId, a.name});
     });
     fillList(accounts);
-    DTPToDt->setDate(LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, QDate::currentDate()));
+    DTPToDt->setDate(mdlDate::TodayInYear(m_st));
 }
 
 bool rptBWOST::CheckIntRate()

@@ -1,6 +1,6 @@
 #include "accounts/ui/rptBWOSTGrp.h"
 
-#include "core/LibFun01.h"
+#include "core/mdlDate.h"
 #include "core/Msg.h"
 #include "core/ui/ErrorBox.h"
 #include "core/ui/LXUtil01Ui.h"
@@ -44,7 +44,7 @@ rptBWOSTGrp::rptBWOSTGrp(AppState& st, QWidget* parent)
     OptRecPay->setChecked(true);
     optAll->setChecked(true);
     DTPFrDt->setDate(m_st.gdtFrDate);
-    DTPToDt->setDate(LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, QDate::currentDate()));
+    DTPToDt->setDate(mdlDate::TodayInYear(m_st));
     // The default document date replaces both.
     LXUtil01::SetDefaultDates(m_st, this);
 

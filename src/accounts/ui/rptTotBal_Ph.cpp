@@ -4,7 +4,7 @@
 #include "accounts/FinalAccountsText.h"
 #include "accounts/LedgerBook.h"
 #include "accounts/ui/frmTotBal_Ph.h"
-#include "core/LibFun01.h"
+#include "core/mdlDate.h"
 #include "core/MdlMisc.h"
 #include "core/Msg.h"
 #include "core/ui/DateField.h"
@@ -68,7 +68,7 @@ rptTotBal_Ph::rptTotBal_Ph(AppState& st, const OpenRequest& req, QWidget* parent
     chkDet->hide();
     if (receipts()) {
         DTPFrDt->setDate(st.gdtFrDate);
-        DTPToDt->setDate(LibFun01::CheckFinYearDate(st.gdtFrDate, st.gdtToDate, QDate::currentDate()));
+        DTPToDt->setDate(mdlDate::TodayInYear(st));
     } else {
         DTPFrDt->setDate(QDate::currentDate());
         DTPToDt->hide();

@@ -1,7 +1,7 @@
 #include "admin/ui/frmReproc.h"
 
 #include "admin/Reprocess.h"
-#include "core/LibFun01.h"
+#include "core/mdlDate.h"
 #include "core/Msg.h"
 #include "core/ui/DateField.h"
 #include "core/ui/WindowBuild.h"
@@ -51,7 +51,7 @@ frmReproc::frmReproc(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
     DTPFrDt = named<DateField>(this, QStringLiteral("DTPFrDt"));
     DTPToDt = named<DateField>(this, QStringLiteral("DTPToDt"));
     DTPFrDt->setDate(st.gdtFrDate);
-    DTPToDt->setDate(LibFun01::CheckFinYearDate(st.gdtFrDate, st.gdtToDate, QDate::currentDate()));
+    DTPToDt->setDate(mdlDate::TodayInYear(st));
     dates->addRow(QStringLiteral("From"), DTPFrDt);
     dates->addRow(QStringLiteral("To"), DTPToDt);
     lay->addLayout(dates);

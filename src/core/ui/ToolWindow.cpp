@@ -26,13 +26,6 @@ QTreeWidget* ToolWindow::makeList(const QString& name, const QStringList& headin
     return list;
 }
 
-QPushButton* ToolWindow::closeButton(const QString& caption, const QString& name)
-{
-    QPushButton* b = WindowBuild::button(this, caption, name);
-    connect(b, &QPushButton::clicked, this, &QWidget::close);
-    return b;
-}
-
 void ToolWindow::addCommands(std::initializer_list<QPushButton*> buttons)
 {
     root->addLayout(WindowBuild::buttonRow(buttons));

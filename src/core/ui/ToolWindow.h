@@ -20,8 +20,6 @@ protected:
     // A list of rows under that name, one chosen at a time, nothing editable,
     // with these headings.
     QTreeWidget* makeList(const QString& name, const QStringList& headings);
-    // A command button that closes the window.
-    QPushButton* closeButton(const QString& caption, const QString& name);
     // The row of command buttons under what the column holds so far.
     void addCommands(std::initializer_list<QPushButton*> buttons);
 

@@ -51,6 +51,13 @@ QPushButton* button(QWidget* parent, const QString& caption, const QString& name
     return b;
 }
 
+QPushButton* closeButton(QWidget* window, const QString& caption, const QString& name)
+{
+    QPushButton* b = button(window, caption, name);
+    QObject::connect(b, &QPushButton::clicked, window, &QWidget::close);
+    return b;
+}
+
 QGroupBox* choiceFrame(QWidget* parent, const QString& name, const QString& title,
                        std::initializer_list<Choice> choices, Qt::Orientation along)
 {
@@ -131,6 +138,13 @@ QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons)
     for (QPushButton* b : buttons)
         row->addWidget(b);
     return row;
+}
+
+QHBoxLayout* okCloseRow(QWidget* window, QPushButton*& ok, QPushButton*& close)
+{
+    ok = button(window, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
+    close = closeButton(window, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+    return buttonRow({ok, close});
 }
 
 QHBoxLayout* footRow(std::initializer_list<QWidget*> left, std::initializer_list<QPushButton*> buttons)

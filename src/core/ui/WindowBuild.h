@@ -34,6 +34,8 @@ QComboBox* listField(QWidget* parent, const QString& name, bool editable);
 
 // A command button that Enter presses only while it has the focus.
 QPushButton* button(QWidget* parent, const QString& caption, const QString& name);
+// Such a button that closes the window.
+QPushButton* closeButton(QWidget* window, const QString& caption, const QString& name);
 
 // A caption beside a field that has none of its own: the field is its
 // buddy, and it shows and hides with the field.
@@ -66,6 +68,8 @@ int checkGrid(QGridLayout* grid, QWidget* parent, std::initializer_list<Tick> ti
 
 // The buttons at the right of a row, in order.
 QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons);
+// The row of "&Ok" and "&Close" (cmdOk, cmdClose); Close closes the window.
+QHBoxLayout* okCloseRow(QWidget* window, QPushButton*& ok, QPushButton*& close);
 
 // The foot of a window: the widgets at its left, the buttons at its right.
 QHBoxLayout* footRow(std::initializer_list<QWidget*> left, std::initializer_list<QPushButton*> buttons);

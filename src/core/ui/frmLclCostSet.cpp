@@ -35,11 +35,10 @@ frmLclCostSet::frmLclCostSet(AppState& st, QWidget* parent) : QWidget(parent), m
     form->addRow(QStringLiteral("Default C&ost Center :"), cboCost);
     lay->addLayout(form);
     cmdSave = WindowBuild::button(this, QStringLiteral("&Save"), QStringLiteral("cmdSave"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+    cmdClose = WindowBuild::closeButton(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
     lay->addLayout(WindowBuild::buttonRow({cmdSave, cmdClose}));
     lay->addStretch(1);
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     KeyFilter::bindKey(this, QKeySequence(Qt::Key_F6), cmdSave);
     ErrorBox::guard(QStringLiteral("Computer Wise Settings"), [&] {
         fill(cboGdn, ComputerSettings::Godowns(*st.gcnMst, st.gintNewId));

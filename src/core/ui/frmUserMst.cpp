@@ -53,7 +53,7 @@ frmUserMst::frmUserMst(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
     cmdSuperPass = WindowBuild::button(this, QStringLiteral("Super User Pass&word"), QStringLiteral("cmdSuperPass"));
     cmdEditPass = WindowBuild::button(this, QStringLiteral("&Edit / Delete Password"), QStringLiteral("cmdEditPass"));
     cmdPrint = WindowBuild::button(this, QStringLiteral("&Print"), QStringLiteral("cmdPrint"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+    cmdClose = WindowBuild::closeButton(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
     for (QPushButton* b : {cmdNew, cmdSave, cmdDelete, cmdRights, cmdSuperPass, cmdEditPass, cmdPrint})
         buttons->addWidget(b);
     buttons->addStretch(1);
@@ -76,7 +76,6 @@ frmUserMst::frmUserMst(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
     connect(cmdNew, &QPushButton::clicked, this, &frmUserMst::cmdNew_Click);
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdDelete, &QPushButton::clicked, this, &frmUserMst::cmdDelete_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdSuperPass, &QPushButton::clicked, this, [this] {
         frmSuperPass dlg(m_st, frmSuperPass::Change, this);
         dlg.exec();

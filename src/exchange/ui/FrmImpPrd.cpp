@@ -100,7 +100,7 @@ FrmImpPrd::FrmImpPrd(AppState& st, QWidget* parent)
     root->addWidget(Label1);
 
     CmdOk = WindowBuild::button(this, QStringLiteral(">>  &Ok"), QStringLiteral("CmdOk"));
-    CmdCancel = closeButton(QStringLiteral("X  &Cancel"), QStringLiteral("CmdCancel"));
+    CmdCancel = WindowBuild::closeButton(this, QStringLiteral("X  &Cancel"), QStringLiteral("CmdCancel"));
     addCommands({CmdOk, CmdCancel});
     connect(CmdOk, &QPushButton::clicked, this, &FrmImpPrd::CmdOk_Click);
 

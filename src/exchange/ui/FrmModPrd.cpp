@@ -47,7 +47,7 @@ FrmModPrd::FrmModPrd(AppState& st, QWidget* parent)
     root->addLayout(fields);
 
     CmdModify = WindowBuild::button(this, QStringLiteral("&Modify"), QStringLiteral("CmdModify"));
-    CmdClose = closeButton(QStringLiteral("C&lose"), QStringLiteral("CmdClose"));
+    CmdClose = WindowBuild::closeButton(this, QStringLiteral("C&lose"), QStringLiteral("CmdClose"));
     addCommands({CmdModify, CmdClose});
 
     connect(LVWPrd->header(), &QHeaderView::sectionClicked, this,

@@ -31,7 +31,7 @@ FrmTallyActAmt::FrmTallyActAmt(AppState& st, QWidget* parent)
     pg = named<QProgressBar>(this, QStringLiteral("pg"));
     root->addWidget(pg);
     cmdShow = WindowBuild::button(this, QStringLiteral("S&how"), QStringLiteral("cmdShow"));
-    CmdOk = closeButton(QStringLiteral("&Ok"), QStringLiteral("CmdOk"));
+    CmdOk = WindowBuild::closeButton(this, QStringLiteral("&Ok"), QStringLiteral("CmdOk"));
     addCommands({cmdShow, CmdOk});
     connect(cmdShow, &QPushButton::clicked, this, &FrmTallyActAmt::cmdShow_Click);
     resize(900, 500);

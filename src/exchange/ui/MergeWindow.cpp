@@ -136,7 +136,7 @@ MergeWindow::MergeWindow(AppState& st, CompanyMerge::Kind kind, const QString& n
     PrgBar1->hide();
     PrgBar2->hide();
     CmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("CmdOk"));
-    CmdCancel = closeButton(QStringLiteral("&Cancel"), QStringLiteral("CmdCancel"));
+    CmdCancel = WindowBuild::closeButton(this, QStringLiteral("&Cancel"), QStringLiteral("CmdCancel"));
     addCommands({CmdOk, CmdCancel});
 
     connect(CmdSelComp, &QPushButton::clicked, this, &MergeWindow::CmdSelComp_Click);

@@ -26,7 +26,7 @@ frmDatERP::frmDatERP(AppState& st, QWidget* parent)
         boxes->addWidget(b);
     root->addWidget(frame);
     cmdMark = WindowBuild::button(this, QStringLiteral("Mark for Re-Update"), QStringLiteral("cmdMark"));
-    cmdClose = closeButton(QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
+    cmdClose = WindowBuild::closeButton(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
     addCommands({cmdMark, cmdClose});
     connect(cmdMark, &QPushButton::clicked, this, &frmDatERP::cmdMark_Click);
 }

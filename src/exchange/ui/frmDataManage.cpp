@@ -52,7 +52,7 @@ frmDataManage::frmDataManage(AppState& st, QWidget* parent)
     root->addLayout(grid);
     pg = named<QProgressBar>(this, QStringLiteral("pg"));
     root->addWidget(pg);
-    cmdClose = closeButton(QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
+    cmdClose = WindowBuild::closeButton(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
     addCommands({cmdClose});
     connect(cmdMarkReCommon, &QPushButton::clicked, this, &frmDataManage::cmdMarkReCommon_Click);
     connect(cmdChkBatch, &QPushButton::clicked, this, &frmDataManage::cmdChkBatch_Click);

@@ -51,7 +51,7 @@ frmExport::frmExport(AppState& st, QWidget* parent)
         root->addWidget(w);
 
     cmdExport = WindowBuild::button(this, QStringLiteral(">>  &Export"), QStringLiteral("cmdExport"));
-    cmdClose = closeButton(QStringLiteral("X  C&lose"), QStringLiteral("cmdClose"));
+    cmdClose = WindowBuild::closeButton(this, QStringLiteral("X  C&lose"), QStringLiteral("cmdClose"));
     addCommands({cmdExport, cmdClose});
     connect(cmdExport, &QPushButton::clicked, this, &frmExport::ExportData);
     resize(548, 421);

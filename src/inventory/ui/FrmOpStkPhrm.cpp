@@ -44,13 +44,6 @@
 
 namespace {
 
-QPushButton* button(QWidget* parent, const char* name, const char* caption)
-{
-    auto* b = WindowBuild::named<QPushButton>(parent, QString::fromLatin1(name), QString::fromLatin1(caption));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QString amount(double v) { return LibFun01::FormatAmount(v); }
 
 // A rate or figure cell: empty on a line without a product.
@@ -124,13 +117,13 @@ FrmOpStkPhrm::FrmOpStkPhrm(AppState& st, QWidget* parent) : SeriesFreeWindow(st,
     CboGdn = combo("CboGdn");
     cmbMnGrp = combo("cmbMnGrp");
     cmbSubGrp = combo("cmbSubGrp");
-    CmdShow = button(this, "CmdShow", "S&how");
+    CmdShow = WindowBuild::button(this, QStringLiteral("S&how"), QStringLiteral("CmdShow"));
     CboSrchPrd = combo("CboSrchPrd");
     // Fewer rows than a page of names, so that the list scrolls to its next page.
     CboSrchPrd->setMaxVisibleItems(8);
     if (!m_server)
         CboSrchPrd->setCompleter(nullptr);  // the box fills its list itself as names are typed
-    CmdSearch = button(this, "CmdSearch", "Sea&rch");
+    CmdSearch = WindowBuild::button(this, QStringLiteral("Sea&rch"), QStringLiteral("CmdSearch"));
     CmdSearch->setEnabled(false);
 
     QList<RowsModel<OpStkLines::Line>::Column> cols;
@@ -176,7 +169,7 @@ FrmOpStkPhrm::FrmOpStkPhrm(AppState& st, QWidget* parent) : SeriesFreeWindow(st,
 
     TxtFrom = WindowBuild::named<QLineEdit>(this, QStringLiteral("TxtFrom"));
     TxtTo = WindowBuild::named<QLineEdit>(this, QStringLiteral("TxtTo"));
-    cmdExcel = button(this, "cmdExcel", "E&xcel Data");
+    cmdExcel = WindowBuild::button(this, QStringLiteral("E&xcel Data"), QStringLiteral("cmdExcel"));
     chkUpRate =
         WindowBuild::named<QCheckBox>(this, QStringLiteral("chkUpRate"), QStringLiteral("Update Rate in Master"));
     chkUpTax = WindowBuild::named<QCheckBox>(this, QStringLiteral("chkUpTax"), QStringLiteral("Update Tax in Master"));
@@ -185,12 +178,12 @@ FrmOpStkPhrm::FrmOpStkPhrm(AppState& st, QWidget* parent) : SeriesFreeWindow(st,
     LblTotAmt = WindowBuild::named<QLabel>(this, QStringLiteral("LblTotAmt"));
     PrgBar1 = WindowBuild::named<QProgressBar>(this, QStringLiteral("PrgBar1"));
     PrgBar1->hide();
-    CmdEdit = button(this, "CmdEdit", "&Edit");
-    CmdCancel = button(this, "CmdCancel", "&Cancel");
-    CmdSave = button(this, "CmdSave", "&Save");
-    CmdPrint = button(this, "CmdPrint", "&Print");
-    CmdClose = button(this, "CmdClose", "X  C&lose");
-    cmdCheckNDel = button(this, "cmdCheckNDel", "Check and Correct");
+    CmdEdit = WindowBuild::button(this, QStringLiteral("&Edit"), QStringLiteral("CmdEdit"));
+    CmdCancel = WindowBuild::button(this, QStringLiteral("&Cancel"), QStringLiteral("CmdCancel"));
+    CmdSave = WindowBuild::button(this, QStringLiteral("&Save"), QStringLiteral("CmdSave"));
+    CmdPrint = WindowBuild::button(this, QStringLiteral("&Print"), QStringLiteral("CmdPrint"));
+    CmdClose = WindowBuild::closeButton(this, QStringLiteral("X  C&lose"), QStringLiteral("CmdClose"));
+    cmdCheckNDel = WindowBuild::button(this, QStringLiteral("Check and Correct"), QStringLiteral("cmdCheckNDel"));
     for (QComboBox* c : {cboCost, CboGdn, cmbMnGrp, cmbSubGrp, CboSrchPrd})
         ListDropDown::install(c);
     if (m_server) {
@@ -256,7 +249,6 @@ FrmOpStkPhrm::FrmOpStkPhrm(AppState& st, QWidget* parent) : SeriesFreeWindow(st,
     connect(cmdExcel, &QPushButton::clicked, this, &FrmOpStkPhrm::cmdExcel_Click);
     connect(cmdCheckNDel, &QPushButton::clicked, this, &FrmOpStkPhrm::cmdCheckNDel_Click);
     connect(CmdPrint, &QPushButton::clicked, this, &FrmOpStkPhrm::CmdPrint_Click);
-    connect(CmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(cmbMnGrp, &QComboBox::activated, this,
             [this](int i) { PopulateSubGroups(cmbMnGrp->itemData(i).toLongLong()); });
     connect(CboGdn->lineEdit(), &QLineEdit::editingFinished, this, [this] { acceptBox(CboGdn, true); });

@@ -79,7 +79,7 @@ RptGdnTransfer::RptGdnTransfer(AppState& st, QWidget* parent) : QWidget(parent),
     PrgBar = named<QProgressBar>(this, QStringLiteral("PrgBar"));
     PrgBar->hide();
     cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
+    cmdClose = WindowBuild::closeButton(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
 
     auto* root = new QVBoxLayout(this);
     root->addWidget(dates);
@@ -98,7 +98,6 @@ RptGdnTransfer::RptGdnTransfer(AppState& st, QWidget* parent) : QWidget(parent),
         connect(all, &QRadioButton::toggled, this, [l](bool on) { l->setEnabled(!on); });
     }
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 
     SetDefault();
     FillLists();

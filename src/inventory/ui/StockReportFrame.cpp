@@ -16,6 +16,7 @@
 #include "stock/StockMovement.h"
 #include "stock/StockSql.h"
 #include "stock/StockValuation.h"
+#include "printing/ui/ReportOutputChoice.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -371,9 +372,8 @@ void StockReportFrame::addButtons(QBoxLayout* into, const QString& cancelName, c
 {
     into->addWidget(PrgBar);
     cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
-    cmdCancel = WindowBuild::button(this, cancelCaption, cancelName);
+    cmdCancel = WindowBuild::closeButton(this, cancelCaption, cancelName);
     into->addLayout(WindowBuild::buttonRow({cmdOk, cmdCancel}));
-    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void StockReportFrame::addCloseButtons(QBoxLayout* into, const QString& caption, const std::function<void()>& ok)
@@ -622,7 +622,7 @@ QString StockReportFrame::dateValuesFormula() const { return dateValues() + godo
 bool StockReportFrame::startRequest(QLineEdit* fileName)
 {
     if (optFile->isChecked() && fileName && fileName->text().trimmed().isEmpty())
-        return refuseFileName(fileName);
+        return ReportOutputChoice::refuseFileName(fileName);
     newRequest();
     Cr.setSelectionFormula(ReportRun::Selection(m_table, m_runId));
     routeOutput(Cr, fileName ? fileName->text().trimmed() : QString());

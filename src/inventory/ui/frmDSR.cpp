@@ -73,7 +73,7 @@ frmDSR::frmDSR(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
     root->addWidget(pg1);
     root->addWidget(pg2);
     cmdShow = WindowBuild::button(this, QStringLiteral(">> &Generate"), QStringLiteral("cmdShow"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("X  C&lose"), QStringLiteral("cmdClose"));
+    cmdClose = WindowBuild::closeButton(this, QStringLiteral("X  C&lose"), QStringLiteral("cmdClose"));
     root->addLayout(WindowBuild::buttonRow({cmdShow, cmdClose}));
 
     guarded(QStringLiteral("(Populate combo) "), [&] {
@@ -90,7 +90,6 @@ frmDSR::frmDSR(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
     chooseFile = [this] { return QFileDialog::getSaveFileName(this, QString(), m_st.dataFolder); };
     connect(cmdBrows, &QPushButton::clicked, this, [this] { cmdBrows_Click(); });
     connect(cmdShow, &QPushButton::clicked, this, [this] { cmdShow_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     resize(657, 396);
 }
 

@@ -27,7 +27,7 @@ FrmPrdCleanUp::FrmPrdCleanUp(AppState& st, QWidget* parent) : QWidget(parent), m
     lblCount = WindowBuild::named<QLabel>(this, QStringLiteral("lblCount"));
     cmdFind = WindowBuild::button(this, QStringLiteral("&Find Unused"), QStringLiteral("cmdFind"));
     cmdDelete = WindowBuild::button(this, QStringLiteral("&Delete Ticked"), QStringLiteral("cmdDelete"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+    cmdClose = WindowBuild::closeButton(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
     cmdDelete->setEnabled(false);
 
     auto* buttons = new QHBoxLayout;
@@ -48,7 +48,6 @@ FrmPrdCleanUp::FrmPrdCleanUp(AppState& st, QWidget* parent) : QWidget(parent), m
     });
     connect(cmdFind, &QPushButton::clicked, this, &FrmPrdCleanUp::cmdFind_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &FrmPrdCleanUp::cmdDelete_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void FrmPrdCleanUp::cmdFind_Click()

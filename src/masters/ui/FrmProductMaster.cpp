@@ -126,7 +126,7 @@ FrmProductMaster::FrmProductMaster(AppState& st, QWidget* parent) : QWidget(pare
     cmdCancel = button(this, QStringLiteral("Cance&l"), QStringLiteral("cmdCancel"));
     cmdRate = button(this, QStringLiteral("&Rates"), QStringLiteral("cmdRate"));
     cmdTax = button(this, QStringLiteral("Product Ta&x"), QStringLiteral("cmdTax"));
-    cmdClose = button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+    cmdClose = WindowBuild::closeButton(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {cmdNew, cmdEdit, cmdSave, cmdDelete, cmdCancel, cmdRate, cmdTax})
         buttons->addWidget(b);
@@ -192,7 +192,6 @@ FrmProductMaster::FrmProductMaster(AppState& st, QWidget* parent) : QWidget(pare
     connect(cmdRate, &QPushButton::clicked, this, &FrmProductMaster::cmdRate_Click);
     connect(cmdTax, &QPushButton::clicked, this, &FrmProductMaster::cmdTax_Click);
     connect(cmdUnitCnv, &QPushButton::clicked, this, &FrmProductMaster::cmdUnitCnv_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 
     loadLists();
     RefreshTree();

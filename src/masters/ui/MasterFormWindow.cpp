@@ -18,7 +18,7 @@ void MasterFormWindow::makeCommands(const QString& closeCaption)
     cmdSearch = button(this, QStringLiteral("Sea&rch"), QStringLiteral("cmdSearch"));
     cmdSave = button(this, QStringLiteral("&Save"), QStringLiteral("cmdSave"));
     cmdCancel = button(this, QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"));
-    cmdClose = button(this, closeCaption, QStringLiteral("cmdClose"));
+    cmdClose = WindowBuild::closeButton(this, closeCaption, QStringLiteral("cmdClose"));
     const struct {
         QPushButton* b;
         void (MasterFormWindow::*slot)();
@@ -33,7 +33,6 @@ void MasterFormWindow::makeCommands(const QString& closeCaption)
         connect(c.b, &QPushButton::clicked, this, [this, slot = c.slot] { (this->*slot)(); });
         KeyFilter::bindKey(this, QKeySequence(c.key), c.b);
     }
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void MasterFormWindow::setId(long long id)

@@ -1,6 +1,7 @@
 #include "masters/ui/frmActMstRp.h"
 
-#include "printing/ui/OutputDialog.h"
+#include "core/ui/WindowBuild.h"
+#include "printing/ReportFormulas.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,7 +20,7 @@ frmActMstRp::frmActMstRp(AppState& st, QWidget* parent)
                                {QStringLiteral("&Screen"), QStringLiteral("&Printer"), QStringLiteral("&File")},
                                {QStringLiteral("Option1"), QStringLiteral("Option2"), QStringLiteral("Option3")}});
     Frame1->layout()->addWidget(makeFileName(Frame1));
-    QHBoxLayout* buttons = okCloseRow(this, cmdOk, cmdClose);
+    QHBoxLayout* buttons = WindowBuild::okCloseRow(this, cmdOk, cmdClose);
     auto* root = new QVBoxLayout(this);
     root->addWidget(Frame1);
     root->addLayout(buttons);
@@ -29,7 +30,6 @@ frmActMstRp::frmActMstRp(AppState& st, QWidget* parent)
     for (QRadioButton* o : {optScreen, optPrinter, optFile})
         connect(o, &QRadioButton::toggled, this, [this] { txtFileName->setEnabled(optFile->isChecked()); });
     connect(cmdOk, &QPushButton::clicked, this, &frmActMstRp::cmdOk_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void frmActMstRp::cmdOk_Click()

@@ -1,8 +1,8 @@
 #include "masters/ui/frmActSetPrdNo.h"
 
+#include "core/mdlDate.h"
 #include "core/ui/WindowBuild.h"
 #include "core/ui/ErrorBox.h"
-#include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "core/ui/ListDropDown.h"
 #include "masters/ui/MastersUi.h"
@@ -89,7 +89,7 @@ frmActSetPrdNo::frmActSetPrdNo(AppState& st, QWidget* parent) : QWidget(parent),
 
     runSearch = [](frmSrchActSet& dlg) { dlg.exec(); };
     FillLists();
-    DTPDate->setDate(LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, QDate::currentDate()));
+    DTPDate->setDate(mdlDate::TodayInYear(m_st));
     cboDocId->setFocus();
 }
 

@@ -83,7 +83,7 @@ frmPrdRate::frmPrdRate(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
     cmdSave = WindowBuild::button(this, QStringLiteral("&Save"), QStringLiteral("cmdSave"));
     cmdDelete = WindowBuild::button(this, QStringLiteral("&Delete"), QStringLiteral("cmdDelete"));
     cmdSearch = WindowBuild::button(this, QStringLiteral("Sea&rch"), QStringLiteral("cmdSearch"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+    cmdClose = WindowBuild::closeButton(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
 
     auto* grid = new QGridLayout;
     int row = 0;
@@ -152,7 +152,6 @@ frmPrdRate::frmPrdRate(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
     connect(cmdSave, &QPushButton::clicked, this, &frmPrdRate::cmdSave_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmPrdRate::cmdDelete_Click);
     connect(cmdSearch, &QPushButton::clicked, this, &frmPrdRate::cmdSearch_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void frmPrdRate::loadParties()

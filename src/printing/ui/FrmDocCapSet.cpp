@@ -40,7 +40,7 @@ FrmDocCapSet::FrmDocCapSet(AppState& st, QWidget* parent)
         form->addRow(QStringLiteral("Field Caption %1 :").arg(i + 1), TxtFld[i]);
     }
     cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
-    cmdClose = closeButton(QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+    cmdClose = WindowBuild::closeButton(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
     root->addLayout(form);
     addCommands({cmdOk, cmdClose});
     resize(333, 200);

@@ -30,7 +30,7 @@ FrmFontSetOL::FrmFontSetOL(AppState& st, QWidget* parent)
     ChkItalic->setEnabled(false);
     CmdFont = WindowBuild::button(this, QStringLiteral("Set &Font"), QStringLiteral("CmdFont"));
     CmdSave = WindowBuild::button(this, QStringLiteral("&Save"), QStringLiteral("CmdSave"));
-    CmdClose = closeButton(QStringLiteral("C&lose"), QStringLiteral("CmdClose"));
+    CmdClose = WindowBuild::closeButton(this, QStringLiteral("C&lose"), QStringLiteral("CmdClose"));
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Other Language Name"), txtFontUsrName);

@@ -7,13 +7,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QHBoxLayout* okCloseRow(QWidget* parent, QPushButton*& cmdOk, QPushButton*& cmdClose)
-{
-    cmdOk = WindowBuild::button(parent, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
-    cmdClose = WindowBuild::button(parent, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
-    return WindowBuild::buttonRow({cmdOk, cmdClose});
-}
-
 OutputDialog::OutputDialog(AppState& st, QWidget* parent, const QString& name, const QString& title)
     : QDialog(parent), Cr(st), m_st(st)
 {
@@ -47,8 +40,7 @@ void OutputDialog::addOutput(QBoxLayout* into, bool withFileButton, bool chooseS
 void OutputDialog::addOkClose(QBoxLayout* into, const QString& ok, const QString& close)
 {
     cmdOk = WindowBuild::button(this, ok, QStringLiteral("cmdOk"));
-    cmdClose = WindowBuild::button(this, close, QStringLiteral("cmdClose"));
+    cmdClose = WindowBuild::closeButton(this, close, QStringLiteral("cmdClose"));
     into->addLayout(WindowBuild::buttonRow({cmdOk, cmdClose}));
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
 }

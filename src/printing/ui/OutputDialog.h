@@ -15,9 +15,6 @@ class QRadioButton;
 class QBoxLayout;
 class QHBoxLayout;
 
-// The row of "&Ok" and "&Close" at the right of a print dialog.
-QHBoxLayout* okCloseRow(QWidget* parent, QPushButton*& cmdOk, QPushButton*& cmdClose);
-
 class OutputDialog : public QDialog {
     Q_OBJECT
 public:

@@ -56,7 +56,7 @@ ReportListWindow::ReportListWindow(AppState& st, QWidget* parent, Qt::WindowFlag
     }
     cmdPrint = WindowBuild::button(this, QStringLiteral("&Print"), QStringLiteral("cmdPrint"));
     cmdCSV = WindowBuild::button(this, QStringLiteral("&CSV Files"), QStringLiteral("cmdCSV"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
+    cmdClose = WindowBuild::closeButton(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
 
     auto* bottom = WindowBuild::footRow({frame}, {cmdPrint, cmdCSV, cmdClose});
     m_bottom = bottom;
@@ -70,7 +70,6 @@ ReportListWindow::ReportListWindow(AppState& st, QWidget* parent, Qt::WindowFlag
 
     connect(cmdPrint, &QPushButton::clicked, this, &ReportListWindow::cmdPrint_Click);
     connect(cmdCSV, &QPushButton::clicked, this, &ReportListWindow::cmdCSV_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     const auto open = [this] {
         const QVariant key = keyOf(m_list->currentItem());
         if (openKey && !key.isNull())

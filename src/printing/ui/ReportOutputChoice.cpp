@@ -59,27 +59,29 @@ ReportOutputChoice::ReportOutputChoice(QWidget* parent, bool withFileButton, boo
 
 bool ReportOutputChoice::prepare(ReportRequest& r)
 {
-    r.reset();
-    r.SetReportWindow();
-    r.setWindowState(ReportRequest::Maximised);
+    r.resetForWindow();
     return setDestination(r, optPrinter, optFile, txtFileName);
 }
 
 bool ReportOutputChoice::setDestination(ReportRequest& r, const QRadioButton* printer, const QRadioButton* file,
                                         QLineEdit* fileName)
 {
-    if (printer->isChecked()) {
+    if (printer && printer->isChecked()) {
         r.setDestination(ReportRequest::Destination::Printer);
-    } else if (file->isChecked()) {
-        if (fileName->text().trimmed().isEmpty()) {
-            Msg::validation(QStringLiteral("Please enter correct file name."), QStringLiteral("Validation message"));
-            fileName->setFocus();
-            return false;
-        }
+    } else if (file && file->isChecked()) {
+        if (fileName->text().trimmed().isEmpty())
+            return refuseFileName(fileName);
         r.setDestination(ReportRequest::Destination::File);
         r.setPrintFileName(fileName->text());
     } else {
         r.setDestination(ReportRequest::Destination::Window);
     }
     return true;
+}
+
+bool ReportOutputChoice::refuseFileName(QWidget* box)
+{
+    Msg::validation(QStringLiteral("Please enter correct file name."), QStringLiteral("Validation message"));
+    box->setFocus();
+    return false;
 }

@@ -30,6 +30,8 @@ public:
     // a file without a name.
     static bool setDestination(ReportRequest& r, const QRadioButton* printer, const QRadioButton* file,
                                QLineEdit* fileName);
+    // "Please enter correct file name." with the focus on the box; false.
+    static bool refuseFileName(QWidget* box);
 
     QRadioButton* optScreen = nullptr;
     QRadioButton* optPrinter = nullptr;

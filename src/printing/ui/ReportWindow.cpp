@@ -4,6 +4,7 @@
 #include "core/ui/WindowBuild.h"
 #include "printing/MdlExportCSV.h"
 #include "printing/ui/LvwPrint.h"
+#include "printing/ui/ReportOutputChoice.h"
 #include "printing/ui/ReportPreview.h"
 
 #include <QKeyEvent>
@@ -81,12 +82,7 @@ void ReportWindow::fileNameFollowsChoice()
         });
 }
 
-void ReportWindow::newRequest()
-{
-    Cr.reset();
-    Cr.SetReportWindow();
-    Cr.setWindowState(ReportRequest::Maximised);
-}
+void ReportWindow::newRequest() { Cr.resetForWindow(); }
 
 void ReportWindow::routeOutput(ReportRequest& r, const QString& filePath) const
 {
@@ -103,17 +99,7 @@ void ReportWindow::routeOutput(ReportRequest& r, const QString& filePath) const
 
 bool ReportWindow::routeToFileName(ReportRequest& r) const
 {
-    if (output() == Output::File && txtFileName->text().trimmed().isEmpty())
-        return refuseFileName(txtFileName);
-    routeOutput(r, txtFileName->text());
-    return true;
-}
-
-bool ReportWindow::refuseFileName(QWidget* box)
-{
-    Msg::validation(QStringLiteral("Please enter correct file name."), QStringLiteral("Validation message"));
-    box->setFocus();
-    return false;
+    return ReportOutputChoice::setDestination(r, optPrinter, optFile, txtFileName);
 }
 
 void ReportWindow::usePreview()

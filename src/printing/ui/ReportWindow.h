@@ -64,10 +64,8 @@ protected:
     // file (named filePath, unless it is null), else the screen.
     void routeOutput(ReportRequest& r, const QString& filePath) const;
     // The same with the file box's name as it stands; false, after the
-    // refusal below, for a file without a name.
+    // output choice's refusal, for a file without a name.
     bool routeToFileName(ReportRequest& r) const;
-    // "Please enter correct file name." with the focus on the box; false.
-    static bool refuseFileName(QWidget* box);
     // Installs the report preview when no presenter shows reports yet.
     static void usePreview();
 

@@ -51,15 +51,14 @@ frmContBillPrint::frmContBillPrint(AppState& st, QWidget* parent)
                                  {{optTextMode, QStringLiteral("optTextMode"), QStringLiteral("Text Mode")},
                                   {optWinMode, QStringLiteral("optWinMode"), QStringLiteral("Window Mode")}},
                                  Qt::Vertical);
-    cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+    QHBoxLayout* buttons = WindowBuild::okCloseRow(this, cmdOk, cmdClose);
 
     auto* root = new QVBoxLayout(this);
     root->addLayout(form);
     root->addWidget(formats);
     root->addWidget(fraOutPut);
     root->addWidget(frPrMode);
-    root->addLayout(WindowBuild::buttonRow({cmdOk, cmdClose}));
+    root->addLayout(buttons);
     // A run is always of one document kind.
     optWS->setChecked(true);
     opt1->setChecked(true);
@@ -67,7 +66,6 @@ frmContBillPrint::frmContBillPrint(AppState& st, QWidget* parent)
     resize(445, 449);
 
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void frmContBillPrint::cmdOk_Click()

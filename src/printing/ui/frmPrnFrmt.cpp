@@ -44,7 +44,7 @@ frmPrnFrmt::frmPrnFrmt(AppState& st, QWidget* parent)
     form->addRow(QStringLiteral("Bottom Margin :"), txtBottom);
     root->addLayout(form);
     CmdSave = WindowBuild::button(this, QStringLiteral("&Save"), QStringLiteral("CmdSave"));
-    cmdClose = closeButton(QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
+    cmdClose = WindowBuild::closeButton(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
     addCommands({CmdSave, cmdClose});
     root->addStretch(1);
     // Nothing to save before a document is chosen.

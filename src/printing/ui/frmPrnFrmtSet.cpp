@@ -102,7 +102,7 @@ frmPrnFrmtSet::frmPrnFrmtSet(AppState& st, QWidget* parent)
     range->addRow(QStringLiteral("To :"), txtToPg);
 
     cmdOk = WindowBuild::button(this, QStringLiteral("&OK"), QStringLiteral("cmdOk"));
-    cmdCancel = closeButton(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"));
+    cmdCancel = WindowBuild::closeButton(this, QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"));
     connect(cmdOk, &QPushButton::clicked, this, &frmPrnFrmtSet::cmdOk_Click);
 
     auto* top = new QHBoxLayout;

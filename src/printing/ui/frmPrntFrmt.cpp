@@ -67,7 +67,7 @@ frmPrntFrmt::frmPrntFrmt(AppState& st, QWidget* parent)
     form->addRow(QStringLiteral("Text Print Format"), cboText);
     right->addLayout(form);
     CmdSave = WindowBuild::button(this, QStringLiteral("&Save"), QStringLiteral("CmdSave"));
-    cmdClose = closeButton(QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+    cmdClose = WindowBuild::closeButton(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
     right->addLayout(WindowBuild::buttonRow({CmdSave, cmdClose}));
     right->addStretch(1);
     lay->addLayout(right, 1);

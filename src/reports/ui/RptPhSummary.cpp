@@ -1,6 +1,6 @@
 #include "reports/ui/RptPhSummary.h"
 
-#include "core/LibFun01.h"
+#include "core/mdlDate.h"
 #include "core/Msg.h"
 #include "core/ui/DateField.h"
 #include "core/ui/WindowBuild.h"
@@ -67,7 +67,7 @@ RptPhSummary::RptPhSummary(AppState& st, const OpenRequest& req, QWidget* parent
 
     // Today, brought into the open year.
     for (DateField* d : {DTPFrDt, DTPToDt})
-        d->setDate(LibFun01::CheckFinYearDate(st.gdtFrDate, st.gdtToDate, QDate::currentDate()));
+        d->setDate(mdlDate::TodayInYear(st));
     resize(384, 362);
 }
 

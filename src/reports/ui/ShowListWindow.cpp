@@ -44,7 +44,7 @@ ShowListWindow::ShowListWindow(AppState& st, QWidget* parent, const QString& nam
     cmdPrint = WindowBuild::button(fraPrint, QStringLiteral("&Print"), QStringLiteral("cmdPrint"));
     m_printRow = static_cast<QBoxLayout*>(fraPrint->layout());
     m_printRow->addWidget(cmdPrint);
-    closeButton = WindowBuild::button(this, names.closeCaption, names.close);
+    closeButton = WindowBuild::closeButton(this, names.closeCaption, names.close);
 
     auto* dates = new QFormLayout;
     dates->addRow(QStringLiteral("From Date"), frDate);
@@ -61,8 +61,6 @@ ShowListWindow::ShowListWindow(AppState& st, QWidget* parent, const QString& nam
     root->addWidget(progress);
     root->addLayout(bottom);
     resize(960, 590);
-
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void ShowListWindow::addPrintButton(QPushButton* button) { m_printRow->addWidget(button); }

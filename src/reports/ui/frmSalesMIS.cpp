@@ -25,11 +25,10 @@ frmSalesMIS::frmSalesMIS(AppState& st, QWidget* parent) : QWidget(parent), m_st(
     for (QRadioButton* o : {optGrpSal, optShopsVisit, optSMRpts})
         v->addWidget(o);
     cmdOk = WindowBuild::button(this, QStringLiteral(">> &Ok"), QStringLiteral("cmdOk"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("X  C&lose"), QStringLiteral("cmdClose"));
+    cmdClose = WindowBuild::closeButton(this, QStringLiteral("X  C&lose"), QStringLiteral("cmdClose"));
     v->addLayout(WindowBuild::buttonRow({cmdOk, cmdClose}));
     optGrpSal->setChecked(true);
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 QWidget* frmSalesMIS::cmdOk_Click()

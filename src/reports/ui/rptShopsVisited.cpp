@@ -75,7 +75,7 @@ frmShopsVisited::frmShopsVisited(AppState& st, const ShopsVisited::Choice& c, co
                                   {OptGrphMode, QStringLiteral("OptGrphMode"), QStringLiteral("Graphics Mode")}});
     cmdPrint = WindowBuild::button(fraPrint, QStringLiteral("&Print"), QStringLiteral("cmdPrint"));
     fraPrint->layout()->addWidget(cmdPrint);
-    cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+    cmdClose = WindowBuild::closeButton(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
     auto* root = new QVBoxLayout(this);
     root->addWidget(lblHead1);
     root->addWidget(lblHead2);
@@ -86,7 +86,6 @@ frmShopsVisited::frmShopsVisited(AppState& st, const ShopsVisited::Choice& c, co
     FillList(progress);
     OptTxtMode->setChecked(true);
     connect(cmdPrint, &QPushButton::clicked, this, &frmShopsVisited::cmdPrint_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void frmShopsVisited::FillList(QProgressBar* progress)
@@ -122,8 +121,7 @@ rptShopsVisited::rptShopsVisited(AppState& st, QWidget* parent) : QWidget(parent
     DTPToDt = WindowBuild::dateField(this, QStringLiteral("DTPToDt"));
     PgbPro = named<QProgressBar>(this, QStringLiteral("PgbPro"));
     PgbPro->setValue(0);
-    cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+    QHBoxLayout* buttons = WindowBuild::okCloseRow(this, cmdOk, cmdClose);
 
     // Neither option is chosen until the user picks one.
     auto* options = new QButtonGroup(fraSalesman);
@@ -144,7 +142,7 @@ rptShopsVisited::rptShopsVisited(AppState& st, QWidget* parent) : QWidget(parent
     dates->addRow(QStringLiteral("To Date"), DTPToDt);
     root->addLayout(dates);
     root->addWidget(PgbPro);
-    root->addLayout(WindowBuild::buttonRow({cmdOk, cmdClose}));
+    root->addLayout(buttons);
 
     for (DateField* d : {DTPFrDt, DTPToDt})
         d->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
@@ -170,7 +168,6 @@ rptShopsVisited::rptShopsVisited(AppState& st, QWidget* parent) : QWidget(parent
         cmbSalesman->setVisible(on);
     });
     connect(cmdOk, &QPushButton::clicked, this, &rptShopsVisited::cmdOk_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void rptShopsVisited::cmdOk_Click()

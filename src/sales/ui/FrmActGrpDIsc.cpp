@@ -157,7 +157,7 @@ FrmActGrpDIsc::FrmActGrpDIsc(AppState& st, QWidget* parent) : SeriesFreeWindow(s
     cmdDelete = button(this, QStringLiteral("&Delete"), QStringLiteral("cmdDelete"));
     CmdPrint = button(this, QStringLiteral("&Print"), QStringLiteral("CmdPrint"));
     cmdCancel = button(this, QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"));
-    cmdClose = button(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
+    cmdClose = WindowBuild::closeButton(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
     pg = named<QProgressBar>(this, QStringLiteral("pg"));
     pg->setTextVisible(false);
     lblRpt = named<QLabel>(this, QStringLiteral("lblRpt"));
@@ -225,7 +225,6 @@ FrmActGrpDIsc::FrmActGrpDIsc(AppState& st, QWidget* parent) : SeriesFreeWindow(s
     connect(cmdDelete, &QPushButton::clicked, this, &FrmActGrpDIsc::cmdDelete_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &FrmActGrpDIsc::cmdCancel_Click);
     connect(CmdPrint, &QPushButton::clicked, this, &FrmActGrpDIsc::CmdPrint_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     KeyFilter::bindKey(this, QKeySequence(Qt::Key_Escape), cmdClose);
     connect(lvwDoc, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* it) {
         if (it && !m_busy)

@@ -1,6 +1,6 @@
 #include "sales/ui/FrmSrchPhrRFS.h"
 
-#include "core/LibFun01.h"
+#include "core/mdlDate.h"
 #include "core/Msg.h"
 #include "core/SqlText.h"
 #include "core/ui/ErrorBox.h"
@@ -30,7 +30,7 @@ FrmSrchPhrRFS::FrmSrchPhrRFS(AppState& st, QWidget* parent) : QDialog(parent), m
     DTPToDate = named<DateField>(this, QStringLiteral("DTPToDate"));
     for (DateField* d : {DTPFrDt, DTPToDate}) {
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setDate(LibFun01::CheckFinYearDate(st.gdtFrDate, st.gdtToDate, QDate::currentDate()));
+        d->setDate(mdlDate::TodayInYear(st));
     }
     cmdShow = WindowBuild::button(this, QStringLiteral("&Show"), QStringLiteral("cmdShow"));
     lvwDoc = named<QTreeWidget>(this, QStringLiteral("lvwDoc"));

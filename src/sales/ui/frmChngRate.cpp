@@ -37,7 +37,7 @@ frmChngRate::frmChngRate(AppState& st, QWidget* parent)
     txtTaxOPer = named<QLineEdit>(this, QStringLiteral("txtTaxOPer"));
     txtTaxNPer = named<QLineEdit>(this, QStringLiteral("txtTaxNPer"));
     cmdReplace = WindowBuild::button(this, QStringLiteral("&Replace"), QStringLiteral("cmdReplace"));
-    cmdClose = closeButton(QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+    cmdClose = WindowBuild::closeButton(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
     PgbPro = named<QProgressBar>(this, QStringLiteral("PgbPro"));
     PgbPro->setTextVisible(false);
 

@@ -120,7 +120,7 @@ void FrmReport1::build()
         d->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
     Pg = named<QProgressBar>(this, QStringLiteral("Pg"));
     cmdOk = WindowBuild::button(this, QStringLiteral(">>  &Ok"), QStringLiteral("cmdOk"));
-    cmdClose = closeButton(QStringLiteral("X  &Close"), QStringLiteral("cmdClose"));
+    cmdClose = WindowBuild::closeButton(this, QStringLiteral("X  &Close"), QStringLiteral("cmdClose"));
     cmdColOpt = WindowBuild::button(this, QStringLiteral("Cus&tomize"), QStringLiteral("cmdColOpt"));
 
     auto* dates = new QFormLayout;

@@ -141,7 +141,7 @@ void RptGST::build()
     cmdOk = WindowBuild::button(this, QStringLiteral(">>  &Ok"), QStringLiteral("cmdOk"));
     cmdExportSheet = WindowBuild::button(this, QStringLiteral("Export to GST Offline tools worksheet"),
                                          QStringLiteral("cmdExportSheet"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("X  &Close"), QStringLiteral("cmdClose"));
+    cmdClose = WindowBuild::closeButton(this, QStringLiteral("X  &Close"), QStringLiteral("cmdClose"));
     outer->addLayout(WindowBuild::buttonRow({cmdOk, cmdExportSheet, cmdClose}));
     pg = named<QProgressBar>(this, QStringLiteral("pg"));
     outer->addWidget(pg);
@@ -170,7 +170,6 @@ void RptGST::build()
     });
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
     connect(cmdExportSheet, &QPushButton::clicked, this, [this] { cmdExportSheet_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void RptGST::load()

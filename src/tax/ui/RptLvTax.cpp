@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -42,13 +41,8 @@ RptLvTax::RptLvTax(AppState& st, QWidget* parent)
     QFont bold = lblHd->font();
     bold.setBold(true);
     lblHd->setFont(bold);
-    lvwsales = named<QTreeWidget>(this, QStringLiteral("lvwsales"));
-    lvwsales->setRootIsDecorated(false);
-    lvwsales->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvwsales->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lvwsales->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvwsales->setUniformRowHeights(true);
-    lvwsales->header()->setStretchLastSection(false);
+    lvwsales = makeList(QStringLiteral("lvwsales"));
+    lvwsales->setAlternatingRowColors(false);
     lvwsales->setColumnCount(0);
 
     frPrMode = WindowBuild::choiceFrame(this, QStringLiteral("frPrMode"), QStringLiteral("Print Mode"),
@@ -63,7 +57,7 @@ RptLvTax::RptLvTax(AppState& st, QWidget* parent)
     cmdPrint = WindowBuild::button(this, QStringLiteral("&Print"), QStringLiteral("cmdPrint"));
     cmdPrnSet = WindowBuild::button(this, QStringLiteral("Printer &Setting"), QStringLiteral("cmdPrnSet"));
     cmdCSV = WindowBuild::button(this, QStringLiteral("&CSV Files"), QStringLiteral("cmdCSV"));
-    cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
+    cmdOk = WindowBuild::closeButton(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
     auto* bottom = WindowBuild::footRow({frPrMode, frPaperMode}, {cmdPrint, cmdPrnSet, cmdCSV, cmdOk});
     auto* root = new QVBoxLayout(this);
     root->addWidget(lblHd);
@@ -76,7 +70,6 @@ RptLvTax::RptLvTax(AppState& st, QWidget* parent)
     connect(cmdPrint, &QPushButton::clicked, this, &RptLvTax::cmdPrint_Click);
     connect(cmdPrnSet, &QPushButton::clicked, this, &RptLvTax::cmdPrnSet_Click);
     connect(cmdCSV, &QPushButton::clicked, this, &RptLvTax::cmdCSV_Click);
-    connect(cmdOk, &QPushButton::clicked, this, &QWidget::close);
 }
 
 TaxRegister::Params RptLvTax::params() const

@@ -2,11 +2,13 @@
 
 #include "masters/MasterLookups.h"
 #include "accounts/LedgerText.h"
+#include "core/mdlDate.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "core/ui/DateField.h"
 #include "core/ui/ErrorBox.h"
 #include "core/ui/WindowBuild.h"
+#include "printing/ui/ReportOutputChoice.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -44,9 +46,9 @@ TaxRegisterWindow::TaxRegisterWindow(AppState& st, QWidget* parent)
     file->addWidget(txtFileName, 1);
     static_cast<QVBoxLayout*>(frOPut->layout())->addLayout(file);
     cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+    cmdClose = WindowBuild::closeButton(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
     DTPFrDt->setDate(m_st.gdtFrDate);
-    DTPToDt->setDate(LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, QDate::currentDate()));
+    DTPToDt->setDate(mdlDate::TodayInYear(m_st));
     txtFileName->hide();
     lblFilename->hide();
     for (QRadioButton* b : {optScreen, optPrinter, optFile})
@@ -54,7 +56,6 @@ TaxRegisterWindow::TaxRegisterWindow(AppState& st, QWidget* parent)
             txtFileName->setVisible(optFile->isChecked());
             lblFilename->setVisible(optFile->isChecked());
         });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void TaxRegisterWindow::build(QWidget* selections)
@@ -86,7 +87,7 @@ bool TaxRegisterWindow::prepare()
         const QString name = txtFileName->text().trimmed();
         m_printFile = name.isEmpty() ? QString() : LedgerText::FileInFolder(m_st.dataFolder, name + ".Txt");
         if (m_printFile.isEmpty())
-            return refuseFileName(txtFileName);
+            return ReportOutputChoice::refuseFileName(txtFileName);
     }
     routeOutput(Cr, m_printFile);
     return true;

@@ -44,7 +44,7 @@ frmSetLBT::frmSetLBT(AppState& st, QWidget* parent)
     txtGrid = named<QLineEdit>(this, QStringLiteral("txtGrid"));
     txtGrid->setFont(QFont(QStringLiteral("Verdana")));
     cmdOk = WindowBuild::button(this, QStringLiteral(">>  &Save"), QStringLiteral("cmdOk"));
-    cmdcancel = closeButton(QStringLiteral("X  &Cancel"), QStringLiteral("cmdcancel"));
+    cmdcancel = WindowBuild::closeButton(this, QStringLiteral("X  &Cancel"), QStringLiteral("cmdcancel"));
     root->addWidget(fg, 1);
     addCommands({cmdOk, cmdcancel});
     resize(404, 391);

@@ -38,7 +38,7 @@ rptLBT::rptLBT(AppState& st, QWidget* parent)
     cmdPrint = WindowBuild::button(print, QStringLiteral("&Print"), QStringLiteral("cmdPrint"));
     print->layout()->addWidget(cmdPrint);
     cmdOk = WindowBuild::button(this, QStringLiteral(">>  &Show"), QStringLiteral("cmdOk"));
-    cmdcancel = WindowBuild::button(this, QStringLiteral("X  &Close"), QStringLiteral("cmdcancel"));
+    cmdcancel = WindowBuild::closeButton(this, QStringLiteral("X  &Close"), QStringLiteral("cmdcancel"));
     LV = named<QTreeWidget>(this, QStringLiteral("LV"));
     LV->setRootIsDecorated(false);
     LV->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -67,7 +67,6 @@ rptLBT::rptLBT(AppState& st, QWidget* parent)
     OptTxtMode->setChecked(true);
     connect(cmdOk, &QPushButton::clicked, this, &rptLBT::PopLv);
     connect(cmdPrint, &QPushButton::clicked, this, &rptLBT::cmdPrint_Click);
-    connect(cmdcancel, &QPushButton::clicked, this, &QWidget::close);
     DesignLvw();
 }
 

@@ -7,7 +7,6 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,13 +22,8 @@ rptLX::rptLX(AppState& st, QWidget* parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     lblHdng = named<QLabel>(this, QStringLiteral("lblHdng"));
-    lvwLedger = named<QTreeWidget>(this, QStringLiteral("lvwLedger"));
-    lvwLedger->setRootIsDecorated(false);
-    lvwLedger->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvwLedger->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lvwLedger->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvwLedger->setUniformRowHeights(true);
-    lvwLedger->header()->setStretchLastSection(false);
+    lvwLedger = makeList(QStringLiteral("lvwLedger"));
+    lvwLedger->setAlternatingRowColors(false);
 
     auto* mode = WindowBuild::choiceFrame(this, QString(), QStringLiteral("Print Mode"),
                                           {{optGrMode, QStringLiteral("optGrMode"), QStringLiteral("Graphics Mode")},
@@ -41,7 +35,7 @@ rptLX::rptLX(AppState& st, QWidget* parent)
     cmdPrint = WindowBuild::button(this, QStringLiteral("Print"), QStringLiteral("cmdPrint"));
     cmdPrintSet = WindowBuild::button(this, QStringLiteral("Printer Settings"), QStringLiteral("cmdPrintSet"));
     cmdExport = WindowBuild::button(this, QStringLiteral("CSV Export"), QStringLiteral("cmdExport"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
+    cmdClose = WindowBuild::closeButton(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
     auto* bottom = WindowBuild::footRow({mode, orientation}, {cmdPrint, cmdPrintSet, cmdExport, cmdClose});
     auto* root = new QVBoxLayout(this);
     root->addWidget(lblHdng);
@@ -53,7 +47,6 @@ rptLX::rptLX(AppState& st, QWidget* parent)
     connect(cmdPrint, &QPushButton::clicked, this, &rptLX::cmdPrint_Click);
     connect(cmdPrintSet, &QPushButton::clicked, this, &rptLX::cmdPrintSet_Click);
     connect(cmdExport, &QPushButton::clicked, this, &rptLX::cmdExport_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     FirstShow::run(this, [this] { load(); });
 }
 

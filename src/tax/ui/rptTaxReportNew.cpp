@@ -131,7 +131,7 @@ void rptTaxReportNew::build()
     root->addWidget(frPrMode);
     cmdColOpt = WindowBuild::button(this, QStringLiteral("Cus&tomize"), QStringLiteral("cmdColOpt"));
     cmdOk = WindowBuild::button(this, QStringLiteral(">> &Ok"), QStringLiteral("cmdOk"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("X  &Close"), QStringLiteral("cmdClose"));
+    cmdClose = WindowBuild::closeButton(this, QStringLiteral("X  &Close"), QStringLiteral("cmdClose"));
     root->addLayout(WindowBuild::buttonRow({cmdColOpt, cmdOk, cmdClose}));
     Pg = named<QProgressBar>(this, QStringLiteral("Pg"));
     // The bar keeps its room while hidden: showing it at a run takes no room
@@ -147,7 +147,6 @@ void rptTaxReportNew::build()
     connect(cmdColOpt, &QPushButton::clicked, this, &rptTaxReportNew::cmdColOpt_Click);
     connect(cmdOk, &QPushButton::clicked, this, &rptTaxReportNew::cmdOk_Click);
     connect(cmdPrint, &QPushButton::clicked, this, &rptTaxReportNew::cmdPrint_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void rptTaxReportNew::load()
