@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QTreeWidget>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -255,10 +256,12 @@ BENCHMARK(BM_CashBookFirstPage)->Unit(benchmark::kMillisecond);
 // as its window prints it: the openings in one grouped query, every voucher
 // of the period read once and kept, each account's rows made in turn (the
 // window prints them before it makes the next); the last account's run
-// written after (0, as the window did) or not (1, as it does now).
+// written after (0, as the window did) or not (1, as it does now), or the
+// first account's rows alone (2: what the first ledger printed waits for).
 static void BM_MultipleLedgerVoucherYear(benchmark::State& state)
 {
     const bool written = state.range(0) == 0;
+    const bool first = state.range(0) == 2;
     AppState& st = year().st;
     Connection& datWk = *st.gcnDatWk;
     long long run = 0;
@@ -270,19 +273,20 @@ static void BM_MultipleLedgerVoucherYear(benchmark::State& state)
         LedgerBook::LedgerSet ledgers(st, ids, {0, st.gdtFrDate, st.gdtToDate, 0});
         QList<LedgerBook::Row> ledger;
         rows = 0;
-        for (qsizetype i = 0; i < ledgers.size(); ++i) {
+        const qsizetype made = first ? std::min<qsizetype>(1, ledgers.size()) : ledgers.size();
+        for (qsizetype i = 0; i < made; ++i) {
             ledgers.rows(i, ledger);
             rows += ledger.size();
             if (written && i == ledgers.size() - 1)
                 run = LedgerBook::WriteRun(datWk, run, ledger);
         }
-        accounts = ids.size();
+        accounts = made;
     }
     state.counters["accounts"] = static_cast<double>(accounts);
     state.counters["rows"] = static_cast<double>(rows);
     LedgerBook::DeleteRun(datWk, run);
 }
-BENCHMARK(BM_MultipleLedgerVoucherYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MultipleLedgerVoucherYear)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // What a trial balance asks: every account's balance at a date, for all cost
 // centres (0) or one (1), at the year's end and in its middle.

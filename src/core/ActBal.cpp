@@ -329,18 +329,19 @@ void headerAt(const Columns& q, int at, PostingHeader& h)
     h.drawnBank1 = q.integer(at + 10);
 }
 
-// Likewise the line's fields, into a posting or a stored line.
+// Likewise the line's fields, from its first column (l.File2Id) on, into a
+// posting or a stored line.
 template <typename Columns>
-void lineAt(const Columns& q, int at, PostingLine& l)
+void lineAt(const Columns& q, int first, PostingLine& l)
 {
-    l.hasLine = !q.isNull(at + 11);
-    l.file2Id = q.integer(at + 11);
-    l.lineAct = q.integer(at + 12);
-    l.lineEffect = q.text(at + 13);
-    l.amt = q.real(at + 14);
-    l.rmk2 = q.text(at + 15);
-    l.chq2 = q.text(at + 16);
-    l.drawnBank2 = q.integer(at + 17);
+    l.hasLine = !q.isNull(first);
+    l.file2Id = q.integer(first);
+    l.lineAct = q.integer(first + 1);
+    l.lineEffect = q.text(first + 2);
+    l.amt = q.real(first + 3);
+    l.rmk2 = q.text(first + 4);
+    l.chq2 = q.text(first + 5);
+    l.drawnBank2 = q.integer(first + 6);
 }
 
 // A posting from the columns of kPostingColumns, from column at on.
@@ -349,7 +350,7 @@ Posting postingAt(const Columns& q, int at)
 {
     Posting p;
     headerAt(q, at, p);
-    lineAt(q, at, p);
+    lineAt(q, at + 11, p);
     return p;
 }
 
@@ -460,6 +461,23 @@ void EachVoucherPostings(Connection& yr, const QList<long long>& actIds, const Q
         store.eachVoucher(actId, [&](const QList<Posting>& postings) { each(actId, postings); });
 }
 
+StoreReads StoreReadTexts(const QDate& from, const QDate& to, const Books& books)
+{
+    const HeaderTest vch = postingTest(books, from, to);
+    const QString lineColumns =
+        QStringLiteral("SELECT l.File1Id, ") + kPostingColumns.mid(kPostingColumns.indexOf(u"l."));
+    StoreReads r;
+    r.headers = QStringLiteral("SELECT ") + kPostingColumns.left(kPostingColumns.indexOf(u", l.")) +
+                QStringLiteral(" FROM File1 h WHERE 1 = 1") + vch.sql +
+                QStringLiteral(" ORDER BY h.DocDate, h.File1Id");
+    r.allLines = lineColumns + QStringLiteral(" FROM File2 l ORDER BY l.File2Id");
+    r.periodLines = lineColumns +
+                    QStringLiteral(" FROM File1 h INNER JOIN File2 l ON l.File1Id = h.File1Id WHERE 1 = 1") + vch.sql +
+                    QStringLiteral(" ORDER BY h.DocDate, h.File1Id, l.File2Id");
+    r.params = vch.params;
+    return r;
+}
+
 PostingStore::PostingStore(Connection& yr, const QList<long long>& actIds, const QDate& from, const QDate& to,
                            const Books& books)
 {
@@ -480,47 +498,34 @@ PostingStore::PostingStore(Connection& yr, const QList<long long>& actIds, const
             kept.emplace_back(m_index.value(actId), &m_vouchers.back().back());
         });
     } else {
-        // The vouchers in date order (the date index gives it unsorted), each
-        // with its lines as they come; one that names no account wanted is
-        // dropped again.
-        const QString sql = QStringLiteral("SELECT ") + kPostingColumns +
-                            QStringLiteral(" FROM File1 h LEFT JOIN File2 l ON l.File1Id = h.File1Id WHERE 1 = 1") +
-                            vch.sql + QStringLiteral(" ORDER BY h.DocDate, h.File1Id, l.File2Id");
-        Voucher* v = nullptr;
-        const auto close = [&] {
-            const std::size_t before = kept.size();
-            if (const auto it = m_index.constFind(v->headerAct); it != m_index.cend())
-                kept.emplace_back(*it, v);
-            // Each account the lines name once, besides the header's.
-            const Line* lines = v->lines;
-            for (qsizetype k = 0; k < v->lineCount; ++k) {
-                const long long actId = lines[k].lineAct;
-                if (!lines[k].hasLine || actId == v->headerAct)
-                    continue;
-                const auto it = m_index.constFind(actId);
-                if (it != m_index.cend() &&
-                    std::none_of(lines, lines + k, [actId](const Line& e) { return e.hasLine && e.lineAct == actId; }))
-                    kept.emplace_back(*it, v);
+        readVouchers(yr, StoreReadTexts(from, to, books));
+        // Each voucher kept for the account of its header and once for each
+        // other account its lines name, in date order.
+        for (const std::vector<Voucher>& block : m_vouchers)
+            for (const Voucher& v : block) {
+                if (const auto it = m_index.constFind(v.headerAct); it != m_index.cend())
+                    kept.emplace_back(*it, &v);
+                const Line* lines = v.lines;
+                for (qsizetype k = 0; k < v.lineCount; ++k) {
+                    const long long actId = lines[k].lineAct;
+                    if (!lines[k].hasLine || actId == v.headerAct)
+                        continue;
+                    const auto it = m_index.constFind(actId);
+                    if (it != m_index.cend() && std::none_of(lines, lines + k, [actId](const Line& e) {
+                            return e.hasLine && e.lineAct == actId;
+                        }))
+                        kept.emplace_back(*it, &v);
+                }
             }
-            if (kept.size() == before)
-                dropLast();
-        };
-        FileStatement::eachRow(yr, sql, vch.params, kBalanceStep, [&](const auto& q) {
-            const long long file1Id = q.integer(0);
-            if (!v || v->file1Id != file1Id) {
-                if (v)
-                    close();
-                v = &newVoucher();
-                headerAt(q, 0, *v);
-            }
-            lineAt(q, 0, newLine(*v));
-        });
-        if (v)
-            close();
     }
     m_first.assign(static_cast<std::size_t>(m_index.size()) + 1, 0);
-    for (const auto& [account, voucher] : kept)
+    // The postings' bound counted here, where the vouchers come in the order
+    // they lie, rather than from each account's vouchers far apart.
+    m_bound.assign(static_cast<std::size_t>(m_index.size()), 0);
+    for (const auto& [account, voucher] : kept) {
         ++m_first[static_cast<std::size_t>(account) + 1];
+        m_bound[static_cast<std::size_t>(account)] += voucher->lineCount;
+    }
     for (std::size_t a = 1; a < m_first.size(); ++a)
         m_first[a] += m_first[a - 1];
     m_ofAccounts.resize(kept.size());
@@ -535,6 +540,69 @@ namespace {
 constexpr std::size_t kBlock = 16384;
 
 }  // namespace
+
+void PostingStore::readVouchers(Connection& yr, const StoreReads& reads)
+{
+    // The headers in date order (the date index gives it unsorted), then
+    // their lines apart: joined, every line would carry its header's columns
+    // and cost a look-up of its own.
+    std::vector<std::pair<long long, Voucher*>> byId;
+    FileStatement::eachRow(yr, reads.headers, reads.params, kBalanceStep, [&](const auto& q) {
+        Voucher& v = newVoucher();
+        headerAt(q, 0, v);
+        byId.emplace_back(v.file1Id, &v);
+    });
+    if (byId.empty())
+        return;
+    std::sort(byId.begin(), byId.end());
+    // Most of the year's vouchers: every line read in the order kept, its
+    // header found among those read; a shorter period reads its own lines.
+    const long long all = yr.value(QStringLiteral("SELECT count(*) FROM File1"), {}, kBalanceStep).toLongLong();
+    const bool most = static_cast<long long>(byId.size()) * 2 >= all;
+    // A voucher's lines lie together: those of the voucher whose lines end
+    // the store are added there; a line that comes after another voucher's
+    // (never so from the save) waits, and its voucher's lines are laid
+    // together again at the end.
+    Voucher* tail = nullptr;
+    Voucher* found = nullptr;
+    std::vector<std::pair<Voucher*, Line>> late;
+    FileStatement::eachRow(yr, most ? reads.allLines : reads.periodLines, most ? QVariantList{} : reads.params,
+                           kBalanceStep, [&](const auto& q) {
+                               // A line without a voucher joins none, as in the join.
+                               if (q.isNull(0))
+                                   return;
+                               const long long file1Id = q.whole(0);
+                               if (!found || found->file1Id != file1Id) {
+                                   const auto it = std::lower_bound(byId.cbegin(), byId.cend(),
+                                                                    std::pair<long long, Voucher*>(file1Id, nullptr));
+                                   found = it != byId.cend() && it->first == file1Id ? it->second : nullptr;
+                                   if (!found)
+                                       return;
+                               }
+                               if (found == tail || (found->lineCount == 0 && !found->late)) {
+                                   tail = found;
+                                   lineAt(q, 1, newLine(*found));
+                               } else {
+                                   found->late = true;
+                                   lineAt(q, 1, late.emplace_back(found, Line{}).second);
+                               }
+                           });
+    std::stable_sort(late.begin(), late.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto it = late.begin(); it != late.end();) {
+        Voucher* v = it->first;
+        std::vector<Line> gathered(v->lines, v->lines + v->lineCount);
+        for (; it != late.end() && it->first == v; ++it)
+            gathered.push_back(std::move(it->second));
+        v->lineCount = 0;
+        for (Line& l : gathered)
+            newLine(*v) = std::move(l);
+    }
+    // A header without lines has one empty line.
+    for (std::vector<Voucher>& block : m_vouchers)
+        for (Voucher& v : block)
+            if (v.lineCount == 0)
+                newLine(v);
+}
 
 PostingStore::Voucher& PostingStore::newVoucher()
 {
@@ -561,14 +629,6 @@ PostingStore::Line& PostingStore::newLine(Voucher& v)
     if (v.lineCount++ == 0)
         v.lines = block.data() + block.size();
     return block.emplace_back();
-}
-
-void PostingStore::dropLast()
-{
-    const Voucher& v = m_vouchers.back().back();
-    std::vector<Line>& block = m_lines.back();
-    block.erase(block.end() - v.lineCount, block.end());
-    m_vouchers.back().pop_back();
 }
 
 void PostingStore::add(const QList<Posting>& voucher)
@@ -598,11 +658,8 @@ qsizetype PostingStore::voucherCount(long long actId) const
 
 qsizetype PostingStore::postingBound(long long actId) const
 {
-    qsizetype n = 0;
-    const auto [begin, end] = vouchersOf(actId);
-    for (auto v = begin; v != end; ++v)
-        n += (*v)->lineCount;
-    return n;
+    const auto it = m_index.constFind(actId);
+    return it == m_index.cend() ? 0 : m_bound[static_cast<std::size_t>(*it)];
 }
 
 void PostingStore::eachVoucherLines(long long actId, const EachVoucherLines& each) const

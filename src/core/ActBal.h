@@ -162,6 +162,16 @@ using VoucherPostings = std::function<void(long long actId, const QList<Posting>
 void EachVoucherPostings(Connection& yr, const QList<long long>& actIds, const QDate& from, const QDate& to,
                          const Books& books, const VoucherPostings& each);
 
+// The reads of a long list's postings (PostingStore): the period's headers
+// in date order, then their lines in the order kept, every line of the file
+// (when the period holds most of its vouchers; no values bound) or the
+// period's (the headers' values bound).
+struct StoreReads {
+    QString headers, allLines, periodLines;
+    QVariantList params;
+};
+StoreReads StoreReadTexts(const QDate& from, const QDate& to, const Books& books);
+
 // The postings of many accounts read at once and kept, so that the
 // accounts' ledgers can be made one after another without holding the rows
 // of all of them. A long list of accounts is read in one pass over the
@@ -183,6 +193,7 @@ public:
     struct Voucher : PostingHeader {
         int lineCount = 0;
         const Line* lines = nullptr;  // the first of its lines in the store
+        bool late = false;            // some of its lines came after another voucher's
     };
 
     // The account's vouchers in order, each with all its lines: the
@@ -200,13 +211,13 @@ public:
 
 private:
     void add(const QList<Posting>& voucher);
+    // Every voucher of the period in date order, with its lines.
+    void readVouchers(Connection& yr, const StoreReads& reads);
     // A new voucher, and a new line of the voucher in hand, kept in blocks
     // that never move (a voucher's lines together in one), so that growing
     // the store never copies what it holds.
     Voucher& newVoucher();
     Line& newLine(Voucher& v);
-    // The voucher in hand dropped with its lines.
-    void dropLast();
     // The account's vouchers, [first, second).
     std::pair<const Voucher* const*, const Voucher* const*> vouchersOf(long long actId) const;
 
@@ -217,6 +228,8 @@ private:
     QHash<long long, qsizetype> m_index;
     std::vector<std::size_t> m_first;
     std::vector<const Voucher*> m_ofAccounts;
+    // Each account's lines in its vouchers, by its index.
+    std::vector<qsizetype> m_bound;
 };
 
 }  // namespace ActBal

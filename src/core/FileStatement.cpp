@@ -147,20 +147,24 @@ void FileStatement::run()
         fail();
 }
 
-bool FileStatement::isNull(int c) const { return sqlite3_column_type(m_stmt, c) == SQLITE_NULL; }
+// A column is read through its value: one call that takes the file's lock
+// (sqlite3_column_value) instead of one for its type, one for its text and
+// one for its length. The statement is used by one thread at a time.
+bool FileStatement::isNull(int c) const { return sqlite3_value_type(sqlite3_column_value(m_stmt, c)) == SQLITE_NULL; }
 
 long long FileStatement::integer(int c) const
 {
-    switch (sqlite3_column_type(m_stmt, c)) {
-    case SQLITE_INTEGER: return sqlite3_column_int64(m_stmt, c);
+    sqlite3_value* const cell = sqlite3_column_value(m_stmt, c);
+    switch (sqlite3_value_type(cell)) {
+    case SQLITE_INTEGER: return sqlite3_value_int64(cell);
     case SQLITE_NULL: return 0;
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, c)).toLongLong();
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(cell)).toLongLong();
     default: break;
     }
     // Plain digits (a number kept in a text column, as the kind of a voucher
     // is) read as they stand; anything else as the driver's value converts.
-    const auto* s = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, c));
-    const int n = sqlite3_column_bytes(m_stmt, c);
+    const auto* s = reinterpret_cast<const char*>(sqlite3_value_text(cell));
+    const int n = sqlite3_value_bytes(cell);
     if (n > 0 && n <= 18 && std::all_of(s, s + n, [](char ch) { return ch >= '0' && ch <= '9'; })) {
         long long v = 0;
         for (int i = 0; i < n; ++i)
@@ -172,11 +176,14 @@ long long FileStatement::integer(int c) const
 
 long long FileStatement::whole(int c) const { return sqlite3_column_int64(m_stmt, c); }
 
+double FileStatement::number(int c) const { return sqlite3_column_double(m_stmt, c); }
+
 double FileStatement::real(int c) const
 {
-    switch (sqlite3_column_type(m_stmt, c)) {
+    sqlite3_value* const cell = sqlite3_column_value(m_stmt, c);
+    switch (sqlite3_value_type(cell)) {
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT: return sqlite3_column_double(m_stmt, c);
+    case SQLITE_FLOAT: return sqlite3_value_double(cell);
     case SQLITE_NULL: return 0;
     default: return QVariant(text(c)).toDouble();
     }
@@ -184,7 +191,8 @@ double FileStatement::real(int c) const
 
 FileStatement::Type FileStatement::type(int c) const
 {
-    switch (sqlite3_column_type(m_stmt, c)) {
+    sqlite3_value* const cell = sqlite3_column_value(m_stmt, c);
+    switch (sqlite3_value_type(cell)) {
     case SQLITE_INTEGER: return Type::Integer;
     case SQLITE_FLOAT: return Type::Real;
     case SQLITE_NULL: return Type::Null;
@@ -195,13 +203,14 @@ FileStatement::Type FileStatement::type(int c) const
 
 QVariant FileStatement::value(int c) const
 {
-    switch (sqlite3_column_type(m_stmt, c)) {
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(m_stmt, c)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, c));
+    sqlite3_value* const cell = sqlite3_column_value(m_stmt, c);
+    switch (sqlite3_value_type(cell)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_value_int64(cell)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(cell));
     case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
     case SQLITE_BLOB: {
-        const auto* b = static_cast<const char*>(sqlite3_column_blob(m_stmt, c));
-        return QVariant(QByteArray(b, sqlite3_column_bytes(m_stmt, c)));
+        const auto* b = static_cast<const char*>(sqlite3_value_blob(cell));
+        return QVariant(QByteArray(b, sqlite3_value_bytes(cell)));
     }
     default: return QVariant(text(c));
     }
@@ -209,21 +218,21 @@ QVariant FileStatement::value(int c) const
 
 QString FileStatement::text(int c) const
 {
-    switch (sqlite3_column_type(m_stmt, c)) {
+    sqlite3_value* const cell = sqlite3_column_value(m_stmt, c);
+    switch (sqlite3_value_type(cell)) {
     case SQLITE_NULL: return QString();
-    case SQLITE_INTEGER: return QString::number(sqlite3_column_int64(m_stmt, c));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, c)).toString();
+    case SQLITE_INTEGER: return QString::number(sqlite3_value_int64(cell));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(cell)).toString();
     default: return storedText(c);
     }
 }
 
-double FileStatement::storedReal(int c) const { return sqlite3_column_double(m_stmt, c); }
-
 QString FileStatement::storedText(int c) const
 {
+    sqlite3_value* const cell = sqlite3_column_value(m_stmt, c);
     static const QString empty = QStringLiteral("");
-    const auto* s = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, c));
-    const int n = sqlite3_column_bytes(m_stmt, c);
+    const auto* s = reinterpret_cast<const char*>(sqlite3_value_text(cell));
+    const int n = sqlite3_value_bytes(cell);
     if (n == 0)
         return empty;
     // One ASCII character (an effect, a status, a kind) is shared from a
@@ -252,10 +261,11 @@ QString FileStatement::storedText(int c) const
 
 QDate FileStatement::date(int c) const
 {
-    if (sqlite3_column_type(m_stmt, c) != SQLITE_TEXT)
+    sqlite3_value* const cell = sqlite3_column_value(m_stmt, c);
+    if (sqlite3_value_type(cell) != SQLITE_TEXT)
         return toDate(isNull(c) ? QVariant() : QVariant(text(c)));
-    const auto* s = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, c));
-    const int n = sqlite3_column_bytes(m_stmt, c);
+    const auto* s = reinterpret_cast<const char*>(sqlite3_value_text(cell));
+    const int n = sqlite3_value_bytes(cell);
     const auto digit = [](char ch) { return ch >= '0' && ch <= '9'; };
     // "yyyy-MM-dd", alone or before a time.
     const bool plain = n >= 10 && (n == 10 || s[10] == ' ' || s[10] == 'T') && s[4] == '-' && s[7] == '-' &&

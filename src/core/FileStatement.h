@@ -54,12 +54,14 @@ public:
     // A column that holds whole numbers or Null, as ids do: Null as 0. Reads
     // the value alone, for the passes over a year's lines.
     long long whole(int c) const;
+    // A column that holds numbers or Null, as quantities and amounts do:
+    // Null as 0. Reads the value alone, as whole() does.
+    double number(int c) const;
     double real(int c) const;
     // Null as a null text, an empty text as an empty one.
     QString text(int c) const;
-    // The same for a column type() gave as Real or Text, without asking
-    // the kind again: a long read takes every value so.
-    double storedReal(int c) const;
+    // The same for a column type() gave as Text, without asking the kind
+    // again: a long read takes every value so (a Real one by number()).
     QString storedText(int c) const;
     // The date at the head of the text ("yyyy-MM-dd..."); null when there is none.
     QDate date(int c) const;
@@ -110,6 +112,7 @@ public:
     bool isNull(int c) const { return m_q.isNull(c); }
     long long integer(int c) const { return m_q.value(c).toLongLong(); }
     long long whole(int c) const { return integer(c); }
+    double number(int c) const { return real(c); }
     double real(int c) const
     {
         const QVariant v = m_q.value(c);

@@ -425,9 +425,15 @@ bool mapSheet(const QString& xml, SheetMap& m)
 // thousand cells, so nothing is formatted into strings of its own.
 void appendCell(QString& out, int row, int col, const QString& style, const QVariant& value)
 {
+    // The address straight into the text: "<c r=\"AB12\"".
+    char ref[32];
+    int at = int(sizeof ref);
+    for (int n = row + 1; n > 0; n /= 10)
+        ref[--at] = char('0' + n % 10);
+    for (int n = col + 1; n > 0; n = (n - 1) / 26)
+        ref[--at] = char('A' + (n - 1) % 26);
     out += QLatin1String("<c r=\"");
-    out += ColumnName(col);
-    out += QString::number(row + 1);
+    out += QLatin1StringView(ref + at, qsizetype(sizeof ref) - at);
     out += QLatin1Char('"');
     if (!style.isEmpty()) {
         out += QLatin1String(" s=\"");

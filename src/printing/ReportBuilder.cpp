@@ -1605,7 +1605,7 @@ struct Reading::Impl : Connection::OpenRead {
             // The kind asked once, then the value as it is stored.
             switch (statement->type(i)) {
             case FileStatement::Type::Integer: rows->appendInteger(i, statement->whole(i)); break;
-            case FileStatement::Type::Real: rows->appendReal(i, statement->storedReal(i)); break;
+            case FileStatement::Type::Real: rows->appendReal(i, statement->number(i)); break;
             case FileStatement::Type::Text: rows->appendText(i, statement->storedText(i)); break;
             case FileStatement::Type::Null: rows->appendText(i, QString()); break;
             case FileStatement::Type::Bytes: rows->append(i, statement->value(i)); break;

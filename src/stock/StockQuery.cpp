@@ -406,20 +406,20 @@ void foldOnFile(Connection& cnYear, const QList<Journal>& js, const std::vector<
     params << w.params;
     HeaderSigns headers(n);
     std::vector<signed char> signs(n);
-    FileStatement::eachRow(
-        cnYear,
-        QStringLiteral("SELECT SF1.SF1Id, ") + flags.join(QStringLiteral(", ")) + QStringLiteral(" FROM SF1") + w.sql(),
-        params, QStringLiteral("Stock journal"), [&](const auto& q) {
-            if (q.isNull(0))
-                return;
-            bool any = false;
-            for (size_t k = 0; k < n; ++k) {
-                signs[k] = q.isNull(int(k) + 1) ? 0 : static_cast<signed char>(q.integer(int(k) + 1));
-                any = any || signs[k] != 0;
-            }
-            if (any)
-                headers.add(q.integer(0), signs);
-        });
+    FileStatement::eachRow(cnYear,
+                           QStringLiteral("SELECT SF1.SF1Id, ") + flags.join(QStringLiteral(", ")) +
+                               QStringLiteral(" FROM SF1") + w.sql(),
+                           params, QStringLiteral("Stock journal"), [&](const auto& q) {
+                               if (q.isNull(0))
+                                   return;
+                               bool any = false;
+                               for (size_t k = 0; k < n; ++k) {
+                                   signs[k] = static_cast<signed char>(q.whole(int(k) + 1));  // Null: 0
+                                   any = any || signs[k] != 0;
+                               }
+                               if (any)
+                                   headers.add(q.integer(0), signs);
+                           });
     if (headers.empty())
         return;
     headers.index();
@@ -440,15 +440,30 @@ void foldOnFile(Connection& cnYear, const QList<Journal>& js, const std::vector<
             g = Group();
         }
     };
+    // Only the columns the journals need, each read bare: the pass steps
+    // every line of the year, and a column's type asked besides its value
+    // cost as much as the step.
+    const bool byGodown = std::any_of(js.begin(), js.end(), [](const Journal& o) { return o.gdnId > 0; });
+    QString columns = QStringLiteral("SF2.PrdId, SF2.UnitId, SF2.SF1Id");
+    int next = 3;
+    const auto column = [&](bool wanted, const char* name) {
+        if (!wanted)
+            return -1;
+        columns += QStringLiteral(", SF2.") + QLatin1String(name);
+        return next++;
+    };
+    const int gdnAt = column(byGodown, "PGdnId");
+    const int basAt = column(j.bas, "BasQty");
+    const int qtyAt = column(j.qty, "Qty");
+    const int freeAt = column(j.free, "Qty1");
     FileStatement::eachRow(
-        cnYear,
-        QStringLiteral("SELECT SF2.PrdId, SF2.UnitId, SF2.SF1Id, SF2.PGdnId, SF2.BasQty, SF2.Qty, SF2.Qty1 FROM SF2 "
-                       "ORDER BY SF2.PrdId, SF2.UnitId"),
-        {}, QStringLiteral("Stock journal"), [&](const auto& q) {
-            const bool pn = q.isNull(0);
-            const bool un = q.isNull(1);
-            const long long p = q.integer(0);
-            const long long u = q.integer(1);
+        cnYear, QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM SF2 ORDER BY SF2.PrdId, SF2.UnitId"), {},
+        QStringLiteral("Stock journal"), [&](const auto& q) {
+            const long long p = q.whole(0);
+            const long long u = q.whole(1);
+            // Null reads as 0: only a 0 is asked whether it was Null.
+            const bool pn = p == 0 && q.isNull(0);
+            const bool un = u == 0 && q.isNull(1);
             if (!open || pn != prdNull || un != unitNull || p != prdId || u != unitId) {
                 if (open)
                     close();
@@ -458,22 +473,23 @@ void foldOnFile(Connection& cnYear, const QList<Journal>& js, const std::vector<
                 prdId = p;
                 unitId = u;
             }
-            if (q.isNull(2))
+            const long long sf1 = q.whole(2);
+            if (sf1 == 0 && q.isNull(2))
                 return;
-            const signed char* header = headers.find(q.integer(2));
+            const signed char* header = headers.find(sf1);
             if (!header)
                 return;
-            const bool gdnNull = q.isNull(3);
-            const long long gdn = q.integer(3);
-            const double bas = q.isNull(4) ? 0.0 : q.real(4);
-            const double qty = q.isNull(5) ? 0.0 : q.real(5);
-            const double free = q.isNull(6) ? 0.0 : q.real(6);
+            // A godown's id is above 0, so a Null godown (read as 0) is never it.
+            const long long gdn = gdnAt < 0 ? 0 : q.whole(gdnAt);
+            const double bas = basAt < 0 ? 0.0 : q.number(basAt);
+            const double qty = qtyAt < 0 ? 0.0 : q.number(qtyAt);
+            const double free = freeAt < 0 ? 0.0 : q.number(freeAt);
             for (size_t k = 0; k < n; ++k) {
                 const signed char sign = header[k];
                 if (sign == 0)
                     continue;
                 const int g = oneGodown ? j.gdnId : js[qsizetype(k)].gdnId;
-                if (g > 0 && (gdnNull || gdn != g))
+                if (g > 0 && gdn != g)
                     continue;
                 Group& s = sums[k];
                 s.taken = true;

@@ -103,6 +103,14 @@ QString LinesBetweenText(const QString& columns, const QString& where, qsizetype
            where;
 }
 
+QString FirstLinesText(const QString& columns, const QString& where, bool latest)
+{
+    return QStringLiteral("SELECT DISTINCT ON (SPDet.PrdId) ") + columns +
+           QStringLiteral(" FROM SP INNER JOIN SPDet ON SPDet.SPId = SP.SPId") + where +
+           QStringLiteral(" ORDER BY SPDet.PrdId, SP.DocDate") + (latest ? QStringLiteral(" DESC") : QString()) +
+           QStringLiteral(", SP.SPId DESC, SPDet.SPDetId DESC");
+}
+
 namespace {
 
 // Each product's latest line by the bill's date, then bill, then line,
@@ -268,19 +276,10 @@ QHash<long long, LineRate> firstLines(const AppState& st, const Choice& c, const
         }
         return out;
     }
-    // The server keeps each product's highest key (its day, counted down for
-    // the earliest line, then bill and line) by hashing, sorting nothing,
-    // and sends the lines of those keys.
-    const QString day =
-        latest ? QStringLiteral("SP.DocDate - DATE '2000-01-01'") : QStringLiteral("DATE '2000-01-01' - SP.DocDate");
-    FileStatement::eachRow(
-        year,
-        QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM (SELECT max(ARRAY[") + day +
-            QStringLiteral(", SP.SPId, SPDet.SPDetId]) AS k FROM SP INNER JOIN SPDet ON SPDet.SPId = SP.SPId") +
-            w.sql() +
-            QStringLiteral(" GROUP BY SPDet.PrdId) AS f INNER JOIN SPDet ON SPDet.SPDetId = f.k[3] INNER JOIN SP ON "
-                           "SP.SPId = SPDet.SPId"),
-        w.params, kStep, [&](const auto& q) { out.insert(q.integer(0), lineOf(q)); });
+    // The server keeps each product's first line by the same order from the
+    // lines in that order (DISTINCT ON), never building a key for each line.
+    FileStatement::eachRow(year, FirstLinesText(columns, w.sql(), latest), w.params, kStep,
+                           [&](const auto& q) { out.insert(q.integer(0), lineOf(q)); });
     return out;
 }
 
@@ -288,17 +287,20 @@ QHash<long long, LineRate> firstLines(const AppState& st, const Choice& c, const
 // for the final accounts the first row of any kind with a rate above 0.
 QHash<long long, LineRate> openingRows(const AppState& st, bool withRate = false)
 {
-    QSqlQuery q = StockSql::year(st).exec(
-        QStringLiteral("SELECT PrdId, Rate, BasRate, UnitId FROM OpStk WHERE %1 AND NewId = ? AND OldId = ? ORDER BY "
-                       "PrdId, OpStkId")
-            .arg(withRate ? QStringLiteral("Rate > 0") : QStringLiteral("DocId IN (84, 85, 98, 99)")),
-        {st.gintNewId, st.gintOldId}, kStep);
+    Connection& year = StockSql::year(st);
+    // The server sends each product's first row alone, not all its batches' rows.
+    const QString first = year.isServer() ? QStringLiteral("DISTINCT ON (PrdId) ") : QString();
     QHash<long long, LineRate> out;
-    while (q.next()) {
-        const long long prdId = q.value(0).toLongLong();
-        if (!out.contains(prdId))
-            out.insert(prdId, {StockSql::num(q.value(1)), StockSql::num(q.value(2)), q.value(3).toInt()});
-    }
+    FileStatement::eachRow(
+        year,
+        QStringLiteral("SELECT %1PrdId, Rate, BasRate, UnitId FROM OpStk WHERE %2 AND NewId = ? AND OldId = ? ORDER BY "
+                       "PrdId, OpStkId")
+            .arg(first, withRate ? QStringLiteral("Rate > 0") : QStringLiteral("DocId IN (84, 85, 98, 99)")),
+        {st.gintNewId, st.gintOldId}, kStep, [&](const auto& q) {
+            const long long prdId = q.integer(0);
+            if (!out.contains(prdId))
+                out.insert(prdId, {q.real(1), q.real(2), int(q.integer(3))});
+        });
     return out;
 }
 

@@ -87,6 +87,9 @@ QHash<long long, double> Rates(const AppState& st, const Choice& c);
 QString BillsOfDaysText();
 QString HighestBillText(const QString& conditions, qsizetype n, bool asArray = false);
 QString LinesBetweenText(const QString& columns, const QString& where, qsizetype n, bool asArray = false);
+// The server's first line of each product of the lines chosen by where: the
+// latest by date, or the earliest, then the highest bill and line.
+QString FirstLinesText(const QString& columns, const QString& where, bool latest);
 
 // The value of the products of the choice whose quantity (absent: 0) is
 // above 0, each at its rate by the basis: the closing stock of the profit

@@ -297,32 +297,31 @@ LinePass readLines(AppState& st, const Params& p, const Columns& c, int gather)
 
     QHash<long long, qsizetype> index;
     if (bills) {
-        QSqlQuery q = yr.exec(QStringLiteral("Select SP.SPId, SP.DocId, SP.DocPref, SP.DocNo, SP.DocDate, SP.CNTId, "
-                                             "SP.Act1Id, ") +
-                                  excl.footer + QStringLiteral(" from SP") + s.where +
-                                  QStringLiteral(" order by SP.DocDate, SP.SPId"),
-                              s.params, step);
         // The bills come in date order: a day's text is made once.
         QDate lastDate;
         QString lastDateText;
-        while (q.next()) {
-            Bill b;
-            b.spId = q.value(0).toLongLong();
-            b.docId = q.value(1).toInt();
-            b.invoiceNo = SqlText::text(q.value(2)).trimmed() +
-                          (q.value(3).isNull() ? QString() : QString::number(q.value(3).toLongLong()));
-            b.docDate = toDate(q.value(4));
-            if (b.docDate != lastDate || lastDateText.isNull()) {
-                lastDate = b.docDate;
-                lastDateText = dateText(b.docDate);
-            }
-            b.date = lastDateText;
-            b.cntId = q.value(5).toLongLong();
-            b.act1Id = q.value(6).toLongLong();
-            b.footer = q.value(7).toDouble();
-            index.insert(b.spId, out.bills.size());
-            out.bills << b;
-        }
+        FileStatement::eachRow(
+            yr,
+            QStringLiteral("Select SP.SPId, SP.DocId, SP.DocPref, SP.DocNo, SP.DocDate, SP.CNTId, "
+                           "SP.Act1Id, ") +
+                excl.footer + QStringLiteral(" from SP") + s.where + QStringLiteral(" order by SP.DocDate, SP.SPId"),
+            s.params, step, [&](const auto& q) {
+                Bill b;
+                b.spId = q.integer(0);
+                b.docId = int(q.integer(1));
+                b.invoiceNo = q.text(2).trimmed() + (q.isNull(3) ? QString() : QString::number(q.integer(3)));
+                b.docDate = q.date(4);
+                if (b.docDate != lastDate || lastDateText.isNull()) {
+                    lastDate = b.docDate;
+                    lastDateText = dateText(b.docDate);
+                }
+                b.date = lastDateText;
+                b.cntId = q.integer(5);
+                b.act1Id = q.integer(6);
+                b.footer = q.real(7);
+                index.insert(b.spId, out.bills.size());
+                out.bills << b;
+            });
     }
 
     QSet<long long> seen;
@@ -379,14 +378,15 @@ LinePass readLines(AppState& st, const Params& p, const Columns& c, int gather)
             columns += QStringLiteral(", SPDet.") + column;
         std::vector<double> values(raw.size());
         FileStatement::eachRow(yr, QStringLiteral("Select ") + columns + from, s.params, step, [&](const auto& q) {
+            // The amounts' columns hold numbers or Null: read bare.
             for (int i = 0; i < int(values.size()); ++i)
-                values[i] = q.real(4 + i);
+                values[i] = q.number(4 + i);
             const double* v = values.data();
             LineValues l;
-            l.spId = q.integer(0);
-            l.prdId = q.integer(1);
-            l.unitId = q.integer(2);
-            l.lineId = q.integer(3);
+            l.spId = q.whole(0);
+            l.prdId = q.whole(1);
+            l.unitId = q.whole(2);
+            l.lineId = q.whole(3);
             const double central = centralRate(v);
             l.rate = central > 0 ? central + sgstRate(v) : igstRate(v);
             l.taxable = l.hsnTaxable = taxable(v);
@@ -479,14 +479,16 @@ Rows billRows(AppState& st, const Columns& c, const QList<Bill>& bills)
         int state = GstStates::Number(party.stateCode);
         const bool large = gstin.isEmpty() && value > GstModel::B2clLimit(b.docDate) && state != 0 && state != ownState;
         // The b2b and b2cl rows carry the number; b2cs rows none.
-        const QString bill = QStringLiteral("Bill \"%1\" of %2: ").arg(b.invoiceNo, b.date);
+        // Made only for a bill refused: most are not.
+        const auto bill = [&b] { return QStringLiteral("Bill \"%1\" of %2: ").arg(b.invoiceNo, b.date); };
         if ((!gstin.isEmpty() || large) && !GstCodes::DocNoTakes(b.invoiceNo))
-            out.refused << bill + QStringLiteral("the invoice number is not one the GST portal takes: %1.")
-                                      .arg(GstCodes::DocNoRule);
+            out.refused << bill() + QStringLiteral("the invoice number is not one the GST portal takes: %1.")
+                                        .arg(GstCodes::DocNoRule);
         if (!gstin.isEmpty() && !GstCodes::GstinTakes(gstin))
-            out.refused << bill + QStringLiteral("the GSTIN \"%1\" of the party \"%2\" is not one the GST portal "
-                                                 "takes: 15 characters of the official form with its check character.")
-                                      .arg(gstin, party.name.trimmed());
+            out.refused << bill() +
+                               QStringLiteral("the GSTIN \"%1\" of the party \"%2\" is not one the GST portal "
+                                              "takes: 15 characters of the official form with its check character.")
+                                   .arg(gstin, party.name.trimmed());
         if (!gstin.isEmpty()) {
             if (state == 0)
                 state = GstStates::Number(gstin);

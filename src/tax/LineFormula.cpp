@@ -99,20 +99,32 @@ LineFormula::LineFormula(const QString& text, QStringList& columns)
         m_nodes.append(n);
         return int(m_nodes.size() - 1);
     };
-    m_root = p.sum(add);
-    if (!p.atEnd())
+    p.sum(add);
+    if (!p.atEnd() || m_nodes.size() > kMaxNodes)
         throw std::invalid_argument("not a line formula: " + text.toStdString());
 }
 
-double LineFormula::eval(int node, const double* values) const
+double LineFormula::operator()(const double* values) const
 {
-    const Node& n = m_nodes.at(node);
-    switch (n.op) {
-    case Node::Column: return values[n.column];
-    case Node::Negate: return -eval(n.left, values);
-    case Node::Add: return eval(n.left, values) + eval(n.right, values);
-    case Node::Subtract: return eval(n.left, values) - eval(n.right, values);
-    case Node::Multiply: return eval(n.left, values) * eval(n.right, values);
+    double stack[kMaxNodes];
+    int top = -1;
+    for (const Node& n : m_nodes) {
+        switch (n.op) {
+        case Node::Column: stack[++top] = values[n.column]; break;
+        case Node::Negate: stack[top] = -stack[top]; break;
+        case Node::Add:
+            --top;
+            stack[top] = stack[top] + stack[top + 1];
+            break;
+        case Node::Subtract:
+            --top;
+            stack[top] = stack[top] - stack[top + 1];
+            break;
+        case Node::Multiply:
+            --top;
+            stack[top] = stack[top] * stack[top + 1];
+            break;
+        }
     }
-    return 0;
+    return stack[0];
 }

@@ -15,7 +15,10 @@ public:
     // the values given later is its column's place there. Throws
     // std::invalid_argument on any other text.
     LineFormula(const QString& text, QStringList& columns);
-    double operator()(const double* values) const { return eval(m_root, values); }
+    double operator()(const double* values) const;
+
+    // The most nodes a formula may have (the longest bill formula has some 30).
+    static constexpr int kMaxNodes = 128;
 
     struct Node {
         enum Op { Column, Negate, Add, Subtract, Multiply } op = Column;
@@ -24,8 +27,7 @@ public:
     };
 
 private:
-    double eval(int node, const double* values) const;
-
+    // In the order made, each node after its operands: worked out in one
+    // sweep over a stack, as a line pass does it for every line.
     QList<Node> m_nodes;
-    int m_root = -1;
 };

@@ -34,14 +34,21 @@ protected:
                    const QString& side = {})
     {
         const bool sale = pref == QLatin1String("S");
-        const long long id = yr().nextKey(QStringLiteral("AgA1"), QStringLiteral("AgA1Id"));
-        yr().execute(QStringLiteral("INSERT INTO AgA1 (AgA1Id, NewId, OldId, LocId, DocId, File1Id, DocPref, DocNo, "
-                                    "DocDate, DueDate, DocAmt, GrpId, ActId, ActEffect, DocRmk, AgA1Ext) VALUES "
-                                    "(?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, 4, ?, ?, '', '        ')"),
-                     {id, st().gintNewId, st().gintOldId, docId ? docId : (sale ? 93 : 67), no * 10, pref, no,
-                      QDate(2026, 5, day), QDate(2026, 5, day), amt, actId ? actId : party,
-                      side.isEmpty() ? (sale ? QStringLiteral("1") : QStringLiteral("2")) : side});
-        return id;
+        return TestBillWiseItem(st())
+            .locId(1)
+            .docId(docId ? docId : (sale ? 93 : 67))
+            .file1Id(no * 10)
+            .pref(pref)
+            .no(no)
+            .date(QDate(2026, 5, day))
+            .dueDate(QDate(2026, 5, day))
+            .amount(amt)
+            .grpId(4)
+            .actId(actId ? actId : party)
+            .effect(side.isEmpty() ? (sale ? QStringLiteral("1") : QStringLiteral("2")) : side)
+            .remark(QStringLiteral(""))
+            .ext(QStringLiteral("        "))
+            .insert();
     }
 
     // An adjustment of item agA1Id (of the item's party) made by the document
@@ -52,14 +59,22 @@ protected:
         const bool sale = pref == QLatin1String("S");
         const long long actId =
             yr().value(QStringLiteral("SELECT ActId FROM AgA1 WHERE AgA1Id = ?"), {agA1Id}).toLongLong();
-        const long long id = yr().nextKey(QStringLiteral("AgA2"), QStringLiteral("AgA2Id"));
-        yr().execute(QStringLiteral("INSERT INTO AgA2 (AgA2Id, AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, "
-                                    "DocDate, DueDate, File1Id, GrpId, ActId, ActEffect, DocAmt, AdjAmt, AgA2Ext) "
-                                    "VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, 4, ?, ?, ?, ?, ?)"),
-                     {id, agA1Id, st().gintNewId, st().gintOldId, sale ? 93 : 67, pref, no, QDate(2026, 5, day),
-                      QDate(2026, 5, day), no * 10, actId, sale ? QStringLiteral("1") : QStringLiteral("2"), amt, amt,
-                      ext.isNull() ? QStringLiteral("") : ext});
-        return id;
+        return TestBillWiseAdjustment(st())
+            .itemId(agA1Id)
+            .locId(1)
+            .docId(sale ? 93 : 67)
+            .pref(pref)
+            .no(no)
+            .date(QDate(2026, 5, day))
+            .dueDate(QDate(2026, 5, day))
+            .file1Id(no * 10)
+            .grpId(4)
+            .actId(actId)
+            .effect(sale ? QStringLiteral("1") : QStringLiteral("2"))
+            .amount(amt)
+            .adjusted(amt)
+            .ext(ext.isNull() ? QStringLiteral("") : ext)
+            .insert();
     }
 
     // An opening balance, a voucher header with its lines, a trade document.

@@ -5,6 +5,7 @@
 #include "core/LibActBal02.h"
 #include "accounts/ReminderLetters.h"
 #include "accounts/BillWiseReportFixture.h"
+#include "support/TestRows.h"
 
 #include <QSqlQuery>
 
@@ -153,7 +154,7 @@ TEST_P(BillWiseAgeingTest, BalancesAddOpeningAndVouchersUpToTheDate)
 
 TEST_P(BillWiseAgeingTest, ALetterRunReplacesTheLastOne)
 {
-    datWk().execute(QStringLiteral("INSERT INTO RemLet (RemLetId, ActId, DrBal) VALUES (4, 99, 1)"));
+    TestReminder(st()).runId(4).actId(99).balance(1).insert();
     const QList<ReminderLetters::Debtor> two{{31, QStringLiteral("A"), 600}, {33, QStringLiteral("C"), 25.5}};
     const long long first = ReminderLetters::WriteRun(datWk(), 0, two);
     EXPECT_EQ(first, 5);

@@ -35,14 +35,22 @@ protected:
     long long item(long long actId, int docId, const QString& pref, long long no, const QDate& date, const QDate& due,
                    double amt, const QString& side, int locId = 1)
     {
-        const long long id = yr().nextKey(QStringLiteral("AgA1"), QStringLiteral("AgA1Id"));
         const QVariant grp = mst().value(QStringLiteral("SELECT ActGrpId FROM ActMst WHERE ActId = ?"), {actId});
-        yr().execute(QStringLiteral("INSERT INTO AgA1 (AgA1Id, NewId, OldId, LocId, DocId, File1Id, DocPref, DocNo, "
-                                    "DocDate, DueDate, DocAmt, GrpId, ActId, ActEffect, DocRmk, AgA1Ext) "
-                                    "VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, '', '')"),
-                     {id, st().gintNewId, st().gintOldId, locId, docId, pref, no, yr().bindable(date),
-                      yr().bindable(due), amt, grp, actId, side});
-        return id;
+        return TestBillWiseItem(st())
+            .locId(locId)
+            .docId(docId)
+            .file1Id(0)
+            .pref(pref)
+            .no(no)
+            .date(date)
+            .dueDate(due)
+            .amount(amt)
+            .grpId(grp)
+            .actId(actId)
+            .effect(side)
+            .remark(QStringLiteral(""))
+            .ext(QStringLiteral(""))
+            .insert();
     }
     // An adjustment of item agA1Id by a document of the other side whose
     // whole amount for the party is docAmt.
@@ -52,12 +60,22 @@ protected:
         QSqlQuery i = yr().exec(QStringLiteral("SELECT ActId, GrpId, ActEffect FROM AgA1 WHERE AgA1Id = ?"), {agA1Id});
         ASSERT_TRUE(i.next());
         const QString side = i.value(2).toString() == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1");
-        const long long id = yr().nextKey(QStringLiteral("AgA2"), QStringLiteral("AgA2Id"));
-        yr().execute(QStringLiteral("INSERT INTO AgA2 (AgA2Id, AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, "
-                                    "DocDate, DueDate, File1Id, GrpId, ActId, ActEffect, DocAmt, AdjAmt, AgA2Ext) "
-                                    "VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, '')"),
-                     {id, agA1Id, st().gintNewId, st().gintOldId, docId, pref, no, yr().bindable(date),
-                      yr().bindable(date), i.value(1), i.value(0), side, docAmt, adjAmt});
+        TestBillWiseAdjustment(st())
+            .itemId(agA1Id)
+            .locId(1)
+            .docId(docId)
+            .pref(pref)
+            .no(no)
+            .date(date)
+            .dueDate(date)
+            .file1Id(0)
+            .grpId(i.value(1))
+            .actId(i.value(0).toLongLong())
+            .effect(side)
+            .amount(docAmt)
+            .adjusted(adjAmt)
+            .ext(QStringLiteral(""))
+            .insert();
     }
 
     static QDate d(int month, int day, int year = 2026) { return QDate(year, month, day); }

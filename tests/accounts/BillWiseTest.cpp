@@ -2,6 +2,7 @@
 // and the negative rewrite, on both back ends.
 #include "BillWiseFixture.h"
 #include "core/LibFun01.h"
+#include "support/TestRows.h"
 
 #include <QSqlQuery>
 
@@ -381,9 +382,7 @@ TEST_P(BillWiseTest, NegativeRewriteRemovesZeroAdjustmentsOfEveryParty)
     const long long other = addParty(QStringLiteral("OTHER"));
     postNew(bill(1, 1000));
     postNew(receipt(1, 300, 20));
-    cn().execute(QStringLiteral("INSERT INTO AgA2 (AgA2Id, AgA1Id, NewId, OldId, ActId, AdjAmt, DocAmt) "
-                                "VALUES (90, 0, ?, ?, ?, 0, 0)"),
-                 {env->st.gintNewId, env->st.gintOldId, other});
+    TestBillWiseAdjustment(env->st).id(90).itemId(0).actId(other).adjusted(0).amount(0).insert();
     SaveNegative(mst(), cn(), bill(1, 200));
     EXPECT_FALSE(cn().exists(QStringLiteral("SELECT AgA2Id FROM AgA2 WHERE AgA2Id = 90")));
     EXPECT_EQ(adjustments(), QStringList({"R1>S1:200.00"}));

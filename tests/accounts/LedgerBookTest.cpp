@@ -5,12 +5,15 @@
 #include "accounts/LedgerReport.h"
 #include "accounts/LedgerYear.h"
 #include "support/TestRows.h"
+#include "core/ActBal.h"
 #include "core/LibActBal02.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -234,6 +237,77 @@ TEST_P(LedgerBookTest, ALongListOfAccountsGivesEachAccountsOwnLedger)
                            "05/04|R1|RCPT| |Cash Account|0|Receipt of April|||0|400|-400|1",
                            "10/04|J9|JV| |(As per following detail)|0|Late entry|||0|50|-450|9",
                            "||| |SITA STORES|-25|own account|||0|0|0|9", "|||1|RAMA MEDICALS|-50||||0|0|0|9"}));
+}
+
+// A long list reads the headers and the lines apart: a voucher whose lines
+// were saved with another voucher's between them (and one line before every
+// other) still gives its group with its lines in their order, for the year
+// (every line read) and for a few days (the days' lines read).
+TEST_P(LedgerBookTest, ALongListKeepsAVouchersLinesSavedApartTogether)
+{
+    header(9, 69, QStringLiteral("J"), 9, QDate(2026, 4, 12), 1, kSita, "2", 100, QStringLiteral("Split entry"));
+    header(10, 69, QStringLiteral("J"), 10, QDate(2026, 4, 12), 1, kRent, "1", 30, QStringLiteral("Between"));
+    line(30, 9, kRama, "1", 40, QStringLiteral("part two"));
+    line(31, 10, kSita, "2", 30, QStringLiteral("between"));
+    line(32, 9, kRama, "1", 50, QStringLiteral("part three"));
+    line(33, 10, kCash, "2", 0.5);
+    line(34, 9, kCash, "1", 5);
+    line(0, 9, kRent, "1", 5, QStringLiteral("part one"));
+    QList<long long> accounts{kRama, kSita, kRent, kCash, kBank};
+    for (long long id = 100001; id <= 100600; ++id)
+        accounts << id;
+    for (const auto& [from, to] :
+         {std::pair{yearStart(), yearEnd()}, std::pair{QDate(2026, 4, 11), QDate(2026, 4, 13)}}) {
+        SCOPED_TRACE(from.toString(Qt::ISODate).toStdString());
+        const LedgerBook::Ask ask{0, from, to, 0};
+        const QList<QList<LedgerBook::Row>> ledgers = LedgerBook::Ledgers(st(), accounts, ask);
+        for (qsizetype i = 0; i < 5; ++i) {
+            SCOPED_TRACE(accounts.at(i));
+            LedgerBook::Ask single = ask;
+            single.actId = accounts.at(i);
+            EXPECT_EQ(everyColumn(ledgers.at(i)), everyColumn(LedgerBook::Build(st(), single)));
+        }
+        const QStringList sita = shown(ledgers.at(1));
+        const qsizetype at = std::find_if(sita.cbegin(), sita.cend(),
+                                          [](const QString& r) { return r.startsWith(QLatin1String("12/04|J9|")); }) -
+                             sita.cbegin();
+        EXPECT_EQ(sita.mid(at, 5),
+                  (QStringList{"12/04|J9|JV| |(As per following detail)|0|Split entry|||0|100|-500|9",
+                               "||| |RENT|-5|part one|||0|0|0|9", "|||1|RAMA MEDICALS|-40|part two|||0|0|0|9",
+                               "|||1|RAMA MEDICALS|-50|part three|||0|0|0|9", "|||1|Cash Account|-5||||0|0|0|9"}));
+    }
+}
+
+// The long list's reads go by the year's indexes in the order they give:
+// the headers by date, every line in its table's order, a period's lines by
+// their voucher; nothing is sorted.
+TEST_P(LedgerBookTest, ALongListsReadsGoByTheYearsIndexes)
+{
+    if (GetParam() != BackEnd::Files)
+        GTEST_SKIP() << "the plan asked for is the embedded database's";
+    const auto plan = [&](const QString& sql, const QVariantList& params) {
+        QStringList lines;
+        QSqlQuery q = yr().exec(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
+        while (q.next())
+            lines << q.value(3).toString();
+        return lines.join(QLatin1Char('\n'));
+    };
+    ActBal::Books books;
+    books.newId = st().gintNewId;
+    books.oldId = st().gintOldId;
+    books.sttsId = QStringLiteral("1");
+    books.costId = 2;
+    const ActBal::StoreReads reads = ActBal::StoreReadTexts(QDate(2026, 4, 15), QDate(2026, 5, 1), books);
+    const QString headers = plan(reads.headers, reads.params);
+    EXPECT_TRUE(headers.contains(QLatin1String("SEARCH h USING INDEX File1_"))) << headers.toStdString();
+    EXPECT_TRUE(headers.contains(QLatin1String("DocDate>?"))) << headers.toStdString();
+    const QString all = plan(reads.allLines, {});
+    EXPECT_EQ(all, QStringLiteral("SCAN l"));
+    const QString period = plan(reads.periodLines, reads.params);
+    EXPECT_TRUE(period.contains(QLatin1String("DocDate>?"))) << period.toStdString();
+    EXPECT_TRUE(period.contains(QLatin1String("(File1Id=?)"))) << period.toStdString();
+    for (const QString& p : {headers, all, period})
+        EXPECT_FALSE(p.contains(QLatin1String("TEMP B-TREE"))) << p.toStdString();
 }
 
 // A long ledger's report over its rows in hand, laid out a slice at a time:

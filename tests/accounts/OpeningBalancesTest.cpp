@@ -143,11 +143,22 @@ protected:
     }
     void addItem(long long id, long long actId, int docId, const QString& side, double amt)
     {
-        st().gcnYear->execute(
-            QStringLiteral("INSERT INTO AgA1 (AgA1Id, NewId, OldId, LocId, DocId, File1Id, DocPref, "
-                           "DocNo, DocDate, DueDate, DocAmt, GrpId, ActId, ActEffect, DocRmk, "
-                           "AgA1Ext) VALUES (?, ?, ?, 1, ?, 0, 'S', ?, ?, ?, ?, 4, ?, ?, '', '')"),
-            {id, st().gintNewId, st().gintOldId, docId, id, st().gdtFrDate, st().gdtFrDate, amt, actId, side});
+        TestBillWiseItem(st())
+            .id(id)
+            .locId(1)
+            .docId(docId)
+            .file1Id(0)
+            .pref(QStringLiteral("S"))
+            .no(id)
+            .date(st().gdtFrDate)
+            .dueDate(st().gdtFrDate)
+            .amount(amt)
+            .grpId(4)
+            .actId(actId)
+            .effect(side)
+            .remark(QStringLiteral(""))
+            .ext(QStringLiteral(""))
+            .insert();
     }
 
     long long party = 0, supplier = 0, expense = 0;

@@ -5,6 +5,7 @@
 #include "accounts/OpBalTestData.h"
 #include "accounts/ui/RptRmndLtr.h"
 #include "core/ui/DateField.h"
+#include "support/TestRows.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -134,7 +135,7 @@ TEST_P(RptRmndLtrTest, ShowListsTheDebtorsWithADebitBalance)
 
 TEST_P(RptRmndLtrTest, EachPrintReplacesTheRunOfTheTickedDebtors)
 {
-    datWk().execute(QStringLiteral("INSERT INTO RemLet (RemLetId, ActId, DrBal) VALUES (2, 99, 1)"));
+    TestReminder(st()).runId(2).actId(99).balance(1).insert();
     RptRmndLtr w(st());
     w.DTPDate->setDate(onDate);
     w.CmdShow->click();

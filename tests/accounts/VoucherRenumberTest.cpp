@@ -23,21 +23,14 @@ protected:
     }
     void link(long long spId, int engine, long long target)
     {
-        yr().execute(QStringLiteral("INSERT INTO MdlsDefM (MdlDefMId, MdlId, MdlFrTrnId, EngnId, EngnFrTrnId) VALUES "
-                                    "(?, 20, ?, ?, ?)"),
-                     {++m_linkId, spId, engine, target});
+        TestDocLink(st()).id(++m_linkId).module(20).fromId(spId).engine(engine).engineFromId(target).insert();
     }
     // A bill-wise item of the document and an adjustment it made.
     void billWise(int docId, const QString& pref, long long no, long long file1Id)
     {
         ++m_agId;
-        yr().execute(
-            QStringLiteral("INSERT INTO AgA1 (AgA1Id, NewId, OldId, DocId, File1Id, DocPref, DocNo) VALUES (?, "
-                           "?, ?, ?, ?, ?, ?)"),
-            {m_agId, st().gintNewId, st().gintOldId, docId, file1Id, pref, no});
-        yr().execute(QStringLiteral("INSERT INTO AgA2 (AgA2Id, AgA1Id, NewId, OldId, DocId, File1Id, DocPref, DocNo) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {m_agId, m_agId, st().gintNewId, st().gintOldId, docId, file1Id, pref, no});
+        TestBillWiseItem(st()).id(m_agId).docId(docId).file1Id(file1Id).pref(pref).no(no).insert();
+        TestBillWiseAdjustment(st()).id(m_agId).itemId(m_agId).docId(docId).file1Id(file1Id).pref(pref).no(no).insert();
     }
     // "prefix:number" of the rows of a table by key order.
     QStringList numbers(const QString& table, const QString& key, const QString& prefCol = QStringLiteral("DocPref"))

@@ -542,7 +542,7 @@ TEST_P(VoucherSaveTest, BillWiseStepsFollowTheParties)
 TEST_P(VoucherSaveTest, TheDocumentAVoucherCameFromFollowsIt)
 {
     TestBill(yr()).id(500).amtRct(0).insert();
-    yr().execute(QStringLiteral("INSERT INTO CommEnt (CommEntId, SPId, Commission) VALUES (7, 500, 10)"));
+    TestCommission(st()).id(7).spId(500).amount(10).insert();
     Input rct = input(KindReceipt);
     rct.actId = kBank;
     rct.lines = {line(kPartyA, 100)};
@@ -550,10 +550,8 @@ TEST_P(VoucherSaveTest, TheDocumentAVoucherCameFromFollowsIt)
     Input pay = input(KindPayment);
     pay.lines = {line(kExpense, 10, "1"), line(kCashAccount, 10, "2")};
     const long long payId = VoucherSave::Save(st(), pay).file1Id;
-    const QString link = QStringLiteral("INSERT INTO MdlsDefM (MdlDefMId, MdlId, MdlFrTrnId, EngnId, EngnFrTrnId) "
-                                        "VALUES (?, ?, ?, 1, ?)");
-    yr().execute(link, {1, 20, 500, rctId});
-    yr().execute(link, {2, kCommissionModule, 7, payId});
+    TestDocLink(st()).id(1).module(20).fromId(500).engine(1).engineFromId(rctId).insert();
+    TestDocLink(st()).id(2).module(kCommissionModule).fromId(7).engine(1).engineFromId(payId).insert();
 
     rct.newVoucher = false;
     rct.file1Id = rctId;

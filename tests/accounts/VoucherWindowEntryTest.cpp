@@ -2,6 +2,7 @@
 // and by the series buttons, edited and deleted; the checks before saving.
 #include "accounts/VoucherWindowFixture.h"
 #include "printing/mdlTextPrint.h"
+#include "support/TestRows.h"
 
 namespace voucher_window_entry {
 
@@ -393,11 +394,8 @@ TEST_P(VoucherWindowEntryTest, APaymentTakesItsPayingAccountFromTheFirstLine)
     EXPECT_EQ(billWise, QStringList{QStringLiteral("%1:1:200").arg(kPartyB)});
 
     // Shown again; a payment made from a commission entry warns and asks first.
-    yr().execute(QStringLiteral("INSERT INTO CommEnt (CommEntId, SPId, CommDate, Commission) VALUES (5, 0, ?, 500)"),
-                 {QDate(2026, 5, 2)});
-    yr().execute(QStringLiteral("INSERT INTO MdlsDefM (MdlDefMId, MdlId, MdlFrTrnId, EngnId, EngnFrTrnId) VALUES "
-                                "(80, 17, 5, 1, ?)"),
-                 {id});
+    TestCommission(st()).id(5).spId(0).date(QDate(2026, 5, 2)).amount(500).insert();
+    TestDocLink(st()).id(80).module(17).fromId(5).engine(1).engineFromId(id).insert();
     w->txtDocNo[0]->setText(QStringLiteral("P"));
     typeTab(w->txtDocNo[1], QStringLiteral("1"));
     ASSERT_EQ(w->lngFile1Id, id);

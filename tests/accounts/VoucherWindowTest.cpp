@@ -600,9 +600,7 @@ TEST_P(VoucherWindowTest, AReceiptFromASalesBillWarnsAndAsksBeforeEditAndDelete)
         .no(123)
         .amtRct(100)
         .insert();
-    yr().execute(QStringLiteral("INSERT INTO MdlsDefM (MdlDefMId, MdlId, MdlFrTrnId, EngnId, EngnFrTrnId) VALUES "
-                                "(70, 20, 900, 1, ?)"),
-                 {id});
+    TestDocLink(st()).id(70).module(20).fromId(900).engine(1).engineFromId(id).insert();
     auto w = open("frmRecVchrWP");
     w->txtDocNo[0]->setText(QStringLiteral("R"));
     typeTab(w->txtDocNo[1], QStringLiteral("1"));
@@ -635,9 +633,7 @@ TEST_P(VoucherWindowTest, AJournalOfLinkKindFiveIsNotEdited)
         saveVoucher(Voucher::KindJournal, QStringLiteral("J"), 1, QDate(2026, 6, 10), kPartyA, {line(kRent, 10)}, 10);
     yr().execute(QStringLiteral("UPDATE File1 SET LinkId = 5 WHERE File1Id = ?"), {id});
     TestBill(st()).id(900).sttsId(QStringLiteral("1")).docId(93).pref(QStringLiteral("INV")).no(123).linkId(1).insert();
-    yr().execute(QStringLiteral("INSERT INTO MdlsDefM (MdlDefMId, MdlId, MdlFrTrnId, EngnId, EngnFrTrnId) VALUES "
-                                "(70, 20, 900, 1, ?)"),
-                 {id});
+    TestDocLink(st()).id(70).module(20).fromId(900).engine(1).engineFromId(id).insert();
     auto w = open("frmJVWP");
     w->txtDocNo[0]->setText(QStringLiteral("J"));
     typeTab(w->txtDocNo[1], QStringLiteral("1"));

@@ -5,6 +5,7 @@
 #include "accounts/ui/rptBWAgin.h"
 #include "core/ui/KeyFilter.h"
 #include "core/ui/DateField.h"
+#include "support/TestRows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -198,7 +199,7 @@ TEST_P(rptBWAginTest, NoAccountSaysSoAndShowsAnEmptyReport)
 TEST_P(rptBWAginTest, OnlyTheLastRunStaysAndClosingDeletesIt)
 {
     addItem(31, QStringLiteral("1"), 300, asOn);
-    datWk().execute(QStringLiteral("INSERT INTO TmpBW (TmpBWId, DocNo) VALUES (4, 1)"));  // another window's run
+    TestAgeingRow(st()).runId(4).no(1).insert();  // another window's run
     rptBWAgin w(st());
     show(w);
     typeCode(w, QStringLiteral("P1"));

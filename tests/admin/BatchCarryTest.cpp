@@ -9,6 +9,7 @@
 #include "core/PendingRun.h"
 #include "support/BooksCheck.h"
 #include "support/StockFixture.h"
+#include "support/TestRows.h"
 
 #include <QLabel>
 #include <QSqlQuery>
@@ -246,9 +247,7 @@ TEST_P(BatchCarryTest, RebuildRestoresBatchRowsRemovedByHand)
     const long long kept = line(pur, {.prdId = gamma, .qty = 1, .rate = 8, .basRate = 8});
     yr().exec("UPDATE SPDet SET RgEntNo = 'R1', RgPgNo = '31/Dec/2027', Qty1 = 1, BasQty = 7 WHERE SPDetId = ?", {r1});
     yr().exec("UPDATE SPDet SET RgEntNo = 'b1 ', RgPgNo = '31/Mar/2028' WHERE SPDetId = ?", {kept});
-    yr().exec("INSERT INTO MdlsDefM (MdlDefMId, MdlId, EngnId, MdlFrTrnId, MdlToTrnId, EngnFrTrnId, EngnToTrnId) "
-              "VALUES (1, 20, 2, ?, ?, ?, ?)",
-              {pur, pur, sf1, sf1});
+    TestDocLink(st()).id(1).module(20).engine(2).span(pur, sf1).insert();
     const long long keptMove = move(b1, 92, d(2026, 10, 1), 1, {.rate1 = 9}, pur);
     yr().exec("UPDATE PrdEntDet SET SPDetId = ? WHERE PrdEntDetId = ?", {kept, keptMove});
     const QStringList keptRow =

@@ -28,9 +28,7 @@ protected:
     long long link(int module, long long spId, int engine, long long engineId)
     {
         const long long id = nextId(yr(), "MdlsDefM", "MdlDefMId");
-        yr().exec("INSERT INTO MdlsDefM (MdlDefMId, MdlId, MdlFrTrnId, MdlToTrnId, EngnId, EngnFrTrnId, EngnToTrnId) "
-                  "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                  {id, module, spId, spId, engine, engineId, engineId});
+        TestDocLink(st()).id(id).module(module).engine(engine).span(spId, engineId).insert();
         return id;
     }
 
@@ -342,12 +340,25 @@ protected:
         sf1Unlinked = journal(210, d(2026, 6, 1), prd, STRIP, 1, 1);
         sf1Transfer = journal(95, d(2026, 6, 1), prd, STRIP, 1, 1);
 
-        yr().exec("INSERT INTO PatInfo (PatInfoId, SPId, CustName, PatName, PatAdd1, PatAdd2, PatCity, DrName) "
-                  "VALUES (1, ?, '  RAMESH ', ' SITA', 'MG ROAD  ', ' KEPT ', ' PUNE ', ' DR. D''SOUZA ')",
-                  {sale});
-        yr().exec("INSERT INTO PatInfo (PatInfoId, SPId, CustName, PatName, PatAdd1, PatCity, DrName) "
-                  "VALUES (2, ?, 'ASHA', 'ASHA', '', 'PUNE', NULL)",
-                  {sale});
+        TestPatient(st())
+            .id(1)
+            .spId(sale)
+            .customer("  RAMESH ")
+            .name(" SITA")
+            .add1("MG ROAD  ")
+            .add2(" KEPT ")
+            .city(" PUNE ")
+            .doctor(QStringLiteral(" DR. D'SOUZA "))
+            .insert();
+        TestPatient(st())
+            .id(2)
+            .spId(sale)
+            .customer("ASHA")
+            .name("ASHA")
+            .add1("")
+            .city("PUNE")
+            .doctor(QVariant())
+            .insert();
 
         // Units 5, 0, 0; 5, 7, 0; 5, 7, 9; 5, unset, 0 (ids as units).
         const QList<QVariantList> units = {{5, 0, 0}, {5, 7, 0}, {5, 7, 9}, {5, QVariant(), 0}};

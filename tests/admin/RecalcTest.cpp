@@ -5,9 +5,12 @@
 #include "admin/ui/FrmRecalc.h"
 #include "core/DbError.h"
 #include "purchase/PurchaseSaveFixture.h"
+#include "support/TestRows.h"
 
 #include <QCheckBox>
 #include <QPushButton>
+
+#include <tuple>
 
 namespace {
 
@@ -105,12 +108,9 @@ protected:
     {
         TestAccount(st()).id(kCommAct).grpId(11).name(QStringLiteral("Commission Received")).insert();
         TestAccount(st()).id(kHamaliAct).grpId(11).name(QStringLiteral("Hamali")).insert();
-        set().execute(
-            QStringLiteral("INSERT INTO TaxSet1 (TaxSet1Id, NewId, OldId, TaxDt, DocId) VALUES (220, ?, ?, ?, 220)"),
-            {st().gintNewId, st().gintOldId, QDate(2026, 4, 1)});
-        set().execute(QStringLiteral("INSERT INTO TaxSet2 (TaxSet2Id, TaxSet1Id, ValType, STaxType, ValActId) VALUES "
-                                     "(220, 220, 8, '', ?), (221, 220, 9, '', 0)"),
-                      {kCommAct});
+        TestPostingDefinition(st()).id(220).date(QDate(2026, 4, 1)).docId(220).insert();
+        TestPostingLine(st()).id(220).definitionId(220).valType(8).taxType(QStringLiteral("")).actId(kCommAct).insert();
+        TestPostingLine(st()).id(221).definitionId(220).valType(9).taxType(QStringLiteral("")).actId(0).insert();
         yr().execute(
             QStringLiteral("INSERT INTO Patti1 (Patti1Id, NewId, OldId, DocId, DocPref, DocNo, DocDate, Grp1Id, "
                            "Act1Id, TotAmt, NetAmt, DocRmk, DueDays, ComAmt, HamAmt, KirAmt, TolAmt, ChatAmt, "
@@ -204,14 +204,10 @@ TEST_P(RecalcTest, OnlyTheFamilysKindsInTheRangeAreTaken)
 TEST_P(RecalcTest, PickUpTaxTakesTheLatestRateOfTheProduct)
 {
     set().execute(QStringLiteral("DELETE FROM FormDef WHERE FormName = 'FrmSalesPhrmI'"));
-    set().execute(QStringLiteral("INSERT INTO FormDef (FormName, NewId, OldId, Ext1) VALUES ('FrmSalesPhrmI', ?, ?, "
-                                 "'0002020')"),
-                  {st().gintNewId, st().gintOldId});
-    mst().execute(
-        QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, UnitId, RateDate, ActId, TaxType, "
-                       "TaxRate) VALUES (1, ?, 101, 2, ?, 0, 1, 12), (2, ?, 101, 2, ?, 0, 1, 18), "
-                       "(3, ?, 101, 2, ?, 0, 1, 0)"),
-        {st().gintNewId, QDate(2026, 4, 1), st().gintNewId, QDate(2026, 6, 1), st().gintNewId, QDate(2026, 5, 2)});
+    TestFormOptions(st()).name(QStringLiteral("FrmSalesPhrmI")).ext1(QStringLiteral("0002020")).insert();
+    for (const auto& [id, date, taxRate] : {std::tuple{1, QDate(2026, 4, 1), 12}, std::tuple{2, QDate(2026, 6, 1), 18},
+                                            std::tuple{3, QDate(2026, 5, 2), 0}})
+        TestPartyRate(st()).id(id).prdId(101).unitId(2).date(date).actId(0).taxType(1).taxRate(taxRate).insert();
     SalesSave::Input in = bill({LineSpec{}});
     in.options.taxPos = 2;
     in.lines[0].taxRate = 5;
@@ -315,9 +311,7 @@ TEST_P(RecalcTest, WindowRunsRollsBackAndResets)
     yr().execRaw(QStringLiteral("DROP TABLE Patti1"));
     // Every entry-form option set: no reminders between the boxes below.
     set().execute(QStringLiteral("DELETE FROM FormDef WHERE FormName = 'frmSalBilNew'"));
-    set().execute(QStringLiteral("INSERT INTO FormDef (FormName, NewId, OldId, Ext1) VALUES ('frmSalBilNew', ?, ?, "
-                                 "'0101200002')"),
-                  {st().gintNewId, st().gintOldId});
+    TestFormOptions(st()).name(QStringLiteral("frmSalBilNew")).ext1(QStringLiteral("0101200002")).insert();
     const QStringList spoiled = rewritten();
     FrmRecalc w(st());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Recalculate Utility"));
@@ -390,9 +384,7 @@ TEST_P(RecalcTest, SettingsRemindWhatIsNotSet)
     for (const Case& c : cases) {
         set().execute(QStringLiteral("DELETE FROM FormDef WHERE FormName = 'frmSalBilNew'"));
         if (c.ext1)
-            set().execute(QStringLiteral("INSERT INTO FormDef (FormName, NewId, OldId, Ext1) VALUES ('frmSalBilNew', "
-                                         "?, ?, ?)"),
-                          {st().gintNewId, st().gintOldId, QString::fromLatin1(c.ext1)});
+            TestFormOptions(st()).name(QStringLiteral("frmSalBilNew")).ext1(QString::fromLatin1(c.ext1)).insert();
         const Recalc::LoadedSettings s = Recalc::LoadRecalcSettings(st());
         EXPECT_EQ(s.reminders.size(), c.reminders) << c.ext1;
         EXPECT_EQ(s.settings.TaxPos, c.taxPos) << c.ext1;

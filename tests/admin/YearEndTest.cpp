@@ -130,22 +130,49 @@ protected:
 
     void item(long long id, int docId, const char* pref, long long no, long long actId, const char* side, double amt)
     {
-        yr().exec("INSERT INTO AgA1 (AgA1Id, NewId, OldId, LocId, DocId, File1Id, DocPref, DocNo, DocDate, DueDate, "
-                  "DocAmt, GrpId, ActId, ActEffect, DocRmk, AgA1Ext) VALUES (?, ?, ?, 1, ?, 0, ?, ?, ?, ?, ?, 4, ?, "
-                  "?, 'bill', '')",
-                  {id, newId, oldId, docId, QString::fromLatin1(pref), no, d(2026, 5, 10), d(2026, 6, 9), amt, actId,
-                   QString::fromLatin1(side)});
+        TestBillWiseItem(yr())
+            .id(id)
+            .newId(newId)
+            .oldId(oldId)
+            .locId(1)
+            .docId(docId)
+            .file1Id(0)
+            .pref(QString::fromLatin1(pref))
+            .no(no)
+            .date(d(2026, 5, 10))
+            .dueDate(d(2026, 6, 9))
+            .amount(amt)
+            .grpId(4)
+            .actId(actId)
+            .effect(QString::fromLatin1(side))
+            .remark(QStringLiteral("bill"))
+            .ext(QStringLiteral(""))
+            .insert();
     }
 
     // An adjustment against item aga1Id made by the document described.
     void adjust(Connection& cn, long long id, long long aga1Id, int year, int docId, const char* pref, long long no,
                 long long actId, const char* side, double amt)
     {
-        cn.exec("INSERT INTO AgA2 (AgA2Id, AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, "
-                "File1Id, GrpId, ActId, ActEffect, DocAmt, AdjAmt, AgA2Ext) VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?, 0, "
-                "4, ?, ?, ?, ?, 'x')",
-                {id, aga1Id, newId, year, docId, QString::fromLatin1(pref), no, d(2026, 6, 1), d(2026, 6, 1), actId,
-                 QString::fromLatin1(side), amt, amt});
+        TestBillWiseAdjustment(cn)
+            .id(id)
+            .itemId(aga1Id)
+            .newId(newId)
+            .oldId(year)
+            .locId(1)
+            .docId(docId)
+            .pref(QString::fromLatin1(pref))
+            .no(no)
+            .date(d(2026, 6, 1))
+            .dueDate(d(2026, 6, 1))
+            .file1Id(0)
+            .grpId(4)
+            .actId(actId)
+            .effect(QString::fromLatin1(side))
+            .amount(amt)
+            .adjusted(amt)
+            .ext(QStringLiteral("x"))
+            .insert();
     }
 
     YearEnd::Generation nextYear(bool carryAll = true)
@@ -371,7 +398,7 @@ TEST_P(YearEndTest, YearDatabaseThereAlreadyIsKeptOrReplacedAsAnswered)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         year->exec("DELETE FROM OpBal WHERE ActId = 999");
-        year->exec("INSERT INTO OpBal (OpBalId, NewId, OldId, CostId, ActId, OpAmt) VALUES (900, 9, 9, 1, 999, 1)");
+        TestOpeningBalance(*year).id(900).newId(9).oldId(9).costId(1).actId(999).amount(1).insert();
         const QStringList before = dumpDatabase(*year);
         YearEnd::Generation g = nextYear(false);
         g.carry.balances = true;

@@ -15,6 +15,7 @@
 #include "stock/mdlPhrmTmp.h"
 #include "support/WindowKeys.h"
 #include "support/WindowSession.h"
+#include "support/TestRows.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
@@ -42,9 +43,8 @@ protected:
         if (IsSkipped())
             return;
         session.emplace(st(), &SalesTestWindows::registerAll);
-        mst().execute(QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (7, ?, 1, "
-                                     "'FRONT', 'Front Store'), (8, ?, 2, 'FAR', 'Far Store')"),
-                      {st().gintNewId, st().gintNewId});
+        TestGodown(st()).id(7).locId(1).code(QStringLiteral("FRONT")).name(QStringLiteral("Front Store")).insert();
+        TestGodown(st()).id(8).locId(2).code(QStringLiteral("FAR")).name(QStringLiteral("Far Store")).insert();
         // B1: 20 in the back store; B2: 6 in the front store.
         b1 = batch(103, QStringLiteral("B1"), QStringLiteral("30/Jun/2028"));
         move(b1, 99, QDate(2026, 4, 1), 20, 5);

@@ -12,6 +12,7 @@
 #include "challan/ui/frmDC.h"
 #include "support/WindowKeys.h"
 #include "support/WindowSession.h"
+#include "support/TestRows.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -209,9 +210,8 @@ TEST_P(frmDCTest, InvoicedChallanIsNeitherEditedNorDeleted)
 // its list and kept in the line's rows, the headers' godown 0.
 TEST_P(frmDCTest, GodownPerLineKeepsEachLinesGodown)
 {
-    mst().execute(QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (7, ?, 1, "
-                                 "'FRONT', 'Front Store'), (8, ?, 2, 'FAR', 'Far Store')"),
-                  {st().gintNewId, st().gintNewId});
+    TestGodown(st()).id(7).locId(1).code(QStringLiteral("FRONT")).name(QStringLiteral("Front Store")).insert();
+    TestGodown(st()).id(8).locId(2).code(QStringLiteral("FAR")).name(QStringLiteral("Far Store")).insert();
     frmDC* w = open(QStringLiteral("frmDCDG"));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->objectName(), QStringLiteral("frmDCDG"));

@@ -109,7 +109,7 @@ TEST_P(AppStartTest, OpeningACompanyLoadsItsDetailsLocationAndSharedLists)
     EXPECT_EQ(st.gintUserId, 0);
 
     // Location and products are read when the company opens.
-    st.gcnMst->exec(QStringLiteral("INSERT INTO LocMst (LocPk, LocId, NewId) VALUES (1, 7, ?)"), {co.newId});
+    TestLocation(*st.gcnMst).pk(1).locId(7).newId(co.newId).insert();
     for (const auto& [id, name] : {std::pair{1, "paracetamol 500"}, std::pair{2, "Amoxicillin 250"}})
         TestProduct(*st.gcnMst)
             .id(id)

@@ -1,6 +1,7 @@
 #include "core/Backup.h"
 #include "core/Databases.h"
 #include "support/TestSupport.h"
+#include "support/TestRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -155,7 +156,7 @@ TEST_P(BackupTest, RestoreOnTheServerTakesBackTheDumpedDatabases)
     const QString saved = data.filePath(QStringLiteral("saved"));
     const QString sysDb = Databases::catalogName(st.server, Databases::SysDb);
     const QString mstDb = Databases::catalogName(st.server, Databases::masterDb(newId));
-    st.gcnMst->exec(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (77, 'Before', 'B')"));
+    TestUnit(st).id(77).name(QStringLiteral("Before")).shortName(QStringLiteral("B")).insert();
     ASSERT_TRUE(Backup::CopyInto(st, saved, {sysDb, mstDb}).ok());
     st.gcnSys->exec(QStringLiteral("UPDATE NewMst SET NewCity = 'After' WHERE NewId = ?"), {newId});
     st.gcnMst->exec(QStringLiteral("UPDATE UnitMst SET UnitName = 'After' WHERE UnitId = 77"));

@@ -1,6 +1,7 @@
 #include "core/Companies.h"
 #include "core/Databases.h"
 #include "support/TestSupport.h"
+#include "support/TestRows.h"
 
 #include <QDir>
 
@@ -14,9 +15,14 @@ protected:
         Connection& sys = *st().gcnSys;
         const int oldId = static_cast<int>(sys.nextKey(QStringLiteral("OldMst"), QStringLiteral("OldId")));
         const QString file = Databases::newYearDbName(sys, st().gintNewId, oldId);
-        sys.exec(QStringLiteral("INSERT INTO OldMst (OldId, NewId, OldFrDt, OldToDt, DbName, OldRes1) "
-                                "VALUES (?, ?, ?, ?, ?, '')"),
-                 {oldId, st().gintNewId, QDate(2027, 4, 1), QDate(2028, 3, 31), file});
+        TestYear(sys)
+            .id(oldId)
+            .newId(st().gintNewId)
+            .from(QDate(2027, 4, 1))
+            .to(QDate(2028, 3, 31))
+            .dbName(file)
+            .res1(QStringLiteral(""))
+            .insert();
         Databases::createYearDatabase(st(), {st().gintNewId, oldId, QDate(2027, 4, 1), QDate(2028, 3, 31), file});
         return oldId;
     }
@@ -144,7 +150,7 @@ TEST_P(CompaniesTest, FailedCreationLeavesNoRowAndNoDatabase)
     c.details.insert(QStringLiteral("NewName"), QStringLiteral("Blocked Pharma"));
     // A database of that name left behind, held open: the creation stops there.
     st().gcnSec = Databases::openUpdated(st(), Databases::usersDb(next), Schema::Context(), true);
-    st().gcnSec->exec(QStringLiteral("INSERT INTO UserMst (UserId, UserName) VALUES (9, 'left behind')"));
+    TestUser(st()).id(9).name(QStringLiteral("left behind")).insert();
     EXPECT_THROW(Companies::Create(st(), c), DbError);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM NewMst")), companies);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM OldMst WHERE NewId = ?"), {next}), 0);
@@ -203,9 +209,14 @@ TEST_P(FreshInstallTest, FirstCompanyAndCommonCounter)
 TEST_P(CompaniesTest, YearFileNamesNeverCollide)
 {
     Connection& sys = *st().gcnSys;
-    sys.exec(QStringLiteral("INSERT INTO OldMst (OldId, NewId, OldFrDt, OldToDt, DbName, OldRes1) "
-                            "VALUES (123, 1, ?, ?, 'T1123.sdb', '')"),
-             {QDate(2020, 4, 1), QDate(2021, 3, 31)});
+    TestYear(sys)
+        .id(123)
+        .newId(1)
+        .from(QDate(2020, 4, 1))
+        .to(QDate(2021, 3, 31))
+        .dbName(QStringLiteral("T1123.sdb"))
+        .res1(QStringLiteral(""))
+        .insert();
     EXPECT_EQ(Databases::newYearDbName(sys, 1, 123), QStringLiteral("T1123.sdb"));  // its own name
     EXPECT_EQ(Databases::newYearDbName(sys, 11, 23), QStringLiteral("T11_23.sdb"));
     EXPECT_EQ(Databases::newYearDbName(sys, 11, 24), QStringLiteral("T1124.sdb"));

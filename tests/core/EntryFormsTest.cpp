@@ -4,6 +4,7 @@
 #include "core/MdlUpCustPharma.h"
 #include "core/Options.h"
 #include "support/TestSupport.h"
+#include "support/TestRows.h"
 
 namespace {
 class EntryFormsTest : public CompanyTest {};
@@ -115,8 +116,7 @@ TEST_P(EntryFormsTest, FactoryDefinitionsComeBackAndKeepTheUsersChoice)
                               "FormDef2Id = 193"));
     cn.execute(QStringLiteral("UPDATE FormDef1 SET FormName = 'Other', DocId = 7, FormDef1Ext = '' WHERE "
                               "FormDef1Id = 4"));
-    cn.execute(QStringLiteral("INSERT INTO FormDef2 (FormDef2Id, FormDef1Id, CtrlType, CtrlCaption) VALUES (300, 4, "
-                              "'TB', 'Own')"));
+    TestFormControl(cn).id(300).formId(4).type(QStringLiteral("TB")).caption(QStringLiteral("Own")).insert();
     MdlUpCustPharma::UpdateCustomisation(st());
     EXPECT_EQ(cn.value(QStringLiteral("SELECT CtrlType || '|' || CtrlCaption || '|' || Required FROM FormDef2 WHERE "
                                       "FormDef2Id = 193"))
@@ -149,8 +149,7 @@ TEST_P(EntryFormsTest, InwardAndOpeningStockRowsComeBackByTheirIds)
     cn.execute(QStringLiteral("UPDATE FormDef2 SET FormDef1Id = 4, CtrlName2 = '3', CtrlCaption = 'Code' WHERE "
                               "FormDef2Id = 250"));
     cn.execute(QStringLiteral("UPDATE FormDef2 SET CtrlCaption = 'Mine' WHERE FormDef2Id = 193"));
-    cn.execute(QStringLiteral("INSERT INTO FormDef2 (FormDef2Id, FormDef1Id, CtrlType, CtrlCaption) VALUES (173, 5, "
-                              "'FG', 'Own')"));
+    TestFormControl(cn).id(173).formId(5).type(QStringLiteral("FG")).caption(QStringLiteral("Own")).insert();
 
     MdlUpCustPharma::UpdatePurCustomisation(st());
     EXPECT_EQ(row(172), QStringLiteral("5|FG|FG|1| |Prod.Code|-1"));  // new: no choice made yet

@@ -2,6 +2,7 @@
 #include "core/PasswordHash.h"
 #include "support/TestSupport.h"
 #include "support/ShownTexts.h"
+#include "support/TestRows.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_P(KVChkRgtTest, UsersLogInByExactNameAndPassword)
 
 TEST_P(KVChkRgtTest, AClearPasswordOfOlderDataIsAcceptedOnceAndReplacedByItsHash)
 {
-    st().gcnSec->exec(QStringLiteral("INSERT INTO UserMst (UserId, UserName, UserPass) VALUES (5, 'Old', 'plain')"));
+    TestUser(st()).id(5).name(QStringLiteral("Old")).password(QStringLiteral("plain")).insert();
     EXPECT_EQ(KVChkRgt::Login(st(), QStringLiteral("Old"), QStringLiteral("wrong")), KVChkRgt::LoginResult::Wrong);
     EXPECT_EQ(storedUserPass(5), QStringLiteral("plain"));
     EXPECT_EQ(KVChkRgt::Login(st(), QStringLiteral("Old"), QStringLiteral("plain")), KVChkRgt::LoginResult::Ok);

@@ -3,6 +3,7 @@
 #include "core/EntryForms.h"
 #include "core/ui/MDIPharma.h"
 #include "CoreWindowFixture.h"
+#include "support/TestRows.h"
 
 #include <QDir>
 #include <QLabel>
@@ -202,7 +203,7 @@ TEST_P(MDIPharmaTest, ExitWithBackupCopiesEveryDatabaseAndLeavesNothingOpen)
     const QString yearFile = st().gstrYearDb;
     ASSERT_FALSE(open.isEmpty());
     st().gcnYear->begin();  // a transaction left open is rolled back
-    st().gcnYear->exec(QStringLiteral("INSERT INTO OpBal (OpBalId) VALUES (987654)"));
+    TestOpeningBalance(*st().gcnYear).id(987654).insert();
     {
         MDIPharma main(st());
         main.show();

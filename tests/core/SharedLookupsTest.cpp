@@ -26,9 +26,16 @@ protected:
                 .no(spId * 10)
                 .cntId(party)
                 .insert();
-        yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, PrdExt5, ExRate, Qty, Rate) "
-                                    "VALUES (?, ?, 1, ?, ?, ?, 4, 12.5)"),
-                     {spId * 100 + prdId, spId, prdId, ext5, exRate});
+        TestBillLine(st())
+            .id(spId * 100 + prdId)
+            .spId(spId)
+            .srNo(1)
+            .prdId(prdId)
+            .set(QStringLiteral("PrdExt5"), ext5)
+            .set(QStringLiteral("ExRate"), exRate)
+            .qty(4)
+            .rate(12.5)
+            .insert();
     }
 };
 
@@ -39,9 +46,8 @@ TEST_P(SharedLookupsTest, GetLstTrnValTakesTheLineTheModeAsksFor)
     line(3, 92, QDate(2026, 7, 1), 7, QStringLiteral("4"), 18);
     line(4, 93, QDate(2026, 10, 1), 7, QStringLiteral("9"), 28);  // another kind
     line(5, 92, QDate(2026, 11, 1), 8, QStringLiteral("6"), 40);  // another product
-    yr().execute(QStringLiteral("INSERT INTO OpStk (OpStkId, NewId, OldId, DocId, PrdId, TaxType, TaxRate) VALUES "
-                                "(1, ?, ?, 99, 7, '5', 14.5), (2, ?, ?, 99, 8, NULL, NULL)"),
-                 {st().gintNewId, st().gintOldId, st().gintNewId, st().gintOldId});
+    TestOpeningStock(st()).id(1).docId(99).prdId(7).taxType(QStringLiteral("5")).taxRate(14.5).insert();
+    TestOpeningStock(st()).id(2).docId(99).prdId(8).taxType(QVariant()).taxRate(QVariant()).insert();
     struct Case {
         long long prd;
         int docId, mode, field;
@@ -74,9 +80,24 @@ TEST_P(SharedLookupsTest, GetLstTrnValTakesTheLineTheModeAsksFor)
 TEST_P(SharedLookupsTest, GetDocNetRateIsTheNetCostOfOneUnit)
 {
     TestBill(st()).id(1).docId(92).set(QStringLiteral("DiscRate"), 10).insert();
-    yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, Rate, Qty, Disc1Val, Disc2Val, "
-                                "STaxRate, AddOthRate, LessOthRate) VALUES (1, 1, 1, 7, 50, 4, 10, 10, 5, 2, 1), "
-                                "(2, 1, 2, 8, 30, 0, 0, 0, 0, 0, 0)"));
+    const auto line = [&](long long id, long long prdId, double rate, double qty, double disc, double tax, double add,
+                          double less) {
+        TestBillLine(st())
+            .id(id)
+            .spId(1)
+            .srNo(int(id))
+            .prdId(prdId)
+            .rate(rate)
+            .qty(qty)
+            .disc1Val(disc)
+            .set(QStringLiteral("Disc2Val"), disc)
+            .set(QStringLiteral("STaxRate"), tax)
+            .set(QStringLiteral("AddOthRate"), add)
+            .set(QStringLiteral("LessOthRate"), less)
+            .insert();
+    };
+    line(1, 7, 50, 4, 10, 5, 2, 1);
+    line(2, 8, 30, 0, 0, 0, 0, 0);
     // amount 180: -18 +9 +3.6 -1.8 = 172.8, over 4 units.
     EXPECT_DOUBLE_EQ(LibFun01::GetDocNetRate(yr(), st().gintNewId, st().gintOldId, 1, 7), 43.2);
     EXPECT_DOUBLE_EQ(LibFun01::GetDocNetRate(yr(), st().gintNewId, st().gintOldId, 1, 8), 0);
@@ -155,7 +176,7 @@ TEST_P(SharedLookupsTest, PrintSettingsOfTheCompany)
 
     const QString folder = QDir(env->dir.path()).filePath(QStringLiteral("Prints"));
     set.execute(QStringLiteral("DELETE FROM PrintSet WHERE NewId = ?"), {n});
-    set.execute(QStringLiteral("INSERT INTO PrintSet (NewId, PrintName, LocFldr) VALUES (?, '', ?)"), {n, folder});
+    TestPrinter(set).newId(n).name(QStringLiteral("")).folder(folder).insert();
     EXPECT_TRUE(MdlMisc::GetPrintFolder(st(), n));
     EXPECT_EQ(st().gstrPrnFldr, folder);
     EXPECT_TRUE(QDir(folder).exists());
@@ -198,10 +219,9 @@ TEST_P(SharedLookupsTest, GetPrnFrmtReadsTheCompanysFormat)
     Connection& set = *st().gcnSet;
     const int n = st().gintNewId;
     set.execute(QStringLiteral("DELETE FROM PrnFrmt"));
-    set.execute(QStringLiteral("INSERT INTO PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName, RptHdng) VALUES "
-                               "(1, ?, 2, 93, 'PH01', 'TAX INVOICE'), (2, ?, 1, 93, 'Bill93.rpt', 'Invoice'), "
-                               "(3, ?, 1, 92, 'Missing.rpt', 'Purchase')"),
-                {n, n, n});
+    TestPrintFormat(set).id(1).newId(n).kind(2).docId(93).name("PH01").heading("TAX INVOICE").insert();
+    TestPrintFormat(set).id(2).newId(n).kind(1).docId(93).name("Bill93.rpt").heading("Invoice").insert();
+    TestPrintFormat(set).id(3).newId(n).kind(1).docId(92).name("Missing.rpt").heading("Purchase").insert();
     st().installFolder = env->dir.path();
     QFile f(QDir(st().installFolder).filePath(QStringLiteral("Bill93.rpt")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));

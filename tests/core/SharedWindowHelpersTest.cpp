@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <tuple>
 
 namespace {
 
@@ -440,12 +441,12 @@ TEST_P(WindowHelpersDbTest, ShowDocOpensTheDocumentOrTheVoucher)
     WindowRegistry::add<DrillFakeDoc>(QStringLiteral("frmJVWP"));
     WindowRegistry::add<DrillFakeDoc>(QStringLiteral("FrmDCPhrm"));
     Connection& year = *st().gcnYear;
-    year.execute(QStringLiteral("INSERT INTO File1 (File1Id, NewId, OldId, DocId) VALUES (10, ?, ?, 210), "
-                                "(11, ?, ?, 69), (12, ?, ?, 92), (13, ?, ?, 68), (14, ?, ?, 95)"),
-                 {st().gintNewId, st().gintOldId, st().gintNewId, st().gintOldId, st().gintNewId, st().gintOldId,
-                  st().gintNewId, st().gintOldId, st().gintNewId, st().gintOldId});
-    year.execute(QStringLiteral("INSERT INTO MdlsDefM (MdlDefMId, MdlFrTrnId, EngnId, EngnFrTrnId) VALUES "
-                                "(1, 500, 1, 10), (2, 501, 1, 12), (3, 502, 2, 11), (4, 503, 1, 14)"));
+    for (const auto& [id, docId] :
+         {std::pair{10, 210}, std::pair{11, 69}, std::pair{12, 92}, std::pair{13, 68}, std::pair{14, 95}})
+        TestVoucher(st()).id(id).docId(docId).insert();
+    for (const auto& [id, doc, engine, target] :
+         {std::tuple{1, 500, 1, 10}, std::tuple{2, 501, 1, 12}, std::tuple{3, 502, 2, 11}, std::tuple{4, 503, 1, 14}})
+        TestDocLink(year).id(id).fromId(doc).engine(engine).engineFromId(target).insert();
 
     std::unique_ptr<QWidget> w(LibProc02::ShowDoc(st(), 10, year));
     ASSERT_TRUE(w);
@@ -492,8 +493,8 @@ TEST_P(WindowHelpersDbTest, PopCostComboListsTheCostCentres)
     EXPECT_EQ(rec.boxes[0].text, QStringLiteral("You have not yet created any cost centre."));
     EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Information message"));
     EXPECT_EQ(cbo.count(), 1);
-    mst.execute(QStringLiteral("INSERT INTO CostMst (CostId, NewId, CostName) VALUES (4, ?, 'Shop'), (2, ?, 'Godown')"),
-                {st().gintNewId, st().gintNewId});
+    TestCostCentre(st()).id(4).name(QStringLiteral("Shop")).insert();
+    TestCostCentre(st()).id(2).name(QStringLiteral("Godown")).insert();
     EXPECT_TRUE(LibProc04::PopCostCombo(&cbo, mst));
     ASSERT_EQ(cbo.count(), 3);
     EXPECT_EQ(cbo.itemText(0), QStringLiteral("All cost centres"));
@@ -507,15 +508,13 @@ TEST_P(WindowHelpersDbTest, ApplyFormCustomisationShowsHidesAndRelabels)
 {
     Connection& set = *st().gcnSet;
     const int n = st().gintNewId;
-    set.execute(QStringLiteral("INSERT INTO FormDef1 (FormDef1Id, NewId, FormName, DocId) VALUES (70, ?, 'Test', 501), "
-                               "(71, ?, 'Test', 501)"),
-                {n, n + 1});
-    set.execute(QStringLiteral("INSERT INTO FormDef2 (FormDef2Id, FormDef1Id, CtrlType, CtrlName, CtrlName2, "
-                               "CtrlLblname, CtrlCaption, Required) VALUES "
-                               "(9001, 70, 'FG', '', '1', '', 'Batch', 0), (9002, 70, 'FG', '', '2', '', 'Expiry', 1), "
-                               "(9003, 70, 'TB', 'txtName', '', 'lblCap', 'Patient', 1), "
-                               "(9004, 70, 'CB', 'cboParty', 'chkTax', '', 'x', 0), "
-                               "(9005, 71, 'TB', 'txtName', '', '', '', 0)"));
+    TestForm(set).id(70).newId(n).name(QStringLiteral("Test")).docId(501).insert();
+    TestForm(set).id(71).newId(n + 1).name(QStringLiteral("Test")).docId(501).insert();
+    insertFormControls(set, {{9001, 70, "FG", "", "1", "", "Batch", 0},
+                             {9002, 70, "FG", "", "2", "", "Expiry", 1},
+                             {9003, 70, "TB", "txtName", "", "lblCap", "Patient", 1},
+                             {9004, 70, "CB", "cboParty", "chkTax", "", "x", 0},
+                             {9005, 71, "TB", "txtName", "", "", "", 0}});
     HelperForm f;
     f.show();
     LXUtil01::ApplyFormCustomisation(st(), &f, 501);

@@ -5,6 +5,7 @@
 
 #include "sales/SalesSaveFixture.h"
 #include "counter/QuotationDoc.h"
+#include "support/TestRows.h"
 
 class QuotationFixture : public SalesSaveFixture {
 protected:
@@ -17,8 +18,8 @@ protected:
         SalesSaveFixture::SetUp();
         if (IsSkipped())
             return;
-        mst().execute(QStringLiteral("INSERT INTO TermMst (TermId, TermName) VALUES (?, 'Delivery'), (?, 'Payment')"),
-                      {kDelivery, kPayment});
+        TestTerm(st()).id(kDelivery).name(QStringLiteral("Delivery")).insert();
+        TestTerm(st()).id(kPayment).name(QStringLiteral("Payment")).insert();
         // A carton of paracetamol holds ten strips.
         TestUnitConversion(st()).id(2).prdId(101).fromUnit(1).toUnit(2).factor(10).insert();
 

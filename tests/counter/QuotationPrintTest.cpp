@@ -11,6 +11,7 @@
 #include "printing/TextPrintFile.h"
 #include "printing/layouts/TextLayouts.h"
 #include "printing/ui/StdBillPrint.h"
+#include "support/TestRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,8 +42,7 @@ protected:
         s.gstrSSTNo = QStringLiteral("27150000123V");
         s.gstrCSTNo = QStringLiteral("27150000123C");
         set().execute(QStringLiteral("DELETE FROM PrintSet WHERE NewId = ?"), {s.gintNewId});
-        set().execute(QStringLiteral("INSERT INTO PrintSet (NewId, PrintName, LocFldr) VALUES (?, ?, ?)"),
-                      {s.gintNewId, QStringLiteral("LPT1"), printFolder.path()});
+        TestPrinter(s).name(QStringLiteral("LPT1")).folder(printFolder.path()).insert();
         previousMap =
             TextPrintFile::setDeviceMap([this](const QString& port) { return QDir(devices.path()).filePath(port); });
         TextLayouts::RegisterAll();

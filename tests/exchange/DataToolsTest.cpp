@@ -7,6 +7,7 @@
 #include "exchange/ui/frmDatERP.h"
 #include "exchange/ui/frmDataManage.h"
 #include "support/StockFixture.h"
+#include "support/TestRows.h"
 
 #include "core/ui/WindowRegistry.h"
 
@@ -89,7 +90,7 @@ TEST_P(DataToolsTest, ProductsWithoutPartsAreLinkedToThePiecesOfTheirNames)
     const long long linked = product(QStringLiteral("LINKED-X"), 1, false);
     mst().exec("UPDATE PrdMst SET PrdId1 = 0, PrdId2 = 0, PrdId3 = 0, PrdId4 = 0, PrdId5 = 0");
     mst().exec("UPDATE PrdMst SET PrdId1 = 7 WHERE PrdId = ?", {linked});
-    mst().exec("INSERT INTO PrdMst1 (PrdId1, NewId, PrdName1) VALUES (3, ?, 'PARA')", {newId});
+    TestProductName(mst(), 1).id(3).newId(newId).name(QStringLiteral("PARA")).insert();
     std::vector<int> steps;
     EXPECT_EQ(DataTools::RepairProductParts(st(), [&](int v, int max) { steps.push_back(v * 10 + max); }), 2);
     EXPECT_EQ(steps, (std::vector<int>{12, 22}));

@@ -18,6 +18,7 @@
 #include "printing/PrintingTestSupport.h"
 
 #include "support/StockReportWindowFixture.h"
+#include "support/TestRows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,7 +47,7 @@ protected:
         level(paracip, 1, 10, 30);
         level(paracip, 2, 2, 4);
         level(zinco, 1, 5, 8);
-        mst().exec("INSERT INTO PrdSource (PrdSourceId, PrdId, ActId) VALUES (1, ?, ?)", {paracip, kSupplier});
+        TestProductSource(st()).id(1).prdId(paracip).actId(kSupplier).insert();
         journal(93, d(2026, 5, 1), zinco, STRIP, 1, 1);
         free(d(2026, 4, 10), 1);
         free(d(2026, 4, 15), 2);

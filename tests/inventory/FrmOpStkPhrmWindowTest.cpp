@@ -8,6 +8,7 @@
 #include "support/SearchKeys.h"
 #include "support/StockFixture.h"
 #include "support/WindowKeys.h"
+#include "support/TestRows.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -563,14 +564,12 @@ TEST_P(FrmOpStkPhrmWindowTest, TheCompanyCustomisationHidesAndRenames)
     open();
     EXPECT_EQ(header(OpStkLines::ColMrp), "MRP");
     EXPECT_FALSE(w->Fg->isColumnHidden(OpStkLines::ColRate1));
-    set().execute(QStringLiteral("INSERT INTO FormDef2 (FormDef2Id, FormDef1Id, CtrlType, CtrlName, CtrlName2, "
-                                 "CtrlLblname, CtrlCaption, Required) VALUES (1, 6, 'FG', 'FG', '9', ' ', "
-                                 "'Stockist Rate', 0), (2, 6, 'FG', 'FG', '11', ' ', 'M.R.P.', 1), (3, 6, 'TB', "
-                                 "'TxtFrom', 'TxtTo', 'LblPrty', 'From', 0), (4, 6, 'LB', 'lblTot', ' ', 'lblTot', "
-                                 "'Quantity :', 1)"));
+    insertFormControls(set(), {{1, 6, "FG", "FG", "9", " ", "Stockist Rate", 0},
+                               {2, 6, "FG", "FG", "11", " ", "M.R.P.", 1},
+                               {3, 6, "TB", "TxtFrom", "TxtTo", "LblPrty", "From", 0},
+                               {4, 6, "LB", "lblTot", " ", "lblTot", "Quantity :", 1}});
     // Another kind's rows do not reach this window.
-    set().execute(QStringLiteral("INSERT INTO FormDef2 (FormDef2Id, FormDef1Id, CtrlType, CtrlName, CtrlName2, "
-                                 "CtrlLblname, CtrlCaption, Required) VALUES (5, 4, 'FG', 'FG', '8', ' ', 'Cost', 1)"));
+    insertFormControls(set(), {{5, 4, "FG", "FG", "8", " ", "Cost", 1}});
     open();
     EXPECT_TRUE(w->Fg->isColumnHidden(OpStkLines::ColRate1));
     EXPECT_EQ(header(OpStkLines::ColMrp), "M.R.P.");

@@ -16,9 +16,7 @@ protected:
         // The company's earlier year, in its own database.
         oldYear = st().gintOldId + 100;
         oldFile = Databases::yearDb(st().gintNewId, oldYear);
-        st().gcnSys->execute(QStringLiteral("INSERT INTO OldMst (OldId, NewId, OldFrDt, OldToDt, "
-                                            "DbName) VALUES (?, ?, ?, ?, ?)"),
-                             {oldYear, st().gintNewId, QDate(2025, 4, 1), QDate(2026, 3, 31), oldFile});
+        TestYear(st()).id(oldYear).from(QDate(2025, 4, 1)).to(QDate(2026, 3, 31)).dbName(oldFile).insert();
         Schema::Context ctx;
         ctx.newId = st().gintNewId;
         ctx.oldId = oldYear;
@@ -74,10 +72,8 @@ TEST_P(AccountInUseTest, EachUseKeepsTheAccountInEitherYear)
 TEST_P(AccountInUseTest, VoucherLinesCountThroughTheirHeader)
 {
     ConnectionPtr cn = previousYear();
-    cn->execute(QStringLiteral("INSERT INTO File1 (File1Id, NewId, OldId, ActId) "
-                               "VALUES (7, ?, ?, 1)"),
-                {st().gintNewId, oldYear});
-    cn->execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId) VALUES (1, 8, ?)"), {party});
+    TestVoucher(*cn).id(7).newId(st().gintNewId).oldId(oldYear).actId(1).insert();
+    TestVoucherLine(*cn).id(1).file1Id(8).actId(party).insert();
     cn->close();
     EXPECT_EQ(scan(), AccountInUse::Result::Free) << "a line without its header";
     cn = previousYear();
@@ -133,10 +129,8 @@ TEST_P(AccountInUseTest, MastersUsesAndWhatIsNotScanned)
     // A posting definition of the company keeps the account; another
     // company's does not.
     Connection& set = *st().gcnSet;
-    set.execute(QStringLiteral("INSERT INTO TaxSet1 (TaxSet1Id, NewId, OldId, DocId, TaxDt) VALUES (1, ?, ?, 1, ?)"),
-                {st().gintNewId + 1, st().gintOldId, QDate(2026, 4, 1)});
-    set.execute(QStringLiteral("INSERT INTO TaxSet2 (TaxSet2Id, TaxSet1Id, ValType, ValActId) VALUES (1, 1, 1, ?)"),
-                {party});
+    TestPostingDefinition(st()).id(1).newId(st().gintNewId + 1).docId(1).date(QDate(2026, 4, 1)).insert();
+    TestPostingLine(st()).id(1).definitionId(1).valType(1).actId(party).insert();
     EXPECT_EQ(scan(), AccountInUse::Result::Free) << "another company's posting definition";
     set.execute(QStringLiteral("UPDATE TaxSet1 SET NewId = ?"), {st().gintNewId});
     EXPECT_EQ(scan(), AccountInUse::Result::Used) << "posting definition";
@@ -145,9 +139,7 @@ TEST_P(AccountInUseTest, MastersUsesAndWhatIsNotScanned)
 
     // An opening balance of nothing and another company's bills leave it free.
     Connection& y = *st().gcnYear;
-    y.execute(QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId, ActId, "
-                             "OpAmt) VALUES (1, ?, ?, ?, 0)"),
-              {st().gintNewId, st().gintOldId, party});
+    TestOpeningBalance(st()).id(1).actId(party).amount(0).insert();
     TestBill(y).id(1).newId(st().gintNewId + 1).oldId(st().gintOldId).act1Id(party).insert();
     EXPECT_EQ(scan(), AccountInUse::Result::Free);
 }
@@ -163,17 +155,19 @@ TEST_P(AccountInUseTest, MissingTablesYearsAndFiles)
     EXPECT_EQ(scan(), AccountInUse::Result::Used);
 
     // A year whose file is gone stops the scan and names the file.
-    st().gcnSys->execute(
-        QStringLiteral("INSERT INTO OldMst (OldId, NewId, OldFrDt, OldToDt, "
-                       "DbName) VALUES (?, ?, ?, ?, ?)"),
-        {oldYear - 50, st().gintNewId, QDate(2024, 4, 1), QDate(2025, 3, 31), QStringLiteral("T1Gone.sdb")});
+    TestYear(st())
+        .id(oldYear - 50)
+        .from(QDate(2024, 4, 1))
+        .to(QDate(2025, 3, 31))
+        .dbName(QStringLiteral("T1Gone.sdb"))
+        .insert();
     const AccountInUse::Scan s = AccountInUse::Check(st(), party);
     EXPECT_EQ(s.result, AccountInUse::Result::YearMissing);
     EXPECT_EQ(AccountInUse::MsgMissing(s.dbName), QStringLiteral("File T1Gone.sdb not found"));
 
     // A company without years examines nothing, not even the masters.
     st().gcnSys->execute(QStringLiteral("DELETE FROM OldMst WHERE NewId = ?"), {st().gintNewId});
-    st().gcnMst->execute(QStringLiteral("INSERT INTO PrdSource (PrdSourceId, PrdId, ActId) VALUES (1, 1, ?)"), {party});
+    TestProductSource(st()).id(1).prdId(1).actId(party).insert();
     EXPECT_EQ(scan(), AccountInUse::Result::Free);
 }
 

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include <tuple>
+
 namespace {
 
 class DeleteDataTest : public CompanyTest {
@@ -25,17 +27,17 @@ protected:
         for (const char* t : {"PrtyWRate", "ActMst WHERE ActId > 30", "ActGrpMst WHERE ActGrpId > 30"})
             mst().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         const int id = st().gintNewId;
-        mst().exec(QStringLiteral("INSERT INTO ActMst (ActId, NewId, ActName) VALUES (31, ?, 'Ravi Medicals')"), {id});
-        mst().exec(QStringLiteral("INSERT INTO ActGrpMst (ActGrpId, NewId, ActGrpName) VALUES (31, ?, 'Chemists')"),
-                   {id});
-        mst().exec(QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, RateDate) VALUES (1, ?, 7, ?), "
-                                  "(2, ?, 7, ?), (3, ?, 7, ?)"),
-                   {id, QDate(2025, 1, 5), id, QDate(2025, 1, 6), id + 1, QDate(2025, 1, 5)});
+        TestAccount(mst()).id(31).newId(id).name(QStringLiteral("Ravi Medicals")).insert();
+        TestAccountGroup(mst()).id(31).newId(id).name(QStringLiteral("Chemists")).insert();
+        TestPartyRate(mst()).id(1).newId(id).prdId(7).date(QDate(2025, 1, 5)).insert();
+        TestPartyRate(mst()).id(2).newId(id).prdId(7).date(QDate(2025, 1, 6)).insert();
+        TestPartyRate(mst()).id(3).newId(id + 1).prdId(7).date(QDate(2025, 1, 5)).insert();
         TestVoucher(yr()).id(1).docId(15).no(1).insert();
-        yr().exec(QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId) VALUES (1, ?, ?)"), {id, st().gintOldId});
-        yr().exec(QStringLiteral("INSERT INTO OpStk (OpStkId, NewId, OldId) VALUES (1, ?, ?)"), {id, st().gintOldId});
-        yr().exec(QStringLiteral("INSERT INTO PrdEnt (PrdEntId, NewId, PrdId) VALUES (1, ?, 7)"), {id});
-        yr().exec(QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, DocId) VALUES (1, 1, 99), (2, 1, 7)"));
+        TestOpeningBalance(yr()).id(1).newId(id).oldId(st().gintOldId).insert();
+        TestOpeningStock(yr()).id(1).newId(id).oldId(st().gintOldId).insert();
+        TestBatch(yr()).id(1).newId(id).prdId(7).insert();
+        TestBatchMove(yr()).id(1).batchId(1).docId(99).insert();
+        TestBatchMove(yr()).id(2).batchId(1).docId(7).insert();
     }
     int rows(Connection& cn, const QString& table, const QString& where = QStringLiteral("1 = 1"))
     {
@@ -133,13 +135,20 @@ TEST_P(DeleteDataTest, CashOptionAsksForBillVouchersAndKeepsChallansBilled)
     const QDate d(2027, 1, 5);
     // Receipt R7 in cash, made from sales bill S 3 (not a cash bill).
     TestVoucher(yr()).id(5).docId(15).pref("R").no(7).date(d).grpId(2).insert();
-    yr().exec(QStringLiteral("INSERT INTO File2 (File2Id, File1Id) VALUES (1, 5)"));
-    yr().exec(QStringLiteral(
-        "INSERT INTO MdlsDefM (MdlDefMId, MdlId, EngnId, EngnFrTrnId, MdlFrTrnId) VALUES (1, 20, 1, 5, 10)"));
-    yr().exec(QStringLiteral("INSERT INTO SP (SPId, DocId, DocPref, DocNo, DocDate, Grp1Id, AmtRct) VALUES "
-                             "(10, 7, 'S', 3, ?, 4, 500), (20, 10, 'D', 1, ?, 2, 0), (21, 7, 'S', 9, ?, 4, 0), "
-                             "(22, 10, 'D', 2, ?, 2, 0)"),
-              {d, d, d, d});
+    TestVoucherLine(yr()).id(1).file1Id(5).insert();
+    TestDocLink(yr()).id(1).module(20).engine(1).engineFromId(5).fromId(10).insert();
+    for (const auto& [id, docId, pref, no, grp, received] :
+         {std::tuple{10, 7, "S", 3, 4, 500}, std::tuple{20, 10, "D", 1, 2, 0}, std::tuple{21, 7, "S", 9, 4, 0},
+          std::tuple{22, 10, "D", 2, 2, 0}})
+        TestBill(yr())
+            .id(id)
+            .docId(docId)
+            .pref(QString::fromLatin1(pref))
+            .no(no)
+            .date(d)
+            .set(QStringLiteral("Grp1Id"), grp)
+            .amtRct(received)
+            .insert();
     yr().exec(QStringLiteral("UPDATE SP SET DCGRN = 20 WHERE SPId = 21"));
 
     QStringList asked;

@@ -6,6 +6,7 @@
 #include "masters/ui/FrmProductMaster.h"
 #include "masters/ui/ListEditor.h"
 #include "MastersTexts.h"
+#include "support/TestRows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -254,12 +255,9 @@ TEST_P(FrmProductMasterTest, EnterWalksTheFormInItsOrder)
 TEST_P(FrmProductMasterTest, TheCompanysCustomisationOfKindZeroApplies)
 {
     Connection& set = *st().gcnSet;
-    set.execute(QStringLiteral("INSERT INTO FormDef1 (FormDef1Id, NewId, FormName, DocId) VALUES (80, ?, "
-                               "'FrmProductMaster', 0)"),
-                {st().gintNewId});
-    set.execute(QStringLiteral("INSERT INTO FormDef2 (FormDef2Id, FormDef1Id, CtrlType, CtrlName, CtrlName2, "
-                               "CtrlLblname, CtrlCaption, Required) VALUES (9101, 80, 'TB', 'txtPrdCode', '', "
-                               "'lblColour', 'Shade', 0), (9102, 80, 'LB', '', '', 'lblPrd2', 'Brand', 1)"));
+    TestForm(st()).id(80).name(QStringLiteral("FrmProductMaster")).docId(0).insert();
+    insertFormControls(set, {{9101, 80, "TB", "txtPrdCode", "", "lblColour", "Shade", 0},
+                             {9102, 80, "LB", "", "", "lblPrd2", "Brand", 1}});
     win = std::make_unique<FrmProductMaster>(st());
     win->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));

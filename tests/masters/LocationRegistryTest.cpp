@@ -6,6 +6,7 @@
 #include "masters/OwnLocation.h"
 #include "masters/ui/frmLocAdd.h"
 #include "support/TestSupport.h"
+#include "support/TestRows.h"
 #include "MastersTexts.h"
 
 #include <QAtomicInt>
@@ -137,9 +138,7 @@ TEST_P(LocationRegistryTest, BranchesRegisterOnceAndSeeEachOther)
         EXPECT_EQ(q.value(6).toInt(), 3);
         EXPECT_FALSE(q.next());
         // A location of another company of the customer, with the same number.
-        cn->execute("INSERT INTO LocMst (LocPk, LocId, NewId, LocCode, LocName) "
-                    "VALUES (2, 1, ?, 'ZZ', 'Elsewhere')",
-                    {a().gintNewId + 1});
+        TestLocation(*cn).pk(2).locId(1).newId(a().gintNewId + 1).code("ZZ").name("Elsewhere").insert();
     }
 
     // The second branch gets the company's next number and a copy of the first.

@@ -1,6 +1,7 @@
 // The own location's checks and save, on both back ends.
 #include "masters/OwnLocation.h"
 #include "support/TestSupport.h"
+#include "support/TestRows.h"
 #include "MastersTexts.h"
 
 namespace {
@@ -9,9 +10,7 @@ class OwnLocationTest : public CompanyTest {
 protected:
     void addLocation(long long pk, int locId, int newId, const QString& code, const QString& name)
     {
-        mst().execute("INSERT INTO LocMst (LocPk, LocId, NewId, LocCode, LocName) "
-                      "VALUES (?, ?, ?, ?, ?)",
-                      {pk, locId, newId, code, name});
+        TestLocation(mst()).pk(pk).locId(locId).newId(newId).code(code).name(name).insert();
     }
 };
 
@@ -89,10 +88,10 @@ TEST_P(OwnLocationTest, FirstSaveMakesTheOwnRowAndLaterSavesKeepItsNumber)
 
 TEST_P(OwnLocationTest, PlaceNamesAndIds)
 {
-    mst().execute("INSERT INTO CityMst (CityId, CityName) VALUES (3, 'Pune')");
-    mst().execute("INSERT INTO CityMst (CityId, CityName) VALUES (4, 'Ahmednagar')");
-    mst().execute("INSERT INTO StateMst (StateId, StateName) VALUES (9, 'Maharashtra')");
-    mst().execute("INSERT INTO CountryMst (CountryId, CountryName) VALUES (1, 'India')");
+    TestPlace(mst(), TestPlace::Kind::City).id(3).name(QStringLiteral("Pune")).insert();
+    TestPlace(mst(), TestPlace::Kind::City).id(4).name(QStringLiteral("Ahmednagar")).insert();
+    TestPlace(mst(), TestPlace::Kind::State).id(9).name(QStringLiteral("Maharashtra")).insert();
+    TestPlace(mst(), TestPlace::Kind::Country).id(1).name(QStringLiteral("India")).insert();
     const auto cities = OwnLocation::PlaceItems(mst(), OwnLocation::Place::City);
     ASSERT_EQ(cities.size(), 2);
     EXPECT_EQ(cities[0].name, "Ahmednagar");

@@ -5,6 +5,7 @@
 #include "masters/ProductData.h"
 #include "masters/ProductLists.h"
 #include "MastersTexts.h"
+#include "support/TestRows.h"
 
 #include <QSqlQuery>
 
@@ -189,9 +190,8 @@ TEST_P(ProductDataTest, RemovesOnlyAProductNoDocumentUses)
     MastersData::addLine(st(), doc, 1, used, 2);
     ASSERT_EQ(ProductLists::AddConversion(st(), free, strip, 10, 1), QString());
     Connection& m = *st().gcnMst;
-    m.execute(QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, UnitId, RateType, DefType, SalRate) "
-                             "VALUES (1, ?, ?, 1, '1', '1', 5), (2, ?, ?, 1, '1', '2', 7)"),
-              {st().gintNewId, free, st().gintNewId, free});
+    TestPartyRate(m).id(1).newId(st().gintNewId).prdId(free).unitId(1).rateType("1").defType("1").salRate(5).insert();
+    TestPartyRate(m).id(2).newId(st().gintNewId).prdId(free).unitId(1).rateType("1").defType("2").salRate(7).insert();
 
     EXPECT_EQ(ProductData::Delete(st(), used), Shown::ProductData::MsgInUse);
     EXPECT_EQ(ProductData::Delete(st(), free), QString());
@@ -208,9 +208,7 @@ TEST_P(ProductDataTest, AProductUsedInAnotherYearIsKept)
     // An earlier year of the company whose opening stock names the product.
     const int oldYear = st().gintOldId + 100;
     const QString file = Databases::yearDb(st().gintNewId, oldYear);
-    st().gcnSys->execute(
-        QStringLiteral("INSERT INTO OldMst (OldId, NewId, OldFrDt, OldToDt, DbName) VALUES (?, ?, ?, ?, ?)"),
-        {oldYear, st().gintNewId, QDate(2025, 4, 1), QDate(2026, 3, 31), file});
+    TestYear(st()).id(oldYear).from(QDate(2025, 4, 1)).to(QDate(2026, 3, 31)).dbName(file).insert();
     Schema::Context ctx;
     ctx.newId = st().gintNewId;
     ctx.oldId = oldYear;

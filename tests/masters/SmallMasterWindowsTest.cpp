@@ -13,6 +13,7 @@
 #include "masters/ui/FrmGdnMst.h"
 #include "masters/ui/frmTermEntry.h"
 #include "masters/ui/frmTermMaster.h"
+#include "support/TestRows.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -159,8 +160,7 @@ protected:
         // The boxes of the lists carry the program's name as their title.
         m_appName = QCoreApplication::applicationName();
         QCoreApplication::setApplicationName(QStringLiteral("KvPharma"));
-        st().gcnMst->execute(QStringLiteral("INSERT INTO LocMst (LocPk, LocId, NewId, LocName) VALUES (1, 1, ?, ?)"),
-                             {st().gintNewId, QStringLiteral("Head Office")});
+        TestLocation(st()).pk(1).locId(1).name(QStringLiteral("Head Office")).insert();
     }
     void TearDown() override
     {

@@ -164,10 +164,12 @@ TEST_P(frmActGrpMstTest, PartyGroupShowsNoTypeAndAsksForOne)
 TEST_P(frmActGrpMstTest, DeleteRules)
 {
     MastersData::addParty(st(), QStringLiteral("APOLLO"));
-    st().gcnMst->execute(QStringLiteral("INSERT INTO ActGrpMst (ActGrpId, NewId, "
-                                        "ActGrpName, ActGrpType, ActGrpCode) "
-                                        "VALUES (31, ?, 'Spare', 'ASST', 'SP')"),
-                         {st().gintNewId});
+    TestAccountGroup(st())
+        .id(31)
+        .name(QStringLiteral("Spare"))
+        .type(QStringLiteral("ASST"))
+        .code(QStringLiteral("SP"))
+        .insert();
     struct Case {
         const char* name;
         long long id;

@@ -32,9 +32,7 @@ protected:
             return;
         KVChkRgt::SetEditPassword(st(), QStringLiteral("pass"));
         previousPrompt = KVChkRgt::SetEditPasswordPrompt([this] { return std::optional<QString>(typedPassword); });
-        st().gcnMst->execute(QStringLiteral("INSERT INTO AreaMst (AreaId, NewId, AreaCode, "
-                                            "AreaName) VALUES (5, ?, 'K', 'Kothrud')"),
-                             {st().gintNewId});
+        TestArea(st()).id(5).code(QStringLiteral("K")).name(QStringLiteral("Kothrud")).insert();
         openWindow();
     }
     void TearDown() override
@@ -230,9 +228,7 @@ TEST_P(frmActMstTest, DeleteRefusesReservedAndUsedAccounts)
     // Used only in a voucher of the company's earlier year.
     const int oldYear = st().gintOldId + 1;
     const QString file = Databases::yearDb(st().gintNewId, oldYear);
-    st().gcnSys->execute(QStringLiteral("INSERT INTO OldMst (OldId, NewId, OldFrDt, OldToDt, "
-                                        "DbName) VALUES (?, ?, ?, ?, ?)"),
-                         {oldYear, st().gintNewId, QDate(2025, 4, 1), QDate(2026, 3, 31), file});
+    TestYear(st()).id(oldYear).from(QDate(2025, 4, 1)).to(QDate(2026, 3, 31)).dbName(file).insert();
     Schema::Context ctx;
     ctx.newId = st().gintNewId;
     ctx.oldId = oldYear;

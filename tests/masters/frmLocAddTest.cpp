@@ -4,6 +4,7 @@
 #include "masters/LocationRegistry.h"
 #include "masters/OwnLocation.h"
 #include "support/TestSupport.h"
+#include "support/TestRows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,10 +24,10 @@ protected:
             return;
         KeyFilter::install();
         Connection& m = *env->st.gcnMst;
-        m.execute("INSERT INTO CityMst (CityId, CityName) VALUES (3, 'Pune')");
-        m.execute("INSERT INTO CityMst (CityId, CityName) VALUES (4, 'Nashik')");
-        m.execute("INSERT INTO StateMst (StateId, StateName) VALUES (9, 'Maharashtra')");
-        m.execute("INSERT INTO CountryMst (CountryId, CountryName) VALUES (1, 'India')");
+        TestPlace(m, TestPlace::Kind::City).id(3).name(QStringLiteral("Pune")).insert();
+        TestPlace(m, TestPlace::Kind::City).id(4).name(QStringLiteral("Nashik")).insert();
+        TestPlace(m, TestPlace::Kind::State).id(9).name(QStringLiteral("Maharashtra")).insert();
+        TestPlace(m, TestPlace::Kind::Country).id(1).name(QStringLiteral("India")).insert();
     }
     static void activate(QWidget* w)
     {
@@ -53,11 +54,17 @@ protected:
     }
     void addOwnRow(int locId)
     {
-        mst().execute("INSERT INTO LocMst (LocPk, LocId, NewId, LocCode, LocName, "
-                      "LocAdd1, LocCityId, LocStateId, "
-                      "LocCountryId, LocRmk) VALUES (1, ?, ?, 'HO', 'Head Office', "
-                      "'12 MG Road', 3, 9, 77, 'r')",
-                      {locId, st().gintNewId});
+        TestLocation(st())
+            .pk(1)
+            .locId(locId)
+            .code("HO")
+            .name("Head Office")
+            .add1("12 MG Road")
+            .cityId(3)
+            .stateId(9)
+            .countryId(77)
+            .remark("r")
+            .insert();
     }
 };
 
@@ -156,9 +163,7 @@ TEST_P(frmLocAddTest, UnknownPlaceIsRefusedAndAnEmptyOneStoresNothing)
 
 TEST_P(frmLocAddTest, RefusedNamesAndCodesKeepTheWindowOpenAndWriteNothing)
 {
-    mst().execute("INSERT INTO LocMst (LocPk, LocId, NewId, LocCode, LocName) "
-                  "VALUES (2, 3, ?, 'BR1 ', 'Nashik Branch ')",
-                  {st().gintNewId});
+    TestLocation(st()).pk(2).locId(3).code("BR1 ").name("Nashik Branch ").insert();
     struct Case {
         const char* name;
         const char* code;

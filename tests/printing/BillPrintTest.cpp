@@ -160,9 +160,7 @@ protected:
     {
         set().exec(QStringLiteral("DELETE FROM PrnFrmt WHERE NewId = ? AND OldId = ? AND DocId = ?"),
                    {st().gintNewId, oldId, docId});
-        set().exec(QStringLiteral("INSERT INTO PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName, RptHdng) VALUES "
-                                  "(?, ?, ?, ?, ?, ?)"),
-                   {++m_formatId, st().gintNewId, oldId, docId, name, heading});
+        TestPrintFormat(st()).id(++m_formatId).kind(oldId).docId(docId).name(name).heading(heading).insert();
         if (oldId == 1 && !name.isEmpty()) {
             QFile f(QDir(st().installFolder).filePath(name));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -391,9 +389,7 @@ TEST_P(BillPrintTest, NoReportRowStopsEveryReportChoice)
     EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation Message"));
     EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Information);
     // A row whose file is not in the program folder counts as none.
-    set().exec(QStringLiteral("INSERT INTO PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName) VALUES (1, ?, 1, 93, "
-                              "'RptGone.rpt')"),
-               {st().gintNewId});
+    TestPrintFormat(st()).id(1).kind(1).docId(93).name("RptGone.rpt").insert();
     pressAlt(&dlg, Qt::Key_O);
     EXPECT_EQ(rec.texts().value(1), QStringLiteral("Report file Name not found."));
     EXPECT_TRUE(sent.empty());
@@ -721,9 +717,11 @@ TEST_P(BillPrintTest, StandardSalesBillOfAnotherStatusPrintsTheRegisteredOffice)
 {
     printReq.docId = 7;
     yr().exec(QStringLiteral("UPDATE SP SET SttsId = '2', DocId = 7 WHERE SPId = ?"), {kBill});
-    set().exec(QStringLiteral("INSERT INTO RptHead (NewId, DocId, Line1, Line2) VALUES (?, 7, 'Subject to Pune "
-                              "jurisdiction', 'E. & O.E.')"),
-               {st().gintNewId});
+    TestReportHeading(st())
+        .docId(7)
+        .line(1, QStringLiteral("Subject to Pune jurisdiction"))
+        .line(2, QStringLiteral("E. & O.E."))
+        .insert();
     setFormat(1, QStringLiteral("RptPhrmSalesBill.rpt"), 7);
     RptSales dlg(st(), printReq);
     show(dlg);

@@ -5,6 +5,7 @@
 #include "printing/ui/frmPrnFrmt.h"
 #include "printing/ui/frmPrntFrmt.h"
 #include "support/TestSupport.h"
+#include "support/TestRows.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -186,9 +187,16 @@ TEST_P(PrintFormatChoice, ATypedNameThatIsNoEntryRenamesNothing)
 
 TEST_P(PrintFormatChoice, AnotherCompanysHeadingIsNotShown)
 {
-    set().exec(QStringLiteral("INSERT INTO PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName, FrmtListId, FormListId, "
-                              "RptHdng) VALUES (7, ?, 1, 500, 'ZetaA.rpt', 1, 1, 'Other heading')"),
-               {st().gintNewId + 1});
+    TestPrintFormat(st())
+        .id(7)
+        .newId(st().gintNewId + 1)
+        .kind(1)
+        .docId(500)
+        .name("ZetaA.rpt")
+        .listId(1)
+        .formListId(1)
+        .heading("Other heading")
+        .insert();
     frmPrntFrmt w(st());
     chooseDocument(w, QStringLiteral("Zeta Bill"));
     EXPECT_EQ(w.cboPrnt->currentIndex(), -1);
@@ -199,9 +207,15 @@ TEST_P(PrintFormatChoice, AnotherCompanysHeadingIsNotShown)
 
 TEST_P(PrintFormatChoice, ASavedFormatNoLongerListedShowsNoSelection)
 {
-    set().exec(QStringLiteral("INSERT INTO PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName, FrmtListId, FormListId, "
-                              "RptHdng) VALUES (1, ?, 1, 500, 'Gone.rpt', 99, 1, 'Old heading')"),
-               {st().gintNewId});
+    TestPrintFormat(st())
+        .id(1)
+        .kind(1)
+        .docId(500)
+        .name("Gone.rpt")
+        .listId(99)
+        .formListId(1)
+        .heading("Old heading")
+        .insert();
     frmPrntFrmt w(st());
     chooseDocument(w, QStringLiteral("Zeta Bill"));
     EXPECT_EQ(w.cboPrnt->currentIndex(), -1);

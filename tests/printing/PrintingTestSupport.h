@@ -9,6 +9,7 @@
 #include "core/ui/KeyFilter.h"
 #include "printing/TextPrintFile.h"
 #include "support/TestSupport.h"
+#include "support/TestRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,8 +63,7 @@ public:
     void install(AppState& st)
     {
         ASSERT_TRUE(folder.isValid());
-        st.gcnSet->execute(QStringLiteral("INSERT INTO PrintSet (NewId, PrintName, LocFldr) VALUES (?, ?, ?)"),
-                           {st.gintNewId, QStringLiteral("Counter Epson"), folder.path()});
+        TestPrinter(st).name(QStringLiteral("Counter Epson")).folder(folder.path()).insert();
         MdlMisc::SetPrinterLister([] { return QStringList{QStringLiteral("Counter Epson")}; });
         m_previous = TextPrintFile::setRunner([this](const QString& program, const QStringList& args) {
             calls.append(program + QStringLiteral(" ") + args.join(QLatin1Char('|')));
@@ -132,8 +132,7 @@ protected:
             return;
         ASSERT_TRUE(printFolder.isValid());
         AppState& s = this->env->st;
-        s.gcnSet->execute(QStringLiteral("INSERT INTO PrintSet (NewId, PrintName, LocFldr) VALUES (?, ?, ?)"),
-                          {s.gintNewId, QStringLiteral("Counter Epson"), printFolder.path()});
+        TestPrinter(s).name(QStringLiteral("Counter Epson")).folder(printFolder.path()).insert();
         MdlMisc::SetPrinterLister([] { return QStringList{QStringLiteral("Counter Epson")}; });
         previousRunner = TextPrintFile::setRunner([this](const QString& program, const QStringList& args) {
             calls.append(program + QStringLiteral(" ") + args.join(QLatin1Char('|')));

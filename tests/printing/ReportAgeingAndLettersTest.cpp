@@ -66,9 +66,7 @@ TEST_P(ReportAgeingAndLetters, EachBalanceStandsInTheColumnOfItsAge)
     const QDate asOn(2026, 12, 31);
     int no = 0;
     for (const Case& c : cases)
-        datWk().execute(QStringLiteral("INSERT INTO TmpBW (TmpBWId, DocNo, DocDate, BalAmt, CurDate) "
-                                       "VALUES (3, ?, ?, 100, ?)"),
-                        {++no, asOn.addDays(-c.days), asOn});
+        TestAgeingRow(st()).runId(3).no(++no).date(asOn.addDays(-c.days)).balance(100).asOn(asOn).insert();
     const ReportDefinition def = ReportDefinition::parse(QStringLiteral("Aged"), QString::fromUtf8(kAged));
     const ReportDocument doc = ReportBuilder::build(st(), def, QStringLiteral("{TmpBW.TmpBWId} = 3"),
                                                     {{QStringLiteral("days1"), QStringLiteral(" 30")},
@@ -88,9 +86,9 @@ TEST_P(ReportAgeingAndLetters, ALetterPerRowWithTheLookedUpAccount)
     TestAccount(st()).id(41).name(QStringLiteral("ASHA MEDICALS")).grpId(4).insert();
     TestAccount(st()).id(42).name(QStringLiteral("VIJAY STORES")).grpId(4).insert();
     TestAccountDetail(st()).actId(41).add1(QStringLiteral("MG Road")).insert();
-    datWk().execute(QStringLiteral("INSERT INTO RemLet (RemLetId, ActId, DrBal) VALUES (5, 42, 75.5)"));
-    datWk().execute(QStringLiteral("INSERT INTO RemLet (RemLetId, ActId, DrBal) VALUES (5, 41, 1200)"));
-    datWk().execute(QStringLiteral("INSERT INTO RemLet (RemLetId, ActId, DrBal) VALUES (6, 41, 1)"));
+    TestReminder(st()).runId(5).actId(42).balance(75.5).insert();
+    TestReminder(st()).runId(5).actId(41).balance(1200).insert();
+    TestReminder(st()).runId(6).actId(41).balance(1).insert();
 
     const ReportDefinition def = ReportDefinition::parse(QStringLiteral("Letter"), QString::fromUtf8(kLetter));
     const ReportDocument doc = ReportBuilder::build(st(), def, QStringLiteral("{RemLet.RemLetId} = 5"),

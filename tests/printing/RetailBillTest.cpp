@@ -112,11 +112,14 @@ protected:
 
     void masters()
     {
-        const QString grp = QStringLiteral(
-            "INSERT INTO ActGrpMst (ActGrpId, NewId, OldId, ActGrpName, ActGrpType) VALUES (?, ?, ?, ?, ?)");
-        mst().execute(grp, {9401, st().gintNewId, st().gintOldId, QStringLiteral("Cash"), QStringLiteral("cash")});
-        mst().execute(grp, {9402, st().gintNewId, st().gintOldId, QStringLiteral("Bank"), QStringLiteral("BANK")});
-        mst().execute(grp, {9403, st().gintNewId, st().gintOldId, QStringLiteral("Debtors"), QStringLiteral("SDRS")});
+        for (const auto& [id, name, type] :
+             {std::tuple{9401, "Cash", "cash"}, std::tuple{9402, "Bank", "BANK"}, std::tuple{9403, "Debtors", "SDRS"}})
+            TestAccountGroup(st())
+                .id(id)
+                .oldId(st().gintOldId)
+                .name(QString::fromLatin1(name))
+                .type(QString::fromLatin1(type))
+                .insert();
         for (const auto& [id, name, grpId] : {std::tuple{kCashAct, "Cash Sales", 9401},
                                               {kCardAct, "Card Sales", 9402},
                                               {kPartyAct, "Shree Ganesh Kirana and General Stores Pvt Ltd", 9403},
@@ -129,15 +132,18 @@ protected:
             .insert();
         // A counter customer whose name runs past the 51 characters of the form.
         st().gcnCnt->execute(QStringLiteral("DELETE FROM CntMst WHERE CNTId = ?"), {kCounterCustomer});
-        st().gcnCnt->execute(
-            QStringLiteral("INSERT INTO CntMst (CNTId, CNTCode, FName, MName, LName) VALUES (?, ?, ?, ?, ?)"),
-            {kCounterCustomer, QStringLiteral("C-0077"), QStringLiteral("Ramchandra"), QStringLiteral("Vishwanath"),
-             QStringLiteral("Kulkarni Deshpande Patil Saheb")});
+        TestCounterCustomer(st())
+            .id(kCounterCustomer)
+            .code(QStringLiteral("C-0077"))
+            .names(QStringLiteral("Ramchandra"), QStringLiteral("Vishwanath"),
+                   QStringLiteral("Kulkarni Deshpande Patil Saheb"))
+            .insert();
         st().gcnCnt->execute(QStringLiteral("DELETE FROM CntMst WHERE CNTId = ?"), {kShortCounterCustomer});
-        st().gcnCnt->execute(
-            QStringLiteral("INSERT INTO CntMst (CNTId, CNTCode, FName, MName, LName) VALUES (?, ?, ?, ?, ?)"),
-            {kShortCounterCustomer, QStringLiteral("C-0078"), QStringLiteral("Asha"), QString(),
-             QStringLiteral("Pawar")});
+        TestCounterCustomer(st())
+            .id(kShortCounterCustomer)
+            .code(QStringLiteral("C-0078"))
+            .names(QStringLiteral("Asha"), QString(), QStringLiteral("Pawar"))
+            .insert();
         TestProduct(st()).id(kShortPrd).name(QStringLiteral("Tea Powder 500 g")).insert();
         TestProduct(st()).id(kLongPrd).name(kLongName).insert();
         TestUnit(st()).id(95).name(QStringLiteral("Packet")).shortName(QStringLiteral("PKT")).insert();
@@ -148,9 +154,7 @@ protected:
     void setMargins(int docId, int top, int bottom)
     {
         st().gcnFrmt->execute(QStringLiteral("DELETE FROM Frmt1 WHERE DocId = ?"), {docId});
-        st().gcnFrmt->execute(
-            QStringLiteral("INSERT INTO Frmt1 (FrmtId, DocId, FrmtName, TopMargin, BotMargin) VALUES (?, ?, ?, ?, ?)"),
-            {docId, docId, QStringLiteral("Text"), top, bottom});
+        TestPrintMargins(st()).id(docId).docId(docId).name(QStringLiteral("Text")).top(top).bottom(bottom).insert();
     }
 
     void addDocument(const Doc& d)
@@ -161,9 +165,11 @@ protected:
         mst().execute(QStringLiteral("DELETE FROM MsgMst"));
         set().execute(QStringLiteral("DELETE FROM RptHead"));
         if (d.captions) {
-            set().execute(QStringLiteral("INSERT INTO RptHead (NewId, DocId, Line1, Line2) VALUES (?, 7, ?, ?)"),
-                          {st().gintNewId, QStringLiteral("Subject to Satara Jurisdiction"),
-                           QStringLiteral("Goods checked and received")});
+            TestReportHeading(st())
+                .docId(7)
+                .line(1, QStringLiteral("Subject to Satara Jurisdiction"))
+                .line(2, QStringLiteral("Goods checked and received"))
+                .insert();
             set().execute(QStringLiteral("INSERT INTO CapSet (CapSetId, NewId, DocId, FldCap1, FldCap2, FldCap3, "
                                          "FldCap4) VALUES (1, ?, 7, ?, ?, ?, ?)"),
                           {st().gintNewId, QStringLiteral("Disc"), QStringLiteral("VAT 5%"), QStringLiteral("Packing"),
@@ -219,17 +225,33 @@ protected:
                 .insert();
             // Every second line the long name, the others in a unit without a short name.
             for (int i = 1; i <= d.returnLines; ++i)
-                yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, UnitId, Qty, Rate, "
-                                            "Disc1Val) VALUES (?, ?, ?, ?, 96, ?, 10, 0)"),
-                             {kReturnId * 1000 + i, kReturnId, i, i % 2 ? kReturnPrd : kLongPrd, i + 1});
+                TestBillLine(st())
+                    .id(kReturnId * 1000 + i)
+                    .spId(kReturnId)
+                    .srNo(i)
+                    .prdId(i % 2 ? kReturnPrd : kLongPrd)
+                    .unitId(96)
+                    .qty(i + 1)
+                    .rate(10)
+                    .disc1Val(0)
+                    .insert();
         }
         for (int i = 1; i <= d.lines; ++i)
-            yr().execute(QStringLiteral(
-                             "INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, UnitId, Qty, Qty1, Qty2, Rate, "
-                             "MRPRate, Disc1Rate, Disc1Val, ExumRate) VALUES (?, ?, ?, ?, 95, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                         {kSpId * 1000 + i, kSpId, i, i == d.longAt ? kLongPrd : kShortPrd, i + 0.5, i % 2, i * 0.25,
-                          20 + i, 25 + i, i % 3 ? 5.0 : 0.0, i % 3 ? (i + 0.5) * (20 + i) * 0.05 : 0.0,
-                          i % 4 ? 0.0 : 5.0});
+            TestBillLine(st())
+                .id(kSpId * 1000 + i)
+                .spId(kSpId)
+                .srNo(i)
+                .prdId(i == d.longAt ? kLongPrd : kShortPrd)
+                .unitId(95)
+                .qty(i + 0.5)
+                .qty1(i % 2)
+                .qty2(i * 0.25)
+                .rate(20 + i)
+                .mrp(25 + i)
+                .disc1Rate(i % 3 ? 5.0 : 0.0)
+                .disc1Val(i % 3 ? (i + 0.5) * (20 + i) * 0.05 : 0.0)
+                .set(QStringLiteral("ExumRate"), i % 4 ? 0.0 : 5.0)
+                .insert();
     }
 
     // Prints the document through the layout table; the bytes of the print file.

@@ -216,12 +216,14 @@ TEST_P(RptLocMstReport, EveryKindHasItsReportFile)
     EXPECT_EQ(RptLocMst::reportFileOf(4), QStringLiteral("\\RptCostMst.rpt"));
     EXPECT_EQ(RptLocMst::reportFileOf(5), QString());
     // Locations and stores print too, with the city of a location by name.
-    st().gcnMst->exec(QStringLiteral("INSERT INTO CityMst (CityId, CityName) VALUES (?, ?)"),
-                      {5, QStringLiteral("Nashik")});
-    st().gcnMst->exec(
-        QStringLiteral(
-            "INSERT INTO LocMst (LocPk, LocId, NewId, LocCode, LocName, LocCityId) VALUES (?, ?, ?, ?, ?, ?)"),
-        {1, 3, st().gintNewId, QStringLiteral("NSK"), QStringLiteral("Nashik Branch"), 5});
+    TestPlace(st(), TestPlace::Kind::City).id(5).name(QStringLiteral("Nashik")).insert();
+    TestLocation(st())
+        .pk(1)
+        .locId(3)
+        .code(QStringLiteral("NSK"))
+        .name(QStringLiteral("Nashik Branch"))
+        .cityId(5)
+        .insert();
     st().gcnMst->exec(
         QStringLiteral("INSERT INTO StoreMst (StoreId, NewId, LocId, StoreCode, StoreName) VALUES (?, ?, 1, ?, ?)"),
         {1, st().gintNewId, QStringLiteral("S1"), QStringLiteral("Front Store")});

@@ -5,6 +5,7 @@
 #include "printing/ui/ReportPreview.h"
 #include "printing/ui/RptTermMst.h"
 #include "support/TestSupport.h"
+#include "support/TestRows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,10 +26,9 @@ protected:
         KeyFilter::install();
         ReportPreview::install();
         env->st.gstrCompName = QStringLiteral("Test Pharma");
-        const QString sql = QStringLiteral("INSERT INTO TermMst (TermId, TermName) VALUES (?, ?)");
-        env->st.gcnMst->exec(sql, {2, QStringLiteral("Goods once sold will not be taken back.")});
-        env->st.gcnMst->exec(sql, {1, QStringLiteral("Payment within 30 days.")});
-        env->st.gcnMst->exec(sql, {3, QStringLiteral("Subject to Pune jurisdiction.")});
+        TestTerm(env->st).id(2).name(QStringLiteral("Goods once sold will not be taken back.")).insert();
+        TestTerm(env->st).id(1).name(QStringLiteral("Payment within 30 days.")).insert();
+        TestTerm(env->st).id(3).name(QStringLiteral("Subject to Pune jurisdiction.")).insert();
     }
 };
 

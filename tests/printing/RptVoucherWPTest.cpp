@@ -86,9 +86,7 @@ protected:
     {
         set().execute(QStringLiteral("DELETE FROM PrnFrmt WHERE NewId = ? AND OldId = ? AND DocId = ?"),
                       {st().gintNewId, kindOfRow, docId});
-        set().execute(QStringLiteral("INSERT INTO PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName, RptHdng) "
-                                     "VALUES (?, ?, ?, ?, ?, ?)"),
-                      {++lastFrmtId, st().gintNewId, kindOfRow, docId, name, QString()});
+        TestPrintFormat(st()).id(++lastFrmtId).kind(kindOfRow).docId(docId).name(name).heading(QString()).insert();
         if (kindOfRow == 1) {
             QFile f(QDir(st().installFolder).filePath(name));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -249,9 +247,7 @@ TEST_P(RptVoucherWPTest, WindowModeSendsTheReportToThePrinter)
 TEST_P(RptVoucherWPTest, WithoutItsReportFileTheReportIsNotMade)
 {
     // The company names a file the program folder does not hold.
-    set().execute(
-        QStringLiteral("INSERT INTO PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName) VALUES (?, ?, 1, ?, ?)"),
-        {1, st().gintNewId, kReceipt, QStringLiteral("RptGone.rpt")});
+    TestPrintFormat(st()).id(1).kind(1).docId(kReceipt).name(QStringLiteral("RptGone.rpt")).insert();
     RptVoucherWP dlg(st(), printReq);
     show(dlg);
     pressAlt(&dlg, Qt::Key_O);
@@ -345,7 +341,7 @@ TEST_P(RptVoucherWPTest, EveryVoucherReportOfTheCatalogueIsInTheProgram)
         SCOPED_TRACE(files[i].toStdString());
         yr().execute(QStringLiteral("UPDATE File1 SET DocId = ? WHERE File1Id = 41"), {QString::number(kinds[i])});
         if (kinds[i] == kCashDeposit)
-            yr().execute(QStringLiteral("INSERT INTO File4 (File4Id, File1Id, Note, Nos) VALUES (1, 41, 100, 3)"));
+            TestVoucherNote(st()).id(1).file1Id(41).note(100).count(3).insert();
         choose(1, files[i], kinds[i]);
         printReq.docId = kinds[i];
         runs.clear();

@@ -7,6 +7,7 @@
 #include "printing/PrintRequest.h"
 #include "printing/TaxInvFixture.h"
 #include "printing/layouts/Mdl4X6PennardHosptial.h"
+#include "support/TestRows.h"
 
 namespace {
 
@@ -37,8 +38,7 @@ protected:
         const int co = st().gintNewId;
         mst().execute(QStringLiteral("UPDATE ActDet SET MAdd3 = ? WHERE ActId = ?"),
                       {QStringLiteral("Opp. Civil Hospital"), kParty});
-        mst().execute(QStringLiteral("INSERT INTO PrdMst3 (PrdId3, NewId, PrdName3) VALUES (1, ?, ?)"),
-                      {co, QStringLiteral(" film coated strip")});
+        TestProductName(mst(), 3).id(1).newId(co).name(QStringLiteral(" film coated strip")).insert();
         mst().execute(QStringLiteral("UPDATE PrdMst SET PrdId3 = 1 WHERE PrdId = 1"));
         Mdl4X6PennardHosptial::SetTimeOfDay([] { return QTime(9, 41, 7); });
     }
@@ -66,8 +66,7 @@ protected:
     }
     void patient(long long spId, const QString& name, const QString& doctor)
     {
-        yr().execute(QStringLiteral("INSERT INTO PatInfo (PatInfoId, SPId, PatName, DrName) VALUES (?, ?, ?, ?)"),
-                     {spId, spId, name, doctor});
+        TestPatient(st()).id(spId).spId(spId).name(name).doctor(doctor).insert();
     }
 };
 

@@ -71,8 +71,7 @@ protected:
         s.gstrECCNo = QStringLiteral("NSK/20B/1234");
         s.gstrROAdd1 = QStringLiteral("Regd. Off.: 2 Market Yard");
         s.gstrROAdd2 = QStringLiteral("Nashik 422003");
-        set().execute(QStringLiteral("INSERT INTO PrintSet (NewId, PrintName, LocFldr) VALUES (?, ?, ?)"),
-                      {s.gintNewId, QStringLiteral("LPT1"), printFolder.path()});
+        TestPrinter(s).name(QStringLiteral("LPT1")).folder(printFolder.path()).insert();
         TextPrintFile::setDeviceMap([this](const QString& port) {
             return port.trimmed().toUpper() == QStringLiteral("LPT1") ? device() : QString();
         });
@@ -116,12 +115,13 @@ protected:
         const QStringList names{QStringLiteral("Paracetamol 500 mg Tablets IP"), QStringLiteral("Amoxycillin 250"),
                                 QStringLiteral("Cough Syrup"), QStringLiteral("Vitamin C")};
         for (int i = 1; i <= names.size(); ++i) {
-            mst().execute(QStringLiteral("INSERT INTO PrdMst1 (PrdId1, NewId, PrdName1) VALUES (?, ?, ?)"),
-                          {i, co, names[i - 1]});
-            mst().execute(QStringLiteral("INSERT INTO PrdMst2 (PrdId2, NewId, PrdName2) VALUES (?, ?, ?)"),
-                          {i, co, QStringLiteral("10x%1 Tab").arg(i * 5)});
-            mst().execute(QStringLiteral("INSERT INTO PrdMst4 (PrdId4, NewId, PrdName4) VALUES (?, ?, ?)"),
-                          {i, co, i % 2 ? QStringLiteral("Cipla Pharmaceuticals") : QStringLiteral("Sun Pharma")});
+            TestProductName(mst(), 1).id(i).newId(co).name(names[i - 1]).insert();
+            TestProductName(mst(), 2).id(i).newId(co).name(QStringLiteral("10x%1 Tab").arg(i * 5)).insert();
+            TestProductName(mst(), 4)
+                .id(i)
+                .newId(co)
+                .name(i % 2 ? QStringLiteral("Cipla Pharmaceuticals") : QStringLiteral("Sun Pharma"))
+                .insert();
             TestProduct(st())
                 .id(i)
                 .name(names[i - 1])
@@ -136,7 +136,7 @@ protected:
     void datSecUser(int id, const QString& name)
     {
         st().gcnSec->execute(QStringLiteral("DELETE FROM UserMst WHERE UserId = ?"), {id});
-        st().gcnSec->execute(QStringLiteral("INSERT INTO UserMst (UserId, UserName) VALUES (?, ?)"), {id, name});
+        TestUser(st()).id(id).name(name).insert();
     }
 
     void margins(int docId, int top, int bottom)
@@ -175,12 +175,23 @@ protected:
         int srNo = 0;
         for (const Line& l : b.lines) {
             ++srNo;
-            this->yr().execute(
-                QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, UnitId, Qty, Qty1, Rate, Disc1Rate, "
-                               "Disc1Val, ExRate, ExPUnit, RgEntNo, RgPgNo, PrdExt5) "
-                               "VALUES (?, ?, ?, ?, 7, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {b.spId * 1000 + srNo, b.spId, srNo, l.prdId, l.qty, l.free, l.rate, l.discRate, l.discVal, l.taxRate,
-                 l.taxVal, l.batch, l.expiry, l.taxClass});
+            TestBillLine(this->st())
+                .id(b.spId * 1000 + srNo)
+                .spId(b.spId)
+                .srNo(srNo)
+                .prdId(l.prdId)
+                .unitId(7)
+                .qty(l.qty)
+                .qty1(l.free)
+                .rate(l.rate)
+                .disc1Rate(l.discRate)
+                .disc1Val(l.discVal)
+                .taxRate(l.taxRate)
+                .taxPerUnit(l.taxVal)
+                .batchNo(l.batch)
+                .expiry(l.expiry)
+                .set(QStringLiteral("PrdExt5"), l.taxClass)
+                .insert();
         }
     }
 

@@ -121,10 +121,8 @@ protected:
             QStringLiteral("Amoxycillin And Potassium Clavulanate"), QStringLiteral("Dispersible Tablets IP 228.5 mg"),
             QStringLiteral("Strip Of Ten Tablets Pack"), QStringLiteral("Glenmark Pharma"), QStringLiteral("Strip")};
         for (int part = 1; part <= 5; ++part) {
-            const QString insert =
-                QStringLiteral("INSERT INTO PrdMst%1 (PrdId%1, NewId, PrdName%1) VALUES (?, ?, ?)").arg(part);
-            mst().execute(insert, {9300 + part, st().gintNewId, shortParts[part - 1]});
-            mst().execute(insert, {9310 + part, st().gintNewId, longParts[part - 1]});
+            TestProductName(st(), part).id(9300 + part).name(shortParts[part - 1]).insert();
+            TestProductName(st(), part).id(9310 + part).name(longParts[part - 1]).insert();
         }
         auto withParts = [](TestProduct p, int base) {
             for (int part = 1; part <= 5; ++part)
@@ -139,9 +137,7 @@ protected:
     void setMargins(int docId, int top, int bottom)
     {
         st().gcnFrmt->execute(QStringLiteral("DELETE FROM Frmt1 WHERE DocId = ?"), {docId});
-        st().gcnFrmt->execute(
-            QStringLiteral("INSERT INTO Frmt1 (FrmtId, DocId, FrmtName, TopMargin, BotMargin) VALUES (?, ?, ?, ?, ?)"),
-            {docId, docId, QStringLiteral("Text"), top, bottom});
+        TestPrintMargins(st()).id(docId).docId(docId).name(QStringLiteral("Text")).top(top).bottom(bottom).insert();
     }
 
     // A document with every header field filled; `terms` is TermsDelevary.
@@ -181,22 +177,38 @@ protected:
         // A cash sale has no patient record.
         yr().execute(QStringLiteral("DELETE FROM PatInfo WHERE SPId = ?"), {kSpId});
         if (actId != kCashAct)
-            yr().execute(QStringLiteral("INSERT INTO PatInfo (PatInfoId, SPId, PatName, PatAdd1, PatCity, DrName) "
-                                        "VALUES (?, ?, ?, ?, ?, ?)"),
-                         {kSpId, kSpId, QStringLiteral("Ramesh Patil"), QStringLiteral("12 Gangapur Road"),
-                          QStringLiteral("Nashik"), QStringLiteral("Dr. S. K. Joshi")});
+            TestPatient(st())
+                .id(kSpId)
+                .spId(kSpId)
+                .name(QStringLiteral("Ramesh Patil"))
+                .add1(QStringLiteral("12 Gangapur Road"))
+                .city(QStringLiteral("Nashik"))
+                .doctor(QStringLiteral("Dr. S. K. Joshi"))
+                .insert();
     }
 
     // Lines 1..count; the line `longAt` (0 none) sells the product with the long name.
     void addLines(int count, int longAt = 0)
     {
         for (int i = 1; i <= count; ++i)
-            yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, UnitId, Qty, Qty1, Rate, "
-                                        "MRPRate, Disc1Val, Disc3Val, ExPUnit, RgEntNo, RgPgNo, ExRate) "
-                                        "VALUES (?, ?, ?, ?, 91, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                         {kSpId * 1000 + i, kSpId, i, i == longAt ? kLongPrd : kShortPrd, i * 2, i % 2, 10.5 + i, 18.75,
-                          0.5 * i, 0.25, 1.1, QStringLiteral("BT%1").arg(4400 + i), QStringLiteral("11/2028"),
-                          i % 2 ? 12.5 : 5.0});
+            line(kSpId * 1000 + i, kSpId, i, i == longAt ? kLongPrd : kShortPrd)
+                .qty(i * 2)
+                .qty1(i % 2)
+                .rate(10.5 + i)
+                .disc1Val(0.5 * i)
+                .disc3Val(0.25)
+                .taxPerUnit(1.1)
+                .batchNo(QStringLiteral("BT%1").arg(4400 + i))
+                .taxRate(i % 2 ? 12.5 : 5.0)
+                .insert();
+    }
+
+    // A line in unit 91 at the MRP of every line, its batch expiring 11/2028.
+    TestBillLine line(long long id, long long spId, int srNo, long long prdId)
+    {
+        TestBillLine l(st());
+        l.id(id).spId(spId).srNo(srNo).prdId(prdId).unitId(91).mrp(18.75).expiry(QStringLiteral("11/2028"));
+        return l;
     }
 
     void print(const QString& module, int docId)
@@ -702,10 +714,16 @@ TEST_P(TextBillPrint, SendraGroupsLinesByChallanAndAddsTheLinkedReturn)
     // The return taken in the bill: one line of the long product.
     constexpr long long kReturn = 502;
     yr().execute(QStringLiteral("UPDATE SP SET LinkId = ? WHERE SPId = ?"), {kReturn, kSpId});
-    yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, UnitId, Qty, Qty1, Rate, MRPRate, "
-                                "Disc1Val, Disc3Val, ExPUnit, RgEntNo, RgPgNo, ExRate) "
-                                "VALUES (?, ?, 1, ?, 91, 3, 0, 12, 18.75, 0, 0, 0.6, 'BT4402', '11/2028', 5)"),
-                 {kReturn * 1000 + 1, kReturn, kLongPrd});
+    line(kReturn * 1000 + 1, kReturn, 1, kLongPrd)
+        .qty(3)
+        .qty1(0)
+        .rate(12)
+        .disc1Val(0)
+        .disc3Val(0)
+        .taxPerUnit(0.6)
+        .batchNo(QStringLiteral("BT4402"))
+        .taxRate(5)
+        .insert();
     print(QStringLiteral("mdSendra8X6"), 93);
     EXPECT_EQ(QString::fromLatin1(bytesOf(path(QStringLiteral("mdSendra8X6")))),
               golden(QStringLiteral("printing/TextBillSendraChallansAndReturn.txt")));

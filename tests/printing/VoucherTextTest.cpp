@@ -98,8 +98,7 @@ protected:
     }
     void note(long long file1Id, long long face, double nos)
     {
-        yr().execute(QStringLiteral("INSERT INTO File4 (File4Id, File1Id, Note, Nos) VALUES (?, ?, ?, ?)"),
-                     {++m_lastNoteId, file1Id, face, nos});
+        TestVoucherNote(st()).id(++m_lastNoteId).file1Id(file1Id).note(face).count(nos).insert();
     }
     QString layout(int docId, long long id, Columns c = Columns::Eighty, int top = 0, int bottom = 0)
     {

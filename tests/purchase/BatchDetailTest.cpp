@@ -4,6 +4,7 @@
 
 #include "purchase/BatchDetail.h"
 #include "purchase/ui/FrmBatchdetal.h"
+#include "support/TestRows.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -230,15 +231,47 @@ TEST_P(BatchDetailTest, StoredMovementsOfTheBatchFillTheBoxes)
         .set(QStringLiteral("PrdExt5"), QStringLiteral("4"))
         .insert();
 
-    const QString move = QStringLiteral(
-        "INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, DocId, DocDate, PrdQty, "
-        "Qty1, BasRate, RateUnit2, MRPRate, DiscVal, Disc1Rate, Disc2Rate, Disc3Rate, LandRate1, LandRate2, SalRate, "
-        "SaleRateUnit2, SchmQty, SchmFreeQty, SchmRate1, SchmRate2, SaleRateUnit1WS, SaleRateUnit2WS, SchmQtyWS, "
-        "SchmFreeQtyWS, SchmRate1WS, SchmRate2WS, RMargine, WMargine) VALUES (?, ?, ?, ?, 2, 1, 0, ?, ?, ?, 2, 100, "
-        "33.33, 112, 60, 10, 0, 2, 74.81, 73.31, 100, 33.33, 10, 1, 5, 0, 92.4, 30.8, 20, 2, 3, 0, 12, ?)");
-    yr().execute(move, {501, 41, st().gintNewId, st().gintOldId, 92, QDate(2026, 5, 1), 10, QVariant()});
-    yr().execute(move, {502, 41, st().gintNewId, st().gintOldId, 210, QDate(2026, 5, 2), 4, 15});
-    yr().execute(move, {503, 42, st().gintNewId, st().gintOldId, 92, QDate(2026, 5, 3), 7, 10});
+    // Every movement carries the same rates and schemes.
+    const auto move = [&](long long id, long long batch, int docId, const QDate& date, double qty,
+                          const QVariant& wMargin) {
+        TestBatchMove(st())
+            .id(id)
+            .batchId(batch)
+            .gdnId(2)
+            .locId(1)
+            .spId(0)
+            .docId(docId)
+            .date(date)
+            .qty(qty)
+            .set(QStringLiteral("Qty1"), 2)
+            .basRate(100)
+            .set(QStringLiteral("RateUnit2"), 33.33)
+            .mrp(112)
+            .set(QStringLiteral("DiscVal"), 60)
+            .set(QStringLiteral("Disc1Rate"), 10)
+            .set(QStringLiteral("Disc2Rate"), 0)
+            .set(QStringLiteral("Disc3Rate"), 2)
+            .set(QStringLiteral("LandRate1"), 74.81)
+            .set(QStringLiteral("LandRate2"), 73.31)
+            .set(QStringLiteral("SalRate"), 100)
+            .set(QStringLiteral("SaleRateUnit2"), 33.33)
+            .set(QStringLiteral("SchmQty"), 10)
+            .set(QStringLiteral("SchmFreeQty"), 1)
+            .set(QStringLiteral("SchmRate1"), 5)
+            .set(QStringLiteral("SchmRate2"), 0)
+            .set(QStringLiteral("SaleRateUnit1WS"), 92.4)
+            .set(QStringLiteral("SaleRateUnit2WS"), 30.8)
+            .set(QStringLiteral("SchmQtyWS"), 20)
+            .set(QStringLiteral("SchmFreeQtyWS"), 2)
+            .set(QStringLiteral("SchmRate1WS"), 3)
+            .set(QStringLiteral("SchmRate2WS"), 0)
+            .set(QStringLiteral("RMargine"), 12)
+            .set(QStringLiteral("WMargine"), wMargin)
+            .insert();
+    };
+    move(501, 41, 92, QDate(2026, 5, 1), 10, QVariant());
+    move(502, 41, 210, QDate(2026, 5, 2), 4, 15);
+    move(503, 42, 92, QDate(2026, 5, 3), 7, 10);
 
     const std::optional<BD::Movement> first = BD::FindMovement(st(), 103, QStringLiteral(" C1 "));
     ASSERT_TRUE(first.has_value());

@@ -428,10 +428,7 @@ TEST_P(FrmPurPhrmICommandsTest, SaveAndPrintPrintsTheSavedDocumentToAFile)
 {
     // The company's factory formats give way to the one under test.
     set().execute(QStringLiteral("DELETE FROM PrnFrmt"));
-    set().execute(
-        QStringLiteral("INSERT INTO PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName, RptHdng) VALUES (1, ?, "
-                       "1, 92, 'RptPhrmSalesBill.rpt', 'Purchase Voucher')"),
-        {st().gintNewId});
+    TestPrintFormat(st()).id(1).kind(1).docId(92).name("RptPhrmSalesBill.rpt").heading("Purchase Voucher").insert();
     // The company's report file for purchases ships beside the program.
     QFile report(QDir(st().installFolder).filePath(QStringLiteral("RptPhrmSalesBill.rpt")));
     ASSERT_TRUE(report.open(QIODevice::WriteOnly));

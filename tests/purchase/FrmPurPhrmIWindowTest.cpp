@@ -3,6 +3,7 @@
 // purchase typed by number, the guards, delete, cancel and close; the checks
 // and browsing it shares with the sales window are in DocFrameTest.
 #include "support/WindowKeys.h"
+#include "support/TestRows.h"
 #include "FrmPurPhrmIFixture.h"
 #include "core/MenuTree.h"
 #include "core/ui/KeyFilter.h"
@@ -202,9 +203,12 @@ TEST_P(FrmPurPhrmIWindowTest, CaptionsAndWidthsComeFromTheHeaderText)
 
 TEST_P(FrmPurPhrmIWindowTest, ComputerDefaultsChooseGodownAndCostCentre)
 {
-    set().execute(QStringLiteral("INSERT INTO LclCostSet (LclCostSetId, NewId, CompName, GdnId, CostId) VALUES (1, ?, "
-                                 "?, 7, 1)"),
-                  {st().gintNewId, QStringLiteral(" %1 ").arg(QSysInfo::machineHostName().toLower())});
+    TestLocalCost(st())
+        .id(1)
+        .computer(QStringLiteral(" %1 ").arg(QSysInfo::machineHostName().toLower()))
+        .gdnId(7)
+        .costId(1)
+        .insert();
     auto w = open("mnuPurch1");
     // A godown the list lacks keeps the first selected but counts as the default.
     EXPECT_EQ(w->CboGdn->currentText(), QStringLiteral("Back Store"));

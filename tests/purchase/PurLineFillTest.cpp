@@ -274,9 +274,21 @@ TEST_P(PurLineFillTest, DefaultRatesBySource)
     // Account-group rates of the party's group; without them the opening
     // stock's rate and MRP only.
     expect(rates(context(PurLineRates::AccountGroup), start), {40, 40, 60, 0, 0, 3, 1, 0, STRIP}, "group: none");
-    mst().exec("INSERT INTO ActGrpDisc (AGDId, NewId, AGDDate, ActGrpId, PrdId, DiscRate1, DiscRate2, MRPRate, "
-               "StkRate, RetailRate, TaxType, TaxRate, PurRate) VALUES (1, ?, ?, ?, ?, 7, 2.5, 99, 66, 77, 6, 0, 55)",
-               {newId, d(2026, 6, 1), kGroup, prd});
+    TestGroupRate(mst())
+        .id(1)
+        .newId(newId)
+        .date(d(2026, 6, 1))
+        .grpId(kGroup)
+        .prdId(prd)
+        .disc1(7)
+        .disc2(2.5)
+        .mrp(99)
+        .stkRate(66)
+        .retailRate(77)
+        .taxType(6)
+        .taxRate(0)
+        .purRate(55)
+        .insert();
     expect(rates(context(PurLineRates::AccountGroup), start), {55, 55, 99, 66, 77, 7, 2.5, 6, STRIP}, "group");
 
     // The rate history: the latest row of any kind on or before the date;

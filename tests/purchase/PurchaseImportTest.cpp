@@ -46,7 +46,7 @@ protected:
             .code(QStringLiteral("AN"))
             .insert();
 
-        mst().exec("INSERT INTO PrdMst3 (PrdId3, NewId, PrdName3) VALUES (5, ?, '500MG')", {newId});
+        TestProductName(mst(), 3).id(5).newId(newId).name(QStringLiteral("500MG")).insert();
         para = product(QStringLiteral("PARACIP 500"), 72);
         amoxy = product(QStringLiteral("AMOXY 250"), 72);
         mst().exec("UPDATE PrdMst SET PrdId3 = 5, PrdType = '3' WHERE PrdId IN (?, ?)", {para, amoxy});

@@ -26,12 +26,21 @@ protected:
     void definition(int docId, const QDate& from)
     {
         const int id = set().value(QStringLiteral("SELECT count(*) FROM TaxSet1")).toInt() + 1;
-        set().execute(
-            QStringLiteral("INSERT INTO TaxSet1 (TaxSet1Id, NewId, OldId, TaxDt, DocId) VALUES (?, ?, ?, ?, ?)"),
-            {id, st().gintNewId, st().gintOldId, from, docId});
-        set().execute(QStringLiteral("INSERT INTO TaxSet2 (TaxSet2Id, TaxSet1Id, ValType, STaxType, ValActId) VALUES "
-                                     "(?, ?, 1, '', ?), (?, ?, 2, '1', ?)"),
-                      {id * 10 + 1, id, kDiscAct, id * 10 + 2, id, kTaxAct});
+        TestPostingDefinition(st()).id(id).date(from).docId(docId).insert();
+        TestPostingLine(st())
+            .id(id * 10 + 1)
+            .definitionId(id)
+            .valType(1)
+            .taxType(QStringLiteral(""))
+            .actId(kDiscAct)
+            .insert();
+        TestPostingLine(st())
+            .id(id * 10 + 2)
+            .definitionId(id)
+            .valType(2)
+            .taxType(QStringLiteral("1"))
+            .actId(kTaxAct)
+            .insert();
     }
 
     // The voucher lines as "group account side amount kind".

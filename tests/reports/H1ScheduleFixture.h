@@ -6,6 +6,7 @@
 #include "reports/H1Schedule.h"
 
 #include "support/StockFixture.h"
+#include "support/TestRows.h"
 
 class H1ScheduleTest : public StockTest {
 protected:
@@ -30,11 +31,18 @@ protected:
         bare = bill(210, d(2026, 4, 10), 0, {{h1, 2, 0, "A1"}});
         bill(96, d(2026, 4, 11), kChemist, {{h1, 1, 0, "A1"}});
         bill(92, d(2026, 5, 2), kSupplier, {{h1, 4, 0, "A2"}});
-        yr().exec("INSERT INTO PatInfo (PatInfoId, SPId, PatName, PatAdd1, PatAdd2, PatAdd3, PatCity, DrName, "
-                  "HsplAdd1, HsplAdd2, HsplAdd3) VALUES (1, ?, 'RAM', 'MG ROAD', 'NEAR PARK', '', 'PUNE', 'DR RAO', "
-                  "'CITY HOSPITAL', 'WARD 2', '')",
-                  {retail});
-        yr().exec("INSERT INTO PatInfo (PatInfoId, SPId, PatName, DrName) VALUES (2, ?, '', '')", {bare});
+        TestPatient(st())
+            .id(1)
+            .spId(retail)
+            .name("RAM")
+            .add1("MG ROAD")
+            .add2("NEAR PARK")
+            .add3("")
+            .city("PUNE")
+            .doctor(QStringLiteral("DR RAO"))
+            .hospital("CITY HOSPITAL", "WARD 2", "")
+            .insert();
+        TestPatient(st()).id(2).spId(bare).name("").doctor(QStringLiteral("")).insert();
     }
 
     struct L {

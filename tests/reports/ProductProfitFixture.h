@@ -17,6 +17,7 @@
 #include "reports/ProductProfit.h"
 
 #include "support/StockFixture.h"
+#include "support/TestRows.h"
 
 struct ProfitFooter {
     double discRate = 0;
@@ -53,8 +54,7 @@ protected:
         entry(alpha, 96, d(2026, 4, 25), kChemist, 1, 0, 10);
         entry(alpha, 93, d(2026, 5, 1), kChemist, 5, 0, 12);
         betaSale = entry(beta, 93, d(2026, 4, 12), kWalkIn, 2, 0, 5);
-        yr().exec("INSERT INTO PatInfo (PatInfoId, SPId, PatName, DrName) VALUES (1, ?, 'RAM', 'DR O''BRIEN')",
-                  {betaSale});
+        TestPatient(st()).id(1).spId(betaSale).name("RAM").doctor(QStringLiteral("DR O'BRIEN")).insert();
         rate(alpha, {.date = d(2026, 4, 1), .unitId = STRIP, .purRate = 5.5});
     }
 

@@ -10,6 +10,7 @@
 #include "reports/RetailSales.h"
 
 #include "support/StockFixture.h"
+#include "support/TestRows.h"
 
 class RetailSalesTest : public StockTest {
 protected:
@@ -37,8 +38,7 @@ protected:
         const long long sp = doc(docId, date);
         yr().exec("UPDATE SP SET Act1Id = ?, DocPref = 'R' WHERE SPId = ?", {actId, sp});
         if (patient)
-            yr().exec("INSERT INTO PatInfo (PatInfoId, SPId, PatName) VALUES (?, ?, ?)",
-                      {sp, sp, QString::fromLatin1(patient)});
+            TestPatient(st()).id(sp).spId(sp).name(QString::fromLatin1(patient)).insert();
         return sp;
     }
 

@@ -195,9 +195,7 @@ TEST_P(BatchPopupTest, TheLinesLookUpTheMasters)
 {
     rate(prd, {"1", 0, d(2026, 4, 1), BOX, 0, 95});
     TestAccount(st()).id(910).newId(newId).grpId(41).name(QStringLiteral("RAMA")).insert();
-    mst().exec("INSERT INTO ActGrpDisc (AGDId, NewId, AGDDate, ActGrpId, PrdId, StkRate, MRPRate) "
-               "VALUES (1, ?, ?, 41, ?, 44, 66)",
-               {newId, d(2026, 4, 1), prd});
+    TestGroupRate(mst()).id(1).newId(newId).date(d(2026, 4, 1)).grpId(41).prdId(prd).stkRate(44).mrp(66).insert();
     opening(prd, STRIP, 1, 1, 0, 1, 1, 9, 14.5);
     const BatchLines::Services sv = BatchLines::DbServices(st(), 1, 1);
     EXPECT_DOUBLE_EQ(sv.cnvQty(prd, BOX, STRIP, 3), 30);

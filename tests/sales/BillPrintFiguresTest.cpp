@@ -9,6 +9,7 @@
 #include "printing/layouts/TextLayouts.h"
 #include "sales/BillTotals.h"
 #include "sales/LXLibBillAmount.h"
+#include "support/TestRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,8 +33,7 @@ protected:
         ASSERT_TRUE(printFolder.isValid());
         ASSERT_TRUE(devices.isValid());
         set().execute(QStringLiteral("DELETE FROM PrintSet WHERE NewId = ?"), {st().gintNewId});
-        set().execute(QStringLiteral("INSERT INTO PrintSet (NewId, PrintName, LocFldr) VALUES (?, ?, ?)"),
-                      {st().gintNewId, QStringLiteral("LPT1"), printFolder.path()});
+        TestPrinter(st()).name(QStringLiteral("LPT1")).folder(printFolder.path()).insert();
         previousMap = TextPrintFile::setDeviceMap(
             [this](const QString& port) { return QDir(devices.path()).filePath(port.trimmed()); });
         PrintFormatSettings::SaveMargins(*st().gcnFrmt, 93, QStringLiteral("Text"), 0, 0);

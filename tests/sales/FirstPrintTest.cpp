@@ -9,6 +9,7 @@
 #include "printing/PrintFormatSettings.h"
 #include "printing/TextPrintFile.h"
 #include "printing/layouts/TextLayouts.h"
+#include "support/TestRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -128,9 +129,7 @@ TEST_P(FirstPrintTest, AnOlderCompanyGetsTheMissingSettingsAtItsNextOpeningAndKe
     PrintFormatSettings::SaveMargins(*st().gcnFrmt, 93, QStringLiteral("Mine"), 3, 4);
     set().execute(QStringLiteral("DELETE FROM PrnFrmt"));
     set().execute(QStringLiteral("DELETE FROM FormDef"));
-    set().execute(QStringLiteral("INSERT INTO PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName, FrmtListId, "
-                                 "FormListId) VALUES (7, ?, 2, 93, '13', 18, 1)"),
-                  {st().gintNewId});
+    TestPrintFormat(st()).id(7).kind(2).docId(93).name("13").listId(18).formListId(1).insert();
 
     reopen();
 

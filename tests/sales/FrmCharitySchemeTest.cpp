@@ -5,6 +5,7 @@
 #include "sales/SalesDoc.h"
 #include "sales/ui/FrmCharityScheme.h"
 #include "support/TestSupport.h"
+#include "support/TestRows.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -104,8 +105,8 @@ TEST_P(FrmCharitySchemeTest, TypedChargesAreStoredAndReadBack)
 
 TEST_P(FrmCharitySchemeTest, TheFirstOfSeveralRowsIsShownAndOkLeavesOne)
 {
-    set().execute(QStringLiteral("INSERT INTO CharitySet (CSId, DiscReq, SerChargeCard, SerChargeOth) VALUES "
-                                 "(1, '', 4, NULL), (2, '0', 9, 9)"));
+    TestCharityScheme(st()).id(1).discReq(QStringLiteral("")).cardCharge(4).otherCharge(QVariant()).insert();
+    TestCharityScheme(st()).id(2).discReq(QStringLiteral("0")).cardCharge(9).otherCharge(9).insert();
     FrmCharityScheme w(st());
     EXPECT_TRUE(w.ChkdiscReq->isChecked()) << "an empty DiscReq ticks the box";
     EXPECT_EQ(w.txtCardHolder->text(), QStringLiteral("4"));

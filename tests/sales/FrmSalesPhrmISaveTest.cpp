@@ -1,6 +1,7 @@
 // The sales window's Save (F6) and Save & Print (F12) on a new wholesale bill.
 #include "SalesSaveFixture.h"
 #include "support/WindowKeys.h"
+#include "support/TestRows.h"
 #include "core/MenuTree.h"
 #include "core/ui/DateField.h"
 #include "core/ui/KeyFilter.h"
@@ -66,12 +67,27 @@ protected:
     // pop-up leaves it.
     void takeBack(FrmSalesPhrmI& w, long long prdId, const QString& batch)
     {
-        datWk().execute(QStringLiteral("INSERT INTO SPT (SPId, NewId, OldId, DocId, DocPref, DocNo, DocDate, CNTId, "
-                                       "GdnId, CostId, UpStk) VALUES (7, ?, ?, 96, 'WS', 1, ?, ?, 1, 1, '')"),
-                        {st().gintNewId, st().gintOldId, w.DTPDate->date(), rama});
-        datWk().execute(QStringLiteral("INSERT INTO SPDetT (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, RgEntNo) "
-                                       "VALUES (1, 7, 1, ?, 2, 2, 9, ?)"),
-                        {prdId, batch});
+        TestBill::workCopy(st())
+            .id(7)
+            .docId(96)
+            .pref(QStringLiteral("WS"))
+            .no(1)
+            .date(w.DTPDate->date())
+            .cntId(rama)
+            .gdnId(1)
+            .set(QStringLiteral("CostId"), 1)
+            .upStk(QStringLiteral(""))
+            .insert();
+        TestBillLine::workCopy(st())
+            .id(1)
+            .spId(7)
+            .srNo(1)
+            .prdId(prdId)
+            .qty(2)
+            .unitId(2)
+            .rate(9)
+            .batchNo(batch)
+            .insert();
         w.state.lngSpIdTemp = 7;
     }
     int billWiseDialogs = 0;
@@ -234,9 +250,7 @@ TEST_P(FrmSalesPhrmISaveTest, SaveAndPrintPrintsTheSavedBill)
 {
     // The company's factory formats give way to the one under test.
     set().execute(QStringLiteral("DELETE FROM PrnFrmt"));
-    set().exec(
-        QStringLiteral("INSERT INTO PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName) VALUES (1, ?, 2, 93, '2')"),
-        {st().gintNewId});
+    TestPrintFormat(st()).id(1).kind(2).docId(93).name("2").insert();
     QStringList ran;
     TextLayouts::Add(QStringLiteral("mdlBill8X6"), [&](AppState&, const PrintRequest& r, int) {
         ran << QStringLiteral("%1 %2 %3").arg(r.spId).arg(r.docId).arg(r.amtWords.left(7));

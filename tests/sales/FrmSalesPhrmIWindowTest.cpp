@@ -3,6 +3,7 @@
 // cancel, search, close); the checks and browsing it shares with the purchase
 // window are in DocFrameTest.
 #include "support/WindowKeys.h"
+#include "support/TestRows.h"
 #include "SalesFixture.h"
 #include "core/KVChkRgt.h"
 #include "core/LibFun01.h"
@@ -197,9 +198,7 @@ TEST_P(FrmSalesPhrmIWindowTest, WithoutEntryFormSettingsEveryOpeningAsksWhereTax
 
 TEST_P(FrmSalesPhrmIWindowTest, PurchaseReturnTakesTheWholesaleCustomisation)
 {
-    set().execute(QStringLiteral("INSERT INTO FormDef2 (FormDef2Id, FormDef1Id, CtrlType, CtrlName, CtrlName2, "
-                                 "CtrlLblname, CtrlCaption, Required) VALUES (1, 4, 'FG', 'FG', '41', ' ', 'M.R.P.', "
-                                 "1), (2, 4, 'FG', 'FG', '3', ' ', 'HSN', 0)"));
+    insertFormControls(set(), {{1, 4, "FG", "FG", "41", " ", "M.R.P.", 1}, {2, 4, "FG", "FG", "3", " ", "HSN", 0}});
     for (const char* menu : {"mnuPurRetS1", "mnuSalesW1", "mnuDCPhrm1"}) {
         SCOPED_TRACE(menu);
         auto w = openWindow(menu);
@@ -222,9 +221,7 @@ TEST_P(FrmSalesPhrmIWindowTest, FooterCaptionsAreTheWindowsOwnUntilTheCustomisat
     EXPECT_EQ(captions(*openWindow("mnuSalesW1")),
               (QStringList{"Free Qty Val", "Frieght Type", "Frieght Value", "Sale Return"}));
     // The factory row of the free-goods label renames it.
-    set().execute(QStringLiteral("INSERT INTO FormDef2 (FormDef2Id, FormDef1Id, CtrlType, CtrlName, CtrlName2, "
-                                 "CtrlLblname, CtrlCaption, Required) VALUES (248, 4, 'LB', 'LblTotFG', ' ', 'LblFGT', "
-                                 "'Free Goods Total', 1)"));
+    insertFormControls(set(), {{248, 4, "LB", "LblTotFG", " ", "LblFGT", "Free Goods Total", 1}});
     EXPECT_EQ(captions(*openWindow("mnuSalesW1")),
               (QStringList{"Free Goods Total", "Frieght Type", "Frieght Value", "Sale Return"}));
 }
@@ -241,8 +238,7 @@ TEST_P(FrmSalesPhrmIWindowTest, RetailWithoutCashAccountOpensOnAnEmptyParty)
 TEST_P(FrmSalesPhrmIWindowTest, CharitySchemeShowsCardHoldersInTheRetailWindow)
 {
     set().execute(QStringLiteral("DELETE FROM CharitySet"));
-    set().execute(
-        QStringLiteral("INSERT INTO CharitySet (CSId, DiscReq, SerChargeCard, SerChargeOth) VALUES (1, '1', 2, 3)"));
+    TestCharityScheme(st()).id(1).discReq(QStringLiteral("1")).cardCharge(2).otherCharge(3).insert();
     auto w = openWindow("mnuSalesR1");
     EXPECT_EQ(w->settings.dblSerChargeCard, 2);
     EXPECT_FALSE(w->LblCardHolder->isHidden());
@@ -260,9 +256,12 @@ TEST_P(FrmSalesPhrmIWindowTest, CharitySchemeShowsCardHoldersInTheRetailWindow)
 
 TEST_P(FrmSalesPhrmIWindowTest, ComputerDefaultsChooseGodownAndCostCentre)
 {
-    set().execute(QStringLiteral("INSERT INTO LclCostSet (LclCostSetId, NewId, CompName, GdnId, CostId) VALUES (1, ?, "
-                                 "?, 1, 1)"),
-                  {st().gintNewId, QStringLiteral(" %1 ").arg(QSysInfo::machineHostName().toLower())});
+    TestLocalCost(st())
+        .id(1)
+        .computer(QStringLiteral(" %1 ").arg(QSysInfo::machineHostName().toLower()))
+        .gdnId(1)
+        .costId(1)
+        .insert();
     auto w = openWindow("mnuSalesW1");
     EXPECT_EQ(w->CboGdn->currentText(), QStringLiteral("Main Godown"));
     EXPECT_EQ(w->cboCost->currentText(), QStringLiteral("Main Cost Centre"));
@@ -1241,8 +1240,7 @@ TEST_P(FrmSalesPhrmIWindowTest, RetailBillClearsWhatACashBillDoesNotUse)
 TEST_P(FrmSalesPhrmIWindowTest, RetailCharityChargesAShareOfTheCustomersSaving)
 {
     set().execute(QStringLiteral("DELETE FROM CharitySet"));
-    set().execute(
-        QStringLiteral("INSERT INTO CharitySet (CSId, DiscReq, SerChargeCard, SerChargeOth) VALUES (1, '1', 2, 10)"));
+    TestCharityScheme(st()).id(1).discReq(QStringLiteral("1")).cardCharge(2).otherCharge(10).insert();
     addRetailBill();
     auto w = openWindow("mnuSalesR1");
     type(*w, w->TxtDocNo, QStringLiteral("1"));
@@ -1376,9 +1374,7 @@ TEST_P(FrmSalesPhrmIWindowTest, PrintHandsTheShownBillToThePrintDialogByPrintMod
     b.act1Id = rama;
     const long long spId = addBill(b);
     set().exec(QStringLiteral("DELETE FROM PrnFrmt"));
-    set().exec(
-        QStringLiteral("INSERT INTO PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName) VALUES (1, ?, 2, 93, '2')"),
-        {st().gintNewId});
+    TestPrintFormat(st()).id(1).kind(2).docId(93).name("2").insert();
     QStringList ran;
     TextLayouts::Add(QStringLiteral("mdlBill8X6"), [&](AppState&, const PrintRequest& r, int) {
         ran << QStringLiteral("%1 %2 %3").arg(r.spId).arg(r.docId).arg(r.amtWords.isEmpty() ? "-" : "words");

@@ -4,6 +4,7 @@
 // the batch cell's key opening the pop-up.
 #include "PharmaFixture.h"
 #include "support/WindowKeys.h"
+#include "support/TestRows.h"
 
 #include "core/LibFun01.h"
 #include "core/ui/DateField.h"
@@ -886,9 +887,17 @@ TEST_P(FrmSalesPhrmWindowTest, ATaxValueTypedIntoAPlainLineGivesItsPerCent)
 // line's total and in the bill's.
 TEST_P(FrmSalesPhrmWindowTest, AGodownChosenAgainKeepsTheLinesTax)
 {
-    mst().execute(QStringLiteral("INSERT INTO PrdGdnRate (PGRId, NewId, LocId, PrdId, GdnId, UnitId, RateDate, "
-                                 "PurRate, SalRate, MRP) VALUES (1, ?, 1, 101, 1, 2, ?, 0, 25, 0)"),
-                  {st().gintNewId, QDate(2026, 4, 1)});
+    TestGodownRate(st())
+        .id(1)
+        .locId(1)
+        .prdId(101)
+        .gdnId(1)
+        .unitId(2)
+        .date(QDate(2026, 4, 1))
+        .purRate(0)
+        .salRate(25)
+        .mrp(0)
+        .insert();
     auto w = open("FrmSalesPhrmDG");
     ASSERT_TRUE(w);
     w->TxtDocPrefix->setText(QStringLiteral("PW"));

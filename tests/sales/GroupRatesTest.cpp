@@ -24,9 +24,8 @@ protected:
         SalesFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        mst().execute(QStringLiteral("INSERT INTO ActGrpMst (ActGrpId, NewId, OldId, ActGrpName) VALUES (?, ?, ?, "
-                                     "'HOSPITALS'), (?, ?, ?, 'CLINICS')"),
-                      {kHospitals, st().gintNewId, st().gintOldId, kClinics, st().gintNewId, st().gintOldId});
+        TestAccountGroup(st()).id(kHospitals).oldId(st().gintOldId).name(QStringLiteral("HOSPITALS")).insert();
+        TestAccountGroup(st()).id(kClinics).oldId(st().gintOldId).name(QStringLiteral("CLINICS")).insert();
         hospital = addAccount(QStringLiteral("CITY HOSPITAL"), QStringLiteral("HOS"), kHospitals, 2, QString());
         clinic = addAccount(QStringLiteral("CARE CLINIC"), QStringLiteral("CLN"), kClinics, 2, QString());
     }

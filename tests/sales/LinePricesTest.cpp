@@ -77,10 +77,20 @@ protected:
     void groupRate(const QDate& date, double stk, double retail, double pur, double mrp, double disc1, int taxType,
                    double taxRate)
     {
-        mst().exec("INSERT INTO ActGrpDisc (AGDId, NewId, AGDDate, ActGrpId, PrdId, DiscRate1, DiscRate2, MRPRate, "
-                   "StkRate, RetailRate, TaxType, TaxRate, PurRate) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)",
-                   {nextId(mst(), "ActGrpDisc", "AGDId"), newId, date, kGroup, prd, disc1, mrp, stk, retail, taxType,
-                    taxRate, pur});
+        TestGroupRate(mst())
+            .newId(newId)
+            .date(date)
+            .grpId(kGroup)
+            .prdId(prd)
+            .disc1(disc1)
+            .disc2(0)
+            .mrp(mrp)
+            .stkRate(stk)
+            .retailRate(retail)
+            .taxType(taxType)
+            .taxRate(taxRate)
+            .purRate(pur)
+            .insert();
     }
 
     void purchase(double rate, double mrp, int taxType = 0)

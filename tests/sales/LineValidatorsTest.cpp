@@ -4,6 +4,7 @@
 #include "SalesFixture.h"
 
 #include "core/LibFun01.h"
+#include "support/TestRows.h"
 
 #include <gtest/gtest.h>
 
@@ -840,10 +841,20 @@ TEST_P(LineValidatorsTest, MrpRepicksTheRateByTheRateSystem)
     partyRate(rama, QDate(2026, 6, 1), 48.5);
     const long long grp =
         mst().value(QStringLiteral("SELECT ActGrpId FROM ActMst WHERE ActId = ?"), {rama}).toLongLong();
-    mst().execute(QStringLiteral("INSERT INTO ActGrpDisc (AGDId, NewId, AGDDate, ActGrpId, PrdId, DiscRate1, "
-                                 "DiscRate2, MRPRate, StkRate, RetailRate, TaxType, TaxRate, PurRate) VALUES (1, ?, ?, "
-                                 "?, 101, 0, 0, 70, 44.25, 50, 4, 12, 35)"),
-                  {st().gintNewId, QDate(2026, 6, 1), grp});
+    TestGroupRate(st())
+        .id(1)
+        .date(QDate(2026, 6, 1))
+        .grpId(grp)
+        .prdId(101)
+        .disc1(0)
+        .disc2(0)
+        .mrp(70)
+        .stkRate(44.25)
+        .retailRate(50)
+        .taxType(4)
+        .taxRate(12)
+        .purRate(35)
+        .insert();
     struct RateCase {
         const char* sys;
         int partyType;

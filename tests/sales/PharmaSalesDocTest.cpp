@@ -11,6 +11,7 @@
 #include "sales/PharmaSalesDoc.h"
 #include "stock/mdlPhrmTmp.h"
 #include "support/BooksCheck.h"
+#include "support/TestRows.h"
 
 namespace pharma_sales_doc_test {
 
@@ -949,9 +950,17 @@ TEST_P(PharmaSalesDocTest, TheAccountWindowsSalesRateLooksAtNoGodown)
         .mrp(32)
         .rateA(0)
         .insert();
-    mst().execute(QStringLiteral("INSERT INTO PrdGdnRate (PGRId, NewId, LocId, PrdId, GdnId, UnitId, RateDate, "
-                                 "PurRate, SalRate, MRP) VALUES (1, ?, 1, 102, 1, 2, ?, 0, 40, 0)"),
-                  {st().gintNewId, QDate(2026, 4, 1)});
+    TestGodownRate(st())
+        .id(1)
+        .locId(1)
+        .prdId(102)
+        .gdnId(1)
+        .unitId(2)
+        .date(QDate(2026, 4, 1))
+        .purRate(0)
+        .salRate(40)
+        .mrp(0)
+        .insert();
     struct Case {
         const char* name;
         P::Variant v;

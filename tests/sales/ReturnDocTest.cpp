@@ -7,6 +7,7 @@
 #include "core/SqlText.h"
 #include "ReturnFixture.h"
 #include "support/GridCells.h"
+#include "support/TestRows.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -749,10 +750,27 @@ TEST_P(ReturnDocTest, LinesOfAnEarlierBillLoadWithBatchBalanceAndPurchaseRate)
     move(b1, 93, d(2026, 5, 10), 5);
     const long long bill = doc(93, d(2026, 5, 10));
     yr().exec("UPDATE SP SET CNTId = ?, DocPref = 'WS', DocNo = 7 WHERE SPId = ?", {kParty, bill});
-    yr().exec("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasRate, MRPRate, Qty1, Qty4, "
-              "RgEntNo, RgPgNo, PrdExt5, ExRate, ExPUnit, Disc1Rate, Disc1Val, LnkDocNo, LnkTrnId) VALUES "
-              "(?, ?, 1, ?, 5, ?, 40, 40, 60, 0, 0, 'B1', '31/Mar/2028', '1', 6, 12, 0, 0, '', 0)",
-              {nextId(yr(), "SPDet", "SPDetId"), bill, prd, STRIP});
+    TestBillLine(st())
+        .spId(bill)
+        .srNo(1)
+        .prdId(prd)
+        .qty(5)
+        .unitId(STRIP)
+        .rate(40)
+        .basRate(40)
+        .mrp(60)
+        .qty1(0)
+        .set(QStringLiteral("Qty4"), 0)
+        .batchNo(QStringLiteral("B1"))
+        .expiry(QStringLiteral("31/Mar/2028"))
+        .set(QStringLiteral("PrdExt5"), QStringLiteral("1"))
+        .taxRate(6)
+        .taxPerUnit(12)
+        .disc1Rate(0)
+        .disc1Val(0)
+        .set(QStringLiteral("LnkDocNo"), QStringLiteral(""))
+        .set(QStringLiteral("LnkTrnId"), 0)
+        .insert();
     ReturnDoc::Settings s;
     s.taxPos = 1;
     ReturnDoc::Ctx c = ctx(s);

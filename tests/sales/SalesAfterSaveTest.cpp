@@ -4,6 +4,7 @@
 #include "SalesFixture.h"
 #include "accounts/BillWise.h"
 #include "sales/SalesAfterSave.h"
+#include "support/TestRows.h"
 
 using namespace SalesAfterSave;
 
@@ -151,10 +152,20 @@ TEST_P(SalesAfterSaveTest, AnEditedBillBelowWhatIsSettledIsRewrittenUnasked)
     addOwnItem(rama, 1250);
     const long long item = yr().value(QStringLiteral("SELECT AgA1Id FROM AgA1 WHERE ActId = ?"), {rama}).toLongLong();
     // A receipt settled 1000 of the bill.
-    yr().execute(QStringLiteral("INSERT INTO AgA2 (AgA2Id, AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, "
-                                "DocDate, File1Id, GrpId, ActId, ActEffect, AdjAmt) VALUES (1, ?, ?, ?, 1, 50, 'R', 1, "
-                                "?, 801, 4, ?, '2', 1000)"),
-                 {item, st().gintNewId, st().gintOldId, QDate(2026, 5, 12), rama});
+    TestBillWiseAdjustment(st())
+        .id(1)
+        .itemId(item)
+        .locId(1)
+        .docId(50)
+        .pref(QStringLiteral("R"))
+        .no(1)
+        .date(QDate(2026, 5, 12))
+        .file1Id(801)
+        .grpId(4)
+        .actId(rama)
+        .effect(QStringLiteral("2"))
+        .adjusted(1000)
+        .insert();
     Calls calls;
     Saved s = bill(rama);
     s.newDoc = false;

@@ -9,6 +9,7 @@
 #include "core/KVChkRgt.h"
 #include "sales/SalesBillDoc.h"
 #include "support/BooksCheck.h"
+#include "support/TestRows.h"
 
 namespace salesbill_doc_test {
 
@@ -95,9 +96,8 @@ protected:
             .set(QStringLiteral("Destination"), QStringLiteral("Pune"))
             .set(QStringLiteral("FreightType"), QStringLiteral("1"))
             .insert();
-        yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate) VALUES "
-                                    "(?, ?, 1, 101, 4, 2, 15), (?, ?, 2, 102, 3, 0, 0)"),
-                     {id * 10, id, id * 10 + 1, id});
+        TestBillLine(st()).id(id * 10).spId(id).srNo(1).prdId(101).qty(4).unitId(2).rate(15).insert();
+        TestBillLine(st()).id(id * 10 + 1).spId(id).srNo(2).prdId(102).qty(3).unitId(0).rate(0).insert();
         return id;
     }
 };

@@ -3,6 +3,7 @@
 // back.
 #include "SalesFixture.h"
 #include "support/GridCells.h"
+#include "support/TestRows.h"
 
 using namespace SalesDoc;
 
@@ -266,8 +267,7 @@ TEST_P(SalesDocTest, LoadsHeaderLinksAndLines)
     b.freightType = QStringLiteral("2");
     b.linkId = 77;
     const long long spId = addBill(b);
-    yr().execute(QStringLiteral("INSERT INTO MdlsDefM (MdlDefMId, MdlId, MdlFrTrnId, EngnId, EngnFrTrnId) VALUES "
-                                "(90, 20, 77, 1, 555)"));
+    TestDocLink(st()).id(90).module(20).fromId(77).engine(1).engineFromId(555).insert();
 
     const long long secondLine =
         yr().value(QStringLiteral("SELECT SPDetId FROM SPDet WHERE SPId = ? AND SrNo = 2"), {spId}).toLongLong();

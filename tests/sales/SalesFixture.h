@@ -31,9 +31,8 @@ protected:
         salesman = addAccount(QStringLiteral("RAVI KUMAR"), QStringLiteral("SM1"), 23, 0, QString());
         TestGodown(st()).id(2).locId(1).code(QStringLiteral("BACK")).name(QStringLiteral("Back Store")).insert();
         TestCostCentre(st()).id(2).locId(1).code(QStringLiteral("ANX")).name(QStringLiteral("Annexe")).insert();
-        mst().execute(QStringLiteral("INSERT INTO AreaMst (AreaId, NewId, AreaCode, AreaName) VALUES (1, ?, 'N', "
-                                     "'North'), (2, ?, 'S', 'South')"),
-                      {st().gintNewId, st().gintNewId});
+        TestArea(st()).id(1).code(QStringLiteral("N")).name(QStringLiteral("North")).insert();
+        TestArea(st()).id(2).code(QStringLiteral("S")).name(QStringLiteral("South")).insert();
         mst().execute(QStringLiteral("UPDATE ActDet SET AreaId = 2 WHERE ActId = ?"), {rama});
         TestUnit(st()).id(2).name(QStringLiteral("Strip")).shortName(QStringLiteral("Stp")).insert();
         addProduct(101, QStringLiteral("PCM"), QStringLiteral("PARACETAMOL 500"), QStringLiteral("3004"));
@@ -185,9 +184,8 @@ protected:
             .insert();
 
         const long long link = yr().nextKey(QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId"));
-        yr().execute(QStringLiteral("INSERT INTO MdlsDefM (MdlDefMId, MdlId, MdlFrTrnId, EngnId, EngnFrTrnId) VALUES "
-                                    "(?, 20, ?, 1, ?), (?, 20, ?, 2, ?)"),
-                     {link, spId, file1Id, link + 1, spId, spId * 10});
+        TestDocLink(st()).id(link).module(20).fromId(spId).engine(1).engineFromId(file1Id).insert();
+        TestDocLink(st()).id(link + 1).module(20).fromId(spId).engine(2).engineFromId(spId * 10).insert();
         return spId;
     }
 

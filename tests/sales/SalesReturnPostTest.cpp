@@ -31,28 +31,62 @@ protected:
     // A pending return as the pop-up leaves it; gives its id.
     long long pending(const QList<Taken>& lines)
     {
-        const long long id = datWk().nextKey(QStringLiteral("SPT"), QStringLiteral("SPId"));
         const QDate today = QDate::currentDate();
-        datWk().execute(
-            QStringLiteral(
-                "INSERT INTO SPT (SPId, NewId, OldId, SttsId, LocId, DocId, DocPref, DocNo, DocDate, Grp1Id, "
-                "Act1Id, Grp2Id, Act2Id, CNTId, GdnId, CostId, SManId, LinkId, File1Id, UpStk, DCGRN, MOut, "
-                "UserId, EDT, IssDate, RemvDate, LRDate, DocRmk, VehNo, TPTName, DiscRate, DiscVal, "
-                "LessOthVal) VALUES (?, ?, ?, '1', 1, 96, 'WS', 1, ?, 4, ?, 6, 2, ?, 1, 1, 0, 0, 0, '', 0, "
-                "0, -1, ?, ?, ?, ?, '', '', '', 0, 0, 0)"),
-            {id, st().gintNewId, st().gintOldId, popupDate, rama, rama, today, today, today, today});
+        TestBill header = TestBill::workCopy(st());
+        header.sttsId(QStringLiteral("1"))
+            .locId(1)
+            .docId(96)
+            .pref(QStringLiteral("WS"))
+            .no(1)
+            .date(popupDate)
+            .act1Id(rama)
+            .cntId(rama)
+            .gdnId(1)
+            .linkId(0)
+            .upStk(QStringLiteral(""))
+            .set(QStringLiteral("Grp1Id"), 4)
+            .set(QStringLiteral("Grp2Id"), 6)
+            .set(QStringLiteral("Act2Id"), 2)
+            .set(QStringLiteral("CostId"), 1)
+            .set(QStringLiteral("UserId"), -1);
+        // The pop-up writes every other column zero, empty or today.
+        for (const char* column : {"SManId", "File1Id", "DCGRN", "MOut", "DiscRate", "DiscVal", "LessOthVal"})
+            header.set(QString::fromLatin1(column), 0);
+        for (const char* column : {"DocRmk", "VehNo", "TPTName"})
+            header.set(QString::fromLatin1(column), QStringLiteral(""));
+        for (const char* column : {"EDT", "IssDate", "RemvDate", "LRDate"})
+            header.set(QString::fromLatin1(column), today);
+        const long long id = header.insert();
         for (int i = 0; i < lines.size(); ++i) {
             const Taken& t = lines[i];
-            datWk().execute(
-                QStringLiteral("INSERT INTO SPDetT (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, "
-                               "MRPRate, RetlCode, Disc1Rate, Disc1Val, Disc2Rate, Disc2Val, ExRate, ExPUnit, RgEntNo, "
-                               "RgPgNo, PrdExt3, PrdExt4, PrdExt5, Qty1, Qty2, Qty3, Qty4, Qty5, SPDetExt, PGdnId, "
-                               "ExumRate, SalRate, LnkDocNo, LnkTrnId, AddOnFG, AddOth, LessOth, DateMfg, BestBefore, "
-                               "Disc3Rate, Disc3Val, SGSTRate, SGSTVal, IGSTRate, IGSTVal, CESSRate, CESSVal) VALUES "
-                               "(?, ?, ?, ?, ?, 2, ?, ?, ?, 30, '', 5, 0.9, 0, 0, 0, 0, ?, '31/Mar/2028', '', '', "
-                               "'4', 1, 0, 0, 0, 0, '', 1, 0, 0, '', 0, 0, 0, 0, ?, 0, 0, 0, 6, 1.08, 0, 0, 0, 0)"),
-                {datWk().nextKey(QStringLiteral("SPDetT"), QStringLiteral("SPDetId")), id, i + 1, t.prdId, t.qty,
-                 t.rate, t.qty, t.rate, t.prdId == 101 ? t.batch : QStringLiteral(""), QDate(2026, 1, 1)});
+            TestBillLine line = TestBillLine::workCopy(st());
+            line.spId(id)
+                .srNo(i + 1)
+                .prdId(t.prdId)
+                .qty(t.qty)
+                .unitId(2)
+                .rate(t.rate)
+                .basQty(t.qty)
+                .basRate(t.rate)
+                .mrp(30)
+                .disc1Rate(5)
+                .disc1Val(0.9)
+                .batchNo(t.prdId == 101 ? t.batch : QStringLiteral(""))
+                .expiry(QStringLiteral("31/Mar/2028"))
+                .set(QStringLiteral("PrdExt5"), QStringLiteral("4"))
+                .qty1(1)
+                .gdnId(1)
+                .set(QStringLiteral("DateMfg"), QDate(2026, 1, 1))
+                .set(QStringLiteral("SGSTRate"), 6)
+                .set(QStringLiteral("SGSTVal"), 1.08);
+            for (const char* column :
+                 {"Disc2Rate",  "Disc2Val",  "ExRate",   "ExPUnit",  "Qty2",    "Qty3",     "Qty4",
+                  "Qty5",       "ExumRate",  "SalRate",  "LnkTrnId", "AddOnFG", "AddOth",   "LessOth",
+                  "BestBefore", "Disc3Rate", "Disc3Val", "IGSTRate", "IGSTVal", "CESSRate", "CESSVal"})
+                line.set(QString::fromLatin1(column), 0);
+            for (const char* column : {"RetlCode", "PrdExt3", "PrdExt4", "SPDetExt", "LnkDocNo"})
+                line.set(QString::fromLatin1(column), QStringLiteral(""));
+            line.insert();
         }
         return id;
     }

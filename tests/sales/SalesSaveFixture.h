@@ -55,12 +55,14 @@ protected:
     // The kind's posting definition naming the discount account.
     void discountDefinition(int docId)
     {
-        set().execute(
-            QStringLiteral("INSERT INTO TaxSet1 (TaxSet1Id, NewId, OldId, TaxDt, DocId) VALUES (?, ?, ?, ?, ?)"),
-            {docId, st().gintNewId, st().gintOldId, QDate(2026, 4, 1), docId});
-        set().execute(QStringLiteral("INSERT INTO TaxSet2 (TaxSet2Id, TaxSet1Id, ValType, STaxType, ValActId) VALUES "
-                                     "(?, ?, 1, '', ?)"),
-                      {docId, docId, kDiscAct});
+        TestPostingDefinition(st()).id(docId).date(QDate(2026, 4, 1)).docId(docId).insert();
+        TestPostingLine(st())
+            .id(docId)
+            .definitionId(docId)
+            .valType(1)
+            .taxType(QStringLiteral(""))
+            .actId(kDiscAct)
+            .insert();
     }
 
     struct LineSpec {

@@ -316,9 +316,7 @@ TEST_P(SalesSaveTest, EveryTaxOfTheLinesPostsToTheTaxAccount)
     constexpr long long kTaxAct = 61;
     TestAccount(st()).id(kTaxAct).grpId(12).name(QStringLiteral("Output Tax")).insert();
     discountDefinition(93);
-    set().execute(QStringLiteral("INSERT INTO TaxSet2 (TaxSet2Id, TaxSet1Id, ValType, STaxType, ValActId) VALUES "
-                                 "(?, ?, 2, '1', ?)"),
-                  {200, 93, kTaxAct});
+    TestPostingLine(st()).id(200).definitionId(93).valType(2).taxType(QStringLiteral("1")).actId(kTaxAct).insert();
     const LineSpec amx = twoBoxes();
     SalesSave::Input in = bill({LineSpec{}, amx});
     // 10 x 20 with CGST and SGST 6 %, 2 x 50 with IGST 12 % and cess 1 %.

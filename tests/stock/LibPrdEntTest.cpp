@@ -1,6 +1,7 @@
 #include "stock/LibPrdEnt.h"
 
 #include "support/StockFixture.h"
+#include "support/TestRows.h"
 
 namespace {
 
@@ -36,8 +37,7 @@ TEST_P(LibPrdEntTest, FindAndRemoveBatches)
 
     move(b, 92, d(2026, 5, 1), 10);
     // A movement without a batch must not keep unused batches.
-    yr().exec("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, DocId) VALUES (999, NULL, ?, ?, 93)",
-              {newId, oldId});
+    TestBatchMove(yr()).id(999).batchId(QVariant()).newId(newId).oldId(oldId).docId(93).insert();
     LibPrdEnt::DelPrdEntRec(b, yr());
     LibPrdEnt::DelPrdEntRec(noExpiry, yr());
     EXPECT_TRUE(yr().exists("SELECT 1 FROM PrdEnt WHERE PrdEntId = ?", {b}));

@@ -6,6 +6,7 @@
 
 #include "support/BooksCheck.h"
 #include "support/StockFixture.h"
+#include "support/TestRows.h"
 
 #include <QMap>
 #include <array>
@@ -321,13 +322,30 @@ TEST_P(LibStk01Test, KeptPositionsFollowEveryOrderOfWrites)
     // Lines before their header.
     const long long sf1 = nextId(yr(), "SF1", "SF1Id");
     const long long line = nextId(yr(), "SF2", "SF2Id");
-    yr().exec("INSERT INTO SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, BasQty, PGdnId, Qty1) VALUES "
-              "(?, ?, 1, ?, 3, ?, 30, 1, 1), (?, ?, 2, ?, 4, ?, 4, 2, 0)",
-              {line, sf1, prd, BOX, line + 1, sf1, p2, STRIP});
+    TestStockLine(st()).id(line).sf1Id(sf1).srNo(1).prdId(prd).qty(3).unitId(BOX).basQty(30).gdnId(1).qty1(1).insert();
+    TestStockLine(st())
+        .id(line + 1)
+        .sf1Id(sf1)
+        .srNo(2)
+        .prdId(p2)
+        .qty(4)
+        .unitId(STRIP)
+        .basQty(4)
+        .gdnId(2)
+        .qty1(0)
+        .insert();
     expectFresh("lines without their header");
-    yr().exec("INSERT INTO SF1 (SF1Id, DocPrefix, DocNo, NewId, OldId, LocId, GdnId, DocId, DocDate) VALUES "
-              "(?, '', ?, ?, ?, 1, 1, 93, ?)",
-              {sf1, sf1, newId, oldId, d(2026, 5, 20)});
+    TestStockHeader(yr())
+        .id(sf1)
+        .pref(QStringLiteral(""))
+        .no(sf1)
+        .newId(newId)
+        .oldId(oldId)
+        .locId(1)
+        .gdnId(1)
+        .docId(93)
+        .date(d(2026, 5, 20))
+        .insert();
     expectFresh("header after its lines");
 
     struct Write {
@@ -541,6 +559,68 @@ TEST_P(LibStk01Test, PositionSumsAreThoseOfTheGroupedJoin)
     EXPECT_TRUE(rec.boxes.empty());
 }
 
+// The pass over every product, several journals at once, reading only the
+// sums they ask for, gives each product the sums its own position reads: a
+// line without godown counts for no godown, a Null quantity as 0.
+TEST_P(LibStk01Test, EveryProductsPassGivesTheSumsOfEachProduct)
+{
+    const long long p2 = product("SECOND");
+    journal(93, d(2026, 5, 1), p2, BOX, 2, 20, 1);
+    journal(92, d(2026, 6, 1), p2, STRIP, 7, 7, 0.5, 2, 2);
+    const long long noGodown = journal(93, d(2026, 7, 1), p2, STRIP, 1.25, 1.25);
+    yr().exec("UPDATE SF2 SET PGdnId = NULL WHERE SF1Id = ?", {noGodown});
+    const long long noQty = journal(92, d(2026, 7, 2), prd, STRIP, 3, 3, 1);
+    yr().exec("UPDATE SF2 SET BasQty = NULL, Qty1 = NULL WHERE SF1Id = ?", {noQty});
+
+    struct Asked {
+        bool bas, qty, free;
+    };
+    int compared = 0;
+    for (const Asked& a : {Asked{true, false, false}, Asked{true, true, true}}) {
+        for (const QList<int>& godowns : {QList<int>{0, 0}, QList<int>{1, 2}, QList<int>{0, 2}}) {
+            SCOPED_TRACE(QString("sums %1%2%3 godowns %4 %5")
+                             .arg(a.bas)
+                             .arg(a.qty)
+                             .arg(a.free)
+                             .arg(godowns[0])
+                             .arg(godowns[1])
+                             .toStdString());
+            QList<StockQuery::Journal> js;
+            for (int k = 0; k < godowns.size(); ++k)
+                js << StockQuery::Journal{.newId = newId,
+                                          .oldId = oldId,
+                                          .gdnId = godowns[k],
+                                          .inward = {92, 96},
+                                          .outward = k == 0 ? QList<int>{93, 95} : QList<int>{},
+                                          .before = d(2027, 4, 1),
+                                          .bas = a.bas,
+                                          .qty = a.qty,
+                                          .free = a.free};
+            const std::vector<std::vector<StockQuery::UnitSums>> all = StockQuery::journalSumsOfAll(yr(), js);
+            ASSERT_EQ(all.size(), size_t(js.size()));
+            for (qsizetype k = 0; k < js.size(); ++k) {
+                using Sums = QMap<std::pair<long long, int>, std::array<double, 3>>;
+                Sums got, want;
+                for (const StockQuery::UnitSums& u : all[size_t(k)])
+                    got[{u.prdId, u.unitId}] = {u.bas, u.qty, u.free};
+                for (long long p : {prd, p2}) {
+                    StockQuery::Journal one = js[k];
+                    one.prdId = p;
+                    for (const StockQuery::UnitSums& u : StockQuery::journalSums(yr(), one))
+                        want[{u.prdId, u.unitId}] = {a.bas ? u.bas : 0, a.qty ? u.qty : 0, a.free ? u.free : 0};
+                }
+                EXPECT_EQ(got.keys(), want.keys());
+                for (auto it = want.cbegin(); it != want.cend(); ++it) {
+                    EXPECT_EQ(got.value(it.key()), it.value())
+                        << "journal " << k << " product " << it.key().first << " unit " << it.key().second;
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 20);
+}
+
 // The positions of a list of products in one query answer as GetPos does
 // for each, in any unit, mode, godown and location; a product without rows
 // answers 0 and no other product is read.
@@ -710,9 +790,18 @@ TEST_P(LibStk01Test, NetAmountOfADocument)
                   "WHERE SPId = ?",
                   {roundUp, sp});
         for (int i = 0; i < 2; ++i)
-            yr().exec("INSERT INTO SPDet (SPDetId, SPId, PrdId, Qty, Rate, Disc1Val, Disc3Val, ExPUnit, SGSTVal, "
-                      "IGSTVal, CESSVal) VALUES (?, ?, ?, 3, 10.5, 1, 0.5, 0.8, 0.8, 0, 0.1)",
-                      {nextId(yr(), "SPDet", "SPDetId"), sp, prd});
+            TestBillLine(st())
+                .spId(sp)
+                .prdId(prd)
+                .qty(3)
+                .rate(10.5)
+                .disc1Val(1)
+                .disc3Val(0.5)
+                .taxPerUnit(0.8)
+                .set(QStringLiteral("SGSTVal"), 0.8)
+                .set(QStringLiteral("IGSTVal"), 0)
+                .set(QStringLiteral("CESSVal"), 0.1)
+                .insert();
         return sp;
     };
     // Lines: 2 x (31.5 - 1 - 0.5 + 0.8 + 0.8 + 0.1) = 63.4; footer -2 + 1.5 + 0.25 + 3 - 1 = 1.75.

@@ -1,6 +1,7 @@
 #include "stock/MdlStkLog.h"
 
 #include "support/StockFixture.h"
+#include "support/TestRows.h"
 
 #include <QDateTime>
 
@@ -15,7 +16,7 @@ TEST_P(MdlStkLogTest, OneRowPerAcceptedIssue)
     st().gstrUserName = "ADMIN";
     const QDateTime before = QDateTime::currentDateTime();
     MdlStkLog::SaveStkLog(st(), "SALES", "WS", 41, d(2026, 5, 7), "CITY MEDICALS", "PARACIP 500", 4, 6);
-    st().gcnSec->exec("INSERT INTO UserMst (UserId, UserName) VALUES (3, 'ravi')");
+    TestUser(st()).id(3).name(QStringLiteral("ravi")).insert();
     st().gintUserId = 3;
     MdlStkLog::SaveStkLog(st(), "DC", "", 7, d(2026, 5, 8), "CASH", "CROCIN", 0, 2);
     ASSERT_TRUE(rec.boxes.empty());

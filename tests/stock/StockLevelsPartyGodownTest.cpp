@@ -152,7 +152,7 @@ TEST_P(StockLevelsPartyGodownTest, PositionRunAndProductSources)
         got.append({q.value(0).toLongLong(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble()});
     EXPECT_EQ(got, (QList<QVariantList>{{paracip, 40.0, 0.0, 6.0}, {zinco, 3.0, 2.0, 0.0}, {yeast, 0.0, 0.0, 0.0}}));
 
-    mst().exec("INSERT INTO PrdSource (PrdSourceId, PrdId, ActId) VALUES (1, ?, ?)", {paracip, kSupplier});
+    TestProductSource(st()).id(1).prdId(paracip).actId(kSupplier).insert();
     const auto sources = StockMovement::Sources(st());
     ASSERT_EQ(sources.size(), 1);
     EXPECT_EQ(sources[0].second, QStringLiteral("MEDI SUPPLIERS"));

@@ -311,6 +311,15 @@ TEST_P(StockReportsTest, TheLatestLinesReadByTheProductsLinesIndex)
                                                   QStringLiteral(" WHERE ") + conds, 1, true),
                  {SqlText::idArray({zinco}), SqlText::idArray({1}), SqlText::idArray({1000}), 1, 1, d(2026, 6, 1)});
         EXPECT_TRUE(between.contains("using spdet_prdlines")) << between.toStdString();
+        // Each product's last purchase line: the kinds' bills by their index,
+        // then the lines in order, no key built for every line.
+        for (const bool latest : {true, false}) {
+            const QString first = plan(StockValuation::FirstLinesText(QStringLiteral("SPDet.PrdId, SPDet.Rate"),
+                                                                      QStringLiteral(" WHERE ") + conds, latest),
+                                       {1, 1, d(2026, 6, 1)});
+            EXPECT_TRUE(first.contains("Unique") && first.contains("Index")) << first.toStdString();
+            EXPECT_FALSE(first.contains("Seq Scan") || first.contains("Aggregate")) << first.toStdString();
+        }
         yr().execRaw(QStringLiteral("RESET enable_seqscan"));
         return;
     }

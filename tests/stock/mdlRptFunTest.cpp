@@ -112,12 +112,22 @@ TEST_P(mdlRptFunTest, GeneralPartyAndGroupRates)
     EXPECT_DOUBLE_EQ(mdlRptFun::GetPrtySalRate(PARTY + 1, prd, jun30, newId, mst()), 0);
 
     TestAccount(st()).id(PARTY).newId(newId).name(QStringLiteral("CITY MEDICALS")).grpId(40).insert();
-    mst().exec(
-        "INSERT INTO ActGrpDisc (AGDId, NewId, AGDDate, ActGrpId, PrdId, StkRate, RetailRate, PurRate, DiscRate1, "
-        "DiscRate2, MRPRate, TaxType, TaxRate) VALUES (1, ?, ?, 40, ?, 9, 11, 7, 2, 3, 15, 4, 5)",
-        {newId, d(2026, 5, 1), prd});
-    mst().exec("INSERT INTO ActGrpDisc (AGDId, NewId, AGDDate, ActGrpId, PrdId, StkRate) VALUES (2, ?, ?, 40, ?, 9.2)",
-               {newId, d(2026, 6, 1), prd});
+    TestGroupRate(mst())
+        .id(1)
+        .newId(newId)
+        .date(d(2026, 5, 1))
+        .grpId(40)
+        .prdId(prd)
+        .stkRate(9)
+        .retailRate(11)
+        .purRate(7)
+        .disc1(2)
+        .disc2(3)
+        .mrp(15)
+        .taxType(4)
+        .taxRate(5)
+        .insert();
+    TestGroupRate(mst()).id(2).newId(newId).date(d(2026, 6, 1)).grpId(40).prdId(prd).stkRate(9.2).insert();
     const std::vector<std::pair<int, double>> may{{1, 9},  {2, 11}, {3, 7}, {4, 2}, {5, 3},
                                                   {6, 15}, {7, 4},  {8, 5}, {9, 0}};
     for (const auto& [kind, value] : may)

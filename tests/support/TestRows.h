@@ -27,7 +27,7 @@ void insertRow(Connection& cn, const QString& table, const QVariantMap& values);
 class TestRowData {
 public:
     // Writes the row; without a key set it takes the table's next one (not
-    // below the first free key). Gives the key.
+    // below the first free key). Gives the key (0 for a table without one).
     long long insertInto(Connection& cn) const;
     long long insert() const;
 
@@ -66,6 +66,20 @@ protected:
     Self& self() { return static_cast<Self&>(*this); }
 };
 
+// A financial year row of a company (OldMst, system): its dates and the
+// file of its year database.
+class TestYear : public TestRow<TestYear> {
+public:
+    explicit TestYear(AppState& st);
+    explicit TestYear(Connection& cn);
+    TestYear& id(long long v) { return set(QStringLiteral("OldId"), v); }
+    TestYear& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
+    TestYear& from(const QDate& v) { return set(QStringLiteral("OldFrDt"), v); }
+    TestYear& to(const QDate& v) { return set(QStringLiteral("OldToDt"), v); }
+    TestYear& dbName(const QString& v) { return set(QStringLiteral("DbName"), v); }
+    TestYear& res1(const QString& v) { return set(QStringLiteral("OldRes1"), v); }
+};
+
 // A product master row (PrdMst).
 class TestProduct : public TestRow<TestProduct> {
 public:
@@ -90,6 +104,30 @@ public:
     TestProduct& chaptHead(const QString& v) { return set(QStringLiteral("PrdChaptHead"), v); }
     // "1" when the product's stock is kept by batch.
     TestProduct& noCtrl(const QString& v) { return set(QStringLiteral("PrdNoCtrl"), v); }
+};
+
+// A part of a product's name (PrdMst1 to PrdMst5, masters) the product
+// points to by PrdId1 to PrdId5.
+class TestProductName : public TestRow<TestProductName> {
+public:
+    TestProductName(AppState& st, int part);
+    TestProductName(Connection& cn, int part);
+    TestProductName& id(long long v) { return set(QStringLiteral("PrdId%1").arg(m_part), v); }
+    TestProductName& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
+    TestProductName& name(const QString& v) { return set(QStringLiteral("PrdName%1").arg(m_part), v); }
+
+private:
+    int m_part;
+};
+
+// Where a product is bought (PrdSource, masters): its supplier.
+class TestProductSource : public TestRow<TestProductSource> {
+public:
+    explicit TestProductSource(AppState& st);
+    explicit TestProductSource(Connection& cn);
+    TestProductSource& id(long long v) { return set(QStringLiteral("PrdSourceId"), v); }
+    TestProductSource& prdId(long long v) { return set(QStringLiteral("PrdId"), v); }
+    TestProductSource& actId(long long v) { return set(QStringLiteral("ActId"), v); }
 };
 
 // An account master row (ActMst). Without an id it takes the next one above
@@ -120,6 +158,9 @@ class TestBill : public TestRow<TestBill> {
 public:
     explicit TestBill(AppState& st);
     explicit TestBill(Connection& cn);
+    // The header a pop-up leaves in the work database (SPT) until the
+    // window saves it.
+    static TestBill workCopy(AppState& st);
     TestBill& id(long long v) { return set(QStringLiteral("SPId"), v); }
     TestBill& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
     TestBill& oldId(const QVariant& v) { return set(QStringLiteral("OldId"), v); }
@@ -136,6 +177,9 @@ public:
     TestBill& linkId(const QVariant& v) { return set(QStringLiteral("LinkId"), v); }
     TestBill& upStk(const QString& v) { return set(QStringLiteral("UpStk"), v); }
     TestBill& amtRct(double v) { return set(QStringLiteral("AmtRct"), v); }
+
+private:
+    TestBill(const QString& table, Connection* cn);
 };
 
 // A voucher header row (File1): a receipt, payment, journal, or the
@@ -182,6 +226,58 @@ public:
     TestVoucherLine& drawnBank(long long v) { return set(QStringLiteral("DrawnBank"), v); }
 };
 
+// A bill-wise item row (AgA1, year): a bill or an opening item of a party
+// that receipts and payments are set against.
+class TestBillWiseItem : public TestRow<TestBillWiseItem> {
+public:
+    explicit TestBillWiseItem(AppState& st);
+    explicit TestBillWiseItem(Connection& cn);
+    TestBillWiseItem& id(long long v) { return set(QStringLiteral("AgA1Id"), v); }
+    TestBillWiseItem& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
+    TestBillWiseItem& oldId(const QVariant& v) { return set(QStringLiteral("OldId"), v); }
+    TestBillWiseItem& locId(int v) { return set(QStringLiteral("LocId"), v); }
+    TestBillWiseItem& docId(int v) { return set(QStringLiteral("DocId"), v); }
+    TestBillWiseItem& file1Id(long long v) { return set(QStringLiteral("File1Id"), v); }
+    TestBillWiseItem& pref(const QString& v) { return set(QStringLiteral("DocPref"), v); }
+    TestBillWiseItem& no(const QVariant& v) { return set(QStringLiteral("DocNo"), v); }
+    TestBillWiseItem& date(const QDate& v) { return set(QStringLiteral("DocDate"), v); }
+    TestBillWiseItem& dueDate(const QDate& v) { return set(QStringLiteral("DueDate"), v); }
+    TestBillWiseItem& amount(double v) { return set(QStringLiteral("DocAmt"), v); }
+    TestBillWiseItem& grpId(const QVariant& v) { return set(QStringLiteral("GrpId"), v); }
+    TestBillWiseItem& actId(long long v) { return set(QStringLiteral("ActId"), v); }
+    // "1" debit or "2" credit.
+    TestBillWiseItem& effect(const QString& v) { return set(QStringLiteral("ActEffect"), v); }
+    TestBillWiseItem& remark(const QString& v) { return set(QStringLiteral("DocRmk"), v); }
+    TestBillWiseItem& ext(const QString& v) { return set(QStringLiteral("AgA1Ext"), v); }
+};
+
+// A bill-wise adjustment row (AgA2, year): what a document set against the
+// AgA1 item in AgA1Id.
+class TestBillWiseAdjustment : public TestRow<TestBillWiseAdjustment> {
+public:
+    explicit TestBillWiseAdjustment(AppState& st);
+    explicit TestBillWiseAdjustment(Connection& cn);
+    TestBillWiseAdjustment& id(long long v) { return set(QStringLiteral("AgA2Id"), v); }
+    TestBillWiseAdjustment& itemId(long long v) { return set(QStringLiteral("AgA1Id"), v); }
+    TestBillWiseAdjustment& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
+    TestBillWiseAdjustment& oldId(const QVariant& v) { return set(QStringLiteral("OldId"), v); }
+    TestBillWiseAdjustment& locId(int v) { return set(QStringLiteral("LocId"), v); }
+    TestBillWiseAdjustment& docId(int v) { return set(QStringLiteral("DocId"), v); }
+    TestBillWiseAdjustment& pref(const QString& v) { return set(QStringLiteral("DocPref"), v); }
+    TestBillWiseAdjustment& no(const QVariant& v) { return set(QStringLiteral("DocNo"), v); }
+    TestBillWiseAdjustment& date(const QDate& v) { return set(QStringLiteral("DocDate"), v); }
+    TestBillWiseAdjustment& dueDate(const QDate& v) { return set(QStringLiteral("DueDate"), v); }
+    TestBillWiseAdjustment& file1Id(long long v) { return set(QStringLiteral("File1Id"), v); }
+    TestBillWiseAdjustment& grpId(const QVariant& v) { return set(QStringLiteral("GrpId"), v); }
+    TestBillWiseAdjustment& actId(long long v) { return set(QStringLiteral("ActId"), v); }
+    // "1" debit or "2" credit.
+    TestBillWiseAdjustment& effect(const QString& v) { return set(QStringLiteral("ActEffect"), v); }
+    TestBillWiseAdjustment& amount(double v) { return set(QStringLiteral("DocAmt"), v); }
+    // The part of the item this document settled.
+    TestBillWiseAdjustment& adjusted(double v) { return set(QStringLiteral("AdjAmt"), v); }
+    TestBillWiseAdjustment& ext(const QString& v) { return set(QStringLiteral("AgA2Ext"), v); }
+};
+
 // A voucher of one line as the books tests keep them: the header account on
 // the side given ("1" debit, "2" credit), numbered by its id without a
 // prefix; the line, of the same id, on the other side for the same amount.
@@ -222,6 +318,8 @@ class TestBillLine : public TestRow<TestBillLine> {
 public:
     explicit TestBillLine(AppState& st);
     explicit TestBillLine(Connection& cn);
+    // A line of a work copy header (SPDetT, work database).
+    static TestBillLine workCopy(AppState& st);
     TestBillLine& id(long long v) { return set(QStringLiteral("SPDetId"), v); }
     TestBillLine& spId(long long v) { return set(QStringLiteral("SPId"), v); }
     TestBillLine& srNo(int v) { return set(QStringLiteral("SrNo"), v); }
@@ -234,6 +332,361 @@ public:
     TestBillLine& basRate(double v) { return set(QStringLiteral("BasRate"), v); }
     // The line's godown.
     TestBillLine& gdnId(long long v) { return set(QStringLiteral("PGdnId"), v); }
+    // The free quantity.
+    TestBillLine& qty1(double v) { return set(QStringLiteral("Qty1"), v); }
+    TestBillLine& qty2(double v) { return set(QStringLiteral("Qty2"), v); }
+    TestBillLine& disc1Rate(double v) { return set(QStringLiteral("Disc1Rate"), v); }
+    TestBillLine& disc1Val(double v) { return set(QStringLiteral("Disc1Val"), v); }
+    TestBillLine& disc3Val(double v) { return set(QStringLiteral("Disc3Val"), v); }
+    // The tax rate and the tax of one unit.
+    TestBillLine& taxRate(double v) { return set(QStringLiteral("ExRate"), v); }
+    TestBillLine& taxPerUnit(double v) { return set(QStringLiteral("ExPUnit"), v); }
+    TestBillLine& batchNo(const QString& v) { return set(QStringLiteral("RgEntNo"), v); }
+    // The batch's expiry as the line keeps it, text.
+    TestBillLine& expiry(const QString& v) { return set(QStringLiteral("RgPgNo"), v); }
+
+private:
+    TestBillLine(const QString& table, Connection* cn);
+};
+
+// A patient row (PatInfo, year) of a retail bill.
+class TestPatient : public TestRow<TestPatient> {
+public:
+    explicit TestPatient(AppState& st);
+    explicit TestPatient(Connection& cn);
+    TestPatient& id(long long v) { return set(QStringLiteral("PatInfoId"), v); }
+    TestPatient& spId(long long v) { return set(QStringLiteral("SPId"), v); }
+    TestPatient& customer(const QString& v) { return set(QStringLiteral("CustName"), v); }
+    TestPatient& name(const QString& v) { return set(QStringLiteral("PatName"), v); }
+    TestPatient& add1(const QString& v) { return set(QStringLiteral("PatAdd1"), v); }
+    TestPatient& add2(const QString& v) { return set(QStringLiteral("PatAdd2"), v); }
+    TestPatient& add3(const QString& v) { return set(QStringLiteral("PatAdd3"), v); }
+    TestPatient& city(const QString& v) { return set(QStringLiteral("PatCity"), v); }
+    TestPatient& doctor(const QVariant& v) { return set(QStringLiteral("DrName"), v); }
+    // The hospital's three address lines.
+    TestPatient& hospital(const QString& a1, const QString& a2, const QString& a3)
+    {
+        return set(QStringLiteral("HsplAdd1"), a1)
+            .set(QStringLiteral("HsplAdd2"), a2)
+            .set(QStringLiteral("HsplAdd3"), a3);
+    }
+};
+
+// A link from a document to what it made (MdlsDefM, year): module 20 a
+// trade document, engine 1 its voucher (File1), 2 its stock journal (SF1).
+class TestDocLink : public TestRow<TestDocLink> {
+public:
+    explicit TestDocLink(AppState& st);
+    explicit TestDocLink(Connection& cn);
+    TestDocLink& id(long long v) { return set(QStringLiteral("MdlDefMId"), v); }
+    TestDocLink& module(int v) { return set(QStringLiteral("MdlId"), v); }
+    TestDocLink& fromId(long long v) { return set(QStringLiteral("MdlFrTrnId"), v); }
+    TestDocLink& toId(long long v) { return set(QStringLiteral("MdlToTrnId"), v); }
+    TestDocLink& engine(int v) { return set(QStringLiteral("EngnId"), v); }
+    TestDocLink& engineFromId(long long v) { return set(QStringLiteral("EngnFrTrnId"), v); }
+    TestDocLink& engineToId(long long v) { return set(QStringLiteral("EngnToTrnId"), v); }
+    // A document of one id made one row of one id.
+    TestDocLink& span(long long docId, long long engineId)
+    {
+        return fromId(docId).toId(docId).engineFromId(engineId).engineToId(engineId);
+    }
+};
+
+// A posting definition row (TaxSet1, settings): from its date on, which
+// accounts a document kind posts its footer values to.
+class TestPostingDefinition : public TestRow<TestPostingDefinition> {
+public:
+    explicit TestPostingDefinition(AppState& st);
+    explicit TestPostingDefinition(Connection& cn);
+    TestPostingDefinition& id(long long v) { return set(QStringLiteral("TaxSet1Id"), v); }
+    TestPostingDefinition& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
+    TestPostingDefinition& oldId(const QVariant& v) { return set(QStringLiteral("OldId"), v); }
+    TestPostingDefinition& date(const QDate& v) { return set(QStringLiteral("TaxDt"), v); }
+    TestPostingDefinition& docId(int v) { return set(QStringLiteral("DocId"), v); }
+};
+
+// A posting definition's line (TaxSet2, settings): the account of one kind
+// of value (ValType), for one tax kind where it matters.
+class TestPostingLine : public TestRow<TestPostingLine> {
+public:
+    explicit TestPostingLine(AppState& st);
+    explicit TestPostingLine(Connection& cn);
+    TestPostingLine& id(long long v) { return set(QStringLiteral("TaxSet2Id"), v); }
+    TestPostingLine& definitionId(long long v) { return set(QStringLiteral("TaxSet1Id"), v); }
+    TestPostingLine& valType(int v) { return set(QStringLiteral("ValType"), v); }
+    TestPostingLine& taxType(const QString& v) { return set(QStringLiteral("STaxType"), v); }
+    TestPostingLine& actId(long long v) { return set(QStringLiteral("ValActId"), v); }
+};
+
+// A printer row (PrintSet, settings) of a company, keyed by its NewId.
+class TestPrinter : public TestRow<TestPrinter> {
+public:
+    explicit TestPrinter(AppState& st);
+    explicit TestPrinter(Connection& cn);
+    TestPrinter& newId(int v) { return set(QStringLiteral("NewId"), v); }
+    TestPrinter& name(const QString& v) { return set(QStringLiteral("PrintName"), v); }
+    TestPrinter& folder(const QString& v) { return set(QStringLiteral("LocFldr"), v); }
+};
+
+// A chosen print format row (PrnFrmt, settings): kind 1 a report file,
+// 2 a text layout (kept in OldId).
+class TestPrintFormat : public TestRow<TestPrintFormat> {
+public:
+    explicit TestPrintFormat(AppState& st);
+    explicit TestPrintFormat(Connection& cn);
+    TestPrintFormat& id(long long v) { return set(QStringLiteral("PrnFrmtId"), v); }
+    TestPrintFormat& newId(int v) { return set(QStringLiteral("NewId"), v); }
+    TestPrintFormat& kind(int v) { return set(QStringLiteral("OldId"), v); }
+    TestPrintFormat& docId(int v) { return set(QStringLiteral("DocId"), v); }
+    TestPrintFormat& name(const QString& v) { return set(QStringLiteral("FrmtName"), v); }
+    TestPrintFormat& listId(int v) { return set(QStringLiteral("FrmtListId"), v); }
+    TestPrintFormat& formListId(int v) { return set(QStringLiteral("FormListId"), v); }
+    TestPrintFormat& heading(const QString& v) { return set(QStringLiteral("RptHdng"), v); }
+};
+
+// A company's own layout of an entry form (FormDef1, settings); its
+// controls are FormDef2 rows.
+class TestForm : public TestRow<TestForm> {
+public:
+    explicit TestForm(AppState& st);
+    explicit TestForm(Connection& cn);
+    TestForm& id(long long v) { return set(QStringLiteral("FormDef1Id"), v); }
+    TestForm& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
+    TestForm& name(const QString& v) { return set(QStringLiteral("FormName"), v); }
+    TestForm& docId(int v) { return set(QStringLiteral("DocId"), v); }
+};
+
+// A control row of an entry form's own layout (FormDef2, settings): a box,
+// label or grid column ("FG", its column number in CtrlName2) a company
+// shows, hides or names.
+class TestFormControl : public TestRow<TestFormControl> {
+public:
+    explicit TestFormControl(AppState& st);
+    explicit TestFormControl(Connection& cn);
+    TestFormControl& id(long long v) { return set(QStringLiteral("FormDef2Id"), v); }
+    TestFormControl& formId(int v) { return set(QStringLiteral("FormDef1Id"), v); }
+    TestFormControl& type(const QString& v) { return set(QStringLiteral("CtrlType"), v); }
+    TestFormControl& name(const QString& v) { return set(QStringLiteral("CtrlName"), v); }
+    TestFormControl& name2(const QString& v) { return set(QStringLiteral("CtrlName2"), v); }
+    TestFormControl& labelName(const QString& v) { return set(QStringLiteral("CtrlLblname"), v); }
+    TestFormControl& caption(const QString& v) { return set(QStringLiteral("CtrlCaption"), v); }
+    TestFormControl& required(int v) { return set(QStringLiteral("Required"), v); }
+};
+
+// Form control rows as the customisation tests give them: every text column
+// as written, Required 1 or 0.
+struct FormControl {
+    long long id = 0;
+    int formId = 0;
+    QString type, name, name2, labelName, caption;
+    int required = 0;
+};
+void insertFormControls(Connection& cn, const std::vector<FormControl>& rows);
+
+// A city, state or country row of the masters (CityMst, StateMst,
+// CountryMst): an id and a name.
+class TestPlace : public TestRow<TestPlace> {
+public:
+    enum class Kind { City, State, Country };
+    TestPlace(AppState& st, Kind kind);
+    TestPlace(Connection& cn, Kind kind);
+    TestPlace& id(long long v) { return set(m_prefix + QStringLiteral("Id"), v); }
+    TestPlace& name(const QString& v) { return set(m_prefix + QStringLiteral("Name"), v); }
+
+private:
+    QString m_prefix;
+};
+
+// A user row (UserMst, security).
+class TestUser : public TestRow<TestUser> {
+public:
+    explicit TestUser(AppState& st);
+    explicit TestUser(Connection& cn);
+    TestUser& id(long long v) { return set(QStringLiteral("UserId"), v); }
+    TestUser& name(const QString& v) { return set(QStringLiteral("UserName"), v); }
+    // The password as stored.
+    TestUser& password(const QString& v) { return set(QStringLiteral("UserPass"), v); }
+};
+
+// The charity scheme's settings row (CharitySet, settings).
+class TestCharityScheme : public TestRow<TestCharityScheme> {
+public:
+    explicit TestCharityScheme(AppState& st);
+    explicit TestCharityScheme(Connection& cn);
+    TestCharityScheme& id(long long v) { return set(QStringLiteral("CSId"), v); }
+    // "1" when the scheme's discount needs asking for.
+    TestCharityScheme& discReq(const QString& v) { return set(QStringLiteral("DiscReq"), v); }
+    // The service charge on card payments and on the others.
+    TestCharityScheme& cardCharge(const QVariant& v) { return set(QStringLiteral("SerChargeCard"), v); }
+    TestCharityScheme& otherCharge(const QVariant& v) { return set(QStringLiteral("SerChargeOth"), v); }
+};
+
+// A term row (TermMst, masters): a line of terms a document may carry.
+class TestTerm : public TestRow<TestTerm> {
+public:
+    explicit TestTerm(AppState& st);
+    explicit TestTerm(Connection& cn);
+    TestTerm& id(long long v) { return set(QStringLiteral("TermId"), v); }
+    TestTerm& name(const QString& v) { return set(QStringLiteral("TermName"), v); }
+};
+
+// An area row (AreaMst, masters) parties belong to.
+class TestArea : public TestRow<TestArea> {
+public:
+    explicit TestArea(AppState& st);
+    explicit TestArea(Connection& cn);
+    TestArea& id(long long v) { return set(QStringLiteral("AreaId"), v); }
+    TestArea& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
+    TestArea& code(const QString& v) { return set(QStringLiteral("AreaCode"), v); }
+    TestArea& name(const QString& v) { return set(QStringLiteral("AreaName"), v); }
+};
+
+// A computer's own godown and cost centre (LclCostSet, settings), by its
+// name as the row keeps it.
+class TestLocalCost : public TestRow<TestLocalCost> {
+public:
+    explicit TestLocalCost(AppState& st);
+    explicit TestLocalCost(Connection& cn);
+    TestLocalCost& id(long long v) { return set(QStringLiteral("LclCostSetId"), v); }
+    TestLocalCost& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
+    TestLocalCost& computer(const QString& v) { return set(QStringLiteral("CompName"), v); }
+    TestLocalCost& gdnId(long long v) { return set(QStringLiteral("GdnId"), v); }
+    TestLocalCost& costId(long long v) { return set(QStringLiteral("CostId"), v); }
+};
+
+// A product's rates in one godown from a date (PrdGdnRate, masters).
+class TestGodownRate : public TestRow<TestGodownRate> {
+public:
+    explicit TestGodownRate(AppState& st);
+    explicit TestGodownRate(Connection& cn);
+    TestGodownRate& id(long long v) { return set(QStringLiteral("PGRId"), v); }
+    TestGodownRate& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
+    TestGodownRate& locId(int v) { return set(QStringLiteral("LocId"), v); }
+    TestGodownRate& prdId(long long v) { return set(QStringLiteral("PrdId"), v); }
+    TestGodownRate& gdnId(long long v) { return set(QStringLiteral("GdnId"), v); }
+    TestGodownRate& unitId(int v) { return set(QStringLiteral("UnitId"), v); }
+    TestGodownRate& date(const QDate& v) { return set(QStringLiteral("RateDate"), v); }
+    TestGodownRate& purRate(double v) { return set(QStringLiteral("PurRate"), v); }
+    TestGodownRate& salRate(double v) { return set(QStringLiteral("SalRate"), v); }
+    TestGodownRate& mrp(double v) { return set(QStringLiteral("MRP"), v); }
+};
+
+// A document kind's print margins (Frmt1, formats), in lines.
+class TestPrintMargins : public TestRow<TestPrintMargins> {
+public:
+    explicit TestPrintMargins(AppState& st);
+    explicit TestPrintMargins(Connection& cn);
+    TestPrintMargins& id(long long v) { return set(QStringLiteral("FrmtId"), v); }
+    TestPrintMargins& docId(long long v) { return set(QStringLiteral("DocId"), v); }
+    // "Text" or "Graphics".
+    TestPrintMargins& name(const QString& v) { return set(QStringLiteral("FrmtName"), v); }
+    TestPrintMargins& top(int v) { return set(QStringLiteral("TopMargin"), v); }
+    TestPrintMargins& bottom(int v) { return set(QStringLiteral("BotMargin"), v); }
+};
+
+// A counter customer row (CntMst, counter database).
+class TestCounterCustomer : public TestRow<TestCounterCustomer> {
+public:
+    explicit TestCounterCustomer(AppState& st);
+    explicit TestCounterCustomer(Connection& cn);
+    TestCounterCustomer& id(long long v) { return set(QStringLiteral("CNTId"), v); }
+    TestCounterCustomer& code(const QString& v) { return set(QStringLiteral("CNTCode"), v); }
+    // First, middle and last name.
+    TestCounterCustomer& names(const QString& first, const QString& middle, const QString& last)
+    {
+        return set(QStringLiteral("FName"), first)
+            .set(QStringLiteral("MName"), middle)
+            .set(QStringLiteral("LName"), last);
+    }
+};
+
+// A commission entry row (CommEnt, year) a payment may be made from.
+class TestCommission : public TestRow<TestCommission> {
+public:
+    explicit TestCommission(AppState& st);
+    explicit TestCommission(Connection& cn);
+    TestCommission& id(long long v) { return set(QStringLiteral("CommEntId"), v); }
+    TestCommission& spId(long long v) { return set(QStringLiteral("SPId"), v); }
+    TestCommission& date(const QDate& v) { return set(QStringLiteral("CommDate"), v); }
+    TestCommission& amount(double v) { return set(QStringLiteral("Commission"), v); }
+};
+
+// A voucher's count of one currency note (File4, year).
+class TestVoucherNote : public TestRow<TestVoucherNote> {
+public:
+    explicit TestVoucherNote(AppState& st);
+    explicit TestVoucherNote(Connection& cn);
+    TestVoucherNote& id(long long v) { return set(QStringLiteral("File4Id"), v); }
+    TestVoucherNote& file1Id(long long v) { return set(QStringLiteral("File1Id"), v); }
+    // The note's face value and how many.
+    TestVoucherNote& note(long long v) { return set(QStringLiteral("Note"), v); }
+    TestVoucherNote& count(double v) { return set(QStringLiteral("Nos"), v); }
+};
+
+// A row of a bill-wise ageing run (TmpBW, work database): the run's id in
+// TmpBWId, one item and its balance.
+class TestAgeingRow : public TestRow<TestAgeingRow> {
+public:
+    explicit TestAgeingRow(AppState& st);
+    explicit TestAgeingRow(Connection& cn);
+    TestAgeingRow& runId(long long v) { return set(QStringLiteral("TmpBWId"), v); }
+    TestAgeingRow& no(const QVariant& v) { return set(QStringLiteral("DocNo"), v); }
+    TestAgeingRow& date(const QDate& v) { return set(QStringLiteral("DocDate"), v); }
+    TestAgeingRow& balance(double v) { return set(QStringLiteral("BalAmt"), v); }
+    // The date the run ages to.
+    TestAgeingRow& asOn(const QDate& v) { return set(QStringLiteral("CurDate"), v); }
+};
+
+// A row of a reminder letters run (RemLet, work database): the run's id
+// in RemLetId, a debtor and the balance.
+class TestReminder : public TestRow<TestReminder> {
+public:
+    explicit TestReminder(AppState& st);
+    explicit TestReminder(Connection& cn);
+    TestReminder& runId(long long v) { return set(QStringLiteral("RemLetId"), v); }
+    TestReminder& actId(long long v) { return set(QStringLiteral("ActId"), v); }
+    TestReminder& balance(double v) { return set(QStringLiteral("DrBal"), v); }
+};
+
+// A company's choice of a window's options for a year (FormDef, settings):
+// the options as a string of digits in Ext1. The table has no key.
+class TestFormOptions : public TestRow<TestFormOptions> {
+public:
+    explicit TestFormOptions(AppState& st);
+    explicit TestFormOptions(Connection& cn);
+    TestFormOptions& name(const QString& v) { return set(QStringLiteral("FormName"), v); }
+    TestFormOptions& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
+    TestFormOptions& oldId(const QVariant& v) { return set(QStringLiteral("OldId"), v); }
+    TestFormOptions& ext1(const QString& v) { return set(QStringLiteral("Ext1"), v); }
+};
+
+// The heading lines of a company's documents of one kind (RptHead,
+// settings). The table has no key.
+class TestReportHeading : public TestRow<TestReportHeading> {
+public:
+    explicit TestReportHeading(AppState& st);
+    explicit TestReportHeading(Connection& cn);
+    TestReportHeading& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
+    TestReportHeading& docId(int v) { return set(QStringLiteral("DocId"), v); }
+    // Line 1 to 5.
+    TestReportHeading& line(int n, const QString& v) { return set(QStringLiteral("Line%1").arg(n), v); }
+};
+
+// A location row (LocMst, masters): the company's branches, keyed by LocPk.
+class TestLocation : public TestRow<TestLocation> {
+public:
+    explicit TestLocation(AppState& st);
+    explicit TestLocation(Connection& cn);
+    TestLocation& pk(long long v) { return set(QStringLiteral("LocPk"), v); }
+    TestLocation& locId(int v) { return set(QStringLiteral("LocId"), v); }
+    TestLocation& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
+    TestLocation& code(const QString& v) { return set(QStringLiteral("LocCode"), v); }
+    TestLocation& name(const QString& v) { return set(QStringLiteral("LocName"), v); }
+    TestLocation& add1(const QString& v) { return set(QStringLiteral("LocAdd1"), v); }
+    TestLocation& cityId(long long v) { return set(QStringLiteral("LocCityId"), v); }
+    TestLocation& stateId(long long v) { return set(QStringLiteral("LocStateId"), v); }
+    TestLocation& countryId(long long v) { return set(QStringLiteral("LocCountryId"), v); }
+    TestLocation& remark(const QString& v) { return set(QStringLiteral("LocRmk"), v); }
 };
 
 // A godown master row (GdnMst).
@@ -374,6 +827,26 @@ public:
     TestPartyRate& sgst(double v) { return set(QStringLiteral("SGSTRate"), v); }
     TestPartyRate& igst(double v) { return set(QStringLiteral("IGSTRate"), v); }
     TestPartyRate& cess(double v) { return set(QStringLiteral("CESSRate"), v); }
+};
+
+// An account group's rates of a product (ActGrpDisc, masters) from a date.
+class TestGroupRate : public TestRow<TestGroupRate> {
+public:
+    explicit TestGroupRate(AppState& st);
+    explicit TestGroupRate(Connection& cn);
+    TestGroupRate& id(long long v) { return set(QStringLiteral("AGDId"), v); }
+    TestGroupRate& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
+    TestGroupRate& date(const QDate& v) { return set(QStringLiteral("AGDDate"), v); }
+    TestGroupRate& grpId(long long v) { return set(QStringLiteral("ActGrpId"), v); }
+    TestGroupRate& prdId(long long v) { return set(QStringLiteral("PrdId"), v); }
+    TestGroupRate& disc1(double v) { return set(QStringLiteral("DiscRate1"), v); }
+    TestGroupRate& disc2(double v) { return set(QStringLiteral("DiscRate2"), v); }
+    TestGroupRate& mrp(double v) { return set(QStringLiteral("MRPRate"), v); }
+    TestGroupRate& stkRate(double v) { return set(QStringLiteral("StkRate"), v); }
+    TestGroupRate& retailRate(double v) { return set(QStringLiteral("RetailRate"), v); }
+    TestGroupRate& taxType(int v) { return set(QStringLiteral("TaxType"), v); }
+    TestGroupRate& taxRate(double v) { return set(QStringLiteral("TaxRate"), v); }
+    TestGroupRate& purRate(double v) { return set(QStringLiteral("PurRate"), v); }
 };
 
 // A product's unit conversion row (UnitCnv, masters): one FrUnitId is
