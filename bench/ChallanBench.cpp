@@ -87,7 +87,7 @@ Year* year(int backEnd)
         l.sr = int(y->lines.size()) + 1;
         l.productId = prdId;
         l.name = QStringLiteral("P%1").arg(prdId);
-        l.batchControl = QStringLiteral("1");
+        l.batchControl = true;
         l.unitId = units.value(prdId);
         l.prdEntId = prdEntId;
         l.batch = QStringLiteral("BATCH%1").arg(prdEntId);

@@ -29,7 +29,7 @@ P::Bill BillOf(AppState& st, const SyntheticData::Bill& s)
         P::Line x;
         x.sr = ++sr;
         x.productId = l.prdId;
-        x.batchControl = QStringLiteral("1");
+        x.batchControl = true;
         x.batch = l.batchNo;
         x.expiry = l.expiry;
         x.prdEntId = l.prdEntId;

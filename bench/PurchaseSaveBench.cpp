@@ -75,7 +75,7 @@ Year* year(int backEnd)
         l.totAmount = 21;
         l.productId = q.value(0).toLongLong();
         l.unitId = q.value(1).toInt();
-        l.batchControl = QStringLiteral("1");
+        l.batchControl = true;
         l.mrp = 15;
         l.stockistRate = 12;
         l.retailRate = 13;
@@ -98,7 +98,7 @@ void runSaves(benchmark::State& state, AppState& st, PurchaseSave::Input& in, lo
         in.header.newDoc = true;
         in.header.docNo = QString::number(++docNo);
         for (PurchaseDoc::PurLine& l : in.lines)
-            l.batch = batch.arg(docNo).arg(l.sr.toInt());
+            l.batch = batch.arg(docNo).arg(l.sr.value_or(0));
     };
     next();
     if (!PurchaseSave::SavePurDoc(st, in).saved()) {
@@ -215,8 +215,7 @@ void BM_PurchaseDGDeleteCheck(benchmark::State& state)
         doc.docDate = d.docDate;
         doc.gdnId = d.gdnId;
         for (const PurchaseDoc::PurLine& l : d.lines)
-            doc.lines.append(
-                {l.prdId(), 0, l.batch.toString(), QString(), 0, l.prdEntId.value_or(0), l.gdnId.value_or(0)});
+            doc.lines.append({l.prdId(), 0, l.batch, QString(), 0, l.prdEntId.value_or(0), l.gdnId.value_or(0)});
         for (auto _ : state)
             benchmark::DoNotOptimize(PurchaseDelete::FirstLineInUse(st, doc));
         state.counters["lines"] = double(doc.lines.size());

@@ -41,7 +41,7 @@ RD::Input returnOf(YearData::Year& y, int lines)
         TradeLine t;
         t.sr = ++sr;
         t.productId = l.prdId;
-        t.batchControl = QStringLiteral("1");
+        t.batchControl = true;
         t.unitId = l.unitId;
         t.batch = l.batchNo;
         t.expiry = l.expiry;
@@ -99,7 +99,8 @@ void BM_ReturnBatchUseCheck(benchmark::State& state)
         in.header.dueDate = in.header.docDate;
         in.lines[0].productId = prdId;
         in.lines[0].prdEntId = prdEntId;
-        in.lines[0].batch = yr.value(QStringLiteral("SELECT RgEntNo FROM PrdEnt WHERE PrdEntId = ?"), {prdEntId});
+        in.lines[0].batch =
+            yr.value(QStringLiteral("SELECT RgEntNo FROM PrdEnt WHERE PrdEntId = ?"), {prdEntId}).toString();
         in.lines[0].expiry = yr.value(QStringLiteral("SELECT RgPgNo FROM PrdEnt WHERE PrdEntId = ?"), {prdEntId});
         const RD::Result r = RD::Write(y.st, in, {true});
         if (!r.saved()) {

@@ -277,7 +277,7 @@ SalesSave::Input BillInput(const Bill& b)
         l.totAmount = amount;
         l.productId = bl.prdId;
         l.unitId = bl.unitId;
-        l.batchControl = QStringLiteral("1");
+        l.batchControl = true;
         l.prdEntId = bl.prdEntId;
         l.mrp = bl.mrp;
         in.lines << l;

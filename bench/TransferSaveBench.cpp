@@ -88,7 +88,7 @@ Year* year(int backEnd)
         TransferDoc::Line l = EmptyLine(int(y->lines.size()) + 1);
         l.productId = prdId;
         l.unitId = units.value(prdId);
-        l.batchControl = QStringLiteral("1");
+        l.batchControl = true;
         l.prdEntId = prdEntId;
         l.batch = QStringLiteral("BATCH");
         l.expiry = QStringLiteral("31/Mar/2028");

@@ -385,6 +385,20 @@ Loaded LoadPendingItems(Connection& mst, Connection& cn, const BillDoc& d)
     return l;
 }
 
+namespace {
+
+// What other documents adjusted against the document's own item.
+double adjustedByOthers(Connection& cn, const BillDoc& d, const DocMatch& own)
+{
+    return round2(cn.value(QStringLiteral("SELECT sum(AdjAmt) FROM AgA2 WHERE NewId = ? AND AgA1Id IN "
+                                          "(SELECT AgA1Id FROM AgA1 WHERE ") +
+                               own.where + QStringLiteral(")"),
+                           QVariantList{d.newId} + own.params, QStringLiteral("Adjusted by other documents"))
+                      .toDouble());
+}
+
+}  // namespace
+
 Loaded UpdateAgA(Connection& mst, Connection& cn, const BillDoc& d)
 {
     Loaded l;
@@ -441,15 +455,34 @@ Loaded UpdateAgA(Connection& mst, Connection& cn, const BillDoc& d)
                 l.rows.append(rowOf(p));
         }
     });
-    step([&] {
-        l.adjBy = round2(cn.value(QStringLiteral("SELECT sum(AdjAmt) FROM AgA2 WHERE NewId = ? AND AgA1Id IN "
-                                                 "(SELECT AgA1Id FROM AgA1 WHERE ") +
-                                      own.where + QStringLiteral(")"),
-                                  QVariantList{d.newId} + own.params, QStringLiteral("Adjusted by other documents"))
-                             .toDouble());
-    });
+    step([&] { l.adjBy = adjustedByOthers(cn, d, own); });
     l.total = round2(d.amt);
     return l;
+}
+
+Settled SettledOf(Connection& cn, const BillDoc& d)
+{
+    Settled s;
+    const DocMatch own = docMatch(d, true);
+    try {
+        // Only adjustments whose item is still there, as UpdateAgA lists them.
+        QSqlQuery q = cn.exec(QStringLiteral("SELECT AdjAmt FROM AgA2 WHERE ") + own.where +
+                                  QStringLiteral(" AND EXISTS (SELECT 1 FROM AgA1 WHERE AgA1.AgA1Id = AgA2.AgA1Id) "
+                                                 "ORDER BY DocDate, AgA2Id"),
+                              own.params, QStringLiteral("Read the document's adjustments"));
+        // Summed in UpdateAgA's row order, rounded as AdjustedTotal rounds.
+        while (q.next())
+            s.adjusted = round2(s.adjusted + round2(q.value(0).toDouble()));
+    } catch (const DbError& e) {
+        s.errors << e.userText(QStringLiteral("(UpdateAgA) "), DbError::Form::Plain);
+    }
+    try {
+        s.adjBy = adjustedByOthers(cn, d, own);
+    } catch (const DbError& e) {
+        s.errors << e.userText(QStringLiteral("(UpdateAgA) "), DbError::Form::Plain);
+    }
+    s.total = round2(d.amt);
+    return s;
 }
 
 void AutoAdjust(QList<AdjRow>& rows, double remaining)
@@ -478,6 +511,8 @@ double Adjusted(const Loaded& l) { return AdjustedTotal(l.rows); }
 
 double UnAdjusted(const Loaded& l) { return round2(l.total - l.adjBy - AdjustedTotal(l.rows)); }
 
+double UnAdjusted(const Settled& s) { return round2(s.total - s.adjBy - s.adjusted); }
+
 void AutoAdjust(Loaded& l) { AutoAdjust(l.rows, l.total - l.adjBy); }
 
 void ClearAdjusted(Loaded& l)
@@ -487,6 +522,8 @@ void ClearAdjusted(Loaded& l)
 }
 
 bool NeedsNegativeRewrite(const Loaded& l) { return l.adjBy > l.total; }
+
+bool NeedsNegativeRewrite(const Settled& s) { return s.adjBy > s.total; }
 
 QString CheckTypedAmount(const Loaded& l, int row, double typed)
 {

@@ -209,6 +209,19 @@ Loaded LoadPendingItems(Connection& mst, Connection& cn, const BillDoc& d);
 // pending items; nothing is pre-filled beyond what was adjusted before.
 Loaded UpdateAgA(Connection& mst, Connection& cn, const BillDoc& d);
 
+// What the step after an edited document's save decides on (rewrite unasked,
+// or the dialog): its new amount, what other documents adjusted against it
+// and what it adjusted itself. Two reads of its own rows, none of the party's
+// other pending items; the figures are UpdateAgA's. A failed read is in
+// errors and counts 0, as in UpdateAgA.
+struct Settled {
+    double total = 0;
+    double adjBy = 0;
+    double adjusted = 0;
+    QStringList errors;
+};
+Settled SettledOf(Connection& cn, const BillDoc& d);
+
 // Fills the adjusted amounts first in first out from remaining, in grid order.
 void AutoAdjust(QList<AdjRow>& rows, double remaining);
 // Sum of the adjusted amounts.
@@ -220,11 +233,13 @@ double AdjustedTotal(const QList<AdjRow>& rows);
 // choice (nothing adjusted).
 double Adjusted(const Loaded& l);
 double UnAdjusted(const Loaded& l);
+double UnAdjusted(const Settled& s);
 void AutoAdjust(Loaded& l);
 void ClearAdjusted(Loaded& l);
 // True when the new amount no longer covers what other documents adjusted:
 // callers rewrite (SaveNegative) instead of showing the dialog.
 bool NeedsNegativeRewrite(const Loaded& l);
+bool NeedsNegativeRewrite(const Settled& s);
 // The check of an amount typed for one row: an empty text when it fits, else
 // the message. A negative amount is refused: it would raise the document's
 // own item above the document's amount.

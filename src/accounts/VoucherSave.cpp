@@ -469,8 +469,7 @@ void RunBillWise(AppState& st, const QList<BillWiseStep>& steps, const BillWiseD
             break;
         }
         case BillWiseStep::Op::Edit: {
-            const BillWise::Loaded l = BillWise::UpdateAgA(mst, yr, s.doc);
-            if (BillWise::NeedsNegativeRewrite(l))
+            if (BillWise::NeedsNegativeRewrite(BillWise::SettledOf(yr, s.doc)))
                 BillWise::SaveNegative(mst, yr, s.doc);
             else if (dialog)
                 dialog(s.doc, QStringLiteral("2"));

@@ -150,7 +150,7 @@ private:
         const long long shown = l.prdEntId.value_or(0);
         if (shown > 0)
             return shown;
-        return LibPrdEnt::GetPrdEntId(l.prdId(), st.gintNewId, l.batch.toString(), ExpiryText(l.expiry), yr);
+        return LibPrdEnt::GetPrdEntId(l.prdId(), st.gintNewId, l.batch, ExpiryText(l.expiry), yr);
     }
 
     QList<long long> logAccepted()
@@ -193,8 +193,8 @@ private:
             if (accepted)
                 continue;
             if (r.shortLines.isEmpty())
-                r.refusal = overIssueText(l.name.toString(), balance, issue).section(QLatin1Char('\r'), 0, 2);
-            r.shortLines << OverIssue{i, l.name.toString(), balance, issue};
+                r.refusal = overIssueText(l.name, balance, issue).section(QLatin1Char('\r'), 0, 2);
+            r.shortLines << OverIssue{i, l.name, balance, issue};
         }
         return r.shortLines.isEmpty();
     }
@@ -217,7 +217,7 @@ private:
         d.disc2Val = 0;
         d.exRate = k.batches && taxInLines ? num(c.taxRate) : 0.0;
         d.exPUnit = k.batches && taxInLines ? num(c.taxVal) : 0.0;
-        d.rgEntNo = k.batches ? c.batch.toString() : QString();
+        d.rgEntNo = k.batches ? c.batch : QString();
         d.rgPgNo = k.batches ? ExpiryText(c.expiry) : QString();
         d.prdExt5 = !k.batches ? QString() : taxInLines ? c.taxCode.toString().trimmed() : QStringLiteral("0");
         d.mrpRate = k.batches ? num(c.mrp) : 0.0;
@@ -321,7 +321,7 @@ struct Known {
         const long long chosen = l.prdEntId.value_or(0);
         if (chosen > 0)
             return productOfBatch.value(chosen) == l.prdId();
-        return batchKeys.contains(key(l.prdId(), l.batch.toString(), ExpiryText(l.expiry)));
+        return batchKeys.contains(key(l.prdId(), l.batch, ExpiryText(l.expiry)));
     }
 };
 
@@ -577,14 +577,14 @@ void FillProduct(AppState& st, TradeLine& l, long long prdId, const QDate& date,
         return;
     l.productId = prdId;
     l.name = q.value(0).toString();
-    if (l.code.toString().isEmpty())
+    if (l.code.isEmpty())
         l.code = q.value(4).toString();
     const int unitId = q.value(1).toInt();
     l.unitId = unitId;
     l.baseUnitId = unitId;
     l.unit = q.value(2).toString();
-    l.batchControl = q.value(3).toString().trimmed();
-    const bool batches = l.batchControl.toString() == QLatin1String("1");
+    l.batchControl = TradeLines::KeepsBatches(q.value(3));
+    const bool batches = l.keepsBatches();
     l.qty = batches ? 0.0 : 1.0;
     l.freeQty = QVariant();
     l.stock = 0.0;
@@ -646,13 +646,13 @@ void FillGeneral(AppState& st, TradeLine& l, long long prdId, const QDate& date,
     if (!q.next())
         return;
     l.productId = prdId;
-    if (l.code.toString().isEmpty())
+    if (l.code.isEmpty())
         l.code = q.value(0).toString();
     l.name = q.value(1).toString();
     l.unitId = q.value(2).toInt();
     l.baseUnitId = l.unitId;
     l.unit = q.value(3).toString();
-    l.batchControl = QStringLiteral("0");
+    l.batchControl = false;
     l.qty = 1.0;
     l.rate = money(GeneralRate(st, l, date, partyId, gdnId));
     l.amount = money(num(l.qty) * num(l.rate));

@@ -880,6 +880,11 @@ void Connection::begin(Durability durability)
 namespace {
 // One key for every writer of the database ("KVWR").
 constexpr qint64 kWriteLock = 0x4b565752;
+// A write's statements are short: on a busy machine starting the server's
+// parallel workers for one (the server plans a read of a few index steps in
+// parallel once its cost is high enough) took 25 ms where the read took 0.5.
+// Set for the write's transaction only; reports keep them.
+const QLatin1StringView kSerialWrites("set_config('max_parallel_workers_per_gather', '0', true)");
 }  // namespace
 
 void Connection::beginForWrite(Durability durability, const QString& step)
@@ -900,8 +905,9 @@ void Connection::beginForWrite(Durability durability, const QString& step)
     // begins, so the lock is held to its end; a lock refused ends the message
     // there, with no transaction begun. The key is the program's constant.
     ensureOpen(QStringLiteral("Begin transaction"));
-    execRaw(QStringLiteral("select pg_advisory_xact_lock(%1)%2; BEGIN")
+    execRaw(QStringLiteral("select pg_advisory_xact_lock(%1), %2%3; BEGIN")
                 .arg(kWriteLock)
+                .arg(kSerialWrites)
                 .arg(lazy ? QStringLiteral(", set_config('synchronous_commit', 'off', true)") : QString()),
             step.isEmpty() ? QStringLiteral("Write lock") : step);
     m_lazy = lazy;
@@ -913,7 +919,7 @@ void Connection::lockForWrite(const QString& step)
     if (m_backEnd != BackEnd::Server || m_depth == 0)
         return;
     // Kept prepared: a fresh statement would cost two more round trips.
-    value(QStringLiteral("select pg_advisory_xact_lock(?)"), {kWriteLock},
+    value(QStringLiteral("select pg_advisory_xact_lock(?), ") + kSerialWrites, {kWriteLock},
           step.isEmpty() ? QStringLiteral("Write lock") : step);
 }
 

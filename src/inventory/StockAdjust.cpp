@@ -124,7 +124,7 @@ QList<long long> batchesOf(AppState& st, Connection& yr, const QList<TradeLine>&
         if (!l.isProduct())
             continue;
         const QString expiry = expiryText(l.expiry);
-        for (const auto& [id, stored] : byNumber.value(DocRows::BatchKey(l.prdId(), l.batch.toString())))
+        for (const auto& [id, stored] : byNumber.value(DocRows::BatchKey(l.prdId(), l.batch)))
             if (LibPrdEnt::SameExpiry(stored, expiry)) {
                 out[i] = id;
                 break;
@@ -327,7 +327,7 @@ Refusal unknownProduct(const Input& in, const QHash<long long, int>& units)
 {
     for (int r = 0; r < in.lines.size(); ++r)
         if (!units.contains(in.lines[r].prdId()))
-            return refusal(QStringLiteral("The following product not found in master.\n") + in.lines[r].name.toString(),
+            return refusal(QStringLiteral("The following product not found in master.\n") + in.lines[r].name,
                            QStringLiteral("Informative message"), r);
     return {};
 }
@@ -442,7 +442,7 @@ private:
         TR::StockLine s;
         s.sf2Id = sf2Id;
         s.sf1Id = r.sf1Id;
-        s.srNo = static_cast<int>(Num(l.sr));
+        s.srNo = static_cast<int>(l.sr.value_or(0));
         s.prdId = prdId;
         s.qty = Num(l.qty);
         s.unitId = l.unitId.value_or(0);
@@ -460,7 +460,7 @@ private:
             return;
         // A batch that exists is left as it is; a new one is added.
         const QString expiry = expiryText(l.expiry);
-        const QString key = DocRows::BatchKey(prdId, l.batch.toString()) + QLatin1Char('|') + expiry.toUpper();
+        const QString key = DocRows::BatchKey(prdId, l.batch) + QLatin1Char('|') + expiry.toUpper();
         long long prdEntId = m_batch.value(key);
         if (prdEntId <= 0)
             prdEntId = found;
@@ -470,7 +470,7 @@ private:
             e.prdEntId = prdEntId;
             e.newId = st.gintNewId;
             e.prdId = prdId;
-            e.rgEntNo = l.batch.toString();
+            e.rgEntNo = l.batch;
             e.rgPgNo = expiry;
             e.prdExt3 = QString();
             e.prdExt4 = QString();
@@ -694,7 +694,7 @@ void FillProduct(AppState& st, const Kind& k, TradeLine& l, long long prdId, con
                                   {prdId}, step);
     const bool found = p.next();
     l.code = found ? p.value(0).toString() : QString();
-    if (l.name.toString().isEmpty())
+    if (l.name.isEmpty())
         l.name = found ? p.value(1).toString() : QString();
     const long long unitId = found ? p.value(2).toLongLong() : 0;
     l.unitId = unitId;

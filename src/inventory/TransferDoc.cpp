@@ -65,7 +65,7 @@ Line EmptyLine(int srNo)
 
 double Num(const QVariant& cell) { return LibFun01::Val(cell); }
 long long Id(const QVariant& cell) { return static_cast<long long>(Num(cell)); }
-bool IsBatchLine(const Line& c) { return c.batchControl.toString().trimmed() == QLatin1String("1"); }
+bool IsBatchLine(const Line& c) { return c.keepsBatches(); }
 
 const QList<TaxType>& TaxTypes()
 {
@@ -136,7 +136,7 @@ void FillProduct(AppState& st, Line& c, long long prdId, const Fill& f)
     c.unitId = unitId;
     c.unit = SqlText::text(
         st.gcnMst->value(QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {unitId}, step));
-    c.batchControl = found ? SqlText::text(q.value(3)).trimmed() : QString();
+    c.batchControl = found && TradeLines::KeepsBatches(q.value(3));
     c.qty = IsBatchLine(c) ? 0.0 : 1.0;
     if (f.lookUpTax) {
         double code = 0;
@@ -163,7 +163,7 @@ void StockRates(AppState& st, Line& c, const QDate& date)
                        "SP.OldId = ? AND SPDet.PrdId = ? AND SP.SPId = SPDet.SPId AND "
                        "upper(trim(coalesce(SPDet.RgEntNo, ''))) = ? AND upper(trim(coalesce(SPDet.RgPgNo, ''))) = ? "
                        "AND SP.DocDate <= ? AND SP.DocId = 92 ORDER BY SP.DocDate DESC, SP.SPId DESC"),
-        {st.gintNewId, st.gintOldId, c.prdId(), key(c.batch.toString()), key(DocRows::ExpiryText(c.expiry)), date},
+        {st.gintNewId, st.gintOldId, c.prdId(), key(c.batch), key(DocRows::ExpiryText(c.expiry)), date},
         QStringLiteral("GetStkRate"));
     if (!q.next()) {
         c.stockistRate = 0.0;
@@ -327,7 +327,7 @@ Loaded Load(AppState& st, long long issueId)
         c.mrp = TR::Value(l.mrpRate);
         c.productId = prdId;
         c.unitId = TR::Value(l.unitId);
-        c.batchControl = p.noCtrl;
+        c.batchControl = TradeLines::KeepsBatches(p.noCtrl);
         c.basRate = TR::Value(l.basRate);
         c.mrpPerBase = LibFun01::FormatAmount(TR::Value(l.mrpRate)).toDouble();
         long long batchId = 0;

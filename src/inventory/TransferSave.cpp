@@ -98,7 +98,7 @@ CheckResult checkLines(AppState& st, const Input& in, CheckResult c)
             p.unitId = static_cast<int>(line.unitId.value_or(0));
             const double stock = LibStk01::GetPos(st, yr, p);
             if (minLevel > stock - Num(line.qty) &&
-                !Msg::ask(QStringLiteral("The stock of product ") + line.name.toString() +
+                !Msg::ask(QStringLiteral("The stock of product ") + line.name +
                               QStringLiteral(" is going less than minimum level ") + QString::number(minLevel) +
                               QStringLiteral("\rDo you want to continue?"),
                           QStringLiteral("Validation Question"))) {
@@ -265,7 +265,7 @@ private:
         TR::Line d;
         d.spDetId = spDetId;
         d.spId = spId;
-        d.srNo = static_cast<int>(Num(c.sr));
+        d.srNo = static_cast<int>(c.sr.value_or(0));
         d.prdId = prdId;
         d.qty = Num(c.qty);
         d.unitId = c.unitId.value_or(0);
@@ -276,7 +276,7 @@ private:
         d.disc2Val = Num(c.retailRate);
         d.exRate = Num(c.taxRate);
         d.exPUnit = Num(c.taxVal);
-        d.rgEntNo = c.batch.toString();
+        d.rgEntNo = c.batch;
         d.rgPgNo = DocRows::ExpiryText(c.expiry);
         d.prdExt3 = QString();
         d.prdExt4 = QString();
@@ -298,8 +298,8 @@ private:
             return;
         long long prdEntId = c.prdEntId.value_or(0);
         if (prdEntId <= 0)
-            prdEntId = m_batch.value(DocRows::BatchKey(prdId, c.batch.toString()) + QLatin1Char('|') +
-                                     DocRows::ExpiryText(c.expiry));
+            prdEntId =
+                m_batch.value(DocRows::BatchKey(prdId, c.batch) + QLatin1Char('|') + DocRows::ExpiryText(c.expiry));
         const TR::BatchMove b = TR::BatchMoveOf(
             st, {spId, sf1Id, docId, h.docDate, h.docPref, r.docNo, side.gdnId, side.costId},
             keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId, spDetId, sf2Id,

@@ -133,13 +133,14 @@ PurLine copyLine(Context& c, const NoteLine& n, int serial, const NoteRef* ref, 
     const QDate expiry = LibPrdEnt::ExpiryDate(n.expiry);
     l.expiry = expiry.isValid() ? QVariant(expiry) : QVariant(n.expiry.trimmed());
     step(r, label, [&] {
-        l.batchControl = masterText(c, QStringLiteral("SELECT PrdNoCtrl FROM PrdMst WHERE PrdId = ?"), n.prdId);
+        l.batchControl = TradeLines::KeepsBatches(
+            masterText(c, QStringLiteral("SELECT PrdNoCtrl FROM PrdMst WHERE PrdId = ?"), n.prdId));
     });
     if (c.settings.taxInFooter())
         TradeLines::ZeroTaxes(l);
 
     long long prdEntId = 0;
-    if (l.batchControl.toString() == QLatin1String("1"))
+    if (l.keepsBatches())
         step(r, label,
              [&] { prdEntId = LibPrdEnt::GetPrdEntId(n.prdId, st.gintNewId, n.batch, n.expiry, StockSql::year(st)); });
     l.prdEntId = prdEntId;

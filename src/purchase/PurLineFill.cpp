@@ -100,10 +100,8 @@ void Fill(Context& c, Lines& g, int row, long long prdId, const ProductChoice::C
     if (byPicker)
         l.mfgDate = c.today;
     step(r, label, [&] {
-        l.batchControl = LibFun01::GetScalar(StockSql::masters(st),
-                                             QStringLiteral("SELECT PrdNoCtrl FROM PrdMst WHERE PrdId = ?"), {prdId})
-                             .toString()
-                             .trimmed();
+        l.batchControl = TradeLines::KeepsBatches(LibFun01::GetScalar(
+            StockSql::masters(st), QStringLiteral("SELECT PrdNoCtrl FROM PrdMst WHERE PrdId = ?"), {prdId}));
     });
     PurLineRates::DefaultRates(c, l, r.messages);
     if (c.applicableTaxType(l) == PurLineAmounts::TaxIncluded)

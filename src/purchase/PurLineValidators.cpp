@@ -176,7 +176,7 @@ bool ValidHSN(Run& x, const QString& text)
 bool ValidBestBefore(Run& x, double v)
 {
     x.money(x.l.bestBefore, v);
-    const QDate mfg = dateOf(x.l.mfgDate);
+    const QDate mfg = x.l.mfgDate;
     const double months = x.num(x.l.bestBefore);
     if (months <= 0) {
         x.l.expiry = mfg.isValid() ? QVariant(mfg) : QVariant();

@@ -41,8 +41,7 @@ Result Run(AppState& st, const Saved& s, const BillWiseDialog& dialog)
     if (!SalesAfterSave::TakesBillWise(st, s.partyActId))
         return r;
     r.doc = BillDocFor(st, s, s.partyActId);
-    const BillWise::Loaded l = BillWise::UpdateAgA(mst, yr, r.doc);
-    if (BillWise::UnAdjusted(l) < 0) {
+    if (BillWise::UnAdjusted(BillWise::SettledOf(yr, r.doc)) < 0) {
         // What is settled already exceeds the new amount: rewritten unasked.
         BillWise::SaveNegative(mst, yr, r.doc);
         r.billWise = Result::BillWiseStep::Negative;

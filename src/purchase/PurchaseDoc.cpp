@@ -399,7 +399,7 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, int decInRate, Varian
         c.prdEntId = prdEntId;
         c.taxCode = taxCode;
         c.spDetId = detId;
-        c.batchControl = p.noCtrl;
+        c.batchControl = TradeLines::KeepsBatches(p.noCtrl);
         c.grnNo = Value(l.lnkDocNo).trimmed();
         if (l.lnkTrnId)
             c.grnId = Value(l.lnkTrnId);

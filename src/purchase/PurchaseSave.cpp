@@ -39,7 +39,7 @@ bool isOrder(int docId) { return docId == PD::KindOrder; }
 bool hasVoucher(int docId) { return docId == PD::KindPurchase || docId == PD::KindSalesReturn; }
 QDate today() { return QDate::currentDate(); }
 
-bool isBatchLine(const PD::PurLine& l) { return l.batchControl.toString().trimmed() == QLatin1String("1"); }
+bool isBatchLine(const PD::PurLine& l) { return l.keepsBatches(); }
 const PD::Kind& kindOf(const Header& h) { return PD::KindOf(h.variant); }
 // Whether the line moves a batch: batch-controlled products, or every line
 // where each names its batch.
@@ -113,8 +113,8 @@ QHash<QString, long long> batchIds(AppState& st, Connection& yr, const Header& h
 QString lineBatchKey(const Header& h, const PD::PurLine& l)
 {
     if (kindOf(h).batchByExpiry)
-        return batchExpiryKey(l.prdId(), l.batch.toString(), l.expiry);
-    return BatchKey(l.prdId(), l.batch.toString());
+        return batchExpiryKey(l.prdId(), l.batch, l.expiry);
+    return BatchKey(l.prdId(), l.batch);
 }
 
 // A saved line as stored: what its rewrite keeps.
@@ -257,7 +257,7 @@ private:
         const double qty = num(c.qty);
         const double free = num(c.freeQty);
         const double actualRate = num(c.actualRate);
-        const int srNo = static_cast<int>(num(c.sr));
+        const int srNo = static_cast<int>(c.sr.value_or(0));
 
         const long long grnId = c.grnId.value_or(0);
         if (grnId > 0)
@@ -276,11 +276,10 @@ private:
         r.spDetIds << spDetId;
         const long long serial = ++m_serial;
         const QDate expiry = CellDate(c.expiry);
-        const QString batchNo = c.batch.toString();
+        const QString batchNo = c.batch;
         const QString retlCode = RetailCodes::GenRetlCode(
             st, yr, m_codes, {h.partyId, prdId, actualRate, num(c.mrp), spDetId, serial, batchNo, expiry});
-        const QDate mfgCell = CellDate(c.mfgDate);
-        const QDate mfgDate = mfgCell.isValid() ? mfgCell : today();
+        const QDate mfgDate = c.mfgDate.isValid() ? c.mfgDate : today();
         const double bestBefore = num(c.bestBefore);
 
         TR::Line d;
@@ -308,7 +307,7 @@ private:
         d.basRate = money(basRate);
         const long long gdnId = lineGodown(h, line);
         d.pGdnId = gdnId;
-        d.lnkDocNo = c.grnNo.toString();
+        d.lnkDocNo = c.grnNo;
         d.lnkTrnId = grnId;
         d.spDetId = spDetId;
         if (stored) {
@@ -633,7 +632,7 @@ CheckResult ValidatePurDoc(AppState& st, const Input& in)
         if (kind.needsExpiry && movesBatch(h, line) && !CellDate(line.expiry).isValid())
             return Refuse(c, PD::MsgNoExpiry, validationCap, Focus::Grid, i);
         if (line.unitId.value_or(0) == 0)
-            return Refuse(c, MsgNoUnit + line.name.toString(), validationCap, Focus::Grid, i);
+            return Refuse(c, MsgNoUnit + line.name, validationCap, Focus::Grid, i);
     }
     if (!h.newDoc && h.loadedDate.isValid() && c.docDate > h.loadedDate) {
         if (const int i = dateChangeRefused(st, in, c.docDate); i >= 0)

@@ -195,8 +195,7 @@ private:
 
     long long batchOf(const TradeLine& l)
     {
-        const long long found =
-            LibPrdEnt::GetPrdEntId(l.prdId(), st.gintNewId, l.batch.toString(), ExpiryText(l.expiry), yr);
+        const long long found = LibPrdEnt::GetPrdEntId(l.prdId(), st.gintNewId, l.batch, ExpiryText(l.expiry), yr);
         return found > 0 ? found : l.prdEntId.value_or(0);
     }
 
@@ -247,12 +246,12 @@ private:
         QHash<QString, double> mine;
         for (int i = 0; i < in.lines.size(); ++i) {
             const TradeLine& l = in.lines[i];
-            const QString key = batchKey(l.prdId(), l.batch.toString());
+            const QString key = batchKey(l.prdId(), l.batch);
             mine[key] += m_base[i].qty;
             const double left = LibFun01::RoundAmount(sold.value(key) - returned.value(key), 2);
             if (mine[key] > left + 0.005) {
                 r.row = i;
-                r.refusal = MsgOverReturn + l.name.toString() + QStringLiteral(" (") +
+                r.refusal = MsgOverReturn + l.name + QStringLiteral(" (") +
                             LibFun01::FormatAmount(std::max(0.0, left)) + QLatin1Char(')');
                 return false;
             }
@@ -279,7 +278,7 @@ private:
         d.disc2Val = k.freeGoods ? num(c.retailRate) : 0.0;
         d.exRate = taxInLines ? num(c.taxRate) : 0.0;
         d.exPUnit = taxInLines ? num(c.taxVal) : 0.0;
-        d.rgEntNo = c.batch.toString();
+        d.rgEntNo = c.batch;
         d.rgPgNo = ExpiryText(c.expiry);
         d.prdExt5 = k.lineGodown ? QString() : taxInLines ? c.taxCode.toString().trimmed() : QStringLiteral("0");
         d.mrpRate = mrp;
@@ -291,16 +290,16 @@ private:
         long long prdEntId = 0;
         if (k.writesBatch) {
             // Goods coming back find their batch or add it.
-            const QString key = batchKey(prdId, c.batch.toString()) + QLatin1Char('|') + ExpiryText(c.expiry);
+            const QString key = batchKey(prdId, c.batch) + QLatin1Char('|') + ExpiryText(c.expiry);
             prdEntId = m_batch.value(key);
             if (prdEntId <= 0)
-                prdEntId = LibPrdEnt::GetPrdEntId(prdId, st.gintNewId, c.batch.toString(), ExpiryText(c.expiry), yr);
+                prdEntId = LibPrdEnt::GetPrdEntId(prdId, st.gintNewId, c.batch, ExpiryText(c.expiry), yr);
             if (prdEntId <= 0) {
                 TR::Batch e;
                 e.prdEntId = prdEntId = keys.take(QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"));
                 e.newId = st.gintNewId;
                 e.prdId = prdId;
-                e.rgEntNo = c.batch.toString();
+                e.rgEntNo = c.batch;
                 e.rgPgNo = ExpiryText(c.expiry);
                 e.prdExt3 = QString();
                 e.prdExt4 = QString();
@@ -365,7 +364,7 @@ BelowReturned BelowReturns(AppState& st, long long billSpId, const QList<TradeLi
     QHash<QString, int> lastRow;
     for (int i = 0; i < lines.size(); ++i) {
         const TradeLine& l = lines[i];
-        const QString key = batchKey(l.prdId(), l.batch.toString());
+        const QString key = batchKey(l.prdId(), l.batch);
         kept[key] += baseOf(st, SalesReturnKind, l, baseUnit.value(l.prdId())).qty;
         lastRow.insert(key, i);
     }
@@ -378,7 +377,7 @@ BelowReturned BelowReturns(AppState& st, long long billSpId, const QList<TradeLi
             continue;
         QString name;
         if (lastRow.contains(it.key()))
-            name = lines[row].name.toString();
+            name = lines[row].name;
         else
             name = st.gcnMst
                        ->value(QStringLiteral("Select PrdName from PrdMst where PrdId = ?"),
@@ -755,7 +754,7 @@ Copied CopyBill(AppState& st, long long billSpId, const QDate& returnDate, long 
             st.gcnMst->exec(QStringLiteral("Select PrdCode, PrdNoCtrl from PrdMst where PrdId = ?"), {prdId}, kRead);
         if (p.next()) {
             t.code = p.value(0).toString();
-            t.batchControl = p.value(1).toString().trimmed();
+            t.batchControl = TradeLines::KeepsBatches(p.value(1));
         }
         t.batch = batch;
         t.expiry = expiryText;

@@ -166,10 +166,10 @@ bool FillProduct(AppState& st, TradeLine& l, long long prdId, const FillArgs& a,
     l.unitId = q.value(1).toInt();
     l.baseUnitId = l.unitId;
     l.unit = q.value(2).toString();
-    l.batchControl = q.value(3).toString().trimmed();
-    if (l.code.toString().trimmed().isEmpty())
+    l.batchControl = TradeLines::KeepsBatches(q.value(3));
+    if (l.code.trimmed().isEmpty())
         l.code = q.value(4).toString();
-    const bool batches = l.batchControl.toString() == QLatin1String("1");
+    const bool batches = l.keepsBatches();
     l.qty = a.docId == 97 && batches ? 0.0 : 1.0;
     if (a.docId != 97) {
         LibStk01::Position p = LibStk01::Position::of(st, prdId, a.date);

@@ -215,8 +215,10 @@ void s7(Ctx& c, Line& l)
 {
     const double q = l.num(l.qty) + l.num(l.freeQty);
     const int unit = int(l.unitId.value_or(0));
-    l.setPlain(&TradeLine::qty2, LibStk01::GetCnvQty(c.st, c.st.gintNewId, l.prdId(), unit, int(l.num(l.unit2)), q));
-    l.setPlain(&TradeLine::qty3, LibStk01::GetCnvQty(c.st, c.st.gintNewId, l.prdId(), unit, int(l.num(l.unit3)), q));
+    l.setPlain(&TradeLine::qty2,
+               LibStk01::GetCnvQty(c.st, c.st.gintNewId, l.prdId(), unit, int(l.unit2.value_or(0)), q));
+    l.setPlain(&TradeLine::qty3,
+               LibStk01::GetCnvQty(c.st, c.st.gintNewId, l.prdId(), unit, int(l.unit3.value_or(0)), q));
 }
 
 // What a change of quantity recomputes, up to the profit.
@@ -230,7 +232,7 @@ void quantitySteps(Ctx& c, Line& l)
     s6(c, l);
 }
 
-QString batchKey(const Line& l) { return l.text(&TradeLine::batch).trimmed().toUpper(); }
+QString batchKey(const Line& l) { return l.batch.trimmed().toUpper(); }
 
 bool validFreeQty(Ctx& c, QList<Line>& rows, int row, double typed)
 {
@@ -412,13 +414,10 @@ Line lineFrom(Ctx& c, const QSqlRecord& r)
     const long long prd = (long long)n("PrdId");
     const int unit = int(n("UnitId"));
     l.setPlain(&TradeLine::sr, n("SrNo"));
-    l.setText(&TradeLine::code,
-              SqlText::text(mstValue(st, QStringLiteral("SELECT PrdCode FROM PrdMst WHERE PrdId = ?"), {prd})));
-    l.setText(&TradeLine::name,
-              SqlText::text(mstValue(st, QStringLiteral("SELECT PrdName FROM PrdMst WHERE PrdId = ?"), {prd})));
+    l.code = SqlText::text(mstValue(st, QStringLiteral("SELECT PrdCode FROM PrdMst WHERE PrdId = ?"), {prd}));
+    l.name = SqlText::text(mstValue(st, QStringLiteral("SELECT PrdName FROM PrdMst WHERE PrdId = ?"), {prd}));
     l.setPlain(&TradeLine::unitId, unit);
-    l.setText(&TradeLine::unit,
-              SqlText::text(mstValue(st, QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {unit})));
+    l.unit = SqlText::text(mstValue(st, QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {unit}));
     l.setPlain(&TradeLine::qty, n("Qty"));
     l.setPlain(&TradeLine::savedQty, n("Qty"));
     l.setPlain(&TradeLine::freeQty, n("Qty1"));
@@ -451,8 +450,8 @@ Line lineFrom(Ctx& c, const QSqlRecord& r)
     }
     CalLineTotAmt(s, l);
     l.setPlain(&TradeLine::productId, double(prd));
-    l.setText(&TradeLine::batch, SqlText::text(v("RgEntNo")));
-    l.mfgDate = storedDate(v("DateMfg"));
+    l.batch = SqlText::text(v("RgEntNo"));
+    TradeLines::FromCell(l.mfgDate, storedDate(v("DateMfg")));
     if (!v("BestBefore").isNull())
         l.setPlain(&TradeLine::bestBefore, n("BestBefore"));
     l.expiry = storedDate(v("RgPgNo"));
@@ -508,7 +507,7 @@ Line lineFrom(Ctx& c, const QSqlRecord& r)
     l.setNum(&TradeLine::profit,
              (l.num(l.rate) - LibStk01::ConvertRate(st, st.gintNewId, prd, 0, unit, 1, l.num(l.purRate), 0)) *
                  l.num(l.qty));
-    l.setText(&TradeLine::dcNo, SqlText::text(v("LnkDocNo")).trimmed());
+    l.dcNo = SqlText::text(v("LnkDocNo")).trimmed();
     l.setText(&TradeLine::dcId, plainNumber(n("LnkTrnId")));
     l.setPlain(&TradeLine::savedDisc2, n("Disc2Val"));
     return l;
@@ -620,7 +619,7 @@ TradeRecords::Line lineOf(Ctx& c, long long detId, long long spId, const Line& l
     TR::Line d;
     d.spDetId = detId;
     d.spId = spId;
-    d.srNo = (long long)l.num(l.sr);
+    d.srNo = static_cast<int>(l.sr.value_or(0));
     d.prdId = prd;
     d.qty = l.num(l.qty);
     d.unitId = unit;
@@ -640,7 +639,7 @@ TradeRecords::Line lineOf(Ctx& c, long long detId, long long spId, const Line& l
         d.exRate = l.num(l.taxRate);
         d.exPUnit = amt(l.taxVal);
     }
-    d.rgEntNo = SqlText::notNull(l.text(&TradeLine::batch));
+    d.rgEntNo = SqlText::notNull(l.batch);
     d.rgPgNo = SqlText::notNull(rgPgNo);
     d.prdExt3 = e;
     d.prdExt4 = e;
@@ -653,7 +652,7 @@ TradeRecords::Line lineOf(Ctx& c, long long detId, long long spId, const Line& l
     d.pGdnId = c.hdr.gdnId;
     d.exumRate = 0.0;
     d.salRate = 0.0;
-    d.lnkDocNo = l.text(&TradeLine::dcNo) + QLatin1Char(' ');
+    d.lnkDocNo = l.dcNo + QLatin1Char(' ');
     d.lnkTrnId = l.dcId.value_or(0);
     d.addOnFG = amt(l.addOnFree);
     d.addOth = 0.0;
@@ -1087,7 +1086,7 @@ bool UnitChosen(Ctx& c, Line& l, const QList<Unit>& list, const QString& typed)
         return false;
     }
     const long long prd = l.prdId();
-    l.setText(&TradeLine::unit, found->name);
+    l.unit = found->name;
     l.setPlain(&TradeLine::unitId, found->id);
     l.setPlain(&TradeLine::qty, LibStk01::GetCnvQty(st, st.gintNewId, prd, 0, found->id, l.num(l.available)));
     l.setPlain(&TradeLine::freeQty, 0);
@@ -1140,11 +1139,10 @@ bool ValidProductCode(Ctx& c, QList<Line>& rows, int row, const QString& typed)
                                   {prd}, QStringLiteral("(Product code) "));
     q.next();
     l.setPlain(&TradeLine::productId, double(prd));
-    l.setText(&TradeLine::name, SqlText::text(q.value(0)));
+    l.name = SqlText::text(q.value(0));
     const int unit = int(LibFun01::Val(q.value(1)));
     l.setPlain(&TradeLine::unitId, unit);
-    l.setText(&TradeLine::unit,
-              SqlText::text(mstValue(st, QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {unit})));
+    l.unit = SqlText::text(mstValue(st, QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {unit}));
     l.setText(&TradeLine::batchControl, SqlText::text(q.value(2)));
     fillLine(c, rows, row, false);
     return true;
@@ -1156,18 +1154,17 @@ void ProductChosen(Ctx& c, QList<Line>& rows, int row, long long prdId, const QS
     AppState& st = c.st;
     Line& l = rows[row];
     l.setPlain(&TradeLine::sr, row + 1);
-    l.setText(&TradeLine::name, name);
+    l.name = name;
     l.setPlain(&TradeLine::productId, double(prdId));
-    l.setText(&TradeLine::code, code);
+    l.code = code;
     l.setPlain(&TradeLine::unitId, unitId);
-    l.setText(&TradeLine::unit,
-              SqlText::text(mstValue(st, QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {unitId})));
+    l.unit = SqlText::text(mstValue(st, QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {unitId}));
     QSqlQuery q =
         st.gcnMst->exec(QStringLiteral("SELECT PrdUnit1Id2, PrdUnit1Id3, PrdNoCtrl FROM PrdMst WHERE PrdId = ?"),
                         {prdId}, QStringLiteral("Show Product "));
     if (q.next()) {
-        l.setText(&TradeLine::unit2, SqlText::text(q.value(0)));
-        l.setText(&TradeLine::unit3, SqlText::text(q.value(1)));
+        TradeLines::FromCell(l.unit2, q.value(0));
+        TradeLines::FromCell(l.unit3, q.value(1));
         l.setText(&TradeLine::batchControl, SqlText::text(q.value(2)));
     }
     fillLine(c, rows, row, true);

@@ -148,7 +148,7 @@ struct Line : TradeLine {
     void clear(Field field) { field.set(*this, QVariant()); }
     void clear(int col) { setCell(col, QVariant()); }
     int taxId() const { return int(num(taxCode)); }
-    bool isBatch() const { return text(&TradeLine::batchControl) == QLatin1String("1"); }
+    bool isBatch() const { return keepsBatches(); }
 };
 
 // A new entry line numbered sr.

@@ -40,7 +40,7 @@ QtyCheck CheckQty(const QList<SalesLine>& lines, int current, double v, const Qt
     const int otherCol = o.freeQty ? ColQty : ColFreeQty;
     const double other = Num(cur, otherCol);
     const double stock = Num(cur.available);
-    const bool batchWise = SalesDoc::CellText(cur, ColPrdNoCtrl).trimmed() == QLatin1String("1");
+    const bool batchWise = cur.keepsBatches();
 
     if (batchWise && !o.dontUpdateStock) {
         const QString batch = SalesDoc::CellText(cur, ColBatch).trimmed().toUpper();
@@ -150,8 +150,8 @@ void StoreQty(SalesLine& l, bool freeQty, double v, const LineOptions& o, const 
         set(l.freeQty, v);
     const double both = qty + Num(l.freeQty);
     const int unit = int(l.unitId.value_or(0));
-    set(l.qty2, money(sv.cnvQty(l.prdId(), unit, int(Num(l.unit2)), both), 2));
-    set(l.qty3, money(sv.cnvQty(l.prdId(), unit, int(Num(l.unit3)), both), 2));
+    set(l.qty2, money(sv.cnvQty(l.prdId(), unit, int(l.unit2.value_or(0)), both), 2));
+    set(l.qty3, money(sv.cnvQty(l.prdId(), unit, int(l.unit3.value_or(0)), both), 2));
 }
 
 // --- completing the lines of a spread
@@ -166,7 +166,7 @@ void SetBatchWseRwos(QList<SalesLine>& lines, int first, int count, const LineOp
     const int last = std::min<int>(int(lines.size()) - 1, first + count - 1);
     for (int i = first; i <= last; ++i) {
         SalesLine& l = lines[i];
-        set(l.sr, i + 1);
+        l.sr = i + 1;
         set(l.freeQty, head.freeQty);
         const double rate = Num(l.rate);
         const double qty = Num(l.qty);
@@ -184,14 +184,15 @@ void SetBatchWseRwos(QList<SalesLine>& lines, int first, int count, const LineOp
             set(l.*f, money(Num(head.*f)));
         l.productId = head.productId;
         l.unitId = head.unitId;
-        for (auto f : {&TradeLine::addOnFree, &TradeLine::addOther, &TradeLine::lessOther, &TradeLine::batchControl,
-                       &TradeLine::taxCode, &TradeLine::mrpPerBase})
+        for (auto f : {&TradeLine::addOnFree, &TradeLine::addOther, &TradeLine::lessOther, &TradeLine::taxCode,
+                       &TradeLine::mrpPerBase})
             set(l.*f, head.*f);
+        l.batchControl = head.batchControl;
         const double tax = Num(l.taxVal) + Num(l.sgstVal) + Num(l.igstVal);
         set(l.totAmount, BillTotals::LineTotal(l, actual, tax, o.taxPos, o.taxOnWhat));
         set(l.profit, profitOf(l, o, sv));
-        for (auto f : {&TradeLine::dcNo, &TradeLine::savedQty})
-            set(l.*f, head.*f);
+        set(l.savedQty, head.savedQty);
+        l.dcNo = head.dcNo;
         l.dcId = head.dcId;
     }
 }

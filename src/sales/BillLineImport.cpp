@@ -214,7 +214,7 @@ void fillTax(AppState& st, const Context& ctx, SalesLine& line, const Row& r, Wo
         line.taxRate = r.taxRate;
     if (Num(line.taxCode) <= 0)
         line.taxCode = 1;
-    line.batchControl = QStringLiteral("1");
+    line.batchControl = true;
 
     line.amount = money(qty * Num(line.rate));
     line.discVal = money(Num(line.amount) * Num(line.discRate) / 100);

@@ -127,7 +127,7 @@ QList<SalesLine> ReadChallans(AppState& st, const QList<long long>& challanIds, 
             }
             line.productId = prdId;
             line.unitId = unitId;
-            line.batchControl = p.noCtrl;
+            line.batchControl = TradeLines::KeepsBatches(p.noCtrl);
             // The totals work on the actual rate, as on a line typed in.
             line.actualRate = BillTotals::ActualRate(line, b.taxInFooter ? 1 : b.taxOnWhat, b.decRate);
             line.amount = LibFun01::RoundAmount(n("Qty") * LibFun01::Val(line.actualRate), 2);

@@ -85,7 +85,7 @@ QString unitShortName(AppState& st, long long unitId)
 
 void Fill::product()
 {
-    set(line().sr, row + 1);
+    line().sr = row + 1;
     line().productId = prdId;
     step([&] {
         const std::optional<Product> p = ProductData::Load(StockSql::masters(st), st.gintNewId, prdId);
@@ -94,28 +94,28 @@ void Fill::product()
             // A product just added in the quick add comes without a unit:
             // it takes its first unit, as a product typed by code does.
             const long long unitId = picked->unitId > 0 || !p ? picked->unitId : p->PrdUnit1Id;
-            set(l.name, picked->name);
-            set(l.code, picked->code);
+            l.name = picked->name;
+            l.code = picked->code;
             l.unitId = unitId;
-            set(l.unit, unitShortName(st, unitId));
+            l.unit = unitShortName(st, unitId);
         } else if (p) {
-            set(l.name, p->PrdName);
-            set(l.code, p->PrdCode);
+            l.name = p->PrdName;
+            l.code = p->PrdCode;
             l.unitId = p->PrdUnit1Id;
-            set(l.unit, unitShortName(st, p->PrdUnit1Id));
+            l.unit = unitShortName(st, p->PrdUnit1Id);
         }
         if (!p) {
             l.baseUnitId = 0;  // read: the product has none
-            for (QVariant* f : {&l.unit2, &l.unit3, &l.batchControl})
-                set(*f, QStringLiteral("0"));
-            set(l.hsn, QString());
+            l.unit2 = l.unit3 = 0;
+            l.batchControl = false;
+            l.hsn = QString();
             return;
         }
-        set(l.hsn, p->PrdIdMark);
+        l.hsn = p->PrdIdMark;
         l.baseUnitId = p->PrdUnit1Id;
-        set(l.unit2, p->PrdUnit1Id2);
-        set(l.unit3, p->PrdUnit1Id3);
-        set(l.batchControl, p->PrdNoCtrl);
+        l.unit2 = p->PrdUnit1Id2;
+        l.unit3 = p->PrdUnit1Id3;
+        l.batchControl = TradeLines::KeepsBatches(p->PrdNoCtrl);
     });
 }
 
@@ -133,7 +133,7 @@ void Fill::stock()
     });
     SalesLine& l = line();
     double qty = 0;
-    if (CellText(l, ColPrdNoCtrl) == QLatin1String("1"))
+    if (l.keepsBatches())
         qty = 0;
     else if (Num(l.available) > 0 || c.negStock < 1)
         qty = 1;
@@ -256,7 +256,7 @@ void setEditor(ColKinds& k, int col, int kind)
 
 Outcome Fill::batch()
 {
-    const bool byBatch = CellText(line(), ColPrdNoCtrl) == QLatin1String("1");
+    const bool byBatch = line().keepsBatches();
     setEditor(s.ColKind, ColBatch, byBatch ? KindReadOnly : KindText);
     setEditor(s.ColKind, ColExpiry, byBatch ? KindReadOnly : KindDate);
     if (!byBatch)

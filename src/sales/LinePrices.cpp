@@ -24,12 +24,9 @@ double money(double v, int decimals = 0) { return LibFun01::RoundAmount(v, decim
 struct Line {
     long long prdId;
     int unitId;
-    bool noCtrl;  // column 38 is "0"
+    bool noCtrl;  // the product keeps no batches
 };
-Line lineOf(const SalesLine& l)
-{
-    return {l.prdId(), int(l.unitId.value_or(0)), CellText(l, ColPrdNoCtrl).trimmed() == QLatin1String("0")};
-}
+Line lineOf(const SalesLine& l) { return {l.prdId(), int(l.unitId.value_or(0)), l.batchControl == false}; }
 
 // A column of the latest general rate row of the product whose `positive`
 // column is above 0 (with a unit: of the product's own rows in that unit);

@@ -103,10 +103,7 @@ long long lineGodown(const Bill& b, const Line& l)
     return b.variant == Variant::GodownPerLine ? l.gdnId.value_or(0) : b.gdnId;
 }
 
-bool needsBatch(const Bill& b, const Line& l)
-{
-    return b.kind().everyLineBatch || l.batchControl.toString().trimmed() == QLatin1String("1");
-}
+bool needsBatch(const Bill& b, const Line& l) { return b.kind().everyLineBatch || l.keepsBatches(); }
 
 // The quantity a line moves: billed and, where the kind has it, free.
 double moved(const Bill& b, const Line& l) { return num(l.qty) + (b.kind().freeQty ? num(l.freeQty) : 0.0); }
@@ -158,7 +155,7 @@ struct LineNames {
         x.productId = prdId;
         x.code = codes.value(prdId);
         x.name = prds.value(prdId);
-        x.batchControl = ctrl.value(prdId).trimmed();
+        x.batchControl = TradeLines::KeepsBatches(ctrl.value(prdId));
         x.unitId = TradeRecords::Value(l.unitId);
         x.unit = units.value(TradeRecords::Value(l.unitId));
         x.batch = TradeRecords::Value(l.rgEntNo);
@@ -361,14 +358,13 @@ bool FillProduct(AppState& st, Line& l, long long prdId, const QDate& date, long
     const Kind& k = KindOf(v);
     if (!SalesBillDoc::FillProduct(st, l, prdId, date, partyId, k.rateByGodown ? gdnId : 0, kOneGodown, kNoLineTax))
         return false;
-    l.batchControl =
-        text(st.gcnMst->value(QStringLiteral("SELECT PrdNoCtrl FROM PrdMst WHERE PrdId = ?"), {prdId}, kLoadStep))
-            .trimmed();
-    l.batch = QVariant();
+    l.batchControl = TradeLines::KeepsBatches(
+        text(st.gcnMst->value(QStringLiteral("SELECT PrdNoCtrl FROM PrdMst WHERE PrdId = ?"), {prdId}, kLoadStep)));
+    l.batch = QString();
     l.expiry = QVariant();
     l.prdEntId = std::nullopt;
     // The batch decides how much is sold: nothing until one is chosen.
-    if (k.qtyFromBatch && l.batchControl.toString() == QLatin1String("1"))
+    if (k.qtyFromBatch && l.keepsBatches())
         l.qty = 0.0;
     l.amount = money(num(l.qty) * num(l.rate));
     if (v == Variant::Plain) {
@@ -504,8 +500,7 @@ BatchView ReadBatches(AppState& st, const Bill& b)
             if (chosen > 0 && productOf.value(chosen) == l.prdId())
                 id = chosen;
             else
-                id = byKey.value(DocRows::BatchKey(l.prdId(), l.batch.toString()) + QLatin1Char('|') +
-                                 expiryKey(l.expiry));
+                id = byKey.value(DocRows::BatchKey(l.prdId(), l.batch) + QLatin1Char('|') + expiryKey(l.expiry));
         }
         out.prdEntIds << id;
         if (id > 0 && !byGodown[lineGodown(b, l)].contains(id))
@@ -728,7 +723,7 @@ private:
         d.disc2Val = 0.0;
         d.exRate = taxInLines ? num(l.taxRate) : 0.0;
         d.exPUnit = taxInLines ? money(num(l.taxVal)) : 0.0;
-        d.rgEntNo = l.batch.toString();
+        d.rgEntNo = l.batch;
         d.rgPgNo = DocRows::ExpiryText(l.expiry);
         d.prdExt3 = k.lineAccount ? QString::number(static_cast<long long>(num(l.actId))) : QString();
         d.prdExt5 = !plain() ? QString() : taxInLines ? l.taxCode.toString().trimmed().left(1) : QStringLiteral("0");

@@ -53,8 +53,7 @@ void billWise(AppState& st, const Saved& s, const Steps& steps, Result& r)
     if (!TakesBillWise(st, s.partyActId))
         return;
     const BillWise::BillDoc doc = BillDocFor(st, s, s.partyActId);
-    const BillWise::Loaded l = BillWise::UpdateAgA(mst, yr, doc);
-    if (BillWise::UnAdjusted(l) < 0) {
+    if (BillWise::UnAdjusted(BillWise::SettledOf(yr, doc)) < 0) {
         // What is settled already exceeds the new amount: rewritten unasked.
         BillWise::SaveNegative(mst, yr, doc);
         r.billWise = Result::BillWiseStep::Negative;

@@ -303,7 +303,7 @@ bool FillProduct(AppState& st, TradeLine& l, long long prdId, const QDate& date,
     l.unitId = static_cast<long long>(num(p.value(2)));
     l.unit = text(p.value(3));
     const long long gdn = oneGodown(v) ? gdnId : l.gdnId.value_or(0);
-    l.stock = QString::number(stockOf(st, prdId, date, gdn), 'g', 15) + QLatin1Char(' ') + l.unit.toString();
+    l.stock = QString::number(stockOf(st, prdId, date, gdn), 'g', 15) + QLatin1Char(' ') + l.unit;
     l.qty = 1.0;
     l.rate = rateFor(st, prdId, l.unitId.value_or(0), date, partyId, gdn);
     l.amount = money(num(l.qty) * num(l.rate));

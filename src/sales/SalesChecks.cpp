@@ -107,10 +107,10 @@ Result ValidateSalesDoc(AppState& st, const Input& in)
             say(kValidationCap, MsgZeroTotal);
             return refuse(r, Focus::Grid, i);
         }
-        if (c.batchControl.toString().trimmed() != QLatin1String("1"))
+        if (!c.keepsBatches())
             continue;
         const long long prdEntId = c.prdEntId.value_or(0);
-        const QString prdName = c.name.toString();
+        const QString prdName = c.name;
         const double issue = q + f;
         bool read = true;
         // A line read from a challan sells the challan's goods too: what the
@@ -155,7 +155,7 @@ Result ValidateSalesDoc(AppState& st, const Input& in)
             if (b < issue) {
                 say(kMessage,
                     QStringLiteral("Product Quantity on Date ") + billDate.toString(QStringLiteral("dd-MMM-yyyy")) +
-                        QStringLiteral(" is more than balance quantity. Batch No: ") + c.batch.toString() +
+                        QStringLiteral(" is more than balance quantity. Batch No: ") + c.batch +
                         QStringLiteral(" Product: ") + prdName + QStringLiteral(" Balance Qty: ") + plain(b) +
                         QStringLiteral(" Invoice Qty: ") + plain(q),
                     Msg::Icon::Critical);
@@ -181,11 +181,11 @@ Result ValidateSalesDoc(AppState& st, const Input& in)
         for (const SalesLine& l : in.lines) {
             SalesStockCheck::Row row;
             row.prdId = l.prdId();
-            row.batchNo = l.batch.toString();
+            row.batchNo = l.batch;
             row.qty = num(l.qty);
             row.freeQty = num(l.freeQty);
             row.available = num(l.available);
-            row.marker = num(l.batchControl);
+            row.marker = l.keepsBatches() ? 1 : 0;
             row.edited = l.edited;
             rows << row;
         }

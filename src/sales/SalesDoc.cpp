@@ -587,7 +587,7 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, bool taxInFooter)
         line.lessOther = Value(l.lessOth);
         line.productId = prdId;
         line.unitId = unitId;
-        line.batchControl = p.noCtrl;
+        line.batchControl = TradeLines::KeepsBatches(p.noCtrl);
         line.basRate = Value(l.basRate);
         line.prdEntId = f.prdEntId;
         line.available = f.stock;

@@ -143,7 +143,7 @@ private:
         // movements are of no kind it reads.
         QList<mdlPhrmTmp::BatchUnit> batches;
         for (const SalesLine& line : in.lines)
-            if (line.batchControl.toString().trimmed() == QLatin1String("1"))
+            if (line.keepsBatches())
                 batches << mdlPhrmTmp::BatchUnit{batchOf(line), static_cast<int>(line.unitId.value_or(0))};
         m_rates = mdlPhrmTmp::ReadBatchRatesOf(st, yr, st.gintNewId, st.gintOldId, h.docDate, static_cast<int>(h.gdnId),
                                                st.gintLocId, {3, 4}, batches);
@@ -151,9 +151,9 @@ private:
 
     long long batchOf(const SalesLine& line) const
     {
-        if (line.batchControl.toString().trimmed() != QLatin1String("1"))
+        if (!line.keepsBatches())
             return 0;
-        return m_batch.value(DocRows::BatchKey(line.prdId(), line.batch.toString()));
+        return m_batch.value(DocRows::BatchKey(line.prdId(), line.batch));
     }
     DocRows::Base inBase(const SalesLine& line)
     {
@@ -202,11 +202,10 @@ private:
         const double basRate = base.rate;
 
         const long long spDetId = keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
-        const QDate dcDate = DocRows::CellDate(line.dcDate);
         TR::Line d;
         d.spDetId = spDetId;
         d.spId = r.spId;
-        d.srNo = static_cast<int>(num(line.sr));
+        d.srNo = static_cast<int>(line.sr.value_or(0));
         d.prdId = prdId;
         d.qty = qty;
         d.unitId = unitId;
@@ -216,7 +215,7 @@ private:
         d.mrpRate = num(line.mrp);
         d.retlCode = QString();
         PutLineValues(d, line, taxInLines);
-        d.rgEntNo = line.batch.toString();
+        d.rgEntNo = line.batch;
         d.rgPgNo = DocRows::ExpiryText(line.expiry);
         d.prdExt3 = QString();
         d.prdExt4 = QString();
@@ -229,14 +228,13 @@ private:
         d.pGdnId = h.gdnId;
         d.exumRate = 0;
         d.salRate = 0;
-        d.lnkDocNo = line.dcNo.toString() + QLatin1Char(' ');
-        d.dcDateNew = dcDate.isValid() ? dcDate : today();
+        d.lnkDocNo = line.dcNo + QLatin1Char(' ');
+        d.dcDateNew = line.dcDate.isValid() ? line.dcDate : today();
         d.lnkTrnId = dcId;
         d.addOth = 0;
         d.lessOth = 0;
         // The batch's own dates, as the batch pop-up put them on the line.
-        const QDate mfg = DocRows::CellDate(line.mfgDate);
-        d.dateMfg = mfg.isValid() ? mfg : today();
+        d.dateMfg = line.mfgDate.isValid() ? line.mfgDate : today();
         d.bestBefore = num(line.bestBefore);
         d.landRate = num(line.landRate);
         m_details.add(TR::RowOf(d));
@@ -256,7 +254,7 @@ private:
                                   QStringLiteral("O"));
         }
 
-        if (line.batchControl.toString().trimmed() != QLatin1String("1"))
+        if (!line.keepsBatches())
             return;
         const long long prdEntId = batchOf(line);
         const QList<double> rates = m_rates.value({prdEntId, unitId}, {0, 0});

@@ -824,6 +824,61 @@ QList<double> ReadBatchRates(const AppState& st, Connection& cnYear, int newId, 
     return batchRates(st, cnYear, newId, oldId, prdEntId, date, unitId, gdnId, locId, selectors, true);
 }
 
+QString MovesByKindText(const QString& columns, const QList<long long>& batches, const QList<int>& kinds,
+                        const SqlText::Where& rest, bool server, QVariantList& params)
+{
+    QStringList branches;
+    params.clear();
+    // The file steps through both lists in the index by itself: one branch.
+    QList<QList<int>> parts;
+    if (server)
+        for (int kind : kinds)
+            parts << QList<int>{kind};
+    else
+        parts << kinds;
+    for (const QList<int>& part : parts) {
+        Where w;
+        w.addIds(QStringLiteral("PrdEntId"), batches, server);
+        if (part.size() == 1)
+            w.add(QStringLiteral("DocId = ?"), part.first());
+        else
+            w.addIn(QStringLiteral("DocId"), part);
+        w.conds << rest.conds;
+        w.params << rest.params;
+        branches << QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM PrdEntDet") + w.sql();
+        params << w.params;
+    }
+    return branches.join(QStringLiteral(" UNION ALL "));
+}
+
+QString BatchRatesOfText(int newId, int oldId, const QDate& date, int gdnId, int locId, const QList<int>& selectors,
+                         const QList<long long>& batches, bool server, QVariantList& params)
+{
+    // Each batch's newest inward movement in the order GetBatchRates takes
+    // it, the product read with it for a conversion.
+    const QStringList wanted = rateColumns(selectors);
+    QStringList cols, picked;
+    for (int i = 0; i < wanted.size(); ++i) {
+        cols << QStringLiteral("%1 AS Wanted%2").arg(wanted[i]).arg(i);
+        picked << QStringLiteral("t.Wanted%1").arg(i);
+    }
+    Where rest;
+    rest.add(QStringLiteral("NewId = ?"), newId);
+    rest.add(QStringLiteral("OldId = ?"), oldId);
+    rest.addIfPositive(QStringLiteral("GdnId"), gdnId);
+    rest.addIfPositive(QStringLiteral("LocId"), locId);
+    rest.add(QStringLiteral("DocDate < ?"), StockSql::dayAfter(date));
+    const QString moves = MovesByKindText(QStringLiteral("PrdEntId, DocDate, PrdEntDetId, UnitId, Rate1 AS ByRate1, "
+                                                         "Rate2 AS ByRate2, ") +
+                                              cols.join(QStringLiteral(", ")),
+                                          batches, kBatchRateKinds, rest, server, params);
+    return QStringLiteral("SELECT t.PrdEntId, (SELECT PrdEnt.PrdId FROM PrdEnt WHERE PrdEnt.PrdEntId = t.PrdEntId), "
+                          "t.UnitId, %1 FROM (SELECT m.*, row_number() OVER (PARTITION BY m.PrdEntId ORDER BY "
+                          "m.DocDate DESC, m.ByRate1 DESC, m.ByRate2 DESC, m.PrdEntDetId DESC) AS Nth FROM (")
+               .arg(picked.join(QStringLiteral(", "))) +
+           moves + QStringLiteral(") m) t WHERE t.Nth = 1");
+}
+
 QHash<BatchUnit, QList<double>> ReadBatchRatesOf(const AppState& st, Connection& cnYear, int newId, int oldId,
                                                  const QDate& date, int gdnId, int locId, const QList<int>& selectors,
                                                  const QList<BatchUnit>& lines)
@@ -839,27 +894,10 @@ QHash<BatchUnit, QList<double>> ReadBatchRatesOf(const AppState& st, Connection&
             out.insert(l, QList<double>(selectors.size(), 0.0));
         return out;
     }
-    // Each batch's newest inward movement in the order GetBatchRates takes
-    // it, the product read with it for a conversion.
-    Where w;
-    w.addIn(QStringLiteral("PrdEntDet.PrdEntId"), batches);
-    w.add(QStringLiteral("PrdEntDet.NewId = ?"), newId);
-    w.add(QStringLiteral("PrdEntDet.OldId = ?"), oldId);
-    w.addIfPositive(QStringLiteral("PrdEntDet.GdnId"), gdnId);
-    w.addIfPositive(QStringLiteral("PrdEntDet.LocId"), locId);
-    w.addIn(QStringLiteral("PrdEntDet.DocId"), kBatchRateKinds);
-    w.add(QStringLiteral("PrdEntDet.DocDate < ?"), StockSql::dayAfter(date));
-    QStringList cols;
-    for (const QString& c : wanted)
-        cols << QStringLiteral("PrdEntDet.") + c;
-    QSqlQuery q = cnYear.exec(
-        QStringLiteral("SELECT t.* FROM (SELECT PrdEntDet.PrdEntId, PrdEnt.PrdId, PrdEntDet.UnitId, %1, "
-                       "row_number() OVER (PARTITION BY PrdEntDet.PrdEntId ORDER BY PrdEntDet.DocDate DESC, "
-                       "PrdEntDet.Rate1 DESC, PrdEntDet.Rate2 DESC, PrdEntDet.PrdEntDetId DESC) AS Nth FROM PrdEntDet "
-                       "LEFT JOIN PrdEnt ON PrdEnt.PrdEntId = PrdEntDet.PrdEntId")
-                .arg(cols.join(QStringLiteral(", "))) +
-            w.sql() + QStringLiteral(") t WHERE t.Nth = 1"),
-        w.params, QStringLiteral("Reading batch rate"));
+    QVariantList params;
+    QSqlQuery q =
+        cnYear.exec(BatchRatesOfText(newId, oldId, date, gdnId, locId, selectors, batches, cnYear.isServer(), params),
+                    params, QStringLiteral("Reading batch rate"));
     struct Newest {
         long long prdId;
         int unitId;

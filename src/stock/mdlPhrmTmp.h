@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/SqlText.h"
 #include "stock/StockMath.h"
 
 #include <QDate>
@@ -137,6 +138,19 @@ using BatchUnit = std::pair<long long, int>;
 QHash<BatchUnit, QList<double>> ReadBatchRatesOf(const AppState& st, Connection& cnYear, int newId, int oldId,
                                                  const QDate& date, int gdnId, int locId, const QList<int>& selectors,
                                                  const QList<BatchUnit>& lines);
+// The batches' movements of the kinds with the conditions of rest (its
+// values in params): on the server one SELECT of the columns a kind, joined
+// by UNION ALL. With the kind fixed the index BatchKind reaches only a
+// batch's movements of that kind, where a list of kinds left the server
+// reading every movement of the batch (a busy batch's sales too) and testing
+// each for its kind. The file takes the kinds as one list and steps through
+// both lists in the index itself.
+QString MovesByKindText(const QString& columns, const QList<long long>& batches, const QList<int>& kinds,
+                        const SqlText::Where& rest, bool server, QVariantList& params);
+// The statement of ReadBatchRatesOf and its values (on the server the batches
+// go as one bound array).
+QString BatchRatesOfText(int newId, int oldId, const QDate& date, int gdnId, int locId, const QList<int>& selectors,
+                         const QList<long long>& batches, bool server, QVariantList& params);
 
 // A rate of the batch's latest inward movement up to the date: kind 1
 // MRPRate, 2 Rate1, 3 Rate2 (other 0), rounded to two decimals.

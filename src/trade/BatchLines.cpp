@@ -80,13 +80,13 @@ void PutData(TradeLine& l, int sr, double remaining, int unit2, int unit3, long 
              const BatchRow& sel, const SpreadInput& in, const Services& sv)
 {
     const int dec = in.decRate;
-    set(l.sr, sr);
-    set(l.name, in.prdName);
-    set(l.batch, row.batchNo);
-    set(l.mfgDate, row.mfgDate);
+    l.sr = sr;
+    l.name = in.prdName;
+    l.batch = row.batchNo;
+    TradeLines::FromCell(l.mfgDate, row.mfgDate);
     set(l.bestBefore, row.bestBefore);
     set(l.expiry, row.expiry);
-    set(l.unit, in.unitName);
+    l.unit = in.unitName;
     l.unitId = in.unitId;
     set(l.qty, remaining <= row.available ? remaining : row.available);
     const double both = Num(l.qty) + Num(l.freeQty);
@@ -133,8 +133,8 @@ SpreadResult BatchWseRowSplit(QList<TradeLine>& lines, int current, const QList<
     const BatchRow& sel = rows.value(selected < 0 || selected >= rows.size() ? 0 : selected);
     double remaining = RoundHalfEven(in.typedQty);
     const TradeLine& cur = lines.at(current);
-    const int unit2 = int(Num(cur.unit2));
-    const int unit3 = int(Num(cur.unit3));
+    const int unit2 = int(cur.unit2.value_or(0));
+    const int unit3 = int(cur.unit3.value_or(0));
     const long long prdId = cur.prdId() > 0 ? cur.prdId() : in.prdId;
 
     int target = current;

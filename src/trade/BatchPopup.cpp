@@ -434,7 +434,7 @@ void WriteBatch(TradeLine& l, const Data& d, const BatchRow& b, int dec)
 {
     const double rate = b.partyRate == 0 ? b.mrp : b.partyRate;
     l.batch = b.batchNo;
-    l.mfgDate = b.mfgDate;
+    TradeLines::FromCell(l.mfgDate, b.mfgDate);
     l.bestBefore = b.bestBefore;
     l.expiry = b.expiry;
     l.unit = d.unitName;

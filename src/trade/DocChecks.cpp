@@ -26,7 +26,7 @@ LineFaultAt FirstLineFault(Connection& mst, const QList<TradeLine>& lines, bool 
     return {};
 }
 
-bool IsBatchLine(const TradeLine& l) { return l.batchControl.toString().trimmed() == QLatin1String("1"); }
+bool IsBatchLine(const TradeLine& l) { return l.keepsBatches(); }
 
 Focus HeadCheck(long long partyId, const QString& docNo, bool godownNeeded, long long gdnId, bool noLines)
 {

@@ -2,6 +2,7 @@
 
 #include "core/LibFun01.h"
 #include "core/SqlText.h"
+#include "trade/TradeLine.h"
 #include "stock/LibStk01.h"
 
 #include <QSqlQuery>
@@ -28,18 +29,7 @@ int Row::update(Connection& cn, const QString& table, const QString& key, long l
     return cn.execute(SqlText::update(table, cols, key), QVariantList(vals) << id, step);
 }
 
-QDate CellDate(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    const QString t = v.toString().trimmed();
-    for (const char* f : {"dd/MMM/yyyy", "dd/MM/yyyy", "dd-MMM-yyyy", "dd-MM-yyyy", "yyyy-MM-dd"}) {
-        const QDate d = QDate::fromString(t, QString::fromLatin1(f));
-        if (d.isValid())
-            return d;
-    }
-    return {};
-}
+QDate CellDate(const QVariant& v) { return TradeLines::DateOf(v); }
 
 QString ExpiryText(const QVariant& v)
 {

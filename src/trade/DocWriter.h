@@ -174,7 +174,7 @@ protected:
         TradeRecords::Line d;
         d.spDetId = keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
         d.spId = r.spId;
-        d.srNo = static_cast<int>(LibFun01::Val(c.sr));
+        d.srNo = static_cast<int>(c.sr.value_or(0));
         d.prdId = c.prdId();
         d.qty = LibFun01::Val(c.qty);
         d.unitId = c.unitId.value_or(0);

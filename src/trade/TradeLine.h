@@ -8,6 +8,8 @@
 
 #include "core/LibFun01.h"
 
+#include <QDate>
+#include <QString>
 #include <QVariant>
 
 #include <optional>
@@ -20,21 +22,30 @@
 // being a value of its own (a loaded line that came from no challan). No id
 // is a plain qint64, as each is unset on a new line. Readers and writers take
 // prdId() or value_or(0) (0 as the saves always wrote for none); an optional
-// does not convert to QVariant, so it cannot be bound to SQL as it stands.
-// The other fields stay QVariant while the rules read them as the grid left
-// them: a cell tells empty from 0 (an empty rate box is not a zero rate),
-// holds the typed text until it is checked (an expiry typed as "12/27"), a
-// date column takes a date or months. Typed besides: edited.
+// does not convert to QVariant, nor to a record's column, so it cannot be
+// bound or written as it stands. The line's number (sr) is typed the same
+// way. Texts are QString (null for an empty cell), the manufacturing and
+// challan dates QDate (invalid for none: text typed that is no date stays in
+// the grid's editor), the batch flag an optional bool (none until the
+// product is read). The other fields stay QVariant while the rules read them
+// as the grid left them: a cell tells empty from 0 (an empty rate box is not
+// a zero rate), holds the typed text until it is checked (an expiry typed as
+// "12/27"), an expiry takes a date or months. Typed besides: edited.
 struct TradeLine {
     // product
-    QVariant sr, code, name, hsn;
+    std::optional<qint64> sr;  // the line's number in the grid; none until numbered
+    QString code, name, hsn;
     std::optional<qint64> productId;  // PrdId; none on a line without a product
-    QVariant batchControl;            // PrdNoCtrl: "1" when the product keeps batches
+    // PrdNoCtrl: "1" the product keeps batches, "0" it does not; none until
+    // the product is read (an empty cell)
+    std::optional<bool> batchControl;
     // unit
-    QVariant unit;
+    QString unit;
     std::optional<qint64> unitId;  // none until a unit is chosen
     // batch and its dates
-    QVariant batch, mfgDate, bestBefore, expiry;
+    QString batch;
+    QDate mfgDate;  // none (invalid) until one is given
+    QVariant bestBefore, expiry;
     std::optional<qint64> prdEntId;  // the batch row's id; none before a batch is chosen
     QVariant stock;                  // the balance shown beside the line
     // quantities
@@ -55,18 +66,18 @@ struct TradeLine {
     std::optional<qint64> spDetId;
     // the goods received note a purchase line was copied from; none on a
     // line typed in
-    QVariant grnNo;
+    QString grnNo;
     std::optional<qint64> grnId;
     // the line's own godown (a window with a godown on each line); none
     // before one is chosen
-    QVariant godown;
+    QString godown;
     std::optional<qint64> gdnId;
 
     // --- what a sales line holds besides
     // the quantity in the product's second and third units, and the pack
     QVariant qty2, qty3, pack;
-    // the product's second and third unit names and its base unit's id
-    QVariant unit2, unit3;
+    // the product's second and third units' ids and its base unit's id
+    std::optional<qint64> unit2, unit3;
     std::optional<qint64> baseUnitId;  // none until the product is read; 0 when it has none
     QVariant available;                // the batch's or product's balance as a number
     QVariant savedQty;                 // quantity and free of the saved line, for the stock check
@@ -79,12 +90,13 @@ struct TradeLine {
     QVariant basRate, mrpPerBase, purRate, landRate, profit;
     // the delivery challan a sales line was copied from; none on a line
     // typed in, 0 on a loaded line that came from none
-    QVariant dcNo;
+    QString dcNo;
     std::optional<qint64> dcId;
-    QVariant dcDate;
+    QDate dcDate;
 
     long long prdId() const { return productId.value_or(0); }
     bool isProduct() const { return prdId() > 0; }
+    bool keepsBatches() const { return batchControl.value_or(false); }
     bool operator==(const TradeLine&) const = default;
 };
 
@@ -107,6 +119,36 @@ inline QVariant ToCell(const std::optional<qint64>& v) { return v ? QVariant(*v)
 inline void FromCell(std::optional<qint64>& f, const QVariant& v)
 {
     f = v.isNull() || v.toString().trimmed().isEmpty() ? std::nullopt : std::optional<qint64>(qint64(LibFun01::Val(v)));
+}
+// A text's cell is empty (a null QVariant) for a null text.
+inline QVariant ToCell(const QString& v) { return v.isNull() ? QVariant() : QVariant(v); }
+inline void FromCell(QString& f, const QVariant& v) { f = v.toString(); }
+// A date cell taken back: a date, or a text in one of the grids' forms;
+// any other text (typed but no date) is none. Its cell is empty for none.
+inline QDate DateOf(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    const QString t = v.toString().trimmed();
+    for (const char* f : {"dd/MMM/yyyy", "dd/MM/yyyy", "dd-MMM-yyyy", "dd-MM-yyyy", "yyyy-MM-dd"}) {
+        const QDate d = QDate::fromString(t, QString::fromLatin1(f));
+        if (d.isValid())
+            return d;
+    }
+    return {};
+}
+inline QVariant ToCell(const QDate& v) { return v.isValid() ? QVariant(v) : QVariant(); }
+inline void FromCell(QDate& f, const QVariant& v) { f = DateOf(v); }
+// A product's PrdNoCtrl as the line's flag: it keeps batches when "1".
+inline bool KeepsBatches(const QVariant& noCtrl) { return noCtrl.toString().trimmed() == QLatin1String("1"); }
+// The batch flag's cell: empty for none, else "1" or "0".
+inline QVariant ToCell(const std::optional<bool>& v)
+{
+    return v ? QVariant(*v ? QStringLiteral("1") : QStringLiteral("0")) : QVariant();
+}
+inline void FromCell(std::optional<bool>& f, const QVariant& v)
+{
+    f = v.isNull() || v.toString().trimmed().isEmpty() ? std::nullopt : std::optional<bool>(LibFun01::Val(v) == 1);
 }
 // A flag's cell is "1" or empty.
 inline QVariant ToCell(bool v) { return v ? QVariant(QStringLiteral("1")) : QVariant(); }
@@ -157,7 +199,7 @@ public:
 
 private:
     std::variant<std::monostate, QVariant L::*, double L::*, std::optional<double> L::*, qint64 L::*,
-                 std::optional<qint64> L::*, bool L::*>
+                 std::optional<qint64> L::*, bool L::*, std::optional<bool> L::*, QString L::*, QDate L::*>
         m_member;
 };
 

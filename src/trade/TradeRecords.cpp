@@ -101,7 +101,7 @@ TradeLine LoadedLine(const Line& l, const LineMasters& m)
     t.productId = prdId;
     t.code = p.code;
     t.name = p.name;
-    t.batchControl = p.noCtrl;
+    t.batchControl = TradeLines::KeepsBatches(p.noCtrl);
     t.unitId = Value(l.unitId);
     t.unit = m.units.value(Value(l.unitId));
     t.gdnId = Value(l.pGdnId);

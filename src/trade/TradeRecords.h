@@ -18,12 +18,28 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
+#include <concepts>
 #include <optional>
 
 namespace TradeRecords {
 
+// A column: empty (not written) or a value. A line's optional (an id none
+// while its cell is empty) is no column's value: each writer says what none
+// writes (value_or(0) today), so assigning one does not compile.
 template <class T>
-using Col = std::optional<T>;
+struct Col : std::optional<T> {
+    using std::optional<T>::optional;
+    constexpr Col() = default;
+    template <class U>
+    Col(const std::optional<U>&) = delete;
+    template <class U>
+    Col& operator=(const std::optional<U>&) = delete;
+    template <std::same_as<Col> C>
+    friend constexpr bool operator==(const C& a, const C& b)
+    {
+        return static_cast<const std::optional<T>&>(a) == static_cast<const std::optional<T>&>(b);
+    }
+};
 
 // A document header.
 struct Header {

@@ -227,6 +227,41 @@ TEST_P(BillWiseTest, EditListsOwnAdjustmentsBeforeOtherPendingItems)
     EXPECT_DOUBLE_EQ(l.rows[1].adjusted, 0);
 }
 
+// The step after an edited document's save reads only the document's own
+// rows, and decides as the dialog's whole load would: on its own
+// adjustments, what others adjusted against it, and the new amount.
+TEST_P(BillWiseTest, TheStepAfterAnEditDecidesOnTheFiguresOfTheWholeLoad)
+{
+    postNew(receipt(1, 600, 5));
+    postNew(bill(1, 400));         // settles 400 of the receipt
+    postNew(receipt(2, 100, 3));   // pending, not the bill's
+    postNew(bill(2, 500));         // settles the receipts' 200 and 100
+    postNew(receipt(3, 150, 20));  // settles 150 of bill 2
+    struct Case {
+        BillWise::BillDoc doc;
+        double unAdjusted;
+        bool negative;
+    };
+    const Case cases[] = {
+        {bill(1, 400), 0, false},    // its own 400 settled
+        {bill(1, 350), -50, false},  // less than it settled
+        {bill(2, 500), 50, false},   // 300 own, 150 by receipt 3
+        {bill(2, 120), -330, true},  // below what receipt 3 adjusted
+        {bill(7, 80), 80, false},    // no rows at all
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.doc.amt);
+        const Settled s = SettledOf(cn(), c.doc);
+        const Loaded l = UpdateAgA(mst(), cn(), c.doc);
+        EXPECT_TRUE(s.errors.isEmpty()) << s.errors.join('\n').toStdString();
+        EXPECT_DOUBLE_EQ(UnAdjusted(s), c.unAdjusted);
+        EXPECT_DOUBLE_EQ(UnAdjusted(s), UnAdjusted(l));
+        EXPECT_EQ(NeedsNegativeRewrite(s), c.negative);
+        EXPECT_EQ(NeedsNegativeRewrite(s), NeedsNegativeRewrite(l));
+        EXPECT_DOUBLE_EQ(s.adjBy, l.adjBy);
+    }
+}
+
 TEST_P(BillWiseTest, OnAccountEditRemovesEarlierAdjustments)
 {
     postNew(receipt(1, 600, 5));

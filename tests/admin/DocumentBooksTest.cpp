@@ -188,7 +188,7 @@ protected:
             for (TradeLine& l : in.lines) {
                 l.productId = 102;
                 l.batch = QString();
-                l.batchControl = QStringLiteral("0");
+                l.batchControl = false;
             }
         if (id > 0) {
             const SA::Loaded d = SA::Load(st(), id);
@@ -256,7 +256,7 @@ protected:
         d.gdnId = static_cast<int>(h.gdnId);
         d.net = d.roundedNet = m_saleIn.footer.roundedNet;
         for (const SalesDoc::SalesLine& l : m_saleIn.lines)
-            d.lines << SalesDelete::Line{l.prdId(), l.qty.toDouble() + l.freeQty.toDouble(), l.batch.toString(),
+            d.lines << SalesDelete::Line{l.prdId(), l.qty.toDouble() + l.freeQty.toDouble(), l.batch,
                                          QStringLiteral("31/Mar/2028"), 0};
         SalesDelete::DeleteSalesDoc(st(), d);
     }
@@ -304,7 +304,7 @@ protected:
         l.sr = sr;
         l.productId = 101LL;
         l.unitId = 2;
-        l.batchControl = QStringLiteral("1");
+        l.batchControl = true;
         l.batch = s.batch;
         l.prdEntId = std::nullopt;
         l.expiry = QStringLiteral("31/Mar/2028");
@@ -390,7 +390,7 @@ protected:
             l.sr = i + 1;
             l.productId = 102LL;
             l.name = QStringLiteral("AMOXYCILLIN 250");
-            l.batchControl = QStringLiteral("0");
+            l.batchControl = false;
             l.unitId = 2;
             l.qty = specs[i].qty;
             l.rate = 4.0;
@@ -623,10 +623,10 @@ protected:
         for (const PurchaseDoc::PurLine& l : m_purIn.lines)
             d.lines << PurchaseDelete::Line{l.prdId(),
                                             l.qty.toDouble() + l.freeQty.toDouble(),
-                                            l.batch.toString(),
+                                            l.batch,
                                             QStringLiteral("31/Mar/2028"),
                                             0,
-                                            batchId(l.batch.toString()),
+                                            batchId(l.batch),
                                             l.gdnId.value_or(0)};
         PurchaseDelete::DeletePurDoc(st(), d);
     }
@@ -852,7 +852,7 @@ TEST_P(DocumentBooksProof, TheFaultsOfTheNewestDocumentsAreCaught)
              std::optional<PS::Bill> e = PS::Load(st(), id, PS::Variant::Plain, PS::TaxInFooter);
              ASSERT_TRUE(e.has_value());
              for (PS::Line& l : e->lines)
-                 if (l.batch.toString() == QLatin1String("B2")) {
+                 if (l.batch == QLatin1String("B2")) {
                      ASSERT_TRUE(PS::TakeQty(l, 5, e->variant, e->taxPos));
                  }
              ASSERT_EQ(savePharmaBill(*e), id);
@@ -978,7 +978,7 @@ TEST_P(DocumentBooksProof, EachSaveWithTheConnectionGoneFailsWholeAndRunsAgain)
         } else {
             c.productId = 102;
             c.batch = QString();
-            c.batchControl = QStringLiteral("0");
+            c.batchControl = false;
         }
         in.lines = {c};
         in.footer.net = c.totAmount.toDouble();

@@ -36,7 +36,7 @@ protected:
         l.productId = 103;
         l.code = QStringLiteral("CRO");
         l.name = QStringLiteral("CROCIN 650");
-        l.batchControl = QStringLiteral("1");
+        l.batchControl = true;
         l.unitId = 2;
         l.batch = QStringLiteral("B1");
         l.expiry = QStringLiteral("30/Jun/2028");
@@ -54,7 +54,7 @@ protected:
         l.sr = 2;
         l.productId = 101;
         l.name = QStringLiteral("PARACETAMOL 500");
-        l.batchControl = QStringLiteral("0");
+        l.batchControl = false;
         l.unitId = 2;
         l.qty = 3.0;
         l.rate = 4.0;
@@ -120,11 +120,11 @@ TEST_P(ChallanDocTest, SavedLoadedEditedAndDeleted)
     EXPECT_EQ(d.partyId, rama);
     EXPECT_EQ(d.links.sf1Id, r.links.sf1Id);
     ASSERT_EQ(d.lines.size(), 2);
-    EXPECT_EQ(d.lines[0].name.toString(), QStringLiteral("CROCIN 650"));
+    EXPECT_EQ(d.lines[0].name, QStringLiteral("CROCIN 650"));
     EXPECT_EQ(d.lines[0].prdEntId.value_or(0), b1);
     // The challan's own issue is given back to the balance it may issue.
     EXPECT_DOUBLE_EQ(d.lines[0].stock.toDouble(), 20.0);
-    EXPECT_EQ(d.lines[1].batchControl.toString(), QStringLiteral("0"));
+    EXPECT_EQ(d.lines[1].batchControl, false);
 
     const QList<long long> oldDetIds = [&] {
         QList<long long> ids;

@@ -180,7 +180,7 @@ protected:
         TradeLine l;
         l.sr = sr;
         l.productId = 103;
-        l.batchControl = QStringLiteral("1");
+        l.batchControl = true;
         l.unitId = 2;
         l.gdnId = gdnId;
         l.batch = batchId == b1 ? QStringLiteral("B1") : QStringLiteral("B2");

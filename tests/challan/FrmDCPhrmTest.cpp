@@ -51,7 +51,7 @@ protected:
         TradeLine l;
         l.sr = 1;
         l.productId = 103;
-        l.batchControl = QStringLiteral("1");
+        l.batchControl = true;
         l.unitId = 2;
         l.batch = QStringLiteral("B1");
         l.expiry = QStringLiteral("30/Jun/2028");

@@ -271,6 +271,33 @@ TEST_P(ConnectionTest, AWriterRefusedTheWriteLockIsLeftWithoutATransaction)
     }
 }
 
+// On the server a write's transaction, begun with its lock or locking
+// inside an open one, plans without parallel workers; after it the
+// connection's reads have them again.
+TEST_P(ConnectionTest, AWritesTransactionPlansWithoutParallelWorkers)
+{
+    if (files())
+        GTEST_SKIP() << "the server's planner only";
+    const auto workers = [&] {
+        return cn->value("SELECT current_setting('max_parallel_workers_per_gather')").toString();
+    };
+    const QString reads = workers();
+    ASSERT_NE(reads, "0");
+    {
+        WriteTransaction tr(*cn, "Save item", Connection::Durability::Full);
+        EXPECT_EQ(workers(), "0");
+        tr.commit();
+    }
+    EXPECT_EQ(workers(), reads);
+    {
+        Transaction outer(*cn);
+        EXPECT_EQ(workers(), reads);
+        cn->lockForWrite("Save item");
+        EXPECT_EQ(workers(), "0");
+    }
+    EXPECT_EQ(workers(), reads);
+}
+
 TEST_P(ConnectionTest, StatementOnClosedConnectionFails)
 {
     cn->close();

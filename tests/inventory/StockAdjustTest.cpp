@@ -155,11 +155,11 @@ TEST_P(StockAdjustTest, SavesLoadsEditsDeletesAndPrintsEachKind)
         EXPECT_EQ(d.docDate, day);
         ASSERT_EQ(d.lines.size(), 1);
         const TradeLine& l = d.lines[0];
-        EXPECT_EQ(l.name.toString(), k.window);
-        EXPECT_EQ(l.unit.toString(), QStringLiteral("BOX"));
+        EXPECT_EQ(l.name, k.window);
+        EXPECT_EQ(l.unit, QStringLiteral("BOX"));
         EXPECT_DOUBLE_EQ(SA::Num(l.qty), 2);
         EXPECT_DOUBLE_EQ(SA::Num(l.amount), 100);
-        EXPECT_EQ(l.batch.toString(), k.batches ? QStringLiteral("B1") : QString());
+        EXPECT_EQ(l.batch, k.batches ? QStringLiteral("B1") : QString());
         EXPECT_EQ(l.expiry.toString(), k.batches ? QStringLiteral("31/Mar/2028") : QString());
 
         SA::Input edit = editOf(k, d, {line(1, prdId, 4)});

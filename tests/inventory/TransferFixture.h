@@ -47,7 +47,7 @@ protected:
         c.taxCode = 1;
         c.productId = s.prdId;
         c.unitId = s.unitId;
-        c.batchControl = batched ? QStringLiteral("1") : QStringLiteral("0");
+        c.batchControl = batched;
         c.prdEntId = batched ? (s.batch == QLatin1String("B2") ? b2 : b1) : 0;
         LineAmounts(c, {2, 2});
         return c;

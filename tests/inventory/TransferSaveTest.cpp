@@ -121,10 +121,10 @@ TEST_P(TransferSaveTest, ShowsEditsAndDeletesATransfer)
     EXPECT_EQ(d.to.costId, 2);
     ASSERT_EQ(d.lines.size(), 1);
     const TransferDoc::Line& c = d.lines[0];
-    EXPECT_EQ(c.name.toString(), QStringLiteral("PARACETAMOL 500"));
-    EXPECT_EQ(c.batch.toString(), QStringLiteral("B1"));
+    EXPECT_EQ(c.name, QStringLiteral("PARACETAMOL 500"));
+    EXPECT_EQ(c.batch, QStringLiteral("B1"));
     EXPECT_EQ(c.expiry.toString(), QStringLiteral("31/Mar/2028"));
-    EXPECT_EQ(c.unit.toString(), QStringLiteral("Stp"));
+    EXPECT_EQ(c.unit, QStringLiteral("Stp"));
     EXPECT_EQ(c.taxType.toString(), QStringLiteral("VATE"));
     EXPECT_EQ(c.prdEntId.value_or(0), b1);
     // What the batch holds in godown 1 with what this transfer took from it.
@@ -449,7 +449,7 @@ TEST_P(TransferSaveTest, AnotherUnitConvertsTheLineAndCountsItsTax)
         c.taxRate = 5.0;
         c.stockistRate = 14.5;
         ChooseUnit(st(), c, k.toUnit, QStringLiteral("Ctn"), QDate(2026, 5, 10), {1, 2});
-        EXPECT_EQ(c.unit.toString(), QStringLiteral("Ctn"));
+        EXPECT_EQ(c.unit, QStringLiteral("Ctn"));
         EXPECT_EQ(c.unitId.value_or(0), k.toUnit);
         EXPECT_DOUBLE_EQ(Num(c.qty), k.qty);
         EXPECT_DOUBLE_EQ(Num(c.available), k.balance);

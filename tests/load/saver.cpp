@@ -70,7 +70,7 @@ SalesDoc::SalesLine line(int sr, long long prdId, double qty, double rate)
     l.amount = qty * rate;
     l.totAmount = qty * rate;
     l.unitId = LoadCompany::kStrip;
-    l.batchControl = batched ? QStringLiteral("1") : QStringLiteral("0");
+    l.batchControl = batched;
     l.mrp = 30;
     return l;
 }
@@ -114,7 +114,7 @@ PharmaSalesDoc::Bill pharmaBill(AppState& st, long long partyId, const QString& 
         l.sr = int(b.lines.size()) + 1;
         l.productId = prdId;
         l.unitId = LoadCompany::kStrip;
-        l.batchControl = batched ? QStringLiteral("1") : QStringLiteral("0");
+        l.batchControl = batched;
         l.batch = batched ? LoadCompany::kBatch : QString();
         l.expiry = batched ? QStringLiteral("31/Mar/2028") : QString();
         l.rate = batched ? 20.0 : 15.0;
@@ -147,7 +147,7 @@ PhrmReturnDoc::Input salesReturn(long long partyId, const QString& tag)
         l.sr = int(in.lines.size()) + 1;
         l.productId = prdId;
         l.unitId = LoadCompany::kStrip;
-        l.batchControl = batched ? QStringLiteral("1") : QStringLiteral("0");
+        l.batchControl = batched;
         l.batch = batched ? LoadCompany::kBatch : QString();
         l.expiry = batched ? QStringLiteral("31/Mar/2028") : QString();
         l.qty = batched ? 1.0 : 2.0;
@@ -183,7 +183,7 @@ TransferSave::Input transfer()
         c.rate = 15.0;
         c.mrp = 30.0;
         c.unitId = LoadCompany::kStrip;
-        c.batchControl = batched ? QStringLiteral("1") : QStringLiteral("0");
+        c.batchControl = batched;
         c.prdEntId = batched ? 1 : 0;
         LineAmounts(c, {2, 2});
         in.lines << c;

@@ -188,7 +188,7 @@ TEST_P(FrmPurPhrmDGTest, BatchDetailsOpenFromALineAndHandTheirTermsBack)
     QTest::keyClick(w->Fg, Qt::Key_B, Qt::ControlModifier);
     EXPECT_EQ(shown, 1);
     const PurLine& l = w->state.lines[0];
-    EXPECT_EQ(l.batch.toString(), QStringLiteral("BD1"));
+    EXPECT_EQ(l.batch, QStringLiteral("BD1"));
     EXPECT_EQ(l.expiry.toDate(), QDate(2028, 6, 30));
     EXPECT_DOUBLE_EQ(l.mrp.toDouble(), 45);
     EXPECT_DOUBLE_EQ(l.qty.toDouble(), 6);
@@ -253,7 +253,7 @@ TEST_P(FrmPurPhrmDGTest, ClosingTheBatchDetailsKeepsTheLinesTerms)
     QTest::keyClick(w->Fg, Qt::Key_B, Qt::ControlModifier);
     ASSERT_EQ(shown, 1);
     const PurLine& l = w->state.lines[0];
-    EXPECT_EQ(l.batch.toString(), QStringLiteral("BD2"));
+    EXPECT_EQ(l.batch, QStringLiteral("BD2"));
     for (auto f : {&PurLine::rate, &PurLine::discRate, &PurLine::disc2Rate, &PurLine::taxRate, &PurLine::stockistRate,
                    &PurLine::retailRate, &PurLine::qty, &PurLine::mrp})
         EXPECT_DOUBLE_EQ(PurLineAmounts::Num(l.*f), PurLineAmounts::Num(before.*f));

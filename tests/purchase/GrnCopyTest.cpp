@@ -157,10 +157,10 @@ TEST_P(GrnCopyTest, ByNumberCopiesTheNotesHeaderAndLines)
     const QList<PurLine>& ls = *r.lines;
     ASSERT_EQ(ls.size(), 3);
     const PurLine& a = ls[0];
-    EXPECT_EQ(a.sr.toInt(), 3);
-    EXPECT_EQ(a.code.toString(), QString("C%1").arg(prd));
-    EXPECT_EQ(a.name.toString(), QStringLiteral("PARACIP 500"));
-    EXPECT_EQ(a.unit.toString(), QStringLiteral("STRIP"));
+    EXPECT_EQ(a.sr.value_or(0), 3);
+    EXPECT_EQ(a.code, QString("C%1").arg(prd));
+    EXPECT_EQ(a.name, QStringLiteral("PARACIP 500"));
+    EXPECT_EQ(a.unit, QStringLiteral("STRIP"));
     EXPECT_EQ(a.stock.toString(), QStringLiteral("25.00 STRIP"));
     EXPECT_DOUBLE_EQ(num(a, ColQty), 10);
     EXPECT_DOUBLE_EQ(num(a, ColFreeQty), 1);
@@ -175,10 +175,10 @@ TEST_P(GrnCopyTest, ByNumberCopiesTheNotesHeaderAndLines)
     EXPECT_DOUBLE_EQ(num(a, ColCessRate), 1);
     EXPECT_DOUBLE_EQ(num(a, ColStockistRate), 110);
     EXPECT_DOUBLE_EQ(num(a, ColRetailRate), 120);
-    EXPECT_EQ(a.batch.toString(), QStringLiteral("B1"));
+    EXPECT_EQ(a.batch, QStringLiteral("B1"));
     EXPECT_EQ(a.expiry.toDate(), d(2028, 3, 31));
     EXPECT_EQ(a.prdEntId.value_or(0), bt);
-    EXPECT_TRUE(a.grnNo.toString().isEmpty());
+    EXPECT_TRUE(a.grnNo.isEmpty());
     // Amount 900, discounts 90 and 40.50, taxes on 769.50.
     EXPECT_DOUBLE_EQ(num(a, ColAmount), 900);
     EXPECT_DOUBLE_EQ(num(a, ColDiscVal), 90);
@@ -188,11 +188,11 @@ TEST_P(GrnCopyTest, ByNumberCopiesTheNotesHeaderAndLines)
     EXPECT_DOUBLE_EQ(num(a, ColCessVal), 7.70);
     EXPECT_DOUBLE_EQ(num(a, ColTotAmount), 769.5 + 92.34 + 46.17 + 7.70);
     // A product without batch control keeps batch id 0; no tax type code, no name.
-    EXPECT_EQ(ls[1].sr.toInt(), 4);
+    EXPECT_EQ(ls[1].sr.value_or(0), 4);
     EXPECT_EQ(ls[1].prdEntId.value_or(0), 0);
     EXPECT_TRUE(ls[1].taxType.toString().isEmpty());
     EXPECT_FALSE(ls[2].isProduct());
-    EXPECT_EQ(ls[2].sr.toInt(), 3);
+    EXPECT_EQ(ls[2].sr.value_or(0), 3);
 }
 
 TEST_P(GrnCopyTest, NumbersThatFindNoNoteAreIgnoredSilently)
@@ -368,14 +368,14 @@ TEST_P(GrnCopyTest, ByListAppendsTheTickedNotesLinesWithTheirNoteNumbers)
         {1, "GR8", g2, 3}, {2, "GR8", g2, 10}, {3, "G5", g1, 2}};
     for (int i = 0; i < 3; ++i) {
         const auto& [sr, no, id, qty] = want[i];
-        EXPECT_EQ(ls[i].sr.toInt(), sr);
-        EXPECT_EQ(ls[i].grnNo.toString(), no);
+        EXPECT_EQ(ls[i].sr.value_or(0), sr);
+        EXPECT_EQ(ls[i].grnNo, no);
         EXPECT_EQ(ls[i].grnId.value_or(0), id);
         EXPECT_DOUBLE_EQ(num(ls[i], ColQty), qty);
     }
     EXPECT_EQ(ls[0].prdId(), prd);
     EXPECT_EQ(ls[2].prdId(), prd);  // same product, two notes: two lines
-    EXPECT_EQ(ls[3].sr.toInt(), 4);
+    EXPECT_EQ(ls[3].sr.value_or(0), 4);
     EXPECT_FALSE(ls[3].isProduct());
 }
 

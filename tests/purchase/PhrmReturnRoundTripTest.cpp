@@ -89,7 +89,7 @@ TEST_P(PhrmReturnRoundTripTest, SalesReturnOfThePurchaseWindowKeepsItsFigures)
     ASSERT_EQ(back.lines.size(), 2);
     EXPECT_EQ(back.lines[0].prdId(), 101);
     EXPECT_DOUBLE_EQ(LibFun01::Val(back.lines[0].qty), 10);
-    EXPECT_EQ(back.lines[0].batch.toString(), QStringLiteral("N1"));
+    EXPECT_EQ(back.lines[0].batch, QStringLiteral("N1"));
     EXPECT_DOUBLE_EQ(LibFun01::Val(back.lines[1].qty), 3);
 }
 

@@ -53,7 +53,7 @@ QList<PurLine> mixedPurchase(const PurLineAmounts::Settings& s, const PurLineAmo
 TEST(PurchaseLineCells, EachColumnTakesItsOwnFieldAndAnEmptyCellStaysEmpty)
 {
     GridCells::ExpectOwnFields(EmptyLine(1), ColSr + 1, int(ColCount), &Cell, &SetCell,
-                               [](const PurLine& l, int col) { return CellText(l, col, 2); });
+                               [](const PurLine& l, int col) { return CellText(l, col, 2); }, {ColMfgDate});
 }
 
 TEST(PurchaseLineCells, AnIdColumnIsEmptyUntilItTakesANumberAndZeroIsANumber)

@@ -116,17 +116,17 @@ TEST_P(PurLineFillTest, ByCodeFillsTheLineFromTheLastPurchase)
     EXPECT_TRUE(r.recompute);
     EXPECT_TRUE(r.messages.isEmpty());
     const PurLine& l = lines[0];
-    EXPECT_EQ(l.code.toString(), QString(" c%1 ").arg(prd).toLower()) << "the code stays as typed";
-    EXPECT_EQ(l.name.toString(), "PARACIP 500");
-    EXPECT_EQ(l.hsn.toString(), "3004");
+    EXPECT_EQ(l.code, QString(" c%1 ").arg(prd).toLower()) << "the code stays as typed";
+    EXPECT_EQ(l.name, "PARACIP 500");
+    EXPECT_EQ(l.hsn, "3004");
     EXPECT_EQ(l.stock.toString(), "25.00 STRIP");
     EXPECT_EQ(l.prdId(), prd);
     EXPECT_EQ(num(l, ColQty), 1);
-    EXPECT_EQ(l.batchControl.toString(), "1");
+    EXPECT_EQ(l.batchControl, true);
     EXPECT_FALSE(l.mfgDate.isValid()) << "the code path leaves the MFG date";
     // The last purchase's line: its unit, rates and tax type.
     EXPECT_EQ(num(l, ColUnitId), BOX);
-    EXPECT_EQ(l.unit.toString(), "BOX");
+    EXPECT_EQ(l.unit, "BOX");
     EXPECT_DOUBLE_EQ(num(l, ColRate), 100);
     EXPECT_DOUBLE_EQ(num(l, ColActualRate), 95.24);
     EXPECT_DOUBLE_EQ(num(l, ColMrp), 130);
@@ -140,7 +140,7 @@ TEST_P(PurLineFillTest, ByCodeFillsTheLineFromTheLastPurchase)
     EXPECT_DOUBLE_EQ(num(l, ColTotAmount), 95.24);
     ASSERT_EQ(lines.size(), 2) << "a new entry row";
     EXPECT_FALSE(lines[1].isProduct());
-    EXPECT_EQ(lines[1].sr.toInt(), 2);
+    EXPECT_EQ(lines[1].sr.value_or(0), 2);
     EXPECT_EQ(coloured, (QList<std::pair<int, long long>>{{0, prd}}));
 }
 
@@ -165,7 +165,7 @@ TEST_P(PurLineFillTest, ByCodeRefusesAnUnknownCodeAndRemovesAnEmptiedLine)
     EXPECT_EQ(lines[0].prdId(), prd + 100);
     EXPECT_EQ(lines[1].prdId(), prd + 200);
     for (int i = 0; i < lines.size(); ++i)
-        EXPECT_EQ(lines[i].sr.toInt(), i + 1);
+        EXPECT_EQ(lines[i].sr.value_or(0), i + 1);
     EXPECT_EQ(delIds, (QList<long long>{41}));
     EXPECT_EQ(coloured.last(), (std::pair<int, long long>{0, prd + 100}));
 
@@ -193,9 +193,9 @@ TEST_P(PurLineFillTest, ByNameWithThePickerAndTheQuickAdd)
     r = PurLineFill::SelectPrd(c, grid, 0, hooks);
     EXPECT_TRUE(r.accepted);
     EXPECT_EQ(r.cursor, Cursor::Right);
-    EXPECT_EQ(lines[0].code.toString(), "P500");
-    EXPECT_EQ(lines[0].mfgDate.toDate(), QDate(2026, 6, 20)) << "today";
-    EXPECT_EQ(lines[0].unit.toString(), "STRIP");
+    EXPECT_EQ(lines[0].code, "P500");
+    EXPECT_EQ(lines[0].mfgDate, QDate(2026, 6, 20)) << "today";
+    EXPECT_EQ(lines[0].unit, "STRIP");
     EXPECT_DOUBLE_EQ(num(lines[0], ColRate), 42);
     EXPECT_DOUBLE_EQ(num(lines[0], ColTaxRate), 6);
     EXPECT_DOUBLE_EQ(num(lines[0], ColSgstRate), 6);
@@ -230,7 +230,7 @@ TEST_P(PurLineFillTest, ByNameWithThePickerAndTheQuickAdd)
     EXPECT_EQ(parts, (QStringList{"CROCIN", "500", "TAB"}));
     EXPECT_EQ(lines[0].prdId(), added);
     EXPECT_EQ(num(lines[0], ColUnitId), 0);
-    EXPECT_TRUE(lines[0].unit.toString().isEmpty());
+    EXPECT_TRUE(lines[0].unit.isEmpty());
     EXPECT_EQ(lines.size(), 2);
 }
 
@@ -378,7 +378,7 @@ TEST_P(PurLineFillTest, HsnCode)
         const QString chapt = mst().value("SELECT PrdChaptHead FROM PrdMst WHERE PrdId = ?", {prd}).toString();
         EXPECT_EQ(chapt, QString(c.questions == QStringList{blank} && c.answer == Msg::Yes ? "" : "X")) << c.name;
         if (c.accepted) {
-            EXPECT_EQ(l[0].hsn.toString(), QString::fromLatin1(c.text)) << c.name << ": as typed";
+            EXPECT_EQ(l[0].hsn, QString::fromLatin1(c.text)) << c.name << ": as typed";
         }
     }
 }
@@ -405,7 +405,7 @@ TEST_P(PurLineFillTest, UnitList)
     EXPECT_TRUE(r.accepted);
     EXPECT_EQ(r.cursor, Cursor::Right);
     EXPECT_TRUE(r.recompute);
-    EXPECT_EQ(l[0].unit.toString(), "BOX");
+    EXPECT_EQ(l[0].unit, "BOX");
     EXPECT_EQ(num(l[0], ColUnitId), BOX);
     EXPECT_DOUBLE_EQ(num(l[0], ColRate), 95) << "the purchase rate of the new unit";
     EXPECT_DOUBLE_EQ(num(l[0], ColQty), 3) << "nothing converted";
@@ -428,7 +428,7 @@ TEST_P(PurLineFillTest, UnitList)
     EXPECT_FALSE(r.accepted);
     ASSERT_EQ(r.messages.size(), 1);
     EXPECT_EQ(r.messages[0].text, "New Quantity results in negative stock.");
-    EXPECT_EQ(l[0].unit.toString(), "BOX");
+    EXPECT_EQ(l[0].unit, "BOX");
 
     EXPECT_EQ(PurLineValidators::UnitConversionText(st(), prd), "BOX = 10 X STRIP");
     EXPECT_EQ(PurLineValidators::UnitConversionText(st(), prd + 1), "No Conversion");

@@ -95,8 +95,8 @@ protected:
         x.gdnId = d.gdnId;
         x.deleteBatches = PD::KindOf(PD::Variant::GodownPerLine).deleteBatches;
         for (const PD::PurLine& l : d.lines)
-            x.lines.append({l.prdId(), l.qty.toDouble() + l.freeQty.toDouble(), l.batch.toString(), l.expiry.toString(),
-                            0, l.prdEntId.value_or(0), l.gdnId.value_or(0)});
+            x.lines.append({l.prdId(), l.qty.toDouble() + l.freeQty.toDouble(), l.batch, l.expiry.toString(), 0,
+                            l.prdEntId.value_or(0), l.gdnId.value_or(0)});
         return x;
     }
 };
@@ -208,7 +208,7 @@ TEST_P(PurchaseDGSaveTest, LoadShowsEachLinesGodownAndAnEditRewritesThem)
     ASSERT_TRUE(d.found);
     ASSERT_EQ(d.lines.size(), 3);
     EXPECT_EQ(d.lines[0].gdnId.value_or(0), 2);
-    EXPECT_EQ(d.lines[0].godown.toString(), QStringLiteral("Back Store"));
+    EXPECT_EQ(d.lines[0].godown, QStringLiteral("Back Store"));
     EXPECT_EQ(d.lines[1].gdnId.value_or(0), 1);
     EXPECT_EQ(d.gdnId, 2);
     EXPECT_EQ(d.lines[2].prdEntId.value_or(0), batchOf(102, QStringLiteral("A7")));

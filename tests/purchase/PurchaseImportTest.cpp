@@ -191,13 +191,13 @@ TEST_P(PurchaseImportTest, ASalesBillOfOneCompanyBecomesThePurchaseLinesOfAnothe
         const ExportPurchase::Line& s = sold[i];
         const PurLine& l = r.lines[i];
         SCOPED_TRACE(i);
-        EXPECT_EQ(l.sr.toInt(), s.srNo);
-        EXPECT_EQ(l.code.toString(), s.prdCode);
-        EXPECT_EQ(l.name.toString(), s.prdName);
+        EXPECT_EQ(l.sr.value_or(0), s.srNo);
+        EXPECT_EQ(l.code, s.prdCode);
+        EXPECT_EQ(l.name, s.prdName);
         EXPECT_EQ(mst().value("SELECT PrdName FROM PrdMst WHERE PrdId = ?", {l.prdId()}).toString(), s.prdName);
         EXPECT_DOUBLE_EQ(num(l, ColQty), s.qty);
         EXPECT_DOUBLE_EQ(num(l, ColFreeQty), s.freeQty);
-        EXPECT_EQ(l.unit.toString(), QStringLiteral("STRIP"));
+        EXPECT_EQ(l.unit, QStringLiteral("STRIP"));
         EXPECT_EQ(mst().value("SELECT UnitSName FROM UnitMst WHERE UnitId = ?", {l.unitId.value_or(0)}).toString(),
                   QStringLiteral("STRIP"));
         EXPECT_DOUBLE_EQ(num(l, ColRate), s.rate);
@@ -206,7 +206,7 @@ TEST_P(PurchaseImportTest, ASalesBillOfOneCompanyBecomesThePurchaseLinesOfAnothe
         EXPECT_DOUBLE_EQ(num(l, ColDiscRate), s.disc1Rate);
         EXPECT_DOUBLE_EQ(num(l, ColTaxRate), s.taxRate);
         EXPECT_EQ(l.taxType.toString(), QStringLiteral("GST"));
-        EXPECT_EQ(l.batch.toString(), s.batchNo);
+        EXPECT_EQ(l.batch, s.batchNo);
         EXPECT_EQ(l.expiry.toDate(), s.expiry);
         EXPECT_NEAR(num(l, ColAmount), s.qty * s.rate, 0.005);
         EXPECT_NEAR(num(l, ColDiscVal), s.disc1Val, 0.005);
@@ -514,7 +514,7 @@ TEST_P(PurchaseImportTest, TextsAreReadInTheEncodingTheFileHoldsThemIn)
         Context c = context();
         const Result r = PurchaseImport::Import(c, path);
         ASSERT_TRUE(r.imported);
-        EXPECT_EQ(r.lines[1].name.toString(), product);
+        EXPECT_EQ(r.lines[1].name, product);
         EXPECT_EQ(mst().value("SELECT PrdName FROM PrdMst WHERE PrdId = ?", {r.lines[1].prdId()}).toString(), product);
         EXPECT_EQ(r.header.partyName, party);
     }

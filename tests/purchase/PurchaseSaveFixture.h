@@ -50,7 +50,7 @@ protected:
         c.name = batched ? QStringLiteral("PARACETAMOL 500") : QStringLiteral("AMOXYCILLIN 250");
         c.batch = batched ? s.batch : QString();
         c.expiry = batched ? QVariant(QDate(2028, 3, 31)) : QVariant(QString());
-        c.mfgDate = batched ? QVariant(QDate(2026, 4, 15)) : QVariant(QString());
+        c.mfgDate = batched ? QDate(2026, 4, 15) : QDate();
         c.bestBefore = batched ? 24 : 0;
         c.qty = s.qty;
         c.freeQty = s.free;
@@ -63,7 +63,7 @@ protected:
         c.retailRate = s.retail;
         c.productId = s.prdId;
         c.unitId = s.unitId;
-        c.batchControl = batched ? QStringLiteral("1") : QStringLiteral("0");
+        c.batchControl = batched;
         if (s.spDetId > 0)
             c.spDetId = s.spDetId;
         c.grnId = s.grnId;
@@ -118,8 +118,8 @@ protected:
         for (int i = 0; i < in.lines.size() && i < r.spDetIds.size(); ++i)
             in.lines[i].spDetId = r.spDetIds[i];
         for (auto& l : in.lines)
-            if (l.batchControl.toString() == QLatin1String("1"))
-                l.prdEntId = batchId(l.batch.toString());
+            if (l.keepsBatches())
+                l.prdEntId = batchId(l.batch);
     }
 
     long long batchId(const QString& no)

@@ -87,7 +87,7 @@ protected:
         TradeLine l;
         l.sr = 1;
         l.productId = 103;
-        l.batchControl = QStringLiteral("1");
+        l.batchControl = true;
         l.unitId = 2;
         l.batch = QStringLiteral("B1");
         l.expiry = QStringLiteral("30/Jun/2028");
@@ -383,7 +383,7 @@ TEST_P(FrmRetPhrmWindowTest, SalesReturnLinesTypedAndSaved)
     enter(QStringLiteral("cro"));
     EXPECT_EQ(shown(w, 0, 2), QStringLiteral("CROCIN 650"));
     // The product's stock in the godown (the stock journal holds none) and its first unit.
-    EXPECT_EQ(shown(w, 0, 5), QStringLiteral("0.00 ") + w->state.lines[0].unit.toString());
+    EXPECT_EQ(shown(w, 0, 5), QStringLiteral("0.00 ") + w->state.lines[0].unit);
     EXPECT_EQ(shown(w, 0, 6), QStringLiteral("1"));
     EXPECT_EQ(shown(w, 1, 0), QStringLiteral("2"));
     cell(*w, 0, 3);
@@ -615,7 +615,7 @@ TEST_P(FrmRetPhrmWindowTest, PurchaseReturnLineTakesTheBatchChosenInThePopup)
     enter(QStringLiteral("CRO"));
     ASSERT_TRUE(w->state.lines[0].isProduct()) << rec.texts().join(u'|').toStdString();
     const TradeLine& l = w->state.lines[0];
-    EXPECT_EQ(l.batch.toString(), QStringLiteral("B1"));
+    EXPECT_EQ(l.batch, QStringLiteral("B1"));
     EXPECT_EQ(l.expiry.toString(), QStringLiteral("30/Jun/2028"));
     EXPECT_EQ(l.prdEntId.value_or(0), b1);
     EXPECT_EQ(LibFun01::Val(l.stock), 20);
@@ -646,7 +646,7 @@ TEST_P(FrmRetPhrmWindowTest, PurchaseReturnOfTheSalesWindowKeepsItsFigures)
     SalesDoc::SalesLine l = SalesDoc::EmptyLine(1);
     l.name = QStringLiteral("CROCIN 650");
     l.productId = 103;
-    l.batchControl = QStringLiteral("1");
+    l.batchControl = true;
     l.batch = QStringLiteral("B1");
     l.expiry = QDate(2028, 6, 30);
     l.prdEntId = b1;

@@ -32,7 +32,7 @@ protected:
         l.productId = 103;
         l.code = QStringLiteral("CRO");
         l.name = QStringLiteral("CROCIN 650");
-        l.batchControl = QStringLiteral("1");
+        l.batchControl = true;
         l.unitId = 2;
         l.batch = batchNo;
         l.expiry = QStringLiteral("30/Jun/2028");

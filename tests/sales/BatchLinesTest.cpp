@@ -1,6 +1,6 @@
 #include "sales/BatchLineRules.h"
 
-#include "BatchRows.h"
+#include "support/BatchRows.h"
 
 #include "core/LibFun01.h"
 
@@ -191,7 +191,7 @@ TEST(BatchLines, SpreadWritesTheBatchColumns)
     BatchWseRowSplit(lines, 0, {a, b}, 0, spreadInput(KindWholesale, 45), fakeServices());
     ASSERT_EQ(lines.size(), 3);
     const SalesLine& l = lines[1];
-    EXPECT_EQ(Num(l.sr), 2);
+    EXPECT_EQ(l.sr.value_or(0), 2);
     EXPECT_EQ(CellText(l, ColName), "PARACIP 500");
     EXPECT_EQ(CellText(l, ColBatch), "B");
     EXPECT_EQ(CellText(l, ColExpiry), "31/Jan/2028");
@@ -209,7 +209,7 @@ TEST(BatchLines, SpreadWritesTheBatchColumns)
     EXPECT_EQ(Num(l.retailRate), 11.11);
     EXPECT_EQ(Num(l.purRate), 4.44);
     EXPECT_EQ(Num(l.landRate), 5.56);
-    EXPECT_EQ(Num(lines[2].sr), 3);
+    EXPECT_EQ(lines[2].sr.value_or(0), 3);
 }
 
 TEST(BatchLines, RateOfTheSpreadLinesFollowsTheRateSystem)
@@ -259,8 +259,8 @@ TEST(BatchLines, SpreadFromAnEarlierLineKeepsTheLinesBelow)
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(CellText(lines[1], ColBatch), "B");
     EXPECT_EQ(CellText(lines[2], ColName), "OTHER");
-    EXPECT_EQ(Num(lines[2].sr), 3);
-    EXPECT_EQ(Num(lines[3].sr), 4);
+    EXPECT_EQ(lines[2].sr.value_or(0), 3);
+    EXPECT_EQ(lines[3].sr.value_or(0), 4);
 }
 
 // --- quantity checks
@@ -270,7 +270,7 @@ SalesLine stockLine(double stock, bool batchWise, const QString& batchNo = QStri
 {
     SalesLine l = productLine(1);
     l.available = stock;
-    l.batchControl = batchWise ? QStringLiteral("1") : QStringLiteral("0");
+    l.batchControl = batchWise;
     l.batch = batchNo;
     l.qty = qty;
     l.freeQty = free;
@@ -523,7 +523,7 @@ TEST(BatchLines, SpreadLinesTakeTheFirstLinesTerms)
     head.taxCode = 4;
     head.sgstRate = 6.0;
     head.sgstVal = 2.4;
-    head.batchControl = QStringLiteral("1");
+    head.batchControl = true;
     head.mrpPerBase = 12.0;
     head.dcNo = QStringLiteral("DC7");
     SalesLine other = productLine(5);
@@ -536,7 +536,7 @@ TEST(BatchLines, SpreadLinesTakeTheFirstLinesTerms)
 
     for (int i = 0; i < 3; ++i) {
         const SalesLine& l = lines[i];
-        EXPECT_EQ(Num(l.sr), i + 1);
+        EXPECT_EQ(l.sr.value_or(0), i + 1);
         EXPECT_EQ(Num(l.freeQty), 1) << i;
         EXPECT_EQ(Num(l.actualRate), 10) << i;
         EXPECT_EQ(Num(l.discRate), 10) << i;

@@ -284,7 +284,7 @@ TEST_P(BillLineImportTest, ARowWithAFigureOrTextThatCannotBeTakenIsNamedAndAddsN
         ASSERT_EQ(import(s, lines, context()), 1);
         EXPECT_EQ(errors, QStringList{k.message});
         ASSERT_EQ(lines.size(), 2);
-        EXPECT_EQ(lines[0].code.toString(), QStringLiteral("PCM"));
+        EXPECT_EQ(lines[0].code, QStringLiteral("PCM"));
         EXPECT_DOUBLE_EQ(lines[0].qty.toDouble(), 1000);  // "1,000" is one thousand
         EXPECT_EQ(count("PrdMst"), products);
         EXPECT_EQ(count("PrdMst1"), parts);

@@ -65,7 +65,7 @@ TEST_P(ChallanInvoiceTest, LinesOfTheChallansInTheOrderChosen)
     EXPECT_EQ(CellText(noRate, ColCode), QStringLiteral("AMX"));
     EXPECT_EQ(CellText(noRate, ColDcNo), QStringLiteral("DC2"));
     EXPECT_EQ(noRate.dcId.value_or(0), dc2);
-    EXPECT_EQ(noRate.dcDate.toDate(), QDate(2026, 5, 3));
+    EXPECT_EQ(noRate.dcDate, QDate(2026, 5, 3));
     // No purchase and no master rate: rate 1.
     EXPECT_EQ(noRate.rate.toDouble(), 1.0);
 
@@ -92,7 +92,7 @@ TEST_P(ChallanInvoiceTest, LinesOfTheChallansInTheOrderChosen)
     EXPECT_EQ(b.profit.toDouble(), 44);  // (18 - 7) x 4
     EXPECT_EQ(CellText(b, ColDcNo), QStringLiteral("DC1"));
     EXPECT_EQ(b.dcId.value_or(0), dc1);
-    EXPECT_EQ(b.dcDate.toDate(), QDate(2026, 5, 1));
+    EXPECT_EQ(b.dcDate, QDate(2026, 5, 1));
 
     const SalesLine& typed = lines[2];
     EXPECT_EQ(typed.rate.toDouble(), 16);  // the rate as typed on the challan

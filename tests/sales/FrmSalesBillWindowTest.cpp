@@ -279,7 +279,7 @@ TEST_P(FrmSalesBillWindowTest, AProductPickedFromTheListNamesItsLine)
     EXPECT_FALSE(w->cmbPrd->isVisible());
     ASSERT_EQ(w->state.lines.size(), 2);  // the line and the entry row
     EXPECT_EQ(w->state.lines[0].prdId(), 101);
-    EXPECT_EQ(w->state.lines[0].name.toString(), typed);
+    EXPECT_EQ(w->state.lines[0].name, typed);
     EXPECT_EQ(shown(*w, 0, &TL::name), typed);
     EXPECT_FALSE(w->state.lines[1].isProduct());
     EXPECT_EQ(w->Fg->currentIndex().column(), w->column(&TL::name) + 1);

@@ -80,7 +80,7 @@ TEST_P(FrmSalesPhrmIChallansTest, ChallansReplaceTheLinesAndLeaveTheStockToTheBi
     EXPECT_EQ(w->state.lines[0].dcId.value_or(0), dc1);  // the dialog's order
     EXPECT_EQ(CellText(w->state.lines[0], ColDcNo), QStringLiteral("DC1"));
     EXPECT_EQ(w->state.lines[1].dcId.value_or(0), dc2);
-    EXPECT_EQ(w->state.lines[1].dcDate.toDate(), QDate(2026, 5, 3));
+    EXPECT_EQ(w->state.lines[1].dcDate, QDate(2026, 5, 3));
     EXPECT_EQ(CellText(w->state.lines[2], ColSr), QStringLiteral("3"));
     EXPECT_FALSE(w->state.lines[2].isProduct());
     EXPECT_TRUE(w->state.blnFromDC);

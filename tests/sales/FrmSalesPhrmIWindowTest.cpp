@@ -817,7 +817,7 @@ TEST_P(FrmSalesPhrmIWindowTest, UnitAndTaxTypeListsChangeTheLineAndTheBill)
     w->CboUnit1->setEditText(QStringLiteral(" box"));
     EXPECT_TRUE(w->CboUnit1_Enter(0));
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(w->state.lines[0].unit.toString(), QStringLiteral("BOX"));
+    EXPECT_EQ(w->state.lines[0].unit, QStringLiteral("BOX"));
     EXPECT_EQ(w->state.lines[0].unitId.value_or(0), 5);
     EXPECT_EQ(LibFun01::Val(w->state.lines[0].rate), 200);
     EXPECT_EQ(LibFun01::Val(w->state.lines[0].qty), 10);
@@ -1209,7 +1209,7 @@ TEST_P(FrmSalesPhrmIWindowTest, BatchStockCheckRefusesAnOverIssue)
     type(*w, w->TxtDocNo, QStringLiteral("1"));
     // An edited line of batch B1 takes 10 and 1 free against 10 in stock.
     SalesLine& line = w->state.lines[0];
-    line.batchControl = 1;
+    line.batchControl = true;
     line.edited = true;
     line.available = 10.0;
     rec.clear();

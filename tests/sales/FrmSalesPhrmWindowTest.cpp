@@ -173,7 +173,7 @@ TEST_P(FrmSalesPhrmWindowTest, EachWindowEntersSavesAndOpensAgainABillOfItsKind)
         EXPECT_EQ(shown->TxtParty->text(), QStringLiteral("RAMA"));
         EXPECT_EQ(shown->LblNet->text(), QStringLiteral("180.00"));
         ASSERT_EQ(shown->state.lines.size(), 2);
-        EXPECT_EQ(shown->state.lines[0].batch.toString(), QStringLiteral("B1"));
+        EXPECT_EQ(shown->state.lines[0].batch, QStringLiteral("B1"));
         EXPECT_TRUE(shown->CmdEdit->isEnabled());
         // Print: the kind-93 forms' invoice, the others' report.
         QString printed;
@@ -282,7 +282,7 @@ TEST_P(FrmSalesPhrmWindowTest, AChallanTypedIntoTheDcBoxAndLeftIsReadIn)
     EXPECT_EQ(w->state.ids.linkDocId, dc.spId);
     EXPECT_EQ(w->state.ids.partyId, rama);
     ASSERT_GE(w->state.lines.size(), 1);
-    EXPECT_EQ(w->state.lines[0].batch.toString(), QStringLiteral("B2"));
+    EXPECT_EQ(w->state.lines[0].batch, QStringLiteral("B2"));
     EXPECT_DOUBLE_EQ(w->state.lines[0].qty.toDouble(), 2);
     EXPECT_FALSE(w->ChkUpStk->isChecked());
     EXPECT_FALSE(w->ChkUpStk->isEnabled());
@@ -755,14 +755,14 @@ TEST_P(FrmSalesPhrmWindowTest, AProductWithoutBatchesTakesATypedBatchAndAPickedE
     w->CmdNew_Click();
     w->state.ids.partyId = rama;
     ASSERT_TRUE(w->commitCell(0, w->column(&PL::code), QStringLiteral("amx")));
-    ASSERT_NE(w->state.lines[0].batchControl.toString(), QStringLiteral("1"));
+    ASSERT_FALSE(w->state.lines[0].keepsBatches());
     cell(*w, w->Fg, 0, w->column(&PL::batch));
     QTest::keyClick(w->Fg, 'L');
     EXPECT_EQ(popups, 0);
     ASSERT_TRUE(w->txtGrid->isVisible());
     QTest::keyClicks(w->txtGrid, QStringLiteral("OT7"));
     QTest::keyClick(w->txtGrid, Qt::Key_Return);
-    EXPECT_EQ(w->state.lines[0].batch.toString(), QStringLiteral("LOT7"));
+    EXPECT_EQ(w->state.lines[0].batch, QStringLiteral("LOT7"));
     EXPECT_EQ(w->Fg->currentIndex().column(), w->column(&PL::expiry));
     QTest::keyClick(w->Fg, Qt::Key_Space);
     ASSERT_TRUE(w->DTPFgDate->isVisible());

@@ -57,7 +57,7 @@ protected:
         SalesLine l = EmptyLine(1);
         l.productId = prdId;
         l.unitId = 2;
-        l.batchControl = QStringLiteral("0");
+        l.batchControl = false;
         LinePrices::Context c;
         c.docKind = KindWholesale;
         c.rateSys = QStringLiteral("C");

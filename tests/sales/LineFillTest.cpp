@@ -1,4 +1,4 @@
-#include "BatchRows.h"
+#include "support/BatchRows.h"
 #include "LineFillFixture.h"
 #include "core/LibFun01.h"
 #include "sales/BatchLineRules.h"
@@ -44,8 +44,8 @@ TEST_P(LineFillTest, AProductTypedByCodeFillsTheLine)
     EXPECT_EQ(l.unitId.value_or(0), 2);
     EXPECT_EQ(CellText(l, ColUnit), "Stp");
     EXPECT_EQ(l.baseUnitId, 2);
-    EXPECT_EQ(Num(l.unit2), 1);
-    EXPECT_EQ(Num(l.unit3), 0);
+    EXPECT_EQ(l.unit2, 1);
+    EXPECT_EQ(l.unit3, 0);
     EXPECT_EQ(CellText(l, ColPrdNoCtrl), "0");
     EXPECT_EQ(Num(l.available), 25);
     EXPECT_EQ(CellText(l, ColStock), "25 Stp");

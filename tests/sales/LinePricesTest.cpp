@@ -27,12 +27,12 @@ protected:
         TestAccount(st()).id(kParty).newId(newId).grpId(kGroup).name(QStringLiteral("RAMA MEDICALS")).insert();
     }
 
-    SalesLine line(const QString& noCtrl = QStringLiteral("1"))
+    SalesLine line(bool batches = true)
     {
         SalesLine l = EmptyLine(1);
         l.productId = prd;
         l.unitId = STRIP;
-        l.batchControl = noCtrl;
+        l.batchControl = batches;
         return l;
     }
 
@@ -171,11 +171,11 @@ TEST_P(LinePricesTest, MrpAndRateByTheRateSystem)
     LinePrices::Context byName = context(KindWholesale, "9");
     byName.byName = true;
     byName.noCtrlOffRate = QStringLiteral("3");
-    SalesLine n = line("0");
+    SalesLine n = line(false);
     LinePrices::FillRate(st(), byName, n);
     EXPECT_DOUBLE_EQ(Num(n.rate), 51);
     byName.noCtrlOffRate = QStringLiteral("7");
-    SalesLine none = line("0");
+    SalesLine none = line(false);
     LinePrices::FillRate(st(), byName, none);
     EXPECT_TRUE(CellText(none, ColRate).isEmpty());
 
@@ -219,21 +219,21 @@ TEST_P(LinePricesTest, TaxTypeAndGstRates)
 
     struct Case {
         const char* name;
-        QString noCtrl;
+        bool batches;
         QString rateSys;
         int kind;
         int wantId;
         QString wantName;
     };
     const Case cases[] = {
-        {"no number control: the general definition", "0", "9", KindWholesale, 4, "GST"},
-        {"no number control, retail under C: the general definition", "0", "C", KindRetail, 4, "GST"},
-        {"no number control under C: the group's", "0", "C", KindWholesale, 9, "S.Tax"},
-        {"number control: the last purchase", "1", "9", KindWholesale, 2, "CST"},
-        {"number control under C: the group's", "1", "C", KindWholesale, 9, "S.Tax"},
+        {"no number control: the general definition", false, "9", KindWholesale, 4, "GST"},
+        {"no number control, retail under C: the general definition", false, "C", KindRetail, 4, "GST"},
+        {"no number control under C: the group's", false, "C", KindWholesale, 9, "S.Tax"},
+        {"number control: the last purchase", true, "9", KindWholesale, 2, "CST"},
+        {"number control under C: the group's", true, "C", KindWholesale, 9, "S.Tax"},
     };
     for (const Case& c : cases) {
-        SalesLine l = line(c.noCtrl);
+        SalesLine l = line(c.batches);
         LinePrices::FillTax(st(), context(c.kind, c.rateSys), l, 0);
         EXPECT_EQ(Num(l.taxCode), c.wantId) << c.name;
         EXPECT_EQ(CellText(l, ColTaxType), c.wantName) << c.name;
@@ -245,7 +245,7 @@ TEST_P(LinePricesTest, TaxTypeAndGstRates)
     }
 
     // A line in boxes finds the box rates only; a unit without definitions none.
-    SalesLine inBoxes = line("0");
+    SalesLine inBoxes = line(false);
     inBoxes.unitId = CARTON;
     LinePrices::FillTax(st(), context(KindWholesale, "9"), inBoxes, 0);
     EXPECT_TRUE(CellText(inBoxes, ColTaxRate).isEmpty());
@@ -253,7 +253,7 @@ TEST_P(LinePricesTest, TaxTypeAndGstRates)
 
     // Under C a group without a definition keeps the type of the fill before.
     mst().exec("DELETE FROM ActGrpDisc");
-    SalesLine kept = line("1");
+    SalesLine kept = line(true);
     LinePrices::FillTax(st(), context(KindWholesale, "C"), kept, 1);
     EXPECT_EQ(Num(kept.taxCode), 1);
     EXPECT_EQ(CellText(kept, ColTaxType), "VAT");
@@ -286,7 +286,7 @@ TEST_P(LinePricesTest, ASupplyWithinTheStateTakesCgstAndSgstAndOneBetweenStatesI
         mst().exec("UPDATE ActMst SET GSTStateCode = ? WHERE ActId = ?", {c.partyState, kParty});
         TestAccountDetail(st()).actId(kParty).set(QStringLiteral("Ext6"), c.gstin).insert();
         generalRate(d(2026, 4, 1), STRIP, 55, 0, 4, c.cgst, c.sgst, c.igst);
-        SalesLine l = line("0");
+        SalesLine l = line(false);
         LinePrices::FillTax(st(), context(KindWholesale, "9"), l, 0);
         EXPECT_DOUBLE_EQ(Num(l.taxRate), c.wantCgst);
         EXPECT_DOUBLE_EQ(Num(l.sgstRate), c.wantSgst);
@@ -299,12 +299,12 @@ TEST_P(LinePricesTest, TaxIncludedLinesLoseTheirDiscount)
     generalRate(d(2026, 4, 1), STRIP, 55, 5, 6, 12);
     LinePrices::Context c = context(KindWholesale, "9");
     c.discPickUp = 1;
-    SalesLine l = line("0");
+    SalesLine l = line(false);
     LinePrices::FillPrices(st(), c, l);
     EXPECT_EQ(Num(l.taxCode), 0) << "no list item has code 6";
     EXPECT_EQ(CellText(l, ColDiscRate), "5");
 
-    SalesLine batchLine = line("1");
+    SalesLine batchLine = line(true);
     purchase(40, 60, 6);
     LinePrices::FillPrices(st(), c, batchLine);
     EXPECT_EQ(Num(batchLine.taxCode), 6);
@@ -314,7 +314,7 @@ TEST_P(LinePricesTest, TaxIncludedLinesLoseTheirDiscount)
     // Tax in the footer with the footer's type 6.
     c.taxPos = 1;
     c.footerTaxId = 6;
-    SalesLine footer = line("0");
+    SalesLine footer = line(false);
     LinePrices::FillPrices(st(), c, footer);
     EXPECT_EQ(CellText(footer, ColDiscRate), "0");
     EXPECT_TRUE(footer.taxCode.isNull()) << "no tax look-up with the tax in the footer";

@@ -114,7 +114,7 @@ TEST_P(LineUnitsTest, ChoosingAUnitTurnsTheRatesIntoIt)
         l.discRate = c.discRate;
         const QString name = c.unit == BOX ? QStringLiteral("BOX") : QStringLiteral("STRIP");
         LineUnits::ChooseUnit(l, {c.unit, name}, c.o, convert());
-        EXPECT_EQ(l.unit.toString(), name) << c.name;
+        EXPECT_EQ(l.unit, name) << c.name;
         EXPECT_EQ(static_cast<int>(l.unitId.value_or(0)), c.unit) << c.name;
         for (const auto& [col, v] : c.want)
             EXPECT_NEAR(Num(l, col), v, 1e-9) << c.name << ": column " << col;
@@ -142,7 +142,7 @@ TEST_P(LineUnitsTest, EmptyTextsClearTheUnitAndTheTaxType)
     l.taxType = QStringLiteral("GST");
     LineUnits::ClearUnit(l);
     LineUnits::ClearTaxType(l);
-    EXPECT_TRUE(l.unit.toString().isEmpty());
+    EXPECT_TRUE(l.unit.isEmpty());
     EXPECT_EQ(l.unitId.value_or(0), 0);
     EXPECT_TRUE(l.taxType.toString().isEmpty());
     EXPECT_EQ(Num(l.taxCode), 0);

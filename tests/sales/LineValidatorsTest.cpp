@@ -623,7 +623,7 @@ TEST_F(LineCellEditTest, ColumnsOfOtherEditorsAreNotHandled)
 TEST_F(LineCellEditTest, TextColumnsKeepTheirText)
 {
     EXPECT_TRUE(Validate(c, lines, 0, ColBatch, QStringLiteral("b-07")).accepted);
-    EXPECT_EQ(lines[0].batch.toString(), QStringLiteral("b-07"));
+    EXPECT_EQ(lines[0].batch, QStringLiteral("b-07"));
     EXPECT_TRUE(Validate(c, lines, 0, ColPack, QStringLiteral("10's")).accepted);
     EXPECT_EQ(lines[0].pack.toString(), QStringLiteral("10's"));
 }
@@ -774,7 +774,7 @@ TEST_P(LineValidatorsTest, HsnCodes)
         EXPECT_FALSE(r.recompute);
         EXPECT_EQ(r.cursor, k.accepted ? Cursor::Stay : Cursor::Editor);
         EXPECT_EQ(masterHsn(), QString::fromLatin1(k.masterAfter));
-        EXPECT_EQ(lines[0].hsn.toString(), QString::fromLatin1(k.cellAfter));
+        EXPECT_EQ(lines[0].hsn, QString::fromLatin1(k.cellAfter));
         if (!k.answer) {
             EXPECT_TRUE(rec.boxes.empty());
             EXPECT_TRUE(r.messages.isEmpty());
@@ -925,7 +925,7 @@ TEST_P(LineValidatorsTest, AFailedRateLookUpIsShownAndTheBillRecomputed)
 TEST_P(LineValidatorsTest, QuantitiesAreCheckedAgainstTheBatch)
 {
     for (SalesLine* l : {&lines[0]}) {
-        l->batchControl = QStringLiteral("1");
+        l->batchControl = true;
         l->batch = QStringLiteral("B1");
         l->available = 9;
         l->taxRate = 12;
@@ -958,7 +958,7 @@ TEST_P(LineValidatorsTest, QuantitiesAreCheckedAgainstTheBatch)
 
 TEST_P(LineValidatorsTest, StockBeyondTheLedgerIsAskedByTheNegativeStockOption)
 {
-    lines[0].batchControl = QStringLiteral("0");
+    lines[0].batchControl = false;
     lines[0].available = 4;
     Context c = context(KindRetail, QStringLiteral("0"));
     c.settings.intNegStock = 2;

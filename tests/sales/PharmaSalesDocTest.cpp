@@ -28,7 +28,7 @@ protected:
         l.sr = sr;
         l.productId = 101LL;
         l.unitId = 2;
-        l.batchControl = QStringLiteral("1");
+        l.batchControl = true;
         l.batch = batch;
         l.expiry = QStringLiteral("31/Mar/2028");
         l.rate = rate;
@@ -176,7 +176,7 @@ TEST_P(PharmaSalesDocTest, EachKindSavesLoadsEditsAndDeletesWithItsStockBatchesV
         ASSERT_TRUE(l.has_value());
         ASSERT_EQ(l->lines.size(), 2);
         EXPECT_EQ(l->lines[0].prdEntId.value_or(0), b1);
-        EXPECT_EQ(l->lines[1].batch.toString(), QStringLiteral("B2"));
+        EXPECT_EQ(l->lines[1].batch, QStringLiteral("B2"));
         EXPECT_DOUBLE_EQ(l->totals.roundedNet, b.totals.roundedNet);
         EXPECT_EQ(l->links.file1Id, r.links.file1Id);
         if (k.lineAccount) {
@@ -497,7 +497,7 @@ TEST_P(PharmaSalesDocTest, ABillAndItsChallanMoveExactlyWhatTheBillSellsOnEveryR
     const auto qtyOfB2 = [&](double q) {
         return [&, q](P::Bill& e) {
             for (P::Line& l : e.lines)
-                if (l.batch.toString() == QLatin1String("B2")) {
+                if (l.batch == QLatin1String("B2")) {
                     ASSERT_TRUE(P::TakeQty(l, q, e.variant, e.taxPos));
                 }
         };
@@ -814,7 +814,7 @@ TEST_P(PharmaSalesDocTest, APickedProductTakesItsRateFromTheRateListTheLastPurch
         ASSERT_TRUE(P::FillProduct(st(), l, c.prdId, QDate(2026, 5, 10), rama, c.v == P::Variant::GodownPerLine ? 0 : 1,
                                    c.v, P::TaxInFooter, true));
         EXPECT_EQ(l.prdId(), c.prdId);
-        EXPECT_EQ(l.batchControl.toString(), c.prdId == 101 ? QStringLiteral("1") : QStringLiteral("0"));
+        EXPECT_EQ(l.batchControl, c.prdId == 101);
         if (c.prdId != 101) {  // a batch product's quantity is its batch's
             EXPECT_DOUBLE_EQ(l.qty.toDouble(), 1);
         }

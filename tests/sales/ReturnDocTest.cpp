@@ -308,7 +308,7 @@ TEST(ReturnLineCells, EachColumnTakesItsOwnFieldAndAnEmptyCellStaysEmpty)
         ReturnDoc::EntryLine(1), ReturnDoc::ColSr + 1, int(ReturnDoc::ColCount),
         [](const Line& l, int col) { return l.cell(col); },
         [](Line& l, int col, const QVariant& v) { l.setCell(col, v); },
-        [](const Line& l, int col) { return l.text(col); });
+        [](const Line& l, int col) { return l.text(col); }, {ReturnDoc::ColMfg});
 }
 
 TEST(ReturnLineCells, AnIdColumnIsEmptyUntilItTakesANumberAndZeroIsANumber)

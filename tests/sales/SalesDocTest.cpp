@@ -382,7 +382,7 @@ INSTANTIATE_BOTH_BACKENDS(SalesDocTest);
 // back empty (saved as NULL, shown as ""), not as 0.
 TEST(SalesDocRules, EachColumnTakesItsOwnFieldAndAnEmptyCellStaysEmpty)
 {
-    GridCells::ExpectOwnFields(EmptyLine(1), ColSr + 1, ColCount, &Cell, &SetCell, &CellText);
+    GridCells::ExpectOwnFields(EmptyLine(1), ColSr + 1, ColCount, &Cell, &SetCell, &CellText, {ColMfgDate, ColDcDate});
 }
 
 TEST(SalesDocRules, AnIdColumnIsEmptyUntilItTakesANumberAndZeroIsANumber)

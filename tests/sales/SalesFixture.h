@@ -250,7 +250,7 @@ protected:
             l.productId = 101 + i % 2;
             l.code = QStringLiteral("P%1").arg(i + 1);
             l.name = QStringLiteral("PRODUCT %1").arg(i + 1);
-            l.batchControl = QStringLiteral("0");
+            l.batchControl = false;
             l.qty = qty;
             l.rate = 5.0;
             l.actualRate = 5.0;

@@ -64,7 +64,7 @@ TEST_P(SalesLoadLinesTest, LinesCarryTheirBatchStockAndPurchaseRate)
     EXPECT_EQ(CellText(plain, ColActualRate), QStringLiteral("21"));
     EXPECT_FALSE(d.fromDC);
     // No challan date stored: today.
-    EXPECT_EQ(plain.dcDate.toDate(), QDate::currentDate());
+    EXPECT_EQ(plain.dcDate, QDate::currentDate());
 }
 
 // The lines' batches are read for the whole bill at once: each line still
@@ -124,7 +124,7 @@ TEST_P(SalesLoadLinesTest, ALineFromAChallanMarksTheBill)
     EXPECT_TRUE(d.fromDC);
     EXPECT_EQ(CellText(d.lines[0], ColDcNo), QStringLiteral("DC7"));
     EXPECT_EQ(d.lines[0].dcId.value_or(0), 41);
-    EXPECT_EQ(d.lines[0].dcDate.toDate(), QDate(2026, 5, 2));
+    EXPECT_EQ(d.lines[0].dcDate, QDate(2026, 5, 2));
 }
 
 TEST_P(SalesLoadLinesTest, TaxInTheFooterLoadsNoLineTax)

@@ -101,7 +101,7 @@ protected:
         l.productId = s.prdId;
         l.available = s.avail;
         l.unitId = s.unitId;
-        l.batchControl = batched ? QStringLiteral("1") : QStringLiteral("0");
+        l.batchControl = batched;
         l.prdEntId = batched ? (s.prdEntId > 0 ? s.prdEntId : (s.batch == QLatin1String("B2") ? b2 : b1)) : 0;
         l.mrp = 30;
         l.taxCode = 4;
@@ -225,7 +225,7 @@ protected:
         c.sr = 1;
         c.productId = 101LL;
         c.unitId = 2;
-        c.batchControl = QStringLiteral("1");
+        c.batchControl = true;
         c.batch = batch;
         c.expiry = QStringLiteral("31/Mar/2028");
         c.prdEntId = prdEntId;
@@ -254,7 +254,7 @@ protected:
         c.productId = 102LL;
         c.unitId = 2;
         c.gdnId = 1;
-        c.batchControl = QStringLiteral("0");
+        c.batchControl = false;
         c.qty = qty;
         c.rate = 15.0;
         c.actualRate = 15.0;

@@ -300,7 +300,7 @@ TEST_P(SalesSaveTest, LinesStoreTheBatchManufacturingDate)
     loaded.batch = QStringLiteral("B2");
     LineSpec without;
     SalesSave::Input in = bill({fromPopup, loaded, without});
-    in.lines[0].mfgDate = QStringLiteral("01/Jun/2026");
+    in.lines[0].mfgDate = QDate(2026, 6, 1);
     in.lines[0].bestBefore = 24;
     in.lines[1].mfgDate = QDate(2025, 11, 30);
     in.lines[1].bestBefore = 18;
@@ -581,7 +581,7 @@ TEST_P(SalesSaveTest, ABillOfTwoChallansMovesExactlyWhatItSellsOnEveryRoad)
     d.gdnId = 1;
     d.net = d.roundedNet = now.footer.roundedNet;
     for (const SalesDoc::SalesLine& l : now.lines)
-        d.lines << SalesDelete::Line{l.prdId(), l.qty.toDouble() + l.freeQty.toDouble(), l.batch.toString(),
+        d.lines << SalesDelete::Line{l.prdId(), l.qty.toDouble() + l.freeQty.toDouble(), l.batch,
                                      QStringLiteral("31/Mar/2028"), l.dcId.value_or(0)};
     SalesDelete::DeleteSalesDoc(st(), d);
     EXPECT_EQ(linkOf(dc1.spId), 0);

@@ -5,6 +5,10 @@
 
 #include "support/StockFixture.h"
 
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <algorithm>
+
 namespace {
 
 class mdlPhrmTmpTest : public StockTest {
@@ -569,6 +573,51 @@ TEST_P(mdlPhrmTmpTest, RatesOfAllLinesAreEachLinesOwn)
     EXPECT_EQ(godown1.value({b1, STRIP}), (QList<double>{11, 12}));  // the purchase's box rates in strips
     EXPECT_EQ(godown1.value({b1, BOX}), (QList<double>{110, 120}));
     EXPECT_TRUE(rec.boxes.empty());
+}
+
+// The rates a save reads for its batches reach each batch's movements of
+// one kind at a time through an index: a busy batch's sales are never read
+// (with the kinds as one list the server read them all and tested each).
+TEST_P(mdlPhrmTmpTest, TheBatchRatesReadEachKindOfTheBatchesByIndex)
+{
+    const bool server = GetParam() != BackEnd::Files;
+    for (int gdn : {0, 1}) {
+        SCOPED_TRACE(gdn);
+        QVariantList params;
+        QString sql =
+            mdlPhrmTmp::BatchRatesOfText(newId, oldId, d(2026, 4, 30), gdn, 1, {3, 4}, {b1, b2}, server, params);
+        QStringList lines;
+        if (server) {
+            // The server prepares no EXPLAIN: the values go into the text.
+            for (const QVariant& v : std::as_const(params)) {
+                const QString literal = v.typeId() == QMetaType::QDate
+                                            ? QStringLiteral("DATE '%1'").arg(v.toDate().toString(Qt::ISODate))
+                                        : v.typeId() == QMetaType::QString ? QStringLiteral("'%1'").arg(v.toString())
+                                                                           : QString::number(v.toLongLong());
+                sql.replace(sql.indexOf('?'), 1, literal);
+            }
+            // The planner reads a few test rows whole unless told not to.
+            yr().execRaw(QStringLiteral("SET enable_seqscan = off"));
+            QSqlQuery q = yr().exec("EXPLAIN " + sql);
+            while (q.next())
+                lines << q.value(0).toString();
+            yr().execRaw(QStringLiteral("RESET enable_seqscan"));
+        } else {
+            QSqlQuery q = yr().exec("EXPLAIN QUERY PLAN " + sql, params);
+            while (q.next())
+                lines << q.value(3).toString();
+        }
+        const std::string plan = lines.join('\n').toStdString();
+        const qsizetype byKind = std::count_if(lines.begin(), lines.end(), [&](const QString& l) {
+            return server ? l.contains("Index Cond: ((prdentid = ANY") && l.contains("(docid = ")
+                          : l.contains(QRegularExpression("SEARCH PrdEntDet USING INDEX PrdEntDet_Batch\\w+ "
+                                                          "\\(PrdEntId=\\?( AND GdnId=\\?)? AND DocId=\\?"));
+        });
+        // The file reads the kinds of each batch in one step of its index.
+        EXPECT_EQ(byKind, server ? mdlPhrmTmp::kBatchRateKinds.size() : 1) << plan;
+        for (const QString& l : lines)
+            EXPECT_FALSE(l.contains("SCAN PrdEntDet") || (l.contains("Filter") && l.contains("docid"))) << plan;
+    }
 }
 
 TEST_P(mdlPhrmTmpTest, RatesFromTheLastTransactions)

@@ -1,6 +1,6 @@
 // A line grid's column bindings: each column reads and writes a field of its
 // own, and a cell emptied reads back empty (saved as NULL, shown as ""), not
-// as 0.
+// as 0. A date column takes a date (a number is no date: it reads back none).
 #pragma once
 
 #include <QString>
@@ -8,6 +8,9 @@
 
 #include "trade/TradeLine.h"
 
+#include <QDate>
+
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 
@@ -16,11 +19,13 @@
 namespace GridCells {
 
 template <class Line, class Get, class Set, class Text>
-void ExpectOwnFields(const Line& empty, int first, int count, Get cell, Set setCell, Text cellText)
+void ExpectOwnFields(const Line& empty, int first, int count, Get cell, Set setCell, Text cellText,
+                     std::initializer_list<int> dateCols = {})
 {
     for (int col = first; col < count; ++col) {
         Line l = empty;
-        setCell(l, col, QVariant(1.0));
+        const bool date = std::find(dateCols.begin(), dateCols.end(), col) != dateCols.end();
+        setCell(l, col, date ? QVariant(QDate(2026, 1, 1)) : QVariant(1.0));
         EXPECT_FALSE(cell(l, col).isNull()) << col;
         for (int other = first; other < count; ++other)
             if (other != col) {

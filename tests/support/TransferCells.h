@@ -19,7 +19,7 @@ inline TransferDoc::Line ParacetamolTransferLine(long long prdEntId, const QStri
     c.taxCode = 1;
     c.productId = 101;
     c.unitId = 2;
-    c.batchControl = QStringLiteral("1");
+    c.batchControl = true;
     c.prdEntId = prdEntId;
     LineAmounts(c, {2, 2});
     return c;

@@ -96,7 +96,7 @@ protected:
         l.productId = kPrd;
         l.available = 100;
         l.unitId = kStrip;
-        l.batchControl = QStringLiteral("0");
+        l.batchControl = false;
         l.mrp = 30;
         LinePrices::Context ctx;
         ctx.docKind = 93;

@@ -1,4 +1,5 @@
 #include "trade/TradeLine.h"
+#include "trade/TradeRecords.h"
 
 #include <QSqlQuery>
 #include <QVariantList>
@@ -19,16 +20,29 @@ static_assert(!std::is_constructible_v<QVariant, Id>);
 static_assert(!std::is_invocable_v<decltype(&QSqlQuery::addBindValue), QSqlQuery&, Id, QSql::ParamType>);
 static_assert(!std::is_constructible_v<QVariantList, std::initializer_list<Id>>);
 
+// Nor is an id written into a record's column as it stands: none would write
+// Null where every writer writes 0 (value_or(0)).
+static_assert(!std::is_assignable_v<TradeRecords::Col<long long>&, Id>);
+static_assert(!std::is_assignable_v<TradeRecords::Col<long long>&, const Id&>);
+static_assert(!std::is_constructible_v<TradeRecords::Col<long long>, Id>);
+static_assert(!std::is_assignable_v<TradeRecords::Col<int>&, Id>);
+static_assert(!std::is_assignable_v<TradeRecords::Col<double>&, std::optional<double>>);
+static_assert(std::is_assignable_v<TradeRecords::Col<long long>&, long long>);
+static_assert(std::is_assignable_v<TradeRecords::Col<long long>&, std::nullopt_t>);
+static_assert(std::is_assignable_v<TradeRecords::Col<long long>&, const TradeRecords::Col<long long>&>);
+
 }  // namespace
 
-// Each id field of the line, as a grid binds it: an empty or blank cell
+// Each id field of the line (and the unit ids and the line's number, typed
+// the same way), as a grid binds it: an empty or blank cell
 // leaves it none, a number (0 too) is held as it is and shown as its digits,
 // and an emptied cell makes it none again.
 TEST(TradeLineFields, EachIdFieldIsNoneForAnEmptyCellAndHoldsTheNumberTaken)
 {
-    Id TradeLine::*const ids[] = {&TradeLine::productId, &TradeLine::unitId,    &TradeLine::prdEntId,
-                                  &TradeLine::spDetId,   &TradeLine::grnId,     &TradeLine::gdnId,
-                                  &TradeLine::dcId,      &TradeLine::baseUnitId};
+    Id TradeLine::*const ids[] = {&TradeLine::productId, &TradeLine::unitId,     &TradeLine::prdEntId,
+                                  &TradeLine::spDetId,   &TradeLine::grnId,      &TradeLine::gdnId,
+                                  &TradeLine::dcId,      &TradeLine::baseUnitId, &TradeLine::unit2,
+                                  &TradeLine::unit3,     &TradeLine::sr};
     struct Case {
         QVariant cell;
         Id held;
@@ -72,4 +86,110 @@ TEST(TradeLineFields, ALineWithoutAnIdReadsZero)
     EXPECT_FALSE(l.isProduct());
     for (const Id& id : {l.unitId, l.prdEntId, l.spDetId, l.grnId, l.gdnId, l.dcId})
         EXPECT_EQ(id.value_or(0), 0);
+}
+
+// Each text field of the line, as a grid binds it: an empty cell leaves it
+// null, a blank or a typed text is held as typed (the rules trim it), and an
+// emptied cell makes it null again.
+TEST(TradeLineFields, EachTextFieldHoldsTheTextTypedAndIsNullForAnEmptyCell)
+{
+    QString TradeLine::*const texts[] = {&TradeLine::hsn, &TradeLine::godown, &TradeLine::grnNo, &TradeLine::dcNo};
+    struct Case {
+        QVariant cell;
+        QString held;
+        bool null;
+    };
+    const Case cases[] = {
+        {QVariant(), QString(), true},
+        {QString(), QString(), true},
+        {QStringLiteral("  "), QStringLiteral("  "), false},
+        {QStringLiteral("3004"), QStringLiteral("3004"), false},
+        {QStringLiteral(" DC-9 "), QStringLiteral(" DC-9 "), false},
+        {3004, QStringLiteral("3004"), false},
+    };
+    for (const auto text : texts) {
+        const TradeLines::Field f = text;
+        EXPECT_EQ(f.as<QString>(), text);
+        for (const Case& c : cases) {
+            TradeLine l;
+            f.set(l, c.cell);
+            EXPECT_EQ(l.*text, c.held) << c.cell.toString().toStdString();
+            EXPECT_EQ((l.*text).isNull(), c.null) << c.cell.toString().toStdString();
+            EXPECT_EQ(f.get(l).isNull(), c.null) << c.cell.toString().toStdString();
+            EXPECT_EQ(f.get(l).toString(), c.held) << c.cell.toString().toStdString();
+            f.set(l, QVariant());
+            EXPECT_TRUE(l == TradeLine{}) << c.cell.toString().toStdString();
+        }
+    }
+}
+
+// The batch flag: none for an empty or blank cell (a line whose product is
+// not read), set by "1" (the product master's PrdNoCtrl, trimmed, or the
+// cell), clear for any other text; its cell shows "1", "0" or nothing.
+TEST(TradeLineFields, TheBatchFlagIsSetByOneAloneAndNoneForAnEmptyCell)
+{
+    struct Case {
+        QVariant cell;
+        std::optional<bool> held;
+        const char* shown;
+    };
+    const Case cases[] = {{QVariant(), std::nullopt, ""},
+                          {QString(), std::nullopt, ""},
+                          {QStringLiteral(" "), std::nullopt, ""},
+                          {QStringLiteral("0"), false, "0"},
+                          {0, false, "0"},
+                          {QStringLiteral("1"), true, "1"},
+                          {QStringLiteral(" 1 "), true, "1"},
+                          {1, true, "1"}};
+    const TradeLines::Field f = &TradeLine::batchControl;
+    for (const Case& c : cases) {
+        TradeLine l;
+        f.set(l, c.cell);
+        EXPECT_EQ(l.batchControl, c.held) << c.cell.toString().toStdString();
+        EXPECT_EQ(l.keepsBatches(), c.held.value_or(false)) << c.cell.toString().toStdString();
+        EXPECT_EQ(TradeLines::KeepsBatches(c.cell), c.held.value_or(false)) << c.cell.toString().toStdString();
+        EXPECT_EQ(f.get(l).toString(), QString::fromLatin1(c.shown)) << c.cell.toString().toStdString();
+        f.set(l, QVariant());
+        EXPECT_TRUE(l == TradeLine{}) << c.cell.toString().toStdString();
+    }
+}
+
+// Each date field of the line (the manufacturing date, the challan's date),
+// as the grids type it: a date, or its text in one of the grids' forms, is
+// held as the date; an empty, blank or half-typed cell is none (the typed
+// text stays in the grid's edit buffer alone), shown as an empty cell; an
+// emptied cell makes it none again.
+TEST(TradeLineFields, EachDateFieldHoldsACheckedDateOrNone)
+{
+    QDate TradeLine::*const dates[] = {&TradeLine::mfgDate, &TradeLine::dcDate};
+    struct Case {
+        QVariant cell;
+        QDate held;
+    };
+    const Case cases[] = {
+        {QVariant(), QDate()},
+        {QString(), QDate()},
+        {QStringLiteral("  "), QDate()},
+        {QDate(2026, 6, 1), QDate(2026, 6, 1)},
+        {QStringLiteral("01/Jun/2026"), QDate(2026, 6, 1)},
+        {QStringLiteral(" 01/06/2026 "), QDate(2026, 6, 1)},
+        {QStringLiteral("01-Jun-2026"), QDate(2026, 6, 1)},
+        {QStringLiteral("2026-06-01"), QDate(2026, 6, 1)},
+        {QStringLiteral("01/Jun"), QDate()},
+        {QStringLiteral("12/27"), QDate()},
+        {QStringLiteral("31/Feb/2026"), QDate()},
+    };
+    for (const auto date : dates) {
+        const TradeLines::Field f = date;
+        EXPECT_EQ(f.as<QDate>(), date);
+        for (const Case& c : cases) {
+            TradeLine l;
+            f.set(l, c.cell);
+            EXPECT_EQ(l.*date, c.held) << c.cell.toString().toStdString();
+            EXPECT_EQ(f.get(l).isNull(), !c.held.isValid()) << c.cell.toString().toStdString();
+            EXPECT_EQ(f.get(l).toDate(), c.held) << c.cell.toString().toStdString();
+            f.set(l, QVariant());
+            EXPECT_TRUE(l == TradeLine{}) << c.cell.toString().toStdString();
+        }
+    }
 }

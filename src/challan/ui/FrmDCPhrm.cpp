@@ -143,13 +143,13 @@ QString FrmDCPhrm::CellText(const TradeLine& l, int column) const
     if (column < 0 || column >= kind.columns.size())
         return QString();
     switch (kind.columns[column].content) {
-    case Col::Sr: return TradeLines::NumberText(l.sr);
-    case Col::Code: return l.code.toString();
-    case Col::Name: return l.name.toString();
-    case Col::Godown: return l.godown.toString();
-    case Col::Batch: return l.batch.toString();
+    case Col::Sr: return TradeLines::IdText(l.sr);
+    case Col::Code: return l.code;
+    case Col::Name: return l.name;
+    case Col::Godown: return l.godown;
+    case Col::Batch: return l.batch;
     case Col::Expiry: return DocRows::ExpiryText(l.expiry);
-    case Col::Unit: return l.unit.toString();
+    case Col::Unit: return l.unit;
     case Col::Qty: return TradeLines::NumberText(l.qty);
     case Col::Free: return TradeLines::NumberText(l.freeQty);
     case Col::Rate: return TradeLines::MoneyText(l.rate);
@@ -164,7 +164,7 @@ QString FrmDCPhrm::CellText(const TradeLine& l, int column) const
     case Col::PrdId: return TradeLines::NumberText(TradeLines::ToCell(l.productId));
     case Col::Stock: return TradeLines::NumberText(l.stock);
     case Col::UnitId: return TradeLines::IdText(l.unitId);
-    case Col::BatchCtrl: return l.batchControl.toString();
+    case Col::BatchCtrl: return TradeLines::ToCell(l.batchControl).toString();
     case Col::BasRate: return TradeLines::MoneyText(l.basRate);
     case Col::PrdEntId: return TradeLines::NumberText(TradeLines::ToCell(l.prdEntId));
     case Col::Mrp: return TradeLines::MoneyText(l.mrp);

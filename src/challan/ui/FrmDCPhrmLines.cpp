@@ -69,7 +69,7 @@ int dcTypedFigure(Col c)
     }
 }
 
-bool dcBatchProduct(const TradeLine& l) { return l.batchControl.toString().trimmed() == QLatin1String("1"); }
+bool dcBatchProduct(const TradeLine& l) { return l.keepsBatches(); }
 
 QString dcPlainNumber(double v) { return QString::number(v, 'g', 12); }
 
@@ -282,9 +282,9 @@ bool FrmDCPhrm::productListed(int row, bool moveOn)
     if (text.trimmed().isEmpty()) {
         TradeLine& l = state.lines[row];
         l.productId = std::nullopt;
-        l.name = QVariant();
+        l.name = QString();
         if (moveOn)
-            l.code = QVariant();
+            l.code = QString();
         else
             removeLine(row);
         refreshLines();
@@ -531,7 +531,7 @@ void FrmDCPhrm::godownChosen(int row)
         return;
     }
     // Another godown's batch: the line starts again from its balance.
-    l.batch = QVariant();
+    l.batch = QString();
     l.expiry = QVariant();
     l.prdEntId = std::nullopt;
     l.qty = 0.0;

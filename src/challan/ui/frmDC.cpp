@@ -96,13 +96,13 @@ QString frmDC::CellText(const TradeLine& l, int column) const
     if (column < 0 || column >= kind.columns.size())
         return QString();
     switch (kind.columns[column].content) {
-    case Col::Sr: return l.sr.isNull() ? QString() : QString::number(gdNum(l.sr));
-    case Col::Code: return l.code.toString();
-    case Col::Name: return l.name.toString();
-    case Col::Godown: return l.godown.toString();
+    case Col::Sr: return TradeLines::IdText(l.sr);
+    case Col::Code: return l.code;
+    case Col::Name: return l.name;
+    case Col::Godown: return l.godown;
     case Col::Bal: return l.stock.toString();
     case Col::Qty: return l.qty.isNull() ? QString() : QString::number(gdNum(l.qty));
-    case Col::Unit: return l.unit.toString();
+    case Col::Unit: return l.unit;
     case Col::Rate: return TradeLines::MoneyText(l.rate);
     case Col::Amount: return TradeLines::MoneyText(l.amount);
     case Col::PrdId: return l.isProduct() ? QString::number(l.prdId()) : QString();
@@ -457,8 +457,8 @@ bool frmDC::productByName(int row, const QString& text, bool moveOn)
     TradeLine& l = state.lines[row];
     if (text.trimmed().isEmpty()) {
         l.productId = std::nullopt;
-        l.name = QVariant();
-        l.code = QVariant();
+        l.name = QString();
+        l.code = QString();
         // The entry row stays as it is.
         if (!moveOn && row < state.lines.size() - 1)
             removeLine(row);
@@ -477,8 +477,8 @@ bool frmDC::productByName(int row, const QString& text, bool moveOn)
 bool frmDC::productByCode(int row, const QString& text)
 {
     if (text.trimmed().isEmpty()) {
-        state.lines[row].code = QVariant();
-        state.lines[row].name = QVariant();
+        state.lines[row].code = QString();
+        state.lines[row].name = QString();
         if (row < state.lines.size() - 1)
             removeLine(row);
         refreshLines();

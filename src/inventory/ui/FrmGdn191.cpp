@@ -562,7 +562,7 @@ void FrmGdn191::listEditor_Enter(QComboBox* list)
     if (text.trimmed().isEmpty()) {
         if (list == CboUnit1) {
             c.unitId = std::nullopt;
-            c.unit = QVariant();
+            c.unit = QString();
         } else {
             c.taxCode = c.taxType = QVariant();
         }
@@ -613,7 +613,7 @@ bool FrmGdn191::lineHasProduct(int row) const
 
 void FrmGdn191::removeLine(int row)
 {
-    if (!removeRow(state.lines, row, [](Line& l) -> QVariant& { return l.sr; }))
+    if (!removeRow(state.lines, row, [](Line& l) -> std::optional<qint64>& { return l.sr; }))
         return;
     refreshGrid();
     Calculating();
@@ -665,7 +665,7 @@ void FrmGdn191::productByName()
     if (text.trimmed().isEmpty()) {
         Line& l = state.lines[row];
         l.productId = std::nullopt;
-        l.name = l.code = QVariant();
+        l.name = l.code = QString();
         hideEditor(cmbPrd);
         m_grid->rowsChanged(row);
         return;
@@ -709,8 +709,8 @@ bool FrmGdn191::validCell(int row, int col, const QString& text)
         return codeTyped(
             row, text, state.blnGridCommit,
             [&] {
-                c.code = QVariant();
-                c.name = QVariant();
+                c.code = QString();
+                c.name = QString();
             },
             [&](long long prdId) { fillLine(row, prdId, state.frGdnId, false); });
     case ColQty:

@@ -54,7 +54,7 @@ QString cellOf(const FrmStockAdjust::Layout& c, const TradeLine& l, int col)
 {
     const auto text = [](const QVariant& v) { return v.isValid() && !v.isNull() ? v.toString() : QString(); };
     if (col == 0)
-        return text(l.sr);
+        return TradeLines::IdText(l.sr);
     if (col == c.code)
         return text(l.code);
     if (col == c.name)
@@ -451,7 +451,7 @@ bool FrmStockAdjust::lineHasProduct(int row) const
 
 void FrmStockAdjust::removeLine(int row)
 {
-    if (removeRow(state.lines, row, [](TradeLine& l) -> QVariant& { return l.sr; }))
+    if (removeRow(state.lines, row, [](TradeLine& l) -> std::optional<qint64>& { return l.sr; }))
         m_grid->refresh(Fg, m_gridMoving);
 }
 
@@ -473,8 +473,8 @@ void FrmStockAdjust::productByName()
     if (text.trimmed().isEmpty()) {
         TradeLine& l = state.lines[row];
         l.productId = std::nullopt;
-        l.name = QVariant();
-        l.code = QVariant();
+        l.name = QString();
+        l.code = QString();
         hideEditor(cmbPrd);
         if (row < state.lines.size() - 1)
             removeLine(row);
@@ -504,7 +504,7 @@ void FrmStockAdjust::listEditor_Enter(QComboBox* list)
     const QString text = CboUnit1->currentText();
     if (text.trimmed().isEmpty()) {
         l.unitId = std::nullopt;
-        l.unit = QVariant();
+        l.unit = QString();
         m_grid->rowsChanged(row);
         hideEditor(CboUnit1);
         return;
@@ -561,11 +561,11 @@ bool FrmStockAdjust::validCell(int row, int col, const QString& text)
         return codeTyped(
             row, text, state.blnEditCommitted,
             [&] {
-                l.code = QVariant();
-                l.name = QVariant();
+                l.code = QString();
+                l.name = QString();
             },
             [&](long long prdId) {
-                l.name = QVariant();
+                l.name = QString();
                 fillLine(row, prdId);
                 state.lines[row].code = text;
                 m_grid->rowsChanged(row);

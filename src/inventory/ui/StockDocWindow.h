@@ -124,7 +124,7 @@ protected:
         if (row < 0 || row >= lines.size() - 1)
             return false;
         for (int r = row; r + 1 < lines.size(); ++r) {
-            const QVariant kept = sr(lines[r]);
+            const auto kept = sr(lines[r]);
             lines[r] = lines[r + 1];
             sr(lines[r]) = kept;
         }

@@ -812,7 +812,7 @@ PurchaseDelete::Doc FrmPurPhrmI::deleteDoc() const
         PurchaseDelete::Line line;
         line.prdId = l.prdId();
         line.qty = LibFun01::Val(l.qty) + LibFun01::Val(l.freeQty);
-        line.batchNo = l.batch.toString();
+        line.batchNo = l.batch;
         line.expiry = CellText(l, ColExpiry, settings.DecInRate);
         line.grnId = l.grnId.value_or(0);
         line.prdEntId = l.prdEntId.value_or(0);

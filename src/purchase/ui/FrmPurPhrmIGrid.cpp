@@ -562,7 +562,7 @@ void FrmPurPhrmI::OpenBatchDetails()
         return;
     const PurLine& l = state.lines[row];
     FrmBatchdetal dlg(m_st, this);
-    const int sr = static_cast<int>(Num(l.sr));
+    const int sr = static_cast<int>(l.sr.value_or(0));
     std::optional<BatchDetail::Terms> stored;
     ErrorBox::guardWith(
         [&] {

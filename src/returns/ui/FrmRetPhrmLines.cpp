@@ -45,7 +45,7 @@ CellEditor retEntryKind(LineField f)
     return CellEditor::None;
 }
 
-bool retBatchLine(const TradeLine& l) { return l.batchControl.toString().trimmed() == QLatin1String("1"); }
+bool retBatchLine(const TradeLine& l) { return l.keepsBatches(); }
 
 QDate retExpiry(const TradeLine& l)
 {
@@ -276,8 +276,8 @@ bool FrmRetPhrm::productByCode(int row, const QString& text)
 {
     if (text.trimmed().isEmpty()) {
         if (row == state.lines.size() - 1) {
-            state.lines[row].code = QVariant();
-            state.lines[row].name = QVariant();
+            state.lines[row].code = QString();
+            state.lines[row].name = QString();
             refreshLines();
         } else {
             removeLine(row);
@@ -299,7 +299,7 @@ void FrmRetPhrm::productByName(int row, int key)
         if (c.name.isEmpty()) {
             if (row == state.lines.size() - 1) {
                 state.lines[row].productId = std::nullopt;
-                state.lines[row].name = QVariant();
+                state.lines[row].name = QString();
                 refreshLines();
             } else {
                 removeLine(row);
@@ -475,7 +475,7 @@ void FrmRetPhrm::godownChosen(int row)
     // A batch product's batch is chosen in this godown; the pop-up left
     // without one takes the line away.
     if (retBatchLine(l)) {
-        l.batch = QVariant();
+        l.batch = QString();
         l.expiry = QVariant();
         l.prdEntId = std::nullopt;
         l.stock = QVariant();

@@ -438,7 +438,7 @@ bool FrmSalesPhrm::commitTo(Line& l, int row, Field field, const QString& text)
 bool FrmSalesPhrm::withinBalance(int row, Field field, double typed)
 {
     const Line& l = state.lines[row];
-    if (l.batchControl.toString().trimmed() != QLatin1String("1"))
+    if (!l.keepsBatches())
         return true;
     const bool free = field == &PhLine::freeQty;
     double qty = typed;
@@ -491,14 +491,14 @@ bool FrmSalesPhrm::openBatchPopup(int row)
         return false;
     }
     Line& x = state.lines[row];
-    x.batch = t.batchNo.get(c);
+    x.batch = t.batchNo.get(c).toString();
     x.expiry = t.expiry.get(c);
     // The whole balance at the batch's rate, in the product's first unit.
     x.available = balance;
     if (t.unitId)
         TradeLines::FromCell(x.unitId, t.unitId.get(c));
     if (t.unitName)
-        x.unit = t.unitName.get(c);
+        x.unit = t.unitName.get(c).toString();
     if (!t.qty.isEmpty())
         PS::TakeQty(x, phNum(t.qty.first().get(c)), variant, taxPos, taxOnRate);
     if (kind.freeQty)
@@ -839,7 +839,7 @@ void FrmSalesPhrm::Fg_KeyPress(int key)
         return;
     }
     // A line read in from a challan keeps its product, unit and quantity.
-    if (kind.challan && state.ids.linkDocId > 0 && l.batchControl.toString() == QLatin1String("1") &&
+    if (kind.challan && state.ids.linkDocId > 0 && l.keepsBatches() &&
         (field == &PhLine::code || field == &PhLine::name || field == &PhLine::unit || field == &PhLine::qty)) {
         Msg::show({PS::TitleMessage,
                    QStringLiteral("Product is imported from selected DC.\nCan't Edit/Delete product name."),
@@ -866,7 +866,7 @@ void FrmSalesPhrm::Fg_KeyPress(int key)
     const QString cell = cellText(row, col);
     // A batch line's batch comes from the pop-up and its expiry with it; a
     // product without batches takes a typed batch and a picked expiry.
-    const bool batchLine = kind.everyLineBatch || l.batchControl.toString().trimmed() == QLatin1String("1");
+    const bool batchLine = kind.everyLineBatch || l.keepsBatches();
     if (field == &PhLine::batch) {
         if (!batchLine)
             return openTextEditor(key, false);

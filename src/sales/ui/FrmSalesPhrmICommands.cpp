@@ -251,7 +251,7 @@ SalesDelete::Doc FrmSalesPhrmI::deleteDoc() const
         SalesDelete::Line line;
         line.prdId = l.prdId();
         line.qty = LibFun01::Val(l.qty);
-        line.batchNo = l.batch.toString();
+        line.batchNo = l.batch;
         line.expiry = CellText(l, ColExpiry);
         line.challanId = l.dcId.value_or(0);
         if (line.prdId > 0 || line.challanId > 0)

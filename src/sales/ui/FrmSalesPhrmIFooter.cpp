@@ -190,11 +190,11 @@ QList<SalesStockCheck::Row> stockRows(const QList<SalesLine>& lines, QList<int>*
             continue;
         SalesStockCheck::Row r;
         r.prdId = l.prdId();
-        r.batchNo = l.batch.toString();
+        r.batchNo = l.batch;
         r.qty = cellValue(l.qty);
         r.freeQty = cellValue(l.freeQty);
         r.available = cellValue(l.available);
-        r.marker = cellValue(l.batchControl);
+        r.marker = l.keepsBatches() ? 1 : 0;
         r.edited = l.edited;
         rows << r;
         if (at)

@@ -213,7 +213,7 @@ void FrmSalesPhrmI::Fg_KeyPress(int key)
             moveRight();
         return;
     }
-    const bool batchLine = Num(line.batchControl) == 1;
+    const bool batchLine = line.keepsBatches();
     if ((col == ColBatch || col == ColExpiry) && batchLine)
         return;
     if (editorKind(col) == KindReadOnly)
@@ -563,8 +563,8 @@ bool FrmSalesPhrmI::ValidProductCode(int row, const QString& text)
 {
     blnEditorKeyed = false;
     if (text.trimmed().isEmpty()) {
-        state.lines[row].code = QVariant();
-        state.lines[row].name = QVariant();
+        state.lines[row].code = QString();
+        state.lines[row].name = QString();
         m_grid->rowsChanged(row);
         if (row < state.lines.size() - 1)
             DeleteGridRow(row, int(state.lines.size()) - 2);

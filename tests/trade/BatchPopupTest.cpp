@@ -1,14 +1,14 @@
 #include "trade/BatchPopup.h"
+#include "trade/TradeDoc.h"
 
-#include "BatchRows.h"
-
+#include "support/BatchRows.h"
 #include "support/StockFixture.h"
 #include "support/TestRows.h"
 
 #include <gtest/gtest.h>
 
 using namespace BatchPopup;
-using namespace SalesDoc;
+using namespace TradeDoc;
 using BatchLines::Num;
 
 namespace {
@@ -241,7 +241,7 @@ TEST_P(BatchPopupTest, AWholesaleLineTakesTheMrpItsBatchWasBoughtAt)
     };
     const BatchLines::Services sv = BatchLines::DbServices(st(), 1, 1);
     for (const Case& c : cases) {
-        QList<SalesLine> lines{EmptyLine(1)};
+        QList<TradeLine> lines{BatchTestLine(1)};
         lines[0].productId = prd;
         // What the line fill put in before the pop-up: no sale yet, no MRP.
         lines[0].mrp = 0;
@@ -280,9 +280,9 @@ BatchLines::Services sameUnits()
     return sv;
 }
 
-SalesLine lineOf(long long prdEntId = 0)
+TradeLine lineOf(long long prdEntId = 0)
 {
-    SalesLine l = EmptyLine(1);
+    TradeLine l = BatchTestLine(1);
     l.productId = 5;
     if (prdEntId)
         l.prdEntId = prdEntId;
@@ -332,7 +332,7 @@ TEST(BatchPopup, OkWithOneBatch)
         const char* name;
         int kind;
         QString expiry;
-        QList<SalesLine> lines;
+        QList<TradeLine> lines;
         bool close;
         bool written;
         bool cancelled;
@@ -341,11 +341,11 @@ TEST(BatchPopup, OkWithOneBatch)
     };
     const QString good = QStringLiteral("31/Dec/2027");
     const Case cases[] = {
-        {"a good batch", KindWholesale, good, {lineOf(), EmptyLine(2)}, true, true, false, {}, ""},
+        {"a good batch", KindWholesale, good, {lineOf(), BatchTestLine(2)}, true, true, false, {}, ""},
         {"expired",
          KindWholesale,
          "28/Feb/2026",
-         {lineOf(), EmptyLine(2)},
+         {lineOf(), BatchTestLine(2)},
          true,
          false,
          true,
@@ -354,7 +354,7 @@ TEST(BatchPopup, OkWithOneBatch)
         {"expiring this month",
          KindChallan,
          "31/Mar/2026",
-         {lineOf(), EmptyLine(2)},
+         {lineOf(), BatchTestLine(2)},
          true,
          true,
          false,
@@ -363,7 +363,7 @@ TEST(BatchPopup, OkWithOneBatch)
         {"expiring in three months",
          KindRetail,
          "01/Jun/2026",
-         {lineOf(), EmptyLine(2)},
+         {lineOf(), BatchTestLine(2)},
          true,
          true,
          false,
@@ -372,7 +372,7 @@ TEST(BatchPopup, OkWithOneBatch)
         {"a purchase return takes an expired batch",
          KindPurchaseReturn,
          "28/Feb/2026",
-         {lineOf(), EmptyLine(2)},
+         {lineOf(), BatchTestLine(2)},
          true,
          true,
          false,
@@ -381,7 +381,7 @@ TEST(BatchPopup, OkWithOneBatch)
         {"duplicate on a bill",
          KindWholesale,
          good,
-         {lineOf(77), lineOf(), EmptyLine(3)},
+         {lineOf(77), lineOf(), BatchTestLine(3)},
          false,
          false,
          false,
@@ -390,7 +390,7 @@ TEST(BatchPopup, OkWithOneBatch)
         {"duplicate on a purchase return",
          KindPurchaseReturn,
          good,
-         {lineOf(77), lineOf(), EmptyLine(3)},
+         {lineOf(77), lineOf(), BatchTestLine(3)},
          false,
          false,
          false,
@@ -399,18 +399,18 @@ TEST(BatchPopup, OkWithOneBatch)
         {"a retail bill takes one batch twice",
          KindRetail,
          good,
-         {lineOf(77), lineOf(), EmptyLine(3)},
+         {lineOf(77), lineOf(), BatchTestLine(3)},
          true,
          true,
          false,
          {},
          ""},
-        {"another kind only closes", 118, good, {lineOf(), EmptyLine(2)}, true, false, false, {}, ""},
+        {"another kind only closes", 118, good, {lineOf(), BatchTestLine(2)}, true, false, false, {}, ""},
     };
     for (const Case& c : cases) {
         MessageRecorder rec;
         const Data d = listOf({batchRow("A", c.expiry, 30, 77)}, 100);
-        QList<SalesLine> lines = c.lines;
+        QList<TradeLine> lines = c.lines;
         const int current = int(lines.size()) - 2;
         lines[current].available = 1;
         Caller caller;
@@ -423,8 +423,8 @@ TEST(BatchPopup, OkWithOneBatch)
         if (!rec.boxes.empty()) {
             EXPECT_EQ(rec.boxes.front().title, c.title) << c.name;
         }
-        const SalesLine& l = lines[current];
-        EXPECT_EQ(CellText(l, ColBatch) == "A", c.written) << c.name;
+        const TradeLine& l = lines[current];
+        EXPECT_EQ(l.batch == QLatin1String("A"), c.written) << c.name;
         EXPECT_EQ(Num(l.available), c.cancelled ? 0 : c.written ? 30 : 1) << c.name;
     }
 }
@@ -435,17 +435,17 @@ TEST(BatchPopup, OneBatchWrittenIntoTheLine)
     BatchLines::BatchRow b = batchRow("A", "31/Dec/2027", 30, 77, 6.456, 12.345);
     b.mfgDate = QStringLiteral("01/Jan/2026");
     b.bestBefore = 24;
-    QList<SalesLine> lines{lineOf(), EmptyLine(2)};
+    QList<TradeLine> lines{lineOf(), BatchTestLine(2)};
     const Data d = listOf({b}, 100);
     Caller caller;
     caller.decRate = 3;
     Ok(d, lines, 0, 0, 0, KindWholesale, caller, sameUnits());
-    const SalesLine& l = lines[0];
-    EXPECT_EQ(CellText(l, ColBatch), "A");
-    EXPECT_EQ(CellText(l, ColMfgDate), "01/Jan/2026");
+    const TradeLine& l = lines[0];
+    EXPECT_EQ(l.batch, QStringLiteral("A"));
+    EXPECT_EQ(l.mfgDate, QDate(2026, 1, 1));
     EXPECT_EQ(Num(l.bestBefore), 24);
-    EXPECT_EQ(CellText(l, ColExpiry), "31/Dec/2027");
-    EXPECT_EQ(CellText(l, ColUnit), "STRIP");
+    EXPECT_EQ(l.expiry.toString(), QStringLiteral("31/Dec/2027"));
+    EXPECT_EQ(l.unit, QStringLiteral("STRIP"));
     EXPECT_EQ(Num(l.qty2), 0);
     EXPECT_DOUBLE_EQ(Num(l.rate), 6.456);
     EXPECT_DOUBLE_EQ(Num(l.basRate), 6.456);
@@ -460,7 +460,7 @@ TEST(BatchPopup, OneBatchWrittenIntoTheLine)
     EXPECT_TRUE(l.qty.isNull()) << "the user enters the quantity";
 
     // Without a party rate the MRP is the rate.
-    QList<SalesLine> mrpLines{lineOf(), EmptyLine(2)};
+    QList<TradeLine> mrpLines{lineOf(), BatchTestLine(2)};
     Ok(listOf({batchRow("A", "31/Dec/2027", 30, 77, 0, 12.345)}, 100), mrpLines, 0, 0, 0, KindWholesale, caller,
        sameUnits());
     EXPECT_DOUBLE_EQ(Num(mrpLines[0].rate), 12.35);
@@ -470,7 +470,7 @@ TEST(BatchPopup, OneBatchWrittenIntoTheLine)
 TEST(BatchPopup, OkWithATypedQuantitySpreadsIt)
 {
     MessageRecorder rec;
-    QList<SalesLine> lines{lineOf(), EmptyLine(2)};
+    QList<TradeLine> lines{lineOf(), BatchTestLine(2)};
     const Data d = listOf({batchRow("A", "31/Dec/2027", 30, 1), batchRow("B", "31/Dec/2027", 30, 2)}, 100);
     Caller caller;
     caller.localDocId = KindWholesale;
@@ -483,7 +483,7 @@ TEST(BatchPopup, OkWithATypedQuantitySpreadsIt)
     EXPECT_EQ(Num(lines[1].qty), 20);
     EXPECT_TRUE(rec.boxes.empty());
 
-    QList<SalesLine> short_{lineOf(), EmptyLine(2)};
+    QList<TradeLine> short_{lineOf(), BatchTestLine(2)};
     Ok(d, short_, 0, 0, 70, KindWholesale, caller, sameUnits());
     EXPECT_EQ(rec.texts(), QStringList({"Qty avalable for issue are 60"}));
 }
@@ -491,7 +491,7 @@ TEST(BatchPopup, OkWithATypedQuantitySpreadsIt)
 TEST(BatchPopup, TheLedgerTestComesFirst)
 {
     MessageRecorder rec;
-    QList<SalesLine> lines{lineOf(), EmptyLine(2)};
+    QList<TradeLine> lines{lineOf(), BatchTestLine(2)};
     lines[0].available = 5;
     const Data d = listOf({batchRow("A", "31/Dec/2027", 30, 1)}, -2);
     const OkResult r = Ok(d, lines, 0, 0, 0, KindWholesale, Caller(), sameUnits());
@@ -502,7 +502,7 @@ TEST(BatchPopup, TheLedgerTestComesFirst)
 
     // Quick Stock writes nothing.
     rec.clear();
-    QList<SalesLine> none{lineOf(), EmptyLine(2)};
+    QList<TradeLine> none{lineOf(), BatchTestLine(2)};
     none[0].available = 5;
     Ok(d, none, 0, 0, 0, 0, Caller(), sameUnits(), true);
     EXPECT_EQ(rec.texts().size(), 1);
@@ -512,7 +512,7 @@ TEST(BatchPopup, TheLedgerTestComesFirst)
 TEST(BatchPopup, CancelGivesUpTheLine)
 {
     for (int kind : {93, 210, 95, 97, 118}) {
-        QList<SalesLine> lines{lineOf(), EmptyLine(2)};
+        QList<TradeLine> lines{lineOf(), BatchTestLine(2)};
         lines[0].available = 5;
         Cancel(lines, 0, kind);
         EXPECT_EQ(Num(lines[0].available), kind == 118 ? 5 : 0) << kind;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "trade/BatchLines.h"
+#include "trade/TradeLine.h"
 
 inline BatchLines::BatchRow batchRow(const QString& no, const QString& expiry, double available, long long id,
                                      double partyRate = 6, double mrp = 12)
@@ -19,4 +20,12 @@ inline BatchLines::BatchRow batchRow(const QString& no, const QString& expiry, d
     r.landRate = 4.5;
     r.hasMovement = true;
     return r;
+}
+
+// A grid's new line numbered sr, as a window hands it to a batch pop-up.
+inline TradeLine BatchTestLine(int sr)
+{
+    TradeLine l;
+    l.sr = sr;
+    return l;
 }

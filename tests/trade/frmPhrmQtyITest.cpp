@@ -3,8 +3,8 @@
 // Quick Stock view with its product picker.
 #include "core/ui/KeyFilter.h"
 #include "masters/ui/FrmPrdSelect.h"
-#include "sales/SalesDoc.h"
 #include "trade/ui/frmPhrmQtyI.h"
+#include "support/BatchRows.h"
 #include "support/StockFixture.h"
 
 #include <QLabel>
@@ -13,7 +13,6 @@
 #include <QTest>
 #include <QTreeWidget>
 
-using namespace SalesDoc;
 using BatchLines::Num;
 
 namespace {
@@ -22,7 +21,7 @@ class frmPhrmQtyITest : public StockTest {
 protected:
     long long prd = 0;
     long long b1 = 0, b2 = 0;
-    QList<SalesLine> lines;
+    QList<TradeLine> lines;
 
     void SetUp() override
     {
@@ -39,10 +38,10 @@ protected:
         m.basRate = 11;
         move(b1, 92, d(2026, 4, 10), 30, m);
         move(b2, 92, d(2026, 4, 11), 30, m);
-        SalesLine l = EmptyLine(1);
+        TradeLine l = BatchTestLine(1);
         l.productId = prd;
         l.available = 1;
-        lines = {l, EmptyLine(2)};
+        lines = {l, BatchTestLine(2)};
     }
     void TearDown() override
     {
@@ -131,7 +130,7 @@ TEST_P(frmPhrmQtyITest, OkWritesTheChosenBatch)
     QTest::keyClick(list, Qt::Key_Down);
     QTest::mouseClick(child<QPushButton>(dlg, "cmdOk"), Qt::LeftButton);
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(CellText(lines[0], ColBatch), "B1");
+    EXPECT_EQ(lines[0].batch, QStringLiteral("B1"));
     EXPECT_EQ(lines[0].prdEntId.value_or(0), b1);
     EXPECT_EQ(Num(lines[0].available), 30);
     EXPECT_EQ(Num(lines[0].rate), 20) << "no party: the MRP";
@@ -150,9 +149,9 @@ TEST_P(frmPhrmQtyITest, ATypedQuantityIsSpreadOverTheBatches)
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.rowsWritten(), 2);
     ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(CellText(lines[0], ColBatch), "B2");
+    EXPECT_EQ(lines[0].batch, QStringLiteral("B2"));
     EXPECT_EQ(Num(lines[0].qty), 30);
-    EXPECT_EQ(CellText(lines[1], ColBatch), "B1");
+    EXPECT_EQ(lines[1].batch, QStringLiteral("B1"));
     EXPECT_EQ(Num(lines[1].qty), 15);
 }
 

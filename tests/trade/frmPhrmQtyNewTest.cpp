@@ -61,7 +61,7 @@ TEST_P(frmPhrmQtyNewTest, TransferTakesTheChosenBatch)
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
-    EXPECT_EQ(grid[0].batch.toString(), "B2");
+    EXPECT_EQ(grid[0].batch, "B2");
     EXPECT_EQ(grid[0].qty.toString(), "5");
     EXPECT_EQ(grid[0].available.toString(), "12");
     EXPECT_EQ(grid[0].prdEntId.value_or(0), b2);
