@@ -38,7 +38,7 @@ BENCHMARK(BM_DateWiseRegisterYear)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 // The same register sent to the screen as its window sends it: to its first
@@ -55,7 +55,7 @@ void BM_DateWiseRegisterShown(benchmark::State& state)
 BENCHMARK(BM_DateWiseRegisterShown)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

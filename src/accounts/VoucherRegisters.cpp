@@ -67,12 +67,16 @@ const ReportRun::Table& RunTable()
 
 const Member& MemberOf(Kind kind) { return KindRows::rowOf(members(), kind); }
 
-Listing::Listing(Kind kind, QHash<long long, QString> names) : m_kind(kind), m_names(std::move(names)) {}
-
-void Listing::read(AppState& st, const Ask& ask)
+Listing::Listing(Kind kind, QHash<long long, QString> names) : m_kind(kind), m_names(std::move(names))
 {
-    if (m_stopped)
-        return;
+    // Cut once to the run's width, not once a row.
+    for (QString& name : m_names)
+        if (name.size() > 200)
+            name.truncate(200);
+}
+
+ListingQuery listingQuery(const AppState& st, const Ask& ask)
+{
     const Member& m = MemberOf(ask.kind);
     Connection& yr = *st.gcnYear;
     // The server joins a few days' vouchers to their lines by the lines'
@@ -98,6 +102,15 @@ void Listing::read(AppState& st, const Ask& ask)
         params << ask.prefix.trimmed().toUpper();
     }
     sql += QStringLiteral(" order by File1.DocDate, File1.DocPref, File1.DocNo, File1.File1Id, File2.File2Id");
+    return {sql, params};
+}
+
+void Listing::read(AppState& st, const Ask& ask)
+{
+    if (m_stopped)
+        return;
+    Connection& yr = *st.gcnYear;
+    const ListingQuery q = listingQuery(st, ask);
     const bool dayBook = m_kind == Kind::DayBook;
     long long last = 0;
     bool any = false;
@@ -143,7 +156,7 @@ void Listing::read(AppState& st, const Ask& ask)
     };
     try {
         // Straight from the embedded file's statement into the rows: a year is a million lines.
-        FileStatement::eachRowKept(yr, sql, params, kStep, each);
+        FileStatement::eachRowKept(yr, q.sql, q.params, kStep, each);
     } catch (...) {
         m_rows.resize(rowsBefore);
         m_vouchers.resize(vouchersBefore);
@@ -179,7 +192,7 @@ void Listing::field(qsizetype row, int field, Put&& put) const
         const QString& number = r.header ? v.number : dayBook ? v.lineNumber : QString();
         return number.isEmpty() ? put(nullptr) : put(number);
     }
-    case 5: return put(m_names.value(r.actId).left(200));
+    case 5: return put(m_names.value(r.actId));
     case 6: return put(v.rmk);
     case 7: return amount(v.side == debitSide);
     case 8: return amount(v.side != 0 && v.side != debitSide);
@@ -196,6 +209,19 @@ QVariant Listing::value(qsizetype row, int field) const
             out = QVariant::fromValue(v);
     });
     return out;
+}
+
+void Listing::values(qsizetype row, const QList<int>& fields, QVariantList& out) const
+{
+    for (int f : fields) {
+        QVariant& to = out[f];
+        this->field(row, f, [&to](const auto& v) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::nullptr_t>)
+                to = QVariant();
+            else
+                to = QVariant::fromValue(v);
+        });
+    }
 }
 
 std::optional<double> Listing::number(qsizetype row, int field) const

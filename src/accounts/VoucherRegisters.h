@@ -56,6 +56,13 @@ struct Row {
     QVariant OpAmt;
 };
 
+// The statement that lists the vouchers of an ask, with its values.
+struct ListingQuery {
+    QString sql;
+    QVariantList params;
+};
+ListingQuery listingQuery(const AppState& st, const Ask& ask);
+
 struct Run {
     long long runId = 0;  // 0: nothing was written
     int vouchers = 0;     // vouchers listed
@@ -99,6 +106,7 @@ public:
     Listing(Kind kind, QHash<long long, QString> names);
     qsizetype size() const override { return m_rows.size(); }
     QVariant value(qsizetype row, int field) const override;
+    void values(qsizetype row, const QList<int>& fields, QVariantList& out) const override;
     // An amount or a number as value() gives it, without a QVariant.
     std::optional<double> number(qsizetype row, int field) const override;
     // The row's values as the run's columns after its run and row numbers.

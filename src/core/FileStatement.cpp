@@ -219,13 +219,18 @@ QVariant FileStatement::value(int c) const
 QString FileStatement::text(int c) const
 {
     sqlite3_value* const cell = sqlite3_column_value(m_stmt, c);
-    static const QString empty = QStringLiteral("");
     switch (sqlite3_value_type(cell)) {
     case SQLITE_NULL: return QString();
     case SQLITE_INTEGER: return QString::number(sqlite3_value_int64(cell));
     case SQLITE_FLOAT: return QVariant(sqlite3_value_double(cell)).toString();
-    default: break;
+    default: return storedText(c);
     }
+}
+
+QString FileStatement::storedText(int c) const
+{
+    sqlite3_value* const cell = sqlite3_column_value(m_stmt, c);
+    static const QString empty = QStringLiteral("");
     const auto* s = reinterpret_cast<const char*>(sqlite3_value_text(cell));
     const int n = sqlite3_value_bytes(cell);
     if (n == 0)

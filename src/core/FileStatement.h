@@ -60,6 +60,9 @@ public:
     double real(int c) const;
     // Null as a null text, an empty text as an empty one.
     QString text(int c) const;
+    // The same for a column type() gave as Text, without asking the kind
+    // again: a long read takes every value so (a Real one by number()).
+    QString storedText(int c) const;
     // The date at the head of the text ("yyyy-MM-dd..."); null when there is none.
     QDate date(int c) const;
     // The column as the driver's value: a whole number, a double, a text or

@@ -526,8 +526,8 @@ private:
     }
 
     // The text a column shows for a row. A number or a date like the
-    // column's last one takes its text: a day's lines share their date, and
-    // a day book's other side is 0 line after line.
+    // column's last one takes its text: a day's lines share their date and
+    // their voucher's serial, and a day book's other side is 0 line after line.
     QString cellText(int c, const QVariantList& row) const
     {
         const int i = m_colIndex[c];
@@ -537,14 +537,18 @@ private:
         if (col.aged && !inAge(col, row, m_over[c], m_upto[c]))
             return QString();
         const int type = v.typeId();
-        if (v.isNull() || (type != QMetaType::Double && type != QMetaType::QDate))
+        const bool whole = type == QMetaType::Int || type == QMetaType::LongLong;
+        if (v.isNull() || (type != QMetaType::Double && type != QMetaType::QDate && !whole))
             return formatValue(v, col);
         quint64 bits = 0;
         if (type == QMetaType::Double) {
-            const double d = v.toDouble();
+            const double d = *static_cast<const double*>(v.constData());
             std::memcpy(&bits, &d, sizeof bits);
+        } else if (whole) {
+            bits = type == QMetaType::Int ? quint64(qint64(*static_cast<const int*>(v.constData())))
+                                          : quint64(*static_cast<const qlonglong*>(v.constData()));
         } else {
-            bits = quint64(v.toDate().toJulianDay());
+            bits = quint64(static_cast<const QDate*>(v.constData())->toJulianDay());
         }
         if (m_lastCells.size() < std::size_t(m_columns.size()))
             m_lastCells.resize(std::size_t(m_columns.size()));
@@ -600,8 +604,7 @@ private:
         if (const QVariantList* kept = m_source->row(r))
             return *kept;
         values.resize(m_fieldCount);
-        for (int i : m_lineFields)
-            values[i] = m_source->value(r, i);
+        m_source->values(r, m_lineFields, values);
         return values;
     }
 
@@ -910,8 +913,7 @@ public:
             const QVariantList* row = m_source->row(r);
             const RowSource* totals = nullptr;
             if (!row) {
-                for (int i : std::as_const(m_bodyFields))
-                    values[i] = m_source->value(r, i);
+                m_source->values(r, m_bodyFields, values);
                 row = &values;
                 totals = m_source.get();
             }
@@ -1190,19 +1192,22 @@ public:
         QList<QVariant> keys(end - from);
         QStringList wanted;
         QHash<QString, QVariant> bound;
+        // A bill's lines share their party: a key like the row's before is known.
+        std::optional<long long> previous;
         for (qsizetype i = from; i < end; ++i) {
             QVariant k = m_source >= 0 ? rows.value(i, m_source) : QVariant();
             if (m_numericKey && !k.isNull() && k.typeId() == QMetaType::QString)
                 k = static_cast<long long>(LibFun01::Val(k.toString()));
             if (m_numericKey && !k.isNull()) {
                 const long long n = k.toLongLong();
-                if (!m_byNumber.contains(n)) {
+                if (previous != n && !m_byNumber.contains(n)) {
                     m_byNumber.insert(n, std::nullopt);
                     const QString id = QString::number(n);
                     // Asked by its number: a key kept as 2.5 stands for 3, as its later rows read it.
                     bound.insert(id, QVariant(qlonglong(n)));
                     wanted << id;
                 }
+                previous = n;
             } else if (!k.isNull()) {
                 const QString id = idOf(k);
                 if (!m_byText.contains(id) && !bound.contains(id)) {
@@ -1246,6 +1251,8 @@ public:
                 else
                     m_byText.insert(id, std::nullopt);
             }
+            std::optional<long long> lastKey;
+            QList<TypedRows::Cell> lastCells;
             for (qsizetype i = from; i < end; ++i) {
                 const QVariant& k = keys[i - from];
                 const QVariantList* values = &m_none;
@@ -1253,9 +1260,16 @@ public:
                 } else if (m_numericKey) {
                     // A key met before puts again the values it put then.
                     const long long n = k.toLongLong();
-                    if (const auto kept = m_cells.constFind(n); kept != m_cells.constEnd()) {
-                        for (int c = 0; c < kept->size(); ++c)
-                            rows.appendCell(m_first + c, kept->at(c));
+                    if (lastKey != n) {
+                        const auto kept = m_cells.constFind(n);
+                        if (kept != m_cells.constEnd()) {
+                            lastKey = n;
+                            lastCells = *kept;
+                        }
+                    }
+                    if (lastKey == n) {
+                        for (int c = 0; c < lastCells.size(); ++c)
+                            rows.appendCell(m_first + c, lastCells.at(c));
                         continue;
                     }
                     const auto it = m_byNumber.constFind(n);
@@ -1267,6 +1281,8 @@ public:
                         cells[c] = rows.last(m_first + c);
                     }
                     m_cells.insert(n, cells);
+                    lastKey = n;
+                    lastCells = std::move(cells);
                     continue;
                 } else {
                     const auto it = m_byText.constFind(idOf(k));
@@ -1586,11 +1602,12 @@ struct Reading::Impl : Connection::OpenRead {
         // Put by their kind as value() would give them, without a QVariant each.
         const int n = int(q.fields.size());
         for (int i = 0; i < n; ++i) {
+            // The kind asked once, then the value as it is stored.
             switch (statement->type(i)) {
-            case FileStatement::Type::Integer: rows->appendInteger(i, statement->integer(i)); break;
-            case FileStatement::Type::Real: rows->appendReal(i, statement->real(i)); break;
-            case FileStatement::Type::Text:
-            case FileStatement::Type::Null: rows->appendText(i, statement->text(i)); break;
+            case FileStatement::Type::Integer: rows->appendInteger(i, statement->whole(i)); break;
+            case FileStatement::Type::Real: rows->appendReal(i, statement->number(i)); break;
+            case FileStatement::Type::Text: rows->appendText(i, statement->storedText(i)); break;
+            case FileStatement::Type::Null: rows->appendText(i, QString()); break;
             case FileStatement::Type::Bytes: rows->append(i, statement->value(i)); break;
             }
         }

@@ -66,6 +66,12 @@ public:
     virtual QVariant value(qsizetype row, int field) const = 0;
     // The row's values when the source keeps them as a list; else nullptr.
     virtual const QVariantList* row(qsizetype) const { return nullptr; }
+    // The row's values of the fields put at their places in out (as value() gives them).
+    virtual void values(qsizetype row, const QList<int>& fields, QVariantList& out) const
+    {
+        for (int f : fields)
+            out[f] = value(row, f);
+    }
     // The row's value of the field when the source keeps it as a number;
     // none when it does not (value() gives it then).
     virtual std::optional<double> number(qsizetype, int) const { return std::nullopt; }

@@ -1,5 +1,7 @@
 #include "printing/ReportDocument.h"
 
+#include <algorithm>
+
 namespace {
 
 // Appends the text padded or cut to the width.
@@ -146,6 +148,31 @@ void ReportDocument::appendLine(QString& out, const ReportLine& line) const
     default: break;
     }
     const QList<ReportDocumentColumn>& cols = columnsOf(line.section);
+    // Each cell copied into its place in a line of blanks: a year's text is
+    // millions of cells.
+    if (std::all_of(cols.begin(), cols.end(), [](const ReportDocumentColumn& c) { return c.width >= 0; })) {
+        const qsizetype start = out.size();
+        out.resize(start + width, QLatin1Char(' '));
+        QChar* const blank = out.data() + start;
+        qsizetype at = 0;
+        for (int i = 0; i < cols.size(); at += cols[i].width + 1, ++i) {
+            if (i >= line.cells.size())
+                continue;
+            const QString& text = line.cells[i];
+            const int w = cols[i].width;
+            if (text.size() >= w) {
+                std::copy_n(text.constData(), w, blank + at);
+                continue;
+            }
+            const Qt::Alignment a = line.kind == ReportLine::Kind::ColumnHeader && !(cols[i].align & Qt::AlignRight)
+                                        ? Qt::Alignment(Qt::AlignLeft)
+                                        : cols[i].align;
+            const int pad = w - int(text.size());
+            const int before = (a & Qt::AlignRight) ? pad : (a & Qt::AlignHCenter) ? pad / 2 : 0;
+            std::copy_n(text.constData(), text.size(), blank + at + before);
+        }
+        return;
+    }
     for (int i = 0; i < cols.size(); ++i) {
         if (i > 0)
             out += QLatin1Char(' ');

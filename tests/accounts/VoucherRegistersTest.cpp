@@ -6,6 +6,7 @@
 #include "accounts/TraditionalDayBook.h"
 #include "accounts/VoucherRegisters.h"
 
+#include <QSqlQuery>
 #include <QStringList>
 
 namespace {
@@ -209,5 +210,27 @@ TEST_P(VoucherRegistersTest, SummaryStopsAtAPaymentWithoutLines)
 }
 
 }  // namespace
+
+// The day book walks the vouchers by date, prefix and number and each
+// voucher's lines by their id, the lines' values from their index: nothing
+// is left for SQLite to sort.
+TEST_P(VoucherRegistersTest, DayBookReadsByItsOwnIndexes)
+{
+    if (GetParam() != BackEnd::Files)
+        GTEST_SKIP() << "the plan asked for is the embedded database's";
+    VoucherRegisters::Ask ask;
+    ask.kind = VoucherRegisters::Kind::DayBook;
+    ask.from = yearStart();
+    ask.to = yearEnd();
+    const VoucherRegisters::ListingQuery q = VoucherRegisters::listingQuery(st(), ask);
+    QStringList lines;
+    QSqlQuery plan = yr().exec("EXPLAIN QUERY PLAN " + q.sql, q.params);
+    while (plan.next())
+        lines << plan.value(3).toString();
+    const QString text = lines.join('\n');
+    EXPECT_TRUE(text.contains("SEARCH File1 USING INDEX File1_DayBook (DocDate>")) << text.toStdString();
+    EXPECT_TRUE(text.contains("SEARCH File2 USING COVERING INDEX File2_Lines (File1Id=?)")) << text.toStdString();
+    EXPECT_FALSE(text.contains("TEMP B-TREE")) << text.toStdString();
+}
 
 INSTANTIATE_BOTH_BACKENDS(VoucherRegistersTest);
