@@ -4,7 +4,10 @@
 // batch found by its number and expiry; on the embedded back end (first
 // argument 0) and on the PostgreSQL server of KV_TEST_PGHOST (1). Each
 // iteration is one save with its checks: the number, the transaction and
-// its rows.
+// its rows. The year is shared by the process's benchmarks, and the sales
+// saves before this one sell the same sample batches: run the shortage alone
+// (--benchmark_filter=SaveStockAdjust), or it finds too few strips and says
+// "Product Quantity is more than balance quantity".
 #include "YearData.h"
 #include "core/Msg.h"
 #include "inventory/StockAdjust.h"
