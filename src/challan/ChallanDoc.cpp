@@ -527,7 +527,7 @@ Loaded LoadDoc(AppState& st, long long spId, const Options& o)
         t.actualRate = t.rate;
         if (typed != 0)
             t.rate = typed;
-        t.taxType = TaxKindName(static_cast<int>(num(t.taxCode)));
+        t.taxType = LineTaxKind::Of(TaxKindName(static_cast<int>(num(t.taxCode))));
         long long prdEntId = 0;
         if (IsBatchLine(t))
             prdEntId = LibPrdEnt::GetPrdEntId(t.prdId(), st.gintNewId, TR::Value(l.rgEntNo), TR::Value(l.rgPgNo), yr);

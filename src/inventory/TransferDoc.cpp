@@ -147,7 +147,7 @@ void FillProduct(AppState& st, Line& c, long long prdId, const Fill& f)
                 break;
         }
         c.taxCode = static_cast<int>(code);
-        c.taxType = code >= 1 ? TaxTypeText(static_cast<int>(code)) : QString();
+        c.taxType = LineTaxKind::Of(code >= 1 ? TaxTypeText(static_cast<int>(code)) : QString());
         c.taxRate = LibFun01::GetLstTrnVal(*st.gcnYear, prdId, KindIssue, st.gintNewId, st.gintOldId, 1,
                                            LibFun01::kLstTrnTaxRate);
     }
@@ -209,7 +209,7 @@ void ChooseUnit(AppState& st, Line& c, long long unitId, const QString& unitName
 void ChooseTaxType(Line& c, int code, const QString& text, const Options& o)
 {
     c.taxCode = code > 0 ? QVariant(code) : QVariant();
-    c.taxType = text;
+    c.taxType = LineTaxKind::Of(text);
     LineAmounts(c, o);
 }
 
@@ -317,7 +317,7 @@ Loaded Load(AppState& st, long long issueId)
         c.discVal = TR::Value(l.disc1Val);
         const int code = static_cast<int>(LibFun01::Val(TR::Value(l.prdExt5).left(1)));
         c.taxCode = code;
-        c.taxType = TaxTypeText(code);
+        c.taxType = LineTaxKind::Of(TaxTypeText(code));
         c.taxRate = TR::Value(l.exRate);
         c.taxVal = TR::Value(l.exPUnit);
         c.totAmount = TR::Value(l.rate) * TR::Value(l.qty) - TR::Value(l.disc1Val) + TR::Value(l.exPUnit);

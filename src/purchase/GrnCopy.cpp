@@ -121,7 +121,7 @@ PurLine copyLine(Context& c, const NoteLine& n, int serial, const NoteRef* ref, 
     l.discRate = n.disc1Rate;
     l.disc2Rate = n.disc3Rate;
     l.taxCode = n.taxCode;
-    l.taxType = PurLineContext::TaxTypeName(n.taxCode);
+    l.taxType = LineTaxKind::Of(PurLineContext::TaxTypeName(n.taxCode));
     l.taxRate = n.exRate;
     l.sgstRate = n.sgst;
     l.igstRate = n.igst;

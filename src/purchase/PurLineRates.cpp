@@ -52,9 +52,9 @@ void setTaxType(PurLine& l, int code)
 {
     l.taxCode = code;
     if (code <= 0)
-        l.taxType = QString();
+        l.taxType = LineTaxKind();
     else if (const QString name = PurLineContext::TaxTypeName(code); !name.isEmpty())
-        l.taxType = name;
+        l.taxType = LineTaxKind::Of(name);
 }
 
 // The master's purchase rate of the product in the line's unit.

@@ -606,13 +606,13 @@ Result ChooseTaxType(Context& c, QList<PurLine>& lines, int row, const QString& 
     Run x(c, lines[row], r);
     if (text.isEmpty()) {
         x.clear(x.l.taxCode);
-        x.l.taxType = QString();
+        x.l.taxType = LineTaxKind();
         r.accepted = true;
         return r;
     }
     if (selectedCode <= 0)
         return refused(r);
-    x.l.taxType = text;
+    x.l.taxType = LineTaxKind::Of(text);
     x.l.taxCode = selectedCode;
     if (selectedCode == PurLineAmounts::TaxIncluded)
         PurLineAmounts::ClearDiscounts(x.l);

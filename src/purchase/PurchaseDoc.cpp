@@ -378,7 +378,7 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, int decInRate, Varian
         c.disc2Val = disc2Val;
         c.addLess = LibFun01::RoundAmount(Value(l.exVal));
         const QString taxCode = Value(l.prdExt5).left(1);
-        c.taxType = LineTaxName(taxCode);
+        c.taxType = LineTaxKind::Of(LineTaxName(taxCode));
         c.taxRate = LibFun01::RoundAmount(Value(l.exRate));
         c.taxVal = LibFun01::RoundAmount(Value(l.exPUnit));
         c.sgstRate = LibFun01::RoundAmount(Value(l.sgstRate));

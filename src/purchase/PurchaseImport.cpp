@@ -439,7 +439,7 @@ PurLine line(Context& c, const Row& l)
     g.expiry = expiry.isValid() ? QVariant(expiry) : QVariant(text(l, "RgPgNo"));
     g.freeQty = num(l, "Qty1");
     g.addLess = num(l, "AddOth");
-    g.taxType = text(l, "TaxType");
+    g.taxType = LineTaxKind::Of(text(l, "TaxType"));
     g.mrp = num(l, "MrpRate");
     PurLineAmounts::CalPrdVal(g, c.settings);
     return g;

@@ -175,7 +175,7 @@ void fillTax(AppState& st, const Context& ctx, SalesLine& line, const Row& r, Wo
     if (w.taxId > 0)
         for (const Item& it : TaxTypes())
             if (it.id == w.taxId)
-                line.taxType = it.name;
+                line.taxType = LineTaxKind::Of(it.name);
     if (w.taxId == 6) {
         line.discRate = 0;
         line.discVal = 0;
@@ -209,7 +209,7 @@ void fillTax(AppState& st, const Context& ctx, SalesLine& line, const Row& r, Wo
     }
 
     if (CellText(line, ColTaxType).trimmed().isEmpty())
-        line.taxType = r.taxType;
+        line.taxType = LineTaxKind::Of(r.taxType);
     if (line.taxRate.value_or(0) <= 0)
         line.taxRate = r.taxRate;
     if (Num(line.taxCode) <= 0)

@@ -112,10 +112,10 @@ QList<SalesLine> ReadChallans(AppState& st, const QList<long long>& challanIds, 
             line.discRate = LibFun01::RoundAmount(n("Disc1Rate"), 0);
             const QString taxCode = t("PrdExt5").left(1);
             line.taxCode = taxCode;
-            line.taxType = QString();
+            line.taxType = LineTaxKind();
             for (const Item& tt : TaxTypes())
                 if (!taxCode.isEmpty() && tt.id == static_cast<long long>(LibFun01::Val(taxCode)))
-                    line.taxType = tt.name;
+                    line.taxType = LineTaxKind::Of(tt.name);
             if (b.taxInFooter) {
                 line.taxRate = 0.0;
                 line.taxVal = 0.0;

@@ -202,7 +202,7 @@ void FillTax(AppState& st, const Context& c, SalesLine& line, int previousTaxId)
                 ? generalRow(st, l.prdId, c.billDate, QStringLiteral("TaxType"), QStringLiteral("TaxRate"))
                 : groupRow(st, c, l.prdId, QStringLiteral("TaxType"), true);
         const Item* it = itemOf((long long)StockSql::num(found));
-        line.taxType = it ? it->name : QString();
+        line.taxType = LineTaxKind::Of(it ? it->name : QString());
         line.taxCode = it ? int(it->id) : 0;
     } else {
         int type = previousTaxId;
@@ -224,7 +224,7 @@ void FillTax(AppState& st, const Context& c, SalesLine& line, int previousTaxId)
         }
         line.taxCode = type;
         if (const Item* it = type > 0 ? itemOf(type) : nullptr)
-            line.taxType = it->name;
+            line.taxType = LineTaxKind::Of(it->name);
     }
     const std::pair<int, const char*> rates[] = {
         {ColTaxRate, "TaxRate"}, {ColSgstRate, "SGSTRate"}, {ColIgstRate, "IGSTRate"}, {ColCessRate, "CESSRate"}};

@@ -85,7 +85,7 @@ void ClearUnit(SalesLine& l)
 
 void ChooseTaxType(SalesLine& l, const Item& type, const Options& o)
 {
-    l.taxType = type.name;
+    l.taxType = LineTaxKind::Of(type.name);
     l.taxCode = type.id;
     const double qty = l.qty.value_or(0);
     if (o.taxOnWhat == 2) {
@@ -102,7 +102,7 @@ void ChooseTaxType(SalesLine& l, const Item& type, const Options& o)
 
 void ClearTaxType(SalesLine& l)
 {
-    l.taxType = QString();
+    l.taxType = LineTaxKind();
     l.taxCode = QVariant();
 }
 

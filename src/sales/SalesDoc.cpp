@@ -562,7 +562,7 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, bool taxInFooter)
         if (taxInFooter) {
             // The bill's tax is in the footer now: the lines carry none, and a
             // line saved with tax or add-on free goods says the settings changed.
-            line.taxType = QString();
+            line.taxType = LineTaxKind();
             for (TradeLine::Number* f : {&line.taxRate, &line.taxVal, &line.addOnFree})
                 *f = 0.0;
             line.taxCode = 0.0;
@@ -573,7 +573,7 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, bool taxInFooter)
             line.taxCode = taxCode;
             for (const Item& tt : TaxTypes())
                 if (tt.id == static_cast<long long>(LibFun01::Val(taxCode)) && !taxCode.isEmpty())
-                    line.taxType = tt.name;
+                    line.taxType = LineTaxKind::Of(tt.name);
             line.taxRate = Value(l.exRate);
             line.taxVal = Value(l.exPUnit);
             line.sgstRate = Value(l.sgstRate);

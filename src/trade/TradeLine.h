@@ -36,12 +36,50 @@
 // grid's edit buffer until the validator has checked it. Texts are QString
 // (null for an empty cell), the manufacturing and challan dates QDate
 // (invalid for none: text typed that is no date stays in the grid's editor),
-// the batch flag an optional bool (none until the product is read). The
+// the batch flag an optional bool (none until the product is read), the
+// tax kind a LineTaxKind (none for an empty cell). The
 // stock shown beside the line and the pack stay QVariant: most grids show
 // them as text with the unit's or pack's name ("12.00 Strip", "10's"). The
 // other fields stay QVariant while the rules read them as the grid left
 // them: an expiry holds the typed text until it is checked ("12/27") and
 // takes a date or months. Typed besides: edited.
+
+// The tax kind a line names, as the windows' tax lists name it. The kind goes
+// by its name: the code beside it (taxCode) means different kinds in
+// different families (4 is GST in sales, RST in the transfer). A text outside
+// the lists (blank, or one a grid was handed) is kept as it came, so a cell
+// reads back as it was; none is an empty cell.
+struct LineTaxKind {
+    enum class Kind { None, Gst, Vat, Vate, Cst, Lst, Rst, Vati, STax, Other };
+    Kind kind = Kind::None;
+    QString other;  // the text of an Other kind
+
+    static LineTaxKind Of(const QString& text)
+    {
+        if (text.isNull())
+            return {};
+        for (const auto& [k, name] : Names)
+            if (text == QLatin1String(name))
+                return {k, {}};
+        return {Kind::Other, text};
+    }
+    QString text() const
+    {
+        if (kind == Kind::Other)
+            return other;
+        for (const auto& [k, name] : Names)
+            if (k == kind)
+                return QString::fromLatin1(name);
+        return {};
+    }
+    bool isNone() const { return kind == Kind::None; }
+    bool operator==(const LineTaxKind&) const = default;
+
+    static constexpr std::pair<Kind, const char*> Names[] = {
+        {Kind::Gst, "GST"}, {Kind::Vat, "VAT"}, {Kind::Vate, "VATE"}, {Kind::Cst, "CST"},
+        {Kind::Lst, "LST"}, {Kind::Rst, "RST"}, {Kind::Vati, "VATI"}, {Kind::STax, "S.Tax"}};
+};
+
 struct TradeLine {
     using Number = std::optional<double>;
     // product
@@ -70,7 +108,8 @@ struct TradeLine {
     Number addLess;  // the purchase line's add column
     // tax: the type's name and code, then CGST (or the one tax before GST),
     // SGST, IGST and cess
-    QVariant taxType, taxCode;
+    LineTaxKind taxType;
+    QVariant taxCode;
     Number taxRate, taxVal, sgstRate, sgstVal, igstRate, igstVal, cessRate, cessVal;
     // amounts
     Number amount, totAmount;
@@ -166,6 +205,12 @@ inline void FromCell(std::optional<bool>& f, const QVariant& v)
 // A flag's cell is "1" or empty.
 inline QVariant ToCell(bool v) { return v ? QVariant(QStringLiteral("1")) : QVariant(); }
 inline void FromCell(bool& f, const QVariant& v) { f = LibFun01::Val(v) == 1; }
+// The tax kind's cell: empty for none, else its name (or the text kept).
+inline QVariant ToCell(const LineTaxKind& v) { return v.isNone() ? QVariant() : QVariant(v.text()); }
+inline void FromCell(LineTaxKind& f, const QVariant& v)
+{
+    f = v.isNull() ? LineTaxKind() : LineTaxKind::Of(v.toString());
+}
 
 // A field of a line (of TradeLine or of a line type built on it) as a grid
 // binds its column: compared as the member it names, read and written as
@@ -212,7 +257,8 @@ public:
 
 private:
     std::variant<std::monostate, QVariant L::*, double L::*, std::optional<double> L::*, qint64 L::*,
-                 std::optional<qint64> L::*, bool L::*, std::optional<bool> L::*, QString L::*, QDate L::*>
+                 std::optional<qint64> L::*, bool L::*, std::optional<bool> L::*, QString L::*, QDate L::*,
+                 LineTaxKind L::*>
         m_member;
 };
 

@@ -125,7 +125,7 @@ TEST_P(TransferSaveTest, ShowsEditsAndDeletesATransfer)
     EXPECT_EQ(c.batch, QStringLiteral("B1"));
     EXPECT_EQ(c.expiry.toString(), QStringLiteral("31/Mar/2028"));
     EXPECT_EQ(c.unit, QStringLiteral("Stp"));
-    EXPECT_EQ(c.taxType.toString(), QStringLiteral("VATE"));
+    EXPECT_EQ(c.taxType.text(), QStringLiteral("VATE"));
     EXPECT_EQ(c.prdEntId.value_or(0), b1);
     // What the batch holds in godown 1 with what this transfer took from it.
     EXPECT_DOUBLE_EQ(c.available.value_or(0), 100);
@@ -466,7 +466,7 @@ TEST_P(TransferSaveTest, AnotherUnitConvertsTheLineAndCountsItsTax)
     c.taxRate = 5.0;
     ChooseTaxType(c, 6, QStringLiteral("VATI"), {1, 2});
     EXPECT_EQ(Id(c.taxCode), 6);
-    EXPECT_EQ(c.taxType.toString(), QStringLiteral("VATI"));
+    EXPECT_EQ(c.taxType.text(), QStringLiteral("VATI"));
     EXPECT_DOUBLE_EQ(c.taxVal.value_or(0), 21.43);
     EXPECT_DOUBLE_EQ(c.totAmount.value_or(0), 450);
     ChooseTaxType(c, 0, QString(), {2, 2});

@@ -169,7 +169,7 @@ TEST_P(GrnCopyTest, ByNumberCopiesTheNotesHeaderAndLines)
     EXPECT_DOUBLE_EQ(num(a, ColMrp), 150);
     EXPECT_DOUBLE_EQ(num(a, ColDiscRate), 10);
     EXPECT_DOUBLE_EQ(num(a, ColDisc2Rate), 5);
-    EXPECT_EQ(a.taxType.toString(), QStringLiteral("GST"));
+    EXPECT_EQ(a.taxType.text(), QStringLiteral("GST"));
     EXPECT_DOUBLE_EQ(num(a, ColTaxRate), 12);
     EXPECT_DOUBLE_EQ(num(a, ColSgstRate), 6);
     EXPECT_DOUBLE_EQ(num(a, ColCessRate), 1);
@@ -190,7 +190,7 @@ TEST_P(GrnCopyTest, ByNumberCopiesTheNotesHeaderAndLines)
     // A product without batch control keeps batch id 0; no tax type code, no name.
     EXPECT_EQ(ls[1].sr.value_or(0), 4);
     EXPECT_EQ(ls[1].prdEntId.value_or(0), 0);
-    EXPECT_TRUE(ls[1].taxType.toString().isEmpty());
+    EXPECT_TRUE(ls[1].taxType.text().isEmpty());
     EXPECT_FALSE(ls[2].isProduct());
     EXPECT_EQ(ls[2].sr.value_or(0), 3);
 }

@@ -133,7 +133,7 @@ TEST_P(PurLineFillTest, ByCodeFillsTheLineFromTheLastPurchase)
     EXPECT_DOUBLE_EQ(num(l, ColStockistRate), 110);
     EXPECT_DOUBLE_EQ(num(l, ColRetailRate), 120);
     EXPECT_EQ(num(l, ColTaxTypeCode), 6);
-    EXPECT_EQ(l.taxType.toString(), "VATI");
+    EXPECT_EQ(l.taxType.text(), "VATI");
     EXPECT_DOUBLE_EQ(num(l, ColDiscRate), 0) << "a tax-included line takes no discount";
     EXPECT_DOUBLE_EQ(num(l, ColDisc2Rate), 0);
     EXPECT_DOUBLE_EQ(num(l, ColAmount), 95.24);

@@ -528,7 +528,7 @@ TEST_F(PurLineColumnsTest, TaxTypeList)
         EXPECT_TRUE(r.accepted);
         EXPECT_EQ(r.cursor, Cursor::Right);
         EXPECT_TRUE(r.recompute);
-        EXPECT_EQ(lines[0].taxType.toString(), name);
+        EXPECT_EQ(lines[0].taxType.text(), name);
         EXPECT_EQ(num(lines[0], ColTaxTypeCode), code);
         return lines[0];
     };
@@ -555,7 +555,7 @@ TEST_F(PurLineColumnsTest, TaxTypeList)
     EXPECT_TRUE(r.accepted);
     EXPECT_EQ(r.cursor, Cursor::Stay);
     EXPECT_FALSE(r.recompute);
-    EXPECT_TRUE(lines[0].taxType.toString().isEmpty());
+    EXPECT_TRUE(lines[0].taxType.text().isEmpty());
     EXPECT_FALSE(lines[0].taxCode.isValid());
 }
 

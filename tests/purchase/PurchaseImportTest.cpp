@@ -205,7 +205,7 @@ TEST_P(PurchaseImportTest, ASalesBillOfOneCompanyBecomesThePurchaseLinesOfAnothe
         EXPECT_DOUBLE_EQ(num(l, ColMrp), s.mrp);
         EXPECT_DOUBLE_EQ(num(l, ColDiscRate), s.disc1Rate);
         EXPECT_DOUBLE_EQ(num(l, ColTaxRate), s.taxRate);
-        EXPECT_EQ(l.taxType.toString(), QStringLiteral("GST"));
+        EXPECT_EQ(l.taxType.text(), QStringLiteral("GST"));
         EXPECT_EQ(l.batch, s.batchNo);
         EXPECT_EQ(l.expiry.toDate(), s.expiry);
         EXPECT_NEAR(num(l, ColAmount), s.qty * s.rate, 0.005);

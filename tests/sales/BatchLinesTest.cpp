@@ -518,7 +518,7 @@ TEST(BatchLines, SpreadLinesTakeTheFirstLinesTerms)
     head.freeQty = 1.0;
     head.discRate = 10.0;
     head.disc2Rate = 5.0;
-    head.taxType = QStringLiteral("GST");
+    head.taxType = LineTaxKind::Of(QStringLiteral("GST"));
     head.taxRate = 12.0;
     head.taxCode = 4;
     head.sgstRate = 6.0;

@@ -828,7 +828,7 @@ TEST_P(FrmSalesPhrmIWindowTest, UnitAndTaxTypeListsChangeTheLineAndTheBill)
     w->cboTaxType->setCurrentIndex(w->cboTaxType->findText(QStringLiteral("VAT")));
     EXPECT_TRUE(w->cboTaxType_Enter(0));
     EXPECT_EQ(LibFun01::Val(w->state.lines[0].taxCode), 1);
-    EXPECT_EQ(w->state.lines[0].taxType.toString(), QStringLiteral("VAT"));
+    EXPECT_EQ(w->state.lines[0].taxType.text(), QStringLiteral("VAT"));
 }
 
 TEST_P(FrmSalesPhrmIWindowTest, DeleteAsksAndRemovesTheBill)

@@ -139,12 +139,12 @@ TEST_P(LineUnitsTest, ARetailUnitChoiceSetsTheTaxContentAsSecondDiscount)
 TEST_P(LineUnitsTest, EmptyTextsClearTheUnitAndTheTaxType)
 {
     SalesLine l = stripLine(product());
-    l.taxType = QStringLiteral("GST");
+    l.taxType = LineTaxKind::Of(QStringLiteral("GST"));
     LineUnits::ClearUnit(l);
     LineUnits::ClearTaxType(l);
     EXPECT_TRUE(l.unit.isEmpty());
     EXPECT_EQ(l.unitId.value_or(0), 0);
-    EXPECT_TRUE(l.taxType.toString().isEmpty());
+    EXPECT_TRUE(l.taxType.text().isEmpty());
     EXPECT_EQ(Num(l.taxCode), 0);
     EXPECT_EQ(l.rate.value_or(0), 10);
 }
@@ -173,7 +173,7 @@ TEST(LineUnitsRules, ChoosingATaxType)
         LineUnits::Options o;
         o.taxOnWhat = c.taxOnWhat;
         LineUnits::ChooseTaxType(l, c.type, o);
-        EXPECT_EQ(l.taxType.toString(), c.type.name) << c.name;
+        EXPECT_EQ(l.taxType.text(), c.type.name) << c.name;
         EXPECT_EQ(Num(l.taxCode), c.type.id) << c.name;
         for (const auto& [col, v] : c.want)
             EXPECT_NEAR(Num(l, col), v, 1e-9) << c.name << ": column " << col;

@@ -190,6 +190,50 @@ TEST(TradeLineFields, EachTextFieldHoldsTheTextTypedAndIsNullForAnEmptyCell)
     }
 }
 
+// The tax kind as a grid binds it: each name the tax lists show is its kind
+// and shows as it came; an empty cell is none; a blank or an unknown text is
+// kept as it came; an emptied cell makes it none again.
+TEST(TradeLineFields, TheTaxKindHoldsEachListedNameAndKeepsAnyOtherText)
+{
+    using K = LineTaxKind::Kind;
+    struct Case {
+        QVariant cell;
+        K kind;
+        const char* shown;  // nullptr: the cell is empty
+    };
+    const Case cases[] = {
+        {QStringLiteral("GST"), K::Gst, "GST"},
+        {QStringLiteral("VAT"), K::Vat, "VAT"},
+        {QStringLiteral("VATE"), K::Vate, "VATE"},
+        {QStringLiteral("CST"), K::Cst, "CST"},
+        {QStringLiteral("LST"), K::Lst, "LST"},
+        {QStringLiteral("RST"), K::Rst, "RST"},
+        {QStringLiteral("VATI"), K::Vati, "VATI"},
+        {QStringLiteral("S.Tax"), K::STax, "S.Tax"},
+        {QVariant(), K::None, nullptr},
+        {QString(), K::None, nullptr},
+        {QStringLiteral(""), K::Other, ""},
+        {QStringLiteral("  "), K::Other, "  "},
+        {QStringLiteral("Excise"), K::Other, "Excise"},
+        {QStringLiteral("gst"), K::Other, "gst"},
+        {QStringLiteral(" GST "), K::Other, " GST "},
+    };
+    const TradeLines::Field f = &TradeLine::taxType;
+    EXPECT_EQ(f.as<LineTaxKind>(), &TradeLine::taxType);
+    for (const Case& c : cases) {
+        const std::string at = c.cell.toString().toStdString();
+        TradeLine l;
+        f.set(l, c.cell);
+        EXPECT_EQ(l.taxType.kind, c.kind) << at;
+        EXPECT_EQ(f.get(l).isNull(), c.shown == nullptr) << at;
+        EXPECT_EQ(f.get(l).toString(), c.shown ? QString::fromLatin1(c.shown) : QString()) << at;
+        EXPECT_EQ(l.taxType.text(), f.get(l).toString()) << at;
+        EXPECT_EQ(LineTaxKind::Of(l.taxType.text()), l.taxType) << at;
+        f.set(l, QVariant());
+        EXPECT_TRUE(l == TradeLine{}) << at;
+    }
+}
+
 // The batch flag: none for an empty or blank cell (a line whose product is
 // not read), set by "1" (the product master's PrdNoCtrl, trimmed, or the
 // cell), clear for any other text; its cell shows "1", "0" or nothing.

@@ -157,7 +157,7 @@ QString FrmDCPhrm::CellText(const TradeLine& l, int column) const
     case Col::Amount: return TradeLines::MoneyText(l.amount);
     case Col::DiscRate: return TradeLines::MoneyText(l.discRate);
     case Col::DiscVal: return TradeLines::MoneyText(l.discVal);
-    case Col::TaxType: return l.taxType.toString();
+    case Col::TaxType: return l.taxType.text();
     case Col::TaxRate: return TradeLines::MoneyText(l.taxRate);
     case Col::TaxVal: return TradeLines::MoneyText(l.taxVal);
     case Col::TotAmount: return TradeLines::MoneyText(l.totAmount);

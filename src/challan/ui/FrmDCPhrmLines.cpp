@@ -148,7 +148,7 @@ void FrmDCPhrm::Fg_KeyPress(int key)
         return gridMessage(QStringLiteral("Validation Message"), CD::MsgZeroQty, Msg::Icon::Warning);
     if (this->kind.amountBeforeDiscount && col >= this->col(Col::DiscRate) && l.amount.value_or(0) == 0)
         return gridMessage(QStringLiteral("Validation Message"), CD::MsgZeroAmount, Msg::Icon::Warning);
-    if (this->col(Col::TaxType) >= 0 && col >= this->col(Col::TaxRate) && l.taxType.toString().isEmpty())
+    if (this->col(Col::TaxType) >= 0 && col >= this->col(Col::TaxRate) && l.taxType.text().isEmpty())
         return gridMessage(QStringLiteral("Validation Message"), QStringLiteral("Please Select Tax Type."),
                            Msg::Icon::Warning);
     const double v = l.amount.value_or(0);

@@ -564,7 +564,8 @@ void FrmGdn191::listEditor_Enter(QComboBox* list)
             c.unitId = std::nullopt;
             c.unit = QString();
         } else {
-            c.taxCode = c.taxType = QVariant();
+            c.taxCode = QVariant();
+            c.taxType = LineTaxKind();
         }
         m_grid->rowsChanged(row);
         hideEditor(list);

@@ -453,7 +453,7 @@ bool FrmSalesBill::listTaken(QComboBox* list, TradeLine& l)
             });
     } else if (list == cmbPrdTax) {
         l.taxCode = cmbPrdTax->currentData().toInt();
-        l.taxType = cmbPrdTax->currentText();
+        l.taxType = LineTaxKind::Of(cmbPrdTax->currentText());
     } else if (list == cmbLineGdn) {
         if (!godownChosen(cmbLineGdn))
             return false;

@@ -923,7 +923,7 @@ bool FrmSalesPhrm::listTaken(QComboBox* list, Line& l)
             });
     } else if (list == cboTaxType) {
         l.taxCode = cboTaxType->currentData().toInt();
-        l.taxType = cboTaxType->currentText();
+        l.taxType = LineTaxKind::Of(cboTaxType->currentText());
         PS::TotalLine(l, variant, taxPos, taxOnRate);
     } else if (list == CboGdnLine) {
         if (!godownChosen(CboGdnLine))

@@ -669,7 +669,7 @@ bool TradeDocWindow::enteredTaxType(TradeLine& l, int at)
 {
     if (listEmptied(cboTaxType, l, &TradeLine::taxCode, &TradeLine::taxType) || at < 0)
         return false;
-    l.taxType = cboTaxType->itemText(at);
+    l.taxType = LineTaxKind::Of(cboTaxType->itemText(at));
     l.taxCode = QString::number(cboTaxType->itemData(at).toInt());
     return true;
 }
