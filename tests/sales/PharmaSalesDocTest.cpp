@@ -21,6 +21,23 @@ class PharmaSalesDocTest : public PharmaFixture {
 protected:
     using SalesSaveFixture::bill;
 
+    // RAMA's own sales rate of the product from 1 April: 25 a strip, MRP 32.
+    void ramaRate(long long id, long long prdId)
+    {
+        TestPartyRate(st())
+            .id(id)
+            .prdId(prdId)
+            .actId(rama)
+            .rateType(QStringLiteral("2"))
+            .date(QDate(2026, 4, 1))
+            .unitId(2)
+            .purRate(0)
+            .salRate(25)
+            .mrp(32)
+            .rateA(0)
+            .insert();
+    }
+
     // A line of paracetamol from a batch: qty strips at rate.
     P::Line line(const P::Bill& b, int sr, const QString& batch, double qty, double rate, double free = 0)
     {
@@ -776,18 +793,7 @@ TEST_P(PharmaSalesDocTest, APickedProductTakesItsRateFromTheRateListTheLastPurch
     inward(92, QDate(2026, 5, 1), 1, 21, 30, 18, 19);
     inward(92, QDate(2026, 5, 3), 2, 99, 99, 99, 99);  // another godown's
     inward(94, QDate(2026, 5, 5), 1, 22, 35, 0, 0);    // not a purchase bill, but inward
-    TestPartyRate(st())
-        .id(1)
-        .prdId(102)
-        .actId(rama)
-        .rateType(QStringLiteral("2"))
-        .date(QDate(2026, 4, 1))
-        .unitId(2)
-        .purRate(0)
-        .salRate(25)
-        .mrp(32)
-        .rateA(0)
-        .insert();
+    ramaRate(1, 102);
     struct Case {
         const char* name;
         P::Variant v;
@@ -887,18 +893,7 @@ TEST_P(PharmaSalesDocTest, ABatchProductWaitsForItsBatchForItsQuantityWhereTheKi
     st().gcnSys->execute(QStringLiteral("UPDATE NewMst SET NewRes1 = ? WHERE NewId = ?"),
                          {QStringLiteral("00000000032"), st().gintNewId});
     for (int prd : {101, 102})
-        TestPartyRate(st())
-            .id(prd)
-            .prdId(prd)
-            .actId(rama)
-            .rateType(QStringLiteral("2"))
-            .date(QDate(2026, 4, 1))
-            .unitId(2)
-            .purRate(0)
-            .salRate(25)
-            .mrp(32)
-            .rateA(0)
-            .insert();
+        ramaRate(prd, prd);
     struct Case {
         const char* name;
         P::Variant v;
@@ -1001,18 +996,7 @@ TEST_P(PharmaSalesDocTest, AChallanLineWithoutARateTakesTheLastPurchaseElseTheSa
         return std::pair{0.0, 0.0};
     };
     EXPECT_EQ(readRate(), (std::pair{1.0, 2.0}));
-    TestPartyRate(st())
-        .id(1)
-        .prdId(102)
-        .actId(rama)
-        .rateType(QStringLiteral("2"))
-        .date(QDate(2026, 4, 1))
-        .unitId(2)
-        .purRate(0)
-        .salRate(25)
-        .mrp(32)
-        .rateA(0)
-        .insert();
+    ramaRate(1, 102);
     EXPECT_EQ(readRate(), (std::pair{25.0, 50.0}));
     const long long pur = yr().nextKey(QStringLiteral("SP"), QStringLiteral("SPId"));
     TestBill(st())
