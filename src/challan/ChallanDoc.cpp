@@ -219,7 +219,7 @@ private:
         d.exPUnit = k.batches && taxInLines ? c.taxVal.value_or(0) : 0.0;
         d.rgEntNo = k.batches ? c.batch : QString();
         d.rgPgNo = k.batches ? ExpiryText(c.expiry) : QString();
-        d.prdExt5 = !k.batches ? QString() : taxInLines ? c.taxCode.toString().trimmed() : QStringLiteral("0");
+        d.prdExt5 = !k.batches ? QString() : taxInLines ? TradeLines::IdText(c.taxCode) : QStringLiteral("0");
         d.mrpRate = k.batches ? c.mrp.value_or(0) : 0.0;
         d.qty4 = k.batches ? typedRate : 0.0;
         const long long sf2Id = addLineRows(d, k.batches);
@@ -527,7 +527,7 @@ Loaded LoadDoc(AppState& st, long long spId, const Options& o)
         t.actualRate = t.rate;
         if (typed != 0)
             t.rate = typed;
-        t.taxType = LineTaxKind::Of(TaxKindName(static_cast<int>(num(t.taxCode))));
+        t.taxType = LineTaxKind::Of(TaxKindName(static_cast<int>(t.taxCode.value_or(0))));
         long long prdEntId = 0;
         if (IsBatchLine(t))
             prdEntId = LibPrdEnt::GetPrdEntId(t.prdId(), st.gintNewId, TR::Value(l.rgEntNo), TR::Value(l.rgPgNo), yr);

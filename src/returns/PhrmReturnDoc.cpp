@@ -280,7 +280,7 @@ private:
         d.exPUnit = taxInLines ? c.taxVal.value_or(0) : 0.0;
         d.rgEntNo = c.batch;
         d.rgPgNo = ExpiryText(c.expiry);
-        d.prdExt5 = k.lineGodown ? QString() : taxInLines ? c.taxCode.toString().trimmed() : QStringLiteral("0");
+        d.prdExt5 = k.lineGodown ? QString() : taxInLines ? TradeLines::IdText(c.taxCode) : QStringLiteral("0");
         d.mrpRate = mrp;
         d.qty4 = 0.0;
         const long long sf2Id = addLineRows(d, k.freeGoods);
@@ -766,11 +766,12 @@ Copied CopyBill(AppState& st, long long billSpId, const QDate& returnDate, long 
         t.discRate = money(TR::Value(l.disc1Rate) + std::max(0.0, disc));
         t.discVal = money(t.discRate.value_or(0) * rate * qty / 100);
         t.taxRate = money(TR::Value(l.exRate));
-        t.taxCode = TR::Value(l.prdExt5).left(1);
+        t.taxCode = TradeLines::CodeOf(TR::Value(l.prdExt5).left(1));
         t.mrp = money(TR::Value(l.mrpRate));
         const double taxBase =
             o.taxOnWhat == 2 ? t.amount.value_or(0) - t.discVal.value_or(0) : qty * t.mrp.value_or(0);
-        t.taxVal = money(mdlPhrmTmp::CalTaxAmt(taxBase, t.taxRate.value_or(0), 0, static_cast<int>(num(t.taxCode))));
+        t.taxVal =
+            money(mdlPhrmTmp::CalTaxAmt(taxBase, t.taxRate.value_or(0), 0, static_cast<int>(t.taxCode.value_or(0))));
         t.totAmount = money(t.amount.value_or(0) - t.discVal.value_or(0) + t.taxVal.value_or(0));
         const long long spDetId = TR::Value(l.spDetId);
         if (moveBatch.contains(spDetId)) {

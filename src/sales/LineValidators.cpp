@@ -53,7 +53,7 @@ public:
 
     bool taxOnRate() const { return c.settings.iMRPRate == 2; }
     bool taxInFooter() const { return c.settings.iTaxPos == 1; }
-    int taxId() const { return int(num(l.taxCode)); }
+    int taxId() const { return int(l.taxCode.value_or(0)); }
     int decRate() const { return c.settings.intDecRate; }
 
     void info(const QString& text, const QString& title)

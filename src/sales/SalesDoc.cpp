@@ -565,12 +565,12 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, bool taxInFooter)
             line.taxType = LineTaxKind();
             for (TradeLine::Number* f : {&line.taxRate, &line.taxVal, &line.addOnFree})
                 *f = 0.0;
-            line.taxCode = 0.0;
+            line.taxCode = 0;
             if (Value(l.addOnFG) > 0 || Value(l.exPUnit) > 0)
                 d.otherSettings = true;
         } else {
             const QString taxCode = Value(l.prdExt5).left(1);
-            line.taxCode = taxCode;
+            line.taxCode = TradeLines::CodeOf(taxCode);
             for (const Item& tt : TaxTypes())
                 if (tt.id == static_cast<long long>(LibFun01::Val(taxCode)) && !taxCode.isEmpty())
                     line.taxType = LineTaxKind::Of(tt.name);

@@ -363,7 +363,7 @@ void PutLineValues(TR::Line& d, const SalesLine& line, bool taxInLines)
     d.disc2Val = line.retailRate.value_or(0);
     d.exRate = taxInLines ? money(line.taxRate.value_or(0), 4) : 0.0;
     d.exPUnit = taxInLines ? money(line.taxVal.value_or(0)) : 0.0;
-    d.prdExt5 = taxInLines ? line.taxCode.toString().trimmed() : QString();
+    d.prdExt5 = taxInLines ? TradeLines::IdText(line.taxCode) : QString();
     d.addOnFG = money(line.addOnFree.value_or(0));
     d.disc3Rate = line.disc2Rate.value_or(0);
     d.disc3Val = money(line.disc2Val.value_or(0));

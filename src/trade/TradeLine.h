@@ -109,7 +109,14 @@ struct TradeLine {
     // tax: the type's name and code, then CGST (or the one tax before GST),
     // SGST, IGST and cess
     LineTaxKind taxType;
-    QVariant taxCode;
+    // The tax type's code as the family's own list numbers it (the code its
+    // rows keep in PrdExt5); none until a tax type is chosen or read. The
+    // codes differ by family: sales 1 VAT, 2 CST, 3 LST, 4 GST, 9 S.Tax;
+    // purchase 1 VATE, 2 CST, 3 LST, 4 GST, 6 VATI; the older sales bills
+    // 1 VAT, 2 CST, 3 LST, 4 RST; the challans, the returns and the transfer
+    // 1 VATE, 2 CST, 3 LST, 4 RST, 6 VATI (the in-bill return 9 S.Tax too).
+    // 6 is tax included in the rate wherever it is listed.
+    std::optional<qint64> taxCode;
     Number taxRate, taxVal, sgstRate, sgstVal, igstRate, igstVal, cessRate, cessVal;
     // amounts
     Number amount, totAmount;
@@ -293,7 +300,16 @@ inline QString MoneyText(double v) { return LibFun01::FormatAmount(v); }
 inline QString MoneyText(const std::optional<double>& v) { return v ? MoneyText(*v) : QString(); }
 inline QString NumberText(double v) { return QString::number(v); }
 inline QString NumberText(const std::optional<double>& v) { return v ? NumberText(*v) : QString(); }
-// An id's text in the grid: empty for none, else its digits.
+// An id's text in the grid: empty for none, else its digits. A tax code is
+// written to its row the same way.
 inline QString IdText(const std::optional<qint64>& v) { return v ? QString::number(*v) : QString(); }
+// A code kept as text in a row (PrdExt5's first digit): none for blank text,
+// else the number the text begins with, as the cell takes it.
+inline std::optional<qint64> CodeOf(const QString& text)
+{
+    std::optional<qint64> c;
+    FromCell(c, text);
+    return c;
+}
 
 }  // namespace TradeLines

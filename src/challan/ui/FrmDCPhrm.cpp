@@ -168,7 +168,7 @@ QString FrmDCPhrm::CellText(const TradeLine& l, int column) const
     case Col::BasRate: return TradeLines::MoneyText(l.basRate);
     case Col::PrdEntId: return TradeLines::NumberText(TradeLines::ToCell(l.prdEntId));
     case Col::Mrp: return TradeLines::MoneyText(l.mrp);
-    case Col::TaxCode: return l.taxCode.toString();
+    case Col::TaxCode: return TradeLines::IdText(l.taxCode);
     case Col::MrpPerBase: return TradeLines::MoneyText(l.mrpPerBase);
     case Col::Profit: return TradeLines::MoneyText(l.profit);
     case Col::PurRate: return TradeLines::MoneyText(l.purRate);

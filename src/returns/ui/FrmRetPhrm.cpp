@@ -464,7 +464,7 @@ void FrmRetPhrm::DisplayDoc(const RD::Loaded& d)
                 godowns.insert(g.id, g.name);
         });
     for (TradeLine& l : lines) {
-        l.taxType = LineTaxKind::Of(ChallanDoc::TaxKindName(static_cast<int>(LibFun01::Val(l.taxCode))));
+        l.taxType = LineTaxKind::Of(ChallanDoc::TaxKindName(static_cast<int>(l.taxCode.value_or(0))));
         if (kind.lineGodown)
             l.godown = godowns.value(l.gdnId.value_or(0));
     }
@@ -597,7 +597,7 @@ void FrmRetPhrm::TxtBillNo_Validate()
     TxtLOVal->setText(LibFun01::FormatAmount(c.footer.loVal));
     QList<TradeLine> lines = c.lines;
     for (TradeLine& l : lines)
-        l.taxType = LineTaxKind::Of(ChallanDoc::TaxKindName(static_cast<int>(LibFun01::Val(l.taxCode))));
+        l.taxType = LineTaxKind::Of(ChallanDoc::TaxKindName(static_cast<int>(l.taxCode.value_or(0))));
     showLines(lines);
     CalFooter();
 }
