@@ -555,7 +555,7 @@ Loaded LoadDoc(AppState& st, long long spId, const Options& o)
         for (TradeLine& t : d.lines) {
             const long long id = t.prdEntId.value_or(0);
             if (id > 0)
-                t.stock =
+                t.available =
                     LibFun01::RoundAmount(balances.value(t.gdnId.value_or(0)).value(id).balance() + own.value(id), 2);
         }
     }
@@ -588,7 +588,7 @@ void FillProduct(AppState& st, TradeLine& l, long long prdId, const QDate& date,
     const bool batches = l.keepsBatches();
     l.qty = batches ? 0.0 : 1.0;
     l.freeQty.reset();
-    l.stock = 0.0;
+    l.available = 0.0;
     const auto rate = [&](int kind) {
         return LibFun01::RoundAmount(mdlPhrmTmp::GetPrtyLstRate(*st.gcnSys, *st.gcnMst, *st.gcnYear, st.gintNewId,
                                                                 st.gintOldId, date, prdId, QStringLiteral("92"),
@@ -681,7 +681,7 @@ QList<GodownBalance> LineGodowns(AppState& st, const TradeLine& l, const QDate& 
     if (!IsBatchLine(l)) {
         GeneralBalances(st, probe, date, -1);
         for (int i = 0; i < out.size(); ++i)
-            out[i].balance = probe[i].stock.toString();
+            out[i].balance = probe[i].stock;
         return out;
     }
     // A batch product's balance is what its batches hold there, counted as

@@ -579,6 +579,11 @@ Loaded LoadDoc(AppState& st, long long spId, bool godownPerLine)
             d.oneGodown = false;
         d.lines << t;
     }
+    // A batch line's balance: the figure, and the sales return shows it.
+    const auto showBalance = [](TradeLine& t, double balance) {
+        t.available = balance;
+        t.stock = TradeLines::NumberText(balance);
+    };
     if (!batchIds.isEmpty() && godownPerLine) {
         // Each line's godown at the year's end, what this return takes
         // counted back: one query per godown.
@@ -594,15 +599,16 @@ Loaded LoadDoc(AppState& st, long long spId, bool godownPerLine)
                                                        st.gdtToDate, gdn, st.gintLocId, QStringLiteral("CL"));
             for (TradeLine& t : d.lines)
                 if (t.prdEntId.value_or(0) > 0 && t.gdnId.value_or(0) == g.key())
-                    t.stock = LibFun01::RoundAmount(
-                        bal.value(t.prdEntId.value_or(0)).balance() - own.value(t.prdEntId.value_or(0)).balance(), 2);
+                    showBalance(t, LibFun01::RoundAmount(bal.value(t.prdEntId.value_or(0)).balance() -
+                                                             own.value(t.prdEntId.value_or(0)).balance(),
+                                                         2));
         }
     } else if (!batchIds.isEmpty()) {
         const auto balances = mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, batchIds, d.docDate,
                                                         static_cast<int>(d.gdnId), st.gintLocId, QStringLiteral("CL"));
         for (TradeLine& t : d.lines)
             if (t.prdEntId.value_or(0) > 0)
-                t.stock = LibFun01::RoundAmount(balances.value(t.prdEntId.value_or(0)).balance(), 2);
+                showBalance(t, LibFun01::RoundAmount(balances.value(t.prdEntId.value_or(0)).balance(), 2));
     }
     d.gross = money(d.gross);
     // As stored: the footer tax value and the stored round-off.

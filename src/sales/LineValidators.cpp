@@ -554,11 +554,17 @@ QVariant finalValue(const Run& x, int col, const QString& text)
     case ColBatch: return text;
     case ColQty: return LibFun01::Val(text);
     case ColRate: return LibFun01::RoundAmount(LibFun01::Val(text), x.decRate());
+    // A dropped tax value shows as 0.00.
     case ColSgstVal:
+        if (x.l.sgstVal.value_or(0) == 0)
+            return 0.0;
+        break;
     case ColIgstVal:
+        if (x.l.igstVal.value_or(0) == 0)
+            return 0.0;
+        break;
     case ColCessVal:
-        // A dropped value shows as 0.00.
-        if (x.num(Cell(x.l, col)) == 0)
+        if (x.l.cessVal.value_or(0) == 0)
             return 0.0;
         break;
     default: break;

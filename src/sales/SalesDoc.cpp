@@ -550,7 +550,7 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, bool taxInFooter)
         line.freeQty = Value(l.qty1);
         line.qty2 = Value(l.qty3);
         line.qty3 = Value(l.qty5);
-        line.pack = Value(l.qty2);
+        line.pack = QString::number(Value(l.qty2), 'g', 15);
         const double rate = Value(l.rate);
         line.rate = LibFun01::RoundAmount(Value(l.qty4) == 0 ? rate : Value(l.qty4), decRate);
         line.actualRate = LibFun01::RoundAmount(rate, decRate);

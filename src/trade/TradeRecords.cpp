@@ -118,7 +118,8 @@ TradeLine LoadedLine(const Line& l, const LineMasters& m)
     t.taxCode = TradeLines::CodeOf(Value(l.prdExt5).left(1));
     t.batch = Value(l.rgEntNo);
     t.expiry = Value(l.rgPgNo);
-    t.stock = 0.0;
+    t.available = 0.0;
+    t.stock = QStringLiteral("0");
     return t;
 }
 

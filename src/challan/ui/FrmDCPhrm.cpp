@@ -162,7 +162,7 @@ QString FrmDCPhrm::CellText(const TradeLine& l, int column) const
     case Col::TaxVal: return TradeLines::MoneyText(l.taxVal);
     case Col::TotAmount: return TradeLines::MoneyText(l.totAmount);
     case Col::PrdId: return TradeLines::NumberText(TradeLines::ToCell(l.productId));
-    case Col::Stock: return TradeLines::NumberText(l.stock);
+    case Col::Stock: return TradeLines::NumberText(l.available);
     case Col::UnitId: return TradeLines::IdText(l.unitId);
     case Col::BatchCtrl: return TradeLines::ToCell(l.batchControl).toString();
     case Col::BasRate: return TradeLines::MoneyText(l.basRate);
