@@ -6,6 +6,7 @@
 #include "tax/Gstr1Worksheet.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -110,10 +111,19 @@ static void BM_Gstr1Quarter(benchmark::State& state)
 {
     Quarter& q = quarter();
     const Gstr1Worksheet::Params p = params(q);
+    QString written;
     for (auto _ : state) {
         const Gstr1Worksheet::Result r = Gstr1Worksheet::Exporting_GST_Offline_Sheet(q.st, p);
         if (!r.ok)
             state.SkipWithError(r.reason.toStdString().c_str());
+        written = r.path;
+    }
+    // KV_BENCH_GSTR1_KEEP names a file to keep the last workbook in, to
+    // compare builds byte for byte.
+    const QString keep = qEnvironmentVariable("KV_BENCH_GSTR1_KEEP");
+    if (!keep.isEmpty() && !written.isEmpty()) {
+        QFile::remove(keep);
+        QFile::copy(written, keep);
     }
     const Gstr1Worksheet::Rows rows = Gstr1Worksheet::Collect(q.st, p);
     state.counters["b2b"] = double(rows.b2b.size());
