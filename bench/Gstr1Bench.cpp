@@ -2,10 +2,12 @@
 // of eight lines (2,000 parties, a third of them registered, in five states;
 // 5,000 products under 400 HSN codes) on the embedded back end.
 #include "SyntheticData.h"
+#include "YearData.h"
 #include "core/GstCodes.h"
 #include "tax/Gstr1Worksheet.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -104,6 +106,18 @@ Gstr1Worksheet::Params params(Quarter& q)
     return p;
 }
 
+// KV_BENCH_GSTR1_KEEP names a folder to keep the last workbook of each
+// benchmark in, to compare builds byte for byte.
+void keepWorkbook(const QString& written, const QString& name)
+{
+    const QString keep = qEnvironmentVariable("KV_BENCH_GSTR1_KEEP");
+    if (keep.isEmpty() || written.isEmpty())
+        return;
+    const QString to = QDir(keep).filePath(name + QStringLiteral(".xlsx"));
+    QFile::remove(to);
+    QFile::copy(written, to);
+}
+
 }  // namespace
 
 // The whole export: rows, HSN summary and the workbook written.
@@ -118,13 +132,7 @@ static void BM_Gstr1Quarter(benchmark::State& state)
             state.SkipWithError(r.reason.toStdString().c_str());
         written = r.path;
     }
-    // KV_BENCH_GSTR1_KEEP names a file to keep the last workbook in, to
-    // compare builds byte for byte.
-    const QString keep = qEnvironmentVariable("KV_BENCH_GSTR1_KEEP");
-    if (!keep.isEmpty() && !written.isEmpty()) {
-        QFile::remove(keep);
-        QFile::copy(written, keep);
-    }
+    keepWorkbook(written, QStringLiteral("quarter"));
     const Gstr1Worksheet::Rows rows = Gstr1Worksheet::Collect(q.st, p);
     state.counters["b2b"] = double(rows.b2b.size());
     state.counters["b2cs"] = double(rows.b2cs.size());
@@ -141,3 +149,28 @@ static void BM_HsnSummaryQuarter(benchmark::State& state)
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_HsnSummaryQuarter)->Unit(benchmark::kMillisecond);
+
+// The same export of the first quarter of the company year (YearData.h;
+// 25,000 of its 100,000 bills): argument 0 embedded, 1 the PostgreSQL server
+// of KV_TEST_PGHOST. Run it apart from BM_Gstr3BMonth, which gives the
+// year's lines other tax rates.
+static void BM_Gstr1QuarterYear(benchmark::State& state)
+{
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        QTemporaryDir out;
+        Gstr1Worksheet::Params p;
+        p.from = y.st.gdtFrDate;
+        p.to = y.st.gdtFrDate.addMonths(3).addDays(-1);
+        p.modelCode = QStringLiteral("AMBER");
+        p.outputFolder = out.path();
+        QString written;
+        for (auto _ : state) {
+            const Gstr1Worksheet::Result r = Gstr1Worksheet::Exporting_GST_Offline_Sheet(y.st, p);
+            if (!r.ok)
+                state.SkipWithError(r.reason.toStdString().c_str());
+            written = r.path;
+        }
+        keepWorkbook(written, QStringLiteral("year%1").arg(state.range(0)));
+    });
+}
+BENCHMARK(BM_Gstr1QuarterYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
