@@ -671,12 +671,18 @@ void Template::set(int row, int col, const QVariant& value)
         m_selected = &m_cells[m_sheet];
     Cells& cells = *m_selected;
     auto at = cells.end();
-    if (cells.empty() || std::prev(at)->first < row)
-        at = cells.emplace_hint(at, row, Row());
-    else if (std::prev(at)->first == row)
+    if (cells.empty() || std::prev(at)->first < row) {
+        // A sheet's rows are mostly alike: a new one makes room for as many
+        // cells as the one before.
+        Row fresh;
+        if (!cells.empty())
+            fresh.reserve(std::prev(at)->second.size());
+        at = cells.emplace_hint(at, row, std::move(fresh));
+    } else if (std::prev(at)->first == row) {
         --at;
-    else
+    } else {
         at = cells.try_emplace(row).first;
+    }
     Row& r = at->second;
     if (r.empty() || r.back().col < col) {
         r.push_back({col, value});
