@@ -96,13 +96,14 @@ Quarter& quarter()
     return *q;
 }
 
-Gstr1Worksheet::Params params(Quarter& q)
+// The first quarter of the year, model AMBER, the workbook into folder.
+Gstr1Worksheet::Params params(AppState& st, const QString& folder)
 {
     Gstr1Worksheet::Params p;
-    p.from = q.st.gdtFrDate;
-    p.to = q.st.gdtFrDate.addMonths(3).addDays(-1);
+    p.from = st.gdtFrDate;
+    p.to = st.gdtFrDate.addMonths(3).addDays(-1);
     p.modelCode = QStringLiteral("AMBER");
-    p.outputFolder = q.out.path();
+    p.outputFolder = folder;
     return p;
 }
 
@@ -118,21 +119,27 @@ void keepWorkbook(const QString& written, const QString& name)
     QFile::copy(written, to);
 }
 
+// Times the whole export and keeps its last workbook as name.
+void timeExport(benchmark::State& state, AppState& st, const Gstr1Worksheet::Params& p, const QString& name)
+{
+    QString written;
+    for (auto _ : state) {
+        const Gstr1Worksheet::Result r = Gstr1Worksheet::Exporting_GST_Offline_Sheet(st, p);
+        if (!r.ok)
+            state.SkipWithError(r.reason.toStdString().c_str());
+        written = r.path;
+    }
+    keepWorkbook(written, name);
+}
+
 }  // namespace
 
 // The whole export: rows, HSN summary and the workbook written.
 static void BM_Gstr1Quarter(benchmark::State& state)
 {
     Quarter& q = quarter();
-    const Gstr1Worksheet::Params p = params(q);
-    QString written;
-    for (auto _ : state) {
-        const Gstr1Worksheet::Result r = Gstr1Worksheet::Exporting_GST_Offline_Sheet(q.st, p);
-        if (!r.ok)
-            state.SkipWithError(r.reason.toStdString().c_str());
-        written = r.path;
-    }
-    keepWorkbook(written, QStringLiteral("quarter"));
+    const Gstr1Worksheet::Params p = params(q.st, q.out.path());
+    timeExport(state, q.st, p, QStringLiteral("quarter"));
     const Gstr1Worksheet::Rows rows = Gstr1Worksheet::Collect(q.st, p);
     state.counters["b2b"] = double(rows.b2b.size());
     state.counters["b2cs"] = double(rows.b2cs.size());
@@ -142,7 +149,7 @@ BENCHMARK(BM_Gstr1Quarter)->Unit(benchmark::kMillisecond);
 static void BM_HsnSummaryQuarter(benchmark::State& state)
 {
     Quarter& q = quarter();
-    const Gstr1Worksheet::Params p = params(q);
+    const Gstr1Worksheet::Params p = params(q.st, q.out.path());
     qsizetype rows = 0;
     for (auto _ : state)
         rows = Gstr1Worksheet::HSN_Summary(q.st, p).size();
@@ -158,19 +165,7 @@ static void BM_Gstr1QuarterYear(benchmark::State& state)
 {
     YearData::OnYear(state, [&](YearData::Year& y) {
         QTemporaryDir out;
-        Gstr1Worksheet::Params p;
-        p.from = y.st.gdtFrDate;
-        p.to = y.st.gdtFrDate.addMonths(3).addDays(-1);
-        p.modelCode = QStringLiteral("AMBER");
-        p.outputFolder = out.path();
-        QString written;
-        for (auto _ : state) {
-            const Gstr1Worksheet::Result r = Gstr1Worksheet::Exporting_GST_Offline_Sheet(y.st, p);
-            if (!r.ok)
-                state.SkipWithError(r.reason.toStdString().c_str());
-            written = r.path;
-        }
-        keepWorkbook(written, QStringLiteral("year%1").arg(state.range(0)));
+        timeExport(state, y.st, params(y.st, out.path()), QStringLiteral("year%1").arg(state.range(0)));
     });
 }
 BENCHMARK(BM_Gstr1QuarterYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
