@@ -1,6 +1,7 @@
 #include "VoucherData.h"
 #include "SyntheticData.h"
 #include "YearData.h"
+#include "core/Connection.h"
 
 #include <QCoreApplication>
 #include <memory>
@@ -228,15 +229,27 @@ void embedded(Year& y, const Recipe& recipe)
     std::fprintf(stderr, "voucher year: %s\n", qPrintable(made(y.counts)));
 }
 
+// What the server's own vacuum does after a bulk load (the test server runs
+// without it): the statistics, and the pages marked all-visible so that an
+// index-only read need not visit the table. Run once the year's makers have
+// closed: an open connection to a catalogue keeps its new rows from being
+// marked.
+void vacuum(const ServerInfo& server)
+{
+    for (const QString& name : SyntheticData::ServerCatalogs(server, server.catalogPrefix)) {
+        ConnectionPtr cn = Connection::openPostgres(server, name, false);
+        cn->execRaw(QStringLiteral("VACUUM ANALYZE"), QStringLiteral("Synthetic data"));
+        cn->close();
+    }
+}
+
 void server(Year& y, const Recipe& recipe)
 {
     YearData::CopyServerYear(y.st, y.dir.path(), Key(recipe), QStringLiteral("server voucher year"),
                              [&](AppState& gen) {
                                  const Counts n = Generate(gen, recipe);
-                                 // As the server's own vacuum would after the
-                                 // bulk load; the test server runs without it.
-                                 for (Connection* cn : {gen.gcnYear.get(), gen.gcnMst.get()})
-                                     cn->execRaw(QStringLiteral("VACUUM ANALYZE"));
+                                 gen.closeAll();
+                                 vacuum(gen.server);
                                  return made(n);
                              });
     y.counts.vouchers = y.st.gcnYear->value(QStringLiteral("SELECT count(*) FROM File1")).toLongLong();

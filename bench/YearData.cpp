@@ -73,7 +73,8 @@ void make(AppState& gen, const QString& folder, const QString& key, const QStrin
             cn->execRaw(QStringLiteral("PRAGMA synchronous = OFF"));
     }
     std::fprintf(stderr, "%s: making %s\n", qPrintable(label), qPrintable(key));
-    const QString made = generate(gen) + QStringLiteral(" made in %1 s").arg(t.elapsed() / 1000.0, 0, 'f', 1);
+    QString made = generate(gen);
+    made += QStringLiteral(" made in %1 s").arg(t.elapsed() / 1000.0, 0, 'f', 1);
     gen.closeAll();
     QFile marker(QDir(folder).filePath(kMarker));
     if (!marker.open(QIODevice::WriteOnly | QIODevice::Text))
