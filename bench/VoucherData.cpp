@@ -268,21 +268,12 @@ Year* Get(int backEnd)
         qAddPostRoutine(dropYears);
     Year* y = c.emplace(backEnd, std::make_unique<Year>()).first->second.get();
     const Recipe recipe = RecipeFor(backEnd);
-    try {
-        if (backEnd == 1) {
-            if (!SyntheticData::UseTestServer(y->st, QStringLiteral("voucherbench"))) {
-                y->error = "no PostgreSQL server (KV_TEST_PGHOST)";
-                return y;
-            }
+    y->error = YearData::Make(y->st, backEnd, QStringLiteral("voucherbench"), [y, backEnd, recipe] {
+        if (backEnd == 1)
             server(*y, recipe);
-        } else {
+        else
             embedded(*y, recipe);
-        }
-    } catch (const DbError& e) {
-        y->error = e.description().toStdString();
-    } catch (const std::exception& e) {
-        y->error = e.what();
-    }
+    });
     if (!y->error.empty())
         std::fprintf(stderr, "voucher year on back end %d: %s\n", backEnd, y->error.c_str());
     return y;

@@ -178,6 +178,20 @@ void CopyServerYear(AppState& st, const QString& into, const QString& key, const
     SyntheticData::MakeCompany(st, into);
 }
 
+std::string Make(AppState& st, int backEnd, const QString& prefix, const std::function<void()>& make)
+{
+    try {
+        if (backEnd == 1 && !SyntheticData::UseTestServer(st, prefix))
+            return "no PostgreSQL server (KV_TEST_PGHOST)";
+        make();
+    } catch (const DbError& e) {
+        return e.description().toStdString();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
+}
+
 void Release()
 {
     for (auto& [backEnd, y] : cache())
@@ -201,23 +215,14 @@ Year* Get(int backEnd)
         return it->second.get();
     Year* y = c.emplace(backEnd, std::make_unique<Year>()).first->second.get();
     y->recipe = RecipeFor(backEnd);
-    try {
-        if (backEnd == 1) {
-            if (!SyntheticData::UseTestServer(y->st, QStringLiteral("yearbench"))) {
-                y->error = "no PostgreSQL server (KV_TEST_PGHOST)";
-                return y;
-            }
+    y->error = Make(y->st, backEnd, QStringLiteral("yearbench"), [y, backEnd] {
+        if (backEnd == 1)
             server(*y);
-        } else {
+        else
             embedded(*y);
-        }
         y->st.gintUserId = -1;
         y->st.gstrCompName = QStringLiteral("Synthetic Pharma");
-    } catch (const DbError& e) {
-        y->error = e.description().toStdString();
-    } catch (const std::exception& e) {
-        y->error = e.what();
-    }
+    });
     if (!y->error.empty())
         std::fprintf(stderr, "year on back end %d: %s\n", backEnd, y->error.c_str());
     return y;

@@ -40,6 +40,11 @@ Year* Get(int backEnd);
 void CopyServerYear(AppState& st, const QString& into, const QString& key, const QString& label,
                     const std::function<QString(AppState& gen)>& generate);
 
+// Points st at the server of KV_TEST_PGHOST under catalogues named by
+// prefix when backEnd is 1, then runs make; gives why the back end cannot be
+// measured (no server, a database error), or nothing.
+std::string Make(AppState& st, int backEnd, const QString& prefix, const std::function<void()>& make);
+
 // Closes the years and drops the server's copy; main calls it while the
 // application and its database drivers still stand.
 void Release();
