@@ -138,7 +138,8 @@ QList<ListRow> ListRows(Connection& datWk, long long runId, Mode mode);
 class ListPages {
 public:
     // firstPiece: the products made for the first page; later pieces grow.
-    ListPages(const AppState& st, const Choice& c, qsizetype firstPiece = 16);
+    // One: on a big year one product's lines fill a page alone.
+    ListPages(const AppState& st, const Choice& c, qsizetype firstPiece = 1);
     ~ListPages();
     ListPages(const ListPages&) = delete;
     ListPages& operator=(const ListPages&) = delete;
