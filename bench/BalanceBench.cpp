@@ -296,7 +296,7 @@ static void BM_MultipleLedgerVoucherYear(benchmark::State& state)
             ids << a.first;
         LedgerBook::LedgerSet ledgers(st, ids, {0, st.gdtFrDate, st.gdtToDate, 0});
         QList<LedgerBook::Row> ledger;
-        const auto add = [&all](const QList<LedgerBook::Row>& list) {
+        const auto add = [](QCryptographicHash& all, const QList<LedgerBook::Row>& list) {
             for (const LedgerBook::Row& r : list) {
                 const QStringList cells{QString::number(r.PageNo), r.DocDate.toString(Qt::ISODate), r.DocNo,
                                         r.DocType, r.DocIND, r.Particulars, QString::number(r.InnerCol, 'g', 17),
@@ -310,14 +310,12 @@ static void BM_MultipleLedgerVoucherYear(benchmark::State& state)
         };
         for (qsizetype i = 0; i < ledgers.size(); ++i) {
             ledgers.rows(i, ledger);
-            add(ledger);
+            add(all, ledger);
             printed.addData(LedgerText::Print(st, ledger, {named.at(i).second, st.gdtFrDate, st.gdtToDate}).toUtf8());
         }
         const QList<LedgerBook::Row> readBack = LedgerBook::ReadRun(datWk, run);
         QCryptographicHash back(QCryptographicHash::Sha1);
-        std::swap(all, back);
-        add(readBack);
-        std::swap(all, back);
+        add(back, readBack);
         std::fprintf(stderr, "rows %s, printed %s, last run %s (%lld rows)\n", all.result().toHex().constData(),
                      printed.result().toHex().constData(), back.result().toHex().constData(),
                      static_cast<long long>(readBack.size()));
