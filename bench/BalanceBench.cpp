@@ -298,11 +298,22 @@ static void BM_MultipleLedgerVoucherYear(benchmark::State& state)
         QList<LedgerBook::Row> ledger;
         const auto add = [](QCryptographicHash& all, const QList<LedgerBook::Row>& list) {
             for (const LedgerBook::Row& r : list) {
-                const QStringList cells{QString::number(r.PageNo), r.DocDate.toString(Qt::ISODate), r.DocNo,
-                                        r.DocType, r.DocIND, r.Particulars, QString::number(r.InnerCol, 'g', 17),
-                                        r.Narration, r.ChNo, r.ChBank, QString::number(r.DrAmt, 'g', 17),
-                                        QString::number(r.CrAmt, 'g', 17), QString::number(r.BalAmt, 'g', 17),
-                                        QString::number(r.TrnId), QString::number(r.DocId), QString::number(r.MdlId),
+                const QStringList cells{QString::number(r.PageNo),
+                                        r.DocDate.toString(Qt::ISODate),
+                                        r.DocNo,
+                                        r.DocType,
+                                        r.DocIND,
+                                        r.Particulars,
+                                        QString::number(r.InnerCol, 'g', 17),
+                                        r.Narration,
+                                        r.ChNo,
+                                        r.ChBank,
+                                        QString::number(r.DrAmt, 'g', 17),
+                                        QString::number(r.CrAmt, 'g', 17),
+                                        QString::number(r.BalAmt, 'g', 17),
+                                        QString::number(r.TrnId),
+                                        QString::number(r.DocId),
+                                        QString::number(r.MdlId),
                                         r.DocPref.isNull() ? QStringLiteral("<null>") : r.DocPref.toString(),
                                         r.DocNoRpt.isNull() ? QStringLiteral("<null>") : r.DocNoRpt.toString()};
                 all.addData(cells.join(QChar(0x1f)).toUtf8() + '\n');
