@@ -76,10 +76,13 @@ QString docNoText(const QString& pref, long long no)
 {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, no).ptr;
+    const QLatin1StringView number(digits, end - digits);
+    if (pref.isEmpty() && number.size() <= 20)
+        return number.toString();
     QString text;
-    text.reserve(pref.size() + (end - digits));
+    text.reserve(pref.size() + number.size());
     text += pref;
-    text += QLatin1StringView(digits, end - digits);
+    text += number;
     return text.left(20);
 }
 
