@@ -714,11 +714,35 @@ qsizetype PostingStore::postingBound(long long actId) const
     return at < 0 ? 0 : m_bound[static_cast<std::size_t>(at)];
 }
 
+namespace {
+
+// Asks for the bytes from memory ahead of their use; a hint only.
+void prefetch(const void* at, std::size_t bytes)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    for (std::size_t b = 0; b < bytes; b += 64)
+        __builtin_prefetch(static_cast<const char*>(at) + b);
+#else
+    (void)at;
+    (void)bytes;
+#endif
+}
+
+}  // namespace
+
 void PostingStore::eachVoucherLines(long long actId, const EachVoucherLines& each) const
 {
     const auto [begin, end] = vouchersOf(actId);
-    for (auto v = begin; v != end; ++v)
+    // An account's vouchers lie far apart in a long store: each one's header
+    // and first lines are asked for ahead of their turn, the header first.
+    constexpr std::ptrdiff_t kHeaderAhead = 8, kLinesAhead = 4;
+    for (auto v = begin; v != end; ++v) {
+        if (end - v > kHeaderAhead)
+            prefetch(v[kHeaderAhead], sizeof(Voucher));
+        if (end - v > kLinesAhead)
+            prefetch(v[kLinesAhead]->lines, 2 * sizeof(Line));
         each(**v, (*v)->lines, (*v)->lineCount);
+    }
 }
 
 void PostingStore::eachVoucher(long long actId, const std::function<void(const QList<Posting>& postings)>& each) const
