@@ -113,7 +113,7 @@ QHash<QString, long long> batchIds(AppState& st, Connection& yr, const Header& h
 QString lineBatchKey(const Header& h, const PD::PurLine& l)
 {
     if (kindOf(h).batchByExpiry)
-        return batchExpiryKey(l.prdId(), l.batch, l.expiry);
+        return batchExpiryKey(l.prdId(), l.batch, TradeLines::ToCell(l.expiry));
     return BatchKey(l.prdId(), l.batch);
 }
 
@@ -275,12 +275,12 @@ private:
         const long long spDetId = stored ? shownId : keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
         r.spDetIds << spDetId;
         const long long serial = ++m_serial;
-        const QDate expiry = CellDate(c.expiry);
+        const QDate expiry = c.expiry.date;
         const QString batchNo = c.batch;
         const QString retlCode = RetailCodes::GenRetlCode(
             st, yr, m_codes, {h.partyId, prdId, actualRate, c.mrp.value_or(0), spDetId, serial, batchNo, expiry});
         const QDate mfgDate = c.mfgDate.isValid() ? c.mfgDate : today();
-        const double bestBefore = num(c.bestBefore);
+        const double bestBefore = c.bestBefore.value_or(0);
 
         TR::Line d;
         d.srNo = srNo;
@@ -366,9 +366,9 @@ private:
         const QString rest = stored.mid(1);
         if (in.options.taxPos == 1)
             return isStored && !stored.isEmpty() ? QStringLiteral("0") + rest : QString();
-        if (c.taxRate.value_or(0) > 0 && num(c.taxCode) <= 0)
+        if (c.taxRate.value_or(0) > 0 && c.taxCode.value_or(0) <= 0)
             return QStringLiteral("1") + rest;
-        return c.taxCode.toString().trimmed() + rest;
+        return TradeLines::IdText(c.taxCode) + rest;
     }
 
     // The party's bill stands open from its commit on; the bill-wise dialog
@@ -435,7 +435,7 @@ void afterCommit(AppState& st, const Input& in)
             p.MRP = c.mrp.value_or(0);
             p.DiscRate = c.discRate.value_or(0);
             p.RateA = c.retailRate.value_or(0);
-            p.TaxType = static_cast<int>(num(c.taxCode));
+            p.TaxType = static_cast<int>(c.taxCode.value_or(0));
             p.TaxRate = c.taxRate.value_or(0);
             p.SGSTRate = c.sgstRate.value_or(0);
             p.IGSTRate = c.igstRate.value_or(0);
@@ -629,7 +629,7 @@ CheckResult ValidatePurDoc(AppState& st, const Input& in)
             return Refuse(c, PD::MsgLineGodown, validationCap, Focus::Grid, i);
         if (kind.lineGodown && line.totAmount.value_or(0) <= 0)
             return Refuse(c, PD::MsgLineTotal, validationCap, Focus::Grid, i);
-        if (kind.needsExpiry && movesBatch(h, line) && !CellDate(line.expiry).isValid())
+        if (kind.needsExpiry && movesBatch(h, line) && !line.expiry.date.isValid())
             return Refuse(c, PD::MsgNoExpiry, validationCap, Focus::Grid, i);
         if (line.unitId.value_or(0) == 0)
             return Refuse(c, MsgNoUnit + line.name, validationCap, Focus::Grid, i);

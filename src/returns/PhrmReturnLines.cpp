@@ -13,7 +13,7 @@ namespace PhrmReturnLines {
 namespace {
 
 double rl2(double v) { return LibFun01::RoundAmount(v, 2); }
-int rlTaxCode(const TradeLine& l) { return static_cast<int>(Num(l.taxCode)); }
+int rlTaxCode(const TradeLine& l) { return static_cast<int>(l.taxCode.value_or(0)); }
 
 }  // namespace
 
@@ -133,7 +133,7 @@ bool ExpiredTooLong(const QDate& expiry, const QDate& docDate)
 
 void ExpiryEntered(TradeLine& l, const QDate& expiry, const QDate& docDate, const Rules& r)
 {
-    l.expiry = expiry.toString(QStringLiteral("dd/MMM/yyyy"));
+    l.expiry = expiry;
     double disc = 0;
     if (ExpiredTooLong(expiry, docDate)) {
         l.rate = 0.0;

@@ -123,7 +123,7 @@ TEST_P(TransferSaveTest, ShowsEditsAndDeletesATransfer)
     const TransferDoc::Line& c = d.lines[0];
     EXPECT_EQ(c.name, QStringLiteral("PARACETAMOL 500"));
     EXPECT_EQ(c.batch, QStringLiteral("B1"));
-    EXPECT_EQ(c.expiry.toString(), QStringLiteral("31/Mar/2028"));
+    EXPECT_EQ(c.expiry.text(), QStringLiteral("31/Mar/2028"));
     EXPECT_EQ(c.unit, QStringLiteral("Stp"));
     EXPECT_EQ(c.taxType.text(), QStringLiteral("VATE"));
     EXPECT_EQ(c.prdEntId.value_or(0), b1);
@@ -465,12 +465,12 @@ TEST_P(TransferSaveTest, AnotherUnitConvertsTheLineAndCountsItsTax)
     TransferDoc::Line c = xline(1, {});
     c.taxRate = 5.0;
     ChooseTaxType(c, 6, QStringLiteral("VATI"), {1, 2});
-    EXPECT_EQ(Id(c.taxCode), 6);
+    EXPECT_EQ(c.taxCode.value_or(0), 6);
     EXPECT_EQ(c.taxType.text(), QStringLiteral("VATI"));
     EXPECT_DOUBLE_EQ(c.taxVal.value_or(0), 21.43);
     EXPECT_DOUBLE_EQ(c.totAmount.value_or(0), 450);
     ChooseTaxType(c, 0, QString(), {2, 2});
-    EXPECT_EQ(Id(c.taxCode), 0);
+    EXPECT_EQ(c.taxCode.value_or(0), 0);
     EXPECT_DOUBLE_EQ(c.taxVal.value_or(0), 22.5);
     EXPECT_DOUBLE_EQ(c.totAmount.value_or(0), 472.5);
 }

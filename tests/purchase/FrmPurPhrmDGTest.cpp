@@ -189,7 +189,7 @@ TEST_P(FrmPurPhrmDGTest, BatchDetailsOpenFromALineAndHandTheirTermsBack)
     EXPECT_EQ(shown, 1);
     const PurLine& l = w->state.lines[0];
     EXPECT_EQ(l.batch, QStringLiteral("BD1"));
-    EXPECT_EQ(l.expiry.toDate(), QDate(2028, 6, 30));
+    EXPECT_EQ(l.expiry.date, QDate(2028, 6, 30));
     EXPECT_DOUBLE_EQ(l.mrp.value_or(0), 45);
     EXPECT_DOUBLE_EQ(l.qty.value_or(0), 6);
     EXPECT_DOUBLE_EQ(l.freeQty.value_or(0), 1);
@@ -239,13 +239,13 @@ TEST_P(FrmPurPhrmDGTest, ClosingTheBatchDetailsKeepsTheLinesTerms)
     const PurLine before = w->state.lines[0];
     ASSERT_GT(before.rate.value_or(0), 0);
     ASSERT_DOUBLE_EQ(before.discRate.value_or(0), 5);
-    ASSERT_EQ(PurLineAmounts::Num(before.taxCode), 1);
+    ASSERT_EQ(before.taxCode.value_or(0), 1);
     const QString total = w->cellText(0, ColTotAmount);
     goTo(*w, 0, ColBatch);
     int shown = 0;
     w->showBatchDetails = [&](FrmBatchdetal& dlg) {
         ++shown;
-        EXPECT_EQ(dlg.lineTaxId, static_cast<int>(PurLineAmounts::Num(before.taxCode)));
+        EXPECT_EQ(dlg.lineTaxId, static_cast<int>(before.taxCode.value_or(0)));
         dlg.txtBNo->setText(QStringLiteral("BD2"));
         dlg.txtExpDate->setText(QStringLiteral("30/Jun/2028"));
         EXPECT_TRUE(dlg.cmdClose_Click());

@@ -577,7 +577,7 @@ void FrmPurPhrmI::OpenBatchDetails()
     dlg.StrPrdCode10 = CellText(l, ColCode, 0);
     dlg.LngPrdIdBat = l.prdId();
     // A looked-up batch with a tax kind takes the line's tax type.
-    dlg.lineTaxId = static_cast<int>(Num(l.taxCode));
+    dlg.lineTaxId = static_cast<int>(l.taxCode.value_or(0));
     dlg.intTempId = m_batchDocKey;
     dlg.intRow = sr;
     dlg.transfer = [this, row](const BatchDetail::Terms& t) { TakeBatchTerms(row, t); };
@@ -585,7 +585,7 @@ void FrmPurPhrmI::OpenBatchDetails()
     if (!stored) {
         // A line without terms yet starts from what the line holds.
         dlg.txtBNo->setText(CellText(l, ColBatch, 0));
-        if (const QDate expiry = l.expiry.toDate(); expiry.isValid())
+        if (const QDate expiry = l.expiry.date; expiry.isValid())
             dlg.txtExpDate->setText(expiry.toString(QStringLiteral("dd/MMM/yyyy")));
         dlg.txtMRP->setText(CellText(l, ColMrp, 0));
         dlg.txtQtyPur->setText(CellText(l, ColQty, 0));

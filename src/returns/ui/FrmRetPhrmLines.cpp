@@ -9,9 +9,9 @@
 #include "core/ui/GridEditor.h"
 #include "core/ui/ListDropDown.h"
 #include "returns/ui/FrmRetPhrm.h"
-#include "stock/LibPrdEnt.h"
 #include "stock/LibStk01.h"
 #include "stock/mdlPhrmTmp.h"
+#include "trade/DocRows.h"
 #include "trade/LineEntry.h"
 
 #include <QKeyEvent>
@@ -47,12 +47,7 @@ CellEditor retEntryKind(LineField f)
 
 bool retBatchLine(const TradeLine& l) { return l.keepsBatches(); }
 
-QDate retExpiry(const TradeLine& l)
-{
-    if (l.expiry.typeId() == QMetaType::QDate)
-        return l.expiry.toDate();
-    return LibPrdEnt::ExpiryDate(l.expiry.toString());
-}
+QDate retExpiry(const TradeLine& l) { return DocRows::ExpiryDay(l.expiry); }
 
 RL::Value retValueOf(LineField f)
 {
@@ -224,7 +219,7 @@ bool FrmRetPhrm::cellTyped(int col, const QString& text)
             step(QStringLiteral("Validating "), [&] { b = RL::FindBatch(m_st, l.prdId(), text); });
             l.prdEntId = b.prdEntId;
             if (b.expiry.isValid())
-                l.expiry = b.expiry.toString(QStringLiteral("dd/MMM/yyyy"));
+                l.expiry = b.expiry;
         }
         refreshLines();
         return true;
@@ -253,7 +248,7 @@ bool FrmRetPhrm::cellTyped(int col, const QString& text)
             });
             if (l.baseUnitId.value_or(0) <= 0 || l.baseUnitId == l.unitId.value_or(0))
                 base = v;
-            if (base > RL::Num(l.stock)) {
+            if (base > l.available.value_or(0)) {
                 Msg::show({QStringLiteral("Validation message"), RL::MsgOverBalance, Msg::Icon::Information, Msg::Ok,
                            Msg::Ok});
                 return false;
@@ -348,7 +343,7 @@ void FrmRetPhrm::chooseBatch(int row)
     if (row >= state.lines.size())
         return;
     TradeLine& l = state.lines[row];
-    if (RL::Num(l.stock) <= 0) {
+    if (l.available.value_or(0) <= 0) {
         removeLine(row);
         txtGrid->clear();
         return;
@@ -420,11 +415,11 @@ void FrmRetPhrm::DTPFgDate_Enter()
     const QDate d = DTPFgDate->date();
     m_committed = true;
     if (!d.isValid())
-        l.expiry = QVariant();
+        l.expiry = {};
     else if (sales())
         RL::ExpiryEntered(l, d, DTPDate->date(), lineRules());
     else
-        l.expiry = d.toString(QStringLiteral("dd/MMM/yyyy"));
+        l.expiry = d;
     refreshLines();
     CalFooter();
     hideEditor(DTPFgDate);
@@ -476,9 +471,9 @@ void FrmRetPhrm::godownChosen(int row)
     // without one takes the line away.
     if (retBatchLine(l)) {
         l.batch = QString();
-        l.expiry = QVariant();
+        l.expiry = {};
         l.prdEntId = std::nullopt;
-        l.stock = QVariant();
+        l.available.reset();
         const qsizetype before = state.lines.size();
         chooseBatch(row);
         if (state.lines.size() < before) {
