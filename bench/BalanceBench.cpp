@@ -277,7 +277,7 @@ static void BM_MultipleLedgerVoucherYear(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(rows);
     // KV_BENCH_HASH: a digest of every ledger's rows and printed text, and of
     // the last run as written, to compare one build's output with another's.
-    if (qEnvironmentVariableIsSet("KV_BENCH_HASH") && state.range(0) == 0) {
+    if (qEnvironmentVariableIsSet("KV_BENCH_HASH") && written) {
         QCryptographicHash all(QCryptographicHash::Sha1), printed(QCryptographicHash::Sha1);
         const QList<QPair<long long, QString>> named = MultiLedger::Accounts(*st.gcnMst, st.gintNewId, 0);
         QList<long long> ids;
