@@ -389,9 +389,8 @@ TEST_P(mdlPhrmTmpTest, KeptBalancesReadByTheirIndexes)
             << plans[1].toStdString();
         EXPECT_TRUE(plans[1].contains("SEARCH PrdEntDet USING INDEX PrdEntDet_SPId (SPId>?)"))
             << plans[1].toStdString();
-        EXPECT_TRUE(plans[2].contains("PrdEntDet_BatchDate (PrdEntId=? AND DocDate>?)") ||
-                    plans[2].contains("PrdEntDet_BatchGodown (PrdEntId=? AND GdnId=?)"))
-            << plans[2].toStdString();
+        // By the date even in a godown: the batch's rows in the godown are all its rows.
+        EXPECT_TRUE(plans[2].contains("PrdEntDet_BatchDate (PrdEntId=? AND DocDate>?)")) << plans[2].toStdString();
         for (const QString& plan : plans)
             EXPECT_FALSE(plan.contains("SCAN PrdEntDet") || plan.contains("SCAN BatchBal")) << plan.toStdString();
     }
