@@ -598,14 +598,7 @@ TEST_P(LibStk01Test, KeptPositionsReadByTheirIndexes)
         QList<QVariantList> params;
         const QStringList sql = StockQuery::keptPositionText(j, params);
         ASSERT_EQ(sql.size(), 3);
-        QStringList plans;
-        for (int i = 0; i < 3; ++i) {
-            QStringList lines;
-            QSqlQuery q = yr().exec("EXPLAIN QUERY PLAN " + sql[i], params[i]);
-            while (q.next())
-                lines << q.value(3).toString();
-            plans << lines.join('\n');
-        }
+        const QStringList plans = plansOf(sql, params);
         EXPECT_TRUE(plans[0].contains("OpStk USING INDEX OpStk_")) << plans[0].toStdString();
         EXPECT_TRUE(plans[1].contains("SEARCH PrdPos USING INDEX sqlite_autoindex_PrdPos_1 (PrdId=? AND NewId=? AND "
                                       "OldId=?)"))

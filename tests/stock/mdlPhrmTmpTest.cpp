@@ -374,14 +374,7 @@ TEST_P(mdlPhrmTmpTest, KeptBalancesReadByTheirIndexes)
         const QStringList sql =
             mdlPhrmTmp::KeptBatchBalancesText(newId, oldId, {b1, b2}, product, d(2027, 3, 31), 1, 0, "CL", params);
         ASSERT_EQ(sql.size(), 3);
-        QStringList plans;
-        for (int i = 0; i < 3; ++i) {
-            QStringList lines;
-            QSqlQuery q = yr().exec("EXPLAIN QUERY PLAN " + sql[i], params[i]);
-            while (q.next())
-                lines << q.value(3).toString();
-            plans << lines.join('\n');
-        }
+        const QStringList plans = plansOf(sql, params);
         EXPECT_TRUE(plans[0].contains("SEARCH BatchBal USING INDEX sqlite_autoindex_BatchBal_1 (PrdEntId=? AND "
                                       "NewId=? AND OldId=? AND GdnId=?)"))
             << plans[0].toStdString();
