@@ -224,6 +224,28 @@ void Listing::values(qsizetype row, const QList<int>& fields, QVariantList& out)
     }
 }
 
+void Listing::typed(qsizetype row, int field, Typed& out) const
+{
+    this->field(row, field, [&out](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::nullptr_t>) {
+            out.type = QMetaType::UnknownType;
+        } else if constexpr (std::is_same_v<T, double>) {
+            out.type = QMetaType::Double;
+            out.real = v;
+        } else if constexpr (std::is_same_v<T, QDate>) {
+            out.type = QMetaType::QDate;
+            out.day = v.toJulianDay();
+        } else if constexpr (std::is_same_v<T, QString>) {
+            out.type = QMetaType::QString;
+            out.text = v;
+        } else {
+            out.type = QMetaType::fromType<T>().id();
+            out.whole = v;
+        }
+    });
+}
+
 std::optional<double> Listing::number(qsizetype row, int field) const
 {
     std::optional<double> out;

@@ -196,6 +196,7 @@ public:
         }
         if (!def.drill.column.isEmpty())
             m_drillIndex = m_index.value(key(def.drill), -1);
+        m_aged = std::any_of(m_columns.cbegin(), m_columns.cend(), [](const ReportColumn& c) { return c.aged; });
         lineFields();
     }
 
@@ -536,6 +537,12 @@ private:
         const ReportColumn& col = m_columns[c];
         if (col.aged && !inAge(col, row, m_over[c], m_upto[c]))
             return QString();
+        return valueText(c, v);
+    }
+
+    QString valueText(int c, const QVariant& v) const
+    {
+        const ReportColumn& col = m_columns[c];
         const int type = v.typeId();
         const bool whole = type == QMetaType::Int || type == QMetaType::LongLong;
         if (v.isNull() || (type != QMetaType::Double && type != QMetaType::QDate && !whole))
@@ -550,12 +557,49 @@ private:
         } else {
             bits = quint64(static_cast<const QDate*>(v.constData())->toJulianDay());
         }
+        return lastText(c, type, bits, [&] { return formatValue(v, col); });
+    }
+
+    // The column's last text when its last value was the same, else made anew.
+    template <typename Make>
+    const QString& lastText(int c, int type, quint64 bits, Make&& make) const
+    {
         if (m_lastCells.size() < std::size_t(m_columns.size()))
             m_lastCells.resize(std::size_t(m_columns.size()));
         LastCell& last = m_lastCells[std::size_t(c)];
         if (last.type != type || last.bits != bits)
-            last = {type, bits, formatValue(v, col)};
+            last = {type, bits, make()};
         return last.text;
+    }
+
+    // The same for a growing run's row read as its source keeps it (no
+    // ageing columns): a value a cell, without a QVariant.
+    QString sourceText(int c, qsizetype r) const
+    {
+        const int i = m_colIndex[c];
+        const ReportColumn& col = m_columns[c];
+        if (i < 0)
+            return formatValue(QVariant(), col);
+        RowSource::Typed& cell = m_cell;
+        m_source->typed(r, i, cell);
+        switch (cell.type) {
+        case QMetaType::UnknownType: return QString();
+        case QMetaType::Int:
+            return lastText(c, cell.type, quint64(cell.whole), [&] { return formatValue(int(cell.whole), col); });
+        case QMetaType::LongLong:
+            return lastText(c, cell.type, quint64(cell.whole), [&] { return formatValue(qlonglong(cell.whole), col); });
+        case QMetaType::Double: {
+            quint64 bits = 0;
+            std::memcpy(&bits, &cell.real, sizeof bits);
+            return lastText(c, cell.type, bits, [&] { return formatValue(cell.real, col); });
+        }
+        case QMetaType::QDate:
+            return lastText(c, cell.type, quint64(cell.day),
+                            [&] { return formatValue(QDate::fromJulianDay(cell.day), col); });
+        case QMetaType::QString:
+            return col.format == ReportColumn::Format::Text ? cell.text : formatValue(cell.text, col);
+        default: return valueText(c, cell.other);
+        }
     }
 
     // A body line with its texts.
@@ -563,13 +607,21 @@ private:
     {
         switch (b.kind) {
         case ReportLine::Kind::Detail: {
-            const QVariantList& row = rowAt(b.row, m_lineValues);
             ReportLine d;
             d.kind = ReportLine::Kind::Detail;
             d.height = b.height;
+            d.cells.reserve(m_columns.size());
+            if (m_source && !m_aged && !m_source->row(b.row)) {
+                // Each cell's value as the source keeps it: a year's day book is a million lines.
+                if (m_drillIndex >= 0)
+                    d.drill = m_source->value(b.row, m_drillIndex);
+                for (int c = 0; c < m_columns.size(); ++c)
+                    d.cells << (m_columns[c].serial ? QString::number(b.serial) : sourceText(c, b.row));
+                return d;
+            }
+            const QVariantList& row = rowAt(b.row, m_lineValues);
             if (m_drillIndex >= 0 && m_drillIndex < row.size())
                 d.drill = row[m_drillIndex];
-            d.cells.reserve(m_columns.size());
             for (int c = 0; c < m_columns.size(); ++c)
                 d.cells << (m_columns[c].serial ? QString::number(b.serial) : cellText(c, row));
             return d;
@@ -971,6 +1023,8 @@ private:
         QString text;
     };
     mutable std::vector<LastCell> m_lastCells;
+    mutable RowSource::Typed m_cell;  // a line's value in hand
+    bool m_aged = false;              // a column shows its value within an age band only
     bool m_whole = false;
 };
 
@@ -1583,6 +1637,7 @@ struct Reading::Impl : Connection::OpenRead {
     std::shared_ptr<TypedRows> rows = std::make_shared<TypedRows>();
     // The embedded file's statement, stepped a slice at a time.
     std::unique_ptr<FileStatement> statement;
+    FileStatement::Cell cell;  // the value in hand
     // The server's rows, which its query gives all at once, or the file's
     // rest, taken in before the connection wrote.
     QList<QVariantList> serverRows;
@@ -1602,11 +1657,12 @@ struct Reading::Impl : Connection::OpenRead {
         // Put by their kind as value() would give them, without a QVariant each.
         const int n = int(q.fields.size());
         for (int i = 0; i < n; ++i) {
-            // The kind asked once, then the value as it is stored.
-            switch (statement->type(i)) {
-            case FileStatement::Type::Integer: rows->appendInteger(i, statement->whole(i)); break;
-            case FileStatement::Type::Real: rows->appendReal(i, statement->number(i)); break;
-            case FileStatement::Type::Text: rows->appendText(i, statement->storedText(i)); break;
+            // The kind and the value as it is stored, in one call.
+            statement->read(i, cell);
+            switch (cell.type) {
+            case FileStatement::Type::Integer: rows->appendInteger(i, cell.whole); break;
+            case FileStatement::Type::Real: rows->appendReal(i, cell.real); break;
+            case FileStatement::Type::Text: rows->appendText(i, cell.text); break;
             case FileStatement::Type::Null: rows->appendText(i, QString()); break;
             case FileStatement::Type::Bytes: rows->append(i, statement->value(i)); break;
             }

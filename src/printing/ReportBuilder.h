@@ -75,6 +75,23 @@ public:
     // The row's value of the field when the source keeps it as a number;
     // none when it does not (value() gives it then).
     virtual std::optional<double> number(qsizetype, int) const { return std::nullopt; }
+    // A value as value() gives it, without a QVariant for the plain kinds:
+    // type is its QMetaType id (UnknownType for none), whole an Int's or a
+    // LongLong's, real a Double's, day a QDate's Julian day, text a
+    // QString's; any other value stands in other (type then QMetaType::User).
+    struct Typed {
+        int type = QMetaType::UnknownType;
+        qint64 whole = 0;
+        double real = 0;
+        qint64 day = 0;
+        QString text;
+        QVariant other;
+    };
+    virtual void typed(qsizetype row, int field, Typed& out) const
+    {
+        out.type = QMetaType::User;
+        out.other = value(row, field);
+    }
 };
 
 // Rows given as lists of values.
@@ -120,6 +137,7 @@ public:
     // The row's value of the field when it is a number kept as one; none
     // for any other value.
     std::optional<double> number(qsizetype row, int field) const override;
+    void typed(qsizetype row, int field, Typed& out) const override;
     // The values in the field's column: the rows counted and those appended since.
     qsizetype filled(int field) const
     {

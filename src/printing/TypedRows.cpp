@@ -151,6 +151,44 @@ QVariant TypedRows::value(qsizetype row, int field) const
     return {};
 }
 
+void TypedRows::typed(qsizetype row, int field, Typed& out) const
+{
+    if (field < 0 || std::size_t(field) >= m_columns.size() || row < 0 ||
+        row >= m_columns[std::size_t(field)].count()) {
+        out.type = QMetaType::UnknownType;
+        return;
+    }
+    const Column& c = m_columns[std::size_t(field)];
+    const quint64 bits = c.bits[std::size_t(row)];
+    switch (Kind(c.kinds[std::size_t(row)])) {
+    case Invalid: out.type = QMetaType::UnknownType; return;
+    case Integer:
+        out.type = QMetaType::LongLong;
+        out.whole = qint64(bits);
+        return;
+    case Whole:
+        out.type = QMetaType::Int;
+        out.whole = qint64(int(qint64(bits)));
+        return;
+    case Real:
+        out.type = QMetaType::Double;
+        std::memcpy(&out.real, &bits, sizeof out.real);
+        return;
+    case Date:
+        out.type = QMetaType::QDate;
+        out.day = qint64(bits);
+        return;
+    case Text:
+        out.type = QMetaType::QString;
+        out.text = c.texts.at(qsizetype(bits));
+        return;
+    case NullText:
+    case Other: break;
+    }
+    out.type = QMetaType::User;
+    out.other = value(row, field);
+}
+
 void TypedRows::keepOnly(qsizetype from, const QList<bool>& keep)
 {
     for (Column& c : m_columns) {
