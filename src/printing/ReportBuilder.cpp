@@ -240,8 +240,12 @@ public:
         for (int i = 0; i < after.size(); ++i)
             plan << fixedLine(after[i], int(before.size()) + i);
         const std::shared_ptr<const Layout> self = shared_from_this();
-        paginate(doc, header, std::move(plan), footer,
-                 [self, fixed](const BodyLine& b) { return b.fixed ? fixed->at(b.row) : self->line(b); });
+        paginate(doc, header, std::move(plan), footer, [self, fixed](const BodyLine& b, ReportLine& l) {
+            if (b.fixed)
+                l = fixed->at(b.row);
+            else
+                self->line(b, l);
+        });
         return doc;
     }
 
@@ -605,27 +609,46 @@ private:
     // A body line with its texts.
     ReportLine line(const BodyLine& b) const
     {
-        switch (b.kind) {
-        case ReportLine::Kind::Detail: {
-            ReportLine d;
-            d.kind = ReportLine::Kind::Detail;
-            d.height = b.height;
-            d.cells.reserve(m_columns.size());
-            if (m_source && !m_aged && !m_source->row(b.row)) {
-                // Each cell's value as the source keeps it: a year's day book is a million lines.
-                if (m_drillIndex >= 0)
-                    d.drill = m_source->value(b.row, m_drillIndex);
-                for (int c = 0; c < m_columns.size(); ++c)
-                    d.cells << (m_columns[c].serial ? QString::number(b.serial) : sourceText(c, b.row));
-                return d;
-            }
-            const QVariantList& row = rowAt(b.row, m_lineValues);
-            if (m_drillIndex >= 0 && m_drillIndex < row.size())
-                d.drill = row[m_drillIndex];
-            for (int c = 0; c < m_columns.size(); ++c)
-                d.cells << (m_columns[c].serial ? QString::number(b.serial) : cellText(c, row));
-            return d;
+        ReportLine l;
+        line(b, l);
+        return l;
+    }
+
+    // The same made into l, a detail line in the room of l's cells: a
+    // file takes a year's day book a line at a time, a million lines.
+    void line(const BodyLine& b, ReportLine& l) const
+    {
+        if (b.kind != ReportLine::Kind::Detail) {
+            l = otherLine(b);
+            return;
         }
+        l.kind = ReportLine::Kind::Detail;
+        l.text = QString();
+        l.align = Qt::AlignLeft;
+        l.bold = l.large = false;
+        l.y = 0;
+        l.height = b.height;
+        l.drill = QVariant();
+        l.section = 0;
+        l.cells.resize(m_columns.size());
+        if (m_source && !m_aged && !m_source->row(b.row)) {
+            // Each cell's value as the source keeps it, without a QVariant.
+            if (m_drillIndex >= 0)
+                l.drill = m_source->value(b.row, m_drillIndex);
+            for (int c = 0; c < m_columns.size(); ++c)
+                l.cells[c] = m_columns[c].serial ? QString::number(b.serial) : sourceText(c, b.row);
+            return;
+        }
+        const QVariantList& row = rowAt(b.row, m_lineValues);
+        if (m_drillIndex >= 0 && m_drillIndex < row.size())
+            l.drill = row[m_drillIndex];
+        for (int c = 0; c < m_columns.size(); ++c)
+            l.cells[c] = m_columns[c].serial ? QString::number(b.serial) : cellText(c, row);
+    }
+
+    ReportLine otherLine(const BodyLine& b) const
+    {
+        switch (b.kind) {
         case ReportLine::Kind::GroupHeader: {
             ReportLine h;
             h.kind = ReportLine::Kind::GroupHeader;
@@ -799,27 +822,31 @@ private:
         QList<BodyLine> plan;
         for (int i = 0; i < body.size(); ++i)
             plan << BodyLine{body[i].kind, body[i].height, i, 0, 0, {}};
-        paginate(doc, {}, std::move(plan), {}, [lines](const BodyLine& b) { return lines->at(b.row); });
+        paginate(doc, {}, std::move(plan), {}, [lines](const BodyLine& b, ReportLine& l) { l = lines->at(b.row); });
     }
 
     // Finds the page breaks now, from the lines' heights alone; a page's
     // lines are made when the page is first read.
     void paginate(ReportDocument& doc, const QList<ReportLine>& header, QList<BodyLine> body,
-                  const QList<ReportLine>& footer, std::function<ReportLine(const BodyLine&)> make) const
+                  const QList<ReportLine>& footer, std::function<void(const BodyLine&, ReportLine&)> fill) const
     {
-        auto pager = std::make_shared<Pager>(doc.bodySize().height(), m_h.normal, header, footer, std::move(make));
+        auto pager = std::make_shared<Pager>(doc.bodySize().height(), m_h.normal, header, footer, std::move(fill));
         pager->body = std::move(body);
         pager->breakPages(true);
         const int pages = pager->pages(true);
-        doc.pages = ReportPages(pages, [pager, pages](int p) { return pager->page(p, pages); });
+        doc.pages = ReportPages(
+            pages, [pager, pages](int p) { return pager->page(p, pages); },
+            [pager, pages](int p, const ReportPages::Each& each) { pager->eachLine(p, pages, each); });
     }
 
 public:
     // The page breaks of a body that may still grow, and the making of a page.
     struct Pager {
+        // Makes a body line into the line given, which may hold another line before.
+        using Fill = std::function<void(const BodyLine&, ReportLine&)>;
         Pager(double pageHeight, double lineHeight, const QList<ReportLine>& header, const QList<ReportLine>& footer,
-              std::function<ReportLine(const BodyLine&)> make)
-            : header(header), footer(footer), make(std::move(make))
+              Fill fill)
+            : header(header), footer(footer), fill(std::move(fill))
         {
             double headerHeight = 0, footerHeight = 0;
             for (const ReportLine& l : header)
@@ -857,39 +884,49 @@ public:
 
         ReportPage page(int p, int pages) const
         {
-            const int end = p + 1 < starts.size() ? starts[p + 1] : int(body.size());
             ReportPage page;
-            page.lines.reserve(header.size() + end - starts[p] + footer.size());
-            double y = 0;
-            for (ReportLine l : header) {
-                l.y = y;
-                y += l.height;
-                page.lines << l;
-            }
-            for (int i = starts[p]; i < end; ++i) {
-                ReportLine l = make(body[i]);
-                l.y = y;
-                y += l.height;
-                page.lines << std::move(l);
-            }
-            double fy = footerTop;
-            for (ReportLine l : footer) {
-                l.y = fy;
-                fy += l.height;
-                page.lines << l;
-            }
-            for (ReportLine& l : page.lines) {
-                if ((l.kind != ReportLine::Kind::Header && l.kind != ReportLine::Kind::Footer) ||
-                    !l.text.contains(QLatin1Char('{')))
-                    continue;
-                l.text.replace(QStringLiteral("{Page}"), QString::number(p + 1), Qt::CaseInsensitive);
-                l.text.replace(QStringLiteral("{Pages}"), QString::number(pages), Qt::CaseInsensitive);
-            }
+            page.lines.reserve(header.size() + end(p) - starts[p] + footer.size());
+            eachLine(p, pages, [&page](const ReportLine& l) { page.lines << l; });
             return page;
         }
 
+        // The page's lines in order, each handed to each and then let go:
+        // the body's are made one after the other in one line.
+        template <typename Each>
+        void eachLine(int p, int pages, Each&& each) const
+        {
+            double y = 0;
+            // Placed, with {Page} and {Pages} of the header and footer texts put in.
+            const auto hand = [&](ReportLine& l) {
+                if ((l.kind == ReportLine::Kind::Header || l.kind == ReportLine::Kind::Footer) &&
+                    l.text.contains(QLatin1Char('{'))) {
+                    l.text.replace(QStringLiteral("{Page}"), QString::number(p + 1), Qt::CaseInsensitive);
+                    l.text.replace(QStringLiteral("{Pages}"), QString::number(pages), Qt::CaseInsensitive);
+                }
+                l.y = y;
+                y += l.height;
+                each(std::as_const(l));
+            };
+            ReportLine made;
+            for (const ReportLine& l : header) {
+                made = l;
+                hand(made);
+            }
+            for (int i = starts[p], last = end(p); i < last; ++i) {
+                fill(body[i], made);
+                hand(made);
+            }
+            y = footerTop;
+            for (const ReportLine& l : footer) {
+                made = l;
+                hand(made);
+            }
+        }
+
+        int end(int p) const { return p + 1 < starts.size() ? starts[p + 1] : int(body.size()); }
+
         const QList<ReportLine> header, footer;
-        const std::function<ReportLine(const BodyLine&)> make;
+        const Fill fill;
         double room = 0, footerTop = 0;
         QList<BodyLine> body;
         QList<int> starts{0};  // the first body line of each page
@@ -923,7 +960,7 @@ public:
         std::tie(header, footer) = pageFrame();
         // The pager lives in this layout, which the pages' maker keeps.
         m_pager = std::make_shared<Pager>(doc.bodySize().height(), m_h.normal, header, footer,
-                                          [this](const BodyLine& b) { return line(b); });
+                                          [this](const BodyLine& b, ReportLine& l) { line(b, l); });
         m_body.emplace(*this);
         // The fields the body reads from a row: groups and ages.
         QList<bool> wanted(m_fieldCount, false);
@@ -947,10 +984,16 @@ public:
                 m_bodyFields << i;
         const std::shared_ptr<const Layout> self = shared_from_this();
         std::weak_ptr<Pager> pager = m_pager;
-        doc.pages = ReportPages(0, [pager, self](int p) {
-            const std::shared_ptr<Pager> g = pager.lock();
-            return g ? g->page(p, g->pages(self->m_whole)) : ReportPage{};
-        });
+        doc.pages = ReportPages(
+            0,
+            [pager, self](int p) {
+                const std::shared_ptr<Pager> g = pager.lock();
+                return g ? g->page(p, g->pages(self->m_whole)) : ReportPage{};
+            },
+            [pager, self](int p, const ReportPages::Each& each) {
+                if (const std::shared_ptr<Pager> g = pager.lock())
+                    g->eachLine(p, g->pages(self->m_whole), each);
+            });
         m_pages = doc.pages;
         return doc;
     }
