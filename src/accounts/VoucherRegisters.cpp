@@ -192,7 +192,11 @@ void Listing::field(qsizetype row, int field, Put&& put) const
         const QString& number = r.header ? v.number : dayBook ? v.lineNumber : QString();
         return number.isEmpty() ? put(nullptr) : put(number);
     }
-    case 5: return put(m_names.value(r.actId));
+    case 5: {
+        // The name as kept, not a copy a row.
+        const auto name = m_names.constFind(r.actId);
+        return name != m_names.cend() ? put(*name) : put(QString());
+    }
     case 6: return put(v.rmk);
     case 7: return amount(v.side == debitSide);
     case 8: return amount(v.side != 0 && v.side != debitSide);

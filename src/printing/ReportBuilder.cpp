@@ -601,7 +601,7 @@ private:
             return lastText(c, cell.type, quint64(cell.day),
                             [&] { return formatValue(QDate::fromJulianDay(cell.day), col); });
         case QMetaType::QString:
-            return col.format == ReportColumn::Format::Text ? cell.text : formatValue(cell.text, col);
+            return col.format == ReportColumn::Format::Text ? std::move(cell.text) : formatValue(cell.text, col);
         default: return valueText(c, cell.other);
         }
     }
@@ -1003,6 +1003,10 @@ public:
         if (m_whole)
             return;
         const qsizetype n = m_source->size();
+        // A line a row at least: a whole run's lines take their room at once.
+        QList<BodyLine>& body = m_pager->body;
+        if (const qsizetype want = body.size() + (n - m_taken) + 16; !m_def.summaryOnly && body.capacity() < want)
+            body.reserve(qMax(want, body.capacity() * 2));
         QVariantList values(m_fieldCount);
         for (qsizetype r = m_taken; r < n; ++r) {
             const QVariantList* row = m_source->row(r);
@@ -1287,24 +1291,39 @@ public:
         // The keys not met before, read a few hundred to a query. A numeric key
         // is held as its number: a year's lines meet the same few thousand keys.
         QList<QVariant> keys(end - from);
+        // A whole number's key as its number, without a QVariant (asNumber set).
+        std::vector<long long> numbers(std::size_t(end - from));
+        std::vector<bool> asNumber(std::size_t(end - from));
+        RowSource::Typed typed;
         QStringList wanted;
         QHash<QString, QVariant> bound;
         // A bill's lines share their party: a key like the row's before is known.
         std::optional<long long> previous;
+        const auto meet = [&](long long n) {
+            if (previous != n && !m_byNumber.contains(n)) {
+                m_byNumber.insert(n, std::nullopt);
+                const QString id = QString::number(n);
+                // Asked by its number: a key kept as 2.5 stands for 3, as its later rows read it.
+                bound.insert(id, QVariant(qlonglong(n)));
+                wanted << id;
+            }
+            previous = n;
+        };
         for (qsizetype i = from; i < end; ++i) {
+            if (m_numericKey && m_source >= 0) {
+                rows.typed(i, m_source, typed);
+                if (typed.type == QMetaType::LongLong || typed.type == QMetaType::Int) {
+                    numbers[std::size_t(i - from)] = typed.whole;
+                    asNumber[std::size_t(i - from)] = true;
+                    meet(typed.whole);
+                    continue;
+                }
+            }
             QVariant k = m_source >= 0 ? rows.value(i, m_source) : QVariant();
             if (m_numericKey && !k.isNull() && k.typeId() == QMetaType::QString)
                 k = static_cast<long long>(LibFun01::Val(k.toString()));
             if (m_numericKey && !k.isNull()) {
-                const long long n = k.toLongLong();
-                if (previous != n && !m_byNumber.contains(n)) {
-                    m_byNumber.insert(n, std::nullopt);
-                    const QString id = QString::number(n);
-                    // Asked by its number: a key kept as 2.5 stands for 3, as its later rows read it.
-                    bound.insert(id, QVariant(qlonglong(n)));
-                    wanted << id;
-                }
-                previous = n;
+                meet(k.toLongLong());
             } else if (!k.isNull()) {
                 const QString id = idOf(k);
                 if (!m_byText.contains(id) && !bound.contains(id)) {
@@ -1352,11 +1371,12 @@ public:
             QList<TypedRows::Cell> lastCells;
             for (qsizetype i = from; i < end; ++i) {
                 const QVariant& k = keys[i - from];
+                const bool number = asNumber[std::size_t(i - from)];
                 const QVariantList* values = &m_none;
-                if (k.isNull()) {
+                if (!number && k.isNull()) {
                 } else if (m_numericKey) {
                     // A key met before puts again the values it put then.
-                    const long long n = k.toLongLong();
+                    const long long n = number ? numbers[std::size_t(i - from)] : k.toLongLong();
                     if (lastKey != n) {
                         const auto kept = m_cells.constFind(n);
                         if (kept != m_cells.constEnd()) {
