@@ -8,6 +8,7 @@
 #include "printing/ReportDocument.h"
 
 #include <QHash>
+#include <cstring>
 #include <vector>
 #include <memory>
 #include <optional>
@@ -135,8 +136,27 @@ public:
     Cell last(int field) const;
     void appendCell(int field, Cell c);
     // The row's value of the field when it is a number kept as one; none
-    // for any other value.
-    std::optional<double> number(qsizetype row, int field) const override;
+    // for any other value. Inline: a run's totals and computed values ask
+    // it for every row.
+    std::optional<double> number(qsizetype row, int field) const final
+    {
+        if (field < 0 || std::size_t(field) >= m_columns.size())
+            return std::nullopt;
+        const Column& c = m_columns[std::size_t(field)];
+        if (row < 0 || row >= c.count())
+            return std::nullopt;
+        const quint64 bits = c.bits[std::size_t(row)];
+        switch (Kind(c.kinds[std::size_t(row)])) {
+        case Integer:
+        case Whole: return double(qint64(bits));
+        case Real: {
+            double d = 0;
+            std::memcpy(&d, &bits, sizeof d);
+            return d;
+        }
+        default: return std::nullopt;
+        }
+    }
     void typed(qsizetype row, int field, Typed& out) const override;
     // The values in the field's column: the rows counted and those appended since.
     qsizetype filled(int field) const

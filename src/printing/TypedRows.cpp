@@ -92,26 +92,6 @@ void TypedRows::appendText(int field, const QString& s)
     appendCell(field, {Text, at});
 }
 
-std::optional<double> TypedRows::number(qsizetype row, int field) const
-{
-    if (field < 0 || std::size_t(field) >= m_columns.size())
-        return std::nullopt;
-    const Column& c = m_columns[std::size_t(field)];
-    if (row < 0 || row >= c.count())
-        return std::nullopt;
-    const quint64 bits = c.bits[std::size_t(row)];
-    switch (Kind(c.kinds[std::size_t(row)])) {
-    case Integer: return double(qint64(bits));
-    case Whole: return double(qint64(bits));
-    case Real: {
-        double d = 0;
-        std::memcpy(&d, &bits, sizeof d);
-        return d;
-    }
-    default: return std::nullopt;
-    }
-}
-
 void TypedRows::append(const QVariantList& row)
 {
     for (int i = 0; i < row.size() && i < fieldCount(); ++i)
