@@ -92,7 +92,7 @@ Year* year(int backEnd)
         l.prdEntId = prdEntId;
         l.batch = QStringLiteral("BATCH%1").arg(prdEntId);
         l.expiry = QStringLiteral("31/Mar/2028");
-        l.stock = 1000000.0;
+        l.available = 1000000.0;
         l.qty = 2.0;
         l.rate = 10.5;
         l.actualRate = 10.5;

@@ -82,7 +82,7 @@ void pickTaxFromMaster(AppState& st, QList<SalesDoc::SalesLine>& lines, const QD
             continue;
         l.taxRate = it->rate;
         if (!it->type.isEmpty())
-            l.taxCode = it->type.left(1);
+            l.taxCode = TradeLines::CodeOf(it->type.left(1));
     }
 }
 

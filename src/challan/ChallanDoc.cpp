@@ -219,7 +219,7 @@ private:
         d.exPUnit = k.batches && taxInLines ? c.taxVal.value_or(0) : 0.0;
         d.rgEntNo = k.batches ? c.batch : QString();
         d.rgPgNo = k.batches ? ExpiryText(c.expiry) : QString();
-        d.prdExt5 = !k.batches ? QString() : taxInLines ? c.taxCode.toString().trimmed() : QStringLiteral("0");
+        d.prdExt5 = !k.batches ? QString() : taxInLines ? TradeLines::IdText(c.taxCode) : QStringLiteral("0");
         d.mrpRate = k.batches ? c.mrp.value_or(0) : 0.0;
         d.qty4 = k.batches ? typedRate : 0.0;
         const long long sf2Id = addLineRows(d, k.batches);
@@ -527,7 +527,7 @@ Loaded LoadDoc(AppState& st, long long spId, const Options& o)
         t.actualRate = t.rate;
         if (typed != 0)
             t.rate = typed;
-        t.taxType = LineTaxKind::Of(TaxKindName(static_cast<int>(num(t.taxCode))));
+        t.taxType = LineTaxKind::Of(TaxKindName(static_cast<int>(t.taxCode.value_or(0))));
         long long prdEntId = 0;
         if (IsBatchLine(t))
             prdEntId = LibPrdEnt::GetPrdEntId(t.prdId(), st.gintNewId, TR::Value(l.rgEntNo), TR::Value(l.rgPgNo), yr);
@@ -555,7 +555,7 @@ Loaded LoadDoc(AppState& st, long long spId, const Options& o)
         for (TradeLine& t : d.lines) {
             const long long id = t.prdEntId.value_or(0);
             if (id > 0)
-                t.stock =
+                t.available =
                     LibFun01::RoundAmount(balances.value(t.gdnId.value_or(0)).value(id).balance() + own.value(id), 2);
         }
     }
@@ -588,7 +588,7 @@ void FillProduct(AppState& st, TradeLine& l, long long prdId, const QDate& date,
     const bool batches = l.keepsBatches();
     l.qty = batches ? 0.0 : 1.0;
     l.freeQty.reset();
-    l.stock = 0.0;
+    l.available = 0.0;
     const auto rate = [&](int kind) {
         return LibFun01::RoundAmount(mdlPhrmTmp::GetPrtyLstRate(*st.gcnSys, *st.gcnMst, *st.gcnYear, st.gintNewId,
                                                                 st.gintOldId, date, prdId, QStringLiteral("92"),
@@ -681,7 +681,7 @@ QList<GodownBalance> LineGodowns(AppState& st, const TradeLine& l, const QDate& 
     if (!IsBatchLine(l)) {
         GeneralBalances(st, probe, date, -1);
         for (int i = 0; i < out.size(); ++i)
-            out[i].balance = probe[i].stock.toString();
+            out[i].balance = probe[i].stock;
         return out;
     }
     // A batch product's balance is what its batches hold there, counted as

@@ -22,7 +22,7 @@ double challanRateExTax(double rate, double qty, double taxRate, double taxVal, 
 
 double LineNum(const QVariant& v) { return LibFun01::Val(v); }
 
-int GovKind(const TradeLine& l, const Rules& r) { return r.taxPos == 1 ? r.footerKind : int(LineNum(l.taxCode)); }
+int GovKind(const TradeLine& l, const Rules& r) { return r.taxPos == 1 ? r.footerKind : int(l.taxCode.value_or(0)); }
 
 double GovRate(const TradeLine& l, const Rules& r) { return r.taxPos == 1 ? r.footerRate : l.taxRate.value_or(0); }
 
@@ -73,7 +73,7 @@ void RuleT(TradeLine& l, const Rules& r)
         r.onRate()
             ? cents(mdlPhrmTmp::CalTaxAmt(q * l.actualRate.value_or(0) - l.discVal.value_or(0), l.taxRate.value_or(0),
                                           0, 0))
-            : cents(mdlPhrmTmp::CalTaxAmt(q * l.mrp.value_or(0), l.taxRate.value_or(0), 0, int(LineNum(l.taxCode))));
+            : cents(mdlPhrmTmp::CalTaxAmt(q * l.mrp.value_or(0), l.taxRate.value_or(0), 0, int(l.taxCode.value_or(0))));
 }
 
 void RuleL(TradeLine& l, const Rules& r)
@@ -84,7 +84,7 @@ void RuleL(TradeLine& l, const Rules& r)
         return;
     }
     l.totAmount = cents(LineTotal(l.actualRate.value_or(0), l.qty.value_or(0), l.discVal.value_or(0),
-                                  l.taxVal.value_or(0), int(LineNum(l.taxCode)), r.taxPos, r.taxBase));
+                                  l.taxVal.value_or(0), int(l.taxCode.value_or(0)), r.taxPos, r.taxBase));
 }
 
 void RuleP(TradeLine& l, double purRateInUnit)
@@ -179,7 +179,7 @@ bool Typed(TradeLine& l, int col, double x, const Rules& r, double purRateInUnit
             return true;
         }
         const double q = l.qty.value_or(0);
-        const int k = int(LineNum(l.taxCode));
+        const int k = int(l.taxCode.value_or(0));
         if (r.onRate()) {
             l.actualRate = cents(challanRateExTax(l.rate.value_or(0), q, 0, x, k));
             l.taxRate = cents(mdlPhrmTmp::CalTaxAmt(l.actualRate.value_or(0) * q, 0, x, 0));

@@ -112,7 +112,7 @@ Definition parse(const QString& name, const QString& text)
         QStringLiteral(R"(^seed\s+(\w+)\s*\(([\w\s,]+)\)(?:\s+match\s*\(([\w\s,]+)\))?(\s+ifempty)?\s*$)"));
     static const QRegularExpression triggerRe(
         QStringLiteral(R"(^trigger\s+(\w+)\s+(\w+)(?:\s+update\s*\(([\w\s,]+)\))?\s*$)"));
-    static const QRegularExpression triggerLineRe(QStringLiteral(R"(^(fill|add|remove)\s+(.+)$)"));
+    static const QRegularExpression triggerLineRe(QStringLiteral(R"(^(fill|add rows|remove rows|add|remove)\s+(.+)$)"));
 
     enum { None, InTable, InSeed, InTrigger } mode = None;
     const QStringList lines = text.split('\n');
@@ -165,9 +165,11 @@ Definition parse(const QString& name, const QString& text)
                     fail(name, lineNo, QStringLiteral("bad trigger line \"%1\"").arg(line));
                 Trigger& t = std::get<Trigger>(def.steps.last());
                 const QString what = m.captured(1);
-                (what == QLatin1String("fill")  ? t.fill
-                 : what == QLatin1String("add") ? t.add
-                                                : t.remove)
+                (what == QLatin1String("fill")          ? t.fill
+                 : what == QLatin1String("add")         ? t.add
+                 : what == QLatin1String("add rows")    ? t.addRows
+                 : what == QLatin1String("remove rows") ? t.removeRows
+                                                        : t.remove)
                     << m.captured(2).trimmed();
                 continue;
             }
@@ -230,6 +232,8 @@ Definition parse(const QString& name, const QString& text)
     }
     // Every index, drop and seed must name a table and columns that exist.
     for (const Step& s : def.steps) {
+        if (const Trigger* t = std::get_if<Trigger>(&s); t && t->addRows.isEmpty() != t->removeRows.isEmpty())
+            fail(name, 0, QStringLiteral("trigger %1 %2 needs both add rows and remove rows").arg(t->table, t->name));
         if (const Index* ix = std::get_if<Index>(&s)) {
             const Table* t = def.table(ix->table);
             if (!t)
@@ -509,11 +513,14 @@ void dropIndex(Connection& cn, Catalog& cat, const DropIndex& d)
     cat.indexes.remove(stored);
 }
 
-// The names a trigger is stored under: on the server one, on the file one per event.
+bool setForm(const Connection& cn, const Trigger& t) { return cn.isServer() && !t.addRows.isEmpty(); }
+
+// The names a trigger is stored under: on the file and for the server's set
+// forms one per event, for the server's row form one.
 QStringList triggerNames(const Connection& cn, const Trigger& t)
 {
     const QString base = t.table + '_' + t.name;
-    if (cn.isServer())
+    if (cn.isServer() && !setForm(cn, t))
         return {base};
     QStringList names;
     for (const char* event : {"add", "remove", "move"})
@@ -521,39 +528,108 @@ QStringList triggerNames(const Connection& cn, const Trigger& t)
     return names;
 }
 
+// Names an older program stored the trigger under: the server's row trigger
+// of a trigger that now has set forms (its function bears the same name).
+QStringList retiredNames(const Connection& cn, const Trigger& t)
+{
+    return setForm(cn, t) ? QStringList{t.table + '_' + t.name} : QStringList{};
+}
+
+void dropTriggers(Connection& cn, const Trigger& t, const QStringList& names, const QString& step)
+{
+    for (const QString& n : names)
+        cn.execRaw(cn.isServer() ? QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(n, t.table)
+                                 : QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(n),
+                   step);
+}
+
+QString statements(const QStringList& list, const QString& prefix = {})
+{
+    QString out;
+    for (const QString& s : list)
+        out += prefix + s + QStringLiteral("; ");
+    return out;
+}
+
+// The server's set forms: a statement trigger per event, as the written rows
+// can be named only by a trigger of one event. An update passes on only the
+// rows that moved (a key or an update column changed), as the row form's
+// update of those columns does; rows left as they were cost nothing.
+void createSetTriggers(Connection& cn, const Trigger& t, const QStringList& key, const QStringList& names,
+                       const QString& step)
+{
+    const auto create = [&](const QString& name, const QString& event, const QString& referencing,
+                            const QString& body) {
+        cn.execRaw(QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                  "%2RETURN NULL; END $$")
+                       .arg(name, body),
+                   step);
+        cn.execRaw(QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 REFERENCING %4 FOR EACH STATEMENT "
+                                  "EXECUTE PROCEDURE %1()")
+                       .arg(name, event, t.table, referencing),
+                   step);
+    };
+    create(names[0], QStringLiteral("INSERT"), QStringLiteral("NEW TABLE AS NewRows"), statements(t.addRows));
+    create(names[1], QStringLiteral("DELETE"), QStringLiteral("OLD TABLE AS OldRows"), statements(t.removeRows));
+    if (!key.isEmpty() && !t.updateColumns.isEmpty()) {
+        QStringList same;
+        for (const QString& k : key)
+            same << QStringLiteral("b.%1 = a.%1").arg(k);
+        QStringList moved, kept;
+        for (const QString& c : t.updateColumns) {
+            moved << QStringLiteral("b.") + c;
+            kept << QStringLiteral("a.") + c;
+        }
+        // The rows of one side with no row of the other side alike in key and columns.
+        const auto movedOf = [&](const QString& rows, const QString& side, const QString& other) {
+            return QStringLiteral("WITH %1 AS (SELECT a.* FROM %2 a WHERE NOT EXISTS (SELECT 1 FROM %3 b WHERE %4 "
+                                  "AND (%5) IS NOT DISTINCT FROM (%6))) ")
+                .arg(rows, side, other, same.join(QStringLiteral(" AND ")), moved.join(QStringLiteral(", ")),
+                     kept.join(QStringLiteral(", ")));
+        };
+        create(names[2], QStringLiteral("UPDATE"), QStringLiteral("OLD TABLE AS OldAll NEW TABLE AS NewAll"),
+               statements(t.removeRows,
+                          movedOf(QStringLiteral("OldRows"), QStringLiteral("OldAll"), QStringLiteral("NewAll"))) +
+                   statements(t.addRows,
+                              movedOf(QStringLiteral("NewRows"), QStringLiteral("NewAll"), QStringLiteral("OldAll"))));
+    } else {
+        create(names[2], QStringLiteral("UPDATE"), QStringLiteral("OLD TABLE AS OldRows NEW TABLE AS NewRows"),
+               statements(t.removeRows) + statements(t.addRows));
+    }
+}
+
 // The embedded file has a trigger per event, each with its statements; the
-// server one function for all three, told apart by TG_OP. A trigger that is
-// missing (or only partly there) is made afresh and its kept rows filled.
-void updateTrigger(Connection& cn, Catalog& cat, const Trigger& t)
+// server one function for all three, told apart by TG_OP, or the set forms'
+// statement triggers. A trigger that is missing (or only partly there, or
+// under an older name) is made afresh and its kept rows filled.
+void updateTrigger(Connection& cn, Catalog& cat, const Trigger& t, const QStringList& key)
 {
     const QString base = t.table + '_' + t.name;
     const QString step = QStringLiteral("Trigger %1.%2").arg(t.table, t.name);
     const QString onUpdate = t.updateColumns.isEmpty()
                                  ? QStringLiteral("UPDATE")
                                  : QStringLiteral("UPDATE OF ") + t.updateColumns.join(QStringLiteral(", "));
-    const auto statements = [](const QStringList& list) {
-        QString out;
-        for (const QString& s : list)
-            out += s + QStringLiteral("; ");
-        return out;
-    };
     const QStringList names = triggerNames(cn, t);
-    if (std::all_of(names.begin(), names.end(), [&](const QString& n) { return cat.triggers.contains(n.toLower()); }))
+    const QStringList retired = retiredNames(cn, t);
+    const auto present = [&](const QString& n) { return cat.triggers.contains(n.toLower()); };
+    if (std::all_of(names.begin(), names.end(), present) && std::none_of(retired.begin(), retired.end(), present))
         return;
-    if (cn.isServer()) {
+    dropTriggers(cn, t, names + retired, step);
+    for (const QString& n : retired)
+        cn.execRaw(QStringLiteral("DROP FUNCTION IF EXISTS %1()").arg(n), step);
+    if (setForm(cn, t)) {
+        createSetTriggers(cn, t, key, names, step);
+    } else if (cn.isServer()) {
         cn.execRaw(QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
                                   "IF TG_OP <> 'INSERT' THEN %2END IF; IF TG_OP <> 'DELETE' THEN %3END IF; "
                                   "RETURN NULL; END $$")
                        .arg(base, statements(t.remove), statements(t.add)),
                    step);
-        cn.execRaw(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(base, t.table), step);
         cn.execRaw(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT OR DELETE OR %2 ON %3 FOR EACH ROW "
                                   "EXECUTE PROCEDURE %1()")
                        .arg(base, onUpdate, t.table),
                    step);
     } else {
-        for (const QString& n : names)
-            cn.execRaw(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(n), step);
         const QString create = QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 FOR EACH ROW BEGIN %4END");
         cn.execRaw(create.arg(names[0], QStringLiteral("INSERT"), t.table, statements(t.add)), step);
         cn.execRaw(create.arg(names[1], QStringLiteral("DELETE"), t.table, statements(t.remove)), step);
@@ -566,6 +642,8 @@ void updateTrigger(Connection& cn, Catalog& cat, const Trigger& t)
         for (const QString& f : t.fill)
             cn.execRaw(f, step);
     cat.filled.insert(fill);
+    for (const QString& n : retired)
+        cat.triggers.remove(n.toLower());
     for (const QString& n : names)
         cat.triggers.insert(n.toLower());
 }
@@ -685,7 +763,7 @@ void update(Connection& cn, const Definition& def, const Context& ctx, Mode mode
             } else if (const Seed* sd = std::get_if<Seed>(&s))
                 applySeed(cn, def, *sd, ctx);
             else if (const Trigger* tg = std::get_if<Trigger>(&s))
-                updateTrigger(cn, cat, *tg);
+                updateTrigger(cn, cat, *tg, def.table(tg->table)->key);
         }
         tr.commit();
     } catch (const DbError& e) {
@@ -716,20 +794,16 @@ QList<const Trigger*> triggersOn(const QString& kind, const QStringList& tables)
 
 void pauseTriggers(Connection& cn, const QString& kind, const QStringList& tables)
 {
-    for (const Trigger* t : triggersOn(kind, tables)) {
-        const QString step = QStringLiteral("Trigger %1.%2").arg(t->table, t->name);
-        for (const QString& n : triggerNames(cn, *t))
-            cn.execRaw(cn.isServer() ? QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(n, t->table)
-                                     : QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(n),
-                       step);
-    }
+    for (const Trigger* t : triggersOn(kind, tables))
+        dropTriggers(cn, *t, triggerNames(cn, *t) + retiredNames(cn, *t),
+                     QStringLiteral("Trigger %1.%2").arg(t->table, t->name));
 }
 
 void resumeTriggers(Connection& cn, const QString& kind, const QStringList& tables)
 {
     Catalog cat = readCatalog(cn, true);
     for (const Trigger* t : triggersOn(kind, tables))
-        updateTrigger(cn, cat, *t);
+        updateTrigger(cn, cat, *t, definition(kind).table(t->table)->key);
 }
 
 }  // namespace Schema

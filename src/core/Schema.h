@@ -65,7 +65,10 @@ struct Seed {
 // deleted row, the adds with NEW for an inserted one; an update of one of the
 // update columns runs the removes, then the adds. The fills run once, when
 // the trigger is made (a new database or an older one), to build the kept
-// rows from those already present.
+// rows from those already present. The server runs the row statements' set
+// forms (addRows over the inserted rows as NewRows, removeRows over the
+// deleted ones as OldRows) once a statement where they are given: a save's
+// hundred lines then cost one grouped write, not a hundred.
 struct Trigger {
     QString table;
     QString name;
@@ -73,6 +76,8 @@ struct Trigger {
     QStringList fill;
     QStringList add;
     QStringList remove;
+    QStringList addRows;
+    QStringList removeRows;
 };
 
 using Step = std::variant<Table, Index, DropColumn, DropIndex, Sql, Seed, Trigger>;

@@ -98,9 +98,9 @@ void LineAmounts(Line& c, const Options& o)
     const double amount = LibFun01::FormatAmount(qty * c.rate.value_or(0)).toDouble();
     const double discVal = LibFun01::FormatAmount(amount * c.discRate.value_or(0) / 100).toDouble();
     const double base = o.taxOnWhat == 2 ? qty * c.rate.value_or(0) - discVal : qty * c.mrp.value_or(0);
-    const double taxVal =
-        LibFun01::FormatAmount(mdlPhrmTmp::CalTaxAmt(base, c.taxRate.value_or(0), 0, static_cast<int>(Num(c.taxCode))))
-            .toDouble();
+    const double taxVal = LibFun01::FormatAmount(mdlPhrmTmp::CalTaxAmt(base, c.taxRate.value_or(0), 0,
+                                                                       static_cast<int>(c.taxCode.value_or(0))))
+                              .toDouble();
     c.amount = amount;
     c.discVal = discVal;
     c.taxVal = taxVal;
@@ -208,7 +208,7 @@ void ChooseUnit(AppState& st, Line& c, long long unitId, const QString& unitName
 
 void ChooseTaxType(Line& c, int code, const QString& text, const Options& o)
 {
-    c.taxCode = code > 0 ? QVariant(code) : QVariant();
+    c.taxCode = code > 0 ? std::optional<qint64>(code) : std::nullopt;
     c.taxType = LineTaxKind::Of(text);
     LineAmounts(c, o);
 }

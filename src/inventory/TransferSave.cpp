@@ -280,7 +280,7 @@ private:
         d.rgPgNo = DocRows::ExpiryText(c.expiry);
         d.prdExt3 = QString();
         d.prdExt4 = QString();
-        d.prdExt5 = c.taxCode.toString().trimmed();
+        d.prdExt5 = TradeLines::IdText(c.taxCode);
         d.mrpRate = c.mrp.value_or(0);
         d.retlCode = QString();
         d.spDetExt = QString();

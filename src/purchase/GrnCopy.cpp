@@ -74,7 +74,7 @@ QList<NoteLine> noteLines(Context& c, long long noteId)
         l.exRate = num(q.value(7));
         l.mrp = num(q.value(8));
         l.pGdnId = int(num(q.value(9)));
-        l.taxCode = int(num(SqlText::text(q.value(10)).left(1)));
+        l.taxCode = qint64(num(SqlText::text(q.value(10)).left(1)));
         l.disc1Rate = num(q.value(11));
         l.disc3Rate = num(q.value(12));
         l.disc2Rate = num(q.value(13));

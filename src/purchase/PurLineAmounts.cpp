@@ -21,7 +21,7 @@ void discounts(PurLine& l)
 }
 
 double discountTotal(const PurLine& l) { return l.discVal.value_or(0) + l.disc2Val.value_or(0); }
-int lineTaxType(const PurLine& l) { return int(Num(l.taxCode)); }
+int lineTaxType(const PurLine& l) { return int(l.taxCode.value_or(0)); }
 
 }  // namespace
 

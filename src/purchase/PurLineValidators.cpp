@@ -82,7 +82,7 @@ public:
     }
     bool taxOnRate() const { return c.settings.taxOnRate(); }
     bool taxInFooter() const { return c.settings.taxInFooter(); }
-    int lineType() const { return int(num(l.taxCode)); }
+    int lineType() const { return int(l.taxCode.value_or(0)); }
 
     void info(const QString& text, const QString& title, Msg::Icon icon = Msg::Icon::Information)
     {

@@ -397,7 +397,7 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, int decInRate, Varian
         if (prdEntId <= 0)
             prdEntId = LibPrdEnt::GetPrdEntId(prdId, st.gintNewId, Value(l.rgEntNo), Value(l.rgPgNo), yr);
         c.prdEntId = prdEntId;
-        c.taxCode = taxCode;
+        c.taxCode = TradeLines::CodeOf(taxCode);
         c.spDetId = detId;
         c.batchControl = TradeLines::KeepsBatches(p.noCtrl);
         c.grnNo = Value(l.lnkDocNo).trimmed();

@@ -366,9 +366,9 @@ private:
         const QString rest = stored.mid(1);
         if (in.options.taxPos == 1)
             return isStored && !stored.isEmpty() ? QStringLiteral("0") + rest : QString();
-        if (c.taxRate.value_or(0) > 0 && num(c.taxCode) <= 0)
+        if (c.taxRate.value_or(0) > 0 && c.taxCode.value_or(0) <= 0)
             return QStringLiteral("1") + rest;
-        return c.taxCode.toString().trimmed() + rest;
+        return TradeLines::IdText(c.taxCode) + rest;
     }
 
     // The party's bill stands open from its commit on; the bill-wise dialog
@@ -435,7 +435,7 @@ void afterCommit(AppState& st, const Input& in)
             p.MRP = c.mrp.value_or(0);
             p.DiscRate = c.discRate.value_or(0);
             p.RateA = c.retailRate.value_or(0);
-            p.TaxType = static_cast<int>(num(c.taxCode));
+            p.TaxType = static_cast<int>(c.taxCode.value_or(0));
             p.TaxRate = c.taxRate.value_or(0);
             p.SGSTRate = c.sgstRate.value_or(0);
             p.IGSTRate = c.igstRate.value_or(0);

@@ -280,7 +280,7 @@ private:
         d.exPUnit = taxInLines ? c.taxVal.value_or(0) : 0.0;
         d.rgEntNo = c.batch;
         d.rgPgNo = ExpiryText(c.expiry);
-        d.prdExt5 = k.lineGodown ? QString() : taxInLines ? c.taxCode.toString().trimmed() : QStringLiteral("0");
+        d.prdExt5 = k.lineGodown ? QString() : taxInLines ? TradeLines::IdText(c.taxCode) : QStringLiteral("0");
         d.mrpRate = mrp;
         d.qty4 = 0.0;
         const long long sf2Id = addLineRows(d, k.freeGoods);
@@ -579,6 +579,11 @@ Loaded LoadDoc(AppState& st, long long spId, bool godownPerLine)
             d.oneGodown = false;
         d.lines << t;
     }
+    // A batch line's balance: the figure, and the sales return shows it.
+    const auto showBalance = [](TradeLine& t, double balance) {
+        t.available = balance;
+        t.stock = TradeLines::NumberText(balance);
+    };
     if (!batchIds.isEmpty() && godownPerLine) {
         // Each line's godown at the year's end, what this return takes
         // counted back: one query per godown.
@@ -594,15 +599,16 @@ Loaded LoadDoc(AppState& st, long long spId, bool godownPerLine)
                                                        st.gdtToDate, gdn, st.gintLocId, QStringLiteral("CL"));
             for (TradeLine& t : d.lines)
                 if (t.prdEntId.value_or(0) > 0 && t.gdnId.value_or(0) == g.key())
-                    t.stock = LibFun01::RoundAmount(
-                        bal.value(t.prdEntId.value_or(0)).balance() - own.value(t.prdEntId.value_or(0)).balance(), 2);
+                    showBalance(t, LibFun01::RoundAmount(bal.value(t.prdEntId.value_or(0)).balance() -
+                                                             own.value(t.prdEntId.value_or(0)).balance(),
+                                                         2));
         }
     } else if (!batchIds.isEmpty()) {
         const auto balances = mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, batchIds, d.docDate,
                                                         static_cast<int>(d.gdnId), st.gintLocId, QStringLiteral("CL"));
         for (TradeLine& t : d.lines)
             if (t.prdEntId.value_or(0) > 0)
-                t.stock = LibFun01::RoundAmount(balances.value(t.prdEntId.value_or(0)).balance(), 2);
+                showBalance(t, LibFun01::RoundAmount(balances.value(t.prdEntId.value_or(0)).balance(), 2));
     }
     d.gross = money(d.gross);
     // As stored: the footer tax value and the stored round-off.
@@ -766,11 +772,12 @@ Copied CopyBill(AppState& st, long long billSpId, const QDate& returnDate, long 
         t.discRate = money(TR::Value(l.disc1Rate) + std::max(0.0, disc));
         t.discVal = money(t.discRate.value_or(0) * rate * qty / 100);
         t.taxRate = money(TR::Value(l.exRate));
-        t.taxCode = TR::Value(l.prdExt5).left(1);
+        t.taxCode = TradeLines::CodeOf(TR::Value(l.prdExt5).left(1));
         t.mrp = money(TR::Value(l.mrpRate));
         const double taxBase =
             o.taxOnWhat == 2 ? t.amount.value_or(0) - t.discVal.value_or(0) : qty * t.mrp.value_or(0);
-        t.taxVal = money(mdlPhrmTmp::CalTaxAmt(taxBase, t.taxRate.value_or(0), 0, static_cast<int>(num(t.taxCode))));
+        t.taxVal =
+            money(mdlPhrmTmp::CalTaxAmt(taxBase, t.taxRate.value_or(0), 0, static_cast<int>(t.taxCode.value_or(0))));
         t.totAmount = money(t.amount.value_or(0) - t.discVal.value_or(0) + t.taxVal.value_or(0));
         const long long spDetId = TR::Value(l.spDetId);
         if (moveBatch.contains(spDetId)) {

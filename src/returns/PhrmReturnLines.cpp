@@ -13,7 +13,7 @@ namespace PhrmReturnLines {
 namespace {
 
 double rl2(double v) { return LibFun01::RoundAmount(v, 2); }
-int rlTaxCode(const TradeLine& l) { return static_cast<int>(Num(l.taxCode)); }
+int rlTaxCode(const TradeLine& l) { return static_cast<int>(l.taxCode.value_or(0)); }
 
 }  // namespace
 

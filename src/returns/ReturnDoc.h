@@ -148,7 +148,7 @@ struct Line : TradeLine {
     void setDate(int col, const QDate& d) { setCell(col, d); }
     void clear(Field field) { field.set(*this, QVariant()); }
     void clear(int col) { setCell(col, QVariant()); }
-    int taxId() const { return int(num(taxCode)); }
+    int taxId() const { return int(taxCode.value_or(0)); }
     bool isBatch() const { return keepsBatches(); }
 };
 

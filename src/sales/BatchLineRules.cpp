@@ -83,7 +83,7 @@ namespace {
 
 bool taxIncluded(const SalesLine& l, const LineOptions& o)
 {
-    return o.taxPos == 1 ? o.footerTaxId == 6 : int(Num(l.taxCode)) == 6;
+    return o.taxPos == 1 ? o.footerTaxId == 6 : int(l.taxCode.value_or(0)) == 6;
 }
 
 void retailSecondDiscount(SalesLine& l, const LineOptions& o)
@@ -114,7 +114,7 @@ void lineTax(SalesLine& l, const LineOptions& o)
             set(l.addOnFree, money(mdlPhrmTmp::CalTaxAmt(free * actual, l.taxRate.value_or(0), 0, 0)));
     } else {
         const double mrp = l.mrp.value_or(0);
-        set(l.taxVal, money(mdlPhrmTmp::CalTaxAmt(qty * mrp, l.taxRate.value_or(0), 0, int(Num(l.taxCode)))));
+        set(l.taxVal, money(mdlPhrmTmp::CalTaxAmt(qty * mrp, l.taxRate.value_or(0), 0, int(l.taxCode.value_or(0)))));
         if (o.addOthOpt == 2)
             set(l.addOnFree, money(mdlPhrmTmp::CalTaxAmt(free * mrp, l.taxRate.value_or(0), 0, 0)));
     }
@@ -166,7 +166,7 @@ void SetBatchWseRwos(QList<SalesLine>& lines, int first, int count, const LineOp
         return;
     const SalesLine head = lines.at(first);
     const double taxRate = head.taxRate.value_or(0);
-    const int taxId = int(Num(head.taxCode));
+    const int taxId = int(head.taxCode.value_or(0));
     const int last = std::min<int>(int(lines.size()) - 1, first + count - 1);
     for (int i = first; i <= last; ++i) {
         SalesLine& l = lines[i];

@@ -185,7 +185,7 @@ void fillTax(AppState& st, const Context& ctx, SalesLine& line, const Row& r, Wo
     const double actual = line.actualRate.value_or(0);
     line.amount = money(qty * actual);
     line.discVal = money(line.amount.value_or(0) * line.discRate.value_or(0) / 100);
-    const int taxType = int(Num(line.taxCode));
+    const int taxType = int(line.taxCode.value_or(0));
     const double taxRate = line.taxRate.value_or(0);
     const bool addOnFG = ctx.addOthOpt == 2;
     if (ctx.prices.taxPos == 1) {
@@ -212,7 +212,7 @@ void fillTax(AppState& st, const Context& ctx, SalesLine& line, const Row& r, Wo
         line.taxType = LineTaxKind::Of(r.taxType);
     if (line.taxRate.value_or(0) <= 0)
         line.taxRate = r.taxRate;
-    if (Num(line.taxCode) <= 0)
+    if (line.taxCode.value_or(0) <= 0)
         line.taxCode = 1;
     line.batchControl = true;
 

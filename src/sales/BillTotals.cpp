@@ -40,7 +40,7 @@ void productTaxLine(SalesLine& l, const Options& o)
             set(l.disc2Rate, money(*pct, 3));
     }
     set(l.disc2Val, money(l.disc2Rate.value_or(0) * (r * q - d1) / 100));
-    const int taxId = int(num(l.taxCode));
+    const int taxId = int(l.taxCode.value_or(0));
     double taxes = 0;
     for (const auto& [rateField, valField] : TaxFields) {
         const double rate = (l.*rateField).value_or(0);
@@ -80,7 +80,7 @@ double LineTotal(const SalesLine& l, double actualRate, double tax, int taxPos, 
     a.qty = l.qty.value_or(0);
     a.disc = l.discVal.value_or(0) + l.disc2Val.value_or(0);
     a.tax = tax;
-    a.taxId = int(num(l.taxCode));
+    a.taxId = int(l.taxCode.value_or(0));
     a.taxPos = taxPos;
     a.mrpRate = taxOnWhat;
     a.addOnFG = l.addOnFree.value_or(0);
@@ -93,7 +93,7 @@ double ActualRate(const SalesLine& l, int taxOnWhat, int decimals)
 {
     if (taxOnWhat == 2)
         return money(mdlPhrmTmp::CalRateExTax(l.rate.value_or(0), l.qty.value_or(0), l.taxRate.value_or(0), 0,
-                                              int(num(l.taxCode))),
+                                              int(l.taxCode.value_or(0))),
                      decimals);
     return money(l.rate.value_or(0));
 }

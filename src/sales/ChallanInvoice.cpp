@@ -111,7 +111,7 @@ QList<SalesLine> ReadChallans(AppState& st, const QList<long long>& challanIds, 
             line.rate = rate;
             line.discRate = LibFun01::RoundAmount(n("Disc1Rate"), 0);
             const QString taxCode = t("PrdExt5").left(1);
-            line.taxCode = taxCode;
+            line.taxCode = TradeLines::CodeOf(taxCode);
             line.taxType = LineTaxKind();
             for (const Item& tt : TaxTypes())
                 if (!taxCode.isEmpty() && tt.id == static_cast<long long>(LibFun01::Val(taxCode)))

@@ -174,7 +174,7 @@ void Fill::lineTax(int decimals)
         set(l.taxVal, money(mdlPhrmTmp::CalTaxAmt(base, l.taxRate.value_or(0), 0, 0)));
     } else {
         set(l.taxVal,
-            money(mdlPhrmTmp::CalTaxAmt(qty * l.mrp.value_or(0), l.taxRate.value_or(0), 0, int(Num(l.taxCode))),
+            money(mdlPhrmTmp::CalTaxAmt(qty * l.mrp.value_or(0), l.taxRate.value_or(0), 0, int(l.taxCode.value_or(0))),
                   decimals));
     }
 }
@@ -198,7 +198,7 @@ void Fill::totals()
     a.qty = l.qty.value_or(0);
     a.disc = l.discVal.value_or(0) + l.disc2Val.value_or(0);
     a.tax = l.taxVal.value_or(0);
-    a.taxId = int(Num(l.taxCode));
+    a.taxId = int(l.taxCode.value_or(0));
     a.taxPos = c.prices.taxPos;
     a.mrpRate = c.taxOnWhat == 2 ? 2 : 1;
     a.addOnFG = l.addOnFree.value_or(0);
@@ -226,7 +226,7 @@ Outcome Fill::run()
     step([&] {
         LinePrices::FillPrices(st, prices, line(), m.taxId);
         if (c.prices.taxPos != 1)
-            m.taxId = int(Num(line().taxCode));
+            m.taxId = int(line().taxCode.value_or(0));
     });
     SalesLine& l = line();
     // An empty rate (rate system "D") leaves the actual rate empty too.

@@ -236,7 +236,7 @@ void FillTax(AppState& st, const Context& c, SalesLine& line, int previousTaxId)
     const bool interstate = GstStates::Interstate(GstStates::Number(st.gstrGSTStateCode),
                                                   GstStates::AccountState(StockSql::masters(st), c.partyId));
     GstStates::KeepSupplyTaxes(interstate, line.taxRate, line.sgstRate, line.igstRate);
-    if (int(Num(line.taxCode)) == 6)
+    if (int(line.taxCode.value_or(0)) == 6)
         zeroDiscount(line);
 }
 

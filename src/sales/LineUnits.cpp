@@ -30,8 +30,8 @@ double firstTaxOnRate(const SalesLine& l)
 }
 double firstTaxOnMrp(const SalesLine& l)
 {
-    return money(
-        mdlPhrmTmp::CalTaxAmt(l.qty.value_or(0) * l.mrp.value_or(0), l.taxRate.value_or(0), 0, int(num(l.taxCode))));
+    return money(mdlPhrmTmp::CalTaxAmt(l.qty.value_or(0) * l.mrp.value_or(0), l.taxRate.value_or(0), 0,
+                                       int(l.taxCode.value_or(0))));
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ void ChooseUnit(SalesLine& l, const Item& unit, const Options& o, const ConvertR
             set(l.disc2Val, money(l.disc2Rate.value_or(0) * (rate * qty - d1) / 100));
         }
     }
-    const int taxId = int(num(l.taxCode));
+    const int taxId = int(l.taxCode.value_or(0));
     if (o.taxOnWhat == 2 && o.taxPos == 1) {
         set(l.actualRate,
             money(mdlPhrmTmp::CalRateExTax(l.rate.value_or(0), qty, o.footerTaxRate, 0, o.footerTaxType), o.decRate));
@@ -103,7 +103,7 @@ void ChooseTaxType(SalesLine& l, const Item& type, const Options& o)
 void ClearTaxType(SalesLine& l)
 {
     l.taxType = LineTaxKind();
-    l.taxCode = QVariant();
+    l.taxCode.reset();
 }
 
 double CalLineProfit(const ConvertRate& convert, long long prdId, double purRate, double rate, double qty, int unitId,

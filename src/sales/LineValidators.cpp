@@ -53,7 +53,7 @@ public:
 
     bool taxOnRate() const { return c.settings.iMRPRate == 2; }
     bool taxInFooter() const { return c.settings.iTaxPos == 1; }
-    int taxId() const { return int(num(l.taxCode)); }
+    int taxId() const { return int(l.taxCode.value_or(0)); }
     int decRate() const { return c.settings.intDecRate; }
 
     void info(const QString& text, const QString& title)
@@ -554,11 +554,17 @@ QVariant finalValue(const Run& x, int col, const QString& text)
     case ColBatch: return text;
     case ColQty: return LibFun01::Val(text);
     case ColRate: return LibFun01::RoundAmount(LibFun01::Val(text), x.decRate());
+    // A dropped tax value shows as 0.00.
     case ColSgstVal:
+        if (x.l.sgstVal.value_or(0) == 0)
+            return 0.0;
+        break;
     case ColIgstVal:
+        if (x.l.igstVal.value_or(0) == 0)
+            return 0.0;
+        break;
     case ColCessVal:
-        // A dropped value shows as 0.00.
-        if (x.num(Cell(x.l, col)) == 0)
+        if (x.l.cessVal.value_or(0) == 0)
             return 0.0;
         break;
     default: break;

@@ -277,7 +277,7 @@ double taxBase(const Line& l, bool taxOnRate)
     return taxOnRate ? l.qty.value_or(0) * l.rate.value_or(0) - l.discVal.value_or(0)
                      : l.qty.value_or(0) * l.mrp.value_or(0);
 }
-int taxType(const Line& l) { return static_cast<int>(num(l.taxCode)); }
+int taxType(const Line& l) { return static_cast<int>(l.taxCode.value_or(0)); }
 
 void afterAmount(Line& l, Variant v, int taxPos, bool taxOnRate = true)
 {
@@ -730,7 +730,7 @@ private:
         d.rgEntNo = l.batch;
         d.rgPgNo = DocRows::ExpiryText(l.expiry);
         d.prdExt3 = k.lineAccount ? QString::number(static_cast<long long>(num(l.actId))) : QString();
-        d.prdExt5 = !plain() ? QString() : taxInLines ? l.taxCode.toString().trimmed().left(1) : QStringLiteral("0");
+        d.prdExt5 = !plain() ? QString() : taxInLines ? TradeLines::IdText(l.taxCode).left(1) : QStringLiteral("0");
         d.mrpRate = plain() ? l.mrp.value_or(0) : 0.0;
         d.qty4 = 0.0;
         m_details.add(TR::RowOf(d));
@@ -913,7 +913,7 @@ std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos, bo
         x.discVal = TR::Value(l.disc1Val);
         x.mrp = TR::Value(l.mrpRate);
         if (v == Variant::Plain)
-            x.taxCode = LibFun01::Val(TR::Value(l.prdExt5).left(1));
+            x.taxCode = qint64(LibFun01::Val(TR::Value(l.prdExt5).left(1)));
         x.taxRate = tl ? TR::Value(l.exRate) : 0.0;
         x.taxVal = tl ? TR::Value(l.exPUnit) : 0.0;
         if (v == Variant::GodownPerLine) {
@@ -1028,7 +1028,7 @@ bool ReadChallan(AppState& st, Bill& b, long long challanId)
         x.rate = rate;
         x.amount = money(rate * x.qty.value_or(0));
         x.discRate = money(TR::Value(l.disc1Rate));
-        x.taxCode = LibFun01::Val(TR::Value(l.prdExt5).left(1));
+        x.taxCode = qint64(LibFun01::Val(TR::Value(l.prdExt5).left(1)));
         x.taxRate = tl ? money(TR::Value(l.exRate)) : 0.0;
         x.mrp = money(TR::Value(l.mrpRate));
         afterAmount(x, b.variant, b.taxPos, b.taxOnRate);

@@ -114,7 +114,7 @@ private:
         if (!one)
             d.prdExt5 = QString();
         else
-            d.prdExt5 = h.taxPos == TaxInFooter ? QStringLiteral("0") : l.taxCode.toString().trimmed();
+            d.prdExt5 = h.taxPos == TaxInFooter ? QStringLiteral("0") : TradeLines::IdText(l.taxCode);
         d.mrpRate = 0.0;
         d.qty4 = 0.0;
         m_details.add(TR::RowOf(d));
@@ -252,7 +252,7 @@ void TakeDiscVal(TradeLine& l, double v, Variant var, int taxPos)
 
 bool TakeTaxRate(TradeLine& l, double v)
 {
-    if (num(l.taxCode) <= 0) {
+    if (l.taxCode.value_or(0) <= 0) {
         Msg::show(infoBox(TitleValidation, MsgSelectTaxType));
         return false;
     }
@@ -468,7 +468,7 @@ std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos)
         x.discVal = TR::Value(l.disc1Val);
         if (oneGodown(v)) {
             x.freeQty = TR::Value(l.qty3);
-            x.taxCode = LibFun01::Val(TR::Value(l.prdExt5).left(1));
+            x.taxCode = qint64(LibFun01::Val(TR::Value(l.prdExt5).left(1)));
             x.taxRate = lineTax ? TR::Value(l.disc2Rate) : 0.0;
             x.taxVal = lineTax ? TR::Value(l.disc2Val) : 0.0;
         } else {

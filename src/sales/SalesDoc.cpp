@@ -550,7 +550,7 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, bool taxInFooter)
         line.freeQty = Value(l.qty1);
         line.qty2 = Value(l.qty3);
         line.qty3 = Value(l.qty5);
-        line.pack = Value(l.qty2);
+        line.pack = QString::number(Value(l.qty2), 'g', 15);
         const double rate = Value(l.rate);
         line.rate = LibFun01::RoundAmount(Value(l.qty4) == 0 ? rate : Value(l.qty4), decRate);
         line.actualRate = LibFun01::RoundAmount(rate, decRate);
@@ -565,12 +565,12 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, bool taxInFooter)
             line.taxType = LineTaxKind();
             for (TradeLine::Number* f : {&line.taxRate, &line.taxVal, &line.addOnFree})
                 *f = 0.0;
-            line.taxCode = 0.0;
+            line.taxCode = 0;
             if (Value(l.addOnFG) > 0 || Value(l.exPUnit) > 0)
                 d.otherSettings = true;
         } else {
             const QString taxCode = Value(l.prdExt5).left(1);
-            line.taxCode = taxCode;
+            line.taxCode = TradeLines::CodeOf(taxCode);
             for (const Item& tt : TaxTypes())
                 if (tt.id == static_cast<long long>(LibFun01::Val(taxCode)) && !taxCode.isEmpty())
                     line.taxType = LineTaxKind::Of(tt.name);

@@ -220,7 +220,7 @@ private:
         d.prdExt3 = QString();
         d.prdExt4 = QString();
         d.qty1 = free;
-        d.qty2 = num(line.pack);
+        d.qty2 = LibFun01::Val(line.pack);
         d.qty3 = line.qty2.value_or(0);
         d.qty4 = line.rate.value_or(0);
         d.qty5 = line.qty3.value_or(0);
@@ -363,7 +363,7 @@ void PutLineValues(TR::Line& d, const SalesLine& line, bool taxInLines)
     d.disc2Val = line.retailRate.value_or(0);
     d.exRate = taxInLines ? money(line.taxRate.value_or(0), 4) : 0.0;
     d.exPUnit = taxInLines ? money(line.taxVal.value_or(0)) : 0.0;
-    d.prdExt5 = taxInLines ? line.taxCode.toString().trimmed() : QString();
+    d.prdExt5 = taxInLines ? TradeLines::IdText(line.taxCode) : QString();
     d.addOnFG = money(line.addOnFree.value_or(0));
     d.disc3Rate = line.disc2Rate.value_or(0);
     d.disc3Val = money(line.disc2Val.value_or(0));

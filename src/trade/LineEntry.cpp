@@ -61,7 +61,7 @@ UnitFigures BatchInUnit(AppState& st, const TradeLine& l, int unit, int places)
 {
     const int base = int(l.baseUnitId.value_or(0));
     const bool same = base <= 0 || base == unit;
-    const double balance = LibFun01::Val(l.stock);
+    const double balance = l.available.value_or(0);
     const auto conv = [&](const QVariant& perBase) {
         const double v = LibFun01::Val(perBase);
         return LibFun01::RoundAmount(

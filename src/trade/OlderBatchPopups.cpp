@@ -218,9 +218,9 @@ Target TargetOf(Family f, int docKind)
         t.expiryTest = true;
         break;
     case 97:
-        // The purchase return keeps the batch's balance beside the line,
-        // its purchase rate as the rate and the listed rate as the MRP.
-        t.totQty = &L::stock;
+        // The purchase return takes the batch's purchase rate as the rate
+        // and the listed rate as the MRP.
+        t.totQty = &L::available;
         t.purRate = {&L::rate, &L::basRate};
         t.partyRate = {&L::mrp, &L::mrpPerBase};
         break;

@@ -37,12 +37,16 @@
 // (null for an empty cell), the manufacturing and challan dates QDate
 // (invalid for none: text typed that is no date stays in the grid's editor),
 // the batch flag an optional bool (none until the product is read), the
-// tax kind a LineTaxKind (none for an empty cell). The
-// stock shown beside the line and the pack stay QVariant: most grids show
-// them as text with the unit's or pack's name ("12.00 Strip", "10's"). The
-// other fields stay QVariant while the rules read them as the grid left
-// them: an expiry holds the typed text until it is checked ("12/27") and
-// takes a date or months. Typed besides: edited.
+// tax kind a LineTaxKind (none for an empty cell) and the tax code an
+// optional code of the family's own list (its meaning differs by family,
+// said at the field). The stock beside the line and the pack are QString,
+// the text the grid shows ("12.00 Strip", "10's"): no rule reads a figure
+// from them. The balance a rule checks is available (the challan, the
+// returns, the batch pop-ups and a batch in a new unit read it there); the
+// pack's row keeps the number its text begins with. The other fields stay
+// QVariant while the rules read them as the grid left them: an expiry holds
+// the typed text until it is checked ("12/27") and takes a date or months.
+// Typed besides: edited.
 
 // The tax kind a line names, as the windows' tax lists name it. The kind goes
 // by its name: the code beside it (taxCode) means different kinds in
@@ -97,7 +101,9 @@ struct TradeLine {
     QDate mfgDate;  // none (invalid) until one is given
     QVariant bestBefore, expiry;
     std::optional<qint64> prdEntId;  // the batch row's id; none before a batch is chosen
-    QVariant stock;                  // the balance shown beside the line
+    // The balance beside the line as the grid shows it ("12.00 Strip", or
+    // the bare figure); shown text only: the figure a rule reads is available.
+    QString stock;
     // quantities
     Number qty, freeQty;
     // rates
@@ -109,7 +115,15 @@ struct TradeLine {
     // tax: the type's name and code, then CGST (or the one tax before GST),
     // SGST, IGST and cess
     LineTaxKind taxType;
-    QVariant taxCode;
+    // The tax type's code as the family's own list numbers it (the code its
+    // rows keep in PrdExt5); none until a tax type is chosen or read. The
+    // codes differ by family: sales 1 VAT, 2 CST, 3 LST, 4 GST, 9 S.Tax;
+    // purchase 1 VATE, 2 CST, 3 LST, 4 GST, 6 VATI; the standard sales bill
+    // 1 VAT, 2 CST, 3 LST, 4 RST; the pharmacy bill, the challans, the
+    // returns and the transfer 1 VATE, 2 CST, 3 LST, 4 RST, 6 VATI (the
+    // in-bill return 9 S.Tax too). 6 is tax included in the rate wherever it
+    // is listed.
+    std::optional<qint64> taxCode;
     Number taxRate, taxVal, sgstRate, sgstVal, igstRate, igstVal, cessRate, cessVal;
     // amounts
     Number amount, totAmount;
@@ -127,11 +141,13 @@ struct TradeLine {
     // --- what a sales line holds besides
     // the quantity in the product's second and third units, and the pack
     Number qty2, qty3;
-    QVariant pack;  // the product's pack as its master names it ("10's")
+    // The sales grid's Pack column (the packing), as typed or as the stored
+    // row gave it; the row keeps the number the text begins with (Qty2).
+    QString pack;
     // the product's second and third units' ids and its base unit's id
     std::optional<qint64> unit2, unit3;
     std::optional<qint64> baseUnitId;  // none until the product is read; 0 when it has none
-    Number available;                  // the batch's or product's balance as a number
+    Number available;                  // the batch's or product's balance, the figure beside the line
     Number savedQty;                   // quantity and free of the saved line, for the stock check
     Number savedDisc2;                 // the saved line's second discount value
     bool edited = false;               // the line was changed after loading (its cell shows "1")
@@ -293,7 +309,16 @@ inline QString MoneyText(double v) { return LibFun01::FormatAmount(v); }
 inline QString MoneyText(const std::optional<double>& v) { return v ? MoneyText(*v) : QString(); }
 inline QString NumberText(double v) { return QString::number(v); }
 inline QString NumberText(const std::optional<double>& v) { return v ? NumberText(*v) : QString(); }
-// An id's text in the grid: empty for none, else its digits.
+// An id's text in the grid: empty for none, else its digits. A tax code is
+// written to its row the same way.
 inline QString IdText(const std::optional<qint64>& v) { return v ? QString::number(*v) : QString(); }
+// A code kept as text in a row (PrdExt5's first digit): none for blank text,
+// else the number the text begins with, as the cell takes it.
+inline std::optional<qint64> CodeOf(const QString& text)
+{
+    std::optional<qint64> c;
+    FromCell(c, text);
+    return c;
+}
 
 }  // namespace TradeLines

@@ -115,10 +115,11 @@ TradeLine LoadedLine(const Line& l, const LineMasters& m)
     t.taxVal = Value(l.exPUnit);
     t.totAmount = LibFun01::RoundAmount(rate * qty - Value(l.disc1Val) + Value(l.exPUnit), 2);
     t.mrp = Value(l.mrpRate);
-    t.taxCode = Value(l.prdExt5).left(1);
+    t.taxCode = TradeLines::CodeOf(Value(l.prdExt5).left(1));
     t.batch = Value(l.rgEntNo);
     t.expiry = Value(l.rgPgNo);
-    t.stock = 0.0;
+    t.available = 0.0;
+    t.stock = QStringLiteral("0");
     return t;
 }
 

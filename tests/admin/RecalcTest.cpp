@@ -212,7 +212,7 @@ TEST_P(RecalcTest, PickUpTaxTakesTheLatestRateOfTheProduct)
     in.options.taxPos = 2;
     in.lines[0].taxRate = 5;
     in.lines[0].taxVal = 10;
-    in.lines[0].taxCode = QStringLiteral("1");
+    in.lines[0].taxCode = 1;
     in.footer.lineTax = 10;
     in.footer.net = in.footer.roundedNet = 210;
     const long long spId = save(in).spId;

@@ -123,7 +123,7 @@ TEST_P(ChallanDocTest, SavedLoadedEditedAndDeleted)
     EXPECT_EQ(d.lines[0].name, QStringLiteral("CROCIN 650"));
     EXPECT_EQ(d.lines[0].prdEntId.value_or(0), b1);
     // The challan's own issue is given back to the balance it may issue.
-    EXPECT_DOUBLE_EQ(d.lines[0].stock.toDouble(), 20.0);
+    EXPECT_DOUBLE_EQ(d.lines[0].available.value_or(0), 20.0);
     EXPECT_EQ(d.lines[1].batchControl, false);
 
     const QList<long long> oldDetIds = [&] {

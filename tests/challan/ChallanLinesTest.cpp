@@ -18,7 +18,7 @@ TradeLine productLine(double qty, double rate, double mrp, const QString& taxCod
     l.rate = rate;
     l.actualRate = rate;
     l.mrp = mrp;
-    l.taxCode = taxCode;
+    l.taxCode = TradeLines::CodeOf(taxCode);
     l.taxRate = taxRate;
     return l;
 }

@@ -250,6 +250,7 @@ TEST(SchemaParse, FaultsNameTheLine)
         {"frobnicate\n", "line 1: cannot read"},
         {"trigger A Kept\n  add SELECT 1\n", "line 1: trigger on unknown table A"},
         {"table A key AId\n  AId long\ntrigger A Kept\n  insert SELECT 1\n", "line 4: bad trigger line"},
+        {"table A key AId\n  AId long\ntrigger A Kept\n  add rows SELECT 1\n", "needs both add rows and remove rows"},
     };
     for (const Case& c : cases) {
         try {

@@ -396,7 +396,7 @@ TEST_P(FrmGdn191WindowTest, TheExpiryUnitAndTaxTypeEditorsAndTheMrpWriteTheLine)
     WindowKeys::pickInList(*w, w->cboTaxType, QStringLiteral("VATI"));
     EXPECT_FALSE(w->cboTaxType->isVisible());
     EXPECT_EQ(shown(*w, 0, ColTaxType), QStringLiteral("VATI"));
-    EXPECT_EQ(Id(w->state.lines[0].taxCode), 6);
+    EXPECT_EQ(w->state.lines[0].taxCode.value_or(0), 6);
     EXPECT_EQ(shown(*w, 0, ColTaxVal), QStringLiteral("7.27"));
     EXPECT_EQ(w->LblNet->text(), QStringLiteral("107.27"));
     EXPECT_EQ(w->Fg->currentIndex().column(), int(ColTaxRate));

@@ -465,12 +465,12 @@ TEST_P(TransferSaveTest, AnotherUnitConvertsTheLineAndCountsItsTax)
     TransferDoc::Line c = xline(1, {});
     c.taxRate = 5.0;
     ChooseTaxType(c, 6, QStringLiteral("VATI"), {1, 2});
-    EXPECT_EQ(Id(c.taxCode), 6);
+    EXPECT_EQ(c.taxCode.value_or(0), 6);
     EXPECT_EQ(c.taxType.text(), QStringLiteral("VATI"));
     EXPECT_DOUBLE_EQ(c.taxVal.value_or(0), 21.43);
     EXPECT_DOUBLE_EQ(c.totAmount.value_or(0), 450);
     ChooseTaxType(c, 0, QString(), {2, 2});
-    EXPECT_EQ(Id(c.taxCode), 0);
+    EXPECT_EQ(c.taxCode.value_or(0), 0);
     EXPECT_DOUBLE_EQ(c.taxVal.value_or(0), 22.5);
     EXPECT_DOUBLE_EQ(c.totAmount.value_or(0), 472.5);
 }

@@ -239,13 +239,13 @@ TEST_P(FrmPurPhrmDGTest, ClosingTheBatchDetailsKeepsTheLinesTerms)
     const PurLine before = w->state.lines[0];
     ASSERT_GT(before.rate.value_or(0), 0);
     ASSERT_DOUBLE_EQ(before.discRate.value_or(0), 5);
-    ASSERT_EQ(PurLineAmounts::Num(before.taxCode), 1);
+    ASSERT_EQ(before.taxCode.value_or(0), 1);
     const QString total = w->cellText(0, ColTotAmount);
     goTo(*w, 0, ColBatch);
     int shown = 0;
     w->showBatchDetails = [&](FrmBatchdetal& dlg) {
         ++shown;
-        EXPECT_EQ(dlg.lineTaxId, static_cast<int>(PurLineAmounts::Num(before.taxCode)));
+        EXPECT_EQ(dlg.lineTaxId, static_cast<int>(before.taxCode.value_or(0)));
         dlg.txtBNo->setText(QStringLiteral("BD2"));
         dlg.txtExpDate->setText(QStringLiteral("30/Jun/2028"));
         EXPECT_TRUE(dlg.cmdClose_Click());

@@ -161,7 +161,7 @@ TEST_P(GrnCopyTest, ByNumberCopiesTheNotesHeaderAndLines)
     EXPECT_EQ(a.code, QString("C%1").arg(prd));
     EXPECT_EQ(a.name, QStringLiteral("PARACIP 500"));
     EXPECT_EQ(a.unit, QStringLiteral("STRIP"));
-    EXPECT_EQ(a.stock.toString(), QStringLiteral("25.00 STRIP"));
+    EXPECT_EQ(a.stock, QStringLiteral("25.00 STRIP"));
     EXPECT_DOUBLE_EQ(num(a, ColQty), 10);
     EXPECT_DOUBLE_EQ(num(a, ColFreeQty), 1);
     EXPECT_DOUBLE_EQ(num(a, ColRate), 100);  // the rate as entered

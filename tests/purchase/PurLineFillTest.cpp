@@ -119,7 +119,7 @@ TEST_P(PurLineFillTest, ByCodeFillsTheLineFromTheLastPurchase)
     EXPECT_EQ(l.code, QString(" c%1 ").arg(prd).toLower()) << "the code stays as typed";
     EXPECT_EQ(l.name, "PARACIP 500");
     EXPECT_EQ(l.hsn, "3004");
-    EXPECT_EQ(l.stock.toString(), "25.00 STRIP");
+    EXPECT_EQ(l.stock, "25.00 STRIP");
     EXPECT_EQ(l.prdId(), prd);
     EXPECT_EQ(num(l, ColQty), 1);
     EXPECT_EQ(l.batchControl, true);

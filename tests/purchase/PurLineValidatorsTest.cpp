@@ -556,7 +556,7 @@ TEST_F(PurLineColumnsTest, TaxTypeList)
     EXPECT_EQ(r.cursor, Cursor::Stay);
     EXPECT_FALSE(r.recompute);
     EXPECT_TRUE(lines[0].taxType.text().isEmpty());
-    EXPECT_FALSE(lines[0].taxCode.isValid());
+    EXPECT_FALSE(lines[0].taxCode.has_value());
 }
 
 }  // namespace

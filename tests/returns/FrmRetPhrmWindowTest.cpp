@@ -554,7 +554,7 @@ TEST_P(FrmRetPhrmWindowTest, PurchaseReturnLineTakesItsBatchFromThePopup)
 {
     FrmRetPhrm* w = openNew(RD::KindPurchaseReturn, QStringLiteral("ACME"));
     ASSERT_TRUE(w);
-    w->pickBatch = [w](int row) { w->state.lines[row].stock = 0.0; };
+    w->pickBatch = [w](int row) { w->state.lines[row].available = 0.0; };
     cell(*w, 0, 1);
     enter(QStringLiteral("CRO"));
     EXPECT_FALSE(w->state.lines[0].isProduct());
@@ -564,7 +564,7 @@ TEST_P(FrmRetPhrmWindowTest, PurchaseReturnLineTakesItsBatchFromThePopup)
         l.batch = QStringLiteral("B1");
         l.expiry = QStringLiteral("30/Jun/2028");
         l.prdEntId = b1;
-        l.stock = 20.0;
+        l.available = 20.0;
         l.qty = 20.0;
         l.rate = 5.0;
         l.basRate = 5.0;
@@ -618,7 +618,7 @@ TEST_P(FrmRetPhrmWindowTest, PurchaseReturnLineTakesTheBatchChosenInThePopup)
     EXPECT_EQ(l.batch, QStringLiteral("B1"));
     EXPECT_EQ(l.expiry.toString(), QStringLiteral("30/Jun/2028"));
     EXPECT_EQ(l.prdEntId.value_or(0), b1);
-    EXPECT_EQ(LibFun01::Val(l.stock), 20);
+    EXPECT_EQ(l.available.value_or(0), 20);
     EXPECT_EQ(l.qty.value_or(0), 20);
     EXPECT_EQ(l.rate.value_or(0), 5);
     EXPECT_EQ(l.mrpPerBase, l.mrp);
@@ -753,7 +753,7 @@ TEST_P(FrmRetPhrmWindowTest, GodownPerLineReturnTypedSavedShownEditedAndDeleted)
         l.batch = QStringLiteral("B2");
         l.expiry = QStringLiteral("31/Dec/2028");
         l.prdEntId = b2;
-        l.stock = 10.0;
+        l.available = 10.0;
         l.qty = 10.0;
         l.rate = 5.0;
         l.basRate = 5.0;

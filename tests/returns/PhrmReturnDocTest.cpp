@@ -382,9 +382,9 @@ TEST_P(PhrmReturnDocTest, GodownPerLineSavedLoadedEditedAndDeleted)
     EXPECT_EQ(d.gdnId, 3);
     ASSERT_EQ(d.lines.size(), 2);
     EXPECT_EQ(d.lines[0].gdnId.value_or(0), 3);
-    EXPECT_DOUBLE_EQ(d.lines[0].stock.toDouble(), 10);
+    EXPECT_DOUBLE_EQ(d.lines[0].available.value_or(0), 10);
     EXPECT_EQ(d.lines[1].gdnId.value_or(0), 2);
-    EXPECT_DOUBLE_EQ(d.lines[1].stock.toDouble(), 20);
+    EXPECT_DOUBLE_EQ(d.lines[1].available.value_or(0), 20);
     EXPECT_DOUBLE_EQ(d.net, 80.85);
 
     auto editOf = [&](QList<TradeLine> lines) {

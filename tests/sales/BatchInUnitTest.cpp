@@ -31,7 +31,7 @@ TEST_P(BatchInUnitTest, ABatchLineTakesItsBalanceAndRatesInTheUnitChosen)
         TradeLine l;
         l.productId = 102;
         l.baseUnitId = c.baseUnit;
-        l.stock = 25.0;
+        l.available = 25.0;
         l.basRate = 1.24;
         l.mrpPerBase = 2.6;
         const LineEntry::UnitFigures f = LineEntry::BatchInUnit(st(), l, c.unit, c.places);

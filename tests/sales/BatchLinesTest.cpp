@@ -543,7 +543,7 @@ TEST(BatchLines, SpreadLinesTakeTheFirstLinesTerms)
         EXPECT_EQ(l.disc2Rate.value_or(0), 5) << i;
         EXPECT_EQ(CellText(l, ColTaxType), "GST") << i;
         EXPECT_EQ(l.taxRate.value_or(0), 12) << i;
-        EXPECT_EQ(Num(l.taxCode), 4) << i;
+        EXPECT_EQ(l.taxCode.value_or(0), 4) << i;
         EXPECT_EQ(l.sgstVal.value_or(0), 2.4) << i;
         EXPECT_EQ(l.productId, 5) << i;
         EXPECT_EQ(CellText(l, ColDcNo), "DC7") << i;

@@ -827,7 +827,7 @@ TEST_P(FrmSalesPhrmIWindowTest, UnitAndTaxTypeListsChangeTheLineAndTheBill)
 
     w->cboTaxType->setCurrentIndex(w->cboTaxType->findText(QStringLiteral("VAT")));
     EXPECT_TRUE(w->cboTaxType_Enter(0));
-    EXPECT_EQ(LibFun01::Val(w->state.lines[0].taxCode), 1);
+    EXPECT_EQ(w->state.lines[0].taxCode.value_or(0), 1);
     EXPECT_EQ(w->state.lines[0].taxType.text(), QStringLiteral("VAT"));
 }
 

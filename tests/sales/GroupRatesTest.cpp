@@ -94,7 +94,7 @@ TEST_P(GroupRatesTest, AGroupsDefinitionPricesTheLinesOfItsPartiesOnly)
         EXPECT_DOUBLE_EQ(l.mrp.value_or(0), c.mrp) << c.name;
         EXPECT_DOUBLE_EQ(l.rate.value_or(0), c.rate) << c.name;
         EXPECT_DOUBLE_EQ(l.discRate.value_or(0), c.disc) << c.name;
-        EXPECT_EQ(int(Num(l.taxCode)), c.taxId) << c.name;
+        EXPECT_EQ(int(l.taxCode.value_or(0)), c.taxId) << c.name;
     }
     // Another product of the same party has no definition.
     EXPECT_DOUBLE_EQ(Num(priced(hospital, QDate(2026, 6, 15), 2, 102), ColRate), 0);

@@ -55,7 +55,7 @@ TEST_P(LineFillTest, AProductTypedByCodeFillsTheLine)
     EXPECT_EQ(l.actualRate.value_or(0), 20);
     EXPECT_EQ(CellText(l, ColAmount), "20.00");
     EXPECT_EQ(CellText(l, ColTaxType), "GST");
-    EXPECT_EQ(Num(l.taxCode), 4);
+    EXPECT_EQ(l.taxCode.value_or(0), 4);
     EXPECT_EQ(l.taxRate.value_or(0), 6);
     EXPECT_EQ(l.sgstRate.value_or(0), 6);
     EXPECT_EQ(CellText(l, ColTaxVal), "1.20");

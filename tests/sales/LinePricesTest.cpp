@@ -235,7 +235,7 @@ TEST_P(LinePricesTest, TaxTypeAndGstRates)
     for (const Case& c : cases) {
         SalesLine l = line(c.batches);
         LinePrices::FillTax(st(), context(c.kind, c.rateSys), l, 0);
-        EXPECT_EQ(Num(l.taxCode), c.wantId) << c.name;
+        EXPECT_EQ(l.taxCode.value_or(0), c.wantId) << c.name;
         EXPECT_EQ(CellText(l, ColTaxType), c.wantName) << c.name;
         EXPECT_DOUBLE_EQ(l.taxRate.value_or(0), 6) << c.name;
         EXPECT_DOUBLE_EQ(l.sgstRate.value_or(0), 6) << c.name;
@@ -255,7 +255,7 @@ TEST_P(LinePricesTest, TaxTypeAndGstRates)
     mst().exec("DELETE FROM ActGrpDisc");
     SalesLine kept = line(true);
     LinePrices::FillTax(st(), context(KindWholesale, "C"), kept, 1);
-    EXPECT_EQ(Num(kept.taxCode), 1);
+    EXPECT_EQ(kept.taxCode.value_or(0), 1);
     EXPECT_EQ(CellText(kept, ColTaxType), "VAT");
 }
 
@@ -301,13 +301,13 @@ TEST_P(LinePricesTest, TaxIncludedLinesLoseTheirDiscount)
     c.discPickUp = 1;
     SalesLine l = line(false);
     LinePrices::FillPrices(st(), c, l);
-    EXPECT_EQ(Num(l.taxCode), 0) << "no list item has code 6";
+    EXPECT_EQ(l.taxCode.value_or(0), 0) << "no list item has code 6";
     EXPECT_EQ(CellText(l, ColDiscRate), "5");
 
     SalesLine batchLine = line(true);
     purchase(40, 60, 6);
     LinePrices::FillPrices(st(), c, batchLine);
-    EXPECT_EQ(Num(batchLine.taxCode), 6);
+    EXPECT_EQ(batchLine.taxCode.value_or(0), 6);
     EXPECT_EQ(CellText(batchLine, ColDiscRate), "0");
     EXPECT_EQ(CellText(batchLine, ColDiscVal), "0.00");
 
@@ -317,7 +317,7 @@ TEST_P(LinePricesTest, TaxIncludedLinesLoseTheirDiscount)
     SalesLine footer = line(false);
     LinePrices::FillPrices(st(), c, footer);
     EXPECT_EQ(CellText(footer, ColDiscRate), "0");
-    EXPECT_TRUE(footer.taxCode.isNull()) << "no tax look-up with the tax in the footer";
+    EXPECT_TRUE(!footer.taxCode.has_value()) << "no tax look-up with the tax in the footer";
 }
 
 INSTANTIATE_BOTH_BACKENDS(LinePricesTest);

@@ -145,7 +145,7 @@ TEST_P(LineUnitsTest, EmptyTextsClearTheUnitAndTheTaxType)
     EXPECT_TRUE(l.unit.isEmpty());
     EXPECT_EQ(l.unitId.value_or(0), 0);
     EXPECT_TRUE(l.taxType.text().isEmpty());
-    EXPECT_EQ(Num(l.taxCode), 0);
+    EXPECT_EQ(l.taxCode.value_or(0), 0);
     EXPECT_EQ(l.rate.value_or(0), 10);
 }
 
@@ -174,7 +174,7 @@ TEST(LineUnitsRules, ChoosingATaxType)
         o.taxOnWhat = c.taxOnWhat;
         LineUnits::ChooseTaxType(l, c.type, o);
         EXPECT_EQ(l.taxType.text(), c.type.name) << c.name;
-        EXPECT_EQ(Num(l.taxCode), c.type.id) << c.name;
+        EXPECT_EQ(l.taxCode.value_or(0), c.type.id) << c.name;
         for (const auto& [col, v] : c.want)
             EXPECT_NEAR(Num(l, col), v, 1e-9) << c.name << ": column " << col;
     }

@@ -625,7 +625,7 @@ TEST_F(LineCellEditTest, TextColumnsKeepTheirText)
     EXPECT_TRUE(Validate(c, lines, 0, ColBatch, QStringLiteral("b-07")).accepted);
     EXPECT_EQ(lines[0].batch, QStringLiteral("b-07"));
     EXPECT_TRUE(Validate(c, lines, 0, ColPack, QStringLiteral("10's")).accepted);
-    EXPECT_EQ(lines[0].pack.toString(), QStringLiteral("10's"));
+    EXPECT_EQ(lines[0].pack, QStringLiteral("10's"));
 }
 
 TEST_F(LineCellEditTest, TheRetailSecondDiscountLeavesItsWorkingRates)

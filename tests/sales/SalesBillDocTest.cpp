@@ -620,17 +620,17 @@ TEST_P(SalesBillDocTest, AProductFillsItsLineWithItsFirstUnitAndTheStockGoesOutW
 
     SalesBillDoc::Bill b = bill();
     ASSERT_TRUE(Save(st(), b).saved());
-    const double was = before.stock.toString().section(QLatin1Char(' '), 0, 0).toDouble();
-    EXPECT_DOUBLE_EQ(fill().stock.toString().section(QLatin1Char(' '), 0, 0).toDouble(),
+    const double was = before.stock.section(QLatin1Char(' '), 0, 0).toDouble();
+    EXPECT_DOUBLE_EQ(fill().stock.section(QLatin1Char(' '), 0, 0).toDouble(),
                      was - 20);  // 2 boxes of 10 strips
     SalesBillDoc::Bill l = *Load(st(), b.spId, Variant::OneGodown, TaxInLines);
     Delete(st(), l);
-    EXPECT_DOUBLE_EQ(fill().stock.toString().section(QLatin1Char(' '), 0, 0).toDouble(), was);
+    EXPECT_DOUBLE_EQ(fill().stock.section(QLatin1Char(' '), 0, 0).toDouble(), was);
 
     TradeLine g = fill();
     TakeGodown(st(), g, 2, QStringLiteral("Back Store"), QDate(2026, 5, 10), rama);
     EXPECT_EQ(g.gdnId.value_or(0), 2);
-    EXPECT_TRUE(g.stock.toString().endsWith(QStringLiteral(" Stp")));
+    EXPECT_TRUE(g.stock.endsWith(QStringLiteral(" Stp")));
 }
 
 INSTANTIATE_BOTH_BACKENDS(SalesBillDocTest);

@@ -9,7 +9,9 @@
 #include "support/TestRows.h"
 
 #include <QMap>
+#include <QSqlRecord>
 #include <array>
+#include <tuple>
 
 namespace {
 
@@ -419,6 +421,159 @@ TEST_P(LibStk01Test, ARebuildsPausedTriggersRefillTheKeptPositions)
     // Resumed: the next write is kept again.
     journal(92, d(2026, 8, 2), prd, STRIP, 5, 5);
     EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
+}
+
+// The server keeps the sums once a statement over all the rows it wrote: a
+// statement of many rows (inserted, moved to other keys, changed in columns
+// no sum keeps, given new ids, deleted) leaves both kept tables equal to
+// the journal and the batch movements, on both back ends.
+TEST_P(LibStk01Test, KeptSumsFollowStatementsOfManyRows)
+{
+    const long long p2 = product("SECOND");
+    journal(93, d(2026, 5, 1), p2, BOX, 2, 20, 1);
+    journal(92, d(2026, 6, 1), p2, STRIP, 7, 7, 0, 2, 2);
+    const long long b1 = batch(prd, "B1"), b2 = batch(p2, "B2");
+    for (auto [b, docId, qty] : {std::tuple{b1, 92, 30.0}, {b1, 93, 4.0}, {b1, 93, 6.0}, {b2, 92, 9.0}, {b2, 93, 2.5}})
+        move(b, docId, d(2026, 5, 2), qty);
+    // Rows copied within the table, the given ids moved on by the given amount.
+    const auto copied = [&](const QString& table, const QStringList& ids, int by, const QString& where) {
+        QStringList cols = yr().columnNames(table), values;
+        for (const QString& c : cols)
+            values << (ids.contains(c, Qt::CaseInsensitive) ? QString("%1 + %2").arg(c).arg(by) : c);
+        return QString("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4")
+            .arg(table, cols.join(", "), values.join(", "), where);
+    };
+    struct Write {
+        const char* name;
+        QString sql;
+        QVariantList params;
+    };
+    const QString swapProducts =
+        "UPDATE SF2 SET PrdId = CASE WHEN PrdId = ? THEN PrdId + ? ELSE PrdId - ? END WHERE PrdId IN (?, ?)";
+    const QString swapBatches = "UPDATE PrdEntDet SET PrdEntId = CASE WHEN PrdEntId = ? THEN PrdEntId + ? ELSE "
+                                "PrdEntId - ? END WHERE PrdEntId IN (?, ?)";
+    const Write writes[] = {
+        {"lines copied into their headers", copied("SF2", {"SF2Id"}, 1000, "SF2Id < 1000"), {}},
+        {"lines of headers not yet there", copied("SF2", {"SF2Id", "SF1Id"}, 2000, "SF2Id < 1000"), {}},
+        {"their headers after them", copied("SF1", {"SF1Id"}, 2000, "SF1Id < 1000"), {}},
+        {"products swapped", swapProducts, {prd, p2 - prd, p2 - prd, prd, p2}},
+        {"quantities and godowns of many lines",
+         "UPDATE SF2 SET BasQty = BasQty * 2, Qty = Qty + 1, PGdnId = 2 "
+         "WHERE SF2Id > 1000",
+         {}},
+        {"a column no sum keeps", "UPDATE SF2 SET SrNo = SrNo + 1", {}},
+        {"lines set to what they hold", "UPDATE SF2 SET PrdId = PrdId, BasQty = BasQty", {}},
+        {"lines given new ids", "UPDATE SF2 SET SF2Id = SF2Id + 10000", {}},
+        {"headers given new ids", "UPDATE SF1 SET SF1Id = SF1Id + 10000 WHERE SF1Id > 2000", {}},
+        {"their lines following", "UPDATE SF2 SET SF1Id = SF1Id + 10000 WHERE SF1Id > 2000", {}},
+        {"headers' kinds and locations",
+         "UPDATE SF1 SET LocId = 2, DocId = CASE WHEN DocId = 92 THEN 93 ELSE "
+         "DocId END",
+         {}},
+        {"many headers deleted", "DELETE FROM SF1 WHERE SF1Id > 12000", {}},
+        {"a product's lines deleted", "DELETE FROM SF2 WHERE PrdId = ?", {p2}},
+        {"movements copied", copied("PrdEntDet", {"PrdEntDetId"}, 1000, "PrdEntDetId < 1000"), {}},
+        {"batches swapped", swapBatches, {b1, b2 - b1, b2 - b1, b1, b2}},
+        {"godowns, quantities and documents of many",
+         "UPDATE PrdEntDet SET GdnId = 2, BasQty = BasQty + 0.5, "
+         "SPId = 0 WHERE PrdEntDetId > 1000",
+         {}},
+        {"many undated", "UPDATE PrdEntDet SET DocDate = NULL WHERE DocId = 93", {}},
+        {"movements given new ids", "UPDATE PrdEntDet SET PrdEntDetId = PrdEntDetId + 5000", {}},
+        {"a column no balance keeps", "UPDATE PrdEntDet SET PrdQty = 3", {}},
+        {"a batch's movements deleted", "DELETE FROM PrdEntDet WHERE PrdEntId = ?", {b1}},
+        {"every movement deleted", "DELETE FROM PrdEntDet", {}},
+        {"every line deleted", "DELETE FROM SF2", {}},
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.name);
+        yr().exec(w.sql, w.params);
+        EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
+    }
+    EXPECT_FALSE(yr().exists("SELECT 1 FROM PrdPos"));
+    EXPECT_FALSE(yr().exists("SELECT 1 FROM BatchBal"));
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+// A year whose kept sums an older program kept by the server's row triggers
+// gets the statement triggers on opening, the row triggers and their
+// functions gone, and the same kept rows; the file keeps its row triggers.
+TEST_P(LibStk01Test, AYearOfTheOlderRowTriggersGetsTheStatementTriggers)
+{
+    const QStringList tables{"SF1", "SF2", "PrdEntDet"};
+    Schema::Definition older = Schema::definition("year");
+    for (Schema::Step& s : older.steps)
+        if (auto* t = std::get_if<Schema::Trigger>(&s)) {
+            t->addRows.clear();
+            t->removeRows.clear();
+        }
+    {
+        Transaction tr(yr());
+        Schema::pauseTriggers(yr(), "year", tables);
+        Schema::update(yr(), older, Schema::Context(), Schema::Mode::MissingOnly);
+        tr.commit();
+    }
+    const bool server = GetParam() != BackEnd::Files;
+    // Each trigger's name, with whether it runs once a row.
+    const auto triggers = [&] {
+        QStringList out;
+        QSqlQuery q = yr().exec(server ? "SELECT lower(t.tgname), (t.tgtype & 1) = 1 FROM pg_trigger t JOIN pg_class c "
+                                         "ON c.oid = t.tgrelid WHERE NOT t.tgisinternal ORDER BY 1"
+                                       : "SELECT lower(name), 1 FROM sqlite_master WHERE type = 'trigger' ORDER BY 1");
+        while (q.next())
+            out << q.value(0).toString() + (q.value(1).toBool() ? " row" : " statement");
+        return out;
+    };
+    const QStringList fileNames{
+        "prdentdet_batchbal_add row", "prdentdet_batchbal_move row", "prdentdet_batchbal_remove row",
+        "sf1_prdpos_add row",         "sf1_prdpos_move row",         "sf1_prdpos_remove row",
+        "sf2_prdpos_add row",         "sf2_prdpos_move row",         "sf2_prdpos_remove row"};
+    const QStringList rowNames{"prdentdet_batchbal row", "sf1_prdpos row", "sf2_prdpos row"};
+    EXPECT_EQ(triggers(), server ? rowNames : fileNames);
+    // Kept by the older triggers.
+    const long long b1 = batch(prd, "B1");
+    move(b1, 92, d(2026, 5, 2), 30);
+    move(b1, 93, d(2026, 5, 3), 4.5);
+    journal(93, d(2026, 8, 1), prd, STRIP, 3, 3);
+    yr().exec("UPDATE SF2 SET PGdnId = 2 WHERE SF1Id = (SELECT max(SF1Id) FROM SF1)");
+    EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
+    const auto kept = [&] {
+        QStringList out;
+        for (const char* sql : {"SELECT PrdId, NewId, OldId, UnitId, PGdnId, LocId, DocId, BasQty, Qty, Qty1, Lines "
+                                "FROM PrdPos ORDER BY 1, 2, 3, 4, 5, 6, 7",
+                                "SELECT PrdEntId, NewId, OldId, GdnId, LocId, DocId, NoDoc, BasQty, Lines FROM "
+                                "BatchBal ORDER BY 1, 2, 3, 4, 5, 6, 7"}) {
+            QSqlQuery q = yr().exec(sql);
+            while (q.next()) {
+                QStringList row;
+                for (int i = 0; i < q.record().count(); ++i)
+                    row << QString::number(q.value(i).toDouble());
+                out << row.join(' ');
+            }
+        }
+        return out;
+    };
+    const QStringList before = kept();
+    ASSERT_GT(before.size(), 3);
+
+    Schema::update(yr(), Schema::definition("year"), Schema::Context(), Schema::Mode::MissingOnly);
+    QStringList setNames;
+    for (const QString& n : fileNames)
+        setNames << QString(n).replace(" row", " statement");
+    EXPECT_EQ(triggers(), server ? setNames : fileNames);
+    if (server) {
+        EXPECT_FALSE(yr().exists("SELECT 1 FROM pg_proc WHERE lower(proname) IN ('sf1_prdpos', 'sf2_prdpos', "
+                                 "'prdentdet_batchbal')"));
+    }
+    EXPECT_EQ(kept(), before);
+    // Made once; the new triggers keep the next writes.
+    Schema::update(yr(), Schema::definition("year"), Schema::Context(), Schema::Mode::MissingOnly);
+    EXPECT_EQ(triggers(), server ? setNames : fileNames);
+    move(b1, 93, d(2026, 5, 4), 2);
+    journal(92, d(2026, 8, 2), prd, STRIP, 5, 5);
+    yr().exec("DELETE FROM SF1 WHERE SF1Id = (SELECT min(SF1Id) FROM SF1)");
+    EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
+    EXPECT_TRUE(rec.boxes.empty());
 }
 
 // The kept position reads the kept rows of the products by their key, and

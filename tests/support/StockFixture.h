@@ -39,12 +39,13 @@ protected:
     void dropKept(const QString& kept, const QStringList& tables)
     {
         for (const QString& table : tables) {
-            if (GetParam() == BackEnd::Files) {
-                for (const char* t : {"add", "remove", "move"})
+            for (const char* t : {"add", "remove", "move"}) {
+                if (GetParam() == BackEnd::Files) {
                     yr().execRaw(QString("DROP TRIGGER %1_%2_%3").arg(table, kept, t));
-            } else {
-                yr().execRaw(QString("DROP TRIGGER %1_%2 ON %1").arg(table, kept));
-                yr().execRaw(QString("DROP FUNCTION %1_%2()").arg(table, kept));
+                } else {
+                    yr().execRaw(QString("DROP TRIGGER %1_%2_%3 ON %1").arg(table, kept, t));
+                    yr().execRaw(QString("DROP FUNCTION %1_%2_%3()").arg(table, kept, t));
+                }
             }
         }
         yr().execRaw("DROP TABLE " + kept);

@@ -143,7 +143,7 @@ TEST(OlderBatchPopups, OkWritesIntoTheCallersFields)
          Family::New,
          97,
          {{&L::qty, "10"},
-          {&L::stock, "10"},
+          {&L::available, "10"},
           {&L::unitId, 11},
           {&L::prdEntId, 44},
           {&L::rate, "5.00"},
@@ -267,7 +267,7 @@ TEST(OlderBatchPopups, TheTransferLineKeepsItsQuantityAndItsRateWhenTheBatchHasN
 TEST(OlderBatchPopups, CancelZeroesTheTotQty)
 {
     const std::tuple<Family, int, Field> cases[] = {
-        {Family::New, 93, &TradeLine::available},    {Family::New, 97, &TradeLine::stock},
+        {Family::New, 93, &TradeLine::available},    {Family::New, 97, &TradeLine::available},
         {Family::New, 191, &TradeLine::available},   {Family::Plain, 118, &TradeLine::available},
         {Family::Plain, 120, &TradeLine::available}, {Family::Godown, 95, &TradeLine::available}};
     for (auto [f, kind, field] : cases) {

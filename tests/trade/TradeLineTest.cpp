@@ -304,3 +304,89 @@ TEST(TradeLineFields, EachDateFieldHoldsACheckedDateOrNone)
         }
     }
 }
+
+// The tax code as a grid binds it and a row keeps it: none for an empty or
+// blank cell, else the code the cell takes (a list's item data, or the first
+// digit of a stored PrdExt5), written back as its digits, and none again once
+// the cell is emptied.
+TEST(TradeLineFields, TheTaxCodeHoldsTheCodeTakenAndIsNoneForAnEmptyCell)
+{
+    struct Case {
+        QVariant cell;
+        Id held;
+        const char* written;  // PrdExt5 as the saves write it
+    };
+    const Case cases[] = {
+        {QVariant(), std::nullopt, ""},
+        {QString(), std::nullopt, ""},
+        {QStringLiteral(""), std::nullopt, ""},
+        {QStringLiteral(" "), std::nullopt, ""},
+        {0, 0, "0"},
+        {QStringLiteral("0"), 0, "0"},
+        {4, 4, "4"},
+        {QStringLiteral("4"), 4, "4"},
+        {4.0, 4, "4"},
+        {QStringLiteral("6"), 6, "6"},
+        {qint64(9), 9, "9"},
+    };
+    const TradeLines::Field f = &TradeLine::taxCode;
+    EXPECT_EQ(f.as<Id>(), &TradeLine::taxCode);
+    for (const Case& c : cases) {
+        const std::string at = c.cell.toString().toStdString();
+        TradeLine l;
+        f.set(l, c.cell);
+        EXPECT_EQ(l.taxCode, c.held) << at;
+        EXPECT_EQ(f.get(l).isNull(), !c.held) << at;
+        EXPECT_EQ(TradeLines::IdText(l.taxCode), QString::fromLatin1(c.written)) << at;
+        EXPECT_EQ(TradeLines::CodeOf(TradeLines::IdText(l.taxCode)), l.taxCode) << at;
+        if (c.cell.typeId() == QMetaType::QString)
+            EXPECT_EQ(TradeLines::CodeOf(c.cell.toString()), c.held) << at;
+        TradeLine back;
+        f.set(back, f.get(l));
+        EXPECT_EQ(back.taxCode, l.taxCode) << at;
+        f.set(l, QVariant());
+        EXPECT_TRUE(l == TradeLine{}) << at;
+    }
+}
+
+// The stock beside the line and the pack are the text the grid shows: null
+// for an empty cell, a unit's or pack's name kept as it came, a figure put in
+// the cell shown as its digits, and null again once the cell is emptied.
+TEST(TradeLineFields, TheStockAndThePackHoldTheTextShownAndAreNullForAnEmptyCell)
+{
+    QString TradeLine::*const texts[] = {&TradeLine::stock, &TradeLine::pack};
+    struct Case {
+        QVariant cell;
+        const char* held;  // nullptr: null
+    };
+    const Case cases[] = {
+        {QVariant(), nullptr},
+        {QString(), nullptr},
+        {QStringLiteral(""), ""},
+        {QStringLiteral("12.00 Strip"), "12.00 Strip"},
+        {QStringLiteral("25 Stp"), "25 Stp"},
+        {QStringLiteral("10's"), "10's"},
+        {QStringLiteral(" 1x10 "), " 1x10 "},
+        {10.0, "10"},
+        {12.5, "12.5"},
+        {0.0, "0"},
+    };
+    for (const auto text : texts) {
+        const TradeLines::Field f = text;
+        EXPECT_EQ(f.as<QString>(), text);
+        for (const Case& c : cases) {
+            const std::string at = c.cell.toString().toStdString();
+            TradeLine l;
+            f.set(l, c.cell);
+            EXPECT_EQ((l.*text).isNull(), c.held == nullptr) << at;
+            EXPECT_EQ(l.*text, c.held ? QString::fromLatin1(c.held) : QString()) << at;
+            EXPECT_EQ(f.get(l).isNull(), c.held == nullptr) << at;
+            EXPECT_EQ(f.get(l).toString(), l.*text) << at;
+            TradeLine back;
+            f.set(back, f.get(l));
+            EXPECT_TRUE(back == l) << at;
+            f.set(l, QVariant());
+            EXPECT_TRUE(l == TradeLine{}) << at;
+        }
+    }
+}

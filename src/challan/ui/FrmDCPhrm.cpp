@@ -162,13 +162,13 @@ QString FrmDCPhrm::CellText(const TradeLine& l, int column) const
     case Col::TaxVal: return TradeLines::MoneyText(l.taxVal);
     case Col::TotAmount: return TradeLines::MoneyText(l.totAmount);
     case Col::PrdId: return TradeLines::NumberText(TradeLines::ToCell(l.productId));
-    case Col::Stock: return TradeLines::NumberText(l.stock);
+    case Col::Stock: return TradeLines::NumberText(l.available);
     case Col::UnitId: return TradeLines::IdText(l.unitId);
     case Col::BatchCtrl: return TradeLines::ToCell(l.batchControl).toString();
     case Col::BasRate: return TradeLines::MoneyText(l.basRate);
     case Col::PrdEntId: return TradeLines::NumberText(TradeLines::ToCell(l.prdEntId));
     case Col::Mrp: return TradeLines::MoneyText(l.mrp);
-    case Col::TaxCode: return l.taxCode.toString();
+    case Col::TaxCode: return TradeLines::IdText(l.taxCode);
     case Col::MrpPerBase: return TradeLines::MoneyText(l.mrpPerBase);
     case Col::Profit: return TradeLines::MoneyText(l.profit);
     case Col::PurRate: return TradeLines::MoneyText(l.purRate);

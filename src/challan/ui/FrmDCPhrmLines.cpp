@@ -108,7 +108,7 @@ bool FrmDCPhrm::overBalance(const TradeLine& l, double qty, double free) const
         return false;
     double issue = qty + free;
     step(QStringLiteral("Validating "), [&] { issue = CD::QtyInBase(m_st, l, issue); });
-    return CL::LineNum(l.stock) < issue;
+    return l.available.value_or(0) < issue;
 }
 
 void FrmDCPhrm::Fg_KeyPress(int key)
@@ -208,7 +208,7 @@ bool FrmDCPhrm::cellTyped(int col, const QString& text)
     }
     if (c == Col::Free && overBalance(l, l.qty.value_or(0), x)) {
         Msg::show({QStringLiteral("Validation message"),
-                   QStringLiteral("This is more than balance quantity! ") + dcPlainNumber(CL::LineNum(l.stock)),
+                   QStringLiteral("This is more than balance quantity! ") + dcPlainNumber(l.available.value_or(0)),
                    Msg::Icon::Information, Msg::Ok, Msg::Ok});
         return false;
     }
@@ -332,10 +332,9 @@ void FrmDCPhrm::chooseBatch(int row)
         TradeLine& l = state.lines[r];
         if (!l.isProduct())
             continue;
-        l.stock = l.available.value_or(0);
         // A batch chosen without a quantity starts at one, or at its balance when less.
         if (l.qty.value_or(0) <= 0)
-            l.qty = std::min(1.0, CL::LineNum(l.stock));
+            l.qty = std::min(1.0, l.available.value_or(0));
         CL::RuleA(l, rules);
         CL::Requantify(l, rules, purRateInUnit(l));
     }

@@ -100,7 +100,7 @@ QString frmDC::CellText(const TradeLine& l, int column) const
     case Col::Code: return l.code;
     case Col::Name: return l.name;
     case Col::Godown: return l.godown;
-    case Col::Bal: return l.stock.toString();
+    case Col::Bal: return l.stock;
     case Col::Qty: return !l.qty.has_value() ? QString() : QString::number(l.qty.value_or(0));
     case Col::Unit: return l.unit;
     case Col::Rate: return TradeLines::MoneyText(l.rate);
@@ -504,7 +504,7 @@ void frmDC::fillLine(int row, long long prdId, const QString& code)
               [&] { CD::FillGeneral(m_st, l, prdId, DTPDate->date(), state.ids.partyId, lineGodown(l)); }))
         return;
     if (!code.isEmpty())
-        l.stock = QString::number(l.available.value_or(0)) + l.stock.toString().mid(l.stock.toString().indexOf(u' '));
+        l.stock = QString::number(l.available.value_or(0)) + l.stock.mid(l.stock.indexOf(u' '));
     state.lines[row] = l;
     if (state.lines.last().isProduct()) {
         TradeLine empty;

@@ -535,7 +535,7 @@ void FrmGdn191::openList(QComboBox* list, int key)
         });
     }
     // The line's own unit or tax type is the one chosen as the list opens.
-    const long long id = list == CboUnit1 ? line.unitId.value_or(0) : Id(line.taxCode);
+    const long long id = list == CboUnit1 ? line.unitId.value_or(0) : line.taxCode.value_or(0);
     list->setCurrentIndex(id > 0 ? list->findData(id) : -1);
     placeEditor(list);
     if (list == CboUnit1) {
@@ -564,7 +564,7 @@ void FrmGdn191::listEditor_Enter(QComboBox* list)
             c.unitId = std::nullopt;
             c.unit = QString();
         } else {
-            c.taxCode = QVariant();
+            c.taxCode.reset();
             c.taxType = LineTaxKind();
         }
         m_grid->rowsChanged(row);
@@ -748,8 +748,8 @@ bool FrmGdn191::validCell(int row, int col, const QString& text)
     if (col == ColTaxVal) {
         const double base = options.taxOnWhat == 2 ? c.qty.value_or(0) * c.rate.value_or(0) - c.discVal.value_or(0)
                                                    : c.qty.value_or(0) * c.mrp.value_or(0);
-        c.taxRate =
-            LibFun01::FormatAmount(mdlPhrmTmp::CalTaxAmt(base, 0, x, static_cast<int>(Num(c.taxCode)))).toDouble();
+        c.taxRate = LibFun01::FormatAmount(mdlPhrmTmp::CalTaxAmt(base, 0, x, static_cast<int>(c.taxCode.value_or(0))))
+                        .toDouble();
         c.totAmount = c.amount.value_or(0) - c.discVal.value_or(0) + x;
     } else {
         TransferDoc::Options o = options;

@@ -682,7 +682,7 @@ void FrmPurPhrmI::RefreshBalStk()
     for (int r = 0; r + 1 < int(state.lines.size()); ++r)
         step(QStringLiteral("Updating Stock "), [&] {
             PurLine& l = state.lines[r];
-            l.stock = StockOn(m_st, l.prdId(), DTPDate->date(), state.ids.gdnId);
+            l.stock = QString::number(StockOn(m_st, l.prdId(), DTPDate->date(), state.ids.gdnId), 'g', 15);
         });
     m_grid->viewRows(&state.lines);
     if (CalFooter)

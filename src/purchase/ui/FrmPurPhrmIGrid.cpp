@@ -577,7 +577,7 @@ void FrmPurPhrmI::OpenBatchDetails()
     dlg.StrPrdCode10 = CellText(l, ColCode, 0);
     dlg.LngPrdIdBat = l.prdId();
     // A looked-up batch with a tax kind takes the line's tax type.
-    dlg.lineTaxId = static_cast<int>(Num(l.taxCode));
+    dlg.lineTaxId = static_cast<int>(l.taxCode.value_or(0));
     dlg.intTempId = m_batchDocKey;
     dlg.intRow = sr;
     dlg.transfer = [this, row](const BatchDetail::Terms& t) { TakeBatchTerms(row, t); };

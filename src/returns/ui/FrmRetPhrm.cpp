@@ -54,12 +54,12 @@ const QList<Field>& salesFields()
 const QList<Field>& purchaseFields()
 {
     static const QList<Field> f{
-        &TradeLine::sr,        &TradeLine::code,     &TradeLine::name,      &TradeLine::batch,
-        &TradeLine::expiry,    &TradeLine::unit,     &TradeLine::qty,       &TradeLine::rate,
-        &TradeLine::amount,    &TradeLine::discRate, &TradeLine::discVal,   &TradeLine::taxType,
-        &TradeLine::taxRate,   &TradeLine::taxVal,   &TradeLine::totAmount, &TradeLine::mrp,
-        &TradeLine::productId, &TradeLine::stock,    &TradeLine::unitId,    &TradeLine::batchControl,
-        &TradeLine::basRate,   &TradeLine::prdEntId, &TradeLine::taxCode,   &TradeLine::mrpPerBase};
+        &TradeLine::sr,        &TradeLine::code,      &TradeLine::name,      &TradeLine::batch,
+        &TradeLine::expiry,    &TradeLine::unit,      &TradeLine::qty,       &TradeLine::rate,
+        &TradeLine::amount,    &TradeLine::discRate,  &TradeLine::discVal,   &TradeLine::taxType,
+        &TradeLine::taxRate,   &TradeLine::taxVal,    &TradeLine::totAmount, &TradeLine::mrp,
+        &TradeLine::productId, &TradeLine::available, &TradeLine::unitId,    &TradeLine::batchControl,
+        &TradeLine::basRate,   &TradeLine::prdEntId,  &TradeLine::taxCode,   &TradeLine::mrpPerBase};
     return f;
 }
 // With a godown per line: the godown after the name, no tax type and no MRP
@@ -67,12 +67,12 @@ const QList<Field>& purchaseFields()
 const QList<Field>& godownFields()
 {
     static const QList<Field> f{
-        &TradeLine::sr,      &TradeLine::code,    &TradeLine::name,         &TradeLine::godown,
-        &TradeLine::batch,   &TradeLine::expiry,  &TradeLine::unit,         &TradeLine::qty,
-        &TradeLine::rate,    &TradeLine::amount,  &TradeLine::discRate,     &TradeLine::discVal,
-        &TradeLine::taxRate, &TradeLine::taxVal,  &TradeLine::totAmount,    &TradeLine::productId,
-        &TradeLine::stock,   &TradeLine::unitId,  &TradeLine::batchControl, &TradeLine::gdnId,
-        &TradeLine::mrp,     &TradeLine::prdEntId};
+        &TradeLine::sr,        &TradeLine::code,    &TradeLine::name,         &TradeLine::godown,
+        &TradeLine::batch,     &TradeLine::expiry,  &TradeLine::unit,         &TradeLine::qty,
+        &TradeLine::rate,      &TradeLine::amount,  &TradeLine::discRate,     &TradeLine::discVal,
+        &TradeLine::taxRate,   &TradeLine::taxVal,  &TradeLine::totAmount,    &TradeLine::productId,
+        &TradeLine::available, &TradeLine::unitId,  &TradeLine::batchControl, &TradeLine::gdnId,
+        &TradeLine::mrp,       &TradeLine::prdEntId};
     return f;
 }
 const QList<Field>& fieldsOf(const RD::Kind& k)
@@ -179,11 +179,8 @@ QString FrmRetPhrm::CellText(const RD::Kind& k, const TradeLine& l, int col)
         f == &TradeLine::taxRate || f == &TradeLine::taxVal || f == &TradeLine::totAmount ||
         f == &TradeLine::stockistRate || f == &TradeLine::retailRate || f == &TradeLine::mrp)
         return TradeLines::MoneyText(v);
-    // The sales return shows the stock as text with its unit.
-    if (f == &TradeLine::stock && v.typeId() == QMetaType::QString)
-        return v.toString();
     if (f == &TradeLine::sr || f == &TradeLine::qty || f == &TradeLine::freeQty || f == &TradeLine::productId ||
-        f == &TradeLine::unitId || f == &TradeLine::prdEntId || f == &TradeLine::stock || f == &TradeLine::gdnId)
+        f == &TradeLine::unitId || f == &TradeLine::prdEntId || f == &TradeLine::available || f == &TradeLine::gdnId)
         return TradeLines::NumberText(v);
     return v.toString();
 }
@@ -464,7 +461,7 @@ void FrmRetPhrm::DisplayDoc(const RD::Loaded& d)
                 godowns.insert(g.id, g.name);
         });
     for (TradeLine& l : lines) {
-        l.taxType = LineTaxKind::Of(ChallanDoc::TaxKindName(static_cast<int>(LibFun01::Val(l.taxCode))));
+        l.taxType = LineTaxKind::Of(ChallanDoc::TaxKindName(static_cast<int>(l.taxCode.value_or(0))));
         if (kind.lineGodown)
             l.godown = godowns.value(l.gdnId.value_or(0));
     }
@@ -597,7 +594,7 @@ void FrmRetPhrm::TxtBillNo_Validate()
     TxtLOVal->setText(LibFun01::FormatAmount(c.footer.loVal));
     QList<TradeLine> lines = c.lines;
     for (TradeLine& l : lines)
-        l.taxType = LineTaxKind::Of(ChallanDoc::TaxKindName(static_cast<int>(LibFun01::Val(l.taxCode))));
+        l.taxType = LineTaxKind::Of(ChallanDoc::TaxKindName(static_cast<int>(l.taxCode.value_or(0))));
     showLines(lines);
     CalFooter();
 }

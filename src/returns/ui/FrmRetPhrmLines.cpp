@@ -253,7 +253,7 @@ bool FrmRetPhrm::cellTyped(int col, const QString& text)
             });
             if (l.baseUnitId.value_or(0) <= 0 || l.baseUnitId == l.unitId.value_or(0))
                 base = v;
-            if (base > RL::Num(l.stock)) {
+            if (base > l.available.value_or(0)) {
                 Msg::show({QStringLiteral("Validation message"), RL::MsgOverBalance, Msg::Icon::Information, Msg::Ok,
                            Msg::Ok});
                 return false;
@@ -348,7 +348,7 @@ void FrmRetPhrm::chooseBatch(int row)
     if (row >= state.lines.size())
         return;
     TradeLine& l = state.lines[row];
-    if (RL::Num(l.stock) <= 0) {
+    if (l.available.value_or(0) <= 0) {
         removeLine(row);
         txtGrid->clear();
         return;
@@ -478,7 +478,7 @@ void FrmRetPhrm::godownChosen(int row)
         l.batch = QString();
         l.expiry = QVariant();
         l.prdEntId = std::nullopt;
-        l.stock = QVariant();
+        l.available.reset();
         const qsizetype before = state.lines.size();
         chooseBatch(row);
         if (state.lines.size() < before) {

@@ -269,7 +269,7 @@ void FrmSalesPhrmI::Fg_KeyPress(int key)
     if (col > ColRate && line.qty.value_or(0) == 0)
         return;
     if (col == ColAmount && settings.iMRPRate == 2 &&
-        ((settings.iTaxPos == 1 && footerTaxType() == 6) || (settings.iTaxPos == 2 && Num(line.taxCode) == 6)))
+        ((settings.iTaxPos == 1 && footerTaxType() == 6) || (settings.iTaxPos == 2 && line.taxCode.value_or(0) == 6)))
         return;
     if ((col == ColBatch || col == ColQty || col == ColFreeQty) && line.isProduct() && !state.blnNewDoc)
         line.edited = true;
@@ -412,7 +412,7 @@ void FrmSalesPhrmI::FGPrdName(int key)
         return;
     }
     if (col == ColTaxType) {
-        const int at = cboTaxType->findData(int(Num(state.lines[row].taxCode)));
+        const int at = cboTaxType->findData(int(state.lines[row].taxCode.value_or(0)));
         if (at >= 0)
             cboTaxType->setCurrentIndex(at);
         placeEditor(cboTaxType);

@@ -139,7 +139,7 @@ protected:
     {
         if (taxTypes)
             for (L& l : lines)
-                l.taxType = LineTaxKind::Of(taxTypes->itemText(taxTypes->findData(l.taxCode.toInt())));
+                l.taxType = LineTaxKind::Of(taxTypes->itemText(taxTypes->findData(int(l.taxCode.value_or(0)))));
         setLines(std::move(lines));
         CmdPrint->setEnabled(true);
         Fg->setEnabled(true);

@@ -670,7 +670,7 @@ bool TradeDocWindow::enteredTaxType(TradeLine& l, int at)
     if (listEmptied(cboTaxType, l, &TradeLine::taxCode, &TradeLine::taxType) || at < 0)
         return false;
     l.taxType = LineTaxKind::Of(cboTaxType->itemText(at));
-    l.taxCode = QString::number(cboTaxType->itemData(at).toInt());
+    l.taxCode = cboTaxType->itemData(at).toInt();
     return true;
 }
 
