@@ -886,12 +886,12 @@ public:
         {
             ReportPage page;
             page.lines.reserve(header.size() + end(p) - starts[p] + footer.size());
-            eachLine(p, pages, [&page](const ReportLine& l) { page.lines << l; });
+            eachLine(p, pages, [&page](ReportLine& l) { page.lines << std::move(l); });
             return page;
         }
 
-        // The page's lines in order, each handed to each and then let go:
-        // the body's are made one after the other in one line.
+        // The page's lines in order, each handed to each (which may take it)
+        // and then let go: the body's are made one after the other in one line.
         template <typename Each>
         void eachLine(int p, int pages, Each&& each) const
         {
@@ -905,7 +905,7 @@ public:
                 }
                 l.y = y;
                 y += l.height;
-                each(std::as_const(l));
+                each(l);
             };
             ReportLine made;
             for (const ReportLine& l : header) {
