@@ -3,7 +3,10 @@
 // number) on the embedded back end:
 // one party's balance at a date, one busy account's (sales, a line in half
 // the vouchers), every account's balance at a date, saving a receipt,
-// opening the company on that year, and the cash book's screen.
+// opening the company on that year, and the cash book's screen. The ledgers,
+// the cash book, the multiple ledger and the day books run on both back ends:
+// their first argument is 0 for the embedded year, 1 for the server's
+// (KV_BENCH_PG_VOUCHERS vouchers on KV_TEST_PGHOST), the rest as described.
 #include "DayBookShown.h"
 #include "SyntheticData.h"
 #include "VoucherData.h"
@@ -32,42 +35,7 @@
 
 namespace {
 
-struct Year {
-    QTemporaryDir dir;
-    AppState st;
-};
-
-std::unique_ptr<Year>& keptYear()
-{
-    static std::unique_ptr<Year> y;
-    return y;
-}
-
-// Closed while the application and its database drivers still stand, so its
-// connections close and its folder goes.
-void dropBalanceYear() { keptYear().reset(); }
-
-Year& year()
-{
-    std::unique_ptr<Year>& y = keptYear();
-    if (!y) {
-        y = std::make_unique<Year>();
-        qAddPostRoutine(dropBalanceYear);
-        if (qEnvironmentVariableIsSet("KV_BENCH_KEEP")) {
-            y->dir.setAutoRemove(false);
-            std::fprintf(stderr, "%s\n", qPrintable(y->dir.path()));
-        }
-        SyntheticData::MakeCompany(y->st, y->dir.path());
-        VoucherData::Recipe recipe;
-        if (const int vouchers = qEnvironmentVariableIntValue("KV_BENCH_VOUCHERS"); vouchers > 0)
-            recipe.vouchers = vouchers;
-        const VoucherData::Counts n = VoucherData::Generate(y->st, recipe);
-        y->st.gcnYear->execRaw(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        std::fprintf(stderr, "synthetic year: %lld vouchers, %lld lines, %lld openings\n", n.vouchers, n.lines,
-                     n.openings);
-    }
-    return *y;
-}
+AppState& year() { return VoucherData::KeptYear().st; }
 
 double balance(AppState& st, long long actId, const QDate& date, long long costId)
 {
@@ -80,7 +48,7 @@ double balance(AppState& st, long long actId, const QDate& date, long long costI
 // A party's balance at a date, the party and the date changing each time.
 static void BM_BalanceOfAParty(benchmark::State& state)
 {
-    AppState& st = year().st;
+    AppState& st = year();
     long long i = 0;
     for (auto _ : state) {
         const long long party = VoucherData::kFirstParty + (i * 37) % 2000;
@@ -93,7 +61,7 @@ BENCHMARK(BM_BalanceOfAParty)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // The sales account: about 150,000 lines.
 static void BM_BalanceOfTheSalesAccount(benchmark::State& state)
 {
-    AppState& st = year().st;
+    AppState& st = year();
     for (auto _ : state)
         benchmark::DoNotOptimize(balance(st, 2, st.gdtToDate, 0));
 }
@@ -104,8 +72,11 @@ BENCHMARK(BM_BalanceOfTheSalesAccount)->Unit(benchmark::kMillisecond);
 // has a header or a line in a large share of the vouchers.
 static void BM_LedgerOfTheYear(benchmark::State& state)
 {
-    AppState& st = year().st;
-    const long long actId = state.range(0) == 0 ? VoucherData::kFirstParty : 1;
+    AppState* on = VoucherData::YearOf(state);
+    if (!on)
+        return;
+    AppState& st = *on;
+    const long long actId = state.range(1) == 0 ? VoucherData::kFirstParty : 1;
     long long run = 0;
     std::size_t rows = 0;
     for (auto _ : state) {
@@ -117,14 +88,17 @@ static void BM_LedgerOfTheYear(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(rows);
     LedgerBook::DeleteRun(*st.gcnDatWk, run);
 }
-BENCHMARK(BM_LedgerOfTheYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LedgerOfTheYear)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // What the ledger screen waits for: the year's ledger built into a run and
 // its first slice of rows read back (the rest follows on the screen).
 static void BM_LedgerFirstPage(benchmark::State& state)
 {
-    AppState& st = year().st;
-    const long long actId = state.range(0) == 0 ? VoucherData::kFirstParty : 1;
+    AppState* on = VoucherData::YearOf(state);
+    if (!on)
+        return;
+    AppState& st = *on;
+    const long long actId = state.range(1) == 0 ? VoucherData::kFirstParty : 1;
     long long run = 0;
     for (auto _ : state) {
         const LedgerBook::Ask ask{actId, st.gdtFrDate, st.gdtToDate, 0};
@@ -133,19 +107,22 @@ static void BM_LedgerFirstPage(benchmark::State& state)
     }
     LedgerBook::DeleteRun(*st.gcnDatWk, run);
 }
-BENCHMARK(BM_LedgerFirstPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LedgerFirstPage)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The cash account's ledger of the year in the report file's preview, up
 // to its first page laid out: the report read from a run built once (0), or
 // the run built first as the window does (1).
 static void BM_LedgerPreviewFirstPage(benchmark::State& state)
 {
-    AppState& st = year().st;
+    AppState* on = VoucherData::YearOf(state);
+    if (!on)
+        return;
+    AppState& st = *on;
     const LedgerBook::Ask ask{1, st.gdtFrDate, st.gdtToDate, 0};
     long long run = LedgerBook::ProsLedg(st, ask, 0);
     int pages = 0;
     for (auto _ : state) {
-        if (state.range(0) == 1)
+        if (state.range(1) == 1)
             run = LedgerBook::ProsLedg(st, ask, run);
         ReportRequest r(st);
         r.setReportFileName(QStringLiteral("\\rptLedger.rpt"));
@@ -157,7 +134,7 @@ static void BM_LedgerPreviewFirstPage(benchmark::State& state)
     state.counters["pages"] = pages;
     LedgerBook::DeleteRun(*st.gcnDatWk, run);
 }
-BENCHMARK(BM_LedgerPreviewFirstPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LedgerPreviewFirstPage)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The same ledger sent to the screen, up to its first page: the preview
 // shows it once its first rows are in and lays out the rest from the event
@@ -165,32 +142,38 @@ BENCHMARK(BM_LedgerPreviewFirstPage)->Arg(0)->Arg(1)->Unit(benchmark::kMilliseco
 // or the rows built and shown without a run (2, as the window does now).
 static void BM_LedgerShownFirstPage(benchmark::State& state)
 {
-    AppState& st = year().st;
+    AppState* on = VoucherData::YearOf(state);
+    if (!on)
+        return;
+    AppState& st = *on;
     const LedgerBook::Ask ask{1, st.gdtFrDate, st.gdtToDate, 0};
     long long run = LedgerBook::ProsLedg(st, ask, 0);
     ReportRequest r(st);
     r.setReportFileName(QStringLiteral("\\rptLedger.rpt"));
     TimeShownReport(state, false, [&] {
-        if (state.range(0) == 2) {
+        if (state.range(1) == 2) {
             LedgerReport::Run(r, LedgerBook::Build(st, ask), false);
             return;
         }
-        if (state.range(0) == 1)
+        if (state.range(1) == 1)
             run = LedgerBook::ProsLedg(st, ask, run);
         r.setSelectionFormula(QStringLiteral("{ActLedg.ActLedgId} = %1").arg(run));
         r.run();
     });
     LedgerBook::DeleteRun(*st.gcnDatWk, run);
 }
-BENCHMARK(BM_LedgerShownFirstPage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LedgerShownFirstPage)->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 
 // The cash book of the year as its window gets it: the run written and its
 // rows in hand, read back from the run (0, as the window did) or kept from
 // the build (1, as it does now).
 static void BM_CashBookYear(benchmark::State& state)
 {
-    AppState& st = year().st;
-    const bool kept = state.range(0) == 1;
+    AppState* on = VoucherData::YearOf(state);
+    if (!on)
+        return;
+    AppState& st = *on;
+    const bool kept = state.range(1) == 1;
     long long run = 0;
     qsizetype rows = 0;
     for (auto _ : state) {
@@ -203,13 +186,13 @@ static void BM_CashBookYear(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(rows);
     LedgerBook::DeleteRun(*st.gcnDatWk, run);
 }
-BENCHMARK(BM_CashBookYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CashBookYear)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The cash book screen over the year's rows in hand (daily breaks): the time
 // until its list shows, as the window calls it.
 static void BM_CashBookFirstScreen(benchmark::State& state)
 {
-    AppState& st = year().st;
+    AppState& st = year();
     QList<LedgerBook::Row> rows;
     const long long run = LedgerBook::ProsLedg(st, {1, st.gdtFrDate, st.gdtToDate, 0}, 0, {}, &rows);
     int shown = 0;
@@ -233,7 +216,10 @@ BENCHMARK(BM_CashBookFirstScreen)->Unit(benchmark::kMillisecond);
 // after the screen shows.
 static void BM_CashBookFirstPage(benchmark::State& state)
 {
-    AppState& st = year().st;
+    AppState* on = VoucherData::YearOf(state);
+    if (!on)
+        return;
+    AppState& st = *on;
     const LedgerBook::Ask ask{1, st.gdtFrDate, st.gdtToDate, 0};
     qsizetype rows = 0;
     int shown = 0;
@@ -250,7 +236,7 @@ static void BM_CashBookFirstPage(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["shown"] = shown;
 }
-BENCHMARK(BM_CashBookFirstPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CashBookFirstPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The multiple ledger of every account of the company over the voucher year,
 // as its window prints it: the openings in one grouped query, every voucher
@@ -260,9 +246,12 @@ BENCHMARK(BM_CashBookFirstPage)->Unit(benchmark::kMillisecond);
 // first account's rows alone (2: what the first ledger printed waits for).
 static void BM_MultipleLedgerVoucherYear(benchmark::State& state)
 {
-    const bool written = state.range(0) == 0;
-    const bool first = state.range(0) == 2;
-    AppState& st = year().st;
+    const bool written = state.range(1) == 0;
+    const bool first = state.range(1) == 2;
+    AppState* on = VoucherData::YearOf(state);
+    if (!on)
+        return;
+    AppState& st = *on;
     Connection& datWk = *st.gcnDatWk;
     long long run = 0;
     qsizetype rows = 0, accounts = 0;
@@ -286,13 +275,13 @@ static void BM_MultipleLedgerVoucherYear(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(rows);
     LedgerBook::DeleteRun(datWk, run);
 }
-BENCHMARK(BM_MultipleLedgerVoucherYear)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MultipleLedgerVoucherYear)->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 
 // What a trial balance asks: every account's balance at a date, for all cost
 // centres (0) or one (1), at the year's end and in its middle.
 static void BM_BalancesOfEveryAccount(benchmark::State& state)
 {
-    AppState& st = year().st;
+    AppState& st = year();
     ActBal::Books books{st.gintNewId, st.gintOldId, st.gstrSttsId, state.range(0)};
     books.yearStart = st.gdtFrDate;
     books.yearEnd = st.gdtToDate;
@@ -308,7 +297,7 @@ BENCHMARK(BM_BalancesOfEveryAccount)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchm
 // proposed beforehand as the window does.
 static void BM_SaveReceipt(benchmark::State& state)
 {
-    AppState& st = year().st;
+    AppState& st = year();
     VoucherSave::Input in;
     in.docId = Voucher::KindReceipt;
     in.docPref = QStringLiteral("B");
@@ -337,7 +326,7 @@ BENCHMARK(BM_SaveReceipt)->Unit(benchmark::kMillisecond);
 // closed cleanly beforehand.
 static void BM_OpenCompanyYear(benchmark::State& state)
 {
-    AppState& st = year().st;
+    AppState& st = year();
     const int newId = st.gintNewId;
     const int oldId = st.gintOldId;
     for (auto _ : state) {
@@ -355,11 +344,14 @@ BENCHMARK(BM_OpenCompanyYear)->Unit(benchmark::kMillisecond);
 // (1) and the whole year (2).
 static void BM_DayBook(benchmark::State& state)
 {
-    AppState& st = year().st;
+    AppState* on = VoucherData::YearOf(state);
+    if (!on)
+        return;
+    AppState& st = *on;
     VoucherRegisters::Ask ask;
     ask.kind = VoucherRegisters::Kind::DayBook;
-    ask.from = state.range(0) == 2 ? st.gdtFrDate : st.gdtFrDate.addDays(180);
-    ask.to = state.range(0) == 0 ? ask.from : state.range(0) == 1 ? ask.from.addMonths(1).addDays(-1) : st.gdtToDate;
+    ask.from = state.range(1) == 2 ? st.gdtFrDate : st.gdtFrDate.addDays(180);
+    ask.to = state.range(1) == 0 ? ask.from : state.range(1) == 1 ? ask.from.addMonths(1).addDays(-1) : st.gdtToDate;
     long long run = 0;
     std::size_t rows = 0;
     for (auto _ : state) {
@@ -370,31 +362,42 @@ static void BM_DayBook(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(rows);
     VoucherRegisters::DeleteRun(*st.gcnDatWk, run);
 }
-BENCHMARK(BM_DayBook)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayBook)->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 
 // The day book of the whole year on the screen as its window shows it: to
 // its first page (the rows of the first days read, the page laid out and
 // handed to the preview) (0), and to the whole report, read on from there
 // without the work table (1).
-static void BM_DayBookShown(benchmark::State& state) { ShowDayBookOfTheYear(state, year().st, state.range(0) == 1); }
-BENCHMARK(BM_DayBookShown)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+static void BM_DayBookShown(benchmark::State& state)
+{
+    if (AppState* st = VoucherData::YearOf(state))
+        ShowDayBookOfTheYear(state, *st, state.range(1) == 1);
+}
+BENCHMARK(BM_DayBookShown)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The same day book written to a text file by its window: read straight from
 // the vouchers as on the screen (no work table), laid out whole and written
 // a line at a time. Its first page waits for the last row: every page's
 // footer gives the page count.
-static void BM_DayBookToFile(benchmark::State& state) { WriteDayBookOfTheYear(state, year().st); }
-BENCHMARK(BM_DayBookToFile)->Unit(benchmark::kMillisecond);
+static void BM_DayBookToFile(benchmark::State& state)
+{
+    if (AppState* st = VoucherData::YearOf(state))
+        WriteDayBookOfTheYear(state, *st);
+}
+BENCHMARK(BM_DayBookToFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The traditional day book of a mid-year day: the cash balances, the sales
 // and purchase totals and every other posting of the day.
 static void BM_TraditionalDayBook(benchmark::State& state)
 {
-    AppState& st = year().st;
+    AppState* on = VoucherData::YearOf(state);
+    if (!on)
+        return;
+    AppState& st = *on;
     long long run = 0;
     for (auto _ : state)
         run = TraditionalDayBook::Fill(st, st.gdtFrDate.addDays(180), run);
     state.counters["rows"] = static_cast<double>(TraditionalDayBook::ReadRun(*st.gcnDatWk, run).size());
     TraditionalDayBook::DeleteRun(*st.gcnDatWk, run);
 }
-BENCHMARK(BM_TraditionalDayBook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TraditionalDayBook)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

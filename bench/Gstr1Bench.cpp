@@ -2,10 +2,13 @@
 // of eight lines (2,000 parties, a third of them registered, in five states;
 // 5,000 products under 400 HSN codes) on the embedded back end.
 #include "SyntheticData.h"
+#include "YearData.h"
 #include "core/GstCodes.h"
 #include "tax/Gstr1Worksheet.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -93,14 +96,40 @@ Quarter& quarter()
     return *q;
 }
 
-Gstr1Worksheet::Params params(Quarter& q)
+// The first quarter of the year, model AMBER, the workbook into folder.
+Gstr1Worksheet::Params params(AppState& st, const QString& folder)
 {
     Gstr1Worksheet::Params p;
-    p.from = q.st.gdtFrDate;
-    p.to = q.st.gdtFrDate.addMonths(3).addDays(-1);
+    p.from = st.gdtFrDate;
+    p.to = st.gdtFrDate.addMonths(3).addDays(-1);
     p.modelCode = QStringLiteral("AMBER");
-    p.outputFolder = q.out.path();
+    p.outputFolder = folder;
     return p;
+}
+
+// KV_BENCH_GSTR1_KEEP names a folder to keep the last workbook of each
+// benchmark in, to compare builds byte for byte.
+void keepWorkbook(const QString& written, const QString& name)
+{
+    const QString keep = qEnvironmentVariable("KV_BENCH_GSTR1_KEEP");
+    if (keep.isEmpty() || written.isEmpty())
+        return;
+    const QString to = QDir(keep).filePath(name + QStringLiteral(".xlsx"));
+    QFile::remove(to);
+    QFile::copy(written, to);
+}
+
+// Times the whole export and keeps its last workbook as name.
+void timeExport(benchmark::State& state, AppState& st, const Gstr1Worksheet::Params& p, const QString& name)
+{
+    QString written;
+    for (auto _ : state) {
+        const Gstr1Worksheet::Result r = Gstr1Worksheet::Exporting_GST_Offline_Sheet(st, p);
+        if (!r.ok)
+            state.SkipWithError(r.reason.toStdString().c_str());
+        written = r.path;
+    }
+    keepWorkbook(written, name);
 }
 
 }  // namespace
@@ -109,12 +138,8 @@ Gstr1Worksheet::Params params(Quarter& q)
 static void BM_Gstr1Quarter(benchmark::State& state)
 {
     Quarter& q = quarter();
-    const Gstr1Worksheet::Params p = params(q);
-    for (auto _ : state) {
-        const Gstr1Worksheet::Result r = Gstr1Worksheet::Exporting_GST_Offline_Sheet(q.st, p);
-        if (!r.ok)
-            state.SkipWithError(r.reason.toStdString().c_str());
-    }
+    const Gstr1Worksheet::Params p = params(q.st, q.out.path());
+    timeExport(state, q.st, p, QStringLiteral("quarter"));
     const Gstr1Worksheet::Rows rows = Gstr1Worksheet::Collect(q.st, p);
     state.counters["b2b"] = double(rows.b2b.size());
     state.counters["b2cs"] = double(rows.b2cs.size());
@@ -124,10 +149,23 @@ BENCHMARK(BM_Gstr1Quarter)->Unit(benchmark::kMillisecond);
 static void BM_HsnSummaryQuarter(benchmark::State& state)
 {
     Quarter& q = quarter();
-    const Gstr1Worksheet::Params p = params(q);
+    const Gstr1Worksheet::Params p = params(q.st, q.out.path());
     qsizetype rows = 0;
     for (auto _ : state)
         rows = Gstr1Worksheet::HSN_Summary(q.st, p).size();
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_HsnSummaryQuarter)->Unit(benchmark::kMillisecond);
+
+// The same export of the first quarter of the company year (YearData.h;
+// 25,000 of its 100,000 bills): argument 0 embedded, 1 the PostgreSQL server
+// of KV_TEST_PGHOST. Run it apart from BM_Gstr3BMonth, which gives the
+// year's lines other tax rates.
+static void BM_Gstr1QuarterYear(benchmark::State& state)
+{
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        QTemporaryDir out;
+        timeExport(state, y.st, params(y.st, out.path()), QStringLiteral("year%1").arg(state.range(0)));
+    });
+}
+BENCHMARK(BM_Gstr1QuarterYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

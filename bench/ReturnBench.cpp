@@ -101,7 +101,8 @@ void BM_ReturnBatchUseCheck(benchmark::State& state)
         in.lines[0].prdEntId = prdEntId;
         in.lines[0].batch =
             yr.value(QStringLiteral("SELECT RgEntNo FROM PrdEnt WHERE PrdEntId = ?"), {prdEntId}).toString();
-        in.lines[0].expiry = yr.value(QStringLiteral("SELECT RgPgNo FROM PrdEnt WHERE PrdEntId = ?"), {prdEntId});
+        in.lines[0].expiry =
+            LineExpiry::Of(yr.value(QStringLiteral("SELECT RgPgNo FROM PrdEnt WHERE PrdEntId = ?"), {prdEntId}));
         const RD::Result r = RD::Write(y.st, in, {true});
         if (!r.saved()) {
             state.SkipWithError("the return was not saved");

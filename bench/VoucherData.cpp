@@ -1,5 +1,7 @@
 #include "VoucherData.h"
 #include "SyntheticData.h"
+#include "YearData.h"
+#include "core/Connection.h"
 
 #include <QCoreApplication>
 #include <memory>
@@ -8,6 +10,8 @@
 #include <QRandomGenerator>
 #include <QStringList>
 #include <cmath>
+#include <cstdio>
+#include <map>
 
 namespace VoucherData {
 namespace {
@@ -176,33 +180,105 @@ Counts Generate(AppState& st, const Recipe& r)
     return n;
 }
 
+Recipe RecipeFor(int backEnd)
+{
+    Recipe r;
+    if (const int vouchers = qEnvironmentVariableIntValue("KV_BENCH_VOUCHERS"); vouchers > 0)
+        r.vouchers = vouchers;
+    if (const int vouchers = qEnvironmentVariableIntValue("KV_BENCH_PG_VOUCHERS"); backEnd == 1 && vouchers > 0)
+        r.vouchers = vouchers;
+    return r;
+}
+
+QString Key(const Recipe& r)
+{
+    return QStringLiteral("vouchers%1-p%2-c%3-s%4").arg(r.vouchers).arg(r.parties).arg(r.costCentres).arg(r.seed);
+}
+
 namespace {
 
-std::unique_ptr<Year>& kept()
+std::map<int, std::unique_ptr<Year>>& years()
 {
-    static std::unique_ptr<Year> y;
+    static std::map<int, std::unique_ptr<Year>> y;
     return y;
 }
 
-// Closed while the application and its database drivers still stand.
-void dropKept() { kept().reset(); }
+// Closed, and on the server dropped, while the application and its database
+// drivers still stand.
+void dropYears()
+{
+    for (auto& [backEnd, y] : years())
+        SyntheticData::DropServerCatalogs(y->st);
+    years().clear();
+}
+
+QString made(const Counts& n)
+{
+    return QStringLiteral("%1 vouchers, %2 lines, %3 openings").arg(n.vouchers).arg(n.lines).arg(n.openings);
+}
+
+void embedded(Year& y, const Recipe& recipe)
+{
+    if (qEnvironmentVariableIsSet("KV_BENCH_KEEP")) {
+        y.dir.setAutoRemove(false);
+        std::fprintf(stderr, "%s\n", qPrintable(y.dir.path()));
+    }
+    SyntheticData::MakeCompany(y.st, y.dir.path());
+    y.counts = Generate(y.st, recipe);
+    y.st.gcnYear->execRaw(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    std::fprintf(stderr, "voucher year: %s\n", qPrintable(made(y.counts)));
+}
+
+// What the server's own vacuum does after a bulk load (the test server runs
+// without it): the statistics, and the pages marked all-visible so that an
+// index-only read need not visit the table. Run once the year's makers have
+// closed: an open connection to a catalogue keeps its new rows from being
+// marked.
+void vacuum(const ServerInfo& server)
+{
+    for (const QString& name : SyntheticData::ServerCatalogs(server, server.catalogPrefix)) {
+        ConnectionPtr cn = Connection::openPostgres(server, name, false);
+        cn->execRaw(QStringLiteral("VACUUM ANALYZE"), QStringLiteral("Synthetic data"));
+        cn->close();
+    }
+}
+
+void server(Year& y, const Recipe& recipe)
+{
+    YearData::CopyServerYear(y.st, y.dir.path(), Key(recipe), QStringLiteral("server voucher year"),
+                             [&](AppState& gen) {
+                                 const Counts n = Generate(gen, recipe);
+                                 gen.closeAll();
+                                 vacuum(gen.server);
+                                 return made(n);
+                             });
+    y.counts.vouchers = y.st.gcnYear->value(QStringLiteral("SELECT count(*) FROM File1")).toLongLong();
+    y.counts.lines = y.st.gcnYear->value(QStringLiteral("SELECT count(*) FROM File2")).toLongLong();
+    y.counts.openings = y.st.gcnYear->value(QStringLiteral("SELECT count(*) FROM OpBal")).toLongLong();
+}
 
 }  // namespace
 
-Year& KeptYear()
+Year* Get(int backEnd)
 {
-    std::unique_ptr<Year>& y = kept();
-    if (!y) {
-        y = std::make_unique<Year>();
-        qAddPostRoutine(dropKept);
-        SyntheticData::MakeCompany(y->st, y->dir.path());
-        Recipe recipe;
-        if (const int vouchers = qEnvironmentVariableIntValue("KV_BENCH_VOUCHERS"); vouchers > 0)
-            recipe.vouchers = vouchers;
-        y->counts = Generate(y->st, recipe);
-        y->st.gcnYear->execRaw(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    }
-    return *y;
+    auto& c = years();
+    if (auto it = c.find(backEnd); it != c.end())
+        return it->second.get();
+    if (c.empty())
+        qAddPostRoutine(dropYears);
+    Year* y = c.emplace(backEnd, std::make_unique<Year>()).first->second.get();
+    const Recipe recipe = RecipeFor(backEnd);
+    y->error = YearData::Make(y->st, backEnd, QStringLiteral("voucherbench"), [y, backEnd, recipe] {
+        if (backEnd == 1)
+            server(*y, recipe);
+        else
+            embedded(*y, recipe);
+    });
+    if (!y->error.empty())
+        std::fprintf(stderr, "voucher year on back end %d: %s\n", backEnd, y->error.c_str());
+    return y;
 }
+
+Year& KeptYear() { return *Get(0); }
 
 }  // namespace VoucherData

@@ -11,6 +11,7 @@
 #include <QTextStream>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -53,9 +54,11 @@ void copyFiles(const QString& from, const QString& to)
     }
 }
 
-// Makes the year into folder (and, on the server, the catalogues of the
-// state's prefix); writes the marker last.
-void make(AppState& gen, const QString& folder, const SyntheticData::YearRecipe& recipe, const QString& label)
+// Makes a year into folder (and, on the server, the catalogues of the
+// state's prefix) with generate, which writes the open company and says what
+// it made; writes the marker last.
+void make(AppState& gen, const QString& folder, const QString& key, const QString& label,
+          const std::function<QString(AppState& gen)>& generate)
 {
     QDir(folder).removeRecursively();
     QElapsedTimer t;
@@ -69,22 +72,36 @@ void make(AppState& gen, const QString& folder, const SyntheticData::YearRecipe&
         else
             cn->execRaw(QStringLiteral("PRAGMA synchronous = OFF"));
     }
-    std::fprintf(stderr, "%s: making %s\n", qPrintable(label), qPrintable(SyntheticData::Key(recipe)));
-    const SyntheticData::YearCounts n = SyntheticData::GenerateYear(gen, recipe, [&](long long bills) {
-        if (bills % 10000 == 0)
-            std::fprintf(stderr, "%s: %lld bills in %.0f s\n", qPrintable(label), bills, t.elapsed() / 1000.0);
-    });
-    const double seconds = t.elapsed() / 1000.0;
+    std::fprintf(stderr, "%s: making %s\n", qPrintable(label), qPrintable(key));
+    QString made = generate(gen);
+    made += QStringLiteral(" made in %1 s").arg(t.elapsed() / 1000.0, 0, 'f', 1);
     gen.closeAll();
     QFile marker(QDir(folder).filePath(kMarker));
     if (!marker.open(QIODevice::WriteOnly | QIODevice::Text))
         throw std::runtime_error("cannot write the year's marker");
-    QTextStream(&marker) << SyntheticData::Key(recipe) << "\n"
-                         << n.products << " products, " << n.batches << " batches, " << n.parties << " parties, "
-                         << n.bills << " bills of " << n.lines << " lines made in " << QString::number(seconds, 'f', 1)
-                         << " s\n"
+    QTextStream(&marker) << key << "\n"
+                         << made << "\n"
                          << (gen.backEnd() == BackEnd::Server ? serverName(gen.server) : QString()) << "\n";
-    std::fprintf(stderr, "%s: %lld bills of %lld lines made in %.1f s\n", qPrintable(label), n.bills, n.lines, seconds);
+    std::fprintf(stderr, "%s: %s\n", qPrintable(label), qPrintable(made));
+}
+
+// The bill year of the recipe, saved bill by bill.
+std::function<QString(AppState&)> billYear(const SyntheticData::YearRecipe& recipe, const QString& label)
+{
+    return [recipe, label](AppState& gen) {
+        QElapsedTimer t;
+        t.start();
+        const SyntheticData::YearCounts n = SyntheticData::GenerateYear(gen, recipe, [&](long long bills) {
+            if (bills % 10000 == 0)
+                std::fprintf(stderr, "%s: %lld bills in %.0f s\n", qPrintable(label), bills, t.elapsed() / 1000.0);
+        });
+        return QStringLiteral("%1 products, %2 batches, %3 parties, %4 bills of %5 lines")
+            .arg(n.products)
+            .arg(n.batches)
+            .arg(n.parties)
+            .arg(n.bills)
+            .arg(n.lines);
+    };
 }
 
 QStringList markerLines(const QString& folder)
@@ -100,7 +117,8 @@ void embedded(Year& y)
     const QString folder = QDir(cacheRoot()).filePath(SyntheticData::Key(y.recipe));
     if (markerLines(folder).isEmpty()) {
         AppState gen;
-        make(gen, folder, y.recipe, QStringLiteral("embedded year"));
+        const QString label = QStringLiteral("embedded year");
+        make(gen, folder, SyntheticData::Key(y.recipe), label, billYear(y.recipe, label));
     } else {
         std::fprintf(stderr, "embedded year: reusing %s (%s)\n", qPrintable(folder),
                      qPrintable(markerLines(folder).value(1)));
@@ -111,32 +129,8 @@ void embedded(Year& y)
 
 void server(Year& y)
 {
-    const QString key = SyntheticData::Key(y.recipe);
-    const QString folder = QDir(cacheRoot()).filePath(key + QStringLiteral("-server"));
-    const QString prefix = templatePrefix(key);
-    const QStringList marker = markerLines(folder);
-    QStringList templates = SyntheticData::ServerCatalogs(y.st.server, prefix);
-    // The kept catalogues serve while the server that holds them runs.
-    if (marker.value(2) != serverName(y.st.server) || templates.isEmpty()) {
-        for (const QString& t : templates)
-            Connection::dropPostgresDatabase(y.st.server, t);
-        AppState gen;
-        gen.gintBackEnd = y.st.gintBackEnd;
-        gen.server = y.st.server;
-        gen.server.catalogPrefix = prefix;
-        make(gen, folder, y.recipe, QStringLiteral("server year"));
-        templates = SyntheticData::ServerCatalogs(y.st.server, prefix);
-    } else {
-        std::fprintf(stderr, "server year: reusing %s* (%s)\n", qPrintable(prefix), qPrintable(marker.value(1)));
-    }
-    ConnectionPtr admin = Connection::openPostgres(y.st.server, QStringLiteral("postgres"), false);
-    for (const QString& t : templates)
-        admin->execRaw(QStringLiteral("create database %1 template %2")
-                           .arg(quoted(y.st.server.catalogPrefix + t.mid(prefix.size())), quoted(t)),
-                       QStringLiteral("Copy the year"));
-    admin->close();
-    copyFiles(folder, y.dir.path());
-    SyntheticData::MakeCompany(y.st, y.dir.path());
+    const QString label = QStringLiteral("server year");
+    CopyServerYear(y.st, y.dir.path(), SyntheticData::Key(y.recipe), label, billYear(y.recipe, label));
 }
 
 std::map<int, std::unique_ptr<Year>>& cache()
@@ -152,6 +146,51 @@ int billsFrom(const char* name, int fallback)
 }
 
 }  // namespace
+
+void CopyServerYear(AppState& st, const QString& into, const QString& key, const QString& label,
+                    const std::function<QString(AppState& gen)>& generate)
+{
+    const QString folder = QDir(cacheRoot()).filePath(key + QStringLiteral("-server"));
+    const QString prefix = templatePrefix(key);
+    const QStringList marker = markerLines(folder);
+    QStringList templates = SyntheticData::ServerCatalogs(st.server, prefix);
+    // The kept catalogues serve while the server that holds them runs.
+    if (marker.value(2) != serverName(st.server) || templates.isEmpty()) {
+        for (const QString& t : templates)
+            Connection::dropPostgresDatabase(st.server, t);
+        AppState gen;
+        gen.gintBackEnd = st.gintBackEnd;
+        gen.server = st.server;
+        gen.server.catalogPrefix = prefix;
+        make(gen, folder, key, label, generate);
+        templates = SyntheticData::ServerCatalogs(st.server, prefix);
+    } else {
+        std::fprintf(stderr, "%s: reusing %s* (%s)\n", qPrintable(label), qPrintable(prefix),
+                     qPrintable(marker.value(1)));
+    }
+    ConnectionPtr admin = Connection::openPostgres(st.server, QStringLiteral("postgres"), false);
+    for (const QString& t : templates)
+        admin->execRaw(QStringLiteral("create database %1 template %2")
+                           .arg(quoted(st.server.catalogPrefix + t.mid(prefix.size())), quoted(t)),
+                       QStringLiteral("Copy the year"));
+    admin->close();
+    copyFiles(folder, into);
+    SyntheticData::MakeCompany(st, into);
+}
+
+std::string Make(AppState& st, int backEnd, const QString& prefix, const std::function<void()>& make)
+{
+    try {
+        if (backEnd == 1 && !SyntheticData::UseTestServer(st, prefix))
+            return "no PostgreSQL server (KV_TEST_PGHOST)";
+        make();
+    } catch (const DbError& e) {
+        return e.description().toStdString();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
+}
 
 void Release()
 {
@@ -176,23 +215,14 @@ Year* Get(int backEnd)
         return it->second.get();
     Year* y = c.emplace(backEnd, std::make_unique<Year>()).first->second.get();
     y->recipe = RecipeFor(backEnd);
-    try {
-        if (backEnd == 1) {
-            if (!SyntheticData::UseTestServer(y->st, QStringLiteral("yearbench"))) {
-                y->error = "no PostgreSQL server (KV_TEST_PGHOST)";
-                return y;
-            }
+    y->error = Make(y->st, backEnd, QStringLiteral("yearbench"), [y, backEnd] {
+        if (backEnd == 1)
             server(*y);
-        } else {
+        else
             embedded(*y);
-        }
         y->st.gintUserId = -1;
         y->st.gstrCompName = QStringLiteral("Synthetic Pharma");
-    } catch (const DbError& e) {
-        y->error = e.description().toStdString();
-    } catch (const std::exception& e) {
-        y->error = e.what();
-    }
+    });
     if (!y->error.empty())
         std::fprintf(stderr, "year on back end %d: %s\n", backEnd, y->error.c_str());
     return y;

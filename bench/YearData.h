@@ -13,6 +13,7 @@
 
 #include <QTemporaryDir>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,19 @@ SyntheticData::YearRecipe RecipeFor(int backEnd);
 // The year on back end 0 (embedded) or 1 (server): one copy a process,
 // shared by the benchmarks; those that add rows keep them few.
 Year* Get(int backEnd);
+// Points st (set to the server, its catalogue prefix its own) at a copy of
+// the server's year of key, and copies that year's local files into the
+// folder into. The year is made once with generate (which writes the open,
+// empty company and says what it made) and kept as template catalogues while
+// that server runs; label names it in the progress lines.
+void CopyServerYear(AppState& st, const QString& into, const QString& key, const QString& label,
+                    const std::function<QString(AppState& gen)>& generate);
+
+// Points st at the server of KV_TEST_PGHOST under catalogues named by
+// prefix when backEnd is 1, then runs make; gives why the back end cannot be
+// measured (no server, a database error), or nothing.
+std::string Make(AppState& st, int backEnd, const QString& prefix, const std::function<void()>& make);
+
 // Closes the years and drops the server's copy; main calls it while the
 // application and its database drivers still stand.
 void Release();

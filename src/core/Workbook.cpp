@@ -13,6 +13,7 @@
 #include <quazip.h>
 #include <quazipfile.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Workbook {
@@ -421,6 +422,26 @@ bool mapSheet(const QString& xml, SheetMap& m)
     return !x.hasError() && m.data.to > m.data.from;
 }
 
+// The text as toHtmlEscaped() gives it, appended in place: most texts
+// need no escape and are copied whole.
+void appendEscaped(QString& out, const QString& text)
+{
+    const auto special = [](QChar c) { return c == u'<' || c == u'>' || c == u'&' || c == u'"'; };
+    if (std::none_of(text.cbegin(), text.cend(), special)) {
+        out += text;
+        return;
+    }
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'<': out += QLatin1String("&lt;"); break;
+        case u'>': out += QLatin1String("&gt;"); break;
+        case u'&': out += QLatin1String("&amp;"); break;
+        case u'"': out += QLatin1String("&quot;"); break;
+        default: out += c;
+        }
+    }
+}
+
 // A cell appended to the sheet's text: a quarter's return is some hundred
 // thousand cells, so nothing is formatted into strings of its own.
 void appendCell(QString& out, int row, int col, const QString& style, const QVariant& value)
@@ -447,7 +468,7 @@ void appendCell(QString& out, int row, int col, const QString& style, const QVar
         return;
     }
     out += QLatin1String(" t=\"inlineStr\"><is><t xml:space=\"preserve\">");
-    out += value.toString().toHtmlEscaped();
+    appendEscaped(out, value.toString());
     out += QLatin1String("</t></is></c>");
 }
 
@@ -457,7 +478,7 @@ QString rangeRef(int lastRow, int lastCol)
 }
 
 // The sheet with the cells set.
-QString fillSheet(const QString& xml, const SheetMap& m, const QMap<int, QMap<int, QVariant>>& cells)
+QString fillSheet(const QString& xml, const SheetMap& m, const Template::Cells& cells)
 {
     auto colStyle = [&](int col) {
         for (const auto& [range, style] : m.colStyles)
@@ -466,17 +487,61 @@ QString fillSheet(const QString& xml, const SheetMap& m, const QMap<int, QMap<in
         return QString();
     };
     const QStringView text(xml);
+
+    int lastRow = 0, lastCol = 0;
+    qsizetype cellCount = 0;
+    for (const RowAt& row : m.rows) {
+        lastRow = std::max(lastRow, row.row);
+        for (const CellAt& c : row.cells)
+            lastCol = std::max(lastCol, c.col);
+    }
+    for (const auto& [r, set] : cells) {
+        lastRow = std::max(lastRow, r);
+        if (!set.empty())
+            lastCol = std::max(lastCol, set.back().col);
+        cellCount += qsizetype(set.size());
+    }
+    const bool hasDimension = m.dimension.to > m.dimension.from;
+    QString dimension;
+    if (hasDimension) {
+        int r1 = 0, c1 = 0;
+        const QStringList parts = m.dimensionRef.split(QLatin1Char(':'));
+        if (ParseAddress(parts.value(parts.size() - 1), r1, c1)) {
+            lastRow = std::max(lastRow, r1);
+            lastCol = std::max(lastCol, c1);
+        }
+        dimension = QStringLiteral("<dimension ref=\"%1\"/>").arg(rangeRef(lastRow, lastCol));
+    }
+    // The sheet is written once, in order, when its dimension comes before
+    // its data, as it does in every sheet Excel saves.
+    const bool dimensionFirst = hasDimension && m.dimension.to <= m.data.from;
+
     QString data;
-    auto newRow = [&](int r, const QMap<int, QVariant>& set) {
+    data.reserve(xml.size() + cellCount * 64);
+    if (dimensionFirst) {
+        data += text.left(m.dimension.from);
+        data += dimension;
+        data += text.mid(m.dimension.to, m.data.from - m.dimension.to);
+    } else {
+        data += text.left(m.data.from);
+    }
+    if (m.dataEmpty) {
+        QString tag = xml.mid(m.data.from, m.dataTagEnd - m.data.from);
+        data += QStringView(tag).left(tag.lastIndexOf(QLatin1Char('/')));
+        data += QLatin1Char('>');
+    } else {
+        data += text.mid(m.data.from, m.dataTagEnd - m.data.from);
+    }
+    auto newRow = [&](int r, const Template::Row& set) {
         data += QLatin1String("<row r=\"");
         data += QString::number(r + 1);
         data += QLatin1String("\">");
-        for (auto it = set.cbegin(); it != set.cend(); ++it)
-            appendCell(data, r, it.key(), colStyle(it.key()), it.value());
+        for (const Template::Cell& c : set)
+            appendCell(data, r, c.col, colStyle(c.col), c.value);
         data += QLatin1String("</row>");
     };
     static const QRegularExpression spans(QStringLiteral("\\s+spans=\"[^\"]*\""));
-    auto changedRow = [&](const RowAt& row, const QMap<int, QVariant>& set) {
+    auto changedRow = [&](const RowAt& row, const Template::Row& set) {
         QString tag = xml.mid(row.span.from, row.tagEnd - row.span.from);
         tag.remove(spans);
         if (row.empty)
@@ -486,17 +551,17 @@ QString fillSheet(const QString& xml, const SheetMap& m, const QMap<int, QMap<in
         const QString style = row.style;
         auto fresh = [&](int col) { return style.isEmpty() ? colStyle(col) : style; };
         for (const CellAt& c : row.cells) {
-            for (; next != set.cend() && next.key() < c.col; ++next)
-                appendCell(data, row.row, next.key(), fresh(next.key()), next.value());
-            if (next != set.cend() && next.key() == c.col) {
-                appendCell(data, row.row, c.col, c.style, next.value());
+            for (; next != set.cend() && next->col < c.col; ++next)
+                appendCell(data, row.row, next->col, fresh(next->col), next->value);
+            if (next != set.cend() && next->col == c.col) {
+                appendCell(data, row.row, c.col, c.style, next->value);
                 ++next;
             } else {
                 data += text.mid(c.span.from, c.span.to - c.span.from);
             }
         }
         for (; next != set.cend(); ++next)
-            appendCell(data, row.row, next.key(), fresh(next.key()), next.value());
+            appendCell(data, row.row, next->col, fresh(next->col), next->value);
         if (!row.empty && !row.cells.isEmpty())
             data += text.mid(row.cells.last().span.to, row.span.to - row.cells.last().span.to);
         else
@@ -505,53 +570,33 @@ QString fillSheet(const QString& xml, const SheetMap& m, const QMap<int, QMap<in
 
     auto pending = cells.cbegin();
     qsizetype copied = m.dataTagEnd;
-    int lastRow = 0, lastCol = 0;
     for (const RowAt& row : m.rows) {
-        for (; pending != cells.cend() && pending.key() < row.row; ++pending) {
+        for (; pending != cells.cend() && pending->first < row.row; ++pending) {
             data += text.mid(copied, row.span.from - copied);
             copied = row.span.from;
-            newRow(pending.key(), pending.value());
+            newRow(pending->first, pending->second);
         }
         data += text.mid(copied, row.span.from - copied);
-        if (pending != cells.cend() && pending.key() == row.row) {
-            changedRow(row, pending.value());
+        if (pending != cells.cend() && pending->first == row.row) {
+            changedRow(row, pending->second);
             ++pending;
         } else {
             data += text.mid(row.span.from, row.span.to - row.span.from);
         }
         copied = row.span.to;
-        lastRow = std::max(lastRow, row.row);
-        for (const CellAt& c : row.cells)
-            lastCol = std::max(lastCol, c.col);
     }
     for (; pending != cells.cend(); ++pending)
-        newRow(pending.key(), pending.value());
-    for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
-        lastRow = std::max(lastRow, it.key());
-        if (!it.value().isEmpty())
-            lastCol = std::max(lastCol, it.value().lastKey());
-    }
+        newRow(pending->first, pending->second);
 
-    QString out;
     if (m.dataEmpty) {
-        QString tag = xml.mid(m.data.from, m.dataTagEnd - m.data.from);
-        tag = tag.left(tag.lastIndexOf(QLatin1Char('/'))) + QLatin1Char('>');
-        out = xml.left(m.data.from) + tag + data + QStringLiteral("</sheetData>") + xml.mid(m.data.to);
+        data += QLatin1String("</sheetData>");
     } else {
         data += text.mid(copied, m.data.to - copied);
-        out = xml.left(m.dataTagEnd) + data + xml.mid(m.data.to);
     }
-    if (m.dimension.to > m.dimension.from) {
-        int r1 = 0, c1 = 0;
-        const QStringList parts = m.dimensionRef.split(QLatin1Char(':'));
-        if (ParseAddress(parts.value(parts.size() - 1), r1, c1)) {
-            lastRow = std::max(lastRow, r1);
-            lastCol = std::max(lastCol, c1);
-        }
-        const QString dim = QStringLiteral("<dimension ref=\"%1\"/>").arg(rangeRef(lastRow, lastCol));
-        out = out.left(m.dimension.from) + dim + out.mid(m.dimension.to);
-    }
-    return out;
+    data += text.mid(m.data.to);
+    if (hasDimension && !dimensionFirst)
+        return data.left(m.dimension.from) + dimension + data.mid(m.dimension.to);
+    return data;
 }
 
 }  // namespace
@@ -562,6 +607,7 @@ bool Template::open(const QString& path)
     m_parts.clear();
     m_times.clear();
     m_cells.clear();
+    m_selected = nullptr;
     m_sheet.clear();
     m_error.clear();
     // Read whole, so that a template built into the program opens as well.
@@ -606,6 +652,7 @@ bool Template::selectSheet(int position)
         return false;
     }
     m_sheet = part;
+    m_selected = nullptr;
     return true;
 }
 
@@ -620,7 +667,32 @@ void Template::set(int row, int col, const QVariant& value)
 {
     if (m_sheet.isEmpty() || row < 0 || col < 0)
         return;
-    m_cells[m_sheet][row][col] = value;
+    if (!m_selected)
+        m_selected = &m_cells[m_sheet];
+    Cells& cells = *m_selected;
+    auto at = cells.end();
+    if (cells.empty() || std::prev(at)->first < row) {
+        // A sheet's rows are mostly alike: a new one makes room for as many
+        // cells as the one before.
+        Row fresh;
+        if (!cells.empty())
+            fresh.reserve(std::prev(at)->second.size());
+        at = cells.emplace_hint(at, row, std::move(fresh));
+    } else if (std::prev(at)->first == row) {
+        --at;
+    } else {
+        at = cells.try_emplace(row).first;
+    }
+    Row& r = at->second;
+    if (r.empty() || r.back().col < col) {
+        r.push_back({col, value});
+        return;
+    }
+    const auto c = std::lower_bound(r.begin(), r.end(), col, [](const Cell& a, int b) { return a.col < b; });
+    if (c != r.end() && c->col == col)
+        c->value = value;
+    else
+        r.insert(c, {col, value});
 }
 
 void Template::setText(const QString& address, const QString& text) { set(address, text); }
@@ -634,14 +706,14 @@ void Template::setNumber(int row, int col, double value) { set(row, col, value);
 bool Template::saveAs(const QString& path)
 {
     QHash<QString, QByteArray> parts = m_parts;
-    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
-        const QString xml = QString::fromUtf8(m_parts.value(it.key()));
+    for (const auto& [part, cells] : m_cells) {
+        const QString xml = QString::fromUtf8(m_parts.value(part));
         SheetMap map;
         if (!mapSheet(xml, map)) {
             m_error = kDamaged;
             return false;
         }
-        parts.insert(it.key(), fillSheet(xml, map, it.value()).toUtf8());
+        parts.insert(part, fillSheet(xml, map, cells).toUtf8());
     }
     // The zip is made in memory and then written in one go, so a failure
     // leaves any earlier file of that name as it was.

@@ -13,6 +13,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <map>
+#include <vector>
+
 namespace Workbook {
 
 // The cells of one worksheet by row and column, both from 0 (A1 is 0,0).
@@ -45,6 +48,20 @@ bool ParseAddress(const QString& address, int& row, int& col);
 // the style of its row or column, as one typed into the sheet would.
 class Template {
 public:
+    struct Cell {
+        int col = 0;
+        QVariant value;
+    };
+    // A row's cells in column order; a sheet's rows in row order (from 0).
+    // Cells are mostly set in order, so most land at the end.
+    using Row = std::vector<Cell>;
+    using Cells = std::map<int, Row>;
+
+    Template() = default;
+    // It keeps a pointer into its own cells.
+    Template(const Template&) = delete;
+    Template& operator=(const Template&) = delete;
+
     // False, with error(), when the file is no .xlsx workbook.
     bool open(const QString& path);
     // The position counts the workbook's sheets from 1; false when there is
@@ -70,8 +87,9 @@ private:
     QHash<QString, QByteArray> m_parts;
     QHash<QString, QDateTime> m_times;
     QString m_sheet;  // the selected sheet's part
-    // Per sheet part: the cells set, by row and column (from 0).
-    QHash<QString, QMap<int, QMap<int, QVariant>>> m_cells;
+    // Per sheet part: the cells set.
+    std::map<QString, Cells> m_cells;
+    Cells* m_selected = nullptr;  // the selected sheet's cells, made by the first cell set
     QString m_error;
 };
 

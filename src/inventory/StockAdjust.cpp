@@ -91,12 +91,6 @@ QHash<long long, int> baseUnits(AppState& st, const QList<TradeLine>& lines, con
     return ids.isEmpty() ? QHash<long long, int>() : DocRows::BaseUnits(*st.gcnMst, ids, step);
 }
 
-QString expiryText(const QVariant& v)
-{
-    const QDate d = DocRows::CellDate(v);
-    return d.isValid() ? d.toString(kExpiryFormat) : v.toString().trimmed();
-}
-
 // Each line's batch by product, number and expiry, found as GetPrdEntId
 // finds one (the first by id), for every line in one query (index PrdEnt
 // (PrdId)); 0 where there is none.
@@ -123,7 +117,7 @@ QList<long long> batchesOf(AppState& st, Connection& yr, const QList<TradeLine>&
         const TradeLine& l = lines[i];
         if (!l.isProduct())
             continue;
-        const QString expiry = expiryText(l.expiry);
+        const QString expiry = DocRows::ExpiryText(l.expiry);
         for (const auto& [id, stored] : byNumber.value(DocRows::BatchKey(l.prdId(), l.batch)))
             if (LibPrdEnt::SameExpiry(stored, expiry)) {
                 out[i] = id;
@@ -459,7 +453,7 @@ private:
         if (!k.batches)
             return;
         // A batch that exists is left as it is; a new one is added.
-        const QString expiry = expiryText(l.expiry);
+        const QString expiry = DocRows::ExpiryText(l.expiry);
         const QString key = DocRows::BatchKey(prdId, l.batch) + QLatin1Char('|') + expiry.toUpper();
         long long prdEntId = m_batch.value(key);
         if (prdEntId <= 0)

@@ -308,7 +308,7 @@ Loaded Load(AppState& st, long long issueId)
         c.code = p.code;
         c.name = p.name;
         c.batch = TR::Value(l.rgEntNo);
-        c.expiry = DocRows::ExpiryText(TR::Value(l.rgPgNo));
+        c.expiry = DocRows::ExpiryText(QVariant(TR::Value(l.rgPgNo)));
         c.unit = units.value(TR::Value(l.unitId));
         c.qty = TR::Value(l.qty);
         c.rate = TR::Value(l.rate);

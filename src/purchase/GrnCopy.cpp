@@ -130,8 +130,7 @@ PurLine copyLine(Context& c, const NoteLine& n, int serial, const NoteRef* ref, 
     l.retailRate = n.disc2Val;
     l.productId = n.prdId;
     l.batch = n.batch;
-    const QDate expiry = LibPrdEnt::ExpiryDate(n.expiry);
-    l.expiry = expiry.isValid() ? QVariant(expiry) : QVariant(n.expiry.trimmed());
+    l.expiry = DocRows::StoredExpiry(n.expiry.trimmed());
     step(r, label, [&] {
         l.batchControl = TradeLines::KeepsBatches(
             masterText(c, QStringLiteral("SELECT PrdNoCtrl FROM PrdMst WHERE PrdId = ?"), n.prdId));

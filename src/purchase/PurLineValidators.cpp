@@ -185,9 +185,9 @@ bool ValidBestBefore(Run& x, double v)
 {
     x.money(x.l.bestBefore, v);
     const QDate mfg = x.l.mfgDate;
-    const double months = x.num(x.l.bestBefore);
+    const double months = x.l.bestBefore.value_or(0);
     if (months <= 0) {
-        x.l.expiry = mfg.isValid() ? QVariant(mfg) : QVariant();
+        x.l.expiry = mfg;
         return true;
     }
     if (!mfg.isValid())
@@ -396,7 +396,7 @@ QVariant finalValue(const Run& x, int col, const QString& text)
     switch (col) {
     case ColHsn:
     case ColBatch: return text;
-    case ColExpiry: return x.l.expiry;
+    case ColExpiry: return TradeLines::ToCell(x.l.expiry);
     case ColQty: return LibFun01::Val(text);
     case ColRate:
     case ColDiscRate:

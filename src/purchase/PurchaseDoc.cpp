@@ -354,8 +354,7 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, int decInRate, Varian
         if (const QDate mfg = Value(l.dateMfg); mfg.isValid())
             c.mfgDate = mfg;
         c.bestBefore = Value(l.bestBefore);
-        const QDate expiry = LibPrdEnt::ExpiryDate(Value(l.rgPgNo));
-        c.expiry = expiry.isValid() ? QVariant(expiry) : QVariant(Value(l.rgPgNo));
+        c.expiry = DocRows::StoredExpiry(Value(l.rgPgNo));
         c.stock = BalanceStock(st, prdId, d.docDate, lineGdn);
         c.qty = Value(l.qty);
         c.freeQty = Value(l.qty1);

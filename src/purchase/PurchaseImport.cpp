@@ -435,8 +435,7 @@ PurLine line(Context& c, const Row& l)
     g.cessRate = num(l, "CESSRate");
     g.cessVal = num(l, "CESSVal");
     g.batch = text(l, "RgEntNo");
-    const QDate expiry = LibPrdEnt::ExpiryDate(text(l, "RgPgNo"));
-    g.expiry = expiry.isValid() ? QVariant(expiry) : QVariant(text(l, "RgPgNo"));
+    g.expiry = DocRows::StoredExpiry(text(l, "RgPgNo"));
     g.freeQty = num(l, "Qty1");
     g.addLess = num(l, "AddOth");
     g.taxType = LineTaxKind::Of(text(l, "TaxType"));

@@ -113,7 +113,7 @@ QHash<QString, long long> batchIds(AppState& st, Connection& yr, const Header& h
 QString lineBatchKey(const Header& h, const PD::PurLine& l)
 {
     if (kindOf(h).batchByExpiry)
-        return batchExpiryKey(l.prdId(), l.batch, l.expiry);
+        return batchExpiryKey(l.prdId(), l.batch, TradeLines::ToCell(l.expiry));
     return BatchKey(l.prdId(), l.batch);
 }
 
@@ -275,12 +275,12 @@ private:
         const long long spDetId = stored ? shownId : keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
         r.spDetIds << spDetId;
         const long long serial = ++m_serial;
-        const QDate expiry = CellDate(c.expiry);
+        const QDate expiry = c.expiry.date;
         const QString batchNo = c.batch;
         const QString retlCode = RetailCodes::GenRetlCode(
             st, yr, m_codes, {h.partyId, prdId, actualRate, c.mrp.value_or(0), spDetId, serial, batchNo, expiry});
         const QDate mfgDate = c.mfgDate.isValid() ? c.mfgDate : today();
-        const double bestBefore = num(c.bestBefore);
+        const double bestBefore = c.bestBefore.value_or(0);
 
         TR::Line d;
         d.srNo = srNo;
@@ -629,7 +629,7 @@ CheckResult ValidatePurDoc(AppState& st, const Input& in)
             return Refuse(c, PD::MsgLineGodown, validationCap, Focus::Grid, i);
         if (kind.lineGodown && line.totAmount.value_or(0) <= 0)
             return Refuse(c, PD::MsgLineTotal, validationCap, Focus::Grid, i);
-        if (kind.needsExpiry && movesBatch(h, line) && !CellDate(line.expiry).isValid())
+        if (kind.needsExpiry && movesBatch(h, line) && !line.expiry.date.isValid())
             return Refuse(c, PD::MsgNoExpiry, validationCap, Focus::Grid, i);
         if (line.unitId.value_or(0) == 0)
             return Refuse(c, MsgNoUnit + line.name, validationCap, Focus::Grid, i);

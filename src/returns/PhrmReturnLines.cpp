@@ -133,7 +133,7 @@ bool ExpiredTooLong(const QDate& expiry, const QDate& docDate)
 
 void ExpiryEntered(TradeLine& l, const QDate& expiry, const QDate& docDate, const Rules& r)
 {
-    l.expiry = expiry.toString(QStringLiteral("dd/MMM/yyyy"));
+    l.expiry = expiry;
     double disc = 0;
     if (ExpiredTooLong(expiry, docDate)) {
         l.rate = 0.0;

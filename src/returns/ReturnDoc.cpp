@@ -458,7 +458,7 @@ Line lineFrom(Ctx& c, const QSqlRecord& r)
     TradeLines::FromCell(l.mfgDate, storedDate(v("DateMfg")));
     if (!v("BestBefore").isNull())
         l.setPlain(&TradeLine::bestBefore, n("BestBefore"));
-    l.expiry = storedDate(v("RgPgNo"));
+    l.expiry = LineExpiry::Of(storedDate(v("RgPgNo")));
     l.setText(&TradeLine::batchControl,
               SqlText::text(mstValue(st, QStringLiteral("SELECT PrdNoCtrl FROM PrdMst WHERE PrdId = ?"), {prd})));
 
@@ -617,8 +617,7 @@ TradeRecords::Line lineOf(Ctx& c, long long detId, long long spId, const Line& l
         basRate = LibStk01::ReadConvertRate(st, st.gintNewId, prd, unit, first, 1, l.actualRate.value_or(0), 0);
     }
     auto amt = [](const TradeLine::Number& field) { return LibFun01::RoundAmount(field.value_or(0)); };
-    const QDate expiry = toDate(l.expiry);
-    QString rgPgNo = expiry.isValid() ? expiry.toString(kDateFormat) : l.text(&TradeLine::expiry);
+    QString rgPgNo = l.text(&TradeLine::expiry);
     const QString e = QStringLiteral("");
     TR::Line d;
     d.spDetId = detId;

@@ -96,8 +96,7 @@ QList<SalesLine> ReadChallans(AppState& st, const QList<long long>& challanIds, 
             line.code = p.code;
             line.name = p.name;
             line.batch = t("RgEntNo");
-            const QDate expiry = LibPrdEnt::ExpiryDate(t("RgPgNo"));
-            line.expiry = expiry.isValid() ? QVariant(expiry) : QVariant(t("RgPgNo"));
+            line.expiry = DocRows::StoredExpiry(t("RgPgNo"));
             guarded([&] { line.unit = unitName(st, unitId); });
             line.qty = n("Qty");
             line.freeQty = n("Qty1");

@@ -365,7 +365,7 @@ bool FillProduct(AppState& st, Line& l, long long prdId, const QDate& date, long
     l.batchControl = TradeLines::KeepsBatches(
         text(st.gcnMst->value(QStringLiteral("SELECT PrdNoCtrl FROM PrdMst WHERE PrdId = ?"), {prdId}, kLoadStep)));
     l.batch = QString();
-    l.expiry = QVariant();
+    l.expiry = {};
     l.prdEntId = std::nullopt;
     // The batch decides how much is sold: nothing until one is chosen.
     if (k.qtyFromBatch && l.keepsBatches())
@@ -504,7 +504,8 @@ BatchView ReadBatches(AppState& st, const Bill& b)
             if (chosen > 0 && productOf.value(chosen) == l.prdId())
                 id = chosen;
             else
-                id = byKey.value(DocRows::BatchKey(l.prdId(), l.batch) + QLatin1Char('|') + expiryKey(l.expiry));
+                id = byKey.value(DocRows::BatchKey(l.prdId(), l.batch) + QLatin1Char('|') +
+                                 expiryKey(TradeLines::ToCell(l.expiry)));
         }
         out.prdEntIds << id;
         if (id > 0 && !byGodown[lineGodown(b, l)].contains(id))

@@ -542,8 +542,7 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, bool taxInFooter)
             line.mfgDate = mfg;
         if (l.bestBefore)
             line.bestBefore = Value(l.bestBefore);
-        const QDate expiry = LibPrdEnt::ExpiryDate(Value(l.rgPgNo));
-        line.expiry = expiry.isValid() ? QVariant(expiry) : QVariant(Value(l.rgPgNo));
+        line.expiry = DocRows::StoredExpiry(Value(l.rgPgNo));
         const long long unitId = Value(l.unitId);
         line.unit = units.value(unitId);
         line.qty = Value(l.qty);

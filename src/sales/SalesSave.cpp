@@ -235,7 +235,7 @@ private:
         d.lessOth = 0;
         // The batch's own dates, as the batch pop-up put them on the line.
         d.dateMfg = line.mfgDate.isValid() ? line.mfgDate : today();
-        d.bestBefore = num(line.bestBefore);
+        d.bestBefore = line.bestBefore.value_or(0);
         d.landRate = line.landRate.value_or(0);
         m_details.add(TR::RowOf(d));
 

@@ -21,6 +21,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -143,7 +144,13 @@ double round2(double v) { return LibFun01::RoundAmount(v, 2); }
 
 struct Party {
     QString name, gstin, stateCode;
+    int state = 0;  // the state code's number; 0 none
 };
+
+Party party(const QString& name, const QString& gstin, const QString& stateCode)
+{
+    return {name, GstCodes::Gstin(gstin), stateCode, GstStates::Number(stateCode)};
+}
 
 // Accounts (or counter customers) by id, read once for the run.
 QHash<long long, Party> accounts(AppState& st, const Columns& c)
@@ -156,7 +163,7 @@ QHash<long long, Party> accounts(AppState& st, const Columns& c)
                         {st.gintNewId}, QStringLiteral("GetGSTIN"));
     while (q.next())
         out.insert(q.value(0).toLongLong(),
-                   {SqlText::text(q.value(1)), SqlText::text(q.value(3)), SqlText::text(q.value(2))});
+                   party(SqlText::text(q.value(1)), SqlText::text(q.value(3)), SqlText::text(q.value(2))));
     return out;
 }
 
@@ -169,12 +176,28 @@ QHash<long long, Party> contacts(AppState& st)
                                   QStringLiteral("GetGSTIN"));
     while (q.next())
         out.insert(q.value(0).toLongLong(),
-                   {SqlText::text(q.value(1)), SqlText::text(q.value(2)), SqlText::text(q.value(3))});
+                   party(SqlText::text(q.value(1)), SqlText::text(q.value(2)), SqlText::text(q.value(3))));
     return out;
 }
 
 struct Group {
     double taxable = 0, cess = 0;
+};
+
+// A bill's rate groups in rate order: a bill has one or a few rates, so a
+// short list kept in order costs less than a map per bill.
+struct Groups {
+    std::vector<std::pair<long long, Group>> list;  // by rate in hundredths
+    Group& operator[](long long rate)
+    {
+        auto at = list.begin();
+        while (at != list.end() && at->first < rate)
+            ++at;
+        if (at == list.end() || at->first != rate)
+            at = list.insert(at, {rate, Group()});
+        return at->second;
+    }
+    bool isEmpty() const { return list.empty(); }
 };
 
 struct Bill {
@@ -183,42 +206,66 @@ struct Bill {
     QString invoiceNo, date;
     QDate docDate;
     double footer = 0, lines = 0;
-    QMap<long long, Group> groups;  // by rate in hundredths
+    Groups groups;
 };
 
 QString dateText(const QDate& d) { return QLocale::c().toString(d, QStringLiteral("dd-MMM-yyyy")); }
 
-// A sheet's rows from its fifth row on, a cell a column from the first: text
-// as it is, a number to two places; an empty value leaves its cell.
-void writeSheet(Workbook::Template& t, int sheet, const QList<QVariantList>& rows)
-{
-    t.selectSheet(sheet);
-    for (qsizetype r = 0; r < rows.size(); ++r)
-        for (qsizetype col = 0; col < rows[r].size(); ++col) {
-            const QVariant& v = rows[r][col];
-            if (v.typeId() == QMetaType::Double)
-                t.setNumber(4 + r, col, round2(v.toDouble()));
-            else if (v.isValid())
-                t.setText(4 + r, col, v.toString());
-        }
-}
+// Each sheet's rows from its fifth row on, a cell a column from the first:
+// text as it is, a number to two places.
+class SheetRows {
+public:
+    SheetRows(Workbook::Template& t, int sheet) : m_t(t) { m_t.selectSheet(sheet); }
+    SheetRows& text(int col, const QString& v)
+    {
+        m_t.setText(m_row, col, v);
+        return *this;
+    }
+    SheetRows& number(int col, double v)
+    {
+        m_t.setNumber(m_row, col, round2(v));
+        return *this;
+    }
+    void next() { ++m_row; }
+
+private:
+    Workbook::Template& m_t;
+    int m_row = 4;
+};
 
 void writeRows(Workbook::Template& t, const Rows& rows)
 {
-    QList<QVariantList> b2b, b2cl, b2cs, hsn;
-    for (const B2bRow& r : rows.b2b)
-        b2b.append({r.gstin, r.name, r.invoiceNo, r.date, r.invoiceValue, r.placeOfSupply, QStringLiteral("N"),
-                    QStringLiteral("Regular"), QVariant(), r.rate, r.taxable, r.cess});
-    for (const B2clRow& r : rows.b2cl)
-        b2cl.append({r.invoiceNo, r.date, r.invoiceValue, r.placeOfSupply, r.rate, r.taxable, r.cess});
-    for (const B2csRow& r : rows.b2cs)
-        b2cs.append({QStringLiteral("OE"), r.placeOfSupply, r.rate, r.taxable, r.cess});
-    for (const HsnRow& r : rows.hsn)
-        hsn.append({r.hsn, r.description, r.uqc, r.qty, r.totalValue, r.taxable, r.igst, r.cgst, r.sgst, r.cess});
-    writeSheet(t, 2, b2b);
-    writeSheet(t, 4, b2cl);
-    writeSheet(t, 6, b2cs);
-    writeSheet(t, 19, hsn);
+    {
+        SheetRows s(t, 2);
+        for (const B2bRow& r : rows.b2b) {
+            // The ninth column (e-commerce GSTIN) stays empty.
+            s.text(0, r.gstin).text(1, r.name).text(2, r.invoiceNo).text(3, r.date).number(4, r.invoiceValue);
+            s.text(5, r.placeOfSupply).text(6, QStringLiteral("N")).text(7, QStringLiteral("Regular"));
+            s.number(9, r.rate).number(10, r.taxable).number(11, r.cess).next();
+        }
+    }
+    {
+        SheetRows s(t, 4);
+        for (const B2clRow& r : rows.b2cl) {
+            s.text(0, r.invoiceNo).text(1, r.date).number(2, r.invoiceValue).text(3, r.placeOfSupply);
+            s.number(4, r.rate).number(5, r.taxable).number(6, r.cess).next();
+        }
+    }
+    {
+        SheetRows s(t, 6);
+        for (const B2csRow& r : rows.b2cs)
+            s.text(0, QStringLiteral("OE"))
+                .text(1, r.placeOfSupply)
+                .number(2, r.rate)
+                .number(3, r.taxable)
+                .number(4, r.cess)
+                .next();
+    }
+    SheetRows s(t, 19);
+    for (const HsnRow& r : rows.hsn) {
+        s.text(0, r.hsn).text(1, r.description).text(2, r.uqc).number(3, r.qty).number(4, r.totalValue);
+        s.number(5, r.taxable).number(6, r.igst).number(7, r.cgst).number(8, r.sgst).number(9, r.cess).next();
+    }
 }
 
 const QString kTemplateName = QStringLiteral("KVDATGST.MDB");
@@ -320,7 +367,7 @@ LinePass readLines(AppState& st, const Params& p, const Columns& c, int gather)
                 b.act1Id = q.integer(6);
                 b.footer = q.real(7);
                 index.insert(b.spId, out.bills.size());
-                out.bills << b;
+                out.bills << std::move(b);
             });
     }
 
@@ -450,33 +497,45 @@ Rows billRows(AppState& st, const Columns& c, const QList<Bill>& bills)
     const QHash<long long, Party> cnts = c.model == Model::Retail ? contacts(st) : QHash<long long, Party>();
     const int ownState = GstStates::Number(st.gstrGSTStateCode);
     QMap<QPair<QString, long long>, qsizetype> b2cs;
+    // Parties buy many times in a quarter: each state's name and each
+    // GSTIN's check are made once.
+    std::array<QString, 100> places;
+    const auto placeOfSupply = [&places](int state) -> const QString& {
+        QString& p = places[std::clamp(state, 0, 99)];
+        if (p.isNull())
+            p = GstStates::PlaceOfSupply(state);
+        return p;
+    };
+    QHash<QString, bool> gstinTakes;
+    const Party none;
     for (const Bill& b : bills) {
         if (b.groups.isEmpty())
             continue;  // a bill without lines
-        Party party;
-        QString name;
+        const auto in = [](const QHash<long long, Party>& parties, long long id) -> const Party& {
+            static const Party empty;
+            const auto it = parties.constFind(id);
+            return it == parties.cend() ? empty : *it;
+        };
+        const Party* party = &none;
         switch (c.model) {
-        case Model::Amber: party = acts.value(b.cntId); break;
+        case Model::Amber: party = &in(acts, b.cntId); break;
         case Model::Std:
-        case Model::Wip: party = acts.value(b.act1Id); break;
+        case Model::Wip: party = &in(acts, b.act1Id); break;
         case Model::Retail:
             if (b.docId == 135)
-                party = cnts.value(b.cntId);
+                party = &in(cnts, b.cntId);
             else if (b.docId == 141)
-                party = acts.value(b.act1Id);
+                party = &in(acts, b.act1Id);
             break;
         case Model::None: break;
         }
-        if (b.docId == 93 || b.docId == 210 || b.docId == 141)
-            name = acts.value(b.cntId).name;
-        else if (b.docId == 135)
-            name = cnts.value(b.cntId).name;
-        else
-            name = acts.value(b.act1Id).name;
+        const QString& name = b.docId == 93 || b.docId == 210 || b.docId == 141 ? in(acts, b.cntId).name
+                              : b.docId == 135                                  ? in(cnts, b.cntId).name
+                                                                                : in(acts, b.act1Id).name;
 
         const double value = round2(b.lines + b.footer);
-        const QString gstin = GstCodes::Gstin(party.gstin);
-        int state = GstStates::Number(party.stateCode);
+        const QString& gstin = party->gstin;
+        int state = party->state;
         const bool large = gstin.isEmpty() && value > GstModel::B2clLimit(b.docDate) && state != 0 && state != ownState;
         // The b2b and b2cl rows carry the number; b2cs rows none.
         // Made only for a bill refused: most are not.
@@ -484,34 +543,38 @@ Rows billRows(AppState& st, const Columns& c, const QList<Bill>& bills)
         if ((!gstin.isEmpty() || large) && !GstCodes::DocNoTakes(b.invoiceNo))
             out.refused << bill() + QStringLiteral("the invoice number is not one the GST portal takes: %1.")
                                         .arg(GstCodes::DocNoRule);
-        if (!gstin.isEmpty() && !GstCodes::GstinTakes(gstin))
-            out.refused << bill() +
-                               QStringLiteral("the GSTIN \"%1\" of the party \"%2\" is not one the GST portal "
-                                              "takes: 15 characters of the official form with its check character.")
-                                   .arg(gstin, party.name.trimmed());
+        if (!gstin.isEmpty()) {
+            auto takes = gstinTakes.constFind(gstin);
+            if (takes == gstinTakes.cend())
+                takes = gstinTakes.insert(gstin, GstCodes::GstinTakes(gstin));
+            if (!*takes)
+                out.refused << bill() + QStringLiteral("the GSTIN \"%1\" of the party \"%2\" is not one the GST portal "
+                                                       "takes: 15 characters of the official form with its check "
+                                                       "character.")
+                                            .arg(gstin, party->name.trimmed());
+        }
         if (!gstin.isEmpty()) {
             if (state == 0)
                 state = GstStates::Number(gstin);
-            for (auto g = b.groups.cbegin(); g != b.groups.cend(); ++g)
-                out.b2b << B2bRow{gstin,           name,       b.invoiceNo,
-                                  b.date,          value,      GstStates::PlaceOfSupply(state),
-                                  g.key() / 100.0, g->taxable, g->cess};
+            const QString& pos = placeOfSupply(state);
+            for (const auto& [rate, g] : b.groups.list)
+                out.b2b << B2bRow{gstin, name, b.invoiceNo, b.date, value, pos, rate / 100.0, g.taxable, g.cess};
         } else if (large) {
-            for (auto g = b.groups.cbegin(); g != b.groups.cend(); ++g)
-                out.b2cl << B2clRow{b.invoiceNo,     b.date,     value,  GstStates::PlaceOfSupply(state),
-                                    g.key() / 100.0, g->taxable, g->cess};
+            const QString& pos = placeOfSupply(state);
+            for (const auto& [rate, g] : b.groups.list)
+                out.b2cl << B2clRow{b.invoiceNo, b.date, value, pos, rate / 100.0, g.taxable, g.cess};
         } else {
             // A party without a state bought over the counter, in the shop's state.
-            const QString pos = GstStates::PlaceOfSupply(state != 0 ? state : ownState);
-            for (auto g = b.groups.cbegin(); g != b.groups.cend(); ++g) {
-                const auto key = qMakePair(pos, g.key());
+            const QString& pos = placeOfSupply(state != 0 ? state : ownState);
+            for (const auto& [rate, g] : b.groups.list) {
+                const auto key = qMakePair(pos, rate);
                 auto at = b2cs.constFind(key);
                 if (at == b2cs.cend()) {
                     at = b2cs.insert(key, out.b2cs.size());
-                    out.b2cs << B2csRow{pos, g.key() / 100.0, 0, 0};
+                    out.b2cs << B2csRow{pos, rate / 100.0, 0, 0};
                 }
-                out.b2cs[*at].taxable += g->taxable;
-                out.b2cs[*at].cess += g->cess;
+                out.b2cs[*at].taxable += g.taxable;
+                out.b2cs[*at].cess += g.cess;
             }
         }
     }

@@ -102,9 +102,11 @@ LineFormula::LineFormula(const QString& text, QStringList& columns)
     p.sum(add);
     if (!p.atEnd() || m_nodes.size() > kMaxNodes)
         throw std::invalid_argument("not a line formula: " + text.toStdString());
+    if (m_nodes.size() == 1)
+        m_column = m_nodes.first().column;
 }
 
-double LineFormula::operator()(const double* values) const
+double LineFormula::worked(const double* values) const
 {
     double stack[kMaxNodes];
     int top = -1;

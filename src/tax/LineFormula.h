@@ -15,7 +15,7 @@ public:
     // the values given later is its column's place there. Throws
     // std::invalid_argument on any other text.
     LineFormula(const QString& text, QStringList& columns);
-    double operator()(const double* values) const;
+    double operator()(const double* values) const { return m_column >= 0 ? values[m_column] : worked(values); }
 
     // The most nodes a formula may have (the longest bill formula has some 30).
     static constexpr int kMaxNodes = 128;
@@ -27,6 +27,9 @@ public:
     };
 
 private:
+    double worked(const double* values) const;
+
+    int m_column = -1;  // a formula of one column is its value
     // In the order made, each node after its operands: worked out in one
     // sweep over a stack, as a line pass does it for every line.
     QList<Node> m_nodes;

@@ -3,6 +3,7 @@
 #include "core/LibFun01.h"
 #include "core/SqlText.h"
 #include "trade/TradeLine.h"
+#include "stock/LibPrdEnt.h"
 #include "stock/LibStk01.h"
 
 #include <QSqlQuery>
@@ -36,6 +37,16 @@ QString ExpiryText(const QVariant& v)
     const QDate d = CellDate(v);
     return d.isValid() ? d.toString(QStringLiteral("dd/MMM/yyyy")) : v.toString().trimmed();
 }
+
+QString ExpiryText(const LineExpiry& e) { return e.date.isValid() ? LineExpiry::dayText(e.date) : e.other.trimmed(); }
+
+LineExpiry StoredExpiry(const QString& stored)
+{
+    const QDate d = LibPrdEnt::ExpiryDate(stored);
+    return d.isValid() ? LineExpiry(d) : LineExpiry(stored);
+}
+
+QDate ExpiryDay(const LineExpiry& e) { return e.date.isValid() ? e.date : LibPrdEnt::ExpiryDate(e.other); }
 
 QString BatchKey(long long prdId, const QString& batchNo)
 {

@@ -5,6 +5,7 @@
 
 #include "core/AppState.h"
 #include "core/Connection.h"
+#include "trade/TradeLine.h"
 
 #include <QDate>
 #include <QHash>
@@ -33,6 +34,15 @@ QDate CellDate(const QVariant& v);
 // An expiry as the batch register keeps it (dd/MMM/yyyy); the text as typed
 // when it is no date; empty when the cell is.
 QString ExpiryText(const QVariant& v);
+// A line's expiry as the batch register keeps it, as above: the day
+// (dd/MMM/yyyy), or the text kept, trimmed.
+QString ExpiryText(const LineExpiry& e);
+// A batch row's stored expiry (RgPgNo) on a line: a day in any form the rows
+// keep it (LibPrdEnt::ExpiryDate), else the text as stored.
+LineExpiry StoredExpiry(const QString& stored);
+// A line's expiry as a day: its date, or the text kept read as the batch
+// rows keep it ("11/2028" is 1 November 2028); invalid for none.
+QDate ExpiryDay(const LineExpiry& e);
 // A product's batch number as the register finds it: trimmed, without regard to case.
 QString BatchKey(long long prdId, const QString& batchNo);
 

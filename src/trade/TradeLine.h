@@ -43,10 +43,12 @@
 // the text the grid shows ("12.00 Strip", "10's"): no rule reads a figure
 // from them. The balance a rule checks is available (the challan, the
 // returns, the batch pop-ups and a batch in a new unit read it there); the
-// pack's row keeps the number its text begins with. The other fields stay
-// QVariant while the rules read them as the grid left them: an expiry holds
-// the typed text until it is checked ("12/27") and takes a date or months.
-// Typed besides: edited.
+// pack's row keeps the number its text begins with. The expiry is a
+// LineExpiry: a day, none, or a text that is no day kept as it came (a
+// batch row's stored "NA"); a typed expiry is checked before it reaches the
+// line (the date boxes, the purchase's expiry check reading "12/27" or
+// "MM/yyyy"). The best-before months are a Number (none for a batch
+// without them, 0 being the manufacturing date). Typed besides: edited.
 
 // The tax kind a line names, as the windows' tax lists name it. The kind goes
 // by its name: the code beside it (taxCode) means different kinds in
@@ -84,6 +86,31 @@ struct LineTaxKind {
         {Kind::Lst, "LST"}, {Kind::Rst, "RST"}, {Kind::Vati, "VATI"}, {Kind::STax, "S.Tax"}};
 };
 
+// A line's expiry: the batch's expiry day, none for an empty cell, or a
+// text that is no day in the grids' forms, kept as it came (a batch row or
+// an imported file may hold "11/2028" or "NA"). A day shows as the batch
+// rows keep it ("dd/MMM/yyyy"), or as the text it came as when that was
+// another form (an imported sheet's "31/12/2027"), so a cell shows what it
+// was handed; each writer writes the day in the rows' form. Text typed in a
+// grid is checked by its date box or the purchase's expiry check before it
+// reaches the line.
+struct LineExpiry {
+    QDate date;     // valid when the expiry is a day
+    QString other;  // the text as it came, when it is no day or a day in another form; else null
+
+    LineExpiry() = default;
+    LineExpiry(const QDate& d) : date(d) {}
+    // A stored or handed text: a day in the grids' forms, else kept.
+    LineExpiry(const QString& text);
+    static LineExpiry Of(const QVariant& v);
+
+    bool isNone() const { return !date.isValid() && other.isNull(); }
+    // As the cell shows it: the text it came as, else the day (null for none).
+    QString text() const { return other.isNull() && date.isValid() ? dayText(date) : other; }
+    static QString dayText(const QDate& d) { return d.toString(QStringLiteral("dd/MMM/yyyy")); }
+    bool operator==(const LineExpiry&) const = default;
+};
+
 struct TradeLine {
     using Number = std::optional<double>;
     // product
@@ -98,8 +125,9 @@ struct TradeLine {
     std::optional<qint64> unitId;  // none until a unit is chosen
     // batch and its dates
     QString batch;
-    QDate mfgDate;  // none (invalid) until one is given
-    QVariant bestBefore, expiry;
+    QDate mfgDate;      // none (invalid) until one is given
+    Number bestBefore;  // months from the manufacturing date to the expiry
+    LineExpiry expiry;
     std::optional<qint64> prdEntId;  // the batch row's id; none before a batch is chosen
     // The balance beside the line as the grid shows it ("12.00 Strip", or
     // the bare figure); shown text only: the figure a rule reads is available.
@@ -207,6 +235,29 @@ inline QDate DateOf(const QVariant& v)
 }
 inline QVariant ToCell(const QDate& v) { return v.isValid() ? QVariant(v) : QVariant(); }
 inline void FromCell(QDate& f, const QVariant& v) { f = DateOf(v); }
+// The expiry's cell: empty for none, else its text (a day as the batch
+// rows keep it).
+inline QVariant ToCell(const LineExpiry& v) { return v.isNone() ? QVariant() : QVariant(v.text()); }
+inline void FromCell(LineExpiry& f, const QVariant& v) { f = LineExpiry::Of(v); }
+}  // namespace TradeLines
+
+inline LineExpiry::LineExpiry(const QString& text) : date(TradeLines::DateOf(text))
+{
+    if (!date.isValid() || text != dayText(date))
+        other = text;
+}
+
+inline LineExpiry LineExpiry::Of(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    return LineExpiry(v.toString());
+}
+
+namespace TradeLines {
+
 // A product's PrdNoCtrl as the line's flag: it keeps batches when "1".
 inline bool KeepsBatches(const QVariant& noCtrl) { return noCtrl.toString().trimmed() == QLatin1String("1"); }
 // The batch flag's cell: empty for none, else "1" or "0".
@@ -274,7 +325,7 @@ public:
 private:
     std::variant<std::monostate, QVariant L::*, double L::*, std::optional<double> L::*, qint64 L::*,
                  std::optional<qint64> L::*, bool L::*, std::optional<bool> L::*, QString L::*, QDate L::*,
-                 LineTaxKind L::*>
+                 LineTaxKind L::*, LineExpiry L::*>
         m_member;
 };
 

@@ -184,6 +184,51 @@ TEST(WorkbookTest, CellsSetByRowAndColumnWriteWhatTheirAddressesWrite)
     EXPECT_EQ(Workbook::ReadFirstSheet(b).sheet.cell(6, 26), QStringLiteral("far"));
 }
 
+// Cells set in any order, some of them twice, write the file that the last
+// values set in row and column order write.
+TEST(WorkbookTest, CellsSetInAnyOrderWriteWhatTheSameCellsInOrderWrite)
+{
+    QTemporaryDir dir;
+    Workbook::Template scrambled, ordered;
+    ASSERT_TRUE(scrambled.open(testDataPath(QStringLiteral("core/lines.xlsx"))));
+    ASSERT_TRUE(ordered.open(testDataPath(QStringLiteral("core/lines.xlsx"))));
+    const struct {
+        int row, col;
+        const char* text;
+    } sets[] = {
+        {8, 3, "row 9 first"}, {8, 1, "before it in its row"}, {2, 4, "an earlier row"}, {8, 3, "row 9 again"},
+        {20, 0, "last row"},   {2, 0, "row 3's first"},        {2, 4, "again & <last>"}, {8, 2, "between"},
+    };
+    for (const auto& c : sets)
+        scrambled.setText(c.row, c.col, QString::fromUtf8(c.text));
+    scrambled.setNumber(2, 2, 1.5);
+    scrambled.setNumber(2, 2, 7.25);
+    const struct {
+        int row, col;
+        QVariant value;
+    } last[] = {
+        {2, 0, QStringLiteral("row 3's first")},  {2, 2, 7.25},
+        {2, 4, QStringLiteral("again & <last>")}, {8, 1, QStringLiteral("before it in its row")},
+        {8, 2, QStringLiteral("between")},        {8, 3, QStringLiteral("row 9 again")},
+        {20, 0, QStringLiteral("last row")},
+    };
+    for (const auto& c : last) {
+        if (c.value.typeId() == QMetaType::Double)
+            ordered.setNumber(c.row, c.col, c.value.toDouble());
+        else
+            ordered.setText(c.row, c.col, c.value.toString());
+    }
+    const QString a = dir.filePath(QStringLiteral("a.xlsx")), b = dir.filePath(QStringLiteral("b.xlsx"));
+    ASSERT_TRUE(scrambled.saveAs(a) && ordered.saveAs(b));
+    QFile fa(a), fb(b);
+    ASSERT_TRUE(fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly));
+    EXPECT_EQ(fa.readAll(), fb.readAll());
+    const Workbook::ReadResult r = Workbook::ReadFirstSheet(a);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    for (const auto& c : last)
+        EXPECT_EQ(r.sheet.cell(c.row, c.col), c.value.toString()) << c.row << "," << c.col;
+}
+
 TEST(WorkbookTest, ColumnNames)
 {
     const std::pair<int, const char*> cases[] = {{0, "A"}, {25, "Z"}, {26, "AA"}, {51, "AZ"}, {98, "CU"}, {100, "CW"}};

@@ -160,7 +160,7 @@ TEST_P(StockAdjustTest, SavesLoadsEditsDeletesAndPrintsEachKind)
         EXPECT_DOUBLE_EQ(l.qty.value_or(0), 2);
         EXPECT_DOUBLE_EQ(l.amount.value_or(0), 100);
         EXPECT_EQ(l.batch, k.batches ? QStringLiteral("B1") : QString());
-        EXPECT_EQ(l.expiry.toString(), k.batches ? QStringLiteral("31/Mar/2028") : QString());
+        EXPECT_EQ(l.expiry.text(), k.batches ? QStringLiteral("31/Mar/2028") : QString());
 
         SA::Input edit = editOf(k, d, {line(1, prdId, 4)});
         ASSERT_TRUE(SA::Save(st(), edit).saved()) << rec.texts().join(QLatin1Char('|')).toStdString();

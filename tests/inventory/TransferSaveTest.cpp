@@ -123,7 +123,7 @@ TEST_P(TransferSaveTest, ShowsEditsAndDeletesATransfer)
     const TransferDoc::Line& c = d.lines[0];
     EXPECT_EQ(c.name, QStringLiteral("PARACETAMOL 500"));
     EXPECT_EQ(c.batch, QStringLiteral("B1"));
-    EXPECT_EQ(c.expiry.toString(), QStringLiteral("31/Mar/2028"));
+    EXPECT_EQ(c.expiry.text(), QStringLiteral("31/Mar/2028"));
     EXPECT_EQ(c.unit, QStringLiteral("Stp"));
     EXPECT_EQ(c.taxType.text(), QStringLiteral("VATE"));
     EXPECT_EQ(c.prdEntId.value_or(0), b1);

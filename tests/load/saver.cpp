@@ -63,7 +63,7 @@ SalesDoc::SalesLine line(int sr, long long prdId, double qty, double rate)
     const bool batched = prdId == LoadCompany::kBatched;
     l.productId = prdId;
     l.batch = batched ? LoadCompany::kBatch : QString();
-    l.expiry = batched ? QVariant(QDate(2028, 3, 31)) : QVariant(QString());
+    l.expiry = batched ? LineExpiry(QDate(2028, 3, 31)) : LineExpiry(QString());
     l.qty = qty;
     l.rate = rate;
     l.actualRate = rate;

@@ -189,7 +189,7 @@ TEST_P(FrmPurPhrmDGTest, BatchDetailsOpenFromALineAndHandTheirTermsBack)
     EXPECT_EQ(shown, 1);
     const PurLine& l = w->state.lines[0];
     EXPECT_EQ(l.batch, QStringLiteral("BD1"));
-    EXPECT_EQ(l.expiry.toDate(), QDate(2028, 6, 30));
+    EXPECT_EQ(l.expiry.date, QDate(2028, 6, 30));
     EXPECT_DOUBLE_EQ(l.mrp.value_or(0), 45);
     EXPECT_DOUBLE_EQ(l.qty.value_or(0), 6);
     EXPECT_DOUBLE_EQ(l.freeQty.value_or(0), 1);

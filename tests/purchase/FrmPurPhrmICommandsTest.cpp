@@ -730,7 +730,7 @@ TEST_P(FrmPurPhrmICommandsTest, ASellersBillBecomesThePurchaseOfAnotherCompanyLi
         EXPECT_DOUBLE_EQ(LibFun01::Val(w->cellText(i, ColQty)), l.qty);
         EXPECT_DOUBLE_EQ(LibFun01::Val(w->cellText(i, ColRate)), l.rate);
         EXPECT_EQ(w->cellText(i, ColBatch), l.batchNo);
-        EXPECT_EQ(w->state.lines[i].expiry.toDate(), l.expiry);
+        EXPECT_EQ(w->state.lines[i].expiry.date, l.expiry);
         EXPECT_EQ(mst()
                       .value(QStringLiteral("SELECT PrdName FROM PrdMst WHERE PrdId = ? AND NewId = ?"),
                              {w->state.lines[i].prdId(), buyer})

@@ -176,7 +176,7 @@ TEST_P(GrnCopyTest, ByNumberCopiesTheNotesHeaderAndLines)
     EXPECT_DOUBLE_EQ(num(a, ColStockistRate), 110);
     EXPECT_DOUBLE_EQ(num(a, ColRetailRate), 120);
     EXPECT_EQ(a.batch, QStringLiteral("B1"));
-    EXPECT_EQ(a.expiry.toDate(), d(2028, 3, 31));
+    EXPECT_EQ(a.expiry.date, d(2028, 3, 31));
     EXPECT_EQ(a.prdEntId.value_or(0), bt);
     EXPECT_TRUE(a.grnNo.isEmpty());
     // Amount 900, discounts 90 and 40.50, taxes on 769.50.

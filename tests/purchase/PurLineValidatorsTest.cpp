@@ -460,7 +460,7 @@ TEST_F(PurLineColumnsTest, ExpiryDate)
         QList<PurLine> lines{line({{ColExpiry, QDate(2030, 1, 1)}}), entryRow(2)};
         const Result r = PurLineValidators::Validate(ctx, lines, 0, ColExpiry, QString::fromLatin1(c.text));
         EXPECT_EQ(r.accepted, c.accepted) << c.name;
-        EXPECT_EQ(lines[0].expiry.toDate(), c.cell.isValid() ? c.cell : QDate(2030, 1, 1)) << c.name;
+        EXPECT_EQ(lines[0].expiry.date, c.cell.isValid() ? c.cell : QDate(2030, 1, 1)) << c.name;
         EXPECT_EQ(texts(r), c.texts) << c.name;
         for (const Msg::Box& b : r.messages) {
             EXPECT_EQ(b.title, "Expiry date control Message") << c.name;
@@ -502,8 +502,8 @@ TEST_F(PurLineColumnsTest, BestBefore)
         QList<PurLine> lines{line({{ColMfgDate, c.mfg}, {ColExpiry, QDate(2030, 1, 1)}}), entryRow(2)};
         const Result r = PurLineValidators::Validate(ctx, lines, 0, ColBestBefore, QString::fromLatin1(c.text));
         EXPECT_TRUE(r.accepted) << c.name;
-        EXPECT_EQ(lines[0].expiry, c.expiry) << c.name;
-        EXPECT_EQ(lines[0].bestBefore, QVariant(LibFun01::Val(QString::fromLatin1(c.text)))) << c.name;
+        EXPECT_EQ(lines[0].expiry, LineExpiry::Of(c.expiry)) << c.name;
+        EXPECT_EQ(lines[0].bestBefore, LibFun01::Val(QString::fromLatin1(c.text))) << c.name;
         EXPECT_EQ(texts(r), c.texts) << c.name;
         if (!r.messages.isEmpty()) {
             EXPECT_EQ(r.messages[0].title, "Inforamtion Message") << c.name;

@@ -95,7 +95,7 @@ protected:
         x.gdnId = d.gdnId;
         x.deleteBatches = PD::KindOf(PD::Variant::GodownPerLine).deleteBatches;
         for (const PD::PurLine& l : d.lines)
-            x.lines.append({l.prdId(), l.qty.value_or(0) + l.freeQty.value_or(0), l.batch, l.expiry.toString(), 0,
+            x.lines.append({l.prdId(), l.qty.value_or(0) + l.freeQty.value_or(0), l.batch, l.expiry.text(), 0,
                             l.prdEntId.value_or(0), l.gdnId.value_or(0)});
         return x;
     }

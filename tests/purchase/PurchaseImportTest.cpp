@@ -207,7 +207,7 @@ TEST_P(PurchaseImportTest, ASalesBillOfOneCompanyBecomesThePurchaseLinesOfAnothe
         EXPECT_DOUBLE_EQ(num(l, ColTaxRate), s.taxRate);
         EXPECT_EQ(l.taxType.text(), QStringLiteral("GST"));
         EXPECT_EQ(l.batch, s.batchNo);
-        EXPECT_EQ(l.expiry.toDate(), s.expiry);
+        EXPECT_EQ(l.expiry.date, s.expiry);
         EXPECT_NEAR(num(l, ColAmount), s.qty * s.rate, 0.005);
         EXPECT_NEAR(num(l, ColDiscVal), s.disc1Val, 0.005);
         EXPECT_NEAR(num(l, ColTaxVal), s.taxVal, 0.005);

@@ -49,7 +49,7 @@ protected:
         c.sr = sr;
         c.name = batched ? QStringLiteral("PARACETAMOL 500") : QStringLiteral("AMOXYCILLIN 250");
         c.batch = batched ? s.batch : QString();
-        c.expiry = batched ? QVariant(QDate(2028, 3, 31)) : QVariant(QString());
+        c.expiry = batched ? LineExpiry(QDate(2028, 3, 31)) : LineExpiry(QString());
         c.mfgDate = batched ? QDate(2026, 4, 15) : QDate();
         c.bestBefore = batched ? 24 : 0;
         c.qty = s.qty;

@@ -616,7 +616,7 @@ TEST_P(FrmRetPhrmWindowTest, PurchaseReturnLineTakesTheBatchChosenInThePopup)
     ASSERT_TRUE(w->state.lines[0].isProduct()) << rec.texts().join(u'|').toStdString();
     const TradeLine& l = w->state.lines[0];
     EXPECT_EQ(l.batch, QStringLiteral("B1"));
-    EXPECT_EQ(l.expiry.toString(), QStringLiteral("30/Jun/2028"));
+    EXPECT_EQ(l.expiry.text(), QStringLiteral("30/Jun/2028"));
     EXPECT_EQ(l.prdEntId.value_or(0), b1);
     EXPECT_EQ(l.available.value_or(0), 20);
     EXPECT_EQ(l.qty.value_or(0), 20);

@@ -1098,6 +1098,26 @@ TEST_P(FrmSalesPhrmIWindowTest, ExportWritesTheBillFile)
     EXPECT_EQ(lines, (QStringList{QStringLiteral("PCM 10 B1 210"), QStringLiteral("AMX 20 B2 440")}));
 }
 
+// A batch chosen in the pop-up hands its expiry as the batch rows keep it
+// ("31/Mar/2028"): the file carries it as it carries a loaded line's.
+TEST_P(FrmSalesPhrmIWindowTest, ExportCarriesTheExpiryOfABatchChosenInThePopUp)
+{
+    Bill b;
+    b.act1Id = rama;
+    addBill(b);
+    auto w = openWindow("mnuSalesW1");
+    type(*w, w->TxtDocNo, QStringLiteral("1"));
+    ASSERT_TRUE(w->state.lines[0].isProduct());
+    w->state.lines[0].expiry = QStringLiteral("31/Mar/2028");
+    const QString chosen = QDir(st().dataFolder).filePath(QStringLiteral("bill13"));
+    w->chooseExportFile = [&] { return chosen; };
+    QTest::mouseClick(w->cmdExport, Qt::LeftButton);
+    ConnectionPtr cn = Connection::openSqliteChecked(chosen + QStringLiteral(".mdb"), false);
+    QSqlQuery det = cn->exec(QStringLiteral("Select RgPgNo from ExportDetails order by ExpDId"));
+    ASSERT_TRUE(det.next());
+    EXPECT_EQ(det.value(0).toString(), QStringLiteral("31/Mar/2028"));
+}
+
 TEST_P(FrmSalesPhrmIWindowTest, EWayBillButtonChecksBeforeWriting)
 {
     Bill b;

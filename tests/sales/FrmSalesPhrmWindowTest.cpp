@@ -768,7 +768,7 @@ TEST_P(FrmSalesPhrmWindowTest, AProductWithoutBatchesTakesATypedBatchAndAPickedE
     ASSERT_TRUE(w->DTPFgDate->isVisible());
     w->DTPFgDate->setText(QStringLiteral("30/06/2028"));
     QTest::keyClick(w->DTPFgDate, Qt::Key_Return);
-    EXPECT_EQ(w->state.lines[0].expiry.toString(), QStringLiteral("30/Jun/2028"));
+    EXPECT_EQ(w->state.lines[0].expiry.text(), QStringLiteral("30/Jun/2028"));
     EXPECT_FALSE(w->DTPFgDate->isVisible());
 
     ASSERT_TRUE(w->commitCell(1, w->column(&PL::code), QStringLiteral("pcm")));
@@ -779,7 +779,7 @@ TEST_P(FrmSalesPhrmWindowTest, AProductWithoutBatchesTakesATypedBatchAndAPickedE
     ASSERT_EQ(w->Fg->currentIndex().row(), 1);
     QTest::keyClick(w->Fg, Qt::Key_Space);
     EXPECT_FALSE(w->DTPFgDate->isVisible());
-    EXPECT_EQ(w->state.lines[1].expiry.toString(), QStringLiteral("31/Mar/2028"));
+    EXPECT_EQ(w->state.lines[1].expiry.text(), QStringLiteral("31/Mar/2028"));
 }
 
 // A loaded plain bill shows its doctor and patient; the next bill starts

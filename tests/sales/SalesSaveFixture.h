@@ -91,7 +91,7 @@ protected:
         const bool batched = s.prdId == 101;
         l.name = s.prdId == 101 ? QStringLiteral("PARACETAMOL 500") : QStringLiteral("AMOXYCILLIN 250");
         l.batch = batched ? s.batch : QString();
-        l.expiry = batched ? QVariant(QDate(2028, 3, 31)) : QVariant(QString());
+        l.expiry = batched ? LineExpiry(QDate(2028, 3, 31)) : LineExpiry(QString());
         l.qty = s.qty;
         l.freeQty = s.free;
         l.rate = s.rate;

@@ -443,8 +443,8 @@ TEST(BatchPopup, OneBatchWrittenIntoTheLine)
     const TradeLine& l = lines[0];
     EXPECT_EQ(l.batch, QStringLiteral("A"));
     EXPECT_EQ(l.mfgDate, QDate(2026, 1, 1));
-    EXPECT_EQ(Num(l.bestBefore), 24);
-    EXPECT_EQ(l.expiry.toString(), QStringLiteral("31/Dec/2027"));
+    EXPECT_EQ(l.bestBefore, 24);
+    EXPECT_EQ(l.expiry.text(), QStringLiteral("31/Dec/2027"));
     EXPECT_EQ(l.unit, QStringLiteral("STRIP"));
     EXPECT_EQ(l.qty2.value_or(0), 0);
     EXPECT_DOUBLE_EQ(l.rate.value_or(0), 6.456);

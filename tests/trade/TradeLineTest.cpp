@@ -1,3 +1,4 @@
+#include "trade/DocRows.h"
 #include "trade/TradeLine.h"
 #include "trade/TradeRecords.h"
 
@@ -113,8 +114,9 @@ const NumberCase kNumberCases[] = {
 
 }  // namespace
 
-// Each quantity, rate, discount, tax and amount of the line, and each working
-// figure (balance, saved quantity, rates per base unit, profit), as a grid binds
+// Each quantity, rate, discount, tax and amount of the line, each working
+// figure (balance, saved quantity, rates per base unit, profit) and the
+// best-before months, as a grid binds
 // it: an empty or blank cell leaves it none (the grid shows it empty again, an
 // empty rate box not being a zero rate), a number (0 too) is held as it is,
 // and an emptied cell makes it none again.
@@ -129,7 +131,7 @@ TEST(TradeLineFields, EachNumberFieldIsNoneForAnEmptyCellAndHoldsTheNumberTaken)
         &TradeLine::amount,    &TradeLine::totAmount,    &TradeLine::qty2,       &TradeLine::qty3,
         &TradeLine::addOnFree, &TradeLine::addOther,     &TradeLine::lessOther,  &TradeLine::available,
         &TradeLine::savedQty,  &TradeLine::savedDisc2,   &TradeLine::basRate,    &TradeLine::mrpPerBase,
-        &TradeLine::purRate,   &TradeLine::landRate,     &TradeLine::profit,
+        &TradeLine::purRate,   &TradeLine::landRate,     &TradeLine::profit,     &TradeLine::bestBefore,
     };
     for (const auto number : numbers) {
         const TradeLines::Field f = number;
@@ -388,5 +390,112 @@ TEST(TradeLineFields, TheStockAndThePackHoldTheTextShownAndAreNullForAnEmptyCell
             f.set(l, QVariant());
             EXPECT_TRUE(l == TradeLine{}) << at;
         }
+    }
+}
+
+// The expiry as the grids and the batch rows hand it: a date, or its text in
+// one of the grids' forms, is held as the day, shows as the batch rows keep
+// it or as the text it came as (an imported sheet's "31/12/2027") and is
+// written in the rows' form; any other text (a month typed as "12/27" before
+// the purchase's check reads it, months, "NA" stored on a batch) is kept as
+// it came, shows as it came and is written trimmed, and reads as a day where
+// the batch rows' forms read it ("11/2028"); an empty cell is none; an
+// emptied cell makes it none again.
+TEST(TradeLineFields, TheExpiryHoldsADayOrKeepsTheTextAsItCame)
+{
+    struct Case {
+        QVariant cell;
+        QDate date;
+        const char* other;  // nullptr: no text kept
+        const char* shown;  // nullptr: the cell is empty
+        const char* written;
+        QDate day;
+    };
+    const QDate dec27(2027, 12, 31);
+    const Case cases[] = {
+        {QVariant(), {}, nullptr, nullptr, "", {}},
+        {QString(), {}, nullptr, nullptr, "", {}},
+        {QDate(), {}, nullptr, nullptr, "", {}},
+        {dec27, dec27, nullptr, "31/Dec/2027", "31/Dec/2027", dec27},
+        {QStringLiteral("31/Dec/2027"), dec27, nullptr, "31/Dec/2027", "31/Dec/2027", dec27},
+        {QStringLiteral(" 31/12/2027 "), dec27, " 31/12/2027 ", " 31/12/2027 ", "31/Dec/2027", dec27},
+        {QStringLiteral("31-Dec-2027"), dec27, "31-Dec-2027", "31-Dec-2027", "31/Dec/2027", dec27},
+        {QStringLiteral("2027-12-31"), dec27, "2027-12-31", "2027-12-31", "31/Dec/2027", dec27},
+        {QStringLiteral("11/2028"), {}, "11/2028", "11/2028", "11/2028", QDate(2028, 11, 1)},
+        {QStringLiteral("1/2027"), {}, "1/2027", "1/2027", "1/2027", {}},
+        {QStringLiteral("12/27"), {}, "12/27", "12/27", "12/27", {}},
+        {QStringLiteral("13/27"), {}, "13/27", "13/27", "13/27", {}},
+        {QStringLiteral("31/Feb/2027"), {}, "31/Feb/2027", "31/Feb/2027", "31/Feb/2027", {}},
+        {QStringLiteral("0"), {}, "0", "0", "0", {}},
+        {24, {}, "24", "24", "24", {}},
+        {QStringLiteral(" NA "), {}, " NA ", " NA ", "NA", {}},
+        {QStringLiteral(""), {}, "", "", "", {}},
+    };
+    const TradeLines::Field f = &TradeLine::expiry;
+    EXPECT_EQ(f.as<LineExpiry>(), &TradeLine::expiry);
+    for (const Case& c : cases) {
+        const std::string at = c.cell.toString().toStdString();
+        TradeLine l;
+        f.set(l, c.cell);
+        EXPECT_EQ(l.expiry.date, c.date) << at;
+        EXPECT_EQ(l.expiry.other.isNull(), c.other == nullptr) << at;
+        EXPECT_EQ(l.expiry.other, c.other ? QString::fromLatin1(c.other) : QString()) << at;
+        EXPECT_EQ(l.expiry.isNone(), c.shown == nullptr) << at;
+        EXPECT_EQ(f.get(l).isNull(), c.shown == nullptr) << at;
+        EXPECT_EQ(f.get(l).toString(), c.shown ? QString::fromLatin1(c.shown) : QString()) << at;
+        EXPECT_EQ(l.expiry.text(), f.get(l).toString()) << at;
+        EXPECT_EQ(DocRows::ExpiryText(l.expiry), QString::fromLatin1(c.written)) << at;
+        EXPECT_EQ(DocRows::ExpiryText(l.expiry), DocRows::ExpiryText(c.cell)) << at;
+        EXPECT_EQ(DocRows::ExpiryDay(l.expiry), c.day) << at;
+        // What the grid shows comes back as the same expiry.
+        TradeLine back;
+        f.set(back, f.get(l));
+        EXPECT_EQ(back.expiry, l.expiry) << at;
+        f.set(l, QVariant());
+        EXPECT_TRUE(l == TradeLine{}) << at;
+    }
+    // A batch row's stored text: a day in any form the rows keep, else kept.
+    EXPECT_EQ(DocRows::StoredExpiry(QStringLiteral("11/2028")), LineExpiry(QDate(2028, 11, 1)));
+    EXPECT_EQ(DocRows::StoredExpiry(QStringLiteral("31/12/2027")), LineExpiry(dec27));
+    EXPECT_EQ(DocRows::StoredExpiry(QStringLiteral("NA")).other, QStringLiteral("NA"));
+    EXPECT_TRUE(DocRows::StoredExpiry(QString()).isNone());
+}
+
+// The best-before months as the purchase grid types them: none for an empty
+// or blank cell (a batch without months), 0 a value of its own (the expiry
+// is the manufacturing date), months held as the number taken, shown as
+// typed; an emptied cell makes them none again.
+TEST(TradeLineFields, TheBestBeforeMonthsAreNoneForAnEmptyCellAndZeroIsAValue)
+{
+    struct Case {
+        QVariant cell;
+        Number held;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {QVariant(), std::nullopt, ""},
+        {QString(), std::nullopt, ""},
+        {QStringLiteral(" "), std::nullopt, ""},
+        {QStringLiteral("0"), 0.0, "0"},
+        {0, 0.0, "0"},
+        {QStringLiteral("24"), 24.0, "24"},
+        {24.0, 24.0, "24"},
+        {QStringLiteral(" 6 "), 6.0, "6"},
+        {QStringLiteral("1.5"), 1.5, "1.5"},
+        {QStringLiteral("12/27"), 12.0, "12"},
+    };
+    const TradeLines::Field f = &TradeLine::bestBefore;
+    for (const Case& c : cases) {
+        const std::string at = c.cell.toString().toStdString();
+        TradeLine l;
+        f.set(l, c.cell);
+        EXPECT_EQ(l.bestBefore, c.held) << at;
+        EXPECT_EQ(f.get(l).isNull(), !c.held) << at;
+        EXPECT_EQ(TradeLines::NumberText(l.bestBefore), QString::fromLatin1(c.shown)) << at;
+        TradeLine back;
+        f.set(back, f.get(l));
+        EXPECT_EQ(back.bestBefore, l.bestBefore) << at;
+        f.set(l, QVariant());
+        EXPECT_TRUE(l == TradeLine{}) << at;
     }
 }

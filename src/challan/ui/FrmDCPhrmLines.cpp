@@ -397,7 +397,7 @@ void FrmDCPhrm::DTPFgDate_Enter()
     if (row >= state.lines.size())
         return;
     const QDate d = DTPFgDate->date();
-    state.lines[row].expiry = d.isValid() ? QVariant(d.toString(QStringLiteral("dd/MMM/yyyy"))) : QVariant();
+    state.lines[row].expiry = d.isValid() ? LineExpiry(d) : LineExpiry();
     refreshLines();
     hideEditor(DTPFgDate);
     if (d.isValid())
@@ -531,7 +531,7 @@ void FrmDCPhrm::godownChosen(int row)
     }
     // Another godown's batch: the line starts again from its balance.
     l.batch = QString();
-    l.expiry = QVariant();
+    l.expiry = {};
     l.prdEntId = std::nullopt;
     l.qty = 0.0;
     l.freeQty.reset();

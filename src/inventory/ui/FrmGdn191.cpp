@@ -592,7 +592,7 @@ void FrmGdn191::listEditor_Enter(QComboBox* list)
 void FrmGdn191::DTPFgDate_Enter()
 {
     const bool taken = commitExpiry(state.blnGridCommit, [this](int row, const QVariant& expiry) {
-        state.lines[row].expiry = expiry;
+        state.lines[row].expiry = LineExpiry::Of(expiry);
         batchTyped(row);
     });
     if (taken)

@@ -62,7 +62,7 @@ QString cellOf(const FrmStockAdjust::Layout& c, const TradeLine& l, int col)
     if (col == c.batch)
         return text(l.batch);
     if (col == c.expiry)
-        return text(l.expiry);
+        return text(TradeLines::ToCell(l.expiry));
     if (col == c.qty)
         return l.qty ? QString::number(l.qty.value_or(0), 'g', 12) : QString();
     if (col == c.unit)
@@ -538,7 +538,7 @@ void FrmStockAdjust::listEditor_Enter(QComboBox* list)
 void FrmStockAdjust::DTPFgDate_Enter()
 {
     const bool taken = commitExpiry(state.blnEditCommitted, [this](int row, const QVariant& expiry) {
-        state.lines[row].expiry = expiry;
+        state.lines[row].expiry = LineExpiry::Of(expiry);
         m_grid->rowsChanged(row);
     });
     if (taken)

@@ -585,7 +585,7 @@ void FrmPurPhrmI::OpenBatchDetails()
     if (!stored) {
         // A line without terms yet starts from what the line holds.
         dlg.txtBNo->setText(CellText(l, ColBatch, 0));
-        if (const QDate expiry = l.expiry.toDate(); expiry.isValid())
+        if (const QDate expiry = l.expiry.date; expiry.isValid())
             dlg.txtExpDate->setText(expiry.toString(QStringLiteral("dd/MMM/yyyy")));
         dlg.txtMRP->setText(CellText(l, ColMrp, 0));
         dlg.txtQtyPur->setText(CellText(l, ColQty, 0));

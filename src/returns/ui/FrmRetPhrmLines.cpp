@@ -9,9 +9,9 @@
 #include "core/ui/GridEditor.h"
 #include "core/ui/ListDropDown.h"
 #include "returns/ui/FrmRetPhrm.h"
-#include "stock/LibPrdEnt.h"
 #include "stock/LibStk01.h"
 #include "stock/mdlPhrmTmp.h"
+#include "trade/DocRows.h"
 #include "trade/LineEntry.h"
 
 #include <QKeyEvent>
@@ -47,12 +47,7 @@ CellEditor retEntryKind(LineField f)
 
 bool retBatchLine(const TradeLine& l) { return l.keepsBatches(); }
 
-QDate retExpiry(const TradeLine& l)
-{
-    if (l.expiry.typeId() == QMetaType::QDate)
-        return l.expiry.toDate();
-    return LibPrdEnt::ExpiryDate(l.expiry.toString());
-}
+QDate retExpiry(const TradeLine& l) { return DocRows::ExpiryDay(l.expiry); }
 
 RL::Value retValueOf(LineField f)
 {
@@ -224,7 +219,7 @@ bool FrmRetPhrm::cellTyped(int col, const QString& text)
             step(QStringLiteral("Validating "), [&] { b = RL::FindBatch(m_st, l.prdId(), text); });
             l.prdEntId = b.prdEntId;
             if (b.expiry.isValid())
-                l.expiry = b.expiry.toString(QStringLiteral("dd/MMM/yyyy"));
+                l.expiry = b.expiry;
         }
         refreshLines();
         return true;
@@ -420,11 +415,11 @@ void FrmRetPhrm::DTPFgDate_Enter()
     const QDate d = DTPFgDate->date();
     m_committed = true;
     if (!d.isValid())
-        l.expiry = QVariant();
+        l.expiry = {};
     else if (sales())
         RL::ExpiryEntered(l, d, DTPDate->date(), lineRules());
     else
-        l.expiry = d.toString(QStringLiteral("dd/MMM/yyyy"));
+        l.expiry = d;
     refreshLines();
     CalFooter();
     hideEditor(DTPFgDate);
@@ -476,7 +471,7 @@ void FrmRetPhrm::godownChosen(int row)
     // without one takes the line away.
     if (retBatchLine(l)) {
         l.batch = QString();
-        l.expiry = QVariant();
+        l.expiry = {};
         l.prdEntId = std::nullopt;
         l.available.reset();
         const qsizetype before = state.lines.size();

@@ -492,7 +492,7 @@ bool FrmSalesPhrm::openBatchPopup(int row)
     }
     Line& x = state.lines[row];
     x.batch = t.batchNo.get(c).toString();
-    x.expiry = t.expiry.get(c);
+    x.expiry = LineExpiry::Of(t.expiry.get(c));
     // The whole balance at the batch's rate, in the product's first unit.
     x.available = balance;
     if (t.unitId)
@@ -947,7 +947,7 @@ void FrmSalesPhrm::DTPFgDate_Enter()
     if (row < 0 || row >= state.lines.size())
         return;
     const QDate d = DTPFgDate->date();
-    state.lines[row].expiry = d.isValid() ? QVariant(d.toString(QStringLiteral("dd/MMM/yyyy"))) : QVariant();
+    state.lines[row].expiry = d.isValid() ? LineExpiry(d) : LineExpiry();
     m_grid->rowsChanged(row);
     hideEditor(DTPFgDate);
     if (d.isValid())

@@ -526,7 +526,7 @@ void FrmSalesPhrmI::cmdExport_Click()
         e.taxRate = num(ColTaxRate);
         e.taxVal = num(ColTaxVal);
         e.batchNo = CellText(l, ColBatch);
-        e.expiry = l.expiry.toDate();
+        e.expiry = l.expiry.date;
         e.lineTax = CellText(l, ColTaxId);
         e.addOther = num(ColAddOther);
         e.taxType = CellText(l, ColTaxType).trimmed();
