@@ -12,6 +12,7 @@
 #include "VoucherData.h"
 #include "accounts/LedgerBook.h"
 #include "accounts/LedgerReport.h"
+#include "accounts/LedgerText.h"
 #include "accounts/MultiLedger.h"
 #include "accounts/TraditionalDayBook.h"
 #include "accounts/VoucherRegisters.h"
@@ -26,6 +27,7 @@
 #include "printing/ReportRequest.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QTreeWidget>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -273,6 +275,51 @@ static void BM_MultipleLedgerVoucherYear(benchmark::State& state)
     }
     state.counters["accounts"] = static_cast<double>(accounts);
     state.counters["rows"] = static_cast<double>(rows);
+    // KV_BENCH_HASH: a digest of every ledger's rows and printed text, and of
+    // the last run as written, to compare one build's output with another's.
+    if (qEnvironmentVariableIsSet("KV_BENCH_HASH") && written) {
+        QCryptographicHash all(QCryptographicHash::Sha1), printed(QCryptographicHash::Sha1);
+        const QList<QPair<long long, QString>> named = MultiLedger::Accounts(*st.gcnMst, st.gintNewId, 0);
+        QList<long long> ids;
+        for (const auto& a : named)
+            ids << a.first;
+        LedgerBook::LedgerSet ledgers(st, ids, {0, st.gdtFrDate, st.gdtToDate, 0});
+        QList<LedgerBook::Row> ledger;
+        const auto add = [](QCryptographicHash& all, const QList<LedgerBook::Row>& list) {
+            for (const LedgerBook::Row& r : list) {
+                const QStringList cells{QString::number(r.PageNo),
+                                        r.DocDate.toString(Qt::ISODate),
+                                        r.DocNo,
+                                        r.DocType,
+                                        r.DocIND,
+                                        r.Particulars,
+                                        QString::number(r.InnerCol, 'g', 17),
+                                        r.Narration,
+                                        r.ChNo,
+                                        r.ChBank,
+                                        QString::number(r.DrAmt, 'g', 17),
+                                        QString::number(r.CrAmt, 'g', 17),
+                                        QString::number(r.BalAmt, 'g', 17),
+                                        QString::number(r.TrnId),
+                                        QString::number(r.DocId),
+                                        QString::number(r.MdlId),
+                                        r.DocPref.isNull() ? QStringLiteral("<null>") : r.DocPref.toString(),
+                                        r.DocNoRpt.isNull() ? QStringLiteral("<null>") : r.DocNoRpt.toString()};
+                all.addData(cells.join(QChar(0x1f)).toUtf8() + '\n');
+            }
+        };
+        for (qsizetype i = 0; i < ledgers.size(); ++i) {
+            ledgers.rows(i, ledger);
+            add(all, ledger);
+            printed.addData(LedgerText::Print(st, ledger, {named.at(i).second, st.gdtFrDate, st.gdtToDate}).toUtf8());
+        }
+        const QList<LedgerBook::Row> readBack = LedgerBook::ReadRun(datWk, run);
+        QCryptographicHash back(QCryptographicHash::Sha1);
+        add(back, readBack);
+        std::fprintf(stderr, "rows %s, printed %s, last run %s (%lld rows)\n", all.result().toHex().constData(),
+                     printed.result().toHex().constData(), back.result().toHex().constData(),
+                     static_cast<long long>(readBack.size()));
+    }
     LedgerBook::DeleteRun(datWk, run);
 }
 BENCHMARK(BM_MultipleLedgerVoucherYear)->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMillisecond);

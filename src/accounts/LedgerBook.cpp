@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -30,11 +31,11 @@ bool linesHoldCheques(int docId)
 // 100 characters as a particular, 50 as a bank.
 class ShownNames {
 public:
-    explicit ShownNames(const QHash<long long, QString>& names)
+    explicit ShownNames(const QHash<long long, QString>& names) : m_places(names.keys())
     {
-        m_names.reserve(names.size());
+        m_names.resize(static_cast<std::size_t>(m_places.size()));
         for (auto it = names.cbegin(); it != names.cend(); ++it)
-            m_names.insert(it.key(), {it->left(100), it->left(50)});
+            m_names[static_cast<std::size_t>(m_places.of(it.key()))] = {it->left(100), it->left(50)};
     }
     const QString& name(long long actId) const { return find(actId).name; }
     const QString& bank(long long actId) const { return find(actId).bank; }
@@ -46,10 +47,12 @@ private:
     const Shown& find(long long actId) const
     {
         static const Shown none;
-        const auto it = actId > 0 ? m_names.constFind(actId) : m_names.cend();
-        return it == m_names.cend() ? none : *it;
+        const qsizetype at = actId > 0 ? m_places.of(actId) : -1;
+        return at < 0 ? none : m_names[static_cast<std::size_t>(at)];
     }
-    QHash<long long, Shown> m_names;
+    // Every row looks a name up: by the account's place.
+    ActBal::AccountPlaces m_places;
+    std::vector<Shown> m_names;
 };
 
 // Document type codes by kind, made once a run instead of once a row.
@@ -73,10 +76,13 @@ QString docNoText(const QString& pref, long long no)
 {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, no).ptr;
+    const QLatin1StringView number(digits, end - digits);
+    if (pref.isEmpty() && number.size() <= 20)
+        return number.toString();
     QString text;
-    text.reserve(pref.size() + (end - digits));
+    text.reserve(pref.size() + number.size());
     text += pref;
-    text += QLatin1StringView(digits, end - digits);
+    text += number;
     return text.left(20);
 }
 
@@ -87,13 +93,29 @@ double signedAmount(const QString& effect, double amount)
     return isEffect(effect, u'1') ? amount : isEffect(effect, u'2') ? -amount : 0.0;
 }
 
+// The sum of two amounts as RoundAmount rounds it to two decimals. Two
+// amounts that are whole paise (as a running balance and a rounded amount
+// are) add as whole paise: the nearest double to their sum, which is what
+// the rounded sum's text reads back as, without formatting a large balance.
+double roundedSum(double a, double b)
+{
+    constexpr double kPaise = 100, kBound = 1e13;
+    const double pa = std::nearbyint(a * kPaise);
+    const double pb = std::nearbyint(b * kPaise);
+    if (std::abs(pa) < kBound && std::abs(pb) < kBound && pa / kPaise == a && pb / kPaise == b) {
+        const double sum = pa + pb;
+        return sum == 0 ? 0.0 : sum / kPaise;
+    }
+    return LibFun01::RoundAmount(a + b, 2);
+}
+
 // The account's own amount on the side it falls.
 void putAmount(Row& r, double own, double& balance)
 {
     own = LibFun01::RoundAmount(own, 2);
     r.DrAmt = own > 0 ? own : 0;
     r.CrAmt = own < 0 ? -own : 0;
-    balance = LibFun01::RoundAmount(balance + own, 2);
+    balance = roundedSum(balance, own);
     r.BalAmt = balance;
 }
 

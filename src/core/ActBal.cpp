@@ -470,6 +470,10 @@ StoreReads StoreReadTexts(const QDate& from, const QDate& to, const Books& books
     r.headers = QStringLiteral("SELECT ") + kPostingColumns.left(kPostingColumns.indexOf(u", l.")) +
                 QStringLiteral(" FROM File1 h WHERE 1 = 1") + vch.sql +
                 QStringLiteral(" ORDER BY h.DocDate, h.File1Id");
+    // The file's table in its own order, and each date's length: a plain
+    // day sorts as its text does.
+    r.yearHeaders = QStringLiteral("SELECT ") + kPostingColumns.left(kPostingColumns.indexOf(u", l.")) +
+                    QStringLiteral(", length(h.DocDate) FROM File1 h NOT INDEXED WHERE 1 = 1") + vch.sql;
     r.allLines = lineColumns + QStringLiteral(" FROM File2 l ORDER BY l.File2Id");
     r.periodLines = lineColumns +
                     QStringLiteral(" FROM File1 h INNER JOIN File2 l ON l.File1Id = h.File1Id WHERE 1 = 1") + vch.sql +
@@ -478,14 +482,28 @@ StoreReads StoreReadTexts(const QDate& from, const QDate& to, const Books& books
     return r;
 }
 
+AccountPlaces::AccountPlaces(const QList<long long>& actIds)
+{
+    for (long long actId : actIds)
+        if (!m_places.contains(actId))
+            m_places.insert(actId, m_places.size());
+    long long most = -1;
+    for (long long actId : actIds)
+        most = std::max(most, actId);
+    if (std::all_of(actIds.cbegin(), actIds.cend(), [](long long id) { return id >= 0; }) &&
+        most < 4 * m_places.size() + 65536) {
+        m_table.assign(static_cast<std::size_t>(most) + 1, -1);
+        for (auto it = m_places.cbegin(); it != m_places.cend(); ++it)
+            m_table[static_cast<std::size_t>(it.key())] = *it;
+    }
+}
+
 PostingStore::PostingStore(Connection& yr, const QList<long long>& actIds, const QDate& from, const QDate& to,
                            const Books& books)
 {
     if (actIds.isEmpty())
         return;
-    for (long long actId : actIds)
-        if (!m_index.contains(actId))
-            m_index.insert(actId, m_index.size());
+    m_index = AccountPlaces(actIds);
     // (account, voucher) of each voucher kept for an account, in the order
     // kept; sorted by account (stably) at the end.
     std::vector<std::pair<qsizetype, const Voucher*>> kept;
@@ -495,28 +513,31 @@ PostingStore::PostingStore(Connection& yr, const QList<long long>& actIds, const
     if (actIds.size() <= kBoundIds) {
         accountsInOrder(yr, actIds, vch, [&](long long actId, const QList<Posting>& postings) {
             add(postings);
-            kept.emplace_back(m_index.value(actId), &m_vouchers.back().back());
+            kept.emplace_back(m_index.of(actId), &m_vouchers.back().back());
         });
     } else {
-        readVouchers(yr, StoreReadTexts(from, to, books));
+        const StoreReads reads = StoreReadTexts(from, to, books);
+        // The whole year's headers come quicker from the file's table in its
+        // order than through the date index; they are put in date order here.
+        const bool wholeYear = FileStatement::handle(yr) && books.yearStart.isValid() && books.yearEnd.isValid() &&
+                               from <= books.yearStart && to >= books.yearEnd;
+        const std::vector<const Voucher*> inOrder = readVouchers(yr, reads, wholeYear);
         // Each voucher kept for the account of its header and once for each
         // other account its lines name, in date order.
-        for (const std::vector<Voucher>& block : m_vouchers)
-            for (const Voucher& v : block) {
-                if (const auto it = m_index.constFind(v.headerAct); it != m_index.cend())
-                    kept.emplace_back(*it, &v);
-                const Line* lines = v.lines;
-                for (qsizetype k = 0; k < v.lineCount; ++k) {
-                    const long long actId = lines[k].lineAct;
-                    if (!lines[k].hasLine || actId == v.headerAct)
-                        continue;
-                    const auto it = m_index.constFind(actId);
-                    if (it != m_index.cend() && std::none_of(lines, lines + k, [actId](const Line& e) {
-                            return e.hasLine && e.lineAct == actId;
-                        }))
-                        kept.emplace_back(*it, &v);
-                }
+        for (const Voucher* v : inOrder) {
+            if (const qsizetype at = m_index.of(v->headerAct); at >= 0)
+                kept.emplace_back(at, v);
+            const Line* lines = v->lines;
+            for (qsizetype k = 0; k < v->lineCount; ++k) {
+                const long long actId = lines[k].lineAct;
+                if (!lines[k].hasLine || actId == v->headerAct)
+                    continue;
+                const qsizetype at = m_index.of(actId);
+                if (at >= 0 &&
+                    std::none_of(lines, lines + k, [actId](const Line& e) { return e.hasLine && e.lineAct == actId; }))
+                    kept.emplace_back(at, v);
             }
+        }
     }
     m_first.assign(static_cast<std::size_t>(m_index.size()) + 1, 0);
     // The postings' bound counted here, where the vouchers come in the order
@@ -541,20 +562,42 @@ constexpr std::size_t kBlock = 16384;
 
 }  // namespace
 
-void PostingStore::readVouchers(Connection& yr, const StoreReads& reads)
+std::vector<const PostingStore::Voucher*> PostingStore::readVouchers(Connection& yr, const StoreReads& reads,
+                                                                     bool wholeYear)
 {
-    // The headers in date order (the date index gives it unsorted), then
-    // their lines apart: joined, every line would carry its header's columns
-    // and cost a look-up of its own.
+    // The headers in date order (the date index gives it unsorted), or the
+    // whole year's in the table's order, then their lines apart: joined,
+    // every line would carry its header's columns and cost a look-up of its
+    // own.
     std::vector<std::pair<long long, Voucher*>> byId;
-    FileStatement::eachRow(yr, reads.headers, reads.params, kBalanceStep, [&](const auto& q) {
-        Voucher& v = newVoucher();
-        headerAt(q, 0, v);
-        byId.emplace_back(v.file1Id, &v);
-    });
+    std::vector<const Voucher*> inOrder;
+    // A date kept as more than its day (never so from the save) sorts by its
+    // text in the file: such a year is read in the index's order.
+    bool plainDays = true;
+    FileStatement::eachRow(yr, wholeYear ? reads.yearHeaders : reads.headers, reads.params, kBalanceStep,
+                           [&](const auto& q) {
+                               Voucher& v = newVoucher();
+                               headerAt(q, 0, v);
+                               byId.emplace_back(v.file1Id, &v);
+                               inOrder.push_back(&v);
+                               if (wholeYear && (q.integer(11) != 10 || !v.docDate.isValid()))
+                                   plainDays = false;
+                           });
+    if (!plainDays) {
+        m_vouchers.clear();
+        return readVouchers(yr, reads, false);
+    }
     if (byId.empty())
-        return;
-    std::sort(byId.begin(), byId.end());
+        return inOrder;
+    if (!std::is_sorted(byId.cbegin(), byId.cend()))
+        std::sort(byId.begin(), byId.end());
+    if (wholeYear) {
+        const auto before = [](const Voucher* a, const Voucher* b) {
+            return a->docDate != b->docDate ? a->docDate < b->docDate : a->file1Id < b->file1Id;
+        };
+        if (!std::is_sorted(inOrder.cbegin(), inOrder.cend(), before))
+            std::sort(inOrder.begin(), inOrder.end(), before);
+    }
     // Most of the year's vouchers: every line read in the order kept, its
     // header found among those read; a shorter period reads its own lines.
     const long long all = yr.value(QStringLiteral("SELECT count(*) FROM File1"), {}, kBalanceStep).toLongLong();
@@ -565,6 +608,7 @@ void PostingStore::readVouchers(Connection& yr, const StoreReads& reads)
     // together again at the end.
     Voucher* tail = nullptr;
     Voucher* found = nullptr;
+    std::size_t next = 0;
     std::vector<std::pair<Voucher*, Line>> late;
     FileStatement::eachRow(yr, most ? reads.allLines : reads.periodLines, most ? QVariantList{} : reads.params,
                            kBalanceStep, [&](const auto& q) {
@@ -573,11 +617,18 @@ void PostingStore::readVouchers(Connection& yr, const StoreReads& reads)
                                    return;
                                const long long file1Id = q.whole(0);
                                if (!found || found->file1Id != file1Id) {
-                                   const auto it = std::lower_bound(byId.cbegin(), byId.cend(),
-                                                                    std::pair<long long, Voucher*>(file1Id, nullptr));
-                                   found = it != byId.cend() && it->first == file1Id ? it->second : nullptr;
-                                   if (!found)
-                                       return;
+                                   // The lines mostly come in their vouchers' order: the next voucher first.
+                                   if (next < byId.size() && byId[next].first == file1Id) {
+                                       found = byId[next++].second;
+                                   } else {
+                                       const auto it =
+                                           std::lower_bound(byId.cbegin(), byId.cend(),
+                                                            std::pair<long long, Voucher*>(file1Id, nullptr));
+                                       found = it != byId.cend() && it->first == file1Id ? it->second : nullptr;
+                                       next = static_cast<std::size_t>(it - byId.cbegin()) + 1;
+                                       if (!found)
+                                           return;
+                                   }
                                }
                                if (found == tail || (found->lineCount == 0 && !found->late)) {
                                    tail = found;
@@ -602,6 +653,7 @@ void PostingStore::readVouchers(Connection& yr, const StoreReads& reads)
         for (Voucher& v : block)
             if (v.lineCount == 0)
                 newLine(v);
+    return inOrder;
 }
 
 PostingStore::Voucher& PostingStore::newVoucher()
@@ -642,11 +694,11 @@ void PostingStore::add(const QList<Posting>& voucher)
 std::pair<const PostingStore::Voucher* const*, const PostingStore::Voucher* const*>
 PostingStore::vouchersOf(long long actId) const
 {
-    const auto it = m_index.constFind(actId);
-    if (it == m_index.cend())
+    const qsizetype at = m_index.of(actId);
+    if (at < 0)
         return {nullptr, nullptr};
     const Voucher* const* vouchers = m_ofAccounts.data();
-    const auto a = static_cast<std::size_t>(*it);
+    const auto a = static_cast<std::size_t>(at);
     return {vouchers + m_first[a], vouchers + m_first[a + 1]};
 }
 
@@ -658,15 +710,39 @@ qsizetype PostingStore::voucherCount(long long actId) const
 
 qsizetype PostingStore::postingBound(long long actId) const
 {
-    const auto it = m_index.constFind(actId);
-    return it == m_index.cend() ? 0 : m_bound[static_cast<std::size_t>(*it)];
+    const qsizetype at = m_index.of(actId);
+    return at < 0 ? 0 : m_bound[static_cast<std::size_t>(at)];
 }
+
+namespace {
+
+// Asks for the bytes from memory ahead of their use; a hint only.
+void prefetch(const void* at, std::size_t bytes)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    for (std::size_t b = 0; b < bytes; b += 64)
+        __builtin_prefetch(static_cast<const char*>(at) + b);
+#else
+    (void)at;
+    (void)bytes;
+#endif
+}
+
+}  // namespace
 
 void PostingStore::eachVoucherLines(long long actId, const EachVoucherLines& each) const
 {
     const auto [begin, end] = vouchersOf(actId);
-    for (auto v = begin; v != end; ++v)
+    // An account's vouchers lie far apart in a long store: each one's header
+    // and first lines are asked for ahead of their turn, the header first.
+    constexpr std::ptrdiff_t kHeaderAhead = 8, kLinesAhead = 4;
+    for (auto v = begin; v != end; ++v) {
+        if (end - v > kHeaderAhead)
+            prefetch(v[kHeaderAhead], sizeof(Voucher));
+        if (end - v > kLinesAhead)
+            prefetch(v[kLinesAhead]->lines, 2 * sizeof(Line));
         each(**v, (*v)->lines, (*v)->lineCount);
+    }
 }
 
 void PostingStore::eachVoucher(long long actId, const std::function<void(const QList<Posting>& postings)>& each) const

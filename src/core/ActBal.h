@@ -163,14 +163,38 @@ void EachVoucherPostings(Connection& yr, const QList<long long>& actIds, const Q
                          const Books& books, const VoucherPostings& each);
 
 // The reads of a long list's postings (PostingStore): the period's headers
-// in date order, then their lines in the order kept, every line of the file
-// (when the period holds most of its vouchers; no values bound) or the
-// period's (the headers' values bound).
+// in date order (or, over the whole year on the embedded file, in the
+// table's order with each date's length), then their lines in the order
+// kept, every line of the file (when the period holds most of its vouchers;
+// no values bound) or the period's (the headers' values bound).
 struct StoreReads {
-    QString headers, allLines, periodLines;
+    QString headers, yearHeaders, allLines, periodLines;
     QVariantList params;
 };
 StoreReads StoreReadTexts(const QDate& from, const QDate& to, const Books& books);
+
+// The places 0, 1, ... of the different account ids of a list, in the order
+// they first come; -1 for an id not in it. Looked up in a table when the
+// ids are small, as they are: a long list's every line looks one up.
+class AccountPlaces {
+public:
+    AccountPlaces() = default;
+    explicit AccountPlaces(const QList<long long>& actIds);
+    qsizetype size() const { return m_places.size(); }
+    qsizetype of(long long actId) const
+    {
+        if (!m_table.empty())
+            return actId >= 0 && static_cast<std::size_t>(actId) < m_table.size()
+                       ? m_table[static_cast<std::size_t>(actId)]
+                       : -1;
+        const auto it = m_places.constFind(actId);
+        return it == m_places.cend() ? -1 : *it;
+    }
+
+private:
+    QHash<long long, qsizetype> m_places;
+    std::vector<qsizetype> m_table;
+};
 
 // The postings of many accounts read at once and kept, so that the
 // accounts' ledgers can be made one after another without holding the rows
@@ -211,8 +235,8 @@ public:
 
 private:
     void add(const QList<Posting>& voucher);
-    // Every voucher of the period in date order, with its lines.
-    void readVouchers(Connection& yr, const StoreReads& reads);
+    // Every voucher of the period with its lines; gives them in date order.
+    std::vector<const Voucher*> readVouchers(Connection& yr, const StoreReads& reads, bool wholeYear);
     // A new voucher, and a new line of the voucher in hand, kept in blocks
     // that never move (a voucher's lines together in one), so that growing
     // the store never copies what it holds.
@@ -225,7 +249,7 @@ private:
     std::vector<std::vector<Line>> m_lines;
     // The first account's vouchers in order, then the second's..., each
     // account's from m_first[its index] on.
-    QHash<long long, qsizetype> m_index;
+    AccountPlaces m_index;
     std::vector<std::size_t> m_first;
     std::vector<const Voucher*> m_ofAccounts;
     // Each account's lines in its vouchers, by its index.

@@ -7,6 +7,7 @@
 #include "support/TestRows.h"
 #include "core/ActBal.h"
 #include "core/LibActBal02.h"
+#include "core/LibFun01.h"
 
 #include <QDir>
 #include <QFile>
@@ -278,6 +279,77 @@ TEST_P(LedgerBookTest, ALongListKeepsAVouchersLinesSavedApartTogether)
     }
 }
 
+// Over the whole year a long list reads the file's headers in the table's
+// order and puts them in date order: a voucher of a higher id on an earlier
+// day, and on the file a day kept with a time (which sorts after the plain
+// day as text), still come where the account's own build puts them.
+TEST_P(LedgerBookTest, AWholeYearsLongListKeepsTheDatesOrder)
+{
+    ASSERT_EQ(st().gdtFrDate, yearStart());
+    ASSERT_EQ(st().gdtToDate, yearEnd());
+    header(20, 69, QStringLiteral("J"), 20, QDate(2026, 4, 3), 1, kRama, "1", 70, QStringLiteral("Late, early day"));
+    line(40, 20, kRent, "2", 70);
+    header(21, 69, QStringLiteral("J"), 21, QDate(2026, 4, 12), 1, kRama, "1", 11, QStringLiteral("Timed"));
+    line(41, 21, kSita, "2", 11);
+    header(22, 69, QStringLiteral("J"), 22, QDate(2026, 4, 12), 1, kSita, "1", 12, QStringLiteral("Plain"));
+    line(42, 22, kRama, "2", 12);
+    QList<long long> accounts{kRama, kSita, kRent, kCash};
+    for (long long id = 100001; id <= 100600; ++id)
+        accounts << id;
+    for (const bool timed : {false, true}) {
+        SCOPED_TRACE(timed);
+        if (timed) {
+            if (GetParam() != BackEnd::Files)
+                break;
+            yr().execute(QStringLiteral("Update File1 set DocDate = '2026-04-12 09:30' where File1Id = 21"));
+        }
+        const QList<QList<LedgerBook::Row>> ledgers =
+            LedgerBook::Ledgers(st(), accounts, {0, yearStart(), yearEnd(), 0});
+        for (qsizetype i = 0; i < 4; ++i) {
+            SCOPED_TRACE(accounts.at(i));
+            EXPECT_EQ(everyColumn(ledgers.at(i)),
+                      everyColumn(LedgerBook::Build(st(), {accounts.at(i), yearStart(), yearEnd(), 0})));
+        }
+        const QStringList rama = shown(ledgers.at(0));
+        EXPECT_EQ(rama.at(1), "03/04|J20|JV| |RENT|0|Late, early day|||70|0|770|20");
+        const auto at = [&rama](const char* start) {
+            return std::find_if(rama.cbegin(), rama.cend(),
+                                [start](const QString& r) { return r.startsWith(QLatin1String(start)); }) -
+                   rama.cbegin();
+        };
+        const qsizetype timedAt = at("12/04|J21|");
+        const qsizetype plainAt = at("12/04|J22|");
+        ASSERT_LT(timedAt, rama.size());
+        ASSERT_LT(plainAt, rama.size());
+        // As text the timed day sorts after the plain one; by day, the lower id first.
+        EXPECT_EQ(timedAt < plainAt, !timed);
+    }
+}
+
+// A balance past a thousand million moves by whole paise, as the rounded
+// sum of the balance and each row's amount gives it.
+TEST_P(LedgerBookTest, ALargeBalanceMovesAsItsRoundedSum)
+{
+    constexpr long long kBig = 900001;
+    const double amounts[] = {987654321.37, 1234567890.99, 0.01, 45678901234.56, 0.5, 12.345, 99999999999.99};
+    long long id = 30;
+    for (const double amt : amounts) {
+        header(id, 69, QStringLiteral("J"), id, QDate(2026, 6, 1).addDays(int(id)), 1, kBig, id % 2 ? "2" : "1", amt,
+               QString());
+        line(id + 100, id, kRent, id % 2 ? "1" : "2", amt);
+        ++id;
+    }
+    const QList<LedgerBook::Row> rows = LedgerBook::Build(st(), {kBig, yearStart(), yearEnd(), 0});
+    ASSERT_EQ(rows.size(), std::size(amounts) + 1);
+    double balance = 0;
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        const double own = LibFun01::RoundAmount(i % 2 ? amounts[i - 1] : -amounts[i - 1], 2);
+        balance = LibFun01::RoundAmount(balance + own, 2);
+        EXPECT_EQ(rows.at(i).BalAmt, balance) << i;
+    }
+    EXPECT_EQ(rows.last().BalAmt, 54074185183.97);
+}
+
 // The long list's reads go by the year's indexes in the order they give:
 // the headers by date, every line in its table's order, a period's lines by
 // their voucher; nothing is sorted.
@@ -301,12 +373,14 @@ TEST_P(LedgerBookTest, ALongListsReadsGoByTheYearsIndexes)
     const QString headers = plan(reads.headers, reads.params);
     EXPECT_TRUE(headers.contains(QLatin1String("SEARCH h USING INDEX File1_"))) << headers.toStdString();
     EXPECT_TRUE(headers.contains(QLatin1String("DocDate>?"))) << headers.toStdString();
+    const QString year = plan(reads.yearHeaders, reads.params);
+    EXPECT_EQ(year, QStringLiteral("SCAN h"));
     const QString all = plan(reads.allLines, {});
     EXPECT_EQ(all, QStringLiteral("SCAN l"));
     const QString period = plan(reads.periodLines, reads.params);
     EXPECT_TRUE(period.contains(QLatin1String("DocDate>?"))) << period.toStdString();
     EXPECT_TRUE(period.contains(QLatin1String("(File1Id=?)"))) << period.toStdString();
-    for (const QString& p : {headers, all, period})
+    for (const QString& p : {headers, year, all, period})
         EXPECT_FALSE(p.contains(QLatin1String("TEMP B-TREE"))) << p.toStdString();
 }
 
