@@ -423,7 +423,9 @@ static void BM_DayBookShown(benchmark::State& state)
 BENCHMARK(BM_DayBookShown)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The same day book written to a text file by its window: read straight from
-// the vouchers as on the screen, laid out whole and written.
+// the vouchers as on the screen (no work table), laid out whole and written
+// a line at a time. Its first page waits for the last row: every page's
+// footer gives the page count.
 static void BM_DayBookToFile(benchmark::State& state)
 {
     if (AppState* st = VoucherData::YearOf(state))

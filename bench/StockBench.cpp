@@ -41,6 +41,27 @@ BENCHMARK(BM_GetPosOneProduct)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The same to the year's end, as the batch pop-up asks it and a bill of the
+// day's last date does: no line of the year lies after it, so the embedded
+// back end reads the product's kept positions, however many lines it has.
+void BM_GetPosOneProductToTheYearsEnd(benchmark::State& state)
+{
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        long long p = 0;
+        for (auto _ : state) {
+            const long long prd = nextProduct(p, y.recipe.products);
+            benchmark::DoNotOptimize(
+                LibStk01::GetPos(y.st, *y.st.gcnYear, LibStk01::Position::of(y.st, prd, y.st.gdtToDate)));
+        }
+    });
+}
+BENCHMARK(BM_GetPosOneProductToTheYearsEnd)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 void BM_GetPosOneProductBilledInBoxesInGodown(benchmark::State& state)
 {
     YearData::OnYear(state, [&](YearData::Year& y) {

@@ -192,7 +192,11 @@ void Listing::field(qsizetype row, int field, Put&& put) const
         const QString& number = r.header ? v.number : dayBook ? v.lineNumber : QString();
         return number.isEmpty() ? put(nullptr) : put(number);
     }
-    case 5: return put(m_names.value(r.actId));
+    case 5: {
+        // The name as kept, not a copy a row.
+        const auto name = m_names.constFind(r.actId);
+        return name != m_names.cend() ? put(*name) : put(QString());
+    }
     case 6: return put(v.rmk);
     case 7: return amount(v.side == debitSide);
     case 8: return amount(v.side != 0 && v.side != debitSide);
@@ -222,6 +226,28 @@ void Listing::values(qsizetype row, const QList<int>& fields, QVariantList& out)
                 to = QVariant::fromValue(v);
         });
     }
+}
+
+void Listing::typed(qsizetype row, int field, Typed& out) const
+{
+    this->field(row, field, [&out](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::nullptr_t>) {
+            out.type = QMetaType::UnknownType;
+        } else if constexpr (std::is_same_v<T, double>) {
+            out.type = QMetaType::Double;
+            out.real = v;
+        } else if constexpr (std::is_same_v<T, QDate>) {
+            out.type = QMetaType::QDate;
+            out.day = v.toJulianDay();
+        } else if constexpr (std::is_same_v<T, QString>) {
+            out.type = QMetaType::QString;
+            out.text = v;
+        } else {
+            out.type = QMetaType::fromType<T>().id();
+            out.whole = v;
+        }
+    });
 }
 
 std::optional<double> Listing::number(qsizetype row, int field) const

@@ -107,6 +107,7 @@ public:
     qsizetype size() const override { return m_rows.size(); }
     QVariant value(qsizetype row, int field) const override;
     void values(qsizetype row, const QList<int>& fields, QVariantList& out) const override;
+    void typed(qsizetype row, int field, Typed& out) const override;
     // An amount or a number as value() gives it, without a QVariant.
     std::optional<double> number(qsizetype row, int field) const override;
     // The row's values as the run's columns after its run and row numbers.

@@ -223,13 +223,35 @@ QString FileStatement::text(int c) const
     case SQLITE_NULL: return QString();
     case SQLITE_INTEGER: return QString::number(sqlite3_value_int64(cell));
     case SQLITE_FLOAT: return QVariant(sqlite3_value_double(cell)).toString();
-    default: return storedText(c);
+    default: return storedText(cell, c);
     }
 }
 
-QString FileStatement::storedText(int c) const
+void FileStatement::read(int c, Cell& out) const
 {
     sqlite3_value* const cell = sqlite3_column_value(m_stmt, c);
+    switch (sqlite3_value_type(cell)) {
+    case SQLITE_INTEGER:
+        out.type = Type::Integer;
+        out.whole = sqlite3_value_int64(cell);
+        return;
+    case SQLITE_FLOAT:
+        out.type = Type::Real;
+        out.real = sqlite3_value_double(cell);
+        return;
+    case SQLITE_NULL: out.type = Type::Null; return;
+    case SQLITE_BLOB: out.type = Type::Bytes; return;
+    default:
+        out.type = Type::Text;
+        out.text = storedText(cell, c);
+        return;
+    }
+}
+
+QString FileStatement::storedText(int c) const { return storedText(sqlite3_column_value(m_stmt, c), c); }
+
+QString FileStatement::storedText(sqlite3_value* cell, int c) const
+{
     static const QString empty = QStringLiteral("");
     const auto* s = reinterpret_cast<const char*>(sqlite3_value_text(cell));
     const int n = sqlite3_value_bytes(cell);

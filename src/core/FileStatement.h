@@ -15,6 +15,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 class FileStatement {
 public:
@@ -63,6 +64,16 @@ public:
     // The same for a column type() gave as Text, without asking the kind
     // again: a long read takes every value so (a Real one by number()).
     QString storedText(int c) const;
+    // The column's kind and value in one call, for a long read that takes
+    // every value of its rows: an Integer in whole, a Real in real, a Text
+    // in text (as storedText gives it); Null and Bytes by their kind alone.
+    struct Cell {
+        Type type = Type::Null;
+        long long whole = 0;
+        double real = 0;
+        QString text;
+    };
+    void read(int c, Cell& out) const;
     // The date at the head of the text ("yyyy-MM-dd..."); null when there is none.
     QDate date(int c) const;
     // The column as the driver's value: a whole number, a double, a text or
@@ -83,6 +94,7 @@ public:
                             Each&& each);
 
 private:
+    QString storedText(sqlite3_value* cell, int c) const;
     [[noreturn]] void fail() const;
     void check(int rc) const;
     void bindBytes(int at, const char* bytes, qsizetype n);

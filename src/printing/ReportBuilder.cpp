@@ -196,6 +196,7 @@ public:
         }
         if (!def.drill.column.isEmpty())
             m_drillIndex = m_index.value(key(def.drill), -1);
+        m_aged = std::any_of(m_columns.cbegin(), m_columns.cend(), [](const ReportColumn& c) { return c.aged; });
         lineFields();
     }
 
@@ -239,8 +240,12 @@ public:
         for (int i = 0; i < after.size(); ++i)
             plan << fixedLine(after[i], int(before.size()) + i);
         const std::shared_ptr<const Layout> self = shared_from_this();
-        paginate(doc, header, std::move(plan), footer,
-                 [self, fixed](const BodyLine& b) { return b.fixed ? fixed->at(b.row) : self->line(b); });
+        paginate(doc, header, std::move(plan), footer, [self, fixed](const BodyLine& b, ReportLine& l) {
+            if (b.fixed)
+                l = fixed->at(b.row);
+            else
+                self->line(b, l);
+        });
         return doc;
     }
 
@@ -536,6 +541,12 @@ private:
         const ReportColumn& col = m_columns[c];
         if (col.aged && !inAge(col, row, m_over[c], m_upto[c]))
             return QString();
+        return valueText(c, v);
+    }
+
+    QString valueText(int c, const QVariant& v) const
+    {
+        const ReportColumn& col = m_columns[c];
         const int type = v.typeId();
         const bool whole = type == QMetaType::Int || type == QMetaType::LongLong;
         if (v.isNull() || (type != QMetaType::Double && type != QMetaType::QDate && !whole))
@@ -550,30 +561,94 @@ private:
         } else {
             bits = quint64(static_cast<const QDate*>(v.constData())->toJulianDay());
         }
+        return lastText(c, type, bits, [&] { return formatValue(v, col); });
+    }
+
+    // The column's last text when its last value was the same, else made anew.
+    template <typename Make>
+    const QString& lastText(int c, int type, quint64 bits, Make&& make) const
+    {
         if (m_lastCells.size() < std::size_t(m_columns.size()))
             m_lastCells.resize(std::size_t(m_columns.size()));
         LastCell& last = m_lastCells[std::size_t(c)];
         if (last.type != type || last.bits != bits)
-            last = {type, bits, formatValue(v, col)};
+            last = {type, bits, make()};
         return last.text;
+    }
+
+    // The same for a growing run's row read as its source keeps it (no
+    // ageing columns): a value a cell, without a QVariant.
+    QString sourceText(int c, qsizetype r) const
+    {
+        const int i = m_colIndex[c];
+        const ReportColumn& col = m_columns[c];
+        if (i < 0)
+            return formatValue(QVariant(), col);
+        RowSource::Typed& cell = m_cell;
+        m_source->typed(r, i, cell);
+        switch (cell.type) {
+        case QMetaType::UnknownType: return QString();
+        case QMetaType::Int:
+            return lastText(c, cell.type, quint64(cell.whole), [&] { return formatValue(int(cell.whole), col); });
+        case QMetaType::LongLong:
+            return lastText(c, cell.type, quint64(cell.whole), [&] { return formatValue(qlonglong(cell.whole), col); });
+        case QMetaType::Double: {
+            quint64 bits = 0;
+            std::memcpy(&bits, &cell.real, sizeof bits);
+            return lastText(c, cell.type, bits, [&] { return formatValue(cell.real, col); });
+        }
+        case QMetaType::QDate:
+            return lastText(c, cell.type, quint64(cell.day),
+                            [&] { return formatValue(QDate::fromJulianDay(cell.day), col); });
+        case QMetaType::QString:
+            return col.format == ReportColumn::Format::Text ? std::move(cell.text) : formatValue(cell.text, col);
+        default: return valueText(c, cell.other);
+        }
     }
 
     // A body line with its texts.
     ReportLine line(const BodyLine& b) const
     {
-        switch (b.kind) {
-        case ReportLine::Kind::Detail: {
-            const QVariantList& row = rowAt(b.row, m_lineValues);
-            ReportLine d;
-            d.kind = ReportLine::Kind::Detail;
-            d.height = b.height;
-            if (m_drillIndex >= 0 && m_drillIndex < row.size())
-                d.drill = row[m_drillIndex];
-            d.cells.reserve(m_columns.size());
-            for (int c = 0; c < m_columns.size(); ++c)
-                d.cells << (m_columns[c].serial ? QString::number(b.serial) : cellText(c, row));
-            return d;
+        ReportLine l;
+        line(b, l);
+        return l;
+    }
+
+    // The same made into l, a detail line in the room of l's cells: a
+    // file takes a year's day book a line at a time, a million lines.
+    void line(const BodyLine& b, ReportLine& l) const
+    {
+        if (b.kind != ReportLine::Kind::Detail) {
+            l = otherLine(b);
+            return;
         }
+        l.kind = ReportLine::Kind::Detail;
+        l.text = QString();
+        l.align = Qt::AlignLeft;
+        l.bold = l.large = false;
+        l.y = 0;
+        l.height = b.height;
+        l.drill = QVariant();
+        l.section = 0;
+        l.cells.resize(m_columns.size());
+        if (m_source && !m_aged && !m_source->row(b.row)) {
+            // Each cell's value as the source keeps it, without a QVariant.
+            if (m_drillIndex >= 0)
+                l.drill = m_source->value(b.row, m_drillIndex);
+            for (int c = 0; c < m_columns.size(); ++c)
+                l.cells[c] = m_columns[c].serial ? QString::number(b.serial) : sourceText(c, b.row);
+            return;
+        }
+        const QVariantList& row = rowAt(b.row, m_lineValues);
+        if (m_drillIndex >= 0 && m_drillIndex < row.size())
+            l.drill = row[m_drillIndex];
+        for (int c = 0; c < m_columns.size(); ++c)
+            l.cells[c] = m_columns[c].serial ? QString::number(b.serial) : cellText(c, row);
+    }
+
+    ReportLine otherLine(const BodyLine& b) const
+    {
+        switch (b.kind) {
         case ReportLine::Kind::GroupHeader: {
             ReportLine h;
             h.kind = ReportLine::Kind::GroupHeader;
@@ -747,27 +822,31 @@ private:
         QList<BodyLine> plan;
         for (int i = 0; i < body.size(); ++i)
             plan << BodyLine{body[i].kind, body[i].height, i, 0, 0, {}};
-        paginate(doc, {}, std::move(plan), {}, [lines](const BodyLine& b) { return lines->at(b.row); });
+        paginate(doc, {}, std::move(plan), {}, [lines](const BodyLine& b, ReportLine& l) { l = lines->at(b.row); });
     }
 
     // Finds the page breaks now, from the lines' heights alone; a page's
     // lines are made when the page is first read.
     void paginate(ReportDocument& doc, const QList<ReportLine>& header, QList<BodyLine> body,
-                  const QList<ReportLine>& footer, std::function<ReportLine(const BodyLine&)> make) const
+                  const QList<ReportLine>& footer, std::function<void(const BodyLine&, ReportLine&)> fill) const
     {
-        auto pager = std::make_shared<Pager>(doc.bodySize().height(), m_h.normal, header, footer, std::move(make));
+        auto pager = std::make_shared<Pager>(doc.bodySize().height(), m_h.normal, header, footer, std::move(fill));
         pager->body = std::move(body);
         pager->breakPages(true);
         const int pages = pager->pages(true);
-        doc.pages = ReportPages(pages, [pager, pages](int p) { return pager->page(p, pages); });
+        doc.pages = ReportPages(
+            pages, [pager, pages](int p) { return pager->page(p, pages); },
+            [pager, pages](int p, const ReportPages::Each& each) { pager->eachLine(p, pages, each); });
     }
 
 public:
     // The page breaks of a body that may still grow, and the making of a page.
     struct Pager {
+        // Makes a body line into the line given, which may hold another line before.
+        using Fill = std::function<void(const BodyLine&, ReportLine&)>;
         Pager(double pageHeight, double lineHeight, const QList<ReportLine>& header, const QList<ReportLine>& footer,
-              std::function<ReportLine(const BodyLine&)> make)
-            : header(header), footer(footer), make(std::move(make))
+              Fill fill)
+            : header(header), footer(footer), fill(std::move(fill))
         {
             double headerHeight = 0, footerHeight = 0;
             for (const ReportLine& l : header)
@@ -805,39 +884,49 @@ public:
 
         ReportPage page(int p, int pages) const
         {
-            const int end = p + 1 < starts.size() ? starts[p + 1] : int(body.size());
             ReportPage page;
-            page.lines.reserve(header.size() + end - starts[p] + footer.size());
-            double y = 0;
-            for (ReportLine l : header) {
-                l.y = y;
-                y += l.height;
-                page.lines << l;
-            }
-            for (int i = starts[p]; i < end; ++i) {
-                ReportLine l = make(body[i]);
-                l.y = y;
-                y += l.height;
-                page.lines << std::move(l);
-            }
-            double fy = footerTop;
-            for (ReportLine l : footer) {
-                l.y = fy;
-                fy += l.height;
-                page.lines << l;
-            }
-            for (ReportLine& l : page.lines) {
-                if ((l.kind != ReportLine::Kind::Header && l.kind != ReportLine::Kind::Footer) ||
-                    !l.text.contains(QLatin1Char('{')))
-                    continue;
-                l.text.replace(QStringLiteral("{Page}"), QString::number(p + 1), Qt::CaseInsensitive);
-                l.text.replace(QStringLiteral("{Pages}"), QString::number(pages), Qt::CaseInsensitive);
-            }
+            page.lines.reserve(header.size() + end(p) - starts[p] + footer.size());
+            eachLine(p, pages, [&page](ReportLine& l) { page.lines << std::move(l); });
             return page;
         }
 
+        // The page's lines in order, each handed to each (which may take it)
+        // and then let go: the body's are made one after the other in one line.
+        template <typename Each>
+        void eachLine(int p, int pages, Each&& each) const
+        {
+            double y = 0;
+            // Placed, with {Page} and {Pages} of the header and footer texts put in.
+            const auto hand = [&](ReportLine& l) {
+                if ((l.kind == ReportLine::Kind::Header || l.kind == ReportLine::Kind::Footer) &&
+                    l.text.contains(QLatin1Char('{'))) {
+                    l.text.replace(QStringLiteral("{Page}"), QString::number(p + 1), Qt::CaseInsensitive);
+                    l.text.replace(QStringLiteral("{Pages}"), QString::number(pages), Qt::CaseInsensitive);
+                }
+                l.y = y;
+                y += l.height;
+                each(l);
+            };
+            ReportLine made;
+            for (const ReportLine& l : header) {
+                made = l;
+                hand(made);
+            }
+            for (int i = starts[p], last = end(p); i < last; ++i) {
+                fill(body[i], made);
+                hand(made);
+            }
+            y = footerTop;
+            for (const ReportLine& l : footer) {
+                made = l;
+                hand(made);
+            }
+        }
+
+        int end(int p) const { return p + 1 < starts.size() ? starts[p + 1] : int(body.size()); }
+
         const QList<ReportLine> header, footer;
-        const std::function<ReportLine(const BodyLine&)> make;
+        const Fill fill;
         double room = 0, footerTop = 0;
         QList<BodyLine> body;
         QList<int> starts{0};  // the first body line of each page
@@ -871,7 +960,7 @@ public:
         std::tie(header, footer) = pageFrame();
         // The pager lives in this layout, which the pages' maker keeps.
         m_pager = std::make_shared<Pager>(doc.bodySize().height(), m_h.normal, header, footer,
-                                          [this](const BodyLine& b) { return line(b); });
+                                          [this](const BodyLine& b, ReportLine& l) { line(b, l); });
         m_body.emplace(*this);
         // The fields the body reads from a row: groups and ages.
         QList<bool> wanted(m_fieldCount, false);
@@ -895,10 +984,16 @@ public:
                 m_bodyFields << i;
         const std::shared_ptr<const Layout> self = shared_from_this();
         std::weak_ptr<Pager> pager = m_pager;
-        doc.pages = ReportPages(0, [pager, self](int p) {
-            const std::shared_ptr<Pager> g = pager.lock();
-            return g ? g->page(p, g->pages(self->m_whole)) : ReportPage{};
-        });
+        doc.pages = ReportPages(
+            0,
+            [pager, self](int p) {
+                const std::shared_ptr<Pager> g = pager.lock();
+                return g ? g->page(p, g->pages(self->m_whole)) : ReportPage{};
+            },
+            [pager, self](int p, const ReportPages::Each& each) {
+                if (const std::shared_ptr<Pager> g = pager.lock())
+                    g->eachLine(p, g->pages(self->m_whole), each);
+            });
         m_pages = doc.pages;
         return doc;
     }
@@ -908,6 +1003,10 @@ public:
         if (m_whole)
             return;
         const qsizetype n = m_source->size();
+        // A line a row at least: a whole run's lines take their room at once.
+        QList<BodyLine>& body = m_pager->body;
+        if (const qsizetype want = body.size() + (n - m_taken) + 16; !m_def.summaryOnly && body.capacity() < want)
+            body.reserve(qMax(want, body.capacity() * 2));
         QVariantList values(m_fieldCount);
         for (qsizetype r = m_taken; r < n; ++r) {
             const QVariantList* row = m_source->row(r);
@@ -971,6 +1070,8 @@ private:
         QString text;
     };
     mutable std::vector<LastCell> m_lastCells;
+    mutable RowSource::Typed m_cell;  // a line's value in hand
+    bool m_aged = false;              // a column shows its value within an age band only
     bool m_whole = false;
 };
 
@@ -1190,24 +1291,39 @@ public:
         // The keys not met before, read a few hundred to a query. A numeric key
         // is held as its number: a year's lines meet the same few thousand keys.
         QList<QVariant> keys(end - from);
+        // A whole number's key as its number, without a QVariant (asNumber set).
+        std::vector<long long> numbers(std::size_t(end - from));
+        std::vector<bool> asNumber(std::size_t(end - from));
+        RowSource::Typed typed;
         QStringList wanted;
         QHash<QString, QVariant> bound;
         // A bill's lines share their party: a key like the row's before is known.
         std::optional<long long> previous;
+        const auto meet = [&](long long n) {
+            if (previous != n && !m_byNumber.contains(n)) {
+                m_byNumber.insert(n, std::nullopt);
+                const QString id = QString::number(n);
+                // Asked by its number: a key kept as 2.5 stands for 3, as its later rows read it.
+                bound.insert(id, QVariant(qlonglong(n)));
+                wanted << id;
+            }
+            previous = n;
+        };
         for (qsizetype i = from; i < end; ++i) {
+            if (m_numericKey && m_source >= 0) {
+                rows.typed(i, m_source, typed);
+                if (typed.type == QMetaType::LongLong || typed.type == QMetaType::Int) {
+                    numbers[std::size_t(i - from)] = typed.whole;
+                    asNumber[std::size_t(i - from)] = true;
+                    meet(typed.whole);
+                    continue;
+                }
+            }
             QVariant k = m_source >= 0 ? rows.value(i, m_source) : QVariant();
             if (m_numericKey && !k.isNull() && k.typeId() == QMetaType::QString)
                 k = static_cast<long long>(LibFun01::Val(k.toString()));
             if (m_numericKey && !k.isNull()) {
-                const long long n = k.toLongLong();
-                if (previous != n && !m_byNumber.contains(n)) {
-                    m_byNumber.insert(n, std::nullopt);
-                    const QString id = QString::number(n);
-                    // Asked by its number: a key kept as 2.5 stands for 3, as its later rows read it.
-                    bound.insert(id, QVariant(qlonglong(n)));
-                    wanted << id;
-                }
-                previous = n;
+                meet(k.toLongLong());
             } else if (!k.isNull()) {
                 const QString id = idOf(k);
                 if (!m_byText.contains(id) && !bound.contains(id)) {
@@ -1255,11 +1371,12 @@ public:
             QList<TypedRows::Cell> lastCells;
             for (qsizetype i = from; i < end; ++i) {
                 const QVariant& k = keys[i - from];
+                const bool number = asNumber[std::size_t(i - from)];
                 const QVariantList* values = &m_none;
-                if (k.isNull()) {
+                if (!number && k.isNull()) {
                 } else if (m_numericKey) {
                     // A key met before puts again the values it put then.
-                    const long long n = k.toLongLong();
+                    const long long n = number ? numbers[std::size_t(i - from)] : k.toLongLong();
                     if (lastKey != n) {
                         const auto kept = m_cells.constFind(n);
                         if (kept != m_cells.constEnd()) {
@@ -1583,6 +1700,7 @@ struct Reading::Impl : Connection::OpenRead {
     std::shared_ptr<TypedRows> rows = std::make_shared<TypedRows>();
     // The embedded file's statement, stepped a slice at a time.
     std::unique_ptr<FileStatement> statement;
+    FileStatement::Cell cell;  // the value in hand
     // The server's rows, which its query gives all at once, or the file's
     // rest, taken in before the connection wrote.
     QList<QVariantList> serverRows;
@@ -1602,11 +1720,12 @@ struct Reading::Impl : Connection::OpenRead {
         // Put by their kind as value() would give them, without a QVariant each.
         const int n = int(q.fields.size());
         for (int i = 0; i < n; ++i) {
-            // The kind asked once, then the value as it is stored.
-            switch (statement->type(i)) {
-            case FileStatement::Type::Integer: rows->appendInteger(i, statement->whole(i)); break;
-            case FileStatement::Type::Real: rows->appendReal(i, statement->number(i)); break;
-            case FileStatement::Type::Text: rows->appendText(i, statement->storedText(i)); break;
+            // The kind and the value as it is stored, in one call.
+            statement->read(i, cell);
+            switch (cell.type) {
+            case FileStatement::Type::Integer: rows->appendInteger(i, cell.whole); break;
+            case FileStatement::Type::Real: rows->appendReal(i, cell.real); break;
+            case FileStatement::Type::Text: rows->appendText(i, cell.text); break;
             case FileStatement::Type::Null: rows->appendText(i, QString()); break;
             case FileStatement::Type::Bytes: rows->append(i, statement->value(i)); break;
             }

@@ -8,6 +8,7 @@
 #include "printing/ReportDocument.h"
 
 #include <QHash>
+#include <cstring>
 #include <vector>
 #include <memory>
 #include <optional>
@@ -75,6 +76,23 @@ public:
     // The row's value of the field when the source keeps it as a number;
     // none when it does not (value() gives it then).
     virtual std::optional<double> number(qsizetype, int) const { return std::nullopt; }
+    // A value as value() gives it, without a QVariant for the plain kinds:
+    // type is its QMetaType id (UnknownType for none), whole an Int's or a
+    // LongLong's, real a Double's, day a QDate's Julian day, text a
+    // QString's; any other value stands in other (type then QMetaType::User).
+    struct Typed {
+        int type = QMetaType::UnknownType;
+        qint64 whole = 0;
+        double real = 0;
+        qint64 day = 0;
+        QString text;
+        QVariant other;
+    };
+    virtual void typed(qsizetype row, int field, Typed& out) const
+    {
+        out.type = QMetaType::User;
+        out.other = value(row, field);
+    }
 };
 
 // Rows given as lists of values.
@@ -118,8 +136,28 @@ public:
     Cell last(int field) const;
     void appendCell(int field, Cell c);
     // The row's value of the field when it is a number kept as one; none
-    // for any other value.
-    std::optional<double> number(qsizetype row, int field) const override;
+    // for any other value. Inline: a run's totals and computed values ask
+    // it for every row.
+    std::optional<double> number(qsizetype row, int field) const final
+    {
+        if (field < 0 || std::size_t(field) >= m_columns.size())
+            return std::nullopt;
+        const Column& c = m_columns[std::size_t(field)];
+        if (row < 0 || row >= c.count())
+            return std::nullopt;
+        const quint64 bits = c.bits[std::size_t(row)];
+        switch (Kind(c.kinds[std::size_t(row)])) {
+        case Integer:
+        case Whole: return double(qint64(bits));
+        case Real: {
+            double d = 0;
+            std::memcpy(&d, &bits, sizeof d);
+            return d;
+        }
+        default: return std::nullopt;
+        }
+    }
+    void typed(qsizetype row, int field, Typed& out) const override;
     // The values in the field's column: the rows counted and those appended since.
     qsizetype filled(int field) const
     {

@@ -28,10 +28,11 @@ ReportPages::ReportPages(QList<ReportPage> pages) : m_store(std::make_shared<Sto
     m_store->laidOut = pages.size();
 }
 
-ReportPages::ReportPages(int count, Maker make) : m_store(std::make_shared<Store>())
+ReportPages::ReportPages(int count, Maker make, Lines lines) : m_store(std::make_shared<Store>())
 {
     m_store->pages.resize(std::size_t(qMax(0, count)));
     m_store->make = std::move(make);
+    m_store->lines = std::move(lines);
 }
 
 const ReportPage& ReportPages::at(qsizetype page) const
@@ -94,6 +95,19 @@ ReportPage ReportPages::made(qsizetype page) const
     Q_ASSERT(page >= 0 && page < size());
     const std::optional<ReportPage>& p = m_store->pages[std::size_t(page)];
     return p ? *p : m_store->make(int(page));
+}
+
+void ReportPages::eachLine(qsizetype page, const Each& each) const
+{
+    Q_ASSERT(page >= 0 && page < size());
+    const std::optional<ReportPage>& p = m_store->pages[std::size_t(page)];
+    if (!p && m_store->lines) {
+        m_store->lines(int(page), each);
+        return;
+    }
+    const ReportPage made = p ? *p : m_store->make(int(page));
+    for (const ReportLine& l : made.lines)
+        each(l);
 }
 
 bool ReportPages::isLaidOut(qsizetype page) const
@@ -196,23 +210,38 @@ void ReportDocument::appendPageText(QString& out, const ReportPage& page, QLatin
 {
     const QList<ReportLine>& lines = page.lines;
     out.reserve(out.size() + lines.size() * (textWidth() + lineEnd.size()));
-    for (const ReportLine& l : lines) {
-        const qsizetype start = out.size();
-        appendLine(out, l);
-        qsizetype end = out.size();
-        while (end > start && out.at(end - 1) == QLatin1Char(' '))
-            --end;
-        out.truncate(end);
-        // A text's own line breaks end their lines as the others do.
-        if (lineEnd != QLatin1StringView("\n") && QStringView(out).sliced(start).contains(QLatin1Char('\n'))) {
-            const QString own = out.sliced(start).replace(QLatin1Char('\n'), lineEnd);
-            out.truncate(start);
-            out += own;
-        }
-        out += lineEnd;
-    }
+    for (const ReportLine& l : lines)
+        appendLineText(out, l, lineEnd);
     if (lines.isEmpty())
         out += lineEnd;
+}
+
+void ReportDocument::appendPageText(QString& out, int page, QLatin1StringView lineEnd) const
+{
+    bool any = false;
+    pages.eachLine(page, [&](const ReportLine& l) {
+        appendLineText(out, l, lineEnd);
+        any = true;
+    });
+    if (!any)
+        out += lineEnd;
+}
+
+void ReportDocument::appendLineText(QString& out, const ReportLine& l, QLatin1StringView lineEnd) const
+{
+    const qsizetype start = out.size();
+    appendLine(out, l);
+    qsizetype end = out.size();
+    while (end > start && out.at(end - 1) == QLatin1Char(' '))
+        --end;
+    out.truncate(end);
+    // A text's own line breaks end their lines as the others do.
+    if (lineEnd != QLatin1StringView("\n") && QStringView(out).sliced(start).contains(QLatin1Char('\n'))) {
+        const QString own = out.sliced(start).replace(QLatin1Char('\n'), lineEnd);
+        out.truncate(start);
+        out += own;
+    }
+    out += lineEnd;
 }
 
 QString ReportDocument::text() const

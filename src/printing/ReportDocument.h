@@ -39,10 +39,14 @@ struct ReportPage {
 class ReportPages {
 public:
     using Maker = std::function<ReportPage(int page)>;
+    // Hands each line of a page in turn to each, as the page would hold
+    // them, without keeping them: a file written a line at a time.
+    using Each = std::function<void(const ReportLine&)>;
+    using Lines = std::function<void(int page, const Each& each)>;
 
     ReportPages() = default;
     explicit ReportPages(QList<ReportPage> pages);
-    ReportPages(int count, Maker make);
+    ReportPages(int count, Maker make, Lines lines = {});
 
     qsizetype size() const { return m_store ? qsizetype(m_store->pages.size()) : 0; }
     bool isEmpty() const { return size() == 0; }
@@ -56,6 +60,8 @@ public:
     // The page laid out, not kept when it was not laid out before (a file
     // written page by page holds one page at a time).
     ReportPage made(qsizetype page) const;
+    // The page's lines handed to each in order, made as made() makes them.
+    void eachLine(qsizetype page, const Each& each) const;
     qsizetype laidOutCount() const { return m_store ? m_store->laidOut : 0; }
 
     // A run still growing: pages are added as their rows are read.
@@ -95,6 +101,7 @@ private:
     struct Store {
         std::deque<std::optional<ReportPage>> pages;  // grows at the end only: references stay valid
         Maker make;
+        Lines lines;
         qsizetype laidOut = 0;
         std::function<void()> finish;  // set while the run grows
         std::function<void()> changed;
@@ -138,9 +145,15 @@ struct ReportDocument {
     // The same appended to out, each line ended by lineEnd.
     void appendPageText(QString& out, const ReportPage& page,
                         QLatin1StringView lineEnd = QLatin1StringView("\n")) const;
+    // The same for a page of pages, its lines made one at a time.
+    void appendPageText(QString& out, int page, QLatin1StringView lineEnd) const;
     // Every page, pages separated by a form feed.
     QString text() const;
     // One line as text.
     QString lineText(const ReportLine& line) const;
     void appendLine(QString& out, const ReportLine& line) const;
+
+private:
+    // A line of a page's text: its text without trailing blanks, ended by lineEnd.
+    void appendLineText(QString& out, const ReportLine& line, QLatin1StringView lineEnd) const;
 };

@@ -218,10 +218,10 @@ void writeText(const ReportDocument& doc, const QString& fileName)
         QByteArray bytes;
         bool written = true;
         for (int p = 0; p < doc.pageCount() && written; ++p) {
-            page.clear();
+            page.truncate(0);  // its room kept for the next page
             if (p > 0)
                 page += QLatin1Char('\f');
-            doc.appendPageText(page, doc.pages.made(p), QLatin1StringView("\r\n"));
+            doc.appendPageText(page, p, QLatin1StringView("\r\n"));
             bytes.resize(utf8.requiredSpace(page.size()));
             const char* end = utf8.appendToBuffer(bytes.data(), page);
             written = f.write(bytes.constData(), end - bytes.constData()) == end - bytes.constData();

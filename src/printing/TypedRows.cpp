@@ -92,26 +92,6 @@ void TypedRows::appendText(int field, const QString& s)
     appendCell(field, {Text, at});
 }
 
-std::optional<double> TypedRows::number(qsizetype row, int field) const
-{
-    if (field < 0 || std::size_t(field) >= m_columns.size())
-        return std::nullopt;
-    const Column& c = m_columns[std::size_t(field)];
-    if (row < 0 || row >= c.count())
-        return std::nullopt;
-    const quint64 bits = c.bits[std::size_t(row)];
-    switch (Kind(c.kinds[std::size_t(row)])) {
-    case Integer: return double(qint64(bits));
-    case Whole: return double(qint64(bits));
-    case Real: {
-        double d = 0;
-        std::memcpy(&d, &bits, sizeof d);
-        return d;
-    }
-    default: return std::nullopt;
-    }
-}
-
 void TypedRows::append(const QVariantList& row)
 {
     for (int i = 0; i < row.size() && i < fieldCount(); ++i)
@@ -149,6 +129,44 @@ QVariant TypedRows::value(qsizetype row, int field) const
     case Other: return c.others.at(qsizetype(bits));
     }
     return {};
+}
+
+void TypedRows::typed(qsizetype row, int field, Typed& out) const
+{
+    if (field < 0 || std::size_t(field) >= m_columns.size() || row < 0 ||
+        row >= m_columns[std::size_t(field)].count()) {
+        out.type = QMetaType::UnknownType;
+        return;
+    }
+    const Column& c = m_columns[std::size_t(field)];
+    const quint64 bits = c.bits[std::size_t(row)];
+    switch (Kind(c.kinds[std::size_t(row)])) {
+    case Invalid: out.type = QMetaType::UnknownType; return;
+    case Integer:
+        out.type = QMetaType::LongLong;
+        out.whole = qint64(bits);
+        return;
+    case Whole:
+        out.type = QMetaType::Int;
+        out.whole = qint64(int(qint64(bits)));
+        return;
+    case Real:
+        out.type = QMetaType::Double;
+        std::memcpy(&out.real, &bits, sizeof out.real);
+        return;
+    case Date:
+        out.type = QMetaType::QDate;
+        out.day = qint64(bits);
+        return;
+    case Text:
+        out.type = QMetaType::QString;
+        out.text = c.texts.at(qsizetype(bits));
+        return;
+    case NullText:
+    case Other: break;
+    }
+    out.type = QMetaType::User;
+    out.other = value(row, field);
 }
 
 void TypedRows::keepOnly(qsizetype from, const QList<bool>& keep)

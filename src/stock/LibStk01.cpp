@@ -148,13 +148,20 @@ double positionOf(const AppState& st, const Position& p, long long prdId, const 
 
 double GetPos(const AppState& st, Connection& cnYear, const Position& p)
 {
-    const std::optional<StockQuery::Journal> jq = positionJournal(st, p);
+    std::optional<StockQuery::Journal> jq = positionJournal(st, p);
     if (!jq)
         return 0;
     // Opening stock and journal in one query (index OpStk (PrdId); SF2 by
-    // its covering index on PrdId, SF1 by its key).
+    // its covering index on PrdId, SF1 by its key), or the kept rows where
+    // they cost less, as they do up to the end of what the year holds.
     std::vector<StockQuery::UnitSums> rows;
-    retried(QStringLiteral("GetPos "), [&] { rows = StockQuery::positionSums(cnYear, *jq); });
+    retried(QStringLiteral("GetPos "), [&] {
+        if (StockQuery::keptPositionFits(cnYear, *jq)) {
+            jq->prdIds = {p.prdId};
+            jq->kept = true;
+        }
+        rows = StockQuery::positionSums(cnYear, *jq);
+    });
     return positionOf(st, p, p.prdId, rows);
 }
 

@@ -593,7 +593,7 @@ struct KeptSql {
 // kept sums hold but the position leaves out: those whose header is dated
 // on or after the bound or not dated (SF1 by its date, then their lines),
 // the always-inward kind apart. Both grouped by product, unit and kind.
-KeptSql keptSql(const Journal& j)
+KeptSql keptSql(const Journal& j, bool onFile)
 {
     KeptSql out;
     // The opening rows of the products, as the fresh statement reads them (index OpStk (PrdId)).
@@ -621,7 +621,9 @@ KeptSql keptSql(const Journal& j)
     w.add(QStringLiteral("SF1.OldId = ?"), j.oldId);
     w.addIfPositive(QStringLiteral("SF1.LocId"), j.locId);
     w.add(QStringLiteral("SF2.SF1Id = SF1.SF1Id"));
-    w.addIn(QStringLiteral("SF2.PrdId"), j.prdIds);
+    // Each header's few lines by SF2 (SF1Id): by the product's index SQLite
+    // would read all the product's lines again for every header.
+    w.addIn(onFile ? QStringLiteral("+SF2.PrdId") : QStringLiteral("SF2.PrdId"), j.prdIds);
     w.addIfPositive(QStringLiteral("SF2.PGdnId"), j.gdnId);
     out.outside = {QStringLiteral("SELECT SF2.PrdId, coalesce(SF2.UnitId, 0), SF1.DocId, sum(coalesce(SF2.BasQty, 0)), "
                                   "sum(coalesce(SF2.Qty, 0)), sum(coalesce(SF2.Qty1, 0)) FROM SF1 CROSS JOIN SF2") +
@@ -632,7 +634,7 @@ KeptSql keptSql(const Journal& j)
 
 std::vector<UnitSums> keptPositionSums(Connection& cnYear, const Journal& j)
 {
-    const KeptSql sql = keptSql(j);
+    const KeptSql sql = keptSql(j, !cnYear.isServer());
     KindFold fold(j);
     const auto add = [&](const Sql& s, double sign) {
         QSqlQuery& q = cnYear.execKept(s.text, s.params, QStringLiteral("Stock position"));
@@ -660,6 +662,23 @@ std::vector<UnitSums> keptPositionSums(Connection& cnYear, const Journal& j)
     return out;
 }
 
+// Headers dated on or after the bound (or undated) whose lines a kept
+// position takes away one by one: at most this many, else the lines are summed.
+constexpr int kFewLaterHeaders = 16;
+
+bool keptPositionFits(Connection& cnYear, const Journal& j)
+{
+    if (cnYear.isServer() || j.from.isValid() || !j.before.isValid())
+        return false;
+    // By the date index, and no further than one past the few.
+    QSqlQuery& q = cnYear.execKept(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM SF1 WHERE DocDate >= ? OR "
+                                                  "DocDate IS NULL LIMIT ?) AS later"),
+                                   {j.before, kFewLaterHeaders + 1}, QStringLiteral("Stock position"));
+    const bool few = q.next() && q.value(0).toInt() <= kFewLaterHeaders;
+    q.finish();
+    return few;
+}
+
 std::vector<UnitSums> positionSums(Connection& cnYear, const Journal& j)
 {
     if (keptApplies(j))
@@ -678,7 +697,7 @@ std::vector<UnitSums> positionSums(Connection& cnYear, const Journal& j)
 
 QStringList keptPositionText(const Journal& j, QList<QVariantList>& params)
 {
-    const KeptSql k = keptSql(j);
+    const KeptSql k = keptSql(j, true);
     params = {k.opening.params, k.kept.params, k.outside.params};
     return {k.opening.text, k.kept.text, k.outside.text};
 }

@@ -74,8 +74,14 @@ std::vector<UnitSums> openingSums(Connection& cnYear, int newId, int oldId, long
 // Opening stock and journal of one product (j.prdId above 0), or of the
 // products of j.prdIds, in one query.
 std::vector<UnitSums> positionSums(Connection& cnYear, const Journal& j);
-// The statements of a kept position (its kept rows, then the lines dated
-// outside its range) and their values, for a look at their plans.
+// Whether a position is read for less from the kept positions (j.kept) than
+// by summing its lines: on the file, from the start of the year to a bound
+// on or after which the year holds only a few headers or undated ones (a
+// bill of the day, the stock at the year's end), however many lines the
+// products have.
+bool keptPositionFits(Connection& cnYear, const Journal& j);
+// The file's statements of a kept position (its kept rows, then the lines
+// dated outside its range) and their values, for a look at their plans.
 QStringList keptPositionText(const Journal& j, QList<QVariantList>& params);
 // The statement positionSums steps on the embedded file and its bound
 // values, for a look at the database's plan.

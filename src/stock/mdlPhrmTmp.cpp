@@ -257,21 +257,29 @@ namespace {
 // on or after it, that the kept sums hold but the balance leaves out.
 enum class Rows { ToBound, FromBound };
 
+// How a statement finds the rows it sums: by the batch and godown index
+// (PrdEntDet (PrdEntId, GdnId, DocId, ...)), or by the batch and date
+// (PrdEntDet (PrdEntId, DocDate, ...)), the godown and location then only
+// checked: SQLite takes the two equalities over the date's range and would
+// read every row of the batch in the godown to find the few after a bound.
+enum class Find { ByGodown, ByDate };
+
 // The statement of the batches the condition picks: by batch and kind, the
 // whole quantity (the opening kinds count whatever their document), that of
 // documents moving stock, and that of movements without a document of the
 // kinds that have none; in the order of the index PrdEntDet (PrdEntId, GdnId,
 // DocId, ...), so that nothing is sorted. Empty for a kind other than OP and CL.
 QString balancesText(int newId, int oldId, Where w, const QString& from, const QDate& date, int gdnId, int locId,
-                     const QString& kind, QVariantList& params, Rows rows = Rows::ToBound)
+                     const QString& kind, QVariantList& params, Rows rows = Rows::ToBound, Find find = Find::ByGodown)
 {
     const QString k = kind.trimmed().toUpper();
     if (k != QLatin1String("OP") && k != QLatin1String("CL"))
         return {};
+    const QString checked = find == Find::ByDate ? QStringLiteral("+") : QString();
     w.add(QStringLiteral("PrdEntDet.NewId = ?"), newId);
     w.add(QStringLiteral("PrdEntDet.OldId = ?"), oldId);
-    w.addIfPositive(QStringLiteral("PrdEntDet.GdnId"), gdnId);
-    w.addIfPositive(QStringLiteral("PrdEntDet.LocId"), locId);
+    w.addIfPositive(checked + QStringLiteral("PrdEntDet.GdnId"), gdnId);
+    w.addIfPositive(checked + QStringLiteral("PrdEntDet.LocId"), locId);
     w.conds << (rows == Rows::ToBound ? QStringLiteral("(PrdEntDet.DocId = ? OR PrdEntDet.DocDate < ?)")
                                       : QStringLiteral("PrdEntDet.DocId <> ? AND PrdEntDet.DocDate >= ?"));
     w.params << kBatchOpening.first() << boundFor(k, date);
@@ -350,11 +358,11 @@ struct KeptStatements {
 };
 
 KeptStatements keptStatements(int newId, int oldId, const Batches& batches, const QDate& date, int gdnId, int locId,
-                              const QString& kind)
+                              const QString& kind, Find late)
 {
     KeptStatements out;
     out.late = balancesText(newId, oldId, batches.on(QStringLiteral("PrdEntDet.PrdEntId")), QStringLiteral("PrdEntDet"),
-                            date, gdnId, locId, kind, out.lateParams, Rows::FromBound);
+                            date, gdnId, locId, kind, out.lateParams, Rows::FromBound, late);
     if (out.late.isEmpty())
         return out;
     Where k = batches.on(QStringLiteral("PrdEntId"));
@@ -398,7 +406,8 @@ KeptStatements keptStatements(int newId, int oldId, const Batches& batches, cons
 QHash<long long, Balance> keptBalances(Connection& cnYear, int newId, int oldId, const Batches& batches,
                                        const QDate& date, int gdnId, int locId, const QString& kind)
 {
-    const KeptStatements sql = keptStatements(newId, oldId, batches, date, gdnId, locId, kind);
+    const KeptStatements sql = keptStatements(newId, oldId, batches, date, gdnId, locId, kind,
+                                              cnYear.isServer() ? Find::ByGodown : Find::ByDate);
     QHash<long long, Balance> out;
     if (sql.late.isEmpty())
         return out;
@@ -496,8 +505,9 @@ QStringList KeptBatchBalancesText(int newId, int oldId, const QList<long long>& 
                                   const QDate& date, int gdnId, int locId, const QString& kind,
                                   QList<QVariantList>& params)
 {
-    const KeptStatements k = keptStatements(
-        newId, oldId, prdId > 0 ? batchesOfProduct(prdId) : listedBatches(prdEntIds), date, gdnId, locId, kind);
+    const KeptStatements k =
+        keptStatements(newId, oldId, prdId > 0 ? batchesOfProduct(prdId) : listedBatches(prdEntIds), date, gdnId, locId,
+                       kind, Find::ByDate);
     params = {k.keptParams, k.notMovingParams, k.lateParams};
     return {k.kept, k.notMoving, k.late};
 }

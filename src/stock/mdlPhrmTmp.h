@@ -56,7 +56,7 @@ QHash<long long, StockMath::BatchBalance> BatchBalances(Connection& cnYear, int 
 QHash<long long, StockMath::BatchBalance> BatchBalances(Connection& cnYear, int newId, int oldId,
                                                         const QList<long long>& prdEntIds, const QDate& date, int gdnId,
                                                         int locId, const QString& kind, Read read = Read::Fresh);
-// The statements of a kept read (of the listed batches, or of a product's
+// The file's statements of a kept read (of the listed batches, or of a product's
 // when prdId is above 0) with their values, for a look at their plans.
 QStringList KeptBatchBalancesText(int newId, int oldId, const QList<long long>& prdEntIds, long long prdId,
                                   const QDate& date, int gdnId, int locId, const QString& kind,

@@ -4,12 +4,15 @@
 #include "core/FileStatement.h"
 #include "core/LibFun01.h"
 #include "printing/ReportBuilder.h"
+#include "printing/ReportOutput.h"
 #include "support/TestRows.h"
 #include "support/TestSupport.h"
 
 #include <QDate>
 #include <QHash>
 #include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -171,6 +174,81 @@ TEST(TypedRowsTest, ValuesPutByTheirKindOrAgainAsTheyStandAreThoseOfTheirVariant
             }
         }
     }
+}
+
+// Gives a source's values through value() alone, as a QVariant each: the
+// lines made from them are those of the values as lists.
+class ValuesOnly : public ReportBuilder::RowSource {
+public:
+    explicit ValuesOnly(std::shared_ptr<const ReportBuilder::RowSource> of) : m_of(std::move(of)) {}
+    qsizetype size() const override { return m_of->size(); }
+    QVariant value(qsizetype row, int field) const override { return m_of->value(row, field); }
+
+private:
+    std::shared_ptr<const ReportBuilder::RowSource> m_of;
+};
+
+QByteArray writtenText(const ReportDocument& doc, const QString& fileName)
+{
+    ReportOutput::writeFile(doc, fileName, 2);
+    QFile f(fileName);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A growing run's lines take each value as its rows keep it, without a
+// QVariant; in every format of a column, and line by line into a file,
+// they are the lines of the same values asked as QVariants.
+TEST(TypedRowsTest, LinesOfValuesAsTheyAreKeptAreThoseOfTheirVariants)
+{
+    const ReportDefinition def = ReportDefinition::parse(QStringLiteral("Kinds"), QStringLiteral(R"(
+title "Every kind in every format"
+data datawork
+from T
+footer right "Page {Page} of {Pages}"
+drill T.A
+column serial "Sr" width 4
+column T.A "Text" width 14
+column T.A "Amount" width 14 amount sum
+column T.A "Int" width 8 int
+column T.A "Number" width 10 number 3
+column T.A "Date" width 11 date "dd/MM/yyyy"
+column T.B "Again" width 10 amount sum
+totals "Total"
+)"));
+    const QVariantList values =
+        mixedValues() +
+        QVariantList{QStringLiteral("12.5"), qlonglong(7), 7, 7.0, 7.0, -3.125, QDate(2026, 4, 1), QDate(2026, 4, 2)};
+    auto rows = std::make_shared<ReportBuilder::TypedRows>(2);
+    for (int i = 0; i < 40; ++i)  // pages of them, each value after every other
+        for (int k = 0; k < values.size(); ++k) {
+            rows->append(0, values[(k * (i + 1)) % values.size()]);
+            rows->append(1, values[k].typeId() == QMetaType::QDateTime ? QVariant(1.5) : values[k]);
+        }
+    rows->done();
+    const QStringList fields{QStringLiteral("T.A"), QStringLiteral("T.B")};
+    const auto whole = [&](std::shared_ptr<const ReportBuilder::RowSource> source) {
+        ReportBuilder::Growing g(def, fields, {}, std::move(source));
+        g.grown();
+        g.finish();
+        return g.document();
+    };
+    const std::shared_ptr<ReportDocument> kept = whole(rows);
+    const std::shared_ptr<ReportDocument> asked = whole(std::make_shared<ValuesOnly>(rows));
+    ASSERT_GT(kept->pageCount(), 3);
+    EXPECT_EQ(kept->text(), asked->text());
+    for (int p = 0; p < kept->pageCount(); ++p) {
+        const QList<ReportLine>& a = kept->pages[p].lines;
+        const QList<ReportLine>& b = asked->pages[p].lines;
+        ASSERT_EQ(a.size(), b.size());
+        for (int i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].cells, b[i].cells) << "page " << p + 1 << " line " << i;
+            expectSame(a[i].drill, b[i].drill, QStringLiteral("drill of page %1 line %2").arg(p + 1).arg(i));
+        }
+    }
+    QTemporaryDir dir;
+    const QByteArray file = writtenText(*whole(rows), dir.filePath(QStringLiteral("kept.txt")));
+    EXPECT_EQ(file, writtenText(*asked, dir.filePath(QStringLiteral("asked.txt"))));
+    EXPECT_EQ(QString::fromUtf8(file), kept->text().replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
 }
 
 // 3,000 godowns whose place holds on the file texts, doubles and nulls

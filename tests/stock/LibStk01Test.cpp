@@ -577,41 +577,76 @@ TEST_P(LibStk01Test, AYearOfTheOlderRowTriggersGetsTheStatementTriggers)
 }
 
 // The kept position reads the kept rows of the products by their key, and
-// the lines after the bound from the headers by their date: none of the
-// year's other lines.
+// the lines after the bound from the headers by their date, each header's
+// lines by the header (for one product too, whose own index would read all
+// its lines again for every header): none of the year's other lines.
 TEST_P(LibStk01Test, KeptPositionsReadByTheirIndexes)
 {
     if (GetParam() != BackEnd::Files)
         GTEST_SKIP() << "the plan asked for is the embedded database's";
-    const StockQuery::Journal j{.newId = newId,
-                                .oldId = oldId,
-                                .prdIds = {prd, prd + 1},
-                                .gdnId = 1,
-                                .inward = {92, 96},
-                                .outward = {93, 95},
-                                .withAlwaysInward = true,
-                                .before = d(2027, 4, 1),
-                                .kept = true};
-    QList<QVariantList> params;
-    const QStringList sql = StockQuery::keptPositionText(j, params);
-    ASSERT_EQ(sql.size(), 3);
-    QStringList plans;
-    for (int i = 0; i < 3; ++i) {
-        QStringList lines;
-        QSqlQuery q = yr().exec("EXPLAIN QUERY PLAN " + sql[i], params[i]);
-        while (q.next())
-            lines << q.value(3).toString();
-        plans << lines.join('\n');
+    for (const QList<long long>& products : {QList<long long>{prd, prd + 1}, QList<long long>{prd}}) {
+        SCOPED_TRACE(products.size());
+        const StockQuery::Journal j{.newId = newId,
+                                    .oldId = oldId,
+                                    .prdIds = products,
+                                    .gdnId = 1,
+                                    .inward = {92, 96},
+                                    .outward = {93, 95},
+                                    .withAlwaysInward = true,
+                                    .before = d(2027, 4, 1),
+                                    .kept = true};
+        QList<QVariantList> params;
+        const QStringList sql = StockQuery::keptPositionText(j, params);
+        ASSERT_EQ(sql.size(), 3);
+        const QStringList plans = plansOf(sql, params);
+        EXPECT_TRUE(plans[0].contains("OpStk USING INDEX OpStk_")) << plans[0].toStdString();
+        EXPECT_TRUE(plans[1].contains("SEARCH PrdPos USING INDEX sqlite_autoindex_PrdPos_1 (PrdId=? AND NewId=? AND "
+                                      "OldId=?)"))
+            << plans[1].toStdString();
+        EXPECT_TRUE(plans[2].contains("SF1 USING INDEX SF1_DocDate (DocDate>?)")) << plans[2].toStdString();
+        EXPECT_TRUE(plans[2].contains("SF1 USING INDEX SF1_DocDate (DocDate=?)")) << plans[2].toStdString();
+        EXPECT_TRUE(plans[2].contains("SEARCH SF2 USING INDEX SF2_SF1Id (SF1Id=?)")) << plans[2].toStdString();
+        EXPECT_FALSE(plans[2].contains("SF2_PrdUnit")) << plans[2].toStdString();
+        for (const QString& plan : plans)
+            EXPECT_FALSE(plan.contains("SCAN")) << plan.toStdString();
     }
-    EXPECT_TRUE(plans[0].contains("OpStk USING INDEX OpStk_")) << plans[0].toStdString();
-    EXPECT_TRUE(plans[1].contains("SEARCH PrdPos USING INDEX sqlite_autoindex_PrdPos_1 (PrdId=? AND NewId=? AND "
-                                  "OldId=?)"))
-        << plans[1].toStdString();
-    EXPECT_TRUE(plans[2].contains("SF1 USING INDEX SF1_DocDate (DocDate>?)")) << plans[2].toStdString();
-    EXPECT_TRUE(plans[2].contains("SF1 USING INDEX SF1_DocDate (DocDate=?)")) << plans[2].toStdString();
-    EXPECT_TRUE(plans[2].contains("SEARCH SF2 USING INDEX SF2_SF1Id (SF1Id=?)")) << plans[2].toStdString();
-    for (const QString& plan : plans)
-        EXPECT_FALSE(plan.contains("SCAN")) << plan.toStdString();
+}
+
+// One product's position up to a date after which the year holds a few
+// headers, none, or many, undated ones among them: whichever way it is
+// read, the figure is that of its lines summed afresh.
+TEST_P(LibStk01Test, OneProductsPositionNearTheYearsEndIsThatOfItsLinesSummed)
+{
+    const auto expectFresh = [&](const char* when) {
+        for (const QDate& to : {d(2027, 3, 31), d(2027, 3, 29), d(2026, 4, 15), d(2026, 4, 9)}) {
+            for (int gdn : {0, 1, 2}) {
+                for (int loc : {0, 2}) {
+                    for (int unit : {0, int(BOX)}) {
+                        for (int mode : {0, 1, 2}) {
+                            SCOPED_TRACE(QString("%1, to %2, godown %3, location %4, unit %5, mode %6")
+                                             .arg(when, to.toString(Qt::ISODate))
+                                             .arg(gdn)
+                                             .arg(loc)
+                                             .arg(unit)
+                                             .arg(mode)
+                                             .toStdString());
+                            const LibStk01::Position p = position(prd, d(2026, 4, 1), to, "CL", gdn, loc, unit, mode);
+                            const double fresh = LibStk01::GetPositions(st(), yr(), p, {prd}).value(prd);
+                            EXPECT_NEAR(LibStk01::GetPos(st(), yr(), p), fresh, 1e-9);
+                        }
+                    }
+                }
+            }
+        }
+    };
+    expectFresh("a few headers after");
+    const long long undated = journal(93, d(2026, 5, 1), prd, STRIP, 1, 1);
+    yr().exec("UPDATE SF1 SET DocDate = NULL WHERE SF1Id = ?", {undated});
+    expectFresh("an undated header");
+    for (int i = 0; i < 20; ++i)
+        journal(i % 2 ? 93 : 92, d(2026, 10, 1).addDays(i), prd, STRIP, 1 + i, 1 + i, i % 3, 1 + i % 2, 1 + i % 2);
+    expectFresh("many headers after");
+    EXPECT_TRUE(rec.boxes.empty());
 }
 
 TEST_P(LibStk01Test, PositionSumsAreThoseOfTheGroupedJoin)

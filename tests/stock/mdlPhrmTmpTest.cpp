@@ -374,14 +374,7 @@ TEST_P(mdlPhrmTmpTest, KeptBalancesReadByTheirIndexes)
         const QStringList sql =
             mdlPhrmTmp::KeptBatchBalancesText(newId, oldId, {b1, b2}, product, d(2027, 3, 31), 1, 0, "CL", params);
         ASSERT_EQ(sql.size(), 3);
-        QStringList plans;
-        for (int i = 0; i < 3; ++i) {
-            QStringList lines;
-            QSqlQuery q = yr().exec("EXPLAIN QUERY PLAN " + sql[i], params[i]);
-            while (q.next())
-                lines << q.value(3).toString();
-            plans << lines.join('\n');
-        }
+        const QStringList plans = plansOf(sql, params);
         EXPECT_TRUE(plans[0].contains("SEARCH BatchBal USING INDEX sqlite_autoindex_BatchBal_1 (PrdEntId=? AND "
                                       "NewId=? AND OldId=? AND GdnId=?)"))
             << plans[0].toStdString();
@@ -389,9 +382,8 @@ TEST_P(mdlPhrmTmpTest, KeptBalancesReadByTheirIndexes)
             << plans[1].toStdString();
         EXPECT_TRUE(plans[1].contains("SEARCH PrdEntDet USING INDEX PrdEntDet_SPId (SPId>?)"))
             << plans[1].toStdString();
-        EXPECT_TRUE(plans[2].contains("PrdEntDet_BatchDate (PrdEntId=? AND DocDate>?)") ||
-                    plans[2].contains("PrdEntDet_BatchGodown (PrdEntId=? AND GdnId=?)"))
-            << plans[2].toStdString();
+        // By the date even in a godown: the batch's rows in the godown are all its rows.
+        EXPECT_TRUE(plans[2].contains("PrdEntDet_BatchDate (PrdEntId=? AND DocDate>?)")) << plans[2].toStdString();
         for (const QString& plan : plans)
             EXPECT_FALSE(plan.contains("SCAN PrdEntDet") || plan.contains("SCAN BatchBal")) << plan.toStdString();
     }

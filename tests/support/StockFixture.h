@@ -34,6 +34,20 @@ protected:
 
     static QDate d(int y, int m, int day) { return QDate(y, m, day); }
 
+    // The year's plan of each statement with its values, one text a statement.
+    QStringList plansOf(const QStringList& sql, const QList<QVariantList>& params)
+    {
+        QStringList plans;
+        for (qsizetype i = 0; i < sql.size(); ++i) {
+            QStringList lines;
+            QSqlQuery q = yr().exec("EXPLAIN QUERY PLAN " + sql[i], params.value(i));
+            while (q.next())
+                lines << q.value(3).toString();
+            plans << lines.join('\n');
+        }
+        return plans;
+    }
+
     // The year as an older program left it: without the kept table and the
     // triggers on the given tables that keep it.
     void dropKept(const QString& kept, const QStringList& tables)
