@@ -12,6 +12,7 @@
 #include "trade/BatchPopup.h"
 
 #include <QElapsedTimer>
+#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -128,7 +129,16 @@ void fill(benchmark::State& state, YearData::Year& y, const Popup& pp, int atLea
 void BM_BatchPopupYearProduct(benchmark::State& state)
 {
     YearData::OnYear(state, [&](YearData::Year& y) {
-        fill(state, y, {y.recipe.products / 2, 0}, y.recipe.batchesPerProduct);
+        // The list leaves out batches with nothing left, as the bigger
+        // years' batches are (they sell more than their openings held).
+        const long long prdId = y.recipe.products / 2;
+        QList<long long> batches;
+        QSqlQuery q = y.st.gcnYear->exec(QStringLiteral("SELECT PrdEntId FROM PrdEnt WHERE PrdId = ?"), {prdId});
+        while (q.next())
+            batches << q.value(0).toLongLong();
+        q.finish();
+        YearData::GiveStock(y, batches);
+        fill(state, y, {prdId, 0}, y.recipe.batchesPerProduct);
     });
 }
 BENCHMARK(BM_BatchPopupYearProduct)

@@ -52,6 +52,10 @@ void BM_PharmaSaveBill100Lines(benchmark::State& state)
             state.SkipWithError("not enough batches");
             return;
         }
+        QList<long long> batches;
+        for (const SyntheticData::BillLine& l : sample.lines)
+            batches << l.prdEntId;
+        YearData::GiveStock(y, batches);
         const Msg::Handler previous = Msg::setHandler([&](const Msg::Box& b) {
             state.SkipWithError(qPrintable(b.text));
             return b.defaultButton;

@@ -92,6 +92,9 @@ void BM_ReturnBatchUseCheck(benchmark::State& state)
         const long long prdId = q.value(1).toLongLong();
         const long long moves = q.value(2).toLongLong();
         q.finish();
+        // The bigger years sell the busiest batch below nothing; taking the
+        // return back must not be what runs it short.
+        YearData::GiveStock(y, {prdEntId});
         // A return of the batch early in the year, so every later issue is tested.
         RD::Input in = returnOf(y, 1);
         in.header.docNo = QString::number(nextNo());
@@ -163,25 +166,16 @@ void BM_SaveReturnDG50(benchmark::State& state)
             return;
         }
         AppState& st = y.st;
-        Connection& yr = *st.gcnYear;
         if (!st.gcnMst->exists(QStringLiteral("SELECT GdnId FROM GdnMst WHERE GdnId = 2")))
             st.gcnMst->execute(
                 QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnName) VALUES (2, ?, 1, 'BENCH STORE')"),
                 {st.gintNewId});
         // Opening stock of every line's batch in both godowns, so that the
         // runs never take a batch short.
-        {
-            Transaction tr(yr);
-            long long next = yr.nextKey(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"));
-            for (const TradeLine& l : in.lines)
-                for (int gdn : {1, 2})
-                    yr.execute(QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, "
-                                              "LocId, SPId, SPDetId, DocId, DocDate, PrdQty, UnitId, BasQty, BasRate) "
-                                              "VALUES (?, ?, ?, ?, ?, ?, 0, 0, 99, ?, 1000000, ?, 1000000, 1)"),
-                               {next++, l.prdEntId.value_or(0), st.gintNewId, st.gintOldId, gdn, st.gintLocId,
-                                st.gdtFrDate, l.unitId.value_or(0)});
-            tr.commit();
-        }
+        QList<long long> batches;
+        for (const TradeLine& l : in.lines)
+            batches << l.prdEntId.value_or(0);
+        YearData::GiveStock(y, batches, {1, 2});
         in.header.docId = RD::KindPurchaseReturn;
         in.header.docPref = QStringLiteral("PRG");
         in.header.godownPerLine = true;

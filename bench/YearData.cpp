@@ -265,6 +265,25 @@ SyntheticData::Bill SampleBill(Year& y, int lines, const QDate& date)
     return b;
 }
 
+void GiveStock(Year& y, const QList<long long>& prdEntIds, const QList<int>& gdns)
+{
+    AppState& st = y.st;
+    Connection& yr = *st.gcnYear;
+    Transaction tr(yr);
+    long long next = yr.nextKey(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"));
+    for (long long prdEntId : prdEntIds)
+        for (int gdn : gdns) {
+            if (!y.stocked.insert({prdEntId, gdn}).second)
+                continue;
+            yr.execute(
+                QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, "
+                               "SPDetId, DocId, DocDate, PrdQty, UnitId, BasQty, BasRate) "
+                               "VALUES (?, ?, ?, ?, ?, ?, 0, 0, 99, ?, 1000000, ?, 1000000, 1)"),
+                {next++, prdEntId, st.gintNewId, st.gintOldId, gdn, st.gintLocId, st.gdtFrDate, SyntheticData::kStrip});
+        }
+    tr.commit();
+}
+
 long long SavedBill(Year& y)
 {
     if (y.billSpId == 0) {

@@ -15,7 +15,9 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 
 namespace YearData {
 
@@ -25,6 +27,7 @@ struct Year {
     SyntheticData::YearRecipe recipe;
     std::string error;  // why the back end is not measured
     long long billSpId = 0;
+    std::set<std::pair<long long, int>> stocked;  // batches and godowns GiveStock filled
 };
 
 SyntheticData::YearRecipe RecipeFor(int backEnd);
@@ -55,6 +58,11 @@ QList<SyntheticData::BillLine> BatchLines(Year& y, int products);
 // A bill of the year's first products, lines lines long, in each product's
 // first batch, for the benchmarks to save, load and print.
 SyntheticData::Bill SampleBill(Year& y, int lines, const QDate& date);
+
+// An opening of a million strips at the year's start for each batch in each
+// godown, once a run: the bigger years sell more than their openings held,
+// and a benchmark that saves or checks issues must not run a batch short.
+void GiveStock(Year& y, const QList<long long>& prdEntIds, const QList<int>& gdns = {1});
 
 // The SPId of a 100-line bill (number kBillNo) saved into the year through
 // the save once a run, for the benchmarks that load and print a bill.

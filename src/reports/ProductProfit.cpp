@@ -1062,6 +1062,13 @@ QList<ListRow> ListRows(Connection& datWk, long long runId, Mode mode)
     return out;
 }
 
+// Every transaction is a row: on a big year one product's lines fill the
+// first page alone. As per sales a product is a few rows, and a piece's
+// reads cost more than its lines.
+namespace {
+qsizetype firstPieceOf(Mode mode) { return mode == Mode::AllTransactions ? 1 : 16; }
+}  // namespace
+
 struct ListPages::State {
     Maker maker;
     QList<qsizetype> order;  // every head's index, in list order
@@ -1075,7 +1082,8 @@ struct ListPages::State {
     bool done = false;
 
     State(const AppState& st, const Choice& c, qsizetype firstPiece)
-        : maker(st, c, false), order(maker.every()), pieceSize(std::max<qsizetype>(1, firstPiece)), layout(c.mode)
+        : maker(st, c, false), order(maker.every()), pieceSize(firstPiece > 0 ? firstPiece : firstPieceOf(c.mode)),
+          layout(c.mode)
     {
         std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
             return listedBefore(maker.products[size_t(a)], maker.products[size_t(b)]);

@@ -137,8 +137,9 @@ QList<ListRow> ListRows(Connection& datWk, long long runId, Mode mode);
 // Throws DbError.
 class ListPages {
 public:
-    // firstPiece: the products made for the first page; later pieces grow.
-    ListPages(const AppState& st, const Choice& c, qsizetype firstPiece = 16);
+    // firstPiece: the products made for the first page (0: by the mode);
+    // later pieces grow.
+    ListPages(const AppState& st, const Choice& c, qsizetype firstPiece = 0);
     ~ListPages();
     ListPages(const ListPages&) = delete;
     ListPages& operator=(const ListPages&) = delete;

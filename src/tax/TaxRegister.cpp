@@ -767,7 +767,8 @@ struct Walk::State {
     Result res;
     int levies = 0;
     QString date, step, order;
-    SqlText::Where w;
+    SqlText::Where w;  // the period's start and end first (kPeriodFrom, kPeriodTo)
+    static constexpr qsizetype kPeriodFrom = 0, kPeriodTo = 1;
     bool wip = false, retail = false, standard = false, model4 = false, pharma = false;
     RetailSettings rs;
     double lineRate = 0;  // a retail line's rate, kept from line to line
@@ -788,10 +789,15 @@ struct Walk::State {
     {
         if (!keyed)
             return;
-        part.conds << date + (upTo ? QStringLiteral(" <= ?") : QStringLiteral(" >= ?"))
-                   << QStringLiteral("(") + date + (upTo ? QStringLiteral(" < ?") : QStringLiteral(" > ?")) +
+        // The key's date takes the place of the period's end on its side (the
+        // period's first two terms): given both, SQLite took the period's and
+        // read the date index to the end of the year for the first page.
+        const qsizetype side = upTo ? kPeriodTo : kPeriodFrom;
+        part.conds[side] = date + (upTo ? QStringLiteral(" <= ?") : QStringLiteral(" >= ?"));
+        part.params[side] = lastDate;
+        part.conds << QStringLiteral("(") + date + (upTo ? QStringLiteral(" < ?") : QStringLiteral(" > ?")) +
                           (upTo ? QStringLiteral(" OR S.SPId <= ?)") : QStringLiteral(" OR S.SPId > ?)"));
-        part.params << lastDate << lastDate << lastSpId;
+        part.params << lastDate << lastSpId;
     }
     void read(qsizetype limit);
     void close();
