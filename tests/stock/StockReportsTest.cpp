@@ -285,14 +285,7 @@ TEST_P(StockReportsTest, TheLatestLinesReadByTheProductsLinesIndex)
         yr().execRaw(QStringLiteral("SET enable_seqscan = off"));
     auto plan = [&](QString sql, QVariantList params) {
         if (server) {
-            // The server prepares no EXPLAIN: the values go into the text.
-            for (const QVariant& v : std::as_const(params)) {
-                const QString literal = v.typeId() == QMetaType::QDate
-                                            ? QStringLiteral("DATE '%1'").arg(v.toDate().toString(Qt::ISODate))
-                                        : v.typeId() == QMetaType::QString ? QStringLiteral("'%1'").arg(v.toString())
-                                                                           : QString::number(v.toLongLong());
-                sql.replace(sql.indexOf('?'), 1, literal);
-            }
+            sql = WithValuesInText(sql, params);
             params.clear();
         }
         QStringList lines;

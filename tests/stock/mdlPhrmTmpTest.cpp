@@ -580,14 +580,7 @@ TEST_P(mdlPhrmTmpTest, TheBatchRatesReadEachKindOfTheBatchesByIndex)
             mdlPhrmTmp::BatchRatesOfText(newId, oldId, d(2026, 4, 30), gdn, 1, {3, 4}, {b1, b2}, server, params);
         QStringList lines;
         if (server) {
-            // The server prepares no EXPLAIN: the values go into the text.
-            for (const QVariant& v : std::as_const(params)) {
-                const QString literal = v.typeId() == QMetaType::QDate
-                                            ? QStringLiteral("DATE '%1'").arg(v.toDate().toString(Qt::ISODate))
-                                        : v.typeId() == QMetaType::QString ? QStringLiteral("'%1'").arg(v.toString())
-                                                                           : QString::number(v.toLongLong());
-                sql.replace(sql.indexOf('?'), 1, literal);
-            }
+            sql = WithValuesInText(sql, params);
             // The planner reads a few test rows whole unless told not to.
             yr().execRaw(QStringLiteral("SET enable_seqscan = off"));
             QSqlQuery q = yr().exec("EXPLAIN " + sql);

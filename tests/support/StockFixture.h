@@ -9,6 +9,20 @@
 #include <QDate>
 #include <QSqlQuery>
 
+// The statement with its values written into it: the server prepares no
+// EXPLAIN, so a plan test on the server reads the text alone.
+inline QString WithValuesInText(QString sql, const QVariantList& params)
+{
+    for (const QVariant& v : params) {
+        const QString literal = v.typeId() == QMetaType::QDate
+                                    ? QStringLiteral("DATE '%1'").arg(v.toDate().toString(Qt::ISODate))
+                                : v.typeId() == QMetaType::QString ? QStringLiteral("'%1'").arg(v.toString())
+                                                                   : QString::number(v.toLongLong());
+        sql.replace(sql.indexOf('?'), 1, literal);
+    }
+    return sql;
+}
+
 class StockTest : public CompanyTest {
 protected:
     int newId = 0;
