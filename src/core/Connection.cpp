@@ -1054,6 +1054,16 @@ Transaction::Transaction(Connection& cn, Connection::Durability durability, cons
     m_cn.beginForWrite(durability, lockStep);
 }
 
+LongRead::LongRead(Connection& cn)
+{
+    if (!cn.isServer() || cn.transactionDepth() > 0)
+        return;
+    m_read.emplace(cn);
+    cn.execRaw(QStringLiteral("select set_config('enable_hashjoin', 'off', true), "
+                              "set_config('enable_mergejoin', 'off', true), set_config('jit', 'off', true)"),
+               QStringLiteral("Begin transaction"));
+}
+
 Transaction::~Transaction()
 {
     if (m_open) {
