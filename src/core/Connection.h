@@ -278,10 +278,14 @@ public:
 // of the read's own index (the planner prices that dearer than hashing every
 // line of the year and sorting the result on disk, which takes twice as
 // long), and no JIT (compiling the plan took longer than the read by
-// indexes). On the file, or inside an open transaction, the read runs as it is.
+// indexes). Workers None: in one server process (a read of most of the
+// year's rows handed on by parallel workers and merged again took longer
+// than one process reading them). On the file, or inside an open
+// transaction, the read runs as it is.
 class LongRead {
 public:
-    explicit LongRead(Connection& cn);
+    enum class Workers { AsPlanned, None };
+    explicit LongRead(Connection& cn, Workers workers = Workers::AsPlanned);
     LongRead(const LongRead&) = delete;
     LongRead& operator=(const LongRead&) = delete;
 

@@ -45,6 +45,16 @@ protected:
         return VoucherRegisters::Fill(st(), ask, last);
     }
 
+    // The statement of the whole year's day book.
+    VoucherRegisters::ListingQuery yearsDayBook()
+    {
+        VoucherRegisters::Ask ask;
+        ask.kind = VoucherRegisters::Kind::DayBook;
+        ask.from = yearStart();
+        ask.to = yearEnd();
+        return VoucherRegisters::listingQuery(st(), ask);
+    }
+
     int rowsOf(const QString& table, const QString& column, long long runId)
     {
         return datWk()
@@ -221,11 +231,7 @@ TEST_P(VoucherRegistersTest, DayBookReadsByItsOwnIndexes)
 {
     if (GetParam() != BackEnd::Files)
         GTEST_SKIP() << "the plan asked for is the embedded database's";
-    VoucherRegisters::Ask ask;
-    ask.kind = VoucherRegisters::Kind::DayBook;
-    ask.from = yearStart();
-    ask.to = yearEnd();
-    const VoucherRegisters::ListingQuery q = VoucherRegisters::listingQuery(st(), ask);
+    const VoucherRegisters::ListingQuery q = yearsDayBook();
     QStringList lines;
     QSqlQuery plan = yr().exec("EXPLAIN QUERY PLAN " + q.sql, q.params);
     while (plan.next())
@@ -243,12 +249,8 @@ TEST_P(VoucherRegistersTest, TheServersDayBookReadsByItsOwnIndexes)
 {
     if (GetParam() == BackEnd::Files)
         GTEST_SKIP() << "the server's planner only";
-    VoucherRegisters::Ask ask;
-    ask.kind = VoucherRegisters::Kind::DayBook;
-    ask.from = yearStart();
-    ask.to = yearEnd();
-    const VoucherRegisters::ListingQuery q = VoucherRegisters::listingQuery(st(), ask);
-    const LongRead read(yr());
+    const VoucherRegisters::ListingQuery q = yearsDayBook();
+    const LongRead read(yr(), LongRead::Workers::None);
     // The planner reads and sorts a few test rows whole unless told not to;
     // told so, it still sorts where no index gives the order.
     yr().execRaw(QStringLiteral("SET LOCAL enable_seqscan = off; SET LOCAL enable_sort = off"));
