@@ -750,14 +750,6 @@ double CalcNetRate(const AppState& st, const QDate& date, long long prdId, const
     return LibStk01::ConvertRate(st, st.gintNewId, prdId, l.unitId, unitId, 1, rate, 0);
 }
 
-QString LinesCountText(const QList<long long>& prdIds, QVariantList& params)
-{
-    Where w;
-    w.addIn(QStringLiteral("PrdId"), prdIds);
-    params = w.params;
-    return QStringLiteral("SELECT PrdId, count(*) FROM SPDet") + w.sql() + QStringLiteral(" GROUP BY PrdId");
-}
-
 QString PieceLinesText(const QList<long long>& prdIds, QVariantList& params)
 {
     Where w;
@@ -1076,23 +1068,7 @@ QList<ListRow> ListRows(Connection& datWk, long long runId, Mode mode)
 // products, fewer where their lines fill the first page twice over (a later
 // piece reads every bill of the year once).
 namespace {
-constexpr qsizetype kFirstPieceAsPerSales = 16;
-qsizetype firstPieceOf(Mode mode) { return mode == Mode::AllTransactions ? 1 : kFirstPieceAsPerSales; }
-
-// The first of these products (in list order) whose lines in the year
-// number at least `rows`, counted by the lines' product index alone.
-qsizetype productsFilling(const AppState& st, const QList<long long>& prdIds, qsizetype rows)
-{
-    QVariantList params;
-    const QString text = LinesCountText(prdIds, params);
-    QHash<long long, qsizetype> lines;
-    FileStatement::eachRow(StockSql::year(st), text, params, kStep,
-                           [&](const auto& q) { lines.insert(q.integer(0), qsizetype(q.integer(1))); });
-    qsizetype n = 0, sum = 0;
-    while (n < prdIds.size() && sum < rows)
-        sum += lines.value(prdIds.at(n++));
-    return std::max<qsizetype>(n, 1);
-}
+qsizetype firstPieceOf(Mode mode) { return mode == Mode::AllTransactions ? 1 : 16; }
 }  // namespace
 
 struct ListPages::State {
@@ -1159,7 +1135,7 @@ struct ListPages::State {
                 QList<long long> ids;
                 for (qsizetype h : order.mid(0, pieceSize))
                     ids << maker.heads.at(h).prdId;
-                pieceSize = productsFilling(maker.st, ids, 2 * wanted);
+                pieceSize = StockSql::ProductsFilling(maker.st, QStringLiteral("SPDet"), ids, 2 * wanted);
             }
             makePiece(pieceSize);
             // The first piece is small, for the first page; later ones larger, for fewer queries.

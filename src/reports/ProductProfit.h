@@ -88,9 +88,6 @@ QList<Row> Build(const AppState& st, const Choice& c);
 // The statement a later piece of the list reads its products' sales lines
 // with (their bills come from a read of the year's bills made once).
 QString PieceLinesText(const QList<long long>& prdIds, QVariantList& params);
-// The statement that counts the products' lines, to cut the list's first
-// piece to the first page.
-QString LinesCountText(const QList<long long>& prdIds, QVariantList& params);
 
 // PrdPrft and its columns after the run and row ids.
 const ReportRun::Table& Table();

@@ -3,6 +3,7 @@
 #include "printing/ReportRequest.h"
 #include "reports/ProductProfitFixture.h"
 #include "reports/ui/LVWPrdPrft.h"
+#include "stock/StockSql.h"
 
 #include <QDir>
 #include <QFile>
@@ -220,7 +221,8 @@ TEST_P(ProductProfitTest, ALaterPieceReadsItsProductsLinesFromTheirIndex)
     EXPECT_EQ(lines, QStringList{"SEARCH SPDet USING COVERING INDEX SPDet_PrdLines (PrdId=?)"});
     // The first piece's count of the products' lines reads the same index.
     lines.clear();
-    QSqlQuery count = yr().exec("EXPLAIN QUERY PLAN " + ProductProfit::LinesCountText({alpha, beta}, params), params);
+    QSqlQuery count =
+        yr().exec("EXPLAIN QUERY PLAN " + StockSql::LinesCountText("SPDet", {alpha, beta}, params), params);
     while (count.next())
         lines << count.value(3).toString();
     ASSERT_FALSE(lines.isEmpty());
