@@ -826,23 +826,28 @@ void WriteTradeItems(const AppState& st, Connection& cn, const BillDoc& d, long 
         WriteOwnItem(*st.gcnMst, cn, d);
 }
 
-BillDoc TradeItem(const AppState& st, long long actId, const TradeDoc& t, bool inward)
+BillDoc DocItem(const AppState& st, long long actId, const QString& side, const TradeDoc& t)
 {
     BillDoc d;
     d.newId = st.gintNewId;
     d.oldId = st.gintOldId;
     d.actId = actId;
-    d.svActEff = inward ? QStringLiteral("2") : QStringLiteral("1");
+    d.svActEff = side;
     d.locId = st.gintLocId;
     d.docId = t.docId;
     d.docPref = t.docPref;
     d.docNo = t.docNo;
     d.docDate = t.docDate;
     d.dueDate = t.dueDate;
-    d.actEff = inward ? QStringLiteral("1") : QStringLiteral("2");
+    d.actEff = side == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1");
     d.file1Id = t.file1Id;
     d.amt = t.amt;
     return d;
+}
+
+BillDoc TradeItem(const AppState& st, long long actId, const TradeDoc& t, bool inward)
+{
+    return DocItem(st, actId, inward ? QStringLiteral("2") : QStringLiteral("1"), t);
 }
 
 }  // namespace BillWise

@@ -36,7 +36,7 @@ struct BillDoc {
     double amt = 0;
 };
 
-// What a trade document's bill-wise item is known by.
+// What a document's bill-wise item is known by.
 struct TradeDoc {
     int docId = 0;
     QString docPref;
@@ -46,6 +46,10 @@ struct TradeDoc {
     long long file1Id = 0;
     double amt = 0;
 };
+
+// The item of a document for a party on the given side ("1" debit, "2"
+// credit), under the workstation's company, year and location.
+BillDoc DocItem(const AppState& st, long long actId, const QString& side, const TradeDoc& t);
 
 // The item of a trade document for a party: an outward document (a sale)
 // stands on the party's debit side, an inward one (a purchase) on its credit.

@@ -399,22 +399,11 @@ void repostOnePatti(AppState& st, const QSqlRecord& q)
     if (MdlMisc::IsAccountOfGroupType(*st.gcnMst, partyId,
                                       QStringLiteral("'CASH', 'BANK', 'INCO', 'EXPN', 'SALE', 'PURC'")))
         return;
-    BillWise::BillDoc b;
-    b.newId = st.gintNewId;
-    b.oldId = st.gintOldId;
-    b.actId = partyId;
-    b.svActEff = QStringLiteral("1");
-    b.locId = st.gintLocId;
-    b.docId = kPattiKind;
-    b.docPref = text(col("DocPref"));
-    b.docNo = col("DocNo").toLongLong();
-    b.docDate = docDate;
-    b.dueDate = docDate.addDays(col("DueDays").toLongLong());
-    b.actEff = QStringLiteral("2");
-    b.file1Id = file1Id;
     // The grower's item carries what the patti leaves due to him; handing the
     // dialog 0 would wipe the item and its adjustments.
-    b.amt = netAmt;
+    const BillWise::BillDoc b = BillWise::DocItem(st, partyId, QStringLiteral("1"),
+                                                  {kPattiKind, text(col("DocPref")), col("DocNo").toLongLong(), docDate,
+                                                   docDate.addDays(col("DueDays").toLongLong()), file1Id, netAmt});
     const QString refused = BillWise::SettleWithoutDialog(*st.gcnMst, yr, b, QStringLiteral("2"));
     if (!refused.isEmpty())
         throw DbError(DbError::Kind::Other, kStep, QString(), refused);
