@@ -269,18 +269,23 @@ void HandBack(Connection& cn, const Adjustment& a, double amount, const QString&
               const QString& step)
 {
     const DocMatch m = docMatch(newId, locId, a.docId, a.docPref, a.docNo, a.actId, text(a.actEffect));
+    if (!RaiseFirstItem(cn, m.where, m.params, amount, step))
+        AddItem(cn, ItemOf(a, amount, ext, newId, locId));
+}
+
+bool RaiseFirstItem(Connection& cn, const QString& where, const QVariantList& params, double amount,
+                    const QString& step)
+{
     QSqlQuery q =
-        cn.exec(QStringLiteral("SELECT AgA1Id, DocAmt FROM AgA1 WHERE ") + m.where + QStringLiteral(" ORDER BY AgA1Id"),
-                m.params, step);
-    if (q.next()) {
-        const long long own = q.value(0).toLongLong();
-        const double old = q.value(1).toDouble();
-        q.finish();
-        cn.execute(QStringLiteral("UPDATE AgA1 SET DocAmt = ? WHERE AgA1Id = ?"), {round2(old + amount), own}, step);
-        return;
-    }
+        cn.exec(QStringLiteral("SELECT AgA1Id, DocAmt FROM AgA1 WHERE ") + where + QStringLiteral(" ORDER BY AgA1Id"),
+                params, step);
+    if (!q.next())
+        return false;
+    const long long id = q.value(0).toLongLong();
+    const double old = q.value(1).toDouble();
     q.finish();
-    AddItem(cn, ItemOf(a, amount, ext, newId, locId));
+    cn.execute(QStringLiteral("UPDATE AgA1 SET DocAmt = ? WHERE AgA1Id = ?"), {round2(old + amount), id}, step);
+    return true;
 }
 
 Item OwnItem(const BillDoc& d, double docAmt, long long grpId, const QString& ext)

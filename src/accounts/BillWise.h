@@ -135,6 +135,11 @@ Item OwnItem(const BillDoc& d, double docAmt, long long grpId, const QString& ex
 // columns get 0, and today as the entry and change dates.
 long long AddItem(Connection& cn, const Item& i, const QDate& today = QDate::currentDate());
 
+// Adds amount to the first item (by AgA1Id) of the condition on AgA1, its
+// DocAmt rounded to paise; false when there is none.
+bool RaiseFirstItem(Connection& cn, const QString& where, const QVariantList& params, double amount,
+                    const QString& step);
+
 // An adjustment as stored (an AgA2 row): what is needed to hand its amount
 // back to the document that made it.
 struct Adjustment {
