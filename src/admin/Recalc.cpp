@@ -334,22 +334,14 @@ void repostOnePatti(AppState& st, const QSqlRecord& q)
                  {kPattiModule, pattiId}, kStep)
             .toLongLong();
     if (file1Id == 0) {
-        Voucher::Header h;
+        Voucher::Header h =
+            Voucher::DocHeader(st, kPattiKind, text(col("DocPref")), col("DocNo").toLongLong(), docDate);
         h.file1Id = yr.nextKey(QStringLiteral("File1"), QStringLiteral("File1Id"), kStep);
-        h.docId = kPattiKind;
-        h.docPref = text(col("DocPref"));
-        h.docNo = col("DocNo").toLongLong();
-        h.newId = st.gintNewId;
-        h.oldId = st.gintOldId;
-        h.locId = st.gintLocId;
-        h.docDate = docDate;
         h.grpId = col("Grp1Id").toLongLong();
         h.actId = partyId;
         h.actEffect = QStringLiteral("2");
         h.docAmt = col("TotAmt").toDouble();
         h.docRmk = text(col("DocRmk"));
-        h.chqDate = QDate::currentDate();
-        h.userId = st.gintUserId;
         Voucher::InsertHeader(yr, h, false);
         file1Id = h.file1Id;
         DocRows::Row link;
