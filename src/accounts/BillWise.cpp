@@ -288,7 +288,12 @@ bool RaiseFirstItem(Connection& cn, const QString& where, const QVariantList& pa
     return true;
 }
 
-Item OwnItem(const BillDoc& d, double docAmt, long long grpId, const QString& ext)
+namespace {
+
+// The item of a document as a BillDoc or an Adjustment names it, in its
+// company, year and location.
+template <typename Doc>
+Item itemOfDoc(const Doc& d, double docAmt, long long grpId, const QString& actEffect, const QString& ext)
 {
     Item i;
     i.newId = d.newId;
@@ -303,28 +308,23 @@ Item OwnItem(const BillDoc& d, double docAmt, long long grpId, const QString& ex
     i.docAmt = docAmt;
     i.grpId = grpId;
     i.actId = d.actId;
-    i.actEffect = d.svActEff;
+    i.actEffect = actEffect;
     i.ext = ext;
     return i;
 }
 
+}  // namespace
+
+Item OwnItem(const BillDoc& d, double docAmt, long long grpId, const QString& ext)
+{
+    return itemOfDoc(d, docAmt, grpId, d.svActEff, ext);
+}
+
 Item ItemOf(const Adjustment& a, double amount, const QString& ext, int newId, int locId)
 {
-    Item i;
+    Item i = itemOfDoc(a, amount, a.grpId, a.actEffect, ext);
     i.newId = newId;
-    i.oldId = a.oldId;
     i.locId = locId;
-    i.docId = a.docId;
-    i.file1Id = a.file1Id;
-    i.docPref = a.docPref;
-    i.docNo = a.docNo;
-    i.docDate = a.docDate;
-    i.dueDate = a.dueDate;
-    i.docAmt = amount;
-    i.grpId = a.grpId;
-    i.actId = a.actId;
-    i.actEffect = a.actEffect;
-    i.ext = ext;
     return i;
 }
 
