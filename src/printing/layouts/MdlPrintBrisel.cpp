@@ -149,8 +149,7 @@ void Brisel::footer()
     WriteLine(c15 + Spaces(10) + L(inWords.mid(45, 45), 45));
     if (m_withReturn)
         WriteLine(c15 + Spaces(60) + L(m_salesman.left(20), 20));
-    for (int i = 0; i < m_bottom; ++i)
-        WriteLine(c18);
+    writeBottomMargin(c18);
 }
 
 }  // namespace

@@ -96,8 +96,7 @@ void PartsLayout::writeClose()
     const QList<std::pair<int, int>> pieces = {{0, 129}, {129, 132}, {261, 131}, {392, 130}};
     for (const auto& [from, count] : pieces)
         WriteLine(kCondensed + QStringLiteral("  ") + L(kVatCertificate.mid(from, count), 132));
-    for (int i = 0; i < m_bottom; ++i)
-        WriteLine(kNormal);
+    writeBottomMargin(kNormal);
 }
 
 }  // namespace TextBill

@@ -222,6 +222,12 @@ void Engine::WriteLine(const QString& line)
     ++m_written;
 }
 
+void Engine::writeBottomMargin(const QString& line)
+{
+    for (int i = 0; i < m_bottom; ++i)
+        WriteLine(line);
+}
+
 void Engine::writeCondensed(const std::function<void()>& block)
 {
     m_condensedLines = true;
@@ -248,8 +254,7 @@ void Engine::PageBVreakS1()
         WriteLine();
     WriteLine(kCondensed + LibFun01::Spaces(m_p.pageNoBlanks) + QStringLiteral("Page No ") +
               R(QString::number(intPageNo), 57) + kNormal);
-    for (int i = 0; i < m_bottom; ++i)
-        WriteLine(m_p.bottomMarginLine);
+    writeBottomMargin(m_p.bottomMarginLine);
     ++intPageNo;
     const int before = m_written;
     // The sales header continues the sales kinds and the sales return.

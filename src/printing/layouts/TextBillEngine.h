@@ -108,6 +108,8 @@ protected:
     virtual void dispatch();
 
     void WriteLine(const QString& line = {});
+    // The bottom margin: one `line` for each of its lines.
+    void writeBottomMargin(const QString& line);
     // Runs a block of 80-column lines so that each prints condensed, which
     // keeps them on a narrower form.
     void writeCondensed(const std::function<void()>& block);

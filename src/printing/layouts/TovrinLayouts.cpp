@@ -231,7 +231,7 @@ void Tovrin::PrintRFooter()
         WriteLine(jurisdictionLine());
     }
     WriteLine(kNormal + rule());
-    writeBottomMargin();
+    writeBottomMargin(kNormal);
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ void Quenlo::PrintRFooter()
               QStringLiteral(" ") + R(m_st.gstrCompName, 50));
     WriteLine(Rule());
     writeCertificate(true);
-    writeBottomMargin();
+    writeBottomMargin(kNormal);
 }
 
 }  // namespace
