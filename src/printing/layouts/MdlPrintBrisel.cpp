@@ -156,20 +156,12 @@ void Brisel::footer()
 
 namespace MdlPrintBrisel {
 
-void Printing(AppState& st, const PrintRequest& req)
-{
-    Brisel layout(st, false);
-    layout.Printing(req);
-}
+void Printing(AppState& st, const PrintRequest& req) { TextBill::PrintWith<Brisel>(st, req, false); }
 
 }  // namespace MdlPrintBrisel
 
 namespace MdlBriselSNR {
 
-void Printing(AppState& st, const PrintRequest& req)
-{
-    Brisel layout(st, true);
-    layout.Printing(req);
-}
+void Printing(AppState& st, const PrintRequest& req) { TextBill::PrintWith<Brisel>(st, req, true); }
 
 }  // namespace MdlBriselSNR

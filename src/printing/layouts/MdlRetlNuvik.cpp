@@ -157,10 +157,6 @@ void Nuvik::footer()
 
 }  // namespace
 
-void Printing(AppState& st, const PrintRequest& req)
-{
-    Nuvik layout(st);
-    layout.Printing(req);
-}
+void Printing(AppState& st, const PrintRequest& req) { TextBill::PrintWith<Nuvik>(st, req); }
 
 }  // namespace MdlRetlNuvik

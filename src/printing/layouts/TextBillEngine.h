@@ -11,6 +11,7 @@
 #include "core/LibFun01.h"
 
 #include <functional>
+#include <utility>
 
 #include <QFile>
 #include <QHash>
@@ -190,5 +191,14 @@ private:
 QString Text(const QSqlRecord& r, const char* column);
 double Number(const QSqlRecord& r, const char* column);
 QString DateText(const QVariant& value);
+
+// A layout's entry: prints the request's document with a layout made for
+// the one print from the state and the layout's own arguments.
+template <class Layout, class... Args>
+void PrintWith(AppState& st, const PrintRequest& req, Args&&... args)
+{
+    Layout layout(st, std::forward<Args>(args)...);
+    layout.Printing(req);
+}
 
 }  // namespace TextBill

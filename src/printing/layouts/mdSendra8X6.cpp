@@ -244,10 +244,6 @@ void Sendra::PrintRFooter()
 
 }  // namespace
 
-void Printing(AppState& st, const PrintRequest& req)
-{
-    Sendra layout(st);
-    layout.Printing(req);
-}
+void Printing(AppState& st, const PrintRequest& req) { TextBill::PrintWith<Sendra>(st, req); }
 
 }  // namespace mdSendra8X6

@@ -132,10 +132,6 @@ void Bill8X6::PrintRFooter()
 
 }  // namespace
 
-void Printing(AppState& st, const PrintRequest& req)
-{
-    Bill8X6 layout(st);
-    layout.Printing(req);
-}
+void Printing(AppState& st, const PrintRequest& req) { TextBill::PrintWith<Bill8X6>(st, req); }
 
 }  // namespace mdlBill8X6

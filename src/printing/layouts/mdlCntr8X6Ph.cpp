@@ -113,10 +113,6 @@ void Cntr8X6::PrintRFooter()
 
 }  // namespace
 
-void Printing(AppState& st, const PrintRequest& req)
-{
-    Cntr8X6 layout(st);
-    layout.Printing(req);
-}
+void Printing(AppState& st, const PrintRequest& req) { TextBill::PrintWith<Cntr8X6>(st, req); }
 
 }  // namespace mdlCntr8X6Ph

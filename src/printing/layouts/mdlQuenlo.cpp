@@ -109,10 +109,6 @@ void Quenlo::PrintRFooter()
 
 }  // namespace
 
-void Printing(AppState& st, const PrintRequest& req, int code)
-{
-    Quenlo layout(st, code);
-    layout.Printing(req);
-}
+void Printing(AppState& st, const PrintRequest& req, int code) { TextBill::PrintWith<Quenlo>(st, req, code); }
 
 }  // namespace mdlQuenlo

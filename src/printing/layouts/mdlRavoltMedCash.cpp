@@ -142,10 +142,6 @@ void RavoltMedCash::beforeCopy(const QString& port)
 
 }  // namespace
 
-void Printing(AppState& st, const PrintRequest& req)
-{
-    RavoltMedCash layout(st);
-    layout.Printing(req);
-}
+void Printing(AppState& st, const PrintRequest& req) { TextBill::PrintWith<RavoltMedCash>(st, req); }
 
 }  // namespace mdlRavoltMedCash
