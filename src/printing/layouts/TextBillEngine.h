@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QHash>
 #include <QList>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 
@@ -66,6 +67,12 @@ struct ProductParts {
     QString name1, name2, name3, name4, name5;
     // Parts 1, 2 and 3 joined by "-".
     QString text123() const;
+
+    // The five names read from PrdMst with their joins: "PrdMst1.PrdName1,
+    // ... PrdMst5.PrdName5 from PrdMst left join PrdMst1 ...".
+    static const QString& namesFromPrdMst();
+    // The parts of a found row whose columns from `first` on are the five names.
+    static ProductParts of(const QSqlQuery& q, int first);
 };
 
 // Shows a failed step of a block: its label, the error number, a blank and
