@@ -97,10 +97,13 @@ long long ProsLedg(AppState& st, const Ask& ask, long long lastRunId, const Prog
 
 // The ledgers of many accounts for the period, cost centre and book of the
 // ask (its account is not read): the openings from one grouped query of the
-// balance engine, the postings of all the accounts from one read
-// (ActBal::PostingStore) and the names, all read at once; each account's
-// rows are made when asked for, as ProsLedg builds them, so that a book of
-// every account never holds the rows of all of them. Throws DbError.
+// balance engine and the names, read at once; the first account's postings
+// by its own ids, so that its ledger shows without the whole period's being
+// read; the postings of all the accounts from one read
+// (ActBal::PostingStore) when another account's rows are first asked for.
+// Each account's rows are made when asked for, as ProsLedg builds them, so
+// that a book of every account never holds the rows of all of them. Throws
+// DbError.
 class LedgerSet {
 public:
     LedgerSet(AppState& st, const QList<long long>& actIds, const Ask& ask);
@@ -111,15 +114,22 @@ public:
     qsizetype size() const { return m_actIds.size(); }
     // The rows of the i-th account given, in place of what rows held (its
     // memory kept for them: a book of every account makes one ledger after
-    // another in one list). Reads nothing.
+    // another in one list). The first account's read nothing; the first
+    // call for another reads every account's postings. Throws DbError.
     void rows(qsizetype i, QList<Row>& rows);
 
 private:
     struct Shared;
+    // The store holding the i-th account's postings, read now if need be.
+    const ActBal::PostingStore& postingsOf(qsizetype i);
+
+    AppState& m_st;
     QList<long long> m_actIds;
     Ask m_ask;
     QHash<long long, double> m_openings;
-    ActBal::PostingStore m_postings;
+    // The first account's postings alone until every account's are read.
+    std::unique_ptr<ActBal::PostingStore> m_first;
+    std::unique_ptr<ActBal::PostingStore> m_all;
     std::unique_ptr<Shared> m_shared;
 };
 

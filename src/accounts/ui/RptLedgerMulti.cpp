@@ -115,7 +115,10 @@ void RptLedgerMulti::cmdOk_Click()
     const bool reportFiles = optWinModeFile->isChecked();
     for (qsizetype i = 0; i < actIds.size(); ++i) {
         m_printing = names.at(i);
-        ledgers->rows(i, m_rows);
+        if (!ErrorBox::guardStep(QStringLiteral("(Validating 4th Part) "), [&] { ledgers->rows(i, m_rows); })) {
+            pg->hide();
+            return;
+        }
         progress(static_cast<int>(i + 1), static_cast<int>(actIds.size()));
         if (reportFiles) {
             reportFile(firstPage);
