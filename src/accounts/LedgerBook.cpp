@@ -437,12 +437,16 @@ qsizetype mostRowsOf(const ActBal::PostingStore& store, const QList<long long>& 
 
 }  // namespace
 
-LedgerSet::LedgerSet(AppState& st, const QList<long long>& actIds, const Ask& ask)
+LedgerSet::LedgerSet(AppState& st, const QList<long long>& actIds, const Ask& ask, Reads reads)
     : m_st(st), m_actIds(actIds), m_ask(ask), m_openings(openingsOf(st, ask)),
       m_shared(std::make_unique<Shared>(AccountNames(*st.gcnMst, st.gintNewId)))
 {
     if (m_actIds.isEmpty())
         return;
+    if (reads == Reads::AllAtOnce) {
+        readAll();
+        return;
+    }
     const QList<long long> first{m_actIds.constFirst()};
     m_first = std::make_unique<ActBal::PostingStore>(*st.gcnYear, first, ask.from, ask.to, yearBooksOf(st, ask.costId));
     m_shared->mostRows = mostRowsOf(*m_first, first);
@@ -450,17 +454,19 @@ LedgerSet::LedgerSet(AppState& st, const QList<long long>& actIds, const Ask& as
 
 LedgerSet::~LedgerSet() = default;
 
-const ActBal::PostingStore& LedgerSet::postingsOf(qsizetype i)
+void LedgerSet::readAll()
 {
-    if (m_all)
-        return *m_all;
-    if (i == 0 && m_first)
-        return *m_first;
     m_all = std::make_unique<ActBal::PostingStore>(*m_st.gcnYear, m_actIds, m_ask.from, m_ask.to,
                                                    yearBooksOf(m_st, m_ask.costId));
     m_first.reset();
     m_shared->mostRows = mostRowsOf(*m_all, m_actIds);
-    return *m_all;
+}
+
+const ActBal::PostingStore& LedgerSet::postingsOf(qsizetype i)
+{
+    if (!m_all && (i != 0 || !m_first))
+        readAll();
+    return m_all ? *m_all : *m_first;
 }
 
 void LedgerSet::rows(qsizetype i, QList<Row>& rows)

@@ -244,8 +244,9 @@ TEST_P(LedgerBookTest, ALongListOfAccountsGivesEachAccountsOwnLedger)
 // account's are read: it is the ledger the whole run gives first (once
 // every account's postings are in hand) and the account's own build, for a
 // long list and a short one, over the year, a period, a cost centre and the
-// bank book. The others' postings are read when the second account's rows
-// are first asked for, so a voucher saved after the first ledger shows.
+// bank book. Read early, the others' postings are read when the second
+// account's rows are first asked for, so a voucher saved after the first
+// ledger shows; read all at once, they are read when the set is made.
 TEST_P(LedgerBookTest, TheFirstAccountsLedgerIsTheWholeRunsFirst)
 {
     header(9, 69, QStringLiteral("J"), 9, QDate(2026, 4, 10), 2, kCash, "2", 75, QStringLiteral("Late entry"));
@@ -269,9 +270,8 @@ TEST_P(LedgerBookTest, TheFirstAccountsLedgerIsTheWholeRunsFirst)
             LedgerBook::LedgerSet firstOnly(st(), list, ask);
             QList<LedgerBook::Row> first;
             firstOnly.rows(0, first);
-            LedgerBook::LedgerSet whole(st(), list, ask);
+            LedgerBook::LedgerSet whole(st(), list, ask, LedgerBook::Reads::AllAtOnce);
             QList<LedgerBook::Row> rows;
-            whole.rows(list.size() - 1, rows);
             whole.rows(0, rows);
             EXPECT_EQ(everyColumn(first), everyColumn(rows));
             LedgerBook::Ask single = ask;
@@ -292,6 +292,12 @@ TEST_P(LedgerBookTest, TheFirstAccountsLedgerIsTheWholeRunsFirst)
     QList<LedgerBook::Row> rama;
     set.rows(1, rama);
     EXPECT_EQ(everyColumn(rama), everyColumn(LedgerBook::Build(st(), {kRama, yearStart(), yearEnd(), 0})));
+    EXPECT_EQ(shown(rama).constLast(), "01/06|J12|JV| |RENT|0|Saved after|||20|0|270|12");
+    // Read all at once, the set has its postings from before.
+    LedgerBook::LedgerSet atOnce(st(), longList, asks.constFirst(), LedgerBook::Reads::AllAtOnce);
+    header(14, 69, QStringLiteral("J"), 14, QDate(2026, 6, 2), 1, kRama, "1", 5, QStringLiteral("Saved later"));
+    line(15, 14, kRent, "2", 5);
+    atOnce.rows(1, rama);
     EXPECT_EQ(shown(rama).constLast(), "01/06|J12|JV| |RENT|0|Saved after|||20|0|270|12");
 }
 
