@@ -323,12 +323,7 @@ Context MakeContext(const AppState& st, const SalesDoc::Settings& s, int docKind
                     long long partyId, int partyType, int gdnId, int costId, long long spId, int footerTaxId)
 {
     Context c;
-    c.prices.docKind = docKind;
-    c.prices.rateSys = s.strRateSys;
-    c.prices.noCtrlOffRate = s.strNoCtrlRate;
-    c.prices.discPickUp = s.intDiscPickUp;
-    c.prices.taxPos = s.iTaxPos;
-    c.prices.decRate = s.intDecRate;
+    c.prices = LinePrices::ContextOf(s, docKind);
     c.prices.billDate = billDate;
     c.prices.partyId = partyId;
     c.prices.partyType = partyType;
