@@ -44,6 +44,8 @@ public:
     bool next();
     // Runs a write with the values bound, then clears them. Throws DbError.
     void run();
+    // Ends a read so it can run again, its values bound anew.
+    void reset();
 
     // The columns of the row in hand, from 0, as the driver's values convert.
     enum class Type { Integer, Real, Text, Bytes, Null };
