@@ -91,6 +91,9 @@ public:
                             Each&& each);
 
 private:
+    template <typename Each>
+    static void eachServerRow(Connection& cn, const QString& sql, const QVariantList& params, const QString& step,
+                              ServerStatement::Sent sent, Each& each);
     QString storedText(sqlite3_value* cell, int c) const;
     [[noreturn]] void fail() const;
     void check(int rc) const;
@@ -150,8 +153,15 @@ void FileStatement::eachRow(Connection& cn, const QString& sql, const QVariantLi
             each(std::as_const(s));
         return;
     }
-    ServerStatement s(cn, sql, params, step,
-                      params.isEmpty() ? ServerStatement::Sent::Plain : ServerStatement::Sent::Prepared);
+    eachServerRow(cn, sql, params, step,
+                  params.isEmpty() ? ServerStatement::Sent::Plain : ServerStatement::Sent::Prepared, each);
+}
+
+template <typename Each>
+void FileStatement::eachServerRow(Connection& cn, const QString& sql, const QVariantList& params, const QString& step,
+                                  ServerStatement::Sent sent, Each& each)
+{
+    ServerStatement s(cn, sql, params, step, sent);
     while (s.next())
         each(std::as_const(s));
 }
@@ -164,7 +174,5 @@ void FileStatement::eachRowKept(Connection& cn, const QString& sql, const QVaria
         eachRow(cn, sql, params, step, std::forward<Each>(each));
         return;
     }
-    ServerStatement s(cn, sql, params, step, ServerStatement::Sent::Prepared);
-    while (s.next())
-        each(std::as_const(s));
+    eachServerRow(cn, sql, params, step, ServerStatement::Sent::Prepared, each);
 }

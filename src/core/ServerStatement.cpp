@@ -390,9 +390,9 @@ QString ServerStatement::storedText(int c) const
     const char* p = raw(c);
     const int n = length(c);
     LastText& last = m_texts[std::size_t(c)];
-    if (last.bytes.size() != n || std::memcmp(last.bytes.constData(), p, std::size_t(n)) != 0 ||
-        (n == 0 && last.text.isNull())) {
-        last.bytes = QByteArray(p, n);
+    if (last.bytes.size() != std::size_t(n) || std::memcmp(last.bytes.data(), p, std::size_t(n)) != 0 ||
+        last.text.isNull()) {
+        last.bytes.assign(p, std::size_t(n));
         last.text = QString::fromUtf8(p, n);
     }
     return last.text;

@@ -15,6 +15,7 @@
 
 #include <deque>
 #include <optional>
+#include <string>
 #include <vector>
 
 struct pg_conn;
@@ -82,7 +83,7 @@ private:
     // The last text and day read in each column: a long read meets the same
     // names and days row after row.
     struct LastText {
-        QByteArray bytes;
+        std::string bytes;  // its room kept from row to row
         QString text;
     };
     mutable std::vector<LastText> m_texts;
