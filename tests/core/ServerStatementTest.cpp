@@ -196,14 +196,17 @@ TEST_P(ServerStatementTest, AFailureAfterTheFirstRowsEndsTheReadWithTheServersWo
     EXPECT_EQ(cn->value(QStringLiteral("SELECT count(*) FROM T")).toInt(), 5);
 }
 
-// Inside a save's transaction a long read sees the save's own rows, other
-// statements run between its rows take the rest in first, and the save goes
-// on and commits.
+// Inside a save's transaction a long read sees the save's own rows, after a
+// driver's query left unread; other statements run between its rows take
+// the rest in first, and the save goes on and commits.
 TEST_P(ServerStatementTest, ALongReadInsideASavesTransactionSeesItsRowsAndTheSaveGoesOn)
 {
     {
         WriteTransaction t(*cn, QStringLiteral("Save"));
         cn->execute(QStringLiteral("INSERT INTO T (K, N) SELECT n, n % 7 FROM generate_series(10, 30009) n"));
+        // A driver's query read only in part, its rows still on their way, gives way.
+        QSqlQuery partly = cn->exec(QStringLiteral("SELECT K FROM T ORDER BY K"));
+        ASSERT_TRUE(partly.next());
         long long sum = 0, count = 0, last = 0;
         bool ordered = true;
         FileStatement::eachRowKept(
