@@ -155,6 +155,9 @@ void Listing::read(AppState& st, const Ask& ask)
             m_rows.append({qint32(m_vouchers.size() - 1), false, q.integer(10), q.real(11)});
     };
     try {
+        // On the server the vouchers in the day book index's order, each
+        // joined to its lines by theirs: nothing of the year is sorted.
+        const LongRead read(yr, LongRead::Workers::None);
         // Straight from the embedded file's statement into the rows: a year is a million lines.
         FileStatement::eachRowKept(yr, q.sql, q.params, kStep, each);
     } catch (...) {

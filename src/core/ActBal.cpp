@@ -424,29 +424,41 @@ HeaderTest postingTest(const Books& books, const QDate& from, const QDate& to)
 // A list of accounts this long or shorter is read by its ids.
 constexpr qsizetype kBoundIds = 500;
 
-// The postings of a short list of accounts, each account's as Postings
-// reads them (every row of a voucher whose header names it, then the lines
-// naming it under another header), ordered by account: each(actId,
-// postings) per account and voucher, own set.
-template <typename Each>
-void accountsInOrder(Connection& yr, const QList<long long>& actIds, const HeaderTest& vch, Each&& each)
+}  // namespace
+
+QString PostingsInOrderText(const QList<long long>& actIds, const QDate& from, const QDate& to, const Books& books,
+                            QVariantList& params)
 {
+    const HeaderTest vch = postingTest(books, from, to);
     const QString in = QStringLiteral(" IN (") + SqlText::placeholders(actIds.size()) + QLatin1Char(')');
     QVariantList ids;
     for (long long id : actIds)
         ids << id;
     const QString cols = QStringLiteral(", ") + kPostingColumns;
-    const QString sql =
-        QStringLiteral("SELECT h.ActId") + cols +
-        QStringLiteral(" FROM File1 h LEFT JOIN File2 l ON l.File1Id = h.File1Id WHERE h.ActId") + in + vch.sql +
-        QStringLiteral(" UNION ALL SELECT l.ActId") + cols +
-        QStringLiteral(" FROM File2 l INNER JOIN File1 h ON h.File1Id = l.File1Id WHERE l.ActId <> h.ActId AND "
-                       "l.ActId") +
-        in + vch.sql + QStringLiteral(" ORDER BY 1, 6, 2, 13");
-    QVariantList params = ids;
+    params = ids;
     params += vch.params;
     params += ids;
     params += vch.params;
+    return QStringLiteral("SELECT h.ActId") + cols +
+           QStringLiteral(" FROM File1 h LEFT JOIN File2 l ON l.File1Id = h.File1Id WHERE h.ActId") + in + vch.sql +
+           QStringLiteral(" UNION ALL SELECT l.ActId") + cols +
+           QStringLiteral(" FROM File2 l INNER JOIN File1 h ON h.File1Id = l.File1Id WHERE l.ActId <> h.ActId AND "
+                          "l.ActId") +
+           in + vch.sql + QStringLiteral(" ORDER BY 1, 6, 2, 13");
+}
+
+namespace {
+
+// The postings of a short list of accounts, each account's as Postings
+// reads them (every row of a voucher whose header names it, then the lines
+// naming it under another header), ordered by account: each(actId,
+// postings) per account and voucher, own set.
+template <typename Each>
+void accountsInOrder(Connection& yr, const QList<long long>& actIds, const QDate& from, const QDate& to,
+                     const Books& books, Each&& each)
+{
+    QVariantList params;
+    const QString sql = PostingsInOrderText(actIds, from, to, books, params);
     QList<Posting> voucher;
     long long account = 0;
     const auto hand = [&] {
@@ -454,6 +466,11 @@ void accountsInOrder(Connection& yr, const QList<long long>& actIds, const Heade
             each(account, std::as_const(voucher));
         voucher.clear();
     };
+    // One account's postings on the server by its headers' and lines' indexes,
+    // each joined by key: not by hashing every line and header of the year.
+    std::optional<LongRead> read;
+    if (actIds.size() == 1)
+        read.emplace(yr);
     FileStatement::eachRow(yr, sql, params, kBalanceStep, [&](const auto& q) {
         const long long actId = q.integer(0);
         Posting p = postingAt(q, 1);
@@ -473,9 +490,8 @@ void EachVoucherPostings(Connection& yr, const QList<long long>& actIds, const Q
 {
     if (actIds.isEmpty())
         return;
-    const HeaderTest vch = postingTest(books, from, to);
     if (actIds.size() <= kBoundIds)
-        return accountsInOrder(yr, actIds, vch, each);
+        return accountsInOrder(yr, actIds, from, to, books, each);
     const PostingStore store(yr, actIds, from, to, books);
     for (long long actId : QSet<long long>(actIds.cbegin(), actIds.cend()))
         store.eachVoucher(actId, [&](const QList<Posting>& postings) { each(actId, postings); });
@@ -527,11 +543,10 @@ PostingStore::PostingStore(Connection& yr, const QList<long long>& actIds, const
     // (account, voucher) of each voucher kept for an account, in the order
     // kept; sorted by account (stably) at the end.
     std::vector<std::pair<qsizetype, const Voucher*>> kept;
-    const HeaderTest vch = postingTest(books, from, to);
     // A short list keeps each account's postings of a voucher as a voucher
     // of their own; a long one keeps every voucher of the period once.
     if (actIds.size() <= kBoundIds) {
-        accountsInOrder(yr, actIds, vch, [&](long long actId, const QList<Posting>& postings) {
+        accountsInOrder(yr, actIds, from, to, books, [&](long long actId, const QList<Posting>& postings) {
             add(postings);
             kept.emplace_back(m_index.of(actId), &m_vouchers.back().back());
         });

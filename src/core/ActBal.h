@@ -168,6 +168,11 @@ using VoucherPostings = std::function<void(long long actId, const QList<Posting>
 void EachVoucherPostings(Connection& yr, const QList<long long>& actIds, const QDate& from, const QDate& to,
                          const Books& books, const VoucherPostings& each);
 
+// The statement of EachVoucherPostings for a short list of accounts, and
+// its values into params: ordered by account, date, voucher and line.
+QString PostingsInOrderText(const QList<long long>& actIds, const QDate& from, const QDate& to, const Books& books,
+                            QVariantList& params);
+
 // The reads of a long list's postings (PostingStore): the period's headers
 // in date order (or, over the whole year on the embedded file, in the
 // table's order with each date's length), then their lines in the order

@@ -1069,6 +1069,19 @@ Transaction::Transaction(Connection& cn, Connection::Durability durability, cons
     m_cn.beginForWrite(durability, lockStep);
 }
 
+LongRead::LongRead(Connection& cn, Workers workers)
+{
+    if (!cn.isServer() || cn.transactionDepth() > 0)
+        return;
+    m_read.emplace(cn);
+    cn.execRaw(QStringLiteral("select set_config('enable_hashjoin', 'off', true), "
+                              "set_config('enable_mergejoin', 'off', true), set_config('jit', 'off', true)") +
+                   (workers == Workers::None
+                        ? QStringLiteral(", set_config('max_parallel_workers_per_gather', '0', true)")
+                        : QString()),
+               QStringLiteral("Begin transaction"));
+}
+
 Transaction::~Transaction()
 {
     if (m_open) {

@@ -279,6 +279,27 @@ public:
     }
 };
 
+// A report's long read on the server, in a transaction of its own that
+// takes its settings with it when it ends: its joins by index, in the order
+// of the read's own index (the planner prices that dearer than hashing every
+// line of the year and sorting the result on disk, which takes twice as
+// long), and no JIT (compiling the plan took longer than the read by
+// indexes). Workers None: in one server process (a read of most of the
+// year's rows handed on by parallel workers and merged again took longer
+// than one process reading them). On the file, or inside an open
+// transaction, the read runs as it is.
+class LongRead {
+public:
+    enum class Workers { AsPlanned, None };
+    explicit LongRead(Connection& cn, Workers workers = Workers::AsPlanned);
+    LongRead(const LongRead&) = delete;
+    LongRead& operator=(const LongRead&) = delete;
+
+private:
+    // Rolled back at the end: the read wrote nothing.
+    std::optional<Transaction> m_read;
+};
+
 // For a run that writes hundreds of megabytes in one transaction: the
 // embedded back end holds that many megabytes of pages in memory instead of
 // spilling them to its log and reading them back, and keeps each statement's

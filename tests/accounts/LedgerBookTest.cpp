@@ -4,6 +4,7 @@
 #include "accounts/LedgerBook.h"
 #include "accounts/LedgerReport.h"
 #include "accounts/LedgerYear.h"
+#include "support/StockFixture.h"
 #include "support/TestRows.h"
 #include "core/ActBal.h"
 #include "core/LibActBal02.h"
@@ -443,6 +444,35 @@ TEST_P(LedgerBookTest, ALongListsReadsGoByTheYearsIndexes)
     EXPECT_TRUE(period.contains(QLatin1String("(File1Id=?)"))) << period.toStdString();
     for (const QString& p : {headers, year, all, period})
         EXPECT_FALSE(p.contains(QLatin1String("TEMP B-TREE"))) << p.toStdString();
+}
+
+// On the server one account's postings come by indexes, the account's lines
+// by the account's, joined in nested loops: no line or header of the year is
+// hashed for them.
+TEST_P(LedgerBookTest, TheServersOneAccountPostingsReadByItsIndexes)
+{
+    if (GetParam() == BackEnd::Files)
+        GTEST_SKIP() << "the server's planner only";
+    ActBal::Books books;
+    books.newId = st().gintNewId;
+    books.oldId = st().gintOldId;
+    books.sttsId = QStringLiteral("1");
+    QVariantList params;
+    const QString sql = ActBal::PostingsInOrderText({kCash}, yearStart(), yearEnd(), books, params);
+    const LongRead read(yr());
+    yr().execRaw(QStringLiteral("SET LOCAL enable_seqscan = off"));
+    QStringList lines;
+    QSqlQuery q = yr().exec("EXPLAIN (VERBOSE) " + WithValuesInText(sql, params));
+    while (q.next())
+        lines << q.value(0).toString();
+    const QString plan = lines.join(QLatin1Char('\n'));
+    // The account's lines by its index; each voucher's other rows by an index too.
+    EXPECT_TRUE(plan.contains(QRegularExpression("Index Cond: \\(l(_1)?\\.actid = 1\\)"))) << plan.toStdString();
+    EXPECT_EQ(plan.count(QRegularExpression("Index (Only )?Scan using file1_\\w+ on public.file1 h")), 2)
+        << plan.toStdString();
+    EXPECT_EQ(plan.count("Nested Loop"), 2) << plan.toStdString();
+    for (const char* whole : {"Seq Scan", "Hash", "Merge Join", "Merge Left Join"})
+        EXPECT_FALSE(plan.contains(whole)) << whole << "\n" << plan.toStdString();
 }
 
 // A long ledger's report over its rows in hand, laid out a slice at a time:

@@ -6,6 +6,9 @@
 #include "accounts/TraditionalDayBook.h"
 #include "accounts/VoucherRegisters.h"
 
+#include "support/StockFixture.h"
+
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -40,6 +43,16 @@ protected:
         ask.byPrefix = prefix != nullptr;
         ask.prefix = prefix ? *prefix : QString();
         return VoucherRegisters::Fill(st(), ask, last);
+    }
+
+    // The statement of the whole year's day book.
+    VoucherRegisters::ListingQuery yearsDayBook()
+    {
+        VoucherRegisters::Ask ask;
+        ask.kind = VoucherRegisters::Kind::DayBook;
+        ask.from = yearStart();
+        ask.to = yearEnd();
+        return VoucherRegisters::listingQuery(st(), ask);
     }
 
     int rowsOf(const QString& table, const QString& column, long long runId)
@@ -218,11 +231,7 @@ TEST_P(VoucherRegistersTest, DayBookReadsByItsOwnIndexes)
 {
     if (GetParam() != BackEnd::Files)
         GTEST_SKIP() << "the plan asked for is the embedded database's";
-    VoucherRegisters::Ask ask;
-    ask.kind = VoucherRegisters::Kind::DayBook;
-    ask.from = yearStart();
-    ask.to = yearEnd();
-    const VoucherRegisters::ListingQuery q = VoucherRegisters::listingQuery(st(), ask);
+    const VoucherRegisters::ListingQuery q = yearsDayBook();
     QStringList lines;
     QSqlQuery plan = yr().exec("EXPLAIN QUERY PLAN " + q.sql, q.params);
     while (plan.next())
@@ -231,6 +240,32 @@ TEST_P(VoucherRegistersTest, DayBookReadsByItsOwnIndexes)
     EXPECT_TRUE(text.contains("SEARCH File1 USING INDEX File1_DayBook (DocDate>")) << text.toStdString();
     EXPECT_TRUE(text.contains("SEARCH File2 USING COVERING INDEX File2_Lines (File1Id=?)")) << text.toStdString();
     EXPECT_FALSE(text.contains("TEMP B-TREE")) << text.toStdString();
+}
+
+// On the server too the day book reads the vouchers by its index and joins
+// each to its lines by theirs: no line of the year hashed, nothing sorted
+// but a voucher's few lines.
+TEST_P(VoucherRegistersTest, TheServersDayBookReadsByItsOwnIndexes)
+{
+    if (GetParam() == BackEnd::Files)
+        GTEST_SKIP() << "the server's planner only";
+    const VoucherRegisters::ListingQuery q = yearsDayBook();
+    const LongRead read(yr(), LongRead::Workers::None);
+    // The planner reads and sorts a few test rows whole unless told not to;
+    // told so, it still sorts where no index gives the order.
+    yr().execRaw(QStringLiteral("SET LOCAL enable_seqscan = off; SET LOCAL enable_sort = off"));
+    QStringList lines;
+    QSqlQuery plan = yr().exec("EXPLAIN " + WithValuesInText(q.sql, q.params));
+    while (plan.next())
+        lines << plan.value(0).toString();
+    const QString text = lines.join('\n');
+    EXPECT_TRUE(text.contains("Index Scan using file1_daybook on file1")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("Index (Only )?Scan using file2_\\w+ on file2 .*\n *Index Cond: "
+                                                 "\\(file1id = file1.file1id\\)")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("Presorted Key: file1.docdate, file1.docpref, file1.docno")) << text.toStdString();
+    EXPECT_FALSE(text.contains(QRegularExpression("(^|->  )Sort  "))) << text.toStdString();
+    EXPECT_FALSE(text.contains("Hash")) << text.toStdString();
 }
 
 INSTANTIATE_BOTH_BACKENDS(VoucherRegistersTest);

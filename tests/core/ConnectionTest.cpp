@@ -298,6 +298,44 @@ TEST_P(ConnectionTest, AWritesTransactionPlansWithoutParallelWorkers)
     EXPECT_EQ(workers(), reads);
 }
 
+// A report's long read on the server plans its joins by index and without
+// JIT in a transaction of its own: its settings end with it, and inside a
+// save's transaction it changes nothing.
+TEST_P(ConnectionTest, ALongReadsSettingsEndWithIt)
+{
+    if (files())
+        GTEST_SKIP() << "the server's planner only";
+    const auto settings = [&] {
+        QStringList out;
+        for (const char* name : {"jit", "enable_hashjoin", "enable_mergejoin", "max_parallel_workers_per_gather"})
+            out << cn->value(QStringLiteral("SELECT current_setting('%1')").arg(QLatin1String(name))).toString();
+        return out;
+    };
+    const QStringList before = settings();
+    ASSERT_EQ(before.mid(1, 2), (QStringList{"on", "on"}));
+    ASSERT_NE(before.last(), "0");
+    {
+        const LongRead read(*cn);
+        EXPECT_EQ(cn->transactionDepth(), 1);
+        EXPECT_EQ(settings(), (QStringList{"off", "off", "off", before.last()}));
+    }
+    EXPECT_EQ(cn->transactionDepth(), 0);
+    EXPECT_EQ(settings(), before);
+    {
+        const LongRead read(*cn, LongRead::Workers::None);
+        EXPECT_EQ(settings(), (QStringList{"off", "off", "off", "0"}));
+    }
+    EXPECT_EQ(settings(), before);
+    {
+        Transaction save(*cn);
+        const LongRead read(*cn, LongRead::Workers::None);
+        EXPECT_EQ(cn->transactionDepth(), 1);
+        EXPECT_EQ(settings(), before);
+    }
+    EXPECT_EQ(cn->transactionDepth(), 0);
+    EXPECT_EQ(settings(), before);
+}
+
 TEST_P(ConnectionTest, StatementOnClosedConnectionFails)
 {
     cn->close();
