@@ -194,7 +194,7 @@ AdjRow rowOf(const PendingItem& p)
 
 }  // namespace
 
-long long AddItem(Connection& cn, const Item& i, const QDate& today)
+long long AddItem(Connection& cn, const Item& i, const QDate& today, SaveKeys* keys)
 {
     static const QString sql = SqlText::insert(
         QStringLiteral("AgA1"),
@@ -205,7 +205,8 @@ long long AddItem(Connection& cn, const Item& i, const QDate& today)
          QStringLiteral("MOut"),    QStringLiteral("WID"),       QStringLiteral("EDT"),     QStringLiteral("MDT"),
          QStringLiteral("LocIdD"),  QStringLiteral("LocIdS")});
     const QString step = QStringLiteral("Add bill-wise item");
-    const long long id = cn.nextKey(QStringLiteral("AgA1"), QStringLiteral("AgA1Id"), step);
+    const long long id = keys ? keys->take(QStringLiteral("AgA1"), QStringLiteral("AgA1Id"))
+                              : cn.nextKey(QStringLiteral("AgA1"), QStringLiteral("AgA1Id"), step);
     cn.execute(sql,
                {id,
                 i.newId,
@@ -788,7 +789,7 @@ QString SettleWithoutDialog(Connection& mst, Connection& cn, const BillDoc& d, c
     return {};
 }
 
-void WriteOwnItem(Connection& mst, Connection& cn, const BillDoc& d)
+void WriteOwnItem(Connection& mst, Connection& cn, const BillDoc& d, SaveKeys* keys)
 {
     const DocMatch mine = docMatch(d, true);
     const double settled = cn.value(QStringLiteral("SELECT sum(AdjAmt) FROM AgA2 WHERE ") + mine.where, mine.params,
@@ -799,7 +800,7 @@ void WriteOwnItem(Connection& mst, Connection& cn, const BillDoc& d)
     const long long own = OwnItemId(cn, d);
     if (own <= 0) {
         if (open > 0)
-            AddItem(cn, OwnItem(d, open, grpId, Fit8(QString())));
+            AddItem(cn, OwnItem(d, open, grpId, Fit8(QString())), QDate::currentDate(), keys);
         return;
     }
     if (open == 0 && AdjustedSum(cn, d.newId, own) == 0) {
@@ -812,7 +813,7 @@ void WriteOwnItem(Connection& mst, Connection& cn, const BillDoc& d)
                {open, d.docDate, d.dueDate, d.file1Id, grpId, own}, QStringLiteral("Write the document's item"));
 }
 
-void WriteTradeItems(const AppState& st, Connection& cn, const BillDoc& d, long long loadedActId)
+void WriteTradeItems(const AppState& st, Connection& cn, const BillDoc& d, long long loadedActId, SaveKeys* keys)
 {
     const auto settles = [&st](long long actId) {
         return actId > 0 && !MdlMisc::IsAccountOfGroupType(*st.gcnMst, actId, MdlMisc::kNoBillWiseGroupTypes);
@@ -823,7 +824,7 @@ void WriteTradeItems(const AppState& st, Connection& cn, const BillDoc& d, long 
         DeleteDocumentItems(cn, left);
     }
     if (settles(d.actId))
-        WriteOwnItem(*st.gcnMst, cn, d);
+        WriteOwnItem(*st.gcnMst, cn, d, keys);
 }
 
 BillDoc TradeItem(const AppState& st, long long actId, const TradeDoc& t, bool inward)

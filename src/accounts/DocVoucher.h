@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/SaveKeys.h"
 #include "masters/GstStates.h"
 
 #include <QDate>
@@ -42,6 +43,9 @@ struct Doc {
     // A re-posting: an existing header keeps all but its amount, and the
     // lines kept their dates.
     bool repost = false;
+    // The save's keys, where its other rows take theirs; else each key read
+    // as it is taken.
+    SaveKeys* keys = nullptr;
 };
 
 // The footer accounts the definition gave (0 = the amount stays in the main line).

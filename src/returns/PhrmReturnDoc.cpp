@@ -109,7 +109,13 @@ public:
         // Numbers, ids and the balances are read under the year's write
         // lock, so two workstations saving at once take them in turn.
         WriteTransaction tr(yr, kStep);
-        takeNumber(k.docId, id(h.docNo), kStep);
+        takeNumber(k.docId, id(h.docNo),
+                   {.lines = !in.lines.isEmpty(),
+                    .stock = !h.dontUpdateStock,
+                    .batches = AnyBatchLine(in.lines),
+                    .newBatches = k.writesBatch && AnyBatchLine(in.lines),
+                    .voucher = true,
+                    .item = true});
         // The bill number names the bill whether or not its lines were copied.
         if (k.oldBill)
             m_billSpId = h.billSpId > 0 ? h.billSpId : FindBill(st, SplitBillNo(h.billNo));
@@ -340,7 +346,7 @@ private:
             BillWise::TradeItem(st, h.partyId,
                                 {k.docId, h.docPref, r.docNo, h.docDate, h.dueDate, r.links.file1Id, posted()},
                                 k.inward),
-            h.newDoc ? 0 : h.loadedPartyId);
+            h.newDoc ? 0 : h.loadedPartyId, &keys);
     }
 
     const Kind& k;

@@ -27,6 +27,7 @@ Written Save(AppState& st, const Bill& bill)
     d.roundOff = bill.roundOff;
     d.roundedNet = bill.roundedNet;
     d.repost = bill.repost;
+    d.keys = bill.keys;
     return DocVoucher::Save(st, d);
 }
 
