@@ -51,13 +51,16 @@ struct Groups {
 
 Groups groupsOf(AppState& st, const Doc& b, const Accounts& a)
 {
+    Groups g;
+    const bool partyKnown = b.partyId > 0 && b.partyGroup.actId == b.partyId;
+    if (!b.cash && partyKnown)
+        g.party = b.partyGroup.grpId;
     QVariantList ids;
-    if (!b.cash)
+    if (!b.cash && !partyKnown)
         ids << b.partyId;
     for (long long id : {a.discount, a.tax, a.cgst, a.sgst, a.igst, a.addOther, a.lessOther})
         if (id > 0 && !ids.contains(id))
             ids << id;
-    Groups g;
     if (ids.isEmpty())
         return g;
     QSqlQuery q = st.gcnMst->exec(QStringLiteral("Select ActMst.ActId, ActMst.ActGrpId, ActGrpMst.ActGrpId from ActMst "
@@ -70,7 +73,7 @@ Groups groupsOf(AppState& st, const Doc& b, const Accounts& a)
         if (g.of.contains(id))
             continue;
         g.of.insert(id, q.value(1).toLongLong());
-        if (!b.cash && id == b.partyId)
+        if (!b.cash && !partyKnown && id == b.partyId)
             g.party = q.value(2).toLongLong();
     }
     return g;

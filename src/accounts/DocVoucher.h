@@ -17,6 +17,12 @@
 
 namespace DocVoucher {
 
+// An account's group as the document's own header read it (actId 0: none read).
+struct KnownGroup {
+    long long actId = 0;
+    long long grpId = 0;
+};
+
 struct Doc {
     int docId = 0;          // the kind: chooses the posting definition
     long long spId = 0;     // the saved document
@@ -46,6 +52,8 @@ struct Doc {
     // The save's keys, where its other rows take theirs; else each key read
     // as it is taken.
     SaveKeys* keys = nullptr;
+    // The party's group where the document's header read it in the same save.
+    KnownGroup partyGroup;
 };
 
 // The footer accounts the definition gave (0 = the amount stays in the main line).

@@ -99,7 +99,7 @@ private:
         long long act = kCashAccount;
         if (!h.cashOption) {
             act = h.partyId;
-            grp = TradeDoc::PartyGroup(st, h.partyId, kStep);
+            grp = partyGroup(h.partyId, kStep);
         }
         r.partyActId = act;
         TR::Header row = TR::HeaderOf(st);
@@ -289,6 +289,7 @@ private:
         b.file1Id = r.links.file1Id;
         b.docNo = docNo();
         b.keys = &keys;
+        b.partyGroup = {m_partyActId, m_partyGrpId};
         const SalesVoucher::Written w = SalesVoucher::Save(st, b);
         r.links.file1Id = w.file1Id;
         LibFin01::UpdateAccount(r.partyActId, 0, 0, h.docDate, st.gintNewId, st.gintOldId, h.costId, 0, st.gintLocId,

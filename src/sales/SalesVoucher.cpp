@@ -28,6 +28,7 @@ Written Save(AppState& st, const Bill& bill)
     d.roundedNet = bill.roundedNet;
     d.repost = bill.repost;
     d.keys = bill.keys;
+    d.partyGroup = bill.partyGroup;
     return DocVoucher::Save(st, d);
 }
 

@@ -204,12 +204,20 @@ protected:
         row.costId = h.costId;
         row.docId = docId;
         row.docDate = h.docDate;
-        row.grp1Id = TradeDoc::PartyGroup(st, h.partyId, step);
+        row.grp1Id = partyGroup(h.partyId, step);
         row.act1Id = h.partyId;
         row.grp2Id = grp2Id;
         row.act2Id = act2Id;
         row.dueDays = QString::number(h.docDate.daysTo(h.dueDate));
         return row;
+    }
+
+    // An account's group read for the header, kept for the voucher.
+    long long partyGroup(long long actId, const QString& step)
+    {
+        m_partyActId = actId;
+        m_partyGrpId = TradeDoc::PartyGroup(st, actId, step);
+        return m_partyGrpId;
     }
 
     // A line's row begun under its next id: the document, the line's number,
@@ -313,6 +321,7 @@ protected:
     void putVoucherIdentity(Voucher& d, int docId)
     {
         d.keys = &keys;
+        d.partyGroup = {m_partyActId, m_partyGrpId};
         d.docId = docId;
         d.spId = r.spId;
         d.file1Id = r.links.file1Id;
@@ -334,6 +343,7 @@ protected:
     const Input& in;
     const Header& h;
     Result& r;
-    QHash<long long, int> m_baseUnit;   // each product's first unit
-    QHash<QString, long long> m_batch;  // batch ids by their key
+    QHash<long long, int> m_baseUnit;              // each product's first unit
+    QHash<QString, long long> m_batch;             // batch ids by their key
+    long long m_partyActId = 0, m_partyGrpId = 0;  // the party's group as the header read it
 };

@@ -1041,7 +1041,7 @@ TEST_P(SalesSaveTest, EveryKeyIsTheHighestOfItsTablePlusOne)
             in.header.docNo = QString::number(++no);
         const SalesSave::Result r = save(in);
         saved.insert(QString::fromLatin1(s.name).left(1), r);
-        EXPECT_EQ(keysOf(r), QLatin1String(s.keys));
+        EXPECT_EQ(keysOf(r).toStdString(), std::string(s.keys));
         EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
     }
