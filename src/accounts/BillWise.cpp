@@ -789,14 +789,13 @@ QString SettleWithoutDialog(Connection& mst, Connection& cn, const BillDoc& d, c
     return {};
 }
 
-void WriteOwnItem(Connection& mst, Connection& cn, const BillDoc& d, SaveKeys* keys)
+void WriteOwnItem(Connection& cn, const BillDoc& d, long long grpId, SaveKeys* keys)
 {
     const DocMatch mine = docMatch(d, true);
     const double settled = cn.value(QStringLiteral("SELECT sum(AdjAmt) FROM AgA2 WHERE ") + mine.where, mine.params,
                                     QStringLiteral("Read the document's adjustments"))
                                .toDouble();
     const double open = round2(d.amt - settled);
-    const long long grpId = PartyGroup(mst, d.actId);
     const long long own = OwnItemId(cn, d);
     if (own <= 0) {
         if (open > 0)
@@ -823,8 +822,25 @@ void WriteTradeItems(const AppState& st, Connection& cn, const BillDoc& d, long 
         left.actId = loadedActId;
         DeleteDocumentItems(cn, left);
     }
-    if (settles(d.actId))
-        WriteOwnItem(*st.gcnMst, cn, d, keys);
+    if (d.actId <= 0)
+        return;
+    // The party's group and whether that group settles bills, in one read.
+    QStringList marks;
+    QVariantList params;
+    for (const QString& t : MdlMisc::GroupTypes(MdlMisc::kNoBillWiseGroupTypes)) {
+        marks << QStringLiteral("?");
+        params << t;
+    }
+    params << d.actId;
+    QSqlQuery q = st.gcnMst->exec(
+        QStringLiteral("SELECT ActMst.ActGrpId, CASE WHEN ActGrpMst.ActGrpType IN (%1) THEN ActGrpMst.ActGrpId END "
+                       "FROM ActMst LEFT JOIN ActGrpMst ON ActGrpMst.ActGrpId = ActMst.ActGrpId WHERE ActMst.ActId = ?")
+            .arg(marks.join(QStringLiteral(", "))),
+        params, QStringLiteral("Party group"));
+    const bool found = q.next();
+    const long long grpId = found ? q.value(0).toLongLong() : 0;
+    if (!found || LibFun01::Val(q.value(1)) <= 0)
+        WriteOwnItem(cn, d, grpId, keys);
 }
 
 BillDoc TradeItem(const AppState& st, long long actId, const TradeDoc& t, bool inward)

@@ -55,8 +55,9 @@ BillDoc TradeItem(const AppState& st, long long actId, const TradeDoc& t, bool i
 // The document's own item as its save leaves it, inside the save's
 // transaction: its amount less what it settled of other items. An existing
 // item is updated in place, never doubled; none is added when nothing is
-// left open. The bill-wise dialog then only adjusts it. Throws DbError.
-void WriteOwnItem(Connection& mst, Connection& cn, const BillDoc& d, SaveKeys* keys = nullptr);
+// left open. The bill-wise dialog then only adjusts it; grpId is the
+// party's group as its account keeps it. Throws DbError.
+void WriteOwnItem(Connection& cn, const BillDoc& d, long long grpId, SaveKeys* keys = nullptr);
 // What a trade document's save writes of its items, so a saved party bill
 // always has its item: the own item of d when its party settles bills; for
 // an edited document that left the party loadedActId (0 for a new one), its
