@@ -270,21 +270,31 @@ void HandBack(Connection& cn, const Adjustment& a, double amount, const QString&
               const QString& step)
 {
     const DocMatch m = docMatch(newId, locId, a.docId, a.docPref, a.docNo, a.actId, text(a.actEffect));
-    QSqlQuery q =
-        cn.exec(QStringLiteral("SELECT AgA1Id, DocAmt FROM AgA1 WHERE ") + m.where + QStringLiteral(" ORDER BY AgA1Id"),
-                m.params, step);
-    if (q.next()) {
-        const long long own = q.value(0).toLongLong();
-        const double old = q.value(1).toDouble();
-        q.finish();
-        cn.execute(QStringLiteral("UPDATE AgA1 SET DocAmt = ? WHERE AgA1Id = ?"), {round2(old + amount), own}, step);
-        return;
-    }
-    q.finish();
-    AddItem(cn, ItemOf(a, amount, ext, newId, locId));
+    if (!RaiseFirstItem(cn, m.where, m.params, amount, step))
+        AddItem(cn, ItemOf(a, amount, ext, newId, locId));
 }
 
-Item OwnItem(const BillDoc& d, double docAmt, long long grpId, const QString& ext)
+bool RaiseFirstItem(Connection& cn, const QString& where, const QVariantList& params, double amount,
+                    const QString& step)
+{
+    QSqlQuery q =
+        cn.exec(QStringLiteral("SELECT AgA1Id, DocAmt FROM AgA1 WHERE ") + where + QStringLiteral(" ORDER BY AgA1Id"),
+                params, step);
+    if (!q.next())
+        return false;
+    const long long id = q.value(0).toLongLong();
+    const double old = q.value(1).toDouble();
+    q.finish();
+    cn.execute(QStringLiteral("UPDATE AgA1 SET DocAmt = ? WHERE AgA1Id = ?"), {round2(old + amount), id}, step);
+    return true;
+}
+
+namespace {
+
+// The item of a document as a BillDoc or an Adjustment names it, in its
+// company, year and location.
+template <typename Doc>
+Item itemOfDoc(const Doc& d, double docAmt, long long grpId, const QString& actEffect, const QString& ext)
 {
     Item i;
     i.newId = d.newId;
@@ -299,28 +309,23 @@ Item OwnItem(const BillDoc& d, double docAmt, long long grpId, const QString& ex
     i.docAmt = docAmt;
     i.grpId = grpId;
     i.actId = d.actId;
-    i.actEffect = d.svActEff;
+    i.actEffect = actEffect;
     i.ext = ext;
     return i;
 }
 
+}  // namespace
+
+Item OwnItem(const BillDoc& d, double docAmt, long long grpId, const QString& ext)
+{
+    return itemOfDoc(d, docAmt, grpId, d.svActEff, ext);
+}
+
 Item ItemOf(const Adjustment& a, double amount, const QString& ext, int newId, int locId)
 {
-    Item i;
+    Item i = itemOfDoc(a, amount, a.grpId, a.actEffect, ext);
     i.newId = newId;
-    i.oldId = a.oldId;
     i.locId = locId;
-    i.docId = a.docId;
-    i.file1Id = a.file1Id;
-    i.docPref = a.docPref;
-    i.docNo = a.docNo;
-    i.docDate = a.docDate;
-    i.dueDate = a.dueDate;
-    i.docAmt = amount;
-    i.grpId = a.grpId;
-    i.actId = a.actId;
-    i.actEffect = a.actEffect;
-    i.ext = ext;
     return i;
 }
 
@@ -843,23 +848,28 @@ void WriteTradeItems(const AppState& st, Connection& cn, const BillDoc& d, long 
         WriteOwnItem(cn, d, grpId, keys);
 }
 
-BillDoc TradeItem(const AppState& st, long long actId, const TradeDoc& t, bool inward)
+BillDoc DocItem(const AppState& st, long long actId, const QString& side, const TradeDoc& t)
 {
     BillDoc d;
     d.newId = st.gintNewId;
     d.oldId = st.gintOldId;
     d.actId = actId;
-    d.svActEff = inward ? QStringLiteral("2") : QStringLiteral("1");
+    d.svActEff = side;
     d.locId = st.gintLocId;
     d.docId = t.docId;
     d.docPref = t.docPref;
     d.docNo = t.docNo;
     d.docDate = t.docDate;
     d.dueDate = t.dueDate;
-    d.actEff = inward ? QStringLiteral("1") : QStringLiteral("2");
+    d.actEff = side == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1");
     d.file1Id = t.file1Id;
     d.amt = t.amt;
     return d;
+}
+
+BillDoc TradeItem(const AppState& st, long long actId, const TradeDoc& t, bool inward)
+{
+    return DocItem(st, actId, inward ? QStringLiteral("2") : QStringLiteral("1"), t);
 }
 
 }  // namespace BillWise

@@ -37,7 +37,7 @@ struct BillDoc {
     double amt = 0;
 };
 
-// What a trade document's bill-wise item is known by.
+// What a document's bill-wise item is known by.
 struct TradeDoc {
     int docId = 0;
     QString docPref;
@@ -47,6 +47,10 @@ struct TradeDoc {
     long long file1Id = 0;
     double amt = 0;
 };
+
+// The item of a document for a party on the given side ("1" debit, "2"
+// credit), under the workstation's company, year and location.
+BillDoc DocItem(const AppState& st, long long actId, const QString& side, const TradeDoc& t);
 
 // The item of a trade document for a party: an outward document (a sale)
 // stands on the party's debit side, an inward one (a purchase) on its credit.
@@ -135,6 +139,11 @@ Item OwnItem(const BillDoc& d, double docAmt, long long grpId, const QString& ex
 // columns get 0, and today as the entry and change dates; the id is taken
 // from keys when given.
 long long AddItem(Connection& cn, const Item& i, const QDate& today = QDate::currentDate(), SaveKeys* keys = nullptr);
+
+// Adds amount to the first item (by AgA1Id) of the condition on AgA1, its
+// DocAmt rounded to paise; false when there is none.
+bool RaiseFirstItem(Connection& cn, const QString& where, const QVariantList& params, double amount,
+                    const QString& step);
 
 // An adjustment as stored (an AgA2 row): what is needed to hand its amount
 // back to the document that made it.

@@ -162,16 +162,10 @@ long long AccountGroup(Connection& mst, long long actId)
 
 void SetCompanyFormulas(ReportRequest& r, const AppState& st)
 {
-    const QList<QPair<const char*, QString>> values{
-        {"CompName= '", st.gstrCompName},
-        {"CompAdd1= '", st.gstrCompAdd1},
-        {"CompAdd2= '", st.gstrCompAdd2},
-        {"CompCity= '", st.gstrCompCity},
-        {"CompPin= '", st.gstrCompPin},
-        {"CompPhone='", st.gstrCompPhone + QStringLiteral(" / ") + st.gstrCompExtra2}};
-    for (int i = 0; i < values.size(); ++i)
-        r.setFormula(i + 1, QString::fromLatin1(values[i].first) + ReportFormulas::quoted(values[i].second) +
-                                QLatin1Char('\''));
+    ReportFormulas::setCompany(r, st);
+    r.setFormula(6, QStringLiteral("CompPhone='") +
+                        ReportFormulas::quoted(st.gstrCompPhone + QStringLiteral(" / ") + st.gstrCompExtra2) +
+                        QLatin1Char('\''));
 }
 
 QString RunSelection(long long runId) { return QStringLiteral("{TmpBW.TmpBWId} = ") + QString::number(runId); }

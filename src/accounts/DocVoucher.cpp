@@ -125,20 +125,11 @@ long long writeHeader(AppState& st, const Doc& b, const Groups& groups)
         act = b.partyId;
         grp = groups.party;
     }
-    Voucher::Header h;
-    h.docId = b.docId;
-    h.docPref = b.docPref;
-    h.docNo = b.docNo;
-    h.newId = st.gintNewId;
-    h.oldId = st.gintOldId;
-    h.locId = st.gintLocId;
-    h.docDate = b.docDate;
+    Voucher::Header h = Voucher::DocHeader(st, b.docId, b.docPref, b.docNo, b.docDate);
     h.grpId = grp;
     h.actId = act;
     h.actEffect = partySide(b);
     h.docAmt = money(b.roundedNet);
-    h.chqDate = QDate::currentDate();
-    h.userId = st.gintUserId;
     h.costId = b.costId;
     if (b.file1Id > 0 && yr.exists(QStringLiteral("Select 1 from File1 where File1Id = ?"), {b.file1Id})) {
         if (b.repost) {

@@ -423,28 +423,62 @@ struct LedgerSet::Shared {
     qsizetype mostRows = 0;
 };
 
-LedgerSet::LedgerSet(AppState& st, const QList<long long>& actIds, const Ask& ask)
-    : m_actIds(actIds), m_ask(ask), m_openings(openingsOf(st, ask)),
-      m_postings(*st.gcnYear, actIds, ask.from, ask.to, yearBooksOf(st, ask.costId)),
+namespace {
+
+// The most rows the ledger of any of the accounts may have in the store: a
+// row a voucher, and one a posting where it has more.
+qsizetype mostRowsOf(const ActBal::PostingStore& store, const QList<long long>& actIds)
+{
+    qsizetype most = 0;
+    for (long long actId : actIds)
+        most = std::max(most, store.voucherCount(actId) + store.postingBound(actId));
+    return most;
+}
+
+}  // namespace
+
+LedgerSet::LedgerSet(AppState& st, const QList<long long>& actIds, const Ask& ask, Reads reads)
+    : m_st(st), m_actIds(actIds), m_ask(ask), m_openings(openingsOf(st, ask)),
       m_shared(std::make_unique<Shared>(AccountNames(*st.gcnMst, st.gintNewId)))
 {
-    // A row a voucher, and one a posting where it has more.
-    for (long long actId : m_actIds)
-        m_shared->mostRows =
-            std::max(m_shared->mostRows, m_postings.voucherCount(actId) + m_postings.postingBound(actId));
+    if (m_actIds.isEmpty())
+        return;
+    if (reads == Reads::AllAtOnce) {
+        readAll();
+        return;
+    }
+    const QList<long long> first{m_actIds.constFirst()};
+    m_first = std::make_unique<ActBal::PostingStore>(*st.gcnYear, first, ask.from, ask.to, yearBooksOf(st, ask.costId));
+    m_shared->mostRows = mostRowsOf(*m_first, first);
 }
 
 LedgerSet::~LedgerSet() = default;
 
+void LedgerSet::readAll()
+{
+    m_all = std::make_unique<ActBal::PostingStore>(*m_st.gcnYear, m_actIds, m_ask.from, m_ask.to,
+                                                   yearBooksOf(m_st, m_ask.costId));
+    m_first.reset();
+    m_shared->mostRows = mostRowsOf(*m_all, m_actIds);
+}
+
+const ActBal::PostingStore& LedgerSet::postingsOf(qsizetype i)
+{
+    if (!m_all && (i != 0 || !m_first))
+        readAll();
+    return m_all ? *m_all : *m_first;
+}
+
 void LedgerSet::rows(qsizetype i, QList<Row>& rows)
 {
+    const ActBal::PostingStore& postings = postingsOf(i);
     Ask one = m_ask;
     one.actId = m_actIds.at(i);
     Ledger ledger(one, m_openings.value(one.actId), m_shared->names, m_shared->texts, rows);
     ledger.reserve(m_shared->mostRows);
-    m_postings.eachVoucherLines(one.actId,
-                                [&](const ActBal::PostingStore::Voucher& v, const ActBal::PostingStore::Line* lines,
-                                    qsizetype count) { ledger.voucher(v, lines, count); });
+    postings.eachVoucherLines(one.actId,
+                              [&](const ActBal::PostingStore::Voucher& v, const ActBal::PostingStore::Line* lines,
+                                  qsizetype count) { ledger.voucher(v, lines, count); });
 }
 
 QList<QList<Row>> Ledgers(AppState& st, const QList<long long>& actIds, const Ask& ask)

@@ -95,15 +95,24 @@ QList<Row> Build(AppState& st, const Ask& ask);
 long long ProsLedg(AppState& st, const Ask& ask, long long lastRunId, const Progress& progress = {},
                    QList<Row>* built = nullptr);
 
+// When a set reads the postings of all its accounts: when another account
+// than the first is first asked for, the first account's read by its own
+// ids at once, so that its ledger comes out without the whole period's
+// being read (for a book that sends each ledger as it is made); or all at
+// once (for one that waits for the last), which reads the first account's
+// postings once only.
+enum class Reads { FirstEarly, AllAtOnce };
+
 // The ledgers of many accounts for the period, cost centre and book of the
 // ask (its account is not read): the openings from one grouped query of the
-// balance engine, the postings of all the accounts from one read
-// (ActBal::PostingStore) and the names, all read at once; each account's
-// rows are made when asked for, as ProsLedg builds them, so that a book of
-// every account never holds the rows of all of them. Throws DbError.
+// balance engine and the names, read at once; the postings of all the
+// accounts from one read (ActBal::PostingStore) when reads says. Each
+// account's rows are made when asked for, as ProsLedg builds them, so that a
+// book of every account never holds the rows of all of them. Throws
+// DbError.
 class LedgerSet {
 public:
-    LedgerSet(AppState& st, const QList<long long>& actIds, const Ask& ask);
+    LedgerSet(AppState& st, const QList<long long>& actIds, const Ask& ask, Reads reads = Reads::FirstEarly);
     LedgerSet(const LedgerSet&) = delete;
     LedgerSet& operator=(const LedgerSet&) = delete;
     ~LedgerSet();
@@ -111,15 +120,24 @@ public:
     qsizetype size() const { return m_actIds.size(); }
     // The rows of the i-th account given, in place of what rows held (its
     // memory kept for them: a book of every account makes one ledger after
-    // another in one list). Reads nothing.
+    // another in one list). Read early, the first call for another account
+    // than the first reads every account's postings. Throws DbError.
     void rows(qsizetype i, QList<Row>& rows);
 
 private:
     struct Shared;
+    // Every account's postings, read into m_all.
+    void readAll();
+    // The store holding the i-th account's postings, read now if need be.
+    const ActBal::PostingStore& postingsOf(qsizetype i);
+
+    AppState& m_st;
     QList<long long> m_actIds;
     Ask m_ask;
     QHash<long long, double> m_openings;
-    ActBal::PostingStore m_postings;
+    // The first account's postings alone until every account's are read.
+    std::unique_ptr<ActBal::PostingStore> m_first;
+    std::unique_ptr<ActBal::PostingStore> m_all;
     std::unique_ptr<Shared> m_shared;
 };
 

@@ -242,21 +242,9 @@ Totals CalcTotals(const QList<Row>& rows, const QString& stockText)
 
 BillWise::BillDoc OpeningItem(AppState& st, const BillWiseStep& b)
 {
-    BillWise::BillDoc d;
-    d.newId = st.gintNewId;
-    d.oldId = st.gintOldId;
-    d.actId = b.actId;
-    d.svActEff = b.svActEff;
-    d.locId = st.gintLocId;
-    d.docId = BillWise::kOpeningDocId;
-    d.docPref = QStringLiteral("");
-    d.docNo = 0;
-    d.docDate = b.docDate;
-    d.dueDate = b.dueDate;
-    d.actEff = b.actEff;
-    d.file1Id = b.file1Id;
-    d.amt = b.amount;
-    return d;
+    return BillWise::DocItem(
+        st, b.actId, b.svActEff,
+        {BillWise::kOpeningDocId, QStringLiteral(""), 0, b.docDate, b.dueDate, b.file1Id, b.amount});
 }
 
 QList<BillWiseStep> BillWiseSteps(AppState& st, long long costId, const QList<Row>& rows)

@@ -107,6 +107,21 @@ Origin ReadOrigin(Connection& yr, long long file1Id)
     return o;
 }
 
+Header DocHeader(const AppState& st, int docId, const QString& docPref, long long docNo, const QDate& docDate)
+{
+    Header h;
+    h.docId = docId;
+    h.docPref = docPref;
+    h.docNo = docNo;
+    h.newId = st.gintNewId;
+    h.oldId = st.gintOldId;
+    h.locId = st.gintLocId;
+    h.docDate = docDate;
+    h.chqDate = QDate::currentDate();
+    h.userId = st.gintUserId;
+    return h;
+}
+
 void InsertHeader(Connection& yr, const Header& h, bool withTransfer)
 {
     QString cols = QStringLiteral("File1Id, DocId, DocPref, DocNo, SManId, DocTime, LnId, ") + kHeaderColumns;

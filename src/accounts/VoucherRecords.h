@@ -5,6 +5,7 @@
 // a voucher's rows; every call runs on the year connection it is given.
 #pragma once
 
+#include "core/AppState.h"
 #include "core/Connection.h"
 #include "printing/VoucherText.h"
 
@@ -123,6 +124,10 @@ struct Origin {
 };
 inline constexpr int kCommissionModule = 17;
 Origin ReadOrigin(Connection& yr, long long file1Id);
+
+// The header of a document's voucher before its accounts and amount: under
+// the workstation's company, year, location and user, its cheque date today.
+Header DocHeader(const AppState& st, int docId, const QString& docPref, long long docNo, const QDate& docDate);
 
 // Writers: the header added under its own file1Id or rewritten in place
 // (every column the voucher saves own; MOut and EDT only when withTransfer);

@@ -110,21 +110,8 @@ QList<Party> storedParties(const Record& r)
 
 BillWise::BillDoc billDoc(const AppState& st, const Header& h, const Party& p, const QDate& today)
 {
-    BillWise::BillDoc d;
-    d.newId = st.gintNewId;
-    d.oldId = st.gintOldId;
-    d.actId = p.actId;
-    d.svActEff = p.effect;
-    d.locId = st.gintLocId;
-    d.docId = h.docId;
-    d.docPref = h.docPref;
-    d.docNo = h.docNo;
-    d.docDate = h.docDate;
-    d.dueDate = today;
-    d.actEff = Opposite(p.effect);
-    d.file1Id = h.file1Id;
-    d.amt = p.amount;
-    return d;
+    return BillWise::DocItem(st, p.actId, p.effect,
+                             {h.docId, h.docPref, h.docNo, h.docDate, today, h.file1Id, p.amount});
 }
 
 QList<BillWiseStep> billWiseSteps(AppState& st, const Header& h, const QList<Party>& now, const QList<Party>& before,

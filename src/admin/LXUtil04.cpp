@@ -462,19 +462,9 @@ void CorrectExcessAdj(const AppState& st, long long actId, double amt, const QSt
 
 void CorrectShortAdj(const AppState& st, const VoucherLine& line, double shortfall)
 {
-    Connection& cn = *st.gcnYear;
-    QSqlQuery q = cn.exec(QStringLiteral("SELECT AgA1Id, DocAmt FROM AgA1 WHERE ") + ownRows("AgA1") +
-                              QStringLiteral(" ORDER BY AgA1Id"),
-                          ownParams(st, line.actId, line.docPref, line.docNo, line.docId), kStep);
-    if (q.next()) {
-        const long long id = q.value(0).toLongLong();
-        const double amt = q.value(1).toDouble();
-        q.finish();
-        cn.execute(QStringLiteral("UPDATE AgA1 SET DocAmt = ? WHERE AgA1Id = ?"), {round2(amt + shortfall), id}, kStep);
-        return;
-    }
-    q.finish();
-    addLineItem(st, line, shortfall);
+    if (!BillWise::RaiseFirstItem(*st.gcnYear, ownRows("AgA1"),
+                                  ownParams(st, line.actId, line.docPref, line.docNo, line.docId), shortfall, kStep))
+        addLineItem(st, line, shortfall);
 }
 
 void CorrectMissingAdj(const AppState& st, const VoucherLine& line)

@@ -334,22 +334,14 @@ void repostOnePatti(AppState& st, const QSqlRecord& q)
                  {kPattiModule, pattiId}, kStep)
             .toLongLong();
     if (file1Id == 0) {
-        Voucher::Header h;
+        Voucher::Header h =
+            Voucher::DocHeader(st, kPattiKind, text(col("DocPref")), col("DocNo").toLongLong(), docDate);
         h.file1Id = yr.nextKey(QStringLiteral("File1"), QStringLiteral("File1Id"), kStep);
-        h.docId = kPattiKind;
-        h.docPref = text(col("DocPref"));
-        h.docNo = col("DocNo").toLongLong();
-        h.newId = st.gintNewId;
-        h.oldId = st.gintOldId;
-        h.locId = st.gintLocId;
-        h.docDate = docDate;
         h.grpId = col("Grp1Id").toLongLong();
         h.actId = partyId;
         h.actEffect = QStringLiteral("2");
         h.docAmt = col("TotAmt").toDouble();
         h.docRmk = text(col("DocRmk"));
-        h.chqDate = QDate::currentDate();
-        h.userId = st.gintUserId;
         Voucher::InsertHeader(yr, h, false);
         file1Id = h.file1Id;
         DocRows::Row link;
@@ -399,22 +391,11 @@ void repostOnePatti(AppState& st, const QSqlRecord& q)
     if (MdlMisc::IsAccountOfGroupType(*st.gcnMst, partyId,
                                       QStringLiteral("'CASH', 'BANK', 'INCO', 'EXPN', 'SALE', 'PURC'")))
         return;
-    BillWise::BillDoc b;
-    b.newId = st.gintNewId;
-    b.oldId = st.gintOldId;
-    b.actId = partyId;
-    b.svActEff = QStringLiteral("1");
-    b.locId = st.gintLocId;
-    b.docId = kPattiKind;
-    b.docPref = text(col("DocPref"));
-    b.docNo = col("DocNo").toLongLong();
-    b.docDate = docDate;
-    b.dueDate = docDate.addDays(col("DueDays").toLongLong());
-    b.actEff = QStringLiteral("2");
-    b.file1Id = file1Id;
     // The grower's item carries what the patti leaves due to him; handing the
     // dialog 0 would wipe the item and its adjustments.
-    b.amt = netAmt;
+    const BillWise::BillDoc b = BillWise::DocItem(st, partyId, QStringLiteral("1"),
+                                                  {kPattiKind, text(col("DocPref")), col("DocNo").toLongLong(), docDate,
+                                                   docDate.addDays(col("DueDays").toLongLong()), file1Id, netAmt});
     const QString refused = BillWise::SettleWithoutDialog(*st.gcnMst, yr, b, QStringLiteral("2"));
     if (!refused.isEmpty())
         throw DbError(DbError::Kind::Other, kStep, QString(), refused);

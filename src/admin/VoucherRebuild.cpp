@@ -46,22 +46,14 @@ struct VrDoc {
 long long vrCounterVoucher(AppState& st, const VrDoc& d, const CounterAccounts& acc)
 {
     Connection& yr = *st.gcnYear;
-    Voucher::Header h;
-    h.docId = kVrCounterKind;
-    h.docPref = d.docPref;
-    h.docNo = d.docNo;
-    h.newId = st.gintNewId;
-    h.oldId = st.gintOldId;
-    h.locId = d.locId;
-    h.docDate = d.docDate;
+    Voucher::Header h = Voucher::DocHeader(st, kVrCounterKind, d.docPref, d.docNo, d.docDate);
+    h.locId = d.locId;  // the bill's own location
     h.grpId = kVrSalesGroup;
     h.actId = kVrSalesAccount;
     h.actEffect = Voucher::Credit;
     h.docAmt = d.amount;
     h.docRmk = d.docRmk;
     h.chqNo = QStringLiteral("");
-    h.chqDate = QDate::currentDate();
-    h.userId = st.gintUserId;
     const bool stands =
         d.file1Id > 0 && yr.exists(QStringLiteral("Select 1 from File1 where File1Id = ?"), {d.file1Id});
     if (stands) {

@@ -115,7 +115,7 @@ double Balance(Connection& yr, long long actId, const QDate& date, Upto upto, co
     return yr.value(sql, params, kBalanceStep).toDouble();
 }
 
-QList<AccountBalance> Balances(Connection& yr, const QDate& date, Upto upto, const Books& books)
+BalancesRead BalancesReadText(const QDate& date, Upto upto, const Books& books, bool server)
 {
     const HeaderTest op = openingTest(books);
     const HeaderTest vch = uptoTest(books, date, upto);
@@ -137,10 +137,24 @@ QList<AccountBalance> Balances(Connection& yr, const QDate& date, Upto upto, con
         // is gone, so a line without its header counts here no more than in
         // the joined sum above.
         lines = QStringLiteral(" UNION ALL SELECT l.ActId, SUM(") + lineAmt +
-                QStringLiteral(") FROM File2 l GROUP BY l.ActId UNION ALL SELECT l.ActId, -SUM(") + lineAmt +
-                QStringLiteral(") FROM (SELECT DISTINCT File1Id FROM File2) d CROSS JOIN File2 l WHERE l.File1Id = "
-                               "d.File1Id AND NOT EXISTS (SELECT 1 FROM File1 h WHERE h.File1Id = d.File1Id") +
-                vch.sql + QStringLiteral(") GROUP BY l.ActId");
+                QStringLiteral(") FROM File2 l GROUP BY l.ActId UNION ALL SELECT l.ActId, -SUM(") + lineAmt;
+        if (server) {
+            // The server finds them in one anti-join.
+            lines += QStringLiteral(") FROM (SELECT DISTINCT File1Id FROM File2) d CROSS JOIN File2 l WHERE "
+                                    "l.File1Id = d.File1Id AND NOT EXISTS (SELECT 1 FROM File1 h WHERE h.File1Id = "
+                                    "d.File1Id") +
+                     vch.sql + QStringLiteral(") GROUP BY l.ActId");
+        } else {
+            // The file would look up each voucher's header to test it: the
+            // headers not chosen come from one index instead, the missing
+            // ones from the distinct voucher ids looked up by key alone.
+            lines += QStringLiteral(") FROM File1 h CROSS JOIN File2 l WHERE l.File1Id = h.File1Id AND (1 = 1") +
+                     vch.sql + QStringLiteral(") IS NOT TRUE GROUP BY l.ActId UNION ALL SELECT l.ActId, -SUM(") +
+                     lineAmt +
+                     QStringLiteral(") FROM (SELECT DISTINCT File1Id FROM File2 WHERE File1Id NOT IN (SELECT "
+                                    "File1Id FROM File1)) d CROSS JOIN File2 l WHERE l.File1Id = d.File1Id GROUP BY "
+                                    "l.ActId");
+        }
     }
     const QString sql =
         QStringLiteral("SELECT t.ActId, SUM(t.Amt) FROM (SELECT o.ActId AS ActId, SUM(o.OpAmt) AS Amt FROM OpBal o "
@@ -151,7 +165,13 @@ QList<AccountBalance> Balances(Connection& yr, const QDate& date, Upto upto, con
     QVariantList params = op.params;
     params += vch.params;
     params += vch.params;
-    QSqlQuery q = yr.exec(sql, params, kBalanceStep);
+    return {sql, params};
+}
+
+QList<AccountBalance> Balances(Connection& yr, const QDate& date, Upto upto, const Books& books)
+{
+    const BalancesRead read = BalancesReadText(date, upto, books, yr.isServer());
+    QSqlQuery q = yr.exec(read.sql, read.params, kBalanceStep);
     QList<AccountBalance> out;
     while (q.next())
         out.append({q.value(0).toLongLong(), LibFun01::RoundAmount(q.value(1).toDouble(), 2)});

@@ -56,6 +56,12 @@ struct AccountBalance {
 // and subtracts those of the vouchers left out, the shorter sum there.
 // Throws DbError.
 QList<AccountBalance> Balances(Connection& yr, const QDate& date, Upto upto, const Books& books);
+// The statement Balances runs on the file or the server, with its values.
+struct BalancesRead {
+    QString sql;
+    QVariantList params;
+};
+BalancesRead BalancesReadText(const QDate& date, Upto upto, const Books& books, bool server);
 
 // The four figures of an account over a period: the balance before the from
 // date, the debit and credit totals of the vouchers dated from the from date

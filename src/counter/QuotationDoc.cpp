@@ -338,23 +338,14 @@ std::optional<Quotation> Load(AppState& st, long long spId, bool anyKind)
     q.docRmk = TR::Value(h.docRmk);
 
     // The products' codes and names and the units' names, read once.
-    QVariantList prdIds, unitIds;
+    QList<long long> prdIds, unitIds;
     for (const TR::Line& l : d->lines) {
-        prdIds << QVariant(TR::Value(l.prdId));
-        unitIds << QVariant(TR::Value(l.unitId));
+        prdIds << TR::Value(l.prdId);
+        unitIds << TR::Value(l.unitId);
     }
-    QHash<long long, std::pair<QString, QString>> products;
-    QSqlQuery p1 = st.gcnMst->exec(QStringLiteral("SELECT PrdId, PrdCode, PrdName FROM PrdMst WHERE PrdId IN (%1)")
-                                       .arg(SqlText::placeholders(prdIds.size())),
-                                   prdIds, kLoadStep);
-    while (p1.next())
-        products.insert(p1.value(0).toLongLong(), {SqlText::text(p1.value(1)), SqlText::text(p1.value(2))});
-    QHash<long long, QString> units;
-    QSqlQuery u = st.gcnMst->exec(QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst WHERE UnitId IN (%1)")
-                                      .arg(SqlText::placeholders(unitIds.size())),
-                                  unitIds, kLoadStep);
-    while (u.next())
-        units.insert(u.value(0).toLongLong(), SqlText::text(u.value(1)));
+    const QHash<long long, std::pair<QString, QString>> products =
+        DocRows::ProductCodesAndNames(*st.gcnMst, prdIds, kLoadStep);
+    const QHash<long long, QString> units = DocRows::UnitNames(*st.gcnMst, unitIds, kLoadStep);
     for (const TR::Line& l : d->lines) {
         Line x;
         x.prdId = TR::Value(l.prdId);

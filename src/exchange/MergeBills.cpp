@@ -478,23 +478,15 @@ private:
         if (srcFile1Id > 0)
             r.vouchers.insert(srcFile1Id, file1Id);
         const QDate today = QDate::currentDate();
-        Voucher::Header v;
+        Voucher::Header v = Voucher::DocHeader(r.st, TradeRecords::Value(h.docId), docPref,
+                                               TradeRecords::Value(h.docNo), TradeRecords::Value(h.docDate));
         v.file1Id = file1Id;
-        v.docId = TradeRecords::Value(h.docId);
-        v.docPref = docPref;
-        v.docNo = TradeRecords::Value(h.docNo);
-        v.newId = r.st.gintNewId;
-        v.oldId = r.st.gintOldId;
-        v.sttsId = QStringLiteral("1");
-        v.locId = r.st.gintLocId;
-        v.docDate = TradeRecords::Value(h.docDate);
         v.grpId = TradeRecords::Value(h.grp1Id);
         v.actId = party;
         v.actEffect = post.partyEffect;
         v.docAmt = net;
         v.docRmk = textAt(*header, s, QStringLiteral("DocRmk"));
         v.chqDate = today;
-        v.userId = r.st.gintUserId;
         v.costId = TradeRecords::Value(h.costId);
         Voucher::InsertHeader(yr, v, false);
 

@@ -339,20 +339,8 @@ private:
         }
         if (p.amt <= 0)
             return;
-        BillWise::BillDoc d;
-        d.newId = h.newId;
-        d.oldId = h.oldId;
-        d.actId = p.actId;
-        d.svActEff = p.effect;
-        d.locId = h.locId;
-        d.docId = h.docId;
-        d.docPref = h.docPref;
-        d.docNo = h.docNo;
-        d.docDate = h.docDate;
-        d.dueDate = r.runDate;
-        d.actEff = Voucher::Opposite(p.effect);
-        d.file1Id = h.file1Id;
-        d.amt = p.amt;
+        const BillWise::BillDoc d = BillWise::DocItem(
+            r.st, p.actId, p.effect, {h.docId, h.docPref, h.docNo, h.docDate, r.runDate, h.file1Id, p.amt});
         r.itemWritten(
             srcFile1Id, p.actId, p.effect,
             BillWise::AddItem(r.year(), BillWise::OwnItem(d, p.amt, a->grpId, BillWise::Fit8(QString())), r.runDate),

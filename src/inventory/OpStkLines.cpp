@@ -40,6 +40,32 @@ const QList<Column>& Columns()
     return cols;
 }
 
+double Line::*FigureOf(int col)
+{
+    switch (col) {
+    case ColQty: return &Line::qty;
+    case ColFree: return &Line::freeQty;
+    case ColRate: return &Line::rate;
+    case ColRate1: return &Line::rate1;
+    case ColRate2: return &Line::rate2;
+    case ColMrp: return &Line::mrp;
+    case ColTaxRate: return &Line::taxRate;
+    case ColTaxVal: return &Line::taxVal;
+    case ColValue: return &Line::value;
+    default: break;
+    }
+    const GstPart* g = GstPartOf(col);
+    return !g ? nullptr : col == g->rateCol ? g->rate : g->val;
+}
+
+const GstPart* GstPartOf(int col)
+{
+    for (const GstPart& g : GstParts)
+        if (col == g.rateCol || col == g.valCol)
+            return &g;
+    return nullptr;
+}
+
 bool ServerHides(int col) { return col == ColFree || (col >= ColSgstRate && col <= ColCessVal); }
 
 const QList<TaxType>& TaxTypes()
@@ -81,9 +107,8 @@ double FullValue(const Line& l)
 void CalTax(Line& l)
 {
     const double amount = l.qty * l.rate;
-    l.sgstVal = shown(amount * l.sgstRate / 100);
-    l.igstVal = shown(amount * l.igstRate / 100);
-    l.cessVal = shown(amount * l.cessRate / 100);
+    for (const GstPart& g : GstParts)
+        l.*g.val = shown(amount * l.*g.rate / 100);
     l.value = FullValue(l);
 }
 

@@ -79,6 +79,21 @@ struct Line {
     bool stored() const { return prdEntId > 0; }
 };
 
+// The figure a column shows and is typed into; null for the other columns.
+double Line::*FigureOf(int col);
+
+// The three GST parts of a line (SGST, IGST, cess): their columns and fields.
+struct GstPart {
+    int rateCol, valCol;
+    double Line::*rate;
+    double Line::*val;
+};
+inline constexpr GstPart GstParts[] = {{ColSgstRate, ColSgstVal, &Line::sgstRate, &Line::sgstVal},
+                                       {ColIgstRate, ColIgstVal, &Line::igstRate, &Line::igstVal},
+                                       {ColCessRate, ColCessVal, &Line::cessRate, &Line::cessVal}};
+// The part whose rate or value column this is; null for the other columns.
+const GstPart* GstPartOf(int col);
+
 // Tax types of a line: "VATE" 1, "CST" 2, "LST" 3, "RST" 4, "VATI" 6.
 struct TaxType {
     QString name;

@@ -2,6 +2,7 @@
 
 #include "core/SqlText.h"
 #include "stock/LibPrdEnt.h"
+#include "trade/DocRows.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -154,25 +155,9 @@ QList<Line> NextPage(AppState& st, Selection& sel, int count)
         byId.insert(l.opStkId, l);
     }
 
-    QHash<long long, std::pair<QString, QString>> products;
-    {
-        SqlText::Where p;
-        p.addIn(QStringLiteral("PrdId"), prdIds);
-        QSqlQuery r =
-            st.gcnMst->exec(QStringLiteral("Select PrdId, PrdCode, PrdName from PrdMst") + p.sql(), p.params, kStep);
-        while (r.next())
-            products.insert(r.value(0).toLongLong(),
-                            {r.value(1).toString().toUpper(), r.value(2).toString().toUpper()});
-    }
-    QHash<long long, QString> units;
-    {
-        SqlText::Where u;
-        u.addIn(QStringLiteral("UnitId"), unitIds);
-        QSqlQuery r =
-            st.gcnMst->exec(QStringLiteral("Select UnitId, UnitSName from UnitMst") + u.sql(), u.params, kStep);
-        while (r.next())
-            units.insert(r.value(0).toLongLong(), r.value(1).toString());
-    }
+    const QHash<long long, std::pair<QString, QString>> products =
+        DocRows::ProductCodesAndNames(*st.gcnMst, prdIds, kStep);
+    const QHash<long long, QString> units = DocRows::UnitNames(*st.gcnMst, unitIds, kStep);
     // Batches of the page's products, matched by number and expiry.
     QHash<long long, QList<std::tuple<long long, QString, QVariant>>> batches;
     {
@@ -211,8 +196,8 @@ QList<Line> NextPage(AppState& st, Selection& sel, int count)
             continue;  // gone meanwhile
         Line l = it.value();
         const auto pr = products.value(l.prdId);
-        l.prdCode = pr.first;
-        l.prdName = pr.second;
+        l.prdCode = pr.first.toUpper();
+        l.prdName = pr.second.toUpper();
         l.unitName = units.value(l.unitId);
         const QString batch = l.batchNo.trimmed().toUpper();
         for (const auto& [prdEntId, no, expiry] : batches.value(l.prdId))

@@ -637,7 +637,7 @@ Loaded Load(AppState& st, long long sf1Id)
                                          "AND m.SF2Id = s.SF2Id LEFT JOIN PrdEnt e ON e.PrdEntId = m.PrdEntId "
                                          "WHERE s.SF1Id = ? ORDER BY s.SrNo, s.SF2Id"),
                           {sf1Id}, step);
-    QVariantList prdIds, unitIds;
+    QList<long long> prdIds, unitIds;
     while (q.next()) {
         TradeLine l;
         l.sr = q.value(1).toInt();
@@ -660,18 +660,9 @@ Loaded Load(AppState& st, long long sf1Id)
     }
     if (d.lines.isEmpty())
         return d;
-    QHash<long long, std::pair<QString, QString>> products;
-    QSqlQuery p = st.gcnMst->exec(QStringLiteral("SELECT PrdId, PrdCode, PrdName FROM PrdMst WHERE PrdId IN (%1)")
-                                      .arg(SqlText::placeholders(prdIds.size())),
-                                  prdIds, step);
-    while (p.next())
-        products.insert(p.value(0).toLongLong(), {p.value(1).toString(), p.value(2).toString()});
-    QHash<long long, QString> units;
-    QSqlQuery u = st.gcnMst->exec(QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst WHERE UnitId IN (%1)")
-                                      .arg(SqlText::placeholders(unitIds.size())),
-                                  unitIds, step);
-    while (u.next())
-        units.insert(u.value(0).toLongLong(), u.value(1).toString());
+    const QHash<long long, std::pair<QString, QString>> products =
+        DocRows::ProductCodesAndNames(*st.gcnMst, prdIds, step);
+    const QHash<long long, QString> units = DocRows::UnitNames(*st.gcnMst, unitIds, step);
     for (TradeLine& l : d.lines) {
         l.code = products.value(l.prdId()).first;
         l.name = products.value(l.prdId()).second;

@@ -12,11 +12,6 @@ namespace LocationRegistry {
 
 namespace {
 
-const QString Columns = QStringLiteral("LocPk, LocId, NewId, LocCode, LocName, LocAdd1, LocAdd2, "
-                                       "LocAdd3, LocCityId, LocStateId, LocCountryId, "
-                                       "LocPin, LocPhone1, LocPhone2, LocFax, LocEmail, LocHead1, "
-                                       "LocHead2, LocRmk");
-
 DbError setupError(const QString& step, const QString& text)
 {
     return DbError(DbError::Kind::Other, step, QString(), text);
@@ -62,26 +57,6 @@ std::optional<LocationDb> findLocationDb(const ServerInfo& central, const QStrin
     return db;
 }
 
-QVariantList detailValues(const Location& l, const QString& tail)
-{
-    return {SqlText::notNull(l.LocCode),
-            SqlText::notNull(l.LocName),
-            SqlText::notNull(l.LocAdd1) + tail,
-            SqlText::notNull(l.LocAdd2) + tail,
-            SqlText::notNull(l.LocAdd3) + tail,
-            l.LocCityId,
-            l.LocStateId,
-            l.LocCountryId,
-            SqlText::notNull(l.LocPin) + tail,
-            SqlText::notNull(l.LocPhone1) + tail,
-            SqlText::notNull(l.LocPhone2) + tail,
-            SqlText::notNull(l.LocFax) + tail,
-            SqlText::notNull(l.LocEmail) + tail,
-            SqlText::notNull(l.LocHead1) + tail,
-            SqlText::notNull(l.LocHead2) + tail,
-            SqlText::notNull(l.LocRmk) + tail};
-}
-
 const QString UpdateDetails = QStringLiteral("UPDATE LocMst SET LocCode = ?, LocName = ?, LocAdd1 = ?, LocAdd2 = ?, "
                                              "LocAdd3 = ?, LocCityId = ?, "
                                              "LocStateId = ?, LocCountryId = ?, LocPin = ?, LocPhone1 = ?, LocPhone2 = "
@@ -95,7 +70,7 @@ void insertRow(Connection& cn, long long pk, int locId, int newId, QVariantList 
     details.prepend(pk);
     cn.execute(QStringLiteral("INSERT INTO LocMst (%1) VALUES (?, ?, ?, ?, ?, ?, "
                               "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                   .arg(Columns),
+                   .arg(OwnLocation::Columns()),
                details, step);
 }
 
@@ -177,7 +152,7 @@ Result RegisterLocation(AppState& st, int keptNumber)
                                  QStringLiteral("Register location"))
                             .toInt() +
                         1;
-                insertRow(cn, pk, newNo, own->NewId, detailValues(*own, QString()),
+                insertRow(cn, pk, newNo, own->NewId, OwnLocation::DetailValues(*own),
                           QStringLiteral("Register location"));
                 tr.commit();
             }
@@ -187,7 +162,7 @@ Result RegisterLocation(AppState& st, int keptNumber)
             r = {Outcome::Registered, newNo};
             Msg::info(MsgRegistered);
         } else {
-            cn.execute(UpdateDetails, detailValues(*own, QString()) + QVariantList{own->LocId, own->NewId},
+            cn.execute(UpdateDetails, OwnLocation::DetailValues(*own) + QVariantList{own->LocId, own->NewId},
                        QStringLiteral("Update location"));
             st.gintLocId = own->LocId;
             r = {Outcome::Updated, own->LocId};
@@ -199,7 +174,7 @@ Result RegisterLocation(AppState& st, int keptNumber)
         {
             QSqlQuery q = cn.exec(QStringLiteral("SELECT %1 FROM LocMst WHERE LocId <> ? AND "
                                                  "NewId = ? ORDER BY LocPk")
-                                      .arg(Columns),
+                                      .arg(OwnLocation::Columns()),
                                   {r.locId, st.gintNewId}, QStringLiteral("Read locations"));
             while (q.next())
                 others.append(OwnLocation::FromRow(q));
@@ -212,7 +187,7 @@ Result RegisterLocation(AppState& st, int keptNumber)
                                                          "AND LocPk <> 1"),
                                           {o.LocId, st.gintNewId}, QStringLiteral("Copy locations"))
                                     .toInt() > 0;
-            QVariantList values = detailValues(o, blank);
+            QVariantList values = OwnLocation::DetailValues(o, blank);
             if (copied) {
                 mst.execute(UpdateDetails, values + QVariantList{o.LocId, st.gintNewId},
                             QStringLiteral("Copy locations"));

@@ -4,12 +4,36 @@
 
 namespace OwnLocation {
 
-namespace {
+const QString& Columns()
+{
+    static const QString c = QStringLiteral("LocPk, LocId, NewId, LocCode, LocName, LocAdd1, LocAdd2, "
+                                            "LocAdd3, LocCityId, LocStateId, LocCountryId, "
+                                            "LocPin, LocPhone1, LocPhone2, LocFax, LocEmail, LocHead1, "
+                                            "LocHead2, LocRmk");
+    return c;
+}
 
-const QString Columns = QStringLiteral("LocPk, LocId, NewId, LocCode, LocName, LocAdd1, LocAdd2, "
-                                       "LocAdd3, LocCityId, LocStateId, LocCountryId, "
-                                       "LocPin, LocPhone1, LocPhone2, LocFax, LocEmail, LocHead1, "
-                                       "LocHead2, LocRmk");
+QVariantList DetailValues(const Location& l, const QString& tail)
+{
+    return {SqlText::notNull(l.LocCode),
+            SqlText::notNull(l.LocName),
+            SqlText::notNull(l.LocAdd1) + tail,
+            SqlText::notNull(l.LocAdd2) + tail,
+            SqlText::notNull(l.LocAdd3) + tail,
+            l.LocCityId,
+            l.LocStateId,
+            l.LocCountryId,
+            SqlText::notNull(l.LocPin) + tail,
+            SqlText::notNull(l.LocPhone1) + tail,
+            SqlText::notNull(l.LocPhone2) + tail,
+            SqlText::notNull(l.LocFax) + tail,
+            SqlText::notNull(l.LocEmail) + tail,
+            SqlText::notNull(l.LocHead1) + tail,
+            SqlText::notNull(l.LocHead2) + tail,
+            SqlText::notNull(l.LocRmk) + tail};
+}
+
+namespace {
 
 struct PlaceTable {
     const char* table;
@@ -59,7 +83,7 @@ Location FromRow(const QSqlQuery& q)
 
 std::optional<Location> Load(Connection& mst, int newId)
 {
-    QString sql = QStringLiteral("SELECT %1 FROM LocMst WHERE LocPk = 1").arg(Columns);
+    QString sql = QStringLiteral("SELECT %1 FROM LocMst WHERE LocPk = 1").arg(Columns());
     QVariantList params;
     if (newId > 0) {
         sql += QStringLiteral(" AND NewId = ?");
@@ -126,11 +150,7 @@ std::optional<Refusal> Validate(Connection& mst, int newId, const Location& loc)
 
 void Save(Connection& mst, int newId, const Location& loc)
 {
-    const auto t = SqlText::notNull;
-    const QVariantList values{
-        newId,         t(loc.LocCode),  t(loc.LocName),   t(loc.LocAdd1),  t(loc.LocAdd2),   t(loc.LocAdd3),
-        loc.LocCityId, loc.LocStateId,  loc.LocCountryId, t(loc.LocPin),   t(loc.LocPhone1), t(loc.LocPhone2),
-        t(loc.LocFax), t(loc.LocEmail), t(loc.LocHead1),  t(loc.LocHead2), t(loc.LocRmk)};
+    const QVariantList values = QVariantList{newId} + DetailValues(loc);
     Transaction tr(mst);
     // The update takes the row's lock before anything is read from it.
     const int n = mst.execute(QStringLiteral("UPDATE LocMst SET NewId = ?, LocCode = ?, LocName = ?, LocAdd1 = ?, "

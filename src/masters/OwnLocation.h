@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 namespace OwnLocation {
@@ -27,8 +28,13 @@ struct Location {
 
 // The own row; with newId above 0 only when it belongs to that company.
 std::optional<Location> Load(Connection& mst, int newId = 0);
+// LocMst's columns in table order, as FromRow reads them.
+const QString& Columns();
 // The row of a query whose columns are LocMst's in table order.
 Location FromRow(const QSqlQuery& q);
+// The row's values from LocCode to LocRmk in table order, the texts after
+// the name with the tail appended.
+QVariantList DetailValues(const Location& l, const QString& tail = {});
 
 enum class Place { City, State, Country };
 struct PlaceItem {

@@ -66,6 +66,47 @@ QList<SelectionFormula::Field> templateFields(const QString& text)
     return out;
 }
 
+// The fields the columns show: each one's own (a serial number has none) and an aged column's two dates.
+QList<SelectionFormula::Field> columnFields(const ReportDefinition& def)
+{
+    QList<SelectionFormula::Field> out;
+    for (const ReportColumn& c : def.columns) {
+        if (!c.serial)
+            out << c.field;
+        if (c.aged)
+            out << c.ageFrom << c.ageTo;
+    }
+    return out;
+}
+
+// The fields the header, letter and footer bands' texts name.
+QList<SelectionFormula::Field> bandFields(const ReportDefinition& def)
+{
+    QList<SelectionFormula::Field> out;
+    for (const QList<ReportBand>* bands : {&def.header, &def.letter, &def.footer})
+        for (const ReportBand& b : *bands)
+            out << templateFields(b.text);
+    return out;
+}
+
+// Each group's field, then the fields its header and footer texts name.
+QList<SelectionFormula::Field> groupFields(const ReportDefinition& def)
+{
+    QList<SelectionFormula::Field> out;
+    for (const ReportGroup& g : def.groups)
+        out << g.field << templateFields(g.header) << templateFields(g.footer);
+    return out;
+}
+
+// The fields the computed values read.
+QList<SelectionFormula::Field> computedFields(const ReportDefinition& def)
+{
+    QList<SelectionFormula::Field> out;
+    for (const ReportCompute& c : def.computes)
+        out << c.fields();
+    return out;
+}
+
 }  // namespace
 
 // "dd/MM/yyyy" without the locale's pattern parser: the day book shows a date a line.
@@ -1189,31 +1230,13 @@ QStringList lookupColumns(const ReportDefinition& def, const ReportLookup& l,
         if (f.table.compare(l.alias, Qt::CaseInsensitive) == 0 && !out.contains(f.column, Qt::CaseInsensitive))
             out << f.column;
     };
-    for (const ReportColumn& c : def.columns) {
-        if (!c.serial)
-            take(c.field);
-        if (c.aged) {
-            take(c.ageFrom);
-            take(c.ageTo);
-        }
-    }
-    for (const QList<ReportBand>* bands : {&def.header, &def.letter, &def.footer})
-        for (const ReportBand& b : *bands)
-            for (const SelectionFormula::Field& f : templateFields(b.text))
-                take(f);
-    for (const ReportGroup& g : def.groups) {
-        take(g.field);
-        for (const QString& t : {g.header, g.footer})
-            for (const SelectionFormula::Field& f : templateFields(t))
-                take(f);
-    }
-    for (const SelectionFormula::Field& f : SelectionFormula::fields(afterLookups))
+    for (const SelectionFormula::Field& f :
+         columnFields(def) + bandFields(def) + groupFields(def) + SelectionFormula::fields(afterLookups))
         take(f);
     for (const ReportLookup& o : def.lookups)
         take(o.source);
-    for (const ReportCompute& c : def.computes)
-        for (const SelectionFormula::Field& f : c.fields())
-            take(f);
+    for (const SelectionFormula::Field& f : computedFields(def))
+        take(f);
     return out;
 }
 
@@ -1580,33 +1603,19 @@ Query query(const AppState& st, const ReportDefinition& def, const QString& sele
         seen << k;
         q.fields << t + QLatin1Char('.') + f.column;
     };
-    for (const ReportColumn& c : def.columns) {
-        if (!c.serial)
-            want(c.field);
-        if (c.aged) {
-            want(c.ageFrom);
-            want(c.ageTo);
-        }
-    }
+    for (const SelectionFormula::Field& f : columnFields(def))
+        want(f);
     if (def.isLetter())
-        for (const QList<ReportBand>* bands : {&def.header, &def.letter, &def.footer})
-            for (const ReportBand& b : *bands)
-                for (const SelectionFormula::Field& f : templateFields(b.text))
-                    want(f);
+        for (const SelectionFormula::Field& f : bandFields(def))
+            want(f);
     for (const ReportLookup& l : def.lookups)
         want(l.source);
-    for (const ReportCompute& c : def.computes)
-        for (const SelectionFormula::Field& f : c.fields())
-            want(f);
+    for (const SelectionFormula::Field& f : computedFields(def))
+        want(f);
     if (!def.drill.column.isEmpty())
         want(def.drill);
-    for (const ReportGroup& g : def.groups) {
-        want(g.field);
-        for (const SelectionFormula::Field& f : templateFields(g.header))
-            want(f);
-        for (const SelectionFormula::Field& f : templateFields(g.footer))
-            want(f);
-    }
+    for (const SelectionFormula::Field& f : groupFields(def))
+        want(f);
 
     QString sql =
         QStringLiteral("SELECT ") + q.fields.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + def.table;

@@ -14,12 +14,6 @@ namespace {
 
 double money(double v, int decimals = 0) { return LibFun01::RoundAmount(v, decimals); }
 
-template <class F, class V>
-void set(F& cell, const V& v)
-{
-    cell = v;
-}
-
 // The line's quantity in its base unit.
 double baseQty(const SalesLine& l, double qty, const Services& sv)
 {
@@ -95,8 +89,8 @@ void retailSecondDiscount(SalesLine& l, const LineOptions& o)
     const double rate = l.rate.value_or(0);
     // A rate wholly discounted leaves nothing to take the tax out of.
     const double pct = BillTotals::TaxContentPct(rate, l.discVal.value_or(0), qty, taxRate).value_or(0);
-    set(l.disc2Rate, money(pct, 3));
-    set(l.disc2Val, money(l.disc2Rate.value_or(0) * (rate * qty - l.discVal.value_or(0)) / 100));
+    l.disc2Rate = money(pct, 3);
+    l.disc2Val = money(l.disc2Rate.value_or(0) * (rate * qty - l.discVal.value_or(0)) / 100);
 }
 
 void lineTax(SalesLine& l, const LineOptions& o)
@@ -105,18 +99,18 @@ void lineTax(SalesLine& l, const LineOptions& o)
     const double free = l.freeQty.value_or(0);
     const double actual = l.actualRate.value_or(0);
     if (o.taxPos == 1) {
-        set(l.taxRate, 0.0);
-        set(l.taxVal, 0.0);
+        l.taxRate = 0.0;
+        l.taxVal = 0.0;
     } else if (o.taxOnWhat == 2) {
         const double base = qty * actual - (l.discVal.value_or(0) + l.disc2Val.value_or(0));
-        set(l.taxVal, money(mdlPhrmTmp::CalTaxAmt(base, l.taxRate.value_or(0), 0, 0)));
+        l.taxVal = money(mdlPhrmTmp::CalTaxAmt(base, l.taxRate.value_or(0), 0, 0));
         if (o.addOthOpt == 2)
-            set(l.addOnFree, money(mdlPhrmTmp::CalTaxAmt(free * actual, l.taxRate.value_or(0), 0, 0)));
+            l.addOnFree = money(mdlPhrmTmp::CalTaxAmt(free * actual, l.taxRate.value_or(0), 0, 0));
     } else {
         const double mrp = l.mrp.value_or(0);
-        set(l.taxVal, money(mdlPhrmTmp::CalTaxAmt(qty * mrp, l.taxRate.value_or(0), 0, int(l.taxCode.value_or(0)))));
+        l.taxVal = money(mdlPhrmTmp::CalTaxAmt(qty * mrp, l.taxRate.value_or(0), 0, int(l.taxCode.value_or(0))));
         if (o.addOthOpt == 2)
-            set(l.addOnFree, money(mdlPhrmTmp::CalTaxAmt(free * mrp, l.taxRate.value_or(0), 0, 0)));
+            l.addOnFree = money(mdlPhrmTmp::CalTaxAmt(free * mrp, l.taxRate.value_or(0), 0, 0));
     }
 }
 
@@ -131,16 +125,16 @@ double profitOf(const SalesLine& l, const LineOptions& o, const Services& sv)
 void StoreQty(SalesLine& l, bool freeQty, double v, const LineOptions& o, const Services& sv)
 {
     if (freeQty)
-        set(l.freeQty, money(v));
+        l.freeQty = money(v);
     else
-        set(l.qty, v);
+        l.qty = v;
     if (taxIncluded(l, o)) {
-        set(l.discRate, 0.0);
-        set(l.discVal, 0.0);
+        l.discRate = 0.0;
+        l.discVal = 0.0;
     }
     const double qty = l.qty.value_or(0);
-    set(l.amount, money(qty * l.actualRate.value_or(0)));
-    set(l.discVal, money(l.amount.value_or(0) * l.discRate.value_or(0) / 100));
+    l.amount = money(qty * l.actualRate.value_or(0));
+    l.discVal = money(l.amount.value_or(0) * l.discRate.value_or(0) / 100);
     if (freeQty) {
         lineTax(l, o);
         retailSecondDiscount(l, o);
@@ -148,14 +142,14 @@ void StoreQty(SalesLine& l, bool freeQty, double v, const LineOptions& o, const 
         retailSecondDiscount(l, o);
         lineTax(l, o);
     }
-    set(l.totAmount, BillTotals::LineTotal(l, l.actualRate.value_or(0), l.taxVal.value_or(0), o.taxPos, o.taxOnWhat));
-    set(l.profit, profitOf(l, o, sv));
+    l.totAmount = BillTotals::LineTotal(l, l.actualRate.value_or(0), l.taxVal.value_or(0), o.taxPos, o.taxOnWhat);
+    l.profit = profitOf(l, o, sv);
     if (freeQty)
-        set(l.freeQty, v);
+        l.freeQty = v;
     const double both = qty + l.freeQty.value_or(0);
     const int unit = int(l.unitId.value_or(0));
-    set(l.qty2, money(sv.cnvQty(l.prdId(), unit, int(l.unit2.value_or(0)), both), 2));
-    set(l.qty3, money(sv.cnvQty(l.prdId(), unit, int(l.unit3.value_or(0)), both), 2));
+    l.qty2 = money(sv.cnvQty(l.prdId(), unit, int(l.unit2.value_or(0)), both), 2);
+    l.qty3 = money(sv.cnvQty(l.prdId(), unit, int(l.unit3.value_or(0)), both), 2);
 }
 
 // --- completing the lines of a spread
@@ -171,31 +165,31 @@ void SetBatchWseRwos(QList<SalesLine>& lines, int first, int count, const LineOp
     for (int i = first; i <= last; ++i) {
         SalesLine& l = lines[i];
         l.sr = i + 1;
-        set(l.freeQty, head.freeQty);
+        l.freeQty = head.freeQty;
         const double rate = l.rate.value_or(0);
         const double qty = l.qty.value_or(0);
-        set(l.actualRate, money(mdlPhrmTmp::CalRateExTax(rate, qty, taxRate, 0, taxId), o.decRate));
+        l.actualRate = money(mdlPhrmTmp::CalRateExTax(rate, qty, taxRate, 0, taxId), o.decRate);
         const double actual = l.actualRate.value_or(0);
-        set(l.amount, money(qty * actual));
-        set(l.discRate, money(head.discRate.value_or(0)));
-        set(l.discVal, money(l.amount.value_or(0) * l.discRate.value_or(0) / 100));
-        set(l.disc2Rate, head.disc2Rate);
-        set(l.disc2Val, money(l.disc2Rate.value_or(0) * (rate * qty - l.discVal.value_or(0)) / 100));
-        set(l.taxType, head.taxType);
-        set(l.taxRate, money(taxRate));
-        set(l.taxVal, money(mdlPhrmTmp::CalTaxAmt(qty * actual - (l.discVal.value_or(0) + l.disc2Val.value_or(0)),
-                                                  taxRate, 0, 0)));
+        l.amount = money(qty * actual);
+        l.discRate = money(head.discRate.value_or(0));
+        l.discVal = money(l.amount.value_or(0) * l.discRate.value_or(0) / 100);
+        l.disc2Rate = head.disc2Rate;
+        l.disc2Val = money(l.disc2Rate.value_or(0) * (rate * qty - l.discVal.value_or(0)) / 100);
+        l.taxType = head.taxType;
+        l.taxRate = money(taxRate);
+        l.taxVal = money(
+            mdlPhrmTmp::CalTaxAmt(qty * actual - (l.discVal.value_or(0) + l.disc2Val.value_or(0)), taxRate, 0, 0));
         for (auto f : {&TradeLine::sgstRate, &TradeLine::sgstVal, &TradeLine::igstRate, &TradeLine::igstVal})
-            set(l.*f, money((head.*f).value_or(0)));
+            l.*f = money((head.*f).value_or(0));
         l.productId = head.productId;
         l.unitId = head.unitId;
         for (auto f : {&TradeLine::addOnFree, &TradeLine::addOther, &TradeLine::lessOther, &TradeLine::mrpPerBase})
-            set(l.*f, head.*f);
-        set(l.taxCode, head.taxCode);
+            l.*f = head.*f;
+        l.taxCode = head.taxCode;
         l.batchControl = head.batchControl;
         const double tax = l.taxVal.value_or(0) + l.sgstVal.value_or(0) + l.igstVal.value_or(0);
-        set(l.totAmount, BillTotals::LineTotal(l, actual, tax, o.taxPos, o.taxOnWhat));
-        set(l.profit, profitOf(l, o, sv));
+        l.totAmount = BillTotals::LineTotal(l, actual, tax, o.taxPos, o.taxOnWhat);
+        l.profit = profitOf(l, o, sv);
         l.dcNo = head.dcNo;
         l.savedQty = head.savedQty;
         l.dcId = head.dcId;

@@ -12,34 +12,29 @@ namespace {
 
 double num(const QVariant& cell) { return LibFun01::Val(cell); }
 double money(double v, int decimals = 2) { return LibFun01::RoundAmount(v, decimals); }
-template <class F>
-void set(F& cell, double v)
-{
-    cell = v;
-}
 
 using TradeLines::TaxFields;
 
 void footerTaxLine(SalesLine& l, const Options& o)
 {
-    set(l.actualRate, money(l.rate.value_or(0)));
-    set(l.amount, money(l.qty.value_or(0) * l.actualRate.value_or(0)));
-    set(l.discVal, money(l.amount.value_or(0) * l.discRate.value_or(0) / 100));
-    set(l.totAmount, LineTotal(l, l.actualRate.value_or(0), 0, o.taxPos, o.taxOnWhat));
+    l.actualRate = money(l.rate.value_or(0));
+    l.amount = money(l.qty.value_or(0) * l.actualRate.value_or(0));
+    l.discVal = money(l.amount.value_or(0) * l.discRate.value_or(0) / 100);
+    l.totAmount = LineTotal(l, l.actualRate.value_or(0), 0, o.taxPos, o.taxOnWhat);
 }
 
 void productTaxLine(SalesLine& l, const Options& o)
 {
     const double q = l.qty.value_or(0);
     const double r = l.rate.value_or(0);
-    set(l.discVal, money(l.discRate.value_or(0) * (r * q) / 100));
+    l.discVal = money(l.discRate.value_or(0) * (r * q) / 100);
     const double d1 = l.discVal.value_or(0);
     if (o.docKind == KindRetail && l.taxRate.value_or(0) > 0 && q > 0) {
         const double gst = l.taxRate.value_or(0) + l.sgstRate.value_or(0) + l.igstRate.value_or(0);
         if (const auto pct = TaxContentPct(r, d1, q, gst))
-            set(l.disc2Rate, money(*pct, 3));
+            l.disc2Rate = money(*pct, 3);
     }
-    set(l.disc2Val, money(l.disc2Rate.value_or(0) * (r * q - d1) / 100));
+    l.disc2Val = money(l.disc2Rate.value_or(0) * (r * q - d1) / 100);
     const int taxId = int(l.taxCode.value_or(0));
     double taxes = 0;
     for (const auto& [rateField, valField] : TaxFields) {
@@ -50,10 +45,10 @@ void productTaxLine(SalesLine& l, const Options& o)
                     ? mdlPhrmTmp::CalTaxAmt(q * l.actualRate.value_or(0) - (d1 + l.disc2Val.value_or(0)), rate, 0, 0)
                     : mdlPhrmTmp::CalTaxAmt(q * l.mrp.value_or(0), rate, 0, taxId);
         }
-        set(l.*valField, money(v));
+        l.*valField = money(v);
         taxes += (l.*valField).value_or(0);
     }
-    set(l.totAmount, LineTotal(l, l.actualRate.value_or(0), taxes, o.taxPos, o.taxOnWhat));
+    l.totAmount = LineTotal(l, l.actualRate.value_or(0), taxes, o.taxPos, o.taxOnWhat);
 }
 
 }  // namespace

@@ -22,12 +22,6 @@ namespace {
 
 double money(double v, int decimals = 0) { return LibFun01::RoundAmount(v, decimals); }
 
-template <class F, class V>
-void set(F& cell, const V& v)
-{
-    cell = v;
-}
-
 // One fill on one line, with the settings and services it reads.
 class Fill {
 public:
@@ -132,8 +126,8 @@ void Fill::stock()
         pos.locId = 1;
         pos.unitId = int(l.baseUnitId.value_or(0));
         const double stock = LibStk01::GetPos(st, StockSql::year(st), pos);
-        set(l.available, stock);
-        set(l.stock, BatchLines::Plain(stock) + QLatin1Char(' ') + unitShortName(st, pos.unitId));
+        l.available = stock;
+        l.stock = BatchLines::Plain(stock) + QLatin1Char(' ') + unitShortName(st, pos.unitId);
     });
     SalesLine& l = line();
     double qty = 0;
@@ -143,7 +137,7 @@ void Fill::stock()
         qty = 1;
     else
         Msg::show({TitleValidation, MsgNoLedgerStock, Msg::Icon::Information});
-    set(l.qty, money(qty));
+    l.qty = money(qty);
 }
 
 // The retail bill's second discount takes the tax out of an MRP-inclusive
@@ -159,8 +153,8 @@ void Fill::secondDiscount()
     const double net = rate - l.discVal.value_or(0) / qty;
     // A rate wholly discounted leaves no tax to take out.
     const double share = net == 0 ? 100 : (net / (1 + taxRate / 100)) * 100 / net;
-    set(l.disc2Rate, money(100 - share, 3));
-    set(l.disc2Val, money(l.disc2Rate.value_or(0) * (rate * qty - l.discVal.value_or(0)) / 100));
+    l.disc2Rate = money(100 - share, 3);
+    l.disc2Val = money(l.disc2Rate.value_or(0) * (rate * qty - l.discVal.value_or(0)) / 100);
 }
 
 // Column 24 by the tax basis: on the discounted amount at the actual rate,
@@ -171,11 +165,11 @@ void Fill::lineTax(int decimals)
     const double qty = l.qty.value_or(0);
     if (c.taxOnWhat == 2) {
         const double base = qty * l.actualRate.value_or(0) - (l.discVal.value_or(0) + l.disc2Val.value_or(0));
-        set(l.taxVal, money(mdlPhrmTmp::CalTaxAmt(base, l.taxRate.value_or(0), 0, 0)));
+        l.taxVal = money(mdlPhrmTmp::CalTaxAmt(base, l.taxRate.value_or(0), 0, 0));
     } else {
-        set(l.taxVal,
+        l.taxVal =
             money(mdlPhrmTmp::CalTaxAmt(qty * l.mrp.value_or(0), l.taxRate.value_or(0), 0, int(l.taxCode.value_or(0))),
-                  decimals));
+                  decimals);
     }
 }
 
@@ -186,7 +180,7 @@ void Fill::addOnFreeGoods()
     SalesLine& l = line();
     const double free = l.freeQty.value_or(0);
     const double base = free * (c.taxOnWhat == 2 ? l.actualRate.value_or(0) : l.mrp.value_or(0));
-    set(l.addOnFree, money(mdlPhrmTmp::CalTaxAmt(base, l.taxRate.value_or(0), 0, 0)));
+    l.addOnFree = money(mdlPhrmTmp::CalTaxAmt(base, l.taxRate.value_or(0), 0, 0));
 }
 
 // Columns 34 (line total) and 44 (profit).
@@ -204,10 +198,10 @@ void Fill::totals()
     a.addOnFG = l.addOnFree.value_or(0);
     a.addOther = l.addOther.value_or(0);
     a.lessOther = l.lessOther.value_or(0);
-    set(l.totAmount, money(SalesFooter::CalTotAmt(a)));
+    l.totAmount = money(SalesFooter::CalTotAmt(a));
     step([&] {
         const double pur = sv.convertRate(prdId, 0, int(l.unitId.value_or(0)), l.purRate.value_or(0), c.prices.decRate);
-        set(l.profit, money((l.rate.value_or(0) - pur) * l.qty.value_or(0)));
+        l.profit = money((l.rate.value_or(0) - pur) * l.qty.value_or(0));
     });
 }
 
@@ -233,8 +227,8 @@ Outcome Fill::run()
     l.actualRate = l.rate ? TradeLine::Number(money(*l.rate)) : std::nullopt;
 
     secondDiscount();
-    set(l.amount, money(l.qty.value_or(0) * l.actualRate.value_or(0)));
-    set(l.discVal, money(l.amount.value_or(0) * l.discRate.value_or(0) / 100));
+    l.amount = money(l.qty.value_or(0) * l.actualRate.value_or(0));
+    l.discVal = money(l.amount.value_or(0) * l.discRate.value_or(0) / 100);
     if (c.prices.taxPos == 1) {
         if (picked)
             TradeLines::ZeroTaxes(l);
@@ -298,16 +292,16 @@ Outcome Fill::batch()
     }
 
     SalesLine& l = line();
-    set(l.discVal, money(l.amount.value_or(0) * l.discRate.value_or(0) / 100));
+    l.discVal = money(l.amount.value_or(0) * l.discRate.value_or(0) / 100);
     secondDiscount();
     step([&] { LinePrices::RateAfterBatch(st, prices, l, picked ? c.prices.decRate : 2); });
     step([&] {
         const int dec = rateDecimals();
-        set(l.actualRate, BillTotals::ActualRate(l, c.taxOnWhat, dec));
+        l.actualRate = BillTotals::ActualRate(l, c.taxOnWhat, dec);
         lineTax(c.taxOnWhat == 2 ? 0 : dec);
         addOnFreeGoods();
     });
-    set(l.amount, money(l.qty.value_or(0) * l.actualRate.value_or(0)));
+    l.amount = money(l.qty.value_or(0) * l.actualRate.value_or(0));
     totals();
 
     BatchLines::LineOptions o;
@@ -329,12 +323,7 @@ Context MakeContext(const AppState& st, const SalesDoc::Settings& s, int docKind
                     long long partyId, int partyType, int gdnId, int costId, long long spId, int footerTaxId)
 {
     Context c;
-    c.prices.docKind = docKind;
-    c.prices.rateSys = s.strRateSys;
-    c.prices.noCtrlOffRate = s.strNoCtrlRate;
-    c.prices.discPickUp = s.intDiscPickUp;
-    c.prices.taxPos = s.iTaxPos;
-    c.prices.decRate = s.intDecRate;
+    c.prices = LinePrices::ContextOf(s, docKind);
     c.prices.billDate = billDate;
     c.prices.partyId = partyId;
     c.prices.partyType = partyType;

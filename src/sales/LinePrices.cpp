@@ -240,6 +240,16 @@ void FillTax(AppState& st, const Context& c, SalesLine& line, int previousTaxId)
         zeroDiscount(line);
 }
 
+Context ContextOf(const SalesDoc::Settings& s, int docKind)
+{
+    return {.docKind = docKind,
+            .rateSys = s.strRateSys,
+            .noCtrlOffRate = s.strNoCtrlRate,
+            .discPickUp = s.intDiscPickUp,
+            .taxPos = s.iTaxPos,
+            .decRate = s.intDecRate};
+}
+
 void FillPrices(AppState& st, const Context& c, SalesLine& line, int previousTaxId)
 {
     FillMrp(st, c, line);

@@ -30,6 +30,10 @@ struct Context {
     bool byName = false;  // the product was picked by name
 };
 
+// The context's part that the bill's kind and settings give; the caller adds
+// the date, party, godown and location.
+Context ContextOf(const SalesDoc::Settings& s, int docKind);
+
 // Fills columns 41 and 43 (MRP), 15 and 39 (rate), 18 (discount), 45
 // (purchase rate), and with the tax on the lines 22, 42 (tax type) and 23,
 // 25, 27, 29 (GST rates) of the line, whose columns 35, 37 and 38 name the

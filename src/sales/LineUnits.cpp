@@ -11,11 +11,6 @@ namespace {
 
 double num(const QVariant& cell) { return LibFun01::Val(cell); }
 double money(double v, int decimals = 0) { return LibFun01::RoundAmount(v, decimals); }
-template <class F>
-void set(F& cell, double v)
-{
-    cell = v;
-}
 
 // Column 34 from the actual rate, the discounts and the first tax.
 void lineTotal(SalesLine& l, const Options& o)
@@ -42,36 +37,36 @@ void ChooseUnit(SalesLine& l, const Item& unit, const Options& o, const ConvertR
     l.unitId = unit.id;
     const long long prdId = l.prdId();
     const int first = int(l.baseUnitId.value_or(0));
-    set(l.rate, money(convert(prdId, first, int(unit.id), l.basRate.value_or(0), o.decRate), o.decRate));
-    set(l.mrp, money(convert(prdId, first, int(unit.id), l.mrpPerBase.value_or(0), 2), o.decRate));
+    l.rate = money(convert(prdId, first, int(unit.id), l.basRate.value_or(0), o.decRate), o.decRate);
+    l.mrp = money(convert(prdId, first, int(unit.id), l.mrpPerBase.value_or(0), 2), o.decRate);
     const double qty = l.qty.value_or(0);
-    set(l.amount, money(qty * l.rate.value_or(0)));
-    set(l.discVal, money(l.amount.value_or(0) * l.discRate.value_or(0) / 100));
+    l.amount = money(qty * l.rate.value_or(0));
+    l.discVal = money(l.amount.value_or(0) * l.discRate.value_or(0) / 100);
     if (o.docKind == KindRetail && l.taxRate.value_or(0) > 0 && qty > 0) {
         const double rate = l.rate.value_or(0);
         const double d1 = l.discVal.value_or(0);
         if (const auto pct = BillTotals::TaxContentPct(rate, d1, qty, l.taxRate.value_or(0))) {
-            set(l.disc2Rate, money(*pct, 3));
-            set(l.disc2Val, money(l.disc2Rate.value_or(0) * (rate * qty - d1) / 100));
+            l.disc2Rate = money(*pct, 3);
+            l.disc2Val = money(l.disc2Rate.value_or(0) * (rate * qty - d1) / 100);
         }
     }
     const int taxId = int(l.taxCode.value_or(0));
     if (o.taxOnWhat == 2 && o.taxPos == 1) {
-        set(l.actualRate,
-            money(mdlPhrmTmp::CalRateExTax(l.rate.value_or(0), qty, o.footerTaxRate, 0, o.footerTaxType), o.decRate));
-        set(l.taxRate, 0.0);
-        set(l.taxVal, 0.0);
+        l.actualRate =
+            money(mdlPhrmTmp::CalRateExTax(l.rate.value_or(0), qty, o.footerTaxRate, 0, o.footerTaxType), o.decRate);
+        l.taxRate = 0.0;
+        l.taxVal = 0.0;
     } else if (o.taxOnWhat == 2) {
-        set(l.actualRate,
-            money(mdlPhrmTmp::CalRateExTax(l.rate.value_or(0), qty, l.taxRate.value_or(0), 0, taxId), o.decRate));
-        set(l.taxVal, firstTaxOnRate(l));
+        l.actualRate =
+            money(mdlPhrmTmp::CalRateExTax(l.rate.value_or(0), qty, l.taxRate.value_or(0), 0, taxId), o.decRate);
+        l.taxVal = firstTaxOnRate(l);
     } else {
-        set(l.actualRate, money(l.rate.value_or(0), o.decRate));
+        l.actualRate = money(l.rate.value_or(0), o.decRate);
         if (o.taxPos == 1) {
-            set(l.taxRate, 0.0);
-            set(l.taxVal, 0.0);
+            l.taxRate = 0.0;
+            l.taxVal = 0.0;
         } else {
-            set(l.taxVal, firstTaxOnMrp(l));
+            l.taxVal = firstTaxOnMrp(l);
         }
     }
     lineTotal(l, o);
@@ -89,14 +84,13 @@ void ChooseTaxType(SalesLine& l, const Item& type, const Options& o)
     l.taxCode = type.id;
     const double qty = l.qty.value_or(0);
     if (o.taxOnWhat == 2) {
-        set(l.actualRate,
-            money(mdlPhrmTmp::CalRateExTax(l.rate.value_or(0), qty, l.taxRate.value_or(0), 0, int(type.id))));
-        set(l.taxVal, firstTaxOnRate(l));
+        l.actualRate = money(mdlPhrmTmp::CalRateExTax(l.rate.value_or(0), qty, l.taxRate.value_or(0), 0, int(type.id)));
+        l.taxVal = firstTaxOnRate(l);
     } else {
-        set(l.actualRate, money(l.rate.value_or(0)));
-        set(l.taxVal, firstTaxOnMrp(l));
+        l.actualRate = money(l.rate.value_or(0));
+        l.taxVal = firstTaxOnMrp(l);
     }
-    set(l.amount, money(qty * l.actualRate.value_or(0)));
+    l.amount = money(qty * l.actualRate.value_or(0));
     lineTotal(l, o);
 }
 
@@ -115,8 +109,8 @@ double CalLineProfit(const ConvertRate& convert, long long prdId, double purRate
 
 void StoreLineProfit(SalesLine& l, const ConvertRate& convert, int decRate)
 {
-    set(l.profit, money(CalLineProfit(convert, l.prdId(), l.purRate.value_or(0), l.rate.value_or(0), l.qty.value_or(0),
-                                      int(l.unitId.value_or(0)), decRate)));
+    l.profit = money(CalLineProfit(convert, l.prdId(), l.purRate.value_or(0), l.rate.value_or(0), l.qty.value_or(0),
+                                   int(l.unitId.value_or(0)), decRate));
 }
 
 }  // namespace LineUnits

@@ -84,19 +84,8 @@ bool lineTax(Variant v, int taxPos)
 // The footer's tax counts too, but for the plain bill that takes it in the lines.
 bool footerTax(Variant v, int taxPos) { return !(v == Variant::Plain && taxPos == TaxInLines); }
 
-Msg::Box infoBox(const QString& title, const QString& text)
-{
-    return {title, text, Msg::Icon::Information, Msg::Ok, Msg::Ok};
-}
-
-CheckResult refuse(CheckResult c, const QString& text, Focus focus, const QString& title = TitleValidation,
-                   int row = -1, Msg::Icon icon = Msg::Icon::Information)
-{
-    Msg::show({title, text, icon, Msg::Ok, Msg::Ok});
-    c.focus = focus;
-    c.row = row;
-    return c;
-}
+using SalesBillHeads::InfoBox;
+using SalesBillHeads::Refuse;
 
 long long lineGodown(const Bill& b, const Line& l)
 {
@@ -589,18 +578,15 @@ Beyond BeyondChallan(AppState& st, const Bill& b, const QHash<long long, int>& b
 CheckResult Check(AppState& st, Bill& b)
 {
     const Kind& k = b.kind();
-    CheckResult c;
-    c.docDate = LibFun01::CheckFinYearDate(st.gdtFrDate, st.gdtToDate, b.docDate);
-    if (b.partyId <= 0)
-        return refuse(c, MsgNoParty, Focus::Party);
-    if (static_cast<long long>(LibFun01::Val(b.docNo)) == 0)
-        return refuse(c, MsgNoDocNo, Focus::DocNo);
+    CheckResult c = SalesBillHeads::CheckOpening(st, b);
+    if (c.focus != Focus::None)
+        return c;
     if (k.headerGodown && b.gdnId <= 0)
-        return refuse(c, MsgNoGodown, Focus::Godown, TitleMessage);
+        return Refuse(c, MsgNoGodown, Focus::Godown, TitleMessage);
     if (k.billAccount && b.salesActId <= 0)
-        return refuse(c, MsgNoSalesAccount, Focus::SalesAccount);
+        return Refuse(c, MsgNoSalesAccount, Focus::SalesAccount);
     if (b.lines.isEmpty())
-        return refuse(c, MsgNoProduct, Focus::Grid);
+        return Refuse(c, MsgNoProduct, Focus::Grid);
     const BatchView batches = ReadBatches(st, b);
     const QVariantList prdIds = [&] {
         QVariantList ids;
@@ -618,37 +604,26 @@ CheckResult Check(AppState& st, Bill& b)
     for (int i = 0; i < b.lines.size(); ++i) {
         Line& l = b.lines[i];
         if (l.totAmount.value_or(0) <= 0)
-            return refuse(c, MsgZeroTotal, Focus::Grid, TitleValidationCap, i);
+            return Refuse(c, MsgZeroTotal, Focus::Grid, TitleValidationCap, i);
         if (k.lineAccount && num(l.actId) <= 0)
-            return refuse(c, MsgNoAccount, Focus::Grid, TitleValidationCap, i);
+            return Refuse(c, MsgNoAccount, Focus::Grid, TitleValidationCap, i);
         if (!needsBatch(b, l))
             continue;
         const long long id = batches.prdEntIds[i];
         if (id <= 0)
-            return refuse(c, MsgUnknownBatch, Focus::Grid, TitleValidationCap, i);
+            return Refuse(c, MsgUnknownBatch, Focus::Grid, TitleValidationCap, i);
         l.prdEntId = id;
         for (int j = 0; j < i; ++j)
             if (batches.prdEntIds[j] == id && lineGodown(b, b.lines[j]) == lineGodown(b, l))
-                return refuse(c, MsgSameBatch, Focus::Grid, TitleValidationCap, i);
+                return Refuse(c, MsgSameBatch, Focus::Grid, TitleValidationCap, i);
         if (b.dontUpdateStock)
             continue;
         const double qty =
             beyond.lines.isEmpty() ? InBaseUnits(st, l, moved(b, l), baseUnits.value(l.prdId())) : beyond.lines[i];
         if (qty > batches.available.value(BatchView::Key(id, lineGodown(b, l))) + 1e-9)
-            return refuse(c, MsgOverBalance, Focus::Grid, TitleMessage, i, Msg::Icon::Critical);
+            return Refuse(c, MsgOverBalance, Focus::Grid, TitleMessage, i, Msg::Icon::Critical);
     }
-    if (b.totals.gross <= 0)
-        return refuse(c, MsgZeroGross, Focus::Grid);
-    if (b.totals.net <= 0)
-        return refuse(c, MsgZeroNet, Focus::Grid);
-    Bill in = b;
-    in.docDate = c.docDate;
-    if (in.dueDate() < in.docDate)
-        return refuse(c, MsgDueDate, Focus::DueDate);
-    if (!LibFun01::DueDaysFit(in.docDate, in.dueDate()))
-        return refuse(c, LibFun01::MsgDueDaysTooFar, Focus::DueDate);
-    c.ok = true;
-    return c;
+    return SalesBillHeads::CheckClosing(c, b, b.totals.gross, b.totals.net);
 }
 
 namespace {
@@ -840,7 +815,7 @@ Result Save(AppState& st, Bill& b, const std::function<void(Probe)>& probe)
             b.gdnId = b.lines.isEmpty() ? 0 : b.lines.front().gdnId.value_or(0);
         return c;
     };
-    return SalesBillHeads::Save<Writer>(st, b, check, probe, kStep, MsgDeleted, infoBox(TitleValidationCap, MsgDcUsed));
+    return SalesBillHeads::Save<Writer>(st, b, check, probe, kStep, MsgDeleted, InfoBox(TitleValidationCap, MsgDcUsed));
 }
 
 std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos, bool taxOnRate)

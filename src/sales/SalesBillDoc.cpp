@@ -36,19 +36,8 @@ bool oneGodown(Variant v) { return v == Variant::OneGodown; }
 // The footer tax counts in the net: always in the godown-per-line window.
 bool footerTaxInNet(Variant v, int taxPos) { return !oneGodown(v) || taxPos == TaxInFooter; }
 
-Msg::Box infoBox(const QString& title, const QString& text)
-{
-    return {title, text, Msg::Icon::Information, Msg::Ok, Msg::Ok};
-}
-
-CheckResult refuse(CheckResult c, const QString& text, Focus focus, const QString& title = TitleValidation,
-                   int row = -1)
-{
-    Msg::show(infoBox(title, text));
-    c.focus = focus;
-    c.row = row;
-    return c;
-}
+using SalesBillHeads::InfoBox;
+using SalesBillHeads::Refuse;
 
 using Input = SalesBillHeads::SaveInput<Bill>;
 
@@ -160,9 +149,9 @@ Settings ReadSettings(AppState& st, Variant v, QList<Msg::Box>* missing)
     s.freeQtyOpt = static_cast<int>(LibFun01::Val(form.mid(4, 1)));
     if (missing) {
         if (s.taxPos <= 0)
-            *missing << infoBox(TitleInformative, MsgNoTaxPos);
+            *missing << InfoBox(TitleInformative, MsgNoTaxPos);
         if (s.freeQtyOpt == 0)
-            *missing << infoBox(TitleInformative, MsgNoFreeQtyOpt);
+            *missing << InfoBox(TitleInformative, MsgNoFreeQtyOpt);
     }
     return s;
 }
@@ -253,7 +242,7 @@ void TakeDiscVal(TradeLine& l, double v, Variant var, int taxPos)
 bool TakeTaxRate(TradeLine& l, double v)
 {
     if (l.taxCode.value_or(0) <= 0) {
-        Msg::show(infoBox(TitleValidation, MsgSelectTaxType));
+        Msg::show(InfoBox(TitleValidation, MsgSelectTaxType));
         return false;
     }
     const double net = money(l.amount.value_or(0) - l.discVal.value_or(0));
@@ -368,40 +357,26 @@ Totals CalNet(AppState& st, const QList<TradeLine>& lines, const TradeFooter::Fi
 
 CheckResult Check(AppState& st, const Bill& b)
 {
-    CheckResult c;
-    c.docDate = LibFun01::CheckFinYearDate(st.gdtFrDate, st.gdtToDate, b.docDate);
-    Bill in = b;
-    in.docDate = c.docDate;
-    if (b.partyId <= 0)
-        return refuse(c, MsgNoParty, Focus::Party);
-    if (static_cast<long long>(LibFun01::Val(b.docNo)) == 0)
-        return refuse(c, MsgNoDocNo, Focus::DocNo);
+    CheckResult c = SalesBillHeads::CheckOpening(st, b);
+    if (c.focus != Focus::None)
+        return c;
     if (b.dcSpId > 0) {
         const long long dcParty =
             st.gcnYear->value(QStringLiteral("Select Act1Id from SP where SPId = ?"), {b.dcSpId}, kStep).toLongLong();
         if (dcParty != (b.cash ? kCashAccount : b.partyId))
-            return refuse(c, MsgDcParty, Focus::PartyList, TitleValidationCap);
+            return Refuse(c, MsgDcParty, Focus::PartyList, TitleValidationCap);
     }
     if (b.lines.isEmpty())
-        return refuse(c, MsgNoProduct, Focus::Grid);
+        return Refuse(c, MsgNoProduct, Focus::Grid);
     // What the grid refuses, refused here too for lines that never passed it.
     if (const DocChecks::LineFaultAt bad = DocChecks::FirstLineFault(*st.gcnMst, b.lines, false, kStep); bad.row >= 0)
         return bad.fault == DocChecks::LineFault::Quantity
-                   ? refuse(c, DocChecks::MsgZeroQty, Focus::Grid, TitleValidationCap, bad.row)
-                   : refuse(c, DocChecks::MsgUnknownProduct, Focus::Grid, TitleValidation, bad.row);
+                   ? Refuse(c, DocChecks::MsgZeroQty, Focus::Grid, TitleValidationCap, bad.row)
+                   : Refuse(c, DocChecks::MsgUnknownProduct, Focus::Grid, TitleValidation, bad.row);
     for (int i = 0; i < b.lines.size(); ++i)
         if (b.lines[i].totAmount.value_or(0) <= 0)
-            return refuse(c, MsgZeroTotal, Focus::Grid, TitleValidationCap, i);
-    if (b.totals.gross <= 0)
-        return refuse(c, MsgZeroGross, Focus::Grid);
-    if (b.totals.roundedNet <= 0)
-        return refuse(c, MsgZeroNet, Focus::Grid);
-    if (in.dueDate() < in.docDate)
-        return refuse(c, MsgDueDate, Focus::DueDate);
-    if (!LibFun01::DueDaysFit(in.docDate, in.dueDate()))
-        return refuse(c, LibFun01::MsgDueDaysTooFar, Focus::DueDate);
-    c.ok = true;
-    return c;
+            return Refuse(c, MsgZeroTotal, Focus::Grid, TitleValidationCap, i);
+    return SalesBillHeads::CheckClosing(c, b, b.totals.gross, b.totals.roundedNet);
 }
 
 long long Bill::partyAct() const { return cash ? kCashAccount : partyId; }
@@ -419,7 +394,7 @@ Result Save(AppState& st, Bill& b, const std::function<void(Probe)>& probe)
             b.gdnId = 0;
         return c;
     };
-    return SalesBillHeads::Save<Writer>(st, b, check, probe, kStep, MsgDeleted, infoBox(TitleValidationCap, MsgDcUsed));
+    return SalesBillHeads::Save<Writer>(st, b, check, probe, kStep, MsgDeleted, InfoBox(TitleValidationCap, MsgDcUsed));
 }
 
 std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos)

@@ -14,6 +14,46 @@ QDate SalesBillHead::dueDate() const { return docDate.addDays(static_cast<qint64
 
 namespace SalesBillHeads {
 
+Msg::Box InfoBox(const QString& title, const QString& text)
+{
+    return {title, text, Msg::Icon::Information, Msg::Ok, Msg::Ok};
+}
+
+CheckResult Refuse(CheckResult c, const QString& text, Focus focus, const QString& title, int row, Msg::Icon icon)
+{
+    Msg::show({title, text, icon, Msg::Ok, Msg::Ok});
+    c.focus = focus;
+    c.row = row;
+    return c;
+}
+
+CheckResult CheckOpening(const AppState& st, const SalesBillHead& b)
+{
+    CheckResult c;
+    c.docDate = LibFun01::CheckFinYearDate(st.gdtFrDate, st.gdtToDate, b.docDate);
+    if (b.partyId <= 0)
+        return Refuse(c, DocChecks::MsgNoParty, Focus::Party);
+    if (static_cast<long long>(LibFun01::Val(b.docNo)) == 0)
+        return Refuse(c, DocChecks::MsgNoDocNo, Focus::DocNo);
+    return c;
+}
+
+CheckResult CheckClosing(CheckResult c, const SalesBillHead& b, double gross, double net)
+{
+    if (gross <= 0)
+        return Refuse(c, DocChecks::MsgZeroGross, Focus::Grid);
+    if (net <= 0)
+        return Refuse(c, DocChecks::MsgZeroNet, Focus::Grid);
+    SalesBillHead in = b;
+    in.docDate = c.docDate;
+    if (in.dueDate() < in.docDate)
+        return Refuse(c, DocChecks::MsgDueDate, Focus::DueDate);
+    if (!LibFun01::DueDaysFit(in.docDate, in.dueDate()))
+        return Refuse(c, LibFun01::MsgDueDaysTooFar, Focus::DueDate);
+    c.ok = true;
+    return c;
+}
+
 QString FreightText(const QString& stored)
 {
     if (stored.trimmed() == QLatin1String("1"))

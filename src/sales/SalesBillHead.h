@@ -5,6 +5,8 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/Msg.h"
+#include "trade/DocChecks.h"
 #include "trade/TradeDoc.h"
 #include "trade/TradeFooter.h"
 
@@ -61,6 +63,19 @@ struct CheckResult {
     int row = -1;   // the line to go back to (from 0)
     QDate docDate;  // the date brought into the year
 };
+
+// An information box with OK, as the bills' checks and saves show them.
+Msg::Box InfoBox(const QString& title, const QString& text);
+// A refused check: the message shown, the field and line to go back to.
+CheckResult Refuse(CheckResult c, const QString& text, Focus focus, const QString& title = DocChecks::TitleValidation,
+                   int row = -1, Msg::Icon icon = Msg::Icon::Information);
+// The checks both bills begin with: the bill's date brought into the year,
+// a party and a number. A refused one has its focus set.
+CheckResult CheckOpening(const AppState& st, const SalesBillHead& b);
+// The checks both bills end on: the gross and the net above 0, and the due
+// date, counted from the bill's date as brought into the year, neither
+// before that date nor too far after it.
+CheckResult CheckClosing(CheckResult c, const SalesBillHead& b, double gross, double net);
 
 // The points of a save a test may stop at, and what the save answers.
 enum class Probe { Numbered, HeaderWritten, LinesWritten, BeforeCommit };

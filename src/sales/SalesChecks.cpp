@@ -178,17 +178,8 @@ Result ValidateSalesDoc(AppState& st, const Input& in)
 
     if (!in.dontUpdateStock) {
         QList<SalesStockCheck::Row> rows;
-        for (const SalesLine& l : in.lines) {
-            SalesStockCheck::Row row;
-            row.prdId = l.prdId();
-            row.batchNo = l.batch;
-            row.qty = l.qty.value_or(0);
-            row.freeQty = l.freeQty.value_or(0);
-            row.available = l.available.value_or(0);
-            row.marker = l.keepsBatches() ? 1 : 0;
-            row.edited = l.edited;
-            rows << row;
-        }
+        for (const SalesLine& l : in.lines)
+            rows << SalesStockCheck::RowOf(l);
         const QString refusal = SalesStockCheck::CheckBatchStock(rows, !in.addMode);
         if (!refusal.isEmpty()) {
             say(kValidation, refusal);

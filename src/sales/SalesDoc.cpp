@@ -7,6 +7,7 @@
 #include "core/SqlText.h"
 #include "sales/SalesLineStock.h"
 #include "stock/LibPrdEnt.h"
+#include "trade/DocRows.h"
 #include "trade/TradeRecords.h"
 
 #include <QHash>
@@ -496,15 +497,8 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, bool taxInFooter)
                             {SqlText::text(pq.value(1)), SqlText::text(pq.value(2)), SqlText::text(pq.value(3)),
                              SqlText::text(pq.value(4)), num(pq.value(5)), num(pq.value(6)), num(pq.value(7))});
     }
-    QHash<long long, QString> units;
-    {
-        SqlText::Where uw;
-        uw.addIn(QStringLiteral("UnitId"), QList<long long>(QSet<long long>(unitIds.begin(), unitIds.end()).values()));
-        QSqlQuery uq =
-            st.gcnMst->exec(QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst") + uw.sql(), uw.params, kDocStep);
-        while (uq.next())
-            units.insert(uq.value(0).toLongLong(), SqlText::text(uq.value(1)));
-    }
+    const QHash<long long, QString> units = DocRows::UnitNames(
+        *st.gcnMst, QList<long long>(QSet<long long>(unitIds.begin(), unitIds.end()).values()), kDocStep);
 
     // Rates show the decimals of the window's entry form.
     const int decRate = Options::ReadFormOptions(*st.gcnSet, WindowName, st.gintNewId, st.gintOldId).num(17);

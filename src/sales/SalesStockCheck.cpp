@@ -3,6 +3,19 @@
 #include <QSet>
 
 namespace SalesStockCheck {
+
+Row RowOf(const TradeLine& l)
+{
+    Row r;
+    r.prdId = l.prdId();
+    r.batchNo = l.batch;
+    r.qty = l.qty.value_or(0);
+    r.freeQty = l.freeQty.value_or(0);
+    r.available = l.available.value_or(0);
+    r.marker = l.keepsBatches() ? 1 : 0;
+    r.edited = l.edited;
+    return r;
+}
 namespace {
 
 QString key(const QString& batchNo) { return batchNo.trimmed().toUpper(); }

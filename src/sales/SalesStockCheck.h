@@ -1,6 +1,8 @@
 // Checks of a bill's lines against the stock of their batches.
 #pragma once
 
+#include "trade/TradeLine.h"
+
 #include <QList>
 #include <QString>
 
@@ -16,6 +18,9 @@ struct Row {
     double marker = 0;     // > 0: a line the check counts
     bool edited = false;   // the row was changed in this edit
 };
+
+// The row of a grid line.
+Row RowOf(const TradeLine& l);
 
 // "" when no batch is issued beyond its available stock; else the message
 // for the first batch that is. In an edited bill only rows changed in the

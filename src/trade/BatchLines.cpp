@@ -19,12 +19,6 @@ namespace {
 
 double money(double v, int decimals = 0) { return LibFun01::RoundAmount(v, decimals); }
 
-template <class F, class V>
-void set(F& cell, const V& v)
-{
-    cell = v;
-}
-
 }  // namespace
 
 double Num(const QVariant& cell) { return LibFun01::Val(cell); }
@@ -88,42 +82,42 @@ void PutData(TradeLine& l, int sr, double remaining, int unit2, int unit3, long 
     l.name = in.prdName;
     l.batch = row.batchNo;
     TradeLines::FromCell(l.mfgDate, row.mfgDate);
-    set(l.bestBefore, row.bestBefore);
-    set(l.expiry, row.expiry);
+    l.bestBefore = row.bestBefore;
+    l.expiry = row.expiry;
     l.unit = in.unitName;
     l.unitId = in.unitId;
-    set(l.qty, remaining <= row.available ? remaining : row.available);
+    l.qty = remaining <= row.available ? remaining : row.available;
     const double both = l.qty.value_or(0) + l.freeQty.value_or(0);
-    set(l.qty2, money(sv.cnvQty(prdId, in.unitId, unit2, both), 2));
-    set(l.qty3, money(sv.cnvQty(prdId, in.unitId, unit3, both), 2));
+    l.qty2 = money(sv.cnvQty(prdId, in.unitId, unit2, both), 2);
+    l.qty3 = money(sv.cnvQty(prdId, in.unitId, unit3, both), 2);
 
     const double selRate = (sel.partyRate == 0 || in.callerKind == KindRetail) ? sel.mrp : sel.partyRate;
-    set(l.rate, money(selRate, dec));
-    set(l.basRate, money(selRate, dec));
+    l.rate = money(selRate, dec);
+    l.basRate = money(selRate, dec);
     if (in.rateSys == QLatin1String("9"))
-        set(l.rate, money(sv.genSalRate(prdId, in.docDate, in.unitId), dec));
+        l.rate = money(sv.genSalRate(prdId, in.docDate, in.unitId), dec);
     else if (in.rateSys == QLatin1String("A"))
-        set(l.rate, money(sv.prtySalRate(in.partyId, prdId, in.docDate), dec));
+        l.rate = money(sv.prtySalRate(in.partyId, prdId, in.docDate), dec);
     else if (in.rateSys == QLatin1String("C"))
-        set(l.rate, money(sv.grpSalRate(in.partyId, prdId, in.docDate, 1), dec));
+        l.rate = money(sv.grpSalRate(in.partyId, prdId, in.docDate, 1), dec);
 
-    set(l.available, row.available);
+    l.available = row.available;
     TradeLines::FromCell(l.prdEntId, row.prdEntId);
     if (in.docKind == KindRetail) {
-        set(l.mrp, row.mrp);
-        set(l.rate, money(row.mrp, dec));
+        l.mrp = row.mrp;
+        l.rate = money(row.mrp, dec);
     } else if (in.rateSys == QLatin1String("C")) {
-        set(l.mrp, money(sv.grpSalRate(in.partyId, prdId, in.docDate, 6), dec));
+        l.mrp = money(sv.grpSalRate(in.partyId, prdId, in.docDate, 6), dec);
     } else if (in.rateSys == QLatin1String("0")) {
-        set(l.mrp, money(sv.mrpFromPurchase(prdId, in.docDate, in.unitId), 2));
+        l.mrp = money(sv.mrpFromPurchase(prdId, in.docDate, in.unitId), 2);
     } else if (row.hasMovement) {
         // The MRP the batch was bought at, as a chosen batch gives it; an
         // added line has no other.
-        set(l.mrp, money(row.mrp, 2));
+        l.mrp = money(row.mrp, 2);
     }
-    set(l.retailRate, money(row.retailRate, dec));
-    set(l.purRate, money(row.purRate, dec));
-    set(l.landRate, money(row.landRate, dec));
+    l.retailRate = money(row.retailRate, dec);
+    l.purRate = money(row.purRate, dec);
+    l.landRate = money(row.landRate, dec);
 }
 
 }  // namespace

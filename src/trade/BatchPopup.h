@@ -18,8 +18,8 @@ namespace BatchPopup {
 
 inline const QString Caption = QStringLiteral("Quantity of Selected Product");
 
-// What showPhrmQty is given.
-struct Params {
+// Whose batches a pop-up reads: every batch pop-up is given these.
+struct Scope {
     long long prdId = 0;
     QDate date;          // balances and movements up to this day
     long long spId = 0;  // the document being edited, 0 for a new one
@@ -29,6 +29,10 @@ struct Params {
     int locId = 0;
     int unitId = 0;  // unit of the balances; 0 base units
     long long partyId = 0;
+};
+
+// What showPhrmQty is given: the scope and what the sales pop-up needs beyond it.
+struct Params : Scope {
     int costId = 0;
     int docKind = 0;  // the kind the pop-up serves; 0 Quick Stock
     QDate docDate;    // the caller's document date, for the expiry tests

@@ -62,6 +62,29 @@ QSet<long long> BatchProducts(Connection& mst, const QString& step)
     return out;
 }
 
+QHash<long long, std::pair<QString, QString>> ProductCodesAndNames(Connection& mst, const QList<long long>& prdIds,
+                                                                   const QString& step)
+{
+    QHash<long long, std::pair<QString, QString>> out;
+    SqlText::Where w;
+    w.addIn(QStringLiteral("PrdId"), prdIds);
+    QSqlQuery q = mst.exec(QStringLiteral("SELECT PrdId, PrdCode, PrdName FROM PrdMst") + w.sql(), w.params, step);
+    while (q.next())
+        out.insert(q.value(0).toLongLong(), {SqlText::text(q.value(1)), SqlText::text(q.value(2))});
+    return out;
+}
+
+QHash<long long, QString> UnitNames(Connection& mst, const QList<long long>& unitIds, const QString& step)
+{
+    QHash<long long, QString> out;
+    SqlText::Where w;
+    w.addIn(QStringLiteral("UnitId"), unitIds);
+    QSqlQuery q = mst.exec(QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst") + w.sql(), w.params, step);
+    while (q.next())
+        out.insert(q.value(0).toLongLong(), SqlText::text(q.value(1)));
+    return out;
+}
+
 QHash<long long, int> BaseUnits(Connection& mst, const QVariantList& prdIds, const QString& step)
 {
     QHash<long long, int> out;

@@ -50,6 +50,12 @@ QString BatchKey(long long prdId, const QString& batchNo);
 // The products kept by batch (PrdNoCtrl '1'): only their lines have batch rows.
 QSet<long long> BatchProducts(Connection& mst, const QString& step);
 
+// Each product's code and name, and each unit's short name, as the masters
+// keep them, read at once.
+QHash<long long, std::pair<QString, QString>> ProductCodesAndNames(Connection& mst, const QList<long long>& prdIds,
+                                                                   const QString& step);
+QHash<long long, QString> UnitNames(Connection& mst, const QList<long long>& unitIds, const QString& step);
+
 // Each product's first unit (PrdUnit1Id), read at once.
 QHash<long long, int> BaseUnits(Connection& mst, const QVariantList& prdIds, const QString& step);
 

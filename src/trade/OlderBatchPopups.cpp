@@ -98,14 +98,12 @@ Data Load(AppState& st, Family f, const Params& in)
     Connection& cnYear = StockSql::year(st);
     Connection& cnMst = StockSql::masters(st);
     BatchPopup::Params p;
-    p.prdId = in.prdId;
-    p.date = in.date;
-    p.spId = in.spId;
-    p.newId = f == Family::Godown ? st.gintNewId : in.newId;
-    p.oldId = f == Family::Godown ? st.gintOldId : in.oldId;
-    p.gdnId = in.gdnId;
-    p.locId = in.locId;
-    p.unitId = in.unitId;
+    static_cast<BatchPopup::Scope&>(p) = in;
+    // The godown-per-line pop-up reads the session's year, whatever it is given.
+    if (f == Family::Godown) {
+        p.newId = st.gintNewId;
+        p.oldId = st.gintOldId;
+    }
 
     int partyType = 0, compType = 0;
     if (f == Family::New) {

@@ -23,17 +23,8 @@ namespace OlderBatchPopups {
 enum class Family { New, Plain, Godown };
 QString WindowName(Family f);
 
-struct Params {
-    long long prdId = 0;
-    QDate date;
-    long long spId = 0;
-    int newId = 0;
-    int oldId = 0;
-    int gdnId = 0;
-    int locId = 0;
-    int unitId = 0;
-    long long partyId = 0;  // frmPhrmQtyNew only
-};
+// The party is read by frmPhrmQtyNew only.
+using Params = BatchPopup::Scope;
 
 using Column = BatchPopup::Column;
 

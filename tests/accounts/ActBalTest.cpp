@@ -6,6 +6,9 @@
 #include "support/TestRows.h"
 #include "support/TestSupport.h"
 
+#include <QHash>
+#include <QSqlQuery>
+
 namespace {
 
 constexpr long long kParty = 40;
@@ -156,6 +159,59 @@ TEST_P(ActBalTest, ALineWithoutItsHeaderCountsNowhere)
         EXPECT_DOUBLE_EQ(partyIn(d, 1) + partyIn(d, 2) + partyIn(d, 3), 950);
         EXPECT_DOUBLE_EQ(ActBal::Balance(yr(), kParty, d, ActBal::Upto::Through, books), 950);
     }
+}
+
+// A voucher of another year of the company and one without a date count in
+// no balance either, on both sides of the year's middle and for a cost
+// centre, as the one-account balance has it.
+TEST_P(ActBalTest, AVoucherOfAnotherYearOrWithoutADateCountsNowhere)
+{
+    voucher(78, QDate(2026, 5, 1), 1, kParty, "1", 4000, kSales);
+    voucher(79, QDate(2026, 5, 2), 1, kCash, "2", 60, kParty);
+    yr().execute(QStringLiteral("Update File1 set OldId = OldId + 1 where File1Id = 78"));
+    yr().execute(QStringLiteral("Update File1 set DocDate = NULL where File1Id = 79"));
+    for (const QDate& d : {QDate(2026, 9, 29), QDate(2026, 9, 30), QDate(2027, 3, 31)})
+        for (long long costId : {0, 1}) {
+            SCOPED_TRACE((d.toString(Qt::ISODate) + QLatin1Char(' ') + QString::number(costId)).toStdString());
+            ActBal::Books books{st().gintNewId, st().gintOldId, QStringLiteral("1"), costId};
+            books.yearStart = st().gdtFrDate;
+            books.yearEnd = st().gdtToDate;
+            QHash<long long, double> got;
+            for (const ActBal::AccountBalance& b : ActBal::Balances(yr(), d, ActBal::Upto::Through, books))
+                got.insert(b.actId, b.balance);
+            const double party = d.month() == 9 ? 950 : 1025.25;
+            EXPECT_DOUBLE_EQ(got.value(kParty), costId == 0 ? party : party + 500);
+            EXPECT_DOUBLE_EQ(got.value(kSales), d.month() == 9 ? -500 : -575.25);
+            for (long long actId : {kParty, kSales, kCash})
+                EXPECT_DOUBLE_EQ(got.value(actId),
+                                 qRound64(ActBal::Balance(yr(), actId, d, ActBal::Upto::Through, books) * 100) / 100.0)
+                    << actId;
+        }
+}
+
+// Late in the year every line is summed in the order of the account index
+// and the vouchers left out are taken back: those not chosen from the date
+// index, those without a header by a look-up of the distinct voucher ids;
+// no voucher's header is looked up to test it.
+TEST_P(ActBalTest, ALateListReadsByTheYearsIndexes)
+{
+    if (GetParam() != BackEnd::Files)
+        GTEST_SKIP() << "the plan asked for is the embedded database's";
+    ActBal::Books books{st().gintNewId, st().gintOldId, QStringLiteral("1"), 0};
+    books.yearStart = st().gdtFrDate;
+    books.yearEnd = st().gdtToDate;
+    const ActBal::BalancesRead read = ActBal::BalancesReadText(books.yearEnd, ActBal::Upto::Through, books, false);
+    QStringList plan;
+    QSqlQuery q = yr().exec(QStringLiteral("EXPLAIN QUERY PLAN ") + read.sql, read.params);
+    while (q.next())
+        plan << q.value(3).toString();
+    const QString text = plan.join(QLatin1Char('\n'));
+    for (const char* step :
+         {"SCAN l USING COVERING INDEX File2_ActBal", "SCAN h USING COVERING INDEX File1_ActBalDate",
+          "SEARCH l USING COVERING INDEX File2_ActBalDoc (File1Id=?)", "SCAN File2 USING COVERING INDEX File2_File1Id",
+          "USING ROWID SEARCH ON TABLE File1 FOR IN-OPERATOR"})
+        EXPECT_TRUE(plan.contains(QLatin1String(step))) << step << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("CORRELATED"))) << text.toStdString();
 }
 
 TEST_P(ActBalTest, PeriodTotalsOfASide)

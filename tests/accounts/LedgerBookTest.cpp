@@ -240,6 +240,67 @@ TEST_P(LedgerBookTest, ALongListOfAccountsGivesEachAccountsOwnLedger)
                            "||| |SITA STORES|-25|own account|||0|0|0|9", "|||1|RAMA MEDICALS|-50||||0|0|0|9"}));
 }
 
+// The first account's ledger is made from its own postings before any other
+// account's are read: it is the ledger the whole run gives first (once
+// every account's postings are in hand) and the account's own build, for a
+// long list and a short one, over the year, a period, a cost centre and the
+// bank book. Read early, the others' postings are read when the second
+// account's rows are first asked for, so a voucher saved after the first
+// ledger shows; read all at once, they are read when the set is made.
+TEST_P(LedgerBookTest, TheFirstAccountsLedgerIsTheWholeRunsFirst)
+{
+    header(9, 69, QStringLiteral("J"), 9, QDate(2026, 4, 10), 2, kCash, "2", 75, QStringLiteral("Late entry"));
+    line(10, 9, kCash, "1", 25, QStringLiteral("own account"));
+    line(11, 9, kRama, "1", 50);
+    QList<long long> longList{kCash, kRama, kSita, kRent, kBank};
+    for (long long id = 100001; id <= 100600; ++id)
+        longList << id;
+    const QList<QList<long long>> lists{longList, {kRama, kCash, kSita}, {kSita}};
+    const QList<LedgerBook::Ask> asks{
+        {0, yearStart(), yearEnd(), 0, LedgerBook::Book::Ledger},
+        {0, QDate(2026, 4, 15), QDate(2026, 5, 1), 0, LedgerBook::Book::Ledger},
+        {0, yearStart(), yearEnd(), 2, LedgerBook::Book::Ledger},
+        {0, QDate(2026, 4, 6), yearEnd(), 0, LedgerBook::Book::Bank},
+    };
+    for (const QList<long long>& list : lists)
+        for (const LedgerBook::Ask& ask : asks) {
+            SCOPED_TRACE((QString::number(list.size()) + QLatin1Char(' ') + ask.from.toString(Qt::ISODate) +
+                          QLatin1Char(' ') + QString::number(ask.costId))
+                             .toStdString());
+            LedgerBook::LedgerSet firstOnly(st(), list, ask);
+            QList<LedgerBook::Row> first;
+            firstOnly.rows(0, first);
+            LedgerBook::LedgerSet whole(st(), list, ask, LedgerBook::Reads::AllAtOnce);
+            QList<LedgerBook::Row> rows;
+            whole.rows(0, rows);
+            EXPECT_EQ(everyColumn(first), everyColumn(rows));
+            LedgerBook::Ask single = ask;
+            single.actId = list.constFirst();
+            EXPECT_EQ(everyColumn(first), everyColumn(LedgerBook::Build(st(), single)));
+            // Asked again after the others, the same rows.
+            if (list.size() > 1) {
+                firstOnly.rows(1, rows);
+                firstOnly.rows(0, rows);
+                EXPECT_EQ(everyColumn(rows), everyColumn(first));
+            }
+        }
+    LedgerBook::LedgerSet set(st(), longList, asks.constFirst());
+    QList<LedgerBook::Row> cash;
+    set.rows(0, cash);
+    header(12, 69, QStringLiteral("J"), 12, QDate(2026, 6, 1), 1, kRama, "1", 20, QStringLiteral("Saved after"));
+    line(13, 12, kRent, "2", 20);
+    QList<LedgerBook::Row> rama;
+    set.rows(1, rama);
+    EXPECT_EQ(everyColumn(rama), everyColumn(LedgerBook::Build(st(), {kRama, yearStart(), yearEnd(), 0})));
+    EXPECT_EQ(shown(rama).constLast(), "01/06|J12|JV| |RENT|0|Saved after|||20|0|270|12");
+    // Read all at once, the set has its postings from before.
+    LedgerBook::LedgerSet atOnce(st(), longList, asks.constFirst(), LedgerBook::Reads::AllAtOnce);
+    header(14, 69, QStringLiteral("J"), 14, QDate(2026, 6, 2), 1, kRama, "1", 5, QStringLiteral("Saved later"));
+    line(15, 14, kRent, "2", 5);
+    atOnce.rows(1, rama);
+    EXPECT_EQ(shown(rama).constLast(), "01/06|J12|JV| |RENT|0|Saved after|||20|0|270|12");
+}
+
 // A long list reads the headers and the lines apart: a voucher whose lines
 // were saved with another voucher's between them (and one line before every
 // other) still gives its group with its lines in their order, for the year

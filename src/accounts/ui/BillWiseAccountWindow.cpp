@@ -1,6 +1,5 @@
 #include "accounts/ui/BillWiseAccountWindow.h"
 
-#include "core/ui/ErrorBox.h"
 #include "core/ui/WindowBuild.h"
 
 #include <QBoxLayout>
@@ -19,13 +18,8 @@ BillWiseAccountWindow::BillWiseAccountWindow(AppState& st, QWidget* parent, cons
 
 void BillWiseAccountWindow::Populating()
 {
-    QList<QPair<long long, QString>> accounts;
-    ErrorBox::guardStep(QStringLiteral("(Populating) "), [&] {
-        for (const BillWiseRun::Account& a : BillWiseRun::Accounts(*m_st.gcnMst, m_st.gintNewId, m_partiesOnly))
-            accounts.append({a.actId, a.name});
-    });
     cmbActName->clear();
-    fillList(accounts);
+    fillAccounts();
 }
 
 void BillWiseAccountWindow::setAccountName()

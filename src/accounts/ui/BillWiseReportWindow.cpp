@@ -212,6 +212,23 @@ void BillWiseReportWindow::fillList(const QList<QPair<long long, QString>>& entr
     cmbActName->setEditText(QString());
 }
 
+void BillWiseReportWindow::fillListFrom(const std::function<QList<QPair<long long, QString>>()>& read)
+{
+    QList<QPair<long long, QString>> entries;
+    ErrorBox::guardStep(QStringLiteral("(Populating) "), [&] { entries = read(); });
+    fillList(entries);
+}
+
+void BillWiseReportWindow::fillAccounts()
+{
+    fillListFrom([this] {
+        QList<QPair<long long, QString>> accounts;
+        for (const BillWiseRun::Account& a : BillWiseRun::Accounts(*m_st.gcnMst, m_st.gintNewId, m_partiesOnly))
+            accounts.append({a.actId, a.name});
+        return accounts;
+    });
+}
+
 bool BillWiseReportWindow::fillRun(const QString& label, const QString& emptyMessage, const Collect& collect)
 {
     BillWiseReports::Collected c;

@@ -66,6 +66,11 @@ protected:
     void addAsOnDate();
     // The name list: ids and names; nothing chosen.
     void fillList(const QList<QPair<long long, QString>>& entries);
+    // The name list from what read gives under the "(Populating) " guard,
+    // empty when the read fails.
+    void fillListFrom(const std::function<QList<QPair<long long, QString>>()>& read);
+    // The name list of the company's accounts (parties with m_partiesOnly).
+    void fillAccounts();
 
     // Deletes the previous run and takes a new id; false after the error box.
     bool startRun();

@@ -158,10 +158,11 @@ bool RptLedger::buildLedger(long long actId)
     });
 }
 
-bool RptLedger::buildLedgers(const QList<long long>& actIds, std::unique_ptr<LedgerBook::LedgerSet>& ledgers)
+bool RptLedger::buildLedgers(const QList<long long>& actIds, std::unique_ptr<LedgerBook::LedgerSet>& ledgers,
+                             LedgerBook::Reads reads)
 {
     return ErrorBox::guardStep(QStringLiteral("(Validating 4th Part) "),
-                               [&] { ledgers = std::make_unique<LedgerBook::LedgerSet>(m_st, actIds, ask(0)); });
+                               [&] { ledgers = std::make_unique<LedgerBook::LedgerSet>(m_st, actIds, ask(0), reads); });
 }
 
 bool RptLedger::writeRun()

@@ -57,7 +57,8 @@ protected:
     bool buildLedger(long long actId);
     // Reads the ledgers of the accounts, nothing written; false after the
     // error box.
-    bool buildLedgers(const QList<long long>& actIds, std::unique_ptr<LedgerBook::LedgerSet>& ledgers);
+    bool buildLedgers(const QList<long long>& actIds, std::unique_ptr<LedgerBook::LedgerSet>& ledgers,
+                      LedgerBook::Reads reads);
     // Writes the kept rows as the window's run, replacing its last; false
     // after the error box.
     bool writeRun();

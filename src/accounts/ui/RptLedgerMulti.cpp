@@ -105,17 +105,22 @@ void RptLedgerMulti::cmdOk_Click()
         return;
     MultiLedger::GraphicsJob job(m_st, sheetHeight);
     pg->show();
-    // The postings of every ledger are read at once; each account's rows
-    // are made and printed in turn, the report file taking them in hand.
+    // Each account's rows are made and printed in turn, the report file
+    // taking them in hand. The graphics print goes out after the last, so
+    // its postings are all read at once; the others send the first ledger
+    // before the rest are read.
     std::unique_ptr<LedgerBook::LedgerSet> ledgers;
-    if (!buildLedgers(actIds, ledgers)) {
+    if (!buildLedgers(actIds, ledgers, drawn ? LedgerBook::Reads::AllAtOnce : LedgerBook::Reads::FirstEarly)) {
         pg->hide();
         return;
     }
     const bool reportFiles = optWinModeFile->isChecked();
     for (qsizetype i = 0; i < actIds.size(); ++i) {
         m_printing = names.at(i);
-        ledgers->rows(i, m_rows);
+        if (!ErrorBox::guardStep(QStringLiteral("(Validating 4th Part) "), [&] { ledgers->rows(i, m_rows); })) {
+            pg->hide();
+            return;
+        }
         progress(static_cast<int>(i + 1), static_cast<int>(actIds.size()));
         if (reportFiles) {
             reportFile(firstPage);

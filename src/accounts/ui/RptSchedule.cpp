@@ -31,6 +31,22 @@ using WindowBuild::named;
 namespace {
 const QString kValidation = QStringLiteral("Validation message");
 const QString kInformative = QStringLiteral("Informative message");
+
+// The group of the code or name typed; none, said, when there is none.
+std::optional<ByDownDefs::Named> groupTyped(AppState& st, bool byCode, const QString& text)
+{
+    std::optional<ByDownDefs::Named> g;
+    ErrorBox::guardStep(QStringLiteral("(Validate) "), [&] {
+        g = byCode ? ByDownDefs::GroupByCode(*st.gcnMst, st.gintNewId, text, {})
+                   : ByDownDefs::GroupByName(*st.gcnMst, st.gintNewId, text, {});
+    });
+    if (!g)
+        Msg::show({kValidation,
+                   byCode ? QStringLiteral("There is no Account Group with this code!")
+                          : QStringLiteral("There is no Account Group with this name!"),
+                   Msg::Icon::Warning, Msg::Ok, Msg::Ok});
+    return g;
+}
 }  // namespace
 
 RptSchedule::RptSchedule(AppState& st, QWidget* parent) : RptSchedule(st, OpenRequest{}, parent) {}
@@ -102,12 +118,8 @@ bool RptSchedule::txtActCode_Validate()
     const QString code = txtActCode->text();
     if (code.trimmed().isEmpty())
         return true;
-    std::optional<ByDownDefs::Named> g;
-    ErrorBox::guardStep(QStringLiteral("(Validate) "),
-                        [&] { g = ByDownDefs::GroupByCode(*m_st.gcnMst, m_st.gintNewId, code, {}); });
+    const std::optional<ByDownDefs::Named> g = groupTyped(m_st, true, code);
     if (!g) {
-        Msg::show({kValidation, QStringLiteral("There is no Account Group with this code!"), Msg::Icon::Warning,
-                   Msg::Ok, Msg::Ok});
         txtActCode->selectAll();
         return false;
     }
@@ -124,14 +136,9 @@ bool RptSchedule::cmbActName_Validate()
         grpChosen = 0;
         return true;
     }
-    std::optional<ByDownDefs::Named> g;
-    ErrorBox::guardStep(QStringLiteral("(Validate) "),
-                        [&] { g = ByDownDefs::GroupByName(*m_st.gcnMst, m_st.gintNewId, name, {}); });
-    if (!g) {
-        Msg::show({kValidation, QStringLiteral("There is no Account Group with this name!"), Msg::Icon::Warning,
-                   Msg::Ok, Msg::Ok});
+    const std::optional<ByDownDefs::Named> g = groupTyped(m_st, false, name);
+    if (!g)
         return false;
-    }
     grpChosen = g->id;
     txtActCode->setText(g->code);
     return true;

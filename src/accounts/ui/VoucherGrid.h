@@ -135,7 +135,10 @@ private:
     // (said).
     bool takeLineAccount(int row, By by, const QString& text);
     bool takeUnderAccount(int row, By by, const QString& text);
-    QString balanceOf(long long actId, Field field, By by);
+    // The account into a line's fields of that field: the name (taken by
+    // code) or the code (taken by name), and its balance.
+    VoucherAccounts::Account showAccount(long long actId, Field field, By by, const QString& text, QString& code,
+                                         QString& name, QString& balance);
 
     AppState& m_st;
     int m_docId;

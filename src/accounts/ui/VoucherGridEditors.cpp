@@ -145,10 +145,19 @@ long long VoucherGrid::findOrSay(Field field, By by, const QString& text)
     return id;
 }
 
-QString VoucherGrid::balanceOf(long long actId, Field field, By by)
+VoucherAccounts::Account VoucherGrid::showAccount(long long actId, Field field, By by, const QString& text,
+                                                  QString& code, QString& name, QString& balance)
 {
-    return VoucherAccounts::BalanceText(m_st, actId, m_date(),
-                                        VoucherAccounts::BalanceCostId(m_docId, field, by, m_costId()));
+    const VoucherAccounts::Account a = VoucherAccounts::Read(*m_st.gcnMst, actId);
+    if (by == By::Code) {
+        name = a.name;
+    } else {
+        name = text;
+        code = a.code;
+    }
+    balance = VoucherAccounts::BalanceText(m_st, actId, m_date(),
+                                           VoucherAccounts::BalanceCostId(m_docId, field, by, m_costId()));
+    return a;
 }
 
 void VoucherGrid::clearLine(int row)
@@ -184,17 +193,9 @@ bool VoucherGrid::takeLineAccount(int row, By by, const QString& text)
             box(refused.text, refused.title, Msg::Icon::Warning);
             return;
         }
-        const VoucherAccounts::Account a = VoucherAccounts::Read(*m_st.gcnMst, id);
         Line& l = m_lines[row];
         l.actId = id;
-        if (by == By::Code) {
-            l.name = a.name;
-        } else {
-            l.name = text;
-            l.code = a.code;
-        }
-        l.balance = balanceOf(id, Field::Line, by);
-        l.grpType = a.grpType;
+        l.grpType = showAccount(id, Field::Line, by, text, l.code, l.name, l.balance).grpType;
         if (!l.personal())
             l.clearUnder();
         taken = true;
@@ -209,16 +210,9 @@ bool VoucherGrid::takeUnderAccount(int row, By by, const QString& text)
         const long long id = findOrSay(Field::Under, by, text);
         if (id <= 0)
             return;
-        const VoucherAccounts::Account a = VoucherAccounts::Read(*m_st.gcnMst, id);
         Line& l = m_lines[row];
         l.underActId = id;
-        if (by == By::Code) {
-            l.underName = a.name;
-        } else {
-            l.underName = text;
-            l.underCode = a.code;
-        }
-        l.underBalance = balanceOf(id, Field::Under, by);
+        showAccount(id, Field::Under, by, text, l.underCode, l.underName, l.underBalance);
         taken = true;
     });
     return taken;

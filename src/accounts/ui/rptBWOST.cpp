@@ -53,12 +53,7 @@ rptBWOST::rptBWOST(AppState& st, QWidget* parent)
     optPend->setChecked(true);
     optAll->setChecked(true);
 
-    QList<QPair<long long, QString>> accounts;
-    ErrorBox::guardStep(QStringLiteral("(Populating) "), [&] {
-        for (const BillWiseRun::Account& a : BillWiseRun::Accounts(*m_st.gcnMst, m_st.gintNewId))
-            accounts.append({a.actId, a.name});
-    });
-    fillList(accounts);
+    fillAccounts();
     DTPToDt->setDate(mdlDate::TodayInYear(m_st));
 }
 

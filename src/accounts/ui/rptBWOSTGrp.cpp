@@ -48,12 +48,12 @@ rptBWOSTGrp::rptBWOSTGrp(AppState& st, QWidget* parent)
     // The default document date replaces both.
     LXUtil01::SetDefaultDates(m_st, this);
 
-    QList<QPair<long long, QString>> groups;
-    ErrorBox::guardStep(QStringLiteral("(Populating) "), [&] {
+    fillListFrom([this] {
+        QList<QPair<long long, QString>> groups;
         for (const BillWiseReports::Group& g : BillWiseReports::ListedGroups(*m_st.gcnMst, m_st.gintNewId))
             groups.append({g.grpId, g.name});
+        return groups;
     });
-    fillList(groups);
 }
 
 long long rptBWOSTGrp::findByCode(const QString& code)

@@ -51,29 +51,16 @@ QString figure(const OpStkLines::Line& l, double v) { return l.hasProduct() ? am
 
 QString lineText(const OpStkLines::Line& l, int col, int row)
 {
+    if (double OpStkLines::Line::*f = OpStkLines::FigureOf(col))
+        return figure(l, l.*f);
     switch (col) {
     case OpStkLines::ColSr: return QString::number(row + 1);
     case OpStkLines::ColCode: return l.prdCode;
     case OpStkLines::ColName: return l.prdName;
     case OpStkLines::ColBatch: return l.batchNo;
     case OpStkLines::ColExpiry: return l.expiry;
-    case OpStkLines::ColQty: return figure(l, l.qty);
-    case OpStkLines::ColFree: return figure(l, l.freeQty);
     case OpStkLines::ColUnit: return l.unitName;
-    case OpStkLines::ColRate: return figure(l, l.rate);
-    case OpStkLines::ColRate1: return figure(l, l.rate1);
-    case OpStkLines::ColRate2: return figure(l, l.rate2);
-    case OpStkLines::ColMrp: return figure(l, l.mrp);
     case OpStkLines::ColTaxType: return l.taxTypeName;
-    case OpStkLines::ColTaxRate: return figure(l, l.taxRate);
-    case OpStkLines::ColTaxVal: return figure(l, l.taxVal);
-    case OpStkLines::ColSgstRate: return figure(l, l.sgstRate);
-    case OpStkLines::ColSgstVal: return figure(l, l.sgstVal);
-    case OpStkLines::ColIgstRate: return figure(l, l.igstRate);
-    case OpStkLines::ColIgstVal: return figure(l, l.igstVal);
-    case OpStkLines::ColCessRate: return figure(l, l.cessRate);
-    case OpStkLines::ColCessVal: return figure(l, l.cessVal);
-    case OpStkLines::ColValue: return figure(l, l.value);
     case OpStkLines::ColPrdId: return l.prdId > 0 ? QString::number(l.prdId) : QString();
     case OpStkLines::ColUnitId: return QString::number(l.unitId);
     case OpStkLines::ColLocator: return QString::number(l.opStkId);
@@ -957,25 +944,16 @@ bool FrmOpStkPhrm::commitText()
         OpStkLines::CalTax(l);
         break;
     case OpStkLines::ColFree:
+    case OpStkLines::ColRate1:
+    case OpStkLines::ColRate2:
+    case OpStkLines::ColMrp:
         if (!text.isEmpty())
-            l.freeQty = LibFun01::RoundAmount(t, 2);
+            l.*OpStkLines::FigureOf(m_editCol) = LibFun01::RoundAmount(t, 2);
         break;
     case OpStkLines::ColRate:
         l.rate = LibFun01::RoundAmount(t, 2);
         l.taxVal = OpStkLines::TaxOf(l);
         OpStkLines::CalTax(l);
-        break;
-    case OpStkLines::ColRate1:
-        if (!text.isEmpty())
-            l.rate1 = LibFun01::RoundAmount(t, 2);
-        break;
-    case OpStkLines::ColRate2:
-        if (!text.isEmpty())
-            l.rate2 = LibFun01::RoundAmount(t, 2);
-        break;
-    case OpStkLines::ColMrp:
-        if (!text.isEmpty())
-            l.mrp = LibFun01::RoundAmount(t, 2);
         break;
     case OpStkLines::ColTaxRate:
         l.taxRate = t;
@@ -989,32 +967,21 @@ bool FrmOpStkPhrm::commitText()
         l.value = OpStkLines::FullValue(l);
         break;
     case OpStkLines::ColSgstRate:
-        l.sgstRate = t;
-        OpStkLines::CalTax(l);
-        break;
     case OpStkLines::ColIgstRate:
-        l.igstRate = t;
-        OpStkLines::CalTax(l);
-        break;
     case OpStkLines::ColCessRate:
-        l.cessRate = t;
+        l.*OpStkLines::FigureOf(m_editCol) = t;
         OpStkLines::CalTax(l);
         break;
     case OpStkLines::ColSgstVal:
-        l.sgstRate = 0;
-        l.sgstVal = t;
-        l.value = OpStkLines::FullValue(l);
-        break;
     case OpStkLines::ColIgstVal:
-        l.igstRate = 0;
-        l.igstVal = t;
+    case OpStkLines::ColCessVal: {
+        // A value typed stands without its rate.
+        const OpStkLines::GstPart& g = *OpStkLines::GstPartOf(m_editCol);
+        l.*g.rate = 0;
+        l.*g.val = t;
         l.value = OpStkLines::FullValue(l);
         break;
-    case OpStkLines::ColCessVal:
-        l.cessRate = 0;
-        l.cessVal = t;
-        l.value = OpStkLines::FullValue(l);
-        break;
+    }
     default: break;
     }
     if (!ok)

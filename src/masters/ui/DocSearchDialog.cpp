@@ -2,6 +2,7 @@
 
 #include "core/ui/WindowBuild.h"
 #include "core/Msg.h"
+#include "core/ui/ErrorBox.h"
 #include "masters/ui/MastersUi.h"
 
 #include <QHBoxLayout>
@@ -108,6 +109,33 @@ void DocSearchDialog::finishRows()
         if (!lvwDoc->isColumnHidden(c))
             lvwDoc->resizeColumnToContents(c);
     }
+}
+
+QList<DocRow> DocSearchDialog::listDocuments(const std::function<QList<DocRow>()>& read,
+                                             const std::function<QStringList(const DocRow&)>& texts)
+{
+    clearRows();
+    QList<DocRow> rows;
+    ErrorBox::guard(windowTitle(), [&] { rows = read(); });
+    for (const DocRow& r : rows)
+        addRow(texts(r), r.id, r.date);
+    finishRows();
+    return rows;
+}
+
+DocSearchDialog::Columns DocSearchDialog::voucherColumns(const QList<int>& hidden)
+{
+    return {{QStringLiteral("Doc No"), QStringLiteral("Doc Date"), QStringLiteral("DocId"),
+             QStringLiteral("Party Name"), QStringLiteral("Sort Date")},
+            hidden,
+            2,
+            1,
+            4};
+}
+
+QStringList DocSearchDialog::voucherTexts(const DocRow& r)
+{
+    return {r.docNo, r.date.toString(QStringLiteral("dd/MMM/yyyy")), {}, r.partyName};
 }
 
 void DocSearchDialog::tellEmpty(const QString& text)

@@ -5,10 +5,13 @@
 
 #include "core/AppState.h"
 #include "core/ui/WidgetsFwd.h"
+#include "masters/DocSearch.h"
 
 #include <QDate>
 #include <QDialog>
 #include <QList>
+
+#include <functional>
 
 class DocSearchDialog : public QDialog {
     Q_OBJECT
@@ -46,6 +49,14 @@ protected:
     void addRow(QStringList texts, long long id, const QDate& date);
     // Enables the list and Ok when it has rows, and chooses the first.
     void finishRows();
+    // Lists anew the documents read, under a guard titled as the dialog, a row
+    // each with the texts the row gives; returns them (none after a database error).
+    QList<DocRow> listDocuments(const std::function<QList<DocRow>()>& read,
+                                const std::function<QStringList(const DocRow&)>& texts);
+    // The voucher searches' list: "Doc No", "Doc Date", the document id,
+    // "Party Name" and the sort date, with the columns hidden given; and a row's texts for it.
+    static Columns voucherColumns(const QList<int>& hidden);
+    static QStringList voucherTexts(const DocRow& r);
     // The empty-list message, titled "Search for Voucher".
     void tellEmpty(const QString& text);
 

@@ -1,26 +1,13 @@
 #include "masters/ui/FrmMultiDocSrch.h"
 
-#include "core/ui/ErrorBox.h"
 #include "masters/DocSearch.h"
 #include "masters/ui/MastersUi.h"
 
 #include <QTreeWidget>
 
-namespace {
-DocSearchDialog::Columns multiDocColumns()
-{
-    return {{QStringLiteral("Doc No"), QStringLiteral("Doc Date"), QStringLiteral("DocId"),
-             QStringLiteral("Party Name"), QStringLiteral("Sort Date")},
-            {2, 3, 4},
-            2,
-            1,
-            4};
-}
-}  // namespace
-
 FrmMultiDocSrch::FrmMultiDocSrch(AppState& st, int docId, QWidget* parent)
     : DocSearchDialog(st, parent, QStringLiteral("FrmMultiDocSrch"), QStringLiteral("Search for Voucher"),
-                      multiDocColumns(), true, false),
+                      voucherColumns({2, 3, 4}), true, false),
       docId(docId)
 {
 }
@@ -45,15 +32,12 @@ bool FrmMultiDocSrch::execIfAny()
 void FrmMultiDocSrch::PopList()
 {
     chosen.clear();
-    clearRows();
-    QList<DocRow> rows;
-    ErrorBox::guard(QStringLiteral("Search for Voucher"), [&] {
-        rows =
-            DocSearch::OpenPartyDocuments(m_st, docId, lngPrtyId, SalDate.isValid() ? SalDate : QDate::currentDate());
-    });
-    for (const DocRow& r : rows)
-        addRow({r.docNo, r.date.toString(QStringLiteral("dd/MMM/yyyy")), {}, r.partyName}, r.id, r.date);
-    finishRows();
+    const QList<DocRow> rows = listDocuments(
+        [&] {
+            return DocSearch::OpenPartyDocuments(m_st, docId, lngPrtyId,
+                                                 SalDate.isValid() ? SalDate : QDate::currentDate());
+        },
+        voucherTexts);
     if (rows.isEmpty())
         tellEmpty(QStringLiteral("There is no Voucher."));
 }

@@ -1,6 +1,5 @@
 #include "masters/ui/StockDocDialog.h"
 
-#include "core/ui/ErrorBox.h"
 #include "masters/DocSearch.h"
 #include "masters/ui/MastersUi.h"
 
@@ -25,12 +24,10 @@ StockDocDialog::StockDocDialog(AppState& st, int docId, QWidget* parent, const Q
 
 void StockDocDialog::PopList()
 {
-    clearRows();
-    QList<DocRow> rows;
-    ErrorBox::guard(QStringLiteral("Search for Stock"), [&] { rows = DocSearch::StockDocuments(m_st, docId); });
-    for (const DocRow& r : rows)
-        addRow({r.docNo, r.date.toString(QStringLiteral("dd/MMM/yyyy"))}, r.id, r.date);
-    finishRows();
+    const QList<DocRow> rows = listDocuments([&] { return DocSearch::StockDocuments(m_st, docId); },
+                                             [](const DocRow& r) -> QStringList {
+                                                 return {r.docNo, r.date.toString(QStringLiteral("dd/MMM/yyyy"))};
+                                             });
     if (rows.isEmpty())
         tellEmpty(QStringLiteral("There is no Stock Information."));
 }

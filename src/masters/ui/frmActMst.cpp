@@ -69,6 +69,15 @@ public:
     }
 };
 
+// The account's fields the detail boxes hold, in the boxes' order.
+QList<QString*> detailValues(Account& a)
+{
+    return {&a.MAdd1,      &a.MAdd2,   &a.MAdd3,   &a.MCity,  &a.MPin,   &a.MState,     &a.MCountry,
+            &a.MPhoneR,    &a.MPhoneO, &a.MMobile, &a.MEmail, &a.MURL,   &a.CSTNo,      &a.BSTNo,
+            &a.ExRegNo,    &a.EccBox,  &a.ExRng,   &a.ExDiv,  &a.ExCom,  &a.ContPer[0], &a.ContPer[1],
+            &a.ContPer[2], &a.Ext[0],  &a.Ext[1],  &a.Ext[2], &a.Ext[3], &a.Ext[4],     &a.Ext[5]};
+}
+
 }  // namespace
 
 frmActMst::frmActMst(AppState& st, QWidget* parent) : MasterFormWindow(st, parent)
@@ -363,34 +372,10 @@ Account frmActMst::gather() const
         a.GSTStateCode = cmbState->currentData().toString();
         a.GSTStateName = cmbState->currentText();
     }
-    a.MAdd1 = TxtAdd1->text();
-    a.MAdd2 = TxtAdd2->text();
-    a.MAdd3 = TxtAdd3->text();
-    a.MCity = TxtCity->text();
-    a.MPin = TxtPin->text();
-    a.MState = TxtState->text();
-    a.MCountry = TxtCountry->text();
-    a.MPhoneR = TxtPhoneR->text();
-    a.MPhoneO = TxtPhoneO->text();
-    a.MMobile = TxtMobile->text();
-    a.MEmail = TxtEmail->text();
-    a.MURL = TxtMURL->text();
-    a.CSTNo = TxtCSTNo->text();
-    a.BSTNo = TxtBSTNo->text();
-    a.ExRegNo = TxtExRegNo->text();
-    a.EccBox = TxtEccNo->text();
-    a.ExRng = TxtExRng->text();
-    a.ExDiv = TxtExDiv->text();
-    a.ExCom = TxtExCom->text();
-    a.ContPer[0] = txtCP1->text();
-    a.ContPer[1] = txtCP2->text();
-    a.ContPer[2] = txtCP3->text();
-    a.Ext[0] = txtEXT1->text();
-    a.Ext[1] = txtEXT2->text();
-    a.Ext[2] = txtEXT3->text();
-    a.Ext[3] = txtEXT4->text();
-    a.Ext[4] = txtEXT5->text();
-    a.Ext[5] = txtEXT6->text();
+    const QList<QLineEdit*> boxes = detailBoxes();
+    const QList<QString*> values = detailValues(a);
+    for (qsizetype i = 0; i < boxes.size(); ++i)
+        *values[i] = boxes[i]->text();
     a.MType = CboMType->currentIndex() < 0 ? 0 : CboMType->currentData().toInt();
     a.MWLL = cboActType->currentIndex() < 0 ? 0 : cboActType->currentData().toInt();
     a.AreaId = cmbArea->currentIndex() < 0 ? 0 : cmbArea->currentData().toLongLong();
@@ -486,17 +471,10 @@ bool frmActMst::ShowAccount()
         cboActType->setCurrentIndex(-1);
         return true;
     }
-    const QList<std::pair<QLineEdit*, QString>> values = {
-        {TxtAdd1, a->MAdd1},     {TxtAdd2, a->MAdd2},     {TxtAdd3, a->MAdd3},       {TxtCity, a->MCity},
-        {TxtPin, a->MPin},       {TxtState, a->MState},   {TxtCountry, a->MCountry}, {TxtPhoneR, a->MPhoneR},
-        {TxtPhoneO, a->MPhoneO}, {TxtMobile, a->MMobile}, {TxtEmail, a->MEmail},     {TxtMURL, a->MURL},
-        {TxtCSTNo, a->CSTNo},    {TxtBSTNo, a->BSTNo},    {TxtExRegNo, a->ExRegNo},  {TxtEccNo, a->EccBox},
-        {TxtExRng, a->ExRng},    {TxtExDiv, a->ExDiv},    {TxtExCom, a->ExCom},      {txtCP1, a->ContPer[0]},
-        {txtCP2, a->ContPer[1]}, {txtCP3, a->ContPer[2]}, {txtEXT1, a->Ext[0]},      {txtEXT2, a->Ext[1]},
-        {txtEXT3, a->Ext[2]},    {txtEXT4, a->Ext[3]},    {txtEXT5, a->Ext[4]},      {txtEXT6, a->Ext[5]},
-    };
-    for (const auto& [b, v] : values)
-        b->setText(v);
+    const QList<QLineEdit*> boxes = detailBoxes();
+    const QList<QString*> values = detailValues(*a);
+    for (qsizetype i = 0; i < boxes.size(); ++i)
+        boxes[i]->setText(*values[i]);
     cmbArea->setCurrentIndex(a->AreaId > 0 ? cmbArea->findData(a->AreaId) : -1);
     chooseByData(CboMType, a->MType);
     cboActType->setCurrentIndex(a->MWLL > 0 ? cboActType->findData(a->MWLL) : -1);

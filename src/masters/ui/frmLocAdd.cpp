@@ -227,6 +227,16 @@ void frmLocAdd::setPlace(QComboBox* list, long long id, const QString& name)
     ps.ok = true;
 }
 
+QList<std::pair<QLineEdit*, QString OwnLocation::Location::*>> frmLocAdd::textFields() const
+{
+    using L = OwnLocation::Location;
+    return {{txtCode, &L::LocCode},     {TxtName, &L::LocName},     {TxtAddress1, &L::LocAdd1},
+            {TxtAddress2, &L::LocAdd2}, {TxtAddress3, &L::LocAdd3}, {TxtPhone1, &L::LocPhone1},
+            {TxtPhone2, &L::LocPhone2}, {TxtPincode, &L::LocPin},   {TxtEmail, &L::LocEmail},
+            {TxtFax, &L::LocFax},       {TxtHead1, &L::LocHead1},   {TxtHead2, &L::LocHead2},
+            {TxtRemarks, &L::LocRmk}};
+}
+
 void frmLocAdd::ShowLocation()
 {
     m_regLocId = 0;
@@ -236,19 +246,8 @@ void frmLocAdd::ShowLocation()
         lblInfo->clear();
         return;
     }
-    txtCode->setText(own->LocCode);
-    TxtName->setText(own->LocName);
-    TxtAddress1->setText(own->LocAdd1);
-    TxtAddress2->setText(own->LocAdd2);
-    TxtAddress3->setText(own->LocAdd3);
-    TxtPhone1->setText(own->LocPhone1);
-    TxtPhone2->setText(own->LocPhone2);
-    TxtPincode->setText(own->LocPin);
-    TxtEmail->setText(own->LocEmail);
-    TxtFax->setText(own->LocFax);
-    TxtHead1->setText(own->LocHead1);
-    TxtHead2->setText(own->LocHead2);
-    TxtRemarks->setText(own->LocRmk);
+    for (const auto& [box, field] : textFields())
+        box->setText((*own).*field);
     const QList<QPair<QComboBox*, long long>> places{
         {CboCity, own->LocCityId}, {CboState, own->LocStateId}, {CboCountry, own->LocCountryId}};
     for (const auto& [c, id] : places) {
@@ -337,22 +336,11 @@ void frmLocAdd::SaveLocation()
     if (!ValidateLocation())
         return;
     OwnLocation::Location loc;
-    loc.LocCode = txtCode->text();
-    loc.LocName = TxtName->text();
-    loc.LocAdd1 = TxtAddress1->text();
-    loc.LocAdd2 = TxtAddress2->text();
-    loc.LocAdd3 = TxtAddress3->text();
+    for (const auto& [box, field] : textFields())
+        loc.*field = box->text();
     loc.LocCityId = m_city.id;
     loc.LocStateId = m_state.id;
     loc.LocCountryId = m_country.id;
-    loc.LocPin = TxtPincode->text();
-    loc.LocPhone1 = TxtPhone1->text();
-    loc.LocPhone2 = TxtPhone2->text();
-    loc.LocFax = TxtFax->text();
-    loc.LocEmail = TxtEmail->text();
-    loc.LocHead1 = TxtHead1->text();
-    loc.LocHead2 = TxtHead2->text();
-    loc.LocRmk = TxtRemarks->text();
     if (!ErrorBox::guard(QStringLiteral("Save"), [&] { OwnLocation::Save(*m_st.gcnMst, m_st.gintNewId, loc); })) {
         return;
     }

@@ -6,7 +6,10 @@
 #include "masters/OwnLocation.h"
 #include "core/ui/WidgetsFwd.h"
 
+#include <QList>
 #include <QWidget>
+
+#include <utility>
 
 class frmLocAdd : public QWidget {
     Q_OBJECT
@@ -61,6 +64,8 @@ private:
     bool checkPlace(QComboBox* list, bool force);
     void setPlace(QComboBox* list, long long id, const QString& name);
     void onFocusChanged(QWidget* old, QWidget* now);
+    // The text boxes, in the order they are filled, with the fields they show and save.
+    QList<std::pair<QLineEdit*, QString OwnLocation::Location::*>> textFields() const;
 
     AppState& m_st;
     int m_regLocId = 0;

@@ -1,6 +1,5 @@
 #include "masters/ui/frmSrchBill.h"
 
-#include "core/ui/ErrorBox.h"
 #include "masters/DocSearch.h"
 #include "masters/ui/MastersUi.h"
 
@@ -25,16 +24,15 @@ frmSrchBill::frmSrchBill(AppState& st, QWidget* parent)
 
 void frmSrchBill::PopList()
 {
-    clearRows();
-    QList<DocRow> rows;
-    if (frmParent) {
-        ErrorBox::guard(QStringLiteral("Search Bill"), [&] {
-            rows = DocSearch::SalesBills(m_st, frmParent->SrchFrDate(), frmParent->SrchToDate(), lngSmanId, lngAreaId);
+    const QList<DocRow> rows = listDocuments(
+        [&] {
+            return frmParent ? DocSearch::SalesBills(m_st, frmParent->SrchFrDate(), frmParent->SrchToDate(), lngSmanId,
+                                                     lngAreaId)
+                             : QList<DocRow>{};
+        },
+        [](const DocRow& r) -> QStringList {
+            return {r.docNo, r.date.toString(QStringLiteral("dd-MMM-yyyy")), {}, r.partyName};
         });
-    }
-    for (const DocRow& r : rows)
-        addRow({r.docNo, r.date.toString(QStringLiteral("dd-MMM-yyyy")), {}, r.partyName}, r.id, r.date);
-    finishRows();
     if (frmParent) {
         for (const QString& id : frmParent->strSpId.split(QLatin1Char(','), Qt::SkipEmptyParts))
             setTicked(id.trimmed().toLongLong(), true);

@@ -1,7 +1,6 @@
 #include "masters/ui/frmSrchPhrmDoc.h"
 
 #include "core/ui/WindowBuild.h"
-#include "core/ui/ErrorBox.h"
 #include "masters/DocSearch.h"
 #include "masters/ui/MastersUi.h"
 #include "core/ui/DateField.h"
@@ -74,16 +73,14 @@ void frmSrchPhrmDoc::fillOnShow()
 
 void frmSrchPhrmDoc::PopList(bool all, bool tell)
 {
-    clearRows();
-    QList<DocRow> rows;
-    ErrorBox::guard(QStringLiteral("Search for Voucher"), [&] {
-        rows = all ? DocSearch::DocumentsBetween(m_st, docId, {}, {})
-                   : DocSearch::DocumentsBetween(m_st, docId, DTPFrDt->date(), DTPToDt->date());
-    });
-    for (const DocRow& r : rows)
-        addRow({r.docNo, r.patientName, r.date.toString(QStringLiteral("dd/MMM/yyyy")), r.partyName, r.billNo}, r.id,
-               r.date);
-    finishRows();
+    const QList<DocRow> rows = listDocuments(
+        [&] {
+            return all ? DocSearch::DocumentsBetween(m_st, docId, {}, {})
+                       : DocSearch::DocumentsBetween(m_st, docId, DTPFrDt->date(), DTPToDt->date());
+        },
+        [](const DocRow& r) -> QStringList {
+            return {r.docNo, r.patientName, r.date.toString(QStringLiteral("dd/MMM/yyyy")), r.partyName, r.billNo};
+        });
     if (rows.isEmpty() && tell)
         tellEmpty(QStringLiteral("There is no Voucher."));
 }

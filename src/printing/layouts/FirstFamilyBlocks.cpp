@@ -158,8 +158,9 @@ void FirstFamily::writeSignature()
     WriteLine(kNormal + QStringLiteral("  ") + R(m_st.gstrCompName + QStringLiteral("  "), 80));
 }
 
-void FirstFamily::writeWordsAndLicences()
+void FirstFamily::writeClose()
 {
+    WriteLine(kNormal + Rule());
     WriteLine(QStringLiteral("  Amount Chargable (In Words) : ") + L(strAmtWords.left(45), 47));
     WriteLine(QStringLiteral("  ") + L(strAmtWords.mid(45, 76), 76));
     WriteLine(kNormal + QStringLiteral("  ") + kCondensed + QStringLiteral("LST No. : ") + m_st.gstrSSTNo +
@@ -171,6 +172,7 @@ void FirstFamily::writeWordsAndLicences()
               L(QStringLiteral("Subject to ") + m_st.gstrCompCity + QStringLiteral(" Jurisdiction"), 45) +
               QStringLiteral(" ") + R(QStringLiteral("Authorised Signatory  "), 32));
     WriteLine(Rule());
+    writeBottomMargin({});
 }
 
 void FirstFamily::writeOpening(int kind)

@@ -73,9 +73,10 @@ protected:
     void writeSalesTitle();
     // Jurisdiction and signatory, then the company name, at normal pitch.
     void writeSignature();
-    // The invoice footer's close: the words on two lines, the sales-tax
-    // numbers, the drug licence with the company, the jurisdiction, a rule.
-    void writeWordsAndLicences();
+    // The invoice footer's close: a rule, the words on two lines, the
+    // sales-tax numbers, the drug licence with the company, the jurisdiction,
+    // a rule, then the bottom margin's empty lines.
+    void writeClose();
 
     // The net and its words: the printed lines' amounts and the bill's
     // stored footer, as the bill's amount is made up.

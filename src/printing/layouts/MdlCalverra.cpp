@@ -83,10 +83,6 @@ void Calverra::PrintRFooter()
 
 }  // namespace
 
-void Printing(AppState& st, const PrintRequest& req)
-{
-    Calverra layout(st);
-    layout.Printing(req);
-}
+void Printing(AppState& st, const PrintRequest& req) { TextBill::PrintWith<Calverra>(st, req); }
 
 }  // namespace MdlCalverra

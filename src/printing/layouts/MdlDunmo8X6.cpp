@@ -21,10 +21,6 @@ protected:
 
 }  // namespace
 
-void Printing(AppState& st, const PrintRequest& req)
-{
-    Dunmo layout(st);
-    layout.Printing(req);
-}
+void Printing(AppState& st, const PrintRequest& req) { TextBill::PrintWith<Dunmo>(st, req); }
 
 }  // namespace MdlDunmo8X6

@@ -184,10 +184,6 @@ void TaxInvoice8X6::salesFooter()
     blankLines(m_bottom);
 }
 
-void Printing(AppState& st, const PrintRequest& req)
-{
-    TaxInvoice8X6 layout(st);
-    layout.Printing(req);
-}
+void Printing(AppState& st, const PrintRequest& req) { TextBill::PrintWith<TaxInvoice8X6>(st, req); }
 
 }  // namespace MdlPelko8X6

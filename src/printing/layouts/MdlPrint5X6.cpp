@@ -165,10 +165,6 @@ void Print5X6::footer()
 
 }  // namespace
 
-void Printing(AppState& st, const PrintRequest& req)
-{
-    Print5X6 layout(st);
-    layout.Printing(req);
-}
+void Printing(AppState& st, const PrintRequest& req) { TextBill::PrintWith<Print5X6>(st, req); }
 
 }  // namespace MdlPrint5X6

@@ -186,10 +186,6 @@ void Print6X6::footer()
 
 }  // namespace
 
-void Printing(AppState& st, const PrintRequest& req)
-{
-    Print6X6 layout(st);
-    layout.Printing(req);
-}
+void Printing(AppState& st, const PrintRequest& req) { TextBill::PrintWith<Print6X6>(st, req); }
 
 }  // namespace MdlPrint6X6

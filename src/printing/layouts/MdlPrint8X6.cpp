@@ -189,10 +189,6 @@ void Bill8X6::otherFooter()
     blankLines(m_bottom);
 }
 
-void Printing(AppState& st, const PrintRequest& req)
-{
-    Bill8X6 layout(st);
-    layout.Printing(req);
-}
+void Printing(AppState& st, const PrintRequest& req) { TextBill::PrintWith<Bill8X6>(st, req); }
 
 }  // namespace MdlPrint8X6

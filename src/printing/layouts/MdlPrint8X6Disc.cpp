@@ -143,10 +143,6 @@ void DiscBill::closingLines(const QString& inWords, const QString& placeLine, co
     blankLines(m_bottom);
 }
 
-void Printing(AppState& st, const PrintRequest& req)
-{
-    DiscBill layout(st);
-    layout.Printing(req);
-}
+void Printing(AppState& st, const PrintRequest& req) { TextBill::PrintWith<DiscBill>(st, req); }
 
 }  // namespace MdlPrint8X6Disc

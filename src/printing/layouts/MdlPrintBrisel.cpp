@@ -149,28 +149,19 @@ void Brisel::footer()
     WriteLine(c15 + Spaces(10) + L(inWords.mid(45, 45), 45));
     if (m_withReturn)
         WriteLine(c15 + Spaces(60) + L(m_salesman.left(20), 20));
-    for (int i = 0; i < m_bottom; ++i)
-        WriteLine(c18);
+    writeBottomMargin(c18);
 }
 
 }  // namespace
 
 namespace MdlPrintBrisel {
 
-void Printing(AppState& st, const PrintRequest& req)
-{
-    Brisel layout(st, false);
-    layout.Printing(req);
-}
+void Printing(AppState& st, const PrintRequest& req) { TextBill::PrintWith<Brisel>(st, req, false); }
 
 }  // namespace MdlPrintBrisel
 
 namespace MdlBriselSNR {
 
-void Printing(AppState& st, const PrintRequest& req)
-{
-    Brisel layout(st, true);
-    layout.Printing(req);
-}
+void Printing(AppState& st, const PrintRequest& req) { TextBill::PrintWith<Brisel>(st, req, true); }
 
 }  // namespace MdlBriselSNR

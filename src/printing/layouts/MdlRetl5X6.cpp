@@ -132,10 +132,6 @@ void Retl5X6::footer()
 
 }  // namespace
 
-void Printing(AppState& st, const PrintRequest& req)
-{
-    Retl5X6 layout(st);
-    layout.Printing(req);
-}
+void Printing(AppState& st, const PrintRequest& req) { TextBill::PrintWith<Retl5X6>(st, req); }
 
 }  // namespace MdlRetl5X6

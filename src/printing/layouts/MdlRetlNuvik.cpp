@@ -152,16 +152,11 @@ void Nuvik::footer()
     WriteLine();
     WriteLine(Spaces(82) + R(A(m_netTotal), 18));
     WriteLine(c15 + (m_pageNo > 1 ? pageNoText(98) : Spaces(98)));
-    for (int i = 0; i < m_bottom; ++i)
-        WriteLine(m_marginLine);
+    writeBottomMargin(m_marginLine);
 }
 
 }  // namespace
 
-void Printing(AppState& st, const PrintRequest& req)
-{
-    Nuvik layout(st);
-    layout.Printing(req);
-}
+void Printing(AppState& st, const PrintRequest& req) { TextBill::PrintWith<Nuvik>(st, req); }
 
 }  // namespace MdlRetlNuvik

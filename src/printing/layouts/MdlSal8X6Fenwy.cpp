@@ -177,8 +177,7 @@ void Fenwy::compactFooter()
 
 void Printing(AppState& st, const PrintRequest& req, const QString& code)
 {
-    Fenwy layout(st, code == QLatin1String("48"));
-    layout.Printing(req);
+    TextBill::PrintWith<Fenwy>(st, req, code == QLatin1String("48"));
 }
 
 }  // namespace MdlSal8X6Fenwy

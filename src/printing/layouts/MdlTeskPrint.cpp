@@ -86,10 +86,6 @@ void Tesk::footer()
 
 }  // namespace
 
-void Printing(AppState& st, const PrintRequest& req)
-{
-    Tesk layout(st);
-    layout.Printing(req);
-}
+void Printing(AppState& st, const PrintRequest& req) { TextBill::PrintWith<Tesk>(st, req); }
 
 }  // namespace MdlTeskPrint

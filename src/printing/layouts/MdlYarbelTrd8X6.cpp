@@ -49,10 +49,6 @@ void YarbelBill::salesFooter()
     blankLines(m_bottom);
 }
 
-void Printing(AppState& st, const PrintRequest& req)
-{
-    YarbelBill layout(st);
-    layout.Printing(req);
-}
+void Printing(AppState& st, const PrintRequest& req) { TextBill::PrintWith<YarbelBill>(st, req); }
 
 }  // namespace MdlYarbelTrd8X6

@@ -56,15 +56,7 @@ void PartsLayout::writeCaptions(const QStringList& captions, const QList<int>& w
 QString PartsLayout::taxCaption(const QString& vat) const
 {
     const QString type = docText("STaxType");
-    if (type == QLatin1String("1"))
-        return vat;
-    if (type == QLatin1String("2"))
-        return QStringLiteral("LST ");
-    if (type == QLatin1String("3"))
-        return QStringLiteral("CST ");
-    if (type == QLatin1String("4"))
-        return QStringLiteral("RST ");
-    return QStringLiteral("VAT ");
+    return type == QLatin1String("1") ? vat : TaxWord(type);
 }
 
 void PartsLayout::writeFooter(double discount, const QString& tax, double taxAmount, const QString& totalsLead,
@@ -96,8 +88,7 @@ void PartsLayout::writeClose()
     const QList<std::pair<int, int>> pieces = {{0, 129}, {129, 132}, {261, 131}, {392, 130}};
     for (const auto& [from, count] : pieces)
         WriteLine(kCondensed + QStringLiteral("  ") + L(kVatCertificate.mid(from, count), 132));
-    for (int i = 0; i < m_bottom; ++i)
-        WriteLine(kNormal);
+    writeBottomMargin(kNormal);
 }
 
 }  // namespace TextBill

@@ -19,26 +19,36 @@ const QString kVatCertificate =
 
 QString ProductParts::text123() const { return name1 + QLatin1Char('-') + name2 + QLatin1Char('-') + name3; }
 
-ProductParts ReadProductParts(Connection& mst, const QSqlRecord& line)
+const QString& ProductParts::namesFromPrdMst()
+{
+    static const QString s =
+        QStringLiteral("PrdMst1.PrdName1, PrdMst2.PrdName2, PrdMst3.PrdName3, PrdMst4.PrdName4, "
+                       "PrdMst5.PrdName5 from PrdMst left join PrdMst1 on PrdMst1.PrdId1 = PrdMst.PrdId1 "
+                       "left join PrdMst2 on PrdMst2.PrdId2 = PrdMst.PrdId2 "
+                       "left join PrdMst3 on PrdMst3.PrdId3 = PrdMst.PrdId3 "
+                       "left join PrdMst4 on PrdMst4.PrdId4 = PrdMst.PrdId4 "
+                       "left join PrdMst5 on PrdMst5.PrdId5 = PrdMst.PrdId5");
+    return s;
+}
+
+ProductParts ProductParts::of(const QSqlQuery& q, int first)
 {
     ProductParts p;
-    QSqlQuery q =
-        mst.exec(QStringLiteral("Select PrdMst1.PrdName1, PrdMst2.PrdName2, PrdMst3.PrdName3, PrdMst4.PrdName4, "
-                                "PrdMst5.PrdName5 from PrdMst left join PrdMst1 on PrdMst1.PrdId1 = PrdMst.PrdId1 "
-                                "left join PrdMst2 on PrdMst2.PrdId2 = PrdMst.PrdId2 "
-                                "left join PrdMst3 on PrdMst3.PrdId3 = PrdMst.PrdId3 "
-                                "left join PrdMst4 on PrdMst4.PrdId4 = PrdMst.PrdId4 "
-                                "left join PrdMst5 on PrdMst5.PrdId5 = PrdMst.PrdId5 where PrdMst.PrdId = ?"),
-                 {line.value(QStringLiteral("PrdId"))}, QStringLiteral("Product"));
-    if (!q.next())
-        return p;
     p.found = true;
-    p.name1 = q.value(0).toString();
-    p.name2 = q.value(1).toString();
-    p.name3 = q.value(2).toString();
-    p.name4 = q.value(3).toString();
-    p.name5 = q.value(4).toString();
+    p.name1 = q.value(first).toString();
+    p.name2 = q.value(first + 1).toString();
+    p.name3 = q.value(first + 2).toString();
+    p.name4 = q.value(first + 3).toString();
+    p.name5 = q.value(first + 4).toString();
     return p;
+}
+
+ProductParts ReadProductParts(Connection& mst, const QSqlRecord& line)
+{
+    QSqlQuery q = mst.exec(QStringLiteral("Select ") + ProductParts::namesFromPrdMst() +
+                               QStringLiteral(" where PrdMst.PrdId = ?"),
+                           {line.value(QStringLiteral("PrdId"))}, QStringLiteral("Product"));
+    return q.next() ? ProductParts::of(q, 0) : ProductParts{};
 }
 
 QString UnitShortName(Connection& mst, const QSqlRecord& line)

@@ -104,6 +104,12 @@ void Job::blankLines(int n)
         WriteLine();
 }
 
+void Job::writeBottomMargin(const QString& line)
+{
+    for (int i = 0; i < m_bottom; ++i)
+        WriteLine(line);
+}
+
 QList<Item> Job::readItems() { return readItems(m_req.spId); }
 
 QList<Item> Job::readItems(long long spId)
@@ -175,8 +181,7 @@ void Job::fillBody() { blankLines(capacity() - m_bodyLines); }
 
 void Job::nextPage()
 {
-    for (int i = 0; i < m_bottom; ++i)
-        WriteLine(m_marginLine);
+    writeBottomMargin(m_marginLine);
     ++m_pageNo;
     for (int i = 0; i < m_top; ++i)
         WriteLine(m_marginLine);

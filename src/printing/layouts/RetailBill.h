@@ -65,6 +65,8 @@ protected:
 
     void WriteLine(const QString& line = {});
     void blankLines(int n);
+    // The bottom margin: one `line` for each of its lines.
+    void writeBottomMargin(const QString& line);
     int capacity() const { return kPageLines - m_fixed; }
 
     // Items of the document in line order, with their product names.

@@ -219,12 +219,6 @@ void SecondFamily::writeCertificate(bool withCredit)
         WriteLine(kCondensed + QStringLiteral("  ") + L(text.mid(starts[i], lengths[i]), 132));
 }
 
-void SecondFamily::writeBottomMargin()
-{
-    for (int i = 0; i < m_bottom; ++i)
-        WriteLine(kNormal);
-}
-
 double SecondFamily::addGrossLine(const QSqlRecord& line)
 {
     const double amount = Number(line, "Qty") * Number(line, "Rate") - Number(line, "Disc1Val") -
@@ -379,7 +373,7 @@ void GroupedInvoice::writeInvoiceFooter(Words words, bool withCredit)
     WriteLine(jurisdictionLine());
     WriteLine(Rule());
     writeCertificate(withCredit);
-    writeBottomMargin();
+    writeBottomMargin(kNormal);
 }
 
 }  // namespace TextBill

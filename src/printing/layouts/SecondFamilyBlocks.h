@@ -87,7 +87,6 @@ protected:
     QString jurisdictionLine() const;
     // The four certificate lines.
     void writeCertificate(bool withCredit);
-    void writeBottomMargin();
     // Adds the line to the quantity, free and amount totals; gives its
     // amount: Qty x Rate less the first two discounts, with its tax.
     double addGrossLine(const QSqlRecord& line);

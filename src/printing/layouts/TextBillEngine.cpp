@@ -222,6 +222,12 @@ void Engine::WriteLine(const QString& line)
     ++m_written;
 }
 
+void Engine::writeBottomMargin(const QString& line)
+{
+    for (int i = 0; i < m_bottom; ++i)
+        WriteLine(line);
+}
+
 void Engine::writeCondensed(const std::function<void()>& block)
 {
     m_condensedLines = true;
@@ -248,8 +254,7 @@ void Engine::PageBVreakS1()
         WriteLine();
     WriteLine(kCondensed + LibFun01::Spaces(m_p.pageNoBlanks) + QStringLiteral("Page No ") +
               R(QString::number(intPageNo), 57) + kNormal);
-    for (int i = 0; i < m_bottom; ++i)
-        WriteLine(m_p.bottomMarginLine);
+    writeBottomMargin(m_p.bottomMarginLine);
     ++intPageNo;
     const int before = m_written;
     // The sales header continues the sales kinds and the sales return.
@@ -330,28 +335,15 @@ void Engine::readLineMasters(const QList<QSqlRecord>& rows)
             const QList<long long> chunk = products.mid(at, 500);
             SqlText::Where w;
             w.addIn(QStringLiteral("PrdMst.PrdId"), chunk);
-            QSqlQuery q = m_st.gcnMst->exec(
-                QStringLiteral("Select PrdMst.PrdId, PrdMst.PrdName, PrdMst1.PrdName1, PrdMst2.PrdName2, "
-                               "PrdMst3.PrdName3, PrdMst4.PrdName4, PrdMst5.PrdName5 from PrdMst "
-                               "left join PrdMst1 on PrdMst1.PrdId1 = PrdMst.PrdId1 "
-                               "left join PrdMst2 on PrdMst2.PrdId2 = PrdMst.PrdId2 "
-                               "left join PrdMst3 on PrdMst3.PrdId3 = PrdMst.PrdId3 "
-                               "left join PrdMst4 on PrdMst4.PrdId4 = PrdMst.PrdId4 "
-                               "left join PrdMst5 on PrdMst5.PrdId5 = PrdMst.PrdId5") +
-                    w.sql(),
-                w.params, QStringLiteral("Product"));
+            QSqlQuery q = m_st.gcnMst->exec(QStringLiteral("Select PrdMst.PrdId, PrdMst.PrdName, ") +
+                                                ProductParts::namesFromPrdMst() + w.sql(),
+                                            w.params, QStringLiteral("Product"));
             QHash<long long, ProductParts> parts;
             QHash<long long, QString> names;
             while (q.next()) {
                 const long long id = q.value(0).toLongLong();
                 names.insert(id, q.value(1).toString());
-                ProductParts& p = parts[id];
-                p.found = true;
-                p.name1 = q.value(2).toString();
-                p.name2 = q.value(3).toString();
-                p.name3 = q.value(4).toString();
-                p.name4 = q.value(5).toString();
-                p.name5 = q.value(6).toString();
+                parts.insert(id, ProductParts::of(q, 2));
             }
             for (long long id : chunk) {
                 m_productParts.insert(id, parts.value(id));

@@ -11,10 +11,12 @@
 #include "core/LibFun01.h"
 
 #include <functional>
+#include <utility>
 
 #include <QFile>
 #include <QHash>
 #include <QList>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 
@@ -65,6 +67,12 @@ struct ProductParts {
     QString name1, name2, name3, name4, name5;
     // Parts 1, 2 and 3 joined by "-".
     QString text123() const;
+
+    // The five names read from PrdMst with their joins: "PrdMst1.PrdName1,
+    // ... PrdMst5.PrdName5 from PrdMst left join PrdMst1 ...".
+    static const QString& namesFromPrdMst();
+    // The parts of a found row whose columns from `first` on are the five names.
+    static ProductParts of(const QSqlQuery& q, int first);
 };
 
 // Shows a failed step of a block: its label, the error number, a blank and
@@ -108,6 +116,8 @@ protected:
     virtual void dispatch();
 
     void WriteLine(const QString& line = {});
+    // The bottom margin: one `line` for each of its lines.
+    void writeBottomMargin(const QString& line);
     // Runs a block of 80-column lines so that each prints condensed, which
     // keeps them on a narrower form.
     void writeCondensed(const std::function<void()>& block);
@@ -188,5 +198,14 @@ private:
 QString Text(const QSqlRecord& r, const char* column);
 double Number(const QSqlRecord& r, const char* column);
 QString DateText(const QVariant& value);
+
+// A layout's entry: prints the request's document with a layout made for
+// the one print from the state and the layout's own arguments.
+template <class Layout, class... Args>
+void PrintWith(AppState& st, const PrintRequest& req, Args&&... args)
+{
+    Layout layout(st, std::forward<Args>(args)...);
+    layout.Printing(req);
+}
 
 }  // namespace TextBill

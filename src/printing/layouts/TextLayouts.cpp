@@ -44,6 +44,12 @@ QHash<QString, Entry>& table()
     static QHash<QString, Entry> t;
     return t;
 }
+
+// A layout that serves one code: the code is not handed on.
+Entry plain(void (*print)(AppState&, const PrintRequest&))
+{
+    return [print](AppState& st, const PrintRequest& req, int) { print(st, req); };
+}
 }  // namespace
 
 void Add(const QString& module, Entry entry) { table().insert(module, std::move(entry)); }
@@ -68,80 +74,46 @@ void RegisterAll()
         return;
     done = true;
     // Each layout adds itself here, one line each.
-    Add(QStringLiteral("mdlBill8X6"),
-        [](AppState& st, const PrintRequest& req, int) { mdlBill8X6::Printing(st, req); });
-    Add(QStringLiteral("mdlCntr8X6Ph"),
-        [](AppState& st, const PrintRequest& req, int) { mdlCntr8X6Ph::Printing(st, req); });
-    Add(QStringLiteral("MdlCalverra"),
-        [](AppState& st, const PrintRequest& req, int) { MdlCalverra::Printing(st, req); });
-    Add(QStringLiteral("mdlOrlint8X6"),
-        [](AppState& st, const PrintRequest& req, int) { mdlOrlint8X6::Printing(st, req); });
-    Add(QStringLiteral("mdSendra8X6"),
-        [](AppState& st, const PrintRequest& req, int) { mdSendra8X6::Printing(st, req); });
-    Add(QStringLiteral("mdlRavoltMedCash"),
-        [](AppState& st, const PrintRequest& req, int) { mdlRavoltMedCash::Printing(st, req); });
-    Add(QStringLiteral("mdlBillPrintDb"),
-        [](AppState& st, const PrintRequest& req, int) { mdlBillPrintDb::Printing(st, req); });
-    Add(QStringLiteral("mdlPrintTaxInv"),
-        [](AppState& st, const PrintRequest& req, int code) { mdlPrintTaxInv::Printing(st, req, code); });
-    Add(QStringLiteral("mdlPrintTaxInvNew"),
-        [](AppState& st, const PrintRequest& req, int code) { mdlPrintTaxInvNew::Printing(st, req, code); });
-    Add(QStringLiteral("mdlPrintTaxInvDrosk"),
-        [](AppState& st, const PrintRequest& req, int) { mdlPrintTaxInvDrosk::Printing(st, req); });
-    Add(QStringLiteral("mdlPrintDCDrosk"),
-        [](AppState& st, const PrintRequest& req, int) { mdlPrintDCDrosk::Printing(st, req); });
-    Add(QStringLiteral("HalduneSal"),
-        [](AppState& st, const PrintRequest& req, int) { HalduneSal::Printing(st, req); });
-    Add(QStringLiteral("HalduneDC"), [](AppState& st, const PrintRequest& req, int) { HalduneDC::Printing(st, req); });
+    Add(QStringLiteral("mdlBill8X6"), plain(mdlBill8X6::Printing));
+    Add(QStringLiteral("mdlCntr8X6Ph"), plain(mdlCntr8X6Ph::Printing));
+    Add(QStringLiteral("MdlCalverra"), plain(MdlCalverra::Printing));
+    Add(QStringLiteral("mdlOrlint8X6"), plain(mdlOrlint8X6::Printing));
+    Add(QStringLiteral("mdSendra8X6"), plain(mdSendra8X6::Printing));
+    Add(QStringLiteral("mdlRavoltMedCash"), plain(mdlRavoltMedCash::Printing));
+    Add(QStringLiteral("mdlBillPrintDb"), plain(mdlBillPrintDb::Printing));
+    Add(QStringLiteral("mdlPrintTaxInv"), mdlPrintTaxInv::Printing);
+    Add(QStringLiteral("mdlPrintTaxInvNew"), mdlPrintTaxInvNew::Printing);
+    Add(QStringLiteral("mdlPrintTaxInvDrosk"), plain(mdlPrintTaxInvDrosk::Printing));
+    Add(QStringLiteral("mdlPrintDCDrosk"), plain(mdlPrintDCDrosk::Printing));
+    Add(QStringLiteral("HalduneSal"), plain(HalduneSal::Printing));
+    Add(QStringLiteral("HalduneDC"), plain(HalduneDC::Printing));
     Add(QStringLiteral("Mdl4X6PennardHosptial"),
         [](AppState& st, const PrintRequest& req, int code) { Mdl4X6PennardHosptial::Printing(st, req, code, 0); });
-    Add(QStringLiteral("MdlLotPrint8X6"),
-        [](AppState& st, const PrintRequest& req, int) { MdlLotPrint8X6::PrintVoucher(st, req); });
-    Add(QStringLiteral("MdlLotPrint5X6"),
-        [](AppState& st, const PrintRequest& req, int) { MdlLotPrint5X6::PrintVoucher(st, req); });
-    Add(QStringLiteral("mdlTovrin8X6"),
-        [](AppState& st, const PrintRequest& req, int) { mdlTovrin8X6::Printing(st, req); });
-    Add(QStringLiteral("mdlTovrin5X6"),
-        [](AppState& st, const PrintRequest& req, int) { mdlTovrin5X6::Printing(st, req); });
-    Add(QStringLiteral("mdlRavoltMedGen"),
-        [](AppState& st, const PrintRequest& req, int code) { mdlRavoltMedGen::Printing(st, req, code); });
-    Add(QStringLiteral("mdlVesmorMeical"),
-        [](AppState& st, const PrintRequest& req, int) { mdlVesmorMeical::Printing(st, req); });
-    Add(QStringLiteral("mdlRavoltMedDC"),
-        [](AppState& st, const PrintRequest& req, int code) { mdlRavoltMedDC::Printing(st, req, code); });
-    Add(QStringLiteral("mdlQuenlo"),
-        [](AppState& st, const PrintRequest& req, int code) { mdlQuenlo::Printing(st, req, code); });
-    Add(QStringLiteral("MdlPrint8X6"),
-        [](AppState& st, const PrintRequest& req, int) { MdlPrint8X6::Printing(st, req); });
-    Add(QStringLiteral("MdlPrint8X6Disc"),
-        [](AppState& st, const PrintRequest& req, int) { MdlPrint8X6Disc::Printing(st, req); });
-    Add(QStringLiteral("MdlPrint6X6"),
-        [](AppState& st, const PrintRequest& req, int) { MdlPrint6X6::Printing(st, req); });
-    Add(QStringLiteral("MdlPrint5X6"),
-        [](AppState& st, const PrintRequest& req, int) { MdlPrint5X6::Printing(st, req); });
-    Add(QStringLiteral("MdlPelko8X6"),
-        [](AppState& st, const PrintRequest& req, int) { MdlPelko8X6::Printing(st, req); });
-    Add(QStringLiteral("MdlDunmo8X6"),
-        [](AppState& st, const PrintRequest& req, int) { MdlDunmo8X6::Printing(st, req); });
-    Add(QStringLiteral("MdlYarbelTrd8X6"),
-        [](AppState& st, const PrintRequest& req, int) { MdlYarbelTrd8X6::Printing(st, req); });
-    Add(QStringLiteral("MdlRetl5X6"),
-        [](AppState& st, const PrintRequest& req, int) { MdlRetl5X6::Printing(st, req); });
-    Add(QStringLiteral("MdlRetlNuvik"),
-        [](AppState& st, const PrintRequest& req, int) { MdlRetlNuvik::Printing(st, req); });
+    Add(QStringLiteral("MdlLotPrint8X6"), plain(MdlLotPrint8X6::PrintVoucher));
+    Add(QStringLiteral("MdlLotPrint5X6"), plain(MdlLotPrint5X6::PrintVoucher));
+    Add(QStringLiteral("mdlTovrin8X6"), plain(mdlTovrin8X6::Printing));
+    Add(QStringLiteral("mdlTovrin5X6"), plain(mdlTovrin5X6::Printing));
+    Add(QStringLiteral("mdlRavoltMedGen"), mdlRavoltMedGen::Printing);
+    Add(QStringLiteral("mdlVesmorMeical"), plain(mdlVesmorMeical::Printing));
+    Add(QStringLiteral("mdlRavoltMedDC"), mdlRavoltMedDC::Printing);
+    Add(QStringLiteral("mdlQuenlo"), mdlQuenlo::Printing);
+    Add(QStringLiteral("MdlPrint8X6"), plain(MdlPrint8X6::Printing));
+    Add(QStringLiteral("MdlPrint8X6Disc"), plain(MdlPrint8X6Disc::Printing));
+    Add(QStringLiteral("MdlPrint6X6"), plain(MdlPrint6X6::Printing));
+    Add(QStringLiteral("MdlPrint5X6"), plain(MdlPrint5X6::Printing));
+    Add(QStringLiteral("MdlPelko8X6"), plain(MdlPelko8X6::Printing));
+    Add(QStringLiteral("MdlDunmo8X6"), plain(MdlDunmo8X6::Printing));
+    Add(QStringLiteral("MdlYarbelTrd8X6"), plain(MdlYarbelTrd8X6::Printing));
+    Add(QStringLiteral("MdlRetl5X6"), plain(MdlRetl5X6::Printing));
+    Add(QStringLiteral("MdlRetlNuvik"), plain(MdlRetlNuvik::Printing));
     Add(QStringLiteral("MdlSal8X6Fenwy"), [](AppState& st, const PrintRequest& req, int code) {
         MdlSal8X6Fenwy::Printing(st, req, QString::number(code));
     });
-    Add(QStringLiteral("MdlPrintBrisel"),
-        [](AppState& st, const PrintRequest& req, int) { MdlPrintBrisel::Printing(st, req); });
-    Add(QStringLiteral("MdlBriselSNR"),
-        [](AppState& st, const PrintRequest& req, int) { MdlBriselSNR::Printing(st, req); });
-    Add(QStringLiteral("MdlTeskPrint"),
-        [](AppState& st, const PrintRequest& req, int) { MdlTeskPrint::Printing(st, req); });
-    Add(QStringLiteral("RptSales.PrintRetlBill"),
-        [](AppState& st, const PrintRequest& req, int) { PrintRetlBill::Printing(st, req); });
-    Add(QStringLiteral("mdlBillPrintWemble"),
-        [](AppState& st, const PrintRequest& req, int) { mdlBillPrintWemble::Printing(st, req); });
+    Add(QStringLiteral("MdlPrintBrisel"), plain(MdlPrintBrisel::Printing));
+    Add(QStringLiteral("MdlBriselSNR"), plain(MdlBriselSNR::Printing));
+    Add(QStringLiteral("MdlTeskPrint"), plain(MdlTeskPrint::Printing));
+    Add(QStringLiteral("RptSales.PrintRetlBill"), plain(PrintRetlBill::Printing));
+    Add(QStringLiteral("mdlBillPrintWemble"), plain(mdlBillPrintWemble::Printing));
 }
 
 }  // namespace TextLayouts

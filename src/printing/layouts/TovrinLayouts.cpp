@@ -231,23 +231,15 @@ void Tovrin::PrintRFooter()
         WriteLine(jurisdictionLine());
     }
     WriteLine(kNormal + rule());
-    writeBottomMargin();
+    writeBottomMargin(kNormal);
 }
 
 }  // namespace
 
 namespace mdlTovrin8X6 {
-void Printing(AppState& st, const PrintRequest& req)
-{
-    Tovrin layout(st, false);
-    layout.Printing(req);
-}
+void Printing(AppState& st, const PrintRequest& req) { TextBill::PrintWith<Tovrin>(st, req, false); }
 }  // namespace mdlTovrin8X6
 
 namespace mdlTovrin5X6 {
-void Printing(AppState& st, const PrintRequest& req)
-{
-    Tovrin layout(st, true);
-    layout.Printing(req);
-}
+void Printing(AppState& st, const PrintRequest& req) { TextBill::PrintWith<Tovrin>(st, req, true); }
 }  // namespace mdlTovrin5X6

@@ -103,8 +103,7 @@ void Sendra::PageBVreakS1()
     WriteLine(carry(QStringLiteral(" C/F ")));
     WriteLine(kNormal + Rule());
     WriteLine(kCondensed + Spaces(45) + R(QStringLiteral("Page No ") + QString::number(m_pageNo), 57) + kNormal);
-    for (int i = 0; i < m_bottom; ++i)
-        WriteLine(kNormal);
+    writeBottomMargin(kNormal);
     PrintRHeadS();
     WriteLine(carry(QStringLiteral(" B/F ")));
     intCumLines += 17;
@@ -238,18 +237,13 @@ void Sendra::PrintRFooter()
     footerLine(Rule());
     footerLine(kCondensed + QStringLiteral("  ") + L(kCertificate.left(129), 132));
     footerLine(kCondensed + QStringLiteral("  ") + L(kCertificate.mid(129), 132));
-    for (int i = 0; i < m_bottom; ++i)
-        WriteLine(kNormal);
+    writeBottomMargin(kNormal);
     for (int n = intPageLines - (intFixedLines + intLineNo); n > 0; --n)
         WriteLine(kNormal);
 }
 
 }  // namespace
 
-void Printing(AppState& st, const PrintRequest& req)
-{
-    Sendra layout(st);
-    layout.Printing(req);
-}
+void Printing(AppState& st, const PrintRequest& req) { TextBill::PrintWith<Sendra>(st, req); }
 
 }  // namespace mdSendra8X6

@@ -127,18 +127,11 @@ void Bill8X6::PrintRFooter()
     for (qsizetype i = 0; i < amounts.size(); ++i)
         WriteLine(kCondensed + QStringLiteral("  ") + L(kVatCertificate.mid(75 * (i + 1), 75), 80) +
                   QStringLiteral(" ") + kNormal + L(amounts[i].first, 13) + R(FormatAmount(amounts[i].second), 17));
-    WriteLine(kNormal + Rule());
-    writeWordsAndLicences();
-    for (int i = 0; i < m_bottom; ++i)
-        WriteLine();
+    writeClose();
 }
 
 }  // namespace
 
-void Printing(AppState& st, const PrintRequest& req)
-{
-    Bill8X6 layout(st);
-    layout.Printing(req);
-}
+void Printing(AppState& st, const PrintRequest& req) { TextBill::PrintWith<Bill8X6>(st, req); }
 
 }  // namespace mdlBill8X6

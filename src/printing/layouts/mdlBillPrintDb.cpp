@@ -171,10 +171,6 @@ void BillPrintDb::PrintRFooter()
 
 }  // namespace
 
-void Printing(AppState& st, const PrintRequest& req)
-{
-    BillPrintDb layout(st);
-    layout.Printing(req);
-}
+void Printing(AppState& st, const PrintRequest& req) { TextBill::PrintWith<BillPrintDb>(st, req); }
 
 }  // namespace mdlBillPrintDb

@@ -108,18 +108,11 @@ void Cntr8X6::PrintRFooter()
               R(FormatAmount(dblTotQty), 8) + QStringLiteral(" ") + kNormal + R(FormatAmount(dblNetAmt), 22));
     for (int from = 68; from < 470; from += 134)
         WriteLine(kCondensed + QStringLiteral("  ") + L(cert.mid(from, 134), 135));
-    WriteLine(kNormal + Rule());
-    writeWordsAndLicences();
-    for (int i = 0; i < m_bottom; ++i)
-        WriteLine();
+    writeClose();
 }
 
 }  // namespace
 
-void Printing(AppState& st, const PrintRequest& req)
-{
-    Cntr8X6 layout(st);
-    layout.Printing(req);
-}
+void Printing(AppState& st, const PrintRequest& req) { TextBill::PrintWith<Cntr8X6>(st, req); }
 
 }  // namespace mdlCntr8X6Ph

@@ -82,10 +82,6 @@ void Orlint::PrintRFooter()
 
 }  // namespace
 
-void Printing(AppState& st, const PrintRequest& req)
-{
-    Orlint layout(st);
-    layout.Printing(req);
-}
+void Printing(AppState& st, const PrintRequest& req) { TextBill::PrintWith<Orlint>(st, req); }
 
 }  // namespace mdlOrlint8X6

@@ -104,15 +104,11 @@ void Quenlo::PrintRFooter()
               QStringLiteral(" ") + R(m_st.gstrCompName, 50));
     WriteLine(Rule());
     writeCertificate(true);
-    writeBottomMargin();
+    writeBottomMargin(kNormal);
 }
 
 }  // namespace
 
-void Printing(AppState& st, const PrintRequest& req, int code)
-{
-    Quenlo layout(st, code);
-    layout.Printing(req);
-}
+void Printing(AppState& st, const PrintRequest& req, int code) { TextBill::PrintWith<Quenlo>(st, req, code); }
 
 }  // namespace mdlQuenlo

@@ -130,8 +130,7 @@ void RavoltMedCash::PrintRFooter()
               R(QStringLiteral("Regd. Pharm's Signature"), 45));
     WriteLine(kCondensed + Spaces(5) + QStringLiteral("if any will be refunded.") + QStringLiteral("(Subject to ") +
               m_st.gstrCompCity + QStringLiteral(" jurisdiction.)"));
-    for (int i = 0; i < m_bottom; ++i)
-        WriteLine(kNormal);
+    writeBottomMargin(kNormal);
 }
 
 void RavoltMedCash::beforeCopy(const QString& port)
@@ -143,10 +142,6 @@ void RavoltMedCash::beforeCopy(const QString& port)
 
 }  // namespace
 
-void Printing(AppState& st, const PrintRequest& req)
-{
-    RavoltMedCash layout(st);
-    layout.Printing(req);
-}
+void Printing(AppState& st, const PrintRequest& req) { TextBill::PrintWith<RavoltMedCash>(st, req); }
 
 }  // namespace mdlRavoltMedCash

@@ -207,10 +207,6 @@ void RavoltMedDC::PrintRFooter()
 
 }  // namespace
 
-void Printing(AppState& st, const PrintRequest& req, int code)
-{
-    RavoltMedDC layout(st, code);
-    layout.Printing(req);
-}
+void Printing(AppState& st, const PrintRequest& req, int code) { TextBill::PrintWith<RavoltMedDC>(st, req, code); }
 
 }  // namespace mdlRavoltMedDC

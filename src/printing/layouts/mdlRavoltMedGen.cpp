@@ -71,10 +71,6 @@ void RavoltMedGen::PrintRFooter()
 
 }  // namespace
 
-void Printing(AppState& st, const PrintRequest& req, int code)
-{
-    RavoltMedGen layout(st, code);
-    layout.Printing(req);
-}
+void Printing(AppState& st, const PrintRequest& req, int code) { TextBill::PrintWith<RavoltMedGen>(st, req, code); }
 
 }  // namespace mdlRavoltMedGen

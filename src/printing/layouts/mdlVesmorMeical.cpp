@@ -54,10 +54,6 @@ void Vesmor::PrintRHeadS()
 
 }  // namespace
 
-void Printing(AppState& st, const PrintRequest& req)
-{
-    Vesmor layout(st);
-    layout.Printing(req);
-}
+void Printing(AppState& st, const PrintRequest& req) { TextBill::PrintWith<Vesmor>(st, req); }
 
 }  // namespace mdlVesmorMeical

@@ -55,21 +55,20 @@ bool ProductWiseWindow::FormValid()
 {
     if (!checkDates(YearCheck::DateWise))
         return false;
-    const auto product = [this] {
-        if (OptSelected->isChecked() && selectedTag() == 0) {
-            Msg::validation(QStringLiteral("Please Select the product."));
-            CmbSelected->setFocus();
+    // "Selected" wants a name found in its list.
+    const auto found = [](const QRadioButton* selected, long long tag, const QString& message, QWidget* list) {
+        if (selected->isChecked() && tag == 0) {
+            Msg::validation(message);
+            list->setFocus();
             return false;
         }
         return true;
     };
-    const auto party = [this] {
-        if (OptPrtySelected->isChecked() && partyTag() == 0) {
-            Msg::validation(QStringLiteral("Please Select the Party."));
-            cmbPrtySelected->setFocus();
-            return false;
-        }
-        return true;
+    const auto product = [&] {
+        return found(OptSelected, selectedTag(), QStringLiteral("Please Select the product."), CmbSelected);
+    };
+    const auto party = [&] {
+        return found(OptPrtySelected, partyTag(), QStringLiteral("Please Select the Party."), cmbPrtySelected);
     };
     return m_partyFirst ? party() && product() : product() && party();
 }

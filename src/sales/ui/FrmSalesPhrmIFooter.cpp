@@ -188,15 +188,7 @@ QList<SalesStockCheck::Row> stockRows(const QList<SalesLine>& lines, QList<int>*
         const SalesLine& l = lines[i];
         if (!l.isProduct())
             continue;
-        SalesStockCheck::Row r;
-        r.prdId = l.prdId();
-        r.batchNo = l.batch;
-        r.qty = l.qty.value_or(0);
-        r.freeQty = l.freeQty.value_or(0);
-        r.available = l.available.value_or(0);
-        r.marker = l.keepsBatches() ? 1 : 0;
-        r.edited = l.edited;
-        rows << r;
+        rows << SalesStockCheck::RowOf(l);
         if (at)
             at->append(i);
     }

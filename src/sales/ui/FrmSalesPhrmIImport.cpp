@@ -29,12 +29,7 @@ void FrmSalesPhrmI::ImportExcelList()
     m_importSheet = book.sheet;
 
     BillLineImport::Context c;
-    c.prices.docKind = intLocalDocId;
-    c.prices.rateSys = settings.strRateSys;
-    c.prices.noCtrlOffRate = settings.strNoCtrlRate;
-    c.prices.discPickUp = settings.intDiscPickUp;
-    c.prices.taxPos = settings.iTaxPos;
-    c.prices.decRate = settings.intDecRate;
+    c.prices = LinePrices::ContextOf(settings, intLocalDocId);
     c.prices.billDate = DTPDate->date();
     c.prices.partyId = state.ids.partyId;
     c.prices.partyType = state.intPartyType;

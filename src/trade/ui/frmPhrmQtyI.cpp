@@ -102,15 +102,7 @@ void frmPhrmQtyI::showPhrmQty(long long prdId, const QDate& date, long long spId
 {
     DecideScreen();
     m_params = {};
-    m_params.prdId = prdId;
-    m_params.date = date;
-    m_params.spId = spId;
-    m_params.newId = newId;
-    m_params.oldId = oldId;
-    m_params.gdnId = gdnId;
-    m_params.locId = locId;
-    m_params.unitId = unitId;
-    m_params.partyId = partyId;
+    static_cast<BatchPopup::Scope&>(m_params) = {prdId, date, spId, newId, oldId, gdnId, locId, unitId, partyId};
     m_params.costId = costId;
     m_params.docKind = intDecide == 1 ? 0 : m_caller.localDocId;
     m_params.docDate = intDecide == 1 ? QDate() : m_caller.docDate;

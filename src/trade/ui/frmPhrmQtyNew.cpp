@@ -64,16 +64,7 @@ void OlderBatchDialog::setTarget(QList<TradeLine>* lines, int current, int docId
 void OlderBatchDialog::showPhrmQty(long long prdId, const QDate& date, long long spId, int newId, int oldId, int gdnId,
                                    int locId, int unitId, long long partyId)
 {
-    Params p;
-    p.prdId = prdId;
-    p.date = date;
-    p.spId = spId;
-    p.newId = newId;
-    p.oldId = oldId;
-    p.gdnId = gdnId;
-    p.locId = locId;
-    p.unitId = unitId;
-    p.partyId = partyId;
+    const Params p{prdId, date, spId, newId, oldId, gdnId, locId, unitId, partyId};
     m_data = {};
     m_data.columns = Columns(m_family, 0, 0);
     ErrorBox::guard(BatchPopup::Caption, [&] { m_data = Load(m_st, m_family, p); });
