@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QPointer>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
@@ -31,17 +32,40 @@ LineTaxRegister::Params yearOfLines(YearData::Year& y)
     return p;
 }
 
+// KV_BENCH_LINETAX_KEEP names a file to keep the last run's rows in (the
+// hidden text, the cells, the bold columns, a line a row), to compare
+// builds byte for byte.
+void keepRows(const LineTaxRegister::Result& r)
+{
+    const QString keep = qEnvironmentVariable("KV_BENCH_LINETAX_KEEP");
+    if (keep.isEmpty())
+        return;
+    QFile f(keep);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    for (qsizetype i = 0; i < r.rows.size(); ++i) {
+        const LineTaxRegister::Row row = r.rows.at(i);
+        QStringList bold;
+        for (const int c : row.boldColumns)
+            bold << QString::number(c);
+        f.write((row.text + QLatin1Char('\t') + row.cells.join(QLatin1Char('\t')) + QLatin1Char('\t') +
+                 bold.join(QLatin1Char(',')) + (row.bold ? QStringLiteral("\tB\n") : QStringLiteral("\n")))
+                    .toUtf8());
+    }
+}
+
 void BM_LineTaxRegisterYear(benchmark::State& state)
 {
     YearData::OnYear(state, [&](YearData::Year& y) {
         const LineTaxRegister::Params p = yearOfLines(y);
-        int lines = 0;
+        LineTaxRegister::Result last;
         for (auto _ : state) {
-            const LineTaxRegister::Result r = LineTaxRegister::Run(y.st, p);
-            lines = r.lines;
+            LineTaxRegister::Result r = LineTaxRegister::Run(y.st, p);
             benchmark::DoNotOptimize(r.rows.size());
+            last = std::move(r);
         }
-        state.counters["lines"] = double(lines);
+        state.counters["lines"] = double(last.lines);
+        keepRows(last);
     });
 }
 BENCHMARK(BM_LineTaxRegisterYear)

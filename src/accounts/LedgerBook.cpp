@@ -1,5 +1,7 @@
 #include "accounts/LedgerBook.h"
 
+#include "core/FileStatement.h"
+
 #include "core/BulkInsert.h"
 #include "core/FurModTemp.h"
 #include "core/LibActBal02.h"
@@ -579,32 +581,33 @@ void DeleteRun(Connection& datWk, long long runId)
 
 namespace {
 
-QList<Row> readRows(QSqlQuery q)
+// A run's rows, straight from the statement: a year's cash book is a hundred thousand rows.
+QList<Row> readRows(Connection& datWk, const QString& sql, const QVariantList& params)
 {
     QList<Row> rows;
-    while (q.next()) {
+    FileStatement::eachRow(datWk, sql, params, kLedgerStep, [&](const auto& q) {
         Row r;
-        r.PageNo = q.value(0).toInt();
-        r.DocDate = toDate(q.value(1));
-        r.DocNo = q.value(2).toString();
-        r.DocType = q.value(3).toString();
-        r.DocIND = q.value(4).toString();
-        r.Particulars = q.value(5).toString();
-        r.InnerCol = q.value(6).toDouble();
-        r.Narration = q.value(7).toString();
-        r.ChNo = q.value(8).toString();
-        r.ChBank = q.value(9).toString();
-        r.DrAmt = q.value(10).toDouble();
-        r.CrAmt = q.value(11).toDouble();
-        r.BalAmt = q.value(12).toDouble();
-        r.TrnId = q.value(13).toLongLong();
-        r.DocId = q.value(14).toInt();
-        r.MdlId = q.value(15).toInt();
+        r.PageNo = int(q.integer(0));
+        r.DocDate = q.date(1);
+        r.DocNo = q.text(2);
+        r.DocType = q.text(3);
+        r.DocIND = q.text(4);
+        r.Particulars = q.text(5);
+        r.InnerCol = q.real(6);
+        r.Narration = q.text(7);
+        r.ChNo = q.text(8);
+        r.ChBank = q.text(9);
+        r.DrAmt = q.real(10);
+        r.CrAmt = q.real(11);
+        r.BalAmt = q.real(12);
+        r.TrnId = q.integer(13);
+        r.DocId = int(q.integer(14));
+        r.MdlId = int(q.integer(15));
         r.DocPref = q.value(16);
         r.DocNoRpt = q.value(17);
-        r.RowNo = q.value(18).toLongLong();
+        r.RowNo = q.integer(18);
         rows.append(std::move(r));
-    }
+    });
     return rows;
 }
 
@@ -616,13 +619,13 @@ const QString kRunColumns = QStringLiteral(
 
 QList<Row> ReadRun(Connection& datWk, long long runId)
 {
-    return readRows(datWk.exec(kRunColumns + QStringLiteral("order by ActLedgId, RowNo"), {runId}, kLedgerStep));
+    return readRows(datWk, kRunColumns + QStringLiteral("order by ActLedgId, RowNo"), {runId});
 }
 
 QList<Row> ReadRunPart(Connection& datWk, long long runId, long long afterRowNo, int count)
 {
-    return readRows(datWk.exec(kRunColumns + QStringLiteral("and RowNo > ? order by ActLedgId, RowNo limit ?"),
-                               {runId, afterRowNo, count}, kLedgerStep));
+    return readRows(datWk, kRunColumns + QStringLiteral("and RowNo > ? order by ActLedgId, RowNo limit ?"),
+                    {runId, afterRowNo, count});
 }
 
 }  // namespace LedgerBook

@@ -595,10 +595,22 @@ bool onlyReads(const QString& sql)
 }
 }  // namespace
 
+void Connection::takeHeldReads()
+{
+    std::vector<OpenRead*> holding;
+    for (OpenRead* read : m_openReads)
+        if (read->holdsConnection())
+            holding.push_back(read);
+    for (OpenRead* read : holding)
+        read->takeRest();
+}
+
 void Connection::settleOpenReads(const QString* sql)
 {
-    if (sql && onlyReads(*sql))
+    if (sql && onlyReads(*sql)) {
+        takeHeldReads();
         return;
+    }
     // Each read takes itself off as it is taken in; the list is emptied first.
     const std::vector<OpenRead*> reads = std::exchange(m_openReads, {});
     for (OpenRead* read : reads)
@@ -626,6 +638,9 @@ void Connection::close()
 
 void Connection::ensureOpen(const QString& step)
 {
+    // A reopen's own statement would meet the rows of a read on their way.
+    if (!m_openReads.empty())
+        takeHeldReads();
     connectIfPending();
     // Between transactions a connection the server cut (or may have cut, when
     // another found its own cut) opens again; inside one the transaction is

@@ -185,6 +185,9 @@ public:
         virtual ~OpenRead() = default;
         virtual void takeRest() = 0;
         virtual void letGo() = 0;
+        // Its rows still come over the connection itself: it takes them in
+        // before any statement, a read too.
+        virtual bool holdsConnection() const { return false; }
     };
     void addOpenRead(OpenRead* read);
     // Nothing happens for a read not added (or already taken in).
@@ -200,6 +203,7 @@ public:
     QVariant bindable(const QVariant& v) const;
 
 private:
+    friend class ServerStatement;
     Connection(BackEnd backEnd, QString connName, QString name);
     static std::shared_ptr<Connection> openSqliteFile(const QString& path, int busyTimeoutMs);
     void setSqliteModes();
@@ -241,6 +245,8 @@ private:
     std::vector<OpenRead*> m_openReads;
     // Takes in the open reads unless the statement only reads; no statement: a write.
     void settleOpenReads(const QString* sql);
+    // Takes in the reads whose rows are still on their way over the connection.
+    void takeHeldReads();
 };
 
 // Rolls back unless committed; nests inside an open transaction as a savepoint.

@@ -137,6 +137,12 @@ bool FileStatement::next()
     return false;
 }
 
+void FileStatement::reset()
+{
+    sqlite3_reset(m_stmt);
+    m_bound.clear();
+}
+
 void FileStatement::run()
 {
     const int rc = sqlite3_step(m_stmt);

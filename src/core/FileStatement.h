@@ -4,6 +4,8 @@
 #pragma once
 
 #include "core/Connection.h"
+#include "core/ServerStatement.h"
+#include "core/StatementCell.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -44,9 +46,11 @@ public:
     bool next();
     // Runs a write with the values bound, then clears them. Throws DbError.
     void run();
+    // Ends a read so it can run again, its values bound anew.
+    void reset();
 
     // The columns of the row in hand, from 0, as the driver's values convert.
-    enum class Type { Integer, Real, Text, Bytes, Null };
+    using Type = StatementCell::Type;
     // The kind of value the file holds in the column: value() gives it as
     // integer(), real(), text() (Null a null text) or bytes.
     Type type(int c) const;
@@ -67,12 +71,7 @@ public:
     // The column's kind and value in one call, for a long read that takes
     // every value of its rows: an Integer in whole, a Real in real, a Text
     // in text (as storedText gives it); Null and Bytes by their kind alone.
-    struct Cell {
-        Type type = Type::Null;
-        long long whole = 0;
-        double real = 0;
-        QString text;
-    };
+    using Cell = StatementCell;
     void read(int c, Cell& out) const;
     // The date at the head of the text ("yyyy-MM-dd..."); null when there is none.
     QDate date(int c) const;
@@ -81,19 +80,22 @@ public:
     QVariant value(int c) const;
 
     // Calls each(columns) for every row of the read: on the embedded file
-    // straight from its statement, on the server through Qt's query (whose
-    // rows are all read before the next statement is sent).
+    // straight from its statement, on the server straight from its
+    // connection (ServerStatement). each() runs nothing on the connection:
+    // a statement it ran would first take the rest of the rows into memory.
     template <typename Each>
     static void eachRow(Connection& cn, const QString& sql, const QVariantList& params, const QString& step,
                         Each&& each);
-    // The same for a read run again and again: on the server its statement
-    // is kept prepared on the connection (Connection::execKept), so each()
-    // runs nothing on that connection.
+    // The same for a read run again and again (a report read a few days at a
+    // time).
     template <typename Each>
     static void eachRowKept(Connection& cn, const QString& sql, const QVariantList& params, const QString& step,
                             Each&& each);
 
 private:
+    template <typename Each>
+    static void eachServerRow(Connection& cn, const QString& sql, const QVariantList& params, const QString& step,
+                              ServerStatement::Sent sent, Each& each);
     QString storedText(sqlite3_value* cell, int c) const;
     [[noreturn]] void fail() const;
     void check(int rc) const;
@@ -153,10 +155,17 @@ void FileStatement::eachRow(Connection& cn, const QString& sql, const QVariantLi
             each(std::as_const(s));
         return;
     }
-    QSqlQuery q = cn.exec(sql, params, step);
-    const QueryColumns columns(q);
-    while (q.next())
-        each(columns);
+    eachServerRow(cn, sql, params, step,
+                  params.isEmpty() ? ServerStatement::Sent::Plain : ServerStatement::Sent::Prepared, each);
+}
+
+template <typename Each>
+void FileStatement::eachServerRow(Connection& cn, const QString& sql, const QVariantList& params, const QString& step,
+                                  ServerStatement::Sent sent, Each& each)
+{
+    ServerStatement s(cn, sql, params, step, sent);
+    while (s.next())
+        each(std::as_const(s));
 }
 
 template <typename Each>
@@ -167,9 +176,5 @@ void FileStatement::eachRowKept(Connection& cn, const QString& sql, const QVaria
         eachRow(cn, sql, params, step, std::forward<Each>(each));
         return;
     }
-    QSqlQuery& q = cn.execKept(sql, params, step);
-    const QueryColumns columns(q);
-    while (q.next())
-        each(columns);
-    q.finish();
+    eachServerRow(cn, sql, params, step, ServerStatement::Sent::Prepared, each);
 }

@@ -1064,7 +1064,9 @@ QList<ListRow> ListRows(Connection& datWk, long long runId, Mode mode)
 
 // Every transaction is a row: on a big year one product's lines fill the
 // first page alone. As per sales a product is a few rows, and a piece's
-// reads cost more than its lines.
+// reads cost more than its lines: the first piece takes at most 16
+// products, fewer where their lines fill the first page twice over (a later
+// piece reads every bill of the year once).
 namespace {
 qsizetype firstPieceOf(Mode mode) { return mode == Mode::AllTransactions ? 1 : 16; }
 }  // namespace
@@ -1074,6 +1076,8 @@ struct ListPages::State {
     QList<qsizetype> order;  // every head's index, in list order
     qsizetype nextHead = 0;
     qsizetype pieceSize = 16;
+    bool byLines = false;  // the first piece is cut to the lines of the first page
+    qsizetype wanted = 0;  // rows the first page asks for
     bool paged = false;    // the first page was asked for: later pieces share the openings
     QList<Line> made;      // the last piece's rows, in list order
     qsizetype at = 0;      // the next row to lay out
@@ -1083,7 +1087,7 @@ struct ListPages::State {
 
     State(const AppState& st, const Choice& c, qsizetype firstPiece)
         : maker(st, c, false), order(maker.every()), pieceSize(firstPiece > 0 ? firstPiece : firstPieceOf(c.mode)),
-          layout(c.mode)
+          byLines(firstPiece <= 0 && c.mode == Mode::AsPerSales), layout(c.mode)
     {
         std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
             return listedBefore(maker.products[size_t(a)], maker.products[size_t(b)]);
@@ -1127,6 +1131,12 @@ struct ListPages::State {
             dropped = dropped || !made.isEmpty();
             made.clear();
             at = 0;
+            if (nextHead == 0 && byLines && wanted > 0) {
+                QList<long long> ids;
+                for (qsizetype h : order.mid(0, pieceSize))
+                    ids << maker.heads.at(h).prdId;
+                pieceSize = StockSql::ProductsFilling(maker.st, QStringLiteral("SPDet"), ids, 2 * wanted);
+            }
             makePiece(pieceSize);
             // The first piece is small, for the first page; later ones larger, for fewer queries.
             pieceSize = std::min<qsizetype>(pieceSize * 2, 400);
@@ -1156,6 +1166,8 @@ ListPages::~ListPages() = default;
 bool ListPages::more(qsizetype n, QList<ListRow>& out)
 {
     const qsizetype target = out.size() + n;
+    if (!d->paged)
+        d->wanted = n;
     while (!d->done && out.size() < target)
         if (!d->layout.next([this](Stored& s) { return d->read(s); }, out) || d->layout.atEnd()) {
             // The last line read ahead says the list has ended.

@@ -503,8 +503,11 @@ BatchView ReadBatches(AppState& st, const Bill& b)
     // The pop-ups' balance, with what the bill being edited already took back in.
     const long long own = b.newDoc ? 0 : b.spId;
     for (auto it = byGodown.cbegin(); it != byGodown.cend(); ++it) {
-        const auto available = OlderBatchPopups::Available(yr, b.kind().popup, st.gintNewId, st.gintOldId, it.value(),
-                                                           st.gdtToDate, static_cast<int>(it.key()), st.gintLocId, own);
+        // The year's end: the kept sums less no late rows, however many
+        // movements the batches have.
+        const auto available =
+            OlderBatchPopups::Available(yr, b.kind().popup, st.gintNewId, st.gintOldId, it.value(), st.gdtToDate,
+                                        static_cast<int>(it.key()), st.gintLocId, own, mdlPhrmTmp::Read::Kept);
         for (long long id : it.value())
             out.available.insert(BatchView::Key(id, it.key()), available.value(id));
     }

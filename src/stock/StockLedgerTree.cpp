@@ -309,10 +309,12 @@ QList<ListRow> ListRows(Connection& datWk, long long runId, const QString& dateF
 }
 
 struct ListPages::State {
+    const AppState& st;
     StockLedger::Pieces pieces;
     QList<StockLedger::Ledger> order;  // every head, in list order
     qsizetype nextHead = 0;
     qsizetype pieceSize = 8;
+    qsizetype wanted = 0;             // rows the first page asks for
     QList<StockLedger::Ledger> made;  // the last piece's ledgers, in list order
     qsizetype ledger = 0, line = 0;   // the next line to lay out
     bool dropped = false;             // laid-out ledgers were let go
@@ -323,7 +325,7 @@ struct ListPages::State {
 
     State(const AppState& st, const StockLedger::Choice& c, const QList<long long>& prdIds, bool nullsLast,
           const QString& dateFormat, qsizetype firstPiece)
-        : pieces(st, c, prdIds), order(pieces.heads()), pieceSize(std::max<qsizetype>(1, firstPiece)),
+        : st(st), pieces(st, c, prdIds), order(pieces.heads()), pieceSize(std::max<qsizetype>(1, firstPiece)),
           layout(dateFormat)
     {
         std::stable_sort(order.begin(), order.end(),
@@ -348,6 +350,12 @@ struct ListPages::State {
             made.clear();
             ledger = 0;
             headLedger = -1;
+            if (nextHead == 0 && wanted > 0 && pieceSize > 1) {
+                QList<long long> ids;
+                for (const StockLedger::Ledger& h : order.mid(0, pieceSize))
+                    ids << h.prdId;
+                pieceSize = StockSql::ProductsFilling(st, QStringLiteral("SF2"), ids, 2 * wanted);
+            }
             const qsizetype n = std::min(pieceSize, order.size() - nextHead);
             made = pieces.build(order.mid(nextHead, n));
             nextHead += n;
@@ -375,6 +383,8 @@ ListPages::~ListPages() = default;
 bool ListPages::more(qsizetype n, QList<ListRow>& out)
 {
     const qsizetype target = out.size() + n;
+    if (d->nextHead == 0)
+        d->wanted = n;
     while (!d->done && out.size() < target)
         if (!d->layout.next([this](Line& l) { return d->read(l); }, out))
             d->done = true;

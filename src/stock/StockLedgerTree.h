@@ -69,7 +69,8 @@ QList<ListRow> ListRows(Connection& datWk, long long runId, const QString& dateF
 // ListRows of the run would. Throws DbError.
 class ListPages {
 public:
-    // firstPiece: the products made for the first page; later pieces grow.
+    // firstPiece: the most products made for the first page, fewer where
+    // their lines fill it twice over; later pieces grow.
     ListPages(const AppState& st, const StockLedger::Choice& c, const QList<long long>& subGroupIds, bool nullsLast,
               const QString& dateFormat = QStringLiteral("dd/MM/yyyy"), qsizetype firstPiece = 8);
     ~ListPages();

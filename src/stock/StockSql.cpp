@@ -38,6 +38,27 @@ Connection& system(const AppState& st) { return open(st.gcnSys, QStringLiteral("
 Connection& stockLog(const AppState& st) { return open(st.gcnStkLog, QStringLiteral("stock log")); }
 Connection& datWk(const AppState& st) { return open(st.gcnDatWk, QStringLiteral("work")); }
 
+QString LinesCountText(const QString& table, const QList<long long>& prdIds, QVariantList& params)
+{
+    SqlText::Where w;
+    w.addIn(QStringLiteral("PrdId"), prdIds);
+    params = w.params;
+    return QStringLiteral("SELECT PrdId, count(*) FROM ") + table + w.sql() + QStringLiteral(" GROUP BY PrdId");
+}
+
+qsizetype ProductsFilling(const AppState& st, const QString& table, const QList<long long>& prdIds, qsizetype rows)
+{
+    QVariantList params;
+    const QString text = LinesCountText(table, prdIds, params);
+    QHash<long long, qsizetype> lines;
+    FileStatement::eachRow(year(st), text, params, QStringLiteral("Processing"),
+                           [&](const auto& q) { lines.insert(q.integer(0), qsizetype(q.integer(1))); });
+    qsizetype n = 0, sum = 0;
+    while (n < prdIds.size() && sum < rows)
+        sum += lines.value(prdIds.at(n++));
+    return std::max<qsizetype>(n, 1);
+}
+
 QHash<long long, QString> partyNames(const AppState& st, const QSet<long long>& ids)
 {
     QHash<long long, QString> names;

@@ -1,5 +1,6 @@
 #include "stock/mdlRptFun.h"
 
+#include "core/FileStatement.h"
 #include "stock/LibStk01.h"
 #include "stock/StockMath.h"
 #include "stock/StockSql.h"
@@ -114,6 +115,40 @@ Where ProductLinesUpTo(long long prdId, int newId, int oldId, const QString& doc
     w.addIfPositive(QStringLiteral("SP.LocId"), locId);
     w.addIfPositive(QStringLiteral("SPDet.PGdnId"), gdnId);
     return w;
+}
+
+namespace {
+
+// Whether fewer bills of the kinds are dated up to the date than the product
+// has lines, each counted by its index alone (the lines no further than the
+// bills).
+bool kindBillsFewer(Connection& cn, long long prdId, int newId, int oldId, const QString& docIds, const QDate& date)
+{
+    const QList<int> kinds = StockSql::parseIds(docIds);
+    if (kinds.isEmpty())
+        return false;
+    Where b;
+    b.add(QStringLiteral("NewId = ?"), newId);
+    b.add(QStringLiteral("OldId = ?"), oldId);
+    b.addIn(QStringLiteral("DocId"), kinds);
+    b.add(QStringLiteral("DocDate < ?"), StockSql::dayAfter(date));
+    const long long bills =
+        cn.value(QStringLiteral("SELECT count(*) FROM SP") + b.sql(), b.params, QStringLiteral("PrdCurRateNo"))
+            .toLongLong();
+    const long long lines =
+        cn.value(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM SPDet WHERE PrdId = ? LIMIT ?)"),
+                 {prdId, bills + 1}, QStringLiteral("PrdCurRateNo"))
+            .toLongLong();
+    return bills < lines;
+}
+
+}  // namespace
+
+QString LatestLineText(const Where& w)
+{
+    return QStringLiteral("SELECT SPDet.Rate, SPDet.BasRate, SPDet.UnitId FROM SP INNER JOIN SPDet ON SPDet.SPId = "
+                          "SP.SPId") +
+           w.sql() + QStringLiteral(" ORDER BY SP.DocDate DESC, SP.SPId DESC, SPDet.SPDetId DESC LIMIT 1");
 }
 
 double GetPrdRate(Connection& cnMst, const QDate& date, long long prdId, int unitId, long long actId, int gdnId,
@@ -232,14 +267,15 @@ double PrdCurRateNo(const AppState& st, Connection& cn, int newId, int oldId, co
     }
     try {
         if (src == QLatin1String("TNS")) {
-            const Where w = ProductLinesUpTo(prdId, newId, oldId, docIds, date, gdnId, locId);
-            // Index SPDet (PrdId), then SP by its key.
-            QSqlQuery q = cn.exec(QStringLiteral("SELECT SPDet.Rate, SPDet.BasRate, SPDet.UnitId FROM SP INNER JOIN "
-                                                 "SPDet ON SPDet.SPId = SP.SPId") +
-                                      w.sql() +
-                                      QStringLiteral(" ORDER BY SP.DocDate DESC, SP.SPId DESC, SPDet.SPDetId DESC "
-                                                     "LIMIT 1"),
-                                  w.params, QStringLiteral("PrdCurRateNo"));
+            Where w = ProductLinesUpTo(prdId, newId, oldId, docIds, date, gdnId, locId);
+            // Index SPDet (PrdId), then SP by its key; on the file, where the
+            // kinds' bills up to the date are fewer than the product's lines,
+            // those bills by their kind index instead (a line carries no kind
+            // or date: a product sold all year and bought rarely would seek
+            // every sale's bill).
+            if (FileStatement::handle(cn) && kindBillsFewer(cn, prdId, newId, oldId, docIds, date))
+                w.conds.first().prepend(QLatin1Char('+'));
+            QSqlQuery q = cn.exec(LatestLineText(w), w.params, QStringLiteral("PrdCurRateNo"));
             if (!q.next())
                 return 0;
             const double rate = StockSql::num(q.value(0));

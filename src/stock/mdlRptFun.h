@@ -20,6 +20,9 @@ enum RateKind { PurchaseRate = 1, SalesRate = 2, MrpRate = 3, RateA = 4 };
 // location when they are given: the filter the rates of the last line read.
 SqlText::Where ProductLinesUpTo(long long prdId, int newId, int oldId, const QString& docIds, const QDate& date,
                                 int gdnId, int locId);
+// The latest of the lines the condition picks (by date, bill, line): Rate,
+// BasRate, UnitId.
+QString LatestLineText(const SqlText::Where& w);
 
 // The dated master rate of a product: the party's own rates (actId above 0),
 // else the godown's (gdnId above 0), else the general rates; only rows dated

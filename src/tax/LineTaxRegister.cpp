@@ -142,10 +142,30 @@ struct Line {
     bool billRead = false;  // the bill's values above are those of spId
 };
 
+// The register's read: the bill's columns, then its line's. The other
+// models' columns are read only where the model has them.
+constexpr int kBillColumns = 19, kBillOthers = 7;
+constexpr int kLineColumns = 12, kLineOthers = 26;
+
+int billColumns(bool others) { return kBillColumns + (others ? kBillOthers : 0); }
+
+// A row's columns from a place on, so a line's columns read alike whether
+// they come after their bill's in one row or in a statement of their own.
+template <typename Columns>
+struct ColumnsFrom {
+    const Columns& q;
+    int at;
+    bool isNull(int c) const { return q.isNull(at + c); }
+    long long integer(int c) const { return q.integer(at + c); }
+    double real(int c) const { return q.real(at + c); }
+    QString text(int c) const { return q.text(at + c); }
+};
+
 // The bill's values of the current row (FileStatement or QueryColumns).
 template <typename Columns>
-void readBill(const Columns& q, Line& l)
+void readBillValues(const Columns& q, Line& l, bool others)
 {
+    l.spId = q.integer(0);
     l.docId = int(q.integer(1));
     l.docNo = (q.text(2) + q.text(3)).trimmed();
     l.day = q.date(4);
@@ -164,49 +184,59 @@ void readBill(const Columns& q, Line& l)
     l.lessOthRate = q.real(16);
     l.lessOthVal = q.real(17);
     l.roundUp = q.real(18);
+    l.billRead = true;
+    if (!others)
+        return;
     double* const more[] = {&l.spDisc2Rate, &l.spDisc2Val,  &l.totRate, &l.totVal,
                             &l.surVal,      &l.billAdd1Val, &l.add2Val};
-    int c = 55;
+    int c = kBillColumns;
     for (double* m : more)
         *m = q.real(c++);
 }
 
-// Reads the current row of the register query into l. The bill's values are
-// read on its first line: the next lines keep them from the line before.
+// The line's own values of the current row; its bill's are l's already.
 template <typename Columns>
-void readLine(const Columns& q, Line& l)
+void readLineValues(const Columns& q, Line& l, bool others)
 {
-    const long long spId = q.integer(0);
-    if (!l.billRead || spId != l.spId)
-        readBill(q, l);
-    l.spId = spId;
-    l.billRead = true;
-    l.qty = q.real(19);
-    l.qty1 = q.real(20);
-    l.unitId = q.integer(21);
-    l.rate = q.real(22);
-    l.disc1Rate = q.real(23);
-    l.disc1Val = q.real(24);
-    l.disc3Rate = q.real(25);
-    l.disc3Val = q.real(26);
-    l.exRate = q.real(27);
-    l.exPUnit = q.real(28);
-    l.prdExt5 = q.text(29);
-    l.prdId = q.integer(30);
-    double* const more[] = {&l.qty3,     &l.qty4,      &l.disc2Rate,  &l.disc2Val,    &l.discVal3, &l.exVal,
-                            &l.eduRate,  &l.eduVal,    &l.heCessRate, &l.heCessVal,   &l.insVal,   &l.col1Rate,
-                            &l.col1Val,  &l.sTax1Rate, &l.sTax1Val,   &l.edRate,      &l.edVal,    &l.eCessRate,
-                            &l.eCessVal, &l.add1Rate,  &l.add1Val,    &l.packChrgVal, &l.stRate,   &l.stVal};
-    int c = 31;
-    for (double* m : more)
-        *m = q.real(c++);
-    l.packId = q.integer(62);
-    l.taxType = q.text(63);
-    l.srNo = q.integer(64);
+    l.qty = q.real(0);
+    l.qty1 = q.real(1);
+    l.unitId = q.integer(2);
+    l.rate = q.real(3);
+    l.disc1Rate = q.real(4);
+    l.disc1Val = q.real(5);
+    l.disc3Rate = q.real(6);
+    l.disc3Val = q.real(7);
+    l.exRate = q.real(8);
+    l.exPUnit = q.real(9);
+    l.prdExt5 = q.text(10);
+    l.prdId = q.integer(11);
+    if (others) {
+        double* const more[] = {&l.qty3,     &l.qty4,      &l.disc2Rate,  &l.disc2Val,    &l.discVal3, &l.exVal,
+                                &l.eduRate,  &l.eduVal,    &l.heCessRate, &l.heCessVal,   &l.insVal,   &l.col1Rate,
+                                &l.col1Val,  &l.sTax1Rate, &l.sTax1Val,   &l.edRate,      &l.edVal,    &l.eCessRate,
+                                &l.eCessVal, &l.add1Rate,  &l.add1Val,    &l.packChrgVal, &l.stRate,   &l.stVal};
+        int c = kLineColumns;
+        for (double* m : more)
+            *m = q.real(c++);
+        l.packId = q.integer(kLineColumns + 24);
+        l.taxType = q.text(kLineColumns + 25);
+    }
+    l.srNo = q.integer(kLineColumns + (others ? kLineOthers : 0));
     l.amount.reset();
     l.grossPart.reset();
-    if (!q.isNull(19) && !q.isNull(22) && !q.isNull(24) && !q.isNull(28))
+    if (!q.isNull(0) && !q.isNull(3) && !q.isNull(5) && !q.isNull(9))
         l.amount = l.qty * l.rate - l.disc1Val + l.exPUnit;
+}
+
+// Reads the current row of the register query, a bill's columns and then its
+// line's, into l. The bill's values are read on its first line: the next
+// lines keep them from the line before.
+template <typename Columns>
+void readLine(const Columns& q, Line& l, bool others)
+{
+    if (!l.billRead || q.integer(0) != l.spId)
+        readBillValues(q, l, others);
+    readLineValues(ColumnsFrom<Columns>{q, billColumns(others)}, l, others);
 }
 
 // The line's amount and its part of the bill's gross in the model's terms.
@@ -645,8 +675,12 @@ struct Walk::State {
                                      k.prdNames.insert(id, r.value(2).toString());
                              });
     }
-    // The lines straight from the embedded file's statement; through Qt's query on the server.
-    std::unique_ptr<FileStatement> file;
+    // The embedded file's bills and each bill's lines straight from their
+    // statements; the lines joined to their bills through Qt's query on the
+    // server.
+    std::unique_ptr<FileStatement> file, lineFile;
+    bool billOpen = false;  // lineFile reads the lines of the bill in line
+    bool others = false;    // the read has the other models' columns
     QSqlQuery q;
     Line line;                    // the row last read
     bool pending = false;         // it opens the next bill
@@ -677,7 +711,7 @@ struct Walk::State {
         Line row;
         FileStatement::eachRowKept(*g.cn, g.select + from + g.order, g.binds + keys + QVariantList{limit}, g.label,
                                    [&](const auto& c) {
-                                       readLine(c, row);
+                                       readLine(c, row, others);
                                        g.lines.push_back(row);
                                    });
     }
@@ -705,19 +739,28 @@ struct Walk::State {
     bool read()
     {
         if (file) {
-            // A finished statement would start again if stepped once more.
-            if (!file->next()) {
-                file.reset();
-                return false;
+            // A bill's lines from its own statement, so its columns are read
+            // once a bill rather than once a line.
+            while (!billOpen || !lineFile->next()) {
+                // A finished statement would start again if stepped once more.
+                if (!file->next()) {
+                    file.reset();
+                    lineFile.reset();
+                    return false;
+                }
+                readBillValues(*file, line, others);
+                lineFile->reset();
+                lineFile->bindInt(0, line.spId);
+                billOpen = true;
             }
-            readLine(*file, line);
+            readLineValues(*lineFile, line, others);
         } else if (paging.cn) {
             if (!nextPaged())
                 return false;
         } else {
             if (!q.isActive() || !q.next())
                 return false;
-            readLine(QueryColumns(q), line);
+            readLine(QueryColumns(q), line, others);
         }
         lineAmounts(line, k.model, intOptType, settings.LineTaxMode);
         return true;
@@ -769,6 +812,7 @@ struct Walk::State {
         k.total = tot;
         done = true;
         file.reset();
+        lineFile.reset();
         q = QSqlQuery();
         paging.lines.clear();
         paging.at = 0;
@@ -937,26 +981,29 @@ Walk::Walk(AppState& st, const Params& p, const std::function<void(int, int)>& p
 
     sqlite3* const db = FileStatement::handle(*st.gcnYear);
     QVariantList binds{p.FrDate, p.ToDate};
-    QString sql = QStringLiteral(
-        "SELECT S.SPId, S.DocId, S.DocPref, S.DocNo, S.DocDate, S.BillNo, S.BillDate, S.Act1Id, S.Act2Id, "
-        "S.DiscRate, S.DiscVal, S.STaxType, S.STaxRate, S.STaxVal, S.AddOthRate, S.AddOthVal, S.LessOthRate, "
-        "S.LessOthVal, S.RoundUp, D.Qty, D.Qty1, D.UnitId, D.Rate, D.Disc1Rate, D.Disc1Val, D.Disc3Rate, "
-        "D.Disc3Val, D.ExRate, D.ExPUnit, D.PrdExt5, D.PrdId, ");
-    sql += otherColumns
-               ? QStringLiteral(
-                     "D.Qty3, D.Qty4, D.Disc2Rate, D.Disc2Val, D.DiscVal3, D.ExVal, D.EduRate, D.EduVal, D.HECessRate, "
-                     "D.HECessVal, D.InsVal, D.Col1Rate, D.Col1Val, D.STax1Rate, D.STax1Val, D.EDRate, D.EDVal, "
-                     "D.EcessRate, D.ECessVal, D.Add1Rate, D.Add1Val, D.PackChrgVal, D.STRate, D.STVal, "
-                     "S.SPDisc2Rate, S.SPDisc2Val, S.TOTRate, S.TOTVal, S.SurVal, S.Add1Val, S.Add2Val, D.PackId, "
-                     "D.TaxType")
-               : QStringList(33, QStringLiteral("NULL")).join(QStringLiteral(", "));
-    sql += QStringLiteral(", D.SrNo");
-    const QString from = QStringLiteral(" FROM SP S JOIN SPDet D ON S.SPId = D.SPId WHERE S.DocDate >= ? AND "
-                                        "S.DocDate <= ?") +
-                         kindCondition(p.intOptType, binds, db) + QStringLiteral(" AND ") +
-                         RegisterLine::offIndex(QStringLiteral("S.NewId"), db) + QStringLiteral(" = ? AND ") +
-                         RegisterLine::offIndex(QStringLiteral("S.OldId"), db) + QStringLiteral(" = ?") +
-                         (p.lngPartyId > 0 ? QStringLiteral(" AND S.Act1Id = ?") : QString());
+    d->others = otherColumns;
+    QString billSql = QStringLiteral(
+        "S.SPId, S.DocId, S.DocPref, S.DocNo, S.DocDate, S.BillNo, S.BillDate, S.Act1Id, S.Act2Id, S.DiscRate, "
+        "S.DiscVal, S.STaxType, S.STaxRate, S.STaxVal, S.AddOthRate, S.AddOthVal, S.LessOthRate, S.LessOthVal, "
+        "S.RoundUp");
+    QString lineSql = QStringLiteral(
+        "D.Qty, D.Qty1, D.UnitId, D.Rate, D.Disc1Rate, D.Disc1Val, D.Disc3Rate, D.Disc3Val, D.ExRate, D.ExPUnit, "
+        "D.PrdExt5, D.PrdId");
+    if (otherColumns) {
+        billSql += QStringLiteral(", S.SPDisc2Rate, S.SPDisc2Val, S.TOTRate, S.TOTVal, S.SurVal, S.Add1Val, S.Add2Val");
+        lineSql += QStringLiteral(
+            ", D.Qty3, D.Qty4, D.Disc2Rate, D.Disc2Val, D.DiscVal3, D.ExVal, D.EduRate, D.EduVal, D.HECessRate, "
+            "D.HECessVal, D.InsVal, D.Col1Rate, D.Col1Val, D.STax1Rate, D.STax1Val, D.EDRate, D.EDVal, D.EcessRate, "
+            "D.ECessVal, D.Add1Rate, D.Add1Val, D.PackChrgVal, D.STRate, D.STVal, D.PackId, D.TaxType");
+    }
+    lineSql += QStringLiteral(", D.SrNo");
+    const QString sql = QStringLiteral("SELECT ") + billSql + QStringLiteral(", ") + lineSql;
+    const QString where = QStringLiteral(" WHERE S.DocDate >= ? AND S.DocDate <= ?") +
+                          kindCondition(p.intOptType, binds, db) + QStringLiteral(" AND ") +
+                          RegisterLine::offIndex(QStringLiteral("S.NewId"), db) + QStringLiteral(" = ? AND ") +
+                          RegisterLine::offIndex(QStringLiteral("S.OldId"), db) + QStringLiteral(" = ?") +
+                          (p.lngPartyId > 0 ? QStringLiteral(" AND S.Act1Id = ?") : QString());
+    const QString from = QStringLiteral(" FROM SP S JOIN SPDet D ON S.SPId = D.SPId") + where;
     binds << st.gintNewId << st.gintOldId;
     if (p.lngPartyId > 0)
         binds << p.lngPartyId;
@@ -1005,8 +1052,13 @@ Walk::Walk(AppState& st, const Params& p, const std::function<void(int, int)>& p
     }
     d->progress = progress;
     if (db) {
-        d->file = std::make_unique<FileStatement>(db, *st.gcnYear, sql + from + order, label);
+        // The bills by the date index, each bill's lines by their bill's.
+        d->file = std::make_unique<FileStatement>(
+            db, *st.gcnYear, QStringLiteral("SELECT ") + billSql + QStringLiteral(" FROM SP S") + where + order, label);
         d->file->bind(binds);
+        d->lineFile = std::make_unique<FileStatement>(
+            db, *st.gcnYear, QStringLiteral("SELECT ") + lineSql + QStringLiteral(" FROM SPDet D WHERE D.SPId = ?"),
+            label);
     } else if (pace == Pace::Pages) {
         d->paging = {st.gcnYear.get(), sql + from, order + QStringLiteral(" LIMIT ?"), label, binds};
         d->paging.next = serverPage > 0 ? serverPage : kServerPage;

@@ -65,10 +65,10 @@ QList<int> OwnKinds(Family f)
 
 QHash<long long, double> Available(Connection& cnYear, Family f, int newId, int oldId,
                                    const QList<long long>& prdEntIds, const QDate& date, int gdnId, int locId,
-                                   long long spId)
+                                   long long spId, mdlPhrmTmp::Read read)
 {
     const QString kind = QStringLiteral("CL");
-    const auto bal = mdlPhrmTmp::BatchBalances(cnYear, newId, oldId, prdEntIds, date, gdnId, locId, kind);
+    const auto bal = mdlPhrmTmp::BatchBalances(cnYear, newId, oldId, prdEntIds, date, gdnId, locId, kind, read);
     const auto own =
         mdlPhrmTmp::DocBatchMoves(cnYear, newId, oldId, prdEntIds, spId, OwnKinds(f), date, gdnId, locId, kind);
     QHash<long long, double> out;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "stock/mdlPhrmTmp.h"
 #include "trade/BatchPopup.h"
 #include "trade/TradeLine.h"
 
@@ -57,10 +58,11 @@ QList<int> OwnKinds(Family f);
 // with what the document spId itself took from them (its rows of the
 // family's own kinds) back in. The one balance the pop-ups list (converted
 // to the line's unit) and the older bills check a save against. Failures
-// reach the caller.
+// reach the caller. A bill's load and save read the year's kept sums (see
+// mdlPhrmTmp::Read).
 QHash<long long, double> Available(Connection& cnYear, Family f, int newId, int oldId,
                                    const QList<long long>& prdEntIds, const QDate& date, int gdnId, int locId,
-                                   long long spId);
+                                   long long spId, mdlPhrmTmp::Read read = mdlPhrmTmp::Read::Fresh);
 
 // Failures reach the caller.
 Data Load(AppState& st, Family f, const Params& p);

@@ -3,6 +3,7 @@
 #include "printing/ReportRequest.h"
 #include "reports/ProductProfitFixture.h"
 #include "reports/ui/LVWPrdPrft.h"
+#include "stock/StockSql.h"
 
 #include <QDir>
 #include <QFile>
@@ -218,6 +219,16 @@ TEST_P(ProductProfitTest, ALaterPieceReadsItsProductsLinesFromTheirIndex)
     while (q.next())
         lines << q.value(3).toString();
     EXPECT_EQ(lines, QStringList{"SEARCH SPDet USING COVERING INDEX SPDet_PrdLines (PrdId=?)"});
+    // The first piece's count of the products' lines reads the same index.
+    lines.clear();
+    QSqlQuery count =
+        yr().exec("EXPLAIN QUERY PLAN " + StockSql::LinesCountText("SPDet", {alpha, beta}, params), params);
+    while (count.next())
+        lines << count.value(3).toString();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.first().startsWith("SEARCH SPDet USING COVERING INDEX SPDet_Prd"))
+        << lines.join('\n').toStdString();
+    EXPECT_FALSE(lines.join(' ').contains("SCAN")) << lines.join('\n').toStdString();
 }
 
 TEST_P(ProductProfitTest, RunsOfTwoWorkstationsKeepTheirOwnRows)
@@ -370,21 +381,26 @@ TEST_P(ProductProfitTest, TheFirstPageShownEarlyIsTheHeadOfTheWholeRunsList)
         const long long whole = ProductProfit::Fill(st(), datWk(), ch, 0);
         const QList<QStringList> expected = texts(ProductProfit::ListRows(datWk(), whole, c.mode));
 
-        // A product to a piece, so every piece but the first reads the books anew.
-        ProductProfit::ListPages pages(st(), ch, 1);
-        QList<ProductProfit::ListRow> shown;
-        const bool remain = pages.more(3, shown);
-        EXPECT_EQ(remain, expected.size() > shown.size());
-        ASSERT_LE(shown.size(), expected.size());
-        EXPECT_GE(shown.size(), std::min<qsizetype>(3, expected.size()));
-        EXPECT_EQ(texts(shown), expected.mid(0, shown.size()));
-        while (pages.more(2, shown)) {
+        // A product to a piece, so every piece but the first reads the books
+        // anew; then the first piece the mode chooses (as per sales: cut to
+        // the products whose lines fill the first page).
+        for (const qsizetype firstPiece : {1, 0}) {
+            SCOPED_TRACE(firstPiece);
+            ProductProfit::ListPages pages(st(), ch, firstPiece);
+            QList<ProductProfit::ListRow> shown;
+            const bool remain = pages.more(3, shown);
+            EXPECT_EQ(remain, expected.size() > shown.size());
+            ASSERT_LE(shown.size(), expected.size());
+            EXPECT_GE(shown.size(), std::min<qsizetype>(3, expected.size()));
+            EXPECT_EQ(texts(shown), expected.mid(0, shown.size()));
+            while (pages.more(2, shown)) {
+            }
+            EXPECT_TRUE(pages.done());
+            EXPECT_EQ(texts(shown), expected);
+            // The run written from the pages holds the rows of the whole run.
+            const long long run = ProductProfit::WriteRun(datWk(), c.mode, whole, pages.rows());
+            EXPECT_EQ(texts(ProductProfit::ListRows(datWk(), run, c.mode)), expected);
         }
-        EXPECT_TRUE(pages.done());
-        EXPECT_EQ(texts(shown), expected);
-        // The run written from the pages holds the rows of the whole run.
-        const long long run = ProductProfit::WriteRun(datWk(), c.mode, whole, pages.rows());
-        EXPECT_EQ(texts(ProductProfit::ListRows(datWk(), run, c.mode)), expected);
     }
 }
 

@@ -327,24 +327,47 @@ TEST_P(StockLedgerTreeTest, TheFirstPageShownEarlyIsTheHeadOfTheWholeRunsList)
         const long long whole = StockLedger::ReplaceGrouped(datWk(), 0, StockLedgerTree::Build(st(), choice, c.groups));
         const QList<QStringList> expected = texts(StockLedgerTree::ListRows(datWk(), whole));
 
-        // A product to a piece, so every piece but the first reads the journal anew.
-        StockLedgerTree::ListPages pages(st(), choice, c.groups, datWk().isServer(), QStringLiteral("dd/MM/yyyy"), 1);
-        QList<StockLedgerTree::ListRow> shown;
-        const bool remain = pages.more(3, shown);
-        EXPECT_EQ(remain, expected.size() > shown.size());
-        ASSERT_LE(shown.size(), expected.size());
-        EXPECT_GE(shown.size(), std::min<qsizetype>(3, expected.size()));
-        EXPECT_EQ(texts(shown), expected.mid(0, shown.size()));
-        while (pages.more(2, shown)) {
+        // A product to a piece, so every piece but the first reads the journal
+        // anew; then the window's first piece, cut to the products whose
+        // lines fill the first page.
+        for (const qsizetype firstPiece : {1, 8}) {
+            SCOPED_TRACE(firstPiece);
+            StockLedgerTree::ListPages pages(st(), choice, c.groups, datWk().isServer(), QStringLiteral("dd/MM/yyyy"),
+                                             firstPiece);
+            QList<StockLedgerTree::ListRow> shown;
+            const bool remain = pages.more(3, shown);
+            EXPECT_EQ(remain, expected.size() > shown.size());
+            ASSERT_LE(shown.size(), expected.size());
+            EXPECT_GE(shown.size(), std::min<qsizetype>(3, expected.size()));
+            EXPECT_EQ(texts(shown), expected.mid(0, shown.size()));
+            while (pages.more(2, shown)) {
+            }
+            EXPECT_TRUE(pages.done());
+            EXPECT_EQ(texts(shown), expected);
+            // The run written from the pages lists the same rows.
+            const long long run = StockLedger::ReplaceGrouped(datWk(), whole, pages.ledgers());
+            EXPECT_EQ(texts(StockLedgerTree::ListRows(datWk(), run)), expected);
         }
-        EXPECT_TRUE(pages.done());
-        EXPECT_EQ(texts(shown), expected);
-        // The run written from the pages lists the same rows.
-        const long long run = StockLedger::ReplaceGrouped(datWk(), whole, pages.ledgers());
-        EXPECT_EQ(texts(StockLedgerTree::ListRows(datWk(), run)), expected);
         if (c.sameSubGroupNames)
             mst().exec("UPDATE PrdGrpMst SET PrdGrpName = 'SYRUPS' WHERE PrdGrpId = 2");
     }
+}
+
+// The first piece's count of its products' journal lines reads the lines'
+// product index alone, never the year's lines.
+TEST_P(StockLedgerTreeTest, TheFirstPiecesCountOfLinesReadsTheProductsIndex)
+{
+    if (GetParam() != BackEnd::Files)
+        GTEST_SKIP() << "the plan asked for is the embedded database's";
+    QVariantList params;
+    const QString sql = StockSql::LinesCountText(QStringLiteral("SF2"), {1, 2, 3}, params);
+    QStringList lines;
+    QSqlQuery q = yr().exec("EXPLAIN QUERY PLAN " + sql, params);
+    while (q.next())
+        lines << q.value(3).toString();
+    ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.first().startsWith("SEARCH SF2 USING COVERING INDEX SF2_Prd")) << lines.first().toStdString();
+    EXPECT_TRUE(lines.first().endsWith("(PrdId=?)")) << lines.first().toStdString();
 }
 
 TEST(StockLedgerTreeHeading, DatesAndGodown)

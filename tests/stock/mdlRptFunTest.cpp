@@ -4,6 +4,8 @@
 #include "support/StockFixture.h"
 #include "support/TestRows.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 class mdlRptFunTest : public StockTest {
@@ -49,6 +51,48 @@ protected:
         return mdlRptFun::PrdCurRateNo(st(), mst(), newId, oldId, date, prd, QString(), "Mst", side, 0, 0, unit);
     }
 };
+
+// The latest purchase line is the same whether the product's lines lead the
+// read or, where they are more, the kinds' bills up to the date.
+TEST_P(mdlRptFunTest, TheLatestLineIsTheSameLedByTheProductsLinesOrTheKindsBills)
+{
+    const QDate may31(2026, 5, 31), jun30(2026, 6, 30);
+    struct Case {
+        const char* kinds;
+        QDate date;
+        int unit, gdn;
+        double expected;
+    };
+    const std::vector<Case> cases{{"92,94", may31, BOX, 0, 110},  {"92,94", may31, 0, 0, 11},
+                                  {"92", may31, BOX, 0, 100},     {"92,94", jun30, STRIP, 0, 12},
+                                  {"92,94", jun30, STRIP, 1, 11}, {"92,94", d(2026, 4, 30), BOX, 0, 0},
+                                  {"94, 96", jun30, BOX, 0, 110}, {"96", jun30, BOX, 0, 0}};
+    // Few lines of the product, then more sales than the kinds have bills.
+    for (const int sales : {0, 6}) {
+        for (int i = 0; i < sales; ++i)
+            line(doc(93, d(2026, 5, 2 + i)), {prd, STRIP, 1, double(50 + i), double(50 + i)});
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.kinds) + " " + c.date.toString().toStdString() + " " + std::to_string(sales));
+            EXPECT_DOUBLE_EQ(tns(c.kinds, c.date, c.unit, c.gdn), c.expected);
+        }
+    }
+    EXPECT_TRUE(rec.boxes.empty());
+    if (GetParam() != BackEnd::Files)
+        return;
+    // Led by the bills, the read takes them by their kind index and their
+    // lines by the bill's, never the year's lines.
+    SqlText::Where w = mdlRptFun::ProductLinesUpTo(prd, newId, oldId, "92,94", jun30, 0, 0);
+    w.conds.first().prepend('+');
+    QStringList plan;
+    QSqlQuery q = yr().exec("EXPLAIN QUERY PLAN " + mdlRptFun::LatestLineText(w), w.params);
+    while (q.next())
+        plan << q.value(3).toString();
+    const QString text = plan.join('\n');
+    EXPECT_TRUE(text.contains("SEARCH SP USING")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("SEARCH SPDet USING INDEX SPDet_SP\\w* \\(SPId=\\?\\)")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("SCAN")) << text.toStdString();
+}
 
 TEST_P(mdlRptFunTest, MasterRatePrecedence)
 {

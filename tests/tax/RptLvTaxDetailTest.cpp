@@ -401,9 +401,11 @@ TEST_P(RptLvTaxDetailTest, PagesOfAnySizeGiveTheWholeRunsRowsInTheBillsOrder)
         QDate date;
         int lines;
     };
-    // By date, then by id: 14, 12, 13, 11, 16, 15.
+    // By date, then by id: 14, 12, 13, 11, 16, 15. Bills 10, 17 and 20 have
+    // no lines (first, between and last): nothing of theirs shows.
     const Bill bills[] = {{11, QDate(2026, 5, 3), 2}, {12, QDate(2026, 5, 2), 3}, {13, QDate(2026, 5, 2), 5},
-                          {14, QDate(2026, 5, 1), 1}, {15, QDate(2026, 5, 3), 1}, {16, QDate(2026, 5, 3), 2}};
+                          {14, QDate(2026, 5, 1), 1}, {15, QDate(2026, 5, 3), 1}, {16, QDate(2026, 5, 3), 2},
+                          {10, QDate(2026, 5, 1), 0}, {17, QDate(2026, 5, 2), 0}, {20, QDate(2026, 5, 3), 0}};
     for (const Bill& b : bills) {
         TestBill(st()).id(b.id).docId(93).pref("WS/").no(b.id).date(b.date).act1Id(501 + b.id % 3).insert();
         for (int n = 1; n <= b.lines; ++n) {

@@ -1,0 +1,483 @@
+#include "core/ServerStatement.h"
+
+#include <QDateTime>
+#include <QLatin1StringView>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QTime>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <libpq-fe.h>
+
+namespace {
+
+// The server's type numbers (pg_type) of the columns read here.
+namespace PgType {
+enum : Oid {
+    Bool = 16,
+    Bytea = 17,
+    Name = 19,
+    Int8 = 20,
+    Int2 = 21,
+    Int4 = 23,
+    Text = 25,
+    ObjectId = 26,
+    Float4 = 700,
+    Float8 = 701,
+    Unknown = 705,
+    Bpchar = 1042,
+    Varchar = 1043,
+    Date = 1082,
+    Time = 1083,
+    Timestamp = 1114,
+    TimestampTz = 1184,
+    Numeric = 1700,
+};
+}  // namespace PgType
+
+// The type Qt's driver gives a column of the server's type.
+QMetaType::Type metaTypeOf(Oid type)
+{
+    switch (type) {
+    case PgType::Bool: return QMetaType::Bool;
+    case PgType::Int8: return QMetaType::LongLong;
+    case PgType::Int2:
+    case PgType::Int4: return QMetaType::Int;
+    case PgType::ObjectId: return QMetaType::UInt;
+    case PgType::Float4:
+    case PgType::Float8:
+    case PgType::Numeric: return QMetaType::Double;
+    case PgType::Date: return QMetaType::QDate;
+    case PgType::Time: return QMetaType::QTime;
+    case PgType::Timestamp:
+    case PgType::TimestampTz: return QMetaType::QDateTime;
+    case PgType::Bytea: return QMetaType::QByteArray;
+    default: return QMetaType::QString;
+    }
+}
+
+// Whether the driver would bind the value as Null: a null text, date or
+// bytes counts, as an empty QVariant does.
+bool boundNull(const QVariant& v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString: return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray*>(v.constData())->isNull();
+    case QMetaType::QDate: return v.toDate().isNull();
+    case QMetaType::QTime: return v.toTime().isNull();
+    case QMetaType::QDateTime: return v.toDateTime().isNull();
+    default: return false;
+    }
+}
+
+// The value's text as the server reads it for a parameter of any type; the
+// type it is sent as (0: the server infers it, as for the driver's literal).
+QByteArray boundText(const QVariant& v, Oid& type)
+{
+    type = 0;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::Char:
+    case QMetaType::SChar: return QByteArray::number(v.toLongLong());
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+    case QMetaType::UChar: return QByteArray::number(v.toULongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (std::isnan(d))
+            return QByteArrayLiteral("NaN");
+        if (std::isinf(d))
+            return d > 0 ? QByteArrayLiteral("Infinity") : QByteArrayLiteral("-Infinity");
+        char buf[32];
+        const auto end = std::to_chars(buf, buf + sizeof buf, d).ptr;
+        return QByteArray(buf, end - buf);
+    }
+    case QMetaType::Bool: return v.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+    case QMetaType::QDate: return v.toDate().toString(Qt::ISODate).toLatin1();
+    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
+    case QMetaType::QDateTime:
+        // As the driver sends it: the instant in UTC, read by the server as
+        // a time with its zone.
+        type = PgType::TimestampTz;
+        return v.toDateTime().toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toLatin1() + 'Z';
+    case QMetaType::QByteArray: {
+        type = PgType::Bytea;
+        return QByteArrayLiteral("\\x") + v.toByteArray().toHex();
+    }
+    default: return v.toString().toUtf8();
+    }
+}
+
+// The statement with the driver's positional marks numbered as the server
+// takes them ($1, $2, ...); a mark inside a quoted text stays.
+QByteArray numberedMarks(const QString& sql)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    bool quoted = false;
+    int n = 0;
+    for (const QChar ch : sql) {
+        if (ch == u'?' && !quoted) {
+            out += u'$';
+            out += QString::number(++n);
+            continue;
+        }
+        if (ch == u'\'')
+            quoted = !quoted;
+        out += ch;
+    }
+    return out.toUtf8();
+}
+
+// The server reads and plans a statement at once: a failure found before its
+// first row (the statement's words, names or types) is one the driver met
+// when it prepared the statement.
+bool foundWhenPrepared(const char* state)
+{
+    return state && std::strncmp(state, "42", 2) == 0 && std::strcmp(state, "42501") != 0;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+pg_conn* ServerStatement::handle(Connection& cn)
+{
+    if (!cn.isServer() || !cn.database().isOpen() || !cn.database().driver())
+        return nullptr;
+    const QVariant v = cn.database().driver()->handle();
+    if (!v.isValid() || (qstrcmp(v.typeName(), "PGconn*") != 0 && qstrcmp(v.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(v.constData());
+}
+
+ServerStatement::ServerStatement(Connection& cn, const QString& sql, const QVariantList& params, const QString& step,
+                                 Sent sent)
+    : m_cn(cn), m_step(step), m_sent(sent)
+{
+    cn.ensureOpen(step);
+    cn.beforeStatement(sql);
+    PGconn* conn = handle(cn);
+    if (!conn)
+        throw DbError(DbError::Kind::NotOpen, step.isEmpty() ? QStringLiteral("Database") : step, QString(),
+                      QStringLiteral("The connection is not open."));
+    // The rows of a query of the driver's not read to their end go, as the
+    // driver's next statement would let them go.
+    if (PQtransactionStatus(conn) == PQTRANS_ACTIVE)
+        while (PGresult* left = PQgetResult(conn))
+            PQclear(left);
+    const QByteArray text = numberedMarks(sql);
+    const int n = int(params.size());
+    std::vector<QByteArray> values(static_cast<std::size_t>(n));
+    std::vector<const char*> pointers(static_cast<std::size_t>(n), nullptr);
+    std::vector<Oid> types(static_cast<std::size_t>(n), 0);
+    for (int i = 0; i < n; ++i) {
+        const QVariant v = cn.bindable(params.at(i));
+        if (boundNull(v))
+            continue;
+        values[std::size_t(i)] = boundText(v, types[std::size_t(i)]);
+        pointers[std::size_t(i)] = values[std::size_t(i)].constData();
+    }
+    if (!PQsendQueryParams(conn, text.constData(), n, types.data(), pointers.data(), nullptr, nullptr, 0))
+        fail(nullptr, true);
+    m_conn = conn;
+    // Without single rows the whole result would wait in memory first.
+    PQsetSingleRowMode(conn);
+    cn.addOpenRead(this);
+}
+
+ServerStatement::~ServerStatement()
+{
+    if (m_conn && !m_gone) {
+        // A read left early: the rest is let go, the connection ready again.
+        while (PGresult* left = PQgetResult(m_conn))
+            PQclear(left);
+    }
+    finish();
+    PQclear(m_row);
+    for (PGresult* r : m_rest)
+        PQclear(r);
+}
+
+void ServerStatement::finish()
+{
+    if (m_conn || m_gone)
+        m_cn.removeOpenRead(this);
+    m_conn = nullptr;
+}
+
+PGresult* ServerStatement::fromWire()
+{
+    if (!m_conn)
+        return nullptr;
+    PGresult* res = PQgetResult(m_conn);
+    if (!res) {
+        finish();
+        return nullptr;
+    }
+    switch (PQresultStatus(res)) {
+    case PGRES_SINGLE_TUPLE: ++m_received; return res;
+    case PGRES_TUPLES_OK:
+    case PGRES_COMMAND_OK:
+        // The end: the read's own last (empty) result, then none.
+        PQclear(res);
+        while (PGresult* left = PQgetResult(m_conn))
+            PQclear(left);
+        finish();
+        return nullptr;
+    default: fail(res, m_received == 0);
+    }
+}
+
+void ServerStatement::fail(PGresult* res, bool first)
+{
+    // Worded as the driver words it: the server's message and state, and
+    // the driver's own words for the step that failed.
+    const char* message = PQerrorMessage(m_conn ? m_conn : handle(m_cn));
+    QString text = QString::fromUtf8(message ? message : "");
+    QString state;
+    if (res) {
+        state = QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE));
+        text += QStringLiteral("(%1)").arg(state);
+    }
+    const char* words =
+        !first ? "Unable to get result"
+        : m_sent == Sent::Prepared && foundWhenPrepared(res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr)
+            ? "Unable to prepare statement"
+            : "Unable to create query";
+    const QSqlError error(QLatin1StringView("QPSQL: ") + QLatin1StringView(words), text, QSqlError::StatementError,
+                          state);
+    PQclear(res);
+    if (m_conn) {
+        while (PGresult* left = PQgetResult(m_conn))
+            PQclear(left);
+    }
+    finish();
+    throw m_cn.errorFrom(error, m_step);
+}
+
+bool ServerStatement::next()
+{
+    PQclear(m_row);
+    m_row = nullptr;
+    if (!m_rest.empty()) {
+        m_row = m_rest.front();
+        m_rest.pop_front();
+    } else if (m_failed) {
+        const DbError e = *m_failed;
+        m_failed.reset();
+        throw e;
+    } else if (m_gone) {
+        throw DbError(DbError::Kind::NotOpen, m_step.isEmpty() ? QStringLiteral("Database") : m_step, QString(),
+                      QStringLiteral("The connection is not open."));
+    } else {
+        m_row = fromWire();
+    }
+    if (!m_row)
+        return false;
+    if (m_first) {
+        m_first = false;
+        const int n = PQnfields(m_row);
+        m_kinds.resize(std::size_t(n));
+        m_types.resize(std::size_t(n));
+        m_texts.resize(std::size_t(n));
+        m_days.resize(std::size_t(n));
+        for (int c = 0; c < n; ++c) {
+            const Oid type = PQftype(m_row, c);
+            m_types[std::size_t(c)] = int(type);
+            switch (type) {
+            case PgType::Int2:
+            case PgType::Int4:
+            case PgType::Int8: m_kinds[std::size_t(c)] = Kind::Integer; break;
+            case PgType::Float4:
+            case PgType::Float8:
+            case PgType::Numeric: m_kinds[std::size_t(c)] = Kind::Real; break;
+            case PgType::Bool: m_kinds[std::size_t(c)] = Kind::Bool; break;
+            case PgType::Date: m_kinds[std::size_t(c)] = Kind::Date; break;
+            case PgType::Text:
+            case PgType::Varchar:
+            case PgType::Bpchar:
+            case PgType::Name:
+            case PgType::Unknown: m_kinds[std::size_t(c)] = Kind::Text; break;
+            default: m_kinds[std::size_t(c)] = Kind::Other; break;
+            }
+        }
+    }
+    return true;
+}
+
+void ServerStatement::takeRest()
+{
+    // Another statement is about to run: the rows still to come are taken
+    // in first, and a failure among them told once they are out.
+    try {
+        while (PGresult* res = fromWire())
+            m_rest.push_back(res);
+    } catch (const DbError& e) {
+        m_failed = e;
+    }
+    finish();
+}
+
+void ServerStatement::letGo()
+{
+    // The connection closes: its rows go with it.
+    m_gone = true;
+    m_conn = nullptr;
+}
+
+const char* ServerStatement::raw(int c) const { return PQgetvalue(m_row, 0, c); }
+
+int ServerStatement::length(int c) const { return PQgetlength(m_row, 0, c); }
+
+bool ServerStatement::isNull(int c) const { return PQgetisnull(m_row, 0, c) != 0; }
+
+long long ServerStatement::integer(int c) const
+{
+    if (m_kinds[std::size_t(c)] != Kind::Integer)
+        return value(c).toLongLong();
+    if (isNull(c))
+        return 0;
+    long long v = 0;
+    const char* p = raw(c);
+    std::from_chars(p, p + length(c), v);
+    return v;
+}
+
+double ServerStatement::real(int c) const
+{
+    const Kind kind = m_kinds[std::size_t(c)];
+    if (kind != Kind::Real && kind != Kind::Integer) {
+        const QVariant v = value(c);
+        return v.isNull() ? 0.0 : v.toDouble();
+    }
+    if (isNull(c))
+        return 0.0;
+    const char* p = raw(c);
+    const int n = length(c);
+    if (kind == Kind::Integer) {
+        long long v = 0;
+        std::from_chars(p, p + n, v);
+        return double(v);
+    }
+    double v = 0;
+    if (std::from_chars(p, p + n, v).ec != std::errc())
+        return value(c).toDouble();
+    return v;
+}
+
+QString ServerStatement::text(int c) const
+{
+    if (m_kinds[std::size_t(c)] != Kind::Text && metaTypeOf(Oid(m_types[std::size_t(c)])) != QMetaType::QString) {
+        const QVariant v = value(c);
+        return v.isNull() ? QString() : v.toString();
+    }
+    return isNull(c) ? QString() : storedText(c);
+}
+
+QString ServerStatement::storedText(int c) const
+{
+    const char* p = raw(c);
+    const int n = length(c);
+    LastText& last = m_texts[std::size_t(c)];
+    if (last.bytes.size() != std::size_t(n) || std::memcmp(last.bytes.data(), p, std::size_t(n)) != 0 ||
+        last.text.isNull()) {
+        last.bytes.assign(p, std::size_t(n));
+        last.text = QString::fromUtf8(p, n);
+    }
+    return last.text;
+}
+
+QDate ServerStatement::date(int c) const
+{
+    if (m_kinds[std::size_t(c)] != Kind::Date)
+        return toDate(value(c));
+    if (isNull(c))
+        return {};
+    const char* p = raw(c);
+    if (length(c) != 10)
+        return QDate::fromString(QString::fromLatin1(p, length(c)), Qt::ISODate);
+    LastDay& last = m_days[std::size_t(c)];
+    if (std::memcmp(last.day, p, 10) != 0) {
+        std::memcpy(last.day, p, 10);
+        const bool plain = isDigit(p[0]) && isDigit(p[1]) && isDigit(p[2]) && isDigit(p[3]) && p[4] == '-' &&
+                           isDigit(p[5]) && isDigit(p[6]) && p[7] == '-' && isDigit(p[8]) && isDigit(p[9]);
+        last.date = plain ? QDate((p[0] - '0') * 1000 + (p[1] - '0') * 100 + (p[2] - '0') * 10 + (p[3] - '0'),
+                                  (p[5] - '0') * 10 + (p[6] - '0'), (p[8] - '0') * 10 + (p[9] - '0'))
+                          : QDate::fromString(QString::fromLatin1(p, 10), Qt::ISODate);
+    }
+    return last.date;
+}
+
+QVariant ServerStatement::value(int c) const
+{
+    const Oid type = Oid(m_types[std::size_t(c)]);
+    const QMetaType::Type meta = metaTypeOf(type);
+    if (isNull(c))
+        return QVariant(QMetaType(meta));
+    const char* p = raw(c);
+    const int n = length(c);
+    switch (meta) {
+    case QMetaType::Bool: return QVariant(p[0] == 't');
+    case QMetaType::LongLong:
+        // As the driver gives it: unsigned unless negative.
+        if (p[0] == '-')
+            return QVariant(integer(c));
+        return QVariant(static_cast<qulonglong>(integer(c)));
+    case QMetaType::Int: return QVariant(int(integer(c)));
+    case QMetaType::UInt: return QVariant(QByteArray(p, n).toUInt());
+    case QMetaType::Double: {
+        double v = 0;
+        if (std::from_chars(p, p + n, v).ec != std::errc())
+            v = QString::fromLatin1(p, n).toDouble();
+        return QVariant(v);
+    }
+    case QMetaType::QDate: return QVariant(date(c));
+    case QMetaType::QTime: return QVariant(QTime::fromString(QString::fromLatin1(p, n), Qt::ISODate));
+    case QMetaType::QDateTime: {
+        const QDateTime at = QDateTime::fromString(QString::fromLatin1(p, n), Qt::ISODate);
+        return QVariant(type == PgType::TimestampTz ? at.toLocalTime() : at);
+    }
+    case QMetaType::QByteArray: {
+        size_t size = 0;
+        unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(p), &size);
+        QByteArray out(reinterpret_cast<const char*>(bytes), qsizetype(size));
+        PQfreemem(bytes);
+        return QVariant(out);
+    }
+    default: return QVariant(storedText(c));
+    }
+}
+
+void ServerStatement::read(int c, StatementCell& out) const
+{
+    if (isNull(c)) {
+        out.type = StatementCell::Type::Null;
+        return;
+    }
+    switch (m_kinds[std::size_t(c)]) {
+    case Kind::Integer:
+        out.type = StatementCell::Type::Integer;
+        out.whole = integer(c);
+        return;
+    case Kind::Real:
+        out.type = StatementCell::Type::Real;
+        out.real = real(c);
+        return;
+    case Kind::Text:
+        out.type = StatementCell::Type::Text;
+        out.text = text(c);
+        return;
+    default: out.type = StatementCell::Type::Bytes; return;
+    }
+}

@@ -1,0 +1,95 @@
+// A read sent straight on the server connection's own handle, for the long
+// reads whose rows Qt's driver would copy a row at a time into a QVariant a
+// value: the rows come one at a time and each value is read into its type
+// where it lies.
+#pragma once
+
+#include "core/Connection.h"
+#include "core/StatementCell.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct pg_conn;
+struct pg_result;
+
+class ServerStatement : private Connection::OpenRead {
+public:
+    // The server connection's handle; nullptr on the embedded file.
+    static pg_conn* handle(Connection& cn);
+
+    // How the driver would have sent the statement: its errors are worded
+    // as the driver words them then.
+    enum class Sent { Plain, Prepared };
+    // Sends the statement with its values bound. Throws DbError as
+    // Connection::exec does.
+    ServerStatement(Connection& cn, const QString& sql, const QVariantList& params, const QString& step, Sent sent);
+    ~ServerStatement() override;
+    ServerStatement(const ServerStatement&) = delete;
+    ServerStatement& operator=(const ServerStatement&) = delete;
+
+    // The next row; false at the end. Throws DbError, the connection left
+    // ready for the next statement.
+    bool next();
+
+    // The columns of the row in hand, from 0, as QSqlQuery's values convert.
+    bool isNull(int c) const;
+    long long integer(int c) const;
+    // Null as 0, as for the file's reader.
+    long long whole(int c) const { return integer(c); }
+    double number(int c) const { return real(c); }
+    double real(int c) const;
+    // Null as a null text.
+    QString text(int c) const;
+    QDate date(int c) const;
+    QVariant value(int c) const;
+    void read(int c, StatementCell& out) const;
+
+private:
+    enum class Kind { Integer, Real, Bool, Date, Text, Other };
+    void takeRest() override;
+    void letGo() override;
+    bool holdsConnection() const override { return m_conn != nullptr; }
+    // The next result from the wire; nullptr once the read has ended.
+    pg_result* fromWire();
+    [[noreturn]] void fail(pg_result* res, bool first);
+    void finish();
+    const char* raw(int c) const;
+    // A text column's value, not null.
+    QString storedText(int c) const;
+    int length(int c) const;
+
+    Connection& m_cn;
+    QString m_step;
+    Sent m_sent;
+    pg_conn* m_conn = nullptr;  // while rows are still to come
+    pg_result* m_row = nullptr;
+    bool m_first = true;
+    long long m_received = 0;  // rows that came over the wire
+    std::vector<Kind> m_kinds;
+    std::vector<int> m_types;  // the columns' server types
+    // Rows taken in before the connection ran another statement.
+    std::deque<pg_result*> m_rest;
+    std::optional<DbError> m_failed;
+    bool m_gone = false;
+    // The last text and day read in each column: a long read meets the same
+    // names and days row after row.
+    struct LastText {
+        std::string bytes;  // its room kept from row to row
+        QString text;
+    };
+    mutable std::vector<LastText> m_texts;
+    struct LastDay {
+        char day[10] = {};
+        QDate date;
+    };
+    mutable std::vector<LastDay> m_days;
+};

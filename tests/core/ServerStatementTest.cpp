@@ -1,0 +1,289 @@
+#include "core/FileStatement.h"
+#include "support/TestSupport.h"
+
+#include <QDateTime>
+#include <QThread>
+
+namespace {
+
+class ServerStatementTest : public ScratchTableTest {
+protected:
+    ServerStatementTest()
+        : ScratchTableTest("CREATE TABLE T (K INTEGER PRIMARY KEY, N INTEGER, B BIGINT, S SMALLINT, "
+                           "A NUMERIC(18, 2), R DOUBLE PRECISION, F REAL, V VARCHAR(60), X TEXT, C CHAR(5), "
+                           "D DATE, W TIMESTAMP, L BOOLEAN, Y BYTEA)")
+    {
+    }
+    void SetUp() override
+    {
+        ScratchTableTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const QList<QVariantList> rows{
+            {1, 0, 0LL, 0, 0.0, 0.0, 0.0, QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QDate(2026, 4, 1),
+             QDateTime(QDate(2026, 4, 1), QTime(0, 0)), false, QByteArray("")},
+            {2, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+             QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+            {3, -2147483647, 9007199254740993LL, -32768, 12.35, 0.1, 1.1f, QStringLiteral("Rs. ₹ 10 दवा"),
+             QStringLiteral("it's \"quoted\"\nand on"), QStringLiteral("ab"), QDate(2027, 3, 31),
+             QDateTime(QDate(2026, 12, 20), QTime(10, 30, 15)), true, QByteArray("\x00\x01\xff", 3)},
+            {4, 7, -1LL, 5, -0.05, -12345.678901234567, -0.5f, QStringLiteral("Cash"), QStringLiteral("Cash"),
+             QStringLiteral("Cash"), QDate(2026, 4, 1), QDateTime(QDate(2026, 4, 2), QTime(23, 59, 59)), false,
+             QByteArray("x")},
+            {5, 7, 4611686018427387904LL, 1, 99999999999.99, 1e300, 3.0f, QStringLiteral("Cash"),
+             QStringLiteral("Cash"), QStringLiteral("Cash"), QDate(1999, 12, 31), QVariant(), QVariant(), QVariant()},
+        };
+        for (const QVariantList& r : rows)
+            cn->execute(QStringLiteral("INSERT INTO T VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?::int <> 0, ?)"), r);
+    }
+
+    // Every column of the server's rows through the reader against the
+    // driver's query of the same statement and values.
+    void expectAsTheDriver(const QString& sql, const QVariantList& params)
+    {
+        QSqlQuery q = cn->exec(sql, params, QStringLiteral("Test"));
+        QList<QVariantList> driver;
+        while (q.next()) {
+            QVariantList row;
+            for (int c = 0; c < q.record().count(); ++c)
+                row << q.value(c);
+            driver << row;
+        }
+        int at = 0;
+        FileStatement::eachRow(*cn, sql, params, QStringLiteral("Test"), [&](const auto& s) {
+            ASSERT_LT(at, driver.size());
+            const QVariantList& row = driver.at(at++);
+            StatementCell cell;
+            for (int c = 0; c < row.size(); ++c) {
+                SCOPED_TRACE(testing::Message() << "row " << at << " column " << c);
+                const QVariant& v = row.at(c);
+                EXPECT_EQ(s.isNull(c), v.isNull());
+                EXPECT_EQ(s.integer(c), v.toLongLong());
+                EXPECT_EQ(s.whole(c), v.toLongLong());
+                EXPECT_EQ(s.real(c), v.isNull() ? 0.0 : v.toDouble());
+                EXPECT_EQ(s.number(c), v.isNull() ? 0.0 : v.toDouble());
+                EXPECT_EQ(s.text(c), v.isNull() ? QString() : v.toString());
+                EXPECT_EQ(s.text(c).isNull(), v.isNull() || v.toString().isNull());
+                EXPECT_EQ(s.date(c), toDate(v));
+                EXPECT_STREQ(s.value(c).metaType().name(), v.metaType().name());
+                EXPECT_EQ(s.value(c), v);
+                EXPECT_EQ(s.value(c).isNull(), v.isNull());
+                s.read(c, cell);
+                switch (cell.type) {
+                case StatementCell::Type::Null: EXPECT_TRUE(v.isNull()); break;
+                case StatementCell::Type::Integer: EXPECT_EQ(cell.whole, v.toLongLong()); break;
+                case StatementCell::Type::Real: EXPECT_EQ(cell.real, v.toDouble()); break;
+                case StatementCell::Type::Text: EXPECT_EQ(cell.text, v.toString()); break;
+                case StatementCell::Type::Bytes: EXPECT_FALSE(v.isNull()); break;
+                }
+            }
+        });
+        EXPECT_EQ(at, driver.size());
+    }
+
+    // The failure of the statement through the reader and through the driver.
+    std::pair<DbError, DbError> failures(const QString& sql, const QVariantList& params)
+    {
+        std::optional<DbError> read, driver;
+        try {
+            FileStatement::eachRow(*cn, sql, params, QStringLiteral("Read step"), [](const auto&) {});
+        } catch (const DbError& e) {
+            read = e;
+        }
+        try {
+            QSqlQuery q = cn->exec(sql, params, QStringLiteral("Read step"));
+            while (q.next()) {
+            }
+        } catch (const DbError& e) {
+            driver = e;
+        }
+        const DbError none(DbError::Kind::Other, {}, {}, QStringLiteral("no failure"));
+        return {read.value_or(none), driver.value_or(none)};
+    }
+
+    long long backendPid() { return cn->value(QStringLiteral("select pg_backend_pid()")).toLongLong(); }
+};
+
+// The server's message without where in the statement's text it points: the
+// driver sends the text in a form of its own.
+QString firstLine(const QString& text) { return text.section(QLatin1Char('\n'), 0, 0); }
+QString driverWords(const QString& text) { return text.section(QStringLiteral("QPSQL: "), -1); }
+
+}  // namespace
+
+// Every kind of value the year keeps (whole numbers, amounts in paise,
+// doubles, texts with quotes and other scripts, dates, times, flags,
+// bytes, nulls) reads as the driver's query gives it.
+TEST_P(ServerStatementTest, EveryKindOfValueReadsAsTheDriversQueryGivesIt)
+{
+    expectAsTheDriver(QStringLiteral("SELECT * FROM T ORDER BY K"), {});
+    expectAsTheDriver(QStringLiteral("SELECT K, A + R, N + 1, upper(V), D + 1, 'it''s ?', A::text, R::text "
+                                     "FROM T ORDER BY K DESC"),
+                      {});
+}
+
+// Values bound to the statement reach the server as the driver's do:
+// numbers, amounts, texts with quotes and other scripts, dates and times,
+// null texts and dates, flags.
+TEST_P(ServerStatementTest, BoundValuesReachTheServerAsTheDriversDo)
+{
+    const QList<QVariantList> cases{
+        {7, 12.35, QStringLiteral("Cash"), QDate(2026, 4, 1), true},
+        {QVariant(), -0.05, QStringLiteral("Rs. ₹ 10 दवा"), QDate(2027, 3, 31), false},
+        {9007199254740993LL, 0.1, QStringLiteral("it's \"quoted\""), QDate(), 1},
+        {-1, 1e300, QString(), QDate(1999, 12, 31), 0},
+    };
+    for (const QVariantList& params : cases) {
+        SCOPED_TRACE(params.at(2).toString().toStdString());
+        expectAsTheDriver(QStringLiteral("SELECT K FROM T WHERE B = ? OR A = ? OR V = ? OR D = ? OR L = (?::int <> 0) "
+                                         "ORDER BY K"),
+                          params);
+        expectAsTheDriver(QStringLiteral("SELECT ?::bigint, ?::numeric, ?::varchar, ?::date, ?::int"), params);
+    }
+    expectAsTheDriver(QStringLiteral("SELECT K FROM T WHERE W >= ? ORDER BY K"),
+                      {QDateTime(QDate(2026, 4, 2), QTime(12, 0))});
+    expectAsTheDriver(
+        QStringLiteral("SELECT ?::timestamp, ?::date, ?::bytea"),
+        {QDateTime(QDate(2026, 12, 20), QTime(10, 30, 15, 250)), QDate(2026, 12, 20), QByteArray("\x00\x01\xff", 3)});
+}
+
+// A statement the server refuses fails as the driver's query fails: the
+// same kind, step, code and words.
+TEST_P(ServerStatementTest, AStatementTheServerRefusesFailsAsTheDriversQueryFails)
+{
+    const QList<std::pair<QString, QVariantList>> cases{
+        {QStringLiteral("SELEC K FROM T"), {}},
+        {QStringLiteral("SELEC K FROM T WHERE K = ?"), {1}},
+        {QStringLiteral("SELECT Missing FROM T WHERE K = ?"), {1}},
+        {QStringLiteral("SELECT K FROM NoTable"), {}},
+        {QStringLiteral("SELECT K / (K - ?) FROM T ORDER BY K"), {1}},
+        {QStringLiteral("SELECT K FROM T WHERE K = ?"), {QStringLiteral("one")}},
+        {QStringLiteral("SELECT K / 0 FROM T"), {}},
+    };
+    for (const auto& [sql, params] : cases) {
+        SCOPED_TRACE(sql.toStdString());
+        const auto [read, driver] = failures(sql, params);
+        EXPECT_EQ(read.kind(), driver.kind());
+        EXPECT_EQ(read.step(), QStringLiteral("Read step"));
+        EXPECT_EQ(read.step(), driver.step());
+        EXPECT_EQ(read.nativeCode(), driver.nativeCode());
+        EXPECT_FALSE(read.nativeCode().isEmpty());
+        EXPECT_EQ(firstLine(read.description()), firstLine(driver.description()));
+        EXPECT_EQ(driverWords(read.description()), driverWords(driver.description()));
+        // The connection is ready for the next statement.
+        EXPECT_EQ(cn->value(QStringLiteral("SELECT count(*) FROM T")).toInt(), 5);
+    }
+}
+
+// A failure after the first rows (a division by zero further down) ends the
+// read with the server's words instead of a short list taken as whole.
+TEST_P(ServerStatementTest, AFailureAfterTheFirstRowsEndsTheReadWithTheServersWords)
+{
+    QList<long long> seen;
+    try {
+        FileStatement::eachRow(*cn, QStringLiteral("SELECT 10 / (n - ?) FROM generate_series(1, 5000) n"), {4000},
+                               QStringLiteral("Read step"), [&](const auto& s) { seen << s.integer(0); });
+        FAIL() << "read to its end";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.step(), QStringLiteral("Read step"));
+        EXPECT_EQ(e.nativeCode(), QStringLiteral("22012"));
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("ERROR:  division by zero")))
+            << e.description().toStdString();
+        EXPECT_TRUE(e.description().endsWith(QStringLiteral("(22012) QPSQL: Unable to get result")))
+            << e.description().toStdString();
+    }
+    EXPECT_LT(seen.size(), 4000);
+    EXPECT_EQ(cn->value(QStringLiteral("SELECT count(*) FROM T")).toInt(), 5);
+}
+
+// Inside a save's transaction a long read sees the save's own rows, after a
+// driver's query left unread; other statements run between its rows take
+// the rest in first, and the save goes on and commits.
+TEST_P(ServerStatementTest, ALongReadInsideASavesTransactionSeesItsRowsAndTheSaveGoesOn)
+{
+    {
+        WriteTransaction t(*cn, QStringLiteral("Save"));
+        cn->execute(QStringLiteral("INSERT INTO T (K, N) SELECT n, n % 7 FROM generate_series(10, 30009) n"));
+        // A driver's query read only in part, its rows still on their way, gives way.
+        QSqlQuery partly = cn->exec(QStringLiteral("SELECT K FROM T ORDER BY K"));
+        ASSERT_TRUE(partly.next());
+        long long sum = 0, count = 0, last = 0;
+        bool ordered = true;
+        FileStatement::eachRowKept(
+            *cn, QStringLiteral("SELECT K, N FROM T WHERE K >= ? ORDER BY K"), {10}, QStringLiteral("Save"),
+            [&](const auto& s) {
+                ordered = ordered && s.whole(0) > last;
+                last = s.whole(0);
+                sum += s.whole(1);
+                ++count;
+                // A statement between the rows: the rest is taken in first.
+                if (count == 100)
+                    cn->execute(QStringLiteral("UPDATE T SET N = 0 WHERE K = ?"), {30009});
+                if (count == 200)
+                    EXPECT_EQ(cn->value(QStringLiteral("SELECT N FROM T WHERE K = ?"), {30009}).toInt(), 0);
+            });
+        EXPECT_EQ(count, 30000);
+        EXPECT_TRUE(ordered);
+        long long expected = 0;
+        for (long long k = 10; k <= 30009; ++k)
+            expected += k % 7;
+        EXPECT_EQ(sum, expected);  // the rows as they were when the read began
+        cn->execute(QStringLiteral("DELETE FROM T WHERE K >= ?"), {20000});
+        t.commit();
+    }
+    EXPECT_EQ(cn->value(QStringLiteral("SELECT count(*) FROM T")).toInt(), 5 + 19990);
+}
+
+// The server cutting the connection in the middle of a long read inside a
+// save: the read fails with the server's words as the driver's statement
+// would, nothing of the save is kept, and the next use opens the connection
+// again.
+TEST_P(ServerStatementTest, AConnectionCutMidReadFailsAsTheDriversStatementAndKeepsNothing)
+{
+    const auto cutter = Connection::openPostgres(*testServer(), cn->name(), false);
+    const auto cut = [&](long long pid) {
+        cutter->value(QStringLiteral("SELECT pg_terminate_backend(?::int)"), {pid});
+        // The server ends the session when it next looks, while its rows are still being sent.
+        QThread::msleep(200);
+    };
+    std::optional<DbError> read;
+    long long rows = 0;
+    try {
+        WriteTransaction t(*cn, QStringLiteral("Save"));
+        cn->execute(QStringLiteral("INSERT INTO T (K) VALUES (?)"), {100});
+        const long long pid = backendPid();
+        FileStatement::eachRow(*cn, QStringLiteral("SELECT n, repeat('x', 200) FROM generate_series(1, ?) n"),
+                               {2000000}, QStringLiteral("Save"), [&](const auto&) {
+                                   if (++rows == 10)
+                                       cut(pid);
+                               });
+        t.commit();
+    } catch (const DbError& e) {
+        read = e;
+    }
+    ASSERT_TRUE(read);
+    EXPECT_LT(rows, 2000000);
+    std::optional<DbError> driver;
+    try {
+        Transaction t(*cn);
+        cut(backendPid());
+        cn->exec(QStringLiteral("SELECT n FROM generate_series(1, ?) n"), {10}, QStringLiteral("Save"));
+    } catch (const DbError& e) {
+        driver = e;
+    }
+    ASSERT_TRUE(driver);
+    EXPECT_EQ(read->step(), QStringLiteral("Save"));
+    EXPECT_EQ(read->kind(), driver->kind());
+    // Told as a cut the driver's statement meets: the server's words, or the client's when those came first.
+    const auto saysCut = [](const DbError& e) {
+        return e.description().contains(QStringLiteral("terminating connection")) ||
+               e.description().contains(QStringLiteral("server closed the connection"));
+    };
+    EXPECT_TRUE(saysCut(*read)) << read->description().toStdString();
+    EXPECT_TRUE(saysCut(*driver)) << driver->description().toStdString();
+    EXPECT_EQ(driverWords(read->description()), QStringLiteral("Unable to get result"));
+    EXPECT_EQ(cn->value(QStringLiteral("SELECT count(*) FROM T")).toInt(), 5);
+    EXPECT_EQ(cutter->value(QStringLiteral("SELECT count(*) FROM T WHERE K = ?"), {100}).toInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, ServerStatementTest, ::testing::Values(BackEnd::Server), backEndName);
