@@ -194,7 +194,7 @@ AdjRow rowOf(const PendingItem& p)
 
 }  // namespace
 
-long long AddItem(Connection& cn, const Item& i, const QDate& today)
+long long AddItem(Connection& cn, const Item& i, const QDate& today, SaveKeys* keys)
 {
     static const QString sql = SqlText::insert(
         QStringLiteral("AgA1"),
@@ -205,7 +205,8 @@ long long AddItem(Connection& cn, const Item& i, const QDate& today)
          QStringLiteral("MOut"),    QStringLiteral("WID"),       QStringLiteral("EDT"),     QStringLiteral("MDT"),
          QStringLiteral("LocIdD"),  QStringLiteral("LocIdS")});
     const QString step = QStringLiteral("Add bill-wise item");
-    const long long id = cn.nextKey(QStringLiteral("AgA1"), QStringLiteral("AgA1Id"), step);
+    const long long id = keys ? keys->take(QStringLiteral("AgA1"), QStringLiteral("AgA1Id"))
+                              : cn.nextKey(QStringLiteral("AgA1"), QStringLiteral("AgA1Id"), step);
     cn.execute(sql,
                {id,
                 i.newId,
@@ -793,18 +794,17 @@ QString SettleWithoutDialog(Connection& mst, Connection& cn, const BillDoc& d, c
     return {};
 }
 
-void WriteOwnItem(Connection& mst, Connection& cn, const BillDoc& d)
+void WriteOwnItem(Connection& cn, const BillDoc& d, long long grpId, SaveKeys* keys)
 {
     const DocMatch mine = docMatch(d, true);
     const double settled = cn.value(QStringLiteral("SELECT sum(AdjAmt) FROM AgA2 WHERE ") + mine.where, mine.params,
                                     QStringLiteral("Read the document's adjustments"))
                                .toDouble();
     const double open = round2(d.amt - settled);
-    const long long grpId = PartyGroup(mst, d.actId);
     const long long own = OwnItemId(cn, d);
     if (own <= 0) {
         if (open > 0)
-            AddItem(cn, OwnItem(d, open, grpId, Fit8(QString())));
+            AddItem(cn, OwnItem(d, open, grpId, Fit8(QString())), QDate::currentDate(), keys);
         return;
     }
     if (open == 0 && AdjustedSum(cn, d.newId, own) == 0) {
@@ -817,7 +817,7 @@ void WriteOwnItem(Connection& mst, Connection& cn, const BillDoc& d)
                {open, d.docDate, d.dueDate, d.file1Id, grpId, own}, QStringLiteral("Write the document's item"));
 }
 
-void WriteTradeItems(const AppState& st, Connection& cn, const BillDoc& d, long long loadedActId)
+void WriteTradeItems(const AppState& st, Connection& cn, const BillDoc& d, long long loadedActId, SaveKeys* keys)
 {
     const auto settles = [&st](long long actId) {
         return actId > 0 && !MdlMisc::IsAccountOfGroupType(*st.gcnMst, actId, MdlMisc::kNoBillWiseGroupTypes);
@@ -827,8 +827,25 @@ void WriteTradeItems(const AppState& st, Connection& cn, const BillDoc& d, long 
         left.actId = loadedActId;
         DeleteDocumentItems(cn, left);
     }
-    if (settles(d.actId))
-        WriteOwnItem(*st.gcnMst, cn, d);
+    if (d.actId <= 0)
+        return;
+    // The party's group and whether that group settles bills, in one read.
+    QStringList marks;
+    QVariantList params;
+    for (const QString& t : MdlMisc::GroupTypes(MdlMisc::kNoBillWiseGroupTypes)) {
+        marks << QStringLiteral("?");
+        params << t;
+    }
+    params << d.actId;
+    QSqlQuery q = st.gcnMst->exec(
+        QStringLiteral("SELECT ActMst.ActGrpId, CASE WHEN ActGrpMst.ActGrpType IN (%1) THEN ActGrpMst.ActGrpId END "
+                       "FROM ActMst LEFT JOIN ActGrpMst ON ActGrpMst.ActGrpId = ActMst.ActGrpId WHERE ActMst.ActId = ?")
+            .arg(marks.join(QStringLiteral(", "))),
+        params, QStringLiteral("Party group"));
+    const bool found = q.next();
+    const long long grpId = found ? q.value(0).toLongLong() : 0;
+    if (!found || LibFun01::Val(q.value(1)) <= 0)
+        WriteOwnItem(cn, d, grpId, keys);
 }
 
 BillDoc DocItem(const AppState& st, long long actId, const QString& side, const TradeDoc& t)

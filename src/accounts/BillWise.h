@@ -6,6 +6,7 @@
 
 #include "core/AppState.h"
 #include "core/Connection.h"
+#include "core/SaveKeys.h"
 
 #include <QDate>
 #include <QList>
@@ -58,13 +59,16 @@ BillDoc TradeItem(const AppState& st, long long actId, const TradeDoc& t, bool i
 // The document's own item as its save leaves it, inside the save's
 // transaction: its amount less what it settled of other items. An existing
 // item is updated in place, never doubled; none is added when nothing is
-// left open. The bill-wise dialog then only adjusts it. Throws DbError.
-void WriteOwnItem(Connection& mst, Connection& cn, const BillDoc& d);
+// left open. The bill-wise dialog then only adjusts it; grpId is the
+// party's group as its account keeps it. Throws DbError.
+void WriteOwnItem(Connection& cn, const BillDoc& d, long long grpId, SaveKeys* keys = nullptr);
 // What a trade document's save writes of its items, so a saved party bill
 // always has its item: the own item of d when its party settles bills; for
 // an edited document that left the party loadedActId (0 for a new one), its
-// items and adjustments there go. Throws DbError.
-void WriteTradeItems(const AppState& st, Connection& cn, const BillDoc& d, long long loadedActId);
+// items and adjustments there go. A new item takes its id from keys when
+// given. Throws DbError.
+void WriteTradeItems(const AppState& st, Connection& cn, const BillDoc& d, long long loadedActId,
+                     SaveKeys* keys = nullptr);
 
 // One line of the dialog's grid: an item this document may settle.
 struct AdjRow {
@@ -132,8 +136,9 @@ struct Item {
 Item OwnItem(const BillDoc& d, double docAmt, long long grpId, const QString& ext);
 
 // Adds an item under the next AgA1Id and gives that id; the replication
-// columns get 0, and today as the entry and change dates.
-long long AddItem(Connection& cn, const Item& i, const QDate& today = QDate::currentDate());
+// columns get 0, and today as the entry and change dates; the id is taken
+// from keys when given.
+long long AddItem(Connection& cn, const Item& i, const QDate& today = QDate::currentDate(), SaveKeys* keys = nullptr);
 
 // Adds amount to the first item (by AgA1Id) of the condition on AgA1, its
 // DocAmt rounded to paise; false when there is none.

@@ -3,6 +3,7 @@
 #include "accounts/VoucherRecords.h"
 #include "core/LibFun01.h"
 #include "core/FactorySettings.h"
+#include "core/SqlText.h"
 #include "masters/PostingDefs.h"
 
 #include <QSqlQuery>
@@ -39,6 +40,43 @@ long long groupOf(AppState& st, long long actId)
         ->value(QStringLiteral("Select ActGrpId from ActMst where ActId = ?"), {actId},
                 QStringLiteral("Group of the account"))
         .toLongLong();
+}
+
+// The groups of a voucher's accounts, read at once: the party's through its
+// group's row (0 when that row is gone), the others' as the account keeps it.
+struct Groups {
+    long long party = 0;
+    QHash<long long, long long> of;
+};
+
+Groups groupsOf(AppState& st, const Doc& b, const Accounts& a)
+{
+    Groups g;
+    const bool partyKnown = b.partyId > 0 && b.partyGroup.actId == b.partyId;
+    if (!b.cash && partyKnown)
+        g.party = b.partyGroup.grpId;
+    QVariantList ids;
+    if (!b.cash && !partyKnown)
+        ids << b.partyId;
+    for (long long id : {a.discount, a.tax, a.cgst, a.sgst, a.igst, a.addOther, a.lessOther})
+        if (id > 0 && !ids.contains(id))
+            ids << id;
+    if (ids.isEmpty())
+        return g;
+    QSqlQuery q = st.gcnMst->exec(QStringLiteral("Select ActMst.ActId, ActMst.ActGrpId, ActGrpMst.ActGrpId from ActMst "
+                                                 "left join ActGrpMst on ActGrpMst.ActGrpId = ActMst.ActGrpId "
+                                                 "where ActMst.ActId in (%1)")
+                                      .arg(SqlText::placeholders(ids.size())),
+                                  ids, QStringLiteral("Groups of the accounts"));
+    while (q.next()) {
+        const long long id = q.value(0).toLongLong();
+        if (g.of.contains(id))
+            continue;
+        g.of.insert(id, q.value(1).toLongLong());
+        if (!b.cash && !partyKnown && id == b.partyId)
+            g.party = q.value(2).toLongLong();
+    }
+    return g;
 }
 
 // The tax left for the tax (VAT) account: all but the GST that has its own.
@@ -78,18 +116,14 @@ Accounts footerAccounts(AppState& st, const Doc& b, double& mainLine)
     return a;
 }
 
-long long writeHeader(AppState& st, const Doc& b)
+long long writeHeader(AppState& st, const Doc& b, const Groups& groups)
 {
     Connection& yr = *st.gcnYear;
     long long grp = kCashGroup;
     long long act = kCashAccount;
     if (!b.cash) {
         act = b.partyId;
-        grp = st.gcnMst
-                  ->value(QStringLiteral("Select ActGrpMst.ActGrpId from ActGrpMst, ActMst where "
-                                         "ActMst.ActGrpId = ActGrpMst.ActGrpId and ActMst.ActId = ?"),
-                          {b.partyId}, QStringLiteral("Group of the party"))
-                  .toLongLong();
+        grp = groups.party;
     }
     Voucher::Header h = Voucher::DocHeader(st, b.docId, b.docPref, b.docNo, b.docDate);
     h.grpId = grp;
@@ -106,16 +140,18 @@ long long writeHeader(AppState& st, const Doc& b)
         Voucher::UpdateHeader(yr, h, false);
         return b.file1Id;
     }
-    h.file1Id = yr.nextKey(QStringLiteral("File1"), QStringLiteral("File1Id"));
+    h.file1Id = b.keys ? b.keys->take(QStringLiteral("File1"), QStringLiteral("File1Id"))
+                       : yr.nextKey(QStringLiteral("File1"), QStringLiteral("File1Id"));
     Voucher::InsertHeader(yr, h, false);
     return h.file1Id;
 }
 
-void addLine(AppState& st, long long file1Id, long long grp, long long act, const QString& effect, double amt,
-             const QString& tag)
+void addLine(AppState& st, SaveKeys* keys, long long file1Id, long long grp, long long act, const QString& effect,
+             double amt, const QString& tag)
 {
     Connection& yr = *st.gcnYear;
-    const long long id = yr.nextKey(QStringLiteral("File2"), QStringLiteral("File2Id"));
+    const long long id = keys ? keys->take(QStringLiteral("File2"), QStringLiteral("File2Id"))
+                              : yr.nextKey(QStringLiteral("File2"), QStringLiteral("File2Id"));
     yr.execute(
         QStringLiteral("Insert into File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, ChqNo, ChqDate, "
                        "DrawnBank, DocRmk) values (?, ?, ?, ?, ?, ?, ?, ?, 0, '')"),
@@ -123,7 +159,8 @@ void addLine(AppState& st, long long file1Id, long long grp, long long act, cons
         kStep);
 }
 
-void writeLines(AppState& st, const Doc& b, long long file1Id, const Accounts& acc, double mainLineAmt)
+void writeLines(AppState& st, const Doc& b, long long file1Id, const Accounts& acc, const Groups& groups,
+                double mainLineAmt)
 {
     Connection& yr = *st.gcnYear;
     const double mainAmt = acc.any() ? mainLineAmt : b.roundedNet;
@@ -147,6 +184,8 @@ void writeLines(AppState& st, const Doc& b, long long file1Id, const Accounts& a
                           {file1Id}, kStep);
     while (q.next())
         lines.append({q.value(0).toLongLong(), q.value(1).toString().left(2).trimmed()});
+    // Lines deleted below free their keys for the new ones: those read as taken.
+    SaveKeys* keys = lines.isEmpty() ? b.keys : nullptr;
     for (const Existing& line : lines) {
         if (line.tag.isEmpty()) {
             mainLineId = line.id;
@@ -162,14 +201,14 @@ void writeLines(AppState& st, const Doc& b, long long file1Id, const Accounts& a
                 yr.execute(QStringLiteral("Delete from File2 where File2Id = ?"), {line.id}, kStep);
             else
                 yr.execute(QStringLiteral("Update File2 set GrpId = ?, ActId = ?, Amt = ? where File2Id = ?"),
-                           {groupOf(st, f.account), f.account, money(f.amount), line.id}, kStep);
+                           {groups.of.value(f.account), f.account, money(f.amount), line.id}, kStep);
         }
     }
     if (mainLineId == 0)
-        addLine(st, file1Id, b.mainGroup, b.mainAccount, otherSide(b), mainAmt, QString());
+        addLine(st, keys, file1Id, b.mainGroup, b.mainAccount, otherSide(b), mainAmt, QString());
     for (const FooterLine& f : footer)
         if (f.posted() && f.lineId == 0)
-            addLine(st, file1Id, groupOf(st, f.account), f.account, f.effect, f.amount, f.tag);
+            addLine(st, keys, file1Id, groups.of.value(f.account), f.account, f.effect, f.amount, f.tag);
 
     const long long roundLine = yr.value(QStringLiteral("Select File2Id from File2 where File1Id = ? and ActId = ?"),
                                          {file1Id, kRoundingAccount}, kStep)
@@ -177,7 +216,8 @@ void writeLines(AppState& st, const Doc& b, long long file1Id, const Accounts& a
     if (acc.any() && b.roundOff != 0) {
         const QString effect = b.roundOff > 0 ? otherSide(b) : partySide(b);
         if (roundLine == 0)
-            addLine(st, file1Id, kRoundingGroup, kRoundingAccount, effect, std::abs(b.roundOff), QStringLiteral("17"));
+            addLine(st, keys, file1Id, kRoundingGroup, kRoundingAccount, effect, std::abs(b.roundOff),
+                    QStringLiteral("17"));
         else if (b.repost)
             yr.execute(QStringLiteral("Update File2 set GrpId = ?, ActId = ?, ActEffect = ?, Amt = ?, ChqNo = '17' "
                                       "where File2Id = ?"),
@@ -219,9 +259,10 @@ Written Save(AppState& st, const Doc& bill)
     Written w;
     w.mainLineAmt = bill.roundedNet;
     w.accounts = footerAccounts(st, bill, w.mainLineAmt);
-    w.file1Id = writeHeader(st, bill);
+    const Groups groups = groupsOf(st, bill, w.accounts);
+    w.file1Id = writeHeader(st, bill, groups);
     st.gcnYear->execute(QStringLiteral("Update SP set File1Id = ? where SPId = ?"), {w.file1Id, bill.spId}, kStep);
-    writeLines(st, bill, w.file1Id, w.accounts, w.mainLineAmt);
+    writeLines(st, bill, w.file1Id, w.accounts, groups, w.mainLineAmt);
     return w;
 }
 

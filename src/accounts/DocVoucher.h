@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/SaveKeys.h"
 #include "masters/GstStates.h"
 
 #include <QDate>
@@ -15,6 +16,12 @@
 #include <QString>
 
 namespace DocVoucher {
+
+// An account's group as the document's own header read it (actId 0: none read).
+struct KnownGroup {
+    long long actId = 0;
+    long long grpId = 0;
+};
 
 struct Doc {
     int docId = 0;          // the kind: chooses the posting definition
@@ -42,6 +49,11 @@ struct Doc {
     // A re-posting: an existing header keeps all but its amount, and the
     // lines kept their dates.
     bool repost = false;
+    // The save's keys, where its other rows take theirs; else each key read
+    // as it is taken.
+    SaveKeys* keys = nullptr;
+    // The party's group where the document's header read it in the same save.
+    KnownGroup partyGroup;
 };
 
 // The footer accounts the definition gave (0 = the amount stays in the main line).

@@ -63,7 +63,10 @@ public:
     void run()
     {
         WriteTransaction tr(yr, kStep);
-        takeNumber(h.docId, static_cast<long long>(num(h.docNo)), kStep);
+        takeNumber(h.docId, static_cast<long long>(num(h.docNo)),
+                   {.lines = !in.lines.isEmpty(),
+                    .stock = !h.dontUpdateStock,
+                    .batches = k.batches && AnyBatchLine(in.lines)});
         // A bill made from the challan meanwhile keeps it as it was billed.
         if (!h.newDoc) {
             r.refusal = EditRefusal(st, h.spId);

@@ -92,7 +92,7 @@ bool IsAccountOfGroupType(Connection& mst, long long actId, const QStringList& t
     return LibFun01::Val(v) > 0;
 }
 
-bool IsAccountOfGroupType(Connection& mst, long long actId, const QString& quotedTypes)
+QStringList GroupTypes(const QString& quotedTypes)
 {
     QStringList types;
     for (QString t : quotedTypes.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -102,7 +102,12 @@ bool IsAccountOfGroupType(Connection& mst, long long actId, const QString& quote
         if (!t.isEmpty())
             types << t;
     }
-    return IsAccountOfGroupType(mst, actId, types);
+    return types;
+}
+
+bool IsAccountOfGroupType(Connection& mst, long long actId, const QString& quotedTypes)
+{
+    return IsAccountOfGroupType(mst, actId, GroupTypes(quotedTypes));
 }
 
 }  // namespace MdlMisc

@@ -26,6 +26,8 @@ double RoundNetAmt(Connection& sys, int newId, double amount, int code = -1);
 // false.
 bool IsAccountOfGroupType(Connection& mst, long long actId, const QString& quotedTypes);
 bool IsAccountOfGroupType(Connection& mst, long long actId, const QStringList& types);
+// The group types of a quoted list such as kNoBillWiseGroupTypes.
+QStringList GroupTypes(const QString& quotedTypes);
 
 // --- print settings (implemented in MdlMiscPrint.cpp)
 struct PrnFrmt {

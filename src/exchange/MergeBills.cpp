@@ -271,7 +271,7 @@ private:
     Run& r;
     const DocFamily& f;
     Connection& yr;
-    DocRows::SaveKeys keys;
+    SaveKeys keys;
     Accounts accounts;
     Posting post;
     RowBatch lines, stock, moves, voucherLines, links;
@@ -659,7 +659,7 @@ int copyOpeningBalances(Run& r, const DocFamily& f)
             keyOf.push_back(key);
         }
         const Accounts accounts(r);
-        DocRows::SaveKeys keys(yr, r.stepTitle);
+        SaveKeys keys(yr, r.stepTitle);
         RowBatch balances(yr, QStringLiteral("OpBal"), r.stepTitle);
         int done = 0;
         for (const QSqlRecord& s : rows) {

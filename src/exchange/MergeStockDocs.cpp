@@ -116,7 +116,7 @@ QHash<QString, long long> companyBatches(Run& r, const QString& step)
 // and expiry, or added once.
 class BatchFinder {
 public:
-    BatchFinder(Run& r, DocRows::SaveKeys& keys, const QString& step)
+    BatchFinder(Run& r, SaveKeys& keys, const QString& step)
         : r(r), keys(keys), known(companyBatches(r, step)), added(r.year(), QStringLiteral("PrdEnt"), step)
     {
     }
@@ -144,7 +144,7 @@ public:
 
 private:
     Run& r;
-    DocRows::SaveKeys& keys;
+    SaveKeys& keys;
     QHash<QString, long long> known;
     RowBatch added;
 };
@@ -391,7 +391,7 @@ private:
     Family family;
     QString step;
     Connection& yr;
-    DocRows::SaveKeys keys;
+    SaveKeys keys;
     QHash<long long, Rows> lines, terms;
     QSet<QString> present;
     QHash<long long, long long> groups;
@@ -449,7 +449,7 @@ int adjustments(Run& r, const QList<int>& docIds)
             sourceMoves[idOf(q.value(0))] << m;
         }
     }
-    DocRows::SaveKeys keys(yr, step);
+    SaveKeys keys(yr, step);
     keys.readAll({{"SF1", "SF1Id"}, {"SF2", "SF2Id"}, {"PrdEnt", "PrdEntId"}, {"PrdEntDet", "PrdEntDetId"}});
     BatchFinder batches(r, keys, step);
     RowBatch stockHeaders(yr, QStringLiteral("SF1"), step), stockLines(yr, QStringLiteral("SF2"), step),
@@ -569,7 +569,7 @@ int openingStock(Run& r)
                             rmk, rmk.split(QLatin1Char(' ')).contains(mark)});
         }
     }
-    DocRows::SaveKeys keys(yr, step), serials(yr, step);
+    SaveKeys keys(yr, step), serials(yr, step);
     keys.readAll({{"OpStk", "OpStkId"}, {"PrdEnt", "PrdEntId"}, {"PrdEntDet", "PrdEntDetId"}});
     serials.readAll({{"OpStk", "SrNo"}});
     RowBatch written(yr, QStringLiteral("OpStk"), step), moves(yr, QStringLiteral("PrdEntDet"), step);

@@ -367,6 +367,14 @@ public:
             r.renumbered = r.docNo != shown;
             if (!stockStillThere(tr))
                 return;
+            // Its keys at once: a new document deletes none of these rows first.
+            SaveKeys::TableKeys read{{QStringLiteral("SF1"), QStringLiteral("SF1Id")}};
+            if (!in.lines.isEmpty())
+                read.append({QStringLiteral("SF2"), QStringLiteral("SF2Id")});
+            if (k.batches && !in.lines.isEmpty())
+                read += {{QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId")},
+                         {QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")}};
+            keys.readAll(read);
         } else {
             if (!yr.exists(QStringLiteral("SELECT 1 FROM SF1 WHERE SF1Id = ?"), {h.sf1Id}, kStep)) {
                 tr.rollback();

@@ -162,6 +162,8 @@ public:
         if (h.newDoc) {
             r.docNo = freeNumber(shown);
             r.renumbered = r.docNo != shown;
+            keys.readAll(SaveKeys::TableKeys{{QStringLiteral("SP"), QStringLiteral("SPId")}} +
+                         NewDocKeys({.lines = !in.lines.isEmpty(), .batches = AnyBatchLine(in.lines)}));
             r.issueId = keys.take(QStringLiteral("SP"), QStringLiteral("SPId"));
             r.receiptId = keys.take(QStringLiteral("SP"), QStringLiteral("SPId"));
         } else if (r.receiptId <= 0) {
@@ -253,7 +255,7 @@ private:
         for (const Line& c : in.lines)
             line(c, docId, spId, side, links.sf1Id);
         flushRows();
-        TradeDoc::WriteLink(st, yr, links.stkLinkId, {spId, h.docDate, h.docDate, 2, links.sf1Id});
+        TradeDoc::WriteLink(st, yr, links.stkLinkId, {spId, h.docDate, h.docDate, 2, links.sf1Id}, &keys);
         return true;
     }
 

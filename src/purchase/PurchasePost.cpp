@@ -38,7 +38,8 @@ DocVoucher::Doc VoucherOf(const PurchaseSave::Input& in, long long spId, long lo
     return d;
 }
 
-long long Post(AppState& st, const PurchaseSave::Input& in, long long spId, long long docNo, long long file1Id)
+long long Post(AppState& st, const PurchaseSave::Input& in, long long spId, long long docNo, long long file1Id,
+               SaveKeys* keys)
 {
     const PurchaseSave::Header& h = in.header;
     const double net = in.footer.roundedNet;
@@ -51,7 +52,9 @@ long long Post(AppState& st, const PurchaseSave::Input& in, long long spId, long
         hook(h.loadedPartyId, h.loadedDate, QStringLiteral("3"), QStringLiteral("2"));
         hook(kPurchaseAccount, h.loadedDate, QStringLiteral("3"), QStringLiteral("1"));
     }
-    const DocVoucher::Written w = DocVoucher::Save(st, VoucherOf(in, spId, docNo, file1Id));
+    DocVoucher::Doc d = VoucherOf(in, spId, docNo, file1Id);
+    d.keys = keys;
+    const DocVoucher::Written w = DocVoucher::Save(st, d);
     hook(h.partyId, h.docDate, QStringLiteral("1"), QStringLiteral("2"));
     hook(kPurchaseAccount, h.docDate, QStringLiteral("1"), QStringLiteral("1"));
     return w.file1Id;

@@ -131,7 +131,17 @@ public:
     {
         // Numbers and ids are read under the year's write lock, as the sales save's.
         WriteTransaction tr(yr, kStep);
-        takeNumber(h.docId, static_cast<long long>(num(h.docNo)), kStep);
+        const bool batches =
+            !isOrder(h.docId) &&
+            std::any_of(in.lines.begin(), in.lines.end(), [this](const PD::PurLine& l) { return movesBatch(h, l); });
+        takeNumber(h.docId, static_cast<long long>(num(h.docNo)),
+                   {.lines = !in.lines.isEmpty(),
+                    .stock = !isOrder(h.docId) && !h.dontUpdateStock,
+                    .batches = batches,
+                    .newBatches = batches,
+                    .voucher = hasVoucher(h.docId),
+                    .item = hasVoucher(h.docId),
+                    .links = !isOrder(h.docId) || hasVoucher(h.docId)});
         if (!headerWritten(tr, Probe::Numbered, Probe::HeaderWritten, [&] {
                 m_codes = RetailCodes::ReadSettings(st, in.options.codeWidths);
                 r.codeWidths = m_codes.widths;
@@ -151,7 +161,7 @@ public:
         flushRows();
         probe(Probe::LinesWritten);
         if (hasVoucher(h.docId)) {
-            r.links.file1Id = PurchasePost::Post(st, in, r.spId, docNo(), r.links.file1Id);
+            r.links.file1Id = PurchasePost::Post(st, in, r.spId, docNo(), r.links.file1Id, &keys);
             link(r.links.vchLinkId, 1, r.links.file1Id);
             openItem();
         }
@@ -380,12 +390,12 @@ private:
                                                       {h.docId, h.docPref, docNo(), h.docDate, h.dueDate,
                                                        r.links.file1Id, in.footer.roundedNet},
                                                       true),
-                                  h.newDoc ? 0 : h.loadedPartyId);
+                                  h.newDoc ? 0 : h.loadedPartyId, &keys);
     }
 
     void link(long long& linkId, int engine, long long engineId)
     {
-        TradeDoc::WriteLink(st, yr, linkId, {r.spId, h.docDate, h.docDate, engine, engineId});
+        TradeDoc::WriteLink(st, yr, linkId, {r.spId, h.docDate, h.docDate, engine, engineId}, &keys);
     }
 
     RetailCodes::Settings m_codes;

@@ -109,7 +109,13 @@ public:
         // Numbers, ids and the balances are read under the year's write
         // lock, so two workstations saving at once take them in turn.
         WriteTransaction tr(yr, kStep);
-        takeNumber(k.docId, id(h.docNo), kStep);
+        takeNumber(k.docId, id(h.docNo),
+                   {.lines = !in.lines.isEmpty(),
+                    .stock = !h.dontUpdateStock,
+                    .batches = AnyBatchLine(in.lines),
+                    .newBatches = k.writesBatch && AnyBatchLine(in.lines),
+                    .voucher = true,
+                    .item = true});
         // The bill number names the bill whether or not its lines were copied.
         if (k.oldBill)
             m_billSpId = h.billSpId > 0 ? h.billSpId : FindBill(st, SplitBillNo(h.billNo));
@@ -122,6 +128,8 @@ public:
         if (!h.newDoc)
             dropLines(true, kStep);
         m_baseUnit = DocRows::BaseUnits(*st.gcnMst, ProductIds(in.lines), kStep);
+        // The lines' batches at once, on the rows the save sees.
+        m_batchRows = LibPrdEnt::Batches(yr, st.gintNewId, ProductIds(in.lines), kStep);
         for (const TradeLine& l : in.lines)
             m_base << baseOf(st, k, l, m_baseUnit.value(l.prdId()));
         // Both checks read the rows this transaction sees, after the
@@ -195,7 +203,7 @@ private:
 
     long long batchOf(const TradeLine& l)
     {
-        const long long found = LibPrdEnt::GetPrdEntId(l.prdId(), st.gintNewId, l.batch, ExpiryText(l.expiry), yr);
+        const long long found = m_batchRows.find(l.prdId(), l.batch, ExpiryText(l.expiry));
         return found > 0 ? found : l.prdEntId.value_or(0);
     }
 
@@ -293,7 +301,7 @@ private:
             const QString key = batchKey(prdId, c.batch) + QLatin1Char('|') + ExpiryText(c.expiry);
             prdEntId = m_batch.value(key);
             if (prdEntId <= 0)
-                prdEntId = LibPrdEnt::GetPrdEntId(prdId, st.gintNewId, c.batch, ExpiryText(c.expiry), yr);
+                prdEntId = m_batchRows.find(prdId, c.batch, ExpiryText(c.expiry));
             if (prdEntId <= 0) {
                 TR::Batch e;
                 e.prdEntId = prdEntId = keys.take(QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"));
@@ -305,6 +313,7 @@ private:
                 e.prdExt4 = QString();
                 e.prdExt5 = QString();
                 TR::Insert(yr, QStringLiteral("PrdEnt"), e);
+                m_batchRows.added(prdEntId, prdId, c.batch, ExpiryText(c.expiry));
             }
             m_batch.insert(key, prdEntId);
         } else {
@@ -340,12 +349,13 @@ private:
             BillWise::TradeItem(st, h.partyId,
                                 {k.docId, h.docPref, r.docNo, h.docDate, h.dueDate, r.links.file1Id, posted()},
                                 k.inward),
-            h.newDoc ? 0 : h.loadedPartyId);
+            h.newDoc ? 0 : h.loadedPartyId, &keys);
     }
 
     const Kind& k;
     QList<Base> m_base;
-    long long m_billSpId = 0;  // the old bill returned against
+    LibPrdEnt::Batches m_batchRows;  // the lines' batches, found as GetPrdEntId finds them
+    long long m_billSpId = 0;        // the old bill returned against
 };
 
 }  // namespace

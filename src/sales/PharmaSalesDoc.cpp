@@ -668,8 +668,8 @@ private:
     bool header() override
     {
         const long long act = h.partyAct();
-        TR::Header row = headerRow(act == kCashAccount ? kCashGroup : TradeDoc::PartyGroup(st, act, kStep),
-                                   footerTax(k.variant, h.taxPos), true);
+        TR::Header row =
+            headerRow(act == kCashAccount ? kCashGroup : partyGroup(act, kStep), footerTax(k.variant, h.taxPos), true);
         // No buyer's bill date.
         row.billDate.reset();
         row.sManId = plain() ? h.salesmanId : 0;

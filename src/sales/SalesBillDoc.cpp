@@ -74,7 +74,7 @@ private:
 
     bool header() override
     {
-        TR::Header row = headerRow(h.cash ? kCashGroup : TradeDoc::PartyGroup(st, h.partyId, kStep), true, false);
+        TR::Header row = headerRow(h.cash ? kCashGroup : partyGroup(h.partyId, kStep), true, false);
         row.sManId = 0;
         row.gdnId = oneGodown(h.variant) ? h.gdnId : 0;
         row.sTaxType = oneGodown(h.variant) ? QString::number(h.sTaxType) : QString();

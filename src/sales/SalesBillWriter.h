@@ -42,7 +42,8 @@ public:
     void run()
     {
         WriteTransaction tr(yr, m_step);
-        this->takeNumber(m_docId, static_cast<long long>(LibFun01::Val(h.docNo)), m_step);
+        this->takeNumber(m_docId, static_cast<long long>(LibFun01::Val(h.docNo)),
+                         {.lines = !h.lines.isEmpty(), .stock = !h.dontUpdateStock, .voucher = true, .item = true});
         // Leaving the challan's field was not enough when another
         // workstation billed it meanwhile.
         if (h.dcSpId > 0 && m_billOfChallan(st, h.dcSpId, r.spId) > 0) {
@@ -67,10 +68,11 @@ public:
                                                       {m_docId, h.docPref, r.docNo, h.docDate, h.dueDate(),
                                                        r.links.file1Id, LibFun01::RoundAmount(h.totals.roundedNet, 2)},
                                                       false),
-                                  h.newDoc ? 0 : h.loadedActId);
-        TradeDoc::WriteLink(st, yr, r.links.vchLinkId,
-                            {r.spId, h.docDate, h.docDate, 1, r.links.file1Id, m_linkModule});
-        TradeDoc::WriteLink(st, yr, r.links.stkLinkId, {r.spId, h.docDate, h.docDate, 2, r.links.sf1Id, m_linkModule});
+                                  h.newDoc ? 0 : h.loadedActId, &this->keys);
+        TradeDoc::WriteLink(st, yr, r.links.vchLinkId, {r.spId, h.docDate, h.docDate, 1, r.links.file1Id, m_linkModule},
+                            &this->keys);
+        TradeDoc::WriteLink(st, yr, r.links.stkLinkId, {r.spId, h.docDate, h.docDate, 2, r.links.sf1Id, m_linkModule},
+                            &this->keys);
         this->commitSaved(tr, Probe::BeforeCommit);
     }
 
@@ -96,7 +98,7 @@ protected:
 
     // The voucher of the bill: its kind, id, number and date, the party and
     // cost centre, the rounded net.
-    DocVoucher::Doc voucherDoc() const
+    DocVoucher::Doc voucherDoc()
     {
         DocVoucher::Doc d;
         this->putVoucherIdentity(d, m_docId);

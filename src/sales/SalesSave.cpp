@@ -45,7 +45,12 @@ public:
         // The number and ids are read under the year's write lock, so two
         // workstations saving at once take them one after the other.
         WriteTransaction tr(yr, kStep);
-        takeNumber(h.docId, static_cast<long long>(num(h.docNo)), kStep);
+        takeNumber(h.docId, static_cast<long long>(num(h.docNo)),
+                   {.lines = !in.lines.isEmpty(),
+                    .stock = !h.dontUpdateStock,
+                    .batches = AnyBatchLine(in.lines),
+                    .voucher = hasVoucher(h.docId),
+                    .item = hasVoucher(h.docId) && !h.cashOption});
         if (!headerWritten(tr, Probe::Numbered, Probe::HeaderWritten, [&] { return header(); }))
             return;
         writeStockHeader(kStep, docNo());
@@ -94,7 +99,7 @@ private:
         long long act = kCashAccount;
         if (!h.cashOption) {
             act = h.partyId;
-            grp = TradeDoc::PartyGroup(st, h.partyId, kStep);
+            grp = partyGroup(h.partyId, kStep);
         }
         r.partyActId = act;
         TR::Header row = TR::HeaderOf(st);
@@ -123,12 +128,14 @@ private:
         return writeHeader(row, h.addMode, docNo());
     }
 
-    // The edited document's lines and movements go; its lines come back with new ids.
+    // The edited document's lines and movements go; its lines come back with
+    // new ids, counted from the rows that stay.
     void cleanUp()
     {
         yr.execute(QStringLiteral("Delete from SPDet where SPId = ?"), {r.spId}, kStep);
         yr.execute(QStringLiteral("Delete from PrdEntDet where SPId = ?"), {r.spId}, kStep);
         yr.execute(QStringLiteral("Delete from SF2 where SF1Id = ?"), {h.links.sf1Id}, kStep);
+        readLineKeys();
         yr.execute(QStringLiteral("Update SP set LinkId = 0 where DocId = ? and LinkId = ?"), {KindChallan, r.spId},
                    kStep);
     }
@@ -281,6 +288,8 @@ private:
         b.spId = r.spId;
         b.file1Id = r.links.file1Id;
         b.docNo = docNo();
+        b.keys = &keys;
+        b.partyGroup = {m_partyActId, m_partyGrpId};
         const SalesVoucher::Written w = SalesVoucher::Save(st, b);
         r.links.file1Id = w.file1Id;
         LibFin01::UpdateAccount(r.partyActId, 0, 0, h.docDate, st.gintNewId, st.gintOldId, h.costId, 0, st.gintLocId,
@@ -300,12 +309,12 @@ private:
             BillWise::TradeItem(st, r.partyActId,
                                 {h.docId, h.docPref, docNo(), h.docDate, due, r.links.file1Id, in.footer.roundedNet},
                                 false),
-            h.addMode ? 0 : h.loadedPartyId);
+            h.addMode ? 0 : h.loadedPartyId, &keys);
     }
 
     void link(long long& linkId, int engine, long long engineId)
     {
-        TradeDoc::WriteLink(st, yr, linkId, {r.spId, h.docDate, h.docDate, engine, engineId});
+        TradeDoc::WriteLink(st, yr, linkId, {r.spId, h.docDate, h.docDate, engine, engineId}, &keys);
     }
 
     QHash<mdlPhrmTmp::BatchUnit, QList<double>> m_rates;  // Rate1, Rate2 by batch and unit

@@ -27,6 +27,8 @@ Written Save(AppState& st, const Bill& bill)
     d.roundOff = bill.roundOff;
     d.roundedNet = bill.roundedNet;
     d.repost = bill.repost;
+    d.keys = bill.keys;
+    d.partyGroup = bill.partyGroup;
     return DocVoucher::Save(st, d);
 }
 

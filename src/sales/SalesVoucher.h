@@ -32,7 +32,9 @@ struct Bill {
     double salesReturn = 0;  // the in-bill return, carried by the less-other line
     double roundOff = 0;     // rounded net less net, signed
     double roundedNet = 0;
-    bool repost = false;  // see DocVoucher::Doc
+    bool repost = false;                // see DocVoucher::Doc
+    SaveKeys* keys = nullptr;           // idem
+    DocVoucher::KnownGroup partyGroup;  // idem
 };
 
 using Accounts = DocVoucher::Accounts;

@@ -1,5 +1,7 @@
 #include "stock/LibPrdEnt.h"
 
+#include "core/SqlText.h"
+
 #include <QSqlQuery>
 
 namespace LibPrdEnt {
@@ -34,6 +36,32 @@ long long GetPrdEntId(long long prdId, int newId, const QString& batchNo, const 
         if (SameExpiry(q.value(1), expiry))
             return q.value(0).toLongLong();
     return 0;
+}
+
+Batches::Batches(Connection& cnYear, int newId, const QVariantList& prdIds, const QString& step)
+{
+    if (prdIds.isEmpty())
+        return;
+    QSqlQuery q = cnYear.exec(QStringLiteral("SELECT PrdEntId, PrdId, upper(trim(RgEntNo)), RgPgNo FROM PrdEnt WHERE "
+                                             "NewId = ? AND PrdId IN (%1) ORDER BY PrdEntId")
+                                  .arg(SqlText::placeholders(prdIds.size())),
+                              QVariantList{newId} + prdIds, step);
+    while (q.next())
+        m_rows[q.value(1).toLongLong()].append({q.value(0).toLongLong(), q.value(2).toString(), q.value(3)});
+}
+
+long long Batches::find(long long prdId, const QString& batchNo, const QString& expiry) const
+{
+    const QString key = batchNo.trimmed().toUpper();
+    for (const Row& r : m_rows.value(prdId))
+        if (r.key == key && SameExpiry(r.expiry, expiry))
+            return r.prdEntId;
+    return 0;
+}
+
+void Batches::added(long long prdEntId, long long prdId, const QString& batchNo, const QString& expiry)
+{
+    m_rows[prdId].append({prdEntId, batchNo.trimmed().toUpper(), expiry});
 }
 
 bool SameExpiry(const QVariant& stored, const QString& expiry)

@@ -5,6 +5,10 @@
 #include "core/Connection.h"
 
 #include <QDate>
+#include <QHash>
+#include <QList>
+#include <QVariant>
+#include <QVariantList>
 #include <QString>
 
 namespace LibPrdEnt {
@@ -16,6 +20,24 @@ namespace LibPrdEnt {
 long long GetPrdEntId(long long prdId, int newId, const QString& batchNo, const QString& expiry, Connection& cnYear);
 // Whether a batch row's stored expiry (RgPgNo) is the expiry asked for, as GetPrdEntId compares them.
 bool SameExpiry(const QVariant& stored, const QString& expiry);
+
+// The batches of some products, read at once, found as GetPrdEntId finds
+// them; a save tells it of each batch row it adds. Failures reach the caller.
+class Batches {
+public:
+    Batches() = default;
+    Batches(Connection& cnYear, int newId, const QVariantList& prdIds, const QString& step);
+    long long find(long long prdId, const QString& batchNo, const QString& expiry) const;
+    void added(long long prdEntId, long long prdId, const QString& batchNo, const QString& expiry);
+
+private:
+    struct Row {
+        long long prdEntId;
+        QString key;  // the number, trimmed and upper-cased
+        QVariant expiry;
+    };
+    QHash<long long, QList<Row>> m_rows;  // by product, in PrdEntId order
+};
 
 // Deletes the batch master row unless a movement uses it.
 void DelPrdEntRec(long long prdEntId, Connection& cnYear);

@@ -53,26 +53,6 @@ QString BatchKey(long long prdId, const QString& batchNo)
     return QString::number(prdId) + QLatin1Char('\x1f') + batchNo.trimmed().toUpper();
 }
 
-long long SaveKeys::take(const QString& table, const QString& key)
-{
-    auto it = m_next.find(table);
-    if (it == m_next.end())
-        it = m_next.insert(table, m_cn.nextKey(table, key, m_step));
-    return it.value()++;
-}
-
-void SaveKeys::readAll(const QList<QPair<QString, QString>>& tableKeys)
-{
-    QStringList reads;
-    for (const auto& [table, key] : tableKeys)
-        reads << QStringLiteral("(SELECT max(%1) FROM %2)").arg(key, table);
-    QSqlQuery q = m_cn.exec(QStringLiteral("SELECT ") + reads.join(QStringLiteral(", ")), {}, m_step);
-    if (!q.next())
-        throw DbError(DbError::Kind::Other, m_step, QString(), QStringLiteral("No highest keys were read."));
-    for (int i = 0; i < tableKeys.size(); ++i)
-        m_next.insert(tableKeys[i].first, q.value(i).toLongLong() + 1);
-}
-
 QSet<long long> BatchProducts(Connection& mst, const QString& step)
 {
     QSet<long long> out;

@@ -1,10 +1,11 @@
 // Pieces the saves of trade documents share: a row written as column = value
 // pairs, reading the date cells of a line grid, the batch register's key of
-// a batch number and the ids a save takes.
+// a batch number.
 #pragma once
 
 #include "core/AppState.h"
 #include "core/Connection.h"
+#include "core/SaveKeys.h"
 #include "trade/TradeLine.h"
 
 #include <QDate>
@@ -69,21 +70,5 @@ Base InBaseUnit(AppState& st, long long prdId, int unitId, int baseUnit, double 
 // expiry, by BatchKey.
 QHash<QString, long long> FirstBatches(Connection& yr, long long newId, const QVariantList& prdIds,
                                        const QString& step);
-
-// Keys of one transaction: the highest plus one, read once per table and
-// counted on, so a clash with another workstation still fails on insert.
-class SaveKeys {
-public:
-    SaveKeys(Connection& cn, QString step) : m_cn(cn), m_step(std::move(step)) {}
-    long long take(const QString& table, const QString& key);
-    // The highest keys of these tables (table, key column) read in one
-    // statement, for a save that takes from each.
-    void readAll(const QList<QPair<QString, QString>>& tableKeys);
-
-private:
-    Connection& m_cn;
-    QString m_step;
-    QHash<QString, long long> m_next;
-};
 
 }  // namespace DocRows

@@ -14,6 +14,7 @@
 #include "trade/TradeRecords.h"
 
 #include <QHash>
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 
@@ -28,6 +29,44 @@ protected:
     {
     }
 
+    // What a new document's save writes besides its header.
+    struct Takes {
+        bool lines = true;
+        bool stock = true;        // stock journal
+        bool batches = false;     // batch movements
+        bool newBatches = false;  // batch rows of its own
+        bool voucher = false;
+        bool item = false;  // the party's open item
+        bool links = true;
+    };
+    // The keys that save takes besides its header's, read in one statement as it is numbered: a
+    // new document deletes none of these tables' rows before it takes its
+    // keys, so each is what reading it at its first use would give.
+    static SaveKeys::TableKeys NewDocKeys(const Takes& t)
+    {
+        SaveKeys::TableKeys k;
+        const auto add = [&k](bool on, const char* table, const char* key) {
+            if (on)
+                k.append({QString::fromLatin1(table), QString::fromLatin1(key)});
+        };
+        add(t.stock, "SF1", "SF1Id");
+        add(t.lines, "SPDet", "SPDetId");
+        add(t.lines && t.stock, "SF2", "SF2Id");
+        add(t.newBatches, "PrdEnt", "PrdEntId");
+        add(t.lines && t.batches, "PrdEntDet", "PrdEntDetId");
+        add(t.voucher, "File1", "File1Id");
+        add(t.voucher, "File2", "File2Id");
+        add(t.item, "AgA1", "AgA1Id");
+        add(t.links, "MdlsDefM", "MdlDefMId");
+        return k;
+    }
+    // Whether any of the lines keeps batches.
+    template <class Lines>
+    static bool AnyBatchLine(const Lines& lines)
+    {
+        return std::any_of(lines.begin(), lines.end(), [](const auto& l) { return l.keepsBatches(); });
+    }
+
     // The rows still gathered, written.
     void flushRows()
     {
@@ -38,7 +77,7 @@ protected:
 
     AppState& st;
     Connection& yr;
-    DocRows::SaveKeys keys;
+    SaveKeys keys;
     RowBatch m_details, m_stock, m_batches;
 };
 
@@ -56,7 +95,8 @@ protected:
     // write lock: an edited one keeps its own; a new one takes the shown
     // number while its series has it free (else the next) and a new id.
     // A result that keeps the number as text keeps an edited one as typed.
-    void takeNumber(int docId, long long shownNo, const QString& step)
+    // A new one reads the keys of all it writes (t) at once.
+    void takeNumber(int docId, long long shownNo, const Takes& t)
     {
         constexpr bool asText = std::is_same_v<decltype(r.docNo), QString>;
         r.spId = h.spId;
@@ -73,7 +113,15 @@ protected:
             r.docNo = QString::number(no);
         else
             r.docNo = no;
-        r.spId = yr.nextKey(QStringLiteral("SP"), QStringLiteral("SPId"), step);
+        keys.readAll(SaveKeys::TableKeys{{QStringLiteral("SP"), QStringLiteral("SPId")}} + NewDocKeys(t));
+        r.spId = keys.take(QStringLiteral("SP"), QStringLiteral("SPId"));
+    }
+    // The keys of the lines, stock lines and batch movements, read at once.
+    void readLineKeys()
+    {
+        keys.readAll({{QStringLiteral("SPDet"), QStringLiteral("SPDetId")},
+                      {QStringLiteral("SF2"), QStringLiteral("SF2Id")},
+                      {QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")}});
     }
     // The header says a new document by newDoc, or (the sales window's) by addMode.
     bool newDoc() const
@@ -136,9 +184,7 @@ protected:
     // movements go; the rewritten ones take ids above the ones they replace.
     void dropLines(bool batchMoves, const QString& step)
     {
-        keys.readAll({{QStringLiteral("SPDet"), QStringLiteral("SPDetId")},
-                      {QStringLiteral("SF2"), QStringLiteral("SF2Id")},
-                      {QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")}});
+        readLineKeys();
         yr.execute(QStringLiteral("Delete from SPDet where SPId = ?"), {r.spId}, step);
         if (batchMoves)
             yr.execute(QStringLiteral("Delete from PrdEntDet where SPId = ?"), {r.spId}, step);
@@ -158,12 +204,20 @@ protected:
         row.costId = h.costId;
         row.docId = docId;
         row.docDate = h.docDate;
-        row.grp1Id = TradeDoc::PartyGroup(st, h.partyId, step);
+        row.grp1Id = partyGroup(h.partyId, step);
         row.act1Id = h.partyId;
         row.grp2Id = grp2Id;
         row.act2Id = act2Id;
         row.dueDays = QString::number(h.docDate.daysTo(h.dueDate));
         return row;
+    }
+
+    // An account's group read for the header, kept for the voucher.
+    long long partyGroup(long long actId, const QString& step)
+    {
+        m_partyActId = actId;
+        m_partyGrpId = TradeDoc::PartyGroup(st, actId, step);
+        return m_partyGrpId;
     }
 
     // A line's row begun under its next id: the document, the line's number,
@@ -261,10 +315,13 @@ protected:
         return prdIds;
     }
     // The voucher's (d's) identity as the document's: kind docId, its id,
-    // number and date, its voucher so far, the party and the cost centre.
+    // number and date, its voucher so far, the party and the cost centre;
+    // its keys are the save's.
     template <class Voucher>
-    void putVoucherIdentity(Voucher& d, int docId) const
+    void putVoucherIdentity(Voucher& d, int docId)
     {
+        d.keys = &keys;
+        d.partyGroup = {m_partyActId, m_partyGrpId};
         d.docId = docId;
         d.spId = r.spId;
         d.file1Id = r.links.file1Id;
@@ -286,6 +343,7 @@ protected:
     const Input& in;
     const Header& h;
     Result& r;
-    QHash<long long, int> m_baseUnit;   // each product's first unit
-    QHash<QString, long long> m_batch;  // batch ids by their key
+    QHash<long long, int> m_baseUnit;              // each product's first unit
+    QHash<QString, long long> m_batch;             // batch ids by their key
+    long long m_partyActId = 0, m_partyGrpId = 0;  // the party's group as the header read it
 };

@@ -221,7 +221,7 @@ DocRows::Row LinkRowOf(const AppState& st, long long linkId, const LinkRow& l)
     return row;
 }
 
-void WriteLink(AppState& st, Connection& yr, long long& linkId, const LinkRow& l, DocRows::SaveKeys* keys)
+void WriteLink(AppState& st, Connection& yr, long long& linkId, const LinkRow& l, SaveKeys* keys)
 {
     if (linkId > 0 &&
         LinkRowOf(st, 0, l).update(yr, QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId"), linkId) > 0)

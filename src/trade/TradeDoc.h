@@ -118,7 +118,7 @@ struct LinkRow {
 };
 // The link row's columns, under linkId when above 0.
 DocRows::Row LinkRowOf(const AppState& st, long long linkId, const LinkRow& l);
-void WriteLink(AppState& st, Connection& yr, long long& linkId, const LinkRow& l, DocRows::SaveKeys* keys = nullptr);
+void WriteLink(AppState& st, Connection& yr, long long& linkId, const LinkRow& l, SaveKeys* keys = nullptr);
 
 // Deletes the rows a document's save wrote: its lines and header (withLines),
 // its batch movements, stock journal, voucher and both link rows. An id of 0

@@ -242,8 +242,7 @@ StockHeader StockHeaderOf(AppState& st, int docId, const QDate& docDate, long lo
     return h;
 }
 
-long long WriteStockHeader(Connection& yr, DocRows::SaveKeys& keys, StockHeader h, const QString& docPref,
-                           long long docNo)
+long long WriteStockHeader(Connection& yr, SaveKeys& keys, StockHeader h, const QString& docPref, long long docNo)
 {
     if (h.sf1Id.value_or(0) > 0 && Update(yr, QStringLiteral("SF1"), h))
         return *h.sf1Id;

@@ -534,7 +534,6 @@ StockHeader StockHeaderOf(AppState& st, int docId, const QDate& docDate, long lo
                           long long costId);
 // Rewrites the header in place when its id names one, else adds it under
 // the next id with the prefix and number; gives its id.
-long long WriteStockHeader(Connection& yr, DocRows::SaveKeys& keys, StockHeader h, const QString& docPref,
-                           long long docNo);
+long long WriteStockHeader(Connection& yr, SaveKeys& keys, StockHeader h, const QString& docPref, long long docNo);
 
 }  // namespace TradeRecords

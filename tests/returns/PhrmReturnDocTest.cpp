@@ -6,7 +6,9 @@
 #include "stock/mdlPhrmTmp.h"
 #include "support/BooksCheck.h"
 
+#include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace {
 
@@ -207,6 +209,52 @@ TEST_P(PhrmReturnDocTest, NewBatchOfASalesReturnIsAddedAndKept)
     EXPECT_EQ(count(QStringLiteral("SELECT PrdEntId FROM PrdEntDet WHERE SPId = ?"), {r.spId}), nb);
     EXPECT_EQ(RD::DeleteDoc(st(), RD::LoadDoc(st(), r.spId)).status, RD::Status::Deleted);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM PrdEnt WHERE PrdEntId = ?"), {nb}), 1);
+}
+
+// A sales return's line finds its batch by number (spaces and case aside)
+// and expiry (as a date, else as text); a batch the return adds is found
+// again by its later lines, and another expiry makes another batch.
+TEST_P(PhrmReturnDocTest, ASalesReturnsLinesFindTheirBatchesByNumberAndExpiry)
+{
+    const long long other = batch(103, QStringLiteral("B1"), QStringLiteral("NA"));
+    struct Case {
+        const char* batch;
+        const char* expiry;
+        const char* found;  // the batch, or "new N" for the Nth batch the return adds
+    };
+    const Case cases[] = {
+        {" b1 ", "30/06/2028", "B1"},    {"B1", "na ", "B1 NA"},          {"NB7", "31/Dec/2028", "new 1"},
+        {" nb7", "2028-12-31", "new 1"}, {"NB7", "30/Nov/2028", "new 2"}, {"B1", "31/Jul/2028", "new 3"},
+        {"nb7", "31/12/2028", "new 1"},
+    };
+    QList<TradeLine> lines;
+    for (const Case& c : cases) {
+        TradeLine l = batchLine(1, 0, QString::fromLatin1(c.batch));
+        l.sr = lines.size() + 1;
+        l.expiry = QString::fromLatin1(c.expiry);
+        l.prdEntId = 0;
+        lines << l;
+    }
+    RD::Input in = doc(RD::KindSalesReturn, lines);
+    const long long top = count(QStringLiteral("SELECT max(PrdEntId) FROM PrdEnt"));
+    const RD::Result r = RD::SaveDoc(st(), in);
+    ASSERT_TRUE(r.saved());
+    QSqlQuery q =
+        yr().exec(QStringLiteral("SELECT d.SrNo, m.PrdEntId FROM SPDet d, PrdEntDet m WHERE m.SPDetId = d.SPDetId AND "
+                                 "d.SPId = ? ORDER BY d.SrNo"),
+                  {r.spId});
+    int i = 0;
+    for (; q.next(); ++i) {
+        ASSERT_LT(i, static_cast<int>(std::size(cases)));
+        const QString want = QString::fromLatin1(cases[i].found);
+        const long long id = want == QLatin1String("B1")      ? b1
+                             : want == QLatin1String("B1 NA") ? other
+                                                              : top + want.mid(4).toLongLong();
+        EXPECT_EQ(q.value(1).toLongLong(), id) << "line " << i + 1;
+    }
+    EXPECT_EQ(i, static_cast<int>(std::size(cases)));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM PrdEnt WHERE PrdEntId > ?"), {top}), 3);
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
 }
 
 TEST_P(PhrmReturnDocTest, PurchaseReturnBeyondTheBatchIsRefused)

@@ -1,6 +1,7 @@
 #include "SalesSaveFixture.h"
 
 #include "accounts/BillWise.h"
+#include "core/LibFun01.h"
 #include "core/Databases.h"
 #include "sales/BillTotals.h"
 #include "returns/PhrmReturnDoc.h"
@@ -9,6 +10,7 @@
 #include "support/TestRows.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
@@ -924,6 +926,126 @@ TEST_P(SalesSaveTest, APartyBillIsOpenFromItsCommit)
     SalesSave::Input challan = bill({LineSpec{}}, 95);
     save(challan);
     EXPECT_EQ(items(), QStringList{item("2", 50, 900, "RC", 50, 7)});
+}
+
+// Each table's keys follow its highest row, whatever the other tables hold:
+// a new bill takes them all above the year's, an edit's new lines take them
+// above the rows left once its old lines went, and a voucher line an edit
+// drops frees its key for the line the edit adds.
+TEST_P(SalesSaveTest, EveryKeyIsTheHighestOfItsTablePlusOne)
+{
+    discountDefinition(93);
+    constexpr long long kAddOtherAct = 61;
+    TestAccount(st()).id(kAddOtherAct).grpId(11).name(QStringLiteral("Freight Charged")).insert();
+    TestPostingLine(st()).id(193).definitionId(93).valType(5).taxType(QString()).actId(kAddOtherAct).insert();
+    const char* tables[][2] = {{"SP", "SPId"},       {"SF1", "SF1Id"},   {"File1", "File1Id"},
+                               {"SPDet", "SPDetId"}, {"SF2", "SF2Id"},   {"PrdEntDet", "PrdEntDetId"},
+                               {"File2", "File2Id"}, {"AgA1", "AgA1Id"}, {"MdlsDefM", "MdlDefMId"}};
+    QHash<QString, long long> base;
+    for (const auto& t : tables)
+        base.insert(QLatin1String(t[0]),
+                    yr().value(QStringLiteral("SELECT max(%1) FROM %2").arg(QLatin1String(t[1]), QLatin1String(t[0])))
+                        .toLongLong());
+    // A document's keys above the year's at the start, table by table.
+    const auto keysOf = [&](const SalesSave::Result& r) {
+        const auto list = [&](const char* table, const char* sql, long long id) {
+            QStringList out;
+            QSqlQuery q = yr().exec(QString::fromLatin1(sql), {id});
+            while (q.next())
+                out << QString::number(q.value(0).toLongLong() - base.value(QLatin1String(table)));
+            return QString::fromLatin1(table).toLower() + QLatin1Char('=') + out.join(QLatin1Char(','));
+        };
+        return QStringList{
+            QStringLiteral("sp=%1 sf1=%2 file1=%3")
+                .arg(r.spId - base.value(QStringLiteral("SP")))
+                .arg(r.links.sf1Id - base.value(QStringLiteral("SF1")))
+                .arg(r.links.file1Id > 0 ? r.links.file1Id - base.value(QStringLiteral("File1")) : 0),
+            list("SPDet", "SELECT SPDetId FROM SPDet WHERE SPId = ? ORDER BY SPDetId", r.spId),
+            list("SF2", "SELECT SF2Id FROM SF2 WHERE SF1Id = ? ORDER BY SF2Id", r.links.sf1Id),
+            list("PrdEntDet", "SELECT PrdEntDetId FROM PrdEntDet WHERE SPId = ? ORDER BY PrdEntDetId", r.spId),
+            list("File2", "SELECT File2Id FROM File2 WHERE File1Id = ? ORDER BY File2Id", r.links.file1Id),
+            list("AgA1", "SELECT AgA1Id FROM AgA1 WHERE File1Id = ? ORDER BY AgA1Id", r.links.file1Id),
+            list("MdlsDefM", "SELECT MdlDefMId FROM MdlsDefM WHERE MdlFrTrnId = ? ORDER BY MdlDefMId", r.spId)}
+            .join(QLatin1Char(' '));
+    };
+    LineSpec b2;
+    b2.batch = QStringLiteral("B2");
+    b2.qty = 1;
+    const auto footer = [](SalesSave::Input& in, double discVal, double aoVal) {
+        in.footer.discVal = discVal;
+        in.footer.aoVal = aoVal;
+        in.footer.net = in.footer.roundedNet = in.footer.net - discVal + aoVal;
+    };
+    QHash<QString, SalesSave::Result> saved;
+    const auto edit = [&](const QString& of, SalesSave::Input in) {
+        const SalesSave::Result& was = saved.value(of);
+        in.header.addMode = false;
+        in.header.spId = was.spId;
+        in.header.links = was.links;
+        in.header.docNo = QString::number(static_cast<long long>(LibFun01::Val(was.docNo)));
+        in.header.loadedPartyId = rama;
+        in.header.loadedDate = in.header.docDate;
+        return in;
+    };
+    struct Step {
+        const char* name;
+        std::function<SalesSave::Input()> input;
+        const char* keys;
+    };
+    const Step steps[] = {
+        {"A, a new bill of a batch line and a box line, with a discount",
+         [&] {
+             SalesSave::Input in = bill({LineSpec{}, twoBoxes()});
+             footer(in, 10, 0);
+             return in;
+         },
+         "sp=1 sf1=1 file1=1 spdet=1,2 sf2=1,2 prdentdet=1 file2=1,2 aga1=1 mdlsdefm=1,2"},
+        {"C, a challan: no voucher", [&] { return bill({b2}, 95); },
+         "sp=2 sf1=2 file1=0 spdet=3 sf2=3 prdentdet=2 file2= aga1= mdlsdefm=3"},
+        {"B, a bill of a box line, with charges",
+         [&] {
+             SalesSave::Input in = bill({twoBoxes()});
+             footer(in, 0, 5);
+             return in;
+         },
+         "sp=3 sf1=3 file1=2 spdet=4 sf2=4 prdentdet= file2=3,4 aga1=2 mdlsdefm=4,5"},
+        {"A edited: the box line goes, a batch line comes, the discount goes",
+         [&] {
+             LineSpec fewer;
+             fewer.qty = 4;
+             LineSpec more = b2;
+             more.qty = 2;
+             return edit(QStringLiteral("A"), bill({fewer, more}));
+         },
+         "sp=1 sf1=1 file1=1 spdet=5,6 sf2=5,6 prdentdet=3,4 file2=1 aga1=1 mdlsdefm=1,2"},
+        {"B edited: a batch line for the box line, a discount for the charges",
+         [&] {
+             LineSpec one;
+             one.qty = 1;
+             SalesSave::Input in = bill({one});
+             footer(in, 2, 0);
+             return edit(QStringLiteral("B"), in);
+         },
+         "sp=3 sf1=3 file1=2 spdet=7 sf2=7 prdentdet=5 file2=3,4 aga1=2 mdlsdefm=4,5"},
+        {"D, a new bill after them", [&] { return bill({b2}); },
+         "sp=4 sf1=4 file1=3 spdet=8 sf2=8 prdentdet=6 file2=5 aga1=3 mdlsdefm=6,7"},
+        {"D edited: its lines were the year's last, so the new ones take their keys again",
+         [&] { return edit(QStringLiteral("D"), bill({LineSpec{}})); },
+         "sp=4 sf1=4 file1=3 spdet=8 sf2=8 prdentdet=6 file2=5 aga1=3 mdlsdefm=6,7"},
+    };
+    int no = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        SalesSave::Input in = s.input();
+        if (in.header.addMode)
+            in.header.docNo = QString::number(++no);
+        const SalesSave::Result r = save(in);
+        saved.insert(QString::fromLatin1(s.name).left(1), r);
+        EXPECT_EQ(keysOf(r).toStdString(), std::string(s.keys));
+        EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
+    }
+    EXPECT_TRUE(orphans().isEmpty()) << orphans().join(QLatin1Char('\n')).toStdString();
 }
 
 // A failed read inside the save stops it: a unit conversion or a batch's

@@ -1,0 +1,32 @@
+#include "core/SaveKeys.h"
+
+#include "core/DbError.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+long long SaveKeys::take(const QString& table, const QString& key)
+{
+    auto it = m_next.find(table);
+    if (it == m_next.end())
+        it = m_next.insert(table, m_cn.nextKey(table, key, m_step));
+    return it.value()++;
+}
+
+void SaveKeys::readAll(const TableKeys& tableKeys)
+{
+    TableKeys wanted;
+    QStringList reads;
+    for (const auto& tk : tableKeys)
+        if (!m_next.contains(tk.first)) {
+            wanted << tk;
+            reads << QStringLiteral("(SELECT max(%1) FROM %2)").arg(tk.second, tk.first);
+        }
+    if (wanted.isEmpty())
+        return;
+    QSqlQuery q = m_cn.exec(QStringLiteral("SELECT ") + reads.join(QStringLiteral(", ")), {}, m_step);
+    if (!q.next())
+        throw DbError(DbError::Kind::Other, m_step, QString(), QStringLiteral("No highest keys were read."));
+    for (int i = 0; i < wanted.size(); ++i)
+        m_next.insert(wanted[i].first, q.value(i).toLongLong() + 1);
+}
