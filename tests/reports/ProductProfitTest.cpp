@@ -4,6 +4,7 @@
 #include "reports/ProductProfitFixture.h"
 #include "reports/ui/LVWPrdPrft.h"
 #include "stock/StockSql.h"
+#include "support/ListPagesCheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -387,16 +388,7 @@ TEST_P(ProductProfitTest, TheFirstPageShownEarlyIsTheHeadOfTheWholeRunsList)
         for (const qsizetype firstPiece : {1, 0}) {
             SCOPED_TRACE(firstPiece);
             ProductProfit::ListPages pages(st(), ch, firstPiece);
-            QList<ProductProfit::ListRow> shown;
-            const bool remain = pages.more(3, shown);
-            EXPECT_EQ(remain, expected.size() > shown.size());
-            ASSERT_LE(shown.size(), expected.size());
-            EXPECT_GE(shown.size(), std::min<qsizetype>(3, expected.size()));
-            EXPECT_EQ(texts(shown), expected.mid(0, shown.size()));
-            while (pages.more(2, shown)) {
-            }
-            EXPECT_TRUE(pages.done());
-            EXPECT_EQ(texts(shown), expected);
+            ExpectPagesGiveTheWholeRun<ProductProfit::ListRow>(pages, expected, texts);
             // The run written from the pages holds the rows of the whole run.
             const long long run = ProductProfit::WriteRun(datWk(), c.mode, whole, pages.rows());
             EXPECT_EQ(texts(ProductProfit::ListRows(datWk(), run, c.mode)), expected);

@@ -9,6 +9,7 @@
 #include "core/ReportRun.h"
 
 #include "support/StockReportFixture.h"
+#include "support/ListPagesCheck.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -334,16 +335,7 @@ TEST_P(StockLedgerTreeTest, TheFirstPageShownEarlyIsTheHeadOfTheWholeRunsList)
             SCOPED_TRACE(firstPiece);
             StockLedgerTree::ListPages pages(st(), choice, c.groups, datWk().isServer(), QStringLiteral("dd/MM/yyyy"),
                                              firstPiece);
-            QList<StockLedgerTree::ListRow> shown;
-            const bool remain = pages.more(3, shown);
-            EXPECT_EQ(remain, expected.size() > shown.size());
-            ASSERT_LE(shown.size(), expected.size());
-            EXPECT_GE(shown.size(), std::min<qsizetype>(3, expected.size()));
-            EXPECT_EQ(texts(shown), expected.mid(0, shown.size()));
-            while (pages.more(2, shown)) {
-            }
-            EXPECT_TRUE(pages.done());
-            EXPECT_EQ(texts(shown), expected);
+            ExpectPagesGiveTheWholeRun<StockLedgerTree::ListRow>(pages, expected, texts);
             // The run written from the pages lists the same rows.
             const long long run = StockLedger::ReplaceGrouped(datWk(), whole, pages.ledgers());
             EXPECT_EQ(texts(StockLedgerTree::ListRows(datWk(), run)), expected);

@@ -1,0 +1,29 @@
+// The check of a list shown page by page before its whole run is read: the
+// first page is the head of the whole run's rows and the pages to the end
+// give all of them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QList>
+#include <QStringList>
+
+#include <algorithm>
+
+// Pages: more(n, shown) adds up to n rows to shown and says whether any are
+// left; done() once the last is read. Texts turns the rows into their texts.
+template <typename Row, typename Pages, typename Texts>
+QList<Row> ExpectPagesGiveTheWholeRun(Pages& pages, const QList<QStringList>& expected, Texts texts)
+{
+    QList<Row> shown;
+    const bool remain = pages.more(3, shown);
+    EXPECT_EQ(remain, expected.size() > shown.size());
+    EXPECT_LE(shown.size(), expected.size());
+    EXPECT_GE(shown.size(), std::min<qsizetype>(3, expected.size()));
+    EXPECT_EQ(texts(shown), expected.mid(0, shown.size()));
+    while (pages.more(2, shown)) {
+    }
+    EXPECT_TRUE(pages.done());
+    EXPECT_EQ(texts(shown), expected);
+    return shown;
+}
