@@ -5,6 +5,7 @@
 #include "masters/OwnLocation.h"
 #include "support/TestSupport.h"
 #include "support/TestRows.h"
+#include "support/WindowKeys.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,6 +15,8 @@
 #include <QTest>
 
 namespace {
+
+using WindowKeys::activate;
 
 class frmLocAddTest : public CompanyTest {
 protected:
@@ -28,12 +31,6 @@ protected:
         TestPlace(m, TestPlace::Kind::City).id(4).name(QStringLiteral("Nashik")).insert();
         TestPlace(m, TestPlace::Kind::State).id(9).name(QStringLiteral("Maharashtra")).insert();
         TestPlace(m, TestPlace::Kind::Country).id(1).name(QStringLiteral("India")).insert();
-    }
-    static void activate(QWidget* w)
-    {
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     }
     // Types into the field with the focus and presses Enter.
     static void enter(const QString& text)
