@@ -1,5 +1,6 @@
 #include "admin/Reprocess.h"
 
+#include "core/DocRef.h"
 #include "core/LibFun01.h"
 #include "core/Schema.h"
 #include "core/SqlText.h"
@@ -59,12 +60,8 @@ int deleteJournal(Connection& yr, AppState& st, const Range& r)
 }
 
 // A document of the run, with the ids its journal and link had.
-struct Doc {
+struct Doc : DocRef {
     long long spId = 0;
-    int docId = 0;
-    QString docPref;
-    long long docNo = 0;
-    QDate docDate;
     long long partyId = 0, gdnId = 0, costId = 0;
     int locId = 0, userId = 0, sttsId = 0;
     bool movesStock = true;
