@@ -1,5 +1,6 @@
 #include "reports/ui/AreaRegisterWindow.h"
 
+#include "core/KindRows.h"
 #include "core/Msg.h"
 #include "core/ui/DateField.h"
 #include "core/ui/ErrorBox.h"
@@ -11,9 +12,25 @@
 
 using MisRegisters::AreaRegister;
 
-AreaRegisterWindow::AreaRegisterWindow(AppState& st, const OpenRequest& req, QWidget* parent, const QString& name,
-                                       AreaRegister reg)
-    : RegisterWindow(st, req, parent, name, QStringLiteral("Sales Man wise Report"), destinationOptions()), m_reg(reg)
+namespace {
+
+struct Register {
+    AreaRegister kind;
+    const char* name;
+};
+
+const Register registers[] = {
+    {AreaRegister::AreaWise, "RptPhAreaWse"},
+    {AreaRegister::AreaWiseShort, "RptPhAreaWseShort"},
+    {AreaRegister::SalesmanWise, "RptPhSManWse"},
+};
+
+}  // namespace
+
+AreaRegisterWindow::AreaRegisterWindow(AppState& st, AreaRegister reg, const OpenRequest& req, QWidget* parent)
+    : RegisterWindow(st, req, parent, QString::fromLatin1(KindRows::rowOf(registers, reg).name),
+                     QStringLiteral("Sales Man wise Report"), destinationOptions()),
+      m_reg(reg)
 {
     const bool area = reg != AreaRegister::SalesmanWise;
     RegisterLists::Items items;
@@ -36,6 +53,12 @@ AreaRegisterWindow::~AreaRegisterWindow()
             MisRegisters::DeleteAreaRun(*m_st.gcnDatWk, lngTAreaId);
         } catch (const DbError&) {
         }
+}
+
+void AreaRegisterWindow::registerKinds()
+{
+    for (const Register& r : registers)
+        addKindWindow<AreaRegisterWindow>(r.name, r.kind);
 }
 
 MisRegisters::AreaChoice AreaRegisterWindow::choice() const
@@ -80,19 +103,4 @@ void AreaRegisterWindow::closeEvent(QCloseEvent* e)
 {
     deleteRun();
     RegisterWindow::closeEvent(e);
-}
-
-RptPhAreaWse::RptPhAreaWse(AppState& st, const OpenRequest& req, QWidget* parent)
-    : AreaRegisterWindow(st, req, parent, QStringLiteral("RptPhAreaWse"), AreaRegister::AreaWise)
-{
-}
-
-RptPhAreaWseShort::RptPhAreaWseShort(AppState& st, const OpenRequest& req, QWidget* parent)
-    : AreaRegisterWindow(st, req, parent, QStringLiteral("RptPhAreaWseShort"), AreaRegister::AreaWiseShort)
-{
-}
-
-RptPhSManWse::RptPhSManWse(AppState& st, const OpenRequest& req, QWidget* parent)
-    : AreaRegisterWindow(st, req, parent, QStringLiteral("RptPhSManWse"), AreaRegister::SalesmanWise)
-{
 }
