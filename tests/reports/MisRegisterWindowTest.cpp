@@ -134,6 +134,16 @@ TEST_P(MisRegisterWindowTest, ShortAreaRegisterReadsOnlyItsOwnRun)
         EXPECT_EQ(areaRuns(), QList<long long>{1});
     }
     EXPECT_EQ(areaRuns(), QList<long long>{1});
+    // A window gone without its close event (the program ending) takes its run with it, saying nothing.
+    {
+        AreaRegisterWindow w(st(), AreaRegister::AreaWiseShort, OpenRequest{.docId = 93});
+        july(w);
+        run(w);
+        EXPECT_EQ(areaRuns(), (QList<long long>{1, w.lngTAreaId}));
+        rec.clear();
+    }
+    EXPECT_EQ(areaRuns(), QList<long long>{1});
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join('|').toStdString();
 }
 
 TEST_P(MisRegisterWindowTest, CashCreditByPatientAndParty)

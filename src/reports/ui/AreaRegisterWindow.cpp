@@ -30,7 +30,10 @@ const Register registers[] = {
 AreaRegisterWindow::AreaRegisterWindow(AppState& st, AreaRegister reg, const OpenRequest& req, QWidget* parent)
     : RegisterWindow(st, req, parent, QString::fromLatin1(KindRows::rowOf(registers, reg).name),
                      QStringLiteral("Sales Man wise Report"), destinationOptions()),
-      m_reg(reg)
+      m_reg(reg), m_run(lngTAreaId, [&st](long long id) {
+          if (st.gcnDatWk)
+              MisRegisters::DeleteAreaRun(*st.gcnDatWk, id);
+      })
 {
     const bool area = reg != AreaRegister::SalesmanWise;
     RegisterLists::Items items;
@@ -43,16 +46,6 @@ AreaRegisterWindow::AreaRegisterWindow(AppState& st, AreaRegister reg, const Ope
         },
         area ? QStringLiteral("Area Name does not found") : QStringLiteral("SalesMan Name does not found"), true);
     lblRpt->setVisible(reg != AreaRegister::AreaWise);
-}
-
-AreaRegisterWindow::~AreaRegisterWindow()
-{
-    // Closed without its close event (the program ending): the rows go quietly.
-    if (lngTAreaId != 0 && m_st.gcnDatWk)
-        try {
-            MisRegisters::DeleteAreaRun(*m_st.gcnDatWk, lngTAreaId);
-        } catch (const DbError&) {
-        }
 }
 
 void AreaRegisterWindow::registerKinds()
@@ -90,17 +83,8 @@ void AreaRegisterWindow::cmdOk_Click()
     runJob(MisRegisters::Area(m_st, choice()));
 }
 
-void AreaRegisterWindow::deleteRun()
-{
-    if (lngTAreaId == 0)
-        return;
-    // Closing goes on; rows left behind belong to no open run.
-    ErrorBox::guard(QStringLiteral("Unload"), [&] { MisRegisters::DeleteAreaRun(*m_st.gcnDatWk, lngTAreaId); });
-    lngTAreaId = 0;
-}
-
 void AreaRegisterWindow::closeEvent(QCloseEvent* e)
 {
-    deleteRun();
+    m_run.close(QStringLiteral("Unload"));
     RegisterWindow::closeEvent(e);
 }

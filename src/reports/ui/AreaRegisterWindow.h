@@ -4,13 +4,13 @@
 
 #include "reports/MisRegisters.h"
 #include "reports/ui/RegisterWindow.h"
+#include "reports/ui/WorkRun.h"
 
 class AreaRegisterWindow : public RegisterWindow {
     Q_OBJECT
 public:
     AreaRegisterWindow(AppState& st, MisRegisters::AreaRegister reg, const OpenRequest& req = {},
                        QWidget* parent = nullptr);
-    ~AreaRegisterWindow() override;
     // Each register's window under its own name.
     static void registerKinds();
 
@@ -25,6 +25,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void deleteRun();
     MisRegisters::AreaRegister m_reg;
+    WorkRun m_run;
 };
