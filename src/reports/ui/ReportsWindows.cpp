@@ -25,26 +25,12 @@ namespace ReportsWindows {
 
 void registerAll()
 {
-    WindowRegistry::add<RptPhDtwse>(QStringLiteral("RptPhDtwse"));
-    WindowRegistry::add<RptPhPrtyWse>(QStringLiteral("RptPhPrtyWse"));
-    WindowRegistry::add<RptPhPrdWse>(QStringLiteral("RptPhPrdWse"));
-    WindowRegistry::add<RptPhPrdWsePnt13>(QStringLiteral("RptPhPrdWsePnt13"));
-    WindowRegistry::add<RptPhSummary>(QStringLiteral("RptPhSummary"));
-    WindowRegistry::add<RptSummary>(QStringLiteral("RptSummary"));
+    WindowRegistry::addEach<RptPhDtwse, RptPhPrtyWse, RptPhPrdWse, RptPhPrdWsePnt13, RptPhSummary, RptSummary,
+                            RptPrdWsePrft, RptPrdWseAdv, frmH1ScheduleRpt, FrmSaleRptRetail, rptPrdPurRate,
+                            rptShopsVisited, rptSalCsCrPrhm, frmSalesMIS, RptGrpSal, RptSalesSM, RptPendDocs>();
     PurchaseRegisterWindow::registerKinds();
-    WindowRegistry::add<RptPrdWsePrft>(QStringLiteral("RptPrdWsePrft"));
-    WindowRegistry::add<RptPrdWseAdv>(QStringLiteral("RptPrdWseAdv"));
-    WindowRegistry::add<frmH1ScheduleRpt>(QStringLiteral("frmH1ScheduleRpt"));
-    WindowRegistry::add<FrmSaleRptRetail>(QStringLiteral("FrmSaleRptRetail"));
     KindRegisterWindow::registerKinds();
-    WindowRegistry::add<rptPrdPurRate>(QStringLiteral("rptPrdPurRate"));
-    WindowRegistry::add<rptShopsVisited>(QStringLiteral("rptShopsVisited"));
     AreaRegisterWindow::registerKinds();
-    WindowRegistry::add<rptSalCsCrPrhm>(QStringLiteral("rptSalCsCrPrhm"));
-    WindowRegistry::add<frmSalesMIS>(QStringLiteral("frmSalesMIS"));
-    WindowRegistry::add<RptGrpSal>(QStringLiteral("RptGrpSal"));
-    WindowRegistry::add<RptSalesSM>(QStringLiteral("RptSalesSM"));
-    WindowRegistry::add<RptPendDocs>(QStringLiteral("RptPendDocs"));
 }
 
 }  // namespace ReportsWindows
