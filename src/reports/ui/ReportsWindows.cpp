@@ -25,12 +25,13 @@ namespace ReportsWindows {
 
 void registerAll()
 {
-    WindowRegistry::addEach<RptPhDtwse, RptPhPrtyWse, RptPhPrdWse, RptPhPrdWsePnt13, RptPhSummary, RptSummary,
-                            RptPrdWsePrft, RptPrdWseAdv, frmH1ScheduleRpt, FrmSaleRptRetail, rptPrdPurRate,
-                            rptShopsVisited, rptSalCsCrPrhm, frmSalesMIS, RptGrpSal, RptSalesSM, RptPendDocs>();
+    WindowRegistry::addEach<RptPhDtwse, RptPhPrtyWse, RptPhSummary, RptSummary, RptPrdWsePrft, RptPrdWseAdv,
+                            frmH1ScheduleRpt, FrmSaleRptRetail, rptPrdPurRate, rptShopsVisited, rptSalCsCrPrhm,
+                            frmSalesMIS, RptGrpSal, RptSalesSM, RptPendDocs>();
     PurchaseRegisterWindow::registerKinds();
     KindRegisterWindow::registerKinds();
     AreaRegisterWindow::registerKinds();
+    ProductWiseWindow::registerKinds();
 }
 
 }  // namespace ReportsWindows
