@@ -7,6 +7,7 @@
 #include "support/TestRows.h"
 #include "support/WindowKeys.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -156,6 +157,31 @@ TEST_P(frmLocAddTest, UnknownPlaceIsRefusedAndAnEmptyOneStoresNothing)
     EXPECT_EQ(mst().value("SELECT LocStateId FROM LocMst WHERE LocPk = 1").toInt(), 9);
     // A list the user did not touch keeps the id it was shown with.
     EXPECT_EQ(mst().value("SELECT LocCountryId FROM LocMst WHERE LocPk = 1").toInt(), 77);
+}
+
+// The saved city is the entry its list drops down on: Enter through the
+// window keeps it (Nashik, the list's first entry, is not taken).
+TEST_P(frmLocAddTest, EnterThroughASavedPlaceKeepsIt)
+{
+    addOwnRow(0);
+    frmLocAdd w(st());
+    activate(&w);
+    w.TxtAddress3->setFocus();
+    QCoreApplication::processEvents();
+    enter("");
+    ASSERT_TRUE(focusIn(w.CboCity));
+    ASSERT_TRUE(w.CboCity->view()->isVisible());
+    EXPECT_EQ(w.CboCity->view()->currentIndex().data().toString(), "Pune");
+    enter("");  // takes the entry highlighted
+    EXPECT_EQ(w.CboCity->currentText(), "Pune");
+    enter("");  // and goes on
+    ASSERT_TRUE(focusIn(w.CboState)) << rec.texts().join('|').toStdString();
+    EXPECT_EQ(w.placeId(w.CboCity), 3);
+    EXPECT_EQ(w.CboState->view()->currentIndex().data().toString(), "Maharashtra");
+    w.cmdSave->click();
+    EXPECT_EQ(rec.texts(), QStringList{"Location Saved."});
+    EXPECT_EQ(mst().value("SELECT LocCityId FROM LocMst WHERE LocPk = 1").toInt(), 3);
+    EXPECT_EQ(mst().value("SELECT LocStateId FROM LocMst WHERE LocPk = 1").toInt(), 9);
 }
 
 TEST_P(frmLocAddTest, RefusedNamesAndCodesKeepTheWindowOpenAndWriteNothing)

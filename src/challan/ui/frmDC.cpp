@@ -350,7 +350,7 @@ void frmDC::Fg_KeyPress(int key)
         return;
     const TradeLine& l = *keyed;
     if (key == GridEditor::kEnterKey) {
-        setGridCell(row, column == col(Col::Amount) ? 1 : column + 1);
+        setGridCell(row, column == col(Col::Amount) ? col(Col::Code) : column + 1);
         return;
     }
     const Col c = kind.columns.value(column).content;
@@ -534,9 +534,11 @@ void frmDC::txtGrid_Enter()
     txtGrid->clear();
     hideEditor(txtGrid);
     Fg->setFocus();
-    if (text.isEmpty() || (column == 1 && int(state.lines.size()) < rows))
+    if (text.isEmpty() || (column == col(Col::Code) && int(state.lines.size()) < rows))
         return;
-    setGridCell(gridRow(), column == col(Col::Amount) ? 1 : column == 1 ? 2 : column + 1);
+    setGridCell(gridRow(), column == col(Col::Amount) ? col(Col::Code)
+                           : column == col(Col::Code) ? col(Col::Name)
+                                                      : column + 1);
 }
 
 bool frmDC::validCell(int column, const QString& text)

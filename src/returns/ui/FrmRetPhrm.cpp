@@ -637,7 +637,7 @@ void FrmRetPhrm::CmdSave_Click()
             checkFocus(r.check);
             if (r.row >= 0) {
                 Fg->setFocus();
-                setGridCell(r.row, 2);
+                setGridCell(r.row, fieldCol(&TradeLine::name));
             }
             return false;
         }
