@@ -77,6 +77,22 @@ void JournalMovements(const AppState& st, const SqlText::Where& w, const QString
 // The statement both run.
 QString JournalMovementsText(const SqlText::Where& w);
 
+// Every product's journal lines of a period (w names no product) in
+// JournalMovements' order, read in the journal's date order and put in
+// product order here: by the product's index each line and its header are a
+// seek apart, and the file's sort of a year's lines spills to disk.
+// Throws DbError.
+std::vector<Movement> PeriodMovements(const AppState& st, const SqlText::Where& w, const QString& step);
+// The statement it runs.
+QString PeriodMovementsText(const SqlText::Where& w);
+// The lines of these products (ascending ids) out of PeriodMovements' list,
+// into out (cleared first).
+void MovementsOf(const std::vector<Movement>& all, const QList<long long>& prdIds, std::vector<Movement>& out);
+// Whether a piece of this many products takes its lines from one read of the
+// period's lines rather than by its products' index: on the file, beyond a
+// few products. The server sorts a piece's lines on its side.
+bool PieceReadsThePeriod(const AppState& st, qsizetype products);
+
 // The inward and outward document kinds of the application state.
 struct Directions {
     QSet<int> inward;
