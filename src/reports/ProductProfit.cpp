@@ -471,9 +471,9 @@ void Maker::allTransactions(const QList<qsizetype>& which, const QList<long long
         return StockLedger::PeriodMovements(
             st, periodLines(st, c, prdIds, QStringLiteral("SF1"), QStringLiteral("SF2")), kStep);
     };
-    if (which.size() == heads.size() && StockLedger::PieceReadsThePeriod(st, which.size())) {
+    if (which.size() == heads.size() && StockLedger::PieceReadsThePeriod(which.size())) {
         moves = period();
-    } else if (StockLedger::PieceReadsThePeriod(st, which.size())) {
+    } else if (StockLedger::PieceReadsThePeriod(which.size())) {
         if (!periodMoves)
             periodMoves = period();
         QList<long long> wanted;

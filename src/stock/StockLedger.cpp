@@ -321,9 +321,9 @@ QList<Ledger> Pieces::build(const QList<Ledger>& wanted)
         period(w);
         return PeriodMovements(st, w, kStep);
     };
-    if (!d->period && ids.size() == d->heads.size() && PieceReadsThePeriod(st, ids.size())) {
+    if (!d->period && ids.size() == d->heads.size() && PieceReadsThePeriod(ids.size())) {
         moves = periodLines();
-    } else if (PieceReadsThePeriod(st, ids.size())) {
+    } else if (PieceReadsThePeriod(ids.size())) {
         if (!d->period)
             d->period = periodLines();
         MovementsOf(*d->period, ids, moves);
@@ -482,10 +482,7 @@ void MovementsOf(const std::vector<Movement>& all, const QList<long long>& prdId
 // Pieces up to this many products read their lines by the products' index.
 constexpr qsizetype kFewProducts = 16;
 
-bool PieceReadsThePeriod(const AppState& st, qsizetype products)
-{
-    return products > kFewProducts && !StockSql::year(st).isServer();
-}
+bool PieceReadsThePeriod(qsizetype products) { return products > kFewProducts; }
 
 std::vector<Movement> JournalMovements(const AppState& st, const SqlText::Where& w, const QString& step)
 {

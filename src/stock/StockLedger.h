@@ -89,9 +89,10 @@ QString PeriodMovementsText(const SqlText::Where& w);
 // into out (cleared first).
 void MovementsOf(const std::vector<Movement>& all, const QList<long long>& prdIds, std::vector<Movement>& out);
 // Whether a piece of this many products takes its lines from one read of the
-// period's lines rather than by its products' index: on the file, beyond a
-// few products. The server sorts a piece's lines on its side.
-bool PieceReadsThePeriod(const AppState& st, qsizetype products);
+// period's lines rather than by its products' index: beyond a few products.
+// (The server walks the period's lines for a piece too, testing each against
+// the piece's list.)
+bool PieceReadsThePeriod(qsizetype products);
 
 // The inward and outward document kinds of the application state.
 struct Directions {

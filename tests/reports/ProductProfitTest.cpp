@@ -432,9 +432,9 @@ TEST_P(ProductProfitTest, LaterPiecesOpenAtTheStockOfThePassOverEveryProduct)
 }
 
 // All transactions of many products: the pieces of the list past the first
-// few products take their lines from one read of the period's lines (on the
-// file), the whole run too; the products first listed, a few to a piece, by
-// their own lines' index. Lines entered out of date order, two on one day.
+// few products take their lines from one read of the period's lines, the
+// whole run too; the products first listed, a few to a piece, by their own
+// lines' index. Lines entered out of date order, two on one day.
 TEST_P(ProductProfitTest, ManyProductsListedPieceByPieceGiveTheWholeRunsRows)
 {
     QList<long long> products;

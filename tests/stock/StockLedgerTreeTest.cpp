@@ -346,7 +346,7 @@ TEST_P(StockLedgerTreeTest, TheFirstPageShownEarlyIsTheHeadOfTheWholeRunsList)
 }
 
 // Pieces of many products take their lines from one read of the period's
-// lines (on the file) and give each product's ledger as the product alone
+// lines and give each product's ledger as the product alone
 // reads it: products whose lines were entered out of date order, two lines
 // of one product in a header, two products in a header.
 TEST_P(StockLedgerTreeTest, PiecesOfManyProductsGiveEachProductsLedgerAsItsOwnRead)
