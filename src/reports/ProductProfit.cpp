@@ -443,7 +443,7 @@ struct Maker {
         const Openings o = every || sharedOpenings ? *all : openingsOf(ids);
         const QList<long long>& queried = every ? prdIds : ids;
         if (c.mode == Mode::AllTransactions)
-            allTransactions(which, queried, o, out);
+            allTransactions(which, queried, o, sharedOpenings, out);
         else
             asPerSales(which, queried, !every && ids.size() <= kIdList, withBills, o, out);
     }
@@ -454,7 +454,8 @@ struct Maker {
         return all;
     }
 
-    void allTransactions(const QList<qsizetype>& which, const QList<long long>& ids, const Openings& o,
+    // late: a piece made after the first page, which may take its lines from one read of the period's.
+    void allTransactions(const QList<qsizetype>& which, const QList<long long>& ids, const Openings& o, bool late,
                          QList<Line>& out) const;
     void asPerSales(const QList<qsizetype>& which, const QList<long long>& ids, bool byProduct, bool withBills,
                     const Openings& o, QList<Line>& out) const;
@@ -463,7 +464,7 @@ struct Maker {
     void productLines(const QList<long long>& ids, QList<DocLine>& sales, QList<DocLine>& purchases) const;
 };
 
-void Maker::allTransactions(const QList<qsizetype>& which, const QList<long long>& ids, const Openings& o,
+void Maker::allTransactions(const QList<qsizetype>& which, const QList<long long>& ids, const Openings& o, bool late,
                             QList<Line>& out) const
 {
     std::vector<StockLedger::Movement> moves;
@@ -473,7 +474,7 @@ void Maker::allTransactions(const QList<qsizetype>& which, const QList<long long
     };
     if (which.size() == heads.size() && StockLedger::PieceReadsThePeriod(which.size())) {
         moves = period();
-    } else if (StockLedger::PieceReadsThePeriod(which.size())) {
+    } else if (late && StockLedger::PieceReadsThePeriod(which.size())) {
         if (!periodMoves)
             periodMoves = period();
         QList<long long> wanted;

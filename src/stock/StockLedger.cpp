@@ -203,6 +203,7 @@ struct Pieces::Shared {
     // how many products have taken theirs from them.
     std::optional<std::vector<Movement>> period;
     qsizetype served = 0;
+    bool built = false;  // a piece was made
 
     Shared(const AppState& s, const Choice& ch, const QList<long long>& prdIds)
         : st(s), c(ch), heads(Heads(s, prdIds, ch.unitChoice)), one(prdIds.size() == 1),
@@ -321,9 +322,12 @@ QList<Ledger> Pieces::build(const QList<Ledger>& wanted)
         period(w);
         return PeriodMovements(st, w, kStep);
     };
+    // The first piece, for the first page, waits for no more than its own lines.
+    const bool first = !d->built;
+    d->built = true;
     if (!d->period && ids.size() == d->heads.size() && PieceReadsThePeriod(ids.size())) {
         moves = periodLines();
-    } else if (PieceReadsThePeriod(ids.size())) {
+    } else if (!first && PieceReadsThePeriod(ids.size())) {
         if (!d->period)
             d->period = periodLines();
         MovementsOf(*d->period, ids, moves);
