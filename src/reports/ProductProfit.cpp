@@ -353,10 +353,8 @@ struct Maker {
         double discRate = 0, sTaxRate = 0, addOthRate = 0, lessOthRate = 0;
     };
     mutable std::optional<QHash<long long, Bill>> bills;
-    // All transactions: every product's lines of the period, for pieces of
-    // many products, and how many products have taken theirs from them.
-    mutable std::optional<std::vector<StockLedger::Movement>> periodMoves;
-    mutable qsizetype served = 0;
+    // All transactions: every product's lines of the period, for pieces of many products.
+    mutable StockLedger::PeriodLines periodMoves;
     QHash<long long, double> lastRates;  // all transactions from past the year's first day
     QHash<long long, double> costs;      // as per sales at a rate of the valuation
     StockLedger::Directions dir;
@@ -475,19 +473,11 @@ void Maker::allTransactions(const QList<qsizetype>& which, const QList<long long
     if (which.size() == heads.size() && StockLedger::PieceReadsThePeriod(which.size())) {
         moves = period();
     } else if (late && StockLedger::PieceReadsThePeriod(which.size())) {
-        if (!periodMoves)
-            periodMoves = period();
         QList<long long> wanted;
         wanted.reserve(which.size());
         for (qsizetype index : which)
             wanted << heads.at(index).prdId;
-        StockLedger::MovementsOf(*periodMoves, wanted, moves);
-        // Let go once every product has had its lines.
-        served += which.size();
-        if (served >= heads.size()) {
-            periodMoves.reset();
-            served = 0;
-        }
+        periodMoves.take(period, wanted, heads.size(), moves);
     } else {
         moves = StockLedger::JournalMovements(st, periodLines(st, c, ids, QStringLiteral("SF1"), QStringLiteral("SF2")),
                                               kStep);

@@ -199,11 +199,8 @@ struct Pieces::Shared {
     Directions dir;
     StockQuery::Conversions conversions;
     std::vector<Movement> moves;  // the last piece's journal lines
-    // Every product's lines of the range, for pieces of many products, and
-    // how many products have taken theirs from them.
-    std::optional<std::vector<Movement>> period;
-    qsizetype served = 0;
-    bool built = false;  // a piece was made
+    PeriodLines period;           // for pieces of many products
+    bool built = false;           // a piece was made
 
     Shared(const AppState& s, const Choice& ch, const QList<long long>& prdIds)
         : st(s), c(ch), heads(Heads(s, prdIds, ch.unitChoice)), one(prdIds.size() == 1),
@@ -325,18 +322,10 @@ QList<Ledger> Pieces::build(const QList<Ledger>& wanted)
     // The first piece, for the first page, waits for no more than its own lines.
     const bool first = !d->built;
     d->built = true;
-    if (!d->period && ids.size() == d->heads.size() && PieceReadsThePeriod(ids.size())) {
+    if (!d->period.held() && ids.size() == d->heads.size() && PieceReadsThePeriod(ids.size())) {
         moves = periodLines();
     } else if (!first && PieceReadsThePeriod(ids.size())) {
-        if (!d->period)
-            d->period = periodLines();
-        MovementsOf(*d->period, ids, moves);
-        // Let go once every product has had its lines.
-        d->served += ids.size();
-        if (d->served >= d->heads.size()) {
-            d->period.reset();
-            d->served = 0;
-        }
+        d->period.take(periodLines, ids, d->heads.size(), moves);
     } else {
         Where w;
         addProducts(w, QStringLiteral("SF2.PrdId"), ids, QString(), 0);
@@ -480,6 +469,19 @@ void MovementsOf(const std::vector<Movement>& all, const QList<long long>& prdId
             std::upper_bound(from, all.end(), id, [](long long v, const Movement& m) { return v < m.prdId; });
         out.insert(out.end(), from, to);
         from = to;
+    }
+}
+
+void PeriodLines::take(const std::function<std::vector<Movement>()>& read, const QList<long long>& prdIds,
+                       qsizetype products, std::vector<Movement>& out)
+{
+    if (!m_all)
+        m_all = read();
+    MovementsOf(*m_all, prdIds, out);
+    m_served += prdIds.size();
+    if (m_served >= products) {
+        m_all.reset();
+        m_served = 0;
     }
 }
 

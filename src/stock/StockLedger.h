@@ -19,6 +19,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -88,6 +89,20 @@ QString PeriodMovementsText(const SqlText::Where& w);
 // The lines of these products (ascending ids) out of PeriodMovements' list,
 // into out (cleared first).
 void MovementsOf(const std::vector<Movement>& all, const QList<long long>& prdIds, std::vector<Movement>& out);
+// The period's lines of every product for a list's pieces: read when a piece
+// first asks, let go once every product has had its own.
+class PeriodLines {
+public:
+    // The lines of these products (ascending ids) into out; read(): the
+    // period's lines (PeriodMovements); products: how many the list holds.
+    void take(const std::function<std::vector<Movement>()>& read, const QList<long long>& prdIds, qsizetype products,
+              std::vector<Movement>& out);
+    bool held() const { return m_all.has_value(); }
+
+private:
+    std::optional<std::vector<Movement>> m_all;
+    qsizetype m_served = 0;
+};
 // Whether a piece of this many products takes its lines from one read of the
 // period's lines rather than by its products' index: beyond a few products.
 // (The server walks the period's lines for a piece too, testing each against
