@@ -199,8 +199,7 @@ struct Pieces::Shared {
     Directions dir;
     StockQuery::Conversions conversions;
     std::vector<Movement> moves;  // the last piece's journal lines
-    PeriodLines period;           // for pieces of many products
-    bool built = false;           // a piece was made
+    PeriodLines period;           // for late pieces of many products
 
     Shared(const AppState& s, const Choice& ch, const QList<long long>& prdIds)
         : st(s), c(ch), heads(Heads(s, prdIds, ch.unitChoice)), one(prdIds.size() == 1),
@@ -288,7 +287,7 @@ Pieces::~Pieces() = default;
 
 const QList<Ledger>& Pieces::heads() const { return d->heads; }
 
-QList<Ledger> Pieces::build(const QList<Ledger>& wanted)
+QList<Ledger> Pieces::build(const QList<Ledger>& wanted, bool late)
 {
     if (wanted.isEmpty())
         return {};
@@ -319,12 +318,9 @@ QList<Ledger> Pieces::build(const QList<Ledger>& wanted)
         period(w);
         return PeriodMovements(st, w, kStep);
     };
-    // The first piece, for the first page, waits for no more than its own lines.
-    const bool first = !d->built;
-    d->built = true;
     if (!d->period.held() && ids.size() == d->heads.size() && PieceReadsThePeriod(ids.size())) {
         moves = periodLines();
-    } else if (!first && PieceReadsThePeriod(ids.size())) {
+    } else if (late && PieceReadsThePeriod(ids.size())) {
         d->period.take(periodLines, ids, d->heads.size(), moves);
     } else {
         Where w;

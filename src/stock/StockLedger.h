@@ -185,10 +185,10 @@ public:
     const QList<Ledger>& heads() const;
     // The ledgers of these heads, in their order; a product with neither an
     // opening nor a line in the range gives none (but a lone product does).
-    // A piece after the first, of more than a few products, takes its lines
-    // from one read of the range's lines, kept for the pieces after it.
-    // Throws DbError.
-    QList<Ledger> build(const QList<Ledger>& heads);
+    // late: a piece made after the first page was shown, which, of more
+    // than a few products, takes its lines from one read of the range's
+    // lines, kept for the pieces after it. Throws DbError.
+    QList<Ledger> build(const QList<Ledger>& heads, bool late = false);
 
 private:
     struct Shared;

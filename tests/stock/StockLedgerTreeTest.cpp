@@ -405,12 +405,12 @@ TEST_P(StockLedgerTreeTest, PiecesOfManyProductsGiveEachProductsLedgerAsItsOwnRe
                 alone.insert(led.prdId, led);
         ASSERT_EQ(alone.size(), products.size());
         EXPECT_GT(alone.value(products[0]).lines.size(), 4);
-        // Pieces of 20 products, then every product at once, twice over.
+        // Pieces of 20 products after the first page, then every product at once, twice over.
         QList<StockLedger::Ledger> many;
         for (int round = 0; round < 2; ++round) {
-            many += pieces.build(pieces.heads().mid(0, 20));
-            many += pieces.build(pieces.heads().mid(20));
-            many += pieces.build(pieces.heads());
+            many += pieces.build(pieces.heads().mid(0, 20), true);
+            many += pieces.build(pieces.heads().mid(20), true);
+            many += pieces.build(pieces.heads(), round == 0);
         }
         ASSERT_EQ(many.size(), 4 * products.size());
         for (const StockLedger::Ledger& led : many) {
