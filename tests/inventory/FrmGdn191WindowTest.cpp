@@ -56,6 +56,26 @@ protected:
         WindowKeys::press(Qt::Key_Return);
     }
     static QString shown(FrmGdn191& w, int row, int col) { return w.Fg->model()->index(row, col).data().toString(); }
+    // Transfer GT 1 of 10 May from the Main Godown to the Back Store, its
+    // first line 20 of AMX at 5.
+    void newTransferOfTwentyAmx(FrmGdn191& w)
+    {
+        rec.answers = {Msg::Yes};
+        type(w, w.TxtDocPrefix, QStringLiteral("GT"));
+        type(w, w.TxtDocNo, QStringLiteral("1"));
+        w.DTPDate->setDate(QDate(2026, 5, 10));
+        type(w, w.CboFrCost, QStringLiteral("Main Cost Centre"));
+        type(w, w.CboFrGdn, QStringLiteral("Main Godown"));
+        type(w, w.CboToGdn, QStringLiteral("Back Store"));
+        type(w, w.CboToCost, QStringLiteral("Annexe"));
+        rec.clear();
+        cell(w, 0, ColCode);
+        enter(QStringLiteral("AMX"));
+        cell(w, 0, ColQty);
+        enter(QStringLiteral("20"));
+        cell(w, 0, ColRate);
+        enter(QStringLiteral("5"));
+    }
 };
 
 TEST_P(FrmGdn191WindowTest, ATransferTypedSavedShownAndDeleted)
@@ -300,22 +320,7 @@ TEST_P(FrmGdn191WindowTest, TheExpiryUnitAndTaxTypeEditorsAndTheMrpWriteTheLine)
 
     auto w = open();
     ASSERT_TRUE(w);
-    rec.answers = {Msg::Yes};
-    type(*w, w->TxtDocPrefix, QStringLiteral("GT"));
-    type(*w, w->TxtDocNo, QStringLiteral("1"));
-    w->DTPDate->setDate(QDate(2026, 5, 10));
-    type(*w, w->CboFrCost, QStringLiteral("Main Cost Centre"));
-    type(*w, w->CboFrGdn, QStringLiteral("Main Godown"));
-    type(*w, w->CboToGdn, QStringLiteral("Back Store"));
-    type(*w, w->CboToCost, QStringLiteral("Annexe"));
-    rec.clear();
-
-    cell(*w, 0, ColCode);
-    enter(QStringLiteral("AMX"));
-    cell(*w, 0, ColQty);
-    enter(QStringLiteral("20"));
-    cell(*w, 0, ColRate);
-    enter(QStringLiteral("5"));
+    newTransferOfTwentyAmx(*w);
     EXPECT_EQ(shown(*w, 0, ColAmount), QStringLiteral("100.00"));
 
     // The expiry through the date editor; the stock rates follow the batch typed after it.
@@ -435,22 +440,7 @@ TEST_P(FrmGdn191WindowTest, TheStockRatesAndTheBatchTypedByHandWriteTheLine)
 {
     auto w = open();
     ASSERT_TRUE(w);
-    rec.answers = {Msg::Yes};
-    type(*w, w->TxtDocPrefix, QStringLiteral("GT"));
-    type(*w, w->TxtDocNo, QStringLiteral("1"));
-    w->DTPDate->setDate(QDate(2026, 5, 10));
-    type(*w, w->CboFrCost, QStringLiteral("Main Cost Centre"));
-    type(*w, w->CboFrGdn, QStringLiteral("Main Godown"));
-    type(*w, w->CboToGdn, QStringLiteral("Back Store"));
-    type(*w, w->CboToCost, QStringLiteral("Annexe"));
-    rec.clear();
-
-    cell(*w, 0, ColCode);
-    enter(QStringLiteral("AMX"));
-    cell(*w, 0, ColQty);
-    enter(QStringLiteral("20"));
-    cell(*w, 0, ColRate);
-    enter(QStringLiteral("5"));
+    newTransferOfTwentyAmx(*w);
     cell(*w, 0, ColBatch);
     enter(QStringLiteral("lot 7"));
     cell(*w, 0, ColStockistRate);
