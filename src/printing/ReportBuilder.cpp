@@ -1710,8 +1710,15 @@ struct Reading::Impl : Connection::OpenRead {
     // The embedded file's statement, stepped a slice at a time.
     std::unique_ptr<FileStatement> statement;
     FileStatement::Cell cell;  // the value in hand
-    // The server's rows, which its query gives all at once, or the file's
-    // rest, taken in before the connection wrote.
+    // The server's read, its rows taken off the connection a slice at a
+    // time. Kept until the end: a connection's round of its open reads may
+    // still hold it when this read is taken in.
+    std::unique_ptr<ServerStatement> server;
+    bool serverOpen = false;
+    // Its first row, read as the run is asked for so that a statement the
+    // server refuses fails there.
+    bool serverRowInHand = false;
+    // The rest taken in before the connection wrote.
     QList<QVariantList> serverRows;
     qsizetype serverAt = 0;
     bool whole = false;
@@ -1723,7 +1730,26 @@ struct Reading::Impl : Connection::OpenRead {
     Impl(const AppState& st, const ReportDefinition& def) : st(st), def(def) {}
     ~Impl() override { endStatement(); }
 
-    // The statement's row in hand put at the end of the rows' columns.
+    bool reading() const { return statement || serverOpen; }
+    // The next row of the open read; false at its end.
+    bool nextRow()
+    {
+        if (statement)
+            return statement->next();
+        if (std::exchange(serverRowInHand, false))
+            return true;
+        return server->next();
+    }
+    // The row in hand put at the end of the rows' columns.
+    void takeRow()
+    {
+        if (statement) {
+            takeStatementRow();
+            return;
+        }
+        for (int i = 0, n = int(q.fields.size()); i < n; ++i)
+            rows->append(i, server->value(i));
+    }
     void takeStatementRow()
     {
         // Put by their kind as value() would give them, without a QVariant each.
@@ -1745,17 +1771,18 @@ struct Reading::Impl : Connection::OpenRead {
         for (const ConnectionPtr& c : std::exchange(watched, {}))
             c->removeOpenRead(this);
         statement.reset();
+        serverOpen = false;
     }
     // Before a watched connection writes: the rows as they are now, with their
     // looked-up and computed values, read from memory from here on.
     void takeRest() override
     {
-        if (!statement)
+        if (!reading())
             return;
         const qsizetype from = rows->size();
         try {
-            while (statement->next())
-                takeStatementRow();
+            while (nextRow())
+                takeRow();
         } catch (const DbError& e) {
             failed = e;
         }
@@ -1772,6 +1799,7 @@ struct Reading::Impl : Connection::OpenRead {
         serverRows << rows->lists(from, int(q.fields.size()));
         rows->truncate(from);
     }
+    // The server's read lets go of its connection itself.
     void letGo() override { statement.reset(); }
 
     // The rows appended from `from` on given their looked-up values, the
@@ -1872,11 +1900,24 @@ Reading::Reading(const AppState& st, const ReportDefinition& def, const QString&
         m->at.remove(m->fields.at(i).toLower());
     try {
         const QString step = QStringLiteral("Report ") + def.name;
+        // Each value made once as the driver makes it, read on as the pages
+        // need them: the embedded file's rows straight from its statement,
+        // the server's from its connection.
         if (sqlite3* db = FileStatement::handle(*m->cn)) {
-            // The embedded file's rows straight from its statement, each value
-            // made once as the driver makes it, read on as the pages need them.
             m->statement = std::make_unique<FileStatement>(db, *m->cn, m->q.sql, step);
             m->statement->bind(m->q.params);
+        } else {
+            // Planned for its values, as a report is read again and again.
+            m->server =
+                std::make_unique<ServerStatement>(*m->cn, m->q.sql, m->q.params, step, ServerStatement::Sent::Prepared);
+            m->serverOpen = true;
+            m->serverRowInHand = m->server->next();
+            if (!m->serverRowInHand)
+                m->serverOpen = false;
+        }
+        // Added after the server's read, so that a connection's round takes
+        // that in first.
+        if (m->reading()) {
             m->watched.push_back(m->cn);
             for (const ReportLookup& l : def.lookups) {
                 const ConnectionPtr c = connection(st, l.data);
@@ -1885,16 +1926,6 @@ Reading::Reading(const AppState& st, const ReportDefinition& def, const QString&
             }
             for (const ConnectionPtr& c : m->watched)
                 c->addOpenRead(m.get());
-        } else {
-            // On the server kept prepared, as a report is read again and again.
-            const int n = int(m->q.fields.size());
-            FileStatement::eachRowKept(*m->cn, m->q.sql, m->q.params, step, [&](const auto& r) {
-                QVariantList row;
-                row.reserve(n);
-                for (int i = 0; i < n; ++i)
-                    row << r.value(i);
-                m->serverRows << std::move(row);
-            });
         }
     } catch (const DbError& e) {
         throw ReportError(ReportError::Data, QStringLiteral("(%1) %2").arg(e.step(), e.description()));
@@ -1923,14 +1954,14 @@ bool Reading::read(qsizetype n)
     }
     const qsizetype from = m->rows->size();
     try {
-        if (m->statement) {
+        if (m->reading()) {
             for (qsizetype got = 0; got < n; ++got) {
-                if (!m->statement->next()) {
+                if (!m->nextRow()) {
                     m->endStatement();
                     m->whole = true;
                     break;
                 }
-                m->takeStatementRow();
+                m->takeRow();
             }
         } else {
             const qsizetype take = qMin(n, m->serverRows.size() - m->serverAt);
