@@ -195,8 +195,8 @@ private:
 };
 
 // The rows of a definition read from its database a slice at a time: the
-// embedded file's statement is stepped on as more are asked for (the
-// server's query gives its rows at once), each slice looked up, filtered and
+// embedded file's statement is stepped on, and the server's rows taken off
+// its connection, as more are asked for, each slice looked up, filtered and
 // computed as a whole read would be. Throws ReportError.
 class Reading {
 public:

@@ -19,6 +19,7 @@
 
 #include <ctime>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -55,6 +56,43 @@ protected:
                 w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         CompanyTest::TearDown();
+    }
+
+    // GdnMst made a view of the godowns whose row 5000 the database cannot
+    // make: the server divides by zero, the file overflows a whole number.
+    // The server counts the rows it has made (made()), long ones, more than
+    // the connection holds on their way.
+    void godownsFailingAt5000()
+    {
+        Connection& cn = *st().gcnMst;
+        const bool server = GetParam() == BackEnd::Server;
+        cn.execRaw(QStringLiteral("ALTER TABLE GdnMst RENAME TO GdnAll"));
+        if (server) {
+            cn.execRaw(QStringLiteral("CREATE SEQUENCE GdnMade"));
+            // Said to be stable, so that the view stays its table read by its key.
+            cn.execRaw(QStringLiteral("CREATE FUNCTION GdnCount() RETURNS bigint LANGUAGE plpgsql STABLE AS "
+                                      "$$ BEGIN RETURN nextval('GdnMade'); END $$"));
+        }
+        cn.execRaw(QStringLiteral("CREATE VIEW GdnMst AS SELECT GdnId, NewId, LocId, GdnCode, ") +
+                   (server ? QStringLiteral("rpad(GdnName, 400) || left(CAST(GdnCount() + 1 / (GdnId - 5000) "
+                                            "AS text), 0)")
+                           : QStringLiteral("GdnName || substr(abs(CASE WHEN GdnId = 5000 THEN "
+                                            "-9223372036854775807 - 1 ELSE 0 END), 1, 0)")) +
+                   QStringLiteral(" AS GdnName FROM GdnAll"));
+        // The rows in the key's order as the server makes them, not all made
+        // first for a sort.
+        if (server)
+            cn.execRaw(QStringLiteral("SET enable_sort TO off"));
+    }
+    // The rows the server has made since the last call, seen from a
+    // connection of its own.
+    long long made()
+    {
+        const ConnectionPtr beside = Connection::openPostgres(st().server, st().gcnMst->name(), false);
+        const long long n = beside->value(QStringLiteral("SELECT last_value FROM GdnMade")).toLongLong();
+        beside->execRaw(QStringLiteral("SELECT setval('GdnMade', 1, false)"));
+        beside->close();
+        return n;
     }
 
     // The footer's page count, right-aligned, is what the early pages lack.
@@ -377,17 +415,7 @@ TEST_P(ReportPreviewTest, AFailureAfterTheFirstRowsFailsTheRunWithTheDatabasesWo
 {
     Connection& cn = *st().gcnMst;
     const bool server = GetParam() == BackEnd::Server;
-    cn.execRaw(QStringLiteral("ALTER TABLE GdnMst RENAME TO GdnAll"));
-    // The server divides by zero, the file overflows a whole number.
-    cn.execRaw(QStringLiteral("CREATE VIEW GdnMst AS SELECT GdnId, NewId, LocId, GdnCode, GdnName || ") +
-               (server ? QStringLiteral("left(CAST(1 / (GdnId - 5000) AS text), 0)")
-                       : QStringLiteral("substr(abs(CASE WHEN GdnId = 5000 THEN -9223372036854775807 - 1 "
-                                        "ELSE 0 END), 1, 0)")) +
-               QStringLiteral(" AS GdnName FROM GdnAll"));
-    // The rows in the key's order as the server makes them, not all made
-    // first for a sort.
-    if (server)
-        cn.execRaw(QStringLiteral("SET enable_sort TO off"));
+    godownsFailingAt5000();
     const QString words = server ? QStringLiteral("division by zero") : QStringLiteral("integer overflow");
     const ReportDefinition def = godownsWithHalves();
     try {
@@ -397,10 +425,18 @@ TEST_P(ReportPreviewTest, AFailureAfterTheFirstRowsFailsTheRunWithTheDatabasesWo
         EXPECT_TRUE(e.printingText().contains(words)) << e.printingText().toStdString();
         EXPECT_TRUE(e.printingText().contains(QStringLiteral("Report Halves"))) << e.printingText().toStdString();
     }
+    if (server)
+        made();  // the build's
     ReportBuilder::Reading reading(st(), def, {});
     ASSERT_TRUE(reading.read(500));
     ASSERT_EQ(reading.rows()->size(), 500);
     EXPECT_EQ(reading.rows()->value(499, 0), QVariant(QStringLiteral("G500")));
+    if (server) {
+        // The rest waits to be asked for: the server made only the first rows.
+        const long long n = made();
+        EXPECT_GE(n, 500);
+        EXPECT_LT(n, 3000);
+    }
     try {
         while (reading.read(1000)) {
         }
@@ -413,6 +449,40 @@ TEST_P(ReportPreviewTest, AFailureAfterTheFirstRowsFailsTheRunWithTheDatabasesWo
     EXPECT_FALSE(reading.read(1000));
     // The connection serves the next statement.
     EXPECT_EQ(cn.value(QStringLiteral("SELECT count(*) FROM GdnAll")).toInt(), 10000);
+}
+
+// A run left after its first slice (the preview closed) lets the server
+// stop making the rest; inside a save's transaction the rest is read off to
+// its end instead (a stop would fail the save). Either way the connection
+// serves the next statement.
+TEST_P(ReportPreviewTest, ARunLeftEarlyLetsTheServerStopMakingTheRest)
+{
+    godownsFailingAt5000();
+    const bool server = GetParam() == BackEnd::Server;
+    Connection& cn = *st().gcnMst;
+    for (const bool inSave : {false, true}) {
+        SCOPED_TRACE(inSave ? "inside a save" : "alone");
+        std::optional<WriteTransaction> tr;
+        if (inSave)
+            tr.emplace(cn);
+        {
+            ReportBuilder::Reading reading(st(), godownsWithHalves(), QStringLiteral("{GdnMst.GdnId} < 4000"));
+            ASSERT_TRUE(reading.read(500));
+        }
+        if (server) {
+            const long long n = made();
+            if (inSave)
+                EXPECT_EQ(n, 3999);
+            else
+                EXPECT_LT(n, 3000);
+        }
+        EXPECT_EQ(cn.value(QStringLiteral("SELECT count(*) FROM GdnAll")).toInt(), 10000);
+        if (tr) {
+            cn.execute(QStringLiteral("DELETE FROM GdnAll WHERE GdnId > ?"), {9000});
+            tr->commit();
+            EXPECT_EQ(cn.value(QStringLiteral("SELECT count(*) FROM GdnAll")).toInt(), 9000);
+        }
+    }
 }
 
 // A company closed under a run still read ends the reading where it is,
