@@ -8,6 +8,9 @@
 #include "printing/ReportError.h"
 
 #include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <algorithm>
@@ -1242,6 +1245,103 @@ QStringList lookupColumns(const ReportDefinition& def, const ReportLookup& l,
 
 // A looked-up table's fields for each row, read once per key on the
 // lookup's own connection and kept for the later slices of a run.
+// A report's read on the server, shown as it is read, whose rows the server
+// would sort whole before sending the first, planned instead by the indexes
+// that give them in their order as they are read (sorts off for the
+// session, and no JIT, whose compiling took longer than such a read), when
+// the server prices that at no more than three times the sorted read (it
+// prices reads by index dearer than they turn out: the date-wise register's
+// 1.6 times, and it took as long): the first page does not wait for the
+// year's sort. Outside a transaction only; the settings go back to
+// what they were once the read has ended, and before any other statement
+// on the connection (it is added after the read, so that the read's rows
+// are taken in first).
+class FastStart : Connection::OpenRead {
+public:
+    FastStart(Connection& cn, const QString& sql, const QVariantList& params, const QString& step) : m_cn(cn)
+    {
+        if (!cn.isServer() || cn.transactionDepth() > 0)
+            return;
+        try {
+            const std::optional<Cost> asIs = costOf(sql, params, step);
+            if (!asIs || !asIs->waits())
+                return;
+            QSqlQuery q = cn.exec(QStringLiteral("SELECT current_setting('enable_sort'), current_setting('jit'), "
+                                                 "set_config('enable_sort', 'off', false), "
+                                                 "set_config('jit', 'off', false)"),
+                                  {}, step);
+            if (!q.next())
+                return;
+            m_before = {q.value(0), q.value(1)};
+            m_on = true;
+            const std::optional<Cost> fast = costOf(sql, params, step);
+            if (!fast || fast->waits() || fast->total > 3 * asIs->total)
+                restore();
+        } catch (const DbError&) {
+            // Read as it is planned; the read itself tells what is wrong.
+            restore();
+        }
+    }
+    ~FastStart() override { restore(); }
+    FastStart(const FastStart&) = delete;
+    FastStart& operator=(const FastStart&) = delete;
+
+    // Watches the connection from now on, the read sent.
+    void hold()
+    {
+        if (m_on && !m_held) {
+            m_cn.addOpenRead(this);
+            m_held = true;
+        }
+    }
+    void restore()
+    {
+        if (std::exchange(m_held, false))
+            m_cn.removeOpenRead(this);
+        if (!std::exchange(m_on, false))
+            return;
+        try {
+            m_cn.exec(QStringLiteral("SELECT set_config('enable_sort', ?, false), set_config('jit', ?, false)"),
+                      m_before, QStringLiteral("Report"));
+        } catch (const DbError&) {
+            // The connection is gone or cut: a new one starts with its own settings.
+        }
+    }
+
+private:
+    struct Cost {
+        double startup = 0;
+        double total = 0;
+        // The first row comes after most of the work.
+        bool waits() const { return startup >= total / 2; }
+    };
+    std::optional<Cost> costOf(const QString& sql, const QVariantList& params, const QString& step)
+    {
+        // Its values bound as the read binds them (the driver's prepared form takes no EXPLAIN).
+        QString text;
+        FileStatement::eachRow(m_cn, QStringLiteral("EXPLAIN (FORMAT JSON) ") + sql, params, step,
+                               [&](const auto& r) { text += r.text(0); });
+        const QJsonObject plan =
+            QJsonDocument::fromJson(text.toUtf8()).array().at(0).toObject().value(QLatin1String("Plan")).toObject();
+        if (plan.isEmpty())
+            return std::nullopt;
+        return Cost{plan.value(QLatin1String("Startup Cost")).toDouble(),
+                    plan.value(QLatin1String("Total Cost")).toDouble()};
+    }
+    void takeRest() override { restore(); }
+    void letGo() override
+    {
+        m_on = false;
+        m_held = false;
+    }
+    bool holdsConnection() const override { return m_on; }
+
+    Connection& m_cn;
+    QVariantList m_before;
+    bool m_on = false;
+    bool m_held = false;
+};
+
 class Lookup {
 public:
     Lookup(const AppState& st, const ReportDefinition& def, const ReportLookup& l, QStringList& fields,
@@ -1710,6 +1810,8 @@ struct Reading::Impl : Connection::OpenRead {
     // The embedded file's statement, stepped a slice at a time.
     std::unique_ptr<FileStatement> statement;
     FileStatement::Cell cell;  // the value in hand
+    // The server's plan for first rows at once, if it took one; ends after the read.
+    std::unique_ptr<FastStart> fastStart;
     // The server's read, its rows taken off the connection a slice at a
     // time. Kept until the end: a connection's round of its open reads may
     // still hold it when this read is taken in.
@@ -1773,6 +1875,12 @@ struct Reading::Impl : Connection::OpenRead {
         statement.reset();
         serverOpen = false;
     }
+    // The read ended or failed: the connection's settings as they were.
+    void endServerRead()
+    {
+        if (fastStart)
+            fastStart->restore();
+    }
     // Before a watched connection writes: the rows as they are now, with their
     // looked-up and computed values, read from memory from here on.
     void takeRest() override
@@ -1787,6 +1895,7 @@ struct Reading::Impl : Connection::OpenRead {
             failed = e;
         }
         endStatement();
+        endServerRead();
         if (!failed) {
             try {
                 complete(from);
@@ -1859,7 +1968,7 @@ struct Reading::Impl : Connection::OpenRead {
             at.insert(fields.at(i).toLower(), i);
     }
 };
-Reading::Reading(const AppState& st, const ReportDefinition& def, const QString& selectionFormula)
+Reading::Reading(const AppState& st, const ReportDefinition& def, const QString& selectionFormula, Taken taken)
     : m(std::make_unique<Impl>(st, def))
 {
     if (joinsYearMasters(def))
@@ -1908,12 +2017,18 @@ Reading::Reading(const AppState& st, const ReportDefinition& def, const QString&
             m->statement->bind(m->q.params);
         } else {
             // Planned for its values, as a report is read again and again.
+            if (taken == Taken::AsShown)
+                m->fastStart = std::make_unique<FastStart>(*m->cn, m->q.sql, m->q.params, step);
             m->server =
                 std::make_unique<ServerStatement>(*m->cn, m->q.sql, m->q.params, step, ServerStatement::Sent::Prepared);
+            if (m->fastStart)
+                m->fastStart->hold();
             m->serverOpen = true;
             m->serverRowInHand = m->server->next();
-            if (!m->serverRowInHand)
+            if (!m->serverRowInHand) {
                 m->serverOpen = false;
+                m->endServerRead();
+            }
         }
         // Added after the server's read, so that a connection's round takes
         // that in first.
@@ -1958,6 +2073,7 @@ bool Reading::read(qsizetype n)
             for (qsizetype got = 0; got < n; ++got) {
                 if (!m->nextRow()) {
                     m->endStatement();
+                    m->endServerRead();
                     m->whole = true;
                     break;
                 }
@@ -1978,6 +2094,7 @@ bool Reading::read(qsizetype n)
     } catch (const DbError& e) {
         m->rows->truncate(from);
         m->endStatement();
+        m->endServerRead();
         m->whole = true;
         throw ReportError(ReportError::Data, QStringLiteral("(%1) %2").arg(e.step(), e.description()));
     }

@@ -200,7 +200,11 @@ private:
 // computed as a whole read would be. Throws ReportError.
 class Reading {
 public:
-    Reading(const AppState& st, const ReportDefinition& def, const QString& selectionFormula);
+    // Taken whole (a print, a file), or shown as it is read: then the server
+    // plans for its first rows at once where that costs it little more.
+    enum class Taken { Whole, AsShown };
+    Reading(const AppState& st, const ReportDefinition& def, const QString& selectionFormula,
+            Taken taken = Taken::Whole);
     ~Reading();
     // The rows' fields ("Table.Column", the looked-up and computed ones last) and their types.
     const QStringList& fields() const;

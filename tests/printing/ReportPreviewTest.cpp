@@ -79,10 +79,14 @@ protected:
                            : QStringLiteral("GdnName || substr(abs(CASE WHEN GdnId = 5000 THEN "
                                             "-9223372036854775807 - 1 ELSE 0 END), 1, 0)")) +
                    QStringLiteral(" AS GdnName FROM GdnAll"));
-        // The rows in the key's order as the server makes them, not all made
-        // first for a sort.
-        if (server)
-            cn.execRaw(QStringLiteral("SET enable_sort TO off"));
+    }
+    // The server's settings a read may change for itself are back as they were.
+    void expectSettingsAsBefore()
+    {
+        if (GetParam() == BackEnd::Server)
+            EXPECT_EQ(st().gcnMst->value(QStringLiteral("SELECT current_setting('enable_sort') || "
+                                                        "current_setting('jit')")),
+                      QVariant(QStringLiteral("onon")));
     }
     // The rows the server has made since the last call, seen from a
     // connection of its own.
@@ -427,7 +431,7 @@ TEST_P(ReportPreviewTest, AFailureAfterTheFirstRowsFailsTheRunWithTheDatabasesWo
     }
     if (server)
         made();  // the build's
-    ReportBuilder::Reading reading(st(), def, {});
+    ReportBuilder::Reading reading(st(), def, {}, ReportBuilder::Reading::Taken::AsShown);
     ASSERT_TRUE(reading.read(500));
     ASSERT_EQ(reading.rows()->size(), 500);
     EXPECT_EQ(reading.rows()->value(499, 0), QVariant(QStringLiteral("G500")));
@@ -447,6 +451,7 @@ TEST_P(ReportPreviewTest, AFailureAfterTheFirstRowsFailsTheRunWithTheDatabasesWo
     EXPECT_LT(reading.rows()->size(), 5000);
     EXPECT_EQ(reading.rows()->size() % 1000, 500) << "only whole slices";
     EXPECT_FALSE(reading.read(1000));
+    expectSettingsAsBefore();
     // The connection serves the next statement.
     EXPECT_EQ(cn.value(QStringLiteral("SELECT count(*) FROM GdnAll")).toInt(), 10000);
 }
@@ -466,7 +471,8 @@ TEST_P(ReportPreviewTest, ARunLeftEarlyLetsTheServerStopMakingTheRest)
         if (inSave)
             tr.emplace(cn);
         {
-            ReportBuilder::Reading reading(st(), godownsWithHalves(), QStringLiteral("{GdnMst.GdnId} < 4000"));
+            ReportBuilder::Reading reading(st(), godownsWithHalves(), QStringLiteral("{GdnMst.GdnId} < 4000"),
+                                           ReportBuilder::Reading::Taken::AsShown);
             ASSERT_TRUE(reading.read(500));
         }
         if (server) {
@@ -476,6 +482,7 @@ TEST_P(ReportPreviewTest, ARunLeftEarlyLetsTheServerStopMakingTheRest)
             else
                 EXPECT_LT(n, 3000);
         }
+        expectSettingsAsBefore();
         EXPECT_EQ(cn.value(QStringLiteral("SELECT count(*) FROM GdnAll")).toInt(), 10000);
         if (tr) {
             cn.execute(QStringLiteral("DELETE FROM GdnAll WHERE GdnId > ?"), {9000});
