@@ -1243,8 +1243,6 @@ QStringList lookupColumns(const ReportDefinition& def, const ReportLookup& l,
     return out;
 }
 
-// A looked-up table's fields for each row, read once per key on the
-// lookup's own connection and kept for the later slices of a run.
 // A report's read on the server, shown as it is read, whose rows the server
 // would sort whole before sending the first, planned instead by the indexes
 // that give them in their order as they are read (sorts off for the
@@ -1342,6 +1340,8 @@ private:
     bool m_held = false;
 };
 
+// A looked-up table's fields for each row, read once per key on the
+// lookup's own connection and kept for the later slices of a run.
 class Lookup {
 public:
     Lookup(const AppState& st, const ReportDefinition& def, const ReportLookup& l, QStringList& fields,

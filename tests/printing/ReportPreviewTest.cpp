@@ -392,7 +392,7 @@ TEST_P(ReportPreviewTest, ARunReadAsItsPagesNeedIsTheWholeRunWhateverRunsBetween
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ReportBuilder::Reading reading(st(), def, {});
+        ReportBuilder::Reading reading(st(), def, {}, ReportBuilder::Reading::Taken::AsShown);
         ReportBuilder::Growing growing(def, reading.fields(), reading.types(), {}, reading.rows());
         const std::shared_ptr<ReportDocument> doc = growing.document();
         ASSERT_TRUE(reading.read(700));
@@ -402,6 +402,8 @@ TEST_P(ReportPreviewTest, ARunReadAsItsPagesNeedIsTheWholeRunWhateverRunsBetween
         ASSERT_GE(doc->pageCount(), 1);
         EXPECT_EQ(uncounted(doc->pageText(0)), uncounted(whole.pageText(0)));
         c.between();
+        // A statement beside it meets the connection's settings as they were.
+        expectSettingsAsBefore();
         while (reading.read(1500))
             growing.grown();
         growing.grown();
