@@ -84,9 +84,12 @@ protected:
     void expectSettingsAsBefore()
     {
         if (GetParam() == BackEnd::Server)
-            EXPECT_EQ(st().gcnMst->value(QStringLiteral("SELECT current_setting('enable_sort') || "
-                                                        "current_setting('jit')")),
-                      QVariant(QStringLiteral("onon")));
+            EXPECT_EQ(st().gcnMst
+                          ->value(QStringLiteral("SELECT string_agg(name || ' ' || setting, ', ') FROM pg_settings "
+                                                 "WHERE name IN ('enable_sort', 'jit') AND setting <> reset_val"))
+                          .toString()
+                          .toStdString(),
+                      "");
     }
     // The rows the server has made since the last call, seen from a
     // connection of its own.
