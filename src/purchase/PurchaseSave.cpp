@@ -142,6 +142,8 @@ public:
                     .voucher = hasVoucher(h.docId),
                     .item = hasVoucher(h.docId),
                     .links = !isOrder(h.docId) || hasVoucher(h.docId)});
+        if (hasVoucher(h.docId))
+            takeVoucherKey();
         if (!headerWritten(tr, Probe::Numbered, Probe::HeaderWritten, [&] {
                 m_codes = RetailCodes::ReadSettings(st, in.options.codeWidths);
                 r.codeWidths = m_codes.widths;
@@ -164,7 +166,7 @@ public:
         flushRows();
         probe(Probe::LinesWritten);
         if (hasVoucher(h.docId)) {
-            r.links.file1Id = PurchasePost::Post(st, in, r.spId, docNo(), r.links.file1Id, &keys);
+            r.links.file1Id = PurchasePost::Post(st, in, r.spId, docNo(), r.links.file1Id, &keys, m_freshVoucher);
             link(r.links.vchLinkId, 1, r.links.file1Id);
             openItem();
         }

@@ -116,6 +116,15 @@ protected:
         keys.readAll(SaveKeys::TableKeys{{QStringLiteral("SP"), QStringLiteral("SPId")}} + NewDocKeys(t));
         r.spId = keys.take(QStringLiteral("SP"), QStringLiteral("SPId"));
     }
+    // A new document's voucher key, taken before its header is written so
+    // that the header carries it and the voucher goes in under it (fresh).
+    void takeVoucherKey()
+    {
+        if (!newDoc() || r.links.file1Id > 0)
+            return;
+        r.links.file1Id = keys.take(QStringLiteral("File1"), QStringLiteral("File1Id"));
+        m_freshVoucher = true;
+    }
     // The keys of the lines, stock lines and batch movements, read at once.
     void readLineKeys()
     {
@@ -346,4 +355,5 @@ protected:
     QHash<long long, int> m_baseUnit;              // each product's first unit
     QHash<QString, long long> m_batch;             // batch ids by their key
     long long m_partyActId = 0, m_partyGrpId = 0;  // the party's group as the header read it
+    bool m_freshVoucher = false;                   // the voucher's key taken for the header
 };
