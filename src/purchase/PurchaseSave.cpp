@@ -185,7 +185,7 @@ private:
         long long act = kCashAccount;
         if (!h.cash) {
             act = h.partyId;
-            grp = TradeDoc::PartyGroup(st, h.partyId, kStep);
+            grp = partyGroup(h.partyId, kStep);
         }
         r.partyActId = act;
         const bool salesReturn = h.docId == PD::KindSalesReturn;
@@ -442,7 +442,7 @@ private:
                                                       {h.docId, h.docPref, docNo(), h.docDate, h.dueDate,
                                                        r.links.file1Id, in.footer.roundedNet},
                                                       true),
-                                  h.newDoc ? 0 : h.loadedPartyId, &keys);
+                                  h.newDoc ? 0 : h.loadedPartyId, &keys, &m_partyRead);
     }
 
     void link(long long& linkId, int engine, long long engineId)

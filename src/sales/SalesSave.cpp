@@ -312,7 +312,7 @@ private:
             BillWise::TradeItem(st, r.partyActId,
                                 {h.docId, h.docPref, docNo(), h.docDate, due, r.links.file1Id, in.footer.roundedNet},
                                 false),
-            h.addMode ? 0 : h.loadedPartyId, &keys);
+            h.addMode ? 0 : h.loadedPartyId, &keys, &m_partyRead);
     }
 
     void link(long long& linkId, int engine, long long engineId)
