@@ -84,9 +84,27 @@ TEST_P(StockReportWindowsTest, LedgerAsksForAProductThenShowsItsLedger)
 TEST_P(StockReportWindowsTest, OkAgainWhileTheLedgerIsStillReadShowsEachRunWhole)
 {
     {
+        // 3,000 journals over 200 days: the first 200 written one by one, the
+        // rest copied from them in one statement a table (a row a statement
+        // made the server's run take seconds).
         Transaction tr(yr());
-        for (int i = 0; i < 3000; ++i)
-            journal(93, d(2026, 6, 1).addDays(i % 200), paracip, STRIP, 1, 1);
+        const long long firstJournal = journal(93, d(2026, 6, 1), paracip, STRIP, 1, 1);
+        for (int i = 1; i < 200; ++i)
+            journal(93, d(2026, 6, 1).addDays(i), paracip, STRIP, 1, 1);
+        const QString copies =
+            QStringLiteral("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 14) ");
+        yr().execute(copies + QStringLiteral("INSERT INTO SF1 (SF1Id, DocPrefix, DocNo, NewId, OldId, LocId, GdnId, "
+                                             "DocId, DocDate, PartyId, LinkId, SttsId) "
+                                             "SELECT SF1Id + 200 * k.n, DocPrefix, SF1Id + 200 * k.n, NewId, OldId, "
+                                             "LocId, GdnId, DocId, DocDate, PartyId, LinkId, SttsId FROM SF1, k "
+                                             "WHERE SF1Id BETWEEN ? AND ?"),
+                     {firstJournal, firstJournal + 199});
+        yr().execute(copies + QStringLiteral("INSERT INTO SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, Rate, BasQty, "
+                                             "BasRate, PGdnId, Qty1) "
+                                             "SELECT SF2Id + 200 * k.n, SF1Id + 200 * k.n, SrNo, PrdId, Qty, UnitId, "
+                                             "Rate, BasQty, BasRate, PGdnId, Qty1 FROM SF2, k "
+                                             "WHERE SF1Id BETWEEN ? AND ?"),
+                     {firstJournal, firstJournal + 199});
         tr.commit();
     }
     RptStockLedger w(st());
